@@ -1,0 +1,169 @@
+#pragma once
+// The scalar types and constants of the Windows API that the system's code is written
+// against. Widths follow Windows (LONG is 32-bit), not Linux's `long`.
+
+#include <cstdint>
+
+typedef uint32_t DWORD;
+typedef uint16_t WORD;
+typedef uint8_t BYTE;
+typedef int32_t LONG;
+typedef uint32_t ULONG;
+typedef uint32_t UINT;
+typedef int32_t INT;
+typedef int32_t BOOL;
+typedef int32_t HRESULT;
+typedef uint32_t LCID;
+typedef uint32_t LCTYPE;
+typedef uint32_t COLORREF;
+typedef uint16_t LANGID;
+typedef char16_t WCHAR;
+typedef double DATE;
+typedef int16_t VARIANT_BOOL;
+typedef std::intptr_t LPARAM;
+typedef std::uintptr_t WPARAM;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+constexpr VARIANT_BOOL VARIANT_TRUE = -1;
+constexpr VARIANT_BOOL VARIANT_FALSE = 0;
+
+// HRESULT values.
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004u);
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
+constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005u);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
+constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111u);
+constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
+constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003u);
+constexpr HRESULT DISP_E_UNKNOWNNAME = static_cast<HRESULT>(0x80020006u);
+constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
+constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
+constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
+constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008u);
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+// Message-box results.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Locale identifiers.
+constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCID LOCALE_INVARIANT = 0x007F;
+constexpr LCID LOCALE_NEUTRAL = 0x0000;
+constexpr LCID LCID_EN_US = 1033;
+
+// Flags of the locale and conversion functions.
+constexpr DWORD LOCALE_NOUSEROVERRIDE = 0x80000000u;
+constexpr DWORD LOCALE_USE_CP_ACP = 0x40000000u;
+constexpr DWORD LOCALE_RETURN_NUMBER = 0x20000000u;
+constexpr DWORD LCID_INSTALLED = 0x00000001u;
+constexpr DWORD LCID_SUPPORTED = 0x00000002u;
+constexpr DWORD DATE_SHORTDATE = 0x00000001u;
+constexpr DWORD DATE_LONGDATE = 0x00000002u;
+constexpr DWORD TIME_NOMINUTESORSECONDS = 0x00000001u;
+constexpr DWORD TIME_NOSECONDS = 0x00000002u;
+constexpr DWORD TIME_NOTIMEMARKER = 0x00000004u;
+constexpr DWORD TIME_FORCE24HOURFORMAT = 0x00000008u;
+constexpr DWORD VAR_TIMEVALUEONLY = 0x00000001u;
+constexpr DWORD VAR_DATEVALUEONLY = 0x00000002u;
+constexpr DWORD NORM_IGNORECASE = 0x00000001u;
+
+// Locale value codes (LCTYPE).
+constexpr LCTYPE LOCALE_ILANGUAGE = 0x0001;
+constexpr LCTYPE LOCALE_SLANGUAGE = 0x0002;
+constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x1001;
+constexpr LCTYPE LOCALE_SABBREVLANGNAME = 0x0003;
+constexpr LCTYPE LOCALE_SNATIVELANGNAME = 0x0004;
+constexpr LCTYPE LOCALE_ICOUNTRY = 0x0005;
+constexpr LCTYPE LOCALE_SCOUNTRY = 0x0006;
+constexpr LCTYPE LOCALE_SENGCOUNTRY = 0x1002;
+constexpr LCTYPE LOCALE_SABBREVCTRYNAME = 0x0007;
+constexpr LCTYPE LOCALE_SNATIVECTRYNAME = 0x0008;
+constexpr LCTYPE LOCALE_IDEFAULTLANGUAGE = 0x0009;
+constexpr LCTYPE LOCALE_IDEFAULTCOUNTRY = 0x000A;
+constexpr LCTYPE LOCALE_IDEFAULTCODEPAGE = 0x000B;
+constexpr LCTYPE LOCALE_IDEFAULTANSICODEPAGE = 0x1004;
+constexpr LCTYPE LOCALE_SLIST = 0x000C;
+constexpr LCTYPE LOCALE_IMEASURE = 0x000D;
+constexpr LCTYPE LOCALE_SDECIMAL = 0x000E;
+constexpr LCTYPE LOCALE_STHOUSAND = 0x000F;
+constexpr LCTYPE LOCALE_SGROUPING = 0x0010;
+constexpr LCTYPE LOCALE_IDIGITS = 0x0011;
+constexpr LCTYPE LOCALE_ILZERO = 0x0012;
+constexpr LCTYPE LOCALE_INEGNUMBER = 0x1010;
+constexpr LCTYPE LOCALE_SNATIVEDIGITS = 0x0013;
+constexpr LCTYPE LOCALE_SCURRENCY = 0x0014;
+constexpr LCTYPE LOCALE_SINTLSYMBOL = 0x0015;
+constexpr LCTYPE LOCALE_SMONDECIMALSEP = 0x0016;
+constexpr LCTYPE LOCALE_SMONTHOUSANDSEP = 0x0017;
+constexpr LCTYPE LOCALE_SMONGROUPING = 0x0018;
+constexpr LCTYPE LOCALE_ICURRDIGITS = 0x0019;
+constexpr LCTYPE LOCALE_IINTLCURRDIGITS = 0x001A;
+constexpr LCTYPE LOCALE_ICURRENCY = 0x001B;
+constexpr LCTYPE LOCALE_INEGCURR = 0x001C;
+constexpr LCTYPE LOCALE_SDATE = 0x001D;
+constexpr LCTYPE LOCALE_STIME = 0x001E;
+constexpr LCTYPE LOCALE_SSHORTDATE = 0x001F;
+constexpr LCTYPE LOCALE_SLONGDATE = 0x0020;
+constexpr LCTYPE LOCALE_STIMEFORMAT = 0x1003;
+constexpr LCTYPE LOCALE_IDATE = 0x0021;
+constexpr LCTYPE LOCALE_ILDATE = 0x0022;
+constexpr LCTYPE LOCALE_ITIME = 0x0023;
+constexpr LCTYPE LOCALE_ITIMEMARKPOSN = 0x1005;
+constexpr LCTYPE LOCALE_ICENTURY = 0x0024;
+constexpr LCTYPE LOCALE_ITLZERO = 0x0025;
+constexpr LCTYPE LOCALE_IDAYLZERO = 0x0026;
+constexpr LCTYPE LOCALE_IMONLZERO = 0x0027;
+constexpr LCTYPE LOCALE_S1159 = 0x0028;
+constexpr LCTYPE LOCALE_S2359 = 0x0029;
+constexpr LCTYPE LOCALE_ICALENDARTYPE = 0x1009;
+constexpr LCTYPE LOCALE_IFIRSTDAYOFWEEK = 0x100C;
+constexpr LCTYPE LOCALE_SDAYNAME1 = 0x002A;  // Monday; SDAYNAME7 (0x0030) is Sunday
+constexpr LCTYPE LOCALE_SDAYNAME7 = 0x0030;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME1 = 0x0031;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME7 = 0x0037;
+constexpr LCTYPE LOCALE_SMONTHNAME1 = 0x0038;
+constexpr LCTYPE LOCALE_SMONTHNAME12 = 0x0043;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME1 = 0x0044;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME12 = 0x004F;
+constexpr LCTYPE LOCALE_SPOSITIVESIGN = 0x0050;
+constexpr LCTYPE LOCALE_SNEGATIVESIGN = 0x0051;
+constexpr LCTYPE LOCALE_SISO639LANGNAME = 0x0059;
+constexpr LCTYPE LOCALE_SISO3166CTRYNAME = 0x005A;
+constexpr LCTYPE LOCALE_SNAME = 0x005C;
+constexpr LCTYPE LOCALE_SYEARMONTH = 0x1006;
+constexpr LCTYPE LOCALE_SENGCURRNAME = 0x1007;
+constexpr LCTYPE LOCALE_SNATIVECURRNAME = 0x1008;
+
+// Registry roots, passed as 32-bit values.
+constexpr LONG HKEY_CLASSES_ROOT = static_cast<LONG>(0x80000000u);
+constexpr LONG HKEY_CURRENT_USER = static_cast<LONG>(0x80000001u);
+constexpr LONG HKEY_LOCAL_MACHINE = static_cast<LONG>(0x80000002u);
+constexpr LONG HKEY_USERS = static_cast<LONG>(0x80000003u);
+constexpr DWORD KEY_QUERY_VALUE = 0x0001;
+constexpr DWORD KEY_WOW64_64KEY = 0x0100;
+constexpr DWORD KEY_WOW64_32KEY = 0x0200;
+
+constexpr int MAX_PATH = 260;

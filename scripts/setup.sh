@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and benchmarking Lumivane need.
+# Only what is missing is installed; a machine that has everything is left as it is.
+set -euo pipefail
+
+packages=(
+  # toolchain and build
+  build-essential cmake ninja-build ccache clang libclang-rt-14-dev pkg-config git
+  # libraries of the system
+  libxml2-dev libxslt1-dev libtidy-dev libminizip-dev zlib1g-dev
+  libboost-dev libboost-regex-dev libboost-math-dev
+  libjpeg-dev libpng-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
+  libfontconfig1-dev libfreetype-dev fonts-dejavu-core
+  # user-interface layers
+  qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO=sudo
+  else
+    echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    echo "setup: run this script as root (or install sudo)" >&2
+    exit 1
+  fi
+else
+  SUDO=
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
