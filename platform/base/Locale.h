@@ -1,0 +1,62 @@
+#pragma once
+// The locale layer: locale identifiers (LCIDs), the user and system locale, and locale
+// values by code (GetLocaleInfo), with ICU as the source of locale data and one table of
+// Windows values that wins where ICU's data differ.
+//
+// The user locale comes from LV_LOCALE (a tag such as "de-DE", or a decimal LCID), else
+// from LC_ALL, LC_NUMERIC or LANG ("C", "POSIX" or unset mean en-US). The system locale
+// is the user locale unless LV_SYSTEM_LOCALE is set. Neither setlocale nor ICU's default
+// locale is ever consulted or changed.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+namespace platform {
+
+// GetUserDefaultLCID / GetSystemDefaultLCID.
+LCID GetUserDefaultLCID();
+LCID GetSystemDefaultLCID();
+
+// Replaces LOCALE_USER_DEFAULT, LOCALE_SYSTEM_DEFAULT and LOCALE_NEUTRAL (0) by the
+// locale they stand for; other LCIDs come back unchanged (the sort-id bits cleared).
+LCID ResolveLcid(LCID lcid);
+
+// IsValidLocale with LCID_INSTALLED or LCID_SUPPORTED: the LCID is known and ICU has data.
+bool IsValidLocale(LCID lcid, DWORD flags);
+
+// EnumSystemLocales(LCID_INSTALLED): the installed locales in a fixed order.
+std::vector<LCID> EnumInstalledLocales();
+
+// GetLocaleInfoW: the text of one locale value. `type` may carry LOCALE_NOUSEROVERRIDE
+// (there are no user overrides on this platform, so the value is the same) and
+// LOCALE_RETURN_NUMBER is not supported. Empty optional when the locale is not valid or
+// the code is not known.
+std::optional<std::u16string> GetLocaleInfo(LCID lcid, LCTYPE type);
+
+// Tags and identifiers: "en-US" <-> 1033. An unknown tag gives 0; an unknown LCID "".
+std::string LcidToTag(LCID lcid);
+LCID TagToLcid(std::string_view tag);
+
+// The ICU locale name of an LCID ("en_US"), for code of this layer that calls ICU.
+std::string IcuLocaleName(LCID lcid);
+
+// --- test seams ---------------------------------------------------------------------
+
+// Overrides the user (and, unless LV_SYSTEM_LOCALE is set, the system) locale for the
+// process; an empty optional returns to the environment. Clears every locale cache.
+void SetUserLocaleForTesting(std::optional<std::string> tag);
+
+// Registers a function that clears a cache built from locale data; each is called by
+// ResetLocaleCaches. Caches of higher layers (groundwork's locale values, the rejected
+// characters of number parsing, currency texts) register here.
+void OnLocaleCacheReset(std::function<void()> reset);
+
+// Clears the caches of this layer and calls every registered reset. Used only by tests.
+void ResetLocaleCaches();
+
+}  // namespace platform
