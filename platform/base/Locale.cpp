@@ -478,9 +478,10 @@ std::u16string CurrencyDigits(const icu::Locale& loc) {
 }
 
 // Day and month names, in the forms that stand alone (nominative months, "Mo" rather
-// than "Mo."), as Windows gives them. Windows counts days from Monday (1) to Sunday (7);
-// ICU from Sunday (1) to Saturday (7).
-std::optional<std::u16string> CalendarName(const icu::Locale& loc, LCTYPE type) {
+// than "Mo."), as Windows gives them; `genitive` asks for the month names used inside a
+// date ("d MMMM"). Windows counts days from Monday (1) to Sunday (7); ICU from Sunday
+// (1) to Saturday (7).
+std::optional<std::u16string> CalendarName(const icu::Locale& loc, LCTYPE type, bool genitive) {
   UErrorCode status = U_ZERO_ERROR;
   icu::DateFormatSymbols symbols(loc, status);
   if (U_FAILURE(status)) return std::nullopt;
@@ -495,7 +496,7 @@ std::optional<std::u16string> CalendarName(const icu::Locale& loc, LCTYPE type) 
     index = (day + 1) % 7 + 1;
   } else {
     const bool abbreviated = type >= LOCALE_SABBREVMONTHNAME1;
-    names = symbols.getMonths(count, icu::DateFormatSymbols::STANDALONE,
+    names = symbols.getMonths(count, genitive ? icu::DateFormatSymbols::FORMAT : icu::DateFormatSymbols::STANDALONE,
                               abbreviated ? icu::DateFormatSymbols::ABBREVIATED : icu::DateFormatSymbols::WIDE);
     index = static_cast<int32_t>(type - (abbreviated ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1));
   }
@@ -554,7 +555,12 @@ std::optional<std::u16string> IcuValue(const LocaleEntry& e, LCTYPE type) {
   const icu::Locale native(e.icuName);
   const icu::Locale loc = WithKeyword(native, "numbers", "latn");
   const icu::Locale dates = WithKeyword(native, "calendar", "gregorian");
-  if (type >= LOCALE_SDAYNAME1 && type <= LOCALE_SABBREVMONTHNAME12) return CalendarName(dates, type);
+  if (type & LOCALE_RETURN_GENITIVE_NAMES) {
+    type &= ~LOCALE_RETURN_GENITIVE_NAMES;
+    if (type < LOCALE_SMONTHNAME1 || type > LOCALE_SABBREVMONTHNAME12) return std::nullopt;
+    return CalendarName(dates, type, true);
+  }
+  if (type >= LOCALE_SDAYNAME1 && type <= LOCALE_SABBREVMONTHNAME12) return CalendarName(dates, type, false);
   icu::UnicodeString text;
   switch (type) {
     case LOCALE_ILANGUAGE:

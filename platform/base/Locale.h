@@ -33,10 +33,23 @@ bool IsValidLocale(LCID lcid, DWORD flags);
 // EnumSystemLocales(LCID_INSTALLED): the installed locales in a fixed order.
 std::vector<LCID> EnumInstalledLocales();
 
+// With a month-name code (LOCALE_SMONTHNAMEn, LOCALE_SABBREVMONTHNAMEn): the form a
+// month takes inside a date ("d MMMM": Russian "января" for "Январь"); locales without
+// such forms give the plain names.
+constexpr DWORD LOCALE_RETURN_GENITIVE_NAMES = 0x10000000u;
+
 // GetLocaleInfoW: the text of one locale value. `type` may carry LOCALE_NOUSEROVERRIDE
-// (there are no user overrides on this platform, so the value is the same) and
+// (there are no user overrides on this platform, so the value is the same) or
+// LOCALE_USE_CP_ACP (ignored), and LOCALE_RETURN_GENITIVE_NAMES with month names;
 // LOCALE_RETURN_NUMBER is not supported. Empty optional when the locale is not valid or
-// the code is not known.
+// the code is not known. Each value is computed once; later calls answer from a cache.
+//
+// Windows conventions of the values: days count from Monday (LOCALE_SDAYNAME1) to
+// Sunday (LOCALE_SDAYNAME7); names are the forms that stand alone; pictures are
+// Windows date and time pictures ("dddd, MMMM d, yyyy", "h:mm:ss tt") of the Gregorian
+// calendar, short dates with four-digit years; numbers use ASCII digits
+// (LOCALE_SNATIVEDIGITS names the locale's own); AM/PM texts are empty where the
+// locale's time picture has no "tt".
 std::optional<std::u16string> GetLocaleInfo(LCID lcid, LCTYPE type);
 
 // Tags and identifiers: "en-US" <-> 1033. An unknown tag gives 0; an unknown LCID "".
