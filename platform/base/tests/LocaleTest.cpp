@@ -324,6 +324,7 @@ TEST(Locale, FailuresAndFlags) {
 // The user locale answers LOCALE_USER_DEFAULT; the system locale (the same here) names
 // the languages.
 TEST(Locale, UserLocaleDrivesDefaultsAndLanguageNames) {
+  ScopedLocaleEnvironment env({});  // no LV_SYSTEM_LOCALE
   {
     lvtest::ScopedUserLocale locale("de-DE");
     EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u",");
