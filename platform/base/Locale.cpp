@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -84,8 +85,10 @@ LCID ParseLocaleSetting(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty() || text == "C" || text == "POSIX") return LCID_EN_US;
   const LocaleEntry* e = nullptr;
-  if (text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos) {
-    e = locale_data::FindLocale(static_cast<LCID>(std::strtoul(std::string(text).c_str(), nullptr, 10)));
+  LCID number = 0;
+  if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+      error == std::errc() && end == text.data() + text.size()) {
+    e = locale_data::FindLocale(number);
   } else {
     e = locale_data::FindLocaleByTag(text);
     if (!e) e = locale_data::FindDefaultForLanguage(text.substr(0, text.find_first_of("-_")));

@@ -3,10 +3,21 @@
 // values by code (GetLocaleInfo), with ICU as the source of locale data and one table of
 // Windows values that wins where ICU's data differ.
 //
-// The user locale comes from LV_LOCALE (a tag such as "de-DE", or a decimal LCID), else
-// from LC_ALL, LC_NUMERIC or LANG ("C", "POSIX" or unset mean en-US). The system locale
-// is the user locale unless LV_SYSTEM_LOCALE is set. Neither setlocale nor ICU's default
+// The user locale comes from LV_LOCALE (a tag such as "de-DE" or "de_DE", or a decimal
+// LCID), else from the first of LC_ALL, LC_NUMERIC and LANG that is set and not empty
+// (an encoding or modifier, ".UTF-8" or "@euro", is ignored). "C", "POSIX", unset and
+// unknown settings mean en-US; a known language with an unknown region ("de_BE") means
+// the language's default locale (de-DE). The system locale is read the same way from
+// LV_SYSTEM_LOCALE, and is the user locale when that is unset. The environment is read
+// on first use and again after ResetLocaleCaches. Neither setlocale nor ICU's default
 // locale is ever consulted or changed.
+//
+// Known locales: about two hundred Windows LCIDs of Europe, the Americas, Asia, the
+// Middle East and Africa; installed are those that ICU has data for. The invariant
+// locale (LOCALE_INVARIANT, 127) is valid, with Windows' invariant values, but is not
+// enumerated and is never a user locale.
+//
+// Thread-safe; the cached values are answered without calling ICU.
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +41,7 @@ LCID ResolveLcid(LCID lcid);
 // IsValidLocale with LCID_INSTALLED or LCID_SUPPORTED: the LCID is known and ICU has data.
 bool IsValidLocale(LCID lcid, DWORD flags);
 
-// EnumSystemLocales(LCID_INSTALLED): the installed locales in a fixed order.
+// EnumSystemLocales(LCID_INSTALLED): the installed locales in ascending LCID order.
 std::vector<LCID> EnumInstalledLocales();
 
 // With a month-name code (LOCALE_SMONTHNAMEn, LOCALE_SABBREVMONTHNAMEn): the form a
