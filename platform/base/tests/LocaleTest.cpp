@@ -273,6 +273,12 @@ TEST(Locale, LocalesOnlyIcuDescribes) {
       {1025, LOCALE_SNATIVEDIGITS, u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669"},
       {1025, LOCALE_SSHORTDATE, u"d/M/yyyy"},
       {1025, LOCALE_SNEGATIVESIGN, u"-"},
+      // code pages follow the script; Canada's country code is Windows' own 2
+      {0x241A, LOCALE_IDEFAULTANSICODEPAGE, u"1250"},  // sr-Latn-RS
+      {0x281A, LOCALE_IDEFAULTANSICODEPAGE, u"1251"},  // sr-Cyrl-RS
+      {1081, LOCALE_IDEFAULTANSICODEPAGE, u"0"},       // hi-IN: Unicode only
+      {1081, LOCALE_IDEFAULTCODEPAGE, u"1"},
+      {4105, LOCALE_ICOUNTRY, u"2"},                   // en-CA
   };
   ExpectValues(cases);
 }
