@@ -68,7 +68,10 @@ std::vector<ProcessEntry> ListProcesses() {
   return result;
 }
 
-std::string CurrentUserName() {
+namespace {
+
+// One field of the password database entry of the real user id.
+std::string PasswdField(char* passwd::*field) {
   long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::size_t size = hint > 0 ? static_cast<std::size_t>(hint) : 1024;
   for (;;) {
@@ -80,9 +83,19 @@ std::string CurrentUserName() {
       size *= 2;
       continue;
     }
-    if (rc != 0 || !found || !found->pw_name) return {};
-    return found->pw_name;
+    if (rc != 0 || !found || !(found->*field)) return {};
+    return found->*field;
   }
+}
+
+}  // namespace
+
+std::string CurrentUserName() { return PasswdField(&passwd::pw_name); }
+
+std::string CurrentUserHome() {
+  std::string home = PasswdField(&passwd::pw_dir);
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
 }
 
 }  // namespace platform

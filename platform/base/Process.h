@@ -36,5 +36,8 @@ std::vector<ProcessEntry> ListProcesses();
 // The login name of the account that runs the process (from the password database, for
 // the real user id); empty when the account has no entry.
 std::string CurrentUserName();
+// The home folder of that account in the password database, without a final '/'; empty
+// when the account has no entry.
+std::string CurrentUserHome();
 
 }  // namespace platform
