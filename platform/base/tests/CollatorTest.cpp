@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -144,4 +145,24 @@ TEST(Collator, CaseMappingKeepsEveryCodeUnitInPlace) {
   EXPECT_EQ(text, u"STRA\u00dfE \U00010428X");
   platform::CharLowerBuff(text.data(), 2);
   EXPECT_EQ(text, u"stRA\u00dfE \U00010428X");
+}
+
+TEST(Collator, ComparesFromSeveralThreadsAtOnce) {
+  // The first comparisons of all threads race to build the collators.
+  lvtest::ScopedUserLocale locale("de-DE");
+  std::vector<std::u16string> list;
+  for (int i = 0; i < 2000; ++i)
+    list.push_back((i % 3 ? u"Posten " : u"\u00fcbertrag ") + platform::FromUtf8(std::to_string(i * 7919 % 1000)));
+  const auto sorted = [&list] {
+    auto copy = list;
+    std::sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return platform::StrCmpLogical(a, b) < 0; });
+    return copy;
+  };
+  std::vector<std::vector<std::u16string>> results(4);
+  std::vector<std::thread> threads;
+  for (auto& r : results) threads.emplace_back([&r, &sorted] { r = sorted(); });
+  for (auto& t : threads) t.join();
+  const auto expected = sorted();
+  for (const auto& r : results) EXPECT_EQ(r, expected);
+  EXPECT_EQ(expected.front(), u"Posten 0");
 }
