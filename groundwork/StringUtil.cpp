@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "platform/base/Collator.h"
 
 namespace groundwork {
@@ -10,6 +12,27 @@ namespace {
 template <class CharT>
 std::basic_string_view<CharT> View(const CharT* text) {
   return text ? std::basic_string_view<CharT>(text) : std::basic_string_view<CharT>();
+}
+
+// False only for texts that the number parser certainly rejects: those without a decimal
+// digit, and those with a letter other than the exponent's "E" (no locale writes its
+// separators or signs with Latin letters, and currency symbols are rejected anyway). It
+// spares the sorting of words the full parse of both texts.
+bool MayBeNumber(const char16_t* text) {
+  bool digit = false;
+  for (const char16_t* p = text; *p; ++p) {
+    const char16_t c = *p;
+    if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else if (((c | 0x20) >= u'a' && (c | 0x20) <= u'z') && (c | 0x20) != u'e') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool ParseNumber(const char16_t* text, double* value) {
+  return MayBeNumber(text) && StrToDouble(text, value, eUserFormat);
 }
 
 std::u16string MapCase(const char16_t* text, void (*map)(char16_t*, size_t)) {
@@ -53,6 +76,15 @@ void ReplaceInPlace(std::basic_string<CharT>& text, const CharT* search, const C
 }
 
 }  // namespace
+
+int CompareStringA(const char16_t* a, const char16_t* b) {
+  if (!a) a = u"";
+  if (!b) b = u"";
+  double x = 0;
+  double y = 0;
+  if (ParseNumber(a, &x) && ParseNumber(b, &y)) return IsDoubleEqual(x, y) ? 0 : x > y ? 1 : -1;
+  return platform::StrCmpLogical(a, b);
+}
 
 bool StringsEqual(const char16_t* a, const char16_t* b, bool caseSensitive) {
   const std::u16string_view x = View(a);

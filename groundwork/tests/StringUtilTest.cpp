@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"
 
+using groundwork::CompareStringA;
 using groundwork::RemoveWhitespace;
 using groundwork::Split;
 using groundwork::SplitQuotedStrings;
@@ -14,6 +16,66 @@ using groundwork::StringReplace;
 using groundwork::Trim;
 
 using Tokens = std::vector<std::u16string>;
+
+namespace {
+
+struct Comparison {
+  const char16_t* a;
+  const char16_t* b;
+  int expected;  // sign of CompareStringA(a, b)
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+void ExpectComparisons(std::initializer_list<Comparison> cases) {
+  for (const auto& c : cases) {
+    const std::string shown = lvtest::Utf8(c.a ? c.a : u"(null)") + " vs " + lvtest::Utf8(c.b ? c.b : u"(null)");
+    EXPECT_EQ(Sign(CompareStringA(c.a, c.b)), c.expected) << shown;
+    EXPECT_EQ(Sign(CompareStringA(c.b, c.a)), -c.expected) << shown << " (reversed)";
+  }
+}
+
+}  // namespace
+
+TEST(CompareStringA, NumbersByValueOtherTextInNaturalOrderEnUs) {
+  lvtest::ScopedUserLocale locale("en-US");
+  ExpectComparisons({
+      {u"2", u"10", -1},
+      {u"1.0", u"1", 0},
+      {u"1,000", u"999", 1},       // a number in this locale, unlike under de-DE
+      {u"-5", u"3", -1},
+      {u"1.5", u"1.25", 1},        // by value, where the natural order would say otherwise
+      {u" 7 ", u"7", 0},
+      {u"1e3", u"999", 1},
+      {u"abc", u"ABC", 0},
+      {u"item9", u"item10", -1},
+      {u"10", u"9a", 1},           // one number only: natural order, 10 after 9
+      {u"$5", u"10", -1},          // a currency amount is text, compared in natural order
+      {u"", u"0", -1},
+      {nullptr, u"", 0},
+  });
+  // The numeric path answers exactly -1, 0 or 1.
+  EXPECT_EQ(CompareStringA(u"100", u"2"), 1);
+  EXPECT_EQ(CompareStringA(u"-100", u"2"), -1);
+}
+
+TEST(CompareStringA, NumbersFollowTheUserLocaleDeDe) {
+  lvtest::ScopedUserLocale locale("de-DE");
+  ExpectComparisons({
+      {u"1,0", u"1", 0},
+      {u"1,5", u"1,25", 1},
+      {u"1.000", u"999", 1},       // "." groups thousands here
+      {u"1,000", u"999", -1},      // and "," is the decimal point: 1
+      {u"item9", u"item10", -1},
+  });
+}
+
+TEST(CompareStringA, PredicateSortsMixedLists) {
+  lvtest::ScopedUserLocale locale("en-US");
+  std::vector<std::u16string> list = {u"item10", u"10", u"Beta", u"item9", u"9.5", u"alpha", u"-1", u"1,000"};
+  std::sort(list.begin(), list.end(), groundwork::CompareStringPredicate());
+  EXPECT_EQ(list, (Tokens{u"-1", u"9.5", u"10", u"1,000", u"alpha", u"Beta", u"item9", u"item10"}));
+}
 
 TEST(StringUtil, StringsEqualAndCaseMapping) {
   lvtest::ScopedUserLocale locale("en-US");
