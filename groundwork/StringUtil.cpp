@@ -249,18 +249,12 @@ void SplitQuotedStrings(const char16_t* text, std::vector<std::u16string>& value
 
 _UNICODECONVERT::operator const char*() const {
   if (!m_wide) return m_narrow;
-  if (!m_haveUtf8) {
-    platform::AppendUtf8(m_utf8, m_wide);
-    m_haveUtf8 = true;
-  }
+  if (m_utf8.empty()) platform::AppendUtf8(m_utf8, m_wide);  // an empty source stays empty
   return m_utf8.c_str();
 }
 
 _UNICODECONVERT::operator const char16_t*() const {
   if (!m_narrow) return m_wide;
-  if (!m_haveUtf16) {
-    platform::AppendUtf16(m_utf16, m_narrow);
-    m_haveUtf16 = true;
-  }
+  if (m_utf16.empty()) platform::AppendUtf16(m_utf16, m_narrow);
   return m_utf16.c_str();
 }

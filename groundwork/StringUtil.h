@@ -84,8 +84,6 @@ class _UNICODECONVERT {
  private:
   const char* m_narrow = nullptr;
   const char16_t* m_wide = nullptr;
-  mutable std::string m_utf8;
-  mutable std::u16string m_utf16;
-  mutable bool m_haveUtf8 = false;
-  mutable bool m_haveUtf16 = false;
+  mutable std::string m_utf8;     // produced on the first request
+  mutable std::u16string m_utf16;  // produced on the first request
 };
