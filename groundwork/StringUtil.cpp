@@ -17,6 +17,8 @@ std::basic_string_view<CharT> View(const CharT* text) {
   return text ? std::basic_string_view<CharT>(text) : std::basic_string_view<CharT>();
 }
 
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
 // False only for texts that the number parser certainly rejects: those without a decimal
 // digit, and those with a letter other than the exponent's "E" (no locale writes its
 // separators or signs with Latin letters, and currency symbols are rejected anyway). It
@@ -25,7 +27,7 @@ bool MayBeNumber(const char16_t* text) {
   bool digit = false;
   for (const char16_t* p = text; *p; ++p) {
     const char16_t c = *p;
-    if (c >= u'0' && c <= u'9') {
+    if (IsDigit(c)) {
       digit = true;
     } else if (((c | 0x20) >= u'a' && (c | 0x20) <= u'z') && (c | 0x20) != u'e') {
       return false;
@@ -37,8 +39,6 @@ bool MayBeNumber(const char16_t* text) {
 bool ParseNumber(const char16_t* text, double* value) {
   return MayBeNumber(text) && StrToDouble(text, value, eUserFormat);
 }
-
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The user's decimal separator when it is one code unit other than a digit or "-", else 0.
 // Read once, and again after a reset of the locale caches.
