@@ -101,9 +101,13 @@ TEST(CompareStringA, NumbersCompareAsTheirParsedValues) {
       for (size_t j : {i + 1, texts.size() - 1 - i}) {
         double x = 0;
         double y = 0;
-        if (!groundwork::StrToDouble(texts[i].c_str(), &x, groundwork::eUserFormat) ||
-            !groundwork::StrToDouble(texts[j].c_str(), &y, groundwork::eUserFormat))
-          continue;
+        // Every plain decimal is a number; the others of the list ("1.0" in de-DE) are not.
+        const bool plain = texts[i].find(separator == u',' ? u'.' : u',') == std::u16string::npos &&
+                           texts[j].find(separator == u',' ? u'.' : u',') == std::u16string::npos;
+        const bool parsed = groundwork::StrToDouble(texts[i].c_str(), &x, groundwork::eUserFormat) &&
+                            groundwork::StrToDouble(texts[j].c_str(), &y, groundwork::eUserFormat);
+        ASSERT_EQ(parsed, plain) << tag << ": " << lvtest::Utf8(texts[i]) << " vs " << lvtest::Utf8(texts[j]);
+        if (!parsed) continue;
         const int expected = IsDoubleEqual(x, y) ? 0 : x > y ? 1 : -1;
         ASSERT_EQ(CompareStringA(texts[i].c_str(), texts[j].c_str()), expected)
             << tag << ": " << lvtest::Utf8(texts[i]) << " vs " << lvtest::Utf8(texts[j]);
