@@ -229,9 +229,11 @@ bool IsDateSeparator(char16_t c, const LocaleCalendar& cal) {
   return c == u'/' || c == u'.' || c == u'-' || (cal.dateSeparator.size() == 1 && c == cal.dateSeparator[0]);
 }
 
-// A numeric date: two or three numbers joined by one date separator.
-bool ReadNumericDate(const std::vector<const Token*>& date, const LocaleCalendar& cal, int& year, int& month,
-                     int& day) {
+// A numeric date: two or three numbers joined by one date separator ("2011. 02. 28." of
+// the locales whose short date ends with a full stop included).
+bool ReadNumericDate(std::vector<const Token*> date, const LocaleCalendar& cal, int& year, int& month, int& day) {
+  if ((date.size() == 4 || date.size() == 6) && date.back()->kind == Token::Separator && date.back()->separator == u'.')
+    date.pop_back();
   if (date.size() != 3 && date.size() != 5) return false;
   const char16_t separator = date[1]->kind == Token::Separator ? date[1]->separator : 0;
   if (!IsDateSeparator(separator, cal)) return false;
@@ -246,20 +248,30 @@ bool ReadNumericDate(const std::vector<const Token*>& date, const LocaleCalendar
   const Token* d = nullptr;
   if (n[2]) {
     if (n[0]->digits >= 3 || cal.order == calendar::DateOrder::YearMonthDay) {
-      y = n[0], m = n[1], d = n[2];
+      y = n[0];
+      m = n[1];
+      d = n[2];
     } else if (cal.order == calendar::DateOrder::DayMonthYear) {
-      d = n[0], m = n[1], y = n[2];
+      d = n[0];
+      m = n[1];
+      y = n[2];
     } else {
-      m = n[0], d = n[1], y = n[2];
+      m = n[0];
+      d = n[1];
+      y = n[2];
     }
   } else if (n[0]->digits >= 3) {
-    y = n[0], m = n[1];
+    y = n[0];
+    m = n[1];
   } else if (n[1]->digits >= 3) {
-    m = n[0], y = n[1];
+    m = n[0];
+    y = n[1];
   } else if (cal.order == calendar::DateOrder::DayMonthYear) {
-    d = n[0], m = n[1];
+    d = n[0];
+    m = n[1];
   } else {
-    m = n[0], d = n[1];
+    m = n[0];
+    d = n[1];
   }
   if (m->digits > 2 || (d && d->digits > 2)) return false;
   year = y ? YearOf(*y) : CurrentYear();

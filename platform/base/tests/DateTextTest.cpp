@@ -286,6 +286,7 @@ TEST(VarDateFromStr, GermanForms) {
   ExpectParses(kDeDe, {
                           {u"28.02.2011", kFeb28},
                           {u"28.2.11", kFeb28},
+                          {u"28.02.2011.", kFeb28},
                           {u"28/02/2011", kFeb28},
                           {u"2011-02-28", kFeb28},
                           {u"Montag, 28. Februar 2011", kFeb28},
