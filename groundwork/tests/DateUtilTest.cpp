@@ -19,17 +19,7 @@ constexpr double kFeb28 = 40602;               // 2011-02-28
 constexpr double k1345 = 55.0 / 96.0;          // 13:45
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-SYSTEMTIME Time(int year, int month, int day, int hour, int minute, int second, int ms) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(year);
-  t.wMonth = static_cast<WORD>(month);
-  t.wDay = static_cast<WORD>(day);
-  t.wHour = static_cast<WORD>(hour);
-  t.wMinute = static_cast<WORD>(minute);
-  t.wSecond = static_cast<WORD>(second);
-  t.wMilliseconds = static_cast<WORD>(ms);
-  return t;
-}
+using lvtest::MakeSystemTime;
 
 std::u16string DateText(double date, const char16_t* form, LCID lcid) {
   std::u16string out = u"unchanged";
@@ -163,10 +153,10 @@ TEST(DateUtil, ConvertDateFormatRewritesADate) {
 
 TEST(DateUtil, NowAndTodayFollowTheLocalTime) {
   {
-    lvtest::ScopedLocalTime now(Time(2011, 2, 28, 13, 45, 10, 750));
+    lvtest::ScopedLocalTime now(MakeSystemTime(2011, 2, 28, 13, 45, 10, 750));
     EXPECT_DOUBLE_EQ(kFeb28 + k1345 + 10 / 86400.0, groundwork::GetTickCount());  // milliseconds dropped
     EXPECT_EQ(kFeb28, groundwork::GetCurrentDate());
-    now.Set(Time(2011, 2, 28, 23, 59, 59, 999));
+    now.Set(MakeSystemTime(2011, 2, 28, 23, 59, 59, 999));
     EXPECT_EQ(kFeb28, groundwork::GetCurrentDate());
   }
   const double tick = groundwork::GetTickCount();

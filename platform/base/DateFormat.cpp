@@ -196,6 +196,13 @@ void FormatTime(const calendar::LocaleCalendar& cal, DWORD flags, const SYSTEMTI
   }
 }
 
+// The time to write: the one given, else now.
+const SYSTEMTIME& TimeOrNow(const SYSTEMTIME* time, SYSTEMTIME& now) {
+  if (time) return *time;
+  GetLocalTime(&now);
+  return now;
+}
+
 }  // namespace
 
 bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture,
@@ -206,17 +213,13 @@ bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_
   const std::shared_ptr<const calendar::LocaleCalendar> cal = calendar::GetLocaleCalendar(lcid);
   if (!cal) return false;
   SYSTEMTIME now;
-  if (!time) {
-    GetLocalTime(&now);
-    time = &now;
-  }
-  if (time->wYear < 1 || time->wYear > 9999 || !calendar::IsValidDate(time->wYear, time->wMonth, time->wDay))
-    return false;
+  const SYSTEMTIME& date = TimeOrNow(time, now);
+  if (date.wYear < 1 || date.wYear > 9999 || !calendar::IsValidDate(date.wYear, date.wMonth, date.wDay)) return false;
   const std::u16string_view chosen = picture ? std::u16string_view(picture)
                                      : form == DATE_LONGDATE ? std::u16string_view(cal->longDate)
                                                              : std::u16string_view(cal->shortDate);
   std::u16string text;
-  FormatDate(*cal, *time, chosen, text);
+  FormatDate(*cal, date, chosen, text);
   out = std::move(text);
   return true;
 }
@@ -229,13 +232,10 @@ bool GetTimeFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_
   const std::shared_ptr<const calendar::LocaleCalendar> cal = calendar::GetLocaleCalendar(lcid);
   if (!cal) return false;
   SYSTEMTIME now;
-  if (!time) {
-    GetLocalTime(&now);
-    time = &now;
-  }
-  if (time->wHour > 23 || time->wMinute > 59 || time->wSecond > 59) return false;
+  const SYSTEMTIME& clock = TimeOrNow(time, now);
+  if (clock.wHour > 23 || clock.wMinute > 59 || clock.wSecond > 59) return false;
   std::u16string text;
-  FormatTime(*cal, flags, *time, picture ? std::u16string_view(picture) : std::u16string_view(cal->timeFormat), text);
+  FormatTime(*cal, flags, clock, picture ? std::u16string_view(picture) : std::u16string_view(cal->timeFormat), text);
   out = std::move(text);
   return true;
 }

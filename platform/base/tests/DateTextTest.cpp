@@ -19,16 +19,7 @@ constexpr LCID kDeDe = 1031;
 constexpr LCID kPlPl = 1045;
 constexpr LCID kUnknownLcid = 0x7777;
 
-SYSTEMTIME Time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(year);
-  t.wMonth = static_cast<WORD>(month);
-  t.wDay = static_cast<WORD>(day);
-  t.wHour = static_cast<WORD>(hour);
-  t.wMinute = static_cast<WORD>(minute);
-  t.wSecond = static_cast<WORD>(second);
-  return t;
-}
+using lvtest::MakeSystemTime;
 
 std::u16string Date(LCID lcid, const SYSTEMTIME& t, const char16_t* picture, DWORD flags = 0) {
   std::u16string out = u"unchanged";
@@ -48,7 +39,7 @@ struct PictureCase {
 };
 
 TEST(DateFormat, PictureElements) {
-  const SYSTEMTIME monday = Time(2011, 2, 28, 13, 5, 9);
+  const SYSTEMTIME monday = MakeSystemTime(2011, 2, 28, 13, 5, 9);
   const PictureCase cases[] = {
       {u"d", u"28"},
       {u"dd", u"28"},
@@ -79,7 +70,7 @@ TEST(DateFormat, PictureElements) {
   for (const PictureCase& c : cases)
     EXPECT_EQ(std::u16string(c.expected), Date(kEnUs, monday, c.picture)) << lvtest::Utf8(c.picture);
 
-  const SYSTEMTIME early = Time(105, 3, 5);
+  const SYSTEMTIME early = MakeSystemTime(105, 3, 5);
   EXPECT_EQ(u"5 05 3 03 5 05 0105", Date(kEnUs, early, u"d dd M MM y yy yyyy"));
   EXPECT_EQ(u"Donnerstag, 5. März 0105", Date(kDeDe, early, u"dddd, d. MMMM yyyy"));
   std::u16string era = Date(kEnUs, monday, u"g");
@@ -88,7 +79,7 @@ TEST(DateFormat, PictureElements) {
 }
 
 TEST(DateFormat, ShortAndLongFormsOfTheLocale) {
-  const SYSTEMTIME t = Time(2011, 2, 8);
+  const SYSTEMTIME t = MakeSystemTime(2011, 2, 8);
   EXPECT_EQ(u"2/8/2011", Date(kEnUs, t, nullptr, DATE_SHORTDATE));
   EXPECT_EQ(u"2/8/2011", Date(kEnUs, t, nullptr));
   EXPECT_EQ(u"Tuesday, February 8, 2011", Date(kEnUs, t, nullptr, DATE_LONGDATE));
@@ -97,7 +88,7 @@ TEST(DateFormat, ShortAndLongFormsOfTheLocale) {
 }
 
 TEST(DateFormat, GenitiveMonthNamesBesideADayNumber) {
-  const SYSTEMTIME t = Time(2011, 2, 28);
+  const SYSTEMTIME t = MakeSystemTime(2011, 2, 28);
   const std::u16string nominative = platform::GetLocaleInfo(kPlPl, LOCALE_SMONTHNAME1 + 1).value_or(u"?");
   EXPECT_EQ(nominative + u" 2011", Date(kPlPl, t, u"MMMM yyyy"));
   EXPECT_EQ(u"28 lutego 2011", Date(kPlPl, t, u"d MMMM yyyy"));
@@ -105,9 +96,9 @@ TEST(DateFormat, GenitiveMonthNamesBesideADayNumber) {
 }
 
 TEST(DateFormat, FailsWithoutTouchingTheText) {
-  const SYSTEMTIME good = Time(2011, 2, 28);
-  const SYSTEMTIME invalid[] = {Time(2011, 2, 29), Time(2011, 13, 1), Time(2011, 4, 31), Time(0, 1, 1),
-                                Time(10000, 1, 1)};
+  const SYSTEMTIME good = MakeSystemTime(2011, 2, 28);
+  const SYSTEMTIME invalid[] = {MakeSystemTime(2011, 2, 29), MakeSystemTime(2011, 13, 1), MakeSystemTime(2011, 4, 31), MakeSystemTime(0, 1, 1),
+                                MakeSystemTime(10000, 1, 1)};
   for (const SYSTEMTIME& t : invalid) EXPECT_EQ(u"<failed>", Date(kEnUs, t, u"yyyy")) << t.wYear << "-" << t.wMonth;
   EXPECT_EQ(u"<failed>", Date(kEnUs, good, u"yyyy", DATE_SHORTDATE));  // a picture and a form
   EXPECT_EQ(u"<failed>", Date(kEnUs, good, nullptr, DATE_SHORTDATE | DATE_LONGDATE));
@@ -120,7 +111,7 @@ TEST(DateFormat, FailsWithoutTouchingTheText) {
 }
 
 TEST(DateFormat, NullTimeIsNow) {
-  lvtest::ScopedLocalTime now(Time(2015, 7, 4, 9, 3, 2));
+  lvtest::ScopedLocalTime now(MakeSystemTime(2015, 7, 4, 9, 3, 2));
   std::u16string out;
   ASSERT_TRUE(platform::GetDateFormat(kEnUs, 0, nullptr, u"yyyy-MM-dd", out));
   EXPECT_EQ(u"2015-07-04", out);
@@ -129,8 +120,8 @@ TEST(DateFormat, NullTimeIsNow) {
 }
 
 TEST(TimeFormat, PictureElementsAndFlags) {
-  const SYSTEMTIME afternoon = Time(2011, 2, 28, 13, 5, 9);
-  const SYSTEMTIME midnight = Time(2011, 2, 28, 0, 7, 3);
+  const SYSTEMTIME afternoon = MakeSystemTime(2011, 2, 28, 13, 5, 9);
+  const SYSTEMTIME midnight = MakeSystemTime(2011, 2, 28, 0, 7, 3);
   const PictureCase cases[] = {
       {u"h:mm:ss tt", u"1:05:09 PM"}, {u"hh", u"01"},        {u"hhh", u"01"},        {u"H", u"13"},
       {u"HH", u"13"},                 {u"m", u"5"},          {u"mm", u"05"},         {u"s", u"9"},
@@ -163,7 +154,7 @@ TEST(TimeFormat, PictureElementsAndFlags) {
   for (const auto& c : flagged)
     EXPECT_EQ(std::u16string(c.expected), TimeText(kEnUs, afternoon, c.picture, c.flags)) << c.flags;
 
-  EXPECT_EQ(u"<failed>", TimeText(kEnUs, Time(2011, 2, 28, 24), u"HH"));
+  EXPECT_EQ(u"<failed>", TimeText(kEnUs, MakeSystemTime(2011, 2, 28, 24), u"HH"));
   EXPECT_EQ(u"<failed>", TimeText(kEnUs, afternoon, u"HH", 0x40));
   EXPECT_EQ(u"<failed>", TimeText(kUnknownLcid, afternoon, u"HH"));
 }
@@ -200,7 +191,7 @@ void ExpectParses(LCID lcid, std::initializer_list<ParseCase> cases) {
 }
 
 TEST(VarDateFromStr, EnglishForms) {
-  lvtest::ScopedLocalTime now(Time(2015, 7, 4));
+  lvtest::ScopedLocalTime now(MakeSystemTime(2015, 7, 4));
   ExpectParses(kEnUs, {
                           {u"2/28/2011", kFeb28},
                           {u"02/28/11", kFeb28},
@@ -282,7 +273,7 @@ TEST(VarDateFromStr, RefusesWhatIsNoDate) {
 }
 
 TEST(VarDateFromStr, GermanForms) {
-  lvtest::ScopedLocalTime now(Time(2015, 7, 4));
+  lvtest::ScopedLocalTime now(MakeSystemTime(2015, 7, 4));
   ExpectParses(kDeDe, {
                           {u"28.02.2011", kFeb28},
                           {u"28.2.11", kFeb28},
