@@ -29,10 +29,12 @@ struct Token {
   int value = 0;   // Number: its value (digits beyond the fifth are refused anyway)
   int digits = 0;  // Number: how many digits were written
   char16_t separator = 0;
-  // Word, once classified:
+  // Word, once classified: a name of the calendar, the "T" between an ISO date and its
+  // time, or a mark that follows the year, month or day number in East Asian dates.
+  enum Role { Name, T, YearMark, MonthMark, DayMark };
+  Role role = Name;
   NameEntry::Kind name = NameEntry::Month;
   int nameIndex = 0;
-  bool isT = false;  // the "T" between an ISO date and its time
 };
 
 bool IsSpace(UChar32 c) { return u_isUWhiteSpace(c) || c == 0x00A0 || c == 0x202F || c == 0x2007; }
@@ -85,12 +87,19 @@ bool Tokenize(std::u16string_view text, const std::u16string& separators, std::v
 }
 
 // Names a word: a marker, month or day name of the locale or of English, exactly or (for
-// full month and day names) by a unique beginning of three letters or more; "T".
+// full month and day names) by a unique beginning of three letters or more; "T"; the
+// year, month and day marks of Chinese, Japanese and Korean dates.
 bool ClassifyWord(Token& token, const LocaleCalendar& local, const LocaleCalendar& english) {
   const std::u16string folded = calendar::FoldCase(token.text);
-  if (folded == u"t") {
-    token.isT = true;
-    return true;
+  const std::pair<std::u16string_view, Token::Role> marks[] = {
+      {u"t", Token::T},           {u"\u5E74", Token::YearMark}, {u"\uB144", Token::YearMark},
+      {u"\u6708", Token::MonthMark}, {u"\uC6D4", Token::MonthMark}, {u"\u65E5", Token::DayMark},
+      {u"\uC77C", Token::DayMark}};
+  for (const auto& [mark, role] : marks) {
+    if (folded == mark) {
+      token.role = role;
+      return true;
+    }
   }
   const LocaleCalendar* calendars[] = {&local, &english};
   for (const LocaleCalendar* cal : calendars) {
@@ -118,7 +127,7 @@ bool ClassifyWord(Token& token, const LocaleCalendar& local, const LocaleCalenda
 }
 
 bool IsMarker(const Token& t) {
-  return t.kind == Token::Word && !t.isT && (t.name == NameEntry::Am || t.name == NameEntry::Pm);
+  return t.kind == Token::Word && t.role == Token::Name && (t.name == NameEntry::Am || t.name == NameEntry::Pm);
 }
 
 struct TimeOfDay {
@@ -315,18 +324,25 @@ HRESULT VarDateFromStr(std::u16string_view text, LCID lcid, DWORD flags, DATE* o
       dateBegin = time->end;
     } else if (time->end == tokens.size()) {
       dateEnd = time->begin;
-      if (dateEnd > 0 && tokens[dateEnd - 1].isT) --dateEnd;
+      if (dateEnd > 0 && tokens[dateEnd - 1].kind == Token::Word && tokens[dateEnd - 1].role == Token::T) --dateEnd;
     } else {
       return DISP_E_TYPEMISMATCH;
     }
   }
+  // The year and month marks of East Asian dates ("2011年2月28日") join the numbers as a
+  // "-" would; the day mark is skipped.
+  static const Token kMarkSeparator{Token::Separator, u"-", 0, 0, u'-'};
   std::vector<const Token*> date;
   bool named = false;
   for (size_t i = dateBegin; i < dateEnd; ++i) {
     const Token& t = tokens[i];
     if (t.kind == Token::Word) {
-      if (t.isT || IsMarker(t)) return DISP_E_TYPEMISMATCH;
-      if (t.name == NameEntry::Day) continue;
+      if (t.role == Token::T || IsMarker(t)) return DISP_E_TYPEMISMATCH;
+      if (t.role == Token::DayMark || (t.role == Token::Name && t.name == NameEntry::Day)) continue;
+      if (t.role == Token::YearMark || t.role == Token::MonthMark) {
+        date.push_back(&kMarkSeparator);
+        continue;
+      }
       named = true;
     }
     if (t.kind == Token::Separator && timeSeparators.find(t.separator) != std::u16string::npos)
@@ -335,7 +351,7 @@ HRESULT VarDateFromStr(std::u16string_view text, LCID lcid, DWORD flags, DATE* o
   }
   auto isComma = [](const Token* t) { return t->kind == Token::Separator && t->separator == u','; };
   while (!date.empty() && isComma(date.front())) date.erase(date.begin());
-  while (!date.empty() && isComma(date.back())) date.pop_back();
+  while (!date.empty() && (isComma(date.back()) || date.back() == &kMarkSeparator)) date.pop_back();
 
   int64_t day = 0;
   if (!date.empty()) {
