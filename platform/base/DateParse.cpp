@@ -1,15 +1,16 @@
 // Reading date and time texts into automation dates (VarDateFromStr).
 //
-// The text is cut into numbers, words and separators; a time (numbers joined by the time
-// separator, or an hour with a marker) is taken out first, at the beginning or the end of
-// the text, and what remains is read as a date: with a month name in any order, else as
-// numbers in the locale's order (a year of three or four digits first means year, month,
-// day).
+// The text is cut into numbers, words and separators. Words are read against the names
+// of the locale and of English (month and day names, time markers, the literal words of
+// the locale's pictures and its era); a word that no name explains makes the text no
+// date. A time (numbers joined by the time separator, or an hour with a marker) is taken
+// out first, at the beginning or the end of the text, and what remains is read as a
+// date: with a month name in any order, else as numbers in the locale's order (a year of
+// three or four digits first means year, month, day).
 
 #include <unicode/uchar.h>
-#include <unicode/utf16.h>
-
 #include <unicode/uscript.h>
+#include <unicode/utf16.h>
 
 #include <optional>
 #include <vector>
@@ -150,15 +151,7 @@ size_t ReadWord(std::u16string_view folded, size_t start, bool afterNumber, cons
       Apply(entry, token);
     }
   }
-  if (longest > 0) {
-    // A mark that the pictures also hold as text ("年" of "yyyy'年'") stays a mark.
-    if (token.filler && !token.month && !token.dayName && !token.marker) {
-      for (const auto& [text, mark] : kMarks) {
-        if (folded.substr(start, longest) == text) token.mark = mark;
-      }
-    }
-    return start + longest;
-  }
+  if (longest > 0) return start + longest;
 
   size_t end = start;
   while (end < folded.size()) {
@@ -217,8 +210,7 @@ bool Tokenize(std::u16string_view text, const std::u16string& separators, const 
       i = end;
     } else if (IsLetter(c)) {
       Token token{Token::Word};
-      const bool afterNumber = !spaceBefore && !tokens.empty() && tokens.back().kind == Token::Number &&
-                               tokens.back().text.data() + tokens.back().text.size() == text.data() + start;
+      const bool afterNumber = !spaceBefore && !tokens.empty() && tokens.back().kind == Token::Number;
       const size_t end = ReadWord(folded, start, afterNumber, calendars, token);
       if (end == 0) return false;
       add(token, start, end);
