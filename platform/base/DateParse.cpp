@@ -237,6 +237,7 @@ struct TimeOfDay {
   size_t begin = 0;  // the tokens [begin, end) that held it
   size_t end = 0;
   int seconds = 0;
+  bool shared = false;  // written with the separator that dates share
 };
 
 // Finds the time in the tokens: hour, time separator, minutes (and seconds), with an
@@ -252,20 +253,8 @@ bool FindTime(const std::vector<Token>& tokens, std::u16string_view timeSeparato
     return i < tokens.size() && tokens[i].kind == Token::Separator &&
            set.find(tokens[i].separator) != std::u16string_view::npos;
   };
-  const std::u16string_view shared(&sharedSeparator, sharedSeparator ? 1 : 0);
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    std::u16string_view separators = timeSeparators;
-    bool colonForm = isNumber(i) && isSeparator(i + 1, separators) && isNumber(i + 2);
-    if (!colonForm && !shared.empty() && i > 0 && tokens[i].spaceBefore && tokens[i - 1].kind != Token::Separator &&
-        isNumber(i) && isSeparator(i + 1, shared) && isNumber(i + 2)) {
-      colonForm = true;
-      separators = shared;
-    }
-    // "1 PM"; in "2011-01-01 AM 5:05" the marker belongs to the time after it.
-    const bool markerForm = isNumber(i) && i + 1 < tokens.size() && IsMarker(tokens[i + 1]) && !isNumber(i + 2);
-    if (!colonForm && !markerForm) continue;
-    if (found) return false;
-    TimeOfDay time;
+  // Reads the time that starts at tokens[i]; false when it is malformed.
+  auto read = [&](size_t i, bool colonForm, std::u16string_view separators, TimeOfDay& time) {
     time.begin = i;
     int parts[3] = {tokens[i].value, 0, 0};
     if (tokens[i].digits > 2) return false;
@@ -293,8 +282,28 @@ bool FindTime(const std::vector<Token>& tokens, std::u16string_view timeSeparato
     }
     if (hour > 23 || parts[1] > 59 || parts[2] > 59) return false;
     time.seconds = hour * 3600 + parts[1] * 60 + parts[2];
+    return true;
+  };
+  const std::u16string_view shared(&sharedSeparator, sharedSeparator ? 1 : 0);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!isNumber(i)) continue;
+    TimeOfDay time;
+    if (isSeparator(i + 1, timeSeparators) && isNumber(i + 2)) {
+      if (!read(i, true, timeSeparators, time)) return false;
+    } else if (!shared.empty() && i > 0 && tokens[i].spaceBefore && tokens[i - 1].kind != Token::Separator &&
+               isSeparator(i + 1, shared) && isNumber(i + 2)) {
+      // Only a guess: what is no time here may be a date ("1. 1601" of "1. 1601 5.05").
+      if (!read(i, true, shared, time)) continue;
+      time.shared = true;
+    } else if (i + 1 < tokens.size() && IsMarker(tokens[i + 1]) && !isNumber(i + 2)) {
+      // "1 PM"; in "2011-01-01 AM 5:05" the marker belongs to the time after it.
+      if (!read(i, false, timeSeparators, time)) return false;
+    } else {
+      continue;
+    }
+    if (found) return false;
     found = time;
-    i = next - 1;
+    i = time.end - 1;
   }
   return true;
 }
@@ -412,6 +421,69 @@ bool ReadNumericDate(std::vector<const Token*> date, const LocaleCalendar& cal, 
   return true;
 }
 
+// Reads the tokens as a date and/or a time: the automation day and the seconds of the
+// day of what the text holds. False when the tokens are neither.
+bool ReadTokens(const std::vector<Token>& tokens, const LocaleCalendar& cal, std::u16string_view timeSeparators,
+                char16_t sharedSeparator, std::optional<int64_t>& day, std::optional<int>& seconds) {
+  std::optional<TimeOfDay> time;
+  if (!FindTime(tokens, timeSeparators, sharedSeparator, time)) return false;
+
+  // The date is what lies outside the time, which must open or close the text; day
+  // names, the literal words of the locale's pictures, a "T" before the time and the
+  // commas at either end of the date are skipped.
+  size_t dateBegin = 0, dateEnd = tokens.size();
+  if (time) {
+    if (time->begin == 0) {
+      dateBegin = time->end;
+    } else if (time->end == tokens.size()) {
+      dateEnd = time->begin;
+      if (dateEnd > 0 && tokens[dateEnd - 1].kind == Token::Word && tokens[dateEnd - 1].mark == Token::T) --dateEnd;
+    } else {
+      return false;
+    }
+  }
+  // The year and month marks of East Asian dates ("2011年2月28日") join the numbers as a
+  // "-" would; the day mark is skipped.
+  static const Token kMarkSeparator = [] {
+    Token t{Token::Separator, u"-"};
+    t.separator = u'-';
+    return t;
+  }();
+  std::vector<const Token*> date;
+  bool named = false;
+  for (size_t i = dateBegin; i < dateEnd; ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == Token::Word) {
+      if (t.mark == Token::T || IsMarker(t)) return false;
+      if (t.mark == Token::DayMark || (t.mark == Token::None && !t.month)) continue;  // day names
+      if (t.mark == Token::YearMark || t.mark == Token::MonthMark) {
+        date.push_back(&kMarkSeparator);
+        continue;
+      }
+      named = true;
+    }
+    if (t.kind == Token::Separator && timeSeparators.find(t.separator) != std::u16string_view::npos)
+      return false;
+    date.push_back(&t);
+  }
+  auto isComma = [](const Token* t) { return t->kind == Token::Separator && t->separator == u','; };
+  while (!date.empty() && isComma(date.front())) date.erase(date.begin());
+  while (!date.empty() && (isComma(date.back()) || date.back() == &kMarkSeparator)) date.pop_back();
+
+  if (!date.empty()) {
+    int year = 0, month = 0, dayOfMonth = 0;
+    const bool read = named ? ReadNamedDate(date, year, month, dayOfMonth)
+                            : ReadNumericDate(date, cal, year, month, dayOfMonth);
+    if (!read || year < 100 || year > 9999 || !calendar::IsValidDate(year, month, dayOfMonth))
+      return false;
+    day = calendar::AutomationDay(year, month, dayOfMonth);
+  } else if (!time || time->shared) {
+    return false;  // nothing but day names and commas, or a guessed time alone
+  }
+  if (time) seconds = time->seconds;
+  return true;
+}
+
 }  // namespace
 
 HRESULT VarDateFromStr(std::u16string_view text, LCID lcid, DWORD flags, DATE* out) {
@@ -452,65 +524,14 @@ HRESULT VarDateFromStr(std::u16string_view text, LCID lcid, DWORD flags, DATE* o
     return filler;
   });
 
-  std::optional<TimeOfDay> time;
-  if (!FindTime(tokens, timeSeparators, sharedSeparator, time)) return DISP_E_TYPEMISMATCH;
-
-  // The date is what lies outside the time, which must open or close the text; day
-  // names, the literal words of the locale's pictures, a "T" before the time and the
-  // commas at either end of the date are skipped.
-  size_t dateBegin = 0, dateEnd = tokens.size();
-  if (time) {
-    if (time->begin == 0) {
-      dateBegin = time->end;
-    } else if (time->end == tokens.size()) {
-      dateEnd = time->begin;
-      if (dateEnd > 0 && tokens[dateEnd - 1].kind == Token::Word && tokens[dateEnd - 1].mark == Token::T) --dateEnd;
-    } else {
-      return DISP_E_TYPEMISMATCH;
-    }
-  }
-  // The year and month marks of East Asian dates ("2011年2月28日") join the numbers as a
-  // "-" would; the day mark is skipped.
-  static const Token kMarkSeparator = [] {
-    Token t{Token::Separator, u"-"};
-    t.separator = u'-';
-    return t;
-  }();
-  std::vector<const Token*> date;
-  bool named = false;
-  for (size_t i = dateBegin; i < dateEnd; ++i) {
-    const Token& t = tokens[i];
-    if (t.kind == Token::Word) {
-      if (t.mark == Token::T || IsMarker(t)) return DISP_E_TYPEMISMATCH;
-      if (t.mark == Token::DayMark || (t.mark == Token::None && !t.month)) continue;  // day names
-      if (t.mark == Token::YearMark || t.mark == Token::MonthMark) {
-        date.push_back(&kMarkSeparator);
-        continue;
-      }
-      named = true;
-    }
-    if (t.kind == Token::Separator && timeSeparators.find(t.separator) != std::u16string::npos)
-      return DISP_E_TYPEMISMATCH;
-    date.push_back(&t);
-  }
-  auto isComma = [](const Token* t) { return t->kind == Token::Separator && t->separator == u','; };
-  while (!date.empty() && isComma(date.front())) date.erase(date.begin());
-  while (!date.empty() && (isComma(date.back()) || date.back() == &kMarkSeparator)) date.pop_back();
-
-  int64_t day = 0;
-  if (!date.empty()) {
-    int year = 0, month = 0, dayOfMonth = 0;
-    const bool read = named ? ReadNamedDate(date, year, month, dayOfMonth)
-                            : ReadNumericDate(date, *cal, year, month, dayOfMonth);
-    if (!read || year < 100 || year > 9999 || !calendar::IsValidDate(year, month, dayOfMonth))
-      return DISP_E_TYPEMISMATCH;
-    day = calendar::AutomationDay(year, month, dayOfMonth);
-  } else if (!time) {
-    return DISP_E_TYPEMISMATCH;  // nothing but day names and commas, or nothing at all
-  }
-  if (flags & VAR_TIMEVALUEONLY) day = 0;
-  const int seconds = time && !(flags & VAR_DATEVALUEONLY) ? time->seconds : 0;
-  *out = calendar::ComposeAutomationDate(day, seconds);
+  std::optional<int64_t> day;
+  std::optional<int> seconds;
+  bool read = ReadTokens(tokens, *cal, timeSeparators, sharedSeparator, day, seconds);
+  // A time with the separator that dates share is a guess: "vuossargâ 1.1.2011" is a date.
+  if (!read && sharedSeparator) read = ReadTokens(tokens, *cal, timeSeparators, 0, day, seconds);
+  if (!read) return DISP_E_TYPEMISMATCH;
+  *out = calendar::ComposeAutomationDate(flags & VAR_TIMEVALUEONLY ? 0 : day.value_or(0),
+                                         flags & VAR_DATEVALUEONLY ? 0 : seconds.value_or(0));
   return S_OK;
 }
 

@@ -324,6 +324,7 @@ TEST(VarDateFromStr, FormsOfOtherLanguages) {
       {"fr-FR", u"lundi 28 f\u00E9vrier 2011", kFeb28},
       {"fi-FI", u"28.2.2011 13.45", kFeb28 + k1345},  // "." separates the time after a date
       {"fi-FI", u"13.45", kNoValue},                  // ... and alone is no time
+      {"fi-FI", u"maanantai 28.2.11", kFeb28},        // ... nor after a day name
       {"hu-HU", u"2011. 02. 28.", kFeb28},
   };
   for (const auto& c : cases) {
