@@ -1,11 +1,12 @@
 #include "platform/base/LocaleCalendar.h"
 
 #include <unicode/dtfmtsym.h>
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -53,7 +54,12 @@ void AddIcuNames(LocaleCalendar& cal) {
       symbols.getMonths(standaloneCount, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
   if (format && standalone && formatCount >= 12 && standaloneCount >= 12) {
     for (int i = 0; i < 12; ++i) {
-      if (format[i] != standalone[i]) cal.genitiveMonthNames[i] = FromIcu(format[i]);
+      // A declined form, not one that differs only in case or adds a word ("de gener").
+      const std::u16string declined = FromIcu(format[i]);
+      const std::u16string nominative = FromIcu(standalone[i]);
+      if (FoldCase(declined) != FoldCase(nominative) &&
+          std::count(declined.begin(), declined.end(), u' ') == std::count(nominative.begin(), nominative.end(), u' '))
+        cal.genitiveMonthNames[i] = declined;
     }
   }
   int32_t eraCount = 0;

@@ -93,6 +93,11 @@ TEST(DateFormat, GenitiveMonthNamesBesideADayNumber) {
   EXPECT_EQ(nominative + u" 2011", Date(kPlPl, t, u"MMMM yyyy"));
   EXPECT_EQ(u"28 lutego 2011", Date(kPlPl, t, u"d MMMM yyyy"));
   EXPECT_EQ(u"28 February 2011", Date(kEnUs, t, u"d MMMM yyyy"));
+  EXPECT_EQ(u"28 \u0444\u0435\u0432\u0440\u0430\u043B\u044F", Date(platform::TagToLcid("ru-RU"), t, u"d MMMM"));
+  // Forms that add a word ("de febrer") or differ only in case are no genitive.
+  const LCID catalan = platform::TagToLcid("ca-ES");
+  EXPECT_EQ(platform::GetLocaleInfo(catalan, LOCALE_SMONTHNAME1 + 1).value_or(u"?"), Date(catalan, t, u"MMMM"));
+  EXPECT_EQ(u"28 " + Date(catalan, t, u"MMMM"), Date(catalan, t, u"d MMMM"));
 }
 
 TEST(DateFormat, FailsWithoutTouchingTheText) {
