@@ -22,10 +22,12 @@ void beta_qt0(double p, double a, double b, int option, double* first, double* s
                         a);
     return;
   }
-  if (option == 2) p = 1.0 - p;
   if (option == 2 || option == -2) {
+    // Option +2 works with 1 - p: its normal quantile is minus that of p, which also keeps
+    // p = 1e-12 inside the range of the inverse normal function.
     double z;
     inv_normal_df(p, &z);
+    if (option == 2) z = -z;
     const double m = a / (a + b);
     const double v = m * (1.0 - m);
     const double n = a * b / (a + b);
