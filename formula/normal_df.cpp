@@ -49,6 +49,29 @@ void normal_df(double x, double* lower, double* upper) {
   dist_report("normal_df", 0, DistMode::N);
 }
 
+namespace {
+
+// z >= 0 with 1 - Phi(z) = p for 0 < p <= 1/2, without the domain check (the inverse
+// normal function passes the exact complement 1 - p, which may lie marginally below PMIN).
+void UpperQuantile(double p, double* z) {
+  const double q = 1.0 - 2.0 * p;
+  if (q <= 1e-5) {
+    // Linear behaviour at the median.
+    *z = q * kSqrtHalfPi;
+    return;
+  }
+  double z0;
+  norm_qt0(p, &z0);
+  double y = z0 * z0 / 2.0;
+  if (p > 0.25)
+    gamma_newton(q, 0.5, &y, DistTail::L);
+  else
+    gamma_newton(2.0 * p, 0.5, &y, DistTail::U);
+  *z = std::sqrt(2.0 * y);
+}
+
+}  // namespace
+
 void normal_upper_quant(double p, double* z) {
   dist_begin("normal_upper_quant");
   if (!InQuantileDomain(p)) {
@@ -56,20 +79,7 @@ void normal_upper_quant(double p, double* z) {
     dist_report("normal_upper_quant", 2, DistMode::F);
     return;
   }
-  const double q = 1.0 - 2.0 * p;
-  if (q <= 1e-5) {
-    // Linear behaviour at the median.
-    *z = q * kSqrtHalfPi;
-  } else {
-    double z0;
-    norm_qt0(p, &z0);
-    double y = z0 * z0 / 2.0;
-    if (p > 0.25)
-      gamma_newton(q, 0.5, &y, DistTail::L);
-    else
-      gamma_newton(2.0 * p, 0.5, &y, DistTail::U);
-    *z = std::sqrt(2.0 * y);
-  }
+  UpperQuantile(p, z);
   dist_report("normal_upper_quant", 0, DistMode::N);
 }
 
@@ -92,9 +102,9 @@ void inv_normal_df(double p, double* z) {
     return;
   }
   if (p >= 0.5) {
-    normal_upper_quant(1.0 - p, z);
+    UpperQuantile(1.0 - p, z);  // 1 - p is exact here
   } else {
-    normal_upper_quant(p, z);
+    UpperQuantile(p, z);
     *z = -*z;
   }
   dist_report("inv_normal_df", 0, DistMode::N);
