@@ -30,11 +30,12 @@ double RootFinder(double dXL, double dXR, CRealFunction& f) {
     const double x = dXL - fL * (dXR - dXL) / (fR - fL);
     const double fx = f.Value(x);
     if (f.IsValueZero(fx) || f.IsBracketSmall(dXL, dXR)) return x;
-    if (fL * fx > 0) {
+    // The signs are compared directly: the product of two tiny values underflows to 0.
+    if ((fL > 0 && fx > 0) || (fL < 0 && fx < 0)) {
       dXL = x;
       fL = fx;
       fR /= 2.0;
-    } else if (fL * fx < 0) {
+    } else if ((fL > 0 && fx < 0) || (fL < 0 && fx > 0)) {
       dXR = x;
       fR = fx;
       fL /= 2.0;

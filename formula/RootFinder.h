@@ -25,7 +25,8 @@ class CRealFunction {
   double m_dFRelTolerance = 1e-12;
 };
 
-// The iteration limit of RootFinder.
+// The iteration limit of RootFinder. NORMSINV's bracket [-36, 0] needs up to about 960
+// iterations at the bottom of its range, Phi(-36) = 4.2e-284.
 inline constexpr int32_t kRootFinderMaxIterations = 1000;
 
 // A zero of f in the bracket [dXL, dXR]. Throws std::runtime_error unless dXL < dXR, when

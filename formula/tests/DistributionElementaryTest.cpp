@@ -64,9 +64,13 @@ TEST(DistributionElementary, GuardedExponentialAndLogarithm) {
   EXPECT_DOUBLE_EQ(exps(0.005), std::expm1(0.005));
   EXPECT_DOUBLE_EQ(exps(-0.009), std::expm1(-0.009));
   EXPECT_DOUBLE_EQ(exps(700.0), std::exp(700.0) - 1.0);
-  EXPECT_EQ(exps(710.0), -DBL_MAX);
-  EXPECT_EQ(errno, EDOM);
-  EXPECT_EQ(exps(-700.0), -DBL_MAX);
+  {
+    lvtest::ScopedDebugOutput output;  // the checks of the range note the failures
+    EXPECT_EQ(exps(710.0), -DBL_MAX);
+    EXPECT_EQ(errno, EDOM);
+    EXPECT_EQ(exps(-700.0), -DBL_MAX);
+    EXPECT_EQ(output.lines().size(), 2u);
+  }
 
   EXPECT_DOUBLE_EQ(logs(0.005), std::log1p(0.005));
   EXPECT_DOUBLE_EQ(logs(-0.0099), std::log1p(-0.0099));
