@@ -62,7 +62,11 @@ void dist_print_status(const char* text = nullptr);
 const char* dist_message(int32_t code);
 // An internal consistency check: on failure writes "dist check failed: <condition>" to the
 // debugger output (never asks the user, never ends the process). Returns the condition.
-bool dist_check(bool condition, const char* conditionText);
+void dist_check_failed(const char* conditionText);
+inline bool dist_check(bool condition, const char* conditionText) {
+  if (!condition) dist_check_failed(conditionText);
+  return condition;
+}
 
 // ---------------------------------------------------------------------------------------
 // Elementary functions. Domain failures set errno (EDOM, ERANGE) and return a sentinel;

@@ -30,6 +30,36 @@ double StirlingSum(double x) {
   return s / x;
 }
 
+// A few recent results of a function, by argument. The distribution routines ask for the
+// same shape parameters over and over (a quantile's Newton steps, a mixture's terms), so
+// the gamma function, its logarithm and the Stirling remainder keep their last results.
+class RecentResults {
+ public:
+  bool Find(double x, double* value) const {
+    for (int i = 0; i < kSize; ++i) {
+      if (m_keys[i] == x) {
+        *value = m_values[i];
+        return true;
+      }
+    }
+    return false;
+  }
+  double Keep(double x, double value) {
+    m_keys[m_next] = x;
+    m_values[m_next] = value;
+    m_next = (m_next + 1) % kSize;
+    return value;
+  }
+
+ private:
+  static constexpr int kSize = 4;
+  double m_keys[kSize] = {NAN, NAN, NAN, NAN};
+  double m_values[kSize] = {};
+  int m_next = 0;
+};
+
+thread_local RecentResults g_gamma, g_lnGamma, g_stirlingRem;
+
 // The number of unit steps that bring x to at least 10.
 int ShiftToTen(double x) {
   int n = static_cast<int>(std::ceil(10.0 - x));
@@ -46,6 +76,9 @@ double Gamma(double x) {
     return 0.0;
   }
   if (x < 2.220446049250313e-16) return 1.0 / x;
+  double known;
+  if (g_gamma.Find(x, &known)) return known;
+  const double x0 = x;
   double a = 1.0;
   while (x < 10.0) {
     a /= x;
@@ -56,7 +89,7 @@ double Gamma(double x) {
     errno = ERANGE;
     return DBL_MAX;
   }
-  return a * std::pow(x * kInvE, x) * std::sqrt(kTwoPi / x) * std::exp(s);
+  return g_gamma.Keep(x0, a * std::pow(x * kInvE, x) * std::sqrt(kTwoPi / x) * std::exp(s));
 }
 
 double lnGamma(double x) {
@@ -65,12 +98,15 @@ double lnGamma(double x) {
     errno = EDOM;
     return -DBL_MAX;
   }
+  double known;
+  if (g_lnGamma.Find(x, &known)) return known;
+  const double x0 = x;
   double a = 1.0;
   while (x < 10.0) {
     a /= x;
     x += 1.0;
   }
-  return std::log(a) + (x - 0.5) * std::log(x) - x + kLn2Pi / 2.0 + StirlingSum(x);
+  return g_lnGamma.Keep(x0, std::log(a) + (x - 0.5) * std::log(x) - x + kLn2Pi / 2.0 + StirlingSum(x));
 }
 
 double digamma(double x) {
@@ -112,6 +148,8 @@ double stirling_rem(double x) {
   if (x == 0) return 0.0;
   // One minus Euler's constant, and pi^2/12.
   if (x <= 1e-5) return x * (0.42278433509846713 - std::log(x)) + 0.8224670334241132 * x * x;
-  if (x <= 9) return lnGamma(x + 1.0) - std::log(std::pow(x * kInvE, x));
-  return std::log(std::sqrt(kTwoPi * x)) + StirlingSum(x);
+  double known;
+  if (g_stirlingRem.Find(x, &known)) return known;
+  if (x <= 9) return g_stirlingRem.Keep(x, lnGamma(x + 1.0) - std::log(std::pow(x * kInvE, x)));
+  return g_stirlingRem.Keep(x, std::log(std::sqrt(kTwoPi * x)) + StirlingSum(x));
 }

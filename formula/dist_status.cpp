@@ -1,7 +1,6 @@
 // The status record shared by every routine of the distribution library, and its checks.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "formula/Distributions.h"
@@ -14,8 +13,9 @@ namespace {
 
 void SetStatus(const char* routine, int32_t code) {
   dist_status.code = code;
-  std::strncpy(dist_status.routine, routine, sizeof(dist_status.routine) - 1);
-  dist_status.routine[sizeof(dist_status.routine) - 1] = '\0';
+  size_t i = 0;
+  for (; i + 1 < sizeof(dist_status.routine) && routine[i] != '\0'; ++i) dist_status.routine[i] = routine[i];
+  dist_status.routine[i] = '\0';
 }
 
 }  // namespace
@@ -44,12 +44,9 @@ void dist_print_status(const char* text) {
     std::fprintf(stderr, "%s (issued from: %s)\n", dist_message(dist_status.code), dist_status.routine);
 }
 
-bool dist_check(bool condition, const char* conditionText) {
-  if (!condition) {
-    std::string line = "dist check failed: ";
-    line += conditionText;
-    line += '\n';
-    platform::OutputDebugText(groundwork::FromUtf8(line));
-  }
-  return condition;
+void dist_check_failed(const char* conditionText) {
+  std::string line = "dist check failed: ";
+  line += conditionText;
+  line += '\n';
+  platform::OutputDebugText(groundwork::FromUtf8(line));
 }

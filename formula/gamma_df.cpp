@@ -11,8 +11,13 @@ constexpr const char* kRoutine = "gamma_df";
 
 double gamma_median(double a) {
   if (a >= 0.59) return a - 1.0 / 3.0;
+  // The small shapes come back again and again (a = 1/2 for the normal distribution).
+  thread_local double lastA = NAN, lastMedian = 0.0;
+  if (a == lastA) return lastMedian;
   const double t = (lnGamma(a + 1.0) - std::log(2.0)) / a;
-  return t < PREC_MIN_E_EXP ? 0.0 : std::exp(t);
+  lastA = a;
+  lastMedian = t < PREC_MIN_E_EXP ? 0.0 : std::exp(t);
+  return lastMedian;
 }
 
 void gamma_df_lower(double x, double a, double* lower, double* upper, double density, double L) {
