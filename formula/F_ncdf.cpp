@@ -1,9 +1,7 @@
 // The central and noncentral F distribution function and the central F quantiles, all
 // through the beta distribution: n1 F/(n2 + n1 F) is Beta(n1/2, n2/2).
 
-#include <cfloat>
-
-#include "formula/Distributions.h"
+#include "formula/DistInternal.h"
 
 namespace {
 
@@ -41,24 +39,14 @@ void F_ncdf(double x, double n1, double n2, double ncp, double* lower, double* u
 }
 
 void F_upper_qt(double p, double n1, double n2, double* x) {
-  dist_begin("F_upper_qt");
-  if (!InQuantileDomain(p, n1, n2)) {
-    *x = -DBL_MAX;
-    dist_report("F_upper_qt", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("F_upper_qt", InQuantileDomain(p, n1, n2), x)) return;
   double y, complement;
   beta_qt(p, n2 / 2.0, n1 / 2.0, &y, &complement);
   ScaleBetaQuantile("F_upper_qt", n1, n2, complement, y, x);
 }
 
 void F_lower_qt(double p, double n1, double n2, double* x) {
-  dist_begin("F_lower_qt");
-  if (!InQuantileDomain(p, n1, n2)) {
-    *x = -DBL_MAX;
-    dist_report("F_lower_qt", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("F_lower_qt", InQuantileDomain(p, n1, n2), x)) return;
   double beta, y;
   beta_qt(p, n1 / 2.0, n2 / 2.0, &beta, &y);
   ScaleBetaQuantile("F_lower_qt", n1, n2, beta, y, x);

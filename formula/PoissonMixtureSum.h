@@ -123,7 +123,13 @@ double SumUpward(const Terms& terms, int64_t L, double J, const MixtureLimits& l
 
 // The ends of the Poisson range that carry all but 5e-10 of the mass: the index of the
 // upper quantile, and of the lower one. Return false with status 4 when the quantile fails.
-bool PoissonRangeTop(double lambda, const char* routine, int64_t* K);
-bool PoissonRangeBottom(double lambda, const char* routine, int64_t* L);
+bool PoissonRangeEdge(void (*quantile)(double, double, uint32_t*, double*), double lambda, const char* routine,
+                      int64_t* index);
+inline bool PoissonRangeTop(double lambda, const char* routine, int64_t* K) {
+  return PoissonRangeEdge(poisson_upper_quant, lambda, routine, K);
+}
+inline bool PoissonRangeBottom(double lambda, const char* routine, int64_t* L) {
+  return PoissonRangeEdge(poisson_lower_quant, lambda, routine, L);
+}
 
 }  // namespace dist_detail

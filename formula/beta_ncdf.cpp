@@ -9,27 +9,16 @@
 
 namespace dist_detail {
 
-bool PoissonRangeTop(double lambda, const char* routine, int64_t* K) {
+bool PoissonRangeEdge(void (*quantile)(double, double, uint32_t*, double*), double lambda, const char* routine,
+                      int64_t* index) {
   uint32_t k = 0;
   double frac;
-  poisson_upper_quant(kMixtureTolerance, lambda, &k, &frac);
+  quantile(kMixtureTolerance, lambda, &k, &frac);
   if (dist_status.code >= 2) {
     dist_report(routine, 4, DistMode::F);
     return false;
   }
-  *K = k;
-  return true;
-}
-
-bool PoissonRangeBottom(double lambda, const char* routine, int64_t* L) {
-  uint32_t k = 0;
-  double frac;
-  poisson_lower_quant(kMixtureTolerance, lambda, &k, &frac);
-  if (dist_status.code >= 2) {
-    dist_report(routine, 4, DistMode::F);
-    return false;
-  }
-  *L = k;
+  *index = k;
   return true;
 }
 
@@ -139,6 +128,47 @@ void NearTailFirst(bool lowerFirst, LowerSum lowerSum, UpperSum upperSum, double
   }
 }
 
+// What sets the two kinds apart in their common steps.
+struct KindSteps {
+  const char* routine;
+  double shifted;     // the parameter that carries the noncentrality
+  bool reflect;       // whether x lies in the half computed as the other kind at 1 - x
+  bool lowerFirst;    // whether x lies below the approximate mean
+};
+
+// The checks, the central case, the reflection and the two mixture sums.
+template <class Reflected, class LowerSum, class UpperSum>
+void Noncentral(const KindSteps& steps, double x, double a, double b, double lambda, double* lower, double* upper,
+                Reflected reflected, LowerSum lowerSum, UpperSum upperSum) {
+  if (!InDomain(x, a, b, lambda)) {
+    dist_report(steps.routine, 2, DistMode::F);
+    return;
+  }
+  if (RangeTooWide(steps.shifted, lambda)) {
+    dist_report(steps.routine, 3, DistMode::F);
+    return;
+  }
+  if (lambda == 0) {
+    double spare;
+    beta_df(x, a, b, lower, upper, &spare);
+    dist_report(steps.routine, 0, DistMode::N);
+    return;
+  }
+  if (steps.reflect) {
+    reflected();
+    dist_report(steps.routine, 0, DistMode::N);
+    return;
+  }
+  dist_begin(steps.routine);
+  if (x == 0) {
+    *lower = 0.0;
+    *upper = 1.0;
+    dist_report(steps.routine, 0, DistMode::F);
+    return;
+  }
+  NearTailFirst(steps.lowerFirst, lowerSum, upperSum, lower, upper);
+}
+
 }  // namespace
 
 double beta_ncdf_lower(double x, double a, double b, double lambda) {
@@ -187,69 +217,15 @@ double beta_ncdf2_upper(double x, double a, double b, double lambda) {
 }
 
 void beta_ncdf(double x, double a, double b, double lambda, double* lower, double* upper) {
-  constexpr const char* kRoutine = "beta_ncdf";
-  if (!InDomain(x, a, b, lambda)) {
-    dist_report(kRoutine, 2, DistMode::F);
-    return;
-  }
-  if (RangeTooWide(a, lambda)) {
-    dist_report(kRoutine, 3, DistMode::F);
-    return;
-  }
-  if (lambda == 0) {
-    double spare;
-    beta_df(x, a, b, lower, upper, &spare);
-    dist_report(kRoutine, 0, DistMode::N);
-    return;
-  }
-  if (x > 0.5) {
-    beta_ncdf2(1.0 - x, b, a, lambda, upper, lower);
-    dist_report(kRoutine, 0, DistMode::N);
-    return;
-  }
-  dist_begin(kRoutine);
-  if (x == 0) {
-    *lower = 0.0;
-    *upper = 1.0;
-    dist_report(kRoutine, 0, DistMode::F);
-    return;
-  }
-  const double m = (a + lambda) / (a + b + lambda);
-  NearTailFirst(
-      x <= m, [&] { return beta_ncdf_lower(x, a, b, lambda); }, [&] { return beta_ncdf_upper(x, a, b, lambda); }, lower,
-      upper);
+  const KindSteps steps = {kFirstKind.routine, a, x > 0.5, x <= (a + lambda) / (a + b + lambda)};
+  Noncentral(
+      steps, x, a, b, lambda, lower, upper, [&] { beta_ncdf2(1.0 - x, b, a, lambda, upper, lower); },
+      [&] { return beta_ncdf_lower(x, a, b, lambda); }, [&] { return beta_ncdf_upper(x, a, b, lambda); });
 }
 
 void beta_ncdf2(double x, double a, double b, double lambda, double* lower, double* upper) {
-  constexpr const char* kRoutine = "beta_ncdf2";
-  if (!InDomain(x, a, b, lambda)) {
-    dist_report(kRoutine, 2, DistMode::F);
-    return;
-  }
-  if (RangeTooWide(b, lambda)) {
-    dist_report(kRoutine, 3, DistMode::F);
-    return;
-  }
-  if (lambda == 0) {
-    double spare;
-    beta_df(x, a, b, lower, upper, &spare);
-    dist_report(kRoutine, 0, DistMode::N);
-    return;
-  }
-  if (x >= 0.5) {
-    beta_ncdf(1.0 - x, b, a, lambda, upper, lower);
-    dist_report(kRoutine, 0, DistMode::N);
-    return;
-  }
-  dist_begin(kRoutine);
-  if (x == 0) {
-    *lower = 0.0;
-    *upper = 1.0;
-    dist_report(kRoutine, 0, DistMode::F);
-    return;
-  }
-  const double m = a / (a + b + lambda);
-  NearTailFirst(
-      x < m, [&] { return beta_ncdf2_lower(x, a, b, lambda); }, [&] { return beta_ncdf2_upper(x, a, b, lambda); }, lower,
-      upper);
+  const KindSteps steps = {kSecondKind.routine, b, x >= 0.5, x < a / (a + b + lambda)};
+  Noncentral(
+      steps, x, a, b, lambda, lower, upper, [&] { beta_ncdf(1.0 - x, b, a, lambda, upper, lower); },
+      [&] { return beta_ncdf2_lower(x, a, b, lambda); }, [&] { return beta_ncdf2_upper(x, a, b, lambda); });
 }

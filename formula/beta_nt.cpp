@@ -1,10 +1,9 @@
 // Newton's method on the beta distribution function. A step that would return to the
 // previous iterate is halved, which breaks two-cycles.
 
-#include <algorithm>
 #include <cmath>
 
-#include "formula/Distributions.h"
+#include "formula/DistInternal.h"
 
 void beta_newton(double p, double a, double b, double* x, DistTail kind) {
   double delta = 0.0, fac = 1.0, previous = -1.0;
@@ -22,14 +21,7 @@ void beta_newton(double p, double a, double b, double* x, DistTail kind) {
       dist_report("beta_newton", 4, DistMode::F);
       return;
     }
-    if (kind == DistTail::L) {
-      delta = (p - P) / f;
-      fac = P / f;
-    } else {
-      delta = (Q - p) / f;
-      fac = Q / f;
-    }
-    fac = std::max(fac, *x);
+    dist_detail::NewtonStep(kind, p, P, Q, f, *x, &delta, &fac);
     if (std::fabs(delta) <= TAMIS_EPSILON * fac) break;
   }
   if (!dist_check(std::fabs(delta) <= TAMIS_EPSILON * fac, "ABS(delta) <= TAMIS_EPSILON*fac")) {

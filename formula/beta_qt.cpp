@@ -1,9 +1,7 @@
 // Beta quantiles: a start value chosen by the shape of the density, refined by Newton's
 // method on the tail that keeps the iteration monotone.
 
-#include <cfloat>
-
-#include "formula/Distributions.h"
+#include "formula/DistInternal.h"
 
 namespace {
 
@@ -127,24 +125,14 @@ void beta_qt(double p, double a, double b, double* x, double* y) {
 }
 
 void beta_lower_quant(double p, double a, double b, double* x) {
-  dist_begin("beta_lower_quant");
-  if (!InDomain(p, a, b)) {
-    *x = -DBL_MAX;
-    dist_report("beta_lower_quant", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("beta_lower_quant", InDomain(p, a, b), x)) return;
   double spare;
   beta_qt(p, a, b, x, &spare);
   dist_report("beta_lower_quant", 0, DistMode::N);
 }
 
 void beta_upper_quant(double p, double a, double b, double* x) {
-  dist_begin("beta_upper_quant");
-  if (!InDomain(p, a, b)) {
-    *x = -DBL_MAX;
-    dist_report("beta_upper_quant", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("beta_upper_quant", InDomain(p, a, b), x)) return;
   double spare;
   beta_qt(p, b, a, &spare, x);
   dist_report("beta_upper_quant", 0, DistMode::N);

@@ -1,9 +1,8 @@
 // Newton's method on the gamma distribution function.
 
-#include <algorithm>
 #include <cmath>
 
-#include "formula/Distributions.h"
+#include "formula/DistInternal.h"
 
 void gamma_newton(double p, double a, double* x, DistTail kind) {
   double delta = 0.0, fac = -1.0;
@@ -15,14 +14,7 @@ void gamma_newton(double p, double a, double* x, DistTail kind) {
       dist_report("gamma_newton", 4, DistMode::F);
       return;
     }
-    if (kind == DistTail::L) {
-      delta = (p - P) / f;
-      fac = P / f;
-    } else {
-      delta = (Q - p) / f;
-      fac = Q / f;
-    }
-    fac = std::max(fac, *x);
+    dist_detail::NewtonStep(kind, p, P, Q, f, *x, &delta, &fac);
   }
   if (!dist_check(std::fabs(delta) < TAMIS_EPSILON * fac, "ABS(delta) < TAMIS_EPSILON*fac")) {
     dist_report("gamma_newton", 4, DistMode::F);

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "formula/Distributions.h"
+#include "formula/DistInternal.h"
 
 namespace {
 
@@ -73,34 +73,19 @@ void UpperQuantile(double p, double* z) {
 }  // namespace
 
 void normal_upper_quant(double p, double* z) {
-  dist_begin("normal_upper_quant");
-  if (!InQuantileDomain(p)) {
-    *z = -DBL_MAX;
-    dist_report("normal_upper_quant", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("normal_upper_quant", InQuantileDomain(p), z)) return;
   UpperQuantile(p, z);
   dist_report("normal_upper_quant", 0, DistMode::N);
 }
 
 void normal_lower_quant(double p, double* z) {
-  dist_begin("normal_lower_quant");
-  if (!InQuantileDomain(p)) {
-    *z = -DBL_MAX;
-    dist_report("normal_lower_quant", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("normal_lower_quant", InQuantileDomain(p), z)) return;
   normal_upper_quant(p, z);
   *z = -*z;
 }
 
 void inv_normal_df(double p, double* z) {
-  dist_begin("inv_normal_df");
-  if (!(p >= PMIN && p <= 0.999999999999)) {
-    *z = -DBL_MAX;
-    dist_report("inv_normal_df", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("inv_normal_df", p >= PMIN && p <= 0.999999999999, z)) return;
   if (p >= 0.5) {
     UpperQuantile(1.0 - p, z);  // 1 - p is exact here
   } else {

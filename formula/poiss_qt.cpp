@@ -10,7 +10,13 @@ namespace {
 
 constexpr int kMaxSteps = 40;
 
-bool InDomain(double p, double lambda) { return lambda >= 0 && lambda <= TAMIS_MAXINT && p >= PMIN && p <= PMAX; }
+// Starts a quantile: resets the status and, outside the domain, reports code 2.
+bool Begin(const char* routine, double p, double lambda) {
+  dist_begin(routine);
+  if (lambda >= 0 && lambda <= TAMIS_MAXINT && p >= PMIN && p <= PMAX) return true;
+  dist_report(routine, 2, DistMode::F);
+  return false;
+}
 
 // The Cornish-Fisher start lambda + sqrt(lambda) z - 1/2 + (z^2 - 1)/6, cut to an integer.
 double CornishFisher(double lambda, double z) { return std::trunc(lambda + std::sqrt(lambda) * z - 0.5 + (z * z - 1.0) / 6.0); }
@@ -30,11 +36,7 @@ void Finish(const char* routine, double diff, double pk, double* frac) {
 
 void poisson_lower_quant(double p, double lambda, uint32_t* k, double* frac) {
   constexpr const char* kRoutine = "poisson_lower_quant";
-  dist_begin(kRoutine);
-  if (!InDomain(p, lambda)) {
-    dist_report(kRoutine, 2, DistMode::F);
-    return;
-  }
+  if (!Begin(kRoutine, p, lambda)) return;
   uint32_t n;
   double pk, cum, diff;
   if (lambda <= 36) {
@@ -68,11 +70,7 @@ void poisson_lower_quant(double p, double lambda, uint32_t* k, double* frac) {
 
 void poisson_upper_quant(double p, double lambda, uint32_t* k, double* frac) {
   constexpr const char* kRoutine = "poisson_upper_quant";
-  dist_begin(kRoutine);
-  if (!InDomain(p, lambda)) {
-    dist_report(kRoutine, 2, DistMode::F);
-    return;
-  }
+  if (!Begin(kRoutine, p, lambda)) return;
   uint32_t n;
   if (lambda < 5e-13) {
     n = 0;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "formula/Distributions.h"
+#include "formula/DistInternal.h"
 
 namespace {
 
@@ -14,6 +14,8 @@ namespace {
 constexpr double kDeltaLowerTailZero = 36.27214;
 // From this many degrees of freedom on the approximation alone serves negative t.
 constexpr double kApproximationDf = 1000;
+
+bool InQuantileDomain(double p, double nu) { return p >= PMIN && p <= PMAX && nu >= 0.002 && nu <= TAMIS_MAXDF; }
 
 bool RangeTooWide(double nu, double lambda) { return lambda + nu / 2.0 + 6.1738 * std::sqrt(lambda) > TAMIS_MAXINT; }
 
@@ -126,12 +128,7 @@ void t_ncexa(double t, double nu, double delta, double* lower, double* upper) {
 }
 
 void t_upper_qt(double p, double nu, double* t) {
-  dist_begin("t_upper_qt");
-  if (!(p >= PMIN && p <= PMAX && nu >= 0.002 && nu <= TAMIS_MAXDF)) {
-    *t = -DBL_MAX;
-    dist_report("t_upper_qt", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("t_upper_qt", InQuantileDomain(p, nu), t)) return;
   if (1.0 - 2.0 * p < 1e-12) {
     *t = 0.0;
     dist_report("t_upper_qt", 0, DistMode::N);
@@ -151,12 +148,7 @@ void t_upper_qt(double p, double nu, double* t) {
 }
 
 void t_lower_qt(double p, double nu, double* t) {
-  dist_begin("t_lower_qt");
-  if (!(p >= PMIN && p <= PMAX && nu >= 0.002 && nu <= TAMIS_MAXDF)) {
-    *t = -DBL_MAX;
-    dist_report("t_lower_qt", 2, DistMode::F);
-    return;
-  }
+  if (!dist_detail::BeginQuantile("t_lower_qt", InQuantileDomain(p, nu), t)) return;
   t_upper_qt(p, nu, t);
   *t = -*t;
   dist_report("t_lower_qt", 0, DistMode::N);
