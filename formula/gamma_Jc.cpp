@@ -12,18 +12,26 @@ int gamma_Jc(double x, double a, double* J) {
     *J = std::exp(x) * std::pow(x, 1.0 - a) * gamma_ps(x, a);
     return 0;
   }
+  // The convergents v2 = B/D (below) and v1 = A/C (above) are compared without dividing:
+  // (v1 - v2)/v2 < TAMIS_EPSILON as A D < (1 + TAMIS_EPSILON) B C, all four being positive.
+  // They grow by about x + i per step; a rescale keeps the products finite.
   double A = 1.0, B = 0.0, C = 1.0, D = 1.0;
-  double v1 = 0.0, v2 = 1.0;
-  for (int i = 1; i <= 80; ++i) {
+  bool converged = false;
+  for (int i = 1; i <= 80 && !converged; ++i) {
     B = x * A + (i - a) * B;
     D = x * C + (i - a) * D;
-    v2 = B / D;
     A = i * A + B;
     C = i * C + D;
-    v1 = A / C;
-    if ((v1 - v2) / v2 < TAMIS_EPSILON) break;
+    if (C > 1e100) {
+      A /= C;
+      B /= C;
+      D /= C;
+      C = 1.0;
+    }
+    converged = A * D < (1.0 + TAMIS_EPSILON) * B * C;
   }
-  if (!dist_check((v1 - v2) / v2 < TAMIS_EPSILON, "(v1-v2)/v2 < TAMIS_EPSILON")) return 4;
+  if (!dist_check(converged, "(v1-v2)/v2 < TAMIS_EPSILON")) return 4;
+  const double v1 = A / C, v2 = B / D;
   *J = (v1 + v2) / 2.0;
   return 0;
 }
