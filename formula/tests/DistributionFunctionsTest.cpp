@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "formula/Distributions.h"
 
@@ -370,6 +372,20 @@ TEST(TDistribution, NoncentralPathsAndCodes) {
   // t = 2, nu = 10, delta = 1: the odd upper sum first; the tails sum to 1.
   t_ncdf(2.0, 10.0, 1.0, &lower, &upper);
   EXPECT_NEAR(lower + upper, 1.0, 4e-16);
+
+  // Negative t with a large noncentrality: the lower tail B2 - OU cancels. Between three
+  // and six digits lost the value stands with status 1; beyond, the approximation
+  // replaces it, also with status 1.
+  const double approx = t_ncdf_approx(-5.0, 3.0, 3.0);
+  t_ncdf(-5.0, 3.0, 3.0, &lower, &upper);
+  EXPECT_EQ(dist_status.code, 1);
+  EXPECT_NE(lower, approx);
+  EXPECT_NEAR(lower, 1.6373126759072594e-06, 1e-5 * 1.64e-6);
+  const double fallback = t_ncdf_approx(-20.0, 20.0, 8.0);
+  t_ncdf(-20.0, 20.0, 8.0, &lower, &upper);
+  EXPECT_EQ(dist_status.code, 1);
+  EXPECT_EQ(lower, fallback);
+  EXPECT_EQ(upper, 1.0 - fallback);
 
   for (auto [nu, delta, code] : {std::tuple{0.0, 1.0, 2}, std::tuple{2e8, 1.0, 2}, std::tuple{10.0, 1e5, 3}}) {
     lower = upper = kUntouched;
