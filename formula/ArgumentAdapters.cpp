@@ -248,7 +248,7 @@ void ApplyListPair(const BuiltinArguments& args, CFormulaValues* result, IFormul
   }
   std::vector<std::pair<NumberList, NumberList>> pairs;
   if (!PairNumericVectors(args[0], args[1], pairs)) return AddFailure(result, 213);
-  for (const auto& [first, second] : pairs) AddComputed(result, [&] { return fn(first, second); });
+  for (const auto& pair : pairs) AddComputed(result, [&] { return fn(pair.first, pair.second); });
 }
 
 void ApplyListTransform(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost*, ListTransformFunction fn) {

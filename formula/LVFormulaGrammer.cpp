@@ -1,5 +1,11 @@
 #include "formula/LVFormulaGrammer.h"
 
+// g++ 12 reports uses after free inside the parser library's reference counting when it
+// inlines a whole parse (a known false positive of that release).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_chset.hpp>
 
@@ -262,6 +268,15 @@ struct CLVFormulaGrammer::Rules {
   FormulaGrammar grammar{&state};
 };
 
+namespace {
+// The rules do not depend on the object that parses, so every grammar object of a thread
+// shares one set, built at the thread's first parse.
+CLVFormulaGrammer::Rules* SharedRules() {
+  thread_local CLVFormulaGrammer::Rules rules;
+  return &rules;
+}
+}  // namespace
+
 CLVFormulaGrammer::CLVFormulaGrammer() { g_pSemActReceiver = nullptr; }
 CLVFormulaGrammer::~CLVFormulaGrammer() = default;
 
@@ -272,7 +287,7 @@ CLVFormulaGrammer::ParseResult CLVFormulaGrammer::Parse(const char16_t* text) co
   while (text[length] != 0) {
     if (++length > kMaxFormulaLength) return result;
   }
-  if (!m_pRules) m_pRules = std::make_unique<Rules>();
+  if (!m_pRules) m_pRules = SharedRules();
   m_pRules->state = NestingState{};
   const sc::parse_info<Iter> info = sc::parse(text, text + length, m_pRules->grammar, Chars().blank);
   if (m_pRules->state.tooDeep) return result;

@@ -19,7 +19,6 @@
 // kMaxFormulaNesting, does not parse.
 
 #include <cstddef>
-#include <memory>
 
 #include "formula/FormulaSemAct.h"
 
@@ -45,13 +44,14 @@ class CLVFormulaGrammer {
   CLVFormulaGrammer(const CLVFormulaGrammer&) = delete;
   CLVFormulaGrammer& operator=(const CLVFormulaGrammer&) = delete;
 
-  // Phrase-level parse of a NUL-terminated text with the start rule; the rule set is built
-  // on the first parse and kept for the object's life.
+  // Phrase-level parse of a NUL-terminated text with the start rule. The rule set is built
+  // at the first parse on the thread and shared by later grammar objects.
   ParseResult Parse(const char16_t* text) const;
 
- private:
   struct Rules;
-  mutable std::unique_ptr<Rules> m_pRules;
+
+ private:
+  mutable Rules* m_pRules = nullptr;
 };
 
 // The parse step of every job of the library: a fresh grammar, `receiver` installed, the
