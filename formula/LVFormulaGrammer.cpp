@@ -9,13 +9,14 @@
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_chset.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "groundwork/NumberUtil.h"
 
 namespace sc = boost::spirit::classic;
 
@@ -27,8 +28,44 @@ thread_local IFormulaSemAct* g_pSemActReceiver = nullptr;
 
 // ---------------------------------------------------------------------------------------
 // Number text. The grammar has already checked the lexeme, so only the conversion is
-// left: correctly rounded, independent of any locale. A magnitude beyond the double range
-// becomes infinity (the evaluation reports it), one below it zero.
+// left, in the raw format that stored numbers use too. A magnitude beyond the range of a
+// double becomes infinity (the evaluation reports it as an overflow), one below it zero.
+
+double OutOfRange(std::u16string_view digits) {
+  // The decimal position of the first significant digit, with the exponent, decides.
+  long integerDigits = 0;         // significant digits before the point
+  long zerosAfterPoint = 0;       // zeros between the point and the first significant digit
+  bool seenPoint = false, seenSignificant = false;
+  std::size_t i = 0;
+  for (; i < digits.size() && digits[i] != u'e' && digits[i] != u'E'; ++i) {
+    const char16_t c = digits[i];
+    if (c == u'.') {
+      seenPoint = true;
+    } else if (!seenPoint) {
+      if (c != u'0' || seenSignificant) {
+        seenSignificant = true;
+        ++integerDigits;
+      }
+    } else if (!seenSignificant) {
+      if (c == u'0') {
+        ++zerosAfterPoint;
+      } else {
+        seenSignificant = true;
+      }
+    }
+  }
+  if (!seenSignificant) return 0.0;
+  long exponent = 0;
+  if (i < digits.size()) {
+    bool negative = false;
+    std::size_t j = i + 1;
+    if (j < digits.size() && (digits[j] == u'+' || digits[j] == u'-')) negative = digits[j++] == u'-';
+    for (; j < digits.size(); ++j) exponent = std::min(exponent * 10 + (digits[j] - u'0'), 1000000L);
+    if (negative) exponent = -exponent;
+  }
+  const long magnitude = integerDigits > 0 ? integerDigits : -zerosAfterPoint;
+  return exponent + magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
 
 double ConvertNumber(Iter first, Iter last) {
   bool negative = false;
@@ -36,43 +73,9 @@ double ConvertNumber(Iter first, Iter last) {
     negative = *first == u'-';
     ++first;
   }
-  std::string ascii(static_cast<std::size_t>(last - first), '\0');
-  for (std::size_t i = 0; first + i != last; ++i) ascii[i] = static_cast<char>(first[i]);
-
+  const std::u16string digits(first, last);
   double value = 0.0;
-  auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
-                                   std::chars_format::general);
-  (void)end;
-  if (ec == std::errc::result_out_of_range) {
-    // Decide between overflow and underflow from the decimal exponent of the first
-    // significant digit.
-    long exponent = 0;
-    long digitsBeforePoint = 0;
-    long leadingZerosAfterPoint = 0;
-    bool seenPoint = false, seenSignificant = false;
-    std::size_t i = 0;
-    for (; i < ascii.size() && ascii[i] != 'e' && ascii[i] != 'E'; ++i) {
-      const char c = ascii[i];
-      if (c == '.') {
-        seenPoint = true;
-      } else if (!seenSignificant && c == '0') {
-        if (seenPoint) ++leadingZerosAfterPoint;
-      } else {
-        seenSignificant = true;
-        if (!seenPoint) ++digitsBeforePoint;
-      }
-    }
-    if (i < ascii.size()) {
-      long e = 0;
-      bool eNegative = false;
-      std::size_t j = i + 1;
-      if (j < ascii.size() && (ascii[j] == '+' || ascii[j] == '-')) eNegative = ascii[j++] == '-';
-      for (; j < ascii.size(); ++j) e = std::min(e * 10 + (ascii[j] - '0'), 100000L);
-      exponent = eNegative ? -e : e;
-    }
-    const long magnitude = exponent + (digitsBeforePoint > 0 ? digitsBeforePoint : -leadingZerosAfterPoint);
-    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  }
+  if (!groundwork::StrToDouble(digits.c_str(), &value, groundwork::eRawFormat)) value = OutOfRange(digits);
   return negative ? -value : value;
 }
 

@@ -162,3 +162,26 @@ TEST(FormulaErrorContext, MissingValueHelpers) {
 }
 
 }  // namespace
+
+#include "formula/FormulaDebugString.h"
+
+namespace {
+
+TEST(FormulaDebugString, Lines) {
+  Held held;
+  EXPECT_EQ(CreateDebugString(nullptr), u"");
+  EXPECT_EQ(CreateDebugString(held(new CFormulaValues)), u"Count: 0,  Row: 1,  Col: 1\r\n\r\n");
+  EXPECT_EQ(CreateDebugString(held(Make({7, Value::Missing(u"X", 216)}, 1, 2))),
+            u"Count: 2,  Row: 1,  Col: 2\r\n\r\nvtInt    : 7\r\nvtMissing: 216, X\r\n");
+  EXPECT_EQ(CreateDebugString(held(Make({2.5, u"text"}))),
+            u"Count: 2,  Row: 1,  Col: 1\r\n\r\nvtDouble : 2.5\r\nvtString : text\r\n");
+  // A vtNone value, as a matrix that reports one carries it.
+  struct WithNone : CFormulaValues {
+    EFormulaValueType GetType(int index) override { return index == 0 ? vtNone : CFormulaValues::GetType(index); }
+  };
+  CFormulaValues* withNone = held(new WithNone);
+  withNone->AddInt(1);
+  EXPECT_EQ(CreateDebugString(withNone), u"Count: 1,  Row: 1,  Col: 1\r\n\r\nvtNone   :\r\n");
+}
+
+}  // namespace

@@ -103,7 +103,8 @@ TEST(LVFormulaGrammer, NumbersConvertExactlyAndBeyondRange) {
     const char16_t* text;
     double value;
   } cases[] = {{u"0.1", 0.1}, {u"1E-3", 0.001}, {u".5", 0.5}, {u"5.", 5.0}, {u"+2", 2.0},
-               {u"1e400", HUGE_VAL}, {u"-1e400", -HUGE_VAL}, {u"1e-400", 0.0}, {u"123456789012345678901234567890", 1.2345678901234568e29}};
+               {u"1e400", HUGE_VAL}, {u"-1e400", -HUGE_VAL}, {u"1e-400", 0.0}, {u"123456789012345678901234567890", 1.2345678901234568e29},
+               {u"0.0001e-330", 0.0}, {u"1000e306", HUGE_VAL}, {u"0.001e311", 1e308}, {u"0e999", 0.0}};
   for (const auto& c : cases) {
     ASSERT_TRUE(ParseWholeFormula(c.text, &sink)) << lvtest::Utf8(c.text);
     EXPECT_EQ(sink.last, c.value) << lvtest::Utf8(c.text);
