@@ -12,6 +12,9 @@
 //
 // Several formulas may write the same output: the name's inputs are everything any of them
 // reads, and all of them get the name's level.
+//
+// Every formula must carry its output part: without one, the grammar reports a leading
+// name as the output (see IFormulaEngine).
 
 #include <string>
 #include <vector>

@@ -411,20 +411,21 @@ bool ParseWholeFormula(const char16_t* text, IFormulaSemAct* receiver) {
   if (remember) {
     auto& store = ReplayStore();
     if (auto found = store.find(view); found != store.end()) {
-      SetSemActReceiver(receiver);
       found->second.Replay(receiver);
       return found->second.m_full;
     }
   }
   if (!remember) {
     SetSemActReceiver(receiver);
-    return grammar.Parse(text).full;
+    const bool full = grammar.Parse(text).full;
+    SetSemActReceiver(nullptr);
+    return full;
   }
 
   CActionTape tape(receiver);
   SetSemActReceiver(&tape);
   tape.m_full = grammar.Parse(text).full;
-  SetSemActReceiver(receiver);
+  SetSemActReceiver(nullptr);  // the receiver is the caller's local object: point nowhere
   tape.StopForwarding();
 
   const bool full = tape.m_full;

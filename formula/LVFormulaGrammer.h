@@ -57,5 +57,6 @@ class CLVFormulaGrammer {
 // The parse step of every job of the library: a fresh grammar, `receiver` installed, the
 // whole text parsed. True only when the whole text matched; the receiver's product is to
 // be used only then. Parsing the same text again replays the actions recorded the first
-// time instead of running the grammar, which the receiver cannot tell apart.
+// time instead of running the grammar, which the receiver cannot tell apart. Afterwards no
+// receiver is installed.
 bool ParseWholeFormula(const char16_t* text, IFormulaSemAct* receiver);
