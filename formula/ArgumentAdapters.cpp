@@ -427,26 +427,20 @@ bool PairNumericVectors(IFormulaValues* first, IFormulaValues* second,
         pairs.emplace_back(std::move(fromVector), std::move(fromMatrix));
       }
     };
-    if (vector->GetRows() > 1) {
-      NumberList column;
-      GetNumericValuesAtCol(vector, 0, column, true);
-      for (int c = 0; c < matrix->GetCols(); ++c) {
+    // Each row or column of the matrix against the vector's only row or column.
+    using LineReader = void (*)(IFormulaValues*, int, std::vector<double>&, bool);
+    auto pairLines = [&](LineReader read, int lines) {
+      NumberList fixed;
+      read(vector, 0, fixed, true);
+      for (int line = 0; line < lines; ++line) {
         NumberList part;
-        GetNumericValuesAtCol(matrix, c, part, true);
-        add(std::move(part), column);
+        read(matrix, line, part, true);
+        add(std::move(part), fixed);
       }
       return true;
-    }
-    if (vector->GetCols() > 1) {
-      NumberList row;
-      GetNumericValuesAtRow(vector, 0, row, true);
-      for (int r = 0; r < matrix->GetRows(); ++r) {
-        NumberList part;
-        GetNumericValuesAtRow(matrix, r, part, true);
-        add(std::move(part), row);
-      }
-      return true;
-    }
+    };
+    if (vector->GetRows() > 1) return pairLines(GetNumericValuesAtCol, matrix->GetCols());
+    if (vector->GetCols() > 1) return pairLines(GetNumericValuesAtRow, matrix->GetRows());
     return false;
   }
   if (first->GetCount() != second->GetCount()) return false;

@@ -4,12 +4,12 @@
 // order, as (unit, operator) pairs of operand sequences, and precedence applies when the
 // sequences evaluate. One builder serves exactly one parse.
 
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "formula/CalcUnit.h"
 #include "formula/FormulaSemAct.h"
+#include "formula/SequenceStack.h"
 
 class CalcBuilder : public IFormulaSemAct {
  public:
@@ -42,9 +42,8 @@ class CalcBuilder : public IFormulaSemAct {
  private:
   void AddUnit(CalcUnitBase* unit);
 
-  std::deque<CalcUnitBasicMath*> m_dqBasicMath;  // open sequences; the back receives
-  std::deque<CalcUnitFunction*> m_dqFunction;    // open calls and groups
   std::unique_ptr<CalcUnitBasicMath> m_pRoot;    // owns the whole tree
+  CSequenceStack<CalcUnitBasicMath, CalcUnitFunction> m_stack;  // open sequences and calls
   int m_iOperator = clvformula::opNone;          // joins the next operand to the previous
   std::u16string m_strFunction;                  // the latest function name reported
   IFormulaHost* m_pHost = nullptr;

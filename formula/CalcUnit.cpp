@@ -136,6 +136,10 @@ int StringToOperator(const char16_t* text) {
   return found == map.end() ? clvformula::opNone : found->second;
 }
 
+int CalcOpToOperator(const char16_t* text) {
+  return std::u16string_view(text) == u"**" ? clvformula::opPower : StringToOperator(text);
+}
+
 // ---------------------------------------------------------------------------------------
 
 IFormulaValues* CalcUnitConstant::Evaluate() {

@@ -51,6 +51,8 @@ std::u16string OperatorToString(int code);
 // The code of a symbol (exact comparison); clvformula::opNone for anything else, "**"
 // included.
 int StringToOperator(const char16_t* text);
+// The code of an arithmetic operator as the grammar reports it: "**" is the power too.
+int CalcOpToOperator(const char16_t* text);
 
 class CalcUnitBase {
  public:

@@ -75,13 +75,12 @@ void CValidatorUnitBasicMath::ApplyOperators(int mask, std::vector<std::pair<EEv
 
 // ---------------------------------------------------------------------------------------
 
-CValidatorBuilder::CValidatorBuilder() : m_pRoot(std::make_unique<CValidatorUnitBasicMath>()) {
-  m_dqBasicMath.push_back(m_pRoot.get());
-}
+CValidatorBuilder::CValidatorBuilder()
+    : m_pRoot(std::make_unique<CValidatorUnitBasicMath>()), m_stack(m_pRoot.get()) {}
 
 CValidatorBuilder::~CValidatorBuilder() = default;
 
-void CValidatorBuilder::AddUnit(CValidatorUnitBase* unit) { m_dqBasicMath.back()->AddOperand(unit, m_iOperator); }
+void CValidatorBuilder::AddUnit(CValidatorUnitBase* unit) { m_stack.Current()->AddOperand(unit, m_iOperator); }
 
 void CValidatorBuilder::OnFunction(const char16_t* name) { m_strFunction = name; }
 
@@ -94,33 +93,24 @@ void CValidatorBuilder::OnOutputVariable(const char16_t* name) { m_strOutput = n
 void CValidatorBuilder::OnStringLiteral(const char16_t*) { AddUnit(new CValidatorUnitStringLiteral); }
 void CValidatorBuilder::OnConstant(double) { AddUnit(new CValidatorUnitConstant); }
 
-void CValidatorBuilder::OnCalcOp(const char16_t* op) {
-  m_iOperator = std::u16string_view(op) == u"**" ? clvformula::opPower : StringToOperator(op);
-}
+void CValidatorBuilder::OnCalcOp(const char16_t* op) { m_iOperator = CalcOpToOperator(op); }
 
 void CValidatorBuilder::OnParenBegin() {
   auto* function = new CValidatorUnitFunction(m_strFunction.c_str());
   auto* argument = new CValidatorUnitBasicMath;
   function->AddArgument(argument);
   AddUnit(function);
-  m_dqFunction.push_back(function);
-  m_dqBasicMath.push_back(argument);
+  m_stack.Open(function, argument);
 }
 
 void CValidatorBuilder::OnParenEnd() {
-  if (!m_dqFunction.empty()) m_dqFunction.back()->RemoveEmptyLastArgument();
-  if (m_dqBasicMath.size() > 1) m_dqBasicMath.pop_back();
-  if (!m_dqFunction.empty()) m_dqFunction.pop_back();
+  m_stack.Close();
   m_strFunction.clear();
   m_iOperator = 0;
 }
 
 void CValidatorBuilder::OnComma() {
-  if (m_dqFunction.empty()) return;
-  auto* argument = new CValidatorUnitBasicMath;
-  m_dqFunction.back()->AddArgument(argument);
-  if (m_dqBasicMath.size() > 1) m_dqBasicMath.pop_back();
-  m_dqBasicMath.push_back(argument);
+  m_stack.Next([] { return new CValidatorUnitBasicMath; });
   m_iOperator = 0;
 }
 

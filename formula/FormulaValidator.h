@@ -11,7 +11,6 @@
 // number and a text; 8 a variable the host does not know; 9 the result does not match the
 // output's type. The first error in typing order wins.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "formula/FormulaHost.h"
 #include "formula/FormulaSemAct.h"
 #include "formula/FuncSignature.h"
+#include "formula/SequenceStack.h"
 
 struct CValidationError {
   int32_t code;
@@ -109,9 +109,8 @@ class CValidatorBuilder : public IFormulaSemAct {
  private:
   void AddUnit(CValidatorUnitBase* unit);
 
-  std::deque<CValidatorUnitBasicMath*> m_dqBasicMath;
-  std::deque<CValidatorUnitFunction*> m_dqFunction;
-  std::unique_ptr<CValidatorUnitBasicMath> m_pRoot;
+  std::unique_ptr<CValidatorUnitBasicMath> m_pRoot;  // owns the whole tree
+  CSequenceStack<CValidatorUnitBasicMath, CValidatorUnitFunction> m_stack;
   int32_t m_iOperator = 0;
   bool m_bSelfReference = false;
   std::u16string m_strFunction;
