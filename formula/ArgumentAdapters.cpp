@@ -111,6 +111,21 @@ void AddList(CFormulaValues* result, const NumberList& list, int missingCode) {
   }
 }
 
+// Runs an element function that returns a list and appends the list: its length, or -1
+// after a failure (appended as one missing value).
+template <typename Compute>
+int AddComputedList(CFormulaValues* result, int missingCode, Compute&& compute) {
+  NumberList list;
+  try {
+    list = compute();
+  } catch (const std::exception&) {
+    AddReportedFailure(result);
+    return -1;
+  }
+  AddList(result, list, missingCode);
+  return static_cast<int>(list.size());
+}
+
 bool IsMatrix(IFormulaValues* values) { return values->GetRows() > 1 && values->GetCols() > 1; }
 
 }  // namespace
@@ -257,17 +272,11 @@ void ApplyListTransform(const BuiltinArguments& args, CFormulaValues* result, IF
   if (GetCommonValueType(argument) == vtString) return AddFailure(result, 200);
   NumberList numbers;
   GetAllNumericValues(argument, numbers, true);
-  NumberList transformed;
-  try {
-    transformed = fn(numbers);
-  } catch (const std::exception&) {
-    return AddReportedFailure(result);
-  }
-  AddList(result, transformed, 1008);
+  const int length = AddComputedList(result, 1008, [&] { return fn(numbers); });
   // Texts mixed into the argument are skipped, and the list is then shorter than the
   // argument's shape: it stays a plain list rather than break the shape.
   const long long cells = static_cast<long long>(argument->GetRows()) * argument->GetCols();
-  if (static_cast<long long>(transformed.size()) == cells) CopyShape(result, argument);
+  if (length == cells) CopyShape(result, argument);
 }
 
 void ApplyGenerateList(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost*, GenerateListFunction fn) {
@@ -277,14 +286,8 @@ void ApplyGenerateList(const BuiltinArguments& args, CFormulaValues* result, IFo
   double count = 0.0;
   if (!GetNumericValueAt(argument, 0, &count, false)) return AddNotNumeric(argument, 0, result, 201);
   if (count > kMaxGeneratedCount) return AddFailure(result, 212);
-  NumberList list;
-  try {
-    list = fn(count);
-  } catch (const std::exception&) {
-    return AddReportedFailure(result);
-  }
-  AddList(result, list, 211);
-  SetShape(result, static_cast<int>(list.size()), 1);
+  const int length = AddComputedList(result, 211, [&] { return fn(count); });
+  if (length > 0) SetShape(result, length, 1);
 }
 
 void ApplyOutputCount(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost* host, GenerateListFunction fn) {
@@ -293,14 +296,8 @@ void ApplyOutputCount(const BuiltinArguments& args, CFormulaValues* result, IFor
   if (count == 0) count = 1;
   // The count comes from the host, which takes it from the document: bound it.
   if (count < 0 || count > kMaxGeneratedCount) return AddFailure(result, 212);
-  NumberList list;
-  try {
-    list = fn(count);
-  } catch (const std::exception&) {
-    return AddReportedFailure(result);
-  }
-  AddList(result, list, 211);
-  const int n = static_cast<int>(list.size());
+  const int n = AddComputedList(result, 211, [&] { return fn(count); });
+  if (n < 0) return;
   if (RepeatOf(host) == 2) {
     SetShape(result, 1, n);
   } else {
