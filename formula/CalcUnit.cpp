@@ -245,20 +245,31 @@ IFormulaValues* CalcUnitBasicMath::Evaluate() {
 }
 
 void CalcUnitBasicMath::ApplyOperators(int mask, std::vector<std::pair<IFormulaValues*, int>>& vpValues) {
-  std::size_t i = 1;
-  while (i < vpValues.size()) {
+  // Folds left to right in one sweep: `kept` is the last pair that stays, and every pair
+  // whose operator is in the mask folds into it. Pairs that stay keep their own code.
+  if (vpValues.empty()) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < vpValues.size(); ++i) {
     if ((vpValues[i].second & mask) == 0) {
-      ++i;
+      vpValues[++kept] = vpValues[i];
       continue;
     }
-    IFormulaValues* left = vpValues[i - 1].first;
+    IFormulaValues* left = vpValues[kept].first;
     IFormulaValues* right = vpValues[i].first;
-    IFormulaValues* folded = ApplyOperator(left, right, vpValues[i].second);
-    vpValues[i - 1].first = folded;
-    vpValues.erase(vpValues.begin() + static_cast<std::ptrdiff_t>(i));
+    IFormulaValues* folded = nullptr;
+    try {
+      folded = ApplyOperator(left, right, vpValues[i].second);
+    } catch (...) {
+      // Leave a list of distinct matrices for the caller to release.
+      vpValues.erase(vpValues.begin() + static_cast<std::ptrdiff_t>(kept + 1),
+                     vpValues.begin() + static_cast<std::ptrdiff_t>(i));
+      throw;
+    }
+    vpValues[kept].first = folded;
     left->Release();
     right->Release();
   }
+  vpValues.resize(kept + 1);
 }
 
 IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaValues* right, int iOperand) {

@@ -53,24 +53,27 @@ EEvalValueType CValidatorUnitBasicMath::Validate() {
 }
 
 void CValidatorUnitBasicMath::ApplyOperators(int mask, std::vector<std::pair<EEvalValueType, int32_t>>& types) {
+  // Left to right in one sweep, as the evaluation folds: every operator of the mask checks
+  // the last pair that stays against the next one, which then folds into it as a number.
   constexpr int kEquality = clvformula::opEqual | clvformula::opNotEqual;
-  std::size_t i = 1;
-  while (i < types.size()) {
+  if (types.empty()) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < types.size(); ++i) {
     const int code = types[i].second;
     if ((code & mask) == 0) {
-      ++i;
+      types[++kept] = types[i];
       continue;
     }
-    const EEvalValueType left = types[i - 1].first;
+    const EEvalValueType left = types[kept].first;
     const EEvalValueType right = types[i].first;
     if ((code & kEquality) == 0) {
       if (left == evtText || right == evtText) throw CValidationError{6, OperatorToString(code)};
     } else if (left != evtAny && right != evtAny && left != right) {
       throw CValidationError{7, OperatorToString(code)};
     }
-    types[i - 1].first = evtNumber;
-    types.erase(types.begin() + static_cast<std::ptrdiff_t>(i));
+    types[kept].first = evtNumber;
   }
+  types.resize(kept + 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -164,3 +164,20 @@ TEST(CalcBuilderTree, ShapeOfCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longest formula folds its operators in one sweep per pass, and each element of the
+// result is exact.
+TEST(CalcUnitLongFormula, LongestSumEvaluates) {
+  std::u16string formula = u"Y = 1";
+  while (formula.size() + 4 <= kMaxFormulaLength) formula += u"+1*1";
+  TestHost host;
+  IFormulaEngine* engine = CreateFormulaEngine();
+  IFormulaValues* result = engine->Evaluate(formula.c_str(), &host);
+  EXPECT_EQ(result->GetDouble(0), static_cast<double>((formula.size() - 5) / 4 + 1));
+  result->Release();
+  engine->Release();
+}
+
+}  // namespace
