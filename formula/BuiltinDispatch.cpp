@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "formula/ArgumentAdapters.h"
+#include "formula/DistributionBuiltins.h"
 #include "formula/FormulaErrorContext.h"
 #include "formula/IndexSequence.h"
 #include "groundwork/StringUtil.h"
@@ -34,14 +35,14 @@ std::vector<BuiltinRow> BuildTable() {
       {u"RANGE", A::NumberList, nullptr},
       {u"IF", A::Choice, ApplyChoice},
       {u"ARRAY", A::ArrayBuild, ApplyArrayBuild},
-      {u"NORMDIST", A::TernaryFlag, nullptr},
-      {u"NORMSDIST", A::Unary, nullptr},
-      {u"NORMSINV", A::Unary, nullptr},
-      {u"GAMMADIST", A::TernaryFlag, nullptr},
-      {u"FDIST", A::Ternary, nullptr},
-      {u"FINV", A::Ternary, nullptr},
-      {u"TDIST", A::Binary, nullptr},
-      {u"TINV", A::Binary, nullptr},
+      {u"NORMDIST", A::TernaryFlag, RunTernaryFlag<NormDistElement>},
+      {u"NORMSDIST", A::Unary, RunUnary<NormSDistElement>},
+      {u"NORMSINV", A::Unary, RunUnary<NormSInvElement>},
+      {u"GAMMADIST", A::TernaryFlag, RunTernaryFlag<GammaDistElement>},
+      {u"FDIST", A::Ternary, RunTernary<FDistElement>},
+      {u"FINV", A::Ternary, RunTernary<FInvElement>},
+      {u"TDIST", A::Binary, RunBinary<TDistElement>},
+      {u"TINV", A::Binary, RunBinary<TInvElement>},
       {u"LEFT", A::TextNumber, nullptr},
       {u"RIGHT", A::TextNumber, nullptr},
       {u"MID", A::TextTwoNumbers, nullptr},

@@ -5,27 +5,13 @@
 #include <cmath>
 
 #include "formula/Distributions.h"
+#include "formula/FormulaErrorContext.h"
+#include "formula/FormulaValues.h"
+#include "groundwork/MathUtil.h"
 
 namespace {
 
-// Element values above it are the missing-number marker.
-constexpr double kMissingNumber = 1.23456e30;
-// The tolerance of the integer test, 2^-52.
-constexpr double kIntegerEpsilon = 2.220446049250313e-16;
-
 [[noreturn]] void Fail(const char* builtin, int32_t code) { throw CDistBuiltinError(builtin, code); }
-
-// Whether |a - b| is below 2^-52, scaled by the larger magnitude above 2^-52.
-bool IsDoubleEqual(double a, double b) {
-  const double scale = std::fmax(std::fabs(a), std::fabs(b));
-  const double tolerance = scale > kIntegerEpsilon ? kIntegerEpsilon * scale : kIntegerEpsilon;
-  return std::fabs(a - b) < tolerance;
-}
-
-bool IsWholeNumber(double x) {
-  const double m = std::fabs(x);
-  return IsDoubleEqual(m, std::floor(m + m * kIntegerEpsilon));
-}
 
 // The standard normal quantile for 0 < p <= 1/2: the inverse normal function, and below
 // its range the root finder on [-36, 0].
@@ -54,6 +40,18 @@ double GammaDensityOutsideRange(double z, double alpha) {
   lnpgamma(alpha, z, &L);
   if (std::isnan(L) || L > PREC_MAX_E_EXP) Fail("GAMMADIST", kDistGammaFailed);
   return L < PREC_MIN_E_EXP ? 0.0 : std::exp(L);
+}
+
+// Runs a built-in as an element function of the argument adapters: a failure stores its
+// code as the function error code before it goes on to the adapter.
+template <class Compute>
+double AsElement(Compute compute) {
+  try {
+    return compute();
+  } catch (const CDistBuiltinError& e) {
+    SetFunctionErrorCode(e.Code());
+    throw;
+  }
 }
 
 }  // namespace
@@ -101,8 +99,8 @@ double GammaDist(double x, double alpha, double beta, double cumulative) {
 }
 
 double FDist(double x, double df1, double df2) {
-  if (!(df1 > 0) || !IsWholeNumber(df1) || !(df2 > 0) || !IsWholeNumber(df2)) Fail("FDIST", kDistDegreesOfFreedom);
-  if (x > kMissingNumber) Fail("FDIST", kDistFFailed);
+  if (!(df1 > 0) || !IsInteger(df1) || !(df2 > 0) || !IsInteger(df2)) Fail("FDIST", kDistDegreesOfFreedom);
+  if (x > MISSING_NUMBER) Fail("FDIST", kDistFFailed);
   if (!(x > 0)) return 0.0;
   double lower, upper;
   F_ncdf(x, df1, df2, 0.0, &lower, &upper);
@@ -144,4 +142,29 @@ double TInv(double p, double df) {
     t_lower_qt(p, df, &t);
   if (DistStatusFailed()) Fail("TINV", kDistTFailed);
   return t == 0 ? 0.0 : t;  // no negative zero at the median
+}
+
+double NormDistElement(double x, double mean, double sd, bool cumulative) {
+  return AsElement([=] { return NormDist(x, mean, sd, cumulative ? 1.0 : 0.0); });
+}
+double NormSDistElement(double x) {
+  return AsElement([=] { return NormSDist(x); });
+}
+double NormSInvElement(double p) {
+  return AsElement([=] { return NormSInv(p); });
+}
+double GammaDistElement(double x, double alpha, double beta, bool cumulative) {
+  return AsElement([=] { return GammaDist(x, alpha, beta, cumulative ? 1.0 : 0.0); });
+}
+double FDistElement(double x, double df1, double df2) {
+  return AsElement([=] { return FDist(x, df1, df2); });
+}
+double FInvElement(double p, double df1, double df2) {
+  return AsElement([=] { return FInv(p, df1, df2); });
+}
+double TDistElement(double t, double df) {
+  return AsElement([=] { return TDist(t, df); });
+}
+double TInvElement(double p, double df) {
+  return AsElement([=] { return TInv(p, df); });
 }

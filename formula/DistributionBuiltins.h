@@ -2,8 +2,8 @@
 // The element functions of the probability built-ins NORMDIST, NORMSDIST, NORMSINV,
 // GAMMADIST, FDIST, FINV, TDIST and TINV. Each takes one element of each argument as a
 // double and returns the result; on failure it throws CDistBuiltinError, whose text is the
-// built-in's name and whose Code() is the missing-value code the failure gets (the caller
-// stores it as the current formula error code and appends the missing value).
+// built-in's name and whose Code() is the missing-value code the failure gets. The element
+// forms below store that code as the function error code for the argument adapters.
 //
 // Flags ("cumulative") are doubles: non-zero means true.
 
@@ -56,6 +56,18 @@ double FInv(double p, double df1, double df2);
 // TDIST(t, df) = P(T <= t); TINV(p, df): t with P(T <= t) = p.
 double TDist(double t, double df);
 double TInv(double p, double df);
+
+// The same built-ins as element functions of the argument adapters (RunUnary,
+// RunTernaryFlag, ...): a failure stores its code with SetFunctionErrorCode, then throws
+// the CDistBuiltinError on.
+double NormDistElement(double x, double mean, double sd, bool cumulative);
+double NormSDistElement(double x);
+double NormSInvElement(double p);
+double GammaDistElement(double x, double alpha, double beta, bool cumulative);
+double FDistElement(double x, double df1, double df2);
+double FInvElement(double p, double df1, double df2);
+double TDistElement(double t, double df);
+double TInvElement(double p, double df);
 
 // The standard normal distribution function minus the target, whose zero NORMSINV seeks
 // where the inverse normal function cannot serve.

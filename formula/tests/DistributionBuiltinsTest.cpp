@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "formula/BuiltinDispatch.h"
 #include "formula/DistributionBuiltins.h"
 #include "formula/Distributions.h"
+#include "formula/tests/FormulaTestSupport.h"
 
 namespace {
 
@@ -116,6 +118,38 @@ TEST(DistributionBuiltins, TDistAndTInv) {
   EXPECT_NEAR(TInv(0.975, 10), 2.228138851986274, 1e-9);
   EXPECT_NEAR(TInv(0.025, 10), -2.228138851986274, 1e-9);
   for (double p : {0.0, 1.0, 1e-13, 1.5}) EXPECT_TRUE(FailsWith([p] { return TInv(p, 5); }, "TINV", 1044)) << p;
+}
+
+TEST(DistributionBuiltins, ThroughTheDispatchTable) {
+  using formulatest::Make;
+  using formulatest::Value;
+  struct Case {
+    const char16_t* name;
+    std::vector<std::vector<Value>> arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {u"normdist", {{1.0}, {0.0}, {1.0}, {1.0}}, "1x1: 0.841345"},
+      {u"NORMDIST", {{0.0}, {0.0}, {0.0}, {1.0}}, "1x1: #1019:NORMDIST"},
+      {u"NORMDIST", {{0.0}, {0.0}, {1.0}, {0.0}}, "1x1: 0.398942"},
+      {u"NORMSDIST", {{0.0}}, "1x1: 0.5"},
+      {u"NORMSINV", {{0.5, 0.0}}, "1x1: 0 #1020:NORMSINV"},
+      {u"GAMMADIST", {{-1.0}, {2.0}, {1.0}, {1.0}}, "1x1: #1041:GAMMADIST"},
+      {u"GAMMADIST", {{2.0}, {1.0}, {1.0}, {0.0}}, "1x1: 0.135335"},
+      {u"FDIST", {{1.0}, {2.5}, {3.0}}, "1x1: #1040:FDIST"},
+      {u"FINV", {{0.95}, {2.0}, {2.0}}, "1x1: 19"},
+      {u"TDIST", {{0.0}, {5.0}}, "1x1: 0.5"},
+      {u"TINV", {{0.975}, {10.0}}, "1x1: 2.22814"},
+      {u"TINV", {{0.0}, {10.0}}, "1x1: #1044:TINV"},
+  };
+  for (const Case& c : cases) {
+    formulatest::Held held;
+    std::vector<IFormulaValues*> arguments;
+    for (const auto& values : c.arguments) arguments.push_back(held(Make(values)));
+    CFormulaValues* result = held(new CFormulaValues);
+    EvaluateBuiltin(c.name, arguments, result, nullptr);
+    EXPECT_EQ(formulatest::Show(result), c.expected) << lvtest::Utf8(c.name);
+  }
 }
 
 namespace {
