@@ -1,0 +1,133 @@
+// The formula engine against a plain expression evaluator, and dependency levels of long
+// chains of formulas.
+//
+//   BM_Engine_Evaluate       the whole engine call, as the application makes it
+//   BM_Engine_ParseAndBuild  the grammar run for real (no replay) and the tree built
+//   BM_Tree_Evaluate         evaluating an already built tree
+//   BM_MuParser_Eval         the same expression in muparser, compiled once
+//   BM_MuParser_ParseAndEval muparser with the expression set anew every time
+//   BM_ComputeLevels/N       levels of N formulas reading each other in chains
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <string>
+#include <vector>
+
+#include "formula/CalcBuilder.h"
+#include "formula/FormulaDependencies.h"
+#include "formula/FormulaEngine.h"
+#include "formula/FormulaValueImp.h"
+#include "formula/LVFormulaGrammer.h"
+#include "groundwork/StringUtil.h"
+
+namespace {
+
+constexpr const char16_t* kFormula = u"Y = (A + B) * C / 2";
+
+class ThreeVariables : public IFormulaHost {
+ public:
+  void GetVariable(const char16_t* name, IFormulaValues* values) override {
+    switch (name[0]) {
+      case u'A': values->AddDouble(1.5); break;
+      case u'B': values->AddDouble(2.5); break;
+      default: values->AddDouble(3.0); break;
+    }
+  }
+  bool GetData(IFormulaValues*, const char16_t*) override { return false; }
+  bool SetData(IFormulaValues*, const char16_t*) override { return false; }
+  int GetOutputRepeat() override { return 0; }
+  int GetOutputCount() override { return 1; }
+  virtual ~ThreeVariables() = default;
+};
+
+void BM_Engine_Evaluate(benchmark::State& state) {
+  ThreeVariables host;
+  IFormulaEngine* engine = CreateFormulaEngine();
+  for (auto _ : state) {
+    IFormulaValues* result = engine->Evaluate(kFormula, &host);
+    benchmark::DoNotOptimize(result->GetDouble(0));
+    result->Release();
+  }
+  engine->Release();
+}
+BENCHMARK(BM_Engine_Evaluate)->Iterations(1000000);
+
+void BM_Engine_ParseAndBuild(benchmark::State& state) {
+  ThreeVariables host;
+  for (auto _ : state) {
+    CLVFormulaGrammer grammar;
+    CalcBuilder builder;
+    builder.SetHost(&host);
+    SetSemActReceiver(&builder);
+    benchmark::DoNotOptimize(grammar.Parse(kFormula).full);
+  }
+}
+BENCHMARK(BM_Engine_ParseAndBuild);
+
+void BM_Tree_Evaluate(benchmark::State& state) {
+  ThreeVariables host;
+  CalcBuilder builder;
+  builder.SetHost(&host);
+  ParseWholeFormula(kFormula, &builder);
+  for (auto _ : state) {
+    IFormulaValues* result = builder.GetResult();
+    benchmark::DoNotOptimize(result->GetDouble(0));
+    result->Release();
+  }
+}
+BENCHMARK(BM_Tree_Evaluate)->Iterations(1000000);
+
+void BM_MuParser_Eval(benchmark::State& state) {
+  double a = 1.5, b = 2.5, c = 3.0;
+  mu::Parser parser;
+  parser.DefineVar("A", &a);
+  parser.DefineVar("B", &b);
+  parser.DefineVar("C", &c);
+  parser.SetExpr("(A + B) * C / 2");
+  for (auto _ : state) benchmark::DoNotOptimize(parser.Eval());
+}
+BENCHMARK(BM_MuParser_Eval)->Iterations(1000000);
+
+void BM_MuParser_ParseAndEval(benchmark::State& state) {
+  double a = 1.5, b = 2.5, c = 3.0;
+  mu::Parser parser;
+  parser.DefineVar("A", &a);
+  parser.DefineVar("B", &b);
+  parser.DefineVar("C", &c);
+  for (auto _ : state) {
+    parser.SetExpr("(A + B) * C / 2");
+    benchmark::DoNotOptimize(parser.Eval());
+  }
+}
+BENCHMARK(BM_MuParser_ParseAndEval);
+
+// Chains of 100 formulas: V<c>_<i> reads V<c>_<i+1>. The names sort against the order of
+// the chain, which is the worst order for a pass-by-pass iteration.
+void BM_ComputeLevels(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int chain = 100;
+  std::vector<std::u16string> formulas;
+  auto name = [](int c, int i) {
+    std::string text = "V";
+    text += std::to_string(c);
+    text += '_';
+    text += std::to_string(100000 - i);
+    return groundwork::FromUtf8(text);
+  };
+  for (int k = 0; k < count; ++k) {
+    const int c = k / chain, i = k % chain;
+    formulas.push_back(name(c, i) + u" = " + (i + 1 < chain ? name(c, i + 1) + u" + 1" : std::u16string(u"1")));
+  }
+  IFormulaDependencies* dependencies = CreateFormulaDependencies();
+  std::vector<int> levels;
+  for (auto _ : state) {
+    dependencies->ComputeLevels(formulas, levels);
+    benchmark::DoNotOptimize(levels.data());
+  }
+  dependencies->Release();
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_ComputeLevels)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "formula/CalcBuilder.h"
+
+#include <exception>
+
+#include "formula/FormulaValueImp.h"
+
+CalcBuilder::CalcBuilder() : m_pRoot(std::make_unique<CalcUnitBasicMath>()), m_stack(m_pRoot.get()) {}
+
+CalcBuilder::~CalcBuilder() = default;
+
+void CalcBuilder::AddUnit(CalcUnitBase* unit) { m_stack.Current()->AddOperand(unit, m_iOperator); }
+
+// The name is provisional: the grammar reports the leading letters of every operand, and
+// only the latest one becomes a call's name, at the "(" that follows.
+void CalcBuilder::OnFunction(const char16_t* name) { m_strFunction = name; }
+
+void CalcBuilder::OnVariable(const char16_t* name) {
+  auto* unit = new CalcUnitVariable(name);
+  unit->SetFormulaHost(m_pHost);
+  AddUnit(unit);
+}
+
+void CalcBuilder::OnOutputVariable(const char16_t*) {}
+
+void CalcBuilder::OnStringLiteral(const char16_t* text) { AddUnit(new CalcUnitStringLiteral(text)); }
+
+void CalcBuilder::OnConstant(double value) { AddUnit(new CalcUnitConstant(value)); }
+
+void CalcBuilder::OnCalcOp(const char16_t* op) { m_iOperator = CalcOpToOperator(op); }
+
+void CalcBuilder::OnParenBegin() {
+  auto* function = new CalcUnitFunction(m_strFunction.c_str());
+  auto* argument = new CalcUnitBasicMath;
+  function->AddArgument(argument);
+  function->SetFormulaHost(m_pHost);
+  AddUnit(function);
+  m_stack.Open(function, argument);
+}
+
+void CalcBuilder::OnParenEnd() {
+  m_stack.Close();
+  m_strFunction.clear();
+  m_iOperator = clvformula::opNone;
+}
+
+void CalcBuilder::OnComma() {
+  m_iOperator = clvformula::opNone;
+  m_stack.Next([] { return new CalcUnitBasicMath; });
+}
+
+void CalcBuilder::OnLogicalOp(const char16_t* op) { m_iOperator = StringToOperator(op); }
+
+IFormulaValues* CalcBuilder::GetResult() {
+  try {
+    if (IFormulaValues* result = m_pRoot->Evaluate()) return result;
+  } catch (const std::exception&) {
+  }
+  auto* failed = new CFormulaValues;
+  failed->AddMissing(u"", 100);
+  return failed;
+}

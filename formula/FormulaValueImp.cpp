@@ -1,0 +1,174 @@
+#include "formula/FormulaValueImp.h"
+
+#include "groundwork/DebugHelper.h"
+
+namespace {
+constexpr std::size_t kReservedValues = 100;
+}
+
+CFormulaValues::CFormulaValues() { m_vpValues.reserve(kReservedValues); }
+
+CFormulaValues::~CFormulaValues() = default;
+
+void CFormulaValues::AddRef() { ++m_iRefCount; }
+
+void CFormulaValues::Release() {
+  if (m_iRefCount == 1) {
+    delete this;
+    return;
+  }
+  --m_iRefCount;
+}
+
+int CFormulaValues::GetCount() { return static_cast<int>(m_vpValues.size()); }
+
+const FORMULA_VALUE* CFormulaValues::At(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_vpValues.size()) return nullptr;
+  return m_vpValues[static_cast<std::size_t>(index)].get();
+}
+
+FORMULA_VALUE& CFormulaValues::Push(EFormulaValueType type) {
+  auto value = std::make_unique<FORMULA_VALUE>();
+  value->type = type;
+  m_vpValues.push_back(std::move(value));
+  return *m_vpValues.back();
+}
+
+void CFormulaValues::Append(IFormulaValues* other) {
+  if (other == nullptr || other == this) {
+    if (other == this) {
+      // Copy first: appending to itself must not read the values it is adding.
+      const std::size_t count = m_vpValues.size();
+      for (std::size_t i = 0; i < count; ++i) m_vpValues.push_back(std::make_unique<FORMULA_VALUE>(*m_vpValues[i]));
+    }
+    return;
+  }
+  const int count = other->GetCount();
+  m_vpValues.reserve(m_vpValues.size() + static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    switch (other->GetType(i)) {
+      case vtInt: Push(vtInt).intValue = other->GetInt(i); break;
+      case vtDouble: Push(vtDouble).doubleValue = other->GetDouble(i); break;
+      case vtString: Push(vtString).text = other->GetString(i); break;
+      case vtMissing: {
+        FORMULA_VALUE& value = Push(vtMissing);
+        value.missingMessage = other->GetMissingMessage(i);
+        value.missingCode = other->GetMissingCode(i);
+        break;
+      }
+      default: Push(vtNone); break;
+    }
+  }
+}
+
+void CFormulaValues::SetMissingAt(unsigned index, const char16_t* message, int code) {
+  if (index >= m_vpValues.size()) return;
+  auto value = std::make_unique<FORMULA_VALUE>();
+  value->type = vtMissing;
+  value->missingMessage = message;
+  value->missingCode = code;
+  m_vpValues[index] = std::move(value);
+}
+
+void CFormulaValues::AddDouble(double value) { Push(vtDouble).doubleValue = value; }
+void CFormulaValues::AddInt(int value) { Push(vtInt).intValue = value; }
+void CFormulaValues::AddString(const char16_t* text) { Push(vtString).text = text; }
+
+void CFormulaValues::AddMissing(const char16_t* message, int code) {
+  FORMULA_VALUE& value = Push(vtMissing);
+  value.missingMessage = message;
+  value.missingCode = code;
+}
+
+EFormulaValueType CFormulaValues::GetType(int index) {
+  const FORMULA_VALUE* value = At(index);
+  return value ? value->type : vtNone;
+}
+
+int CFormulaValues::GetInt(int index) {
+  const FORMULA_VALUE* value = At(index);
+  return value && value->type == vtInt ? value->intValue : 0;
+}
+
+double CFormulaValues::GetDouble(int index) {
+  const FORMULA_VALUE* value = At(index);
+  return value && value->type == vtDouble ? value->doubleValue : 0.0;
+}
+
+const char16_t* CFormulaValues::GetString(int index) {
+  const FORMULA_VALUE* value = At(index);
+  return value && value->type == vtString ? value->text.c_str() : nullptr;
+}
+
+void CFormulaValues::Clear() {
+  m_vpValues.clear();
+  m_iNumOfRows = 1;
+  m_iNumOfCols = 1;
+}
+
+const char16_t* CFormulaValues::GetMissingMessage(int index) {
+  const FORMULA_VALUE* value = At(index);
+  return value && value->type == vtMissing ? value->missingMessage.c_str() : nullptr;
+}
+
+int CFormulaValues::GetMissingCode(int index) {
+  const FORMULA_VALUE* value = At(index);
+  return value && value->type == vtMissing ? value->missingCode : 0;
+}
+
+void CFormulaValues::CheckShape() const {
+  if (m_iNumOfRows > 1 || m_iNumOfCols > 1) {
+    MASSERT(m_iNumOfRows * m_iNumOfCols == (int)m_vpValues.size());
+  }
+}
+
+int CFormulaValues::GetRows() {
+  CheckShape();
+  return m_iNumOfRows;
+}
+
+int CFormulaValues::GetCols() {
+  CheckShape();
+  return m_iNumOfCols;
+}
+
+void CFormulaValues::ReserveShape() {
+  const long long wanted = static_cast<long long>(m_iNumOfRows) * m_iNumOfCols;
+  if (wanted > static_cast<long long>(m_vpValues.capacity())) m_vpValues.reserve(static_cast<std::size_t>(wanted));
+}
+
+void CFormulaValues::SetRows(int rows) {
+  if (rows <= 0) return;
+  m_iNumOfRows = rows;
+  ReserveShape();
+}
+
+void CFormulaValues::SetCols(int cols) {
+  if (cols <= 0) return;
+  m_iNumOfCols = cols;
+  ReserveShape();
+}
+
+void GetFormulaValue(IFormulaValues* values, int index, FORMULA_VALUE& value) {
+  value.type = values->GetType(index);
+  switch (value.type) {
+    case vtInt: value.intValue = values->GetInt(index); break;
+    case vtDouble: value.doubleValue = values->GetDouble(index); break;
+    case vtString: value.text = values->GetString(index); break;
+    case vtMissing:
+      value.missingMessage = values->GetMissingMessage(index);
+      value.missingCode = values->GetMissingCode(index);
+      break;
+    default: break;
+  }
+}
+
+void AddFormulaValue(IFormulaValues* values, const FORMULA_VALUE& value) {
+  switch (value.type) {
+    case vtInt: values->AddInt(value.intValue); break;
+    case vtDouble: values->AddDouble(value.doubleValue); break;
+    case vtString: values->AddString(value.text.c_str()); break;
+    case vtMissing: values->AddMissing(value.missingMessage.c_str(), value.missingCode); break;
+    default: break;
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The one implementation of IFormulaValues, and the moves of single values between a
+// matrix and a FORMULA_VALUE.
+
+#include <memory>
+#include <vector>
+
+#include "formula/FormulaValues.h"
+
+class CFormulaValues : public IFormulaValues {
+ public:
+  // One reference, 1 row, 1 column, no values.
+  CFormulaValues();
+  CFormulaValues(const CFormulaValues&) = delete;
+  CFormulaValues& operator=(const CFormulaValues&) = delete;
+
+  void AddRef() override;
+  void Release() override;
+  int GetCount() override;
+  void Append(IFormulaValues* other) override;
+  void SetMissingAt(unsigned index, const char16_t* message, int code) override;
+  void AddDouble(double value) override;
+  void AddInt(int value) override;
+  void AddString(const char16_t* text) override;
+  void AddMissing(const char16_t* message, int code) override;
+  EFormulaValueType GetType(int index) override;
+  int GetInt(int index) override;
+  double GetDouble(int index) override;
+  const char16_t* GetString(int index) override;
+  void Clear() override;
+  const char16_t* GetMissingMessage(int index) override;
+  int GetMissingCode(int index) override;
+  // Both report a broken shape (rows * columns differing from the count while either
+  // exceeds 1) through the assertion routine and return the stored count regardless.
+  int GetRows() override;
+  int GetCols() override;
+  void SetRows(int rows) override;
+  void SetCols(int cols) override;
+
+ protected:
+  ~CFormulaValues() override;
+
+ private:
+  const FORMULA_VALUE* At(int index) const;
+  FORMULA_VALUE& Push(EFormulaValueType type);
+  void CheckShape() const;
+  void ReserveShape();
+
+  int32_t m_iRefCount = 1;
+  // Each value is allocated by itself, so that texts handed out stay where they are while
+  // the matrix grows.
+  std::vector<std::unique_ptr<FORMULA_VALUE>> m_vpValues;
+  int32_t m_iNumOfRows = 1;
+  int32_t m_iNumOfCols = 1;
+};
+
+// Stores the type of value `index` and the content of that type into `value`.
+void GetFormulaValue(IFormulaValues* values, int index, FORMULA_VALUE& value);
+// Appends `value` according to its type; a vtNone value appends nothing.
+void AddFormulaValue(IFormulaValues* values, const FORMULA_VALUE& value);
