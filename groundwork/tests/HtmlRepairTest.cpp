@@ -1,33 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "groundwork/HtmlRepair.h"
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Output of the tidy program; empty when the program is missing.
-std::string RunTidyProgram(const std::string& arguments) {
-  std::string output;
-  FILE* pipe = popen(("tidy -q " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
-}  // namespace
+#include "groundwork/tests/TestFiles.h"
 
 TEST(HtmlRepair, LanguagePrePass) {
   struct Case {
@@ -74,13 +50,13 @@ TEST(HtmlRepair, XhtmlFormOfAPage) {
 }
 
 TEST(HtmlRepair, KeepsChartMarkupAndMatchesTheTidyProgram) {
-  const std::string dir = LV_TEST_DATA_DIR;
-  const std::string html = ReadAll(dir + "form-page.htm");
+  const std::string html = gwtest::ReadAll(gwtest::DataFile("form-page.htm"));
   const std::string xhtml = ConvertHtmlToXHtml(html.c_str(), nullptr);
   for (const char* kept : {"<v:shape id=\"s1\"", "<v:fill color=\"red\"", "<clv:conditions>", "<clv:format name=\"x\""}) {
     EXPECT_NE(xhtml.find(kept), std::string::npos) << kept << "\n" << xhtml;
   }
-  const std::string program = RunTidyProgram("-config " + dir + "tidy-xhtml.cfg " + dir + "form-page.htm");
+  const std::string program =
+      gwtest::RunTool("tidy -q -config " + gwtest::DataFile("tidy-xhtml.cfg") + " " + gwtest::DataFile("form-page.htm"));
   if (program.empty()) GTEST_SKIP() << "tidy program not available";
   EXPECT_EQ(xhtml, program);
 }
