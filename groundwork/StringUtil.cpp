@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/base/Collator.h"
+
 namespace groundwork {
 namespace {
 
 template <class CharT>
 std::basic_string_view<CharT> View(const CharT* text) {
   return text ? std::basic_string_view<CharT>(text) : std::basic_string_view<CharT>();
+}
+
+std::u16string MapCase(const char16_t* text, void (*map)(char16_t*, size_t)) {
+  std::u16string result(View(text));
+  map(result.data(), result.size());
+  return result;
 }
 
 constexpr bool IsTrimmed(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u00a0'; }
@@ -45,6 +53,16 @@ void ReplaceInPlace(std::basic_string<CharT>& text, const CharT* search, const C
 }
 
 }  // namespace
+
+bool StringsEqual(const char16_t* a, const char16_t* b, bool caseSensitive) {
+  const std::u16string_view x = View(a);
+  const std::u16string_view y = View(b);
+  if (caseSensitive) return x == y;
+  return platform::CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x, y) == 0;
+}
+
+std::u16string ToUpper(const char16_t* text) { return MapCase(text, platform::CharUpperBuff); }
+std::u16string ToLower(const char16_t* text) { return MapCase(text, platform::CharLowerBuff); }
 
 std::u16string Trim(const char16_t* text) {
   const std::u16string_view s = View(text);

@@ -31,7 +31,7 @@ struct CompareStringPredicate {
 };
 
 // With `caseSensitive` the texts must have the same code units; without it they are
-// compared under the user's locale ignoring case ("Straße" equals "STRASSE").
+// compared under the user's locale ignoring case ("ÄRGER" equals "ärger").
 bool StringsEqual(const char16_t* a, const char16_t* b, bool caseSensitive);
 
 // Upper and lower case, one UTF-16 code unit at a time: the length never changes.

@@ -5,6 +5,7 @@
 
 #include "groundwork/StringUtil.h"
 #include "testkit/TestKit.h"
+#include "testkit/TestLocale.h"
 
 using groundwork::RemoveWhitespace;
 using groundwork::Split;
@@ -13,6 +14,23 @@ using groundwork::StringReplace;
 using groundwork::Trim;
 
 using Tokens = std::vector<std::u16string>;
+
+TEST(StringUtil, StringsEqualAndCaseMapping) {
+  lvtest::ScopedUserLocale locale("en-US");
+  EXPECT_TRUE(groundwork::StringsEqual(u"abc", u"ABC", false));
+  EXPECT_FALSE(groundwork::StringsEqual(u"abc", u"ABC", true));
+  EXPECT_TRUE(groundwork::StringsEqual(u"abc", u"abc", true));
+  EXPECT_TRUE(groundwork::StringsEqual(u"\u00c4rger", u"\u00e4RGER", false));
+  EXPECT_FALSE(groundwork::StringsEqual(u"e", u"\u00e9", false));
+  EXPECT_FALSE(groundwork::StringsEqual(u"ab", u"abc", false));
+  EXPECT_TRUE(groundwork::StringsEqual(nullptr, u"", false));
+  EXPECT_TRUE(groundwork::StringsEqual(nullptr, u"", true));
+
+  EXPECT_EQ(groundwork::ToUpper(u"stra\u00dfe \u00e9t\u00e9 1"), u"STRA\u00dfE \u00c9T\u00c9 1");
+  EXPECT_EQ(groundwork::ToLower(u"\u0130STANBUL \u00c9"), u"istanbul \u00e9");  // one unit for one unit
+  EXPECT_EQ(groundwork::ToUpper(nullptr), u"");
+  EXPECT_EQ(groundwork::ToLower(nullptr), u"");
+}
 
 TEST(StringUtil, TrimAndRemoveWhitespaceUseTheirOwnSets) {
   EXPECT_EQ(Trim(u" \tx \u00a0"), u"x");

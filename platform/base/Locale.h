@@ -8,6 +8,7 @@
 // is the user locale unless LV_SYSTEM_LOCALE is set. Neither setlocale nor ICU's default
 // locale is ever consulted or changed.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,6 +58,19 @@ void SetUserLocaleForTesting(std::optional<std::string> tag);
 void OnLocaleCacheReset(std::function<void()> reset);
 
 // Clears the caches of this layer and calls every registered reset. Used only by tests.
+// The user and system locale are read from the environment again afterwards.
 void ResetLocaleCaches();
+
+// The override that SetUserLocaleForTesting set, if any (so that a test fixture can
+// restore it).
+std::optional<std::string> UserLocaleOverrideForTesting();
+
+// How often the platform was asked about locales since the process started: every call
+// of IsValidLocale, EnumInstalledLocales and GetLocaleInfo counts once (calls within
+// this layer do not). Tests of the caches of higher layers compare it before and after.
+uint64_t LocaleQueryCountForTesting();
+
+// How often EnumInstalledLocales was called since the process started.
+uint64_t LocaleEnumerationCountForTesting();
 
 }  // namespace platform
