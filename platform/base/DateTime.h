@@ -96,6 +96,8 @@ bool GetTimeFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_
 //     or more; the locale's names, their genitive forms and the English names; any case;
 //     a trailing full stop) and a day and/or year ("28 February 2011", "Feb 28, 2011",
 //     "28. Februar 2011", "28-Feb-2011", "February 2011"); day names are skipped;
+//   - the year, month and day marks of Chinese, Japanese and Korean dates, read as the
+//     numeric date in year-month-day order ("2011年2月28日");
 //   - a time "13:45", "13:45:10", "1:45 PM", "1 PM" (the locale's markers and English
 //     AM/PM, before or after the time), alone, after the date (also after a "T") or
 //     before it.

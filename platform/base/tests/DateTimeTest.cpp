@@ -9,17 +9,7 @@
 
 namespace {
 
-SYSTEMTIME Time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(year);
-  t.wMonth = static_cast<WORD>(month);
-  t.wDay = static_cast<WORD>(day);
-  t.wHour = static_cast<WORD>(hour);
-  t.wMinute = static_cast<WORD>(minute);
-  t.wSecond = static_cast<WORD>(second);
-  t.wMilliseconds = static_cast<WORD>(ms);
-  return t;
-}
+using lvtest::MakeSystemTime;
 
 ::testing::AssertionResult SameFields(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   if (a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
@@ -38,19 +28,19 @@ struct KnownDate {
 
 TEST(AutomationDate, KnownDatesConvertBothWays) {
   const KnownDate cases[] = {
-      {Time(1899, 12, 30), 0.0, 6},
-      {Time(1899, 12, 30, 12), 0.5, 6},
-      {Time(1899, 12, 29, 6), -1.25, 5},  // negative day, the fraction is still the time
-      {Time(1899, 12, 29, 18), -1.75, 5},
-      {Time(1900, 3, 1), 61.0, 4},
-      {Time(2000, 2, 29), 36585.0, 2},
-      {Time(2011, 2, 28), 40602.0, 1},
-      {Time(2011, 2, 28, 13, 45), 40602.0 + 55.0 / 96.0, 1},
-      {Time(1601, 1, 1), -109205.0, 1},
-      {Time(100, 1, 1), -657434.0, 5},
-      {Time(100, 1, 1, 23, 59, 59), -657434.0 - 86399.0 / 86400.0, 5},
-      {Time(9999, 12, 31), 2958465.0, 5},
-      {Time(9999, 12, 31, 23, 59, 59), 2958465.0 + 86399.0 / 86400.0, 5},
+      {MakeSystemTime(1899, 12, 30), 0.0, 6},
+      {MakeSystemTime(1899, 12, 30, 12), 0.5, 6},
+      {MakeSystemTime(1899, 12, 29, 6), -1.25, 5},  // negative day, the fraction is still the time
+      {MakeSystemTime(1899, 12, 29, 18), -1.75, 5},
+      {MakeSystemTime(1900, 3, 1), 61.0, 4},
+      {MakeSystemTime(2000, 2, 29), 36585.0, 2},
+      {MakeSystemTime(2011, 2, 28), 40602.0, 1},
+      {MakeSystemTime(2011, 2, 28, 13, 45), 40602.0 + 55.0 / 96.0, 1},
+      {MakeSystemTime(1601, 1, 1), -109205.0, 1},
+      {MakeSystemTime(100, 1, 1), -657434.0, 5},
+      {MakeSystemTime(100, 1, 1, 23, 59, 59), -657434.0 - 86399.0 / 86400.0, 5},
+      {MakeSystemTime(9999, 12, 31), 2958465.0, 5},
+      {MakeSystemTime(9999, 12, 31, 23, 59, 59), 2958465.0 + 86399.0 / 86400.0, 5},
   };
   for (const KnownDate& c : cases) {
     DATE value = -12345;
@@ -78,7 +68,7 @@ TEST(AutomationDate, EveryDayOfTheRangeFollowsThePreviousOne) {
     ASSERT_EQ((previous.wDayOfWeek + 1) % 7, t.wDayOfWeek) << day;
     previous = t;
   }
-  EXPECT_TRUE(SameFields(Time(9999, 12, 31), previous));
+  EXPECT_TRUE(SameFields(MakeSystemTime(9999, 12, 31), previous));
 }
 
 TEST(AutomationDate, TimesRoundTripOnBothSidesOfDayZero) {
@@ -97,18 +87,18 @@ TEST(AutomationDate, TimesRoundTripOnBothSidesOfDayZero) {
 TEST(AutomationDate, RoundsToTheNearestSecond) {
   SYSTEMTIME t{};
   ASSERT_TRUE(platform::VariantTimeToSystemTime(0.5 + 0.4 / 86400, &t));
-  EXPECT_TRUE(SameFields(Time(1899, 12, 30, 12, 0, 0), t));
+  EXPECT_TRUE(SameFields(MakeSystemTime(1899, 12, 30, 12, 0, 0), t));
   ASSERT_TRUE(platform::VariantTimeToSystemTime(0.5 + 0.6 / 86400, &t));
-  EXPECT_TRUE(SameFields(Time(1899, 12, 30, 12, 0, 1), t));
+  EXPECT_TRUE(SameFields(MakeSystemTime(1899, 12, 30, 12, 0, 1), t));
   // Just before midnight rounds into the next calendar day, on either side of day 0.
   ASSERT_TRUE(platform::VariantTimeToSystemTime(40602.999999999, &t));
-  EXPECT_TRUE(SameFields(Time(2011, 3, 1), t));
+  EXPECT_TRUE(SameFields(MakeSystemTime(2011, 3, 1), t));
   ASSERT_TRUE(platform::VariantTimeToSystemTime(-1.999999999, &t));
-  EXPECT_TRUE(SameFields(Time(1899, 12, 30), t));
+  EXPECT_TRUE(SameFields(MakeSystemTime(1899, 12, 30), t));
   EXPECT_FALSE(platform::VariantTimeToSystemTime(2958465.999999999, &t));
 
   // Milliseconds are dropped on the way in.
-  const SYSTEMTIME withMs = Time(2011, 2, 28, 13, 45, 10, 999);
+  const SYSTEMTIME withMs = MakeSystemTime(2011, 2, 28, 13, 45, 10, 999);
   DATE value = 0;
   ASSERT_TRUE(platform::SystemTimeToVariantTime(&withMs, &value));
   EXPECT_DOUBLE_EQ(40602.0 + (13 * 3600 + 45 * 60 + 10) / 86400.0, value);
@@ -118,7 +108,7 @@ TEST(AutomationDate, RefusesValuesOutsideTheRange) {
   const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                         -std::numeric_limits<double>::infinity(), -657435.0, 2958466.0, 1e300};
   for (double value : bad) {
-    SYSTEMTIME t = Time(2000, 1, 1);
+    SYSTEMTIME t = MakeSystemTime(2000, 1, 1);
     EXPECT_FALSE(platform::VariantTimeToSystemTime(value, &t)) << value;
     EXPECT_EQ(2000, t.wYear);
   }
@@ -126,9 +116,9 @@ TEST(AutomationDate, RefusesValuesOutsideTheRange) {
 }
 
 TEST(AutomationDate, ChecksTheFieldsOfASystemTime) {
-  const SYSTEMTIME bad[] = {Time(2011, 2, 29), Time(1900, 2, 29), Time(2011, 13, 1), Time(2011, 0, 1),
-                            Time(2011, 4, 31), Time(2011, 1, 0),  Time(2011, 1, 1, 24), Time(2011, 1, 1, 0, 60),
-                            Time(2011, 1, 1, 0, 0, 60), Time(10000, 1, 1)};
+  const SYSTEMTIME bad[] = {MakeSystemTime(2011, 2, 29), MakeSystemTime(1900, 2, 29), MakeSystemTime(2011, 13, 1), MakeSystemTime(2011, 0, 1),
+                            MakeSystemTime(2011, 4, 31), MakeSystemTime(2011, 1, 0),  MakeSystemTime(2011, 1, 1, 24), MakeSystemTime(2011, 1, 1, 0, 60),
+                            MakeSystemTime(2011, 1, 1, 0, 0, 60), MakeSystemTime(10000, 1, 1)};
   for (const SYSTEMTIME& t : bad) {
     DATE value = 7;
     EXPECT_FALSE(platform::SystemTimeToVariantTime(&t, &value)) << t.wYear << "-" << t.wMonth << "-" << t.wDay;
@@ -137,8 +127,8 @@ TEST(AutomationDate, ChecksTheFieldsOfASystemTime) {
   // Two-digit years fall in 1930-2029.
   const std::pair<int, int> years[] = {{0, 2000}, {29, 2029}, {30, 1930}, {99, 1999}};
   for (auto [written, meant] : years) {
-    const SYSTEMTIME shortYear = Time(written, 3, 1);
-    const SYSTEMTIME fullYear = Time(meant, 3, 1);
+    const SYSTEMTIME shortYear = MakeSystemTime(written, 3, 1);
+    const SYSTEMTIME fullYear = MakeSystemTime(meant, 3, 1);
     DATE a = 0, b = 1;
     ASSERT_TRUE(platform::SystemTimeToVariantTime(&shortYear, &a));
     ASSERT_TRUE(platform::SystemTimeToVariantTime(&fullYear, &b));
@@ -158,13 +148,13 @@ TEST(LocalTime, ReadsTheClockUnlessATestSetsNow) {
   EXPECT_LT(now.wMilliseconds, 1000);
 
   {
-    lvtest::ScopedLocalTime fixed(Time(2011, 2, 28, 13, 45, 10, 250));
+    lvtest::ScopedLocalTime fixed(MakeSystemTime(2011, 2, 28, 13, 45, 10, 250));
     platform::GetLocalTime(&now);
-    EXPECT_TRUE(SameFields(Time(2011, 2, 28, 13, 45, 10), now));
+    EXPECT_TRUE(SameFields(MakeSystemTime(2011, 2, 28, 13, 45, 10), now));
     EXPECT_EQ(250, now.wMilliseconds);
-    fixed.Set(Time(1999, 12, 31, 23, 59, 59));
+    fixed.Set(MakeSystemTime(1999, 12, 31, 23, 59, 59));
     platform::GetLocalTime(&now);
-    EXPECT_TRUE(SameFields(Time(1999, 12, 31, 23, 59, 59), now));
+    EXPECT_TRUE(SameFields(MakeSystemTime(1999, 12, 31, 23, 59, 59), now));
   }
   platform::GetLocalTime(&now);
   EXPECT_GE(now.wYear, 2024);
