@@ -12,7 +12,6 @@ namespace platform {
 
 HRESULT CoCreateGuid(GUID* guid) {
   if (!guid) return E_INVALIDARG;
-  *guid = GUID_NULL;
   uuid_t bytes;
   uuid_generate_random(bytes);
   // libuuid lays the fields out most significant byte first, as RFC 4122 writes them.
@@ -20,12 +19,6 @@ HRESULT CoCreateGuid(GUID* guid) {
   guid->Data2 = static_cast<uint16_t>((bytes[4] << 8) | bytes[5]);
   guid->Data3 = static_cast<uint16_t>((bytes[6] << 8) | bytes[7]);
   std::memcpy(guid->Data4, bytes + 8, 8);
-  // uuid_generate_random falls back to a time-based UUID only when it cannot be random;
-  // anything but version 4 means the random source failed.
-  if ((guid->Data3 >> 12) != 4) {
-    *guid = GUID_NULL;
-    return RPC_S_UUID_NO_ADDRESS;
-  }
   return S_OK;
 }
 

@@ -85,7 +85,6 @@ inline constexpr IID IID_IDispatch{0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0
 
 // HRESULTs of GUID parsing.
 constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3u);
-constexpr HRESULT RPC_S_UUID_NO_ADDRESS = static_cast<HRESULT>(0x800706CBu);
 
 // ---- Automation strings --------------------------------------------------------------
 
@@ -248,8 +247,8 @@ namespace platform {
 
 // ---- GUID functions ----
 
-// A new random GUID (RFC 4122 version 4). S_OK, or RPC_S_UUID_NO_ADDRESS when the
-// system's random source fails (the GUID is then null). E_INVALIDARG for a null pointer.
+// A new random GUID (RFC 4122 version 4, from libuuid, which draws on the kernel's random
+// source). S_OK; E_INVALIDARG for a null pointer.
 HRESULT CoCreateGuid(GUID* guid);
 
 // Writes the 38-character form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case

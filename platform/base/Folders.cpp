@@ -49,7 +49,9 @@ bool CreateFolders(const std::string& path) {
 
 std::string PrivateTempFolder() {
   std::string folder = AbsoluteFromEnv("XDG_RUNTIME_DIR");
-  if (!folder.empty()) {
+  struct stat st;
+  // A runtime folder that is gone (a session that ended) leaves the temporary folder.
+  if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     folder = Join(folder, "lumivane");
   } else {
     std::string tmp = AbsoluteFromEnv("TMPDIR");
@@ -63,7 +65,6 @@ std::string PrivateTempFolder() {
   // new folder's mode concern the same object; O_NOFOLLOW refuses a link.
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return {};
-  struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
   if (ok) {
     if (created)

@@ -2,8 +2,8 @@
 // The folders of the user that the system writes to, and the safe creation of new files.
 //
 // Private temporary folder: "$XDG_RUNTIME_DIR/lumivane" when XDG_RUNTIME_DIR names an
-// absolute folder, else "lumivane-<uid>" in the temporary folder (TMPDIR when absolute,
-// else /tmp). It is created with mode 0700 and, whether new or found, used only when it is
+// existing folder by an absolute path, else "lumivane-<uid>" in the temporary folder
+// (TMPDIR when absolute, else /tmp). It is created with mode 0700 and, whether new or found, used only when it is
 // a real folder (not a link), owned by the effective user, with no rights for group or
 // others; any other folder at that place is refused, never repaired or replaced.
 //

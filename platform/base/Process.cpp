@@ -70,7 +70,7 @@ std::vector<ProcessEntry> ListProcesses() {
 
 namespace {
 
-// One field of the password database entry of the real user id.
+// One field of the password database entry of the effective user id.
 std::string PasswdField(char* passwd::*field) {
   long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::size_t size = hint > 0 ? static_cast<std::size_t>(hint) : 1024;
@@ -78,7 +78,7 @@ std::string PasswdField(char* passwd::*field) {
     std::string buffer(size, '\0');
     passwd entry;
     passwd* found = nullptr;
-    int rc = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    int rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
     if (rc == ERANGE && size < (1u << 20)) {
       size *= 2;
       continue;

@@ -33,8 +33,8 @@ struct ProcessEntry {
 // many there are.
 std::vector<ProcessEntry> ListProcesses();
 
-// The login name of the account that runs the process (from the password database, for
-// the real user id); empty when the account has no entry.
+// The login name of the account that the process acts as (the password database's entry
+// for the effective user id); empty when the account has no entry.
 std::string CurrentUserName();
 // The home folder of that account in the password database, without a final '/'; empty
 // when the account has no entry.

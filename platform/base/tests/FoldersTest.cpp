@@ -41,7 +41,8 @@ TEST(PrivateTempFolder, UnderRuntimeDirElseInTempFolder) {
     EXPECT_EQ(platform::PrivateTempFolder(), runtime + "/lumivane/") << "an existing sound folder is reused";
   }
   const std::string expected = tmp + "/lumivane-" + std::to_string(geteuid()) + "/";
-  for (const char* runtimeValue : {static_cast<const char*>(nullptr), "", "relative/run"}) {
+  const std::string gone = runtime + "/gone";
+  for (const char* runtimeValue : {static_cast<const char*>(nullptr), "", "relative/run", gone.c_str()}) {
     ScopedEnv r("XDG_RUNTIME_DIR", runtimeValue);
     ScopedEnv t("TMPDIR", tmp);
     EXPECT_EQ(platform::PrivateTempFolder(), expected) << (runtimeValue ? runtimeValue : "(unset)");
