@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -84,8 +85,10 @@ LCID ParseLocaleSetting(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty() || text == "C" || text == "POSIX") return LCID_EN_US;
   const LocaleEntry* e = nullptr;
-  if (text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos) {
-    e = locale_data::FindLocale(static_cast<LCID>(std::strtoul(std::string(text).c_str(), nullptr, 10)));
+  LCID number = 0;
+  if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+      error == std::errc() && end == text.data() + text.size()) {
+    e = locale_data::FindLocale(number);
   } else {
     e = locale_data::FindLocaleByTag(text);
     if (!e) e = locale_data::FindDefaultForLanguage(text.substr(0, text.find_first_of("-_")));
@@ -435,7 +438,7 @@ std::u16string DateOrder(std::u16string_view picture) {
   return u"0";
 }
 
-// "1" when the element of `letter` in `picture` has at least `count` letters.
+// "1" when the first element of `letters` in `picture` has at least `count` letters.
 std::u16string ElementAtLeast(std::u16string_view picture, std::u16string_view letters, std::size_t count,
                               std::size_t maxCount = 4) {
   std::vector<PictureElement> elements = ScanPicture(picture);
@@ -478,9 +481,10 @@ std::u16string CurrencyDigits(const icu::Locale& loc) {
 }
 
 // Day and month names, in the forms that stand alone (nominative months, "Mo" rather
-// than "Mo."), as Windows gives them. Windows counts days from Monday (1) to Sunday (7);
-// ICU from Sunday (1) to Saturday (7).
-std::optional<std::u16string> CalendarName(const icu::Locale& loc, LCTYPE type) {
+// than "Mo."), as Windows gives them; `genitive` asks for the month names used inside a
+// date ("d MMMM"). Windows counts days from Monday (1) to Sunday (7); ICU from Sunday
+// (1) to Saturday (7).
+std::optional<std::u16string> CalendarName(const icu::Locale& loc, LCTYPE type, bool genitive) {
   UErrorCode status = U_ZERO_ERROR;
   icu::DateFormatSymbols symbols(loc, status);
   if (U_FAILURE(status)) return std::nullopt;
@@ -495,7 +499,7 @@ std::optional<std::u16string> CalendarName(const icu::Locale& loc, LCTYPE type) 
     index = (day + 1) % 7 + 1;
   } else {
     const bool abbreviated = type >= LOCALE_SABBREVMONTHNAME1;
-    names = symbols.getMonths(count, icu::DateFormatSymbols::STANDALONE,
+    names = symbols.getMonths(count, genitive ? icu::DateFormatSymbols::FORMAT : icu::DateFormatSymbols::STANDALONE,
                               abbreviated ? icu::DateFormatSymbols::ABBREVIATED : icu::DateFormatSymbols::WIDE);
     index = static_cast<int32_t>(type - (abbreviated ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1));
   }
@@ -554,7 +558,12 @@ std::optional<std::u16string> IcuValue(const LocaleEntry& e, LCTYPE type) {
   const icu::Locale native(e.icuName);
   const icu::Locale loc = WithKeyword(native, "numbers", "latn");
   const icu::Locale dates = WithKeyword(native, "calendar", "gregorian");
-  if (type >= LOCALE_SDAYNAME1 && type <= LOCALE_SABBREVMONTHNAME12) return CalendarName(dates, type);
+  if (type & LOCALE_RETURN_GENITIVE_NAMES) {
+    type &= ~LOCALE_RETURN_GENITIVE_NAMES;
+    if (type < LOCALE_SMONTHNAME1 || type > LOCALE_SABBREVMONTHNAME12) return std::nullopt;
+    return CalendarName(dates, type, true);
+  }
+  if (type >= LOCALE_SDAYNAME1 && type <= LOCALE_SABBREVMONTHNAME12) return CalendarName(dates, type, false);
   icu::UnicodeString text;
   switch (type) {
     case LOCALE_ILANGUAGE:
@@ -652,7 +661,8 @@ std::optional<std::u16string> ComputeValue(const LocaleEntry& e, LCTYPE type) {
   return IcuValue(e, type);
 }
 
-// The cached value of (lcid, type); `type` carries no flags.
+// The cached value of (lcid, type); of the flags, `type` carries at most
+// LOCALE_RETURN_GENITIVE_NAMES.
 std::optional<std::u16string> Value(LCID lcid, LCTYPE type) {
   LocaleState& s = State();
   LCID resolved;

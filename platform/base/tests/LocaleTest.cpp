@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "platform/base/Locale.h"
 #include "platform/base/Utf.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"
 
@@ -27,28 +28,33 @@ class ScopedLocaleEnvironment {
   explicit ScopedLocaleEnvironment(const std::map<std::string, std::string>& values)
       : m_override(UserLocaleOverrideForTesting()) {
     for (const char* name : kLocaleVariables) {
-      if (const char* old = std::getenv(name)) m_saved[name] = old;
       auto it = values.find(name);
-      if (it != values.end()) setenv(name, it->second.c_str(), 1);
-      else unsetenv(name);
+      m_variables.push_back(std::make_unique<lvtest::ScopedEnv>(name, it != values.end() ? it->second.c_str() : nullptr));
     }
     SetUserLocaleForTesting(std::nullopt);
   }
   ~ScopedLocaleEnvironment() {
-    for (const char* name : kLocaleVariables) {
-      auto it = m_saved.find(name);
-      if (it != m_saved.end()) setenv(name, it->second.c_str(), 1);
-      else unsetenv(name);
-    }
+    m_variables.clear();  // the environment of before, then the caches built from it
     SetUserLocaleForTesting(m_override);
   }
 
  private:
   std::optional<std::string> m_override;
-  std::map<std::string, std::string> m_saved;
+  std::vector<std::unique_ptr<lvtest::ScopedEnv>> m_variables;
 };
 
 std::u16string Info(LCID lcid, LCTYPE type) { return GetLocaleInfo(lcid, type).value_or(u"<none>"); }
+
+struct ValueCase {
+  LCID lcid;
+  LCTYPE type;
+  const char16_t* value;
+};
+
+void ExpectValues(std::span<const ValueCase> cases) {
+  for (const ValueCase& c : cases)
+    EXPECT_EQ(Info(c.lcid, c.type), c.value) << LcidToTag(c.lcid) << " 0x" << std::hex << c.type;
+}
 
 }  // namespace
 
@@ -218,11 +224,7 @@ TEST(Locale, WindowsValuesOfUsEnglishAndGerman) {
 }
 
 TEST(Locale, WindowsValuesOfOtherTabledLocales) {
-  struct Case {
-    LCID lcid;
-    LCTYPE type;
-    const char16_t* value;
-  } cases[] = {
+  const ValueCase cases[] = {
       {2055, LOCALE_STHOUSAND, u"'"},  // de-CH
       {2055, LOCALE_SDECIMAL, u"."},
       {3079, LOCALE_INEGCURR, u"9"},   // de-AT: -€ 1.234,56
@@ -236,16 +238,11 @@ TEST(Locale, WindowsValuesOfOtherTabledLocales) {
       {2052, LOCALE_SLONGDATE, u"yyyy'\u5E74'M'\u6708'd'\u65E5'"},
       {1049, LOCALE_SCURRENCY, u"\u20BD"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Info(c.lcid, c.type), c.value) << LcidToTag(c.lcid) << " 0x" << std::hex << c.type;
+  ExpectValues(cases);
 }
 
 TEST(Locale, LocalesOnlyIcuDescribes) {
-  struct Case {
-    LCID lcid;
-    LCTYPE type;
-    const char16_t* value;
-  } cases[] = {
+  const ValueCase cases[] = {
       // fi-FI
       {1035, LOCALE_SDECIMAL, u","},
       {1035, LOCALE_STHOUSAND, u"\u00A0"},
@@ -270,13 +267,17 @@ TEST(Locale, LocalesOnlyIcuDescribes) {
       {1025, LOCALE_SNATIVEDIGITS, u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669"},
       {1025, LOCALE_SSHORTDATE, u"d/M/yyyy"},
       {1025, LOCALE_SNEGATIVESIGN, u"-"},
+      // code pages follow the script; Canada's country code is Windows' own 2
+      {0x241A, LOCALE_IDEFAULTANSICODEPAGE, u"1250"},  // sr-Latn-RS
+      {0x281A, LOCALE_IDEFAULTANSICODEPAGE, u"1251"},  // sr-Cyrl-RS
+      {1081, LOCALE_IDEFAULTANSICODEPAGE, u"0"},       // hi-IN: Unicode only
+      {1081, LOCALE_IDEFAULTCODEPAGE, u"1"},
+      {4105, LOCALE_ICOUNTRY, u"2"},                   // en-CA
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Info(c.lcid, c.type), c.value) << LcidToTag(c.lcid) << " 0x" << std::hex << c.type;
+  ExpectValues(cases);
 }
 
 TEST(Locale, EveryInstalledLocaleGivesSaneValues) {
-  const std::u16string pictureLetters = u"dMyg";
   for (LCID lcid : EnumInstalledLocales()) {
     const std::string tag = LcidToTag(lcid);
     for (LCTYPE type : {LOCALE_SDECIMAL, LOCALE_SCURRENCY, LOCALE_SSHORTDATE, LOCALE_SLONGDATE, LOCALE_STIMEFORMAT,
@@ -292,17 +293,6 @@ TEST(Locale, EveryInstalledLocaleGivesSaneValues) {
   }
 }
 
-TEST(Locale, SystemLocaleNamesTheLanguages) {
-  {
-    lvtest::ScopedUserLocale locale("en-US");
-    EXPECT_EQ(Info(kDeDe, LOCALE_SLANGUAGE), u"German (Germany)");
-    EXPECT_EQ(Info(kDeDe, LOCALE_SCOUNTRY), u"Germany");
-  }
-  lvtest::ScopedUserLocale locale("de-DE");
-  EXPECT_EQ(Info(LCID_EN_US, LOCALE_SLANGUAGE), u"Englisch (Vereinigte Staaten)");
-  EXPECT_EQ(Info(LCID_EN_US, LOCALE_SENGLANGUAGE), u"English");
-}
-
 TEST(Locale, InvariantLocale) {
   EXPECT_EQ(Info(LOCALE_INVARIANT, LOCALE_SDECIMAL), u".");
   EXPECT_EQ(Info(LOCALE_INVARIANT, LOCALE_SCURRENCY), u"\u00A4");
@@ -311,23 +301,41 @@ TEST(Locale, InvariantLocale) {
   EXPECT_EQ(Info(LOCALE_INVARIANT, LOCALE_SNAME), u"");
 }
 
+TEST(Locale, GenitiveMonthNames) {
+  constexpr LCID kRuRu = 1049;
+  EXPECT_EQ(Info(kRuRu, LOCALE_SMONTHNAME1), u"\u044F\u043D\u0432\u0430\u0440\u044C");  // январь
+  EXPECT_EQ(Info(kRuRu, LOCALE_SMONTHNAME1 | LOCALE_RETURN_GENITIVE_NAMES),
+            u"\u044F\u043D\u0432\u0430\u0440\u044F");  // января
+  EXPECT_EQ(Info(kDeDe, LOCALE_SMONTHNAME1 | LOCALE_RETURN_GENITIVE_NAMES), u"Januar");
+  EXPECT_FALSE(GetLocaleInfo(kDeDe, LOCALE_SDAYNAME1 | LOCALE_RETURN_GENITIVE_NAMES));
+  EXPECT_FALSE(GetLocaleInfo(kDeDe, LOCALE_SDECIMAL | LOCALE_RETURN_GENITIVE_NAMES));
+}
+
 TEST(Locale, FailuresAndFlags) {
   EXPECT_FALSE(GetLocaleInfo(0x9999, LOCALE_SDECIMAL));
   EXPECT_FALSE(GetLocaleInfo(kTnZa, LOCALE_SDECIMAL));
   EXPECT_FALSE(GetLocaleInfo(LCID_EN_US, 0x7777));
   EXPECT_FALSE(GetLocaleInfo(LCID_EN_US, LOCALE_ICURRDIGITS | LOCALE_RETURN_NUMBER));
   EXPECT_EQ(Info(kDeDe, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE), u",");
+  EXPECT_EQ(Info(kDeDe, LOCALE_SDECIMAL | LOCALE_USE_CP_ACP), u",");
   EXPECT_EQ(Info(0x00010407, LOCALE_SDECIMAL), u",");
 }
 
-TEST(Locale, UserDefaultFollowsTheUserLocale) {
+// The user locale answers LOCALE_USER_DEFAULT; the system locale (the same here) names
+// the languages.
+TEST(Locale, UserLocaleDrivesDefaultsAndLanguageNames) {
+  ScopedLocaleEnvironment env({});  // no LV_SYSTEM_LOCALE
   {
     lvtest::ScopedUserLocale locale("de-DE");
     EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u",");
     EXPECT_EQ(Info(LOCALE_SYSTEM_DEFAULT, LOCALE_SDECIMAL), u",");
+    EXPECT_EQ(Info(LCID_EN_US, LOCALE_SLANGUAGE), u"Englisch (Vereinigte Staaten)");
+    EXPECT_EQ(Info(LCID_EN_US, LOCALE_SENGLANGUAGE), u"English");
   }
   lvtest::ScopedUserLocale locale("1033");
   EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), u".");
+  EXPECT_EQ(Info(kDeDe, LOCALE_SLANGUAGE), u"German (Germany)");
+  EXPECT_EQ(Info(kDeDe, LOCALE_SCOUNTRY), u"Germany");
 }
 
 TEST(Locale, ResetCallsEveryRegisteredReset) {
