@@ -3,6 +3,7 @@
 //
 //   BM_Engine_Evaluate       the whole engine call, as the application makes it
 //   BM_Engine_ParseAndBuild  the grammar run for real (no replay) and the tree built
+//   BM_Engine_ReplayAndBuild the parse of a text seen before (replayed) and the tree built
 //   BM_Tree_Evaluate         evaluating an already built tree
 //   BM_MuParser_Eval         the same expression in muparser, compiled once
 //   BM_MuParser_ParseAndEval muparser with the expression set anew every time
@@ -64,6 +65,16 @@ void BM_Engine_ParseAndBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Engine_ParseAndBuild);
+
+void BM_Engine_ReplayAndBuild(benchmark::State& state) {
+  ThreeVariables host;
+  for (auto _ : state) {
+    CalcBuilder builder;
+    builder.SetHost(&host);
+    benchmark::DoNotOptimize(ParseWholeFormula(kFormula, &builder));
+  }
+}
+BENCHMARK(BM_Engine_ReplayAndBuild);
 
 void BM_Tree_Evaluate(benchmark::State& state) {
   ThreeVariables host;
