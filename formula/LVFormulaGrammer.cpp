@@ -215,7 +215,10 @@ struct FormulaGrammar : sc::grammar<FormulaGrammar> {
 
       operand = functionCall | number | variable | stringLiteral;
 
-      functionName = lexeme_d[(*c.letter)[FireText{&IFormulaSemAct::OnFunction}]];
+      // Letters, and underscores after the first letter, so that ARRAY_RAND can be called;
+      // no digits. An operand that starts with no letter reports an empty name.
+      functionName =
+          lexeme_d[(!(c.letter >> *(c.letter | ch_p(u'_'))))[FireText{&IFormulaSemAct::OnFunction}]];
 
       functionCall = functionName >> ch_p(u'(')[FirePlain{&IFormulaSemAct::OnParenBegin}] >>
                      Nested(!argumentList, self.m_state) >>
