@@ -1,0 +1,109 @@
+#include "platform/base/Folders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/base/Process.h"
+
+namespace platform {
+
+namespace {
+
+// The value of an environment variable that names an absolute path, without final '/'
+// (the root stays "/"); empty when unset, empty or relative.
+std::string AbsoluteFromEnv(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return {};
+  std::string path = value;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string HomeFolder() {
+  std::string home = AbsoluteFromEnv("HOME");
+  return home.empty() ? CurrentUserHome() : home;
+}
+
+std::string Join(const std::string& folder, const char* name) {
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Creates `path` and the missing folders above it, each with mode 0700. True when it is a
+// folder afterwards.
+bool CreateFolders(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  for (std::size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
+    const std::string part = path.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (pos == std::string::npos) break;
+  }
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string PrivateTempFolder() {
+  std::string folder = AbsoluteFromEnv("XDG_RUNTIME_DIR");
+  struct stat st;
+  // A runtime folder that is gone (a session that ended) leaves the temporary folder.
+  if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    folder = Join(folder, "lumivane");
+  } else {
+    std::string tmp = AbsoluteFromEnv("TMPDIR");
+    if (tmp.empty()) tmp = "/tmp";
+    folder = Join(tmp, ("lumivane-" + std::to_string(::geteuid())).c_str());
+  }
+
+  const bool created = ::mkdir(folder.c_str(), 0700) == 0;
+  if (!created && errno != EEXIST) return {};
+  // Look at what stands there through a descriptor, so that the checks and any repair of a
+  // new folder's mode concern the same object; O_NOFOLLOW refuses a link.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (ok) {
+    if (created)
+      ok = (st.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0;  // a umask may have taken rights away
+    else
+      ok = (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+  }
+  ::close(fd);
+  return ok ? folder + "/" : std::string();
+}
+
+std::string SpecialFolder(int csidl) {
+  const char* variable = nullptr;
+  const char* fallback = nullptr;
+  switch (csidl & ~CSIDL_FLAG_MASK) {
+    case CSIDL_APPDATA:
+      variable = "XDG_CONFIG_HOME", fallback = ".config";
+      break;
+    case CSIDL_LOCAL_APPDATA:
+      variable = "XDG_DATA_HOME", fallback = ".local/share";
+      break;
+    case CSIDL_INTERNET_CACHE:
+      variable = "XDG_CACHE_HOME", fallback = ".cache";
+      break;
+    default:
+      return {};
+  }
+  std::string folder = AbsoluteFromEnv(variable);
+  if (folder.empty()) {
+    const std::string home = HomeFolder();
+    if (home.empty()) return {};
+    folder = Join(home, fallback);
+  }
+  if (!CreateFolders(folder)) return {};
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
+int CreateNewFile(const std::string& path) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+}  // namespace platform

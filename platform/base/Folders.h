@@ -1,0 +1,42 @@
+#pragma once
+// The folders of the user that the system writes to, and the safe creation of new files.
+//
+// Private temporary folder: "$XDG_RUNTIME_DIR/lumivane" when XDG_RUNTIME_DIR names an
+// existing folder by an absolute path, else "lumivane-<uid>" in the temporary folder
+// (TMPDIR when absolute, else /tmp). It is created with mode 0700 and, whether new or found, used only when it is
+// a real folder (not a link), owned by the effective user, with no rights for group or
+// others; any other folder at that place is refused, never repaired or replaced.
+//
+// Special folders (the shell's CSIDL numbers): application data (26) is XDG_CONFIG_HOME
+// or ~/.config, local data (28) XDG_DATA_HOME or ~/.local/share, the browser cache (32)
+// XDG_CACHE_HOME or ~/.cache. A relative XDG value is ignored, as the XDG rules say; the
+// home folder is HOME when absolute, else the account's. Missing folders are created with
+// mode 0700; existing ones are left as they are.
+//
+// Every folder handed out ends with '/'. Paths are UTF-8.
+
+#include <string>
+
+namespace platform {
+
+constexpr int CSIDL_APPDATA = 0x001A;
+constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
+constexpr int CSIDL_INTERNET_CACHE = 0x0020;
+// Flags that may accompany an id; folders are always created, so they change nothing.
+constexpr int CSIDL_FLAG_CREATE = 0x8000;
+constexpr int CSIDL_FLAG_MASK = 0xFF00;
+
+// The private temporary folder, created when missing; empty when it cannot be created or
+// what stands at its place is refused.
+std::string PrivateTempFolder();
+
+// The folder of a CSIDL id (flags allowed), created when missing; empty for an id other
+// than the three above or when the folder cannot be created.
+std::string SpecialFolder(int csidl);
+
+// Creates a new file for reading and writing that did not exist before: O_CREAT|O_EXCL|
+// O_NOFOLLOW with mode 0600, so neither an existing file nor a link at `path` is ever
+// opened. Returns the descriptor (close-on-exec; the caller closes it), or -1 with errno.
+int CreateNewFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/base/Process.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// The target of a symbolic link, however long; empty when it cannot be read.
+std::string ReadLink(const std::string& link) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);  // possibly cut: try again with more room
+  }
+}
+
+// A process id from a /proc entry name: decimal digits only, fitting 32 bits.
+bool ParsePid(const char* name, DWORD& pid) {
+  if (!*name) return false;
+  uint64_t value = 0;
+  for (const char* p = name; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + uint64_t(*p - '0');
+    if (value > 0xFFFFFFFFu) return false;
+  }
+  pid = static_cast<DWORD>(value);
+  return true;
+}
+
+}  // namespace
+
+std::string ExecutablePath() { return ReadLink("/proc/self/exe"); }
+
+std::string ExecutableDir() {
+  std::string path = ExecutablePath();
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  path.resize(slash + 1);
+  return path;
+}
+
+DWORD CurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+std::string ProcessExecutablePath(DWORD pid) { return ReadLink("/proc/" + std::to_string(pid) + "/exe"); }
+
+std::vector<ProcessEntry> ListProcesses() {
+  std::vector<ProcessEntry> result;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("/proc"), &::closedir);
+  if (!dir) return result;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    DWORD pid;
+    if (ParsePid(entry->d_name, pid)) result.push_back({pid, {}});
+  }
+  std::sort(result.begin(), result.end(), [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
+  for (ProcessEntry& e : result) e.executablePath = ProcessExecutablePath(e.pid);
+  return result;
+}
+
+namespace {
+
+// One field of the password database entry of the effective user id.
+std::string PasswdField(char* passwd::*field) {
+  long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::size_t size = hint > 0 ? static_cast<std::size_t>(hint) : 1024;
+  for (;;) {
+    std::string buffer(size, '\0');
+    passwd entry;
+    passwd* found = nullptr;
+    int rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (rc == ERANGE && size < (1u << 20)) {
+      size *= 2;
+      continue;
+    }
+    if (rc != 0 || !found || !(found->*field)) return {};
+    return found->*field;
+  }
+}
+
+}  // namespace
+
+std::string CurrentUserName() { return PasswdField(&passwd::pw_name); }
+
+std::string CurrentUserHome() {
+  std::string home = PasswdField(&passwd::pw_dir);
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
+}
+
+}  // namespace platform

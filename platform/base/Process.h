@@ -1,0 +1,43 @@
+#pragma once
+// The running program and the other processes of the machine, read from procfs.
+//
+// Paths are UTF-8 as the file system gives them. A process whose executable cannot be
+// read (another user's, a kernel thread, one that has just ended) has an empty path.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+namespace platform {
+
+// The full path of the running program's executable (/proc/self/exe); empty when it cannot
+// be read.
+std::string ExecutablePath();
+// The folder of ExecutablePath() with its final '/'; empty when the path cannot be read.
+std::string ExecutableDir();
+
+// The id of the current process.
+DWORD CurrentProcessId();
+
+// The full path of the executable of process `pid`, or empty when it cannot be read.
+std::string ProcessExecutablePath(DWORD pid);
+
+struct ProcessEntry {
+  DWORD pid;
+  std::string executablePath;  // empty when unreadable
+};
+
+// Every process listed in /proc at the time of the call, in ascending id order, however
+// many there are.
+std::vector<ProcessEntry> ListProcesses();
+
+// The login name of the account that the process acts as (the password database's entry
+// for the effective user id); empty when the account has no entry.
+std::string CurrentUserName();
+// The home folder of that account in the password database, without a final '/'; empty
+// when the account has no entry.
+std::string CurrentUserHome();
+
+}  // namespace platform
