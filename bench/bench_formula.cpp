@@ -89,26 +89,29 @@ void BM_Tree_Evaluate(benchmark::State& state) {
 }
 BENCHMARK(BM_Tree_Evaluate)->Iterations(1000000);
 
-void BM_MuParser_Eval(benchmark::State& state) {
+// The same three variables for muparser.
+struct MuThreeVariables {
   double a = 1.5, b = 2.5, c = 3.0;
   mu::Parser parser;
-  parser.DefineVar("A", &a);
-  parser.DefineVar("B", &b);
-  parser.DefineVar("C", &c);
-  parser.SetExpr("(A + B) * C / 2");
-  for (auto _ : state) benchmark::DoNotOptimize(parser.Eval());
+  MuThreeVariables() {
+    parser.DefineVar("A", &a);
+    parser.DefineVar("B", &b);
+    parser.DefineVar("C", &c);
+  }
+};
+
+void BM_MuParser_Eval(benchmark::State& state) {
+  MuThreeVariables mu;
+  mu.parser.SetExpr("(A + B) * C / 2");
+  for (auto _ : state) benchmark::DoNotOptimize(mu.parser.Eval());
 }
 BENCHMARK(BM_MuParser_Eval)->Iterations(1000000);
 
 void BM_MuParser_ParseAndEval(benchmark::State& state) {
-  double a = 1.5, b = 2.5, c = 3.0;
-  mu::Parser parser;
-  parser.DefineVar("A", &a);
-  parser.DefineVar("B", &b);
-  parser.DefineVar("C", &c);
+  MuThreeVariables mu;
   for (auto _ : state) {
-    parser.SetExpr("(A + B) * C / 2");
-    benchmark::DoNotOptimize(parser.Eval());
+    mu.parser.SetExpr("(A + B) * C / 2");
+    benchmark::DoNotOptimize(mu.parser.Eval());
   }
 }
 BENCHMARK(BM_MuParser_ParseAndEval);
