@@ -36,14 +36,13 @@ class LogicTest : public BuiltinTest {
 };
 
 TEST_F(LogicTest, ErrorIsMissingNot) {
-  host.variables[u"Pair"] = {{Value::Missing(u"m", 5), 5}, 2, 1};
   ExpectAll({
       {u"Y = ERROR('Too large')", "1x1: #102:Too large"},
       {u"Y = ERROR(5)", "1x1: #207:ERROR"},
       // The errors keep the shape of their texts, so they combine as a column.
       {u"Y = ERROR(ARRAY('a', 'b'))", "2x1: #102:a #102:b"},
       {u"Y = ERROR(ARRAY('a', 'b')) + ARRAY(1, 2)", "2x1: #102:a #102:b"},
-      {u"Y = ISMISSING(Pair)", "2x1: 1 0"},
+      {u"Y = ISMISSING(ARRAY(ERROR('m'), 5))", "2x1: 1 0"},
       {u"Y = ISMISSING('a')", "1x1: 0"},
       {u"Y = NOT(ARRAY(0, 3, 'a'))", "3x1: 1 0 1"},
       {u"Y = NOT(ERROR('m'))", "1x1: 1"},

@@ -45,6 +45,16 @@ TEST_F(StatisticsTest, Reductions) {
   EXPECT_EQ(FailureCode([] { BuiltinProduct({}); }), 1010);
 }
 
+TEST_F(StatisticsTest, CountCountsTexts) {
+  host.variables[u"Mixed"] = {{u"a", 1, Value::Missing(u"m", 5), 2}, 4, 1};
+  ExpectAll({
+      {u"Y = COUNT(Mixed)", "1x1: 3"},
+      {u"Y = COUNT(ARRAY('a', 'b'))", "1x1: 2"},
+      // COUNTIF counts the numbers that are not 0, and never texts.
+      {u"Y = COUNTIF(Mixed)", "1x1: 2"},
+  });
+}
+
 TEST_F(StatisticsTest, SumProduct) {
   host.variables[u"Matrix"] = {{1, 2, 3, 4, 5, 6}, 3, 2};
   host.variables[u"Column"] = {{1, 1, 1}, 3, 1};
