@@ -163,7 +163,9 @@ struct CUnZip::State {
     }
     Entry entry;
     if (unzGetFilePos64(archive, &entry.position) != UNZ_OK) return false;
-    entry.name = FromUtf8(std::string_view(nameBuffer.data(), info.size_filename));
+    // A name ends at its first zero byte, as every lookup by a C string sees it.
+    std::string_view name(nameBuffer.data(), info.size_filename);
+    entry.name = FromUtf8(name.substr(0, name.find('\0')));
     entry.size = info.uncompressed_size;
     indexByName.try_emplace(entry.name, static_cast<int>(entries.size()));
     entries.push_back(std::move(entry));
