@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -134,6 +135,12 @@ bool CZip::AddPartFromFile(const char16_t* name, const char16_t* sourcePath) {
 // ---- CUnZip ----
 
 struct CUnZip::State {
+  // Looks names up without copying them.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+  };
+
   struct Entry {
     std::u16string name;
     unz64_file_pos position;
@@ -144,7 +151,7 @@ struct CUnZip::State {
   unzFile archive = nullptr;
   std::vector<Entry> entries;
   // The first index of each name.
-  std::unordered_map<std::u16string, int> indexByName;
+  std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> indexByName;
 
   bool Valid(int index) const { return archive && index >= 0 && static_cast<std::size_t>(index) < entries.size(); }
 
@@ -226,7 +233,7 @@ std::u16string CUnZip::GetPartName(int index) const {
 
 int CUnZip::GetPartIndex(const char16_t* name) const {
   if (!name || !m_state->archive) return -1;
-  const auto found = m_state->indexByName.find(std::u16string(name));
+  const auto found = m_state->indexByName.find(std::u16string_view(name));
   return found == m_state->indexByName.end() ? -1 : found->second;
 }
 
