@@ -8,15 +8,18 @@ namespace {
 
 std::atomic<int> g_live{0};
 
-class CGreeter : public ITestGreeter {
+// Reference counting and QueryInterface for an object of one interface besides IUnknown;
+// counts the live objects of the server.
+template <typename Interface, const IID& kIid>
+class CObject : public Interface {
  public:
-  CGreeter() { ++g_live; }
-  ~CGreeter() override { --g_live; }
+  CObject() { ++g_live; }
+  ~CObject() override { --g_live; }
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITestGreeter) {
-      *out = static_cast<ITestGreeter*>(this);
-      AddRef();
+    if (iid == IID_IUnknown || iid == kIid) {
+      *out = static_cast<Interface*>(this);
+      this->AddRef();
       return S_OK;
     }
     *out = nullptr;
@@ -28,47 +31,36 @@ class CGreeter : public ITestGreeter {
     if (left == 0) delete this;
     return left;
   }
-  int Answer() override { return 42; }
-  int LiveObjects() override { return g_live; }
+
+  // Hands out the interface asked for of a new object, which dies when it is refused.
+  template <typename Object>
+  static HRESULT Make(REFIID iid, void** out) {
+    auto* object = new Object;
+    object->AddRef();
+    const HRESULT result = object->QueryInterface(iid, out);
+    object->Release();
+    return result;
+  }
 
  private:
   std::atomic<ULONG> m_refs{0};
 };
 
-class CGreeterFactory : public IClassFactory {
+class CGreeter : public CObject<ITestGreeter, IID_ITestGreeter> {
  public:
-  CGreeterFactory() { ++g_live; }
-  ~CGreeterFactory() override { --g_live; }
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG left = --m_refs;
-    if (left == 0) delete this;
-    return left;
-  }
+  int Answer() override { return 42; }
+  int LiveObjects() override { return g_live; }
+};
+
+class CGreeterFactory : public CObject<IClassFactory, IID_IClassFactory> {
+ public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    auto* greeter = new CGreeter;
-    greeter->AddRef();
-    const HRESULT result = greeter->QueryInterface(iid, out);
-    greeter->Release();
-    return result;
+    return Make<CGreeter>(iid, out);
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
-
- private:
-  std::atomic<ULONG> m_refs{0};
 };
 
 }  // namespace
@@ -77,9 +69,5 @@ extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (clsid != CLSID_TestGreeter) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new CGreeterFactory;
-  factory->AddRef();
-  const HRESULT result = factory->QueryInterface(iid, out);
-  factory->Release();
-  return result;
+  return CGreeterFactory::Make<CGreeterFactory>(iid, out);
 }
