@@ -217,7 +217,8 @@ TEST(ZipTest, ReadsArchivesOfOtherTools) {
       {"zip -0", "cd '" + folder + "' && zip -q0r '" + out + "0.zip' a.txt sub large.txt"},
       {"zip -9 with comments", "cd '" + folder + "' && zip -q9r '" + out + "9.zip' a.txt sub large.txt && echo note |"
                                " zip -qz '" + out + "9.zip'"},
-      {"streamed", "cd '" + folder + "' && cat a.txt | zip -q - - > '" + out + "s.zip'"},
+      // Written to a pipe: every part has a data descriptor after its bytes.
+      {"streamed", "cd '" + folder + "' && zip -qr - a.txt sub large.txt | cat > '" + out + "s.zip'"},
       {"zip64", "python3 -c \"import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED,"
                 "allowZip64=True)\nfor n,d in [('a.txt',b'alpha\\n'),('sub/b.xml',b'<b/>')]:\n with z.open(n,'w',"
                 "force_zip64=True) as f: f.write(d)\nz.comment=b'archive comment'\nz.close()\" '" + out + "64.zip'"},
@@ -230,12 +231,6 @@ TEST(ZipTest, ReadsArchivesOfOtherTools) {
     ASSERT_EQ(std::system(cases[i].command.c_str()), 0);
     CUnZip unzip;
     ASSERT_TRUE(unzip.Open(U(path).c_str()));
-    if (std::string(files[i]) == "s") {
-      ASSERT_EQ(unzip.Count(), 1);
-      EXPECT_EQ(unzip.GetPartName(0), u"-");
-      EXPECT_EQ(ReadPart(unzip, u"-"), "alpha\n");
-      continue;
-    }
     EXPECT_EQ(ReadPart(unzip, u"a.txt"), "alpha\n");
     EXPECT_EQ(ReadPart(unzip, u"sub/b.xml"), "<b/>");
     if (std::string(files[i]) != "64") {
