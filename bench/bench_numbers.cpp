@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "groundwork/NumberUtil.h"
@@ -40,14 +41,27 @@ const std::vector<double>& MixedDoubles() {
   return values;
 }
 
-std::vector<std::string> AsciiTexts() {
-  std::vector<std::string> texts;
-  texts.reserve(kCount);
-  for (double value : MixedDoubles()) {
-    const std::u16string text = groundwork::DoubleToStr(value, groundwork::eRawFormat);
-    texts.emplace_back(text.begin(), text.end());
+// Texts laid out one after the other, each ending in a zero, so that both readers walk
+// memory the same way (no string objects with their own allocations between them).
+template <typename Char>
+struct TextPool {
+  std::vector<Char> units;
+  std::vector<size_t> starts;
+
+  void Add(std::basic_string_view<Char> text) {
+    starts.push_back(units.size());
+    units.insert(units.end(), text.begin(), text.end());
+    units.push_back(Char{});
   }
-  return texts;
+  const Char* Text(size_t i) const { return units.data() + starts[i]; }
+  const Char* End(size_t i) const { return units.data() + (i + 1 < starts.size() ? starts[i + 1] - 1 : units.size() - 1); }
+  size_t Count() const { return starts.size(); }
+};
+
+TextPool<char16_t> RawTexts() {
+  TextPool<char16_t> pool;
+  for (double value : MixedDoubles()) pool.Add(groundwork::DoubleToStr(value, groundwork::eRawFormat));
+  return pool;
 }
 
 void BM_ToChars15(benchmark::State& state) {
@@ -74,52 +88,51 @@ void BM_DoubleToStrRaw(benchmark::State& state) {
 }
 
 void BM_FromChars(benchmark::State& state) {
-  const std::vector<std::string> texts = AsciiTexts();
+  TextPool<char> pool;
+  const TextPool<char16_t> wide = RawTexts();
+  for (size_t i = 0; i < wide.Count(); ++i) pool.Add(std::string(wide.Text(i), wide.End(i)));
   for (auto _ : state) {
-    for (const std::string& text : texts) {
+    for (size_t i = 0; i < pool.Count(); ++i) {
       double value;
-      std::from_chars(text.data(), text.data() + text.size(), value);
+      std::from_chars(pool.Text(i), pool.End(i), value);
       benchmark::DoNotOptimize(value);
     }
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pool.Count()));
 }
 
 void BM_StrToDoubleRaw(benchmark::State& state) {
-  std::vector<std::u16string> texts;
-  texts.reserve(kCount);
-  for (double value : MixedDoubles()) texts.push_back(groundwork::DoubleToStr(value, groundwork::eRawFormat));
+  const TextPool<char16_t> pool = RawTexts();
   for (auto _ : state) {
-    for (const std::u16string& text : texts) {
+    for (size_t i = 0; i < pool.Count(); ++i) {
       double value;
-      benchmark::DoNotOptimize(groundwork::StrToDouble(text.c_str(), &value, groundwork::eRawFormat));
+      benchmark::DoNotOptimize(groundwork::StrToDouble(pool.Text(i), &value, groundwork::eRawFormat));
       benchmark::DoNotOptimize(value);
     }
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pool.Count()));
 }
 
 // German user texts: half written as the user sees them in grids (no grouping), half with
 // the thousands separators of FormatNumber, so that the grouping check runs.
 void BM_StrToDoubleUserGerman(benchmark::State& state) {
   platform::SetUserLocaleForTesting("de-DE");
-  std::vector<std::u16string> texts;
-  texts.reserve(kCount);
-  size_t i = 0;
+  TextPool<char16_t> pool;
+  size_t n = 0;
   for (double value : MixedDoubles()) {
-    texts.push_back(i++ % 2 ? groundwork::FormatNumber(value, 2, true, true)
-                            : groundwork::DoubleToStr(value, groundwork::eUserFormat));
+    pool.Add(n++ % 2 ? groundwork::FormatNumber(value, 2, true, true)
+                     : groundwork::DoubleToStr(value, groundwork::eUserFormat));
   }
   size_t failures = 0;
   for (auto _ : state) {
-    for (const std::u16string& text : texts) {
+    for (size_t i = 0; i < pool.Count(); ++i) {
       double value;
-      failures += !groundwork::StrToDouble(text.c_str(), &value, groundwork::eUserFormat);
+      failures += !groundwork::StrToDouble(pool.Text(i), &value, groundwork::eUserFormat);
       benchmark::DoNotOptimize(value);
     }
   }
   state.counters["failures"] = static_cast<double>(failures) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pool.Count()));
   platform::SetUserLocaleForTesting(std::nullopt);
 }
 

@@ -36,13 +36,24 @@ inline double RoundUpAtPlace(double v, int n) {
   return v >= r ? v : r;
 }
 
-// The 15 digits of a finite magnitude a > epsilon, and the decimal exponent of the first.
-int TakeDigits(double a, int (&digits)[kSignificantDigits]) {
-  const int b = static_cast<int>(std::floor(std::log10(a)));
-  const int c = b - 13 < kLowestPlace ? kLowestPlace : b - 13;
-  const double d = RoundUpAtPlace(a, c);
-  const int e = static_cast<int>(std::floor(std::log10(d)));
-  double m = RoundUpAtPlace(d / PowerOfTen(e), -15);
+// floor(log10(a)) for a finite a > 0, as the library's log10 gives it. Away from the
+// powers of ten the decimal exponent is found in the table: there the logarithm lies more
+// than 4e-13 from an integer, far beyond the error of log10 (a few units in the last
+// place, at most 6e-14 each), so its floor is the same. Near a power of ten, where
+// log10's own rounding decides, log10 itself is asked.
+int DecimalExponent(double a) {
+  int binary;
+  std::frexp(a, &binary);  // a = f x 2^binary, f in [0.5, 1)
+  int k = ((binary - 1) * 78913) >> 18;  // floor((binary - 1) x log10(2)), at most one low
+  if (a >= PowerOfTen(k + 1)) ++k;
+  constexpr double kMargin = 1e-12;
+  if (a > PowerOfTen(k) * (1 + kMargin) && a < PowerOfTen(k + 1) * (1 - kMargin)) return k;
+  return static_cast<int>(std::floor(std::log10(a)));
+}
+
+// The digit loop in floating point: each digit is taken with a relative epsilon nudge and
+// the rest, scaled by ten, is rounded up at the place of the 15th digit.
+void TakeDigitsByLoop(double m, int (&digits)[kSignificantDigits]) {
   for (int i = 0; i < kSignificantDigits; ++i) {
     const double r = std::floor(m + m * kEpsilon);
     digits[i] = static_cast<int>(r);
@@ -56,6 +67,44 @@ int TakeDigits(double a, int (&digits)[kSignificantDigits]) {
       break;
     }
   }
+}
+
+// The same digits by exact integer arithmetic, where that is certain to agree. The loop
+// computes the 15 digits of m rounded half up at the 15th: the subtractions are exact,
+// the scaling by ten leaves the rest off by about a hundredth of the 15th digit's place,
+// and the rounding up at that place pulls every rest that fell a little low back onto
+// its digits, while a rest a little high never changes a digit. Only a part below the
+// 15th digit close to one half of its place could be decided either way; those values
+// (and an m outside [1, 10)) are left to the loop. Returns false for them.
+bool TakeDigitsExactly(double m, int (&digits)[kSignificantDigits]) {
+  if (!(m >= 1.0 && m < 10.0)) return false;
+  int binary;
+  const double fraction = std::frexp(m, &binary);  // m = fraction x 2^binary, binary 1 to 4
+  const int shift = 53 - binary;                  // m = mantissa x 2^-shift
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 100000000000000ull;  // x 10^14
+  uint64_t whole = static_cast<uint64_t>(scaled >> shift);
+  const uint64_t rest = static_cast<uint64_t>(scaled & ((static_cast<unsigned __int128>(1) << shift) - 1));
+  const uint64_t half = uint64_t{1} << (shift - 1);
+  const uint64_t margin = uint64_t{1} << (shift - 4);  // 1/16 of the place
+  if (rest + margin > half && rest < half + margin) return false;
+  if (rest >= half) ++whole;
+  if (whole >= 1000000000000000ull) return false;  // the rounding carried into a 16th digit
+  for (int i = kSignificantDigits - 1; i >= 0; --i) {
+    digits[i] = static_cast<int>(whole % 10);
+    whole /= 10;
+  }
+  return true;
+}
+
+// The 15 digits of a finite magnitude a > epsilon, and the decimal exponent of the first.
+int TakeDigits(double a, int (&digits)[kSignificantDigits]) {
+  const int b = DecimalExponent(a);
+  const int c = b - 13 < kLowestPlace ? kLowestPlace : b - 13;
+  const double d = RoundUpAtPlace(a, c);
+  const int e = DecimalExponent(d);
+  const double m = RoundUpAtPlace(d / PowerOfTen(e), -15);
+  if (!TakeDigitsExactly(m, digits)) TakeDigitsByLoop(m, digits);
   return e;
 }
 
@@ -100,6 +149,26 @@ std::u16string DoubleToRawText(double x) {
 
 // ---- locale items of parsing and formatting ---------------------------------------------
 
+// Membership of UTF-16 code units: a bitmap for ASCII, a short list beyond it.
+class CodeUnitSet {
+ public:
+  void Add(std::u16string_view units) {
+    for (char16_t c : units) {
+      if (c < 128)
+        m_ascii[c >> 6] |= uint64_t{1} << (c & 63);
+      else if (m_other.find(c) == std::u16string::npos)
+        m_other.push_back(c);
+    }
+  }
+  bool Contains(char16_t c) const {
+    return c < 128 ? (m_ascii[c >> 6] >> (c & 63)) & 1 : m_other.find(c) != std::u16string::npos;
+  }
+
+ private:
+  uint64_t m_ascii[2] = {0, 0};
+  std::u16string m_other;
+};
+
 // What the number functions read from the locales, taken once through GetLocaleInfoA and
 // kept until the locale caches are reset (in tests only). The rejected characters are
 // those that mark a hexadecimal or octal form ("&H", "&O") or a currency amount, which the
@@ -113,6 +182,13 @@ struct NumberSettings {
   NUMBERFMTW userFormat{};  // FormatNumber's record, without digits, leading zero and grouping
   UINT userGrouping = 0;
   std::u16string rejected;
+  // For the single scan of a parse: the rejected characters, in the raw format with the
+  // raw thousands separator when that is one character; the user thousands separator
+  // when it is one character (else 0 and a search for it).
+  CodeUnitSet rawRefused;
+  CodeUnitSet userRefused;
+  bool rawThousandInSet = false;
+  char16_t userThousandUnit = 0;
 };
 
 void RemoveAll(std::u16string& text, std::u16string_view token) {
@@ -122,6 +198,7 @@ void RemoveAll(std::u16string& text, std::u16string_view token) {
 }
 
 void BuildSettings(NumberSettings& s) {
+  s = NumberSettings{};
   s.userLcid = platform::GetUserDefaultLCID();
   s.rawThousandSep = GetLocaleInfoA(LCID_EN_US, LOCALE_STHOUSAND);
   s.userDecimalSep = GetLocaleInfoA(s.userLcid, LOCALE_SDECIMAL);
@@ -142,6 +219,12 @@ void BuildSettings(NumberSettings& s) {
                                     std::u16string_view(u"."), std::u16string_view(u"E"), std::u16string_view(u"e")})
     RemoveAll(rejected, token);
   s.rejected = std::move(rejected);
+
+  s.rawRefused.Add(s.rejected);
+  s.userRefused.Add(s.rejected);
+  s.rawThousandInSet = s.rawThousandSep.size() == 1;
+  if (s.rawThousandInSet) s.rawRefused.Add(s.rawThousandSep);
+  s.userThousandUnit = s.userThousandSep.size() == 1 ? s.userThousandSep[0] : u'\0';
   s.built = true;
 }
 
@@ -167,18 +250,42 @@ std::u16string_view BeforeSeparator(std::u16string_view text, std::u16string_vie
 }
 
 // User text with thousands separators: they are accepted only where the locale's own
-// formatting of the same digits puts them.
+// formatting of the same digits puts them. The separators are removed and the decimal
+// separators replaced by "." in one pass (the same as two passes for separators that
+// cannot form one another).
 bool GroupingMatchesLocale(std::u16string_view text, const NumberSettings& s) {
-  std::u16string digits(text);
-  RemoveAll(digits, s.userThousandSep);
-  if (!s.userDecimalSep.empty()) {
-    for (size_t pos = digits.find(s.userDecimalSep); pos != std::u16string::npos;
-         pos = digits.find(s.userDecimalSep, pos + 1))
-      digits.replace(pos, s.userDecimalSep.size(), 1, u'.');
+  const std::u16string_view thousand = s.userThousandSep, decimal = s.userDecimalSep;
+  char16_t local[128];
+  std::u16string heap;
+  char16_t* digits = local;
+  if (text.size() > std::size(local)) {
+    heap.resize(text.size());
+    digits = heap.data();
+  }
+  size_t length = 0;
+  if (thousand.size() == 1 && decimal.size() == 1) {
+    for (char16_t c : text) {
+      if (c == decimal[0])
+        digits[length++] = u'.';
+      else if (c != thousand[0])
+        digits[length++] = c;
+    }
+  } else {
+    for (size_t i = 0; i < text.size();) {
+      if (!thousand.empty() && text.substr(i, thousand.size()) == thousand) {
+        i += thousand.size();
+      } else if (!decimal.empty() && text.substr(i, decimal.size()) == decimal) {
+        digits[length++] = u'.';
+        i += decimal.size();
+      } else {
+        digits[length++] = text[i++];
+      }
+    }
   }
   std::u16string formatted;
-  if (!platform::GetNumberFormat(s.userLcid, 0, digits, nullptr, formatted)) return false;
-  return BeforeSeparator(formatted, s.userDecimalSep) == BeforeSeparator(text, s.userDecimalSep);
+  if (!platform::GetNumberFormat(s.userLcid, 0, std::u16string_view(digits, length), nullptr, formatted))
+    return false;
+  return BeforeSeparator(formatted, decimal) == BeforeSeparator(text, decimal);
 }
 
 // The leading integer of a text as the C runtime's reader takes it: white space, an
@@ -221,17 +328,30 @@ std::u16string DoubleToStr(double value, ENumberFormat format) {
 }
 
 bool StrToDouble(const char16_t* text, double* out, ENumberFormat format) {
-  if (!text || !*text || (format != eRawFormat && format != eUserFormat)) return false;
-  const std::u16string_view view(text);
+  if (!text || !*text) return false;
+  const bool raw = format == eRawFormat;
+  if (!raw && format != eUserFormat) return false;
   const NumberSettings& s = Settings();
-  if (view.find_first_of(s.rejected) != std::u16string_view::npos) return false;
+
+  // One scan for the length, the rejected characters and the thousands separator.
+  const CodeUnitSet& refused = raw ? s.rawRefused : s.userRefused;
+  const char16_t thousandUnit = raw ? u'\0' : s.userThousandUnit;
+  bool hasThousand = false;
+  size_t length = 0;
+  for (char16_t c; (c = text[length]) != 0; ++length) {
+    if (refused.Contains(c)) return false;
+    hasThousand |= c == thousandUnit;
+  }
+  const std::u16string_view view(text, length);
+
   double value = 0;
   HRESULT hr;
-  if (format == eRawFormat) {
-    if (Contains(view, s.rawThousandSep)) return false;
+  if (raw) {
+    if (!s.rawThousandInSet && Contains(view, s.rawThousandSep)) return false;
     hr = platform::VarR8FromStr(view, LCID_EN_US, LOCALE_NOUSEROVERRIDE, &value);
   } else {
-    if (Contains(view, s.userThousandSep) && !GroupingMatchesLocale(view, s)) return false;
+    if (!s.userThousandUnit) hasThousand = Contains(view, s.userThousandSep);
+    if (hasThousand && !GroupingMatchesLocale(view, s)) return false;
     hr = platform::VarR8FromStr(view, s.userLcid, 0, &value);
   }
   if (FAILED(hr)) return false;

@@ -438,7 +438,7 @@ std::u16string DateOrder(std::u16string_view picture) {
   return u"0";
 }
 
-// "1" when the element of `letter` in `picture` has at least `count` letters.
+// "1" when the first element of `letters` in `picture` has at least `count` letters.
 std::u16string ElementAtLeast(std::u16string_view picture, std::u16string_view letters, std::size_t count,
                               std::size_t maxCount = 4) {
   std::vector<PictureElement> elements = ScanPicture(picture);
@@ -661,7 +661,8 @@ std::optional<std::u16string> ComputeValue(const LocaleEntry& e, LCTYPE type) {
   return IcuValue(e, type);
 }
 
-// The cached value of (lcid, type); `type` carries no flags.
+// The cached value of (lcid, type); of the flags, `type` carries at most
+// LOCALE_RETURN_GENITIVE_NAMES.
 std::optional<std::u16string> Value(LCID lcid, LCTYPE type) {
   LocaleState& s = State();
   LCID resolved;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 #include "platform/base/Locale.h"
 
@@ -14,6 +16,10 @@ namespace platform {
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// 10^0 to 10^22, each exactly a double.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 // The leading unsigned decimal of a locale value ("3", "1"); empty when it has none.
@@ -66,29 +72,33 @@ void ReadDefaults(LCID lcid, LocaleDefaults& d) {
   }
 }
 
+// Each thread keeps its own defaults, so that no lock is taken on the way to a number; a
+// reset of the locale caches bumps the generation, and every thread drops its entries on
+// its next use.
+std::atomic<uint64_t> g_generation{1};
+
 struct DefaultsCache {
+  uint64_t generation = 0;
   std::map<LCID, LocaleDefaults> entries;
   LCID lastLcid = 0;
   LocaleDefaults* last = nullptr;
 };
 
-DefaultsCache& Cache() {
-  static DefaultsCache cache;
+// The defaults of `lcid`, read once per thread. The text pointers of the records point
+// into the entry, whose address is stable (map nodes) until the next reset.
+const LocaleDefaults& DefaultsFor(LCID lcid) {
   static const bool registered = [] {
-    OnLocaleCacheReset([] {
-      cache.entries.clear();
-      cache.last = nullptr;
-    });
+    OnLocaleCacheReset([] { g_generation.fetch_add(1, std::memory_order_release); });
     return true;
   }();
   (void)registered;
-  return cache;
-}
-
-// The defaults of `lcid`, read once. The text pointers of the records point into the
-// entry, whose address is stable (map nodes) until the cache is reset.
-const LocaleDefaults& DefaultsFor(LCID lcid) {
-  DefaultsCache& cache = Cache();
+  thread_local DefaultsCache cache;
+  const uint64_t generation = g_generation.load(std::memory_order_acquire);
+  if (cache.generation != generation) {
+    cache.entries.clear();
+    cache.last = nullptr;
+    cache.generation = generation;
+  }
   if (cache.last && cache.lastLcid == lcid) return *cache.last;
   auto [it, inserted] = cache.entries.try_emplace(lcid);
   LocaleDefaults& d = it->second;
@@ -144,13 +154,13 @@ struct Layout {
 // digits are the group sizes from the decimal separator leftwards; the last size repeats,
 // unless the code ends in 0, after which the remaining digits form one group.
 void AppendGrouped(std::u16string_view digits, UINT grouping, std::u16string_view separator,
-                   std::u16string& body) {
+                   std::u16string& out) {
   std::array<UINT, 10> sizes{};
   size_t count = 0;
   for (UINT g = grouping; g != 0; g /= 10) sizes[count++] = g % 10;  // least significant first
   std::reverse(sizes.begin(), sizes.begin() + count);                  // most significant first
-  bool repeat = count > 0 && sizes[count - 1] != 0;
-  if (count > 0 && sizes[count - 1] == 0) --count;
+  const bool repeat = count > 0 && sizes[count - 1] != 0;
+  if (!repeat && count > 0) --count;
 
   // Group lengths from the right.
   std::array<size_t, 64> groups{};
@@ -164,55 +174,65 @@ void AppendGrouped(std::u16string_view digits, UINT grouping, std::u16string_vie
   }
   size_t pos = 0;
   for (size_t k = groupCount; k-- > 0;) {
-    body.append(digits.substr(pos, groups[k]));
+    out.append(digits.substr(pos, groups[k]));
     pos += groups[k];
-    if (k > 0) body.append(separator);
+    if (k > 0) out.append(separator);
   }
 }
 
-// Writes the magnitude of `in` into `body` by the layout, the fraction rounded half away
-// from zero. Returns whether a written digit is not zero.
-bool FormatMagnitude(const DecimalInput& in, const Layout& layout, std::u16string& body) {
+// Writes `in` by the layout into out, the fraction rounded half away from zero, through a
+// pattern in which "n" stands for the number and "$" for the currency symbol: the negative
+// pattern when the value is negative and a written digit is not zero, else the positive.
+// The digits are copied before out is cleared, so `in` may view the text of out.
+void FormatDecimal(const DecimalInput& in, const Layout& layout, std::u16string_view negativePattern,
+                   std::u16string_view positivePattern, std::u16string_view symbol, std::u16string& out) {
   std::u16string_view integer = in.integer;
   while (!integer.empty() && integer.front() == u'0') integer.remove_prefix(1);
 
-  std::u16string digits;
-  digits.reserve(integer.size() + layout.numDigits + 1);
-  digits.append(integer);
-  for (size_t k = 0; k < layout.numDigits; ++k) digits.push_back(k < in.fraction.size() ? in.fraction[k] : u'0');
+  // The kept digits (integer, then NumDigits of fraction), with one place for a carry.
+  const size_t length = integer.size() + layout.numDigits;
+  char16_t local[128];
+  std::u16string heap;
+  char16_t* buffer = local;
+  if (length + 1 > std::size(local)) {
+    heap.resize(length + 1);
+    buffer = heap.data();
+  }
+  char16_t* digits = buffer + 1;
+  std::copy(integer.begin(), integer.end(), digits);
+  for (size_t k = 0; k < layout.numDigits; ++k)
+    digits[integer.size() + k] = k < in.fraction.size() ? in.fraction[k] : u'0';
+  size_t integerLength = integer.size();
   if (in.fraction.size() > layout.numDigits && in.fraction[layout.numDigits] >= u'5') {
-    size_t i = digits.size();
+    size_t i = length;
     for (; i > 0 && digits[i - 1] == u'9'; --i) digits[i - 1] = u'0';
-    if (i == 0)
-      digits.insert(digits.begin(), u'1');
-    else
+    if (i == 0) {
+      *--digits = u'1';
+      ++integerLength;
+    } else {
       ++digits[i - 1];
+    }
   }
+  const std::u16string_view kept(digits, integerLength + layout.numDigits);
+  const bool nonZero = kept.find_first_not_of(u'0') != std::u16string_view::npos;
 
-  const size_t integerLength = digits.size() - layout.numDigits;
-  if (integerLength == 0) {
-    if (layout.leadingZero || layout.numDigits == 0) body.push_back(u'0');
-  } else {
-    AppendGrouped(std::u16string_view(digits).substr(0, integerLength), layout.grouping, layout.thousandSep, body);
-  }
-  if (layout.numDigits > 0) {
-    body.append(layout.decimalSep);
-    body.append(digits, integerLength, layout.numDigits);
-  }
-  return digits.find_first_not_of(u'0') != std::u16string::npos;
-}
-
-// Writes a pattern in which "n" stands for the number and "$" for the currency symbol.
-void ApplyPattern(std::u16string_view pattern, std::u16string_view number, std::u16string_view symbol,
-                  std::u16string& out) {
   out.clear();
-  for (char16_t c : pattern) {
-    if (c == u'n')
-      out.append(number);
-    else if (c == u'$')
+  for (char16_t c : in.negative && nonZero ? negativePattern : positivePattern) {
+    if (c == u'$') {
       out.append(symbol);
-    else
+    } else if (c != u'n') {
       out.push_back(c);
+    } else {
+      if (integerLength == 0) {
+        if (layout.leadingZero || layout.numDigits == 0) out.push_back(u'0');
+      } else {
+        AppendGrouped(kept.substr(0, integerLength), layout.grouping, layout.thousandSep, out);
+      }
+      if (layout.numDigits > 0) {
+        out.append(layout.decimalSep);
+        out.append(kept.substr(integerLength));
+      }
+    }
   }
 }
 
@@ -221,6 +241,48 @@ constexpr std::u16string_view kCurrencyPositive[] = {u"$n", u"n$", u"$ n", u"n $
 constexpr std::u16string_view kCurrencyNegative[] = {
     u"($n)", u"-$n", u"$-n", u"$n-", u"(n$)", u"-n$",  u"n-$",  u"n$-",
     u"-n $", u"-$ n", u"n $-", u"$ n-", u"$ -n", u"n- $", u"($ n)", u"(n $)"};
+
+
+// The number and the currency formatter: with a record, `flags` must be 0 and the locale
+// is not consulted; without one, the locale's defaults are taken and `flags` may hold
+// only LOCALE_NOUSEROVERRIDE.
+template <typename Record>
+bool FormatByRecord(LCID lcid, DWORD flags, std::u16string_view value, const Record* format, std::u16string& out) {
+  constexpr bool kCurrency = std::is_same_v<Record, CURRENCYFMTW>;
+  if (format) {
+    if (flags != 0) return false;
+  } else {
+    if (flags & ~LOCALE_NOUSEROVERRIDE) return false;
+    const LocaleDefaults& defaults = DefaultsFor(lcid);
+    if constexpr (kCurrency) {
+      if (!defaults.currencyValid) return false;
+      format = &defaults.currency;
+    } else {
+      if (!defaults.numberValid) return false;
+      format = &defaults.number;
+    }
+  }
+  if (!format->lpDecimalSep || !format->lpThousandSep || format->NumDigits > kMaxFormatDigits) return false;
+  std::u16string_view negative, positive = u"n", symbol;
+  if constexpr (kCurrency) {
+    if (!format->lpCurrencySymbol || format->NegativeOrder >= std::size(kCurrencyNegative) ||
+        format->PositiveOrder >= std::size(kCurrencyPositive))
+      return false;
+    negative = kCurrencyNegative[format->NegativeOrder];
+    positive = kCurrencyPositive[format->PositiveOrder];
+    symbol = format->lpCurrencySymbol;
+  } else {
+    if (format->NegativeOrder >= std::size(kNumberNegative)) return false;
+    negative = kNumberNegative[format->NegativeOrder];
+  }
+
+  DecimalInput in;
+  if (!SplitDecimal(value, in)) return false;
+  const Layout layout{format->NumDigits, format->LeadingZero, format->Grouping, format->lpDecimalSep,
+                      format->lpThousandSep};
+  FormatDecimal(in, layout, negative, positive, symbol, out);
+  return true;
+}
 
 }  // namespace
 
@@ -243,69 +305,32 @@ UINT GroupingFromText(std::u16string_view grouping) {
 
 bool GetNumberFormat(LCID lcid, DWORD flags, std::u16string_view value, const NUMBERFMTW* format,
                      std::u16string& out) {
-  if (format) {
-    if (flags != 0) return false;
-  } else {
-    if (flags & ~LOCALE_NOUSEROVERRIDE) return false;
-    const LocaleDefaults& defaults = DefaultsFor(lcid);
-    if (!defaults.numberValid) return false;
-    format = &defaults.number;
-  }
-  if (!format->lpDecimalSep || !format->lpThousandSep || format->NumDigits > kMaxFormatDigits ||
-      format->NegativeOrder >= std::size(kNumberNegative))
-    return false;
-
-  DecimalInput in;
-  if (!SplitDecimal(value, in)) return false;
-  const Layout layout{format->NumDigits, format->LeadingZero, format->Grouping, format->lpDecimalSep,
-                      format->lpThousandSep};
-  std::u16string body;
-  const bool nonZero = FormatMagnitude(in, layout, body);
-  if (in.negative && nonZero) {
-    std::u16string text;
-    ApplyPattern(kNumberNegative[format->NegativeOrder], body, {}, text);
-    out = std::move(text);
-  } else {
-    out = std::move(body);
-  }
-  return true;
+  return FormatByRecord(lcid, flags, value, format, out);
 }
 
 bool GetCurrencyFormat(LCID lcid, DWORD flags, std::u16string_view value, const CURRENCYFMTW* format,
                        std::u16string& out) {
-  if (format) {
-    if (flags != 0) return false;
-  } else {
-    if (flags & ~LOCALE_NOUSEROVERRIDE) return false;
-    const LocaleDefaults& defaults = DefaultsFor(lcid);
-    if (!defaults.currencyValid) return false;
-    format = &defaults.currency;
-  }
-  if (!format->lpDecimalSep || !format->lpThousandSep || !format->lpCurrencySymbol ||
-      format->NumDigits > kMaxFormatDigits || format->NegativeOrder >= std::size(kCurrencyNegative) ||
-      format->PositiveOrder >= std::size(kCurrencyPositive))
-    return false;
-
-  DecimalInput in;
-  if (!SplitDecimal(value, in)) return false;
-  const Layout layout{format->NumDigits, format->LeadingZero, format->Grouping, format->lpDecimalSep,
-                      format->lpThousandSep};
-  std::u16string body;
-  const bool nonZero = FormatMagnitude(in, layout, body);
-  const std::u16string_view pattern = in.negative && nonZero ? kCurrencyNegative[format->NegativeOrder]
-                                                             : kCurrencyPositive[format->PositiveOrder];
-  std::u16string text;
-  ApplyPattern(pattern, body, format->lpCurrencySymbol, text);
-  out = std::move(text);
-  return true;
+  return FormatByRecord(lcid, flags, value, format, out);
 }
 
 // ---- automation conversions ------------------------------------------------------------
 
+// The decimal exponent of the first non-zero digit of an ASCII number ("digits.digitsE±n"),
+// to tell an overflow from an underflow; 0 when every digit is zero.
+int64_t LeadingExponent(std::string_view number, int64_t exponent) {
+  const size_t point = std::min(number.find('.'), number.size());
+  const size_t first = number.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  return exponent + (first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point));
+}
+
 HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u16string_view thousandSep,
                 double* out) {
   const size_t n = text.size();
-  // The ASCII form handed to std::from_chars: sign, digits, ".", digits, "e", exponent.
+  // The number is gathered twice while it is read: as ASCII text ("-", digits, ".",
+  // digits, "e", exponent) for std::from_chars, and as an integer of up to 19 digits with
+  // a power of ten, which gives the correctly rounded value at once when both are exact
+  // doubles (a mantissa up to 2^53, a power up to 10^22).
   std::array<char, 256> local;
   std::string heap;
   char* ascii = local.data();
@@ -313,7 +338,17 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
     heap.resize(n + 4);
     ascii = heap.data();
   }
-  size_t length = 0;
+  size_t length = 1;  // ascii[0] is the sign, filled once known
+  uint64_t mantissa = 0;
+  bool mantissaFull = false;  // a digit did not fit: std::from_chars decides
+  int64_t scale = 0;          // the power of ten of the mantissa's last digit
+  auto takeDigit = [&](char16_t c) {
+    ascii[length++] = static_cast<char>(c);
+    if (mantissa < 1000000000000000000ull)
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - u'0');
+    else
+      mantissaFull = true;
+  };
 
   size_t i = 0;
   auto skipSpace = [&] {
@@ -326,53 +361,40 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
   skipSpace();
   bool parenthesis = false, leadingSign = false, negative = false;
   if (i < n && text[i] == u'(') {
-    parenthesis = true;
-    negative = true;
+    parenthesis = negative = true;
     ++i;
     skipSpace();
   } else if (i < n && (text[i] == u'-' || text[i] == u'+')) {
     leadingSign = true;
-    negative = text[i] == u'-';
-    ++i;
+    negative = text[i++] == u'-';
     skipSpace();
   }
-  const size_t signSlot = length++;  // filled once the sign is known
 
-  // Mantissa. `leadingExponent` is the decimal exponent of the first non-zero digit
-  // (before the written exponent), used to tell overflow from underflow.
-  size_t mantissaDigits = 0;
-  int64_t leadingExponent = 0;
-  bool seenNonZero = false;
+  // Mantissa: thousands separators only between digits of the integer part.
+  const size_t firstDigit = length;
   while (i < n) {
     if (IsDigit(text[i])) {
-      if (text[i] != u'0' && !seenNonZero) seenNonZero = true;
-      if (seenNonZero) ++leadingExponent;
-      ascii[length++] = static_cast<char>(text[i++]);
-      ++mantissaDigits;
-    } else if (mantissaDigits > 0 && startsWith(thousandSep) && !startsWith(decimalSep) &&
+      takeDigit(text[i++]);
+    } else if (length > firstDigit && startsWith(thousandSep) && !startsWith(decimalSep) &&
                i + thousandSep.size() < n && IsDigit(text[i + thousandSep.size()])) {
       i += thousandSep.size();
     } else {
       break;
     }
   }
-  --leadingExponent;  // exponent of the first significant integer digit
+  size_t digits = length - firstDigit;
   if (startsWith(decimalSep)) {
     i += decimalSep.size();
     ascii[length++] = '.';
-    while (i < n && IsDigit(text[i])) {
-      if (!seenNonZero) {
-        if (text[i] != u'0')
-          seenNonZero = true;
-        else
-          --leadingExponent;
-      }
-      ascii[length++] = static_cast<char>(text[i++]);
-      ++mantissaDigits;
-    }
+    const size_t fractionStart = length;
+    while (i < n && IsDigit(text[i])) takeDigit(text[i++]);
+    scale -= static_cast<int64_t>(length - fractionStart);
+    digits += length - fractionStart;
   }
-  if (mantissaDigits == 0) return DISP_E_TYPEMISMATCH;
+  if (digits == 0) return DISP_E_TYPEMISMATCH;
+  const size_t mantissaEnd = length;
 
+  int64_t exponent = 0;
   if (i < n && (text[i] == u'E' || text[i] == u'e')) {
     ++i;
     ascii[length++] = 'e';
@@ -381,14 +403,14 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
       negativeExponent = text[i] == u'-';
       ascii[length++] = static_cast<char>(text[i++]);
     }
-    int64_t exponent = 0;
     const size_t start = i;
-    while (i < n && IsDigit(text[i])) {
+    for (; i < n && IsDigit(text[i]); ++i) {
       if (exponent < 1000000000000) exponent = exponent * 10 + (text[i] - u'0');
-      ascii[length++] = static_cast<char>(text[i++]);
+      ascii[length++] = static_cast<char>(text[i]);
     }
     if (i == start) return DISP_E_TYPEMISMATCH;
-    leadingExponent += negativeExponent ? -exponent : exponent;
+    if (negativeExponent) exponent = -exponent;
+    scale += exponent;
   }
 
   skipSpace();
@@ -397,23 +419,26 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
     ++i;
     skipSpace();
   } else if (!leadingSign && i < n && (text[i] == u'-' || text[i] == u'+')) {
-    negative = text[i] == u'-';
-    ++i;
+    negative = text[i++] == u'-';
     skipSpace();
   }
   if (i != n) return DISP_E_TYPEMISMATCH;
 
-  ascii[signSlot] = negative ? '-' : '+';
-  const char* first = ascii + signSlot + (negative ? 0 : 1);  // from_chars takes no "+"
   double value = 0;
-  const auto result = std::from_chars(first, ascii + length, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (seenNonZero && leadingExponent > 0) return DISP_E_OVERFLOW;
-    value = negative ? -0.0 : 0.0;
-  } else if (result.ec != std::errc() || result.ptr != ascii + length) {
-    return DISP_E_TYPEMISMATCH;
+  if (!mantissaFull && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    const double m = static_cast<double>(mantissa);
+    value = scale >= 0 ? m * kExactPowersOfTen[scale] : m / kExactPowersOfTen[-scale];
+  } else {
+    const auto result = std::from_chars(ascii + 1, ascii + length, value);
+    if (result.ec == std::errc::result_out_of_range) {
+      const std::string_view number(ascii + firstDigit, mantissaEnd - firstDigit);
+      if (LeadingExponent(number, exponent) > 0) return DISP_E_OVERFLOW;
+      value = 0;  // below the smallest subnormal
+    } else if (result.ec != std::errc() || result.ptr != ascii + length) {
+      return DISP_E_TYPEMISMATCH;
+    }
   }
-  *out = value;
+  *out = negative ? -value : value;
   return S_OK;
 }
 
@@ -471,13 +496,13 @@ HRESULT FormatR8(double value, std::u16string_view decimalSep, std::u16string& o
   return S_OK;
 }
 
-HRESULT VarR8FromStr(std::u16string_view text, LCID lcid, DWORD flags, double* out) {
+HRESULT VarR8FromStr(std::u16string_view text, LCID lcid, DWORD /*flags*/, double* out) {
   const LocaleDefaults& defaults = DefaultsFor(lcid);
   if (!defaults.numberValid) return DISP_E_TYPEMISMATCH;
   return ParseR8(text, defaults.decimalSep, defaults.thousandSep, out);
 }
 
-HRESULT VarBstrFromR8(double value, LCID lcid, DWORD flags, std::u16string& out) {
+HRESULT VarBstrFromR8(double value, LCID lcid, DWORD /*flags*/, std::u16string& out) {
   const LocaleDefaults& defaults = DefaultsFor(lcid);
   if (!defaults.numberValid) return DISP_E_TYPEMISMATCH;
   return FormatR8(value, defaults.decimalSep, out);

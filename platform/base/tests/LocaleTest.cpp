@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <span>
 
 #include "platform/base/Locale.h"
 #include "platform/base/Utf.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"
 
@@ -28,25 +28,19 @@ class ScopedLocaleEnvironment {
   explicit ScopedLocaleEnvironment(const std::map<std::string, std::string>& values)
       : m_override(UserLocaleOverrideForTesting()) {
     for (const char* name : kLocaleVariables) {
-      if (const char* old = std::getenv(name)) m_saved[name] = old;
       auto it = values.find(name);
-      if (it != values.end()) setenv(name, it->second.c_str(), 1);
-      else unsetenv(name);
+      m_variables.push_back(std::make_unique<lvtest::ScopedEnv>(name, it != values.end() ? it->second.c_str() : nullptr));
     }
     SetUserLocaleForTesting(std::nullopt);
   }
   ~ScopedLocaleEnvironment() {
-    for (const char* name : kLocaleVariables) {
-      auto it = m_saved.find(name);
-      if (it != m_saved.end()) setenv(name, it->second.c_str(), 1);
-      else unsetenv(name);
-    }
+    m_variables.clear();  // the environment of before, then the caches built from it
     SetUserLocaleForTesting(m_override);
   }
 
  private:
   std::optional<std::string> m_override;
-  std::map<std::string, std::string> m_saved;
+  std::vector<std::unique_ptr<lvtest::ScopedEnv>> m_variables;
 };
 
 std::u16string Info(LCID lcid, LCTYPE type) { return GetLocaleInfo(lcid, type).value_or(u"<none>"); }
@@ -273,6 +267,12 @@ TEST(Locale, LocalesOnlyIcuDescribes) {
       {1025, LOCALE_SNATIVEDIGITS, u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669"},
       {1025, LOCALE_SSHORTDATE, u"d/M/yyyy"},
       {1025, LOCALE_SNEGATIVESIGN, u"-"},
+      // code pages follow the script; Canada's country code is Windows' own 2
+      {0x241A, LOCALE_IDEFAULTANSICODEPAGE, u"1250"},  // sr-Latn-RS
+      {0x281A, LOCALE_IDEFAULTANSICODEPAGE, u"1251"},  // sr-Cyrl-RS
+      {1081, LOCALE_IDEFAULTANSICODEPAGE, u"0"},       // hi-IN: Unicode only
+      {1081, LOCALE_IDEFAULTCODEPAGE, u"1"},
+      {4105, LOCALE_ICOUNTRY, u"2"},                   // en-CA
   };
   ExpectValues(cases);
 }
