@@ -98,7 +98,7 @@ _xmlDoc* CLVFileHelper::GetXmlDoc(EXmlFileFormat kind, bool* recovered) {
     const std::u16string scratch = groundwork::BuildTempFileName(u"");
     if (scratch.empty() || scratch.back() == u'/') return nullptr;  // no free name
     _xmlDoc* doc = m_zip->SavePartToFile(index, scratch.c_str()) ? LoadXML(scratch.c_str(), recovered) : nullptr;
-    ::unlink(groundwork::ToUtf8(scratch).c_str());
+    ::unlink(groundwork::ToNativePath(scratch).c_str());
     return doc;
   }
   if (!m_bareXml || m_bareKind != kind) return nullptr;

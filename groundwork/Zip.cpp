@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/DateTime.h"
 
@@ -26,11 +27,8 @@ constexpr std::size_t kNameBufferSize = 512;
 // compressed stream, which may grow a little beyond them, cannot overflow 32 bits.
 constexpr uint64_t kZip64Threshold = 0xF0000000u;
 
-// The file-system form of a path: UTF-8 with '\' read as '/'.
 std::string NativePath(const char16_t* path) {
-  std::string native = ToUtf8(path ? std::u16string_view(path) : std::u16string_view());
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
+  return ToNativePath(path ? std::u16string_view(path) : std::u16string_view());
 }
 
 std::string PartName(const char16_t* name) {
