@@ -263,4 +263,28 @@ TEST(ZipTest, ReportsDamagedParts) {
   CUnZip broken;
   EXPECT_FALSE(broken.Open(U(cut).c_str()));
   EXPECT_FALSE(broken.Open(U(gwtest::Scratch("no-such.zip")).c_str()));
+
+  // A directory that breaks off part-way keeps the parts before the break; a size beyond
+  // the range of an int is reported as -1.
+  const std::string three = FreshPath("three.zip");
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(three).c_str(), false));
+    for (const char16_t* name : {u"a", u"b", u"c"}) zip.AddPart(name, "x", 1);
+    ASSERT_TRUE(zip.Close());
+  }
+  bytes = gwtest::ReadAll(three);
+  const std::size_t first = bytes.find("PK\x01\x02");
+  ASSERT_NE(first, std::string::npos);
+  for (int i = 0; i < 4; ++i) bytes[first + 24 + i] = "\x00\x00\x00\x80"[i];  // uncompressed size 2 GiB
+  const std::size_t last = bytes.rfind("PK\x01\x02");
+  bytes[last + 1] = 'X';
+  gwtest::WriteAll(three, bytes);
+  CUnZip partial;
+  ASSERT_TRUE(partial.Open(U(three).c_str()));
+  EXPECT_EQ(partial.Count(), 2);
+  EXPECT_EQ(partial.GetPartIndex(u"c"), -1);
+  EXPECT_EQ(partial.GetPartSize(0), -1);
+  EXPECT_EQ(partial.GetPartSize64(0), 0x80000000u);
+  EXPECT_EQ(ReadPart(partial, u"b"), "x");
 }
