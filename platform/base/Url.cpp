@@ -97,6 +97,7 @@ bool CrackUrl(std::basic_string_view<Char> url, URL_COMPONENTS_T<Char>* record) 
     if constexpr (sizeof(Char) == 1) {
       return part;
     } else {
+      if (part.data() == nullptr) return {};
       size_t begin = FromUtf8(std::string_view(narrow.data(), part.data() - narrow.data())).size();
       size_t count = FromUtf8(part).size();
       return url.substr(begin, count);
