@@ -70,14 +70,17 @@ int HttpPostRequest(const char* url, const char* body, int bodyLength, const cha
   }
 }
 
-std::string HttpEscape(const char* data, unsigned int length) {
+std::string HttpEscapeExcept(std::string_view text, const char* keep, bool keepEscapes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
   std::string out;
-  if (!data) return out;
-  out.reserve(length);
-  for (unsigned int i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(data[i]);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 (c != 0 && keep && std::strchr(keep, c)) ||
+                 (keepEscapes && c == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]));
+    if (plain) {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -86,6 +89,11 @@ std::string HttpEscape(const char* data, unsigned int length) {
     }
   }
   return out;
+}
+
+std::string HttpEscape(const char* data, unsigned int length) {
+  if (!data) return {};
+  return HttpEscapeExcept(std::string_view(data, length), nullptr, false);
 }
 
 std::u16string HttpEscapeW(const char16_t* text, unsigned int length) {

@@ -5,6 +5,7 @@
 // of the environment, Negotiate sign-in over https only) is the platform's.
 
 #include <string>
+#include <string_view>
 
 #include "platform/base/Url.h"
 
@@ -32,6 +33,10 @@ bool HttpRedirectAllowed(const char* from, const char* to);
 // Every byte that is not an ASCII letter or digit as "%XX" (upper-case hexadecimal);
 // NUL bytes included, nothing as "+".
 std::string HttpEscape(const char* data, unsigned int length);
+// Every byte as "%XX" except ASCII letters and digits, the characters of `keep` and, with
+// keepEscapes, "%" that begins a valid %XX escape: for building URL paths and form fields
+// from text whose reserved characters would change their meaning.
+std::string HttpEscapeExcept(std::string_view text, const char* keep, bool keepEscapes);
 // HttpEscape of the UTF-8 form of the NUL-terminated text; the length is not used.
 std::u16string HttpEscapeW(const char16_t* text, unsigned int length);
 

@@ -30,27 +30,9 @@ constexpr size_t kUserNameBuffer = 80;
 constexpr char kFormSafe[] = "-._~!$'()*,;:@/";      // "&", "+", "=" and "#" mean something in a form body
 constexpr char kPathSafe[] = "-._~!$&'()*+,;=:@/";  // what a URL path may hold as it stands
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsAlnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Percent-encodes every byte outside the safe set, keeping existing %XX escapes.
-std::string EncodeKeepingEscapes(std::string_view text, const char* safe) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    bool escape = c == '%' && i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2]);
-    if (IsAlnum(c) || escape || (c != 0 && std::strchr(safe, c))) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string EncodeKeepingEscapes(std::string_view text, const char* safe) { return HttpEscapeExcept(text, safe, true); }
 
 // A value of the answer without the carriage return that a CR LF answer leaves on it.
 std::string WithoutFinalCr(std::string value) {
