@@ -131,6 +131,17 @@ TEST(HttpPostRequest, PostsBodyAndHeadersAndReadsTheReply) {
   EXPECT_EQ(requests[0].Header("X-Extra"), "yes");
 }
 
+TEST(HttpPostRequest, NullBodyAndHeadersSendAnEmptyPost) {
+  HttpTestServer server;
+  server.Enqueue(Reply::Ok("ok"));
+  std::string reply;
+  EXPECT_EQ(HttpPostRequest(server.Url("/").c_str(), nullptr, 0, nullptr, 0, &reply), 200);
+  EXPECT_EQ(reply, "ok");
+  ASSERT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(server.Requests()[0].body, "");
+  EXPECT_EQ(server.Requests()[0].Header("Content-Length"), "0");
+}
+
 TEST(HttpPostRequest, OtherStatusesLeaveTheReply) {
   HttpTestServer server;
   Reply notFound = Reply::Status(404);

@@ -77,3 +77,9 @@ TEST(TextExtent, MaxExtentTakesWidthAndHeightSeparately) {
   EXPECT_EQ(out.cx, wide.cx);
   EXPECT_EQ(out.cy, tall.cy);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes while it parses its configuration files, once per process;
+// the leak checker of sanitizer builds is told so (one definition per test program).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -119,7 +119,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.direct) curl_easy_setopt(curl, CURLOPT_PROXY, "");
   if (request.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-  if (parts.schemeNumber == INTERNET_SCHEME_HTTPS) {
+  if (parts.schemeNumber == INTERNET_SCHEME_HTTPS && (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_SPNEGO)) {
     // A Kerberos ticket, when the user holds one, and nothing else: no stored password.
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NEGOTIATE));
     curl_easy_setopt(curl, CURLOPT_USERPWD, ":");
@@ -127,7 +127,8 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
   if (request.method == "POST") {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    // Never null: a null body would make the library read the body from standard input.
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data() ? request.body.data() : "");
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   } else {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);

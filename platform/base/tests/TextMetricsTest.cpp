@@ -39,3 +39,9 @@ TEST(TextMetrics, MonospacedWidthsAddUp) {
   ASSERT_TRUE(cell);
   EXPECT_NEAR(cell->LineHeight(), 20, 1);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes while it parses its configuration files, once per process;
+// the leak checker of sanitizer builds is told so (one definition per test program).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
