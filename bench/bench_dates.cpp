@@ -18,25 +18,16 @@ std::vector<double> Dates() {
   return dates;
 }
 
-void BM_ConvertDateToStrShort(benchmark::State& state) {
+void BM_ConvertDateToStr(benchmark::State& state, const char16_t* form) {
   const std::vector<double> dates = Dates();
   std::u16string out;
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(groundwork::ConvertDateToStr(dates[i++ % dates.size()], u"ddddd", out, kEnUs));
+    benchmark::DoNotOptimize(groundwork::ConvertDateToStr(dates[i++ % dates.size()], form, out, kEnUs));
   }
 }
-BENCHMARK(BM_ConvertDateToStrShort);
-
-void BM_ConvertDateToStrPicture(benchmark::State& state) {
-  const std::vector<double> dates = Dates();
-  std::u16string out;
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(groundwork::ConvertDateToStr(dates[i++ % dates.size()], u"ddd, d MMM yyyy", out, kEnUs));
-  }
-}
-BENCHMARK(BM_ConvertDateToStrPicture);
+BENCHMARK_CAPTURE(BM_ConvertDateToStr, ShortDate, u"ddddd");
+BENCHMARK_CAPTURE(BM_ConvertDateToStr, Picture, u"ddd, d MMM yyyy");
 
 void BM_ConvertStrToDate(benchmark::State& state) {
   std::vector<std::u16string> texts;

@@ -3,10 +3,10 @@
 #include <openssl/evp.h>
 
 #include <bit>
-#include <charconv>
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "groundwork/NumberUtil.h"
 
 namespace groundwork {
 
@@ -68,10 +68,8 @@ std::u16string StrToRTF(const char16_t* text) {
   const std::u16string_view units(text);
   rtf.reserve(units.size() * 8);
   for (char16_t unit : units) {
-    char digits[8];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(unit)).ptr;
     rtf += u"\\u";
-    rtf.append(digits, end);
+    rtf += BaseIntToStr(static_cast<int>(unit), 10);
     rtf += u'?';
   }
   return rtf;

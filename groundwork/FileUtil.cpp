@@ -26,13 +26,6 @@ namespace groundwork {
 
 namespace {
 
-// The file-system form of a path: UTF-8 with '\' read as '/'.
-std::string NativePath(std::u16string_view path) {
-  std::string native = ToUtf8(path);
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
-}
-
 bool Stat(const std::string& path, struct stat& info) { return !path.empty() && ::stat(path.c_str(), &info) == 0; }
 
 std::string WithSeparator(std::string folder) {
@@ -124,7 +117,6 @@ bool IsNetworkFileSystem(const std::string& path) {
   constexpr long kSmb2 = 0xFE534D42;
   constexpr long kAfs = 0x5346414F;
   constexpr long kCeph = 0x00C36400;
-  constexpr long kFuse = 0x65735546;  // sshfs and other network file systems over FUSE
   switch (static_cast<long>(info.f_type)) {
     case NFS_SUPER_MAGIC:
     case SMB_SUPER_MAGIC:
@@ -133,7 +125,6 @@ bool IsNetworkFileSystem(const std::string& path) {
     case kSmb2:
     case kAfs:
     case kCeph:
-    case kFuse:
       return true;
     default:
       return false;
@@ -170,7 +161,7 @@ std::string ReadInTextMode(const std::string& path) {
 }
 
 void ChangeWritePermission(const std::u16string& path, bool writable) {
-  const std::string native = NativePath(path);
+  const std::string native = ToNativePath(path);
   struct stat info;
   if (!Stat(native, info)) return;
   const mode_t mode = writable ? (info.st_mode | S_IWUSR) : (info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
@@ -179,23 +170,29 @@ void ChangeWritePermission(const std::u16string& path, bool writable) {
 
 }  // namespace
 
+std::string ToNativePath(std::u16string_view path) {
+  std::string native = ToUtf8(path);
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return native;
+}
+
 // ---- Existence and path parts ---------------------------------------------------------
 
 bool FileExists(const std::u16string& path) {
   struct stat info;
-  return Stat(NativePath(path), info) && !S_ISDIR(info.st_mode);
+  return Stat(ToNativePath(path), info) && !S_ISDIR(info.st_mode);
 }
 
 bool DirectoryExists(const std::u16string& path) {
   struct stat info;
-  return Stat(NativePath(path), info) && S_ISDIR(info.st_mode);
+  return Stat(ToNativePath(path), info) && S_ISDIR(info.st_mode);
 }
 
 bool IsNetworkPath(const std::u16string& path) {
   if (path.starts_with(u"\\\\")) return true;
   // A drive letter names no local root here; a relative path is never a network path.
   if (!ExtractFileDrive(path).empty() || !path.starts_with(u"/")) return false;
-  return IsNetworkFileSystem(NativePath(path));
+  return IsNetworkFileSystem(ToNativePath(path));
 }
 
 std::u16string ExtractFileExt(const std::u16string& path) {
@@ -229,7 +226,7 @@ std::u16string ExtractFileDrive(const std::u16string& path) {
 
 double FileGetTime(const std::u16string& path) {
   struct stat info;
-  if (!Stat(NativePath(path), info) || S_ISDIR(info.st_mode)) return 0;
+  if (!Stat(ToNativePath(path), info) || S_ISDIR(info.st_mode)) return 0;
   struct tm local;
   if (!::localtime_r(&info.st_mtim.tv_sec, &local)) return 0;
   const SYSTEMTIME time{static_cast<WORD>(local.tm_year + 1900), static_cast<WORD>(local.tm_mon + 1),
@@ -241,7 +238,7 @@ double FileGetTime(const std::u16string& path) {
 }
 
 void FileSetTime(const std::u16string& path, double localDate) {
-  const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(ToNativePath(path).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
   SYSTEMTIME time;
   if (platform::VariantTimeToSystemTime(localDate, &time)) {
@@ -265,7 +262,7 @@ void FileSetTime(const std::u16string& path, double localDate) {
 // ---- Folders --------------------------------------------------------------------------
 
 bool CreateFolder(const std::u16string& path) {
-  const std::string native = NativePath(path);
+  const std::string native = ToNativePath(path);
   if (native.empty() || native.front() != '/') return false;
   std::error_code error;
   std::filesystem::create_directories(native, error);
@@ -276,23 +273,24 @@ bool CreateFolder(const std::u16string& path) {
 std::u16string GetSpecialFolder(int csidl) { return FromUtf8(platform::SpecialFolder(csidl)); }
 
 bool DeleteFolder(const std::u16string& path) {
-  const std::string native = NativePath(path);
+  const std::string native = ToNativePath(path);
   return !native.empty() && ::rmdir(native.c_str()) == 0;
 }
 
 bool IsFolderEmpty(const std::u16string& path) {
   std::vector<CEntry> entries;
   int error = 0;
-  return ListFolder(NativePath(path), entries, error) && entries.empty();
+  return ListFolder(ToNativePath(path), entries, error) && entries.empty();
 }
 
 DWORD CopyFolder(const std::u16string& source, const std::u16string& target) {
-  return static_cast<DWORD>(CopyFolderTree(WithSeparator(NativePath(source)), WithSeparator(NativePath(target))));
+  const std::string from = WithSeparator(ToNativePath(source));
+  return static_cast<DWORD>(CopyFolderTree(from, WithSeparator(ToNativePath(target))));
 }
 
 bool CopyFolderContents(const std::u16string& source, const std::u16string& target) {
-  const std::string from = WithSeparator(NativePath(source));
-  const std::string to = WithSeparator(NativePath(target));
+  const std::string from = WithSeparator(ToNativePath(source));
+  const std::string to = WithSeparator(ToNativePath(target));
   std::vector<CEntry> entries;
   int error = 0;
   if (!ListFolder(from, entries, error) && entries.empty()) return false;
@@ -304,7 +302,7 @@ bool CopyFolderContents(const std::u16string& source, const std::u16string& targ
 }
 
 bool EmptyAndDeleteFolder(const std::u16string& folder) {
-  const std::string native = WithSeparator(NativePath(folder));
+  const std::string native = WithSeparator(ToNativePath(folder));
   std::vector<CEntry> entries;
   int error = 0;
   ListFolder(native, entries, error);
@@ -328,7 +326,7 @@ void ReplaceInvalidFileCharacters(std::u16string& name, const char16_t* replacem
 
 bool IsFileReadOnly(const std::u16string& path) {
   struct stat info;
-  return Stat(NativePath(path), info) && !S_ISDIR(info.st_mode) && !(info.st_mode & S_IWUSR);
+  return Stat(ToNativePath(path), info) && !S_ISDIR(info.st_mode) && !(info.st_mode & S_IWUSR);
 }
 
 void RemoveReadOnly(const std::u16string& path) { ChangeWritePermission(path, true); }
@@ -339,12 +337,12 @@ void SetFileReadOnly(const std::u16string& path) { ChangeWritePermission(path, f
 
 std::string ReadFile(const char* path) { return path ? ReadInTextMode(path) : std::string(); }
 
-std::string ReadTextFile(const char16_t* path) { return path ? ReadInTextMode(NativePath(path)) : std::string(); }
+std::string ReadTextFile(const char16_t* path) { return path ? ReadInTextMode(ToNativePath(path)) : std::string(); }
 
 void ReadBinaryFile(const char16_t* path, std::vector<char>& data) {
   data.clear();
   if (!path) return;
-  std::ifstream in(NativePath(path), std::ios::binary | std::ios::ate);
+  std::ifstream in(ToNativePath(path), std::ios::binary | std::ios::ate);
   if (!in) return;
   const std::streamoff size = in.tellg();
   if (size <= 0) return;
@@ -378,7 +376,7 @@ std::u16string BuildTempFileName(const std::u16string& folder) {
   std::u16string base = folder.empty() ? GetTempFileDir() : folder;
   if (base.empty()) return base;
   if (base.back() != u'/' && base.back() != u'\\') base += u'/';
-  const std::string native = NativePath(base);
+  const std::string native = ToNativePath(base);
   // Numbers 1 to FFFF from a random start; the first whose file could be created new wins.
   std::random_device random;
   const unsigned start = random() % 0xFFFF;
@@ -418,6 +416,6 @@ CTempFile::~CTempFile() {
   // unlink only: a path that names a folder (a refused name leaves the temporary folder
   // itself) is never removed.
   groundwork::RemoveReadOnly(m_file);
-  const std::string native = groundwork::ToUtf8(m_file);
+  const std::string native = groundwork::ToNativePath(m_file);
   ::unlink(native.c_str());
 }

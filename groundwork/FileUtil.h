@@ -8,11 +8,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
 
 namespace groundwork {
+
+// The form in which a path reaches the file system: UTF-8 with every '\' read as '/'.
+std::string ToNativePath(std::u16string_view path);
 
 // ---- Existence and path parts ----
 
@@ -20,7 +24,7 @@ namespace groundwork {
 bool FileExists(const std::u16string& path);
 bool DirectoryExists(const std::u16string& path);
 // A UNC path ("\\server\share..."), or an absolute path on a network file system (NFS,
-// SMB/CIFS, AFS, Coda, network FUSE mounts and the like).
+// SMB/CIFS, AFS, Coda, Ceph). FUSE mounts count as local: they cannot be told apart.
 bool IsNetworkPath(const std::u16string& path);
 // From the last "." that has no "\", "/" or space after it to the end; empty when there
 // is none.

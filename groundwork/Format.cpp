@@ -36,7 +36,6 @@ class Out {
   }
   void Fill(CharT c, size_t n) { m_text.append(n, c); }
   void Text(std::basic_string_view<CharT> s) { m_text.append(s); }
-  std::basic_string<CharT>& Raw() { return m_text; }
 
  private:
   std::basic_string<CharT>& m_text;
@@ -83,10 +82,16 @@ size_t CutAt(std::string_view s, size_t n) {
   return n;
 }
 
+// The padding that brings `length` code units to the width.
+size_t PadFor(const Spec& spec, size_t length) {
+  const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+  return width > length ? width - length : 0;
+}
+
 // Writes `body` padded to the width: spaces on the left, or on the right with '-'.
 template <class CharT>
 void Padded(Out<CharT>& out, const Spec& spec, std::basic_string_view<CharT> body) {
-  const size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > body.size() ? spec.width - body.size() : 0;
+  const size_t pad = PadFor(spec, body.size());
   if (!spec.left) out.Fill(CharT(' '), pad);
   out.Text(body);
   if (spec.left) out.Fill(CharT(' '), pad);
@@ -97,8 +102,7 @@ void Padded(Out<CharT>& out, const Spec& spec, std::basic_string_view<CharT> bod
 template <class CharT>
 void PaddedNumber(Out<CharT>& out, const Spec& spec, std::string_view prefix, std::string_view digits,
                   bool zeroAllowed) {
-  const size_t len = prefix.size() + digits.size();
-  const size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > len ? spec.width - len : 0;
+  const size_t pad = PadFor(spec, prefix.size() + digits.size());
   if (spec.left) {
     out.Ascii(prefix.data(), prefix.size());
     out.Ascii(digits.data(), digits.size());
@@ -133,14 +137,23 @@ void PutChar(Out<CharT>& out, const Spec& spec, char32_t c) {
   }
 }
 
+// The sign of a signed conversion: "-", or "+" / " " as the flags ask; its length.
+size_t PutSign(const Spec& spec, bool negative, char* prefix) {
+  if (negative) *prefix = '-';
+  else if (spec.plus) *prefix = '+';
+  else if (spec.space) *prefix = ' ';
+  else return 0;
+  return 1;
+}
+
 // Integer directives: d i u x X o (and %c / %p, which are handled by their callers).
 template <class CharT>
 void PutInteger(Out<CharT>& out, const Spec& spec, bool negative, uint64_t magnitude) {
   const char conv = spec.conversion;
   const int base = conv == 'x' || conv == 'X' || conv == 'p' ? 16 : conv == 'o' ? 8 : 10;
-  char digits[80];
+  char digits[24];  // 22 octal digits at most
   char* end = digits;
-  if (!(magnitude == 0 && spec.precision == 0)) end = std::to_chars(digits, digits + 24, magnitude, base).ptr;
+  if (!(magnitude == 0 && spec.precision == 0)) end = std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr;
   size_t count = end - digits;
   if (conv == 'X')
     for (char* q = digits; q < end; ++q)
@@ -153,13 +166,8 @@ void PutInteger(Out<CharT>& out, const Spec& spec, bool negative, uint64_t magni
   if (minimum > count) body.assign(minimum - count, '0');
   body.append(digits, count);
 
-  char prefix[3];
-  size_t plen = 0;
-  if (conv == 'd' || conv == 'i') {
-    if (negative) prefix[plen++] = '-';
-    else if (spec.plus) prefix[plen++] = '+';
-    else if (spec.space) prefix[plen++] = ' ';
-  }
+  char prefix[2];
+  size_t plen = conv == 'd' || conv == 'i' ? PutSign(spec, negative, prefix) : 0;
   if ((conv == 'x' || conv == 'X') && spec.alt && magnitude != 0) {
     prefix[plen++] = '0';
     prefix[plen++] = conv;
@@ -177,10 +185,7 @@ void PutFloat(Out<CharT>& out, const Spec& spec, double value) {
   const char conv = spec.conversion;
   const bool upper = conv == 'E' || conv == 'F' || conv == 'G';
   char prefix[1];
-  size_t plen = 0;
-  if (std::signbit(value)) prefix[plen++] = '-';
-  else if (spec.plus) prefix[plen++] = '+';
-  else if (spec.space) prefix[plen++] = ' ';
+  const size_t plen = PutSign(spec, std::signbit(value), prefix);
   const double magnitude = std::fabs(value);
 
   if (!std::isfinite(value)) {

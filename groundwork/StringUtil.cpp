@@ -1,8 +1,13 @@
 #include "groundwork/StringUtil.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "groundwork/LocaleUtil.h"
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "platform/base/Collator.h"
+#include "platform/base/Locale.h"
 
 namespace groundwork {
 namespace {
@@ -10,6 +15,92 @@ namespace {
 template <class CharT>
 std::basic_string_view<CharT> View(const CharT* text) {
   return text ? std::basic_string_view<CharT>(text) : std::basic_string_view<CharT>();
+}
+
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// False only for texts that the number parser certainly rejects: those without a decimal
+// digit, and those with a letter other than the exponent's "E" (no locale writes its
+// separators or signs with Latin letters, and currency symbols are rejected anyway). It
+// spares the sorting of words the full parse of both texts.
+bool MayBeNumber(const char16_t* text) {
+  bool digit = false;
+  for (const char16_t* p = text; *p; ++p) {
+    const char16_t c = *p;
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (((c | 0x20) >= u'a' && (c | 0x20) <= u'z') && (c | 0x20) != u'e') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool ParseNumber(const char16_t* text, double* value) {
+  return MayBeNumber(text) && StrToDouble(text, value, eUserFormat);
+}
+
+// The user's decimal separator when it is one code unit other than a digit or "-", else 0.
+// Read once, and again after a reset of the locale caches.
+char16_t UserDecimalSeparator() {
+  static std::atomic<int> cached{-1};
+  static const bool registered = [] {
+    platform::OnLocaleCacheReset([] { cached.store(-1, std::memory_order_relaxed); });
+    return true;
+  }();
+  (void)registered;
+  int c = cached.load(std::memory_order_relaxed);
+  if (c < 0) {
+    const std::u16string sep = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL);
+    c = sep.size() == 1 && !IsDigit(sep[0]) && sep[0] != u'-' ? sep[0] : 0;
+    cached.store(c, std::memory_order_relaxed);
+  }
+  return static_cast<char16_t>(c);
+}
+
+// A plain decimal: an optional "-", digits, and optionally the decimal separator and
+// digits, with at most 15 significant digits and 15 fraction digits. Such texts are
+// numbers in the user's format, and two of them compare by their digits exactly as their
+// parsed values compare: distinct values differ by more than the tolerance of
+// IsDoubleEqual. This spares columns of numbers the parse of both texts per comparison.
+struct PlainDecimal {
+  bool negative = false;
+  std::u16string_view whole;     // without leading zeros
+  std::u16string_view fraction;  // without trailing zeros
+};
+
+bool ReadPlainDecimal(const char16_t* text, char16_t separator, PlainDecimal& d) {
+  constexpr size_t kDigits = 15;
+  const char16_t* p = text;
+  d.negative = *p == u'-';
+  if (d.negative) ++p;
+  const char16_t* start = p;
+  while (IsDigit(*p)) ++p;
+  if (p == start) return false;
+  d.whole = std::u16string_view(start, p - start);
+  d.fraction = {};
+  if (*p == separator && separator != 0) {
+    start = ++p;
+    while (IsDigit(*p)) ++p;
+    if (p == start || p - start > static_cast<ptrdiff_t>(kDigits)) return false;
+    d.fraction = std::u16string_view(start, p - start);
+  }
+  if (*p) return false;
+  while (!d.whole.empty() && d.whole.front() == u'0') d.whole.remove_prefix(1);
+  while (!d.fraction.empty() && d.fraction.back() == u'0') d.fraction.remove_suffix(1);
+  size_t significant = d.whole.size() + d.fraction.size();
+  if (d.whole.empty()) significant = d.fraction.size() - std::min(d.fraction.find_first_not_of(u'0'), d.fraction.size());
+  if (significant > kDigits) return false;
+  if (d.whole.empty() && d.fraction.empty()) d.negative = false;  // "-0" is 0
+  return true;
+}
+
+int ComparePlainDecimals(const PlainDecimal& a, const PlainDecimal& b) {
+  if (a.negative != b.negative) return a.negative ? -1 : 1;
+  int r = a.whole.size() != b.whole.size() ? (a.whole.size() < b.whole.size() ? -1 : 1) : a.whole.compare(b.whole);
+  if (r == 0) r = a.fraction.compare(b.fraction);
+  r = (r > 0) - (r < 0);
+  return a.negative ? -r : r;
 }
 
 std::u16string MapCase(const char16_t* text, void (*map)(char16_t*, size_t)) {
@@ -53,6 +144,19 @@ void ReplaceInPlace(std::basic_string<CharT>& text, const CharT* search, const C
 }
 
 }  // namespace
+
+int CompareStringA(const char16_t* a, const char16_t* b) {
+  if (!a) a = u"";
+  if (!b) b = u"";
+  const char16_t separator = UserDecimalSeparator();
+  PlainDecimal da;
+  PlainDecimal db;
+  if (ReadPlainDecimal(a, separator, da) && ReadPlainDecimal(b, separator, db)) return ComparePlainDecimals(da, db);
+  double x = 0;
+  double y = 0;
+  if (ParseNumber(a, &x) && ParseNumber(b, &y)) return IsDoubleEqual(x, y) ? 0 : x > y ? 1 : -1;
+  return platform::StrCmpLogical(a, b);
+}
 
 bool StringsEqual(const char16_t* a, const char16_t* b, bool caseSensitive) {
   const std::u16string_view x = View(a);
@@ -145,18 +249,12 @@ void SplitQuotedStrings(const char16_t* text, std::vector<std::u16string>& value
 
 _UNICODECONVERT::operator const char*() const {
   if (!m_wide) return m_narrow;
-  if (!m_haveUtf8) {
-    platform::AppendUtf8(m_utf8, m_wide);
-    m_haveUtf8 = true;
-  }
+  if (m_utf8.empty()) platform::AppendUtf8(m_utf8, m_wide);  // an empty source stays empty
   return m_utf8.c_str();
 }
 
 _UNICODECONVERT::operator const char16_t*() const {
   if (!m_narrow) return m_wide;
-  if (!m_haveUtf16) {
-    platform::AppendUtf16(m_utf16, m_narrow);
-    m_haveUtf16 = true;
-  }
+  if (m_utf16.empty()) platform::AppendUtf16(m_utf16, m_narrow);
   return m_utf16.c_str();
 }

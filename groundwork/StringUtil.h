@@ -21,6 +21,12 @@ inline std::u16string FromUtf8(std::string_view text) { return platform::FromUtf
 // they compare by value (equal within the system's double tolerance), giving -1, 0 or 1;
 // otherwise in natural order: case-insensitive, with each run of decimal digits compared
 // by its numeric value ("item9" before "item10"). Negative, 0 or positive.
+//
+// The two orders do not always agree: numbers compare by value ("10.25" before "10.5"),
+// while a text compares with a number digit run by digit run ("10.5" before "10.10a"
+// before "10.25"). A list that mixes such texts has no consistent order, so sort lists
+// that may mix with std::stable_sort, which stays within the list whatever the order;
+// std::sort needs a consistent one.
 int CompareStringA(const char16_t* a, const char16_t* b);
 
 // The less-than of CompareStringA, for sorting sequences of texts.
@@ -84,8 +90,6 @@ class _UNICODECONVERT {
  private:
   const char* m_narrow = nullptr;
   const char16_t* m_wide = nullptr;
-  mutable std::string m_utf8;
-  mutable std::u16string m_utf16;
-  mutable bool m_haveUtf8 = false;
-  mutable bool m_haveUtf16 = false;
+  mutable std::string m_utf8;     // produced on the first request
+  mutable std::u16string m_utf16;  // produced on the first request
 };

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlsave.h>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -12,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +18,7 @@
 #include <random>
 
 #include "groundwork/DebugHelper.h"
+#include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 
 using groundwork::FromXmlChar;
@@ -202,7 +201,7 @@ _xmlDoc* NewXML(const char* rootName) {
 _xmlDoc* LoadXML(const char16_t* path, bool* recovered) {
   if (recovered) *recovered = false;
   if (!path) return nullptr;
-  const std::string file = groundwork::ToUtf8(path);
+  const std::string file = groundwork::ToNativePath(path);
   xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, kParseOptions);
   if (!doc) {
     doc = xmlReadFile(file.c_str(), nullptr, kParseOptions | XML_PARSE_RECOVER);
@@ -218,7 +217,9 @@ _xmlDoc* LoadXML(const char16_t* path, bool* recovered) {
 
 bool SaveXML(const char16_t* path, _xmlDoc* doc) {
   if (!path || !doc || !*path) return false;
-  const std::string target = ResolveTarget(groundwork::ToUtf8(path));
+  const std::string target = ResolveTarget(groundwork::ToNativePath(path));
+  // A file that we may not write stays as it is, though its folder would let us replace it.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
   std::string temporary;
   const int fd = CreateSiblingFile(target, temporary);
   if (fd < 0) return false;

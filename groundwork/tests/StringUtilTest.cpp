@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"
 
+using groundwork::CompareStringA;
 using groundwork::RemoveWhitespace;
 using groundwork::Split;
 using groundwork::SplitQuotedStrings;
@@ -14,6 +19,109 @@ using groundwork::StringReplace;
 using groundwork::Trim;
 
 using Tokens = std::vector<std::u16string>;
+
+namespace {
+
+struct Comparison {
+  const char16_t* a;
+  const char16_t* b;
+  int expected;  // sign of CompareStringA(a, b)
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+void ExpectComparisons(std::initializer_list<Comparison> cases) {
+  for (const auto& c : cases) {
+    const std::string shown = lvtest::Utf8(c.a ? c.a : u"(null)") + " vs " + lvtest::Utf8(c.b ? c.b : u"(null)");
+    EXPECT_EQ(Sign(CompareStringA(c.a, c.b)), c.expected) << shown;
+    EXPECT_EQ(Sign(CompareStringA(c.b, c.a)), -c.expected) << shown << " (reversed)";
+  }
+}
+
+}  // namespace
+
+TEST(CompareStringA, NumbersByValueOtherTextInNaturalOrderEnUs) {
+  lvtest::ScopedUserLocale locale("en-US");
+  ExpectComparisons({
+      {u"2", u"10", -1},
+      {u"1.0", u"1", 0},
+      {u"1,000", u"999", 1},       // a number in this locale, unlike under de-DE
+      {u"-5", u"3", -1},
+      {u"1.5", u"1.25", 1},        // by value, where the natural order would say otherwise
+      {u" 7 ", u"7", 0},
+      {u"1e3", u"999", 1},
+      {u"abc", u"ABC", 0},
+      {u"item9", u"item10", -1},
+      {u"10", u"9a", 1},           // one number only: natural order, 10 after 9
+      {u"$5", u"10", -1},          // a currency amount is text, compared in natural order
+      {u"", u"0", -1},
+      {nullptr, u"", 0},
+  });
+  // The numeric path answers exactly -1, 0 or 1.
+  EXPECT_EQ(CompareStringA(u"100", u"2"), 1);
+  EXPECT_EQ(CompareStringA(u"-100", u"2"), -1);
+}
+
+TEST(CompareStringA, NumbersFollowTheUserLocaleDeDe) {
+  lvtest::ScopedUserLocale locale("de-DE");
+  ExpectComparisons({
+      {u"1,0", u"1", 0},
+      {u"1,5", u"1,25", 1},
+      {u"1.000", u"999", 1},       // "." groups thousands here
+      {u"1,000", u"999", -1},      // and "," is the decimal point: 1
+      {u"item9", u"item10", -1},
+  });
+}
+
+TEST(CompareStringA, NumbersCompareAsTheirParsedValues) {
+  // Plain decimals take a shortcut past the number parser; the result must be the one of
+  // the parsed values, near the 15-digit limit of the shortcut too.
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(0, 17);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (const char* tag : {"en-US", "de-DE"}) {
+    lvtest::ScopedUserLocale locale(tag);
+    const char16_t separator = std::string(tag) == "de-DE" ? u',' : u'.';
+    const auto make = [&] {
+      std::u16string s = coin(random) == 0 ? u"-" : u"";
+      const int whole = 1 + length(random);
+      for (int i = 0; i < whole; ++i) s += static_cast<char16_t>(u'0' + (coin(random) == 0 ? 0 : digit(random)));
+      if (coin(random) != 0) {
+        s += separator;
+        const int fraction = 1 + length(random);
+        for (int i = 0; i < fraction; ++i) s += static_cast<char16_t>(u'0' + (coin(random) == 0 ? 9 : digit(random)));
+      }
+      return s;
+    };
+    std::vector<std::u16string> texts = {u"0", u"-0", u"1", u"1.0", u"1,0", u"0.999999999999999",
+                                         u"0,999999999999999", u"1.00000000000001", u"1,00000000000001"};
+    for (int i = 0; i < 3000; ++i) texts.push_back(make());
+    for (size_t i = 0; i + 1 < texts.size(); ++i) {
+      for (size_t j : {i + 1, texts.size() - 1 - i}) {
+        double x = 0;
+        double y = 0;
+        // Every plain decimal is a number; the others of the list ("1.0" in de-DE) are not.
+        const bool plain = texts[i].find(separator == u',' ? u'.' : u',') == std::u16string::npos &&
+                           texts[j].find(separator == u',' ? u'.' : u',') == std::u16string::npos;
+        const bool parsed = groundwork::StrToDouble(texts[i].c_str(), &x, groundwork::eUserFormat) &&
+                            groundwork::StrToDouble(texts[j].c_str(), &y, groundwork::eUserFormat);
+        ASSERT_EQ(parsed, plain) << tag << ": " << lvtest::Utf8(texts[i]) << " vs " << lvtest::Utf8(texts[j]);
+        if (!parsed) continue;
+        const int expected = IsDoubleEqual(x, y) ? 0 : x > y ? 1 : -1;
+        ASSERT_EQ(CompareStringA(texts[i].c_str(), texts[j].c_str()), expected)
+            << tag << ": " << lvtest::Utf8(texts[i]) << " vs " << lvtest::Utf8(texts[j]);
+      }
+    }
+  }
+}
+
+TEST(CompareStringA, PredicateSortsMixedLists) {
+  lvtest::ScopedUserLocale locale("en-US");
+  std::vector<std::u16string> list = {u"item10", u"10", u"Beta", u"item9", u"9.5", u"alpha", u"-1", u"1,000"};
+  std::sort(list.begin(), list.end(), groundwork::CompareStringPredicate());
+  EXPECT_EQ(list, (Tokens{u"-1", u"9.5", u"10", u"1,000", u"alpha", u"Beta", u"item9", u"item10"}));
+}
 
 TEST(StringUtil, StringsEqualAndCaseMapping) {
   lvtest::ScopedUserLocale locale("en-US");

@@ -114,6 +114,11 @@ TEST(XmlDocument, SaveReplacesTheFileWhole) {
   EXPECT_FALSE(SaveXML(Wide(folder + "missing/x.xml").c_str(), doc.get()));
   EXPECT_FALSE(SaveXML(Wide(target).c_str(), nullptr));
   if (::geteuid() != 0) {
+    const std::string readOnly = folder + "read-only.lvd";
+    gwtest::WriteAll(readOnly, "keep");
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_FALSE(SaveXML(Wide(readOnly).c_str(), doc.get()));
+    EXPECT_EQ(gwtest::ReadAll(readOnly), "keep");
     ::chmod(folder.c_str(), 0500);
     EXPECT_FALSE(SaveXML(Wide(target).c_str(), doc.get()));
     ::chmod(folder.c_str(), 0700);

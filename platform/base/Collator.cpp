@@ -90,9 +90,9 @@ AsciiWeights MakeAsciiWeights(const icu::Collator& collator) {
 constexpr int kUndecided = 2;
 
 bool IsAscii(std::u16string_view s) {
-  for (char16_t c : s)
-    if (c >= 0x80) return false;
-  return true;
+  char16_t all = 0;  // no early exit, so that the loop vectorises
+  for (char16_t c : s) all |= c;
+  return all < 0x80;
 }
 
 // The collator's primary comparison of two ASCII texts: -1, 0, 1, or kUndecided for texts

@@ -95,12 +95,17 @@ bool GetTimeFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_
 //   - dates with a month name (full, abbreviated or a unique beginning of three letters
 //     or more; the locale's names, their genitive forms and the English names; any case;
 //     a trailing full stop) and a day and/or year ("28 February 2011", "Feb 28, 2011",
-//     "28. Februar 2011", "28-Feb-2011", "February 2011"); day names are skipped;
+//     "28. Februar 2011", "28-Feb-2011", "February 2011"); names of several words
+//     ("Dé Luain") and names glued to the literal text of the locale's pictures
+//     ("בפברואר") are read whole; day names, the era and the literal words and
+//     punctuation of the locale's pictures ("de", "г.", "(e)ko") are skipped, and commas
+//     of other scripts read as ",";
 //   - the year, month and day marks of Chinese, Japanese and Korean dates, read as the
 //     numeric date in year-month-day order ("2011年2月28日");
 //   - a time "13:45", "13:45:10", "1:45 PM", "1 PM" (the locale's markers and English
 //     AM/PM, before or after the time), alone, after the date (also after a "T") or
-//     before it.
+//     before it. A locale's own time separator joins ":"; where it is also a date
+//     separator (Finnish "13.45") it makes a time only after a date and white space.
 // Years of one or two digits fall in 2000-2029 (00-29) or 1930-1999 (30-99). A text with
 // only a time gives day 0. Invalid calendar dates (30 February) are refused.
 // Flags: VAR_DATEVALUEONLY drops the time, VAR_TIMEVALUEONLY the date;

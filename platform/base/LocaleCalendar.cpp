@@ -2,8 +2,11 @@
 
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -51,12 +54,44 @@ void AddIcuNames(LocaleCalendar& cal) {
       symbols.getMonths(standaloneCount, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
   if (format && standalone && formatCount >= 12 && standaloneCount >= 12) {
     for (int i = 0; i < 12; ++i) {
-      if (format[i] != standalone[i]) cal.genitiveMonthNames[i] = FromIcu(format[i]);
+      // A declined form, not one that differs only in case or adds a word ("de gener").
+      const std::u16string declined = FromIcu(format[i]);
+      const std::u16string nominative = FromIcu(standalone[i]);
+      if (FoldCase(declined) != FoldCase(nominative) &&
+          std::count(declined.begin(), declined.end(), u' ') == std::count(nominative.begin(), nominative.end(), u' '))
+        cal.genitiveMonthNames[i] = declined;
     }
   }
   int32_t eraCount = 0;
   const icu::UnicodeString* eras = symbols.getEras(eraCount);
   if (eras && eraCount >= 2) cal.era = FromIcu(eras[1]);
+}
+
+void AddName(LocaleCalendar& cal, const std::u16string& name, NameEntry::Kind kind, int index, bool full);
+
+// The literal text of a date or time picture: its words become fillers, its punctuation
+// ("(", "’") joins the characters that dates of the locale hold. Quoted text and the
+// letters that are no picture element are literal.
+void AddPictureLiterals(LocaleCalendar& cal, std::u16string_view picture) {
+  bool quoted = false;
+  size_t wordStart = std::u16string_view::npos;
+  for (size_t i = 0; i <= picture.size(); ++i) {
+    const char16_t c = i < picture.size() ? picture[i] : u' ';
+    const bool literalLetter =
+        IsLetter(c) && (quoted || std::u16string_view(u"dMyghHmst").find(c) == std::u16string_view::npos);
+    if (literalLetter) {
+      if (wordStart == std::u16string_view::npos) wordStart = i;
+      continue;
+    }
+    if (wordStart != std::u16string_view::npos)
+      AddName(cal, std::u16string(picture.substr(wordStart, i - wordStart)), NameEntry::Filler, 0, false);
+    wordStart = std::u16string_view::npos;
+    if (c == u'\'') {
+      quoted = !quoted;
+    } else if (u_ispunct(c) && cal.punctuation.find(c) == std::u16string::npos) {
+      cal.punctuation += c;
+    }
+  }
 }
 
 void AddName(LocaleCalendar& cal, const std::u16string& name, NameEntry::Kind kind, int index, bool full) {
@@ -99,6 +134,9 @@ std::shared_ptr<const LocaleCalendar> Build(LCID lcid) {
   }
   AddName(*cal, cal->am, NameEntry::Am, 0, false);
   AddName(*cal, cal->pm, NameEntry::Pm, 0, false);
+  AddName(*cal, cal->era, NameEntry::Filler, 0, false);
+  for (const std::u16string* picture : {&cal->shortDate, &cal->longDate, &cal->timeFormat})
+    AddPictureLiterals(*cal, *picture);
   return cal;
 }
 
@@ -124,10 +162,22 @@ std::shared_ptr<const LocaleCalendar> GetLocaleCalendar(LCID lcid) {
   return g_calendars.emplace(resolved, std::move(cal)).first->second;
 }
 
+bool IsLetter(char32_t c) { return u_isalpha(c) || (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_CF_MASK)) != 0; }
+
 std::u16string FoldCase(std::u16string_view text) {
-  icu::UnicodeString folded(false, text.data(), static_cast<int32_t>(text.size()));
-  folded.foldCase();
-  return FromIcu(folded);
+  std::u16string folded(text);
+  size_t i = 0;
+  while (i < folded.size()) {
+    const size_t start = i;
+    UChar32 c;
+    U16_NEXT(folded.data(), i, folded.size(), c);
+    const UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    if (f != c && static_cast<size_t>(U16_LENGTH(f)) == i - start) {
+      size_t at = start;
+      U16_APPEND_UNSAFE(folded.data(), at, f);
+    }
+  }
+  return folded;
 }
 
 }  // namespace platform::calendar

@@ -15,9 +15,10 @@ namespace platform::calendar {
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
-// A day name, month name or time marker in case-folded form, for the parser.
+// A day name, month name, time marker or a word that the locale's pictures hold as text
+// ("de" of "d' de 'MMMM") or the era, in case-folded form, for the parser.
 struct NameEntry {
-  enum Kind { Month, Day, Am, Pm };
+  enum Kind { Month, Day, Am, Pm, Filler };
   std::u16string folded;
   Kind kind;
   int index;  // month 1-12, day 0-6 (Sunday first); 0 for the markers
@@ -40,6 +41,7 @@ struct LocaleCalendar {
   std::u16string dateSeparator;  // LOCALE_SDATE
   std::u16string timeSeparator;  // LOCALE_STIME
   DateOrder order = DateOrder::MonthDayYear;
+  std::u16string punctuation;    // punctuation of the pictures' literal text
   std::vector<NameEntry> names;  // every non-empty name above, folded, trailing "." removed
 };
 
@@ -48,7 +50,11 @@ struct LocaleCalendar {
 // reset; safe to call from any thread.
 std::shared_ptr<const LocaleCalendar> GetLocaleCalendar(LCID lcid);
 
-// Full Unicode case folding, for comparisons that ignore case.
+// Letters of words, with the combining marks and the joiners that many scripts hold.
+bool IsLetter(char32_t c);
+
+// Simple Unicode case folding, code point by code point, for comparisons that ignore
+// case. The result has the length of the text, so that positions carry over.
 std::u16string FoldCase(std::u16string_view text);
 
 }  // namespace platform::calendar

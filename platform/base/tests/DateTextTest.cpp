@@ -93,6 +93,11 @@ TEST(DateFormat, GenitiveMonthNamesBesideADayNumber) {
   EXPECT_EQ(nominative + u" 2011", Date(kPlPl, t, u"MMMM yyyy"));
   EXPECT_EQ(u"28 lutego 2011", Date(kPlPl, t, u"d MMMM yyyy"));
   EXPECT_EQ(u"28 February 2011", Date(kEnUs, t, u"d MMMM yyyy"));
+  EXPECT_EQ(u"28 \u0444\u0435\u0432\u0440\u0430\u043B\u044F", Date(platform::TagToLcid("ru-RU"), t, u"d MMMM"));
+  // Forms that add a word ("de febrer") or differ only in case are no genitive.
+  const LCID catalan = platform::TagToLcid("ca-ES");
+  EXPECT_EQ(platform::GetLocaleInfo(catalan, LOCALE_SMONTHNAME1 + 1).value_or(u"?"), Date(catalan, t, u"MMMM"));
+  EXPECT_EQ(u"28 " + Date(catalan, t, u"MMMM"), Date(catalan, t, u"d MMMM"));
 }
 
 TEST(DateFormat, FailsWithoutTouchingTheText) {
@@ -310,11 +315,40 @@ TEST(VarDateFromStr, FlagsKeepTheDateOrTheTime) {
   EXPECT_EQ(5, value);
 }
 
-// Whatever the formatter writes in the locale's forms, the parser reads back.
+TEST(VarDateFromStr, FormsOfOtherLanguages) {
+  const struct {
+    const char* tag;
+    const char16_t* text;
+    double expected;
+  } cases[] = {
+      {"ja-JP", u"2011\u5E742\u670828\u65E5", kFeb28},
+      {"zh-CN", u"2011\u5E742\u670828\u65E5 13:45", kFeb28 + k1345},
+      {"ko-KR", u"2011\uB144 2\uC6D4 28\uC77C \uC6D4\uC694\uC77C \uC624\uD6C4 1:45", kFeb28 + k1345},
+      {"ru-RU", u"28 \u0444\u0435\u0432\u0440\u0430\u043B\u044F 2011 \u0433.", kFeb28},
+      {"es-ES", u"lunes, 28 de febrero de 2011", kFeb28},
+      {"fr-FR", u"lundi 28 f\u00E9vrier 2011", kFeb28},
+      {"fi-FI", u"28.2.2011 13.45", kFeb28 + k1345},  // "." separates the time after a date
+      {"fi-FI", u"13.45", kNoValue},                  // ... and alone is no time
+      {"fi-FI", u"maanantai 28.2.11", kFeb28},        // ... nor after a day name
+      {"hu-HU", u"2011. 02. 28.", kFeb28},
+  };
+  for (const auto& c : cases) {
+    const LCID lcid = platform::TagToLcid(c.tag);
+    ASSERT_NE(0u, lcid) << c.tag;
+    const double value = Parse(lcid, c.text);
+    if (c.expected == kNoValue)
+      EXPECT_EQ(kNoValue, value) << c.tag << " " << lvtest::Utf8(c.text);
+    else
+      EXPECT_NEAR(c.expected, value, 1e-9) << c.tag << " " << lvtest::Utf8(c.text);
+  }
+}
+
+// Whatever the formatter writes in a locale's short and long forms, followed by its time
+// form, the parser reads back: densely for en-US, de-DE and pl-PL, sparsely for every
+// installed locale.
 TEST(VarDateFromStr, ReadsBackTheLocaleForms) {
-  const LCID locales[] = {kEnUs, kDeDe, kPlPl};
-  for (LCID lcid : locales) {
-    for (int64_t day = -109205; day <= 2958465; day += 997) {
+  auto readsBack = [](LCID lcid, int64_t step) {
+    for (int64_t day = -109205; day <= 2958465; day += step) {
       SYSTEMTIME t{};
       ASSERT_TRUE(platform::VariantTimeToSystemTime(static_cast<double>(day), &t));
       t.wHour = static_cast<WORD>(std::abs(day) % 24);
@@ -325,12 +359,15 @@ TEST(VarDateFromStr, ReadsBackTheLocaleForms) {
         ASSERT_TRUE(platform::GetTimeFormat(lcid, 0, &t, nullptr, time));
         const std::u16string text = date + u" " + time;
         DATE value = kNoValue;
-        ASSERT_EQ(S_OK, platform::VarDateFromStr(text, lcid, 0, &value)) << lcid << " " << lvtest::Utf8(text);
+        ASSERT_EQ(S_OK, platform::VarDateFromStr(text, lcid, 0, &value))
+            << platform::LcidToTag(lcid) << " " << lvtest::Utf8(text);
         const double expected = static_cast<double>(day) + (day < 0 ? -1 : 1) * (t.wHour * 60 + t.wMinute) / 1440.0;
-        ASSERT_NEAR(expected, value, 1e-6) << lcid << " " << lvtest::Utf8(text);
+        ASSERT_NEAR(expected, value, 1e-6) << platform::LcidToTag(lcid) << " " << lvtest::Utf8(text);
       }
     }
-  }
+  };
+  for (LCID lcid : {kEnUs, kDeDe, kPlPl}) readsBack(lcid, 997);
+  for (LCID lcid : platform::EnumInstalledLocales()) readsBack(lcid, 99991);
 }
 
 }  // namespace
