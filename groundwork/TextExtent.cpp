@@ -25,8 +25,8 @@ const platform::Font* CFontObjManager::GetFont(const std::u16string& faceName, i
   if (found != m_fonts.end()) return found->second.get();
   platform::FontDescription description;
   description.face = faceName.substr(0, platform::kMaxFaceNameLength);
+  // 0 points give height 0: the platform's default size, as a zero font height does.
   description.height = -PointsToPixels(pointSize);
-  if (description.height == 0) description.height = -1;
   description.weight = 400;
   description.escapement = 900;
   auto font = platform::Font::Create(description);

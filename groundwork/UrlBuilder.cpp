@@ -122,9 +122,10 @@ void UrlBuilder::BreakApartExtraInfo(const char16_t* extraInfo) {
 void UrlBuilder::SeparateQueryStringValues(const char16_t* queryString) {
   // The parts after the first "?" or "&", each up to the next "&", all up to a "#".
   std::u16string_view query = Text(queryString);
+  query = query.substr(0, query.find(u'#'));
   size_t start = query.find_first_of(u"?&");
   if (start == std::u16string_view::npos) return;
-  query = query.substr(start + 1, query.find(u'#', start) - start - 1);
+  query.remove_prefix(start + 1);
   std::vector<std::u16string> parts;
   groundwork::Split(std::u16string(query).c_str(), parts, u"&", true);
   for (const std::u16string& part : parts) {

@@ -82,6 +82,10 @@ TEST(UrlBuilder, RepeatedAndFailedInit) {
   EXPECT_FALSE(builder.Init((u"http://h/" + std::u16string(2100, u'p')).c_str()));
   EXPECT_EQ(std::u16string(builder.GetUrl()), u"http://server/r?a=1&b=2#end");
 
+  builder.SeparateQueryStringValues(u"#x?y=1");  // after an anchor: no query values
+  builder.SeparateQueryStringValues(u"c=3&d=4");  // the part before the first "&" is no value
+  EXPECT_EQ(std::u16string(builder.GetUrl()), u"http://server/r?a=1&b=2&d=4#end");
+
   builder.SetPath(std::u16string(2100, u'p').c_str());
   EXPECT_EQ(std::u16string(builder.GetUrl()), u"");  // never a cut URL
 }
