@@ -30,12 +30,15 @@ bool HasExtension(const std::u16string& path, std::initializer_list<std::u16stri
   return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
+bool IsPicture(const std::u16string& path) {
+  return HasExtension(path, {u".png", u".jpg", u".jpeg", u".gif", u".bmp", u".svg", u".webp", u".ico", u".tif",
+                             u".tiff", u".emf", u".wmf"});
+}
+
 bool FitsKind(const std::u16string& path, EKind kind) {
   switch (kind) {
-    case EKind::ePicture:
-      return HasExtension(path, {u".png", u".jpg", u".jpeg", u".gif", u".bmp", u".svg", u".webp", u".ico", u".tif",
-                                 u".tiff", u".emf", u".wmf"});
-    case EKind::eStyleSheet: return HasExtension(path, {u".css"});
+    case EKind::ePicture: return IsPicture(path);
+    case EKind::eStyleSheet: return HasExtension(path, {u".css"}) || IsPicture(path);  // style sheets and icons
     case EKind::eScript: return HasExtension(path, {u".js"});
   }
   return false;

@@ -148,8 +148,10 @@ void HttpTestServer::Run() {
 void HttpTestServer::Serve(int client) {
   std::string buffer;
   size_t headerEnd;
-  while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos)
+  while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
     if (!ReadMore(client, buffer)) return;
+    if (buffer[0] < 'A' || buffer[0] > 'Z') return;  // not HTTP (a TLS handshake, say): hang up at once
+  }
 
   Request request;
   std::string head = buffer.substr(0, headerEnd);

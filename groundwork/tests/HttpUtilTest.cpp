@@ -231,6 +231,11 @@ TEST(HttpPostRequest, ReportsRequestsThatBringNoAnswer) {
   EXPECT_EQ(Post("http://127.0.0.1:" + std::to_string(closedPort) + "/", "x", &reply), platform::HTTP_ERROR_CANNOT_CONNECT);
   EXPECT_EQ(Post("file:///etc/passwd", "x", &reply), platform::HTTP_ERROR_UNRECOGNIZED_SCHEME);
   EXPECT_EQ(Post("no url", "x", &reply), platform::HTTP_ERROR_INVALID_URL);
+  // https means TLS: a server that cannot complete a handshake gets no body.
+  HttpTestServer plain;
+  EXPECT_EQ(Post("https://127.0.0.1:" + std::to_string(plain.Port()) + "/", "secret", &reply),
+            platform::HTTP_ERROR_SECURE_FAILURE);
+  EXPECT_EQ(plain.RequestCount(), 0u);
   EXPECT_EQ(reply, "kept");
 }
 
