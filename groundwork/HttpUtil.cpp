@@ -17,23 +17,12 @@ constexpr size_t kLocationLimit = 2084;
 constexpr int kRedirectLimit = 10;
 constexpr size_t kUrlBufferSize = 260;
 
-bool SameHost(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool HttpRedirectAllowed(const char* from, const char* to) {
   platform::UrlParts a, b;
   if (!from || !to || !platform::SplitUrl(from, a) || !platform::SplitUrl(to, b)) return false;
-  if (!SameHost(a.host, b.host)) return false;
+  if (!platform::EqualsIgnoringAsciiCase(a.host, b.host)) return false;
   if (a.schemeNumber == b.schemeNumber && a.port == b.port)
     return a.schemeNumber == INTERNET_SCHEME_HTTP || a.schemeNumber == INTERNET_SCHEME_HTTPS;
   return a.schemeNumber == INTERNET_SCHEME_HTTP && a.port == INTERNET_DEFAULT_HTTP_PORT &&

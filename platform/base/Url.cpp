@@ -12,13 +12,6 @@ bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -127,12 +120,19 @@ std::u16string DecodedWide(std::string_view text) { return FromUtf8(PercentDecod
 
 }  // namespace
 
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
 INTERNET_SCHEME SchemeNumber(std::string_view scheme) {
-  if (EqualsNoCase(scheme, "http")) return INTERNET_SCHEME_HTTP;
-  if (EqualsNoCase(scheme, "https")) return INTERNET_SCHEME_HTTPS;
-  if (EqualsNoCase(scheme, "ftp")) return INTERNET_SCHEME_FTP;
-  if (EqualsNoCase(scheme, "file")) return INTERNET_SCHEME_FILE;
-  if (EqualsNoCase(scheme, "gopher")) return INTERNET_SCHEME_GOPHER;
+  if (EqualsIgnoringAsciiCase(scheme, "http")) return INTERNET_SCHEME_HTTP;
+  if (EqualsIgnoringAsciiCase(scheme, "https")) return INTERNET_SCHEME_HTTPS;
+  if (EqualsIgnoringAsciiCase(scheme, "ftp")) return INTERNET_SCHEME_FTP;
+  if (EqualsIgnoringAsciiCase(scheme, "file")) return INTERNET_SCHEME_FILE;
+  if (EqualsIgnoringAsciiCase(scheme, "gopher")) return INTERNET_SCHEME_GOPHER;
   return INTERNET_SCHEME_UNKNOWN;
 }
 
