@@ -1,0 +1,233 @@
+// Forms: modal runs through the driver, closing, release, placement and MDI.
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/vcl/tests/TestControls.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class TAboutBox : public TForm {
+ public:
+  explicit TAboutBox(TComponent* owner) : TForm(owner) {
+    SetName(u"AboutBox");
+    OnCreate = [this](TObject*) { created++; };
+    OnShow = [this](TObject*) { shownVisible = Visible(); };
+  }
+  int created = 0;
+  bool shownVisible = false;
+};
+
+class Forms : public VclTest {};
+
+}  // namespace
+
+TEST_F(Forms, ScriptedShowModalReturnsItsResult) {
+  auto* box = New<TAboutBox>(Application);
+  EXPECT_EQ(box->created, 1);
+  bool wasModal = false;
+  ExpectModal(u"TAboutBox", [&](TCustomForm& form) {
+    wasModal = form.IsModal() && form.Visible();
+    form.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(box->ShowModal(), mrOk);
+  EXPECT_TRUE(wasModal);
+  EXPECT_TRUE(box->shownVisible);
+  EXPECT_FALSE(box->Visible());
+  EXPECT_FALSE(box->IsModal());
+  EXPECT_EQ(box->created, 1);
+
+  // By name too, and with each of the message box's results.
+  for (TModalResult r : {mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll, mrNoToAll, mrYesToAll}) {
+    ExpectModalResult(u"AboutBox", r);
+    EXPECT_EQ(box->ShowModal(), r);
+  }
+}
+
+TEST_F(Forms, UnexpectedModalFailsAtOnce) {
+  auto* box = New<TAboutBox>(Application);
+  TModalResult result = mrOk;
+  EXPECT_NONFATAL_FAILURE(result = box->ShowModal(), "unexpected modal form TAboutBox \"AboutBox\"");
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_FALSE(box->Visible());
+
+  // A script that leaves the form open fails too, instead of hanging.
+  ExpectModal(u"TAboutBox", [](TCustomForm&) {});
+  EXPECT_NONFATAL_FAILURE(result = box->ShowModal(), "still open after its script");
+  EXPECT_EQ(result, mrCancel);
+
+  // So does a message box nobody expects.
+  int answer = 0;
+  EXPECT_NONFATAL_FAILURE(answer = Application->MessageBox(u"Save?", u"Lumivane", 4), "unexpected message box");
+  EXPECT_EQ(answer, IDCANCEL);
+  ExpectMessageBox(IDYES);
+  EXPECT_EQ(Application->MessageBox(u"Save?", u"", 4), IDYES);
+  ASSERT_EQ(MessageBoxes().size(), 2u);
+  EXPECT_EQ(MessageBoxes()[1].caption, Application->Title());
+}
+
+TEST_F(Forms, OnCloseQueryCanRefuse) {
+  auto* box = New<TAboutBox>(Application);
+  bool allow = false;
+  int asked = 0, closed = 0;
+  box->OnCloseQuery = [&](TObject*, bool& canClose) {
+    ++asked;
+    canClose = allow;
+  };
+  box->OnClose = [&](TObject*, TCloseAction& action) {
+    ++closed;
+    EXPECT_EQ(action, caHide);
+  };
+  ExpectModal(u"TAboutBox", [&](TCustomForm& form) {
+    form.SetModalResult(mrOk);
+    EXPECT_FALSE(TryCloseModal(form));
+    EXPECT_EQ(form.ModalResult(), mrNone);  // refused: the form stays
+    EXPECT_TRUE(form.Visible());
+    allow = true;
+    form.Close();  // a modal form's Close asks for mrCancel
+  });
+  EXPECT_EQ(box->ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(closed, 1);
+
+  // A shown form that refuses stays shown.
+  allow = false;
+  box->Show();
+  box->Close();
+  EXPECT_TRUE(box->Visible());
+  allow = true;
+  box->Close();
+  EXPECT_FALSE(box->Visible());
+}
+
+TEST_F(Forms, ShowModalOfAVisibleFormIsAnError) {
+  auto* box = New<TAboutBox>(Application);
+  box->Show();
+  EXPECT_THROW(box->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(Forms, CloseWithCaFreeReleasesAfterMessagesAreProcessed) {
+  auto* form = new TForm(Application);
+  form->SetName(u"frmTemp");
+  form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  form->Show();
+  form->Close();
+  ASSERT_EQ(Application->FindComponent(u"frmTemp"), form);  // not yet
+  Application->ProcessMessages();
+  EXPECT_EQ(Application->FindComponent(u"frmTemp"), nullptr);
+}
+
+TEST_F(Forms, ClosingTheMainFormTerminates) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  EXPECT_EQ(Application->MainForm(), main);
+  main->Show();
+  main->Close();
+  EXPECT_TRUE(Application->Terminated());
+  delete main;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST_F(Forms, PositionCentresOnTheScreenOrTheMainForm) {
+  TMonitor monitor;
+  monitor.Primary = true;
+  monitor.BoundsRect = Rect(0, 0, 1600, 900);
+  monitor.WorkareaRect = Rect(0, 0, 1600, 860);
+  Screen->SetMonitors({monitor});
+  TForm dialog(nullptr);
+  dialog.SetBounds(5, 5, 400, 300);
+  dialog.SetPosition(poScreenCenter);
+  dialog.Show();
+  EXPECT_EQ(dialog.BoundsRect(), Bounds(600, 280, 400, 300));
+
+  TForm main(nullptr);
+  main.SetBounds(100, 100, 800, 600);
+  Application->SetMainForm(&main);
+  main.Show();
+  TForm child(nullptr);
+  child.SetBounds(0, 0, 200, 100);
+  child.SetPosition(poMainFormCenter);
+  child.Show();
+  EXPECT_EQ(child.BoundsRect(), Bounds(400, 350, 200, 100));
+  Application->SetMainForm(nullptr);
+}
+
+TEST_F(Forms, MdiChildrenInMostRecentlyActivatedOrder) {
+  auto* frame = new TForm(Application);
+  frame->SetFormStyle(fsMDIForm);
+  frame->SetBounds(0, 0, 800, 600);
+  auto* toolbar = new TTestPanel(frame, frame, u"tbMain");
+  toolbar->SetHeight(30);
+  toolbar->SetAlign(alTop);
+  Application->SetMainForm(frame);
+  frame->Show();
+
+  auto* first = new TForm(Application);
+  first->SetFormStyle(fsMDIChild);
+  int resized = 0;
+  first->OnResize = [&](TObject*) { ++resized; };
+  first->SetWindowState(wsMaximized);
+  first->Show();
+  // Maximised into what the toolbar leaves, laid out before it showed: one resize.
+  EXPECT_EQ(first->BoundsRect(), Rect(0, 30, 800, 600));
+  EXPECT_EQ(resized, 1);
+
+  auto* second = new TForm(Application);
+  second->SetFormStyle(fsMDIChild);
+  second->SetBounds(10, 10, 100, 100);
+  second->Show();
+  EXPECT_EQ(second->WindowState(), wsMaximized);  // follows the maximised active child
+  auto* third = new TForm(Application);
+  third->SetFormStyle(fsMDIChild);
+  third->Show();
+  ASSERT_EQ(frame->MDIChildCount(), 3);
+  EXPECT_EQ(frame->ActiveMDIChild(), third);
+  EXPECT_EQ(frame->MDIChildren(1), second);
+
+  first->Activate();
+  EXPECT_EQ(frame->MDIChildren(0), first);
+  EXPECT_EQ(frame->MDIChildren(1), third);
+  EXPECT_EQ(frame->MDIChildren(2), second);
+
+  frame->Tile();
+  EXPECT_EQ(first->WindowState(), wsNormal);
+  // Three windows: two on the first row, one taking the whole second row.
+  EXPECT_EQ(second->BoundsRect(), Rect(0, 30, 400, 315));
+  EXPECT_EQ(third->BoundsRect(), Rect(400, 30, 800, 315));
+  EXPECT_EQ(first->BoundsRect(), Rect(0, 315, 800, 600));
+
+  frame->Cascade();
+  EXPECT_EQ(second->Left(), 0);
+  EXPECT_EQ(first->Left(), 48);
+
+  delete first;
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->ActiveMDIChild(), third);
+
+  // A frame's close asks its children first.
+  second->OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+  EXPECT_FALSE(frame->CloseQuery());
+  Application->SetMainForm(nullptr);
+}
+
+TEST_F(Forms, DataModuleAndFrame) {
+  auto* module = New<TDataModule>(Application);
+  int created = 0;
+  module->OnCreate = [&](TObject*) { ++created; };
+  module->AfterConstruction();  // already done by New: only once
+  EXPECT_EQ(created, 0);
+
+  TForm form(nullptr);
+  auto* frame = new TFrame(&form);
+  frame->SetName(u"fraOptions");
+  frame->SetParent(&form);
+  auto* inner = new TTestPanel(frame, frame, u"pnlInner");
+  EXPECT_EQ(&Find<TTestPanel>(form, u"pnlInner"), inner);
+  EXPECT_THROW(Find<TFrame>(form, u"pnlInner"), FindError);
+  EXPECT_THROW(Find<TFrame>(form, u"nothing"), FindError);
+  EXPECT_EQ(GetParentForm(inner), &form);
+}
