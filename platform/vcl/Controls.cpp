@@ -361,11 +361,13 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TControl::MouseEnter() {
-  if (Application && m_showHint) Application->SetHint(GetLongHint(m_hint));
+  // The application's hint follows the mouse (for the status bar), shown as a tooltip or not.
+  if (Application) Application->SetHint(GetLongHint(m_hint));
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TControl::MouseLeave() {
+  if (Application) Application->SetHint(m_parent ? GetLongHint(m_parent->Hint()) : std::u16string());
   if (OnMouseLeave) OnMouseLeave(this);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // When a change made in code fires an event. Windows' controls notify their parents of some
 // changes made in code and not of others; the class library follows that, and so do we.
-// Every class that fires events consults this one table (FiresInCode), and the tests check
-// it row by row. A user's action always fires the events of that action.
+// This is the one statement of those rules: the classes behave as their rows say (the
+// tests check each row against them), and code where a change made in code and a user's
+// action share a path asks FiresInCode. A user's action always fires the events of that
+// action.
 
 #include <span>
 #include <string_view>

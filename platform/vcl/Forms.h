@@ -266,6 +266,8 @@ class TApplication : public TComponent {
   void Run();
   void Terminate();
   bool Terminated() const { return m_terminated; }
+  // Clears Terminated, so that a message loop can run again (tests run many).
+  void Restart() { m_terminated = false; }
   // Handles one message, or runs an idle pass (and waits for input when it is done).
   void HandleMessage();
   // Handles the input and the posted messages that are waiting now, then returns.

@@ -310,6 +310,7 @@ void VclTest::TearDown() {
   Screen->SetMonitors({});
   Screen->SetCursor(crDefault);
   Application->SetHint(u"");
+  Application->Restart();
 }
 
 }  // namespace vcltest

@@ -231,3 +231,65 @@ TEST_F(Forms, DataModuleAndFrame) {
   EXPECT_THROW(Find<TFrame>(form, u"nothing"), FindError);
   EXPECT_EQ(GetParentForm(inner), &form);
 }
+
+TEST_F(Forms, ProgramLoopRunsTheModalUntilItHasAResult) {
+  // The program's driver: a nested loop of HandleMessage. A message the form posts to
+  // itself on showing sets the result; OnCloseQuery refuses the first time.
+  class TSelfClosing : public TForm {
+   public:
+    explicit TSelfClosing(TComponent* owner) : TForm(owner) {
+      OnShow = [this](TObject*) { PostMessage(Handle(), WM_USER + 1, 0, 0); };
+      OnCloseQuery = [this](TObject*, bool& canClose) {
+        canClose = ++asked > 1;
+        if (!canClose) PostMessage(Handle(), WM_USER + 1, 0, 0);
+      };
+    }
+    int asked = 0;
+    void Dispatch(TMessage& m) override {
+      if (m.Msg == WM_USER + 1) SetModalResult(mrYes);
+      TForm::Dispatch(m);
+    }
+  };
+  auto* form = New<TSelfClosing>(Application);
+  TModalDriver* scripted = SetModalDriver(nullptr);
+  Application->OnIdle = [](TObject*, bool& done) { done = false; };  // never wait for input
+  TModalResult result = form->ShowModal();
+  SetModalDriver(scripted);
+  EXPECT_EQ(result, mrYes);
+  EXPECT_EQ(form->asked, 2);
+  EXPECT_FALSE(form->Visible());
+}
+
+TEST(Captions, MnemonicsAndHints) {
+  struct Case {
+    const char16_t* caption;
+    const char16_t* stripped;
+    char16_t hotkey;
+  };
+  const Case cases[] = {{u"&Open", u"Open", u'O'},       {u"Save &as...", u"Save as...", u'A'},
+                        {u"R&&D", u"R&D", 0},            {u"&&Fish && &chips", u"&Fish & chips", u'C'},
+                        {u"No mnemonic", u"No mnemonic", 0}, {u"Trailing&", u"Trailing", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(StripHotkey(c.caption), c.stripped) << lvtest::Utf8(c.caption);
+    EXPECT_EQ(GetHotkey(c.caption), c.hotkey) << lvtest::Utf8(c.caption);
+  }
+  EXPECT_TRUE(IsAccel('o', u"&Open"));
+  EXPECT_FALSE(IsAccel('p', u"&Open"));
+  EXPECT_EQ(GetShortHint(u"Open|Opens a project"), u"Open");
+  EXPECT_EQ(GetLongHint(u"Open|Opens a project"), u"Opens a project");
+  EXPECT_EQ(GetLongHint(u"Open"), u"Open");
+}
+
+TEST_F(Forms, TheApplicationHintFollowsTheMouse) {
+  TForm form(nullptr);
+  form.SetHint(u"");
+  TTestPanel panel(nullptr, &form, u"pnlHint");
+  panel.SetHint(u"Open|Opens a project");
+  std::vector<std::u16string> hints;
+  TApplicationEvents events(nullptr);
+  events.OnHint = [&](TObject*) { hints.push_back(Application->Hint()); };
+  panel.MouseEnter();
+  panel.MouseEnter();  // no change, no event
+  panel.MouseLeave();
+  EXPECT_EQ(hints, (std::vector<std::u16string>{u"Opens a project", u""}));
+}
