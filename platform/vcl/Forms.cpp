@@ -545,6 +545,7 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize() {
   peer::EnsureApplication();
   peer::ReadScreens(*Screen);
+  peer::WatchApplicationState([this](bool active) { ActiveChanged(active); });
   platform::SetMessageBoxHandler([](std::u16string_view text, std::u16string_view caption, UINT flags) {
     return ModalDriver().MessageBox(text, caption, flags);
   });
@@ -572,32 +573,45 @@ void TApplication::ProcessMessages() {
   for (size_t n = m_queue.size(); n > 0 && !m_queue.empty(); --n) DeliverOneMessage();
 }
 
+bool TApplication::EachHandlerSet(const std::function<bool(TApplicationEventHandlers&)>& handle) {
+  if (handle(*this)) return true;
+  // A copy: a handler may free a listener or make one.
+  for (TApplicationEvents* e : std::vector<TApplicationEvents*>(m_listeners))
+    if (std::find(m_listeners.begin(), m_listeners.end(), e) != m_listeners.end() && handle(*e)) return true;
+  return false;
+}
+
 bool TApplication::DoIdle() {
+  // Done only when every handler is done.
   bool done = true;
-  if (OnIdle) OnIdle(this, done);
-  std::vector<TApplicationEvents*> listeners = m_listeners;
-  for (TApplicationEvents* e : listeners) {
+  EachHandlerSet([&](TApplicationEventHandlers& h) {
     bool d = true;
-    if (e->OnIdle) e->OnIdle(this, d);
+    if (h.OnIdle) h.OnIdle(this, d);
     done = done && d;
-  }
+    return false;
+  });
   return done;
 }
 
 void TApplication::SetHint(std::u16string_view hint) {
   if (hint == m_hint) return;
   m_hint = hint;
-  if (OnHint) OnHint(this);
-  for (TApplicationEvents* e : std::vector<TApplicationEvents*>(m_listeners))
-    if (e->OnHint) e->OnHint(this);
+  EachHandlerSet([&](TApplicationEventHandlers& h) {
+    if (h.OnHint) h.OnHint(this);
+    return false;
+  });
+}
+
+void TApplication::ActiveChanged(bool active) {
+  EachHandlerSet([&](TApplicationEventHandlers& h) {
+    if (TNotifyEvent& e = active ? h.OnActivate : h.OnDeactivate) e(this);
+    return false;
+  });
 }
 
 bool TApplication::HelpCommand(WORD command, std::intptr_t data) {
   bool callHelp = true;
-  if (OnHelp && OnHelp(command, data, callHelp)) return true;
-  for (TApplicationEvents* e : std::vector<TApplicationEvents*>(m_listeners))
-    if (e->OnHelp && e->OnHelp(command, data, callHelp)) return true;
-  return false;
+  return EachHandlerSet([&](TApplicationEventHandlers& h) { return h.OnHelp && h.OnHelp(command, data, callHelp); });
 }
 
 bool TApplication::HelpContext(int context) { return HelpCommand(HELP_CONTEXT, context); }
@@ -636,12 +650,10 @@ void TApplication::DeliverMessage(TMsg& msg) {
 
 bool TApplication::IsMessageHandled(TMsg& msg) {
   bool handled = false;
-  if (OnMessage) OnMessage(msg, handled);
-  for (TApplicationEvents* e : std::vector<TApplicationEvents*>(m_listeners)) {
-    if (handled) break;
-    if (e->OnMessage) e->OnMessage(msg, handled);
-  }
-  return handled;
+  return EachHandlerSet([&](TApplicationEventHandlers& h) {
+    if (h.OnMessage) h.OnMessage(msg, handled);
+    return handled;
+  });
 }
 
 void TApplication::AddListener(TApplicationEvents* events) { m_listeners.push_back(events); }

@@ -248,7 +248,18 @@ class TScreen : public TObject {
 
 class TApplicationEvents;
 
-class TApplication : public TComponent {
+// The events the application fires; the application has a set, and so has each
+// TApplicationEvents.
+struct TApplicationEventHandlers {
+  TIdleEvent OnIdle;
+  TMessageEvent OnMessage;
+  TNotifyEvent OnHint;
+  THelpEvent OnHelp;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+};
+
+class TApplication : public TComponent, public TApplicationEventHandlers {
  public:
   TApplication();
   ~TApplication() override;
@@ -303,13 +314,8 @@ class TApplication : public TComponent {
   // Hands a message to OnMessage and the listeners; true when one handled it.
   bool IsMessageHandled(TMsg& msg);
 
-  TIdleEvent OnIdle;
-  TMessageEvent OnMessage;
-  TNotifyEvent OnHint;
-  THelpEvent OnHelp;
-  TNotifyEvent OnActivate;
-  TNotifyEvent OnDeactivate;
-
+  // Internal: the application became active (true) or another one did.
+  void ActiveChanged(bool active);
   // Internal: the listeners, in the order they were made.
   void AddListener(TApplicationEvents* events);
   void RemoveListener(TApplicationEvents* events);
@@ -319,6 +325,9 @@ class TApplication : public TComponent {
  private:
   bool DeliverOneMessage();
   void DeliverMessage(TMsg& msg);
+  // The application's handler set, then each listener's, until `handle` returns true.
+  // Returns whether one did.
+  bool EachHandlerSet(const std::function<bool(TApplicationEventHandlers&)>& handle);
 
   TCustomForm* m_mainForm = nullptr;
   std::u16string m_title;
@@ -331,16 +340,10 @@ class TApplication : public TComponent {
 };
 
 // Further listeners to the application's events; each made one hears them all.
-class TApplicationEvents : public TComponent {
+class TApplicationEvents : public TComponent, public TApplicationEventHandlers {
  public:
   explicit TApplicationEvents(TComponent* AOwner);
   ~TApplicationEvents() override;
-  TIdleEvent OnIdle;
-  TMessageEvent OnMessage;
-  TNotifyEvent OnHint;
-  THelpEvent OnHelp;
-  TNotifyEvent OnActivate;
-  TNotifyEvent OnDeactivate;
 };
 
 bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 // to platform/vcl: the peers implement these in the Qt*.cpp files.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ void WakeUp();
 TTimerClock& SystemClock();
 int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags);
 void SetOverrideCursor(TCursor cursor);
+// Calls `changed` with true when the application becomes active and false when it stops
+// being.
+void WatchApplicationState(std::function<void(bool active)> changed);
 // Fills the screen model from the desktop.
 void ReadScreens(TScreen& screen);
 

@@ -393,6 +393,15 @@ void SetOverrideCursor(TCursor cursor) {
   if (cursor != crDefault && CursorShape(cursor, shape)) QApplication::setOverrideCursor(QCursor(shape));
 }
 
+void WatchApplicationState(std::function<void(bool)> changed) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  QObject::connect(app, &QGuiApplication::applicationStateChanged, app,
+                   [changed = std::move(changed)](Qt::ApplicationState state) {
+                     changed(state == Qt::ApplicationActive);
+                   });
+}
+
 void ReadScreens(TScreen& screen) {
   const auto screens = QGuiApplication::screens();
   if (screens.isEmpty()) return;

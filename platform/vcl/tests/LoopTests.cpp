@@ -175,3 +175,25 @@ TEST_F(Loop, HandleMessageDeliversBeforeIdling) {
   EXPECT_EQ(order[0], "message");
   EXPECT_EQ(order[1], "idle");
 }
+
+TEST_F(Loop, EveryListenerHearsTheApplicationsEvents) {
+  TApplicationEvents first(nullptr), second(nullptr);
+  std::vector<std::string> log;
+  first.OnHelp = [&](WORD, std::intptr_t data, bool&) {
+    log.push_back("first help " + std::to_string(data));
+    return false;
+  };
+  second.OnHelp = [&](WORD, std::intptr_t, bool&) {
+    log.push_back("second help");
+    return true;
+  };
+  first.OnActivate = [&](TObject*) { log.push_back("first active"); };
+  second.OnDeactivate = [&](TObject*) { log.push_back("second inactive"); };
+  EXPECT_TRUE(Application->HelpContext(31));
+  Application->ActiveChanged(true);
+  Application->ActiveChanged(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"first help 31", "second help", "first active", "second inactive"}));
+  // Nobody handles help: the call says so.
+  second.OnHelp = {};
+  EXPECT_FALSE(Application->HelpContext(32));
+}
