@@ -66,15 +66,11 @@ void TFont::Assign(const TPersistent& Source) {
 }
 
 std::u16string StripHotkey(std::u16string_view caption) {
+  // Each '&' drops out and keeps the character after it, so "&&" leaves one '&'.
   std::u16string out;
   out.reserve(caption.size());
   for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == u'&') {
-      if (i + 1 < caption.size() && caption[i + 1] == u'&') out += u'&';
-      if (i + 1 < caption.size()) ++i;
-      else break;
-      if (caption[i] == u'&') continue;
-    }
+    if (caption[i] == u'&' && ++i == caption.size()) break;
     out += caption[i];
   }
   return out;
@@ -135,6 +131,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 
 TControl::~TControl() {
   SetDestroying();
+  input::ControlGone(this);
   m_font.OnChange = {};
   if (m_parent) m_parent->RemoveControl(this);
   peer::DestroyPeer(m_peer);
@@ -257,6 +254,9 @@ void TControl::ApplyFont() {
   TFontStyles s = m_font.Style();
   peer::SetFont(*m_peer, m_font.Name(), m_font.Size(), s & fsBold, s & fsItalic, s & fsUnderline, s & fsStrikeOut,
                 ColorToRGB(m_font.Color()));
+  if (auto* win = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : win->m_controls)
+      if (c->m_parentFont) c->ApplyFont();
 }
 
 void TControl::SetParentFont(bool parentFont) {
@@ -271,6 +271,9 @@ TColor TControl::EffectiveColor() const {
 void TControl::ApplyColor() {
   if (IsOpaque()) peer::SetBackground(*m_peer, ColorToRGB(EffectiveColor()));
   Invalidate();
+  if (auto* win = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : win->m_controls)
+      if (c->m_parentColor) c->ApplyColor();
 }
 
 void TControl::SetColor(TColor color) {
@@ -630,8 +633,19 @@ TCustomForm* GetParentForm(const TControl* control) {
 
 namespace input {
 
+namespace {
+// The control the left button went down on: only its release there clicks, so the
+// release after a double click does not.
+const TControl* g_pressed = nullptr;
+}  // namespace
+
+void ControlGone(const TControl* control) {
+  if (g_pressed == control) g_pressed = nullptr;
+}
+
 void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint at) {
   if (!control.Enabled()) return;
+  if (button == TMouseButton::mbLeft) g_pressed = &control;
   if (auto* win = dynamic_cast<TWinControl*>(&control); win && button == TMouseButton::mbLeft && win->TabStop() &&
                                                         win->CanFocus())
     win->SetFocus();
@@ -639,8 +653,10 @@ void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint
 }
 
 void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint at) {
+  bool clicks = button == TMouseButton::mbLeft && g_pressed == &control;
+  if (button == TMouseButton::mbLeft) g_pressed = nullptr;
   if (!control.Enabled()) return;
-  if (button == TMouseButton::mbLeft && control.ClientRect().Contains(at)) control.Click();
+  if (clicks && control.ClientRect().Contains(at)) control.Click();
   control.MouseUp(button, shift, at.X, at.Y);
 }
 

@@ -314,10 +314,14 @@ TWinControl* FindControl(HWND handle);
 // the same. Positions in 96-dpi client units of the control.
 namespace input {
 void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint at);
-// Releases the button; over the control a left button clicks (Click before MouseUp).
+// Releases the button; a left button pressed on the control and released over it clicks
+// (Click before MouseUp).
 void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint at);
 void MouseMove(TControl& control, TShiftState shift, TPoint at);
+// The second press of a double click: DblClick, then MouseDown with ssDouble.
 void DoubleClick(TControl& control, TShiftState shift, TPoint at);
+// Internal: a control is being freed.
+void ControlGone(const TControl* control);
 }  // namespace input
 
 }  // namespace vcl

@@ -96,6 +96,11 @@ void TCustomForm::WindowResized(int widthPixels, int heightPixels) {
   if (w != Width() || h != Height()) TControl::SetBounds(Left(), Top(), w, h);
 }
 
+void TCustomForm::WindowMoved(int leftPixels, int topPixels) {
+  int left = ScaleFromPixels(leftPixels), top = ScaleFromPixels(topPixels);
+  if (left != Left() || top != Top()) SetBoundsFromAlign(left, top, Width(), Height());
+}
+
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
   TWinControl::AlignControls(AControl, Rect);
   if (m_formStyle != fsMDIForm) return;
@@ -109,7 +114,7 @@ void TCustomForm::LayoutMaximizedChild(TCustomForm* child) {
   child->SetBoundsFromAlign(m_mdiClient.Left, m_mdiClient.Top, m_mdiClient.Width(), m_mdiClient.Height());
 }
 
-void TCustomForm::PlaceOnFirstShow() {
+void TCustomForm::PlaceByPosition() {
   if (Parent() || m_formStyle == fsMDIChild) return;
   auto centreOn = [this](const TRect& r) {
     TControl::SetBounds(r.Left + (r.Width() - Width()) / 2, r.Top + (r.Height() - Height()) / 2, Width(), Height());
@@ -130,13 +135,12 @@ void TCustomForm::PlaceOnFirstShow() {
       break;
     default: break;
   }
-  m_placed = true;
 }
 
 void TCustomForm::SetShown(bool visible) {
   if (visible) {
     AfterConstruction();
-    PlaceOnFirstShow();
+    PlaceByPosition();
     TCustomForm* frame = MDIFrame();
     if (frame) {
       // A new child opens maximised when the active one is, laid out before it shows.

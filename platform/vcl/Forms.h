@@ -110,6 +110,8 @@ class TCustomForm : public TWinControl {
   virtual bool DialogKey(WORD key, TShiftState shift);
   // The window system resized the window (pixels).
   void WindowResized(int widthPixels, int heightPixels);
+  // The window system moved the window (pixels).
+  void WindowMoved(int leftPixels, int topPixels);
 
   // MDI frame: its children in most-recently-activated order (the active one first).
   int MDIChildCount() const { return static_cast<int>(m_mdiChildren.size()); }
@@ -139,7 +141,8 @@ class TCustomForm : public TWinControl {
   void Dispatch(TMessage& Message) override;
 
  private:
-  void PlaceOnFirstShow();
+  // Places the form as Position asks, each time it is shown.
+  void PlaceByPosition();
   TCustomForm* MDIFrame() const;
   void MDIChildActivated(TCustomForm* child);
   void MDIChildGone(TCustomForm* child);
@@ -150,7 +153,6 @@ class TCustomForm : public TWinControl {
   TModalResult m_modalResult = mrNone;
   bool m_modal = false;
   bool m_created = false;
-  bool m_placed = false;
   TWinControl* m_activeControl = nullptr;
   TWinControl* m_focusTarget = nullptr;
   TPosition m_position = poDesigned;

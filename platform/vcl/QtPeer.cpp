@@ -161,6 +161,12 @@ void ControlPeer::resizeEvent(QResizeEvent* e) {
   }
 }
 
+void ControlPeer::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (settingGeometry || !isWindow()) return;
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(geometry().x(), geometry().y());
+}
+
 void ControlPeer::closeEvent(QCloseEvent* e) {
   // The window's close button asks the form, which decides.
   e->ignore();

@@ -214,7 +214,7 @@ void Click(TControl& control) {
 void DoubleClick(TControl& control) {
   RequireUsable(control, "double-click");
   Click(control);
-  input::DoubleClick(control, 0, Centre(control));
+  input::DoubleClick(control, ssLeft, Centre(control));
   input::MouseUp(control, TMouseButton::mbLeft, 0, Centre(control));
 }
 

@@ -76,6 +76,7 @@ T& Find(vcl::TComponent& owner, std::u16string_view name) {
 // A left click in the middle of the control: the focus moves to it when it takes the
 // focus, then MouseDown, Click and MouseUp.
 void Click(vcl::TControl& control);
+// A click, then the second press (DblClick) and its release, which does not click again.
 void DoubleClick(vcl::TControl& control);
 void MouseDown(vcl::TControl& control, vcl::TPoint at, vcl::TMouseButton button = vcl::TMouseButton::mbLeft);
 void MouseUp(vcl::TControl& control, vcl::TPoint at, vcl::TMouseButton button = vcl::TMouseButton::mbLeft);

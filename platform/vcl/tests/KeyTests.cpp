@@ -184,6 +184,12 @@ TEST_F(Keys, ClicksRunTheUserSequence) {
   MouseUp(*k.second, {500, 5});
   EXPECT_EQ(log, (std::vector<std::string>{"down 5,5", "up"}));
 
+  // A double click: click, then DblClick and a second press that does not click again.
+  log.clear();
+  k.second->OnDblClick = [&](TObject*) { log.push_back("double"); };
+  DoubleClick(*k.second);
+  EXPECT_EQ(log, (std::vector<std::string>{"down 40,10", "click", "up", "double", "down 40,10", "up"}));
+
   // Through Qt's mouse events the same.
   log.clear();
   PhysicalClick(*k.second, {10, 4});

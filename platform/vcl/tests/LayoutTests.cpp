@@ -113,3 +113,25 @@ TEST_F(Layout, UnitsScaleToPixelsOnTheWidget) {
   EXPECT_EQ(w->parentWidget(), peer::WidgetOf(form));
   EXPECT_EQ(panel.Width(), 100);  // the control keeps its units
 }
+
+TEST_F(Layout, ParentFontAndColorFollowTheParent) {
+  TForm form(nullptr);
+  TTestPanel outer(nullptr, &form, u"pnlOuter");
+  TTestPanel inner(nullptr, &outer, u"pnlInner");
+  TTestPanel own(nullptr, &outer, u"pnlOwn");
+  own.Font().SetSize(12);  // a font of its own ends ParentFont
+  EXPECT_FALSE(own.ParentFont());
+  inner.SetParentColor(true);
+
+  form.Font().SetName(u"Verdana");
+  form.Font().SetStyle(fsBold);
+  outer.SetColor(clNavy);
+  EXPECT_EQ(inner.Font().Name(), u"Verdana");
+  EXPECT_EQ(inner.Font().Style(), static_cast<TFontStyles>(fsBold));
+  EXPECT_TRUE(inner.ParentFont());
+  EXPECT_EQ(own.Font().Name(), u"Tahoma");
+  EXPECT_EQ(own.Font().Size(), 12);
+  EXPECT_EQ(peer::WidgetOf(inner)->font().family(), QStringLiteral("Verdana"));
+  EXPECT_EQ(ColorToRGB(clNavy), 0x800000u);
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0xF0F0F0u);
+}
