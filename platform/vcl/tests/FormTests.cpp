@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QWidget>
+
+#include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
 
@@ -292,4 +295,66 @@ TEST_F(Forms, TheApplicationHintFollowsTheMouse) {
   panel.MouseEnter();  // no change, no event
   panel.MouseLeave();
   EXPECT_EQ(hints, (std::vector<std::u16string>{u"Opens a project", u""}));
+}
+
+namespace {
+// Stand-ins for the dialog and menu components that run a loop of their own.
+class TOpenDialog : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::u16string FileName;
+  bool Execute() {
+    return ModalDriver().Execute(*this, [] {
+      ADD_FAILURE() << "the real dialog must not run in tests";
+      return false;
+    });
+  }
+};
+}  // namespace
+
+TEST_F(Forms, DialogsAndMenusAreScriptedToo) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetName(u"dlgOpen");
+  ExpectDialog(u"dlgOpen", [](TComponent& c) {
+    static_cast<TOpenDialog&>(c).FileName = u"/tmp/project.lvp";
+    return true;
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, u"/tmp/project.lvp");
+  bool result = true;
+  EXPECT_NONFATAL_FAILURE(result = dialog.Execute(), "unexpected dialog TOpenDialog \"dlgOpen\"");
+  EXPECT_FALSE(result);
+}
+
+TEST_F(Forms, UnusedScriptsFailTheTest) {
+  ExpectModalResult(u"TNeverShown", mrOk);
+  EXPECT_EQ(PendingScripts(), 1);
+  EXPECT_NONFATAL_FAILURE(TearDown(), "never shown");
+  EXPECT_EQ(PendingScripts(), 0);
+}
+
+TEST_F(Forms, BorderStyleAndFormStyleReachTheWindow) {
+  TForm form(nullptr);
+  QWidget* w = peer::WidgetOf(form);
+  form.SetBorderStyle(bsDialog);
+  EXPECT_EQ(w->windowType(), Qt::Dialog);
+  form.SetBorderStyle(bsNone);
+  EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+  form.SetBorderStyle(bsSizeable);
+  form.SetFormStyle(fsStayOnTop);
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  form.SetCaption(u"&Options");
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("&Options"));
+  // An MDI child needs an MDI frame as the main form.
+  EXPECT_THROW(form.SetFormStyle(fsMDIChild), EInvalidOperation);
+}
+
+TEST_F(Forms, PopupMenuIsForgottenWhenFreed) {
+  TForm form(nullptr);
+  TTestPanel panel(nullptr, &form, u"pnlMenu");
+  auto* menu = new TComponent(nullptr);
+  panel.SetPopupMenu(menu);
+  EXPECT_EQ(panel.PopupMenu(), menu);
+  delete menu;
+  EXPECT_EQ(panel.PopupMenu(), nullptr);
 }
