@@ -205,6 +205,12 @@ void TCustomForm::Activate() {
     Screen->SetActiveForm(this);
     peer::ActivateWindow(*Peer());
   }
+  if (m_enterOnShow) {
+    m_enterOnShow = false;
+    TWinControl* remembered = m_activeControl;
+    m_activeControl = nullptr;
+    SetActiveControl(remembered);
+  }
   if (!m_activeControl) SelectNext(true);
   if (m_activeControl) peer::SetFocus(*m_activeControl->Peer());
 }
@@ -215,6 +221,12 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
   // (the one that is leaving, say) ends the change under way.
   m_focusTarget = control;
   if (control == m_activeControl) return;
+  if (!Visible()) {
+    // A hidden form only remembers it; the control is entered when the form shows.
+    m_activeControl = control;
+    m_enterOnShow = control != nullptr;
+    return;
+  }
   TWinControl* old = m_activeControl;
   // Exits from the old control up to the container both share, then enters down to the
   // new one.

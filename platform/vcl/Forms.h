@@ -80,8 +80,8 @@ class TCustomForm : public TWinControl {
   void Release();
 
   TWinControl* ActiveControl() const { return m_activeControl; }
-  // Focuses `control` (or just remembers it while the form is hidden), firing OnExit and
-  // OnEnter from the old control up and down to the new one.
+  // Focuses `control`, firing OnExit and OnEnter from the old control up and down to the
+  // new one. A hidden form only remembers the control and enters it when it shows.
   void SetActiveControl(TWinControl* control);
   // Moves the focus in tab order from the active control; true when it moved.
   bool SelectNext(bool forward);
@@ -155,6 +155,7 @@ class TCustomForm : public TWinControl {
   bool m_created = false;
   TWinControl* m_activeControl = nullptr;
   TWinControl* m_focusTarget = nullptr;
+  bool m_enterOnShow = false;
   TPosition m_position = poDesigned;
   TFormBorderStyle m_borderStyle = bsSizeable;
   TWindowState m_windowState = wsNormal;

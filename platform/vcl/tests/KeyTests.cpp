@@ -100,7 +100,10 @@ TEST_F(Keys, PipelineRunsInOrderAndEachStageCanStopIt) {
 
 TEST_F(Keys, FocusMovesWithExitAndEnterInOrder) {
   KeyForm k;
+  k.form->SetActiveControl(k.second);  // hidden: remembered, entered on showing
+  EXPECT_TRUE(k.log.empty());
   k.form->Show();
+  EXPECT_EQ(k.log, (std::vector<std::string>{"pnlBox enter", "edSecond enter"}));
   k.first->SetFocus();
   k.log.clear();
   k.second->SetFocus();
