@@ -198,6 +198,11 @@ bool TCustomForm::Active() const {
 
 void TCustomForm::Activate() {
   if (!Visible()) return;
+  if (Parent()) {
+    // A form placed inside another control is part of the form it sits on.
+    if (TCustomForm* top = GetParentForm(this); top && top != this) top->Activate();
+    return;
+  }
   if (TCustomForm* frame = MDIFrame()) {
     frame->MDIChildActivated(this);
     if (!frame->Active()) frame->Activate();

@@ -358,3 +358,20 @@ TEST_F(Forms, PopupMenuIsForgottenWhenFreed) {
   delete menu;
   EXPECT_EQ(panel.PopupMenu(), nullptr);
 }
+
+TEST_F(Forms, AFormInsideAPanelIsPartOfTheFormItSitsOn) {
+  TForm main(nullptr);
+  TTestPanel host(nullptr, &main, u"pnlHost");
+  host.SetAlign(alClient);
+  TForm page(nullptr);
+  TTestBox edit(nullptr, &page, u"edInPage");
+  page.SetParent(&host);
+  page.SetAlign(alClient);
+  main.Show();
+  page.Show();
+  EXPECT_EQ(Screen->ActiveForm(), &main);
+  EXPECT_EQ(page.BoundsRect(), host.ClientRect());
+  edit.SetFocus();
+  EXPECT_EQ(main.ActiveControl(), &edit);
+  EXPECT_TRUE(edit.Focused());
+}
