@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Diagnostics.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
 
@@ -196,4 +197,24 @@ TEST_F(Loop, EveryListenerHearsTheApplicationsEvents) {
   // Nobody handles help: the call says so.
   second.OnHelp = {};
   EXPECT_FALSE(Application->HelpContext(32));
+}
+
+TEST_F(Loop, TheProgramsClockWakesTheLoopForTimers) {
+  // The millisecond clock of the platform follows the virtual clock in tests.
+  EXPECT_EQ(platform::TimeGetTime(), static_cast<uint32_t>(Clock().Now()));
+  Advance(5);
+  EXPECT_EQ(platform::TimeGetTime(), static_cast<uint32_t>(Clock().Now()));
+
+  // On the system clock, a Qt timer wakes the loop when the timer is due.
+  TTimerClock* virtualClock = SetTimerClock(nullptr);
+  TTimer timer(nullptr);
+  int fired = 0;
+  timer.SetInterval(5);
+  timer.OnTimer = [&](TObject*) { ++fired; };
+  Application->OnIdle = [](TObject*, bool& done) { done = false; };
+  std::uint64_t giveUp = TimerClock().Now() + 5000;
+  while (fired == 0 && TimerClock().Now() < giveUp) Application->HandleMessage();
+  timer.SetEnabled(false);
+  SetTimerClock(virtualClock);
+  EXPECT_GE(fired, 1);
 }
