@@ -97,8 +97,13 @@ void TComponent::ValidateRename(std::u16string_view name) const {
 
 void TComponent::SetName(std::u16string_view name) {
   if (name == m_name) return;
-  ValidateRename(name);
-  m_name = name;
+  std::u16string unique(name);
+  if (RenamesOnClash() && m_owner && IsValidIdent(name)) {
+    for (int n = 1; m_owner->FindComponent(unique) && m_owner->FindComponent(unique) != this; ++n)
+      unique = std::u16string(name) + u"_" + platform::FromUtf8(std::to_string(n));
+  }
+  ValidateRename(unique);
+  m_name = std::move(unique);
   NameChanged();
 }
 

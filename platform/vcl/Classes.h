@@ -79,7 +79,9 @@ class TComponent : public TPersistent {
   TComponent* Owner() const { return m_owner; }
   const std::u16string& Name() const { return m_name; }
   // A name must be an identifier and unique (ignoring case) among the owner's components;
-  // an empty name is always allowed. Otherwise EComponentError.
+  // an empty name is always allowed. Otherwise EComponentError, except for the components
+  // that name themselves (forms, frames, data modules: a second instance of a dialog
+  // is named "AboutBox_1").
   void SetName(std::u16string_view name);
   std::intptr_t Tag() const { return m_tag; }
   void SetTag(std::intptr_t tag) { m_tag = tag; }
@@ -106,6 +108,8 @@ class TComponent : public TPersistent {
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   // Lets a subclass follow its name (controls name their widget after it).
   virtual void NameChanged() {}
+  // True for components whose name, when taken in the owner, gets a suffix "_1", "_2", ...
+  virtual bool RenamesOnClash() const { return false; }
   void SetDestroying() { m_state |= csDestroying; }
 
  private:

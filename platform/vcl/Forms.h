@@ -134,6 +134,7 @@ class TCustomForm : public TWinControl {
 
  protected:
   void TextChanged() override;
+  bool RenamesOnClash() const override { return true; }
   void AlignControls(TControl* AControl, TRect& Rect) override;
   virtual void DoShow();
   virtual void DoHide();
@@ -177,6 +178,9 @@ class TForm : public TCustomForm {
 class TFrame : public TCustomControl {
  public:
   explicit TFrame(TComponent* AOwner);
+
+ protected:
+  bool RenamesOnClash() const override { return true; }
 };
 
 // A container of non-visual components.
@@ -188,6 +192,9 @@ class TDataModule : public TComponent {
   void AfterConstruction() override;
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
+
+ protected:
+  bool RenamesOnClash() const override { return true; }
 
  private:
   bool m_created = false;

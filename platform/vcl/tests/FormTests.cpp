@@ -51,6 +51,19 @@ TEST_F(Forms, ScriptedShowModalReturnsItsResult) {
   }
 }
 
+TEST_F(Forms, ASecondInstanceOfAFormGetsAUniqueName) {
+  auto* one = New<TAboutBox>(Application);
+  auto* two = New<TAboutBox>(Application);
+  auto* three = New<TAboutBox>(Application);
+  EXPECT_EQ(one->Name(), u"AboutBox");
+  EXPECT_EQ(two->Name(), u"AboutBox_1");
+  EXPECT_EQ(three->Name(), u"AboutBox_2");
+  // Plain components keep the rule: a clash is an error.
+  auto* c = new TComponent(one);
+  c->SetName(u"btnOk");
+  EXPECT_THROW((new TComponent(one))->SetName(u"btnOk"), EComponentError);
+}
+
 TEST_F(Forms, UnexpectedModalFailsAtOnce) {
   auto* box = New<TAboutBox>(Application);
   TModalResult result = mrOk;
