@@ -158,6 +158,9 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // A mnemonic typed (Alt and a letter or digit): a control whose caption has it acts on it
+  // (a button clicks, a label focuses its control) and returns true. The base takes none.
+  virtual bool DialogChar(char16_t key) { return false; }
   // Draws the control; called by its widget. The base draws nothing over the background.
   virtual void Paint() {}
   // True for controls whose background the widget fills with Color.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/Timers.h"
@@ -287,6 +288,19 @@ bool TCustomForm::DialogKey(WORD key, TShiftState shift) {
     return true;
   }
   return false;
+}
+
+bool TCustomForm::DialogChar(char16_t key) {
+  std::function<bool(TWinControl&)> offer = [&](TWinControl& parent) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+      TControl* c = parent.Controls(i);
+      if (!c->Visible() || !c->Enabled()) continue;
+      if (c->DialogChar(key)) return true;
+      if (auto* win = dynamic_cast<TWinControl*>(c); win && !dynamic_cast<TCustomForm*>(c) && offer(*win)) return true;
+    }
+    return false;
+  };
+  return offer(*this);
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -739,6 +753,9 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
     if (key == 0) return false;
   }
   control.KeyDown(key, shift);
+  bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(platform::CharLower(key)))
+    return true;
   if (key == VK_F1 && !(shift & (ssCtrl | ssAlt))) {
     if (int context = HelpContextFor(control)) Application->HelpContext(context);
   }

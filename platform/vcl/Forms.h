@@ -108,6 +108,9 @@ class TCustomForm : public TWinControl {
   // Dialog navigation keys after the shortcuts: Tab and Shift+Tab move the focus. True
   // when the key was used.
   virtual bool DialogKey(WORD key, TShiftState shift);
+  // Offers a mnemonic to the showing, enabled controls of the form, in tab order of their
+  // parents (depth first), until one takes it.
+  bool DialogChar(char16_t key) override;
   // The window system resized the window (pixels).
   void WindowResized(int widthPixels, int heightPixels);
   // The window system moved the window (pixels).
@@ -362,7 +365,8 @@ LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // The key pipeline, as the widgets and the test kit's actions deliver keys to the focused
 // control: the application's OnMessage, then the form's IsShortCut (OnShortCut, the menu
 // bar; for an MDI child also its frame's), then KeyPreview of the form, then the control's
-// KeyDown, KeyPress and KeyUp. F1 that nobody took asks for help on the control's help
+// KeyDown, KeyPress and KeyUp. After KeyDown, Alt with a letter or digit offers the mnemonic
+// to the form's controls; F1 that nobody took asks for help on the control's help
 // context, else its parents', else the active form's.
 namespace input {
 // True when the key went no further than OnMessage, a shortcut or dialog navigation: no

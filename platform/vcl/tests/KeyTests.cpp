@@ -131,6 +131,35 @@ TEST_F(Keys, FocusMovesWithExitAndEnterInOrder) {
   EXPECT_THROW(Click(*k.first), FindError);
 }
 
+TEST_F(Keys, AltAndAMnemonicReachTheControlWithThatCaption) {
+  class TMnemonicBox : public TTestBox {
+   public:
+    using TTestBox::TTestBox;
+    int taken = 0;
+    bool DialogChar(char16_t key) override {
+      if (!IsAccel(key, Caption())) return false;
+      ++taken;
+      return true;
+    }
+  };
+  KeyForm k;
+  auto* options = new TMnemonicBox(k.form, k.form, u"btnOptions");
+  options->SetCaption(u"&Options");
+  auto* hidden = new TMnemonicBox(k.form, k.form, u"btnHidden");
+  hidden->SetCaption(u"&Open");
+  hidden->Hide();
+  k.form->Show();
+  k.first->SetFocus();
+  k.log.clear();
+  PressKey('O', ssAlt);
+  EXPECT_EQ(options->taken, 1);
+  EXPECT_EQ(hidden->taken, 0);
+  EXPECT_EQ(k.log, (std::vector<std::string>{"edFirst down 79", "edFirst up 79"}));
+  PressKey('Z', ssAlt);  // nobody's mnemonic
+  PressKey('O', ssCtrl);  // not a mnemonic
+  EXPECT_EQ(options->taken, 1);
+}
+
 TEST_F(Keys, F1AsksForHelpOnTheActiveFormsContext) {
   KeyForm k;
   k.form->SetHelpContext(4711);
