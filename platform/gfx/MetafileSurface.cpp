@@ -13,5 +13,7 @@ MetafileSurface::MetafileSurface(int width, int height, int dpi)
 
 bool MetafileSurface::SaveWmf(const std::string& path) const { return WriteFileReplacing(path, WmfBytes()); }
 
+bool MetafileSurface::SaveEmf(const std::string& path) const { return WriteFileReplacing(path, EmfBytes()); }
+
 
 }  // namespace gfx

@@ -6,94 +6,21 @@
 #include <string>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/MetafileShapes.h"
 
 namespace gfx {
 
 namespace {
 
+using namespace metafile;
+
 constexpr int kMaxUnitsPerInch = 1440;
-constexpr int kMaxCoordinate = 32767;
 
 // Windows-1252's characters at 0x80 to 0x9F (0 where the code page leaves a byte unused).
 constexpr char16_t kHighControls[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// What a command draws, in metafile units: figures, and for strokes the dashes already cut.
-struct Shapes {
-  std::vector<std::vector<Point>> closed;
-  std::vector<std::vector<Point>> open;
-};
-
-class Scaler {
- public:
-  explicit Scaler(double factor) : m_factor(factor) {}
-  int32_t operator()(double v) const {
-    return static_cast<int32_t>(std::clamp<double>(std::lround(v * m_factor), -kMaxCoordinate, kMaxCoordinate));
-  }
-  Point operator()(PointD p) const { return {(*this)(p.x), (*this)(p.y)}; }
-  double Factor() const { return m_factor; }
-
- private:
-  double m_factor;
-};
-
-std::vector<Point> ToPoints(const std::vector<PointD>& points, const Scaler& scale) {
-  std::vector<Point> out;
-  out.reserve(points.size());
-  for (const PointD& p : points) {
-    Point q = scale(p);
-    if (out.empty() || !(out.back() == q)) out.push_back(q);
-  }
-  return out;
-}
-
-Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale) {
-  Shapes shapes;
-  Figures figures = c.device;
-  if (c.kind == CommandKind::Stroke && !c.stroke.dashPattern.empty()) {
-    std::vector<double> lengths;
-    for (float l : c.stroke.dashPattern) lengths.push_back(l * c.stroke.deviceWidth);
-    figures = DashFigures(figures, lengths);
-  }
-  for (const Figure& f : figures) {
-    std::vector<Point> points = ToPoints(f.points, scale);
-    bool closed = f.closed || c.kind == CommandKind::Fill;
-    if (points.size() < 2) continue;
-    (closed ? shapes.closed : shapes.open).push_back(std::move(points));
-  }
-  return shapes;
-}
-
-// Device rectangle of an image command's destination.
-RectD ImageBounds(const RecordedCommand& c) { return FiguresBounds({c.imageDeviceQuad}); }
-
-// The source part of the picture, flattened onto white, bottom row first, 24 bits.
-std::vector<uint8_t> DibPixels(const RecordedCommand& c, int& width, int& height) {
-  const RectD& s = c.image.source;
-  int left = std::clamp(static_cast<int>(std::floor(s.left)), 0, c.bitmap.Width());
-  int top = std::clamp(static_cast<int>(std::floor(s.top)), 0, c.bitmap.Height());
-  int right = std::clamp(static_cast<int>(std::ceil(s.right)), left, c.bitmap.Width());
-  int bottom = std::clamp(static_cast<int>(std::ceil(s.bottom)), top, c.bitmap.Height());
-  width = right - left;
-  height = bottom - top;
-  int stride = (width * 3 + 3) & ~3;
-  std::vector<uint8_t> pixels(size_t(stride) * height, 0);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = pixels.data() + size_t(height - 1 - y) * stride;
-    for (int x = 0; x < width; ++x) {
-      Color p = c.bitmap.GetPixel(left + x, top + y);
-      bool keyed = c.image.transparent && (p.GetValue() & 0xFFFFFF) == (c.image.transparent->GetValue() & 0xFFFFFF);
-      int a = keyed ? 0 : p.GetA();
-      auto over = [a](int v) { return static_cast<uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
-      row[x * 3] = over(p.GetB());
-      row[x * 3 + 1] = over(p.GetG());
-      row[x * 3 + 2] = over(p.GetR());
-    }
-  }
-  return pixels;
-}
 
 // 16-bit records.
 class WmfStream {
@@ -306,13 +233,13 @@ std::string ToWindows1252(std::u16string_view text) {
 
 int WmfUnitsPerInch(const MetafileFrame& frame) {
   int largest = std::max({frame.width, frame.height, 1});
-  double fit = std::floor(double(kMaxCoordinate) * frame.dpi / largest);
+  double fit = std::floor(double(kMaxWmfCoordinate) * frame.dpi / largest);
   return static_cast<int>(std::clamp(fit, 1.0, double(kMaxUnitsPerInch)));
 }
 
 std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, const MetafileFrame& frame) {
   int inch = WmfUnitsPerInch(frame);
-  Scaler scale(double(inch) / frame.dpi);
+  Scaler scale(double(inch) / frame.dpi, kMaxWmfCoordinate);
   int32_t width = scale(double(frame.width));
   int32_t height = scale(double(frame.height));
 

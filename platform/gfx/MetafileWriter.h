@@ -1,6 +1,6 @@
 #pragma once
 // Writers of Windows metafiles from a display list recorded on a device of the given size
-// and resolution: placeable WMF (16-bit records).
+// and resolution: placeable WMF (16-bit records) and EMF.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,11 @@ std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, cons
 
 // The units per inch that WriteWmf chooses for the frame.
 int WmfUnitsPerInch(const MetafileFrame& frame);
+
+// An enhanced metafile of the same commands (through libUEMF), at the same units per
+// inch as the WMF but with 32-bit coordinates; text is written as UTF-16 with the
+// measured advances.
+std::vector<uint8_t> WriteEmf(const std::vector<RecordedCommand>& commands, const MetafileFrame& frame);
 
 // Windows-1252 bytes of the text (what WMF text records carry); characters outside the
 // code page become '?'.

@@ -38,7 +38,11 @@ void RecordingSurface::Text(const TextRun& run, const DrawContext& context) {
   c.text = run;
   c.textDeviceOrigin = context.toDevice.Map(run.origin);
   c.textAngle = context.toDevice.RotationDegrees();
-  c.textDeviceEm = run.font.emSize * context.toDevice.LinearScale();
+  double scale = context.toDevice.LinearScale();
+  c.textDeviceEm = run.font.emSize * scale;
+  c.textAdvances.reserve(run.text.size());
+  for (char16_t unit : run.text)
+    c.textAdvances.push_back(MeasureText(run.font, std::u16string_view(&unit, 1)).width * scale);
 }
 
 void RecordingSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {

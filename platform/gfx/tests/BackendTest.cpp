@@ -329,6 +329,76 @@ TEST(BackendTest, AWmfReadBackHoldsTheSameShapes) {
   EXPECT_EQ(text->text, "Lumivane");
 }
 
+// The records of an EMF: type and the polygons of EMR_POLYPOLYGON, the text of
+// EMR_EXTTEXTOUTW.
+struct EmfRecords {
+  bool valid = false;
+  std::vector<std::vector<std::vector<Point>>> polyPolygons;
+  std::vector<std::u16string> texts;
+  int stretchedBitmaps = 0;
+};
+
+EmfRecords ReadEmf(const std::vector<uint8_t>& bytes) {
+  EmfRecords emf;
+  auto u32 = [&](size_t at) -> uint32_t {
+    uint32_t v = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&v, &bytes[at], 4);
+    return v;
+  };
+  if (bytes.size() < 88 || u32(0) != 1 || u32(40) != 0x464D4520 || u32(48) != bytes.size()) return emf;
+  uint32_t records = u32(52), seen = 0;
+  for (size_t at = 0; at + 8 <= bytes.size(); ++seen) {
+    uint32_t type = u32(at), size = u32(at + 4);
+    if (size < 8 || size % 4 || at + size > bytes.size()) return emf;
+    if (type == 8) {  // EMR_POLYPOLYGON: bounds, polygon count, point count, counts, points
+      uint32_t n = u32(at + 24);
+      size_t p = at + 32 + 4 * n;
+      std::vector<std::vector<Point>> polygons;
+      for (uint32_t i = 0; i < n; ++i) {
+        std::vector<Point> polygon;
+        for (uint32_t k = 0; k < u32(at + 32 + 4 * i); ++k, p += 8)
+          polygon.push_back({static_cast<int32_t>(u32(p)), static_cast<int32_t>(u32(p + 4))});
+        polygons.push_back(polygon);
+      }
+      emf.polyPolygons.push_back(polygons);
+    } else if (type == 84) {  // EMR_EXTTEXTOUTW: the text record follows bounds, mode and scales
+      size_t text = at + 36;
+      uint32_t chars = u32(text + 8), offset = u32(text + 12);
+      std::u16string s(chars, u'\0');
+      std::memcpy(s.data(), &bytes[at + offset], chars * 2);
+      emf.texts.push_back(s);
+    } else if (type == 81) {
+      ++emf.stretchedBitmaps;
+    } else if (type == 14) {  // EMR_EOF
+      emf.valid = seen + 1 == records && at + size == bytes.size();
+      return emf;
+    }
+    at += size;
+  }
+  return emf;
+}
+
+TEST(BackendTest, AnEmfHoldsTheSameShapesAsTheWmf) {
+  MetafileSurface metafile(800, 600);
+  DrawRoutine(metafile);
+  DeviceContext dc(metafile);
+  dc.StretchBlt({10, 10, 20, 20}, Bitmap(2, 2, Color(255, 1, 2, 3)), {0, 0, 2, 2});
+  std::string path = lvtest::HomeDir() + "routine.emf";
+  ASSERT_TRUE(metafile.SaveEmf(path));
+  std::string stored = ReadAll(path);
+  EmfRecords emf = ReadEmf(std::vector<uint8_t>(stored.begin(), stored.end()));
+  ASSERT_TRUE(emf.valid);
+  WmfFile wmf = ReadWmf(metafile.WmfBytes());
+  std::vector<std::vector<Point>> wmfPolygons;
+  for (const WmfShape& s : wmf.shapes)
+    if (s.function == 0x0324) wmfPolygons.push_back(s.polygons[0]);
+  ASSERT_EQ(emf.polyPolygons.size(), wmfPolygons.size());
+  for (size_t i = 0; i < wmfPolygons.size(); ++i) EXPECT_EQ(emf.polyPolygons[i][0], wmfPolygons[i]) << i;
+  EXPECT_EQ(emf.texts, (std::vector<std::u16string>{u"Lumivane"}));
+  EXPECT_EQ(emf.stretchedBitmaps, 1);
+  EXPECT_EQ(wmf.stretchedBitmaps, 1);
+}
+
 TEST(BackendTest, MetafileUnitsShrinkToKeepLargeFramesInSixteenBits) {
   EXPECT_EQ(WmfUnitsPerInch({800, 600, 96}), 1440);
   EXPECT_EQ(WmfUnitsPerInch({4000, 100, 96}), 786);  // 4000 px at 786 units per inch fit 32767
