@@ -68,6 +68,8 @@ DrawContext Graphics::Context() const {
   context.toDevice = WorldToDevice();
   context.clip = m_state.clip;
   context.antialias = m_state.smoothing == SmoothingMode::AntiAlias || m_state.smoothing == SmoothingMode::HighQuality;
+  context.antialiasText = m_state.textHint != TextRenderingHint::SingleBitPerPixel &&
+                          m_state.textHint != TextRenderingHint::SingleBitPerPixelGridFit;
   return context;
 }
 

@@ -71,7 +71,7 @@ class QtPainterBackend {
     else m_painter.setClipping(false);
     m_painter.setTransform(ToQTransform(context.toDevice));
     m_painter.setRenderHint(QPainter::Antialiasing, context.antialias);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
   }
   void End() { m_painter.restore(); }
 

@@ -37,7 +37,8 @@ struct DeviceInfo {
 struct DrawContext {
   Matrix toDevice;            // the caller's coordinates to device pixels
   std::optional<RectD> clip;  // device pixels; none: the whole device
-  bool antialias = false;
+  bool antialias = false;      // shapes
+  bool antialiasText = true;   // text
 };
 
 struct StrokeStyle {
