@@ -18,20 +18,7 @@ constexpr int32_t kMaxEmfCoordinate = 0x3FFFFFFF;
 
 U_COLORREF ColorOf(Color c) { return colorref_set(c.GetR(), c.GetG(), c.GetB()); }
 
-U_RECTL BoundsOf(const std::vector<std::vector<Point>>& shapes) {
-  U_RECTL r{0, 0, 0, 0};
-  bool any = false;
-  for (const auto& shape : shapes)
-    for (const Point& p : shape) {
-      if (!any) r = {p.x, p.y, p.x, p.y};
-      any = true;
-      r.left = std::min(r.left, p.x);
-      r.top = std::min(r.top, p.y);
-      r.right = std::max(r.right, p.x);
-      r.bottom = std::max(r.bottom, p.y);
-    }
-  return r;
-}
+U_RECTL ToRectl(const Rect& r) { return rectl_set(point32_set(r.left, r.top), point32_set(r.right, r.bottom)); }
 
 std::vector<U_POINTL> Flat(const std::vector<std::vector<Point>>& shapes, std::vector<uint32_t>& counts) {
   std::vector<U_POINTL> points;
@@ -99,7 +86,7 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
   out.Add(U_EMRSAVEDC_set());
   if (c.clip) {
     out.Add(U_EMRINTERSECTCLIPRECT_set(
-        rectl_set(point32_set(scale(c.clip->left), scale(c.clip->top)), point32_set(scale(c.clip->right), scale(c.clip->bottom)))));
+        ToRectl({scale(c.clip->left), scale(c.clip->top), scale(c.clip->right), scale(c.clip->bottom)})));
   }
   std::vector<uint32_t> objects;
   switch (c.kind) {
@@ -127,13 +114,13 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
       if (!shapes.closed.empty()) {
         std::vector<uint32_t> counts;
         std::vector<U_POINTL> points = Flat(shapes.closed, counts);
-        out.Add(U_EMRPOLYPOLYGON_set(BoundsOf(shapes.closed), static_cast<uint32_t>(counts.size()), counts.data(),
+        out.Add(U_EMRPOLYPOLYGON_set(ToRectl(BoundsOf(c, scale)), static_cast<uint32_t>(counts.size()), counts.data(),
                                      static_cast<uint32_t>(points.size()), points.data()));
       }
       if (!shapes.open.empty()) {
         std::vector<uint32_t> counts;
         std::vector<U_POINTL> points = Flat(shapes.open, counts);
-        out.Add(U_EMRPOLYPOLYLINE_set(BoundsOf(shapes.open), static_cast<uint32_t>(counts.size()), counts.data(),
+        out.Add(U_EMRPOLYPOLYLINE_set(ToRectl(BoundsOf(c, scale)), static_cast<uint32_t>(counts.size()), counts.data(),
                                       static_cast<uint32_t>(points.size()), points.data()));
       }
       break;
@@ -175,19 +162,17 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
       break;
     }
     case CommandKind::Image: {
-      int width = 0, height = 0;
-      std::vector<uint8_t> pixels = DibPixels(c, width, height);
-      if (width == 0 || height == 0) break;
-      RectD d = ImageBounds(c);
-      Point tl = scale(PointD{d.left, d.top});
-      Point br = scale(PointD{d.right, d.bottom});
-      U_BITMAPINFOHEADER header = bitmapinfoheader_set(width, height, 1, U_BCBM_COLOR24, U_BI_RGB,
-                                                       static_cast<uint32_t>(pixels.size()), 0, 0, 0, 0);
+      std::optional<Dib> dib = DibOf(c, scale);
+      if (!dib) break;
+      Point tl = dib->topLeft, br = dib->bottomRight;
+      U_BITMAPINFOHEADER header = bitmapinfoheader_set(dib->width, dib->height, 1, U_BCBM_COLOR24, U_BI_RGB,
+                                                       static_cast<uint32_t>(dib->pixels.size()), 0, 0, 0, 0);
       PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
-      out.Add(U_EMRSTRETCHDIBITS_set(rectl_set(point32_set(tl.x, tl.y), point32_set(br.x, br.y)),
-                                     point32_set(tl.x, tl.y), point32_set(br.x - tl.x, br.y - tl.y),
-                                     point32_set(0, 0), point32_set(width, height), U_DIB_RGB_COLORS, U_SRCCOPY, info,
-                                     static_cast<uint32_t>(pixels.size()), reinterpret_cast<char*>(pixels.data())));
+      out.Add(U_EMRSTRETCHDIBITS_set(ToRectl({tl.x, tl.y, br.x, br.y}), point32_set(tl.x, tl.y),
+                                     point32_set(br.x - tl.x, br.y - tl.y), point32_set(0, 0),
+                                     point32_set(dib->width, dib->height), U_DIB_RGB_COLORS, U_SRCCOPY, info,
+                                     static_cast<uint32_t>(dib->pixels.size()),
+                                     reinterpret_cast<char*>(dib->pixels.data())));
       free(info);
       break;
     }

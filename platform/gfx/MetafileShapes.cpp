@@ -40,21 +40,21 @@ Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale) {
   return shapes;
 }
 
-RectD ImageBounds(const RecordedCommand& c) { return FiguresBounds({c.imageDeviceQuad}); }
-
-std::vector<uint8_t> DibPixels(const RecordedCommand& c, int& width, int& height) {
+std::optional<Dib> DibOf(const RecordedCommand& c, const Scaler& scale) {
   const RectD& s = c.image.source;
   int left = std::clamp(static_cast<int>(std::floor(s.left)), 0, c.bitmap.Width());
   int top = std::clamp(static_cast<int>(std::floor(s.top)), 0, c.bitmap.Height());
   int right = std::clamp(static_cast<int>(std::ceil(s.right)), left, c.bitmap.Width());
   int bottom = std::clamp(static_cast<int>(std::ceil(s.bottom)), top, c.bitmap.Height());
-  width = right - left;
-  height = bottom - top;
-  int stride = (width * 3 + 3) & ~3;
-  std::vector<uint8_t> pixels(size_t(stride) * height, 0);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = pixels.data() + size_t(height - 1 - y) * stride;
-    for (int x = 0; x < width; ++x) {
+  if (right == left || bottom == top) return std::nullopt;
+  Dib dib;
+  dib.width = right - left;
+  dib.height = bottom - top;
+  int stride = (dib.width * 3 + 3) & ~3;
+  dib.pixels.assign(size_t(stride) * dib.height, 0);
+  for (int y = 0; y < dib.height; ++y) {
+    uint8_t* row = dib.pixels.data() + size_t(dib.height - 1 - y) * stride;
+    for (int x = 0; x < dib.width; ++x) {
       Color p = c.bitmap.GetPixel(left + x, top + y);
       bool keyed = c.image.transparent && (p.GetValue() & 0xFFFFFF) == (c.image.transparent->GetValue() & 0xFFFFFF);
       int a = keyed ? 0 : p.GetA();
@@ -64,7 +64,15 @@ std::vector<uint8_t> DibPixels(const RecordedCommand& c, int& width, int& height
       row[x * 3 + 2] = over(p.GetR());
     }
   }
-  return pixels;
+  RectD d = FiguresBounds({c.imageDeviceQuad});
+  dib.topLeft = scale(PointD{d.left, d.top});
+  dib.bottomRight = scale(PointD{d.right, d.bottom});
+  return dib;
+}
+
+Rect BoundsOf(const RecordedCommand& c, const Scaler& scale) {
+  RectD b = FiguresBounds(c.device);
+  return {scale(b.left), scale(b.top), scale(b.right), scale(b.bottom)};
 }
 
 }  // namespace gfx::metafile

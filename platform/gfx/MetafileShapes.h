@@ -3,6 +3,7 @@
 // dashed strokes cut into their dashes, and its picture as DIB pixels.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/gfx/RecordingSurface.h"
@@ -31,11 +32,20 @@ struct Shapes {
 
 Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale);
 
-// The device rectangle of an image command's destination.
-RectD ImageBounds(const RecordedCommand& c);
+// The picture of an image command as a device-independent bitmap: the source part,
+// flattened onto white (its transparent colour white too), bottom row first, 24 bits per
+// pixel with rows padded to four bytes; and where it goes, in metafile units.
+struct Dib {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  Point topLeft;
+  Point bottomRight;
+};
+// Nothing for an empty source.
+std::optional<Dib> DibOf(const RecordedCommand& c, const Scaler& scale);
 
-// The source part of the picture, flattened onto white (and its transparent colour made
-// white), bottom row first, 24 bits per pixel with rows padded to four bytes.
-std::vector<uint8_t> DibPixels(const RecordedCommand& c, int& width, int& height);
+// The bounds of the command's device figures, in metafile units.
+Rect BoundsOf(const RecordedCommand& c, const Scaler& scale);
 
 }  // namespace gfx::metafile

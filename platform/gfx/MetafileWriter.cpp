@@ -188,24 +188,21 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
       break;
     }
     case CommandKind::Image: {
-      int width = 0, height = 0;
-      std::vector<uint8_t> pixels = DibPixels(c, width, height);
-      if (width == 0 || height == 0) break;
-      RectD d = ImageBounds(c);
-      Point tl = scale(PointD{d.left, d.top});
-      Point br = scale(PointD{d.right, d.bottom});
+      std::optional<Dib> dib = DibOf(c, scale);
+      if (!dib) break;
+      Point tl = dib->topLeft, br = dib->bottomRight;
       std::vector<uint16_t> words{static_cast<uint16_t>(SRCCOPY & 0xFFFF), static_cast<uint16_t>(SRCCOPY >> 16), 0,
-                                  W(height), W(width), 0, 0, W(br.y - tl.y), W(br.x - tl.x), W(tl.y), W(tl.x)};
+                                  W(dib->height), W(dib->width), 0, 0, W(br.y - tl.y), W(br.x - tl.x), W(tl.y), W(tl.x)};
       std::string header(40, '\0');
       auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&header[at], &v, 4); };
       put32(0, 40);
-      put32(4, static_cast<uint32_t>(width));
-      put32(8, static_cast<uint32_t>(height));
+      put32(4, static_cast<uint32_t>(dib->width));
+      put32(8, static_cast<uint32_t>(dib->height));
       header[12] = 1;   // planes
       header[14] = 24;  // bits per pixel
-      put32(20, static_cast<uint32_t>(pixels.size()));
+      put32(20, static_cast<uint32_t>(dib->pixels.size()));
       AddBytes(words, header);
-      AddBytes(words, std::string(pixels.begin(), pixels.end()));
+      AddBytes(words, std::string(dib->pixels.begin(), dib->pixels.end()));
       out.Record(META_STRETCHDIB, words);
       break;
     }

@@ -46,6 +46,10 @@ DeviceInfo DeviceInfo::Plain(int width, int height, int dpiX, int dpiY) {
   return info;
 }
 
+DeviceInfo DeviceInfo::Screen(int width, int height) {
+  return Plain(width, height, platform::ScreenDpiX(), platform::ScreenDpiY());
+}
+
 TextExtent Surface::MeasureText(const TextFont& font, std::u16string_view text) const {
   TextExtent extent;
   const platform::Font* reference = ReferenceFont(font);

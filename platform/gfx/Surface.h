@@ -31,6 +31,8 @@ struct DeviceInfo {
 
   // A device without margins: screens, pictures, metafiles.
   static DeviceInfo Plain(int width, int height, int dpiX = 96, int dpiY = 96);
+  // The screen's resolution (platform::ScreenDpiX and Y) for a device of that size.
+  static DeviceInfo Screen(int width, int height);
 };
 
 // Everything a drawing call needs besides its geometry.
@@ -93,6 +95,8 @@ struct ImageDraw {
   std::optional<Color> transparent;  // pixels of this colour are not drawn
 };
 
+// Surfaces, like the device contexts and graphics over them, belong to one thread at a
+// time (the user-interface thread).
 class Surface {
  public:
   virtual ~Surface() = default;
