@@ -57,6 +57,7 @@ class Font {
 enum class StringAlignment { Near = 0, Center = 1, Far = 2 };
 
 constexpr int StringFormatFlagsNoWrap = 0x00001000;
+constexpr int StringFormatFlagsNoClip = 0x00004000;
 
 class StringFormat {
  public:

@@ -187,6 +187,15 @@ void Graphics::DrawImage(const Bitmap& bitmap, const RectF& destination, const R
   m_surface.Image(bitmap, draw, Context());
 }
 
+void Graphics::DrawImage(const RecordingSurface& picture, const RectF& destination) {
+  const DeviceInfo& frame = picture.Info();
+  if (frame.width <= 0 || frame.height <= 0 || destination.Width == 0 || destination.Height == 0) return;
+  Matrix toTarget(destination.Width / frame.width, 0, 0, destination.Height / frame.height, destination.X,
+                  destination.Y);
+  toTarget.Multiply(WorldToDevice(), MatrixOrder::Append);
+  picture.Replay(m_surface, toTarget, m_state.clip);
+}
+
 TextFont Graphics::Resolve(const Font& font) const {
   TextFont resolved;
   resolved.family = font.GetFamilyName();
@@ -281,7 +290,11 @@ void Graphics::DrawLayout(const Layout& layout, const StringFormat* format, cons
 
 void Graphics::DrawString(std::u16string_view text, const Font& font, const RectF& layout, const StringFormat* format,
                           const Brush& brush) {
+  bool clip = layout.Width > 0 && layout.Height > 0 && !(format && (format->GetFormatFlags() & StringFormatFlagsNoClip));
+  std::optional<RectD> saved = m_state.clip;
+  if (clip) IntersectClip(layout);
   DrawLayout(LayOut(text, font, layout, false, format), format, brush);
+  m_state.clip = saved;
 }
 
 void Graphics::DrawString(std::u16string_view text, const Font& font, PointF origin, const StringFormat* format,

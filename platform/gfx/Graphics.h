@@ -9,6 +9,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Mapping.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/gfx/Surface.h"
 
 namespace gfx {
@@ -83,11 +84,14 @@ class Graphics {
   // The whole picture into the rectangle, or a part of it (pixels).
   void DrawImage(const Bitmap& bitmap, const RectF& destination);
   void DrawImage(const Bitmap& bitmap, const RectF& destination, const RectF& source);
+  // A recorded picture (a metafile): its device's area scaled into the rectangle.
+  void DrawImage(const RecordingSurface& picture, const RectF& destination);
 
   // Strings: lines break at line feeds and, within a layout rectangle of positive width
   // and without StringFormatFlagsNoWrap, at spaces; lines are placed by the format's
   // alignment (across) and line alignment (down). The measured box is the widest line by
-  // the lines' total height.
+  // the lines' total height. Text drawn into a layout rectangle of positive size is
+  // clipped to it unless the format has StringFormatFlagsNoClip.
   RectF MeasureString(std::u16string_view text, const Font& font, const RectF& layout,
                       const StringFormat* format = nullptr) const;
   RectF MeasureString(std::u16string_view text, const Font& font, PointF origin,

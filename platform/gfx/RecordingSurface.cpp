@@ -1,5 +1,7 @@
 #include "platform/gfx/RecordingSurface.h"
 
+#include <algorithm>
+
 namespace gfx {
 
 Figures MapFigures(const Figures& figures, const Matrix& matrix) {
@@ -58,6 +60,30 @@ void RecordingSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const 
 bool RecordingSurface::NewPage() {
   Add(CommandKind::Page, DrawContext{});
   return true;
+}
+
+void RecordingSurface::Replay(Surface& target, const Matrix& toTarget, const std::optional<RectD>& clip) const {
+  for (const RecordedCommand& c : m_commands) {
+    DrawContext context;
+    context.toDevice = Matrix::Then(c.toDevice, toTarget);
+    context.antialias = c.antialias;
+    context.clip = clip;
+    if (c.clip) {
+      RectD mapped = toTarget.MapBounds(*c.clip);
+      context.clip = clip ? clip->Intersect(mapped) : mapped.Intersect(mapped);
+    }
+    StrokeStyle stroke = c.stroke;
+    switch (c.kind) {
+      case CommandKind::Fill: target.Fill(c.logical, c.fillMode, c.fill, context); break;
+      case CommandKind::Stroke:
+        stroke.deviceWidth = std::max(1.0, stroke.deviceWidth * toTarget.LinearScale());
+        target.Stroke(c.logical, stroke, context);
+        break;
+      case CommandKind::Text: target.Text(c.text, context); break;
+      case CommandKind::Image: target.Image(c.bitmap, c.image, context); break;
+      case CommandKind::Page: break;
+    }
+  }
 }
 
 TextExtent RecordingSurface::MeasureText(const TextFont& font, std::u16string_view text) const {

@@ -55,6 +55,9 @@ class RecordingSurface : public Surface {
 
   const std::vector<RecordedCommand>& Commands() const { return m_commands; }
   void Clear() { m_commands.clear(); }
+  // Draws the recorded commands again on `target`, this surface's device pixels mapped by
+  // `toTarget` to the target's and every clip intersected with `clip`.
+  void Replay(Surface& target, const Matrix& toTarget, const std::optional<RectD>& clip) const;
 
  private:
   RecordedCommand& Add(CommandKind kind, const DrawContext& context);

@@ -252,6 +252,37 @@ TEST(RecordingTest, ShapesPicturesAndClipsOnTheDeviceLevel) {
   EXPECT_EQ(dc.IntersectClipRect(3000, 0, 4000, 100), NULLREGION);
 }
 
+TEST(RecordingTest, RecordedPicturesReplayScaledIntoTheirRectangle) {
+  RecordingSurface picture(DeviceInfo::Plain(100, 50));
+  {
+    Graphics g(picture);
+    g.IntersectClip(RectF{0, 0, 50, 50});
+    g.FillRectangle(SolidBrush(kBlack), 10, 10, 80, 30);
+    g.DrawLine(Pen(kBlack, 2), 0, 0, 100, 0);
+  }
+  RecordingSurface target(DeviceInfo::Plain(500, 500));
+  Graphics g(target);
+  g.TranslateTransform(100, 0);
+  g.DrawImage(picture, RectF{0, 100, 200, 100});  // twice the picture's size
+  ASSERT_EQ(target.Commands().size(), 2u);
+  const RecordedCommand& fill = target.Commands()[0];
+  EXPECT_EQ(fill.device[0].points, (std::vector<PointD>{{120, 120}, {280, 120}, {280, 180}, {120, 180}}));
+  EXPECT_EQ(fill.clip, (RectD{100, 100, 200, 200}));  // the picture's own clip, mapped
+  EXPECT_DOUBLE_EQ(target.Commands()[1].stroke.deviceWidth, 4.0);
+
+  // Text in a layout rectangle is clipped to it unless told otherwise.
+  target.Clear();
+  Font font(u"Verdana", 10, FontStyleRegular, Unit::Pixel);
+  g.ResetTransform();
+  g.DrawString(u"clipped", font, RectF{0, 0, 20, 10}, nullptr, SolidBrush(kBlack));
+  StringFormat noClip(StringFormatFlagsNoClip);
+  g.DrawString(u"free", font, RectF{0, 0, 20, 10}, &noClip, SolidBrush(kBlack));
+  ASSERT_EQ(target.Commands().size(), 2u);
+  EXPECT_EQ(target.Commands()[0].clip, (RectD{0, 0, 20, 10}));
+  EXPECT_FALSE(target.Commands().back().clip.has_value());
+  EXPECT_FALSE(g.DeviceClip().has_value());
+}
+
 TEST(FontTest, WindowsFacesResolveToTheSubstituteFace) {
   for (const char16_t* face : {u"Verdana", u"verdana", u"Tahoma", u"MS Shell Dlg"})
     EXPECT_EQ(Font(face, 8).GetResolvedFamily(), u"DejaVu Sans");
