@@ -293,6 +293,16 @@ bool DeviceContext::Blit(const Rect& destination, const Bitmap& bitmap, const Re
   return true;
 }
 
+bool DeviceContext::PlayPicture(const RecordingSurface& picture, const Rect& destination) {
+  const DeviceInfo& frame = picture.Info();
+  if (frame.width <= 0 || frame.height <= 0 || destination.Width() == 0 || destination.Height() == 0) return false;
+  Matrix toTarget(double(destination.Width()) / frame.width, 0, 0, double(destination.Height()) / frame.height,
+                  destination.left, destination.top);
+  toTarget.Multiply(m_state.mapping.ToDevice(), MatrixOrder::Append);
+  picture.Replay(m_surface, toTarget, m_state.clip);
+  return true;
+}
+
 bool DeviceContext::StretchBlt(const Rect& destination, const Bitmap& bitmap, const Rect& source) {
   return Blit(destination, bitmap, source,
               m_state.stretchMode == HALFTONE ? Interpolation::Halftone : Interpolation::NearestNeighbor,

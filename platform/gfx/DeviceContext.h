@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/gfx/Mapping.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/gfx/Surface.h"
 
 namespace gfx {
@@ -161,6 +162,8 @@ class DeviceContext {
   bool StretchBlt(const Rect& destination, const Bitmap& bitmap, const Rect& source);
   bool TransparentBlt(const Rect& destination, const Bitmap& bitmap, const Rect& source, COLORREF transparent);
   bool BitBlt(int x, int y, int width, int height, const Bitmap& bitmap, int sourceX, int sourceY);
+  // A recorded picture (a metafile) scaled into the destination (logical units).
+  bool PlayPicture(const RecordingSurface& picture, const Rect& destination);
 
  private:
   struct State {

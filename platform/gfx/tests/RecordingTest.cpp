@@ -270,6 +270,17 @@ TEST(RecordingTest, RecordedPicturesReplayScaledIntoTheirRectangle) {
   EXPECT_EQ(fill.clip, (RectD{100, 100, 200, 200}));  // the picture's own clip, mapped
   EXPECT_DOUBLE_EQ(target.Commands()[1].stroke.deviceWidth, 4.0);
 
+  // The device level places it in logical units: here twips on a 96-dpi device.
+  target.Clear();
+  DeviceContext dc(target);
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExtEx(1440, 1440);
+  dc.SetViewportExtEx(96, 96);
+  EXPECT_TRUE(dc.PlayPicture(picture, {0, 0, 1500, 750}));  // 100 x 50 pixels, unscaled
+  ASSERT_EQ(target.Commands().size(), 2u);
+  EXPECT_EQ(target.Commands()[0].device, picture.Commands()[0].device);
+  EXPECT_FALSE(dc.PlayPicture(picture, {0, 0, 0, 750}));
+
   // Text in a layout rectangle is clipped to it unless told otherwise.
   target.Clear();
   Font font(u"Verdana", 10, FontStyleRegular, Unit::Pixel);
