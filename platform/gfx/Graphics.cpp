@@ -16,6 +16,18 @@ Figures PointFigures(const PointF* points, int count, bool closed) {
   return {figure};
 }
 
+GraphicsPath RectanglePath(const RectF& r) {
+  GraphicsPath path;
+  path.AddRectangle(r);
+  return path;
+}
+
+GraphicsPath EllipsePath(const RectF& r) {
+  GraphicsPath path;
+  path.AddEllipse(r);
+  return path;
+}
+
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
   std::vector<std::u16string> lines(1);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -131,29 +143,10 @@ void Graphics::DrawLines(const Pen& pen, const PointF* points, int count) {
   if (points && count >= 2) Stroke(pen, PointFigures(points, count, false));
 }
 
-void Graphics::FillRectangle(const Brush& brush, const RectF& r) {
-  GraphicsPath path;
-  path.AddRectangle(r);
-  FillPath(brush, path);
-}
-
-void Graphics::DrawRectangle(const Pen& pen, const RectF& r) {
-  GraphicsPath path;
-  path.AddRectangle(r);
-  DrawPath(pen, path);
-}
-
-void Graphics::FillEllipse(const Brush& brush, const RectF& r) {
-  GraphicsPath path;
-  path.AddEllipse(r);
-  FillPath(brush, path);
-}
-
-void Graphics::DrawEllipse(const Pen& pen, const RectF& r) {
-  GraphicsPath path;
-  path.AddEllipse(r);
-  DrawPath(pen, path);
-}
+void Graphics::FillRectangle(const Brush& brush, const RectF& r) { FillPath(brush, RectanglePath(r)); }
+void Graphics::DrawRectangle(const Pen& pen, const RectF& r) { DrawPath(pen, RectanglePath(r)); }
+void Graphics::FillEllipse(const Brush& brush, const RectF& r) { FillPath(brush, EllipsePath(r)); }
+void Graphics::DrawEllipse(const Pen& pen, const RectF& r) { DrawPath(pen, EllipsePath(r)); }
 
 void Graphics::DrawArc(const Pen& pen, const RectF& r, float startAngle, float sweepAngle) {
   GraphicsPath path;
