@@ -15,6 +15,7 @@ namespace {
 using namespace metafile;
 
 constexpr int kMaxUnitsPerInch = 1440;
+constexpr size_t kMaxWmfCount = 0x7FFF;
 
 // Windows-1252's characters at 0x80 to 0x9F (0 where the code page leaves a byte unused).
 constexpr char16_t kHighControls[32] = {
@@ -118,6 +119,12 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
     case CommandKind::Fill:
     case CommandKind::Stroke: {
       Shapes shapes = ShapesOf(c, scale);
+      // Point and polygon counts are 16-bit: larger figures cannot be written and are left
+      // out rather than written with a count that would corrupt the file.
+      auto tooLarge = [](const std::vector<Point>& points) { return points.size() > kMaxWmfCount; };
+      std::erase_if(shapes.closed, tooLarge);
+      std::erase_if(shapes.open, tooLarge);
+      if (shapes.closed.size() > kMaxWmfCount) shapes.closed.resize(kMaxWmfCount);
       if (c.kind == CommandKind::Fill) {
         WmfPen(out, 5 /* PS_NULL */, 0, Color(0));
         if (c.fill.type == BrushType::Hatch) {
