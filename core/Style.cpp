@@ -353,8 +353,11 @@ void AppendColor(std::u16string& text, COLORREF color) {
   }
 }
 
-// Twips as inches, to the hundredth, in the user's number form.
-std::u16string Inches(LONG twips) { return groundwork::DoubleToStr(Round(twips / 1440.0, -2), groundwork::eUserFormat); }
+// Twips as inches, to the hundredth, in the user's number form. A small negative indent
+// rounds to zero, written without a sign (adding 0.0 turns -0.0 into 0.0).
+std::u16string Inches(LONG twips) {
+  return groundwork::DoubleToStr(Round(twips / 1440.0, -2) + 0.0, groundwork::eUserFormat);
+}
 
 // Twips as whole points, the remainder dropped.
 std::u16string Points(LONG twips) { return Decimal(twips / 20); }
