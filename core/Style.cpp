@@ -82,7 +82,7 @@ void CStyle::SetType(CStyleType type) {
 
 void CStyle::SetBackgroundColor(COLORREF color) {
   const LONG value = static_cast<LONG>(color);
-  if (m_backgroundColor == value && !(m_overlayMask & mskBackgroundColor)) return;
+  if (!Applies(m_backgroundColor == value, mskBackgroundColor)) return;
   // Leaving transparency brings the solid fill back; entering it takes the pattern and
   // the shadow away (neither change is announced on its own).
   if (m_backgroundColor == static_cast<LONG>(clNone)) {
@@ -116,7 +116,7 @@ void CStyle::SetBorderRight(bool on) { Assign(m_borderRight, on, mskBorderRight)
 
 void CStyle::SetBorderColor(COLORREF color) {
   const LONG value = static_cast<LONG>(color);
-  if (m_borderColor == value && !(m_overlayMask & mskBorderColor)) return;
+  if (!Applies(m_borderColor == value, mskBorderColor)) return;
   if (m_borderColor == static_cast<LONG>(clNone)) {
     m_borderStyle = bdrSolid;
     SetMask(mskBorderStyle);
@@ -136,7 +136,7 @@ void CStyle::SetColor(COLORREF color) { AssignColor(m_color, color, mskColor); }
 
 void CStyle::SetFontName(const char16_t* name) {
   const std::u16string_view text = TextOf(name);
-  if (m_fontName == text && !(m_overlayMask & mskFontName)) return;
+  if (!Applies(m_fontName == text, mskFontName)) return;
   m_fontName.assign(text);
   SetMask(mskFontName);
   Changed();

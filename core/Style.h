@@ -250,9 +250,12 @@ class CStyle : public CPersist<CStyle>, public CSubject<CStyle> {
  private:
   // The common setter: stores a changed value (or re-applies an equal one while the
   // overlay bit is set), sets the mask bit, notifies and marks dirty.
+  // Whether a setter goes on: the value changes, or the attribute's overlay bit asks for
+  // an equal value to be applied again.
+  bool Applies(bool unchanged, uint32_t bit) const { return !unchanged || (m_overlayMask & bit) != 0; }
   template <class V>
   void Assign(V& member, V value, uint32_t bit) {
-    if (member == value && !(m_overlayMask & bit)) return;
+    if (!Applies(member == value, bit)) return;
     member = value;
     SetMask(bit);
     Changed();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/tests/NotifyRecorder.h"
+#include "core/tests/RecordedFields.h"
 #include "core/tests/RecordingStorage.h"
 
 namespace {
@@ -184,13 +185,11 @@ TEST(PageSetupTest, SavedPageSetupReloadsEveryField) {
   p.Save(&storage);
   const CRecordedNode* element = storage.Root().Child(CPageSetup::GetClassGuidString());
   ASSERT_NE(element, nullptr);
-  std::vector<std::string> stored;
-  for (const auto& child : element->children) stored.push_back(child->name);
   const std::vector<std::string> expected = {
       "Orientation",  "Scaling",      "AdjustSize", "FitWide", "FitTall",        "PaperSize", "LayoutStyle", "Centering",
       "LeftMargin",   "RightMargin",  "TopMargin",  "BottomMargin", "HeaderMargin", "FooterMargin", "Header", "Footer",
       "ColumnHeadings", "PageMode",   "Overlap",    "SwimLanes", "Phases",         "PageOrder"};
-  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(StoredNames(*element), expected);
 
   storage.Rewind();
   CPageSetup q;

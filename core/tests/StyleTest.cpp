@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tests/NotifyRecorder.h"
+#include "core/tests/RecordedFields.h"
 #include "core/tests/RecordingStorage.h"
 
 namespace {
@@ -428,8 +429,6 @@ TEST_F(StyleTest, SavedStyleReloadsEveryValueWithEmptyMasks) {
   const CRecordedNode* element = storage.Root().Child(CStyle::GetClassGuidString());
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->classtype, "A00A73BF-CC94-418f-B73E-4764366CA9F8");
-  std::vector<std::string> stored;
-  for (const auto& child : element->children) stored.push_back(child->name);
   const std::vector<std::string> expected = {
       "Name",         "Type",          "Color",         "BackgroundColor", "PatternColor", "PatternStyle",
       "BorderColor",  "BorderWidth",   "BorderStyle",   "BorderTop",       "BorderBottom", "BorderLeft",
@@ -437,7 +436,7 @@ TEST_F(StyleTest, SavedStyleReloadsEveryValueWithEmptyMasks) {
       "StrikeThrough", "TextAlign",    "VerticalAlign", "ConnectorStyle",  "ArrowBegin",   "ArrowBeginSize",
       "ArrowEnd",     "ArrowEndSize",  "IndentLeft",    "IndentRight",     "IndentFirst",  "LineSpacing",
       "SpacingBefore", "SpacingAfter", "Numbering",     "Shadow",          "ShadowColor"};
-  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(StoredNames(*element), expected);
 
   storage.Rewind();
   CStyle t;
