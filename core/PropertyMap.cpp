@@ -28,7 +28,11 @@ IMPLEMENT_PERSIST_CLASS(CPropertyMap, "5FDCE811-6DFA-49b2-8DBE-A8AC285D4ADC")
 BEGIN_PERSIST_MAP(CPropertyMap)
 END_PERSIST_MAP()
 
-CProperty* CPropertyMap::Find(const char16_t* key) const { return m_properties.Find(CPropertyFind(key)); }
+// The walk of CPropertyFind, without copying the key for every lookup.
+CProperty* CPropertyMap::Find(const char16_t* key) const {
+  const std::u16string_view wanted = TextOf(key);
+  return m_properties.Find([wanted](const CProperty* property) { return wanted == property->GetName(); });
+}
 
 void CPropertyMap::SetValue(const char16_t* key, const char16_t* value) {
   if (CProperty* property = Find(key)) {

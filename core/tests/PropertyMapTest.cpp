@@ -31,6 +31,8 @@ TEST(PropertyMapTest, SetValueReplacesInPlaceAndKeepsFirstStoreOrder) {
   EXPECT_EQ(Names(map), (std::vector<std::u16string>{u"\\View\\Zoom", u"\\Layout\\Type", u"\\view\\zoom"}));
   EXPECT_EQ(std::u16string(map.GetValue(u"\\View\\Zoom")), u"150");
   EXPECT_EQ(std::u16string(map.GetValue(u"\\view\\zoom")), u"75");
+  EXPECT_EQ(map.GetProperties()->Find(CPropertyFind(u"\\view\\zoom")), map.GetProperties()->GetAt(2));
+  EXPECT_EQ(map.GetProperties()->Find(CPropertyFind(u"\\View")), nullptr);
 }
 
 TEST(PropertyMapTest, NullKeyAndValueStoreEmptyTexts) {
