@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/RecordedFields.h"
 #include "core/tests/RecordingStorage.h"
@@ -238,6 +239,32 @@ TEST(PageSetupTest, NewerStoredVersionStopsTheLoadAndResetsThePass) {
     EXPECT_STREQ(e.what(), "stream version error");
   }
   EXPECT_FALSE(CRuntimeManager::Instance().IsStreaming());
+}
+
+TEST(PageSetupTest, ContentsXmlRoundTrip) {
+  CPageSetup p;
+  p.SetOrientation(CPageSetup::orLandscape);
+  p.SetCentering(CPageSetup::cenBoth);
+  p.SetLeftMargin(1080.0001);
+  p.SetLayoutStyle(u"<Book> & \u00e9");
+  p.SetHeader(u"&[l]&[Date]&[c]Title&[r]&[Page]");
+  p.SetColumnHeadings(true);
+  p.SetPageOrder(CPageSetup::pgoDownThenAcross);
+  const std::string text = SaveToContentsXml(p);
+  const std::string body = ElementBody(text, "PageSetup");
+  EXPECT_NE(text.find("<PageSetup classtype=\"A41E905B-651E-4c2e-B26B-7F2F0544FB3C\""), std::string::npos) << text;
+  for (const char* member : {"<Orientation>1</Orientation>", "<Centering>3</Centering>", "<LeftMargin>1080.0001</LeftMargin>",
+                             "<TopMargin>1440</TopMargin>", "<ColumnHeadings>true</ColumnHeadings>",
+                             "<PageOrder>0</PageOrder>", "<LayoutStyle>&lt;Book&gt; &amp; \xc3\xa9</LayoutStyle>"})
+    EXPECT_NE(body.find(member), std::string::npos) << member << "\n" << text;
+
+  CPageSetup q;
+  ASSERT_TRUE(LoadFromContentsXml(q, text));
+  EXPECT_EQ(q.GetLeftMargin(), 1080.0001);
+  EXPECT_EQ(std::u16string(q.GetHeader()), u"&[l]&[Date]&[c]Title&[r]&[Page]");
+  // Every field comes back: saved again, the members read the same.
+  EXPECT_EQ(ElementBody(SaveToContentsXml(q), "PageSetup"), body);
+  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/RecordingStorage.h"
 
@@ -186,6 +187,27 @@ TEST(PropertyMapTest, ClassesAreRegisteredByTheirGuidTexts) {
   asInterface->SetValue(u"\\K", u"v");
   EXPECT_EQ(std::u16string(asInterface->GetValue(u"\\K")), u"v");
   delete asInterface;
+}
+
+TEST(PropertyMapTest, ContentsXmlRoundTrip) {
+  CPropertyMap map;
+  map.SetValue(u"\\View\\Zoom", u"100");
+  map.SetValue(u"\\Filter", u"a < b & \"c\" \u00e4");
+  map.SetValue(u"\\Empty", u"");
+  const std::string text = SaveToContentsXml(map);
+  EXPECT_NE(text.find("<PropertyMap classtype=\"5FDCE811-6DFA-49b2-8DBE-A8AC285D4ADC\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<Property classtype=\"7B0900F4-32F2-4c4d-AA31-E0D3EBE70FAE\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<Name>\\View\\Zoom</Name>"), std::string::npos) << text;
+  // The map's own element holds nothing but the collection.
+  const std::string body = ElementBody(text, "PropertyMap");
+  EXPECT_EQ(body.substr(body.find('<'), 21), "<Propertys count=\"3\">") << text;
+
+  CPropertyMap loaded;
+  ASSERT_TRUE(LoadFromContentsXml(loaded, text));
+  EXPECT_EQ(Names(loaded), Names(map));
+  EXPECT_EQ(std::u16string(loaded.GetValue(u"\\Filter")), u"a < b & \"c\" \u00e4");
+  EXPECT_EQ(std::u16string(loaded.GetValue(u"\\Empty")), u"");
+  EXPECT_EQ(loaded.GetPersistID(), map.GetPersistID());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/RecordedFields.h"
 #include "core/tests/RecordingStorage.h"
@@ -459,6 +460,37 @@ TEST_F(StyleTest, SavedStyleReloadsEveryValueWithEmptyMasks) {
     EXPECT_EQ(rewritten->children[i]->value, element->children[i]->value) << element->children[i]->name;
   EXPECT_EQ(std::get<LONG>(element->Child("PatternStyle")->value), CStyle::patDiagonalCross);
   EXPECT_EQ(t.GetPatternStyle(), CStyle::patNone);
+}
+
+TEST_F(StyleTest, ContentsXmlRoundTrip) {
+  CStyle s;
+  s.SetName(u"Decision & <Check>");
+  s.SetType(CStyle::styBuiltIn);
+  s.SetColor(0x80000005);  // a system colour: a negative stored long
+  s.SetPatternStyle(CStyle::patCross);
+  s.SetBackgroundColor(CStyle::clNone);
+  s.SetBorderStyle(CStyle::bdrDashDotDot);
+  s.SetBorderColor(CStyle::clNone);
+  s.SetFontName(u"Segoe UI \u4e2d");
+  s.SetItalic(true);
+  s.SetIndentFirst(-360);
+  s.SetConnectorStyle(CStyle::conNone);
+  const std::string text = SaveToContentsXml(s);
+  const std::string body = ElementBody(text, "Style");
+  EXPECT_NE(text.find("<Style classtype=\"A00A73BF-CC94-418f-B73E-4764366CA9F8\""), std::string::npos) << text;
+  for (const char* member : {"<Name>Decision &amp; &lt;Check&gt;</Name>", "<Type>0</Type>", "<Color>-2147483643</Color>",
+                             "<BackgroundColor>536870911</BackgroundColor>", "<PatternStyle>6</PatternStyle>",
+                             "<BorderStyle>4</BorderStyle>", "<Italic>true</Italic>", "<IndentFirst>-360</IndentFirst>",
+                             "<ConnectorStyle>6</ConnectorStyle>", "<ShadowColor>8421504</ShadowColor>"})
+    EXPECT_NE(body.find(member), std::string::npos) << member << "\n" << text;
+
+  CStyle t;
+  ASSERT_TRUE(LoadFromContentsXml(t, text));
+  EXPECT_EQ(t.GetColor(), 0x80000005u);
+  EXPECT_EQ(std::u16string(t.GetFontName()), u"Segoe UI \u4e2d");
+  EXPECT_EQ(t.GetPatternStyle(), CStyle::patNone);
+  EXPECT_EQ(t.GetMask(), 0u);
+  EXPECT_EQ(ElementBody(SaveToContentsXml(t), "Style"), body);
 }
 
 }  // namespace
