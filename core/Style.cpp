@@ -9,10 +9,6 @@
 #include "groundwork/StringUtil.h"
 #include "platform/base/Com.h"
 
-const COLORREF CStyle::clNone = 0x1FFFFFFF;
-const COLORREF CStyle::clDefault = 0x20000000;
-const COLORREF CStyle::clIndeterminate = 0x02FFFFFF;
-
 IMPLEMENT_PERSIST_CLASS(CStyle, "A00A73BF-CC94-418f-B73E-4764366CA9F8")
 BEGIN_PERSIST_MAP(CStyle)
   PersistEntry<&CStyle::m_name>("Name"),

@@ -124,9 +124,9 @@ class CStyle : public CPersist<CStyle>, public CSubject<CStyle> {
   static constexpr uint32_t mskAll = 0xFFFFFFFFu;
 
   // Colour values that are no colour.
-  static const COLORREF clNone;           // transparent: no fill, no line
-  static const COLORREF clDefault;        // the target's own default colour
-  static const COLORREF clIndeterminate;  // differs within a selection (style dialogs)
+  static constexpr COLORREF clNone = 0x1FFFFFFF;           // transparent: no fill, no line
+  static constexpr COLORREF clDefault = 0x20000000;        // the target's own default colour
+  static constexpr COLORREF clIndeterminate = 0x02FFFFFF;  // differs within a selection (style dialogs)
 
   // The defaults: Tahoma 8 pt black text, white solid background, black solid border of
   // width 0 on no side, middle vertical alignment, no arrows (sizes 2), grey shadow colour

@@ -312,6 +312,10 @@ TEST_F(StyleTest, CopyMaskedOrAll) {
   EXPECT_EQ(std::u16string(all.GetName()), u"");
   EXPECT_EQ(all.GetType(), CStyle::styAnonymous);
   EXPECT_EQ(std::u16string(all.GetDescription()), std::u16string(source.GetDescription()));
+
+  CStyle other;  // any copy type but cpyMasked copies everything
+  other.CopyStyleAttrs(&source, static_cast<CStyle::CCopyType>(7));
+  EXPECT_EQ(other.GetMask(), all.GetMask());
 }
 
 TEST_F(StyleTest, CopyOfATransparentBackgroundKeepsThePatternToTheBackgroundRule) {
