@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -115,10 +115,17 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The processor time of this process, so that other work on a shared machine does not
+// count.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Each step doubles the object count; the counters give the cost ratio of every
-// doubling and the largest one, for saving and for loading.
+// doubling and the largest one, for saving and for loading (processor time, best of 5).
 void BM_Scaling(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   // From 50,000 objects on the graph no longer fits the caches, so that the ratios show
   // the algorithms rather than the memory hierarchy.
   constexpr int kSteps = 3;
@@ -129,13 +136,13 @@ void BM_Scaling(benchmark::State& state) {
       auto root = MakeGraph(sizes[s]);
       double bestSave = 1e300, bestLoad = 1e300;
       for (int repeat = 0; repeat < 5; ++repeat) {
-        auto t0 = Clock::now();
+        const double t0 = CpuSeconds();
         auto storage = Saved(*root);
-        auto t1 = Clock::now();
+        const double t1 = CpuSeconds();
         Load(*storage);
-        auto t2 = Clock::now();
-        bestSave = std::min(bestSave, std::chrono::duration<double>(t1 - t0).count());
-        bestLoad = std::min(bestLoad, std::chrono::duration<double>(t2 - t1).count());
+        const double t2 = CpuSeconds();
+        bestSave = std::min(bestSave, t1 - t0);
+        bestLoad = std::min(bestLoad, t2 - t1);
       }
       save[s] = bestSave;
       load[s] = bestLoad;
