@@ -72,6 +72,13 @@ TEST(ObjectCollection, AddRefusesNullDuplicatesAndLockedWithoutSideEffects) {
   EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
   EXPECT_EQ(log.back(), "kind 3 item 1 outside");
   delete a;
+
+  // Deleting a member through the collection marks the project too.
+  items.Add(new Item(3, &log));
+  CRuntimeManager::Instance().SetDirty(false);
+  items.Remove(items.GetAt(0));
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(ObjectCollection, RemoveReportsThenDestroysPerPolicy) {
