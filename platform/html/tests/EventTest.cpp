@@ -8,11 +8,12 @@ namespace {
 
 using namespace htmltest;
 
+// Handlers live on the test's stack: they are declared before the page, so that the page
+// (which holds references to them) goes first.
 struct Page {
   Com<IHTMLDocument2> doc = Load("<table id=t><tr><td id=c><b id=b>x</b></td></tr></table>");
   Com<IHTMLDocument3> d3;
   Com<IHTMLWindow2> window;
-  std::vector<std::string> log;
   Page() {
     EXPECT_EQ(doc.Query(IID_IHTMLDocument3, d3), S_OK);
     EXPECT_EQ(doc->get_parentWindow(window.Out()), S_OK);
@@ -29,9 +30,9 @@ struct Page {
 };
 
 TEST(HtmlEvents, BubbleFromTargetToDocument) {
+  std::vector<std::string> log;
+  Handler onCell("cell", &log), onTable("table", &log), onDoc("document", &log), other("other event", &log);
   Page page;
-  Handler onCell("cell", &page.log), onTable("table", &page.log), onDoc("document", &page.log),
-      other("other event", &page.log);
   page.Attach(u"c", u"onclick", onCell);
   page.Attach(u"t", u"onClick", onTable);  // names compare without case
   page.Attach(u"t", u"onmousedown", other);
@@ -41,16 +42,16 @@ TEST(HtmlEvents, BubbleFromTargetToDocument) {
   html::EventInfo ev;
   ev.type = u"onclick";
   EXPECT_TRUE(html::DispatchEvent(page.NodeOf(u"b"), ev));
-  EXPECT_EQ(page.log, (std::vector<std::string>{"cell", "table", "document"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"cell", "table", "document"}));
 
   // Detached handlers are not called and lose their reference.
   Com<IHTMLElement2> cell;
   ById(page.doc, u"c").Query(IID_IHTMLElement2, cell);
   cell->detachEvent(click, &onCell);
   EXPECT_EQ(onCell.refs(), 0u);
-  page.log.clear();
+  log.clear();
   html::DispatchEvent(page.NodeOf(u"b"), ev);
-  EXPECT_EQ(page.log, (std::vector<std::string>{"table", "document"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"table", "document"}));
 
   // A name without "on" or a null handler is refused.
   Bstr bad(u"click");
@@ -61,12 +62,13 @@ TEST(HtmlEvents, BubbleFromTargetToDocument) {
 }
 
 TEST(HtmlEvents, WindowEventObjectCancelBubbleAndReturnValue) {
-  Page page;
+  std::vector<std::string> log;
   Com<IHTMLElement> source;
   LONG button = 0, x = 0, y = 0, key = 0;
-  Handler onCell("cell", &page.log, [&](IHTMLEventObj*) {
+  Page* current = nullptr;
+  Handler onCell("cell", &log, [&](IHTMLEventObj*) {
     Com<IHTMLEventObj> ev;
-    ASSERT_EQ(page.window->get_event(ev.Out()), S_OK);
+    ASSERT_EQ(current->window->get_event(ev.Out()), S_OK);
     ASSERT_TRUE(ev);
     ev->get_srcElement(source.Out());
     ev->get_button(&button);
@@ -79,8 +81,10 @@ TEST(HtmlEvents, WindowEventObjectCancelBubbleAndReturnValue) {
     no.boolVal = VARIANT_FALSE;
     ev->put_returnValue(no);
   });
-  Handler onTable("table", &page.log, [](IHTMLEventObj* ev) { ev->put_cancelBubble(VARIANT_TRUE); });
-  Handler onDoc("document", &page.log);
+  Handler onTable("table", &log, [](IHTMLEventObj* ev) { ev->put_cancelBubble(VARIANT_TRUE); });
+  Handler onDoc("document", &log);
+  Page page;
+  current = &page;
   page.Attach(u"c", u"onmousedown", onCell);
   page.Attach(u"t", u"onmousedown", onTable);
   Bstr down(u"onmousedown");
@@ -93,7 +97,7 @@ TEST(HtmlEvents, WindowEventObjectCancelBubbleAndReturnValue) {
   ev.y = 7;
   ev.keyCode = 13;
   EXPECT_FALSE(html::DispatchEvent(page.NodeOf(u"b"), ev));
-  EXPECT_EQ(page.log, (std::vector<std::string>{"cell", "table"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"cell", "table"}));
   EXPECT_EQ(Outer(source.get()), u"<B id=\"b\">x</B>");
   EXPECT_EQ(button, 2);
   EXPECT_EQ(x, 15);
@@ -106,14 +110,16 @@ TEST(HtmlEvents, WindowEventObjectCancelBubbleAndReturnValue) {
 }
 
 TEST(HtmlEvents, FireEventAndClickReachHandlers) {
-  Page page;
-  Handler cancel("cell", &page.log, [](IHTMLEventObj* ev) {
+  std::vector<std::string> log;
+  Handler cancel("cell", &log, [](IHTMLEventObj* ev) {
     VARIANT no;
     platform::VariantInit(&no);
     no.vt = VT_BOOL;
     no.boolVal = VARIANT_FALSE;
     ev->put_returnValue(no);
   });
+  Handler clicked("click", &log);
+  Page page;
   page.Attach(u"c", u"onchange", cancel);
   Com<IHTMLElement3> e3;
   ById(page.doc, u"b").Query(IID_IHTMLElement3, e3);
@@ -122,7 +128,6 @@ TEST(HtmlEvents, FireEventAndClickReachHandlers) {
   ASSERT_EQ(e3->fireEvent(change, nullptr, &result), S_OK);
   EXPECT_EQ(result, VARIANT_FALSE);
 
-  Handler clicked("click", &page.log);
   VARIANT prop;
   platform::VariantInit(&prop);
   prop.vt = VT_DISPATCH;
@@ -130,7 +135,7 @@ TEST(HtmlEvents, FireEventAndClickReachHandlers) {
   auto cell = ById(page.doc, u"c");
   cell->put_onclick(prop);
   ASSERT_EQ(ById(page.doc, u"b")->click(), S_OK);
-  EXPECT_EQ(page.log, (std::vector<std::string>{"cell", "click"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"cell", "click"}));
   VARIANT empty;
   platform::VariantInit(&empty);
   cell->put_onclick(empty);
@@ -138,8 +143,9 @@ TEST(HtmlEvents, FireEventAndClickReachHandlers) {
 }
 
 TEST(HtmlEvents, WindowEventsReachOnlyTheWindow) {
+  std::vector<std::string> log;
+  Handler onUnload("unload", &log), onDocUnload("document", &log);
   Page page;
-  Handler onUnload("unload", &page.log), onDocUnload("document", &page.log);
   Com<IHTMLWindow3> w3;
   ASSERT_EQ(page.window.Query(IID_IHTMLWindow3, w3), S_OK);
   Bstr unload(u"onunload");
@@ -153,7 +159,7 @@ TEST(HtmlEvents, WindowEventsReachOnlyTheWindow) {
   ev.type = u"onunload";
   html::Document& doc = *static_cast<html::Document*>(html::NodeFromInterface(page.doc.get()));
   EXPECT_TRUE(html::DispatchWindowEvent(doc, ev));
-  EXPECT_EQ(page.log, (std::vector<std::string>{"unload"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"unload"}));
   page.doc.Reset();
   page.d3.Reset();
   EXPECT_EQ(onUnload.refs(), 0u);  // released with the document
