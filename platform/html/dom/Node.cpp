@@ -215,14 +215,9 @@ Ref<Node> Node::Clone(bool deep) const {
 std::u16string Node::TextContent() const {
   if (type_ == NodeType::Text) return static_cast<const Text*>(this)->Data();
   std::u16string out;
-  std::vector<const Node*> stack;
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const Node* n = stack.back();
-    stack.pop_back();
-    if (n->type_ == NodeType::Text) out += static_cast<const Text*>(n)->Data();
-    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
-  }
+  ForEachDescendant(*this, [&](const Node& n) {
+    if (n.type_ == NodeType::Text) out += static_cast<const Text&>(n).Data();
+  });
   return out;
 }
 
@@ -348,19 +343,14 @@ void Element::SetRuntimeStyle(std::u16string_view property, std::u16string value
 }
 
 Element* Node::FindById(std::u16string_view id) const {
-  std::vector<const Node*> stack;
-  for (auto it = Children().rbegin(); it != Children().rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const Node* n = stack.back();
-    stack.pop_back();
-    if (n->IsElement()) {
-      auto* e = static_cast<const Element*>(n);
-      const std::u16string* v = e->GetAttribute(u"id");
-      if (v && *v == id) return const_cast<Element*>(e);
-    }
-    for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) stack.push_back(it->get());
-  }
-  return nullptr;
+  const Element* found = nullptr;
+  ForEachDescendant(*this, [&](const Node& n) {
+    if (!n.IsElement()) return true;
+    const std::u16string* v = static_cast<const Element&>(n).GetAttribute(u"id");
+    if (v && *v == id) found = static_cast<const Element*>(&n);
+    return !found;
+  });
+  return const_cast<Element*>(found);
 }
 
 Ref<Node> Element::CloneSelf() const {
@@ -443,19 +433,13 @@ void Document::Notify(const Mutation& m) const {
 const std::vector<Element*>& Document::AllElements() const {
   if (allGeneration_ == generation_) return all_;
   all_.clear();
-  std::vector<const Node*> stack;
-  for (auto it = Children().rbegin(); it != Children().rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const Node* n = stack.back();
-    stack.pop_back();
-    if (n->IsElement()) {
-      auto* e = const_cast<Element*>(static_cast<const Element*>(n));
-      e->sourceIndex_ = long(all_.size());
-      e->sourceGeneration_ = generation_;
-      all_.push_back(e);
-    }
-    for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) stack.push_back(it->get());
-  }
+  ForEachDescendant(*this, [&](const Node& n) {
+    if (!n.IsElement()) return;
+    auto* e = const_cast<Element*>(static_cast<const Element*>(&n));
+    e->sourceIndex_ = long(all_.size());
+    e->sourceGeneration_ = generation_;
+    all_.push_back(e);
+  });
   allGeneration_ = generation_;
   return all_;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -318,6 +319,25 @@ class Document final : public Node {
   uint64_t generation_ = 1;
   mutable uint64_t allGeneration_ = 0;
 };
+
+// Calls f(node) for every node below `root` in document order (not for `root` itself),
+// without recursion, so that deep trees are walked safely. An f that returns bool ends the
+// walk by returning false.
+template <class F>
+void ForEachDescendant(const Node& root, F&& f) {
+  std::vector<const Node*> stack;
+  for (auto it = root.Children().rbegin(); it != root.Children().rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, const Node&>, bool>) {
+      if (!f(*n)) return;
+    } else {
+      f(*n);
+    }
+    for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) stack.push_back(it->get());
+  }
+}
 
 // Kind of an element name (upper case or as written), Other for unknown names.
 Tag TagFromName(std::u16string_view name);

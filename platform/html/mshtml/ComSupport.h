@@ -185,6 +185,11 @@ HRESULT PutAttrLong(Element& e, std::u16string_view name, LONG v);
 HRESULT GetAttrFlag(const Element& e, std::u16string_view name, VARIANT_BOOL* out);
 HRESULT PutAttrFlag(Element& e, std::u16string_view name, VARIANT_BOOL v);
 
+// Attaches an attribute node to the element (the replaced node, if any, to `replaced`), and
+// takes one off it (to `removed`); E_INVALIDARG for a node of another element or document.
+HRESULT AttachAttributeNode(Element& e, IHTMLDOMAttribute* node, IHTMLDOMAttribute** replaced);
+HRESULT DetachAttributeNode(Element& e, Attr* attr, IHTMLDOMAttribute** removed);
+
 // Tear-off factories of the element kinds (Tables.cpp, Forms.cpp).
 IDispatch* MakeTableTearOff(Slot slot, Element& e);
 IDispatch* MakeFormTearOff(Slot slot, Element& e);

@@ -272,21 +272,15 @@ class Element4Impl final : public ElementTearOff<IHTMLElement4> {
     return OutNodeAs(E().GetAttributeNode(View(name)), IID_IHTMLDOMAttribute, p);
   }
   HRESULT setAttributeNode(IHTMLDOMAttribute* node, IHTMLDOMAttribute** replaced) override {
-    if (replaced) *replaced = nullptr;
-    Attr* a = As<Attr>(NodeFromInterface(node));
-    if (!a) return E_INVALIDARG;
-    bool ok = false;
-    Ref<Attr> old = E().SetAttributeNode(*a, &ok);
-    if (!ok) return E_INVALIDARG;
-    return replaced ? OutNodeAs(old.get(), IID_IHTMLDOMAttribute, replaced) : S_OK;
+    return AttachAttributeNode(E(), node, replaced);
   }
   HRESULT removeAttributeNode(IHTMLDOMAttribute* node, IHTMLDOMAttribute** removed) override {
-    if (removed) *removed = nullptr;
     Attr* a = As<Attr>(NodeFromInterface(node));
-    if (!a || a->OwnerElement() != &E()) return E_INVALIDARG;
-    Ref<Attr> keep(a);
-    E().RemoveAttributeNode(*a);
-    return removed ? OutNodeAs(a, IID_IHTMLDOMAttribute, removed) : S_OK;
+    if (!a || a->OwnerElement() != &E()) {
+      if (removed) *removed = nullptr;
+      return E_INVALIDARG;
+    }
+    return DetachAttributeNode(E(), a, removed);
   }
 };
 
@@ -334,6 +328,23 @@ HRESULT AttachEvent(std::vector<Listener>& list, Binding& b, BSTR event, IDispat
   b.AddListener(list, name, handler);
   if (result) *result = VARIANT_TRUE;
   return S_OK;
+}
+
+HRESULT AttachAttributeNode(Element& e, IHTMLDOMAttribute* node, IHTMLDOMAttribute** replaced) {
+  if (replaced) *replaced = nullptr;
+  Attr* a = As<Attr>(NodeFromInterface(node));
+  if (!a) return E_INVALIDARG;
+  bool ok = false;
+  Ref<Attr> old = e.SetAttributeNode(*a, &ok);
+  if (!ok) return E_INVALIDARG;
+  return replaced ? OutNodeAs(old.get(), IID_IHTMLDOMAttribute, replaced) : S_OK;
+}
+
+HRESULT DetachAttributeNode(Element& e, Attr* attr, IHTMLDOMAttribute** removed) {
+  if (removed) *removed = nullptr;
+  Ref<Attr> keep(attr);
+  e.RemoveAttributeNode(*attr);
+  return removed ? OutNodeAs(attr, IID_IHTMLDOMAttribute, removed) : S_OK;
 }
 
 IDispatch* MakeElementTearOff(Slot slot, Element& e) {

@@ -40,39 +40,43 @@ class ImgImpl final : public ElementTearOff<IHTMLImgElement> {
   HRESULT get_complete(VARIANT_BOOL* p) override { return OutBool(true, p); }
 };
 
-class InputImpl final : public ElementTearOff<IHTMLInputElement> {
+// Name, read-only state and selection, shared by the text fields.
+template <class I>
+class FieldTearOff : public ElementTearOff<I> {
  public:
-  using ElementTearOff::ElementTearOff;
-  HRESULT put_type(BSTR v) override { return PutAttrText(E(), u"type", v); }
-  HRESULT get_type(BSTR* p) override { return InputType(E(), p); }
-  HRESULT put_value(BSTR v) override { return PutAttrText(E(), u"value", v); }
-  HRESULT get_value(BSTR* p) override { return GetAttrText(E(), u"value", p); }
-  HRESULT put_name(BSTR v) override { return PutAttrText(E(), u"name", v); }
-  HRESULT get_name(BSTR* p) override { return GetAttrText(E(), u"name", p); }
-  HRESULT put_checked(VARIANT_BOOL v) override { return PutAttrFlag(E(), u"checked", v); }
-  HRESULT get_checked(VARIANT_BOOL* p) override { return GetAttrFlag(E(), u"checked", p); }
-  HRESULT put_readOnly(VARIANT_BOOL v) override { return PutAttrFlag(E(), u"readonly", v); }
-  HRESULT get_readOnly(VARIANT_BOOL* p) override { return GetAttrFlag(E(), u"readonly", p); }
-  HRESULT put_maxLength(LONG v) override { return v < 0 ? E_INVALIDARG : PutAttrLong(E(), u"maxlength", v); }
-  HRESULT get_maxLength(LONG* p) override { return GetAttrLong(E(), u"maxlength", kNoMaxLength, p); }
-  HRESULT put_size(LONG v) override { return v < 1 ? E_INVALIDARG : PutAttrLong(E(), u"size", v); }
-  HRESULT get_size(LONG* p) override { return GetAttrLong(E(), u"size", 20, p); }
+  using ElementTearOff<I>::ElementTearOff;
+  HRESULT put_name(BSTR v) override { return PutAttrText(this->E(), u"name", v); }
+  HRESULT get_name(BSTR* p) override { return GetAttrText(this->E(), u"name", p); }
+  HRESULT put_readOnly(VARIANT_BOOL v) override { return PutAttrFlag(this->E(), u"readonly", v); }
+  HRESULT get_readOnly(VARIANT_BOOL* p) override { return GetAttrFlag(this->E(), u"readonly", p); }
   HRESULT select() override { return S_OK; }
 };
 
-class InputTextImpl final : public ElementTearOff<IHTMLInputTextElement> {
+// ... and the type, value and length limit of INPUT elements.
+template <class I>
+class InputTearOff : public FieldTearOff<I> {
  public:
-  using ElementTearOff::ElementTearOff;
-  HRESULT get_type(BSTR* p) override { return InputType(E(), p); }
-  HRESULT put_value(BSTR v) override { return PutAttrText(E(), u"value", v); }
-  HRESULT get_value(BSTR* p) override { return GetAttrText(E(), u"value", p); }
-  HRESULT put_name(BSTR v) override { return PutAttrText(E(), u"name", v); }
-  HRESULT get_name(BSTR* p) override { return GetAttrText(E(), u"name", p); }
-  HRESULT put_readOnly(VARIANT_BOOL v) override { return PutAttrFlag(E(), u"readonly", v); }
-  HRESULT get_readOnly(VARIANT_BOOL* p) override { return GetAttrFlag(E(), u"readonly", p); }
-  HRESULT put_maxLength(LONG v) override { return v < 0 ? E_INVALIDARG : PutAttrLong(E(), u"maxlength", v); }
-  HRESULT get_maxLength(LONG* p) override { return GetAttrLong(E(), u"maxlength", kNoMaxLength, p); }
-  HRESULT select() override { return S_OK; }
+  using FieldTearOff<I>::FieldTearOff;
+  HRESULT get_type(BSTR* p) override { return InputType(this->E(), p); }
+  HRESULT put_value(BSTR v) override { return PutAttrText(this->E(), u"value", v); }
+  HRESULT get_value(BSTR* p) override { return GetAttrText(this->E(), u"value", p); }
+  HRESULT put_maxLength(LONG v) override { return v < 0 ? E_INVALIDARG : PutAttrLong(this->E(), u"maxlength", v); }
+  HRESULT get_maxLength(LONG* p) override { return GetAttrLong(this->E(), u"maxlength", kNoMaxLength, p); }
+};
+
+class InputImpl final : public InputTearOff<IHTMLInputElement> {
+ public:
+  using InputTearOff::InputTearOff;
+  HRESULT put_type(BSTR v) override { return PutAttrText(E(), u"type", v); }
+  HRESULT put_checked(VARIANT_BOOL v) override { return PutAttrFlag(E(), u"checked", v); }
+  HRESULT get_checked(VARIANT_BOOL* p) override { return GetAttrFlag(E(), u"checked", p); }
+  HRESULT put_size(LONG v) override { return v < 1 ? E_INVALIDARG : PutAttrLong(E(), u"size", v); }
+  HRESULT get_size(LONG* p) override { return GetAttrLong(E(), u"size", 20, p); }
+};
+
+class InputTextImpl final : public InputTearOff<IHTMLInputTextElement> {
+ public:
+  using InputTearOff::InputTearOff;
 };
 
 void Options(Node& select, std::vector<Element*>& out) { DescendantsByTag(select, u"OPTION", out); }
@@ -152,19 +156,14 @@ class SelectImpl final : public ElementTearOff<IHTMLSelectElement> {
   }
 };
 
-class TextAreaImpl final : public ElementTearOff<IHTMLTextAreaElement> {
+class TextAreaImpl final : public FieldTearOff<IHTMLTextAreaElement> {
  public:
-  using ElementTearOff::ElementTearOff;
+  using FieldTearOff::FieldTearOff;
   HRESULT put_value(BSTR v) override {
     SetText(E(), v);
     return S_OK;
   }
   HRESULT get_value(BSTR* p) override { return OutBstr(E().TextContent(), p); }
-  HRESULT put_name(BSTR v) override { return PutAttrText(E(), u"name", v); }
-  HRESULT get_name(BSTR* p) override { return GetAttrText(E(), u"name", p); }
-  HRESULT put_readOnly(VARIANT_BOOL v) override { return PutAttrFlag(E(), u"readonly", v); }
-  HRESULT get_readOnly(VARIANT_BOOL* p) override { return GetAttrFlag(E(), u"readonly", p); }
-  HRESULT select() override { return S_OK; }
 };
 
 class ScriptImpl final : public ElementTearOff<IHTMLScriptElement> {

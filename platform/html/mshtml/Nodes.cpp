@@ -205,20 +205,16 @@ class AttributeCollection final : public ComObject<IHTMLAttributeCollection, IHT
     return OutNodeAs(element_->GetAttributeNode(View(name)), IID_IHTMLDOMAttribute, p);
   }
   HRESULT setNamedItem(IHTMLDOMAttribute* node, IHTMLDOMAttribute** replaced) override {
-    if (replaced) *replaced = nullptr;
-    Attr* a = As<Attr>(NodeFromInterface(node));
-    if (!a) return E_INVALIDARG;
-    bool ok = false;
-    Ref<Attr> old = element_->SetAttributeNode(*a, &ok);
-    if (!ok) return E_INVALIDARG;
-    return replaced ? OutNodeAs(old.get(), IID_IHTMLDOMAttribute, replaced) : S_OK;
+    return AttachAttributeNode(*element_, node, replaced);
   }
+  // An absent attribute changes nothing: S_OK with null.
   HRESULT removeNamedItem(BSTR name, IHTMLDOMAttribute** removed) override {
-    if (removed) *removed = nullptr;
-    Ref<Attr> a(element_->GetAttributeNode(View(name)));
-    if (!a) return S_OK;
-    element_->RemoveAttributeNode(*a);
-    return removed ? OutNodeAs(a.get(), IID_IHTMLDOMAttribute, removed) : S_OK;
+    Attr* a = element_->GetAttributeNode(View(name));
+    if (!a) {
+      if (removed) *removed = nullptr;
+      return S_OK;
+    }
+    return DetachAttributeNode(*element_, a, removed);
   }
 
  private:
@@ -347,14 +343,9 @@ void AllDescendants(Node& root, std::vector<Element*>& out) {
     out.insert(out.end(), all.begin(), all.end());
     return;
   }
-  std::vector<Node*> stack;
-  for (auto it = root.Children().rbegin(); it != root.Children().rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    if (auto* e = As<Element>(n)) out.push_back(e);
-    for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) stack.push_back(it->get());
-  }
+  ForEachDescendant(root, [&](const Node& n) {
+    if (n.IsElement()) out.push_back(const_cast<Element*>(static_cast<const Element*>(&n)));
+  });
 }
 
 void DescendantsByTag(Node& root, std::u16string_view tag, std::vector<Element*>& out) {

@@ -88,6 +88,26 @@ HRESULT DeleteAt(const std::vector<Element*>& items, LONG index) {
 
 HRESULT CheckSpan(LONG v) { return v >= 1 ? S_OK : E_INVALIDARG; }
 
+// The alignment properties that sections, rows, cells and columns share.
+template <class I>
+class AlignedTearOff : public ElementTearOff<I> {
+ public:
+  using ElementTearOff<I>::ElementTearOff;
+  HRESULT put_align(BSTR v) override { return PutAttrText(this->E(), u"align", v); }
+  HRESULT get_align(BSTR* p) override { return GetAttrText(this->E(), u"align", p); }
+  HRESULT put_vAlign(BSTR v) override { return PutAttrText(this->E(), u"valign", v); }
+  HRESULT get_vAlign(BSTR* p) override { return GetAttrText(this->E(), u"valign", p); }
+};
+
+// ... and the background colour of sections, rows and cells.
+template <class I>
+class ColouredTearOff : public AlignedTearOff<I> {
+ public:
+  using AlignedTearOff<I>::AlignedTearOff;
+  HRESULT put_bgColor(VARIANT v) override { return PutAttrVariant(this->E(), u"bgcolor", v, true); }
+  HRESULT get_bgColor(VARIANT* p) override { return GetAttrVariant(this->E(), u"bgcolor", p); }
+};
+
 class TableImpl final : public ElementTearOff<IHTMLTable> {
  public:
   using ElementTearOff::ElementTearOff;
@@ -179,15 +199,9 @@ class TableImpl final : public ElementTearOff<IHTMLTable> {
   }
 };
 
-class SectionImpl final : public ElementTearOff<IHTMLTableSection> {
+class SectionImpl final : public ColouredTearOff<IHTMLTableSection> {
  public:
-  using ElementTearOff::ElementTearOff;
-  HRESULT put_align(BSTR v) override { return PutAttrText(E(), u"align", v); }
-  HRESULT get_align(BSTR* p) override { return GetAttrText(E(), u"align", p); }
-  HRESULT put_vAlign(BSTR v) override { return PutAttrText(E(), u"valign", v); }
-  HRESULT get_vAlign(BSTR* p) override { return GetAttrText(E(), u"valign", p); }
-  HRESULT put_bgColor(VARIANT v) override { return PutAttrVariant(E(), u"bgcolor", v, true); }
-  HRESULT get_bgColor(VARIANT* p) override { return GetAttrVariant(E(), u"bgcolor", p); }
+  using ColouredTearOff::ColouredTearOff;
   HRESULT get_rows(IHTMLElementCollection** p) override { return OutCollection(E(), SectionRows, p); }
   HRESULT insertRow(LONG index, IDispatch** row) override {
     std::vector<Element*> rows;
@@ -207,15 +221,9 @@ Element* TableOfRow(const Element& row) {
   return p && p->Is(Tag::Table) ? p : nullptr;
 }
 
-class RowImpl final : public ElementTearOff<IHTMLTableRow> {
+class RowImpl final : public ColouredTearOff<IHTMLTableRow> {
  public:
-  using ElementTearOff::ElementTearOff;
-  HRESULT put_align(BSTR v) override { return PutAttrText(E(), u"align", v); }
-  HRESULT get_align(BSTR* p) override { return GetAttrText(E(), u"align", p); }
-  HRESULT put_vAlign(BSTR v) override { return PutAttrText(E(), u"valign", v); }
-  HRESULT get_vAlign(BSTR* p) override { return GetAttrText(E(), u"valign", p); }
-  HRESULT put_bgColor(VARIANT v) override { return PutAttrVariant(E(), u"bgcolor", v, true); }
-  HRESULT get_bgColor(VARIANT* p) override { return GetAttrVariant(E(), u"bgcolor", p); }
+  using ColouredTearOff::ColouredTearOff;
   HRESULT get_rowIndex(LONG* p) override {
     std::vector<Element*> rows;
     if (Element* t = TableOfRow(E())) TableRows(*t, rows);
@@ -239,9 +247,9 @@ class RowImpl final : public ElementTearOff<IHTMLTableRow> {
   }
 };
 
-class CellImpl final : public ElementTearOff<IHTMLTableCell> {
+class CellImpl final : public ColouredTearOff<IHTMLTableCell> {
  public:
-  using ElementTearOff::ElementTearOff;
+  using ColouredTearOff::ColouredTearOff;
   HRESULT put_rowSpan(LONG v) override {
     if (FAILED(CheckSpan(v))) return E_INVALIDARG;
     return PutAttrLong(E(), u"rowspan", v);
@@ -252,12 +260,6 @@ class CellImpl final : public ElementTearOff<IHTMLTableCell> {
     return PutAttrLong(E(), u"colspan", v);
   }
   HRESULT get_colSpan(LONG* p) override { return GetSpan(u"colspan", p); }
-  HRESULT put_align(BSTR v) override { return PutAttrText(E(), u"align", v); }
-  HRESULT get_align(BSTR* p) override { return GetAttrText(E(), u"align", p); }
-  HRESULT put_vAlign(BSTR v) override { return PutAttrText(E(), u"valign", v); }
-  HRESULT get_vAlign(BSTR* p) override { return GetAttrText(E(), u"valign", p); }
-  HRESULT put_bgColor(VARIANT v) override { return PutAttrVariant(E(), u"bgcolor", v, true); }
-  HRESULT get_bgColor(VARIANT* p) override { return GetAttrVariant(E(), u"bgcolor", p); }
   HRESULT put_noWrap(VARIANT_BOOL v) override { return PutAttrFlag(E(), u"nowrap", v); }
   HRESULT get_noWrap(VARIANT_BOOL* p) override { return GetAttrFlag(E(), u"nowrap", p); }
   HRESULT put_borderColor(VARIANT v) override { return PutAttrVariant(E(), u"bordercolor", v, true); }
@@ -281,9 +283,9 @@ class CellImpl final : public ElementTearOff<IHTMLTableCell> {
   }
 };
 
-class ColImpl final : public ElementTearOff<IHTMLTableCol> {
+class ColImpl final : public AlignedTearOff<IHTMLTableCol> {
  public:
-  using ElementTearOff::ElementTearOff;
+  using AlignedTearOff::AlignedTearOff;
   HRESULT put_span(LONG v) override {
     if (FAILED(CheckSpan(v))) return E_INVALIDARG;
     return PutAttrLong(E(), u"span", v);
@@ -295,10 +297,6 @@ class ColImpl final : public ElementTearOff<IHTMLTableCol> {
   }
   HRESULT put_width(VARIANT v) override { return PutAttrVariant(E(), u"width", v, false); }
   HRESULT get_width(VARIANT* p) override { return GetAttrVariant(E(), u"width", p); }
-  HRESULT put_align(BSTR v) override { return PutAttrText(E(), u"align", v); }
-  HRESULT get_align(BSTR* p) override { return GetAttrText(E(), u"align", p); }
-  HRESULT put_vAlign(BSTR v) override { return PutAttrText(E(), u"valign", v); }
-  HRESULT get_vAlign(BSTR* p) override { return GetAttrText(E(), u"valign", p); }
 };
 
 }  // namespace
