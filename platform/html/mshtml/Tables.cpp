@@ -68,10 +68,14 @@ HRESULT OutNewElement(Element* e, IDispatch** p) {
   return OutNodeAs(e, IID_IDispatch, p);
 }
 
-// Inserts a new child (TR into a section, TD into a row) at `index` of `siblings`: -1 or
-// the count appends.
-HRESULT InsertAt(Node& parent, const std::vector<Element*>& siblings, LONG index, Ref<Element> fresh, IDispatch** p) {
+using Lister = void (*)(Node& parent, std::vector<Element*>& out);
+
+// Inserts a new child (TR into a section, TD into a row) at `index` of the children that
+// `list` gives: -1 or their count appends.
+HRESULT InsertAt(Node& parent, Lister list, LONG index, Ref<Element> fresh, IDispatch** p) {
   if (p) *p = nullptr;
+  std::vector<Element*> siblings;
+  list(parent, siblings);
   if (index < -1 || index > LONG(siblings.size())) return E_INVALIDARG;
   Node* before = index == -1 || index == LONG(siblings.size()) ? nullptr : siblings[index];
   if (!before && !siblings.empty()) before = siblings.back()->NextSibling();
@@ -79,7 +83,10 @@ HRESULT InsertAt(Node& parent, const std::vector<Element*>& siblings, LONG index
   return OutNewElement(fresh.get(), p);
 }
 
-HRESULT DeleteAt(const std::vector<Element*>& items, LONG index) {
+// Deletes the child at `index` of those that `list` gives (-1: the last).
+HRESULT DeleteAt(Node& parent, Lister list, LONG index) {
+  std::vector<Element*> items;
+  list(parent, items);
   if (index == -1) index = LONG(items.size()) - 1;
   if (index < 0 || index >= LONG(items.size())) return E_INVALIDARG;
   items[index]->Remove();
@@ -192,11 +199,7 @@ class TableImpl final : public ElementTearOff<IHTMLTable> {
     }
     return OutNewElement(fresh.get(), row);
   }
-  HRESULT deleteRow(LONG index) override {
-    std::vector<Element*> rows;
-    TableRows(E(), rows);
-    return DeleteAt(rows, index);
-  }
+  HRESULT deleteRow(LONG index) override { return DeleteAt(E(), TableRows, index); }
 };
 
 class SectionImpl final : public ColouredTearOff<IHTMLTableSection> {
@@ -204,15 +207,9 @@ class SectionImpl final : public ColouredTearOff<IHTMLTableSection> {
   using ColouredTearOff::ColouredTearOff;
   HRESULT get_rows(IHTMLElementCollection** p) override { return OutCollection(E(), SectionRows, p); }
   HRESULT insertRow(LONG index, IDispatch** row) override {
-    std::vector<Element*> rows;
-    SectionRows(E(), rows);
-    return InsertAt(E(), rows, index, D().CreateElement(u"TR"), row);
+    return InsertAt(E(), SectionRows, index, D().CreateElement(u"TR"), row);
   }
-  HRESULT deleteRow(LONG index) override {
-    std::vector<Element*> rows;
-    SectionRows(E(), rows);
-    return DeleteAt(rows, index);
-  }
+  HRESULT deleteRow(LONG index) override { return DeleteAt(E(), SectionRows, index); }
 };
 
 Element* TableOfRow(const Element& row) {
@@ -236,15 +233,9 @@ class RowImpl final : public ColouredTearOff<IHTMLTableRow> {
   }
   HRESULT get_cells(IHTMLElementCollection** p) override { return OutCollection(E(), RowCells, p); }
   HRESULT insertCell(LONG index, IDispatch** cell) override {
-    std::vector<Element*> cells;
-    RowCells(E(), cells);
-    return InsertAt(E(), cells, index, D().CreateElement(u"TD"), cell);
+    return InsertAt(E(), RowCells, index, D().CreateElement(u"TD"), cell);
   }
-  HRESULT deleteCell(LONG index) override {
-    std::vector<Element*> cells;
-    RowCells(E(), cells);
-    return DeleteAt(cells, index);
-  }
+  HRESULT deleteCell(LONG index) override { return DeleteAt(E(), RowCells, index); }
 };
 
 class CellImpl final : public ColouredTearOff<IHTMLTableCell> {

@@ -75,11 +75,7 @@ TEST(HtmlEvents, WindowEventObjectCancelBubbleAndReturnValue) {
     ev->get_x(&x);
     ev->get_y(&y);
     ev->get_keyCode(&key);
-    VARIANT no;
-    platform::VariantInit(&no);
-    no.vt = VT_BOOL;
-    no.boolVal = VARIANT_FALSE;
-    ev->put_returnValue(no);
+    ev->put_returnValue(VarBool(false));
   });
   Handler onTable("table", &log, [](IHTMLEventObj* ev) { ev->put_cancelBubble(VARIANT_TRUE); });
   Handler onDoc("document", &log);
@@ -111,13 +107,7 @@ TEST(HtmlEvents, WindowEventObjectCancelBubbleAndReturnValue) {
 
 TEST(HtmlEvents, FireEventAndClickReachHandlers) {
   std::vector<std::string> log;
-  Handler cancel("cell", &log, [](IHTMLEventObj* ev) {
-    VARIANT no;
-    platform::VariantInit(&no);
-    no.vt = VT_BOOL;
-    no.boolVal = VARIANT_FALSE;
-    ev->put_returnValue(no);
-  });
+  Handler cancel("cell", &log, [](IHTMLEventObj* ev) { ev->put_returnValue(VarBool(false)); });
   Handler clicked("click", &log);
   Page page;
   page.Attach(u"c", u"onchange", cancel);

@@ -98,6 +98,29 @@ inline std::u16string BodyHtml(const Com<IHTMLDocument2>& doc) {
   return Inner(body.get());
 }
 
+// Variants as the callers build them (the string one borrows its BSTR).
+inline VARIANT VarI4(LONG v) {
+  VARIANT r;
+  platform::VariantInit(&r);
+  r.vt = VT_I4;
+  r.lVal = v;
+  return r;
+}
+inline VARIANT VarBool(bool v) {
+  VARIANT r;
+  platform::VariantInit(&r);
+  r.vt = VT_BOOL;
+  r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+  return r;
+}
+inline VARIANT VarText(BSTR s) {
+  VARIANT r;
+  platform::VariantInit(&r);
+  r.vt = VT_BSTR;
+  r.bstrVal = s;
+  return r;
+}
+
 inline LONG RefCountOf(IUnknown* p) {
   p->AddRef();
   return LONG(p->Release());

@@ -153,10 +153,7 @@ TEST(HtmlInterfaces, AttributeNodes) {
   std::vector<std::u16string> specified;
   int unspecified = 0;
   for (LONG i = 0; i < length; ++i) {
-    VARIANT index;
-    platform::VariantInit(&index);
-    index.vt = VT_I4;
-    index.lVal = i;
+    VARIANT index = VarI4(i);
     Com<IDispatch> item;
     ASSERT_EQ(coll->item(&index, item.Out()), S_OK);
     Com<IHTMLDOMAttribute> a;
@@ -172,10 +169,7 @@ TEST(HtmlInterfaces, AttributeNodes) {
   }
   EXPECT_EQ(specified, (std::vector<std::u16string>{u"id", u"clv:controlname", u"clv:control"}));
   EXPECT_GT(unspecified, 0);
-  VARIANT outside;
-  platform::VariantInit(&outside);
-  outside.vt = VT_I4;
-  outside.lVal = length;
+  VARIANT outside = VarI4(length);
   Com<IDispatch> beyond;
   EXPECT_NE(coll->item(&outside, beyond.Out()), S_OK);
   EXPECT_FALSE(beyond);
@@ -186,12 +180,8 @@ TEST(HtmlInterfaces, AttributeNodes) {
   Com<IHTMLDOMAttribute> fresh;
   Bstr freshName(u"clv:Datatype");
   ASSERT_EQ(d5->createAttribute(freshName, fresh.Out()), S_OK);
-  VARIANT text;
-  platform::VariantInit(&text);
-  text.vt = VT_BSTR;
-  text.bstrVal = platform::SysAllocString(u"");
-  fresh->put_nodeValue(text);
-  platform::VariantClear(&text);
+  Bstr emptyValue(u"");
+  fresh->put_nodeValue(VarText(emptyValue));
   Com<IHTMLDOMAttribute> replaced;
   ASSERT_EQ(e4->setAttributeNode(fresh.get(), replaced.Out()), S_OK);
   EXPECT_FALSE(replaced);
@@ -206,11 +196,7 @@ TEST(HtmlInterfaces, AttributeNodes) {
   ASSERT_TRUE(gone);
   EXPECT_EQ(Outer(div.get()), u"<DIV id=\"d\" clv:controlname=\" Box A \" clv:datatype=\"\"></DIV>");
   // A number put as a value is stored as its text.
-  VARIANT number;
-  platform::VariantInit(&number);
-  number.vt = VT_I4;
-  number.lVal = 42;
-  attr->put_nodeValue(number);
+  attr->put_nodeValue(VarI4(42));
   EXPECT_EQ(Outer(div.get()), u"<DIV id=\"d\" clv:controlname=\"42\" clv:datatype=\"\"></DIV>");
 }
 
@@ -222,12 +208,8 @@ TEST(HtmlInterfaces, AllAndSourceIndex) {
   all->get_length(&n);
   ASSERT_EQ(n, 6);  // HTML, HEAD, BODY, a, b, c
   for (LONG i = 0; i < n; ++i) {
-    VARIANT index;
-    platform::VariantInit(&index);
-    index.vt = VT_I4;
-    index.lVal = i;
     Com<IDispatch> item;
-    ASSERT_EQ(all->item(index, index, item.Out()), S_OK);
+    ASSERT_EQ(all->item(VarI4(i), VarI4(i), item.Out()), S_OK);
     Com<IHTMLElement> e;
     ASSERT_EQ(item.Query(IID_IHTMLElement, e), S_OK);
     LONG source = -2;
@@ -395,20 +377,12 @@ TEST(HtmlInterfaces, RuntimeStyleIsNeverSaved) {
   auto div = ById(doc, u"d");
   Com<IHTMLStyle> style;
   div->get_style(style.Out());
-  VARIANT width;
-  platform::VariantInit(&width);
-  width.vt = VT_I4;
-  width.lVal = 120;
-  ASSERT_EQ(style->put_width(width), S_OK);
+  ASSERT_EQ(style->put_width(VarI4(120)), S_OK);
   style->put_textDecorationUnderline(VARIANT_TRUE);
   Com<IHTMLStyle4> style4;
   ASSERT_EQ(style.Query(IID_IHTMLStyle4, style4), S_OK);
   Bstr minHeight(u"20px");
-  VARIANT mh;
-  platform::VariantInit(&mh);
-  mh.vt = VT_BSTR;
-  mh.bstrVal = minHeight;
-  style4->put_minHeight(mh);
+  style4->put_minHeight(VarText(minHeight));
   EXPECT_EQ(Outer(div.get()),
             u"<DIV id=\"d\" style=\"color: red; width: 120px; text-decoration: underline; min-height: 20px\"></DIV>");
 
@@ -418,11 +392,7 @@ TEST(HtmlInterfaces, RuntimeStyleIsNeverSaved) {
   ASSERT_EQ(e2->get_runtimeStyle(runtime.Out()), S_OK);
   EXPECT_NE(Identity(runtime.get()), Identity(style.get()));
   Bstr highlight(u"highlight");
-  VARIANT bg;
-  platform::VariantInit(&bg);
-  bg.vt = VT_BSTR;
-  bg.bstrVal = highlight;
-  runtime->put_backgroundColor(bg);
+  runtime->put_backgroundColor(VarText(highlight));
   VARIANT back;
   runtime->get_backgroundColor(&back);
   EXPECT_EQ(std::u16string(back.bstrVal), u"highlight");
@@ -430,8 +400,8 @@ TEST(HtmlInterfaces, RuntimeStyleIsNeverSaved) {
   EXPECT_EQ(Outer(div.get()),
             u"<DIV id=\"d\" style=\"color: red; width: 120px; text-decoration: underline; min-height: 20px\"></DIV>");
 
-  Bstr css;
-  style->put_cssText(Bstr(u"").operator BSTR());
+  Bstr none(u"");
+  style->put_cssText(none);
   EXPECT_EQ(Outer(div.get()), u"<DIV id=\"d\"></DIV>");
 }
 
