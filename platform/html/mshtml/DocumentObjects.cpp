@@ -182,9 +182,94 @@ class Document3Impl final : public DocumentTearOff<IHTMLDocument3> {
   }
 };
 
+class NamespaceObject final : public ComObject<IHTMLNamespace> {
+ public:
+  NamespaceObject(std::u16string name, std::u16string urn) : name_(std::move(name)), urn_(std::move(urn)) {}
+  HRESULT get_name(BSTR* p) override { return OutBstr(name_, p); }
+  HRESULT get_urn(BSTR* p) override { return OutBstr(urn_, p); }
+  const std::u16string& Name() const { return name_; }
+
+ private:
+  void* Find(REFIID riid) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLNamespace)
+      return static_cast<IHTMLNamespace*>(this);
+    return nullptr;
+  }
+  std::u16string name_, urn_;
+};
+
+// The value of `key="value"` (or key=value) in an instruction's text; empty when absent.
+std::u16string InstructionValue(std::u16string_view text, std::u16string_view key) {
+  std::u16string lower = AsciiLower(text);
+  size_t at = lower.find(std::u16string(key) + u"=");
+  if (at == std::u16string::npos) return {};
+  size_t i = at + key.size() + 1;
+  char16_t quote = i < text.size() && (text[i] == u'"' || text[i] == u'\'') ? text[i++] : 0;
+  size_t end = i;
+  while (end < text.size() && (quote ? text[end] != quote : text[end] != u' ' && text[end] != u'>' && text[end] != u'/'))
+    ++end;
+  return std::u16string(text.substr(i, end - i));
+}
+
+class NamespaceCollection final : public ComObject<IHTMLNamespaceCollection> {
+ public:
+  explicit NamespaceCollection(Document& d) {
+    if (Element* root = d.DocumentElement())
+      for (const auto& a : root->Attributes())
+        if (a->Name().size() > 6 && a->Name().compare(0, 6, u"xmlns:") == 0) Add(a->Name().substr(6), a->Value());
+    // gumbo keeps "<?import namespace="v" implementation="#default#VML" ?>" as a comment.
+    ForEachDescendant(d, [&](const Node& n) {
+      if (n.Type() != NodeType::Comment) return;
+      std::u16string_view text = static_cast<const Comment&>(n).Data();
+      if (text.size() < 7 || !EqualsNoCase(text.substr(0, 7), u"?import")) return;
+      std::u16string name = InstructionValue(text, u"namespace");
+      if (!name.empty()) Add(name, InstructionValue(text, u"urn"));
+    });
+  }
+  ~NamespaceCollection() override {
+    for (auto* n : items_) n->Release();
+  }
+  HRESULT get_length(LONG* p) override { return OutLong(LONG(items_.size()), p); }
+  HRESULT item(VARIANT index, IDispatch** p) override {
+    if (!p) return E_POINTER;
+    *p = nullptr;
+    NamespaceObject* found = nullptr;
+    if (index.vt == VT_I4 || index.vt == VT_INT) {
+      if (index.lVal >= 0 && size_t(index.lVal) < items_.size()) found = items_[index.lVal];
+    } else if (index.vt == VT_BSTR) {
+      std::u16string_view name(index.bstrVal, platform::SysStringLen(index.bstrVal));
+      for (auto* n : items_)
+        if (EqualsNoCase(n->Name(), name)) found = n;
+    } else {
+      return E_INVALIDARG;
+    }
+    return found ? found->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(p)) : E_INVALIDARG;
+  }
+
+ private:
+  void* Find(REFIID riid) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLNamespaceCollection)
+      return static_cast<IHTMLNamespaceCollection*>(this);
+    return nullptr;
+  }
+  void Add(std::u16string name, std::u16string urn) {
+    for (auto* n : items_)
+      if (EqualsNoCase(n->Name(), name)) return;
+    auto* n = new NamespaceObject(std::move(name), std::move(urn));
+    n->AddRef();
+    items_.push_back(n);
+  }
+  std::vector<NamespaceObject*> items_;
+};
+
 class Document4Impl final : public DocumentTearOff<IHTMLDocument4> {
  public:
   using DocumentTearOff::DocumentTearOff;
+  HRESULT get_namespaces(IDispatch** p) override {
+    if (!p) return E_POINTER;
+    auto* c = new NamespaceCollection(D());
+    return c->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(p));
+  }
   HRESULT focus() override { return S_OK; }
   HRESULT hasFocus(VARIANT_BOOL* p) override { return OutBool(false, p); }
   HRESULT createEventObject(VARIANT* from, IHTMLEventObj** p) override { return NewEventObject(from, p); }

@@ -56,6 +56,8 @@ inline constexpr IID IID_IHTMLDocument5 = html::detail::MsHtmlIid(0x3050F80C);
 inline constexpr IID IID_IHTMLWindow2 = html::detail::OmIid(0x332C4427);
 inline constexpr IID IID_IHTMLWindow3 = html::detail::MsHtmlIid(0x3050F4AE);
 inline constexpr IID IID_IHTMLEventObj = html::detail::MsHtmlIid(0x3050F32D);
+inline constexpr IID IID_IHTMLNamespaceCollection = html::detail::MsHtmlIid(0x3050F6B8);
+inline constexpr IID IID_IHTMLNamespace = html::detail::MsHtmlIid(0x3050F6BB);
 
 struct IHTMLElement;
 struct IHTMLElementCollection;
@@ -549,7 +551,20 @@ struct IHTMLDocument3 : IDispatch {
   virtual HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) = 0;
 };
 
+// A namespace the page declares: an "xmlns:prefix" attribute of the root element or an
+// "<?import namespace=...>" instruction.
+struct IHTMLNamespace : IDispatch {
+  virtual HRESULT get_name(BSTR* p) = 0;
+  virtual HRESULT get_urn(BSTR* p) = 0;
+};
+
+struct IHTMLNamespaceCollection : IDispatch {
+  virtual HRESULT get_length(LONG* p) = 0;
+  virtual HRESULT item(VARIANT index, IDispatch** p) = 0;   // by position or by name
+};
+
 struct IHTMLDocument4 : IDispatch {
+  virtual HRESULT get_namespaces(IDispatch** p) = 0;          // IHTMLNamespaceCollection
   virtual HRESULT focus() = 0;
   virtual HRESULT hasFocus(VARIANT_BOOL* p) = 0;
   virtual HRESULT createEventObject(VARIANT* from, IHTMLEventObj** p) = 0;

@@ -479,3 +479,38 @@ TEST(HtmlInterfaces, TextNodesAndChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace htmltest;
+
+TEST(HtmlInterfaces, NamespacesOfThePage) {
+  auto doc = Load("<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head>"
+                  "<?import namespace=\"clv\" urn=\"urn:lumivane\" implementation=\"#default#x\" ?></head>"
+                  "<body></body></html>");
+  Com<IHTMLDocument4> d4;
+  ASSERT_EQ(doc.Query(IID_IHTMLDocument4, d4), S_OK);
+  Com<IDispatch> disp;
+  ASSERT_EQ(d4->get_namespaces(disp.Out()), S_OK);
+  Com<IHTMLNamespaceCollection> spaces;
+  ASSERT_EQ(disp.Query(IID_IHTMLNamespaceCollection, spaces), S_OK);
+  LONG n = 0;
+  spaces->get_length(&n);
+  ASSERT_EQ(n, 2);
+  std::vector<std::u16string> found;
+  for (LONG i = 0; i < n; ++i) {
+    Com<IDispatch> item;
+    ASSERT_EQ(spaces->item(VarI4(i), item.Out()), S_OK);
+    Com<IHTMLNamespace> ns;
+    ASSERT_EQ(item.Query(IID_IHTMLNamespace, ns), S_OK);
+    Bstr name, urn;
+    ns->get_name(name.Out());
+    ns->get_urn(urn.Out());
+    found.push_back(name.Str() + u"=" + urn.Str());
+  }
+  EXPECT_EQ(found, (std::vector<std::u16string>{u"v=urn:schemas-microsoft-com:vml", u"clv=urn:lumivane"}));
+  Com<IDispatch> beyond;
+  EXPECT_EQ(spaces->item(VarI4(2), beyond.Out()), E_INVALIDARG);
+}
+
+}  // namespace
