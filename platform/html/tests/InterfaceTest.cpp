@@ -514,3 +514,96 @@ TEST(HtmlInterfaces, NamespacesOfThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace htmltest;
+
+TEST(HtmlInterfaces, FormFieldsKeepTheirStateInTheMarkup) {
+  auto doc = Load("<input id=box type=checkbox><input id=text value=a maxlength=5>"
+                  "<select id=sel><option value=l>Low</option><option>High</option></select>"
+                  "<textarea id=ta>old</textarea>");
+  Com<IHTMLInputElement> box;
+  ASSERT_EQ(ById(doc, u"box").Query(IID_IHTMLInputElement, box), S_OK);
+  box->put_checked(VARIANT_TRUE);
+  Bstr type;
+  box->get_type(type.Out());
+  EXPECT_EQ(type.Str(), u"checkbox");
+
+  Com<IHTMLInputTextElement> text;
+  ASSERT_EQ(ById(doc, u"text").Query(IID_IHTMLInputTextElement, text), S_OK);
+  Bstr value(u"b & c");
+  text->put_value(value);
+  LONG max = 0;
+  text->get_maxLength(&max);
+  EXPECT_EQ(max, 5);
+  EXPECT_EQ(text->put_maxLength(-1), E_INVALIDARG);
+
+  Com<IHTMLSelectElement> sel;
+  ASSERT_EQ(ById(doc, u"sel").Query(IID_IHTMLSelectElement, sel), S_OK);
+  LONG index = -2, length = 0;
+  sel->get_selectedIndex(&index);
+  sel->get_length(&length);
+  EXPECT_EQ(index, 0);  // a single-choice list shows its first option
+  EXPECT_EQ(length, 2);
+  Bstr high(u"High");
+  sel->put_value(high);
+  sel->get_selectedIndex(&index);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(sel->put_selectedIndex(2), E_INVALIDARG);
+
+  Com<IHTMLTextAreaElement> ta;
+  ASSERT_EQ(ById(doc, u"ta").Query(IID_IHTMLTextAreaElement, ta), S_OK);
+  Bstr lines(u"one\n<two>");
+  ta->put_value(lines);
+
+  EXPECT_EQ(BodyHtml(doc),
+            u"<INPUT id=\"box\" type=\"checkbox\" checked=\"\"><INPUT id=\"text\" value=\"b &amp; c\" maxlength=\"5\">"
+            u"<SELECT id=\"sel\"><OPTION value=\"l\">Low</OPTION><OPTION selected=\"\">High</OPTION></SELECT>"
+            u"<TEXTAREA id=\"ta\">one\n&lt;two&gt;</TEXTAREA>");
+}
+
+TEST(HtmlInterfaces, DocumentProperties) {
+  auto doc = Load("<p name=n id=one></p><p name=n></p>");
+  Bstr title(u"Ballot");
+  ASSERT_EQ(doc->put_title(title), S_OK);
+  Bstr back;
+  doc->get_title(back.Out());
+  EXPECT_EQ(back.Str(), u"Ballot");
+  Bstr state;
+  doc->get_readyState(state.Out());
+  EXPECT_EQ(state.Str(), u"complete");
+
+  Com<IHTMLElement> made;
+  Bstr bad(u"<div>"), good(u"clv:Section");
+  EXPECT_EQ(doc->createElement(bad, made.Out()), E_INVALIDARG);
+  ASSERT_EQ(doc->createElement(good, made.Out()), S_OK);
+  Bstr tag;
+  made->get_tagName(tag.Out());
+  EXPECT_EQ(tag.Str(), u"clv:Section");
+
+  Com<IHTMLDocument3> d3;
+  doc.Query(IID_IHTMLDocument3, d3);
+  Com<IHTMLElementCollection> named;
+  Bstr n(u"n");
+  d3->getElementsByName(n, named.Out());
+  LONG count = 0;
+  named->get_length(&count);
+  EXPECT_EQ(count, 2);
+  Com<IHTMLElement> missing;
+  Bstr nobody(u"nobody");
+  EXPECT_EQ(d3->getElementById(nobody, missing.Out()), S_OK);
+  EXPECT_FALSE(missing);
+
+  // The active element is the body until an element takes the focus.
+  Com<IHTMLElement> active;
+  doc->get_activeElement(active.Out());
+  EXPECT_EQ(Outer(active.get()).substr(0, 5), u"<BODY");
+  Com<IHTMLElement2> one;
+  ById(doc, u"one").Query(IID_IHTMLElement2, one);
+  one->focus();
+  doc->get_activeElement(active.Out());
+  EXPECT_EQ(Outer(active.get()), u"<P name=\"n\" id=\"one\"></P>");
+}
+
+}  // namespace

@@ -117,3 +117,16 @@ TEST(HtmlParseSerialize, DeepNestingNeitherOverflowsNorLoses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlDocumentModel, SerialNumbersNeverZero) {
+  html::ResetSerialNumbers(0xFFFFFFFFu);
+  Ref<Document> doc = Document::Create();
+  EXPECT_EQ(doc->Serial(), 0xFFFFFFFFu);
+  Ref<html::Element> next = doc->CreateElement(u"div");
+  EXPECT_EQ(next->Serial(), 1u);  // the counter wraps past 0
+  EXPECT_EQ(next->TagName(), u"DIV");
+}
+
+}  // namespace
