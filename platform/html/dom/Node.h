@@ -78,8 +78,9 @@ class Element;
 class Attr;
 class Text;
 
-// Room on every node for a higher layer (the MSHTML-shaped interfaces, later layout) to
-// keep its per-node objects; destroyed with the node.
+// Room on every node for the interface layer (mshtml/) to keep its per-node objects: the
+// interface tear-offs, event handlers, style objects. Destroyed with the node (for the
+// document: when its last outside reference goes).
 class NodeExtension {
  public:
   virtual ~NodeExtension() = default;
@@ -138,7 +139,7 @@ class Node {
   // The concatenated text of all descendant text nodes, in document order.
   std::u16string TextContent() const;
 
-  std::unique_ptr<NodeExtension> extension;
+  std::unique_ptr<NodeExtension> extension;  // owned by the interface layer
 
  protected:
   Node(NodeType type, Document* doc);
