@@ -1,0 +1,325 @@
+#pragma once
+// Subjects and observers: the notification pattern of every watched object of the system.
+//
+// A notification is the triple (subject, event kind, data). Event kinds are plain
+// integers: 0 a property changed (data: the lower-case property name as a UTF-16 text, or
+// 0), 1 the subject is being destroyed (data 0), 2 a member was added to a collection, 3 a
+// member was removed (data: the member). Data that may carry a pointer is std::intptr_t.
+//
+// Everything runs on the user-interface thread; what the templates guard against is
+// re-entrancy: observers attach, detach, suspend and notify again from inside OnNotify.
+// A detach during a walk blanks the observer's entry, and blank entries are removed when
+// the outermost walk ends.
+//
+// While a subject holds its notifications (BeginUpdate), they are queued once each, in
+// the order in which they were first sent, and delivered by the EndUpdate that ends the
+// hold. Two exceptions never wait: kind 1, so that observers never keep a pointer to a
+// subject that is gone (its queued notices are dropped), and removals that an owning
+// collection reports right before it deletes the member (see ObjectCollection.h).
+// A queued notification keeps its data value; a sender whose data points at something
+// that lives only for the call (a key text built on the fly, a change record on the
+// stack) uses NotifyText or NotifyCopy, whose queued record owns a copy of the payload.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+template <class T>
+class CObserver;
+template <class T>
+class CSubject;
+
+// The owned payload of a queued notification: what its data points at while it waits.
+class CNotifPayload {
+ public:
+  virtual ~CNotifPayload() = default;
+  // The data value delivered to the observers: the address of the copy (the characters
+  // of a text).
+  virtual std::intptr_t Data() const = 0;
+  virtual bool Equals(const CNotifPayload& other) const = 0;
+  virtual std::size_t Hash() const = 0;
+};
+
+// The data value that stands for a payload: the characters of a text, the address of
+// any other value.
+template <class P>
+std::intptr_t NotifPayloadAddress(const P& payload) {
+  if constexpr (std::is_same_v<P, std::u16string>)
+    return reinterpret_cast<std::intptr_t>(payload.c_str());
+  else
+    return reinterpret_cast<std::intptr_t>(&payload);
+}
+
+template <class P>
+class CNotifPayloadOf final : public CNotifPayload {
+ public:
+  explicit CNotifPayloadOf(P value) : m_value(std::move(value)) {}
+  std::intptr_t Data() const override { return NotifPayloadAddress(m_value); }
+  bool Equals(const CNotifPayload& other) const override {
+    auto* same = dynamic_cast<const CNotifPayloadOf*>(&other);
+    return same && same->m_value == m_value;
+  }
+  std::size_t Hash() const override {
+    if constexpr (requires(const P& p) { std::hash<P>{}(p); })
+      return std::hash<P>{}(m_value);
+    else
+      return typeid(P).hash_code();
+  }
+
+ private:
+  P m_value;
+};
+
+// One notification held back while its subject holds notifications.
+template <class T>
+class CWaitingNotif {
+ public:
+  CWaitingNotif(T* subject, int kind, std::intptr_t data, std::shared_ptr<const CNotifPayload> payload = {})
+      : m_subject(subject), m_kind(kind), m_data(data), m_payload(std::move(payload)) {}
+
+  T* GetSubject() const { return m_subject; }
+  int GetKind() const { return m_kind; }
+  // The data to deliver: the payload's copy when the record owns one.
+  std::intptr_t GetData() const { return m_payload ? m_payload->Data() : m_data; }
+  bool OwnsPayload() const { return m_payload != nullptr; }
+
+  // Equal records carry the same subject, kind and data value; records that own a
+  // payload are equal when their payloads hold equal values.
+  bool operator==(const CWaitingNotif& other) const {
+    if (m_subject != other.m_subject || m_kind != other.m_kind) return false;
+    if (m_payload || other.m_payload)
+      return m_payload && other.m_payload && m_payload->Equals(*other.m_payload);
+    return m_data == other.m_data;
+  }
+
+  struct Hash {
+    std::size_t operator()(const CWaitingNotif& n) const noexcept {
+      std::size_t h = std::hash<const void*>{}(n.m_subject);
+      h ^= std::hash<int>{}(n.m_kind) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+      const std::size_t d = n.m_payload ? n.m_payload->Hash() : std::hash<std::intptr_t>{}(n.m_data);
+      h ^= d + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+      return h;
+    }
+  };
+
+ private:
+  T* m_subject;
+  int m_kind;
+  std::intptr_t m_data;
+  std::shared_ptr<const CNotifPayload> m_payload;
+};
+
+template <class T>
+class CSubject {
+ public:
+  CSubject() = default;
+  CSubject(const CSubject&) = delete;
+  CSubject& operator=(const CSubject&) = delete;
+
+  // The observers forget this subject; queued notifications are discarded undelivered.
+  // The derived class has sent kind 1 already.
+  virtual ~CSubject() {
+    for (std::size_t i = 0; i < m_observers.size(); ++i)
+      if (CObserver<T>* observer = m_observers[i].observer) observer->RemoveSubject(this);
+  }
+
+  // Appends the observer (null and attached observers are ignored), unsuspended.
+  virtual void Attach(CObserver<T>* observer) {
+    if (!observer || IsAttached(observer)) return;
+    m_observers.push_back({observer, 0});
+    observer->AddSubject(this);
+  }
+
+  // Takes the observer out; during a walk its entry is blanked where it stands.
+  virtual void Detach(CObserver<T>* observer) {
+    if (!observer) return;
+    for (std::size_t i = 0; i < m_observers.size(); ++i) {
+      if (m_observers[i].observer != observer) continue;
+      if (m_notifyDepth != 0)
+        m_observers[i] = {nullptr, 0};
+      else
+        m_observers.erase(m_observers.begin() + static_cast<std::ptrdiff_t>(i));
+      observer->RemoveSubject(this);
+      return;
+    }
+  }
+
+  // Sends the notification to every attached, unsuspended observer in attachment order,
+  // or queues it (once) while notifications are held. Kind 1 is never held.
+  virtual void Notify(T* subject, int kind, std::intptr_t data) { Post(CWaitingNotif<T>(subject, kind, data)); }
+
+  virtual bool IsAttached(CObserver<T>* observer) const {
+    for (const Entry& e : m_observers)
+      if (e.observer == observer && observer) return true;
+    return false;
+  }
+
+  virtual void BeginUpdate() { ++m_holdCount; }
+
+  // Ends one hold; the last delivers the queued notifications in queue order. Holds
+  // started by an observer during that delivery queue afresh and lose nothing.
+  virtual void EndUpdate() {
+    if (m_holdCount <= 0) return;
+    if (--m_holdCount != 0) return;
+    std::vector<CWaitingNotif<T>> held = std::move(m_held);
+    m_held.clear();
+    m_heldIndex.clear();
+    for (const CWaitingNotif<T>& record : held) Post(record);
+  }
+
+  virtual void SuspendObserver(CObserver<T>* observer) {
+    if (Entry* e = FindEntry(observer)) ++e->suspendCount;
+  }
+  virtual void ResumeObserver(CObserver<T>* observer) {
+    if (Entry* e = FindEntry(observer)) e->suspendCount = e->suspendCount > 1 ? e->suspendCount - 1 : 0;
+  }
+
+  virtual void BeginNotify() { ++m_notifyDepth; }
+  virtual void EndNotify() {
+    if (m_notifyDepth <= 0) return;
+    if (--m_notifyDepth != 0) return;
+    std::erase_if(m_observers, [](const Entry& e) { return e.observer == nullptr; });
+  }
+
+  // Kind and text for data that lives only for this call: while held, the queued record
+  // keeps a copy of the text and is de-duplicated by its content.
+  void NotifyText(T* subject, int kind, const char16_t* text) {
+    if (!text || m_holdCount == 0) {
+      Notify(subject, kind, reinterpret_cast<std::intptr_t>(text));
+      return;
+    }
+    NotifyCopy(subject, kind, std::u16string(text));
+  }
+
+  // Data that points at a value that lives only for this call: the observers receive the
+  // address of the value, or of its copy while notifications are held (de-duplicated by
+  // equal values).
+  template <class P>
+  void NotifyCopy(T* subject, int kind, const P& payload) {
+    if (m_holdCount == 0) {
+      Notify(subject, kind, NotifPayloadAddress(payload));
+      return;
+    }
+    Post(CWaitingNotif<T>(subject, kind, 0, std::make_shared<const CNotifPayloadOf<P>>(payload)));
+  }
+
+  int GetHoldCount() const { return m_holdCount; }
+  bool IsNotifying() const { return m_notifyDepth > 0; }
+  std::size_t GetHeldCount() const { return m_held.size(); }
+
+ protected:
+  // Delivers at once even while notifications are held, and first drops the queued
+  // records of this subject that carry the same data: used for a removal that is followed
+  // by the member's deletion.
+  void NotifyNow(T* subject, int kind, std::intptr_t data) {
+    DropHeld([&](const CWaitingNotif<T>& r) { return r.GetSubject() == subject && r.GetData() == data; });
+    Walk(subject, kind, data);
+  }
+
+ private:
+  struct Entry {
+    CObserver<T>* observer;
+    int32_t suspendCount;
+  };
+
+  // Raises the notifying depth for one walk, and lowers it again however the walk ends.
+  class CNotifyDepth {
+   public:
+    explicit CNotifyDepth(CSubject& subject) : m_subject(subject) { m_subject.BeginNotify(); }
+    ~CNotifyDepth() { m_subject.EndNotify(); }
+    CNotifyDepth(const CNotifyDepth&) = delete;
+    CNotifyDepth& operator=(const CNotifyDepth&) = delete;
+
+   private:
+    CSubject& m_subject;
+  };
+
+  Entry* FindEntry(CObserver<T>* observer) {
+    if (!observer) return nullptr;
+    for (Entry& e : m_observers)
+      if (e.observer == observer) return &e;
+    return nullptr;
+  }
+
+  void Post(const CWaitingNotif<T>& record) {
+    if (record.GetKind() == 1) {
+      // A subject on its way out is announced at once; nothing queued about it may
+      // reach the observers afterwards.
+      T* subject = record.GetSubject();
+      DropHeld([&](const CWaitingNotif<T>& r) { return r.GetSubject() == subject; });
+    } else if (m_holdCount != 0) {
+      if (m_heldIndex.insert(record).second) m_held.push_back(record);
+      return;
+    }
+    Walk(record.GetSubject(), record.GetKind(), record.GetData());
+  }
+
+  // One walk to the list's current end: observers attached during the walk receive the
+  // notification, those detached during it are skipped. An exception from OnNotify ends
+  // the walk and passes on.
+  void Walk(T* subject, int kind, std::intptr_t data) {
+    CNotifyDepth depth(*this);
+    for (std::size_t i = 0; i < m_observers.size(); ++i) {
+      const Entry e = m_observers[i];
+      if (e.observer && e.suspendCount == 0) e.observer->OnNotify(subject, kind, data);
+    }
+  }
+
+  template <class Pred>
+  void DropHeld(Pred pred) {
+    if (m_held.empty()) return;
+    if (std::erase_if(m_held, pred) == 0) return;
+    m_heldIndex.clear();
+    m_heldIndex.insert(m_held.begin(), m_held.end());
+  }
+
+  std::vector<Entry> m_observers;
+  std::vector<CWaitingNotif<T>> m_held;
+  std::unordered_set<CWaitingNotif<T>, typename CWaitingNotif<T>::Hash> m_heldIndex;
+  int32_t m_holdCount = 0;
+  int32_t m_notifyDepth = 0;
+};
+
+template <class T>
+class CObserver {
+ public:
+  CObserver() = default;
+  CObserver(const CObserver&) = delete;
+  CObserver& operator=(const CObserver&) = delete;
+
+  // Detaches from every subject; their detach calls back RemoveSubject, which the flag
+  // turns into a no-op so that the list stays intact during the walk.
+  virtual ~CObserver() {
+    m_beingDestroyed = true;
+    for (std::size_t i = 0; i < m_subjects.size(); ++i) m_subjects[i]->Detach(this);
+  }
+
+  virtual void OnNotify(T* subject, int kind, std::intptr_t data) = 0;
+
+  // Called by the subject side only.
+  virtual void AddSubject(CSubject<T>* subject) {
+    if (subject) m_subjects.push_back(subject);
+  }
+  virtual void RemoveSubject(CSubject<T>* subject) {
+    if (m_beingDestroyed) return;
+    for (auto it = m_subjects.begin(); it != m_subjects.end(); ++it)
+      if (*it == subject) {
+        m_subjects.erase(it);
+        return;
+      }
+  }
+
+  std::size_t GetSubjectCount() const { return m_subjects.size(); }
+
+ private:
+  std::vector<CSubject<T>*> m_subjects;
+  bool m_beingDestroyed = false;
+};
