@@ -254,6 +254,18 @@ TEST_F(XmlStorage2Test, NarrowStringsReadFromTextAndFromEveryCDataSection) {
   }
 }
 
+TEST_F(XmlStorage2Test, TextsBeyondTheParsersNodeLimitLoadAgain) {
+  // A picture of 9 MB is 12 MB of base64; libxml2 reads no text node above 10 MB.
+  CXNode node;
+  node.m_narrow = std::string(12000000, 'Q') + "\xC3\xA9";
+  node.m_narrow.insert(7999999, "\xE2\x82\xAC");  // a character across the cut
+  node.m_name = std::u16string(11000000, u'w');
+  const std::string text = SaveText(node);
+  auto loaded = LoadText<CXNode>(text);
+  EXPECT_TRUE(loaded->m_narrow == node.m_narrow);
+  EXPECT_TRUE(loaded->m_name == node.m_name);
+}
+
 TEST_F(XmlStorage2Test, DateTimesUseTheFixedGregorianFormInEveryLocale) {
   const struct {
     double value;
