@@ -564,18 +564,20 @@ _xmlNode* CXmlStorage2::AddValue(const char* name, std::string_view text) {
   return xmlAddChild(parent, element);
 }
 
-void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
+_xmlNode* CXmlStorage2::AddClassElement(const char* classGuidText, bool collection) {
   xmlNode* parent = Current();
   const auto* row = CElementTable::Get().FindGuid(classGuidText);
   // Every persistent class needs its row in the table: without one no reader could find
   // the object again, so it is left out (and everything inside it).
   MASSERT(row);
-  if (!parent || !row) {
-    Enter(nullptr);
-    return;
-  }
+  if (!parent || !row) return nullptr;
   // The element name ends its table row, so its text is terminated.
-  Enter(xmlAddChild(parent, xmlNewDocNode(m_doc, nullptr, ToXmlChar(row->element.data()), nullptr)));
+  const char* name = collection ? row->collection.c_str() : row->element.data();
+  return xmlAddChild(parent, xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr));
+}
+
+void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
+  Enter(AddClassElement(classGuidText, false));
 }
 
 void CXmlStorage2::WriteObjectBase(CPersistBase* basePart, const char*) {
@@ -657,19 +659,14 @@ void CXmlStorage2::WritePointer(const char* name, CPersistBase** pointer) {
 }
 
 void CXmlStorage2::WriteCollectionBegin(const char* alias, const char* classGuidText, LONG count) {
-  xmlNode* parent = Current();
-  const auto* row = CElementTable::Get().FindGuid(classGuidText);
-  MASSERT(row);
-  if (!parent || !row) {
-    Enter(nullptr);
-    return;
+  xmlNode* element = AddClassElement(classGuidText, true);
+  if (element) {
+    char buffer[16];
+    const std::string text(DecimalText(count, buffer));
+    xmlNewProp(element, ToXmlChar("count"), ToXmlChar(text.c_str()));
+    if (alias) xmlNewProp(element, ToXmlChar("alias"), ToXmlChar(alias));
   }
-  xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(row->collection.c_str()), nullptr);
-  char buffer[16];
-  const std::string text(DecimalText(count, buffer));
-  xmlNewProp(element, ToXmlChar("count"), ToXmlChar(text.c_str()));
-  if (alias) xmlNewProp(element, ToXmlChar("alias"), ToXmlChar(alias));
-  Enter(xmlAddChild(parent, element));
+  Enter(element);
 }
 
 void CXmlStorage2::WriteCollectionNext(UINT) {}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/CustomHelp.h"
+#include "core/tests/TestModel.h"
 #include "core/tests/XmlTestModel.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
@@ -590,4 +591,21 @@ TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
   WriteFile(garbage, std::string("\x01\x02 nothing", 10));
   CXmlStorage2 storage;
   EXPECT_FALSE(storage.LoadFromFile(garbage.c_str()));
+}
+
+TEST_F(XmlStorage2Test, AClassWithoutATableRowIsLeftOutAndReported) {
+  lvtest::ScopedMessageBoxAnswer answer(IDNO);
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  CTestLeaf leaf;  // a class that names no element
+  leaf.m_value = 3;
+  leaf.Save(&storage);
+  CXNode node;
+  node.m_count = 9;
+  node.Save(&storage);
+  EXPECT_FALSE(answer.shown().empty());
+  const std::string text = storage.SaveToText();
+  EXPECT_TRUE(XmllintAccepts(text));
+  EXPECT_EQ(text.find("Value"), std::string::npos);
+  EXPECT_EQ(LoadText<CXNode>(text)->m_count, 9);
 }
