@@ -39,16 +39,23 @@ class CWatcher : public CObserver<CWatched> {
   Log& m_log;
 };
 
+// One subject and three watchers that log into one list.
+class Subject : public ::testing::Test {
+ protected:
+  void AttachAll(std::initializer_list<CWatcher*> watchers) {
+    for (CWatcher* w : watchers) subject.Attach(w);
+  }
+  Log log;
+  CWatched subject;
+  CWatcher a{"a", log}, b{"b", log}, c{"c", log};
+};
+
 const char16_t* const kNameA = u"a";
 const char16_t* const kNameB = u"b";
 std::intptr_t Data(const void* p) { return reinterpret_cast<std::intptr_t>(p); }
 
-TEST(Subject, DeliversInAttachOrderAndIgnoresRepeatedAttach) {
-  Log log;
-  CWatched subject;
-  CWatcher a("a", log), b("b", log);
-  subject.Attach(&a);
-  subject.Attach(&b);
+TEST_F(Subject, DeliversInAttachOrderAndIgnoresRepeatedAttach) {
+  AttachAll({&a, &b});
   subject.SuspendObserver(&a);
   subject.Attach(&a);  // already attached: its suspension stays
   subject.Attach(nullptr);
@@ -63,13 +70,8 @@ TEST(Subject, DeliversInAttachOrderAndIgnoresRepeatedAttach) {
   EXPECT_EQ(log, (Log{{"b", 0, 6}, {"a", 0, 6}}));
 }
 
-TEST(Subject, DetachDuringWalk) {
-  Log log;
-  CWatched subject;
-  CWatcher a("a", log), b("b", log), c("c", log);
-  subject.Attach(&a);
-  subject.Attach(&b);
-  subject.Attach(&c);
+TEST_F(Subject, DetachDuringWalk) {
+  AttachAll({&a, &b, &c});
   // a detaches itself and detaches c; b detaches and re-attaches itself (now at the end).
   a.m_action = [&](CWatched* s, int, std::intptr_t) {
     s->Detach(&a);
@@ -90,12 +92,8 @@ TEST(Subject, DetachDuringWalk) {
   EXPECT_EQ(log, (Log{{"b", 7, 0}}));  // one entry for b, no blanks left behind
 }
 
-TEST(Subject, NestedNotifyRunsItsOwnWalkFirst) {
-  Log log;
-  CWatched subject;
-  CWatcher a("a", log), b("b", log);
-  subject.Attach(&a);
-  subject.Attach(&b);
+TEST_F(Subject, NestedNotifyRunsItsOwnWalkFirst) {
+  AttachAll({&a, &b});
   a.m_action = [&](CWatched* s, int kind, std::intptr_t) {
     if (kind == 0) s->Send(5);
   };
@@ -103,11 +101,8 @@ TEST(Subject, NestedNotifyRunsItsOwnWalkFirst) {
   EXPECT_EQ(log, (Log{{"a", 0, 0}, {"a", 5, 0}, {"b", 5, 0}, {"b", 0, 0}}));
 }
 
-TEST(Subject, HeldNotificationsCollapseAndWaitForTheLastEndUpdate) {
-  Log log;
-  CWatched subject;
-  CWatcher a("a", log);
-  subject.Attach(&a);
+TEST_F(Subject, HeldNotificationsCollapseAndWaitForTheLastEndUpdate) {
+  AttachAll({&a});
   subject.BeginUpdate();
   subject.BeginUpdate();
   subject.Send(0, Data(kNameA));
@@ -126,7 +121,7 @@ TEST(Subject, HeldNotificationsCollapseAndWaitForTheLastEndUpdate) {
   EXPECT_EQ(log.size(), 4u);
 }
 
-TEST(Subject, SuspendAndHoldTogether) {
+TEST(Subjects, SuspendAndHoldTogether) {
   Log log;
   CWatched subject;
   CWatcher twice("twice", log), resumed("resumed", log), still("still", log), late("late", log), gone("gone", log);
@@ -157,7 +152,7 @@ TEST(Subject, SuspendAndHoldTogether) {
   EXPECT_EQ(log, (Log{{"resumed", 0, 3}, {"late", 0, 3}}));
 }
 
-TEST(Subject, DestructionUnhooksBothSides) {
+TEST(Subjects, DestructionUnhooksBothSides) {
   Log log;
   auto* s1 = new CWatched;
   auto* s2 = new CWatched;
@@ -181,7 +176,7 @@ TEST(Subject, DestructionUnhooksBothSides) {
 
 // A subject destroyed while it holds notifications announces its end at once; what it
 // had queued is never delivered.
-TEST(Subject, DestroyedWhileHoldingSendsKindOneAtOnce) {
+TEST(Subjects, DestroyedWhileHoldingSendsKindOneAtOnce) {
   Log log;
   CWatcher a("a", log);
   auto* subject = new CWatched;
@@ -195,13 +190,8 @@ TEST(Subject, DestroyedWhileHoldingSendsKindOneAtOnce) {
 
 // An exception from an observer ends the walk and passes on, but the subject is left in a
 // sound state: the blanked entries are compacted, later walks reach everyone.
-TEST(Subject, ThrowingObserverLeavesNoDepthBehind) {
-  Log log;
-  CWatched subject;
-  CWatcher a("a", log), b("b", log), c("c", log);
-  subject.Attach(&a);
-  subject.Attach(&b);
-  subject.Attach(&c);
+TEST_F(Subject, ThrowingObserverLeavesNoDepthBehind) {
+  AttachAll({&a, &b, &c});
   b.m_action = [&](CWatched* s, int kind, std::intptr_t) {
     if (kind != 0) return;
     s->Detach(&a);
@@ -219,12 +209,8 @@ TEST(Subject, ThrowingObserverLeavesNoDepthBehind) {
 
 // An observer that holds and notifies again while EndUpdate delivers: nothing is lost and
 // the new notice comes with the nested EndUpdate.
-TEST(Subject, HoldsStartedDuringDeliveryQueueAfresh) {
-  Log log;
-  CWatched subject;
-  CWatcher a("a", log), b("b", log);
-  subject.Attach(&a);
-  subject.Attach(&b);
+TEST_F(Subject, HoldsStartedDuringDeliveryQueueAfresh) {
+  AttachAll({&a, &b});
   a.m_action = [&](CWatched* s, int kind, std::intptr_t data) {
     if (kind != 0 || data != 1) return;
     s->BeginUpdate();
@@ -246,7 +232,7 @@ TEST(Subject, HoldsStartedDuringDeliveryQueueAfresh) {
 }
 
 // Key texts built on the fly stay valid while held, and collapse by content.
-TEST(Subject, HeldTextsAreCopied) {
+TEST(Subjects, HeldTextsAreCopied) {
   Log log;
   std::vector<std::u16string> texts;
   CWatched subject;
