@@ -130,6 +130,18 @@ TEST(UserParse, GermanSeparators) {
     EXPECT_TRUE(std::isnan(Parse(text, eUserFormat))) << lvtest::Utf8(text);
 }
 
+TEST(UserParse, GroupsOfThreeThenTwo) {
+  // en-IN groups "3;2;0": the last three digits, then pairs. Parsing and FormatNumber both
+  // follow that grouping, not groups of three.
+  lvtest::ScopedUserLocale scoped("en-IN");
+  EXPECT_EQ(Parse(u"12,34,567.5", eUserFormat), 1234567.5);
+  EXPECT_EQ(Parse(u"1,234.5", eUserFormat), 1234.5);
+  for (const char16_t* text : {u"1,234,567.5", u"123,4567"})
+    EXPECT_TRUE(std::isnan(Parse(text, eUserFormat))) << lvtest::Utf8(text);
+  EXPECT_EQ(FormatNumber(1234567.5, 2, true, true), u"12,34,567.50");
+  EXPECT_EQ(FormatNumber(-1234567.5, 1, true, false), u"-1234567.5");
+}
+
 TEST(UserText, WritesInTheUserLocale) {
   {
     lvtest::ScopedUserLocale scoped("en-US");
