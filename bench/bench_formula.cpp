@@ -3,6 +3,7 @@
 //
 //   BM_Engine_Evaluate       the whole engine call, as the application makes it
 //   BM_Engine_ParseAndBuild  the grammar run for real (no replay) and the tree built
+//   BM_Engine_ReplayAndBuild the parse of a text seen before (replayed) and the tree built
 //   BM_Tree_Evaluate         evaluating an already built tree
 //   BM_MuParser_Eval         the same expression in muparser, compiled once
 //   BM_MuParser_ParseAndEval muparser with the expression set anew every time
@@ -65,6 +66,16 @@ void BM_Engine_ParseAndBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Engine_ParseAndBuild);
 
+void BM_Engine_ReplayAndBuild(benchmark::State& state) {
+  ThreeVariables host;
+  for (auto _ : state) {
+    CalcBuilder builder;
+    builder.SetHost(&host);
+    benchmark::DoNotOptimize(ParseWholeFormula(kFormula, &builder));
+  }
+}
+BENCHMARK(BM_Engine_ReplayAndBuild);
+
 void BM_Tree_Evaluate(benchmark::State& state) {
   ThreeVariables host;
   CalcBuilder builder;
@@ -78,26 +89,29 @@ void BM_Tree_Evaluate(benchmark::State& state) {
 }
 BENCHMARK(BM_Tree_Evaluate)->Iterations(1000000);
 
-void BM_MuParser_Eval(benchmark::State& state) {
+// The same three variables for muparser.
+struct MuThreeVariables {
   double a = 1.5, b = 2.5, c = 3.0;
   mu::Parser parser;
-  parser.DefineVar("A", &a);
-  parser.DefineVar("B", &b);
-  parser.DefineVar("C", &c);
-  parser.SetExpr("(A + B) * C / 2");
-  for (auto _ : state) benchmark::DoNotOptimize(parser.Eval());
+  MuThreeVariables() {
+    parser.DefineVar("A", &a);
+    parser.DefineVar("B", &b);
+    parser.DefineVar("C", &c);
+  }
+};
+
+void BM_MuParser_Eval(benchmark::State& state) {
+  MuThreeVariables mu;
+  mu.parser.SetExpr("(A + B) * C / 2");
+  for (auto _ : state) benchmark::DoNotOptimize(mu.parser.Eval());
 }
 BENCHMARK(BM_MuParser_Eval)->Iterations(1000000);
 
 void BM_MuParser_ParseAndEval(benchmark::State& state) {
-  double a = 1.5, b = 2.5, c = 3.0;
-  mu::Parser parser;
-  parser.DefineVar("A", &a);
-  parser.DefineVar("B", &b);
-  parser.DefineVar("C", &c);
+  MuThreeVariables mu;
   for (auto _ : state) {
-    parser.SetExpr("(A + B) * C / 2");
-    benchmark::DoNotOptimize(parser.Eval());
+    mu.parser.SetExpr("(A + B) * C / 2");
+    benchmark::DoNotOptimize(mu.parser.Eval());
   }
 }
 BENCHMARK(BM_MuParser_ParseAndEval);

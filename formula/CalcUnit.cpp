@@ -1,7 +1,6 @@
 #include "formula/CalcUnit.h"
 
 #include <cmath>
-#include <map>
 #include <stdexcept>
 
 #include "formula/BuiltinDispatch.h"
@@ -30,25 +29,16 @@ constexpr OperatorRow kOperators[] = {
     {clvformula::opOr, u"|", u"'|'"},
 };
 
-struct OperatorTables {
-  std::map<int, std::u16string> toSymbol;
-  std::map<std::u16string, int, std::less<>> toCode;
-  OperatorTables() {
-    for (const OperatorRow& row : kOperators) toSymbol.emplace(row.code, row.symbol);
-    for (const OperatorRow& row : kOperators) toCode.emplace(row.symbol, row.code);
+const OperatorRow* FindOperator(int code) {
+  for (const OperatorRow& row : kOperators) {
+    if (row.code == code) return &row;
   }
-};
-
-const OperatorTables& Tables() {
-  static const OperatorTables tables;
-  return tables;
+  return nullptr;
 }
 
 const char16_t* QuotedSymbol(int code) {
-  for (const OperatorRow& row : kOperators) {
-    if (row.code == code) return row.quoted;
-  }
-  return u"''";
+  const OperatorRow* row = FindOperator(code);
+  return row ? row->quoted : u"''";
 }
 
 // Matrices owned by an evaluation in progress, released however it ends.
@@ -124,16 +114,18 @@ void AppendArithmetic(IFormulaValues* result, int iOperand, double a, double b) 
 
 }  // namespace
 
+// Thirteen short symbols: a scan of the table is quicker than any map.
 std::u16string OperatorToString(int code) {
-  const auto& map = Tables().toSymbol;
-  const auto found = map.find(code);
-  return found == map.end() ? std::u16string() : found->second;
+  const OperatorRow* row = FindOperator(code);
+  return row ? std::u16string(row->symbol) : std::u16string();
 }
 
 int StringToOperator(const char16_t* text) {
-  const auto& map = Tables().toCode;
-  const auto found = map.find(std::u16string_view(text));
-  return found == map.end() ? clvformula::opNone : found->second;
+  const std::u16string_view symbol(text);
+  for (const OperatorRow& row : kOperators) {
+    if (symbol == row.symbol) return row.code;
+  }
+  return clvformula::opNone;
 }
 
 int CalcOpToOperator(const char16_t* text) {

@@ -9,7 +9,7 @@
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_chset.hpp>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -215,7 +215,10 @@ struct FormulaGrammar : sc::grammar<FormulaGrammar> {
 
       operand = functionCall | number | variable | stringLiteral;
 
-      functionName = lexeme_d[(*c.letter)[FireText{&IFormulaSemAct::OnFunction}]];
+      // Letters, and underscores after the first letter, so that ARRAY_RAND can be called;
+      // no digits. An operand that starts with no letter reports an empty name.
+      functionName =
+          lexeme_d[(!(c.letter >> *(c.letter | ch_p(u'_'))))[FireText{&IFormulaSemAct::OnFunction}]];
 
       functionCall = functionName >> ch_p(u'(')[FirePlain{&IFormulaSemAct::OnParenBegin}] >>
                      Nested(!argumentList, self.m_state) >>
@@ -348,6 +351,7 @@ class CActionTape : public IFormulaSemAct {
   }
 
   void StopForwarding() { m_forward = nullptr; }
+  std::size_t Bytes() const { return m_actions.size() * sizeof(Action) + m_texts.size() * sizeof(char16_t); }
   bool m_full = false;
 
  private:
@@ -385,9 +389,11 @@ class CActionTape : public IFormulaSemAct {
   std::u16string m_texts{u'\0'};  // offset 0 is the empty text
 };
 
-// Texts up to this length are remembered; the store is emptied when it is full.
+// Texts up to this length are remembered; the store is emptied when it holds too many
+// recordings or too many bytes.
 constexpr std::size_t kReplayTextLimit = 2048;
 constexpr std::size_t kReplayEntries = 512;
+constexpr std::size_t kReplayBytes = 2 * 1024 * 1024;
 
 struct TextHash {
   using is_transparent = void;
@@ -395,8 +401,13 @@ struct TextHash {
 };
 using ReplayMap = std::unordered_map<std::u16string, CActionTape, TextHash, std::equal_to<>>;
 
-ReplayMap& ReplayStore() {
-  thread_local ReplayMap store;
+struct ReplayStoreOfThread {
+  ReplayMap recordings;
+  std::size_t bytes = 0;
+};
+
+ReplayStoreOfThread& ReplayStore() {
+  thread_local ReplayStoreOfThread store;
   return store;
 }
 
@@ -409,7 +420,7 @@ bool ParseWholeFormula(const char16_t* text, IFormulaSemAct* receiver) {
   std::u16string_view view(text);
   const bool remember = view.size() <= kReplayTextLimit;
   if (remember) {
-    auto& store = ReplayStore();
+    auto& store = ReplayStore().recordings;
     if (auto found = store.find(view); found != store.end()) {
       found->second.Replay(receiver);
       return found->second.m_full;
@@ -430,7 +441,12 @@ bool ParseWholeFormula(const char16_t* text, IFormulaSemAct* receiver) {
 
   const bool full = tape.m_full;
   auto& store = ReplayStore();
-  if (store.size() >= kReplayEntries) store.clear();
-  store.emplace(std::u16string(view), std::move(tape));
+  const std::size_t bytes = tape.Bytes() + view.size() * sizeof(char16_t);
+  if (store.recordings.size() >= kReplayEntries || store.bytes + bytes > kReplayBytes) {
+    store.recordings.clear();
+    store.bytes = 0;
+  }
+  store.bytes += bytes;
+  store.recordings.emplace(std::u16string(view), std::move(tape));
   return full;
 }

@@ -5,7 +5,7 @@
 //   expression    = operand { infixOperator operand }          (no precedence: text order)
 //   operand       = functionCall | number | variable | stringLiteral   (first match wins)
 //   functionCall  = functionName "(" [ expression { "," expression } ] ")"
-//   functionName  = { letter }        (may be empty: a parenthesised group)
+//   functionName  = [ letter { letter | "_" } ]   (may be empty: a parenthesised group)
 //   number        = [ "+" | "-" ] mantissa [ exponent ]
 //   variable      = letter { letter | digit | "_" }  |  "[" bracketChar+ "]"
 //   stringLiteral = '"' char+ '"'  |  "'" char+ "'"

@@ -198,6 +198,7 @@ void RemoveAll(std::u16string& text, std::u16string_view token) {
 }
 
 void BuildSettings(NumberSettings& s) {
+  s = NumberSettings{};
   s.userLcid = platform::GetUserDefaultLCID();
   s.rawThousandSep = GetLocaleInfoA(LCID_EN_US, LOCALE_STHOUSAND);
   s.userDecimalSep = GetLocaleInfoA(s.userLcid, LOCALE_SDECIMAL);

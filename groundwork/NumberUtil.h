@@ -8,7 +8,10 @@
 // the rules of US English.
 //
 // No function throws. Parsing failures give false (or the caller's default) and leave the
-// out arguments untouched.
+// out arguments untouched. The locale items that parsing and formatting need (separators,
+// grouping, negative form, the rejected characters) are read once per process and kept
+// until the locale caches are reset; like groundwork's other locale caches they are filled
+// without a lock, for callers on the user-interface thread.
 
 #include <string>
 

@@ -29,6 +29,7 @@ TEST_F(EngineTest, EvaluateOutcomes) {
   EXPECT_EQ(Eval(u"", &host), "1x1: #101:");
   EXPECT_EQ(Eval(u"   ", &host), "1x1: #100:");  // only the empty text counts as empty
   EXPECT_EQ(Eval(u"1 +", &host), "1x1: #100:");
+  EXPECT_EQ(Eval(u"Y = f(g(1, 2), (3", &host), "1x1: #100:");  // the half-built tree is freed
   EXPECT_EQ(Eval(u" DummyOutput =  1 + 2 ", &host), "1x1: 3");
   // A group holding two values fails as a whole: one missing value, never null.
   EXPECT_EQ(Eval(u"Y = (1, 2)", &host), "1x1: #100:");

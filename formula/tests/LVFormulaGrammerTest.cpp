@@ -54,6 +54,8 @@ TEST(LVFormulaGrammer, WorkedCallOrders) {
       {u"1 = 1", "FUNCTION:  | CONSTANT: 1 | LOGICAL_OP: = | FUNCTION:  | CONSTANT: 1"},
       {u"LOG10(x)", "OUTPUT VARIABLE: LOG10 | FUNCTION: LOG | VARIABLE: LOG10"},
       {u"", "FUNCTION: "},
+      {u"Y = ARRAY_RAND(2)", "OUTPUT VARIABLE: Y | FUNCTION: ARRAY_RAND | PARE_BEGIN:  | FUNCTION:  | CONSTANT: 2 | PARE_END: "},
+      {u"Y = x_1", "OUTPUT VARIABLE: Y | FUNCTION: x_ | VARIABLE: x_1"},
   };
   for (const CallOrder& c : cases) {
     EXPECT_EQ(Calls(c.text), c.calls) << lvtest::Utf8(c.text);
@@ -73,7 +75,7 @@ TEST(LVFormulaGrammer, WhatParses) {
       {u"1e", false}, {u"1e+", false}, {u"''", false}, {u"\"\"", false}, {u"'say \"hi\"'", true},
       {u"\"it's\"", true}, {u"'it's'", false}, {u"[]", false}, {u"[ a ]", true}, {u"[a\tb]", false},
       {u"'a\tb'", false}, {u"x_1", true}, {u"Gr\u00F6\u00DFe", true}, {u"_x", false}, {u"1x", false},
-      {u"SUM (1, 2)", true}, {u"LOG10(x)", false}, {u"f()", true}, {u"f(,1)", false}, {u"f(1,)", false},
+      {u"SUM (1, 2)", true}, {u"LOG10(x)", false}, {u"ARRAY_RAND(3)", true}, {u"_(1)", false}, {u"f()", true}, {u"f(,1)", false}, {u"f(1,)", false},
       {u"1, 2", false}, {u"(1, 2)", true}, {u"1 +", false}, {u"a = ", false}, {u"[x] = [y]", true},
       {u"a <> b & c | d", true}, {u"f(g(x), y)", true},
   };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 #include "platform/base/Locale.h"
 
@@ -14,11 +16,11 @@ namespace platform {
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 // 10^0 to 10^22, each exactly a double.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 // The leading unsigned decimal of a locale value ("3", "1"); empty when it has none.
 std::optional<UINT> ReadCode(const std::optional<std::u16string>& text) {
@@ -70,29 +72,33 @@ void ReadDefaults(LCID lcid, LocaleDefaults& d) {
   }
 }
 
+// Each thread keeps its own defaults, so that no lock is taken on the way to a number; a
+// reset of the locale caches bumps the generation, and every thread drops its entries on
+// its next use.
+std::atomic<uint64_t> g_generation{1};
+
 struct DefaultsCache {
+  uint64_t generation = 0;
   std::map<LCID, LocaleDefaults> entries;
   LCID lastLcid = 0;
   LocaleDefaults* last = nullptr;
 };
 
-DefaultsCache& Cache() {
-  static DefaultsCache cache;
+// The defaults of `lcid`, read once per thread. The text pointers of the records point
+// into the entry, whose address is stable (map nodes) until the next reset.
+const LocaleDefaults& DefaultsFor(LCID lcid) {
   static const bool registered = [] {
-    OnLocaleCacheReset([] {
-      cache.entries.clear();
-      cache.last = nullptr;
-    });
+    OnLocaleCacheReset([] { g_generation.fetch_add(1, std::memory_order_release); });
     return true;
   }();
   (void)registered;
-  return cache;
-}
-
-// The defaults of `lcid`, read once. The text pointers of the records point into the
-// entry, whose address is stable (map nodes) until the cache is reset.
-const LocaleDefaults& DefaultsFor(LCID lcid) {
-  DefaultsCache& cache = Cache();
+  thread_local DefaultsCache cache;
+  const uint64_t generation = g_generation.load(std::memory_order_acquire);
+  if (cache.generation != generation) {
+    cache.entries.clear();
+    cache.last = nullptr;
+    cache.generation = generation;
+  }
   if (cache.last && cache.lastLcid == lcid) return *cache.last;
   auto [it, inserted] = cache.entries.try_emplace(lcid);
   LocaleDefaults& d = it->second;
@@ -236,6 +242,48 @@ constexpr std::u16string_view kCurrencyNegative[] = {
     u"($n)", u"-$n", u"$-n", u"$n-", u"(n$)", u"-n$",  u"n-$",  u"n$-",
     u"-n $", u"-$ n", u"n $-", u"$ n-", u"$ -n", u"n- $", u"($ n)", u"(n $)"};
 
+
+// The number and the currency formatter: with a record, `flags` must be 0 and the locale
+// is not consulted; without one, the locale's defaults are taken and `flags` may hold
+// only LOCALE_NOUSEROVERRIDE.
+template <typename Record>
+bool FormatByRecord(LCID lcid, DWORD flags, std::u16string_view value, const Record* format, std::u16string& out) {
+  constexpr bool kCurrency = std::is_same_v<Record, CURRENCYFMTW>;
+  if (format) {
+    if (flags != 0) return false;
+  } else {
+    if (flags & ~LOCALE_NOUSEROVERRIDE) return false;
+    const LocaleDefaults& defaults = DefaultsFor(lcid);
+    if constexpr (kCurrency) {
+      if (!defaults.currencyValid) return false;
+      format = &defaults.currency;
+    } else {
+      if (!defaults.numberValid) return false;
+      format = &defaults.number;
+    }
+  }
+  if (!format->lpDecimalSep || !format->lpThousandSep || format->NumDigits > kMaxFormatDigits) return false;
+  std::u16string_view negative, positive = u"n", symbol;
+  if constexpr (kCurrency) {
+    if (!format->lpCurrencySymbol || format->NegativeOrder >= std::size(kCurrencyNegative) ||
+        format->PositiveOrder >= std::size(kCurrencyPositive))
+      return false;
+    negative = kCurrencyNegative[format->NegativeOrder];
+    positive = kCurrencyPositive[format->PositiveOrder];
+    symbol = format->lpCurrencySymbol;
+  } else {
+    if (format->NegativeOrder >= std::size(kNumberNegative)) return false;
+    negative = kNumberNegative[format->NegativeOrder];
+  }
+
+  DecimalInput in;
+  if (!SplitDecimal(value, in)) return false;
+  const Layout layout{format->NumDigits, format->LeadingZero, format->Grouping, format->lpDecimalSep,
+                      format->lpThousandSep};
+  FormatDecimal(in, layout, negative, positive, symbol, out);
+  return true;
+}
+
 }  // namespace
 
 UINT GroupingFromText(std::u16string_view grouping) {
@@ -257,59 +305,32 @@ UINT GroupingFromText(std::u16string_view grouping) {
 
 bool GetNumberFormat(LCID lcid, DWORD flags, std::u16string_view value, const NUMBERFMTW* format,
                      std::u16string& out) {
-  if (format) {
-    if (flags != 0) return false;
-  } else {
-    if (flags & ~LOCALE_NOUSEROVERRIDE) return false;
-    const LocaleDefaults& defaults = DefaultsFor(lcid);
-    if (!defaults.numberValid) return false;
-    format = &defaults.number;
-  }
-  if (!format->lpDecimalSep || !format->lpThousandSep || format->NumDigits > kMaxFormatDigits ||
-      format->NegativeOrder >= std::size(kNumberNegative))
-    return false;
-
-  DecimalInput in;
-  if (!SplitDecimal(value, in)) return false;
-  const Layout layout{format->NumDigits, format->LeadingZero, format->Grouping, format->lpDecimalSep,
-                      format->lpThousandSep};
-  FormatDecimal(in, layout, kNumberNegative[format->NegativeOrder], u"n", {}, out);
-  return true;
+  return FormatByRecord(lcid, flags, value, format, out);
 }
 
 bool GetCurrencyFormat(LCID lcid, DWORD flags, std::u16string_view value, const CURRENCYFMTW* format,
                        std::u16string& out) {
-  if (format) {
-    if (flags != 0) return false;
-  } else {
-    if (flags & ~LOCALE_NOUSEROVERRIDE) return false;
-    const LocaleDefaults& defaults = DefaultsFor(lcid);
-    if (!defaults.currencyValid) return false;
-    format = &defaults.currency;
-  }
-  if (!format->lpDecimalSep || !format->lpThousandSep || !format->lpCurrencySymbol ||
-      format->NumDigits > kMaxFormatDigits || format->NegativeOrder >= std::size(kCurrencyNegative) ||
-      format->PositiveOrder >= std::size(kCurrencyPositive))
-    return false;
-
-  DecimalInput in;
-  if (!SplitDecimal(value, in)) return false;
-  const Layout layout{format->NumDigits, format->LeadingZero, format->Grouping, format->lpDecimalSep,
-                      format->lpThousandSep};
-  FormatDecimal(in, layout, kCurrencyNegative[format->NegativeOrder], kCurrencyPositive[format->PositiveOrder],
-                format->lpCurrencySymbol, out);
-  return true;
+  return FormatByRecord(lcid, flags, value, format, out);
 }
 
 // ---- automation conversions ------------------------------------------------------------
+
+// The decimal exponent of the first non-zero digit of an ASCII number ("digits.digitsE±n"),
+// to tell an overflow from an underflow; 0 when every digit is zero.
+int64_t LeadingExponent(std::string_view number, int64_t exponent) {
+  const size_t point = std::min(number.find('.'), number.size());
+  const size_t first = number.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  return exponent + (first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point));
+}
 
 HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u16string_view thousandSep,
                 double* out) {
   const size_t n = text.size();
   // The number is gathered twice while it is read: as ASCII text ("-", digits, ".",
-  // digits, "e", exponent) for std::from_chars, and as an integer of up to 19 significant
-  // digits with a power of ten, which gives the correctly rounded value at once when both
-  // are exact doubles (a mantissa up to 2^53, a power up to 10^22).
+  // digits, "e", exponent) for std::from_chars, and as an integer of up to 19 digits with
+  // a power of ten, which gives the correctly rounded value at once when both are exact
+  // doubles (a mantissa up to 2^53, a power up to 10^22).
   std::array<char, 256> local;
   std::string heap;
   char* ascii = local.data();
@@ -319,19 +340,14 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
   }
   size_t length = 1;  // ascii[0] is the sign, filled once known
   uint64_t mantissa = 0;
-  int significant = 0;       // digits in the mantissa, from the first non-zero one
-  int64_t scale = 0;         // the power of ten of the mantissa's last digit
-  int64_t leadingExponent = -1;  // the power of ten of the first non-zero digit
-  auto takeDigit = [&](char16_t c, bool fraction) {
+  bool mantissaFull = false;  // a digit did not fit: std::from_chars decides
+  int64_t scale = 0;          // the power of ten of the mantissa's last digit
+  auto takeDigit = [&](char16_t c) {
     ascii[length++] = static_cast<char>(c);
-    if (significant > 0 || c != u'0') {
-      if (significant < 19) mantissa = mantissa * 10 + (c - u'0');
-      ++significant;
-      if (!fraction) ++leadingExponent;
-    } else if (fraction) {
-      --leadingExponent;
-    }
-    if (fraction) --scale;
+    if (mantissa < 1000000000000000000ull)
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - u'0');
+    else
+      mantissaFull = true;
   };
 
   size_t i = 0;
@@ -355,25 +371,30 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
   }
 
   // Mantissa: thousands separators only between digits of the integer part.
-  size_t digits = 0;
+  const size_t firstDigit = length;
   while (i < n) {
     if (IsDigit(text[i])) {
-      takeDigit(text[i++], false);
-      ++digits;
-    } else if (digits > 0 && startsWith(thousandSep) && !startsWith(decimalSep) && i + thousandSep.size() < n &&
-               IsDigit(text[i + thousandSep.size()])) {
+      takeDigit(text[i++]);
+    } else if (length > firstDigit && startsWith(thousandSep) && !startsWith(decimalSep) &&
+               i + thousandSep.size() < n && IsDigit(text[i + thousandSep.size()])) {
       i += thousandSep.size();
     } else {
       break;
     }
   }
+  size_t digits = length - firstDigit;
   if (startsWith(decimalSep)) {
     i += decimalSep.size();
     ascii[length++] = '.';
-    for (; i < n && IsDigit(text[i]); ++digits) takeDigit(text[i++], true);
+    const size_t fractionStart = length;
+    while (i < n && IsDigit(text[i])) takeDigit(text[i++]);
+    scale -= static_cast<int64_t>(length - fractionStart);
+    digits += length - fractionStart;
   }
   if (digits == 0) return DISP_E_TYPEMISMATCH;
+  const size_t mantissaEnd = length;
 
+  int64_t exponent = 0;
   if (i < n && (text[i] == u'E' || text[i] == u'e')) {
     ++i;
     ascii[length++] = 'e';
@@ -382,7 +403,6 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
       negativeExponent = text[i] == u'-';
       ascii[length++] = static_cast<char>(text[i++]);
     }
-    int64_t exponent = 0;
     const size_t start = i;
     for (; i < n && IsDigit(text[i]); ++i) {
       if (exponent < 1000000000000) exponent = exponent * 10 + (text[i] - u'0');
@@ -391,7 +411,6 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
     if (i == start) return DISP_E_TYPEMISMATCH;
     if (negativeExponent) exponent = -exponent;
     scale += exponent;
-    leadingExponent += exponent;
   }
 
   skipSpace();
@@ -406,20 +425,18 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
   if (i != n) return DISP_E_TYPEMISMATCH;
 
   double value = 0;
-  if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+  if (!mantissaFull && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     const double m = static_cast<double>(mantissa);
     value = scale >= 0 ? m * kExactPowersOfTen[scale] : m / kExactPowersOfTen[-scale];
   } else {
-    ascii[0] = '-';
-    const char* first = negative ? ascii : ascii + 1;  // from_chars takes no "+"
-    const auto result = std::from_chars(first, ascii + length, value);
+    const auto result = std::from_chars(ascii + 1, ascii + length, value);
     if (result.ec == std::errc::result_out_of_range) {
-      if (significant > 0 && leadingExponent > 0) return DISP_E_OVERFLOW;
+      const std::string_view number(ascii + firstDigit, mantissaEnd - firstDigit);
+      if (LeadingExponent(number, exponent) > 0) return DISP_E_OVERFLOW;
       value = 0;  // below the smallest subnormal
     } else if (result.ec != std::errc() || result.ptr != ascii + length) {
       return DISP_E_TYPEMISMATCH;
     }
-    value = std::fabs(value);
   }
   *out = negative ? -value : value;
   return S_OK;

@@ -5,8 +5,8 @@
 //
 // Our own code throughout: neither the C library's locale functions nor ICU's number
 // formatting take part; locale values come from platform::GetLocaleInfo. The defaults read
-// for an LCID are cached until platform::ResetLocaleCaches. Like the rest of the locale
-// layer, the cache is not locked: callers use it from the user-interface thread.
+// for an LCID are cached per thread until platform::ResetLocaleCaches, so the functions
+// may be called from any thread without a lock.
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,198 @@
+#include "groundwork/HtmlExport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "groundwork/FileUtil.h"
+#include "groundwork/HtmlRepair.h"
+#include "groundwork/HttpUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "platform/base/Url.h"
+
+namespace groundwork {
+
+namespace {
+
+constexpr std::u16string_view kZidScheme = u"zid://";
+// What a file name in a URL path may hold as it stands.
+constexpr char kFileNameSafe[] = "-._~!$&'()*+,;=@";
+
+enum class EKind { ePicture, eStyleSheet, eScript };
+
+bool HasExtension(const std::u16string& path, std::initializer_list<std::u16string_view> extensions) {
+  std::u16string ext = ToLower(ExtractFileExt(path).c_str());
+  return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+}
+
+bool IsPicture(const std::u16string& path) {
+  return HasExtension(path, {u".png", u".jpg", u".jpeg", u".gif", u".bmp", u".svg", u".webp", u".ico", u".tif",
+                             u".tiff", u".emf", u".wmf"});
+}
+
+bool FitsKind(const std::u16string& path, EKind kind) {
+  switch (kind) {
+    case EKind::ePicture: return IsPicture(path);
+    case EKind::eStyleSheet: return HasExtension(path, {u".css"}) || IsPicture(path);  // style sheets and icons
+    case EKind::eScript: return HasExtension(path, {u".js"});
+  }
+  return false;
+}
+
+bool IsRegularFile(const std::u16string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(ToUtf8(path)), error);
+}
+
+// A key of the project's data that can name a file in the thicket folder as it stands.
+bool IsSafeKey(std::u16string_view key) {
+  if (key.empty() || key == u"." || key.find(u"..") != std::u16string_view::npos) return false;
+  return std::none_of(key.begin(), key.end(), [](char16_t c) { return c < 0x20 || c == 0x7F || c == u'/' || c == u'\\'; });
+}
+
+// The files of one export: each source gets one file name in the thicket folder, and no
+// two sources share one (names compared ignoring case, as a copy to another system would).
+class CThicket {
+ public:
+  CThicket(std::u16string folder, std::u16string name) : m_folder(std::move(folder)), m_name(std::move(name)) {}
+
+  const std::u16string& Folder() const { return m_folder; }
+
+  // The file name for the source, reserved on first request.
+  std::u16string FileNameFor(const std::u16string& source, const std::u16string& wanted) {
+    auto known = m_bySource.find(source);
+    if (known != m_bySource.end()) return known->second;
+    std::u16string ext = ExtractFileExt(wanted);
+    std::u16string stem = wanted.substr(0, wanted.size() - ext.size());
+    std::u16string name = wanted;
+    for (int n = 2; !m_taken.insert(ToLower(name.c_str())).second; ++n)
+      name = stem + u"-" + FromUtf8(std::to_string(n)) + ext;
+    m_bySource.emplace(source, name);
+    return name;
+  }
+
+  std::u16string PathOf(const std::u16string& fileName) const { return m_folder + u"/" + fileName; }
+
+  // "<thicket>/<file name>" as a URL relative to the page.
+  std::string Reference(const std::u16string& fileName) const {
+    return ToUtf8(m_name) + "/" + HttpEscapeExcept(ToUtf8(fileName), kFileNameSafe, false);
+  }
+
+ private:
+  std::u16string m_folder;
+  std::u16string m_name;
+  std::map<std::u16string, std::u16string> m_bySource;
+  std::set<std::u16string> m_taken;
+};
+
+// The key of a "zid://" address: the text after the "/" that ends its name part, or the
+// name part itself when no "/" follows it.
+std::u16string ZidKey(std::u16string_view value) {
+  std::u16string_view rest = value.substr(kZidScheme.size());
+  size_t slash = rest.find(u'/');
+  return std::u16string(slash == std::u16string_view::npos ? rest : rest.substr(slash + 1));
+}
+
+void RewriteZid(_xmlNode* node, const char* attribute, const std::u16string& value, IDataSource* source,
+                CThicket& thicket) {
+  std::u16string key = ZidKey(value);
+  if (!IsSafeKey(key)) return;
+  int size = source->GetData(key.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> bytes(static_cast<size_t>(size));
+  if (source->GetData(key.c_str(), bytes.data(), size) <= 0) return;
+  std::u16string fileName = thicket.FileNameFor(u"zid:" + key, key + u".png");
+  std::ofstream(ToUtf8(thicket.PathOf(fileName)), std::ios::binary | std::ios::trunc).write(bytes.data(), size);
+  SetNodeAttrib(node, attribute, thicket.Reference(fileName).c_str());
+}
+
+// The file that a reference names: an absolute path, a file URL, or a path relative to the
+// folder of the page shown (itself a file URL or a path), as written or unescaped.
+std::u16string FindReferencedFile(const std::u16string& value, const std::u16string& baseFolder) {
+  if (value.starts_with(u'/') && IsRegularFile(value)) return value;
+  std::u16string fromUrl = HttpUrlToPath(value);
+  if (IsRegularFile(fromUrl)) return fromUrl;
+  if (value.find(u"://") != std::u16string::npos || value.starts_with(u'/')) return {};
+  std::u16string folder = HttpUrlToPath(baseFolder);
+  if (folder.empty() && baseFolder.starts_with(u'/')) folder = baseFolder;
+  if (folder.empty()) return {};
+  // As written (without a query or anchor), then unescaped as a URL would be.
+  std::u16string path = folder + value.substr(0, value.find_first_of(u"?#"));
+  if (IsRegularFile(path)) return path;
+  path = folder + FromUtf8(platform::PercentDecode(ToUtf8(value)));
+  return IsRegularFile(path) ? path : std::u16string();
+}
+
+void RewriteElements(_xmlDoc* doc, const char* element, const char* attribute, EKind kind, IDataSource* source,
+                     const std::u16string& baseFolder, CThicket& thicket) {
+  std::vector<_xmlNode*> nodes;
+  DoXPath((std::string("//html:") + element).c_str(), doc, nodes, "html");
+  for (_xmlNode* node : nodes) {
+    std::u16string value = FromUtf8(GetNodeAttrib(node, attribute));
+    if (value.empty()) continue;
+    if (source && value.starts_with(kZidScheme)) {
+      RewriteZid(node, attribute, value, source, thicket);
+      continue;
+    }
+    // A reference that cannot be found (a broken link is normal) keeps its value.
+    std::u16string path = FindReferencedFile(value, baseFolder);
+    if (path.empty() || !FitsKind(path, kind)) continue;
+    std::u16string fileName = thicket.FileNameFor(u"file:" + path, ExtractFileName(path));
+    std::error_code error;
+    std::filesystem::copy_file(ToUtf8(path), ToUtf8(thicket.PathOf(fileName)),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    SetNodeAttrib(node, attribute, thicket.Reference(fileName).c_str());
+  }
+}
+
+std::u16string ThicketFolder(const std::u16string& pagePath) {
+  return ExtractFilePath(pagePath) + GetHtmlThicketName(pagePath.c_str());
+}
+
+}  // namespace
+
+std::u16string GetHtmlThicketName(const char16_t* pagePath) {
+  std::u16string name = ExtractFileName(pagePath ? pagePath : u"");
+  return name.substr(0, name.find(u'.')) + u"_files";
+}
+
+std::u16string CreateHtmlThicket(const char16_t* pagePath) {
+  std::u16string page = pagePath ? pagePath : u"";
+  CreateFolder(ThicketFolder(page));
+  return GetHtmlThicketName(page.c_str());
+}
+
+void SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dataSource, const char16_t* pagePath,
+                    HtmlPageCallback callback) {
+  if (!html || !pagePath) return;
+  std::string xhtml = ConvertHtmlToXHtml(html, nullptr);
+  _xmlDoc* doc = xhtml.empty() ? nullptr : ParseXML(xhtml.c_str(), -1);
+  if (!doc) return;
+
+  std::u16string page = pagePath;
+  std::u16string thicketName = GetHtmlThicketName(page.c_str());
+  CThicket thicket(ThicketFolder(page), thicketName);
+  CreateFolder(thicket.Folder());
+  std::u16string baseFolder = ExtractFilePath(location ? location : u"");
+
+  RewriteElements(doc, "img", "src", EKind::ePicture, dataSource, baseFolder, thicket);
+  RewriteElements(doc, "link", "href", EKind::eStyleSheet, dataSource, baseFolder, thicket);
+  RewriteElements(doc, "script", "src", EKind::eScript, dataSource, baseFolder, thicket);
+  if (callback) callback(doc, ExtractFilePath(page).c_str(), thicketName.c_str());
+  if (IsFolderEmpty(thicket.Folder())) DeleteFolder(thicket.Folder());
+
+  std::vector<_xmlNode*> spans;
+  DoXPath("//html:span[@*]", doc, spans, "html");
+  for (_xmlNode* span : spans)
+    if (GetInnerXml(span).empty()) SetNodeValue(span, " ", true);
+
+  SaveXML(page.c_str(), doc);
+  FreeXMLDoc(doc);
+}
+
+}  // namespace groundwork

@@ -1,0 +1,126 @@
+#include "groundwork/LVFileHelper.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
+
+namespace {
+
+const char16_t* PartNameOf(CLVFileHelper::EXmlFileFormat kind, bool preferred) {
+  switch (kind) {
+    case CLVFileHelper::xffContents:
+      return preferred ? u"Package.xml" : u"Contents.xml";
+    case CLVFileHelper::xffCustomDataDef:
+      return u"CustomDataDef.xml";
+    case CLVFileHelper::xffFileVersion:
+      return u"FileVersion";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CLVFileHelper::CLVFileHelper() = default;
+
+CLVFileHelper::~CLVFileHelper() { Init(); }
+
+void CLVFileHelper::Init() {
+  m_zipped = false;
+  m_bareXml = false;
+  m_bareRecovered = false;
+  m_path.clear();
+  m_bareKind = xffContents;
+  m_zip.reset();
+  if (m_doc) {
+    FreeXMLDoc(m_doc);
+    m_doc = nullptr;
+  }
+}
+
+bool CLVFileHelper::Open(const char16_t* path) {
+  Init();
+  if (!path) return false;
+  m_path = path;
+
+  auto zip = std::make_unique<groundwork::CUnZip>();
+  if (zip->Open(path)) {
+    m_zip = std::move(zip);
+    m_zipped = true;
+    return true;
+  }
+  zip.reset();
+
+  bool recovered = false;
+  _xmlDoc* doc = LoadXML(path, &recovered);
+  if (const _xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr) {
+    const char* name = groundwork::FromXmlChar(root->name);
+    if (std::strcmp(name, "Package") == 0 || std::strcmp(name, "DataDefinitions") == 0) {
+      m_bareKind = name[0] == 'P' ? xffContents : xffCustomDataDef;
+      m_bareXml = true;
+      m_bareRecovered = recovered;
+      m_doc = doc;
+      return true;
+    }
+  }
+  if (doc) FreeXMLDoc(doc);
+  m_path.clear();
+  return false;
+}
+
+int CLVFileHelper::GetPartIndex(EXmlFileFormat kind) const {
+  if (!m_zipped || !m_zip) return -1;
+  for (bool preferred : {true, false}) {
+    const char16_t* name = PartNameOf(kind, preferred);
+    if (!name) return -1;
+    const int index = m_zip->GetPartIndex(name);
+    if (index >= 0) return index;
+  }
+  return -1;
+}
+
+bool CLVFileHelper::HasXmlDoc(EXmlFileFormat kind) const {
+  if (m_zipped) return GetPartIndex(kind) >= 0;
+  return m_bareXml && m_bareKind == kind;
+}
+
+_xmlDoc* CLVFileHelper::GetXmlDoc(EXmlFileFormat kind, bool* recovered) {
+  if (recovered) *recovered = false;
+  if (m_zipped) {
+    const int index = GetPartIndex(kind);
+    if (index < 0) return nullptr;
+    const std::u16string scratch = groundwork::BuildTempFileName(u"");
+    if (scratch.empty() || scratch.back() == u'/') return nullptr;  // no free name
+    _xmlDoc* doc = m_zip->SavePartToFile(index, scratch.c_str()) ? LoadXML(scratch.c_str(), recovered) : nullptr;
+    ::unlink(groundwork::ToNativePath(scratch).c_str());
+    return doc;
+  }
+  if (!m_bareXml || m_bareKind != kind) return nullptr;
+  if (m_doc) {
+    if (recovered) *recovered = m_bareRecovered;
+    return std::exchange(m_doc, nullptr);
+  }
+  return LoadXML(m_path.c_str(), recovered);
+}
+
+void CLVFileHelper::GetXml(EXmlFileFormat kind, std::string& text) {
+  if (m_zipped) {
+    const int index = GetPartIndex(kind);
+    if (index < 0) return;
+    // Sizes come from the archive: a negative one (too large for an int) or one beyond the
+    // cap never reaches the allocation.
+    const int size = m_zip->GetPartSize(index);
+    if (size < 0 || size > kMaxXmlPartSize) return;
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
+    if (m_zip->GetPart(index, buffer.data(), size) != size) return;
+    text.assign(buffer.data());
+    return;
+  }
+  if (m_bareXml && m_bareKind == kind) text = groundwork::ReadTextFile(m_path.c_str());
+}

@@ -1,0 +1,478 @@
+#include "groundwork/XmlUtil.h"
+
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxslt/documents.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltutils.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+#include "groundwork/DebugHelper.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
+
+using groundwork::FromXmlChar;
+using groundwork::ToXmlChar;
+using groundwork::XmlDocHandle;
+using groundwork::XmlStringHandle;
+
+namespace {
+
+// Outside XML: no entity substitution, no DTD loading, no network; blank text between
+// elements is dropped. Problems are reported by the results, not printed.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+xmlDoc* ParseText(const char* text, int length, int extraOptions) {
+  if (!text) return nullptr;
+  if (length == -1) return xmlReadDoc(ToXmlChar(text), nullptr, nullptr, kParseOptions | extraOptions);
+  if (length < 0) return nullptr;
+  return xmlReadMemory(text, length, nullptr, nullptr, kParseOptions | extraOptions);
+}
+
+std::string TakeXmlString(xmlChar* text) {
+  XmlStringHandle owned(text);
+  return owned ? std::string(FromXmlChar(owned.get())) : std::string();
+}
+
+// ---- Saving ---------------------------------------------------------------------------
+
+struct CFileSink {
+  int fd;
+  bool failed;
+};
+
+int WriteToSink(void* context, const char* buffer, int length) {
+  auto* sink = static_cast<CFileSink*>(context);
+  for (int done = 0; done < length;) {
+    const ssize_t n = ::write(sink->fd, buffer + done, static_cast<size_t>(length - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sink->failed = true;
+      return -1;
+    }
+    done += static_cast<int>(n);
+  }
+  return length;
+}
+
+int CloseSink(void*) { return 0; }
+
+// The file that a path finally names: a symbolic link is followed, so that replacing the
+// file keeps the link.
+std::string ResolveTarget(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      std::string resolved(real);
+      std::free(real);
+      return resolved;
+    }
+  }
+  return path;
+}
+
+// Creates a new file beside target for the replacement; -1 when that fails.
+int CreateSiblingFile(const std::string& target, std::string& created) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(random()));
+    created = target + suffix;
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteDocument(int fd, xmlDoc* doc) {
+  CFileSink sink{fd, false};
+  xmlCharEncodingHandler* encoder = xmlFindCharEncodingHandler("UTF-8");
+  xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(&WriteToSink, &CloseSink, &sink, encoder);
+  if (!buffer) return false;
+  const int written = xmlSaveFormatFileTo(buffer, doc, "UTF-8", 1);  // closes the buffer
+  return written >= 0 && !sink.failed;
+}
+
+// ---- Transforms -----------------------------------------------------------------------
+
+xsltDocLoaderFunc g_defaultLoader = nullptr;
+
+// Documents that stylesheets load (imports, includes, document()) are parsed like all
+// outside XML: libxslt's own options would substitute entities and load DTDs.
+xmlDoc* SafeDocLoader(const xmlChar* uri, xmlDict* dict, int options, void* context, xsltLoadType type) {
+  options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE);
+  options |= XML_PARSE_NONET;
+  return g_defaultLoader(uri, dict, options, context, type);
+}
+
+void InstallSafeLoader() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    g_defaultLoader = xsltDocDefaultLoader;
+    xsltSetLoaderFunc(&SafeDocLoader);
+  });
+}
+
+struct SecurityPrefsFree {
+  void operator()(xsltSecurityPrefs* prefs) const { xsltFreeSecurityPrefs(prefs); }
+};
+struct TransformContextFree {
+  void operator()(xsltTransformContext* context) const { xsltFreeTransformContext(context); }
+};
+struct StylesheetFree {
+  void operator()(xsltStylesheet* style) const { xsltFreeStylesheet(style); }
+};
+
+using StylesheetHandle = std::unique_ptr<xsltStylesheet, StylesheetFree>;
+
+StylesheetHandle Compile(xmlDoc* stylesheet) {
+  InstallSafeLoader();
+  return StylesheetHandle(xsltParseStylesheetDoc(stylesheet));
+}
+
+// Stylesheets travel inside project files: they may read local files, nothing else.
+std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> NewRestrictedPrefs() {
+  std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> prefs(xsltNewSecurityPrefs());
+  if (!prefs) return prefs;
+  for (xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+    if (xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid) != 0) return nullptr;
+  }
+  return prefs;
+}
+
+xmlDoc* Transform(xsltStylesheet* style, xmlDoc* input) {
+  if (!style || !input) return nullptr;
+  auto prefs = NewRestrictedPrefs();
+  std::unique_ptr<xsltTransformContext, TransformContextFree> context(xsltNewTransformContext(style, input));
+  if (!prefs || !context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0) return nullptr;
+  xmlDoc* result = xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, context.get());
+  groundwork::ResetFPU();
+  return result;
+}
+
+// ---- Attributes -----------------------------------------------------------------------
+
+// The qualified name of an attribute: its prefix, ":" and local name when it has one.
+std::string QualifiedName(const xmlAttr* attribute) {
+  std::string name;
+  if (attribute->ns && attribute->ns->prefix) {
+    name = FromXmlChar(attribute->ns->prefix);
+    name += ':';
+  }
+  name += FromXmlChar(attribute->name);
+  return name;
+}
+
+// A text as the value of a double-quoted attribute.
+std::string EscapeAttributeValue(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+// ---- Documents ------------------------------------------------------------------------
+
+_xmlDoc* NewXML(const char* rootName) {
+  xmlDoc* doc = xmlNewDoc(ToXmlChar("1.0"));
+  if (doc && rootName) SetXMLRoot(doc, CreateNode(nullptr, rootName, nullptr));
+  return doc;
+}
+
+_xmlDoc* LoadXML(const char16_t* path, bool* recovered) {
+  if (recovered) *recovered = false;
+  if (!path) return nullptr;
+  const std::string file = groundwork::ToNativePath(path);
+  xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, kParseOptions);
+  if (!doc) {
+    doc = xmlReadFile(file.c_str(), nullptr, kParseOptions | XML_PARSE_RECOVER);
+    if (doc && recovered) *recovered = true;
+  }
+  if (doc && !doc->children) {
+    FreeXMLDoc(doc);
+    if (recovered) *recovered = false;
+    return nullptr;
+  }
+  return doc;
+}
+
+bool SaveXML(const char16_t* path, _xmlDoc* doc) {
+  if (!path || !doc || !*path) return false;
+  const std::string target = ResolveTarget(groundwork::ToNativePath(path));
+  // A file that we may not write stays as it is, though its folder would let us replace it.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
+  std::string temporary;
+  const int fd = CreateSiblingFile(target, temporary);
+  if (fd < 0) return false;
+  struct stat existing;
+  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+  bool ok = WriteDocument(fd, doc);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+_xmlDoc* ParseXML(const char* text, int length) { return ParseText(text, length, 0); }
+
+std::string GetXML(_xmlDoc* doc) {
+  if (!doc) return std::string();
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(doc, &text, &size, "UTF-8", 1);
+  XmlStringHandle owned(text);
+  return owned && size > 0 ? std::string(FromXmlChar(owned.get()), static_cast<size_t>(size)) : std::string();
+}
+
+void FreeXMLDoc(_xmlDoc* doc) {
+  if (doc) xmlFreeDoc(doc);
+}
+
+_xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive) { return doc ? xmlCopyDoc(doc, recursive) : nullptr; }
+
+void SetXMLRoot(_xmlDoc* doc, _xmlNode* root) {
+  if (doc && root) xmlDocSetRootElement(doc, root);
+}
+
+_xmlNode* GetXMLRoot(_xmlDoc* doc) { return doc ? xmlDocGetRootElement(doc) : nullptr; }
+
+// ---- Node structure -------------------------------------------------------------------
+
+_xmlNode* CreateNode(_xmlNode* parent, const char* name, const char* text) {
+  if (!name) return nullptr;
+  if (parent) return xmlNewChild(parent, nullptr, ToXmlChar(name), ToXmlChar(text));
+  xmlNode* node = xmlNewNode(nullptr, ToXmlChar(name));
+  if (node) SetNodeValue(node, text, true);
+  return node;
+}
+
+_xmlNode* CreateTextNode(_xmlNode* parent, const char* name, const char* text) {
+  if (!name) return nullptr;
+  if (parent) return xmlNewTextChild(parent, nullptr, ToXmlChar(name), ToXmlChar(text));
+  return CreateNode(nullptr, name, text);
+}
+
+_xmlNode* AddChildNode(_xmlNode* parent, _xmlNode* child) {
+  return parent && child ? xmlAddChild(parent, child) : nullptr;
+}
+
+void MoveNode(_xmlNode* node, _xmlNode* newParent) {
+  if (!node || !newParent) return;
+  xmlUnlinkNode(node);
+  xmlAddChild(newParent, node);
+}
+
+void UnlinkXMLNode(_xmlNode* node) {
+  if (node) xmlUnlinkNode(node);
+}
+
+void DeleteNode(_xmlNode* node) {
+  if (!node) return;
+  xmlUnlinkNode(node);
+  xmlFreeNode(node);
+}
+
+void FreeXMLNode(_xmlNode* node) {
+  if (node) xmlFreeNode(node);
+}
+
+_xmlNode* CopyNode(_xmlNode* node, int mode) { return node ? xmlCopyNode(node, mode) : nullptr; }
+
+void ReplaceNode(_xmlNode*& node, _xmlNode* newNode) {
+  if (!node || !newNode || node == newNode) return;
+  xmlReplaceNode(node, newNode);
+  xmlFreeNode(node);
+  node = newNode;
+}
+
+_xmlNode* EmptyNode(_xmlNode* node, bool dropAttributes) {
+  if (!node) return nullptr;
+  xmlNode* empty = xmlNewDocNode(node->doc, nullptr, node->name, nullptr);
+  if (!empty) return nullptr;
+  // Placed first, so that prefixed attributes find their namespace in scope.
+  xmlReplaceNode(node, empty);
+  if (!dropAttributes) CopyNodeAttributes(node, empty);
+  xmlFreeNode(node);
+  return empty;
+}
+
+_xmlNode* FindChildNode(_xmlNode* node, const char* name) {
+  if (!node || !name) return nullptr;
+  for (xmlNode* child = node->children; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && xmlStrcasecmp(child->name, ToXmlChar(name)) == 0) return child;
+  }
+  return nullptr;
+}
+
+// ---- Names, values and attributes -----------------------------------------------------
+
+std::string GetNodeName(_xmlNode* node) {
+  return node && node->name ? std::string(FromXmlChar(node->name)) : std::string();
+}
+
+void SetNodeName(_xmlNode* node, const char* name) {
+  if (node && name) xmlNodeSetName(node, ToXmlChar(name));
+}
+
+std::string GetNodeValue(_xmlNode* node) { return node ? TakeXmlString(xmlNodeGetContent(node)) : std::string(); }
+
+void SetNodeValue(_xmlNode* node, const char* text, bool escape) {
+  if (!node) return;
+  if (!escape) {
+    xmlNodeSetContent(node, ToXmlChar(text));
+    return;
+  }
+  if (!text) return;
+  XmlStringHandle escaped(xmlEncodeEntitiesReentrant(node->doc, ToXmlChar(text)));
+  if (escaped) xmlNodeSetContent(node, escaped.get());
+}
+
+std::string GetCDataValue(_xmlNode* node) {
+  if (!node || !node->children || node->children->type != XML_CDATA_SECTION_NODE) return std::string();
+  return node->children->content ? std::string(FromXmlChar(node->children->content)) : std::string();
+}
+
+void SetCDataValue(_xmlNode* node, const char* text) {
+  if (!node) return;
+  const char* value = text ? text : "";
+  if (!node->children) {
+    xmlNode* section = xmlNewCDataBlock(node->doc, ToXmlChar(value), static_cast<int>(std::strlen(value)));
+    if (section) xmlAddChild(node, section);
+    return;
+  }
+  if (node->children->type == XML_CDATA_SECTION_NODE) xmlNodeSetContent(node->children, ToXmlChar(value));
+}
+
+std::string GetNodeAttrib(_xmlNode* node, const char* name) {
+  if (!node || !name) return std::string();
+  return TakeXmlString(xmlGetProp(node, ToXmlChar(name)));
+}
+
+_xmlAttr* NodeHasAttrib(_xmlNode* node, const char* name) {
+  return node && name ? xmlHasProp(node, ToXmlChar(name)) : nullptr;
+}
+
+void SetNodeAttrib(_xmlNode* node, const char* name, const char* value) {
+  if (node && name) xmlSetProp(node, ToXmlChar(name), ToXmlChar(value ? value : ""));
+}
+
+int RemoveNodeAttrib(_xmlNode* node, const char* name) {
+  xmlAttr* attribute = NodeHasAttrib(node, name);
+  // A default from a DTD declaration is not an attribute of the node.
+  if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return 0;
+  return xmlRemoveProp(attribute);
+}
+
+void CopyNodeAttributes(_xmlNode* source, _xmlNode* target) {
+  if (!source || !target || source->type != XML_ELEMENT_NODE) return;
+  for (xmlAttr* attribute = source->properties; attribute; attribute = attribute->next) {
+    const std::string value = TakeXmlString(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
+    SetNodeAttrib(target, QualifiedName(attribute).c_str(), value.c_str());
+  }
+}
+
+// ---- Serialising and replacing content ------------------------------------------------
+
+std::string GetOuterXml(_xmlNode* node) {
+  if (!node) return std::string();
+  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+  if (!buffer) return std::string();
+  xmlNodeDump(buffer.get(), node->doc, node, 0, 1);
+  const xmlChar* content = xmlBufferContent(buffer.get());
+  return content ? std::string(FromXmlChar(content), static_cast<size_t>(xmlBufferLength(buffer.get())))
+                 : std::string();
+}
+
+std::string GetInnerXml(_xmlNode* node) {
+  std::string inner;
+  if (!node) return inner;
+  for (xmlNode* child = node->children; child; child = child->next) inner += GetOuterXml(child);
+  return inner;
+}
+
+bool SetInnerXml(_xmlNode*& node, const char* innerXml, std::vector<std::pair<std::string, std::string>> namespaces) {
+  if (!node || node->type != XML_ELEMENT_NODE) return false;
+  const std::string name = FromXmlChar(node->name);
+  // The prefixes in scope at the node are bound too (the caller's list wins), so that its
+  // prefixed attributes keep their namespace and the inner XML may use them.
+  if (xmlNs** inScope = xmlGetNsList(node->doc, node)) {
+    for (xmlNs** ns = inScope; *ns; ++ns) {
+      if (!(*ns)->prefix || !(*ns)->href) continue;
+      const std::string prefix = FromXmlChar((*ns)->prefix);
+      bool listed = false;
+      for (const auto& pair : namespaces) listed = listed || pair.first == prefix;
+      if (!listed) namespaces.emplace_back(prefix, EscapeAttributeValue(FromXmlChar((*ns)->href)));
+    }
+    xmlFree(inScope);
+  }
+  std::string wrapper = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root";
+  for (const auto& [prefix, uri] : namespaces) {
+    wrapper += " xmlns:";
+    wrapper += prefix;
+    wrapper += "=\"";
+    wrapper += uri;
+    wrapper += "\" ";
+  }
+  wrapper += "><";
+  wrapper += name;
+  wrapper += '>';
+  if (innerXml) wrapper += innerXml;
+  wrapper += "</";
+  wrapper += name;
+  wrapper += "></Root>";
+
+  // Parsed without a name dictionary: the new node moves into another document, whose
+  // dictionary (if any) does not own the wrapper's names.
+  XmlDocHandle parsed(ParseText(wrapper.c_str(), -1, XML_PARSE_NODICT));
+  xmlNode* root = parsed ? xmlDocGetRootElement(parsed.get()) : nullptr;
+  xmlNode* replacement = root ? xmlFirstElementChild(root) : nullptr;
+  if (!replacement) return false;
+
+  CopyNodeAttributes(node, replacement);
+  xmlUnlinkNode(replacement);
+  ReplaceNode(node, replacement);
+  // Namespaces that the content takes from the wrapper are declared in the target document
+  // before the wrapper goes.
+  xmlReconciliateNs(node->doc, node);
+  return true;
+}
+
+bool SetInnerXml(_xmlNode*& node, const char* innerXml) { return SetInnerXml(node, innerXml, {}); }
+
+// ---- Transformations ------------------------------------------------------------------
+
+_xmlDoc* DoXSLT(_xmlDoc* stylesheet, _xmlDoc* input) {
+  return stylesheet ? Transform(Compile(stylesheet).get(), input) : nullptr;
+}
+
+std::string DoXSLT(const char* stylesheet, const char* input) {
+  XmlDocHandle styleDoc(ParseXML(stylesheet, -1));
+  XmlDocHandle inputDoc(ParseXML(input, -1));
+  if (!styleDoc || !inputDoc) return std::string();
+  const auto style = Compile(styleDoc.get());
+  // A compiled stylesheet owns its document; one that failed leaves it to us.
+  if (!style) return std::string();
+  styleDoc.release();
+  XmlDocHandle result(Transform(style.get(), inputDoc.get()));
+  return GetXML(result.get());
+}

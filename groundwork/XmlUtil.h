@@ -1,0 +1,123 @@
+#pragma once
+// The XML document functions of the system over libxml2 (and libxslt for transforms). They
+// fix the parser options, the output form (UTF-8, formatted) and the ownership rules:
+// - a document returned by NewXML, LoadXML, ParseXML, CopyXMLDoc or the document form of
+//   DoXSLT belongs to the caller and is released with FreeXMLDoc;
+// - a node linked into a document belongs to it; a node created without a parent or
+//   unlinked belongs to the caller until linked again, else it is released with
+//   FreeXMLNode;
+// - ReplaceNode, EmptyNode and SetInnerXml free the old node (pointers into it die).
+// Names, values and XML texts are UTF-8; paths are UTF-16. XML is parsed without entity
+// substitution, DTD loading or network access, and blank text between elements is dropped.
+// Nothing throws: failure is a null result, an empty text or false.
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Documents.
+_xmlDoc* NewXML(const char* rootName);
+// Reads a file. A file that is not well-formed is read again in recovery mode; recovered
+// (when given) then tells the caller that the tree may be partial, so that it is not saved
+// over the original unasked. Null when nothing could be read or no node was found.
+_xmlDoc* LoadXML(const char16_t* path, bool* recovered = nullptr);
+// Writes the document as formatted UTF-8 with its declaration. The file is replaced as a
+// whole (a new file in the same folder, flushed and renamed over the target), so a failed
+// write leaves the old file. A file that the user may not write is not replaced. False
+// when anything failed.
+bool SaveXML(const char16_t* path, _xmlDoc* doc);
+// Length -1: the text runs to its terminating zero; else exactly that many bytes. No
+// recovery: malformed text gives null.
+_xmlDoc* ParseXML(const char* text, int length);
+// The whole document with its XML declaration; empty for a null document.
+std::string GetXML(_xmlDoc* doc);
+void FreeXMLDoc(_xmlDoc* doc);
+// recursive 1 copies the tree, 0 the document record alone.
+_xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive);
+// The previous root is unlinked, not freed.
+void SetXMLRoot(_xmlDoc* doc, _xmlNode* root);
+_xmlNode* GetXMLRoot(_xmlDoc* doc);
+
+// Node structure.
+// With a parent: a child element in the parent's namespace whose text is XML character
+// data ("&amp;" stores "&"). Without: an unattached element whose text is stored literally.
+_xmlNode* CreateNode(_xmlNode* parent, const char* name, const char* text);
+// A child element whose text is stored literally. Without a parent, an unattached element.
+_xmlNode* CreateTextNode(_xmlNode* parent, const char* name, const char* text);
+// Appends the child (adjacent text nodes may merge); the result of xmlAddChild.
+_xmlNode* AddChildNode(_xmlNode* parent, _xmlNode* child);
+void MoveNode(_xmlNode* node, _xmlNode* newParent);
+void UnlinkXMLNode(_xmlNode* node);
+void DeleteNode(_xmlNode* node);
+void FreeXMLNode(_xmlNode* node);
+// mode 1: with attributes, namespaces and descendants; 2: attributes and namespaces only;
+// 0: the node alone. The copy is unattached.
+_xmlNode* CopyNode(_xmlNode* node, int mode);
+// Puts newNode in node's place, frees the old node and points node at the new one.
+void ReplaceNode(_xmlNode*& node, _xmlNode* newNode);
+// Replaces the node by an element of its local name without content (and without
+// attributes when dropAttributes); returns it.
+_xmlNode* EmptyNode(_xmlNode* node, bool dropAttributes);
+// The first child element whose name equals name ignoring ASCII case.
+_xmlNode* FindChildNode(_xmlNode* node, const char* name);
+
+// Names, values and attributes.
+std::string GetNodeName(_xmlNode* node);
+void SetNodeName(_xmlNode* node, const char* name);
+// The text of all descendant text and CDATA nodes (or of the text or attribute node).
+std::string GetNodeValue(_xmlNode* node);
+// escape true: text is stored literally (null leaves the content); false: entity and
+// character references in text are resolved (null clears the content).
+void SetNodeValue(_xmlNode* node, const char* text, bool escape);
+std::string GetCDataValue(_xmlNode* node);
+// Creates the CDATA section when the node has no children; sets it when it is the first
+// child; else changes nothing.
+void SetCDataValue(_xmlNode* node, const char* text);
+// Attributes are matched by local name whatever their namespace.
+std::string GetNodeAttrib(_xmlNode* node, const char* name);
+_xmlAttr* NodeHasAttrib(_xmlNode* node, const char* name);
+// The value is stored literally; "prefix:name" with a prefix bound in scope sets the
+// attribute in that namespace.
+void SetNodeAttrib(_xmlNode* node, const char* name, const char* value);
+// 0 when removed or absent.
+int RemoveNodeAttrib(_xmlNode* node, const char* name);
+void CopyNodeAttributes(_xmlNode* source, _xmlNode* target);
+
+// Serialising and replacing content.
+std::string GetOuterXml(_xmlNode* node);
+std::string GetInnerXml(_xmlNode* node);
+// Replaces the node by an element of its local name with its attributes and the parsed
+// inner XML; the pairs (prefix, URI) bind prefixes used by the inner XML, as do the prefixes
+// in scope at the node where the list does not name them. False, with the
+// node unchanged, when the inner XML is not well-formed.
+bool SetInnerXml(_xmlNode*& node, const char* innerXml, std::vector<std::pair<std::string, std::string>> namespaces);
+bool SetInnerXml(_xmlNode*& node, const char* innerXml);
+
+// Transformations. Every transform may read local files but never write files, create
+// folders or use the network.
+// The compiled stylesheet takes over the stylesheet document when it compiles (the caller
+// must not free it then); when it does not compile, null is returned and the stylesheet
+// document stays the caller's. The input stays the caller's; the result is the caller's.
+_xmlDoc* DoXSLT(_xmlDoc* stylesheet, _xmlDoc* input);
+// The result as text (GetXML); empty when either text does not parse or nothing results.
+std::string DoXSLT(const char* stylesheet, const char* input);
+
+namespace groundwork {
+
+inline const xmlChar* ToXmlChar(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+inline const char* FromXmlChar(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
+
+struct XmlStringFree {
+  void operator()(xmlChar* text) const { xmlFree(text); }
+};
+struct XmlDocFree {
+  void operator()(_xmlDoc* doc) const { FreeXMLDoc(doc); }
+};
+// Owning handles for texts that libxml2 allocated and for documents.
+using XmlStringHandle = std::unique_ptr<xmlChar, XmlStringFree>;
+using XmlDocHandle = std::unique_ptr<_xmlDoc, XmlDocFree>;
+
+}  // namespace groundwork

@@ -1,0 +1,279 @@
+#include "groundwork/Zip.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
+#include "platform/base/DateTime.h"
+
+namespace groundwork {
+
+namespace {
+
+constexpr std::size_t kCopyBufferSize = 1024 * 1024;
+// Names usually fit this buffer; a longer one is read again with its own length.
+constexpr std::size_t kNameBufferSize = 512;
+// Parts from this size on are written with zip64 sizes, so that their sizes and the
+// compressed stream, which may grow a little beyond them, cannot overflow 32 bits.
+constexpr uint64_t kZip64Threshold = 0xF0000000u;
+
+std::string NativePath(const char16_t* path) {
+  return ToNativePath(path ? std::u16string_view(path) : std::u16string_view());
+}
+
+std::string PartName(const char16_t* name) {
+  return ToUtf8(name ? std::u16string_view(name) : std::u16string_view());
+}
+
+// The local wall-clock time of the moment, as minizip takes it.
+zip_fileinfo NowFileInfo() {
+  SYSTEMTIME now{};
+  platform::GetLocalTime(&now);
+  zip_fileinfo info{};
+  info.tmz_date.tm_sec = now.wSecond;
+  info.tmz_date.tm_min = now.wMinute;
+  info.tmz_date.tm_hour = now.wHour;
+  info.tmz_date.tm_mday = now.wDay;
+  info.tmz_date.tm_mon = now.wMonth - 1;
+  info.tmz_date.tm_year = now.wYear;
+  return info;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+// ---- CZip ----
+
+struct CZip::State {
+  zlib_filefunc64_def functions{};
+  zipFile archive = nullptr;
+};
+
+CZip::CZip() : m_state(std::make_unique<State>()) { fill_fopen64_filefunc(&m_state->functions); }
+
+CZip::~CZip() { Close(); }
+
+bool CZip::Open(const char16_t* path, bool append) {
+  if (m_state->archive) return false;
+  const std::string native = NativePath(path);
+  if (native.empty()) return false;
+  m_state->archive =
+      zipOpen2_64(native.c_str(), append ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE, nullptr, &m_state->functions);
+  return m_state->archive != nullptr;
+}
+
+bool CZip::Close() {
+  if (!m_state->archive) return false;
+  // The library releases the handle whether or not closing succeeds.
+  const int result = zipClose(m_state->archive, nullptr);
+  m_state->archive = nullptr;
+  return result == ZIP_OK;
+}
+
+bool CZip::OpenPart(const char16_t* name, unsigned long check, bool large) {
+  if (!m_state->archive) return false;
+  const std::string utf8 = PartName(name);
+  const zip_fileinfo info = NowFileInfo();
+  return zipOpenNewFileInZip4_64(m_state->archive, utf8.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                 Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, check,
+                                 0 /* version made by */, 0 /* flags: names not marked UTF-8 */,
+                                 large ? 1 : 0) == ZIP_OK;
+}
+
+bool CZip::AddPart(const char16_t* name, const char* bytes, unsigned int size) {
+  if (size > 0 && !bytes) return false;
+  const unsigned long crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes), size);
+  if (!OpenPart(name, crc, size >= kZip64Threshold)) return false;
+  bool written = size == 0 || zipWriteInFileInZip(m_state->archive, bytes, size) == ZIP_OK;
+  const bool closed = zipCloseFileInZip(m_state->archive) == ZIP_OK;
+  return written && closed;
+}
+
+bool CZip::AddPartFromFile(const char16_t* name, const char16_t* sourcePath) {
+  const std::string native = NativePath(sourcePath);
+  FileHandle source(native.empty() ? nullptr : std::fopen(native.c_str(), "rbe"));
+  bool large = false;
+  if (source && std::fseek(source.get(), 0, SEEK_END) == 0) {
+    const auto end = ftello(source.get());
+    large = end >= 0 && static_cast<uint64_t>(end) >= kZip64Threshold;
+    std::rewind(source.get());
+  }
+  if (!OpenPart(name, 0, large)) return false;
+
+  bool complete = false;
+  if (source) {
+    std::vector<char> buffer(kCopyBufferSize);
+    for (;;) {
+      const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), source.get());
+      if (n > 0 && zipWriteInFileInZip(m_state->archive, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK) break;
+      if (n < buffer.size()) {
+        complete = !std::ferror(source.get());
+        break;
+      }
+    }
+  }
+  const bool closed = zipCloseFileInZip(m_state->archive) == ZIP_OK;
+  return complete && closed;
+}
+
+// ---- CUnZip ----
+
+struct CUnZip::State {
+  // Looks names up without copying them.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+  };
+
+  struct Entry {
+    std::u16string name;
+    unz64_file_pos position;
+    uint64_t size;
+  };
+
+  zlib_filefunc64_def functions{};
+  unzFile archive = nullptr;
+  std::vector<Entry> entries;
+  // The first index of each name.
+  std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> indexByName;
+
+  bool Valid(int index) const { return archive && index >= 0 && static_cast<std::size_t>(index) < entries.size(); }
+
+  // Reads the directory entry at the current position; false when it cannot be read.
+  bool ReadCurrentEntry(std::string& nameBuffer) {
+    unz_file_info64 info{};
+    nameBuffer.resize(kNameBufferSize);
+    if (unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
+      return false;
+    if (info.size_filename >= nameBuffer.size()) {
+      nameBuffer.resize(info.size_filename + 1);
+      if (unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0, nullptr, 0) !=
+          UNZ_OK)
+        return false;
+    }
+    Entry entry;
+    if (unzGetFilePos64(archive, &entry.position) != UNZ_OK) return false;
+    // A name ends at its first zero byte, as every lookup by a C string sees it.
+    std::string_view name(nameBuffer.data(), info.size_filename);
+    entry.name = FromUtf8(name.substr(0, name.find('\0')));
+    entry.size = info.uncompressed_size;
+    indexByName.try_emplace(entry.name, static_cast<int>(entries.size()));
+    entries.push_back(std::move(entry));
+    return true;
+  }
+
+  // Walks the directory once. The count of the archive's global record bounds the walk,
+  // so a crafted count cannot make it run on.
+  void ReadDirectory() {
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) return;
+    const uint64_t limit = std::min<uint64_t>(global.number_entry, std::numeric_limits<int>::max());
+    std::string nameBuffer;
+    for (int status = unzGoToFirstFile(archive); status == UNZ_OK && entries.size() < limit;
+         status = unzGoToNextFile(archive)) {
+      if (!ReadCurrentEntry(nameBuffer)) break;
+    }
+  }
+
+  void Clear() {
+    archive = nullptr;
+    entries.clear();
+    indexByName.clear();
+  }
+};
+
+CUnZip::CUnZip() : m_state(std::make_unique<State>()) { fill_fopen64_filefunc(&m_state->functions); }
+
+CUnZip::~CUnZip() { Close(); }
+
+bool CUnZip::Open(const char16_t* path) {
+  if (m_state->archive) return false;
+  const std::string native = NativePath(path);
+  if (native.empty()) return false;
+  m_state->archive = unzOpen2_64(native.c_str(), &m_state->functions);
+  if (!m_state->archive) return false;
+  m_state->ReadDirectory();
+  return true;
+}
+
+bool CUnZip::Close() {
+  if (!m_state->archive) return false;
+  const int result = unzClose(m_state->archive);
+  m_state->Clear();
+  return result == UNZ_OK;
+}
+
+int CUnZip::Count() const { return static_cast<int>(m_state->entries.size()); }
+
+bool CUnZip::GoToPart(int index) {
+  if (!m_state->Valid(index)) return false;
+  return unzGoToFilePos64(m_state->archive, &m_state->entries[static_cast<std::size_t>(index)].position) == UNZ_OK;
+}
+
+std::u16string CUnZip::GetPartName(int index) const {
+  return m_state->Valid(index) ? m_state->entries[static_cast<std::size_t>(index)].name : std::u16string();
+}
+
+int CUnZip::GetPartIndex(const char16_t* name) const {
+  if (!name || !m_state->archive) return -1;
+  const auto found = m_state->indexByName.find(std::u16string_view(name));
+  return found == m_state->indexByName.end() ? -1 : found->second;
+}
+
+int CUnZip::GetPartSize(int index) const {
+  if (!m_state->Valid(index)) return 0;
+  const uint64_t size = m_state->entries[static_cast<std::size_t>(index)].size;
+  return size > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(size);
+}
+
+uint64_t CUnZip::GetPartSize64(int index) const {
+  return m_state->Valid(index) ? m_state->entries[static_cast<std::size_t>(index)].size : 0;
+}
+
+int CUnZip::GetPart(int index, char* buffer, int bufferSize) {
+  if (!buffer || bufferSize < 0) return UNZ_PARAMERROR;
+  if (!GoToPart(index) || unzOpenCurrentFile(m_state->archive) != UNZ_OK) return 0;
+  const int read = unzReadCurrentFile(m_state->archive, buffer, static_cast<unsigned>(bufferSize));
+  // Closing checks the CRC once every byte of the part has been read.
+  const int closed = unzCloseCurrentFile(m_state->archive);
+  return read >= 0 && closed == UNZ_CRCERROR ? UNZ_CRCERROR : read;
+}
+
+bool CUnZip::SavePartToFile(int index, const char16_t* targetPath) {
+  if (!GoToPart(index) || unzOpenCurrentFile(m_state->archive) != UNZ_OK) return false;
+  const std::string native = NativePath(targetPath);
+  FileHandle target(native.empty() ? nullptr : std::fopen(native.c_str(), "wbe"));
+  bool copied = false;
+  if (target) {
+    std::vector<char> buffer(kCopyBufferSize);
+    for (;;) {
+      const int n = unzReadCurrentFile(m_state->archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+      if (n == 0) {
+        copied = true;
+        break;
+      }
+      if (n < 0 || std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), target.get()) != static_cast<std::size_t>(n))
+        break;
+    }
+    copied = std::fclose(target.release()) == 0 && copied;
+  }
+  const bool closed = unzCloseCurrentFile(m_state->archive) == UNZ_OK;
+  return copied && closed;
+}
+
+}  // namespace groundwork

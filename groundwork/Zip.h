@@ -1,0 +1,103 @@
+#pragma once
+// Zip packages: project files, templates, tool files and exported lists are zip archives
+// whose entries ("parts") are addressed by name. CZip writes such a package part by part,
+// CUnZip reads it; both over minizip with zlib and with the archive settings that every
+// package of the system shares:
+// - every part is deflated at zlib's default level as a raw stream (window bits -15,
+//   memory level 8, default strategy), without password, extra fields or comments, with
+//   attributes 0 and the local wall-clock time of writing as its DOS time stamp; the
+//   archive has no comment;
+// - part names are UTF-16 at the interface and stored as their UTF-8 bytes (the flag that
+//   marks names as UTF-8 stays clear); they are compared exactly, case included; a "/"
+//   makes a folder path inside the archive ("RelatedDocuments/...");
+// - copies between files and parts go through one 1 MiB buffer, so parts of any size are
+//   copied in bounded memory.
+//
+// Part names read from an archive are outside input. Never build a file path from one as
+// it stands ("..", absolute paths, "\" and drive letters would reach outside the target
+// folder): reduce it to a safe base name first (ReplaceInvalidFileCharacters, and refuse
+// "." and ".."), then check that the final path lies inside its folder.
+//
+// Paths are UTF-16 with '/' as separator ('\' is read as '/'). Nothing throws: failures
+// show in the result (false, 0, -1, a negative code or an empty text).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace groundwork {
+
+class CZip {
+ public:
+  CZip();
+  ~CZip();
+  CZip(const CZip&) = delete;
+  CZip& operator=(const CZip&) = delete;
+
+  // append false creates the file anew (replacing one that exists); append true opens an
+  // existing zip file so that new parts follow the parts it holds. False when an archive
+  // is already open (that archive stays open and untouched), or the file cannot be
+  // created, is missing or is not a zip file.
+  bool Open(const char16_t* path, bool append);
+  // Writes the central directory and closes the archive. False when none is open or the
+  // library reports an error; the object is closed afterwards in every case.
+  bool Close();
+  // One part holding exactly `size` bytes (size 0 gives an empty part). True only when the
+  // part was opened, all bytes written and the part closed without error.
+  bool AddPart(const char16_t* name, const char* bytes, unsigned int size);
+  // One part holding the whole content of the source file. A source that cannot be opened
+  // leaves an empty part of that name and gives false.
+  bool AddPartFromFile(const char16_t* name, const char16_t* sourcePath);
+
+ private:
+  // Starts a new part with the settings above; `check` is handed to the library as the
+  // CRC of enciphering, which is never applied. `large` asks for zip64 sizes.
+  bool OpenPart(const char16_t* name, unsigned long check, bool large);
+
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+class CUnZip {
+ public:
+  CUnZip();
+  ~CUnZip();
+  CUnZip(const CUnZip&) = delete;
+  CUnZip& operator=(const CUnZip&) = delete;
+
+  // Opens the zip file and reads its directory once. False when the file is missing, is
+  // not a zip file or an archive is already open. A directory that breaks off part-way
+  // still opens, with the parts before the break.
+  bool Open(const char16_t* path);
+  // False when no archive is open or the library reports an error; closed afterwards.
+  bool Close();
+  // The number of parts; 0 until an archive is open.
+  int Count() const;
+  // Makes the part at the index the current one. False for an index outside 0..Count()-1
+  // or when no archive is open.
+  bool GoToPart(int index);
+  // The part's name (its UTF-8 bytes read as UTF-8, whatever their length); empty for an
+  // invalid index.
+  std::u16string GetPartName(int index) const;
+  // The index of the first part whose name equals `name` exactly, or -1. Constant time:
+  // the names are indexed when the archive is opened.
+  int GetPartIndex(const char16_t* name) const;
+  // The part's uncompressed size in bytes; 0 for an invalid index, -1 for a size that
+  // does not fit an int (callers treat it as a failure).
+  int GetPartSize(int index) const;
+  // The uncompressed size as stored, for callers that copy parts of any size.
+  uint64_t GetPartSize64(int index) const;
+  // Reads up to bufferSize uncompressed bytes of the part into the buffer: the number of
+  // bytes read, or a negative error code (also when the whole part was read and its CRC
+  // does not match). 0 when the part cannot be positioned or opened.
+  int GetPart(int index, char* buffer, int bufferSize);
+  // Extracts the part into the target file, created anew. True when the target was
+  // created, every byte written and the part's CRC matched.
+  bool SavePartToFile(int index, const char16_t* targetPath);
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+}  // namespace groundwork

@@ -1,0 +1,158 @@
+#include "groundwork/HtmlExport.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "testkit/TestKit.h"
+
+namespace fs = std::filesystem;
+using groundwork::FromUtf8;
+
+namespace {
+
+class CFakeDataSource : public IDataSource {
+ public:
+  std::map<std::u16string, std::string> data;
+  int GetData(const char16_t* key, void* buffer, int size) override {
+    auto found = data.find(key);
+    if (found == data.end()) return 0;
+    if (!buffer) return static_cast<int>(found->second.size());
+    int n = std::min(size, static_cast<int>(found->second.size()));
+    std::copy_n(found->second.data(), n, static_cast<char*>(buffer));
+    return n;
+  }
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class HtmlExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(lvtest::HomeDir()) / ("export-" + std::to_string(++counter));
+    fs::create_directories(root / "out");
+    Write(root / "in/pic.png", "first picture");
+    Write(root / "in/other/pic.png", "second picture");
+    Write(root / "in/style.css", "p{}");
+    Write(root / "in/app.js", "x=1");
+    Write(root / "in/id_rsa", "private key");
+    Write(root / "in/my pic#1.png", "odd name");
+  }
+  std::u16string Page() const { return FromUtf8((root / "out/Report.htm").string()); }
+  fs::path Thicket() const { return root / "out/Report_files"; }
+  std::u16string InUrl() const { return FromUtf8("file://" + (root / "in/page.htm").string()); }
+  std::string Saved() const { return Slurp(root / "out/Report.htm"); }
+
+  void Save(const std::string& body, IDataSource* source = nullptr, HtmlPageCallback callback = nullptr) {
+    std::string html = "<html><head><title>t</title></head><body>" + body + "</body></html>";
+    groundwork::SaveHtmlToFile(html.c_str(), InUrl().c_str(), source, Page().c_str(), callback);
+  }
+
+  fs::path root;
+  static inline int counter = 0;
+};
+
+}  // namespace
+
+TEST(HtmlThicket, NamesAndFolder) {
+  EXPECT_EQ(groundwork::GetHtmlThicketName(u"C:\\out\\Report.htm"), u"Report_files");
+  EXPECT_EQ(groundwork::GetHtmlThicketName(u"C:\\out\\a.b.htm"), u"a_files");
+  EXPECT_EQ(groundwork::GetHtmlThicketName(u"/out/page"), u"page_files");
+  EXPECT_EQ(groundwork::GetHtmlThicketName(u"/out/Report.final.htm"), u"Report_files");
+
+  fs::path page = fs::path(lvtest::HomeDir()) / "thicket/deep/Plan.htm";
+  EXPECT_EQ(groundwork::CreateHtmlThicket(FromUtf8(page.string()).c_str()), u"Plan_files");
+  EXPECT_TRUE(fs::is_directory(page.parent_path() / "Plan_files"));
+  EXPECT_FALSE(fs::exists(page));
+}
+
+TEST_F(HtmlExport, PageWithoutReferencesLeavesNoThicket) {
+  // The callback adds what the repair would drop: empty spans, with and without attributes.
+  Save("<p id='p'>text</p>", nullptr, [](_xmlDoc* doc, const char16_t* folder, const char16_t* name) {
+    EXPECT_EQ(std::u16string(name), u"Report_files");
+    EXPECT_TRUE(std::u16string(folder).ends_with(u"/out/"));
+    _xmlNode* p = xmlDocGetRootElement(doc)->last->children;
+    xmlNewProp(xmlNewChild(p, p->ns, BAD_CAST "span", nullptr), BAD_CAST "class", BAD_CAST "c");
+    xmlNewChild(p, p->ns, BAD_CAST "span", nullptr);
+  });
+  EXPECT_FALSE(fs::exists(Thicket()));
+  std::string saved = Saved();
+  EXPECT_TRUE(saved.starts_with("<?xml")) << saved;
+  EXPECT_EQ(saved.find("<!DOCTYPE"), std::string::npos);
+  EXPECT_NE(saved.find("<span class=\"c\"> </span>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<span/>"), std::string::npos) << saved;
+}
+
+TEST_F(HtmlExport, ProjectPicturesComeFromTheDataSource) {
+  CFakeDataSource source;
+  source.data[u"{k}"] = std::string("\x89PNG\0bytes", 10);
+  source.data[u"../../evil"] = "never";
+  Save("<img src='zid://picture/{k}'/><img src='zid://picture/{unknown}'/>"
+       "<img src='zid://picture/../../evil'/><img src='zid://{k}'/>",
+       &source);
+  EXPECT_EQ(Slurp(Thicket() / "{k}.png"), source.data[u"{k}"]);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Thicket()), fs::directory_iterator()), 1);
+  EXPECT_FALSE(fs::exists(root / "evil.png"));
+  std::string saved = Saved();
+  EXPECT_NE(saved.find("src=\"Report_files/%7Bk%7D.png\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("src=\"zid://picture/{unknown}\""), std::string::npos);
+  EXPECT_NE(saved.find("src=\"zid://picture/../../evil\""), std::string::npos);
+  EXPECT_EQ(saved.find("zid://{k}"), std::string::npos);  // no "/" after the name: the name is the key
+}
+
+TEST_F(HtmlExport, FilesAreCopiedUnderDistinctEscapedNames) {
+  std::string otherUrl = "file://" + (root / "in/other/pic.png").string();
+  Save("<img src='pic.png'/><img src='" + otherUrl + "'/><img src='" + (root / "in/pic.png").string() +
+       "'/><img src='my%20pic%231.png'/><img src='missing.png'/><img src='http://host/remote.png'/>");
+  EXPECT_EQ(Slurp(Thicket() / "pic.png"), "first picture");
+  EXPECT_EQ(Slurp(Thicket() / "pic-2.png"), "second picture");
+  EXPECT_EQ(Slurp(Thicket() / "my pic#1.png"), "odd name");
+  std::string saved = Saved();
+  size_t first = saved.find("src=\"Report_files/pic.png\"");
+  ASSERT_NE(first, std::string::npos) << saved;
+  EXPECT_NE(saved.find("src=\"Report_files/pic.png\"", first + 1), std::string::npos);  // same source, same file
+  EXPECT_NE(saved.find("src=\"Report_files/pic-2.png\""), std::string::npos);
+  EXPECT_NE(saved.find("src=\"Report_files/my%20pic%231.png\""), std::string::npos);
+  // Broken and remote links stay as they were, without an assertion.
+  EXPECT_NE(saved.find("src=\"missing.png\""), std::string::npos);
+  EXPECT_NE(saved.find("src=\"http://host/remote.png\""), std::string::npos);
+}
+
+TEST_F(HtmlExport, OnlyFilesOfTheElementsKindAreCopied) {
+  ASSERT_EQ(mkfifo((root / "in/pipe.png").c_str(), 0600), 0);
+  Save("<link rel='stylesheet' href='style.css'/><script src='app.js'></script>"
+       "<link rel='stylesheet' href='id_rsa'/><script src='style.css'></script><img src='pipe.png'/>"
+       "<img src='app.js'/>");
+  EXPECT_TRUE(fs::exists(Thicket() / "style.css"));
+  EXPECT_TRUE(fs::exists(Thicket() / "app.js"));
+  EXPECT_FALSE(fs::exists(Thicket() / "id_rsa"));
+  EXPECT_FALSE(fs::exists(Thicket() / "pipe.png"));
+  std::string saved = Saved();
+  EXPECT_NE(saved.find("href=\"Report_files/style.css\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("src=\"Report_files/app.js\""), std::string::npos);
+  EXPECT_NE(saved.find("href=\"id_rsa\""), std::string::npos);
+  EXPECT_NE(saved.find("src=\"style.css\""), std::string::npos);
+  EXPECT_NE(saved.find("src=\"pipe.png\""), std::string::npos);
+}
+
+TEST_F(HtmlExport, NothingIsWrittenWithoutHtml) {
+  groundwork::SaveHtmlToFile(nullptr, InUrl().c_str(), nullptr, Page().c_str(), nullptr);
+  EXPECT_FALSE(fs::exists(root / "out/Report.htm"));
+  EXPECT_FALSE(fs::exists(Thicket()));
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "groundwork/HtmlRepair.h"
+#include "groundwork/tests/TestFiles.h"
+
+TEST(HtmlRepair, LanguagePrePass) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"<p lang=EN-US>text</p>", "<p >text</p>"},
+      {"<p lang=\"en\">x</p>", "<p \"en\">x</p>"},
+      {"lang=x outside", "lang=x outside"},
+      {"<span lang=EN>a</span>lang=b", "<span >a</span>lang=b"},
+      {"<P LANG=de-DE>", "<P >"},
+      {"<p xml:lang=de id=a>", "<p xml: id=a>"},
+      {"<p\nlang=fr>", "<p\n>"},
+      {"<p lang=", "<p lang="},
+      // Only where an attribute name starts, and never inside a quoted value.
+      {"<a href=\"p.htm?lang=en-US\">", "<a href=\"p.htm?lang=en-US\">"},
+      {"<a href='x' title= 'a lang=b'>", "<a href='x' title= 'a lang=b'>"},
+      {"<p data-lang=x>", "<p data-lang=x>"},
+      {"<script>if(a<b) s='LANG=en'</script>", "<script>if(a<b) s='LANG=en'</script>"},
+      {"<a title=\"x>y\" lang=en>t", "<a title=\"x>y\" >t"},
+      {"<p lang=\"a lang=b\">", "<p \"a lang=b\">"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(groundwork::RemoveLanguageAttributes(c.input), c.expected) << c.input;
+  }
+}
+
+TEST(HtmlRepair, XhtmlFormOfAPage) {
+  std::string report;
+  const std::string page =
+      "<html><head><title>t</title><style type=\"text/css\">p { color: red }</style></head>"
+      "<body><p lang=EN-US>text<p>" + std::string(300, 'w') + " <b>end</body></html>";
+  const std::string xhtml = ConvertHtmlToXHtml(page.c_str(), &report);
+  ASSERT_FALSE(xhtml.empty());
+  // Style rules alone between the tags; lines end in CR LF.
+  EXPECT_NE(xhtml.find("<style type=\"text/css\">\r\np { color: red }\r\n</style>"), std::string::npos) << xhtml;
+  EXPECT_EQ(xhtml.find("CDATA"), std::string::npos);
+  EXPECT_NE(xhtml.find("<p>text</p>"), std::string::npos);
+  EXPECT_EQ(xhtml.find("lang"), std::string::npos);
+  EXPECT_EQ(xhtml.rfind("<html xmlns=\"http://www.w3.org/1999/xhtml\">", 0), 0u) << "no doctype first";
+  EXPECT_EQ(xhtml.find("generator"), std::string::npos);
+  EXPECT_NE(xhtml.find(std::string(300, 'w') + " <b>end</b>"), std::string::npos) << "long lines are not wrapped";
+  EXPECT_NE(report.find("Warning"), std::string::npos) << "the missing end tag is reported";
+}
+
+TEST(HtmlRepair, KeepsChartMarkupAndMatchesTheTidyProgram) {
+  const std::string html = gwtest::ReadAll(gwtest::DataFile("form-page.htm"));
+  const std::string xhtml = ConvertHtmlToXHtml(html.c_str(), nullptr);
+  for (const char* kept : {"<v:shape id=\"s1\"", "<v:fill color=\"red\"", "<clv:conditions>", "<clv:format name=\"x\""}) {
+    EXPECT_NE(xhtml.find(kept), std::string::npos) << kept << "\n" << xhtml;
+  }
+  const std::string program =
+      gwtest::RunTool("tidy -q -config " + gwtest::DataFile("tidy-xhtml.cfg") + " " + gwtest::DataFile("form-page.htm"));
+  if (program.empty()) GTEST_SKIP() << "tidy program not available";
+  EXPECT_EQ(xhtml, program);
+}
+
+TEST(HtmlRepair, FixXmlClosesElements) {
+  std::string output;
+  std::string report = "untouched";
+  EXPECT_TRUE(FixXml("<a><b>x</b><c>y", output, &report));
+  EXPECT_EQ(output, "<a>\r\n<b>x</b>\r\n<c>y</c>\r\n</a>\r\n");
+  EXPECT_EQ(report, "untouched") << "no message, so the report stays as given";
+
+  // An end tag that closes the wrong element is an error: nothing is written.
+  output.clear();
+  EXPECT_FALSE(FixXml("<a><b>x</a>", output, &report));
+  EXPECT_TRUE(output.empty());
+  EXPECT_NE(report.find("Error"), std::string::npos);
+}

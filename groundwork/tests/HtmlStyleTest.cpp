@@ -1,0 +1,64 @@
+#include "groundwork/HtmlStyle.h"
+
+#include <gtest/gtest.h>
+
+#include "testkit/TestKit.h"
+
+using groundwork::StyleMap;
+
+TEST(HtmlStyleTest, ParsesStyleTexts) {
+  struct Case {
+    const char16_t* style;
+    StyleMap expected;
+  };
+  const Case cases[] = {
+      {u"", {}},
+      {nullptr, {}},
+      {u";;", {}},
+      {u"x", {}},
+      {u"a:1", {{u"a", u"1"}}},
+      {u"  a : 1 ;  b:2  ", {{u"a", u"1"}, {u"b", u"2"}}},
+      {u"color: red ; font-size:12pt;color:blue", {{u"color", u"red"}, {u"font-size", u"12pt"}}},
+      {u"background:url(a:b)", {{u"background", u"url(a:b)"}}},
+      {u":v", {{u"", u"v"}}},
+      {u"k:", {{u"k", u""}}},
+      {u"\tfilter :\u00A0flipv fliph\r\n;x;Color:Red", {{u"filter", u"flipv fliph"}, {u"Color", u"Red"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(lvtest::Utf8(c.style ? c.style : u"(null)"));
+    StyleMap map;
+    groundwork::ParseHtmlStyleString(c.style, map);
+    EXPECT_EQ(map, c.expected);
+  }
+
+  StyleMap held{{u"a", u"0"}};
+  groundwork::ParseHtmlStyleString(u"a:1;b:2", held);
+  EXPECT_EQ(held, (StyleMap{{u"a", u"0"}, {u"b", u"2"}})) << "earlier values win; the map is not emptied";
+}
+
+TEST(HtmlStyleTest, ReadsSetsAndWritesMaps) {
+  StyleMap map;
+  EXPECT_EQ(groundwork::CreateHtmlStyleStringFromStyleMap(map), u"");
+  groundwork::SetStyleMapValue(u"font-size", u"12pt", map);
+  groundwork::SetStyleMapValue(u"color", u"red", map);
+  EXPECT_EQ(groundwork::CreateHtmlStyleStringFromStyleMap(map), u"color:red;font-size:12pt;");
+  EXPECT_EQ(groundwork::GetValueFromStyleMap(u"color", map), u"red");
+  EXPECT_EQ(groundwork::GetValueFromStyleMap(u"Color", map), u"");
+  EXPECT_EQ(groundwork::GetValueFromStyleMap(u" color", map), u"");
+
+  groundwork::SetStyleMapValue(u"color", u"", map);
+  EXPECT_EQ(groundwork::CreateHtmlStyleStringFromStyleMap(map), u"color:;font-size:12pt;");
+
+  // What is written reads back as the same map.
+  StyleMap again;
+  groundwork::ParseHtmlStyleString(groundwork::CreateHtmlStyleStringFromStyleMap(map).c_str(), again);
+  EXPECT_EQ(again, map);
+}
+
+TEST(HtmlStyleTest, WritesWindowsColoursAsHtml) {
+  const std::pair<COLORREF, const char16_t*> cases[] = {
+      {0x000000FF, u"#ff0000"}, {0x00804020, u"#204080"}, {0, u"#000000"},
+      {0xFF000000, u"#000000"}, {0x00FFFFFF, u"#ffffff"}, {0x00010A0F, u"#0f0a01"},
+  };
+  for (const auto& [color, html] : cases) EXPECT_EQ(groundwork::WindowsColorToHtmlColor(color), html) << color;
+}

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "groundwork/tests/TestFiles.h"
+
+using groundwork::XmlDocHandle;
+
+namespace {
+
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+XmlDocHandle Parse(const char* text) { return XmlDocHandle(ParseXML(text, -1)); }
+
+std::u16string Wide(const std::string& path) { return groundwork::FromUtf8(path); }
+
+}  // namespace
+
+TEST(XmlDocument, NewAndSerialised) {
+  XmlDocHandle empty(NewXML(nullptr));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(GetXMLRoot(empty.get()), nullptr);
+  EXPECT_EQ(GetXML(empty.get()), kDeclaration);
+
+  XmlDocHandle doc(NewXML("Project"));
+  xmlNode* tools = CreateNode(GetXMLRoot(doc.get()), "Tools", nullptr);
+  CreateNode(tools, "Tool", "Pareto");
+  EXPECT_EQ(GetXML(doc.get()), std::string(kDeclaration) +
+                                   "<Project>\n  <Tools>\n    <Tool>Pareto</Tool>\n  </Tools>\n</Project>\n");
+  EXPECT_EQ(GetXML(nullptr), "");
+}
+
+TEST(XmlDocument, ParseIsStrictAndHonoursLength) {
+  EXPECT_TRUE(Parse("<a><b/></a>"));
+  EXPECT_FALSE(Parse("<a><b></a>"));
+  EXPECT_FALSE(Parse(""));
+  EXPECT_EQ(ParseXML(nullptr, -1), nullptr);
+  const char* two = "<a/> <b/>";
+  EXPECT_FALSE(XmlDocHandle(ParseXML(two, static_cast<int>(std::strlen(two)))));
+  XmlDocHandle first(ParseXML(two, 5));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(GetNodeName(GetXMLRoot(first.get())), "a");
+  // Blank text between elements does not become nodes.
+  XmlDocHandle blanks = Parse("<a>\n  <b/>\n  <c/>\n</a>");
+  EXPECT_EQ(GetXMLRoot(blanks.get())->children->type, XML_ELEMENT_NODE);
+}
+
+TEST(XmlDocument, OutsideEntitiesAreNeverExpanded) {
+  const std::string secret = gwtest::Scratch("secret.txt");
+  gwtest::WriteAll(secret, "SECRET");
+  const std::string text = "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>";
+  XmlDocHandle parsed = Parse(text.c_str());
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(GetNodeValue(GetXMLRoot(parsed.get())).find("SECRET"), std::string::npos);
+
+  const std::string file = gwtest::Scratch("entity.xml");
+  gwtest::WriteAll(file, text);
+  XmlDocHandle loaded(LoadXML(Wide(file).c_str()));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(GetXML(loaded.get()).find("SECRET"), std::string::npos);
+}
+
+TEST(XmlDocument, LoadRecoversAndSaysSo) {
+  const std::string truncated = gwtest::DataFile("truncated.xml");
+  bool recovered = false;
+  XmlDocHandle doc(LoadXML(Wide(truncated).c_str(), &recovered));
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(recovered);
+  EXPECT_FALSE(Parse(gwtest::ReadAll(truncated).c_str()));
+  const std::string reference = gwtest::RunTool("xmllint --recover --format " + truncated);
+  if (!reference.empty()) {
+    EXPECT_EQ(GetXML(doc.get()), reference);
+  }
+
+  XmlDocHandle good(LoadXML(Wide(gwtest::DataFile("project.xml")).c_str(), &recovered));
+  ASSERT_TRUE(good);
+  EXPECT_FALSE(recovered);
+
+  const std::string blank = gwtest::Scratch("blank.xml");
+  gwtest::WriteAll(blank, "   \n");
+  recovered = true;
+  EXPECT_EQ(LoadXML(Wide(blank).c_str(), &recovered), nullptr);
+  EXPECT_FALSE(recovered);
+  EXPECT_EQ(LoadXML(Wide(gwtest::Scratch("missing.xml")).c_str()), nullptr);
+}
+
+TEST(XmlDocument, SaveReplacesTheFileWhole) {
+  XmlDocHandle doc(LoadXML(Wide(gwtest::DataFile("project.xml")).c_str()));
+  ASSERT_TRUE(doc);
+  const std::string folder = gwtest::Scratch("save/");
+  std::filesystem::create_directories(folder);
+  const std::string target = folder + "project.lvd";
+  gwtest::WriteAll(target, "old");
+  ::chmod(target.c_str(), 0640);
+  const std::string link = folder + "link.lvd";
+  std::filesystem::create_symlink(target, link);
+
+  ASSERT_TRUE(SaveXML(Wide(link).c_str(), doc.get()));
+  EXPECT_EQ(gwtest::ReadAll(target), GetXML(doc.get()));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  struct stat info;
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  // Only the two names remain: no scratch file is left beside the target.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+
+  EXPECT_FALSE(SaveXML(Wide(folder + "missing/x.xml").c_str(), doc.get()));
+  EXPECT_FALSE(SaveXML(Wide(target).c_str(), nullptr));
+  if (::geteuid() != 0) {
+    const std::string readOnly = folder + "read-only.lvd";
+    gwtest::WriteAll(readOnly, "keep");
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_FALSE(SaveXML(Wide(readOnly).c_str(), doc.get()));
+    EXPECT_EQ(gwtest::ReadAll(readOnly), "keep");
+    ::chmod(folder.c_str(), 0500);
+    EXPECT_FALSE(SaveXML(Wide(target).c_str(), doc.get()));
+    ::chmod(folder.c_str(), 0700);
+  }
+  const std::string reference = gwtest::RunTool("xmllint --format " + target);
+  if (!reference.empty()) {
+    EXPECT_EQ(gwtest::ReadAll(target), reference);
+  }
+}
+
+TEST(XmlNodes, CreationAndEscaping) {
+  XmlDocHandle doc = Parse("<r xmlns=\"urn:r\"/>");
+  xmlNode* root = GetXMLRoot(doc.get());
+  xmlNode* parsed = CreateNode(root, "a", "x &amp; y");
+  xmlNode* literal = CreateTextNode(root, "b", "x & y");
+  xmlNode* loose = CreateNode(nullptr, "c", "x &amp; y");
+  EXPECT_EQ(GetNodeValue(parsed), "x & y");
+  EXPECT_EQ(GetNodeValue(literal), "x & y");
+  EXPECT_EQ(GetNodeValue(loose), "x &amp; y");
+  ASSERT_NE(parsed->ns, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(parsed->ns->href), "urn:r") << "children take the parent's namespace";
+  EXPECT_EQ(loose->ns, nullptr);
+  EXPECT_EQ(AddChildNode(root, loose), loose);
+
+  SetNodeValue(parsed, "1 < 2", true);
+  EXPECT_EQ(GetNodeValue(parsed), "1 < 2");
+  EXPECT_EQ(GetOuterXml(parsed), "<a>1 &lt; 2</a>");
+  SetNodeValue(parsed, nullptr, true);
+  EXPECT_EQ(GetNodeValue(parsed), "1 < 2");
+  SetNodeValue(parsed, "&lt;&#65;", false);
+  EXPECT_EQ(GetNodeValue(parsed), "<A");
+  SetNodeValue(parsed, nullptr, false);
+  EXPECT_EQ(GetNodeValue(parsed), "");
+
+  xmlNode* loneText = CreateTextNode(nullptr, "d", "a<b");
+  EXPECT_EQ(GetOuterXml(loneText), "<d>a&lt;b</d>");
+  FreeXMLNode(loneText);
+}
+
+TEST(XmlNodes, CData) {
+  XmlDocHandle doc = Parse("<r><text>t</text><empty/></r>");
+  xmlNode* text = FindChildNode(GetXMLRoot(doc.get()), "text");
+  xmlNode* empty = FindChildNode(GetXMLRoot(doc.get()), "empty");
+  SetCDataValue(text, "ignored");
+  EXPECT_EQ(GetOuterXml(text), "<text>t</text>");
+  EXPECT_EQ(GetCDataValue(text), "");
+  SetCDataValue(empty, "a<b");
+  SetCDataValue(empty, "c]]d");
+  EXPECT_EQ(GetCDataValue(empty), "c]]d");
+  ASSERT_NE(empty->children, nullptr);
+  EXPECT_EQ(empty->children->next, nullptr) << "exactly one section";
+  EXPECT_EQ(GetCDataValue(nullptr), "");
+}
+
+TEST(XmlNodes, FindChildIgnoresCaseAndDepth) {
+  XmlDocHandle doc = Parse("<r>tool<x><Tool/></x><TOOL id=\"1\"/><tool id=\"2\"/></r>");
+  xmlNode* found = FindChildNode(GetXMLRoot(doc.get()), "tool");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(GetNodeAttrib(found, "id"), "1");
+  EXPECT_EQ(FindChildNode(GetXMLRoot(doc.get()), "missing"), nullptr);
+  EXPECT_EQ(FindChildNode(FindChildNode(GetXMLRoot(doc.get()), "x"), "x"), nullptr);
+}
+
+TEST(XmlNodes, Attributes) {
+  XmlDocHandle doc = Parse("<r xmlns:clv=\"urn:clv\"><e clv:control=\"c1\" plain=\"a&amp;b\"/></r>");
+  xmlNode* e = FindChildNode(GetXMLRoot(doc.get()), "e");
+  EXPECT_EQ(GetNodeAttrib(e, "control"), "c1") << "matched by local name";
+  EXPECT_EQ(GetNodeAttrib(e, "plain"), "a&b");
+  EXPECT_EQ(GetNodeAttrib(e, "missing"), "");
+  EXPECT_EQ(NodeHasAttrib(e, "missing"), nullptr);
+  EXPECT_NE(NodeHasAttrib(e, "plain"), nullptr);
+
+  SetNodeAttrib(e, "clv:format", "<&>");
+  xmlAttr* format = NodeHasAttrib(e, "format");
+  ASSERT_NE(format, nullptr);
+  ASSERT_NE(format->ns, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(format->ns->href), "urn:clv");
+  EXPECT_EQ(GetNodeAttrib(e, "format"), "<&>");
+  EXPECT_EQ(RemoveNodeAttrib(e, "plain"), 0);
+  EXPECT_EQ(RemoveNodeAttrib(e, "plain"), 0);
+  EXPECT_EQ(NodeHasAttrib(e, "plain"), nullptr);
+
+  xmlNode* target = CreateNode(GetXMLRoot(doc.get()), "t", nullptr);
+  SetNodeAttrib(target, "control", "old");
+  CopyNodeAttributes(e, target);
+  EXPECT_EQ(GetOuterXml(target), "<t control=\"old\" clv:control=\"c1\" clv:format=\"&lt;&amp;&gt;\"/>");
+}
+
+TEST(XmlNodes, StructureAndOwnership) {
+  XmlDocHandle doc = Parse("<r><a><x/></a><b/></r>");
+  xmlNode* root = GetXMLRoot(doc.get());
+  xmlNode* a = FindChildNode(root, "a");
+  xmlNode* b = FindChildNode(root, "b");
+  MoveNode(a, b);
+  EXPECT_EQ(GetOuterXml(root), "<r>\n  <b>\n    <a>\n      <x/>\n    </a>\n  </b>\n</r>");
+
+  xmlNode* copy = CopyNode(a, 1);
+  xmlNode* shallow = CopyNode(a, 0);
+  EXPECT_EQ(GetOuterXml(copy), "<a>\n  <x/>\n</a>");
+  EXPECT_EQ(GetOuterXml(shallow), "<a/>");
+  FreeXMLNode(shallow);
+
+  ReplaceNode(b, copy);
+  EXPECT_EQ(b, copy);
+  UnlinkXMLNode(b);
+  EXPECT_EQ(GetOuterXml(root), "<r/>");
+  SetXMLRoot(doc.get(), b);
+  EXPECT_EQ(GetXMLRoot(doc.get()), b);
+  UnlinkXMLNode(root);
+  FreeXMLNode(root);
+  DeleteNode(FindChildNode(b, "x"));
+  EXPECT_EQ(GetXML(doc.get()), std::string(kDeclaration) + "<a/>\n");
+
+  XmlDocHandle deep(CopyXMLDoc(doc.get(), 1));
+  XmlDocHandle record(CopyXMLDoc(doc.get(), 0));
+  EXPECT_EQ(GetXML(deep.get()), GetXML(doc.get()));
+  EXPECT_EQ(GetXMLRoot(record.get()), nullptr);
+}
+
+TEST(XmlNodes, EmptyNodeKeepsOrDropsAttributes) {
+  XmlDocHandle doc = Parse("<r xmlns:p=\"urn:p\"><e a=\"1\" p:b=\"2\">text<c/></e><f a=\"1\">x</f></r>");
+  xmlNode* root = GetXMLRoot(doc.get());
+  xmlNode* kept = EmptyNode(FindChildNode(root, "e"), false);
+  xmlNode* dropped = EmptyNode(FindChildNode(root, "f"), true);
+  EXPECT_EQ(GetOuterXml(kept), "<e a=\"1\" p:b=\"2\"/>");
+  EXPECT_EQ(GetOuterXml(dropped), "<f/>");
+  EXPECT_EQ(GetNodeAttrib(FindChildNode(root, "e"), "b"), "2");
+  EXPECT_EQ(FindChildNode(root, "e"), kept);
+}
+
+TEST(XmlNodes, InnerAndOuterXml) {
+  XmlDocHandle doc = Parse("<r><e>one<empty/>two</e></r>");
+  xmlNode* e = FindChildNode(GetXMLRoot(doc.get()), "e");
+  EXPECT_EQ(GetInnerXml(e), "one<empty/>two");
+  EXPECT_EQ(GetInnerXml(FindChildNode(e, "empty")), "");
+  EXPECT_EQ(GetOuterXml(nullptr), "");
+}
+
+TEST(XmlNodes, SetInnerXmlReplacesContentKeepsAttributes) {
+  XmlDocHandle doc = Parse("<r xmlns:clv=\"urn:clv\"><e id=\"7\" clv:kind=\"k\"><old/></e></r>");
+  xmlNode* e = FindChildNode(GetXMLRoot(doc.get()), "e");
+  xmlNode* before = e;
+  ASSERT_TRUE(SetInnerXml(e, "<b>new</b> &amp; more"));
+  EXPECT_NE(e, before);
+  EXPECT_EQ(FindChildNode(GetXMLRoot(doc.get()), "e"), e);
+  EXPECT_EQ(GetOuterXml(e), "<e id=\"7\" clv:kind=\"k\"><b>new</b> &amp; more</e>");
+  ASSERT_NE(NodeHasAttrib(e, "kind"), nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(NodeHasAttrib(e, "kind")->ns->href), "urn:clv");
+
+  // A prefix in scope at the node may be used by the inner XML.
+  ASSERT_TRUE(SetInnerXml(e, "<clv:format/>"));
+  ASSERT_NE(e->children, nullptr);
+  ASSERT_NE(e->children->ns, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(e->children->ns->href), "urn:clv");
+  ASSERT_TRUE(SetInnerXml(e, "<b>new</b> &amp; more"));
+
+  xmlNode* kept = e;
+  EXPECT_FALSE(SetInnerXml(e, "<b>unclosed"));
+  EXPECT_EQ(e, kept);
+  EXPECT_EQ(GetInnerXml(e), "<b>new</b> &amp; more");
+
+  // Prefixes bound by the list are declared in the target document.
+  ASSERT_TRUE(SetInnerXml(e, "<v:shape v:id=\"s\"/>", {{"v", "urn:vml"}}));
+  const std::string xml = GetXML(doc.get());
+  XmlDocHandle reparsed = Parse(xml.c_str());
+  ASSERT_TRUE(reparsed) << xml;
+  xmlNode* shape = FindChildNode(FindChildNode(GetXMLRoot(reparsed.get()), "e"), "shape");
+  ASSERT_NE(shape, nullptr) << xml;
+  ASSERT_NE(shape->ns, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(shape->ns->href), "urn:vml");
+  // The new content lives on when the document is saved after more edits.
+  CreateNode(e, "after", "x");
+  EXPECT_NE(GetXML(doc.get()).find("<after>x</after>"), std::string::npos);
+}
+
+TEST(XmlTransform, TextFormMatchesXsltproc) {
+  const std::string style = gwtest::ReadAll(gwtest::DataFile("transform.xsl"));
+  const std::string input = gwtest::ReadAll(gwtest::DataFile("project.xml"));
+  const std::string result = DoXSLT(style.c_str(), input.c_str());
+  EXPECT_NE(result.find("<Item n=\"1\">3:Run chart</Item>"), std::string::npos) << result;
+  const std::string reference = gwtest::RunTool("xsltproc " + gwtest::DataFile("transform.xsl") + " " +
+                                                gwtest::DataFile("project.xml") + " | xmllint --format -");
+  if (!reference.empty()) {
+    EXPECT_EQ(result, reference);
+  }
+
+  EXPECT_EQ(DoXSLT("<not-closed>", input.c_str()), "");
+  EXPECT_EQ(DoXSLT(style.c_str(), "<not-closed>"), "");
+  // Well-formed but not a stylesheet: compilation fails, the parsed document is released.
+  EXPECT_EQ(DoXSLT("<x/>", input.c_str()), "");
+}
+
+TEST(XmlTransform, DocumentFormOwnership) {
+  XmlDocHandle input = Parse(gwtest::ReadAll(gwtest::DataFile("project.xml")).c_str());
+  xmlDoc* style = ParseXML(gwtest::ReadAll(gwtest::DataFile("transform.xsl")).c_str(), -1);
+  XmlDocHandle result(DoXSLT(style, input.get()));  // the stylesheet document is gone now
+  ASSERT_TRUE(result);
+  EXPECT_EQ(GetNodeAttrib(GetXMLRoot(result.get()), "title"), "Charter & Scope");
+  EXPECT_TRUE(GetXMLRoot(input.get()));
+
+  XmlDocHandle notStyle = Parse("<x/>");
+  EXPECT_EQ(DoXSLT(notStyle.get(), input.get()), nullptr);
+  EXPECT_EQ(GetNodeName(GetXMLRoot(notStyle.get())), "x") << "still the caller's";
+}
+
+TEST(XmlTransform, StylesheetsCannotWriteFiles) {
+  const std::string written = gwtest::Scratch("written-by-xslt.xml");
+  const std::string style =
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:template match=\"/\"><xsl:document href=\"" + written + "\"><owned/></xsl:document><r/>"
+      "</xsl:template></xsl:stylesheet>";
+  DoXSLT(style.c_str(), "<x/>");
+  EXPECT_FALSE(std::filesystem::exists(written));
+}
+
+TEST(XmlTransform, LoadedDocumentsDoNotExpandEntities) {
+  const std::string secret = gwtest::Scratch("xslt-secret.txt");
+  gwtest::WriteAll(secret, "SECRET");
+  const std::string other = gwtest::Scratch("xslt-other.xml");
+  gwtest::WriteAll(other, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>local &e;</d>");
+  const std::string style =
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other + "')/d\"/></r>"
+      "</xsl:template></xsl:stylesheet>";
+  const std::string result = DoXSLT(style.c_str(), "<x/>");
+  EXPECT_NE(result.find("local"), std::string::npos) << "local reads stay allowed: " << result;
+  EXPECT_EQ(result.find("SECRET"), std::string::npos) << result;
+}

@@ -1,0 +1,290 @@
+#include "groundwork/Zip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "groundwork/StringUtil.h"
+#include "groundwork/tests/TestFiles.h"
+#include "platform/base/DateTime.h"
+
+using groundwork::CUnZip;
+using groundwork::CZip;
+using groundwork::FromUtf8;
+
+namespace {
+
+std::u16string U(const std::string& text) { return FromUtf8(text); }
+
+// A fresh scratch path (nothing left at it from an earlier test).
+std::string FreshPath(const std::string& name) {
+  const std::string path = gwtest::Scratch(name);
+  std::filesystem::remove_all(path);
+  return path;
+}
+
+// A scratch folder holding the given files, for the outside zip tool.
+std::string MakeFolder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::string folder = FreshPath(name);
+  for (const auto& [file, content] : files) {
+    std::filesystem::create_directories(std::filesystem::path(folder + "/" + file).parent_path());
+    gwtest::WriteAll(folder + "/" + file, content);
+  }
+  return folder;
+}
+
+std::string ReadPart(CUnZip& unzip, const std::u16string& name) {
+  const int index = unzip.GetPartIndex(name.c_str());
+  if (index < 0) return "<missing>";
+  std::string data(static_cast<std::size_t>(unzip.GetPartSize(index)), '\0');
+  const int read = unzip.GetPart(index, data.data(), static_cast<int>(data.size()));
+  return read == static_cast<int>(data.size()) ? data : "<read " + std::to_string(read) + ">";
+}
+
+// Text a little compressible and larger than the 1 MiB copy buffer.
+std::string LargeText() {
+  std::string text;
+  for (int i = 0; text.size() < 2'500'000; ++i) text += "line " + std::to_string(i * 7919 % 100003) + "\n";
+  return text;
+}
+
+// Pins the local time that part time stamps take.
+class ScopedLocalTime {
+ public:
+  explicit ScopedLocalTime(SYSTEMTIME time)
+      : m_previous(platform::SetLocalTimeSourceForTesting([time] { return time; })) {}
+  ~ScopedLocalTime() { platform::SetLocalTimeSourceForTesting(m_previous); }
+
+ private:
+  platform::LocalTimeSource m_previous;
+};
+
+}  // namespace
+
+TEST(ZipTest, WritesPartsThatReadBackAndPassOutsideTools) {
+  const std::string path = FreshPath("parts.zip");
+  const std::string large = LargeText();
+  const std::string source = gwtest::Scratch("large-source.txt");
+  gwtest::WriteAll(source, large);
+  const std::string nonAscii = "RelatedDocuments/{0A}_Übersicht €.txt";
+  {
+    ScopedLocalTime pinned({2024, 3, 0, 9, 14, 25, 37, 500});
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    EXPECT_FALSE(zip.Open(U(path).c_str(), false)) << "a second Open must not disturb the open archive";
+    EXPECT_TRUE(zip.AddPart(u"Contents.xml", "<Package/>", 10));
+    EXPECT_TRUE(zip.AddPart(u"Empty", nullptr, 0));
+    EXPECT_TRUE(zip.AddPart(U(nonAscii).c_str(), "abc", 3));
+    EXPECT_TRUE(zip.AddPartFromFile(u"Large.txt", U(source).c_str()));
+    EXPECT_TRUE(zip.Close());
+    EXPECT_FALSE(zip.Close());
+    EXPECT_FALSE(zip.AddPart(u"After", "x", 1)) << "adds need an open archive";
+  }
+
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  ASSERT_EQ(unzip.Count(), 4);
+  EXPECT_EQ(unzip.GetPartName(2), U(nonAscii));
+  EXPECT_EQ(unzip.GetPartSize(1), 0);
+  EXPECT_EQ(ReadPart(unzip, u"Contents.xml"), "<Package/>");
+  EXPECT_EQ(ReadPart(unzip, U(nonAscii)), "abc");
+  EXPECT_EQ(ReadPart(unzip, u"Large.txt"), large);
+
+  EXPECT_NE(gwtest::RunTool("unzip -t '" + path + "'").find("No errors detected"), std::string::npos);
+  EXPECT_EQ(gwtest::RunTool("unzip -p '" + path + "' Large.txt"), large);
+  // Method, flags, extra fields and time stamps as Python's zipfile sees them. The time is
+  // stored to two seconds, so 37 s reads back as 36 s.
+  const std::string listing = gwtest::RunTool(
+      "python3 -c \"import zipfile,sys\n"
+      "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+      " print(i.compress_type, i.flag_bits & 0x800, len(i.extra), len(i.comment), i.external_attr, i.date_time)\" '" +
+      path + "'");
+  const std::string entry = "8 0 0 0 0 (2024, 3, 9, 14, 25, 36)\n";
+  EXPECT_EQ(listing, entry + entry + entry + entry);
+}
+
+TEST(ZipTest, OpenForAppendNeedsAnExistingZipFile) {
+  const std::string path = FreshPath("append.zip");
+  CZip zip;
+  EXPECT_FALSE(zip.Open(U(path).c_str(), true));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  gwtest::WriteAll(path, "not a zip file");
+  EXPECT_FALSE(zip.Open(U(path).c_str(), true));
+
+  ASSERT_TRUE(zip.Open(U(path).c_str(), false)) << "append false replaces the file";
+  EXPECT_TRUE(zip.AddPart(u"First", "1", 1));
+  EXPECT_TRUE(zip.Close());
+  ASSERT_TRUE(zip.Open(U(path).c_str(), true));
+  EXPECT_TRUE(zip.AddPart(u"Second", "2", 1));
+  EXPECT_TRUE(zip.Close());
+
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  ASSERT_EQ(unzip.Count(), 2);
+  EXPECT_EQ(unzip.GetPartName(0), u"First");
+  EXPECT_EQ(ReadPart(unzip, u"Second"), "2");
+}
+
+TEST(ZipTest, MissingSourceFileLeavesAnEmptyPart) {
+  const std::string path = FreshPath("missing-source.zip");
+  CZip zip;
+  ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+  EXPECT_FALSE(zip.AddPartFromFile(u"Ghost", U(gwtest::Scratch("no-such-file")).c_str()));
+  EXPECT_TRUE(zip.Close());
+
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  ASSERT_EQ(unzip.Count(), 1);
+  EXPECT_EQ(unzip.GetPartName(0), u"Ghost");
+  EXPECT_EQ(unzip.GetPartSize(0), 0);
+}
+
+TEST(ZipTest, LookupByNameIsExactAndFindsTheFirst) {
+  const std::string path = FreshPath("names.zip");
+  const std::string longName = "Folder/" + std::string(700, 'n') + ".xml";  // beyond 512 bytes
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    zip.AddPart(u"Contents.xml", "first", 5);
+    zip.AddPart(u"Contents.xml", "second", 6);
+    zip.AddPart(U(longName).c_str(), "long", 4);
+    zip.Close();
+  }
+  CUnZip unzip;
+  EXPECT_EQ(unzip.Count(), 0);
+  EXPECT_EQ(unzip.GetPartIndex(u"Contents.xml"), -1) << "nothing open";
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  EXPECT_FALSE(unzip.Open(U(path).c_str()));
+  EXPECT_EQ(unzip.GetPartIndex(u"Contents.xml"), 0);
+  EXPECT_EQ(ReadPart(unzip, u"Contents.xml"), "first");
+  EXPECT_EQ(unzip.GetPartIndex(u"contents.xml"), -1);
+  EXPECT_EQ(unzip.GetPartIndex(u"Contents"), -1);
+  EXPECT_EQ(unzip.GetPartIndex(nullptr), -1);
+  EXPECT_EQ(unzip.GetPartIndex(U(longName).c_str()), 2);
+
+  for (int bad : {-1, 3}) {
+    EXPECT_FALSE(unzip.GoToPart(bad));
+    EXPECT_EQ(unzip.GetPartName(bad), u"");
+    EXPECT_EQ(unzip.GetPartSize(bad), 0);
+    char byte;
+    EXPECT_EQ(unzip.GetPart(bad, &byte, 1), 0);
+  }
+  EXPECT_TRUE(unzip.GoToPart(2));
+
+  char small[4];
+  EXPECT_EQ(unzip.GetPart(1, small, 4), 4);
+  EXPECT_EQ(std::string(small, 4), "seco");
+
+  EXPECT_TRUE(unzip.Close());
+  EXPECT_FALSE(unzip.Close());
+  EXPECT_EQ(unzip.Count(), 0);
+  EXPECT_FALSE(unzip.GoToPart(0));
+}
+
+TEST(ZipTest, SavesPartsToFiles) {
+  const std::string path = FreshPath("save.zip");
+  const std::string large = LargeText();
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    zip.AddPart(u"Large.txt", large.data(), static_cast<unsigned>(large.size()));
+    zip.Close();
+  }
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  const std::string target = FreshPath("saved.txt");
+  EXPECT_TRUE(unzip.SavePartToFile(0, U(target).c_str()));
+  EXPECT_EQ(gwtest::ReadAll(target), large);
+  EXPECT_FALSE(unzip.SavePartToFile(0, U(gwtest::Scratch("no-such-folder/saved.txt")).c_str()));
+  EXPECT_FALSE(unzip.SavePartToFile(1, U(target).c_str()));
+}
+
+// Archives of Info-ZIP and Python's zipfile: compression levels, stored parts, data
+// descriptors of a streamed archive, zip64 records and comments.
+TEST(ZipTest, ReadsArchivesOfOtherTools) {
+  const std::string folder = MakeFolder("tool-input", {{"a.txt", "alpha\n"}, {"sub/b.xml", "<b/>"}});
+  const std::string large = LargeText();
+  gwtest::WriteAll(folder + "/large.txt", large);
+  struct Case {
+    const char* name;
+    std::string command;
+  };
+  const std::string out = gwtest::Scratch("tool-");
+  const Case cases[] = {
+      {"zip -r", "cd '" + folder + "' && zip -qr '" + out + "r.zip' a.txt sub large.txt"},
+      {"zip -0", "cd '" + folder + "' && zip -q0r '" + out + "0.zip' a.txt sub large.txt"},
+      {"zip -9 with comments", "cd '" + folder + "' && zip -q9r '" + out + "9.zip' a.txt sub large.txt && echo note |"
+                               " zip -qz '" + out + "9.zip'"},
+      // Written to a pipe: every part has a data descriptor after its bytes.
+      {"streamed", "cd '" + folder + "' && zip -qr - a.txt sub large.txt | cat > '" + out + "s.zip'"},
+      {"zip64", "python3 -c \"import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED,"
+                "allowZip64=True)\nfor n,d in [('a.txt',b'alpha\\n'),('sub/b.xml',b'<b/>')]:\n with z.open(n,'w',"
+                "force_zip64=True) as f: f.write(d)\nz.comment=b'archive comment'\nz.close()\" '" + out + "64.zip'"},
+  };
+  const char* files[] = {"r", "0", "9", "s", "64"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::string path = out + files[i] + ".zip";
+    std::filesystem::remove(path);
+    ASSERT_EQ(std::system(cases[i].command.c_str()), 0);
+    CUnZip unzip;
+    ASSERT_TRUE(unzip.Open(U(path).c_str()));
+    EXPECT_EQ(ReadPart(unzip, u"a.txt"), "alpha\n");
+    EXPECT_EQ(ReadPart(unzip, u"sub/b.xml"), "<b/>");
+    if (std::string(files[i]) != "64") {
+      EXPECT_EQ(ReadPart(unzip, u"large.txt"), large);
+    }
+  }
+}
+
+TEST(ZipTest, ReportsDamagedParts) {
+  // A stored part whose bytes no longer match its CRC.
+  const std::string folder = MakeFolder("crc-input", {{"FileVersion", "{11111111-2222-3333-4444-555555555555}"}});
+  const std::string path = FreshPath("crc.zip");
+  ASSERT_EQ(std::system(("cd '" + folder + "' && zip -q0 '" + path + "' FileVersion").c_str()), 0);
+  std::string bytes = gwtest::ReadAll(path);
+  const auto at = bytes.find("{1111");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 1] = '9';
+  gwtest::WriteAll(path, bytes);
+
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  char buffer[64];
+  EXPECT_LT(unzip.GetPart(0, buffer, sizeof buffer), 0) << "a whole read with a wrong CRC is an error";
+  EXPECT_EQ(unzip.GetPart(0, buffer, 4), 4) << "a partial read cannot check the CRC";
+  EXPECT_FALSE(unzip.SavePartToFile(0, U(FreshPath("crc-out")).c_str()));
+
+  // A truncated archive has no directory to read.
+  const std::string cut = FreshPath("cut.zip");
+  gwtest::WriteAll(cut, bytes.substr(0, bytes.size() / 2));
+  CUnZip broken;
+  EXPECT_FALSE(broken.Open(U(cut).c_str()));
+  EXPECT_FALSE(broken.Open(U(gwtest::Scratch("no-such.zip")).c_str()));
+
+  // A directory that breaks off part-way keeps the parts before the break; a size beyond
+  // the range of an int is reported as -1.
+  const std::string three = FreshPath("three.zip");
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(three).c_str(), false));
+    for (const char16_t* name : {u"a", u"b", u"c"}) zip.AddPart(name, "x", 1);
+    ASSERT_TRUE(zip.Close());
+  }
+  bytes = gwtest::ReadAll(three);
+  const std::size_t first = bytes.find("PK\x01\x02");
+  ASSERT_NE(first, std::string::npos);
+  for (int i = 0; i < 4; ++i) bytes[first + 24 + i] = "\x00\x00\x00\x80"[i];  // uncompressed size 2 GiB
+  const std::size_t last = bytes.rfind("PK\x01\x02");
+  bytes[last + 1] = 'X';
+  gwtest::WriteAll(three, bytes);
+  CUnZip partial;
+  ASSERT_TRUE(partial.Open(U(three).c_str()));
+  EXPECT_EQ(partial.Count(), 2);
+  EXPECT_EQ(partial.GetPartIndex(u"c"), -1);
+  EXPECT_EQ(partial.GetPartSize(0), -1);
+  EXPECT_EQ(partial.GetPartSize64(0), 0x80000000u);
+  EXPECT_EQ(ReadPart(partial, u"b"), "x");
+}

@@ -1,0 +1,63 @@
+#pragma once
+// HTTP transport of the system over libcurl, one connection handle per request, with one
+// safe policy for every caller:
+// - http and https only (other schemes are refused before anything is opened);
+// - TLS certificates and host names always verified; a further CA bundle may be named by
+//   the variable LV_HTTP_CA_FILE (for test servers), verification is never switched off;
+// - redirects are never followed here: the caller sees the 3xx answer and its Location;
+// - the proxy of the environment (http_proxy, https_proxy, no_proxy) unless direct;
+// - cookies in memory for the request only;
+// - over https, Negotiate (Kerberos) sign-in when the user holds a ticket; credentials
+//   are never sent over plain http nor to another host;
+// - the reply body is read to its end, up to a cap; a larger reply, announced or sent,
+//   fails the request.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/base/WinTypes.h"
+
+namespace platform {
+
+// Error codes of requests that brought no HTTP answer, with the numbers of the Windows
+// internet layer. None of them can be mistaken for an HTTP status.
+constexpr int HTTP_ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr int HTTP_ERROR_REPLY_TOO_LARGE = 122;  // ERROR_INSUFFICIENT_BUFFER
+constexpr int HTTP_ERROR_TIMEOUT = 12002;
+constexpr int HTTP_ERROR_INTERNAL = 12004;
+constexpr int HTTP_ERROR_INVALID_URL = 12005;
+constexpr int HTTP_ERROR_UNRECOGNIZED_SCHEME = 12006;
+constexpr int HTTP_ERROR_NAME_NOT_RESOLVED = 12007;
+constexpr int HTTP_ERROR_CANNOT_CONNECT = 12029;
+constexpr int HTTP_ERROR_CONNECTION_RESET = 12031;
+constexpr int HTTP_ERROR_SECURE_FAILURE = 12175;
+
+// The largest reply body that a request accepts.
+constexpr size_t kHttpReplyCap = size_t(64) << 20;
+
+struct HttpRequest {
+  std::string_view url;
+  std::string_view method = "POST";  // "POST" sends the body; "GET" sends none
+  std::string_view userAgent;
+  // Extra header lines, separated by "\n" or "\r\n" (the last needs no line end).
+  std::string_view headers;
+  std::string_view body;
+  bool direct = false;       // no proxy
+  long connectTimeoutMs = 0;  // 0: the library's default
+  bool readBody = true;      // false: the answer's status and headers are enough
+};
+
+struct HttpResponse {
+  int error = 0;   // 0 when an HTTP answer came back, else one of the codes above
+  int status = 0;  // the HTTP status of the answer
+  std::string body;
+  // The Location of a 3xx answer resolved against the request URL; empty otherwise.
+  std::string location;
+};
+
+// Sends one request and waits for its answer; never throws.
+HttpResponse HttpSend(const HttpRequest& request);
+
+}  // namespace platform

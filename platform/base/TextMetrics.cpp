@@ -1,0 +1,201 @@
+#include "platform/base/TextMetrics.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/base/FontSubstitution.h"
+#include "platform/base/Utf.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultDpi = 96;
+constexpr size_t kLatinRange = 0x800;
+constexpr int kDefaultFontCellHeight = 16;
+
+int ReadDpi() {
+  const char* text = std::getenv("LV_SCREEN_DPI");
+  if (!text) return kDefaultDpi;
+  int value = 0;
+  auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+  if (error != std::errc() || *end != 0 || value < 24 || value > 960) return kDefaultDpi;
+  return value;
+}
+
+std::mutex g_libraryMutex;
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+  }();
+  return library;
+}
+
+struct Match {
+  std::string file;
+  std::string family;
+  int index = 0;
+};
+
+// The configuration's best font file for the family, weight and slant.
+bool MatchFont(const std::string& family, int weight, bool italic, Match& match) {
+  static bool initialised = FcInit() == FcTrue;
+  if (!initialised) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!found) return false;
+  FcChar8* file = nullptr;
+  FcChar8* name = nullptr;
+  bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (ok) {
+    match.file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch && name)
+      match.family = reinterpret_cast<const char*>(name);
+    if (FcPatternGetInteger(found, FC_INDEX, 0, &match.index) != FcResultMatch) match.index = 0;
+  }
+  FcPatternDestroy(found);
+  return ok;
+}
+
+int RoundPixels(double value) { return static_cast<int>(std::lround(value)); }
+
+}  // namespace
+
+int ScreenDpiX() {
+  static const int dpi = ReadDpi();
+  return dpi;
+}
+
+int ScreenDpiY() { return ScreenDpiX(); }
+
+std::unique_ptr<Font> Font::Create(const FontDescription& description) {
+  std::lock_guard<std::mutex> lock(g_libraryMutex);
+  FT_Library library = Library();
+  if (!library) return nullptr;
+
+  std::u16string face = description.face.substr(0, kMaxFaceNameLength);
+  std::string family = ToUtf8(SubstituteFontFamily(face));
+  Match match;
+  FT_Face ftFace = nullptr;
+  bool opened = MatchFont(family, description.weight, description.italic, match) &&
+                FT_New_Face(library, match.file.c_str(), match.index, &ftFace) == 0;
+  if (!opened) {
+    ftFace = nullptr;
+    match = Match();
+    opened = MatchFont(ToUtf8(kFallbackFontFamily), description.weight, description.italic, match) &&
+             FT_New_Face(library, match.file.c_str(), match.index, &ftFace) == 0;
+  }
+  if (!opened) return nullptr;
+
+  // Ascent and descent as the font's Windows metrics give them, else its horizontal header.
+  double unitsPerEm = ftFace->units_per_EM ? ftFace->units_per_EM : 2048;
+  double ascentUnits = ftFace->ascender;
+  double descentUnits = -static_cast<double>(ftFace->descender);
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ftFace, FT_SFNT_OS2));
+      os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+    ascentUnits = os2->usWinAscent;
+    descentUnits = os2->usWinDescent;
+  }
+  if (ascentUnits + descentUnits <= 0) {
+    ascentUnits = unitsPerEm * 0.8;
+    descentUnits = unitsPerEm * 0.2;
+  }
+  int height = description.height;
+  if (height == 0) height = -RoundPixels(12.0 * ScreenDpiY() / 72.0);
+  double emPixels = height < 0 ? -height : height * unitsPerEm / (ascentUnits + descentUnits);
+  emPixels = std::max(1.0, emPixels);
+  FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(std::lround(emPixels)));
+
+  std::unique_ptr<Font> font(new Font());
+  font->m_face = ftFace;
+  font->m_file = match.file;
+  font->m_family = match.family;
+  double scale = std::lround(emPixels) / unitsPerEm;
+  font->m_ascent = RoundPixels(ascentUnits * scale);
+  font->m_descent = RoundPixels(descentUnits * scale);
+  font->m_latinAdvances.assign(kLatinRange, -1);
+  return font;
+}
+
+const Font* Font::Default() {
+  static const std::unique_ptr<Font> font = Create({std::u16string(kFallbackFontFamily), kDefaultFontCellHeight});
+  return font.get();
+}
+
+Font::~Font() {
+  std::lock_guard<std::mutex> lock(g_libraryMutex);
+  if (m_face) FT_Done_Face(m_face);
+}
+
+int Font::Advance(char32_t codePoint) const {
+  if (codePoint < kLatinRange && m_latinAdvances[codePoint] >= 0) return m_latinAdvances[codePoint];
+  if (codePoint >= kLatinRange) {
+    auto found = m_otherAdvances.find(codePoint);
+    if (found != m_otherAdvances.end()) return found->second;
+  }
+  int advance = 0;
+  FT_UInt glyph = FT_Get_Char_Index(m_face, codePoint);
+  FT_Fixed units = 0;
+  if (FT_Get_Advance(m_face, glyph, FT_LOAD_DEFAULT, &units) == 0) advance = static_cast<int>((units + 0x8000) >> 16);
+  if (codePoint < kLatinRange)
+    m_latinAdvances[codePoint] = advance;
+  else
+    m_otherAdvances.emplace(codePoint, advance);
+  return advance;
+}
+
+SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
+  SIZE size{0, 0};
+  if (text.empty()) return size;
+  LONG lines = 1;
+  LONG width = 0;
+  LONG widest = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      widest = std::max(widest, width);
+      width = 0;
+      ++lines;
+      continue;
+    }
+    if (mnemonics && c == u'&') {
+      if (i + 1 >= text.size()) break;  // a lone "&" at the end shows nothing
+      if (text[i + 1] != u'&') continue;  // marks the next character, which is measured
+      ++i;                                // "&&" is one "&"
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    width += Advance(c);
+  }
+  widest = std::max(widest, width);
+  size.cx = widest;
+  size.cy = lines * LineHeight();
+  return size;
+}
+
+}  // namespace platform

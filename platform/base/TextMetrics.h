@@ -1,0 +1,84 @@
+#pragma once
+// Screen resolution and text measurement over fontconfig and FreeType, standing in for a
+// screen device context with a selected font. Families pass through the font-substitution
+// table; a family that is not installed gets the configuration's nearest match, and the
+// always-present fallback family when nothing matches. Fonts are meant for one thread at
+// a time (the user-interface thread).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+typedef struct tagSIZE {
+  LONG cx;
+  LONG cy;
+} SIZE;
+
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace platform {
+
+// Pixels per inch of the screen: the variable LV_SCREEN_DPI (24 to 960) when set, else
+// 96. Read once per process.
+int ScreenDpiX();
+int ScreenDpiY();
+
+// The longest face name a font takes, as in the platform's font record (31 characters).
+constexpr size_t kMaxFaceNameLength = 31;
+
+struct FontDescription {
+  std::u16string face;  // cut to kMaxFaceNameLength when the font is created
+  // Negative: the em height in pixels; positive: the cell height (ascent plus descent);
+  // 0: 12 points at the screen's resolution.
+  int height = 0;
+  int weight = 400;  // 400 normal, 700 bold
+  bool italic = false;
+  // Angle of the base line in tenths of a degree. Measurement is always along the base
+  // line, so the angle does not change a measured size.
+  int escapement = 0;
+};
+
+class Font {
+ public:
+  // Null when no font file can be opened at all.
+  static std::unique_ptr<Font> Create(const FontDescription& description);
+  // The font of a fresh screen device context: the fallback family with a cell height of
+  // 16 pixels. Created on first use.
+  static const Font* Default();
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The rectangle that drawing the text would cover, from the origin, in pixels: line
+  // breaks (CR LF, LF or CR) start new lines, lines are not wrapped, tabs are not
+  // expanded; with `mnemonics` a "&" marks the next character and "&&" stands for one
+  // "&". An empty text measures (0, 0).
+  SIZE MeasureText(std::u16string_view text, bool mnemonics) const;
+
+  int Ascent() const { return m_ascent; }
+  int Descent() const { return m_descent; }
+  int LineHeight() const { return m_ascent + m_descent; }
+  // The font file that was chosen, and its family.
+  const std::string& File() const { return m_file; }
+  const std::string& Family() const { return m_family; }
+
+ private:
+  Font() = default;
+  int Advance(char32_t codePoint) const;
+
+  FT_Face m_face = nullptr;
+  std::string m_file;
+  std::string m_family;
+  int m_ascent = 0;
+  int m_descent = 0;
+  // Advance widths in pixels by code point, filled as characters are met.
+  mutable std::vector<int> m_latinAdvances;
+  mutable std::unordered_map<char32_t, int> m_otherAdvances;
+};
+
+}  // namespace platform
