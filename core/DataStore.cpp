@@ -1,5 +1,7 @@
 #include "core/DataStore.h"
 
+#include <algorithm>
+
 #include "core/DataFilters.h"
 
 CDataStore::CDataStore() : m_dataItems(new CDataItems()), m_catalogItems(new CCatalogItems()) {
@@ -8,6 +10,12 @@ CDataStore::CDataStore() : m_dataItems(new CDataItems()), m_catalogItems(new CCa
 }
 
 CDataStore::~CDataStore() {
+  // The items live on; a pointer to the store they keep would lead nowhere.
+  for (uint32_t i = 0; CDataItem* item = m_dataItems->GetAt(i); ++i) {
+    const bool gone = std::find(m_destroyedWhileLocked.begin(), m_destroyedWhileLocked.end(), item) !=
+                      m_destroyedWhileLocked.end();
+    if (!gone && item->GetDataStore() == this) item->SetDataStore(nullptr);
+  }
   delete m_dataItems;
   m_dataItems = nullptr;
   delete m_catalogItems;
