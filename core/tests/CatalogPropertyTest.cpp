@@ -7,6 +7,7 @@
 
 #include "core/CustomDefChange.h"
 #include "core/tests/DataTestDoubles.h"
+#include "core/tests/RecordingStorage.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -128,6 +129,27 @@ TEST(CatalogPropertyTest, ClassIdentity) {
   CPersistBase* created = CCatalogProperty::CreateObject();
   EXPECT_NE(dynamic_cast<CCatalogProperty*>(created), nullptr);
   delete created;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatalogPropertyTest, SavedAndLoadedWithEveryField) {
+  CCatalogProperty saved;
+  const char16_t* texts[] = {nullptr, u"grade", u"Grade", u"1", u"2", u"0", u"5", u"tag", u"1", u"3", u"A|1,B|2", u"Grade Level", u"[/x/y]"};
+  for (int flag = 1; flag <= 12; ++flag) saved.SetPropertyFlag(flag, texts[flag]);
+  CRecordingStorage storage(false);
+  saved.Save(&storage);
+  storage.Rewind();
+  CCatalogProperty loaded;
+  loaded.Load(&storage);
+  EXPECT_EQ(loaded.GetPropertyString(), saved.GetPropertyString());
+  EXPECT_EQ(loaded.GetPersistID(), saved.GetPersistID());
+  const char* names[] = {"Name", "UIName", "LongName", "DataFormat", "ControlType", "Min", "Max", "Type", "ReadOnly", "Default", "ListValues", "Formula"};
+  CRecordedNode* object = storage.Root().children.at(0).get();
+  ASSERT_EQ(object->children.size(), std::size(names));
+  for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(object->children[i]->name, names[i]);
 }
 
 }  // namespace
