@@ -225,6 +225,26 @@ std::string_view XmlSafeText(std::string_view text, std::string& repaired) {
   return repaired;
 }
 
+// libxml2 refuses a text node above 10,000,000 bytes (unless given its "huge" option,
+// which outside files never get). A longer text is stored in sections, cut between two
+// characters and kept apart by empty comments (adjacent sections would be joined again
+// into one node); the reader joins the sections' text.
+constexpr std::size_t kMaxSection = 8000000;
+
+void AddContent(xmlDoc* doc, xmlNode* element, std::string_view text, bool cdata) {
+  do {
+    std::size_t n = text.size();
+    if (n > kMaxSection) {
+      n = kMaxSection;
+      while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    const auto* bytes = ToXmlChar(text.data());
+    xmlAddChild(element, cdata ? xmlNewCDataBlock(doc, bytes, static_cast<int>(n)) : xmlNewDocTextLen(doc, bytes, static_cast<int>(n)));
+    text.remove_prefix(n);
+    if (!text.empty()) xmlAddChild(element, xmlNewDocComment(doc, ToXmlChar("")));
+  } while (!text.empty());
+}
+
 // ---- Date-times ----
 // The fixed form "yyyy-MM-dd HH:mm:ss", Gregorian, whatever the user's locale, to the
 // nearest second; every automation date from 100-01-01 to 9999-12-31.
@@ -539,24 +559,25 @@ _xmlNode* CXmlStorage2::AddValue(const char* name, std::string_view text) {
   xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr);
   if (!text.empty()) {
     std::string repaired;
-    const std::string_view safe = XmlSafeText(text, repaired);
-    xmlAddChild(element, xmlNewDocTextLen(m_doc, ToXmlChar(safe.data()), static_cast<int>(safe.size())));
+    AddContent(m_doc, element, XmlSafeText(text, repaired), false);
   }
   return xmlAddChild(parent, element);
 }
 
-void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
+_xmlNode* CXmlStorage2::AddClassElement(const char* classGuidText, bool collection) {
   xmlNode* parent = Current();
   const auto* row = CElementTable::Get().FindGuid(classGuidText);
   // Every persistent class needs its row in the table: without one no reader could find
   // the object again, so it is left out (and everything inside it).
   MASSERT(row);
-  if (!parent || !row) {
-    Enter(nullptr);
-    return;
-  }
+  if (!parent || !row) return nullptr;
   // The element name ends its table row, so its text is terminated.
-  Enter(xmlAddChild(parent, xmlNewDocNode(m_doc, nullptr, ToXmlChar(row->element.data()), nullptr)));
+  const char* name = collection ? row->collection.c_str() : row->element.data();
+  return xmlAddChild(parent, xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr));
+}
+
+void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
+  Enter(AddClassElement(classGuidText, false));
 }
 
 void CXmlStorage2::WriteObjectBase(CPersistBase* basePart, const char*) {
@@ -617,7 +638,7 @@ void CXmlStorage2::WriteString(const char* name, const char* text) {
   std::string repaired;
   const std::string_view safe = XmlSafeText(text ? std::string_view(text) : std::string_view(), repaired);
   xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr);
-  xmlAddChild(element, xmlNewCDataBlock(m_doc, ToXmlChar(safe.data()), static_cast<int>(safe.size())));
+  AddContent(m_doc, element, safe, true);
   xmlAddChild(parent, element);
 }
 
@@ -638,19 +659,14 @@ void CXmlStorage2::WritePointer(const char* name, CPersistBase** pointer) {
 }
 
 void CXmlStorage2::WriteCollectionBegin(const char* alias, const char* classGuidText, LONG count) {
-  xmlNode* parent = Current();
-  const auto* row = CElementTable::Get().FindGuid(classGuidText);
-  MASSERT(row);
-  if (!parent || !row) {
-    Enter(nullptr);
-    return;
+  xmlNode* element = AddClassElement(classGuidText, true);
+  if (element) {
+    char buffer[16];
+    const std::string text(DecimalText(count, buffer));
+    xmlNewProp(element, ToXmlChar("count"), ToXmlChar(text.c_str()));
+    if (alias) xmlNewProp(element, ToXmlChar("alias"), ToXmlChar(alias));
   }
-  xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(row->collection.c_str()), nullptr);
-  char buffer[16];
-  const std::string text(DecimalText(count, buffer));
-  xmlNewProp(element, ToXmlChar("count"), ToXmlChar(text.c_str()));
-  if (alias) xmlNewProp(element, ToXmlChar("alias"), ToXmlChar(alias));
-  Enter(xmlAddChild(parent, element));
+  Enter(element);
 }
 
 void CXmlStorage2::WriteCollectionNext(UINT) {}
@@ -746,7 +762,8 @@ const char* CXmlStorage2::ReadString(const char* name) {
   m_narrow.clear();
   xmlNode* element = FindChildNode(Current(), name);
   xmlNode* first = element ? element->children : nullptr;
-  // Plain text and CDATA alike; a text holding "]]>" is stored as several sections.
+  // Plain text and CDATA alike, all sections joined: a text holding "]]>" is stored in
+  // two CDATA sections, a very long one in several.
   if (first && (first->type == XML_TEXT_NODE || first->type == XML_CDATA_SECTION_NODE)) {
     std::size_t length;
     const char* text = MemberText(name, length);

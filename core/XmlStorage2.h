@@ -154,7 +154,10 @@ class CXmlStorage2 : public CPersistStorage {
   void Leave() {
     if (!m_stack.empty()) m_stack.pop_back();
   }
-  // A member element with the text as its only (escaped) content; none for null text.
+  // A new child of the current element named after the class, or after its collection;
+  // null (and an assertion) for a class without a row in the table.
+  _xmlNode* AddClassElement(const char* classGuidText, bool collection);
+  // A member element with the text as its (escaped) content; empty for an empty text.
   _xmlNode* AddValue(const char* name, std::string_view text);
   // The content of the member element, or null when it is absent; `length` its bytes.
   const char* MemberText(const char* name, std::size_t& length);

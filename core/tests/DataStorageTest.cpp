@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,18 @@ TEST_F(DataStorageTest, SettersNotifyOnceForEachChangeAndMarkTheProjectDirty) {
   storage.SetName(u"diagram-xml");
   storage.SetName(u"DIAGRAM-XML");
   EXPECT_EQ(watch.kinds, (std::vector<int>{0, 0}));
+}
+
+TEST_F(DataStorageTest, UntrackedChangesLeaveTheProjectCleanAndADyingStorageIsAnnounced) {
+  auto storage = std::make_unique<CDataStorage>();
+  storage->SetTrackChanges(false);
+  storage->SetUTF8("x");
+  EXPECT_TRUE(storage->IsDirty());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+  CStorageWatch watch(*storage);
+  storage.reset();
+  EXPECT_EQ(watch.kinds, std::vector<int>{1});
+  EXPECT_EQ(watch.GetSubjectCount(), 0u);
 }
 
 TEST_F(DataStorageTest, BinaryIsStoredAsBase64InLinesOf76) {

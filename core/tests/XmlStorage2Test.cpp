@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/CustomHelp.h"
+#include "core/tests/TestModel.h"
 #include "core/tests/XmlTestModel.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
@@ -252,6 +253,18 @@ TEST_F(XmlStorage2Test, NarrowStringsReadFromTextAndFromEveryCDataSection) {
     auto node = LoadText<CXNode>(Package(std::string(kNodeOpen) + c.stored + "</FormItem>"));
     EXPECT_EQ(node->m_narrow, c.expected) << c.stored;
   }
+}
+
+TEST_F(XmlStorage2Test, TextsBeyondTheParsersNodeLimitLoadAgain) {
+  // A picture of 9 MB is 12 MB of base64; libxml2 reads no text node above 10 MB.
+  CXNode node;
+  node.m_narrow = std::string(12000000, 'Q') + "\xC3\xA9";
+  node.m_narrow.insert(7999999, "\xE2\x82\xAC");  // a character across the cut
+  node.m_name = std::u16string(11000000, u'w');
+  const std::string text = SaveText(node);
+  auto loaded = LoadText<CXNode>(text);
+  EXPECT_TRUE(loaded->m_narrow == node.m_narrow);
+  EXPECT_TRUE(loaded->m_name == node.m_name);
 }
 
 TEST_F(XmlStorage2Test, DateTimesUseTheFixedGregorianFormInEveryLocale) {
@@ -578,4 +591,21 @@ TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
   WriteFile(garbage, std::string("\x01\x02 nothing", 10));
   CXmlStorage2 storage;
   EXPECT_FALSE(storage.LoadFromFile(garbage.c_str()));
+}
+
+TEST_F(XmlStorage2Test, AClassWithoutATableRowIsLeftOutAndReported) {
+  lvtest::ScopedMessageBoxAnswer answer(IDNO);
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  CTestLeaf leaf;  // a class that names no element
+  leaf.m_value = 3;
+  leaf.Save(&storage);
+  CXNode node;
+  node.m_count = 9;
+  node.Save(&storage);
+  EXPECT_FALSE(answer.shown().empty());
+  const std::string text = storage.SaveToText();
+  EXPECT_TRUE(XmllintAccepts(text));
+  EXPECT_EQ(text.find("Value"), std::string::npos);
+  EXPECT_EQ(LoadText<CXNode>(text)->m_count, 9);
 }
