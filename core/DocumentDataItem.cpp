@@ -5,6 +5,7 @@
 #include "core/Document.h"
 #include "core/DocumentSchedule.h"
 #include "core/DocumentSummary.h"
+#include "core/Phase.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
@@ -55,12 +56,28 @@ void CDocumentDataItem::Connect() {
 
 GUID CDocumentDataItem::GetGUID() const { return m_pDocument ? m_pDocument->GetPersistID() : GUID_NULL; }
 
-// Phases join the documents with the project's roadmap; until a document is listed by a
-// phase it has none.
-const char16_t* CDocumentDataItem::GetPhase() { return u""; }
+const char16_t* CDocumentDataItem::GetPhase() {
+  const CPhase* phase = m_pDocument ? m_pDocument->GetPhase() : nullptr;
+  return phase ? phase->GetName() : u"";
+}
 
+// The phase's number and the document's number within it, each from 1 (0 for a document
+// the phase does not list); without a phase "0.".
 const char16_t* CDocumentDataItem::GetDisplayOrder() {
-  m_strDisplayOrder = u"0.";
+  CPhase* phase = m_pDocument ? m_pDocument->GetPhase() : nullptr;
+  if (!phase) {
+    m_strDisplayOrder = u"0.";
+    return m_strDisplayOrder.c_str();
+  }
+  int position = -1;
+  CPhaseDocuments* docs = phase->GetDocs();
+  for (int32_t i = 0; docs && i < docs->GetCount(); ++i)
+    if (docs->GetAt(static_cast<uint32_t>(i)) == m_pDocument) {
+      position = i;
+      break;
+    }
+  m_strDisplayOrder = groundwork::BaseIntToStr(phase->GetDisplayOrder() + 1, 10) + u"." +
+                      groundwork::BaseIntToStr(position + 1, 10);
   return m_strDisplayOrder.c_str();
 }
 
