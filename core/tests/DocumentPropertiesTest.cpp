@@ -11,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
 #include "platform/base/DateTime.h"
+#include "testkit/TestDateTime.h"
 
 namespace {
 
@@ -56,12 +57,7 @@ class DocumentPropertiesTest : public ::testing::Test {
 };
 
 double Date(int y, int mo, int d, int h = 0, int mi = 0) {
-  SYSTEMTIME t{};
-  t.wYear = static_cast<WORD>(y);
-  t.wMonth = static_cast<WORD>(mo);
-  t.wDay = static_cast<WORD>(d);
-  t.wHour = static_cast<WORD>(h);
-  t.wMinute = static_cast<WORD>(mi);
+  const SYSTEMTIME t = lvtest::MakeSystemTime(y, mo, d, h, mi);
   DATE value = 0;
   platform::SystemTimeToVariantTime(&t, &value);
   return value;

@@ -10,6 +10,7 @@
 #include "core/StatusLogic.h"
 #include "core/tests/ContentsXml.h"
 #include "groundwork/DateUtil.h"
+#include "testkit/TestDateTime.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ class DocumentScheduleTest : public ::testing::Test {
     recorder.keys.clear();
   }
 
+  // A fixed day, so that no test meets midnight.
+  lvtest::ScopedLocalTime clock{lvtest::MakeSystemTime(2026, 3, 10, 12)};
   const double today = groundwork::GetCurrentDate();
   CDocumentSchedule schedule;
   KeyRecorder recorder;
