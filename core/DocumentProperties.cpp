@@ -24,8 +24,8 @@ namespace {
 
 // One second in the days of an automation date.
 constexpr double kOneSecond = 1.0 / 86400;
-// The first piece of a package's contents read; doubled while the summary lies beyond it.
-constexpr int kFirstContentsPiece = 64 * 1024;
+// The first chunk of a package's contents read; doubled while the summary lies beyond it.
+constexpr int kFirstContentsChunk = 64 * 1024;
 // Parsed without network access (and, as always with the reader, without DTD loading or
 // entity substitution).
 constexpr int kReaderOptions = XML_PARSE_NONET;
@@ -121,8 +121,8 @@ int ReadFromFile(void* context, char* buffer, int length) {
   return read > 0 || !std::ferror(static_cast<std::FILE*>(context)) ? static_cast<int>(read) : -1;
 }
 
-// Reads the package's contents part piece by growing piece from its start, until the
-// walk ends within the piece or the whole part is read: the summary sits near the start,
+// Reads the package's contents part chunk by growing chunk from its start, until the
+// walk ends within the chunk or the whole part is read: the summary sits near the start,
 // so a large package is not read in full. False when the part is empty or unreadable.
 bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props, std::u16string& created) {
   int index = zip.GetPartIndex(u"Contents.xml");
@@ -131,9 +131,9 @@ bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props,
   if (size <= 0) return false;
   const CDocumentProperties::CDocProps before = props;
   std::vector<char> buffer;
-  for (int piece = std::min(size, kFirstContentsPiece);; piece = size - piece < piece ? size : piece * 2) {
-    buffer.resize(static_cast<std::size_t>(piece) + 1);
-    const int read = zip.GetPart(index, buffer.data(), piece);
+  for (int chunk = std::min(size, kFirstContentsChunk);; chunk = size - chunk < chunk ? size : chunk * 2) {
+    buffer.resize(static_cast<std::size_t>(chunk) + 1);
+    const int read = zip.GetPart(index, buffer.data(), chunk);
     if (read <= 0) return false;
     buffer[static_cast<std::size_t>(read)] = 0;
     ReaderPtr reader = Quiet(xmlReaderForMemory(buffer.data(), read, nullptr, nullptr, kReaderOptions));
@@ -141,7 +141,7 @@ bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props,
     props = before;
     created.clear();
     const WalkEnd end = WalkContents(reader.get(), props, created);
-    if (read < piece || piece == size || end == WalkEnd::kStopped) return true;
+    if (read < chunk || chunk == size || end == WalkEnd::kStopped) return true;
   }
 }
 

@@ -81,7 +81,7 @@ TEST_F(DocumentPropertiesTest, PackageYieldsKeyAndSummary) {
   }
 }
 
-// The summary may lie beyond the first piece of a large package that is read.
+// The summary may lie beyond the first chunk of a large package that is read.
 TEST_F(DocumentPropertiesTest, SummaryFarIntoALargePackageIsFound) {
   const std::string filler = "<Filler>" + std::string(300000, 'f') + "</Filler>";
   const std::u16string path = WritePackage("large.lvt", Contents(filler + kFullSummary));
@@ -89,7 +89,7 @@ TEST_F(DocumentPropertiesTest, SummaryFarIntoALargePackageIsFound) {
   ASSERT_TRUE(props.Open(path.c_str()));
   EXPECT_EQ(std::u16string(props.GetDescription()), u"x < y & z");
 
-  // A description cut by a piece boundary is read whole.
+  // A description cut by a chunk boundary is read whole.
   const std::string longText(200000, 'd');
   const std::u16string cut =
       WritePackage("cut.lvt", Contents("<Summary><Description>" + longText + "</Description></Summary>"));
