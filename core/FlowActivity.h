@@ -1,0 +1,31 @@
+#pragma once
+// The process-map activity: the data item of type "activity" behind a shape of a process
+// map, owned by its process map document. "processmap" is the name of that document and
+// "path" that name, " - " and the activity's name; the other keys are stored texts.
+//
+// This is the part of the process maps that global data needs: the activity's values,
+// its name and its document.
+
+#include "core/KeyedDataItem.h"
+
+class CFlowDocument;
+
+class CFlowActivity : public CKeyedDataItem {
+ public:
+  CFlowActivity();
+  ~CFlowActivity() override;
+
+  const char16_t* GetName() const { return GetValue(u"name").c_str(); }
+  CFlowDocument* GetDocument() const { return m_document; }
+  void SetDocument(CFlowDocument* document) { m_document = document; }
+
+ protected:
+  std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override;
+
+ private:
+  CFlowDocument* m_document = nullptr;
+};
+
+using CFlowActivities = CObjectCollection<CFlowActivity, CDefaultObjectPolicy<CFlowActivity>>;
+
+class CFlowDocument : public CActivityHolder<CFlowActivity, CFlowDocument> {};

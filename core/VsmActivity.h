@@ -1,0 +1,37 @@
+#pragma once
+// The value stream activity (type "vsmshapedata"), owned by its value stream map
+// document, and the map-wide data record of a value stream map (type "vsmmapdata"). Their
+// keys are stored texts; an activity's "path" is the map's name, " - " and its own name.
+//
+// This is the part of the value stream maps that global data needs.
+
+#include "core/KeyedDataItem.h"
+
+class CVsmDocument;
+
+class CVsmActivity : public CKeyedDataItem {
+ public:
+  CVsmActivity();
+  ~CVsmActivity() override;
+
+  const char16_t* GetName() const { return GetValue(u"name").c_str(); }
+  std::u16string GetPath() const;
+  CVsmDocument* GetDocument() const { return m_document; }
+  void SetDocument(CVsmDocument* document) { m_document = document; }
+
+ protected:
+  std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override;
+
+ private:
+  CVsmDocument* m_document = nullptr;
+};
+
+using CVsmActivities = CObjectCollection<CVsmActivity, CDefaultObjectPolicy<CVsmActivity>>;
+
+class CVsmDocument : public CActivityHolder<CVsmActivity, CVsmDocument> {};
+
+class CVsmMapData : public CKeyedDataItem {
+ public:
+  CVsmMapData();
+  ~CVsmMapData() override;
+};
