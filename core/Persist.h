@@ -22,6 +22,9 @@
 // and OnPostSave (each taking the storage) run only where the class itself declares them:
 // a hook inherited from a persistent base class runs once, for the base part.
 //
+// An object held by value is stored like a base part (WriteObjectBase and ReadObjectBase
+// with the member's name), so that a reader finds its nested element by its class.
+//
 // Loading assigns members directly: no setter runs, nothing is notified, no dirty flag
 // changes.
 
@@ -296,7 +299,8 @@ void CPersist<T>::Write(CPersistStorage* storage, bool checkReference) {
     }
     switch (e->type) {
       case ptObject:
-        e->getObject(self)->Write(storage, false);
+        // Nested like a base part, so that the reader finds it by its class.
+        storage->WriteObjectBase(e->getObject(self), e->name);
         break;
       case ptOwnedObject: {
         CPersistBase* target = e->getObject(self);
@@ -349,7 +353,7 @@ void CPersist<T>::Read(CPersistStorage* storage) {
     }
     switch (e->type) {
       case ptObject:
-        e->getObject(self)->Read(storage);
+        storage->ReadObjectBase(e->getObject(self), e->name);
         break;
       case ptOwnedObject:
       case ptReference: {

@@ -212,6 +212,7 @@ class CSubject {
   }
 
   int GetHoldCount() const { return m_holdCount; }
+  bool IsNotifying() const { return m_notifyDepth > 0; }
   std::size_t GetHeldCount() const { return m_held.size(); }
 
  protected:

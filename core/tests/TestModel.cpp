@@ -11,6 +11,7 @@ BEGIN_PERSIST_MAP(CTestLeaf)
 END_PERSIST_MAP()
 
 CTestLeaf::CTestLeaf() { ++Live(); }
+CTestLeaf::CTestLeaf(const CTestLeaf& other) : CPersist<CTestLeaf>(other), m_value(other.m_value) { ++Live(); }
 CTestLeaf::~CTestLeaf() { --Live(); }
 
 IMPLEMENT_PERSIST_CLASS(CTestNode, "5A1C0E3D-7B24-4f6a-9C11-0D2E3F405161")

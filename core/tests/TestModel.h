@@ -14,6 +14,7 @@ class CTestLeaf : public CPersist<CTestLeaf> {
   DECLARE_PERSIST_CLASS(CTestLeaf)
  public:
   CTestLeaf();
+  CTestLeaf(const CTestLeaf& other);
   ~CTestLeaf() override;
   LONG m_value = 0;
 };
@@ -74,3 +75,25 @@ inline constexpr const char* kNodeGuid = "5A1C0E3D-7B24-4f6a-9C11-0D2E3F405161";
 inline constexpr const char* kLeafGuid = "6B2D1F4E-8C35-4a7b-AD22-1E3F40516272";
 inline constexpr const char* kBaseGuid = "7C3E2A5F-9D46-4b8c-BE33-2F4051627383";
 inline constexpr const char* kDerivedGuid = "8D4F3B60-AE57-4c9d-CF44-305162738494";
+
+#include <gtest/gtest.h>
+
+// Every test starts from an idle runtime manager with known serial numbers.
+class PersistTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CRuntimeManager& manager = CRuntimeManager::Instance();
+    manager.Reset();
+    manager.SetDirty(false);
+    CPersistBase::ResetSerialNumbers(100);
+    m_live = Live();
+  }
+  void TearDown() override {
+    CRuntimeManager::Instance().Reset();
+    EXPECT_EQ(Live(), m_live) << "objects leaked or deleted twice";
+  }
+  CRuntimeManager& Manager() { return CRuntimeManager::Instance(); }
+
+ private:
+  int m_live = 0;
+};
