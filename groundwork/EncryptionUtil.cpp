@@ -16,6 +16,7 @@
 #include "groundwork/StringUtil.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Process.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -86,13 +87,6 @@ bool Cipher(bool encrypt, const Key& key, const unsigned char* input, std::size_
   return true;
 }
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 // ---- The user's secret ----
 
 std::string SecretFolder() {
@@ -107,7 +101,7 @@ std::string SecretFolder() {
 
 bool IsHexText(std::string_view text) {
   for (char c : text)
-    if (HexValue(static_cast<unsigned char>(c)) < 0) return false;
+    if (platform::HexDigitValue(static_cast<unsigned char>(c)) < 0) return false;
   return true;
 }
 
@@ -202,8 +196,8 @@ bool DecryptData(const char16_t* cipherText, std::u16string& out, const char16_t
   if (hex.empty() || hex.size() % 2 != 0) return false;
   std::vector<unsigned char> bytes(hex.size() / 2);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int high = HexValue(hex[2 * i]);
-    const int low = HexValue(hex[2 * i + 1]);
+    const int high = platform::HexDigitValue(hex[2 * i]);
+    const int low = platform::HexDigitValue(hex[2 * i + 1]);
     if (high < 0 || low < 0) return false;
     bytes[i] = static_cast<unsigned char>(high << 4 | low);
   }

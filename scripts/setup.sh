@@ -12,7 +12,7 @@ packages=(
   libjpeg-dev libpng-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
   libfontconfig1-dev libfreetype-dev fonts-dejavu-core
   # user-interface layers
-  qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev
+  qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev libuemf-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev

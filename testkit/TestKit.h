@@ -17,6 +17,11 @@ namespace lvtest {
 // UTF-8 form of a wide text, for failure messages.
 std::string Utf8(std::u16string_view text);
 
+// What the test main does before running the tests: the temporary HOME with its XDG
+// folders, message boxes that fail the test, GoogleTest initialised. A test binary with a
+// main of its own (one that creates widgets) calls it before RUN_ALL_TESTS.
+void InitTestProcess(int* argc, char** argv);
+
 // The temporary home of this test process (ends with '/').
 const std::string& HomeDir();
 

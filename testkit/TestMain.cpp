@@ -50,15 +50,20 @@ class HomeEnvironment : public ::testing::Environment {
 };
 
 }  // namespace
+
+void InitTestProcess(int* argc, char** argv) {
+  MakeHome();
+  platform::SetMessageBoxHandler([](std::u16string_view text, std::u16string_view caption, UINT) {
+    ADD_FAILURE() << "unexpected message box \"" << Utf8(caption) << "\": " << Utf8(text);
+    return IDNO;
+  });
+  ::testing::InitGoogleTest(argc, argv);
+  ::testing::AddGlobalTestEnvironment(new HomeEnvironment);
+}
+
 }  // namespace lvtest
 
 int main(int argc, char** argv) {
-  lvtest::MakeHome();
-  platform::SetMessageBoxHandler([](std::u16string_view text, std::u16string_view caption, UINT) {
-    ADD_FAILURE() << "unexpected message box \"" << lvtest::Utf8(caption) << "\": " << lvtest::Utf8(text);
-    return IDNO;
-  });
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new lvtest::HomeEnvironment);
+  lvtest::InitTestProcess(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/Utf.h"
+
 namespace platform {
 
 // ---- GUID ----
@@ -31,18 +33,11 @@ OLECHAR* PutHex(OLECHAR* out, uint32_t value, int digits) {
   return out;
 }
 
-int HexValue(OLECHAR c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
 // Reads `digits` hexadecimal digits at text; false when any is not a digit.
 bool GetHex(const OLECHAR* text, int digits, uint32_t& value) {
   value = 0;
   for (int i = 0; i < digits; ++i) {
-    int d = HexValue(text[i]);
+    int d = platform::HexDigitValue(text[i]);
     if (d < 0) return false;
     value = (value << 4) | uint32_t(d);
   }

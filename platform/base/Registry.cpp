@@ -103,13 +103,6 @@ std::optional<std::string> ReadQuoted(std::string_view& s) {
   return std::nullopt;  // no closing quote
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::vector<BYTE>> ReadHex(std::string_view list) {
   std::vector<BYTE> bytes;
   list = Trim(list);
@@ -121,7 +114,7 @@ std::optional<std::vector<BYTE>> ReadHex(std::string_view list) {
     if (item.empty() || item.size() > 2) return std::nullopt;
     int value = 0;
     for (char c : item) {
-      int d = HexDigit(c);
+      int d = platform::HexDigitValue(c);
       if (d < 0) return std::nullopt;
       value = value * 16 + d;
     }

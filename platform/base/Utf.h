@@ -14,4 +14,12 @@ std::u16string FromUtf8(std::string_view text);
 void AppendUtf8(std::string& out, std::u16string_view text);
 void AppendUtf16(std::u16string& out, std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1 when `c` is none.
+constexpr int HexDigitValue(char32_t c) {
+  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+  if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a' + 10);
+  if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A' + 10);
+  return -1;
+}
+
 }  // namespace platform

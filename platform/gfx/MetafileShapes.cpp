@@ -1,0 +1,78 @@
+#include "platform/gfx/MetafileShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gfx::metafile {
+
+int32_t Scaler::operator()(double v) const {
+  return static_cast<int32_t>(std::clamp<double>(std::round(v * m_factor), -m_limit, m_limit));
+}
+
+namespace {
+
+std::vector<Point> ToPoints(const std::vector<PointD>& points, const Scaler& scale) {
+  std::vector<Point> out;
+  out.reserve(points.size());
+  for (const PointD& p : points) {
+    Point q = scale(p);
+    if (out.empty() || !(out.back() == q)) out.push_back(q);
+  }
+  return out;
+}
+
+}  // namespace
+
+Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale) {
+  Shapes shapes;
+  Figures figures = c.device;
+  if (c.kind == CommandKind::Stroke && !c.stroke.dashPattern.empty()) {
+    std::vector<double> lengths;
+    for (float l : c.stroke.dashPattern) lengths.push_back(l * c.stroke.deviceWidth);
+    figures = DashFigures(figures, lengths);
+  }
+  for (const Figure& f : figures) {
+    std::vector<Point> points = ToPoints(f.points, scale);
+    bool closed = f.closed || c.kind == CommandKind::Fill;
+    if (points.size() < 2) continue;
+    (closed ? shapes.closed : shapes.open).push_back(std::move(points));
+  }
+  return shapes;
+}
+
+std::optional<Dib> DibOf(const RecordedCommand& c, const Scaler& scale) {
+  const RectD& s = c.image.source;
+  int left = std::clamp(static_cast<int>(std::floor(s.left)), 0, c.bitmap.Width());
+  int top = std::clamp(static_cast<int>(std::floor(s.top)), 0, c.bitmap.Height());
+  int right = std::clamp(static_cast<int>(std::ceil(s.right)), left, c.bitmap.Width());
+  int bottom = std::clamp(static_cast<int>(std::ceil(s.bottom)), top, c.bitmap.Height());
+  if (right == left || bottom == top) return std::nullopt;
+  Dib dib;
+  dib.width = right - left;
+  dib.height = bottom - top;
+  int stride = (dib.width * 3 + 3) & ~3;
+  dib.pixels.assign(size_t(stride) * dib.height, 0);
+  for (int y = 0; y < dib.height; ++y) {
+    uint8_t* row = dib.pixels.data() + size_t(dib.height - 1 - y) * stride;
+    for (int x = 0; x < dib.width; ++x) {
+      Color p = c.bitmap.GetPixel(left + x, top + y);
+      bool keyed = c.image.transparent && (p.GetValue() & 0xFFFFFF) == (c.image.transparent->GetValue() & 0xFFFFFF);
+      int a = keyed ? 0 : p.GetA();
+      auto over = [a](int v) { return static_cast<uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
+      row[x * 3] = over(p.GetB());
+      row[x * 3 + 1] = over(p.GetG());
+      row[x * 3 + 2] = over(p.GetR());
+    }
+  }
+  RectD d = FiguresBounds({c.imageDeviceQuad});
+  dib.topLeft = scale(PointD{d.left, d.top});
+  dib.bottomRight = scale(PointD{d.right, d.bottom});
+  return dib;
+}
+
+Rect BoundsOf(const RecordedCommand& c, const Scaler& scale) {
+  RectD b = FiguresBounds(c.device);
+  return {scale(b.left), scale(b.top), scale(b.right), scale(b.bottom)};
+}
+
+}  // namespace gfx::metafile

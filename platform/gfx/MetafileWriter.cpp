@@ -1,0 +1,280 @@
+#include "platform/gfx/MetafileWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/MetafileShapes.h"
+
+namespace gfx {
+
+namespace {
+
+using namespace metafile;
+
+constexpr int kMaxUnitsPerInch = 1440;
+constexpr size_t kMaxWmfCount = 0x7FFF;
+
+// Windows-1252's characters at 0x80 to 0x9F (0 where the code page leaves a byte unused).
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// 16-bit records.
+class WmfStream {
+ public:
+  void Record(uint16_t function, std::initializer_list<uint16_t> words) { Record(function, std::vector<uint16_t>(words)); }
+  void Record(uint16_t function, const std::vector<uint16_t>& words) {
+    uint32_t size = static_cast<uint32_t>(3 + words.size());
+    m_maxRecord = std::max(m_maxRecord, size);
+    Put32(size);
+    Put16(function);
+    for (uint16_t w : words) Put16(w);
+  }
+  const std::vector<uint16_t>& Words() const { return m_words; }
+  uint32_t MaxRecord() const { return m_maxRecord; }
+
+ private:
+  void Put16(uint16_t w) { m_words.push_back(w); }
+  void Put32(uint32_t v) {
+    Put16(static_cast<uint16_t>(v & 0xFFFF));
+    Put16(static_cast<uint16_t>(v >> 16));
+  }
+  std::vector<uint16_t> m_words;
+  uint32_t m_maxRecord = 0;
+};
+
+uint16_t W(int32_t v) { return static_cast<uint16_t>(static_cast<int16_t>(v)); }
+void AddColor(std::vector<uint16_t>& words, Color c) {
+  COLORREF ref = c.ToCOLORREF();
+  words.push_back(static_cast<uint16_t>(ref & 0xFFFF));
+  words.push_back(static_cast<uint16_t>(ref >> 16));
+}
+void AddBytes(std::vector<uint16_t>& words, const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); i += 2) {
+    uint16_t lo = static_cast<uint8_t>(bytes[i]);
+    uint16_t hi = i + 1 < bytes.size() ? static_cast<uint8_t>(bytes[i + 1]) : 0;
+    words.push_back(static_cast<uint16_t>(lo | hi << 8));
+  }
+}
+void AddPoints(std::vector<uint16_t>& words, const std::vector<Point>& points) {
+  for (const Point& p : points) {
+    words.push_back(W(p.x));
+    words.push_back(W(p.y));
+  }
+}
+
+// Function numbers.
+constexpr uint16_t META_EOF = 0x0000;
+constexpr uint16_t META_SAVEDC = 0x001E;
+constexpr uint16_t META_SETBKMODE = 0x0102;
+constexpr uint16_t META_SETMAPMODE = 0x0103;
+constexpr uint16_t META_SETPOLYFILLMODE = 0x0106;
+constexpr uint16_t META_RESTOREDC = 0x0127;
+constexpr uint16_t META_SELECTOBJECT = 0x012D;
+constexpr uint16_t META_SETTEXTALIGN = 0x012E;
+constexpr uint16_t META_DELETEOBJECT = 0x01F0;
+constexpr uint16_t META_SETBKCOLOR = 0x0201;
+constexpr uint16_t META_SETTEXTCOLOR = 0x0209;
+constexpr uint16_t META_SETWINDOWORG = 0x020B;
+constexpr uint16_t META_SETWINDOWEXT = 0x020C;
+constexpr uint16_t META_CREATEPENINDIRECT = 0x02FA;
+constexpr uint16_t META_CREATEFONTINDIRECT = 0x02FB;
+constexpr uint16_t META_CREATEBRUSHINDIRECT = 0x02FC;
+constexpr uint16_t META_POLYGON = 0x0324;
+constexpr uint16_t META_POLYLINE = 0x0325;
+constexpr uint16_t META_INTERSECTCLIPRECT = 0x0416;
+constexpr uint16_t META_TEXTOUT = 0x0521;
+constexpr uint16_t META_POLYPOLYGON = 0x0538;
+constexpr uint16_t META_STRETCHDIB = 0x0F43;
+
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+void WmfPen(WmfStream& out, int style, int width, Color color) {
+  std::vector<uint16_t> words{static_cast<uint16_t>(style), W(width), 0};
+  AddColor(words, color);
+  out.Record(META_CREATEPENINDIRECT, words);
+}
+
+void WmfBrush(WmfStream& out, int style, Color color, int hatch) {
+  std::vector<uint16_t> words{static_cast<uint16_t>(style)};
+  AddColor(words, color);
+  words.push_back(static_cast<uint16_t>(hatch));
+  out.Record(META_CREATEBRUSHINDIRECT, words);
+}
+
+// Each drawing command stands alone: saved state, its clip, its objects in slots 0 and 1
+// (selected, then deleted after the state is restored, when nothing selects them).
+void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
+  out.Record(META_SAVEDC, {});
+  if (c.clip) {
+    out.Record(META_INTERSECTCLIPRECT,
+               {W(scale(c.clip->bottom)), W(scale(c.clip->right)), W(scale(c.clip->top)), W(scale(c.clip->left))});
+  }
+  int objects = 0;
+  switch (c.kind) {
+    case CommandKind::Fill:
+    case CommandKind::Stroke: {
+      Shapes shapes = ShapesOf(c, scale);
+      // Point and polygon counts are 16-bit: larger figures cannot be written and are left
+      // out rather than written with a count that would corrupt the file.
+      auto tooLarge = [](const std::vector<Point>& points) { return points.size() > kMaxWmfCount; };
+      std::erase_if(shapes.closed, tooLarge);
+      std::erase_if(shapes.open, tooLarge);
+      if (shapes.closed.size() > kMaxWmfCount) shapes.closed.resize(kMaxWmfCount);
+      if (c.kind == CommandKind::Fill) {
+        WmfPen(out, 5 /* PS_NULL */, 0, Color(0));
+        if (c.fill.type == BrushType::Hatch) {
+          WmfBrush(out, 2 /* BS_HATCHED */, c.fill.color, static_cast<int>(c.fill.hatch));
+          if (c.fill.background.GetA() > 0) {
+            std::vector<uint16_t> color;
+            AddColor(color, c.fill.background);
+            out.Record(META_SETBKCOLOR, color);
+            out.Record(META_SETBKMODE, {2 /* OPAQUE */});
+          } else {
+            out.Record(META_SETBKMODE, {1 /* TRANSPARENT */});
+          }
+        } else {
+          WmfBrush(out, 0 /* BS_SOLID */, c.fill.color, 0);
+        }
+        out.Record(META_SETPOLYFILLMODE, {static_cast<uint16_t>(c.fillMode == FillMode::Winding ? 2 : 1)});
+      } else {
+        int width = c.stroke.deviceWidth <= 1 ? 0 : scale(c.stroke.deviceWidth);
+        WmfPen(out, 0 /* PS_SOLID */, width, c.stroke.color);
+        WmfBrush(out, 1 /* BS_NULL */, Color(0), 0);
+      }
+      objects = 2;
+      out.Record(META_SELECTOBJECT, {0});
+      out.Record(META_SELECTOBJECT, {1});
+      if (shapes.closed.size() == 1) {
+        std::vector<uint16_t> words{static_cast<uint16_t>(shapes.closed[0].size())};
+        AddPoints(words, shapes.closed[0]);
+        out.Record(META_POLYGON, words);
+      } else if (shapes.closed.size() > 1) {
+        std::vector<uint16_t> words{static_cast<uint16_t>(shapes.closed.size())};
+        for (const auto& polygon : shapes.closed) words.push_back(static_cast<uint16_t>(polygon.size()));
+        for (const auto& polygon : shapes.closed) AddPoints(words, polygon);
+        out.Record(META_POLYPOLYGON, words);
+      }
+      for (const auto& line : shapes.open) {
+        std::vector<uint16_t> words{static_cast<uint16_t>(line.size())};
+        AddPoints(words, line);
+        out.Record(META_POLYLINE, words);
+      }
+      break;
+    }
+    case CommandKind::Text: {
+      const TextRun& run = c.text;
+      std::vector<uint16_t> font{W(-scale(c.textDeviceEm)), 0, W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
+                                 W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
+                                 static_cast<uint16_t>(run.font.style & FontStyleBold ? 700 : 400),
+                                 static_cast<uint16_t>((run.font.style & FontStyleItalic ? 1 : 0) | (run.font.style & FontStyleUnderline ? 1 : 0) << 8),
+                                 static_cast<uint16_t>(run.font.style & FontStyleStrikeout ? 1 : 0),  // strike-out, ANSI character set
+                                 0, 0};
+      std::string face = ToWindows1252(run.font.family).substr(0, 31);
+      face.resize(32, '\0');
+      AddBytes(font, face);
+      out.Record(META_CREATEFONTINDIRECT, font);
+      objects = 1;
+      out.Record(META_SELECTOBJECT, {0});
+      std::vector<uint16_t> color;
+      AddColor(color, run.color);
+      out.Record(META_SETTEXTCOLOR, color);
+      out.Record(META_SETBKMODE, {1});
+      out.Record(META_SETTEXTALIGN, {0});
+      std::string bytes = ToWindows1252(run.text).substr(0, 0x7FFF);
+      std::vector<uint16_t> words{static_cast<uint16_t>(bytes.size())};
+      AddBytes(words, bytes);
+      Point at = scale(c.textDeviceOrigin);
+      words.push_back(W(at.y));
+      words.push_back(W(at.x));
+      out.Record(META_TEXTOUT, words);
+      break;
+    }
+    case CommandKind::Image: {
+      std::optional<Dib> dib = DibOf(c, scale);
+      if (!dib) break;
+      Point tl = dib->topLeft, br = dib->bottomRight;
+      std::vector<uint16_t> words{static_cast<uint16_t>(SRCCOPY & 0xFFFF), static_cast<uint16_t>(SRCCOPY >> 16), 0,
+                                  W(dib->height), W(dib->width), 0, 0, W(br.y - tl.y), W(br.x - tl.x), W(tl.y), W(tl.x)};
+      std::string header(40, '\0');
+      auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&header[at], &v, 4); };
+      put32(0, 40);
+      put32(4, static_cast<uint32_t>(dib->width));
+      put32(8, static_cast<uint32_t>(dib->height));
+      header[12] = 1;   // planes
+      header[14] = 24;  // bits per pixel
+      put32(20, static_cast<uint32_t>(dib->pixels.size()));
+      AddBytes(words, header);
+      AddBytes(words, std::string(dib->pixels.begin(), dib->pixels.end()));
+      out.Record(META_STRETCHDIB, words);
+      break;
+    }
+    case CommandKind::Page: break;
+  }
+  out.Record(META_RESTOREDC, {W(-1)});
+  for (int i = 0; i < objects; ++i) out.Record(META_DELETEOBJECT, {static_cast<uint16_t>(i)});
+}
+
+}  // namespace
+
+std::string ToWindows1252(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char16_t c : text) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      bytes += static_cast<char>(c);
+      continue;
+    }
+    const char16_t* found = std::find(std::begin(kHighControls), std::end(kHighControls), c);
+    bytes += found != std::end(kHighControls) && c != 0 ? static_cast<char>(0x80 + (found - kHighControls)) : '?';
+  }
+  return bytes;
+}
+
+int WmfUnitsPerInch(const MetafileFrame& frame) {
+  int largest = std::max({frame.width, frame.height, 1});
+  double fit = std::floor(double(kMaxWmfCoordinate) * frame.dpi / largest);
+  return static_cast<int>(std::clamp(fit, 1.0, double(kMaxUnitsPerInch)));
+}
+
+std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, const MetafileFrame& frame) {
+  int inch = WmfUnitsPerInch(frame);
+  Scaler scale(double(inch) / frame.dpi, kMaxWmfCoordinate);
+  int32_t width = scale(double(frame.width));
+  int32_t height = scale(double(frame.height));
+
+  WmfStream body;
+  body.Record(META_SETMAPMODE, {8 /* MM_ANISOTROPIC */});
+  body.Record(META_SETWINDOWORG, {0, 0});
+  body.Record(META_SETWINDOWEXT, {W(height), W(width)});
+  body.Record(META_SETBKMODE, {1});
+  for (const RecordedCommand& c : commands)
+    if (c.kind != CommandKind::Page) WmfCommand(body, c, scale);
+  body.Record(META_EOF, {});
+
+  std::vector<uint16_t> words;
+  // Placeable header: key, handle, bounds, units per inch, reserved, checksum.
+  words = {0xCDD7, 0x9AC6, 0, 0, 0, W(width), W(height), static_cast<uint16_t>(inch), 0, 0};
+  uint16_t checksum = 0;
+  for (uint16_t w : words) checksum ^= w;
+  words.push_back(checksum);
+  uint32_t total = static_cast<uint32_t>(9 + body.Words().size());
+  uint32_t maxRecord = body.MaxRecord();
+  std::vector<uint16_t> header{1, 9, 0x0300, static_cast<uint16_t>(total & 0xFFFF), static_cast<uint16_t>(total >> 16),
+                               2, static_cast<uint16_t>(maxRecord & 0xFFFF), static_cast<uint16_t>(maxRecord >> 16), 0};
+  words.insert(words.end(), header.begin(), header.end());
+  words.insert(words.end(), body.Words().begin(), body.Words().end());
+
+  std::vector<uint8_t> bytes(words.size() * 2);
+  for (size_t i = 0; i < words.size(); ++i) {
+    bytes[2 * i] = static_cast<uint8_t>(words[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
+  }
+  return bytes;
+}
+
+}  // namespace gfx

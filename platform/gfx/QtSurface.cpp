@@ -1,0 +1,307 @@
+#include "platform/gfx/QtSurface.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <cmath>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/QtCanvas.h"
+
+namespace gfx {
+
+namespace {
+
+// Text is set at this pixel size and scaled by the transform, so that it keeps the
+// proportions the canvas measured at every size.
+constexpr double kTextReferencePixels = 256;
+
+QColor ToQColor(Color c) { return QColor(c.GetR(), c.GetG(), c.GetB(), c.GetA()); }
+
+QTransform ToQTransform(const Matrix& m) {
+  const auto& e = m.Elements();
+  return QTransform(e[0], e[1], e[2], e[3], e[4], e[5]);
+}
+
+QString ToQString(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QPainterPath ToPath(const Figures& figures, FillMode mode) {
+  QPainterPath path;
+  path.setFillRule(mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  for (const Figure& f : figures) {
+    if (f.points.empty()) continue;
+    path.moveTo(f.points[0].x, f.points[0].y);
+    for (size_t i = 1; i < f.points.size(); ++i) path.lineTo(f.points[i].x, f.points[i].y);
+    if (f.closed) path.closeSubpath();
+  }
+  return path;
+}
+
+QImage HatchTexture(const FillStyle& style) {
+  int scale = std::max(1, style.hatchScale);
+  int side = kHatchCell * scale;
+  QImage texture(side, side, QImage::Format_ARGB32);
+  QRgb fore = ToQColor(style.color).rgba();
+  QRgb back = ToQColor(style.background).rgba();
+  for (int y = 0; y < side; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(texture.scanLine(y));
+    for (int x = 0; x < side; ++x) row[x] = HatchPixel(style.hatch, x / scale, y / scale) ? fore : back;
+  }
+  return texture;
+}
+
+}  // namespace
+
+// Paints every call on one painter; each call sets the clip in device pixels first and
+// then its own transform.
+class QtPainterBackend {
+ public:
+  explicit QtPainterBackend(QPainter& painter) : m_painter(painter) {}
+
+  void Begin(const DrawContext& context) {
+    m_painter.save();
+    m_painter.resetTransform();
+    if (context.clip) m_painter.setClipRect(QRectF(context.clip->left, context.clip->top, context.clip->Width(),
+                                                   context.clip->Height()));
+    else m_painter.setClipping(false);
+    m_painter.setTransform(ToQTransform(context.toDevice));
+    m_painter.setRenderHint(QPainter::Antialiasing, context.antialias);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
+  }
+  void End() { m_painter.restore(); }
+
+  void Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) {
+    Begin(context);
+    QBrush brush(ToQColor(style.color));
+    if (style.type == BrushType::Hatch) {
+      brush = QBrush(HatchTexture(style));
+      // Patterns stay in device pixels, anchored at the device origin.
+      brush.setTransform(m_painter.transform().inverted());
+    }
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(brush);
+    m_painter.drawPath(ToPath(figures, mode));
+    End();
+  }
+
+  void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) {
+    Begin(context);
+    QPainterPath path = ToPath(figures, FillMode::Alternate);
+    double width = style.deviceWidth;
+    if (style.alignment == PenAlignment::Inset) {
+      // Inside the outline only: twice as wide, clipped to the figure.
+      m_painter.setClipPath(path, Qt::IntersectClip);
+      width *= 2;
+    }
+    QPen pen(ToQColor(style.color), width);
+    pen.setCosmetic(true);
+    pen.setCapStyle(style.cap == LineCap::Round    ? Qt::RoundCap
+                    : style.cap == LineCap::Square ? Qt::SquareCap
+                                                   : Qt::FlatCap);
+    pen.setJoinStyle(style.join == LineJoin::Round   ? Qt::RoundJoin
+                     : style.join == LineJoin::Bevel ? Qt::BevelJoin
+                                                     : Qt::MiterJoin);
+    if (!style.dashPattern.empty()) {
+      QList<qreal> pattern(style.dashPattern.begin(), style.dashPattern.end());
+      if (pattern.size() % 2) pattern.append(pattern);
+      pen.setDashPattern(pattern);
+    }
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawPath(path);
+    End();
+  }
+
+  void Text(const TextRun& run, const DrawContext& context) {
+    if (run.font.emSize <= 0) return;
+    Begin(context);
+    QFont font(ToQString(run.font.resolved));
+    font.setPixelSize(static_cast<int>(kTextReferencePixels));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    font.setBold(run.font.style & FontStyleBold);
+    font.setItalic(run.font.style & FontStyleItalic);
+    font.setUnderline(run.font.style & FontStyleUnderline);
+    font.setStrikeOut(run.font.style & FontStyleStrikeout);
+    double scale = run.font.emSize / kTextReferencePixels;
+    QTransform t = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(run.origin.x, run.origin.y) *
+                   ToQTransform(context.toDevice);
+    m_painter.setTransform(t);
+    m_painter.setFont(font);
+    m_painter.setPen(ToQColor(run.color));
+    m_painter.drawText(QPointF(0, run.ascent / scale), ToQString(run.text));
+    End();
+  }
+
+  void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
+    QImage image = ToQImage(bitmap);
+    if (draw.transparent) {
+      QRgb key = ToQColor(*draw.transparent).rgb() & 0xFFFFFF;
+      for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+          if ((row[x] & 0xFFFFFF) == key) row[x] = 0;
+      }
+    }
+    Begin(context);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, draw.interpolation != Interpolation::NearestNeighbor);
+    const RectD& d = draw.destination;
+    const RectD& s = draw.source;
+    m_painter.drawImage(QRectF(d.left, d.top, d.Width(), d.Height()), image,
+                        QRectF(s.left, s.top, s.Width(), s.Height()));
+    End();
+  }
+
+ private:
+  QPainter& m_painter;
+};
+
+QtSurface::QtSurface() = default;
+QtSurface::~QtSurface() = default;
+
+void QtSurface::Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) {
+  if (m_backend) m_backend->Fill(figures, mode, style, context);
+}
+
+void QtSurface::Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) {
+  if (m_backend) m_backend->Stroke(figures, style, context);
+}
+
+void QtSurface::Text(const TextRun& run, const DrawContext& context) {
+  if (m_backend) m_backend->Text(run, context);
+}
+
+void QtSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
+  if (m_backend) m_backend->Image(bitmap, draw, context);
+}
+
+// Pictures in memory.
+
+struct ImageSurface::Impl {
+  QImage image;
+  QPainter painter;
+};
+
+ImageSurface::ImageSurface(int width, int height, Color background, int dpi) : m_impl(std::make_unique<Impl>()) {
+  m_info = DeviceInfo::Plain(std::max(width, 0), std::max(height, 0), dpi, dpi);
+  if (width <= 0 || height <= 0) return;
+  m_impl->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (m_impl->image.isNull()) return;
+  int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+  m_impl->image.setDotsPerMeterX(dotsPerMeter);
+  m_impl->image.setDotsPerMeterY(dotsPerMeter);
+  m_impl->image.fill(ToQColor(background));
+  if (m_impl->painter.begin(&m_impl->image)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
+}
+
+ImageSurface::~ImageSurface() {
+  m_backend.reset();
+  if (m_impl->painter.isActive()) m_impl->painter.end();
+}
+
+Bitmap ImageSurface::ToBitmap() const { return FromQImage(m_impl->image); }
+
+bool ImageSurface::Save(const std::string& path, ImageFormat format, int quality) const {
+  return ToBitmap().Save(path, format, quality);
+}
+
+QImage& ImageQImage(ImageSurface& surface) { return surface.GetImpl().image; }
+
+// PDF files.
+
+struct PdfSurface::Impl {
+  explicit Impl(const QString& path) : writer(path) {}
+  QPdfWriter writer;
+  QPainter painter;
+};
+
+namespace {
+
+// The device description of a paged device from its layout at its resolution.
+DeviceInfo PagedInfo(const QPageLayout& layout, int dpi) {
+  DeviceInfo info;
+  QRect full = layout.fullRectPixels(dpi);
+  QRect paint = layout.paintRectPixels(dpi);
+  info.width = paint.width();
+  info.height = paint.height();
+  info.physicalWidth = full.width();
+  info.physicalHeight = full.height();
+  info.offsetX = paint.left() - full.left();
+  info.offsetY = paint.top() - full.top();
+  info.dpiX = info.dpiY = dpi;
+  info.printer = true;
+  return info;
+}
+
+}  // namespace
+
+PdfSurface::PdfSurface(const PdfSetup& setup)
+    : m_impl(std::make_unique<Impl>(QString::fromStdString(setup.path))) {
+  QPdfWriter& writer = m_impl->writer;
+  writer.setResolution(setup.dpi);
+  writer.setTitle(ToQString(setup.title));
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.pageWidthMm, setup.pageHeightMm), QPageSize::Millimeter),
+                                   QPageLayout::Portrait,
+                                   QMarginsF(setup.marginMm, setup.marginMm, setup.marginMm, setup.marginMm),
+                                   QPageLayout::Millimeter));
+  m_info = PagedInfo(writer.pageLayout(), setup.dpi);
+  if (m_impl->painter.begin(&writer)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
+}
+
+PdfSurface::~PdfSurface() { Finish(); }
+
+bool PdfSurface::NewPage() { return m_backend && m_impl->writer.newPage(); }
+
+bool PdfSurface::Finish() {
+  m_backend.reset();
+  return m_impl->painter.isActive() ? m_impl->painter.end() : false;
+}
+
+// Printers.
+
+struct PrinterSurface::Impl {
+  Impl() : printer(QPrinter::HighResolution) {}
+  QPrinter printer;
+  QPainter painter;
+};
+
+PrinterSurface::PrinterSurface(const PrinterSetup& setup) : m_impl(std::make_unique<Impl>()) {
+  QPrinter& printer = m_impl->printer;
+  if (!setup.outputFile.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(setup.outputFile));
+  } else if (!setup.printerName.empty()) {
+    printer.setPrinterName(ToQString(setup.printerName));
+  }
+  if (setup.dpi > 0) printer.setResolution(setup.dpi);
+  printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setDocName(ToQString(setup.documentName));
+  if (!printer.isValid()) return;
+  m_info = PagedInfo(printer.pageLayout(), printer.resolution());
+  if (m_impl->painter.begin(&printer)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
+}
+
+PrinterSurface::~PrinterSurface() { Finish(); }
+
+bool PrinterSurface::NewPage() { return m_backend && m_impl->printer.newPage(); }
+
+bool PrinterSurface::Finish() {
+  m_backend.reset();
+  return m_impl->painter.isActive() ? m_impl->painter.end() : false;
+}
+
+// A painter that the caller owns.
+
+PainterSurface::PainterSurface(QPainter& painter, const DeviceInfo& info) {
+  m_info = info;
+  if (painter.isActive()) m_backend = std::make_unique<QtPainterBackend>(painter);
+}
+
+PainterSurface::~PainterSurface() = default;
+
+}  // namespace gfx

@@ -1,0 +1,94 @@
+#include "platform/gfx/RecordingSurface.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+Figures MapFigures(const Figures& figures, const Matrix& matrix) {
+  Figures mapped = figures;
+  for (Figure& f : mapped)
+    for (PointD& p : f.points) p = matrix.Map(p);
+  return mapped;
+}
+
+RecordedCommand& RecordingSurface::Add(CommandKind kind, const DrawContext& context) {
+  RecordedCommand& c = m_commands.emplace_back();
+  c.kind = kind;
+  c.toDevice = context.toDevice;
+  c.clip = context.clip;
+  c.antialias = context.antialias;
+  return c;
+}
+
+void RecordingSurface::Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) {
+  RecordedCommand& c = Add(CommandKind::Fill, context);
+  c.logical = figures;
+  c.device = MapFigures(figures, context.toDevice);
+  c.fillMode = mode;
+  c.fill = style;
+}
+
+void RecordingSurface::Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) {
+  RecordedCommand& c = Add(CommandKind::Stroke, context);
+  c.logical = figures;
+  c.device = MapFigures(figures, context.toDevice);
+  c.stroke = style;
+}
+
+void RecordingSurface::Text(const TextRun& run, const DrawContext& context) {
+  RecordedCommand& c = Add(CommandKind::Text, context);
+  c.text = run;
+  c.textDeviceOrigin = context.toDevice.Map(run.origin);
+  c.textAngle = context.toDevice.RotationDegrees();
+  double scale = context.toDevice.LinearScale();
+  c.textDeviceEm = run.font.emSize * scale;
+  c.textAdvances.reserve(run.text.size());
+  for (char16_t unit : run.text)
+    c.textAdvances.push_back(MeasureText(run.font, std::u16string_view(&unit, 1)).width * scale);
+}
+
+void RecordingSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
+  RecordedCommand& c = Add(CommandKind::Image, context);
+  c.bitmap = bitmap;
+  c.image = draw;
+  const RectD& d = draw.destination;
+  c.imageDeviceQuad = Figure{{context.toDevice.Map({d.left, d.top}), context.toDevice.Map({d.right, d.top}),
+                              context.toDevice.Map({d.right, d.bottom}), context.toDevice.Map({d.left, d.bottom})},
+                             true};
+}
+
+bool RecordingSurface::NewPage() {
+  Add(CommandKind::Page, DrawContext{});
+  return true;
+}
+
+void RecordingSurface::Replay(Surface& target, const Matrix& toTarget, const std::optional<RectD>& clip) const {
+  for (const RecordedCommand& c : m_commands) {
+    DrawContext context;
+    context.toDevice = Matrix::Then(c.toDevice, toTarget);
+    context.antialias = c.antialias;
+    context.clip = clip;
+    if (c.clip) {
+      RectD mapped = toTarget.MapBounds(*c.clip);
+      context.clip = clip ? clip->Intersect(mapped) : mapped.Intersect(mapped);
+    }
+    StrokeStyle stroke = c.stroke;
+    switch (c.kind) {
+      case CommandKind::Fill: target.Fill(c.logical, c.fillMode, c.fill, context); break;
+      case CommandKind::Stroke:
+        stroke.deviceWidth = std::max(1.0, stroke.deviceWidth * toTarget.LinearScale());
+        target.Stroke(c.logical, stroke, context);
+        break;
+      case CommandKind::Text: target.Text(c.text, context); break;
+      case CommandKind::Image: target.Image(c.bitmap, c.image, context); break;
+      case CommandKind::Page: break;
+    }
+  }
+}
+
+TextExtent RecordingSurface::MeasureText(const TextFont& font, std::u16string_view text) const {
+  if (m_metrics == TextMetricsKind::Font) return Surface::MeasureText(font, text);
+  return {font.emSize * kFixedAdvance * text.size(), font.emSize * kFixedAscent, font.emSize * kFixedDescent};
+}
+
+}  // namespace gfx

@@ -1,0 +1,73 @@
+#pragma once
+// A back end that keeps what is drawn as a display list: each command with its figures in
+// the caller's and in device coordinates, the resolved pen, brush or font, the clip and
+// the transform. Tests assert on it, and the metafile writers replay it. Text is measured
+// with fixed metrics unless real font metrics are asked for.
+
+#include <vector>
+
+#include "platform/gfx/Surface.h"
+
+namespace gfx {
+
+// The fixed metrics, in ems: every UTF-16 unit advances half an em; the ascent is 0.8 em
+// and the descent 0.2 em, so a line is one em high.
+constexpr double kFixedAdvance = 0.5;
+constexpr double kFixedAscent = 0.8;
+constexpr double kFixedDescent = 0.2;
+
+enum class CommandKind { Fill, Stroke, Text, Image, Page };
+
+struct RecordedCommand {
+  CommandKind kind = CommandKind::Fill;
+  Matrix toDevice;
+  std::optional<RectD> clip;
+  bool antialias = false;
+  Figures logical;
+  Figures device;
+  FillMode fillMode = FillMode::Alternate;
+  FillStyle fill;
+  StrokeStyle stroke;
+  TextRun text;
+  PointD textDeviceOrigin;  // the device position of the line box's top-left corner
+  double textAngle = 0;     // degrees, clockwise on the device
+  double textDeviceEm = 0;  // em height in device pixels
+  std::vector<double> textAdvances;  // device pixels, one per UTF-16 unit of the text
+  Bitmap bitmap;
+  ImageDraw image;
+  Figure imageDeviceQuad;  // destination corners on the device
+};
+
+enum class TextMetricsKind { Fixed, Font };
+
+class RecordingSurface : public Surface {
+ public:
+  explicit RecordingSurface(const DeviceInfo& info, TextMetricsKind metrics = TextMetricsKind::Fixed)
+      : m_info(info), m_metrics(metrics) {}
+
+  const DeviceInfo& Info() const override { return m_info; }
+  void Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) override;
+  void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) override;
+  void Text(const TextRun& run, const DrawContext& context) override;
+  void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) override;
+  bool NewPage() override;
+  TextExtent MeasureText(const TextFont& font, std::u16string_view text) const override;
+
+  const std::vector<RecordedCommand>& Commands() const { return m_commands; }
+  void Clear() { m_commands.clear(); }
+  // Draws the recorded commands again on `target`, this surface's device pixels mapped by
+  // `toTarget` to the target's and every clip intersected with `clip`.
+  void Replay(Surface& target, const Matrix& toTarget, const std::optional<RectD>& clip) const;
+
+ private:
+  RecordedCommand& Add(CommandKind kind, const DrawContext& context);
+
+  DeviceInfo m_info;
+  TextMetricsKind m_metrics;
+  std::vector<RecordedCommand> m_commands;
+};
+
+// The figures mapped by the matrix.
+Figures MapFigures(const Figures& figures, const Matrix& matrix);
+
+}  // namespace gfx

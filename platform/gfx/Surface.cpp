@@ -1,0 +1,70 @@
+#include "platform/gfx/Surface.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
+#include "platform/base/TextMetrics.h"
+
+namespace gfx {
+
+namespace {
+
+// Fonts are opened at this em height in pixels and measurements scaled from it: large
+// enough that rounded glyph advances are exact to a small fraction of a pixel at any
+// size the canvas draws.
+constexpr int kReferenceEm = 2048;
+
+using FontKey = std::tuple<std::u16string, bool, bool>;
+
+const platform::Font* ReferenceFont(const TextFont& font) {
+  static std::mutex mutex;
+  static std::map<FontKey, std::unique_ptr<platform::Font>> cache;
+  FontKey key{font.resolved, (font.style & 1) != 0, (font.style & 2) != 0};
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = cache.find(key);
+  if (found == cache.end()) {
+    platform::FontDescription description;
+    description.face = font.resolved;
+    description.height = -kReferenceEm;
+    description.weight = std::get<1>(key) ? 700 : 400;
+    description.italic = std::get<2>(key);
+    found = cache.emplace(key, platform::Font::Create(description)).first;
+  }
+  return found->second.get();
+}
+
+}  // namespace
+
+DeviceInfo DeviceInfo::Plain(int width, int height, int dpiX, int dpiY) {
+  DeviceInfo info;
+  info.width = info.physicalWidth = width;
+  info.height = info.physicalHeight = height;
+  info.dpiX = dpiX;
+  info.dpiY = dpiY;
+  return info;
+}
+
+DeviceInfo DeviceInfo::Screen(int width, int height) {
+  return Plain(width, height, platform::ScreenDpiX(), platform::ScreenDpiY());
+}
+
+TextExtent Surface::MeasureText(const TextFont& font, std::u16string_view text) const {
+  TextExtent extent;
+  const platform::Font* reference = ReferenceFont(font);
+  if (!reference) return extent;
+  double scale = font.emSize / kReferenceEm;
+  extent.ascent = reference->Ascent() * scale;
+  extent.descent = reference->Descent() * scale;
+  if (!text.empty()) extent.width = reference->MeasureText(text, false).cx * scale;
+  return extent;
+}
+
+std::optional<FontFileInfo> FindFontFile(const TextFont& font) {
+  const platform::Font* reference = ReferenceFont(font);
+  if (!reference) return std::nullopt;
+  return FontFileInfo{reference->Family(), reference->File()};
+}
+
+}  // namespace gfx

@@ -1,0 +1,125 @@
+#pragma once
+// The one back-end interface under both drawing levels. The levels flatten curves, lay out
+// text and resolve pens, brushes and fonts; a back end receives figures in the caller's
+// coordinates together with the one transform that takes them to device pixels, the
+// device clip and the resolved styles, and paints, records or writes them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Brush.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Matrix.h"
+#include "platform/gfx/Path.h"
+#include "platform/gfx/Pen.h"
+
+namespace gfx {
+
+// What a device context reports about its device (GetDeviceCaps).
+struct DeviceInfo {
+  int width = 0;   // printable area in device pixels
+  int height = 0;
+  int dpiX = 96;
+  int dpiY = 96;
+  int physicalWidth = 0;  // the whole sheet; equal to the printable area off printers
+  int physicalHeight = 0;
+  int offsetX = 0;  // where the printable area starts on the sheet
+  int offsetY = 0;
+  bool printer = false;
+
+  // A device without margins: screens, pictures, metafiles.
+  static DeviceInfo Plain(int width, int height, int dpiX = 96, int dpiY = 96);
+  // The screen's resolution (platform::ScreenDpiX and Y) for a device of that size.
+  static DeviceInfo Screen(int width, int height);
+};
+
+// Everything a drawing call needs besides its geometry.
+struct DrawContext {
+  Matrix toDevice;            // the caller's coordinates to device pixels
+  std::optional<RectD> clip;  // device pixels; none: the whole device
+  bool antialias = false;      // shapes
+  bool antialiasText = true;   // text
+};
+
+struct StrokeStyle {
+  Color color;
+  double width = 1;        // in the caller's units
+  double deviceWidth = 1;  // in device pixels, at least 1
+  std::vector<float> dashPattern;  // multiples of the width; empty: solid
+  PenAlignment alignment = PenAlignment::Center;
+  LineCap cap = LineCap::Flat;
+  LineJoin join = LineJoin::Miter;
+};
+
+struct FillStyle {
+  BrushType type = BrushType::Solid;
+  Color color;       // solid colour or hatch foreground
+  Color background;  // hatch background
+  HatchStyle hatch = HatchStyle::Horizontal;
+  int hatchScale = 1;  // device pixels per pattern pixel
+};
+
+// A font resolved for drawing: the em height in the caller's units.
+struct TextFont {
+  std::u16string family;    // as asked for
+  std::u16string resolved;  // after substitution
+  double emSize = 0;
+  int style = 0;  // FontStyle bits
+};
+
+struct TextExtent {
+  double width = 0;  // advance of the text, in the em's units
+  double ascent = 0;
+  double descent = 0;
+  double Height() const { return ascent + descent; }
+};
+
+// One line of text, its box's top-left corner at `origin` (the base line lies `ascent`
+// below it), in the caller's coordinates.
+struct TextRun {
+  TextFont font;
+  std::u16string text;
+  PointD origin;
+  double ascent = 0;
+  Color color;
+};
+
+enum class Interpolation { NearestNeighbor = 0, Bilinear = 1, Halftone = 2 };
+
+struct ImageDraw {
+  RectD source;       // pixels of the picture
+  RectD destination;  // the caller's coordinates
+  Interpolation interpolation = Interpolation::NearestNeighbor;
+  std::optional<Color> transparent;  // pixels of this colour are not drawn
+};
+
+// Surfaces, like the device contexts and graphics over them, belong to one thread at a
+// time (the user-interface thread).
+class Surface {
+ public:
+  virtual ~Surface() = default;
+
+  virtual const DeviceInfo& Info() const = 0;
+  virtual void Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) = 0;
+  virtual void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) = 0;
+  virtual void Text(const TextRun& run, const DrawContext& context) = 0;
+  virtual void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) = 0;
+  // Ends the current page and starts the next one; false on surfaces without pages.
+  virtual bool NewPage() { return false; }
+
+  // The extent of one line of text. The default measures the resolved family's font file
+  // (fontconfig and FreeType), scaled linearly from one reference size, so that sizes are
+  // the same at every zoom; the recording surface answers with fixed metrics.
+  virtual TextExtent MeasureText(const TextFont& font, std::u16string_view text) const;
+};
+
+// The family and file that a resolved family opens (for diagnostics and tests).
+struct FontFileInfo {
+  std::string family;
+  std::string file;
+};
+std::optional<FontFileInfo> FindFontFile(const TextFont& font);
+
+}  // namespace gfx

@@ -1,0 +1,150 @@
+// The Qt back ends' own behaviour, read from the pixels: pen alignment, hatches on
+// printers, turned text, pictures, the widget hook and printers writing to a file.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/QtCanvas.h"
+#include "testkit/TestKit.h"
+
+namespace gfx {
+namespace {
+
+const Color kWhite(255, 255, 255, 255);
+const Color kBlack(255, 0, 0, 0);
+
+// Pixels of the colour within the rectangle [x0, x1) x [y0, y1).
+int Count(const Bitmap& b, Color c, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += b.GetPixel(x, y) == c;
+  return n;
+}
+
+TEST(QtSurfaceTest, InsetPensStayInsideTheOutline) {
+  ImageSurface image(100, 100);
+  Graphics g(image);
+  Pen pen(kBlack, 10);
+  pen.SetAlignment(PenAlignment::Inset);
+  g.DrawRectangle(pen, RectF{20, 20, 60, 60});
+  Pen centred(kBlack, 10);
+  g.DrawRectangle(centred, RectF{0, 0, 0, 0});  // empty: nothing
+  Bitmap b = image.ToBitmap();
+  EXPECT_EQ(Count(b, kBlack, 0, 0, 100, 20), 0);       // nothing outside
+  EXPECT_EQ(b.GetPixel(22, 50), kBlack);               // the band inside the left edge
+  EXPECT_EQ(b.GetPixel(29, 50), kBlack);
+  EXPECT_EQ(b.GetPixel(31, 50), kWhite);
+  EXPECT_EQ(b.GetPixel(18, 50), kWhite);
+}
+
+TEST(QtSurfaceTest, DashesAndHatchesInDevicePixels) {
+  ImageSurface image(200, 40);
+  Graphics g(image);
+  Pen pen(kBlack, 2);
+  pen.SetDashStyle(DashStyle::Dash);  // 6 on, 2 off
+  g.DrawLine(pen, 0, 5, 200, 5);
+  Bitmap b = image.ToBitmap();
+  for (int x : {1, 4, 9, 12, 17}) EXPECT_EQ(b.GetPixel(x, 5), kBlack) << x;
+  for (int x : {7, 15, 23}) EXPECT_EQ(b.GetPixel(x, 5), kWhite) << x;
+
+  // On a printer at 192 dpi the hatch cell is twice as large: lines 16 pixels apart.
+  QImage sheet(64, 64, QImage::Format_ARGB32);
+  sheet.fill(Qt::white);
+  {
+    QPainter painter(&sheet);
+    DeviceInfo info = DeviceInfo::Plain(64, 64, 192, 192);
+    info.printer = true;
+    PainterSurface printer(painter, info);
+    Graphics(printer).FillRectangle(HatchBrush(HatchStyle::Horizontal, kBlack, kWhite), 0, 0, 64, 64);
+  }
+  for (int y = 0; y < 64; ++y)
+    EXPECT_EQ(sheet.pixelColor(10, y) == QColor(Qt::black), y % 16 < 2) << y;
+}
+
+TEST(QtSurfaceTest, TurnedTextRunsUpwardInsideItsBox) {
+  ImageSurface image(100, 200);
+  Graphics g(image);
+  g.SetTextRenderingHint(TextRenderingHint::SingleBitPerPixel);
+  g.TranslateTransform(20, 190);
+  g.RotateTransform(-90);
+  g.DrawString(u"IIIIIIII", Font(u"Verdana", 20, FontStyleBold, Unit::Pixel), PointF{5, 5}, nullptr, SolidBrush(kBlack));
+  Bitmap b = image.ToBitmap();
+  // The letters stand in the column right of x = 25, from y = 185 upward.
+  int inColumn = Count(b, kBlack, 25, 0, 50, 186);
+  EXPECT_GT(inColumn, 100);
+  EXPECT_EQ(Count(b, kBlack, 0, 0, 24, 200), 0);
+  EXPECT_EQ(Count(b, kBlack, 0, 187, 100, 200), 0);
+  EXPECT_EQ(Count(b, kBlack, 0, 0, 100, 60), 0);  // eight letters are far shorter than 130 px
+}
+
+TEST(QtSurfaceTest, PicturesStretchAndDropTheirTransparentColour) {
+  Bitmap picture(2, 1);
+  picture.SetPixel(0, 0, Color(255, 255, 0, 0));
+  picture.SetPixel(1, 0, Color(255, 0, 255, 0));
+  ImageSurface image(40, 20);
+  DeviceContext dc(image);
+  dc.StretchBlt({0, 0, 20, 10}, picture, {0, 0, 2, 1});
+  dc.TransparentBlt({20, 10, 40, 20}, picture, {0, 0, 2, 1}, RGB(0, 255, 0));
+  Bitmap b = image.ToBitmap();
+  EXPECT_EQ(b.GetPixel(5, 5), Color(255, 255, 0, 0));
+  EXPECT_EQ(b.GetPixel(15, 5), Color(255, 0, 255, 0));
+  EXPECT_EQ(b.GetPixel(25, 15), Color(255, 255, 0, 0));
+  EXPECT_EQ(b.GetPixel(35, 15), kWhite);  // the transparent half leaves the background
+}
+
+TEST(QtSurfaceTest, WidgetBackBufferAndOpenPainters) {
+  ImageSurface buffer(30, 30, Color(255, 0, 0, 255));
+  Graphics(buffer).FillRectangle(SolidBrush(Color(255, 255, 0, 0)), 0, 0, 10, 10);
+  QImage& back = ImageQImage(buffer);
+  EXPECT_EQ(back.pixelColor(5, 5), QColor(255, 0, 0));
+  // Copying the back buffer onto a painter's device, as a paint event does.
+  QImage screen(30, 30, QImage::Format_ARGB32);
+  screen.fill(Qt::white);
+  {
+    QPainter painter(&screen);
+    PainterSurface surface(painter, DeviceInfo::Plain(30, 30));
+    DeviceContext dc(surface);
+    dc.BitBlt(0, 0, 30, 30, buffer.ToBitmap(), 0, 0);
+  }
+  EXPECT_EQ(screen.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(screen.pixelColor(20, 20), QColor(0, 0, 255));
+  EXPECT_EQ(FromQImage(ToQImage(buffer.ToBitmap())), buffer.ToBitmap());
+}
+
+TEST(QtSurfaceTest, PrintersIntoAFileReportTheirPage) {
+  std::string path = lvtest::HomeDir() + "printed.pdf";
+  PrinterSetup setup;
+  setup.outputFile = path;
+  setup.dpi = 600;
+  {
+    PrinterSurface printer(setup);
+    ASSERT_TRUE(printer.IsValid());
+    const DeviceInfo& info = printer.Info();
+    EXPECT_TRUE(info.printer);
+    EXPECT_EQ(info.dpiX, 600);
+    EXPECT_GE(info.physicalWidth, info.width);
+    EXPECT_EQ(info.physicalWidth - info.width >= 2 * info.offsetX, true);
+    DeviceContext dc(printer);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), info.offsetX);
+    dc.Rectangle(0, 0, 600, 600);
+    EXPECT_TRUE(printer.NewPage());
+    dc.Rectangle(0, 0, 600, 600);
+    EXPECT_TRUE(printer.Finish());
+  }
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("/Count 2"));
+
+  PdfSetup unwritable;
+  unwritable.path = lvtest::HomeDir() + "missing-folder/out.pdf";
+  PdfSurface pdf(unwritable);
+  Graphics g(pdf);
+  g.FillRectangle(SolidBrush(kBlack), 0, 0, 10, 10);  // harmless on a surface that failed
+  EXPECT_FALSE(pdf.Finish());
+}
+
+}  // namespace
+}  // namespace gfx

@@ -1,0 +1,33 @@
+#pragma once
+// HTML text to the document model, through gumbo (the HTML5 tree builder, which keeps the
+// prefixes of names such as "v:group" and inserts the implied TBODY of tables). A pre-pass
+// honours "/>" on prefixed elements, which HTML's rules would otherwise leave open, so that
+// "<v:line/>" does not swallow the markup that follows it.
+//
+// Element names come out as the tag names report them: upper case for HTML, prefixed names
+// as written. Attribute names are lower case; values are decoded and otherwise kept
+// exactly. The engine never fetches anything a page refers to.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/html/dom/Node.h"
+
+namespace html {
+
+// A document from UTF-8 (or UTF-16) text. Malformed UTF-8 becomes U+FFFD. The result
+// always has HTML, HEAD and BODY elements.
+Ref<Document> ParseDocument(std::string_view utf8);
+Ref<Document> ParseDocumentText(std::u16string_view text);
+
+// Markup parsed as the content of an element named `context` (for example "TD" or
+// "TABLE"), as for setting inner or outer HTML; the nodes belong to `doc` and are
+// detached.
+std::vector<Ref<Node>> ParseFragment(Document& doc, std::u16string_view markup, std::u16string_view context);
+
+// The pre-pass: every "<prefix:name .../>" start tag becomes "<prefix:name ...>" followed by
+// its end tag. Comments and the content of SCRIPT and STYLE are left alone.
+std::string ClosePrefixedEmptyElements(std::string_view utf8);
+
+}  // namespace html

@@ -1,0 +1,330 @@
+#pragma once
+// Controls: bounds in 96-dpi units (scaled by the screen's pixels per inch for the widget),
+// our own Align and Anchors engine, visibility, enabling, captions with "&" mnemonics,
+// hints, fonts, colours, cursors, focus with OnEnter/OnExit, mouse and key events, and
+// the paint hook of controls that draw themselves.
+//
+// Every control owns a real widget (see PeerApi.h), named after the control.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Classes.h"
+
+namespace vcl {
+
+namespace peer {
+class ControlPeer;
+}
+
+class TWinControl;
+class TCustomForm;
+
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+using enum TAlign;
+
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = unsigned;
+
+class TFont : public TPersistent {
+ public:
+  TFont();
+  const std::u16string& Name() const { return m_name; }
+  void SetName(std::u16string_view name);
+  // Points; Height is the matching negative pixel height at 96 dpi.
+  int Size() const { return m_size; }
+  void SetSize(int size);
+  int Height() const;
+  void SetHeight(int height);
+  TColor Color() const { return m_color; }
+  void SetColor(TColor color);
+  TFontStyles Style() const { return m_style; }
+  void SetStyle(TFontStyles style);
+  void Assign(const TPersistent& Source) override;
+
+  TNotifyEvent OnChange;
+
+ private:
+  void Changed();
+  std::u16string m_name = u"Tahoma";
+  int m_size = 8;
+  TColor m_color = clWindowText;
+  TFontStyles m_style = 0;
+};
+
+// The caption without its mnemonic marks ("&&" stays as one "&").
+std::u16string StripHotkey(std::u16string_view caption);
+// The mnemonic character of a caption in upper case, or 0.
+char16_t GetHotkey(std::u16string_view caption);
+// True when `key` (a virtual key or character) is the mnemonic of `caption`.
+bool IsAccel(WORD key, std::u16string_view caption);
+// The parts of a hint before and after '|'.
+std::u16string GetShortHint(std::u16string_view hint);
+std::u16string GetLongHint(std::u16string_view hint);
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return m_parent; }
+  virtual void SetParent(TWinControl* parent);
+
+  int Left() const { return m_left; }
+  int Top() const { return m_top; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  void SetLeft(int v) { SetBounds(v, m_top, m_width, m_height); }
+  void SetTop(int v) { SetBounds(m_left, v, m_width, m_height); }
+  void SetWidth(int v) { SetBounds(m_left, m_top, v, m_height); }
+  void SetHeight(int v) { SetBounds(m_left, m_top, m_width, v); }
+  // Moves and sizes the control; a change of size fires OnResize and aligns its children.
+  virtual void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const { return Bounds(m_left, m_top, m_width, m_height); }
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+  void SetClientWidth(int v) { SetWidth(v + m_width - ClientWidth()); }
+  void SetClientHeight(int v) { SetHeight(v + m_height - ClientHeight()); }
+  virtual TRect ClientRect() const { return Rect(0, 0, m_width, m_height); }
+  TPoint ClientToScreen(TPoint p) const;
+  TPoint ScreenToClient(TPoint p) const;
+
+  TAlign Align() const { return m_align; }
+  void SetAlign(TAlign align);
+  TAnchors Anchors() const { return m_anchors; }
+  void SetAnchors(TAnchors anchors);
+
+  bool Visible() const { return m_visible; }
+  virtual void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible, and every parent too (a form: shown on the screen).
+  virtual bool Showing() const;
+  bool Enabled() const { return m_enabled; }
+  virtual void SetEnabled(bool enabled);
+
+  const std::u16string& Caption() const { return m_caption; }
+  void SetCaption(std::u16string_view caption);
+  const std::u16string& Hint() const { return m_hint; }
+  void SetHint(std::u16string_view hint);
+  bool ShowHint() const { return m_showHint; }
+  void SetShowHint(bool show);
+
+  TFont& Font() { return m_font; }
+  const TFont& Font() const { return m_font; }
+  bool ParentFont() const { return m_parentFont; }
+  void SetParentFont(bool parentFont);
+  TColor Color() const { return m_color; }
+  void SetColor(TColor color);
+  bool ParentColor() const { return m_parentColor; }
+  void SetParentColor(bool parentColor);
+  TCursor Cursor() const { return m_cursor; }
+  void SetCursor(TCursor cursor);
+  // The popup menu component (not owned); the control forgets it when it is freed.
+  TComponent* PopupMenu() const { return m_popupMenu; }
+  void SetPopupMenu(TComponent* menu);
+  int HelpContext() const { return m_helpContext; }
+  void SetHelpContext(int context) { m_helpContext = context; }
+
+  // Sends a message to this control at once.
+  LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  virtual void WndProc(TMessage& Message);
+
+  void Invalidate();
+  void Update();
+  void Repaint();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  // Fires OnClick; subclasses add their own action (a check box toggles first).
+  virtual void Click();
+  virtual void DblClick();
+  // Mouse input, positions in 96-dpi client units.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // A mnemonic typed (Alt and a letter or digit): a control whose caption has it acts on it
+  // (a button clicks, a label focuses its control) and returns true. The base takes none.
+  virtual bool DialogChar(char16_t key) { return false; }
+  // Draws the control; called by its widget. The base draws nothing over the background.
+  virtual void Paint() {}
+  // True for controls whose background the widget fills with Color.
+  virtual bool IsOpaque() const { return true; }
+  // True when the control takes part in focus (windowed controls).
+  virtual bool IsWindowed() const { return false; }
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  peer::ControlPeer* Peer() const { return m_peer; }
+  // The pixels of a length in 96-dpi units on the current screen, and back.
+  static int ScaleToPixels(int units);
+  static int ScaleFromPixels(int pixels);
+
+ protected:
+  virtual void Resize();
+  // Called when the caption changes; top-level windows show it as their title.
+  virtual void TextChanged();
+  virtual void VisibleChanged();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void NameChanged() override;
+  // Our place in the parent's widget, in pixels.
+  virtual void UpdatePeerGeometry();
+  void ApplyFont();
+  void ApplyColor();
+  TColor EffectiveColor() const;
+  void RequestAlign();
+  // Sets the visible flag alone (forms show their widget after OnShow).
+  void AssignVisible(bool visible) { m_visible = visible; }
+  // Remembers the distances the anchors keep, measured against the parent as it is now.
+  void UpdateAnchorRules();
+
+  // Moves and sizes the control for a layout (the anchor rules stay as they are).
+  void SetBoundsFromAlign(int left, int top, int width, int height);
+
+ private:
+  friend class TWinControl;
+
+  TWinControl* m_parent = nullptr;
+  peer::ControlPeer* m_peer = nullptr;
+  int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+  TAlign m_align = alNone;
+  TAnchors m_anchors = akLeft | akTop;
+  // The bounds and parent client size the anchors are kept against.
+  TRect m_anchorBounds;
+  int m_anchorParentWidth = 0, m_anchorParentHeight = 0;
+  bool m_visible = true;
+  bool m_enabled = true;
+  bool m_showHint = false;
+  bool m_parentFont = true;
+  bool m_parentColor = false;
+  std::u16string m_caption;
+  std::u16string m_hint;
+  TFont m_font;
+  TColor m_color = clBtnFace;
+  TCursor m_cursor = crDefault;
+  TComponent* m_popupMenu = nullptr;
+  int m_helpContext = 0;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(m_controls.size()); }
+  TControl* Controls(int index) const;
+  bool ContainsControl(const TControl* control) const;
+  // The direct child of that name, or null.
+  TControl* FindChildControl(std::u16string_view name) const;
+
+  HWND Handle() const { return m_handle; }
+  bool HandleAllocated() const { return true; }
+
+  bool TabStop() const { return m_tabStop; }
+  void SetTabStop(bool tabStop);
+  // The place among the parent's windowed children in tab order; -1 without a parent.
+  int TabOrder() const;
+  void SetTabOrder(int order);
+  // The windowed children in tab order, depth first, as Tab visits them.
+  void GetTabOrderList(std::vector<TWinControl*>& list) const;
+
+  // Visible and enabled with every parent, on a form that shows.
+  bool CanFocus() const;
+  bool Focused() const;
+  // Focuses the control; EInvalidOperation when it cannot take the focus.
+  virtual void SetFocus();
+
+  void DisableAlign() { ++m_alignDisabled; }
+  void EnableAlign();
+  void Realign();
+
+  bool IsWindowed() const override { return true; }
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+  // Key input as the key pipeline delivers it; each fires its event. Key 0 means handled.
+  virtual void KeyDown(WORD& Key, TShiftState Shift);
+  virtual void KeyUp(WORD& Key, TShiftState Shift);
+  virtual void KeyPress(char16_t& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
+
+ protected:
+  // Lays out the aligned children in `Rect` (the client rectangle), then the anchored ones.
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  void Resize() override;
+
+ private:
+  friend class TControl;
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void ApplyAnchors();
+
+  std::vector<TControl*> m_controls;
+  std::vector<TWinControl*> m_tabList;
+  HWND m_handle = 0;
+  bool m_tabStop = false;
+  int m_alignDisabled = 0;
+  bool m_alignPending = false;
+  bool m_aligning = false;
+};
+
+// A control without focus that draws itself (labels, images, bevels).
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  bool IsOpaque() const override { return false; }
+};
+
+// A windowed control that draws itself.
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+};
+
+// The form at the top of a control's parents, or null.
+TCustomForm* GetParentForm(const TControl* control);
+// The windowed control of a handle, or null once it is gone.
+TWinControl* FindControl(HWND handle);
+
+// Mouse input as a user gives it: the widgets send it here and the test kit's actions do
+// the same. Positions in 96-dpi client units of the control.
+namespace input {
+void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint at);
+// Releases the button; a left button pressed on the control and released over it clicks
+// (Click before MouseUp).
+void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint at);
+void MouseMove(TControl& control, TShiftState shift, TPoint at);
+// The second press of a double click: DblClick, then MouseDown with ssDouble.
+void DoubleClick(TControl& control, TShiftState shift, TPoint at);
+// Internal: a control is being freed.
+void ControlGone(const TControl* control);
+}  // namespace input
+
+}  // namespace vcl

@@ -1,0 +1,800 @@
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Collator.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/vcl/PeerApi.h"
+#include "platform/vcl/Timers.h"
+
+namespace vcl {
+
+TApplication* Application = new TApplication;
+TScreen* Screen = new TScreen;
+
+// ---------------------------------------------------------------------------------------
+// TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  AssignVisible(false);
+  peer::SetVisible(*Peer(), false);
+  SetBounds(0, 0, 320, 240);
+  ApplyWindowFrame();
+  Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  if (OnDestroy) OnDestroy(this);
+  SetDestroying();
+  if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
+  // The children's windows sat in ours; they become windows of their own.
+  for (TCustomForm* child : m_mdiChildren) {
+    child->m_formStyle = fsNormal;
+    child->m_mdiFrame = nullptr;
+    peer::SetParent(*child->Peer(), nullptr);
+  }
+  m_mdiChildren.clear();
+  m_activeControl = m_focusTarget = nullptr;
+  Screen->RemoveForm(this);
+  Application->FormDestroyed(this);
+}
+
+void TCustomForm::AfterConstruction() {
+  if (m_created) return;
+  m_created = true;
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::SetParent(TWinControl* parent) {
+  TWinControl::SetParent(parent);
+  ApplyWindowFrame();
+}
+
+void TCustomForm::TextChanged() { peer::SetWindowTitle(*Peer(), Caption()); }
+
+void TCustomForm::ApplyWindowFrame() {
+  if (!Parent() && m_formStyle != fsMDIChild)
+    peer::SetWindowFrame(*Peer(), static_cast<int>(m_borderStyle), static_cast<int>(m_formStyle));
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
+  m_borderStyle = style;
+  ApplyWindowFrame();
+}
+
+TCustomForm* TCustomForm::MDIFrame() const { return m_formStyle == fsMDIChild ? m_mdiFrame : nullptr; }
+
+void TCustomForm::SetFormStyle(TFormStyle style) {
+  if (style == m_formStyle) return;
+  if (style == fsMDIChild && !(Application->MainForm() && Application->MainForm()->m_formStyle == fsMDIForm))
+    throw EInvalidOperation(u"Cannot create form. No MDI forms are currently active");
+  if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
+  m_formStyle = style;
+  m_mdiFrame = style == fsMDIChild ? Application->MainForm() : nullptr;
+  if (TCustomForm* frame = MDIFrame()) {
+    peer::SetParent(*Peer(), frame->Peer());
+    if (Visible()) frame->MDIChildActivated(this);
+  }
+  ApplyWindowFrame();
+}
+
+void TCustomForm::SetWindowState(TWindowState state) {
+  if (state == m_windowState) return;
+  m_windowState = state;
+  if (TCustomForm* frame = MDIFrame()) {
+    if (state == wsMaximized) frame->LayoutMaximizedChild(this);
+    // One maximised child maximises them all, as the frame shows one at a time.
+    if (state != wsMaximized)
+      for (TCustomForm* child : frame->m_mdiChildren)
+        if (child != this && child->m_windowState == wsMaximized) child->m_windowState = wsNormal;
+  }
+  peer::SetWindowState(*Peer(), static_cast<int>(state));
+}
+
+void TCustomForm::WindowResized(int widthPixels, int heightPixels) {
+  int w = ScaleFromPixels(widthPixels), h = ScaleFromPixels(heightPixels);
+  if (w != Width() || h != Height()) TControl::SetBounds(Left(), Top(), w, h);
+}
+
+void TCustomForm::WindowMoved(int leftPixels, int topPixels) {
+  int left = ScaleFromPixels(leftPixels), top = ScaleFromPixels(topPixels);
+  if (left != Left() || top != Top()) SetBoundsFromAlign(left, top, Width(), Height());
+}
+
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+  TWinControl::AlignControls(AControl, Rect);
+  if (m_formStyle != fsMDIForm) return;
+  // What the aligned bars leave is the client area of the MDI children.
+  m_mdiClient = Rect;
+  for (TCustomForm* child : m_mdiChildren)
+    if (child->m_windowState == wsMaximized) LayoutMaximizedChild(child);
+}
+
+void TCustomForm::LayoutMaximizedChild(TCustomForm* child) {
+  child->SetBoundsFromAlign(m_mdiClient.Left, m_mdiClient.Top, m_mdiClient.Width(), m_mdiClient.Height());
+}
+
+void TCustomForm::PlaceByPosition() {
+  if (Parent() || m_formStyle == fsMDIChild) return;
+  auto centreOn = [this](const TRect& r) {
+    TControl::SetBounds(r.Left + (r.Width() - Width()) / 2, r.Top + (r.Height() - Height()) / 2, Width(), Height());
+  };
+  TCustomForm* other = nullptr;
+  switch (m_position) {
+    case poScreenCenter: centreOn(Screen->MonitorFromRect(BoundsRect()).WorkareaRect); break;
+    case poDesktopCenter: centreOn(Screen->DesktopRect()); break;
+    case poOwnerFormCenter:
+      other = dynamic_cast<TCustomForm*>(Owner());
+      [[fallthrough]];
+    case poMainFormCenter:
+      if (!other) other = Application->MainForm();
+      if (other && other != this && other->Visible())
+        centreOn(other->BoundsRect());
+      else
+        centreOn(Screen->PrimaryMonitor().WorkareaRect);
+      break;
+    default: break;
+  }
+}
+
+void TCustomForm::SetShown(bool visible) {
+  if (visible) {
+    AfterConstruction();
+    PlaceByPosition();
+    TCustomForm* frame = MDIFrame();
+    if (frame) {
+      // A new child opens maximised when the active one is, laid out before it shows.
+      if (TCustomForm* active = frame->ActiveMDIChild(); active && active->m_windowState == wsMaximized)
+        m_windowState = wsMaximized;
+      if (m_windowState == wsMaximized) frame->LayoutMaximizedChild(this);
+    }
+    AssignVisible(true);
+    DoShow();
+    if (!Visible()) return;  // OnShow hid it again
+    peer::SetVisible(*Peer(), true);
+    if (m_windowState != wsNormal) peer::SetWindowState(*Peer(), static_cast<int>(m_windowState));
+    Activate();
+  } else {
+    AssignVisible(false);
+    DoHide();
+    peer::SetVisible(*Peer(), false);
+    if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
+    if (Screen->ActiveForm() == this) {
+      // The most recently shown form that is still visible takes over.
+      TCustomForm* next = nullptr;
+      for (int i = Screen->FormCount(); i-- > 0;) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f != this && f->Visible() && f->m_formStyle != fsMDIChild) {
+          next = f;
+          break;
+        }
+      }
+      Screen->SetActiveForm(next);
+    }
+  }
+}
+
+void TCustomForm::SetVisible(bool visible) {
+  if (visible == Visible()) return;
+  SetShown(visible);
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+bool TCustomForm::Active() const {
+  if (TCustomForm* frame = MDIFrame()) return frame->Active() && frame->ActiveMDIChild() == this;
+  return Screen->ActiveForm() == this;
+}
+
+void TCustomForm::Activate() {
+  if (!Visible()) return;
+  if (Parent()) {
+    // A form placed inside another control is part of the form it sits on.
+    if (TCustomForm* top = GetParentForm(this); top && top != this) top->Activate();
+    return;
+  }
+  if (TCustomForm* frame = MDIFrame()) {
+    frame->MDIChildActivated(this);
+    if (!frame->Active()) frame->Activate();
+  } else {
+    Screen->SetActiveForm(this);
+    peer::ActivateWindow(*Peer());
+  }
+  if (m_enterOnShow) {
+    m_enterOnShow = false;
+    TWinControl* remembered = m_activeControl;
+    m_activeControl = nullptr;
+    SetActiveControl(remembered);
+  }
+  if (!m_activeControl) SelectNext(true);
+  if (m_activeControl) peer::SetFocus(*m_activeControl->Peer());
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+  if (control && GetParentForm(control) != this) throw EInvalidOperation(u"Invalid control for this form");
+  // The latest request wins: an OnExit or OnEnter handler that asks for another control
+  // (the one that is leaving, say) ends the change under way.
+  m_focusTarget = control;
+  if (control == m_activeControl) return;
+  if (!Visible()) {
+    // A hidden form only remembers it; the control is entered when the form shows.
+    m_activeControl = control;
+    m_enterOnShow = control != nullptr;
+    return;
+  }
+  TWinControl* old = m_activeControl;
+  // Exits from the old control up to the container both share, then enters down to the
+  // new one.
+  for (TWinControl* c = old; c && c != this && !(control && c->ContainsControl(control)); c = c->Parent()) {
+    c->DoExit();
+    if (m_focusTarget != control || m_activeControl != old) return;
+  }
+  m_activeControl = control;
+  std::vector<TWinControl*> enter;
+  for (TWinControl* c = control; c && c != this && !(old && c->ContainsControl(old)); c = c->Parent())
+    enter.push_back(c);
+  for (auto it = enter.rbegin(); it != enter.rend(); ++it) {
+    (*it)->DoEnter();
+    if (m_focusTarget != control) return;
+  }
+  if (control && Visible()) peer::SetFocus(*control->Peer());
+}
+
+bool TCustomForm::SelectNext(bool forward) {
+  std::vector<TWinControl*> all;
+  GetTabOrderList(all);
+  std::vector<TWinControl*> list;
+  for (TWinControl* c : all)
+    if (c->TabStop() && c->CanFocus()) list.push_back(c);
+  if (list.empty()) return false;
+  auto it = std::find(list.begin(), list.end(), m_activeControl);
+  size_t index;
+  if (it == list.end())
+    index = forward ? 0 : list.size() - 1;
+  else {
+    size_t at = static_cast<size_t>(it - list.begin());
+    index = forward ? (at + 1) % list.size() : (at + list.size() - 1) % list.size();
+  }
+  if (list[index] == m_activeControl) return false;
+  SetActiveControl(list[index]);
+  return true;
+}
+
+bool TCustomForm::IsShortCut(TMsg& Message) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Message, handled);
+  if (handled) return true;
+  if (m_menuShortCuts) {
+    TShiftState shift = (Message.message == WM_SYSKEYDOWN ? static_cast<TShiftState>(ssAlt) : 0u) | static_cast<TShiftState>(Message.lParam);
+    if (m_menuShortCuts->HandleShortCut(ShortCut(static_cast<WORD>(Message.wParam), shift))) return true;
+  }
+  return false;
+}
+
+bool TCustomForm::DialogKey(WORD key, TShiftState shift) {
+  if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+    SelectNext(!(shift & ssShift));
+    return true;
+  }
+  return false;
+}
+
+bool TCustomForm::DialogChar(char16_t key) {
+  std::function<bool(TWinControl&)> offer = [&](TWinControl& parent) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+      TControl* c = parent.Controls(i);
+      if (!c->Visible() || !c->Enabled()) continue;
+      if (c->DialogChar(key)) return true;
+      if (auto* win = dynamic_cast<TWinControl*>(c); win && !dynamic_cast<TCustomForm*>(c) && offer(*win)) return true;
+    }
+    return false;
+  };
+  return offer(*this);
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (Visible() || !Enabled() || m_modal) throw EInvalidOperation(u"Cannot make a visible window modal");
+  BeginModal();
+  TModalResult result = ModalDriver().RunModal(*this);
+  EndModal();
+  return result;
+}
+
+void TCustomForm::BeginModal() {
+  m_modal = true;
+  m_modalResult = mrNone;
+  m_activeBeforeModal = Screen->ActiveForm();
+  peer::SetWindowModal(*Peer(), true);
+  SetVisible(true);
+}
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone)
+    m_modalResult = mrNone;
+  else if (action == caFree)
+    Release();
+}
+
+void TCustomForm::EndModal() {
+  SetVisible(false);
+  peer::SetWindowModal(*Peer(), false);
+  m_modal = false;
+  TCustomForm* back = m_activeBeforeModal;
+  m_activeBeforeModal = nullptr;
+  for (int i = 0; back && i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i) == back && back->Visible()) back->Activate();
+}
+
+bool TCustomForm::CloseQuery() {
+  if (m_formStyle == fsMDIForm) {
+    std::vector<TCustomForm*> children = m_mdiChildren;
+    for (TCustomForm* child : children)
+      if (!child->CloseQuery()) return false;
+  }
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (m_modal) {
+    m_modalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = m_formStyle == fsMDIChild ? caMinimize : caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Release(); break;
+    case caNone: break;
+  }
+}
+
+void TCustomForm::Release() { Application->PostMessage(Handle(), CM_RELEASE, 0, 0); }
+
+void TCustomForm::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_RELEASE) {
+    delete this;
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+TCustomForm* TCustomForm::MDIChildren(int index) const {
+  if (index < 0 || index >= MDIChildCount()) throw EListError(u"List index out of bounds");
+  return m_mdiChildren[static_cast<size_t>(index)];
+}
+
+void TCustomForm::MDIChildActivated(TCustomForm* child) {
+  auto it = std::find(m_mdiChildren.begin(), m_mdiChildren.end(), child);
+  TCustomForm* previous = ActiveMDIChild();
+  if (it == m_mdiChildren.end())
+    m_mdiChildren.insert(m_mdiChildren.begin(), child);
+  else
+    std::rotate(m_mdiChildren.begin(), it, it + 1);
+  if (previous == child) return;
+  if (previous && previous->m_windowState == wsMaximized && child->m_windowState != wsMaximized) {
+    child->m_windowState = wsMaximized;
+    LayoutMaximizedChild(child);
+  }
+  peer::Raise(*child->Peer());
+  if (previous && previous->OnDeactivate) previous->OnDeactivate(previous);
+  if (child->OnActivate) child->OnActivate(child);
+}
+
+void TCustomForm::MDIChildGone(TCustomForm* child) {
+  bool wasActive = ActiveMDIChild() == child;
+  m_mdiChildren.erase(std::remove(m_mdiChildren.begin(), m_mdiChildren.end(), child), m_mdiChildren.end());
+  if (wasActive && !m_mdiChildren.empty() && !Destroying()) {
+    TCustomForm* next = m_mdiChildren.front();
+    m_mdiChildren.erase(m_mdiChildren.begin());
+    MDIChildActivated(next);
+  }
+}
+
+void TCustomForm::Tile() {
+  std::vector<TCustomForm*> list;
+  for (TCustomForm* c : m_mdiChildren)
+    if (c->m_windowState != wsMinimized) list.push_back(c);
+  if (list.empty()) return;
+  // Rows of equal windows, the last row taking what is left over.
+  int n = static_cast<int>(list.size());
+  int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  int rows = (n + cols - 1) / cols;
+  std::reverse(list.begin(), list.end());  // the oldest first, the active one last
+  for (int i = 0; i < n; ++i) {
+    int row = i / cols, col = i % cols;
+    int inRow = row == rows - 1 ? n - row * cols : cols;
+    int w = m_mdiClient.Width() / inRow, h = m_mdiClient.Height() / rows;
+    TCustomForm* c = list[static_cast<size_t>(i)];
+    c->m_windowState = wsNormal;
+    peer::SetWindowState(*c->Peer(), static_cast<int>(wsNormal));
+    c->SetBoundsFromAlign(m_mdiClient.Left + col * w, m_mdiClient.Top + row * h, w, h);
+  }
+}
+
+void TCustomForm::Cascade() {
+  constexpr int step = 24;
+  std::vector<TCustomForm*> list(m_mdiChildren.rbegin(), m_mdiChildren.rend());
+  int n = static_cast<int>(list.size());
+  int w = std::max(m_mdiClient.Width() - (n - 1) * step, m_mdiClient.Width() / 2);
+  int h = std::max(m_mdiClient.Height() - (n - 1) * step, m_mdiClient.Height() / 2);
+  for (int i = 0; i < n; ++i) {
+    TCustomForm* c = list[static_cast<size_t>(i)];
+    c->m_windowState = wsNormal;
+    peer::SetWindowState(*c->Peer(), static_cast<int>(wsNormal));
+    c->SetBoundsFromAlign(m_mdiClient.Left + i * step, m_mdiClient.Top + i * step, w, h);
+    peer::Raise(*c->Peer());
+  }
+}
+
+void TCustomForm::Next() {
+  if (m_mdiChildren.size() < 2) return;
+  TCustomForm* current = m_mdiChildren.front();
+  MDIChildActivated(m_mdiChildren[1]);
+  // The one left goes to the back, so Next walks through them all.
+  m_mdiChildren.erase(std::find(m_mdiChildren.begin(), m_mdiChildren.end(), current));
+  m_mdiChildren.push_back(current);
+}
+
+void TCustomForm::Previous() {
+  if (m_mdiChildren.size() < 2) return;
+  MDIChildActivated(m_mdiChildren.back());
+}
+
+// ---------------------------------------------------------------------------------------
+
+TFrame::TFrame(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 320, 240); }
+
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataModule::~TDataModule() {
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TDataModule::AfterConstruction() {
+  if (m_created) return;
+  m_created = true;
+  if (OnCreate) OnCreate(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// TScreen
+
+TScreen::TScreen() { SetMonitors({}); }
+
+void TScreen::SetMonitors(std::vector<TMonitor> monitors) {
+  if (monitors.empty()) {
+    TMonitor m;
+    m.Primary = true;
+    m.BoundsRect = m.WorkareaRect = Rect(0, 0, 1024, 768);
+    monitors.push_back(m);
+  }
+  for (size_t i = 0; i < monitors.size(); ++i) monitors[i].MonitorNum = static_cast<int>(i);
+  m_monitors = std::move(monitors);
+}
+
+const TMonitor& TScreen::Monitors(int index) const {
+  if (index < 0 || index >= MonitorCount()) throw EListError(u"List index out of bounds");
+  return m_monitors[static_cast<size_t>(index)];
+}
+
+const TMonitor& TScreen::PrimaryMonitor() const {
+  for (const TMonitor& m : m_monitors)
+    if (m.Primary) return m;
+  return m_monitors.front();
+}
+
+const TMonitor& TScreen::MonitorFromRect(const TRect& r) const {
+  const TMonitor* best = &PrimaryMonitor();
+  long long bestArea = 0;
+  for (const TMonitor& m : m_monitors) {
+    long long w = std::min(r.Right, m.BoundsRect.Right) - std::max(r.Left, m.BoundsRect.Left);
+    long long h = std::min(r.Bottom, m.BoundsRect.Bottom) - std::max(r.Top, m.BoundsRect.Top);
+    if (w > 0 && h > 0 && w * h > bestArea) {
+      bestArea = w * h;
+      best = &m;
+    }
+  }
+  return *best;
+}
+
+TRect TScreen::DesktopRect() const {
+  TRect r = m_monitors.front().BoundsRect;
+  for (const TMonitor& m : m_monitors) {
+    r.Left = std::min(r.Left, m.BoundsRect.Left);
+    r.Top = std::min(r.Top, m.BoundsRect.Top);
+    r.Right = std::max(r.Right, m.BoundsRect.Right);
+    r.Bottom = std::max(r.Bottom, m.BoundsRect.Bottom);
+  }
+  return r;
+}
+
+TWinControl* TScreen::ActiveControl() const {
+  if (!m_activeForm) return nullptr;
+  if (TCustomForm* child = m_activeForm->ActiveMDIChild(); child && child->ActiveControl())
+    return child->ActiveControl();
+  return m_activeForm->ActiveControl();
+}
+
+TCustomForm* TScreen::Forms(int index) const {
+  if (index < 0 || index >= FormCount()) throw EListError(u"List index out of bounds");
+  return m_forms[static_cast<size_t>(index)];
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+  if (cursor == m_cursor) return;
+  m_cursor = cursor;
+  peer::SetOverrideCursor(cursor);
+}
+
+void TScreen::AddForm(TCustomForm* form) { m_forms.push_back(form); }
+
+void TScreen::RemoveForm(TCustomForm* form) {
+  m_forms.erase(std::remove(m_forms.begin(), m_forms.end(), form), m_forms.end());
+  if (m_activeForm == form) {
+    m_activeForm = nullptr;
+    if (OnActiveFormChange) OnActiveFormChange(this);
+  }
+}
+
+void TScreen::SetActiveForm(TCustomForm* form) {
+  if (form == m_activeForm) return;
+  TCustomForm* old = m_activeForm;
+  m_activeForm = form;
+  if (old && old->OnDeactivate) old->OnDeactivate(old);
+  if (form && form->OnActivate) form->OnActivate(form);
+  if (OnActiveFormChange) OnActiveFormChange(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  peer::EnsureApplication();
+  peer::ReadScreens(*Screen);
+  peer::WatchApplicationState([this](bool active) { ActiveChanged(active); });
+  platform::SetMessageBoxHandler([](std::u16string_view text, std::u16string_view caption, UINT flags) {
+    return ModalDriver().MessageBox(text, caption, flags);
+  });
+}
+
+void TApplication::Run() {
+  if (m_mainForm && m_showMainForm) m_mainForm->Show();
+  while (!m_terminated) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  m_terminated = true;
+  peer::WakeUp();
+}
+
+void TApplication::HandleMessage() {
+  if (DeliverOneMessage() || peer::ProcessPlatformEvents(false)) return;
+  // Nothing waiting: idle, and sleep until input only once idle work is done.
+  if (DoIdle() && m_queue.empty() && !m_terminated) peer::ProcessPlatformEvents(true);
+}
+
+void TApplication::ProcessMessages() {
+  peer::ProcessPlatformEvents(false);
+  // Only what is waiting now: a handler that posts again is served on the next call.
+  for (size_t n = m_queue.size(); n > 0 && !m_queue.empty(); --n) DeliverOneMessage();
+}
+
+bool TApplication::EachHandlerSet(const std::function<bool(TApplicationEventHandlers&)>& handle) {
+  if (handle(*this)) return true;
+  // A copy: a handler may free a listener or make one.
+  for (TApplicationEvents* e : std::vector<TApplicationEvents*>(m_listeners))
+    if (std::find(m_listeners.begin(), m_listeners.end(), e) != m_listeners.end() && handle(*e)) return true;
+  return false;
+}
+
+bool TApplication::DoIdle() {
+  // Done only when every handler is done.
+  bool done = true;
+  EachHandlerSet([&](TApplicationEventHandlers& h) {
+    bool d = true;
+    if (h.OnIdle) h.OnIdle(this, d);
+    done = done && d;
+    return false;
+  });
+  return done;
+}
+
+void TApplication::SetHint(std::u16string_view hint) {
+  if (hint == m_hint) return;
+  m_hint = hint;
+  EachHandlerSet([&](TApplicationEventHandlers& h) {
+    if (h.OnHint) h.OnHint(this);
+    return false;
+  });
+}
+
+void TApplication::ActiveChanged(bool active) {
+  EachHandlerSet([&](TApplicationEventHandlers& h) {
+    if (TNotifyEvent& e = active ? h.OnActivate : h.OnDeactivate) e(this);
+    return false;
+  });
+}
+
+bool TApplication::HelpCommand(WORD command, std::intptr_t data) {
+  bool callHelp = true;
+  return EachHandlerSet([&](TApplicationEventHandlers& h) { return h.OnHelp && h.OnHelp(command, data, callHelp); });
+}
+
+bool TApplication::HelpContext(int context) { return HelpCommand(HELP_CONTEXT, context); }
+
+int TApplication::MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags) {
+  return ModalDriver().MessageBox(text, caption.empty() ? std::u16string_view(m_title) : caption, flags);
+}
+
+bool TApplication::PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!FindControl(window)) return false;
+  m_queue.push_back(TMsg{window, msg, wParam, lParam, platform::TimeGetTime()});
+  peer::WakeUp();
+  return true;
+}
+
+LRESULT TApplication::SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TWinControl* control = FindControl(window);
+  return control ? control->Perform(msg, wParam, lParam) : 0;
+}
+
+bool TApplication::DeliverOneMessage() {
+  if (m_queue.empty()) return false;
+  TMsg msg = m_queue.front();
+  m_queue.pop_front();
+  DeliverMessage(msg);
+  return true;
+}
+
+void TApplication::DeliverMessage(TMsg& msg) {
+  if (IsMessageHandled(msg)) return;
+  if (TWinControl* control = FindControl(msg.hwnd)) {
+    TMessage m{msg.message, msg.wParam, msg.lParam, 0};
+    control->WndProc(m);
+  }
+}
+
+bool TApplication::IsMessageHandled(TMsg& msg) {
+  bool handled = false;
+  return EachHandlerSet([&](TApplicationEventHandlers& h) {
+    if (h.OnMessage) h.OnMessage(msg, handled);
+    return handled;
+  });
+}
+
+void TApplication::AddListener(TApplicationEvents* events) { m_listeners.push_back(events); }
+
+void TApplication::RemoveListener(TApplicationEvents* events) {
+  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), events), m_listeners.end());
+}
+
+void TApplication::FormDestroyed(TCustomForm* form) {
+  if (m_mainForm == form) m_mainForm = nullptr;
+}
+
+TApplicationEvents::TApplicationEvents(TComponent* AOwner) : TComponent(AOwner) { Application->AddListener(this); }
+
+TApplicationEvents::~TApplicationEvents() { Application->RemoveListener(this); }
+
+bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Application->PostMessage(window, msg, wParam, lParam);
+}
+
+LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Application->SendMessage(window, msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------
+// The key pipeline
+
+namespace input {
+
+namespace {
+
+int HelpContextFor(TWinControl& control) {
+  for (TControl* c = &control; c; c = c->Parent())
+    if (c->HelpContext() != 0) return c->HelpContext();
+  if (TCustomForm* form = Screen->ActiveForm()) {
+    if (TCustomForm* child = form->ActiveMDIChild(); child && child->HelpContext()) return child->HelpContext();
+    return form->HelpContext();
+  }
+  return 0;
+}
+
+// The modifier state travels in lParam of our key messages, for the shortcut tests.
+TMsg KeyMessage(TWinControl& control, UINT msg, WORD key, TShiftState shift) {
+  return TMsg{control.Handle(), msg, key, static_cast<LPARAM>(shift & (ssShift | ssCtrl | ssAlt)),
+              platform::TimeGetTime()};
+}
+
+}  // namespace
+
+bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
+  TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, shift);
+  if (Application->IsMessageHandled(msg)) return true;
+  TCustomForm* form = GetParentForm(&control);
+  if (form) {
+    if (form->IsShortCut(msg)) return true;
+    if (form->FormStyle() == fsMDIChild && Application->MainForm() && Application->MainForm()->IsShortCut(msg))
+      return true;
+    if (form->DialogKey(key, shift)) return true;
+  }
+  if (form && form->KeyPreview() && form != &control) {
+    form->KeyDown(key, shift);
+    if (key == 0) return false;
+  }
+  control.KeyDown(key, shift);
+  bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(platform::CharLower(key)))
+    return true;
+  if (key == VK_F1 && !(shift & (ssCtrl | ssAlt))) {
+    if (int context = HelpContextFor(control)) Application->HelpContext(context);
+  }
+  return false;
+}
+
+void KeyPress(TWinControl& control, char16_t key) {
+  TMsg msg = KeyMessage(control, WM_CHAR, key, 0);
+  if (Application->IsMessageHandled(msg)) return;
+  TCustomForm* form = GetParentForm(&control);
+  if (form && form->KeyPreview() && form != &control) {
+    form->KeyPress(key);
+    if (key == 0) return;
+  }
+  control.KeyPress(key);
+}
+
+void KeyUp(TWinControl& control, WORD key, TShiftState shift) {
+  TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYUP : WM_KEYUP, key, shift);
+  if (Application->IsMessageHandled(msg)) return;
+  TCustomForm* form = GetParentForm(&control);
+  if (form && form->KeyPreview() && form != &control) {
+    form->KeyUp(key, shift);
+    if (key == 0) return;
+  }
+  control.KeyUp(key, shift);
+}
+
+void FocusIn(TWinControl& control) {
+  TCustomForm* form = GetParentForm(&control);
+  if (!form || form == &control) return;
+  if (form->ActiveControl() != &control) form->SetActiveControl(&control);
+}
+
+bool TabKey(TWinControl& control, bool forward) {
+  TCustomForm* form = GetParentForm(&control);
+  return form && form->SelectNext(forward);
+}
+
+}  // namespace input
+
+}  // namespace vcl

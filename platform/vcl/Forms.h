@@ -1,0 +1,383 @@
+#pragma once
+// Forms, frames, data modules, the application object with its message queue, idle
+// processing and help, the screen model, and the key pipeline.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ModalDriver.h"
+
+namespace vcl {
+
+class TApplication;
+class TScreen;
+class TCustomForm;
+
+// The application and screen objects of the process.
+extern TApplication* Application;
+extern TScreen* Screen;
+
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using enum TCloseAction;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
+using THelpEvent = std::function<bool(WORD Command, std::intptr_t Data, bool& CallHelp)>;
+using TShortCutEvent = std::function<void(TMsg& Msg, bool& Handled)>;
+
+enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                       poMainFormCenter, poOwnerFormCenter };
+using enum TPosition;
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using enum TFormBorderStyle;
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+using enum TWindowState;
+enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+using enum TFormStyle;
+
+// What a menu bar (or an action list) offers the key pipeline: runs the command of a
+// shortcut and says whether it had one.
+class IShortCutHandler {
+ public:
+  virtual ~IShortCutHandler() = default;
+  virtual bool HandleShortCut(TShortCut shortCut) = 0;
+};
+
+class TCustomForm : public TWinControl {
+ public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  // Fires OnCreate (once).
+  void AfterConstruction() override;
+
+  void SetVisible(bool visible) override;
+  bool Showing() const override { return Visible(); }
+  void SetParent(TWinControl* parent) override;
+
+  // Shows the form modally and returns its modal result once it has one and OnCloseQuery
+  // agrees. EInvalidOperation for a form that is already visible or disabled.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return m_modalResult; }
+  void SetModalResult(TModalResult result) { m_modalResult = result; }
+  bool IsModal() const { return m_modal; }
+  // The modal loop's steps: prepare and show, close when a result is set (OnCloseQuery may
+  // refuse: the result goes back to mrNone), hide and finish.
+  void BeginModal();
+  void CloseModal();
+  void EndModal();
+
+  // Asks OnCloseQuery (MDI children first, for a frame) and, when agreed, fires OnClose and
+  // acts on its action. A modal form only gets mrCancel as its result.
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form once the messages that are waiting have been handled.
+  void Release();
+
+  TWinControl* ActiveControl() const { return m_activeControl; }
+  // Focuses `control`, firing OnExit and OnEnter from the old control up and down to the
+  // new one. A hidden form only remembers the control and enters it when it shows.
+  void SetActiveControl(TWinControl* control);
+  // Moves the focus in tab order from the active control; true when it moved.
+  bool SelectNext(bool forward);
+  bool Active() const;
+  // Makes this the active form.
+  void Activate();
+
+  TPosition Position() const { return m_position; }
+  void SetPosition(TPosition position) { m_position = position; }
+  TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+  void SetBorderStyle(TFormBorderStyle style);
+  TWindowState WindowState() const { return m_windowState; }
+  void SetWindowState(TWindowState state);
+  TFormStyle FormStyle() const { return m_formStyle; }
+  void SetFormStyle(TFormStyle style);
+  bool KeyPreview() const { return m_keyPreview; }
+  void SetKeyPreview(bool preview) { m_keyPreview = preview; }
+
+  // The menu bar's shortcut test (not owned).
+  void SetMenuShortCuts(IShortCutHandler* handler) { m_menuShortCuts = handler; }
+  IShortCutHandler* MenuShortCuts() const { return m_menuShortCuts; }
+  // OnShortCut, then the menu bar's shortcuts; true when the key was a shortcut.
+  virtual bool IsShortCut(TMsg& Message);
+  // Dialog navigation keys after the shortcuts: Tab and Shift+Tab move the focus. True
+  // when the key was used.
+  virtual bool DialogKey(WORD key, TShiftState shift);
+  // Offers a mnemonic to the showing, enabled controls of the form, in tab order of their
+  // parents (depth first), until one takes it.
+  bool DialogChar(char16_t key) override;
+  // The window system resized the window (pixels).
+  void WindowResized(int widthPixels, int heightPixels);
+  // The window system moved the window (pixels).
+  void WindowMoved(int leftPixels, int topPixels);
+
+  // MDI frame: its children in most-recently-activated order (the active one first).
+  int MDIChildCount() const { return static_cast<int>(m_mdiChildren.size()); }
+  TCustomForm* MDIChildren(int index) const;
+  TCustomForm* ActiveMDIChild() const { return m_mdiChildren.empty() ? nullptr : m_mdiChildren.front(); }
+  void Tile();
+  void Cascade();
+  void Next();
+  void Previous();
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseQueryEvent OnCloseQuery;
+  TCloseEvent OnClose;
+  TShortCutEvent OnShortCut;
+
+ protected:
+  void TextChanged() override;
+  bool RenamesOnClash() const override { return true; }
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  // Places the form as Position asks, each time it is shown.
+  void PlaceByPosition();
+  TCustomForm* MDIFrame() const;
+  void MDIChildActivated(TCustomForm* child);
+  void MDIChildGone(TCustomForm* child);
+  void LayoutMaximizedChild(TCustomForm* child);
+  void ApplyWindowFrame();
+  void SetShown(bool visible);
+
+  TModalResult m_modalResult = mrNone;
+  bool m_modal = false;
+  bool m_created = false;
+  TWinControl* m_activeControl = nullptr;
+  TWinControl* m_focusTarget = nullptr;
+  bool m_enterOnShow = false;
+  TPosition m_position = poDesigned;
+  TFormBorderStyle m_borderStyle = bsSizeable;
+  TWindowState m_windowState = wsNormal;
+  TFormStyle m_formStyle = fsNormal;
+  bool m_keyPreview = false;
+  IShortCutHandler* m_menuShortCuts = nullptr;
+  std::vector<TCustomForm*> m_mdiChildren;
+  TCustomForm* m_mdiFrame = nullptr;  // of an MDI child: the frame it lives in
+  TRect m_mdiClient;
+  TCustomForm* m_activeBeforeModal = nullptr;
+};
+
+class TForm : public TCustomForm {
+ public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+};
+
+// A reusable panel of controls placed on forms.
+class TFrame : public TCustomControl {
+ public:
+  explicit TFrame(TComponent* AOwner);
+
+ protected:
+  bool RenamesOnClash() const override { return true; }
+};
+
+// A container of non-visual components.
+class TDataModule : public TComponent {
+ public:
+  explicit TDataModule(TComponent* AOwner);
+  ~TDataModule() override;
+  // Fires OnCreate (once).
+  void AfterConstruction() override;
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+
+ protected:
+  bool RenamesOnClash() const override { return true; }
+
+ private:
+  bool m_created = false;
+};
+
+class TMonitor {
+ public:
+  int MonitorNum = 0;
+  bool Primary = false;
+  TRect BoundsRect;
+  TRect WorkareaRect;
+  int Left() const { return BoundsRect.Left; }
+  int Top() const { return BoundsRect.Top; }
+  int Width() const { return BoundsRect.Width(); }
+  int Height() const { return BoundsRect.Height(); }
+};
+
+// The screen model: forms, the active form and control, monitors, pixels per inch and the
+// cursor. Read from the desktop when the application starts; tests set it.
+class TScreen : public TObject {
+ public:
+  int PixelsPerInch() const { return m_pixelsPerInch; }
+  void SetPixelsPerInch(int ppi) { m_pixelsPerInch = ppi > 0 ? ppi : 96; }
+  int MonitorCount() const { return static_cast<int>(m_monitors.size()); }
+  const TMonitor& Monitors(int index) const;
+  // The monitors; the first primary one is the primary monitor. An empty list leaves one
+  // monitor of 1024 x 768.
+  void SetMonitors(std::vector<TMonitor> monitors);
+  const TMonitor& PrimaryMonitor() const;
+  // The monitor that holds most of `r` (the primary one when none does).
+  const TMonitor& MonitorFromRect(const TRect& r) const;
+  TRect DesktopRect() const;
+  TRect WorkAreaRect() const { return PrimaryMonitor().WorkareaRect; }
+  int Width() const { return PrimaryMonitor().Width(); }
+  int Height() const { return PrimaryMonitor().Height(); }
+
+  TCustomForm* ActiveForm() const { return m_activeForm; }
+  TWinControl* ActiveControl() const;
+  int FormCount() const { return static_cast<int>(m_forms.size()); }
+  TCustomForm* Forms(int index) const;
+  // The override cursor of the whole application (crDefault: none).
+  TCursor Cursor() const { return m_cursor; }
+  void SetCursor(TCursor cursor);
+
+  TNotifyEvent OnActiveFormChange;
+
+  // Internal: kept by the forms.
+  void AddForm(TCustomForm* form);
+  void RemoveForm(TCustomForm* form);
+  void SetActiveForm(TCustomForm* form);
+
+  TScreen();
+
+ private:
+  int m_pixelsPerInch = 96;
+  std::vector<TMonitor> m_monitors;
+  std::vector<TCustomForm*> m_forms;
+  TCustomForm* m_activeForm = nullptr;
+  TCursor m_cursor = crDefault;
+};
+
+class TApplicationEvents;
+
+// The events the application fires; the application has a set, and so has each
+// TApplicationEvents.
+struct TApplicationEventHandlers {
+  TIdleEvent OnIdle;
+  TMessageEvent OnMessage;
+  TNotifyEvent OnHint;
+  THelpEvent OnHelp;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+};
+
+class TApplication : public TComponent, public TApplicationEventHandlers {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Makes the platform application and reads the screen; the program calls it first.
+  void Initialize();
+  // Makes a form of class T, fires its OnCreate, and makes it the main form when there is
+  // none yet.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = New<T>(this);
+    if (!m_mainForm) m_mainForm = reference;
+  }
+  // Shows the main form and runs the message loop until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return m_terminated; }
+  // Clears Terminated, so that a message loop can run again (tests run many).
+  void Restart() { m_terminated = false; }
+  // Handles one message, or runs an idle pass (and waits for input when it is done).
+  void HandleMessage();
+  // Handles the input and the posted messages that are waiting now, then returns.
+  void ProcessMessages();
+  // One idle pass: OnIdle of the application and every TApplicationEvents. Returns Done.
+  bool DoIdle();
+
+  TCustomForm* MainForm() const { return m_mainForm; }
+  void SetMainForm(TCustomForm* form) { m_mainForm = form; }
+  const std::u16string& Title() const { return m_title; }
+  void SetTitle(std::u16string_view title) { m_title = title; }
+  const std::u16string& Hint() const { return m_hint; }
+  // Sets the hint of the control under the mouse; fires OnHint when it changes.
+  void SetHint(std::u16string_view hint);
+  bool ShowHint() const { return m_showHint; }
+  void SetShowHint(bool show) { m_showHint = show; }
+  bool ShowMainForm() const { return m_showMainForm; }
+  void SetShowMainForm(bool show) { m_showMainForm = show; }
+
+  // Help: OnHelp of the application and of every TApplicationEvents, until one handles it.
+  bool HelpContext(int context);
+  bool HelpCommand(WORD command, std::intptr_t data);
+
+  // A message box through the modal driver.
+  int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags);
+
+  // The message queue. Posted messages wait until messages are processed; then each goes
+  // to OnMessage and, unless handled there, to its window's Dispatch. A window that is
+  // gone by then drops its messages.
+  bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  int PendingMessages() const { return static_cast<int>(m_queue.size()); }
+  // Hands a message to OnMessage and the listeners; true when one handled it.
+  bool IsMessageHandled(TMsg& msg);
+
+  // Internal: the application became active (true) or another one did.
+  void ActiveChanged(bool active);
+  // Internal: the listeners, in the order they were made.
+  void AddListener(TApplicationEvents* events);
+  void RemoveListener(TApplicationEvents* events);
+  // Internal: a form is going.
+  void FormDestroyed(TCustomForm* form);
+
+ private:
+  bool DeliverOneMessage();
+  void DeliverMessage(TMsg& msg);
+  // The application's handler set, then each listener's, until `handle` returns true.
+  // Returns whether one did.
+  bool EachHandlerSet(const std::function<bool(TApplicationEventHandlers&)>& handle);
+
+  TCustomForm* m_mainForm = nullptr;
+  std::u16string m_title;
+  std::u16string m_hint;
+  bool m_showHint = true;
+  bool m_showMainForm = true;
+  bool m_terminated = false;
+  std::deque<TMsg> m_queue;
+  std::vector<TApplicationEvents*> m_listeners;
+};
+
+// Further listeners to the application's events; each made one hears them all.
+class TApplicationEvents : public TComponent, public TApplicationEventHandlers {
+ public:
+  explicit TApplicationEvents(TComponent* AOwner);
+  ~TApplicationEvents() override;
+};
+
+bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The key pipeline, as the widgets and the test kit's actions deliver keys to the focused
+// control: the application's OnMessage, then the form's IsShortCut (OnShortCut, the menu
+// bar; for an MDI child also its frame's), then KeyPreview of the form, then the control's
+// KeyDown, KeyPress and KeyUp. After KeyDown, Alt with a letter or digit offers the mnemonic
+// to the form's controls; F1 that nobody took asks for help on the control's help
+// context, else its parents', else the active form's.
+namespace input {
+// True when the key went no further than OnMessage, a shortcut or dialog navigation: no
+// character follows it then.
+bool KeyDown(TWinControl& control, WORD key, TShiftState shift);
+void KeyPress(TWinControl& control, char16_t key);
+void KeyUp(TWinControl& control, WORD key, TShiftState shift);
+// The widget of `control` received the focus.
+void FocusIn(TWinControl& control);
+// Tab or Shift+Tab on `control`'s form; true when the focus moved.
+bool TabKey(TWinControl& control, bool forward);
+}  // namespace input
+
+}  // namespace vcl

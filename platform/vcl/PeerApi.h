@@ -1,0 +1,62 @@
+#pragma once
+// What the class library asks of its Qt peers, in words that do not mention Qt. Internal
+// to platform/vcl: the peers implement these in the Qt*.cpp files.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/vcl/Types.h"
+
+namespace vcl {
+class TControl;
+class TCustomForm;
+class TTimerClock;
+class TScreen;
+}  // namespace vcl
+
+namespace vcl::peer {
+
+// A control's widget, made when the control is.
+class ControlPeer;
+ControlPeer* CreatePeer(TControl& control);
+void DestroyPeer(ControlPeer* peer);
+void SetParent(ControlPeer& peer, ControlPeer* parent);
+void SetObjectName(ControlPeer& peer, std::u16string_view name);
+void SetGeometry(ControlPeer& peer, const TRect& pixels);
+void SetVisible(ControlPeer& peer, bool visible);
+void SetEnabled(ControlPeer& peer, bool enabled);
+void SetFocus(ControlPeer& peer);
+void SetFocusable(ControlPeer& peer, bool focusable);
+void SetToolTip(ControlPeer& peer, std::u16string_view text);
+void SetBackground(ControlPeer& peer, COLORREF rgb);
+void SetCursor(ControlPeer& peer, TCursor cursor);
+void SetFont(ControlPeer& peer, std::u16string_view family, int pointSize, bool bold, bool italic, bool underline,
+             bool strikeOut, COLORREF rgb);
+void Invalidate(ControlPeer& peer);
+void Update(ControlPeer& peer);
+void Raise(ControlPeer& peer);
+void Lower(ControlPeer& peer);
+
+// Top-level windows.
+void SetWindowTitle(ControlPeer& peer, std::u16string_view title);
+void SetWindowFrame(ControlPeer& peer, int borderStyle, int formStyle);
+void SetWindowModal(ControlPeer& peer, bool modal);
+void ActivateWindow(ControlPeer& peer);
+void SetWindowState(ControlPeer& peer, int windowState);
+
+// The event loop.
+void EnsureApplication();
+bool ProcessPlatformEvents(bool wait);
+void WakeUp();
+TTimerClock& SystemClock();
+int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags);
+void SetOverrideCursor(TCursor cursor);
+// Calls `changed` with true when the application becomes active and false when it stops
+// being.
+void WatchApplicationState(std::function<void(bool active)> changed);
+// Fills the screen model from the desktop.
+void ReadScreens(TScreen& screen);
+
+}  // namespace vcl::peer

@@ -1,0 +1,480 @@
+#include "platform/vcl/QtPeer.h"
+
+#include <chrono>
+
+#include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Timers.h"
+
+namespace vcl::peer {
+
+namespace {
+
+QString ToQ(std::u16string_view s) { return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size())); }
+
+QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Counts the events a widget is in, so a control freed by its own handler frees its
+// widget only after the event is over.
+class EventScope {
+ public:
+  explicit EventScope(int& depth) : m_depth(depth) { ++m_depth; }
+  ~EventScope() { --m_depth; }
+
+ private:
+  int& m_depth;
+};
+
+TMouseButton ButtonFromQt(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
+  }
+}
+
+TShiftState MouseShift(const QMouseEvent* e) {
+  TShiftState s = ShiftFromQt(e->modifiers());
+  if (e->buttons() & Qt::LeftButton) s |= ssLeft;
+  if (e->buttons() & Qt::RightButton) s |= ssRight;
+  if (e->buttons() & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+}  // namespace
+
+ControlPeer::ControlPeer(TControl& control) : m_control(&control) {
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+TWinControl* ControlPeer::Windowed() const { return dynamic_cast<TWinControl*>(m_control); }
+
+TPoint ControlPeer::Units(QPointF p) const {
+  return {TControl::ScaleFromPixels(static_cast<int>(p.x())), TControl::ScaleFromPixels(static_cast<int>(p.y()))};
+}
+
+bool ControlPeer::event(QEvent* e) {
+  // Keys go to our pipeline whole: Qt's own Tab handling and shortcuts stay out of it.
+  if (e->type() == QEvent::KeyPress) {
+    keyPressEvent(static_cast<QKeyEvent*>(e));
+    return true;
+  }
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->accept();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void ControlPeer::paintEvent(QPaintEvent*) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  if (m_control->IsOpaque() && m_background.isValid()) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+  }
+  m_control->Paint();
+}
+
+void ControlPeer::keyPressEvent(QKeyEvent* e) {
+  TWinControl* win = Windowed();
+  if (!win) return QWidget::keyPressEvent(e);
+  EventScope scope(m_eventDepth);
+  QPointer<ControlPeer> self(this);
+  TShiftState shift = ShiftFromQt(e->modifiers());
+  WORD vk = VirtualKeyFromQt(e->key());
+  if (e->key() == Qt::Key_Backtab) shift |= ssShift;
+  bool consumed = vk != 0 && input::KeyDown(*win, vk, shift);
+  if (consumed || !self || !m_control) return;
+  for (QChar c : e->text()) {
+    if (!self || !m_control) return;
+    input::KeyPress(*win, c.unicode());
+  }
+  e->accept();
+}
+
+void ControlPeer::keyReleaseEvent(QKeyEvent* e) {
+  TWinControl* win = Windowed();
+  WORD vk = VirtualKeyFromQt(e->key());
+  if (!win || !vk || e->isAutoRepeat()) return QWidget::keyReleaseEvent(e);
+  EventScope scope(m_eventDepth);
+  input::KeyUp(*win, vk, ShiftFromQt(e->modifiers()));
+}
+
+void ControlPeer::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  if (TWinControl* win = Windowed()) {
+    EventScope scope(m_eventDepth);
+    input::FocusIn(*win);
+  }
+}
+
+bool ControlPeer::focusNextPrevChild(bool next) {
+  TWinControl* win = Windowed();
+  return win && input::TabKey(*win, next);
+}
+
+void ControlPeer::mousePressEvent(QMouseEvent* e) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  input::MouseDown(*m_control, ButtonFromQt(e->button()), MouseShift(e), Units(e->position()));
+}
+
+void ControlPeer::mouseReleaseEvent(QMouseEvent* e) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  input::MouseUp(*m_control, ButtonFromQt(e->button()), MouseShift(e), Units(e->position()));
+}
+
+void ControlPeer::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  input::DoubleClick(*m_control, MouseShift(e), Units(e->position()));
+}
+
+void ControlPeer::mouseMoveEvent(QMouseEvent* e) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  input::MouseMove(*m_control, MouseShift(e), Units(e->position()));
+}
+
+void ControlPeer::enterEvent(QEnterEvent*) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  m_control->MouseEnter();
+}
+
+void ControlPeer::leaveEvent(QEvent*) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  m_control->MouseLeave();
+}
+
+void ControlPeer::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (settingGeometry || !isWindow()) return;
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) {
+    EventScope scope(m_eventDepth);
+    form->WindowResized(width(), height());
+  }
+}
+
+void ControlPeer::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (settingGeometry || !isWindow()) return;
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(geometry().x(), geometry().y());
+}
+
+void ControlPeer::closeEvent(QCloseEvent* e) {
+  // The window's close button asks the form, which decides.
+  e->ignore();
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) {
+    EventScope scope(m_eventDepth);
+    form->Close();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+
+ControlPeer* CreatePeer(TControl& control) {
+  EnsureApplication();
+  return new ControlPeer(control);
+}
+
+void DestroyPeer(ControlPeer* peer) {
+  if (!peer) return;
+  peer->Detach();
+  if (peer->InEvent()) {
+    peer->hide();
+    peer->setParent(nullptr);
+    peer->deleteLater();
+  } else {
+    delete peer;
+  }
+}
+
+void SetParent(ControlPeer& peer, ControlPeer* parent) {
+  Qt::WindowFlags flags = peer.windowFlags();
+  peer.setParent(parent);
+  if (!parent) peer.setWindowFlags(flags & ~Qt::WindowType_Mask);
+}
+
+void SetObjectName(ControlPeer& peer, std::u16string_view name) { peer.setObjectName(ToQ(name)); }
+
+void SetGeometry(ControlPeer& peer, const TRect& r) {
+  peer.settingGeometry = true;
+  peer.setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  peer.settingGeometry = false;
+}
+
+void SetVisible(ControlPeer& peer, bool visible) { peer.setVisible(visible); }
+void SetEnabled(ControlPeer& peer, bool enabled) { peer.setEnabled(enabled); }
+void SetFocus(ControlPeer& peer) { peer.setFocus(Qt::OtherFocusReason); }
+void SetFocusable(ControlPeer& peer, bool focusable) {
+  peer.setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+}
+void SetToolTip(ControlPeer& peer, std::u16string_view text) { peer.setToolTip(ToQ(text)); }
+void SetBackground(ControlPeer& peer, COLORREF rgb) { peer.SetBackgroundColor(FromColorRef(rgb)); }
+
+namespace {
+bool CursorShape(TCursor cursor, Qt::CursorShape& shape) {
+  static const std::pair<TCursor, Qt::CursorShape> shapes[] = {
+      {crArrow, Qt::ArrowCursor},        {crCross, Qt::CrossCursor},         {crIBeam, Qt::IBeamCursor},
+      {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},      {crSizeNWSE, Qt::SizeFDiagCursor},
+      {crSizeWE, Qt::SizeHorCursor},     {crUpArrow, Qt::UpArrowCursor},     {crHourGlass, Qt::WaitCursor},
+      {crDrag, Qt::DragMoveCursor},      {crNoDrop, Qt::ForbiddenCursor},    {crHSplit, Qt::SplitHCursor},
+      {crVSplit, Qt::SplitVCursor},      {crMultiDrag, Qt::DragCopyCursor},  {crSQLWait, Qt::WaitCursor},
+      {crNo, Qt::ForbiddenCursor},       {crAppStart, Qt::BusyCursor},       {crHelp, Qt::WhatsThisCursor},
+      {crHandPoint, Qt::PointingHandCursor}, {crSizeAll, Qt::SizeAllCursor}, {crNone, Qt::BlankCursor}};
+  for (auto [c, q] : shapes)
+    if (c == cursor) {
+      shape = q;
+      return true;
+    }
+  return false;
+}
+}  // namespace
+
+void SetCursor(ControlPeer& peer, TCursor cursor) {
+  Qt::CursorShape shape;
+  if (CursorShape(cursor, shape))
+    peer.setCursor(shape);
+  else
+    peer.unsetCursor();
+}
+
+void SetFont(ControlPeer& peer, std::u16string_view family, int pointSize, bool bold, bool italic, bool underline,
+             bool strikeOut, COLORREF rgb) {
+  QFont font(ToQ(family), pointSize > 0 ? pointSize : 8);
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  font.setStrikeOut(strikeOut);
+  peer.setFont(font);
+  QPalette palette = peer.palette();
+  palette.setColor(QPalette::WindowText, FromColorRef(rgb));
+  peer.setPalette(palette);
+}
+
+void Invalidate(ControlPeer& peer) { peer.update(); }
+void Update(ControlPeer& peer) {
+  if (peer.isVisible()) peer.repaint();
+}
+void Raise(ControlPeer& peer) { peer.raise(); }
+void Lower(ControlPeer& peer) { peer.lower(); }
+
+void SetWindowTitle(ControlPeer& peer, std::u16string_view title) { peer.setWindowTitle(ToQ(title)); }
+
+void SetWindowFrame(ControlPeer& peer, int borderStyle, int formStyle) {
+  if (!peer.isWindow()) return;
+  Qt::WindowFlags flags = Qt::Window;
+  switch (static_cast<TFormBorderStyle>(borderStyle)) {
+    case bsNone: flags |= Qt::FramelessWindowHint; break;
+    case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags = Qt::Tool; break;
+    default: break;
+  }
+  if (static_cast<TFormStyle>(formStyle) == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  bool visible = peer.isVisible();
+  peer.setWindowFlags(flags);
+  if (visible) peer.show();
+}
+
+void SetWindowModal(ControlPeer& peer, bool modal) {
+  if (peer.isWindow()) peer.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void ActivateWindow(ControlPeer& peer) {
+  if (!peer.isWindow() || !peer.isVisible()) return;
+  peer.activateWindow();
+}
+
+void SetWindowState(ControlPeer& peer, int state) {
+  if (!peer.isWindow()) return;
+  switch (static_cast<TWindowState>(state)) {
+    case wsMaximized: peer.setWindowState(Qt::WindowMaximized); break;
+    case wsMinimized: peer.setWindowState(Qt::WindowMinimized); break;
+    case wsNormal: peer.setWindowState(Qt::WindowNoState); break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The event loop
+
+void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "lv";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+bool ProcessPlatformEvents(bool wait) {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher) return false;
+  QCoreApplication::sendPostedEvents();
+  return dispatcher->processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+void WakeUp() {
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+namespace {
+
+// The steady clock, woken by one single-shot Qt timer set to the earliest due time.
+class QtSystemClock : public TTimerClock {
+ public:
+  std::uint64_t Now() const override {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+
+  void WakeAt(std::uint64_t due) override {
+    if (!QCoreApplication::instance()) return;
+    if (!m_timer) {
+      m_timer = new QTimer(QCoreApplication::instance());
+      m_timer->setSingleShot(true);
+      m_timer->setTimerType(Qt::PreciseTimer);
+      QObject::connect(m_timer, &QTimer::timeout, [this] {
+        m_target = 0;
+        RunDueTimers();
+      });
+    }
+    if (m_timer->isActive() && m_target != 0 && m_target <= due) return;
+    std::uint64_t now = Now();
+    m_target = due;
+    m_timer->start(static_cast<int>(due > now ? due - now : 0));
+  }
+
+ private:
+  QTimer* m_timer = nullptr;
+  std::uint64_t m_target = 0;
+};
+
+}  // namespace
+
+TTimerClock& SystemClock() {
+  static QtSystemClock clock;
+  return clock;
+}
+
+int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags) {
+  QMessageBox box;
+  box.setText(ToQ(text));
+  box.setWindowTitle(ToQ(caption));
+  switch (flags & 0xF0) {
+    case 0x10: box.setIcon(QMessageBox::Critical); break;
+    case 0x20: box.setIcon(QMessageBox::Question); break;
+    case 0x30: box.setIcon(QMessageBox::Warning); break;
+    case 0x40: box.setIcon(QMessageBox::Information); break;
+  }
+  using B = QMessageBox::StandardButton;
+  static const std::pair<B, int> answers[] = {{B::Ok, IDOK},       {B::Cancel, IDCANCEL}, {B::Abort, IDABORT},
+                                              {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}, {B::Yes, IDYES},
+                                              {B::No, IDNO}};
+  QMessageBox::StandardButtons buttons;
+  switch (flags & 0x0F) {
+    case 1: buttons = B::Ok | B::Cancel; break;
+    case 2: buttons = B::Abort | B::Retry | B::Ignore; break;
+    case 3: buttons = B::Yes | B::No | B::Cancel; break;
+    case 4: buttons = B::Yes | B::No; break;
+    case 5: buttons = B::Retry | B::Cancel; break;
+    default: buttons = B::Ok; break;
+  }
+  box.setStandardButtons(buttons);
+  int pressed = box.exec();
+  for (auto [button, id] : answers)
+    if (pressed == button) return id;
+  return IDCANCEL;
+}
+
+void SetOverrideCursor(TCursor cursor) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  Qt::CursorShape shape;
+  if (cursor != crDefault && CursorShape(cursor, shape)) QApplication::setOverrideCursor(QCursor(shape));
+}
+
+void WatchApplicationState(std::function<void(bool)> changed) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  QObject::connect(app, &QGuiApplication::applicationStateChanged, app,
+                   [changed = std::move(changed)](Qt::ApplicationState state) {
+                     changed(state == Qt::ApplicationActive);
+                   });
+}
+
+void ReadScreens(TScreen& screen) {
+  const auto screens = QGuiApplication::screens();
+  if (screens.isEmpty()) return;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  std::vector<TMonitor> monitors;
+  for (QScreen* s : screens) {
+    TMonitor m;
+    QRect g = s->geometry(), a = s->availableGeometry();
+    m.BoundsRect = Bounds(g.x(), g.y(), g.width(), g.height());
+    m.WorkareaRect = Bounds(a.x(), a.y(), a.width(), a.height());
+    m.Primary = s == primary;
+    monitors.push_back(m);
+  }
+  screen.SetMonitors(std::move(monitors));
+  if (primary) screen.SetPixelsPerInch(static_cast<int>(primary->logicalDotsPerInch() + 0.5));
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys
+
+namespace {
+struct KeyPair {
+  int qt;
+  WORD vk;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Pause, VK_PAUSE},
+    {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE},   {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},  {Qt::Key_End, VK_END},       {Qt::Key_Home, VK_HOME},
+    {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},      {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Menu, VK_APPS},      {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
+};
+}  // namespace
+
+WORD VirtualKeyFromQt(int key) {
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<WORD>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
+  for (const KeyPair& k : kKeys)
+    if (k.qt == key) return k.vk;
+  return 0;
+}
+
+int QtKeyFromVirtualKey(WORD vk) {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
+  if (vk >= VK_F1 && vk < VK_F1 + 24) return Qt::Key_F1 + (vk - VK_F1);
+  for (const KeyPair& k : kKeys)
+    if (k.vk == vk) return k.qt;
+  return 0;
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers m) {
+  TShiftState s = 0;
+  if (m & Qt::ShiftModifier) s |= ssShift;
+  if (m & Qt::ControlModifier) s |= ssCtrl;
+  if (m & Qt::AltModifier) s |= ssAlt;
+  return s;
+}
+
+Qt::KeyboardModifiers QtFromShift(TShiftState s) {
+  Qt::KeyboardModifiers m;
+  if (s & ssShift) m |= Qt::ShiftModifier;
+  if (s & ssCtrl) m |= Qt::ControlModifier;
+  if (s & ssAlt) m |= Qt::AltModifier;
+  return m;
+}
+
+}  // namespace vcl::peer

@@ -1,0 +1,59 @@
+#pragma once
+// The Qt widget behind every control. Internal to platform/vcl and its test kit: system
+// code never includes this header.
+
+#include <QColor>
+#include <QWidget>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/PeerApi.h"
+
+namespace vcl::peer {
+
+class ControlPeer : public QWidget {
+ public:
+  explicit ControlPeer(TControl& control);
+
+  // Null once the control is gone (the widget may outlive it by an event).
+  TControl* Control() const { return m_control; }
+  void Detach() { m_control = nullptr; }
+  bool InEvent() const { return m_eventDepth > 0; }
+  void SetBackgroundColor(QColor color) { m_background = color; update(); }
+  bool settingGeometry = false;
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  TWinControl* Windowed() const;
+  TPoint Units(QPointF pixels) const;
+
+  TControl* m_control;
+  QColor m_background;
+  int m_eventDepth = 0;
+};
+
+// The widget of a control.
+inline QWidget* WidgetOf(const TControl& control) { return control.Peer(); }
+
+// Key codes between Qt and virtual keys (0 when there is none).
+WORD VirtualKeyFromQt(int qtKey);
+int QtKeyFromVirtualKey(WORD vk);
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers QtFromShift(TShiftState shift);
+
+}  // namespace vcl::peer

@@ -1,0 +1,316 @@
+#include "platform/vcl/testkit/VclTestKit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+#include "platform/base/Diagnostics.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/QtPeer.h"
+
+namespace vcltest {
+
+using namespace vcl;
+
+namespace {
+
+struct FormScript {
+  std::u16string key;
+  ModalScript script;
+};
+struct DialogScript {
+  std::u16string key;
+  std::function<bool(TComponent&)> script;
+};
+
+struct Scripts {
+  std::deque<FormScript> forms;
+  std::deque<int> messageBoxes;
+  std::deque<DialogScript> dialogs;
+  std::vector<ShownMessageBox> shown;
+};
+
+Scripts& TheScripts() {
+  static Scripts scripts;
+  return scripts;
+}
+
+// Modal forms a script has closed already, so the driver does not ask them twice.
+std::vector<TCustomForm*>& ClosedForms() {
+  static std::vector<TCustomForm*> forms;
+  return forms;
+}
+
+bool Matches(const std::u16string& key, const TComponent& c) { return key == c.ClassName() || key == c.Name(); }
+
+template <class List>
+auto TakeScript(List& list, const TComponent& c) {
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (Matches(it->key, c)) {
+      auto script = std::move(it->script);
+      list.erase(it);
+      return script;
+    }
+  return decltype(list.begin()->script){};
+}
+
+std::string Describe(const TComponent& c) {
+  return lvtest::Utf8(c.ClassName()) + (c.Name().empty() ? std::string() : " \"" + lvtest::Utf8(c.Name()) + "\"");
+}
+
+class TestModalDriver : public TModalDriver {
+ public:
+  TModalResult RunModal(TCustomForm& form) override {
+    ModalScript script = TakeScript(TheScripts().forms, form);
+    if (!script) {
+      ADD_FAILURE() << "unexpected modal form " << Describe(form) << " (no script queued for it)";
+      return mrCancel;
+    }
+    script(form);
+    bool closed = TryCloseModal(form);
+    auto& done = ClosedForms();
+    done.erase(std::remove(done.begin(), done.end(), &form), done.end());
+    if (!closed) {
+      ADD_FAILURE() << "modal form " << Describe(form) << " is still open after its script";
+      return mrCancel;
+    }
+    return form.ModalResult();
+  }
+
+  int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags) override {
+    Scripts& s = TheScripts();
+    s.shown.push_back({std::u16string(text), std::u16string(caption), flags});
+    if (s.messageBoxes.empty()) {
+      ADD_FAILURE() << "unexpected message box \"" << lvtest::Utf8(caption) << "\": " << lvtest::Utf8(text);
+      return IDCANCEL;
+    }
+    int answer = s.messageBoxes.front();
+    s.messageBoxes.pop_front();
+    return answer;
+  }
+
+  bool Execute(TComponent& dialog, const std::function<bool()>&) override {
+    auto script = TakeScript(TheScripts().dialogs, dialog);
+    if (!script) {
+      ADD_FAILURE() << "unexpected dialog " << Describe(dialog) << " (no script queued for it)";
+      return false;
+    }
+    return script(dialog);
+  }
+};
+
+TestModalDriver g_driver;
+TVirtualClock g_clock(1000);
+
+void RequireUsable(const TControl& control, const char* action) {
+  if (!control.Showing()) throw FindError(std::string("cannot ") + action + " " + Describe(control) + ": not showing");
+  for (const TControl* c = &control; c; c = c->Parent())
+    if (!c->Enabled()) throw FindError(std::string("cannot ") + action + " " + Describe(control) + ": disabled");
+}
+
+TPoint Centre(const TControl& c) { return {c.Width() / 2, c.Height() / 2}; }
+
+QPoint Pixels(TPoint p) { return QPoint(TControl::ScaleToPixels(p.X), TControl::ScaleToPixels(p.Y)); }
+
+// The character a key types without modifiers other than Shift, or 0.
+char16_t CharOfKey(WORD key, TShiftState shift) {
+  if (shift & (ssCtrl | ssAlt)) return 0;
+  if (key >= 'A' && key <= 'Z') return (shift & ssShift) ? key : static_cast<char16_t>(key - 'A' + 'a');
+  if (key >= '0' && key <= '9') return key;
+  switch (key) {
+    case VK_SPACE: return u' ';
+    case VK_RETURN: return u'\r';
+    case VK_BACK: return u'\b';
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+  }
+}
+
+// The key a character is typed with.
+WORD KeyOfChar(char16_t c, TShiftState& shift) {
+  shift = 0;
+  if (c >= u'a' && c <= u'z') return static_cast<WORD>(c - u'a' + 'A');
+  if (c >= u'A' && c <= u'Z') {
+    shift = ssShift;
+    return c;
+  }
+  if (c >= u'0' && c <= u'9') return c;
+  if (c == u' ') return VK_SPACE;
+  if (c == u'\r' || c == u'\n') return VK_RETURN;
+  return 0;
+}
+
+}  // namespace
+
+void InstallTestEnvironment() {
+  SetModalDriver(&g_driver);
+  SetTimerClock(&g_clock);
+  platform::SetMillisecondClock([] { return static_cast<uint32_t>(g_clock.Now()); });
+  Screen->SetPixelsPerInch(96);
+}
+
+TVirtualClock& Clock() { return g_clock; }
+
+void ExpectModal(std::u16string_view classOrName, ModalScript script) {
+  TheScripts().forms.push_back({std::u16string(classOrName), std::move(script)});
+}
+
+void ExpectModalResult(std::u16string_view classOrName, TModalResult result) {
+  ExpectModal(classOrName, [result](TCustomForm& form) { form.SetModalResult(result); });
+}
+
+void ExpectMessageBox(int answer) { TheScripts().messageBoxes.push_back(answer); }
+
+void ExpectDialog(std::u16string_view classOrName, std::function<bool(TComponent&)> script) {
+  TheScripts().dialogs.push_back({std::u16string(classOrName), std::move(script)});
+}
+
+int PendingScripts() {
+  const Scripts& s = TheScripts();
+  return static_cast<int>(s.forms.size() + s.messageBoxes.size() + s.dialogs.size());
+}
+
+const std::vector<ShownMessageBox>& MessageBoxes() { return TheScripts().shown; }
+
+bool TryCloseModal(TCustomForm& form) {
+  auto& closed = ClosedForms();
+  if (std::find(closed.begin(), closed.end(), &form) != closed.end()) return true;
+  if (form.ModalResult() == mrNone) return false;
+  form.CloseModal();
+  if (form.ModalResult() == mrNone) return false;
+  closed.push_back(&form);
+  return true;
+}
+
+TComponent& FindAny(TComponent& owner, std::u16string_view name) {
+  if (TComponent* c = owner.FindComponent(name)) return *c;
+  // Depth first through what the owner's components own (frames, embedded forms).
+  std::function<TComponent*(TComponent&)> search = [&](TComponent& o) -> TComponent* {
+    for (int i = 0; i < o.ComponentCount(); ++i) {
+      TComponent* child = o.Components(i);
+      if (TComponent* c = child->FindComponent(name)) return c;
+      if (TComponent* c = search(*child)) return c;
+    }
+    return nullptr;
+  };
+  if (TComponent* c = search(owner)) return *c;
+  throw FindError("no component " + lvtest::Utf8(name) + " on " + Describe(owner));
+}
+
+std::string DescribeClass(const TComponent& component) { return lvtest::Utf8(component.ClassName()); }
+
+void Click(TControl& control) {
+  RequireUsable(control, "click");
+  input::MouseDown(control, TMouseButton::mbLeft, ssLeft, Centre(control));
+  input::MouseUp(control, TMouseButton::mbLeft, 0, Centre(control));
+}
+
+void DoubleClick(TControl& control) {
+  RequireUsable(control, "double-click");
+  Click(control);
+  input::DoubleClick(control, ssLeft, Centre(control));
+  input::MouseUp(control, TMouseButton::mbLeft, 0, Centre(control));
+}
+
+void MouseDown(TControl& control, TPoint at, TMouseButton button) {
+  RequireUsable(control, "press the mouse on");
+  input::MouseDown(control, button, button == TMouseButton::mbLeft ? ssLeft : ssRight, at);
+}
+
+void MouseUp(TControl& control, TPoint at, TMouseButton button) {
+  RequireUsable(control, "release the mouse on");
+  input::MouseUp(control, button, 0, at);
+}
+
+void MouseMove(TControl& control, TPoint at) {
+  RequireUsable(control, "move the mouse over");
+  input::MouseMove(control, 0, at);
+}
+
+TWinControl& KeyTarget() {
+  TCustomForm* form = Screen->ActiveForm();
+  if (!form) throw FindError("no active form to take keys");
+  if (TWinControl* c = Screen->ActiveControl()) return *c;
+  if (TCustomForm* child = form->ActiveMDIChild()) return *child;
+  return *form;
+}
+
+void PressKey(WORD key, TShiftState shift) {
+  TWinControl& target = KeyTarget();
+  bool consumed = input::KeyDown(target, key, shift);
+  if (!consumed)
+    if (char16_t c = CharOfKey(key, shift)) input::KeyPress(target, c);
+  // The key comes up where the focus is by then (Tab has moved it).
+  input::KeyUp(KeyTarget(), key, shift);
+}
+
+void TypeText(TWinControl& control, std::u16string_view text) {
+  RequireUsable(control, "type into");
+  if (!control.Focused()) control.SetFocus();
+  for (char16_t c : text) {
+    TShiftState shift = 0;
+    WORD key = KeyOfChar(c, shift);
+    bool consumed = key && input::KeyDown(control, key, shift);
+    if (!consumed) input::KeyPress(control, c);
+    if (key) input::KeyUp(control, key, shift);
+  }
+}
+
+void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
+  int qtKey = peer::QtKeyFromVirtualKey(key);
+  if (!qtKey) throw FindError("no Qt key for virtual key " + std::to_string(key));
+  char16_t c = CharOfKey(key, shift);
+  QString text = c ? QString(QChar(c)) : QString();
+  QWidget* w = peer::WidgetOf(control);
+  QKeyEvent press(QEvent::KeyPress, qtKey, peer::QtFromShift(shift), text);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, peer::QtFromShift(shift), text);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+void PhysicalClick(TControl& control, TPoint at) {
+  QTest::mouseClick(peer::WidgetOf(control), Qt::LeftButton, Qt::NoModifier, Pixels(at));
+}
+
+std::string SaveScreenshot(TControl& window, std::string_view fileName) {
+  QDir().mkpath(QStringLiteral(LV_SCREENSHOT_DIR));
+  std::string path = std::string(LV_SCREENSHOT_DIR) + std::string(fileName);
+  QWidget* w = peer::WidgetOf(window);
+  w->ensurePolished();
+  QImage image = w->grab().toImage();
+  if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) return {};
+  return path;
+}
+
+void VclTest::TearDown() {
+  Scripts& s = TheScripts();
+  EXPECT_EQ(PendingScripts(), 0) << "scripted modals, message boxes or dialogs were never shown";
+  s.forms.clear();
+  s.messageBoxes.clear();
+  s.dialogs.clear();
+  s.shown.clear();
+  Application->OnIdle = {};
+  Application->OnMessage = {};
+  Application->OnHint = {};
+  Application->OnHelp = {};
+  Application->OnActivate = {};
+  Application->OnDeactivate = {};
+  Application->ProcessMessages();
+  Application->DestroyComponents();
+  Application->SetMainForm(nullptr);
+  Application->ProcessMessages();
+  Screen->OnActiveFormChange = {};
+  Screen->SetPixelsPerInch(96);
+  Screen->SetMonitors({});
+  Screen->SetCursor(crDefault);
+  Application->SetHint(u"");
+  Application->Restart();
+}
+
+}  // namespace vcltest

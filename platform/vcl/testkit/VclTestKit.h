@@ -1,0 +1,111 @@
+#pragma once
+// The test kit of the user-interface layer, for test binaries that create widgets (they
+// are built with lv_widget_test and run on Qt's offscreen platform):
+// - the virtual clock that timers run on in tests;
+// - the modal driver: scripts queued for a form class or name (and for message boxes and
+//   dialogs) answer modals synchronously; a modal that nothing expects fails the test at
+//   once and is cancelled;
+// - Find<T>(owner, name) with a type check;
+// - user actions that run the event sequence a user's action runs, and physical input
+//   through Qt's test events;
+// - a screenshot of a window to PNG.
+// Tests derive their fixtures from vcltest::VclTest, which checks and resets all of this.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Timers.h"
+#include "testkit/TestKit.h"
+
+namespace vcltest {
+
+// The clock the timers of the test binary run on.
+vcl::TVirtualClock& Clock();
+inline void Advance(std::uint32_t ms) { Clock().Advance(ms); }
+
+// Modal scripts, each used once, in the order queued for its key (a class name such as
+// "TAboutBox" or a component name).
+using ModalScript = std::function<void(vcl::TCustomForm& form)>;
+void ExpectModal(std::u16string_view classOrName, ModalScript script);
+// A form script that only sets the modal result.
+void ExpectModalResult(std::u16string_view classOrName, vcl::TModalResult result);
+// The next message box answers `answer`.
+void ExpectMessageBox(int answer);
+// The next Execute of a dialog or popup menu of that class or name runs `script`, whose
+// result is the dialog's.
+void ExpectDialog(std::u16string_view classOrName, std::function<bool(vcl::TComponent& dialog)> script);
+// Scripts queued and not used yet.
+int PendingScripts();
+
+struct ShownMessageBox {
+  std::u16string text;
+  std::u16string caption;
+  UINT flags;
+};
+// The message boxes the driver answered during this test.
+const std::vector<ShownMessageBox>& MessageBoxes();
+
+// Within a modal script: closes the form when it has a modal result and OnCloseQuery
+// agrees, as the modal loop does. True when it closed; a refusal sets the result back to
+// mrNone and the script goes on.
+bool TryCloseModal(vcl::TCustomForm& form);
+
+// The component `name` of `owner`, or of the components it owns (depth first), as a T.
+// Throws (failing the test) when there is none or it is of another class.
+class FindError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+vcl::TComponent& FindAny(vcl::TComponent& owner, std::u16string_view name);
+std::string DescribeClass(const vcl::TComponent& component);
+template <class T>
+T& Find(vcl::TComponent& owner, std::u16string_view name) {
+  vcl::TComponent& found = FindAny(owner, name);
+  if (auto* typed = dynamic_cast<T*>(&found)) return *typed;
+  throw FindError("component " + lvtest::Utf8(name) + " is a " + DescribeClass(found) + ", not the class asked for");
+}
+
+// User actions. Each fails (throws) when a user could not do it: the control is hidden or
+// disabled, or there is no focused control for keys.
+// A left click in the middle of the control: the focus moves to it when it takes the
+// focus, then MouseDown, Click and MouseUp.
+void Click(vcl::TControl& control);
+// A click, then the second press (DblClick) and its release, which does not click again.
+void DoubleClick(vcl::TControl& control);
+void MouseDown(vcl::TControl& control, vcl::TPoint at, vcl::TMouseButton button = vcl::TMouseButton::mbLeft);
+void MouseUp(vcl::TControl& control, vcl::TPoint at, vcl::TMouseButton button = vcl::TMouseButton::mbLeft);
+void MouseMove(vcl::TControl& control, vcl::TPoint at);
+// A key pressed and released on the focused control of the active form: KeyDown, the
+// character for keys that type one, KeyUp.
+void PressKey(WORD key, vcl::TShiftState shift = 0);
+// Focuses `control`, then types each character of `text` (KeyDown, KeyPress, KeyUp).
+void TypeText(vcl::TWinControl& control, std::u16string_view text);
+// The control that keys go to: the active form's focused control, else the form.
+vcl::TWinControl& KeyTarget();
+
+// Physical input: Qt key and mouse events on the widgets, so Qt's focus and event
+// handling take part.
+void PhysicalKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
+void PhysicalClick(vcl::TControl& control, vcl::TPoint at);
+
+// Writes the window's image to `fileName` (a PNG) in the build's screenshot folder and
+// returns the full path, or "" when it could not be written.
+std::string SaveScreenshot(vcl::TControl& window, std::string_view fileName);
+
+// Frees the forms the test left, empties the message queue, clears the application's and
+// screen's handlers, checks that every script was used and resets the driver.
+class VclTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+};
+
+// Installs the test kit's clock and modal driver: the test main calls it.
+void InstallTestEnvironment();
+
+}  // namespace vcltest

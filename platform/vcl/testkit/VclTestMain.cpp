@@ -1,0 +1,17 @@
+// The main of test binaries that create widgets: the test process as every test binary
+// has it (its own HOME and XDG folders, which Qt reads too), then the QApplication on
+// Qt's offscreen platform (no X server), before any test runs.
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "platform/vcl/testkit/VclTestKit.h"
+
+int main(int argc, char** argv) {
+  lvtest::InitTestProcess(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  vcltest::InstallTestEnvironment();
+  return RUN_ALL_TESTS();
+}

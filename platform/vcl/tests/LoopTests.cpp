@@ -1,0 +1,220 @@
+// The application loop: timers on the virtual clock, the message queue, idle passes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Diagnostics.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/vcl/tests/TestControls.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class Loop : public VclTest {};
+
+// Records the messages its Dispatch receives.
+class TReceiver : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  std::vector<UINT> received;
+  void Dispatch(TMessage& m) override {
+    received.push_back(m.Msg);
+    m.Result = static_cast<LRESULT>(m.WParam + m.LParam);
+  }
+};
+
+}  // namespace
+
+TEST_F(Loop, AdvanceFiresDueTimersInOrder) {
+  TComponent owner(nullptr);
+  std::vector<std::string> fired;
+  auto* fast = new TTimer(&owner);
+  fast->SetInterval(100);
+  fast->OnTimer = [&](TObject*) { fired.push_back("fast@" + std::to_string(Clock().Now() % 100000)); };
+  auto* slow = new TTimer(&owner);
+  slow->SetInterval(250);
+  slow->OnTimer = [&](TObject*) { fired.push_back("slow@" + std::to_string(Clock().Now() % 100000)); };
+  auto* tie = new TTimer(&owner);  // comes due with fast at 200, started later
+  tie->SetInterval(200);
+  tie->OnTimer = [&](TObject*) { fired.push_back("tie@" + std::to_string(Clock().Now() % 100000)); };
+  std::uint64_t start = Clock().Now();
+  auto at = [&](const char* name, int ms) { return std::string(name) + "@" + std::to_string((start + ms) % 100000); };
+
+  Advance(99);
+  EXPECT_TRUE(fired.empty());
+  Advance(201);
+  EXPECT_EQ(fired, (std::vector<std::string>{at("fast", 100), at("fast", 200), at("tie", 200), at("slow", 250),
+                                             at("fast", 300)}));
+
+  // Disabled timers stay quiet; enabling counts the interval from now.
+  fired.clear();
+  fast->SetEnabled(false);
+  tie->SetEnabled(false);
+  Advance(200);
+  EXPECT_EQ(fired, std::vector<std::string>{at("slow", 500)});
+  fired.clear();
+  fast->SetEnabled(true);
+  Advance(99);
+  EXPECT_TRUE(fired.empty());
+  Advance(1);
+  EXPECT_EQ(fired, std::vector<std::string>{at("fast", 600)});
+
+  // A handler may stop its own timer, and freeing one mid-run is safe.
+  fired.clear();
+  slow->OnTimer = [&](TObject*) {
+    fired.push_back("slow");
+    delete fast;
+    fast = nullptr;
+  };
+  Advance(1000);
+  EXPECT_EQ(fired, (std::vector<std::string>{at("fast", 700), "slow", "slow", "slow", "slow"}));
+}
+
+TEST_F(Loop, PostedMessagesWaitUntilMessagesAreProcessed) {
+  TForm form(nullptr);
+  auto* receiver = new TReceiver(&form);
+  receiver->SetParent(&form);
+  ASSERT_TRUE(PostMessage(receiver->Handle(), WM_USER + 3027, 0, 0));
+  ASSERT_TRUE(PostMessage(receiver->Handle(), WM_USER + 4125, 0, 0));
+  EXPECT_TRUE(receiver->received.empty());
+  EXPECT_EQ(Application->PendingMessages(), 2);
+
+  // Sent messages arrive at once, with their result.
+  EXPECT_EQ(SendMessage(receiver->Handle(), 14269, 2, 3), 5);
+  EXPECT_EQ(receiver->received, std::vector<UINT>{14269});
+
+  Application->ProcessMessages();
+  EXPECT_EQ(receiver->received, (std::vector<UINT>{14269, WM_USER + 3027, WM_USER + 4125}));
+  EXPECT_EQ(Application->PendingMessages(), 0);
+}
+
+TEST_F(Loop, OnMessageSeesPostedMessagesFirstAndMayHandleThem) {
+  TForm form(nullptr);
+  auto* receiver = new TReceiver(&form);
+  receiver->SetParent(&form);
+  TApplicationEvents events(nullptr);
+  std::vector<std::string> seen;
+  Application->OnMessage = [&](TMsg& msg, bool& handled) {
+    seen.push_back("app " + std::to_string(msg.message));
+    handled = msg.message == 14270;
+  };
+  events.OnMessage = [&](TMsg& msg, bool&) { seen.push_back("events " + std::to_string(msg.message)); };
+  PostMessage(receiver->Handle(), 14270, 0, 0);
+  PostMessage(receiver->Handle(), 14271, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(seen, (std::vector<std::string>{"app 14270", "app 14271", "events 14271"}));
+  EXPECT_EQ(receiver->received, std::vector<UINT>{14271});
+}
+
+TEST_F(Loop, MessagesForAWindowThatIsGoneAreDropped) {
+  auto* form = new TForm(nullptr);
+  auto* receiver = new TReceiver(form);
+  receiver->SetParent(form);
+  HWND handle = receiver->Handle();
+  PostMessage(handle, 14272, 0, 0);
+  delete form;
+  Application->ProcessMessages();  // must not reach the freed control
+  EXPECT_FALSE(PostMessage(handle, 14272, 0, 0));
+  EXPECT_EQ(SendMessage(handle, 14272, 1, 1), 0);
+}
+
+TEST_F(Loop, ProcessMessagesServesOnlyWhatWasWaiting) {
+  TForm form(nullptr);
+  auto* receiver = new TReceiver(&form);
+  receiver->SetParent(&form);
+  int handled = 0;
+  Application->OnMessage = [&](TMsg& msg, bool& done) {
+    ++handled;
+    PostMessage(msg.hwnd, msg.message, 0, 0);  // posts itself again
+    done = true;
+  };
+  PostMessage(receiver->Handle(), 14273, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(handled, 1);
+  Application->OnMessage = {};
+}
+
+TEST_F(Loop, IdleRunsAgainWhileNotDone) {
+  int passes = 0;
+  TApplicationEvents events(nullptr);
+  int listenerPasses = 0;
+  Application->OnIdle = [&](TObject*, bool& done) { done = ++passes >= 3; };
+  events.OnIdle = [&](TObject*, bool&) { ++listenerPasses; };
+  // The program's loop runs an idle pass whenever the queue is empty; here we run the
+  // passes as HandleMessage would, until one reports Done.
+  int rounds = 0;
+  while (!Application->DoIdle() && ++rounds < 10) {
+  }
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(listenerPasses, 3);
+
+  // Any listener that is not done keeps the idle going.
+  passes = 0;
+  Application->OnIdle = {};
+  events.OnIdle = [&](TObject*, bool& done) { done = ++passes >= 2; };
+  EXPECT_FALSE(Application->DoIdle());
+  EXPECT_TRUE(Application->DoIdle());
+}
+
+TEST_F(Loop, HandleMessageDeliversBeforeIdling) {
+  TForm form(nullptr);
+  auto* receiver = new TReceiver(&form);
+  receiver->SetParent(&form);
+  std::vector<std::string> order;
+  Application->OnIdle = [&](TObject*, bool& done) {
+    order.push_back("idle");
+    done = false;  // so HandleMessage does not wait for input
+  };
+  Application->OnMessage = [&](TMsg&, bool&) { order.push_back("message"); };
+  PostMessage(receiver->Handle(), 14274, 0, 0);
+  for (int i = 0; i < 4 && order.size() < 2; ++i) Application->HandleMessage();
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], "message");
+  EXPECT_EQ(order[1], "idle");
+}
+
+TEST_F(Loop, EveryListenerHearsTheApplicationsEvents) {
+  TApplicationEvents first(nullptr), second(nullptr);
+  std::vector<std::string> log;
+  first.OnHelp = [&](WORD, std::intptr_t data, bool&) {
+    log.push_back("first help " + std::to_string(data));
+    return false;
+  };
+  second.OnHelp = [&](WORD, std::intptr_t, bool&) {
+    log.push_back("second help");
+    return true;
+  };
+  first.OnActivate = [&](TObject*) { log.push_back("first active"); };
+  second.OnDeactivate = [&](TObject*) { log.push_back("second inactive"); };
+  EXPECT_TRUE(Application->HelpContext(31));
+  Application->ActiveChanged(true);
+  Application->ActiveChanged(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"first help 31", "second help", "first active", "second inactive"}));
+  // Nobody handles help: the call says so.
+  second.OnHelp = {};
+  EXPECT_FALSE(Application->HelpContext(32));
+}
+
+TEST_F(Loop, TheProgramsClockWakesTheLoopForTimers) {
+  // The millisecond clock of the platform follows the virtual clock in tests.
+  EXPECT_EQ(platform::TimeGetTime(), static_cast<uint32_t>(Clock().Now()));
+  Advance(5);
+  EXPECT_EQ(platform::TimeGetTime(), static_cast<uint32_t>(Clock().Now()));
+
+  // On the system clock, a Qt timer wakes the loop when the timer is due.
+  TTimerClock* virtualClock = SetTimerClock(nullptr);
+  TTimer timer(nullptr);
+  int fired = 0;
+  timer.SetInterval(5);
+  timer.OnTimer = [&](TObject*) { ++fired; };
+  Application->OnIdle = [](TObject*, bool& done) { done = false; };
+  std::uint64_t giveUp = TimerClock().Now() + 5000;
+  while (fired == 0 && TimerClock().Now() < giveUp) Application->HandleMessage();
+  timer.SetEnabled(false);
+  SetTimerClock(virtualClock);
+  EXPECT_GE(fired, 1);
+}
