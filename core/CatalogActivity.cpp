@@ -3,20 +3,15 @@
 #include <array>
 #include <string_view>
 
+#include "core/BuiltInCatalogRows.h"
 #include "groundwork/NumberUtil.h"
 
 namespace {
 
-constexpr int S = DATAFORMAT_STRING;
-constexpr int I = DATAFORMAT_INT;
-constexpr int F = DATAFORMAT_FLOAT;
-constexpr int kSingle = CONTROLTYPE_SINGLE;
-constexpr int kList = CONTROLTYPE_LIST;
-constexpr int kMemo = CONTROLTYPE_MEMO;
-constexpr int kFormula = CONTROLTYPE_FORMULA;
+using namespace builtin_rows;
+
 constexpr char16_t kProcess[] = u"process";
 constexpr char16_t kLean[] = u"lean";
-constexpr char16_t kRO[] = u"1";
 
 constexpr CCatalogPropertyRow kRows[] = {
     {u"sequenceid", u"Sequence ID", u"Sequence ID", S, kSingle, u"", u"", kProcess, u"", u""},

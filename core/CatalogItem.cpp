@@ -24,6 +24,18 @@ std::u16string FormatBound(double bound) {
   return groundwork::FormatNumber(bound, GetSmallestDecimalPlace(bound), true, true);
 }
 
+// The position of the first entry whose name or value (the part) is the text; -1 if none.
+int FindListEntry(const CListValues& list, std::u16string CListValues::value_type::*part, std::u16string_view text) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].*part == text) return static_cast<int>(i);
+  return -1;
+}
+
+// The name or value of the entry at the position; empty outside the list.
+std::u16string ListEntryAt(const CListValues& list, std::u16string CListValues::value_type::*part, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].*part : std::u16string();
+}
+
 }  // namespace
 
 CCatalogItem::CCatalogItem() { m_properties.Attach(static_cast<CObserver<CCatalogProperties>*>(this)); }
@@ -129,29 +141,19 @@ CListValues CCatalogItem::GetListValues(const char16_t* key) {
 }
 
 int CCatalogItem::ListValueToIndex(const char16_t* key, const char16_t* value) {
-  const CListValues list = GetListValues(key);
-  const std::u16string_view v = OrEmpty(value);
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].second == v) return static_cast<int>(i);
-  return -1;
+  return FindListEntry(GetListValues(key), &CListValues::value_type::second, OrEmpty(value));
 }
 
 int CCatalogItem::ListNameToIndex(const char16_t* key, const char16_t* name) {
-  const CListValues list = GetListValues(key);
-  const std::u16string_view n = OrEmpty(name);
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].first == n) return static_cast<int>(i);
-  return -1;
+  return FindListEntry(GetListValues(key), &CListValues::value_type::first, OrEmpty(name));
 }
 
 std::u16string CCatalogItem::ListIndexToValue(const char16_t* key, int index) {
-  const CListValues list = GetListValues(key);
-  return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].second : std::u16string();
+  return ListEntryAt(GetListValues(key), &CListValues::value_type::second, index);
 }
 
 std::u16string CCatalogItem::ListIndexToName(const char16_t* key, int index) {
-  const CListValues list = GetListValues(key);
-  return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].first : std::u16string();
+  return ListEntryAt(GetListValues(key), &CListValues::value_type::first, index);
 }
 
 std::vector<std::u16string> CCatalogItem::GetPropertyList() {

@@ -1,15 +1,10 @@
 #include "core/CatalogProjectRecords.h"
 
+#include "core/BuiltInCatalogRows.h"
+
 namespace {
 
-constexpr int S = DATAFORMAT_STRING;
-constexpr int I = DATAFORMAT_INT;
-constexpr int F = DATAFORMAT_FLOAT;
-constexpr int D = DATAFORMAT_DATE;
-constexpr int kSingle = CONTROLTYPE_SINGLE;
-constexpr int kMemo = CONTROLTYPE_MEMO;
-constexpr int kDate = CONTROLTYPE_DATE;
-constexpr int kFormula = CONTROLTYPE_FORMULA;
+using namespace builtin_rows;
 
 constexpr CCatalogPropertyRow kSummaryRows[] = {
     {u"projecty", u"Project Y", u"Project Y", S, kSingle, u"", u"", u"", u"", u""},

@@ -3,15 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "core/BuiltInCatalogRows.h"
 #include "groundwork/NumberUtil.h"
 
 namespace {
 
-constexpr int S = DATAFORMAT_STRING;
-constexpr int F = DATAFORMAT_FLOAT;
-constexpr int kSingle = CONTROLTYPE_SINGLE;
-constexpr int kMemo = CONTROLTYPE_MEMO;
-constexpr int kFormula = CONTROLTYPE_FORMULA;
+using namespace builtin_rows;
+
 constexpr char16_t kPercentMin[] = u"0.00000001";
 
 constexpr CCatalogPropertyRow kShapeRows[] = {

@@ -21,7 +21,16 @@ CDataStore::~CDataStore() {
   delete m_catalogItems;
   m_catalogItems = nullptr;
   m_typeCache.clear();
+  // Items the store still observes outside its collection forget it now.
+  const std::vector<CSubject<CDataItem>*> observed(m_observedItems.begin(), m_observedItems.end());
+  for (CSubject<CDataItem>* item : observed) item->Detach(static_cast<CObserver<CDataItem>*>(this));
 }
+
+void CDataStore::AddSubject(CSubject<CDataItem>* subject) {
+  if (subject) m_observedItems.insert(subject);
+}
+
+void CDataStore::RemoveSubject(CSubject<CDataItem>* subject) { m_observedItems.erase(subject); }
 
 void CDataStore::SetAuthor(const char16_t* author) {
   const char16_t* text = author ? author : u"";

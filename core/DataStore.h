@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/CatalogItem.h"
@@ -38,6 +39,11 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   // A data item being destroyed leaves the collection.
   void OnNotify(CDataItem* item, int hint, std::intptr_t data) override;
 
+  // The store observes every data item it holds: it keeps them in a hash set, so that
+  // releasing one costs constant time however many there are.
+  void AddSubject(CSubject<CDataItem>* subject) override;
+  void RemoveSubject(CSubject<CDataItem>* subject) override;
+
   // Lets each catalog item observe its attached catalog item; run after a load.
   void InitCatalogItems();
 
@@ -51,4 +57,5 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
 
   std::map<std::u16string, CCatalogItem*> m_typeCache;
   std::vector<CDataItem*> m_destroyedWhileLocked;
+  std::unordered_set<CSubject<CDataItem>*> m_observedItems;
 };

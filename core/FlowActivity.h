@@ -10,20 +10,13 @@
 
 class CFlowDocument;
 
-class CFlowActivity : public CKeyedDataItem {
+class CFlowActivity : public CDocumentActivity<CFlowDocument> {
  public:
   CFlowActivity();
   ~CFlowActivity() override;
 
-  const char16_t* GetName() const { return GetValue(u"name").c_str(); }
-  CFlowDocument* GetDocument() const { return m_document; }
-  void SetDocument(CFlowDocument* document) { m_document = document; }
-
  protected:
   std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override;
-
- private:
-  CFlowDocument* m_document = nullptr;
 };
 
 using CFlowActivities = CObjectCollection<CFlowActivity, CDefaultObjectPolicy<CFlowActivity>>;

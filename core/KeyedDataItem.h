@@ -34,6 +34,20 @@ class CKeyedDataItem : public CDataItem {
   std::map<std::u16string, std::u16string, std::less<>> m_values;
 };
 
+// An activity of a document of TDocument: its name is the stored "name".
+template <class TDocument>
+class CDocumentActivity : public CKeyedDataItem {
+ public:
+  using CKeyedDataItem::CKeyedDataItem;
+
+  const char16_t* GetName() const { return GetValue(u"name").c_str(); }
+  TDocument* GetDocument() const { return m_document; }
+  void SetDocument(TDocument* document) { m_document = document; }
+
+ private:
+  TDocument* m_document = nullptr;
+};
+
 // The activities of one document, owned and kept in order; each added activity learns the
 // document, each removed one forgets it.
 template <class TActivity, class TDocument>

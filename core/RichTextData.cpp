@@ -31,10 +31,10 @@ void ParseRichTextImageData(const char16_t* block, std::map<std::u16string, std:
   while (start < text.size()) {
     std::size_t end = text.find(u',', start);
     if (end == std::u16string_view::npos) end = text.size();
-    const std::u16string_view piece = text.substr(start, end - start);
-    const std::size_t brace = piece.find(u'}');
+    const std::u16string_view entry = text.substr(start, end - start);
+    const std::size_t brace = entry.find(u'}');
     const std::size_t keyLength = brace == std::u16string_view::npos ? 0 : brace + 1;
-    pictures.emplace(std::u16string(piece.substr(0, keyLength)), std::u16string(piece.substr(keyLength)));
+    pictures.emplace(std::u16string(entry.substr(0, keyLength)), std::u16string(entry.substr(keyLength)));
     start = end + 1;
   }
 }

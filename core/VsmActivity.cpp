@@ -3,7 +3,7 @@
 #include <string_view>
 
 CVsmActivity::CVsmActivity()
-    : CKeyedDataItem(u"vsmshapedata",
+    : CDocumentActivity(u"vsmshapedata",
                      {u"name", u"caption", u"comments", u"sequenceid", u"operatoravailabilitypct", u"cycletime",
                       u"batchsize", u"bufferstocksize", u"changeovertime", u"distance", u"machineavailabilitypct",
                       u"defect", u"everypartevery", u"firstpassyield", u"inventory", u"numberofkanbans",
@@ -15,7 +15,7 @@ CVsmActivity::CVsmActivity()
 CVsmActivity::~CVsmActivity() { NotifyDestroying(); }
 
 std::u16string CVsmActivity::GetPath() const {
-  return (m_document ? m_document->GetName() : std::u16string()) + u" - " + GetName();
+  return (GetDocument() ? GetDocument()->GetName() : std::u16string()) + u" - " + GetName();
 }
 
 std::u16string CVsmActivity::GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) {

@@ -9,21 +9,14 @@
 
 class CVsmDocument;
 
-class CVsmActivity : public CKeyedDataItem {
+class CVsmActivity : public CDocumentActivity<CVsmDocument> {
  public:
   CVsmActivity();
   ~CVsmActivity() override;
-
-  const char16_t* GetName() const { return GetValue(u"name").c_str(); }
   std::u16string GetPath() const;
-  CVsmDocument* GetDocument() const { return m_document; }
-  void SetDocument(CVsmDocument* document) { m_document = document; }
 
  protected:
   std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override;
-
- private:
-  CVsmDocument* m_document = nullptr;
 };
 
 using CVsmActivities = CObjectCollection<CVsmActivity, CDefaultObjectPolicy<CVsmActivity>>;

@@ -6,6 +6,7 @@
 #include "core/CustomDataItem.h"
 #include "core/DataDocument.h"
 #include "core/DataStore.h"
+#include "core/FlowActivity.h"
 #include "core/ProjectDocument.h"
 #include "core/RichTextData.h"
 #include "core/tests/DataTestDoubles.h"
@@ -211,6 +212,27 @@ TEST(DataItemLockTest, HeldLockNoticesKeepTheirKey) {
   item.EndUpdate();
   ASSERT_EQ(recorder.heard.size(), 1u);
   EXPECT_EQ(recorder.heard[0].text, u"field");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataItemDestructionTest, ObserversMeetAWholeItem) {
+  auto* activity = new CFlowActivity();
+  activity->SetProperty(u"name", u"Drill");
+  struct CAsker : CObserver<CDataItem> {
+    void OnNotify(CDataItem* item, int hint, std::intptr_t) override {
+      if (hint != 1) return;
+      type = item->GetItemType();
+      name = item->GetProperty(u"name");
+    }
+    std::u16string type, name;
+  } asker;
+  activity->Attach(&asker);
+  delete activity;
+  EXPECT_EQ(asker.type, u"activity");
+  EXPECT_EQ(asker.name, u"Drill");
 }
 
 }  // namespace
