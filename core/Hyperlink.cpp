@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "core/CustomCatalogItem.h"
+#include "core/DataDocument.h"
+#include "core/ProjectDocument.h"
+
 IMPLEMENT_PERSIST_CLASS(CHyperlink, "8F4820D7-B32C-493C-AC02-258178B1AC96")
 BEGIN_PERSIST_MAP(CHyperlink)
   PersistEntry<&CHyperlink::m_type>("Type"),
@@ -29,4 +33,16 @@ void CHyperlink::AssignText(std::u16string& field, const char16_t* value) {
   if (field == text) return;
   field.assign(text);
   SetDirty(true);
+}
+
+std::u16string CHyperlink::GetCustomUIName(const char16_t* hint, CProjectDocument* project) const {
+  if (!project || !hint || !*hint) return {};
+  CDataDocument* dataDoc = project->GetDataDoc();
+  CCustomCatalogItems* categories = dataDoc ? dataDoc->GetCustomCatalogItems() : nullptr;
+  if (!categories) return {};
+  for (int32_t i = 0; i < categories->GetCount(); ++i) {
+    const CCustomCatalogItem* category = categories->GetAt(static_cast<uint32_t>(i));
+    if (category && category->GetItemFlag(1) == hint) return category->GetItemFlag(3);
+  }
+  return {};
 }

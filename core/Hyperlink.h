@@ -12,6 +12,8 @@
 
 #include "core/Persist.h"
 
+class CProjectDocument;
+
 class CHyperlink : public CPersist<CHyperlink> {
   DECLARE_PERSIST_CLASS(CHyperlink)
  public:
@@ -34,6 +36,11 @@ class CHyperlink : public CPersist<CHyperlink> {
 
   // True when the record has both a display text and a target: the item has a link.
   bool IsEnabled() const { return !m_display.empty() && !m_link.empty(); }
+
+  // The display name of the project's user category whose type equals the view hint (the
+  // first in the data document's order); empty for a null project, an empty hint or no
+  // such category. Reads nothing of this hyperlink.
+  std::u16string GetCustomUIName(const char16_t* hint, CProjectDocument* project) const;
 
  private:
   void AssignText(std::u16string& field, const char16_t* value);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CustomCatalogItem.h"
+#include "core/DataDocument.h"
+#include "core/ProjectDocument.h"
 #include "core/tests/ContentsXml.h"
 
 namespace {
@@ -111,6 +114,24 @@ TEST(HyperlinkTest, ContentsXmlRoundTripKeepsEveryFieldInOrder) {
   EXPECT_EQ(back.GetPersistID(), h.GetPersistID());
   EXPECT_FALSE(back.IsDirty());
   CRuntimeManager::Instance().SetDirty(false);
+}
+
+TEST(HyperlinkTest, CustomUINameIsTheNameOfTheFirstCategoryOfTheHintsType) {
+  CProjectDocument project;
+  for (const auto& [type, name] : {std::pair{u"_supplier", u"Suppliers list"}, std::pair{u"_supplier", u"Second"},
+                                   std::pair{u"_site", u"Sites"}}) {
+    auto* category = new CCustomCatalogItem(nullptr);
+    category->SetItemFlag(1, type);
+    category->SetItemFlag(3, name);
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(category);
+  }
+  CHyperlink h;
+  EXPECT_EQ(h.GetCustomUIName(u"_supplier", &project), u"Suppliers list");
+  EXPECT_EQ(h.GetCustomUIName(u"_site", &project), u"Sites");
+  EXPECT_EQ(h.GetCustomUIName(u"_SITE", &project), u"");
+  EXPECT_EQ(h.GetCustomUIName(u"", &project), u"");
+  EXPECT_EQ(h.GetCustomUIName(nullptr, &project), u"");
+  EXPECT_EQ(h.GetCustomUIName(u"_site", nullptr), u"");
 }
 
 }  // namespace
