@@ -76,6 +76,15 @@ bool ExtractPart(groundwork::CUnZip& zip, int index, const std::u16string& targe
   return true;
 }
 
+// Appends the whole file as one part of the package; true when the part and the package's
+// directory were written completely.
+bool AddFileAsPart(const char16_t* package, const std::u16string& partName, const std::u16string& file) {
+  groundwork::CZip zip;
+  if (!zip.Open(package, true)) return false;
+  const bool added = zip.AddPartFromFile(partName.c_str(), file.c_str());
+  return zip.Close() && added;
+}
+
 }  // namespace
 
 std::u16string CRelatedWorkingCopy::GenerateFileName(const char16_t* source) {
@@ -176,12 +185,7 @@ bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, c
   if (linkPart.empty() || !newPackage) return false;
   bool saved = false;
   if (!m_temporaryPath.empty() && groundwork::FileExists(m_temporaryPath)) {
-    groundwork::CZip zip;
-    if (zip.Open(newPackage, true)) {
-      saved = zip.AddPartFromFile(linkPart.c_str(), m_temporaryPath.c_str());
-      saved = zip.Close() && saved;
-      if (saved) m_partName = linkPart;
-    }
+    saved = AddFileAsPart(newPackage, linkPart, m_temporaryPath);
   } else if (oldPackage && !m_temporaryPath.empty()) {
     // Carried over through a file of the private folder, in bounded memory.
     groundwork::CUnZip old;
@@ -189,17 +193,13 @@ bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, c
       const int index = FindPart(old, linkPart, m_partName);
       const std::u16string staging = m_temporaryPath + u".carry";
       if (index >= 0 && ExtractPart(old, index, staging)) {
-        groundwork::CZip zip;
-        if (zip.Open(newPackage, true)) {
-          saved = zip.AddPartFromFile(linkPart.c_str(), staging.c_str());
-          saved = zip.Close() && saved;
-          if (saved) m_partName = linkPart;
-        }
+        saved = AddFileAsPart(newPackage, linkPart, staging);
         std::remove(Native(staging).c_str());
       }
       old.Close();
     }
   }
+  if (saved) m_partName = linkPart;
   RecordTime();
   return saved;
 }
