@@ -1,6 +1,7 @@
 #include "core/TextStorage.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <algorithm>
 #include <istream>
@@ -211,7 +212,8 @@ double CTextStorage::ReadDouble(const char*) {
   const std::string_view word = TakeWord();
   double value = 0;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size()) Fail();
+  // The writer never writes a non-finite number, so "nan" or "inf" means a damaged stream.
+  if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) Fail();
   TakeSeparator();
   return value;
 }

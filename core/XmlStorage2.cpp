@@ -152,6 +152,9 @@ LONG LeadingLong(const char* text, std::size_t length) {
 LONG LeadingLong(const char* text) { return text ? LeadingLong(text, std::strlen(text)) : 0; }
 
 // A leading decimal number as atof reads it with "." as decimal separator; 0 when none.
+// "nan", "inf" and "infinity" are not numbers here: a file holding them reads 0, so no
+// non-finite value reaches a setter (NaN never compares equal, and would loop the status
+// rules that write it back).
 double LeadingDouble(const char* text, std::size_t length) {
   if (!text) return 0;
   std::size_t i = 0;
@@ -159,7 +162,7 @@ double LeadingDouble(const char* text, std::size_t length) {
   if (i < length && text[i] == '+') ++i;
   double value = 0;
   std::from_chars(text + i, text + length, value, std::chars_format::general);
-  return value;
+  return std::isfinite(value) ? value : 0;
 }
 
 // Writes the number in decimal into the buffer; returns the text.

@@ -46,7 +46,7 @@ bool FitsKind(const std::u16string& path, EKind kind) {
 
 bool IsRegularFile(const std::u16string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(ToUtf8(path)), error);
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(ToNativePath(path)), error);
 }
 
 // A key of the project's data that can name a file in the thicket folder as it stands.
@@ -107,7 +107,7 @@ void RewriteZid(_xmlNode* node, const char* attribute, const std::u16string& val
   std::vector<char> bytes(static_cast<size_t>(size));
   if (source->GetData(key.c_str(), bytes.data(), size) <= 0) return;
   std::u16string fileName = thicket.FileNameFor(u"zid:" + key, key + u".png");
-  std::ofstream(ToUtf8(thicket.PathOf(fileName)), std::ios::binary | std::ios::trunc).write(bytes.data(), size);
+  std::ofstream(ToNativePath(thicket.PathOf(fileName)), std::ios::binary | std::ios::trunc).write(bytes.data(), size);
   SetNodeAttrib(node, attribute, thicket.Reference(fileName).c_str());
 }
 
@@ -144,7 +144,7 @@ void RewriteElements(_xmlDoc* doc, const char* element, const char* attribute, E
     if (path.empty() || !FitsKind(path, kind)) continue;
     std::u16string fileName = thicket.FileNameFor(u"file:" + path, ExtractFileName(path));
     std::error_code error;
-    std::filesystem::copy_file(ToUtf8(path), ToUtf8(thicket.PathOf(fileName)),
+    std::filesystem::copy_file(ToNativePath(path), ToNativePath(thicket.PathOf(fileName)),
                                std::filesystem::copy_options::overwrite_existing, error);
     SetNodeAttrib(node, attribute, thicket.Reference(fileName).c_str());
   }

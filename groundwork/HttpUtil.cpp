@@ -34,7 +34,9 @@ int HttpPostRequest(const char* url, const char* body, int bodyLength, const cha
   platform::HttpRequest request;
   request.method = "POST";
   request.userAgent = kPostAgent;
-  request.headers = headers ? std::string_view(headers, headerLength > 0 ? size_t(headerLength) : 0) : std::string_view();
+  // A negative header length means the header text runs to its terminating zero.
+  if (headers)
+    request.headers = headerLength < 0 ? std::string_view(headers) : std::string_view(headers, size_t(headerLength));
   request.body = body ? std::string_view(body, bodyLength > 0 ? size_t(bodyLength) : 0) : std::string_view();
 
   std::string target = url ? url : "";

@@ -12,11 +12,11 @@
 namespace groundwork {
 
 // Posts the body (bodyLength bytes, NUL bytes included) with the extra header lines
-// (headerLength bytes; lines separated by "\n") as "LV/2" over HTTP/1.1 and returns the
-// HTTP status, or one of the platform's HTTP_ERROR_ codes when no answer came back (the
-// URL did not split, the scheme is not http or https, no connection, a reply over the
-// cap). Only a 200 answer replaces *reply, with its whole body up to its first NUL byte;
-// every other answer leaves it as it was.
+// (headerLength bytes, or up to the terminating zero when it is negative; lines separated
+// by "\n") as "LV/2" over HTTP/1.1 and returns the HTTP status, or one of the platform's
+// HTTP_ERROR_ codes when no answer came back (the URL did not split, the scheme is not http
+// or https, no connection, a reply over the cap). Only a 200 answer replaces *reply, with
+// its whole body up to its first NUL byte; every other answer leaves it as it was.
 // A 301, 302 or 303 answer is posted again, same body and headers, to its Location when
 // that stays on the same scheme, host and port (or moves from http on port 80 to https on
 // port 443 of the same host), at most 10 times in a row; the reply then comes from the

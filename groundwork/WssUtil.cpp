@@ -5,8 +5,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <vector>
 
+#include "groundwork/FileUtil.h"
 #include "groundwork/HtmlRepair.h"
 #include "groundwork/HttpUtil.h"
 #include "groundwork/StringUtil.h"
@@ -64,6 +66,8 @@ bool DocumentOrigin(const std::string& documentUrl, std::string& origin, std::st
 }
 
 int PostForm(const std::string& target, const std::string& body, std::string* reply) {
+  // The transport takes an int length: a longer body would go out cut short.
+  if (body.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return 0;
   return HttpPostRequest(target.c_str(), body.data(), static_cast<int>(body.size()), kFormHeaders,
                          static_cast<int>(std::strlen(kFormHeaders)), reply);
 }
@@ -93,15 +97,20 @@ EWssReply RunExchange(const char16_t* documentUrl, CWssErrorInfo* info,
 
 bool IsNameByte(unsigned char c) { return IsAlnum(c) || c == '_' || c == '-' || c == '$' || c >= 0x80; }
 
-bool ReadWholeFile(const char16_t* path, std::string& bytes) {
-  if (!path || !*path) return false;
-  std::string name = ToUtf8(path);
+enum class EFileRead { eRead, eUnreadable, eTooLarge };
+
+EFileRead ReadWholeFile(const char16_t* path, std::string& bytes) {
+  if (!path || !*path) return EFileRead::eUnreadable;
+  std::string name = ToNativePath(path);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(name, error)) return false;
+  if (!std::filesystem::is_regular_file(name, error)) return EFileRead::eUnreadable;
+  // The form travels with the file in one post whose length is an int.
+  const auto size = std::filesystem::file_size(name, error);
+  if (!error && size > static_cast<uintmax_t>(std::numeric_limits<int>::max())) return EFileRead::eTooLarge;
   std::ifstream file(name, std::ios::binary);
-  if (!file.is_open()) return false;
+  if (!file.is_open()) return EFileRead::eUnreadable;
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  return file.bad() ? EFileRead::eUnreadable : EFileRead::eRead;
 }
 
 }  // namespace
@@ -192,9 +201,9 @@ bool WssTextNamesUser(const std::string& text, const std::string& user) {
 bool WssPutDocument(const char16_t* documentUrl, const char16_t* localFile, const char16_t* metaInfo,
                     CWssErrorInfo* info, const char16_t* comment, bool keepCheckedOut) {
   std::string bytes;
-  if (!ReadWholeFile(localFile, bytes)) {
+  if (const EFileRead read = ReadWholeFile(localFile, bytes); read != EFileRead::eRead) {
     *info = CWssErrorInfo();
-    info->msg = kWssUnreadableFileMessage;
+    info->msg = read == EFileRead::eTooLarge ? kWssTooLargeFileMessage : kWssUnreadableFileMessage;
     return false;
   }
   std::string meta = ToUtf8(metaInfo ? metaInfo : u"");

@@ -33,6 +33,9 @@ inline constexpr char kWssSignInMessage[] =
 // Shown when a put finds its local file unreadable; nothing is sent then.
 inline constexpr char kWssUnreadableFileMessage[] =
     "The document was not sent to the library because its local copy cannot be read.";
+// Shown when a put finds its local file too large for one post (2 GiB or more).
+inline constexpr char kWssTooLargeFileMessage[] =
+    "The document was not sent to the library because it is too large to send in one piece.";
 
 // Asks the document's server for the web path that holds the document ("/sites/team")
 // and the document's URL relative to that web ("Shared Documents/plan.xml"); both are
@@ -45,7 +48,8 @@ std::string WssGetServerReturnValue(const char* answer, const char* name);
 
 // Uploads the bytes of the local file as the library document, replacing the stored one.
 // The meta information is the text between the brackets of the meta_info list. A local
-// file that cannot be read fails before anything is sent.
+// file that cannot be read, or that is too large for one post, fails before anything is
+// sent.
 // Only a true result means that the library holds the new bytes: on false the caller must
 // show msg and keep the project marked as not yet saved to the library.
 bool WssPutDocument(const char16_t* documentUrl, const char16_t* localFile, const char16_t* metaInfo,

@@ -161,6 +161,49 @@ xmlDoc* Transform(xsltStylesheet* style, xmlDoc* input) {
   return result;
 }
 
+// ---- Moving nodes between documents ----------------------------------------------------
+
+// A string of the source dictionary replaced by a copy of its own, which either document
+// frees as it frees any string that its dictionary does not own.
+void AdoptString(const xmlChar*& text, xmlDict* source) {
+  if (text && xmlDictOwns(source, text) == 1) text = xmlStrdup(text);
+}
+
+void AdoptNodeStrings(xmlNode* node, xmlDict* source) {
+  AdoptString(node->name, source);
+  const xmlElementType type = node->type;
+  if (type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE || type == XML_PI_NODE) {
+    const xmlChar* content = node->content;
+    AdoptString(content, source);
+    node->content = const_cast<xmlChar*>(content);
+  }
+}
+
+// A parsed document keeps names and some short texts in its dictionary. Before a subtree
+// of it is linked into another document, those strings get copies of their own, so that
+// freeing either document never frees or reads the other's strings.
+void AdoptInto(xmlNode* tree, const xmlDoc* target) {
+  if (!tree || !tree->doc || tree->doc == target) return;
+  xmlDict* source = tree->doc->dict;
+  if (!source || (target && source == target->dict)) return;
+  for (xmlNode* node = tree; node;) {
+    AdoptNodeStrings(node, source);
+    if (node->type == XML_ELEMENT_NODE) {
+      for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+        AdoptString(attribute->name, source);
+        for (xmlNode* text = attribute->children; text; text = text->next) AdoptNodeStrings(text, source);
+      }
+    }
+    // Pre-order without recursion; an entity reference's children are its declaration's.
+    if (node->type != XML_ENTITY_REF_NODE && node->children) {
+      node = node->children;
+      continue;
+    }
+    while (node != tree && !node->next) node = node->parent;
+    node = node == tree ? nullptr : node->next;
+  }
+}
+
 // ---- Attributes -----------------------------------------------------------------------
 
 // The qualified name of an attribute: its prefix, ":" and local name when it has one.
@@ -251,7 +294,9 @@ void FreeXMLDoc(_xmlDoc* doc) {
 _xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive) { return doc ? xmlCopyDoc(doc, recursive) : nullptr; }
 
 void SetXMLRoot(_xmlDoc* doc, _xmlNode* root) {
-  if (doc && root) xmlDocSetRootElement(doc, root);
+  if (!doc || !root) return;
+  AdoptInto(root, doc);
+  xmlDocSetRootElement(doc, root);
 }
 
 _xmlNode* GetXMLRoot(_xmlDoc* doc) { return doc ? xmlDocGetRootElement(doc) : nullptr; }
@@ -273,12 +318,15 @@ _xmlNode* CreateTextNode(_xmlNode* parent, const char* name, const char* text) {
 }
 
 _xmlNode* AddChildNode(_xmlNode* parent, _xmlNode* child) {
-  return parent && child ? xmlAddChild(parent, child) : nullptr;
+  if (!parent || !child) return nullptr;
+  AdoptInto(child, parent->doc);
+  return xmlAddChild(parent, child);
 }
 
 void MoveNode(_xmlNode* node, _xmlNode* newParent) {
   if (!node || !newParent) return;
   xmlUnlinkNode(node);
+  AdoptInto(node, newParent->doc);
   xmlAddChild(newParent, node);
 }
 
@@ -300,6 +348,7 @@ _xmlNode* CopyNode(_xmlNode* node, int mode) { return node ? xmlCopyNode(node, m
 
 void ReplaceNode(_xmlNode*& node, _xmlNode* newNode) {
   if (!node || !newNode || node == newNode) return;
+  AdoptInto(newNode, node->doc);
   xmlReplaceNode(node, newNode);
   xmlFreeNode(node);
   node = newNode;

@@ -162,6 +162,11 @@ TEST_F(TextStorageTest, AFailedStreamThrowsInsteadOfYieldingData) {
     // Once failed, every later read throws too.
     EXPECT_THROW(r.storage.ReadLong("D"), std::runtime_error);
   }
+  // The writer never writes a non-finite double: such a token is damage, not data.
+  for (const char* text : {"nan ", "inf ", "-infinity "}) {
+    CReader r(text);
+    EXPECT_THROW(r.storage.ReadDouble("X"), std::runtime_error) << text;
+  }
 
   // A copy from a text that breaks off: the load throws and the pass is reset.
   CCustomHelp help;

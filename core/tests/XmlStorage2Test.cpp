@@ -237,6 +237,14 @@ TEST_F(XmlStorage2Test, HandMadeFilesReadTolerantly) {
   // The stored oid becomes the object's GUID; a missing one reads as the null GUID.
   EXPECT_EQ(Oid(node->GetPersistID()), "{00000000-0000-0000-0000-000000000001}");
   EXPECT_TRUE(node->m_children.GetAt(0)->GetPersistID() == GUID{});
+
+  // Non-finite texts are not numbers: they read as 0, like any other text without one.
+  for (const char* bad : {"nan", "-inf", "infinity", " NaN(1)"}) {
+    auto other = LoadText<CXNode>(Package(std::string(kNodeOpen) + "<Amount>" + bad + "</Amount><When>" + bad +
+                                          "</When></FormItem>"));
+    EXPECT_EQ(other->m_amount, 0) << bad;
+    EXPECT_EQ(other->m_when, 0) << bad;
+  }
 }
 
 TEST_F(XmlStorage2Test, NarrowStringsReadFromTextAndFromEveryCDataSection) {

@@ -226,6 +226,10 @@ TEST_F(DispatchTest, NamesAndUndefinedArguments) {
   EXPECT_EQ(Eval(u"Y = Sqr(4)"), "1x1: #215:SQR");
   EXPECT_EQ(Eval(u"Y = SQR(x, undefined)"), "1x1: #216:undefined");  // before the name
   EXPECT_EQ(Eval(u"Y = count(undefined, 1)"), "1x1: #216:undefined");
+  // Only a first value of 216 stops the call; further down it is an element like any other.
+  host.variables[u"partly"] = {{4.0, Value::Missing(u"X", 216)}, 2, 1};
+  EXPECT_EQ(Eval(u"Y = SQRT(partly)"), "2x1: 2 #216:X");
+  EXPECT_EQ(Eval(u"Y = POWER(2, partly)"), "2x1: 16 #216:X");
   EXPECT_EQ(Eval(u"Y = index()"), "1x1: 1");
   EXPECT_EQ(Eval(u"Y = If(x, 'a', 'b')"), "1x1: 'a'");
   EXPECT_EQ(Eval(u"Y = ARRAY(1, 2) * 10"), "2x1: 10 20");

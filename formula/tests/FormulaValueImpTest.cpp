@@ -104,6 +104,12 @@ TEST(ValueIndexer, CombinesShapes) {
   // A plain list counts as a single value.
   const CValueIndexer list({held(Make({1, 2, 3, 4, 5})), held(Make({1, 2, 3, 4}, 2, 2))});
   for (int k = 0; k < 4; ++k) EXPECT_EQ(list.GetIndex(0, k), 0);
+
+  // A row and a column whose combination would number more positions than an int holds.
+  std::vector<Value> many(46341, Value(1.0));
+  const CValueIndexer tooMany({held(Make(many, 1, 46341)), held(Make(many, 46341, 1))});
+  EXPECT_FALSE(tooMany.m_bValid);
+  EXPECT_EQ(tooMany.m_iCount, 46341);
 }
 
 TEST(ValueReaders, NumbersAndTexts) {

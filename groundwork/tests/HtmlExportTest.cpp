@@ -134,6 +134,17 @@ TEST_F(HtmlExport, FilesAreCopiedUnderDistinctEscapedNames) {
   EXPECT_NE(saved.find("src=\"http://host/remote.png\""), std::string::npos);
 }
 
+TEST_F(HtmlExport, BackslashInThePagePathIsASeparator) {
+  CFakeDataSource source;
+  source.data[u"{k}"] = "project picture";
+  const std::u16string page = FromUtf8((root / "out").string() + "\\Report.htm");
+  const std::string html = "<html><body><img src='pic.png'/><img src='zid://picture/{k}'/></body></html>";
+  groundwork::SaveHtmlToFile(html.c_str(), InUrl().c_str(), &source, page.c_str(), nullptr);
+  EXPECT_EQ(Slurp(Thicket() / "pic.png"), "first picture");
+  EXPECT_EQ(Slurp(Thicket() / "{k}.png"), "project picture");
+  EXPECT_NE(Saved().find("src=\"Report_files/pic.png\""), std::string::npos) << Saved();
+}
+
 TEST_F(HtmlExport, OnlyFilesOfTheElementsKindAreCopied) {
   ASSERT_EQ(mkfifo((root / "in/pipe.png").c_str(), 0600), 0);
   Save("<link rel='stylesheet' href='style.css'/><script src='app.js'></script>"

@@ -140,6 +140,13 @@ TEST(HttpPostRequest, NullBodyAndHeadersSendAnEmptyPost) {
   ASSERT_EQ(server.RequestCount(), 1u);
   EXPECT_EQ(server.Requests()[0].body, "");
   EXPECT_EQ(server.Requests()[0].Header("Content-Length"), "0");
+
+  // A negative header length takes the header text to its terminating zero.
+  server.Enqueue(Reply::Ok("ok"));
+  EXPECT_EQ(HttpPostRequest(server.Url("/").c_str(), "x", 1, "X-Extra: yes\nX-Other: 2", -1, &reply), 200);
+  ASSERT_EQ(server.RequestCount(), 2u);
+  EXPECT_EQ(server.Requests()[1].Header("X-Extra"), "yes");
+  EXPECT_EQ(server.Requests()[1].Header("X-Other"), "2");
 }
 
 TEST(HttpPostRequest, OtherStatusesLeaveTheReply) {

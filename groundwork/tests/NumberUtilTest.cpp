@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
+#include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"
@@ -19,6 +24,49 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 double Parse(const char16_t* text, ENumberFormat format) {
   double value = kNaN;
   return StrToDouble(text, &value, format) ? value : kNaN;
+}
+
+// The raw text by the plain digit loop, step by step in floating point: round up at the
+// 14th significant digit, scale into [1, 10), take 15 digits each with an epsilon nudge
+// and the rest rounded up at the 15th digit's place, then lay them out. The writer takes
+// shortcuts past this loop; it must give the same text for every value.
+double RoundUpAtPlace(double v, int n) {
+  const double p = PowerOfTen(n);
+  const double r = std::floor(v / p + 0.5) * p;
+  return v >= r ? v : r;
+}
+
+std::u16string RawTextByDigitLoop(double x) {
+  if (IsDoubleEqual(x, 0.0)) return u"0";
+  const double a = std::fabs(x);
+  const int b = static_cast<int>(std::floor(std::log10(a)));
+  const double d = RoundUpAtPlace(a, b - 13 < -15 ? -15 : b - 13);
+  const int e = static_cast<int>(std::floor(std::log10(d)));
+  double m = RoundUpAtPlace(d / PowerOfTen(e), -15);
+  std::u16string whole = x < 0 ? u"-" : u"";
+  std::u16string fraction;
+  std::u16string pendingZeros;
+  if (e < 0) {
+    whole += u'0';
+    pendingZeros.assign(static_cast<size_t>(-1 - e), u'0');
+  }
+  for (int i = 0; i < 15; ++i) {
+    const double r = std::floor(m + m * DBL_EPSILON);
+    m = RoundUpAtPlace((m - r) * 10.0, i - 13);
+    const char16_t digit = static_cast<char16_t>(u'0' + static_cast<int>(r));
+    if (e - i >= 0) {
+      whole += digit;
+    } else if (e - i < -15) {
+      break;
+    } else if (digit == u'0') {
+      pendingZeros += u'0';
+    } else {
+      fraction += pendingZeros + digit;
+      pendingZeros.clear();
+    }
+  }
+  if (e - 14 > 0) whole.append(static_cast<size_t>(e - 14), u'0');
+  return fraction.empty() ? whole : whole + u"." + fraction;
 }
 
 }  // namespace
@@ -61,6 +109,23 @@ TEST(RawText, DigitsAndPlaces) {
   EXPECT_EQ(largest.size(), 309u);
   EXPECT_EQ(largest.substr(0, 16), u"1797693134862320");
   EXPECT_EQ(DoubleToStr(1.0, static_cast<ENumberFormat>(2)), u"");
+}
+
+TEST(RawText, SameTextAsThePlainDigitLoop) {
+  std::mt19937_64 random(20261218);
+  std::uniform_int_distribution<int> digits(0, 999999);
+  std::uniform_int_distribution<int> places(0, 9);
+  for (int i = 0; i < 100000; ++i) {
+    // Any bit pattern, and short decimals with halves at their last place.
+    const uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    const double decimal = (digits(random) + 0.5 * (i & 1)) / PowerOfTen(places(random));
+    for (double v : {value, decimal, -decimal}) {
+      if (!std::isfinite(v)) continue;
+      ASSERT_EQ(DoubleToStr(v, eRawFormat), RawTextByDigitLoop(v)) << std::hexfloat << v;
+    }
+  }
 }
 
 TEST(RawText, ReadsBackToTheSameText) {
@@ -128,6 +193,18 @@ TEST(UserParse, GermanSeparators) {
   EXPECT_EQ(Parse(u"1,5E3", eUserFormat), 1500);
   for (const char16_t* text : {u"1.5", u"12.34,5", u"1,5,5", u"5 \u20ac", u"\u20ac5", u"1.5e3"})
     EXPECT_TRUE(std::isnan(Parse(text, eUserFormat))) << lvtest::Utf8(text);
+}
+
+TEST(UserParse, GroupsOfThreeThenTwo) {
+  // en-IN groups "3;2;0": the last three digits, then pairs. Parsing and FormatNumber both
+  // follow that grouping, not groups of three.
+  lvtest::ScopedUserLocale scoped("en-IN");
+  EXPECT_EQ(Parse(u"12,34,567.5", eUserFormat), 1234567.5);
+  EXPECT_EQ(Parse(u"1,234.5", eUserFormat), 1234.5);
+  for (const char16_t* text : {u"1,234,567.5", u"123,4567"})
+    EXPECT_TRUE(std::isnan(Parse(text, eUserFormat))) << lvtest::Utf8(text);
+  EXPECT_EQ(FormatNumber(1234567.5, 2, true, true), u"12,34,567.50");
+  EXPECT_EQ(FormatNumber(-1234567.5, 1, true, false), u"-1234567.5");
 }
 
 TEST(UserText, WritesInTheUserLocale) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "groundwork/StringUtil.h"
@@ -290,6 +291,22 @@ TEST(WssPut, SendsTheFormThenEveryByteOfTheFile) {
   EXPECT_FALSE(groundwork::WssPutDocument(library.DocumentUrl().c_str(), groundwork::FromUtf8(folder).c_str(), u"", &info,
                                           u"", false));
   EXPECT_EQ(library.server.RequestCount(), requests);
+  // Nor does one too large for a post's int length (a sparse file: no disk is used), which
+  // would otherwise go out cut short.
+  const std::string huge = folder + "huge.bin";
+  std::ofstream(huge, std::ios::binary).flush();
+  std::filesystem::resize_file(huge, (uintmax_t(1) << 31) + 16);
+  EXPECT_FALSE(groundwork::WssPutDocument(library.DocumentUrl().c_str(), groundwork::FromUtf8(huge).c_str(), u"", &info,
+                                          u"", false));
+  EXPECT_EQ(info.msg, groundwork::kWssTooLargeFileMessage);
+  EXPECT_EQ(library.server.RequestCount(), requests);
+  std::filesystem::remove(huge);
+  // A backslash in the local path is read as a separator, as in every file function.
+  std::string backslashed = folder + "nul.bin";
+  backslashed[backslashed.rfind('/')] = '\\';
+  EXPECT_TRUE(groundwork::WssPutDocument(library.DocumentUrl().c_str(), groundwork::FromUtf8(backslashed).c_str(), u"",
+                                         &info, u"", false));
+  EXPECT_EQ(library.Last().body, form + withNul);
 
   // A put that the library refuses or does not answer properly is no save.
   library.operation = Reply::Ok("<html><body>Sign in to continue</body></html>");

@@ -238,6 +238,38 @@ TEST(XmlNodes, StructureAndOwnership) {
   EXPECT_EQ(GetXMLRoot(record.get()), nullptr);
 }
 
+// Parsed documents keep names and short texts in a dictionary of their own: nodes linked
+// into another document must outlive their first document, and freeing either must not
+// free the other's strings (glibc aborts on such a free).
+TEST(XmlNodes, NodesMoveBetweenDocuments) {
+  const char* source = "<a><m k=\"v\">ab<i>x</i><!--c--></m><n/><o>t</o><p/></a>";
+  XmlDocHandle target = Parse("<t>xy</t>");
+  XmlDocHandle fresh(NewXML(nullptr));
+  XmlDocHandle other(NewXML("r"));
+  {
+    XmlDocHandle from = Parse(source);
+    xmlNode* root = GetXMLRoot(from.get());
+    MoveNode(FindChildNode(root, "m"), GetXMLRoot(target.get()));
+    xmlNode* n = FindChildNode(root, "n");
+    UnlinkXMLNode(n);
+    EXPECT_EQ(AddChildNode(GetXMLRoot(other.get()), n), n);
+    xmlNode* o = FindChildNode(root, "o");
+    xmlNode* text = o->children;
+    UnlinkXMLNode(text);
+    AddChildNode(GetXMLRoot(target.get()), text);  // merges into the text before it
+    DeleteNode(o);
+    xmlNode* p = FindChildNode(root, "p");
+    UnlinkXMLNode(p);
+    xmlNode* old = FindChildNode(GetXMLRoot(other.get()), "n");
+    ReplaceNode(old, p);
+    UnlinkXMLNode(root);
+    SetXMLRoot(fresh.get(), root);
+  }
+  EXPECT_EQ(GetOuterXml(GetXMLRoot(target.get())), "<t>xy<m k=\"v\">ab<i>x</i><!--c--></m>t</t>");
+  EXPECT_EQ(GetXML(other.get()), std::string(kDeclaration) + "<r>\n  <p/>\n</r>\n");
+  EXPECT_EQ(GetXML(fresh.get()), std::string(kDeclaration) + "<a/>\n");
+}
+
 TEST(XmlNodes, EmptyNodeKeepsOrDropsAttributes) {
   XmlDocHandle doc = Parse("<r xmlns:p=\"urn:p\"><e a=\"1\" p:b=\"2\">text<c/></e><f a=\"1\">x</f></r>");
   xmlNode* root = GetXMLRoot(doc.get());

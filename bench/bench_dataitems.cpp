@@ -1,0 +1,153 @@
+// The data store under load: a project's store holding N data items of mixed types (process
+// and value stream activities, custom data items of two user types), from 10,000 to
+// 40,000 items. Lookups by GUID, by type and by property value walk the collection, so
+// their cost per operation grows linearly with N; adding and removing one item, and
+// filling and emptying the whole store, are reported too.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/CustomCatalogItem.h"
+#include "core/CustomDataItem.h"
+#include "core/DataDocument.h"
+#include "core/DataFilters.h"
+#include "core/DataStore.h"
+#include "core/FlowActivity.h"
+#include "core/ProjectDocument.h"
+#include "core/VsmActivity.h"
+#include "groundwork/NumberUtil.h"
+
+namespace {
+
+class CLoadedStore {
+ public:
+  explicit CLoadedStore(int count) {
+    for (const char16_t* type : {u"supplier", u"risk"}) {
+      auto* custom = new CCustomCatalogItem(nullptr);
+      custom->SetItemFlag(IF_TYPE, type);
+      custom->CreateProperty(u"code", u"Code", u"Code", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+      project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+      customTypes.push_back(custom);
+    }
+    items.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) items.push_back(MakeItem(i));
+    for (auto& item : items) Store()->GetDataItems()->Add(item.get());
+  }
+  ~CLoadedStore() { Store()->GetDataItems()->RemoveAll(); }
+
+  std::unique_ptr<CDataItem> MakeItem(int i) {
+    std::unique_ptr<CDataItem> item;
+    switch (i % 4) {
+      case 0: item = std::make_unique<CFlowActivity>(); break;
+      case 1: item = std::make_unique<CVsmActivity>(); break;
+      default: item.reset(customTypes[static_cast<std::size_t>(i % 2)]->CreateNewItem()); break;
+    }
+    const std::u16string text = groundwork::BaseIntToStr(i, 10);
+    item->SetProperty(i % 4 < 2 ? u"name" : u"code", text.c_str());
+    return item;
+  }
+
+  CDataStore* Store() { return project.GetDataStore(); }
+
+  CProjectDocument project;
+  std::vector<CCustomCatalogItem*> customTypes;
+  std::vector<std::unique_ptr<CDataItem>> items;
+};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(2)->Range(10000, 40000)->Complexity();
+}
+
+void BM_FindByGuid(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    // Items spread over the whole collection, so the mean walk is half of it.
+    next = (next + 7919) % data.items.size();
+    benchmark::DoNotOptimize(data.Store()->GetDataItems()->Find(CDataItemFindByGUID(data.items[next]->GetGUID())));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindByGuid)->Apply(Sizes);
+
+void BM_ItemsOfType(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  CDataTypeFilter filter(u"vsmshapedata");
+  for (auto _ : state) {
+    CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(data.Store()->GetDataItems(), &filter);
+    std::size_t found = 0;
+    for (CDataItem* item = it.First(); item; item = it.Next()) ++found;
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ItemsOfType)->Apply(Sizes);
+
+void BM_FindByPropertyValue(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  const std::u16string wanted = groundwork::BaseIntToStr(static_cast<int>(state.range(0)) - 2, 10);
+  CFilterByPropertyValue filter(u"supplier", u"code", wanted.c_str(), false);
+  for (auto _ : state) {
+    CDataItem* found = data.Store()->GetDataItems()->Find([&](CDataItem* item) { return filter.IsValid(item); });
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindByPropertyValue)->Apply(Sizes);
+
+void BM_CatalogItemByType(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(data.Store()->GetCatalogItemByType(u"risk"));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CatalogItemByType)->Apply(Sizes);
+
+// One item added at the end and removed again (adoption with its attached-item check, then
+// release).
+void BM_AddRemoveOne(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  std::unique_ptr<CDataItem> extra = data.MakeItem(3);
+  for (auto _ : state) {
+    data.Store()->GetDataItems()->Add(extra.get());
+    data.Store()->GetDataItems()->Remove(extra.get());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_AddRemoveOne)->Apply(Sizes);
+
+// All N items added to an empty store and released again; the time is per item.
+void BM_FillAndEmpty(benchmark::State& state) {
+  CLoadedStore data(0);
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<CDataItem>> items;
+  for (int i = 0; i < count; ++i) items.push_back(data.MakeItem(i));
+  for (auto _ : state) {
+    for (auto& item : items) data.Store()->GetDataItems()->Add(item.get());
+    data.Store()->GetDataItems()->RemoveAll();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FillAndEmpty)->Apply(Sizes);
+
+// All N items destroyed while in the store, in collection order: each leaves the
+// collection through the store's reaction to its destruction.
+void BM_DestroyAll(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto data = std::make_unique<CLoadedStore>(count);
+    state.ResumeTiming();
+    data->items.clear();
+    state.PauseTiming();
+    data.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DestroyAll)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "core/CustomCatalogItem.h"
+
+#include "core/CustomDataItem.h"
+#include "core/DataFilters.h"
+#include "groundwork/NumberUtil.h"
+
+CCustomCatalogItem::CCustomCatalogItem(CDataDocument* document) : m_document(document) {}
+
+std::u16string CCustomCatalogItem::GetItemFlag(int flag) const {
+  switch (flag) {
+    case IF_TYPE: return m_type;
+    case IF_COLLECTIONTYPE: return groundwork::BaseIntToStr(m_collectionType, 10);
+    case IF_UINAME: return m_uiName;
+    case IF_UINAMEPLURAL: return m_uiNamePlural;
+    case IF_CANCREATE: return m_canCreate ? u"1" : u"0";
+    case IF_CANDELETE: return m_canDelete ? u"1" : u"0";
+    default: return {};
+  }
+}
+
+void CCustomCatalogItem::SetItemFlag(int flag, const char16_t* value) {
+  const char16_t* text = value ? value : u"";
+  bool changed = false;
+  auto assignText = [&](std::u16string& field) {
+    if (field == text) return;
+    field = text;
+    changed = true;
+  };
+  auto assignBool = [&](bool& field) {
+    const bool on = groundwork::BaseStrToInt(text, 0) != 0;
+    if (field == on) return;
+    field = on;
+    changed = true;
+  };
+  switch (flag) {
+    case IF_TYPE: assignText(m_type); break;
+    case IF_COLLECTIONTYPE: {
+      const int32_t type = ReadLeadingLong(text);
+      changed = type != m_collectionType;
+      m_collectionType = type;
+      break;
+    }
+    case IF_UINAME: assignText(m_uiName); break;
+    case IF_UINAMEPLURAL: assignText(m_uiNamePlural); break;
+    case IF_CANCREATE: assignBool(m_canCreate); break;
+    case IF_CANDELETE: assignBool(m_canDelete); break;
+    default: break;
+  }
+  if (changed) CSubject<CCatalogItem>::Notify(this, 0, 0);
+}
+
+void CCustomCatalogItem::SetPropertyFlag(const char16_t* property, int flag, const char16_t* value) {
+  if (CCatalogProperty* p = GetProperties()->Find(CCatalogPropertyFind(property))) p->SetPropertyFlag(flag, value);
+}
+
+std::u16string CCustomCatalogItem::EscapeListString(const std::u16string& text) {
+  std::u16string escaped;
+  escaped.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u'/' || c == u'|' || c == u',') escaped += u'/';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::u16string CCustomCatalogItem::MakeListValuesString(const CListValues& pairs) {
+  std::u16string packed;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i) packed += u',';
+    packed += EscapeListString(pairs[i].first);
+    packed += u'|';
+    packed += EscapeListString(pairs[i].second);
+  }
+  return packed;
+}
+
+CListValues CCustomCatalogItem::EscapedPairsSplit(const char16_t* packed) {
+  CListValues pairs;
+  if (!packed || !*packed) return pairs;
+  std::u16string name, value;
+  bool inValue = false;
+  for (const char16_t* p = packed; *p; ++p) {
+    if (*p == u'/' && p[1]) {
+      (inValue ? value : name) += *++p;
+    } else if (*p == u'|' && !inValue) {
+      inValue = true;
+    } else if (*p == u',') {
+      pairs.emplace_back(std::move(name), std::move(value));
+      name.clear();
+      value.clear();
+      inValue = false;
+    } else {
+      (inValue ? value : name) += *p;
+    }
+  }
+  pairs.emplace_back(std::move(name), std::move(value));
+  return pairs;
+}
+
+CListValues CCustomCatalogItem::GetListValuesImpl(const char16_t* key) {
+  CCatalogProperty* property = GetProperties()->Find(CCatalogPropertyFind(key));
+  return property ? EscapedPairsSplit(property->GetPropertyFlag(PF_LISTVALUES).c_str()) : CListValues();
+}
+
+CDataItem* CCustomCatalogItem::CreateNewItemImpl() {
+  auto* item = new CCustomDataItem(m_type.c_str());
+  for (uint32_t i = 0; CCatalogProperty* property = GetProperties()->GetAt(i); ++i)
+    item->AddCustomDataProperty(property->GetPropertyFlag(PF_NAME).c_str(), property->GetPropertyFlag(PF_DEFAULT).c_str());
+  return item;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A user-defined item type, or the custom fields that users add to a built-in type (then
+// it is the built-in catalog item's attached catalog item). Its item flags are set from
+// text; its list properties keep their choices packed in property flag 10.
+//
+// This is the part of the user categories that global data needs: settable flags, the
+// packing of list values and the creation of custom data items of the type.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/CatalogItem.h"
+#include "core/ObjectCollection.h"
+
+class CDataDocument;
+
+class CCustomCatalogItem : public CCatalogItem {
+ public:
+  explicit CCustomCatalogItem(CDataDocument* document);
+
+  // 1 category id, 2 collection type, 3 display name, 4 plural display name, 5 can create
+  // and 6 can delete ("1" or "0"); empty for other numbers.
+  std::u16string GetItemFlag(int flag) const override;
+  // Sets one item flag from its text and notifies the observers (kind 0) when it changed.
+  void SetItemFlag(int flag, const char16_t* value);
+  // Sets one flag of the named property; nothing when the item has no such property.
+  void SetPropertyFlag(const char16_t* property, int flag, const char16_t* value);
+
+  CDataDocument* GetDataDocument() const { return m_document; }
+  void SetDataDocument(CDataDocument* document) { m_document = document; }
+
+  // The packed text of (name, value) pairs: each escaped, joined by "|", pairs by ",".
+  static std::u16string MakeListValuesString(const CListValues& pairs);
+  // "/" as "//", then "|" as "/|", then "," as "/,".
+  static std::u16string EscapeListString(const std::u16string& text);
+  // The pairs of a packed text; an empty text gives none.
+  static CListValues EscapedPairsSplit(const char16_t* packed);
+
+ protected:
+  // The parsed list values of the property's flag 10.
+  CListValues GetListValuesImpl(const char16_t* key) override;
+  // A custom data item of this type with each property's default value.
+  CDataItem* CreateNewItemImpl() override;
+
+ private:
+  CDataDocument* m_document;
+  std::u16string m_type;
+  int32_t m_collectionType = 0;
+  std::u16string m_uiName;
+  std::u16string m_uiNamePlural;
+  bool m_canCreate = false;
+  bool m_canDelete = false;
+};
+
+using CCustomCatalogItems = CObjectCollection<CCustomCatalogItem, CSharedObjectPolicy<CCustomCatalogItem>>;

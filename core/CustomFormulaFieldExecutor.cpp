@@ -1,0 +1,6 @@
+#include "core/CustomFormulaFieldExecutor.h"
+
+CCustomFormulaFieldExecutor& CCustomFormulaFieldExecutor::Instance() {
+  static CCustomFormulaFieldExecutor executor;
+  return executor;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// An undo and redo record of the views' undo manager: a kind, a tag that says what the
+// record is about and a state text with the whole state to go back to. The view that
+// pushes a record also interprets it; undoing swaps the record's state with the current
+// one, so one record serves undo and redo alike. A plain value: no observers, no
+// persistence.
+
+#include <cstdint>
+#include <string>
+
+class CSimpleUndoRedo {
+ public:
+  // Every record in use is a snapshot of a whole state.
+  enum EUndoRedoType : std::int32_t { urtSnapshot = 1 };
+
+  // Null texts count as empty; a text ends at its first NUL.
+  CSimpleUndoRedo(EUndoRedoType type, const char* tag, const char* state) : m_type(type) {
+    SetTag(tag);
+    SetState(state);
+  }
+
+  EUndoRedoType GetType() const { return m_type; }
+  // The returned pointers stay valid until the text is set again.
+  void SetTag(const char* tag) { m_tag = tag ? tag : ""; }
+  const char* GetTag() const { return m_tag.c_str(); }
+  void SetState(const char* state) { m_state = state ? state : ""; }
+  const char* GetState() const { return m_state.c_str(); }
+
+  // Equal kind, tag and state, byte for byte; the undo manager drops a record that is the
+  // same as the one on top of its stack.
+  bool IsSame(const CSimpleUndoRedo* other) const {
+    return m_type == other->m_type && m_tag == other->m_tag && m_state == other->m_state;
+  }
+
+ private:
+  EUndoRedoType m_type;
+  std::string m_tag;
+  std::string m_state;
+};
