@@ -89,11 +89,12 @@ void ReadValue(CPersistStorage* storage, EPersistType type, const char* name, vo
       if (assign) *static_cast<double*>(member) = value;
       break;
     }
-    case ptBytes:
-      // A block that keeps its value is not read at all.
-      if (assign)
-        if (const void* block = storage->ReadByte(name, static_cast<LONG>(size))) std::memcpy(member, block, size);
+    case ptBytes: {
+      // Read whether it is assigned or not, so that what follows stays in place.
+      const void* block = storage->ReadByte(name, static_cast<LONG>(size));
+      if (assign && block) std::memcpy(member, block, size);
       break;
+    }
     case ptGuid: {
       const char16_t* text = storage->ReadWideString(name);
       if (assign) platform::CLSIDFromString(text ? text : u"", static_cast<GUID*>(member));

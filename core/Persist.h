@@ -258,6 +258,14 @@ class CPersist : public CPersistBase {
   LV_PERSIST_OWN_HOOK(OnPostSave)
 #undef LV_PERSIST_OWN_HOOK
 
+  // Points a reference member that a fragment read ahead of its target at the object read
+  // in full under the target's id, if the member still holds what it took then.
+  static void RetargetReference(const CRuntimeManager::CAwaitedReference& reference, CPersistBase* object) {
+    T& self = static_cast<T&>(*static_cast<CPersist<T>*>(reference.owner));
+    const auto* e = static_cast<const PERSIST_MAP_ENTRY<T>*>(reference.entry);
+    if (e->getObject(self) == reference.resolved && e->accepts(object)) e->setObject(self, object);
+  }
+
   static CPersistBase* BasePart(T& self) {
     using Base = typename T::PersistBaseClass;
     return static_cast<CPersist<Base>*>(static_cast<Base*>(&self));
@@ -276,8 +284,9 @@ void CPersist<T>::Write(CPersistStorage* storage, bool checkReference) {
   storage->WriteObjectBegin(this, T::GetClassGuidString());
   if constexpr (HasOwnOnPreSave()) self.OnPreSave(storage);
   if (checkReference) {
-    if (manager.FindRunningObject(key)) {
-      // Written before in this pass (or registered around a fragment): id and oid only.
+    if (manager.WritesBackReference(key)) {
+      // Written before in this pass, registered around a fragment, or named by the
+      // reference of a fragment that is being written: id and oid only.
       storage->WriteMarker(manager.GetRunningObjectAlias(key));
       storage->WriteMarker(m_guid);
       storage->WriteObjectEnd();
@@ -289,7 +298,7 @@ void CPersist<T>::Write(CPersistStorage* storage, bool checkReference) {
   storage->WriteMarker(m_guid);
   storage->WriteVersion(T::PersistClassVersion);
   // From here on every further reference is a back-reference, which also ends cycles.
-  manager.SetRunningObject(key, this);
+  manager.SetWrittenObject(key, this);
   if constexpr (!std::is_void_v<typename T::PersistBaseClass>) storage->WriteObjectBase(BasePart(self), nullptr);
 
   for (const PERSIST_MAP_ENTRY<T>* e = T::GetPersistMap(); e->version != -1; ++e) {
@@ -309,9 +318,15 @@ void CPersist<T>::Write(CPersistStorage* storage, bool checkReference) {
       }
       case ptReference: {
         CPersistBase* target = e->getObject(self);
-        // A target outside a fragment is written as a back-reference, not copied.
-        if (target && manager.IsFragment()) manager.SetRunningObject(CRuntimeManager::GetRunningKey(target), target);
-        storage->WritePointer(e->name, &target);
+        if (target && manager.IsFragment()) {
+          // A fragment writes the target as a back-reference, not as a copy; one that the
+          // fragment holds is still written in full by its owner.
+          const ULONG previous = manager.BeginReference(target);
+          storage->WritePointer(e->name, &target);
+          manager.EndReference(previous);
+        } else {
+          storage->WritePointer(e->name, &target);
+        }
         break;
       }
       default:
@@ -331,7 +346,7 @@ void CPersist<T>::Read(CPersistStorage* storage) {
   manager.SetPersistIdentity(this, identity);
   if constexpr (HasOwnOnPreLoad()) self.OnPreLoad(storage);
   // The stored id is this object's running key for the rest of the pass.
-  manager.SetRunningObject(storage->ReadMarker(), this);
+  manager.SetReadObject(storage->ReadMarker(), this);
   const int flags = manager.GetFlags();
   const GUID oid = storage->ReadMarker2();
   if (!manager.IsFragment() || (flags & kPersistFlagTakeStoredGuid)) m_guid = oid;
@@ -363,7 +378,10 @@ void CPersist<T>::Read(CPersistStorage* storage) {
           e->destroyObject(self);
           target = nullptr;
         }
-        const CPersistPointerRule rule{e->accepts, e->type == ptOwnedObject};
+        // In a fragment a reference may come before the object it names.
+        ULONG referenceId = 0;
+        const bool awaits = e->type == ptReference && manager.IsFragment();
+        const CPersistPointerRule rule{e->accepts, e->type == ptOwnedObject, awaits ? &referenceId : nullptr};
         try {
           storage->ReadPointer(e->name, &target, rule);
         } catch (...) {
@@ -372,6 +390,8 @@ void CPersist<T>::Read(CPersistStorage* storage) {
           throw;
         }
         e->setObject(self, target);
+        if (referenceId != 0)
+          manager.AwaitObject(referenceId, {this, e, e->getObject(self), &CPersist<T>::RetargetReference});
         break;
       }
       default:

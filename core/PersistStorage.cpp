@@ -3,7 +3,7 @@
 void CPersistStorage::ResolvePointer(CPersistBase** pointer, const CPersistPointerRule& rule) {
   CRuntimeManager& manager = CRuntimeManager::Instance();
   bool isReference = false;
-  CPersistBase* object = manager.Create(this, isReference);
+  CPersistBase* object = manager.Create(this, isReference, rule.referenceId);
   if (object && rule.accepts && !rule.accepts(object)) {
     if (!isReference) delete object;
     object = nullptr;

@@ -29,10 +29,12 @@
 
 // What a pointer member may hold: the class it points to (objects of other classes are
 // not stored into it) and whether it owns its target (an object already held by another
-// owner in the same pass is refused).
+// owner in the same pass is refused). A reader that needs to know which id a stored
+// back-reference named passes where to put it; it stays as it was otherwise.
 struct CPersistPointerRule {
   bool (*accepts)(CPersistBase* object) = nullptr;  // null: any persistent object
   bool owning = false;
+  ULONG* referenceId = nullptr;
 };
 
 class CPersistStorage {

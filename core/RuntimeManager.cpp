@@ -63,12 +63,15 @@ CPersistBase* CRuntimeManager::Create(const char* guidText) {
   return record ? record->CreateObject() : nullptr;
 }
 
-CPersistBase* CRuntimeManager::Create(CPersistStorage* storage, bool& isReference) {
+CPersistBase* CRuntimeManager::Create(CPersistStorage* storage, bool& isReference, ULONG* referenceId) {
   isReference = false;
   switch (storage->NextToken()) {
-    case 1:
+    case 1: {
       isReference = true;
-      return GetRunningObject(storage->ReadMarker());
+      const ULONG id = storage->ReadMarker();
+      if (referenceId) *referenceId = id;
+      return GetRunningObject(id);
+    }
     case 2:
       return Create(ReadType(storage).c_str());
     default:
@@ -94,6 +97,10 @@ void CRuntimeManager::ClearRunningObjects() {
   m_aliases.clear();
   m_aliasKeys.clear();
   m_adopted.clear();
+  m_referencedAhead.clear();
+  m_referenceKey = 0;
+  m_awaited.clear();
+  m_awaitedParties.clear();
 }
 
 void CRuntimeManager::BeginPersist() {
@@ -172,6 +179,56 @@ bool CRuntimeManager::HasRunningObject(const CPersistBase* object) const {
   return object && m_runningKeyCount.count(object) != 0;
 }
 
+// ---- References in fragments ----
+
+ULONG CRuntimeManager::BeginReference(CPersistBase* target) {
+  const ULONG key = GetRunningKey(target);
+  if (!FindRunningObject(key)) {
+    SetRunningObject(key, target);
+    m_referencedAhead.insert(key);
+  }
+  const ULONG previous = m_referenceKey;
+  m_referenceKey = key;
+  return previous;
+}
+
+bool CRuntimeManager::WritesBackReference(ULONG key) const {
+  if (!FindRunningObject(key)) return false;
+  return key == m_referenceKey || m_referencedAhead.empty() || m_referencedAhead.count(key) == 0;
+}
+
+void CRuntimeManager::SetWrittenObject(ULONG key, CPersistBase* object) {
+  SetRunningObject(key, object);
+  if (!m_referencedAhead.empty()) m_referencedAhead.erase(key);
+}
+
+void CRuntimeManager::AwaitObject(ULONG id, const CAwaitedReference& reference) {
+  m_awaited.emplace(id, reference);
+  ++m_awaitedParties[reference.owner];
+  if (reference.resolved) ++m_awaitedParties[reference.resolved];
+}
+
+void CRuntimeManager::SetReadObject(ULONG id, CPersistBase* object) {
+  SetRunningObject(id, object);
+  if (m_awaited.empty()) return;
+  auto [first, last] = m_awaited.equal_range(id);
+  if (first == last) return;
+  CPersistBase* target = GetRunningObject(id);
+  for (auto it = first; it != last; ++it) {
+    ReleaseAwaited(it->second);
+    it->second.retarget(it->second, target);
+  }
+  m_awaited.erase(first, last);
+}
+
+void CRuntimeManager::ReleaseAwaited(const CAwaitedReference& reference) {
+  for (const CPersistBase* party : {reference.owner, reference.resolved}) {
+    if (!party) continue;
+    auto count = m_awaitedParties.find(party);
+    if (--count->second == 0) m_awaitedParties.erase(count);
+  }
+}
+
 // ---- Ownership within a pass ----
 
 bool CRuntimeManager::AdoptObject(CPersistBase* object) {
@@ -199,6 +256,18 @@ ULONG CRuntimeManager::GetPersistIdentity(const CPersistBase* object) const {
 
 void CRuntimeManager::ForgetObject(const CPersistBase* object) {
   m_identities.erase(object);
+  if (!m_awaitedParties.empty() && m_awaitedParties.count(object) != 0) {
+    // An awaited reference whose owner or target goes away is dropped: nothing may later
+    // write through it.
+    for (auto it = m_awaited.begin(); it != m_awaited.end();) {
+      if (it->second.owner == object || it->second.resolved == object) {
+        ReleaseAwaited(it->second);
+        it = m_awaited.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   auto count = m_runningKeyCount.find(object);
   if (count == m_runningKeyCount.end()) return;
   // Rare: an object destroyed while its pass still knows it. Back-references to it must

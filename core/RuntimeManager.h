@@ -4,8 +4,9 @@
 // It knows every persistent class by class GUID and GUID text and creates objects from a
 // stream; during a pass it keeps the running objects (the objects already read or written,
 // by id), the aliases under which callers have chosen objects to be written and found, the
-// objects that an owner has already adopted, the persist identities that storages hand
-// out, the nesting count of BeginPersist/EndPersist and fragment mode with its flags word.
+// objects that an owner has already adopted, the references that a fragment meets ahead
+// of their targets, the persist identities that storages hand out, the nesting count of
+// BeginPersist/EndPersist and fragment mode with its flags word.
 // Between passes it holds the process-wide dirty flag, the file version and format texts,
 // and the change records of destroyed objects.
 //
@@ -51,8 +52,9 @@ class CRuntimeManager {
   // A new object of the first class registered with the text, letter case ignored.
   CPersistBase* Create(const char* guidText);
   // Creates the object at the storage's position, or finds the running object that a
-  // back-reference names (isReference true); null when nothing can be made.
-  CPersistBase* Create(CPersistStorage* storage, bool& isReference);
+  // back-reference names (isReference true, and the id read goes to referenceId when
+  // given); null when nothing can be made.
+  CPersistBase* Create(CPersistStorage* storage, bool& isReference, ULONG* referenceId = nullptr);
   const CRuntimeClass* FindClass(const char* guidText) const;
 
   // ---- Pass state ----
@@ -77,6 +79,38 @@ class CRuntimeManager {
   // The object registered under exactly this key, aliases not consulted.
   CPersistBase* FindRunningObject(ULONG key) const;
   bool HasRunningObject(const CPersistBase* object) const;
+
+  // ---- References in fragments ----
+  // A fragment never copies what it only refers to: a reference member is written as a
+  // back-reference whether or not the pass has written its target. A target not written
+  // yet is registered, so that a reader of the same fragment resolves it, but stays
+  // "referenced ahead": if the fragment holds it, the pass still writes it in full where
+  // its owner writes it, and the reader points the reference at the object read there.
+  //
+  // Brackets the write of a reference to the target: until EndReference (with what
+  // BeginReference returned) the target writes a back-reference.
+  ULONG BeginReference(CPersistBase* target);
+  void EndReference(ULONG previous) { m_referenceKey = previous; }
+  // Whether the object registered under the key is written as a back-reference: the pass
+  // has written it in full, the caller registered it, or a reference to it is being
+  // written.
+  bool WritesBackReference(ULONG key) const;
+  // Registers the object that the writer writes in full under its key.
+  void SetWrittenObject(ULONG key, CPersistBase* object);
+
+  // A reference member that a fragment read as a back-reference. Should the pass read an
+  // object in full under that id later, `retarget` points the member at what the id then
+  // stands for, unless the member has changed since.
+  struct CAwaitedReference {
+    CPersistBase* owner = nullptr;     // the persistent part holding the member
+    const void* entry = nullptr;       // its persist-map row
+    CPersistBase* resolved = nullptr;  // what the member took when it was read
+    void (*retarget)(const CAwaitedReference& reference, CPersistBase* object) = nullptr;
+  };
+  void AwaitObject(ULONG id, const CAwaitedReference& reference);
+  // Registers the object that the reader reads in full under its stored id, and retargets
+  // the references awaiting that id.
+  void SetReadObject(ULONG id, CPersistBase* object);
 
   // ---- Ownership within a pass ----
   // Notes that an owner takes the object; false when an owner already holds it in this
@@ -113,6 +147,8 @@ class CRuntimeManager {
  private:
   CRuntimeManager();
   ~CRuntimeManager();
+  // Lowers the counts of the reference's owner and resolved object among the parties.
+  void ReleaseAwaited(const CAwaitedReference& reference);
 
   std::vector<CRuntimeClass*> m_classes;
   std::unordered_map<std::string, CRuntimeClass*> m_classesByText;  // upper-case text
@@ -123,6 +159,10 @@ class CRuntimeManager {
   std::map<ULONG, ULONG> m_aliases;               // key -> alias
   std::map<ULONG, std::set<ULONG>> m_aliasKeys;   // alias -> keys carrying it
   std::unordered_set<const void*> m_adopted;      // most-derived objects
+  std::unordered_set<ULONG> m_referencedAhead;    // keys registered by a reference only
+  ULONG m_referenceKey = 0;                       // the target of the reference being written
+  std::unordered_multimap<ULONG, CAwaitedReference> m_awaited;            // by id
+  std::unordered_map<const CPersistBase*, uint32_t> m_awaitedParties;    // owners and resolved objects
   std::unordered_map<const CPersistBase*, ULONG> m_identities;
 
   bool m_fragment = false;

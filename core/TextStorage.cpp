@@ -262,7 +262,8 @@ void* CTextStorage::ReadByte(const char*, LONG size) {
     done += n;
   }
   TakeSeparator();
-  m_bytes = std::make_unique<unsigned char[]>(kept);
+  // The caller copies `size` bytes: a shorter stored block leaves the rest zero.
+  m_bytes = std::make_unique<unsigned char[]>(std::max(kept, size > 0 ? static_cast<std::size_t>(size) : 0));
   std::memcpy(m_bytes.get(), bytes.data(), kept);
   return m_bytes.get();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CustomHelp.h"
+#include "core/tests/TextCopy.h"
 #include "core/tests/XmlTestModel.h"
 
 namespace {
@@ -21,24 +22,6 @@ std::string SaveText(T& object) {
   CTextStorage storage(&stream);
   object.Save(&storage);
   return stream.str();
-}
-
-// The copy of the working-copy protocol: fragment mode with flags 4 around a save into
-// one stream and a load from a second.
-template <class T>
-void Copy(T& source, T& target) {
-  CRuntimeManager& manager = CRuntimeManager::Instance();
-  manager.ClearRunningObjects();
-  manager.IsFragment(true, 4);
-  std::stringstream first;
-  CTextStorage writer(&first);
-  source.Save(&writer);
-  std::stringstream second(first.str());
-  CTextStorage reader(&second);
-  manager.ReadType(&reader);
-  target.Load(&reader);
-  manager.IsFragment(false, 4);
-  manager.ClearRunningObjects();
 }
 
 // Reads one value of each kind from a hand-made text.
@@ -65,7 +48,7 @@ TEST_F(TextStorageTest, CustomHelpIsWrittenAsTheFixedTokenText) {
 
   CCustomHelp target;
   const GUID targetGuid = target.GetPersistID();
-  Copy(help, target);
+  CopyThroughText(help, target);
   EXPECT_EQ(target.GetTitle(), std::u16string(u"Coach"));
   EXPECT_EQ(target.GetLocation(), std::u16string(u"C:\\help\\page.htm"));
   EXPECT_TRUE(target.GetSeparateWindow());
@@ -87,7 +70,7 @@ TEST_F(TextStorageTest, ValuesKeepEveryDigitAndEveryByte) {
   node.m_narrow = "G 12 M 3\n spaces  and\r\nbreaks ";
   node.m_name = u"";
   CXNode target;
-  Copy(node, target);
+  CopyThroughText(node, target);
   EXPECT_EQ(target.m_count, node.m_count);
   EXPECT_EQ(target.m_amount, node.m_amount);
   EXPECT_EQ(target.m_when, node.m_when);
@@ -133,7 +116,7 @@ TEST_F(TextStorageTest, CollectionsCarryCountsAndBackReferences) {
   EXPECT_NE(text.find(" 1 M " + std::to_string(b->GetSerialNumber()) + " "), std::string::npos) << text;
 
   CXNode target;
-  Copy(root, target);
+  CopyThroughText(root, target);
   ASSERT_EQ(target.m_children.GetCount(), 3);
   EXPECT_EQ(target.m_children.GetAt(2)->m_count, 3);
   ASSERT_EQ(target.m_shared.GetCount(), 1);
