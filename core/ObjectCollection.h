@@ -15,6 +15,7 @@
 // while a member it is about to add loads itself; the runtime manager holds the change
 // records' collection during a persist pass). CCollectionLock holds it for a scope.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
@@ -136,13 +137,17 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
  private:
   CObjectCollection* Self() { return this; }
 
+  // Members leaving from either end (the usual order when a store or document is torn
+  // down) cost constant time; only a member from the middle shifts the list.
   bool TakeOut(T* member) {
     if (!member || IsLocked() || !m_present.count(member)) return false;
-    for (std::size_t i = m_head; i < m_items.size(); ++i)
-      if (m_items[i] == member) {
-        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-      }
+    if (m_items.back() == member) {
+      m_items.pop_back();
+    } else if (m_items[m_head] == member) {
+      m_items[m_head++] = nullptr;
+    } else {
+      m_items.erase(std::find(m_items.begin() + static_cast<std::ptrdiff_t>(m_head), m_items.end(), member));
+    }
     m_present.erase(member);
     CompactFront();
     return true;

@@ -186,6 +186,22 @@ TEST(ObjectCollection, AccessFindAndIterate) {
   shared.Remove(&items[1]);
   EXPECT_EQ(shared.GetAt(1), &items[2]);
   EXPECT_FALSE(shared.Contains(&items[1]));
+
+  // Removal from either end, mixed with additions, keeps the order too.
+  std::vector<Item> more;
+  for (int i = 0; i < 100; ++i) more.emplace_back(10 + i, nullptr);
+  Shared list;
+  for (auto& item : more) list.Add(&item);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_TRUE(list.Remove(list.GetAt(0)));
+    EXPECT_TRUE(list.Remove(list.GetAt(static_cast<uint32_t>(list.GetCount() - 1))));
+  }
+  list.Add(&items[0]);
+  ASSERT_EQ(list.GetCount(), 21);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(list.GetAt(static_cast<uint32_t>(i))->id, 50 + i);
+  EXPECT_EQ(list.GetAt(20), &items[0]);
+  EXPECT_TRUE(list.Remove(list.GetAt(10)));
+  EXPECT_EQ(list.GetAt(10)->id, 61);
 }
 
 // While an owning collection holds its notifications, a removal is still reported before
