@@ -120,6 +120,9 @@ class CDocument : public CPersist<CDocument>,
   // For the concrete classes that offer custom help: they create it, and delete it in
   // their destructor and set it back to null.
   void SetCustomHelp(CCustomHelp* help) { m_customHelp = help; }
+  // For constructors of documents with a fixed template key: assigns without notifying
+  // or marking anything dirty (the key is part of what the document is).
+  void SetTemplateKey(const char16_t* key) { m_templateKey = key ? key : u""; }
 
  private:
   void OnPostSave(CPersistStorage* storage);

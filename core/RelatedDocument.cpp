@@ -9,7 +9,10 @@ BEGIN_PERSIST_MAP(CRelatedDocument)
   PersistEntry<&CRelatedDocument::m_internalStorage>("InternalStorage"),
 END_PERSIST_MAP()
 
-CRelatedDocument::CRelatedDocument(CDocument* parent) : CDocument(parent) { SetCustomHelp(new CCustomHelp()); }
+CRelatedDocument::CRelatedDocument(CDocument* parent) : CDocument(parent) {
+  SetTemplateKey(u"Related Document");
+  SetCustomHelp(new CCustomHelp());
+}
 
 CRelatedDocument::~CRelatedDocument() {
   delete GetCustomHelp();

@@ -35,6 +35,8 @@ std::u16string EmptyPackage(const std::string& name) {
 
 TEST(RelatedDocumentTest, NewDocumentIsAnEmptyLink) {
   CRelatedDocument doc;
+  EXPECT_EQ(std::u16string(doc.GetTemplateKey()), u"Related Document");
+  EXPECT_FALSE(doc.CDocument::IsDirty());
   EXPECT_FALSE(doc.GetInternalDisplay());
   EXPECT_FALSE(doc.GetInternalStorage());
   EXPECT_EQ(std::u16string(doc.GetLink()), u"");
