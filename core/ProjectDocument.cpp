@@ -1,20 +1,66 @@
 #include "core/ProjectDocument.h"
 
+#include <cstring>
+
 #include "core/CatalogActivity.h"
 #include "core/CatalogProject.h"
 #include "core/CatalogProjectRecords.h"
 #include "core/CatalogVsm.h"
+#include "core/CustomHelp.h"
 #include "core/DataDocument.h"
 #include "core/DataStore.h"
+#include "core/DocumentDataItem.h"
+#include "core/RuntimeManager.h"
 
-CProjectDocument::CProjectDocument() : m_dataStore(new CDataStore()), m_dataDoc(new CDataDocument()) {
+IMPLEMENT_PERSIST_CLASS(CProjectDocument, "C821B3F0-108C-4baf-9905-F61C4337D4E1")
+BEGIN_PERSIST_MAP(CProjectDocument)
+  PersistEntry<&CProjectDocument::m_projectDataItem, ptOwnedObject>("ProjectDocDataItem"),
+END_PERSIST_MAP()
+
+namespace {
+constexpr char16_t kProjectItemType[] = u"project";
+
+bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+
+// The first document of the collection whose object GUID is the one asked for.
+CDocument* FindByGuid(CProjectDocuments* docs, const GUID& objectGuid) {
+  if (!docs) return nullptr;
+  return docs->Find([&](CDocument* document) { return SameGuid(document->GetPersistID(), objectGuid); });
+}
+}  // namespace
+
+CProjectDocument::CProjectDocument() : CDocument(nullptr) { Init(); }
+
+CProjectDocument::CProjectDocument(CDocument* parent) : CDocument(parent) { Init(); }
+
+void CProjectDocument::Init() {
+  m_dataStore = new CDataStore();
+  m_dataDoc = new CDataDocument();
   m_dataDoc->SetDataStore(m_dataStore);
+  m_phases = new CPhases();
+  m_phases->Attach(static_cast<CObserver<CPhases>*>(this));
+  m_projectDocs = new CProjectDocuments();
+  SetCustomHelp(new CCustomHelp());
   InitCatalogItems();
+  m_projectDataItem = new CDocumentDataItem(static_cast<CDocument*>(this), kProjectItemType);
+  AddProjectItemsToStore();
 }
 
 CProjectDocument::~CProjectDocument() {
   delete m_dataDoc;
+  m_dataDoc = nullptr;
+  delete GetCustomHelp();
+  SetCustomHelp(nullptr);
+  delete m_phases;
+  m_phases = nullptr;
+  delete m_projectDocs;
+  m_projectDocs = nullptr;
+  delete m_projectDataItem;
+  m_projectDataItem = nullptr;
+  // The tool documents die after the store, with the document part: whatever asks the
+  // project for its store from now on gets none.
   delete m_dataStore;
+  m_dataStore = nullptr;
 }
 
 void CProjectDocument::InitCatalogItems() {
@@ -25,4 +71,75 @@ void CProjectDocument::InitCatalogItems() {
     item->SetProjectDoc(this);
     m_dataStore->GetCatalogItems()->Add(item);
   }
+}
+
+void CProjectDocument::AddProjectItemsToStore() {
+  CDataItems* items = m_dataStore->GetDataItems();
+  CDataItem* own[] = {GetProjectDataItem()};
+  for (CDataItem* item : own)
+    if (item) items->Add(item);
+}
+
+CProjectSummary* CProjectDocument::GetProjectSummary() { return m_summary; }
+CProjectFinancial* CProjectDocument::GetProjectFinancial() { return m_financial; }
+CProjectMetrics* CProjectDocument::GetProjectMetrics() { return m_metrics; }
+CDataItem* CProjectDocument::GetProjectDataItem() { return m_projectDataItem; }
+
+CDocument* CProjectDocument::QueryDocument(const GUID& classGuid) {
+  if (SameGuid(classGuid, CProjectDocument::GetClassGuid())) return static_cast<CDocument*>(this);
+  return nullptr;
+}
+
+// Deleting a phase leaves its documents at project level without a phase: moving them
+// into "ProjectDocuments" is the project tree's part, and until then they are not found.
+CDocument* CProjectDocument::FindDocument(const GUID& objectGuid) {
+  if (SameGuid(CPersist<CProjectDocument>::GetPersistGuid(), objectGuid)) return static_cast<CDocument*>(this);
+  for (int32_t i = 0; m_phases && i < m_phases->GetCount(); ++i)
+    if (CDocument* found = FindByGuid(m_phases->GetAt(static_cast<uint32_t>(i))->GetDocs(), objectGuid)) return found;
+  return FindByGuid(m_projectDocs, objectGuid);
+}
+
+bool CProjectDocument::HasCustomProperties(const std::u16string& itemType) {
+  CCatalogItem* item = m_dataStore ? m_dataStore->GetCatalogItemByType(itemType.c_str()) : nullptr;
+  return item && item->GetAttachedCatalogItem();
+}
+
+void CProjectDocument::OnNotify(CPhases* phases, int hint, std::intptr_t) {
+  for (int32_t i = 0; phases && i < phases->GetCount(); ++i)
+    if (CPhase* phase = phases->GetAt(static_cast<uint32_t>(i))) phase->SetDisplayOrder(i);
+  if (hint == 3) SetDirty(true);
+}
+
+void CProjectDocument::OnNotify(CDocuments* children, int hint, std::intptr_t data) {
+  CDocument::OnNotify(children, hint, data);
+  auto* document = reinterpret_cast<CDocument*>(data);
+  if (!document) return;
+  CDataItems* storeItems = m_dataStore ? m_dataStore->GetDataItems() : nullptr;
+  if (hint == 3) {
+    document->RemoveSharedData();
+    for (int32_t i = 0; m_phases && i < m_phases->GetCount(); ++i)
+      m_phases->GetAt(static_cast<uint32_t>(i))->GetDocs()->Remove(document);
+    if (m_projectDocs) m_projectDocs->Remove(document);
+    if (CDataItem* item = document->GetDataItem(); item && storeItems) storeItems->Remove(item);
+  } else if (hint == 2) {
+    if (CDataItem* item = document->GetDataItem(); item && storeItems) storeItems->Add(item);
+  }
+}
+
+void CProjectDocument::OnPreLoad(CPersistStorage*) {}
+
+void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
+  AddProjectItemsToStore();
+  if (m_projectDataItem) {
+    m_projectDataItem->Init(static_cast<CDocument*>(this), kProjectItemType);
+    m_projectDataItem->Connect();
+  }
+  storage->ReadCollection(*m_phases, nullptr);
+  storage->ReadCollection(*m_projectDocs, "ProjectDocuments");
+  m_dataStore->InitCatalogItems();
+}
+
+void CProjectDocument::OnPostSave(CPersistStorage* storage) {
+  storage->WriteCollection(*m_phases, nullptr);
+  storage->WriteCollection(*m_projectDocs, "ProjectDocuments");
 }
