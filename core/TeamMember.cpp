@@ -4,6 +4,7 @@
 
 #include "core/DataStore.h"
 #include "core/MemoText.h"
+#include "core/ProjectSummary.h"
 #include "core/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
@@ -124,7 +125,7 @@ void CTeamMember::NotifyProjectSummary(const std::u16string& role) {
   for (uint32_t i = 0; CDataItem* item = items->GetAt(i); ++i) {
     const char16_t* type = item->GetItemType();
     if (!type || groundwork::ToLower(type) != u"projectsummary") continue;
-    (void)role;  // the summary's notice joins here with the project summary
+    if (auto* summary = dynamic_cast<CProjectSummary*>(item)) summary->NotifySharedRole(role.c_str());
     return;
   }
 }
