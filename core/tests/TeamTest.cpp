@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/DataStore.h"
+#include "core/ProjectDocument.h"
 #include "core/ProjectSummary.h"
 #include "core/RuntimeManager.h"
 #include "core/Task.h"
+#include "core/TaskDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/DocTestParent.h"
@@ -318,6 +320,26 @@ TEST_F(TeamTest, SuggestionListsMergeFixedAndMemberTexts) {
   EXPECT_EQ(Names(catalog->GetListValues(u"name")), (Texts{u"Ann", u"", u"Ann", u"Ann"}));
   for (const char16_t* key : {u"Role", u"email", static_cast<const char16_t*>(nullptr)})
     EXPECT_TRUE(catalog->GetListValues(key).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TeamInProjectTest, TheProjectsSummaryHearsRoleChangesAndTheCatalogsKnowTheProject) {
+  CProjectDocument project;
+  CTeamDocument* team = project.GetTeamDoc();
+  ASSERT_NE(team, nullptr);
+  EXPECT_EQ(team->GetCatalogItem()->GetProjectDoc(), &project);
+  EXPECT_EQ(project.GetTaskDoc()->GetCatalogItem()->GetProjectDoc(), &project);
+  KeyLog heard;
+  project.GetProjectSummary()->CSubject<CDataItem>::Attach(&heard);
+  team->SetSharedRole(u"Champion", u"Ann");
+  team->SetSharedRole(u"Factory/Facility Manager", u"Ann");
+  EXPECT_EQ(heard.keys, (Texts{u"champion", u"champion", u"factoryfacilitymanager"}));
+  EXPECT_EQ(std::u16string(team->GetSharedRole(u"factory/facility manager")), u"Ann");
+  project.GetProjectSummary()->CSubject<CDataItem>::Detach(&heard);
+  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace
