@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/MemoText.h"
+#include "core/RecordFields.h"
 #include "core/StatusLogic.h"
 #include "core/TaskDocument.h"
 #include "groundwork/DateUtil.h"
@@ -36,8 +36,6 @@ END_PERSIST_MAP()
 namespace {
 
 using groundwork::eRawFormat;
-
-std::u16string_view TextOf(const char16_t* value) { return value ? std::u16string_view(value) : std::u16string_view(); }
 
 // Runs one rule over the task's progress values, read and written back through the
 // task's own virtual getters and setters.
@@ -94,7 +92,7 @@ void CTask::SetCreated(double value) { AssignNumber(m_created, value, u"created"
 void CTask::SetSubject(const char16_t* value) { AssignText(m_subject, value, u"subject"); }
 
 void CTask::SetDescription(const char16_t* text, bool rich) {
-  AssignMemo(m_description, GetDescription(rich), text, rich, u"description");
+  AssignRecordMemo(*this, m_description, GetDescription(rich), text, rich, u"description");
 }
 std::u16string CTask::GetDescription(bool rich) const { return MemoReading(m_description, rich); }
 
@@ -105,7 +103,7 @@ void CTask::SetPriority(int value) {
 }
 
 void CTask::SetComments(const char16_t* text, bool rich) {
-  AssignMemo(m_comments, GetComments(rich), text, rich, u"comments");
+  AssignRecordMemo(*this, m_comments, GetComments(rich), text, rich, u"comments");
 }
 std::u16string CTask::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
 
@@ -146,18 +144,10 @@ void CTask::SetToolViewHint(const char16_t* value) { AssignText(m_toolViewHint, 
 
 void CTask::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
 
-void CTask::Changed(const char16_t* key) {
-  CSubject<CTask>::Notify(this, 0, 0);
-  CSubject<CDataItem>::NotifyText(this, 0, key);
-  CPersist<CTask>::SetDirty(true);
-}
+void CTask::Changed(const char16_t* key) { NotifyRecordChange(*this, key); }
 
 bool CTask::AssignText(std::u16string& field, const char16_t* value, const char16_t* key) {
-  const std::u16string_view text = TextOf(value);
-  if (field == text) return false;
-  field.assign(text);
-  Changed(key);
-  return true;
+  return AssignRecordText(*this, field, value, key);
 }
 
 bool CTask::AssignNumber(double& field, double value, const char16_t* key) {
@@ -171,13 +161,6 @@ bool CTask::AssignGuid(GUID& field, GUID value) {
   if (std::memcmp(&field, &value, sizeof(GUID)) == 0) return false;
   field = value;
   return true;
-}
-
-void CTask::AssignMemo(std::u16string& field, const std::u16string& current, const char16_t* text, bool rich,
-                       const char16_t* key) {
-  if (current == TextOf(text)) return;
-  field = MemoStoredForm(text, rich);
-  Changed(key);
 }
 
 std::u16string CTask::GetToolLink() const {
@@ -214,7 +197,7 @@ void CTask::SetToolLink(const std::u16string& text) {
 }
 
 std::u16string CTask::GetPropertyImpl(const char16_t* keyText, EPropertyAccessOption option) {
-  const std::u16string_view key = TextOf(keyText);
+  const std::u16string_view key = RecordText(keyText);
   std::u16string result;
   if (key == u"tag") result = groundwork::BaseIntToStr(m_tag, 10);
   else if (key == u"created") result = groundwork::DoubleToStr(m_created, eRawFormat);
@@ -237,8 +220,8 @@ std::u16string CTask::GetPropertyImpl(const char16_t* keyText, EPropertyAccessOp
 }
 
 void CTask::SetPropertyImpl(const char16_t* keyText, const char16_t* valueText, EPropertyAccessOption option) {
-  const std::u16string_view key = TextOf(keyText);
-  std::u16string value(TextOf(valueText));
+  const std::u16string_view key = RecordText(keyText);
+  std::u16string value(RecordText(valueText));
   if (IsListKey(key) && !(option & paoListValue)) {
     if (!IsIntegerText(value)) return;
     value = ConvertListIndexToValue(keyText, value.c_str());

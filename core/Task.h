@@ -97,8 +97,6 @@ class CTask : public CPersist<CTask>, public CSubject<CTask>, public CDataItem {
   bool AssignText(std::u16string& field, const char16_t* value, const char16_t* key);
   bool AssignNumber(double& field, double value, const char16_t* key);
   bool AssignGuid(GUID& field, GUID value);
-  void AssignMemo(std::u16string& field, const std::u16string& current, const char16_t* text, bool rich,
-                  const char16_t* key);
   // The tool link as one text: tool GUID, view GUID unless null, hint.
   std::u16string GetToolLink() const;
   void SetToolLink(const std::u16string& text);

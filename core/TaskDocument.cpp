@@ -1,7 +1,5 @@
 #include "core/TaskDocument.h"
 
-#include "core/DataStore.h"
-#include "core/ProjectDocument.h"
 #include "core/RegisteredItems.h"
 
 IMPLEMENT_PERSIST_CLASS(CTaskDocument, "D99791F3-426D-410d-B367-84BAE2063F3B")
@@ -26,27 +24,14 @@ CTaskDocument::~CTaskDocument() {
 
 void CTaskDocument::SetParent(CDocument* parent) {
   CDocument::SetParent(parent);
-  if (!parent) return;
-  m_dataStore = parent->GetDataStore();
-  if (m_dataStore) {
-    for (uint32_t i = 0; CTask* task = m_tasks->GetAt(i); ++i) m_dataStore->GetDataItems()->Add(task);
-    m_dataStore->GetCatalogItems()->Add(m_catalogItem);
-  }
-  if (auto* project = dynamic_cast<CProjectDocument*>(parent)) m_catalogItem->SetProjectDoc(project);
+  RegisterWithParentStore(parent, m_dataStore, *m_tasks, m_catalogItem);
 }
 
+// Tasks read from a file keep their stored tags.
 void CTaskDocument::OnNotify(CTasks*, int kind, std::intptr_t data) {
-  auto* task = reinterpret_cast<CTask*>(data);
-  if (!task) return;
-  if (kind == 2) {
-    auto* observer = static_cast<CObserver<CTask>*>(this);
-    if (!task->CSubject<CTask>::IsAttached(observer)) task->CSubject<CTask>::Attach(observer);
-    task->SetDocument(this);
+  FollowCollectionEvent<CTask>(this, m_dataStore, kind, data, [this](CTask* task) {
     if (!m_loading) task->AssignTag();
-    if (m_dataStore) m_dataStore->GetDataItems()->Add(task);
-  } else if (kind == 3) {
-    if (m_dataStore) m_dataStore->GetDataItems()->Extract(task);
-  }
+  });
 }
 
 void CTaskDocument::OnNotify(CTask* task, int kind, std::intptr_t) {

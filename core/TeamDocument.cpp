@@ -1,7 +1,5 @@
 #include "core/TeamDocument.h"
 
-#include "core/DataStore.h"
-#include "core/ProjectDocument.h"
 #include "core/RegisteredItems.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
@@ -59,13 +57,7 @@ CTeamDocument::~CTeamDocument() {
 
 void CTeamDocument::SetParent(CDocument* parent) {
   CDocument::SetParent(parent);
-  if (!parent) return;
-  m_dataStore = parent->GetDataStore();
-  if (m_dataStore) {
-    for (uint32_t i = 0; CTeamMember* member = m_members->GetAt(i); ++i) m_dataStore->GetDataItems()->Add(member);
-    m_dataStore->GetCatalogItems()->Add(m_catalogItem);
-  }
-  if (auto* project = dynamic_cast<CProjectDocument*>(parent)) m_catalogItem->SetProjectDoc(project);
+  RegisterWithParentStore(parent, m_dataStore, *m_members, m_catalogItem);
 }
 
 const char16_t* CTeamDocument::GetSharedRole(const char16_t* roleName) {
@@ -95,16 +87,7 @@ void CTeamDocument::SetSharedRole(const char16_t* roleName, const char16_t* memb
 }
 
 void CTeamDocument::OnNotify(CTeamMembers*, int kind, std::intptr_t data) {
-  auto* member = reinterpret_cast<CTeamMember*>(data);
-  if (!member) return;
-  if (kind == 2) {
-    auto* observer = static_cast<CObserver<CTeamMember>*>(this);
-    if (!member->CSubject<CTeamMember>::IsAttached(observer)) member->CSubject<CTeamMember>::Attach(observer);
-    member->SetDocument(this);
-    if (m_dataStore) m_dataStore->GetDataItems()->Add(member);
-  } else if (kind == 3) {
-    if (m_dataStore) m_dataStore->GetDataItems()->Extract(member);
-  }
+  FollowCollectionEvent<CTeamMember>(this, m_dataStore, kind, data, [](CTeamMember*) {});
 }
 
 void CTeamDocument::OnNotify(CTeamMember* member, int kind, std::intptr_t) {

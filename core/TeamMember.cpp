@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/DataStore.h"
-#include "core/MemoText.h"
+#include "core/RecordFields.h"
 #include "core/ProjectSummary.h"
 #include "core/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
@@ -23,8 +23,6 @@ BEGIN_PERSIST_MAP(CTeamMember)
 END_PERSIST_MAP()
 
 namespace {
-
-std::u16string_view TextOf(const char16_t* value) { return value ? std::u16string_view(value) : std::u16string_view(); }
 
 void ReplaceNonBreakingSpaces(std::u16string& text) {
   for (char16_t& c : text)
@@ -48,7 +46,7 @@ void CTeamMember::SetDocument(CTeamDocument* document) {
 }
 
 void CTeamMember::SetName(const char16_t* value) {
-  const std::u16string_view text = TextOf(value);
+  const std::u16string_view text = RecordText(value);
   if (m_name == text) return;
   m_name.assign(text);
   Changed(u"name");
@@ -59,7 +57,7 @@ void CTeamMember::SetJobTitle(const char16_t* value) { AssignText(m_jobTitle, va
 void CTeamMember::SetDepartment(const char16_t* value) { AssignText(m_department, value, u"department"); }
 
 void CTeamMember::SetRole(const char16_t* value) {
-  const std::u16string text(TextOf(value));
+  const std::u16string text(RecordText(value));
   if (m_role == text) return;
   // One holder per shared role: the current holder (possibly this member, in another
   // letter case) gives it up first, with all its own notices.
@@ -82,12 +80,12 @@ void CTeamMember::SetBusinessPhone(const char16_t* value) { AssignText(m_busines
 void CTeamMember::SetMobilePhone(const char16_t* value) { AssignText(m_mobilePhone, value, u"mobilephone"); }
 
 void CTeamMember::SetAddress(const char16_t* text, bool rich) {
-  AssignMemo(m_address, GetAddress(rich), text, rich, u"address");
+  AssignRecordMemo(*this, m_address, GetAddress(rich), text, rich, u"address");
 }
 std::u16string CTeamMember::GetAddress(bool rich) const { return MemoReading(m_address, rich); }
 
 void CTeamMember::SetComments(const char16_t* text, bool rich) {
-  AssignMemo(m_comments, GetComments(rich), text, rich, u"comments");
+  AssignRecordMemo(*this, m_comments, GetComments(rich), text, rich, u"comments");
 }
 std::u16string CTeamMember::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
 
@@ -98,24 +96,10 @@ void CTeamMember::Notify(CTeamMember* member, int) {
 
 void CTeamMember::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
 
-void CTeamMember::Changed(const char16_t* key) {
-  CSubject<CTeamMember>::Notify(this, 0, 0);
-  CSubject<CDataItem>::NotifyText(this, 0, key);
-  CPersist<CTeamMember>::SetDirty(true);
-}
+void CTeamMember::Changed(const char16_t* key) { NotifyRecordChange(*this, key); }
 
 void CTeamMember::AssignText(std::u16string& field, const char16_t* value, const char16_t* key) {
-  const std::u16string_view text = TextOf(value);
-  if (field == text) return;
-  field.assign(text);
-  Changed(key);
-}
-
-void CTeamMember::AssignMemo(std::u16string& field, const std::u16string& current, const char16_t* text, bool rich,
-                             const char16_t* key) {
-  if (current == TextOf(text)) return;
-  field = MemoStoredForm(text, rich);
-  Changed(key);
+  AssignRecordText(*this, field, value, key);
 }
 
 void CTeamMember::NotifyProjectSummary(const std::u16string& role) {
@@ -131,7 +115,7 @@ void CTeamMember::NotifyProjectSummary(const std::u16string& role) {
 }
 
 std::u16string CTeamMember::GetPropertyImpl(const char16_t* keyText, EPropertyAccessOption) {
-  const std::u16string_view key = TextOf(keyText);
+  const std::u16string_view key = RecordText(keyText);
   if (key == u"name") return m_name;
   if (key == u"jobtitle") return m_jobTitle;
   if (key == u"department") return m_department;
@@ -146,7 +130,7 @@ std::u16string CTeamMember::GetPropertyImpl(const char16_t* keyText, EPropertyAc
 }
 
 void CTeamMember::SetPropertyImpl(const char16_t* keyText, const char16_t* valueText, EPropertyAccessOption) {
-  const std::u16string_view key = TextOf(keyText);
+  const std::u16string_view key = RecordText(keyText);
   const char16_t* value = valueText ? valueText : u"";
   if (key == u"name") SetName(value);
   else if (key == u"jobtitle") SetJobTitle(value);

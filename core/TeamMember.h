@@ -71,8 +71,6 @@ class CTeamMember : public CPersist<CTeamMember>, public CSubject<CTeamMember>, 
   void OnPostLoad(CPersistStorage* storage);
   void Changed(const char16_t* key);
   void AssignText(std::u16string& field, const char16_t* value, const char16_t* key);
-  void AssignMemo(std::u16string& field, const std::u16string& current, const char16_t* text, bool rich,
-                  const char16_t* key);
   // Tells the project summary, when the project has one, that the holder of the role
   // changed.
   void NotifyProjectSummary(const std::u16string& role);

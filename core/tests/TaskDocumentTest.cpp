@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DataStorage.h"
 #include "core/DataStore.h"
+#include "core/MetricDocument.h"
+#include "core/ProjectDocument.h"
 #include "core/RuntimeManager.h"
 #include "core/TeamDocument.h"
 #include "core/tests/ContentsXml.h"
@@ -266,6 +269,53 @@ TEST_F(CatalogTaskTest, FixedListsAndAssignees) {
     EXPECT_EQ(entry.second, u"");
   }
   EXPECT_EQ(names, (std::vector<std::u16string>{u"Ann", u"Bea", u"Carl"}));
+}
+
+}  // namespace
+
+namespace {
+
+int CountOfType(CDataStore* store, const char16_t* type) {
+  int count = 0;
+  for (uint32_t i = 0; CDataItem* item = store->GetDataItems()->GetAt(i); ++i)
+    if (std::u16string(item->GetItemType()) == type) ++count;
+  return count;
+}
+
+int CatalogsOfType(CDataStore* store, const char16_t* type) {
+  int count = 0;
+  for (uint32_t i = 0; CCatalogItem* item = store->GetCatalogItems()->GetAt(i); ++i)
+    if (item->GetItemFlag(IF_TYPE) == type) ++count;
+  return count;
+}
+
+TEST(ToolDocumentsInProjectTest, AProjectRoundTripsItsTasksTeamAndMetrics) {
+  CProjectDocument project;
+  for (const char16_t* subject : {u"Call", u"Write"}) {
+    auto* task = new CTask();
+    task->SetSubject(subject);
+    project.GetTaskDoc()->GetTasks()->Add(task);
+  }
+  project.GetTeamDoc()->SetSharedRole(u"Champion", u"Ann");
+  project.GetMetricDoc()->GetMetricsXML()->SetUTF8("<metrics/>");
+  const std::string text = SaveToContentsXml(project);
+
+  CProjectDocument back;
+  ASSERT_TRUE(LoadFromContentsXml(back, text));
+  CDataStore* store = back.GetDataStore();
+  ASSERT_EQ(back.GetTaskDoc()->GetTasks()->GetCount(), 2);
+  EXPECT_EQ(std::u16string(back.GetTaskDoc()->GetTasks()->GetAt(1)->GetSubject()), u"Write");
+  EXPECT_EQ(back.GetTaskDoc()->GetTasks()->GetAt(1)->GetTag(), 2);
+  EXPECT_EQ(std::u16string(back.GetTeamDoc()->GetSharedRole(u"champion")), u"Ann");
+  EXPECT_EQ(std::string(back.GetMetricDoc()->GetMetricsXML()->GetUTF8()), "<metrics/>");
+  EXPECT_EQ(CountOfType(store, u"task"), 2);
+  EXPECT_EQ(CountOfType(store, u"teammember"), 1);
+  EXPECT_EQ(CatalogsOfType(store, u"task"), 1);
+  EXPECT_EQ(CatalogsOfType(store, u"teammember"), 1);
+  EXPECT_EQ(store->GetCatalogItemByType(u"task"), back.GetTaskDoc()->GetCatalogItem());
+  EXPECT_EQ(back.GetTaskDoc()->GetCatalogItem()->GetProjectDoc(), &back);
+  EXPECT_EQ(back.GetTaskDoc()->GetNextTag(), 3);
+  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace
