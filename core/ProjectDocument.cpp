@@ -10,10 +10,23 @@
 #include "core/DataDocument.h"
 #include "core/DataStore.h"
 #include "core/DocumentDataItem.h"
+#include "core/GlobalDataMonitor.h"
+#include "core/MetricDocument.h"
+#include "core/ProjectFinancial.h"
+#include "core/ProjectMetrics.h"
+#include "core/ProjectSummary.h"
 #include "core/RuntimeManager.h"
+#include "core/TaskDocument.h"
+#include "core/TeamDocument.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectDocument, "C821B3F0-108C-4baf-9905-F61C4337D4E1")
 BEGIN_PERSIST_MAP(CProjectDocument)
+  PersistEntry<&CProjectDocument::m_teamDoc, ptOwnedObject>("TeamDocument"),
+  PersistEntry<&CProjectDocument::m_taskDoc, ptOwnedObject>("TaskDocument"),
+  PersistEntry<&CProjectDocument::m_metricDoc, ptOwnedObject>("MetricDocument"),
+  PersistEntry<&CProjectDocument::m_summary, ptOwnedObject>("ProjectSummary"),
+  PersistEntry<&CProjectDocument::m_financial, ptOwnedObject>("ProjectFinancial"),
+  PersistEntry<&CProjectDocument::m_metrics, ptOwnedObject>("ProjectMetrics"),
   PersistEntry<&CProjectDocument::m_projectDataItem, ptOwnedObject>("ProjectDocDataItem"),
 END_PERSIST_MAP()
 
@@ -35,6 +48,10 @@ CProjectDocument::CProjectDocument(CDocument* parent) : CDocument(parent) { Init
 
 void CProjectDocument::Init() {
   m_dataStore = new CDataStore();
+  CDocument* self = static_cast<CDocument*>(this);
+  m_taskDoc = new CTaskDocument(self);
+  m_teamDoc = new CTeamDocument(self);
+  m_metricDoc = new CMetricDocument(self);
   m_dataDoc = new CDataDocument();
   m_dataDoc->SetDataStore(m_dataStore);
   m_phases = new CPhases();
@@ -42,11 +59,20 @@ void CProjectDocument::Init() {
   m_projectDocs = new CProjectDocuments();
   SetCustomHelp(new CCustomHelp());
   InitCatalogItems();
-  m_projectDataItem = new CDocumentDataItem(static_cast<CDocument*>(this), kProjectItemType);
+  m_projectDataItem = new CDocumentDataItem(self, kProjectItemType);
+  m_summary = new CProjectSummary(this);
+  m_financial = new CProjectFinancial(this);
+  m_metrics = new CProjectMetrics(this);
   AddProjectItemsToStore();
 }
 
 CProjectDocument::~CProjectDocument() {
+  delete m_taskDoc;
+  m_taskDoc = nullptr;
+  delete m_teamDoc;
+  m_teamDoc = nullptr;
+  delete m_metricDoc;
+  m_metricDoc = nullptr;
   delete m_dataDoc;
   m_dataDoc = nullptr;
   delete GetCustomHelp();
@@ -57,6 +83,12 @@ CProjectDocument::~CProjectDocument() {
   m_projectDocs = nullptr;
   delete m_projectDataItem;
   m_projectDataItem = nullptr;
+  delete m_summary;
+  m_summary = nullptr;
+  delete m_financial;
+  m_financial = nullptr;
+  delete m_metrics;
+  m_metrics = nullptr;
   // The tool documents die after the store, with the document part: whatever asks the
   // project for its store from now on gets none.
   delete m_dataStore;
@@ -75,7 +107,7 @@ void CProjectDocument::InitCatalogItems() {
 
 void CProjectDocument::AddProjectItemsToStore() {
   CDataItems* items = m_dataStore->GetDataItems();
-  CDataItem* own[] = {GetProjectDataItem()};
+  CDataItem* own[] = {GetProjectDataItem(), m_summary, m_financial, m_metrics};
   for (CDataItem* item : own)
     if (item) items->Add(item);
 }
@@ -86,13 +118,20 @@ CProjectMetrics* CProjectDocument::GetProjectMetrics() { return m_metrics; }
 CDataItem* CProjectDocument::GetProjectDataItem() { return m_projectDataItem; }
 
 CDocument* CProjectDocument::QueryDocument(const GUID& classGuid) {
-  if (SameGuid(classGuid, CProjectDocument::GetClassGuid())) return static_cast<CDocument*>(this);
+  CDocument* owned[] = {m_taskDoc, m_teamDoc, m_metricDoc, nullptr, static_cast<CDocument*>(this)};
+  const GUID classes[] = {CTaskDocument::GetClassGuid(), CTeamDocument::GetClassGuid(), CMetricDocument::GetClassGuid(),
+                          GUID{}, CProjectDocument::GetClassGuid()};
+  for (std::size_t i = 0; i < std::size(owned); ++i)
+    if (SameGuid(classGuid, classes[i])) return owned[i];
   return nullptr;
 }
 
 // Deleting a phase leaves its documents at project level without a phase: moving them
 // into "ProjectDocuments" is the project tree's part, and until then they are not found.
 CDocument* CProjectDocument::FindDocument(const GUID& objectGuid) {
+  CDocument* owned[] = {m_taskDoc, m_teamDoc, m_metricDoc};
+  for (CDocument* document : owned)
+    if (document && SameGuid(document->GetPersistID(), objectGuid)) return document;
   if (SameGuid(CPersist<CProjectDocument>::GetPersistGuid(), objectGuid)) return static_cast<CDocument*>(this);
   for (int32_t i = 0; m_phases && i < m_phases->GetCount(); ++i)
     if (CDocument* found = FindByGuid(m_phases->GetAt(static_cast<uint32_t>(i))->GetDocs(), objectGuid)) return found;
@@ -126,9 +165,18 @@ void CProjectDocument::OnNotify(CDocuments* children, int hint, std::intptr_t da
   }
 }
 
-void CProjectDocument::OnPreLoad(CPersistStorage*) {}
+// Global data is not followed while the project is read: it would see every member of
+// the store come and go.
+void CProjectDocument::OnPreLoad(CPersistStorage*) { CGlobalDataMonitor::Instance().EndMonitoring(); }
 
 void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
+  CDocument* self = static_cast<CDocument*>(this);
+  CDocument* owned[] = {m_teamDoc, m_taskDoc, m_metricDoc};
+  for (CDocument* document : owned)
+    if (document) document->SetParent(self);
+  if (m_summary) m_summary->SetProject(this);
+  if (m_financial) m_financial->SetProject(this);
+  if (m_metrics) m_metrics->SetProject(this);
   AddProjectItemsToStore();
   if (m_projectDataItem) {
     m_projectDataItem->Init(static_cast<CDocument*>(this), kProjectItemType);
@@ -137,6 +185,7 @@ void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
   storage->ReadCollection(*m_phases, nullptr);
   storage->ReadCollection(*m_projectDocs, "ProjectDocuments");
   m_dataStore->InitCatalogItems();
+  CGlobalDataMonitor::Instance().StartMonitoring(this);
 }
 
 void CProjectDocument::OnPostSave(CPersistStorage* storage) {
