@@ -11,7 +11,7 @@
 #include "core/RuntimeManager.h"
 #include "core/TeamDocument.h"
 #include "core/TeamMember.h"
-#include "core/tests/ProjectRecordLog.h"
+#include "core/tests/ProjectRecordTesting.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,7 +13,7 @@
 #include "core/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
-#include "core/tests/ProjectRecordLog.h"
+#include "core/tests/ProjectRecordTesting.h"
 #include "groundwork/EncodingUtil.h"
 
 namespace {
@@ -28,25 +27,8 @@ class CExposedSummary : public CProjectSummary {
   using CProjectSummary::GetPropertyImpl;
 };
 
-// A summary in the data store of a project, whose catalog item makes the four rich texts
-// memo properties.
-class ProjectSummaryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    project.GetDataStore()->GetDataItems()->Add(&summary);
-    Reset();
-  }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
-  void Reset() {
-    log.entries.clear();
-    summary.SetDirty(false);
-    CRuntimeManager::Instance().SetDirty(false);
-  }
-
-  CProjectDocument project;
-  CExposedSummary summary{&project};
-  CRecordLog<CProjectSummary> log{summary};
-};
+// The catalog item makes the four rich texts memo properties.
+using ProjectSummaryTest = CProjectRecordTest<CExposedSummary, CProjectSummary>;
 
 struct TextCase {
   const char16_t* key;
@@ -70,109 +52,109 @@ TEST_F(ProjectSummaryTest, PlainTextsByKeyReachTheirGettersNotifyInOrderAndMarkD
   for (const TextCase& c : cases) {
     const std::string key = groundwork::ToUtf8(c.key);
     SCOPED_TRACE(key);
-    EXPECT_EQ(summary.GetProperty(c.key), u"");
+    EXPECT_EQ(record.GetProperty(c.key), u"");
     Reset();
-    summary.SetProperty(c.key, u"Line <3> & more");
-    EXPECT_EQ(std::u16string((summary.*c.get)()), u"Line <3> & more");
-    EXPECT_EQ(summary.GetProperty(c.key), u"Line <3> & more");
+    record.SetProperty(c.key, u"Line <3> & more");
+    EXPECT_EQ(std::u16string((record.*c.get)()), u"Line <3> & more");
+    EXPECT_EQ(record.GetProperty(c.key), u"Line <3> & more");
     EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 " + key}));
-    EXPECT_TRUE(summary.IsDirty());
+    EXPECT_TRUE(record.IsDirty());
     EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
 
     Reset();
-    summary.SetProperty(c.key, u"Line <3> & more");
+    record.SetProperty(c.key, u"Line <3> & more");
     EXPECT_TRUE(log.entries.empty());
-    EXPECT_FALSE(summary.IsDirty());
+    EXPECT_FALSE(record.IsDirty());
     EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
 
     // Letter case counts.
-    summary.SetProperty(c.key, u"LINE <3> & MORE");
+    record.SetProperty(c.key, u"LINE <3> & MORE");
     EXPECT_EQ(log.entries.size(), 2u);
   }
 }
 
 TEST_F(ProjectSummaryTest, WithoutTrackingOnlyTheSummaryTurnsDirty) {
-  summary.SetTrackChanges(false);
-  summary.SetOrganization(u"Plant 4");
-  EXPECT_TRUE(summary.IsDirty());
+  record.SetTrackChanges(false);
+  record.SetOrganization(u"Plant 4");
+  EXPECT_TRUE(record.IsDirty());
   EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
-  summary.SetOrganization(nullptr);
-  EXPECT_EQ(std::u16string(summary.GetOrganization()), u"");
+  record.SetOrganization(nullptr);
+  EXPECT_EQ(std::u16string(record.GetOrganization()), u"");
 }
 
 TEST_F(ProjectSummaryTest, PlainRichTextIsEscapedAndReadBackAsPlainText) {
-  summary.SetScope(u"a  b - c", false);
-  EXPECT_EQ(summary.GetScope(true), u"a&nbsp; b &minus; c");
-  EXPECT_EQ(summary.GetScope(false), RichTextDataToPlainText(u"a&nbsp; b &minus; c"));
+  record.SetScope(u"a  b - c", false);
+  EXPECT_EQ(record.GetScope(true), u"a&nbsp; b &minus; c");
+  EXPECT_EQ(record.GetScope(false), RichTextDataToPlainText(u"a&nbsp; b &minus; c"));
   EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 scope"}));
 
-  summary.SetCriticalTo(u"x\r\ny", false);
-  EXPECT_EQ(summary.GetCriticalTo(true), u"x<br/>y");
-  summary.SetDefectDefinition(u"<b>late</b>", true);
-  EXPECT_EQ(summary.GetDefectDefinition(true), u"<b>late</b>");
-  EXPECT_EQ(summary.GetDefectDefinition(false), u"late");
+  record.SetCriticalTo(u"x\r\ny", false);
+  EXPECT_EQ(record.GetCriticalTo(true), u"x<br/>y");
+  record.SetDefectDefinition(u"<b>late</b>", true);
+  EXPECT_EQ(record.GetDefectDefinition(true), u"<b>late</b>");
+  EXPECT_EQ(record.GetDefectDefinition(false), u"late");
 }
 
 TEST_F(ProjectSummaryTest, AnUnchangedPlainTextKeepsTheStoredHtmlAndPictures) {
   const std::u16string html = std::u16string(u"<p><b>Cycle</b> time</p>") + kRichTextImageDataMarker + u"pic1";
-  summary.SetMetrics(html.c_str(), true);
-  const std::u16string plain = summary.GetMetrics(false);
+  record.SetMetrics(html.c_str(), true);
+  const std::u16string plain = record.GetMetrics(false);
   EXPECT_EQ(plain.find(u"pic1"), std::u16string::npos);
   Reset();
-  summary.SetMetrics(plain.c_str(), false);
-  EXPECT_EQ(summary.GetMetrics(true), html);
+  record.SetMetrics(plain.c_str(), false);
+  EXPECT_EQ(record.GetMetrics(true), html);
   EXPECT_TRUE(log.entries.empty());
-  EXPECT_FALSE(summary.IsDirty());
+  EXPECT_FALSE(record.IsDirty());
 
   // The same text as HTML differs from the stored HTML: it replaces it, pictures and all.
-  summary.SetMetrics(plain.c_str(), true);
-  EXPECT_EQ(summary.GetMetrics(true), plain);
+  record.SetMetrics(plain.c_str(), true);
+  EXPECT_EQ(record.GetMetrics(true), plain);
   EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 metrics"}));
 }
 
 TEST_F(ProjectSummaryTest, RichTextsByKeyAreStoredAsTheyComeAndConvertedByTheDataItem) {
   for (const char16_t* key : {u"metrics", u"criticalto", u"scope", u"defectdefinition"}) {
     SCOPED_TRACE(groundwork::ToUtf8(key));
-    summary.SetProperty(key, u"<i>a - b</i>");
-    EXPECT_EQ(summary.GetPropertyImpl(key, CDataItem::paoDefault), u"<i>a - b</i>");
-    EXPECT_EQ(summary.GetProperty(key, CDataItem::paoPlainText), u"a - b");
+    record.SetProperty(key, u"<i>a - b</i>");
+    EXPECT_EQ(record.GetPropertyImpl(key, CDataItem::paoDefault), u"<i>a - b</i>");
+    EXPECT_EQ(record.GetProperty(key, CDataItem::paoPlainText), u"a - b");
   }
-  EXPECT_EQ(summary.GetScope(true), u"<i>a - b</i>");
+  EXPECT_EQ(record.GetScope(true), u"<i>a - b</i>");
 
   // Picture data written by key is kept behind the HTML and read back apart.
-  summary.SetProperty(u"scope", u"pic1", CDataItem::paoImageData);
-  EXPECT_EQ(summary.GetProperty(u"scope", CDataItem::paoImageData), u"pic1");
-  EXPECT_EQ(summary.GetProperty(u"scope"), u"<i>a - b</i>");
-  EXPECT_EQ(summary.GetPropertyImpl(u"scope", CDataItem::paoPlainText),
+  record.SetProperty(u"scope", u"pic1", CDataItem::paoImageData);
+  EXPECT_EQ(record.GetProperty(u"scope", CDataItem::paoImageData), u"pic1");
+  EXPECT_EQ(record.GetProperty(u"scope"), u"<i>a - b</i>");
+  EXPECT_EQ(record.GetPropertyImpl(u"scope", CDataItem::paoPlainText),
             std::u16string(u"<i>a - b</i>") + kRichTextImageDataMarker + u"pic1");
 }
 
 TEST_F(ProjectSummaryTest, IdentityAndKeysTheTableDoesNotHold) {
-  const std::u16string id = summary.GetProperty(u"dataid");
+  const std::u16string id = record.GetProperty(u"dataid");
   ASSERT_EQ(id.size(), 38u);
-  EXPECT_EQ(id, groundwork::GUIDToString(summary.GetPersistID(), false));
+  EXPECT_EQ(id, groundwork::GUIDToString(record.GetPersistID(), false));
   for (char16_t c : id) EXPECT_FALSE(c >= u'a' && c <= u'z');
 
-  summary.SetProjectY(u"Fewer defects");
+  record.SetProjectY(u"Fewer defects");
   Reset();
   for (const char16_t* key : {u"dataid", u"ProjectY", u"ExtAppVendor", u"PROJECTY", u""}) {
     SCOPED_TRACE(groundwork::ToUtf8(key));
-    summary.SetProperty(key, u"changed");
+    record.SetProperty(key, u"changed");
     if (std::u16string(key) != u"dataid") {
-      EXPECT_EQ(summary.GetPropertyImpl(key, CDataItem::paoDefault), u"");
+      EXPECT_EQ(record.GetPropertyImpl(key, CDataItem::paoDefault), u"");
     }
   }
-  summary.SetProperty(nullptr, u"changed");
-  EXPECT_EQ(summary.GetPropertyImpl(nullptr, CDataItem::paoDefault), u"");
-  EXPECT_EQ(summary.GetProperty(u"dataid"), id);
-  EXPECT_EQ(std::u16string(summary.GetProjectY()), u"Fewer defects");
+  record.SetProperty(nullptr, u"changed");
+  EXPECT_EQ(record.GetPropertyImpl(nullptr, CDataItem::paoDefault), u"");
+  EXPECT_EQ(record.GetProperty(u"dataid"), id);
+  EXPECT_EQ(std::u16string(record.GetProjectY()), u"Fewer defects");
   EXPECT_TRUE(log.entries.empty());
 
   // The summary itself answers alike whatever the option.
   for (auto option : {CDataItem::paoPlainText, CDataItem::paoListValue, CDataItem::paoImageData,
                       CDataItem::paoFormulaMessage}) {
-    EXPECT_EQ(summary.GetPropertyImpl(u"projecty", option), u"Fewer defects");
-    EXPECT_EQ(summary.GetPropertyImpl(u"dataid", option), id);
+    EXPECT_EQ(record.GetPropertyImpl(u"projecty", option), u"Fewer defects");
+    EXPECT_EQ(record.GetPropertyImpl(u"dataid", option), id);
   }
 }
 
@@ -189,22 +171,22 @@ TEST_F(ProjectSummaryTest, NotifySharedRoleNamesTheRolesKeyIgnoringCase) {
   for (const auto& [role, key] : cases) {
     SCOPED_TRACE(key);
     Reset();
-    summary.NotifySharedRole(role);
+    record.NotifySharedRole(role);
     EXPECT_EQ(log.entries, (Strings{"own 0 -", std::string("item 0 ") + key}));
-    EXPECT_FALSE(summary.IsDirty());
+    EXPECT_FALSE(record.IsDirty());
   }
   for (const char16_t* role : {u"Sponsor", u"", static_cast<const char16_t*>(nullptr)}) {
     Reset();
-    summary.NotifySharedRole(role);
+    record.NotifySharedRole(role);
     EXPECT_EQ(log.entries, (Strings{"own 0 -"}));
   }
 }
 
 TEST_F(ProjectSummaryTest, RoundTripKeepsTextsIdentityAndStoredRoleTexts) {
-  summary.SetProjectY(u"Fewer defects");
-  summary.SetExtAppRefID(u"R-17");
-  summary.SetScope(u"<p>Line 3</p>", true);
-  std::string xml = SaveToContentsXml(summary);
+  record.SetProjectY(u"Fewer defects");
+  record.SetExtAppRefID(u"R-17");
+  record.SetScope(u"<p>Line 3</p>", true);
+  std::string xml = SaveToContentsXml(record);
 
   const auto fields = SavedFields(xml);
   const Strings names = [&] {
@@ -234,7 +216,7 @@ TEST_F(ProjectSummaryTest, RoundTripKeepsTextsIdentityAndStoredRoleTexts) {
   EXPECT_EQ(std::u16string(loaded->GetProjectY()), u"Fewer defects");
   EXPECT_EQ(std::u16string(loaded->GetExtAppRefID()), u"R-17");
   EXPECT_EQ(loaded->GetScope(true), u"<p>Line 3</p>");
-  EXPECT_EQ(loaded->GetProperty(u"dataid"), summary.GetProperty(u"dataid"));
+  EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
   EXPECT_EQ(std::u16string(loaded->GetFinancialAnalyst()), u"");
   EXPECT_NE(SaveToContentsXml(*loaded).find("<FinancialAnalyst>Ann Lee</FinancialAnalyst>"), std::string::npos);
   loadLog.Detach();
