@@ -11,6 +11,9 @@
 #include "core/RuntimeManager.h"
 #include "core/TeamDocument.h"
 #include "core/TeamMember.h"
+#include "core/ProjectFinancial.h"
+#include "core/ProjectMetrics.h"
+#include "core/tests/ContentsXml.h"
 #include "core/tests/ProjectRecordTesting.h"
 
 namespace {
@@ -141,6 +144,41 @@ TEST_F(ProjectSharedRolesTest, TeamChangesReachTheSummarysObservers) {
   team->GetTeamMembers()->Remove(ann);
   EXPECT_EQ(ItemKeys(), (Strings{"generalmanager"}));
   EXPECT_EQ(std::u16string(summary->GetGeneralManager()), u"");
+}
+
+// A whole project saved and opened again: the records keep their values and identities,
+// and the opened summary reads its roles from the opened team and hears its changes.
+TEST(ProjectRecordsRoundTripTest, RecordsComeBackLinkedToTheOpenedTeam) {
+  CProjectDocument project;
+  ASSERT_NE(project.GetProjectSummary(), nullptr);
+  project.GetProjectSummary()->SetProjectY(u"Fewer defects");
+  project.GetProjectSummary()->SetChampion(u"Ann Lee");
+  project.GetProjectFinancial()->SetTrackingPeriod(12);
+  project.GetProjectMetrics()->SetDPMOBaseline(4000);
+  project.GetProjectMetrics()->SetProperty(u"percentdpmoreduce", u"0.25");
+  const std::string text = SaveToContentsXml(project);
+
+  CProjectDocument opened;
+  ASSERT_TRUE(LoadFromContentsXml(opened, text));
+  CProjectSummary* summary = opened.GetProjectSummary();
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->GetProject(), &opened);
+  EXPECT_EQ(summary->GetProperty(u"dataid"), project.GetProjectSummary()->GetProperty(u"dataid"));
+  EXPECT_EQ(std::u16string(summary->GetProjectY()), u"Fewer defects");
+  EXPECT_EQ(std::u16string(summary->GetChampion()), u"Ann Lee");
+  EXPECT_EQ(opened.GetProjectFinancial()->GetProperty(u"trackingperiod"), u"12");
+  EXPECT_EQ(opened.GetProjectMetrics()->GetDPMOBaseline(), 4000);
+  EXPECT_EQ(opened.GetProjectMetrics()->GetPercentDPMOReduction(), 0.25);
+  EXPECT_EQ(opened.GetProjectMetrics()->GetProperty(u"dataid"), project.GetProjectMetrics()->GetProperty(u"dataid"));
+
+  CRecordLog<CProjectSummary> log(*summary);
+  ASSERT_NE(opened.GetTeamDoc(), nullptr);
+  ASSERT_EQ(opened.GetTeamDoc()->GetTeamMembers()->GetCount(), 1);
+  opened.GetTeamDoc()->GetTeamMembers()->GetAt(0)->SetName(u"Ann Lee-Park");
+  EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 champion"}));
+  EXPECT_EQ(summary->GetProperty(u"champion"), u"Ann Lee-Park");
+  log.Detach();
+  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace
