@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CustomFormulaFieldExecutor.h"
 #include "core/DataStore.h"
 #include "core/ProjectDocument.h"
 #include "core/ProjectFinancial.h"
@@ -90,6 +91,8 @@ TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTh
 
   CProjectDocument original;
   BuildProject(original);
+  // As an open project would, the original has its formula fields run.
+  CCustomFormulaFieldExecutor::Instance().SetDataStore(original.GetDataStore());
   const std::string text = SaveText(original);
   {
     CXmlStorage2 storage;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CustomFormulaFieldExecutor.h"
 #include "core/DataStore.h"
+#include "core/GlobalDataMonitor.h"
 #include "core/DocumentDataItem.h"
 #include "core/MetricDocument.h"
 #include "core/ProjectFinancial.h"
@@ -193,12 +195,14 @@ TEST_F(ProjectDocumentTest, DisplayOrderOfProjectLevelTools) {
 
 TEST_F(ProjectDocumentTest, TheStoreGoesBeforeTheToolsAndLeavesNoPointerBehind) {
   auto* project = new CProjectDocument();
+  CCustomFormulaFieldExecutor::Instance().SetDataStore(project->GetDataStore());
   CSlideDocument outside;
   project->GetDataStore()->GetDataItems()->Add(outside.GetDataItem());
   EXPECT_EQ(outside.GetDataItem()->GetDataStore(), project->GetDataStore());
   AddTool(*project, u"Deck");
   delete project;
   EXPECT_EQ(outside.GetDataItem()->GetDataStore(), nullptr);
+  EXPECT_EQ(CCustomFormulaFieldExecutor::Instance().GetDataStore(), nullptr);
 }
 
 TEST_F(ProjectDocumentTest, EachToolIsWrittenOnceAndReferencedElsewhere) {
@@ -303,8 +307,12 @@ TEST_F(ProjectDocumentTest, LoadsAHandMadeProjectAndSavesItBack) {
   EXPECT_EQ(project.GetProjectDataItem()->GetProperty(u"name"), u"Plan");
   EXPECT_EQ(project.GetTaskDoc()->GetDataStore(), store);
   EXPECT_EQ(project.GetTeamDoc(), nullptr);  // absent from the file
+  // An opened project is watched and serves the formula fields.
+  EXPECT_TRUE(CGlobalDataMonitor::Instance().IsMonitoring());
+  EXPECT_EQ(CCustomFormulaFieldExecutor::Instance().GetDataStore(), store);
 
   const std::string saved = SaveToContentsXml(project);
+  CGlobalDataMonitor::Instance().EndMonitoring();
   EXPECT_NE(saved.find("oid=\"{22222222-0000-0000-0000-000000000003}\"/>"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<ProjectY>Fewer defects</ProjectY>"), std::string::npos);
   EXPECT_NE(saved.find("<Documents count=\"1\" alias=\"ProjectDocuments\">"), std::string::npos);

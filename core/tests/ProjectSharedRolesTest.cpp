@@ -155,6 +155,8 @@ TEST(ProjectRecordsRoundTripTest, RecordsComeBackLinkedToTheOpenedTeam) {
   project.GetProjectSummary()->SetChampion(u"Ann Lee");
   project.GetProjectFinancial()->SetTrackingPeriod(12);
   project.GetProjectMetrics()->SetDPMOBaseline(4000);
+  // An opened project runs its formula fields: the stored result is the formula's.
+  project.GetProjectMetrics()->SetDPMOFinal(3000);
   project.GetProjectMetrics()->SetProperty(u"percentdpmoreduce", u"0.25");
   const std::string text = SaveToContentsXml(project);
 
