@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/CustomFormulaFieldExecutor.h"
+#include "core/CustomCatalogItem.h"
+#include "core/DataDocument.h"
 #include "core/DataStore.h"
 #include "core/GlobalDataMonitor.h"
 #include "core/DocumentDataItem.h"
@@ -84,6 +86,16 @@ TEST_F(ProjectDocumentTest, ANewProjectHoldsItsTypesAndItemsInOrder) {
   EXPECT_NE(project.GetCustomHelp(), nullptr);
   EXPECT_FALSE(project.HasCustomProperties(u"nosuchtype"));
   EXPECT_FALSE(project.HasCustomProperties(u"project"));
+}
+
+TEST_F(ProjectDocumentTest, ABuiltInTypeExtendedByTheUserHasCustomProperties) {
+  CProjectDocument project;
+  auto* custom = new CCustomCatalogItem(nullptr);
+  custom->SetItemFlag(IF_TYPE, u"activity");
+  project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+  EXPECT_TRUE(project.HasCustomProperties(u"activity"));
+  EXPECT_FALSE(project.HasCustomProperties(u"vsmshapedata"));
+  EXPECT_TRUE(static_cast<ISupportsCustomProperties&>(project).HasCustomProperties(u"activity"));
 }
 
 TEST_F(ProjectDocumentTest, QueryDocumentAnswersByClass) {
