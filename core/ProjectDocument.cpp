@@ -82,6 +82,8 @@ CProjectDocument::~CProjectDocument() {
   m_dataDoc = nullptr;
   delete GetCustomHelp();
   SetCustomHelp(nullptr);
+  // Closing a project renumbers nothing and marks nothing dirty.
+  m_phases->Detach(static_cast<CObserver<CPhases>*>(this));
   delete m_phases;
   m_phases = nullptr;
   delete m_projectDocs;

@@ -160,6 +160,15 @@ TEST_F(ProjectDocumentTest, PhasesAreRenumberedAndOnlyARemovalMarksTheProject) {
   EXPECT_EQ(improve->GetDisplayOrder(), 2);
 }
 
+TEST_F(ProjectDocumentTest, ClosingAProjectWithPhasesMarksNothingDirty) {
+  auto* project = new CProjectDocument();
+  AddPhase(*project, u"Define");
+  AddPhase(*project, u"Measure");
+  CRuntimeManager::Instance().SetDirty(false);
+  delete project;
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+}
+
 TEST_F(ProjectDocumentTest, ToolsLeavingTheProjectLeaveEveryListAndTheStore) {
   CProjectDocument project;
   CSlideDocument* tool = AddTool(project, u"Deck");
