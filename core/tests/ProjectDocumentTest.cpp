@@ -73,8 +73,9 @@ TEST_F(ProjectDocumentTest, ANewProjectHoldsItsTypesAndItemsInOrder) {
   CProjectDocument project;
   CDataStore* store = project.GetDataStore();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(CatalogTypes(store), (std::vector<std::u16string>{u"task", u"teammember", u"project", u"tool", u"projectsummary",
-                                                              u"financial", u"capabilitymetric", u"activity", u"vsmshapedata"}));
+  EXPECT_EQ(CatalogTypes(store), (std::vector<std::u16string>{u"task", u"teammember", u"xvariable", u"yvariable", u"project", u"tool",
+                                                              u"projectsummary", u"financial", u"capabilitymetric", u"activity",
+                                                              u"vsmshapedata"}));
   EXPECT_EQ(DataItems(store), (std::vector<CDataItem*>{project.GetProjectDataItem(), project.GetProjectSummary(),
                                                        project.GetProjectFinancial(), project.GetProjectMetrics()}));
   EXPECT_EQ(std::u16string(project.GetProjectDataItem()->GetItemType()), u"project");
@@ -107,6 +108,7 @@ TEST_F(ProjectDocumentTest, QueryDocumentAnswersByClass) {
       {CTaskDocument::GetClassGuid(), project.GetTaskDoc()},
       {CTeamDocument::GetClassGuid(), project.GetTeamDoc()},
       {CMetricDocument::GetClassGuid(), project.GetMetricDoc()},
+      {CDataDocument::GetClassGuid(), project.GetDataDoc()},
       {CProjectDocument::GetClassGuid(), static_cast<CDocument*>(&project)},
       {CSlideDocument::GetClassGuid(), nullptr},
       {GUID{}, nullptr},
@@ -128,6 +130,7 @@ TEST_F(ProjectDocumentTest, FindDocumentSearchesOwnedPhasesAndProjectLevelOnly) 
 
   EXPECT_EQ(project.FindDocument(project.GetPersistID()), static_cast<CDocument*>(&project));
   EXPECT_EQ(project.FindDocument(project.GetMetricDoc()->GetPersistID()), project.GetMetricDoc());
+  EXPECT_EQ(project.FindDocument(project.GetDataDoc()->GetPersistID()), project.GetDataDoc());
   EXPECT_EQ(project.FindDocument(inPhase->GetPersistID()), inPhase);
   EXPECT_EQ(project.FindDocument(atProject->GetPersistID()), atProject);
   EXPECT_EQ(project.FindDocument(unlisted->GetPersistID()), nullptr);
@@ -331,6 +334,7 @@ TEST_F(ProjectDocumentTest, LoadsAHandMadeProjectAndSavesItBack) {
   // An opened project is watched and serves the formula fields.
   EXPECT_TRUE(CGlobalDataMonitor::Instance().IsMonitoring());
   EXPECT_EQ(CCustomFormulaFieldExecutor::Instance().GetDataStore(), store);
+  EXPECT_EQ(project.GetDataDoc(), nullptr);  // absent from the file
 
   const std::string saved = SaveToContentsXml(project);
   CGlobalDataMonitor::Instance().EndMonitoring();
