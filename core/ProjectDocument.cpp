@@ -6,6 +6,7 @@
 #include "core/CatalogProject.h"
 #include "core/CatalogProjectRecords.h"
 #include "core/CatalogVsm.h"
+#include "core/CustomFormulaFieldExecutor.h"
 #include "core/CustomHelp.h"
 #include "core/DataDocument.h"
 #include "core/DataStore.h"
@@ -67,6 +68,10 @@ void CProjectDocument::Init() {
 }
 
 CProjectDocument::~CProjectDocument() {
+  // Formula fields no longer reach this project's data. An executor that serves another
+  // project keeps its store.
+  CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();
+  if (executor.GetDataStore() == m_dataStore) executor.SetDataStore(nullptr);
   delete m_taskDoc;
   m_taskDoc = nullptr;
   delete m_teamDoc;
@@ -77,6 +82,8 @@ CProjectDocument::~CProjectDocument() {
   m_dataDoc = nullptr;
   delete GetCustomHelp();
   SetCustomHelp(nullptr);
+  // Closing a project renumbers nothing and marks nothing dirty.
+  m_phases->Detach(static_cast<CObserver<CPhases>*>(this));
   delete m_phases;
   m_phases = nullptr;
   delete m_projectDocs;
@@ -186,6 +193,7 @@ void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
   storage->ReadCollection(*m_projectDocs, "ProjectDocuments");
   m_dataStore->InitCatalogItems();
   CGlobalDataMonitor::Instance().StartMonitoring(this);
+  CCustomFormulaFieldExecutor::Instance().SetDataStore(m_dataStore);
 }
 
 void CProjectDocument::OnPostSave(CPersistStorage* storage) {

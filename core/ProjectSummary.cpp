@@ -5,6 +5,7 @@
 #include "core/ProjectDocument.h"
 #include "core/ProjectRecord.h"
 #include "core/RichTextData.h"
+#include "core/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/ResourceUtil.h"
@@ -174,15 +175,13 @@ const char16_t* CProjectSummary::GetMasterBlackBelt() const { return GetRole(kMa
 // The team document keeps the roles; the summary neither compares nor notifies here: the
 // team member whose role changes does, and calls NotifySharedRole.
 const char16_t* CProjectSummary::GetRole(unsigned int roleId) const {
-  (void)roleId;
-  if (!m_project) return u"";
-  return u"";
+  CTeamDocument* team = m_project ? m_project->GetTeamDoc() : nullptr;
+  return team ? team->GetSharedRole(RoleName(roleId).c_str()) : u"";
 }
 
 void CProjectSummary::SetRole(unsigned int roleId, const char16_t* name) {
-  (void)roleId;
-  (void)name;
-  if (!m_project) return;
+  CTeamDocument* team = m_project ? m_project->GetTeamDoc() : nullptr;
+  if (team) team->SetSharedRole(RoleName(roleId).c_str(), name);
 }
 
 void CProjectSummary::NotifySharedRole(const char16_t* roleName) {

@@ -11,31 +11,14 @@
 #include "core/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
-#include "core/tests/ProjectRecordLog.h"
+#include "core/tests/ProjectRecordTesting.h"
 #include "groundwork/EncodingUtil.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// A financial record in the data store of a project, as the project keeps it.
-class ProjectFinancialTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    project.GetDataStore()->GetDataItems()->Add(&record);
-    CRuntimeManager::Instance().SetDirty(false);
-  }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
-  void Reset() {
-    log.entries.clear();
-    record.SetDirty(false);
-    CRuntimeManager::Instance().SetDirty(false);
-  }
-
-  CProjectDocument project;
-  CProjectFinancial record{&project};
-  CRecordLog<CProjectFinancial> log{record};
-};
+using ProjectFinancialTest = CProjectRecordTest<CProjectFinancial>;
 
 struct FigureCase {
   const char16_t* key;
@@ -158,9 +141,7 @@ TEST(ProjectFinancialLifeTest, DestroyingLeavesTheStoreOnceUnlessItsItemsAreLock
   auto record = std::make_unique<CProjectFinancial>(&project);
   items->Add(record.get());
   CDataItem* part = record.get();
-  CRecordLog<CProjectFinancial> log(*record);
   itemsLog.notices.clear();
-  log.Detach();
   CNotifyRecorder<CDataItem> partLog;
   part->Attach(&partLog);
   record.reset();

@@ -11,32 +11,15 @@
 #include "core/ProjectDocument.h"
 #include "core/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
-#include "core/tests/ProjectRecordLog.h"
+#include "core/tests/ProjectRecordTesting.h"
 #include "groundwork/EncodingUtil.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// A metrics record in the data store of a project, so that its catalog item (with the
-// formula property "percentdpmoreduce") is known.
-class ProjectMetricsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    project.GetDataStore()->GetDataItems()->Add(&record);
-    Reset();
-  }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
-  void Reset() {
-    log.entries.clear();
-    record.SetDirty(false);
-    CRuntimeManager::Instance().SetDirty(false);
-  }
-
-  CProjectDocument project;
-  CProjectMetrics record{&project};
-  CRecordLog<CProjectMetrics> log{record};
-};
+// The catalog item gives "percentdpmoreduce" its formula.
+using ProjectMetricsTest = CProjectRecordTest<CProjectMetrics>;
 
 // A key with the typed getter it reaches: the DPMO values are integers, the rest doubles.
 struct ValueCase {

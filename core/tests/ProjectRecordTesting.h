@@ -1,7 +1,8 @@
 #pragma once
 // Test support for the project records: one log of what the record's own observers and
 // the observers of its data-item part receive, in the order it arrives, as "own 0 -",
-// "item 0 projecty" and so on ("-" for no key).
+// "item 0 projecty" and so on ("-" for no key); a fixture with a record in a project's
+// data store; the saved fields of a record.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/DataItem.h"
+#include "core/DataStore.h"
+#include "core/ProjectDocument.h"
+#include "core/RuntimeManager.h"
 #include "core/Subject.h"
 #include "groundwork/StringUtil.h"
 
@@ -64,3 +70,25 @@ inline std::vector<std::pair<std::string, std::string>> SavedFields(const std::s
   }
   return fields;
 }
+
+// A record of its own (besides the project's) in the data store of a project, so that the
+// catalog item of its type is known; every test starts with a clean log and clean dirty
+// flags. Subject is the record class whose own observers the log joins.
+template <class T, class Subject = T>
+class CProjectRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    project.GetDataStore()->GetDataItems()->Add(&record);
+    Reset();
+  }
+  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
+  void Reset() {
+    log.entries.clear();
+    record.SetDirty(false);
+    CRuntimeManager::Instance().SetDirty(false);
+  }
+
+  CProjectDocument project;
+  T record{&project};
+  CRecordLog<Subject> log{record};
+};
