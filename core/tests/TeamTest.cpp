@@ -365,7 +365,19 @@ TEST(TeamInProjectTest, TheProjectsSummaryHearsRoleChangesAndTheCatalogsKnowTheP
   team->SetSharedRole(u"Factory/Facility Manager", u"Ann");
   EXPECT_EQ(heard.keys, (Texts{u"champion", u"champion", u"factoryfacilitymanager"}));
   EXPECT_EQ(std::u16string(team->GetSharedRole(u"factory/facility manager")), u"Ann");
-  project.GetProjectSummary()->CSubject<CDataItem>::Detach(&heard);
+
+  // The summary's role fields read and write the team.
+  CProjectSummary* summary = project.GetProjectSummary();
+  summary->SetChampion(u"Bea");
+  EXPECT_EQ(std::u16string(summary->GetChampion()), u"Bea");
+  EXPECT_EQ(team->GetTeamMembers()->GetCount(), 2);
+  heard.keys.clear();
+  summary->SetChampion(u"bea");  // the holder already: nothing
+  EXPECT_TRUE(heard.keys.empty());
+  summary->SetFactoryFacilityManager(u"");
+  EXPECT_EQ(std::u16string(summary->GetFactoryFacilityManager()), u"");
+  EXPECT_EQ(heard.keys, Texts{u"factoryfacilitymanager"});
+  summary->CSubject<CDataItem>::Detach(&heard);
   CRuntimeManager::Instance().SetDirty(false);
 }
 
