@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CustomFormulaFieldExecutor.h"
 #include "core/DataStore.h"
 #include "core/ProjectDocument.h"
 #include "core/RuntimeManager.h"
@@ -180,6 +181,32 @@ TEST_F(ProjectMetricsTest, RoundTripKeepsEveryFieldAndTheReductionText) {
   EXPECT_EQ(loaded->GetProperty(u"percentdpmoreduce"), u"0.25");
   EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
   loadLog.Detach();
+}
+
+// The reduction is the formula field's result: a project's store handed to the formula
+// executor keeps it up to date as the DPMO values change.
+TEST(ProjectMetricsFormulaTest, TheReductionFollowsTheDpmoValues) {
+  CProjectDocument project;
+  CProjectMetrics* metrics = project.GetProjectMetrics();
+  ASSERT_NE(metrics, nullptr);
+  CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();
+  executor.SetDataStore(project.GetDataStore());
+
+  metrics->SetDPMOBaseline(4000);
+  metrics->SetDPMOFinal(3000);
+  EXPECT_EQ(metrics->GetProperty(u"percentdpmoreduce"), u"0.25");
+  EXPECT_EQ(metrics->GetPercentDPMOReduction(), 0.25);
+  metrics->SetProperty(u"dpmo-final", u"1000");
+  EXPECT_EQ(metrics->GetPercentDPMOReduction(), 0.75);
+
+  // No baseline: the evaluation fails, its message is kept and the fraction reads 0.
+  metrics->SetDPMOBaseline(0);
+  EXPECT_EQ(metrics->GetProperty(u"percentdpmoreduce"), u"");
+  EXPECT_NE(metrics->GetProperty(u"percentdpmoreduce", CDataItem::paoFormulaMessage), u"");
+  EXPECT_EQ(metrics->GetPercentDPMOReduction(), 0.0);
+
+  executor.SetDataStore(nullptr);
+  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace
