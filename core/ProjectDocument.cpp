@@ -25,6 +25,7 @@ BEGIN_PERSIST_MAP(CProjectDocument)
   PersistEntry<&CProjectDocument::m_teamDoc, ptOwnedObject>("TeamDocument"),
   PersistEntry<&CProjectDocument::m_taskDoc, ptOwnedObject>("TaskDocument"),
   PersistEntry<&CProjectDocument::m_metricDoc, ptOwnedObject>("MetricDocument"),
+  PersistEntry<&CProjectDocument::m_dataDoc, ptOwnedObject>("DataDocument"),
   PersistEntry<&CProjectDocument::m_summary, ptOwnedObject>("ProjectSummary"),
   PersistEntry<&CProjectDocument::m_financial, ptOwnedObject>("ProjectFinancial"),
   PersistEntry<&CProjectDocument::m_metrics, ptOwnedObject>("ProjectMetrics"),
@@ -53,8 +54,7 @@ void CProjectDocument::Init() {
   m_taskDoc = new CTaskDocument(self);
   m_teamDoc = new CTeamDocument(self);
   m_metricDoc = new CMetricDocument(self);
-  m_dataDoc = new CDataDocument();
-  m_dataDoc->SetDataStore(m_dataStore);
+  m_dataDoc = new CDataDocument(self);
   m_phases = new CPhases();
   m_phases->Attach(static_cast<CObserver<CPhases>*>(this));
   m_projectDocs = new CProjectDocuments();
@@ -82,6 +82,8 @@ CProjectDocument::~CProjectDocument() {
   m_dataDoc = nullptr;
   delete GetCustomHelp();
   SetCustomHelp(nullptr);
+  // Closing a project renumbers nothing and marks nothing dirty.
+  m_phases->Detach(static_cast<CObserver<CPhases>*>(this));
   delete m_phases;
   m_phases = nullptr;
   delete m_projectDocs;
@@ -123,9 +125,9 @@ CProjectMetrics* CProjectDocument::GetProjectMetrics() { return m_metrics; }
 CDataItem* CProjectDocument::GetProjectDataItem() { return m_projectDataItem; }
 
 CDocument* CProjectDocument::QueryDocument(const GUID& classGuid) {
-  CDocument* owned[] = {m_taskDoc, m_teamDoc, m_metricDoc, nullptr, static_cast<CDocument*>(this)};
+  CDocument* owned[] = {m_taskDoc, m_teamDoc, m_metricDoc, m_dataDoc, static_cast<CDocument*>(this)};
   const GUID classes[] = {CTaskDocument::GetClassGuid(), CTeamDocument::GetClassGuid(), CMetricDocument::GetClassGuid(),
-                          GUID{}, CProjectDocument::GetClassGuid()};
+                          CDataDocument::GetClassGuid(), CProjectDocument::GetClassGuid()};
   for (std::size_t i = 0; i < std::size(owned); ++i)
     if (SameGuid(classGuid, classes[i])) return owned[i];
   return nullptr;
@@ -134,7 +136,7 @@ CDocument* CProjectDocument::QueryDocument(const GUID& classGuid) {
 // Deleting a phase leaves its documents at project level without a phase: moving them
 // into "ProjectDocuments" is the project tree's part, and until then they are not found.
 CDocument* CProjectDocument::FindDocument(const GUID& objectGuid) {
-  CDocument* owned[] = {m_taskDoc, m_teamDoc, m_metricDoc};
+  CDocument* owned[] = {m_taskDoc, m_teamDoc, m_metricDoc, m_dataDoc};
   for (CDocument* document : owned)
     if (document && SameGuid(document->GetPersistID(), objectGuid)) return document;
   if (SameGuid(CPersist<CProjectDocument>::GetPersistGuid(), objectGuid)) return static_cast<CDocument*>(this);
@@ -176,7 +178,7 @@ void CProjectDocument::OnPreLoad(CPersistStorage*) { CGlobalDataMonitor::Instanc
 
 void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
   CDocument* self = static_cast<CDocument*>(this);
-  CDocument* owned[] = {m_teamDoc, m_taskDoc, m_metricDoc};
+  CDocument* owned[] = {m_teamDoc, m_taskDoc, m_metricDoc, m_dataDoc};
   for (CDocument* document : owned)
     if (document) document->SetParent(self);
   if (m_summary) m_summary->SetProject(this);
@@ -191,7 +193,10 @@ void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
   storage->ReadCollection(*m_projectDocs, "ProjectDocuments");
   m_dataStore->InitCatalogItems();
   CGlobalDataMonitor::Instance().StartMonitoring(this);
-  CCustomFormulaFieldExecutor::Instance().SetDataStore(m_dataStore);
+  CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();
+  if (m_dataDoc && !m_dataDoc->CSubject<CDataDocument>::IsAttached(static_cast<CObserver<CDataDocument>*>(&executor)))
+    m_dataDoc->CSubject<CDataDocument>::Attach(static_cast<CObserver<CDataDocument>*>(&executor));
+  executor.SetDataStore(m_dataStore);
 }
 
 void CProjectDocument::OnPostSave(CPersistStorage* storage) {

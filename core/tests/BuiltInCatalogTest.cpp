@@ -404,10 +404,11 @@ TEST(BuiltInCatalogTest, ProjectBuildsTheCatalogInOrder) {
   CProjectDocument project;
   CCatalogItems* items = project.GetDataStore()->GetCatalogItems();
   // The project's own documents register their types first.
-  const char16_t* expected[] = {u"task",      u"teammember",       u"project",  u"tool",        u"projectsummary",
-                                u"financial", u"capabilitymetric", u"activity", u"vsmshapedata"};
-  ASSERT_EQ(items->GetCount(), 9);
-  for (uint32_t i = 0; i < 9; ++i) {
+  const char16_t* expected[] = {u"task",           u"teammember", u"xvariable",        u"yvariable",
+                                u"project",        u"tool",       u"projectsummary",   u"financial",
+                                u"capabilitymetric", u"activity", u"vsmshapedata"};
+  ASSERT_EQ(items->GetCount(), 11);
+  for (uint32_t i = 0; i < 11; ++i) {
     EXPECT_EQ(items->GetAt(i)->GetItemFlag(IF_TYPE), expected[i]);
     EXPECT_EQ(items->GetAt(i)->GetProjectDoc(), &project);
     EXPECT_EQ(items->GetAt(i)->GetDataStore(), project.GetDataStore());

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/CustomFormulaFieldExecutor.h"
+#include "core/CustomCatalogItem.h"
+#include "core/DataDocument.h"
 #include "core/DataStore.h"
 #include "core/GlobalDataMonitor.h"
 #include "core/DocumentDataItem.h"
@@ -71,8 +73,9 @@ TEST_F(ProjectDocumentTest, ANewProjectHoldsItsTypesAndItemsInOrder) {
   CProjectDocument project;
   CDataStore* store = project.GetDataStore();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(CatalogTypes(store), (std::vector<std::u16string>{u"task", u"teammember", u"project", u"tool", u"projectsummary",
-                                                              u"financial", u"capabilitymetric", u"activity", u"vsmshapedata"}));
+  EXPECT_EQ(CatalogTypes(store), (std::vector<std::u16string>{u"task", u"teammember", u"xvariable", u"yvariable", u"project", u"tool",
+                                                              u"projectsummary", u"financial", u"capabilitymetric", u"activity",
+                                                              u"vsmshapedata"}));
   EXPECT_EQ(DataItems(store), (std::vector<CDataItem*>{project.GetProjectDataItem(), project.GetProjectSummary(),
                                                        project.GetProjectFinancial(), project.GetProjectMetrics()}));
   EXPECT_EQ(std::u16string(project.GetProjectDataItem()->GetItemType()), u"project");
@@ -86,6 +89,16 @@ TEST_F(ProjectDocumentTest, ANewProjectHoldsItsTypesAndItemsInOrder) {
   EXPECT_FALSE(project.HasCustomProperties(u"project"));
 }
 
+TEST_F(ProjectDocumentTest, ABuiltInTypeExtendedByTheUserHasCustomProperties) {
+  CProjectDocument project;
+  auto* custom = new CCustomCatalogItem(nullptr);
+  custom->SetItemFlag(IF_TYPE, u"activity");
+  project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+  EXPECT_TRUE(project.HasCustomProperties(u"activity"));
+  EXPECT_FALSE(project.HasCustomProperties(u"vsmshapedata"));
+  EXPECT_TRUE(static_cast<ISupportsCustomProperties&>(project).HasCustomProperties(u"activity"));
+}
+
 TEST_F(ProjectDocumentTest, QueryDocumentAnswersByClass) {
   CProjectDocument project;
   const struct {
@@ -95,6 +108,7 @@ TEST_F(ProjectDocumentTest, QueryDocumentAnswersByClass) {
       {CTaskDocument::GetClassGuid(), project.GetTaskDoc()},
       {CTeamDocument::GetClassGuid(), project.GetTeamDoc()},
       {CMetricDocument::GetClassGuid(), project.GetMetricDoc()},
+      {CDataDocument::GetClassGuid(), project.GetDataDoc()},
       {CProjectDocument::GetClassGuid(), static_cast<CDocument*>(&project)},
       {CSlideDocument::GetClassGuid(), nullptr},
       {GUID{}, nullptr},
@@ -116,6 +130,7 @@ TEST_F(ProjectDocumentTest, FindDocumentSearchesOwnedPhasesAndProjectLevelOnly) 
 
   EXPECT_EQ(project.FindDocument(project.GetPersistID()), static_cast<CDocument*>(&project));
   EXPECT_EQ(project.FindDocument(project.GetMetricDoc()->GetPersistID()), project.GetMetricDoc());
+  EXPECT_EQ(project.FindDocument(project.GetDataDoc()->GetPersistID()), project.GetDataDoc());
   EXPECT_EQ(project.FindDocument(inPhase->GetPersistID()), inPhase);
   EXPECT_EQ(project.FindDocument(atProject->GetPersistID()), atProject);
   EXPECT_EQ(project.FindDocument(unlisted->GetPersistID()), nullptr);
@@ -146,6 +161,15 @@ TEST_F(ProjectDocumentTest, PhasesAreRenumberedAndOnlyARemovalMarksTheProject) {
   EXPECT_EQ(analyze->GetDisplayOrder(), 1);
   EXPECT_TRUE(analyze->IsDirty());
   EXPECT_EQ(improve->GetDisplayOrder(), 2);
+}
+
+TEST_F(ProjectDocumentTest, ClosingAProjectWithPhasesMarksNothingDirty) {
+  auto* project = new CProjectDocument();
+  AddPhase(*project, u"Define");
+  AddPhase(*project, u"Measure");
+  CRuntimeManager::Instance().SetDirty(false);
+  delete project;
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
 }
 
 TEST_F(ProjectDocumentTest, ToolsLeavingTheProjectLeaveEveryListAndTheStore) {
@@ -310,6 +334,7 @@ TEST_F(ProjectDocumentTest, LoadsAHandMadeProjectAndSavesItBack) {
   // An opened project is watched and serves the formula fields.
   EXPECT_TRUE(CGlobalDataMonitor::Instance().IsMonitoring());
   EXPECT_EQ(CCustomFormulaFieldExecutor::Instance().GetDataStore(), store);
+  EXPECT_EQ(project.GetDataDoc(), nullptr);  // absent from the file
 
   const std::string saved = SaveToContentsXml(project);
   CGlobalDataMonitor::Instance().EndMonitoring();
