@@ -1,5 +1,6 @@
 #include "core/ProjectFinancial.h"
 
+#include "core/AttachedDataItemPersist.h"
 #include "core/ProjectRecord.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
@@ -15,6 +16,7 @@ BEGIN_PERSIST_MAP(CProjectFinancial)
   PersistEntry<&CProjectFinancial::m_implCostsFinal>("ImplCostsFinal"),
   PersistEntry<&CProjectFinancial::m_cashFlowEstimate>("CashFlowEstimate"),
   PersistEntry<&CProjectFinancial::m_cashFlowFinal>("CashFlowFinal"),
+  AttachedDataItemEntry<CProjectFinancial, &CProjectFinancial::SetAttachedDataItem>(),
 END_PERSIST_MAP()
 
 namespace {

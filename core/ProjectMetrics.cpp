@@ -1,5 +1,6 @@
 #include "core/ProjectMetrics.h"
 
+#include "core/AttachedDataItemPersist.h"
 #include "core/ProjectRecord.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/MathUtil.h"
@@ -36,6 +37,7 @@ BEGIN_PERSIST_MAP(CProjectMetrics)
   PersistEntry<&CProjectMetrics::m_goalDate, ptDateTime>("GoalDate"),
   PersistEntry<&CProjectMetrics::m_stretchGoalDate, ptDateTime>("StretchGoalDate"),
   PersistEntry<&CProjectMetrics::m_percentDPMOReduction>("PercentDPMOReduction"),
+  AttachedDataItemEntry<CProjectMetrics, &CProjectMetrics::SetAttachedDataItem>(),
 END_PERSIST_MAP()
 
 namespace {

@@ -1,5 +1,6 @@
 #include "core/ProjectSummary.h"
 
+#include "core/AttachedDataItemPersist.h"
 #include <string_view>
 
 #include "core/ProjectDocument.h"
@@ -34,6 +35,7 @@ BEGIN_PERSIST_MAP(CProjectSummary)
   PersistEntry<&CProjectSummary::m_extAppVendor>("ExtAppVendor"),
   PersistEntry<&CProjectSummary::m_extAppVersion>("ExtAppVersion"),
   PersistEntry<&CProjectSummary::m_extAppRefID>("ExtAppRefID"),
+  AttachedDataItemEntry<CProjectSummary, &CProjectSummary::SetAttachedDataItem>(),
 END_PERSIST_MAP()
 
 namespace {
