@@ -244,8 +244,10 @@ void CCustomFormulaFieldExecutor::DetachDataItems() {
   const std::vector<CSubject<CDataItem>*> items(m_observedItems.begin(), m_observedItems.end());
   for (CSubject<CDataItem>* item : items) item->Detach(static_cast<CObserver<CDataItem>*>(this));
   m_observedItems.clear();
-  if (m_observedCollection) m_observedCollection->Detach(static_cast<CObserver<CDataItems>*>(this));
-  m_observedCollection = nullptr;
+  // Forgotten before the detach, so that RemoveSubject below sees a collection that is
+  // not the observed one any more.
+  if (CDataItems* collection = std::exchange(m_observedCollection, nullptr))
+    collection->Detach(static_cast<CObserver<CDataItems>*>(this));
 }
 
 void CCustomFormulaFieldExecutor::RunDependents(const std::u16string& path) {
@@ -327,7 +329,15 @@ void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItem>* subject) {
 
 void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItems>* subject) {
   CObserver<CDataItems>::RemoveSubject(subject);
-  if (subject == m_observedCollection) m_observedCollection = nullptr;
+  if (subject != m_observedCollection || !subject) return;
+  // The collection goes with its store: a store destroyed without being unbound first must
+  // not leave the executor pointing at it.
+  m_observedCollection = nullptr;
+  m_pDataStore = nullptr;
+  m_mapDependents.clear();
+  m_mapNoVariableFormulas.clear();
+  m_mapOtherTypeFormulas.clear();
+  m_setReferencedTypes.clear();
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std::intptr_t data) {

@@ -236,6 +236,23 @@ TEST_F(FormulaFieldTest, RenamedPropertyFollowsIntoFormulas) {
   EXPECT_EQ(order->GetPropertyFlag(u"note", PF_FORMULA, nullptr), u"IF([/part/b] > 0, \"[/part/a]\", [/order/b])");
 }
 
+// A store destroyed while the executor serves it leaves no pointer behind.
+TEST(FormulaFieldStoreTest, DestroyedStoreIsForgotten) {
+  CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();
+  CTestDataItem survivor(u"capabilitymetric");
+  {
+    CDataStore store;
+    store.GetCatalogItems()->Add(new CCatalogProjectMetrics());
+    store.GetDataItems()->Add(&survivor);
+    executor.SetDataStore(&store);
+    ASSERT_EQ(executor.GetDataStore(), &store);
+  }
+  EXPECT_EQ(executor.GetDataStore(), nullptr);
+  EXPECT_TRUE(executor.GetDependents().empty());
+  survivor.SetProperty(u"dpmo-final", u"1");
+  executor.SetDataStore(nullptr);
+}
+
 TEST(FormulaErrorMessageTest, CodesAndDetails) {
   struct Case {
     int code;
