@@ -7,9 +7,9 @@
 #include "core/DataDocument.h"
 #include "core/DataStore.h"
 
-CProjectDocument::CProjectDocument() : m_dataStore(new CDataStore()), m_dataDoc(new CDataDocument()) {
-  m_dataDoc->SetDataStore(m_dataStore);
+CProjectDocument::CProjectDocument() : m_dataStore(new CDataStore()), m_dataDoc(nullptr) {
   InitCatalogItems();
+  m_dataDoc = new CDataDocument(this);
 }
 
 CProjectDocument::~CProjectDocument() {

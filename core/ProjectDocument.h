@@ -5,18 +5,20 @@
 // This is the part of the project document that global data needs; the documents,
 // phases, records and persistence of the project join it where they are built.
 
+#include "core/Document.h"
+
 class CDataDocument;
 class CDataStore;
 
-class CProjectDocument {
+class CProjectDocument : public CDocument {
  public:
   // A project with its store, its data document and the built-in catalog items.
   CProjectDocument();
-  virtual ~CProjectDocument();
+  ~CProjectDocument() override;
   CProjectDocument(const CProjectDocument&) = delete;
   CProjectDocument& operator=(const CProjectDocument&) = delete;
 
-  CDataStore* GetDataStore() const { return m_dataStore; }
+  CDataStore* GetDataStore() override { return m_dataStore; }
   CDataDocument* GetDataDoc() const { return m_dataDoc; }
 
  private:

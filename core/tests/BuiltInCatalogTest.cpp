@@ -403,9 +403,11 @@ TEST(BuiltInCatalogTest, BreakMinutesStayBelowTheShift) {
 TEST(BuiltInCatalogTest, ProjectBuildsTheCatalogInOrder) {
   CProjectDocument project;
   CCatalogItems* items = project.GetDataStore()->GetCatalogItems();
-  const char16_t* expected[] = {u"project", u"tool", u"projectsummary", u"financial", u"capabilitymetric", u"activity", u"vsmshapedata"};
-  ASSERT_EQ(items->GetCount(), 7);
-  for (uint32_t i = 0; i < 7; ++i) {
+  // The data document adds the two variable catalogs after the built-in ones.
+  const char16_t* expected[] = {u"project",  u"tool",         u"projectsummary", u"financial", u"capabilitymetric",
+                                u"activity", u"vsmshapedata", u"xvariable",      u"yvariable"};
+  ASSERT_EQ(items->GetCount(), 9);
+  for (uint32_t i = 0; i < 9; ++i) {
     EXPECT_EQ(items->GetAt(i)->GetItemFlag(IF_TYPE), expected[i]);
     EXPECT_EQ(items->GetAt(i)->GetProjectDoc(), &project);
     EXPECT_EQ(items->GetAt(i)->GetDataStore(), project.GetDataStore());
