@@ -22,8 +22,6 @@ namespace {
 constexpr unsigned int kCountMismatchMessage = 2014;
 constexpr unsigned int kCircularMessage = 2034;
 constexpr unsigned int kTypeMismatchMessage = 2036;
-// The kind of change record of a new name of an item type.
-constexpr int kItemTypeRenamed = 0;
 
 std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, "core.dll"); }
 
@@ -360,12 +358,12 @@ void CCustomFormulaFieldExecutor::OnNotify(CDataDocument* document, int hint, st
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItem* item, int hint, std::intptr_t data) {
   if ((hint != 0 && hint != 1) || !item || !data) return;
-  // Every datum of these kinds is a change record; the old and new texts are its third
-  // and fourth.
+  // Every datum of these kinds is a change record.
   const auto* change = reinterpret_cast<const CCustomDefChange*>(data);
-  const int kind = static_cast<int>(change->GetChangeType());
-  if (kind != kItemTypeRenamed && kind != CCustomDefChange::ctPropertyNameChanged) return;
-  RenameInFormulas(change->GetThird(), change->GetFourth(), kind == kItemTypeRenamed, item->GetItemFlag(IF_TYPE));
+  const auto kind = change->GetChangeType();
+  if (kind != CCustomDefChange::ctItemTypeChanged && kind != CCustomDefChange::ctPropertyNameChanged) return;
+  RenameInFormulas(change->GetOldValue(), change->GetNewValue(), kind == CCustomDefChange::ctItemTypeChanged,
+                   item->GetItemFlag(IF_TYPE));
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItems* collection, int hint, std::intptr_t data) {

@@ -7,6 +7,9 @@
 
 #include "core/CatalogProjectRecords.h"
 #include "core/CatalogProperty.h"
+#include "core/CustomCatalogItem.h"
+#include "core/DataDocument.h"
+#include "core/ProjectDocument.h"
 #include "core/FormulaErrorMessage.h"
 #include "core/FormulaText.h"
 #include "core/GlobalDataFormulaHost.h"
@@ -251,6 +254,47 @@ TEST(FormulaFieldStoreTest, DestroyedStoreIsForgotten) {
   EXPECT_TRUE(executor.GetDependents().empty());
   survivor.SetProperty(u"dpmo-final", u"1");
   executor.SetDataStore(nullptr);
+}
+
+// A new name of an item type follows into every formula that reads the type, that of the
+// renamed type's own field included, but not into quoted text.
+TEST_F(FormulaFieldTest, RenamedItemTypeFollowsIntoFormulas) {
+  auto* risk = new CCustomCatalogItem();
+  risk->SetItemFlag(IF_TYPE, u"risk");
+  risk->CreateProperty(u"score", u"Score", u"Score", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  risk->CreateProperty(u"double", u"Double", u"Double", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+  risk->GetProperty(u"double")->SetPropertyFlag(PF_FORMULA, u"[/risk/score] * 2");
+  store.GetCatalogItems()->Add(risk);
+  CTestCatalogItem* order = Type(u"order");
+  Formula(order, u"note", u"IF(SUM([/risk/score]) > 0, \"[/risk/score]\", \"none\")", DATAFORMAT_STRING);
+  executor.SetDataStore(&store);
+  risk->SetItemFlag(IF_TYPE, u"hazard");
+  EXPECT_EQ(order->GetPropertyFlag(u"note", PF_FORMULA, nullptr),
+            u"IF(SUM([/hazard/score]) > 0, \"[/risk/score]\", \"none\")");
+  EXPECT_EQ(risk->GetPropertyFlag(u"double", PF_FORMULA, nullptr), u"[/hazard/score] * 2");
+}
+
+// The data document's notice after an edit of the definitions hands its store over.
+TEST(FormulaFieldDocumentTest, DataDocumentNoticeReadsTheFormulasAgain) {
+  CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();
+  auto project = std::make_unique<CProjectDocument>();
+  CDataStore* store = project->GetDataStore();
+  ASSERT_NE(store->GetCatalogItemByType(u"capabilitymetric"), nullptr);
+  CTestDataItem metrics(u"capabilitymetric");
+  metrics.Put(u"dpmo-baseline", u"400");
+  metrics.Put(u"dpmo-final", u"100");
+  store->GetDataItems()->Add(&metrics);
+
+  CDataDocument* document = project->GetDataDoc();
+  document->CSubject<CDataDocument>::Attach(&executor);
+  document->UpdateCustomDataItems(nullptr);
+  EXPECT_EQ(executor.GetDataStore(), store);
+  EXPECT_EQ(metrics.GetProperty(u"percentdpmoreduce"), u"0.75");
+
+  executor.SetDataStore(nullptr);
+  store->GetDataItems()->Remove(&metrics);
+  project.reset();
+  EXPECT_EQ(executor.GetDataStore(), nullptr);
 }
 
 TEST(FormulaErrorMessageTest, CodesAndDetails) {
