@@ -5,7 +5,7 @@
 #include "core/CatalogProperty.h"
 #include "core/CustomDefChange.h"
 #include "core/DataDocument.h"
-#include "core/DataFilters.h"
+#include "core/DataItemsOfType.h"
 #include "core/Filter.h"
 #include "core/FormulaErrorMessage.h"
 #include "core/FormulaText.h"
@@ -296,14 +296,7 @@ void CCustomFormulaFieldExecutor::RenameInFormulas(const std::u16string& oldText
 }
 
 std::vector<CDataItem*> CCustomFormulaFieldExecutor::ItemsOfType(const std::u16string& type) const {
-  std::vector<CDataItem*> items;
-  CDataItems* collection = m_pDataStore ? m_pDataStore->GetDataItems() : nullptr;
-  if (!collection) return items;
-  CDataTypeFilter filter(type.c_str());
-  const uint32_t count = static_cast<uint32_t>(collection->GetCount());
-  for (uint32_t i = 0; i < count; ++i)
-    if (CDataItem* item = collection->GetAt(i); item && filter.IsValid(item)) items.push_back(item);
-  return items;
+  return GetDataItemsOfType(m_pDataStore, type.c_str());
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItem* item, int hint, std::intptr_t data) {

@@ -1,10 +1,9 @@
-#include "core/ActivityLookups.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "core/ActivityLookups.h"
 #include "core/DataStore.h"
 #include "core/ProcessVariables.h"
 #include "core/tests/DataTestDoubles.h"
@@ -146,7 +145,8 @@ TEST_F(ActivityLookupsTest, ListsFollowTheStoreAndAppend) {
 
   ItemList entries;
   MakeActivityList(&store, entries);
-  EXPECT_EQ(entries, (ItemList{{u"Unmapped Variable", nullptr}, {u"Zeta", zeta}, {u"Alpha", alpha}, {u"Alpha", again}}));
+  EXPECT_EQ(entries,
+            (ItemList{{u"Unmapped Variable", nullptr}, {u"Zeta", zeta}, {u"Alpha", alpha}, {u"Alpha", again}}));
 }
 
 // The process inputs and outputs themselves answer the link by their activity GUID.

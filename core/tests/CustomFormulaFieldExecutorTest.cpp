@@ -1,5 +1,3 @@
-#include "core/CustomFormulaFieldExecutor.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,11 +6,12 @@
 #include "core/CatalogProjectRecords.h"
 #include "core/CatalogProperty.h"
 #include "core/CustomCatalogItem.h"
+#include "core/CustomFormulaFieldExecutor.h"
 #include "core/DataDocument.h"
-#include "core/ProjectDocument.h"
 #include "core/FormulaErrorMessage.h"
 #include "core/FormulaText.h"
 #include "core/GlobalDataFormulaHost.h"
+#include "core/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
 #include "formula/FormulaValueImp.h"
 
@@ -40,7 +39,8 @@ class FormulaFieldTest : public ::testing::Test {
     catalogItem->AddProperty(key, dataFormat, CONTROLTYPE_FORMULA);
     catalogItem->GetProperty(key)->SetPropertyFlag(PF_FORMULA, formula);
   }
-  CTestDataItem* Item(const char16_t* type, std::initializer_list<std::pair<const char16_t*, const char16_t*>> values = {}) {
+  CTestDataItem* Item(const char16_t* type,
+                      std::initializer_list<std::pair<const char16_t*, const char16_t*>> values = {}) {
     items.push_back(std::make_unique<CTestDataItem>(type));
     for (const auto& [key, value] : values) items.back()->Put(key, value);
     store.GetDataItems()->Add(items.back().get());
