@@ -1,9 +1,10 @@
+#include "core/ActivityLookups.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "core/ActivityLookups.h"
 #include "core/DataStore.h"
 #include "core/ProcessVariables.h"
 #include "core/tests/DataTestDoubles.h"

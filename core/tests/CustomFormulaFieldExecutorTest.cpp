@@ -1,3 +1,5 @@
+#include "core/CustomFormulaFieldExecutor.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include "core/CatalogProjectRecords.h"
 #include "core/CatalogProperty.h"
 #include "core/CustomCatalogItem.h"
-#include "core/CustomFormulaFieldExecutor.h"
 #include "core/DataDocument.h"
 #include "core/FormulaErrorMessage.h"
 #include "core/FormulaText.h"
