@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/AttachedDataItemPersist.h"
 #include "core/Document.h"
 #include "core/DocumentSchedule.h"
 #include "core/DocumentSummary.h"
@@ -12,6 +13,7 @@
 
 IMPLEMENT_PERSIST_CLASS(CDocumentDataItem, "C7BBEA9A-43E7-427e-B632-0A0C47A08CEE")
 BEGIN_PERSIST_MAP(CDocumentDataItem)
+  AttachedDataItemEntry<CDocumentDataItem, &CDocumentDataItem::SetAttachedDataItem>(),
 END_PERSIST_MAP()
 
 namespace {
