@@ -117,19 +117,30 @@ void CDataDocument::RegisterCategory(CCustomCatalogItem* category, bool linkBuil
     category->CSubject<CCatalogItem>::Attach(static_cast<CObserver<CCatalogItem>*>(builtIn));
 }
 
-void CDataDocument::OnNotify(CCustomDataItems*, int hint, std::intptr_t data) {
-  auto* item = Member<CCustomDataItem>(data);
+// A record or variable added to its collection is observed and registered; one removed
+// leaves the store's data items (without being destroyed).
+template <class T>
+void CDataDocument::OnDataItemListChange(int hint, std::intptr_t data) {
+  auto* item = Member<T>(data);
   if (!item) return;
   if (hint == 2) {
-    item->CSubject<CCustomDataItem>::Attach(static_cast<CObserver<CCustomDataItem>*>(this));
+    item->CSubject<T>::Attach(static_cast<CObserver<T>*>(this));
     Register(item);
   } else if (hint == 3) {
     Unregister(item);
   }
 }
 
-void CDataDocument::OnNotify(CCustomDataItem* item, int hint, std::intptr_t) {
-  if (hint == 1 && item && m_customDataItems) m_customDataItems->Extract(item);
+void CDataDocument::OnNotify(CCustomDataItems*, int hint, std::intptr_t data) {
+  OnDataItemListChange<CCustomDataItem>(hint, data);
+}
+
+void CDataDocument::OnNotify(CProcessInputs*, int hint, std::intptr_t data) {
+  OnDataItemListChange<CProcessInput>(hint, data);
+}
+
+void CDataDocument::OnNotify(CProcessOutputs*, int hint, std::intptr_t data) {
+  OnDataItemListChange<CProcessOutput>(hint, data);
 }
 
 void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data) {
@@ -144,38 +155,26 @@ void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data)
   }
 }
 
+// A member being destroyed leaves its collection, whose notice then unregisters it.
+template <class T, class C>
+static void LeaveOnDestruction(C* collection, T* member, int hint) {
+  if (hint == 1 && member && collection) collection->Extract(member);
+}
+
+void CDataDocument::OnNotify(CCustomDataItem* item, int hint, std::intptr_t) {
+  LeaveOnDestruction(m_customDataItems, item, hint);
+}
+
 void CDataDocument::OnNotify(CCustomCatalogItem* category, int hint, std::intptr_t) {
-  if (hint == 1 && category && m_customCatalogItems) m_customCatalogItems->Extract(category);
-}
-
-void CDataDocument::OnNotify(CProcessInputs*, int hint, std::intptr_t data) {
-  auto* input = Member<CProcessInput>(data);
-  if (!input) return;
-  if (hint == 2) {
-    input->CSubject<CProcessInput>::Attach(static_cast<CObserver<CProcessInput>*>(this));
-    Register(input);
-  } else if (hint == 3) {
-    Unregister(input);
-  }
-}
-
-void CDataDocument::OnNotify(CProcessOutputs*, int hint, std::intptr_t data) {
-  auto* output = Member<CProcessOutput>(data);
-  if (!output) return;
-  if (hint == 2) {
-    output->CSubject<CProcessOutput>::Attach(static_cast<CObserver<CProcessOutput>*>(this));
-    Register(output);
-  } else if (hint == 3) {
-    Unregister(output);
-  }
+  LeaveOnDestruction(m_customCatalogItems, category, hint);
 }
 
 void CDataDocument::OnNotify(CProcessInput* input, int hint, std::intptr_t) {
-  if (hint == 1 && input && m_processInputs) m_processInputs->Extract(input);
+  LeaveOnDestruction(m_processInputs, input, hint);
 }
 
 void CDataDocument::OnNotify(CProcessOutput* output, int hint, std::intptr_t) {
-  if (hint == 1 && output && m_processOutputs) m_processOutputs->Extract(output);
+  LeaveOnDestruction(m_processOutputs, output, hint);
 }
 
 void CDataDocument::OnPostLoad(CPersistStorage* storage) {

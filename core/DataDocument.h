@@ -98,6 +98,8 @@ class CDataDocument : public CPersist<CDataDocument>,
   void Register(CDataItem* item);
   void Unregister(CDataItem* item);
   void RegisterCategory(CCustomCatalogItem* category, bool linkBuiltIn);
+  template <class T>
+  void OnDataItemListChange(int hint, std::intptr_t data);
 
   CCustomDataItems* m_customDataItems = nullptr;
   CCustomCatalogItems* m_customCatalogItems = nullptr;

@@ -14,24 +14,13 @@
 #include "core/DataStore.h"
 #include "core/DocumentDataItem.h"
 #include "core/ProjectDocument.h"
+#include "core/tests/CustomCategoryKit.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/EncodingUtil.h"
 
 namespace {
 
 using Change = CCustomDefChange;
-
-CCustomCatalogItem* MakeCategory(const char16_t* type, const char16_t* collectionType = u"1") {
-  auto* category = new CCustomCatalogItem();
-  category->SetItemFlag(IF_TYPE, type);
-  category->SetItemFlag(IF_COLLECTIONTYPE, collectionType);
-  return category;
-}
-
-void AddField(CCatalogItem* category, const char16_t* name, int dataFormat, int controlType,
-              const char16_t* defaultValue = u"") {
-  category->CreateProperty(name, name, name, dataFormat, controlType, u"", u"", u"", u"", defaultValue);
-}
 
 std::vector<std::pair<std::u16string, std::u16string>> Properties(CCustomDataItem& item) {
   std::vector<std::pair<std::u16string, std::u16string>> all;

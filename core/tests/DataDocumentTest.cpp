@@ -13,6 +13,7 @@
 #include "core/DocumentDataItem.h"
 #include "core/ProjectDocument.h"
 #include "core/tests/ContentsXml.h"
+#include "core/tests/CustomCategoryKit.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/EncodingUtil.h"
 
@@ -25,19 +26,6 @@ class CStoreParent : public CDocument {
   CDataStore* GetDataStore() override { return store; }
   CDataStore* store;
 };
-
-CCustomCatalogItem* MakeCategory(const char16_t* type, const char16_t* collectionType = u"1") {
-  auto* category = new CCustomCatalogItem();
-  category->SetItemFlag(IF_TYPE, type);
-  category->SetItemFlag(IF_UINAME, type);
-  category->SetItemFlag(IF_COLLECTIONTYPE, collectionType);
-  return category;
-}
-
-void AddField(CCatalogItem* category, const char16_t* name, int dataFormat, int controlType,
-              const char16_t* defaultValue = u"") {
-  category->CreateProperty(name, name, name, dataFormat, controlType, u"", u"", u"", u"", defaultValue);
-}
 
 std::vector<CDataItem*> DataItems(CDataStore& store) {
   std::vector<CDataItem*> items;
