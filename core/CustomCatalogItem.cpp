@@ -1,10 +1,27 @@
 #include "core/CustomCatalogItem.h"
 
+#include <optional>
+#include <string_view>
+
 #include "core/CustomDataItem.h"
+#include "core/CustomDefChange.h"
+#include "core/DataDocument.h"
 #include "core/DataFilters.h"
 #include "groundwork/NumberUtil.h"
 
+IMPLEMENT_PERSIST_CLASS(CCustomCatalogItem, "96423FD9-533F-41ED-8100-5211FCD13EC1")
+BEGIN_PERSIST_MAP(CCustomCatalogItem)
+  PersistEntry<&CCustomCatalogItem::m_uiName>("UIItemName"),
+  PersistEntry<&CCustomCatalogItem::m_uiNamePlural>("UIItemNamePlural"),
+  PersistEntry<&CCustomCatalogItem::m_collectionType>("CollectionType"),
+  PersistEntry<&CCustomCatalogItem::m_type>("ItemType"),
+  PersistEntry<&CCustomCatalogItem::m_canCreate>("CanCreate"),
+  PersistEntry<&CCustomCatalogItem::m_canDelete>("CanDelete"),
+END_PERSIST_MAP()
+
 CCustomCatalogItem::CCustomCatalogItem(CDataDocument* document) : m_document(document) {}
+
+CCustomCatalogItem::~CCustomCatalogItem() { CSubject<CCustomCatalogItem>::Notify(this, 1, 0); }
 
 std::u16string CCustomCatalogItem::GetItemFlag(int flag) const {
   switch (flag) {
@@ -21,6 +38,7 @@ std::u16string CCustomCatalogItem::GetItemFlag(int flag) const {
 void CCustomCatalogItem::SetItemFlag(int flag, const char16_t* value) {
   const char16_t* text = value ? value : u"";
   bool changed = false;
+  std::optional<CCustomDefChange> record;
   auto assignText = [&](std::u16string& field) {
     if (field == text) return;
     field = text;
@@ -33,20 +51,48 @@ void CCustomCatalogItem::SetItemFlag(int flag, const char16_t* value) {
     changed = true;
   };
   switch (flag) {
-    case IF_TYPE: assignText(m_type); break;
+    case IF_TYPE:
+      if (m_type != text) record.emplace(CCustomDefChange::ctItemTypeChanged, text, u"", m_type, text);
+      assignText(m_type);
+      break;
     case IF_COLLECTIONTYPE: {
       const int32_t type = ReadLeadingLong(text);
       changed = type != m_collectionType;
       m_collectionType = type;
       break;
     }
-    case IF_UINAME: assignText(m_uiName); break;
+    case IF_UINAME:
+      if (m_uiName != text) record.emplace(CCustomDefChange::ctItemUINameChanged, text, u"", m_uiName, text);
+      assignText(m_uiName);
+      break;
     case IF_UINAMEPLURAL: assignText(m_uiNamePlural); break;
     case IF_CANCREATE: assignBool(m_canCreate); break;
     case IF_CANDELETE: assignBool(m_canDelete); break;
     default: break;
   }
-  if (changed) CSubject<CCatalogItem>::Notify(this, 0, 0);
+  if (!changed) return;
+  if (record)
+    CSubject<CCatalogItem>::NotifyCopy(this, 0, *record);
+  else
+    CSubject<CCatalogItem>::Notify(this, 0, 0);
+}
+
+void CCustomCatalogItem::DeleteProperty(const char16_t* property) {
+  if (CCatalogProperty* p = GetProperties()->Find(CCatalogPropertyFind(property))) GetProperties()->Remove(p);
+}
+
+void CCustomCatalogItem::AddItemToCollection(CDataItem* item) {
+  if (!m_document || !item) return;
+  if (std::u16string_view(item->GetItemType() ? item->GetItemType() : u"") != m_type) return;
+  if (auto* record = dynamic_cast<CCustomDataItem*>(item)) m_document->GetCustomDataItems()->Add(record);
+}
+
+void CCustomCatalogItem::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*GetProperties(), nullptr); }
+
+void CCustomCatalogItem::OnPostLoad(CPersistStorage* storage) {
+  storage->ReadCollection(*GetProperties(), nullptr);
+  for (uint32_t i = 0; CCatalogProperty* property = GetProperties()->GetAt(i); ++i)
+    property->Attach(static_cast<CObserver<CCatalogProperty>*>(this));
 }
 
 void CCustomCatalogItem::SetPropertyFlag(const char16_t* property, int flag, const char16_t* value) {

@@ -3,8 +3,8 @@
 // it is the built-in catalog item's attached catalog item). Its item flags are set from
 // text; its list properties keep their choices packed in property flag 10.
 //
-// This is the part of the user categories that global data needs: settable flags, the
-// packing of list values and the creation of custom data items of the type.
+// A category is persistent: its six item fields, then its property definitions. Being
+// destroyed, it tells the observers of its own kind (its data document) first.
 
 #include <string>
 #include <utility>
@@ -12,20 +12,43 @@
 
 #include "core/CatalogItem.h"
 #include "core/ObjectCollection.h"
+#include "core/Persist.h"
+#include "core/Subject.h"
 
 class CDataDocument;
 
-class CCustomCatalogItem : public CCatalogItem {
+class CCustomCatalogItem : public CPersist<CCustomCatalogItem>, public CSubject<CCustomCatalogItem>, public CCatalogItem {
+  DECLARE_PERSIST_CLASS(CCustomCatalogItem)
  public:
-  explicit CCustomCatalogItem(CDataDocument* document);
+  explicit CCustomCatalogItem(CDataDocument* document = nullptr);
+  ~CCustomCatalogItem() override;
+
+  // The two subjects are told apart by the type of the observer or subject.
+  using CSubject<CCustomCatalogItem>::Attach;
+  using CSubject<CCatalogItem>::Attach;
+  using CSubject<CCustomCatalogItem>::Detach;
+  using CSubject<CCatalogItem>::Detach;
+  using CSubject<CCustomCatalogItem>::IsAttached;
+  using CSubject<CCatalogItem>::IsAttached;
+  using CSubject<CCustomCatalogItem>::Notify;
+  using CSubject<CCatalogItem>::Notify;
 
   // 1 category id, 2 collection type, 3 display name, 4 plural display name, 5 can create
   // and 6 can delete ("1" or "0"); empty for other numbers.
   std::u16string GetItemFlag(int flag) const override;
-  // Sets one item flag from its text and notifies the observers (kind 0) when it changed.
+  // Sets one item flag from its text and notifies the observers (kind 0) when it changed;
+  // a new type or display name comes with a CCustomDefChange as data.
   void SetItemFlag(int flag, const char16_t* value);
   // Sets one flag of the named property; nothing when the item has no such property.
-  void SetPropertyFlag(const char16_t* property, int flag, const char16_t* value);
+  virtual void SetPropertyFlag(const char16_t* property, int flag, const char16_t* value);
+  // Removes and destroys the named own property definition (not while the collection is
+  // locked, and never one of an attached category).
+  virtual void DeleteProperty(const char16_t* property);
+  // Hands a record of this type to the data document, which owns it from then on.
+  void AddItemToCollection(CDataItem* item) override;
+
+  void OnPostLoad(CPersistStorage* storage);
+  void OnPostSave(CPersistStorage* storage);
 
   CDataDocument* GetDataDocument() const { return m_document; }
   void SetDataDocument(CDataDocument* document) { m_document = document; }
@@ -45,10 +68,10 @@ class CCustomCatalogItem : public CCatalogItem {
 
  private:
   CDataDocument* m_document;
-  std::u16string m_type;
-  int32_t m_collectionType = 0;
   std::u16string m_uiName;
   std::u16string m_uiNamePlural;
+  LONG m_collectionType = 0;
+  std::u16string m_type;
   bool m_canCreate = false;
   bool m_canDelete = false;
 };

@@ -348,4 +348,8 @@ void LoadLVD(CProjectDocument* project, std::string text, IImportLVDEventSink* s
   std::vector<_xmlNode*> builtIn;
   SimpleDoXPath("//Catalog[@BuiltIn='true']", doc.get(), builtIn);
   for (_xmlNode* catalog : builtIn) ImportBuiltInCatalog(project, catalog, sink);
+  // The records follow the imported definitions: missing single records and attached
+  // items are made, fields added with their defaults.
+  doc.reset();
+  dataDoc->UpdateCustomDataItems(nullptr);
 }

@@ -2,16 +2,19 @@
 
 #include <string_view>
 
+#include "core/AttachedDataItemPersist.h"
 #include "core/Document.h"
 #include "core/DocumentSchedule.h"
 #include "core/DocumentSummary.h"
 #include "core/Phase.h"
+#include "core/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CDocumentDataItem, "C7BBEA9A-43E7-427e-B632-0A0C47A08CEE")
 BEGIN_PERSIST_MAP(CDocumentDataItem)
+  AttachedDataItemEntry<CDocumentDataItem, &CDocumentDataItem::SetAttachedDataItem>(),
 END_PERSIST_MAP()
 
 namespace {
@@ -61,23 +64,29 @@ const char16_t* CDocumentDataItem::GetPhase() {
   return phase ? phase->GetName() : u"";
 }
 
+namespace {
+// The index of the document in the collection, -1 when it is not there.
+int PositionIn(const CPhaseDocuments* docs, const CDocument* document) {
+  for (int32_t i = 0; docs && i < docs->GetCount(); ++i)
+    if (docs->GetAt(static_cast<uint32_t>(i)) == document) return i;
+  return -1;
+}
+}  // namespace
+
 // The phase's number and the document's number within it, each from 1 (0 for a document
-// the phase does not list); without a phase "0.".
+// the phase does not list). Without a phase "0.", followed, for a document of the project,
+// by its number among the project-level documents (0 when it is not one of them).
 const char16_t* CDocumentDataItem::GetDisplayOrder() {
   CPhase* phase = m_pDocument ? m_pDocument->GetPhase() : nullptr;
   if (!phase) {
     m_strDisplayOrder = u"0.";
+    auto* project = m_pDocument ? dynamic_cast<CProjectDocument*>(m_pDocument->GetParent()) : nullptr;
+    if (project)
+      m_strDisplayOrder += groundwork::BaseIntToStr(PositionIn(project->GetProjectDocs(), m_pDocument) + 1, 10);
     return m_strDisplayOrder.c_str();
   }
-  int position = -1;
-  CPhaseDocuments* docs = phase->GetDocs();
-  for (int32_t i = 0; docs && i < docs->GetCount(); ++i)
-    if (docs->GetAt(static_cast<uint32_t>(i)) == m_pDocument) {
-      position = i;
-      break;
-    }
   m_strDisplayOrder = groundwork::BaseIntToStr(phase->GetDisplayOrder() + 1, 10) + u"." +
-                      groundwork::BaseIntToStr(position + 1, 10);
+                      groundwork::BaseIntToStr(PositionIn(phase->GetDocs(), m_pDocument) + 1, 10);
   return m_strDisplayOrder.c_str();
 }
 

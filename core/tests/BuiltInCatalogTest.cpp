@@ -403,9 +403,12 @@ TEST(BuiltInCatalogTest, BreakMinutesStayBelowTheShift) {
 TEST(BuiltInCatalogTest, ProjectBuildsTheCatalogInOrder) {
   CProjectDocument project;
   CCatalogItems* items = project.GetDataStore()->GetCatalogItems();
-  const char16_t* expected[] = {u"project", u"tool", u"projectsummary", u"financial", u"capabilitymetric", u"activity", u"vsmshapedata"};
-  ASSERT_EQ(items->GetCount(), 7);
-  for (uint32_t i = 0; i < 7; ++i) {
+  // The project's own documents register their types first.
+  const char16_t* expected[] = {u"task",           u"teammember", u"xvariable",        u"yvariable",
+                                u"project",        u"tool",       u"projectsummary",   u"financial",
+                                u"capabilitymetric", u"activity", u"vsmshapedata"};
+  ASSERT_EQ(items->GetCount(), 11);
+  for (uint32_t i = 0; i < 11; ++i) {
     EXPECT_EQ(items->GetAt(i)->GetItemFlag(IF_TYPE), expected[i]);
     EXPECT_EQ(items->GetAt(i)->GetProjectDoc(), &project);
     EXPECT_EQ(items->GetAt(i)->GetDataStore(), project.GetDataStore());

@@ -107,7 +107,7 @@ TEST(DataDumpsTest, CatalogItems) {
   ASSERT_TRUE(doc) << dump;
   EXPECT_EQ(dump.rfind(std::string(kDeclaration) + "<?xml-stylesheet type=\"text/xsl\" href=\"CatalogItems.xsl\"?><CatalogItems>", 0), 0u);
   xmlNode* root = xmlDocGetRootElement(doc.get());
-  EXPECT_EQ(xmlChildElementCount(root), 8u);
+  EXPECT_EQ(xmlChildElementCount(root), 12u);
 
   xmlNode* category = xmlLastElementChild(root);
   EXPECT_EQ(Attribute(category, "code-name"), "R&D");
@@ -149,7 +149,7 @@ TEST(DataDumpsTest, ListFields) {
   std::vector<std::string> types;
   for (xmlNode* c = xmlFirstElementChild(xmlDocGetRootElement(doc.get())); c; c = xmlNextElementSibling(c))
     types.push_back(Attribute(c, "code-name"));
-  EXPECT_EQ(types, (std::vector<std::string>{"project", "tool", "activity", "lists"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"task", "xvariable", "yvariable", "project", "tool", "activity", "lists"}));
   EXPECT_NE(dump.find("<Category code-name=\"lists\" ui-name=\"lists\"><ListValues name=\"empty\"></ListValues>"
                       "<ListValues name=\"grade\"><Value name=\"Gr\xc3\xbcn\" value=\"1\"/><Value name=\"A,B\" value=\"2\"/>"
                       "</ListValues></Category>"),

@@ -7,6 +7,7 @@
 
 #include "core/DocumentDataItem.h"
 #include "core/RuntimeManager.h"
+#include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 
 namespace {
@@ -64,6 +65,45 @@ TEST_F(PhaseTest, DataItemAnswersPhaseAndDisplayOrder) {
   EXPECT_EQ(stray.GetDataItem()->GetProperty(u"displayorder"), u"2.0");
   stray.SetPhase(nullptr);
   phase.GetDocs()->RemoveAll();
+}
+
+TEST_F(PhaseTest, UnchangedValuesNotifyNobodyAndANullNameIsEmpty) {
+  CPhase phase;
+  phase.SetName(u"Improve");
+  phase.SetDisplayOrder(3);
+  phase.SetDirty(false);
+  CNotifyRecorder<CPhase> recorder;
+  phase.CSubject<CPhase>::Attach(&recorder);
+  phase.SetName(u"Improve");
+  phase.SetDisplayOrder(3);
+  EXPECT_TRUE(recorder.notices.empty());
+  EXPECT_FALSE(phase.IsDirty());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+
+  phase.SetName(nullptr);
+  EXPECT_EQ(std::u16string(phase.GetName()), u"");
+  ASSERT_EQ(recorder.notices.size(), 1u);
+  EXPECT_EQ(recorder.notices[0].kind, 0);
+  EXPECT_EQ(recorder.notices[0].data, 0);
+  EXPECT_TRUE(phase.IsDirty());
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  phase.CSubject<CPhase>::Detach(&recorder);
+}
+
+// The name and custom help come back from the stream; the display order never does.
+TEST_F(PhaseTest, ARoundTripKeepsTheNameButNotTheDisplayOrder) {
+  CPhase phase;
+  phase.SetName(u"Control & <sustain>");
+  phase.SetDisplayOrder(4);
+  const std::string text = SaveToContentsXml(phase);
+  EXPECT_EQ(text.find("DisplayOrder"), std::string::npos);
+  CPhase read;
+  ASSERT_TRUE(LoadFromContentsXml(read, text));
+  EXPECT_EQ(std::u16string(read.GetName()), u"Control & <sustain>");
+  EXPECT_EQ(read.GetDisplayOrder(), 0);
+  EXPECT_EQ(read.GetPersistID(), phase.GetPersistID());
+  EXPECT_NE(read.GetCustomHelp(), nullptr);
+  EXPECT_EQ(read.GetDocs()->GetCount(), 0);
 }
 
 }  // namespace

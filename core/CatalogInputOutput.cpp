@@ -1,0 +1,205 @@
+#include "core/CatalogInputOutput.h"
+
+#include <string_view>
+
+#include "core/CatalogProperty.h"
+#include "core/DataDocument.h"
+#include "core/DataFilters.h"
+#include "core/DataStore.h"
+#include "core/Filter.h"
+#include "core/ProcessVariables.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+
+namespace {
+
+const std::u16string& NullGuidText() {
+  static const std::u16string text = groundwork::GUIDToString(GUID_NULL, false);
+  return text;
+}
+
+// Properties shared by both variable types; the activity's default is the null GUID.
+void CreateSharedHead(CCatalogItem& catalog) {
+  catalog.CreateProperty(u"activity", u"Process Map - Activity", u"Process Map - Activity", DATAFORMAT_GUID,
+                         CONTROLTYPE_LIST, u"", u"", u"", u"", NullGuidText().c_str());
+  catalog.CreateProperty(u"name", u"Name", u"Name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+}
+
+constexpr CCatalogPropertyRow kInputRows[] = {
+    {u"type", u"Type", u"Type", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"0"},
+    {u"datatype", u"Data Type", u"Data Type", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"0"},
+    {u"optimal", u"Optimal Setting", u"Optimal Setting", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"lowerlimit", u"Lower Limit", u"Lower Limit", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"target", u"Target", u"Target", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"upperlimit", u"Upper Limit", u"Upper Limit", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"status", u"Status", u"Status", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"1"},
+    {u"statuscomments", u"Status Comments", u"Status Comments", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u""},
+    {u"analysis", u"Analysis", u"Analysis", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"results", u"Results", u"Results", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"statusdate", u"Status Date", u"Status Date", DATAFORMAT_DATE, CONTROLTYPE_DATE, u"", u"", u"", u"", u""},
+    {u"units", u"Units", u"Units", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"comments", u"Comments", u"Comments", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u""},
+};
+
+constexpr CCatalogPropertyRow kOutputRows[] = {
+    {u"datatype", u"Data Type", u"Data Type", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"0"},
+    {u"units", u"Units", u"Units", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"lowerlimit", u"Lower Limit", u"Lower Limit", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"target", u"Target", u"Target", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"upperlimit", u"Upper Limit", u"Upper Limit", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
+    {u"comments", u"Comments", u"Comments", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u""},
+};
+
+CDataStore* StoreOf(CDataDocument* document) { return document ? document->GetDataStore() : nullptr; }
+
+// The entry "Unmapped Variable", then each activity of the store by its path.
+CListValues MakeActivityList(CDataStore* store) {
+  CListValues list{{u"Unmapped Variable", NullGuidText()}};
+  if (!store) return list;
+  CDataTypeFilter filter(u"activity");
+  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
+  for (CDataItem* activity = it.First(); activity; activity = it.Next())
+    list.emplace_back(activity->GetProperty(u"path"), groundwork::GUIDToString(activity->GetGUID(), false));
+  return list;
+}
+
+CListValues DataTypeList() { return {{u"", u"0"}, {u"Continuous", u"1"}, {u"Attribute", u"2"}}; }
+
+// The activity a variable is mapped to; null when unmapped or the activity is gone.
+CDataItem* ActivityOf(CDataItem* variable, CDataStore* store) {
+  const std::u16string id = variable->GetProperty(u"activity", CDataItem::paoListValue);
+  return GetDataItemFromGUID(groundwork::StringToGUID(id.c_str()), u"activity", store);
+}
+
+// The refusal of a variable's name or activity by the name rules; empty when accepted.
+std::u16string CheckVariable(CCatalogItem& catalog, CDataStore* store, CDataItem* item, std::u16string_view key,
+                             const char16_t* value, CCatalogItem::EValidateOption option) {
+  if (!item || (key != u"name" && key != u"activity")) return {};
+  std::u16string name;
+  CDataItem* activity = nullptr;
+  if (key == u"name") {
+    name = groundwork::ToLower(value);
+    if (store) activity = ActivityOf(item, store);
+  } else {
+    name = groundwork::ToLower(item->GetProperty(u"name").c_str());
+    std::u16string text = value;
+    if (!(option & CCatalogItem::voListValue) && groundwork::IsInteger(text.c_str(), groundwork::eRawFormat))
+      text = catalog.ListIndexToValue(u"activity", groundwork::BaseStrToInt(text.c_str(), 0));
+    if (store) activity = GetDataItemFromGUID(groundwork::StringToGUID(text.c_str()), u"activity", store);
+  }
+  if (groundwork::Trim(name.c_str()).empty()) return u"Name is required.";
+  if (!store) return {};
+  CDataTypeFilter filter(item->GetItemType());
+  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
+  for (CDataItem* other = it.First(); other; other = it.Next()) {
+    if (other == item) continue;
+    const std::u16string otherName = other->GetProperty(u"name");
+    if (otherName.empty() || groundwork::ToLower(otherName.c_str()) != name) continue;
+    if (ActivityOf(other, store) == activity)
+      return u"This 'Name' already exists in the activity.  Please enter a different 'Name'";
+  }
+  return {};
+}
+
+// Keeps an acceptable own name, else gives the first free "<type><n>".
+void NameNewVariable(CCatalogItem& catalog, CDataItem* item) {
+  const std::u16string type = item->GetItemType();
+  for (int n = 1;; ++n) {
+    if (catalog.Validate(item, u"name", item->GetProperty(u"name").c_str(), CCatalogItem::voListIndex)) return;
+    const std::u16string candidate = type + groundwork::BaseIntToStr(n, 10);
+    if (catalog.Validate(item, u"name", candidate.c_str(), CCatalogItem::voListIndex))
+      item->SetProperty(u"name", candidate.c_str());
+  }
+}
+
+std::u16string VariableFlag(int flag, const char16_t* type, const char16_t* name, const char16_t* plural) {
+  switch (flag) {
+    case IF_TYPE: return type;
+    case IF_COLLECTIONTYPE: return u"1";
+    case IF_UINAME: return name;
+    case IF_UINAMEPLURAL: return plural;
+    case IF_CANCREATE:
+    case IF_CANDELETE: return u"1";
+    default: return {};
+  }
+}
+
+template <class Variable, class Collection>
+void AddVariable(CCatalogItem& catalog, CDataItem* item, const char16_t* type, Collection* collection) {
+  if (!item || std::u16string_view(item->GetItemType() ? item->GetItemType() : u"") != type) return;
+  NameNewVariable(catalog, item);
+  if (auto* variable = dynamic_cast<Variable*>(item); variable && collection) collection->Add(variable);
+}
+
+const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+
+}  // namespace
+
+// ---- CCatalogInput ----
+
+CCatalogInput::CCatalogInput(CDataDocument* document) : m_document(document) {
+  CreateSharedHead(*this);
+  CreateProperties(kInputRows);
+}
+
+std::u16string CCatalogInput::GetItemFlag(int flag) const {
+  return VariableFlag(flag, u"xvariable", u"X Variable", u"X Variables");
+}
+
+void CCatalogInput::AddItemToCollection(CDataItem* item) {
+  if (!m_document) return;
+  AddVariable<CProcessInput>(*this, item, u"xvariable", m_document->GetProcessInputs());
+}
+
+bool CCatalogInput::Validate(CDataItem* item, const char16_t* key, const char16_t* value, EValidateOption option) {
+  if (!CCatalogItem::Validate(item, key, value, option)) return false;
+  const std::u16string refusal = CheckVariable(*this, StoreOf(m_document), item, OrEmpty(key), OrEmpty(value), option);
+  if (refusal.empty()) return true;
+  SetValidateError(refusal);
+  return false;
+}
+
+CDataItem* CCatalogInput::CreateNewItemImpl() { return new CProcessInput(); }
+
+CListValues CCatalogInput::GetListValuesImpl(const char16_t* key) {
+  const std::u16string_view k = OrEmpty(key);
+  if (k == u"activity") return MakeActivityList(StoreOf(m_document));
+  if (k == u"datatype") return DataTypeList();
+  if (k == u"type") return {{u"", u"0"}, {u"Controllable", u"1"}, {u"SOP", u"2"}, {u"Noise", u"3"}};
+  if (k == u"status") return {{u"Critical", u"1"}, {u"Potential", u"2"}, {u"Eliminated", u"3"}};
+  return {};
+}
+
+// ---- CCatalogOutput ----
+
+CCatalogOutput::CCatalogOutput(CDataDocument* document) : m_document(document) {
+  CreateSharedHead(*this);
+  CreateProperties(kOutputRows);
+}
+
+std::u16string CCatalogOutput::GetItemFlag(int flag) const {
+  return VariableFlag(flag, u"yvariable", u"Y Variable", u"Y Variables");
+}
+
+void CCatalogOutput::AddItemToCollection(CDataItem* item) {
+  if (!m_document) return;
+  AddVariable<CProcessOutput>(*this, item, u"yvariable", m_document->GetProcessOutputs());
+}
+
+bool CCatalogOutput::Validate(CDataItem* item, const char16_t* key, const char16_t* value, EValidateOption option) {
+  if (!CCatalogItem::Validate(item, key, value, option)) return false;
+  const std::u16string refusal = CheckVariable(*this, StoreOf(m_document), item, OrEmpty(key), OrEmpty(value), option);
+  if (refusal.empty()) return true;
+  SetValidateError(refusal);
+  return false;
+}
+
+CDataItem* CCatalogOutput::CreateNewItemImpl() { return new CProcessOutput(); }
+
+CListValues CCatalogOutput::GetListValuesImpl(const char16_t* key) {
+  const std::u16string_view k = OrEmpty(key);
+  if (k == u"activity") return MakeActivityList(StoreOf(m_document));
+  if (k == u"datatype") return DataTypeList();
+  return {};
+}

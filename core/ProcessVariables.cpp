@@ -1,0 +1,283 @@
+#include "core/ProcessVariables.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "core/AttachedDataItemPersist.h"
+#include "core/RichTextData.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/HtmlUtil.h"
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
+
+IMPLEMENT_PERSIST_CLASS(CProcessInput, "06DB72E4-90FD-4675-A3ED-AA72A06ED7D3")
+BEGIN_PERSIST_MAP(CProcessInput)
+  PersistEntry<&CProcessInput::m_name>("Name"),
+  PersistEntry<&CProcessInput::m_type>("Type"),
+  PersistEntry<&CProcessInput::m_dataType>("DataType"),
+  PersistEntry<&CProcessInput::m_units>("Units"),
+  PersistEntry<&CProcessInput::m_optimal>("Optimal"),
+  PersistEntry<&CProcessInput::m_upperLimit>("UpperLimit"),
+  PersistEntry<&CProcessInput::m_target>("Target"),
+  PersistEntry<&CProcessInput::m_lowerLimit>("LowerLimit"),
+  PersistEntry<&CProcessInput::m_comments>("Comments"),
+  PersistEntry<&CProcessInput::m_statusType>("StatusType"),
+  PersistEntry<&CProcessInput::m_statusDate, ptDateTime>("StatusDate"),
+  PersistEntry<&CProcessInput::m_analysis>("Analysis"),
+  PersistEntry<&CProcessInput::m_result>("Result"),
+  PersistEntry<&CProcessInput::m_statusComments>("StatusComments"),
+  PersistEntry<&CProcessInput::m_activityGuid>("ActivityGUID"),
+  AttachedDataItemEntry<CProcessInput, &CProcessInput::SetAttachedDataItem>(),
+END_PERSIST_MAP()
+
+IMPLEMENT_PERSIST_CLASS(CProcessOutput, "B88B87E9-3846-40D9-AD33-B71FE6DCF739")
+BEGIN_PERSIST_MAP(CProcessOutput)
+  PersistEntry<&CProcessOutput::m_name>("Name"),
+  PersistEntry<&CProcessOutput::m_dataType>("DataType"),
+  PersistEntry<&CProcessOutput::m_units>("Units"),
+  PersistEntry<&CProcessOutput::m_upperLimit>("UpperLimit"),
+  PersistEntry<&CProcessOutput::m_target>("Target"),
+  PersistEntry<&CProcessOutput::m_lowerLimit>("LowerLimit"),
+  PersistEntry<&CProcessOutput::m_comments>("Comments"),
+  PersistEntry<&CProcessOutput::m_activityGuid>("ActivityGUID"),
+  AttachedDataItemEntry<CProcessOutput, &CProcessOutput::SetAttachedDataItem>(),
+END_PERSIST_MAP()
+
+namespace {
+
+using groundwork::eRawFormat;
+
+const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+
+bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+
+template <class V>
+bool Equal(const V& a, const V& b) {
+  if constexpr (std::is_same_v<V, GUID>)
+    return SameGuid(a, b);
+  else
+    return a == b;
+}
+
+// The text of a memo field in the form asked for.
+std::u16string MemoText(const std::u16string& stored, bool rich) {
+  return rich ? stored : RichTextDataToPlainText(stored.c_str());
+}
+
+// The stored form of a memo text; null when it equals what is stored in that form.
+bool MemoToStore(const std::u16string& stored, const char16_t* text, bool rich, std::u16string& out) {
+  const char16_t* value = OrEmpty(text);
+  if (MemoText(stored, rich) == value) return false;
+  out = rich ? std::u16string(value) : groundwork::HtmlEscape(value, true, true, true);
+  return true;
+}
+
+// A list key's stored value as the position in the catalog's list, unless the caller asks
+// for the value itself.
+std::u16string ListRead(CDataItem* item, const char16_t* key, std::u16string value, CDataItem::EPropertyAccessOption option) {
+  if (option & CDataItem::paoListValue) return value;
+  return item->ConvertListValueToIndex(key, value.c_str());
+}
+
+// A position written to a list key turned into the stored value; false when the text is no
+// position, which changes nothing.
+bool ListWrite(CDataItem* item, const char16_t* key, std::u16string& text, CDataItem::EPropertyAccessOption option) {
+  if (option & CDataItem::paoListValue) return true;
+  if (!groundwork::IsInteger(text.c_str(), eRawFormat)) return false;
+  text = item->ConvertListIndexToValue(key, text.c_str());
+  return true;
+}
+
+// Integer codes: changed only by an integer text.
+template <class Setter>
+void WriteCode(const std::u16string& text, Setter set) {
+  if (groundwork::IsInteger(text.c_str(), eRawFormat)) set(groundwork::BaseStrToInt(text.c_str(), 0));
+}
+
+std::u16string Code(LONG code) { return groundwork::BaseIntToStr(static_cast<int>(code), 10); }
+
+bool IsListKey(std::u16string_view key, std::initializer_list<std::u16string_view> keys) {
+  for (std::u16string_view k : keys)
+    if (k == key) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- CProcessInput ----
+
+CProcessInput::~CProcessInput() {
+  CSubject<CProcessInput>::Notify(this, 1, 0);
+  NotifyDestroying();
+}
+
+void CProcessInput::Changed(const char16_t* key) {
+  CSubject<CProcessInput>::Notify(this, 0, 0);
+  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(key));
+  SetDirty(true);
+}
+
+template <class V>
+void CProcessInput::Assign(V& field, const V& value, const char16_t* key) {
+  if (Equal(field, value)) return;
+  field = value;
+  Changed(key);
+}
+
+void CProcessInput::SetName(const char16_t* name) { Assign(m_name, std::u16string(OrEmpty(name)), u"name"); }
+void CProcessInput::SetType(int type) { Assign(m_type, static_cast<LONG>(type), u"type"); }
+void CProcessInput::SetDataType(int dataType) { Assign(m_dataType, static_cast<LONG>(dataType), u"datatype"); }
+void CProcessInput::SetUnits(const char16_t* units) { Assign(m_units, std::u16string(OrEmpty(units)), u"units"); }
+void CProcessInput::SetOptimal(const char16_t* optimal) { Assign(m_optimal, std::u16string(OrEmpty(optimal)), u"optimal"); }
+void CProcessInput::SetUpperLimit(const char16_t* limit) { Assign(m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit"); }
+void CProcessInput::SetTarget(const char16_t* target) { Assign(m_target, std::u16string(OrEmpty(target)), u"target"); }
+void CProcessInput::SetLowerLimit(const char16_t* limit) { Assign(m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit"); }
+void CProcessInput::SetAnalysis(const char16_t* analysis) { Assign(m_analysis, std::u16string(OrEmpty(analysis)), u"analysis"); }
+void CProcessInput::SetResult(const char16_t* result) { Assign(m_result, std::u16string(OrEmpty(result)), u"results"); }
+void CProcessInput::SetStatusDate(double date) { Assign(m_statusDate, date, u"statusdate"); }
+void CProcessInput::SetActivityGUID(GUID activity) { Assign(m_activityGuid, activity, u"activity"); }
+
+void CProcessInput::SetComments(const char16_t* text, bool rich) {
+  std::u16string stored;
+  if (!MemoToStore(m_comments, text, rich, stored)) return;
+  m_comments = std::move(stored);
+  Changed(u"comments");
+}
+
+std::u16string CProcessInput::GetComments(bool rich) const { return MemoText(m_comments, rich); }
+
+void CProcessInput::SetStatusComments(const char16_t* text, bool rich) {
+  std::u16string stored;
+  if (!MemoToStore(m_statusComments, text, rich, stored)) return;
+  m_statusComments = std::move(stored);
+  Changed(u"statuscomments");
+}
+
+std::u16string CProcessInput::GetStatusComments(bool rich) const { return MemoText(m_statusComments, rich); }
+
+void CProcessInput::SetStatusType(int status) {
+  // Compared with the argument: 0 on a potential input stores 2 again and still dates it.
+  if (status == m_statusType) return;
+  m_statusType = status == 0 ? 2 : status;
+  SetStatusDate(groundwork::GetCurrentDate());
+  Changed(u"status");
+}
+
+void CProcessInput::NotifyActivityPathChange() { CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity")); }
+
+void CProcessInput::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
+
+std::u16string CProcessInput::GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) {
+  const std::u16string_view k = OrEmpty(key);
+  if (k == u"name") return m_name;
+  if (k == u"type") return ListRead(this, key, Code(m_type), option);
+  if (k == u"datatype") return ListRead(this, key, Code(m_dataType), option);
+  if (k == u"units") return m_units;
+  if (k == u"optimal") return m_optimal;
+  if (k == u"upperlimit") return m_upperLimit;
+  if (k == u"target") return m_target;
+  if (k == u"lowerlimit") return m_lowerLimit;
+  if (k == u"comments") return m_comments;
+  if (k == u"status") return ListRead(this, key, Code(m_statusType), option);
+  if (k == u"statusdate")
+    return IsDoubleEqual(m_statusDate, 0) ? std::u16string() : groundwork::DoubleToStr(m_statusDate, eRawFormat);
+  if (k == u"analysis") return m_analysis;
+  if (k == u"results") return m_result;
+  if (k == u"statuscomments") return m_statusComments;
+  if (k == u"activity") return ListRead(this, key, groundwork::GUIDToString(m_activityGuid, false), option);
+  if (k == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
+  return {};
+}
+
+void CProcessInput::SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption option) {
+  const std::u16string_view k = OrEmpty(key);
+  std::u16string text = OrEmpty(value);
+  if (IsListKey(k, {u"type", u"datatype", u"status", u"activity"}) && !ListWrite(this, key, text, option)) return;
+  if (k == u"name") SetName(text.c_str());
+  else if (k == u"type") WriteCode(text, [&](int v) { SetType(v); });
+  else if (k == u"datatype") WriteCode(text, [&](int v) { SetDataType(v); });
+  else if (k == u"units") SetUnits(text.c_str());
+  else if (k == u"optimal") SetOptimal(text.c_str());
+  else if (k == u"upperlimit") SetUpperLimit(text.c_str());
+  else if (k == u"target") SetTarget(text.c_str());
+  else if (k == u"lowerlimit") SetLowerLimit(text.c_str());
+  else if (k == u"comments") SetComments(text.c_str(), true);
+  else if (k == u"status") WriteCode(text, [&](int v) { SetStatusType(v); });
+  else if (k == u"statusdate") {
+    if (text.empty() || groundwork::IsNumber(text.c_str(), eRawFormat))
+      SetStatusDate(groundwork::StrToDouble(text.c_str(), eRawFormat, 0));
+  } else if (k == u"analysis") SetAnalysis(text.c_str());
+  else if (k == u"results") SetResult(text.c_str());
+  else if (k == u"statuscomments") SetStatusComments(text.c_str(), true);
+  else if (k == u"activity") SetActivityGUID(groundwork::StringToGUID(text.c_str()));
+}
+
+// ---- CProcessOutput ----
+
+CProcessOutput::~CProcessOutput() {
+  CSubject<CProcessOutput>::Notify(this, 1, 0);
+  NotifyDestroying();
+}
+
+void CProcessOutput::Changed(const char16_t* key) {
+  CSubject<CProcessOutput>::Notify(this, 0, 0);
+  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(key));
+  SetDirty(true);
+}
+
+template <class V>
+void CProcessOutput::Assign(V& field, const V& value, const char16_t* key) {
+  if (Equal(field, value)) return;
+  field = value;
+  Changed(key);
+}
+
+void CProcessOutput::SetName(const char16_t* name) { Assign(m_name, std::u16string(OrEmpty(name)), u"name"); }
+void CProcessOutput::SetDataType(int dataType) { Assign(m_dataType, static_cast<LONG>(dataType), u"datatype"); }
+void CProcessOutput::SetUnits(const char16_t* units) { Assign(m_units, std::u16string(OrEmpty(units)), u"units"); }
+void CProcessOutput::SetUpperLimit(const char16_t* limit) { Assign(m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit"); }
+void CProcessOutput::SetTarget(const char16_t* target) { Assign(m_target, std::u16string(OrEmpty(target)), u"target"); }
+void CProcessOutput::SetLowerLimit(const char16_t* limit) { Assign(m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit"); }
+void CProcessOutput::SetActivityGUID(GUID activity) { Assign(m_activityGuid, activity, u"activity"); }
+
+void CProcessOutput::SetComments(const char16_t* text, bool rich) {
+  std::u16string stored;
+  if (!MemoToStore(m_comments, text, rich, stored)) return;
+  m_comments = std::move(stored);
+  Changed(u"comments");
+}
+
+std::u16string CProcessOutput::GetComments(bool rich) const { return MemoText(m_comments, rich); }
+
+void CProcessOutput::NotifyActivityPathChange() { CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity")); }
+
+void CProcessOutput::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
+
+std::u16string CProcessOutput::GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) {
+  const std::u16string_view k = OrEmpty(key);
+  if (k == u"name") return m_name;
+  if (k == u"datatype") return ListRead(this, key, Code(m_dataType), option);
+  if (k == u"units") return m_units;
+  if (k == u"upperlimit") return m_upperLimit;
+  if (k == u"target") return m_target;
+  if (k == u"lowerlimit") return m_lowerLimit;
+  if (k == u"comments") return m_comments;
+  if (k == u"activity") return ListRead(this, key, groundwork::GUIDToString(m_activityGuid, false), option);
+  if (k == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
+  return {};
+}
+
+void CProcessOutput::SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption option) {
+  const std::u16string_view k = OrEmpty(key);
+  std::u16string text = OrEmpty(value);
+  if (IsListKey(k, {u"datatype", u"activity"}) && !ListWrite(this, key, text, option)) return;
+  if (k == u"name") SetName(text.c_str());
+  else if (k == u"datatype") WriteCode(text, [&](int v) { SetDataType(v); });
+  else if (k == u"units") SetUnits(text.c_str());
+  else if (k == u"upperlimit") SetUpperLimit(text.c_str());
+  else if (k == u"target") SetTarget(text.c_str());
+  else if (k == u"lowerlimit") SetLowerLimit(text.c_str());
+  else if (k == u"comments") SetComments(text.c_str(), true);
+  else if (k == u"activity") SetActivityGUID(groundwork::StringToGUID(text.c_str()));
+}
