@@ -12,6 +12,7 @@
 
 #include "core/Persist.h"
 
+class CDocument;
 class CProjectDocument;
 
 class CHyperlink : public CPersist<CHyperlink> {
@@ -34,6 +35,14 @@ class CHyperlink : public CPersist<CHyperlink> {
   virtual void SetToolViewHint(const char16_t* hint) { AssignText(m_toolViewHint, hint); }
   virtual const char16_t* GetToolViewHint() const { return m_toolViewHint.c_str(); }
 
+  // Classifies the link text against the project of the document and fills type, display,
+  // link and tool name (in this order, through the setters). A link in braces naming a
+  // document of the project becomes an internal link named after the tool; "http://" links,
+  // existing files and other texts are external; an empty link empties the record. The view
+  // GUID and hint are left alone, but the hint held now takes part in naming the tool. A null
+  // document (or one outside any project) is treated as having no project.
+  void SetupHyperlink(const char16_t* display, const char16_t* link, CDocument* document);
+
   // True when the record has both a display text and a target: the item has a link.
   bool IsEnabled() const { return !m_display.empty() && !m_link.empty(); }
 
@@ -45,6 +54,9 @@ class CHyperlink : public CPersist<CHyperlink> {
  private:
   void AssignText(std::u16string& field, const char16_t* value);
 
+  std::u16string ToolNameOf(CDocument* target, CProjectDocument* project, const std::u16string& display,
+                            const std::u16string& hint) const;
+
   EHyperlinkTypes m_type = htExternal;
   std::u16string m_display;
   std::u16string m_link;
@@ -52,3 +64,10 @@ class CHyperlink : public CPersist<CHyperlink> {
   GUID m_toolViewGuid{};
   std::u16string m_toolViewHint;
 };
+
+// Checks one stored link against the open project; changes no hyperlink. Returns 0 when
+// nothing needs repairing, 1 when the target is gone (result emptied), 2 when the tool name
+// is out of date and 3 when the view hint is (result set to the new value). Null texts count
+// as empty; a null project has nothing to check against and answers 0.
+int ValidateHyperlinks(const char16_t* link, const char16_t* toolName, const char16_t* toolViewGuid,
+                       const char16_t* toolViewHint, CProjectDocument* project, std::u16string& result);

@@ -81,6 +81,13 @@ class CProjectDocument : public CPersist<CProjectDocument>,
   void OnNotify(CDocuments* children, int hint, std::intptr_t data) override;
   using CDocument::OnNotify;
 
+  // The one-page HTML status report of the project. These carry the names of the markup
+  // source of tool documents, but the project is not one: callers reach them through the
+  // project's own type. One part, ".html", the same text for every part index.
+  unsigned int GetPartCount();
+  std::string GetMarkupType(unsigned int part);
+  std::string GetMarkup(unsigned int part);
+
   using CPersist<CProjectDocument>::IsDirty;
   using CPersist<CProjectDocument>::SetDirty;
 

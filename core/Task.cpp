@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/AttachedDataItemPersist.h"
 #include "core/RecordFields.h"
 #include "core/StatusLogic.h"
 #include "core/TaskDocument.h"
@@ -31,6 +32,7 @@ BEGIN_PERSIST_MAP(CTask)
   PersistEntry<&CTask::m_tool>("Tool"),
   PersistEntry<&CTask::m_toolViewGuid>("ToolViewGuid"),
   PersistEntry<&CTask::m_toolViewHint>("ToolViewHint"),
+  AttachedDataItemEntry<CTask, &CTask::SetAttachedDataItem>(),
 END_PERSIST_MAP()
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/AttachedDataItemPersist.h"
 #include "core/DataStore.h"
 #include "core/RecordFields.h"
 #include "core/ProjectSummary.h"
@@ -20,6 +21,7 @@ BEGIN_PERSIST_MAP(CTeamMember)
   PersistEntry<&CTeamMember::m_mobilePhone>("MobilePhone"),
   PersistEntry<&CTeamMember::m_address>("Address"),
   PersistEntry<&CTeamMember::m_comments>("Comments"),
+  AttachedDataItemEntry<CTeamMember, &CTeamMember::SetAttachedDataItem>(),
 END_PERSIST_MAP()
 
 namespace {
