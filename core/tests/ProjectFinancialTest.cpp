@@ -129,7 +129,6 @@ TEST_F(ProjectFinancialTest, RoundTripKeepsFiguresAndIdentityAndNotifiesNothing)
   EXPECT_EQ(loaded->GetHardSavingsEstimate(), 1500.5);
   EXPECT_EQ(loaded->GetFinalCashFlow(), -20);
   EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
-  loadLog.Detach();
 }
 
 TEST(ProjectFinancialLifeTest, DestroyingLeavesTheStoreOnceUnlessItsItemsAreLocked) {

@@ -180,7 +180,6 @@ TEST_F(ProjectMetricsTest, RoundTripKeepsEveryFieldAndTheReductionText) {
   EXPECT_EQ(loaded->GetBaselineDate(), 39448.5);
   EXPECT_EQ(loaded->GetProperty(u"percentdpmoreduce"), u"0.25");
   EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
-  loadLog.Detach();
 }
 
 // The reduction is the formula field's result: a project's store handed to the formula

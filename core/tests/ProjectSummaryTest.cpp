@@ -219,7 +219,6 @@ TEST_F(ProjectSummaryTest, RoundTripKeepsTextsIdentityAndStoredRoleTexts) {
   EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
   EXPECT_EQ(std::u16string(loaded->GetFinancialAnalyst()), u"");
   EXPECT_NE(SaveToContentsXml(*loaded).find("<FinancialAnalyst>Ann Lee</FinancialAnalyst>"), std::string::npos);
-  loadLog.Detach();
 }
 
 // A summary that the runtime manager made and that no project ever linked (a load that
