@@ -78,6 +78,21 @@ class CProjectRecordTest : public ::testing::Test {
     CRuntimeManager::Instance().SetDirty(false);
   }
 
+  // Writes the value by key twice: the first write notifies what `expected` lists and
+  // marks the record and the project dirty, the second changes nothing at all.
+  void ExpectChangeOnlyOnce(const char16_t* key, const char16_t* value, const std::vector<std::string>& expected) {
+    Reset();
+    record.SetProperty(key, value);
+    EXPECT_EQ(log.entries, expected);
+    EXPECT_TRUE(record.IsDirty());
+    EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+    Reset();
+    record.SetProperty(key, value);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_FALSE(record.IsDirty());
+    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+  }
+
   CProjectDocument project;
   T record{&project};
   CRecordLog<Subject> log{record};
