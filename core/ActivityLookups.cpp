@@ -1,7 +1,7 @@
 #include "core/ActivityLookups.h"
 
-#include "core/DataFilters.h"
 #include "core/DataItem.h"
+#include "core/DataItemsOfType.h"
 #include "core/DataStore.h"
 #include "core/Filter.h"
 #include "groundwork/EncodingUtil.h"
@@ -20,18 +20,6 @@ bool IsVariable(CDataItem* item) { return SameType(item, u"xvariable") || SameTy
 
 GUID ActivityIdOf(CDataItem* variable) {
   return groundwork::StringToGUID(variable->GetProperty(u"activity", CDataItem::paoListValue).c_str());
-}
-
-// The activities of the store, in collection order.
-std::vector<CDataItem*> Activities(CDataStore* store) {
-  std::vector<CDataItem*> activities;
-  CDataItems* items = store->GetDataItems();
-  if (!items) return activities;
-  CDataTypeFilter filter(kActivityType);
-  const uint32_t count = static_cast<uint32_t>(items->GetCount());
-  for (uint32_t i = 0; i < count; ++i)
-    if (CDataItem* item = items->GetAt(i); item && filter.IsValid(item)) activities.push_back(item);
-  return activities;
 }
 
 }  // namespace
@@ -59,7 +47,7 @@ bool DoesActivityContainVariable(CDataItem* activity, CDataStore* store) {
 
 void MakeActivityList(CDataStore* store, std::vector<std::pair<std::u16string, std::u16string>>& list) {
   if (!store) return;
-  const std::vector<CDataItem*> activities = Activities(store);
+  const std::vector<CDataItem*> activities = GetDataItemsOfType(store, kActivityType);
   list.emplace_back(kUnmapped, groundwork::GUIDToString(GUID_NULL, false));
   for (CDataItem* activity : activities)
     list.emplace_back(activity->GetProperty(u"path"), groundwork::GUIDToString(activity->GetGUID(), false));
@@ -68,5 +56,6 @@ void MakeActivityList(CDataStore* store, std::vector<std::pair<std::u16string, s
 void MakeActivityList(CDataStore* store, std::vector<std::pair<std::u16string, CDataItem*>>& list) {
   if (!store) return;
   list.emplace_back(kUnmapped, nullptr);
-  for (CDataItem* activity : Activities(store)) list.emplace_back(activity->GetProperty(u"path"), activity);
+  for (CDataItem* activity : GetDataItemsOfType(store, kActivityType))
+    list.emplace_back(activity->GetProperty(u"path"), activity);
 }

@@ -5,7 +5,7 @@
 #include "core/CatalogProperty.h"
 #include "core/CustomDefChange.h"
 #include "core/DataDocument.h"
-#include "core/DataFilters.h"
+#include "core/DataItemsOfType.h"
 #include "core/Filter.h"
 #include "core/FormulaErrorMessage.h"
 #include "core/FormulaText.h"
@@ -22,8 +22,6 @@ namespace {
 constexpr unsigned int kCountMismatchMessage = 2014;
 constexpr unsigned int kCircularMessage = 2034;
 constexpr unsigned int kTypeMismatchMessage = 2036;
-// The kind of change record of a new name of an item type.
-constexpr int kItemTypeRenamed = 0;
 
 std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, "core.dll"); }
 
@@ -244,8 +242,10 @@ void CCustomFormulaFieldExecutor::DetachDataItems() {
   const std::vector<CSubject<CDataItem>*> items(m_observedItems.begin(), m_observedItems.end());
   for (CSubject<CDataItem>* item : items) item->Detach(static_cast<CObserver<CDataItem>*>(this));
   m_observedItems.clear();
-  if (m_observedCollection) m_observedCollection->Detach(static_cast<CObserver<CDataItems>*>(this));
-  m_observedCollection = nullptr;
+  // Forgotten before the detach, so that RemoveSubject below sees a collection that is
+  // not the observed one any more.
+  if (CDataItems* collection = std::exchange(m_observedCollection, nullptr))
+    collection->Detach(static_cast<CObserver<CDataItems>*>(this));
 }
 
 void CCustomFormulaFieldExecutor::RunDependents(const std::u16string& path) {
@@ -296,14 +296,7 @@ void CCustomFormulaFieldExecutor::RenameInFormulas(const std::u16string& oldText
 }
 
 std::vector<CDataItem*> CCustomFormulaFieldExecutor::ItemsOfType(const std::u16string& type) const {
-  std::vector<CDataItem*> items;
-  CDataItems* collection = m_pDataStore ? m_pDataStore->GetDataItems() : nullptr;
-  if (!collection) return items;
-  CDataTypeFilter filter(type.c_str());
-  const uint32_t count = static_cast<uint32_t>(collection->GetCount());
-  for (uint32_t i = 0; i < count; ++i)
-    if (CDataItem* item = collection->GetAt(i); item && filter.IsValid(item)) items.push_back(item);
-  return items;
+  return GetDataItemsOfType(m_pDataStore, type.c_str());
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItem* item, int hint, std::intptr_t data) {
@@ -327,7 +320,15 @@ void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItem>* subject) {
 
 void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItems>* subject) {
   CObserver<CDataItems>::RemoveSubject(subject);
-  if (subject == m_observedCollection) m_observedCollection = nullptr;
+  if (subject != m_observedCollection || !subject) return;
+  // The collection goes with its store: a store destroyed without being unbound first must
+  // not leave the executor pointing at it.
+  m_observedCollection = nullptr;
+  m_pDataStore = nullptr;
+  m_mapDependents.clear();
+  m_mapNoVariableFormulas.clear();
+  m_mapOtherTypeFormulas.clear();
+  m_setReferencedTypes.clear();
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std::intptr_t data) {
@@ -350,12 +351,12 @@ void CCustomFormulaFieldExecutor::OnNotify(CDataDocument* document, int hint, st
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItem* item, int hint, std::intptr_t data) {
   if ((hint != 0 && hint != 1) || !item || !data) return;
-  // Every datum of these kinds is a change record; the old and new texts are its third
-  // and fourth.
+  // Every datum of these kinds is a change record.
   const auto* change = reinterpret_cast<const CCustomDefChange*>(data);
-  const int kind = static_cast<int>(change->GetChangeType());
-  if (kind != kItemTypeRenamed && kind != CCustomDefChange::ctPropertyNameChanged) return;
-  RenameInFormulas(change->GetThird(), change->GetFourth(), kind == kItemTypeRenamed, item->GetItemFlag(IF_TYPE));
+  const auto kind = change->GetChangeType();
+  if (kind != CCustomDefChange::ctItemTypeChanged && kind != CCustomDefChange::ctPropertyNameChanged) return;
+  RenameInFormulas(change->GetOldValue(), change->GetNewValue(), kind == CCustomDefChange::ctItemTypeChanged,
+                   item->GetItemFlag(IF_TYPE));
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItems* collection, int hint, std::intptr_t data) {

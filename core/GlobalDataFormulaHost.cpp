@@ -1,11 +1,9 @@
 #include "core/GlobalDataFormulaHost.h"
 
-#include <vector>
-
 #include "core/CatalogItem.h"
 #include "core/CatalogProperty.h"
-#include "core/DataFilters.h"
 #include "core/DataItem.h"
+#include "core/DataItemsOfType.h"
 #include "core/DataStore.h"
 #include "core/Filter.h"
 #include "groundwork/NumberUtil.h"
@@ -14,18 +12,6 @@ namespace {
 
 // Missing-value code of data that is absent or unusable.
 constexpr int kDataMissing = 211;
-
-// The data items of the type, in collection order.
-std::vector<CDataItem*> ItemsOfType(CDataStore* store, const std::u16string& type) {
-  std::vector<CDataItem*> items;
-  CDataItems* collection = store ? store->GetDataItems() : nullptr;
-  if (!collection) return items;
-  CDataTypeFilter filter(type.c_str());
-  const uint32_t count = static_cast<uint32_t>(collection->GetCount());
-  for (uint32_t i = 0; i < count; ++i)
-    if (CDataItem* item = collection->GetAt(i); item && filter.IsValid(item)) items.push_back(item);
-  return items;
-}
 
 // How users read the property: the type's display name, then " / " and the property's
 // display name when it has one.
@@ -52,7 +38,7 @@ void CGlobalDataFormulaHost::GetVariable(const char16_t* name, IFormulaValues* v
   const int controlType =
       groundwork::BaseStrToInt(catalogItem->GetPropertyFlag(property.c_str(), PF_CONTROLTYPE, nullptr).c_str(), 0);
 
-  const std::vector<CDataItem*> items = ItemsOfType(m_pDataStore, type);
+  const std::vector<CDataItem*> items = GetDataItemsOfType(m_pDataStore, type.c_str());
   const std::u16string displayPath = DisplayPath(catalogItem, property);
   if (items.empty()) {
     values->AddMissing(displayPath.c_str(), kDataMissing);
@@ -60,9 +46,8 @@ void CGlobalDataFormulaHost::GetVariable(const char16_t* name, IFormulaValues* v
   }
   for (CDataItem* item : items) {
     // A list property gives the value of its selected entry, not the stored position.
-    const std::u16string text =
-        item->GetProperty(property.c_str(), controlType == CONTROLTYPE_LIST ? CDataItem::paoListValue
-                                                                             : CDataItem::paoDefault);
+    const std::u16string text = item->GetProperty(
+        property.c_str(), controlType == CONTROLTYPE_LIST ? CDataItem::paoListValue : CDataItem::paoDefault);
     switch (dataFormat) {
       case DATAFORMAT_INT:
       case DATAFORMAT_FLOAT:
@@ -89,5 +74,5 @@ int CGlobalDataFormulaHost::GetOutputCount() {
   if (!m_pDataStore) return 1;
   std::u16string type, property;
   SplitDataSrcPath(m_sTarget.c_str(), type, property);
-  return static_cast<int>(ItemsOfType(m_pDataStore, type).size());
+  return static_cast<int>(GetDataItemsOfType(m_pDataStore, type.c_str()).size());
 }

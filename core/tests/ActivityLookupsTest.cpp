@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/DataStore.h"
+#include "core/ProcessVariables.h"
 #include "core/tests/DataTestDoubles.h"
 #include "groundwork/EncodingUtil.h"
 
@@ -145,7 +146,33 @@ TEST_F(ActivityLookupsTest, ListsFollowTheStoreAndAppend) {
 
   ItemList entries;
   MakeActivityList(&store, entries);
-  EXPECT_EQ(entries, (ItemList{{u"Unmapped Variable", nullptr}, {u"Zeta", zeta}, {u"Alpha", alpha}, {u"Alpha", again}}));
+  EXPECT_EQ(entries,
+            (ItemList{{u"Unmapped Variable", nullptr}, {u"Zeta", zeta}, {u"Alpha", alpha}, {u"Alpha", again}}));
+}
+
+// The process inputs and outputs themselves answer the link by their activity GUID.
+TEST_F(ActivityLookupsTest, ProcessVariablesFollowTheirActivity) {
+  CTestDataItem* mix = Activity(kFirstId, u"Mix");
+  CTestDataItem* bake = Activity(kSecondId, u"Bake");
+  CProcessInput input;
+  CProcessOutput output;
+  CProcessInput unmapped;
+  input.SetActivityGUID(kFirstId);
+  output.SetActivityGUID(kFirstId);
+  for (CDataItem* variable : std::initializer_list<CDataItem*>{&input, &output, &unmapped})
+    store.GetDataItems()->Add(variable);
+  EXPECT_EQ(GetActivityFromVariable(&input, &store), mix);
+  EXPECT_EQ(GetActivityFromVariable(&output, &store), mix);
+  EXPECT_EQ(GetActivityFromVariable(&unmapped, &store), nullptr);
+  EXPECT_TRUE(DoesActivityContainVariable(mix, &store));
+  EXPECT_FALSE(DoesActivityContainVariable(bake, &store));
+
+  output.SetActivityGUID(kSecondId);
+  input.SetActivityGUID(GUID_NULL);
+  EXPECT_TRUE(DoesActivityContainVariable(bake, &store));
+  EXPECT_FALSE(DoesActivityContainVariable(mix, &store));
+  for (CDataItem* variable : std::initializer_list<CDataItem*>{&input, &output, &unmapped})
+    store.GetDataItems()->Remove(variable);
 }
 
 }  // namespace

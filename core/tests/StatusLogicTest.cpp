@@ -64,7 +64,8 @@ class StatusCascadeTest : public ::testing::Test {
     Replace(xml, "<Status>-2</Status>", "<Status>" + std::to_string(p.status) + "</Status>");
     char percent[32];
     std::snprintf(percent, sizeof percent, "%g", p.percent);
-    Replace(xml, "<PercentComplete>0</PercentComplete>", std::string("<PercentComplete>") + percent + "</PercentComplete>");
+    Replace(xml, "<PercentComplete>0</PercentComplete>",
+            std::string("<PercentComplete>") + percent + "</PercentComplete>");
     ASSERT_TRUE(LoadFromContentsXml(schedule, xml));
     ASSERT_EQ(schedule.GetStatus(), p.status);
     ASSERT_EQ(schedule.GetPercentComplete(), p.percent);
@@ -131,9 +132,15 @@ TEST_F(StatusCascadeTest, CascadesEndInLine) {
     CDocumentSchedule schedule;
     Load(schedule, c.before);
     switch (c.setter) {
-      case kPercent: schedule.SetPercentComplete(c.value); break;
-      case kStatus: schedule.SetStatus(static_cast<int>(c.value)); break;
-      case kCompletion: schedule.SetCompletionDate(c.value); break;
+      case kPercent:
+        schedule.SetPercentComplete(c.value);
+        break;
+      case kStatus:
+        schedule.SetStatus(static_cast<int>(c.value));
+        break;
+      case kCompletion:
+        schedule.SetCompletionDate(c.value);
+        break;
     }
     EXPECT_EQ(schedule.GetStatus(), c.after.status);
     EXPECT_EQ(schedule.GetPercentComplete(), c.after.percent);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/tests/DocTestParent.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 
 namespace {
@@ -208,6 +210,31 @@ TEST_F(TeamTest, SetSharedRoleFindsOrAddsTheMemberByName) {
   EXPECT_TRUE(summaryKeys.keys.empty());
 }
 
+TEST_F(TeamTest, ANewcomerThatTheLockedListRefusesIsNotLeaked) {
+  CTeamMember* ann = Add(u"Ann", u"Champion");
+  team->GetTeamMembers()->Lock();
+  team->SetSharedRole(u"Champion", u"Bea");
+  team->GetTeamMembers()->Unlock();
+  EXPECT_EQ(team->GetTeamMembers()->GetCount(), 1);
+  EXPECT_EQ(std::u16string(ann->GetRole()), u"");
+  EXPECT_EQ(std::u16string(team->GetSharedRole(u"Champion")), u"");
+}
+
+// Names that read as numbers and names that do not have no consistent order between them;
+// the list still holds every entry once.
+TEST_F(TeamTest, MixedSuggestionsKeepEveryEntry) {
+  std::vector<std::u16string> departments;
+  for (int i = 0; i < 40; ++i) {
+    const std::u16string n = groundwork::BaseIntToStr(i, 10);
+    departments.push_back(i % 3 == 0 ? u"10." + n : i % 3 == 1 ? u"10." + n + u"a" : u"x" + n);
+  }
+  for (const std::u16string& d : departments) Add(u"m")->SetDepartment(d.c_str());
+  Texts listed = Names(team->GetCatalogItem()->GetListValues(u"department"));
+  std::sort(listed.begin(), listed.end());
+  std::sort(departments.begin(), departments.end());
+  EXPECT_EQ(listed, departments);
+}
+
 TEST_F(TeamTest, LookupsTakeTheFirstHolderInListOrder) {
   EXPECT_EQ(std::u16string(team->GetSharedRole(u"Champion")), u"");
   // Two holders, as a file may have them.
@@ -338,7 +365,19 @@ TEST(TeamInProjectTest, TheProjectsSummaryHearsRoleChangesAndTheCatalogsKnowTheP
   team->SetSharedRole(u"Factory/Facility Manager", u"Ann");
   EXPECT_EQ(heard.keys, (Texts{u"champion", u"champion", u"factoryfacilitymanager"}));
   EXPECT_EQ(std::u16string(team->GetSharedRole(u"factory/facility manager")), u"Ann");
-  project.GetProjectSummary()->CSubject<CDataItem>::Detach(&heard);
+
+  // The summary's role fields read and write the team.
+  CProjectSummary* summary = project.GetProjectSummary();
+  summary->SetChampion(u"Bea");
+  EXPECT_EQ(std::u16string(summary->GetChampion()), u"Bea");
+  EXPECT_EQ(team->GetTeamMembers()->GetCount(), 2);
+  heard.keys.clear();
+  summary->SetChampion(u"bea");  // the holder already: nothing
+  EXPECT_TRUE(heard.keys.empty());
+  summary->SetFactoryFacilityManager(u"");
+  EXPECT_EQ(std::u16string(summary->GetFactoryFacilityManager()), u"");
+  EXPECT_EQ(heard.keys, Texts{u"factoryfacilitymanager"});
+  summary->CSubject<CDataItem>::Detach(&heard);
   CRuntimeManager::Instance().SetDirty(false);
 }
 
