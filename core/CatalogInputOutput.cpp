@@ -19,13 +19,6 @@ const std::u16string& NullGuidText() {
   return text;
 }
 
-// Properties shared by both variable types; the activity's default is the null GUID.
-void CreateSharedHead(CCatalogItem& catalog) {
-  catalog.CreateProperty(u"activity", u"Process Map - Activity", u"Process Map - Activity", DATAFORMAT_GUID,
-                         CONTROLTYPE_LIST, u"", u"", u"", u"", NullGuidText().c_str());
-  catalog.CreateProperty(u"name", u"Name", u"Name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
-}
-
 constexpr CCatalogPropertyRow kInputRows[] = {
     {u"type", u"Type", u"Type", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"0"},
     {u"datatype", u"Data Type", u"Data Type", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"0"},
@@ -64,8 +57,6 @@ CListValues MakeActivityList(CDataStore* store) {
   return list;
 }
 
-CListValues DataTypeList() { return {{u"", u"0"}, {u"Continuous", u"1"}, {u"Attribute", u"2"}}; }
-
 // The activity a variable is mapped to; null when unmapped or the activity is gone.
 CDataItem* ActivityOf(CDataItem* variable, CDataStore* store) {
   const std::u16string id = variable->GetProperty(u"activity", CDataItem::paoListValue);
@@ -102,10 +93,12 @@ std::u16string CheckVariable(CCatalogItem& catalog, CDataStore* store, CDataItem
   return {};
 }
 
-// Keeps an acceptable own name, else gives the first free "<type><n>".
-void NameNewVariable(CCatalogItem& catalog, CDataItem* item) {
+// Keeps an acceptable own name, else gives the first free "<type><n>". Among k variables
+// of the type one of the first k + 1 candidates is free, which bounds the search.
+void NameNewVariable(CCatalogItem& catalog, CDataStore* store, CDataItem* item) {
   const std::u16string type = item->GetItemType();
-  for (int n = 1;; ++n) {
+  const int limit = (store ? store->GetDataItems()->GetCount() : 0) + 2;
+  for (int n = 1; n <= limit; ++n) {
     if (catalog.Validate(item, u"name", item->GetProperty(u"name").c_str(), CCatalogItem::voListIndex)) return;
     const std::u16string candidate = type + groundwork::BaseIntToStr(n, 10);
     if (catalog.Validate(item, u"name", candidate.c_str(), CCatalogItem::voListIndex))
@@ -113,46 +106,51 @@ void NameNewVariable(CCatalogItem& catalog, CDataItem* item) {
   }
 }
 
-std::u16string VariableFlag(int flag, const char16_t* type, const char16_t* name, const char16_t* plural) {
+CProcessInputs* CollectionOf(CDataDocument* document, CProcessInput*) { return document->GetProcessInputs(); }
+CProcessOutputs* CollectionOf(CDataDocument* document, CProcessOutput*) { return document->GetProcessOutputs(); }
+
+const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+
+}  // namespace
+
+// ---- CVariableCatalog ----
+
+template <class Variable>
+CVariableCatalog<Variable>::CVariableCatalog(CDataDocument* document, CNames names, const CCatalogPropertyRow* rows,
+                                             std::size_t count)
+    : m_document(document), m_names(names) {
+  CreateProperty(u"activity", u"Process Map - Activity", u"Process Map - Activity", DATAFORMAT_GUID, CONTROLTYPE_LIST,
+                 u"", u"", u"", u"", NullGuidText().c_str());
+  CreateProperty(u"name", u"Name", u"Name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  for (const CCatalogPropertyRow* r = rows; r != rows + count; ++r)
+    CreateProperty(r->name, r->uiName, r->longName, r->dataFormat, r->controlType, r->min, r->max, r->type,
+                   r->readOnly, r->defaultValue);
+}
+
+template <class Variable>
+std::u16string CVariableCatalog<Variable>::GetItemFlag(int flag) const {
   switch (flag) {
-    case IF_TYPE: return type;
+    case IF_TYPE: return m_names.type;
     case IF_COLLECTIONTYPE: return u"1";
-    case IF_UINAME: return name;
-    case IF_UINAMEPLURAL: return plural;
+    case IF_UINAME: return m_names.uiName;
+    case IF_UINAMEPLURAL: return m_names.uiNamePlural;
     case IF_CANCREATE:
     case IF_CANDELETE: return u"1";
     default: return {};
   }
 }
 
-template <class Variable, class Collection>
-void AddVariable(CCatalogItem& catalog, CDataItem* item, const char16_t* type, Collection* collection) {
-  if (!item || std::u16string_view(item->GetItemType() ? item->GetItemType() : u"") != type) return;
-  NameNewVariable(catalog, item);
-  if (auto* variable = dynamic_cast<Variable*>(item); variable && collection) collection->Add(variable);
+template <class Variable>
+void CVariableCatalog<Variable>::AddItemToCollection(CDataItem* item) {
+  if (!m_document || !item) return;
+  if (std::u16string_view(OrEmpty(item->GetItemType())) != m_names.type) return;
+  NameNewVariable(*this, StoreOf(m_document), item);
+  if (auto* variable = dynamic_cast<Variable*>(item)) CollectionOf(m_document, variable)->Add(variable);
 }
 
-const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
-
-}  // namespace
-
-// ---- CCatalogInput ----
-
-CCatalogInput::CCatalogInput(CDataDocument* document) : m_document(document) {
-  CreateSharedHead(*this);
-  CreateProperties(kInputRows);
-}
-
-std::u16string CCatalogInput::GetItemFlag(int flag) const {
-  return VariableFlag(flag, u"xvariable", u"X Variable", u"X Variables");
-}
-
-void CCatalogInput::AddItemToCollection(CDataItem* item) {
-  if (!m_document) return;
-  AddVariable<CProcessInput>(*this, item, u"xvariable", m_document->GetProcessInputs());
-}
-
-bool CCatalogInput::Validate(CDataItem* item, const char16_t* key, const char16_t* value, EValidateOption option) {
+template <class Variable>
+bool CVariableCatalog<Variable>::Validate(CDataItem* item, const char16_t* key, const char16_t* value,
+                                          EValidateOption option) {
   if (!CCatalogItem::Validate(item, key, value, option)) return false;
   const std::u16string refusal = CheckVariable(*this, StoreOf(m_document), item, OrEmpty(key), OrEmpty(value), option);
   if (refusal.empty()) return true;
@@ -160,46 +158,33 @@ bool CCatalogInput::Validate(CDataItem* item, const char16_t* key, const char16_
   return false;
 }
 
-CDataItem* CCatalogInput::CreateNewItemImpl() { return new CProcessInput(); }
+template <class Variable>
+CDataItem* CVariableCatalog<Variable>::CreateNewItemImpl() {
+  return new Variable();
+}
+
+template <class Variable>
+CListValues CVariableCatalog<Variable>::GetListValuesImpl(const char16_t* key) {
+  const std::u16string_view k = OrEmpty(key);
+  if (k == u"activity") return MakeActivityList(StoreOf(m_document));
+  if (k == u"datatype") return {{u"", u"0"}, {u"Continuous", u"1"}, {u"Attribute", u"2"}};
+  return {};
+}
+
+template class CVariableCatalog<CProcessInput>;
+template class CVariableCatalog<CProcessOutput>;
+
+// ---- CCatalogInput, CCatalogOutput ----
+
+CCatalogInput::CCatalogInput(CDataDocument* document)
+    : CVariableCatalog(document, {u"xvariable", u"X Variable", u"X Variables"}, kInputRows, std::size(kInputRows)) {}
 
 CListValues CCatalogInput::GetListValuesImpl(const char16_t* key) {
   const std::u16string_view k = OrEmpty(key);
-  if (k == u"activity") return MakeActivityList(StoreOf(m_document));
-  if (k == u"datatype") return DataTypeList();
   if (k == u"type") return {{u"", u"0"}, {u"Controllable", u"1"}, {u"SOP", u"2"}, {u"Noise", u"3"}};
   if (k == u"status") return {{u"Critical", u"1"}, {u"Potential", u"2"}, {u"Eliminated", u"3"}};
-  return {};
+  return CVariableCatalog::GetListValuesImpl(key);
 }
 
-// ---- CCatalogOutput ----
-
-CCatalogOutput::CCatalogOutput(CDataDocument* document) : m_document(document) {
-  CreateSharedHead(*this);
-  CreateProperties(kOutputRows);
-}
-
-std::u16string CCatalogOutput::GetItemFlag(int flag) const {
-  return VariableFlag(flag, u"yvariable", u"Y Variable", u"Y Variables");
-}
-
-void CCatalogOutput::AddItemToCollection(CDataItem* item) {
-  if (!m_document) return;
-  AddVariable<CProcessOutput>(*this, item, u"yvariable", m_document->GetProcessOutputs());
-}
-
-bool CCatalogOutput::Validate(CDataItem* item, const char16_t* key, const char16_t* value, EValidateOption option) {
-  if (!CCatalogItem::Validate(item, key, value, option)) return false;
-  const std::u16string refusal = CheckVariable(*this, StoreOf(m_document), item, OrEmpty(key), OrEmpty(value), option);
-  if (refusal.empty()) return true;
-  SetValidateError(refusal);
-  return false;
-}
-
-CDataItem* CCatalogOutput::CreateNewItemImpl() { return new CProcessOutput(); }
-
-CListValues CCatalogOutput::GetListValuesImpl(const char16_t* key) {
-  const std::u16string_view k = OrEmpty(key);
-  if (k == u"activity") return MakeActivityList(StoreOf(m_document));
-  if (k == u"datatype") return DataTypeList();
-  return {};
-}
+CCatalogOutput::CCatalogOutput(CDataDocument* document)
+    : CVariableCatalog(document, {u"yvariable", u"Y Variable", u"Y Variables"}, kOutputRows, std::size(kOutputRows)) {}

@@ -103,6 +103,59 @@ bool IsListKey(std::u16string_view key, std::initializer_list<std::u16string_vie
   return false;
 }
 
+// A change: the variable's own observers first, then the data-item observers with the key.
+template <class V>
+void NotifyChange(V& variable, const char16_t* key) {
+  variable.CSubject<V>::Notify(&variable, 0, 0);
+  variable.CSubject<CDataItem>::Notify(&variable, 0, reinterpret_cast<std::intptr_t>(key));
+  variable.SetDirty(true);
+}
+
+template <class V, class F>
+void Assign(V& variable, F& field, const F& value, const char16_t* key) {
+  if (Equal(field, value)) return;
+  field = value;
+  NotifyChange(variable, key);
+}
+
+template <class V>
+void AssignMemo(V& variable, std::u16string& field, const char16_t* text, bool rich, const char16_t* key) {
+  std::u16string stored;
+  if (!MemoToStore(field, text, rich, stored)) return;
+  field = std::move(stored);
+  NotifyChange(variable, key);
+}
+
+// The keys inputs and outputs share; false for another key.
+template <class V>
+bool ReadSharedKey(V& v, std::u16string_view k, CDataItem::EPropertyAccessOption option, std::u16string& out) {
+  if (k == u"name") out = v.GetName();
+  else if (k == u"datatype") out = ListRead(&v, u"datatype", Code(v.GetDataType()), option);
+  else if (k == u"units") out = v.GetUnits();
+  else if (k == u"upperlimit") out = v.GetUpperLimit();
+  else if (k == u"target") out = v.GetTarget();
+  else if (k == u"lowerlimit") out = v.GetLowerLimit();
+  else if (k == u"comments") out = v.GetComments(true);
+  else if (k == u"activity") out = ListRead(&v, u"activity", groundwork::GUIDToString(v.GetActivityGUID(), false), option);
+  else if (k == u"dataid") out = groundwork::GUIDToString(v.GetGUID(), false);
+  else return false;
+  return true;
+}
+
+template <class V>
+bool WriteSharedKey(V& v, std::u16string_view k, const std::u16string& text) {
+  if (k == u"name") v.SetName(text.c_str());
+  else if (k == u"datatype") WriteCode(text, [&](int code) { v.SetDataType(code); });
+  else if (k == u"units") v.SetUnits(text.c_str());
+  else if (k == u"upperlimit") v.SetUpperLimit(text.c_str());
+  else if (k == u"target") v.SetTarget(text.c_str());
+  else if (k == u"lowerlimit") v.SetLowerLimit(text.c_str());
+  else if (k == u"comments") v.SetComments(text.c_str(), true);
+  else if (k == u"activity") v.SetActivityGUID(groundwork::StringToGUID(text.c_str()));
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 // ---- CProcessInput ----
@@ -112,46 +165,41 @@ CProcessInput::~CProcessInput() {
   NotifyDestroying();
 }
 
-void CProcessInput::Changed(const char16_t* key) {
-  CSubject<CProcessInput>::Notify(this, 0, 0);
-  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(key));
-  SetDirty(true);
+void CProcessInput::SetName(const char16_t* name) { Assign(*this, m_name, std::u16string(OrEmpty(name)), u"name"); }
+void CProcessInput::SetType(int type) { Assign(*this, m_type, static_cast<LONG>(type), u"type"); }
+void CProcessInput::SetDataType(int dataType) { Assign(*this, m_dataType, static_cast<LONG>(dataType), u"datatype"); }
+void CProcessInput::SetUnits(const char16_t* units) {
+  Assign(*this, m_units, std::u16string(OrEmpty(units)), u"units");
 }
-
-template <class V>
-void CProcessInput::Assign(V& field, const V& value, const char16_t* key) {
-  if (Equal(field, value)) return;
-  field = value;
-  Changed(key);
+void CProcessInput::SetOptimal(const char16_t* optimal) {
+  Assign(*this, m_optimal, std::u16string(OrEmpty(optimal)), u"optimal");
 }
-
-void CProcessInput::SetName(const char16_t* name) { Assign(m_name, std::u16string(OrEmpty(name)), u"name"); }
-void CProcessInput::SetType(int type) { Assign(m_type, static_cast<LONG>(type), u"type"); }
-void CProcessInput::SetDataType(int dataType) { Assign(m_dataType, static_cast<LONG>(dataType), u"datatype"); }
-void CProcessInput::SetUnits(const char16_t* units) { Assign(m_units, std::u16string(OrEmpty(units)), u"units"); }
-void CProcessInput::SetOptimal(const char16_t* optimal) { Assign(m_optimal, std::u16string(OrEmpty(optimal)), u"optimal"); }
-void CProcessInput::SetUpperLimit(const char16_t* limit) { Assign(m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit"); }
-void CProcessInput::SetTarget(const char16_t* target) { Assign(m_target, std::u16string(OrEmpty(target)), u"target"); }
-void CProcessInput::SetLowerLimit(const char16_t* limit) { Assign(m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit"); }
-void CProcessInput::SetAnalysis(const char16_t* analysis) { Assign(m_analysis, std::u16string(OrEmpty(analysis)), u"analysis"); }
-void CProcessInput::SetResult(const char16_t* result) { Assign(m_result, std::u16string(OrEmpty(result)), u"results"); }
-void CProcessInput::SetStatusDate(double date) { Assign(m_statusDate, date, u"statusdate"); }
-void CProcessInput::SetActivityGUID(GUID activity) { Assign(m_activityGuid, activity, u"activity"); }
+void CProcessInput::SetUpperLimit(const char16_t* limit) {
+  Assign(*this, m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit");
+}
+void CProcessInput::SetTarget(const char16_t* target) {
+  Assign(*this, m_target, std::u16string(OrEmpty(target)), u"target");
+}
+void CProcessInput::SetLowerLimit(const char16_t* limit) {
+  Assign(*this, m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit");
+}
+void CProcessInput::SetAnalysis(const char16_t* analysis) {
+  Assign(*this, m_analysis, std::u16string(OrEmpty(analysis)), u"analysis");
+}
+void CProcessInput::SetResult(const char16_t* result) {
+  Assign(*this, m_result, std::u16string(OrEmpty(result)), u"results");
+}
+void CProcessInput::SetStatusDate(double date) { Assign(*this, m_statusDate, date, u"statusdate"); }
+void CProcessInput::SetActivityGUID(GUID activity) { Assign(*this, m_activityGuid, activity, u"activity"); }
 
 void CProcessInput::SetComments(const char16_t* text, bool rich) {
-  std::u16string stored;
-  if (!MemoToStore(m_comments, text, rich, stored)) return;
-  m_comments = std::move(stored);
-  Changed(u"comments");
+  AssignMemo(*this, m_comments, text, rich, u"comments");
 }
 
 std::u16string CProcessInput::GetComments(bool rich) const { return MemoText(m_comments, rich); }
 
 void CProcessInput::SetStatusComments(const char16_t* text, bool rich) {
-  std::u16string stored;
-  if (!MemoToStore(m_statusComments, text, rich, stored)) return;
-  m_statusComments = std::move(stored);
-  Changed(u"statuscomments");
+  AssignMemo(*this, m_statusComments, text, rich, u"statuscomments");
 }
 
 std::u16string CProcessInput::GetStatusComments(bool rich) const { return MemoText(m_statusComments, rich); }
@@ -161,32 +209,27 @@ void CProcessInput::SetStatusType(int status) {
   if (status == m_statusType) return;
   m_statusType = status == 0 ? 2 : status;
   SetStatusDate(groundwork::GetCurrentDate());
-  Changed(u"status");
+  NotifyChange(*this, u"status");
 }
 
-void CProcessInput::NotifyActivityPathChange() { CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity")); }
+void CProcessInput::NotifyActivityPathChange() {
+  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity"));
+}
 
 void CProcessInput::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
 
 std::u16string CProcessInput::GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) {
   const std::u16string_view k = OrEmpty(key);
-  if (k == u"name") return m_name;
+  std::u16string value;
+  if (ReadSharedKey(*this, k, option, value)) return value;
   if (k == u"type") return ListRead(this, key, Code(m_type), option);
-  if (k == u"datatype") return ListRead(this, key, Code(m_dataType), option);
-  if (k == u"units") return m_units;
   if (k == u"optimal") return m_optimal;
-  if (k == u"upperlimit") return m_upperLimit;
-  if (k == u"target") return m_target;
-  if (k == u"lowerlimit") return m_lowerLimit;
-  if (k == u"comments") return m_comments;
   if (k == u"status") return ListRead(this, key, Code(m_statusType), option);
   if (k == u"statusdate")
     return IsDoubleEqual(m_statusDate, 0) ? std::u16string() : groundwork::DoubleToStr(m_statusDate, eRawFormat);
   if (k == u"analysis") return m_analysis;
   if (k == u"results") return m_result;
   if (k == u"statuscomments") return m_statusComments;
-  if (k == u"activity") return ListRead(this, key, groundwork::GUIDToString(m_activityGuid, false), option);
-  if (k == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
   return {};
 }
 
@@ -194,15 +237,9 @@ void CProcessInput::SetPropertyImpl(const char16_t* key, const char16_t* value, 
   const std::u16string_view k = OrEmpty(key);
   std::u16string text = OrEmpty(value);
   if (IsListKey(k, {u"type", u"datatype", u"status", u"activity"}) && !ListWrite(this, key, text, option)) return;
-  if (k == u"name") SetName(text.c_str());
-  else if (k == u"type") WriteCode(text, [&](int v) { SetType(v); });
-  else if (k == u"datatype") WriteCode(text, [&](int v) { SetDataType(v); });
-  else if (k == u"units") SetUnits(text.c_str());
+  if (WriteSharedKey(*this, k, text)) return;
+  if (k == u"type") WriteCode(text, [&](int v) { SetType(v); });
   else if (k == u"optimal") SetOptimal(text.c_str());
-  else if (k == u"upperlimit") SetUpperLimit(text.c_str());
-  else if (k == u"target") SetTarget(text.c_str());
-  else if (k == u"lowerlimit") SetLowerLimit(text.c_str());
-  else if (k == u"comments") SetComments(text.c_str(), true);
   else if (k == u"status") WriteCode(text, [&](int v) { SetStatusType(v); });
   else if (k == u"statusdate") {
     if (text.empty() || groundwork::IsNumber(text.c_str(), eRawFormat))
@@ -210,7 +247,6 @@ void CProcessInput::SetPropertyImpl(const char16_t* key, const char16_t* value, 
   } else if (k == u"analysis") SetAnalysis(text.c_str());
   else if (k == u"results") SetResult(text.c_str());
   else if (k == u"statuscomments") SetStatusComments(text.c_str(), true);
-  else if (k == u"activity") SetActivityGUID(groundwork::StringToGUID(text.c_str()));
 }
 
 // ---- CProcessOutput ----
@@ -220,64 +256,43 @@ CProcessOutput::~CProcessOutput() {
   NotifyDestroying();
 }
 
-void CProcessOutput::Changed(const char16_t* key) {
-  CSubject<CProcessOutput>::Notify(this, 0, 0);
-  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(key));
-  SetDirty(true);
+void CProcessOutput::SetName(const char16_t* name) { Assign(*this, m_name, std::u16string(OrEmpty(name)), u"name"); }
+void CProcessOutput::SetDataType(int dataType) { Assign(*this, m_dataType, static_cast<LONG>(dataType), u"datatype"); }
+void CProcessOutput::SetUnits(const char16_t* units) {
+  Assign(*this, m_units, std::u16string(OrEmpty(units)), u"units");
 }
-
-template <class V>
-void CProcessOutput::Assign(V& field, const V& value, const char16_t* key) {
-  if (Equal(field, value)) return;
-  field = value;
-  Changed(key);
+void CProcessOutput::SetUpperLimit(const char16_t* limit) {
+  Assign(*this, m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit");
 }
-
-void CProcessOutput::SetName(const char16_t* name) { Assign(m_name, std::u16string(OrEmpty(name)), u"name"); }
-void CProcessOutput::SetDataType(int dataType) { Assign(m_dataType, static_cast<LONG>(dataType), u"datatype"); }
-void CProcessOutput::SetUnits(const char16_t* units) { Assign(m_units, std::u16string(OrEmpty(units)), u"units"); }
-void CProcessOutput::SetUpperLimit(const char16_t* limit) { Assign(m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit"); }
-void CProcessOutput::SetTarget(const char16_t* target) { Assign(m_target, std::u16string(OrEmpty(target)), u"target"); }
-void CProcessOutput::SetLowerLimit(const char16_t* limit) { Assign(m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit"); }
-void CProcessOutput::SetActivityGUID(GUID activity) { Assign(m_activityGuid, activity, u"activity"); }
+void CProcessOutput::SetTarget(const char16_t* target) {
+  Assign(*this, m_target, std::u16string(OrEmpty(target)), u"target");
+}
+void CProcessOutput::SetLowerLimit(const char16_t* limit) {
+  Assign(*this, m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit");
+}
+void CProcessOutput::SetActivityGUID(GUID activity) { Assign(*this, m_activityGuid, activity, u"activity"); }
 
 void CProcessOutput::SetComments(const char16_t* text, bool rich) {
-  std::u16string stored;
-  if (!MemoToStore(m_comments, text, rich, stored)) return;
-  m_comments = std::move(stored);
-  Changed(u"comments");
+  AssignMemo(*this, m_comments, text, rich, u"comments");
 }
 
 std::u16string CProcessOutput::GetComments(bool rich) const { return MemoText(m_comments, rich); }
 
-void CProcessOutput::NotifyActivityPathChange() { CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity")); }
+void CProcessOutput::NotifyActivityPathChange() {
+  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity"));
+}
 
 void CProcessOutput::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
 
 std::u16string CProcessOutput::GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) {
-  const std::u16string_view k = OrEmpty(key);
-  if (k == u"name") return m_name;
-  if (k == u"datatype") return ListRead(this, key, Code(m_dataType), option);
-  if (k == u"units") return m_units;
-  if (k == u"upperlimit") return m_upperLimit;
-  if (k == u"target") return m_target;
-  if (k == u"lowerlimit") return m_lowerLimit;
-  if (k == u"comments") return m_comments;
-  if (k == u"activity") return ListRead(this, key, groundwork::GUIDToString(m_activityGuid, false), option);
-  if (k == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
-  return {};
+  std::u16string value;
+  ReadSharedKey(*this, OrEmpty(key), option, value);
+  return value;
 }
 
 void CProcessOutput::SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption option) {
   const std::u16string_view k = OrEmpty(key);
   std::u16string text = OrEmpty(value);
   if (IsListKey(k, {u"datatype", u"activity"}) && !ListWrite(this, key, text, option)) return;
-  if (k == u"name") SetName(text.c_str());
-  else if (k == u"datatype") WriteCode(text, [&](int v) { SetDataType(v); });
-  else if (k == u"units") SetUnits(text.c_str());
-  else if (k == u"upperlimit") SetUpperLimit(text.c_str());
-  else if (k == u"target") SetTarget(text.c_str());
-  else if (k == u"lowerlimit") SetLowerLimit(text.c_str());
-  else if (k == u"comments") SetComments(text.c_str(), true);
-  else if (k == u"activity") SetActivityGUID(groundwork::StringToGUID(text.c_str()));
+  WriteSharedKey(*this, k, text);
 }

@@ -83,10 +83,6 @@ class CProcessInput : public CPersist<CProcessInput>, public CSubject<CProcessIn
   void SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption option) override;
 
  private:
-  void Changed(const char16_t* key);
-  template <class V>
-  void Assign(V& field, const V& value, const char16_t* key);
-
   std::u16string m_name;
   LONG m_type = 0;
   LONG m_dataType = 0;
@@ -150,10 +146,6 @@ class CProcessOutput : public CPersist<CProcessOutput>, public CSubject<CProcess
   void SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption option) override;
 
  private:
-  void Changed(const char16_t* key);
-  template <class V>
-  void Assign(V& field, const V& value, const char16_t* key);
-
   std::u16string m_name;
   LONG m_dataType = 0;
   std::u16string m_units;
