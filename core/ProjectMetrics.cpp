@@ -96,6 +96,9 @@ constexpr MetricKey kKeys[] = {
 
 CProjectMetrics::CProjectMetrics(CProjectDocument* project) : m_project(project) {}
 
+// Both kinds of observers hear of the end while every field is still there; the data
+// item's observers hear it once, the base part does not repeat it. Then the item leaves
+// the project's store (which, watching the item, may have let it go already).
 CProjectMetrics::~CProjectMetrics() {
   CSubject<CProjectMetrics>::Notify(this, 1, 0);
   NotifyDestroying();

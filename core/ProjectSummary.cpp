@@ -107,6 +107,9 @@ std::u16string_view TextOf(const char16_t* value) { return value ? std::u16strin
 
 CProjectSummary::CProjectSummary(CProjectDocument* project) : m_project(project) {}
 
+// Both kinds of observers hear of the end while every field is still there; the data
+// item's observers hear it once, the base part does not repeat it. Then the item leaves
+// the project's store (which, watching the item, may have let it go already).
 CProjectSummary::~CProjectSummary() {
   CSubject<CProjectSummary>::Notify(this, 1, 0);
   NotifyDestroying();

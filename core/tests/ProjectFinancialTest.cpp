@@ -37,20 +37,9 @@ TEST_F(ProjectFinancialTest, EveryFigureByKeyReachesItsGetterNotifiesAndMarksDir
     const std::string key = groundwork::ToUtf8(c.key);
     SCOPED_TRACE(key);
     EXPECT_EQ(record.GetProperty(c.key), u"0");
-    Reset();
-    record.SetProperty(c.key, u"-1250.75");
+    ExpectChangeOnlyOnce(c.key, u"-1250.75", Strings{"own 0 -", "item 0 " + key});
     EXPECT_EQ((record.*c.get)(), -1250.75);
     EXPECT_EQ(record.GetProperty(c.key), u"-1250.75");
-    EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 " + key}));
-    EXPECT_TRUE(record.IsDirty());
-    EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
-
-    // The stored value once more: nothing at all.
-    Reset();
-    record.SetProperty(c.key, u"-1250.75");
-    EXPECT_TRUE(log.entries.empty());
-    EXPECT_FALSE(record.IsDirty());
-    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
   }
 }
 
@@ -129,7 +118,6 @@ TEST_F(ProjectFinancialTest, RoundTripKeepsFiguresAndIdentityAndNotifiesNothing)
   EXPECT_EQ(loaded->GetHardSavingsEstimate(), 1500.5);
   EXPECT_EQ(loaded->GetFinalCashFlow(), -20);
   EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
-  loadLog.Detach();
 }
 
 TEST(ProjectFinancialLifeTest, DestroyingLeavesTheStoreOnceUnlessItsItemsAreLocked) {

@@ -64,23 +64,13 @@ TEST_F(ProjectMetricsTest, EveryValueByKeyReachesItsGetterNotifiesAndMarksDirty)
   for (const ValueCase& c : cases) {
     const std::string key = groundwork::ToUtf8(c.key);
     SCOPED_TRACE(key);
-    Reset();
-    record.SetProperty(c.key, u"39448");
-    const double typed = c.getInt ? (record.*c.getInt)() : (record.*c.getNumber)();
-    EXPECT_EQ(typed, 39448.0);
-    EXPECT_EQ(record.GetProperty(c.key), u"39448");
     // The reduction depends on the DPMO baseline and final values only.
     Strings expected{"own 0 -", "item 0 " + key};
     if (key == "dpmo-baseline" || key == "dpmo-final") expected.push_back("item 0 percentdpmoreduce");
-    EXPECT_EQ(log.entries, expected);
-    EXPECT_TRUE(record.IsDirty());
-    EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
-
-    Reset();
-    record.SetProperty(c.key, u"39448");
-    EXPECT_TRUE(log.entries.empty());
-    EXPECT_FALSE(record.IsDirty());
-    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+    ExpectChangeOnlyOnce(c.key, u"39448", expected);
+    const double typed = c.getInt ? (record.*c.getInt)() : (record.*c.getNumber)();
+    EXPECT_EQ(typed, 39448.0);
+    EXPECT_EQ(record.GetProperty(c.key), u"39448");
   }
 }
 
@@ -180,7 +170,6 @@ TEST_F(ProjectMetricsTest, RoundTripKeepsEveryFieldAndTheReductionText) {
   EXPECT_EQ(loaded->GetBaselineDate(), 39448.5);
   EXPECT_EQ(loaded->GetProperty(u"percentdpmoreduce"), u"0.25");
   EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
-  loadLog.Detach();
 }
 
 // The reduction is the formula field's result: a project's store handed to the formula

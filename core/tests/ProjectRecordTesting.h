@@ -22,17 +22,10 @@
 template <class T>
 class CRecordLog : public CObserver<T>, public CObserver<CDataItem> {
  public:
-  explicit CRecordLog(T& record) : m_record(record) {
+  // The observer parts leave the record by themselves, whichever of the two goes first.
+  explicit CRecordLog(T& record) {
     record.CSubject<T>::Attach(static_cast<CObserver<T>*>(this));
     record.CSubject<CDataItem>::Attach(static_cast<CObserver<CDataItem>*>(this));
-  }
-  ~CRecordLog() override { Detach(); }
-
-  void Detach() {
-    if (m_detached) return;
-    m_detached = true;
-    m_record.CSubject<T>::Detach(static_cast<CObserver<T>*>(this));
-    m_record.CSubject<CDataItem>::Detach(static_cast<CObserver<CDataItem>*>(this));
   }
 
   void OnNotify(T*, int kind, std::intptr_t data) override { Add("own", kind, data); }
@@ -46,9 +39,6 @@ class CRecordLog : public CObserver<T>, public CObserver<CDataItem> {
     const auto* key = kind == 0 ? reinterpret_cast<const char16_t*>(data) : nullptr;
     entries.push_back(std::string(who) + " " + std::to_string(kind) + " " + (key ? groundwork::ToUtf8(key) : "-"));
   }
-
-  T& m_record;
-  bool m_detached = false;
 };
 
 // The field elements of a saved record in document order: every "<Name>" or "<Name/>"
@@ -86,6 +76,21 @@ class CProjectRecordTest : public ::testing::Test {
     log.entries.clear();
     record.SetDirty(false);
     CRuntimeManager::Instance().SetDirty(false);
+  }
+
+  // Writes the value by key twice: the first write notifies what `expected` lists and
+  // marks the record and the project dirty, the second changes nothing at all.
+  void ExpectChangeOnlyOnce(const char16_t* key, const char16_t* value, const std::vector<std::string>& expected) {
+    Reset();
+    record.SetProperty(key, value);
+    EXPECT_EQ(log.entries, expected);
+    EXPECT_TRUE(record.IsDirty());
+    EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+    Reset();
+    record.SetProperty(key, value);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_FALSE(record.IsDirty());
+    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
   }
 
   CProjectDocument project;

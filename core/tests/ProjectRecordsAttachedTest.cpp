@@ -57,7 +57,6 @@ TYPED_TEST(ProjectRecordsAttachedTest, TheAttachedItemTravelsWithTheRecordAndIsH
   CRecordLog<TypeParam> log(*loaded);
   attached->SetProperty(u"_owner", u"Lee");
   EXPECT_EQ(log.entries, (std::vector<std::string>{"item 0 _owner"}));
-  log.Detach();
   CRuntimeManager::Instance().SetDirty(false);
 }
 

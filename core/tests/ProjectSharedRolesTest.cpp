@@ -179,7 +179,6 @@ TEST(ProjectRecordsRoundTripTest, RecordsComeBackLinkedToTheOpenedTeam) {
   opened.GetTeamDoc()->GetTeamMembers()->GetAt(0)->SetName(u"Ann Lee-Park");
   EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 champion"}));
   EXPECT_EQ(summary->GetProperty(u"champion"), u"Ann Lee-Park");
-  log.Detach();
   CRuntimeManager::Instance().SetDirty(false);
 }
 

@@ -53,19 +53,9 @@ TEST_F(ProjectSummaryTest, PlainTextsByKeyReachTheirGettersNotifyInOrderAndMarkD
     const std::string key = groundwork::ToUtf8(c.key);
     SCOPED_TRACE(key);
     EXPECT_EQ(record.GetProperty(c.key), u"");
-    Reset();
-    record.SetProperty(c.key, u"Line <3> & more");
+    ExpectChangeOnlyOnce(c.key, u"Line <3> & more", Strings{"own 0 -", "item 0 " + key});
     EXPECT_EQ(std::u16string((record.*c.get)()), u"Line <3> & more");
     EXPECT_EQ(record.GetProperty(c.key), u"Line <3> & more");
-    EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 " + key}));
-    EXPECT_TRUE(record.IsDirty());
-    EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
-
-    Reset();
-    record.SetProperty(c.key, u"Line <3> & more");
-    EXPECT_TRUE(log.entries.empty());
-    EXPECT_FALSE(record.IsDirty());
-    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
 
     // Letter case counts.
     record.SetProperty(c.key, u"LINE <3> & MORE");
@@ -219,7 +209,6 @@ TEST_F(ProjectSummaryTest, RoundTripKeepsTextsIdentityAndStoredRoleTexts) {
   EXPECT_EQ(loaded->GetProperty(u"dataid"), record.GetProperty(u"dataid"));
   EXPECT_EQ(std::u16string(loaded->GetFinancialAnalyst()), u"");
   EXPECT_NE(SaveToContentsXml(*loaded).find("<FinancialAnalyst>Ann Lee</FinancialAnalyst>"), std::string::npos);
-  loadLog.Detach();
 }
 
 // A summary that the runtime manager made and that no project ever linked (a load that
@@ -266,6 +255,17 @@ TEST(ProjectSummaryLifeTest, DestroyingTakesTheItemOutOfTheStoreOnce) {
   EXPECT_FALSE(items->Contains(part));
   ASSERT_EQ(itemsLog.notices.size(), 1u);
   EXPECT_EQ(itemsLog.notices[0].kind, 3);
+
+  // The summary takes itself out even where the store no longer watches it.
+  itemsLog.notices.clear();
+  summary = std::make_unique<CProjectSummary>(&project);
+  items->Add(summary.get());
+  summary->CSubject<CDataItem>::Detach(project.GetDataStore());
+  part = summary.get();
+  itemsLog.notices.clear();
+  summary.reset();
+  EXPECT_FALSE(items->Contains(part));
+  EXPECT_EQ(itemsLog.notices.size(), 1u);
 
   // Not in the store: destroyed without a word to the collection.
   itemsLog.notices.clear();
