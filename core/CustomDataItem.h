@@ -15,6 +15,7 @@
 // Both classes are persistent: the item stores its type and then its properties as a
 // collection; a property its name and value.
 
+#include <set>
 #include <string>
 
 #include "core/DataItem.h"
@@ -123,3 +124,23 @@ class CCustomDataItem : public CPersist<CCustomDataItem>,
 };
 
 using CCustomDataItems = CObjectCollection<CCustomDataItem, CDefaultObjectPolicy<CCustomDataItem>>;
+
+// Records of one category: the item type equals the kept type name exactly.
+class CFilterCustomDataItem {
+ public:
+  explicit CFilterCustomDataItem(const char16_t* type) : m_type(type ? type : u"") {}
+  bool IsValid(CCustomDataItem* item) const { return m_type == item->GetItemType(); }
+
+ private:
+  std::u16string m_type;
+};
+
+// Records whose category no longer exists: the item type is not among the kept names.
+class CFilterOrphanCustomDataItem {
+ public:
+  explicit CFilterOrphanCustomDataItem(const std::set<std::u16string>& types) : m_types(types) {}
+  bool IsValid(CCustomDataItem* item) const { return m_types.count(item->GetItemType()) == 0; }
+
+ private:
+  std::set<std::u16string> m_types;
+};

@@ -217,11 +217,12 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
       continue;
     }
     const bool single = groundwork::BaseStrToInt(category->GetItemFlag(IF_COLLECTIONTYPE).c_str(), 0) == COLLECTIONTYPE_SINGLE;
-    auto ofType = [&](CCustomDataItem* record) { return type == record->GetItemType(); };
+    CFilterCustomDataItem filter(type.c_str());
+    using CRecords = CObjectIterator<CCustomDataItem, CCustomDataItems, CFilterCustomDataItem>;
     if (!category->GetPropertyList().empty()) {
       bool any = false;
-      for (uint32_t j = 0; CCustomDataItem* record = m_customDataItems->GetAt(j); ++j) {
-        if (!ofType(record)) continue;
+      CRecords records(m_customDataItems, &filter);
+      for (CCustomDataItem* record = records.First(); record; record = records.Next()) {
         any = true;
         record->UpdateDataProperties(category, changes);
       }
@@ -232,8 +233,10 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
       }
     } else if (!single) {
       // Each deletion takes the record out of the collection; the walk starts again.
-      while (CCustomDataItem* record = m_customDataItems->Find(ofType)) {
-        if (!m_customDataItems->Remove(record)) break;
+      for (;;) {
+        CRecords records(m_customDataItems, &filter);
+        CCustomDataItem* record = records.First();
+        if (!record || !m_customDataItems->Remove(record)) break;
       }
     }
   }
@@ -243,8 +246,9 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
 
 void CDataDocument::DeleteObsoleteCustomDataItems(const std::set<std::u16string>& existingTypes) {
   std::vector<CCustomDataItem*> obsolete;
-  for (uint32_t i = 0; CCustomDataItem* record = m_customDataItems->GetAt(i); ++i)
-    if (!existingTypes.count(record->GetItemType())) obsolete.push_back(record);
+  CFilterOrphanCustomDataItem filter(existingTypes);
+  CObjectIterator<CCustomDataItem, CCustomDataItems, CFilterOrphanCustomDataItem> orphans(m_customDataItems, &filter);
+  for (CCustomDataItem* record = orphans.First(); record; record = orphans.Next()) obsolete.push_back(record);
   for (CCustomDataItem* record : obsolete) m_customDataItems->Remove(record);
   if (!m_dataStore) return;
   for (uint32_t i = 0; CDataItem* item = m_dataStore->GetDataItems()->GetAt(i); ++i) {

@@ -252,3 +252,17 @@ TEST(CustomDefUpdateDetailsTest, FindComparesOneTextOfOneKindExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomDataFiltersTest, RecordsAreChosenByTheirExactType) {
+  CCustomDataItem lower(u"_t"), upper(u"_T");
+  CFilterCustomDataItem byType(u"_t");
+  EXPECT_TRUE(byType.IsValid(&lower));
+  EXPECT_FALSE(byType.IsValid(&upper));
+  CFilterOrphanCustomDataItem orphans({u"_t"});
+  EXPECT_FALSE(orphans.IsValid(&lower));
+  EXPECT_TRUE(orphans.IsValid(&upper));
+}
+
+}  // namespace

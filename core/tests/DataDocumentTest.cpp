@@ -272,6 +272,22 @@ TEST(DataDocumentTest, RoundTripKeepsRecordsCategoriesAndVariables) {
   CRuntimeManager::Instance().SetDirty(false);
 }
 
+TEST(DataDocumentTest, ALaterStreamVersionFailsTheLoad) {
+  CDataDocument source;
+  std::string text = SaveToContentsXml(source);
+  const std::size_t element = text.find("<DataDocument ");
+  const std::size_t version = text.find("version=\"1\"", element);
+  ASSERT_LT(version, text.find('>', element));
+  text.replace(version, 11, "version=\"2\"");
+  CDataDocument target;
+  try {
+    LoadFromContentsXml(target, text);
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "stream version error");
+  }
+}
+
 TEST(DataDocumentTest, ReloadingReplacesWhatTheDocumentHeld) {
   CDataDocument source;
   source.GetCustomDataItems()->Add(new CCustomDataItem(u"_new"));
