@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/ActivityLookups.h"
 #include "core/CatalogProperty.h"
 #include "core/DataDocument.h"
 #include "core/DataFilters.h"
@@ -48,20 +49,13 @@ CDataStore* StoreOf(CDataDocument* document) { return document ? document->GetDa
 
 // The entry "Unmapped Variable", then each activity of the store by its path.
 CListValues MakeActivityList(CDataStore* store) {
-  CListValues list{{u"Unmapped Variable", NullGuidText()}};
-  if (!store) return list;
-  CDataTypeFilter filter(u"activity");
-  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
-  for (CDataItem* activity = it.First(); activity; activity = it.Next())
-    list.emplace_back(activity->GetProperty(u"path"), groundwork::GUIDToString(activity->GetGUID(), false));
+  CListValues list;
+  ::MakeActivityList(store, list);
+  if (list.empty()) list.emplace_back(u"Unmapped Variable", NullGuidText());  // no store
   return list;
 }
 
-// The activity a variable is mapped to; null when unmapped or the activity is gone.
-CDataItem* ActivityOf(CDataItem* variable, CDataStore* store) {
-  const std::u16string id = variable->GetProperty(u"activity", CDataItem::paoListValue);
-  return GetDataItemFromGUID(groundwork::StringToGUID(id.c_str()), u"activity", store);
-}
+CDataItem* ActivityOf(CDataItem* variable, CDataStore* store) { return GetActivityFromVariable(variable, store); }
 
 // The refusal of a variable's name or activity by the name rules; empty when accepted.
 std::u16string CheckVariable(CCatalogItem& catalog, CDataStore* store, CDataItem* item, std::u16string_view key,
