@@ -138,7 +138,9 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   CObjectCollection* Self() { return this; }
 
   // Members leaving from either end (the usual order when a store or document is torn
-  // down) cost constant time; only a member from the middle shifts the list.
+  // down) cost constant time. A member from the middle is looked for from both ends at
+  // once and its gap closed on the nearer side, so a run of members leaving near either end
+  // (the tasks of a project leaving its store) costs time in its distance from that end.
   bool TakeOut(T* member) {
     if (!member || IsLocked() || !m_present.count(member)) return false;
     if (m_items.back() == member) {
@@ -146,7 +148,21 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
     } else if (m_items[m_head] == member) {
       m_items[m_head++] = nullptr;
     } else {
-      m_items.erase(std::find(m_items.begin() + static_cast<std::ptrdiff_t>(m_head), m_items.end(), member));
+      // Present and at neither end: it lies between m_head + 1 and size - 2.
+      std::size_t front = m_head + 1;
+      std::size_t back = m_items.size() - 2;
+      while (m_items[front] != member && m_items[back] != member) {
+        ++front;
+        --back;
+      }
+      const auto begin = m_items.begin();
+      if (m_items[front] == member) {
+        std::move_backward(begin + static_cast<std::ptrdiff_t>(m_head), begin + static_cast<std::ptrdiff_t>(front),
+                           begin + static_cast<std::ptrdiff_t>(front + 1));
+        m_items[m_head++] = nullptr;
+      } else {
+        m_items.erase(begin + static_cast<std::ptrdiff_t>(back));
+      }
     }
     m_present.erase(member);
     CompactFront();

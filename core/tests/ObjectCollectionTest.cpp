@@ -204,6 +204,31 @@ TEST(ObjectCollection, AccessFindAndIterate) {
   EXPECT_EQ(list.GetAt(10)->id, 61);
 }
 
+// Every position of the middle, with and without a gap left at the front by earlier
+// removals: the rest keeps its order and stays reachable by index.
+TEST(ObjectCollection, RemovalFromAnyMiddlePositionKeepsTheOrder) {
+  std::vector<Item> items;
+  for (int i = 0; i < 40; ++i) items.emplace_back(i, nullptr);
+  for (int frontRemovals : {0, 3, 20}) {
+    for (int position = 1; position + 1 < 40 - frontRemovals; ++position) {
+      Shared list;
+      for (auto& item : items) list.Add(&item);
+      for (int i = 0; i < frontRemovals; ++i) list.Extract(list.GetAt(0));
+      std::vector<int> expected;
+      for (int i = frontRemovals; i < 40; ++i) expected.push_back(i);
+      Item* leaving = list.GetAt(static_cast<uint32_t>(position));
+      expected.erase(expected.begin() + position);
+      ASSERT_TRUE(list.Extract(leaving));
+      EXPECT_FALSE(list.Contains(leaving));
+      std::vector<int> seen;
+      for (uint32_t i = 0; Item* m = list.GetAt(i); ++i) seen.push_back(m->id);
+      EXPECT_EQ(seen, expected) << "front removals " << frontRemovals << ", position " << position;
+      list.Add(leaving);  // and it comes back at the end
+      EXPECT_EQ(list.GetAt(static_cast<uint32_t>(list.GetCount() - 1)), leaving);
+    }
+  }
+}
+
 // While an owning collection holds its notifications, a removal is still reported before
 // the member is deleted, and the queued notice of its addition is dropped: nothing held
 // reaches the observers with a deleted member.
