@@ -1,7 +1,11 @@
 #include "platform/base/Com.h"
 
+#include <pthread.h>
+#include <sys/random.h>
 #include <uuid/uuid.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -12,11 +16,63 @@ namespace platform {
 
 // ---- GUID ----
 
+namespace {
+
+// Random version-4 GUIDs are drawn from a per-thread pool of kernel randomness filled 4 KiB
+// at a time: a project of many objects needs one system call per 256 GUIDs instead of one
+// each. A child process starts with a fresh pool, so parent and child never hand out the
+// same bytes. Should the kernel refuse, libuuid makes the GUID.
+struct RandomPool {
+  unsigned char bytes[4096];
+  std::size_t used = sizeof(bytes);
+  unsigned generation = 0;
+};
+
+std::atomic<unsigned> g_forkGeneration{0};
+thread_local RandomPool t_pool;
+
+void OnForkChild() { g_forkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+bool FillPool(RandomPool& pool) {
+  std::size_t got = 0;
+  while (got < sizeof(pool.bytes)) {
+    const ssize_t n = getrandom(pool.bytes + got, sizeof(pool.bytes) - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  pool.used = 0;
+  return true;
+}
+
+void RandomGuidBytes(uuid_t bytes) {
+  static const bool forkHandled = pthread_atfork(nullptr, nullptr, OnForkChild) == 0;
+  (void)forkHandled;
+  RandomPool& pool = t_pool;
+  const unsigned generation = g_forkGeneration.load(std::memory_order_relaxed);
+  if (pool.generation != generation) {
+    pool.generation = generation;
+    pool.used = sizeof(pool.bytes);
+  }
+  if (pool.used + sizeof(uuid_t) > sizeof(pool.bytes) && !FillPool(pool)) {
+    uuid_generate_random(bytes);
+    return;
+  }
+  std::memcpy(bytes, pool.bytes + pool.used, sizeof(uuid_t));
+  pool.used += sizeof(uuid_t);
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+}
+
+}  // namespace
+
 HRESULT CoCreateGuid(GUID* guid) {
   if (!guid) return E_INVALIDARG;
   uuid_t bytes;
-  uuid_generate_random(bytes);
-  // libuuid lays the fields out most significant byte first, as RFC 4122 writes them.
+  RandomGuidBytes(bytes);
+  // The fields are laid out most significant byte first, as RFC 4122 writes them.
   guid->Data1 = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
   guid->Data2 = static_cast<uint16_t>((bytes[4] << 8) | bytes[5]);
   guid->Data3 = static_cast<uint16_t>((bytes[6] << 8) | bytes[7]);

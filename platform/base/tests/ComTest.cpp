@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -70,6 +72,34 @@ TEST(Guid, NewGuidsAreRandomVersion4AndRoundTrip) {
   }
   EXPECT_EQ(seen.size(), 64u);
   EXPECT_EQ(platform::CoCreateGuid(nullptr), E_INVALIDARG);
+}
+
+// GUIDs drawn ahead of a fork are never drawn again by the child.
+TEST(Guid, ParentAndChildDrawDifferentGuidsAfterAFork) {
+  GUID warm;
+  ASSERT_EQ(platform::CoCreateGuid(&warm), S_OK);  // the pool holds bytes from before the fork
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    GUID g;
+    platform::CoCreateGuid(&g);
+    const ssize_t written = write(fds[1], &g, sizeof g);
+    _exit(written == static_cast<ssize_t>(sizeof g) ? 0 : 1);
+  }
+  close(fds[1]);
+  GUID parent;
+  ASSERT_EQ(platform::CoCreateGuid(&parent), S_OK);
+  GUID fromChild{};
+  EXPECT_EQ(read(fds[0], &fromChild, sizeof fromChild), static_cast<ssize_t>(sizeof fromChild));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(fromChild, parent);
+  EXPECT_NE(fromChild, warm);
+  EXPECT_EQ(fromChild.Data3 >> 12, 4);
 }
 
 TEST(Guid, OrderFollowsTheTextAndHashSeparates) {
