@@ -58,8 +58,10 @@ void ParseFilter(const char16_t* text, CFilters& filters) {
 
 bool IsFilterWritable(const CFilter& filter) {
   auto holds = [](const std::u16string& field, char16_t c) { return field.find(c) != std::u16string::npos; };
+  // An empty operator leaves no piece of its own, so a value would read back as the operator.
+  const bool valueTakesOperatorsPlace = filter.Operator.empty() && !filter.Value.empty();
   return !holds(filter.Property, kQuote) && !holds(filter.Operator, kQuote) && !holds(filter.Value, kQuote) &&
-         !holds(filter.Property, u' ') && !holds(filter.Operator, u' ');
+         !holds(filter.Property, u' ') && !holds(filter.Operator, u' ') && !valueTakesOperatorsPlace;
 }
 
 std::u16string CreateFilterString(CFilters filters) {
@@ -86,6 +88,8 @@ CDataItemList GetDataItemsFromString(const char16_t* text, CDataStore* store) {
 }
 
 std::u16string GetFilterStringFromDataItems(CDataItemList items) {
+  // A null entry names no item; it drops out as a stale id would.
+  std::erase(items, nullptr);
   if (items.empty()) return {};
   std::u16string value(1, kQuote);
   for (CDataItem* item : items) {

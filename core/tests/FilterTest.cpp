@@ -83,6 +83,7 @@ TEST(FilterTest, WritableConditionsRoundTrip) {
       {u"name", u"contains", u"a b  c"},
       {u"name", u"missing", u""},
       {u"", u"=", u"x"},
+      {u"name", u"", u""},
   };
   for (const CFilter& condition : conditions) {
     ASSERT_TRUE(IsFilterWritable(condition));
@@ -104,6 +105,7 @@ TEST(FilterTest, UnwritableConditionsAreReported) {
       {u"name", u"'=", u"x"},
       {u"first name", u"=", u"x"},
       {u"name", u"starts with", u"x"},
+      {u"name", u"", u"x"},  // the value would read back as the operator
   };
   for (const CFilter& condition : conditions) {
     EXPECT_FALSE(IsFilterWritable(condition)) << lvtest::Utf8(condition.Value);
@@ -171,6 +173,9 @@ TEST_F(ManualFilterTest, AlterAddsAndRemoves) {
   const std::u16string stale = text.substr(0, text.size() - 2) + u"{00000000-0000-0000-0000-000000000001},''";
   EXPECT_EQ(AlterManualFilter(stale.c_str(), &c, &store, false), text);
   EXPECT_EQ(AlterManualFilter(text.c_str(), &b, &store, false), u"");
+  // A null item names nothing: adding it changes nothing.
+  EXPECT_EQ(AlterManualFilter(text.c_str(), static_cast<CDataItem*>(nullptr), &store, true), text);
+  EXPECT_EQ(GetFilterStringFromDataItems({nullptr}), u"");
 }
 
 TEST_F(ManualFilterTest, ItemFromGuidKeepsToItsType) {

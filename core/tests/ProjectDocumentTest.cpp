@@ -358,3 +358,28 @@ TEST_F(ProjectDocumentTest, AFailedLoadResetsTheRuntimeManagerAndPassesTheError)
 }
 
 }  // namespace
+
+namespace {
+
+// A stored object that claims a newer version stops the load wherever it stands; the
+// project keeps what was read until then and can still be destroyed cleanly.
+TEST_F(ProjectDocumentTest, ALoadThatFailsAnywhereLeavesAProjectThatCanBeDestroyed) {
+  const char* const failingIds[] = {"id=\"1\"", "id=\"2\"", "id=\"3\"", "id=\"5\"", "id=\"7\"",
+                                    "id=\"9\"", "id=\"10\"", "id=\"11\"", "id=\"12\""};
+  for (const char* id : failingIds) {
+    std::string text = kHandMadeProject;
+    const std::size_t at = text.find(std::string(id) + " oid=");
+    ASSERT_NE(at, std::string::npos) << id;
+    const std::size_t version = text.find("version=\"1\"", at);
+    text.replace(version, 11, "version=\"2\"");
+    auto* project = new CProjectDocument();
+    AddTool(*project, u"Before");
+    CXmlStorage2 storage;
+    ASSERT_TRUE(storage.LoadFromText(text.c_str()));
+    EXPECT_THROW(project->Load(&storage), std::runtime_error) << id;
+    delete project;
+    CGlobalDataMonitor::Instance().EndMonitoring();
+  }
+}
+
+}  // namespace
