@@ -49,7 +49,9 @@ CDocument::~CDocument() {
   delete m_propertyMap;
   delete m_storages;
   delete m_styles;
-  // The children leave one by one and reach OnNotify while this document is still whole.
+  // The children leave one by one and reach OnNotify while this document is still whole;
+  // a document that goes takes its children with it, which is no change to save.
+  m_destroying = true;
   delete m_docs;
   m_docs = nullptr;
   delete m_dataItem;
@@ -95,7 +97,7 @@ void CDocument::OnNotify(CDocuments*, int kind, std::intptr_t data) {
     child->CSubject<CDocument>::Attach(static_cast<CObserver<CDocument>*>(this));
   } else if (kind == 3) {
     child->CSubject<CDocument>::Detach(static_cast<CObserver<CDocument>*>(this));
-    SetDirty(true);
+    if (!m_destroying) SetDirty(true);
   }
 }
 

@@ -146,4 +146,5 @@ class CDocument : public CPersist<CDocument>,
   CDocuments* m_docs = nullptr;
   CStyles* m_styles = nullptr;
   CDocumentDataItem* m_dataItem = nullptr;
+  bool m_destroying = false;
 };

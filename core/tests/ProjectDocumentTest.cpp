@@ -163,10 +163,14 @@ TEST_F(ProjectDocumentTest, PhasesAreRenumberedAndOnlyARemovalMarksTheProject) {
   EXPECT_EQ(improve->GetDisplayOrder(), 2);
 }
 
-TEST_F(ProjectDocumentTest, ClosingAProjectWithPhasesMarksNothingDirty) {
+TEST_F(ProjectDocumentTest, ClosingAProjectWithPhasesAndToolsMarksNothingDirty) {
   auto* project = new CProjectDocument();
   AddPhase(*project, u"Define");
   AddPhase(*project, u"Measure");
+  auto* tool = new CDocument();
+  project->GetDocs()->Add(tool);
+  project->GetPhases()->GetAt(0)->GetDocs()->Add(tool);
+  tool->GetDocs()->Add(new CDocument());  // a child of a tool goes with it too
   CRuntimeManager::Instance().SetDirty(false);
   delete project;
   EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
