@@ -65,6 +65,7 @@ CCustomFormulaFieldExecutor& CCustomFormulaFieldExecutor::Instance() {
 
 CCustomFormulaFieldExecutor::~CCustomFormulaFieldExecutor() {
   DetachDataItems();
+  DetachCatalogItems();
   if (m_pEngine) m_pEngine->Release();
   m_pEngine = nullptr;
 }
@@ -75,12 +76,14 @@ void CCustomFormulaFieldExecutor::SetDataStore(CDataStore* store) {
   m_setReferencedTypes.clear();
   m_mapOtherTypeFormulas.clear();
   DetachDataItems();
+  DetachCatalogItems();
   m_pDataStore = store;
   if (!store) return;
 
   std::vector<std::pair<std::u16string, std::u16string>> pairs;
   if (CCatalogItems* catalogItems = store->GetCatalogItems()) {
     catalogItems->Attach(static_cast<CObserver<CCatalogItems>*>(this));
+    m_observedCatalogCollection = catalogItems;
     const uint32_t count = static_cast<uint32_t>(catalogItems->GetCount());
     for (uint32_t i = 0; i < count; ++i) {
       CCatalogItem* catalogItem = catalogItems->GetAt(i);
@@ -248,6 +251,14 @@ void CCustomFormulaFieldExecutor::DetachDataItems() {
     collection->Detach(static_cast<CObserver<CDataItems>*>(this));
 }
 
+void CCustomFormulaFieldExecutor::DetachCatalogItems() {
+  const std::vector<CSubject<CCatalogItem>*> items(m_observedCatalogItems.begin(), m_observedCatalogItems.end());
+  for (CSubject<CCatalogItem>* item : items) item->Detach(static_cast<CObserver<CCatalogItem>*>(this));
+  m_observedCatalogItems.clear();
+  if (CCatalogItems* collection = std::exchange(m_observedCatalogCollection, nullptr))
+    collection->Detach(static_cast<CObserver<CCatalogItems>*>(this));
+}
+
 void CCustomFormulaFieldExecutor::RunDependents(const std::u16string& path) {
   auto it = m_mapDependents.find(path);
   if (it != m_mapDependents.end()) RunFormulas(it->second);
@@ -329,6 +340,21 @@ void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItems>* subject) {
   m_mapNoVariableFormulas.clear();
   m_mapOtherTypeFormulas.clear();
   m_setReferencedTypes.clear();
+}
+
+void CCustomFormulaFieldExecutor::AddSubject(CSubject<CCatalogItem>* subject) {
+  CObserver<CCatalogItem>::AddSubject(subject);
+  if (subject) m_observedCatalogItems.insert(subject);
+}
+
+void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CCatalogItem>* subject) {
+  CObserver<CCatalogItem>::RemoveSubject(subject);
+  m_observedCatalogItems.erase(subject);
+}
+
+void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CCatalogItems>* subject) {
+  CObserver<CCatalogItems>::RemoveSubject(subject);
+  if (subject && subject == m_observedCatalogCollection) m_observedCatalogCollection = nullptr;
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std::intptr_t data) {

@@ -72,6 +72,9 @@ class CCustomFormulaFieldExecutor : public CObserver<CDataItem>,
   void OnNotify(CCatalogItem* item, int hint, std::intptr_t data) override;
   // A catalog item joined the store (kind 2).
   void OnNotify(CCatalogItems* collection, int hint, std::intptr_t data) override;
+  void AddSubject(CSubject<CCatalogItem>* subject) override;
+  void RemoveSubject(CSubject<CCatalogItem>* subject) override;
+  void RemoveSubject(CSubject<CCatalogItems>* subject) override;
 
   // What the executor holds now, for inspection.
   const std::map<std::u16string, std::vector<CFormulaInfo>>& GetDependents() const { return m_mapDependents; }
@@ -98,6 +101,8 @@ class CCustomFormulaFieldExecutor : public CObserver<CDataItem>,
                         const std::u16string& catalogType);
   // Lets go of every data item and of the data-item collection.
   void DetachDataItems();
+  // Lets go of every catalog item and of the catalog-item collection.
+  void DetachCatalogItems();
   // Every data item of the type, in collection order.
   std::vector<CDataItem*> ItemsOfType(const std::u16string& type) const;
 
@@ -114,4 +119,8 @@ class CCustomFormulaFieldExecutor : public CObserver<CDataItem>,
   // constant time per item.
   std::unordered_set<CSubject<CDataItem>*> m_observedItems;
   CDataItems* m_observedCollection = nullptr;
+  // The catalog items observed and their collection: a store given up is no longer
+  // followed, so that its renames reach no formula of the store served now.
+  std::unordered_set<CSubject<CCatalogItem>*> m_observedCatalogItems;
+  CCatalogItems* m_observedCatalogCollection = nullptr;
 };

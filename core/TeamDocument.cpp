@@ -79,11 +79,16 @@ void CTeamDocument::SetSharedRole(const char16_t* roleName, const char16_t* memb
     return;
   }
   // The role goes to the newcomer before it is listed: the previous holder, among the
-  // members already listed, gives it up.
+  // members already listed, gives it up. Whoever read the role while the newcomer was not
+  // listed yet read it empty, so the summary announces the holder once more.
   auto* member = new CTeamMember(this);
   member->SetName(name);
   member->SetRole(role);
-  if (!m_members->Add(member)) delete member;
+  if (!m_members->Add(member)) {
+    delete member;
+    return;
+  }
+  member->AnnounceSharedRole();
 }
 
 void CTeamDocument::OnNotify(CTeamMembers*, int kind, std::intptr_t data) {

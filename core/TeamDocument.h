@@ -35,8 +35,9 @@ class CTeamDocument : public CPersist<CTeamDocument>,
   // only shared ones); "" when none. The text belongs to the member. Null reads as "".
   const char16_t* GetSharedRole(const char16_t* roleName);
   // With a name: the first member of that name (case ignored) gets the role, or a new
-  // member of that name with the role joins the team. With an empty name: the first
-  // holder of the role loses it. Null reads as "".
+  // member of that name with the role joins the team (and, once listed, is announced to
+  // the project summary as the holder). With an empty name: the first holder of the role
+  // loses it. Null reads as "".
   void SetSharedRole(const char16_t* roleName, const char16_t* memberName);
 
   void OnNotify(CTeamMembers* members, int kind, std::intptr_t data) override;

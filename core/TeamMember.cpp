@@ -96,6 +96,10 @@ void CTeamMember::Notify(CTeamMember* member, int) {
   CSubject<CDataItem>::Notify(member, 0, 0);
 }
 
+void CTeamMember::AnnounceSharedRole() {
+  if (IsSharedRole(m_role.c_str())) NotifyProjectSummary(m_role);
+}
+
 void CTeamMember::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
 
 void CTeamMember::Changed(const char16_t* key) { NotifyRecordChange(*this, key); }

@@ -61,6 +61,10 @@ class CTeamMember : public CPersist<CTeamMember>, public CSubject<CTeamMember>, 
   // key) without storing anything or marking anything dirty.
   virtual void Notify(CTeamMember* member, int unused);
 
+  // Tells the project summary again that this member holds its shared role, for a member
+  // that got the role before it was listed in the team (nothing for other roles).
+  void AnnounceSharedRole();
+
   void OnNotify(CDataItem* subject, int kind, std::intptr_t data) override { CDataItem::OnNotify(subject, kind, data); }
 
  protected:

@@ -240,6 +240,31 @@ TEST_F(FormulaFieldTest, RenamedPropertyFollowsIntoFormulas) {
   EXPECT_EQ(order->GetPropertyFlag(u"note", PF_FORMULA, nullptr), u"IF([/part/b] > 0, \"[/part/a]\", [/order/b])");
 }
 
+// A store handed over in place of another is the only one served: a rename in the
+// schema of the store given up reaches no formula of the new one.
+TEST_F(FormulaFieldTest, TheStoreGivenUpIsNoLongerFollowed) {
+  CTestCatalogItem* part = Type(u"part");
+  part->AddProperty(u"a", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE);
+  executor.SetDataStore(&store);
+
+  CDataStore other;
+  auto* otherPart = new CTestCatalogItem(u"part");
+  otherPart->AddProperty(u"a", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE);
+  other.GetCatalogItems()->Add(otherPart);
+  auto* otherOrder = new CTestCatalogItem(u"order");
+  Formula(otherOrder, u"total", u"SUM([/part/a])");
+  other.GetCatalogItems()->Add(otherOrder);
+  executor.SetDataStore(&other);
+
+  part->GetProperty(u"a")->SetPropertyFlag(PF_NAME, u"b");
+  store.GetCatalogItems()->Add(Type(u"late"));
+  EXPECT_EQ(otherOrder->GetPropertyFlag(u"total", PF_FORMULA, nullptr), u"SUM([/part/a])");
+  // The store served now is still followed.
+  otherPart->GetProperty(u"a")->SetPropertyFlag(PF_NAME, u"c");
+  EXPECT_EQ(otherOrder->GetPropertyFlag(u"total", PF_FORMULA, nullptr), u"SUM([/part/c])");
+  executor.SetDataStore(nullptr);
+}
+
 // A store destroyed while the executor serves it leaves no pointer behind.
 TEST(FormulaFieldStoreTest, DestroyedStoreIsForgotten) {
   CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();

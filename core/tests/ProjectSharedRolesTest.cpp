@@ -97,6 +97,31 @@ TEST_F(ProjectSharedRolesTest, GivingARoleToANewNameAppendsAMember) {
   EXPECT_EQ(summary->GetProperty(u"champion"), u"Cy Diaz");
 }
 
+// A form field bound to the role reads it again at every notice: the last reading is the
+// new holder, also when the holder had to be added to the team.
+TEST_F(ProjectSharedRolesTest, ObserversReadingTheRoleAtItsNoticeEndWithTheNewHolder) {
+  class CRoleReader : public CObserver<CDataItem> {
+   public:
+    explicit CRoleReader(CProjectSummary& summary) : m_summary(summary) { summary.CSubject<CDataItem>::Attach(this); }
+    void OnNotify(CDataItem*, int kind, std::intptr_t data) override {
+      if (kind == 0 && data) last = m_summary.GetProperty(reinterpret_cast<const char16_t*>(data));
+    }
+    std::u16string last = u"(none)";
+
+   private:
+    CProjectSummary& m_summary;
+  };
+  CRoleReader reader(*summary);
+  AddMember(u"Ann Lee", u"Champion");
+  for (const char16_t* name : {u"Cy Diaz", u"ann lee", u"Dee Ho"}) {
+    reader.last = u"(none)";
+    summary->SetChampion(name);
+    EXPECT_EQ(reader.last, std::u16string(summary->GetChampion()));
+  }
+  EXPECT_EQ(reader.last, u"Dee Ho");
+  EXPECT_EQ(TeamSize(), 3);
+}
+
 TEST_F(ProjectSharedRolesTest, AMemberTakingAnotherRoleLeavesTheFirstEmpty) {
   AddMember(u"Ann Lee", u"Project Leader");
   log->entries.clear();

@@ -363,7 +363,8 @@ TEST(TeamInProjectTest, TheProjectsSummaryHearsRoleChangesAndTheCatalogsKnowTheP
   project.GetProjectSummary()->CSubject<CDataItem>::Attach(&heard);
   team->SetSharedRole(u"Champion", u"Ann");
   team->SetSharedRole(u"Factory/Facility Manager", u"Ann");
-  EXPECT_EQ(heard.keys, (Texts{u"champion", u"champion", u"factoryfacilitymanager"}));
+  // A newcomer's role is announced once more when it is listed, then Ann gives it up.
+  EXPECT_EQ(heard.keys, (Texts{u"champion", u"champion", u"champion", u"factoryfacilitymanager"}));
   EXPECT_EQ(std::u16string(team->GetSharedRole(u"factory/facility manager")), u"Ann");
 
   // The summary's role fields read and write the team.
