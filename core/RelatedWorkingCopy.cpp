@@ -95,8 +95,10 @@ std::u16string CRelatedWorkingCopy::GenerateFileName(const char16_t* source) {
   std::u16string name;
   for (const char16_t c : path)
     if (c >= 0x20 && c != 0x7F) name.push_back(c);
-  if (name.empty() || name == u"." || name == u"..") return {};
+  // A web page is stored as a web archive: its ".mht" name is whole even where the address
+  // ends in "/" (a site's home page) and leaves no file-name part.
   if (groundwork::IsWebPageOrWebFile(source, u".htm, .html")) return FitName(name, u".mht");
+  if (name.empty() || name == u"." || name == u"..") return {};
   const std::u16string ext = groundwork::ExtractFileExt(name);
   if (!ext.empty() && ext.size() < name.size() && Utf8Length(ext) <= 32)
     return FitName(name.substr(0, name.size() - ext.size()), ext);
@@ -202,6 +204,11 @@ bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, c
   if (saved) m_partName = linkPart;
   RecordTime();
   return saved;
+}
+
+void CRelatedWorkingCopy::RecordWithoutCopy(const GUID& tag, const char16_t* link) {
+  m_temporaryPath = GenerateInternalLink(tag, link);
+  RecordTime();
 }
 
 bool CRelatedWorkingCopy::IsUpdated(const GUID& tag, const char16_t* link) {

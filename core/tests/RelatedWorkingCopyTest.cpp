@@ -90,6 +90,7 @@ TEST_F(RelatedWorkingCopyTest, FileNamesAreSafeBaseNames) {
       {u"/a/b/Report.HTML", u"Report.HTML.mht"},
       {u"page.htm", u"page.htm.mht"},
       {u"https://example.org/results", u"results.mht"},
+      {u"https://example.org/", u".mht"},  // a home page has no file-name part
       {u"bad\nname\x01.txt", u"badname.txt"},
       {u"", u""},
       {u"..", u""},
