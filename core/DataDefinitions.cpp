@@ -266,7 +266,9 @@ void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportL
   CDataStore* store = project->GetDataStore();
   if (!store) return;
   CCatalogItem* builtIn = store->GetCatalogItemByType(Attrib(catalog, "Type").c_str());
-  if (!builtIn) return;
+  // The store also knows the user categories; one of them named here would get a second
+  // category of the same id to hold the fields.
+  if (!builtIn || !builtIn->IsBuiltInCatalog()) return;
   auto* target = dynamic_cast<CCustomCatalogItem*>(builtIn->GetAttachedCatalogItem());
   if (!target) {
     // The custom fields need an item of the data document to live in.
