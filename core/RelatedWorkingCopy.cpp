@@ -38,10 +38,15 @@ std::u16string FitName(std::u16string stem, const std::u16string& tail) {
 
 std::string Native(const std::u16string& path) { return groundwork::ToUtf8(path); }
 
+// Copies through a fresh file beside the target that then replaces it: the source may be
+// the target itself (the working copy chosen again), which opening the target for writing
+// would empty, and a failed copy leaves the working copy that was there.
 bool CopyFileContent(const std::string& source, const std::string& target) {
   std::ifstream in(source, std::ios::binary);
   if (!in) return false;
-  const int fd = platform::OpenPrivateFileForWriting(target);
+  const std::string staging = target + ".partial";
+  std::remove(staging.c_str());
+  const int fd = platform::OpenPrivateFileForWriting(staging);
   if (fd < 0) return false;
   std::vector<char> buffer(kCopyChunk);
   bool ok = true;
@@ -52,7 +57,8 @@ bool CopyFileContent(const std::string& source, const std::string& target) {
   }
   ok = ok && !in.bad();
   ok = (::close(fd) == 0) && ok;
-  if (!ok) std::remove(target.c_str());
+  ok = ok && std::rename(staging.c_str(), target.c_str()) == 0;
+  if (!ok) std::remove(staging.c_str());
   return ok;
 }
 

@@ -156,4 +156,25 @@ TEST(RelatedDocumentTest, AWebSitesHomePageCanBeStored) {
   CRuntimeManager::Instance().SetDirty(false);
 }
 
+TEST(RelatedDocumentTest, ChoosingTheWorkingCopyAgainKeepsItsContent) {
+  CRelatedWorkingCopy::ForgetProcessFolder();
+  const std::u16string source = MakeFile("Minutes.txt", "agreed");
+  CRelatedDocument doc;
+  doc.SetLink(u"/home/user/Minutes.txt");
+  doc.SetInternalStorage(true);
+  ASSERT_TRUE(doc.LoadStorageFromFile(source.c_str()));
+  const std::u16string copy = doc.GetStoragePath();
+  EXPECT_TRUE(doc.LoadStorageFromFile(copy.c_str()));
+  std::ifstream in(groundwork::ToUtf8(copy));
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "agreed");
+  // A source that cannot be read leaves the working copy as it was.
+  EXPECT_FALSE(doc.LoadStorageFromFile(u"/nonexistent/Minutes.txt"));
+  std::ifstream again(groundwork::ToUtf8(copy));
+  std::getline(again, text);
+  EXPECT_EQ(text, "agreed");
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
 }  // namespace
