@@ -188,9 +188,15 @@ bool CRelatedWorkingCopy::ExtractFromPackage(const GUID& tag, const char16_t* li
 
 bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, const char16_t* newPackage,
                                         const char16_t* oldPackage) {
+  const std::u16string previousCopy = m_temporaryPath;
   m_temporaryPath = GenerateInternalLink(tag, link);
   const std::u16string linkPart = GenerateZipPartName(tag, link);
   if (linkPart.empty() || !newPackage) return false;
+  // The link changed while the working copy was open: the copy, edits and all, takes the
+  // new link's name instead of being passed over for the older part.
+  if (!previousCopy.empty() && previousCopy != m_temporaryPath && !m_temporaryPath.empty() &&
+      groundwork::FileExists(previousCopy) && !groundwork::FileExists(m_temporaryPath))
+    std::rename(Native(previousCopy).c_str(), Native(m_temporaryPath).c_str());
   bool saved = false;
   if (!m_temporaryPath.empty() && groundwork::FileExists(m_temporaryPath)) {
     saved = AddFileAsPart(newPackage, linkPart, m_temporaryPath);

@@ -67,8 +67,9 @@ class CRelatedWorkingCopy {
   // last used), the part is too large or damaged, or the file cannot be written (no partial
   // file is left).
   bool ExtractFromPackage(const GUID& tag, const char16_t* link, const char16_t* package);
-  // Adds the stored copy to the package being written: the working copy when there is one,
-  // else the part carried over from the previously saved package. False when neither could
+  // Adds the stored copy to the package being written: the working copy when there is one
+  // (one opened under an earlier link is renamed after the current one), else the part
+  // carried over from the previously saved package. False when neither could
   // be written completely; the caller must then keep the previous package.
   bool SaveToPackage(const GUID& tag, const char16_t* link, const char16_t* newPackage, const char16_t* oldPackage);
   // Records the time of the link's working copy (if one is left) without writing anything:

@@ -245,4 +245,21 @@ TEST_F(RelatedWorkingCopyTest, AChangedLinkStillFindsThePartLastUsed) {
   EXPECT_EQ(copy.GetPartName(), renamed);
 }
 
+TEST_F(RelatedWorkingCopyTest, AChangedLinkKeepsTheEditsOfTheOpenWorkingCopy) {
+  const std::u16string part = u"RelatedDocuments/" + kTagText + u"_Plan.xlsx";
+  const std::u16string previous = MakePackage("edited.lvz", {{part, "cells"}});
+  CRelatedWorkingCopy copy;
+  ASSERT_TRUE(copy.ExtractFromPackage(kTag, u"Plan.xlsx", previous.c_str()));
+  WriteFile(groundwork::ToUtf8(copy.GetTemporaryPath()), "edited cells", 0600);
+
+  const std::u16string target = MakePackage("edited-next.lvz", {});
+  ASSERT_TRUE(copy.SaveToPackage(kTag, u"Budget.xlsx", target.c_str(), previous.c_str()));
+  EXPECT_EQ(copy.GetTemporaryPath(), CRelatedWorkingCopy::GenerateInternalLink(kTag, u"Budget.xlsx"));
+  EXPECT_EQ(ReadFile(copy.GetTemporaryPath()), "edited cells");
+  CRelatedWorkingCopy reader;
+  CRelatedWorkingCopy::ForgetProcessFolder();
+  ASSERT_TRUE(reader.ExtractFromPackage(kTag, u"Budget.xlsx", target.c_str()));
+  EXPECT_EQ(ReadFile(reader.GetTemporaryPath()), "edited cells");
+}
+
 }  // namespace
