@@ -144,7 +144,18 @@ void Report(IImportLVDEventSink* sink, IImportLVDEventSink::EImportType type, II
   if (sink) sink->OnImportItem(type, result, std::move(detail));
 }
 
-void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportLVDEventSink* sink) {
+// The built-in field of the category with this id, or empty: a custom field of that id
+// would stand beside it under one key.
+std::u16string BuiltInFieldWithId(CCatalogItem* builtIn, const std::u16string& id) {
+  if (!builtIn) return {};
+  for (const std::u16string& name : builtIn->GetPropertyList())
+    if (!builtIn->IsCustomProperty(name.c_str()) && builtIn->GetPropertyFlag(name.c_str(), 1, nullptr) == id) return name;
+  return {};
+}
+
+// builtIn: the built-in category whose custom fields the target holds, or null.
+void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportLVDEventSink* sink,
+                         CCatalogItem* builtIn = nullptr) {
   for (_xmlNode* field : ChildElements(catalog, "Property")) {
     const std::u16string id = Attrib(field, "PropName");
     if (!IsUsableId(id)) continue;  // could be neither found nor addressed
@@ -174,9 +185,20 @@ void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportL
     detail.FieldId = id;
     detail.FieldName = uiName;
     auto result = IImportLVDEventSink::irImported;
+    if (const std::u16string own = BuiltInFieldWithId(builtIn, id); !own.empty()) {
+      result = IImportLVDEventSink::irConflict;
+      const std::u16string ownName = builtIn->GetPropertyFlag(own.c_str(), 2, nullptr);
+      detail.DetailCode = ownName == uiName ? 6 : 2;
+      if (detail.DetailCode == 6) {
+        detail.ExistingFieldId = id;
+        detail.ExistingFieldName = ownName;
+      }
+    }
     // The target's fields, including those created earlier in this import: a new target
     // holds only those, so two elements with one id never become two fields with one key.
-    for (const std::u16string& name : target->GetPropertyList()) {
+    const std::vector<std::u16string> fields =
+        result == IImportLVDEventSink::irImported ? target->GetPropertyList() : std::vector<std::u16string>();
+    for (const std::u16string& name : fields) {
       const std::u16string existingId = target->GetPropertyFlag(name.c_str(), 1, nullptr);
       const std::u16string existingName = target->GetPropertyFlag(name.c_str(), 2, nullptr);
       const bool sameId = existingId == id;
@@ -266,7 +288,9 @@ void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportL
   CDataStore* store = project->GetDataStore();
   if (!store) return;
   CCatalogItem* builtIn = store->GetCatalogItemByType(Attrib(catalog, "Type").c_str());
-  if (!builtIn) return;
+  // The store also knows the user categories; one of them named here would get a second
+  // category of the same id to hold the fields.
+  if (!builtIn || !builtIn->IsBuiltInCatalog()) return;
   auto* target = dynamic_cast<CCustomCatalogItem*>(builtIn->GetAttachedCatalogItem());
   if (!target) {
     // The custom fields need an item of the data document to live in.
@@ -281,7 +305,7 @@ void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportL
     }
     target = created;
   }
-  ImportCatalogFields(target, catalog, sink);
+  ImportCatalogFields(target, catalog, sink, builtIn);
 }
 
 std::string CreateForSelection(CDataStore* store, LVDSelection& selection, bool& written) {

@@ -32,10 +32,12 @@ constexpr GUID kCustomGridView = ParseClassGuid("ECB663B4-F84F-4d8e-A0FC-D003E04
 
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
-std::u16string FinancialType(CProjectDocument* project) {
+// True when the hint names the project's financial record (its page of the project view).
+// A project read from a file without that record has no such page: no hint names it.
+bool IsFinancialHint(CProjectDocument* project, const std::u16string& hint) {
   CProjectFinancial* financial = project ? project->GetProjectFinancial() : nullptr;
   const char16_t* type = financial ? financial->GetItemType() : nullptr;
-  return Text(type);
+  return type && hint == type;
 }
 
 CProjectDocument* ProjectOf(CDocument* document) {
@@ -95,7 +97,7 @@ std::u16string CHyperlink::ToolNameOf(CDocument* target, CProjectDocument* proje
   if (dynamic_cast<CTaskDocument*>(target)) return CoreText(kTasksText);
   if (dynamic_cast<CMetricDocument*>(target)) return CoreText(kYMetricsText);
   if (dynamic_cast<CDataDocument*>(target)) return CoreText(kProcessMapDataText);
-  if (isProject) return hint == FinancialType(project) ? display : CoreText(kProjectTodayText);
+  if (isProject) return IsFinancialHint(project, hint) ? display : CoreText(kProjectTodayText);
   return u"Unnamed";
 }
 
@@ -176,7 +178,7 @@ int ValidateHyperlinks(const char16_t* link, const char16_t* toolName, const cha
   }
   const std::u16string name = Text(target->GetName());
   if (!name.empty() && name != tool) {
-    if (hint != FinancialType(project) && hint != tool && tool != CoreText(kProjectTodayText)) {
+    if (!IsFinancialHint(project, hint) && hint != tool && tool != CoreText(kProjectTodayText)) {
       result = name;
       return 2;
     }

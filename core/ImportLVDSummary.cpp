@@ -2,8 +2,8 @@
 
 namespace {
 
-// Stored ids carry a leading marker ("_" for user-made ids) that the user never typed; an
-// id without one is shown as it stands.
+// Stored ids carry a leading marker ("_" for user-made ids) that the user never typed, so
+// an id is shown from its second character on; an empty id shows as empty.
 std::u16string ShownId(const std::u16string& id) { return id.size() > 1 ? id.substr(1) : std::u16string(); }
 
 struct CImportDetailSummary {

@@ -53,12 +53,18 @@ bool CRelatedDocument::LoadStorageFromFile(const char16_t* path) {
 }
 
 bool CRelatedDocument::SaveStorageToFile(const char16_t* package) {
-  if (!m_internalStorage) return false;
+  if (!m_internalStorage) {
+    m_workingCopy.RecordWithoutCopy(GetPersistID(), m_link.c_str());
+    return false;
+  }
   return m_workingCopy.ExtractFromPackage(GetPersistID(), m_link.c_str(), package);
 }
 
 bool CRelatedDocument::SaveToZip(const char16_t* newPackage, const char16_t* oldPackage) {
-  if (!m_internalStorage) return true;
+  if (!m_internalStorage) {
+    m_workingCopy.RecordWithoutCopy(GetPersistID(), m_link.c_str());
+    return true;
+  }
   return m_workingCopy.SaveToPackage(GetPersistID(), m_link.c_str(), newPackage, oldPackage);
 }
 

@@ -38,10 +38,15 @@ std::u16string FitName(std::u16string stem, const std::u16string& tail) {
 
 std::string Native(const std::u16string& path) { return groundwork::ToUtf8(path); }
 
+// Copies through a fresh file beside the target that then replaces it: the source may be
+// the target itself (the working copy chosen again), which opening the target for writing
+// would empty, and a failed copy leaves the working copy that was there.
 bool CopyFileContent(const std::string& source, const std::string& target) {
   std::ifstream in(source, std::ios::binary);
   if (!in) return false;
-  const int fd = platform::OpenPrivateFileForWriting(target);
+  const std::string staging = target + ".partial";
+  std::remove(staging.c_str());
+  const int fd = platform::OpenPrivateFileForWriting(staging);
   if (fd < 0) return false;
   std::vector<char> buffer(kCopyChunk);
   bool ok = true;
@@ -52,7 +57,8 @@ bool CopyFileContent(const std::string& source, const std::string& target) {
   }
   ok = ok && !in.bad();
   ok = (::close(fd) == 0) && ok;
-  if (!ok) std::remove(target.c_str());
+  ok = ok && std::rename(staging.c_str(), target.c_str()) == 0;
+  if (!ok) std::remove(staging.c_str());
   return ok;
 }
 
@@ -95,8 +101,10 @@ std::u16string CRelatedWorkingCopy::GenerateFileName(const char16_t* source) {
   std::u16string name;
   for (const char16_t c : path)
     if (c >= 0x20 && c != 0x7F) name.push_back(c);
-  if (name.empty() || name == u"." || name == u"..") return {};
+  // A web page is stored as a web archive: its ".mht" name is whole even where the address
+  // ends in "/" (a site's home page) and leaves no file-name part.
   if (groundwork::IsWebPageOrWebFile(source, u".htm, .html")) return FitName(name, u".mht");
+  if (name.empty() || name == u"." || name == u"..") return {};
   const std::u16string ext = groundwork::ExtractFileExt(name);
   if (!ext.empty() && ext.size() < name.size() && Utf8Length(ext) <= 32)
     return FitName(name.substr(0, name.size() - ext.size()), ext);
@@ -180,9 +188,15 @@ bool CRelatedWorkingCopy::ExtractFromPackage(const GUID& tag, const char16_t* li
 
 bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, const char16_t* newPackage,
                                         const char16_t* oldPackage) {
+  const std::u16string previousCopy = m_temporaryPath;
   m_temporaryPath = GenerateInternalLink(tag, link);
   const std::u16string linkPart = GenerateZipPartName(tag, link);
   if (linkPart.empty() || !newPackage) return false;
+  // The link changed while the working copy was open: the copy, edits and all, takes the
+  // new link's name instead of being passed over for the older part.
+  if (!previousCopy.empty() && previousCopy != m_temporaryPath && !m_temporaryPath.empty() &&
+      groundwork::FileExists(previousCopy) && !groundwork::FileExists(m_temporaryPath))
+    std::rename(Native(previousCopy).c_str(), Native(m_temporaryPath).c_str());
   bool saved = false;
   if (!m_temporaryPath.empty() && groundwork::FileExists(m_temporaryPath)) {
     saved = AddFileAsPart(newPackage, linkPart, m_temporaryPath);
@@ -202,6 +216,11 @@ bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, c
   if (saved) m_partName = linkPart;
   RecordTime();
   return saved;
+}
+
+void CRelatedWorkingCopy::RecordWithoutCopy(const GUID& tag, const char16_t* link) {
+  m_temporaryPath = GenerateInternalLink(tag, link);
+  RecordTime();
 }
 
 bool CRelatedWorkingCopy::IsUpdated(const GUID& tag, const char16_t* link) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/DataStore.h"
 #include "core/ImportLVDSummary.h"
 #include "core/ProjectDocument.h"
+#include "groundwork/StringUtil.h"
 
 namespace {
 
@@ -229,6 +231,44 @@ TEST(DataDefinitionsTest, ABuiltInTypeWithoutCustomFieldsGetsAnItemForThem) {
   LoadLVD(&project, "<DataDefinitions><Catalog", &none);
   LoadLVD(&project, "", &none);
   EXPECT_EQ(none.GetCount(Sink::itField, Sink::irImported) + none.GetCount(Sink::itField, Sink::irExisting), 0);
+}
+
+// A record of the sink: every report in order.
+struct RecordingSink : IImportLVDEventSink {
+  struct Report {
+    EImportType type;
+    EImportResult result;
+    CImportDetail detail;
+  };
+  void OnImportItem(EImportType type, EImportResult result, CImportDetail detail) override {
+    reports.push_back({type, result, std::move(detail)});
+  }
+  std::vector<Report> reports;
+};
+
+TEST(DataDefinitionsTest, AFieldWithTheIdOfABuiltInFieldIsAConflict) {
+  CProjectDocument project;
+  CCatalogItem* builtIn = project.GetDataStore()->GetCatalogItemByType(u"project");
+  const std::u16string nameLabel = builtIn->GetPropertyFlag(u"name", PF_UINAME, nullptr);
+  const std::string text =
+      "<DataDefinitions><Catalog Type=\"project\" BuiltIn=\"true\">"
+      "<Property PropName=\"name\" UIName=\"Title\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"name\" UIName=\"" + groundwork::ToUtf8(nameLabel) + "\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"_title\" UIName=\"Title\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "</Catalog></DataDefinitions>";
+  RecordingSink sink;
+  LoadLVD(&project, text, &sink);
+  ASSERT_EQ(sink.reports.size(), 3u);
+  EXPECT_EQ(sink.reports[0].result, Sink::irConflict);
+  EXPECT_EQ(sink.reports[0].detail.DetailCode, 2);
+  EXPECT_EQ(sink.reports[1].result, Sink::irConflict);
+  EXPECT_EQ(sink.reports[1].detail.DetailCode, 6);
+  EXPECT_EQ(sink.reports[1].detail.ExistingFieldName, nameLabel);
+  EXPECT_EQ(sink.reports[2].result, Sink::irImported);
+  // The built-in field keeps its key to itself.
+  const std::vector<std::u16string> fields = builtIn->GetPropertyList();
+  EXPECT_EQ(std::count(fields.begin(), fields.end(), u"name"), 1);
+  EXPECT_TRUE(builtIn->IsCustomProperty(u"_title"));
 }
 
 }  // namespace

@@ -341,4 +341,40 @@ TEST(HyperlinkTest, ValidateHyperlinksWithoutProjectOrCategoriesNeedsNoRepairOrR
   EXPECT_EQ(result, u"");
 }
 
+// A project file without the financial record: no hint names that page, so an empty hint
+// is no "financial" hint.
+constexpr char kProjectWithoutFinancial[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Package version="3" format="20110228">
+  <Project classtype="C821B3F0-108C-4baf-9905-F61C4337D4E1" id="1" oid="{11111111-0000-0000-0000-000000000001}" version="1">
+    <Document id="2" oid="{11111111-0000-0000-0000-000000000002}" version="1">
+      <Name>Plan</Name>
+      <Documents count="1">
+        <SlideDocument classtype="FD13ECEB-D79E-491F-9EC3-90F270880B31" id="3" oid="{22222222-0000-0000-0000-000000000003}" version="1">
+          <Document id="4" oid="{22222222-0000-0000-0000-000000000004}" version="1"><Name>Deck</Name></Document>
+          <Slides count="0"/>
+        </SlideDocument>
+      </Documents>
+    </Document>
+    <Documents count="1" alias="ProjectDocuments"><SlideDocument id="3" oid="{22222222-0000-0000-0000-000000000003}"/></Documents>
+  </Project>
+</Package>
+)";
+
+TEST(HyperlinkTest, AProjectWithoutFinancialRecordNamesAndChecksLinksByTheOtherRules) {
+  CProjectDocument project;
+  ASSERT_TRUE(LoadFromContentsXml(project, kProjectWithoutFinancial));
+  ASSERT_EQ(project.GetProjectFinancial(), nullptr);
+  const std::u16string projectLink = u"{11111111-0000-0000-0000-000000000001}";
+  const std::u16string deckLink = u"{22222222-0000-0000-0000-000000000003}";
+  ASSERT_NE(project.FindDocument(groundwork::StringToGUID(deckLink.c_str())), nullptr);
+
+  CHyperlink h;
+  h.SetupHyperlink(u"Home", projectLink.c_str(), &project);
+  EXPECT_EQ(std::u16string(h.GetToolName()), u"Project Today");
+  std::u16string result;
+  EXPECT_EQ(ValidateHyperlinks(deckLink.c_str(), u"Old deck", u"", u"", &project, result), 2);
+  EXPECT_EQ(result, u"Deck");
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
 }  // namespace

@@ -119,4 +119,62 @@ TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
   CRuntimeManager::Instance().SetDirty(false);
 }
 
+TEST(RelatedDocumentTest, ACopyLeftFromStoringIsNotEditedAgainOnceTheDocumentIsALink) {
+  CRelatedWorkingCopy::ForgetProcessFolder();
+  CRuntimeManager::Instance().SetDirty(false);
+  const std::u16string source = MakeFile("Budget.xlsx", "rows");
+  CRelatedDocument doc;
+  doc.SetLink(u"/home/user/Budget.xlsx");
+  doc.SetInternalStorage(true);
+  ASSERT_TRUE(doc.LoadStorageFromFile(source.c_str()));
+  // The user edits the working copy, then makes the document a plain link and saves.
+  const std::string copy = groundwork::ToUtf8(doc.GetStoragePath());
+  struct stat st {};
+  ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+  timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 2, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+  doc.SetInternalStorage(false);
+  const std::u16string package = EmptyPackage("budget.lvz");
+  EXPECT_TRUE(doc.SaveToZip(package.c_str(), nullptr));
+  CRuntimeManager::Instance().SetDirty(false);
+  // Closing the saved project asks nothing.
+  EXPECT_FALSE(doc.IsUpdated());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+}
+
+TEST(RelatedDocumentTest, AWebSitesHomePageCanBeStored) {
+  CRelatedWorkingCopy::ForgetProcessFolder();
+  const std::u16string archive = MakeFile("tmp5678.mht", "MIME-Version: 1.0");
+  CRelatedDocument doc;
+  doc.SetLink(u"https://example.org/");
+  doc.SetInternalStorage(true);
+  EXPECT_TRUE(doc.LoadStorageFromFile(archive.c_str()));
+  const std::u16string tag = groundwork::GUIDToString(doc.GetPersistID(), false);
+  EXPECT_EQ(doc.GenerateZipPartName(doc.GetLink()), u"RelatedDocuments/" + tag + u"_.mht");
+  const std::u16string package = EmptyPackage("home.lvz");
+  EXPECT_TRUE(doc.SaveToZip(package.c_str(), nullptr));
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
+TEST(RelatedDocumentTest, ChoosingTheWorkingCopyAgainKeepsItsContent) {
+  CRelatedWorkingCopy::ForgetProcessFolder();
+  const std::u16string source = MakeFile("Minutes.txt", "agreed");
+  CRelatedDocument doc;
+  doc.SetLink(u"/home/user/Minutes.txt");
+  doc.SetInternalStorage(true);
+  ASSERT_TRUE(doc.LoadStorageFromFile(source.c_str()));
+  const std::u16string copy = doc.GetStoragePath();
+  EXPECT_TRUE(doc.LoadStorageFromFile(copy.c_str()));
+  std::ifstream in(groundwork::ToUtf8(copy));
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "agreed");
+  // A source that cannot be read leaves the working copy as it was.
+  EXPECT_FALSE(doc.LoadStorageFromFile(u"/nonexistent/Minutes.txt"));
+  std::ifstream again(groundwork::ToUtf8(copy));
+  std::getline(again, text);
+  EXPECT_EQ(text, "agreed");
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
 }  // namespace

@@ -90,6 +90,7 @@ TEST_F(RelatedWorkingCopyTest, FileNamesAreSafeBaseNames) {
       {u"/a/b/Report.HTML", u"Report.HTML.mht"},
       {u"page.htm", u"page.htm.mht"},
       {u"https://example.org/results", u"results.mht"},
+      {u"https://example.org/", u".mht"},  // a home page has no file-name part
       {u"bad\nname\x01.txt", u"badname.txt"},
       {u"", u""},
       {u"..", u""},
@@ -242,6 +243,23 @@ TEST_F(RelatedWorkingCopyTest, AChangedLinkStillFindsThePartLastUsed) {
   const std::u16string renamed = u"RelatedDocuments/" + kTagText + u"_Budget.xlsx";
   EXPECT_EQ(PartNames(target), (std::vector<std::u16string>{u"Contents.xml", renamed}));
   EXPECT_EQ(copy.GetPartName(), renamed);
+}
+
+TEST_F(RelatedWorkingCopyTest, AChangedLinkKeepsTheEditsOfTheOpenWorkingCopy) {
+  const std::u16string part = u"RelatedDocuments/" + kTagText + u"_Plan.xlsx";
+  const std::u16string previous = MakePackage("edited.lvz", {{part, "cells"}});
+  CRelatedWorkingCopy copy;
+  ASSERT_TRUE(copy.ExtractFromPackage(kTag, u"Plan.xlsx", previous.c_str()));
+  WriteFile(groundwork::ToUtf8(copy.GetTemporaryPath()), "edited cells", 0600);
+
+  const std::u16string target = MakePackage("edited-next.lvz", {});
+  ASSERT_TRUE(copy.SaveToPackage(kTag, u"Budget.xlsx", target.c_str(), previous.c_str()));
+  EXPECT_EQ(copy.GetTemporaryPath(), CRelatedWorkingCopy::GenerateInternalLink(kTag, u"Budget.xlsx"));
+  EXPECT_EQ(ReadFile(copy.GetTemporaryPath()), "edited cells");
+  CRelatedWorkingCopy reader;
+  CRelatedWorkingCopy::ForgetProcessFolder();
+  ASSERT_TRUE(reader.ExtractFromPackage(kTag, u"Budget.xlsx", target.c_str()));
+  EXPECT_EQ(ReadFile(reader.GetTemporaryPath()), "edited cells");
 }
 
 }  // namespace
