@@ -2,9 +2,10 @@
 
 namespace {
 
-// Stored ids carry a leading marker ("_" for user-made ids) that the user never typed, so
-// an id is shown from its second character on; an empty id shows as empty.
-std::u16string ShownId(const std::u16string& id) { return id.size() > 1 ? id.substr(1) : std::u16string(); }
+// User-made ids carry a leading marker "_" that the user never typed, so such an id is
+// shown from its second character on. The id of a built-in field or type ("name") has no
+// marker and is shown whole; an empty id shows as empty.
+std::u16string ShownId(const std::u16string& id) { return !id.empty() && id[0] == u'_' ? id.substr(1) : id; }
 
 struct CImportDetailSummary {
   bool reported = false;

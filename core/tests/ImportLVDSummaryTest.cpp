@@ -37,13 +37,16 @@ TEST(ImportLVDSummaryTest, MessagesByDetailCode) {
     SCOPED_TRACE(code);
     EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(Make(u"Cat", u"F", code)), message);
   }
-  // An id without its marker, or an empty one, shows empty instead of failing.
+  // An empty id shows empty instead of failing.
   Detail bare = Make(u"Cat", u"F", 1);
   bare.CategoryId = u"";
   EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare), u"The category id () for this category already exists in the project.");
   bare.FieldId = u"";
   bare.DetailCode = 2;
   EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare), u"The field id () for this field already exists under \u2018Cat\u2019.");
+  // The id of a built-in field has no marker to drop.
+  bare.FieldId = u"name";
+  EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare), u"The field id (name) for this field already exists under \u2018Cat\u2019.");
 }
 
 TEST(ImportLVDSummaryTest, CountsAreKeptByKindAndResult) {
