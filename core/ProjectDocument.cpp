@@ -72,6 +72,14 @@ CProjectDocument::~CProjectDocument() {
   // project keeps its store.
   CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();
   if (executor.GetDataStore() == m_dataStore) executor.SetDataStore(nullptr);
+  // The phases and the project-level list go while every document they may refer to is
+  // alive: a damaged file (or a load that failed half way) can leave a reference to one of
+  // the owned documents there. Closing a project renumbers nothing and marks nothing dirty.
+  m_phases->Detach(static_cast<CObserver<CPhases>*>(this));
+  delete m_phases;
+  m_phases = nullptr;
+  delete m_projectDocs;
+  m_projectDocs = nullptr;
   delete m_taskDoc;
   m_taskDoc = nullptr;
   delete m_teamDoc;
@@ -82,12 +90,6 @@ CProjectDocument::~CProjectDocument() {
   m_dataDoc = nullptr;
   delete GetCustomHelp();
   SetCustomHelp(nullptr);
-  // Closing a project renumbers nothing and marks nothing dirty.
-  m_phases->Detach(static_cast<CObserver<CPhases>*>(this));
-  delete m_phases;
-  m_phases = nullptr;
-  delete m_projectDocs;
-  m_projectDocs = nullptr;
   delete m_projectDataItem;
   m_projectDataItem = nullptr;
   delete m_summary;
@@ -191,12 +193,29 @@ void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
   }
   storage->ReadCollection(*m_phases, nullptr);
   storage->ReadCollection(*m_projectDocs, "ProjectDocuments");
+  DropForeignReferences();
   m_dataStore->InitCatalogItems();
   CGlobalDataMonitor::Instance().StartMonitoring(this);
   CCustomFormulaFieldExecutor& executor = CCustomFormulaFieldExecutor::Instance();
   if (m_dataDoc && !m_dataDoc->CSubject<CDataDocument>::IsAttached(static_cast<CObserver<CDataDocument>*>(&executor)))
     m_dataDoc->CSubject<CDataDocument>::Attach(static_cast<CObserver<CDataDocument>*>(&executor));
   executor.SetDataStore(m_dataStore);
+}
+
+// Phases and "ProjectDocuments" refer only to the project's own tool documents, which the
+// project takes out of them when they leave. A damaged or crafted file can list there a
+// document that is none of them (an owned document, the project itself, a child of a tool);
+// such a reference would outlive its document, so it is dropped.
+void CProjectDocument::DropForeignReferences() {
+  CDocuments* tools = GetDocs();
+  auto keepTools = [tools](CProjectDocuments* list) {
+    for (int32_t i = list->GetCount() - 1; i >= 0; --i) {
+      CDocument* document = list->GetAt(static_cast<uint32_t>(i));
+      if (!tools || !tools->Contains(document)) list->Extract(document);
+    }
+  };
+  for (uint32_t i = 0; CPhase* phase = m_phases->GetAt(i); ++i) keepTools(phase->GetDocs());
+  keepTools(m_projectDocs);
 }
 
 void CProjectDocument::OnPostSave(CPersistStorage* storage) {

@@ -101,6 +101,7 @@ class CProjectDocument : public CPersist<CProjectDocument>,
   void InitCatalogItems();
   // The project's own data items into the store, in their fixed order.
   void AddProjectItemsToStore();
+  void DropForeignReferences();
 
   CTaskDocument* m_taskDoc = nullptr;
   CTeamDocument* m_teamDoc = nullptr;

@@ -387,3 +387,43 @@ TEST_F(ProjectDocumentTest, ALoadThatFailsAnywhereLeavesAProjectThatCanBeDestroy
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged file that lists in its phases or at project level documents that are not the
+// project's tool documents: the owned task document, the project itself and a child of a
+// tool. The references are dropped on load, and the project closes cleanly, also when the
+// load fails after such a phase was read.
+TEST_F(ProjectDocumentTest, PhasesAndProjectLevelListKeepOnlyTheProjectsToolDocuments) {
+  std::string text = kHandMadeProject;
+  const std::string define = "<Name>Define</Name>\n        <Documents count=\"0\"/>";
+  text.replace(text.find(define), define.size(),
+               "<Name>Define</Name>\n        <Documents count=\"2\">"
+               "<TaskDocument id=\"7\" oid=\"{33333333-0000-0000-0000-000000000007}\"/>"
+               "<SlideDocument id=\"3\" oid=\"{22222222-0000-0000-0000-000000000003}\"/></Documents>");
+  const std::string level = "<Documents count=\"1\" alias=\"ProjectDocuments\">";
+  text.replace(text.find(level), level.size(),
+               "<Documents count=\"2\" alias=\"ProjectDocuments\">"
+               "<Project id=\"1\" oid=\"{11111111-0000-0000-0000-000000000001}\"/>");
+  {
+    CProjectDocument project;
+    ASSERT_TRUE(LoadFromContentsXml(project, text)) << text;
+    CPhase* first = project.GetPhases()->GetAt(0);
+    ASSERT_EQ(first->GetDocs()->GetCount(), 1);
+    EXPECT_EQ(std::u16string(first->GetDocs()->GetAt(0)->GetName()), u"Deck");
+    EXPECT_EQ(project.GetTaskDoc()->GetPhase(), nullptr);
+    ASSERT_EQ(project.GetProjectDocs()->GetCount(), 1);
+    EXPECT_EQ(std::u16string(project.GetProjectDocs()->GetAt(0)->GetName()), u"Loose");
+  }
+  // The second phase claims a newer version: the first, with its stray reference, was read.
+  const std::string phase = "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"1\"";
+  text.replace(text.find(phase), phase.size(), "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"2\"");
+  auto* project = new CProjectDocument();
+  CXmlStorage2 storage;
+  ASSERT_TRUE(storage.LoadFromText(text.c_str()));
+  EXPECT_THROW(project->Load(&storage), std::runtime_error);
+  delete project;  // under the sanitizers: no use of the deleted task document
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
+}  // namespace
