@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "core/CoreStrings.h"
 #include "core/DataFilters.h"
 #include "core/DataItem.h"
 #include "core/DataStore.h"
 #include "groundwork/NumberUtil.h"
-#include "groundwork/ResourceUtil.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ bool CCatalogProject::ValidateDateOrder(CDataItem* item, const std::u16string& k
     const double start = rule.valueIsStart ? own : other;
     const double end = rule.valueIsStart ? other : own;
     if (start <= end) return true;
-    SetValidateError(groundwork::GetResourceString(rule.messageId, "core.dll"));
+    SetValidateError(CoreString(rule.messageId));
     return false;
   }
   return true;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/CoreStrings.h"
 #include "core/DataStore.h"
 #include "core/TaskDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
-#include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 
 namespace {
@@ -104,7 +104,7 @@ bool CCatalogTask::Validate(CDataItem* item, const char16_t* key, const char16_t
       !groundwork::StrToDouble(stored.c_str(), &theirs, groundwork::eRawFormat))
     return true;
   const bool inOrder = order->keyIsStart ? mine <= theirs : theirs <= mine;
-  if (!inOrder) SetValidateError(groundwork::GetResourceString(order->messageId, "core.dll"));
+  if (!inOrder) SetValidateError(CoreString(order->messageId));
   return inOrder;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/CatalogProperty.h"
+#include "core/CoreStrings.h"
 #include "core/CustomDefChange.h"
 #include "core/DataDocument.h"
 #include "core/DataItemsOfType.h"
@@ -15,15 +16,12 @@
 #include "formula/FormulaEngine.h"
 #include "formula/ValueReaders.h"
 #include "groundwork/NumberUtil.h"
-#include "groundwork/ResourceUtil.h"
 
 namespace {
 
 constexpr unsigned int kCountMismatchMessage = 2014;
 constexpr unsigned int kCircularMessage = 2034;
 constexpr unsigned int kTypeMismatchMessage = 2036;
-
-std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, "core.dll"); }
 
 std::u16string ItemTypeOf(const std::u16string& path) {
   std::u16string type, property;

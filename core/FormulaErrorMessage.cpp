@@ -1,6 +1,6 @@
 #include "core/FormulaErrorMessage.h"
 
-#include "groundwork/ResourceUtil.h"
+#include "core/CoreStrings.h"
 #include "groundwork/StringUtil.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::u16string GetFormulaErrorMessage(int code, const char16_t* detail) {
   if (code == 216) text.clear();
   const unsigned int id = MessageId(code);
   if (id == 0) return {};
-  std::u16string message = groundwork::GetResourceString(id, "core.dll");
+  std::u16string message = CoreString(id);
   if (!text.empty()) {
     if (message.find(u"%s") != std::u16string::npos)
       groundwork::StringReplace(message, u"%s", text.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/CoreStrings.h"
 #include "core/CustomCatalogItem.h"
 #include "core/DataDocument.h"
 #include "core/MetricDocument.h"
@@ -11,13 +12,10 @@
 #include "core/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
-#include "groundwork/ResourceUtil.h"
 
 namespace {
 
 std::u16string Text(const char16_t* value) { return value ? std::u16string(value) : std::u16string(); }
-
-std::u16string CoreText(unsigned int id) { return groundwork::GetResourceString(id, "core.dll"); }
 
 constexpr unsigned int kTeamMembersText = 1001;
 constexpr unsigned int kTasksText = 1002;
@@ -93,11 +91,11 @@ std::u16string CHyperlink::ToolNameOf(CDocument* target, CProjectDocument* proje
   std::u16string name = Text(target->GetName());
   const bool isProject = dynamic_cast<CProjectDocument*>(target) != nullptr;
   if (!name.empty() && !isProject) return name;
-  if (dynamic_cast<CTeamDocument*>(target)) return CoreText(kTeamMembersText);
-  if (dynamic_cast<CTaskDocument*>(target)) return CoreText(kTasksText);
-  if (dynamic_cast<CMetricDocument*>(target)) return CoreText(kYMetricsText);
-  if (dynamic_cast<CDataDocument*>(target)) return CoreText(kProcessMapDataText);
-  if (isProject) return IsFinancialHint(project, hint) ? display : CoreText(kProjectTodayText);
+  if (dynamic_cast<CTeamDocument*>(target)) return CoreString(kTeamMembersText);
+  if (dynamic_cast<CTaskDocument*>(target)) return CoreString(kTasksText);
+  if (dynamic_cast<CMetricDocument*>(target)) return CoreString(kYMetricsText);
+  if (dynamic_cast<CDataDocument*>(target)) return CoreString(kProcessMapDataText);
+  if (isProject) return IsFinancialHint(project, hint) ? display : CoreString(kProjectTodayText);
   return u"Unnamed";
 }
 
@@ -178,14 +176,14 @@ int ValidateHyperlinks(const char16_t* link, const char16_t* toolName, const cha
   }
   const std::u16string name = Text(target->GetName());
   if (!name.empty() && name != tool) {
-    if (!IsFinancialHint(project, hint) && hint != tool && tool != CoreText(kProjectTodayText)) {
+    if (!IsFinancialHint(project, hint) && hint != tool && tool != CoreString(kProjectTodayText)) {
       result = name;
       return 2;
     }
     return 0;
   }
-  if (tool == CoreText(kDataStoreText)) {
-    result = CoreText(kProcessMapDataText);
+  if (tool == CoreString(kDataStoreText)) {
+    result = CoreString(kProcessMapDataText);
     return 2;
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "core/ProjectSummary.h"
 
 #include "core/AttachedDataItemPersist.h"
+#include "core/CoreStrings.h"
 #include <string_view>
 
 #include "core/ProjectDocument.h"
@@ -9,7 +10,6 @@
 #include "core/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
-#include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectSummary, "FF2A8790-7F75-41AC-9F6E-1CB8826EA5EC")
@@ -99,7 +99,6 @@ constexpr SharedRole kRoles[] = {
 };
 
 // Loaded at every use: the role names belong to the string table.
-std::u16string RoleName(unsigned int id) { return groundwork::GetResourceString(id, "core.dll"); }
 
 std::u16string_view TextOf(const char16_t* value) { return value ? std::u16string_view(value) : std::u16string_view(); }
 
@@ -181,19 +180,19 @@ const char16_t* CProjectSummary::GetMasterBlackBelt() const { return GetRole(kMa
 // team member whose role changes does, and calls NotifySharedRole.
 const char16_t* CProjectSummary::GetRole(unsigned int roleId) const {
   CTeamDocument* team = m_project ? m_project->GetTeamDoc() : nullptr;
-  return team ? team->GetSharedRole(RoleName(roleId).c_str()) : u"";
+  return team ? team->GetSharedRole(CoreString(roleId).c_str()) : u"";
 }
 
 void CProjectSummary::SetRole(unsigned int roleId, const char16_t* name) {
   CTeamDocument* team = m_project ? m_project->GetTeamDoc() : nullptr;
-  if (team) team->SetSharedRole(RoleName(roleId).c_str(), name);
+  if (team) team->SetSharedRole(CoreString(roleId).c_str(), name);
 }
 
 void CProjectSummary::NotifySharedRole(const char16_t* roleName) {
   CSubject<CProjectSummary>::Notify(this, 0, 0);
   const std::u16string lower = groundwork::ToLower(roleName ? roleName : u"");
   for (const SharedRole& role : kRoles) {
-    if (groundwork::ToLower(RoleName(role.id).c_str()) != lower) continue;
+    if (groundwork::ToLower(CoreString(role.id).c_str()) != lower) continue;
     CSubject<CDataItem>::NotifyText(this, 0, role.key);
     return;
   }

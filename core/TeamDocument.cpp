@@ -1,7 +1,7 @@
 #include "core/TeamDocument.h"
 
+#include "core/CoreStrings.h"
 #include "core/RegisteredItems.h"
-#include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CTeamDocument, "5D7C00A3-78B5-4A10-A633-C8783385C5C1")
@@ -29,7 +29,7 @@ bool IsSharedRole(const char16_t* roleName) {
   const std::u16string role = groundwork::ToLower(roleName ? roleName : u"");
   if (role.empty()) return false;
   for (unsigned int id = kFirstSharedRoleId; id <= kLastSharedRoleId; ++id)
-    if (groundwork::ToLower(groundwork::GetResourceString(id, "core.dll").c_str()) == role) return true;
+    if (groundwork::ToLower(CoreString(id).c_str()) == role) return true;
   return false;
 }
 
