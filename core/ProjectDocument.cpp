@@ -180,6 +180,17 @@ void CProjectDocument::OnPreLoad(CPersistStorage*) { CGlobalDataMonitor::Instanc
 
 void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
   CDocument* self = static_cast<CDocument*>(this);
+  // Valid files store every owned part; a damaged one may store one as absent. Code all
+  // over the system reaches them without a check, so a missing part is made new, empty,
+  // as a new project has it.
+  if (!m_teamDoc) m_teamDoc = new CTeamDocument(self);
+  if (!m_taskDoc) m_taskDoc = new CTaskDocument(self);
+  if (!m_metricDoc) m_metricDoc = new CMetricDocument(self);
+  if (!m_dataDoc) m_dataDoc = new CDataDocument(self);
+  if (!m_summary) m_summary = new CProjectSummary(this);
+  if (!m_financial) m_financial = new CProjectFinancial(this);
+  if (!m_metrics) m_metrics = new CProjectMetrics(this);
+  if (!m_projectDataItem) m_projectDataItem = new CDocumentDataItem();
   CDocument* owned[] = {m_teamDoc, m_taskDoc, m_metricDoc, m_dataDoc};
   for (CDocument* document : owned)
     if (document) document->SetParent(self);

@@ -360,10 +360,11 @@ constexpr char kProjectWithoutFinancial[] = R"(<?xml version="1.0" encoding="UTF
 </Package>
 )";
 
-TEST(HyperlinkTest, AProjectWithoutFinancialRecordNamesAndChecksLinksByTheOtherRules) {
+TEST(HyperlinkTest, AProjectFileWithoutFinancialRecordNamesAndChecksLinksByTheOtherRules) {
   CProjectDocument project;
   ASSERT_TRUE(LoadFromContentsXml(project, kProjectWithoutFinancial));
-  ASSERT_EQ(project.GetProjectFinancial(), nullptr);
+  // The record absent from the file is made new on load; an empty hint is still no financial hint.
+  ASSERT_NE(project.GetProjectFinancial(), nullptr);
   const std::u16string projectLink = u"{11111111-0000-0000-0000-000000000001}";
   const std::u16string deckLink = u"{22222222-0000-0000-0000-000000000003}";
   ASSERT_NE(project.FindDocument(groundwork::StringToGUID(deckLink.c_str())), nullptr);

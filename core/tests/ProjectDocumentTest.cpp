@@ -327,18 +327,19 @@ TEST_F(ProjectDocumentTest, LoadsAHandMadeProjectAndSavesItBack) {
   ASSERT_NE(project.GetProjectSummary(), nullptr);
   EXPECT_EQ(std::u16string(project.GetProjectSummary()->GetProjectY()), u"Fewer defects");
   EXPECT_EQ(project.GetProjectSummary()->GetProject(), &project);
-  EXPECT_EQ(project.GetProjectFinancial(), nullptr);
+  EXPECT_NE(project.GetProjectFinancial(), nullptr);  // absent from the file: made new
   CDataStore* store = project.GetDataStore();
   EXPECT_EQ(CountOf(store, project.GetProjectDataItem()), 1);
   EXPECT_EQ(CountOf(store, project.GetProjectSummary()), 1);
   EXPECT_EQ(CountOf(store, deck->GetDataItem()), 1);
   EXPECT_EQ(project.GetProjectDataItem()->GetProperty(u"name"), u"Plan");
   EXPECT_EQ(project.GetTaskDoc()->GetDataStore(), store);
-  EXPECT_EQ(project.GetTeamDoc(), nullptr);  // absent from the file
+  ASSERT_NE(project.GetTeamDoc(), nullptr);  // absent from the file: made new
+  EXPECT_EQ(project.GetTeamDoc()->GetDataStore(), store);
   // An opened project is watched and serves the formula fields.
   EXPECT_TRUE(CGlobalDataMonitor::Instance().IsMonitoring());
   EXPECT_EQ(CCustomFormulaFieldExecutor::Instance().GetDataStore(), store);
-  EXPECT_EQ(project.GetDataDoc(), nullptr);  // absent from the file
+  EXPECT_NE(project.GetDataDoc(), nullptr);  // absent from the file: made new
 
   const std::string saved = SaveToContentsXml(project);
   CGlobalDataMonitor::Instance().EndMonitoring();
@@ -423,6 +424,43 @@ TEST_F(ProjectDocumentTest, PhasesAndProjectLevelListKeepOnlyTheProjectsToolDocu
   ASSERT_TRUE(storage.LoadFromText(text.c_str()));
   EXPECT_THROW(project->Load(&storage), std::runtime_error);
   delete project;  // under the sanitizers: no use of the deleted task document
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged file that stores owned parts as absent still opens into a whole project.
+TEST_F(ProjectDocumentTest, OwnedPartsStoredAsAbsentAreMadeNew) {
+  std::string text = kHandMadeProject;
+  auto makeAbsent = [&text](const std::string& field) {
+    const std::string open = "<" + field + " valid=\"true\">";
+    const std::size_t begin = text.find(open);
+    const std::string close = "</" + field + ">";
+    std::size_t end = text.find(close, begin);
+    // The stored object inside may carry the field's name too; then the second end tag closes it.
+    if (text.substr(begin + open.size(), end - begin - open.size()).find("<" + field + " ") != std::string::npos)
+      end = text.find(close, end + close.size());
+    end += close.size();
+    text.replace(begin, end - begin, "<" + field + " valid=\"false\"/>");
+  };
+  makeAbsent("TaskDocument");
+  makeAbsent("ProjectSummary");
+  makeAbsent("ProjectDocDataItem");
+  CProjectDocument project;
+  ASSERT_TRUE(LoadFromContentsXml(project, text)) << text;
+  ASSERT_NE(project.GetTaskDoc(), nullptr);
+  ASSERT_NE(project.GetProjectSummary(), nullptr);
+  ASSERT_NE(project.GetProjectDataItem(), nullptr);
+  EXPECT_EQ(project.GetTaskDoc()->GetParent(), static_cast<CDocument*>(&project));
+  EXPECT_EQ(project.GetProjectDataItem()->GetProperty(u"name"), u"Plan");
+  EXPECT_TRUE(project.GetDataStore()->GetDataItems()->Contains(project.GetProjectSummary()));
+  EXPECT_NE(project.GetDataStore()->GetCatalogItemByType(u"task"), nullptr);
+  // And it saves whole again.
+  const std::string saved = SaveToContentsXml(project);
+  EXPECT_NE(saved.find("<TaskDocument valid=\"true\">"), std::string::npos);
+  EXPECT_NE(saved.find("<ProjectSummary valid=\"true\">"), std::string::npos);
   CRuntimeManager::Instance().SetDirty(false);
 }
 
