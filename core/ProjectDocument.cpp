@@ -1,5 +1,6 @@
 #include "core/ProjectDocument.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/CatalogActivity.h"
@@ -76,10 +77,13 @@ CProjectDocument::~CProjectDocument() {
   // alive: a damaged file (or a load that failed half way) can leave a reference to one of
   // the owned documents there. Closing a project renumbers nothing and marks nothing dirty.
   m_phases->Detach(static_cast<CObserver<CPhases>*>(this));
+  DropForeignReferences();  // again: a load that failed half way did not get to it
   delete m_phases;
   m_phases = nullptr;
   delete m_projectDocs;
   m_projectDocs = nullptr;
+  for (CDocument* stray : m_strays) delete stray;
+  m_strays.clear();
   delete m_taskDoc;
   m_taskDoc = nullptr;
   delete m_teamDoc;
@@ -215,14 +219,26 @@ void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
 
 // Phases and "ProjectDocuments" refer only to the project's own tool documents, which the
 // project takes out of them when they leave. A damaged or crafted file can list there a
-// document that is none of them (an owned document, the project itself, a child of a tool);
-// such a reference would outlive its document, so it is dropped.
+// document that is none of them (an owned document, the project itself, a child of a tool,
+// or one stored in full there and owned by nobody); such a reference would outlive its
+// document, so it is dropped. A document that nobody owns stays with the project until it
+// closes, so that it is not leaked.
 void CProjectDocument::DropForeignReferences() {
   CDocuments* tools = GetDocs();
-  auto keepTools = [tools](CProjectDocuments* list) {
+  CDocument* self = this;
+  auto isAncestor = [self](const CDocument* document) {
+    for (const CDocument* up = self->GetParent(); up; up = up->GetParent())
+      if (up == document) return true;
+    return false;
+  };
+  auto keepTools = [&](CProjectDocuments* list) {
     for (int32_t i = list->GetCount() - 1; i >= 0; --i) {
       CDocument* document = list->GetAt(static_cast<uint32_t>(i));
-      if (!tools || !tools->Contains(document)) list->Extract(document);
+      if (tools && tools->Contains(document)) continue;
+      list->Extract(document);
+      if (document != self && !document->GetParent() && !isAncestor(document) &&
+          std::find(m_strays.begin(), m_strays.end(), document) == m_strays.end())
+        m_strays.push_back(document);
     }
   };
   for (uint32_t i = 0; CPhase* phase = m_phases->GetAt(i); ++i) keepTools(phase->GetDocs());

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Document.h"
 #include "core/ObjectCollection.h"
@@ -114,4 +115,6 @@ class CProjectDocument : public CPersist<CProjectDocument>,
   CProjectSummary* m_summary = nullptr;
   CProjectFinancial* m_financial = nullptr;
   CProjectMetrics* m_metrics = nullptr;
+  // Documents a damaged file stored in full in a phase or at project level but nobody owns.
+  std::vector<CDocument*> m_strays;
 };

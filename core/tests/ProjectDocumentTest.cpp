@@ -392,16 +392,21 @@ TEST_F(ProjectDocumentTest, ALoadThatFailsAnywhereLeavesAProjectThatCanBeDestroy
 namespace {
 
 // A damaged file that lists in its phases or at project level documents that are not the
-// project's tool documents: the owned task document, the project itself and a child of a
-// tool. The references are dropped on load, and the project closes cleanly, also when the
-// load fails after such a phase was read.
+// project's tool documents: the owned task document, the project itself and a document
+// stored in full in a phase that nobody owns. The references are dropped on load, and the
+// project closes cleanly (under the sanitizers: nothing used after its deletion, nothing
+// leaked), also when the load fails after such a phase was read.
 TEST_F(ProjectDocumentTest, PhasesAndProjectLevelListKeepOnlyTheProjectsToolDocuments) {
   std::string text = kHandMadeProject;
   const std::string define = "<Name>Define</Name>\n        <Documents count=\"0\"/>";
   text.replace(text.find(define), define.size(),
-               "<Name>Define</Name>\n        <Documents count=\"2\">"
+               "<Name>Define</Name>\n        <Documents count=\"3\">"
                "<TaskDocument id=\"7\" oid=\"{33333333-0000-0000-0000-000000000007}\"/>"
-               "<SlideDocument id=\"3\" oid=\"{22222222-0000-0000-0000-000000000003}\"/></Documents>");
+               "<SlideDocument id=\"3\" oid=\"{22222222-0000-0000-0000-000000000003}\"/>"
+               "<SlideDocument classtype=\"FD13ECEB-D79E-491F-9EC3-90F270880B31\" id=\"40\" "
+               "oid=\"{22222222-0000-0000-0000-000000000040}\" version=\"1\">"
+               "<Document id=\"41\" oid=\"{22222222-0000-0000-0000-000000000041}\" version=\"1\"/>"
+               "</SlideDocument></Documents>");
   const std::string level = "<Documents count=\"1\" alias=\"ProjectDocuments\">";
   text.replace(text.find(level), level.size(),
                "<Documents count=\"2\" alias=\"ProjectDocuments\">"
