@@ -126,9 +126,12 @@ CListValues CCustomCatalogItem::EscapedPairsSplit(const char16_t* packed) {
   std::u16string name, value;
   bool inValue = false;
   for (const char16_t* p = packed; *p; ++p) {
-    if (*p == u'/' && p[1]) {
+    if (*p == u'/') {
+      // The next character is literal; a trailing escape adds nothing.
+      if (!p[1]) break;
       (inValue ? value : name) += *++p;
-    } else if (*p == u'|' && !inValue) {
+    } else if (*p == u'|') {
+      // A second separator in one pair is dropped; the value goes on.
       inValue = true;
     } else if (*p == u',') {
       pairs.emplace_back(std::move(name), std::move(value));
