@@ -149,7 +149,7 @@ void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data)
   if (hint == 2) {
     category->CSubject<CCustomCatalogItem>::Attach(static_cast<CObserver<CCustomCatalogItem>*>(this));
     RegisterCategory(category, true);
-    category->SetDataDocument(this);
+    category->SetDocument(this);
   } else if (hint == 3 && m_dataStore) {
     m_dataStore->GetCatalogItems()->Extract(category);
   }
