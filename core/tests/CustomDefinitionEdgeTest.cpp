@@ -29,6 +29,26 @@ TEST(CustomDefinitionEdgeTest, OnlyCategoriesOfManyRecordsLoseThemWithTheirLastF
   }
 }
 
+TEST(CustomDefinitionEdgeTest, ANewRecordHoldsTheDefaultsAndCountsAsAChange) {
+  CCustomCatalogItem* category = MakeCategory(u"_c");
+  AddField(category, u"A", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"1");
+  AddField(category, u"B", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  CRuntimeManager::Instance().SetDirty(false);
+  auto* record = dynamic_cast<CCustomDataItem*>(category->CreateNewItem());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(std::u16string(record->GetItemType()), u"_c");
+  ASSERT_EQ(record->GetCustomDataProperties()->GetCount(), 2);
+  CCustomDataProperty* a = record->GetCustomDataProperties()->GetAt(0);
+  CCustomDataProperty* b = record->GetCustomDataProperties()->GetAt(1);
+  EXPECT_EQ(std::u16string(a->GetName()) + u"=" + a->GetValue(), u"A=1");
+  EXPECT_EQ(std::u16string(b->GetName()) + u"=" + b->GetValue(), u"B=");
+  EXPECT_TRUE(a->IsDirty());
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  CRuntimeManager::Instance().SetDirty(false);
+  delete record;
+  delete category;
+}
+
 TEST(CustomDefinitionEdgeTest, PackedListChoicesReadLikeTheirWriter) {
   const struct {
     const char16_t* packed;
