@@ -126,9 +126,12 @@ CListValues CCustomCatalogItem::EscapedPairsSplit(const char16_t* packed) {
   std::u16string name, value;
   bool inValue = false;
   for (const char16_t* p = packed; *p; ++p) {
-    if (*p == u'/' && p[1]) {
+    if (*p == u'/') {
+      // The next character is literal; a trailing escape adds nothing.
+      if (!p[1]) break;
       (inValue ? value : name) += *++p;
-    } else if (*p == u'|' && !inValue) {
+    } else if (*p == u'|') {
+      // A second separator in one pair is dropped; the value goes on.
       inValue = true;
     } else if (*p == u',') {
       pairs.emplace_back(std::move(name), std::move(value));
@@ -150,7 +153,12 @@ CListValues CCustomCatalogItem::GetListValuesImpl(const char16_t* key) {
 
 CDataItem* CCustomCatalogItem::CreateNewItemImpl() {
   auto* item = new CCustomDataItem(m_type.c_str());
-  for (uint32_t i = 0; CCatalogProperty* property = GetProperties()->GetAt(i); ++i)
-    item->AddCustomDataProperty(property->GetPropertyFlag(PF_NAME).c_str(), property->GetPropertyFlag(PF_DEFAULT).c_str());
+  // Named and valued through the setters, so that a new record counts as a change.
+  for (uint32_t i = 0; CCatalogProperty* definition = GetProperties()->GetAt(i); ++i) {
+    auto* property = new CCustomDataProperty();
+    property->SetName(definition->GetPropertyFlag(PF_NAME).c_str());
+    property->SetValue(definition->GetPropertyFlag(PF_DEFAULT).c_str());
+    item->GetCustomDataProperties()->Add(property);
+  }
   return item;
 }

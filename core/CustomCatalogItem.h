@@ -51,7 +51,8 @@ class CCustomCatalogItem : public CPersist<CCustomCatalogItem>, public CSubject<
   void OnPostSave(CPersistStorage* storage);
 
   CDataDocument* GetDataDocument() const { return m_document; }
-  void SetDataDocument(CDataDocument* document) { m_document = document; }
+  // Records the data document whose collection holds the category; nothing else.
+  virtual void SetDocument(CDataDocument* document) { m_document = document; }
 
   // The packed text of (name, value) pairs: each escaped, joined by "|", pairs by ",".
   static std::u16string MakeListValuesString(const CListValues& pairs);

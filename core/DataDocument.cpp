@@ -149,7 +149,7 @@ void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data)
   if (hint == 2) {
     category->CSubject<CCustomCatalogItem>::Attach(static_cast<CObserver<CCustomCatalogItem>*>(this));
     RegisterCategory(category, true);
-    category->SetDataDocument(this);
+    category->SetDocument(this);
   } else if (hint == 3 && m_dataStore) {
     m_dataStore->GetCatalogItems()->Extract(category);
   }
@@ -216,7 +216,8 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
       }
       continue;
     }
-    const bool single = groundwork::BaseStrToInt(category->GetItemFlag(IF_COLLECTIONTYPE).c_str(), 0) == COLLECTIONTYPE_SINGLE;
+    const int collectionType = groundwork::BaseStrToInt(category->GetItemFlag(IF_COLLECTIONTYPE).c_str(), 0);
+    const bool single = collectionType == COLLECTIONTYPE_SINGLE;
     CFilterCustomDataItem filter(type.c_str());
     using CRecords = CObjectIterator<CCustomDataItem, CCustomDataItems, CFilterCustomDataItem>;
     if (!category->GetPropertyList().empty()) {
@@ -231,7 +232,9 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
         auto* record = dynamic_cast<CCustomDataItem*>(made);
         if (!record || !m_customDataItems->Add(record)) delete made;
       }
-    } else if (!single) {
+    } else if (collectionType == COLLECTIONTYPE_COLLECTION) {
+      // Only a category of many records loses them with its last field; one of another
+      // collection type (a stored category without that field reads as 0) keeps them.
       // Each deletion takes the record out of the collection; the walk starts again.
       for (;;) {
         CRecords records(m_customDataItems, &filter);
