@@ -47,11 +47,11 @@ constexpr CCatalogPropertyRow kOutputRows[] = {
 
 CDataStore* StoreOf(CDataDocument* document) { return document ? document->GetDataStore() : nullptr; }
 
-// The entry "Unmapped Variable", then each activity of the store by its path.
+// The entry "Unmapped Variable", then each activity of the store by its path; nothing
+// without a store.
 CListValues MakeActivityList(CDataStore* store) {
   CListValues list;
   ::MakeActivityList(store, list);
-  if (list.empty()) list.emplace_back(u"Unmapped Variable", NullGuidText());  // no store
   return list;
 }
 
