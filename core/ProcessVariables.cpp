@@ -4,10 +4,9 @@
 #include <string_view>
 
 #include "core/AttachedDataItemPersist.h"
-#include "core/RichTextData.h"
+#include "core/RecordFields.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
-#include "groundwork/HtmlUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 
@@ -60,19 +59,6 @@ bool Equal(const V& a, const V& b) {
     return a == b;
 }
 
-// The text of a memo field in the form asked for.
-std::u16string MemoText(const std::u16string& stored, bool rich) {
-  return rich ? stored : RichTextDataToPlainText(stored.c_str());
-}
-
-// The stored form of a memo text; null when it equals what is stored in that form.
-bool MemoToStore(const std::u16string& stored, const char16_t* text, bool rich, std::u16string& out) {
-  const char16_t* value = OrEmpty(text);
-  if (MemoText(stored, rich) == value) return false;
-  out = rich ? std::u16string(value) : groundwork::HtmlEscape(value, true, true, true);
-  return true;
-}
-
 // A list key's stored value as the position in the catalog's list, unless the caller asks
 // for the value itself.
 std::u16string ListRead(CDataItem* item, const char16_t* key, std::u16string value, CDataItem::EPropertyAccessOption option) {
@@ -103,27 +89,16 @@ bool IsListKey(std::u16string_view key, std::initializer_list<std::u16string_vie
   return false;
 }
 
-// A change: the variable's own observers first, then the data-item observers with the key.
-template <class V>
-void NotifyChange(V& variable, const char16_t* key) {
-  variable.CSubject<V>::Notify(&variable, 0, 0);
-  variable.CSubject<CDataItem>::Notify(&variable, 0, reinterpret_cast<std::intptr_t>(key));
-  variable.SetDirty(true);
-}
-
 template <class V, class F>
 void Assign(V& variable, F& field, const F& value, const char16_t* key) {
   if (Equal(field, value)) return;
   field = value;
-  NotifyChange(variable, key);
+  NotifyRecordChange(variable, key);
 }
 
 template <class V>
 void AssignMemo(V& variable, std::u16string& field, const char16_t* text, bool rich, const char16_t* key) {
-  std::u16string stored;
-  if (!MemoToStore(field, text, rich, stored)) return;
-  field = std::move(stored);
-  NotifyChange(variable, key);
+  AssignRecordMemo(variable, field, MemoReading(field, rich), text, rich, key);
 }
 
 // The keys inputs and outputs share; false for another key.
@@ -165,29 +140,29 @@ CProcessInput::~CProcessInput() {
   NotifyDestroying();
 }
 
-void CProcessInput::SetName(const char16_t* name) { Assign(*this, m_name, std::u16string(OrEmpty(name)), u"name"); }
+void CProcessInput::SetName(const char16_t* name) { AssignRecordText(*this, m_name, name, u"name"); }
 void CProcessInput::SetType(int type) { Assign(*this, m_type, static_cast<LONG>(type), u"type"); }
 void CProcessInput::SetDataType(int dataType) { Assign(*this, m_dataType, static_cast<LONG>(dataType), u"datatype"); }
 void CProcessInput::SetUnits(const char16_t* units) {
-  Assign(*this, m_units, std::u16string(OrEmpty(units)), u"units");
+  AssignRecordText(*this, m_units, units, u"units");
 }
 void CProcessInput::SetOptimal(const char16_t* optimal) {
-  Assign(*this, m_optimal, std::u16string(OrEmpty(optimal)), u"optimal");
+  AssignRecordText(*this, m_optimal, optimal, u"optimal");
 }
 void CProcessInput::SetUpperLimit(const char16_t* limit) {
-  Assign(*this, m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit");
+  AssignRecordText(*this, m_upperLimit, limit, u"upperlimit");
 }
 void CProcessInput::SetTarget(const char16_t* target) {
-  Assign(*this, m_target, std::u16string(OrEmpty(target)), u"target");
+  AssignRecordText(*this, m_target, target, u"target");
 }
 void CProcessInput::SetLowerLimit(const char16_t* limit) {
-  Assign(*this, m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit");
+  AssignRecordText(*this, m_lowerLimit, limit, u"lowerlimit");
 }
 void CProcessInput::SetAnalysis(const char16_t* analysis) {
-  Assign(*this, m_analysis, std::u16string(OrEmpty(analysis)), u"analysis");
+  AssignRecordText(*this, m_analysis, analysis, u"analysis");
 }
 void CProcessInput::SetResult(const char16_t* result) {
-  Assign(*this, m_result, std::u16string(OrEmpty(result)), u"results");
+  AssignRecordText(*this, m_result, result, u"results");
 }
 void CProcessInput::SetStatusDate(double date) { Assign(*this, m_statusDate, date, u"statusdate"); }
 void CProcessInput::SetActivityGUID(GUID activity) { Assign(*this, m_activityGuid, activity, u"activity"); }
@@ -196,20 +171,20 @@ void CProcessInput::SetComments(const char16_t* text, bool rich) {
   AssignMemo(*this, m_comments, text, rich, u"comments");
 }
 
-std::u16string CProcessInput::GetComments(bool rich) const { return MemoText(m_comments, rich); }
+std::u16string CProcessInput::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
 
 void CProcessInput::SetStatusComments(const char16_t* text, bool rich) {
   AssignMemo(*this, m_statusComments, text, rich, u"statuscomments");
 }
 
-std::u16string CProcessInput::GetStatusComments(bool rich) const { return MemoText(m_statusComments, rich); }
+std::u16string CProcessInput::GetStatusComments(bool rich) const { return MemoReading(m_statusComments, rich); }
 
 void CProcessInput::SetStatusType(int status) {
   // Compared with the argument: 0 on a potential input stores 2 again and still dates it.
   if (status == m_statusType) return;
   m_statusType = status == 0 ? 2 : status;
   SetStatusDate(groundwork::GetCurrentDate());
-  NotifyChange(*this, u"status");
+  NotifyRecordChange(*this, u"status");
 }
 
 void CProcessInput::NotifyActivityPathChange() {
@@ -256,19 +231,19 @@ CProcessOutput::~CProcessOutput() {
   NotifyDestroying();
 }
 
-void CProcessOutput::SetName(const char16_t* name) { Assign(*this, m_name, std::u16string(OrEmpty(name)), u"name"); }
+void CProcessOutput::SetName(const char16_t* name) { AssignRecordText(*this, m_name, name, u"name"); }
 void CProcessOutput::SetDataType(int dataType) { Assign(*this, m_dataType, static_cast<LONG>(dataType), u"datatype"); }
 void CProcessOutput::SetUnits(const char16_t* units) {
-  Assign(*this, m_units, std::u16string(OrEmpty(units)), u"units");
+  AssignRecordText(*this, m_units, units, u"units");
 }
 void CProcessOutput::SetUpperLimit(const char16_t* limit) {
-  Assign(*this, m_upperLimit, std::u16string(OrEmpty(limit)), u"upperlimit");
+  AssignRecordText(*this, m_upperLimit, limit, u"upperlimit");
 }
 void CProcessOutput::SetTarget(const char16_t* target) {
-  Assign(*this, m_target, std::u16string(OrEmpty(target)), u"target");
+  AssignRecordText(*this, m_target, target, u"target");
 }
 void CProcessOutput::SetLowerLimit(const char16_t* limit) {
-  Assign(*this, m_lowerLimit, std::u16string(OrEmpty(limit)), u"lowerlimit");
+  AssignRecordText(*this, m_lowerLimit, limit, u"lowerlimit");
 }
 void CProcessOutput::SetActivityGUID(GUID activity) { Assign(*this, m_activityGuid, activity, u"activity"); }
 
@@ -276,7 +251,7 @@ void CProcessOutput::SetComments(const char16_t* text, bool rich) {
   AssignMemo(*this, m_comments, text, rich, u"comments");
 }
 
-std::u16string CProcessOutput::GetComments(bool rich) const { return MemoText(m_comments, rich); }
+std::u16string CProcessOutput::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
 
 void CProcessOutput::NotifyActivityPathChange() {
   CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity"));

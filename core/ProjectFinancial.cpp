@@ -78,7 +78,7 @@ template <class V>
 void CProjectFinancial::Assign(V& field, V value, const char16_t* key) {
   if (field == value) return;
   field = value;
-  project_record::Changed(this, key);
+  NotifyRecordChange(*this, key);
 }
 
 std::u16string CProjectFinancial::GetPropertyImpl(const char16_t* key, EPropertyAccessOption) {

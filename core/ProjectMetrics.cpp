@@ -138,7 +138,7 @@ template <class V>
 void CProjectMetrics::Assign(V& field, V value, const char16_t* key, const char16_t* dependentKey) {
   if (field == value) return;
   field = value;
-  project_record::Changed(this, key, dependentKey);
+  NotifyRecordChange(*this, key, dependentKey);
 }
 
 double CProjectMetrics::GetPercentDPMOReduction() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/DataItem.h"
+#include "core/RecordFields.h"
 
 class CProjectDocument;
 
@@ -21,17 +22,6 @@ const Row* FindKey(const Row (&rows)[N], const char16_t* key) {
   for (const Row& row : rows)
     if (k == row.key) return &row;
   return nullptr;
-}
-
-// A changed property: the record's own observers first (no key), then the observers of
-// its data-item part with the key and, when given, the key of a property computed from it;
-// then the record is dirty and, while it tracks changes, the project too.
-template <class T>
-void Changed(T* record, const char16_t* key, const char16_t* dependentKey = nullptr) {
-  record->CSubject<T>::Notify(record, 0, 0);
-  record->CSubject<CDataItem>::NotifyText(record, 0, key);
-  if (dependentKey) record->CSubject<CDataItem>::NotifyText(record, 0, dependentKey);
-  record->SetDirty(true);
 }
 
 // Takes the item out of the project's data items and tells that collection's observers;

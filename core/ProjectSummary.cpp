@@ -1,15 +1,13 @@
 #include "core/ProjectSummary.h"
 
-#include "core/AttachedDataItemPersist.h"
-#include "core/CoreStrings.h"
 #include <string_view>
 
+#include "core/AttachedDataItemPersist.h"
+#include "core/CoreStrings.h"
 #include "core/ProjectDocument.h"
 #include "core/ProjectRecord.h"
-#include "core/RichTextData.h"
 #include "core/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
-#include "groundwork/HtmlUtil.h"
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectSummary, "FF2A8790-7F75-41AC-9F6E-1CB8826EA5EC")
@@ -100,7 +98,6 @@ constexpr SharedRole kRoles[] = {
 
 // Loaded at every use: the role names belong to the string table.
 
-std::u16string_view TextOf(const char16_t* value) { return value ? std::u16string_view(value) : std::u16string_view(); }
 
 }  // namespace
 
@@ -115,50 +112,50 @@ CProjectSummary::~CProjectSummary() {
   project_record::LeaveProjectStore(m_project, this);
 }
 
-void CProjectSummary::SetProjectY(const char16_t* value) { AssignText(m_projectY, value, u"projecty"); }
-void CProjectSummary::SetOrganization(const char16_t* value) { AssignText(m_organization, value, u"organization"); }
-void CProjectSummary::SetLocation(const char16_t* value) { AssignText(m_location, value, u"location"); }
+void CProjectSummary::SetProjectY(const char16_t* value) { AssignRecordText(*this, m_projectY, value, u"projecty"); }
+void CProjectSummary::SetOrganization(const char16_t* value) { AssignRecordText(*this, m_organization, value, u"organization"); }
+void CProjectSummary::SetLocation(const char16_t* value) { AssignRecordText(*this, m_location, value, u"location"); }
 void CProjectSummary::SetProductService(const char16_t* value) {
-  AssignText(m_productService, value, u"productservice");
+  AssignRecordText(*this, m_productService, value, u"productservice");
 }
-void CProjectSummary::SetProjectNumber(const char16_t* value) { AssignText(m_projectNumber, value, u"projectnumber"); }
-void CProjectSummary::SetDivision(const char16_t* value) { AssignText(m_division, value, u"division"); }
+void CProjectSummary::SetProjectNumber(const char16_t* value) { AssignRecordText(*this, m_projectNumber, value, u"projectnumber"); }
+void CProjectSummary::SetDivision(const char16_t* value) { AssignRecordText(*this, m_division, value, u"division"); }
 void CProjectSummary::SetFactoryFacility(const char16_t* value) {
-  AssignText(m_factoryFacility, value, u"factoryfacility");
+  AssignRecordText(*this, m_factoryFacility, value, u"factoryfacility");
 }
 void CProjectSummary::SetExtAppVendor(const char16_t* value) {
-  AssignText(m_extAppVendor, value, u"externalapplicationvendor");
+  AssignRecordText(*this, m_extAppVendor, value, u"externalapplicationvendor");
 }
 void CProjectSummary::SetExtAppVersion(const char16_t* value) {
-  AssignText(m_extAppVersion, value, u"externalapplicationversion");
+  AssignRecordText(*this, m_extAppVersion, value, u"externalapplicationversion");
 }
 void CProjectSummary::SetExtAppRefID(const char16_t* value) {
-  AssignText(m_extAppRefID, value, u"externalapplicationrefid");
+  AssignRecordText(*this, m_extAppRefID, value, u"externalapplicationrefid");
 }
 
 void CProjectSummary::SetMetrics(const char16_t* text, bool rich) {
-  AssignRich(m_metrics, GetMetrics(rich), text, rich, u"metrics");
+  AssignRecordMemo(*this, m_metrics, GetMetrics(rich), text, rich, u"metrics");
 }
 std::u16string CProjectSummary::GetMetrics(bool rich) const {
-  return rich ? m_metrics : RichTextDataToPlainText(m_metrics.c_str());
+  return MemoReading(m_metrics, rich);
 }
 void CProjectSummary::SetCriticalTo(const char16_t* text, bool rich) {
-  AssignRich(m_criticalTo, GetCriticalTo(rich), text, rich, u"criticalto");
+  AssignRecordMemo(*this, m_criticalTo, GetCriticalTo(rich), text, rich, u"criticalto");
 }
 std::u16string CProjectSummary::GetCriticalTo(bool rich) const {
-  return rich ? m_criticalTo : RichTextDataToPlainText(m_criticalTo.c_str());
+  return MemoReading(m_criticalTo, rich);
 }
 void CProjectSummary::SetScope(const char16_t* text, bool rich) {
-  AssignRich(m_scope, GetScope(rich), text, rich, u"scope");
+  AssignRecordMemo(*this, m_scope, GetScope(rich), text, rich, u"scope");
 }
 std::u16string CProjectSummary::GetScope(bool rich) const {
-  return rich ? m_scope : RichTextDataToPlainText(m_scope.c_str());
+  return MemoReading(m_scope, rich);
 }
 void CProjectSummary::SetDefectDefinition(const char16_t* text, bool rich) {
-  AssignRich(m_defectDefinition, GetDefectDefinition(rich), text, rich, u"defectdefinition");
+  AssignRecordMemo(*this, m_defectDefinition, GetDefectDefinition(rich), text, rich, u"defectdefinition");
 }
 std::u16string CProjectSummary::GetDefectDefinition(bool rich) const {
-  return rich ? m_defectDefinition : RichTextDataToPlainText(m_defectDefinition.c_str());
+  return MemoReading(m_defectDefinition, rich);
 }
 
 void CProjectSummary::SetFinancialAnalyst(const char16_t* name) { SetRole(kFinancialAnalyst, name); }
@@ -215,17 +212,3 @@ void CProjectSummary::SetPropertyImpl(const char16_t* key, const char16_t* value
 
 void CProjectSummary::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
 void CProjectSummary::OnPostSave(CPersistStorage*) {}
-
-void CProjectSummary::AssignText(std::u16string& field, const char16_t* value, const char16_t* key) {
-  const std::u16string_view text = TextOf(value);
-  if (field == text) return;
-  field.assign(text);
-  project_record::Changed(this, key);
-}
-
-void CProjectSummary::AssignRich(std::u16string& field, const std::u16string& current, const char16_t* text,
-                                 bool rich, const char16_t* key) {
-  if (current == TextOf(text)) return;
-  field = rich ? std::u16string(TextOf(text)) : groundwork::HtmlEscape(text ? text : u"", true, true, true);
-  project_record::Changed(this, key);
-}

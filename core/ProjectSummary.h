@@ -108,9 +108,6 @@ class CProjectSummary : public CPersist<CProjectSummary>, public CSubject<CProje
   void OnPostLoad(CPersistStorage* storage);
   void OnPostSave(CPersistStorage* storage);
 
-  void AssignText(std::u16string& field, const char16_t* value, const char16_t* key);
-  void AssignRich(std::u16string& field, const std::u16string& current, const char16_t* text, bool rich,
-                  const char16_t* key);
   const char16_t* GetRole(unsigned int roleId) const;
   void SetRole(unsigned int roleId, const char16_t* name);
 

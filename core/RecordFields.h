@@ -1,8 +1,10 @@
 #pragma once
 // The setter pattern of the records that are their own subject, a data item and
-// persistent (tasks, team members): a change notifies the record's own observers (kind 0,
-// no data), then its data-item observers (kind 0, the field's key), and marks the record
-// dirty and, while changes are tracked, the project. An equal value does nothing.
+// persistent (tasks, team members, process variables, the project's records): a change
+// notifies the record's own observers (kind 0, no data), then its data-item observers
+// (kind 0, the field's key, and the key of a property computed from it when there is one),
+// and marks the record dirty and, while changes are tracked, the project. An equal value
+// does nothing.
 //
 // Memo fields keep rich text (HTML, possibly with picture data). Plain text given to a
 // memo setter is stored HTML-escaped, with line breaks, runs of spaces and dashes written
@@ -12,7 +14,9 @@
 #include <string_view>
 
 #include "core/DataItem.h"
+#include "core/Persist.h"
 #include "core/RichTextData.h"
+#include "core/Subject.h"
 #include "groundwork/HtmlUtil.h"
 
 inline std::u16string_view RecordText(const char16_t* value) {
@@ -31,9 +35,10 @@ inline std::u16string MemoReading(const std::u16string& stored, bool rich) {
 }
 
 template <class R>
-void NotifyRecordChange(R& record, const char16_t* key) {
+void NotifyRecordChange(R& record, const char16_t* key, const char16_t* dependentKey = nullptr) {
   record.CSubject<R>::Notify(&record, 0, 0);
   record.CSubject<CDataItem>::NotifyText(&record, 0, key);
+  if (dependentKey) record.CSubject<CDataItem>::NotifyText(&record, 0, dependentKey);
   record.CPersist<R>::SetDirty(true);
 }
 
