@@ -28,8 +28,6 @@ constexpr unsigned int kDataStoreText = 1009;
 constexpr GUID kCustomDataView = ParseClassGuid("FA2834C1-DEDB-4041-BAF4-7D0323C52D48");
 constexpr GUID kCustomGridView = ParseClassGuid("ECB663B4-F84F-4d8e-A0FC-D003E04DDAEE");
 
-bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
 // True when the hint names the project's financial record (its page of the project view).
 // A project read from a file without that record has no such page: no hint names it.
 bool IsFinancialHint(CProjectDocument* project, const std::u16string& hint) {
@@ -145,7 +143,7 @@ int ValidateHyperlinks(const char16_t* link, const char16_t* toolName, const cha
   const GUID linkGuid = groundwork::StringToGUID(linkText.c_str());
   if (!project) return 0;
 
-  if (SameGuid(viewGuid, kCustomDataView) || SameGuid(viewGuid, kCustomGridView)) {
+  if (viewGuid == kCustomDataView || viewGuid == kCustomGridView) {
     CDataDocument* dataDoc = project->GetDataDoc();
     CCustomCatalogItems* categories = dataDoc ? dataDoc->GetCustomCatalogItems() : nullptr;
     if (!categories) return 0;
@@ -170,7 +168,7 @@ int ValidateHyperlinks(const char16_t* link, const char16_t* toolName, const cha
 
   CDocument* target = project->FindDocument(linkGuid);
   if (!target) {
-    if (SameGuid(linkGuid, GUID{})) return 0;
+    if (linkGuid == GUID{}) return 0;
     result.clear();
     return 1;
   }

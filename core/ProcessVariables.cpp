@@ -1,6 +1,5 @@
 #include "core/ProcessVariables.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "core/AttachedDataItemPersist.h"
@@ -49,16 +48,6 @@ using groundwork::eRawFormat;
 
 const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
 
-bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
-template <class V>
-bool Equal(const V& a, const V& b) {
-  if constexpr (std::is_same_v<V, GUID>)
-    return SameGuid(a, b);
-  else
-    return a == b;
-}
-
 // A list key's stored value as the position in the catalog's list, unless the caller asks
 // for the value itself.
 std::u16string ListRead(CDataItem* item, const char16_t* key, std::u16string value, CDataItem::EPropertyAccessOption option) {
@@ -91,7 +80,7 @@ bool IsListKey(std::u16string_view key, std::initializer_list<std::u16string_vie
 
 template <class V, class F>
 void Assign(V& variable, F& field, const F& value, const char16_t* key) {
-  if (Equal(field, value)) return;
+  if (field == value) return;
   field = value;
   NotifyRecordChange(variable, key);
 }

@@ -1,7 +1,6 @@
 #include "core/ProjectDocument.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/CatalogActivity.h"
 #include "core/CatalogProject.h"
@@ -36,12 +35,10 @@ END_PERSIST_MAP()
 namespace {
 constexpr char16_t kProjectItemType[] = u"project";
 
-bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
 // The first document of the collection whose object GUID is the one asked for.
 CDocument* FindByGuid(CProjectDocuments* docs, const GUID& objectGuid) {
   if (!docs) return nullptr;
-  return docs->Find([&](CDocument* document) { return SameGuid(document->GetPersistID(), objectGuid); });
+  return docs->Find([&](CDocument* document) { return document->GetPersistID() == objectGuid; });
 }
 }  // namespace
 
@@ -135,7 +132,7 @@ CDocument* CProjectDocument::QueryDocument(const GUID& classGuid) {
   const GUID classes[] = {CTaskDocument::GetClassGuid(), CTeamDocument::GetClassGuid(), CMetricDocument::GetClassGuid(),
                           CDataDocument::GetClassGuid(), CProjectDocument::GetClassGuid()};
   for (std::size_t i = 0; i < std::size(owned); ++i)
-    if (SameGuid(classGuid, classes[i])) return owned[i];
+    if (classGuid == classes[i]) return owned[i];
   return nullptr;
 }
 
@@ -144,8 +141,8 @@ CDocument* CProjectDocument::QueryDocument(const GUID& classGuid) {
 CDocument* CProjectDocument::FindDocument(const GUID& objectGuid) {
   CDocument* owned[] = {m_taskDoc, m_teamDoc, m_metricDoc, m_dataDoc};
   for (CDocument* document : owned)
-    if (document && SameGuid(document->GetPersistID(), objectGuid)) return document;
-  if (SameGuid(CPersist<CProjectDocument>::GetPersistGuid(), objectGuid)) return static_cast<CDocument*>(this);
+    if (document && document->GetPersistID() == objectGuid) return document;
+  if (CPersist<CProjectDocument>::GetPersistGuid() == objectGuid) return static_cast<CDocument*>(this);
   for (int32_t i = 0; m_phases && i < m_phases->GetCount(); ++i)
     if (CDocument* found = FindByGuid(m_phases->GetAt(static_cast<uint32_t>(i))->GetDocs(), objectGuid)) return found;
   return FindByGuid(m_projectDocs, objectGuid);

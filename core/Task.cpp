@@ -1,7 +1,6 @@
 #include "core/Task.h"
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "core/AttachedDataItemPersist.h"
@@ -160,14 +159,14 @@ bool CTask::AssignNumber(double& field, double value, const char16_t* key) {
 }
 
 bool CTask::AssignGuid(GUID& field, GUID value) {
-  if (std::memcmp(&field, &value, sizeof(GUID)) == 0) return false;
+  if (field == value) return false;
   field = value;
   return true;
 }
 
 std::u16string CTask::GetToolLink() const {
   std::u16string link = groundwork::GUIDToString(m_tool, false);
-  if (std::memcmp(&m_toolViewGuid, &GUID_NULL, sizeof(GUID)) != 0)
+  if (!(m_toolViewGuid == GUID_NULL))
     link += groundwork::GUIDToString(m_toolViewGuid, false);
   return link + m_toolViewHint;
 }

@@ -108,9 +108,9 @@ GUID CProjectService::ReadGuidFromStorage(CPersistStorage* storage) {
 int CProjectService::QueryStorageType(CPersistStorage* storage) {
   const GUID guid = ReadGuidFromStorage(storage);
   const GUID none{};
-  if (std::memcmp(&guid, &none, sizeof(GUID)) == 0) return stNone;
+  if (guid == none) return stNone;
   const GUID project = CProjectDocument::GetClassGuid();
-  return std::memcmp(&guid, &project, sizeof(GUID)) == 0 ? stProject : stOther;
+  return guid == project ? stProject : stOther;
 }
 
 void CProjectService::StartupProject(std::u16string path) {
