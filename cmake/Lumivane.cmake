@@ -1,11 +1,13 @@
 # Helpers shared by every deliverable's CMakeLists.txt.
 #
 # lv_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
-#   A shared library from every .cpp file of the current folder (the folder's tests/
-#   are not part of it). Include paths start at the repository root.
+#   A shared library from every .cpp file of the current folder and of its subsystem
+#   folders one level down (never tests/ or testkit/). Include paths start at the
+#   repository root.
 #
 # lv_test(<name> [DEPS <targets>...] [SOURCES <files>...] [LOCALES <tags>...])
-#   A GoogleTest binary from the .cpp files of tests/ (or SOURCES), linked with the
+#   A GoogleTest binary from the .cpp files of tests/ and its folders one level down
+#   (never tests/data/ or tests/server/), or from SOURCES, linked with the
 #   test kit. Its test data folder is passed as LV_TEST_DATA_DIR. With LOCALES, the
 #   binary runs once more for each locale tag, with LV_LOCALE set to it.
 
@@ -14,7 +16,9 @@ function(lv_library name)
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+                                        "${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp")
+    list(FILTER sources EXCLUDE REGEX "/(tests|testkit)/[^/]*\\.cpp$")
   endif()
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
@@ -27,7 +31,10 @@ function(lv_test name)
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
+                                        "${CMAKE_CURRENT_SOURCE_DIR}/tests/*/*.cpp")
+    # tests/server/ holds loadable test servers, built on their own.
+    list(FILTER sources EXCLUDE REGEX "/tests/(data|server)/[^/]*\\.cpp$")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lvtestkit GTest::gtest GTest::gmock)
