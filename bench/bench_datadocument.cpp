@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/CatalogProperty.h"
-#include "core/CustomCatalogItem.h"
-#include "core/CustomDataItem.h"
-#include "core/CustomDefChange.h"
-#include "core/DataDocument.h"
-#include "core/DataStore.h"
-#include "core/ProjectDocument.h"
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/catalog/CustomDefChange.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
+#include "core/project/ProjectDocument.h"
 #include "groundwork/NumberUtil.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/CustomCatalogItem.h"
-#include "core/CustomDataItem.h"
-#include "core/DataDocument.h"
-#include "core/DataFilters.h"
-#include "core/DataStore.h"
-#include "core/FlowActivity.h"
-#include "core/ProjectDocument.h"
-#include "core/VsmActivity.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataFilters.h"
+#include "core/globaldata/DataStore.h"
+#include "core/processmap/FlowActivity.h"
+#include "core/project/ProjectDocument.h"
+#include "core/vsm/VsmActivity.h"
 #include "groundwork/NumberUtil.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DocumentProperties.h"
+#include "core/document/DocumentProperties.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/CustomCatalogItem.h"
-#include "core/CustomDataItem.h"
-#include "core/CustomFormulaFieldExecutor.h"
-#include "core/DataStore.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
+#include "core/globaldata/DataStore.h"
 #include "groundwork/NumberUtil.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "core/ObjectCollection.h"
-#include "core/Persist.h"
+#include "core/model/ObjectCollection.h"
+#include "core/model/Persist.h"
 #include "core/tests/RecordingStorage.h"
 
 class CBenchItem : public CPersist<CBenchItem> {

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "core/ProjectDocument.h"
-#include "core/RuntimeManager.h"
-#include "core/SlideDocument.h"
-#include "core/Task.h"
-#include "core/TaskDocument.h"
-#include "core/XmlStorage2.h"
+#include "core/project/ProjectDocument.h"
+#include "core/model/RuntimeManager.h"
+#include "core/slides/SlideDocument.h"
+#include "core/tasks/Task.h"
+#include "core/tasks/TaskDocument.h"
+#include "core/model/XmlStorage2.h"
 #include "platform/base/Folders.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "core/DataStorage.h"
-#include "core/Persist.h"
-#include "core/XmlStorage2.h"
+#include "core/document/DataStorage.h"
+#include "core/model/Persist.h"
+#include "core/model/XmlStorage2.h"
 
 // A member with the mix of fields of the system's records.
 class CBenchItem : public CPersist<CBenchItem> {

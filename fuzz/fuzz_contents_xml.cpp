@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/CustomHelp.h"
-#include "core/Persist.h"
-#include "core/XmlStorage2.h"
+#include "core/document/CustomHelp.h"
+#include "core/model/Persist.h"
+#include "core/model/XmlStorage2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

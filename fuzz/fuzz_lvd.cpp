@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataDefinitions.h"
-#include "core/ImportLVDSummary.h"
-#include "core/ProjectDocument.h"
+#include "core/catalog/DataDefinitions.h"
+#include "core/catalog/ImportLVDSummary.h"
+#include "core/project/ProjectDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   CProjectDocument project;

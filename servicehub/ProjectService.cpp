@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/GlobalDataMonitor.h"
-#include "core/PersistStorage.h"
-#include "core/ProjectDocument.h"
-#include "core/RuntimeManager.h"
+#include "core/globaldata/GlobalDataMonitor.h"
+#include "core/model/PersistStorage.h"
+#include "core/project/ProjectDocument.h"
+#include "core/model/RuntimeManager.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/XmlStorage2.h"
+#include "core/model/XmlStorage2.h"
 
 // The object saved alone into a new contents document, as text.
 template <class T>

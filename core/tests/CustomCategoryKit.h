@@ -1,8 +1,8 @@
 #pragma once
 // Small builders of user categories for tests.
 
-#include "core/CatalogItem.h"
-#include "core/CustomCatalogItem.h"
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CustomCatalogItem.h"
 
 // A category of the type (also its display name), of many records ("1") or one ("2").
 inline CCustomCatalogItem* MakeCategory(const char16_t* type, const char16_t* collectionType = u"1") {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CatalogItem.h"
-#include "core/DataItem.h"
+#include "core/catalog/CatalogItem.h"
+#include "core/globaldata/DataItem.h"
 
 // Keeps every key written (or only the keys listed, when some are); counts the writes.
 class CTestDataItem : public CDataItem {

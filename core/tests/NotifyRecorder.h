@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Subject.h"
+#include "core/model/Subject.h"
 
 template <class T>
 class CNotifyRecorder : public CObserver<T> {

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataItem.h"
-#include "core/DataStore.h"
-#include "core/ProjectDocument.h"
-#include "core/RuntimeManager.h"
-#include "core/Subject.h"
+#include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataStore.h"
+#include "core/project/ProjectDocument.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/Subject.h"
 #include "groundwork/StringUtil.h"
 
 template <class T>

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/PersistStorage.h"
+#include "core/model/PersistStorage.h"
 
 struct CRecordedNode {
   std::string name;  // objects: class GUID text; members and pointers: stored name; collections: GUID + "s"

@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "core/ObjectCollection.h"
-#include "core/Persist.h"
+#include "core/model/ObjectCollection.h"
+#include "core/model/Persist.h"
 
 class CTestLeaf : public CPersist<CTestLeaf> {
   DECLARE_PERSIST_CLASS(CTestLeaf)

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "core/RuntimeManager.h"
-#include "core/TextStorage.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/TextStorage.h"
 
 template <class T>
 void CopyThroughText(T& source, T& target) {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "core/CustomHelp.h"
-#include "core/DataStorage.h"
-#include "core/ObjectCollection.h"
-#include "core/Persist.h"
+#include "core/document/CustomHelp.h"
+#include "core/document/DataStorage.h"
+#include "core/model/ObjectCollection.h"
+#include "core/model/Persist.h"
 
 enum EXKind : int32_t { xkNone = 0, xkOne = 1, xkTwo = 2 };
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalDataMonitor.h"
-#include "core/ProjectDocument.h"
-#include "core/RuntimeManager.h"
-#include "core/XmlStorage2.h"
+#include "core/globaldata/GlobalDataMonitor.h"
+#include "core/project/ProjectDocument.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/XmlStorage2.h"
 
 namespace {
 

@@ -1,0 +1,379 @@
+#include "core/catalog/DataDefinitions.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
+#include "core/formulas/FormulaVariables.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+
+namespace {
+
+using Detail = IImportLVDEventSink::CImportDetail;
+
+constexpr int kControlList = 2;
+constexpr int kControlFormula = 5;
+
+// The ten attributes of a field with their property flags, in written order.
+constexpr std::pair<const char*, int> kFieldAttributes[] = {
+    {"PropName", 1}, {"UIName", 2}, {"DataFormat", 3}, {"ControlType", 4}, {"Min", 5},
+    {"Max", 6},      {"Type", 7},   {"ReadOnly", 8},   {"Default", 9},     {"LongName", 11},
+};
+
+struct XmlDocDeleter {
+  void operator()(_xmlDoc* doc) const { FreeXMLDoc(doc); }
+};
+using XmlDocPtr = std::unique_ptr<_xmlDoc, XmlDocDeleter>;
+
+std::string U8(const std::u16string& text) { return groundwork::ToUtf8(text); }
+std::u16string Attrib(_xmlNode* node, const char* name) { return groundwork::FromUtf8(GetNodeAttrib(node, name)); }
+void SetAttrib(_xmlNode* node, const char* name, const std::u16string& value) {
+  SetNodeAttrib(node, name, U8(value).c_str());
+}
+int ToInt(const std::u16string& text, int fallback) { return groundwork::BaseStrToInt(text.c_str(), fallback); }
+
+// An id that can be stored and addressed: not empty, and no "/" (a data-source path
+// splits at the first "/").
+bool IsUsableId(const std::u16string& id) { return !id.empty() && id.find(u'/') == std::u16string::npos; }
+
+// Category id and field name of "cat/field" or "/cat/field".
+std::pair<std::u16string, std::u16string> SplitPath(std::u16string path) {
+  if (!path.empty() && path.front() == u'/') path.erase(0, 1);
+  const std::size_t slash = path.find(u'/');
+  if (slash == std::u16string::npos) return {path, {}};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::vector<_xmlNode*> ChildElements(_xmlNode* parent, const char* name) {
+  std::vector<_xmlNode*> children;
+  for (_xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && GetNodeName(child) == name) children.push_back(child);
+  return children;
+}
+
+bool WriteCatalogElement(CCatalogItem* item, _xmlNode* element, const std::set<std::u16string>* filter) {
+  if (!item || !element) return false;
+  CCatalogItem* source = nullptr;
+  bool wrote = false;
+  if (item->IsBuiltInCatalog()) {
+    SetAttrib(element, "Type", item->GetItemFlag(1));
+    SetNodeAttrib(element, "BuiltIn", "true");
+    source = item->GetAttachedCatalogItem();
+  } else {
+    SetNodeAttrib(element, "BuiltIn", "false");
+    SetAttrib(element, "Type", item->GetItemFlag(1));
+    SetAttrib(element, "UIName", item->GetItemFlag(3));
+    SetAttrib(element, "CollectionType", item->GetItemFlag(2));
+    SetAttrib(element, "UINamePlural", item->GetItemFlag(4));
+    SetAttrib(element, "CanCreate", item->GetItemFlag(5));
+    SetAttrib(element, "CanDelete", item->GetItemFlag(6));
+    source = item;
+    wrote = true;
+  }
+  if (!source) return wrote;
+  for (const std::u16string& name : source->GetPropertyList()) {
+    if (filter && !filter->count(name)) continue;
+    _xmlNode* field = CreateNode(element, "Property", nullptr);
+    if (!field) continue;
+    wrote = true;
+    const int controlType = ToInt(source->GetPropertyFlag(name.c_str(), 4, nullptr), 1);
+    for (const auto& [attribute, flag] : kFieldAttributes)
+      SetAttrib(field, attribute, source->GetPropertyFlag(name.c_str(), flag, nullptr));
+    const std::u16string key = source->GetPropertyFlag(name.c_str(), 1, nullptr);
+    if (controlType == kControlList) {
+      for (const auto& [entryName, entryValue] : source->GetListValues(key.c_str())) {
+        _xmlNode* entry = CreateNode(field, "ListValue", nullptr);
+        SetAttrib(entry, "Name", entryName);
+        SetAttrib(entry, "Value", entryValue);
+      }
+    } else if (controlType == kControlFormula) {
+      _xmlNode* formula = CreateNode(field, "Formula", nullptr);
+      SetNodeValue(formula, U8(source->GetPropertyFlag(name.c_str(), 12, nullptr)).c_str(), true);
+    }
+  }
+  return wrote;
+}
+
+// A custom formula field of the category: its formula, or nothing.
+bool FormulaOf(CDataStore* store, const std::u16string& category, const std::u16string& field, std::u16string& formula) {
+  CCatalogItem* item = store->GetCatalogItemByType(category.c_str());
+  if (!item || !item->IsCustomProperty(field.c_str())) return false;
+  if (ToInt(item->GetPropertyFlag(field.c_str(), 4, nullptr), 1) != kControlFormula) return false;
+  formula = item->GetPropertyFlag(field.c_str(), 12, nullptr);
+  return true;
+}
+
+void AddFormulaDependencies(CDataStore* store, LVDSelection& selection) {
+  std::vector<std::u16string> pending;
+  std::set<std::u16string> pendingSet;
+  std::set<std::pair<std::u16string, std::u16string>> expanded;
+  auto expand = [&](const std::u16string& category, const std::u16string& field) {
+    std::u16string formula;
+    if (expanded.count({category, field}) || !FormulaOf(store, category, field, formula)) return;
+    expanded.insert({category, field});
+    std::set<std::u16string> paths;
+    ExtractVariablesInFormula(formula.c_str(), paths);
+    for (const std::u16string& path : paths)
+      if (pendingSet.insert(path).second) pending.push_back(path);
+  };
+  for (const auto& [category, fields] : selection)
+    for (const std::u16string& field : fields) expand(category, field);
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const auto [category, field] = SplitPath(pending[i]);
+    expand(category, field);
+  }
+  for (const std::u16string& path : pending) {
+    const auto [category, field] = SplitPath(path);
+    CCatalogItem* item = store->GetCatalogItemByType(category.c_str());
+    if (item && item->IsCustomProperty(field.c_str())) selection[category].insert(field);
+  }
+}
+
+// ---- Import ----
+
+void Report(IImportLVDEventSink* sink, IImportLVDEventSink::EImportType type, IImportLVDEventSink::EImportResult result,
+            Detail detail) {
+  if (sink) sink->OnImportItem(type, result, std::move(detail));
+}
+
+// The built-in field of the category with this id, or empty: a custom field of that id
+// would stand beside it under one key.
+std::u16string BuiltInFieldWithId(CCatalogItem* builtIn, const std::u16string& id) {
+  if (!builtIn) return {};
+  for (const std::u16string& name : builtIn->GetPropertyList())
+    if (!builtIn->IsCustomProperty(name.c_str()) && builtIn->GetPropertyFlag(name.c_str(), 1, nullptr) == id) return name;
+  return {};
+}
+
+// builtIn: the built-in category whose custom fields the target holds, or null.
+void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportLVDEventSink* sink,
+                         CCatalogItem* builtIn = nullptr) {
+  for (_xmlNode* field : ChildElements(catalog, "Property")) {
+    const std::u16string id = Attrib(field, "PropName");
+    if (!IsUsableId(id)) continue;  // could be neither found nor addressed
+    const std::u16string uiName = Attrib(field, "UIName");
+    const std::u16string longName = Attrib(field, "LongName");
+    const std::u16string dataFormat = Attrib(field, "DataFormat");
+    const std::u16string controlText = Attrib(field, "ControlType");
+    const int controlType = ToInt(controlText, 1);
+    // Flags 5 to 9.
+    const std::u16string limits[] = {Attrib(field, "Min"), Attrib(field, "Max"), Attrib(field, "Type"),
+                                     Attrib(field, "ReadOnly"), Attrib(field, "Default")};
+    std::u16string listValues;
+    std::u16string formula;
+    if (controlType == kControlList) {
+      CListValues pairs;
+      for (_xmlNode* entry : ChildElements(field, "ListValue"))
+        pairs.emplace_back(Attrib(entry, "Name"), Attrib(entry, "Value"));
+      listValues = CCustomCatalogItem::MakeListValuesString(pairs);
+    } else if (controlType == kControlFormula) {
+      const std::vector<_xmlNode*> formulas = ChildElements(field, "Formula");
+      if (!formulas.empty()) formula = groundwork::FromUtf8(GetNodeValue(formulas.front()));
+    }
+
+    Detail detail;
+    detail.CategoryId = target->GetItemFlag(1);
+    detail.CategoryName = target->GetItemFlag(3);
+    detail.FieldId = id;
+    detail.FieldName = uiName;
+    auto result = IImportLVDEventSink::irImported;
+    if (const std::u16string own = BuiltInFieldWithId(builtIn, id); !own.empty()) {
+      result = IImportLVDEventSink::irConflict;
+      const std::u16string ownName = builtIn->GetPropertyFlag(own.c_str(), 2, nullptr);
+      detail.DetailCode = ownName == uiName ? 6 : 2;
+      if (detail.DetailCode == 6) {
+        detail.ExistingFieldId = id;
+        detail.ExistingFieldName = ownName;
+      }
+    }
+    // The target's fields, including those created earlier in this import: a new target
+    // holds only those, so two elements with one id never become two fields with one key.
+    const std::vector<std::u16string> fields =
+        result == IImportLVDEventSink::irImported ? target->GetPropertyList() : std::vector<std::u16string>();
+    for (const std::u16string& name : fields) {
+      const std::u16string existingId = target->GetPropertyFlag(name.c_str(), 1, nullptr);
+      const std::u16string existingName = target->GetPropertyFlag(name.c_str(), 2, nullptr);
+      const bool sameId = existingId == id;
+      const bool sameName = existingName == uiName;
+      if (!sameId && !sameName) continue;
+      result = IImportLVDEventSink::irConflict;
+      if (sameId && sameName) {
+        const char16_t* key = name.c_str();
+        bool same = target->GetPropertyFlag(key, 11, nullptr) == longName &&
+                    target->GetPropertyFlag(key, 3, nullptr) == dataFormat &&
+                    target->GetPropertyFlag(key, 4, nullptr) == controlText;
+        for (int flag = 5; same && flag <= 9; ++flag) same = target->GetPropertyFlag(key, flag, nullptr) == limits[flag - 5];
+        if (same && controlType == kControlList) same = target->GetPropertyFlag(key, 10, nullptr) == listValues;
+        if (same && controlType == kControlFormula) same = target->GetPropertyFlag(key, 12, nullptr) == formula;
+        if (same) {
+          result = IImportLVDEventSink::irExisting;
+        } else {
+          detail.DetailCode = 6;
+          detail.ExistingFieldId = existingId;
+          detail.ExistingFieldName = existingName;
+        }
+      } else {
+        detail.DetailCode = sameId ? 2 : 4;
+      }
+      break;
+    }
+    if (result == IImportLVDEventSink::irImported) {
+      target->CreateProperty(id.c_str(), uiName.c_str(), longName.c_str(), ToInt(dataFormat, 0), controlType,
+                             limits[0].c_str(), limits[1].c_str(), limits[2].c_str(), limits[3].c_str(),
+                             limits[4].c_str());
+      if (controlType == kControlList) target->SetPropertyFlag(id.c_str(), 10, listValues.c_str());
+      if (controlType == kControlFormula) target->SetPropertyFlag(id.c_str(), 12, formula.c_str());
+    }
+    Report(sink, IImportLVDEventSink::itField, result, std::move(detail));
+  }
+}
+
+void ImportCustomCatalog(CDataDocument* dataDoc, _xmlNode* catalog, IImportLVDEventSink* sink) {
+  CCustomCatalogItems* items = dataDoc->GetCustomCatalogItems();
+  if (!items) return;
+  const std::u16string type = Attrib(catalog, "Type");
+  if (!IsUsableId(type)) return;
+  const std::u16string uiName = Attrib(catalog, "UIName");
+  const std::u16string collectionType = Attrib(catalog, "CollectionType");
+  Detail detail;
+  detail.CategoryId = type;
+  detail.CategoryName = uiName;
+  auto result = IImportLVDEventSink::irImported;
+  CCustomCatalogItem* match = nullptr;
+  for (int32_t i = 0; i < items->GetCount(); ++i) {
+    CCustomCatalogItem* item = items->GetAt(static_cast<uint32_t>(i));
+    if (!item) continue;
+    const bool sameId = item->GetItemFlag(1) == type;
+    const bool sameName = item->GetItemFlag(3) == uiName;
+    if (!sameId && !sameName) continue;
+    if (sameId && sameName && item->GetItemFlag(2) == collectionType) {
+      result = IImportLVDEventSink::irExisting;
+      match = item;
+    } else {
+      result = IImportLVDEventSink::irConflict;
+      detail.DetailCode = sameId && sameName ? 5 : (sameId ? 1 : 3);
+      detail.ExistingCategoryId = item->GetItemFlag(1);
+      detail.ExistingCategoryName = item->GetItemFlag(3);
+    }
+    break;
+  }
+  if (result == IImportLVDEventSink::irExisting) {
+    ImportCatalogFields(match, catalog, sink);
+  } else if (result == IImportLVDEventSink::irImported) {
+    auto* created = new CCustomCatalogItem(nullptr);
+    created->SetItemFlag(1, type.c_str());
+    created->SetItemFlag(3, uiName.c_str());
+    created->SetItemFlag(2, collectionType.c_str());
+    created->SetItemFlag(4, Attrib(catalog, "UINamePlural").c_str());
+    created->SetItemFlag(5, Attrib(catalog, "CanCreate").c_str());
+    created->SetItemFlag(6, Attrib(catalog, "CanDelete").c_str());
+    if (!items->Add(created)) {
+      delete created;  // refused: nothing was imported
+      return;
+    }
+    ImportCatalogFields(created, catalog, sink);
+  }
+  Report(sink, IImportLVDEventSink::itCategory, result, std::move(detail));
+}
+
+void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportLVDEventSink* sink) {
+  CDataStore* store = project->GetDataStore();
+  if (!store) return;
+  CCatalogItem* builtIn = store->GetCatalogItemByType(Attrib(catalog, "Type").c_str());
+  // The store also knows the user categories; one of them named here would get a second
+  // category of the same id to hold the fields.
+  if (!builtIn || !builtIn->IsBuiltInCatalog()) return;
+  auto* target = dynamic_cast<CCustomCatalogItem*>(builtIn->GetAttachedCatalogItem());
+  if (!target) {
+    // The custom fields need an item of the data document to live in.
+    CDataDocument* dataDoc = project->GetDataDoc();
+    CCustomCatalogItems* items = dataDoc ? dataDoc->GetCustomCatalogItems() : nullptr;
+    if (!items) return;
+    auto* created = new CCustomCatalogItem(nullptr);
+    for (const int flag : {3, 1, 2, 5, 6}) created->SetItemFlag(flag, builtIn->GetItemFlag(flag).c_str());
+    if (!items->Add(created)) {
+      delete created;
+      return;
+    }
+    target = created;
+  }
+  ImportCatalogFields(target, catalog, sink, builtIn);
+}
+
+std::string CreateForSelection(CDataStore* store, LVDSelection& selection, bool& written) {
+  AddFormulaDependencies(store, selection);
+  XmlDocPtr doc(NewXML("DataDefinitions"));
+  _xmlNode* root = GetXMLRoot(doc.get());
+  for (const auto& [category, fields] : selection) {
+    if (category.empty()) continue;
+    _xmlNode* element = CreateNode(root, "Catalog", nullptr);
+    if (WriteCatalogElement(store->GetCatalogItemByType(category.c_str()), element, &fields)) written = true;
+  }
+  return GetXML(doc.get());
+}
+
+}  // namespace
+
+std::string CreateLVD(CProjectDocument* project, const char16_t* categoryId, bool& written) {
+  written = false;
+  CDataStore* store = project ? project->GetDataStore() : nullptr;
+  if (!store) return {};
+  if (categoryId && *categoryId) {
+    CCatalogItem* item = store->GetCatalogItemByType(categoryId);
+    if (!item) return {};
+    LVDSelection selection;
+    std::set<std::u16string>& fields = selection[categoryId];
+    for (const std::u16string& name : item->GetPropertyList())
+      if (item->IsCustomProperty(name.c_str())) fields.insert(name);
+    if (!fields.empty()) return CreateForSelection(store, selection, written);
+    XmlDocPtr doc(NewXML("DataDefinitions"));
+    _xmlNode* element = CreateNode(GetXMLRoot(doc.get()), "Catalog", nullptr);
+    written = WriteCatalogElement(item, element, nullptr);
+    return GetXML(doc.get());
+  }
+  XmlDocPtr doc(NewXML("DataDefinitions"));
+  _xmlNode* root = GetXMLRoot(doc.get());
+  if (CCatalogItems* items = store->GetCatalogItems()) {
+    for (int32_t i = 0; i < items->GetCount(); ++i) {
+      _xmlNode* element = CreateNode(root, "Catalog", nullptr);
+      if (WriteCatalogElement(items->GetAt(static_cast<uint32_t>(i)), element, nullptr))
+        written = true;
+      else
+        DeleteNode(element);
+    }
+  }
+  return GetXML(doc.get());
+}
+
+std::string CreateLVD(CProjectDocument* project, LVDSelection& selection, bool& written) {
+  written = false;
+  CDataStore* store = project ? project->GetDataStore() : nullptr;
+  if (!store) return {};
+  return CreateForSelection(store, selection, written);
+}
+
+void LoadLVD(CProjectDocument* project, std::string text, IImportLVDEventSink* sink) {
+  if (!project || text.empty() || text.size() > kMaxLVDSize) return;
+  CDataDocument* dataDoc = project->GetDataDoc();
+  if (!dataDoc) return;
+  XmlDocPtr doc(ParseXML(text.data(), static_cast<int>(text.size())));
+  if (!doc) return;
+  std::vector<_xmlNode*> custom;
+  SimpleDoXPath("//Catalog[@BuiltIn='false']", doc.get(), custom);
+  for (_xmlNode* catalog : custom) ImportCustomCatalog(dataDoc, catalog, sink);
+  std::vector<_xmlNode*> builtIn;
+  SimpleDoXPath("//Catalog[@BuiltIn='true']", doc.get(), builtIn);
+  for (_xmlNode* catalog : builtIn) ImportBuiltInCatalog(project, catalog, sink);
+  // The records follow the imported definitions: missing single records and attached
+  // items are made, fields added with their defaults.
+  doc.reset();
+  dataDoc->UpdateCustomDataItems(nullptr);
+}

@@ -1,0 +1,79 @@
+#include "core/document/CustomHelp.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "groundwork/FileUtil.h"
+
+IMPLEMENT_PERSIST_CLASS(CCustomHelp, "DFAAA111-2E44-44AD-A966-130811CFD35F")
+
+BEGIN_PERSIST_MAP(CCustomHelp)
+  PersistEntry<&CCustomHelp::m_title>("Title"),
+  PersistEntry<&CCustomHelp::m_location>("Location"),
+  PersistEntry<&CCustomHelp::m_separateWindow>("SeparateWindow"),
+  PersistEntry<&CCustomHelp::m_content, ptOwnedObject>("Content"),
+END_PERSIST_MAP()
+
+CCustomHelp::CCustomHelp() : m_content(new CDataStorage()) { m_content->SetName(u"CONTENT"); }
+
+CCustomHelp::~CCustomHelp() {
+  Notify(this, 1, 0);
+  delete m_content;
+}
+
+void CCustomHelp::Changed() {
+  Notify(this, 0, 0);
+  SetDirty(true);
+}
+
+void CCustomHelp::SetTitle(const char16_t* title) {
+  const std::u16string_view value = title ? title : u"";
+  if (value == m_title) return;
+  m_title = value;
+  Changed();
+}
+
+const char16_t* CCustomHelp::GetTitle() const { return m_title.c_str(); }
+
+void CCustomHelp::SetLocation(const char16_t* location) {
+  const std::u16string_view value = location ? location : u"";
+  if (value == m_location) return;
+  m_location = value;
+  Changed();
+}
+
+const char16_t* CCustomHelp::GetLocation() const { return m_location.c_str(); }
+
+void CCustomHelp::SetSeparateWindow(bool separateWindow) {
+  if (separateWindow == m_separateWindow) return;
+  m_separateWindow = separateWindow;
+  Changed();
+}
+
+bool CCustomHelp::GetSeparateWindow() const { return m_separateWindow; }
+
+bool CCustomHelp::IsEnabled() const { return !m_title.empty() && !m_location.empty(); }
+
+bool CCustomHelp::GetInternalStorage() const { return m_content && !m_content->IsEmpty(); }
+
+CDataStorage* CCustomHelp::GetStorage() const { return m_content; }
+
+bool CCustomHelp::SaveStorageToFile(const char16_t* path) const {
+  if (!m_content || !path) return false;
+  int32_t count = 0;
+  m_content->GetBinary(nullptr, &count);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(count) + 1);
+  m_content->GetBinary(bytes.data(), &count);
+  const std::string file = groundwork::ToNativePath(path);
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  const std::size_t size = static_cast<std::size_t>(count);
+  const bool written = size == 0 || std::fwrite(bytes.data(), 1, size, out) == size;
+  const bool closed = std::fclose(out) == 0;
+  if (written && closed) return true;
+  // What was written is incomplete; a device or a link at the path stays.
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) std::filesystem::remove(file, error);
+  return false;
+}

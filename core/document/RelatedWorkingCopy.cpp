@@ -1,0 +1,230 @@
+#include "core/document/RelatedWorkingCopy.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/HtmlUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/Zip.h"
+#include "platform/base/Folders.h"
+#include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
+
+namespace {
+
+// File names are limited to 255 bytes; the "{GUID}_" prefix takes 39 of them.
+constexpr std::size_t kMaxNameBytes = 255 - 39;
+constexpr std::size_t kCopyChunk = 1 << 20;
+
+bool g_processFolderReady = false;
+
+std::size_t Utf8Length(std::u16string_view text) { return groundwork::ToUtf8(text).size(); }
+
+// Shortens the stem so that stem + tail fits kMaxNameBytes, never splitting a surrogate pair.
+std::u16string FitName(std::u16string stem, const std::u16string& tail) {
+  const std::size_t tailBytes = Utf8Length(tail);
+  if (tailBytes >= kMaxNameBytes) return {};
+  while (!stem.empty() && Utf8Length(stem) + tailBytes > kMaxNameBytes) {
+    stem.pop_back();
+    if (!stem.empty() && stem.back() >= 0xD800 && stem.back() <= 0xDBFF) stem.pop_back();
+  }
+  return stem + tail;
+}
+
+std::string Native(const std::u16string& path) { return groundwork::ToUtf8(path); }
+
+// Copies through a fresh file beside the target that then replaces it: the source may be
+// the target itself (the working copy chosen again), which opening the target for writing
+// would empty, and a failed copy leaves the working copy that was there.
+bool CopyFileContent(const std::string& source, const std::string& target) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  const std::string staging = target + ".partial";
+  std::remove(staging.c_str());
+  const int fd = platform::OpenPrivateFileForWriting(staging);
+  if (fd < 0) return false;
+  std::vector<char> buffer(kCopyChunk);
+  bool ok = true;
+  while (ok && in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::size_t n = static_cast<std::size_t>(in.gcount());
+    if (n > 0) ok = platform::WriteAll(fd, buffer.data(), n);
+  }
+  ok = ok && !in.bad();
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && std::rename(staging.c_str(), target.c_str()) == 0;
+  if (!ok) std::remove(staging.c_str());
+  return ok;
+}
+
+// Extracts the part into a fresh file beside the target and moves it into place, so that a
+// failure leaves no partial file and the result has mode 0600.
+bool ExtractPart(groundwork::CUnZip& zip, int index, const std::u16string& target) {
+  if (index < 0 || zip.GetPartSize64(index) > CRelatedWorkingCopy::kMaxPartSize) return false;
+  const std::u16string staging = target + u".partial";
+  const std::string nativeStaging = Native(staging);
+  // The folder is private, so nothing of anybody else's can stand at the staging name;
+  // a leftover of this user is replaced.
+  std::remove(nativeStaging.c_str());
+  const int fd = platform::OpenPrivateFileForWriting(nativeStaging);
+  if (fd < 0) return false;
+  ::close(fd);
+  if (!zip.SavePartToFile(index, staging.c_str()) ||
+      std::rename(nativeStaging.c_str(), Native(target).c_str()) != 0) {
+    std::remove(nativeStaging.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Appends the whole file as one part of the package; true when the part and the package's
+// directory were written completely.
+bool AddFileAsPart(const char16_t* package, const std::u16string& partName, const std::u16string& file) {
+  groundwork::CZip zip;
+  if (!zip.Open(package, true)) return false;
+  const bool added = zip.AddPartFromFile(partName.c_str(), file.c_str());
+  return zip.Close() && added;
+}
+
+}  // namespace
+
+std::u16string CRelatedWorkingCopy::GenerateFileName(const char16_t* source) {
+  if (!source) return {};
+  std::u16string_view path(source);
+  const std::size_t cut = path.find_last_of(u"/\\");
+  if (cut != std::u16string_view::npos) path.remove_prefix(cut + 1);
+  std::u16string name;
+  for (const char16_t c : path)
+    if (c >= 0x20 && c != 0x7F) name.push_back(c);
+  // A web page is stored as a web archive: its ".mht" name is whole even where the address
+  // ends in "/" (a site's home page) and leaves no file-name part.
+  if (groundwork::IsWebPageOrWebFile(source, u".htm, .html")) return FitName(name, u".mht");
+  if (name.empty() || name == u"." || name == u"..") return {};
+  const std::u16string ext = groundwork::ExtractFileExt(name);
+  if (!ext.empty() && ext.size() < name.size() && Utf8Length(ext) <= 32)
+    return FitName(name.substr(0, name.size() - ext.size()), ext);
+  return FitName(name, u"");
+}
+
+std::u16string CRelatedWorkingCopy::ProcessFolder() {
+  const std::string appData = platform::SpecialFolder(platform::CSIDL_APPDATA);
+  if (appData.empty()) return {};
+  const std::string parent = appData + "Corvanta/Lumivane/Temporary Related Files/";
+  if (!groundwork::CreateFolder(groundwork::FromUtf8(parent))) return {};
+  const std::string folder = parent + std::to_string(platform::CurrentProcessId());
+  if (!platform::EnsurePrivateFolder(folder)) return {};
+  if (!g_processFolderReady) {
+    // Left by an earlier process with the same id: none of it is ours.
+    if (!platform::RemoveFilesInFolder(folder)) return {};
+    g_processFolderReady = true;
+  }
+  return groundwork::FromUtf8(folder + "/");
+}
+
+void CRelatedWorkingCopy::ForgetProcessFolder() { g_processFolderReady = false; }
+
+std::u16string CRelatedWorkingCopy::GenerateInternalLink(const GUID& tag, const char16_t* source) {
+  const std::u16string name = GenerateFileName(source);
+  if (name.empty()) return {};
+  const std::u16string folder = ProcessFolder();
+  if (folder.empty()) return {};
+  return folder + groundwork::GUIDToString(tag, false) + u"_" + name;
+}
+
+std::u16string CRelatedWorkingCopy::GenerateZipPartName(const GUID& tag, const char16_t* source) {
+  const std::u16string name = GenerateFileName(source);
+  if (name.empty()) return {};
+  return u"RelatedDocuments/" + groundwork::GUIDToString(tag, false) + u"_" + name;
+}
+
+const std::u16string& CRelatedWorkingCopy::PrepareTemporaryPath(const GUID& tag, const char16_t* link) {
+  if (m_temporaryPath.empty()) m_temporaryPath = GenerateInternalLink(tag, link);
+  return m_temporaryPath;
+}
+
+void CRelatedWorkingCopy::RecordTime() { m_recordedTime = platform::ModificationTimeNs(Native(m_temporaryPath)); }
+
+int CRelatedWorkingCopy::FindPart(groundwork::CUnZip& zip, const std::u16string& linkPart, const std::u16string& lastPart) {
+  int index = linkPart.empty() ? -1 : zip.GetPartIndex(linkPart.c_str());
+  if (index < 0 && !lastPart.empty()) index = zip.GetPartIndex(lastPart.c_str());
+  return index;
+}
+
+bool CRelatedWorkingCopy::LoadFromFile(const GUID& tag, const char16_t* link, const char16_t* source) {
+  const char16_t* naming = link && *link ? link : source;
+  m_temporaryPath = GenerateInternalLink(tag, naming);
+  m_partName = GenerateZipPartName(tag, naming);
+  const platform::FileFacts facts = platform::InspectFile(Native(source ? std::u16string(source) : std::u16string()));
+  const bool copied = !m_temporaryPath.empty() && facts.regular && CopyFileContent(facts.resolvedPath, Native(m_temporaryPath));
+  RecordTime();
+  return copied;
+}
+
+bool CRelatedWorkingCopy::ExtractFromPackage(const GUID& tag, const char16_t* link, const char16_t* package) {
+  if (!m_temporaryPath.empty() && groundwork::FileExists(m_temporaryPath)) {
+    RecordTime();
+    return false;
+  }
+  m_temporaryPath = GenerateInternalLink(tag, link);
+  const std::u16string linkPart = GenerateZipPartName(tag, link);
+  bool written = false;
+  groundwork::CUnZip zip;
+  if (!m_temporaryPath.empty() && package && zip.Open(package)) {
+    const int index = FindPart(zip, linkPart, m_partName);
+    if (index >= 0 && ExtractPart(zip, index, m_temporaryPath)) {
+      m_partName = zip.GetPartName(index);
+      written = true;
+    }
+    zip.Close();
+  }
+  RecordTime();
+  return written;
+}
+
+bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, const char16_t* newPackage,
+                                        const char16_t* oldPackage) {
+  const std::u16string previousCopy = m_temporaryPath;
+  m_temporaryPath = GenerateInternalLink(tag, link);
+  const std::u16string linkPart = GenerateZipPartName(tag, link);
+  if (linkPart.empty() || !newPackage) return false;
+  // The link changed while the working copy was open: the copy, edits and all, takes the
+  // new link's name instead of being passed over for the older part.
+  if (!previousCopy.empty() && previousCopy != m_temporaryPath && !m_temporaryPath.empty() &&
+      groundwork::FileExists(previousCopy) && !groundwork::FileExists(m_temporaryPath))
+    std::rename(Native(previousCopy).c_str(), Native(m_temporaryPath).c_str());
+  bool saved = false;
+  if (!m_temporaryPath.empty() && groundwork::FileExists(m_temporaryPath)) {
+    saved = AddFileAsPart(newPackage, linkPart, m_temporaryPath);
+  } else if (oldPackage && !m_temporaryPath.empty()) {
+    // Carried over through a file of the private folder, in bounded memory.
+    groundwork::CUnZip old;
+    if (old.Open(oldPackage)) {
+      const int index = FindPart(old, linkPart, m_partName);
+      const std::u16string staging = m_temporaryPath + u".carry";
+      if (index >= 0 && ExtractPart(old, index, staging)) {
+        saved = AddFileAsPart(newPackage, linkPart, staging);
+        std::remove(Native(staging).c_str());
+      }
+      old.Close();
+    }
+  }
+  if (saved) m_partName = linkPart;
+  RecordTime();
+  return saved;
+}
+
+void CRelatedWorkingCopy::RecordWithoutCopy(const GUID& tag, const char16_t* link) {
+  m_temporaryPath = GenerateInternalLink(tag, link);
+  RecordTime();
+}
+
+bool CRelatedWorkingCopy::IsUpdated(const GUID& tag, const char16_t* link) {
+  const std::u16string path = GenerateInternalLink(tag, link);
+  const int64_t time = platform::ModificationTimeNs(Native(path));
+  return time >= 0 && time > m_recordedTime;
+}

@@ -1,0 +1,388 @@
+#include "core/formulas/CustomFormulaFieldExecutor.h"
+
+#include <utility>
+
+#include "core/catalog/CatalogProperty.h"
+#include "core/CoreStrings.h"
+#include "core/catalog/CustomDefChange.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataItemsOfType.h"
+#include "core/globaldata/Filter.h"
+#include "core/formulas/FormulaErrorMessage.h"
+#include "core/formulas/FormulaText.h"
+#include "core/formulas/FormulaVariables.h"
+#include "core/formulas/GlobalDataFormulaHost.h"
+#include "formula/FormulaDependencies.h"
+#include "formula/FormulaEngine.h"
+#include "formula/ValueReaders.h"
+#include "groundwork/NumberUtil.h"
+
+namespace {
+
+constexpr unsigned int kCountMismatchMessage = 2014;
+constexpr unsigned int kCircularMessage = 2034;
+constexpr unsigned int kTypeMismatchMessage = 2036;
+
+std::u16string ItemTypeOf(const std::u16string& path) {
+  std::u16string type, property;
+  SplitDataSrcPath(path.c_str(), type, property);
+  return type;
+}
+
+std::u16string TypeOf(CDataItem* item) {
+  const char16_t* type = item ? item->GetItemType() : nullptr;
+  return type ? type : u"";
+}
+
+int FlagNumber(CCatalogItem* catalogItem, const std::u16string& key, int flag) {
+  return groundwork::BaseStrToInt(catalogItem->GetPropertyFlag(key.c_str(), flag, nullptr).c_str(), 0);
+}
+
+// Every occurrence of the pattern outside a quoted text literal replaced.
+std::u16string ReplaceOutsideQuotes(std::u16string text, const std::u16string& pattern,
+                                    const std::u16string& replacement) {
+  if (pattern.empty()) return text;
+  std::size_t at = text.find(pattern);
+  while (at != std::u16string::npos) {
+    if (IsInsideQuotes(text.c_str(), static_cast<int>(at))) {
+      at = text.find(pattern, at + 1);
+      continue;
+    }
+    text.replace(at, pattern.size(), replacement);
+    at = text.find(pattern, at + replacement.size());
+  }
+  return text;
+}
+
+}  // namespace
+
+CCustomFormulaFieldExecutor& CCustomFormulaFieldExecutor::Instance() {
+  static CCustomFormulaFieldExecutor executor;
+  return executor;
+}
+
+CCustomFormulaFieldExecutor::~CCustomFormulaFieldExecutor() {
+  DetachDataItems();
+  DetachCatalogItems();
+  if (m_pEngine) m_pEngine->Release();
+  m_pEngine = nullptr;
+}
+
+void CCustomFormulaFieldExecutor::SetDataStore(CDataStore* store) {
+  m_mapDependents.clear();
+  m_mapNoVariableFormulas.clear();
+  m_setReferencedTypes.clear();
+  m_mapOtherTypeFormulas.clear();
+  DetachDataItems();
+  DetachCatalogItems();
+  m_pDataStore = store;
+  if (!store) return;
+
+  std::vector<std::pair<std::u16string, std::u16string>> pairs;
+  if (CCatalogItems* catalogItems = store->GetCatalogItems()) {
+    catalogItems->Attach(static_cast<CObserver<CCatalogItems>*>(this));
+    m_observedCatalogCollection = catalogItems;
+    const uint32_t count = static_cast<uint32_t>(catalogItems->GetCount());
+    for (uint32_t i = 0; i < count; ++i) {
+      CCatalogItem* catalogItem = catalogItems->GetAt(i);
+      if (!catalogItem) continue;
+      catalogItem->Attach(static_cast<CObserver<CCatalogItem>*>(this));
+      const std::u16string type = catalogItem->GetItemFlag(IF_TYPE);
+      for (const std::u16string& key : catalogItem->GetPropertyList()) {
+        if (FlagNumber(catalogItem, key, PF_CONTROLTYPE) != CONTROLTYPE_FORMULA) continue;
+        const std::u16string formula = catalogItem->GetPropertyFlag(key.c_str(), PF_FORMULA, nullptr);
+        const std::u16string target = u"/" + type + u"/" + key;
+        AddFormula(formula, target);
+        pairs.emplace_back(target, formula);
+      }
+    }
+  }
+  FindCircularFormulas(pairs);
+  RunAll();
+  AttachDataItems();
+}
+
+void CCustomFormulaFieldExecutor::EndUpdate() {
+  // An EndUpdate without its BeginUpdate must not leave the executor holding changes that
+  // no later EndUpdate would ever run.
+  if (m_iUpdateCount <= 0) return;
+  if (--m_iUpdateCount != 0) return;
+  const std::set<std::u16string> types = std::exchange(m_setChangedTypes, {});
+  const std::set<std::u16string> paths = std::exchange(m_setChangedPaths, {});
+  for (const std::u16string& type : types) RunForItemType(type);
+  for (const std::u16string& path : paths) RunDependents(path);
+}
+
+void CCustomFormulaFieldExecutor::AddFormula(const std::u16string& formula, const std::u16string& target) {
+  std::set<std::u16string> variables;
+  ExtractVariablesInFormula(formula.c_str(), variables);
+  if (variables.empty()) {
+    m_mapNoVariableFormulas.emplace(target, formula);
+    return;
+  }
+  const CFormulaInfo info{formula, target, false};
+  const std::u16string ownType = ItemTypeOf(target);
+  bool sameType = false;
+  for (const std::u16string& variable : variables) {
+    m_mapDependents[variable].push_back(info);
+    const std::u16string type = ItemTypeOf(variable);
+    m_setReferencedTypes.insert(type);
+    if (type == ownType) sameType = true;
+  }
+  if (!sameType) m_mapOtherTypeFormulas.emplace(target, formula);
+}
+
+void CCustomFormulaFieldExecutor::FindCircularFormulas(
+    const std::vector<std::pair<std::u16string, std::u16string>>& pairs) {
+  IFormulaDependencies* dependencies = CreateFormulaDependencies();
+  if (!dependencies) return;
+  std::vector<std::u16string> texts;
+  texts.reserve(pairs.size());
+  for (const auto& [target, formula] : pairs) texts.push_back(u"[" + target + u"] = " + formula);
+  std::vector<int> levels;
+  dependencies->ComputeLevels(texts, levels);
+  for (std::size_t i = 0; i < pairs.size() && i < levels.size(); ++i)
+    if (levels[i] == -1) MarkCircular(pairs[i].second, pairs[i].first);
+  dependencies->Release();
+}
+
+void CCustomFormulaFieldExecutor::MarkCircular(const std::u16string& formula, const std::u16string& target) {
+  for (auto& [path, infos] : m_mapDependents)
+    for (CFormulaInfo& info : infos)
+      if (info.m_sFormula == formula && info.m_sTarget == target) info.m_bCircular = true;
+}
+
+void CCustomFormulaFieldExecutor::RunFormula(const std::u16string& formula, const std::u16string& target) {
+  if (!m_pEngine) m_pEngine = CreateFormulaEngine();
+  if (!m_pEngine) return;
+  CGlobalDataFormulaHost host(m_pDataStore, target.c_str());
+  // The engine takes a leading name for the formula's output: give it the target's.
+  const std::u16string text = u"[" + target + u"] = " + formula;
+  if (IFormulaValues* values = m_pEngine->Evaluate(text.c_str(), &host)) {
+    StoreResults(values, target);
+    values->Release();
+  }
+}
+
+void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std::u16string& target) {
+  if (!m_pDataStore) return;
+  std::u16string type, property;
+  SplitDataSrcPath(target.c_str(), type, property);
+  std::vector<CDataItem*> items = ItemsOfType(type);
+  CCatalogItem* catalogItem = items.empty() ? nullptr : items.front()->GetCatalogItem();
+  if (!catalogItem) return;
+  const int dataFormat = FlagNumber(catalogItem, property, PF_DATAFORMAT);
+  const char16_t* key = property.c_str();
+
+  const int n = static_cast<int>(items.size());
+  const int c = values->GetCount();
+  if (c != 1 && c != n) {
+    const std::u16string message = CoreString(kCountMismatchMessage);
+    for (CDataItem* item : items) item->SetProperty(key, message.c_str(), CDataItem::paoFormulaMessage);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    CDataItem* item = items[static_cast<std::size_t>(i)];
+    const int k = c == 1 ? 0 : i;
+    if (values->GetType(k) == vtMissing) {
+      const std::u16string message = GetFormulaErrorMessage(values->GetMissingCode(k), values->GetMissingMessage(k));
+      item->SetProperty(key, message.c_str(), CDataItem::paoFormulaMessage);
+      continue;
+    }
+    std::u16string text;
+    bool failed = false;
+    if (dataFormat == DATAFORMAT_FLOAT) {
+      double number = 0;
+      if (GetNumericValueAt(values, k, &number, false))
+        text = groundwork::DoubleToStr(number, groundwork::eRawFormat);
+      else
+        failed = true;
+    } else if (dataFormat == DATAFORMAT_STRING) {
+      failed = !GetStringValueAt(values, k, text);
+    }
+    item->SetProperty(key, text.c_str(), CDataItem::paoDefault);
+    if (failed) item->SetProperty(key, CoreString(kTypeMismatchMessage).c_str(), CDataItem::paoFormulaMessage);
+  }
+}
+
+void CCustomFormulaFieldExecutor::RunFormulas(std::vector<CFormulaInfo> infos) {
+  for (const CFormulaInfo& info : infos) {
+    if (!info.m_bCircular) {
+      RunFormula(info.m_sFormula, info.m_sTarget);
+      continue;
+    }
+    std::u16string type, property;
+    SplitDataSrcPath(info.m_sTarget.c_str(), type, property);
+    const std::u16string message = CoreString(kCircularMessage);
+    for (CDataItem* item : ItemsOfType(type))
+      item->SetProperty(property.c_str(), message.c_str(), CDataItem::paoFormulaMessage);
+  }
+}
+
+void CCustomFormulaFieldExecutor::RunAll() {
+  // Copies: a run may re-enter the executor, which must not pull the maps from under it.
+  const auto noVariable = m_mapNoVariableFormulas;
+  for (const auto& [target, formula] : noVariable) RunFormula(formula, target);
+  const auto dependents = m_mapDependents;
+  for (const auto& [path, infos] : dependents) RunFormulas(infos);
+}
+
+void CCustomFormulaFieldExecutor::AttachDataItems() {
+  CDataItems* collection = m_pDataStore ? m_pDataStore->GetDataItems() : nullptr;
+  if (!collection) return;
+  collection->Attach(static_cast<CObserver<CDataItems>*>(this));
+  m_observedCollection = collection;
+  const uint32_t count = static_cast<uint32_t>(collection->GetCount());
+  for (uint32_t i = 0; i < count; ++i) {
+    CDataItem* item = collection->GetAt(i);
+    if (item && m_setReferencedTypes.count(TypeOf(item))) item->Attach(static_cast<CObserver<CDataItem>*>(this));
+  }
+}
+
+void CCustomFormulaFieldExecutor::DetachDataItems() {
+  const std::vector<CSubject<CDataItem>*> items(m_observedItems.begin(), m_observedItems.end());
+  for (CSubject<CDataItem>* item : items) item->Detach(static_cast<CObserver<CDataItem>*>(this));
+  m_observedItems.clear();
+  // Forgotten before the detach, so that RemoveSubject below sees a collection that is
+  // not the observed one any more.
+  if (CDataItems* collection = std::exchange(m_observedCollection, nullptr))
+    collection->Detach(static_cast<CObserver<CDataItems>*>(this));
+}
+
+void CCustomFormulaFieldExecutor::DetachCatalogItems() {
+  const std::vector<CSubject<CCatalogItem>*> items(m_observedCatalogItems.begin(), m_observedCatalogItems.end());
+  for (CSubject<CCatalogItem>* item : items) item->Detach(static_cast<CObserver<CCatalogItem>*>(this));
+  m_observedCatalogItems.clear();
+  if (CCatalogItems* collection = std::exchange(m_observedCatalogCollection, nullptr))
+    collection->Detach(static_cast<CObserver<CCatalogItems>*>(this));
+}
+
+void CCustomFormulaFieldExecutor::RunDependents(const std::u16string& path) {
+  auto it = m_mapDependents.find(path);
+  if (it != m_mapDependents.end()) RunFormulas(it->second);
+}
+
+void CCustomFormulaFieldExecutor::RunForItemType(const std::u16string& type) {
+  if (m_setReferencedTypes.count(type)) {
+    const auto dependents = m_mapDependents;
+    for (const auto& [path, infos] : dependents)
+      if (ItemTypeOf(path) == type) RunFormulas(infos);
+  }
+  const auto noVariable = m_mapNoVariableFormulas;
+  for (const auto& [target, formula] : noVariable)
+    if (ItemTypeOf(target) == type) RunFormula(formula, target);
+  const auto otherType = m_mapOtherTypeFormulas;
+  for (const auto& [target, formula] : otherType)
+    if (ItemTypeOf(target) == type) RunFormula(formula, target);
+}
+
+void CCustomFormulaFieldExecutor::RenameInFormulas(const std::u16string& oldText, const std::u16string& newText,
+                                                   bool itemType, const std::u16string& catalogType) {
+  for (const auto& [path, infos] : m_mapDependents) {
+    std::u16string variableType, variableProperty;
+    SplitDataSrcPath(path.c_str(), variableType, variableProperty);
+    std::u16string pattern, replacement;
+    if (itemType && variableType == oldText) {
+      pattern = u"[/" + oldText + u"/";
+      replacement = u"[/" + newText + u"/";
+    } else if (!itemType && variableType == catalogType && variableProperty == oldText) {
+      pattern = u"/" + oldText + u"]";
+      replacement = u"/" + newText + u"]";
+    } else {
+      continue;
+    }
+    for (const CFormulaInfo& info : infos) {
+      const std::u16string formula = ReplaceOutsideQuotes(info.m_sFormula, pattern, replacement);
+      std::u16string targetType, targetProperty;
+      SplitDataSrcPath(info.m_sTarget.c_str(), targetType, targetProperty);
+      const std::u16string lookupType = itemType && targetType == oldText ? newText : targetType;
+      if (!m_pDataStore) continue;
+      CCatalogItem* catalogItem = m_pDataStore->GetCatalogItemByType(lookupType.c_str());
+      CCatalogProperty* property = catalogItem ? catalogItem->GetProperty(targetProperty.c_str()) : nullptr;
+      if (property) property->SetPropertyFlag(PF_FORMULA, formula.c_str());
+    }
+  }
+}
+
+std::vector<CDataItem*> CCustomFormulaFieldExecutor::ItemsOfType(const std::u16string& type) const {
+  return GetDataItemsOfType(m_pDataStore, type.c_str());
+}
+
+void CCustomFormulaFieldExecutor::OnNotify(CDataItem* item, int hint, std::intptr_t data) {
+  if (hint != 0 || !item || !data) return;
+  const std::u16string path = u"/" + TypeOf(item) + u"/" + reinterpret_cast<const char16_t*>(data);
+  if (m_iUpdateCount != 0)
+    m_setChangedPaths.insert(path);
+  else
+    RunDependents(path);
+}
+
+void CCustomFormulaFieldExecutor::AddSubject(CSubject<CDataItem>* subject) {
+  CObserver<CDataItem>::AddSubject(subject);
+  if (subject) m_observedItems.insert(subject);
+}
+
+void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItem>* subject) {
+  CObserver<CDataItem>::RemoveSubject(subject);
+  m_observedItems.erase(subject);
+}
+
+void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItems>* subject) {
+  CObserver<CDataItems>::RemoveSubject(subject);
+  if (subject != m_observedCollection || !subject) return;
+  // The collection goes with its store: a store destroyed without being unbound first must
+  // not leave the executor pointing at it.
+  m_observedCollection = nullptr;
+  m_pDataStore = nullptr;
+  m_mapDependents.clear();
+  m_mapNoVariableFormulas.clear();
+  m_mapOtherTypeFormulas.clear();
+  m_setReferencedTypes.clear();
+}
+
+void CCustomFormulaFieldExecutor::AddSubject(CSubject<CCatalogItem>* subject) {
+  CObserver<CCatalogItem>::AddSubject(subject);
+  if (subject) m_observedCatalogItems.insert(subject);
+}
+
+void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CCatalogItem>* subject) {
+  CObserver<CCatalogItem>::RemoveSubject(subject);
+  m_observedCatalogItems.erase(subject);
+}
+
+void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CCatalogItems>* subject) {
+  CObserver<CCatalogItems>::RemoveSubject(subject);
+  if (subject && subject == m_observedCatalogCollection) m_observedCatalogCollection = nullptr;
+}
+
+void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std::intptr_t data) {
+  if ((hint != 2 && hint != 3) || !data) return;
+  auto* item = reinterpret_cast<CDataItem*>(data);
+  if (hint == 2)
+    item->Attach(static_cast<CObserver<CDataItem>*>(this));
+  else
+    item->Detach(static_cast<CObserver<CDataItem>*>(this));
+  const std::u16string type = TypeOf(item);
+  if (m_iUpdateCount != 0)
+    m_setChangedTypes.insert(type);
+  else
+    RunForItemType(type);
+}
+
+void CCustomFormulaFieldExecutor::OnNotify(CDataDocument* document, int hint, std::intptr_t data) {
+  if (hint == 0 && document) SetDataStore(document->GetDataStore());
+}
+
+void CCustomFormulaFieldExecutor::OnNotify(CCatalogItem* item, int hint, std::intptr_t data) {
+  if ((hint != 0 && hint != 1) || !item || !data) return;
+  // Every datum of these kinds is a change record.
+  const auto* change = reinterpret_cast<const CCustomDefChange*>(data);
+  const auto kind = change->GetChangeType();
+  if (kind != CCustomDefChange::ctItemTypeChanged && kind != CCustomDefChange::ctPropertyNameChanged) return;
+  RenameInFormulas(change->GetOldValue(), change->GetNewValue(), kind == CCustomDefChange::ctItemTypeChanged,
+                   item->GetItemFlag(IF_TYPE));
+}
+
+void CCustomFormulaFieldExecutor::OnNotify(CCatalogItems* collection, int hint, std::intptr_t data) {
+  if (hint == 2 && data) reinterpret_cast<CCatalogItem*>(data)->Attach(static_cast<CObserver<CCatalogItem>*>(this));
+}

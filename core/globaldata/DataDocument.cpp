@@ -1,0 +1,262 @@
+#include "core/globaldata/DataDocument.h"
+
+#include <vector>
+
+#include "core/processmap/CatalogInputOutput.h"
+#include "core/catalog/CustomDefChange.h"
+#include "core/globaldata/DataFilters.h"
+#include "core/globaldata/DataStore.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/NumberUtil.h"
+
+IMPLEMENT_PERSIST_CLASS(CDataDocument, "9604646B-92DA-47D0-BE83-31CE82CEE772")
+BEGIN_PERSIST_MAP(CDataDocument)
+END_PERSIST_MAP()
+
+namespace {
+
+template <class T>
+T* Member(std::intptr_t data) {
+  return reinterpret_cast<T*>(data);
+}
+
+// The data items of one type in the store, collected first: the caller may change the
+// store's collection while it works through them.
+std::vector<CDataItem*> ItemsOfType(CDataStore* store, const char16_t* type) {
+  std::vector<CDataItem*> items;
+  if (!store) return items;
+  CDataTypeFilter filter(type);
+  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
+  for (CDataItem* item = it.First(); item; item = it.Next()) items.push_back(item);
+  return items;
+}
+
+}  // namespace
+
+CDataDocument::CDataDocument(CDocument* parent) : CDocument(parent) {
+  m_customDataItems = new CCustomDataItems();
+  m_customCatalogItems = new CCustomCatalogItems();
+  m_customDataItems->Attach(static_cast<CObserver<CCustomDataItems>*>(this));
+  m_customCatalogItems->Attach(static_cast<CObserver<CCustomCatalogItems>*>(this));
+  m_dataStore = nullptr;
+  m_processInputs = new CProcessInputs();
+  m_processOutputs = new CProcessOutputs();
+  m_processInputs->Attach(static_cast<CObserver<CProcessInputs>*>(this));
+  m_processOutputs->Attach(static_cast<CObserver<CProcessOutputs>*>(this));
+  m_catalogInput = new CCatalogInput(this);
+  m_catalogOutput = new CCatalogOutput(this);
+  if (auto* project = dynamic_cast<CProjectDocument*>(parent)) {
+    m_catalogInput->SetProjectDoc(project);
+    m_catalogOutput->SetProjectDoc(project);
+  }
+  CDataDocument::SetParent(parent);
+}
+
+CDataDocument::~CDataDocument() {
+  // Taking a category out of the collection takes it out of the store's catalog items too
+  // (which owned it, for a user type); either way it is the document's to destroy now.
+  while (CCustomCatalogItem* category = m_customCatalogItems->GetAt(0)) {
+    if (!m_customCatalogItems->Extract(category)) break;
+    delete category;
+  }
+  delete m_customDataItems;
+  m_customDataItems = nullptr;
+  delete m_customCatalogItems;
+  m_customCatalogItems = nullptr;
+  for (CCatalogItem* catalog : {static_cast<CCatalogItem*>(m_catalogInput), static_cast<CCatalogItem*>(m_catalogOutput)}) {
+    if (m_dataStore && m_dataStore->GetCatalogItems()->Contains(catalog))
+      m_dataStore->GetCatalogItems()->Remove(catalog);
+    else
+      delete catalog;
+  }
+  m_catalogInput = nullptr;
+  m_catalogOutput = nullptr;
+  m_processInputs->Detach(static_cast<CObserver<CProcessInputs>*>(this));
+  m_processOutputs->Detach(static_cast<CObserver<CProcessOutputs>*>(this));
+  delete m_processInputs;
+  m_processInputs = nullptr;
+  delete m_processOutputs;
+  m_processOutputs = nullptr;
+}
+
+void CDataDocument::SetParent(CDocument* parent) {
+  CDocument::SetParent(parent);
+  if (!parent) return;
+  m_dataStore = parent->GetDataStore();
+  if (!m_dataStore) return;
+  for (uint32_t i = 0; CCustomDataItem* item = m_customDataItems->GetAt(i); ++i) Register(item);
+  for (uint32_t i = 0; CProcessInput* input = m_processInputs->GetAt(i); ++i) Register(input);
+  for (uint32_t i = 0; CProcessOutput* output = m_processOutputs->GetAt(i); ++i) Register(output);
+  for (uint32_t i = 0; CCustomCatalogItem* category = m_customCatalogItems->GetAt(i); ++i)
+    RegisterCategory(category, false);
+  m_dataStore->GetCatalogItems()->Add(m_catalogInput);
+  m_dataStore->GetCatalogItems()->Add(m_catalogOutput);
+  if (auto* project = dynamic_cast<CProjectDocument*>(parent)) {
+    m_catalogInput->SetProjectDoc(project);
+    m_catalogOutput->SetProjectDoc(project);
+  }
+}
+
+void CDataDocument::Register(CDataItem* item) {
+  if (m_dataStore && item) m_dataStore->GetDataItems()->Add(item);
+}
+
+void CDataDocument::Unregister(CDataItem* item) {
+  if (m_dataStore && item) m_dataStore->GetDataItems()->Extract(item);
+}
+
+void CDataDocument::RegisterCategory(CCustomCatalogItem* category, bool linkBuiltIn) {
+  if (!m_dataStore || !category) return;
+  const std::u16string type = category->GetItemFlag(IF_TYPE);
+  if (!CCatalogItem::IsBuiltInCatalog(type.c_str())) {
+    m_dataStore->GetCatalogItems()->Add(category);
+    return;
+  }
+  if (!linkBuiltIn) return;
+  if (CCatalogItem* builtIn = m_dataStore->GetCatalogItemByType(type.c_str()))
+    category->CSubject<CCatalogItem>::Attach(static_cast<CObserver<CCatalogItem>*>(builtIn));
+}
+
+// A record or variable added to its collection is observed and registered; one removed
+// leaves the store's data items (without being destroyed).
+template <class T>
+void CDataDocument::OnDataItemListChange(int hint, std::intptr_t data) {
+  auto* item = Member<T>(data);
+  if (!item) return;
+  if (hint == 2) {
+    item->CSubject<T>::Attach(static_cast<CObserver<T>*>(this));
+    Register(item);
+  } else if (hint == 3) {
+    Unregister(item);
+  }
+}
+
+void CDataDocument::OnNotify(CCustomDataItems*, int hint, std::intptr_t data) {
+  OnDataItemListChange<CCustomDataItem>(hint, data);
+}
+
+void CDataDocument::OnNotify(CProcessInputs*, int hint, std::intptr_t data) {
+  OnDataItemListChange<CProcessInput>(hint, data);
+}
+
+void CDataDocument::OnNotify(CProcessOutputs*, int hint, std::intptr_t data) {
+  OnDataItemListChange<CProcessOutput>(hint, data);
+}
+
+void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data) {
+  auto* category = Member<CCustomCatalogItem>(data);
+  if (!category) return;
+  if (hint == 2) {
+    category->CSubject<CCustomCatalogItem>::Attach(static_cast<CObserver<CCustomCatalogItem>*>(this));
+    RegisterCategory(category, true);
+    category->SetDocument(this);
+  } else if (hint == 3 && m_dataStore) {
+    m_dataStore->GetCatalogItems()->Extract(category);
+  }
+}
+
+// A member being destroyed leaves its collection, whose notice then unregisters it.
+template <class T, class C>
+static void LeaveOnDestruction(C* collection, T* member, int hint) {
+  if (hint == 1 && member && collection) collection->Extract(member);
+}
+
+void CDataDocument::OnNotify(CCustomDataItem* item, int hint, std::intptr_t) {
+  LeaveOnDestruction(m_customDataItems, item, hint);
+}
+
+void CDataDocument::OnNotify(CCustomCatalogItem* category, int hint, std::intptr_t) {
+  LeaveOnDestruction(m_customCatalogItems, category, hint);
+}
+
+void CDataDocument::OnNotify(CProcessInput* input, int hint, std::intptr_t) {
+  LeaveOnDestruction(m_processInputs, input, hint);
+}
+
+void CDataDocument::OnNotify(CProcessOutput* output, int hint, std::intptr_t) {
+  LeaveOnDestruction(m_processOutputs, output, hint);
+}
+
+void CDataDocument::OnPostLoad(CPersistStorage* storage) {
+  storage->ReadCollection(*m_customDataItems, nullptr);
+  storage->ReadCollection(*m_customCatalogItems, nullptr);
+  storage->ReadCollection(*m_processInputs, nullptr);
+  storage->ReadCollection(*m_processOutputs, nullptr);
+}
+
+void CDataDocument::OnPostSave(CPersistStorage* storage) {
+  storage->WriteCollection(*m_customDataItems, nullptr);
+  storage->WriteCollection(*m_customCatalogItems, nullptr);
+  storage->WriteCollection(*m_processInputs, nullptr);
+  storage->WriteCollection(*m_processOutputs, nullptr);
+}
+
+std::string CDataDocument::GetMarkupType(unsigned int) { return ".html"; }
+
+std::string CDataDocument::GetMarkup(unsigned int) { return {}; }
+
+void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
+  if (changes) {
+    for (const CCustomDefChange& change : changes->GetAllChanges()) {
+      if (change.GetChangeType() != CCustomDefChange::ctItemTypeChanged) continue;
+      for (CDataItem* item : ItemsOfType(m_dataStore, change.GetOldValue().c_str()))
+        item->SetItemType(change.GetNewValue().c_str());
+    }
+  }
+  std::set<std::u16string> types;
+  for (uint32_t i = 0; CCustomCatalogItem* category = m_customCatalogItems->GetAt(i); ++i) {
+    const std::u16string type = category->GetItemFlag(IF_TYPE);
+    types.insert(type);
+    if (CCatalogItem::IsBuiltInCatalog(type.c_str())) {
+      for (CDataItem* item : ItemsOfType(m_dataStore, type.c_str())) {
+        if (CCustomDataItem* attached = item->GetAttachedDataItem())
+          attached->UpdateDataProperties(category, changes);
+        else
+          item->CreateAttachedDataItem();
+      }
+      continue;
+    }
+    const int collectionType = groundwork::BaseStrToInt(category->GetItemFlag(IF_COLLECTIONTYPE).c_str(), 0);
+    const bool single = collectionType == COLLECTIONTYPE_SINGLE;
+    CFilterCustomDataItem filter(type.c_str());
+    using CRecords = CObjectIterator<CCustomDataItem, CCustomDataItems, CFilterCustomDataItem>;
+    if (!category->GetPropertyList().empty()) {
+      bool any = false;
+      CRecords records(m_customDataItems, &filter);
+      for (CCustomDataItem* record = records.First(); record; record = records.Next()) {
+        any = true;
+        record->UpdateDataProperties(category, changes);
+      }
+      if (!any && single) {
+        CDataItem* made = category->CreateNewItem();
+        auto* record = dynamic_cast<CCustomDataItem*>(made);
+        if (!record || !m_customDataItems->Add(record)) delete made;
+      }
+    } else if (collectionType == COLLECTIONTYPE_COLLECTION) {
+      // Only a category of many records loses them with its last field; one of another
+      // collection type (a stored category without that field reads as 0) keeps them.
+      // Each deletion takes the record out of the collection; the walk starts again.
+      for (;;) {
+        CRecords records(m_customDataItems, &filter);
+        CCustomDataItem* record = records.First();
+        if (!record || !m_customDataItems->Remove(record)) break;
+      }
+    }
+  }
+  DeleteObsoleteCustomDataItems(types);
+  CSubject<CDataDocument>::Notify(this, 0, reinterpret_cast<std::intptr_t>(changes));
+}
+
+void CDataDocument::DeleteObsoleteCustomDataItems(const std::set<std::u16string>& existingTypes) {
+  std::vector<CCustomDataItem*> obsolete;
+  CFilterOrphanCustomDataItem filter(existingTypes);
+  CObjectIterator<CCustomDataItem, CCustomDataItems, CFilterOrphanCustomDataItem> orphans(m_customDataItems, &filter);
+  for (CCustomDataItem* record = orphans.First(); record; record = orphans.Next()) obsolete.push_back(record);
+  for (CCustomDataItem* record : obsolete) m_customDataItems->Remove(record);
+  if (!m_dataStore) return;
+  for (uint32_t i = 0; CDataItem* item = m_dataStore->GetDataItems()->GetAt(i); ++i) {
+    const char16_t* type = item->GetItemType() ? item->GetItemType() : u"";
+    if (CCatalogItem::IsBuiltInCatalog(type) && !existingTypes.count(type) && item->GetAttachedDataItem())
+      item->DeleteAttachedDataItem();
+  }
+}

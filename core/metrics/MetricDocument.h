@@ -1,0 +1,26 @@
+#pragma once
+// The Y-metrics tool: a document whose whole content is two data storages of its own,
+// the metric XML ("METRICSXML") and the stylesheet that turns it into the page of the
+// metric table ("METRICSXSLT"). The constructor makes both, empty; a load replaces them
+// with the file's.
+
+#include <string>
+
+#include "core/document/Document.h"
+
+class CDataStorage;
+
+class CMetricDocument : public CPersist<CMetricDocument>, public CDocument {
+  DECLARE_PERSIST_DERIVED_CLASS(CMetricDocument, CDocument)
+ public:
+  explicit CMetricDocument(CDocument* parent = nullptr);
+  ~CMetricDocument() override;
+
+  // The storage of that name, or null (a file may lack it).
+  CDataStorage* GetMetricsXML() const;
+  CDataStorage* GetMetricsXSLT() const;
+  // The page: the stylesheet applied to the metric XML, without document type and XML
+  // declarations, behind a UTF-8 byte-order mark (the mark alone when the transform
+  // fails). Unchanged when either storage is missing.
+  void GetData(std::string& out) const;
+};

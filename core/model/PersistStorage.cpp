@@ -1,0 +1,18 @@
+#include "core/model/PersistStorage.h"
+
+void CPersistStorage::ResolvePointer(CPersistBase** pointer, const CPersistPointerRule& rule) {
+  CRuntimeManager& manager = CRuntimeManager::Instance();
+  bool isReference = false;
+  CPersistBase* object = manager.Create(this, isReference, rule.referenceId);
+  if (object && rule.accepts && !rule.accepts(object)) {
+    if (!isReference) delete object;
+    object = nullptr;
+  }
+  if (object && rule.owning && !manager.AdoptObject(object)) {
+    // Only a back-reference can name an object that is held already.
+    if (!isReference) delete object;
+    object = nullptr;
+  }
+  *pointer = object;
+  if (object && !isReference) object->Read(this);
+}

@@ -1,0 +1,830 @@
+#include "core/model/XmlStorage2.h"
+
+#include <libxml/parser.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+#include "groundwork/DebugHelper.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
+#include "platform/base/DateTime.h"
+
+using groundwork::FromXmlChar;
+using groundwork::ToXmlChar;
+
+namespace {
+
+// Class GUID text, a bar, element name. The GUID texts keep the letter case that each
+// class gives them.
+constexpr const char* kElementTable[] = {
+    "86217B86-6E7B-4280-A6A9-11041045799E|Document",
+    "CA0B38B0-99D8-4ed8-A821-83AD83E21FD1|Summary",
+    "463AC9E0-9050-4a93-9DC2-8A39C7AD313A|Schedule",
+    "DFAAA111-2E44-44AD-A966-130811CFD35F|CustomHelp",
+    "A41E905B-651E-4c2e-B26B-7F2F0544FB3C|PageSetup",
+    "D99791F3-426D-410d-B367-84BAE2063F3B|TaskDocument",
+    "8D901947-19BB-4d1c-85C9-562C569F755A|Task",
+    "5D7C00A3-78B5-4A10-A633-C8783385C5C1|TeamDocument",
+    "265F0C7B-3F53-41b2-A405-87CDCF52FEDB|TeamMember",
+    "4A950BB7-B82D-4f18-B805-36ACCA40D6D9|Related",
+    "0BBA5B98-EBD3-4e22-9F03-F06E01B059B4|Form",
+    "F043BC5C-66D4-4605-BB86-D2C60122F137|FormItem",
+    "761D66D0-CE95-4731-BF67-3349AF33F1BB|Flowchart",
+    "BDAAE724-D16C-4e4c-A723-E1F1ECCDFF87|FlowActivity",
+    "C821B3F0-108C-4baf-9905-F61C4337D4E1|Project",
+    "1F85DEDC-602D-47c2-8D97-B2950945D42B|Phase",
+    "A00A73BF-CC94-418f-B73E-4764366CA9F8|Style",
+    "8B87BD08-8AC5-4C24-BE62-22508CD83FD2|Storage",
+    "A67DD622-31B0-4a1b-B310-97EA6736B693|Brainstorm",
+    "30CF563D-8B98-49e8-8E65-FD6C7592E2D5|Idea",
+    "731374E9-A3E6-43B2-8178-9DA9A41C6E2C|Survey",
+    "DFAB9610-9807-46C7-9B54-F86825636360|Respondent",
+    "CF2488ED-E7B3-4DF1-B3F6-E076AEB749B1|RespondentDatum",
+    "E0883BDB-97FF-416A-AA00-0870B551CB5C|Section",
+    "545DA99D-362F-4D05-99DE-1E12F22699C8|Question",
+    "03834F1C-3C29-406F-BE3F-25E6E440A559|MatrixQuestion",
+    "22E59EDB-F171-4B37-B463-1E62DFDB4CD6|MatrixItem",
+    "CA8CD369-7BF9-438D-AE5A-B92977CA33C8|ChoiceQuestion",
+    "D4C8F5C3-1897-4107-9861-1B5AB80D5CCD|ChoiceItem",
+    "0B70F04E-621A-40A7-8348-80FAF8A2F96D|InputQuestion",
+    "9CAAC758-EA4E-4DBF-A047-8491DB6D1338|Consensus",
+    "5FDCE811-6DFA-49b2-8DBE-A8AC285D4ADC|PropertyMap",
+    "7B0900F4-32F2-4c4d-AA31-E0D3EBE70FAE|Property",
+    "06DB72E4-90FD-4675-A3ED-AA72A06ED7D3|Input",
+    "B88B87E9-3846-40D9-AD33-B71FE6DCF739|Output",
+    "4BC4C90D-3950-412B-A12B-14062A0E6BEA|MetricDocument",
+    "068A435F-11A6-4B15-A223-ED1ED146065C|Milestone",
+    "FF2A8790-7F75-41AC-9F6E-1CB8826EA5EC|ProjectSummary",
+    "C9D1209E-6B40-4265-A8CA-EA76F98CD8EE|ProjectFinancial",
+    "9604646B-92DA-47D0-BE83-31CE82CEE772|DataDocument",
+    "80ACDC28-6FEE-4497-B2F7-462E2EE8BF6D|CustomDataItem",
+    "AFF5ED4A-F944-4C6E-B83F-CB28B41CAACE|CustomDataProperty",
+    "96423FD9-533F-41ED-8100-5211FCD13EC1|CustomCatalogItem",
+    "4CAC92A3-3464-482A-865C-B917F6BBEBEE|CatalogProperty",
+    "8F4820D7-B32C-493C-AC02-258178B1AC96|Hyperlink",
+    "FD13ECEB-D79E-491F-9EC3-90F270880B31|SlideDocument",
+    "6B2FA6CF-9E84-4DC5-A483-F18EC0B5568E|Slide",
+    "F8446F2F-2C26-451B-8A31-70DC2945CDB5|UndoRedoMomento",
+    "B812AEFF-13C4-4976-8152-255FDF43530D|ProjectMetrics",
+    "C7BBEA9A-43E7-427e-B632-0A0C47A08CEE|DocumentDataItem",
+    "15728323-BDE5-4277-A98F-833A1E03FFCF|VsmActivity",
+    "132AB983-46C5-4339-BC7A-555494297CCA|VsmDocument",
+    "0C7DB804-CA17-4e41-8370-69E52169311C|VsmMapData",
+};
+
+// The table split once at its bars, indexed both ways (the first row wins, as a walk in
+// table order would find it). Collection element names (the name plus "s") are kept
+// beside, so that no write or read builds one.
+struct CElementTable {
+  struct Row {
+    std::string_view guid, element;
+    std::string collection;
+  };
+  std::unordered_map<std::string_view, const Row*> byGuid, byElement;
+  std::array<Row, std::size(kElementTable)> rows;
+
+  CElementTable() {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string_view entry = kElementTable[i];
+      const std::size_t bar = entry.find('|');
+      rows[i] = {entry.substr(0, bar), entry.substr(bar + 1), std::string(entry.substr(bar + 1)) + "s"};
+      byGuid.emplace(rows[i].guid, &rows[i]);
+      byElement.emplace(rows[i].element, &rows[i]);
+    }
+  }
+  static const CElementTable& Get() {
+    static const CElementTable table;
+    return table;
+  }
+  const Row* FindGuid(const char* guid) const {
+    if (!guid) return nullptr;
+    auto it = byGuid.find(guid);
+    return it == byGuid.end() ? nullptr : it->second;
+  }
+};
+
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+bool EqualsNoCase(const char* a, const char* b) {
+  return a && b && xmlStrcasecmp(ToXmlChar(a), ToXmlChar(b)) == 0;
+}
+
+// The value of an attribute as stored in the tree (no copy), or null when it is absent.
+const char* AttrText(xmlNode* node, const char* name) {
+  if (!node) return nullptr;
+  xmlAttr* attr = xmlHasProp(node, ToXmlChar(name));
+  if (!attr) return nullptr;
+  xmlNode* text = attr->children;
+  if (!text) return "";
+  if (text->next == nullptr && text->type == XML_TEXT_NODE) return FromXmlChar(text->content);
+  return nullptr;  // entity references in attributes are not produced by any writer
+}
+
+// A leading decimal integer as the C library's atol reads it in the classic locale:
+// white space, an optional sign, digits; 0 when none; saturated at the 32-bit range.
+LONG LeadingLong(const char* text, std::size_t length) {
+  if (!text) return 0;
+  std::size_t i = 0;
+  while (i < length && IsAsciiSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (value <= int64_t(1) << 32) value = value * 10 + (text[i] - '0');
+  if (negative) value = -value;
+  if (value > std::numeric_limits<LONG>::max()) return std::numeric_limits<LONG>::max();
+  if (value < std::numeric_limits<LONG>::min()) return std::numeric_limits<LONG>::min();
+  return static_cast<LONG>(value);
+}
+
+LONG LeadingLong(const char* text) { return text ? LeadingLong(text, std::strlen(text)) : 0; }
+
+// A leading decimal number as atof reads it with "." as decimal separator; 0 when none.
+// "nan", "inf" and "infinity" are not numbers here: a file holding them reads 0, so no
+// non-finite value reaches a setter (NaN never compares equal, and would loop the status
+// rules that write it back).
+double LeadingDouble(const char* text, std::size_t length) {
+  if (!text) return 0;
+  std::size_t i = 0;
+  while (i < length && IsAsciiSpace(text[i])) ++i;
+  if (i < length && text[i] == '+') ++i;
+  double value = 0;
+  std::from_chars(text + i, text + length, value, std::chars_format::general);
+  return std::isfinite(value) ? value : 0;
+}
+
+// Writes the number in decimal into the buffer; returns the text.
+std::string_view DecimalText(LONG value, char (&buffer)[16]) {
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+// ---- Characters XML cannot hold ----
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the UTF-8 sequence at text[i], negative when the character it encodes is
+// not allowed in XML 1.0; 0 for a byte that starts no well-formed sequence.
+int XmlCharLength(const unsigned char* text, std::size_t i, std::size_t length) {
+  const unsigned char c = text[i];
+  if (c < 0x80) return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : -1;
+  auto cont = [&](std::size_t k) { return i + k < length && (text[i + k] & 0xC0) == 0x80; };
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(1) || !cont(2)) return 0;
+    const unsigned cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
+    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, or an encoded surrogate
+    return cp == 0xFFFE || cp == 0xFFFF ? -3 : 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(1) || !cont(2) || !cont(3)) return 0;
+    const unsigned cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
+                        (text[i + 3] & 0x3Fu);
+    return cp >= 0x10000 && cp <= 0x10FFFF ? 4 : 0;
+  }
+  return 0;
+}
+
+// The text as XML can hold it: unchanged when it is already, else a copy in `repaired`
+// in which every character XML 1.0 does not allow, and every byte that starts no UTF-8
+// sequence, is U+FFFD.
+std::string_view XmlSafeText(std::string_view text, std::string& repaired) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Plain ASCII first: the common case costs one comparison per byte.
+    if (bytes[i] >= 0x20 && bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const int n = XmlCharLength(bytes, i, text.size());
+    if (n <= 0) break;
+    i += static_cast<std::size_t>(n);
+  }
+  if (i == text.size()) return text;
+  repaired.assign(text.substr(0, i));
+  while (i < text.size()) {
+    const int n = XmlCharLength(bytes, i, text.size());
+    if (n > 0) {
+      repaired.append(text.substr(i, static_cast<std::size_t>(n)));
+      i += static_cast<std::size_t>(n);
+    } else {
+      repaired += kReplacement;
+      i += n == 0 ? 1 : static_cast<std::size_t>(-n);
+    }
+  }
+  return repaired;
+}
+
+// libxml2 refuses a text node above 10,000,000 bytes (unless given its "huge" option,
+// which outside files never get). A longer text is stored in sections, cut between two
+// characters and kept apart by empty comments (adjacent sections would be joined again
+// into one node); the reader joins the sections' text.
+constexpr std::size_t kMaxSection = 8000000;
+
+void AddContent(xmlDoc* doc, xmlNode* element, std::string_view text, bool cdata) {
+  do {
+    std::size_t n = text.size();
+    if (n > kMaxSection) {
+      n = kMaxSection;
+      while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    const auto* bytes = ToXmlChar(text.data());
+    xmlAddChild(element, cdata ? xmlNewCDataBlock(doc, bytes, static_cast<int>(n)) : xmlNewDocTextLen(doc, bytes, static_cast<int>(n)));
+    text.remove_prefix(n);
+    if (!text.empty()) xmlAddChild(element, xmlNewDocComment(doc, ToXmlChar("")));
+  } while (!text.empty());
+}
+
+// ---- Date-times ----
+// The fixed form "yyyy-MM-dd HH:mm:ss", Gregorian, whatever the user's locale, to the
+// nearest second; every automation date from 100-01-01 to 9999-12-31.
+
+void AppendDigits(std::string& out, int value, int width) {
+  char digits[8];
+  for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
+// Empty for 0 and for a value outside the dates that the form can hold.
+std::string DateTimeText(double value) {
+  std::string text;
+  SYSTEMTIME time{};
+  if (IsDoubleEqual(value, 0) || !platform::VariantTimeToSystemTime(value, &time)) return text;
+  AppendDigits(text, time.wYear, 4);
+  text += '-';
+  AppendDigits(text, time.wMonth, 2);
+  text += '-';
+  AppendDigits(text, time.wDay, 2);
+  text += ' ';
+  AppendDigits(text, time.wHour, 2);
+  text += ':';
+  AppendDigits(text, time.wMinute, 2);
+  text += ':';
+  AppendDigits(text, time.wSecond, 2);
+  return text;
+}
+
+class CDateReader {
+ public:
+  CDateReader(const char* text, std::size_t length) : m_text(text), m_end(text + length) {}
+
+  void SkipSpaces() {
+    while (m_text < m_end && IsAsciiSpace(*m_text)) ++m_text;
+  }
+  bool AtEnd() const { return m_text == m_end; }
+  bool Take(char c) {
+    if (m_text == m_end || *m_text != c) return false;
+    ++m_text;
+    return true;
+  }
+  // One to `maxDigits` decimal digits.
+  bool Number(int maxDigits, int& value) {
+    value = 0;
+    int digits = 0;
+    for (; m_text < m_end && *m_text >= '0' && *m_text <= '9' && digits < maxDigits; ++m_text, ++digits)
+      value = value * 10 + (*m_text - '0');
+    return digits > 0;
+  }
+  // "H:mm" or "H:mm:ss" (hours of the 24-hour clock).
+  bool Time(WORD& hour, WORD& minute, WORD& second) {
+    int h, m, s = 0;
+    if (!Number(2, h) || !Take(':') || !Number(2, m)) return false;
+    if (Take(':') && !Number(2, s)) return false;
+    if (h > 23 || m > 59 || s > 59) return false;
+    hour = static_cast<WORD>(h);
+    minute = static_cast<WORD>(m);
+    second = static_cast<WORD>(s);
+    return true;
+  }
+
+ private:
+  const char* m_text;
+  const char* m_end;
+};
+
+// The stored date-time: the fixed form (its date alone, or a time of day alone, also
+// reads), else the text as a number, so that a bare serial value is accepted.
+double ReadDateTimeText(const char* text, std::size_t length) {
+  SYSTEMTIME time{};
+  CDateReader date(text, length);
+  date.SkipSpaces();
+  int year, month, day;
+  if (date.Number(4, year) && date.Take('-') && date.Number(2, month) && date.Take('-') && date.Number(2, day)) {
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+    date.SkipSpaces();
+    WORD hour = 0, minute = 0, second = 0;
+    if (!date.AtEnd() && date.Time(hour, minute, second)) {
+      time.wHour = hour;
+      time.wMinute = minute;
+      time.wSecond = second;
+    }
+    DATE value = 0;
+    // A year below 100 would be taken as a two-digit year; no stored form has one.
+    if (year >= 100 && platform::SystemTimeToVariantTime(&time, &value)) return value;
+  }
+  CDateReader clock(text, length);
+  clock.SkipSpaces();
+  WORD hour, minute, second;
+  if (clock.Time(hour, minute, second)) {
+    clock.SkipSpaces();
+    if (clock.AtEnd()) return (hour * 3600 + minute * 60 + second) / 86400.0;
+  }
+  return LeadingDouble(text, length);
+}
+
+// ---- Parsing ----
+
+// Outside XML: no entity substitution, no DTD loading, no network; blank text between
+// elements is dropped; problems show in the result, not on the console.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Strict first; a document that is not well-formed is read again in recovery mode.
+xmlDoc* ParseMemory(const std::string& bytes, bool& recovered) {
+  recovered = false;
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+  const int size = static_cast<int>(bytes.size());
+  if (xmlDoc* doc = xmlReadMemory(bytes.data(), size, nullptr, nullptr, kParseOptions)) return doc;
+  recovered = true;
+  return xmlReadMemory(bytes.data(), size, nullptr, nullptr, kParseOptions | XML_PARSE_RECOVER);
+}
+
+// The part of the package, read whole into memory; false when it is missing, larger
+// than the cap or fails its check.
+bool ReadContentsPart(groundwork::CUnZip& zip, uint64_t cap, std::string& bytes) {
+  const int index = zip.GetPartIndex(u"Contents.xml");
+  if (index < 0) return false;
+  const uint64_t size = zip.GetPartSize64(index);
+  if (size > cap || size > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  const int read = zip.GetPart(index, bytes.data(), static_cast<int>(size));
+  return read >= 0 && static_cast<uint64_t>(read) == size;
+}
+
+// The closing root tag within the last 20 bytes of a text.
+bool EndsWithPackage(std::string_view tail) {
+  if (tail.size() > 20) tail.remove_prefix(tail.size() - 20);
+  return tail.find("</Package>") != std::string_view::npos;
+}
+
+}  // namespace
+
+// ---- Construction and documents ----
+
+CXmlStorage2::CXmlStorage2() = default;
+
+CXmlStorage2::~CXmlStorage2() { Clear(); }
+
+void CXmlStorage2::Clear() {
+  if (m_doc) xmlFreeDoc(m_doc);
+  m_doc = nullptr;
+  m_root = nullptr;
+  m_cursor = nullptr;
+  m_stack.clear();
+  m_recovered = false;
+  m_indexParent = m_indexNode = nullptr;
+  m_indexPosition = 0;
+}
+
+bool CXmlStorage2::IsReady() { return m_doc && m_root; }
+
+void CXmlStorage2::NewDoc() {
+  Clear();
+  m_doc = xmlNewDoc(ToXmlChar("1.0"));
+  // Element and attribute names are kept once per document.
+  m_doc->dict = xmlDictCreate();
+  m_root = xmlNewDocNode(m_doc, nullptr, ToXmlChar("Package"), nullptr);
+  CRuntimeManager& manager = CRuntimeManager::Instance();
+  xmlNewProp(m_root, ToXmlChar("version"), ToXmlChar(manager.GetFileVersion()));
+  xmlNewProp(m_root, ToXmlChar("format"), ToXmlChar(manager.GetFileFormat()));
+  xmlDocSetRootElement(m_doc, m_root);
+  Enter(m_root);
+}
+
+bool CXmlStorage2::TakeDocument(_xmlDoc* doc, bool recovered) {
+  xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+  if (!root) {
+    if (doc) xmlFreeDoc(doc);
+    return false;
+  }
+  m_doc = doc;
+  m_root = root;
+  m_recovered = recovered;
+  m_cursor = FindChildNode(root, 0);
+  Enter(root);
+  return true;
+}
+
+bool CXmlStorage2::LoadFromFile(const char* path) {
+  Clear();
+  if (!path) return false;
+  const std::u16string file = groundwork::FromUtf8(path);
+  groundwork::CUnZip zip;
+  if (zip.Open(file.c_str())) {
+    std::string bytes;
+    if (!ReadContentsPart(zip, m_maxContentsSize, bytes)) return false;
+    zip.Close();
+    bool recovered = false;
+    xmlDoc* doc = ParseMemory(bytes, recovered);
+    return TakeDocument(doc, recovered);
+  }
+  bool recovered = false;
+  xmlDoc* doc = LoadXML(file.c_str(), &recovered);
+  return TakeDocument(doc, recovered);
+}
+
+bool CXmlStorage2::LoadFromText(const char* text) {
+  Clear();
+  if (!text) return false;
+  return TakeDocument(ParseXML(text, -1), false);
+}
+
+bool CXmlStorage2::SaveToFile(const char* path) {
+  if (!m_doc || !path) return false;
+  return SaveXML(groundwork::FromUtf8(path).c_str(), m_doc);
+}
+
+bool CXmlStorage2::SaveToArchive(const char* path) {
+  if (!m_doc || !path) return false;
+  const std::string text = GetXML(m_doc);
+  if (!EndsWithPackage(text) || text.size() > std::numeric_limits<unsigned int>::max()) return false;
+  const std::u16string file = groundwork::FromUtf8(path);
+  groundwork::CZip zip;
+  if (!zip.Open(file.c_str(), false)) return false;
+  const bool added = zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned int>(text.size()));
+  const bool closed = zip.Close();
+  if (added && closed) return true;
+  // The incomplete package is of no use to anyone.
+  std::error_code error;
+  const std::filesystem::path written = groundwork::ToNativePath(file);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(written, error))) std::filesystem::remove(written, error);
+  return false;
+}
+
+const char* CXmlStorage2::SaveToText() {
+  m_output = GetXML(m_doc);
+  return m_output.c_str();
+}
+
+bool CXmlStorage2::IsValidXml() {
+  if (!m_doc) return false;
+  xmlNode* root = xmlDocGetRootElement(m_doc);
+  if (!root || !EqualsNoCase(FromXmlChar(root->name), "Package")) return false;
+  xmlNode* first = FindChildNode(root, 0);
+  return first && FindChildNode(first, 0);
+}
+
+bool CXmlStorage2::CheckEndOfFile(const std::u16string& path) {
+  std::FILE* file = std::fopen(groundwork::ToNativePath(path).c_str(), "rb");
+  if (!file) return false;
+  // A shorter file is read from its start; what was read counts up to its first zero byte.
+  char tail[22] = {};
+  if (std::fseek(file, -20, SEEK_END) != 0) std::rewind(file);
+  const std::size_t read = std::fread(tail, 1, 21, file);
+  std::fclose(file);
+  return read > 0 && EndsWithPackage(std::string_view(tail));
+}
+
+// ---- The class table and the tree ----
+
+std::string CXmlStorage2::GetTableFromGuid(const std::string& classGuidText) {
+  const auto* row = CElementTable::Get().FindGuid(classGuidText.c_str());
+  return row ? std::string(row->element) : std::string();
+}
+
+std::string CXmlStorage2::GetGuidFromTable(const std::string& elementName) {
+  const auto& table = CElementTable::Get();
+  auto it = table.byElement.find(elementName);
+  return it == table.byElement.end() ? std::string() : std::string(it->second->guid);
+}
+
+_xmlNode* CXmlStorage2::FindChildNode(_xmlNode* parent, const char* name) {
+  if (!parent || !name) return nullptr;
+  for (xmlNode* child = parent->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && EqualsNoCase(FromXmlChar(child->name), name)) return child;
+  return nullptr;
+}
+
+_xmlNode* CXmlStorage2::FindChildNode(_xmlNode* parent, int index) {
+  if (!parent || index < 0) return nullptr;
+  for (xmlNode* child = parent->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && index-- == 0) return child;
+  return nullptr;
+}
+
+_xmlNode* CXmlStorage2::FindNextNode(_xmlNode* node) {
+  if (!node) return nullptr;
+  for (xmlNode* next = node->next; next; next = next->next)
+    if (next->type == XML_ELEMENT_NODE) return next;
+  return nullptr;
+}
+
+_xmlNode* CXmlStorage2::ChildAt(_xmlNode* parent, UINT index) {
+  if (!parent) return nullptr;
+  // A collection is read member after member: the next index is the next element.
+  if (parent == m_indexParent && m_indexNode && index >= m_indexPosition) {
+    xmlNode* node = m_indexNode;
+    for (UINT at = m_indexPosition; node && at < index; ++at) node = FindNextNode(node);
+    if (node) {
+      m_indexPosition = index;
+      m_indexNode = node;
+    }
+    return node;
+  }
+  xmlNode* node = index <= static_cast<UINT>(std::numeric_limits<int>::max()) ? FindChildNode(parent, static_cast<int>(index)) : nullptr;
+  if (node) {
+    m_indexParent = parent;
+    m_indexPosition = index;
+    m_indexNode = node;
+  }
+  return node;
+}
+
+// ---- Writing ----
+
+_xmlNode* CXmlStorage2::AddValue(const char* name, std::string_view text) {
+  xmlNode* parent = Current();
+  if (!parent || !name) return nullptr;
+  xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr);
+  if (!text.empty()) {
+    std::string repaired;
+    AddContent(m_doc, element, XmlSafeText(text, repaired), false);
+  }
+  return xmlAddChild(parent, element);
+}
+
+_xmlNode* CXmlStorage2::AddClassElement(const char* classGuidText, bool collection) {
+  xmlNode* parent = Current();
+  const auto* row = CElementTable::Get().FindGuid(classGuidText);
+  // Every persistent class needs its row in the table: without one no reader could find
+  // the object again, so it is left out (and everything inside it).
+  MASSERT(row);
+  if (!parent || !row) return nullptr;
+  // The element name ends its table row, so its text is terminated.
+  const char* name = collection ? row->collection.c_str() : row->element.data();
+  return xmlAddChild(parent, xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr));
+}
+
+void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
+  Enter(AddClassElement(classGuidText, false));
+}
+
+void CXmlStorage2::WriteObjectBase(CPersistBase* basePart, const char*) {
+  if (basePart) basePart->Write(this, false);
+}
+
+void CXmlStorage2::WriteObjectFooter() {}
+
+void CXmlStorage2::WriteObjectEnd() { Leave(); }
+
+void CXmlStorage2::WriteMarker(ULONG id) {
+  if (xmlNode* node = Current()) {
+    char buffer[16];
+    // Ids are signed 32-bit numbers in the file: from 2^31 on they carry a minus sign.
+    const std::string text(DecimalText(static_cast<LONG>(id), buffer));
+    xmlSetProp(node, ToXmlChar("id"), ToXmlChar(text.c_str()));
+  }
+}
+
+void CXmlStorage2::WriteMarker(GUID oid) {
+  if (xmlNode* node = Current()) {
+    OLECHAR wide[39];
+    platform::StringFromGUID2(oid, wide, 39);
+    char text[39];
+    for (int i = 0; i < 39; ++i) text[i] = static_cast<char>(wide[i]);
+    xmlSetProp(node, ToXmlChar("oid"), ToXmlChar(text));
+  }
+}
+
+void CXmlStorage2::WriteGuid(const char* classGuidText) {
+  if (xmlNode* node = Current()) xmlSetProp(node, ToXmlChar("classtype"), ToXmlChar(classGuidText ? classGuidText : ""));
+}
+
+void CXmlStorage2::WriteVersion(ULONG version) {
+  if (xmlNode* node = Current()) {
+    char buffer[16];
+    const std::string text(DecimalText(static_cast<LONG>(version), buffer));
+    xmlSetProp(node, ToXmlChar("version"), ToXmlChar(text.c_str()));
+  }
+}
+
+void CXmlStorage2::WriteBool(const char* name, bool value) { AddValue(name, value ? "true" : "false"); }
+
+void CXmlStorage2::WriteLong(const char* name, LONG value) {
+  char buffer[16];
+  AddValue(name, DecimalText(value, buffer));
+}
+
+void CXmlStorage2::WriteDouble(const char* name, double value) {
+  AddValue(name, groundwork::ToUtf8(groundwork::DoubleToStr(value, groundwork::eRawFormat)));
+}
+
+void CXmlStorage2::WriteDateTime(const char* name, double value) { AddValue(name, DateTimeText(value)); }
+
+void CXmlStorage2::WriteString(const char* name, const char* text) {
+  xmlNode* parent = Current();
+  if (!parent || !name) return;
+  std::string repaired;
+  const std::string_view safe = XmlSafeText(text ? std::string_view(text) : std::string_view(), repaired);
+  xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr);
+  AddContent(m_doc, element, safe, true);
+  xmlAddChild(parent, element);
+}
+
+void CXmlStorage2::WriteWideString(const char* name, const char16_t* text) {
+  AddValue(name, text && *text ? groundwork::ToUtf8(text) : std::string());
+}
+
+void CXmlStorage2::WriteByte(const char*, void*, LONG) {}
+
+void CXmlStorage2::WritePointer(const char* name, CPersistBase** pointer) {
+  xmlNode* element = AddValue(name, {});
+  Enter(element);
+  CPersistBase* target = pointer ? *pointer : nullptr;
+  if (element) xmlSetProp(element, ToXmlChar("valid"), ToXmlChar(target ? "true" : "false"));
+  // Without an element the target is not written either: its writes find no parent.
+  if (target) target->Write(this, true);
+  Leave();
+}
+
+void CXmlStorage2::WriteCollectionBegin(const char* alias, const char* classGuidText, LONG count) {
+  xmlNode* element = AddClassElement(classGuidText, true);
+  if (element) {
+    char buffer[16];
+    const std::string text(DecimalText(count, buffer));
+    xmlNewProp(element, ToXmlChar("count"), ToXmlChar(text.c_str()));
+    if (alias) xmlNewProp(element, ToXmlChar("alias"), ToXmlChar(alias));
+  }
+  Enter(element);
+}
+
+void CXmlStorage2::WriteCollectionNext(UINT) {}
+
+void CXmlStorage2::WriteCollectionEnd(const char*) { Leave(); }
+
+// ---- Reading ----
+
+ULONG CXmlStorage2::ReadObjectBegin(const char* classGuidText, ULONG) {
+  if (!m_cursor) {
+    // A base part, or an object asked for by class: the first child of its element name.
+    const auto* row = CElementTable::Get().FindGuid(classGuidText);
+    m_cursor = row ? FindChildNode(Current(), row->element.data()) : nullptr;
+  }
+  Enter(m_cursor);
+  return 0;
+}
+
+void CXmlStorage2::ReadObjectBase(CPersistBase* basePart, const char*) {
+  m_cursor = nullptr;
+  if (basePart) basePart->Read(this);
+}
+
+void CXmlStorage2::ReadObjectFooter() {}
+
+void CXmlStorage2::ReadObjectEnd() {
+  m_cursor = FindNextNode(Current());
+  Leave();
+}
+
+ULONG CXmlStorage2::ReadMarker() { return static_cast<ULONG>(LeadingLong(AttrText(m_cursor, "id"))); }
+
+GUID CXmlStorage2::ReadMarker2() {
+  GUID oid{};
+  if (const char* text = AttrText(m_cursor, "oid")) platform::CLSIDFromString(groundwork::FromUtf8(text).c_str(), &oid);
+  return oid;
+}
+
+const char* CXmlStorage2::ReadGuid() {
+  const char* text = AttrText(m_cursor, "classtype");
+  m_narrow.assign(text ? text : "");
+  return m_narrow.c_str();
+}
+
+ULONG CXmlStorage2::ReadVersion() { return static_cast<ULONG>(LeadingLong(AttrText(m_cursor, "version"))); }
+
+const char* CXmlStorage2::MemberText(const char* name, std::size_t& length) {
+  length = 0;
+  xmlNode* element = FindChildNode(Current(), name);
+  if (!element) return nullptr;
+  xmlNode* child = element->children;
+  if (!child) return "";
+  // The usual case, one text or CDATA child, is read in place.
+  if (!child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
+    const char* text = FromXmlChar(child->content);
+    length = text ? std::strlen(text) : 0;
+    return text ? text : "";
+  }
+  m_content.clear();
+  if (xmlChar* joined = xmlNodeGetContent(element)) {
+    m_content.assign(FromXmlChar(joined));
+    xmlFree(joined);
+  }
+  length = m_content.size();
+  return m_content.c_str();
+}
+
+bool CXmlStorage2::ReadBool(const char* name) {
+  std::size_t length;
+  const char* text = MemberText(name, length);
+  return text && EqualsNoCase(text, "true");
+}
+
+LONG CXmlStorage2::ReadLong(const char* name) {
+  std::size_t length;
+  const char* text = MemberText(name, length);
+  return LeadingLong(text, length);
+}
+
+double CXmlStorage2::ReadDouble(const char* name) {
+  std::size_t length;
+  const char* text = MemberText(name, length);
+  return LeadingDouble(text, length);
+}
+
+double CXmlStorage2::ReadDateTime(const char* name) {
+  std::size_t length;
+  const char* text = MemberText(name, length);
+  return text && length ? ReadDateTimeText(text, length) : 0;
+}
+
+const char* CXmlStorage2::ReadString(const char* name) {
+  m_narrow.clear();
+  xmlNode* element = FindChildNode(Current(), name);
+  xmlNode* first = element ? element->children : nullptr;
+  // Plain text and CDATA alike, all sections joined: a text holding "]]>" is stored in
+  // two CDATA sections, a very long one in several.
+  if (first && (first->type == XML_TEXT_NODE || first->type == XML_CDATA_SECTION_NODE)) {
+    std::size_t length;
+    const char* text = MemberText(name, length);
+    m_narrow.assign(text, length);
+  }
+  return m_narrow.c_str();
+}
+
+const char16_t* CXmlStorage2::ReadWideString(const char* name) {
+  m_wide.clear();
+  std::size_t length;
+  const char* text = MemberText(name, length);
+  if (text && length) m_wide = groundwork::FromUtf8(std::string_view(text, length));
+  return m_wide.c_str();
+}
+
+void* CXmlStorage2::ReadByte(const char*, LONG) { return nullptr; }
+
+void CXmlStorage2::ReadPointer(const char* name, CPersistBase** pointer, const CPersistPointerRule& rule) {
+  xmlNode* element = FindChildNode(Current(), name);
+  Enter(element);
+  const char* valid = AttrText(element, "valid");
+  if (valid && EqualsNoCase(valid, "true") && pointer) {
+    m_cursor = FindChildNode(element, 0);
+    ResolvePointer(pointer, rule);
+  }
+  Leave();
+}
+
+UINT CXmlStorage2::ReadCollectionBegin(const char* alias, const char* classGuidText) {
+  const auto* row = CElementTable::Get().FindGuid(classGuidText);
+  xmlNode* element = row ? FindChildNode(Current(), row->collection.c_str()) : nullptr;
+  if (alias) {
+    // The collection that carries the alias: this element or one of its later siblings.
+    while (element) {
+      const char* stored = AttrText(element, "alias");
+      if (stored && std::strcmp(stored, alias) == 0) break;
+      element = FindNextNode(element);
+    }
+  }
+  Enter(element);
+  const UINT count = static_cast<UINT>(LeadingLong(AttrText(element, "count")));
+  if (count != 0) m_cursor = ChildAt(element, 0);
+  return count;
+}
+
+void CXmlStorage2::ReadCollectionNext(UINT index) { m_cursor = ChildAt(Current(), index); }
+
+void CXmlStorage2::ReadCollectionEnd(const char*) {
+  if (xmlNode* element = Current()) m_cursor = FindNextNode(element);
+  Leave();
+}
+
+ULONG CXmlStorage2::MarkerOrIdentity(ULONG marker, ULONG) { return marker; }
+
+int CXmlStorage2::NextToken() {
+  if (!m_cursor) return 0;
+  if (xmlHasProp(m_cursor, ToXmlChar("classtype"))) return 2;
+  if (xmlHasProp(m_cursor, ToXmlChar("id"))) return 1;
+  return 0;
+}

@@ -1,0 +1,181 @@
+#pragma once
+// The project contents XML: the storage that writes persistent objects into a libxml2
+// tree rooted at "Package" and reads them back, and the documents, files, zip packages
+// and texts that carry that tree ("Contents.xml" of projects, templates and tool files,
+// and the text form of copied objects).
+//
+// The stored form is fixed, so that files of every version of the program load and come
+// back the same when saved:
+// - an object is an element named after its class (the class table below) with the
+//   attributes "classtype", "id", "oid", "version" in this order; an object already
+//   written in the pass is an element with "id" and "oid" only (a back-reference); a
+//   persisted base part is a nested element named after the base class with "id", "oid",
+//   "version";
+// - each member is a child element named by the persist map, in map order: bool as
+//   "true"/"false", long in decimal, double in the raw number form, date-time as
+//   "yyyy-MM-dd HH:mm:ss" (Gregorian, whatever the locale) or an empty element for 0,
+//   narrow string as one CDATA section, wide string as escaped UTF-8 text;
+// - a pointer member is an element with "valid" and, when "true", the target's element;
+// - a collection is an element named after its member class plus "s", with "count" and
+//   (when the collection has one) "alias", holding one element per member.
+// Reading is tolerant: member, pointer and collection elements are found by name in any
+// letter case and any order, and whatever is missing reads as its default.
+//
+// Characters that XML 1.0 cannot hold (C0 controls other than tab, line feed and carriage
+// return, lone surrogates, U+FFFE and U+FFFF, bytes that are not UTF-8) are written as
+// U+FFFD, so every written document parses again.
+//
+// Outside files are parsed without entity substitution, DTD loading or network access,
+// with libxml2's limits in force (nesting depth, text sizes). A file that is not
+// well-formed is read again in recovery mode; the storage then says so (WasRecovered),
+// and the caller must warn and must not save over the original silently. Zip parts are
+// read into memory, never into a shared temporary file, and only up to a size cap.
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "core/model/PersistStorage.h"
+
+class CXmlStorage2 : public CPersistStorage {
+ public:
+  // The largest "Contents.xml" part that LoadFromFile reads from a package.
+  static constexpr uint64_t kDefaultMaxContentsSize = uint64_t(1) << 30;
+
+  CXmlStorage2();
+  ~CXmlStorage2() override;
+  CXmlStorage2(const CXmlStorage2&) = delete;
+  CXmlStorage2& operator=(const CXmlStorage2&) = delete;
+
+  // ---- The storage interface ----
+  // True when the storage holds a document and its root.
+  bool IsReady() override;
+  void WriteObjectBegin(CPersistBase* object, const char* classGuidText) override;
+  void WriteObjectBase(CPersistBase* basePart, const char* name) override;
+  void WriteObjectFooter() override;
+  void WriteObjectEnd() override;
+  void WriteMarker(ULONG id) override;
+  void WriteMarker(GUID oid) override;
+  void WriteGuid(const char* classGuidText) override;
+  void WriteVersion(ULONG version) override;
+  void WriteBool(const char* name, bool value) override;
+  void WriteLong(const char* name, LONG value) override;
+  void WriteDouble(const char* name, double value) override;
+  void WriteDateTime(const char* name, double value) override;
+  void WriteString(const char* name, const char* text) override;
+  void WriteWideString(const char* name, const char16_t* text) override;
+  // Byte blocks have no form in the contents XML: nothing is written.
+  void WriteByte(const char* name, void* data, LONG size) override;
+  void WritePointer(const char* name, CPersistBase** pointer) override;
+  void WriteCollectionBegin(const char* alias, const char* classGuidText, LONG count) override;
+  void WriteCollectionNext(UINT index) override;
+  void WriteCollectionEnd(const char* classGuidText) override;
+
+  // Objects read from this storage get no persist identity: always 0.
+  ULONG ReadObjectBegin(const char* classGuidText, ULONG identity) override;
+  void ReadObjectBase(CPersistBase* basePart, const char* name) override;
+  void ReadObjectFooter() override;
+  void ReadObjectEnd() override;
+  ULONG ReadMarker() override;
+  GUID ReadMarker2() override;
+  const char* ReadGuid() override;
+  ULONG ReadVersion() override;
+  bool ReadBool(const char* name) override;
+  LONG ReadLong(const char* name) override;
+  double ReadDouble(const char* name) override;
+  double ReadDateTime(const char* name) override;
+  const char* ReadString(const char* name) override;
+  const char16_t* ReadWideString(const char* name) override;
+  // Always null (see WriteByte).
+  void* ReadByte(const char* name, LONG size) override;
+  void ReadPointer(const char* name, CPersistBase** pointer, const CPersistPointerRule& rule) override;
+  UINT ReadCollectionBegin(const char* alias, const char* classGuidText) override;
+  void ReadCollectionNext(UINT index) override;
+  void ReadCollectionEnd(const char* classGuidText) override;
+  ULONG MarkerOrIdentity(ULONG marker, ULONG identity) override;
+  // 2 when the cursor is an object element ("classtype"), 1 a back-reference ("id"), else 0.
+  int NextToken() override;
+
+  // ---- The class table and the tree ----
+  // The element name of a class GUID text (exact, letter case counts); empty when the
+  // table has no row for it.
+  static std::string GetTableFromGuid(const std::string& classGuidText);
+  // The class GUID text of an element name (exact); empty when none.
+  static std::string GetGuidFromTable(const std::string& elementName);
+  // The first child element whose name equals the name ignoring ASCII letter case.
+  static _xmlNode* FindChildNode(_xmlNode* parent, const char* name);
+  // The child element of that index, counting element children only from 0.
+  static _xmlNode* FindChildNode(_xmlNode* parent, int index);
+  // The next sibling that is an element.
+  static _xmlNode* FindNextNode(_xmlNode* node);
+
+  // ---- Documents ----
+  // Each of NewDoc, LoadFromFile and LoadFromText replaces the document the storage held
+  // (its node stack and cursor go with it).
+  //
+  // A new contents document: root "Package" with "version" and "format" of the runtime
+  // manager; the root is the current element.
+  void NewDoc();
+  // The contents of a project file: the part "Contents.xml" of a zip package (exact name),
+  // or the file itself as bare XML. True with the cursor on the first stored object. A
+  // package without that part, or whose part is larger than the cap or fails its check,
+  // gives false; so does a file that yields no element.
+  bool LoadFromFile(const char* path);
+  // The document as formatted UTF-8 XML, replacing the file as a whole. False when there
+  // is no document or the write failed.
+  bool SaveToFile(const char* path);
+  // A new zip package at the path whose only part is "Contents.xml". False when the text
+  // does not end with the closing root tag, the package cannot be created, or the part or
+  // the package directory cannot be written; an incomplete package is removed.
+  bool SaveToArchive(const char* path);
+  // A document from a NUL-terminated UTF-8 text; strict: malformed text gives false.
+  bool LoadFromText(const char* text);
+  // The document as text (empty without a document); valid until the next call or the
+  // storage's destruction.
+  const char* SaveToText();
+  // The root is "Package" (any letter case) and its first element has a child element.
+  bool IsValidXml();
+  // The last 20 bytes of the file hold "</Package>".
+  static bool CheckEndOfFile(const std::u16string& path);
+
+  // The last load had to recover a damaged document: the tree may be partial.
+  bool WasRecovered() const { return m_recovered; }
+  void SetMaxContentsSize(uint64_t bytes) { m_maxContentsSize = bytes; }
+
+ private:
+  void Clear();
+  bool TakeDocument(_xmlDoc* doc, bool recovered);
+  _xmlNode* Current() const { return m_stack.empty() ? nullptr : m_stack.back(); }
+  void Enter(_xmlNode* node) { m_stack.push_back(node); }
+  void Leave() {
+    if (!m_stack.empty()) m_stack.pop_back();
+  }
+  // A new child of the current element named after the class, or after its collection;
+  // null (and an assertion) for a class without a row in the table.
+  _xmlNode* AddClassElement(const char* classGuidText, bool collection);
+  // A member element with the text as its (escaped) content; empty for an empty text.
+  _xmlNode* AddValue(const char* name, std::string_view text);
+  // The content of the member element, or null when it is absent; `length` its bytes.
+  const char* MemberText(const char* name, std::size_t& length);
+  // FindChildNode by index, in amortised constant time for ascending indexes.
+  _xmlNode* ChildAt(_xmlNode* parent, UINT index);
+
+  _xmlDoc* m_doc = nullptr;
+  _xmlNode* m_root = nullptr;
+  _xmlNode* m_cursor = nullptr;
+  std::deque<_xmlNode*> m_stack;
+  std::string m_narrow;
+  std::u16string m_wide;
+  std::string m_output;
+  std::string m_content;  // the content of the member element last read, when joined
+  bool m_recovered = false;
+  uint64_t m_maxContentsSize = kDefaultMaxContentsSize;
+  // The last child found by index.
+  _xmlNode* m_indexParent = nullptr;
+  UINT m_indexPosition = 0;
+  _xmlNode* m_indexNode = nullptr;
+};

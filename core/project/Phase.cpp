@@ -1,0 +1,59 @@
+#include "core/project/Phase.h"
+
+#include "core/document/CustomHelp.h"
+
+IMPLEMENT_PERSIST_CLASS(CPhase, "1F85DEDC-602D-47c2-8D97-B2950945D42B")
+BEGIN_PERSIST_MAP(CPhase)
+  PersistEntry<&CPhase::m_name>("Name"),
+  PersistEntry<&CPhase::m_customHelp, ptOwnedObject>("CustomHelp"),
+END_PERSIST_MAP()
+
+CPhase::CPhase() : m_customHelp(new CCustomHelp()), m_docs(new CPhaseDocuments()) {
+  m_docs->Attach(this);
+}
+
+CPhase::~CPhase() {
+  CSubject<CPhase>::Notify(this, 1, 0);
+  delete m_customHelp;
+  // Taking the documents out clears their phase; the documents stay.
+  delete m_docs;
+  m_docs = nullptr;
+}
+
+void CPhase::SetName(const char16_t* name) {
+  const std::u16string_view text = name ? std::u16string_view(name) : std::u16string_view();
+  if (m_name == text) return;
+  m_name.assign(text);
+  Changed(u"phase");
+}
+
+void CPhase::SetDisplayOrder(int order) {
+  if (m_displayOrder == order) return;
+  m_displayOrder = order;
+  Changed(u"displayorder");
+}
+
+void CPhase::NotifyPhaseDocs(const char16_t* key) {
+  if (!m_docs) return;
+  for (int32_t i = 0; i < m_docs->GetCount(); ++i)
+    if (CDocument* document = m_docs->GetAt(static_cast<uint32_t>(i)))
+      document->CSubject<CDocument>::NotifyText(document, 0, key);
+}
+
+void CPhase::OnNotify(CPhaseDocuments*, int kind, std::intptr_t data) {
+  if (auto* document = reinterpret_cast<CDocument*>(data)) {
+    if (kind == 3) document->SetPhase(nullptr);
+    if (kind == 2) document->SetPhase(this);
+  }
+  NotifyPhaseDocs(nullptr);
+}
+
+void CPhase::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_docs, nullptr); }
+void CPhase::OnPostLoad(CPersistStorage* storage) { storage->ReadCollection(*m_docs, nullptr); }
+
+// Observers of the phase refresh it whole; the documents learn which property changed.
+void CPhase::Changed(const char16_t* documentKey) {
+  CSubject<CPhase>::Notify(this, 0, 0);
+  NotifyPhaseDocs(documentKey);
+  SetDirty(true);
+}

@@ -1,0 +1,274 @@
+#include "core/catalog/DataDefinitions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
+#include "core/catalog/ImportLVDSummary.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/StringUtil.h"
+
+namespace {
+
+using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
+using Sink = IImportLVDEventSink;
+
+std::string ReadData(const char* name) {
+  std::ifstream in(std::string(LV_TEST_DATA_DIR) + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+CCustomCatalogItem* AddCategory(CProjectDocument& project, const char16_t* type, const char16_t* name,
+                                const char16_t* collectionType) {
+  auto* item = new CCustomCatalogItem(nullptr);
+  item->SetItemFlag(IF_TYPE, type);
+  item->SetItemFlag(IF_UINAME, name);
+  item->SetItemFlag(IF_UINAMEPLURAL, (std::u16string(name) + u"s").c_str());
+  item->SetItemFlag(IF_COLLECTIONTYPE, collectionType);
+  item->SetItemFlag(IF_CANCREATE, u"1");
+  item->SetItemFlag(IF_CANDELETE, u"1");
+  EXPECT_TRUE(project.GetDataDoc()->GetCustomCatalogItems()->Add(item));
+  return item;
+}
+
+// Two user categories, and a formula field added to the built-in "project" type.
+struct CDefinedProject {
+  CDefinedProject() {
+    supplier = AddCategory(project, u"_supplier", u"Supplier", u"1");
+    supplier->CreateProperty(u"_rating", u"Rating", u"Rating", DATAFORMAT_STRING, CONTROLTYPE_LIST, u"", u"", u"", u"", u"");
+    supplier->SetPropertyFlag(u"_rating", PF_LISTVALUES,
+                              CCustomCatalogItem::MakeListValuesString({{u"Low", u"1"}, {u"High | top", u"3"}}).c_str());
+    supplier->CreateProperty(u"_weight", u"Weight", u"Weight", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    supplier->CreateProperty(u"_score", u"Score", u"Score", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+    supplier->SetPropertyFlag(u"_score", PF_FORMULA, u"[/_supplier/_weight] * 2");
+    site = AddCategory(project, u"_site", u"Site", u"2");
+    site->CreateProperty(u"_address", u"Address", u"Address", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u"");
+    auto* extension = new CCustomCatalogItem(nullptr);
+    extension->SetItemFlag(IF_TYPE, u"project");
+    extension->SetItemFlag(IF_UINAME, u"Project");
+    extension->CreateProperty(u"_margin", u"Margin", u"Margin", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+    extension->SetPropertyFlag(u"_margin", PF_FORMULA, u"[/_supplier/_weight] + 1");
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(extension);
+  }
+  CProjectDocument project;
+  CCustomCatalogItem* supplier;
+  CCustomCatalogItem* site;
+};
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(DataDefinitionsTest, AProjectWithoutDefinitionsWritesNothing) {
+  CProjectDocument project;
+  bool written = true;
+  const std::string all = CreateLVD(&project, nullptr, written);
+  EXPECT_FALSE(written);
+  EXPECT_NE(all.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), std::string::npos);
+  EXPECT_NE(all.find("<DataDefinitions/>"), std::string::npos) << all;
+
+  const std::string one = CreateLVD(&project, u"project", written);
+  EXPECT_FALSE(written);
+  EXPECT_NE(one.find("<Catalog Type=\"project\" BuiltIn=\"true\"/>"), std::string::npos) << one;
+
+  EXPECT_EQ(CreateLVD(&project, u"nosuchtype", written), "");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(CreateLVD(nullptr, u"", written), "");
+  LVDSelection selection;
+  EXPECT_EQ(CreateLVD(nullptr, selection, written), "");
+  LoadLVD(nullptr, "<DataDefinitions/>", nullptr);
+}
+
+TEST(DataDefinitionsTest, WrittenDefinitionsCarryEveryAttributeInOrder) {
+  CDefinedProject defined;
+  bool written = false;
+  const std::string text = CreateLVD(&defined.project, u"", written);
+  EXPECT_TRUE(written);
+  EXPECT_NE(text.find("<Catalog BuiltIn=\"false\" Type=\"_supplier\" UIName=\"Supplier\" CollectionType=\"1\" "
+                      "UINamePlural=\"Suppliers\" CanCreate=\"1\" CanDelete=\"1\">"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<Property PropName=\"_weight\" UIName=\"Weight\" DataFormat=\"2\" ControlType=\"1\" Min=\"\" "
+                      "Max=\"\" Type=\"\" ReadOnly=\"\" Default=\"\" LongName=\"Weight\"/>"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<ListValue Name=\"High | top\" Value=\"3\"/>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Formula>[/_supplier/_weight] * 2</Formula>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Catalog Type=\"project\" BuiltIn=\"true\">"), std::string::npos) << text;
+  // Built-in types without custom fields are left out.
+  EXPECT_EQ(Count(text, "<Catalog "), 3u) << text;
+}
+
+TEST(DataDefinitionsTest, ImportIntoANewProjectRebuildsTheSameDefinitions) {
+  CDefinedProject defined;
+  defined.supplier->SetPropertyFlag(u"_score", PF_FORMULA, u"[/_supplier/_weight] < 3 & \"a\"");
+  bool written = false;
+  const std::string text = CreateLVD(&defined.project, nullptr, written);
+  EXPECT_NE(text.find("&lt; 3 &amp;"), std::string::npos) << text;
+
+  CProjectDocument other;
+  CImportLVDSummary summary;
+  LoadLVD(&other, text, &summary);
+  EXPECT_EQ(summary.GetCount(Sink::itCategory, Sink::irImported), 2);
+  EXPECT_EQ(summary.GetCount(Sink::itField, Sink::irImported), 5);
+  EXPECT_EQ(CreateLVD(&other, nullptr, written), text);
+
+  // The same text again finds everything in place and creates nothing.
+  CImportLVDSummary again;
+  LoadLVD(&other, text, &again);
+  EXPECT_EQ(again.GetCount(Sink::itCategory, Sink::irExisting), 2);
+  EXPECT_EQ(again.GetCount(Sink::itField, Sink::irExisting), 5);
+  EXPECT_EQ(again.GetCount(Sink::itField, Sink::irImported), 0);
+  EXPECT_EQ(CreateLVD(&other, nullptr, written), text);
+}
+
+TEST(DataDefinitionsTest, ASelectedFormulaBringsTheFieldsItReads) {
+  CDefinedProject defined;
+  // A cycle: the site's field reads the supplier's score, which reads the weight; the
+  // weight is made a formula that reads the site's field back.
+  defined.site->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+  defined.site->SetPropertyFlag(u"_cost", PF_FORMULA, u"[/_supplier/_score] + [project/name] + [/nowhere/x]");
+  LVDSelection selection = {{u"_site", {u"_cost"}}, {u"_unknown", {}}};
+  bool written = false;
+  const std::string text = CreateLVD(&defined.project, selection, written);
+  EXPECT_TRUE(written);
+  const LVDSelection expected = {
+      {u"_site", {u"_cost"}}, {u"_supplier", {u"_score", u"_weight"}}, {u"_unknown", {}}};
+  EXPECT_EQ(selection, expected);
+  EXPECT_NE(text.find("<Catalog/>"), std::string::npos) << text;  // the unknown id
+  EXPECT_EQ(Count(text, "<Property "), 3u) << text;
+
+  defined.supplier->SetPropertyFlag(u"_weight", PF_CONTROLTYPE, u"5");
+  defined.supplier->SetPropertyFlag(u"_weight", PF_FORMULA, u"[/_site/_cost]");
+  LVDSelection cyclic = {{u"_supplier", {u"_weight"}}};
+  CreateLVD(&defined.project, cyclic, written);
+  const LVDSelection closed = {{u"_site", {u"_cost"}}, {u"_supplier", {u"_score", u"_weight"}}};
+  EXPECT_EQ(cyclic, closed);
+}
+
+TEST(DataDefinitionsTest, EveryConflictIsReportedWithItsSummaryLine) {
+  CDefinedProject defined;
+  CCustomCatalogItems* items = defined.project.GetDataDoc()->GetCustomCatalogItems();
+  const int32_t before = items->GetCount();
+  CImportLVDSummary summary;
+  LoadLVD(&defined.project, ReadData("conflicts.lvd"), &summary);
+
+  EXPECT_EQ(summary.GetCount(Sink::itCategory, Sink::irConflict), 3);
+  EXPECT_EQ(summary.GetCount(Sink::itField, Sink::irConflict), 4);
+  Lines conflicts;
+  summary.GetDetails(Sink::irConflict, conflicts);
+  const Lines expectedConflicts = {
+      {u"( Audit )", u""},
+      {u"        Finding", u"This field already exists under 'Audit', but with a different property."},
+      {u"Location", u"The category id (site) for this category already exists in the project."},
+      {u"Site", u"This category already exists in the project, but with a different category id."},
+      {u"( Supplier )", u""},
+      {u"        Grade", u"The field id (rating) for this field already exists under \u2018Supplier\u2019."},
+      {u"        Weight", u"This field already exists under \u2018Supplier\u2019, but with a different field id."},
+      {u"        Weight", u"This field already exists under 'Supplier', but with a different property."},
+  };
+  EXPECT_EQ(conflicts, expectedConflicts);
+
+  Lines imported;
+  summary.GetDetails(Sink::irImported, imported);
+  const Lines expectedImported = {
+      {u"Audit", u""},          {u"        Finding", u""}, {u"( Project )", u""},
+      {u"        Owner", u""},  {u"( Supplier )", u""},    {u"        Region", u""},
+  };
+  EXPECT_EQ(imported, expectedImported);
+
+  Lines existing;
+  summary.GetDetails(Sink::irExisting, existing);
+  const Lines expectedExisting = {{u"( Project )", u""}, {u"        Margin", u""}, {u"Supplier", u""}};
+  EXPECT_EQ(existing, expectedExisting);
+
+  // Only the new category joined; the malformed and unknown elements created nothing.
+  ASSERT_EQ(items->GetCount(), before + 1);
+  CCustomCatalogItem* audit = items->GetAt(static_cast<uint32_t>(before));
+  EXPECT_EQ(audit->GetItemFlag(IF_TYPE), u"_audit");
+  EXPECT_EQ(audit->GetItemFlag(IF_CANCREATE), u"0");  // "true" is no number
+  EXPECT_EQ(audit->GetItemFlag(IF_CANDELETE), u"1");
+  EXPECT_EQ(audit->GetPropertyList(), std::vector<std::u16string>{u"_finding"});
+  EXPECT_EQ(defined.supplier->GetPropertyFlag(u"_region", PF_LISTVALUES, nullptr), u"");
+  EXPECT_EQ(defined.supplier->GetPropertyFlag(u"_weight", PF_DEFAULT, nullptr), u"");
+  EXPECT_EQ(defined.supplier->GetPropertyList().size(), 4u);
+}
+
+TEST(DataDefinitionsTest, ABuiltInTypeWithoutCustomFieldsGetsAnItemForThem) {
+  CProjectDocument project;
+  CCustomCatalogItems* items = project.GetDataDoc()->GetCustomCatalogItems();
+  const std::string text =
+      "<DataDefinitions><Catalog Type=\"project\" BuiltIn=\"true\">"
+      "<Property PropName=\"_owner\" UIName=\"Owner\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"_sponsor\" UIName=\"Sponsor\" DataFormat=\"x\" ControlType=\"y\"/>"
+      "</Catalog></DataDefinitions>";
+  LoadLVD(&project, text, nullptr);  // no sink: imported all the same
+  ASSERT_EQ(items->GetCount(), 1);
+  CCustomCatalogItem* extension = items->GetAt(0);
+  CCatalogItem* builtIn = project.GetDataStore()->GetCatalogItemByType(u"project");
+  EXPECT_EQ(extension->GetItemFlag(IF_TYPE), u"project");
+  EXPECT_EQ(extension->GetItemFlag(IF_UINAME), builtIn->GetItemFlag(IF_UINAME));
+  EXPECT_EQ(extension->GetItemFlag(IF_UINAMEPLURAL), u"");
+  EXPECT_EQ(extension->GetPropertyList(), (std::vector<std::u16string>{u"_owner", u"_sponsor"}));
+  EXPECT_EQ(extension->GetPropertyFlag(u"_sponsor", PF_DATAFORMAT, nullptr), u"0");
+  EXPECT_EQ(extension->GetPropertyFlag(u"_sponsor", PF_CONTROLTYPE, nullptr), u"1");
+  EXPECT_TRUE(builtIn->IsCustomProperty(u"_owner"));
+
+  CImportLVDSummary none;
+  LoadLVD(&project, "<DataDefinitions><Catalog", &none);
+  LoadLVD(&project, "", &none);
+  EXPECT_EQ(none.GetCount(Sink::itField, Sink::irImported) + none.GetCount(Sink::itField, Sink::irExisting), 0);
+}
+
+// A record of the sink: every report in order.
+struct RecordingSink : IImportLVDEventSink {
+  struct Report {
+    EImportType type;
+    EImportResult result;
+    CImportDetail detail;
+  };
+  void OnImportItem(EImportType type, EImportResult result, CImportDetail detail) override {
+    reports.push_back({type, result, std::move(detail)});
+  }
+  std::vector<Report> reports;
+};
+
+TEST(DataDefinitionsTest, AFieldWithTheIdOfABuiltInFieldIsAConflict) {
+  CProjectDocument project;
+  CCatalogItem* builtIn = project.GetDataStore()->GetCatalogItemByType(u"project");
+  const std::u16string nameLabel = builtIn->GetPropertyFlag(u"name", PF_UINAME, nullptr);
+  const std::string text =
+      "<DataDefinitions><Catalog Type=\"project\" BuiltIn=\"true\">"
+      "<Property PropName=\"name\" UIName=\"Title\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"name\" UIName=\"" + groundwork::ToUtf8(nameLabel) + "\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"_title\" UIName=\"Title\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "</Catalog></DataDefinitions>";
+  RecordingSink sink;
+  LoadLVD(&project, text, &sink);
+  ASSERT_EQ(sink.reports.size(), 3u);
+  EXPECT_EQ(sink.reports[0].result, Sink::irConflict);
+  EXPECT_EQ(sink.reports[0].detail.DetailCode, 2);
+  EXPECT_EQ(sink.reports[1].result, Sink::irConflict);
+  EXPECT_EQ(sink.reports[1].detail.DetailCode, 6);
+  EXPECT_EQ(sink.reports[1].detail.ExistingFieldName, nameLabel);
+  EXPECT_EQ(sink.reports[2].result, Sink::irImported);
+  // The built-in field keeps its key to itself.
+  const std::vector<std::u16string> fields = builtIn->GetPropertyList();
+  EXPECT_EQ(std::count(fields.begin(), fields.end(), u"name"), 1);
+  EXPECT_TRUE(builtIn->IsCustomProperty(u"_title"));
+}
+
+}  // namespace

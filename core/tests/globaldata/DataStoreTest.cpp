@@ -1,0 +1,156 @@
+#include "core/globaldata/DataStore.h"
+
+#include <gtest/gtest.h>
+
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/project/ProjectDocument.h"
+#include "core/tests/DataTestDoubles.h"
+
+namespace {
+
+TEST(DataStoreTest, AuthorText) {
+  CDataStore store;
+  EXPECT_STREQ(reinterpret_cast<const char*>(store.GetAuthor()), "");
+  store.SetAuthor(u"Ann");
+  EXPECT_EQ(std::u16string(store.GetAuthor()), u"Ann");
+  store.SetAuthor(nullptr);
+  EXPECT_EQ(std::u16string(store.GetAuthor()), u"");
+}
+
+TEST(DataStoreTest, TypeLookupFollowsTheCollection) {
+  CDataStore store;
+  EXPECT_EQ(store.GetCatalogItemByType(u"late"), nullptr);
+  auto* untyped = new CTestCatalogItem(u"");
+  auto* late = new CTestCatalogItem(u"late");
+  store.GetCatalogItems()->Add(untyped);
+  EXPECT_EQ(store.GetCatalogItemByType(nullptr), untyped);
+  // Looked up before it existed, found once it is there.
+  store.GetCatalogItems()->Add(late);
+  EXPECT_EQ(store.GetCatalogItemByType(u"late"), late);
+  EXPECT_EQ(late->GetDataStore(), &store);
+  EXPECT_EQ(store.GetCatalogItemByType(u"Late"), nullptr);
+
+  // Removing any catalog item empties the cache; the others are found again.
+  store.GetCatalogItems()->Remove(untyped);
+  EXPECT_EQ(store.GetCatalogItemByType(u"late"), late);
+  EXPECT_EQ(store.GetCatalogItemByType(u""), nullptr);
+}
+
+TEST(DataStoreTest, RenamedTypeIsNotFoundUnderItsOldName) {
+  CDataStore store;
+  auto* custom = new CCustomCatalogItem(nullptr);
+  custom->SetItemFlag(IF_TYPE, u"risks");
+  store.GetCatalogItems()->Add(custom);
+  ASSERT_EQ(store.GetCatalogItemByType(u"risks"), custom);
+  custom->SetItemFlag(IF_TYPE, u"hazards");
+  EXPECT_EQ(store.GetCatalogItemByType(u"risks"), nullptr);
+  EXPECT_EQ(store.GetCatalogItemByType(u"hazards"), custom);
+}
+
+TEST(DataStoreTest, AdoptionAndRelease) {
+  CDataStore store;
+  CTestDataItem item;
+  store.GetDataItems()->Add(&item);
+  EXPECT_EQ(item.GetDataStore(), &store);
+  EXPECT_TRUE(item.IsAttached(static_cast<CObserver<CDataItem>*>(&store)));
+  EXPECT_FALSE(store.GetDataItems()->Add(&item));  // no duplicates
+
+  store.GetDataItems()->Remove(&item);
+  EXPECT_FALSE(item.IsAttached(static_cast<CObserver<CDataItem>*>(&store)));
+  EXPECT_EQ(item.GetDataStore(), &store);  // the pointer stays
+}
+
+TEST(DataStoreTest, DestroyedItemLeavesTheCollection) {
+  CDataStore store;
+  CTestDataItem first, last;
+  auto* doomed = new CTestDataItem();
+  store.GetDataItems()->Add(&first);
+  store.GetDataItems()->Add(doomed);
+  store.GetDataItems()->Add(&last);
+  CRecordingObserver<CDataItems> observer;
+  store.GetDataItems()->Attach(&observer);
+  delete doomed;
+  ASSERT_EQ(observer.heard.size(), 1u);
+  EXPECT_EQ(observer.heard[0].hint, 3);
+  EXPECT_EQ(observer.heard[0].data, reinterpret_cast<std::intptr_t>(doomed));
+  ASSERT_EQ(store.GetDataItems()->GetCount(), 2);
+  EXPECT_EQ(store.GetDataItems()->GetAt(0), &first);
+  EXPECT_EQ(store.GetDataItems()->GetAt(1), &last);
+  store.GetDataItems()->Detach(&observer);
+  store.GetDataItems()->RemoveAll();
+}
+
+TEST(DataStoreTest, ItemDestroyedDuringAReadLeavesAfterwards) {
+  CDataStore store;
+  CTestDataItem kept;
+  auto* doomed = new CTestDataItem();
+  store.GetDataItems()->Add(doomed);
+  store.GetDataItems()->Lock();
+  delete doomed;
+  EXPECT_EQ(store.GetDataItems()->GetCount(), 1);
+  store.GetDataItems()->Unlock();
+  // The next member added (as a reader does after the load) clears it out.
+  store.GetDataItems()->Add(&kept);
+  ASSERT_EQ(store.GetDataItems()->GetCount(), 1);
+  EXPECT_EQ(store.GetDataItems()->GetAt(0), &kept);
+  store.GetDataItems()->Remove(&kept);
+}
+
+TEST(DataStoreTest, ItemDestroyedDuringAReadIsNotTouchedByTheStoresEnd) {
+  auto* store = new CDataStore();
+  auto* doomed = new CTestDataItem();
+  store->GetDataItems()->Add(doomed);
+  store->GetDataItems()->Lock();
+  delete doomed;
+  delete store;  // must not reach the deleted item (the sanitizer build checks it)
+}
+
+TEST(DataStoreTest, DestroyingTheStoreKeepsItemsAndDeletesCatalogItems) {
+  CTestDataItem item;
+  bool catalogDeleted = false;
+  struct CWatched : CTestCatalogItem {
+    explicit CWatched(bool& flag) : deleted(flag) {}
+    ~CWatched() override { deleted = true; }
+    bool& deleted;
+  };
+  {
+    CDataStore store;
+    store.GetCatalogItems()->Add(new CWatched(catalogDeleted));
+    store.GetDataItems()->Add(&item);
+  }
+  EXPECT_TRUE(catalogDeleted);
+  EXPECT_EQ(item.GetDataStore(), nullptr);
+  item.SetProperty(u"x", u"y");  // still alive, observed by nobody
+  EXPECT_EQ(item.Stored(u"x"), u"y");
+}
+
+TEST(DataStoreTest, InitCatalogItemsLinksAttachedCatalogItems) {
+  CProjectDocument project;
+  CCatalogItem* activity = project.GetDataStore()->GetCatalogItemByType(u"activity");
+  auto* custom = new CCustomCatalogItem(nullptr);
+  custom->SetItemFlag(IF_TYPE, u"activity");
+  project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+  project.GetDataStore()->InitCatalogItems();
+  CRecordingObserver<CCatalogItem> observer;
+  activity->Attach(&observer);
+  custom->SetItemFlag(IF_UINAME, u"Step");
+  EXPECT_FALSE(observer.heard.empty());
+  EXPECT_EQ(observer.heard.front().hint, 0);
+}
+
+TEST(DataStoreTest, CustomTypesJoinTheStore) {
+  CProjectDocument project;
+  auto* custom = new CCustomCatalogItem(nullptr);
+  custom->SetItemFlag(IF_TYPE, u"supplier");
+  custom->CreateProperty(u"city", u"City", u"City", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"Oslo");
+  project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+  EXPECT_EQ(project.GetDataStore()->GetCatalogItemByType(u"supplier"), custom);
+  std::unique_ptr<CDataItem> supplier(custom->CreateNewItem());
+  ASSERT_NE(dynamic_cast<CCustomDataItem*>(supplier.get()), nullptr);
+  EXPECT_EQ(std::u16string(supplier->GetItemType()), u"supplier");
+  EXPECT_EQ(supplier->GetProperty(u"city"), u"Oslo");
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// X and Y variables and their catalog items inside a project's data document.
+#include "core/processmap/ProcessVariables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/processmap/CatalogInputOutput.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
+#include "core/project/ProjectDocument.h"
+#include "core/tests/ContentsXml.h"
+#include "core/tests/DataTestDoubles.h"
+#include "core/tests/NotifyRecorder.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/StringUtil.h"
+
+namespace {
+
+const char16_t kFirstActivity[] = u"{10000000-0000-0000-0000-000000000001}";
+const char16_t kSecondActivity[] = u"{20000000-0000-0000-0000-000000000002}";
+const char16_t kNullGuid[] = u"{00000000-0000-0000-0000-000000000000}";
+
+struct ProcessVariablesTest : ::testing::Test {
+  CProjectDocument project;
+  CDataDocument* doc = project.GetDataDoc();
+  CCatalogInput* inputs = doc->GetCatalogInput();
+  CCatalogOutput* outputs = doc->GetCatalogOutput();
+  CTestDataItem first{u"activity", groundwork::StringToGUID(kFirstActivity)};
+  CTestDataItem second{u"activity", groundwork::StringToGUID(kSecondActivity)};
+
+  ProcessVariablesTest() {
+    first.Put(u"path", u"Map / Cut");
+    second.Put(u"path", u"Map / Weld");
+    project.GetDataStore()->GetDataItems()->Add(&first);
+    project.GetDataStore()->GetDataItems()->Add(&second);
+  }
+  ~ProcessVariablesTest() override {
+    project.GetDataStore()->GetDataItems()->Extract(&first);
+    project.GetDataStore()->GetDataItems()->Extract(&second);
+    CRuntimeManager::Instance().SetDirty(false);
+  }
+
+  CProcessInput* NewInput(const char16_t* name, const char16_t* activity = kNullGuid) {
+    auto* input = static_cast<CProcessInput*>(inputs->CreateNewItem());
+    input->SetName(name);
+    input->SetActivityGUID(groundwork::StringToGUID(activity));
+    inputs->AddItemToCollection(input);
+    return input;
+  }
+};
+
+TEST_F(ProcessVariablesTest, NewVariablesGetTheFirstFreeNameOfTheirActivity) {
+  EXPECT_EQ(std::u16string(NewInput(u"")->GetName()), u"xvariable1");
+  EXPECT_EQ(std::u16string(NewInput(u"  ")->GetName()), u"xvariable2");
+  EXPECT_EQ(std::u16string(NewInput(u"Speed")->GetName()), u"Speed");
+  EXPECT_EQ(std::u16string(NewInput(u"", kFirstActivity)->GetName()), u"xvariable1");  // another activity
+  EXPECT_EQ(doc->GetProcessInputs()->GetCount(), 4);
+  EXPECT_TRUE(project.GetDataStore()->GetDataItems()->Contains(doc->GetProcessInputs()->GetAt(3)));
+
+  auto* output = static_cast<CProcessOutput*>(outputs->CreateNewItem());
+  outputs->AddItemToCollection(output);
+  EXPECT_EQ(std::u16string(output->GetName()), u"yvariable1");
+  // The wrong catalog adds nothing.
+  auto* stray = new CProcessOutput();
+  inputs->AddItemToCollection(stray);
+  EXPECT_EQ(doc->GetProcessInputs()->GetCount(), 4);
+  delete stray;
+}
+
+TEST_F(ProcessVariablesTest, NamesAreUniqueWithoutRegardToCaseWithinAnActivity) {
+  CProcessInput* speed = NewInput(u"Speed", kFirstActivity);
+  CProcessInput* other = NewInput(u"Other", kFirstActivity);
+  CProcessInput* unmapped = NewInput(u"Free");
+  const char16_t* duplicate = u"This 'Name' already exists in the activity.  Please enter a different 'Name'";
+  struct CCase {
+    CDataItem* item;
+    const char16_t* key;
+    const char16_t* value;
+    CCatalogItem::EValidateOption option;
+    const char16_t* error;  // null: accepted
+  } cases[] = {
+      {other, u"name", u"SPEED", CCatalogItem::voListIndex, duplicate},
+      {speed, u"name", u"speed", CCatalogItem::voListIndex, nullptr},  // its own name
+      {other, u"name", u"Speed ", CCatalogItem::voListIndex, nullptr},
+      {other, u"name", u"   ", CCatalogItem::voListIndex, u"Name is required."},
+      {unmapped, u"name", u"speed", CCatalogItem::voListIndex, nullptr},
+      {unmapped, u"activity", u"1", CCatalogItem::voListIndex, nullptr},  // position 1: "Map / Cut"
+      {other, u"activity", u"0", CCatalogItem::voListIndex, nullptr},
+      {other, u"activity", kFirstActivity, CCatalogItem::voListValue, nullptr},
+      {unmapped, u"units", u"", CCatalogItem::voListIndex, nullptr},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    EXPECT_EQ(inputs->Validate(c.item, c.key, c.value, c.option), c.error == nullptr);
+    EXPECT_EQ(std::u16string(inputs->GetValidateError()), c.error ? c.error : u"");
+  }
+  // Two unmapped variables share one activity; moving a namesake in is refused.
+  CProcessInput* clash = NewInput(u"free");
+  EXPECT_EQ(std::u16string(clash->GetName()), u"xvariable1");
+  CProcessInput* free2 = NewInput(u"Speed");
+  EXPECT_FALSE(inputs->Validate(free2, u"activity", u"1", CCatalogItem::voListIndex));
+  EXPECT_EQ(std::u16string(inputs->GetValidateError()), duplicate);
+  // An output of the same name is no clash.
+  auto* output = new CProcessOutput();
+  output->SetName(u"Speed");
+  output->SetActivityGUID(groundwork::StringToGUID(kFirstActivity));
+  outputs->AddItemToCollection(output);
+  EXPECT_EQ(std::u16string(output->GetName()), u"Speed");
+}
+
+TEST_F(ProcessVariablesTest, ListKeysExchangePositionsUnlessAskedForValues) {
+  CProcessInput* input = NewInput(u"Speed");
+  EXPECT_EQ(inputs->GetListValues(u"activity"),
+            (CListValues{{u"Unmapped Variable", kNullGuid}, {u"Map / Cut", kFirstActivity}, {u"Map / Weld", kSecondActivity}}));
+  EXPECT_TRUE(outputs->GetListValues(u"status").empty());
+  EXPECT_TRUE(inputs->GetListValues(nullptr).empty());
+
+  EXPECT_EQ(input->GetProperty(u"status"), u"1");  // status 2, "Potential", sits at position 1
+  EXPECT_EQ(input->GetProperty(u"status", CDataItem::paoListValue), u"2");
+  input->SetProperty(u"status", u"2");
+  EXPECT_EQ(input->GetStatusType(), 3);
+  input->SetProperty(u"activity", u"2");
+  EXPECT_EQ(input->GetProperty(u"activity", CDataItem::paoListValue), kSecondActivity);
+  EXPECT_EQ(input->GetProperty(u"activity"), u"2");
+  input->SetProperty(u"activity", u"x");  // no position: nothing changes
+  EXPECT_EQ(input->GetProperty(u"activity"), u"2");
+  input->SetProperty(u"activity", u"7");  // outside the list: unmapped
+  EXPECT_EQ(input->GetActivityGUID(), GUID_NULL);
+  input->SetProperty(u"type", u"9");  // outside the list: no integer, nothing changes
+  EXPECT_EQ(input->GetType(), 0);
+  input->SetProperty(u"statusdate", u"45000.25");
+  EXPECT_EQ(input->GetStatusDate(), 45000.25);
+  input->SetProperty(u"statusdate", u"");
+  EXPECT_EQ(input->GetProperty(u"statusdate"), u"");
+  EXPECT_EQ(input->GetProperty(u"dataid"), groundwork::GUIDToString(input->GetGUID(), false));
+  input->SetProperty(u"dataid", u"{00000000-0000-0000-0000-000000000009}");
+  EXPECT_EQ(input->GetProperty(u"dataid"), groundwork::GUIDToString(input->GetGUID(), false));
+}
+
+TEST(ProcessVariableTest, SettersNotifyTheirOwnKindThenTheDataItemWithTheKey) {
+  CProcessInput input;
+  EXPECT_EQ(input.GetStatusType(), 2);
+  CNotifyRecorder<CProcessInput> own;
+  CDataItemRecorder data;
+  input.CSubject<CProcessInput>::Attach(&own);
+  input.CSubject<CDataItem>::Attach(&data);
+  input.SetName(nullptr);  // equal: nothing
+  EXPECT_TRUE(own.notices.empty());
+  EXPECT_FALSE(input.CPersist<CProcessInput>::IsDirty());
+  input.SetResult(u"ok");
+  ASSERT_EQ(data.heard.size(), 1u);
+  EXPECT_EQ(data.heard[0].text, u"results");
+  EXPECT_EQ(own.notices.size(), 1u);
+  EXPECT_TRUE(input.CPersist<CProcessInput>::IsDirty());
+
+  data.heard.clear();
+  input.SetStatusDate(1000);
+  data.heard.clear();
+  input.SetStatusType(3);
+  ASSERT_EQ(data.heard.size(), 2u);
+  EXPECT_EQ(data.heard[0].text, u"statusdate");
+  EXPECT_EQ(data.heard[1].text, u"status");
+  EXPECT_EQ(input.GetStatusDate(), groundwork::GetCurrentDate());
+  data.heard.clear();
+  input.SetStatusType(3);
+  EXPECT_TRUE(data.heard.empty());
+  input.SetStatusType(0);
+  EXPECT_EQ(input.GetStatusType(), 2);
+
+  input.SetComments(u"a<b", false);
+  EXPECT_EQ(input.GetComments(true), u"a&lt;b");
+  data.heard.clear();
+  input.SetComments(u"a<b", false);  // equal in plain form
+  EXPECT_TRUE(data.heard.empty());
+  input.NotifyActivityPathChange();
+  ASSERT_EQ(data.heard.size(), 1u);
+  EXPECT_EQ(data.heard[0].text, u"activity");
+  input.CSubject<CProcessInput>::Detach(&own);
+  input.CSubject<CDataItem>::Detach(&data);
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
+TEST(ProcessVariableTest, AnInputKeepsEveryFieldThroughTheContents) {
+  CProcessInput input;
+  input.SetName(u"Speed");
+  input.SetType(2);
+  input.SetDataType(1);
+  input.SetUnits(u"m/s");
+  input.SetOptimal(u"fast");
+  input.SetUpperLimit(u"9");
+  input.SetTarget(u"5");
+  input.SetLowerLimit(u"1");
+  input.SetComments(u"<b>c</b>", true);
+  input.SetStatusType(1);
+  input.SetAnalysis(u"an");
+  input.SetResult(u"re");
+  input.SetStatusComments(u"sc", true);
+  input.SetActivityGUID(groundwork::StringToGUID(kFirstActivity));
+  const std::string text = SaveToContentsXml(input);
+  EXPECT_LT(text.find("<StatusComments>"), text.find("<ActivityGUID>"));
+  EXPECT_NE(text.find("<AttachedDataItem valid=\"false\""), std::string::npos);
+  CProcessInput loaded;
+  ASSERT_TRUE(LoadFromContentsXml(loaded, text));
+  for (const char16_t* key : {u"name", u"type", u"datatype", u"units", u"optimal", u"upperlimit", u"target",
+                              u"lowerlimit", u"comments", u"status", u"statusdate", u"analysis", u"results",
+                              u"statuscomments", u"activity", u"dataid"})
+    EXPECT_EQ(loaded.GetProperty(key, CDataItem::paoListValue), input.GetProperty(key, CDataItem::paoListValue))
+        << groundwork::ToUtf8(key);
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "core/project/Phase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globaldata/DocumentDataItem.h"
+#include "core/model/RuntimeManager.h"
+#include "core/tests/ContentsXml.h"
+#include "core/tests/NotifyRecorder.h"
+
+namespace {
+
+// The keys a document notifies, "<null>" for none.
+class KeyWatcher : public CObserver<CDocument> {
+ public:
+  void OnNotify(CDocument*, int kind, std::intptr_t data) override {
+    if (kind == 0) keys.push_back(data ? reinterpret_cast<const char16_t*>(data) : u"<null>");
+  }
+  std::vector<std::u16string> keys;
+};
+
+class PhaseTest : public ::testing::Test {
+ protected:
+  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
+};
+
+TEST_F(PhaseTest, DocumentsKnowTheirPhaseAndHearItsChanges) {
+  CDocument first, second;
+  KeyWatcher watcher;
+  first.CSubject<CDocument>::Attach(&watcher);
+  {
+    CPhase phase;
+    ASSERT_TRUE(phase.GetDocs()->Add(&first));
+    EXPECT_EQ(first.GetPhase(), &phase);
+    phase.GetDocs()->Add(&second);
+    phase.SetName(u"Measure");
+    phase.SetName(u"Measure");
+    phase.SetDisplayOrder(2);
+    phase.SetDisplayOrder(2);
+    EXPECT_TRUE(phase.IsDirty());
+    phase.GetDocs()->Extract(&second);
+    EXPECT_EQ(second.GetPhase(), nullptr);
+    EXPECT_EQ(watcher.keys, (std::vector<std::u16string>{u"<null>", u"<null>", u"phase", u"displayorder", u"<null>"}));
+  }
+  // The phase's end leaves its documents alive, without a phase.
+  EXPECT_EQ(first.GetPhase(), nullptr);
+  first.CSubject<CDocument>::Detach(&watcher);
+}
+
+TEST_F(PhaseTest, DataItemAnswersPhaseAndDisplayOrder) {
+  CPhase phase;
+  phase.SetName(u"Analyze");
+  phase.SetDisplayOrder(1);
+  CDocument a, b, c;
+  for (CDocument* d : {&a, &b, &c}) phase.GetDocs()->Add(d);
+  auto* item = dynamic_cast<CDocumentDataItem*>(c.GetDataItem());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetProperty(u"phase"), u"Analyze");
+  EXPECT_EQ(item->GetProperty(u"displayorder"), u"2.3");
+  // Listed nowhere in the phase it names.
+  CDocument stray;
+  stray.SetPhase(&phase);
+  EXPECT_EQ(stray.GetDataItem()->GetProperty(u"displayorder"), u"2.0");
+  stray.SetPhase(nullptr);
+  phase.GetDocs()->RemoveAll();
+}
+
+TEST_F(PhaseTest, UnchangedValuesNotifyNobodyAndANullNameIsEmpty) {
+  CPhase phase;
+  phase.SetName(u"Improve");
+  phase.SetDisplayOrder(3);
+  phase.SetDirty(false);
+  CNotifyRecorder<CPhase> recorder;
+  phase.CSubject<CPhase>::Attach(&recorder);
+  phase.SetName(u"Improve");
+  phase.SetDisplayOrder(3);
+  EXPECT_TRUE(recorder.notices.empty());
+  EXPECT_FALSE(phase.IsDirty());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+
+  phase.SetName(nullptr);
+  EXPECT_EQ(std::u16string(phase.GetName()), u"");
+  ASSERT_EQ(recorder.notices.size(), 1u);
+  EXPECT_EQ(recorder.notices[0].kind, 0);
+  EXPECT_EQ(recorder.notices[0].data, 0);
+  EXPECT_TRUE(phase.IsDirty());
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  phase.CSubject<CPhase>::Detach(&recorder);
+}
+
+// The name and custom help come back from the stream; the display order never does.
+TEST_F(PhaseTest, ARoundTripKeepsTheNameButNotTheDisplayOrder) {
+  CPhase phase;
+  phase.SetName(u"Control & <sustain>");
+  phase.SetDisplayOrder(4);
+  const std::string text = SaveToContentsXml(phase);
+  EXPECT_EQ(text.find("DisplayOrder"), std::string::npos);
+  CPhase read;
+  ASSERT_TRUE(LoadFromContentsXml(read, text));
+  EXPECT_EQ(std::u16string(read.GetName()), u"Control & <sustain>");
+  EXPECT_EQ(read.GetDisplayOrder(), 0);
+  EXPECT_EQ(read.GetPersistID(), phase.GetPersistID());
+  EXPECT_NE(read.GetCustomHelp(), nullptr);
+  EXPECT_EQ(read.GetDocs()->GetCount(), 0);
+}
+
+}  // namespace
