@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "formula/BuiltinArithmetic.h"
-#include "formula/BuiltinDispatch.h"
-#include "formula/BuiltinStatistics.h"
+#include "formula/builtins/BuiltinArithmetic.h"
+#include "formula/builtins/BuiltinDispatch.h"
+#include "formula/builtins/BuiltinStatistics.h"
 #include "formula/FormulaValueImp.h"
 
 namespace {

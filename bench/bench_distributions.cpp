@@ -9,7 +9,7 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <vector>
 
-#include "formula/DistributionBuiltins.h"
+#include "formula/builtins/DistributionBuiltins.h"
 
 namespace bm = boost::math;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "formula/BuiltinDispatch.h"
+#include "formula/builtins/BuiltinDispatch.h"
 #include "formula/FormulaErrorContext.h"
 #include "formula/FormulaValueImp.h"
 #include "formula/ValueIndexer.h"
