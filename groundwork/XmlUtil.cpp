@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
+#include <libxml/xpathInternals.h>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include "groundwork/DebugHelper.h"
@@ -109,7 +111,18 @@ xsltDocLoaderFunc g_defaultLoader = nullptr;
 
 // Documents that stylesheets load (imports, includes, document()) are parsed like all
 // outside XML: libxslt's own options would substitute entities and load DTDs.
+// While a restricted stylesheet compiles or runs on this thread, no document loads at all.
+thread_local int t_restrictedDepth = 0;
+
+struct CRestrictedScope {
+  CRestrictedScope() { ++t_restrictedDepth; }
+  ~CRestrictedScope() { --t_restrictedDepth; }
+  CRestrictedScope(const CRestrictedScope&) = delete;
+  CRestrictedScope& operator=(const CRestrictedScope&) = delete;
+};
+
 xmlDoc* SafeDocLoader(const xmlChar* uri, xmlDict* dict, int options, void* context, xsltLoadType type) {
+  if (t_restrictedDepth > 0) return nullptr;
   options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE);
   options |= XML_PARSE_NONET;
   return g_defaultLoader(uri, dict, options, context, type);
@@ -140,22 +153,39 @@ StylesheetHandle Compile(xmlDoc* stylesheet) {
   return StylesheetHandle(xsltParseStylesheetDoc(stylesheet));
 }
 
-// Stylesheets travel inside project files: they may read local files, nothing else.
-std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> NewRestrictedPrefs() {
+// Stylesheets travel inside project files: they may read local files, nothing else; a
+// restricted one not even that.
+std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> NewRestrictedPrefs(bool noReads) {
   std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> prefs(xsltNewSecurityPrefs());
   if (!prefs) return prefs;
   for (xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
                                     XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
     if (xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid) != 0) return nullptr;
   }
+  if (noReads && xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_FILE, xsltSecurityForbid) != 0) return nullptr;
   return prefs;
 }
 
-xmlDoc* Transform(xsltStylesheet* style, xmlDoc* input) {
+// document() of a restricted stylesheet: an XPath error, which stops the transform. (The
+// loader alone would still let document('') read the stylesheet itself.)
+void RefuseDocumentFunction(xmlXPathParserContext* parser, int) { xmlXPathSetError(parser, XPATH_INVALID_OPERAND); }
+
+// Bounds the XPath work of one restricted transform, so that a hostile stylesheet cannot
+// keep the program busy with an endless evaluation.
+constexpr unsigned long kRestrictedOpLimit = 200000000UL;
+
+xmlDoc* Transform(xsltStylesheet* style, xmlDoc* input, bool restricted = false) {
   if (!style || !input) return nullptr;
-  auto prefs = NewRestrictedPrefs();
+  auto prefs = NewRestrictedPrefs(restricted);
   std::unique_ptr<xsltTransformContext, TransformContextFree> context(xsltNewTransformContext(style, input));
   if (!prefs || !context || xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0) return nullptr;
+  if (restricted) {
+    xmlXPathContext* xpath = context->xpathCtxt;
+    if (!xpath) return nullptr;
+    xmlXPathRegisterFuncNS(xpath, ToXmlChar("document"), nullptr, nullptr);  // removes libxslt's
+    if (xmlXPathRegisterFunc(xpath, ToXmlChar("document"), &RefuseDocumentFunction) != 0) return nullptr;
+    context->opLimit = kRestrictedOpLimit;
+  }
   xmlDoc* result = xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, context.get());
   groundwork::ResetFPU();
   return result;
@@ -514,14 +544,32 @@ _xmlDoc* DoXSLT(_xmlDoc* stylesheet, _xmlDoc* input) {
   return stylesheet ? Transform(Compile(stylesheet).get(), input) : nullptr;
 }
 
-std::string DoXSLT(const char* stylesheet, const char* input) {
+namespace {
+
+std::string TransformTexts(const char* stylesheet, const char* input, bool restricted) {
   XmlDocHandle styleDoc(ParseXML(stylesheet, -1));
   XmlDocHandle inputDoc(ParseXML(input, -1));
   if (!styleDoc || !inputDoc) return std::string();
+  std::optional<CRestrictedScope> scope;
+  if (restricted) scope.emplace();
   const auto style = Compile(styleDoc.get());
   // A compiled stylesheet owns its document; one that failed leaves it to us.
   if (!style) return std::string();
   styleDoc.release();
-  XmlDocHandle result(Transform(style.get(), inputDoc.get()));
+  XmlDocHandle result(Transform(style.get(), inputDoc.get(), restricted));
   return GetXML(result.get());
+}
+
+}  // namespace
+
+std::string DoXSLT(const char* stylesheet, const char* input) { return TransformTexts(stylesheet, input, false); }
+
+_xmlDoc* DoRestrictedXSLT(_xmlDoc* stylesheet, _xmlDoc* input) {
+  if (!stylesheet) return nullptr;
+  CRestrictedScope restricted;
+  return Transform(Compile(stylesheet).get(), input, true);
+}
+
+std::string DoRestrictedXSLT(const char* stylesheet, const char* input) {
+  return TransformTexts(stylesheet, input, true);
 }

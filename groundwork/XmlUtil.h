@@ -104,6 +104,13 @@ bool SetInnerXml(_xmlNode*& node, const char* innerXml);
 _xmlDoc* DoXSLT(_xmlDoc* stylesheet, _xmlDoc* input);
 // The result as text (GetXML); empty when either text does not parse or nothing results.
 std::string DoXSLT(const char* stylesheet, const char* input);
+// The same for stylesheets that come from project files and templates (form stylesheets):
+// besides what DoXSLT forbids, they may not read files or load any document, so that
+// xsl:import, xsl:include and document() fail and the stylesheet sees only its input.
+// A stylesheet that imports or includes does not compile; a document() call stops the
+// transform with no result.
+_xmlDoc* DoRestrictedXSLT(_xmlDoc* stylesheet, _xmlDoc* input);
+std::string DoRestrictedXSLT(const char* stylesheet, const char* input);
 
 namespace groundwork {
 

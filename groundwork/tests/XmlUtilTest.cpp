@@ -379,3 +379,58 @@ TEST(XmlTransform, LoadedDocumentsDoNotExpandEntities) {
   EXPECT_NE(result.find("local"), std::string::npos) << "local reads stay allowed: " << result;
   EXPECT_EQ(result.find("SECRET"), std::string::npos) << result;
 }
+
+TEST(XmlTransform, RestrictedStylesheetsSeeOnlyTheirInput) {
+  const std::string other = gwtest::Scratch("restricted-other.xml");
+  gwtest::WriteAll(other, "<d>OUTSIDE</d>");
+  const std::string module = gwtest::Scratch("restricted-module.xsl");
+  gwtest::WriteAll(module,
+                   "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                   "<xsl:template match=\"x\"><r>MODULE</r></xsl:template></xsl:stylesheet>");
+  const std::string head = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+  const std::string plain = head + "<xsl:template match=\"/x\"><r><xsl:value-of select=\"@a\"/></r></xsl:template></xsl:stylesheet>";
+  EXPECT_NE(DoRestrictedXSLT(plain.c_str(), "<x a=\"seen\"/>").find("<r>seen</r>"), std::string::npos);
+
+  struct Case {
+    const char* what;
+    std::string style;
+  };
+  const Case refused[] = {
+      {"import", head + "<xsl:import href=\"" + module + "\"/></xsl:stylesheet>"},
+      {"include", head + "<xsl:include href=\"" + module + "\"/></xsl:stylesheet>"},
+      {"document of a file", head + "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other +
+                                 "')/d\"/></r></xsl:template></xsl:stylesheet>"},
+      {"document of itself", head + "<xsl:template match=\"/\"><r><xsl:value-of select=\"count(document(''))\"/>"
+                                 "</r></xsl:template></xsl:stylesheet>"},
+      {"document in a variable", head + "<xsl:variable name=\"v\" select=\"document('" + other +
+                                     "')\"/><xsl:template match=\"/\"><r><xsl:value-of select=\"$v\"/></r>"
+                                     "</xsl:template></xsl:stylesheet>"},
+  };
+  for (const Case& c : refused) {
+    const std::string result = DoRestrictedXSLT(c.style.c_str(), "<x/>");
+    EXPECT_EQ(result.find("OUTSIDE"), std::string::npos) << c.what << ": " << result;
+    EXPECT_EQ(result.find("MODULE"), std::string::npos) << c.what << ": " << result;
+    EXPECT_EQ(result, "") << c.what;
+  }
+  // The ordinary transform still reads local files after a restricted one ran.
+  EXPECT_NE(DoXSLT(refused[2].style.c_str(), "<x/>").find("OUTSIDE"), std::string::npos);
+
+  const std::string written = gwtest::Scratch("written-by-restricted.xml");
+  const std::string writer = head + "<xsl:template match=\"/\"><xsl:document href=\"" + written +
+                             "\"><owned/></xsl:document><r/></xsl:template></xsl:stylesheet>";
+  DoRestrictedXSLT(writer.c_str(), "<x/>");
+  EXPECT_FALSE(std::filesystem::exists(written));
+}
+
+TEST(XmlTransform, RestrictedDocumentFormOwnership) {
+  XmlDocHandle input = Parse("<x a=\"1\"/>");
+  xmlDoc* style = ParseXML(
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:template match=\"/x\"><r n=\"{@a}\"/></xsl:template></xsl:stylesheet>", -1);
+  XmlDocHandle result(DoRestrictedXSLT(style, input.get()));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(GetNodeAttrib(GetXMLRoot(result.get()), "n"), "1");
+  XmlDocHandle notStyle = Parse("<x/>");
+  EXPECT_EQ(DoRestrictedXSLT(notStyle.get(), input.get()), nullptr);
+  EXPECT_EQ(GetNodeName(GetXMLRoot(notStyle.get())), "x");
+}

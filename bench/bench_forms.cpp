@@ -1,0 +1,128 @@
+// Form XML: the conversion of a form's XHTML into its no-data XML and stylesheet (growth
+// per doubling of the controls), rendering a form with a 200 x 6 data table through the
+// restricted transform against libxslt's own parse-apply-write as xsltproc runs it, and
+// the synchronisation of a table's rows (growth per doubling of the rows).
+
+#include <benchmark/benchmark.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <string>
+
+#include "core/forms/FormXMLConvert.h"
+#include "core/forms/FormXMLSync.h"
+#include "core/forms/FormXSLTConvert.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+
+namespace {
+
+std::string Id(char kind, int n) {
+  char id[40];
+  std::snprintf(id, sizeof id, "%c%07X-0000-4000-8000-%012X", kind, n, n);
+  return id;
+}
+
+// A form of `controls` controls of the text kinds, a tenth of them in a data table of
+// six columns, the table's body repeating.
+std::string MakeForm(int controls, int tableColumns = 6) {
+  std::string html =
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>";
+  static const char* kinds[] = {"text", "date", "formula", "rotatedtext"};
+  const int inTable = controls / 10;
+  for (int i = 0; i < controls - inTable; ++i) {
+    html += "<p><span clv:control=\"" + std::string(kinds[i % 4]) + "\" id=\"" + Id('A', i) +
+            "\" clv:controlname=\"c" + std::to_string(i) + "\" clv:default-value=\"v\">x</span></p>";
+  }
+  html += "<table clv:datatable=\"table\" id=\"" + Id('B', 1) + "\" clv:controlname=\"t\"><tbody clv:datatable=\"body\">";
+  for (int i = 0; i < inTable; i += tableColumns) {
+    html += "<tr clv:repeatrowindex=\"1\">";
+    for (int c = 0; c < tableColumns && i + c < inTable; ++c) {
+      html += "<td><span clv:control=\"text\" id=\"" + Id('C', i + c) + "\" clv:controlname=\"k" + std::to_string(c) + "\"/></td>";
+    }
+    html += "</tr>";
+  }
+  return html + "</tbody></table></body></html>";
+}
+
+// The no-data XML with the first body row repeated to `rows` rows.
+std::string WithRows(const std::string& noData, int rows, bool modified) {
+  groundwork::XmlDocHandle doc(ParseXML(noData.c_str(), -1));
+  xmlNode* row = SimpleDoXPath("/Form/DataTable/Body/Row", doc.get());
+  if (modified) {
+    for (xmlNode* field = row->children; field; field = field->next) {
+      SetNodeAttrib(field, "modified", "true");
+      SetNodeValue(field, "entered", true);
+    }
+  }
+  for (int i = 1; i < rows; ++i) xmlAddNextSibling(row, xmlCopyNode(row, 1));
+  return GetXML(doc.get());
+}
+
+void BM_ConvertAndCreateXslt(benchmark::State& state) {
+  const std::string form = MakeForm(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ConvertXHTMLToFormXML(form.c_str()));
+    benchmark::DoNotOptimize(CreateFormXSLT(form.c_str(), nullptr));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ConvertAndCreateXslt)->Arg(250)->Arg(500)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// 300 controls besides a 200 x 6 table.
+struct RenderInputs {
+  std::string xslt;
+  std::string data;
+  RenderInputs() {
+    // 336 controls: 303 outside the table, 33 in it (the body rows of six fields and a
+    // last one of three); the data repeats the first body row to 200 rows.
+    const std::string form = MakeForm(336, 6);
+    xslt = CreateFormXSLT(form.c_str(), nullptr);
+    data = WithRows(ConvertXHTMLToFormXML(form.c_str()), 200, true);
+  }
+};
+const RenderInputs& Inputs() {
+  static const RenderInputs inputs;
+  return inputs;
+}
+
+void BM_RenderThroughRestrictedTransform(benchmark::State& state) {
+  const RenderInputs& in = Inputs();
+  for (auto _ : state) benchmark::DoNotOptimize(DoRestrictedXSLT(in.xslt.c_str(), in.data.c_str()));
+}
+BENCHMARK(BM_RenderThroughRestrictedTransform)->Unit(benchmark::kMillisecond);
+
+// The baseline: what xsltproc does with the two files, parse, apply and write.
+void BM_RenderXsltprocBaseline(benchmark::State& state) {
+  const RenderInputs& in = Inputs();
+  for (auto _ : state) {
+    xmlDoc* styleDoc = xmlReadMemory(in.xslt.data(), static_cast<int>(in.xslt.size()), nullptr, nullptr, 0);
+    xsltStylesheet* style = xsltParseStylesheetDoc(styleDoc);
+    xmlDoc* input = xmlReadMemory(in.data.data(), static_cast<int>(in.data.size()), nullptr, nullptr, 0);
+    xmlDoc* result = xsltApplyStylesheet(style, input, nullptr);
+    xmlChar* text = nullptr;
+    int length = 0;
+    xsltSaveResultToString(&text, &length, result, style);
+    benchmark::DoNotOptimize(length);
+    xmlFree(text);
+    xmlFreeDoc(result);
+    xmlFreeDoc(input);
+    xsltFreeStylesheet(style);
+  }
+}
+BENCHMARK(BM_RenderXsltprocBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_SyncTableRows(benchmark::State& state) {
+  const std::string noData = ConvertXHTMLToFormXML(MakeForm(60, 6).c_str());
+  const std::string old = WithRows(noData, static_cast<int>(state.range(0)), true);
+  for (auto _ : state) {
+    std::string data = old;
+    SyncFormXMLData(noData.c_str(), data);
+    benchmark::DoNotOptimize(data);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SyncTableRows)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+}  // namespace
