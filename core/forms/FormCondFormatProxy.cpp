@@ -48,13 +48,14 @@ void CFormCondFormatProxy::Swap(int first, int second) {
 }
 
 std::u16string CFormCondFormatProxy::CreateHTML() const {
-  if (m_formats.empty()) return {};
-  std::u16string group = CreateCLVAttribText(u"cond-format-count", groundwork::BaseIntToStr(GetSize(), 10).c_str()) + u" ";
+  std::u16string group;
+  if (m_formats.empty()) return group;
+  AppendCLVAttrib(group, u"cond-format-count", groundwork::BaseIntToStr(GetSize(), 10));
   for (size_t i = 0; i < m_formats.size(); ++i) {
     const std::u16string name = u"cond-format-" + groundwork::BaseIntToStr(static_cast<int>(i + 1), 10);
-    group += CreateCLVAttribText(name.c_str(), m_formats[i].CreateHTML(true).c_str()) + u" ";
+    AppendCLVAttrib(group, name.c_str(), m_formats[i].CreateHTML(true));
   }
-  group += CreateCLVAttribText(u"cond-format-default", m_default.CreateHTML(true).c_str()) + u" ";
-  group += CreateCLVAttribText(u"cond-format-default-specified", CLVBoolText(m_defaultSpecified)) + u" ";
+  AppendCLVAttrib(group, u"cond-format-default", m_default.CreateHTML(true));
+  AppendCLVAttrib(group, u"cond-format-default-specified", CLVBoolText(m_defaultSpecified));
   return group;
 }

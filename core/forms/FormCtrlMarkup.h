@@ -42,5 +42,8 @@ inline std::u16string EscapeCLVAttribValue(const std::u16string& value) { return
 // the line-break option (a CR LF pair becomes "<br/>").
 std::u16string EscapeCLVText(const std::u16string& text);
 
+// Appends CreateCLVAttribText(name, value) and one blank.
+void AppendCLVAttrib(std::u16string& html, const char16_t* name, const std::u16string& value);
+
 // The word of a flag: "true" or "false".
 inline const char16_t* CLVBoolText(bool value) { return value ? u"true" : u"false"; }

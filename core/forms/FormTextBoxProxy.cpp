@@ -44,27 +44,24 @@ std::u16string CFormTextBoxProxy::CreateHTML() {
   }
   const std::u16string escapedDefault = EscapeCLVText(m_defaultValue);
   const std::u16string escapedDisplay = EscapeCLVText(display);
-  auto attribute = [](const char16_t* name, const std::u16string& value) {
-    return CreateCLVAttribText(name, value.c_str()) + u" ";
-  };
-
   std::u16string html = u"<span contenteditable=\"false\" class=\"textbox\" ";
+
   html += u"id=\"" + EscapeCLVAttribValue(m_id) + u"\" ";
   html += u"style=\"" + EscapeCLVAttribValue(m_style.CreateStyleString()) + u"\" ";
-  html += attribute(u"control", m_rotateText ? u"rotatedtext" : u"text");
-  html += attribute(u"controlname", EscapeCLVAttribValue(m_name));
-  html += attribute(u"datatype", CtrlDataTypeToString(m_dataType));
-  html += attribute(u"format", EscapeCLVAttribValue(formatString));
-  html += attribute(u"datasrc", EscapeCLVAttribValue(m_dataSrc));
-  html += attribute(u"auto-populate", CLVBoolText(m_autoPopulate));
-  html += attribute(u"merge-cells", CLVBoolText(m_mergeCells));
-  html += attribute(u"read-only", CLVBoolText(m_readOnly));
-  html += attribute(u"default-value", escapedDefault);
-  html += attribute(u"quick-fill", EscapeCLVText(CreateQuickFillValue()));
+  AppendCLVAttrib(html, u"control", m_rotateText ? u"rotatedtext" : u"text");
+  AppendCLVAttrib(html, u"controlname", EscapeCLVAttribValue(m_name));
+  AppendCLVAttrib(html, u"datatype", CtrlDataTypeToString(m_dataType));
+  AppendCLVAttrib(html, u"format", EscapeCLVAttribValue(formatString));
+  AppendCLVAttrib(html, u"datasrc", EscapeCLVAttribValue(m_dataSrc));
+  AppendCLVAttrib(html, u"auto-populate", CLVBoolText(m_autoPopulate));
+  AppendCLVAttrib(html, u"merge-cells", CLVBoolText(m_mergeCells));
+  AppendCLVAttrib(html, u"read-only", CLVBoolText(m_readOnly));
+  AppendCLVAttrib(html, u"default-value", escapedDefault);
+  AppendCLVAttrib(html, u"quick-fill", EscapeCLVText(CreateQuickFillValue()));
   html += m_condFormats.CreateHTML();
   if (m_rotateText) {
-    html += attribute(u"value", escapedDefault);
-    html += attribute(u"display-value", escapedDisplay);
+    AppendCLVAttrib(html, u"value", escapedDefault);
+    AppendCLVAttrib(html, u"display-value", escapedDisplay);
     html += u"></span>";
   } else {
     html += u">" + escapedDisplay + u"</span>";
