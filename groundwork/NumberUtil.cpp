@@ -455,6 +455,8 @@ int BaseStrToInt(const char16_t* text, int defaultValue) {
   return BaseStrToInt(text, &value) ? value : defaultValue;
 }
 
+int LeadingIntToInt(const char16_t* text) { return text ? ReadLeadingInteger(text, 10) : 0; }
+
 int HexStrToInt(const char16_t* text) {
   // The first character (the "#" of a colour code) is skipped, but never the terminator.
   if (!text || !*text) return 0;

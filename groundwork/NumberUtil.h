@@ -70,6 +70,11 @@ std::u16string BaseIntToStr(int value, int base);
 bool BaseStrToInt(const char16_t* text, int* out);
 int BaseStrToInt(const char16_t* text, int defaultValue);
 
+// The leading decimal integer of any text, as the C runtime's reader takes it: white space
+// skipped, an optional sign, digits up to the first other character ("12px" gives 12),
+// saturated at the 32-bit range; 0 when no digit follows (a null text too).
+int LeadingIntToInt(const char16_t* text);
+
 // A colour code such as "#FF0000": the first character is skipped and the rest read as a
 // base-16 number (leading white space, optional sign, optional "0x", hexadecimal digits up
 // to the first other character), saturated at the 32-bit range. Null, empty or nothing
