@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/Font.h"
@@ -91,8 +92,16 @@ class QtPainterBackend {
 
   void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) {
     Begin(context);
-    QPainterPath path = ToPath(figures, FillMode::Alternate);
     double width = style.deviceWidth;
+    bool thin = width <= 1 && style.alignment == PenAlignment::Center;
+    if (thin) {
+      // A one-pixel stroke's coordinates name pixels, whose centres lie half a pixel on in
+      // Qt's geometry, on pictures and on pages alike. With ends that reach its last
+      // point, a figure that stays on one point is that one pixel.
+      if (style.cap != LineCap::Flat) DrawSinglePixels(figures, style.color, context);
+      m_painter.setTransform(ToQTransform(context.toDevice) * QTransform::fromTranslate(0.5, 0.5));
+    }
+    QPainterPath path = ToPath(figures, FillMode::Alternate);
     if (style.alignment == PenAlignment::Inset) {
       // Inside the outline only: twice as wide, clipped to the figure.
       m_painter.setClipPath(path, Qt::IntersectClip);
@@ -115,6 +124,21 @@ class QtPainterBackend {
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawPath(path);
     End();
+  }
+
+  void DrawSinglePixels(const Figures& figures, Color color, const DrawContext& context) {
+    auto onOnePoint = [](const Figure& f) {
+      return !f.points.empty() &&
+             std::all_of(f.points.begin(), f.points.end(), [&](PointD p) { return p == f.points[0]; });
+    };
+    m_painter.resetTransform();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(ToQColor(color));
+    for (const Figure& f : figures) {
+      if (!onOnePoint(f)) continue;
+      PointD d = context.toDevice.Map(f.points[0]);
+      m_painter.drawRect(QRectF(d.x, d.y, 1, 1));
+    }
   }
 
   void Text(const TextRun& run, const DrawContext& context) {

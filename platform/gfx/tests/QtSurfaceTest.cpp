@@ -38,6 +38,16 @@ TEST(QtSurfaceTest, InsetPensStayInsideTheOutline) {
   EXPECT_EQ(b.GetPixel(29, 50), kBlack);
   EXPECT_EQ(b.GetPixel(31, 50), kWhite);
   EXPECT_EQ(b.GetPixel(18, 50), kWhite);
+
+  // The device level's inside frame keeps the whole pen within the rectangle's pixels.
+  ImageSurface device(100, 100);
+  DeviceContext dc(device);
+  dc.SelectPen({PS_INSIDEFRAME, 10, RGB(0, 0, 0)});
+  dc.SelectBrush({BS_NULL, 0, 0});
+  dc.Rectangle(20, 20, 80, 80);
+  b = device.ToBitmap();
+  for (int x : {20, 29, 70, 79}) EXPECT_EQ(b.GetPixel(x, 50), kBlack) << x;
+  for (int x : {19, 30, 69, 80}) EXPECT_EQ(b.GetPixel(x, 50), kWhite) << x;
 }
 
 TEST(QtSurfaceTest, DashesAndHatchesInDevicePixels) {
