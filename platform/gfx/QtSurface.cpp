@@ -148,6 +148,9 @@ class QtPainterBackend {
     font.setPixelSize(static_cast<int>(kTextReferencePixels));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // No ligatures, as GDI's and GDI+'s text has none: "fi" stays two letters, so a PDF
+    // or a print of the page is found by its words. Scripts that need shaping keep it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setBold(run.font.style & FontStyleBold);
     font.setItalic(run.font.style & FontStyleItalic);
     font.setUnderline(run.font.style & FontStyleUnderline);

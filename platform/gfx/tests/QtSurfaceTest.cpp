@@ -5,9 +5,13 @@
 
 #include <QFile>
 
+#include <sstream>
+
+#include "platform/base/tests/OutsideTool.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtCanvas.h"
+#include "platform/gfx/tests/ScreenPdf.h"
 #include "testkit/TestKit.h"
 
 namespace gfx {
@@ -122,6 +126,38 @@ TEST(QtSurfaceTest, WidgetBackBufferAndOpenPainters) {
   EXPECT_EQ(screen.pixelColor(5, 5), QColor(255, 0, 0));
   EXPECT_EQ(screen.pixelColor(20, 20), QColor(0, 0, 255));
   EXPECT_EQ(FromQImage(ToQImage(buffer.ToBitmap())), buffer.ToBitmap());
+}
+
+TEST(QtSurfaceTest, TextOnPdfPagesExtractsAsDrawnWithoutLigatures) {
+  LV_REQUIRE_OUTSIDE_TOOL(platformtest::HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
+  std::string path = lvtest::HomeDir() + "text.pdf";
+  {
+    PdfSurface pdf(ScreenPdf(path, 5, 4));
+    DeviceContext dc(pdf);
+    LogFont font;
+    font.height = -16;
+    font.faceName = u"Verdana";
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(20, 20, u"metafile fluffy");
+    font.weight = 700;
+    dc.SelectFont(font);
+    dc.TextOut(20, 60, u"first floor");
+    Graphics g(dc);
+    g.DrawString(u"office afflicted", Font(u"Verdana", 16, FontStyleItalic, Unit::Pixel), PointF{20, 100}, nullptr,
+                 SolidBrush(kBlack));
+    ASSERT_TRUE(pdf.Finish());
+  }
+  platformtest::CommandResult text =
+      platformtest::RunCommand("pdftotext -enc UTF-8 " + platformtest::ShellQuoted(path) + " -");
+  ASSERT_EQ(text.status, 0) << "pdftotext failed";
+  std::vector<std::string> lines;
+  std::istringstream in(text.output);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\f')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"metafile fluffy", "first floor", "office afflicted"})) << text.output;
 }
 
 TEST(QtSurfaceTest, PrintersIntoAFileReportTheirPage) {
