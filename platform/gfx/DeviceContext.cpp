@@ -13,8 +13,6 @@ namespace {
 // Flattening tolerance of curves in device pixels.
 constexpr double kDeviceFlatness = 0.25;
 
-PointD ToD(Point p) { return {double(p.x), double(p.y)}; }
-
 Figure RectangleFigure(double l, double t, double r, double b) {
   return Figure{{{l, t}, {r, t}, {r, b}, {l, b}}, true};
 }
@@ -135,11 +133,27 @@ DrawContext DeviceContext::Context() const {
   return context;
 }
 
-void DeviceContext::FillAndStroke(const Figures& figures, bool fill) {
-  DrawContext context = Context();
+PointD DeviceContext::ToDevicePixel(int x, int y) const {
+  return DevicePoint(m_state.mapping.ToDevice(), {double(x), double(y)}, EdgeRule::Gdi);
+}
+
+RectD DeviceContext::ToDeviceBox(int left, int top, int right, int bottom) const {
+  return DeviceBox(m_state.mapping.ToDevice(), {double(left), double(top), double(right), double(bottom)},
+                   EdgeRule::Gdi);
+}
+
+double DeviceContext::PenDeviceWidth() const {
+  return std::max(1.0, m_state.pen.width * m_state.mapping.ToDevice().LinearScale());
+}
+
+void DeviceContext::Paint(const Figures& fill, const Figures& outline) {
+  // Shapes arrive on whole device pixels (EdgeRule::Gdi): the back end takes them as they
+  // are, so its pixels and a recording's figures agree.
+  DrawContext context;
+  context.clip = m_state.clip;
   const DeviceInfo& info = m_surface.Info();
   const LogBrush& brush = m_state.brush;
-  if (fill && brush.style != BS_NULL) {
+  if (!fill.empty() && brush.style != BS_NULL) {
     FillStyle style;
     style.color = Color::FromCOLORREF(brush.color);
     if (brush.style == BS_HATCHED) {
@@ -149,20 +163,52 @@ void DeviceContext::FillAndStroke(const Figures& figures, bool fill) {
           m_state.bkMode == OPAQUE ? Color::FromCOLORREF(m_state.bkColor) : Color::FromCOLORREF(m_state.bkColor, 0);
       style.hatchScale = HatchScale(info.dpiX, info.printer);
     }
-    m_surface.Fill(figures, m_state.polyFillMode == WINDING ? FillMode::Winding : FillMode::Alternate, style, context);
+    m_surface.Fill(fill, m_state.polyFillMode == WINDING ? FillMode::Winding : FillMode::Alternate, style, context);
   }
   const LogPen& pen = m_state.pen;
-  if (pen.style == PS_NULL) return;
+  if (outline.empty() || pen.style == PS_NULL) return;
   StrokeStyle style;
   style.color = Color::FromCOLORREF(pen.color);
-  double scale = context.toDevice.LinearScale();
-  style.width = pen.width;
-  style.deviceWidth = std::max(1.0, pen.width * scale);
-  if (style.deviceWidth <= 1.0) style.dashPattern = GdiDashPattern(pen.style);
-  if (pen.style == PS_INSIDEFRAME) style.alignment = PenAlignment::Inset;
-  style.cap = LineCap::Round;
-  style.join = LineJoin::Round;
-  m_surface.Stroke(figures, style, context);
+  style.width = style.deviceWidth = PenDeviceWidth();
+  if (style.deviceWidth > 1.0) {
+    style.cap = LineCap::Round;
+    style.join = LineJoin::Round;
+    m_surface.Stroke(outline, style, context);
+    return;
+  }
+  // One-pixel pens: the pixels themselves, cut into GDI's dashes and without the end
+  // points, drawn with square ends that light the first and the last of them.
+  style.dashPattern = GdiDashPattern(pen.style);
+  Figures pixels = GdiThinStroke(outline, style.dashPattern);
+  style.cap = LineCap::Square;
+  style.join = LineJoin::Miter;
+  if (!pixels.empty()) m_surface.Stroke(pixels, style, context);
+}
+
+void DeviceContext::PaintBox(const RectD& box, bool ellipse) {
+  if (box.IsEmpty()) return;
+  // The outline runs on the last pixels inside the box; an inside-frame pen wider than a
+  // pixel moves in further, so that all of its width stays inside.
+  RectD outline = OutlineBox(box, EdgeRule::Gdi);
+  double width = PenDeviceWidth();
+  if (m_state.pen.style == PS_INSIDEFRAME && width > 1) {
+    double half = std::min({width / 2, box.Width() / 2, box.Height() / 2});
+    outline = {box.left + half, box.top + half, box.right - half, box.bottom - half};
+  }
+  Figures figures;
+  if (ellipse) {
+    GraphicsPath path;
+    path.AddEllipse(RectF{float(outline.left), float(outline.top), float(outline.Width()), float(outline.Height())});
+    figures = path.ToFigures(kDeviceFlatness);
+  } else {
+    figures = {RectangleFigure(outline.left, outline.top, outline.right, outline.bottom)};
+  }
+  // A rectangle's fill covers the whole box. An ellipse is filled inside its outline: the
+  // outline's coordinates name pixels, the fill's are areas, whose pixel centres lie half
+  // a pixel further on.
+  Figures fill{RectangleFigure(box.left, box.top, box.right, box.bottom)};
+  if (ellipse) fill = MapFigures(figures, Matrix(1, 0, 0, 1, 0.5, 0.5));
+  Paint(fill, figures);
 }
 
 bool DeviceContext::MoveToEx(int x, int y, Point* previous) {
@@ -172,46 +218,48 @@ bool DeviceContext::MoveToEx(int x, int y, Point* previous) {
 }
 
 bool DeviceContext::LineTo(int x, int y) {
-  Figures figures{Figure{{ToD(m_state.position), {double(x), double(y)}}, false}};
+  Figures figures{Figure{{ToDevicePixel(m_state.position.x, m_state.position.y), ToDevicePixel(x, y)}, false}};
   m_state.position = {x, y};
-  FillAndStroke(figures, false);
+  Paint({}, figures);
   return true;
 }
 
 bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
-  FillAndStroke({RectangleFigure(left, top, right, bottom)}, true);
+  PaintBox(ToDeviceBox(left, top, right, bottom), false);
   return true;
 }
 
 bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
-  GraphicsPath path;
-  path.AddEllipse(RectF{float(left), float(top), float(right - left), float(bottom - top)});
-  double scale = Context().toDevice.LinearScale();
-  FillAndStroke(path.ToFigures(kDeviceFlatness / (scale > 0 ? scale : 1)), true);
+  PaintBox(ToDeviceBox(left, top, right, bottom), true);
   return true;
+}
+
+Figure DeviceContext::DeviceFigure(const Point* points, int count, bool closed) const {
+  Figure figure;
+  figure.closed = closed;
+  for (int i = 0; i < count; ++i) figure.points.push_back(ToDevicePixel(points[i].x, points[i].y));
+  return figure;
 }
 
 bool DeviceContext::Polygon(const Point* points, int count) {
   if (!points || count < 2) return false;
-  Figure figure;
-  figure.closed = true;
-  for (int i = 0; i < count; ++i) figure.points.push_back(ToD(points[i]));
-  FillAndStroke({figure}, true);
+  Figures figures{DeviceFigure(points, count, true)};
+  Paint(figures, figures);
   return true;
 }
 
 bool DeviceContext::Polyline(const Point* points, int count) {
   if (!points || count < 2) return false;
-  Figure figure;
-  for (int i = 0; i < count; ++i) figure.points.push_back(ToD(points[i]));
-  FillAndStroke({figure}, false);
+  Paint({}, {DeviceFigure(points, count, false)});
   return true;
 }
 
 bool DeviceContext::FillRect(const Rect& rect, const LogBrush& brush) {
+  RectD box = ToDeviceBox(rect.left, rect.top, rect.right, rect.bottom);
+  if (box.IsEmpty()) return true;
   LogBrush saved = SelectBrush(brush);
   LogPen pen = SelectPen(LogPen{PS_NULL, 0, 0});
-  FillAndStroke({RectangleFigure(rect.left, rect.top, rect.right, rect.bottom)}, true);
+  Paint({RectangleFigure(box.left, box.top, box.right, box.bottom)}, {});
   SelectPen(pen);
   SelectBrush(saved);
   return true;

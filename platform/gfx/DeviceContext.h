@@ -144,7 +144,11 @@ class DeviceContext {
   int SetPolyFillMode(int mode);
   int GetStretchBltMode() const { return m_state.stretchMode; }
 
-  // Drawing, in logical units.
+  // Drawing, in logical units, placed on the device by GDI's edge rule (EdgeRule::Gdi):
+  // whole device pixels; Rectangle, Ellipse and FillRect leave out the right and bottom
+  // edges of their rectangle; LineTo and Polyline leave out the last point. A pen wider
+  // than a pixel draws round ends and joins; PS_INSIDEFRAME keeps a rectangle's or an
+  // ellipse's outline inside the rectangle.
   bool MoveToEx(int x, int y, Point* previous = nullptr);
   bool LineTo(int x, int y);
   bool Rectangle(int left, int top, int right, int bottom);
@@ -181,8 +185,17 @@ class DeviceContext {
     Point position;
   };
 
+  // The mapping and clip of the state, for pictures and text.
   DrawContext Context() const;
-  void FillAndStroke(const Figures& figures, bool fill);
+  // Shapes on the device by EdgeRule::Gdi.
+  PointD ToDevicePixel(int x, int y) const;
+  RectD ToDeviceBox(int left, int top, int right, int bottom) const;
+  Figure DeviceFigure(const Point* points, int count, bool closed) const;
+  double PenDeviceWidth() const;
+  // Fills `fill` with the brush, then draws `outline` with the pen; both in device pixels.
+  void Paint(const Figures& fill, const Figures& outline);
+  // A rectangle or an ellipse with the device box.
+  void PaintBox(const RectD& box, bool ellipse);
   TextFont ResolvedFont() const;
   bool Blit(const Rect& destination, const Bitmap& bitmap, const Rect& source, Interpolation interpolation,
             std::optional<Color> transparent);

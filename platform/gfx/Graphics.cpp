@@ -144,9 +144,15 @@ void Graphics::DrawLines(const Pen& pen, const PointF* points, int count) {
 }
 
 void Graphics::FillRectangle(const Brush& brush, const RectF& r) { FillPath(brush, RectanglePath(r)); }
-void Graphics::DrawRectangle(const Pen& pen, const RectF& r) { DrawPath(pen, RectanglePath(r)); }
+// Outlines run on the shape's own edges, the far ones included (EdgeRule::GdiPlus).
+RectF Graphics::Outline(const RectF& r) {
+  RectD box = OutlineBox({r.X, r.Y, r.GetRight(), r.GetBottom()}, EdgeRule::GdiPlus);
+  return RectF{float(box.left), float(box.top), float(box.Width()), float(box.Height())};
+}
+
+void Graphics::DrawRectangle(const Pen& pen, const RectF& r) { DrawPath(pen, RectanglePath(Outline(r))); }
 void Graphics::FillEllipse(const Brush& brush, const RectF& r) { FillPath(brush, EllipsePath(r)); }
-void Graphics::DrawEllipse(const Pen& pen, const RectF& r) { DrawPath(pen, EllipsePath(r)); }
+void Graphics::DrawEllipse(const Pen& pen, const RectF& r) { DrawPath(pen, EllipsePath(Outline(r))); }
 
 void Graphics::DrawArc(const Pen& pen, const RectF& r, float startAngle, float sweepAngle) {
   GraphicsPath path;

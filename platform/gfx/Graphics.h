@@ -65,6 +65,8 @@ class Graphics {
   void ResetClip() { m_state.clip = m_baseClip; }
   const std::optional<RectD>& DeviceClip() const { return m_state.clip; }
 
+  // Shapes keep GDI+'s edge rule (EdgeRule::GdiPlus): they stay at the caller's
+  // coordinates, and a drawn rectangle's outline includes its right and bottom edges.
   void FillPath(const Brush& brush, const GraphicsPath& path);
   void DrawPath(const Pen& pen, const GraphicsPath& path);
   void FillPolygon(const Brush& brush, const PointF* points, int count, FillMode mode = FillMode::Alternate);
@@ -122,6 +124,7 @@ class Graphics {
 
   DrawContext Context() const;
   double DeviceFlatness() const;
+  static RectF Outline(const RectF& rect);
   void Fill(const Brush& brush, const Figures& figures, FillMode mode);
   void Stroke(const Pen& pen, const Figures& figures);
   TextFont Resolve(const Font& font) const;

@@ -14,6 +14,9 @@ namespace gfx {
 
 enum class ImageFormat { Png, Jpeg, Bmp, Gif };
 
+// Pictures beyond this many pixels are refused rather than allocated.
+constexpr int64_t kMaxBitmapPixels = int64_t(1) << 28;
+
 class Bitmap {
  public:
   Bitmap() = default;

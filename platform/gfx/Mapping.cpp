@@ -1,5 +1,6 @@
 #include "platform/gfx/Mapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -101,6 +102,80 @@ Point DeviceMapping::DPtoLP(Point p) const {
   back.Invert();
   PointD d = back.Map({double(p.x), double(p.y)});
   return {Round(d.x), Round(d.y)};
+}
+
+PointD DevicePoint(const Matrix& toDevice, PointD point, EdgeRule rule) {
+  PointD d = toDevice.Map(point);
+  if (rule == EdgeRule::Gdi) d = {std::round(d.x), std::round(d.y)};
+  return d;
+}
+
+RectD DeviceBox(const Matrix& toDevice, const RectD& corners, EdgeRule rule) {
+  PointD a = DevicePoint(toDevice, {corners.left, corners.top}, rule);
+  PointD b = DevicePoint(toDevice, {corners.right, corners.bottom}, rule);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+RectD OutlineBox(const RectD& box, EdgeRule rule) {
+  if (rule == EdgeRule::GdiPlus || box.IsEmpty()) return box;
+  return {box.left, box.top, box.right - 1, box.bottom - 1};
+}
+
+namespace {
+
+double Steps(PointD a, PointD b) { return std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)); }
+
+// The figure's length in pixel steps, a closed figure's closing side included.
+double Steps(const Figure& f) {
+  double steps = 0;
+  for (size_t i = 1; i < f.points.size(); ++i) steps += Steps(f.points[i - 1], f.points[i]);
+  if (f.closed && !f.points.empty()) steps += Steps(f.points.back(), f.points.front());
+  return steps;
+}
+
+// Ends the open figure one pixel step before its end point.
+void LeaveOutEndPoint(Figure& f) {
+  PointD first = f.points.front();
+  while (f.points.size() >= 2) {
+    PointD a = f.points[f.points.size() - 2];
+    PointD& b = f.points.back();
+    if (Steps(a, b) > 1) {
+      PointD step = PixelStep(a, b);
+      b = {b.x - step.x, b.y - step.y};
+      return;
+    }
+    // A last side of one step or less: its pixels end at its start.
+    f.points.pop_back();
+  }
+  f.points = {first, first};
+}
+
+}  // namespace
+
+PointD PixelStep(PointD a, PointD b) {
+  double steps = Steps(a, b);
+  if (!(steps > 0)) return {0, 0};
+  return {(b.x - a.x) / steps, (b.y - a.y) / steps};
+}
+
+Figures GdiThinStroke(const Figures& device, std::vector<float>& pattern) {
+  double total = 0;
+  for (const Figure& f : device) total += Steps(f);
+  Figures figures = device;
+  if (!pattern.empty() && total <= kMaxDashedSteps) {
+    figures = DashFigures(device, std::vector<double>(pattern.begin(), pattern.end()), DashMeasure::PixelSteps);
+    pattern.clear();
+  }
+  Figures result;
+  for (Figure& f : figures) {
+    if (f.points.empty()) continue;
+    if (!f.closed) {
+      if (!(Steps(f) > 0)) continue;
+      LeaveOutEndPoint(f);
+    }
+    result.push_back(std::move(f));
+  }
+  return result;
 }
 
 double UnitsToPixels(Unit unit, double dpi) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/Matrix.h"
+#include "platform/gfx/Path.h"
 #include "platform/gfx/Types.h"
 
 namespace gfx {
@@ -68,6 +69,47 @@ class DeviceMapping {
   Size m_windowExt{1, 1};
   Size m_viewportExt{1, 1};
 };
+
+// How a drawing level's shapes meet the device's pixels. Each level resolves its shapes
+// by its rule before any back end sees them, so pictures, widgets, PDF pages, prints,
+// records and metafiles all show the same pixels (the back ends' own rule for thin
+// strokes is in Surface.h).
+enum class EdgeRule {
+  // The device-context level, as GDI: shapes stand on whole device pixels. A rectangle,
+  // or the bounding box of an ellipse, covers [left, right) x [top, bottom): the fill
+  // leaves out the right and bottom edges and the outline runs on the last pixels inside
+  // them, so Rectangle(48, 96, 192, 192) covers columns 48 to 191 and rows 96 to 191.
+  // Lines are drawn up to, not including, their end point.
+  Gdi,
+  // The GDI+-like level, as GDI+: shapes stay where the caller's coordinates put them,
+  // unrounded; a rectangle's outline runs on its edges, the far ones included.
+  GdiPlus,
+};
+
+// A point on the device: mapped and, under the GDI rule, rounded to a whole pixel.
+PointD DevicePoint(const Matrix& toDevice, PointD point, EdgeRule rule);
+// The device box of a rectangle given by two opposite corners: the corners mapped to the
+// device (DevicePoint) and put in order, left <= right and top <= bottom.
+RectD DeviceBox(const Matrix& toDevice, const RectD& corners, EdgeRule rule);
+// Where the outline of a rectangle or an ellipse with the box runs: under the GDI rule on
+// the last pixels inside (one pixel in from the right and bottom edges; nothing left of
+// an empty box is given as the box itself), under the GDI+ rule on the box (in any units).
+RectD OutlineBox(const RectD& box, EdgeRule rule);
+
+// One pixel step from a towards b: the way to b scaled so that the larger of its distances
+// across and down is one pixel; nothing when a and b coincide.
+PointD PixelStep(PointD a, PointD b);
+
+// What a one-pixel pen draws of figures on the device under the GDI rule, as the figures
+// that the back ends draw with square ends (lighting the pixels from first point to last,
+// see Surface.h): the dashes of the pattern (device pixels counted in pixel steps, the
+// pattern starting afresh with each figure), and every open figure or dash ending one
+// pixel step before its end point, which GDI leaves out. An open figure of one step keeps
+// its first pixel (two equal points); one of no length draws nothing. Figures longer than
+// kMaxDashedSteps in all keep the pattern (returned in `pattern`) for the back end to
+// apply, so that a hostile line cannot make millions of dashes.
+constexpr double kMaxDashedSteps = 1 << 20;
+Figures GdiThinStroke(const Figures& device, std::vector<float>& pattern);
 
 // GDI+ units of measure.
 enum class Unit { World = 0, Display = 1, Pixel = 2, Point = 3, Inch = 4, Document = 5, Millimeter = 6 };

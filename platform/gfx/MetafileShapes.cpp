@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/Mapping.h"
+
 namespace gfx::metafile {
 
 int32_t Scaler::operator()(double v) const {
@@ -21,6 +23,18 @@ std::vector<Point> ToPoints(const std::vector<PointD>& points, const Scaler& sca
   return out;
 }
 
+// Moves an open figure's end one pixel step on (to the right for a figure on one point).
+void ExtendByOnePixel(Figure& f) {
+  PointD end = f.points.back();
+  PointD step{1, 0};
+  for (size_t i = f.points.size() - 1; i-- > 0;)
+    if (!(f.points[i] == end)) {
+      step = PixelStep(f.points[i], end);
+      break;
+    }
+  f.points.back() = {end.x + step.x, end.y + step.y};
+}
+
 }  // namespace
 
 Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale) {
@@ -30,6 +44,11 @@ Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale) {
     std::vector<double> lengths;
     for (float l : c.stroke.dashPattern) lengths.push_back(l * c.stroke.deviceWidth);
     figures = DashFigures(figures, lengths);
+  } else if (c.kind == CommandKind::Stroke && c.stroke.deviceWidth <= 1 && c.stroke.cap != LineCap::Flat) {
+    // A one-pixel stroke lights its open figures' last points (Surface.h); a metafile's
+    // player leaves a polyline's last point out, so it is written one pixel further on.
+    for (Figure& f : figures)
+      if (!f.closed && !f.points.empty()) ExtendByOnePixel(f);
   }
   for (const Figure& f : figures) {
     std::vector<Point> points = ToPoints(f.points, scale);

@@ -39,7 +39,7 @@ void FlattenBezier(PointD p0, PointD p1, PointD p2, PointD p3, double flatness, 
   out.push_back(p3);
 }
 
-Figures DashFigures(const Figures& figures, const std::vector<double>& lengths) {
+Figures DashFigures(const Figures& figures, const std::vector<double>& lengths, DashMeasure measure) {
   double period = 0;
   for (double l : lengths) {
     if (!(l > 0)) return figures;
@@ -56,7 +56,8 @@ Figures DashFigures(const Figures& figures, const std::vector<double>& lengths) 
     if (drawing && !points.empty()) dashes.push_back(Figure{{points[0]}, false});
     for (size_t i = 1; i < points.size(); ++i) {
       PointD a = points[i - 1], b = points[i];
-      double length = Length(b.x - a.x, b.y - a.y);
+      double length = measure == DashMeasure::Length ? Length(b.x - a.x, b.y - a.y)
+                                                     : std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
       double done = 0;
       while (length - done > left) {
         done += left;

@@ -97,11 +97,16 @@ class GraphicsPath {
 // many segments as keep the polyline within `flatness` of the curve.
 void FlattenBezier(PointD p0, PointD p1, PointD p2, PointD p3, double flatness, std::vector<PointD>& out);
 
+// How dash lengths are measured along a figure: its length, or device pixel steps (the
+// larger of the distances across and down, as a one-pixel GDI pen counts its dashes).
+enum class DashMeasure { Length, PixelSteps };
+
 // The dashes of the figures as open polylines: `lengths` alternate dash and gap in the
 // figures' units, the pattern starting afresh with every figure; a closed figure's
 // closing side is dashed too. Solid (the figures, unchanged) when `lengths` is empty or
 // not positive.
-Figures DashFigures(const Figures& figures, const std::vector<double>& lengths);
+Figures DashFigures(const Figures& figures, const std::vector<double>& lengths,
+                    DashMeasure measure = DashMeasure::Length);
 
 // The bounding box of the figures' points.
 RectD FiguresBounds(const Figures& figures);

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/Font.h"
@@ -91,8 +92,16 @@ class QtPainterBackend {
 
   void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) {
     Begin(context);
-    QPainterPath path = ToPath(figures, FillMode::Alternate);
     double width = style.deviceWidth;
+    bool thin = width <= 1 && style.alignment == PenAlignment::Center;
+    if (thin) {
+      // A one-pixel stroke's coordinates name pixels, whose centres lie half a pixel on in
+      // Qt's geometry, on pictures and on pages alike. With ends that reach its last
+      // point, a figure that stays on one point is that one pixel.
+      if (style.cap != LineCap::Flat) DrawSinglePixels(figures, style.color, context);
+      m_painter.setTransform(ToQTransform(context.toDevice) * QTransform::fromTranslate(0.5, 0.5));
+    }
+    QPainterPath path = ToPath(figures, FillMode::Alternate);
     if (style.alignment == PenAlignment::Inset) {
       // Inside the outline only: twice as wide, clipped to the figure.
       m_painter.setClipPath(path, Qt::IntersectClip);
@@ -117,6 +126,21 @@ class QtPainterBackend {
     End();
   }
 
+  void DrawSinglePixels(const Figures& figures, Color color, const DrawContext& context) {
+    auto onOnePoint = [](const Figure& f) {
+      return !f.points.empty() &&
+             std::all_of(f.points.begin(), f.points.end(), [&](PointD p) { return p == f.points[0]; });
+    };
+    m_painter.resetTransform();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(ToQColor(color));
+    for (const Figure& f : figures) {
+      if (!onOnePoint(f)) continue;
+      PointD d = context.toDevice.Map(f.points[0]);
+      m_painter.drawRect(QRectF(d.x, d.y, 1, 1));
+    }
+  }
+
   void Text(const TextRun& run, const DrawContext& context) {
     if (run.font.emSize <= 0) return;
     Begin(context);
@@ -124,6 +148,9 @@ class QtPainterBackend {
     font.setPixelSize(static_cast<int>(kTextReferencePixels));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // No ligatures, as GDI's and GDI+'s text has none: "fi" stays two letters, so a PDF
+    // or a print of the page is found by its words. Scripts that need shaping keep it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setBold(run.font.style & FontStyleBold);
     font.setItalic(run.font.style & FontStyleItalic);
     font.setUnderline(run.font.style & FontStyleUnderline);

@@ -3,7 +3,8 @@
 // and printers. Each paints through one QPainter with the transform of each call; hatch
 // patterns stay in device pixels (scaled on printers and PDF pages), pens are device-wide
 // with GDI+'s dash patterns, and text is set in the substituted family at the size the
-// canvas measured. Drawing text needs the application's QGuiApplication.
+// canvas measured, without ligatures. Drawing text needs the application's
+// QGuiApplication.
 
 #include <memory>
 #include <string>

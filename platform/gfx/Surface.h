@@ -97,6 +97,14 @@ struct ImageDraw {
 
 // Surfaces, like the device contexts and graphics over them, belong to one thread at a
 // time (the user-interface thread).
+//
+// Every back end puts figures on pixels the same way. A fill covers the pixels whose
+// centres lie inside it. A stroke one device pixel wide names pixels by its coordinates
+// (a line at y = 48 lights row 48, whose centre is at 48.5) and lights each pixel it
+// passes: with square or round caps from an open figure's first point through its last
+// (a figure that stays on one point lights that pixel), with flat caps the last point
+// left out. Pictures, pages, prints and metafiles all follow this, so the levels can place
+// their shapes by their EdgeRule (Mapping.h) once for all of them.
 class Surface {
  public:
   virtual ~Surface() = default;

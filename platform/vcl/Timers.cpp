@@ -88,6 +88,8 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::SetInterval(std::uint32_t ms) {
+  // The same interval again leaves a running countdown alone.
+  if (ms == m_interval) return;
   m_interval = ms;
   Restart();
 }

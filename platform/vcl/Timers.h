@@ -46,7 +46,8 @@ class TTimer : public TComponent {
   ~TTimer() override;
 
   bool Enabled() const { return m_enabled; }
-  // Starting a timer (or setting its interval) counts the interval from now.
+  // Starting a timer (or setting another interval) counts the interval from now; setting
+  // the interval it already has changes nothing.
   void SetEnabled(bool enabled);
   std::uint32_t Interval() const { return m_interval; }
   void SetInterval(std::uint32_t ms);

@@ -5,9 +5,13 @@
 
 #include <QFile>
 
+#include <sstream>
+
+#include "platform/base/tests/OutsideTool.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtCanvas.h"
+#include "platform/gfx/tests/ScreenPdf.h"
 #include "testkit/TestKit.h"
 
 namespace gfx {
@@ -38,6 +42,16 @@ TEST(QtSurfaceTest, InsetPensStayInsideTheOutline) {
   EXPECT_EQ(b.GetPixel(29, 50), kBlack);
   EXPECT_EQ(b.GetPixel(31, 50), kWhite);
   EXPECT_EQ(b.GetPixel(18, 50), kWhite);
+
+  // The device level's inside frame keeps the whole pen within the rectangle's pixels.
+  ImageSurface device(100, 100);
+  DeviceContext dc(device);
+  dc.SelectPen({PS_INSIDEFRAME, 10, RGB(0, 0, 0)});
+  dc.SelectBrush({BS_NULL, 0, 0});
+  dc.Rectangle(20, 20, 80, 80);
+  b = device.ToBitmap();
+  for (int x : {20, 29, 70, 79}) EXPECT_EQ(b.GetPixel(x, 50), kBlack) << x;
+  for (int x : {19, 30, 69, 80}) EXPECT_EQ(b.GetPixel(x, 50), kWhite) << x;
 }
 
 TEST(QtSurfaceTest, DashesAndHatchesInDevicePixels) {
@@ -112,6 +126,38 @@ TEST(QtSurfaceTest, WidgetBackBufferAndOpenPainters) {
   EXPECT_EQ(screen.pixelColor(5, 5), QColor(255, 0, 0));
   EXPECT_EQ(screen.pixelColor(20, 20), QColor(0, 0, 255));
   EXPECT_EQ(FromQImage(ToQImage(buffer.ToBitmap())), buffer.ToBitmap());
+}
+
+TEST(QtSurfaceTest, TextOnPdfPagesExtractsAsDrawnWithoutLigatures) {
+  LV_REQUIRE_OUTSIDE_TOOL(platformtest::HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
+  std::string path = lvtest::HomeDir() + "text.pdf";
+  {
+    PdfSurface pdf(ScreenPdf(path, 5, 4));
+    DeviceContext dc(pdf);
+    LogFont font;
+    font.height = -16;
+    font.faceName = u"Verdana";
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(20, 20, u"metafile fluffy");
+    font.weight = 700;
+    dc.SelectFont(font);
+    dc.TextOut(20, 60, u"first floor");
+    Graphics g(dc);
+    g.DrawString(u"office afflicted", Font(u"Verdana", 16, FontStyleItalic, Unit::Pixel), PointF{20, 100}, nullptr,
+                 SolidBrush(kBlack));
+    ASSERT_TRUE(pdf.Finish());
+  }
+  platformtest::CommandResult text =
+      platformtest::RunCommand("pdftotext -enc UTF-8 " + platformtest::ShellQuoted(path) + " -");
+  ASSERT_EQ(text.status, 0) << "pdftotext failed";
+  std::vector<std::string> lines;
+  std::istringstream in(text.output);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\f')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"metafile fluffy", "first floor", "office afflicted"})) << text.output;
 }
 
 TEST(QtSurfaceTest, PrintersIntoAFileReportTheirPage) {

@@ -72,10 +72,26 @@ TEST(RecordingTest, DevicePensUseGdiPatternsOnlyWhenThin) {
   dc.SelectPen({PS_DASH, 4, RGB(0, 0, 255)});
   dc.LineTo(50, 50);
   ASSERT_EQ(surface.Commands().size(), 2u);
-  EXPECT_EQ(surface.Commands()[0].stroke.dashPattern, (std::vector<float>{3, 3}));
+  // A thin pen's dashes arrive cut into their pixels: 3 on, 3 off, the end point left out.
+  const Figures& dots = surface.Commands()[0].device;
+  ASSERT_EQ(dots.size(), 9u);
+  EXPECT_EQ(dots[0].points, (std::vector<PointD>{{0, 0}, {2, 0}}));
+  EXPECT_EQ(dots[1].points, (std::vector<PointD>{{6, 0}, {8, 0}}));
+  EXPECT_EQ(dots[8].points, (std::vector<PointD>{{48, 0}, {49, 0}}));
+  EXPECT_TRUE(surface.Commands()[0].stroke.dashPattern.empty());
   EXPECT_EQ(surface.Commands()[0].stroke.color, Color(255, 0, 0, 255));
   EXPECT_TRUE(surface.Commands()[1].stroke.dashPattern.empty());  // wide pens are solid
   EXPECT_EQ(surface.Commands()[1].device[0].points.front(), (PointD{50, 0}));
+
+  // A line far longer than any device keeps its pattern for the back end rather than
+  // becoming millions of dashes.
+  surface.Clear();
+  dc.SelectPen({PS_DOT, 0, 0});
+  dc.MoveToEx(0, 0);
+  dc.LineTo(100000000, 0);
+  ASSERT_EQ(surface.Commands().size(), 1u);
+  EXPECT_EQ(surface.Commands()[0].device.size(), 1u);
+  EXPECT_EQ(surface.Commands()[0].stroke.dashPattern, (std::vector<float>{3, 3}));
 }
 
 TEST(RecordingTest, HatchCellsAndTheirScaleOnPrinters) {
@@ -239,9 +255,9 @@ TEST(RecordingTest, ShapesPicturesAndClipsOnTheDeviceLevel) {
   EXPECT_EQ(commands[0].clip, (RectD{10, 10, 200, 100}));
   EXPECT_EQ(commands[1].kind, CommandKind::Stroke);  // the null brush fills nothing
   EXPECT_DOUBLE_EQ(commands[1].stroke.deviceWidth, 2.0);
-  RectD bounds = FiguresBounds(commands[1].device);
+  RectD bounds = FiguresBounds(commands[1].device);  // on the last pixels inside the box
   EXPECT_NEAR(bounds.left, 0, 1e-9);
-  EXPECT_NEAR(bounds.right, 96, 1e-9);
+  EXPECT_NEAR(bounds.right, 95, 1e-9);
   EXPECT_EQ(commands[2].image.interpolation, Interpolation::Halftone);
   EXPECT_EQ(commands[2].imageDeviceQuad.points[2], (PointD{96, 48}));
   EXPECT_EQ(commands[3].image.transparent, Color(255, 9, 9, 9));

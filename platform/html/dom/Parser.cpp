@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/Utf.h"
@@ -27,6 +28,31 @@ bool StartsWithNoCase(std::string_view s, size_t at, std::string_view prefix) {
 size_t FindEndTag(std::string_view s, size_t from, std::string_view name) {
   for (size_t p = s.find("</", from); p != std::string_view::npos; p = s.find("</", p + 2))
     if (StartsWithNoCase(s, p + 2, name)) return p;
+  return std::string_view::npos;
+}
+
+// Whether a tag name ends at `at` (the name read so far is all of it).
+bool IsTagNameEnd(std::string_view s, size_t at) {
+  return at >= s.size() || IsSpace(s[at]) || s[at] == '/' || s[at] == '>';
+}
+
+// Position of the '>' that ends the tag whose name ends at `p` (quoted values respected),
+// or npos.
+size_t TagClose(std::string_view s, size_t nameStart, size_t p) {
+  char quote = 0;
+  for (; p < s.size(); ++p) {
+    char c = s[p];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      // Only a quote that opens a value counts ("a=\"x\""); a stray one in a name does not.
+      size_t b = p;
+      while (b > nameStart && IsSpace(s[b - 1])) --b;
+      if (b > nameStart && s[b - 1] == '=') quote = c;
+    } else if (c == '>') {
+      return p;
+    }
+  }
   return std::string_view::npos;
 }
 
@@ -56,23 +82,8 @@ std::string ClosePrefixedEmptyElements(std::string_view s) {
       ++p;
     }
     std::string_view name = s.substr(nameStart, p - nameStart);
-    // Attributes up to the closing '>', quotes respected.
-    char quote = 0;
-    while (p < n) {
-      char c = s[p];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        // Only a quote that opens a value counts ("a=\"x\""); a stray one in a name does not.
-        size_t b = p;
-        while (b > nameStart && IsSpace(s[b - 1])) --b;
-        if (b > nameStart && s[b - 1] == '=') quote = c;
-      } else if (c == '>') {
-        break;
-      }
-      ++p;
-    }
-    if (p >= n) break;
+    p = TagClose(s, nameStart, p);
+    if (p == std::string_view::npos) break;
     if (prefixed && s[p - 1] == '/') {
       if (!changed) {
         out.reserve(n + 256);
@@ -99,6 +110,120 @@ std::string ClosePrefixedEmptyElements(std::string_view s) {
 
 namespace {
 
+// Gumbo (0.10.1) moves the text that stands just before a form's end tag out of the form:
+// it closes the form before placing the text it holds back. A comment flushes that text
+// into the form first and changes nothing else in any insertion mode, so an empty one is
+// put before every "</form" end tag; Convert leaves these out, by their positions, and
+// joins the text on either side of one as gumbo would have.
+constexpr std::string_view kFormEndMarker = "<!---->";
+
+// Where the raw text of the element that starts at `from` ends: the position of its end
+// tag "</name", or npos.
+size_t RawTextEnd(std::string_view s, size_t from, std::string_view name) {
+  for (size_t p = s.find("</", from); p != std::string_view::npos; p = s.find("</", p + 2))
+    if (StartsWithNoCase(s, p + 2, name) && IsTagNameEnd(s, p + 2 + name.size())) return p;
+  return std::string_view::npos;
+}
+
+// Where the content of a SCRIPT that starts at `from` ends, by the tokenizer's script
+// states: "</script" ends it, except inside "<!--" where a nested "<script" has been
+// opened and not yet closed. npos without an end.
+size_t ScriptEnd(std::string_view s, size_t from) {
+  enum { Data, Escaped, DoubleEscaped } state = Data;
+  for (size_t p = from; p < s.size(); ++p) {
+    if (s[p] == '<') {
+      if (s.compare(p, 2, "</") == 0 && StartsWithNoCase(s, p + 2, "script") && IsTagNameEnd(s, p + 8)) {
+        if (state != DoubleEscaped) return p;
+        state = Escaped;
+      } else if (state == Data && s.compare(p, 4, "<!--") == 0) {
+        state = Escaped;
+        ++p;  // "<!-->" ends at once: its dashes are those of "-->"
+      } else if (state == Escaped && StartsWithNoCase(s, p + 1, "script") && IsTagNameEnd(s, p + 7)) {
+        state = DoubleEscaped;
+      }
+    } else if (s[p] == '-' && state != Data && s.compare(p, 3, "-->") == 0) {
+      state = Data;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The markup with kFormEndMarker before every "</form" end tag in the content, and the
+// markers' positions in it. Only end tags that the tokenizer reads as tags are marked:
+// nothing inside comments, bogus comments and declarations, or the raw text of SCRIPT,
+// STYLE, TEXTAREA, TITLE and the like; the scan stops where a tag does not end.
+std::string MarkFormEnds(std::string_view s, std::vector<unsigned>& markers) {
+  constexpr std::string_view kRawText[] = {"script", "style",  "textarea", "title",
+                                           "xmp",    "iframe", "noembed",  "noframes"};
+  std::string out;
+  size_t copied = 0;
+  size_t i = 0;
+  const size_t n = s.size();
+  while ((i = s.find('<', i)) != std::string_view::npos && i + 1 < n) {
+    if (s.compare(i, 4, "<!--") == 0) {
+      // "<!-->" and "<!--->" end at once; otherwise at "-->" or "--!>".
+      if (s.compare(i + 4, 1, ">") == 0 || s.compare(i + 4, 2, "->") == 0) {
+        i += 4;
+        continue;
+      }
+      size_t e = s.find("--", i + 4);
+      while (e != std::string_view::npos && s.compare(e + 2, 1, ">") != 0 && s.compare(e + 2, 2, "!>") != 0)
+        e = s.find("--", e + 1);
+      if (e == std::string_view::npos) break;
+      i = e + 3;
+      continue;
+    }
+    bool endTag = s[i + 1] == '/';
+    size_t nameStart = i + (endTag ? 2 : 1);
+    if (nameStart >= n || !IsAsciiAlpha(s[nameStart])) {
+      if (s[i + 1] != '!' && s[i + 1] != '?' && !endTag) {
+        ++i;  // a '<' of the text
+        continue;
+      }
+      // A bogus comment or a declaration, up to the next '>'.
+      size_t e = s.find('>', i + 1);
+      if (e == std::string_view::npos) break;
+      i = e + 1;
+      continue;
+    }
+    size_t p = nameStart;
+    while (p < n && !IsSpace(s[p]) && s[p] != '/' && s[p] != '>') ++p;
+    std::string_view name = s.substr(nameStart, p - nameStart);
+    size_t close = TagClose(s, nameStart, p);
+    if (close == std::string_view::npos) break;
+    if (endTag) {
+      if (name.size() == 4 && StartsWithNoCase(name, 0, "form")) {
+        if (out.empty()) out.reserve(n + 64);
+        out.append(s.substr(copied, i - copied));
+        markers.push_back(static_cast<unsigned>(out.size()));
+        out.append(kFormEndMarker);
+        copied = i;
+      }
+      i = close + 1;
+      continue;
+    }
+    i = close + 1;
+    if (name.size() == 9 && StartsWithNoCase(name, 0, "plaintext")) break;  // text to the end
+    for (std::string_view raw : kRawText) {
+      if (name.size() != raw.size() || !StartsWithNoCase(name, 0, raw)) continue;
+      size_t e = raw == "script" ? ScriptEnd(s, i) : RawTextEnd(s, i, raw);
+      i = e == std::string_view::npos ? n : e;
+      break;
+    }
+  }
+  if (markers.empty()) return std::string(s);
+  out.append(s.substr(copied));
+  return out;
+}
+
+bool IsFormEndMarker(const GumboNode* g, const std::vector<unsigned>& markers) {
+  return g->type == GUMBO_NODE_COMMENT && std::binary_search(markers.begin(), markers.end(), g->v.text.start_pos.offset);
+}
+
+bool IsTextNode(const GumboNode* g) {
+  return g->type == GUMBO_NODE_TEXT || g->type == GUMBO_NODE_WHITESPACE || g->type == GUMBO_NODE_CDATA;
+}
+
 std::u16string ElementName(const GumboElement& e) {
   if (e.tag != GUMBO_TAG_UNKNOWN) return AsciiUpper(platform::FromUtf8(gumbo_normalized_tagname(e.tag)));
   GumboStringPiece piece = e.original_tag;
@@ -109,8 +234,8 @@ std::u16string ElementName(const GumboElement& e) {
 }
 
 // Converts gumbo's nodes below `from` into children of `to`, iteratively (input depth is
-// unbounded).
-void Convert(Document& doc, const GumboVector& children, Node& to) {
+// unbounded), leaving out the form-end markers at `markers`.
+void Convert(Document& doc, const GumboVector& children, Node& to, const std::vector<unsigned>& markers) {
   struct Item {
     const GumboVector* children;
     unsigned index;
@@ -142,11 +267,20 @@ void Convert(Document& doc, const GumboVector& children, Node& to) {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
       case GUMBO_NODE_CDATA: {
-        parent->BuildAppend(doc.CreateText(platform::FromUtf8(g->v.text.text)));
+        std::string text = g->v.text.text;
+        // Text that a marker alone parts is one text, as it is without the marker.
+        const GumboVector& siblings = *top.children;
+        while (top.index + 1 < siblings.length &&
+               IsFormEndMarker(static_cast<const GumboNode*>(siblings.data[top.index]), markers) &&
+               IsTextNode(static_cast<const GumboNode*>(siblings.data[top.index + 1]))) {
+          text += static_cast<const GumboNode*>(siblings.data[top.index + 1])->v.text.text;
+          top.index += 2;
+        }
+        parent->BuildAppend(doc.CreateText(platform::FromUtf8(text)));
         break;
       }
       case GUMBO_NODE_COMMENT: {
-        parent->BuildAppend(doc.CreateComment(platform::FromUtf8(g->v.text.text)));
+        if (!IsFormEndMarker(g, markers)) parent->BuildAppend(doc.CreateComment(platform::FromUtf8(g->v.text.text)));
         break;
       }
       default:
@@ -191,9 +325,10 @@ void EnsureSkeleton(Document& doc) {
 
 Ref<Document> ParseDocument(std::string_view utf8) {
   Ref<Document> doc = Document::Create();
-  std::string text = ClosePrefixedEmptyElements(utf8);
+  std::vector<unsigned> markers;
+  std::string text = MarkFormEnds(ClosePrefixedEmptyElements(utf8), markers);
   GumboResult r{Parse(text, GUMBO_TAG_LAST)};
-  if (r.output) Convert(*doc, r.output->document->v.document.children, *doc);
+  if (r.output) Convert(*doc, r.output->document->v.document.children, *doc, markers);
   EnsureSkeleton(*doc);
   return doc;
 }
@@ -208,12 +343,13 @@ std::vector<Ref<Node>> ParseFragment(Document& doc, std::u16string_view markup, 
   // parse as the content of a DIV.
   if (tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_LAST || tag == GUMBO_TAG_HTML || tag == GUMBO_TAG_HEAD)
     tag = GUMBO_TAG_DIV;
-  std::string text = ClosePrefixedEmptyElements(platform::ToUtf8(markup));
+  std::vector<unsigned> markers;
+  std::string text = MarkFormEnds(ClosePrefixedEmptyElements(platform::ToUtf8(markup)), markers);
   GumboResult r{Parse(text, tag)};
   if (!r.output || !r.output->root) return {};
   // The fragment's nodes are the children of the root element that gumbo builds around them.
   Ref<Element> holder = doc.CreateElement(u"DIV");
-  Convert(doc, r.output->root->v.element.children, *holder);
+  Convert(doc, r.output->root->v.element.children, *holder, markers);
   return holder->BuildTakeChildren();
 }
 

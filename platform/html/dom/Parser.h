@@ -4,6 +4,10 @@
 // honours "/>" on prefixed elements, which HTML's rules would otherwise leave open, so that
 // "<v:line/>" does not swallow the markup that follows it.
 //
+// Gumbo's one departure from browsers that pages of this system meet is mended here: the
+// text just before "</form>" stays in the form (gumbo 0.10.1 moves it out), through an
+// empty comment placed before each form end tag and left out of the tree again.
+//
 // Element names come out as the tag names report them: upper case for HTML, prefixed names
 // as written. Attribute names are lower case; values are decoded and otherwise kept
 // exactly. The engine never fetches anything a page refers to.

@@ -74,6 +74,32 @@ TEST_F(Loop, AdvanceFiresDueTimersInOrder) {
   EXPECT_EQ(fired, (std::vector<std::string>{at("fast", 700), "slow", "slow", "slow", "slow"}));
 }
 
+TEST_F(Loop, SettingTheSameIntervalKeepsTheCountdown) {
+  TTimer timer(nullptr);
+  timer.SetInterval(100);
+  int fired = 0;
+  timer.OnTimer = [&](TObject*) { ++fired; };
+  // A view that sets its interval on every idle pass must still see its timer fire.
+  for (int i = 0; i < 10; ++i) {
+    Advance(10);
+    timer.SetInterval(100);
+  }
+  EXPECT_EQ(fired, 1);
+  // Another interval counts from now; going back to the old one counts from now again.
+  Advance(50);
+  timer.SetInterval(60);
+  Advance(59);
+  EXPECT_EQ(fired, 1);
+  Advance(1);
+  EXPECT_EQ(fired, 2);
+  Advance(30);
+  timer.SetInterval(100);
+  Advance(99);
+  EXPECT_EQ(fired, 2);
+  Advance(1);
+  EXPECT_EQ(fired, 3);
+}
+
 TEST_F(Loop, PostedMessagesWaitUntilMessagesAreProcessed) {
   TForm form(nullptr);
   auto* receiver = new TReceiver(&form);
