@@ -5,7 +5,7 @@
 
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
-#include "groundwork/tests/TestFiles.h"
+#include "testkit/TestFiles.h"
 
 using groundwork::CreateGUID;
 using groundwork::GUIDToString;
@@ -47,7 +47,7 @@ TEST(Guid, NewGuidsRoundTrip) {
 }
 
 TEST(Guid, ReadsUuidgenOutput) {
-  std::string generated = gwtest::RunTool("uuidgen");
+  std::string generated = lvtest::RunTool("uuidgen");
   if (generated.size() < 36) GTEST_SKIP() << "uuidgen not available";
   generated.resize(36);
   const GUID parsed = StringToGUID(groundwork::FromUtf8(generated).c_str());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "core/model/XmlStorage2.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -84,10 +84,8 @@ std::vector<std::string> StoreItems(CProjectDocument& project) {
 
 TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTheSame) {
   CRuntimeManager::Instance().SetFileVersionAndFormat("3", "20110228");
-  const std::string folder = lvtest::HomeDir() + "projectpackage/";
-  std::filesystem::create_directories(folder);
-  const std::string package = folder + "Line 4.lvp";
-  std::filesystem::remove(package);
+  const std::string folder = lvtest::ScratchFolder("projectpackage");
+  const std::string package = lvtest::FreshPath("projectpackage/Line 4.lvp");
 
   CProjectDocument original;
   BuildProject(original);
@@ -126,8 +124,6 @@ TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTh
   EXPECT_EQ(loaded.GetProjectFinancial()->GetProperty(u"hardsavings-estimate"), u"125000.5");
   EXPECT_EQ(loaded.GetProjectSummary()->GetProperty(u"projecty"), u"Scrap rate below 2%");
   EXPECT_EQ(loaded.GetTaskDoc()->GetTasks()->GetCount(), 2);
-  CRuntimeManager::Instance().SetDirty(false);
-  CRuntimeManager::Instance().SetFileVersionAndFormat("unknown", "unknown");
   if (!HaveTool("unzip") || !HaveTool("xmllint")) GTEST_SKIP() << "unzip or xmllint is not installed";
 }
 
