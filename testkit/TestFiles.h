@@ -1,11 +1,17 @@
 #pragma once
 // File helpers of the tests: whole files, scratch paths and folders in the test HOME, the
-// binary's test data, and the output of outside programs (xmllint, xsltproc, tidy,
-// uuidgen) used as references.
+// binary's test data, and the outside programs (xmllint, xsltproc, tidy, uuidgen, ...)
+// whose output serves as a reference.
+
+#include <gtest/gtest.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -74,6 +80,46 @@ inline std::string RunTool(const std::string& command) {
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
   pclose(pipe);
   return output;
+}
+
+// Whether the tests run for continuous integration: the variable CI is set, to anything
+// but "", "0" or "false".
+inline bool InCi() {
+  const char* ci = std::getenv("CI");
+  return ci && *ci && std::string_view(ci) != "0" && strcasecmp(ci, "false") != 0;
+}
+
+// Whether the program is found on PATH.
+inline bool HaveTool(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    std::string folder(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (folder.empty()) folder = ".";
+    const std::string candidate = folder + "/" + std::string(name);
+    if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) return true;
+  }
+  return false;
+}
+
+// For a test that needs the outside program: true when it is on PATH. When it is missing
+// the running test is marked, with the reason, as failed under continuous integration
+// (InCi) and as skipped elsewhere, and the caller leaves out what needs the program:
+//   if (!lvtest::RequireTool("unzip")) return;
+inline bool RequireTool(std::string_view name, std::source_location where = std::source_location::current()) {
+  if (HaveTool(name)) return true;
+  const std::string reason = "the outside program '" + std::string(name) +
+                             "' is not installed (scripts/setup.sh installs it)";
+  if (InCi()) {
+    GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), "", ::testing::TestPartResult::kFatalFailure)
+        << reason << "; CI is set, so a missing program fails the test";
+  } else {
+    GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), "", ::testing::TestPartResult::kSkip)
+        << reason;
+  }
+  return false;
 }
 
 }  // namespace lvtest

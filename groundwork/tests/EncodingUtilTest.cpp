@@ -47,8 +47,9 @@ TEST(Guid, NewGuidsRoundTrip) {
 }
 
 TEST(Guid, ReadsUuidgenOutput) {
+  if (!lvtest::RequireTool("uuidgen")) return;
   std::string generated = lvtest::RunTool("uuidgen");
-  if (generated.size() < 36) GTEST_SKIP() << "uuidgen not available";
+  ASSERT_GE(generated.size(), 36u) << generated;
   generated.resize(36);
   const GUID parsed = StringToGUID(groundwork::FromUtf8(generated).c_str());
   ASSERT_NE(parsed, GUID_NULL);

@@ -46,6 +46,7 @@ std::string SecretPath() { return platform::SpecialFolder(platform::CSIDL_APPDAT
 }  // namespace
 
 TEST(EncryptionUtilTest, CipherTextsMatchOpenssl) {
+  if (!lvtest::RequireTool("openssl") || !lvtest::RequireTool("python3")) return;
   const std::string passphrase = "3f2a9c-machine-secretalice";
   for (const std::string plain : {"", "password", "0123456789abcdef", "Grüße € 𝄞 and a longer sentence"}) {
     SCOPED_TRACE(plain);

@@ -55,9 +55,9 @@ TEST(HtmlRepair, KeepsChartMarkupAndMatchesTheTidyProgram) {
   for (const char* kept : {"<v:shape id=\"s1\"", "<v:fill color=\"red\"", "<clv:conditions>", "<clv:format name=\"x\""}) {
     EXPECT_NE(xhtml.find(kept), std::string::npos) << kept << "\n" << xhtml;
   }
+  if (!lvtest::RequireTool("tidy")) return;
   const std::string program =
       lvtest::RunTool("tidy -q -config " + lvtest::DataFile("tidy-xhtml.cfg") + " " + lvtest::DataFile("form-page.htm"));
-  if (program.empty()) GTEST_SKIP() << "tidy program not available";
   EXPECT_EQ(xhtml, program);
 }
 

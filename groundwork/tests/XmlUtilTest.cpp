@@ -74,9 +74,8 @@ TEST(XmlDocument, LoadRecoversAndSaysSo) {
   ASSERT_TRUE(doc);
   EXPECT_TRUE(recovered);
   EXPECT_FALSE(Parse(lvtest::ReadAll(truncated).c_str()));
-  const std::string reference = lvtest::RunTool("xmllint --recover --format " + truncated);
-  if (!reference.empty()) {
-    EXPECT_EQ(GetXML(doc.get()), reference);
+  if (lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(GetXML(doc.get()), lvtest::RunTool("xmllint --recover --format " + truncated));
   }
 
   XmlDocHandle good(LoadXML(Wide(lvtest::DataFile("project.xml")).c_str(), &recovered));
@@ -123,9 +122,8 @@ TEST(XmlDocument, SaveReplacesTheFileWhole) {
     EXPECT_FALSE(SaveXML(Wide(target).c_str(), doc.get()));
     ::chmod(folder.c_str(), 0700);
   }
-  const std::string reference = lvtest::RunTool("xmllint --format " + target);
-  if (!reference.empty()) {
-    EXPECT_EQ(lvtest::ReadAll(target), reference);
+  if (lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(lvtest::ReadAll(target), lvtest::RunTool("xmllint --format " + target));
   }
 }
 
@@ -331,10 +329,9 @@ TEST(XmlTransform, TextFormMatchesXsltproc) {
   const std::string input = lvtest::ReadAll(lvtest::DataFile("project.xml"));
   const std::string result = DoXSLT(style.c_str(), input.c_str());
   EXPECT_NE(result.find("<Item n=\"1\">3:Run chart</Item>"), std::string::npos) << result;
-  const std::string reference = lvtest::RunTool("xsltproc " + lvtest::DataFile("transform.xsl") + " " +
-                                                lvtest::DataFile("project.xml") + " | xmllint --format -");
-  if (!reference.empty()) {
-    EXPECT_EQ(result, reference);
+  if (lvtest::RequireTool("xsltproc") && lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(result, lvtest::RunTool("xsltproc " + lvtest::DataFile("transform.xsl") + " " +
+                                      lvtest::DataFile("project.xml") + " | xmllint --format -"));
   }
 
   EXPECT_EQ(DoXSLT("<not-closed>", input.c_str()), "");

@@ -82,6 +82,7 @@ TEST(ZipTest, WritesPartsThatReadBackAndPassOutsideTools) {
   EXPECT_EQ(ReadPart(unzip, U(nonAscii)), "abc");
   EXPECT_EQ(ReadPart(unzip, u"Large.txt"), large);
 
+  if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("python3")) return;
   EXPECT_NE(lvtest::RunTool("unzip -t '" + path + "'").find("No errors detected"), std::string::npos);
   EXPECT_EQ(lvtest::RunTool("unzip -p '" + path + "' Large.txt"), large);
   // Method, flags, extra fields and time stamps as Python's zipfile sees them. The time is
@@ -194,6 +195,7 @@ TEST(ZipTest, SavesPartsToFiles) {
 // Archives of Info-ZIP and Python's zipfile: compression levels, stored parts, data
 // descriptors of a streamed archive, zip64 records and comments.
 TEST(ZipTest, ReadsArchivesOfOtherTools) {
+  if (!lvtest::RequireTool("zip") || !lvtest::RequireTool("python3")) return;
   const std::string folder = MakeFolder("tool-input", {{"a.txt", "alpha\n"}, {"sub/b.xml", "<b/>"}});
   const std::string large = LargeText();
   lvtest::WriteAll(folder + "/large.txt", large);
@@ -230,6 +232,7 @@ TEST(ZipTest, ReadsArchivesOfOtherTools) {
 }
 
 TEST(ZipTest, ReportsDamagedParts) {
+  if (!lvtest::RequireTool("zip")) return;
   // A stored part whose bytes no longer match its CRC.
   const std::string folder = MakeFolder("crc-input", {{"FileVersion", "{11111111-2222-3333-4444-555555555555}"}});
   const std::string path = lvtest::FreshPath("crc.zip");

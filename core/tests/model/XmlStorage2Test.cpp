@@ -30,8 +30,10 @@ class XmlStorage2Test : public ::testing::Test {
 
 std::string Scratch(const std::string& name) { return lvtest::FreshPath("xmlstore/" + name); }
 
-// The outside check of every written text: xmllint reads it without a complaint.
+// The outside check of every written text: xmllint reads it without a complaint. Without
+// xmllint the test is marked (RequireTool) and the text goes unchecked.
 bool XmllintAccepts(const std::string& text) {
+  if (!lvtest::RequireTool("xmllint")) return true;
   const std::string path = Scratch("lint.xml");
   lvtest::WriteAll(path, text);
   return std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()) == 0;

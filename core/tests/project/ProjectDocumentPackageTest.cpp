@@ -28,8 +28,6 @@
 
 namespace {
 
-bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
-
 void BuildProject(CProjectDocument& project) {
   project.SetName(u"Line 4 scrap");
   CSlideDocument* tools[3];
@@ -99,7 +97,7 @@ TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTh
     ASSERT_TRUE(storage.SaveToArchive(package.c_str()));
   }
 
-  if (HaveTool("unzip") && HaveTool("xmllint")) {
+  if (lvtest::RequireTool("unzip") && lvtest::RequireTool("xmllint")) {
     const std::string quoted = "'" + package + "'";
     EXPECT_EQ(std::system(("unzip -tq " + quoted + " >/dev/null").c_str()), 0);
     const std::string contents = folder + "Contents.xml";
@@ -124,7 +122,6 @@ TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTh
   EXPECT_EQ(loaded.GetProjectFinancial()->GetProperty(u"hardsavings-estimate"), u"125000.5");
   EXPECT_EQ(loaded.GetProjectSummary()->GetProperty(u"projecty"), u"Scrap rate below 2%");
   EXPECT_EQ(loaded.GetTaskDoc()->GetTasks()->GetCount(), 2);
-  if (!HaveTool("unzip") || !HaveTool("xmllint")) GTEST_SKIP() << "unzip or xmllint is not installed";
 }
 
 }  // namespace
