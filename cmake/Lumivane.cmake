@@ -5,11 +5,12 @@
 #   folders one level down (never tests/ or testkit/). Include paths start at the
 #   repository root.
 #
-# lv_test(<name> [DEPS <targets>...] [SOURCES <files>...] [LOCALES <tags>...])
+# lv_test(<name> [DEPS <targets>...] [SOURCES <files>...] [EXCLUDE <files>...] [LOCALES <tags>...])
 #   A GoogleTest binary from the .cpp files of tests/ and its folders one level down
-#   (never tests/data/ or tests/server/), or from SOURCES, linked with the
-#   test kit. Its test data folder is passed as LV_TEST_DATA_DIR. With LOCALES, the
-#   binary runs once more for each locale tag, with LV_LOCALE set to it.
+#   (never tests/data/, tests/server/ or tests/probe/, nor the EXCLUDE files, which
+#   belong to a library of their own), or from SOURCES, linked with the test kit. Its
+#   test data folder is passed as LV_TEST_DATA_DIR. With LOCALES, the binary runs once
+#   more for each locale tag, with LV_LOCALE set to it.
 
 function(lv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
@@ -27,15 +28,19 @@ function(lv_library name)
 endfunction()
 
 function(lv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;LOCALES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;EXCLUDE;LOCALES" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
                                         "${CMAKE_CURRENT_SOURCE_DIR}/tests/*/*.cpp")
-    # tests/server/ holds loadable test servers, built on their own.
-    list(FILTER sources EXCLUDE REGEX "/tests/(data|server)/[^/]*\\.cpp$")
+    # tests/server/ and tests/probe/ hold libraries that the tests load, built on their own.
+    list(FILTER sources EXCLUDE REGEX "/tests/(data|server|probe)/[^/]*\\.cpp$")
   endif()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    get_filename_component(excluded "${excluded}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(REMOVE_ITEM sources "${excluded}")
+  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lvtestkit GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE

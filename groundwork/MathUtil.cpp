@@ -77,6 +77,7 @@ double TruncateNumber(double x, int n) {
 namespace groundwork::detail {
 
 // 1e-323 .. 1e308, written as literals so that the compiler rounds each one correctly.
+// clang-format off
 const double kPowersOfTen[kMaxPowerOfTen - kMinPowerOfTen + 1] = {
     1e-323, 1e-322, 1e-321, 1e-320, 1e-319, 1e-318, 1e-317, 1e-316, 1e-315, 1e-314,
     1e-313, 1e-312, 1e-311, 1e-310, 1e-309, 1e-308, 1e-307, 1e-306, 1e-305, 1e-304,
@@ -143,5 +144,6 @@ const double kPowersOfTen[kMaxPowerOfTen - kMinPowerOfTen + 1] = {
     1e297, 1e298, 1e299, 1e300, 1e301, 1e302, 1e303, 1e304, 1e305, 1e306,
     1e307, 1e308,
 };
+// clang-format on
 
 }  // namespace groundwork::detail

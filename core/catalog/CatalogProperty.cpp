@@ -25,6 +25,7 @@ int32_t ReadLeadingLong(const char16_t* text) {
 int ReadFlagNumber(const std::u16string& flag) { return groundwork::BaseStrToInt(flag.c_str(), 0); }
 
 IMPLEMENT_PERSIST_CLASS(CCatalogProperty, "4CAC92A3-3464-482A-865C-B917F6BBEBEE")
+// clang-format off
 BEGIN_PERSIST_MAP(CCatalogProperty)
   PersistEntry<&CCatalogProperty::m_name>("Name"),
   PersistEntry<&CCatalogProperty::m_uiName>("UIName"),
@@ -39,6 +40,7 @@ BEGIN_PERSIST_MAP(CCatalogProperty)
   PersistEntry<&CCatalogProperty::m_listValues>("ListValues"),
   PersistEntry<&CCatalogProperty::m_formula>("Formula"),
 END_PERSIST_MAP()
+// clang-format on
 
 CCatalogProperty::CCatalogProperty() = default;
 

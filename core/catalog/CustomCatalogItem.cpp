@@ -10,6 +10,7 @@
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CCustomCatalogItem, "96423FD9-533F-41ED-8100-5211FCD13EC1")
+// clang-format off
 BEGIN_PERSIST_MAP(CCustomCatalogItem)
   PersistEntry<&CCustomCatalogItem::m_uiName>("UIItemName"),
   PersistEntry<&CCustomCatalogItem::m_uiNamePlural>("UIItemNamePlural"),
@@ -18,6 +19,7 @@ BEGIN_PERSIST_MAP(CCustomCatalogItem)
   PersistEntry<&CCustomCatalogItem::m_canCreate>("CanCreate"),
   PersistEntry<&CCustomCatalogItem::m_canDelete>("CanDelete"),
 END_PERSIST_MAP()
+// clang-format on
 
 CCustomCatalogItem::CCustomCatalogItem(CDataDocument* document) : m_document(document) {}
 

@@ -8,12 +8,14 @@
 
 IMPLEMENT_PERSIST_CLASS(CCustomHelp, "DFAAA111-2E44-44AD-A966-130811CFD35F")
 
+// clang-format off
 BEGIN_PERSIST_MAP(CCustomHelp)
   PersistEntry<&CCustomHelp::m_title>("Title"),
   PersistEntry<&CCustomHelp::m_location>("Location"),
   PersistEntry<&CCustomHelp::m_separateWindow>("SeparateWindow"),
   PersistEntry<&CCustomHelp::m_content, ptOwnedObject>("Content"),
 END_PERSIST_MAP()
+// clang-format on
 
 CCustomHelp::CCustomHelp() : m_content(new CDataStorage()) { m_content->SetName(u"CONTENT"); }
 

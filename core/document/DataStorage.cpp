@@ -8,11 +8,13 @@
 
 IMPLEMENT_PERSIST_CLASS(CDataStorage, "8B87BD08-8AC5-4C24-BE62-22508CD83FD2")
 
+// clang-format off
 BEGIN_PERSIST_MAP(CDataStorage)
   PersistEntry<&CDataStorage::m_name>("Name"),
   PersistEntry<&CDataStorage::m_type>("Type"),
   PersistEntry<&CDataStorage::m_data>("Data"),
 END_PERSIST_MAP()
+// clang-format on
 
 CDataStorage::CDataStorage() = default;
 

@@ -10,6 +10,7 @@
 #include "core/document/PropertyMap.h"
 
 IMPLEMENT_PERSIST_CLASS(CDocument, "86217B86-6E7B-4280-A6A9-11041045799E")
+// clang-format off
 BEGIN_PERSIST_MAP(CDocument)
   PersistEntry<&CDocument::m_name>("Name"),
   PersistEntry<&CDocument::m_owner>("Owner"),
@@ -23,6 +24,7 @@ BEGIN_PERSIST_MAP(CDocument)
   PersistEntry<&CDocument::m_propertyMap, ptOwnedObject>("PropertyMap"),
   PersistEntry<&CDocument::m_dataItem, ptOwnedObject>("DocumentDataItem"),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 constexpr char16_t kToolItemType[] = u"tool";

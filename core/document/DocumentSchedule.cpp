@@ -5,6 +5,7 @@
 #include "core/project/StatusLogic.h"
 
 IMPLEMENT_PERSIST_CLASS(CDocumentSchedule, "463AC9E0-9050-4a93-9DC2-8A39C7AD313A")
+// clang-format off
 BEGIN_PERSIST_MAP(CDocumentSchedule)
   PersistEntry<&CDocumentSchedule::m_assigned>("AssignedTo"),
   PersistEntry<&CDocumentSchedule::m_startDate, ptDateTime>("Start"),
@@ -14,6 +15,7 @@ BEGIN_PERSIST_MAP(CDocumentSchedule)
   PersistEntry<&CDocumentSchedule::m_status>("Status"),
   PersistEntry<&CDocumentSchedule::m_percentComplete>("PercentComplete"),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "groundwork/HtmlUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CDocumentSummary, "CA0B38B0-99D8-4ed8-A821-83AD83E21FD1")
+// clang-format off
 BEGIN_PERSIST_MAP(CDocumentSummary)
   PersistEntry<&CDocumentSummary::m_createdBy>("CreatedBy"),
   PersistEntry<&CDocumentSummary::m_created, ptDateTime>("Created"),
@@ -14,6 +15,7 @@ BEGIN_PERSIST_MAP(CDocumentSummary)
   PersistEntry<&CDocumentSummary::m_description>("Description"),
   PersistEntry<&CDocumentSummary::m_comments>("Comments"),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

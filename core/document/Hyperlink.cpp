@@ -44,6 +44,7 @@ CProjectDocument* ProjectOf(CDocument* document) {
 }  // namespace
 
 IMPLEMENT_PERSIST_CLASS(CHyperlink, "8F4820D7-B32C-493C-AC02-258178B1AC96")
+// clang-format off
 BEGIN_PERSIST_MAP(CHyperlink)
   PersistEntry<&CHyperlink::m_type>("Type"),
   PersistEntry<&CHyperlink::m_display>("Display"),
@@ -52,6 +53,7 @@ BEGIN_PERSIST_MAP(CHyperlink)
   PersistEntry<&CHyperlink::m_toolViewGuid>("ToolViewGuid"),
   PersistEntry<&CHyperlink::m_toolViewHint>("ToolViewHint"),
 END_PERSIST_MAP()
+// clang-format on
 
 void CHyperlink::SetType(EHyperlinkTypes type) {
   if (m_type == type) return;

@@ -1,6 +1,7 @@
 #include "core/document/PageSetup.h"
 
 IMPLEMENT_PERSIST_CLASS(CPageSetup, "A41E905B-651E-4c2e-B26B-7F2F0544FB3C")
+// clang-format off
 BEGIN_PERSIST_MAP(CPageSetup)
   PersistEntry<&CPageSetup::m_orientation>("Orientation"),
   PersistEntry<&CPageSetup::m_scaling>("Scaling"),
@@ -25,6 +26,7 @@ BEGIN_PERSIST_MAP(CPageSetup)
   PersistEntry<&CPageSetup::m_phases>("Phases"),
   PersistEntry<&CPageSetup::m_pageOrder>("PageOrder"),
 END_PERSIST_MAP()
+// clang-format on
 
 void CPageSetup::AssignText(std::u16string& field, const char16_t* value) {
   const std::u16string_view text = value ? std::u16string_view(value) : std::u16string_view();

@@ -11,10 +11,12 @@ std::u16string_view TextOf(const char16_t* text) { return text ? std::u16string_
 // ---- CProperty ----
 
 IMPLEMENT_PERSIST_CLASS(CProperty, "7B0900F4-32F2-4c4d-AA31-E0D3EBE70FAE")
+// clang-format off
 BEGIN_PERSIST_MAP(CProperty)
   PersistEntry<&CProperty::m_name>("Name"),
   PersistEntry<&CProperty::m_value>("Value"),
 END_PERSIST_MAP()
+// clang-format on
 
 CProperty::CProperty(const char16_t* name, const char16_t* value) : m_name(TextOf(name)), m_value(TextOf(value)) {}
 
@@ -25,8 +27,10 @@ void CProperty::SetValue(const char16_t* value) { m_value = TextOf(value); }
 // ---- CPropertyMap ----
 
 IMPLEMENT_PERSIST_CLASS(CPropertyMap, "5FDCE811-6DFA-49b2-8DBE-A8AC285D4ADC")
+// clang-format off
 BEGIN_PERSIST_MAP(CPropertyMap)
 END_PERSIST_MAP()
+// clang-format on
 
 // The walk of CPropertyFind, without copying the key for every lookup.
 CProperty* CPropertyMap::Find(const char16_t* key) const {

@@ -3,11 +3,13 @@
 #include "core/document/CustomHelp.h"
 
 IMPLEMENT_PERSIST_CLASS(CRelatedDocument, "4A950BB7-B82D-4f18-B805-36ACCA40D6D9")
+// clang-format off
 BEGIN_PERSIST_MAP(CRelatedDocument)
   PersistEntry<&CRelatedDocument::m_link>("Link"),
   PersistEntry<&CRelatedDocument::m_internalDisplay>("InternalDisplay"),
   PersistEntry<&CRelatedDocument::m_internalStorage>("InternalStorage"),
 END_PERSIST_MAP()
+// clang-format on
 
 CRelatedDocument::CRelatedDocument(CDocument* parent) : CDocument(parent) {
   SetTemplateKey(u"Related Document");

@@ -10,6 +10,7 @@
 #include "platform/base/Com.h"
 
 IMPLEMENT_PERSIST_CLASS(CStyle, "A00A73BF-CC94-418f-B73E-4764366CA9F8")
+// clang-format off
 BEGIN_PERSIST_MAP(CStyle)
   PersistEntry<&CStyle::m_name>("Name"),
   PersistEntry<&CStyle::m_type>("Type"),
@@ -47,6 +48,7 @@ BEGIN_PERSIST_MAP(CStyle)
   PersistEntry<&CStyle::m_shadow>("Shadow"),
   PersistEntry<&CStyle::m_shadowColor>("ShadowColor"),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

@@ -12,6 +12,7 @@ struct CodeRange {
 };
 
 // Missing-value codes and the string ids of their messages in core's table.
+// clang-format off
 constexpr CodeRange kMessages[] = {
     {100, 100, 2001},   {200, 200, 2002},   {201, 201, 2003},   {202, 202, 2004},   {203, 203, 2005},
     {204, 204, 2006},   {207, 207, 2007},   {208, 208, 2008},   {209, 209, 2009},   {210, 210, 2010},
@@ -29,6 +30,7 @@ constexpr CodeRange kMessages[] = {
     {1201, 1201, 2038}, {1202, 1202, 2039}, {1203, 1203, 2040}, {1300, 1300, 2049}, {1301, 1301, 2050},
     {1302, 1302, 2051}, {1303, 1303, 2052},
 };
+// clang-format on
 
 unsigned int MessageId(int code) {
   for (const CodeRange& r : kMessages)

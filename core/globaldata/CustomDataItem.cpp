@@ -17,15 +17,19 @@
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CCustomDataProperty, "AFF5ED4A-F944-4C6E-B83F-CB28B41CAACE")
+// clang-format off
 BEGIN_PERSIST_MAP(CCustomDataProperty)
   PersistEntry<&CCustomDataProperty::m_name>("Name"),
   PersistEntry<&CCustomDataProperty::m_value>("Value"),
 END_PERSIST_MAP()
+// clang-format on
 
 IMPLEMENT_PERSIST_CLASS(CCustomDataItem, "80ACDC28-6FEE-4497-B2F7-462E2EE8BF6D")
+// clang-format off
 BEGIN_PERSIST_MAP(CCustomDataItem)
   PersistEntry<&CCustomDataItem::m_type>("ItemType"),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

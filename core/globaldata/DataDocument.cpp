@@ -10,8 +10,10 @@
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CDataDocument, "9604646B-92DA-47D0-BE83-31CE82CEE772")
+// clang-format off
 BEGIN_PERSIST_MAP(CDataDocument)
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

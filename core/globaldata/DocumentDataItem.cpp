@@ -13,9 +13,11 @@
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CDocumentDataItem, "C7BBEA9A-43E7-427e-B632-0A0C47A08CEE")
+// clang-format off
 BEGIN_PERSIST_MAP(CDocumentDataItem)
   AttachedDataItemEntry<CDocumentDataItem, &CDocumentDataItem::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

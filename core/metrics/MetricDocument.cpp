@@ -4,8 +4,10 @@
 #include "groundwork/XmlUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CMetricDocument, "4BC4C90D-3950-412B-A12B-14062A0E6BEA")
+// clang-format off
 BEGIN_PERSIST_MAP(CMetricDocument)
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

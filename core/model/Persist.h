@@ -5,14 +5,16 @@
 // DECLARE_PERSIST_CLASS (or DECLARE_PERSIST_DERIVED_CLASS when it derives from another
 // persistent class, whose part is then stored as a nested base part), and defines in its
 // .cpp one IMPLEMENT_PERSIST_CLASS (its registration record, made at library load) and its
-// persist map:
+// persist map, one entry a line (the formatter leaves it as written):
 //
+//   // clang-format off
 //   BEGIN_PERSIST_MAP(CIdea)
 //     PersistEntry<&CIdea::m_name>("Name"),
 //     PersistEntry<&CIdea::m_tag>("Tag", 1, kPersistKeepOnPaste),
 //     PersistEntry<&CIdea::m_created, ptDateTime>("Created"),
 //     PersistEntry<&CIdea::m_style, ptReference>("Style"),
 //   END_PERSIST_MAP()
+//   // clang-format on
 //
 // The value type of an entry follows from the member (LONG, double, bool, a 32-bit
 // enumeration, std::string, std::u16string, GUID, a byte array, a persistent object held

@@ -28,6 +28,7 @@ namespace {
 
 // Class GUID text, a bar, element name. The GUID texts keep the letter case that each
 // class gives them.
+// clang-format off
 constexpr const char* kElementTable[] = {
     "86217B86-6E7B-4280-A6A9-11041045799E|Document",
     "CA0B38B0-99D8-4ed8-A821-83AD83E21FD1|Summary",
@@ -83,6 +84,7 @@ constexpr const char* kElementTable[] = {
     "132AB983-46C5-4339-BC7A-555494297CCA|VsmDocument",
     "0C7DB804-CA17-4e41-8370-69E52169311C|VsmMapData",
 };
+// clang-format on
 
 // The table split once at its bars, indexed both ways (the first row wins, as a walk in
 // table order would find it). Collection element names (the name plus "s") are kept

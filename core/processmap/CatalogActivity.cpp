@@ -13,6 +13,7 @@ using namespace builtin_rows;
 constexpr char16_t kProcess[] = u"process";
 constexpr char16_t kLean[] = u"lean";
 
+// clang-format off
 constexpr CCatalogPropertyRow kRows[] = {
     {u"sequenceid", u"Sequence ID", u"Sequence ID", S, kSingle, u"", u"", kProcess, u"", u""},
     {u"path", u"Process Map - Activity", u"Process Map - Activity", S, kSingle, u"", u"", u"", kRO, u""},
@@ -41,6 +42,7 @@ constexpr CCatalogPropertyRow kRows[] = {
     {u"yieldthroughput", u"Yield(TP) %", u"Percent Throughput Yield", F, kFormula, u"", u"", kProcess, kRO, u""},
     {u"processmap", u"Process Map", u"Process Map", S, kSingle, u"", u"", kProcess, kRO, u""},
 };
+// clang-format on
 
 constexpr std::pair<const char16_t*, const char16_t*> kFormulas[] = {
     {u"vact", u"[/activity/cycletime] * [/activity/vapct]"},

@@ -20,6 +20,7 @@ const std::u16string& NullGuidText() {
   return text;
 }
 
+// clang-format off
 constexpr CCatalogPropertyRow kInputRows[] = {
     {u"type", u"Type", u"Type", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"0"},
     {u"datatype", u"Data Type", u"Data Type", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"0"},
@@ -44,6 +45,7 @@ constexpr CCatalogPropertyRow kOutputRows[] = {
     {u"upperlimit", u"Upper Limit", u"Upper Limit", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
     {u"comments", u"Comments", u"Comments", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u""},
 };
+// clang-format on
 
 CDataStore* StoreOf(CDataDocument* document) { return document ? document->GetDataStore() : nullptr; }
 

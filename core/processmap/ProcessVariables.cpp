@@ -10,6 +10,7 @@
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CProcessInput, "06DB72E4-90FD-4675-A3ED-AA72A06ED7D3")
+// clang-format off
 BEGIN_PERSIST_MAP(CProcessInput)
   PersistEntry<&CProcessInput::m_name>("Name"),
   PersistEntry<&CProcessInput::m_type>("Type"),
@@ -28,8 +29,10 @@ BEGIN_PERSIST_MAP(CProcessInput)
   PersistEntry<&CProcessInput::m_activityGuid>("ActivityGUID"),
   AttachedDataItemEntry<CProcessInput, &CProcessInput::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 IMPLEMENT_PERSIST_CLASS(CProcessOutput, "B88B87E9-3846-40D9-AD33-B71FE6DCF739")
+// clang-format off
 BEGIN_PERSIST_MAP(CProcessOutput)
   PersistEntry<&CProcessOutput::m_name>("Name"),
   PersistEntry<&CProcessOutput::m_dataType>("DataType"),
@@ -41,6 +44,7 @@ BEGIN_PERSIST_MAP(CProcessOutput)
   PersistEntry<&CProcessOutput::m_activityGuid>("ActivityGUID"),
   AttachedDataItemEntry<CProcessOutput, &CProcessOutput::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

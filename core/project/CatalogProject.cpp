@@ -13,6 +13,7 @@ namespace {
 constexpr char16_t kRO[] = u"1";
 
 // Rows 2 to 4 are a tool's only.
+// clang-format off
 constexpr CCatalogPropertyRow kNameRow = {u"name", u"Name", u"Name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""};
 constexpr CCatalogPropertyRow kToolRows[] = {
     {u"type", u"Type", u"Type", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", kRO, u""},
@@ -34,6 +35,7 @@ constexpr CCatalogPropertyRow kCommonRows[] = {
     {u"createdby", u"Created By", u"Created By", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", kRO, u""},
     {u"created", u"Created", u"Created", DATAFORMAT_DATE, CONTROLTYPE_DATE, u"", u"", u"", kRO, u""},
 };
+// clang-format on
 
 struct CStatusEntry {
   const char16_t* name;

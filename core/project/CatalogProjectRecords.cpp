@@ -6,6 +6,7 @@ namespace {
 
 using namespace builtin_rows;
 
+// clang-format off
 constexpr CCatalogPropertyRow kSummaryRows[] = {
     {u"projecty", u"Project Y", u"Project Y", S, kSingle, u"", u"", u"", u"", u""},
     {u"organization", u"Organization", u"Organization", S, kSingle, u"", u"", u"", u"", u""},
@@ -73,6 +74,7 @@ constexpr CCatalogPropertyRow kMetricsRows[] = {
     {u"stretchgoaldate", u"Stretch Goal Date", u"Stretch Goal Date", D, kDate, u"", u"", u"", u"", u""},
     {u"percentdpmoreduce", u"% DPMO Reduction", u"Percent DPMO Reduction", F, kFormula, u"", u"", u"", u"1", u""},
 };
+// clang-format on
 
 // Item flags 1 to 4 of a single-record type; 5 and 6 are empty: users neither create nor
 // delete such records.

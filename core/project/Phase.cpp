@@ -3,10 +3,12 @@
 #include "core/document/CustomHelp.h"
 
 IMPLEMENT_PERSIST_CLASS(CPhase, "1F85DEDC-602D-47c2-8D97-B2950945D42B")
+// clang-format off
 BEGIN_PERSIST_MAP(CPhase)
   PersistEntry<&CPhase::m_name>("Name"),
   PersistEntry<&CPhase::m_customHelp, ptOwnedObject>("CustomHelp"),
 END_PERSIST_MAP()
+// clang-format on
 
 CPhase::CPhase() : m_customHelp(new CCustomHelp()), m_docs(new CPhaseDocuments()) {
   m_docs->Attach(this);

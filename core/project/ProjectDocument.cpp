@@ -21,6 +21,7 @@
 #include "core/team/TeamDocument.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectDocument, "C821B3F0-108C-4baf-9905-F61C4337D4E1")
+// clang-format off
 BEGIN_PERSIST_MAP(CProjectDocument)
   PersistEntry<&CProjectDocument::m_teamDoc, ptOwnedObject>("TeamDocument"),
   PersistEntry<&CProjectDocument::m_taskDoc, ptOwnedObject>("TaskDocument"),
@@ -31,6 +32,7 @@ BEGIN_PERSIST_MAP(CProjectDocument)
   PersistEntry<&CProjectDocument::m_metrics, ptOwnedObject>("ProjectMetrics"),
   PersistEntry<&CProjectDocument::m_projectDataItem, ptOwnedObject>("ProjectDocDataItem"),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 constexpr char16_t kProjectItemType[] = u"project";

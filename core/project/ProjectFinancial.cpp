@@ -6,6 +6,7 @@
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectFinancial, "C9D1209E-6B40-4265-A8CA-EA76F98CD8EE")
+// clang-format off
 BEGIN_PERSIST_MAP(CProjectFinancial)
   PersistEntry<&CProjectFinancial::m_trackingPeriod>("TrackingPeriod"),
   PersistEntry<&CProjectFinancial::m_hardSavingsEstimate>("HardSavingsEstimate"),
@@ -18,6 +19,7 @@ BEGIN_PERSIST_MAP(CProjectFinancial)
   PersistEntry<&CProjectFinancial::m_cashFlowFinal>("CashFlowFinal"),
   AttachedDataItemEntry<CProjectFinancial, &CProjectFinancial::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 
@@ -32,6 +34,7 @@ struct FinancialKey {
 };
 
 using F = CProjectFinancial;
+// clang-format off
 constexpr FinancialKey kKeys[] = {
     {u"trackingperiod", &F::GetTrackingPeriod, &F::SetTrackingPeriod, nullptr, nullptr},
     {u"hardsavings-estimate", nullptr, nullptr, &F::GetHardSavingsEstimate, &F::SetHardSavingsEstimate},
@@ -44,6 +47,7 @@ constexpr FinancialKey kKeys[] = {
     {u"cashflow-final", nullptr, nullptr, &F::GetFinalCashFlow, &F::SetFinalCashFlow},
     {u"dataid", nullptr, nullptr, nullptr, nullptr},
 };
+// clang-format on
 
 }  // namespace
 

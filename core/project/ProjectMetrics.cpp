@@ -7,6 +7,7 @@
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectMetrics, "B812AEFF-13C4-4976-8152-255FDF43530D")
+// clang-format off
 BEGIN_PERSIST_MAP(CProjectMetrics)
   PersistEntry<&CProjectMetrics::m_dpmoBaseline>("DPMOBaseline"),
   PersistEntry<&CProjectMetrics::m_dpmoFinal>("DPMOFinal"),
@@ -39,6 +40,7 @@ BEGIN_PERSIST_MAP(CProjectMetrics)
   PersistEntry<&CProjectMetrics::m_percentDPMOReduction>("PercentDPMOReduction"),
   AttachedDataItemEntry<CProjectMetrics, &CProjectMetrics::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 
@@ -59,6 +61,7 @@ struct MetricKey {
 };
 
 using M = CProjectMetrics;
+// clang-format off
 constexpr MetricKey kKeys[] = {
     {u"dpmo-baseline", kInteger, &M::GetDPMOBaseline, &M::SetDPMOBaseline, nullptr, nullptr},
     {u"dpmo-final", kInteger, &M::GetDPMOFinal, &M::SetDPMOFinal, nullptr, nullptr},
@@ -91,6 +94,7 @@ constexpr MetricKey kKeys[] = {
     {u"percentdpmoreduce", kText, nullptr, nullptr, nullptr, nullptr},
     {u"dataid", kIdentity, nullptr, nullptr, nullptr, nullptr},
 };
+// clang-format on
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectSummary, "FF2A8790-7F75-41AC-9F6E-1CB8826EA5EC")
+// clang-format off
 BEGIN_PERSIST_MAP(CProjectSummary)
   PersistEntry<&CProjectSummary::m_projectY>("ProjectY"),
   PersistEntry<&CProjectSummary::m_organization>("Organization"),
@@ -35,6 +36,7 @@ BEGIN_PERSIST_MAP(CProjectSummary)
   PersistEntry<&CProjectSummary::m_extAppRefID>("ExtAppRefID"),
   AttachedDataItemEntry<CProjectSummary, &CProjectSummary::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 
@@ -49,6 +51,7 @@ struct SummaryKey {
 };
 
 using S = CProjectSummary;
+// clang-format off
 constexpr SummaryKey kKeys[] = {
     {u"projecty", &S::GetProjectY, &S::SetProjectY, nullptr, nullptr},
     {u"organization", &S::GetOrganization, &S::SetOrganization, nullptr, nullptr},
@@ -73,6 +76,7 @@ constexpr SummaryKey kKeys[] = {
     {u"externalapplicationversion", &S::GetExtAppVersion, &S::SetExtAppVersion, nullptr, nullptr},
     {u"externalapplicationrefid", &S::GetExtAppRefID, &S::SetExtAppRefID, nullptr, nullptr},
 };
+// clang-format on
 
 // The shared roles: the string id of the role name and the property key. A team member's
 // change is matched against them in this order.

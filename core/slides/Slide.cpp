@@ -5,10 +5,12 @@ constexpr const char16_t* kSlideXml = u"slide-xml";
 }
 
 IMPLEMENT_PERSIST_CLASS(CSlide, "6B2FA6CF-9E84-4DC5-A483-F18EC0B5568E")
+// clang-format off
 BEGIN_PERSIST_MAP(CSlide)
   PersistEntry<&CSlide::m_title>("Title"),
   PersistEntry<&CSlide::m_zoom>("Zoom"),
 END_PERSIST_MAP()
+// clang-format on
 
 CSlide::CSlide() {
   auto* xml = new CDataStorage();

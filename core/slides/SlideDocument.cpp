@@ -3,8 +3,10 @@
 #include "core/document/CustomHelp.h"
 
 IMPLEMENT_PERSIST_CLASS(CSlideDocument, "FD13ECEB-D79E-491F-9EC3-90F270880B31")
+// clang-format off
 BEGIN_PERSIST_MAP(CSlideDocument)
 END_PERSIST_MAP()
+// clang-format on
 
 CSlideDocument::CSlideDocument(CDocument* parent) : CDocument(parent) {
   SetCustomHelp(new CCustomHelp());

@@ -15,6 +15,7 @@ namespace {
 constexpr char16_t kRO[] = u"1";
 constexpr char16_t kNullGuidText[] = u"{00000000-0000-0000-0000-000000000000}";
 
+// clang-format off
 constexpr CCatalogPropertyRow kTaskRows[] = {
     {u"tag", u"ID", u"ID", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"", u"", u"", kRO, u""},
     {u"created", u"Created", u"Created", DATAFORMAT_DATE, CONTROLTYPE_DATE, u"", u"", u"", kRO, u""},
@@ -32,6 +33,7 @@ constexpr CCatalogPropertyRow kTaskRows[] = {
     {u"percentcomplete", u"% Complete", u"Percent Complete", DATAFORMAT_FLOAT, CONTROLTYPE_LIST, u"", u"", u"", u"", u""},
     {u"tool", u"Tool Link", u"Tool Link", DATAFORMAT_GUID, CONTROLTYPE_LIST, u"", u"", u"", u"", kNullGuidText},
 };
+// clang-format on
 
 constexpr const char16_t* kPriorities[] = {u"Highest", u"High", u"Normal", u"Low", u"Lowest"};
 constexpr const char16_t* kStatuses[] = {u"Not Started", u"In Progress", u"Completed", u"Waiting on Someone Else",

@@ -13,6 +13,7 @@
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CTask, "8D901947-19BB-4d1c-85C9-562C569F755A")
+// clang-format off
 BEGIN_PERSIST_MAP(CTask)
   PersistEntry<&CTask::m_tag>("Tag"),
   PersistEntry<&CTask::m_created, ptDateTime>("Created"),
@@ -33,6 +34,7 @@ BEGIN_PERSIST_MAP(CTask)
   PersistEntry<&CTask::m_toolViewHint>("ToolViewHint"),
   AttachedDataItemEntry<CTask, &CTask::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

@@ -3,9 +3,11 @@
 #include "core/globaldata/RegisteredItems.h"
 
 IMPLEMENT_PERSIST_CLASS(CTaskDocument, "D99791F3-426D-410d-B367-84BAE2063F3B")
+// clang-format off
 BEGIN_PERSIST_MAP(CTaskDocument)
   PersistEntry<&CTaskDocument::m_autoInc>("AutoInc"),
 END_PERSIST_MAP()
+// clang-format on
 
 CTaskDocument::CTaskDocument(CDocument* parent) : CDocument(parent) {
   m_tasks = new CTasks();

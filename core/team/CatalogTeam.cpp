@@ -10,6 +10,7 @@
 
 namespace {
 
+// clang-format off
 constexpr CCatalogPropertyRow kMemberRows[] = {
     {u"name", u"Name", u"Name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
     {u"jobtitle", u"Job Title", u"Job Title", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u""},
@@ -21,6 +22,7 @@ constexpr CCatalogPropertyRow kMemberRows[] = {
     {u"address", u"Address", u"Address", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u""},
     {u"comments", u"Comments", u"Comments", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u""},
 };
+// clang-format on
 
 constexpr const char16_t* kRoles[] = {u"Champion",        u"Master Black Belt",     u"Process Owner",
                                       u"Financial Analyst", u"Consultant",          u"Facilitator",

@@ -5,8 +5,10 @@
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CTeamDocument, "5D7C00A3-78B5-4A10-A633-C8783385C5C1")
+// clang-format off
 BEGIN_PERSIST_MAP(CTeamDocument)
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

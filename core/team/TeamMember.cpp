@@ -11,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CTeamMember, "265F0C7B-3F53-41b2-A405-87CDCF52FEDB")
+// clang-format off
 BEGIN_PERSIST_MAP(CTeamMember)
   PersistEntry<&CTeamMember::m_name>("Name"),
   PersistEntry<&CTeamMember::m_jobTitle>("JobTitle"),
@@ -23,6 +24,7 @@ BEGIN_PERSIST_MAP(CTeamMember)
   PersistEntry<&CTeamMember::m_comments>("Comments"),
   AttachedDataItemEntry<CTeamMember, &CTeamMember::SetAttachedDataItem>(),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

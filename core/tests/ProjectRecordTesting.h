@@ -71,7 +71,6 @@ class CProjectRecordTest : public ::testing::Test {
     project.GetDataStore()->GetDataItems()->Add(&record);
     Reset();
   }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
   void Reset() {
     log.entries.clear();
     record.SetDirty(false);

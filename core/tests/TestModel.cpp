@@ -6,15 +6,18 @@ int& Live() {
 }
 
 IMPLEMENT_PERSIST_CLASS(CTestLeaf, "6B2D1F4E-8C35-4a7b-AD22-1E3F40516272")
+// clang-format off
 BEGIN_PERSIST_MAP(CTestLeaf)
   PersistEntry<&CTestLeaf::m_value>("Value"),
 END_PERSIST_MAP()
+// clang-format on
 
 CTestLeaf::CTestLeaf() { ++Live(); }
 CTestLeaf::CTestLeaf(const CTestLeaf& other) : CPersist<CTestLeaf>(other), m_value(other.m_value) { ++Live(); }
 CTestLeaf::~CTestLeaf() { --Live(); }
 
 IMPLEMENT_PERSIST_CLASS(CTestNode, "5A1C0E3D-7B24-4f6a-9C11-0D2E3F405161")
+// clang-format off
 BEGIN_PERSIST_MAP(CTestNode)
   PersistEntry<&CTestNode::m_count>("Count"),
   PersistEntry<&CTestNode::m_amount>("Amount"),
@@ -30,6 +33,7 @@ BEGIN_PERSIST_MAP(CTestNode)
   PersistEntry<&CTestNode::m_owned, ptOwnedObject>("Owned"),
   PersistEntry<&CTestNode::m_leaf, ptOwnedObject>("Leaf"),
 END_PERSIST_MAP()
+// clang-format on
 
 CTestNode::CTestNode() { ++Live(); }
 CTestNode::~CTestNode() {
@@ -51,15 +55,19 @@ void CTestNode::OnPostLoad(CPersistStorage* storage) {
 }
 
 IMPLEMENT_PERSIST_CLASS(CTestBase, "7C3E2A5F-9D46-4b8c-BE33-2F4051627383")
+// clang-format off
 BEGIN_PERSIST_MAP(CTestBase)
   PersistEntry<&CTestBase::m_baseValue>("BaseValue"),
   PersistEntry<&CTestBase::m_embedded>("Embedded"),
 END_PERSIST_MAP()
+// clang-format on
 
 CTestBase::CTestBase() { ++Live(); }
 CTestBase::~CTestBase() { --Live(); }
 
 IMPLEMENT_PERSIST_CLASS(CTestDerived, "8D4F3B60-AE57-4c9d-CF44-305162738494")
+// clang-format off
 BEGIN_PERSIST_MAP(CTestDerived)
   PersistEntry<&CTestDerived::m_derivedValue>("DerivedValue"),
 END_PERSIST_MAP()
+// clang-format on

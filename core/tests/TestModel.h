@@ -78,20 +78,15 @@ inline constexpr const char* kDerivedGuid = "8D4F3B60-AE57-4c9d-CF44-30516273849
 
 #include <gtest/gtest.h>
 
-// Every test starts from an idle runtime manager with known serial numbers.
+// Every test starts with known serial numbers (and, as every test of core, from an idle
+// runtime manager).
 class PersistTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CRuntimeManager& manager = CRuntimeManager::Instance();
-    manager.Reset();
-    manager.SetDirty(false);
     CPersistBase::ResetSerialNumbers(100);
     m_live = Live();
   }
-  void TearDown() override {
-    CRuntimeManager::Instance().Reset();
-    EXPECT_EQ(Live(), m_live) << "objects leaked or deleted twice";
-  }
+  void TearDown() override { EXPECT_EQ(Live(), m_live) << "objects leaked or deleted twice"; }
   CRuntimeManager& Manager() { return CRuntimeManager::Instance(); }
 
  private:

@@ -1,6 +1,7 @@
 #include "core/tests/XmlTestModel.h"
 
 IMPLEMENT_PERSIST_CLASS(CXNode, "F043BC5C-66D4-4605-BB86-D2C60122F137")
+// clang-format off
 BEGIN_PERSIST_MAP(CXNode)
   PersistEntry<&CXNode::m_count>("Count"),
   PersistEntry<&CXNode::m_amount>("Amount"),
@@ -14,6 +15,7 @@ BEGIN_PERSIST_MAP(CXNode)
   PersistEntry<&CXNode::m_owned, ptOwnedObject>("Owned"),
   PersistEntry<&CXNode::m_help, ptOwnedObject>("Help"),
 END_PERSIST_MAP()
+// clang-format on
 
 CXNode::~CXNode() {
   delete m_owned;
@@ -31,6 +33,8 @@ void CXNode::OnPostLoad(CPersistStorage* storage) {
 }
 
 IMPLEMENT_PERSIST_CLASS(CXStorage, "068A435F-11A6-4B15-A223-ED1ED146065C")
+// clang-format off
 BEGIN_PERSIST_MAP(CXStorage)
   PersistEntry<&CXStorage::m_extra>("Extra"),
 END_PERSIST_MAP()
+// clang-format on

@@ -12,6 +12,7 @@ using namespace builtin_rows;
 
 constexpr char16_t kPercentMin[] = u"0.00000001";
 
+// clang-format off
 constexpr CCatalogPropertyRow kShapeRows[] = {
     {u"path", u"Value Stream Map - Shape Name", u"Value Stream Map - Shape Name", S, kSingle, u"", u"", u"", u"1", u""},
     {u"name", u"Name", u"Name", S, kSingle, u"", u"", u"", u"", u""},
@@ -57,6 +58,7 @@ constexpr CCatalogPropertyRow kMapRows[] = {
     {u"totalvatime", u"Totol VA Cycle Time", u"Total Value Added Cycle Time", F, kFormula, u"", u"", u"", u"", u""},
     {u"totalnvatime", u"Totol NVA Cycle Time", u"Total Non Value Added Cycle Time", F, kFormula, u"", u"", u"", u"", u""},
 };
+// clang-format on
 
 constexpr std::array<std::u16string_view, 7> kTimeUnitKeys = {u"cycletimeunits",      u"vactunits",
                                                               u"nvactunits",          u"changeovertimeunits",

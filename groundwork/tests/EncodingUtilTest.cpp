@@ -5,7 +5,7 @@
 
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
-#include "groundwork/tests/TestFiles.h"
+#include "testkit/TestFiles.h"
 
 using groundwork::CreateGUID;
 using groundwork::GUIDToString;
@@ -47,8 +47,9 @@ TEST(Guid, NewGuidsRoundTrip) {
 }
 
 TEST(Guid, ReadsUuidgenOutput) {
-  std::string generated = gwtest::RunTool("uuidgen");
-  if (generated.size() < 36) GTEST_SKIP() << "uuidgen not available";
+  if (!lvtest::RequireTool("uuidgen")) return;
+  std::string generated = lvtest::RunTool("uuidgen");
+  ASSERT_GE(generated.size(), 36u) << generated;
   generated.resize(36);
   const GUID parsed = StringToGUID(groundwork::FromUtf8(generated).c_str());
   ASSERT_NE(parsed, GUID_NULL);

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "groundwork/StringUtil.h"
-#include "groundwork/tests/TestFiles.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Process.h"
+#include "testkit/TestFiles.h"
 
 using groundwork::FromUtf8;
 using groundwork::ToUtf8;
@@ -30,14 +30,14 @@ std::string HexOf(const std::string& bytes) {
 // The cipher text of `openssl enc` under the key that Python's hashlib derives from the
 // passphrase, as lower-case hexadecimal.
 std::string OpensslCipher(const std::string& plain, const std::string& passphrase) {
-  const std::string input = gwtest::Scratch("openssl-plain");
-  gwtest::WriteAll(input, plain);
-  const std::string key = gwtest::RunTool(
+  const std::string input = lvtest::Scratch("openssl-plain");
+  lvtest::WriteAll(input, plain);
+  const std::string key = lvtest::RunTool(
       "python3 -c \"import hashlib,sys\nh=hashlib.md5(sys.argv[1].encode()).digest()\n"
       "b=lambda f: hashlib.md5(bytes(x^y for x,y in zip(h.ljust(64,b'\\0'),bytes([f])*64))).hexdigest()\n"
       "print(b(0x36)+b(0x5c),end='')\" '" + passphrase + "'");
   EXPECT_EQ(key.size(), 64u);
-  return HexOf(gwtest::RunTool("openssl enc -aes-256-cbc -K " + key + " -iv 00000000000000000000000000000000 -in '" +
+  return HexOf(lvtest::RunTool("openssl enc -aes-256-cbc -K " + key + " -iv 00000000000000000000000000000000 -in '" +
                                input + "'"));
 }
 
@@ -46,6 +46,7 @@ std::string SecretPath() { return platform::SpecialFolder(platform::CSIDL_APPDAT
 }  // namespace
 
 TEST(EncryptionUtilTest, CipherTextsMatchOpenssl) {
+  if (!lvtest::RequireTool("openssl") || !lvtest::RequireTool("python3")) return;
   const std::string passphrase = "3f2a9c-machine-secretalice";
   for (const std::string plain : {"", "password", "0123456789abcdef", "Grüße € 𝄞 and a longer sentence"}) {
     SCOPED_TRACE(plain);
@@ -117,7 +118,7 @@ TEST(EncryptionUtilTest, CryptoKeyJoinsAPrivateUserSecretWithTheAccount) {
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
 
   // Nor is a link planted in its place.
-  const std::string elsewhere = gwtest::Scratch("planted.key");
+  const std::string elsewhere = lvtest::Scratch("planted.key");
   std::filesystem::rename(path, elsewhere);
   std::filesystem::create_symlink(elsewhere, path);
   EXPECT_EQ(GetCryptoKey(), u"");

@@ -10,8 +10,8 @@
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
-#include "groundwork/tests/TestFiles.h"
 #include "platform/base/DateTime.h"
+#include "testkit/TestFiles.h"
 
 using namespace groundwork;
 namespace fs = std::filesystem;
@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::u16string W(const std::string& text) { return FromUtf8(text); }
-
-// A fresh folder in the test HOME, with '/' at the end.
-std::string Fresh(const std::string& name) {
-  const std::string path = gwtest::Scratch(name + "/");
-  fs::remove_all(path);
-  fs::create_directories(path);
-  return path;
-}
 
 DATE Date(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
   const SYSTEMTIME time{year, month, 0, day, hour, minute, second, 0};
@@ -78,13 +70,13 @@ TEST(FilePaths, DriveAndNetwork) {
   EXPECT_TRUE(IsNetworkPath(u"\\\\srv\\share\\f"));
   EXPECT_FALSE(IsNetworkPath(u"relative\\f"));
   EXPECT_FALSE(IsNetworkPath(u"C:\\f"));
-  EXPECT_FALSE(IsNetworkPath(W(gwtest::Scratch("not/there/yet.txt"))));
+  EXPECT_FALSE(IsNetworkPath(W(lvtest::Scratch("not/there/yet.txt"))));
 }
 
 TEST(FileSystem, ExistenceAndFolders) {
-  const std::string root = Fresh("folders");
+  const std::string root = lvtest::FreshFolder("folders");
   const std::string file = root + "f.txt";
-  gwtest::WriteAll(file, "x");
+  lvtest::WriteAll(file, "x");
   EXPECT_TRUE(FileExists(W(file)));
   EXPECT_FALSE(DirectoryExists(W(file)));
   EXPECT_FALSE(FileExists(W(root)));
@@ -118,11 +110,11 @@ TEST(FileSystem, SpecialFolders) {
 }
 
 TEST(FileSystem, TimesToTheSecond) {
-  const std::string root = Fresh("times");
+  const std::string root = lvtest::FreshFolder("times");
   EXPECT_EQ(FileGetTime(W(root)), 0);
   EXPECT_EQ(FileGetTime(W(root + "missing")), 0);
   const std::string file = root + "t.txt";
-  gwtest::WriteAll(file, "x");
+  lvtest::WriteAll(file, "x");
   for (DATE date : {Date(2024, 1, 15, 8, 30, 5), Date(2024, 7, 15, 23, 59, 59), Date(1999, 12, 31, 0, 0, 1)}) {
     FileSetTime(W(file), date);
     EXPECT_NEAR(FileGetTime(W(file)), date, 1e-9);
@@ -141,7 +133,7 @@ TEST(FileSystem, TimesToTheSecond) {
   EXPECT_EQ(shown.wDay, local.tm_mday);
 
   const std::string readOnly = root + "ro.txt";
-  gwtest::WriteAll(readOnly, "x");
+  lvtest::WriteAll(readOnly, "x");
   const double before = FileGetTime(W(readOnly));
   SetFileReadOnly(W(readOnly));
   if (::geteuid() != 0) {
@@ -151,72 +143,72 @@ TEST(FileSystem, TimesToTheSecond) {
 }
 
 TEST(FileSystem, CopyFolderSkipsDotNamesAndOverwrites) {
-  const std::string source = Fresh("copy-src");
-  const std::string target = gwtest::Scratch("copy-dst/");
+  const std::string source = lvtest::FreshFolder("copy-src");
+  const std::string target = lvtest::Scratch("copy-dst/");
   fs::remove_all(target);
-  gwtest::WriteAll(source + "a.txt", "new");
-  gwtest::WriteAll(source + ".hidden", "h");
+  lvtest::WriteAll(source + "a.txt", "new");
+  lvtest::WriteAll(source + ".hidden", "h");
   fs::create_directories(source + ".svn");
-  gwtest::WriteAll(source + ".svn/entries", "e");
+  lvtest::WriteAll(source + ".svn/entries", "e");
   fs::create_directories(source + "sub/deeper");
-  gwtest::WriteAll(source + "sub/deeper/b.txt", "b");
+  lvtest::WriteAll(source + "sub/deeper/b.txt", "b");
   fs::create_directory_symlink(source, source + "loop");  // a link back to the source
   FileSetTime(W(source + "a.txt"), Date(2020, 5, 5, 5, 5, 5));
 
   EXPECT_EQ(CopyFolder(W(source), W(target)), 0u);
-  EXPECT_EQ(gwtest::ReadAll(target + "a.txt"), "new");
+  EXPECT_EQ(lvtest::ReadAll(target + "a.txt"), "new");
   EXPECT_NEAR(FileGetTime(W(target + "a.txt")), Date(2020, 5, 5, 5, 5, 5), 1e-9);
-  EXPECT_EQ(gwtest::ReadAll(target + "sub/deeper/b.txt"), "b");
+  EXPECT_EQ(lvtest::ReadAll(target + "sub/deeper/b.txt"), "b");
   EXPECT_FALSE(fs::exists(target + ".hidden"));
   EXPECT_FALSE(fs::exists(target + ".svn"));
   EXPECT_TRUE(fs::is_symlink(target + "loop"));
 
-  gwtest::WriteAll(target + "a.txt", "old");
-  gwtest::WriteAll(target + "kept.txt", "k");
+  lvtest::WriteAll(target + "a.txt", "old");
+  lvtest::WriteAll(target + "kept.txt", "k");
   EXPECT_EQ(CopyFolder(W(source), W(target)), 0u);
-  EXPECT_EQ(gwtest::ReadAll(target + "a.txt"), "new");
-  EXPECT_EQ(gwtest::ReadAll(target + "kept.txt"), "k");
+  EXPECT_EQ(lvtest::ReadAll(target + "a.txt"), "new");
+  EXPECT_EQ(lvtest::ReadAll(target + "kept.txt"), "k");
 
   // A missing source is a failure, and nothing is created.
-  const std::string nowhere = gwtest::Scratch("copy-nowhere/");
-  EXPECT_NE(CopyFolder(W(gwtest::Scratch("copy-missing/")), W(nowhere)), 0u);
+  const std::string nowhere = lvtest::Scratch("copy-nowhere/");
+  EXPECT_NE(CopyFolder(W(lvtest::Scratch("copy-missing/")), W(nowhere)), 0u);
   EXPECT_FALSE(fs::exists(nowhere));
-  EXPECT_NE(CopyFolder(W(source), W(gwtest::Scratch("no/such/parent/"))), 0u);
+  EXPECT_NE(CopyFolder(W(source), W(lvtest::Scratch("no/such/parent/"))), 0u);
 }
 
 TEST(FileSystem, CopyFolderContentsCopiesFilesOnly) {
-  const std::string source = Fresh("contents-src");
-  const std::string target = Fresh("contents-dst");
-  gwtest::WriteAll(source + "a.txt", "a");
-  gwtest::WriteAll(source + ".dot", "d");
+  const std::string source = lvtest::FreshFolder("contents-src");
+  const std::string target = lvtest::FreshFolder("contents-dst");
+  lvtest::WriteAll(source + "a.txt", "a");
+  lvtest::WriteAll(source + ".dot", "d");
   fs::create_directories(source + "sub");
-  gwtest::WriteAll(source + "sub/x.txt", "x");
+  lvtest::WriteAll(source + "sub/x.txt", "x");
   const auto noSlash = [](const std::string& folder) { return W(folder.substr(0, folder.size() - 1)); };
   EXPECT_TRUE(CopyFolderContents(noSlash(source), noSlash(target)));
-  EXPECT_EQ(gwtest::ReadAll(target + "a.txt"), "a");
-  EXPECT_EQ(gwtest::ReadAll(target + ".dot"), "d");
+  EXPECT_EQ(lvtest::ReadAll(target + "a.txt"), "a");
+  EXPECT_EQ(lvtest::ReadAll(target + ".dot"), "d");
   EXPECT_FALSE(fs::exists(target + "sub"));
-  EXPECT_FALSE(CopyFolderContents(noSlash(source), W(gwtest::Scratch("contents-missing"))));
-  EXPECT_FALSE(CopyFolderContents(W(gwtest::Scratch("contents-none")), noSlash(target)));
+  EXPECT_FALSE(CopyFolderContents(noSlash(source), W(lvtest::Scratch("contents-missing"))));
+  EXPECT_FALSE(CopyFolderContents(W(lvtest::Scratch("contents-none")), noSlash(target)));
 }
 
 TEST(FileSystem, EmptyAndDeleteFolderReportsWhetherTheFolderWent) {
-  const std::string plain = Fresh("empty-plain");
-  gwtest::WriteAll(plain + "a.txt", "a");
-  gwtest::WriteAll(plain + "ro.txt", "r");
+  const std::string plain = lvtest::FreshFolder("empty-plain");
+  lvtest::WriteAll(plain + "a.txt", "a");
+  lvtest::WriteAll(plain + "ro.txt", "r");
   SetFileReadOnly(W(plain + "ro.txt"));
   EXPECT_TRUE(EmptyAndDeleteFolder(W(plain.substr(0, plain.size() - 1))));
   EXPECT_FALSE(fs::exists(plain));
 
-  const std::string nested = Fresh("empty-nested");
-  gwtest::WriteAll(nested + "a.txt", "a");
+  const std::string nested = lvtest::FreshFolder("empty-nested");
+  lvtest::WriteAll(nested + "a.txt", "a");
   fs::create_directories(nested + "sub");
-  gwtest::WriteAll(nested + "sub/keep.txt", "k");
+  lvtest::WriteAll(nested + "sub/keep.txt", "k");
   EXPECT_FALSE(EmptyAndDeleteFolder(W(nested.substr(0, nested.size() - 1))));
   EXPECT_FALSE(fs::exists(nested + "a.txt"));
   EXPECT_TRUE(fs::exists(nested + "sub/keep.txt"));
 
-  EXPECT_FALSE(EmptyAndDeleteFolder(W(gwtest::Scratch("empty-missing"))));
+  EXPECT_FALSE(EmptyAndDeleteFolder(W(lvtest::Scratch("empty-missing"))));
 }
 
 TEST(FileNames, ReplaceInvalidCharacters) {
@@ -248,9 +240,9 @@ TEST(FileNames, VerifyExt) {
 }
 
 TEST(FileSystem, ReadOnlyFlag) {
-  const std::string root = Fresh("readonly");
+  const std::string root = lvtest::FreshFolder("readonly");
   const std::string file = root + "f.txt";
-  gwtest::WriteAll(file, "x");
+  lvtest::WriteAll(file, "x");
   ::chmod(file.c_str(), 0664);
   EXPECT_FALSE(IsFileReadOnly(W(file)));
   SetFileReadOnly(W(file));
@@ -266,9 +258,9 @@ TEST(FileSystem, ReadOnlyFlag) {
 }
 
 TEST(FileSystem, ReadingFiles) {
-  const std::string root = Fresh("reading");
+  const std::string root = lvtest::FreshFolder("reading");
   const std::string text = "\xEF\xBB\xBFline1\r\nline2\rx\n\r\n";
-  gwtest::WriteAll(root + "t.txt", text);
+  lvtest::WriteAll(root + "t.txt", text);
   EXPECT_EQ(ReadFile((root + "t.txt").c_str()), "\xEF\xBB\xBFline1\nline2\rx\n\n");
   EXPECT_EQ(ReadTextFile(W(root + "t.txt").c_str()), "\xEF\xBB\xBFline1\nline2\rx\n\n");
   EXPECT_EQ(ReadFile((root + "missing").c_str()), "");

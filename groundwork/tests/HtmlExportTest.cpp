@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace fs = std::filesystem;
@@ -30,34 +29,22 @@ class CFakeDataSource : public IDataSource {
   }
 };
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class HtmlExport : public ::testing::Test {
  protected:
   void SetUp() override {
     root = fs::path(lvtest::HomeDir()) / ("export-" + std::to_string(++counter));
     fs::create_directories(root / "out");
-    Write(root / "in/pic.png", "first picture");
-    Write(root / "in/other/pic.png", "second picture");
-    Write(root / "in/style.css", "p{}");
-    Write(root / "in/app.js", "x=1");
-    Write(root / "in/id_rsa", "private key");
-    Write(root / "in/my pic#1.png", "odd name");
+    lvtest::WriteAll(root / "in/pic.png", "first picture");
+    lvtest::WriteAll(root / "in/other/pic.png", "second picture");
+    lvtest::WriteAll(root / "in/style.css", "p{}");
+    lvtest::WriteAll(root / "in/app.js", "x=1");
+    lvtest::WriteAll(root / "in/id_rsa", "private key");
+    lvtest::WriteAll(root / "in/my pic#1.png", "odd name");
   }
   std::u16string Page() const { return FromUtf8((root / "out/Report.htm").string()); }
   fs::path Thicket() const { return root / "out/Report_files"; }
   std::u16string InUrl() const { return FromUtf8("file://" + (root / "in/page.htm").string()); }
-  std::string Saved() const { return Slurp(root / "out/Report.htm"); }
+  std::string Saved() const { return lvtest::ReadAll(root / "out/Report.htm"); }
 
   void Save(const std::string& body, IDataSource* source = nullptr, HtmlPageCallback callback = nullptr) {
     std::string html = "<html><head><title>t</title></head><body>" + body + "</body></html>";
@@ -106,7 +93,7 @@ TEST_F(HtmlExport, ProjectPicturesComeFromTheDataSource) {
   Save("<img src='zid://picture/{k}'/><img src='zid://picture/{unknown}'/>"
        "<img src='zid://picture/../../evil'/><img src='zid://{k}'/>",
        &source);
-  EXPECT_EQ(Slurp(Thicket() / "{k}.png"), source.data[u"{k}"]);
+  EXPECT_EQ(lvtest::ReadAll(Thicket() / "{k}.png"), source.data[u"{k}"]);
   EXPECT_EQ(std::distance(fs::directory_iterator(Thicket()), fs::directory_iterator()), 1);
   EXPECT_FALSE(fs::exists(root / "evil.png"));
   std::string saved = Saved();
@@ -120,9 +107,9 @@ TEST_F(HtmlExport, FilesAreCopiedUnderDistinctEscapedNames) {
   std::string otherUrl = "file://" + (root / "in/other/pic.png").string();
   Save("<img src='pic.png'/><img src='" + otherUrl + "'/><img src='" + (root / "in/pic.png").string() +
        "'/><img src='my%20pic%231.png'/><img src='missing.png'/><img src='http://host/remote.png'/>");
-  EXPECT_EQ(Slurp(Thicket() / "pic.png"), "first picture");
-  EXPECT_EQ(Slurp(Thicket() / "pic-2.png"), "second picture");
-  EXPECT_EQ(Slurp(Thicket() / "my pic#1.png"), "odd name");
+  EXPECT_EQ(lvtest::ReadAll(Thicket() / "pic.png"), "first picture");
+  EXPECT_EQ(lvtest::ReadAll(Thicket() / "pic-2.png"), "second picture");
+  EXPECT_EQ(lvtest::ReadAll(Thicket() / "my pic#1.png"), "odd name");
   std::string saved = Saved();
   size_t first = saved.find("src=\"Report_files/pic.png\"");
   ASSERT_NE(first, std::string::npos) << saved;
@@ -140,8 +127,8 @@ TEST_F(HtmlExport, BackslashInThePagePathIsASeparator) {
   const std::u16string page = FromUtf8((root / "out").string() + "\\Report.htm");
   const std::string html = "<html><body><img src='pic.png'/><img src='zid://picture/{k}'/></body></html>";
   groundwork::SaveHtmlToFile(html.c_str(), InUrl().c_str(), &source, page.c_str(), nullptr);
-  EXPECT_EQ(Slurp(Thicket() / "pic.png"), "first picture");
-  EXPECT_EQ(Slurp(Thicket() / "{k}.png"), "project picture");
+  EXPECT_EQ(lvtest::ReadAll(Thicket() / "pic.png"), "first picture");
+  EXPECT_EQ(lvtest::ReadAll(Thicket() / "{k}.png"), "project picture");
   EXPECT_NE(Saved().find("src=\"Report_files/pic.png\""), std::string::npos) << Saved();
 }
 

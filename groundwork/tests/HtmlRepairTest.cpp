@@ -3,7 +3,7 @@
 #include <string>
 
 #include "groundwork/HtmlRepair.h"
-#include "groundwork/tests/TestFiles.h"
+#include "testkit/TestFiles.h"
 
 TEST(HtmlRepair, LanguagePrePass) {
   struct Case {
@@ -50,14 +50,14 @@ TEST(HtmlRepair, XhtmlFormOfAPage) {
 }
 
 TEST(HtmlRepair, KeepsChartMarkupAndMatchesTheTidyProgram) {
-  const std::string html = gwtest::ReadAll(gwtest::DataFile("form-page.htm"));
+  const std::string html = lvtest::ReadAll(lvtest::DataFile("form-page.htm"));
   const std::string xhtml = ConvertHtmlToXHtml(html.c_str(), nullptr);
   for (const char* kept : {"<v:shape id=\"s1\"", "<v:fill color=\"red\"", "<clv:conditions>", "<clv:format name=\"x\""}) {
     EXPECT_NE(xhtml.find(kept), std::string::npos) << kept << "\n" << xhtml;
   }
+  if (!lvtest::RequireTool("tidy")) return;
   const std::string program =
-      gwtest::RunTool("tidy -q -config " + gwtest::DataFile("tidy-xhtml.cfg") + " " + gwtest::DataFile("form-page.htm"));
-  if (program.empty()) GTEST_SKIP() << "tidy program not available";
+      lvtest::RunTool("tidy -q -config " + lvtest::DataFile("tidy-xhtml.cfg") + " " + lvtest::DataFile("form-page.htm"));
   EXPECT_EQ(xhtml, program);
 }
 

@@ -16,6 +16,7 @@
 
 #include "groundwork/HttpUtil.h"
 #include "platform/base/Http.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool Accepts(int port) {
 class TlsServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
+    if (!lvtest::RequireTool("openssl")) return;
     cert = lvtest::HomeDir() + "tls-cert.pem";
     key = lvtest::HomeDir() + "tls-key.pem";
     std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "

@@ -10,7 +10,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
-#include "groundwork/tests/TestFiles.h"
+#include "testkit/TestFiles.h"
 
 using groundwork::FromUtf8;
 
@@ -23,7 +23,7 @@ constexpr const char* kVersion = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
 using Parts = std::vector<std::pair<std::u16string, std::string>>;
 
 std::u16string MakePackage(const std::string& name, const Parts& parts) {
-  const std::string path = gwtest::Scratch(name);
+  const std::string path = lvtest::Scratch(name);
   std::filesystem::remove(path);
   groundwork::CZip zip;
   EXPECT_TRUE(zip.Open(FromUtf8(path).c_str(), false));
@@ -33,8 +33,8 @@ std::u16string MakePackage(const std::string& name, const Parts& parts) {
 }
 
 std::u16string MakeFile(const std::string& name, const std::string& content) {
-  gwtest::WriteAll(gwtest::Scratch(name), content);
-  return FromUtf8(gwtest::Scratch(name));
+  lvtest::WriteAll(lvtest::Scratch(name), content);
+  return FromUtf8(lvtest::Scratch(name));
 }
 
 // The name of the root of a document, which the test then frees.
@@ -58,11 +58,11 @@ std::size_t TempFileCount() {
 // Overwrites the 32-bit field at `offset` of the first central directory entry.
 void PatchCentralEntry(const std::u16string& path, std::size_t offset, uint32_t value) {
   const std::string file = groundwork::ToUtf8(path);
-  std::string bytes = gwtest::ReadAll(file);
+  std::string bytes = lvtest::ReadAll(file);
   const std::size_t entry = bytes.find("PK\x01\x02");
   ASSERT_NE(entry, std::string::npos);
   for (int i = 0; i < 4; ++i) bytes[entry + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  gwtest::WriteAll(file, bytes);
+  lvtest::WriteAll(file, bytes);
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ TEST(LVFileHelperTest, RefusesOtherFiles) {
       MakeFile("lower.lvp", "<package/>"),
       MakeFile("other-root.lvp", "<Project/>"),
       MakeFile("text.lvp", "neither zip nor XML"),
-      FromUtf8(gwtest::Scratch("no-such-file.lvp")),
+      FromUtf8(lvtest::Scratch("no-such-file.lvp")),
   };
   for (const std::u16string& path : cases) {
     CLVFileHelper file;
@@ -167,11 +167,11 @@ TEST(LVFileHelperTest, RefusesOtherFiles) {
 TEST(LVFileHelperTest, PartsThatFailTheirCrcCheckAreNotHandedOut) {
   const std::u16string path = MakePackage("damaged.lvp", {{u"FileVersion", kVersion}, {u"Contents.xml", kContents}});
   // Every part's CRC, in its local and its central header alike, no longer fits its bytes.
-  std::string bytes = gwtest::ReadAll(groundwork::ToUtf8(path));
+  std::string bytes = lvtest::ReadAll(groundwork::ToUtf8(path));
   for (const auto& [signature, offset] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 14}, {"PK\x01\x02", 16}})
     for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
       bytes[at + offset] = static_cast<char>(bytes[at + offset] ^ 0x5A);
-  gwtest::WriteAll(groundwork::ToUtf8(path), bytes);
+  lvtest::WriteAll(groundwork::ToUtf8(path), bytes);
 
   CLVFileHelper file;
   ASSERT_TRUE(file.Open(path.c_str()));
@@ -194,7 +194,7 @@ TEST(LVFileHelperTest, OversizedPartsAreRefusedBeforeAllocation) {
 }
 
 TEST(LVFileHelperTest, DamagedXmlIsRecoveredWithAWarning) {
-  const std::string truncated = gwtest::ReadAll(gwtest::DataFile("truncated.xml"));
+  const std::string truncated = lvtest::ReadAll(lvtest::DataFile("truncated.xml"));
   std::string package = "<Package>" + truncated.substr(truncated.find("<Project"));
   const std::u16string path = MakePackage("truncated.lvp", {{u"Contents.xml", package}});
   CLVFileHelper file;

@@ -6,7 +6,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "platform/base/Process.h"
 #include "platform/base/Utf.h"
-#include "platform/base/tests/ScopedEnv.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TestKit.h"
 
 // The test binary is the main module "groundwork_tests.exe" (tests/data/main.strings and

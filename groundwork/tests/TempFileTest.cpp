@@ -9,7 +9,7 @@
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
-#include "groundwork/tests/TestFiles.h"
+#include "testkit/TestFiles.h"
 
 using namespace groundwork;
 namespace fs = std::filesystem;
@@ -42,12 +42,12 @@ TEST(TempFiles, BuildTempFileName) {
   }
   EXPECT_EQ(names.size(), 20u) << "successive names differ";
 
-  const std::string work = gwtest::Scratch("tempwork");
+  const std::string work = lvtest::Scratch("tempwork");
   fs::create_directories(work);
   const std::u16string inWork = BuildTempFileName(FromUtf8(work));
   EXPECT_TRUE(inWork.starts_with(FromUtf8(work + "/LV"))) << N(inWork);
 
-  const std::string missing = gwtest::Scratch("temp-missing");
+  const std::string missing = lvtest::Scratch("temp-missing");
   EXPECT_EQ(BuildTempFileName(FromUtf8(missing)), FromUtf8(missing + "/"));
 }
 
@@ -61,7 +61,7 @@ TEST(TempFiles, TempFileOwnsItsPath) {
     EXPECT_TRUE(file.starts_with(folder));
     EXPECT_EQ(file.find_first_of(u"{}."), std::u16string::npos);
     path = N(file);
-    gwtest::WriteAll(path, "scratch");
+    lvtest::WriteAll(path, "scratch");
     SetFileReadOnly(file);
   }
   EXPECT_FALSE(fs::exists(path)) << "a read-only file is deleted too";

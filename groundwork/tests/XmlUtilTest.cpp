@@ -9,7 +9,7 @@
 
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
-#include "groundwork/tests/TestFiles.h"
+#include "testkit/TestFiles.h"
 
 using groundwork::XmlDocHandle;
 
@@ -53,57 +53,56 @@ TEST(XmlDocument, ParseIsStrictAndHonoursLength) {
 }
 
 TEST(XmlDocument, OutsideEntitiesAreNeverExpanded) {
-  const std::string secret = gwtest::Scratch("secret.txt");
-  gwtest::WriteAll(secret, "SECRET");
+  const std::string secret = lvtest::Scratch("secret.txt");
+  lvtest::WriteAll(secret, "SECRET");
   const std::string text = "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>";
   XmlDocHandle parsed = Parse(text.c_str());
   ASSERT_TRUE(parsed);
   EXPECT_EQ(GetNodeValue(GetXMLRoot(parsed.get())).find("SECRET"), std::string::npos);
 
-  const std::string file = gwtest::Scratch("entity.xml");
-  gwtest::WriteAll(file, text);
+  const std::string file = lvtest::Scratch("entity.xml");
+  lvtest::WriteAll(file, text);
   XmlDocHandle loaded(LoadXML(Wide(file).c_str()));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(GetXML(loaded.get()).find("SECRET"), std::string::npos);
 }
 
 TEST(XmlDocument, LoadRecoversAndSaysSo) {
-  const std::string truncated = gwtest::DataFile("truncated.xml");
+  const std::string truncated = lvtest::DataFile("truncated.xml");
   bool recovered = false;
   XmlDocHandle doc(LoadXML(Wide(truncated).c_str(), &recovered));
   ASSERT_TRUE(doc);
   EXPECT_TRUE(recovered);
-  EXPECT_FALSE(Parse(gwtest::ReadAll(truncated).c_str()));
-  const std::string reference = gwtest::RunTool("xmllint --recover --format " + truncated);
-  if (!reference.empty()) {
-    EXPECT_EQ(GetXML(doc.get()), reference);
+  EXPECT_FALSE(Parse(lvtest::ReadAll(truncated).c_str()));
+  if (lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(GetXML(doc.get()), lvtest::RunTool("xmllint --recover --format " + truncated));
   }
 
-  XmlDocHandle good(LoadXML(Wide(gwtest::DataFile("project.xml")).c_str(), &recovered));
+  XmlDocHandle good(LoadXML(Wide(lvtest::DataFile("project.xml")).c_str(), &recovered));
   ASSERT_TRUE(good);
   EXPECT_FALSE(recovered);
 
-  const std::string blank = gwtest::Scratch("blank.xml");
-  gwtest::WriteAll(blank, "   \n");
+  const std::string blank = lvtest::Scratch("blank.xml");
+  lvtest::WriteAll(blank, "   \n");
   recovered = true;
   EXPECT_EQ(LoadXML(Wide(blank).c_str(), &recovered), nullptr);
   EXPECT_FALSE(recovered);
-  EXPECT_EQ(LoadXML(Wide(gwtest::Scratch("missing.xml")).c_str()), nullptr);
+  EXPECT_EQ(LoadXML(Wide(lvtest::Scratch("missing.xml")).c_str()), nullptr);
 }
 
 TEST(XmlDocument, SaveReplacesTheFileWhole) {
-  XmlDocHandle doc(LoadXML(Wide(gwtest::DataFile("project.xml")).c_str()));
+  XmlDocHandle doc(LoadXML(Wide(lvtest::DataFile("project.xml")).c_str()));
   ASSERT_TRUE(doc);
-  const std::string folder = gwtest::Scratch("save/");
+  const std::string folder = lvtest::Scratch("save/");
   std::filesystem::create_directories(folder);
   const std::string target = folder + "project.lvd";
-  gwtest::WriteAll(target, "old");
+  lvtest::WriteAll(target, "old");
   ::chmod(target.c_str(), 0640);
   const std::string link = folder + "link.lvd";
   std::filesystem::create_symlink(target, link);
 
   ASSERT_TRUE(SaveXML(Wide(link).c_str(), doc.get()));
-  EXPECT_EQ(gwtest::ReadAll(target), GetXML(doc.get()));
+  EXPECT_EQ(lvtest::ReadAll(target), GetXML(doc.get()));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   struct stat info;
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -115,17 +114,16 @@ TEST(XmlDocument, SaveReplacesTheFileWhole) {
   EXPECT_FALSE(SaveXML(Wide(target).c_str(), nullptr));
   if (::geteuid() != 0) {
     const std::string readOnly = folder + "read-only.lvd";
-    gwtest::WriteAll(readOnly, "keep");
+    lvtest::WriteAll(readOnly, "keep");
     ::chmod(readOnly.c_str(), 0444);
     EXPECT_FALSE(SaveXML(Wide(readOnly).c_str(), doc.get()));
-    EXPECT_EQ(gwtest::ReadAll(readOnly), "keep");
+    EXPECT_EQ(lvtest::ReadAll(readOnly), "keep");
     ::chmod(folder.c_str(), 0500);
     EXPECT_FALSE(SaveXML(Wide(target).c_str(), doc.get()));
     ::chmod(folder.c_str(), 0700);
   }
-  const std::string reference = gwtest::RunTool("xmllint --format " + target);
-  if (!reference.empty()) {
-    EXPECT_EQ(gwtest::ReadAll(target), reference);
+  if (lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(lvtest::ReadAll(target), lvtest::RunTool("xmllint --format " + target));
   }
 }
 
@@ -327,14 +325,13 @@ TEST(XmlNodes, SetInnerXmlReplacesContentKeepsAttributes) {
 }
 
 TEST(XmlTransform, TextFormMatchesXsltproc) {
-  const std::string style = gwtest::ReadAll(gwtest::DataFile("transform.xsl"));
-  const std::string input = gwtest::ReadAll(gwtest::DataFile("project.xml"));
+  const std::string style = lvtest::ReadAll(lvtest::DataFile("transform.xsl"));
+  const std::string input = lvtest::ReadAll(lvtest::DataFile("project.xml"));
   const std::string result = DoXSLT(style.c_str(), input.c_str());
   EXPECT_NE(result.find("<Item n=\"1\">3:Run chart</Item>"), std::string::npos) << result;
-  const std::string reference = gwtest::RunTool("xsltproc " + gwtest::DataFile("transform.xsl") + " " +
-                                                gwtest::DataFile("project.xml") + " | xmllint --format -");
-  if (!reference.empty()) {
-    EXPECT_EQ(result, reference);
+  if (lvtest::RequireTool("xsltproc") && lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(result, lvtest::RunTool("xsltproc " + lvtest::DataFile("transform.xsl") + " " +
+                                      lvtest::DataFile("project.xml") + " | xmllint --format -"));
   }
 
   EXPECT_EQ(DoXSLT("<not-closed>", input.c_str()), "");
@@ -344,8 +341,8 @@ TEST(XmlTransform, TextFormMatchesXsltproc) {
 }
 
 TEST(XmlTransform, DocumentFormOwnership) {
-  XmlDocHandle input = Parse(gwtest::ReadAll(gwtest::DataFile("project.xml")).c_str());
-  xmlDoc* style = ParseXML(gwtest::ReadAll(gwtest::DataFile("transform.xsl")).c_str(), -1);
+  XmlDocHandle input = Parse(lvtest::ReadAll(lvtest::DataFile("project.xml")).c_str());
+  xmlDoc* style = ParseXML(lvtest::ReadAll(lvtest::DataFile("transform.xsl")).c_str(), -1);
   XmlDocHandle result(DoXSLT(style, input.get()));  // the stylesheet document is gone now
   ASSERT_TRUE(result);
   EXPECT_EQ(GetNodeAttrib(GetXMLRoot(result.get()), "title"), "Charter & Scope");
@@ -357,7 +354,7 @@ TEST(XmlTransform, DocumentFormOwnership) {
 }
 
 TEST(XmlTransform, StylesheetsCannotWriteFiles) {
-  const std::string written = gwtest::Scratch("written-by-xslt.xml");
+  const std::string written = lvtest::Scratch("written-by-xslt.xml");
   const std::string style =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
       "<xsl:template match=\"/\"><xsl:document href=\"" + written + "\"><owned/></xsl:document><r/>"
@@ -367,10 +364,10 @@ TEST(XmlTransform, StylesheetsCannotWriteFiles) {
 }
 
 TEST(XmlTransform, LoadedDocumentsDoNotExpandEntities) {
-  const std::string secret = gwtest::Scratch("xslt-secret.txt");
-  gwtest::WriteAll(secret, "SECRET");
-  const std::string other = gwtest::Scratch("xslt-other.xml");
-  gwtest::WriteAll(other, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>local &e;</d>");
+  const std::string secret = lvtest::Scratch("xslt-secret.txt");
+  lvtest::WriteAll(secret, "SECRET");
+  const std::string other = lvtest::Scratch("xslt-other.xml");
+  lvtest::WriteAll(other, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>local &e;</d>");
   const std::string style =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
       "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other + "')/d\"/></r>"
@@ -381,10 +378,10 @@ TEST(XmlTransform, LoadedDocumentsDoNotExpandEntities) {
 }
 
 TEST(XmlTransform, RestrictedStylesheetsSeeOnlyTheirInput) {
-  const std::string other = gwtest::Scratch("restricted-other.xml");
-  gwtest::WriteAll(other, "<d>OUTSIDE</d>");
-  const std::string module = gwtest::Scratch("restricted-module.xsl");
-  gwtest::WriteAll(module,
+  const std::string other = lvtest::Scratch("restricted-other.xml");
+  lvtest::WriteAll(other, "<d>OUTSIDE</d>");
+  const std::string module = lvtest::Scratch("restricted-module.xsl");
+  lvtest::WriteAll(module,
                    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                    "<xsl:template match=\"x\"><r>MODULE</r></xsl:template></xsl:stylesheet>");
   const std::string head = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
@@ -415,7 +412,7 @@ TEST(XmlTransform, RestrictedStylesheetsSeeOnlyTheirInput) {
   // The ordinary transform still reads local files after a restricted one ran.
   EXPECT_NE(DoXSLT(refused[2].style.c_str(), "<x/>").find("OUTSIDE"), std::string::npos);
 
-  const std::string written = gwtest::Scratch("written-by-restricted.xml");
+  const std::string written = lvtest::Scratch("written-by-restricted.xml");
   const std::string writer = head + "<xsl:template match=\"/\"><xsl:document href=\"" + written +
                              "\"><owned/></xsl:document><r/></xsl:template></xsl:stylesheet>";
   DoRestrictedXSLT(writer.c_str(), "<x/>");

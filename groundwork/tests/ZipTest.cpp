@@ -7,8 +7,8 @@
 #include <string>
 
 #include "groundwork/StringUtil.h"
-#include "groundwork/tests/TestFiles.h"
 #include "platform/base/DateTime.h"
+#include "testkit/TestFiles.h"
 
 using groundwork::CUnZip;
 using groundwork::CZip;
@@ -18,20 +18,10 @@ namespace {
 
 std::u16string U(const std::string& text) { return FromUtf8(text); }
 
-// A fresh scratch path (nothing left at it from an earlier test).
-std::string FreshPath(const std::string& name) {
-  const std::string path = gwtest::Scratch(name);
-  std::filesystem::remove_all(path);
-  return path;
-}
-
 // A scratch folder holding the given files, for the outside zip tool.
 std::string MakeFolder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
-  const std::string folder = FreshPath(name);
-  for (const auto& [file, content] : files) {
-    std::filesystem::create_directories(std::filesystem::path(folder + "/" + file).parent_path());
-    gwtest::WriteAll(folder + "/" + file, content);
-  }
+  const std::string folder = lvtest::FreshPath(name);
+  for (const auto& [file, content] : files) lvtest::WriteAll(folder + "/" + file, content);
   return folder;
 }
 
@@ -64,10 +54,10 @@ class ScopedLocalTime {
 }  // namespace
 
 TEST(ZipTest, WritesPartsThatReadBackAndPassOutsideTools) {
-  const std::string path = FreshPath("parts.zip");
+  const std::string path = lvtest::FreshPath("parts.zip");
   const std::string large = LargeText();
-  const std::string source = gwtest::Scratch("large-source.txt");
-  gwtest::WriteAll(source, large);
+  const std::string source = lvtest::Scratch("large-source.txt");
+  lvtest::WriteAll(source, large);
   const std::string nonAscii = "RelatedDocuments/{0A}_Übersicht €.txt";
   {
     ScopedLocalTime pinned({2024, 3, 0, 9, 14, 25, 37, 500});
@@ -92,11 +82,12 @@ TEST(ZipTest, WritesPartsThatReadBackAndPassOutsideTools) {
   EXPECT_EQ(ReadPart(unzip, U(nonAscii)), "abc");
   EXPECT_EQ(ReadPart(unzip, u"Large.txt"), large);
 
-  EXPECT_NE(gwtest::RunTool("unzip -t '" + path + "'").find("No errors detected"), std::string::npos);
-  EXPECT_EQ(gwtest::RunTool("unzip -p '" + path + "' Large.txt"), large);
+  if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("python3")) return;
+  EXPECT_NE(lvtest::RunTool("unzip -t '" + path + "'").find("No errors detected"), std::string::npos);
+  EXPECT_EQ(lvtest::RunTool("unzip -p '" + path + "' Large.txt"), large);
   // Method, flags, extra fields and time stamps as Python's zipfile sees them. The time is
   // stored to two seconds, so 37 s reads back as 36 s.
-  const std::string listing = gwtest::RunTool(
+  const std::string listing = lvtest::RunTool(
       "python3 -c \"import zipfile,sys\n"
       "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
       " print(i.compress_type, i.flag_bits & 0x800, len(i.extra), len(i.comment), i.external_attr, i.date_time)\" '" +
@@ -106,11 +97,11 @@ TEST(ZipTest, WritesPartsThatReadBackAndPassOutsideTools) {
 }
 
 TEST(ZipTest, OpenForAppendNeedsAnExistingZipFile) {
-  const std::string path = FreshPath("append.zip");
+  const std::string path = lvtest::FreshPath("append.zip");
   CZip zip;
   EXPECT_FALSE(zip.Open(U(path).c_str(), true));
   EXPECT_FALSE(std::filesystem::exists(path));
-  gwtest::WriteAll(path, "not a zip file");
+  lvtest::WriteAll(path, "not a zip file");
   EXPECT_FALSE(zip.Open(U(path).c_str(), true));
 
   ASSERT_TRUE(zip.Open(U(path).c_str(), false)) << "append false replaces the file";
@@ -128,10 +119,10 @@ TEST(ZipTest, OpenForAppendNeedsAnExistingZipFile) {
 }
 
 TEST(ZipTest, MissingSourceFileLeavesAnEmptyPart) {
-  const std::string path = FreshPath("missing-source.zip");
+  const std::string path = lvtest::FreshPath("missing-source.zip");
   CZip zip;
   ASSERT_TRUE(zip.Open(U(path).c_str(), false));
-  EXPECT_FALSE(zip.AddPartFromFile(u"Ghost", U(gwtest::Scratch("no-such-file")).c_str()));
+  EXPECT_FALSE(zip.AddPartFromFile(u"Ghost", U(lvtest::Scratch("no-such-file")).c_str()));
   EXPECT_TRUE(zip.Close());
 
   CUnZip unzip;
@@ -142,7 +133,7 @@ TEST(ZipTest, MissingSourceFileLeavesAnEmptyPart) {
 }
 
 TEST(ZipTest, LookupByNameIsExactAndFindsTheFirst) {
-  const std::string path = FreshPath("names.zip");
+  const std::string path = lvtest::FreshPath("names.zip");
   const std::string longName = "Folder/" + std::string(700, 'n') + ".xml";  // beyond 512 bytes
   {
     CZip zip;
@@ -184,7 +175,7 @@ TEST(ZipTest, LookupByNameIsExactAndFindsTheFirst) {
 }
 
 TEST(ZipTest, SavesPartsToFiles) {
-  const std::string path = FreshPath("save.zip");
+  const std::string path = lvtest::FreshPath("save.zip");
   const std::string large = LargeText();
   {
     CZip zip;
@@ -194,24 +185,25 @@ TEST(ZipTest, SavesPartsToFiles) {
   }
   CUnZip unzip;
   ASSERT_TRUE(unzip.Open(U(path).c_str()));
-  const std::string target = FreshPath("saved.txt");
+  const std::string target = lvtest::FreshPath("saved.txt");
   EXPECT_TRUE(unzip.SavePartToFile(0, U(target).c_str()));
-  EXPECT_EQ(gwtest::ReadAll(target), large);
-  EXPECT_FALSE(unzip.SavePartToFile(0, U(gwtest::Scratch("no-such-folder/saved.txt")).c_str()));
+  EXPECT_EQ(lvtest::ReadAll(target), large);
+  EXPECT_FALSE(unzip.SavePartToFile(0, U(lvtest::Scratch("no-such-folder/saved.txt")).c_str()));
   EXPECT_FALSE(unzip.SavePartToFile(1, U(target).c_str()));
 }
 
 // Archives of Info-ZIP and Python's zipfile: compression levels, stored parts, data
 // descriptors of a streamed archive, zip64 records and comments.
 TEST(ZipTest, ReadsArchivesOfOtherTools) {
+  if (!lvtest::RequireTool("zip") || !lvtest::RequireTool("python3")) return;
   const std::string folder = MakeFolder("tool-input", {{"a.txt", "alpha\n"}, {"sub/b.xml", "<b/>"}});
   const std::string large = LargeText();
-  gwtest::WriteAll(folder + "/large.txt", large);
+  lvtest::WriteAll(folder + "/large.txt", large);
   struct Case {
     const char* name;
     std::string command;
   };
-  const std::string out = gwtest::Scratch("tool-");
+  const std::string out = lvtest::Scratch("tool-");
   const Case cases[] = {
       {"zip -r", "cd '" + folder + "' && zip -qr '" + out + "r.zip' a.txt sub large.txt"},
       {"zip -0", "cd '" + folder + "' && zip -q0r '" + out + "0.zip' a.txt sub large.txt"},
@@ -240,46 +232,47 @@ TEST(ZipTest, ReadsArchivesOfOtherTools) {
 }
 
 TEST(ZipTest, ReportsDamagedParts) {
+  if (!lvtest::RequireTool("zip")) return;
   // A stored part whose bytes no longer match its CRC.
   const std::string folder = MakeFolder("crc-input", {{"FileVersion", "{11111111-2222-3333-4444-555555555555}"}});
-  const std::string path = FreshPath("crc.zip");
+  const std::string path = lvtest::FreshPath("crc.zip");
   ASSERT_EQ(std::system(("cd '" + folder + "' && zip -q0 '" + path + "' FileVersion").c_str()), 0);
-  std::string bytes = gwtest::ReadAll(path);
+  std::string bytes = lvtest::ReadAll(path);
   const auto at = bytes.find("{1111");
   ASSERT_NE(at, std::string::npos);
   bytes[at + 1] = '9';
-  gwtest::WriteAll(path, bytes);
+  lvtest::WriteAll(path, bytes);
 
   CUnZip unzip;
   ASSERT_TRUE(unzip.Open(U(path).c_str()));
   char buffer[64];
   EXPECT_LT(unzip.GetPart(0, buffer, sizeof buffer), 0) << "a whole read with a wrong CRC is an error";
   EXPECT_EQ(unzip.GetPart(0, buffer, 4), 4) << "a partial read cannot check the CRC";
-  EXPECT_FALSE(unzip.SavePartToFile(0, U(FreshPath("crc-out")).c_str()));
+  EXPECT_FALSE(unzip.SavePartToFile(0, U(lvtest::FreshPath("crc-out")).c_str()));
 
   // A truncated archive has no directory to read.
-  const std::string cut = FreshPath("cut.zip");
-  gwtest::WriteAll(cut, bytes.substr(0, bytes.size() / 2));
+  const std::string cut = lvtest::FreshPath("cut.zip");
+  lvtest::WriteAll(cut, bytes.substr(0, bytes.size() / 2));
   CUnZip broken;
   EXPECT_FALSE(broken.Open(U(cut).c_str()));
-  EXPECT_FALSE(broken.Open(U(gwtest::Scratch("no-such.zip")).c_str()));
+  EXPECT_FALSE(broken.Open(U(lvtest::Scratch("no-such.zip")).c_str()));
 
   // A directory that breaks off part-way keeps the parts before the break; a size beyond
   // the range of an int is reported as -1.
-  const std::string three = FreshPath("three.zip");
+  const std::string three = lvtest::FreshPath("three.zip");
   {
     CZip zip;
     ASSERT_TRUE(zip.Open(U(three).c_str(), false));
     for (const char16_t* name : {u"a", u"b", u"c"}) zip.AddPart(name, "x", 1);
     ASSERT_TRUE(zip.Close());
   }
-  bytes = gwtest::ReadAll(three);
+  bytes = lvtest::ReadAll(three);
   const std::size_t first = bytes.find("PK\x01\x02");
   ASSERT_NE(first, std::string::npos);
   for (int i = 0; i < 4; ++i) bytes[first + 24 + i] = "\x00\x00\x00\x80"[i];  // uncompressed size 2 GiB
   const std::size_t last = bytes.rfind("PK\x01\x02");
   bytes[last + 1] = 'X';
-  gwtest::WriteAll(three, bytes);
+  lvtest::WriteAll(three, bytes);
   CUnZip partial;
   ASSERT_TRUE(partial.Open(U(three).c_str()));
   EXPECT_EQ(partial.Count(), 2);

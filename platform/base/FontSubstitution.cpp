@@ -9,6 +9,7 @@ namespace {
 
 // Metric-compatible families first (Liberation, Carlito, Caladea), then the DejaVu
 // families for faces that have no metric twin.
+// clang-format off
 constexpr std::pair<std::u16string_view, std::u16string_view> kTable[] = {
     {u"Arial", u"Liberation Sans"},
     {u"Arial Narrow", u"Liberation Sans Narrow"},
@@ -34,6 +35,7 @@ constexpr std::pair<std::u16string_view, std::u16string_view> kTable[] = {
     {u"Consolas", u"DejaVu Sans Mono"},
     {u"Lucida Console", u"DejaVu Sans Mono"},
 };
+// clang-format on
 
 char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 

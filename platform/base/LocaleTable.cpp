@@ -10,6 +10,7 @@
 namespace platform::locale_data {
 namespace {
 
+// clang-format off
 constexpr LocaleEntry kLocales[] = {
     // The invariant locale: valid, but never enumerated as installed.
     {0x007F, "", "en_US_POSIX"},
@@ -235,6 +236,7 @@ constexpr LocaleEntry kLocales[] = {
     {0x540A, "es-US", "es_US"},
     {0x580A, "es-419", "es_419"},
 };
+// clang-format on
 
 constexpr bool SortedByLcid() {
   for (std::size_t i = 1; i < std::size(kLocales); ++i)
@@ -258,6 +260,7 @@ bool SameTag(std::string_view a, std::string_view b) {
 // Windows values of current Windows versions where ICU's data (CLDR) differ: mostly
 // four-digit years in short dates, Windows' own long-date and currency forms, and
 // AM/PM texts that 24-hour locales leave empty.
+// clang-format off
 const WindowsValues kWindowsValues[] = {
     {.icuName = "en_US_POSIX", .decimal = u".", .thousand = u",", .currency = u"\u00A4",
      .currencyOrder = u"0", .negativeCurrency = u"0", .shortDate = u"MM/dd/yyyy",
@@ -334,6 +337,7 @@ const WindowsValues kWindowsValues[] = {
      .timeFormat = u"tt h:mm:ss", .am = u"\uC624\uC804", .pm = u"\uC624\uD6C4", .list = u",",
      .abbrevLanguage = u"KOR"},
 };
+// clang-format on
 
 struct CallingCode {
   char region[3];
@@ -341,6 +345,7 @@ struct CallingCode {
 };
 
 // Sorted by region. Canada answers 2, as Windows has it.
+// clang-format off
 constexpr CallingCode kCallingCodes[] = {
     {"AE", 971}, {"AF", 93},  {"AL", 355}, {"AM", 374}, {"AR", 54},  {"AT", 43},  {"AU", 61},
     {"AZ", 994}, {"BA", 387}, {"BD", 880}, {"BE", 32},  {"BG", 359}, {"BH", 973}, {"BN", 673},
@@ -362,6 +367,7 @@ constexpr CallingCode kCallingCodes[] = {
     {"TM", 993}, {"TN", 216}, {"TR", 90},  {"TT", 1},   {"TW", 886}, {"UA", 380}, {"US", 1},
     {"UY", 598}, {"UZ", 998}, {"VE", 58},  {"VN", 84},  {"YE", 967}, {"ZA", 27},  {"ZW", 263},
 };
+// clang-format on
 
 constexpr bool CallingCodesSorted() {
   for (std::size_t i = 1; i < std::size(kCallingCodes); ++i) {
@@ -380,6 +386,7 @@ struct LanguageCodePages {
 
 // Matched by the longest prefix of the ICU locale name; languages not listed are
 // Western European (850, 1252) when written in Latin script by Windows' tables.
+// clang-format off
 constexpr LanguageCodePages kCodePages[] = {
     {"en_US", {437, 1252}}, {"fil", {437, 1252}}, {"sw", {437, 1252}}, {"ha", {437, 1252}},
     {"yo", {437, 1252}},    {"ig", {437, 1252}},  {"rw", {437, 1252}},
@@ -406,6 +413,7 @@ constexpr LanguageCodePages kCodePages[] = {
     {"si", {1, 0}},  {"ne", {1, 0}},  {"bo", {1, 0}}, {"ii", {1, 0}},  {"dz", {1, 0}},
     {"zgh", {1, 0}},
 };
+// clang-format on
 
 // True when `name` is `prefix` or starts with `prefix` followed by '_'.
 bool HasLocalePrefix(std::string_view name, std::string_view prefix) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,18 +14,12 @@
 #include "core/catalog/ImportLVDSummary.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
 using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 using Sink = IImportLVDEventSink;
-
-std::string ReadData(const char* name) {
-  std::ifstream in(std::string(LV_TEST_DATA_DIR) + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 CCustomCatalogItem* AddCategory(CProjectDocument& project, const char16_t* type, const char16_t* name,
                                 const char16_t* collectionType) {
@@ -164,7 +156,7 @@ TEST(DataDefinitionsTest, EveryConflictIsReportedWithItsSummaryLine) {
   CCustomCatalogItems* items = defined.project.GetDataDoc()->GetCustomCatalogItems();
   const int32_t before = items->GetCount();
   CImportLVDSummary summary;
-  LoadLVD(&defined.project, ReadData("conflicts.lvd"), &summary);
+  LoadLVD(&defined.project, lvtest::ReadAll(lvtest::DataFile("conflicts.lvd")), &summary);
 
   EXPECT_EQ(summary.GetCount(Sink::itCategory, Sink::irConflict), 3);
   EXPECT_EQ(summary.GetCount(Sink::itField, Sink::irConflict), 4);

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/model/XmlStorage2.h"
 #include "groundwork/StringUtil.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -24,15 +24,7 @@ class CHelpWatch : public CObserver<CCustomHelp> {
 };
 
 std::u16string ScratchPath(const std::string& name) {
-  const std::string folder = lvtest::HomeDir() + "customhelp/";
-  std::filesystem::create_directories(folder);
-  std::filesystem::remove(folder + name);
-  return groundwork::FromUtf8(folder + name);
-}
-
-std::string ReadWhole(const std::u16string& path) {
-  std::ifstream in(groundwork::ToUtf8(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return groundwork::FromUtf8(lvtest::FreshPath("customhelp/" + name));
 }
 
 }  // namespace
@@ -57,7 +49,6 @@ TEST(CustomHelpTest, NewHelpAndWhenItIsEnabled) {
   help.SetTitle(nullptr);
   EXPECT_FALSE(help.IsEnabled());
   EXPECT_EQ(watch.kinds.size(), 4u);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(CustomHelpTest, ArchivedCopyIsSavedToAFile) {
@@ -67,7 +58,7 @@ TEST(CustomHelpTest, ArchivedCopyIsSavedToAFile) {
   EXPECT_TRUE(help.GetInternalStorage());
   const std::u16string path = ScratchPath("page.mht");
   EXPECT_TRUE(help.SaveStorageToFile(path.c_str()));
-  EXPECT_EQ(ReadWhole(path), page);
+  EXPECT_EQ(lvtest::ReadAll(path), page);
 
   EXPECT_FALSE(help.SaveStorageToFile((ScratchPath("missing") + u"/page.mht").c_str()));
   // A write that cannot complete is a failure, and the device stays.
@@ -79,8 +70,7 @@ TEST(CustomHelpTest, ArchivedCopyIsSavedToAFile) {
   help.GetStorage()->Clear();
   EXPECT_FALSE(help.GetInternalStorage());
   EXPECT_TRUE(help.SaveStorageToFile(path.c_str()));
-  EXPECT_EQ(ReadWhole(path), "");
-  CRuntimeManager::Instance().SetDirty(false);
+  EXPECT_EQ(lvtest::ReadAll(path), "");
 }
 
 TEST(CustomHelpTest, AFileWithoutContentLeavesNoStorage) {

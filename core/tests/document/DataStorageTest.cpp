@@ -22,7 +22,6 @@ class CStorageWatch : public CObserver<CDataStorage> {
 class DataStorageTest : public ::testing::Test {
  protected:
   void SetUp() override { CRuntimeManager::Instance().SetDirty(false); }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
 };
 
 std::vector<unsigned char> Bytes(int count) {

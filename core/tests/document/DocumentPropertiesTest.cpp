@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "groundwork/DateUtil.h"
@@ -12,6 +11,7 @@
 #include "groundwork/Zip.h"
 #include "platform/base/DateTime.h"
 #include "testkit/TestDateTime.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class DocumentPropertiesTest : public ::testing::Test {
 
   std::u16string WritePlain(const char* name, const std::string& text) {
     const std::u16string path = folder + U16(name);
-    std::ofstream(groundwork::ToUtf8(path), std::ios::binary) << text;
+    lvtest::WriteAll(path, text);
     return path;
   }
   // A package whose first part is `first` (when given) and which holds the contents.

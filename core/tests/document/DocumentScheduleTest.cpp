@@ -30,7 +30,6 @@ class DocumentScheduleTest : public ::testing::Test {
   void SetUp() override { schedule.Attach(&recorder); }
   void TearDown() override {
     schedule.Detach(&recorder);
-    CRuntimeManager::Instance().SetDirty(false);
   }
   // Puts the schedule into a state without running rules (rules run, then keys cleared).
   void Start(int status, double percent, double completion = 0, double actualStart = 0) {
@@ -182,7 +181,6 @@ TEST(DocumentSchedulePersistTest, LoadedValuesStandUntilTheNextChange) {
   ASSERT_TRUE(LoadFromContentsXml(nanLoaded, withNan));
   nanLoaded.SetStatus(-6);
   EXPECT_EQ(nanLoaded.GetStatus(), -6);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 // The rules on their own, as the property dialogs run them on their edit fields.

@@ -27,7 +27,6 @@ class DocumentSummaryTest : public ::testing::Test {
   }
   void TearDown() override {
     summary.Detach(&recorder);
-    CRuntimeManager::Instance().SetDirty(false);
   }
   void ClearFlags() {
     recorder.notices.clear();
@@ -176,7 +175,6 @@ TEST(DocumentSummaryLifecycleTest, DestructionNotifiesBeforeTheFieldsGo) {
     summary.Attach(&watcher);
   }
   EXPECT_EQ(watcher.creatorAtEnd, u"Ann");
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

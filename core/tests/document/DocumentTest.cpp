@@ -32,10 +32,7 @@ class RootDocument : public CDocument {
   CDocument* FindDocument(const GUID& guid) override { return guid == GetPersistID() ? this : nullptr; }
 };
 
-class DocumentTest : public ::testing::Test {
- protected:
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
-};
+class DocumentTest : public ::testing::Test {};
 
 TEST_F(DocumentTest, NewDocumentHasItsParts) {
   CDocument document;

@@ -70,7 +70,6 @@ TEST(HyperlinkTest, SettersMarkDirtyOnlyOnARealChange) {
     EXPECT_FALSE(h.IsDirty());
     EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
   }
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(HyperlinkTest, UntrackedChangeMarksOnlyTheHyperlink) {
@@ -90,7 +89,6 @@ TEST(HyperlinkTest, EnabledNeedsBothDisplayAndLink) {
   EXPECT_TRUE(h.IsEnabled());
   h.SetDisplay(nullptr);
   EXPECT_FALSE(h.IsEnabled());
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(HyperlinkTest, ContentsXmlRoundTripKeepsEveryFieldInOrder) {
@@ -122,7 +120,6 @@ TEST(HyperlinkTest, ContentsXmlRoundTripKeepsEveryFieldInOrder) {
   EXPECT_EQ(std::u16string(back.GetToolViewHint()), u"supplier");
   EXPECT_EQ(back.GetPersistID(), h.GetPersistID());
   EXPECT_FALSE(back.IsDirty());
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(HyperlinkTest, CustomUINameIsTheNameOfTheFirstCategoryOfTheHintsType) {
@@ -161,7 +158,6 @@ struct LinkProject {
     AddCategory(u"_supplier", u"Suppliers list");
     AddCategory(u"_site", u"Sites");
   }
-  ~LinkProject() { CRuntimeManager::Instance().SetDirty(false); }
 
   void AddCategory(const char16_t* type, const char16_t* name) {
     auto* category = new CCustomCatalogItem(nullptr);
@@ -375,7 +371,6 @@ TEST(HyperlinkTest, AProjectFileWithoutFinancialRecordNamesAndChecksLinksByTheOt
   std::u16string result;
   EXPECT_EQ(ValidateHyperlinks(deckLink.c_str(), u"Old deck", u"", u"", &project, result), 2);
   EXPECT_EQ(result, u"Deck");
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -4,20 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "groundwork/StringUtil.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
 
 std::string MakeFile(const std::string& name, mode_t mode, const char* content = "text") {
-  const std::string folder = lvtest::HomeDir() + "/links/";
-  ::mkdir(folder.c_str(), 0700);
-  const std::string path = folder + name;
-  { std::ofstream(path) << content; }
+  const std::string path = lvtest::ScratchFolder("links") + name;
+  lvtest::WriteAll(path, content);
   ::chmod(path.c_str(), mode);
   return path;
 }

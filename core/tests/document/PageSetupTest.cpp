@@ -106,7 +106,6 @@ TEST(PageSetupTest, EverySetterNotifiesOnceAndMarksDirtyOnlyOnAChange) {
     field.setOther(p);
     EXPECT_EQ(recorder.notices.size(), std::string(field.name) == "Overlap" ? 2u : 1u);
   }
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(PageSetupTest, NullTextEmptiesAHeader) {
@@ -134,7 +133,6 @@ TEST(PageSetupTest, ChangesBetweenBeginAndEndUpdateNotifyOnce) {
   p.EndUpdate();
   ASSERT_EQ(recorder.notices.size(), 1u);
   EXPECT_EQ(recorder.notices[0].kind, 0);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(PageSetupTest, UntrackedChangesMarkOnlyThePageSetup) {
@@ -222,7 +220,6 @@ TEST(PageSetupTest, SavedPageSetupReloadsEveryField) {
   EXPECT_TRUE(q.GetSwimLanes());
   EXPECT_TRUE(q.GetPhases());
   EXPECT_EQ(q.GetPageOrder(), CPageSetup::pgoDownThenAcross);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(PageSetupTest, NewerStoredVersionStopsTheLoadAndResetsThePass) {
@@ -264,7 +261,6 @@ TEST(PageSetupTest, ContentsXmlRoundTrip) {
   EXPECT_EQ(std::u16string(q.GetHeader()), u"&[l]&[Date]&[c]Title&[r]&[Page]");
   // Every field comes back: saved again, the members read the same.
   EXPECT_EQ(ElementBody(SaveToContentsXml(q), "PageSetup"), body);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

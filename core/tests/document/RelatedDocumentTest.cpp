@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <string>
 
 #include "core/document/CustomHelp.h"
@@ -13,15 +12,15 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
 
 std::u16string MakeFile(const std::string& name, const std::string& content) {
-  const std::string folder = lvtest::HomeDir() + "/relateddoc/";
-  ::mkdir(folder.c_str(), 0700);
-  { std::ofstream(folder + name, std::ios::binary) << content; }
-  return groundwork::FromUtf8(folder + name);
+  const std::string path = lvtest::ScratchFolder("relateddoc") + name;
+  lvtest::WriteAll(path, content);
+  return groundwork::FromUtf8(path);
 }
 
 std::u16string EmptyPackage(const std::string& name) {
@@ -46,7 +45,6 @@ TEST(RelatedDocumentTest, NewDocumentIsAnEmptyLink) {
 
   doc.SetLink(u"https://example.org/charter");
   EXPECT_EQ(std::u16string(doc.GetStoragePath()), u"https://example.org/charter");
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(RelatedDocumentTest, SettersNotifyOnlyOnAChange) {
@@ -68,7 +66,6 @@ TEST(RelatedDocumentTest, SettersNotifyOnlyOnAChange) {
   EXPECT_EQ(recorder.notices[0].data, 0);
   EXPECT_TRUE(doc.CPersist<CRelatedDocument>::IsDirty());
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
@@ -97,10 +94,7 @@ TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
   const std::u16string second = EmptyPackage("second.lvz");
   ASSERT_TRUE(reopened.SaveToZip(second.c_str(), first.c_str()));
   ASSERT_TRUE(reopened.SaveStorageToFile(second.c_str()));
-  std::ifstream in(groundwork::ToUtf8(reopened.GetStoragePath()));
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "cells");
+  EXPECT_EQ(lvtest::ReadAll(reopened.GetStoragePath()), "cells");
 
   // Edited by another program: the project becomes dirty.
   CRuntimeManager::Instance().SetDirty(false);
@@ -116,7 +110,6 @@ TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
   linkOnly.SetLink(u"http://example.org/");
   EXPECT_TRUE(linkOnly.SaveToZip(second.c_str(), first.c_str()));
   EXPECT_FALSE(linkOnly.SaveStorageToFile(second.c_str()));
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(RelatedDocumentTest, ACopyLeftFromStoringIsNotEditedAgainOnceTheDocumentIsALink) {
@@ -153,7 +146,6 @@ TEST(RelatedDocumentTest, AWebSitesHomePageCanBeStored) {
   EXPECT_EQ(doc.GenerateZipPartName(doc.GetLink()), u"RelatedDocuments/" + tag + u"_.mht");
   const std::u16string package = EmptyPackage("home.lvz");
   EXPECT_TRUE(doc.SaveToZip(package.c_str(), nullptr));
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(RelatedDocumentTest, ChoosingTheWorkingCopyAgainKeepsItsContent) {
@@ -165,16 +157,10 @@ TEST(RelatedDocumentTest, ChoosingTheWorkingCopyAgainKeepsItsContent) {
   ASSERT_TRUE(doc.LoadStorageFromFile(source.c_str()));
   const std::u16string copy = doc.GetStoragePath();
   EXPECT_TRUE(doc.LoadStorageFromFile(copy.c_str()));
-  std::ifstream in(groundwork::ToUtf8(copy));
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "agreed");
+  EXPECT_EQ(lvtest::ReadAll(copy), "agreed");
   // A source that cannot be read leaves the working copy as it was.
   EXPECT_FALSE(doc.LoadStorageFromFile(u"/nonexistent/Minutes.txt"));
-  std::ifstream again(groundwork::ToUtf8(copy));
-  std::getline(again, text);
-  EXPECT_EQ(text, "agreed");
-  CRuntimeManager::Instance().SetDirty(false);
+  EXPECT_EQ(lvtest::ReadAll(copy), "agreed");
 }
 
 }  // namespace

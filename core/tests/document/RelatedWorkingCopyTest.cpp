@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
 #include "platform/base/SafeFiles.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -21,23 +20,12 @@ constexpr GUID kTag = {0x1A2B3C4D, 0x0001, 0x0002, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE
 constexpr GUID kOtherTag = {0x99999999, 0x0001, 0x0002, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x01, 0x02}};
 const std::u16string kTagText = u"{1A2B3C4D-0001-0002-AABB-CCDDEEFF0102}";
 
-std::string Scratch(const std::string& name) {
-  const std::string folder = lvtest::HomeDir() + "/related/";
-  ::mkdir(folder.c_str(), 0700);
-  return folder + name;
-}
+std::string Scratch(const std::string& name) { return lvtest::ScratchFolder("related") + name; }
 
 std::string WriteFile(const std::string& path, const std::string& content, mode_t mode = 0644) {
-  { std::ofstream(path, std::ios::binary) << content; }
+  lvtest::WriteAll(path, content);
   ::chmod(path.c_str(), mode);
   return path;
-}
-
-std::string ReadFile(const std::u16string& path) {
-  std::ifstream in(groundwork::ToUtf8(path), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A package holding the contents part and the given parts.
@@ -135,7 +123,7 @@ TEST_F(RelatedWorkingCopyTest, AStaleCopyOfAnEarlierProcessIsRemovedOnFirstUse) 
   // Within one process the copies stay.
   WriteFile(groundwork::ToUtf8(stale), "current");
   CRelatedWorkingCopy::GenerateInternalLink(kTag, u"Plan.xlsx");
-  EXPECT_EQ(ReadFile(stale), "current");
+  EXPECT_EQ(lvtest::ReadAll(stale), "current");
 }
 
 TEST_F(RelatedWorkingCopyTest, CopyInIsPrivateAndAnEditIsNoticed) {
@@ -143,7 +131,7 @@ TEST_F(RelatedWorkingCopyTest, CopyInIsPrivateAndAnEditIsNoticed) {
   CRelatedWorkingCopy copy;
   ASSERT_TRUE(copy.LoadFromFile(kTag, u"C:\\Team\\Plan.xlsx", groundwork::FromUtf8(source).c_str()));
   EXPECT_EQ(copy.GetPartName(), u"RelatedDocuments/" + kTagText + u"_Plan.xlsx");
-  EXPECT_EQ(ReadFile(copy.GetTemporaryPath()), "cells");
+  EXPECT_EQ(lvtest::ReadAll(copy.GetTemporaryPath()), "cells");
   struct stat st {};
   ASSERT_EQ(::stat(groundwork::ToUtf8(copy.GetTemporaryPath()).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -173,13 +161,13 @@ TEST_F(RelatedWorkingCopyTest, ExtractingMakesTheCopyOnceAndNeverAnEmptyOne) {
   const std::u16string package = MakePackage("stored.lvz", {{part, "stored cells"}});
   CRelatedWorkingCopy copy;
   ASSERT_TRUE(copy.ExtractFromPackage(kTag, u"Plan.xlsx", package.c_str()));
-  EXPECT_EQ(ReadFile(copy.GetTemporaryPath()), "stored cells");
+  EXPECT_EQ(lvtest::ReadAll(copy.GetTemporaryPath()), "stored cells");
   EXPECT_FALSE(copy.IsUpdated(kTag, u"Plan.xlsx"));
 
   // An existing working copy is left as the user edited it.
   WriteFile(groundwork::ToUtf8(copy.GetTemporaryPath()), "edited");
   EXPECT_FALSE(copy.ExtractFromPackage(kTag, u"Plan.xlsx", package.c_str()));
-  EXPECT_EQ(ReadFile(copy.GetTemporaryPath()), "edited");
+  EXPECT_EQ(lvtest::ReadAll(copy.GetTemporaryPath()), "edited");
 
   // No such part, or no package: nothing is written and the answer is false.
   CRelatedWorkingCopy other;
@@ -192,7 +180,7 @@ TEST_F(RelatedWorkingCopyTest, ExtractingMakesTheCopyOnceAndNeverAnEmptyOne) {
   const std::u16string withEmpty = MakePackage("empty.lvz", {{emptyPart, ""}});
   CRelatedWorkingCopy empty;
   ASSERT_TRUE(empty.ExtractFromPackage(kOtherTag, u"Empty.txt", withEmpty.c_str()));
-  EXPECT_EQ(ReadFile(empty.GetTemporaryPath()), "");
+  EXPECT_EQ(lvtest::ReadAll(empty.GetTemporaryPath()), "");
 }
 
 TEST_F(RelatedWorkingCopyTest, SavingWritesTheWorkingCopyOrCarriesThePartOver) {
@@ -217,7 +205,7 @@ TEST_F(RelatedWorkingCopyTest, SavingWritesTheWorkingCopyOrCarriesThePartOver) {
   CRelatedWorkingCopy reader;
   CRelatedWorkingCopy::ForgetProcessFolder();
   ASSERT_TRUE(reader.ExtractFromPackage(kTag, u"Plan.xlsx", next.c_str()));
-  EXPECT_EQ(ReadFile(reader.GetTemporaryPath()), "new cells");
+  EXPECT_EQ(lvtest::ReadAll(reader.GetTemporaryPath()), "new cells");
 }
 
 TEST_F(RelatedWorkingCopyTest, AMissingPartIsAFailureAndAddsNothing) {
@@ -255,11 +243,11 @@ TEST_F(RelatedWorkingCopyTest, AChangedLinkKeepsTheEditsOfTheOpenWorkingCopy) {
   const std::u16string target = MakePackage("edited-next.lvz", {});
   ASSERT_TRUE(copy.SaveToPackage(kTag, u"Budget.xlsx", target.c_str(), previous.c_str()));
   EXPECT_EQ(copy.GetTemporaryPath(), CRelatedWorkingCopy::GenerateInternalLink(kTag, u"Budget.xlsx"));
-  EXPECT_EQ(ReadFile(copy.GetTemporaryPath()), "edited cells");
+  EXPECT_EQ(lvtest::ReadAll(copy.GetTemporaryPath()), "edited cells");
   CRelatedWorkingCopy reader;
   CRelatedWorkingCopy::ForgetProcessFolder();
   ASSERT_TRUE(reader.ExtractFromPackage(kTag, u"Budget.xlsx", target.c_str()));
-  EXPECT_EQ(ReadFile(reader.GetTemporaryPath()), "edited cells");
+  EXPECT_EQ(lvtest::ReadAll(reader.GetTemporaryPath()), "edited cells");
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ using Recorder = CNotifyRecorder<CStyle>;
 class StyleTest : public ::testing::Test {
  protected:
   void SetUp() override { CRuntimeManager::Instance().SetDirty(false); }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
 };
 
 TEST_F(StyleTest, NewStyleHoldsTheDefaults) {

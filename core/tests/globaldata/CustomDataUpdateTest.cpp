@@ -126,7 +126,6 @@ TEST(CustomDataUpdateTest, ListValuesReadAndWriteByValueWithTheOption) {
   // "dataid" is the GUID whatever is stored under that name.
   item->AddCustomDataProperty(u"dataid", u"mine");
   EXPECT_EQ(item->GetProperty(u"dataid"), groundwork::GUIDToString(item->GetGUID(), false));
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 struct DataDocumentUpdateTest : ::testing::Test {
@@ -136,7 +135,6 @@ struct DataDocumentUpdateTest : ::testing::Test {
   DataDocumentUpdateTest() { doc->CSubject<CDataDocument>::Attach(&heard); }
   ~DataDocumentUpdateTest() override {
     doc->CSubject<CDataDocument>::Detach(&heard);
-    CRuntimeManager::Instance().SetDirty(false);
   }
   int RecordsOf(const char16_t* type) {
     int n = 0;

@@ -269,7 +269,6 @@ TEST(DataDocumentTest, RoundTripKeepsRecordsCategoriesAndVariables) {
   loaded.SetParent(&parent);
   EXPECT_EQ(store.GetDataItems()->GetCount(), 3);
   EXPECT_EQ(CatalogTypes(store), (std::vector<std::u16string>{u"_c", u"xvariable", u"yvariable"}));
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(DataDocumentTest, ALaterStreamVersionFailsTheLoad) {
@@ -337,7 +336,6 @@ TEST(DataDocumentTest, TheDocumentDataItemStoresItsAttachedItem) {
   EXPECT_NE(none.find("<AttachedDataItem valid=\"false\""), std::string::npos);
   ASSERT_TRUE(LoadFromContentsXml(loaded, none));
   EXPECT_EQ(loaded.GetAttachedDataItem(), nullptr);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
 #include "core/project/ProjectDocument.h"
-#include "core/model/RuntimeManager.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
@@ -29,7 +28,6 @@ class DocumentDataItemTest : public ::testing::Test {
   }
   void TearDown() override {
     project.GetDataStore()->GetDataItems()->Extract(item);
-    CRuntimeManager::Instance().SetDirty(false);
   }
   std::u16string Get(const char16_t* key, CDataItem::EPropertyAccessOption option = CDataItem::paoDefault) {
     return item->GetProperty(key, option);
@@ -155,7 +153,6 @@ TEST(DocumentDataItemNoStoreTest, WithoutCatalogPositionsReadEmptyAndWritesAreIg
   const char16_t* first = documentItem->GetDisplayOrder();
   EXPECT_EQ(std::u16string(first), u"0.");
   EXPECT_EQ(documentItem->GetDisplayOrder(), first);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ TEST(RecordAttachedItemTest, TasksAndMembersKeepTheirCustomFieldsThroughAProject
   CTeamMember* member = loaded.GetTeamDoc()->GetTeamMembers()->GetAt(0);
   ASSERT_NE(member->GetAttachedDataItem(), nullptr);
   EXPECT_EQ(member->GetProperty(u"_site"), u"Plant 2");
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ TEST(MetricDocumentTest, PageIsTheTransformWithoutDeclarations) {
   doc.GetData(out);
   EXPECT_EQ(out, "kept");
   EXPECT_EQ(doc.GetMetricsXSLT(), nullptr);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(MetricDocumentTest, RoundTripReplacesTheStoragesByTheFiles) {
@@ -74,7 +73,6 @@ TEST(MetricDocumentTest, RoundTripReplacesTheStoragesByTheFiles) {
   EXPECT_EQ(back.GetPersistID(), doc.GetPersistID());
   EXPECT_EQ(std::string(back.GetMetricsXML()->GetUTF8()), "<metrics><metric name=\"Yield\"/></metrics>");
   EXPECT_EQ(std::string(back.GetMetricsXSLT()->GetUTF8()), kStylesheet);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

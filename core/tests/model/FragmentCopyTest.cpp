@@ -28,10 +28,12 @@ class CStampedRecord : public CPersist<CStampedRecord> {
 };
 
 IMPLEMENT_PERSIST_CLASS(CStampedRecord, "9E5A4C71-BF68-4DAE-9055-4162738495A6")
+// clang-format off
 BEGIN_PERSIST_MAP(CStampedRecord)
   PersistEntry<&CStampedRecord::m_stamp>("Stamp", 1, kPersistKeepOnPaste),
   PersistEntry<&CStampedRecord::m_after>("After"),
 END_PERSIST_MAP()
+// clang-format on
 
 namespace {
 

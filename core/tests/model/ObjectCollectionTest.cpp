@@ -78,7 +78,6 @@ TEST(ObjectCollection, AddRefusesNullDuplicatesAndLockedWithoutSideEffects) {
   CRuntimeManager::Instance().SetDirty(false);
   items.Remove(items.GetAt(0));
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(ObjectCollection, RemoveReportsThenDestroysPerPolicy) {

@@ -11,10 +11,7 @@
 
 namespace {
 
-class TextStorageTest : public ::testing::Test {
- protected:
-  void TearDown() override { CRuntimeManager::Instance().Reset(); }
-};
+class TextStorageTest : public ::testing::Test {};
 
 template <class T>
 std::string SaveText(T& object) {

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -18,6 +17,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -26,30 +26,16 @@ namespace {
 class XmlStorage2Test : public ::testing::Test {
  protected:
   void SetUp() override { CRuntimeManager::Instance().SetFileVersionAndFormat("3", "20110228"); }
-  void TearDown() override {
-    CRuntimeManager::Instance().Reset();
-    CRuntimeManager::Instance().SetFileVersionAndFormat("unknown", "unknown");
-  }
 };
 
-std::string Scratch(const std::string& name) {
-  const std::string path = lvtest::HomeDir() + "xmlstore/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
-  return path;
-}
+std::string Scratch(const std::string& name) { return lvtest::FreshPath("xmlstore/" + name); }
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The outside check of every written text: xmllint reads it without a complaint.
+// The outside check of every written text: xmllint reads it without a complaint. Without
+// xmllint the test is marked (RequireTool) and the text goes unchecked.
 bool XmllintAccepts(const std::string& text) {
+  if (!lvtest::RequireTool("xmllint")) return true;
   const std::string path = Scratch("lint.xml");
-  WriteFile(path, text);
+  lvtest::WriteAll(path, text);
   return std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()) == 0;
 }
 
@@ -487,7 +473,7 @@ TEST_F(XmlStorage2Test, CheckEndOfFileLooksAtTheLastTwentyBytes) {
   };
   for (const auto& c : cases) {
     const std::string path = Scratch("tail.xml");
-    WriteFile(path, c.bytes);
+    lvtest::WriteAll(path, c.bytes);
     EXPECT_EQ(CXmlStorage2::CheckEndOfFile(groundwork::FromUtf8(path)), c.found) << c.bytes;
   }
   EXPECT_FALSE(CXmlStorage2::CheckEndOfFile(groundwork::FromUtf8(Scratch("missing.xml"))));
@@ -504,7 +490,7 @@ TEST_F(XmlStorage2Test, FilesAndPackagesSaveAndLoad) {
   // A plain file holds exactly the text.
   const std::string plain = Scratch("plain.xml");
   EXPECT_TRUE(writer.SaveToFile(plain.c_str()));
-  EXPECT_EQ(ReadWhole(plain), text);
+  EXPECT_EQ(lvtest::ReadAll(plain), text);
 
   // A package replaces an older one and holds "Contents.xml" alone.
   const std::string package = Scratch("package.lvp");
@@ -581,7 +567,7 @@ TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
       ASSERT_TRUE(zip.AddPart(u"Contents.xml", cut.data(), static_cast<unsigned>(cut.size())));
       ASSERT_TRUE(zip.Close());
     } else {
-      WriteFile(path, cut);
+      lvtest::WriteAll(path, cut);
     }
     CXmlStorage2 storage;
     ASSERT_TRUE(storage.LoadFromFile(path.c_str()));
@@ -591,12 +577,12 @@ TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
     EXPECT_EQ(node.m_count, 8);
     // Nothing on disk changed by opening it.
     if (!zipped) {
-      EXPECT_EQ(ReadWhole(path), cut);
+      EXPECT_EQ(lvtest::ReadAll(path), cut);
     }
   }
   // Garbage yields no element at all.
   const std::string garbage = Scratch("garbage.xml");
-  WriteFile(garbage, std::string("\x01\x02 nothing", 10));
+  lvtest::WriteAll(garbage, std::string("\x01\x02 nothing", 10));
   CXmlStorage2 storage;
   EXPECT_FALSE(storage.LoadFromFile(garbage.c_str()));
 }

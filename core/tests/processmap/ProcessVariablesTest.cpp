@@ -40,7 +40,6 @@ struct ProcessVariablesTest : ::testing::Test {
   ~ProcessVariablesTest() override {
     project.GetDataStore()->GetDataItems()->Extract(&first);
     project.GetDataStore()->GetDataItems()->Extract(&second);
-    CRuntimeManager::Instance().SetDirty(false);
   }
 
   CProcessInput* NewInput(const char16_t* name, const char16_t* activity = kNullGuid) {
@@ -180,7 +179,6 @@ TEST(ProcessVariableTest, SettersNotifyTheirOwnKindThenTheDataItemWithTheKey) {
   EXPECT_EQ(data.heard[0].text, u"activity");
   input.CSubject<CProcessInput>::Detach(&own);
   input.CSubject<CDataItem>::Detach(&data);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(ProcessVariableTest, AnInputKeepsEveryFieldThroughTheContents) {
@@ -209,7 +207,6 @@ TEST(ProcessVariableTest, AnInputKeepsEveryFieldThroughTheContents) {
                               u"statuscomments", u"activity", u"dataid"})
     EXPECT_EQ(loaded.GetProperty(key, CDataItem::paoListValue), input.GetProperty(key, CDataItem::paoListValue))
         << groundwork::ToUtf8(key);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -21,10 +21,7 @@ class KeyWatcher : public CObserver<CDocument> {
   std::vector<std::u16string> keys;
 };
 
-class PhaseTest : public ::testing::Test {
- protected:
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
-};
+class PhaseTest : public ::testing::Test {};
 
 TEST_F(PhaseTest, DocumentsKnowTheirPhaseAndHearItsChanges) {
   CDocument first, second;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,11 +23,10 @@
 #include "core/model/XmlStorage2.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
-
-bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 
 void BuildProject(CProjectDocument& project) {
   project.SetName(u"Line 4 scrap");
@@ -84,10 +82,8 @@ std::vector<std::string> StoreItems(CProjectDocument& project) {
 
 TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTheSame) {
   CRuntimeManager::Instance().SetFileVersionAndFormat("3", "20110228");
-  const std::string folder = lvtest::HomeDir() + "projectpackage/";
-  std::filesystem::create_directories(folder);
-  const std::string package = folder + "Line 4.lvp";
-  std::filesystem::remove(package);
+  const std::string folder = lvtest::ScratchFolder("projectpackage");
+  const std::string package = lvtest::FreshPath("projectpackage/Line 4.lvp");
 
   CProjectDocument original;
   BuildProject(original);
@@ -101,7 +97,7 @@ TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTh
     ASSERT_TRUE(storage.SaveToArchive(package.c_str()));
   }
 
-  if (HaveTool("unzip") && HaveTool("xmllint")) {
+  if (lvtest::RequireTool("unzip") && lvtest::RequireTool("xmllint")) {
     const std::string quoted = "'" + package + "'";
     EXPECT_EQ(std::system(("unzip -tq " + quoted + " >/dev/null").c_str()), 0);
     const std::string contents = folder + "Contents.xml";
@@ -126,9 +122,6 @@ TEST(ProjectDocumentPackageTest, APackageOnDiskPassesOutsideChecksAndLoadsBackTh
   EXPECT_EQ(loaded.GetProjectFinancial()->GetProperty(u"hardsavings-estimate"), u"125000.5");
   EXPECT_EQ(loaded.GetProjectSummary()->GetProperty(u"projecty"), u"Scrap rate below 2%");
   EXPECT_EQ(loaded.GetTaskDoc()->GetTasks()->GetCount(), 2);
-  CRuntimeManager::Instance().SetDirty(false);
-  CRuntimeManager::Instance().SetFileVersionAndFormat("unknown", "unknown");
-  if (!HaveTool("unzip") || !HaveTool("xmllint")) GTEST_SKIP() << "unzip or xmllint is not installed";
 }
 
 }  // namespace

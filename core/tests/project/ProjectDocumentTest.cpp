@@ -64,10 +64,7 @@ CSlideDocument* AddTool(CProjectDocument& project, const char16_t* name) {
   return tool;
 }
 
-class ProjectDocumentTest : public ::testing::Test {
- protected:
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
-};
+class ProjectDocumentTest : public ::testing::Test {};
 
 TEST_F(ProjectDocumentTest, ANewProjectHoldsItsTypesAndItemsInOrder) {
   CProjectDocument project;
@@ -429,7 +426,6 @@ TEST_F(ProjectDocumentTest, PhasesAndProjectLevelListKeepOnlyTheProjectsToolDocu
   ASSERT_TRUE(storage.LoadFromText(text.c_str()));
   EXPECT_THROW(project->Load(&storage), std::runtime_error);
   delete project;  // under the sanitizers: no use of the deleted task document
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace
@@ -466,7 +462,6 @@ TEST_F(ProjectDocumentTest, OwnedPartsStoredAsAbsentAreMadeNew) {
   const std::string saved = SaveToContentsXml(project);
   EXPECT_NE(saved.find("<TaskDocument valid=\"true\">"), std::string::npos);
   EXPECT_NE(saved.find("<ProjectSummary valid=\"true\">"), std::string::npos);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ TEST(ProjectMarkupTest, ReportIsTheProjectRowByteForByte) {
                                       "<tr><td>Scrap &lt;30% &amp; &quot;rework&quot;</td><td>12/9/2025</td>"
                                       "<td>3/19/2026</td><td>50%</td><td>In Progress</td><td>Dana" +
                                       kTail);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(ProjectMarkupTest, ProjectWithoutDatesHasEmptyDateCells) {

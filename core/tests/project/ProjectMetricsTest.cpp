@@ -195,7 +195,6 @@ TEST(ProjectMetricsFormulaTest, TheReductionFollowsTheDpmoValues) {
   EXPECT_EQ(metrics->GetPercentDPMOReduction(), 0.0);
 
   executor.SetDataStore(nullptr);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

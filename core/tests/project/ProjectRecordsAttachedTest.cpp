@@ -14,7 +14,6 @@
 #include "core/project/ProjectFinancial.h"
 #include "core/project/ProjectMetrics.h"
 #include "core/project/ProjectSummary.h"
-#include "core/model/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/ProjectRecordTesting.h"
 
@@ -57,7 +56,6 @@ TYPED_TEST(ProjectRecordsAttachedTest, TheAttachedItemTravelsWithTheRecordAndIsH
   CRecordLog<TypeParam> log(*loaded);
   attached->SetProperty(u"_owner", u"Lee");
   EXPECT_EQ(log.entries, (std::vector<std::string>{"item 0 _owner"}));
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/ProjectSummary.h"
-#include "core/model/RuntimeManager.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
 #include "core/project/ProjectFinancial.h"
@@ -36,7 +35,6 @@ class ProjectSharedRolesTest : public ::testing::Test {
   }
   void TearDown() override {
     log.reset();
-    CRuntimeManager::Instance().SetDirty(false);
   }
 
   CTeamMember* AddMember(const char16_t* name, const char16_t* role) {
@@ -204,7 +202,6 @@ TEST(ProjectRecordsRoundTripTest, RecordsComeBackLinkedToTheOpenedTeam) {
   opened.GetTeamDoc()->GetTeamMembers()->GetAt(0)->SetName(u"Ann Lee-Park");
   EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 champion"}));
   EXPECT_EQ(summary->GetProperty(u"champion"), u"Ann Lee-Park");
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/document/DocumentSchedule.h"
-#include "core/model/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
 #include "groundwork/DateUtil.h"
 #include "platform/base/DateTime.h"
@@ -52,7 +51,6 @@ class ChangeCounter : public CObserver<CDocumentSchedule> {
 
 class StatusCascadeTest : public ::testing::Test {
  protected:
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
 
   // Puts the schedule into the state as a load does, without running any rule, so that
   // states the rules would never leave behind can be started from too.

@@ -23,7 +23,6 @@ TEST(SlideDocumentTest, MarkupHasTwoPartsPerSlide) {
     EXPECT_EQ(doc.GetMarkupType(part), part < 3 ? ".html" : ".bmp");
     EXPECT_EQ(doc.GetMarkup(part), part < 3 ? "<html>" : "");
   }
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(SlideDocumentTest, ListChangesMarkSlideAndDocumentButATitleOnlyTheSlide) {
@@ -46,7 +45,6 @@ TEST(SlideDocumentTest, ListChangesMarkSlideAndDocumentButATitleOnlyTheSlide) {
 
   ASSERT_TRUE(doc.GetSlides()->Remove(slide));
   EXPECT_TRUE(DocDirty(doc));
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(SlideDocumentTest, ClosingAPresentationLeavesTheProjectClean) {
@@ -78,7 +76,6 @@ TEST(SlideDocumentTest, SavedSlidesReloadInOrderReplacingTheList) {
   for (uint32_t i = 0; i < 3; ++i) titles.push_back(back.GetSlides()->GetAt(i)->GetTitle());
   EXPECT_EQ(titles, (std::vector<std::u16string>{u"First", u"Second", u"Third"}));
   EXPECT_NE(back.GetSlides()->GetAt(0)->GetXml(), nullptr);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ TEST(SlideTest, SettersNotifyTheWholeRecordOnlyOnAChange) {
   EXPECT_EQ(std::u16string(slide.GetTitle()), u"");
   slide.SetTitle(nullptr);  // already empty
   EXPECT_EQ(recorder.notices.size(), 3u);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(SlideTest, ReadingReplacesTheStoragesWithTheStoredOnes) {
@@ -79,7 +78,6 @@ TEST(SlideTest, ReadingReplacesTheStoragesWithTheStoredOnes) {
   EXPECT_EQ(xml->GetType(), CDataStorage::ftUTF8);
   EXPECT_STREQ(xml->GetUTF8(), "<Diagram><Shape id=\"1\"/></Diagram>");
   EXPECT_EQ(std::u16string(back.GetStorages()->GetAt(1)->GetName()), u"notes");
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(SlideTest, AStoredSlideWithoutDrawingHasNoXml) {
@@ -90,7 +88,6 @@ TEST(SlideTest, AStoredSlideWithoutDrawingHasNoXml) {
   ASSERT_TRUE(LoadFromContentsXml(back, text));
   EXPECT_EQ(back.GetXml(), nullptr);
   EXPECT_EQ(back.GetStorages()->GetCount(), 1);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 TEST(SlideTest, SlideListKeepsOneEntryPerSlide) {

@@ -20,7 +20,6 @@ namespace {
 
 class TaskDocumentTest : public ::testing::Test {
  protected:
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
   CDataItems* Items() { return parent.store.GetDataItems(); }
   CCatalogItems* Catalogs() { return parent.store.GetCatalogItems(); }
 
@@ -315,7 +314,6 @@ TEST(ToolDocumentsInProjectTest, AProjectRoundTripsItsTasksTeamAndMetrics) {
   EXPECT_EQ(store->GetCatalogItemByType(u"task"), back.GetTaskDoc()->GetCatalogItem());
   EXPECT_EQ(back.GetTaskDoc()->GetCatalogItem()->GetProjectDoc(), &back);
   EXPECT_EQ(back.GetTaskDoc()->GetNextTag(), 3);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ class TaskTest : public ::testing::Test {
     task.CSubject<CDataItem>::Attach(&recorder);
     task.CSubject<CTask>::Attach(&recorder);
   }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
 
   // Puts the task into a state (rules run on the way), then forgets the notices.
   void Start(int status, double percent, double completion, double actualStart = 0) {
@@ -252,7 +251,6 @@ class TaskPropertyTest : public ::testing::Test {
     doc.GetTasks()->Add(task);
     task->CSubject<CDataItem>::Attach(&recorder);
   }
-  void TearDown() override { CRuntimeManager::Instance().SetDirty(false); }
   std::u16string Get(const char16_t* key, CDataItem::EPropertyAccessOption o = CDataItem::paoListValue) {
     return task->GetProperty(key, o);
   }

@@ -9,7 +9,6 @@
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/ProjectSummary.h"
-#include "core/model/RuntimeManager.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/tests/ContentsXml.h"
@@ -45,7 +44,6 @@ class TeamTest : public ::testing::Test {
     delete team;
     team = nullptr;
     parent.store.GetDataItems()->Extract(&summary);
-    CRuntimeManager::Instance().SetDirty(false);
   }
   CTeamMember* Add(const char16_t* name, const char16_t* role = u"") {
     auto* member = new CTeamMember();
@@ -379,7 +377,6 @@ TEST(TeamInProjectTest, TheProjectsSummaryHearsRoleChangesAndTheCatalogsKnowTheP
   EXPECT_EQ(std::u16string(summary->GetFactoryFacilityManager()), u"");
   EXPECT_EQ(heard.keys, Texts{u"factoryfacilitymanager"});
   summary->CSubject<CDataItem>::Detach(&heard);
-  CRuntimeManager::Instance().SetDirty(false);
 }
 
 }  // namespace

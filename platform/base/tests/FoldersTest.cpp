@@ -8,7 +8,8 @@
 #include <filesystem>
 
 #include "platform/base/Folders.h"
-#include "platform/base/tests/ScopedEnv.h"
+#include "testkit/ScopedEnv.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +22,10 @@ mode_t ModeOf(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
 }
 
-// A fresh folder below the test home for one test.
+// A fresh folder below the test home for one test, without the '/' at the end.
 std::string Scratch(const char* name) {
-  std::string path = lvtest::HomeDir() + name;
-  fs::remove_all(path);
-  fs::create_directories(path);
+  std::string path = lvtest::FreshFolder(name);
+  path.pop_back();
   return path;
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/base/Locale.h"
 #include "platform/base/Utf.h"
-#include "platform/base/tests/ScopedEnv.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"
 

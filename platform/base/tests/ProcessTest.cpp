@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/base/Process.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ TEST(Process, ListShowsRunningProcessesAndForgetsEndedOnes) {
 }
 
 TEST(Process, UserNameMatchesTheSystemsAnswer) {
+  if (!lvtest::RequireTool("id")) return;
   std::string expected;
   if (FILE* p = popen("id -un", "r")) {
     char line[256];

@@ -5,7 +5,7 @@
 
 #include "platform/base/Process.h"
 #include "platform/base/Registry.h"
-#include "platform/base/tests/ScopedEnv.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TestKit.h"
 
 using namespace platform;

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Checks that every #include keeps to the layering of the libraries.
+
+Rules:
+  1. A library includes only itself and the libraries below it (LAYERS below). The user
+     interface layers sit above groundwork, so nothing under them includes them.
+  2. Library code never includes test code (tests/ folders and the test kits); a test
+     folder includes its own library's tests/ and the test kits, never another library's
+     tests/.
+  3. core/model/ (the persistence and notification framework) includes no other folder of
+     core; core/CoreStrings.h, at core's root, is allowed.
+  4. formula/stats/ (the statistics library) includes nothing else of formula.
+
+bench/ and fuzz/ sit on top of everything and are not checked. Prints every break with
+its file and line and exits 1 when there is one; runs in well under a second.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+# Each library folder and the libraries it sits on directly; what it may include is the
+# closure of this relation. A new library gets its line here.
+LAYERS = {
+    "platform/base": [],
+    "groundwork": ["platform/base"],
+    "formula": ["groundwork"],
+    "core": ["formula"],
+    "upgrade": ["groundwork"],
+    "dashlink": ["groundwork"],
+    "servicehub": ["core", "upgrade"],
+    "presenters": ["servicehub", "dashlink"],
+    # The user-interface layers: the canvas over groundwork, the others over the canvas.
+    "platform/gfx": ["groundwork"],
+    "platform/vcl": ["platform/gfx"],
+    "platform/html": ["platform/gfx"],
+    "platform/text": ["platform/gfx"],
+    "webtext": ["core", "platform/vcl", "platform/html", "platform/text"],
+    # The test kit every test binary links.
+    "testkit": ["platform/base"],
+}
+
+# Test code: a tests/ folder of a library, and the test kits.
+TEST_KITS = ("testkit/", "platform/vcl/testkit/")
+UNCHECKED = ("bench/", "fuzz/")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
+
+
+def closure(name, seen=None):
+    seen = set() if seen is None else seen
+    for lower in LAYERS.get(name, []):
+        if lower not in seen:
+            seen.add(lower)
+            closure(lower, seen)
+    return seen
+
+
+ALLOWED = {name: closure(name) for name in LAYERS}
+
+
+def library_of(path):
+    """The library folder a repository path belongs to, or None."""
+    parts = path.split("/")
+    for length in (2, 1):
+        candidate = "/".join(parts[:length])
+        if candidate in LAYERS and len(parts) > length:
+            return candidate
+    return None
+
+
+def is_test_code(path):
+    return "/tests/" in path or path.startswith(TEST_KITS)
+
+
+def source_files(root):
+    try:
+        listed = subprocess.run(["git", "-C", root, "ls-files", "-co", "--exclude-standard"],
+                                capture_output=True, text=True, check=True).stdout.split("\n")
+    except (OSError, subprocess.CalledProcessError):
+        listed = []
+        for folder, subfolders, files in os.walk(root):
+            subfolders[:] = [s for s in subfolders if not s.startswith((".", "build"))]
+            listed += [os.path.relpath(os.path.join(folder, f), root) for f in files]
+    return sorted(p for p in listed if p.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(root, p)))
+
+
+def check_include(path, target):
+    """The break of the rules by `path` including `target`, or None."""
+    source = library_of(path)
+    included = library_of(target)
+    if included is None:
+        return None  # a system or outside library's header
+    test = is_test_code(path)
+    if is_test_code(target):
+        if not test:
+            return "library code includes test code"
+        if "/tests/" in target and not target.startswith(source + "/tests/"):
+            return f"the tests of {source} include the tests of another library; shared helpers go to testkit/"
+    if included != source:
+        allowed = ALLOWED[source] | ({"testkit"} if test else set())
+        if included not in allowed:
+            if not allowed:
+                return f"{included} is not below {source}, which includes no other library"
+            return f"{included} is not below {source}, which may include only {', '.join(sorted(allowed))}"
+    if not test and path.startswith("core/model/") and target.startswith("core/"):
+        if not target.startswith("core/model/") and target != "core/CoreStrings.h":
+            return "core/model/ includes no other folder of core (core/CoreStrings.h aside)"
+    if not test and path.startswith("formula/stats/") and target.startswith("formula/"):
+        if not target.startswith("formula/stats/"):
+            return "formula/stats/ includes nothing else of formula"
+    return None
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    breaks = []
+    for path in source_files(root):
+        if path.startswith(UNCHECKED):
+            continue
+        if library_of(path) is None:
+            parts = path.split("/")
+            top = "/".join(parts[:2] if parts[0] == "platform" else parts[:1])
+            if len(parts) > 1 and not top.startswith((".", "build")):
+                breaks.append(f"{path}: the folder {top}/ has no place in the layer table of scripts/check_layers.py")
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for match in INCLUDE.finditer(text):
+            problem = check_include(path, match.group(1))
+            if problem:
+                line = text.count("\n", 0, match.start()) + 1
+                breaks.append(f"{path}:{line}: includes {match.group(1)}: {problem}")
+    if breaks:
+        print("Layering check failed:", file=sys.stderr)
+        for entry in breaks:
+            print("  " + entry, file=sys.stderr)
+        print("The layers, bottom up: platform/base -> groundwork -> formula -> core -> servicehub; "
+              "platform/gfx, platform/vcl and platform/html sit above groundwork "
+              "(see scripts/check_layers.py).", file=sys.stderr)
+        return 1
+    print("Layering check passed.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

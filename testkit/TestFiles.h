@@ -1,0 +1,125 @@
+#pragma once
+// File helpers of the tests: whole files, scratch paths and folders in the test HOME, the
+// binary's test data, and the outside programs (xmllint, xsltproc, tidy, uuidgen, ...)
+// whose output serves as a reference.
+
+#include <gtest/gtest.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <source_location>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Utf.h"
+#include "testkit/TestKit.h"
+
+namespace lvtest {
+
+// The bytes of a file; "" when it cannot be read.
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+inline std::string ReadAll(std::u16string_view path) { return ReadAll(platform::ToUtf8(path)); }
+
+// Replaces the file with the bytes; its folder is made when missing.
+inline void WriteAll(const std::string& path, const std::string& content) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  std::ofstream(path, std::ios::binary) << content;
+}
+inline void WriteAll(std::u16string_view path, const std::string& content) {
+  WriteAll(platform::ToUtf8(path), content);
+}
+
+// A path in the test HOME.
+inline std::string Scratch(const std::string& name) { return HomeDir() + name; }
+
+// A path in the test HOME with nothing at it (what an earlier test left there is removed);
+// its folder is made when missing.
+inline std::string FreshPath(const std::string& name) {
+  const std::string path = Scratch(name);
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  return path;
+}
+
+// A folder in the test HOME, made when missing, with '/' at the end.
+inline std::string ScratchFolder(const std::string& name) {
+  const std::string folder = Scratch(name + "/");
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// An empty folder in the test HOME, with '/' at the end.
+inline std::string FreshFolder(const std::string& name) {
+  std::filesystem::remove_all(Scratch(name));
+  return ScratchFolder(name);
+}
+
+#ifdef LV_TEST_DATA_DIR
+// A file of the binary's test data folder.
+inline std::string DataFile(const std::string& name) { return std::string(LV_TEST_DATA_DIR) + name; }
+#endif
+
+// The standard output of a shell command; empty when it cannot run.
+inline std::string RunTool(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+// Whether the tests run for continuous integration: the variable CI is set, to anything
+// but "", "0" or "false".
+inline bool InCi() {
+  const char* ci = std::getenv("CI");
+  return ci && *ci && std::string_view(ci) != "0" && strcasecmp(ci, "false") != 0;
+}
+
+// Whether the program is found on PATH.
+inline bool HaveTool(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    std::string folder(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (folder.empty()) folder = ".";
+    const std::string candidate = folder + "/" + std::string(name);
+    if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) return true;
+  }
+  return false;
+}
+
+// For a test that needs the outside program: true when it is on PATH. When it is missing
+// the running test is marked, with the reason, as failed under continuous integration
+// (InCi) and as skipped elsewhere, and the caller leaves out what needs the program:
+//   if (!lvtest::RequireTool("unzip")) return;
+inline bool RequireTool(std::string_view name, std::source_location where = std::source_location::current()) {
+  if (HaveTool(name)) return true;
+  const std::string reason = "the outside program '" + std::string(name) +
+                             "' is not installed (scripts/setup.sh installs it)";
+  if (InCi()) {
+    GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), "", ::testing::TestPartResult::kFatalFailure)
+        << reason << "; CI is set, so a missing program fails the test";
+  } else {
+    GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), "", ::testing::TestPartResult::kSkip)
+        << reason;
+  }
+  return false;
+}
+
+}  // namespace lvtest
