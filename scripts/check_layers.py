@@ -10,6 +10,8 @@ Rules:
   3. core/model/ (the persistence and notification framework) includes no other folder of
      core; core/CoreStrings.h, at core's root, is allowed.
   4. formula/stats/ (the statistics library) includes nothing else of formula.
+  5. In library code only files named Qt* include Qt, so Qt stays behind the peers and
+     back ends of the platform layers.
 
 bench/ and fuzz/ sit on top of everything and are not checked. Prints every break with
 its file and line and exits 1 when there is one; runs in well under a second.
@@ -45,6 +47,7 @@ LAYERS = {
 TEST_KITS = ("testkit/", "platform/vcl/testkit/")
 UNCHECKED = ("bench/", "fuzz/")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+QT_HEADER = re.compile(r"^Q[A-Z]\w*(/|$)|^Qt")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
 
 
@@ -90,9 +93,11 @@ def check_include(path, target):
     """The break of the rules by `path` including `target`, or None."""
     source = library_of(path)
     included = library_of(target)
-    if included is None:
-        return None  # a system or outside library's header
     test = is_test_code(path)
+    if included is None:
+        if not test and QT_HEADER.match(target) and not os.path.basename(path).startswith("Qt"):
+            return "only files named Qt* include Qt"
+        return None  # a system or outside library's header
     if is_test_code(target):
         if not test:
             return "library code includes test code"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <strings.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -71,16 +72,32 @@ inline std::string FreshFolder(const std::string& name) {
 inline std::string DataFile(const std::string& name) { return std::string(LV_TEST_DATA_DIR) + name; }
 #endif
 
-// The standard output of a shell command; empty when it cannot run.
-inline std::string RunTool(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
+// A text in single quotes for the shell.
+inline std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
+
+struct CommandResult {
+  int status = -1;     // the exit status; -1 when the command could not run or was killed
+  std::string output;  // its standard output
+};
+
+// Runs a shell command, its standard error discarded.
+inline CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The standard output of a shell command; empty when it cannot run.
+inline std::string RunTool(const std::string& command) { return RunCommand(command).output; }
 
 // Whether the tests run for continuous integration: the variable CI is set, to anything
 // but "", "0" or "false".
@@ -104,14 +121,11 @@ inline bool HaveTool(std::string_view name) {
   return false;
 }
 
-// For a test that needs the outside program: true when it is on PATH. When it is missing
-// the running test is marked, with the reason, as failed under continuous integration
-// (InCi) and as skipped elsewhere, and the caller leaves out what needs the program:
-//   if (!lvtest::RequireTool("unzip")) return;
-inline bool RequireTool(std::string_view name, std::source_location where = std::source_location::current()) {
-  if (HaveTool(name)) return true;
-  const std::string reason = "the outside program '" + std::string(name) +
-                             "' is not installed (scripts/setup.sh installs it)";
+// Marks the running test for a missing outside program (`what` names it and, where it
+// helps, its Debian package): failed under continuous integration (InCi), where
+// scripts/setup.sh has installed everything, and skipped elsewhere.
+inline void ReportMissingTool(std::string_view what, std::source_location where = std::source_location::current()) {
+  const std::string reason = "the outside program " + std::string(what) + " is not installed (scripts/setup.sh installs it)";
   if (InCi()) {
     GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), "", ::testing::TestPartResult::kFatalFailure)
         << reason << "; CI is set, so a missing program fails the test";
@@ -119,6 +133,15 @@ inline bool RequireTool(std::string_view name, std::source_location where = std:
     GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), "", ::testing::TestPartResult::kSkip)
         << reason;
   }
+}
+
+// For a test that needs the outside program: true when it is on PATH. When it is missing
+// the running test is marked as ReportMissingTool says, and the caller leaves out what
+// needs the program:
+//   if (!lvtest::RequireTool("unzip")) return;
+inline bool RequireTool(std::string_view name, std::source_location where = std::source_location::current()) {
+  if (HaveTool(name)) return true;
+  ReportMissingTool("'" + std::string(name) + "'", where);
   return false;
 }
 

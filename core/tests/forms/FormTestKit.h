@@ -14,6 +14,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace formtest {
@@ -51,29 +52,17 @@ inline int Count(_xmlDoc* doc, const std::string& expression) {
   return static_cast<int>(nodes.size());
 }
 
-// True when the outside tool is there. Without it the test is skipped, or fails with a
-// clear message when CI is set.
-#define FORMTEST_REQUIRE_TOOL(tool)                                                               \
-  do {                                                                                            \
-    if (std::system("command -v " tool " >/dev/null 2>&1") != 0) {                                \
-      if (std::getenv("CI")) FAIL() << "the outside check needs " tool " (scripts/setup.sh installs it)"; \
-      GTEST_SKIP() << tool " is not installed";                                                   \
-    }                                                                                             \
+// Leaves the test when the outside tool is missing (skipped, or failed under CI).
+#define FORMTEST_REQUIRE_TOOL(tool) \
+  do {                              \
+    if (!lvtest::RequireTool(tool)) return; \
   } while (0)
 
-inline std::string RunTool(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
+using lvtest::RunTool;
 
 inline std::string WriteScratch(const std::string& name, const std::string& text) {
-  const std::string path = lvtest::HomeDir() + name;
-  std::ofstream(path, std::ios::binary) << text;
+  const std::string path = lvtest::Scratch(name);
+  lvtest::WriteAll(path, text);
   return path;
 }
 

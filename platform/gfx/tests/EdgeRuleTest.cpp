@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/tests/OutsideTool.h"
+#include "testkit/TestFiles.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/MetafileSurface.h"
@@ -203,7 +203,7 @@ TEST(EdgeRuleTest, RecordsAndMetafilesHoldTheGeometryThePixelsShow) {
 }
 
 TEST(EdgeRuleTest, PdfPageRenderedByPopplerShowsTheSameEdges) {
-  LV_REQUIRE_OUTSIDE_TOOL(platformtest::HaveProgram("pdftoppm"), "pdftoppm (poppler-utils)");
+  if (!lvtest::RequireTool("pdftoppm")) return;
   std::string pdf = lvtest::HomeDir() + "edges.pdf";
   {
     PdfSurface surface(ScreenPdf(pdf, 5, 4));
@@ -213,8 +213,8 @@ TEST(EdgeRuleTest, PdfPageRenderedByPopplerShowsTheSameEdges) {
     ASSERT_TRUE(surface.Finish());
   }
   std::string stem = lvtest::HomeDir() + "edges";
-  platformtest::CommandResult rendered = platformtest::RunCommand(
-      "pdftoppm -r 96 -png -singlefile " + platformtest::ShellQuoted(pdf) + " " + platformtest::ShellQuoted(stem));
+  lvtest::CommandResult rendered = lvtest::RunCommand(
+      "pdftoppm -r 96 -png -singlefile " + lvtest::ShellQuoted(pdf) + " " + lvtest::ShellQuoted(stem));
   ASSERT_EQ(rendered.status, 0) << "pdftoppm failed";
   std::optional<Bitmap> page = Bitmap::Load(stem + ".png");
   ASSERT_TRUE(page.has_value());

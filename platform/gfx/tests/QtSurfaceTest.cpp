@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "platform/base/tests/OutsideTool.h"
+#include "testkit/TestFiles.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtCanvas.h"
@@ -129,7 +129,7 @@ TEST(QtSurfaceTest, WidgetBackBufferAndOpenPainters) {
 }
 
 TEST(QtSurfaceTest, TextOnPdfPagesExtractsAsDrawnWithoutLigatures) {
-  LV_REQUIRE_OUTSIDE_TOOL(platformtest::HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
+  if (!lvtest::RequireTool("pdftotext")) return;
   std::string path = lvtest::HomeDir() + "text.pdf";
   {
     PdfSurface pdf(ScreenPdf(path, 5, 4));
@@ -148,8 +148,8 @@ TEST(QtSurfaceTest, TextOnPdfPagesExtractsAsDrawnWithoutLigatures) {
                  SolidBrush(kBlack));
     ASSERT_TRUE(pdf.Finish());
   }
-  platformtest::CommandResult text =
-      platformtest::RunCommand("pdftotext -enc UTF-8 " + platformtest::ShellQuoted(path) + " -");
+  lvtest::CommandResult text =
+      lvtest::RunCommand("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(path) + " -");
   ASSERT_EQ(text.status, 0) << "pdftotext failed";
   std::vector<std::string> lines;
   std::istringstream in(text.output);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
-#include "platform/base/tests/OutsideTool.h"
+#include "testkit/TestFiles.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
 #include "testkit/TestKit.h"
@@ -81,24 +81,24 @@ void Dump(const Node& node, int depth, std::string& out) {
 // A python3 that has html5lib: Debian's, or the first on PATH.
 std::string PythonWithHtml5lib() {
   for (const char* python : {"/usr/bin/python3", "python3"})
-    if (platformtest::RunCommand(std::string(python) + " -c 'import html5lib'").status == 0) return python;
+    if (lvtest::RunCommand(std::string(python) + " -c 'import html5lib'").status == 0) return python;
   return "";
 }
 
 TEST(FormParseTest, FormsParseAsHtml5libParsesThem) {
   std::string python = PythonWithHtml5lib();
-  LV_REQUIRE_OUTSIDE_TOOL(!python.empty(), "python3 with html5lib (python3-html5lib)");
-  std::string command = python + " " + platformtest::ShellQuoted(std::string(LV_TEST_DATA_DIR) + "html5lib_tree.py");
+  if (python.empty()) return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+  std::string command = python + " " + lvtest::ShellQuoted(std::string(LV_TEST_DATA_DIR) + "html5lib_tree.py");
   std::vector<std::string> ours;
   for (size_t i = 0; i < std::size(kShapes); ++i) {
     std::string path = lvtest::HomeDir() + "form" + std::to_string(i) + ".html";
     std::ofstream(path, std::ios::binary) << kShapes[i].markup;
-    command += " " + platformtest::ShellQuoted(path);
+    command += " " + lvtest::ShellQuoted(path);
     std::string tree;
     Dump(*html::ParseDocument(kShapes[i].markup), 0, tree);
     ours.push_back(tree);
   }
-  platformtest::CommandResult result = platformtest::RunCommand(command);
+  lvtest::CommandResult result = lvtest::RunCommand(command);
   ASSERT_EQ(result.status, 0) << "html5lib could not parse the shapes";
   std::vector<std::string> theirs(1);
   std::istringstream lines(result.output);
