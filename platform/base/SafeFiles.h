@@ -57,10 +57,11 @@ int64_t ModificationTimeNs(const std::string& path);
 //   refused: EISDIR or EINVAL) that the user may write (EACCES otherwise). A file without
 //   any write permission bit counts as read-only for every user, the superuser included.
 // - The new file is an unnamed file of the target's folder (O_TMPFILE, mode 0600), which
-//   vanishes by itself if the process dies; on a file system that has none it is a hidden
-//   file beside the target (".<name>.<random>~"), created with O_CREAT|O_EXCL|O_NOFOLLOW
-//   and mode 0600, which only a killed process can leave behind. A name that exists is
-//   never touched: another name is drawn.
+//   vanishes by itself if the process dies; Commit names it (".<name>.<random>~") just
+//   before the rename, as the rename needs a name. On a file system without unnamed files
+//   it is that hidden file from the start, created with O_CREAT|O_EXCL|O_NOFOLLOW and mode
+//   0600, which a killed process leaves behind. A name that exists is never touched:
+//   another name is drawn.
 // - Its mode on completion: an existing target's permission bits (0777; set-id and sticky
 //   bits are not carried over). A new target: kDocument gets 0666 without the process's
 //   umask, as any newly created file of the user would; kPrivate is always 0600, also
