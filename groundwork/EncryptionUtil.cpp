@@ -16,6 +16,7 @@
 #include "groundwork/StringUtil.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -124,8 +125,9 @@ std::string ReadSecret(const std::string& path) {
   return secret;
 }
 
-// Writes a new secret into a file of its own and links it to `path`. Whoever links first
-// wins, so two processes that start together end up with one secret.
+// Writes a new secret into a file of its own that takes the name `path` only where nothing
+// stands there yet. Whoever is first wins, so two processes that start together end up
+// with one secret.
 void CreateSecret(const std::string& path) {
   unsigned char random[kSecretBytes];
   if (RAND_bytes(random, sizeof random) != 1) return;
@@ -137,17 +139,8 @@ void CreateSecret(const std::string& path) {
   }
   OPENSSL_cleanse(random, sizeof random);
 
-  unsigned char suffix[8];
-  if (RAND_bytes(suffix, sizeof suffix) != 1) return;
-  std::string temporary = path + ".";
-  for (unsigned char b : suffix) temporary += kDigits[b & 15];
-  const int fd = platform::CreateNewFile(temporary);
-  if (fd >= 0) {
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (written) (void)::link(temporary.c_str(), path.c_str());
-    ::unlink(temporary.c_str());
-  }
+  platform::AtomicFileWriter file(path, platform::FileKind::kPrivate);
+  if (file.Write(text)) (void)file.CommitIfAbsent();
   OPENSSL_cleanse(text.data(), text.size());
 }
 

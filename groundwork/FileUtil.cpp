@@ -21,6 +21,7 @@
 #include "groundwork/StringUtil.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Folders.h"
+#include "platform/base/SafeFiles.h"
 
 namespace groundwork {
 
@@ -65,17 +66,10 @@ bool ListFolder(const std::string& folder, std::vector<CEntry>& entries, int& er
   return error == 0;
 }
 
-// Copies a file over the target and gives it the source's last-write time; 0 or errno.
+// Replaces the target with a copy that has the source's permissions and last-write time;
+// 0 or errno.
 int CopyOneFile(const std::string& source, const std::string& target) {
-  std::error_code error;
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) return error.value() ? error.value() : EIO;
-  struct stat info;
-  if (::stat(source.c_str(), &info) == 0) {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-    ::utimensat(AT_FDCWD, target.c_str(), times, 0);
-  }
-  return 0;
+  return platform::CopyFileAtomically(source, target, platform::FileKind::kDocument, true) ? 0 : errno;
 }
 
 int CopyFolderTree(const std::string& source, const std::string& target) {

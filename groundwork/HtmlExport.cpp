@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "groundwork/FileUtil.h"
@@ -13,6 +13,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Url.h"
 
 namespace groundwork {
@@ -107,7 +108,7 @@ void RewriteZid(_xmlNode* node, const char* attribute, const std::u16string& val
   std::vector<char> bytes(static_cast<size_t>(size));
   if (source->GetData(key.c_str(), bytes.data(), size) <= 0) return;
   std::u16string fileName = thicket.FileNameFor(u"zid:" + key, key + u".png");
-  std::ofstream(ToNativePath(thicket.PathOf(fileName)), std::ios::binary | std::ios::trunc).write(bytes.data(), size);
+  platform::WriteFileAtomically(ToNativePath(thicket.PathOf(fileName)), std::string_view(bytes.data(), bytes.size()));
   SetNodeAttrib(node, attribute, thicket.Reference(fileName).c_str());
 }
 
@@ -143,9 +144,7 @@ void RewriteElements(_xmlDoc* doc, const char* element, const char* attribute, E
     std::u16string path = FindReferencedFile(value, baseFolder);
     if (path.empty() || !FitsKind(path, kind)) continue;
     std::u16string fileName = thicket.FileNameFor(u"file:" + path, ExtractFileName(path));
-    std::error_code error;
-    std::filesystem::copy_file(ToNativePath(path), ToNativePath(thicket.PathOf(fileName)),
-                               std::filesystem::copy_options::overwrite_existing, error);
+    platform::CopyFileAtomically(ToNativePath(path), ToNativePath(thicket.PathOf(fileName)));
     SetNodeAttrib(node, attribute, thicket.Reference(fileName).c_str());
   }
 }

@@ -1,6 +1,5 @@
 #include "groundwork/XmlUtil.h"
 
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xpathInternals.h>
@@ -8,20 +7,16 @@
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <random>
 
 #include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/SafeFiles.h"
 
 using groundwork::FromXmlChar;
 using groundwork::ToXmlChar;
@@ -48,61 +43,21 @@ std::string TakeXmlString(xmlChar* text) {
 
 // ---- Saving ---------------------------------------------------------------------------
 
-struct CFileSink {
-  int fd;
-  bool failed;
-};
-
+// libxml2 writes the document through these into the new file.
 int WriteToSink(void* context, const char* buffer, int length) {
-  auto* sink = static_cast<CFileSink*>(context);
-  for (int done = 0; done < length;) {
-    const ssize_t n = ::write(sink->fd, buffer + done, static_cast<size_t>(length - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      sink->failed = true;
-      return -1;
-    }
-    done += static_cast<int>(n);
-  }
-  return length;
+  return static_cast<platform::AtomicFileWriter*>(context)->Write(buffer, static_cast<std::size_t>(length)) ? length
+                                                                                                             : -1;
 }
 
 int CloseSink(void*) { return 0; }
 
-// The file that a path finally names: a symbolic link is followed, so that replacing the
-// file keeps the link.
-std::string ResolveTarget(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string resolved(real);
-      std::free(real);
-      return resolved;
-    }
-  }
-  return path;
-}
-
-// Creates a new file beside target for the replacement; -1 when that fails.
-int CreateSiblingFile(const std::string& target, std::string& created) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(random()));
-    created = target + suffix;
-    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-bool WriteDocument(int fd, xmlDoc* doc) {
-  CFileSink sink{fd, false};
+bool WriteDocument(platform::AtomicFileWriter& file, xmlDoc* doc) {
   xmlCharEncodingHandler* encoder = xmlFindCharEncodingHandler("UTF-8");
-  xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(&WriteToSink, &CloseSink, &sink, encoder);
+  xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(&WriteToSink, &CloseSink, &file, encoder);
   if (!buffer) return false;
   const int written = xmlSaveFormatFileTo(buffer, doc, "UTF-8", 1);  // closes the buffer
-  return written >= 0 && !sink.failed;
+  if (written < 0) file.Fail(EIO);
+  return file.IsOpen();
 }
 
 // ---- Transforms -----------------------------------------------------------------------
@@ -290,20 +245,8 @@ _xmlDoc* LoadXML(const char16_t* path, bool* recovered) {
 
 bool SaveXML(const char16_t* path, _xmlDoc* doc) {
   if (!path || !doc || !*path) return false;
-  const std::string target = ResolveTarget(groundwork::ToNativePath(path));
-  // A file that we may not write stays as it is, though its folder would let us replace it.
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
-  std::string temporary;
-  const int fd = CreateSiblingFile(target, temporary);
-  if (fd < 0) return false;
-  struct stat existing;
-  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-  bool ok = WriteDocument(fd, doc);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  platform::AtomicFileWriter file(groundwork::ToNativePath(path));
+  return WriteDocument(file, doc) && file.Commit();
 }
 
 _xmlDoc* ParseXML(const char* text, int length) { return ParseText(text, length, 0); }

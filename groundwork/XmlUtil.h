@@ -25,9 +25,9 @@ _xmlDoc* NewXML(const char* rootName);
 // over the original unasked. Null when nothing could be read or no node was found.
 _xmlDoc* LoadXML(const char16_t* path, bool* recovered = nullptr);
 // Writes the document as formatted UTF-8 with its declaration. The file is replaced as a
-// whole (a new file in the same folder, flushed and renamed over the target), so a failed
-// write leaves the old file. A file that the user may not write is not replaced. False
-// when anything failed.
+// whole through platform::AtomicFileWriter (a user's document: links followed, mode kept),
+// so a failed write leaves the old file. A file that the user may not write is not
+// replaced. False when anything failed.
 bool SaveXML(const char16_t* path, _xmlDoc* doc);
 // Length -1: the text runs to its terminating zero; else exactly that many bytes. No
 // recovery: malformed text gives null.

@@ -1,7 +1,9 @@
 #include "groundwork/Zip.h"
 
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/SafeFiles.h"
 
 namespace groundwork {
 
@@ -54,16 +57,49 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// A new package is written through a stream over the descriptor of its replacement file:
+// minizip hands the "path" it was given, here the writer, to the open function.
+voidpf ZCALLBACK OpenReplacement(voidpf, const void* writer, int) {
+  const int fd = static_cast<const platform::AtomicFileWriter*>(writer)->Descriptor();
+  const int copy = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  std::FILE* stream = ::fdopen(copy, "wb");
+  if (!stream) ::close(copy);
+  return stream;
+}
+
+// A write error that the stream held back counts as a failure of closing.
+int ZCALLBACK CloseReplacement(voidpf, voidpf stream) {
+  auto* file = static_cast<std::FILE*>(stream);
+  const bool failed = std::ferror(file) != 0;
+  return std::fclose(file) != 0 || failed ? -1 : 0;
+}
+
 }  // namespace
 
 // ---- CZip ----
 
 struct CZip::State {
   zlib_filefunc64_def functions{};
+  zlib_filefunc64_def replacementFunctions{};
   zipFile archive = nullptr;
+  // The new package, which takes the target's place when the archive closes well.
+  std::unique_ptr<platform::AtomicFileWriter> replacement;
+
+  // The library releases the handle whether or not closing succeeds.
+  bool CloseArchive() {
+    const int result = zipClose(archive, nullptr);
+    archive = nullptr;
+    return result == ZIP_OK;
+  }
 };
 
-CZip::CZip() : m_state(std::make_unique<State>()) { fill_fopen64_filefunc(&m_state->functions); }
+CZip::CZip() : m_state(std::make_unique<State>()) {
+  fill_fopen64_filefunc(&m_state->functions);
+  m_state->replacementFunctions = m_state->functions;
+  m_state->replacementFunctions.zopen64_file = &OpenReplacement;
+  m_state->replacementFunctions.zclose_file = &CloseReplacement;
+}
 
 CZip::~CZip() { Close(); }
 
@@ -71,17 +107,30 @@ bool CZip::Open(const char16_t* path, bool append) {
   if (m_state->archive) return false;
   const std::string native = NativePath(path);
   if (native.empty()) return false;
-  m_state->archive =
-      zipOpen2_64(native.c_str(), append ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE, nullptr, &m_state->functions);
-  return m_state->archive != nullptr;
+  if (append) {
+    m_state->archive = zipOpen2_64(native.c_str(), APPEND_STATUS_ADDINZIP, nullptr, &m_state->functions);
+    return m_state->archive != nullptr;
+  }
+  auto replacement = std::make_unique<platform::AtomicFileWriter>(native);
+  if (!replacement->IsOpen()) return false;
+  m_state->archive = zipOpen2_64(replacement.get(), APPEND_STATUS_CREATE, nullptr, &m_state->replacementFunctions);
+  if (!m_state->archive) return false;
+  m_state->replacement = std::move(replacement);
+  return true;
 }
 
 bool CZip::Close() {
   if (!m_state->archive) return false;
-  // The library releases the handle whether or not closing succeeds.
-  const int result = zipClose(m_state->archive, nullptr);
-  m_state->archive = nullptr;
-  return result == ZIP_OK;
+  const bool closed = m_state->CloseArchive();
+  const auto replacement = std::move(m_state->replacement);
+  // An incomplete package never takes the target's place; its file goes with the writer.
+  return closed && (!replacement || replacement->Commit());
+}
+
+void CZip::Discard() {
+  if (!m_state->archive) return;
+  m_state->CloseArchive();
+  m_state->replacement.reset();
 }
 
 bool CZip::OpenPart(const char16_t* name, unsigned long check, bool large) {

@@ -34,14 +34,25 @@ class CZip {
   CZip(const CZip&) = delete;
   CZip& operator=(const CZip&) = delete;
 
-  // append false creates the file anew (replacing one that exists); append true opens an
-  // existing zip file so that new parts follow the parts it holds. False when an archive
-  // is already open (that archive stays open and untouched), or the file cannot be
-  // created, is missing or is not a zip file.
+  // append false creates the package anew: it is written into a new file beside the path
+  // (platform::AtomicFileWriter: links followed, the mode of a file there kept) that takes
+  // the path's place only when Close succeeds, so until then, and after any failure, a
+  // file at the path stays as it was. append true opens an existing zip file so that new
+  // parts follow the parts it holds; that changes the file in place, and is meant for a
+  // package still being built (a temporary that its writer moves into place once
+  // complete), never for a user's file. False when an archive is already open (that
+  // archive stays open and untouched), or the file cannot be created, may not be written,
+  // is missing or is not a zip file.
   bool Open(const char16_t* path, bool append);
-  // Writes the central directory and closes the archive. False when none is open or the
-  // library reports an error; the object is closed afterwards in every case.
+  // Writes the central directory and closes the archive; a new package then replaces the
+  // file at its path. False when none is open, the library reports an error or the new
+  // package cannot be put in place (the old file then stays); the object is closed
+  // afterwards in every case.
   bool Close();
+  // Closes the archive without keeping it: a new package is dropped and the file at its
+  // path stays as it was (an appended one keeps what was written, as Close leaves it).
+  // Nothing happens when no archive is open.
+  void Discard();
   // One part holding exactly `size` bytes (size 0 gives an empty part). True only when the
   // part was opened, all bytes written and the part closed without error.
   bool AddPart(const char16_t* name, const char* bytes, unsigned int size);

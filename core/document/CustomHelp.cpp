@@ -1,10 +1,10 @@
 #include "core/document/CustomHelp.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "groundwork/FileUtil.h"
+#include "platform/base/SafeFiles.h"
 
 IMPLEMENT_PERSIST_CLASS(CCustomHelp, "DFAAA111-2E44-44AD-A966-130811CFD35F")
 
@@ -67,15 +67,7 @@ bool CCustomHelp::SaveStorageToFile(const char16_t* path) const {
   m_content->GetBinary(nullptr, &count);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(count) + 1);
   m_content->GetBinary(bytes.data(), &count);
-  const std::string file = groundwork::ToNativePath(path);
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return false;
-  const std::size_t size = static_cast<std::size_t>(count);
-  const bool written = size == 0 || std::fwrite(bytes.data(), 1, size, out) == size;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed) return true;
-  // What was written is incomplete; a device or a link at the path stays.
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) std::filesystem::remove(file, error);
-  return false;
+  return platform::WriteFileAtomically(
+      groundwork::ToNativePath(path),
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(count)));
 }

@@ -42,9 +42,10 @@ class CCustomHelp : public CPersist<CCustomHelp>, public CSubject<CCustomHelp> {
   // archived page comes from the project file: it is shown with scripting and plug-ins
   // off, like the page at the location.
   CDataStorage* GetStorage() const;
-  // Writes the archived copy's bytes to the file (created or truncated). True only when
-  // every byte was written and the file closed; a partly written file is removed. False
-  // without a content storage, and when the file cannot be created.
+  // Writes the archived copy's bytes to the file, replacing one that is there only once
+  // every byte is written (platform::AtomicFileWriter, a user's document). True when the
+  // file was replaced; false without a content storage, and when the file cannot be
+  // written (a file that was there stays as it was; a device is never written).
   bool SaveStorageToFile(const char16_t* path) const;
 
  private:

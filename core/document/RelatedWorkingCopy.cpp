@@ -1,10 +1,6 @@
 #include "core/document/RelatedWorkingCopy.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <vector>
 
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
@@ -19,7 +15,6 @@ namespace {
 
 // File names are limited to 255 bytes; the "{GUID}_" prefix takes 39 of them.
 constexpr std::size_t kMaxNameBytes = 255 - 39;
-constexpr std::size_t kCopyChunk = 1 << 20;
 
 bool g_processFolderReady = false;
 
@@ -38,48 +33,14 @@ std::u16string FitName(std::u16string stem, const std::u16string& tail) {
 
 std::string Native(const std::u16string& path) { return groundwork::ToUtf8(path); }
 
-// Copies through a fresh file beside the target that then replaces it: the source may be
-// the target itself (the working copy chosen again), which opening the target for writing
-// would empty, and a failed copy leaves the working copy that was there.
-bool CopyFileContent(const std::string& source, const std::string& target) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return false;
-  const std::string staging = target + ".partial";
-  std::remove(staging.c_str());
-  const int fd = platform::OpenPrivateFileForWriting(staging);
-  if (fd < 0) return false;
-  std::vector<char> buffer(kCopyChunk);
-  bool ok = true;
-  while (ok && in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const std::size_t n = static_cast<std::size_t>(in.gcount());
-    if (n > 0) ok = platform::WriteAll(fd, buffer.data(), n);
-  }
-  ok = ok && !in.bad();
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(staging.c_str(), target.c_str()) == 0;
-  if (!ok) std::remove(staging.c_str());
-  return ok;
-}
-
-// Extracts the part into a fresh file beside the target and moves it into place, so that a
-// failure leaves no partial file and the result has mode 0600.
+// Extracts the part into a new file that then takes the target's place, so that a failure
+// leaves no partial file and the result has mode 0600. The extraction, which reports its
+// own failures, opens the new file again by its path in /proc.
 bool ExtractPart(groundwork::CUnZip& zip, int index, const std::u16string& target) {
   if (index < 0 || zip.GetPartSize64(index) > CRelatedWorkingCopy::kMaxPartSize) return false;
-  const std::u16string staging = target + u".partial";
-  const std::string nativeStaging = Native(staging);
-  // The folder is private, so nothing of anybody else's can stand at the staging name;
-  // a leftover of this user is replaced.
-  std::remove(nativeStaging.c_str());
-  const int fd = platform::OpenPrivateFileForWriting(nativeStaging);
-  if (fd < 0) return false;
-  ::close(fd);
-  if (!zip.SavePartToFile(index, staging.c_str()) ||
-      std::rename(nativeStaging.c_str(), Native(target).c_str()) != 0) {
-    std::remove(nativeStaging.c_str());
-    return false;
-  }
-  return true;
+  platform::AtomicFileWriter copy(Native(target), platform::FileKind::kPrivate);
+  if (!copy.IsOpen()) return false;
+  return zip.SavePartToFile(index, groundwork::FromUtf8(copy.ReopenPath()).c_str()) && copy.Commit();
 }
 
 // Appends the whole file as one part of the package; true when the part and the package's
@@ -160,7 +121,11 @@ bool CRelatedWorkingCopy::LoadFromFile(const GUID& tag, const char16_t* link, co
   m_temporaryPath = GenerateInternalLink(tag, naming);
   m_partName = GenerateZipPartName(tag, naming);
   const platform::FileFacts facts = platform::InspectFile(Native(source ? std::u16string(source) : std::u16string()));
-  const bool copied = !m_temporaryPath.empty() && facts.regular && CopyFileContent(facts.resolvedPath, Native(m_temporaryPath));
+  // Through a new file that then replaces the copy: the source may be the working copy
+  // itself (chosen again), which opening it for writing would empty, and a failed copy
+  // leaves the working copy that was there.
+  const bool copied = !m_temporaryPath.empty() && facts.regular &&
+                      platform::CopyFileAtomically(facts.resolvedPath, Native(m_temporaryPath), platform::FileKind::kPrivate);
   RecordTime();
   return copied;
 }

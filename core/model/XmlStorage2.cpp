@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -467,13 +466,9 @@ bool CXmlStorage2::SaveToArchive(const char* path) {
   const std::u16string file = groundwork::FromUtf8(path);
   groundwork::CZip zip;
   if (!zip.Open(file.c_str(), false)) return false;
-  const bool added = zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned int>(text.size()));
-  const bool closed = zip.Close();
-  if (added && closed) return true;
-  // The incomplete package is of no use to anyone.
-  std::error_code error;
-  const std::filesystem::path written = groundwork::ToNativePath(file);
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(written, error))) std::filesystem::remove(written, error);
+  if (zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned int>(text.size()))) return zip.Close();
+  // The incomplete package never takes the place of the file at the path.
+  zip.Discard();
   return false;
 }
 

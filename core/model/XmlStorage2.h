@@ -128,9 +128,10 @@ class CXmlStorage2 : public CPersistStorage {
   // The document as formatted UTF-8 XML, replacing the file as a whole. False when there
   // is no document or the write failed.
   bool SaveToFile(const char* path);
-  // A new zip package at the path whose only part is "Contents.xml". False when the text
-  // does not end with the closing root tag, the package cannot be created, or the part or
-  // the package directory cannot be written; an incomplete package is removed.
+  // A new zip package at the path whose only part is "Contents.xml", replacing the file
+  // there only once the package is complete and on the disk. False when the text does not
+  // end with the closing root tag, the package cannot be created, or the part or the
+  // package directory cannot be written; the file at the path is then as it was.
   bool SaveToArchive(const char* path);
   // A document from a NUL-terminated UTF-8 text; strict: malformed text gives false.
   bool LoadFromText(const char* text);

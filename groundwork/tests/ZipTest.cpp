@@ -1,10 +1,19 @@
 #include "groundwork/Zip.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "groundwork/StringUtil.h"
 #include "platform/base/DateTime.h"
@@ -130,6 +139,94 @@ TEST(ZipTest, MissingSourceFileLeavesAnEmptyPart) {
   ASSERT_EQ(unzip.Count(), 1);
   EXPECT_EQ(unzip.GetPartName(0), u"Ghost");
   EXPECT_EQ(unzip.GetPartSize(0), 0);
+}
+
+// The names in a folder: nothing may be added by a save that does not complete.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Bytes that the child has written into a file of the folder, as seen through its open
+// descriptors; -1 once it is gone.
+long long BytesWrittenBy(pid_t child, const std::string& folder) {
+  const std::string fds = "/proc/" + std::to_string(child) + "/fd/";
+  std::error_code error;
+  long long most = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    struct stat info {};
+    if (target.rfind(folder, 0) == 0 && ::stat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      most = std::max<long long>(most, info.st_size);
+  }
+  return error && most == 0 ? -1 : most;
+}
+
+// A package save killed part way (the child copies a part from a pipe that the test feeds
+// and then keeps waiting) leaves the old package byte for byte and nothing beside it; so
+// does a package that is discarded instead of closed.
+TEST(ZipTest, AnUnfinishedPackageNeverReplacesTheOldOne) {
+  const std::string folder = std::filesystem::canonical(lvtest::Scratch("")).string() + "/unfinished/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string package = folder + "project.lvp";
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(package).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", "old", 3));
+    ASSERT_TRUE(zip.Close());
+  }
+  const std::string oldBytes = lvtest::ReadAll(package);
+  const auto names = Names(folder);
+
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(package).c_str(), false));
+    EXPECT_TRUE(zip.AddPart(u"Contents.xml", "new", 3));
+    zip.Discard();
+    EXPECT_FALSE(zip.Close());
+  }
+  EXPECT_TRUE(lvtest::ReadAll(package) == oldBytes) << "the old package stays byte for byte";
+  EXPECT_EQ(Names(folder), names);
+
+  const std::string pipe = lvtest::FreshPath("unfinished-source");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CZip zip;
+    const bool opened = zip.Open(U(package).c_str(), false);
+    ::_exit(opened && zip.AddPartFromFile(u"Contents.xml", U(pipe).c_str()) ? 0 : 1);
+  }
+  // Random bytes, three copy buffers' worth: the child compresses and writes what it read
+  // and then waits for more, which never comes.
+  std::string noise(3 << 20, '\0');
+  uint32_t state = 7;
+  for (char& c : noise) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int feed = -1;
+  std::size_t fed = 0;
+  long long written = 0;
+  while (std::chrono::steady_clock::now() < deadline && written < (1 << 20)) {
+    if (feed < 0) feed = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // once the child reads
+    if (feed >= 0 && fed < noise.size()) {
+      const ssize_t n = ::write(feed, noise.data() + fed, noise.size() - fed);
+      if (n > 0) fed += static_cast<std::size_t>(n);
+    }
+    written = BytesWrittenBy(child, folder);
+    if (written < 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(written, 1 << 20) << "the child must be stopped in the middle of its write";
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (feed >= 0) ::close(feed);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_TRUE(lvtest::ReadAll(package) == oldBytes) << "the old package stays byte for byte";
+  EXPECT_EQ(Names(folder), names) << "the killed save leaves nothing behind";
 }
 
 TEST(ZipTest, LookupByNameIsExactAndFindsTheFirst) {

@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace platform {
 
@@ -53,16 +57,6 @@ bool RemoveFilesInFolder(const std::string& path) {
   return ok;
 }
 
-int OpenPrivateFileForWriting(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  // A file that was already there keeps its mode on opening: take away any other right.
-  if (fd >= 0 && ::fchmod(fd, 0600) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, bytes, size);
@@ -80,6 +74,305 @@ int64_t ModificationTimeNs(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// ---- Replacing a file safely ----------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr int kNameAttempts = 16;
+// The target's name as far as it goes into a temporary's name, which must stay within
+// the 255 bytes of a file name.
+constexpr std::size_t kMaxStemBytes = 200;
+constexpr std::size_t kCopyChunk = 256 * 1024;
+
+TemporaryFilePolicy& Policy() {
+  static TemporaryFilePolicy policy;
+  return policy;
+}
+
+// The file that the path finally names, links followed one by one (so that a link whose
+// target does not exist yet leads to where the new file goes); 0 or errno.
+int ResolveTarget(const std::string& path, std::string& resolved) {
+  std::string current = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      resolved = current;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      resolved = current;
+      return 0;
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) >= buffer.size()) return ENAMETOOLONG;  // grew meanwhile
+    const std::string link(buffer.data(), static_cast<std::size_t>(length));
+    if (link.empty()) return ENOENT;
+    const std::size_t slash = current.find_last_of('/');
+    current = link.front() == '/' || slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+  }
+  return ELOOP;
+}
+
+// The process's umask, read without changing it (umask() would, for every thread).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+  }
+  return 022;
+}
+
+std::string RandomSuffix() {
+  if (Policy().nameSuffix) return Policy().nameSuffix();
+  std::random_device random;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+  return suffix;
+}
+
+// ".<name>.<random>~", the name cut at a character boundary where it is long.
+std::string TemporaryName(const std::string& name) {
+  std::size_t cut = std::min(name.size(), kMaxStemBytes);
+  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return "." + name.substr(0, cut) + "." + RandomSuffix() + "~";
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, FileKind kind) {
+  if (path.empty()) {
+    m_error = ENOENT;
+    return;
+  }
+  std::string resolved;
+  m_error = ResolveTarget(path, resolved);
+  if (m_error != 0) return;
+  const std::size_t slash = resolved.find_last_of('/');
+  m_folder = slash == std::string::npos ? "." : slash == 0 ? "/" : resolved.substr(0, slash);
+  m_name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+  if (m_name.empty() || m_name == "." || m_name == "..") {
+    m_error = EISDIR;
+    return;
+  }
+  m_dirFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_dirFd < 0) {
+    m_error = errno;
+    return;
+  }
+
+  struct stat st {};
+  if (::fstatat(m_dirFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return;
+    }
+    // No write bit at all marks a read-only file, which even the superuser does not replace.
+    if ((st.st_mode & 0222) == 0 || ::faccessat(m_dirFd, m_name.c_str(), W_OK, AT_EACCESS) != 0) {
+      m_error = EACCES;
+      return;
+    }
+    m_targetExists = true;
+    m_owner = st.st_uid;
+    m_group = st.st_gid;
+    m_mode = kind == FileKind::kPrivate ? 0600 : st.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    m_error = errno;
+    return;
+  } else {
+    m_mode = kind == FileKind::kPrivate ? 0600 : 0666 & ~CurrentUmask();
+  }
+  m_private = kind == FileKind::kPrivate;
+  m_target = resolved;
+
+  if (Policy().unnamedFirst) {
+    m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0) return;
+    // Only a file system (or kernel) without unnamed files goes on to a named one.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      m_error = errno;
+      return;
+    }
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = TemporaryName(m_name);
+    m_fd = ::openat(m_dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_fd >= 0) {
+      m_tempName = name;
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  m_error = errno;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Write(const void* bytes, std::size_t size) {
+  if (!IsOpen()) return false;
+  if (size > 0 && !WriteAll(m_fd, static_cast<const char*>(bytes), size)) Fail(errno);
+  return IsOpen();
+}
+
+bool AtomicFileWriter::WriteFrom(int source) {
+  if (!IsOpen()) return false;
+  std::vector<char> buffer(kCopyChunk);
+  for (;;) {
+    const ssize_t n = ::read(source, buffer.data(), buffer.size());
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return false;
+    }
+    if (!Write(buffer.data(), static_cast<std::size_t>(n))) return false;
+  }
+}
+
+std::string AtomicFileWriter::ReopenPath() const {
+  return IsOpen() ? "/proc/self/fd/" + std::to_string(m_fd) : std::string();
+}
+
+void AtomicFileWriter::Fail(int error) {
+  if (m_error == 0) m_error = error != 0 ? error : EIO;
+}
+
+bool AtomicFileWriter::Prepare() {
+  // The owner first: a change of owner may clear mode bits, which fchmod then sets.
+  if (m_targetExists && !m_private && (m_owner != ::geteuid() || m_group != ::getegid()) &&
+      ::fchown(m_fd, m_owner, m_group) != 0)
+    (void)::fchown(m_fd, static_cast<uid_t>(-1), m_group);
+  if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+// Gives the unnamed file a name in the folder (linkat through /proc, or through the empty
+// path where /proc is missing, which needs the right to do so).
+bool AtomicFileWriter::LinkAs(const std::string& name) {
+  if (::linkat(AT_FDCWD, ReopenPath().c_str(), m_dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return false;
+  return ::linkat(m_fd, "", m_dirFd, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+void AtomicFileWriter::Close() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  if (m_dirFd >= 0) ::close(m_dirFd);
+  m_dirFd = -1;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!IsOpen() || !Prepare()) {
+    Abandon();
+    return false;
+  }
+  if (m_tempName.empty()) {
+    for (int attempt = 0; attempt < kNameAttempts && m_tempName.empty(); ++attempt) {
+      const std::string name = TemporaryName(m_name);
+      if (LinkAs(name)) {
+        m_tempName = name;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    if (m_tempName.empty()) {
+      Fail(errno);
+      Abandon();
+      return false;
+    }
+  }
+  const int closed = ::close(m_fd);
+  m_fd = -1;
+  if (closed != 0 || ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, m_name.c_str()) != 0) {
+    Fail(errno);
+    Abandon();
+    return false;
+  }
+  m_tempName.clear();
+  m_folderSynced = ::fsync(m_dirFd) == 0 || errno == EINVAL;
+  Close();
+  return true;
+}
+
+bool AtomicFileWriter::CommitIfAbsent() {
+  if (!IsOpen() || !Prepare()) {
+    Abandon();
+    return false;
+  }
+  bool placed = false;
+  if (m_tempName.empty()) {
+    placed = LinkAs(m_name);
+  } else if (::renameat2(m_dirFd, m_tempName.c_str(), m_dirFd, m_name.c_str(), RENAME_NOREPLACE) == 0) {
+    placed = true;
+    m_tempName.clear();
+  } else if (errno == EINVAL) {
+    // A file system without that kind of rename: a second name, which fails where one
+    // exists; the temporary name is removed either way.
+    placed = ::linkat(m_dirFd, m_tempName.c_str(), m_dirFd, m_name.c_str(), 0) == 0;
+  }
+  if (!placed) {
+    Fail(errno);
+    Abandon();
+    return false;
+  }
+  if (!m_tempName.empty()) ::unlinkat(m_dirFd, m_tempName.c_str(), 0);
+  m_tempName.clear();
+  const int closed = ::close(m_fd);
+  m_fd = -1;
+  m_folderSynced = (::fsync(m_dirFd) == 0 || errno == EINVAL) && closed == 0;
+  Close();
+  return true;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (m_fd >= 0 && m_error == 0) m_error = ECANCELED;
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  if (!m_tempName.empty() && m_dirFd >= 0) ::unlinkat(m_dirFd, m_tempName.c_str(), 0);
+  m_tempName.clear();
+  Close();
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileKind kind) {
+  AtomicFileWriter writer(path, kind);
+  return writer.Write(bytes) && writer.Commit();
+}
+
+bool CopyFileAtomically(const std::string& source, const std::string& target, FileKind kind, bool sourceAttributes) {
+  // Not blocking: a pipe at the source would wait for a writer before it is refused.
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (in < 0) return false;
+  struct stat st {};
+  bool copied = false;
+  int error = EINVAL;
+  if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) {
+    AtomicFileWriter copy(target, kind);
+    if (sourceAttributes) copy.SetMode(st.st_mode);
+    copied = copy.WriteFrom(in);
+    if (copied && sourceAttributes) {
+      const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+      if (::futimens(copy.Descriptor(), times) != 0) copy.Fail(errno);
+    }
+    copied = copied && copy.Commit();
+    error = copy.Error();
+  }
+  ::close(in);
+  if (!copied) errno = error != 0 ? error : EIO;
+  return copied;
+}
+
+TemporaryFilePolicy SetTemporaryFilePolicyForTesting(TemporaryFilePolicy policy) {
+  std::swap(Policy(), policy);
+  return policy;
 }
 
 }  // namespace platform

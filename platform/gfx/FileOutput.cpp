@@ -1,44 +1,33 @@
 #include "platform/gfx/FileOutput.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
+
+#include "platform/base/SafeFiles.h"
 
 namespace gfx {
 
-namespace {
-
-// A replaced file keeps its permissions; a new one is readable by all, writable by its owner.
-mode_t ModeFor(const std::string& path) {
-  struct stat existing {};
-  return stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-}
-
-}  // namespace
-
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (path.empty() || bytes.empty()) return false;
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  fchmod(fd, ModeFor(path));
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return platform::WriteFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool CommitPdf(platform::AtomicFileWriter& file) {
+  // The trailer ends with "%%EOF" and perhaps a line break.
+  char tail[8] = {};
+  struct stat info {};
+  const int fd = file.Descriptor();
+  ssize_t read = -1;
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(sizeof tail))
+    read = ::pread(fd, tail, sizeof tail, info.st_size - static_cast<off_t>(sizeof tail));
+  if (read != static_cast<ssize_t>(sizeof tail) ||
+      std::string_view(tail, sizeof tail).find("%%EOF") == std::string_view::npos)
+    file.Fail(EIO);
+  return file.Commit();
 }
 
 }  // namespace gfx

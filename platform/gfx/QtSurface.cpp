@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/SafeFiles.h"
+#include "platform/gfx/FileOutput.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/QtCanvas.h"
 
@@ -242,7 +244,8 @@ QImage& ImageQImage(ImageSurface& surface) { return surface.GetImpl().image; }
 // PDF files.
 
 struct PdfSurface::Impl {
-  explicit Impl(const QString& path) : writer(path) {}
+  explicit Impl(const std::string& path) : file(path), writer(QString::fromStdString(file.ReopenPath())) {}
+  platform::AtomicFileWriter file;  // written by the PDF writer, in place once complete
   QPdfWriter writer;
   QPainter painter;
 };
@@ -267,8 +270,7 @@ DeviceInfo PagedInfo(const QPageLayout& layout, int dpi) {
 
 }  // namespace
 
-PdfSurface::PdfSurface(const PdfSetup& setup)
-    : m_impl(std::make_unique<Impl>(QString::fromStdString(setup.path))) {
+PdfSurface::PdfSurface(const PdfSetup& setup) : m_impl(std::make_unique<Impl>(setup.path)) {
   QPdfWriter& writer = m_impl->writer;
   writer.setResolution(setup.dpi);
   writer.setTitle(ToQString(setup.title));
@@ -286,13 +288,15 @@ bool PdfSurface::NewPage() { return m_backend && m_impl->writer.newPage(); }
 
 bool PdfSurface::Finish() {
   m_backend.reset();
-  return m_impl->painter.isActive() ? m_impl->painter.end() : false;
+  return m_impl->painter.isActive() && m_impl->painter.end() && CommitPdf(m_impl->file);
 }
 
 // Printers.
 
 struct PrinterSurface::Impl {
   Impl() : printer(QPrinter::HighResolution) {}
+  // Printing into a file: written by the printer, in place once complete.
+  std::unique_ptr<platform::AtomicFileWriter> file;
   QPrinter printer;
   QPainter painter;
 };
@@ -300,8 +304,10 @@ struct PrinterSurface::Impl {
 PrinterSurface::PrinterSurface(const PrinterSetup& setup) : m_impl(std::make_unique<Impl>()) {
   QPrinter& printer = m_impl->printer;
   if (!setup.outputFile.empty()) {
+    m_impl->file = std::make_unique<platform::AtomicFileWriter>(setup.outputFile);
+    if (!m_impl->file->IsOpen()) return;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(setup.outputFile));
+    printer.setOutputFileName(QString::fromStdString(m_impl->file->ReopenPath()));
   } else if (!setup.printerName.empty()) {
     printer.setPrinterName(ToQString(setup.printerName));
   }
@@ -319,7 +325,8 @@ bool PrinterSurface::NewPage() { return m_backend && m_impl->printer.newPage(); 
 
 bool PrinterSurface::Finish() {
   m_backend.reset();
-  return m_impl->painter.isActive() ? m_impl->painter.end() : false;
+  if (!m_impl->painter.isActive() || !m_impl->painter.end()) return false;
+  return !m_impl->file || CommitPdf(*m_impl->file);
 }
 
 // A painter that the caller owns.

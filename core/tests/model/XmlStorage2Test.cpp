@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -525,6 +530,72 @@ TEST_F(XmlStorage2Test, FilesAndPackagesSaveAndLoad) {
   CXmlStorage2 empty;
   EXPECT_FALSE(empty.SaveToArchive(Scratch("empty.lvp").c_str()));
   EXPECT_FALSE(empty.SaveToFile(Scratch("empty.xml").c_str()));
+}
+
+// The names in a folder, each with its kind: nothing more and nothing less may stand
+// there after a save.
+std::map<std::string, bool> Listing(const std::string& folder) {
+  std::map<std::string, bool> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names[entry.path().filename()] = entry.is_symlink();
+  return names;
+}
+
+// A save that runs out of room half way (a file size limit in a child process stands in for
+// a full disk: the write fails with EFBIG) leaves the old package byte for byte; the save
+// that then succeeds replaces it, through the link the user opened, keeping its mode.
+TEST_F(XmlStorage2Test, AFailedSaveLeavesTheOldPackageWhole) {
+  const std::string folder = lvtest::HomeDir() + "xmlstore/full/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string package = folder + "project.lvp";
+  const std::string link = folder + "opened.lvp";
+  {
+    groundwork::CZip old;
+    ASSERT_TRUE(old.Open(groundwork::FromUtf8(package).c_str(), false));
+    ASSERT_TRUE(old.AddPart(u"Contents.xml", "old", 3));
+    ASSERT_TRUE(old.Close());
+  }
+  ::chmod(package.c_str(), 0640);
+  std::filesystem::create_symlink("project.lvp", link);
+  const std::string oldBytes = lvtest::ReadAll(package);
+  const auto names = Listing(folder);
+
+  // Text that deflate cannot shrink much: far beyond the limit even once compressed.
+  std::string noise;
+  uint32_t state = 12345;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  while (noise.size() < 512 * 1024) {
+    state = state * 1664525u + 1013904223u;
+    noise += kDigits[state >> 28];
+  }
+  CXmlStorage2 storage;
+  ASSERT_TRUE(storage.LoadFromText(Package(std::string(kNodeOpen) + "<Note>" + noise + "</Note></FormItem>").c_str()));
+  const std::string text = storage.SaveToText();
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(storage.SaveToArchive(link.c_str()) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save beyond the limit must fail";
+  EXPECT_TRUE(lvtest::ReadAll(package) == oldBytes) << "the old package stays byte for byte";
+  EXPECT_EQ(Listing(folder), names) << "no temporary is left behind";
+
+  ASSERT_TRUE(storage.SaveToArchive(link.c_str()));
+  EXPECT_EQ(Listing(folder), names) << "the link stays a link";
+  struct stat info {};
+  ASSERT_EQ(::stat(package.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  groundwork::CUnZip zip;
+  ASSERT_TRUE(zip.Open(groundwork::FromUtf8(package).c_str()));
+  std::string part(static_cast<std::size_t>(zip.GetPartSize(0)), '\0');
+  EXPECT_EQ(zip.GetPart(0, part.data(), static_cast<int>(part.size())), static_cast<int>(part.size()));
+  EXPECT_TRUE(part == text) << "the package holds the new contents";
 }
 
 TEST_F(XmlStorage2Test, PackagesAreReadFromTheirContentsPartOnly) {

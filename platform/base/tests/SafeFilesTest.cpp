@@ -1,16 +1,23 @@
 #include "platform/base/SafeFiles.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "platform/base/Launch.h"
+#include "testkit/FileSizeLimit.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -41,30 +48,6 @@ TEST(SafeFilesTest, PrivateFolderIsCreated0700AndAWideOneRefused) {
   const std::string link = Scratch("link-to-private");
   ::symlink(folder.c_str(), link.c_str());
   EXPECT_FALSE(platform::EnsurePrivateFolder(link));
-}
-
-TEST(SafeFilesTest, PrivateFileIsEmptied0600AndALinkRefused) {
-  const std::string file = Scratch("copy.txt");
-  { std::ofstream(file) << "old content"; }
-  ::chmod(file.c_str(), 0755);
-  const int fd = platform::OpenPrivateFileForWriting(file);
-  ASSERT_GE(fd, 0);
-  EXPECT_TRUE(platform::WriteAll(fd, "new", 3));
-  ::close(fd);
-  EXPECT_EQ(ModeOf(file), 0600u);
-  std::ifstream in(file);
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "new");
-
-  const std::string victim = Scratch("victim.txt");
-  { std::ofstream(victim) << "keep"; }
-  const std::string link = Scratch("copy-link.txt");
-  ::symlink(victim.c_str(), link.c_str());
-  EXPECT_LT(platform::OpenPrivateFileForWriting(link), 0);
-  std::ifstream kept(victim);
-  std::getline(kept, text);
-  EXPECT_EQ(text, "keep");
 }
 
 TEST(SafeFilesTest, RemoveFilesInFolderKeepsSubfoldersAndLinkTargets) {
@@ -103,5 +86,221 @@ TEST(LaunchTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
   EXPECT_FALSE(platform::LaunchDetached({}));
   EXPECT_FALSE(platform::LaunchDetached({"lumivane-no-such-program"}));
 }
+
+// ---- AtomicFileWriter ----
+
+using platform::AtomicFileWriter;
+using platform::FileKind;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What stands in a folder: each name with its kind and, for a regular file, its content
+// and mode; a link with where it points.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + name;
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    std::string& facts = entries[name];
+    if (S_ISLNK(st.st_mode)) {
+      char target[PATH_MAX] = {};
+      facts = "link to " + std::string(target, static_cast<std::size_t>(::readlink(path.c_str(), target, sizeof target)));
+    } else if (S_ISREG(st.st_mode)) {
+      facts = "file " + std::to_string(st.st_mode & 0777) + " " + ReadText(path).substr(0, 40);
+    } else {
+      facts = "other";
+    }
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(m_previous); }
+
+ private:
+  mode_t m_previous;
+};
+
+// Runs each case with unnamed new files (GetParam() true) and with named ones.
+class AtomicFileWriterTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { m_previous = platform::SetTemporaryFilePolicyForTesting({GetParam(), nullptr}); }
+  void TearDown() override { platform::SetTemporaryFilePolicyForTesting(m_previous); }
+
+  // A fresh, empty folder for one case (ends with '/').
+  std::string Folder(const std::string& name) {
+    const std::string folder = Scratch((GetParam() ? "unnamed-" : "named-") + name + "/");
+    std::filesystem::remove_all(folder);
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+  }
+
+ private:
+  platform::TemporaryFilePolicy m_previous;
+};
+
+void Make(const std::string& path, mode_t mode) {
+  { std::ofstream(path, std::ios::binary) << "old"; }
+  ::chmod(path.c_str(), mode);
+}
+
+TEST_P(AtomicFileWriterTest, ReplacesOnlyWhatItMayAndLeavesNothingElseBehind) {
+  enum Action { kCommit, kAbandon, kOverflow };
+  struct Case {
+    const char* name;
+    // Makes the files of the case in the folder; the path handed to the writer.
+    std::function<std::string(const std::string& folder)> prepare;
+    FileKind kind;
+    Action action;
+    int error;         // 0: the file is replaced; else why it is refused or fails
+    const char* file;  // the file that ends up holding "new" (or keeps "old")
+    mode_t mode;       // its mode afterwards
+  };
+  // A file "t.txt" holding "old" with the mode, the path handed to the writer.
+  const auto existing = [](mode_t mode) {
+    return [mode](const std::string& f) {
+      Make(f + "t.txt", mode);
+      return f + "t.txt";
+    };
+  };
+  const auto fresh = [](const std::string& f) { return f + "t.txt"; };
+  const Case cases[] = {
+      {"new document", fresh, FileKind::kDocument, kCommit, 0, "t.txt", 0640},
+      {"new private file", fresh, FileKind::kPrivate, kCommit, 0, "t.txt", 0600},
+      {"mode kept", existing(0604), FileKind::kDocument, kCommit, 0, "t.txt", 0604},
+      {"private file narrowed", existing(0755), FileKind::kPrivate, kCommit, 0, "t.txt", 0600},
+      {"link followed",
+       [](const std::string& f) {
+         Make(f + "real.txt", 0640);
+         ::symlink("real.txt", (f + "link").c_str());
+         return f + "link";
+       },
+       FileKind::kDocument, kCommit, 0, "real.txt", 0640},
+      {"link to a file still to come",
+       [](const std::string& f) {
+         ::symlink((f + "later.txt").c_str(), (f + "link").c_str());
+         return f + "link";
+       },
+       FileKind::kDocument, kCommit, 0, "later.txt", 0640},
+      {"read-only file refused", existing(0444), FileKind::kDocument, kCommit, EACCES, "t.txt", 0444},
+      {"folder refused",
+       [](const std::string& f) {
+         ::mkdir((f + "sub").c_str(), 0700);
+         return f + "sub";
+       },
+       FileKind::kDocument, kCommit, EISDIR, "sub", 0},
+      {"pipe refused",
+       [](const std::string& f) {
+         ::mkfifo((f + "pipe").c_str(), 0600);
+         return f + "pipe";
+       },
+       FileKind::kDocument, kCommit, EINVAL, "pipe", 0},
+      {"missing folder", [](const std::string& f) { return f + "none/t.txt"; }, FileKind::kDocument, kCommit, ENOENT,
+       "none", 0},
+      {"link loop",
+       [](const std::string& f) {
+         ::symlink("b", (f + "a").c_str());
+         ::symlink("a", (f + "b").c_str());
+         return f + "a";
+       },
+       FileKind::kDocument, kCommit, ELOOP, "a", 0},
+      {"abandoned", existing(0644), FileKind::kDocument, kAbandon, ECANCELED, "t.txt", 0644},
+      {"write fails", existing(0644), FileKind::kDocument, kOverflow, EFBIG, "t.txt", 0644},
+  };
+  const ScopedUmask umask(027);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Folder(std::to_string(&c - cases));
+    const std::string path = c.prepare(folder);
+    const auto before = Snapshot(folder);
+    bool committed = false;
+    int error = 0;
+    {
+      AtomicFileWriter writer(path, c.kind);
+      if (c.action == kOverflow) {
+        const lvtest::ScopedFileSizeLimit limit(4096);
+        writer.Write(std::string(64 * 1024, 'x'));
+      } else {
+        writer.Write("new");
+      }
+      if (c.action != kAbandon) committed = writer.Commit();
+      if (c.action == kAbandon) writer.Abandon();
+      error = writer.Error();
+    }
+    EXPECT_EQ(committed, c.error == 0);
+    EXPECT_EQ(error, c.error) << std::strerror(error);
+    auto expected = before;
+    if (c.error == 0) expected[c.file] = "file " + std::to_string(c.mode) + " new";
+    EXPECT_EQ(Snapshot(folder), expected) << "everything else stays as it was, and no new file is left";
+    if (c.error != 0 && c.mode != 0) {
+      EXPECT_EQ(ModeOf(folder + c.file), c.mode);
+    }
+  }
+}
+
+TEST_P(AtomicFileWriterTest, ANameThatIsTakenIsNeverTouched) {
+  const std::string folder = Folder("taken");
+  Make(folder + "t.txt", 0644);
+  { std::ofstream(folder + ".t.txt.taken~") << "someone else's"; }
+  ::chmod((folder + ".t.txt.taken~").c_str(), 0644);
+  int drawn = 0;
+  const auto previous = platform::SetTemporaryFilePolicyForTesting(
+      {GetParam(), [&drawn] { return ++drawn == 1 ? std::string("taken") : "free" + std::to_string(drawn); }});
+  EXPECT_TRUE(platform::WriteFileAtomically(folder + "t.txt", "new"));
+  platform::SetTemporaryFilePolicyForTesting(previous);
+  EXPECT_EQ(drawn, 2);
+  const std::map<std::string, std::string> expected{{".t.txt.taken~", "file 420 someone else's"},
+                                                    {"t.txt", "file 420 new"}};
+  EXPECT_EQ(Snapshot(folder), expected);
+}
+
+TEST_P(AtomicFileWriterTest, CommitIfAbsentLeavesAnExistingFile) {
+  const std::string folder = Folder("absent");
+  AtomicFileWriter first(folder + "key", FileKind::kPrivate);
+  AtomicFileWriter second(folder + "key", FileKind::kPrivate);
+  ASSERT_TRUE(first.IsOpen());
+  ASSERT_TRUE(second.IsOpen());
+  first.Write("first");
+  second.Write("second");
+  EXPECT_TRUE(first.CommitIfAbsent());
+  EXPECT_FALSE(second.CommitIfAbsent());
+  EXPECT_EQ(second.Error(), EEXIST);
+  const std::map<std::string, std::string> expected{{"key", "file 384 first"}};
+  EXPECT_EQ(Snapshot(folder), expected);
+}
+
+TEST_P(AtomicFileWriterTest, CopiesTakeTheSourcesAttributesWhenAsked) {
+  const std::string folder = Folder("copy");
+  Make(folder + "source", 0604);
+  const timespec times[2] = {{0, UTIME_OMIT}, {1600000000, 5}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "source").c_str(), times, 0), 0);
+  Make(folder + "plain", 0640);
+  EXPECT_TRUE(platform::CopyFileAtomically(folder + "source", folder + "plain"));
+  EXPECT_TRUE(platform::CopyFileAtomically(folder + "source", folder + "alike", FileKind::kDocument, true));
+  EXPECT_EQ(platform::ModificationTimeNs(folder + "alike"), 1600000000000000005LL);
+  // A pipe is refused at once, without waiting for a writer.
+  ::mkfifo((folder + "pipe").c_str(), 0600);
+  EXPECT_FALSE(platform::CopyFileAtomically(folder + "pipe", folder + "plain"));
+  EXPECT_EQ(errno, EINVAL);
+  const std::map<std::string, std::string> expected{{"alike", "file 388 old"},
+                                                    {"pipe", "other"},
+                                                    {"plain", "file 416 old"},
+                                                    {"source", "file 388 old"}};
+  EXPECT_EQ(Snapshot(folder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFiles, AtomicFileWriterTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // printers, turned text, pictures, the widget hook and printers writing to a file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 
@@ -12,6 +13,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtCanvas.h"
 #include "platform/gfx/tests/ScreenPdf.h"
+#include "testkit/FileSizeLimit.h"
 #include "testkit/TestKit.h"
 
 namespace gfx {
@@ -190,6 +192,40 @@ TEST(QtSurfaceTest, PrintersIntoAFileReportTheirPage) {
   Graphics g(pdf);
   g.FillRectangle(SolidBrush(kBlack), 0, 0, 10, 10);  // harmless on a surface that failed
   EXPECT_FALSE(pdf.Finish());
+}
+
+// A PDF that cannot be completed (the disk fills while it is written) never takes the
+// place of the file there; a complete one does, keeping that file's mode.
+TEST(QtSurfaceTest, OnlyACompletePdfReplacesTheFile) {
+  const std::string path = lvtest::HomeDir() + "replaced.pdf";
+  {
+    QFile old(QString::fromStdString(path));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old");
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  PdfSetup setup;
+  setup.path = path;
+  setup.dpi = 96;
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full disk" : "room enough");
+    PdfSurface pdf(setup);
+    Graphics(pdf).FillRectangle(SolidBrush(kBlack), 0, 0, 10, 10);
+    bool finished = false;
+    if (full) {
+      const lvtest::ScopedFileSizeLimit limit(512);
+      finished = pdf.Finish();
+    } else {
+      finished = pdf.Finish();
+    }
+    EXPECT_EQ(finished, !full);
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().startsWith("%PDF"), !full);
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 }  // namespace
