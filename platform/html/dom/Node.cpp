@@ -165,10 +165,10 @@ bool Node::RemoveChild(Node& child) {
   if (child.parent_ != this) return false;
   Ref<Node> keep(&child);
   auto it = std::find_if(children_.begin(), children_.end(), [&](const Ref<Node>& r) { return r.get() == &child; });
-  children_.erase(it);
+  it = children_.erase(it);
   child.parent_ = nullptr;
   doc_->TreeChanged();
-  doc_->Notify({Mutation::Removed, this, &child});
+  doc_->Notify({Mutation::Removed, this, &child, {}, nullptr, it == children_.end() ? nullptr : it->get()});
   return true;
 }
 
@@ -226,6 +226,18 @@ std::u16string Node::TextContent() const {
 void CharacterData::SetData(std::u16string data) {
   std::u16string old = std::exchange(data_, std::move(data));
   OwnerDocument().Notify({Mutation::CharacterData, this, nullptr, {}, &old});
+}
+
+void CharacterData::ReplaceData(size_t offset, size_t count, std::u16string_view text) {
+  offset = std::min(offset, data_.size());
+  count = std::min(count, data_.size() - offset);
+  std::u16string old = data_;
+  data_.replace(offset, count, text);
+  Mutation m{Mutation::CharacterData, this, nullptr, {}, &old};
+  m.spliceOffset = long(offset);
+  m.spliceRemoved = long(count);
+  m.spliceInserted = long(text.size());
+  OwnerDocument().Notify(m);
 }
 
 Ref<Node> Text::CloneSelf() const { return MakeRef<Text>(&OwnerDocument(), Data()); }

@@ -163,6 +163,9 @@ class CharacterData : public Node {
  public:
   const std::u16string& Data() const { return data_; }
   void SetData(std::u16string data);
+  // Replaces `count` units from `offset` (both clamped to the data) with `text`; reported
+  // with the place of the change, so that observers can follow it exactly.
+  void ReplaceData(size_t offset, size_t count, std::u16string_view text);
 
  protected:
   CharacterData(NodeType type, Document* doc, std::u16string data) : Node(type, doc), data_(std::move(data)) {}
@@ -261,6 +264,12 @@ struct Mutation {
   Node* child = nullptr;   // the node inserted or removed
   std::u16string_view name = {};  // attribute or style property
   const std::u16string* oldValue = nullptr;  // the value before (null when there was none)
+  Node* before = nullptr;  // Removed: the sibling the child stood before (null: it was last)
+  // CharacterData from ReplaceData: the place and size of the change (offset -1: unknown,
+  // the whole data may have changed).
+  long spliceOffset = -1;
+  long spliceRemoved = 0;
+  long spliceInserted = 0;
 };
 
 class MutationObserver {

@@ -4,6 +4,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/dom/Parser.h"
+#include "platform/html/mshtml/EditSupport.h"
 
 namespace html {
 
@@ -125,6 +126,7 @@ HRESULT QueryNode(Node& node, REFIID riid, void** object) {
     *object = &node;
     return S_OK;
   }
+  if (HRESULT hr = QueryEditInterface(node, riid, object); hr != E_NOINTERFACE) return hr;
   Slot slot = kSlotCount;
   if (riid == IID_IUnknown || riid == IID_IDispatch) {
     slot = PrimarySlot(node);

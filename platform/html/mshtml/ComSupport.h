@@ -156,6 +156,8 @@ class Binding : public NodeExtension {
   IHTMLEventObj* currentEvent = nullptr; // the event being dispatched (one reference)
   Ref<Element> activeElement;
   std::u16string charset = u"utf-8";
+  // The editing layer's state of the node (EditServices.cpp).
+  std::unique_ptr<NodeExtension> edit;
 
   void AddListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
   void RemoveListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);

@@ -1,6 +1,7 @@
 // The document's interfaces (IHTMLDocument2 to 5) and its window (IHTMLWindow2 and 3).
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/mshtml/EditSupport.h"
 
 namespace html::detail {
 
@@ -143,6 +144,7 @@ class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
     return OutNodeAs(e.get(), IID_IHTMLElement, p);
   }
   HRESULT elementFromPoint(LONG, LONG, IHTMLElement** p) override { return OutNodeAs(nullptr, IID_IHTMLElement, p); }
+  HRESULT get_selection(IHTMLSelectionObject** p) override { return SelectionObjectOf(D(), p); }
 };
 
 class Document3Impl final : public DocumentTearOff<IHTMLDocument3> {

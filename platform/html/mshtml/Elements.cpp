@@ -4,6 +4,7 @@
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/mshtml/EditSupport.h"
 
 namespace html::detail {
 
@@ -228,6 +229,9 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
     *p = NewElementCollection(E(), [tag](Node& root, std::vector<Element*>& out) { DescendantsByTag(root, tag, out); });
     return S_OK;
   }
+  HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) override { return AddBehavior(E(), url, factory, cookie); }
+  HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* result) override { return RemoveBehavior(E(), cookie, result); }
+  HRESULT createControlRange(IDispatch** range) override { return NewControlRange(D(), range); }
 };
 
 class Element3Impl final : public ElementTearOff<IHTMLElement3> {
@@ -310,6 +314,7 @@ class BodyImpl final : public ElementTearOff<IHTMLBodyElement> {
   HRESULT get_bgColor(VARIANT* p) override { return GetAttrVariant(E(), u"bgcolor", p); }
   HRESULT put_scroll(BSTR v) override { return PutAttrText(E(), u"scroll", v); }
   HRESULT get_scroll(BSTR* p) override { return GetAttrText(E(), u"scroll", p); }
+  HRESULT createTextRange(IHTMLTxtRange** range) override { return NewTextRange(E(), range); }
 };
 
 class ParaImpl final : public ElementTearOff<IHTMLParaElement> {

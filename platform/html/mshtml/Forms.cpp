@@ -5,6 +5,7 @@
 // what was filled in.
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/mshtml/EditSupport.h"
 
 namespace html::detail {
 
@@ -77,6 +78,7 @@ class InputImpl final : public InputTearOff<IHTMLInputElement> {
 class InputTextImpl final : public InputTearOff<IHTMLInputTextElement> {
  public:
   using InputTearOff::InputTearOff;
+  HRESULT createTextRange(IHTMLTxtRange** range) override { return NewTextRange(E(), range); }
 };
 
 void Options(Node& select, std::vector<Element*>& out) { DescendantsByTag(select, u"OPTION", out); }
@@ -164,6 +166,7 @@ class TextAreaImpl final : public FieldTearOff<IHTMLTextAreaElement> {
     return S_OK;
   }
   HRESULT get_value(BSTR* p) override { return OutBstr(E().TextContent(), p); }
+  HRESULT createTextRange(IHTMLTxtRange** range) override { return NewTextRange(E(), range); }
 };
 
 class ScriptImpl final : public ElementTearOff<IHTMLScriptElement> {

@@ -67,6 +67,8 @@ struct IHTMLWindow2;
 struct IHTMLEventObj;
 struct IHTMLDOMAttribute;
 struct IHTMLTableSection;
+struct IHTMLTxtRange;         // MsHtmlEdit.h
+struct IHTMLSelectionObject;
 
 // ---- Nodes ---------------------------------------------------------------------------
 
@@ -195,6 +197,11 @@ struct IHTMLElement2 : IDispatch {
   virtual HRESULT get_scrollHeight(LONG* p) = 0;
   virtual HRESULT get_scrollWidth(LONG* p) = 0;
   virtual HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) = 0;
+  // Attaches the behaviour that the factory (VT_UNKNOWN or VT_DISPATCH answering
+  // IElementBehaviorFactory) finds for `url`; *cookie identifies it for removeBehavior.
+  virtual HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) = 0;
+  virtual HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* result) = 0;
+  virtual HRESULT createControlRange(IDispatch** range) = 0;   // an empty IHTMLControlRange
 };
 
 struct IHTMLElement3 : IDispatch {
@@ -427,6 +434,7 @@ struct IHTMLBodyElement : IDispatch {
   virtual HRESULT get_bgColor(VARIANT* p) = 0;
   virtual HRESULT put_scroll(BSTR v) = 0;
   virtual HRESULT get_scroll(BSTR* p) = 0;
+  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;   // over the body's text
 };
 
 struct IHTMLParaElement : IDispatch {
@@ -478,6 +486,7 @@ struct IHTMLInputTextElement : IDispatch {
   virtual HRESULT put_maxLength(LONG v) = 0;
   virtual HRESULT get_maxLength(LONG* p) = 0;
   virtual HRESULT select() = 0;
+  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;   // over the value
 };
 
 struct IHTMLSelectElement : IDispatch {
@@ -500,6 +509,7 @@ struct IHTMLTextAreaElement : IDispatch {
   virtual HRESULT put_readOnly(VARIANT_BOOL v) = 0;
   virtual HRESULT get_readOnly(VARIANT_BOOL* p) = 0;
   virtual HRESULT select() = 0;
+  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;   // over the text
 };
 
 struct IHTMLScriptElement : IDispatch {
@@ -539,6 +549,7 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT createElement(BSTR tag, IHTMLElement** p) = 0;
   // Without layout no element lies at any point: S_OK with null.
   virtual HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) = 0;
+  virtual HRESULT get_selection(IHTMLSelectionObject** p) = 0;
 };
 
 struct IHTMLDocument3 : IDispatch {

@@ -1,0 +1,237 @@
+#include "platform/html/dom/Editing.h"
+
+#include <algorithm>
+
+namespace html {
+
+// ---- Live points ----
+
+LivePoint::LivePoint(EditContext& ctx) : ctx_(ctx) { ctx_.points_.push_back(this); }
+LivePoint::LivePoint(EditContext& ctx, const Point& p) : LivePoint(ctx) { Set(p); }
+LivePoint::~LivePoint() { ctx_.points_.erase(std::find(ctx_.points_.begin(), ctx_.points_.end(), this)); }
+
+// ---- Undo ----
+
+void UndoManager::Begin(std::u16string title) {
+  if (depth_++ == 0) open_ = Unit{std::move(title), {}};
+}
+
+bool UndoManager::End() {
+  if (depth_ == 0) return false;
+  if (--depth_ == 0 && open_) {
+    Unit u = std::move(*open_);
+    open_.reset();
+    if (!u.changes.empty()) {
+      Push(undo_, std::move(u));
+      redo_.clear();
+    }
+  }
+  return true;
+}
+
+void UndoManager::Push(std::vector<Unit>& stack, Unit unit) {
+  if (stack.size() >= kMaxUnits) stack.erase(stack.begin());
+  stack.push_back(std::move(unit));
+}
+
+void UndoManager::Clear() {
+  undo_.clear();
+  redo_.clear();
+}
+
+void UndoManager::Record(const Mutation& m) {
+  if (replaying_ || m.kind == Mutation::RuntimeStyle) return;
+  // Changes of nodes outside the document's tree (markup being prepared) are not history.
+  Document& doc = m.target->OwnerDocument();
+  if (!doc.Contains(m.target)) return;
+  Change c{m.kind, m.target, m.child, nullptr, std::u16string(m.name), std::nullopt, std::nullopt};
+  if (m.oldValue) c.oldValue = *m.oldValue;
+  switch (m.kind) {
+    case Mutation::Inserted: c.before = m.child->NextSibling(); break;
+    case Mutation::Removed: c.before = m.before; break;
+    case Mutation::Attribute:
+      if (const std::u16string* v = static_cast<Element*>(m.target)->GetAttribute(m.name)) c.newValue = *v;
+      break;
+    case Mutation::CharacterData: c.newValue = static_cast<CharacterData*>(m.target)->Data(); break;
+    default: break;
+  }
+  if (open_) {
+    open_->changes.push_back(std::move(c));
+  } else {
+    Unit u{u"", {}};
+    u.changes.push_back(std::move(c));
+    Push(undo_, std::move(u));
+  }
+  redo_.clear();
+}
+
+void UndoManager::Apply(const Change& c, bool undo) {
+  bool insert = (c.kind == Mutation::Inserted) != undo;
+  switch (c.kind) {
+    case Mutation::Inserted:
+    case Mutation::Removed:
+      if (insert) {
+        Node* before = c.before && c.before->Parent() == c.target.get() ? c.before.get() : nullptr;
+        c.target->InsertBefore(*c.child, before);
+      } else {
+        c.target->RemoveChild(*c.child);
+      }
+      break;
+    case Mutation::Attribute: {
+      auto* e = static_cast<Element*>(c.target.get());
+      const auto& v = undo ? c.oldValue : c.newValue;
+      if (v)
+        e->SetAttribute(c.name, *v);
+      else
+        e->RemoveAttribute(c.name);
+      break;
+    }
+    case Mutation::CharacterData:
+      static_cast<CharacterData*>(c.target.get())->SetData(undo ? c.oldValue.value_or(u"") : c.newValue.value_or(u""));
+      break;
+    default:
+      break;
+  }
+}
+
+bool UndoManager::Undo() {
+  if (undo_.empty() || depth_ > 0) return false;
+  Unit u = std::move(undo_.back());
+  undo_.pop_back();
+  replaying_ = true;
+  for (auto it = u.changes.rbegin(); it != u.changes.rend(); ++it) Apply(*it, true);
+  replaying_ = false;
+  Push(redo_, std::move(u));
+  return true;
+}
+
+bool UndoManager::Redo() {
+  if (redo_.empty() || depth_ > 0) return false;
+  Unit u = std::move(redo_.back());
+  redo_.pop_back();
+  replaying_ = true;
+  for (const Change& c : u.changes) Apply(c, false);
+  replaying_ = false;
+  Push(undo_, std::move(u));
+  return true;
+}
+
+// ---- The context ----
+
+EditContext::EditContext(Document& doc) : doc_(doc), caret_(*this) { doc_.AddObserver(this); }
+
+EditContext::~EditContext() {
+  segments_.clear();
+  doc_.RemoveObserver(this);
+}
+
+Node* EditContext::TextScope() const {
+  if (Element* b = doc_.Body()) return b;
+  return doc_.DocumentElement();
+}
+
+const TextMap& EditContext::MapOf(Node& scope) {
+  if (!map_ || mapVersion_ != version_ || &map_->Scope() != &scope) {
+    map_ = std::make_unique<TextMap>(scope);
+    mapVersion_ = version_;
+  }
+  return *map_;
+}
+
+EditContext::SelectionType EditContext::Type() const {
+  if (segments_.empty()) return SelectionType::None;
+  if (segments_.front().element) return SelectionType::Control;
+  Point a = segments_.front().start->Get(), b = segments_.front().end->Get();
+  return a == b && segments_.size() == 1 ? SelectionType::None : SelectionType::Text;
+}
+
+void EditContext::SelectText(const Point& a, const Point& b) {
+  segments_.clear();
+  Segment s;
+  s.start = std::make_shared<LivePoint>(*this, a);
+  s.end = std::make_shared<LivePoint>(*this, b);
+  segments_.push_back(std::move(s));
+  caret_.Set(b);
+}
+
+void EditContext::SelectElement(Element& e, bool add) {
+  if (!add || Type() != SelectionType::Control) segments_.clear();
+  for (const auto& s : segments_)
+    if (s.element.get() == &e) return;
+  Segment s;
+  s.element = &e;
+  s.start = std::make_shared<LivePoint>(*this, PointBefore(e));
+  s.end = std::make_shared<LivePoint>(*this, PointAfter(e));
+  segments_.push_back(std::move(s));
+}
+
+bool EditContext::RemoveSegment(size_t index) {
+  if (index >= segments_.size()) return false;
+  segments_.erase(segments_.begin() + long(index));
+  return true;
+}
+
+void EditContext::ClearSelection() { segments_.clear(); }
+
+void EditContext::OnMutation(const Mutation& m) {
+  ++version_;
+  Adjust(m);
+  undo_.Record(m);
+  // An element segment whose element left the document goes with it.
+  if (m.kind == Mutation::Removed)
+    segments_.erase(std::remove_if(segments_.begin(), segments_.end(),
+                                   [&](const Segment& s) { return s.element && m.child->Contains(s.element.get()); }),
+                    segments_.end());
+}
+
+void EditContext::Adjust(const Mutation& m) {
+  switch (m.kind) {
+    case Mutation::Inserted: {
+      int idx = m.child->IndexInParent();
+      for (LivePoint* p : points_)
+        if (p->node_.get() == m.target && p->offset_ > idx) ++p->offset_;
+      break;
+    }
+    case Mutation::Removed: {
+      int idx = m.before ? m.before->IndexInParent() : int(m.target->Children().size());
+      for (LivePoint* p : points_) {
+        if (!p->node_) continue;
+        if (m.child->Contains(p->node_.get())) {
+          p->node_ = m.target;
+          p->offset_ = idx;
+        } else if (p->node_.get() == m.target && p->offset_ > idx) {
+          --p->offset_;
+        }
+      }
+      break;
+    }
+    case Mutation::CharacterData: {
+      auto len = long(static_cast<CharacterData*>(m.target)->Data().size());
+      for (LivePoint* p : points_) {
+        if (p->node_.get() != m.target) continue;
+        long off = p->offset_;
+        if (m.spliceOffset >= 0) {
+          if (off > m.spliceOffset + m.spliceRemoved)
+            off += m.spliceInserted - m.spliceRemoved;
+          else if (off > m.spliceOffset)
+            off = m.spliceOffset;
+        }
+        p->offset_ = int(std::clamp(off, 0L, len));
+      }
+      break;
+    }
+    case Mutation::Attribute: {
+      auto* e = static_cast<Element*>(m.target);
+      if (!e->Is(Tag::Input) || !EqualsNoCase(m.name, u"value")) break;
+      const std::u16string* v = e->GetAttribute(u"value");
+      int len = v ? int(v->size()) : 0;
+      for (LivePoint* p : points_)
+        if (p->node_.get() == m.target) p->offset_ = std::min(p->offset_, len);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace html

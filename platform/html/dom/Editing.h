@@ -1,0 +1,141 @@
+#pragma once
+// The editing state of one document: live points that follow the changes of the tree,
+// the undo history, the selection with its caret, and the document's editing switches.
+// One EditContext observes one document's mutations; it holds the document by a plain
+// pointer (the document owns it through the interface layer) and its nodes by reference.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/html/dom/Range.h"
+
+namespace html {
+
+class EditContext;
+
+// A point that mutations adjust: it stays at the same place of the content while nodes
+// are inserted and removed around it, and moves to where a removed subtree stood.
+class LivePoint {
+ public:
+  explicit LivePoint(EditContext& ctx);
+  LivePoint(EditContext& ctx, const Point& p);
+  ~LivePoint();
+  LivePoint(const LivePoint&) = delete;
+  LivePoint& operator=(const LivePoint&) = delete;
+
+  Point Get() const { return {node_.get(), offset_}; }
+  void Set(const Point& p) {
+    node_ = p.node;
+    offset_ = p.offset;
+  }
+  bool IsSet() const { return bool(node_); }
+
+ private:
+  friend class EditContext;
+  EditContext& ctx_;
+  Ref<Node> node_;
+  int offset_ = 0;
+};
+
+// The undo history: units of recorded changes with their inverses.
+class UndoManager {
+ public:
+  static constexpr size_t kMaxUnits = 1000;
+
+  // Units nest; the outermost title names the unit. False from End without a Begin.
+  void Begin(std::u16string title);
+  bool End();
+  int Depth() const { return depth_; }
+
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  // Each replays exactly one unit; false on an empty stack.
+  bool Undo();
+  bool Redo();
+  // Null on an empty stack.
+  const std::u16string* LastUndoTitle() const { return undo_.empty() ? nullptr : &undo_.back().title; }
+  const std::u16string* LastRedoTitle() const { return redo_.empty() ? nullptr : &redo_.back().title; }
+  void Clear();
+
+  void Record(const Mutation& m);
+  bool Replaying() const { return replaying_; }
+
+ private:
+  struct Change {
+    Mutation::Kind kind;
+    Ref<Node> target, child, before;
+    std::u16string name;
+    std::optional<std::u16string> oldValue, newValue;
+  };
+  struct Unit {
+    std::u16string title;
+    std::vector<Change> changes;
+  };
+  void Push(std::vector<Unit>& stack, Unit unit);
+  static void Apply(const Change& c, bool undo);
+
+  std::vector<Unit> undo_, redo_;
+  std::optional<Unit> open_;
+  int depth_ = 0;
+  bool replaying_ = false;
+};
+
+// One piece of the selection: an element (a control selection) or a span of text.
+struct Segment {
+  Ref<Element> element;  // set for an element segment
+  std::shared_ptr<LivePoint> start, end;
+};
+
+class EditContext final : public MutationObserver {
+ public:
+  explicit EditContext(Document& doc);
+  ~EditContext();
+  EditContext(const EditContext&) = delete;
+  EditContext& operator=(const EditContext&) = delete;
+
+  Document& Doc() const { return doc_; }
+  UndoManager& Undo() { return undo_; }
+
+  // The text map of a scope, kept until the next change of the tree.
+  const TextMap& MapOf(Node& scope);
+  // The scope of text ranges: the body (or, without one, the document element).
+  Node* TextScope() const;
+
+  // ---- Selection ----
+  enum class SelectionType { None, Text, Control };
+  SelectionType Type() const;
+  const std::vector<Segment>& Segments() const { return segments_; }
+  void SelectText(const Point& a, const Point& b);
+  // Selects an element: added to a control selection with `add`, else alone.
+  void SelectElement(Element& e, bool add);
+  bool RemoveSegment(size_t index);
+  void ClearSelection();
+  // The caret: a point kept with the selection (the end of a text selection).
+  LivePoint& Caret() { return caret_; }
+  bool caretVisible = false;
+
+  // Switches of the document's editing.
+  bool multipleSelection = false;
+  bool atomicSelection = false;
+  bool keepSelection = false;
+  bool showZeroBorders = false;
+  bool disableEditFocusUi = false;
+
+  void OnMutation(const Mutation& m) override;
+
+ private:
+  friend class LivePoint;
+  void Adjust(const Mutation& m);
+  Document& doc_;
+  UndoManager undo_;
+  std::vector<LivePoint*> points_;
+  std::vector<Segment> segments_;
+  LivePoint caret_;
+  std::unique_ptr<TextMap> map_;
+  uint64_t mapVersion_ = 0;
+  uint64_t version_ = 1;
+};
+
+}  // namespace html

@@ -1,0 +1,490 @@
+#include "platform/html/dom/Range.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "platform/html/dom/Serializer.h"
+
+namespace html {
+
+namespace {
+
+// The chain from the node up to its root, the node first.
+std::vector<Node*> Chain(Node* n) {
+  std::vector<Node*> out;
+  for (; n; n = n->Parent()) out.push_back(n);
+  return out;
+}
+
+Element* AsInput(Node* n) {
+  Element* e = As<Element>(n);
+  return e && e->Is(Tag::Input) ? e : nullptr;
+}
+
+const std::u16string& ValueOf(const Element& e) {
+  static const std::u16string kEmpty;
+  const std::u16string* v = e.GetAttribute(u"value");
+  return v ? *v : kEmpty;
+}
+
+Node* NextAfterSubtree(Node* n) {
+  for (; n; n = n->Parent())
+    if (Node* s = n->NextSibling()) return s;
+  return nullptr;
+}
+
+Node* NodeAfterPoint(const Point& p) {
+  const auto& kids = p.node->Children();
+  if (size_t(p.offset) < kids.size()) return kids[size_t(p.offset)].get();
+  return NextAfterSubtree(p.node);
+}
+
+bool IsHiddenElement(const Element& e) {
+  switch (e.Kind()) {
+    case Tag::Head: case Tag::Script: case Tag::Style: case Tag::Title: case Tag::Meta: case Tag::Link:
+    case Tag::Option: case Tag::ColGroup: case Tag::Col:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsObjectElement(const Element& e) {
+  switch (e.Kind()) {
+    case Tag::Input: case Tag::Select: case Tag::TextArea: case Tag::Button: case Tag::Img: case Tag::Object:
+    case Tag::Embed: case Tag::IFrame: case Tag::Hr:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsCollapsible(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+}  // namespace
+
+bool IsTextControl(const Element& e) {
+  if (e.Is(Tag::TextArea)) return true;
+  if (!e.Is(Tag::Input)) return false;
+  const std::u16string* type = e.GetAttribute(u"type");
+  if (!type || type->empty()) return true;
+  for (const char16_t* t : {u"text", u"password", u"search", u"email", u"url", u"tel", u"number"})
+    if (EqualsNoCase(*type, t)) return true;
+  return false;
+}
+
+bool IsBlockElement(const Element& e) {
+  switch (e.Kind()) {
+    case Tag::Body: case Tag::Div: case Tag::P: case Tag::Form: case Tag::Table: case Tag::Caption: case Tag::Tr:
+    case Tag::Td: case Tag::Th: case Tag::Ul: case Tag::Ol: case Tag::Li: case Tag::Hr:
+      return true;
+    default:
+      break;
+  }
+  static const char16_t* const kOthers[] = {u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"BLOCKQUOTE", u"PRE",
+                                            u"ADDRESS", u"CENTER", u"DL", u"DT", u"DD", u"FIELDSET"};
+  if (e.TagName().size() > 10) return false;
+  for (const char16_t* n : kOthers)
+    if (e.TagName() == n) return true;
+  return false;
+}
+
+int ComparePoints(const Point& a, const Point& b) {
+  if (a.node == b.node) return a.offset < b.offset ? -1 : a.offset > b.offset ? 1 : 0;
+  std::vector<Node*> ca = Chain(a.node), cb = Chain(b.node);
+  if (ca.back() != cb.back()) return a.node->Serial() < b.node->Serial() ? -1 : 1;
+  // Walk down from the root while the chains agree.
+  size_t i = ca.size(), j = cb.size();
+  while (i > 0 && j > 0 && ca[i - 1] == cb[j - 1]) --i, --j;
+  // ca[i] and cb[j] (when present) are the children of the common ancestor.
+  if (i == 0) {  // a.node is an ancestor of b.node
+    int idx = cb[j - 1]->IndexInParent();
+    return idx < a.offset ? 1 : -1;
+  }
+  if (j == 0) {  // b.node is an ancestor of a.node
+    int idx = ca[i - 1]->IndexInParent();
+    return idx < b.offset ? -1 : 1;
+  }
+  return ca[i - 1]->IndexInParent() < cb[j - 1]->IndexInParent() ? -1 : 1;
+}
+
+Point PointBefore(Node& n) { return n.Parent() ? Point{n.Parent(), n.IndexInParent()} : Point{&n, 0}; }
+Point PointAfter(Node& n) { return n.Parent() ? Point{n.Parent(), n.IndexInParent() + 1} : EndOf(n); }
+Point StartOf(Node& n) { return {&n, 0}; }
+Point EndOf(Node& n) {
+  if (Text* t = As<Text>(&n)) return {&n, int(t->Data().size())};
+  if (Element* in = AsInput(&n)) return {&n, int(ValueOf(*in).size())};
+  return {&n, int(n.Children().size())};
+}
+
+// ---- Rendered text ----
+
+TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
+  if (Element* in = AsInput(&scope)) {
+    const std::u16string& v = ValueOf(*in);
+    chars_ = v;
+    for (size_t i = 0; i < v.size(); ++i) points_.push_back({in, int(i)});
+    return;
+  }
+  Element* se = As<Element>(&scope);
+  const bool preserve = se && se->Is(Tag::TextArea);
+  bool haveContent = false, pendingBreak = false, lineStart = true, pendingSpace = false;
+  Point spaceAt, lastEnd = StartOf(scope);
+  auto push = [&](char16_t c, Point at) {
+    chars_.push_back(c);
+    points_.push_back(at);
+  };
+  auto content = [&](char16_t c, Point at, Point after) {
+    if (pendingBreak)
+      push(kBreakUnit, lastEnd);
+    else if (pendingSpace)
+      push(u' ', spaceAt);
+    pendingBreak = pendingSpace = lineStart = false;
+    push(c, at);
+    haveContent = true;
+    lastEnd = after;
+  };
+  auto boundary = [&] {
+    if (haveContent) pendingBreak = true;
+    pendingSpace = false;
+    lineStart = true;
+  };
+  struct Frame {
+    Node* n;
+    size_t next;
+  };
+  std::vector<Frame> stack{{&scope, 0}};
+  while (!stack.empty()) {
+    Node* n = stack.back().n;
+    size_t k = stack.back().next;
+    if (k >= n->Children().size()) {
+      stack.pop_back();
+      if (Element* e = As<Element>(n); e && n != &scope && IsBlockElement(*e)) boundary();
+      continue;
+    }
+    ++stack.back().next;
+    Node* c = n->Children()[k].get();
+    if (html::Text* t = As<html::Text>(c)) {
+      const std::u16string& d = t->Data();
+      for (size_t i = 0; i < d.size(); ++i) {
+        char16_t ch = d[i];
+        Point at{t, int(i)}, after{t, int(i + 1)};
+        if (preserve) {
+          if (ch == u'\r') continue;
+          if (ch == u'\n') {
+            push(kBreakUnit, at);
+            lastEnd = after;
+            haveContent = true;
+          } else {
+            content(ch, at, after);
+          }
+        } else if (IsCollapsible(ch)) {
+          if (!lineStart && !pendingBreak && !pendingSpace) {
+            pendingSpace = true;
+            spaceAt = at;
+          }
+        } else {
+          content(ch, at, after);
+        }
+      }
+      continue;
+    }
+    Element* e = As<Element>(c);
+    if (!e || IsHiddenElement(*e)) continue;
+    if (e->Is(Tag::Br)) {
+      if (pendingBreak) push(kBreakUnit, lastEnd);
+      push(kBreakUnit, PointBefore(*e));
+      pendingBreak = pendingSpace = false;
+      lineStart = haveContent = true;
+      lastEnd = PointAfter(*e);
+      continue;
+    }
+    bool block = IsBlockElement(*e);
+    if (block) boundary();
+    if (IsObjectElement(*e)) {
+      content(kObjectUnit, PointBefore(*e), PointAfter(*e));
+      if (block) boundary();
+      continue;
+    }
+    stack.push_back({c, 0});
+  }
+}
+
+Point TextMap::PointAt(size_t pos) const { return pos < points_.size() ? points_[pos] : end_; }
+
+Point TextMap::EndPointAt(size_t pos) const {
+  if (pos == 0 || pos > points_.size()) return PointAt(pos);
+  const Point& last = points_[pos - 1];
+  if (chars_[pos - 1] != kBreakUnit && last.node->Type() == NodeType::Text) return {last.node, last.offset + 1};
+  return PointAt(pos);
+}
+
+size_t TextMap::PositionOf(const Point& p) const {
+  if (!p.node) return 0;
+  auto it = std::lower_bound(points_.begin(), points_.end(), p,
+                             [](const Point& unit, const Point& q) { return ComparePoints(unit, q) < 0; });
+  return size_t(it - points_.begin());
+}
+
+std::u16string TextMap::Text(size_t from, size_t to) const {
+  std::u16string out;
+  to = std::min(to, chars_.size());
+  for (size_t i = from; i < to; ++i) {
+    if (chars_[i] == kBreakUnit)
+      out += u"\r\n";
+    else if (chars_[i] != kObjectUnit)
+      out.push_back(chars_[i]);
+  }
+  return out;
+}
+
+bool TextMap::IsWordChar(char16_t c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+  if (c == kObjectUnit || c == u'\xA0') return false;
+  if (c >= 0xD800 && c <= 0xDFFF) return true;  // the halves of a supplementary letter
+  int8_t type = u_charType(c);
+  return u_isalnum(c) || type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK ||
+         type == U_CONNECTOR_PUNCTUATION;
+}
+
+size_t TextMap::NextWord(size_t pos) const {
+  const size_t n = chars_.size();
+  if (pos >= n) return n;
+  if (IsWordChar(chars_[pos])) {
+    while (pos < n && IsWordChar(chars_[pos])) ++pos;
+  } else if (!IsSpace(chars_[pos])) {
+    ++pos;
+  }
+  while (pos < n && IsSpace(chars_[pos])) ++pos;
+  return pos;
+}
+
+size_t TextMap::PreviousWord(size_t pos) const {
+  pos = std::min(pos, chars_.size());
+  while (pos > 0 && IsSpace(chars_[pos - 1])) --pos;
+  if (pos == 0) return 0;
+  if (IsWordChar(chars_[pos - 1])) {
+    while (pos > 0 && IsWordChar(chars_[pos - 1])) --pos;
+  } else {
+    --pos;
+  }
+  return pos;
+}
+
+// ---- Tree edits ----
+
+Point DeleteBetween(Point a, Point b) {
+  if (!a.node || !b.node || ComparePoints(a, b) >= 0) return a;
+  if (a.node == b.node) {
+    if (Text* t = As<Text>(a.node)) {
+      t->ReplaceData(size_t(a.offset), size_t(b.offset - a.offset), u"");
+      return a;
+    }
+    if (Element* in = AsInput(a.node)) {
+      std::u16string v = ValueOf(*in);
+      v.erase(size_t(std::min<int>(a.offset, int(v.size()))), size_t(b.offset - a.offset));
+      in->SetAttribute(u"value", std::move(v));
+      return a;
+    }
+  }
+  const Point result = a;
+  if (Text* t = As<Text>(b.node)) {
+    if (b.offset > 0) t->ReplaceData(0, size_t(b.offset), u"");
+    b = PointBefore(*t);
+  }
+  if (Text* t = As<Text>(a.node)) {
+    if (size_t(a.offset) < t->Data().size()) t->ReplaceData(size_t(a.offset), t->Data().size(), u"");
+    a = PointAfter(*t);
+  }
+  Ref<Node> n = NodeAfterPoint(a);
+  while (n) {
+    if (ComparePoints(PointBefore(*n), b) >= 0) break;
+    if (n->Contains(b.node)) {
+      n = n->FirstChild();
+      continue;
+    }
+    Ref<Node> next = NextAfterSubtree(n.get());
+    n->Remove();
+    n = next;
+  }
+  return result;
+}
+
+Point InsertNodesAt(Point at, const std::vector<Ref<Node>>& nodes) {
+  if (!at.node || nodes.empty()) return at;
+  if (AsInput(at.node)) {
+    std::u16string text;
+    for (const auto& n : nodes) text += n->TextContent();
+    return InsertTextAt(at, text);
+  }
+  Node* parent = at.node;
+  Ref<Node> before;
+  if (Text* t = As<Text>(at.node)) {
+    parent = t->Parent();
+    if (!parent) return at;
+    if (at.offset <= 0) {
+      before = t;
+    } else if (size_t(at.offset) >= t->Data().size()) {
+      before = t->NextSibling();
+    } else {
+      Ref<Text> tail = t->OwnerDocument().CreateText(t->Data().substr(size_t(at.offset)));
+      t->ReplaceData(size_t(at.offset), t->Data().size(), u"");
+      parent->InsertBefore(*tail, t->NextSibling());
+      before = tail;
+    }
+  } else if (size_t(at.offset) < parent->Children().size()) {
+    before = parent->Children()[size_t(at.offset)];
+  }
+  Node* last = nullptr;
+  for (const auto& n : nodes)
+    if (parent->InsertBefore(*n, before.get())) last = n.get();
+  if (!last) return at;
+  if (Text* t = As<Text>(last)) return {t, int(t->Data().size())};
+  return PointAfter(*last);
+}
+
+Point InsertTextAt(Point at, std::u16string_view text) {
+  if (!at.node || text.empty()) return at;
+  if (Element* in = AsInput(at.node)) {
+    std::u16string v = ValueOf(*in);
+    size_t off = std::min(size_t(std::max(at.offset, 0)), v.size());
+    std::u16string clean;
+    for (char16_t c : text)
+      if (c != u'\r' && c != u'\n') clean.push_back(c);
+    v.insert(off, clean);
+    in->SetAttribute(u"value", std::move(v));
+    return {in, int(off + clean.size())};
+  }
+  // Lines become text nodes with a BR between them.
+  std::vector<std::u16string_view> lines;
+  size_t startLine = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == u'\n' || text[i] == u'\r') {
+      lines.push_back(text.substr(startLine, i - startLine));
+      if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
+      startLine = i + 1;
+    }
+  }
+  if (lines.size() == 1) {
+    if (Text* t = As<Text>(at.node)) {
+      t->ReplaceData(size_t(at.offset), 0, text);
+      return {t, at.offset + int(text.size())};
+    }
+  }
+  Document& doc = at.node->OwnerDocument();
+  std::vector<Ref<Node>> nodes;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) nodes.push_back(doc.CreateElement(u"BR"));
+    if (!lines[i].empty()) nodes.push_back(doc.CreateText(std::u16string(lines[i])));
+  }
+  return InsertNodesAt(at, nodes);
+}
+
+Element* CommonElement(const Point& a, const Point& b) {
+  if (!a.node || !b.node) return nullptr;
+  Node* n = a.node;
+  while (n && !n->Contains(b.node)) n = n->Parent();
+  while (n && !n->IsElement()) n = n->Parent();
+  return As<Element>(n);
+}
+
+std::u16string HtmlBetween(const Point& a, const Point& b) {
+  std::u16string out;
+  if (!a.node || !b.node || ComparePoints(a, b) >= 0) return out;
+  if (a.node == b.node) {
+    if (Text* t = As<Text>(a.node)) AppendEscaped(out, std::u16string_view(t->Data()).substr(size_t(a.offset), size_t(b.offset - a.offset)), false);
+    if (Element* in = AsInput(a.node))
+      AppendEscaped(out, std::u16string_view(ValueOf(*in)).substr(size_t(a.offset), size_t(b.offset - a.offset)), false);
+    if (a.node->Type() == NodeType::Text || AsInput(a.node)) return out;
+  }
+  Node* root = a.node;
+  while (root && !root->Contains(b.node)) root = root->Parent();
+  if (!root) return out;
+  // Walk the common ancestor's subtree; elements that hold an end point are written
+  // around their covered part, elements wholly inside are written whole.
+  struct Frame {
+    Node* n;
+    size_t next;
+    std::u16string endTag;
+  };
+  std::vector<Frame> stack{{root, 0, {}}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next >= f.n->Children().size()) {
+      out += f.endTag;
+      stack.pop_back();
+      continue;
+    }
+    Node* c = f.n->Children()[f.next++].get();
+    Point before = PointBefore(*c), after = PointAfter(*c);
+    if (ComparePoints(after, a) <= 0 && !c->Contains(a.node)) continue;
+    if (ComparePoints(before, b) >= 0) {
+      stack.clear();
+      break;
+    }
+    if (Text* t = As<Text>(c)) {
+      size_t from = t == a.node ? size_t(a.offset) : 0;
+      size_t to = t == b.node ? size_t(b.offset) : t->Data().size();
+      if (to > from) AppendEscaped(out, std::u16string_view(t->Data()).substr(from, to - from), false);
+      continue;
+    }
+    bool partial = c->Contains(a.node) || c->Contains(b.node);
+    if (!partial) {
+      AppendOuterHtml(out, *c);
+      continue;
+    }
+    std::u16string shell = OuterHtml(*c->Clone(false));
+    std::u16string endTag;
+    if (Element* e = As<Element>(c)) {
+      std::u16string tail = u"</" + e->TagName() + u">";
+      if (shell.size() >= tail.size() && shell.compare(shell.size() - tail.size(), tail.size(), tail) == 0) {
+        shell.resize(shell.size() - tail.size());
+        endTag = tail;
+      }
+    }
+    out += shell;
+    stack.push_back({c, 0, endTag});
+  }
+  return out;
+}
+
+void SanitizePasted(std::vector<Ref<Node>>& nodes) {
+  auto dangerous = [](std::u16string_view v) {
+    std::u16string s;
+    for (char16_t c : v) {
+      if (c <= u' ') continue;  // browsers skip blanks and control characters in schemes
+      s.push_back(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+      if (s.size() >= 11) break;
+    }
+    return s.rfind(u"javascript:", 0) == 0 || s.rfind(u"vbscript:", 0) == 0;
+  };
+  auto cleanElement = [&](Element& e) {
+    std::vector<std::u16string> drop;
+    for (const auto& a : e.Attributes())
+      if ((a->Name().size() > 2 && a->Name().compare(0, 2, u"on") == 0) || dangerous(a->Value()))
+        drop.push_back(a->Name());
+    for (const auto& name : drop) e.RemoveAttribute(name);
+  };
+  nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                             [](const Ref<Node>& n) {
+                               Element* e = As<Element>(n.get());
+                               return e && e->Is(Tag::Script);
+                             }),
+              nodes.end());
+  for (auto& n : nodes) {
+    std::vector<Node*> scripts;
+    if (Element* e = As<Element>(n.get())) cleanElement(*e);
+    ForEachDescendant(*n, [&](const Node& d) {
+      Element* e = As<Element>(const_cast<Node*>(&d));
+      if (!e) return;
+      if (e->Is(Tag::Script))
+        scripts.push_back(e);
+      else
+        cleanElement(*e);
+    });
+    for (Node* s : scripts) s->Remove();
+  }
+}
+
+}  // namespace html

@@ -1,0 +1,96 @@
+#pragma once
+// Points and ranges of the editing model, and the text of a page as it is rendered.
+//
+// A point is a place between two things of the tree: (text node, offset into its data),
+// (element or document, index among its children), or, inside a form control whose text
+// is its "value" attribute, (INPUT element, offset into the value).
+//
+// The rendered text of a scope (the body, an element, a form control) is a sequence of
+// units: characters of text with collapsed white space (a run of blanks counts once, none
+// at the start or end of a block), one break between blocks and for each BR, and one
+// object unit for each embedded control or image. Moves by "character" step over units;
+// the text of a range writes a break as CR LF and an object as nothing.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/html/dom/Node.h"
+
+namespace html {
+
+struct Point {
+  Node* node = nullptr;
+  int offset = 0;
+  bool operator==(const Point& o) const { return node == o.node && offset == o.offset; }
+};
+
+// -1, 0 or 1 by document order. Points in different trees compare by their nodes'
+// serial numbers (a stable but meaningless order).
+int ComparePoints(const Point& a, const Point& b);
+Point PointBefore(Node& n);
+Point PointAfter(Node& n);
+// The first and last point inside a node (for a text box: of its value).
+Point StartOf(Node& n);
+Point EndOf(Node& n);
+
+// True for the INPUT and TEXTAREA elements whose text a range can enter.
+bool IsTextControl(const Element& e);
+// Elements that start a new line of text.
+bool IsBlockElement(const Element& e);
+
+constexpr char16_t kBreakUnit = u'\n';
+constexpr char16_t kObjectUnit = u'\xFFFC';
+
+class TextMap {
+ public:
+  explicit TextMap(Node& scope);
+
+  size_t Size() const { return chars_.size(); }
+  // The units: characters, kBreakUnit and kObjectUnit.
+  const std::u16string& Units() const { return chars_; }
+  // The point before unit `pos` (pos == Size(): the end of the scope).
+  Point PointAt(size_t pos) const;
+  // The point just after unit `pos - 1` (inside the same text node), for the end of a
+  // range that is not empty; PointAt for 0.
+  Point EndPointAt(size_t pos) const;
+  // The position of a point: the number of units that lie wholly before it.
+  size_t PositionOf(const Point& p) const;
+  // The text of the units [from, to) as a range reports it.
+  std::u16string Text(size_t from, size_t to) const;
+  Node& Scope() const { return *scope_; }
+
+  // Word moves: from `pos`, the position after the next word (a run of word characters,
+  // or one other character, with the white space after it), or before the previous one.
+  size_t NextWord(size_t pos) const;
+  size_t PreviousWord(size_t pos) const;
+  static bool IsWordChar(char16_t c);
+  static bool IsSpace(char16_t c) { return c == u' ' || c == u'\xA0'; }
+
+ private:
+  Node* scope_;
+  std::u16string chars_;
+  std::vector<Point> points_;  // the point before each unit
+  Point end_;
+};
+
+// Tree edits between points, reported through the mutation hook like any other change.
+// The content between two points (a <= b) is removed; text nodes that the points split
+// keep their outer parts. Returns the point where the content was.
+Point DeleteBetween(Point a, Point b);
+// Inserts `nodes` at the point (splitting a text node there); returns the point after
+// the last one. Into a text box's value only the nodes' text goes.
+Point InsertNodesAt(Point at, const std::vector<Ref<Node>>& nodes);
+Point InsertTextAt(Point at, std::u16string_view text);
+// Copies of the content between two points, as HTML (the partly covered elements are
+// written around their covered part).
+std::u16string HtmlBetween(const Point& a, const Point& b);
+// The innermost element that holds both points.
+Element* CommonElement(const Point& a, const Point& b);
+
+// Removes from freshly parsed nodes what pasted markup may not bring in: SCRIPT elements,
+// handler attributes ("on..."), and addresses with the "javascript:" or "vbscript:" scheme.
+void SanitizePasted(std::vector<Ref<Node>>& nodes);
+
+}  // namespace html

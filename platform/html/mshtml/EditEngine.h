@@ -1,0 +1,95 @@
+#pragma once
+// The host side of the editing layer: the clipboard it copies to and pastes from, the
+// host's handler of the commands it forwards (print, find), the layout seam, and the
+// hooks through which the event and paint steps reach designers, behaviours and sinks.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/html/dom/Node.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
+
+namespace html {
+
+// The clipboard as the editing commands see it: "HTML Format" blocks (UTF-8) and
+// Unicode text. The user-interface layer's clipboard implements it; without one the
+// engine keeps an in-memory clipboard of its own.
+class ClipboardAdapter {
+ public:
+  virtual ~ClipboardAdapter() = default;
+  // Replaces the clipboard's content with both formats.
+  virtual void Write(const std::string& htmlFormat, const std::u16string& text) = 0;
+  // False when the format is absent.
+  virtual bool ReadHtml(std::string& htmlFormat) = 0;
+  virtual bool ReadText(std::u16string& text) = 0;
+};
+
+class MemoryClipboard final : public ClipboardAdapter {
+ public:
+  void Write(const std::string& htmlFormat, const std::u16string& text) override {
+    html_ = htmlFormat;
+    text_ = text;
+    hasHtml_ = !htmlFormat.empty();
+    hasText_ = true;
+  }
+  bool ReadHtml(std::string& htmlFormat) override {
+    htmlFormat = html_;
+    return hasHtml_;
+  }
+  bool ReadText(std::u16string& text) override {
+    text = text_;
+    return hasText_;
+  }
+  void SetHtml(std::string html) {
+    html_ = std::move(html);
+    hasHtml_ = true;
+  }
+  void SetText(std::u16string text) {
+    text_ = std::move(text);
+    hasText_ = true;
+  }
+  int writes = 0;
+
+ private:
+  std::string html_;
+  std::u16string text_;
+  bool hasHtml_ = false, hasText_ = false;
+};
+
+// The clipboard that copy, cut and paste use for every document (null: the engine's own
+// in-memory one). Not owned.
+void SetClipboard(ClipboardAdapter* clipboard);
+ClipboardAdapter& CurrentClipboard();
+
+// "HTML Format": the block that copy writes for a fragment (the header's byte offsets
+// point at the document, the fragment and the selection), and the fragment between the
+// markers of a block (the header's numbers are never trusted). Empty when a marker is
+// missing or out of order.
+std::string MakeHtmlFormat(std::u16string_view fragment);
+std::u16string FragmentOfHtmlFormat(std::string_view block);
+
+// The handler of the commands the engine forwards to its host (27 print, 67 find).
+using HostCommandHandler = std::function<HRESULT(DWORD id, VARIANT* in, VARIANT* out)>;
+void SetHostCommandHandler(Document& doc, HostCommandHandler handler);
+
+// The layout seam: geometry questions the editing layer cannot answer alone. Without a
+// provider (no layout) they fail.
+class ILayoutProvider {
+ public:
+  virtual ~ILayoutProvider() = default;
+  virtual bool CaretLocation(Node& node, int offset, POINT& where) = 0;
+  virtual bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) = 0;
+};
+void SetLayoutProvider(Document& doc, ILayoutProvider* provider);
+
+// For the event step: the designers in order of addition (no references added).
+std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc);
+// Calls every sink advised on the element's default event source with the dispatch id
+// (for instance -605, -606, -607); returns the number of sinks called.
+int FireElementEvent(Element& e, DISPID id);
+// For the paint step: the painters of the behaviours attached to the element.
+std::vector<IHTMLPainter*> PaintersOf(Element& e);
+
+}  // namespace html

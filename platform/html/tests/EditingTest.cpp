@@ -1,0 +1,748 @@
+// The editing model: text ranges, the selection, markup services, undo, commands, the
+// clipboard and the designer and behaviour hooks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/html/dom/Serializer.h"
+#include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/tests/HtmlTestSupport.h"
+
+namespace {
+
+using namespace htmltest;
+
+struct Page {
+  Com<IHTMLDocument2> doc;
+  html::Document* d = nullptr;
+  explicit Page(const std::string& markup) : doc(Load(markup)) {
+    d = static_cast<html::Document*>(html::NodeFromInterface(doc.get()));
+  }
+  Com<IHTMLTxtRange> Body() const {
+    Com<IHTMLElement> body;
+    doc->get_body(body.Out());
+    Com<IHTMLBodyElement> b;
+    body.Query(IID_IHTMLBodyElement, b);
+    Com<IHTMLTxtRange> r;
+    EXPECT_EQ(b->createTextRange(r.Out()), S_OK);
+    return r;
+  }
+  std::string BodyHtml() const { return lvtest::Utf8(html::InnerHtml(*d->Body())); }
+  Com<IOleCommandTarget> Commands() const {
+    Com<IOleCommandTarget> c;
+    EXPECT_EQ(doc.Query(IID_IOleCommandTarget, c), S_OK);
+    return c;
+  }
+  HRESULT Exec(DWORD id, VARIANT* in = nullptr, VARIANT* out = nullptr) const {
+    return Commands()->Exec(&CGID_MSHTML, id, OLECMDEXECOPT_DONTPROMPTUSER, in, out);
+  }
+  DWORD Status(DWORD id) const {
+    OLECMD c{id, 0};
+    Commands()->QueryStatus(&CGID_MSHTML, 1, &c, nullptr);
+    return c.cmdf;
+  }
+};
+
+std::string Text(IHTMLTxtRange* r) {
+  Bstr b;
+  r->get_text(b.Out());
+  return lvtest::Utf8(b.Str());
+}
+
+LONG Move(IHTMLTxtRange* r, const char16_t* what, const char16_t* unit, LONG count) {
+  Bstr u(unit);
+  LONG moved = 0;
+  std::u16string_view w(what);
+  if (w == u"move") r->move(u, count, &moved);
+  if (w == u"start") r->moveStart(u, count, &moved);
+  if (w == u"end") r->moveEnd(u, count, &moved);
+  return moved;
+}
+
+// Selects the characters [from, from + length) of the body's text.
+Com<IHTMLTxtRange> SelectChars(const Page& p, LONG from, LONG length) {
+  auto r = p.Body();
+  r->collapse(VARIANT_TRUE);
+  Move(r.get(), u"move", u"character", from);
+  Move(r.get(), u"end", u"character", length);
+  r->select();
+  return r;
+}
+
+TEST(HtmlTextRange, RenderedTextCollapsesBlanksAndBreaksBlocks) {
+  struct Case {
+    const char* markup;
+    const char* text;
+  } cases[] = {
+      {"<p>a  b\n c</p>", "a b c"},
+      {"<p> lead</p><p>trail </p>", "lead\r\ntrail"},
+      {"<div>x<br>y</div>", "x\r\ny"},
+      {"a<b> bold </b> tail", "a bold tail"},
+      {"<p>one</p><p></p><p>two</p>", "one\r\ntwo"},
+      {"a<script>var x;</script>b", "ab"},
+      {"x<input value=zz>y", "xy"},
+  };
+  for (const auto& c : cases) {
+    Page p(c.markup);
+    EXPECT_EQ(Text(p.Body().get()), c.text) << c.markup;
+  }
+}
+
+TEST(HtmlTextRange, MovesReportTheCountMovedAndStopAtTheEnds) {
+  Page p("<p>Hello big, world</p><p>next</p>");
+  struct Case {
+    const char16_t* what;
+    const char16_t* unit;
+    LONG count, moved;
+    const char* text;  // after the move, from a range collapsed at the start
+  } cases[] = {
+      {u"end", u"character", 3, 3, "Hel"},
+      {u"end", u"word", 1, 1, "Hello "},
+      {u"end", u"word", 2, 2, "Hello big"},
+      {u"end", u"word", 3, 3, "Hello big, "},
+      {u"end", u"word", 5, 5, "Hello big, world\r\n"},
+      {u"end", u"character", 1000000, 21, "Hello big, world\r\nnext"},
+      {u"end", u"textedit", 1, 1, "Hello big, world\r\nnext"},
+      {u"end", u"character", -5, 0, ""},
+      {u"start", u"character", -1000000, 0, ""},
+  };
+  for (const auto& c : cases) {
+    auto r = p.Body();
+    r->collapse(VARIANT_TRUE);
+    EXPECT_EQ(Move(r.get(), c.what, c.unit, c.count), c.moved) << lvtest::Utf8(c.unit) << c.count;
+    EXPECT_EQ(Text(r.get()), c.text) << lvtest::Utf8(c.unit) << c.count;
+  }
+  // Backwards by word from the end: "next", the break, "world".
+  auto r = p.Body();
+  r->collapse(VARIANT_FALSE);
+  EXPECT_EQ(Move(r.get(), u"start", u"word", -3), -3);
+  EXPECT_EQ(Text(r.get()), "world\r\nnext");
+  // At the end a move reports 0, and the comparison agrees: the loop of a caller ends.
+  auto e = p.Body();
+  e->collapse(VARIANT_FALSE);
+  EXPECT_EQ(Move(e.get(), u"move", u"character", 1), 0);
+  auto s = p.Body();
+  int steps = 0;
+  for (LONG cmp = -1; cmp < 0 && steps < 100; ++steps) {
+    if (Move(s.get(), u"start", u"character", 1) == 0) break;
+    Bstr how(u"StartToEnd");
+    s->compareEndPoints(how, s.get(), &cmp);
+  }
+  EXPECT_EQ(steps, 21);
+}
+
+TEST(HtmlTextRange, CompareEndPointsAndSetEndPoint) {
+  Page p("<p>abcdef</p>");
+  auto a = p.Body();
+  auto b = p.Body();
+  Move(b.get(), u"start", u"character", 2);
+  Move(b.get(), u"end", u"character", -2);  // "cd"
+  struct Case {
+    const char16_t* how;
+    LONG expect;
+  } cases[] = {{u"StartToStart", -1}, {u"StartToEnd", -1}, {u"EndToStart", 1}, {u"EndToEnd", 1}};
+  for (const auto& c : cases) {
+    Bstr how(c.how);
+    LONG v = 9;
+    EXPECT_EQ(a->compareEndPoints(how, b.get(), &v), S_OK);
+    EXPECT_EQ(v, c.expect) << lvtest::Utf8(c.how);
+    EXPECT_EQ(a->compareEndPoints(how, a.get(), &v), S_OK);
+    EXPECT_EQ(v, std::u16string_view(c.how) == u"StartToEnd" ? -1 : std::u16string_view(c.how) == u"EndToStart" ? 1 : 0);
+  }
+  Bstr bad(u"Sideways");
+  LONG v;
+  EXPECT_EQ(a->compareEndPoints(bad, b.get(), &v), E_INVALIDARG);
+  Bstr ste(u"EndToStart");
+  a->setEndPoint(ste, b.get());
+  EXPECT_EQ(Text(a.get()), "ab");
+}
+
+TEST(HtmlTextRange, FindTextWithFlagsAndDirections) {
+  Page p("<p>The cat scattered Cat food; the CAT.</p>");
+  struct Case {
+    const char16_t* what;
+    LONG count, flags;
+    bool found;
+    LONG startAt;  // characters before the match
+  } cases[] = {
+      {u"cat", 1, 0, true, 4},        {u"cat", 1, 4, true, 4},  {u"Cat", 1, 4, true, 18},
+      {u"cat", -1, 0, true, 32},      {u"cat", -1, 4, true, 9}, {u"cat", -1, 6, true, 4},
+      {u"at", 1, 2, false, 0},        {u"dog", 1, 0, false, 0}, {u"CAT", -1, 6, true, 32},
+  };
+  for (const auto& c : cases) {
+    auto r = p.Body();
+    Bstr what(c.what);
+    VARIANT_BOOL found = VARIANT_FALSE;
+    EXPECT_EQ(r->findText(what, c.count, c.flags, &found), S_OK);
+    EXPECT_EQ(found != VARIANT_FALSE, c.found) << lvtest::Utf8(c.what) << c.flags;
+    if (!c.found) continue;
+    auto start = p.Body();
+    Bstr how(u"StartToStart");
+    LONG moved = Move(start.get(), u"end", u"character", 0);
+    (void)moved;
+    start->setEndPoint(Bstr(u"EndToStart"), r.get());
+    EXPECT_EQ(LONG(Text(start.get()).size()), c.startAt) << lvtest::Utf8(c.what);
+    EXPECT_EQ(lvtest::Utf8(c.what).size(), Text(r.get()).size());
+  }
+}
+
+TEST(HtmlTextRange, TextHtmlTextAndPasteHtmlEditTheDocument) {
+  Page p("<p id=a>one <b>two</b> three</p>");
+  auto r = p.Body();
+  Bstr two(u"two");
+  VARIANT_BOOL found;
+  r->findText(two, 1, 0, &found);
+  Bstr html;
+  r->get_htmlText(html.Out());
+  EXPECT_EQ(lvtest::Utf8(html.Str()), "two");
+  Com<IHTMLElement> parent;
+  r->parentElement(parent.Out());
+  Bstr tag;
+  parent->get_tagName(tag.Out());
+  EXPECT_EQ(lvtest::Utf8(tag.Str()), "B");
+  Bstr two2(u"2");
+  r->put_text(two2);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">one <B>2</B> three</P>");
+  // The range is collapsed after the new text; pasteHTML inserts sanitised markup.
+  Bstr paste(u"<i onclick=\"x()\">new</i><script>bad()</script><a href=\"javascript:evil()\">l</a>");
+  r->pasteHTML(paste);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">one <B>2<I>new</I><A>l</A></B> three</P>");
+  // A range across elements reports the partly covered elements around their part.
+  auto all = p.Body();
+  Move(all.get(), u"start", u"character", 2);
+  Move(all.get(), u"end", u"character", -2);
+  all->get_htmlText(html.Out());
+  EXPECT_EQ(lvtest::Utf8(html.Str()), "e <B>2<I>new</I><A>l</A></B> thr");
+  EXPECT_EQ(all->moveToPoint(1, 1), E_FAIL);
+}
+
+TEST(HtmlTextRange, RangesInsideTextBoxesStopAtTheirValue) {
+  Page p("<p>before <input id=i value=\"abc def\"> after</p>");
+  Com<IHTMLInputTextElement> in;
+  ById(p.doc, u"i").Query(IID_IHTMLInputTextElement, in);
+  Com<IHTMLTxtRange> r;
+  ASSERT_EQ(in->createTextRange(r.Out()), S_OK);
+  EXPECT_EQ(Text(r.get()), "abc def");
+  r->collapse(VARIANT_FALSE);
+  EXPECT_EQ(Move(r.get(), u"start", u"character", -1000000), -7);
+  Move(r.get(), u"end", u"word", -1);
+  EXPECT_EQ(Text(r.get()), "abc ");
+  Bstr x(u"xyz ");
+  r->put_text(x);
+  Bstr v;
+  in->get_value(v.Out());
+  EXPECT_EQ(lvtest::Utf8(v.Str()), "xyz def");
+}
+
+TEST(HtmlTextRange, PointsFollowChangesOfTheTree) {
+  Page p("<p id=a>first</p><p id=b>second</p>");
+  auto r = p.Body();
+  Bstr what(u"second");
+  VARIANT_BOOL found;
+  r->findText(what, 1, 0, &found);
+  auto a = ById(p.doc, u"a");
+  Bstr empty(u"");
+  a->put_outerHTML(empty);  // removes the first paragraph
+  EXPECT_EQ(Text(r.get()), "second");
+  Com<IHTMLElement> elem = ById(p.doc, u"b");
+  Bstr before(u"beforeBegin"), extra(u"<p>new</p>");
+  elem->insertAdjacentHTML(before, extra);
+  EXPECT_EQ(Text(r.get()), "second");
+  EXPECT_EQ(Text(p.Body().get()), "new\r\nsecond");
+}
+
+TEST(HtmlSelection, TextControlAndMultipleSelections) {
+  Page p("<p>text <img id=i1> and <img id=i2></p>");
+  Com<IHTMLSelectionObject> sel;
+  ASSERT_EQ(p.doc->get_selection(sel.Out()), S_OK);
+  Bstr type;
+  sel->get_type(type.Out());
+  EXPECT_EQ(lvtest::Utf8(type.Str()), "None");
+  SelectChars(p, 0, 4);
+  sel->get_type(type.Out());
+  EXPECT_EQ(lvtest::Utf8(type.Str()), "Text");
+  Com<IDispatch> made;
+  sel->createRange(made.Out());
+  Com<IHTMLTxtRange> tr;
+  ASSERT_EQ(made.Query(IID_IHTMLTxtRange, tr), S_OK);
+  EXPECT_EQ(Text(tr.get()), "text");
+
+  // A control range of two images.
+  Com<IHTMLElement2> body2;
+  Com<IHTMLElement> body;
+  p.doc->get_body(body.Out());
+  body.Query(IID_IHTMLElement2, body2);
+  Com<IDispatch> crd;
+  body2->createControlRange(crd.Out());
+  Com<IHTMLControlRange> cr;
+  crd.Query(IID_IHTMLControlRange, cr);
+  for (const char16_t* id : {u"i1", u"i2"}) {
+    Com<IHTMLControlElement> c;
+    ById(p.doc, id).Query(IID_IHTMLControlElement, c);
+    EXPECT_EQ(cr->add(c.get()), S_OK);
+  }
+  cr->select();
+  sel->get_type(type.Out());
+  EXPECT_EQ(lvtest::Utf8(type.Str()), "Control");
+  sel->createRange(made.Out());
+  Com<IHTMLControlRange> back;
+  ASSERT_EQ(made.Query(IID_IHTMLControlRange, back), S_OK);
+  LONG n = 0;
+  back->get_length(&n);
+  EXPECT_EQ(n, 2);
+
+  // Selection services: element segments add up only with multiple selection on.
+  Com<IServiceProvider> sp;
+  p.doc.Query(IID_IServiceProvider, sp);
+  Com<IHTMLEditServices> es;
+  ASSERT_EQ(sp->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, es.OutVoid()), S_OK);
+  Com<ISelectionServices> ss;
+  ASSERT_EQ(es->GetSelectionServices(nullptr, ss.Out()), S_OK);
+  Com<ISegmentList> list;
+  ASSERT_EQ(ss.Query(IID_ISegmentList, list), S_OK);
+  auto countSegments = [&] {
+    Com<ISegmentListIterator> it;
+    list->CreateIterator(it.Out());
+    int k = 0;
+    for (; it->IsDone() == S_FALSE; it->Advance()) ++k;
+    return k;
+  };
+  EXPECT_EQ(countSegments(), 2);
+  Com<IElementSegment> seg;
+  ss->AddElementSegment(ById(p.doc, u"i1").get(), seg.Out());
+  EXPECT_EQ(countSegments(), 1);
+  VARIANT on;
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  EXPECT_EQ(p.Exec(IDM_MULTIPLESELECTION, &on), S_OK);
+  EXPECT_EQ(p.Status(IDM_MULTIPLESELECTION), OLECMDF_SUPPORTED | OLECMDF_ENABLED | OLECMDF_LATCHED);
+  Com<IElementSegment> seg2;
+  ss->AddElementSegment(ById(p.doc, u"i2").get(), seg2.Out());
+  EXPECT_EQ(countSegments(), 2);
+  SELECTION_TYPE st;
+  list->GetType(&st);
+  EXPECT_EQ(st, SELECTION_TYPE_Control);
+  EXPECT_EQ(ss->RemoveSegment(seg.get()), S_OK);
+  EXPECT_EQ(countSegments(), 1);
+  ss->SetSelectionType(SELECTION_TYPE_None, nullptr);
+  list->GetType(&st);
+  EXPECT_EQ(st, SELECTION_TYPE_None);
+}
+
+TEST(HtmlMarkup, PointersCompareMoveAndGiveTheirScope) {
+  Page p("<p id=a>ab</p><p id=b>cd</p>");
+  Com<IMarkupServices> ms;
+  ASSERT_EQ(p.doc.Query(IID_IMarkupServices, ms), S_OK);
+  Com<IMarkupPointer> x, y;
+  ms->CreateMarkupPointer(x.Out());
+  ms->CreateMarkupPointer(y.Out());
+  BOOL positioned = TRUE;
+  x->IsPositioned(&positioned);
+  EXPECT_FALSE(positioned);
+  x->MoveAdjacentToElement(ById(p.doc, u"a").get(), ELEM_ADJ_AfterBegin);
+  y->MoveAdjacentToElement(ById(p.doc, u"b").get(), ELEM_ADJ_BeforeBegin);
+  BOOL r = FALSE;
+  x->IsLeftOf(y.get(), &r);
+  EXPECT_TRUE(r);
+  y->IsRightOfOrEqualTo(x.get(), &r);
+  EXPECT_TRUE(r);
+  Com<IHTMLElement> scope;
+  x->CurrentScope(scope.Out());
+  Bstr id;
+  scope->get_id(id.Out());
+  EXPECT_EQ(lvtest::Utf8(id.Str()), "a");
+  // Cluster moves over the rendered text: a, b, the break, then into "cd".
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(x->MoveUnit(MOVEUNIT_NEXTCLUSTERBEGIN), S_OK);
+  x->CurrentScope(scope.Out());
+  scope->get_id(id.Out());
+  EXPECT_EQ(lvtest::Utf8(id.Str()), "b");
+  y->MoveToPointer(x.get());
+  x->IsEqualTo(y.get(), &r);
+  EXPECT_TRUE(r);
+  // Selection services give segments their pointers.
+  Com<ISelectionServices> ss;
+  p.doc.Query(IID_ISelectionServices, ss);
+  Com<ISegment> seg;
+  Com<IMarkupPointer> s0, e0;
+  ms->CreateMarkupPointer(s0.Out());
+  ms->CreateMarkupPointer(e0.Out());
+  s0->MoveAdjacentToElement(ById(p.doc, u"a").get(), ELEM_ADJ_AfterBegin);
+  e0->MoveAdjacentToElement(ById(p.doc, u"b").get(), ELEM_ADJ_BeforeEnd);
+  ASSERT_EQ(ss->AddSegment(s0.get(), e0.get(), seg.Out()), S_OK);
+  Com<IMarkupPointer> s1, e1;
+  ms->CreateMarkupPointer(s1.Out());
+  ms->CreateMarkupPointer(e1.Out());
+  seg->GetPointers(s1.get(), e1.get());
+  s1->IsEqualTo(s0.get(), &r);
+  EXPECT_TRUE(r);
+}
+
+TEST(HtmlUndo, NestedUnitsUndoAndRedoOneUnitEach) {
+  Page p("<p id=a>x</p>");
+  Com<IMarkupServices> ms;
+  p.doc.Query(IID_IMarkupServices, ms);
+  Com<IServiceProvider> sp;
+  p.doc.Query(IID_IServiceProvider, sp);
+  Com<IOleUndoManager> um;
+  ASSERT_EQ(sp->QueryService(SID_SOleUndoManager, IID_IOleUndoManager, um.OutVoid()), S_OK);
+  Bstr d;
+  EXPECT_EQ(um->GetLastUndoDescription(d.Out()), E_FAIL);
+  auto a = ById(p.doc, u"a");
+  ms->BeginUndoUnit(u"Outer");
+  Bstr t1(u"one");
+  a->put_title(t1);
+  ms->BeginUndoUnit(u"Inner");
+  Bstr h(u"<b>y</b>");
+  a->put_innerHTML(h);
+  ms->EndUndoUnit();
+  ms->EndUndoUnit();
+  EXPECT_EQ(ms->EndUndoUnit(), E_UNEXPECTED);
+  ms->BeginUndoUnit(u"LV:SkipUndo");
+  Bstr t2(u"two");
+  a->put_title(t2);
+  ms->EndUndoUnit();
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\" title=\"two\"><B>y</B></P>");
+  // Undo repeated while the top is "LV:SkipUndo": two undos, then the loop ends.
+  int undos = 0;
+  for (;;) {
+    Bstr desc;
+    if (um->GetLastUndoDescription(desc.Out()) != S_OK) break;
+    EXPECT_EQ(p.Exec(IDM_UNDO), S_OK);
+    ++undos;
+    if (desc.Str() != u"LV:SkipUndo") break;
+  }
+  EXPECT_EQ(undos, 2);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">x</P>");
+  EXPECT_EQ(p.Exec(IDM_UNDO), E_FAIL);
+  EXPECT_EQ(um->GetLastRedoDescription(d.Out()), S_OK);
+  EXPECT_EQ(lvtest::Utf8(d.Str()), "Outer");
+  EXPECT_EQ(p.Exec(IDM_REDO), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\" title=\"one\"><B>y</B></P>");
+  // A change outside any unit is a unit of its own.
+  Bstr t3(u"three");
+  a->put_className(t3);
+  EXPECT_EQ(p.Exec(IDM_UNDO), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\" title=\"one\"><B>y</B></P>");
+}
+
+TEST(HtmlCommands, FormatsToggleLatchAndUndo) {
+  struct Case {
+    DWORD id;
+    const char* markup;
+    LONG from, length;
+    const char* after;
+  } cases[] = {
+      {IDM_BOLD, "<p>abc def</p>", 0, 3, "<P><STRONG>abc</STRONG> def</P>"},
+      {IDM_ITALIC, "<p>abc def</p>", 4, 3, "<P>abc <EM>def</EM></P>"},
+      {IDM_UNDERLINE, "<p>abc</p>", 1, 1, "<P>a<U>b</U>c</P>"},
+      {IDM_STRIKETHROUGH, "<p>ab</p><p>cd</p>", 0, 5, "<P><STRIKE>ab</STRIKE></P><P><STRIKE>cd</STRIKE></P>"},
+      {IDM_BOLD, "<p><b>abc</b></p>", 0, 3, "<P>abc</P>"},
+      {IDM_ORDERLIST, "<p>one</p><p>two</p>", 0, 7, "<OL><LI>one</LI><LI>two</LI></OL>"},
+      {IDM_UNORDERLIST, "<ul><li>one</li></ul>", 0, 3, "<P>one</P>"},
+      {IDM_INDENT, "<p>one</p>", 0, 3, "<BLOCKQUOTE><P>one</P></BLOCKQUOTE>"},
+      {IDM_OUTDENT, "<blockquote><p>one</p></blockquote>", 0, 3, "<P>one</P>"},
+  };
+  for (const auto& c : cases) {
+    Page p(c.markup);
+    std::string before = p.BodyHtml();
+    SelectChars(p, c.from, c.length);
+    EXPECT_EQ(p.Status(c.id) & OLECMDF_ENABLED, OLECMDF_ENABLED) << c.markup;
+    EXPECT_EQ(p.Exec(c.id), S_OK) << c.markup;
+    EXPECT_EQ(p.BodyHtml(), c.after) << c.markup;
+    EXPECT_EQ(p.Exec(IDM_UNDO), S_OK);
+    EXPECT_EQ(p.BodyHtml(), before) << c.markup;
+  }
+  Page p("<p>abc</p>");
+  SelectChars(p, 0, 3);
+  EXPECT_EQ(p.Status(IDM_BOLD) & OLECMDF_LATCHED, 0u);
+  p.Exec(IDM_BOLD);
+  EXPECT_EQ(p.Status(IDM_BOLD) & OLECMDF_LATCHED, OLECMDF_LATCHED);
+  EXPECT_EQ(p.Status(IDM_ORDERLIST) & OLECMDF_LATCHED, 0u);
+}
+
+TEST(HtmlCommands, FontValuesApplyAndRead) {
+  Page p("<p>abc</p>");
+  SelectChars(p, 0, 3);
+  VARIANT in, out;
+  in.vt = VT_BSTR;
+  in.bstrVal = platform::SysAllocString(u"Arial");
+  EXPECT_EQ(p.Exec(IDM_FONTNAME, &in), S_OK);
+  platform::VariantClear(&in);
+  in.vt = VT_I4;
+  in.lVal = 5;
+  EXPECT_EQ(p.Exec(IDM_FONTSIZE, &in), S_OK);
+  in.lVal = 9;
+  EXPECT_EQ(p.Exec(IDM_FONTSIZE, &in), E_INVALIDARG);
+  in.lVal = 0x0000FF;  // red as a COLORREF
+  EXPECT_EQ(p.Exec(IDM_FORECOLOR, &in), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P><FONT face=\"Arial\" size=\"5\" color=\"#ff0000\">abc</FONT></P>");
+  platform::VariantInit(&out);
+  EXPECT_EQ(p.Exec(IDM_FORECOLOR, nullptr, &out), S_OK);
+  EXPECT_EQ(out.vt, VT_I4);
+  EXPECT_EQ(out.lVal, 0x0000FF);
+  EXPECT_EQ(p.Exec(IDM_FONTSIZE, nullptr, &out), S_OK);
+  EXPECT_EQ(out.lVal, 5);
+  EXPECT_EQ(p.Exec(IDM_FONTNAME, nullptr, &out), S_OK);
+  EXPECT_EQ(lvtest::Utf8(std::u16string(out.bstrVal)), "Arial");
+  platform::VariantClear(&out);
+}
+
+TEST(HtmlCommands, StatusOfSeveralIdsSwitchesAndForwarding) {
+  Page p("<p>abc</p>");
+  OLECMD cmds[] = {{IDM_COPY, 0}, {IDM_SELECTALL, 0}, {IDM_UNDO, 0}, {IDM_PRINT, 0}, {9999, 0}};
+  ASSERT_EQ(p.Commands()->QueryStatus(&CGID_MSHTML, 5, cmds, nullptr), S_OK);
+  EXPECT_EQ(cmds[0].cmdf, OLECMDF_SUPPORTED);
+  EXPECT_EQ(cmds[1].cmdf, OLECMDF_SUPPORTED | OLECMDF_ENABLED);
+  EXPECT_EQ(cmds[2].cmdf, OLECMDF_SUPPORTED);
+  EXPECT_EQ(cmds[3].cmdf, OLECMDF_SUPPORTED);
+  EXPECT_EQ(cmds[4].cmdf, 0u);
+  GUID other = IID_IDispatch;
+  EXPECT_EQ(p.Commands()->QueryStatus(&other, 5, cmds, nullptr), OLECMDERR_E_UNKNOWNGROUP);
+  EXPECT_EQ(p.Exec(9999), OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(p.Exec(IDM_PROPERTIES), S_OK);
+  EXPECT_EQ(p.Exec(IDM_PRINT), OLECMDERR_E_DISABLED);
+  DWORD forwarded = 0;
+  html::SetHostCommandHandler(*p.d, [&](DWORD id, VARIANT*, VARIANT*) {
+    forwarded = id;
+    return S_OK;
+  });
+  EXPECT_EQ(p.Exec(IDM_FIND), S_OK);
+  EXPECT_EQ(forwarded, IDM_FIND);
+  for (DWORD id : {IDM_SHOWZEROBORDERATDESIGNTIME, IDM_ATOMICSELECTION, IDM_DISABLE_EDITFOCUS_UI, IDM_KEEPSELECTION}) {
+    EXPECT_EQ(p.Status(id) & OLECMDF_LATCHED, 0u);
+    VARIANT on;
+    on.vt = VT_BOOL;
+    on.boolVal = VARIANT_TRUE;
+    EXPECT_EQ(p.Exec(id, &on), S_OK);
+    EXPECT_EQ(p.Status(id) & OLECMDF_LATCHED, OLECMDF_LATCHED) << id;
+  }
+  p.Exec(IDM_SELECTALL);
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Bstr type;
+  sel->get_type(type.Out());
+  EXPECT_EQ(lvtest::Utf8(type.Str()), "Text");
+  p.Exec(IDM_CLEARSELECTION);
+  sel->get_type(type.Out());
+  EXPECT_EQ(lvtest::Utf8(type.Str()), "None");
+}
+
+TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
+  html::MemoryClipboard clip;
+  html::SetClipboard(&clip);
+  Page p("<p>one <b>two</b> three</p>");
+  auto r = SelectChars(p, 4, 3);
+  EXPECT_EQ(p.Exec(IDM_COPY), S_OK);
+  std::string block;
+  ASSERT_TRUE(clip.ReadHtml(block));
+  EXPECT_EQ(lvtest::Utf8(html::FragmentOfHtmlFormat(block)), "two");
+  // The header's offsets point at the fragment.
+  auto num = [&](const char* key) { return std::stoi(block.substr(block.find(key) + std::strlen(key), 10)); };
+  EXPECT_EQ(block.substr(size_t(num("StartFragment:")), size_t(num("EndFragment:") - num("StartFragment:"))), "two");
+  EXPECT_EQ(block.substr(size_t(num("StartHTML:")), 6), "<HTML>");
+  std::u16string text;
+  clip.ReadText(text);
+  EXPECT_EQ(lvtest::Utf8(text), "two");
+  EXPECT_EQ(p.Exec(IDM_CUT), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P>one <B></B> three</P>");
+  SelectChars(p, 0, 3);
+  EXPECT_EQ(p.Exec(IDM_PASTE), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P>two <B></B> three</P>");
+  // A block handed to paste is pasted without touching the clipboard, and scripts go.
+  std::string kept = block;
+  VARIANT in;
+  in.vt = VT_BSTR;
+  in.bstrVal = platform::SysAllocString(u"<span onmouseover=\"x()\">s</span><script>x()</script>");
+  SelectChars(p, 0, 0);
+  EXPECT_EQ(p.Exec(IDM_PASTE, &in), S_OK);
+  platform::VariantClear(&in);
+  EXPECT_EQ(p.BodyHtml(), "<P><SPAN>s</SPAN>two <B></B> three</P>");
+  clip.ReadHtml(block);
+  EXPECT_EQ(block, kept);
+  // A header with lying numbers is never trusted; text pastes as text.
+  EXPECT_EQ(lvtest::Utf8(html::FragmentOfHtmlFormat("StartFragment:0000099999<!--StartFragment-->ok<!--EndFragment-->")), "ok");
+  EXPECT_EQ(html::FragmentOfHtmlFormat("<!--EndFragment--><!--StartFragment-->"), u"");
+  html::SetClipboard(nullptr);
+}
+
+struct Designer : html::detail::ComObject<IHTMLEditDesigner> {
+  HRESULT PreHandleEvent(DISPID, IHTMLEventObj*) override { return S_FALSE; }
+  HRESULT PostHandleEvent(DISPID, IHTMLEventObj*) override { return S_FALSE; }
+  HRESULT TranslateAccelerator(DISPID, IHTMLEventObj*) override { return S_FALSE; }
+  HRESULT PostEditorEventNotify(DISPID, IHTMLEventObj*) override { return S_FALSE; }
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLEditDesigner ? static_cast<IHTMLEditDesigner*>(this) : nullptr;
+  }
+};
+
+struct Log {
+  std::vector<std::string> lines;
+};
+
+struct Behavior : html::detail::ComObject<IElementBehavior, IHTMLPainter> {
+  explicit Behavior(Log& l) : log(l) {}
+  Log& log;
+  HRESULT Init(IElementBehaviorSite* site) override {
+    Com<IHTMLElement> e;
+    site->GetElement(e.Out());
+    Bstr id;
+    e->get_id(id.Out());
+    Com<IHTMLPaintSite> paint;
+    log.lines.push_back("init " + lvtest::Utf8(id.Str()) + (site->QueryInterface(IID_IHTMLPaintSite, paint.OutVoid()) == S_OK ? " paint" : ""));
+    return S_OK;
+  }
+  HRESULT Notify(LONG event, VARIANT*) override {
+    log.lines.push_back("notify " + std::to_string(event));
+    return S_OK;
+  }
+  HRESULT Detach() override {
+    log.lines.push_back("detach");
+    return S_OK;
+  }
+  HRESULT Draw(void*, void*, LONG, void*, void*) override { return S_OK; }
+  HRESULT OnResize(LONG, LONG) override { return S_OK; }
+  void* Find(REFIID riid) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior) return static_cast<IElementBehavior*>(this);
+    if (riid == IID_IHTMLPainter) return static_cast<IHTMLPainter*>(this);
+    return nullptr;
+  }
+};
+
+struct Factory : html::detail::ComObject<IElementBehaviorFactory> {
+  explicit Factory(Log& l) : log(l) {}
+  Log& log;
+  HRESULT FindBehavior(BSTR name, BSTR, IElementBehaviorSite*, IElementBehavior** b) override {
+    log.lines.push_back("find " + lvtest::Utf8(std::u16string(name)));
+    *b = new Behavior(log);
+    (*b)->AddRef();
+    return S_OK;
+  }
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehaviorFactory ? static_cast<IElementBehaviorFactory*>(this) : nullptr;
+  }
+};
+
+struct Sink : html::detail::ComObject<IDispatch> {
+  std::vector<DISPID> calls;
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    calls.push_back(id);
+    return S_OK;
+  }
+  void* Find(REFIID riid) override { return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr; }
+};
+
+TEST(HtmlEditHooks, DesignersBehavioursAndEventSources) {
+  Log log;
+  {
+    Page p("<div id=d><span id=s>x</span></div>");
+    Com<IServiceProvider> sp;
+    p.doc.Query(IID_IServiceProvider, sp);
+    Com<IHTMLEditServices> es;
+    sp->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, es.OutVoid());
+    Com<IHTMLEditDesigner> d1, d2;
+    *d1.Out() = new Designer;
+    d1->AddRef();
+    *d2.Out() = new Designer;
+    d2->AddRef();
+    es->AddDesigner(d1.get());
+    es->AddDesigner(d2.get());
+    auto designers = html::DesignersOf(*p.d);
+    ASSERT_EQ(designers.size(), 2u);
+    EXPECT_EQ(designers[0], d1.get());
+    EXPECT_EQ(es->RemoveDesigner(d1.get()), S_OK);
+    EXPECT_EQ(es->RemoveDesigner(d1.get()), E_INVALIDARG);
+
+    auto span = ById(p.doc, u"s");
+    Com<IHTMLElement2> s2;
+    span.Query(IID_IHTMLElement2, s2);
+    auto* f = new Factory(log);
+    VARIANT fv;
+    fv.vt = VT_UNKNOWN;
+    fv.punkVal = f;
+    f->AddRef();
+    Bstr url(u"#lv#painter");
+    LONG cookie = 0;
+    ASSERT_EQ(s2->addBehavior(url, &fv, &cookie), S_OK);
+    EXPECT_NE(cookie, 0);
+    auto* se = static_cast<html::Element*>(html::NodeFromInterface(span.get()));
+    EXPECT_EQ(html::PaintersOf(*se).size(), 1u);
+    // The element leaves: the behaviour is detached.
+    Bstr empty(u"");
+    ById(p.doc, u"d")->put_innerHTML(empty);
+    EXPECT_TRUE(html::PaintersOf(*se).empty());
+    // A second behaviour stays until the document goes.
+    auto div = ById(p.doc, u"d");
+    Com<IHTMLElement2> d2e;
+    div.Query(IID_IHTMLElement2, d2e);
+    ASSERT_EQ(d2e->addBehavior(url, &fv, &cookie), S_OK);
+    platform::VariantClear(&fv);
+
+    // The default event source.
+    Com<IProvideClassInfo2> ci;
+    ASSERT_EQ(div.Query(IID_IProvideClassInfo2, ci), S_OK);
+    GUID g;
+    ci->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &g);
+    EXPECT_TRUE(g == DIID_HTMLElementEvents2);
+    Com<IConnectionPointContainer> cpc;
+    div.Query(IID_IConnectionPointContainer, cpc);
+    Com<IConnectionPoint> cp;
+    ASSERT_EQ(cpc->FindConnectionPoint(g, cp.Out()), S_OK);
+    auto* sink = new Sink;
+    sink->AddRef();
+    DWORD adv = 0;
+    ASSERT_EQ(cp->Advise(sink, &adv), S_OK);
+    auto* de = static_cast<html::Element*>(html::NodeFromInterface(div.get()));
+    for (DISPID id : {-605, -606, -607}) EXPECT_EQ(html::FireElementEvent(*de, id), 1);
+    EXPECT_EQ(sink->calls, (std::vector<DISPID>{-605, -606, -607}));
+    EXPECT_EQ(cp->Unadvise(adv), S_OK);
+    EXPECT_EQ(cp->Unadvise(adv), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(html::FireElementEvent(*de, -605), 0);
+    sink->Release();
+  }
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"find #lv#painter", "init s paint", "notify 0", "notify 1", "detach",
+                                                 "find #lv#painter", "init d paint", "notify 0", "notify 1", "detach"}));
+}
+
+TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
+  Page p("<p id=a>abc</p>");
+  Com<IDisplayServices> ds;
+  ASSERT_EQ(p.doc.Query(IID_IDisplayServices, ds), S_OK);
+  Com<IMarkupServices> ms;
+  p.doc.Query(IID_IMarkupServices, ms);
+  Com<IMarkupPointer> mp;
+  ms->CreateMarkupPointer(mp.Out());
+  mp->MoveAdjacentToElement(ById(p.doc, u"a").get(), ELEM_ADJ_AfterBegin);
+  Com<IDisplayPointer> dp;
+  ds->CreateDisplayPointer(dp.Out());
+  ASSERT_EQ(dp->MoveToMarkupPointer(mp.get(), nullptr), S_OK);
+  Com<IHTMLCaret> caret;
+  ASSERT_EQ(ds->GetCaret(caret.Out()), S_OK);
+  EXPECT_EQ(caret->MoveCaretToPointerEx(dp.get(), TRUE, FALSE, CARET_DIRECTION_FORWARD), S_OK);
+  BOOL visible = FALSE;
+  caret->IsVisible(&visible);
+  EXPECT_TRUE(visible);
+  caret->Hide();
+  caret->IsVisible(&visible);
+  EXPECT_FALSE(visible);
+  POINT pt{5, 5};
+  EXPECT_EQ(caret->GetLocation(&pt, TRUE), E_FAIL);
+  Com<IMarkupPointer> back;
+  ms->CreateMarkupPointer(back.Out());
+  caret->MoveMarkupPointerToCaret(back.get());
+  BOOL eq = FALSE;
+  back->IsEqualTo(mp.get(), &eq);
+  EXPECT_TRUE(eq);
+  // A range from the selection is collapsed at the caret: typing there would go into "a".
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Com<IDispatch> rd;
+  sel->createRange(rd.Out());
+  Com<IHTMLTxtRange> r;
+  rd.Query(IID_IHTMLTxtRange, r);
+  Bstr x(u"x");
+  r->put_text(x);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">xabc</P>");
+}
+
+}  // namespace
