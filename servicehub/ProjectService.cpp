@@ -9,6 +9,7 @@
 #include "core/model/RuntimeManager.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ std::u16string LowerExtension(const std::u16string& path) {
   const std::size_t slash = path.find_last_of(u"/\\");
   const std::size_t dot = path.find_last_of(u'.');
   if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
-  std::u16string extension = path.substr(dot);
-  for (char16_t& c : extension)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return extension;
+  return platform::AsciiLower(std::u16string_view(path).substr(dot));
 }
 
 // "~" and the file name, in the file's folder.

@@ -4,17 +4,18 @@
 
 #include "core/catalog/CustomDefChange.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Ascii.h"
 
 int32_t ReadLeadingLong(const char16_t* text) {
   if (!text) return 0;
   const char16_t* p = text;
-  while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
+  while (platform::IsAsciiSpace(*p)) ++p;
   bool negative = false;
   if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
   // Accumulated as a negative number, so that the most negative value fits too.
   constexpr int64_t kLimit = -static_cast<int64_t>(std::numeric_limits<int32_t>::min());
   int64_t magnitude = 0;
-  for (; *p >= u'0' && *p <= u'9'; ++p)
+  for (; platform::IsAsciiDigit(*p); ++p)
     if (magnitude <= kLimit) magnitude = magnitude * 10 + (*p - u'0');
   const int64_t value = negative ? -magnitude : magnitude;
   if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();

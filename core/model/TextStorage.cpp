@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 
 namespace {
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // Large blocks are read in pieces, so that a size that the text cannot back allocates
 // no more than the text holds.
@@ -139,7 +138,7 @@ void CTextStorage::TakeSeparator() { Buffer()->sbumpc(); }
 int CTextStorage::SkipSpaces() {
   std::streambuf* buffer = Buffer();
   int c = buffer->sgetc();
-  while (IsSpace(c)) c = buffer->snextc();
+  while (platform::IsAsciiSpace(c)) c = buffer->snextc();
   if (c == kEof) Fail();
   return c;
 }
@@ -147,7 +146,7 @@ int CTextStorage::SkipSpaces() {
 std::string_view CTextStorage::TakeWord() {
   std::streambuf* buffer = Buffer();
   std::size_t length = 0;
-  for (int c = SkipSpaces(); c != kEof && !IsSpace(c); c = buffer->snextc()) {
+  for (int c = SkipSpaces(); c != kEof && !platform::IsAsciiSpace(c); c = buffer->snextc()) {
     if (length == sizeof m_word) Fail();
     m_word[length++] = static_cast<char>(c);
   }

@@ -19,6 +19,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/DateTime.h"
 
 using groundwork::FromXmlChar;
@@ -115,7 +116,7 @@ struct CElementTable {
   }
 };
 
-bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+using platform::IsAsciiSpace;
 
 bool EqualsNoCase(const char* a, const char* b) {
   return a && b && xmlStrcasecmp(ToXmlChar(a), ToXmlChar(b)) == 0;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/WinTypes.h"
 
 namespace html {
@@ -345,10 +346,10 @@ Tag TagFromName(std::u16string_view name);
 // Elements that have no content and no end tag (BR, IMG, INPUT, COL, ...).
 bool IsVoidElement(Tag t);
 
-// Lower-cases ASCII letters (names of attributes and tags are ASCII-case-insensitive).
-std::u16string AsciiLower(std::u16string_view s);
-std::u16string AsciiUpper(std::u16string_view s);
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
+// Names of attributes and tags are ASCII-case-insensitive.
+using platform::AsciiLower;
+using platform::AsciiUpper;
+inline bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return platform::EqualsNoCaseAscii(a, b); }
 
 // The serial numbers of new nodes continue from `next` (tests only; 0 is skipped).
 void ResetSerialNumbers(uint32_t next);

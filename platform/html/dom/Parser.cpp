@@ -4,23 +4,15 @@
 
 #include <cstring>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 namespace html {
 
 namespace {
 
-bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view prefix) {
-  if (s.size() - at < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[at + i];
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
+  return platform::StartsWithNoCaseAscii(s.substr(at), prefix);
 }
 
 // Position after the end of a raw-text element's content ("</script" or "</style"), or npos.
@@ -45,13 +37,13 @@ std::string ClosePrefixedEmptyElements(std::string_view s) {
       i = e + 3;
       continue;
     }
-    if (i + 1 >= n || !IsAsciiAlpha(s[i + 1])) {
+    if (i + 1 >= n || !platform::IsAsciiLetter(s[i + 1])) {
       ++i;
       continue;
     }
     size_t nameStart = i + 1, p = nameStart;
     bool prefixed = false;
-    while (p < n && !IsSpace(s[p]) && s[p] != '/' && s[p] != '>') {
+    while (p < n && !platform::IsHtmlSpace(s[p]) && s[p] != '/' && s[p] != '>') {
       if (s[p] == ':') prefixed = true;
       ++p;
     }
@@ -65,7 +57,7 @@ std::string ClosePrefixedEmptyElements(std::string_view s) {
       } else if (c == '"' || c == '\'') {
         // Only a quote that opens a value counts ("a=\"x\""); a stray one in a name does not.
         size_t b = p;
-        while (b > nameStart && IsSpace(s[b - 1])) --b;
+        while (b > nameStart && platform::IsHtmlSpace(s[b - 1])) --b;
         if (b > nameStart && s[b - 1] == '=') quote = c;
       } else if (c == '>') {
         break;
