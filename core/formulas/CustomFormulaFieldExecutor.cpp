@@ -64,8 +64,7 @@ CCustomFormulaFieldExecutor& CCustomFormulaFieldExecutor::Instance() {
 CCustomFormulaFieldExecutor::~CCustomFormulaFieldExecutor() {
   DetachDataItems();
   DetachCatalogItems();
-  if (m_pEngine) m_pEngine->Release();
-  m_pEngine = nullptr;
+  m_pEngine.Reset();
 }
 
 void CCustomFormulaFieldExecutor::SetDataStore(CDataStore* store) {
@@ -134,7 +133,7 @@ void CCustomFormulaFieldExecutor::AddFormula(const std::u16string& formula, cons
 
 void CCustomFormulaFieldExecutor::FindCircularFormulas(
     const std::vector<std::pair<std::u16string, std::u16string>>& pairs) {
-  IFormulaDependencies* dependencies = CreateFormulaDependencies();
+  const auto dependencies = platform::ComPtr<IFormulaDependencies>::Adopt(CreateFormulaDependencies());
   if (!dependencies) return;
   std::vector<std::u16string> texts;
   texts.reserve(pairs.size());
@@ -143,7 +142,6 @@ void CCustomFormulaFieldExecutor::FindCircularFormulas(
   dependencies->ComputeLevels(texts, levels);
   for (std::size_t i = 0; i < pairs.size() && i < levels.size(); ++i)
     if (levels[i] == -1) MarkCircular(pairs[i].second, pairs[i].first);
-  dependencies->Release();
 }
 
 void CCustomFormulaFieldExecutor::MarkCircular(const std::u16string& formula, const std::u16string& target) {
@@ -153,15 +151,13 @@ void CCustomFormulaFieldExecutor::MarkCircular(const std::u16string& formula, co
 }
 
 void CCustomFormulaFieldExecutor::RunFormula(const std::u16string& formula, const std::u16string& target) {
-  if (!m_pEngine) m_pEngine = CreateFormulaEngine();
+  if (!m_pEngine) m_pEngine = platform::ComPtr<IFormulaEngine>::Adopt(CreateFormulaEngine());
   if (!m_pEngine) return;
   CGlobalDataFormulaHost host(m_pDataStore, target.c_str());
   // The engine takes a leading name for the formula's output: give it the target's.
   const std::u16string text = u"[" + target + u"] = " + formula;
-  if (IFormulaValues* values = m_pEngine->Evaluate(text.c_str(), &host)) {
-    StoreResults(values, target);
-    values->Release();
-  }
+  if (const auto values = platform::ComPtr<IFormulaValues>::Adopt(m_pEngine->Evaluate(text.c_str(), &host)))
+    StoreResults(values.get(), target);
 }
 
 void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std::u16string& target) {

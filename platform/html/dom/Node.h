@@ -19,45 +19,14 @@
 #include <vector>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/ComPtr.h"
 #include "platform/base/WinTypes.h"
 
 namespace html {
 
-// An owning pointer for the intrusive reference count of nodes and other engine objects
-// (anything with AddRef and Release).
+// The owning pointer for the intrusive reference count of nodes and other engine objects.
 template <class T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(T* p) : p_(p) {  // NOLINT: a raw pointer converts, taking a new reference
-    if (p_) p_->AddRef();
-  }
-  Ref(const Ref& o) : Ref(o.p_) {}
-  Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  template <class U>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}  // NOLINT
-  ~Ref() {
-    if (p_) p_->Release();
-  }
-  Ref& operator=(Ref o) noexcept {
-    std::swap(p_, o.p_);
-    return *this;
-  }
-  // Takes over a reference the caller already owns.
-  static Ref Adopt(T* p) {
-    Ref r;
-    r.p_ = p;
-    return r;
-  }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  T& operator*() const { return *p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T* Detach() { return std::exchange(p_, nullptr); }
-
- private:
-  T* p_ = nullptr;
-};
+using Ref = platform::ComPtr<T>;
 
 // A new object (whose count starts at 0) held by its first reference.
 template <class T, class... Args>
