@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr unsigned int kCountMismatchMessage = 2014;
-constexpr unsigned int kCircularMessage = 2034;
-constexpr unsigned int kTypeMismatchMessage = 2036;
-
 std::u16string ItemTypeOf(const std::u16string& path) {
   std::u16string type, property;
   SplitDataSrcPath(path.c_str(), type, property);
@@ -173,7 +169,7 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
   const int n = static_cast<int>(items.size());
   const int c = values->GetCount();
   if (c != 1 && c != n) {
-    const std::u16string message = CoreString(kCountMismatchMessage);
+    const std::u16string message = CoreString(IDS_FORMULA_COUNT_MISMATCH);
     for (CDataItem* item : items) item->SetProperty(key, message.c_str(), CDataItem::paoFormulaMessage);
     return;
   }
@@ -197,7 +193,7 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
       failed = !GetStringValueAt(values, k, text);
     }
     item->SetProperty(key, text.c_str(), CDataItem::paoDefault);
-    if (failed) item->SetProperty(key, CoreString(kTypeMismatchMessage).c_str(), CDataItem::paoFormulaMessage);
+    if (failed) item->SetProperty(key, CoreString(IDS_FORMULA_TYPE_MISMATCH).c_str(), CDataItem::paoFormulaMessage);
   }
 }
 
@@ -209,7 +205,7 @@ void CCustomFormulaFieldExecutor::RunFormulas(std::vector<CFormulaInfo> infos) {
     }
     std::u16string type, property;
     SplitDataSrcPath(info.m_sTarget.c_str(), type, property);
-    const std::u16string message = CoreString(kCircularMessage);
+    const std::u16string message = CoreString(IDS_FORMULA_CIRCULAR);
     for (CDataItem* item : ItemsOfType(type))
       item->SetProperty(property.c_str(), message.c_str(), CDataItem::paoFormulaMessage);
   }
