@@ -43,7 +43,7 @@ END_PERSIST_MAP()
 
 CCatalogProperty::CCatalogProperty() = default;
 
-CCatalogProperty::~CCatalogProperty() { Notify(this, 1, 0); }
+CCatalogProperty::~CCatalogProperty() { Notify(this, kNotifyDestroying, 0); }
 
 std::u16string* CCatalogProperty::TextField(int flag) {
   return const_cast<std::u16string*>(static_cast<const CCatalogProperty*>(this)->TextField(flag));
@@ -79,7 +79,7 @@ void CCatalogProperty::SetPropertyFlag(int flag, const char16_t* value) {
     const LONG number = ReadLeadingLong(text.c_str());
     if (number == code) return;
     code = number;
-    Notify(this, 0, 0);
+    Notify(this, kNotifyChanged, 0);
     return;
   }
   std::u16string* field = TextField(flag);
@@ -87,14 +87,14 @@ void CCatalogProperty::SetPropertyFlag(int flag, const char16_t* value) {
   if (flag == PF_NAME) {
     CCustomDefChange change(CCustomDefChange::ctPropertyNameChanged, text, u"", m_name, text);
     *field = text;
-    NotifyCopy(this, 0, change);
+    NotifyCopy(this, kNotifyChanged, change);
   } else if (flag == PF_UINAME) {
     CCustomDefChange change(CCustomDefChange::ctUINameChanged, m_name, u"", m_uiName, text);
     *field = text;
-    NotifyCopy(this, 0, change);
+    NotifyCopy(this, kNotifyChanged, change);
   } else {
     *field = text;
-    Notify(this, 0, 0);
+    Notify(this, kNotifyChanged, 0);
   }
 }
 

@@ -301,7 +301,7 @@ std::vector<CDataItem*> CCustomFormulaFieldExecutor::ItemsOfType(const std::u16s
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItem* item, int hint, std::intptr_t data) {
-  if (hint != 0 || !item || !data) return;
+  if (hint != kNotifyChanged || !item || !data) return;
   const std::u16string path = u"/" + TypeOf(item) + u"/" + reinterpret_cast<const char16_t*>(data);
   if (m_iUpdateCount != 0)
     m_setChangedPaths.insert(path);
@@ -348,9 +348,9 @@ void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CCatalogItems>* subject
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std::intptr_t data) {
-  if ((hint != 2 && hint != 3) || !data) return;
+  if ((hint != kNotifyMemberAdded && hint != kNotifyMemberRemoved) || !data) return;
   auto* item = reinterpret_cast<CDataItem*>(data);
-  if (hint == 2)
+  if (hint == kNotifyMemberAdded)
     item->Attach(static_cast<CObserver<CDataItem>*>(this));
   else
     item->Detach(static_cast<CObserver<CDataItem>*>(this));
@@ -362,11 +362,11 @@ void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataDocument* document, int hint, std::intptr_t data) {
-  if (hint == 0 && document) SetDataStore(document->GetDataStore());
+  if (hint == kNotifyChanged && document) SetDataStore(document->GetDataStore());
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItem* item, int hint, std::intptr_t data) {
-  if ((hint != 0 && hint != 1) || !item || !data) return;
+  if ((hint != kNotifyChanged && hint != kNotifyPropertyChanged) || !item || !data) return;
   // Every datum of these kinds is a change record.
   const auto* change = reinterpret_cast<const CCustomDefChange*>(data);
   const auto kind = change->GetChangeType();
@@ -376,5 +376,6 @@ void CCustomFormulaFieldExecutor::OnNotify(CCatalogItem* item, int hint, std::in
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItems* collection, int hint, std::intptr_t data) {
-  if (hint == 2 && data) reinterpret_cast<CCatalogItem*>(data)->Attach(static_cast<CObserver<CCatalogItem>*>(this));
+  if (hint == kNotifyMemberAdded && data)
+    reinterpret_cast<CCatalogItem*>(data)->Attach(static_cast<CObserver<CCatalogItem>*>(this));
 }

@@ -102,7 +102,7 @@ CProjectSummary::CProjectSummary(CProjectDocument* project) : m_project(project)
 // item's observers hear it once, the base part does not repeat it. Then the item leaves
 // the project's store (which, watching the item, may have let it go already).
 CProjectSummary::~CProjectSummary() {
-  CSubject<CProjectSummary>::Notify(this, 1, 0);
+  CSubject<CProjectSummary>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
   project_record::LeaveProjectStore(m_project, this);
 }
@@ -185,11 +185,11 @@ void CProjectSummary::SetRole(unsigned int roleId, const char16_t* name) {
 }
 
 void CProjectSummary::NotifySharedRole(const char16_t* roleName) {
-  CSubject<CProjectSummary>::Notify(this, 0, 0);
+  CSubject<CProjectSummary>::Notify(this, kNotifyChanged, 0);
   const std::u16string lower = groundwork::ToLower(roleName ? roleName : u"");
   for (const SharedRole& role : kRoles) {
     if (groundwork::ToLower(CoreString(role.id).c_str()) != lower) continue;
-    CSubject<CDataItem>::NotifyText(this, 0, role.key);
+    CSubject<CDataItem>::NotifyText(this, kNotifyChanged, role.key);
     return;
   }
 }

@@ -94,7 +94,7 @@ void CTeamDocument::OnNotify(CTeamMembers*, int kind, std::intptr_t data) {
 }
 
 void CTeamDocument::OnNotify(CTeamMember* member, int kind, std::intptr_t) {
-  if (kind == 1 && m_members) m_members->Extract(member);
+  if (kind == kNotifyDestroying && m_members) m_members->Extract(member);
 }
 
 void CTeamDocument::OnPostLoad(CPersistStorage* storage) { storage->ReadCollection(*m_members, nullptr); }
