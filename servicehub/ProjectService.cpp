@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/globaldata/GlobalDataMonitor.h"
+#include "core/model/PersistError.h"
 #include "core/model/PersistStorage.h"
 #include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
@@ -97,8 +98,8 @@ GUID CProjectService::ReadGuidFromStorage(CPersistStorage* storage) {
       const std::string type = CRuntimeManager::Instance().ReadType(storage);
       guid = groundwork::StringToGUID((u"{" + groundwork::FromUtf8(type) + u"}").c_str());
     }
-  } catch (...) {
-    guid = GUID{};
+  } catch (const CPersistError&) {
+    guid = GUID{};  // a damaged storage has no type; a failed assertion passes on
   }
   return guid;
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/model/PersistError.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/Ascii.h"
 
@@ -30,7 +31,7 @@ CTextStorage::~CTextStorage() = default;
 void CTextStorage::Fail() const {
   // The caller's stream shows the failure too.
   if (m_stream) m_stream->setstate(std::ios::failbit);
-  throw std::runtime_error("text storage: the stream failed");
+  throw CPersistError(CPersistError::Reason::BrokenStream, "text storage: the stream failed");
 }
 
 std::streambuf* CTextStorage::Buffer() const {
