@@ -1,11 +1,54 @@
 #pragma once
 // The texts of core's string table (core/core.strings), registered under the module name
-// "core.dll". A text the table lacks reads as empty.
+// "core.dll". A text the table lacks reads as empty. The ids that the code names are
+// declared here, and only here, beside the table.
 
 #include <string>
 
 #include "groundwork/ResourceUtil.h"
 
 inline constexpr const char* kCoreModule = "core.dll";
+
+enum CoreStringId : unsigned int {
+  // The names of the tools that links show.
+  IDS_TEAM_MEMBERS = 1001,
+  IDS_TASKS = 1002,
+  IDS_Y_METRICS = 1003,
+  IDS_PROCESS_MAP_DATA = 1004,
+  IDS_PROJECT_TODAY = 1005,
+  IDS_DATA_STORE = 1009,
+  // Formula-field failures (the formula library's messages are 2001 to 2057, mapped from
+  // their failure codes by FormulaErrorMessage.cpp).
+  IDS_FORMULA_COUNT_MISMATCH = 2014,
+  IDS_FORMULA_CIRCULAR = 2034,
+  IDS_FORMULA_TYPE_MISMATCH = 2036,
+  // Date checks of projects and tasks.
+  IDS_START_AFTER_DUE = 4001,
+  IDS_DUE_BEFORE_START = 4002,
+  IDS_ACTUAL_START_AFTER_COMPLETION = 4004,
+  IDS_COMPLETION_BEFORE_ACTUAL_START = 4005,
+  // The shared roles of the team, first to last.
+  IDS_ROLE_PROJECT_LEADER = 5001,
+  IDS_ROLE_PROCESS_OWNER = 5002,
+  IDS_ROLE_FINANCIAL_ANALYST = 5003,
+  IDS_ROLE_CHAMPION = 5004,
+  IDS_ROLE_MASTER_BLACK_BELT = 5005,
+  IDS_ROLE_GENERAL_MANAGER = 5006,
+  IDS_ROLE_FACTORY_FACILITY_MANAGER = 5007,
+  IDS_ROLE_FIRST = IDS_ROLE_PROJECT_LEADER,
+  IDS_ROLE_LAST = IDS_ROLE_FACTORY_FACILITY_MANAGER,
+
+  // Form controls: the optional section's name, the validation messages, the link title.
+  IDS_OPTIONAL_SECTION = 2220,
+  IDS_ENTER_INTEGER = 2221,
+  IDS_ENTER_NUMBER = 2222,
+  IDS_INTEGER_BETWEEN = 2223,
+  IDS_VALUE_BETWEEN = 2224,
+  IDS_INTEGER_AT_LEAST = 2225,
+  IDS_VALUE_AT_LEAST = 2226,
+  IDS_INTEGER_AT_MOST = 2227,
+  IDS_VALUE_AT_MOST = 2228,
+  IDS_GO_TO = 2230,
+};
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }

@@ -151,19 +151,14 @@ IFormulaValues* CalcUnitStringLiteral::Evaluate() {
 }
 
 IFormulaValues* CalcUnitVariable::Evaluate() {
-  auto* result = new CFormulaValues;
+  auto result = platform::ComPtr<IFormulaValues>::Adopt(new CFormulaValues);
   if (m_pHost == nullptr) {
     result->AddMissing(u"SYSTEM", 217);
-    return result;
+    return result.Detach();
   }
-  try {
-    m_pHost->GetVariable(m_strName.c_str(), result);
-  } catch (...) {
-    result->Release();
-    throw;
-  }
+  m_pHost->GetVariable(m_strName.c_str(), result.get());
   if (result->GetCount() == 0) result->AddMissing(m_strName.c_str(), 216);
-  return result;
+  return result.Detach();
 }
 
 CalcUnitFunction::CalcUnitFunction(const char16_t* name) : m_strName(name) { m_vArguments.reserve(25); }
@@ -190,14 +185,9 @@ IFormulaValues* CalcUnitFunction::Evaluate() {
     return only;
   }
 
-  auto* result = new CFormulaValues;
-  try {
-    EvaluateBuiltin(m_strName.c_str(), arguments.Get(), result, m_pHost);
-  } catch (...) {
-    result->Release();
-    throw;
-  }
-  return result;
+  auto result = platform::ComPtr<CFormulaValues>::Adopt(new CFormulaValues);
+  EvaluateBuiltin(m_strName.c_str(), arguments.Get(), result.get(), m_pHost);
+  return result.Detach();
 }
 
 CalcUnitBasicMath::CalcUnitBasicMath() { m_vValueTable.reserve(20); }
@@ -210,56 +200,33 @@ IFormulaValues* CalcUnitBasicMath::Evaluate() {
     return nullptr;
   }
 
-  // The matrices stay in `held` until the passes are done, so that an exception from a
-  // later operand releases the earlier ones.
-  CHeldValues held;
-  std::vector<std::pair<IFormulaValues*, int>> vpValues;
+  // The list owns the matrices, so that an exception from a later operand or a pass
+  // releases them all.
+  OperandList vpValues;
   vpValues.reserve(m_vValueTable.size());
-  for (const auto& [unit, code] : m_vValueTable) {
-    IFormulaValues* values = unit->Evaluate();
-    held.Get().push_back(values);
-    vpValues.emplace_back(values, code);
-  }
-  held.Get().clear();  // ownership passes to vpValues, whose passes release as they fold
+  for (const auto& [unit, code] : m_vValueTable)
+    vpValues.emplace_back(platform::ComPtr<IFormulaValues>::Adopt(unit->Evaluate()), code);
 
-  try {
-    for (int mask : clvformula::kPrecedenceMasks) ApplyOperators(mask, vpValues);
-  } catch (...) {
-    for (auto& pair : vpValues) pair.first->Release();
-    throw;
-  }
+  for (int mask : clvformula::kPrecedenceMasks) ApplyOperators(mask, vpValues);
 
-  if (vpValues.size() != 1) {
-    MASSERT(vpValues.size() == 1);
-    for (std::size_t i = 1; i < vpValues.size(); ++i) vpValues[i].first->Release();
-  }
-  return vpValues.front().first;
+  MASSERT(vpValues.size() == 1);  // any others go with the list
+  return vpValues.front().first.Detach();
 }
 
-void CalcUnitBasicMath::ApplyOperators(int mask, std::vector<std::pair<IFormulaValues*, int>>& vpValues) {
+void CalcUnitBasicMath::ApplyOperators(int mask, OperandList& vpValues) {
   // Folds left to right in one sweep: `kept` is the last pair that stays, and every pair
   // whose operator is in the mask folds into it. Pairs that stay keep their own code.
   if (vpValues.empty()) return;
   std::size_t kept = 0;
   for (std::size_t i = 1; i < vpValues.size(); ++i) {
     if ((vpValues[i].second & mask) == 0) {
-      vpValues[++kept] = vpValues[i];
+      if (++kept != i) vpValues[kept] = std::move(vpValues[i]);
       continue;
     }
-    IFormulaValues* left = vpValues[kept].first;
-    IFormulaValues* right = vpValues[i].first;
-    IFormulaValues* folded = nullptr;
-    try {
-      folded = ApplyOperator(left, right, vpValues[i].second);
-    } catch (...) {
-      // Leave a list of distinct matrices for the caller to release.
-      vpValues.erase(vpValues.begin() + static_cast<std::ptrdiff_t>(kept + 1),
-                     vpValues.begin() + static_cast<std::ptrdiff_t>(i));
-      throw;
-    }
-    vpValues[kept].first = folded;
-    left->Release();
-    right->Release();
+    platform::ComPtr<IFormulaValues>& left = vpValues[kept].first;
+    platform::ComPtr<IFormulaValues>& right = vpValues[i].first;
+    left = platform::ComPtr<IFormulaValues>::Adopt(ApplyOperator(left.get(), right.get(), vpValues[i].second));
+    right.Reset();
   }
   vpValues.resize(kept + 1);
 }

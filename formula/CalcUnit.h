@@ -15,6 +15,7 @@
 
 #include "formula/FormulaHost.h"
 #include "formula/FormulaValues.h"
+#include "platform/base/ComPtr.h"
 
 // The two-operand operators, one bit each, so that a precedence pass selects its
 // operators with a mask.
@@ -122,8 +123,10 @@ class CalcUnitBasicMath : public CalcUnitBase {
   int GetOperandCount() const { return static_cast<int>(m_vValueTable.size()); }
   IFormulaValues* Evaluate() override;
 
+  // The operands' matrices, each with the operator written in front of it.
+  using OperandList = std::vector<std::pair<platform::ComPtr<IFormulaValues>, int>>;
   // One precedence pass: folds every operator of `mask`, from the left, in place.
-  static void ApplyOperators(int mask, std::vector<std::pair<IFormulaValues*, int>>& vpValues);
+  static void ApplyOperators(int mask, OperandList& vpValues);
   // `left` `iOperand` `right`, element by element with broadcasting; a new matrix. The
   // inputs stay with the caller.
   static IFormulaValues* ApplyOperator(IFormulaValues* left, IFormulaValues* right, int iOperand);

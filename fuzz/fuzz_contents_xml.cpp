@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "core/document/CustomHelp.h"
 #include "core/model/Persist.h"
+#include "core/model/PersistError.h"
 #include "core/model/XmlStorage2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
       CPersistPass pass;
       object->Read(&storage);
-    } catch (const std::runtime_error&) {
-      break;  // a stored version above 1
+    } catch (const CPersistError&) {
+      break;  // a stored version above 1; anything else is a finding
     }
   }
   manager.Reset();

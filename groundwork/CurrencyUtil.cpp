@@ -5,6 +5,7 @@
 
 #include "groundwork/LocaleUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
 
 namespace groundwork {
@@ -27,11 +28,11 @@ CurrencyTexts& Texts() {
 // 0 when there are none.
 int LeadingInt(std::u16string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
+  while (i < text.size() && platform::IsAsciiSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
   long long value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value <= INT32_MAX; ++i)
+  for (; i < text.size() && platform::IsAsciiDigit(text[i]) && value <= INT32_MAX; ++i)
     value = value * 10 + (text[i] - u'0');
   if (value > INT32_MAX) value = negative ? -static_cast<long long>(INT32_MIN) : INT32_MAX;
   return static_cast<int>(negative ? -value : value);

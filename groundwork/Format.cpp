@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 namespace groundwork {
@@ -156,8 +157,7 @@ void PutInteger(Out<CharT>& out, const Spec& spec, bool negative, uint64_t magni
   if (!(magnitude == 0 && spec.precision == 0)) end = std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr;
   size_t count = end - digits;
   if (conv == 'X')
-    for (char* q = digits; q < end; ++q)
-      if (*q >= 'a' && *q <= 'f') *q = static_cast<char>(*q - 'a' + 'A');
+    for (char* q = digits; q < end; ++q) *q = platform::ToUpperAscii(*q);
 
   // Precision is the minimum count of digits; '#' with o makes the first digit a zero.
   size_t minimum = spec.precision > 0 ? static_cast<size_t>(spec.precision) : 0;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/base/Ascii.h"
+
 namespace {
 
 // The libtidy document, released on every exit. It is also the application data that the
@@ -132,24 +134,16 @@ void RemoveAll(std::string& text, std::string_view what) {
   }
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  if (text.size() - at < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (AsciiLower(text[at + i]) != prefix[i]) return false;
-  }
-  return true;
+  return platform::StartsWithNoCaseAscii(text.substr(at), prefix);
 }
 
 // Whether an attribute name starts at `at` of a tag: after white space, or after an
 // "xml:" prefix that itself follows white space.
 bool IsAttributeNameStart(std::string_view text, std::size_t at) {
   if (at == 0) return false;
-  if (IsSpace(text[at - 1])) return true;
-  return at >= 5 && StartsWithNoCase(text, at - 4, "xml:") && IsSpace(text[at - 5]);
+  if (platform::IsHtmlSpace(text[at - 1])) return true;
+  return at >= 5 && StartsWithNoCase(text, at - 4, "xml:") && platform::IsHtmlSpace(text[at - 5]);
 }
 
 }  // namespace
@@ -186,14 +180,14 @@ std::string RemoveLanguageAttributes(std::string html) {
     } else if (i + 5 < text.size() && StartsWithNoCase(text, i, "lang=") && IsAttributeNameStart(text, i)) {
       i += 5;
       const std::size_t valueStart = i;
-      while (i < text.size() && (IsAsciiLetter(text[i]) || text[i] == '-')) ++i;
+      while (i < text.size() && (platform::IsAsciiLetter(text[i]) || text[i] == '-')) ++i;
       // A quoted value stays, and is still a value: "lang" in it is not an attribute.
       afterEquals = i == valueStart;
       continue;
     }
     if (c == '=') {
       afterEquals = true;
-    } else if (!IsSpace(c)) {
+    } else if (!platform::IsHtmlSpace(c)) {
       afterEquals = false;
     }
     out += c;

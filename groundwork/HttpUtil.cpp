@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Http.h"
 
 namespace groundwork {
@@ -22,7 +23,7 @@ constexpr size_t kUrlBufferSize = 260;
 bool HttpRedirectAllowed(const char* from, const char* to) {
   platform::UrlParts a, b;
   if (!from || !to || !platform::SplitUrl(from, a) || !platform::SplitUrl(to, b)) return false;
-  if (!platform::EqualsIgnoringAsciiCase(a.host, b.host)) return false;
+  if (!platform::EqualsNoCaseAscii(a.host, b.host)) return false;
   if (a.schemeNumber == b.schemeNumber && a.port == b.port)
     return a.schemeNumber == INTERNET_SCHEME_HTTP || a.schemeNumber == INTERNET_SCHEME_HTTPS;
   return a.schemeNumber == INTERNET_SCHEME_HTTP && a.port == INTERNET_DEFAULT_HTTP_PORT &&
@@ -63,14 +64,13 @@ int HttpPostRequest(const char* url, const char* body, int bodyLength, const cha
 
 std::string HttpEscapeExcept(std::string_view text, const char* keep, bool keepEscapes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 (c != 0 && keep && std::strchr(keep, c)) ||
-                 (keepEscapes && c == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]));
+    bool plain = platform::IsAsciiAlnum(c) || (c != 0 && keep && std::strchr(keep, c)) ||
+                 (keepEscapes && c == '%' && i + 2 < text.size() && platform::IsAsciiHexDigit(text[i + 1]) &&
+                  platform::IsAsciiHexDigit(text[i + 2]));
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -146,7 +146,7 @@ std::u16string HttpUrlToPath(const std::u16string& url) {
   if (slashes == std::u16string_view::npos) slashes = rest.size();
   std::u16string_view path = rest.substr(slashes);
   bool drive = path.size() >= 2 && path[1] == u':' &&
-               ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+               platform::IsAsciiLetter(path[0]);
   // A drive path drops its slashes; a Linux path keeps one, so that it stays absolute.
   if (slashes > 0 && !drive) return u"/" + std::u16string(path);
   return std::u16string(path);

@@ -8,6 +8,7 @@
 
 #include "groundwork/LocaleUtil.h"
 #include "groundwork/MathUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
 #include "platform/base/NumberFormat.h"
 
@@ -207,7 +208,7 @@ void BuildSettings(NumberSettings& s) {
   const std::u16string negative = GetLocaleInfoA(s.userLcid, LOCALE_INEGNUMBER);
   UINT negativeOrder = 0;
   for (char16_t c : negative) {
-    if (c < u'0' || c > u'9' || negativeOrder > 1000) break;
+    if (!platform::IsAsciiDigit(c) || negativeOrder > 1000) break;
     negativeOrder = negativeOrder * 10 + static_cast<UINT>(c - u'0');
   }
   s.userFormat = NUMBERFMTW{0, 0, 0, s.userDecimalSep.c_str(), s.userThousandSep.c_str(), negativeOrder};
@@ -294,15 +295,13 @@ bool GroupingMatchesLocale(std::u16string_view text, const NumberSettings& s) {
 int ReadLeadingInteger(const char16_t* p, int base) {
   auto digitValue = [base](char16_t c) -> int {
     int v = 36;
-    if (c >= u'0' && c <= u'9')
+    if (platform::IsAsciiDigit(c))
       v = c - u'0';
-    else if (c >= u'a' && c <= u'z')
-      v = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'Z')
-      v = c - u'A' + 10;
+    else if (platform::IsAsciiLetter(c))
+      v = platform::ToLowerAscii(c) - u'a' + 10;
     return v < base ? v : -1;
   };
-  while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
+  while (platform::IsAsciiSpace(*p)) ++p;
   bool negative = false;
   if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
   if (base == 16 && p[0] == u'0' && (p[1] == u'x' || p[1] == u'X') && digitValue(p[2]) >= 0) p += 2;

@@ -6,6 +6,7 @@
 #include "groundwork/LocaleUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "platform/base/Locale.h"
 
@@ -17,8 +18,6 @@ std::basic_string_view<CharT> View(const CharT* text) {
   return text ? std::basic_string_view<CharT>(text) : std::basic_string_view<CharT>();
 }
 
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // False only for texts that the number parser certainly rejects: those without a decimal
 // digit, and those with a letter other than the exponent's "E" (no locale writes its
 // separators or signs with Latin letters, and currency symbols are rejected anyway). It
@@ -27,9 +26,9 @@ bool MayBeNumber(const char16_t* text) {
   bool digit = false;
   for (const char16_t* p = text; *p; ++p) {
     const char16_t c = *p;
-    if (IsDigit(c)) {
+    if (platform::IsAsciiDigit(c)) {
       digit = true;
-    } else if (((c | 0x20) >= u'a' && (c | 0x20) <= u'z') && (c | 0x20) != u'e') {
+    } else if (platform::IsAsciiLetter(c) && platform::ToLowerAscii(c) != u'e') {
       return false;
     }
   }
@@ -52,7 +51,7 @@ char16_t UserDecimalSeparator() {
   int c = cached.load(std::memory_order_relaxed);
   if (c < 0) {
     const std::u16string sep = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL);
-    c = sep.size() == 1 && !IsDigit(sep[0]) && sep[0] != u'-' ? sep[0] : 0;
+    c = sep.size() == 1 && !platform::IsAsciiDigit(sep[0]) && sep[0] != u'-' ? sep[0] : 0;
     cached.store(c, std::memory_order_relaxed);
   }
   return static_cast<char16_t>(c);
@@ -75,13 +74,13 @@ bool ReadPlainDecimal(const char16_t* text, char16_t separator, PlainDecimal& d)
   d.negative = *p == u'-';
   if (d.negative) ++p;
   const char16_t* start = p;
-  while (IsDigit(*p)) ++p;
+  while (platform::IsAsciiDigit(*p)) ++p;
   if (p == start) return false;
   d.whole = std::u16string_view(start, p - start);
   d.fraction = {};
   if (*p == separator && separator != 0) {
     start = ++p;
-    while (IsDigit(*p)) ++p;
+    while (platform::IsAsciiDigit(*p)) ++p;
     if (p == start || p - start > static_cast<ptrdiff_t>(kDigits)) return false;
     d.fraction = std::u16string_view(start, p - start);
   }
@@ -110,10 +109,6 @@ std::u16string MapCase(const char16_t* text, void (*map)(char16_t*, size_t)) {
 }
 
 constexpr bool IsTrimmed(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u00a0'; }
-
-constexpr bool IsRemovedWhitespace(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
-}
 
 // Writes `text` with every occurrence of `search` replaced into `out`; false (and `out`
 // untouched) when there is none. The output is sized once, for the worst case.
@@ -196,7 +191,7 @@ std::u16string RemoveWhitespace(const char16_t* text) {
   std::u16string result;
   result.reserve(s.size());
   for (char16_t c : s)
-    if (!IsRemovedWhitespace(c)) result.push_back(c);
+    if (!platform::IsHtmlSpace(c)) result.push_back(c);
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include "groundwork/WssReply.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Process.h"
 #include "platform/base/Url.h"
 
@@ -31,8 +32,6 @@ constexpr size_t kUserNameBuffer = 80;
 // Characters that stay as they are, besides ASCII letters, digits and valid %XX escapes.
 constexpr char kFormSafe[] = "-._~!$'()*,;:@/";      // "&", "+", "=" and "#" mean something in a form body
 constexpr char kPathSafe[] = "-._~!$&'()*+,;=:@/";  // what a URL path may hold as it stands
-
-bool IsAlnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string EncodeKeepingEscapes(std::string_view text, const char* safe) { return HttpEscapeExcept(text, safe, true); }
 
@@ -95,7 +94,7 @@ EWssReply RunExchange(const char16_t* documentUrl, CWssErrorInfo* info,
   return result;
 }
 
-bool IsNameByte(unsigned char c) { return IsAlnum(c) || c == '_' || c == '-' || c == '$' || c >= 0x80; }
+bool IsNameByte(unsigned char c) { return platform::IsAsciiAlnum(c) || c == '_' || c == '-' || c == '$' || c >= 0x80; }
 
 enum class EFileRead { eRead, eUnreadable, eTooLarge };
 

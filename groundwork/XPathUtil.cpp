@@ -7,6 +7,7 @@
 
 #include "groundwork/DebugHelper.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 
 using groundwork::ToXmlChar;
 
@@ -49,8 +50,8 @@ void AppendNodes(const XPathObjectHandle& result, std::vector<xmlNode*>& nodes) 
   }
 }
 
-bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool IsNameStart(unsigned char c) { return platform::IsAsciiLetter(c) || c == '_' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || platform::IsAsciiDigit(c) || c == '-' || c == '.'; }
 
 // Every word of the expression that stands before a single ":", the prefixes it may use.
 // Words inside string literals are taken too; looking them up is merely wasted.

@@ -16,8 +16,10 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
+#include "groundwork/XmlEscape.h"
 #include "platform/base/SafeFiles.h"
 
+using groundwork::EscapeXmlAttribute;
 using groundwork::FromXmlChar;
 using groundwork::ToXmlChar;
 using groundwork::XmlDocHandle;
@@ -191,6 +193,9 @@ void AdoptInto(xmlNode* tree, const xmlDoc* target) {
 
 // ---- Attributes -----------------------------------------------------------------------
 
+// Namespace URIs in an attribute of the inner-XML wrapper: '>' and white space stay as they are.
+constexpr groundwork::XmlEscapeOptions kNamespaceUri{.greaterThan = false, .whitespaceReferences = false};
+
 // The qualified name of an attribute: its prefix, ":" and local name when it has one.
 std::string QualifiedName(const xmlAttr* attribute) {
   std::string name;
@@ -200,20 +205,6 @@ std::string QualifiedName(const xmlAttr* attribute) {
   }
   name += FromXmlChar(attribute->name);
   return name;
-}
-
-// A text as the value of a double-quoted attribute.
-std::string EscapeAttributeValue(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
 }
 
 }  // namespace
@@ -443,7 +434,7 @@ bool SetInnerXml(_xmlNode*& node, const char* innerXml, std::vector<std::pair<st
       const std::string prefix = FromXmlChar((*ns)->prefix);
       bool listed = false;
       for (const auto& pair : namespaces) listed = listed || pair.first == prefix;
-      if (!listed) namespaces.emplace_back(prefix, EscapeAttributeValue(FromXmlChar((*ns)->href)));
+      if (!listed) namespaces.emplace_back(prefix, EscapeXmlAttribute(FromXmlChar((*ns)->href), kNamespaceUri));
     }
     xmlFree(inScope);
   }

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "core/globaldata/GlobalDataMonitor.h"
+#include "core/model/PersistError.h"
 #include "core/model/PersistStorage.h"
 #include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 
 namespace {
 
@@ -17,10 +19,7 @@ std::u16string LowerExtension(const std::u16string& path) {
   const std::size_t slash = path.find_last_of(u"/\\");
   const std::size_t dot = path.find_last_of(u'.');
   if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
-  std::u16string extension = path.substr(dot);
-  for (char16_t& c : extension)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return extension;
+  return platform::AsciiLower(std::u16string_view(path).substr(dot));
 }
 
 // "~" and the file name, in the file's folder.
@@ -99,8 +98,8 @@ GUID CProjectService::ReadGuidFromStorage(CPersistStorage* storage) {
       const std::string type = CRuntimeManager::Instance().ReadType(storage);
       guid = groundwork::StringToGUID((u"{" + groundwork::FromUtf8(type) + u"}").c_str());
     }
-  } catch (...) {
-    guid = GUID{};
+  } catch (const CPersistError&) {
+    guid = GUID{};  // a damaged storage has no type; a failed assertion passes on
   }
   return guid;
 }

@@ -48,17 +48,17 @@ CCatalogItem::~CCatalogItem() {
 }
 
 void CCatalogItem::OnNotify(CCatalogProperty* property, int hint, std::intptr_t data) {
-  if (hint == 0) {
-    CSubject<CCatalogItem>::Notify(this, 1, data);
+  if (hint == kNotifyChanged) {
+    CSubject<CCatalogItem>::Notify(this, kNotifyPropertyChanged, data);
     m_propertyCache.clear();
-  } else if (hint == 1) {
+  } else if (hint == kNotifyDestroying) {
     if (property && !m_properties.IsLocked()) m_properties.Extract(property);
     m_propertyCache.clear();
   }
 }
 
 void CCatalogItem::OnNotify(CCatalogProperties*, int hint, std::intptr_t) {
-  if (hint == 3) m_propertyCache.clear();
+  if (hint == kNotifyMemberRemoved) m_propertyCache.clear();
 }
 
 void CCatalogItem::OnNotify(CCatalogItem*, int hint, std::intptr_t data) { CSubject<CCatalogItem>::Notify(this, hint, data); }

@@ -30,6 +30,12 @@ class CProjectDocument;
 
 using CCatalogProperties = CObjectCollection<CCatalogProperty, CDefaultObjectPolicy<CCatalogProperty>>;
 
+// The kind with which a catalog item passes a change of one of its properties on to its
+// observers (the data: the property's change record). It has the value of
+// kNotifyDestroying, so the item's subject delivers it at once, also while notifications
+// are held.
+inline constexpr int kNotifyPropertyChanged = kNotifyDestroying;
+
 // The (name, value) pairs of a list property: the name is shown, the value is stored.
 using CListValues = std::vector<std::pair<std::u16string, std::u16string>>;
 

@@ -4,17 +4,18 @@
 
 #include "core/catalog/CustomDefChange.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Ascii.h"
 
 int32_t ReadLeadingLong(const char16_t* text) {
   if (!text) return 0;
   const char16_t* p = text;
-  while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
+  while (platform::IsAsciiSpace(*p)) ++p;
   bool negative = false;
   if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
   // Accumulated as a negative number, so that the most negative value fits too.
   constexpr int64_t kLimit = -static_cast<int64_t>(std::numeric_limits<int32_t>::min());
   int64_t magnitude = 0;
-  for (; *p >= u'0' && *p <= u'9'; ++p)
+  for (; platform::IsAsciiDigit(*p); ++p)
     if (magnitude <= kLimit) magnitude = magnitude * 10 + (*p - u'0');
   const int64_t value = negative ? -magnitude : magnitude;
   if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -44,7 +45,7 @@ END_PERSIST_MAP()
 
 CCatalogProperty::CCatalogProperty() = default;
 
-CCatalogProperty::~CCatalogProperty() { Notify(this, 1, 0); }
+CCatalogProperty::~CCatalogProperty() { Notify(this, kNotifyDestroying, 0); }
 
 std::u16string* CCatalogProperty::TextField(int flag) {
   return const_cast<std::u16string*>(static_cast<const CCatalogProperty*>(this)->TextField(flag));
@@ -80,7 +81,7 @@ void CCatalogProperty::SetPropertyFlag(int flag, const char16_t* value) {
     const LONG number = ReadLeadingLong(text.c_str());
     if (number == code) return;
     code = number;
-    Notify(this, 0, 0);
+    Notify(this, kNotifyChanged, 0);
     return;
   }
   std::u16string* field = TextField(flag);
@@ -88,14 +89,14 @@ void CCatalogProperty::SetPropertyFlag(int flag, const char16_t* value) {
   if (flag == PF_NAME) {
     CCustomDefChange change(CCustomDefChange::ctPropertyNameChanged, text, u"", m_name, text);
     *field = text;
-    NotifyCopy(this, 0, change);
+    NotifyCopy(this, kNotifyChanged, change);
   } else if (flag == PF_UINAME) {
     CCustomDefChange change(CCustomDefChange::ctUINameChanged, m_name, u"", m_uiName, text);
     *field = text;
-    NotifyCopy(this, 0, change);
+    NotifyCopy(this, kNotifyChanged, change);
   } else {
     *field = text;
-    Notify(this, 0, 0);
+    Notify(this, kNotifyChanged, 0);
   }
 }
 

@@ -23,7 +23,7 @@ END_PERSIST_MAP()
 
 CCustomCatalogItem::CCustomCatalogItem(CDataDocument* document) : m_document(document) {}
 
-CCustomCatalogItem::~CCustomCatalogItem() { CSubject<CCustomCatalogItem>::Notify(this, 1, 0); }
+CCustomCatalogItem::~CCustomCatalogItem() { CSubject<CCustomCatalogItem>::Notify(this, kNotifyDestroying, 0); }
 
 std::u16string CCustomCatalogItem::GetItemFlag(int flag) const {
   switch (flag) {
@@ -74,9 +74,9 @@ void CCustomCatalogItem::SetItemFlag(int flag, const char16_t* value) {
   }
   if (!changed) return;
   if (record)
-    CSubject<CCatalogItem>::NotifyCopy(this, 0, *record);
+    CSubject<CCatalogItem>::NotifyCopy(this, kNotifyChanged, *record);
   else
-    CSubject<CCatalogItem>::Notify(this, 0, 0);
+    CSubject<CCatalogItem>::Notify(this, kNotifyChanged, 0);
 }
 
 void CCustomCatalogItem::DeleteProperty(const char16_t* property) {

@@ -20,12 +20,12 @@ END_PERSIST_MAP()
 CCustomHelp::CCustomHelp() : m_content(new CDataStorage()) { m_content->SetName(u"CONTENT"); }
 
 CCustomHelp::~CCustomHelp() {
-  Notify(this, 1, 0);
+  Notify(this, kNotifyDestroying, 0);
   delete m_content;
 }
 
 void CCustomHelp::Changed() {
-  Notify(this, 0, 0);
+  Notify(this, kNotifyChanged, 0);
   SetDirty(true);
 }
 

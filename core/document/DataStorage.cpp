@@ -18,10 +18,10 @@ END_PERSIST_MAP()
 
 CDataStorage::CDataStorage() = default;
 
-CDataStorage::~CDataStorage() { Notify(this, 1, 0); }
+CDataStorage::~CDataStorage() { Notify(this, kNotifyDestroying, 0); }
 
 void CDataStorage::Changed() {
-  Notify(this, 0, 0);
+  Notify(this, kNotifyChanged, 0);
   SetDirty(true);
 }
 

@@ -44,7 +44,7 @@ CDocument::CDocument(CDocument* parent) {
 }
 
 CDocument::~CDocument() {
-  CSubject<CDocument>::Notify(this, 1, 0);
+  CSubject<CDocument>::Notify(this, kNotifyDestroying, 0);
   delete m_summary;
   delete m_schedule;
   delete m_pageSetup;
@@ -94,10 +94,10 @@ void CDocument::EndGlobalDataUpdate() { CCustomFormulaFieldExecutor::Instance().
 void CDocument::OnNotify(CDocuments*, int kind, std::intptr_t data) {
   auto* child = reinterpret_cast<CDocument*>(data);
   if (!child) return;
-  if (kind == 2) {
+  if (kind == kNotifyMemberAdded) {
     child->SetParent(this);
     child->CSubject<CDocument>::Attach(static_cast<CObserver<CDocument>*>(this));
-  } else if (kind == 3) {
+  } else if (kind == kNotifyMemberRemoved) {
     child->CSubject<CDocument>::Detach(static_cast<CObserver<CDocument>*>(this));
     if (!m_destroying) SetDirty(true);
   }
@@ -106,7 +106,7 @@ void CDocument::OnNotify(CDocuments*, int kind, std::intptr_t data) {
 // A child destroyed directly while a member leaves the collection; the collection's own
 // removals have detached this document before they destroy a child.
 void CDocument::OnNotify(CDocument* child, int kind, std::intptr_t) {
-  if (kind != 1 || !m_docs || !child || m_docs->IsLocked()) return;
+  if (kind != kNotifyDestroying || !m_docs || !child || m_docs->IsLocked()) return;
   m_docs->Extract(child);
 }
 
@@ -141,6 +141,6 @@ void CDocument::AssignText(std::u16string& field, const char16_t* value, const c
 }
 
 void CDocument::Changed(const char16_t* key) {
-  CSubject<CDocument>::NotifyText(this, 0, key);
+  CSubject<CDocument>::NotifyText(this, kNotifyChanged, key);
   SetDirty(true);
 }

@@ -36,7 +36,7 @@ void ApplyStatusLogic(CDocumentSchedule* schedule, CStatusLogic* rule) {
 
 }  // namespace
 
-CDocumentSchedule::~CDocumentSchedule() { Notify(this, 1, 0); }
+CDocumentSchedule::~CDocumentSchedule() { Notify(this, kNotifyDestroying, 0); }
 
 void CDocumentSchedule::SetAssigned(const char16_t* value) {
   const std::u16string_view text = value ? std::u16string_view(value) : std::u16string_view();
@@ -79,6 +79,6 @@ bool CDocumentSchedule::Assign(double& field, double value, const char16_t* key)
 }
 
 void CDocumentSchedule::Changed(const char16_t* key) {
-  NotifyText(this, 0, key);
+  NotifyText(this, kNotifyChanged, key);
   SetDirty(true);
 }

@@ -30,7 +30,7 @@ std::u16string StoredMemo(const char16_t* text, bool markup) {
 }  // namespace
 
 // Observers hear of the end while every field is still there.
-CDocumentSummary::~CDocumentSummary() { Notify(this, 1, 0); }
+CDocumentSummary::~CDocumentSummary() { Notify(this, kNotifyDestroying, 0); }
 
 void CDocumentSummary::SetCreatedBy(const char16_t* value) { AssignText(m_createdBy, value, u"createdby"); }
 void CDocumentSummary::SetCreated(double value) { AssignDate(m_created, value, u"created"); }
@@ -78,6 +78,6 @@ void CDocumentSummary::AssignMemo(std::u16string& field, const std::u16string& c
 }
 
 void CDocumentSummary::Changed(const char16_t* key) {
-  NotifyText(this, 0, key);
+  NotifyText(this, kNotifyChanged, key);
   SetDirty(true);
 }

@@ -17,13 +17,6 @@ namespace {
 
 std::u16string Text(const char16_t* value) { return value ? std::u16string(value) : std::u16string(); }
 
-constexpr unsigned int kTeamMembersText = 1001;
-constexpr unsigned int kTasksText = 1002;
-constexpr unsigned int kYMetricsText = 1003;
-constexpr unsigned int kProcessMapDataText = 1004;
-constexpr unsigned int kProjectTodayText = 1005;
-constexpr unsigned int kDataStoreText = 1009;
-
 // The views that show one user category, named by the link's hint.
 constexpr GUID kCustomDataView = ParseClassGuid("FA2834C1-DEDB-4041-BAF4-7D0323C52D48");
 constexpr GUID kCustomGridView = ParseClassGuid("ECB663B4-F84F-4d8e-A0FC-D003E04DDAEE");
@@ -91,11 +84,11 @@ std::u16string CHyperlink::ToolNameOf(CDocument* target, CProjectDocument* proje
   std::u16string name = Text(target->GetName());
   const bool isProject = dynamic_cast<CProjectDocument*>(target) != nullptr;
   if (!name.empty() && !isProject) return name;
-  if (dynamic_cast<CTeamDocument*>(target)) return CoreString(kTeamMembersText);
-  if (dynamic_cast<CTaskDocument*>(target)) return CoreString(kTasksText);
-  if (dynamic_cast<CMetricDocument*>(target)) return CoreString(kYMetricsText);
-  if (dynamic_cast<CDataDocument*>(target)) return CoreString(kProcessMapDataText);
-  if (isProject) return IsFinancialHint(project, hint) ? display : CoreString(kProjectTodayText);
+  if (dynamic_cast<CTeamDocument*>(target)) return CoreString(IDS_TEAM_MEMBERS);
+  if (dynamic_cast<CTaskDocument*>(target)) return CoreString(IDS_TASKS);
+  if (dynamic_cast<CMetricDocument*>(target)) return CoreString(IDS_Y_METRICS);
+  if (dynamic_cast<CDataDocument*>(target)) return CoreString(IDS_PROCESS_MAP_DATA);
+  if (isProject) return IsFinancialHint(project, hint) ? display : CoreString(IDS_PROJECT_TODAY);
   return u"Unnamed";
 }
 
@@ -176,14 +169,14 @@ int ValidateHyperlinks(const char16_t* link, const char16_t* toolName, const cha
   }
   const std::u16string name = Text(target->GetName());
   if (!name.empty() && name != tool) {
-    if (!IsFinancialHint(project, hint) && hint != tool && tool != CoreString(kProjectTodayText)) {
+    if (!IsFinancialHint(project, hint) && hint != tool && tool != CoreString(IDS_PROJECT_TODAY)) {
       result = name;
       return 2;
     }
     return 0;
   }
-  if (tool == CoreString(kDataStoreText)) {
-    result = CoreString(kProcessMapDataText);
+  if (tool == CoreString(IDS_DATA_STORE)) {
+    result = CoreString(IDS_PROCESS_MAP_DATA);
     return 2;
   }
   return 0;

@@ -6,25 +6,18 @@
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Launch.h"
 #include "platform/base/SafeFiles.h"
 
 namespace {
-
-// Lower-case ASCII letters only: schemes and extensions are ASCII.
-std::u16string AsciiLower(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return lower;
-}
 
 bool HasScheme(const std::u16string& lower, std::u16string_view scheme) {
   return lower.size() > scheme.size() && lower.compare(0, scheme.size(), scheme) == 0;
 }
 
 bool IsWebOrMailAddress(std::u16string_view link) {
-  const std::u16string lower = AsciiLower(link);
+  const std::u16string lower = platform::AsciiLower(link);
   if (HasScheme(lower, u"http://") || HasScheme(lower, u"https://")) return true;
   // A mail address must name somebody; "mailto:" alone opens nothing useful.
   return HasScheme(lower, u"mailto:");
@@ -42,7 +35,7 @@ bool IsLauncherFileType(const std::u16string& path) {
       u".pyw",     u".pl",   u".pm",   u".rb",   u".php", u".lua",   u".tcl",     u".js",      u".mjs", u".jar",
       u".exe",     u".com",  u".bat",  u".cmd",  u".msi", u".ps1",   u".vbs",     u".vbe",     u".wsf", u".scr",
       u".lnk",     u".run",  u".bin",  u".appimage", u".deb", u".rpm", u".flatpakref", u".url"};
-  const std::u16string ext = AsciiLower(groundwork::ExtractFileExt(path));
+  const std::u16string ext = platform::AsciiLower(groundwork::ExtractFileExt(path));
   if (ext.empty()) return false;
   return std::find(std::begin(kTypes), std::end(kTypes), ext) != std::end(kTypes);
 }

@@ -37,6 +37,6 @@ void CPageSetup::AssignText(std::u16string& field, const char16_t* value) {
 
 // Observers refresh the whole record: no field is named.
 void CPageSetup::Changed() {
-  Notify(this, 0, 0);
+  Notify(this, kNotifyChanged, 0);
   SetDirty(true);
 }

@@ -1,6 +1,6 @@
 #include "core/document/PropertyMap.h"
 
-#include <stdexcept>
+#include "core/model/PersistError.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void CPropertyMap::SetValue(const char16_t* key, const char16_t* value) {
 
 const char16_t* CPropertyMap::GetValue(const char16_t* key) const {
   if (const CProperty* property = Find(key)) return property->GetValue();
-  throw std::runtime_error("missing property");
+  throw CPersistError(CPersistError::Reason::MissingMember, "missing property");
 }
 
 const char16_t* CPropertyMap::FindValue(const char16_t* key) const {

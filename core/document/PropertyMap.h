@@ -72,8 +72,8 @@ class CPropertyMap : public CPersist<CPropertyMap>, public IPropertyMap {
   // property at the end (kind 2 to the collection's observers; refused while the
   // collection is locked).
   void SetValue(const char16_t* key, const char16_t* value) override;
-  // The value of the first property with the key; throws std::runtime_error
-  // "missing property" when there is none. Valid until that value changes.
+  // The value of the first property with the key; throws CPersistError (MissingMember,
+  // "missing property") when there is none. Valid until that value changes.
   const char16_t* GetValue(const char16_t* key) const override;
   // The same lookup without the exception: null when the key is absent.
   const char16_t* FindValue(const char16_t* key) const;

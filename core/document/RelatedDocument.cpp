@@ -41,7 +41,7 @@ void CRelatedDocument::SetInternalStorage(bool value) {
 }
 
 void CRelatedDocument::Changed() {
-  CSubject<CRelatedDocument>::Notify(this, 0, 0);
+  CSubject<CRelatedDocument>::Notify(this, kNotifyChanged, 0);
   CPersist<CRelatedDocument>::SetDirty(true);
 }
 

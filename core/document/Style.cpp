@@ -56,10 +56,10 @@ std::u16string_view TextOf(const char16_t* text) { return text ? std::u16string_
 
 }  // namespace
 
-CStyle::~CStyle() { Notify(this, 1, 0); }
+CStyle::~CStyle() { Notify(this, kNotifyDestroying, 0); }
 
 void CStyle::Changed() {
-  Notify(this, 0, 0);
+  Notify(this, kNotifyChanged, 0);
   SetDirty(true);
 }
 

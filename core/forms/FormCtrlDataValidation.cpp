@@ -12,16 +12,6 @@
 
 namespace {
 
-// Messages of core's string table.
-constexpr unsigned int kEnterInteger = 2221;
-constexpr unsigned int kEnterNumber = 2222;
-constexpr unsigned int kIntegerBetween = 2223;
-constexpr unsigned int kValueBetween = 2224;
-constexpr unsigned int kIntegerAtLeast = 2225;
-constexpr unsigned int kValueAtLeast = 2226;
-constexpr unsigned int kIntegerAtMost = 2227;
-constexpr unsigned int kValueAtMost = 2228;
-
 constexpr LCTYPE kLocaleCurrencySymbol = 20;  // LOCALE_SCURRENCY
 
 // A "min" or "max" declaration: applied only when its value is a raw number.
@@ -114,12 +104,12 @@ bool CFormCtrlDataValidation::Validate(const char16_t* value, std::u16string& me
       groundwork::StrToDouble(copy.c_str(), &number, userForm ? groundwork::eUserFormat : groundwork::eRawFormat);
   bool result = true;
   if (!parsed) {
-    message = CoreString(integer ? kEnterInteger : kEnterNumber);
+    message = CoreString(integer ? IDS_ENTER_INTEGER : IDS_ENTER_NUMBER);
     result = false;
   }
   if (userForm && (m_dataFormat == CFormCtrlFormatProxy::eFormatPercent || percentSeen)) number *= 0.01;
   if (parsed && integer && std::floor(number) != number) {
-    message = CoreString(kEnterInteger);
+    message = CoreString(IDS_ENTER_INTEGER);
     result = false;
   }
   if (!result) return false;
@@ -128,15 +118,15 @@ bool CFormCtrlDataValidation::Validate(const char16_t* value, std::u16string& me
   const std::u16string minText = groundwork::DoubleToStr(m_min * scale, groundwork::eUserFormat);
   const std::u16string maxText = groundwork::DoubleToStr(m_max * scale, groundwork::eUserFormat);
   if (m_hasMin && m_hasMax && (number > m_max || number < m_min)) {
-    message = groundwork::Format(CoreString(integer ? kIntegerBetween : kValueBetween).c_str(), minText, maxText);
+    message = groundwork::Format(CoreString(integer ? IDS_INTEGER_BETWEEN : IDS_VALUE_BETWEEN).c_str(), minText, maxText);
     return false;
   }
   if (m_hasMin && number < m_min) {
-    message = groundwork::Format(CoreString(integer ? kIntegerAtLeast : kValueAtLeast).c_str(), minText);
+    message = groundwork::Format(CoreString(integer ? IDS_INTEGER_AT_LEAST : IDS_VALUE_AT_LEAST).c_str(), minText);
     return false;
   }
   if (m_hasMax && number > m_max) {
-    message = groundwork::Format(CoreString(integer ? kIntegerAtMost : kValueAtMost).c_str(), maxText);
+    message = groundwork::Format(CoreString(integer ? IDS_INTEGER_AT_MOST : IDS_VALUE_AT_MOST).c_str(), maxText);
     return false;
   }
   return true;

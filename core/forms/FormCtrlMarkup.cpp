@@ -2,6 +2,7 @@
 
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/StringUtil.h"
+#include "groundwork/XmlEscape.h"
 
 std::u16string CtrlDataTypeToString(EFormCtrlDataType type) {
   switch (type) {
@@ -38,27 +39,10 @@ std::u16string CreateCLVAttribText(const char* name, const char* value) {
 }
 
 std::u16string EscapeCLVAttribValue(const char16_t* value) {
-  std::u16string out;
-  if (!value) return out;
-  for (const char16_t* p = value; *p; ++p) {
-    switch (*p) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      default:
-        out += *p;
-    }
-  }
-  return out;
+  // Line breaks stay as they are: the markup is read back by the browser, not as XML.
+  groundwork::XmlEscapeOptions options;
+  options.whitespaceReferences = false;
+  return value ? groundwork::EscapeXmlAttribute(value, options) : std::u16string();
 }
 
 std::u16string EscapeCLVText(const std::u16string& text) { return groundwork::HtmlEscape(text.c_str(), false, true, false); }

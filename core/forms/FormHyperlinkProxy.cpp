@@ -3,15 +3,9 @@
 #include "core/CoreStrings.h"
 #include "groundwork/EncodingUtil.h"
 
-namespace {
-
-constexpr unsigned int kGoToText = 2230;
-
-}  // namespace
-
 std::u16string CFormHyperlinkProxy::CreateHTML() const {
   const bool internal = m_type == CHyperlink::htInternal;
-  const std::u16string title = CoreString(kGoToText) + u" " + (internal ? m_toolName : m_url);
+  const std::u16string title = CoreString(IDS_GO_TO) + u" " + (internal ? m_toolName : m_url);
   std::u16string html = u"<a style=\"cursor: pointer\" href=\"\" ";
   html += u"title=\"" + EscapeCLVText(title) + u"\" ";
   AppendCLVAttrib(html, u"hyperlink-url", EscapeCLVText(m_url));

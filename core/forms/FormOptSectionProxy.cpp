@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr unsigned int kOptionalSectionText = 2220;
-
 const char16_t* IconWord(CFormOptSectionProxy::EOptSectionIcon icon) {
   static constexpr const char16_t* kWords[] = {u"orange-arrow", u"help",  u"edit",  u"table",
                                                u"check",        u"calc",  u"graph", u"warning"};
@@ -16,7 +14,7 @@ const char16_t* IconWord(CFormOptSectionProxy::EOptSectionIcon icon) {
 
 }  // namespace
 
-CFormOptSectionProxy::CFormOptSectionProxy() : m_displayName(CoreString(kOptionalSectionText)) {
+CFormOptSectionProxy::CFormOptSectionProxy() : m_displayName(CoreString(IDS_OPTIONAL_SECTION)) {
   m_style.SetWidth(u"100%");
 }
 

@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr unsigned int kCountMismatchMessage = 2014;
-constexpr unsigned int kCircularMessage = 2034;
-constexpr unsigned int kTypeMismatchMessage = 2036;
-
 std::u16string ItemTypeOf(const std::u16string& path) {
   std::u16string type, property;
   SplitDataSrcPath(path.c_str(), type, property);
@@ -64,8 +60,7 @@ CCustomFormulaFieldExecutor& CCustomFormulaFieldExecutor::Instance() {
 CCustomFormulaFieldExecutor::~CCustomFormulaFieldExecutor() {
   DetachDataItems();
   DetachCatalogItems();
-  if (m_pEngine) m_pEngine->Release();
-  m_pEngine = nullptr;
+  m_pEngine.Reset();
 }
 
 void CCustomFormulaFieldExecutor::SetDataStore(CDataStore* store) {
@@ -134,7 +129,7 @@ void CCustomFormulaFieldExecutor::AddFormula(const std::u16string& formula, cons
 
 void CCustomFormulaFieldExecutor::FindCircularFormulas(
     const std::vector<std::pair<std::u16string, std::u16string>>& pairs) {
-  IFormulaDependencies* dependencies = CreateFormulaDependencies();
+  const auto dependencies = platform::ComPtr<IFormulaDependencies>::Adopt(CreateFormulaDependencies());
   if (!dependencies) return;
   std::vector<std::u16string> texts;
   texts.reserve(pairs.size());
@@ -143,7 +138,6 @@ void CCustomFormulaFieldExecutor::FindCircularFormulas(
   dependencies->ComputeLevels(texts, levels);
   for (std::size_t i = 0; i < pairs.size() && i < levels.size(); ++i)
     if (levels[i] == -1) MarkCircular(pairs[i].second, pairs[i].first);
-  dependencies->Release();
 }
 
 void CCustomFormulaFieldExecutor::MarkCircular(const std::u16string& formula, const std::u16string& target) {
@@ -153,15 +147,13 @@ void CCustomFormulaFieldExecutor::MarkCircular(const std::u16string& formula, co
 }
 
 void CCustomFormulaFieldExecutor::RunFormula(const std::u16string& formula, const std::u16string& target) {
-  if (!m_pEngine) m_pEngine = CreateFormulaEngine();
+  if (!m_pEngine) m_pEngine = platform::ComPtr<IFormulaEngine>::Adopt(CreateFormulaEngine());
   if (!m_pEngine) return;
   CGlobalDataFormulaHost host(m_pDataStore, target.c_str());
   // The engine takes a leading name for the formula's output: give it the target's.
   const std::u16string text = u"[" + target + u"] = " + formula;
-  if (IFormulaValues* values = m_pEngine->Evaluate(text.c_str(), &host)) {
-    StoreResults(values, target);
-    values->Release();
-  }
+  if (const auto values = platform::ComPtr<IFormulaValues>::Adopt(m_pEngine->Evaluate(text.c_str(), &host)))
+    StoreResults(values.get(), target);
 }
 
 void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std::u16string& target) {
@@ -177,7 +169,7 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
   const int n = static_cast<int>(items.size());
   const int c = values->GetCount();
   if (c != 1 && c != n) {
-    const std::u16string message = CoreString(kCountMismatchMessage);
+    const std::u16string message = CoreString(IDS_FORMULA_COUNT_MISMATCH);
     for (CDataItem* item : items) item->SetProperty(key, message.c_str(), CDataItem::paoFormulaMessage);
     return;
   }
@@ -201,7 +193,7 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
       failed = !GetStringValueAt(values, k, text);
     }
     item->SetProperty(key, text.c_str(), CDataItem::paoDefault);
-    if (failed) item->SetProperty(key, CoreString(kTypeMismatchMessage).c_str(), CDataItem::paoFormulaMessage);
+    if (failed) item->SetProperty(key, CoreString(IDS_FORMULA_TYPE_MISMATCH).c_str(), CDataItem::paoFormulaMessage);
   }
 }
 
@@ -213,7 +205,7 @@ void CCustomFormulaFieldExecutor::RunFormulas(std::vector<CFormulaInfo> infos) {
     }
     std::u16string type, property;
     SplitDataSrcPath(info.m_sTarget.c_str(), type, property);
-    const std::u16string message = CoreString(kCircularMessage);
+    const std::u16string message = CoreString(IDS_FORMULA_CIRCULAR);
     for (CDataItem* item : ItemsOfType(type))
       item->SetProperty(property.c_str(), message.c_str(), CDataItem::paoFormulaMessage);
   }
@@ -309,7 +301,7 @@ std::vector<CDataItem*> CCustomFormulaFieldExecutor::ItemsOfType(const std::u16s
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItem* item, int hint, std::intptr_t data) {
-  if (hint != 0 || !item || !data) return;
+  if (hint != kNotifyChanged || !item || !data) return;
   const std::u16string path = u"/" + TypeOf(item) + u"/" + reinterpret_cast<const char16_t*>(data);
   if (m_iUpdateCount != 0)
     m_setChangedPaths.insert(path);
@@ -356,9 +348,9 @@ void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CCatalogItems>* subject
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std::intptr_t data) {
-  if ((hint != 2 && hint != 3) || !data) return;
+  if ((hint != kNotifyMemberAdded && hint != kNotifyMemberRemoved) || !data) return;
   auto* item = reinterpret_cast<CDataItem*>(data);
-  if (hint == 2)
+  if (hint == kNotifyMemberAdded)
     item->Attach(static_cast<CObserver<CDataItem>*>(this));
   else
     item->Detach(static_cast<CObserver<CDataItem>*>(this));
@@ -370,11 +362,11 @@ void CCustomFormulaFieldExecutor::OnNotify(CDataItems* collection, int hint, std
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CDataDocument* document, int hint, std::intptr_t data) {
-  if (hint == 0 && document) SetDataStore(document->GetDataStore());
+  if (hint == kNotifyChanged && document) SetDataStore(document->GetDataStore());
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItem* item, int hint, std::intptr_t data) {
-  if ((hint != 0 && hint != 1) || !item || !data) return;
+  if ((hint != kNotifyChanged && hint != kNotifyPropertyChanged) || !item || !data) return;
   // Every datum of these kinds is a change record.
   const auto* change = reinterpret_cast<const CCustomDefChange*>(data);
   const auto kind = change->GetChangeType();
@@ -384,5 +376,6 @@ void CCustomFormulaFieldExecutor::OnNotify(CCatalogItem* item, int hint, std::in
 }
 
 void CCustomFormulaFieldExecutor::OnNotify(CCatalogItems* collection, int hint, std::intptr_t data) {
-  if (hint == 2 && data) reinterpret_cast<CCatalogItem*>(data)->Attach(static_cast<CObserver<CCatalogItem>*>(this));
+  if (hint == kNotifyMemberAdded && data)
+    reinterpret_cast<CCatalogItem*>(data)->Attach(static_cast<CObserver<CCatalogItem>*>(this));
 }

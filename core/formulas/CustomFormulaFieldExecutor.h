@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
+#include "platform/base/ComPtr.h"
 
 class CDataDocument;
 class IFormulaEngine;
@@ -113,7 +114,7 @@ class CCustomFormulaFieldExecutor : public CObserver<CDataItem>,
   std::set<std::u16string> m_setReferencedTypes;
   std::set<std::u16string> m_setChangedPaths;
   std::set<std::u16string> m_setChangedTypes;
-  IFormulaEngine* m_pEngine = nullptr;
+  platform::ComPtr<IFormulaEngine> m_pEngine;
   int m_iUpdateCount = 0;
   // The data items observed, kept in a hash set so that following a large store costs
   // constant time per item.

@@ -42,10 +42,10 @@ const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
 
 // ---- CCustomDataProperty ----
 
-CCustomDataProperty::~CCustomDataProperty() { CSubject<CCustomDataProperty>::Notify(this, 1, 0); }
+CCustomDataProperty::~CCustomDataProperty() { CSubject<CCustomDataProperty>::Notify(this, kNotifyDestroying, 0); }
 
 void CCustomDataProperty::Changed(std::intptr_t data) {
-  Notify(this, 0, data);
+  Notify(this, kNotifyChanged, data);
   SetDirty(true);
 }
 
@@ -69,7 +69,7 @@ CCustomDataItem::CCustomDataItem(const char16_t* type)
 }
 
 CCustomDataItem::~CCustomDataItem() {
-  CSubject<CCustomDataItem>::Notify(this, 1, 0);
+  CSubject<CCustomDataItem>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
   delete m_properties;
   m_properties = nullptr;
@@ -114,14 +114,14 @@ void CCustomDataItem::SetPropertyImpl(const char16_t* key, const char16_t* value
 }
 
 void CCustomDataItem::OnNotify(CCustomDataProperties*, int hint, std::intptr_t data) {
-  if (hint != 2 || data == 0) return;
+  if (hint != kNotifyMemberAdded || data == 0) return;
   reinterpret_cast<CCustomDataProperty*>(data)->Attach(static_cast<CObserver<CCustomDataProperty>*>(this));
 }
 
 void CCustomDataItem::OnNotify(CCustomDataProperty*, int hint, std::intptr_t data) {
-  if (hint != 0) return;
-  CSubject<CCustomDataItem>::Notify(this, 0, data);
-  CSubject<CDataItem>::Notify(this, 0, data);
+  if (hint != kNotifyChanged) return;
+  CSubject<CCustomDataItem>::Notify(this, kNotifyChanged, data);
+  CSubject<CDataItem>::Notify(this, kNotifyChanged, data);
 }
 
 void CCustomDataItem::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_properties, nullptr); }

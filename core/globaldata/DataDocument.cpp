@@ -125,10 +125,10 @@ template <class T>
 void CDataDocument::OnDataItemListChange(int hint, std::intptr_t data) {
   auto* item = Member<T>(data);
   if (!item) return;
-  if (hint == 2) {
+  if (hint == kNotifyMemberAdded) {
     item->CSubject<T>::Attach(static_cast<CObserver<T>*>(this));
     Register(item);
-  } else if (hint == 3) {
+  } else if (hint == kNotifyMemberRemoved) {
     Unregister(item);
   }
 }
@@ -148,11 +148,11 @@ void CDataDocument::OnNotify(CProcessOutputs*, int hint, std::intptr_t data) {
 void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data) {
   auto* category = Member<CCustomCatalogItem>(data);
   if (!category) return;
-  if (hint == 2) {
+  if (hint == kNotifyMemberAdded) {
     category->CSubject<CCustomCatalogItem>::Attach(static_cast<CObserver<CCustomCatalogItem>*>(this));
     RegisterCategory(category, true);
     category->SetDocument(this);
-  } else if (hint == 3 && m_dataStore) {
+  } else if (hint == kNotifyMemberRemoved && m_dataStore) {
     m_dataStore->GetCatalogItems()->Extract(category);
   }
 }
@@ -160,7 +160,7 @@ void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data)
 // A member being destroyed leaves its collection, whose notice then unregisters it.
 template <class T, class C>
 static void LeaveOnDestruction(C* collection, T* member, int hint) {
-  if (hint == 1 && member && collection) collection->Extract(member);
+  if (hint == kNotifyDestroying && member && collection) collection->Extract(member);
 }
 
 void CDataDocument::OnNotify(CCustomDataItem* item, int hint, std::intptr_t) {
@@ -246,7 +246,7 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
     }
   }
   DeleteObsoleteCustomDataItems(types);
-  CSubject<CDataDocument>::Notify(this, 0, reinterpret_cast<std::intptr_t>(changes));
+  CSubject<CDataDocument>::Notify(this, kNotifyChanged, reinterpret_cast<std::intptr_t>(changes));
 }
 
 void CDataDocument::DeleteObsoleteCustomDataItems(const std::set<std::u16string>& existingTypes) {

@@ -8,39 +8,14 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/StringUtil.h"
+#include "groundwork/XmlEscape.h"
 
 namespace {
 
 // Data text made safe for XML: the markup characters as entities, a CR LF pair as one
 // blank, characters that XML does not allow dropped, and inside attributes tab, CR and LF
 // as character references (a reader would otherwise normalise them to blanks).
-std::u16string Escape(std::u16string_view text, bool attribute) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'\r':
-        if (i + 1 < text.size() && text[i + 1] == u'\n') {
-          out += u' ';
-          ++i;
-        } else {
-          out += attribute ? u"&#13;" : u"\r";
-        }
-        break;
-      case u'\n': out += attribute ? u"&#10;" : u"\n"; break;
-      case u'\t': out += attribute ? u"&#9;" : u"\t"; break;
-      default:
-        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) break;
-        out += c;
-    }
-  }
-  return out;
-}
+constexpr groundwork::XmlEscapeOptions kDataText{.crLfAsBlank = true, .dropDisallowed = true};
 
 class CXmlText {
  public:
@@ -58,7 +33,7 @@ class CXmlText {
     m_text += u' ';
     m_text += name;
     m_text += u"=\"";
-    m_text += Escape(value, true);
+    m_text += groundwork::EscapeXmlAttribute(value, kDataText);
     m_text += u'"';
     return *this;
   }
@@ -70,7 +45,7 @@ class CXmlText {
     m_text += name;
     m_text += u'>';
   }
-  void Content(std::u16string_view text) { m_text += Escape(text, false); }
+  void Content(std::u16string_view text) { m_text += groundwork::EscapeXmlContent(text, kDataText); }
   void Markup(std::u16string_view markup) { m_text += markup; }
   const std::u16string& Text() const { return m_text; }
 

@@ -65,11 +65,11 @@ CDataItem::~CDataItem() {
 void CDataItem::NotifyDestroying() {
   if (m_destroyNotified) return;
   m_destroyNotified = true;
-  Notify(this, 1, 0);
+  Notify(this, kNotifyDestroying, 0);
 }
 
 void CDataItem::OnNotify(CDataItem*, int hint, std::intptr_t data) {
-  if (hint == 0) NotifyText(this, 0, reinterpret_cast<const char16_t*>(data));
+  if (hint == kNotifyChanged) NotifyText(this, kNotifyChanged, reinterpret_cast<const char16_t*>(data));
 }
 
 GUID CDataItem::GetPersistID() {
@@ -191,11 +191,11 @@ void CDataItem::Lock(const char16_t* key, const char16_t* lockId, const char16_t
     if (it->second.lockId != OrEmpty(lockId) || it->second.lockUIName == OrEmpty(uiName)) return;
     it->second.lockUIName = OrEmpty(uiName);
   }
-  NotifyText(this, 2, k.c_str());
+  NotifyText(this, kNotifyLockChanged, k.c_str());
 }
 
 void CDataItem::Unlock(const char16_t* key) {
   const std::u16string k = OrEmpty(key);
   if (m_locks.erase(k) == 0) return;
-  NotifyText(this, 2, k.c_str());
+  NotifyText(this, kNotifyLockChanged, k.c_str());
 }

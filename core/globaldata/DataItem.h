@@ -29,6 +29,10 @@ class CCustomDataItem;
 class CDataStore;
 class CPersistStorage;
 
+// The kind of a data item's notification that a lock was taken, changed or released; it
+// has the value of kNotifyMemberAdded.
+inline constexpr int kNotifyLockChanged = kNotifyMemberAdded;
+
 struct CDataItemLockInfo {
   std::u16string lockId;      // who holds the lock
   std::u16string lockUIName;  // how messages name the holder

@@ -50,12 +50,12 @@ CCatalogItem* CDataStore::GetCatalogItemByType(const char16_t* type) {
 void CDataStore::OnNotify(CDataItems*, int hint, std::intptr_t data) {
   auto* item = reinterpret_cast<CDataItem*>(data);
   if (!item) return;
-  if (hint == 2) {
+  if (hint == kNotifyMemberAdded) {
     RemoveDestroyedWhileLocked();
     item->Attach(static_cast<CObserver<CDataItem>*>(this));
     item->SetDataStore(this);
     item->CreateAttachedDataItem();
-  } else if (hint == 3) {
+  } else if (hint == kNotifyMemberRemoved) {
     // An item destroyed during a read is gone already and has forgotten the store.
     if (std::erase(m_destroyedWhileLocked, item) != 0) return;
     item->Detach(static_cast<CObserver<CDataItem>*>(this));
@@ -63,16 +63,16 @@ void CDataStore::OnNotify(CDataItems*, int hint, std::intptr_t data) {
 }
 
 void CDataStore::OnNotify(CCatalogItems*, int hint, std::intptr_t data) {
-  if (hint == 2) {
+  if (hint == kNotifyMemberAdded) {
     if (auto* item = reinterpret_cast<CCatalogItem*>(data)) item->SetDataStore(this);
-  } else if (hint == 3) {
+  } else if (hint == kNotifyMemberRemoved) {
     m_typeCache.clear();
   }
 }
 
 void CDataStore::OnNotify(CDataItem* item, int hint, std::intptr_t) {
   // Only the item's identity is used: it may be part-way through its destruction.
-  if (hint != 1 || !item || !m_dataItems) return;
+  if (hint != kNotifyDestroying || !item || !m_dataItems) return;
   if (m_dataItems->IsLocked()) {
     if (m_dataItems->Contains(item)) m_destroyedWhileLocked.push_back(item);
     return;

@@ -101,8 +101,8 @@ void CDocumentDataItem::OnNotify(CDocumentSchedule* subject, int kind, std::intp
 }
 
 void CDocumentDataItem::Relay(const void* subject, int kind, std::intptr_t data) {
-  if (!subject || kind != 0) return;
-  CSubject<CDataItem>::Notify(this, 0, data);
+  if (!subject || kind != kNotifyChanged) return;
+  CSubject<CDataItem>::Notify(this, kNotifyChanged, data);
 }
 
 void CDocumentDataItem::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }

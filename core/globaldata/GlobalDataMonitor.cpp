@@ -38,16 +38,16 @@ void CGlobalDataMonitor::DetachAll() {
 
 void CGlobalDataMonitor::OnNotify(CDataItem* item, int hint, std::intptr_t data) {
   CGlobalDataNotifyInfo info{item, hint, data};
-  Notify(this, 0, reinterpret_cast<std::intptr_t>(&info));
+  Notify(this, kMonitorItemNotice, reinterpret_cast<std::intptr_t>(&info));
 }
 
 void CGlobalDataMonitor::OnNotify(CDataItems* collection, int kind, std::intptr_t data) {
   if (auto* item = reinterpret_cast<CDataItem*>(data)) {
-    if (kind == 2) item->Attach(static_cast<CObserver<CDataItem>*>(this));
-    else if (kind == 3) item->Detach(static_cast<CObserver<CDataItem>*>(this));
+    if (kind == kNotifyMemberAdded) item->Attach(static_cast<CObserver<CDataItem>*>(this));
+    else if (kind == kNotifyMemberRemoved) item->Detach(static_cast<CObserver<CDataItem>*>(this));
   }
   CGlobalDataNotifyInfo info{collection, kind, data};
-  Notify(this, 1, reinterpret_cast<std::intptr_t>(&info));
+  Notify(this, kMonitorCollectionNotice, reinterpret_cast<std::intptr_t>(&info));
 }
 
 void CGlobalDataMonitor::AddSubject(CSubject<CDataItem>* subject) {

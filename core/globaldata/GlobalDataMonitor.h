@@ -15,6 +15,11 @@
 
 class CProjectDocument;
 
+// The kinds the monitor's observers hear: a data item's notification, and one of the
+// collection (which has the value of kNotifyDestroying and is therefore never held).
+inline constexpr int kMonitorItemNotice = kNotifyChanged;
+inline constexpr int kMonitorCollectionNotice = kNotifyDestroying;
+
 // What the monitor's observers receive: the subject that notified the monitor, its hint
 // (or the collection's event kind) and its data (for the collection, the data item).
 struct CGlobalDataNotifyInfo {

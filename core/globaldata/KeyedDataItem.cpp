@@ -27,5 +27,5 @@ void CKeyedDataItem::SetPropertyImpl(const char16_t* key, const char16_t* value,
   const std::u16string_view v = value ? value : u"";
   if (it == m_values.end() || it->second == v) return;
   it->second = v;
-  NotifyText(this, 0, key);
+  NotifyText(this, kNotifyChanged, key);
 }

@@ -68,8 +68,8 @@ class CActivityHolder : public CObserver<CObjectCollection<TActivity, CDefaultOb
   void OnNotify(Activities*, int hint, std::intptr_t data) override {
     auto* activity = reinterpret_cast<TActivity*>(data);
     if (!activity) return;
-    if (hint == 2) activity->SetDocument(static_cast<TDocument*>(this));
-    if (hint == 3) activity->SetDocument(nullptr);
+    if (hint == kNotifyMemberAdded) activity->SetDocument(static_cast<TDocument*>(this));
+    if (hint == kNotifyMemberRemoved) activity->SetDocument(nullptr);
   }
 
  private:

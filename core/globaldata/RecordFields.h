@@ -36,9 +36,9 @@ inline std::u16string MemoReading(const std::u16string& stored, bool rich) {
 
 template <class R>
 void NotifyRecordChange(R& record, const char16_t* key, const char16_t* dependentKey = nullptr) {
-  record.CSubject<R>::Notify(&record, 0, 0);
-  record.CSubject<CDataItem>::NotifyText(&record, 0, key);
-  if (dependentKey) record.CSubject<CDataItem>::NotifyText(&record, 0, dependentKey);
+  record.CSubject<R>::Notify(&record, kNotifyChanged, 0);
+  record.CSubject<CDataItem>::NotifyText(&record, kNotifyChanged, key);
+  if (dependentKey) record.CSubject<CDataItem>::NotifyText(&record, kNotifyChanged, dependentKey);
   record.CPersist<R>::SetDirty(true);
 }
 

@@ -31,13 +31,13 @@ template <class T, class D, class F>
 void FollowCollectionEvent(D* document, CDataStore* store, int kind, std::intptr_t data, F adopted) {
   auto* member = reinterpret_cast<T*>(data);
   if (!member) return;
-  if (kind == 2) {
+  if (kind == kNotifyMemberAdded) {
     auto* observer = static_cast<CObserver<T>*>(document);
     if (!member->CSubject<T>::IsAttached(observer)) member->CSubject<T>::Attach(observer);
     member->SetDocument(document);
     adopted(member);
     if (store) store->GetDataItems()->Add(member);
-  } else if (kind == 3) {
+  } else if (kind == kNotifyMemberRemoved) {
     if (store) store->GetDataItems()->Extract(member);
   }
 }

@@ -31,7 +31,7 @@ CMetricDocument::CMetricDocument(CDocument* parent) : CDocument(parent) {
   AddStorage(GetStorages(), kMetricsXslt);
 }
 
-CMetricDocument::~CMetricDocument() { CSubject<CDocument>::Notify(this, 1, 0); }
+CMetricDocument::~CMetricDocument() { CSubject<CDocument>::Notify(this, kNotifyDestroying, 0); }
 
 CDataStorage* CMetricDocument::GetMetricsXML() const { return GetStorages()->FindStorage(kMetricsXml); }
 CDataStorage* CMetricDocument::GetMetricsXSLT() const { return GetStorages()->FindStorage(kMetricsXslt); }

@@ -67,7 +67,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   ~CObjectCollection() override {
     m_lockCount = 0;
     RemoveAll();
-    this->Notify(Self(), 1, 0);
+    this->Notify(Self(), kNotifyDestroying, 0);
   }
 
   // Appends the member; refuses null, a member already present and a locked collection.
@@ -76,7 +76,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
     m_policy.OnAdd(member);
     m_items.push_back(member);
     m_present.insert(member);
-    this->Notify(Self(), 2, reinterpret_cast<std::intptr_t>(member));
+    this->Notify(Self(), kNotifyMemberAdded, reinterpret_cast<std::intptr_t>(member));
     return true;
   }
 
@@ -91,7 +91,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   // Takes the member out and hands it back to the caller; nothing is destroyed.
   bool Extract(T* member) {
     if (!TakeOut(member)) return false;
-    this->Notify(Self(), 3, reinterpret_cast<std::intptr_t>(member));
+    this->Notify(Self(), kNotifyMemberRemoved, reinterpret_cast<std::intptr_t>(member));
     return true;
   }
 
@@ -172,9 +172,9 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   void ReportRemoval(T* member) {
     const auto data = reinterpret_cast<std::intptr_t>(member);
     if constexpr (P::OwnsMembers)
-      this->NotifyNow(Self(), 3, data);
+      this->NotifyNow(Self(), kNotifyMemberRemoved, data);
     else
-      this->Notify(Self(), 3, data);
+      this->Notify(Self(), kNotifyMemberRemoved, data);
   }
 
   // Removal from the front leaves a gap that is closed once it is half the list, so

@@ -39,6 +39,7 @@
 #include <type_traits>
 
 #include "core/model/PersistBase.h"
+#include "core/model/PersistError.h"
 #include "core/model/PersistStorage.h"
 #include "core/model/RuntimeClass.h"
 #include "core/model/RuntimeManager.h"
@@ -352,7 +353,7 @@ void CPersist<T>::Read(CPersistStorage* storage) {
   const int flags = manager.GetFlags();
   const GUID oid = storage->ReadMarker2();
   if (!manager.IsFragment() || (flags & kPersistFlagTakeStoredGuid)) m_guid = oid;
-  if (storage->ReadVersion() > T::PersistClassVersion) throw std::runtime_error("stream version error");
+  if (storage->ReadVersion() > T::PersistClassVersion) throw CPersistError(CPersistError::Reason::NewerVersion, "stream version error");
   if constexpr (!std::is_void_v<typename T::PersistBaseClass>) {
     CPersistBase* base = BasePart(self);
     manager.SetPersistIdentity(base, identity);

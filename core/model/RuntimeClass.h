@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/Com.h"
+#include "platform/base/Utf.h"
 
 class CPersistBase;
 
@@ -32,10 +33,9 @@ class CRuntimeClass {
 // case, no braces). Used at compile time, where a malformed text does not compile.
 constexpr GUID ParseClassGuid(const char* text) {
   auto digit = [](char c) -> unsigned {
-    if (c >= '0' && c <= '9') return unsigned(c - '0');
-    if (c >= 'a' && c <= 'f') return unsigned(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return unsigned(c - 'A' + 10);
-    throw "class GUID text: not a hexadecimal digit";
+    const int value = platform::HexDigitValue(static_cast<unsigned char>(c));
+    if (value < 0) throw "class GUID text: not a hexadecimal digit";
+    return unsigned(value);
   };
   unsigned pos = 0;
   auto read = [&](int digits) {

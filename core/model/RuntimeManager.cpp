@@ -4,17 +4,11 @@
 #include "core/model/PersistBase.h"
 #include "core/model/PersistStorage.h"
 #include "core/model/RuntimeClass.h"
+#include "platform/base/Ascii.h"
 
 namespace {
 
 bool g_managerAlive = false;
-
-std::string UpperAscii(const char* text) {
-  std::string out(text ? text : "");
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ void CRuntimeManager::Register(CRuntimeClass* record) {
   if (!record) return;
   m_classes.push_back(record);
   // Lookups take the first record registered with a GUID or text.
-  m_classesByText.emplace(UpperAscii(record->GetGuidText().c_str()), record);
+  m_classesByText.emplace(platform::AsciiUpper(record->GetGuidText()), record);
   m_classesByGuid.emplace(record->GetGuid(), record);
 }
 
@@ -54,7 +48,7 @@ CPersistBase* CRuntimeManager::Create(GUID guid) {
 }
 
 const CRuntimeClass* CRuntimeManager::FindClass(const char* guidText) const {
-  auto it = m_classesByText.find(UpperAscii(guidText));
+  auto it = m_classesByText.find(platform::AsciiUpper(guidText ? guidText : ""));
   return it == m_classesByText.end() ? nullptr : it->second;
 }
 

@@ -2,9 +2,11 @@
 // Subjects and observers: the notification pattern of every watched object of the system.
 //
 // A notification is the triple (subject, event kind, data). Event kinds are plain
-// integers: 0 a property changed (data: the lower-case property name as a UTF-16 text, or
-// 0), 1 the subject is being destroyed (data 0), 2 a member was added to a collection, 3 a
-// member was removed (data: the member). Data that may carry a pointer is std::intptr_t.
+// integers, named below: kNotifyChanged (0) a property changed (data: the lower-case
+// property name as a UTF-16 text, or 0), kNotifyDestroying (1) the subject is being
+// destroyed (data 0), kNotifyMemberAdded (2) a member was added to a collection,
+// kNotifyMemberRemoved (3) a member was removed (data: the member). Data that may carry a
+// pointer is std::intptr_t.
 //
 // Everything runs on the user-interface thread; what the templates guard against is
 // re-entrancy: observers attach, detach, suspend and notify again from inside OnNotify.
@@ -13,9 +15,10 @@
 //
 // While a subject holds its notifications (BeginUpdate), they are queued once each, in
 // the order in which they were first sent, and delivered by the EndUpdate that ends the
-// hold. Two exceptions never wait: kind 1, so that observers never keep a pointer to a
-// subject that is gone (its queued notices are dropped), and removals that an owning
-// collection reports right before it deletes the member (see ObjectCollection.h).
+// hold. Two exceptions never wait: kNotifyDestroying, so that observers never keep a
+// pointer to a subject that is gone (its queued notices are dropped), and removals that
+// an owning collection reports right before it deletes the member (see
+// ObjectCollection.h).
 // A queued notification keeps its data value; a sender whose data points at something
 // that lives only for the call (a key text built on the fly, a change record on the
 // stack) uses NotifyText or NotifyCopy, whose queued record owns a copy of the payload.
@@ -36,6 +39,12 @@ template <class T>
 class CObserver;
 template <class T>
 class CSubject;
+
+// The event kinds of notifications (see above); the values are part of the contract.
+inline constexpr int kNotifyChanged = 0;
+inline constexpr int kNotifyDestroying = 1;
+inline constexpr int kNotifyMemberAdded = 2;
+inline constexpr int kNotifyMemberRemoved = 3;
 
 // The owned payload of a queued notification: what its data points at while it waits.
 class CNotifPayload {
@@ -125,7 +134,7 @@ class CSubject {
   CSubject& operator=(const CSubject&) = delete;
 
   // The observers forget this subject; queued notifications are discarded undelivered.
-  // The derived class has sent kind 1 already.
+  // The derived class has sent kNotifyDestroying already.
   virtual ~CSubject() {
     for (std::size_t i = 0; i < m_observers.size(); ++i)
       if (CObserver<T>* observer = m_observers[i].observer) observer->RemoveSubject(this);
@@ -153,7 +162,7 @@ class CSubject {
   }
 
   // Sends the notification to every attached, unsuspended observer in attachment order,
-  // or queues it (once) while notifications are held. Kind 1 is never held.
+  // or queues it (once) while notifications are held. kNotifyDestroying is never held.
   virtual void Notify(T* subject, int kind, std::intptr_t data) { Post(CWaitingNotif<T>(subject, kind, data)); }
 
   virtual bool IsAttached(CObserver<T>* observer) const {
@@ -250,7 +259,7 @@ class CSubject {
   }
 
   void Post(const CWaitingNotif<T>& record) {
-    if (record.GetKind() == 1) {
+    if (record.GetKind() == kNotifyDestroying) {
       // A subject on its way out is announced at once; nothing queued about it may
       // reach the observers afterwards.
       T* subject = record.GetSubject();

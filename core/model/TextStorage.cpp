@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/model/PersistError.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 
 namespace {
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // Large blocks are read in pieces, so that a size that the text cannot back allocates
 // no more than the text holds.
@@ -31,7 +31,7 @@ CTextStorage::~CTextStorage() = default;
 void CTextStorage::Fail() const {
   // The caller's stream shows the failure too.
   if (m_stream) m_stream->setstate(std::ios::failbit);
-  throw std::runtime_error("text storage: the stream failed");
+  throw CPersistError(CPersistError::Reason::BrokenStream, "text storage: the stream failed");
 }
 
 std::streambuf* CTextStorage::Buffer() const {
@@ -139,7 +139,7 @@ void CTextStorage::TakeSeparator() { Buffer()->sbumpc(); }
 int CTextStorage::SkipSpaces() {
   std::streambuf* buffer = Buffer();
   int c = buffer->sgetc();
-  while (IsSpace(c)) c = buffer->snextc();
+  while (platform::IsAsciiSpace(c)) c = buffer->snextc();
   if (c == kEof) Fail();
   return c;
 }
@@ -147,7 +147,7 @@ int CTextStorage::SkipSpaces() {
 std::string_view CTextStorage::TakeWord() {
   std::streambuf* buffer = Buffer();
   std::size_t length = 0;
-  for (int c = SkipSpaces(); c != kEof && !IsSpace(c); c = buffer->snextc()) {
+  for (int c = SkipSpaces(); c != kEof && !platform::IsAsciiSpace(c); c = buffer->snextc()) {
     if (length == sizeof m_word) Fail();
     m_word[length++] = static_cast<char>(c);
   }

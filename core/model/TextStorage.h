@@ -18,7 +18,7 @@
 //
 // Numbers are written and read by the storage itself, so the stream's locale plays no
 // part. Once the stream fails (a token that does not parse, a text that ends early), every
-// operation throws std::runtime_error: nothing read from a failed stream is taken as data,
+// operation throws CPersistError: nothing read from a failed stream is taken as data,
 // and the reader's pass is reset by the exception.
 //
 // Copying an object: clear the running objects, switch fragment mode on with flags 4,

@@ -18,6 +18,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/DateTime.h"
 
 using groundwork::FromXmlChar;
@@ -116,7 +117,7 @@ struct CElementTable {
   }
 };
 
-bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+using platform::IsAsciiSpace;
 
 bool EqualsNoCase(const char* a, const char* b) {
   return a && b && xmlStrcasecmp(ToXmlChar(a), ToXmlChar(b)) == 0;
@@ -391,8 +392,7 @@ CXmlStorage2::CXmlStorage2() = default;
 CXmlStorage2::~CXmlStorage2() { Clear(); }
 
 void CXmlStorage2::Clear() {
-  if (m_doc) xmlFreeDoc(m_doc);
-  m_doc = nullptr;
+  m_doc.reset();
   m_root = nullptr;
   m_cursor = nullptr;
   m_stack.clear();
@@ -405,24 +405,22 @@ bool CXmlStorage2::IsReady() { return m_doc && m_root; }
 
 void CXmlStorage2::NewDoc() {
   Clear();
-  m_doc = xmlNewDoc(ToXmlChar("1.0"));
+  m_doc.reset(xmlNewDoc(ToXmlChar("1.0")));
   // Element and attribute names are kept once per document.
   m_doc->dict = xmlDictCreate();
-  m_root = xmlNewDocNode(m_doc, nullptr, ToXmlChar("Package"), nullptr);
+  m_root = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar("Package"), nullptr);
   CRuntimeManager& manager = CRuntimeManager::Instance();
   xmlNewProp(m_root, ToXmlChar("version"), ToXmlChar(manager.GetFileVersion()));
   xmlNewProp(m_root, ToXmlChar("format"), ToXmlChar(manager.GetFileFormat()));
-  xmlDocSetRootElement(m_doc, m_root);
+  xmlDocSetRootElement(m_doc.get(), m_root);
   Enter(m_root);
 }
 
 bool CXmlStorage2::TakeDocument(_xmlDoc* doc, bool recovered) {
+  groundwork::XmlDocHandle owned(doc);
   xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
-  if (!root) {
-    if (doc) xmlFreeDoc(doc);
-    return false;
-  }
-  m_doc = doc;
+  if (!root) return false;
+  m_doc = std::move(owned);
   m_root = root;
   m_recovered = recovered;
   m_cursor = FindChildNode(root, 0);
@@ -456,12 +454,12 @@ bool CXmlStorage2::LoadFromText(const char* text) {
 
 bool CXmlStorage2::SaveToFile(const char* path) {
   if (!m_doc || !path) return false;
-  return SaveXML(groundwork::FromUtf8(path).c_str(), m_doc);
+  return SaveXML(groundwork::FromUtf8(path).c_str(), m_doc.get());
 }
 
 bool CXmlStorage2::SaveToArchive(const char* path) {
   if (!m_doc || !path) return false;
-  const std::string text = GetXML(m_doc);
+  const std::string text = GetXML(m_doc.get());
   if (!EndsWithPackage(text) || text.size() > std::numeric_limits<unsigned int>::max()) return false;
   const std::u16string file = groundwork::FromUtf8(path);
   groundwork::CZip zip;
@@ -473,13 +471,13 @@ bool CXmlStorage2::SaveToArchive(const char* path) {
 }
 
 const char* CXmlStorage2::SaveToText() {
-  m_output = GetXML(m_doc);
+  m_output = GetXML(m_doc.get());
   return m_output.c_str();
 }
 
 bool CXmlStorage2::IsValidXml() {
   if (!m_doc) return false;
-  xmlNode* root = xmlDocGetRootElement(m_doc);
+  xmlNode* root = xmlDocGetRootElement(m_doc.get());
   if (!root || !EqualsNoCase(FromXmlChar(root->name), "Package")) return false;
   xmlNode* first = FindChildNode(root, 0);
   return first && FindChildNode(first, 0);
@@ -556,10 +554,10 @@ _xmlNode* CXmlStorage2::ChildAt(_xmlNode* parent, UINT index) {
 _xmlNode* CXmlStorage2::AddValue(const char* name, std::string_view text) {
   xmlNode* parent = Current();
   if (!parent || !name) return nullptr;
-  xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr);
+  xmlNode* element = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr);
   if (!text.empty()) {
     std::string repaired;
-    AddContent(m_doc, element, XmlSafeText(text, repaired), false);
+    AddContent(m_doc.get(), element, XmlSafeText(text, repaired), false);
   }
   return xmlAddChild(parent, element);
 }
@@ -573,7 +571,7 @@ _xmlNode* CXmlStorage2::AddClassElement(const char* classGuidText, bool collecti
   if (!parent || !row) return nullptr;
   // The element name ends its table row, so its text is terminated.
   const char* name = collection ? row->collection.c_str() : row->element.data();
-  return xmlAddChild(parent, xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr));
+  return xmlAddChild(parent, xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr));
 }
 
 void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
@@ -637,8 +635,8 @@ void CXmlStorage2::WriteString(const char* name, const char* text) {
   if (!parent || !name) return;
   std::string repaired;
   const std::string_view safe = XmlSafeText(text ? std::string_view(text) : std::string_view(), repaired);
-  xmlNode* element = xmlNewDocNode(m_doc, nullptr, ToXmlChar(name), nullptr);
-  AddContent(m_doc, element, safe, true);
+  xmlNode* element = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr);
+  AddContent(m_doc.get(), element, safe, true);
   xmlAddChild(parent, element);
 }
 

@@ -40,6 +40,7 @@
 #include <string_view>
 
 #include "core/model/PersistStorage.h"
+#include "groundwork/XmlUtil.h"
 
 class CXmlStorage2 : public CPersistStorage {
  public:
@@ -165,7 +166,7 @@ class CXmlStorage2 : public CPersistStorage {
   // FindChildNode by index, in amortised constant time for ascending indexes.
   _xmlNode* ChildAt(_xmlNode* parent, UINT index);
 
-  _xmlDoc* m_doc = nullptr;
+  groundwork::XmlDocHandle m_doc;
   _xmlNode* m_root = nullptr;
   _xmlNode* m_cursor = nullptr;
   std::deque<_xmlNode*> m_stack;

@@ -129,7 +129,7 @@ bool WriteSharedKey(V& v, std::u16string_view k, const std::u16string& text) {
 // ---- CProcessInput ----
 
 CProcessInput::~CProcessInput() {
-  CSubject<CProcessInput>::Notify(this, 1, 0);
+  CSubject<CProcessInput>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
 }
 
@@ -181,7 +181,7 @@ void CProcessInput::SetStatusType(int status) {
 }
 
 void CProcessInput::NotifyActivityPathChange() {
-  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity"));
+  CSubject<CDataItem>::Notify(this, kNotifyChanged, reinterpret_cast<std::intptr_t>(u"activity"));
 }
 
 void CProcessInput::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }
@@ -220,7 +220,7 @@ void CProcessInput::SetPropertyImpl(const char16_t* key, const char16_t* value, 
 // ---- CProcessOutput ----
 
 CProcessOutput::~CProcessOutput() {
-  CSubject<CProcessOutput>::Notify(this, 1, 0);
+  CSubject<CProcessOutput>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
 }
 
@@ -247,7 +247,7 @@ void CProcessOutput::SetComments(const char16_t* text, bool rich) {
 std::u16string CProcessOutput::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
 
 void CProcessOutput::NotifyActivityPathChange() {
-  CSubject<CDataItem>::Notify(this, 0, reinterpret_cast<std::intptr_t>(u"activity"));
+  CSubject<CDataItem>::Notify(this, kNotifyChanged, reinterpret_cast<std::intptr_t>(u"activity"));
 }
 
 void CProcessOutput::OnPostLoad(CPersistStorage*) { ObserveAttachedDataItem(); }

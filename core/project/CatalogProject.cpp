@@ -56,10 +56,10 @@ struct CDateRule {
   bool valueIsStart;  // the value is the start side, the counterpart the end side
 };
 constexpr CDateRule kDateRules[] = {
-    {u"startdate", u"enddate", 4001, true},
-    {u"enddate", u"startdate", 4002, false},
-    {u"actualstartdate", u"completiondate", 4004, true},
-    {u"completiondate", u"actualstartdate", 4005, false},
+    {u"startdate", u"enddate", IDS_START_AFTER_DUE, true},
+    {u"enddate", u"startdate", IDS_DUE_BEFORE_START, false},
+    {u"actualstartdate", u"completiondate", IDS_ACTUAL_START_AFTER_COMPLETION, true},
+    {u"completiondate", u"actualstartdate", IDS_COMPLETION_BEFORE_ACTUAL_START, false},
 };
 
 }  // namespace

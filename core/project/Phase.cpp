@@ -15,7 +15,7 @@ CPhase::CPhase() : m_customHelp(new CCustomHelp()), m_docs(new CPhaseDocuments()
 }
 
 CPhase::~CPhase() {
-  CSubject<CPhase>::Notify(this, 1, 0);
+  CSubject<CPhase>::Notify(this, kNotifyDestroying, 0);
   delete m_customHelp;
   // Taking the documents out clears their phase; the documents stay.
   delete m_docs;
@@ -39,13 +39,13 @@ void CPhase::NotifyPhaseDocs(const char16_t* key) {
   if (!m_docs) return;
   for (int32_t i = 0; i < m_docs->GetCount(); ++i)
     if (CDocument* document = m_docs->GetAt(static_cast<uint32_t>(i)))
-      document->CSubject<CDocument>::NotifyText(document, 0, key);
+      document->CSubject<CDocument>::NotifyText(document, kNotifyChanged, key);
 }
 
 void CPhase::OnNotify(CPhaseDocuments*, int kind, std::intptr_t data) {
   if (auto* document = reinterpret_cast<CDocument*>(data)) {
-    if (kind == 3) document->SetPhase(nullptr);
-    if (kind == 2) document->SetPhase(this);
+    if (kind == kNotifyMemberRemoved) document->SetPhase(nullptr);
+    if (kind == kNotifyMemberAdded) document->SetPhase(this);
   }
   NotifyPhaseDocs(nullptr);
 }
@@ -55,7 +55,7 @@ void CPhase::OnPostLoad(CPersistStorage* storage) { storage->ReadCollection(*m_d
 
 // Observers of the phase refresh it whole; the documents learn which property changed.
 void CPhase::Changed(const char16_t* documentKey) {
-  CSubject<CPhase>::Notify(this, 0, 0);
+  CSubject<CPhase>::Notify(this, kNotifyChanged, 0);
   NotifyPhaseDocs(documentKey);
   SetDirty(true);
 }

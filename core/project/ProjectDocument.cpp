@@ -158,7 +158,7 @@ bool CProjectDocument::HasCustomProperties(const std::u16string& itemType) {
 void CProjectDocument::OnNotify(CPhases* phases, int hint, std::intptr_t) {
   for (int32_t i = 0; phases && i < phases->GetCount(); ++i)
     if (CPhase* phase = phases->GetAt(static_cast<uint32_t>(i))) phase->SetDisplayOrder(i);
-  if (hint == 3) SetDirty(true);
+  if (hint == kNotifyMemberRemoved) SetDirty(true);
 }
 
 void CProjectDocument::OnNotify(CDocuments* children, int hint, std::intptr_t data) {
@@ -166,13 +166,13 @@ void CProjectDocument::OnNotify(CDocuments* children, int hint, std::intptr_t da
   auto* document = reinterpret_cast<CDocument*>(data);
   if (!document) return;
   CDataItems* storeItems = m_dataStore ? m_dataStore->GetDataItems() : nullptr;
-  if (hint == 3) {
+  if (hint == kNotifyMemberRemoved) {
     document->RemoveSharedData();
     for (int32_t i = 0; m_phases && i < m_phases->GetCount(); ++i)
       m_phases->GetAt(static_cast<uint32_t>(i))->GetDocs()->Remove(document);
     if (m_projectDocs) m_projectDocs->Remove(document);
     if (CDataItem* item = document->GetDataItem(); item && storeItems) storeItems->Remove(item);
-  } else if (hint == 2) {
+  } else if (hint == kNotifyMemberAdded) {
     if (CDataItem* item = document->GetDataItem(); item && storeItems) storeItems->Add(item);
   }
 }

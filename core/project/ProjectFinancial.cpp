@@ -57,7 +57,7 @@ CProjectFinancial::CProjectFinancial(CProjectDocument* project) : m_project(proj
 // item's observers hear it once, the base part does not repeat it. Then the item leaves
 // the project's store (which, watching the item, may have let it go already).
 CProjectFinancial::~CProjectFinancial() {
-  CSubject<CProjectFinancial>::Notify(this, 1, 0);
+  CSubject<CProjectFinancial>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
   project_record::LeaveProjectStore(m_project, this);
 }

@@ -6,25 +6,12 @@
 #include "core/globaldata/DataItem.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
+#include "groundwork/XmlEscape.h"
 
 namespace {
 
 // Only the four characters that would break the table; everything else stays as it is.
-std::string EscapeCell(const std::u16string& text) {
-  const std::string utf8 = groundwork::ToUtf8(text);
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string EscapeCell(const std::u16string& text) { return groundwork::EscapeXmlContent(groundwork::ToUtf8(text)); }
 
 }  // namespace
 

@@ -104,7 +104,7 @@ CProjectMetrics::CProjectMetrics(CProjectDocument* project) : m_project(project)
 // item's observers hear it once, the base part does not repeat it. Then the item leaves
 // the project's store (which, watching the item, may have let it go already).
 CProjectMetrics::~CProjectMetrics() {
-  CSubject<CProjectMetrics>::Notify(this, 1, 0);
+  CSubject<CProjectMetrics>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
   project_record::LeaveProjectStore(m_project, this);
 }

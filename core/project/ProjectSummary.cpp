@@ -85,19 +85,14 @@ struct SharedRole {
   const char16_t* key;
 };
 
-constexpr unsigned int kProjectLeader = 5001;
-constexpr unsigned int kProcessOwner = 5002;
-constexpr unsigned int kFinancialAnalyst = 5003;
-constexpr unsigned int kChampion = 5004;
-constexpr unsigned int kMasterBlackBelt = 5005;
-constexpr unsigned int kGeneralManager = 5006;
-constexpr unsigned int kFactoryFacilityManager = 5007;
-
 constexpr SharedRole kRoles[] = {
-    {kProjectLeader, u"projectleader"},       {kChampion, u"champion"},
-    {kFinancialAnalyst, u"financialanalyst"}, {kProcessOwner, u"processowner"},
-    {kGeneralManager, u"generalmanager"},     {kFactoryFacilityManager, u"factoryfacilitymanager"},
-    {kMasterBlackBelt, u"masterblackbelt"},
+    {IDS_ROLE_PROJECT_LEADER, u"projectleader"},
+    {IDS_ROLE_CHAMPION, u"champion"},
+    {IDS_ROLE_FINANCIAL_ANALYST, u"financialanalyst"},
+    {IDS_ROLE_PROCESS_OWNER, u"processowner"},
+    {IDS_ROLE_GENERAL_MANAGER, u"generalmanager"},
+    {IDS_ROLE_FACTORY_FACILITY_MANAGER, u"factoryfacilitymanager"},
+    {IDS_ROLE_MASTER_BLACK_BELT, u"masterblackbelt"},
 };
 
 // Loaded at every use: the role names belong to the string table.
@@ -111,7 +106,7 @@ CProjectSummary::CProjectSummary(CProjectDocument* project) : m_project(project)
 // item's observers hear it once, the base part does not repeat it. Then the item leaves
 // the project's store (which, watching the item, may have let it go already).
 CProjectSummary::~CProjectSummary() {
-  CSubject<CProjectSummary>::Notify(this, 1, 0);
+  CSubject<CProjectSummary>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
   project_record::LeaveProjectStore(m_project, this);
 }
@@ -162,20 +157,24 @@ std::u16string CProjectSummary::GetDefectDefinition(bool rich) const {
   return MemoReading(m_defectDefinition, rich);
 }
 
-void CProjectSummary::SetFinancialAnalyst(const char16_t* name) { SetRole(kFinancialAnalyst, name); }
-const char16_t* CProjectSummary::GetFinancialAnalyst() const { return GetRole(kFinancialAnalyst); }
-void CProjectSummary::SetProcessOwner(const char16_t* name) { SetRole(kProcessOwner, name); }
-const char16_t* CProjectSummary::GetProcessOwner() const { return GetRole(kProcessOwner); }
-void CProjectSummary::SetChampion(const char16_t* name) { SetRole(kChampion, name); }
-const char16_t* CProjectSummary::GetChampion() const { return GetRole(kChampion); }
-void CProjectSummary::SetProjectLeader(const char16_t* name) { SetRole(kProjectLeader, name); }
-const char16_t* CProjectSummary::GetProjectLeader() const { return GetRole(kProjectLeader); }
-void CProjectSummary::SetGeneralManager(const char16_t* name) { SetRole(kGeneralManager, name); }
-const char16_t* CProjectSummary::GetGeneralManager() const { return GetRole(kGeneralManager); }
-void CProjectSummary::SetFactoryFacilityManager(const char16_t* name) { SetRole(kFactoryFacilityManager, name); }
-const char16_t* CProjectSummary::GetFactoryFacilityManager() const { return GetRole(kFactoryFacilityManager); }
-void CProjectSummary::SetMasterBlackBelt(const char16_t* name) { SetRole(kMasterBlackBelt, name); }
-const char16_t* CProjectSummary::GetMasterBlackBelt() const { return GetRole(kMasterBlackBelt); }
+void CProjectSummary::SetFinancialAnalyst(const char16_t* name) { SetRole(IDS_ROLE_FINANCIAL_ANALYST, name); }
+const char16_t* CProjectSummary::GetFinancialAnalyst() const { return GetRole(IDS_ROLE_FINANCIAL_ANALYST); }
+void CProjectSummary::SetProcessOwner(const char16_t* name) { SetRole(IDS_ROLE_PROCESS_OWNER, name); }
+const char16_t* CProjectSummary::GetProcessOwner() const { return GetRole(IDS_ROLE_PROCESS_OWNER); }
+void CProjectSummary::SetChampion(const char16_t* name) { SetRole(IDS_ROLE_CHAMPION, name); }
+const char16_t* CProjectSummary::GetChampion() const { return GetRole(IDS_ROLE_CHAMPION); }
+void CProjectSummary::SetProjectLeader(const char16_t* name) { SetRole(IDS_ROLE_PROJECT_LEADER, name); }
+const char16_t* CProjectSummary::GetProjectLeader() const { return GetRole(IDS_ROLE_PROJECT_LEADER); }
+void CProjectSummary::SetGeneralManager(const char16_t* name) { SetRole(IDS_ROLE_GENERAL_MANAGER, name); }
+const char16_t* CProjectSummary::GetGeneralManager() const { return GetRole(IDS_ROLE_GENERAL_MANAGER); }
+void CProjectSummary::SetFactoryFacilityManager(const char16_t* name) {
+  SetRole(IDS_ROLE_FACTORY_FACILITY_MANAGER, name);
+}
+const char16_t* CProjectSummary::GetFactoryFacilityManager() const {
+  return GetRole(IDS_ROLE_FACTORY_FACILITY_MANAGER);
+}
+void CProjectSummary::SetMasterBlackBelt(const char16_t* name) { SetRole(IDS_ROLE_MASTER_BLACK_BELT, name); }
+const char16_t* CProjectSummary::GetMasterBlackBelt() const { return GetRole(IDS_ROLE_MASTER_BLACK_BELT); }
 
 // The team document keeps the roles; the summary neither compares nor notifies here: the
 // team member whose role changes does, and calls NotifySharedRole.
@@ -190,11 +189,11 @@ void CProjectSummary::SetRole(unsigned int roleId, const char16_t* name) {
 }
 
 void CProjectSummary::NotifySharedRole(const char16_t* roleName) {
-  CSubject<CProjectSummary>::Notify(this, 0, 0);
+  CSubject<CProjectSummary>::Notify(this, kNotifyChanged, 0);
   const std::u16string lower = groundwork::ToLower(roleName ? roleName : u"");
   for (const SharedRole& role : kRoles) {
     if (groundwork::ToLower(CoreString(role.id).c_str()) != lower) continue;
-    CSubject<CDataItem>::NotifyText(this, 0, role.key);
+    CSubject<CDataItem>::NotifyText(this, kNotifyChanged, role.key);
     return;
   }
 }

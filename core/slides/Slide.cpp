@@ -41,6 +41,6 @@ void CSlide::OnPostLoad(CPersistStorage* storage) { storage->ReadCollection(m_st
 void CSlide::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(m_storages, nullptr); }
 
 void CSlide::Changed() {
-  Notify(this, 0, 0);
+  Notify(this, kNotifyChanged, 0);
   SetDirty(true);
 }

@@ -47,10 +47,10 @@ struct CTaskDateOrder {
   unsigned int messageId;
 };
 constexpr CTaskDateOrder kDateOrders[] = {
-    {u"startdate", u"enddate", true, 4001},
-    {u"enddate", u"startdate", false, 4002},
-    {u"actualstartdate", u"completiondate", true, 4004},
-    {u"completiondate", u"actualstartdate", false, 4005},
+    {u"startdate", u"enddate", true, IDS_START_AFTER_DUE},
+    {u"enddate", u"startdate", false, IDS_DUE_BEFORE_START},
+    {u"actualstartdate", u"completiondate", true, IDS_ACTUAL_START_AFTER_COMPLETION},
+    {u"completiondate", u"actualstartdate", false, IDS_COMPLETION_BEFORE_ACTUAL_START},
 };
 
 }  // namespace

@@ -72,7 +72,7 @@ CTask::CTask(CTaskDocument* document) : m_created(groundwork::GetTickCount()) { 
 // Both groups of observers hear of the end while every field is still there; the task
 // document takes the task out of its collection at the first.
 CTask::~CTask() {
-  CSubject<CTask>::Notify(this, 1, 0);
+  CSubject<CTask>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
 }
 

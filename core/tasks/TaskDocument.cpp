@@ -37,7 +37,7 @@ void CTaskDocument::OnNotify(CTasks*, int kind, std::intptr_t data) {
 }
 
 void CTaskDocument::OnNotify(CTask* task, int kind, std::intptr_t) {
-  if (kind == 1 && m_tasks) m_tasks->Extract(task);
+  if (kind == kNotifyDestroying && m_tasks) m_tasks->Extract(task);
 }
 
 void CTaskDocument::OnPostLoad(CPersistStorage* storage) {

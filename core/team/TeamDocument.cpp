@@ -13,8 +13,6 @@ END_PERSIST_MAP()
 namespace {
 
 constexpr unsigned kNoIndex = static_cast<unsigned>(-1);
-constexpr unsigned int kFirstSharedRoleId = 5001;
-constexpr unsigned int kLastSharedRoleId = 5007;
 
 bool EqualNoCase(const char16_t* a, const char16_t* b) {
   return groundwork::ToLower(a ? a : u"") == groundwork::ToLower(b ? b : u"");
@@ -30,7 +28,7 @@ CTeamMember* FirstMember(CTeamMembers* members, Pred pred) {
 bool IsSharedRole(const char16_t* roleName) {
   const std::u16string role = groundwork::ToLower(roleName ? roleName : u"");
   if (role.empty()) return false;
-  for (unsigned int id = kFirstSharedRoleId; id <= kLastSharedRoleId; ++id)
+  for (unsigned int id = IDS_ROLE_FIRST; id <= IDS_ROLE_LAST; ++id)
     if (groundwork::ToLower(CoreString(id).c_str()) == role) return true;
   return false;
 }
@@ -98,7 +96,7 @@ void CTeamDocument::OnNotify(CTeamMembers*, int kind, std::intptr_t data) {
 }
 
 void CTeamDocument::OnNotify(CTeamMember* member, int kind, std::intptr_t) {
-  if (kind == 1 && m_members) m_members->Extract(member);
+  if (kind == kNotifyDestroying && m_members) m_members->Extract(member);
 }
 
 void CTeamDocument::OnPostLoad(CPersistStorage* storage) { storage->ReadCollection(*m_members, nullptr); }

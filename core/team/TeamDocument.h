@@ -52,8 +52,9 @@ class CTeamDocument : public CPersist<CTeamDocument>,
   CDataStore* m_dataStore = nullptr;
 };
 
-// Whether the text, case ignored, is one of the seven shared role names (texts 5001 to
-// 5007 of core's string table, loaded at every call). Null is no role.
+// Whether the text, case ignored, is one of the seven shared role names (texts
+// IDS_ROLE_FIRST to IDS_ROLE_LAST of core's string table, loaded at every call). Null is
+// no role.
 bool IsSharedRole(const char16_t* roleName);
 // The index of the first member holding the shared role (case ignored); all bits set
 // when the text is no shared role, the list is null or nobody holds it.

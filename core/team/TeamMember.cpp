@@ -40,7 +40,7 @@ CTeamMember::CTeamMember(CTeamDocument* document) { SetDocument(document); }
 // The team document takes the member out at the first notice, so by the time the project
 // summary hears of the role the member no longer holds it.
 CTeamMember::~CTeamMember() {
-  CSubject<CTeamMember>::Notify(this, 1, 0);
+  CSubject<CTeamMember>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
   if (IsSharedRole(m_role.c_str())) NotifyProjectSummary(m_role);
 }
@@ -94,8 +94,8 @@ void CTeamMember::SetComments(const char16_t* text, bool rich) {
 std::u16string CTeamMember::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
 
 void CTeamMember::Notify(CTeamMember* member, int) {
-  CSubject<CTeamMember>::Notify(member, 0, 0);
-  CSubject<CDataItem>::Notify(member, 0, 0);
+  CSubject<CTeamMember>::Notify(member, kNotifyChanged, 0);
+  CSubject<CDataItem>::Notify(member, kNotifyChanged, 0);
 }
 
 void CTeamMember::AnnounceSharedRole() {

@@ -7,6 +7,7 @@
 #include "formula/ValueIndexer.h"
 #include "formula/ValueReaders.h"
 #include "groundwork/MathUtil.h"
+#include "platform/base/ComPtr.h"
 
 namespace {
 
@@ -132,13 +133,12 @@ void BuiltinGetData(const BuiltinArguments& args, CFormulaValues* result, IFormu
     } else {
       // The host shapes what it fills: each path gets a matrix of its own, and the result
       // takes its shape once all are in.
-      CFormulaValues* found = new CFormulaValues;
-      if (host->GetData(found, path.c_str())) {
-        result->Append(found);
+      const auto found = platform::ComPtr<CFormulaValues>::Adopt(new CFormulaValues);
+      if (host->GetData(found.get(), path.c_str())) {
+        result->Append(found.get());
       } else {
         AddFailure(result, 1202);
       }
-      found->Release();
     }
   }
   result->SetRows(result->GetCount());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "formula/CalcBuilder.h"
 #include "formula/CalcUnit.h"
 #include "formula/FormulaEngine.h"
@@ -177,6 +179,32 @@ TEST(CalcUnitLongFormula, LongestSumEvaluates) {
   IFormulaValues* result = engine->Evaluate(formula.c_str(), &host);
   EXPECT_EQ(result->GetDouble(0), static_cast<double>((formula.size() - 5) / 4 + 1));
   result->Release();
+  engine->Release();
+}
+
+// A host that fails by throwing fails the formula as a whole (code 100), wherever the
+// throw comes: every matrix made so far is released once on the way out, which the
+// sanitizer build checks.
+TEST(CalcUnitThrowingHost, FailsTheWholeFormula) {
+  class Host : public TestHost {
+   public:
+    void GetVariable(const char16_t* name, IFormulaValues* values) override {
+      if (std::u16string_view(name) == u"boom") throw std::runtime_error("host failed");
+      TestHost::GetVariable(name, values);
+    }
+    bool GetData(IFormulaValues* values, const char16_t* path) override {
+      if (std::u16string_view(path) == u"boom") throw std::runtime_error("host failed");
+      return TestHost::GetData(values, path);
+    }
+  } host;
+  host.variables[u"row"] = {{1.0, 2.0, 3.0}, 1, 3};
+  IFormulaEngine* engine = CreateFormulaEngine();
+  for (const char16_t* formula : {u"Y = boom", u"Y = row + 2 * boom", u"Y = boom + row - 1", u"Y = row * (1 + boom)",
+                                  u"Y = SUM(row, boom)", u"Y = 1 + GETDATA('boom')"}) {
+    IFormulaValues* result = engine->Evaluate(formula, &host);
+    EXPECT_EQ(Show(result), "1x1: #100:") << lvtest::Utf8(formula);
+    if (result) result->Release();
+  }
   engine->Release();
 }
 

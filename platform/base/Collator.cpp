@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
 
 namespace platform {
@@ -48,8 +49,6 @@ struct AsciiWeights {
   uint8_t rank[128] = {};  // 0: ignorable (control characters)
 };
 
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 AsciiWeights MakeAsciiWeights(const icu::Collator& collator) {
   AsciiWeights w;
   UErrorCode status = U_ZERO_ERROR;
@@ -73,14 +72,14 @@ AsciiWeights MakeAsciiWeights(const icu::Collator& collator) {
   if (number.empty()) return w;
   std::vector<std::string> order{number};
   for (char16_t c = 0; c < 128; ++c) {
-    if (IsDigit(c) || keys[c].empty()) continue;
+    if (IsAsciiDigit(c) || keys[c].empty()) continue;
     if (keys[c][0] == number[0]) return w;  // would interleave with the numbers
     order.push_back(keys[c]);
   }
   std::sort(order.begin(), order.end());
   order.erase(std::unique(order.begin(), order.end()), order.end());
   for (char16_t c = 0; c < 128; ++c) {
-    const std::string& key = IsDigit(c) ? number : keys[c];
+    const std::string& key = IsAsciiDigit(c) ? number : keys[c];
     if (!key.empty()) w.rank[c] = static_cast<uint8_t>(std::lower_bound(order.begin(), order.end(), key) - order.begin() + 1);
   }
   w.usable = true;
@@ -106,14 +105,14 @@ int CompareAscii(const AsciiWeights& w, std::u16string_view a, std::u16string_vi
     while (i < a.size() && w.rank[a[i]] == 0) ++i;
     while (j < b.size() && w.rank[b[j]] == 0) ++j;
     if (i == a.size() || j == b.size()) break;
-    if (IsDigit(a[i]) && IsDigit(b[j])) {
+    if (IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
       // Numbers: leading zeros do not count, then more digits is more, then digit by digit.
-      while (i + 1 < a.size() && a[i] == u'0' && IsDigit(a[i + 1])) ++i;
-      while (j + 1 < b.size() && b[j] == u'0' && IsDigit(b[j + 1])) ++j;
+      while (i + 1 < a.size() && a[i] == u'0' && IsAsciiDigit(a[i + 1])) ++i;
+      while (j + 1 < b.size() && b[j] == u'0' && IsAsciiDigit(b[j + 1])) ++j;
       size_t ei = i;
       size_t ej = j;
-      while (ei < a.size() && IsDigit(a[ei])) ++ei;
-      while (ej < b.size() && IsDigit(b[ej])) ++ej;
+      while (ei < a.size() && IsAsciiDigit(a[ei])) ++ei;
+      while (ej < b.size() && IsAsciiDigit(b[ej])) ++ej;
       if (ei - i > kLongestNumber || ej - j > kLongestNumber) return kUndecided;
       if (ei - i != ej - j) return ei - i < ej - j ? -1 : 1;
       const int r = a.substr(i, ei - i).compare(b.substr(j, ej - j));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/CalendarMath.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/LocaleCalendar.h"
@@ -199,10 +200,10 @@ bool Tokenize(std::u16string_view text, const std::u16string& separators, const 
     const size_t start = i;
     UChar32 c;
     U16_NEXT(text.data(), i, text.size(), c);
-    if (c >= u'0' && c <= u'9') {
+    if (IsAsciiDigit(c)) {
       Token token{Token::Number};
       size_t end = start;
-      for (; end < text.size() && text[end] >= u'0' && text[end] <= u'9'; ++end) {
+      for (; end < text.size() && IsAsciiDigit(text[end]); ++end) {
         if (++token.digits > kMaxDigits) return false;
         token.value = token.value * 10 + (text[end] - u'0');
       }

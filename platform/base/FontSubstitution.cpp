@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/Ascii.h"
+
 namespace platform {
 
 namespace {
@@ -37,19 +39,11 @@ constexpr std::pair<std::u16string_view, std::u16string_view> kTable[] = {
 };
 // clang-format on
 
-char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           return Fold(x) == Fold(y);
-         });
-}
-
 }  // namespace
 
 std::u16string SubstituteFontFamily(std::u16string_view face) {
   for (const auto& [windows, debian] : kTable)
-    if (EqualsNoCase(face, windows)) return std::u16string(debian);
+    if (EqualsNoCaseAscii(face, windows)) return std::u16string(debian);
   return std::u16string(face);
 }
 

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/LocaleTable.h"
 
 namespace platform {
@@ -139,13 +140,7 @@ std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.en
 
 std::u16string Number(long value) { return Ascii(std::to_string(value)); }
 
-std::u16string Upper(std::string_view s) {
-  std::u16string out;
-  for (char c : s) out += static_cast<char16_t>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
-  return out;
-}
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+std::u16string Upper(std::string_view s) { return Ascii(AsciiUpper(s)); }
 
 bool IsBidiMark(char16_t c) { return c == u'\u200E' || c == u'\u200F' || c == u'\u061C'; }
 
@@ -198,7 +193,7 @@ std::u16string PatternShape(std::u16string_view sub) {
     if (quoted) continue;
     char16_t token;
     if (c == u'\u00A4') token = u'C';
-    else if (c == u'#' || c == u',' || c == u'.' || c == u'@' || (c >= u'0' && c <= u'9')) token = u'n';
+    else if (c == u'#' || c == u',' || c == u'.' || c == u'@' || IsAsciiDigit(c)) token = u'n';
     else if (c == u'-' || c == u'(' || c == u')') token = c;
     else if (IsSpace(c)) token = u' ';
     else continue;
@@ -214,7 +209,7 @@ std::u16string Grouping(std::u16string_view sub) {
   std::u16string digits;
   for (char16_t c : sub) {
     if (c == u'.') break;
-    if (c == u'#' || c == u',' || c == u'@' || (c >= u'0' && c <= u'9')) digits += c;
+    if (c == u'#' || c == u',' || c == u'@' || IsAsciiDigit(c)) digits += c;
   }
   std::size_t last = digits.rfind(u',');
   if (last == std::u16string::npos) return u"0";

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/base/Ascii.h"
+
 namespace platform::locale_data {
 namespace {
 
@@ -245,10 +247,7 @@ constexpr bool SortedByLcid() {
 }
 static_assert(SortedByLcid(), "the locale table must be sorted by LCID without duplicates");
 
-char Fold(char c) {
-  if (c == '_') return '-';
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Fold(char c) { return c == '_' ? '-' : ToLowerAscii(c); }
 
 bool SameTag(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Folders.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ std::string NamedMutex::LockFilePath(std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string file = folder;
   for (unsigned char c : name) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
+    if (IsAsciiAlnum(c) || c == '-' || c == '_') {
       file += static_cast<char>(c);
     } else {
       file += '%';

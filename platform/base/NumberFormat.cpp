@@ -10,13 +10,12 @@
 #include <optional>
 #include <type_traits>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
 
 namespace platform {
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 // 10^0 to 10^22, each exactly a double.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -24,10 +23,10 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 // The leading unsigned decimal of a locale value ("3", "1"); empty when it has none.
 std::optional<UINT> ReadCode(const std::optional<std::u16string>& text) {
-  if (!text || text->empty() || !IsDigit((*text)[0])) return std::nullopt;
+  if (!text || text->empty() || !IsAsciiDigit((*text)[0])) return std::nullopt;
   UINT value = 0;
   for (char16_t c : *text) {
-    if (!IsDigit(c) || value > 100000) break;
+    if (!IsAsciiDigit(c) || value > 100000) break;
     value = value * 10 + static_cast<UINT>(c - u'0');
   }
   return value;
@@ -132,11 +131,11 @@ bool SplitDecimal(std::u16string_view value, DecimalInput& in) {
     ++i;
   }
   size_t start = i;
-  while (i < n && IsDigit(value[i])) ++i;
+  while (i < n && IsAsciiDigit(value[i])) ++i;
   in.integer = value.substr(start, i - start);
   if (i < n && value[i] == u'.') {
     start = ++i;
-    while (i < n && IsDigit(value[i])) ++i;
+    while (i < n && IsAsciiDigit(value[i])) ++i;
     in.fraction = value.substr(start, i - start);
   }
   return i == n && !(in.integer.empty() && in.fraction.empty());
@@ -297,7 +296,7 @@ UINT GroupingFromText(std::u16string_view grouping) {
     code.push_back(u'0');
   UINT value = 0;
   for (char16_t c : code) {
-    if (!IsDigit(c) || value >= 100000000) break;
+    if (!IsAsciiDigit(c) || value >= 100000000) break;
     value = value * 10 + static_cast<UINT>(c - u'0');
   }
   return value;
@@ -352,7 +351,7 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
 
   size_t i = 0;
   auto skipSpace = [&] {
-    while (i < n && IsSpace(text[i])) ++i;
+    while (i < n && IsAsciiSpace(text[i])) ++i;
   };
   auto startsWith = [&](std::u16string_view token) {
     return !token.empty() && text.substr(i, token.size()) == token;
@@ -373,10 +372,10 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
   // Mantissa: thousands separators only between digits of the integer part.
   const size_t firstDigit = length;
   while (i < n) {
-    if (IsDigit(text[i])) {
+    if (IsAsciiDigit(text[i])) {
       takeDigit(text[i++]);
     } else if (length > firstDigit && startsWith(thousandSep) && !startsWith(decimalSep) &&
-               i + thousandSep.size() < n && IsDigit(text[i + thousandSep.size()])) {
+               i + thousandSep.size() < n && IsAsciiDigit(text[i + thousandSep.size()])) {
       i += thousandSep.size();
     } else {
       break;
@@ -387,7 +386,7 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
     i += decimalSep.size();
     ascii[length++] = '.';
     const size_t fractionStart = length;
-    while (i < n && IsDigit(text[i])) takeDigit(text[i++]);
+    while (i < n && IsAsciiDigit(text[i])) takeDigit(text[i++]);
     scale -= static_cast<int64_t>(length - fractionStart);
     digits += length - fractionStart;
   }
@@ -404,7 +403,7 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
       ascii[length++] = static_cast<char>(text[i++]);
     }
     const size_t start = i;
-    for (; i < n && IsDigit(text[i]); ++i) {
+    for (; i < n && IsAsciiDigit(text[i]); ++i) {
       if (exponent < 1000000000000) exponent = exponent * 10 + (text[i] - u'0');
       ascii[length++] = static_cast<char>(text[i]);
     }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/base/Ascii.h"
+
 namespace platform {
 
 namespace {
@@ -31,7 +33,7 @@ bool ParsePid(const char* name, DWORD& pid) {
   if (!*name) return false;
   uint64_t value = 0;
   for (const char* p = name; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
+    if (!IsAsciiDigit(*p)) return false;
     value = value * 10 + uint64_t(*p - '0');
     if (value > 0xFFFFFFFFu) return false;
   }

@@ -5,20 +5,11 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "platform/base/Ascii.h"
+
 namespace platform {
 
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 struct Registry {
   std::shared_mutex mutex;
@@ -28,7 +19,7 @@ struct Registry {
   const ModuleResources* Resolve(std::string_view name) const {
     if (!name.empty())
       for (const ModuleResources* m : modules)
-        if (EqualNoCase(m->moduleName, name)) return m;
+        if (EqualsNoCaseAscii(m->moduleName, name)) return m;
     for (const ModuleResources* m : modules)
       if (m->isMain) return m;
     return nullptr;
@@ -61,7 +52,7 @@ bool IsModuleLoaded(std::string_view moduleName) {
   Registry& r = TheRegistry();
   std::shared_lock lock(r.mutex);
   return std::any_of(r.modules.begin(), r.modules.end(),
-                     [&](const ModuleResources* m) { return EqualNoCase(m->moduleName, moduleName); });
+                     [&](const ModuleResources* m) { return EqualsNoCaseAscii(m->moduleName, moduleName); });
 }
 
 std::u16string_view FindStringResource(std::string_view moduleName, UINT id) {
@@ -88,7 +79,7 @@ ResourceBytes FindResourceData(std::string_view moduleName, std::string_view typ
   if (!m) return {};
   for (std::size_t i = 0; i < m->resourceCount; ++i) {
     const NamedResource& res = m->resources[i];
-    if (EqualNoCase(res.type, type) && EqualNoCase(res.name, name)) return {res.data, res.size};
+    if (EqualsNoCaseAscii(res.type, type) && EqualsNoCaseAscii(res.name, name)) return {res.data, res.size};
   }
   return {};
 }

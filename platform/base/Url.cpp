@@ -2,23 +2,20 @@
 
 #include <cstring>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 namespace platform {
 
 namespace {
 
-bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Length of the scheme at the start of the text (before its ':'), or 0.
 size_t SchemeLength(std::string_view url) {
-  if (url.empty() || !IsAlpha(url[0])) return 0;
+  if (url.empty() || !IsAsciiLetter(url[0])) return 0;
   for (size_t i = 1; i < url.size(); ++i) {
     char c = url[i];
     if (c == ':') return i;
-    if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return 0;
+    if (!IsAsciiAlnum(c) && c != '+' && c != '-' && c != '.') return 0;
   }
   return 0;
 }
@@ -113,19 +110,12 @@ std::u16string DecodedWide(std::string_view text) { return FromUtf8(PercentDecod
 
 }  // namespace
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 INTERNET_SCHEME SchemeNumber(std::string_view scheme) {
-  if (EqualsIgnoringAsciiCase(scheme, "http")) return INTERNET_SCHEME_HTTP;
-  if (EqualsIgnoringAsciiCase(scheme, "https")) return INTERNET_SCHEME_HTTPS;
-  if (EqualsIgnoringAsciiCase(scheme, "ftp")) return INTERNET_SCHEME_FTP;
-  if (EqualsIgnoringAsciiCase(scheme, "file")) return INTERNET_SCHEME_FILE;
-  if (EqualsIgnoringAsciiCase(scheme, "gopher")) return INTERNET_SCHEME_GOPHER;
+  if (EqualsNoCaseAscii(scheme, "http")) return INTERNET_SCHEME_HTTP;
+  if (EqualsNoCaseAscii(scheme, "https")) return INTERNET_SCHEME_HTTPS;
+  if (EqualsNoCaseAscii(scheme, "ftp")) return INTERNET_SCHEME_FTP;
+  if (EqualsNoCaseAscii(scheme, "file")) return INTERNET_SCHEME_FILE;
+  if (EqualsNoCaseAscii(scheme, "gopher")) return INTERNET_SCHEME_GOPHER;
   return INTERNET_SCHEME_UNKNOWN;
 }
 
@@ -184,7 +174,7 @@ bool SplitUrl(std::string_view url, UrlParts& parts) {
     if (portText.empty() || portText.size() > 5) return false;
     unsigned value = 0;
     for (char c : portText) {
-      if (!IsDigit(c)) return false;
+      if (!IsAsciiDigit(c)) return false;
       value = value * 10 + static_cast<unsigned>(c - '0');
     }
     if (value == 0 || value > 65535) return false;

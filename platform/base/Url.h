@@ -99,9 +99,6 @@ std::u16string CombineUrl(std::u16string_view base, std::u16string_view relative
 // as above; a text that is not a URL is only unescaped. Nothing is escaped.
 std::u16string CanonicalizeUrl(std::u16string_view url);
 
-// Equality of scheme and host names, which ignore ASCII case.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 // %XX escapes replaced by their bytes; a "%" without two hexadecimal digits stays.
 std::string PercentDecode(std::string_view text);
 

@@ -8,6 +8,7 @@
 
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/project/ProjectDocument.h"
+#include "core/model/PersistError.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 
@@ -64,7 +65,7 @@ TEST(ProjectServiceTest, AFailedLoadLeavesNoHalfProject) {
 
   CXmlStorage2 damaged;
   ASSERT_TRUE(damaged.LoadFromText(ProjectText(true).c_str()));
-  EXPECT_THROW(service.LoadProjectFromStorage(&damaged, u"/tmp/Plan.lvp"), std::runtime_error);
+  EXPECT_THROW(service.LoadProjectFromStorage(&damaged, u"/tmp/Plan.lvp"), CPersistError);
   EXPECT_FALSE(service.IsAvailable());
   EXPECT_EQ(service.GetProjectDoc(), nullptr);
   EXPECT_EQ(std::u16string(service.GetProjectFile()), u"");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/PersistError.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/RecordingStorage.h"
@@ -53,8 +54,9 @@ TEST(PropertyMapTest, MissingKeyThrowsAndChangesNothing) {
   try {
     map.GetValue(u"\\a");
     FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
+  } catch (const CPersistError& e) {
     EXPECT_STREQ(e.what(), "missing property");
+    EXPECT_EQ(e.GetReason(), CPersistError::Reason::MissingMember);
   }
   EXPECT_FALSE(map.Contains(u"\\a", false));
   EXPECT_EQ(map.FindValue(u"\\a"), nullptr);

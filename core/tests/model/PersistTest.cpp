@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/PersistError.h"
 #include "core/tests/RecordingStorage.h"
 #include "core/tests/TestModel.h"
 
@@ -248,8 +249,9 @@ TEST_F(Persist, StreamVersionErrorResetsTheManager) {
   try {
     target.Load(&storage);
     FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
+  } catch (const CPersistError& e) {
     EXPECT_STREQ(e.what(), "stream version error");
+    EXPECT_EQ(e.GetReason(), CPersistError::Reason::NewerVersion);
   }
   EXPECT_FALSE(Manager().IsStreaming());
   EXPECT_FALSE(Manager().IsFragment());

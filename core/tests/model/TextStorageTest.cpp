@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/document/CustomHelp.h"
+#include "core/model/PersistError.h"
 #include "core/tests/TextCopy.h"
 #include "core/tests/XmlTestModel.h"
 
@@ -153,16 +154,22 @@ TEST_F(TextStorageTest, AFailedStreamThrowsInsteadOfYieldingData) {
           r.storage.ReadString("B");
           r.storage.ReadLong("C");
         },
-        std::runtime_error)
+        CPersistError)
         << c.text;
     EXPECT_TRUE(r.stream.fail());
     // Once failed, every later read throws too.
-    EXPECT_THROW(r.storage.ReadLong("D"), std::runtime_error);
+    try {
+      r.storage.ReadLong("D");
+      ADD_FAILURE() << c.text;
+    } catch (const CPersistError& e) {
+      EXPECT_EQ(e.GetReason(), CPersistError::Reason::BrokenStream);
+      EXPECT_STREQ(e.what(), "text storage: the stream failed");
+    }
   }
   // The writer never writes a non-finite double: such a token is damage, not data.
   for (const char* text : {"nan ", "inf ", "-infinity "}) {
     CReader r(text);
-    EXPECT_THROW(r.storage.ReadDouble("X"), std::runtime_error) << text;
+    EXPECT_THROW(r.storage.ReadDouble("X"), CPersistError) << text;
   }
 
   // A copy from a text that breaks off: the load throws and the pass is reset.
@@ -175,7 +182,7 @@ TEST_F(TextStorageTest, AFailedStreamThrowsInsteadOfYieldingData) {
   manager.IsFragment(true, 4);
   manager.ReadType(&storage);
   CCustomHelp target;
-  EXPECT_THROW(target.Load(&storage), std::runtime_error);
+  EXPECT_THROW(target.Load(&storage), CPersistError);
   EXPECT_FALSE(manager.IsStreaming());
   EXPECT_FALSE(manager.IsFragment());
 }

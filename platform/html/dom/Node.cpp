@@ -20,31 +20,9 @@ uint32_t NextSerial() {
   return s;
 }
 
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-
 }  // namespace
 
 void ResetSerialNumbers(uint32_t next) { g_nextSerial.store(next ? next : 1u); }
-
-std::u16string AsciiLower(std::u16string_view s) {
-  std::u16string r(s);
-  for (auto& c : r) c = LowerAscii(c);
-  return r;
-}
-
-std::u16string AsciiUpper(std::u16string_view s) {
-  std::u16string r(s);
-  for (auto& c : r) c = UpperAscii(c);
-  return r;
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
 
 Tag TagFromName(std::u16string_view name) {
   static const std::unordered_map<std::u16string, Tag> kTags = {

@@ -18,45 +18,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Ascii.h"
+#include "platform/base/ComPtr.h"
 #include "platform/base/WinTypes.h"
 
 namespace html {
 
-// An owning pointer for the intrusive reference count of nodes and other engine objects
-// (anything with AddRef and Release).
+// The owning pointer for the intrusive reference count of nodes and other engine objects.
 template <class T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(T* p) : p_(p) {  // NOLINT: a raw pointer converts, taking a new reference
-    if (p_) p_->AddRef();
-  }
-  Ref(const Ref& o) : Ref(o.p_) {}
-  Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  template <class U>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}  // NOLINT
-  ~Ref() {
-    if (p_) p_->Release();
-  }
-  Ref& operator=(Ref o) noexcept {
-    std::swap(p_, o.p_);
-    return *this;
-  }
-  // Takes over a reference the caller already owns.
-  static Ref Adopt(T* p) {
-    Ref r;
-    r.p_ = p;
-    return r;
-  }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  T& operator*() const { return *p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T* Detach() { return std::exchange(p_, nullptr); }
-
- private:
-  T* p_ = nullptr;
-};
+using Ref = platform::ComPtr<T>;
 
 // A new object (whose count starts at 0) held by its first reference.
 template <class T, class... Args>
@@ -354,10 +324,10 @@ Tag TagFromName(std::u16string_view name);
 // Elements that have no content and no end tag (BR, IMG, INPUT, COL, ...).
 bool IsVoidElement(Tag t);
 
-// Lower-cases ASCII letters (names of attributes and tags are ASCII-case-insensitive).
-std::u16string AsciiLower(std::u16string_view s);
-std::u16string AsciiUpper(std::u16string_view s);
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
+// Names of attributes and tags are ASCII-case-insensitive.
+using platform::AsciiLower;
+using platform::AsciiUpper;
+inline bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return platform::EqualsNoCaseAscii(a, b); }
 
 // The serial numbers of new nodes continue from `next` (tests only; 0 is skipped).
 void ResetSerialNumbers(uint32_t next);

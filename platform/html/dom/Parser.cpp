@@ -5,23 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 namespace html {
 
 namespace {
 
-bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view prefix) {
-  if (s.size() - at < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[at + i];
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
+  return platform::StartsWithNoCaseAscii(s.substr(at), prefix);
 }
 
 // Position after the end of a raw-text element's content ("</script" or "</style"), or npos.
@@ -33,7 +25,7 @@ size_t FindEndTag(std::string_view s, size_t from, std::string_view name) {
 
 // Whether a tag name ends at `at` (the name read so far is all of it).
 bool IsTagNameEnd(std::string_view s, size_t at) {
-  return at >= s.size() || IsSpace(s[at]) || s[at] == '/' || s[at] == '>';
+  return at >= s.size() || platform::IsHtmlSpace(s[at]) || s[at] == '/' || s[at] == '>';
 }
 
 // Position of the '>' that ends the tag whose name ends at `p` (quoted values respected),
@@ -47,7 +39,7 @@ size_t TagClose(std::string_view s, size_t nameStart, size_t p) {
     } else if (c == '"' || c == '\'') {
       // Only a quote that opens a value counts ("a=\"x\""); a stray one in a name does not.
       size_t b = p;
-      while (b > nameStart && IsSpace(s[b - 1])) --b;
+      while (b > nameStart && platform::IsHtmlSpace(s[b - 1])) --b;
       if (b > nameStart && s[b - 1] == '=') quote = c;
     } else if (c == '>') {
       return p;
@@ -71,13 +63,13 @@ std::string ClosePrefixedEmptyElements(std::string_view s) {
       i = e + 3;
       continue;
     }
-    if (i + 1 >= n || !IsAsciiAlpha(s[i + 1])) {
+    if (i + 1 >= n || !platform::IsAsciiLetter(s[i + 1])) {
       ++i;
       continue;
     }
     size_t nameStart = i + 1, p = nameStart;
     bool prefixed = false;
-    while (p < n && !IsSpace(s[p]) && s[p] != '/' && s[p] != '>') {
+    while (p < n && !platform::IsHtmlSpace(s[p]) && s[p] != '/' && s[p] != '>') {
       if (s[p] == ':') prefixed = true;
       ++p;
     }
@@ -175,7 +167,7 @@ std::string MarkFormEnds(std::string_view s, std::vector<unsigned>& markers) {
     }
     bool endTag = s[i + 1] == '/';
     size_t nameStart = i + (endTag ? 2 : 1);
-    if (nameStart >= n || !IsAsciiAlpha(s[nameStart])) {
+    if (nameStart >= n || !platform::IsAsciiLetter(s[nameStart])) {
       if (s[i + 1] != '!' && s[i + 1] != '?' && !endTag) {
         ++i;  // a '<' of the text
         continue;
@@ -187,7 +179,7 @@ std::string MarkFormEnds(std::string_view s, std::vector<unsigned>& markers) {
       continue;
     }
     size_t p = nameStart;
-    while (p < n && !IsSpace(s[p]) && s[p] != '/' && s[p] != '>') ++p;
+    while (p < n && !platform::IsHtmlSpace(s[p]) && s[p] != '/' && s[p] != '>') ++p;
     std::string_view name = s.substr(nameStart, p - nameStart);
     size_t close = TagClose(s, nameStart, p);
     if (close == std::string_view::npos) break;

@@ -2,17 +2,16 @@
 
 #include <charconv>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 namespace html {
 
 namespace {
 
-bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
-
 std::u16string_view Trim(std::u16string_view s) {
-  while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
+  while (!s.empty() && platform::IsHtmlSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && platform::IsHtmlSpace(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -114,13 +113,6 @@ void SetInlineStyleValue(Element& e, std::u16string_view property, std::u16strin
 
 namespace {
 
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 constexpr COLORREF Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
 }  // namespace
@@ -132,7 +124,7 @@ bool ParseColor(std::u16string_view text, COLORREF* color) {
     if (d.size() != 3 && d.size() != 6) return false;
     unsigned v[6];
     for (size_t i = 0; i < d.size(); ++i) {
-      int h = HexDigit(d[i]);
+      int h = platform::HexDigitValue(d[i]);
       if (h < 0) return false;
       v[i] = unsigned(h);
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/dom/Parser.h"
@@ -267,9 +268,9 @@ long ParseLong(std::u16string_view s, long fallback) {
   while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
   bool neg = false;
   if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
-  if (i >= s.size() || s[i] < u'0' || s[i] > u'9') return fallback;
+  if (i >= s.size() || !platform::IsAsciiDigit(s[i])) return fallback;
   long long v = 0;
-  for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+  for (; i < s.size() && platform::IsAsciiDigit(s[i]); ++i) {
     v = v * 10 + (s[i] - u'0');
     if (v > 0x7FFFFFFF) return fallback;
   }

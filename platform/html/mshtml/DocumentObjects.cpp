@@ -1,4 +1,5 @@
 // The document's interfaces (IHTMLDocument2 to 5) and its window (IHTMLWindow2 and 3).
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditSupport.h"
@@ -67,8 +68,7 @@ HRESULT OutTagCollection(Document& d, std::u16string tag, IHTMLElementCollection
 bool ValidTagName(std::u16string_view name) {
   if (name.empty()) return false;
   for (char16_t c : name)
-    if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-          c == u'_' || c == u':'))
+    if (!(platform::IsAsciiAlnum(c) || c == u'-' || c == u'_' || c == u':'))
       return false;
   return true;
 }

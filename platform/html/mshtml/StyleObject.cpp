@@ -1,6 +1,7 @@
 // IHTMLStyle (with IHTMLStyle2 to 4) over an element's inline style, kept in its "style"
 // attribute, or over its runtime style, which is never written into the markup. One style
 // object of each kind per element while it is referenced.
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/dom/Style.h"
 #include "platform/html/mshtml/ComSupport.h"
@@ -13,9 +14,9 @@ namespace {
 std::u16string CssName(std::u16string_view name) {
   std::u16string out;
   for (char16_t c : name) {
-    if (c >= u'A' && c <= u'Z') {
+    if (platform::IsAsciiUpper(c)) {
       out += u'-';
-      out += char16_t(c + 32);
+      out += platform::ToLowerAscii(c);
     } else {
       out += c;
     }
