@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
 
@@ -71,11 +72,12 @@ bool ControlPeer::event(QEvent* e) {
 void ControlPeer::paintEvent(QPaintEvent*) {
   if (!m_control) return;
   EventScope scope(m_eventDepth);
-  if (m_control->IsOpaque() && m_background.isValid()) {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_background);
-  }
-  m_control->Paint();
+  QPainter painter(this);
+  if (m_control->IsOpaque() && m_background.isValid()) painter.fillRect(rect(), m_background);
+  // The control draws through its canvas on the widget's back buffer.
+  int ppi = Screen ? Screen->PixelsPerInch() : 96;
+  gfx::PainterSurface surface(painter, gfx::DeviceInfo::Plain(width(), height(), ppi, ppi));
+  m_control->PaintTo(surface);
 }
 
 void ControlPeer::keyPressEvent(QKeyEvent* e) {

@@ -115,7 +115,8 @@ constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
 constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystemColor | 1, clWindow = clSystemColor | 5,
                  clWindowText = clSystemColor | 8, clHighlight = clSystemColor | 13,
                  clHighlightText = clSystemColor | 14, clBtnFace = clSystemColor | 15, clBtnShadow = clSystemColor | 16,
-                 clGrayText = clSystemColor | 17, clBtnText = clSystemColor | 18, clInfoBk = clSystemColor | 24;
+                 clGrayText = clSystemColor | 17, clBtnText = clSystemColor | 18, clBtnHighlight = clSystemColor | 20,
+                 clInfoText = clSystemColor | 23, clInfoBk = clSystemColor | 24;
 // The RGB value of a colour: system colours resolve to the standard palette of the desktop.
 COLORREF ColorToRGB(TColor color);
 
