@@ -309,7 +309,6 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   bool moved = m_dragged != nullptr;
-  if (m_dragged) MouseMove(Shift, X, Y);
   m_dragged = nullptr;
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   if (moved && OnMoved) OnMoved(this);

@@ -50,6 +50,14 @@ ControlPeer::ControlPeer(TControl& control) : m_control(&control) {
   setMouseTracking(true);
 }
 
+bool ControlPeer::Freeing() const {
+  // Hiding widgets while a form and its controls are freed makes Qt send enter and leave
+  // events: they reach no control then.
+  for (const TControl* c = m_control; c; c = c->Parent())
+    if (c->Destroying()) return true;
+  return false;
+}
+
 TWinControl* ControlPeer::Windowed() const { return dynamic_cast<TWinControl*>(m_control); }
 
 TPoint ControlPeer::Units(QPointF p) const {
@@ -143,13 +151,13 @@ void ControlPeer::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void ControlPeer::enterEvent(QEnterEvent*) {
-  if (!m_control) return;
+  if (!m_control || Freeing()) return;
   EventScope scope(m_eventDepth);
   m_control->MouseEnter();
 }
 
 void ControlPeer::leaveEvent(QEvent*) {
-  if (!m_control) return;
+  if (!m_control || Freeing()) return;
   EventScope scope(m_eventDepth);
   m_control->MouseLeave();
 }

@@ -252,14 +252,15 @@ void TCustomEdit::SelectAll() {
 }
 
 void TCustomEdit::UserSetText(std::u16string text, int caret) {
-  if (text == Text()) return;
+  bool same = text == Text();
   m_userEdit = true;
   SetCaption(text);
   m_userEdit = false;
-  m_modified = true;
   m_selStart = m_anchor = std::clamp(caret, 0, static_cast<int>(Text().size()));
   m_selLength = 0;
   Invalidate();
+  if (same) return;
+  m_modified = true;
   Change();
 }
 

@@ -317,8 +317,9 @@ class TCustomListBox : public TCustomListControl {
   int ItemAtPos(TPoint p, bool existing = true) const;
   TRect ItemRect(int index) const;
 
-  // The user's actions: a click on an item selects it and clicks (OnClick); the arrows
-  // move the selection and click.
+  // The user's actions: a click on an item selects it and clicks (OnClick) as the button
+  // goes down; the release does not click again. The arrows move the selection and click.
+  void UserClick() override {}
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
@@ -416,7 +417,9 @@ class TCustomComboBox : public TCustomListControl {
   virtual void DropDown();
   virtual void CloseUp();
 
-  // The user's actions.
+  // The user's actions. A click on the field opens or closes the list; only choosing an
+  // item clicks.
+  void UserClick() override {}
   void UserChoose(int index);
   void UserSetText(std::u16string_view text);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
