@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev
+  # outside checks of the pictures written
+  pngcheck
 )
 
 missing=()

@@ -421,13 +421,17 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 }
 
 void TBitmap::Quantize() {
-  if (m_image.IsNull()) return;
-  int bits = m_pixelFormat == pf15bit || m_pixelFormat == pf16bit ? 5 : 8;
-  if (bits == 8) return;
-  std::uint32_t mask = (0xFFu << (8 - bits)) & 0xFF;
-  std::uint32_t keep = 0xFF000000u | mask << 16 | mask << 8 | mask;
+  if (m_image.IsNull() || (m_pixelFormat != pf15bit && m_pixelFormat != pf16bit)) return;
+  // Five bits a channel, widened again by repeating the top bits (31 is 255 again).
+  auto five = [](std::uint32_t v) {
+    std::uint32_t top = v >> 3;
+    return (top << 3) | (top >> 2);
+  };
   std::uint32_t* p = m_image.Bits();
-  for (size_t i = 0, n = size_t(m_image.Width()) * m_image.Height(); i < n; ++i) p[i] &= keep;
+  for (size_t i = 0, n = size_t(m_image.Width()) * m_image.Height(); i < n; ++i) {
+    std::uint32_t c = p[i];
+    p[i] = (c & 0xFF000000u) | five((c >> 16) & 0xFF) << 16 | five((c >> 8) & 0xFF) << 8 | five(c & 0xFF);
+  }
 }
 
 TColor TBitmap::TransparentColor() const {
