@@ -10,6 +10,7 @@
 #include "platform/gfx/FileOutput.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/PeerGraphics.h"
 
 namespace vcl {
 
@@ -271,6 +272,9 @@ namespace {
 
 std::string PathOf(std::u16string_view fileName) { return platform::ToUtf8(fileName); }
 
+// The pixels any picture file may have, however small the file.
+constexpr long long kMinPixelBudget = 4LL << 20;
+
 // Picture files are read whole; a file beyond this size is no picture we draw.
 constexpr std::streamsize kMaxPictureFile = std::streamsize(256) << 20;
 
@@ -355,6 +359,14 @@ int BmpBits(TPixelFormat format) {
 }  // namespace
 
 void TGraphic::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
+  // A small file may not claim a huge picture: 4 million pixels at least, more only as
+  // the file is larger (a kilo-pixel a byte), so a hostile header costs little memory.
+  int width = 0, height = 0;
+  if (peer::PictureSize(bytes, width, height)) {
+    long long pixels = static_cast<long long>(width) * height;
+    long long allowed = std::max<long long>(kMinPixelBudget, static_cast<long long>(bytes.size()) * 1024);
+    if (width <= 0 || height <= 0 || pixels > allowed) throw EInvalidGraphic(u"The picture is too large");
+  }
   std::optional<gfx::Bitmap> image = gfx::Bitmap::FromBytes(bytes);
   if (!image) throw EInvalidGraphic(u"The file is not a picture that can be read");
   SetImage(std::move(*image));

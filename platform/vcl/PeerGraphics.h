@@ -11,6 +11,8 @@
 
 namespace vcl::peer {
 
+// The size a picture file's header gives, or false when it names none.
+bool PictureSize(const std::vector<std::uint8_t>& bytes, int& width, int& height);
 // A system icon of the platform theme at 16 by 16 (101 warning, 103 error, 104
 // information, 102 question); null for another number.
 gfx::Bitmap SystemIcon(int id);

@@ -1,17 +1,33 @@
 // The Qt side of the pictures and of the system facilities.
+#include <QBuffer>
 #include <QIcon>
+#include <QImageReader>
 #include <QPolygon>
 #include <QRegion>
 #include <QStyle>
 #include <QStyleHints>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/PeerGraphics.h"
 #include "platform/vcl/QtPeer.h"
 
 namespace vcl::peer {
+
+bool PictureSize(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+  if (bytes.size() > size_t(std::numeric_limits<int>::max())) return false;
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QSize size = reader.size();
+  if (!size.isValid()) return false;
+  width = size.width();
+  height = size.height();
+  return true;
+}
 
 gfx::Bitmap SystemIcon(int id) {
   QStyle::StandardPixmap which;

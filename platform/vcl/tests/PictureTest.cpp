@@ -218,6 +218,31 @@ TEST_F(Pictures, UnknownKindsDamagedFilesAndGifsAreRefused) {
   EXPECT_THROW(empty.SaveToFile(platform::FromUtf8(folder + "empty.bmp")), EInvalidGraphic);
 }
 
+// The header of a PNG of that size, with no image data.
+std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> chunk = {'I', 'H', 'D', 'R'};
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(v >> shift));
+  for (std::uint8_t b : {8, 6, 0, 0, 0}) chunk.push_back(b);
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t b : chunk) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+  for (std::uint8_t b : chunk) png.push_back(b);
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(crc >> shift));
+  return png;
+}
+
+TEST_F(Pictures, ASmallFileMayNotClaimAHugePicture) {
+  TPNGObject png;
+  EXPECT_THROW(png.LoadFromBytes(PngHeader(20000, 20000)), EInvalidGraphic);
+  EXPECT_THROW(png.LoadFromBytes(PngHeader(3000, 3000)), EInvalidGraphic);
+  EXPECT_TRUE(png.Empty());
+}
+
 TEST_F(Pictures, IconsAreWrittenAsIcoAndReadBack) {
   const std::string path = Folder() + "info.ico";
   TIcon icon;
