@@ -823,6 +823,7 @@ void TCustomComboBox::KeyPress(char16_t& Key) {
       UserSetText(std::u16string_view(Caption()).substr(0, Caption().size() - 1));
     return;
   }
+  if (m_autoDropDown && !m_droppedDown) SetDroppedDown(true);
   if (m_style == csDropDown || m_style == csSimple) {
     UserSetText(Caption() + Key);
     return;
@@ -852,7 +853,6 @@ void TCustomComboBox::Paint() {
   TRect r = ClientRect();
   c.Brush().SetColor(Color());
   c.FillRect(r);
-  SunkenBorder(c, r);
   TRect button = {Width() - 2 - kScrollBarSize, 2, Width() - 2, Height() - 2};
   c.Brush().SetColor(clBtnFace);
   c.FillRect(button);
@@ -875,6 +875,13 @@ void TCustomComboBox::Paint() {
     if (state & odSelected) c.Font().SetColor(clHighlightText);
     c.TextRect(area, area.Left + 1, area.Top, Caption());
   }
+  PaintNonClient(c);
+}
+
+void TCustomComboBox::PaintNonClient(TCanvas& canvas) {
+  if (m_ctl3D) return SunkenBorder(canvas, ClientRect());
+  canvas.Brush().SetColor(clBtnShadow);
+  canvas.FrameRect(ClientRect());
 }
 
 void TCustomComboBox::PaintDropDown(gfx::Surface& surface) {

@@ -399,6 +399,12 @@ class TCustomComboBox : public TCustomListControl {
   void SetItemHeight(int height) override;
   int MaxLength() const { return m_maxLength; }
   void SetMaxLength(int length) { m_maxLength = length; }
+  // Typing opens the list.
+  bool AutoDropDown() const { return m_autoDropDown; }
+  void SetAutoDropDown(bool v) { m_autoDropDown = v; }
+  // The three-dimensional border (false: a flat one-unit frame).
+  bool Ctl3D() const { return m_ctl3D; }
+  void SetCtl3D(bool v) { m_ctl3D = v; Invalidate(); }
   // Combo boxes keep the height their font and item height give (21 with Tahoma 8, the
   // item height + 6 when owner-drawn); only the width follows SetBounds.
   void SetBounds(int left, int top, int width, int height) override;
@@ -425,7 +431,11 @@ class TCustomComboBox : public TCustomListControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  // The face: the background, the button and the selected item or the text, then the
+  // border through PaintNonClient.
   void Paint() override;
+  // The border around the field, drawn last: flat combo boxes draw their own.
+  virtual void PaintNonClient(TCanvas& canvas);
   // Draws the open list (each item through DrawItem) on a surface of the list's size.
   void PaintDropDown(gfx::Surface& surface);
   // The size of the open list, in units.
@@ -449,7 +459,8 @@ class TCustomComboBox : public TCustomListControl {
   bool m_droppedDown = false;
   bool m_wndCreated = false;
   int m_maxLength = 0;
-  bool m_settingText = false;
+  bool m_autoDropDown = false;
+  bool m_ctl3D = true;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -88,6 +88,11 @@ const TIcon* SystemIcon(int id) {
   return (icons[id] = std::move(icon)).get();
 }
 
+HWND GetFocus() {
+  if (TWinControl* c = Screen->ActiveControl()) return c->Handle();
+  return Screen->ActiveForm() ? Screen->ActiveForm()->Handle() : 0;
+}
+
 std::u16string GetClassName(HWND window) {
   TWinControl* control = FindControl(window);
   return control ? control->WindowClassName() : std::u16string();

@@ -57,6 +57,10 @@ int SoundRequests();
 constexpr int kIconWarning = 101, kIconQuestion = 102, kIconError = 103, kIconInformation = 104;
 const TIcon* SystemIcon(int id);
 
+// The window that has the keyboard focus: the active form's focused control (or the form);
+// 0 when no form is active.
+HWND GetFocus();
+
 // The class name of a window ("EDIT", "BUTTON", ...; see TWinControl::WindowClassName),
 // or "" for no live window.
 std::u16string GetClassName(HWND window);

@@ -254,6 +254,37 @@ TEST_F(Controls, CheckBoxesToggleThroughGrayedAndRadioButtonsStayOnePerParent) {
   EXPECT_THROW(Check(b, false), FindError);
 }
 
+// Dialogs set check boxes and radio buttons silently by taking their click handler off
+// and putting it back; checking in code otherwise runs it (and so enables the edit it
+// governs).
+TEST_F(Controls, CheckingInCodeRunsTheClickHandlerUnlessItIsTakenOff) {
+  auto* box = Make<TCheckBox>(u"xbIntegerMax");
+  auto* edit = Make<TEdit>(u"ebIntegerMax");
+  edit->SetEnabled(false);
+  box->OnClick = [&](TObject*) { edit->SetEnabled(box->Checked()); };
+  box->SetChecked(true);
+  EXPECT_TRUE(edit->Enabled());
+  TNotifyEvent handler = box->OnClick;
+  box->OnClick = {};
+  box->SetChecked(false);
+  box->OnClick = handler;
+  EXPECT_TRUE(edit->Enabled());
+
+  TRadioButton a(form), b(form);
+  a.SetParent(form);
+  b.SetParent(form);
+  int clicks = 0;
+  a.OnClick = b.OnClick = [&](TObject*) { ++clicks; };
+  TNotifyEvent saved = b.OnClick;
+  b.OnClick = {};
+  b.SetChecked(true);
+  b.OnClick = saved;
+  EXPECT_EQ(clicks, 0);
+  a.SetChecked(true);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(b.Checked());
+}
+
 TEST_F(Controls, SpinEditsStepAndKeepTheirRange) {
   auto* spin = Make<TSpinEdit>(u"seCount");
   spin->SetMinValue(1);

@@ -298,4 +298,14 @@ TEST_F(ControlEventTable, ClassTreeAndWindowClassNames) {
     EXPECT_EQ(GetClassName(control->Handle()), name);
   }
   EXPECT_EQ(GetClassName(0), u"");
+
+  // The shortcut test of the main window: the class of the focused window.
+  form.Show();
+  edit.SetParent(&form);
+  combo.SetParent(&form);
+  edit.SetFocus();
+  EXPECT_EQ(GetClassName(GetFocus()), u"EDIT");
+  combo.SetFocus();
+  EXPECT_EQ(GetClassName(GetFocus()), u"COMBOBOX");
+  EXPECT_EQ(dynamic_cast<TCustomEdit*>(Screen->ActiveControl()), nullptr);
 }

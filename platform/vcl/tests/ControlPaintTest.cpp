@@ -156,6 +156,41 @@ TEST_F(Painting, OwnerDrawnComboDrawsEachItemThroughDrawItemOnItsCanvas) {
   EXPECT_EQ(drawn[0].rect, combo.ItemAreaRect());
 }
 
+// A flat combo box of the toolbar kind draws its own border, last, and follows the mouse.
+class TFlatCombo : public TCustomComboBox {
+ public:
+  explicit TFlatCombo(TComponent* owner) : TCustomComboBox(owner) {}
+  void PaintNonClient(TCanvas& canvas) override {
+    canvas.Brush().SetColor(hot ? clHighlight : clBtnFace);
+    canvas.FrameRect(ClientRect());
+  }
+  void MouseEnter() override {
+    hot = true;
+    Invalidate();
+    TCustomComboBox::MouseEnter();
+  }
+  void MouseLeave() override {
+    hot = false;
+    Invalidate();
+    TCustomComboBox::MouseLeave();
+  }
+  bool hot = false;
+};
+
+TEST_F(Painting, DerivedCombosPaintTheirOwnBorderLast) {
+  TFlatCombo combo(form);
+  combo.SetParent(form);
+  combo.MouseEnter();
+  auto s = Record(combo, 96);
+  ASSERT_GE(s->Commands().size(), 4u);
+  // FrameRect is four fills in the highlight colour, the last commands drawn.
+  const auto& last = s->Commands().back();
+  EXPECT_EQ(last.kind, gfx::CommandKind::Fill);
+  EXPECT_EQ(last.fill.color, gfx::Color::FromCOLORREF(ColorToRGB(clHighlight)));
+  combo.MouseLeave();
+  EXPECT_EQ(Record(combo, 96)->Commands().back().fill.color, gfx::Color::FromCOLORREF(ColorToRGB(clBtnFace)));
+}
+
 TEST_F(Painting, OwnerDrawnListBoxesAndPaintBoxes) {
   TListBox list(form);
   list.SetParent(form);
