@@ -286,9 +286,9 @@ TEST_F(Controls, CheckingInCodeRunsTheClickHandlerUnlessItIsTakenOff) {
 }
 
 TEST_F(Controls, SpinEditsStepAndKeepTheirRange) {
-  auto* spin = Make<TSpinEdit>(u"seCount");
-  spin->SetMinValue(1);
-  spin->SetMaxValue(10);
+  auto* spin = Make<TSpinEdit>(u"seNumberCopies");
+  spin->SetMin(1);
+  spin->SetMax(10);
   spin->SetIncrement(4);
   EXPECT_EQ(spin->Value(), 1);
   spin->OnChange = Logs(u"change");
@@ -300,17 +300,32 @@ TEST_F(Controls, SpinEditsStepAndKeepTheirRange) {
   PressKey(VK_DOWN);
   EXPECT_EQ(spin->Value(), 6);
   spin->SelectAll();
-  TypeText(*spin, u"x7");
-  EXPECT_EQ(spin->Text(), u"7");
+  TypeText(*spin, u"x7.");
+  EXPECT_EQ(spin->Text(), u"7");  // no decimals: the separator is swallowed too
   // Typing the same digit over the selection still moves the caret past it.
   spin->SelectAll();
   TypeText(*spin, u"71");
   EXPECT_EQ(spin->Text(), u"71");
-  spin->SelectAll();
-  TypeText(*spin, u"70");
   Make<TEdit>(u"ebNext");
   PressKey(VK_TAB);  // leaving puts an out-of-range value right
   EXPECT_EQ(spin->Text(), u"10");
+
+  // With decimals: margins of 0.01 to 100 in steps of 0.1.
+  auto* margin = Make<TSpinEdit>(u"seLeft");
+  margin->SetPrecision(2);
+  margin->SetMin(0.01);
+  margin->SetMax(100);
+  margin->SetIncrement(0.1);
+  margin->SetValue(1);
+  EXPECT_EQ(margin->Text(), u"1.00");
+  Spin(*margin, 3);
+  EXPECT_EQ(margin->Text(), u"1.30");
+  EXPECT_NEAR(margin->Value(), 1.3, 1e-9);
+  margin->SelectAll();
+  TypeText(*margin, u"2.5");
+  EXPECT_NEAR(margin->Value(), 2.5, 1e-9);
+  Spin(*margin, -30);
+  EXPECT_NEAR(margin->Value(), 0.01, 1e-9);
 }
 
 TEST_F(Controls, DatePickersWithTodayNoneAndEmptyText) {
