@@ -53,6 +53,31 @@ void TButtonControl::KeyUp(WORD& Key, TShiftState Shift) {
   }
 }
 
+void TButtonControl::UserClick() {
+  bool cancelled = m_mousePressed && m_focusLost;
+  m_mousePressed = m_focusLost = false;
+  if (!cancelled) ButtonClicked();
+}
+
+void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // The press has moved the focus here already, unless an exit check took it back.
+  if (Button == TMouseButton::mbLeft && !(Shift & ssDouble)) {
+    m_mousePressed = true;
+    m_focusLost = TabStop() && !Focused();
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbLeft) m_mousePressed = m_focusLost = false;
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TButtonControl::DoExit() {
+  if (m_mousePressed) m_focusLost = true;
+  TWinControl::DoExit();
+}
+
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 75, 25); }
 
 void TButton::SetDefault(bool value) {

@@ -35,10 +35,23 @@ class TButtonControl : public TWinControl {
   // Space clicks (on its release).
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyUp(WORD& Key, TShiftState Shift) override;
+  // A button pressed with the mouse clicks on the release only when it kept the focus: an
+  // exit check of the field being left that takes the focus back cancels the click.
+  void UserClick() final;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DoExit() override;
 
  protected:
+  // The button's own action on a user's click: a push button clicks, a check box
+  // toggles, a radio button checks itself.
+  virtual void ButtonClicked() { Click(); }
   void TextChanged() override { Invalidate(); }
   bool m_spaceDown = false;
+
+ private:
+  bool m_mousePressed = false;
+  bool m_focusLost = false;
 };
 
 class TButton : public TButtonControl {
@@ -90,9 +103,11 @@ class TCustomCheckBox : public TButtonControl {
 
   // Unchecked, checked, grayed (when allowed), unchecked.
   virtual void Toggle();
-  void UserClick() override { Toggle(); }
   bool DialogChar(char16_t key) override;
   void Paint() override;
+
+ protected:
+  void ButtonClicked() override { Toggle(); }
 
  private:
   TCheckBoxState m_state = cbUnchecked;
@@ -117,11 +132,13 @@ class TRadioButton : public TButtonControl {
   TAlignment Alignment() const { return m_alignment; }
   void SetAlignment(TAlignment a) { m_alignment = a; Invalidate(); }
 
-  void UserClick() override { SetChecked(true); }
   bool DialogChar(char16_t key) override;
   // The arrow keys move to the next or previous button of the group and check it.
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
+
+ protected:
+  void ButtonClicked() override { SetChecked(true); }
 
  private:
   bool m_checked = false;

@@ -243,6 +243,17 @@ TEST_F(DialogKeys, TheFieldsExitCheckRunsBeforeOksClickAndCanKeepTheDialogOpen) 
   EXPECT_EQ(order, (std::vector<std::u16string>{u"exit", u"saved"}));
   EXPECT_EQ(dialog->ModalResult(), mrOk);
 
+  // With the mouse on an empty name: the exit check takes the focus back, so OK, which
+  // could not keep the focus, does not click.
+  order.clear();
+  dialog->SetModalResult(mrNone);
+  dialog->ebDisplayName->SetText(u"");
+  dialog->ebDisplayName->SetFocus();
+  Click(*dialog->btnOk);
+  EXPECT_EQ(order, std::vector<std::u16string>{u"exit"});
+  EXPECT_EQ(dialog->ModalResult(), mrNone);
+  EXPECT_TRUE(dialog->ebDisplayName->Focused());
+
   // With Enter: the click handler's SetFocus runs the exit check, which refuses.
   order.clear();
   dialog->SetModalResult(mrNone);
