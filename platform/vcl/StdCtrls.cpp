@@ -28,6 +28,34 @@ TRect GlyphRect(const TControl& c, TAlignment alignment) {
   return Bounds(left, top, kCheckBoxSize, kCheckBoxSize);
 }
 
+// The text broken into lines that fit `width`: words go onto a line while they fit, a
+// word wider than the width stands alone; line breaks (LF, CR LF) start new lines.
+std::vector<std::u16string> WrapText(TCanvas& c, std::u16string_view text, int width) {
+  std::vector<std::u16string> lines;
+  std::u16string line;
+  size_t i = 0;
+  while (i <= text.size()) {
+    size_t end = text.find_first_of(u" \n", i);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string word(text.substr(i, end - i));
+    if (!word.empty() && word.back() == u'\r') word.pop_back();
+    std::u16string candidate = line.empty() ? word : line + u" " + word;
+    if (!line.empty() && c.TextWidth(candidate) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = candidate;
+    }
+    if (end < text.size() && text[end] == u'\n') {
+      lines.push_back(line);
+      line.clear();
+    }
+    i = end + 1;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
 void SunkenBorder(TCanvas& canvas, TRect r) {
   Frame3D(canvas, r, clBtnShadow, clWhite);
   Frame3D(canvas, r, clBlack, clBtnFace);
@@ -443,8 +471,19 @@ void TCustomMemo::Paint() {
   c.Brush().SetStyle(bsClear);
   int lineHeight = c.TextHeight(u"");
   int bottom = Height() - 2 - (horizontal ? bar : 0);
-  for (int i = 0, y = 3; i < m_lines->Count() && y < bottom; ++i, y += lineHeight)
-    c.TextRect({3, y, Width() - 3 - (vertical ? bar : 0), std::min(y + lineHeight, bottom)}, 3, y, m_lines->Strings(i));
+  int right = Width() - 3 - (vertical ? bar : 0);
+  // Long lines wrap at the right edge unless the memo scrolls sideways.
+  std::vector<std::u16string> shown;
+  for (int i = 0; i < m_lines->Count(); ++i) {
+    if (!m_wordWrap || horizontal) {
+      shown.push_back(m_lines->Strings(i));
+      continue;
+    }
+    for (std::u16string& part : WrapText(c, m_lines->Strings(i), right - 3)) shown.push_back(std::move(part));
+  }
+  for (size_t i = 0, y = 3; i < shown.size() && static_cast<int>(y) < bottom; ++i, y += lineHeight)
+    c.TextRect({3, static_cast<int>(y), right, std::min(static_cast<int>(y) + lineHeight, bottom)}, 3,
+               static_cast<int>(y), shown[i]);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -984,34 +1023,8 @@ void TCustomLabel::TextChanged() {
 std::vector<std::u16string> TCustomLabel::WrappedLines() {
   TCanvas& c = ControlCanvas();
   c.Font().Assign(Font());
-  std::u16string text = DisplayText();
-  std::vector<std::u16string> lines;
-  if (!m_wordWrap) {
-    lines.push_back(text);
-    return lines;
-  }
-  // Words go onto a line while they fit; a word wider than the label stands alone.
-  std::u16string line;
-  size_t i = 0;
-  while (i <= text.size()) {
-    size_t end = text.find_first_of(u" \n", i);
-    if (end == std::u16string::npos) end = text.size();
-    std::u16string word = text.substr(i, end - i);
-    std::u16string candidate = line.empty() ? word : line + u" " + word;
-    if (!line.empty() && c.TextWidth(candidate) > Width()) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = candidate;
-    }
-    if (end < text.size() && text[end] == u'\n') {
-      lines.push_back(line);
-      line.clear();
-    }
-    i = end + 1;
-  }
-  lines.push_back(line);
-  return lines;
+  if (!m_wordWrap) return {DisplayText()};
+  return WrapText(c, DisplayText(), Width());
 }
 
 void TCustomLabel::AdjustBounds() {

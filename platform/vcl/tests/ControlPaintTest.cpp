@@ -273,6 +273,18 @@ TEST_F(Painting, EveryKindIsDrawnInsideItselfAndScalesWithTheResolution) {
   }
 }
 
+TEST_F(Painting, MemosWrapLongLinesUnlessTheyScrollSideways) {
+  TMemo memo(form);
+  memo.SetParent(form);
+  memo.SetBounds(0, 0, 120, 89);
+  memo.SetText(u"Reduce the cycle time of the second shift\r\nnext");
+  auto wrapped = Texts(*Record(memo, 96));
+  EXPECT_GT(wrapped.size(), 2u);
+  EXPECT_EQ(wrapped.back(), u"next");
+  memo.SetScrollBars(ssHorizontal);
+  EXPECT_EQ(Texts(*Record(memo, 96)).size(), 2u);
+}
+
 TEST_F(Painting, DisabledImagesAndGlyphsAreDrawnGrey) {
   TBitmap red;
   red.SetSize(16, 16);
