@@ -81,6 +81,13 @@ void TButtonControl::KeyUp(WORD& Key, TShiftState Shift) {
   }
 }
 
+void TButtonControl::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  bool mnemonic = (Key >= u'a' && Key <= u'z') || (Key >= u'A' && Key <= u'Z') || (Key >= u'0' && Key <= u'9');
+  if (!mnemonic) return;
+  if (TCustomForm* form = GetParentForm(this); form && form->DialogChar(platform::CharLower(Key))) Key = 0;
+}
+
 void TButtonControl::UserClick() {
   bool cancelled = m_mousePressed && m_focusLost;
   m_mousePressed = m_focusLost = false;

@@ -35,6 +35,9 @@ class TButtonControl : public TWinControl {
   // Space clicks (on its release).
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyUp(WORD& Key, TShiftState Shift) override;
+  // Buttons take no characters: a letter or digit typed on one is a mnemonic of the form,
+  // as with Alt.
+  void KeyPress(char16_t& Key) override;
   // A button pressed with the mouse clicks on the release only when it kept the focus: an
   // exit check of the field being left that takes the focus back cancels the click.
   void UserClick() final;

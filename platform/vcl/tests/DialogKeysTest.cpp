@@ -173,6 +173,14 @@ TEST_F(DialogKeys, MnemonicsActOnButtonsCheckBoxesLabelsAndRadioButtons) {
   PressMnemonic(u'i');
   EXPECT_EQ(dialog->log, std::vector<std::u16string>{u"Insert"});
   EXPECT_EQ(dialog->ModalResult(), mrNone);
+
+  // On a button, which takes no characters, the letter alone is the mnemonic; in an edit
+  // it is typed.
+  dialog->btnCancel->SetFocus();
+  PressKey('N');
+  EXPECT_TRUE(dialog->ebDisplayName->Focused());
+  PressKey('N');
+  EXPECT_EQ(dialog->ebDisplayName->Text(), u"n");
 }
 
 TEST_F(DialogKeys, ArrowsMoveWithinTheRadioGroup) {
