@@ -1091,7 +1091,11 @@ void TStaticText::Paint() {
   } else if (m_borderStyle == sbsSunken) {
     Frame3D(c, r, clBtnShadow, clWhite);
   }
-  DrawCaption(c, 2, 0, m_showAccelChar ? Caption() : std::u16string_view(Caption()), Enabled());
+  if (m_showAccelChar) return DrawCaption(c, 2, 0, Caption(), Enabled());
+  // Without mnemonics every "&" is shown as it stands.
+  c.Brush().SetStyle(bsClear);
+  if (!Enabled()) c.Font().SetColor(clGrayText);
+  c.TextOut(2, 0, Caption());
 }
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 185, 105); }
