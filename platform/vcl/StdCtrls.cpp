@@ -450,9 +450,10 @@ bool TCustomMemo::WantsKey(WORD key, TShiftState shift) const {
 void TCustomMemo::KeyPress(char16_t& Key) {
   if (Key == u'\r' || Key == u'\t') {
     TWinControl::KeyPress(Key);
+    // Without WantReturns (WantTabs) the key types nothing, even when no button took it.
     if (Key == 0 || ReadOnly()) return;
-    if (Key == u'\r') UserInsert(u"\r\n");
-    else if (m_wantTabs) UserInsert(u"\t");
+    if (Key == u'\r' && m_wantReturns) UserInsert(u"\r\n");
+    else if (Key == u'\t' && m_wantTabs) UserInsert(u"\t");
     return;
   }
   TCustomEdit::KeyPress(Key);

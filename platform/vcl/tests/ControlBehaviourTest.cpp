@@ -96,6 +96,11 @@ TEST_F(Controls, MemoLinesFollowTheTextAndTheTextTheLines) {
   TypeText(*memo, u"b");
   EXPECT_EQ(memo->Lines().Count(), 2);
   EXPECT_EQ(memo->Lines().Strings(1), u"b");
+  // Without WantReturns Enter types nothing, even on a form without a default button.
+  memo->SetWantReturns(false);
+  PressKey(VK_RETURN);
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  memo->SetWantReturns(true);
   // Tab moves on unless the memo takes tabs.
   Make<TEdit>(u"ebNext");
   PressKey(VK_TAB);
