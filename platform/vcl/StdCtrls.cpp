@@ -410,6 +410,13 @@ void TCustomEdit::Paint() {
   c.Brush().SetStyle(bsClear);
   c.Font().SetColor(Enabled() ? Font().Color() : clGrayText);
   c.TextOut(3, 3, shown);
+  if (Focused() && m_selLength == 0) {
+    // The caret.
+    int x = 3 + c.TextWidth(shown.substr(0, m_selStart));
+    c.Pen().SetColor(clWindowText);
+    c.MoveTo(x, 3);
+    c.LineTo(x, Height() - 3);
+  }
 }
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), m_lines(std::make_unique<TStringList>()) {
