@@ -298,7 +298,7 @@ void TDateTimePicker::Change() {
   if (OnChange) OnChange(this);
 }
 
-void TDateTimePicker::Assign(TDateTime date, TDateTime time) {
+void TDateTimePicker::Store(TDateTime date, TDateTime time) {
   if (date != 0 || !m_allowEmpty) {
     if (m_minDate != 0 && date < m_minDate) date = m_minDate;
     if (m_maxDate != 0 && date > m_maxDate) date = m_maxDate;
@@ -310,10 +310,10 @@ void TDateTimePicker::Assign(TDateTime date, TDateTime time) {
   Change();
 }
 
-void TDateTimePicker::SetDate(TDateTime date) { Assign(std::floor(date), m_time); }
-void TDateTimePicker::SetTime(TDateTime time) { Assign(m_date, time - std::floor(time)); }
+void TDateTimePicker::SetDate(TDateTime date) { Store(std::floor(date), m_time); }
+void TDateTimePicker::SetTime(TDateTime time) { Store(m_date, time - std::floor(time)); }
 void TDateTimePicker::SetDateTime(TDateTime value) {
-  Assign(std::floor(value), value - std::floor(value));
+  Store(std::floor(value), value - std::floor(value));
 }
 
 std::u16string TDateTimePicker::Text() const {
@@ -331,12 +331,12 @@ std::u16string TDateTimePicker::Text() const {
 bool TDateTimePicker::SetText(std::u16string_view text) {
   if (text.empty() || (m_allowEmpty && text == m_emptyText)) {
     if (!m_allowEmpty) return false;
-    Assign(0, m_time);
+    Store(0, m_time);
     return true;
   }
   DATE d = 0;
   if (platform::VarDateFromStr(text, LOCALE_USER_DEFAULT, VAR_DATEVALUEONLY, &d) != S_OK) return false;
-  Assign(std::floor(d), m_time);
+  Store(std::floor(d), m_time);
   return true;
 }
 
@@ -353,14 +353,14 @@ void TDateTimePicker::CloseUp() {
 }
 
 void TDateTimePicker::UserChooseDate(TDateTime date) {
-  Assign(std::floor(date), m_time);
+  Store(std::floor(date), m_time);
   CloseUp();
 }
 
 void TDateTimePicker::UserToday() { UserChooseDate(TodayDate()); }
 
 void TDateTimePicker::UserNone() {
-  if (m_allowEmpty) Assign(0, m_time);
+  if (m_allowEmpty) Store(0, m_time);
   CloseUp();
 }
 
@@ -370,10 +370,10 @@ void TDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
     m_droppedDown ? CloseUp() : UserDropDown();
     Key = 0;
   } else if (!m_droppedDown && (Key == VK_UP || Key == VK_DOWN)) {
-    Assign((m_date == 0 ? TodayDate() : m_date) + (Key == VK_UP ? 1 : -1), m_time);
+    Store((m_date == 0 ? TodayDate() : m_date) + (Key == VK_UP ? 1 : -1), m_time);
     Key = 0;
   } else if (Key == VK_DELETE && m_allowEmpty) {
-    Assign(0, m_time);
+    Store(0, m_time);
   }
 }
 

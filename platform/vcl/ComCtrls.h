@@ -176,7 +176,8 @@ class TDateTimePicker : public TWinControl {
   virtual void Change();
 
  private:
-  void Assign(TDateTime date, TDateTime time);
+  // Sets date and time, kept within MinDate and MaxDate; OnChange when they change.
+  void Store(TDateTime date, TDateTime time);
   void CloseUp();
   TDateTime m_date = 0, m_time = 0;
   TDateTime m_minDate = 0, m_maxDate = 0;
