@@ -258,6 +258,7 @@ void TControl::ApplyFont() {
   if (auto* win = dynamic_cast<TWinControl*>(this))
     for (TControl* c : win->m_controls)
       if (c->m_parentFont) c->ApplyFont();
+  FontChanged();
 }
 
 void TControl::SetParentFont(bool parentFont) {

@@ -202,6 +202,9 @@ class TControl : public TComponent {
   // Called when the caption changes; top-level windows show it as their title.
   virtual void TextChanged();
   virtual void VisibleChanged();
+  // Called when the font in effect changed (the control's own or its parent's): controls
+  // whose size follows their text resize.
+  virtual void FontChanged() {}
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void NameChanged() override;
   // Our place in the parent's widget, in pixels.

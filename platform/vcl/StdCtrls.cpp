@@ -611,16 +611,29 @@ void TCustomListBox::SetTopIndex(int index) {
   Invalidate();
 }
 
+int TCustomListBox::HeightOf(int index) const {
+  int height = ItemHeight();
+  if (m_style == lbOwnerDrawVariable) const_cast<TCustomListBox*>(this)->MeasureItem(index, height);
+  return std::max(1, height);
+}
+
 TRect TCustomListBox::ItemRect(int index) const {
-  int top = 2 + (index - m_topIndex) * ItemHeight();
-  return {2, top, Width() - 2, top + ItemHeight()};
+  int top = 2;
+  if (m_style == lbOwnerDrawVariable)
+    for (int i = m_topIndex; i < index; ++i) top += HeightOf(i);
+  else
+    top += (index - m_topIndex) * ItemHeight();
+  return {2, top, Width() - 2, top + HeightOf(index)};
 }
 
 int TCustomListBox::ItemAtPos(TPoint p, bool existing) const {
   if (p.Y < 2) return existing ? -1 : m_topIndex;
-  int index = m_topIndex + (p.Y - 2) / ItemHeight();
-  if (index >= Items().Count()) return existing ? -1 : Items().Count();
-  return index;
+  int index = m_topIndex;
+  for (int y = 2; index < Items().Count(); ++index) {
+    y += HeightOf(index);
+    if (p.Y < y) return index;
+  }
+  return existing ? -1 : Items().Count();
 }
 
 void TCustomListBox::UserSelect(int index, TShiftState shift) {

@@ -348,6 +348,8 @@ class TCustomListBox : public TCustomListControl {
   void ItemsChanged() override;
   // The user selected `index` (and clicks).
   virtual void UserSelect(int index, TShiftState shift);
+  // The height of an item: ItemHeight, or what MeasureItem says for variable heights.
+  int HeightOf(int index) const;
   std::vector<bool> m_selected;
 
  private:
@@ -471,6 +473,7 @@ class TCustomComboBox : public TCustomListControl {
 
  protected:
   void TextChanged() override;
+  void FontChanged() override { SetBounds(Left(), Top(), Width(), Height()); }
   int FixedHeight() const;
 
  private:
@@ -522,6 +525,7 @@ class TCustomLabel : public TGraphicControl {
 
  protected:
   void TextChanged() override;
+  void FontChanged() override { TextChanged(); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void AdjustBounds();
 

@@ -474,6 +474,53 @@ TEST_F(Controls, LabelsSizeToTheirTextAndFocusTheirControl) {
   EXPECT_EQ(label->FocusControl(), nullptr);
 }
 
+TEST_F(Controls, SizesFollowTheFont) {
+  auto* label = Make<TLabel>(u"lblTitle");
+  label->SetCaption(u"Title");
+  int height = label->Height(), width = label->Width();
+  label->Font().SetSize(16);
+  EXPECT_GT(label->Height(), height);
+  EXPECT_GT(label->Width(), width);
+  auto* combo = Make<TComboBox>(u"cbBig");
+  form->Font().SetSize(12);  // the combo takes its parent's font
+  EXPECT_GT(combo->Height(), 21);
+}
+
+TEST_F(Controls, VariableItemHeightsPlaceTheItems) {
+  auto* list = Make<TListBox>(u"lbVariable");
+  list->SetStyle(lbOwnerDrawVariable);
+  for (const char16_t* s : {u"a", u"b", u"c"}) list->Items().Add(s);
+  list->OnMeasureItem = [](TWinControl*, int index, int& height) { height = 10 + 10 * index; };
+  EXPECT_EQ(list->ItemRect(2), Rect(2, 2 + 10 + 20, list->Width() - 2, 2 + 10 + 20 + 30));
+  EXPECT_EQ(list->ItemAtPos({5, 2 + 10 + 5}), 1);
+  EXPECT_EQ(list->ItemAtPos({5, 90}), -1);
+}
+
+TEST_F(Controls, ImagesPlaceTheirPicture) {
+  auto* image = Make<TImage>(u"imgPicture");
+  image->SetBounds(0, 0, 100, 50);
+  TBitmap bitmap;
+  bitmap.SetSize(40, 40);
+  image->Picture().SetGraphic(&bitmap);
+  struct Case {
+    bool stretch, center, proportional;
+    TRect expected;
+  };
+  const Case cases[] = {
+      {false, false, false, Rect(0, 0, 40, 40)},  {false, true, false, Rect(30, 5, 70, 45)},
+      {true, false, false, Rect(0, 0, 100, 50)},  {true, false, true, Rect(0, 0, 50, 50)},
+      {true, true, true, Rect(25, 0, 75, 50)},
+  };
+  for (const Case& c : cases) {
+    image->SetStretch(c.stretch);
+    image->SetCenter(c.center);
+    image->SetProportional(c.proportional);
+    EXPECT_EQ(image->DestRect(), c.expected) << c.stretch << c.center << c.proportional;
+  }
+  image->SetAutoSize(true);
+  EXPECT_EQ(image->Width(), 40);
+}
+
 TEST_F(Controls, SpeedButtonGroupsAndBitButtonKinds) {
   TSpeedButton a(form), b(form);
   a.SetParent(form);
