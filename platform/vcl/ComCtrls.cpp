@@ -429,6 +429,36 @@ void TNxDatePopup::Deactivated() {
   if (OnDeactivate) OnDeactivate(this);
 }
 
+namespace {
+// The calendar's grid: six weeks of seven days below a header, Sunday first.
+constexpr int kHeaderHeight = 20, kCellWidth = 21, kCellHeight = 16, kGridLeft = 2;
+
+// The date of the grid's first cell: the Sunday on or before the first of the month.
+TDateTime GridStart(TDateTime date) {
+  SYSTEMTIME st{};
+  if (!platform::VariantTimeToSystemTime(std::floor(date), &st)) return std::floor(date);
+  return std::floor(date) - (st.wDay - 1) - ((st.wDayOfWeek + 35 - (st.wDay - 1)) % 7);
+}
+}  // namespace
+
+TDateTime TNxDatePopup::DateAt(TPoint p) const {
+  int column = (p.X - kGridLeft) / kCellWidth, row = (p.Y - kHeaderHeight) / kCellHeight;
+  if (p.X < kGridLeft || p.Y < kHeaderHeight || column > 6 || row > 5) return 0;
+  return GridStart(m_date) + row * 7 + column;
+}
+
+void TNxDatePopup::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  int buttonTop = Height() - 24;
+  if (Y >= buttonTop) {
+    if (X < Width() / 2) UserToday();
+    else UserNone();
+    return;
+  }
+  if (TDateTime day = DateAt({X, Y}); day != 0) UserChooseDate(day);
+}
+
 void TNxDatePopup::Paint() {
   TCanvas& c = ControlCanvas();
   TRect r = Rect(0, 0, Width(), Height());
@@ -436,11 +466,27 @@ void TNxDatePopup::Paint() {
   c.Brush().SetColor(clBlack);
   c.FrameRect(r);
   c.Brush().SetStyle(bsClear);
-  c.TextOut(6, 4, ShortDateText(m_date));
-  // Six weeks of seven days, then the buttons.
+  c.TextOut(6, 3, ShortDateText(m_date));
   c.Pen().SetColor(clBtnShadow);
-  c.MoveTo(4, 20);
-  c.LineTo(Width() - 4, 20);
+  c.MoveTo(4, kHeaderHeight - 2);
+  c.LineTo(Width() - 4, kHeaderHeight - 2);
+  TDateTime first = GridStart(m_date);
+  for (int cell = 0; cell < 42; ++cell) {
+    SYSTEMTIME st{};
+    if (!platform::VariantTimeToSystemTime(first + cell, &st)) continue;
+    TRect box = Bounds(kGridLeft + (cell % 7) * kCellWidth, kHeaderHeight + (cell / 7) * kCellHeight, kCellWidth,
+                       kCellHeight);
+    bool chosen = first + cell == std::floor(m_date);
+    if (chosen) {
+      c.Brush().SetColor(clHighlight);
+      c.FillRect(box);
+    }
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetColor(chosen ? clHighlightText : clWindowText);
+    std::string day = std::to_string(st.wDay);
+    c.TextOut(box.Left + 3, box.Top + 1, std::u16string(day.begin(), day.end()));
+  }
+  c.Font().SetColor(clWindowText);
   int buttonTop = Height() - 24;
   TRect today = {6, buttonTop, Width() / 2 - 3, buttonTop + 20};
   TRect none = {Width() / 2 + 3, buttonTop, Width() - 6, buttonTop + 20};

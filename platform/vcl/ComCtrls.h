@@ -217,6 +217,10 @@ class TNxDatePopup : public TCustomControl {
   void UserNone();
   // The window system took the focus elsewhere.
   void Deactivated();
+  // The day of the calendar's grid at a point (0: none); a click on a day chooses it, on
+  // the buttons presses them.
+  TDateTime DateAt(TPoint p) const;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
 
  private:

@@ -368,6 +368,16 @@ TEST_F(Controls, DatePickersWithTodayNoneAndEmptyText) {
   popup.UserChooseDate(41000);
   popup.UserNone();
   EXPECT_EQ(inputs, (std::vector<std::u16string>{ShortDateText(41000), u""}));
+  // The grid starts on the Sunday before the first of the month: 1 March 2012 was a
+  // Thursday, so the first cell is 26 February.
+  popup.SetDate(40969);  // 1 March 2012
+  EXPECT_EQ(popup.DateAt({2 + 1, 20 + 1}), 40969 - 4);
+  EXPECT_EQ(popup.DateAt({2 + 4 * 21 + 1, 20 + 1}), 40969);
+  inputs.clear();
+  MouseDown(popup, {2 + 5 * 21 + 3, 20 + 3});
+  EXPECT_EQ(inputs, std::vector<std::u16string>{ShortDateText(40970)});
+  MouseDown(popup, {10, popup.Height() - 10});  // Today
+  EXPECT_EQ(inputs.back(), ShortDateText(TodayDate()));
   popup.Deactivated();
   popup.Deactivated();  // only an open popup deactivates
   EXPECT_FALSE(popup.Opened());
