@@ -5,6 +5,7 @@
 
 #include "platform/base/Collator.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/PeerApi.h"
 
 namespace vcl {
@@ -257,6 +258,7 @@ void TControl::ApplyFont() {
   if (auto* win = dynamic_cast<TWinControl*>(this))
     for (TControl* c : win->m_controls)
       if (c->m_parentFont) c->ApplyFont();
+  FontChanged();
 }
 
 void TControl::SetParentFont(bool parentFont) {
@@ -623,6 +625,26 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
+TCanvas& TControl::ControlCanvas() {
+  if (!m_canvas) {
+    m_canvas = std::make_unique<TCanvas>();
+    m_canvas->Font().Assign(m_font);
+  }
+  return *m_canvas;
+}
+
+void TControl::PaintTo(gfx::Surface& surface) {
+  TCanvas& canvas = ControlCanvas();
+  canvas.Font().Assign(m_font);
+  canvas.Brush().SetColor(EffectiveColor());
+  canvas.Pen().SetColor(clBlack);
+  canvas.Pen().SetWidth(1);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Attach(surface, 96);
+  Paint();
+  canvas.Detach();
+}
+
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TCustomForm* GetParentForm(const TControl* control) {
@@ -656,7 +678,7 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
   bool clicks = button == TMouseButton::mbLeft && g_pressed == &control;
   if (button == TMouseButton::mbLeft) g_pressed = nullptr;
   if (!control.Enabled()) return;
-  if (clicks && control.ClientRect().Contains(at)) control.Click();
+  if (clicks && control.ClientRect().Contains(at)) control.UserClick();
   control.MouseUp(button, shift, at.X, at.Y);
 }
 

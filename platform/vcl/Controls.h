@@ -14,6 +14,10 @@
 
 #include "platform/vcl/Classes.h"
 
+namespace gfx {
+class Surface;
+}
+
 namespace vcl {
 
 namespace peer {
@@ -22,6 +26,7 @@ class ControlPeer;
 
 class TWinControl;
 class TCustomForm;
+class TCanvas;
 
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
@@ -149,8 +154,11 @@ class TControl : public TComponent {
   void BringToFront();
   void SendToBack();
 
-  // Fires OnClick; subclasses add their own action (a check box toggles first).
+  // Fires OnClick. A change made in code that clicks (checking a check box) calls it.
   virtual void Click();
+  // The user clicked the control (mouse or Space): the control's own action, which clicks.
+  // A check box toggles, a radio button checks itself; the base calls Click.
+  virtual void UserClick() { Click(); }
   virtual void DblClick();
   // Mouse input, positions in 96-dpi client units.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -161,8 +169,15 @@ class TControl : public TComponent {
   // A mnemonic typed (Alt and a letter or digit): a control whose caption has it acts on it
   // (a button clicks, a label focuses its control) and returns true. The base takes none.
   virtual bool DialogChar(char16_t key) { return false; }
+  // A dialog key (Enter, Escape) that the focused control did not want, offered to the
+  // form's controls: a default or cancel button clicks and returns true.
+  virtual bool DialogKey(WORD key, TShiftState shift) { return false; }
   // Draws the control; called by its widget. The base draws nothing over the background.
   virtual void Paint() {}
+  // Draws the control on `surface`, whose device pixels are the control's at the screen's
+  // pixels per inch: the canvas is attached to it in 96-dpi units while Paint runs. The
+  // widget paints through it, and tests draw on a recording surface with it.
+  virtual void PaintTo(gfx::Surface& surface);
   // True for controls whose background the widget fills with Color.
   virtual bool IsOpaque() const { return true; }
   // True when the control takes part in focus (windowed controls).
@@ -187,6 +202,9 @@ class TControl : public TComponent {
   // Called when the caption changes; top-level windows show it as their title.
   virtual void TextChanged();
   virtual void VisibleChanged();
+  // Called when the font in effect changed (the control's own or its parent's): controls
+  // whose size follows their text resize.
+  virtual void FontChanged() {}
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void NameChanged() override;
   // Our place in the parent's widget, in pixels.
@@ -202,9 +220,12 @@ class TControl : public TComponent {
 
   // Moves and sizes the control for a layout (the anchor rules stay as they are).
   void SetBoundsFromAlign(int left, int top, int width, int height);
+  // The canvas Paint draws on (attached only while the control paints).
+  TCanvas& ControlCanvas();
 
  private:
   friend class TWinControl;
+  std::unique_ptr<TCanvas> m_canvas;
 
   TWinControl* m_parent = nullptr;
   peer::ControlPeer* m_peer = nullptr;
@@ -261,6 +282,13 @@ class TWinControl : public TControl {
   void Realign();
 
   bool IsWindowed() const override { return true; }
+  // True when the control takes the key itself, so that it is no dialog key: a memo with
+  // WantReturns takes Enter, one with WantTabs takes Tab. The base takes none.
+  virtual bool WantsKey(WORD key, TShiftState shift) const { return false; }
+  // The class name of the control's window, as the window system would report it: the
+  // standard controls give the system class ("EDIT", "BUTTON", "COMBOBOX", ...), the
+  // others their class name.
+  virtual std::u16string WindowClassName() const { return ClassName(); }
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -300,12 +328,14 @@ class TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* AOwner);
   bool IsOpaque() const override { return false; }
+  TCanvas& Canvas() { return ControlCanvas(); }
 };
 
 // A windowed control that draws itself.
 class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* AOwner);
+  TCanvas& Canvas() { return ControlCanvas(); }
 };
 
 // The form at the top of a control's parents, or null.

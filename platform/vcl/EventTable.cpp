@@ -24,6 +24,20 @@ constexpr std::array kTable = {
     TEventFiring{C::CheckBoxChecked, u"TCheckBox", u"Checked =", u"OnClick", true},
     TEventFiring{C::ComboItemIndexSet, u"TComboBox", u"ItemIndex =", u"OnChange", false},
     TEventFiring{C::EditTextSet, u"TEdit", u"Text =", u"OnChange", true},
+    TEventFiring{C::RadioButtonChecked, u"TRadioButton", u"Checked = true", u"OnClick", true},
+    TEventFiring{C::RadioGroupItemIndexSet, u"TRadioGroup", u"ItemIndex =", u"OnClick", true},
+    TEventFiring{C::ListBoxItemIndexSet, u"TListBox", u"ItemIndex =", u"OnClick", false},
+    TEventFiring{C::CheckListBoxCheckedSet, u"TCheckListBox", u"Checked[i] =", u"OnClickCheck", false},
+    TEventFiring{C::MemoLinesChanged, u"TMemo", u"Lines.Add, Lines.Text =, ...", u"OnChange", true},
+    TEventFiring{C::SpinEditValueSet, u"TSpinEdit", u"Value =", u"OnChange", true},
+    TEventFiring{C::DatePickerDateSet, u"TDateTimePicker", u"Date =", u"OnChange", true},
+    TEventFiring{C::DatePickerTextSet, u"TDateTimePicker", u"Text =", u"OnChange", true},
+    TEventFiring{C::ScrollBarPositionSet, u"TScrollBar", u"Position =", u"OnChange", true},
+    TEventFiring{C::ScrollBarPositionScroll, u"TScrollBar", u"Position =", u"OnScroll", false},
+    TEventFiring{C::PageControlActivePageSet, u"TPageControl", u"ActivePage =", u"OnChanging, OnChange", false},
+    TEventFiring{C::TabSetTabIndexSet, u"TTabSet", u"TabIndex =", u"OnChange (may refuse), OnClick", true},
+    TEventFiring{C::SpeedButtonDownSet, u"TSpeedButton", u"Down =", u"OnClick", false},
+    TEventFiring{C::ComboTextSet, u"TComboBox", u"Text =", u"OnChange", false},
 };
 
 }  // namespace

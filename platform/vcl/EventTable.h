@@ -27,6 +27,20 @@ enum class TCodeChange {
   CheckBoxChecked,     // a check box's Checked set
   ComboItemIndexSet,   // a combo box's ItemIndex set
   EditTextSet,         // an edit's Text set
+  RadioButtonChecked,  // a radio button's Checked set to true
+  RadioGroupItemIndexSet,  // a radio group's ItemIndex set
+  ListBoxItemIndexSet,     // a list box's ItemIndex set
+  CheckListBoxCheckedSet,  // a check list box's Checked[i] set
+  MemoLinesChanged,        // a memo's Lines changed (Add, Text =, ...)
+  SpinEditValueSet,        // a spin edit's Value set
+  DatePickerDateSet,       // a date picker's Date set
+  DatePickerTextSet,       // a date picker's Text set
+  ScrollBarPositionSet,    // a scroll bar's Position set: its OnChange
+  ScrollBarPositionScroll,  // a scroll bar's Position set: its OnScroll
+  PageControlActivePageSet,  // a page control's ActivePage set
+  TabSetTabIndexSet,         // a tab set's TabIndex set
+  SpeedButtonDownSet,        // a speed button's Down set
+  ComboTextSet,              // a combo box's Text set
 };
 
 struct TEventFiring {

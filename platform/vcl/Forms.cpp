@@ -6,6 +6,7 @@
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/PeerApi.h"
+#include "platform/vcl/PeerGraphics.h"
 #include "platform/vcl/Timers.h"
 
 namespace vcl {
@@ -283,24 +284,43 @@ bool TCustomForm::IsShortCut(TMsg& Message) {
 }
 
 bool TCustomForm::DialogKey(WORD key, TShiftState shift) {
+  // A control that takes the key itself (a memo and Enter) keeps it.
+  if (m_activeControl && m_activeControl != this && m_activeControl->WantsKey(key, shift)) return false;
   if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
     SelectNext(!(shift & ssShift));
     return true;
   }
+  // Enter and Escape go to the buttons: the default or focused one, the cancel one.
+  if (key == VK_RETURN || key == VK_ESCAPE)
+    return OfferToControls([&](TControl& c) { return c.DialogKey(key, shift); });
   return false;
 }
 
-bool TCustomForm::DialogChar(char16_t key) {
-  std::function<bool(TWinControl&)> offer = [&](TWinControl& parent) {
+void TCustomForm::SetAlphaBlend(bool blend) {
+  m_alphaBlend = blend;
+  peer::SetWindowOpacity(*Peer(), blend ? m_alphaBlendValue : 255);
+}
+
+void TCustomForm::SetAlphaBlendValue(int value) {
+  m_alphaBlendValue = std::clamp(value, 0, 255);
+  if (m_alphaBlend) peer::SetWindowOpacity(*Peer(), m_alphaBlendValue);
+}
+
+bool TCustomForm::OfferToControls(const std::function<bool(TControl&)>& offer) {
+  std::function<bool(TWinControl&)> walk = [&](TWinControl& parent) {
     for (int i = 0; i < parent.ControlCount(); ++i) {
       TControl* c = parent.Controls(i);
       if (!c->Visible() || !c->Enabled()) continue;
-      if (c->DialogChar(key)) return true;
-      if (auto* win = dynamic_cast<TWinControl*>(c); win && !dynamic_cast<TCustomForm*>(c) && offer(*win)) return true;
+      if (offer(*c)) return true;
+      if (auto* win = dynamic_cast<TWinControl*>(c); win && !dynamic_cast<TCustomForm*>(c) && walk(*win)) return true;
     }
     return false;
   };
-  return offer(*this);
+  return walk(*this);
+}
+
+bool TCustomForm::DialogChar(char16_t key) {
+  return OfferToControls([&](TControl& c) { return c.DialogChar(key); });
 }
 
 TModalResult TCustomForm::ShowModal() {

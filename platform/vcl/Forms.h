@@ -99,15 +99,21 @@ class TCustomForm : public TWinControl {
   void SetFormStyle(TFormStyle style);
   bool KeyPreview() const { return m_keyPreview; }
   void SetKeyPreview(bool preview) { m_keyPreview = preview; }
+  // A see-through window: with AlphaBlend its opacity is AlphaBlendValue (0 to 255).
+  bool AlphaBlend() const { return m_alphaBlend; }
+  void SetAlphaBlend(bool blend);
+  int AlphaBlendValue() const { return m_alphaBlendValue; }
+  void SetAlphaBlendValue(int value);
 
   // The menu bar's shortcut test (not owned).
   void SetMenuShortCuts(IShortCutHandler* handler) { m_menuShortCuts = handler; }
   IShortCutHandler* MenuShortCuts() const { return m_menuShortCuts; }
   // OnShortCut, then the menu bar's shortcuts; true when the key was a shortcut.
   virtual bool IsShortCut(TMsg& Message);
-  // Dialog navigation keys after the shortcuts: Tab and Shift+Tab move the focus. True
-  // when the key was used.
-  virtual bool DialogKey(WORD key, TShiftState shift);
+  // Dialog navigation keys after the shortcuts, unless the focused control wants the key:
+  // Tab and Shift+Tab move the focus; Enter and Escape are offered to the controls (the
+  // default, focused or cancel button clicks). True when the key was used.
+  bool DialogKey(WORD key, TShiftState shift) override;
   // Offers a mnemonic to the showing, enabled controls of the form, in tab order of their
   // parents (depth first), until one takes it.
   bool DialogChar(char16_t key) override;
@@ -145,6 +151,9 @@ class TCustomForm : public TWinControl {
   void Dispatch(TMessage& Message) override;
 
  private:
+  // Offers something to the showing, enabled controls in the order of their parents,
+  // depth first, until one takes it.
+  bool OfferToControls(const std::function<bool(TControl&)>& offer);
   // Places the form as Position asks, each time it is shown.
   void PlaceByPosition();
   TCustomForm* MDIFrame() const;
@@ -165,6 +174,8 @@ class TCustomForm : public TWinControl {
   TWindowState m_windowState = wsNormal;
   TFormStyle m_formStyle = fsNormal;
   bool m_keyPreview = false;
+  bool m_alphaBlend = false;
+  int m_alphaBlendValue = 255;
   IShortCutHandler* m_menuShortCuts = nullptr;
   std::vector<TCustomForm*> m_mdiChildren;
   TCustomForm* m_mdiFrame = nullptr;  // of an MDI child: the frame it lives in

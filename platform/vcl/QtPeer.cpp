@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
 
@@ -49,6 +50,14 @@ ControlPeer::ControlPeer(TControl& control) : m_control(&control) {
   setMouseTracking(true);
 }
 
+bool ControlPeer::Freeing() const {
+  // Hiding widgets while a form and its controls are freed makes Qt send enter and leave
+  // events: they reach no control then.
+  for (const TControl* c = m_control; c; c = c->Parent())
+    if (c->Destroying()) return true;
+  return false;
+}
+
 TWinControl* ControlPeer::Windowed() const { return dynamic_cast<TWinControl*>(m_control); }
 
 TPoint ControlPeer::Units(QPointF p) const {
@@ -71,11 +80,12 @@ bool ControlPeer::event(QEvent* e) {
 void ControlPeer::paintEvent(QPaintEvent*) {
   if (!m_control) return;
   EventScope scope(m_eventDepth);
-  if (m_control->IsOpaque() && m_background.isValid()) {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_background);
-  }
-  m_control->Paint();
+  QPainter painter(this);
+  if (m_control->IsOpaque() && m_background.isValid()) painter.fillRect(rect(), m_background);
+  // The control draws through its canvas on the widget's back buffer.
+  int ppi = Screen ? Screen->PixelsPerInch() : 96;
+  gfx::PainterSurface surface(painter, gfx::DeviceInfo::Plain(width(), height(), ppi, ppi));
+  m_control->PaintTo(surface);
 }
 
 void ControlPeer::keyPressEvent(QKeyEvent* e) {
@@ -141,13 +151,13 @@ void ControlPeer::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void ControlPeer::enterEvent(QEnterEvent*) {
-  if (!m_control) return;
+  if (!m_control || Freeing()) return;
   EventScope scope(m_eventDepth);
   m_control->MouseEnter();
 }
 
 void ControlPeer::leaveEvent(QEvent*) {
-  if (!m_control) return;
+  if (!m_control || Freeing()) return;
   EventScope scope(m_eventDepth);
   m_control->MouseLeave();
 }

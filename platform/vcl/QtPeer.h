@@ -40,6 +40,8 @@ class ControlPeer : public QWidget {
 
  private:
   TWinControl* Windowed() const;
+  // The control or one of its parents is being freed.
+  bool Freeing() const;
   TPoint Units(QPointF pixels) const;
 
   TControl* m_control;

@@ -12,7 +12,10 @@
 
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/Spin.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace vcltest {
 
@@ -260,6 +263,77 @@ void TypeText(TWinControl& control, std::u16string_view text) {
     if (!consumed) input::KeyPress(control, c);
     if (key) input::KeyUp(control, key, shift);
   }
+}
+
+namespace {
+void FocusForUser(TControl& control) {
+  if (auto* win = dynamic_cast<TWinControl*>(&control); win && win->TabStop() && win->CanFocus() && !win->Focused())
+    win->SetFocus();
+}
+}  // namespace
+
+void Choose(TCustomComboBox& combo, std::u16string_view text) {
+  RequireUsable(combo, "choose in");
+  int index = combo.Items().IndexOf(text);
+  if (index < 0) throw FindError("combo box " + Describe(combo) + " has no item \"" + lvtest::Utf8(text) + "\"");
+  FocusForUser(combo);
+  combo.SetDroppedDown(true);
+  combo.UserChoose(index);
+  combo.SetDroppedDown(false);
+}
+
+void Check(TControl& box, bool checked) {
+  RequireUsable(box, "check");
+  if (auto* radio = dynamic_cast<TRadioButton*>(&box)) {
+    if (!checked) throw FindError("a user cannot uncheck the radio button " + Describe(box));
+    if (!radio->Checked()) Click(box);
+    return;
+  }
+  auto* check = dynamic_cast<TCustomCheckBox*>(&box);
+  if (!check) throw FindError(Describe(box) + " is no check box or radio button");
+  for (int i = 0; i < 3 && check->Checked() != checked; ++i) Click(box);
+}
+
+void CheckItem(TCheckListBox& list, int index) {
+  RequireUsable(list, "check an item of");
+  FocusForUser(list);
+  list.ToggleByUser(index);
+}
+
+void SetDate(TDateTimePicker& picker, double date) {
+  RequireUsable(picker, "set the date of");
+  FocusForUser(picker);
+  picker.UserDropDown();
+  picker.UserChooseDate(date);
+}
+
+void Spin(TSpinEdit& spin, int steps) {
+  RequireUsable(spin, "spin");
+  FocusForUser(spin);
+  for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) spin.UserSpin(steps > 0);
+}
+
+void Scroll(TScrollBar& bar, TScrollCode code, int trackPosition) {
+  RequireUsable(bar, "scroll");
+  bar.UserScroll(code, trackPosition);
+  if (code != TScrollCode::scEndScroll) bar.UserScroll(TScrollCode::scEndScroll);
+}
+
+void ChooseTab(TPageControl& pages, std::u16string_view caption) {
+  RequireUsable(pages, "choose a tab of");
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    TTabSheet* sheet = pages.Pages(i);
+    if (StripHotkey(sheet->Caption()) == StripHotkey(caption) && sheet->TabVisible()) {
+      pages.UserSelectTab(sheet->TabIndex());
+      return;
+    }
+  }
+  throw FindError("page control " + Describe(pages) + " shows no tab \"" + lvtest::Utf8(caption) + "\"");
+}
+
+void PressMnemonic(char16_t letter) {
+  char16_t upper = letter >= u'a' && letter <= u'z' ? static_cast<char16_t>(letter - 32) : letter;
+  PressKey(upper, ssAlt);
 }
 
 void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {

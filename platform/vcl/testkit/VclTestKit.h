@@ -24,6 +24,16 @@
 #include "platform/vcl/Timers.h"
 #include "testkit/TestKit.h"
 
+namespace vcl {
+class TCustomComboBox;
+class TCheckListBox;
+class TDateTimePicker;
+class TSpinEdit;
+class TScrollBar;
+class TPageControl;
+enum class TScrollCode;
+}  // namespace vcl
+
 namespace vcltest {
 
 // The clock the timers of the test binary run on.
@@ -88,6 +98,28 @@ void PressKey(WORD key, vcl::TShiftState shift = 0);
 void TypeText(vcl::TWinControl& control, std::u16string_view text);
 // The control that keys go to: the active form's focused control, else the form.
 vcl::TWinControl& KeyTarget();
+
+// User actions on the standard controls, each with the events a user's action has.
+// Opens the list (OnDropDown), chooses the item of that text (OnClick, then OnSelect, or
+// OnChange when there is no OnSelect) and closes it (OnCloseUp); fails when no item has
+// the text.
+void Choose(vcl::TCustomComboBox& combo, std::u16string_view text);
+// Clicks a check box or radio button (as Click) until it is checked as asked; a radio
+// button cannot be unchecked by the user.
+void Check(vcl::TControl& box, bool checked = true);
+// Toggles the check of a check list box's item (OnClickCheck).
+void CheckItem(vcl::TCheckListBox& list, int index);
+// Opens the calendar and chooses the day (OnDropDown, OnChange, OnCloseUp).
+void SetDate(vcl::TDateTimePicker& picker, double date);
+// Presses the up (positive) or down button that many times (OnChange each step).
+void Spin(vcl::TSpinEdit& spin, int steps);
+// Scrolls as the user does: OnScroll with the code, OnChange when the position moved,
+// then OnScroll with scEndScroll.
+void Scroll(vcl::TScrollBar& bar, vcl::TScrollCode code, int trackPosition = 0);
+// Clicks the tab of that caption (OnChanging, OnChange); fails for a tab that is hidden.
+void ChooseTab(vcl::TPageControl& pages, std::u16string_view caption);
+// Alt and the letter, on the focused control.
+void PressMnemonic(char16_t letter);
 
 // Physical input: Qt key and mouse events on the widgets, so Qt's focus and event
 // handling take part.

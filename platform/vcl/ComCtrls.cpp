@@ -1,0 +1,503 @@
+#include "platform/vcl/ComCtrls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/DateTime.h"
+#include "platform/vcl/Forms.h"
+
+namespace vcl {
+
+namespace {
+// The tab strip of a page control and of a tab set, Tahoma 8 at 96 dpi.
+constexpr int kTabHeight = 20;
+constexpr int kTabPadding = 6;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Tab sheets and page controls
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+
+TTabSheet::~TTabSheet() {
+  if (m_pageControl) m_pageControl->RemovePage(this);
+}
+
+void TTabSheet::SetPageControl(TPageControl* pageControl) {
+  if (pageControl == m_pageControl) return;
+  if (m_pageControl) m_pageControl->RemovePage(this);
+  if (pageControl) pageControl->InsertPage(this);
+}
+
+int TTabSheet::PageIndex() const {
+  if (!m_pageControl) return -1;
+  auto& pages = m_pageControl->m_pages;
+  return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetPageIndex(int index) {
+  if (!m_pageControl) return;
+  auto& pages = m_pageControl->m_pages;
+  pages.erase(std::find(pages.begin(), pages.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(pages.size()));
+  pages.insert(pages.begin() + index, this);
+  m_pageControl->Invalidate();
+}
+
+int TTabSheet::TabIndex() const {
+  if (!m_pageControl || !m_tabVisible) return -1;
+  int index = 0;
+  for (TTabSheet* p : m_pageControl->m_pages) {
+    if (p == this) return index;
+    if (p->m_tabVisible) ++index;
+  }
+  return -1;
+}
+
+void TTabSheet::SetTabVisible(bool v) {
+  m_tabVisible = v;
+  if (m_pageControl) m_pageControl->Invalidate();
+}
+
+void TTabSheet::TextChanged() {
+  if (m_pageControl) m_pageControl->Invalidate();
+}
+
+void TTabSheet::Paint() { ControlCanvas().FillRect(ClientRect()); }
+
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
+  SetTabStop(true);
+  SetBounds(0, 0, 289, 193);
+}
+
+TPageControl::~TPageControl() {
+  for (TTabSheet* p : m_pages) p->m_pageControl = nullptr;
+}
+
+void TPageControl::InsertPage(TTabSheet* page) {
+  m_pages.push_back(page);
+  page->m_pageControl = this;
+  page->SetParent(this);
+  page->SetAlign(alClient);
+  page->SetVisible(false);
+  if (!m_activePage) SetActivePage(page);
+  Invalidate();
+}
+
+void TPageControl::RemovePage(TTabSheet* page) {
+  auto it = std::find(m_pages.begin(), m_pages.end(), page);
+  if (it == m_pages.end()) return;
+  if (page == m_activePage) {
+    TTabSheet* next = FindNextPage(page, true, true);
+    m_activePage = nullptr;
+    if (next && next != page) SetActivePage(next);
+  }
+  m_pages.erase(std::find(m_pages.begin(), m_pages.end(), page));
+  page->m_pageControl = nullptr;
+  if (!page->Destroying()) page->SetParent(nullptr);
+  Invalidate();
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  if (page && page->m_pageControl != this) return;
+  if (page == m_activePage) return;
+  TCustomForm* form = GetParentForm(this);
+  // The focus leaves a sheet that hides.
+  if (form && m_activePage && form->ActiveControl() && m_activePage->ContainsControl(form->ActiveControl()))
+    form->SetActiveControl(this->CanFocus() ? this : nullptr);
+  if (page) page->SetVisible(true);
+  if (m_activePage) m_activePage->SetVisible(false);
+  m_activePage = page;
+  if (page) page->BringToFront();
+  Invalidate();
+}
+
+void TPageControl::SetActivePageIndex(int index) {
+  SetActivePage(index >= 0 && index < PageCount() ? m_pages[index] : nullptr);
+}
+
+TTabSheet* TPageControl::FindNextPage(TTabSheet* current, bool forward, bool checkTabVisible) const {
+  int n = PageCount();
+  if (n == 0) return nullptr;
+  auto it = std::find(m_pages.begin(), m_pages.end(), current);
+  int start = it == m_pages.end() ? (forward ? n - 1 : 0) : static_cast<int>(it - m_pages.begin());
+  for (int step = 1; step <= n; ++step) {
+    int i = ((start + (forward ? step : -step)) % n + n) % n;
+    if (!checkTabVisible || m_pages[i]->TabVisible()) return m_pages[i];
+  }
+  return nullptr;
+}
+
+void TPageControl::SelectNextPage(bool forward, bool checkTabVisible) {
+  TTabSheet* next = FindNextPage(m_activePage, forward, checkTabVisible);
+  if (next && next != m_activePage) UserSelectTab(next->TabIndex());
+}
+
+TRect TPageControl::ClientRect() const {
+  return {4, kTabHeight + 4, std::max(4, Width() - 4), std::max(kTabHeight + 4, Height() - 4)};
+}
+
+TRect TPageControl::TabRect(int tabIndex) {
+  TCanvas& c = ControlCanvas();
+  c.Font().Assign(Font());
+  int x = 2, index = 0;
+  for (TTabSheet* p : m_pages) {
+    if (!p->TabVisible()) continue;
+    int w = c.TextWidth(StripHotkey(p->Caption())) + 2 * kTabPadding;
+    if (index == tabIndex) return {x, 2, x + w, kTabHeight + 2};
+    x += w;
+    ++index;
+  }
+  return {};
+}
+
+bool TPageControl::UserSelectTab(int tabIndex) {
+  TTabSheet* target = nullptr;
+  for (TTabSheet* p : m_pages)
+    if (p->TabIndex() == tabIndex) target = p;
+  if (!target || target == m_activePage) return false;
+  bool allow = true;
+  if (OnChanging) OnChanging(this, allow);
+  if (!allow) return false;
+  SetActivePage(target);
+  if (OnChange) OnChange(this);
+  return true;
+}
+
+void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft || Y >= kTabHeight + 2) return;
+  for (int i = 0;; ++i) {
+    TRect r = TabRect(i);
+    if (r.Width() == 0) break;
+    if (r.Contains({X, Y})) {
+      UserSelectTab(i);
+      break;
+    }
+  }
+}
+
+void TPageControl::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == VK_TAB && (Shift & ssCtrl)) {
+    SelectNextPage(!(Shift & ssShift));
+    Key = 0;
+  } else if ((Key == VK_RIGHT || Key == VK_LEFT) && Focused()) {
+    SelectNextPage(Key == VK_RIGHT);
+    Key = 0;
+  }
+}
+
+void TPageControl::Paint() {
+  TCanvas& c = ControlCanvas();
+  c.FillRect(Rect(0, 0, Width(), Height()));
+  TRect page = {0, kTabHeight + 2, Width(), Height()};
+  Frame3D(c, page, clWhite, clBtnShadow);
+  int active = m_activePage ? m_activePage->TabIndex() : -1;
+  for (int i = 0;; ++i) {
+    TRect r = TabRect(i);
+    if (r.Width() == 0) break;
+    if (i == active) r = {r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 1};
+    c.Brush().SetColor(clBtnFace);
+    c.FillRect(r);
+    TRect frame = r;
+    Frame3D(c, frame, clWhite, clBtnShadow);
+    TTabSheet* sheet = nullptr;
+    for (TTabSheet* p : m_pages)
+      if (p->TabIndex() == i) sheet = p;
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(r.Left + kTabPadding, r.Top + 3, StripHotkey(sheet->Caption()));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Tab sets
+
+TTabSet::TTabSet(TComponent* AOwner) : TCustomControl(AOwner), m_tabs(std::make_unique<TStringList>()) {
+  SetBounds(0, 0, 185, 21);
+  SetTabStop(true);
+  m_tabs->OnChange = [this](TObject*) {
+    if (m_tabIndex >= m_tabs->Count()) m_tabIndex = m_tabs->Count() - 1;
+    Invalidate();
+  };
+}
+
+TTabSet::~TTabSet() { m_tabs->OnChange = {}; }
+
+void TTabSet::SetTabIndex(int index) {
+  if (index < -1 || index >= m_tabs->Count()) throw EListError(u"List index out of bounds");
+  if (index == m_tabIndex) return;
+  bool allow = true;
+  if (OnChange) OnChange(this, index, allow);
+  if (!allow) return;
+  m_tabIndex = index;
+  Invalidate();
+  Click();
+}
+
+TRect TTabSet::ItemRect(int index) {
+  TCanvas& c = ControlCanvas();
+  c.Font().Assign(Font());
+  int x = 2;
+  for (int i = 0; i < m_tabs->Count(); ++i) {
+    int w = c.TextWidth(StripHotkey(m_tabs->Strings(i))) + 2 * kTabPadding;
+    if (i == index) return {x, 0, x + w, Height()};
+    x += w;
+  }
+  return {};
+}
+
+void TTabSet::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  for (int i = 0; i < m_tabs->Count(); ++i)
+    if (ItemRect(i).Contains({X, Y})) return SetTabIndex(i);
+}
+
+void TTabSet::Paint() {
+  TCanvas& c = ControlCanvas();
+  c.FillRect(Rect(0, 0, Width(), Height()));
+  for (int i = 0; i < m_tabs->Count(); ++i) {
+    TRect r = ItemRect(i);
+    c.Brush().SetColor(i == m_tabIndex ? clWindow : clBtnFace);
+    c.Pen().SetColor(clBtnShadow);
+    c.Rectangle(r);
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(r.Left + kTabPadding, r.Top + 3, StripHotkey(m_tabs->Strings(i)));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Dates
+
+TDateTime TodayDate() {
+  SYSTEMTIME now{};
+  platform::GetLocalTime(&now);
+  now.wHour = now.wMinute = now.wSecond = now.wMilliseconds = 0;
+  DATE d = 0;
+  platform::SystemTimeToVariantTime(&now, &d);
+  return d;
+}
+
+std::u16string ShortDateText(TDateTime date) {
+  SYSTEMTIME st{};
+  std::u16string text;
+  if (!platform::VariantTimeToSystemTime(std::floor(date), &st)) return {};
+  if (!platform::GetDateFormat(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, text)) return {};
+  return text;
+}
+
+TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetBounds(0, 0, 186, kEditHeight);
+  m_date = TodayDate();
+}
+
+void TDateTimePicker::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TDateTimePicker::Store(TDateTime date, TDateTime time) {
+  if (date != 0 || !m_allowEmpty) {
+    if (m_minDate != 0 && date < m_minDate) date = m_minDate;
+    if (m_maxDate != 0 && date > m_maxDate) date = m_maxDate;
+  }
+  if (date == m_date && time == m_time) return;
+  m_date = date;
+  m_time = time;
+  Invalidate();
+  Change();
+}
+
+void TDateTimePicker::SetDate(TDateTime date) { Store(std::floor(date), m_time); }
+void TDateTimePicker::SetTime(TDateTime time) { Store(m_date, time - std::floor(time)); }
+void TDateTimePicker::SetDateTime(TDateTime value) {
+  Store(std::floor(value), value - std::floor(value));
+}
+
+std::u16string TDateTimePicker::Text() const {
+  if (m_allowEmpty && m_date == 0) return m_emptyText;
+  if (m_kind == dtkTime) {
+    SYSTEMTIME st{};
+    std::u16string text;
+    if (platform::VariantTimeToSystemTime(DateTime(), &st))
+      platform::GetTimeFormat(LOCALE_USER_DEFAULT, 0, &st, nullptr, text);
+    return text;
+  }
+  return ShortDateText(m_date);
+}
+
+bool TDateTimePicker::SetText(std::u16string_view text) {
+  if (text.empty() || (m_allowEmpty && text == m_emptyText)) {
+    if (!m_allowEmpty) return false;
+    Store(0, m_time);
+    return true;
+  }
+  DATE d = 0;
+  if (platform::VarDateFromStr(text, LOCALE_USER_DEFAULT, VAR_DATEVALUEONLY, &d) != S_OK) return false;
+  Store(std::floor(d), m_time);
+  return true;
+}
+
+void TDateTimePicker::UserDropDown() {
+  if (m_droppedDown) return;
+  m_droppedDown = true;
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TDateTimePicker::CloseUp() {
+  if (!m_droppedDown) return;
+  m_droppedDown = false;
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+void TDateTimePicker::UserChooseDate(TDateTime date) {
+  Store(std::floor(date), m_time);
+  CloseUp();
+}
+
+void TDateTimePicker::UserToday() { UserChooseDate(TodayDate()); }
+
+void TDateTimePicker::UserNone() {
+  if (m_allowEmpty) Store(0, m_time);
+  CloseUp();
+}
+
+void TDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == VK_F4 || (Key == VK_DOWN && (Shift & ssAlt))) {
+    m_droppedDown ? CloseUp() : UserDropDown();
+    Key = 0;
+  } else if (!m_droppedDown && (Key == VK_UP || Key == VK_DOWN)) {
+    Store((m_date == 0 ? TodayDate() : m_date) + (Key == VK_UP ? 1 : -1), m_time);
+    Key = 0;
+  } else if (Key == VK_DELETE && m_allowEmpty) {
+    Store(0, m_time);
+  }
+}
+
+void TDateTimePicker::Paint() {
+  TCanvas& c = ControlCanvas();
+  TRect r = ClientRect();
+  c.FillRect(r);
+  Frame3D(c, r, clBtnShadow, clWhite);
+  Frame3D(c, r, clBlack, clBtnFace);
+  TRect button = {Width() - 2 - kScrollBarSize, 2, Width() - 2, Height() - 2};
+  c.Brush().SetColor(clBtnFace);
+  c.FillRect(button);
+  Frame3D(c, button, clWhite, clBtnShadow);
+  c.Brush().SetStyle(bsClear);
+  if (!Enabled() || (m_allowEmpty && m_date == 0)) c.Font().SetColor(clGrayText);
+  c.TextOut(4, 3, Text());
+}
+
+TNxDatePopup::TNxDatePopup(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetBounds(0, 0, 151, 163);
+  SetVisible(false);
+  SetColor(clWindow);
+  m_date = TodayDate();
+}
+
+void TNxDatePopup::Popup(int x, int y) {
+  SetBounds(x, y, Width(), Height());
+  m_opened = true;
+  SetVisible(true);
+}
+
+void TNxDatePopup::ClosePopup() {
+  m_opened = false;
+  SetVisible(false);
+}
+
+void TNxDatePopup::Input(const std::u16string& text) {
+  if (OnInput) OnInput(this, text);
+}
+
+void TNxDatePopup::UserChooseDate(TDateTime date) {
+  m_date = std::floor(date);
+  Input(ShortDateText(m_date));
+}
+
+void TNxDatePopup::UserToday() { UserChooseDate(TodayDate()); }
+
+void TNxDatePopup::UserNone() { Input(std::u16string()); }
+
+void TNxDatePopup::Deactivated() {
+  if (!m_opened) return;
+  ClosePopup();
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+namespace {
+// The calendar's grid: six weeks of seven days below a header, Sunday first.
+constexpr int kHeaderHeight = 20, kCellWidth = 21, kCellHeight = 16, kGridLeft = 2;
+
+// The date of the grid's first cell: the Sunday on or before the first of the month.
+TDateTime GridStart(TDateTime date) {
+  SYSTEMTIME st{};
+  if (!platform::VariantTimeToSystemTime(std::floor(date), &st)) return std::floor(date);
+  return std::floor(date) - (st.wDay - 1) - ((st.wDayOfWeek + 35 - (st.wDay - 1)) % 7);
+}
+}  // namespace
+
+TDateTime TNxDatePopup::DateAt(TPoint p) const {
+  int column = (p.X - kGridLeft) / kCellWidth, row = (p.Y - kHeaderHeight) / kCellHeight;
+  if (p.X < kGridLeft || p.Y < kHeaderHeight || column > 6 || row > 5) return 0;
+  return GridStart(m_date) + row * 7 + column;
+}
+
+void TNxDatePopup::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  int buttonTop = Height() - 24;
+  if (Y >= buttonTop) {
+    if (X < Width() / 2) UserToday();
+    else UserNone();
+    return;
+  }
+  if (TDateTime day = DateAt({X, Y}); day != 0) UserChooseDate(day);
+}
+
+void TNxDatePopup::Paint() {
+  TCanvas& c = ControlCanvas();
+  TRect r = Rect(0, 0, Width(), Height());
+  c.FillRect(r);
+  c.Brush().SetColor(clBlack);
+  c.FrameRect(r);
+  c.Brush().SetStyle(bsClear);
+  c.TextOut(6, 3, ShortDateText(m_date));
+  c.Pen().SetColor(clBtnShadow);
+  c.MoveTo(4, kHeaderHeight - 2);
+  c.LineTo(Width() - 4, kHeaderHeight - 2);
+  TDateTime first = GridStart(m_date);
+  for (int cell = 0; cell < 42; ++cell) {
+    SYSTEMTIME st{};
+    if (!platform::VariantTimeToSystemTime(first + cell, &st)) continue;
+    TRect box = Bounds(kGridLeft + (cell % 7) * kCellWidth, kHeaderHeight + (cell / 7) * kCellHeight, kCellWidth,
+                       kCellHeight);
+    bool chosen = first + cell == std::floor(m_date);
+    if (chosen) {
+      c.Brush().SetColor(clHighlight);
+      c.FillRect(box);
+    }
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetColor(chosen ? clHighlightText : clWindowText);
+    std::string day = std::to_string(st.wDay);
+    c.TextOut(box.Left + 3, box.Top + 1, std::u16string(day.begin(), day.end()));
+  }
+  c.Font().SetColor(clWindowText);
+  int buttonTop = Height() - 24;
+  TRect today = {6, buttonTop, Width() / 2 - 3, buttonTop + 20};
+  TRect none = {Width() / 2 + 3, buttonTop, Width() - 6, buttonTop + 20};
+  for (auto [rect, caption] : {std::pair{today, &m_todayCaption}, std::pair{none, &m_noneCaption}}) {
+    c.Brush().SetColor(clBtnFace);
+    c.FillRect(rect);
+    TRect frame = rect;
+    Frame3D(c, frame, clWhite, clBtnShadow);
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(rect.Left + (rect.Width() - c.TextWidth(*caption)) / 2, rect.Top + 3, *caption);
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,32 @@
+#pragma once
+// What the pictures and the system facilities ask of Qt, in words that do not mention
+// Qt. Internal to platform/vcl: implemented in QtGraphics.cpp.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/Image.h"
+#include "platform/vcl/PeerApi.h"
+#include "platform/vcl/Types.h"
+
+namespace vcl::peer {
+
+// The size a picture file's header gives, or false when it names none.
+bool PictureSize(const std::vector<std::uint8_t>& bytes, int& width, int& height);
+// A system icon of the platform theme at 16 by 16 (101 warning, 103 error, 104
+// information, 102 question); null for another number.
+gfx::Bitmap SystemIcon(int id);
+// The mouse position in screen pixels.
+TPoint CursorPos();
+// Whether a mouse button or modifier key (a virtual key) is held now.
+bool KeyHeld(WORD vk);
+// The double-click interval in milliseconds.
+int DoubleClickTime();
+// Mouse capture: the peer of `control` gets the mouse until it is released (null: none).
+void GrabMouse(ControlPeer* peer);
+// The shape of a window: polygons of pixels the window shows (none: all of it).
+void SetWindowShape(ControlPeer& peer, const std::vector<std::vector<TPoint>>& polygons);
+// The window's opacity, 0 to 255.
+void SetWindowOpacity(ControlPeer& peer, int alpha);
+
+}  // namespace vcl::peer

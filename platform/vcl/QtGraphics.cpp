@@ -1,0 +1,92 @@
+// The Qt side of the pictures and of the system facilities.
+#include <QBuffer>
+#include <QIcon>
+#include <QImageReader>
+#include <QPolygon>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/PeerGraphics.h"
+#include "platform/vcl/QtPeer.h"
+
+namespace vcl::peer {
+
+bool PictureSize(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+  if (bytes.size() > size_t(std::numeric_limits<int>::max())) return false;
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QSize size = reader.size();
+  if (!size.isValid()) return false;
+  width = size.width();
+  height = size.height();
+  return true;
+}
+
+gfx::Bitmap SystemIcon(int id) {
+  QStyle::StandardPixmap which;
+  switch (id) {
+    case 101: which = QStyle::SP_MessageBoxWarning; break;
+    case 102: which = QStyle::SP_MessageBoxQuestion; break;
+    case 103: which = QStyle::SP_MessageBoxCritical; break;
+    case 104: which = QStyle::SP_MessageBoxInformation; break;
+    default: return {};
+  }
+  EnsureApplication();
+  QImage image = QApplication::style()->standardIcon(which).pixmap(16, 16).toImage();
+  if (image.isNull()) return {};
+  if (image.size() != QSize(16, 16)) image = image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return gfx::FromQImage(image);
+}
+
+TPoint CursorPos() {
+  QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+bool KeyHeld(WORD vk) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+  Qt::MouseButtons b = QGuiApplication::mouseButtons();
+  switch (vk) {
+    case VK_SHIFT: return m & Qt::ShiftModifier;
+    case VK_CONTROL: return m & Qt::ControlModifier;
+    case VK_MENU: return m & Qt::AltModifier;
+    case 0x01: return b & Qt::LeftButton;
+    case 0x02: return b & Qt::RightButton;
+    case 0x04: return b & Qt::MiddleButton;
+    default: return false;
+  }
+}
+
+int DoubleClickTime() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 500;
+  int ms = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  return ms > 0 ? ms : 500;
+}
+
+void GrabMouse(ControlPeer* peer) {
+  if (QWidget* current = QWidget::mouseGrabber(); current && current != peer) current->releaseMouse();
+  if (peer && peer->isVisible()) peer->grabMouse();
+}
+
+void SetWindowShape(ControlPeer& peer, const std::vector<std::vector<TPoint>>& polygons) {
+  if (polygons.empty()) return peer.clearMask();
+  QRegion region;
+  for (const auto& polygon : polygons) {
+    QPolygon q;
+    for (TPoint p : polygon) q << QPoint(p.X, p.Y);
+    region = region.xored(QRegion(q, Qt::OddEvenFill));
+  }
+  peer.setMask(region);
+}
+
+void SetWindowOpacity(ControlPeer& peer, int alpha) { peer.setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0); }
+
+}  // namespace vcl::peer

@@ -1,0 +1,121 @@
+#include "platform/vcl/Spin.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/base/Locale.h"
+
+namespace vcl {
+
+TSpinEdit::TSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+  SetBounds(0, 0, 121, kEditHeight);
+  SetText(u"0");
+}
+
+char16_t TSpinEdit::DecimalSeparator() const {
+  std::optional<std::u16string> sep = platform::GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL);
+  return sep && sep->size() == 1 ? (*sep)[0] : u'.';
+}
+
+double TSpinEdit::Checked(double v) const {
+  if (!std::isfinite(v)) v = m_min;
+  if (m_max > m_min) v = std::clamp(v, m_min, m_max);
+  return v;
+}
+
+void TSpinEdit::SetMin(double v) {
+  m_min = v;
+  SetValue(Value());
+}
+
+void TSpinEdit::SetMax(double v) {
+  m_max = v;
+  SetValue(Value());
+}
+
+void TSpinEdit::SetPrecision(int digits) {
+  m_precision = std::clamp(digits, 0, 15);
+  SetValue(Value());
+}
+
+std::u16string TSpinEdit::FormatValue(double v) const {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", m_precision, v);
+  std::u16string text;
+  for (const char* p = buffer; *p; ++p) text += *p == '.' ? DecimalSeparator() : static_cast<char16_t>(*p);
+  if (text == u"-0" || (text.starts_with(u"-") && text.find_first_not_of(u"-0.,") == std::u16string::npos))
+    text.erase(0, 1);
+  return text;
+}
+
+double TSpinEdit::Value() const {
+  // Our own reading: an optional sign, digits and one decimal separator of the user.
+  const std::u16string& text = Text();
+  char16_t sep = DecimalSeparator();
+  size_t i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  bool negative = i < text.size() && text[i] == u'-';
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+  double v = 0, scale = 0;
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      digits = true;
+      if (scale == 0) v = v * 10 + (c - u'0');
+      else v += (c - u'0') * (scale /= 10);
+    } else if (c == sep && scale == 0 && m_precision > 0) {
+      scale = 1;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return Checked(m_min);
+  return Checked(negative ? -v : v);
+}
+
+void TSpinEdit::SetValue(double v) { SetText(FormatValue(Checked(v))); }
+
+void TSpinEdit::UserSpin(bool up) {
+  if (ReadOnly()) return;
+  double next = Checked(Value() + (up ? m_increment : -m_increment));
+  std::u16string text = FormatValue(next);
+  UserSetText(text, static_cast<int>(text.size()));
+}
+
+void TSpinEdit::KeyDown(WORD& Key, TShiftState Shift) {
+  if (Key == VK_UP || Key == VK_DOWN) {
+    TWinControl::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    UserSpin(Key == VK_UP);
+    Key = 0;
+    return;
+  }
+  TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TSpinEdit::KeyPress(char16_t& Key) {
+  bool allowed = Key < 0x20 || (Key >= u'0' && Key <= u'9') || Key == u'-' ||
+                 (m_precision > 0 && Key == DecimalSeparator());
+  if (!allowed || (!m_editorEnabled && Key >= 0x20)) Key = 0;
+  TCustomEdit::KeyPress(Key);
+}
+
+void TSpinEdit::DoExit() {
+  std::u16string text = FormatValue(Value());
+  if (text != Text()) UserSetText(text, 0);
+  TCustomEdit::DoExit();
+}
+
+void TSpinEdit::Paint() {
+  TCustomEdit::Paint();
+  TCanvas& c = ControlCanvas();
+  int half = Height() / 2;
+  for (TRect r : {Rect(Width() - 17, 2, Width() - 2, half), Rect(Width() - 17, half, Width() - 2, Height() - 2)}) {
+    c.Brush().SetColor(clBtnFace);
+    c.FillRect(r);
+    Frame3D(c, r, clWhite, clBtnShadow);
+  }
+}
+
+}  // namespace vcl

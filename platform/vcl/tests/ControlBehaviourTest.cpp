@@ -1,0 +1,615 @@
+// The standard controls' properties and the event sequences of a user's actions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Spin.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class Controls : public VclTest {
+ protected:
+  void SetUp() override {
+    form = new TForm(Application);
+    form->SetBounds(0, 0, 500, 400);
+    form->Show();
+  }
+  template <class T>
+  T* Make(std::u16string_view name = {}) {
+    T* c = new T(form);
+    if (!name.empty()) c->SetName(name);
+    c->SetParent(form);
+    return c;
+  }
+  // Appends the event's name to the log.
+  TNotifyEvent Logs(std::u16string name) {
+    return [this, name](TObject*) { log.push_back(name); };
+  }
+  TForm* form = nullptr;
+  std::vector<std::u16string> log;
+};
+
+using Log = std::vector<std::u16string>;
+
+TEST_F(Controls, EditTypingHonoursMaxLengthReadOnlyAndTheSelection) {
+  auto* edit = Make<TEdit>(u"ebName");
+  edit->OnChange = Logs(u"change");
+  edit->SetMaxLength(5);
+  TypeText(*edit, u"abcdefg");
+  EXPECT_EQ(edit->Text(), u"abcde");
+  EXPECT_EQ(log.size(), 5u);
+  EXPECT_TRUE(edit->Modified());
+
+  edit->SetSelStart(1);
+  edit->SetSelLength(3);
+  EXPECT_EQ(edit->SelText(), u"bcd");
+  edit->SetSelText(u"X");
+  EXPECT_EQ(edit->Text(), u"aXe");
+  EXPECT_EQ(edit->SelStart(), 2);
+  PressKey(VK_BACK);
+  EXPECT_EQ(edit->Text(), u"ae");
+  PressKey(VK_HOME);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(edit->Text(), u"e");
+
+  // Text set in code is not cut by MaxLength and counts as unmodified.
+  edit->SetText(u"0123456789");
+  EXPECT_EQ(edit->Text(), u"0123456789");
+  EXPECT_FALSE(edit->Modified());
+  edit->SelectAll();
+  EXPECT_EQ(edit->SelLength(), 10);
+
+  edit->SetReadOnly(true);
+  log.clear();
+  TypeText(*edit, u"zz");
+  EXPECT_EQ(edit->Text(), u"0123456789");
+  EXPECT_TRUE(log.empty());
+
+  auto* password = Make<TEdit>(u"ebPassword");
+  password->SetPasswordChar(u'*');
+  TypeText(*password, u"secret");
+  EXPECT_EQ(password->Text(), u"secret");
+  EXPECT_EQ(password->Height(), 21);
+}
+
+TEST_F(Controls, MemoLinesFollowTheTextAndTheTextTheLines) {
+  auto* memo = Make<TMemo>(u"mmComments");
+  memo->SetText(u"one\r\ntwo\nthree");
+  ASSERT_EQ(memo->Lines().Count(), 3);
+  EXPECT_EQ(memo->Lines().Strings(2), u"three");
+  memo->Lines().Add(u"four");
+  EXPECT_EQ(memo->Text(), u"one\r\ntwo\r\nthree\r\nfour");
+  memo->Lines().Clear();
+  EXPECT_EQ(memo->Text(), u"");
+  TypeText(*memo, u"a");
+  PressKey(VK_RETURN);
+  TypeText(*memo, u"b");
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  EXPECT_EQ(memo->Lines().Strings(1), u"b");
+  // Without WantReturns Enter types nothing, even on a form without a default button.
+  memo->SetWantReturns(false);
+  PressKey(VK_RETURN);
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  memo->SetWantReturns(true);
+  // Tab moves on unless the memo takes tabs.
+  Make<TEdit>(u"ebNext");
+  PressKey(VK_TAB);
+  EXPECT_FALSE(memo->Focused());
+  memo->SetWantTabs(true);
+  memo->SetFocus();
+  PressKey(VK_TAB);
+  EXPECT_TRUE(memo->Focused());
+}
+
+TEST_F(Controls, ComboUserChoiceFiresClickSelectAndTheDropDownPair) {
+  auto* combo = Make<TComboBox>(u"cbStatus");
+  combo->SetStyle(csDropDownList);
+  for (const char16_t* s : {u"Critical", u"Potential", u"Eliminated"}) combo->Items().Add(s);
+  combo->OnDropDown = Logs(u"dropdown");
+  combo->OnClick = Logs(u"click");
+  combo->OnChange = Logs(u"change");
+  combo->OnCloseUp = Logs(u"closeup");
+  Choose(*combo, u"Eliminated");
+  EXPECT_EQ(log, (Log{u"dropdown", u"click", u"change", u"closeup"}));
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), u"Eliminated");
+
+  // With OnSelect, OnSelect takes OnChange's place.
+  log.clear();
+  combo->OnSelect = Logs(u"select");
+  PressKey(VK_UP);
+  EXPECT_EQ(log, (Log{u"click", u"select"}));
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_THROW(Choose(*combo, u"Unknown"), FindError);
+
+  // Objects ride with the items; sorting keeps them together.
+  TObject tag;
+  combo->Items().AddObject(u"Alpha", &tag);
+  combo->SetSorted(true);
+  EXPECT_EQ(combo->Items().Strings(0), u"Alpha");
+  EXPECT_EQ(combo->Items().Objects(0), &tag);
+
+  // Heights are the system's: 21 with Tahoma 8, item height + 6 when owner-drawn.
+  EXPECT_EQ(combo->Height(), 21);
+  combo->SetHeight(40);
+  EXPECT_EQ(combo->Height(), 21);
+  combo->SetStyle(csOwnerDrawFixed);
+  combo->SetItemHeight(17);
+  EXPECT_EQ(combo->Height(), 23);
+  EXPECT_EQ(combo->DropDownCount(), 8);
+}
+
+TEST_F(Controls, EditableComboTypingFiresChange) {
+  auto* combo = Make<TComboBox>(u"cbFilter");
+  combo->Items().Add(u"Open");
+  combo->OnChange = Logs(u"change");
+  TypeText(*combo, u"Op");
+  EXPECT_EQ(combo->Text(), u"Op");
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  TypeText(*combo, u"en");
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(log.size(), 4u);
+}
+
+// A combo of the kind the style pickers derive: their own item height and look, set when
+// the window is made, and their own Click and Select.
+class TStylePicker : public TCustomComboBox {
+ public:
+  explicit TStylePicker(TComponent* owner) : TCustomComboBox(owner) { SetStyle(csOwnerDrawFixed); }
+  void CreateWnd() override {
+    TCustomComboBox::CreateWnd();
+    ++created;
+    SetItemHeight(17);
+  }
+  void Click() override {
+    calls.push_back(u"Click");
+    TCustomComboBox::Click();
+  }
+  void Select() override {
+    calls.push_back(u"Select");
+    TCustomComboBox::Select();
+  }
+  void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override {
+    drawn.push_back(Index);
+    Canvas().FillRect(Rect);
+  }
+  int created = 0;
+  std::vector<std::u16string> calls;
+  std::vector<int> drawn;
+};
+
+TEST_F(Controls, DerivedCombosOverrideCreateWndClickSelectAndDrawItem) {
+  auto* picker = new TStylePicker(form);
+  EXPECT_EQ(picker->created, 0);
+  picker->SetParent(form);
+  EXPECT_EQ(picker->created, 1);
+  EXPECT_EQ(picker->Height(), 23);
+  for (const char16_t* s : {u"Solid", u"Dash", u"Dot"}) picker->Items().Add(s);
+  Choose(*picker, u"Dash");
+  EXPECT_EQ(picker->calls, (Log{u"Click", u"Select"}));
+  picker->SetParent(nullptr);
+  picker->SetParent(form);
+  EXPECT_EQ(picker->created, 1);
+}
+
+TEST_F(Controls, ListBoxesSelectAndCheckListsCheck) {
+  auto* list = Make<TListBox>(u"lbItems");
+  for (const char16_t* s : {u"a", u"b", u"c", u"d"}) list->Items().Add(s);
+  list->OnClick = Logs(u"click");
+  Click(*list);  // the middle of 97 units: item (48 - 2) / 13 = 3; the press clicks, not the release
+  EXPECT_EQ(list->ItemIndex(), 3);
+  PressKey(VK_UP);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(log.size(), 2u);
+  list->SetMultiSelect(true);
+  list->SetSelected(0, true);
+  list->SetSelected(2, true);
+  EXPECT_EQ(list->SelCount(), 2);
+  EXPECT_TRUE(list->Selected(2));
+  EXPECT_THROW(list->Selected(9), EListError);
+
+  auto* checks = Make<TCheckListBox>(u"lbPrintWhat");
+  for (const char16_t* s : {u"Map", u"Data"}) checks->Items().Add(s);
+  checks->OnClickCheck = Logs(u"clickcheck");
+  CheckItem(*checks, 1);
+  EXPECT_TRUE(checks->Checked(1));
+  checks->SetItemIndex(1);
+  PressKey(VK_SPACE);
+  EXPECT_FALSE(checks->Checked(1));
+  EXPECT_EQ(std::count(log.begin(), log.end(), u"clickcheck"), 2);
+  checks->SetItemEnabled(0, false);
+  CheckItem(*checks, 0);
+  EXPECT_FALSE(checks->Checked(0));
+}
+
+TEST_F(Controls, CheckBoxesToggleThroughGrayedAndRadioButtonsStayOnePerParent) {
+  auto* box = Make<TCheckBox>(u"xbMin");
+  box->OnClick = Logs(u"click");
+  box->SetAllowGrayed(true);
+  Click(*box);
+  Click(*box);
+  EXPECT_EQ(box->State(), cbGrayed);
+  Click(*box);
+  EXPECT_EQ(box->State(), cbUnchecked);
+  EXPECT_EQ(log.size(), 3u);
+  // Calling Click in code only fires OnClick.
+  box->Click();
+  EXPECT_EQ(box->State(), cbUnchecked);
+
+  auto* panel = Make<TPanel>(u"pnlRadios");
+  TRadioButton a(form), b(form), c(form);
+  a.SetParent(form);
+  b.SetParent(form);
+  c.SetParent(panel);
+  a.SetChecked(true);
+  c.SetChecked(true);
+  Check(b);
+  EXPECT_FALSE(a.Checked());
+  EXPECT_TRUE(c.Checked());  // another parent, another group
+  EXPECT_THROW(Check(b, false), FindError);
+}
+
+// Dialogs set check boxes and radio buttons silently by taking their click handler off
+// and putting it back; checking in code otherwise runs it (and so enables the edit it
+// governs).
+TEST_F(Controls, CheckingInCodeRunsTheClickHandlerUnlessItIsTakenOff) {
+  auto* box = Make<TCheckBox>(u"xbIntegerMax");
+  auto* edit = Make<TEdit>(u"ebIntegerMax");
+  edit->SetEnabled(false);
+  box->OnClick = [&](TObject*) { edit->SetEnabled(box->Checked()); };
+  box->SetChecked(true);
+  EXPECT_TRUE(edit->Enabled());
+  TNotifyEvent handler = box->OnClick;
+  box->OnClick = {};
+  box->SetChecked(false);
+  box->OnClick = handler;
+  EXPECT_TRUE(edit->Enabled());
+
+  TRadioButton a(form), b(form);
+  a.SetParent(form);
+  b.SetParent(form);
+  int clicks = 0;
+  a.OnClick = b.OnClick = [&](TObject*) { ++clicks; };
+  TNotifyEvent saved = b.OnClick;
+  b.OnClick = {};
+  b.SetChecked(true);
+  b.OnClick = saved;
+  EXPECT_EQ(clicks, 0);
+  a.SetChecked(true);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(b.Checked());
+}
+
+TEST_F(Controls, SpinEditsStepAndKeepTheirRange) {
+  auto* spin = Make<TSpinEdit>(u"seNumberCopies");
+  spin->SetMin(1);
+  spin->SetMax(10);
+  spin->SetIncrement(4);
+  EXPECT_EQ(spin->Value(), 1);
+  spin->OnChange = Logs(u"change");
+  Spin(*spin, 5);
+  EXPECT_EQ(spin->Value(), 10);
+  EXPECT_EQ(log.size(), 3u);  // 5, 9, 10, then no change
+  spin->SetValue(99);
+  EXPECT_EQ(spin->Value(), 10);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(spin->Value(), 6);
+  spin->SelectAll();
+  TypeText(*spin, u"x7.");
+  EXPECT_EQ(spin->Text(), u"7");  // no decimals: the separator is swallowed too
+  // Typing the same digit over the selection still moves the caret past it.
+  spin->SelectAll();
+  TypeText(*spin, u"71");
+  EXPECT_EQ(spin->Text(), u"71");
+  Make<TEdit>(u"ebNext");
+  PressKey(VK_TAB);  // leaving puts an out-of-range value right
+  EXPECT_EQ(spin->Text(), u"10");
+
+  // With decimals: margins of 0.01 to 100 in steps of 0.1.
+  auto* margin = Make<TSpinEdit>(u"seLeft");
+  margin->SetPrecision(2);
+  margin->SetMin(0.01);
+  margin->SetMax(100);
+  margin->SetIncrement(0.1);
+  margin->SetValue(1);
+  EXPECT_EQ(margin->Text(), u"1.00");
+  Spin(*margin, 3);
+  EXPECT_EQ(margin->Text(), u"1.30");
+  EXPECT_NEAR(margin->Value(), 1.3, 1e-9);
+  margin->SelectAll();
+  TypeText(*margin, u"2.5");
+  EXPECT_NEAR(margin->Value(), 2.5, 1e-9);
+  Spin(*margin, -30);
+  EXPECT_NEAR(margin->Value(), 0.01, 1e-9);
+}
+
+TEST_F(Controls, DatePickersWithTodayNoneAndEmptyText) {
+  auto* picker = Make<TDateTimePicker>(u"dtpDate");
+  picker->SetAllowEmpty(true);
+  picker->SetEmptyText(u"None");
+  picker->SetNoneButtonVisible(true);
+  picker->OnChange = Logs(u"change");
+  picker->OnDropDown = Logs(u"dropdown");
+  picker->OnCloseUp = Logs(u"closeup");
+  SetDate(*picker, 41000);
+  EXPECT_EQ(log, (Log{u"dropdown", u"change", u"closeup"}));
+  EXPECT_EQ(picker->Date(), 41000);
+  EXPECT_EQ(picker->Text(), ShortDateText(41000));
+  log.clear();
+  picker->UserNone();
+  EXPECT_EQ(picker->Date(), 0);
+  EXPECT_EQ(picker->Text(), u"None");
+  picker->UserToday();
+  EXPECT_EQ(picker->Date(), TodayDate());
+  EXPECT_FALSE(picker->SetText(u"not a date"));
+  EXPECT_EQ(picker->Date(), TodayDate());
+  EXPECT_TRUE(picker->SetText(u""));
+  EXPECT_EQ(picker->Date(), 0);
+  EXPECT_EQ(picker->TodayCaption(), u"Today");
+  EXPECT_EQ(picker->NoneCaption(), u"None");
+
+  TNxDatePopup popup(form);
+  std::vector<std::u16string> inputs;
+  popup.OnInput = [&](TObject*, const std::u16string& text) { inputs.push_back(text); };
+  popup.OnDeactivate = Logs(u"deactivate");
+  popup.Popup(10, 10);
+  EXPECT_EQ(popup.Width(), 151);
+  EXPECT_EQ(popup.Height(), 163);
+  popup.UserChooseDate(41000);
+  popup.UserNone();
+  EXPECT_EQ(inputs, (std::vector<std::u16string>{ShortDateText(41000), u""}));
+  // The grid starts on the Sunday before the first of the month: 1 March 2012 was a
+  // Thursday, so the first cell is 26 February.
+  popup.SetDate(40969);  // 1 March 2012
+  EXPECT_EQ(popup.DateAt({2 + 1, 20 + 1}), 40969 - 4);
+  EXPECT_EQ(popup.DateAt({2 + 4 * 21 + 1, 20 + 1}), 40969);
+  inputs.clear();
+  MouseDown(popup, {2 + 5 * 21 + 3, 20 + 3});
+  EXPECT_EQ(inputs, std::vector<std::u16string>{ShortDateText(40970)});
+  MouseDown(popup, {10, popup.Height() - 10});  // Today
+  EXPECT_EQ(inputs.back(), ShortDateText(TodayDate()));
+  popup.Deactivated();
+  popup.Deactivated();  // only an open popup deactivates
+  EXPECT_FALSE(popup.Opened());
+  EXPECT_EQ(std::count(log.begin(), log.end(), u"deactivate"), 1);
+}
+
+TEST_F(Controls, ScrollBarsRunOnScrollOnlyForTheUser) {
+  auto* bar = Make<TScrollBar>(u"sbPages");
+  bar->SetParams(0, 0, 100);
+  bar->SetPageSize(10);
+  bar->SetLargeChange(10);
+  std::vector<std::pair<TScrollCode, int>> scrolls;
+  bar->OnScroll = [&](TObject*, TScrollCode code, int& pos) { scrolls.push_back({code, pos}); };
+  bar->OnChange = Logs(u"change");
+  Scroll(*bar, scPageDown);
+  EXPECT_EQ(bar->Position(), 10);
+  Scroll(*bar, scBottom);
+  EXPECT_EQ(bar->Position(), 91);  // the last position that shows a whole page
+  ASSERT_EQ(scrolls.size(), 4u);
+  EXPECT_EQ(scrolls[0], std::make_pair(scPageDown, 10));
+  EXPECT_EQ(scrolls[1].first, scEndScroll);
+  EXPECT_EQ(log.size(), 2u);
+  // OnScroll may move the position elsewhere.
+  bar->OnScroll = [](TObject*, TScrollCode, int& pos) { pos = 50; };
+  Scroll(*bar, scLineUp);
+  EXPECT_EQ(bar->Position(), 50);
+  EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+  EXPECT_THROW(bar->SetPageSize(500), EInvalidOperation);
+  EXPECT_EQ(bar->Height(), 17);
+  bar->SetKind(sbVertical);
+  EXPECT_EQ(bar->Width(), 17);
+}
+
+TEST_F(Controls, PageControlsAskBeforeTheUsersChangeAndHideTabs) {
+  auto* pages = Make<TPageControl>(u"pcMain");
+  TTabSheet* sheets[3];
+  for (int i = 0; i < 3; ++i) {
+    sheets[i] = new TTabSheet(form);
+    sheets[i]->SetPageControl(pages);
+    sheets[i]->SetHelpContext(2108 + i);
+  }
+  sheets[0]->SetCaption(u"&Data");
+  sheets[1]->SetCaption(u"&Filter");
+  sheets[2]->SetCaption(u"&Other");
+  EXPECT_EQ(pages->ActivePage(), sheets[0]);
+  EXPECT_TRUE(sheets[0]->Visible());
+  sheets[1]->SetTabVisible(false);
+  EXPECT_EQ(sheets[2]->TabIndex(), 1);
+  EXPECT_THROW(ChooseTab(*pages, u"Filter"), FindError);
+
+  bool allow = false;
+  pages->OnChanging = [&](TObject*, bool& allowChange) {
+    log.push_back(u"changing");
+    allowChange = allow;
+  };
+  pages->OnChange = Logs(u"change");
+  ChooseTab(*pages, u"Other");
+  EXPECT_EQ(pages->ActivePage(), sheets[0]);
+  allow = true;
+  ChooseTab(*pages, u"Other");
+  EXPECT_EQ(pages->ActivePage(), sheets[2]);
+  EXPECT_EQ(log, (Log{u"changing", u"changing", u"change"}));
+  EXPECT_FALSE(sheets[0]->Visible());
+  EXPECT_EQ(pages->ActivePage()->HelpContext(), 2110);
+  // A hidden tab's sheet can still be shown in code.
+  pages->SetActivePage(sheets[1]);
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  delete sheets[1];
+  EXPECT_EQ(pages->PageCount(), 2);
+  EXPECT_NE(pages->ActivePage(), nullptr);
+}
+
+TEST_F(Controls, LabelsSizeToTheirTextAndFocusTheirControl) {
+  auto* label = Make<TLabel>(u"lblValue");
+  label->SetCaption(u"&Value:");
+  int width = label->Width();
+  EXPECT_GT(width, 10);
+  EXPECT_GE(label->Height(), 12);
+  EXPECT_LE(label->Height(), 15);
+  label->SetCaption(u"&Value of the field:");
+  EXPECT_GT(label->Width(), width);
+  EXPECT_EQ(label->DisplayText(), u"Value of the field:");
+
+  auto* wrap = Make<TLabel>(u"lblInstructions");
+  wrap->SetWordWrap(true);
+  wrap->SetWidth(120);
+  wrap->SetCaption(u"You can use the following fields to describe why the status of a variable is changing.");
+  EXPECT_GT(wrap->WrappedLines().size(), 2u);
+  EXPECT_EQ(wrap->Width(), 120);
+  EXPECT_EQ(wrap->Height(), static_cast<int>(wrap->WrappedLines().size()) * (label->Height()));
+
+  // A link label: the hand cursor and an underline while the mouse is over it.
+  label->SetCursor(crHandPoint);
+  label->OnMouseEnter = [&](TObject*) { label->Font().SetStyle(fsUnderline); };
+  label->OnMouseLeave = [&](TObject*) { label->Font().SetStyle(0); };
+  label->MouseEnter();
+  EXPECT_EQ(label->Font().Style(), static_cast<TFontStyles>(fsUnderline));
+  label->MouseLeave();
+  EXPECT_EQ(label->Font().Style(), 0u);
+
+  auto* edit = Make<TEdit>(u"ebValue");
+  label->SetFocusControl(edit);
+  delete edit;  // the label forgets a control that goes
+  EXPECT_EQ(label->FocusControl(), nullptr);
+}
+
+TEST_F(Controls, SizesFollowTheFont) {
+  auto* label = Make<TLabel>(u"lblTitle");
+  label->SetCaption(u"Title");
+  int height = label->Height(), width = label->Width();
+  label->Font().SetSize(16);
+  EXPECT_GT(label->Height(), height);
+  EXPECT_GT(label->Width(), width);
+  auto* combo = Make<TComboBox>(u"cbBig");
+  form->Font().SetSize(12);  // the combo takes its parent's font
+  EXPECT_GT(combo->Height(), 21);
+}
+
+TEST_F(Controls, VariableItemHeightsPlaceTheItems) {
+  auto* list = Make<TListBox>(u"lbVariable");
+  list->SetStyle(lbOwnerDrawVariable);
+  for (const char16_t* s : {u"a", u"b", u"c"}) list->Items().Add(s);
+  list->OnMeasureItem = [](TWinControl*, int index, int& height) { height = 10 + 10 * index; };
+  EXPECT_EQ(list->ItemRect(2), Rect(2, 2 + 10 + 20, list->Width() - 2, 2 + 10 + 20 + 30));
+  EXPECT_EQ(list->ItemAtPos({5, 2 + 10 + 5}), 1);
+  EXPECT_EQ(list->ItemAtPos({5, 90}), -1);
+}
+
+TEST_F(Controls, ImagesPlaceTheirPicture) {
+  auto* image = Make<TImage>(u"imgPicture");
+  image->SetBounds(0, 0, 100, 50);
+  TBitmap bitmap;
+  bitmap.SetSize(40, 40);
+  image->Picture().SetGraphic(&bitmap);
+  struct Case {
+    bool stretch, center, proportional;
+    TRect expected;
+  };
+  const Case cases[] = {
+      {false, false, false, Rect(0, 0, 40, 40)},  {false, true, false, Rect(30, 5, 70, 45)},
+      {true, false, false, Rect(0, 0, 100, 50)},  {true, false, true, Rect(0, 0, 50, 50)},
+      {true, true, true, Rect(25, 0, 75, 50)},
+  };
+  for (const Case& c : cases) {
+    image->SetStretch(c.stretch);
+    image->SetCenter(c.center);
+    image->SetProportional(c.proportional);
+    EXPECT_EQ(image->DestRect(), c.expected) << c.stretch << c.center << c.proportional;
+  }
+  image->SetAutoSize(true);
+  EXPECT_EQ(image->Width(), 40);
+}
+
+TEST_F(Controls, SpeedButtonGroupsAndBitButtonKinds) {
+  TSpeedButton a(form), b(form);
+  a.SetParent(form);
+  b.SetParent(form);
+  a.SetGroupIndex(1);
+  b.SetGroupIndex(1);
+  a.OnClick = Logs(u"a");
+  Click(a);
+  EXPECT_TRUE(a.Down());
+  Click(b);
+  EXPECT_TRUE(b.Down());
+  EXPECT_FALSE(a.Down());
+  Click(b);  // the group does not allow all up
+  EXPECT_TRUE(b.Down());
+  a.SetAllowAllUp(true);
+  Click(b);
+  EXPECT_FALSE(b.Down());
+  EXPECT_EQ(log, Log{u"a"});
+  a.SetFlat(true);
+  a.MouseEnter();
+  EXPECT_TRUE(a.MouseInControl());
+
+  auto* ok = Make<TBitBtn>(u"btnOk");
+  ok->SetKind(bkOK);
+  EXPECT_EQ(ok->Caption(), u"OK");
+  EXPECT_EQ(ok->ModalResult(), mrOk);
+  EXPECT_TRUE(ok->Default());
+  auto* cancel = Make<TBitBtn>(u"btnCancel");
+  cancel->SetKind(bkCancel);
+  EXPECT_TRUE(cancel->Cancel());
+}
+
+TEST_F(Controls, RadioGroupsPanelsSplittersAndScrollBoxes) {
+  auto* group = Make<TRadioGroup>(u"rgActivity");
+  group->SetBounds(0, 0, 200, 80);
+  group->Items().Add(u"One");
+  group->Items().Add(u"Two");
+  group->Items().Add(u"Three");
+  group->SetColumns(2);
+  EXPECT_EQ(group->ButtonCount(), 3);
+  EXPECT_EQ(group->Buttons(0)->Left(), group->Buttons(1)->Left());
+  EXPECT_GT(group->Buttons(2)->Left(), group->Buttons(0)->Left());
+  group->OnClick = Logs(u"click");
+  Check(*group->Buttons(2));
+  EXPECT_EQ(group->ItemIndex(), 2);
+  EXPECT_EQ(log, Log{u"click"});
+  EXPECT_THROW(group->SetItemIndex(5), EListError);
+
+  auto* panel = Make<TPanel>(u"pnlInfo");
+  panel->SetBevelOuter(bvLowered);
+  panel->SetBevelInner(bvRaised);
+  panel->SetBorderWidth(2);
+  EXPECT_EQ(panel->ClientRect(), Rect(4, 4, panel->Width() - 4, panel->Height() - 4));
+
+  auto* left = Make<TPanel>(u"pnlLeft");
+  left->SetAlign(alLeft);
+  left->SetWidth(100);
+  auto* splitter = Make<TSplitter>(u"splMain");
+  splitter->SetLeft(150);
+  EXPECT_EQ(splitter->FindControl(), left);
+  splitter->OnMoved = Logs(u"moved");
+  MouseDown(*splitter, {1, 10});
+  MouseMove(*splitter, {41, 10});
+  // The splitter has moved along under the mouse.
+  EXPECT_EQ(splitter->Left(), 140);
+  MouseUp(*splitter, {1, 10});
+  EXPECT_EQ(left->Width(), 140);
+  EXPECT_EQ(log.back(), u"moved");
+
+  auto* box = Make<TScrollBox>(u"sbxContent");
+  box->SetBounds(0, 0, 100, 100);
+  TEdit inner(form);
+  inner.SetParent(box);
+  inner.SetBounds(0, 180, 50, 21);
+  box->VertScrollBar().Range = 300;
+  box->ScrollInView(&inner);
+  EXPECT_EQ(inner.Top() + inner.Height(), box->ClientHeight());
+  box->SetVertPosition(1000);
+  EXPECT_EQ(box->VertScrollBar().Position, 300 - box->ClientHeight());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The window system's facilities that forms use: metrics, the mouse and keys, capture,
+// sounds, system icons, regions, see-through and borderless stay-on-top windows.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <chrono>
+
+#include "platform/vcl/QtPeer.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class SystemFacts : public VclTest {};
+
+TEST_F(SystemFacts, MetricsAreWindowsValuesScaledByTheScreen) {
+  const std::pair<int, int> at96[] = {{SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CXEDGE, 2},     {SM_CYDLGFRAME, 3},
+                                      {SM_CXSMICON, 16},  {SM_CXICON, 32},    {SM_CYCAPTION, 19}, {SM_SWAPBUTTON, 0}};
+  for (auto [index, value] : at96) EXPECT_EQ(GetSystemMetrics(index), value) << index;
+  Screen->SetPixelsPerInch(120);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 21);
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);  // not a length
+  Screen->SetPixelsPerInch(96);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), Screen->Width());
+  EXPECT_EQ(GetSystemMetrics(9999), 0);
+}
+
+TEST_F(SystemFacts, KeysCaptureAndTheDoubleClickTime) {
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);  // nothing is held on the offscreen platform
+  EXPECT_GE(GetKeyState('A'), 0);
+  GetCursorPos();
+  EXPECT_GT(GetDoubleClickTime(), 0u);
+
+  auto* form = new TForm(Application);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  form->Show();
+  EXPECT_EQ(GetCapture(), 0u);
+  EXPECT_EQ(SetCapture(edit->Handle()), 0u);
+  EXPECT_EQ(GetCapture(), edit->Handle());
+  EXPECT_EQ(SetCapture(form->Handle()), edit->Handle());
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(GetCapture(), 0u);
+  SetCapture(edit->Handle());
+  HWND gone = edit->Handle();
+  delete edit;
+  EXPECT_EQ(GetCapture(), 0u) << gone;  // a window that is gone holds no capture
+}
+
+TEST_F(SystemFacts, SoundsAreSilentAndDoNotBlock) {
+  int before = SoundRequests();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  EXPECT_TRUE(PlaySound(u"SystemAsterisk", 0, SND_ALIAS | SND_SYNC));
+  EXPECT_TRUE(PlaySound(nullptr, 0, SND_PURGE));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(SoundRequests(), before + 3);
+}
+
+TEST_F(SystemFacts, SystemIconsAreShared16By16) {
+  for (int id : {kIconWarning, kIconQuestion, kIconError, kIconInformation}) {
+    const TIcon* icon = SystemIcon(id);
+    ASSERT_NE(icon, nullptr) << id;
+    EXPECT_EQ(icon->Width(), 16);
+    EXPECT_EQ(icon->Height(), 16);
+    EXPECT_EQ(SystemIcon(id), icon);  // loaded once, shared
+  }
+  EXPECT_EQ(SystemIcon(105), nullptr);
+}
+
+TEST_F(SystemFacts, RegionsShapeWindows) {
+  HRGN round = CreateRoundRectRgn(0, 0, 100, 60, 20, 20);
+  EXPECT_TRUE(PtInRegion(round, 50, 30));
+  EXPECT_TRUE(PtInRegion(round, 50, 1));
+  EXPECT_FALSE(PtInRegion(round, 0, 0));  // the rounded corner
+  EXPECT_FALSE(PtInRegion(round, 120, 30));
+  const TPoint balloon[] = {{0, 0}, {100, 0}, {100, 40}, {30, 40}, {10, 60}, {20, 40}, {0, 40}};
+  HRGN shape = CreatePolygonRgn(balloon, 7, 1);
+  EXPECT_TRUE(PtInRegion(shape, 20, 45));  // the stem
+  EXPECT_FALSE(PtInRegion(shape, 60, 50));
+  EXPECT_EQ(shape->Bounds(), Rect(0, 0, 100, 60));
+  EXPECT_EQ(CreatePolygonRgn(balloon, 2, 1), nullptr);
+
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetFormStyle(fsStayOnTop);
+  form->SetBounds(0, 0, 100, 60);
+  form->Show();
+  QWidget* window = peer::WidgetOf(*form);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(SetWindowRgn(form->Handle(), round, true));
+  EXPECT_EQ(GetWindowRgn(form->Handle()), round);
+  EXPECT_FALSE(window->mask().isEmpty());
+  EXPECT_FALSE(window->mask().contains(QPoint(0, 0)));
+  EXPECT_TRUE(window->mask().contains(QPoint(50, 30)));
+  EXPECT_TRUE(SetWindowRgn(form->Handle(), nullptr, true));
+  EXPECT_TRUE(window->mask().isEmpty());
+  EXPECT_FALSE(SetWindowRgn(0, round, true));
+
+  form->SetAlphaBlendValue(128);
+  EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);  // only with AlphaBlend
+  form->SetAlphaBlend(true);
+  EXPECT_NEAR(window->windowOpacity(), 128 / 255.0, 0.01);
+  form->SetAlphaBlendValue(300);
+  EXPECT_EQ(form->AlphaBlendValue(), 255);
+}
+
+}  // namespace
