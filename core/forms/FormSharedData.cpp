@@ -2,6 +2,7 @@
 
 #include <libxml/xmlstring.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,55 +82,191 @@ _xmlNode* FindTable(_xmlDoc* doc, const char* tableId) {
   return doc ? SimpleDoXPath(("/Form/DataTable[@id=" + XPathLiteral(Text(tableId)) + "]").c_str(), doc) : nullptr;
 }
 
-// One field filled; returns the field element, which is a new one for a list.
-_xmlNode* PopulateField(_xmlNode* field, CDataItem* item, ListValuesCache* cache) {
+// Writes that leave a node as it is when it already holds what they would write, so that a
+// refresh that changes nothing allocates nothing: the document comes out the same.
+bool AttribEquals(_xmlNode* node, const char* name, const char* value) {
+  xmlAttr* attribute = xmlHasNsProp(node, groundwork::ToXmlChar(name), nullptr);
+  if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return false;
+  const xmlNode* text = attribute->children;
+  if (!text) return !*value;
+  return text->type == XML_TEXT_NODE && !text->next && xmlStrEqual(text->content, groundwork::ToXmlChar(value));
+}
+
+void SetAttrib(_xmlNode* node, const char* name, const char* value) {
+  if (!AttribEquals(node, name, value)) SetNodeAttrib(node, name, value);
+}
+
+bool TextEquals(_xmlNode* node, const std::string& value) {
+  const xmlNode* text = node->children;
+  if (!text) return value.empty();
+  return text->type == XML_TEXT_NODE && !text->next && xmlStrEqual(text->content, groundwork::ToXmlChar(value.c_str()));
+}
+
+void SetText(_xmlNode* node, const std::string& value) {
+  if (!TextEquals(node, value)) SetNodeValue(node, value.c_str(), true);
+}
+
+// The text of an attribute node.
+std::string AttribText(xmlAttr* attribute) {
+  const xmlNode* text = attribute->children;
+  if (text && text->type == XML_TEXT_NODE && !text->next) return text->content ? reinterpret_cast<const char*>(text->content) : "";
+  return GetNodeValue(reinterpret_cast<_xmlNode*>(attribute));
+}
+
+// The attributes of a field that a fill reads, taken in one walk over its attribute list
+// (the first of each local name, whatever its namespace, as GetNodeAttrib reads them).
+struct CFieldAttribs {
+  explicit CFieldAttribs(_xmlNode* field) {
+    for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
+      const char* name = reinterpret_cast<const char*>(attribute->name);
+      if (name[0] != 'd' && name[0] != 'r') continue;
+      std::string* slot = nullptr;
+      bool* seen = nullptr;
+      if (std::strcmp(name, kDataSrc) == 0) slot = &dataSrc, seen = &hasDataSrc;
+      else if (std::strcmp(name, kDataForm) == 0) slot = &dataForm, seen = &hasDataForm;
+      else if (std::strcmp(name, kDataType) == 0) slot = &dataType, seen = &hasDataType;
+      else if (std::strcmp(name, kRepeatCol) == 0) slot = &repeatCol, seen = &hasRepeatCol;
+      else if (std::strcmp(name, kDefaultValue) == 0) slot = &defaultValue, seen = &hasDefaultValue;
+      if (slot && !*seen) {
+        *slot = AttribText(attribute);
+        *seen = true;
+      }
+    }
+  }
+  std::string dataSrc, dataForm, dataType, repeatCol, defaultValue;
+  bool hasDataSrc = false, hasDataForm = false, hasDataType = false, hasRepeatCol = false, hasDefaultValue = false;
+};
+
+// The field's first "dataid" attribute and whether it has "repeatcol", in one walk.
+void FindIdAndRepeat(_xmlNode* field, xmlAttr*& dataId, bool& repeatCol) {
+  for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
+    const char* name = reinterpret_cast<const char*>(attribute->name);
+    if (name[0] == 'd' && !dataId && std::strcmp(name, kDataId) == 0) dataId = attribute;
+    if (name[0] == 'r' && std::strcmp(name, kRepeatCol) == 0) repeatCol = true;
+  }
+}
+
+bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* catalog, const char16_t* property) {
+  bool fits = false;
+  if (catalog) {
+    const std::string& dataType = attribs.dataType;
+    const std::string& dataForm = attribs.dataForm;
+    auto formatFits = [&] {
+      switch (Flag(catalog, property, PF_DATAFORMAT, nullptr)) {
+        case DATAFORMAT_INT: return dataType == "integer";
+        case DATAFORMAT_FLOAT: return dataType == "decimal";
+        case DATAFORMAT_STRING: return dataType == "text";
+        default: return true;
+      }
+    };
+    switch (Flag(catalog, property, PF_CONTROLTYPE, nullptr)) {
+      case CONTROLTYPE_SINGLE:
+      case CONTROLTYPE_FORMULA: fits = dataForm == kSingle && formatFits(); break;
+      case CONTROLTYPE_LIST: fits = dataForm == kList && formatFits(); break;
+      case CONTROLTYPE_DATE: fits = dataType == kDate; break;
+      case CONTROLTYPE_MEMO: fits = dataType == kRichText; break;
+      default: break;
+    }
+  }
+  if (fits) {
+    RemoveNodeAttrib(field, kInvalidDataSrc);
+  } else {
+    SetAttrib(field, kInvalidDataSrc, kTrue);
+  }
+  return fits;
+}
+
+// The item of a fill with what every field of a row asks of it.
+struct CFillItem {
+  explicit CFillItem(CDataItem* dataItem) : item(dataItem) {
+    if (!item) return;
+    key = DataKey(item);
+    catalog = CatalogOf(item);
+  }
+  CDataItem* item;
+  std::string key;
+  CCatalogItem* catalog = nullptr;
+};
+
+// Whether the list field already holds exactly the items a fill would write: one "Item"
+// per list value with its name as text, its value and "selected" on the chosen ones only.
+template <typename Chosen>
+bool ListMatches(_xmlNode* field, const CListValues& values, Chosen chosen) {
+  _xmlNode* entry = field->children;
+  int position = 0;
+  for (const auto& [name, listValue] : values) {
+    if (!entry || !IsNamed(entry, kItem) || !TextEquals(entry, Narrow(name))) return false;
+    const xmlAttr* first = entry->properties;
+    if (!first || first->ns || std::strcmp(reinterpret_cast<const char*>(first->name), kValue) != 0 ||
+        !AttribEquals(entry, kValue, Narrow(listValue).c_str())) {
+      return false;
+    }
+    const xmlAttr* second = first->next;
+    if (chosen(position, listValue)) {
+      if (!second || second->next || second->ns || std::strcmp(reinterpret_cast<const char*>(second->name), kSelected) != 0 ||
+          !AttribEquals(entry, kSelected, kTrue)) {
+        return false;
+      }
+    } else if (second) {
+      return false;
+    }
+    entry = entry->next;
+    ++position;
+  }
+  return entry == nullptr;
+}
+
+// One field filled; returns the field element, which is a new one for a list whose items
+// change.
+_xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache* cache) {
   if (!field) return field;
+  CDataItem* item = fill.item;
   if (!item) {
     ClearPopulatedField(field);
     SetFieldDisabled(field, true);
     return field;
   }
   SetFieldDisabled(field, false);
-  if (IsInDataTable(field) && IsInTableBody(field) && HasRepeatColAttrib(field)) return field;
-  SetNodeAttrib(field, kDataId, DataKey(item).c_str());
-  CCatalogItem* catalog = CatalogOf(item);
+  const CFieldAttribs attribs(field);
+  if (!attribs.repeatCol.empty() && IsInTableBody(field) && IsInDataTable(field)) return field;
+  SetAttrib(field, kDataId, fill.key.c_str());
+  CCatalogItem* catalog = fill.catalog;
   if (!catalog) return field;
-  const std::string source = GetNodeAttrib(field, kDataSrc);
+  const std::string& source = attribs.dataSrc;
   if (source.empty()) {
-    if (GetNodeValue(field).empty()) SetNodeValue(field, GetNodeAttrib(field, kDefaultValue).c_str(), true);
+    if (GetNodeValue(field).empty()) SetText(field, attribs.defaultValue);
     return field;
   }
   std::u16string itemPart, property;
   SplitDataSrcPath(Wide(source).c_str(), itemPart, property);
-  if (!ValidateFieldDataSrc(field, catalog, property.c_str())) return field;
+  if (!BindingFits(field, attribs, catalog, property.c_str())) return field;
   const int control = Flag(catalog, property.c_str(), PF_CONTROLTYPE, item);
-  const std::string dataForm = GetNodeAttrib(field, kDataForm);
+  const std::string& dataForm = attribs.dataForm;
   if (dataForm == kSingle) {
     const std::string value = Narrow(item->GetProperty(property.c_str(), CDataItem::paoDefault));
-    const std::string dataType = GetNodeAttrib(field, kDataType);
+    const std::string& dataType = attribs.dataType;
     if (dataType == kRichText) {
       UpdateRichEditXml(field, value.c_str());
     } else if (dataType == kDate) {
       double day = 0;
       std::u16string text;
       if (value.empty()) {
-        SetNodeValue(field, "", true);
+        SetText(field, "");
       } else if (groundwork::StrToDouble(Wide(value).c_str(), &day, groundwork::eRawFormat) &&
                  groundwork::ConvertDateToStr(day, u"yyyy-MM-dd", text, LOCALE_USER_DEFAULT)) {
-        SetNodeValue(field, Narrow(text).c_str(), true);
+        SetText(field, Narrow(text));
       }
     } else if (control == CONTROLTYPE_FORMULA) {
       const std::string error = Narrow(item->GetProperty(property.c_str(), CDataItem::paoFormulaMessage));
-      SetNodeValue(field, error.empty() ? value.c_str() : "*", true);
-      SetNodeAttrib(field, kError, error.c_str());
+      SetText(field, error.empty() ? value : "*");
+      SetAttrib(field, kError, error.c_str());
     } else {
-      SetNodeValue(field, value.c_str(), true);
+      SetText(field, value);
     }
   } else if (dataForm == kList) {
-    field = EmptyNode(field, false);
     const CDataItem::EPropertyAccessOption option = property == u"activity" ? CDataItem::paoListValue : CDataItem::paoDefault;
     const std::u16string value = item->GetProperty(property.c_str(), option);
-    const int chosen = groundwork::BaseStrToInt(value.c_str(), 0);
+    const int index = groundwork::BaseStrToInt(value.c_str(), 0);
     CListValues uncached;
     const CListValues* values = &uncached;
     if (cache) {
@@ -139,17 +276,23 @@ _xmlNode* PopulateField(_xmlNode* field, CDataItem* item, ListValuesCache* cache
     } else {
       uncached = catalog->GetListValues(property.c_str());
     }
+    auto chosen = [&](int position, const std::u16string& listValue) {
+      return option == CDataItem::paoListValue ? listValue == value : position == index;
+    };
+    if (ListMatches(field, *values, chosen)) return field;
+    field = EmptyNode(field, false);
     int position = 0;
     for (const auto& [name, listValue] : *values) {
       _xmlNode* entry = CreateTextNode(field, kItem, Narrow(name).c_str());
       SetNodeAttrib(entry, kValue, Narrow(listValue).c_str());
-      if (option == CDataItem::paoListValue ? listValue == value : position == chosen) {
-        SetNodeAttrib(entry, kSelected, kTrue);
-      }
-      ++position;
+      if (chosen(position++, listValue)) SetNodeAttrib(entry, kSelected, kTrue);
     }
   }
   return field;
+}
+
+_xmlNode* PopulateField(_xmlNode* field, CDataItem* item, ListValuesCache* cache) {
+  return PopulateField(field, CFillItem(item), cache);
 }
 
 bool RowHasDataID(_xmlNode* row) {
@@ -160,7 +303,8 @@ bool RowHasDataID(_xmlNode* row) {
 }
 
 void PopulateRow(_xmlNode* row, CDataItem* item, ListValuesCache* cache) {
-  for (_xmlNode* field : Children(row, kField)) PopulateField(field, item, cache);
+  const CFillItem fill(item);
+  for (_xmlNode* field : Children(row, kField)) PopulateField(field, fill, cache);
 }
 
 // The first attribute of the field named "dataid" in any letter case, as the case-blind
@@ -328,34 +472,7 @@ void PopulateSharedFields(_xmlDoc* doc, CDataStore* store) {
 }
 
 bool ValidateFieldDataSrc(_xmlNode* field, CCatalogItem* catalog, const char16_t* property) {
-  if (!field) return false;
-  bool fits = false;
-  if (catalog) {
-    const std::string dataType = GetNodeAttrib(field, kDataType);
-    const std::string dataForm = GetNodeAttrib(field, kDataForm);
-    auto formatFits = [&] {
-      switch (Flag(catalog, property, PF_DATAFORMAT, nullptr)) {
-        case DATAFORMAT_INT: return dataType == "integer";
-        case DATAFORMAT_FLOAT: return dataType == "decimal";
-        case DATAFORMAT_STRING: return dataType == "text";
-        default: return true;
-      }
-    };
-    switch (Flag(catalog, property, PF_CONTROLTYPE, nullptr)) {
-      case CONTROLTYPE_SINGLE:
-      case CONTROLTYPE_FORMULA: fits = dataForm == kSingle && formatFits(); break;
-      case CONTROLTYPE_LIST: fits = dataForm == kList && formatFits(); break;
-      case CONTROLTYPE_DATE: fits = dataType == kDate; break;
-      case CONTROLTYPE_MEMO: fits = dataType == kRichText; break;
-      default: break;
-    }
-  }
-  if (fits) {
-    RemoveNodeAttrib(field, kInvalidDataSrc);
-  } else {
-    SetNodeAttrib(field, kInvalidDataSrc, kTrue);
-  }
-  return fits;
+  return field && BindingFits(field, CFieldAttribs(field), catalog, property);
 }
 
 void ClearPopulatedField(_xmlNode* field) {
@@ -374,7 +491,7 @@ void ClearPopulatedField(_xmlNode* field) {
 }
 
 void SetFieldDisabled(_xmlNode* field, bool disabled) {
-  if (field) SetNodeAttrib(field, kDisabled, disabled ? kTrue : kFalse);
+  if (field) SetAttrib(field, kDisabled, disabled ? kTrue : kFalse);
 }
 
 bool HasRepeatColAttrib(_xmlNode* node) { return !GetNodeAttrib(node, kRepeatCol).empty(); }
@@ -539,9 +656,13 @@ void MapDataIDsToRows(_xmlNode* table, DataIDIndex& index) {
     int number = 0;
     for (_xmlNode* row : Children(body, kRow)) {
       ++number;
+      // The fields of a row mostly share one id: each is stored once per run of equals.
+      std::string previous;
       for (_xmlNode* field : Children(row, kField)) {
-        const std::string id = GetNodeAttrib(field, kDataId);
-        if (!id.empty()) index[Wide(id)] = number;
+        std::string id = GetNodeAttrib(field, kDataId);
+        if (id.empty() || id == previous) continue;
+        index[Wide(id)] = number;
+        previous = std::move(id);
       }
     }
   }
@@ -569,9 +690,19 @@ bool FindDataIDRow(_xmlNode* table, const char16_t* dataId, int& row, DataIDInde
 // ---- Row and column synchronisation -----------------------------------------------------
 
 void CollectRowDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
+  std::string previous;
+  bool any = false;
   for (_xmlNode* row : SectionRows(table, kBody)) {
     for (_xmlNode* field : Children(row, kField)) {
-      if (NodeHasAttrib(field, kDataId) && !NodeHasAttrib(field, kRepeatCol)) keys.insert(Wide(GetNodeAttrib(field, kDataId)));
+      xmlAttr* dataId = nullptr;
+      bool repeatCol = false;
+      FindIdAndRepeat(field, dataId, repeatCol);
+      if (!dataId || repeatCol) continue;
+      std::string id = AttribText(dataId);
+      if (any && id == previous) continue;
+      keys.insert(Wide(id));
+      previous = std::move(id);
+      any = true;
     }
   }
 }
@@ -580,7 +711,10 @@ void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
   for (const char* section : {kHeader, kBody, kFooter}) {
     for (_xmlNode* row : SectionRows(table, section)) {
       for (_xmlNode* field : Children(row, kField)) {
-        if (NodeHasAttrib(field, kDataId) && NodeHasAttrib(field, kRepeatCol)) keys.insert(Wide(GetNodeAttrib(field, kDataId)));
+        xmlAttr* dataId = nullptr;
+        bool repeatCol = false;
+        FindIdAndRepeat(field, dataId, repeatCol);
+        if (dataId && repeatCol) keys.insert(Wide(AttribText(dataId)));
       }
     }
   }
@@ -647,10 +781,13 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
   std::vector<_xmlNode*> rows = SectionRows(table, kBody);
   std::vector<bool> alive(rows.size(), true);
   size_t live = rows.size();
+  const bool anyOrphan = std::any_of(orphanKeys.begin(), orphanKeys.end(), [](const auto& key) { return !key.empty(); });
   std::unordered_map<_xmlNode*, size_t> position;
-  for (size_t i = 0; i < rows.size(); ++i) position[rows[i]] = i;
+  if (anyOrphan) {
+    for (size_t i = 0; i < rows.size(); ++i) position[rows[i]] = i;
+  }
   std::unordered_map<std::string, std::vector<size_t>> rowsOfKey;
-  WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* row, _xmlNode* field) {
+  if (anyOrphan) WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* row, _xmlNode* field) {
     auto at = position.find(row);
     if (at != position.end()) {
       std::vector<size_t>& list = rowsOfKey[AsciiLower(DataIdIgnoringCase(field))];
@@ -751,8 +888,9 @@ void UpdateDataTableRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListV
           } else if (!rows.empty()) {
             // The fields of a new row ask the catalog through the pass's cache: within
             // one pass it gives the same lists as asking anew.
+            const CFillItem fill(item);
             rows.push_back(formdoc::CopyRow(rows.back(), false, nullptr,
-                                            [&](_xmlNode* field) { PopulateField(field, item, cache); }));
+                                            [&](_xmlNode* field) { PopulateField(field, fill, cache); }));
           }
           orphans.erase(key);
         }
