@@ -95,6 +95,20 @@ void Alternate(CBenchStore& data) {
   }
 }
 
+// Times ExecuteSharedData on a fresh copy of the form per iteration (the copy untimed).
+void RefreshCopies(benchmark::State& state, _xmlDoc* form, CBenchStore& data) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    groundwork::XmlDocHandle doc(CopyXMLDoc(form, 1));
+    state.ResumeTiming();
+    ExecuteSharedData(doc.get(), &data.store);
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 void BM_SteadyState(benchmark::State& state) {
   CBenchStore data(static_cast<int>(state.range(0)));
   groundwork::XmlDocHandle doc(ParseXML(OneRowForm("").c_str(), -1));
@@ -107,16 +121,7 @@ BENCHMARK(BM_SteadyState)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMi
 void BM_FirstFill(benchmark::State& state) {
   CBenchStore data(static_cast<int>(state.range(0)));
   groundwork::XmlDocHandle form(ParseXML(OneRowForm("").c_str(), -1));
-  for (auto _ : state) {
-    state.PauseTiming();
-    groundwork::XmlDocHandle doc(CopyXMLDoc(form.get(), 1));
-    state.ResumeTiming();
-    ExecuteSharedData(doc.get(), &data.store);
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
-  }
-  state.SetComplexityN(state.range(0));
+  RefreshCopies(state, form.get(), data);
 }
 BENCHMARK(BM_FirstFill)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
@@ -126,16 +131,7 @@ void BM_FilterDropsHalf(benchmark::State& state) {
   groundwork::XmlDocHandle filled(ParseXML(OneRowForm("").c_str(), -1));
   ExecuteSharedData(filled.get(), &data.store);
   SetNodeAttrib(GetXMLRoot(filled.get())->children, "filter-row", "field0 starts even");
-  for (auto _ : state) {
-    state.PauseTiming();
-    groundwork::XmlDocHandle doc(CopyXMLDoc(filled.get(), 1));
-    state.ResumeTiming();
-    ExecuteSharedData(doc.get(), &data.store);
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
-  }
-  state.SetComplexityN(state.range(0));
+  RefreshCopies(state, filled.get(), data);
 }
 BENCHMARK(BM_FilterDropsHalf)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
