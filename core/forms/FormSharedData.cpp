@@ -146,20 +146,43 @@ void FindIdAndRepeat(_xmlNode* field, xmlAttr*& dataId, bool& repeatCol) {
   }
 }
 
-bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* catalog, const char16_t* property) {
+// The data format and control type of properties as the binding check reads them (without
+// an item), kept for one pass: the catalog answers the same within it.
+class CBindingKinds {
+ public:
+  int Get(CCatalogItem* catalog, const char16_t* property, int flag) {
+    auto key = std::make_pair(catalog, std::u16string(property));
+    auto it = m_kinds.find(key);
+    if (it == m_kinds.end()) {
+      it = m_kinds.emplace(std::move(key), std::make_pair(Flag(catalog, property, PF_DATAFORMAT, nullptr),
+                                                          Flag(catalog, property, PF_CONTROLTYPE, nullptr))).first;
+    }
+    return flag == PF_DATAFORMAT ? it->second.first : it->second.second;
+  }
+
+ private:
+  std::map<std::pair<CCatalogItem*, std::u16string>, std::pair<int, int>> m_kinds;
+};
+
+int BindingFlag(CBindingKinds* kinds, CCatalogItem* catalog, const char16_t* property, int flag) {
+  return kinds ? kinds->Get(catalog, property, flag) : Flag(catalog, property, flag, nullptr);
+}
+
+bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* catalog, const char16_t* property,
+                 CBindingKinds* kinds = nullptr) {
   bool fits = false;
   if (catalog) {
     const std::string& dataType = attribs.dataType;
     const std::string& dataForm = attribs.dataForm;
     auto formatFits = [&] {
-      switch (Flag(catalog, property, PF_DATAFORMAT, nullptr)) {
+      switch (BindingFlag(kinds, catalog, property, PF_DATAFORMAT)) {
         case DATAFORMAT_INT: return dataType == "integer";
         case DATAFORMAT_FLOAT: return dataType == "decimal";
         case DATAFORMAT_STRING: return dataType == "text";
         default: return true;
       }
     };
-    switch (Flag(catalog, property, PF_CONTROLTYPE, nullptr)) {
+    switch (BindingFlag(kinds, catalog, property, PF_CONTROLTYPE)) {
       case CONTROLTYPE_SINGLE:
       case CONTROLTYPE_FORMULA: fits = dataForm == kSingle && formatFits(); break;
       case CONTROLTYPE_LIST: fits = dataForm == kList && formatFits(); break;
@@ -178,7 +201,7 @@ bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* ca
 
 // The item of a fill with what every field of a row asks of it.
 struct CFillItem {
-  explicit CFillItem(CDataItem* dataItem) : item(dataItem) {
+  explicit CFillItem(CDataItem* dataItem, CBindingKinds* bindingKinds = nullptr) : item(dataItem), kinds(bindingKinds) {
     if (!item) return;
     key = DataKey(item);
     catalog = CatalogOf(item);
@@ -186,7 +209,31 @@ struct CFillItem {
   CDataItem* item;
   std::string key;
   CCatalogItem* catalog = nullptr;
+  CBindingKinds* kinds;
 };
+
+// Whether a UTF-8 text equals a UTF-16 one, without converting in the usual all-ASCII case.
+bool SameText(const xmlChar* utf8, const std::u16string& wide) {
+  const xmlChar* p = utf8 ? utf8 : groundwork::ToXmlChar("");
+  size_t i = 0;
+  for (; *p && *p < 0x80; ++p, ++i) {
+    if (i >= wide.size() || wide[i] != *p) return false;
+  }
+  if (!*p) return i == wide.size();
+  return Wide(reinterpret_cast<const char*>(p)) == wide.substr(i);
+}
+
+bool TextEqualsWide(_xmlNode* node, const std::u16string& value) {
+  const xmlNode* text = node->children;
+  if (!text) return value.empty();
+  return text->type == XML_TEXT_NODE && !text->next && SameText(text->content, value);
+}
+
+bool AttribEqualsWide(const xmlAttr* attribute, const std::u16string& value) {
+  const xmlNode* text = attribute->children;
+  if (!text) return value.empty();
+  return text->type == XML_TEXT_NODE && !text->next && SameText(text->content, value);
+}
 
 // Whether the list field already holds exactly the items a fill would write: one "Item"
 // per list value with its name as text, its value and "selected" on the chosen ones only.
@@ -195,10 +242,10 @@ bool ListMatches(_xmlNode* field, const CListValues& values, Chosen chosen) {
   _xmlNode* entry = field->children;
   int position = 0;
   for (const auto& [name, listValue] : values) {
-    if (!entry || !IsNamed(entry, kItem) || !TextEquals(entry, Narrow(name))) return false;
+    if (!entry || !IsNamed(entry, kItem) || !TextEqualsWide(entry, name)) return false;
     const xmlAttr* first = entry->properties;
     if (!first || first->ns || std::strcmp(reinterpret_cast<const char*>(first->name), kValue) != 0 ||
-        !AttribEquals(entry, kValue, Narrow(listValue).c_str())) {
+        !AttribEqualsWide(first, listValue)) {
       return false;
     }
     const xmlAttr* second = first->next;
@@ -239,7 +286,7 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
   }
   std::u16string itemPart, property;
   SplitDataSrcPath(Wide(source).c_str(), itemPart, property);
-  if (!BindingFits(field, attribs, catalog, property.c_str())) return field;
+  if (!BindingFits(field, attribs, catalog, property.c_str(), fill.kinds)) return field;
   const int control = Flag(catalog, property.c_str(), PF_CONTROLTYPE, item);
   const std::string& dataForm = attribs.dataForm;
   if (dataForm == kSingle) {
@@ -302,8 +349,8 @@ bool RowHasDataID(_xmlNode* row) {
   return false;
 }
 
-void PopulateRow(_xmlNode* row, CDataItem* item, ListValuesCache* cache) {
-  const CFillItem fill(item);
+void PopulateRow(_xmlNode* row, CDataItem* item, ListValuesCache* cache, CBindingKinds* kinds = nullptr) {
+  const CFillItem fill(item, kinds);
   for (_xmlNode* field : Children(row, kField)) PopulateField(field, fill, cache);
 }
 
@@ -875,6 +922,7 @@ void UpdateDataTableRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListV
       MapDataIDsToRows(table, index);
       // Row number to row, kept in step as rows are appended.
       std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+      CBindingKinds kinds;
       const CFilterList automaticList(binding.automatic), manualList(binding.manual);
       CDataTypeFilter filter(binding.type.c_str());
       CDataItemIterator items(store->GetDataItems(), &filter);
@@ -884,11 +932,11 @@ void UpdateDataTableRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListV
         int row = 0;
         if (shown) {
           if (FindDataIDRow(table, key.c_str(), row, &index)) {
-            if (row >= 1 && static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache);
+            if (row >= 1 && static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache, &kinds);
           } else if (!rows.empty()) {
             // The fields of a new row ask the catalog through the pass's cache: within
             // one pass it gives the same lists as asking anew.
-            const CFillItem fill(item);
+            const CFillItem fill(item, &kinds);
             rows.push_back(formdoc::CopyRow(rows.back(), false, nullptr,
                                             [&](_xmlNode* field) { PopulateField(field, fill, cache); }));
           }
