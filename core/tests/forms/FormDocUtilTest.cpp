@@ -191,6 +191,27 @@ TEST_F(FormDocUtilTest, RowNumbersOutsideTheTableChangeNothing) {
   EXPECT_EQ(GetNumberOfRepeatingColumnsFromXMLDoc(doc.get(), u"none"), 0);
 }
 
+TEST(FormDocUtilIds, IdsWithApostrophesAndQuotesAreLiterals) {
+  groundwork::XmlDocHandle doc = formtest::Parse(
+      "<Form><Field id=\"a'b\">one</Field><Field id='x\"y&apos;z'>two</Field><DataTable id=\"t'1\" name=\"n'1\">"
+      "<Body><Row><Field id='c' name='col' datatype='text' dataform='single'/></Row></Body></DataTable><DataTable id='t'><Body><Row/><Row/></Body>"
+      "</DataTable></Form>");
+  ASSERT_TRUE(doc);
+  std::u16string value;
+  RetrieveFieldData(doc.get(), u"a'b", value);
+  EXPECT_EQ(value, u"one");
+  RetrieveFieldData(doc.get(), u"x\"y'z", value);
+  EXPECT_EQ(value, u"two");
+  EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t'1"), 1);
+  EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t' or @id='t"), 0);
+  AddRowToXMLDoc(doc.get(), u"t'1", 1, false, nullptr);
+  EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t'1"), 2);
+  EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t"), 2);
+  std::vector<std::u16string> names;
+  GetFieldNamesInDataTable(doc.get(), u"n'1", names, 31, 7);
+  EXPECT_EQ(names, std::vector<std::u16string>{u"col"});
+}
+
 TEST_F(FormDocUtilTest, DeleteRowsDownToTheLastWhichIsCleared) {
   DeleteRowFromXMLDoc(doc.get(), u"T", 2);
   EXPECT_EQ(Rows(), 2);
