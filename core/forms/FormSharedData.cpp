@@ -119,6 +119,7 @@ struct CFieldAttribs {
   explicit CFieldAttribs(_xmlNode* field) {
     for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
       const char* name = reinterpret_cast<const char*>(attribute->name);
+      if (name[0] == 'i' && std::strcmp(name, kInvalidDataSrc) == 0) hasInvalidDataSrc = true;
       if (name[0] != 'd' && name[0] != 'r') continue;
       std::string* slot = nullptr;
       bool* seen = nullptr;
@@ -135,6 +136,7 @@ struct CFieldAttribs {
   }
   std::string dataSrc, dataForm, dataType, repeatCol, defaultValue;
   bool hasDataSrc = false, hasDataForm = false, hasDataType = false, hasRepeatCol = false, hasDefaultValue = false;
+  bool hasInvalidDataSrc = false;
 };
 
 // The field's first "dataid" attribute and whether it has "repeatcol", in one walk.
@@ -151,17 +153,17 @@ void FindIdAndRepeat(_xmlNode* field, xmlAttr*& dataId, bool& repeatCol) {
 class CBindingKinds {
  public:
   int Get(CCatalogItem* catalog, const char16_t* property, int flag) {
-    auto key = std::make_pair(catalog, std::u16string(property));
-    auto it = m_kinds.find(key);
-    if (it == m_kinds.end()) {
-      it = m_kinds.emplace(std::move(key), std::make_pair(Flag(catalog, property, PF_DATAFORMAT, nullptr),
-                                                          Flag(catalog, property, PF_CONTROLTYPE, nullptr))).first;
+    auto& kinds = m_kinds[catalog];
+    auto it = kinds.find(property);
+    if (it == kinds.end()) {
+      it = kinds.emplace(property, std::make_pair(Flag(catalog, property, PF_DATAFORMAT, nullptr),
+                                                  Flag(catalog, property, PF_CONTROLTYPE, nullptr))).first;
     }
     return flag == PF_DATAFORMAT ? it->second.first : it->second.second;
   }
 
  private:
-  std::map<std::pair<CCatalogItem*, std::u16string>, std::pair<int, int>> m_kinds;
+  std::unordered_map<CCatalogItem*, std::unordered_map<std::u16string, std::pair<int, int>>> m_kinds;
 };
 
 int BindingFlag(CBindingKinds* kinds, CCatalogItem* catalog, const char16_t* property, int flag) {
@@ -192,7 +194,7 @@ bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* ca
     }
   }
   if (fits) {
-    RemoveNodeAttrib(field, kInvalidDataSrc);
+    if (attribs.hasInvalidDataSrc) RemoveNodeAttrib(field, kInvalidDataSrc);
   } else {
     SetAttrib(field, kInvalidDataSrc, kTrue);
   }
@@ -290,8 +292,14 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
   const int control = Flag(catalog, property.c_str(), PF_CONTROLTYPE, item);
   const std::string& dataForm = attribs.dataForm;
   if (dataForm == kSingle) {
-    const std::string value = Narrow(item->GetProperty(property.c_str(), CDataItem::paoDefault));
+    const std::u16string wideValue = item->GetProperty(property.c_str(), CDataItem::paoDefault);
     const std::string& dataType = attribs.dataType;
+    if (dataType != kRichText && dataType != kDate && control != CONTROLTYPE_FORMULA) {
+      // The usual case, compared before it is converted.
+      if (!TextEqualsWide(field, wideValue)) SetNodeValue(field, Narrow(wideValue).c_str(), true);
+      return field;
+    }
+    const std::string value = Narrow(wideValue);
     if (dataType == kRichText) {
       UpdateRichEditXml(field, value.c_str());
     } else if (dataType == kDate) {
@@ -307,8 +315,6 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
       const std::string error = Narrow(item->GetProperty(property.c_str(), CDataItem::paoFormulaMessage));
       SetText(field, error.empty() ? value : "*");
       SetAttrib(field, kError, error.c_str());
-    } else {
-      SetText(field, value);
     }
   } else if (dataForm == kList) {
     const CDataItem::EPropertyAccessOption option = property == u"activity" ? CDataItem::paoListValue : CDataItem::paoDefault;
