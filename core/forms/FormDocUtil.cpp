@@ -2,11 +2,17 @@
 
 #include <cstring>
 
+#include "core/forms/FormDataXml.h"
 #include "core/forms/FormXMLConvert.h"
 #include "core/forms/FormXSLTConvert.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlRepair.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+
+using namespace formxml;
 
 namespace {
 
@@ -25,6 +31,48 @@ _xmlNode* FindSelfOrAncestor(_xmlNode* node, Test test) {
 }
 
 bool IsDataTableElement(_xmlNode* node) { return GetNodeAttrib(node, "datatable") == "table"; }
+
+std::string Utf8(const char16_t* text) { return text ? groundwork::ToUtf8(text) : std::string(); }
+std::string Text(const char* text) { return text ? text : ""; }
+
+std::vector<_xmlNode*> Query(_xmlDoc* doc, const std::string& expression) {
+  std::vector<_xmlNode*> nodes;
+  if (doc) SimpleDoXPath(expression.c_str(), doc, nodes);
+  return nodes;
+}
+
+std::string TablePath(const std::string& tableId) { return "/Form/DataTable[@id=" + XPathLiteral(tableId) + "]"; }
+
+int Bit(const std::string& word, std::initializer_list<const char*> words) {
+  int bit = 1;
+  for (const char* candidate : words) {
+    if (word == candidate) return bit;
+    bit <<= 1;
+  }
+  return 0;
+}
+
+bool PassesMasks(_xmlNode* field, int dataTypeMask, int dataFormMask) {
+  const int type = Bit(GetNodeAttrib(field, kDataType), {"integer", "decimal", "text", "date", "richtext"});
+  const int form = Bit(GetNodeAttrib(field, kDataForm), {kSingle, kList, kTrueFalse});
+  return (type & dataTypeMask) && (form & dataFormMask);
+}
+
+template <typename Container>
+void Collect(_xmlDoc* doc, const std::string& expression, const char* attribute, bool keepEmpty, int typeMask,
+             int formMask, bool masked, Container& out) {
+  for (_xmlNode* node : Query(doc, expression)) {
+    if (masked && !PassesMasks(node, typeMask, formMask)) continue;
+    const std::string value = GetNodeAttrib(node, attribute);
+    if (value.empty() && !keepEmpty) continue;
+    out.insert(out.end(), groundwork::FromUtf8(value));
+  }
+}
+
+// Resets the entries of a row that stays although it was deleted.
+void ResetEntries(_xmlNode* row) {
+  for (_xmlNode* entry : formdoc::ElementChildren(row)) InitializeXMLFieldEntry(entry, nullptr, false);
+}
 
 }  // namespace
 
@@ -70,4 +118,202 @@ bool ValidateHTML(const char* html) {
   const std::string xslt = CreateFormXSLT(xhtml.c_str(), "");
   if (dataXml.empty() || xslt.empty()) return false;
   return !DoRestrictedXSLT(xslt.c_str(), dataXml.c_str()).empty();
+}
+
+// ---- Fields ---------------------------------------------------------------------------------
+
+_xmlNode* InitializeXMLFieldEntry(_xmlNode* field, FieldInitialValues* initialValues, bool markModified) {
+  if (!field) return field;
+  const std::string dataForm = GetNodeAttrib(field, kDataForm);
+  const std::string dataType = GetNodeAttrib(field, kDataType);
+  const std::string defaultValue = GetNodeAttrib(field, kDefaultValue);
+  bool done = false;
+  if (initialValues) {
+    auto it = initialValues->find(groundwork::FromUtf8(GetNodeAttrib(field, kId)));
+    if (it != initialValues->end() && !it->second.empty()) {
+      SetNodeValue(field, groundwork::ToUtf8(it->second).c_str(), true);
+      done = true;
+    }
+  }
+  if (!done) {
+    if (dataForm == kSingle) {
+      if (dataType == kRichText) field = EmptyNode(field, false);
+      SetNodeValue(field, defaultValue.c_str(), true);
+    } else if (dataForm == kTrueFalse) {
+      SetNodeAttrib(field, kChecked, defaultValue == "checked" ? kTrue : kFalse);
+    } else {
+      const int position = defaultValue.empty() ? -1 : groundwork::BaseStrToInt(groundwork::FromUtf8(defaultValue).c_str(), 0);
+      int index = 0;
+      for (_xmlNode* child : formdoc::ElementChildren(field)) {
+        if (!IsElementNamed(child, kItem)) continue;
+        if (index++ == position) {
+          SetNodeAttrib(child, kSelected, kTrue);
+        } else {
+          RemoveNodeAttrib(child, kSelected);
+        }
+      }
+    }
+  }
+  SetNodeAttrib(field, kDataId, "");
+  if (markModified) SetNodeAttrib(field, kModified, kTrue);
+  return field;
+}
+
+std::string GetFieldValue(_xmlNode* field, bool referenceText) {
+  if (!field) return std::string();
+  const std::string dataForm = GetNodeAttrib(field, kDataForm);
+  if (dataForm == kList) {
+    _xmlNode* item = SimpleDoXPath("Item[@selected='true']", field);
+    if (!item) return std::string();
+    const std::string source = GetNodeAttrib(field, kDataSrc);
+    if (referenceText && (source == "/task/tool" || source == "/xvariable/activity" || source == "/yvariable/activity")) {
+      return GetNodeValue(item);
+    }
+    return GetNodeAttrib(item, kValue);
+  }
+  if (dataForm == kTrueFalse) {
+    return GetNodeAttrib(field, GetNodeAttrib(field, kChecked) == kTrue ? kValueChecked : kValueUnchecked);
+  }
+  return GetNodeValue(field);
+}
+
+void RetrieveFieldData(_xmlDoc* doc, const char16_t* fieldId, std::u16string& value) {
+  if (!doc) return;
+  if (_xmlNode* field = SimpleDoXPath(("//Field[@id=" + XPathLiteral(Utf8(fieldId)) + "]").c_str(), doc)) {
+    value = groundwork::FromUtf8(GetNodeValue(field));
+  }
+}
+
+void GetDataFromXML(_xmlDoc* doc, const char* fieldId, const char* tableId, const char* section,
+                    std::vector<std::string>& values) {
+  std::string expression = "/Form/";
+  if (tableId && *tableId) {
+    expression += "DataTable[@id=" + XPathLiteral(tableId) + "]/" + Text(section) + "/Row/";
+  }
+  expression += "Field[@id=" + XPathLiteral(Text(fieldId)) + "]";
+  for (_xmlNode* field : Query(doc, expression)) values.push_back(GetNodeValue(field));
+}
+
+void GetFieldNames(_xmlDoc* doc, std::set<std::u16string>& names, int dataTypeMask, int dataFormMask) {
+  Collect(doc, "//Field", kName, true, dataTypeMask, dataFormMask, true, names);
+}
+
+void GetFieldKeys(_xmlDoc* doc, std::set<std::u16string>& keys) { Collect(doc, "//Field", kKey, false, 0, 0, false, keys); }
+void GetDataTableNames(_xmlDoc* doc, std::set<std::u16string>& names) {
+  Collect(doc, "//DataTable", kName, false, 0, 0, false, names);
+}
+void GetDataTableKeys(_xmlDoc* doc, std::set<std::u16string>& keys) {
+  Collect(doc, "//DataTable", kKey, false, 0, 0, false, keys);
+}
+void GetGraphNames(_xmlDoc* doc, std::set<std::u16string>& names) { Collect(doc, "//Graph", kName, false, 0, 0, false, names); }
+void GetGraphKeys(_xmlDoc* doc, std::set<std::u16string>& keys) { Collect(doc, "//Graph", kKey, false, 0, 0, false, keys); }
+
+void GetFieldNamesGlobal(_xmlDoc* doc, std::vector<std::u16string>& names, int dataTypeMask, int dataFormMask) {
+  Collect(doc, "//Field[not(@repeatcol) and name(../..) != 'Body']", kName, true, dataTypeMask, dataFormMask, true,
+          names);
+}
+
+void GetFieldNamesInDataTable(_xmlDoc* doc, const char16_t* tableName, std::vector<std::u16string>& names,
+                              int dataTypeMask, int dataFormMask) {
+  Collect(doc, "//DataTable[@name=" + XPathLiteral(Utf8(tableName)) + "]/Body/Row[1]/Field", kName, true,
+          dataTypeMask, dataFormMask, true, names);
+}
+
+// ---- Repeating rows and columns --------------------------------------------------------------
+
+std::vector<_xmlNode*> formdoc::TableSectionRows(_xmlDoc* doc, const std::string& tableId, const char* section) {
+  return Query(doc, TablePath(tableId) + "/" + Text(section) + "/Row");
+}
+
+std::vector<_xmlNode*> formdoc::ElementChildren(_xmlNode* node) {
+  std::vector<_xmlNode*> children;
+  for (_xmlNode* child = node ? node->children : nullptr; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) children.push_back(child);
+  }
+  return children;
+}
+
+std::vector<_xmlNode*> formdoc::RepeatColCells(_xmlNode* row) {
+  std::vector<_xmlNode*> cells;
+  for (_xmlNode* child = row ? row->children : nullptr; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && GetNodeAttrib(child, kRepeatCol) == kTrue) cells.push_back(child);
+  }
+  return cells;
+}
+
+void formdoc::InsertCopy(_xmlNode* model, _xmlNode* copy, bool before) {
+  if (before) {
+    xmlAddPrevSibling(model, copy);
+  } else {
+    xmlAddNextSibling(model, copy);
+  }
+}
+
+void formdoc::DeleteRowOf(std::vector<_xmlNode*>& rows, int row) {
+  if (row < 1) return;
+  if (rows.size() >= 2) {
+    if (static_cast<size_t>(row) > rows.size()) return;
+    DeleteNode(rows[row - 1]);
+    rows.erase(rows.begin() + (row - 1));
+  } else if (rows.size() == 1 && row == 1) {
+    ResetEntries(rows[0]);
+  }
+}
+
+void formdoc::DeleteCellOf(std::vector<_xmlNode*>& cells, int column) {
+  if (column < 1) return;
+  if (cells.size() >= 2) {
+    if (static_cast<size_t>(column) > cells.size()) return;
+    DeleteNode(cells[column - 1]);
+    cells.erase(cells.begin() + (column - 1));
+  } else if (cells.size() == 1 && column == 1) {
+    cells[0] = InitializeXMLFieldEntry(cells[0], nullptr, false);
+  }
+}
+
+void AddRowToXMLDoc(_xmlDoc* doc, const char16_t* tableId, int row, bool before, FieldInitialValues* initialValues) {
+  AddRowToXMLDoc(doc, tableId, row, before, initialValues, [](_xmlNode*) {});
+}
+
+void AddColumnToXMLDoc(_xmlDoc* doc, const char16_t* tableId, int column, bool before) {
+  for (const char16_t* section : {u"Header", u"Body", u"Footer"}) {
+    AddColumnToSection(doc, tableId, section, column, before, [](_xmlNode*) {});
+  }
+}
+
+void DeleteRowFromXMLDoc(_xmlDoc* doc, const char16_t* tableId, int row) {
+  std::vector<_xmlNode*> rows = formdoc::TableSectionRows(doc, Utf8(tableId), kBody);
+  formdoc::DeleteRowOf(rows, row);
+}
+
+void DeleteColumnFromSection(_xmlDoc* doc, const char* tableId, const char* section, int column) {
+  if (column < 1) return;
+  for (_xmlNode* row : formdoc::TableSectionRows(doc, Text(tableId), section)) {
+    std::vector<_xmlNode*> cells = formdoc::RepeatColCells(row);
+    formdoc::DeleteCellOf(cells, column);
+  }
+}
+
+void DeleteColumnFromXMLDoc(_xmlDoc* doc, const char16_t* tableId, int column) {
+  const std::string id = Utf8(tableId);
+  for (const char* section : {kHeader, kBody, kFooter}) DeleteColumnFromSection(doc, id.c_str(), section, column);
+}
+
+int GetNumberOfRepeatingRowsFromXMLDoc(_xmlDoc* doc, const char16_t* tableId) {
+  return static_cast<int>(formdoc::TableSectionRows(doc, Utf8(tableId), kBody).size());
+}
+
+int GetNumberOfRepeatingColumnsFromXMLDoc(_xmlDoc* doc, const char16_t* tableId) {
+  const std::string table = TablePath(Utf8(tableId));
+  for (const char* section : {kHeader, kBody, kFooter}) {
+    const size_t count = Query(doc, table + "/" + section + "/Row[1]/*[@repeatcol]").size();
+    if (count > 0) return static_cast<int>(count);
+  }
+  return 0;
+}
+
+void SetRowItemsDirty(_xmlNode* row) {
+  for (_xmlNode* child : formdoc::ElementChildren(row)) {
+    if (IsElementNamed(child, kField)) SetNodeAttrib(child, kModified, kTrue);
+  }
 }

@@ -11,7 +11,13 @@
 
 #include <libxml/tree.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
 
 // A new control id: a version-4 GUID without braces (36 upper-case characters).
 std::u16string CreateNewControlID();
@@ -28,3 +34,151 @@ std::string GetNodeDataTableSection(_xmlNode* node);
 // True when the HTML repairs into XHTML whose no-data XML and stylesheet are not empty and
 // whose stylesheet, run over the no-data XML, gives a page.
 bool ValidateHTML(const char* html);
+
+// ---- Fields of the data XML ---------------------------------------------------------------
+//
+// Fields are "Field" elements (FormDataXml.h). The collectors add to what their container
+// holds and never clear it; a null document leaves it untouched. Ids and names go into the
+// queries as XPath literals (formxml::XPathLiteral), so that no text changes what a query
+// selects.
+//
+// Field-kind masks: a field passes when the bit of its "datatype" is set in the data-type
+// mask (1 "integer", 2 "decimal", 4 "text", 8 "date", 16 "richtext") and the bit of its
+// "dataform" in the data-form mask (1 "single", 2 "list", 4 "true-false"); a missing or
+// unknown word never passes.
+
+// Field id to the text a new field entry takes instead of its default value.
+using FieldInitialValues = std::map<std::u16string, std::u16string>;
+
+// Sets the field back to its initial value: the initial-values text for its id when one is
+// given and not empty (stored literally, whatever the data form), else the default value
+// (single), the default check (true-false) or the default item (list: the 0-based position
+// in "default-value", none when empty, the first when not a number). A rich-text field is
+// replaced by an empty element with the same attributes first. "dataid" becomes empty, and
+// "modified"="true" is set when asked (never removed). Returns the field element: the new
+// one when a rich-text field was replaced.
+_xmlNode* InitializeXMLFieldEntry(_xmlNode* field, FieldInitialValues* initialValues, bool markModified);
+// The value as formulas and charts see it: the selected item's "value" of a list (its text
+// with referenceText for lists of tools and activities), "value-checked" or
+// "value-unchecked" of a check field, else the field's text.
+std::string GetFieldValue(_xmlNode* field, bool referenceText);
+// The text of the first field with the id anywhere in the document; value unchanged when
+// there is none.
+void RetrieveFieldData(_xmlDoc* doc, const char16_t* fieldId, std::u16string& value);
+// Appends the text of every field with the id: top-level fields without a table id, else
+// the fields of the rows of that section of the table.
+void GetDataFromXML(_xmlDoc* doc, const char* fieldId, const char* tableId, const char* section,
+                    std::vector<std::string>& values);
+
+// Names (empty ones too) of the fields that pass the masks.
+void GetFieldNames(_xmlDoc* doc, std::set<std::u16string>& names, int dataTypeMask, int dataFormMask);
+// The non-empty keys of fields, the non-empty names and keys of data tables and graphs.
+void GetFieldKeys(_xmlDoc* doc, std::set<std::u16string>& keys);
+void GetDataTableNames(_xmlDoc* doc, std::set<std::u16string>& names);
+void GetDataTableKeys(_xmlDoc* doc, std::set<std::u16string>& keys);
+void GetGraphNames(_xmlDoc* doc, std::set<std::u16string>& names);
+void GetGraphKeys(_xmlDoc* doc, std::set<std::u16string>& keys);
+// In document order, duplicates kept: the names of the fields that hold one value for the
+// whole form (no body-row and no repeating-column field) that pass the masks.
+void GetFieldNamesGlobal(_xmlDoc* doc, std::vector<std::u16string>& names, int dataTypeMask, int dataFormMask);
+// The names of the fields of the first body row of the table of that name (its columns)
+// that pass the masks.
+void GetFieldNamesInDataTable(_xmlDoc* doc, const char16_t* tableName, std::vector<std::u16string>& names,
+                              int dataTypeMask, int dataFormMask);
+
+// ---- Repeating rows and columns ------------------------------------------------------------
+//
+// Rows are the "Row" elements of a table's "Body"; a repeating column is the set of cells
+// with "repeatcol"="true", told apart by their position among the row's such cells. Row
+// and column numbers count from 1; a number below 1 or beyond the end, an unknown table and
+// a null document change nothing (and counts are 0). Copies keep every attribute of their
+// model but those that InitializeXMLFieldEntry sets; nothing is renumbered. Every entry
+// that an operation creates or copies from is marked "modified"="true".
+
+namespace formdoc {
+
+// The rows of a section ("Header", "Body", "Footer") of the table with the id, in
+// document order.
+std::vector<_xmlNode*> TableSectionRows(_xmlDoc* doc, const std::string& tableId, const char* section);
+// The element children of a node, and a row's repeating-column cells, in document order.
+std::vector<_xmlNode*> ElementChildren(_xmlNode* node);
+std::vector<_xmlNode*> RepeatColCells(_xmlNode* row);
+void InsertCopy(_xmlNode* model, _xmlNode* copy, bool before);
+
+// Copies the row beside itself, resets each entry of the copy (marked modified) and hands
+// it to fill; the model's fields are marked modified. Returns the new row.
+template <typename Fill>
+_xmlNode* CopyRow(_xmlNode* model, bool before, FieldInitialValues* initialValues, Fill&& fill);
+// Copies the cell beside itself, resets the copy (marked modified), marks the model
+// modified and hands the copy to fill.
+template <typename Fill>
+void CopyCell(_xmlNode* model, bool before, Fill&& fill);
+// The last body row or last copy of a column is cleared instead of removed.
+void DeleteRowOf(std::vector<_xmlNode*>& rows, int row);
+void DeleteCellOf(std::vector<_xmlNode*>& cells, int column);
+
+}  // namespace formdoc
+
+// Adds a copy of the model row before or after it.
+template <typename Fill>
+void AddRowToXMLDoc(_xmlDoc* doc, const char16_t* tableId, int row, bool before, FieldInitialValues* initialValues,
+                    Fill fill);
+void AddRowToXMLDoc(_xmlDoc* doc, const char16_t* tableId, int row, bool before, FieldInitialValues* initialValues);
+// Adds a copy of the model column in the rows of one section, or of all three sections.
+template <typename Fill>
+void AddColumnToSection(_xmlDoc* doc, const char16_t* tableId, const char16_t* section, int column, bool before,
+                        Fill fill);
+void AddColumnToXMLDoc(_xmlDoc* doc, const char16_t* tableId, int column, bool before);
+void DeleteRowFromXMLDoc(_xmlDoc* doc, const char16_t* tableId, int row);
+void DeleteColumnFromXMLDoc(_xmlDoc* doc, const char16_t* tableId, int column);
+void DeleteColumnFromSection(_xmlDoc* doc, const char* tableId, const char* section, int column);
+int GetNumberOfRepeatingRowsFromXMLDoc(_xmlDoc* doc, const char16_t* tableId);
+// The cells with a "repeatcol" attribute (any value) of the first header row, else of the
+// first body row, else of the first footer row.
+int GetNumberOfRepeatingColumnsFromXMLDoc(_xmlDoc* doc, const char16_t* tableId);
+// Marks every field of the row "modified"="true".
+void SetRowItemsDirty(_xmlNode* row);
+
+// ---- Templates ------------------------------------------------------------------------------
+
+template <typename Fill>
+_xmlNode* formdoc::CopyRow(_xmlNode* model, bool before, FieldInitialValues* initialValues, Fill&& fill) {
+  _xmlNode* copy = xmlCopyNode(model, 1);
+  if (!copy) return nullptr;
+  InsertCopy(model, copy, before);
+  for (_xmlNode* entry : ElementChildren(copy)) fill(InitializeXMLFieldEntry(entry, initialValues, true));
+  SetRowItemsDirty(model);
+  return copy;
+}
+
+template <typename Fill>
+void formdoc::CopyCell(_xmlNode* model, bool before, Fill&& fill) {
+  _xmlNode* copy = xmlCopyNode(model, 1);
+  if (!copy) return;
+  InsertCopy(model, copy, before);
+  copy = InitializeXMLFieldEntry(copy, nullptr, true);
+  SetNodeAttrib(model, "modified", "true");
+  fill(copy);
+}
+
+template <typename Fill>
+void AddRowToXMLDoc(_xmlDoc* doc, const char16_t* tableId, int row, bool before, FieldInitialValues* initialValues,
+                    Fill fill) {
+  if (row < 1) return;
+  const std::vector<_xmlNode*> rows = formdoc::TableSectionRows(doc, groundwork::ToUtf8(tableId ? tableId : u""), "Body");
+  // The n-th row of the body, as "Body/Row[n]" finds it.
+  if (static_cast<size_t>(row) > rows.size()) return;
+  formdoc::CopyRow(rows[row - 1], before, initialValues, fill);
+}
+
+template <typename Fill>
+void AddColumnToSection(_xmlDoc* doc, const char16_t* tableId, const char16_t* section, int column, bool before,
+                        Fill fill) {
+  if (column < 1) return;
+  for (_xmlNode* row : formdoc::TableSectionRows(doc, groundwork::ToUtf8(tableId ? tableId : u""),
+                                                 groundwork::ToUtf8(section ? section : u"").c_str())) {
+    const std::vector<_xmlNode*> cells = formdoc::RepeatColCells(row);
+    if (cells.size() < static_cast<size_t>(column)) continue;
+    formdoc::CopyCell(cells[column - 1], before, fill);
+  }
+}

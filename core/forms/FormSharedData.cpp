@@ -1,0 +1,1055 @@
+#include "core/forms/FormSharedData.h"
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/catalog/CatalogProperty.h"
+#include "core/forms/FormDataXml.h"
+#include "core/forms/FormDocUtil.h"
+#include "core/forms/FormXMLUpdate.h"
+#include "core/globaldata/DataFilters.h"
+#include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataStore.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+
+using namespace formxml;
+
+namespace {
+
+using CDataItemIterator = CObjectIterator<CDataItem, CDataItems, CDataTypeFilter>;
+
+const char16_t* const kSections[] = {u"Header", u"Body", u"Footer"};
+
+std::string Text(const char* text) { return text ? text : ""; }
+std::u16string Wide(const std::string& text) { return groundwork::FromUtf8(text); }
+std::string Narrow(const std::u16string& text) { return groundwork::ToUtf8(text); }
+
+bool IsNamed(const _xmlNode* node, const char* name) {
+  return node && node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+bool IsNamedIgnoringCase(const _xmlNode* node, const char* name) {
+  return node && node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, groundwork::ToXmlChar(name)) == 0;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The element children of the node that carry the name.
+std::vector<_xmlNode*> Children(_xmlNode* node, const char* name) {
+  std::vector<_xmlNode*> children;
+  for (_xmlNode* child = node ? node->children : nullptr; child; child = child->next) {
+    if (IsNamed(child, name)) children.push_back(child);
+  }
+  return children;
+}
+
+// The rows of a section of the table ("<section>/Row" from the table).
+std::vector<_xmlNode*> SectionRows(_xmlNode* table, const char* section) {
+  std::vector<_xmlNode*> rows;
+  for (_xmlNode* part : Children(table, section)) {
+    for (_xmlNode* row : Children(part, kRow)) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string DataKey(CDataItem* item) { return Narrow(groundwork::GUIDToString(item->GetGUID(), false)); }
+
+int Flag(CCatalogItem* catalog, const char16_t* property, int flag, CDataItem* item) {
+  return groundwork::BaseStrToInt(catalog->GetPropertyFlag(property, flag, item).c_str(), 0);
+}
+
+CCatalogItem* CatalogOf(CDataItem* item) {
+  CDataStore* store = item->GetDataStore();
+  return store ? store->GetCatalogItemByType(item->GetItemType()) : nullptr;
+}
+
+_xmlNode* FindTable(_xmlDoc* doc, const char* tableId) {
+  return doc ? SimpleDoXPath(("/Form/DataTable[@id=" + XPathLiteral(Text(tableId)) + "]").c_str(), doc) : nullptr;
+}
+
+// Writes that leave a node as it is when it already holds what they would write, so that a
+// refresh that changes nothing allocates nothing: the document comes out the same.
+bool AttribEquals(_xmlNode* node, const char* name, const char* value) {
+  xmlAttr* attribute = xmlHasNsProp(node, groundwork::ToXmlChar(name), nullptr);
+  if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return false;
+  const xmlNode* text = attribute->children;
+  if (!text) return !*value;
+  return text->type == XML_TEXT_NODE && !text->next && xmlStrEqual(text->content, groundwork::ToXmlChar(value));
+}
+
+void SetAttrib(_xmlNode* node, const char* name, const char* value) {
+  if (!AttribEquals(node, name, value)) SetNodeAttrib(node, name, value);
+}
+
+bool TextEquals(_xmlNode* node, const std::string& value) {
+  const xmlNode* text = node->children;
+  if (!text) return value.empty();
+  return text->type == XML_TEXT_NODE && !text->next && xmlStrEqual(text->content, groundwork::ToXmlChar(value.c_str()));
+}
+
+void SetText(_xmlNode* node, const std::string& value) {
+  if (!TextEquals(node, value)) SetNodeValue(node, value.c_str(), true);
+}
+
+// The text of an attribute node.
+std::string AttribText(xmlAttr* attribute) {
+  const xmlNode* text = attribute->children;
+  if (text && text->type == XML_TEXT_NODE && !text->next) return text->content ? reinterpret_cast<const char*>(text->content) : "";
+  return GetNodeValue(reinterpret_cast<_xmlNode*>(attribute));
+}
+
+// The attributes of a field that a fill reads, taken in one walk over its attribute list
+// (the first of each local name, whatever its namespace, as GetNodeAttrib reads them).
+struct CFieldAttribs {
+  explicit CFieldAttribs(_xmlNode* field) {
+    for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
+      const char* name = reinterpret_cast<const char*>(attribute->name);
+      if (name[0] == 'i' && std::strcmp(name, kInvalidDataSrc) == 0) hasInvalidDataSrc = true;
+      if (name[0] != 'd' && name[0] != 'r') continue;
+      std::string* slot = nullptr;
+      bool* seen = nullptr;
+      if (std::strcmp(name, kDataSrc) == 0) slot = &dataSrc, seen = &hasDataSrc;
+      else if (std::strcmp(name, kDataForm) == 0) slot = &dataForm, seen = &hasDataForm;
+      else if (std::strcmp(name, kDataType) == 0) slot = &dataType, seen = &hasDataType;
+      else if (std::strcmp(name, kRepeatCol) == 0) slot = &repeatCol, seen = &hasRepeatCol;
+      else if (std::strcmp(name, kDefaultValue) == 0) slot = &defaultValue, seen = &hasDefaultValue;
+      if (slot && !*seen) {
+        *slot = AttribText(attribute);
+        *seen = true;
+      }
+    }
+  }
+  std::string dataSrc, dataForm, dataType, repeatCol, defaultValue;
+  bool hasDataSrc = false, hasDataForm = false, hasDataType = false, hasRepeatCol = false, hasDefaultValue = false;
+  bool hasInvalidDataSrc = false;
+};
+
+// The field's first "dataid" attribute and whether it has "repeatcol", in one walk.
+void FindIdAndRepeat(_xmlNode* field, xmlAttr*& dataId, bool& repeatCol) {
+  for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
+    const char* name = reinterpret_cast<const char*>(attribute->name);
+    if (name[0] == 'd' && !dataId && std::strcmp(name, kDataId) == 0) dataId = attribute;
+    if (name[0] == 'r' && std::strcmp(name, kRepeatCol) == 0) repeatCol = true;
+  }
+}
+
+// The data format and control type of properties as the binding check reads them (without
+// an item), kept for one pass: the catalog answers the same within it.
+class CBindingKinds {
+ public:
+  int Get(CCatalogItem* catalog, const char16_t* property, int flag) {
+    auto& kinds = m_kinds[catalog];
+    auto it = kinds.find(property);
+    if (it == kinds.end()) {
+      it = kinds.emplace(property, std::make_pair(Flag(catalog, property, PF_DATAFORMAT, nullptr),
+                                                  Flag(catalog, property, PF_CONTROLTYPE, nullptr))).first;
+    }
+    return flag == PF_DATAFORMAT ? it->second.first : it->second.second;
+  }
+
+ private:
+  std::unordered_map<CCatalogItem*, std::unordered_map<std::u16string, std::pair<int, int>>> m_kinds;
+};
+
+int BindingFlag(CBindingKinds* kinds, CCatalogItem* catalog, const char16_t* property, int flag) {
+  return kinds ? kinds->Get(catalog, property, flag) : Flag(catalog, property, flag, nullptr);
+}
+
+bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* catalog, const char16_t* property,
+                 CBindingKinds* kinds = nullptr) {
+  bool fits = false;
+  if (catalog) {
+    const std::string& dataType = attribs.dataType;
+    const std::string& dataForm = attribs.dataForm;
+    auto formatFits = [&] {
+      switch (BindingFlag(kinds, catalog, property, PF_DATAFORMAT)) {
+        case DATAFORMAT_INT: return dataType == "integer";
+        case DATAFORMAT_FLOAT: return dataType == "decimal";
+        case DATAFORMAT_STRING: return dataType == "text";
+        default: return true;
+      }
+    };
+    switch (BindingFlag(kinds, catalog, property, PF_CONTROLTYPE)) {
+      case CONTROLTYPE_SINGLE:
+      case CONTROLTYPE_FORMULA: fits = dataForm == kSingle && formatFits(); break;
+      case CONTROLTYPE_LIST: fits = dataForm == kList && formatFits(); break;
+      case CONTROLTYPE_DATE: fits = dataType == kDate; break;
+      case CONTROLTYPE_MEMO: fits = dataType == kRichText; break;
+      default: break;
+    }
+  }
+  if (fits) {
+    if (attribs.hasInvalidDataSrc) RemoveNodeAttrib(field, kInvalidDataSrc);
+  } else {
+    SetAttrib(field, kInvalidDataSrc, kTrue);
+  }
+  return fits;
+}
+
+// The item of a fill with what every field of a row asks of it.
+struct CFillItem {
+  explicit CFillItem(CDataItem* dataItem, CBindingKinds* bindingKinds = nullptr) : item(dataItem), kinds(bindingKinds) {
+    if (!item) return;
+    key = DataKey(item);
+    catalog = CatalogOf(item);
+  }
+  CDataItem* item;
+  std::string key;
+  CCatalogItem* catalog = nullptr;
+  CBindingKinds* kinds;
+};
+
+// Whether a UTF-8 text equals a UTF-16 one, without converting in the usual all-ASCII case.
+bool SameText(const xmlChar* utf8, const std::u16string& wide) {
+  const xmlChar* p = utf8 ? utf8 : groundwork::ToXmlChar("");
+  size_t i = 0;
+  for (; *p && *p < 0x80; ++p, ++i) {
+    if (i >= wide.size() || wide[i] != *p) return false;
+  }
+  if (!*p) return i == wide.size();
+  return Wide(reinterpret_cast<const char*>(p)) == wide.substr(i);
+}
+
+bool TextEqualsWide(_xmlNode* node, const std::u16string& value) {
+  const xmlNode* text = node->children;
+  if (!text) return value.empty();
+  return text->type == XML_TEXT_NODE && !text->next && SameText(text->content, value);
+}
+
+bool AttribEqualsWide(const xmlAttr* attribute, const std::u16string& value) {
+  const xmlNode* text = attribute->children;
+  if (!text) return value.empty();
+  return text->type == XML_TEXT_NODE && !text->next && SameText(text->content, value);
+}
+
+// Whether the list field already holds exactly the items a fill would write: one "Item"
+// per list value with its name as text, its value and "selected" on the chosen ones only.
+template <typename Chosen>
+bool ListMatches(_xmlNode* field, const CListValues& values, Chosen chosen) {
+  _xmlNode* entry = field->children;
+  int position = 0;
+  for (const auto& [name, listValue] : values) {
+    if (!entry || !IsNamed(entry, kItem) || !TextEqualsWide(entry, name)) return false;
+    const xmlAttr* first = entry->properties;
+    if (!first || first->ns || std::strcmp(reinterpret_cast<const char*>(first->name), kValue) != 0 ||
+        !AttribEqualsWide(first, listValue)) {
+      return false;
+    }
+    const xmlAttr* second = first->next;
+    if (chosen(position, listValue)) {
+      if (!second || second->next || second->ns || std::strcmp(reinterpret_cast<const char*>(second->name), kSelected) != 0 ||
+          !AttribEquals(entry, kSelected, kTrue)) {
+        return false;
+      }
+    } else if (second) {
+      return false;
+    }
+    entry = entry->next;
+    ++position;
+  }
+  return entry == nullptr;
+}
+
+// One field filled; returns the field element, which is a new one for a list whose items
+// change.
+_xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache* cache) {
+  if (!field) return field;
+  CDataItem* item = fill.item;
+  if (!item) {
+    ClearPopulatedField(field);
+    SetFieldDisabled(field, true);
+    return field;
+  }
+  SetFieldDisabled(field, false);
+  const CFieldAttribs attribs(field);
+  if (!attribs.repeatCol.empty() && IsInTableBody(field) && IsInDataTable(field)) return field;
+  SetAttrib(field, kDataId, fill.key.c_str());
+  CCatalogItem* catalog = fill.catalog;
+  if (!catalog) return field;
+  const std::string& source = attribs.dataSrc;
+  if (source.empty()) {
+    if (GetNodeValue(field).empty()) SetText(field, attribs.defaultValue);
+    return field;
+  }
+  std::u16string itemPart, property;
+  SplitDataSrcPath(Wide(source).c_str(), itemPart, property);
+  if (!BindingFits(field, attribs, catalog, property.c_str(), fill.kinds)) return field;
+  const int control = Flag(catalog, property.c_str(), PF_CONTROLTYPE, item);
+  const std::string& dataForm = attribs.dataForm;
+  if (dataForm == kSingle) {
+    const std::u16string wideValue = item->GetProperty(property.c_str(), CDataItem::paoDefault);
+    const std::string& dataType = attribs.dataType;
+    if (dataType != kRichText && dataType != kDate && control != CONTROLTYPE_FORMULA) {
+      // The usual case, compared before it is converted.
+      if (!TextEqualsWide(field, wideValue)) SetNodeValue(field, Narrow(wideValue).c_str(), true);
+      return field;
+    }
+    const std::string value = Narrow(wideValue);
+    if (dataType == kRichText) {
+      UpdateRichEditXml(field, value.c_str());
+    } else if (dataType == kDate) {
+      double day = 0;
+      std::u16string text;
+      if (value.empty()) {
+        SetText(field, "");
+      } else if (groundwork::StrToDouble(Wide(value).c_str(), &day, groundwork::eRawFormat) &&
+                 groundwork::ConvertDateToStr(day, u"yyyy-MM-dd", text, LOCALE_USER_DEFAULT)) {
+        SetText(field, Narrow(text));
+      }
+    } else if (control == CONTROLTYPE_FORMULA) {
+      const std::string error = Narrow(item->GetProperty(property.c_str(), CDataItem::paoFormulaMessage));
+      SetText(field, error.empty() ? value : "*");
+      SetAttrib(field, kError, error.c_str());
+    }
+  } else if (dataForm == kList) {
+    const CDataItem::EPropertyAccessOption option = property == u"activity" ? CDataItem::paoListValue : CDataItem::paoDefault;
+    const std::u16string value = item->GetProperty(property.c_str(), option);
+    const int index = groundwork::BaseStrToInt(value.c_str(), 0);
+    CListValues uncached;
+    const CListValues* values = &uncached;
+    if (cache) {
+      auto it = cache->find(property);
+      if (it == cache->end()) it = cache->emplace(property, catalog->GetListValues(property.c_str())).first;
+      values = &it->second;
+    } else {
+      uncached = catalog->GetListValues(property.c_str());
+    }
+    auto chosen = [&](int position, const std::u16string& listValue) {
+      return option == CDataItem::paoListValue ? listValue == value : position == index;
+    };
+    if (ListMatches(field, *values, chosen)) return field;
+    field = EmptyNode(field, false);
+    int position = 0;
+    for (const auto& [name, listValue] : *values) {
+      _xmlNode* entry = CreateTextNode(field, kItem, Narrow(name).c_str());
+      SetNodeAttrib(entry, kValue, Narrow(listValue).c_str());
+      if (chosen(position++, listValue)) SetNodeAttrib(entry, kSelected, kTrue);
+    }
+  }
+  return field;
+}
+
+_xmlNode* PopulateField(_xmlNode* field, CDataItem* item, ListValuesCache* cache) {
+  return PopulateField(field, CFillItem(item), cache);
+}
+
+bool RowHasDataID(_xmlNode* row) {
+  for (_xmlNode* field : Children(row, kField)) {
+    if (!GetNodeAttrib(field, kDataId).empty()) return true;
+  }
+  return false;
+}
+
+void PopulateRow(_xmlNode* row, CDataItem* item, ListValuesCache* cache, CBindingKinds* kinds = nullptr) {
+  const CFillItem fill(item, kinds);
+  for (_xmlNode* field : Children(row, kField)) PopulateField(field, fill, cache);
+}
+
+// The first attribute of the field named "dataid" in any letter case, as the case-blind
+// walk reads it.
+std::string DataIdIgnoringCase(_xmlNode* field) {
+  for (_xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
+    if (xmlStrcasecmp(attribute->name, groundwork::ToXmlChar(kDataId)) == 0) {
+      return GetNodeValue(reinterpret_cast<_xmlNode*>(attribute));
+    }
+  }
+  return std::string();
+}
+
+// Calls visit(row, field) along the case-blind walk of Body/Row/Field, in document order,
+// until it returns true.
+template <typename Visit>
+void WalkBodyFieldsIgnoringCase(_xmlNode* table, Visit visit) {
+  for (_xmlNode* body = table ? table->children : nullptr; body; body = body->next) {
+    if (!IsNamedIgnoringCase(body, kBody)) continue;
+    for (_xmlNode* row = body->children; row; row = row->next) {
+      if (!IsNamedIgnoringCase(row, kRow)) continue;
+      for (_xmlNode* field = row->children; field; field = field->next) {
+        if (IsNamedIgnoringCase(field, kField) && visit(row, field)) return;
+      }
+    }
+  }
+}
+
+// The repeating columns of one table, kept in step while a pass adds, fills and deletes
+// them: per section its rows, per row its repeating-column cells in order.
+class CTableColumns {
+ public:
+  explicit CTableColumns(_xmlNode* table) {
+    for (int s = 0; s < 3; ++s) {
+      for (_xmlNode* row : SectionRows(table, Narrow(kSections[s]).c_str())) {
+        m_rows[s].push_back({row, formdoc::RepeatColCells(row)});
+      }
+    }
+    m_table = table;
+  }
+
+  // As GetNumberOfRepeatingColumnsFromXMLDoc counts: the cells with "repeatcol" of the
+  // first row of the first section that has any.
+  int Count() const {
+    for (int s = 0; s < 3; ++s) {
+      for (_xmlNode* part : Children(m_table, Narrow(kSections[s]).c_str())) {
+        std::vector<_xmlNode*> rows = Children(part, kRow);
+        if (rows.empty()) continue;
+        int count = 0;
+        for (_xmlNode* cell : formdoc::ElementChildren(rows.front())) count += NodeHasAttrib(cell, kRepeatCol) ? 1 : 0;
+        if (count > 0) return count;
+        break;
+      }
+    }
+    return 0;
+  }
+
+  void Populate(int section, int column, CDataItem* item, ListValuesCache* cache) {
+    if (column < 1) return;
+    for (Row& row : m_rows[section]) {
+      if (row.cells.size() >= static_cast<size_t>(column)) {
+        row.cells[column - 1] = PopulateField(row.cells[column - 1], item, cache);
+      }
+    }
+  }
+
+  void Add(int section, int model, CDataItem* item, ListValuesCache* cache) {
+    if (model < 1) return;
+    for (Row& row : m_rows[section]) {
+      if (row.cells.size() < static_cast<size_t>(model)) continue;
+      _xmlNode* added = nullptr;
+      formdoc::CopyCell(row.cells[model - 1], false,
+                        [&](_xmlNode* cell) { added = PopulateField(cell, item, cache); });
+      row.cells.insert(row.cells.begin() + model, added);
+    }
+  }
+
+  void Delete(int column) {
+    for (auto& section : m_rows) {
+      for (Row& row : section) formdoc::DeleteCellOf(row.cells, column);
+    }
+  }
+
+  bool HasDataID(int section, int column) const {
+    if (column < 1) return false;
+    for (const Row& row : m_rows[section]) {
+      if (row.cells.size() >= static_cast<size_t>(column) && !GetNodeAttrib(row.cells[column - 1], kDataId).empty()) {
+        return true;
+      }
+    }
+    return false;
+  }
+  bool HasDataID(int column) const { return HasDataID(0, column) || HasDataID(1, column) || HasDataID(2, column); }
+
+ private:
+  struct Row {
+    _xmlNode* row;
+    std::vector<_xmlNode*> cells;
+  };
+  _xmlNode* m_table = nullptr;
+  std::vector<Row> m_rows[3];
+};
+
+// An exact look-up in a row or column index; the number is left unchanged when absent.
+bool LookUp(const DataIDIndex& index, const std::u16string& key, int& number) {
+  auto it = index.find(key);
+  if (it == index.end()) return false;
+  number = it->second;
+  return true;
+}
+
+// What a table's rows or columns are bound to: the item type of the data-source path, the
+// automatic and manual filters and the data mode.
+struct CTableBinding {
+  CTableBinding(_xmlNode* table, const char* source, const char* filter, const char* manualFilter, const char* mode) {
+    SplitDataSrcPath(Wide(GetNodeAttrib(table, source)).c_str(), type, property);
+    const std::string automaticText = GetNodeAttrib(table, filter);
+    const std::string manualText = GetNodeAttrib(table, manualFilter);
+    if (!automaticText.empty()) ParseFilter(Wide(automaticText).c_str(), automatic);
+    if (!manualText.empty()) ParseFilter(Wide(manualText).c_str(), manual);
+    dataMode = Wide(GetNodeAttrib(table, mode));
+  }
+  std::u16string type, property;
+  CFilters automatic, manual;
+  std::u16string dataMode;
+};
+
+int SectionIndex(const char16_t* section) {
+  for (int s = 0; s < 3; ++s) {
+    if (section && std::u16string(section) == kSections[s]) return s;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// ---- Filling fields -------------------------------------------------------------------------
+
+void PopulateFieldNode(_xmlNode* field, CDataItem* item, ListValuesCache* cache) { PopulateField(field, item, cache); }
+
+void CPopulateNode::operator()(_xmlNode* node) const {
+  if (node) PopulateField(node, m_pDataItem, nullptr);
+}
+
+void PopulateSharedFields(_xmlDoc* doc, CDataStore* store) {
+  if (!doc || !store) return;
+  std::vector<_xmlNode*> fields;
+  for (const char* expression : {"/Form/Field[@datasrc]", "/Form/DataTable/Header/Row/Field[@datasrc and not(@repeatcol)]",
+                                 "/Form/DataTable/Footer/Row/Field[@datasrc and not(@repeatcol)]"}) {
+    SimpleDoXPath(expression, doc, fields);
+  }
+  // The first item of each type, looked up once per call.
+  std::map<std::u16string, CDataItem*> firstOfType;
+  for (_xmlNode* field : fields) {
+    std::u16string type, property;
+    SplitDataSrcPath(Wide(GetNodeAttrib(field, kDataSrc)).c_str(), type, property);
+    auto it = firstOfType.find(type);
+    if (it == firstOfType.end()) {
+      CDataTypeFilter filter(type.c_str());
+      CDataItemIterator items(store->GetDataItems(), &filter);
+      it = firstOfType.emplace(type, items.First()).first;
+    }
+    if (it->second) CPopulateNode(it->second)(field);
+  }
+}
+
+bool ValidateFieldDataSrc(_xmlNode* field, CCatalogItem* catalog, const char16_t* property) {
+  return field && BindingFits(field, CFieldAttribs(field), catalog, property);
+}
+
+void ClearPopulatedField(_xmlNode* field) {
+  if (!field) return;
+  SetNodeAttrib(field, kDataId, "");
+  const std::string dataForm = GetNodeAttrib(field, kDataForm);
+  if (dataForm == kSingle) {
+    SetNodeValue(field, "", true);
+  } else if (dataForm == kList) {
+    if (!GetNodeAttrib(field, kDataSrc).empty()) {
+      SetNodeValue(field, "", true);
+    } else {
+      for (_xmlNode* item : Children(field, kItem)) RemoveNodeAttrib(item, kSelected);
+    }
+  }
+}
+
+void SetFieldDisabled(_xmlNode* field, bool disabled) {
+  if (field) SetAttrib(field, kDisabled, disabled ? kTrue : kFalse);
+}
+
+bool HasRepeatColAttrib(_xmlNode* node) { return !GetNodeAttrib(node, kRepeatCol).empty(); }
+
+bool IsInTableBody(_xmlNode* node) {
+  for (; node; node = node->parent) {
+    if (IsNamed(node, kBody)) return true;
+  }
+  return false;
+}
+
+bool IsInDataTable(_xmlNode* node) {
+  for (; node; node = node->parent) {
+    if (IsNamed(node, kDataTable)) return true;
+  }
+  return false;
+}
+
+// ---- Filters ----------------------------------------------------------------------------------
+
+namespace {
+
+// A filter list with, per condition, the 38-character texts that start at a "{" of its
+// value: a braced GUID occurs in the value exactly when it is one of them, so that the
+// "IN" test of a manual filter that lists thousands of items costs one look-up per item.
+class CFilterList {
+ public:
+  explicit CFilterList(const CFilters& conditions) : m_conditions(conditions) {
+    const size_t length = groundwork::GUIDToString(GUID_NULL, false).size();
+    for (const CFilter& condition : conditions) {
+      std::unordered_set<std::u16string>& windows = m_windows.emplace_back();
+      if (condition.Operator != u"IN") continue;
+      const std::u16string& value = condition.Value;
+      for (size_t at = value.find(u'{'); at != std::u16string::npos && at + length <= value.size();
+           at = value.find(u'{', at + 1)) {
+        windows.insert(value.substr(at, length));
+      }
+    }
+  }
+  bool empty() const { return m_conditions.empty(); }
+  bool Passes(CDataItem* item) const;
+
+ private:
+  bool Holds(size_t index, CDataItem* item, CCatalogItem* catalog) const;
+
+  const CFilters& m_conditions;
+  std::vector<std::unordered_set<std::u16string>> m_windows;
+};
+
+bool CFilterList::Holds(size_t index, CDataItem* item, CCatalogItem* catalog) const {
+  const CFilter& condition = m_conditions[index];
+  const char16_t* key = condition.Property.c_str();
+  const std::u16string& op = condition.Operator;
+  const int format = Flag(catalog, key, PF_DATAFORMAT, item);
+  const int control = Flag(catalog, key, PF_CONTROLTYPE, item);
+  const CDataItem::EPropertyAccessOption option = control == CONTROLTYPE_LIST   ? CDataItem::paoListValue
+                                                  : control == CONTROLTYPE_MEMO ? CDataItem::paoPlainText
+                                                                                : CDataItem::paoDefault;
+  if (op == u"IN") return m_windows[index].count(groundwork::GUIDToString(item->GetGUID(), false)) > 0;
+  const std::u16string value = item->GetProperty(key, option);
+  if (format == DATAFORMAT_INT || format == DATAFORMAT_FLOAT || format == DATAFORMAT_DATE) {
+    double a = 0, b = 0;
+    if (!groundwork::StrToDouble(value.c_str(), &a, groundwork::eRawFormat)) return false;
+    const bool read = format == DATAFORMAT_DATE
+                          ? groundwork::ConvertStrToDate(condition.Value.c_str(), &b, LOCALE_USER_DEFAULT)
+                          : groundwork::StrToDouble(condition.Value.c_str(), &b, groundwork::eRawFormat);
+    if (!read) return false;
+    const bool eq = IsDoubleEqual(a, b);
+    if (op == u"=") return eq;
+    if (op == u"<>") return !eq;
+    if (op == u">") return a > b;
+    if (op == u">=") return eq || a > b;
+    if (op == u"<") return a < b;
+    if (op == u"<=") return eq || a < b;
+    return false;
+  }
+  if (format == DATAFORMAT_STRING) {
+    const std::u16string a = groundwork::ToLower(value.c_str());
+    const std::u16string b = groundwork::ToLower(condition.Value.c_str());
+    if (op == u"=") return a == b;
+    if (op == u"<>") return a != b;
+    if (op == u"starts") return b.size() <= a.size() && a.compare(0, b.size(), b) == 0;
+    if (op == u"ends") return b.size() <= a.size() && a.compare(a.size() - b.size(), b.size(), b) == 0;
+    if (op == u"missing") return a.empty();
+    if (op == u"non-missing") return !a.empty();
+    if (op == u"contains") return a.find(b) != std::u16string::npos;
+    if (op == u"does-not-contain") return a.find(b) == std::u16string::npos;
+    return false;
+  }
+  if (format == DATAFORMAT_GUID) {
+    const std::u16string id = item->GetProperty(key, CDataItem::paoListValue);
+    if (op == u"=") return id == condition.Value;
+    if (op == u"<>") return id != condition.Value;
+  }
+  return false;
+}
+
+bool CFilterList::Passes(CDataItem* item) const {
+  if (!item || m_conditions.empty()) return false;
+  CCatalogItem* catalog = CatalogOf(item);
+  if (!catalog) return false;
+  for (size_t i = 0; i < m_conditions.size(); ++i) {
+    if (Holds(i, item, catalog)) return true;
+  }
+  return false;
+}
+
+bool RowRule(const CFilterList& automatic, const CFilterList& manual, const std::u16string& dataMode, CDataItem* item) {
+  if (dataMode == u"all") return true;
+  if (!automatic.empty()) return automatic.Passes(item);
+  return manual.Passes(item) || (manual.empty() && dataMode != u"manual");
+}
+
+bool ColumnRule(const CFilterList& automatic, const CFilterList& manual, const std::u16string& dataMode,
+                CDataItem* item) {
+  if (dataMode == u"all") return true;
+  if (automatic.Passes(item) || manual.Passes(item)) return true;
+  return automatic.empty() && manual.empty() && dataMode != u"manual";
+}
+
+}  // namespace
+
+bool DoesDataItemPassFilter(const std::vector<CFilter>& conditions, CDataItem* item) {
+  return CFilterList(conditions).Passes(item);
+}
+
+bool DoesItemGetRow(const CFilters& automatic, const CFilters& manual, const std::u16string& dataMode, CDataItem* item) {
+  return RowRule(CFilterList(automatic), CFilterList(manual), dataMode, item);
+}
+
+bool DoesItemGetColumn(const CFilters& automatic, const CFilters& manual, const std::u16string& dataMode,
+                       CDataItem* item) {
+  return ColumnRule(CFilterList(automatic), CFilterList(manual), dataMode, item);
+}
+
+// ---- Binding look-ups ---------------------------------------------------------------------------
+
+bool DoesBodyRowHaveDataID(_xmlNode* table, int row) {
+  if (row < 1) return false;
+  const std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+  return static_cast<size_t>(row) <= rows.size() && RowHasDataID(rows[row - 1]);
+}
+
+bool DoesSectionColHaveDataID(_xmlNode* table, const char16_t* section, unsigned column) {
+  if (column < 1 || !section) return false;
+  for (_xmlNode* row : SectionRows(table, Narrow(section).c_str())) {
+    const std::vector<_xmlNode*> cells = formdoc::RepeatColCells(row);
+    if (cells.size() >= column && !GetNodeAttrib(cells[column - 1], kDataId).empty()) return true;
+  }
+  return false;
+}
+
+bool DoesColHaveDataID(_xmlNode* table, unsigned column) {
+  for (const char16_t* section : kSections) {
+    if (DoesSectionColHaveDataID(table, section, column)) return true;
+  }
+  return false;
+}
+
+void MapDataIDsToRows(_xmlNode* table, DataIDIndex& index) {
+  for (_xmlNode* body : Children(table, kBody)) {
+    int number = 0;
+    for (_xmlNode* row : Children(body, kRow)) {
+      ++number;
+      // The fields of a row mostly share one id: each is stored once per run of equals.
+      std::string previous;
+      for (_xmlNode* field : Children(row, kField)) {
+        std::string id = GetNodeAttrib(field, kDataId);
+        if (id.empty() || id == previous) continue;
+        index[Wide(id)] = number;
+        previous = std::move(id);
+      }
+    }
+  }
+}
+
+bool FindDataIDRow(_xmlNode* table, const char16_t* dataId, int& row, DataIDIndex* index) {
+  const std::u16string id = dataId ? dataId : u"";
+  if (index) return LookUp(*index, id, row);
+  const std::string wanted = Narrow(id);
+  _xmlNode* found = nullptr;
+  WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* candidate, _xmlNode* field) {
+    if (xmlStrcasecmp(groundwork::ToXmlChar(DataIdIgnoringCase(field).c_str()), groundwork::ToXmlChar(wanted.c_str())) != 0) {
+      return false;
+    }
+    found = candidate;
+    return true;
+  });
+  if (!found) return false;
+  int number = 1;
+  for (_xmlNode* sibling = found->prev; sibling; sibling = sibling->prev) number += IsNamedIgnoringCase(sibling, kRow) ? 1 : 0;
+  row = number;
+  return true;
+}
+
+// ---- Row and column synchronisation -----------------------------------------------------
+
+void CollectRowDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
+  std::string previous;
+  bool any = false;
+  for (_xmlNode* row : SectionRows(table, kBody)) {
+    for (_xmlNode* field : Children(row, kField)) {
+      xmlAttr* dataId = nullptr;
+      bool repeatCol = false;
+      FindIdAndRepeat(field, dataId, repeatCol);
+      if (!dataId || repeatCol) continue;
+      std::string id = AttribText(dataId);
+      if (any && id == previous) continue;
+      keys.insert(Wide(id));
+      previous = std::move(id);
+      any = true;
+    }
+  }
+}
+
+void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
+  for (const char* section : {kHeader, kBody, kFooter}) {
+    for (_xmlNode* row : SectionRows(table, section)) {
+      for (_xmlNode* field : Children(row, kField)) {
+        xmlAttr* dataId = nullptr;
+        bool repeatCol = false;
+        FindIdAndRepeat(field, dataId, repeatCol);
+        if (dataId && repeatCol) keys.insert(Wide(AttribText(dataId)));
+      }
+    }
+  }
+}
+
+namespace {
+
+// Calls visit(cell, column) for the repeating-column cells of the sections' rows, in
+// document order, until it returns true.
+template <typename Visit>
+void WalkRepeatCells(_xmlNode* table, Visit visit) {
+  for (_xmlNode* part = table ? table->children : nullptr; part; part = part->next) {
+    if (!IsNamed(part, kHeader) && !IsNamed(part, kBody) && !IsNamed(part, kFooter)) continue;
+    for (_xmlNode* row : Children(part, kRow)) {
+      int column = 0;
+      for (_xmlNode* cell : formdoc::RepeatColCells(row)) {
+        ++column;
+        if (IsNamed(cell, kField) && visit(cell, column)) return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void MapDataIDsToCols(_xmlNode* table, DataIDIndex& index) {
+  WalkRepeatCells(table, [&](_xmlNode* cell, int column) {
+    const std::string id = GetNodeAttrib(cell, kDataId);
+    if (!id.empty()) index[Wide(id)] = column;
+    return false;
+  });
+}
+
+bool FindDataIDCol(_xmlNode* table, const char16_t* key, int& column, DataIDIndex* index) {
+  const std::u16string wanted = key ? key : u"";
+  if (index) return LookUp(*index, wanted, column);
+  const std::string id = Narrow(wanted);
+  bool found = false;
+  WalkRepeatCells(table, [&](_xmlNode* cell, int number) {
+    if (!NodeHasAttrib(cell, kDataId) || GetNodeAttrib(cell, kDataId) != id) return false;
+    column = number;
+    found = true;
+    return true;
+  });
+  return found;
+}
+
+void PopulateBodyRow(_xmlNode* table, int row, CDataItem* item, ListValuesCache* cache) {
+  if (row < 1) return;
+  const std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+  if (static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache);
+}
+
+void PopulateSectionCol(_xmlNode* table, int column, const char16_t* section, CDataItem* item, ListValuesCache* cache) {
+  const int s = SectionIndex(section);
+  if (s >= 0) CTableColumns(table).Populate(s, column, item, cache);
+}
+
+void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>& orphanKeys) {
+  if (!table) return;
+  // The body rows in document order, whether each is still in the table, and for every
+  // data id (in lower case) the rows that show it: the state of the document as a fresh
+  // search would find it after each deletion, kept in step instead of searched again.
+  std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+  std::vector<bool> alive(rows.size(), true);
+  size_t live = rows.size();
+  const bool anyOrphan = std::any_of(orphanKeys.begin(), orphanKeys.end(), [](const auto& key) { return !key.empty(); });
+  std::unordered_map<_xmlNode*, size_t> position;
+  if (anyOrphan) {
+    for (size_t i = 0; i < rows.size(); ++i) position[rows[i]] = i;
+  }
+  std::unordered_map<std::string, std::vector<size_t>> rowsOfKey;
+  if (anyOrphan) WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* row, _xmlNode* field) {
+    auto at = position.find(row);
+    if (at != position.end()) {
+      std::vector<size_t>& list = rowsOfKey[AsciiLower(DataIdIgnoringCase(field))];
+      if (list.empty() || list.back() != at->second) list.push_back(at->second);
+    }
+    return false;
+  });
+  // A row cleared in place keeps only the ids that clearing left in it.
+  std::unordered_map<size_t, std::set<std::string>> clearedKeys;
+  auto stillShows = [&](size_t row, const std::string& key) {
+    auto it = clearedKeys.find(row);
+    return it == clearedKeys.end() || it->second.count(key) > 0;
+  };
+  for (const std::u16string& orphan : orphanKeys) {
+    if (orphan.empty()) continue;
+    auto it = rowsOfKey.find(AsciiLower(Narrow(orphan)));
+    if (it == rowsOfKey.end()) continue;
+    std::vector<size_t>& list = it->second;
+    size_t next = 0;
+    while (next < list.size() && !(alive[list[next]] && stillShows(list[next], it->first))) ++next;
+    list.erase(list.begin(), list.begin() + next);
+    if (list.empty()) continue;
+    const size_t row = list.front();
+    if (live == 1) {
+      PopulateRow(rows[row], nullptr, nullptr);
+      std::set<std::string>& kept = clearedKeys[row];
+      kept.clear();
+      for (_xmlNode* field = rows[row]->children; field; field = field->next) {
+        if (IsNamedIgnoringCase(field, kField)) kept.insert(AsciiLower(DataIdIgnoringCase(field)));
+      }
+    } else {
+      DeleteNode(rows[row]);
+      alive[row] = false;
+      --live;
+    }
+  }
+  if (GetNodeAttrib(table, kDataSrcRow).empty()) return;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!alive[i] || RowHasDataID(rows[i])) continue;
+    if (live >= 2) {
+      DeleteNode(rows[i]);
+      alive[i] = false;
+      --live;
+    } else {
+      for (_xmlNode* entry : formdoc::ElementChildren(rows[i])) InitializeXMLFieldEntry(entry, nullptr, false);
+    }
+  }
+}
+
+void RemoveOrphanCols(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>& orphanKeys) {
+  if (!table) return;
+  for (const std::u16string& orphan : orphanKeys) {
+    if (orphan.empty()) continue;
+    int column = 0;
+    if (!FindDataIDCol(table, orphan.c_str(), column, nullptr)) continue;
+    CTableColumns columns(table);
+    if (columns.Count() == 1) {
+      for (int s = 0; s < 3; ++s) columns.Populate(s, 1, nullptr, nullptr);
+    } else {
+      columns.Delete(column);
+    }
+  }
+  if (GetNodeAttrib(table, kDataSrcCol).empty()) return;
+  CTableColumns columns(table);
+  int count = columns.Count();
+  for (int i = 1; i <= count;) {
+    if (columns.HasDataID(i)) {
+      ++i;
+    } else {
+      columns.Delete(i);
+      --count;
+    }
+  }
+}
+
+void UpdateDataTableRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache) {
+  if (!table || !store) return;
+  std::set<std::u16string> orphans;
+  CollectRowDataIDs(table, orphans);
+  const std::string source = GetNodeAttrib(table, kDataSrcRow);
+  if (!source.empty()) {
+    const CTableBinding binding(table, kDataSrcRow, kFilterRow, kFilterRowManual, kDataModeRow);
+    if (store->GetCatalogItemByType(binding.type.c_str())) {
+      DataIDIndex index;
+      MapDataIDsToRows(table, index);
+      // Row number to row, kept in step as rows are appended.
+      std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+      CBindingKinds kinds;
+      const CFilterList automaticList(binding.automatic), manualList(binding.manual);
+      CDataTypeFilter filter(binding.type.c_str());
+      CDataItemIterator items(store->GetDataItems(), &filter);
+      for (CDataItem* item = items.First(); item; item = items.Next()) {
+        const bool shown = RowRule(automaticList, manualList, binding.dataMode, item);
+        const std::u16string key = groundwork::GUIDToString(item->GetGUID(), false);
+        int row = 0;
+        if (shown) {
+          if (FindDataIDRow(table, key.c_str(), row, &index)) {
+            if (row >= 1 && static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache, &kinds);
+          } else if (!rows.empty()) {
+            // The fields of a new row ask the catalog through the pass's cache: within
+            // one pass it gives the same lists as asking anew.
+            const CFillItem fill(item, &kinds);
+            rows.push_back(formdoc::CopyRow(rows.back(), false, nullptr,
+                                            [&](_xmlNode* field) { PopulateField(field, fill, cache); }));
+          }
+          orphans.erase(key);
+        }
+      }
+    }
+  }
+  RemoveOrphanRows(doc, table, orphans);
+  if (!source.empty()) {
+    const std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+    if (rows.size() == 1 && !RowHasDataID(rows[0])) PopulateRow(rows[0], nullptr, nullptr);
+  }
+}
+
+void UpdateDataTableColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache) {
+  if (!table || !store) return;
+  std::set<std::u16string> orphans;
+  CollectColDataIDs(table, orphans);
+  const std::string source = GetNodeAttrib(table, kDataSrcCol);
+  if (!source.empty()) {
+    CTableColumns columns(table);
+    if (columns.Count() == 0) return;
+    const CTableBinding binding(table, kDataSrcCol, kFilterCol, kFilterColManual, kDataModeCol);
+    if (store->GetCatalogItemByType(binding.type.c_str())) {
+      const bool bodyGetsItem = DoesBodyRowHaveDataID(table, 1);
+      DataIDIndex index;
+      MapDataIDsToCols(table, index);
+      const CFilterList automaticList(binding.automatic), manualList(binding.manual);
+      CDataTypeFilter filter(binding.type.c_str());
+      CDataItemIterator items(store->GetDataItems(), &filter);
+      for (CDataItem* item = items.First(); item; item = items.Next()) {
+        if (!ColumnRule(automaticList, manualList, binding.dataMode, item)) continue;
+        const std::u16string key = groundwork::GUIDToString(item->GetGUID(), false);
+        int column = 0;
+        const bool found = FindDataIDCol(table, key.c_str(), column, &index);
+        const int model = found ? column : columns.Count();
+        for (int s = 0; s < 3; ++s) {
+          CDataItem* shown = s == 1 && !bodyGetsItem ? nullptr : item;
+          if (found) {
+            columns.Populate(s, model, shown, cache);
+          } else {
+            columns.Add(s, model, shown, cache);
+          }
+        }
+        orphans.erase(key);
+      }
+    }
+  }
+  RemoveOrphanCols(doc, table, orphans);
+  if (!source.empty()) {
+    CTableColumns columns(table);
+    if (columns.Count() == 1 && !columns.HasDataID(1)) {
+      for (int s = 0; s < 3; ++s) columns.Populate(s, 1, nullptr, nullptr);
+    }
+  }
+}
+
+// ---- Update entry points --------------------------------------------------------------------
+
+void ExecuteSharedData(_xmlDoc* doc, CDataStore* store) {
+  if (!doc || !store) return;
+  ListValuesCache cache;
+  PopulateSharedFields(doc, store);
+  std::vector<_xmlNode*> tables;
+  SimpleDoXPath("/Form/DataTable", doc, tables);
+  for (_xmlNode* table : tables) {
+    UpdateDataTableRows(doc, table, store, &cache);
+    UpdateDataTableColumns(doc, table, store, &cache);
+  }
+}
+
+void UpdateDataTable(_xmlDoc* doc, const char* tableId, CDataStore* store, ListValuesCache* cache) {
+  if (!doc || !store) return;
+  if (_xmlNode* table = FindTable(doc, tableId)) {
+    UpdateDataTableRows(doc, table, store, cache);
+    UpdateDataTableColumns(doc, table, store, cache);
+  }
+}
+
+void UpdateManualFilter(_xmlDoc* doc, const char* tableId, const char* name, const char* value) {
+  _xmlNode* table = FindTable(doc, tableId);
+  if (table && name && *name) SetNodeAttrib(table, name, Text(value).c_str());
+}
+
+std::string GetAttribFromDataTable(_xmlDoc* doc, const char* tableId, const char* name) {
+  _xmlNode* table = FindTable(doc, tableId);
+  return table && name ? GetNodeAttrib(table, name) : std::string();
+}
+
+bool DoesDataTableHaveSharedData(_xmlDoc* doc, const char* tableId, bool rows) {
+  if (!doc) return false;
+  const std::string table = "/Form/DataTable[@id=" + XPathLiteral(Text(tableId)) + "]/";
+  const std::string expression = rows ? table + "Body" + "/Row/Field[@" + "disabled" + " = 'false'" + "]"
+                                      : table + "*" + "/Row/Field[@" + "disabled" + " = 'false'" + " and @" +
+                                            "repeatcol" + " = 'true'" + "]";
+  return SimpleDoXPath(expression.c_str(), doc) != nullptr;
+}
+
+std::u16string GetDataItemFromDataSrc(const char16_t* path) {
+  std::u16string item, property;
+  SplitDataSrcPath(path, item, property);
+  return item;
+}
+
+std::u16string GetDataPropFromDataSrc(const char16_t* path) {
+  std::u16string item, property;
+  SplitDataSrcPath(path, item, property);
+  return property;
+}

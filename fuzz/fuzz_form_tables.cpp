@@ -1,0 +1,83 @@
+// Stored form data XML from project files through the refresh of its fields and data
+// tables from global data (twice: the first fill and the steady state), the row and column
+// operations on its first table and the name and key collectors. The store holds three
+// records of the category "risk" with a text, a list, a date and a rich-text field.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/forms/FormDocUtil.h"
+#include "core/forms/FormSharedData.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/globaldata/DataStore.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "platform/base/Diagnostics.h"
+
+namespace {
+
+struct CFuzzStore {
+  CFuzzStore() {
+    auto* category = new CCustomCatalogItem();
+    category->SetItemFlag(IF_TYPE, u"risk");
+    category->SetItemFlag(IF_COLLECTIONTYPE, u"1");
+    category->CreateProperty(u"name", u"name", u"name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    category->CreateProperty(u"level", u"level", u"level", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"");
+    category->CreateProperty(u"due", u"due", u"due", DATAFORMAT_DATE, CONTROLTYPE_DATE, u"", u"", u"", u"", u"");
+    category->CreateProperty(u"notes", u"notes", u"notes", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u"");
+    category->SetPropertyFlag(u"level", PF_LISTVALUES,
+                              CCustomCatalogItem::MakeListValuesString({{u"Low", u"1"}, {u"High", u"2"}}).c_str());
+    store.GetCatalogItems()->Add(category);
+    const char16_t* names[] = {u"alpha", u"beta", u"o'brien"};
+    for (int i = 0; i < 3; ++i) {
+      auto item = std::make_unique<CCustomDataItem>(u"risk");
+      item->AddCustomDataProperty(u"name", names[i]);
+      item->AddCustomDataProperty(u"level", i == 1 ? u"1" : u"0");
+      item->AddCustomDataProperty(u"due", i == 2 ? u"40000" : u"junk");
+      item->AddCustomDataProperty(u"notes", u"<p>a <b>b</b></p>");
+      store.GetDataItems()->Add(item.get());
+      items.push_back(std::move(item));
+    }
+  }
+  CDataStore store;
+  std::vector<std::unique_ptr<CCustomDataItem>> items;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1 << 16)) return 0;
+  static CFuzzStore* fuzzStore = [] {
+    platform::SetMessageBoxHandler([](std::u16string_view, std::u16string_view, UINT) { return IDNO; });
+    return new CFuzzStore();
+  }();
+  groundwork::XmlDocHandle doc(ParseXML(std::string(reinterpret_cast<const char*>(data), size).c_str(), -1));
+  if (!doc) return 0;
+  ExecuteSharedData(doc.get(), &fuzzStore->store);
+  ExecuteSharedData(doc.get(), &fuzzStore->store);
+
+  const std::u16string id = groundwork::FromUtf8(GetNodeAttrib(SimpleDoXPath("/Form/DataTable", doc.get()), "id"));
+  for (int n : {0, 1, 2}) {
+    AddRowToXMLDoc(doc.get(), id.c_str(), n, n == 2, nullptr);
+    AddColumnToXMLDoc(doc.get(), id.c_str(), n, n == 2);
+    DeleteRowFromXMLDoc(doc.get(), id.c_str(), n + 1);
+    DeleteColumnFromXMLDoc(doc.get(), id.c_str(), n + 1);
+  }
+  UpdateDataTable(doc.get(), groundwork::ToUtf8(id).c_str(), &fuzzStore->store, nullptr);
+  std::set<std::u16string> names;
+  std::vector<std::u16string> list;
+  GetFieldNames(doc.get(), names, 31, 7);
+  GetFieldNamesGlobal(doc.get(), list, 31, 7);
+  GetFieldNamesInDataTable(doc.get(), u"t", list, 31, 7);
+  std::vector<_xmlNode*> fields;
+  SimpleDoXPath("//Field", doc.get(), fields);
+  for (size_t i = 0; i < fields.size() && i < 64; ++i) GetFieldValue(fields[i], true);
+  return 0;
+}
