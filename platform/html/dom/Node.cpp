@@ -131,8 +131,10 @@ Node* Node::NextSibling() const {
 int Node::IndexInParent() const {
   if (!parent_) return -1;
   const auto& sib = parent_->children_;
+  for (size_t i : {indexHint_, indexHint_ + 1, indexHint_ - 1})
+    if (i < sib.size() && sib[i].get() == this) return int(indexHint_ = i);
   for (size_t i = 0; i < sib.size(); ++i)
-    if (sib[i].get() == this) return int(i);
+    if (sib[i].get() == this) return int(indexHint_ = i);
   return -1;
 }
 
@@ -152,8 +154,8 @@ bool Node::InsertBefore(Node& child, Node* before) {
   if (before == &child) return true;
   Ref<Node> keep(&child);
   if (child.parent_) child.parent_->RemoveChild(child);
-  auto pos = before ? std::find_if(children_.begin(), children_.end(), [&](const Ref<Node>& r) { return r.get() == before; })
-                    : children_.end();
+  auto pos = before ? children_.begin() + before->IndexInParent() : children_.end();
+  child.indexHint_ = size_t(pos - children_.begin());
   children_.insert(pos, keep);
   child.parent_ = this;
   doc_->TreeChanged();
@@ -164,8 +166,7 @@ bool Node::InsertBefore(Node& child, Node* before) {
 bool Node::RemoveChild(Node& child) {
   if (child.parent_ != this) return false;
   Ref<Node> keep(&child);
-  auto it = std::find_if(children_.begin(), children_.end(), [&](const Ref<Node>& r) { return r.get() == &child; });
-  it = children_.erase(it);
+  auto it = children_.erase(children_.begin() + child.IndexInParent());
   child.parent_ = nullptr;
   doc_->TreeChanged();
   doc_->Notify({Mutation::Removed, this, &child, {}, nullptr, it == children_.end() ? nullptr : it->get()});
@@ -174,6 +175,7 @@ bool Node::RemoveChild(Node& child) {
 
 void Node::BuildAppend(Ref<Node> child) {
   child->parent_ = this;
+  child->indexHint_ = children_.size();
   children_.push_back(std::move(child));
   doc_->TreeChanged();
 }
@@ -205,6 +207,7 @@ Ref<Node> Node::Clone(bool deep) const {
     for (const auto& c : from->children_) {
       Ref<Node> cc = c->CloneSelf();
       cc->parent_ = to;
+      cc->indexHint_ = to->children_.size();
       to->children_.push_back(cc);
       if (!c->children_.empty()) work.emplace_back(c.get(), cc.get());
     }

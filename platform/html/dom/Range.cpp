@@ -209,6 +209,12 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
     }
     stack.push_back({c, 0});
   }
+  for (size_t i = 0; i < points_.size(); ++i) {
+    const Node* n = points_[i].node;
+    if (n->Type() != NodeType::Text) continue;
+    auto [it, fresh] = runs_.try_emplace(n, i, i + 1);
+    if (!fresh) it->second.second = i + 1;
+  }
 }
 
 Point TextMap::PointAt(size_t pos) const { return pos < points_.size() ? points_[pos] : end_; }
@@ -222,6 +228,16 @@ Point TextMap::EndPointAt(size_t pos) const {
 
 size_t TextMap::PositionOf(const Point& p) const {
   if (!p.node) return 0;
+  if (p.node->Type() == NodeType::Text) {
+    // The points inside one text node are contiguous in document order, so a run's
+    // neighbours outside the node lie wholly before or after every point in it.
+    if (auto run = runs_.find(p.node); run != runs_.end()) {
+      auto [first, last] = run->second;
+      auto it = std::lower_bound(points_.begin() + long(first), points_.begin() + long(last), p.offset,
+                                 [](const Point& unit, int offset) { return unit.offset < offset; });
+      return size_t(it - points_.begin());
+    }
+  }
   auto it = std::lower_bound(points_.begin(), points_.end(), p,
                              [](const Point& unit, const Point& q) { return ComparePoints(unit, q) < 0; });
   return size_t(it - points_.begin());

@@ -98,8 +98,47 @@ Text* SplitText(Text& t, size_t offset) {
   return tail.get();
 }
 
-bool HasText(const Text& t) {
-  return std::any_of(t.Data().begin(), t.Data().end(), [](char16_t c) { return c > u' '; });
+bool HasText(const Text& t, size_t from = 0, size_t to = std::u16string::npos) {
+  const std::u16string& d = t.Data();
+  to = std::min(to, d.size());
+  return from < to && std::any_of(d.begin() + long(from), d.begin() + long(to), [](char16_t c) { return c > u' ' && c != u'\xA0'; });
+}
+
+// Calls f(text, from, to) for the part of each text node inside [a, b), in document order.
+// The walk goes from `a` to `b`: its work follows the covered part, not the page's size.
+template <class F>
+void ForEachTextBetween(Point a, Point b, F&& f) {
+  if (!a.node || !b.node || ComparePoints(a, b) >= 0) return;
+  Text* first = As<Text>(a.node);
+  Text* last = As<Text>(b.node);
+  if (first && first == last) {
+    f(*first, size_t(a.offset), size_t(b.offset));
+    return;
+  }
+  if (first) {
+    f(*first, size_t(a.offset), first->Data().size());
+    a = PointAfter(*first);
+  }
+  const size_t lastTo = last ? size_t(b.offset) : 0;
+  if (last) b = PointBefore(*last);
+  auto nodeAfter = [](const Point& p) -> Node* {
+    const auto& kids = p.node->Children();
+    if (size_t(p.offset) < kids.size()) return kids[size_t(p.offset)].get();
+    for (Node* n = p.node; n; n = n->Parent())
+      if (Node* s = n->NextSibling()) return s;
+    return nullptr;
+  };
+  Node* stop = nodeAfter(b);
+  for (Node* n = nodeAfter(a); n && n != stop;) {
+    if (Text* t = As<Text>(n)) f(*t, size_t(0), t->Data().size());
+    if (Node* c = n->FirstChild()) {
+      n = c;
+      continue;
+    }
+    while (n && n != stop && !n->NextSibling()) n = n->Parent();
+    if (n && n != stop) n = n->NextSibling();
+  }
+  if (last) f(*last, size_t(0), lastTo);
 }
 
 // The text nodes wholly covered by [a, b) after splitting the boundary nodes.
@@ -119,15 +158,8 @@ std::vector<Ref<Text>> CoveredTexts(Point a, Point b) {
     else a = PointBefore(*t);
   }
   if (Text* t = As<Text>(b.node)) b = b.offset == 0 ? PointBefore(*t) : PointAfter(*t);
-  Node* root = a.node;
-  while (root && !root->Contains(b.node)) root = root->Parent();
-  if (!root) return out;
-  ForEachDescendant(*root, [&](const Node& n) {
-    Text* t = As<Text>(const_cast<Node*>(&n));
-    if (!t || !HasText(*t)) return true;
-    if (ComparePoints(PointBefore(*t), b) >= 0) return false;
-    if (ComparePoints(PointBefore(*t), a) >= 0) out.push_back(t);
-    return true;
+  ForEachTextBetween(a, b, [&](Text& t, size_t, size_t) {
+    if (HasText(t)) out.push_back(&t);
   });
   return out;
 }
@@ -166,16 +198,15 @@ bool FormatLatched(EditContext& ctx, const Format& f) {
   if (!TextSpan(ctx, a, b)) return false;
   Node* body = ctx.TextScope();
   if (a == b) return AncestorTagged(a.node, f.tag, f.other, body) != nullptr;
-  TextMap map(*body);
-  size_t s = map.PositionOf(a), e = map.PositionOf(b);
-  bool any = false;
-  for (size_t i = s; i < e; ++i) {
-    char16_t c = map.Units()[i];
-    if (c == kBreakUnit || c == kObjectUnit || TextMap::IsSpace(c)) continue;
+  // Latched when every visible character of the selection has the format.
+  bool any = false, all = true;
+  ForEachTextBetween(a, b, [&](Text& t, size_t from, size_t to) {
+    Element* parent = t.ParentElement();
+    if (!all || !HasText(t, from, to) || (parent && (parent->Is(Tag::Script) || parent->Is(Tag::Style)))) return;
     any = true;
-    if (!AncestorTagged(map.PointAt(i).node, f.tag, f.other, body)) return false;
-  }
-  return any;
+    all = AncestorTagged(&t, f.tag, f.other, body) != nullptr;
+  });
+  return any && all;
 }
 
 void ToggleFormat(EditContext& ctx, const Format& f) {
@@ -268,7 +299,7 @@ std::vector<Element*> SelectedBlocks(EditContext& ctx) {
       if (Element* e = As<Element>(n); e && IsBlockElement(*e)) return e;
     return nullptr;
   };
-  TextMap map(*body);
+  const TextMap& map = ctx.MapOf(*body);
   size_t s = map.PositionOf(a), e = std::max(map.PositionOf(b), s + 1);
   for (size_t i = s; i < e && i < map.Size(); ++i) {
     Element* blk = blockOf(map.PointAt(i).node);
