@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/tests/HtmlTestSupport.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -743,6 +746,127 @@ TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
   Bstr x(u"x");
   r->put_text(x);
   EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">xabc</P>");
+}
+
+
+// ---- Outside checks of what the commands write ----
+
+// The element nesting of a subtree as data/edit_nesting.py prints it.
+std::string Nesting(const html::Node& n) {
+  std::string out;
+  for (const auto& c : n.Children()) {
+    const auto* e = html::As<html::Element>(const_cast<html::Node*>(c.get()));
+    if (!e) continue;
+    if (!out.empty()) out += ' ';
+    out += lvtest::Utf8(e->TagName());
+    std::string inner = Nesting(*e);
+    if (!inner.empty()) out += "(" + inner + ")";
+  }
+  return out;
+}
+
+int TidyErrors(const std::string& path) {
+  std::string report = lvtest::RunTool("(tidy -q -e " + lvtest::ShellQuoted(path) + " 2>&1)");
+  int errors = 0;
+  for (size_t at = report.find("Error:"); at != std::string::npos; at = report.find("Error:", at + 1)) ++errors;
+  return errors;
+}
+
+TEST(HtmlCommands, ResultsParseCleanlyOutside) {
+  if (!lvtest::RequireTool("python3") || !lvtest::RequireTool("tidy")) return;
+  struct Case {
+    const char* markup;
+    LONG from, length;  // the selected characters; -1: select all
+    DWORD id;
+    const char16_t* input;  // a text input, or null
+    LONG number;            // else a number input when not 0
+  } cases[] = {
+      {"<p>one two</p>", -1, 0, IDM_BOLD, nullptr, 0},
+      {"<p>one <b>two</b> three</p>", 2, 7, IDM_ITALIC, nullptr, 0},
+      {"<p>a</p><p>b</p>", -1, 0, IDM_UNDERLINE, nullptr, 0},
+      {"<p>strike me</p>", 0, 6, IDM_STRIKETHROUGH, nullptr, 0},
+      {"<p><strong>bold</strong> and not</p>", 0, 4, IDM_BOLD, nullptr, 0},
+      {"<p>font</p>", -1, 0, IDM_FONTNAME, u"Arial", 0},
+      {"<p>size <em>it</em></p>", -1, 0, IDM_FONTSIZE, nullptr, 5},
+      {"<p>colour</p>", 1, 3, IDM_FORECOLOR, nullptr, 0xFF},
+      {"<p>one</p><p>two</p>", -1, 0, IDM_ORDERLIST, nullptr, 0},
+      {"<ul><li>one</li><li>two</li><li>three</li></ul>", 4, 3, IDM_UNORDERLIST, nullptr, 0},
+      {"<p>one</p><p>two</p>", -1, 0, IDM_INDENT, nullptr, 0},
+      {"<blockquote><p>one</p></blockquote>", -1, 0, IDM_OUTDENT, nullptr, 0},
+      {"<p>one <b>two</b> three</p>", 2, 7, IDM_DELETE, nullptr, 0},
+      {"<p>one two</p>", 3, 0, IDM_PASTE, u"<b>x</b><i>y</i><script>z()</script>", 0},
+      {"<table><tr><td>cell</td><td>next</td></tr></table>", -1, 0, IDM_BOLD, nullptr, 0},
+  };
+  std::vector<std::string> ours;
+  std::string files;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.markup);
+    const std::string input = std::string("<html><head><title>t</title></head><body>") + c.markup + "</body></html>";
+    Page p(input);
+    if (c.from < 0)
+      p.Exec(IDM_SELECTALL);
+    else
+      SelectChars(p, c.from, c.length);
+    VARIANT in;
+    platform::VariantInit(&in);
+    if (c.input) in = VarText(platform::SysAllocString(c.input));
+    else if (c.number) in = VarI4(c.number);
+    EXPECT_EQ(p.Exec(c.id, in.vt == VT_EMPTY ? nullptr : &in), S_OK);
+    platform::VariantClear(&in);
+    const std::string result = lvtest::Utf8(html::OuterHtml(*p.d->DocumentElement()));
+    const std::string before = lvtest::Scratch("command" + std::to_string(i) + "-in.html");
+    const std::string after = lvtest::Scratch("command" + std::to_string(i) + ".html");
+    lvtest::WriteAll(before, input);
+    lvtest::WriteAll(after, result);
+    EXPECT_LE(TidyErrors(after), TidyErrors(before)) << result;
+    ours.push_back("HTML(" + Nesting(*p.d->DocumentElement()) + ")");
+    files += " " + lvtest::ShellQuoted(after);
+  }
+  lvtest::CommandResult r =
+      lvtest::RunCommand("python3 " + lvtest::ShellQuoted(lvtest::DataFile("edit_nesting.py")) + files);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::vector<std::string> theirs;
+  for (size_t at = 0; at < r.output.size();) {
+    size_t nl = r.output.find('\n', at);
+    theirs.push_back(r.output.substr(at, nl - at));
+    at = nl == std::string::npos ? r.output.size() : nl + 1;
+  }
+  ASSERT_EQ(theirs.size(), ours.size()) << r.output;
+  for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(theirs[i], ours[i]) << cases[i].markup;
+}
+
+TEST(HtmlClipboard, HtmlFormatOffsetsReadOutside) {
+  if (!lvtest::RequireTool("python3")) return;
+  html::MemoryClipboard clip;
+  html::SetClipboard(&clip);
+  struct Case {
+    const char* markup;
+    LONG from, length;
+  } cases[] = {
+      {"<p>one <b>two</b> three</p>", 2, 7},
+      {"<p>gr\xC3\xBC\xC3\x9F e <b>\xE2\x82\xAC zwei</b> drei</p><p>\xF0\x9F\x98\x80 next</p>", 0, 12},
+      {"<ul><li>a &amp; b</li><li>c &lt; d</li></ul>", 0, 9},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].markup);
+    Page p(cases[i].markup);
+    auto r = SelectChars(p, cases[i].from, cases[i].length);
+    Bstr html;
+    r->get_htmlText(html.Out());
+    ASSERT_EQ(p.Exec(IDM_COPY), S_OK);
+    std::string block;
+    ASSERT_TRUE(clip.ReadHtml(block));
+    const std::string blockFile = lvtest::Scratch("block" + std::to_string(i) + ".txt");
+    const std::string fragmentFile = lvtest::Scratch("fragment" + std::to_string(i) + ".txt");
+    lvtest::WriteAll(blockFile, block);
+    lvtest::WriteAll(fragmentFile, lvtest::Utf8(html.Str()));
+    lvtest::CommandResult result = lvtest::RunCommand("python3 " + lvtest::ShellQuoted(lvtest::DataFile("html_format_offsets.py")) +
+                                                      " " + lvtest::ShellQuoted(blockFile) + " " + lvtest::ShellQuoted(fragmentFile));
+    EXPECT_EQ(result.output, "ok\n");
+    EXPECT_EQ(result.status, 0);
+  }
+  html::SetClipboard(nullptr);
 }
 
 }  // namespace
