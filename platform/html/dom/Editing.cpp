@@ -145,13 +145,31 @@ EditContext::SelectionType EditContext::Type() const {
   return a == b && segments_.size() == 1 ? SelectionType::None : SelectionType::Text;
 }
 
-void EditContext::SelectText(const Point& a, const Point& b) {
-  segments_.clear();
+namespace {
+
+// The outermost element around the node that is selected as one piece.
+Element* AtomicAround(Node* n) {
+  Element* found = nullptr;
+  for (; n; n = n->Parent())
+    if (Element* e = As<Element>(n))
+      if (const std::u16string* v = e->GetAttribute(u"atomicselection"); v && EqualsNoCase(*v, u"true")) found = e;
+  return found;
+}
+
+}  // namespace
+
+void EditContext::SelectText(const Point& a, const Point& b, bool add) {
+  if (!add || Type() == SelectionType::Control) segments_.clear();
   Segment s;
-  s.start = std::make_shared<LivePoint>(*this, a);
-  s.end = std::make_shared<LivePoint>(*this, b);
+  Point from = a, to = b;
+  if (atomicSelection) {
+    if (Element* e = AtomicAround(from.node)) from = PointBefore(*e);
+    if (Element* e = AtomicAround(to.node)) to = PointAfter(*e);
+  }
+  s.start = std::make_shared<LivePoint>(*this, from);
+  s.end = std::make_shared<LivePoint>(*this, to);
   segments_.push_back(std::move(s));
-  caret_.Set(b);
+  caret_.Set(to);
 }
 
 void EditContext::SelectElement(Element& e, bool add) {

@@ -107,7 +107,11 @@ class EditContext final : public MutationObserver {
   enum class SelectionType { None, Text, Control };
   SelectionType Type() const;
   const std::vector<Segment>& Segments() const { return segments_; }
-  void SelectText(const Point& a, const Point& b);
+  // Selects the text between two points (alone, or added as one more text segment with
+  // `add` while the selection is a text selection). With atomic selection on, an end that
+  // lies inside an element marked atomicselection="true" moves out of it, so that such an
+  // element is selected whole or not at all.
+  void SelectText(const Point& a, const Point& b, bool add = false);
   // Selects an element: added to a control selection with `add`, else alone.
   void SelectElement(Element& e, bool add);
   bool RemoveSegment(size_t index);

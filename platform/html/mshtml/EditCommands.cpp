@@ -302,6 +302,7 @@ std::vector<Element*> SelectedBlocks(EditContext& ctx) {
   const TextMap& map = ctx.MapOf(*body);
   size_t s = map.PositionOf(a), e = std::max(map.PositionOf(b), s + 1);
   for (size_t i = s; i < e && i < map.Size(); ++i) {
+    if (map.Units()[i] == kBreakUnit) continue;  // a break stands between blocks
     Element* blk = blockOf(map.PointAt(i).node);
     if (blk && std::find(out.begin(), out.end(), blk) == out.end()) out.push_back(blk);
   }
@@ -330,13 +331,19 @@ void ToggleList(EditContext& ctx, Tag kind) {
   if (blocks.empty()) return;
   Document& doc = ctx.Doc();
   if (ListLatched(ctx, kind)) {
-    // Each item becomes a paragraph before its list; a list left empty goes.
+    // Each item becomes a paragraph where it stood: the items before it stay in the list,
+    // the items after it move to a copy of the list after the paragraph, and a list left
+    // empty goes. The page keeps its order.
     for (Element* li : blocks) {
-      Element* list = ListOf(li);
+      Ref<Element> list(ListOf(li));
       Ref<Element> p = doc.CreateElement(u"P");
       while (Node* c = li->FirstChild()) p->AppendChild(*c);
-      list->Parent()->InsertBefore(*p, list);
-      // Items after this one stay in a list after the paragraph.
+      Ref<Node> rest = list->Clone(false);
+      while (Node* after = li->NextSibling()) rest->AppendChild(*after);
+      Node* parent = list->Parent();
+      Ref<Node> next(list->NextSibling());
+      parent->InsertBefore(*p, next.get());
+      if (rest->FirstChild()) parent->InsertBefore(*rest, next.get());
       li->Remove();
       if (!list->FirstChild()) list->Remove();
     }
@@ -514,7 +521,7 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
     else if (in && in->vt != VT_EMPTY)
       return E_INVALIDARG;
     else
-      *s = !*s;
+      *s = true;  // without an input the switch is turned on, so that repeating it is harmless
     return S_OK;
   }
   switch (id) {

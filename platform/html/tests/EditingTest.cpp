@@ -9,6 +9,7 @@
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/mshtml/EditSupport.h"
 #include "platform/html/tests/HtmlTestSupport.h"
 #include "testkit/TestFiles.h"
 
@@ -39,6 +40,17 @@ struct Page {
   }
   HRESULT Exec(DWORD id, VARIANT* in = nullptr, VARIANT* out = nullptr) const {
     return Commands()->Exec(&CGID_MSHTML, id, OLECMDEXECOPT_DONTPROMPTUSER, in, out);
+  }
+  Com<ISelectionServices> SelectionServices() const {
+    Com<IServiceProvider> sp;
+    doc.Query(IID_IServiceProvider, sp);
+    Com<IHTMLEditServices> es;
+    EXPECT_EQ(sp->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, es.OutVoid()), S_OK);
+    Com<ISelectionServices> ss;
+    if (es) {
+      EXPECT_EQ(es->GetSelectionServices(nullptr, ss.Out()), S_OK);
+    }
+    return ss;
   }
   DWORD Status(DWORD id) const {
     OLECMD c{id, 0};
@@ -296,12 +308,8 @@ TEST(HtmlSelection, TextControlAndMultipleSelections) {
   EXPECT_EQ(n, 2);
 
   // Selection services: element segments add up only with multiple selection on.
-  Com<IServiceProvider> sp;
-  p.doc.Query(IID_IServiceProvider, sp);
-  Com<IHTMLEditServices> es;
-  ASSERT_EQ(sp->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, es.OutVoid()), S_OK);
-  Com<ISelectionServices> ss;
-  ASSERT_EQ(es->GetSelectionServices(nullptr, ss.Out()), S_OK);
+  Com<ISelectionServices> ss = p.SelectionServices();
+  ASSERT_TRUE(ss);
   Com<ISegmentList> list;
   ASSERT_EQ(ss.Query(IID_ISegmentList, list), S_OK);
   auto countSegments = [&] {
@@ -443,6 +451,12 @@ TEST(HtmlCommands, FormatsToggleLatchAndUndo) {
       {IDM_BOLD, "<p><b>abc</b></p>", 0, 3, "<P>abc</P>"},
       {IDM_ORDERLIST, "<p>one</p><p>two</p>", 0, 7, "<OL><LI>one</LI><LI>two</LI></OL>"},
       {IDM_UNORDERLIST, "<ul><li>one</li></ul>", 0, 3, "<P>one</P>"},
+      // Items taken out of the middle of a list split it: the page keeps its order.
+      {IDM_UNORDERLIST, "<ul class=k><li>a</li><li>b</li><li>c</li></ul>", 2, 1,
+       "<UL class=\"k\"><LI>a</LI></UL><P>b</P><UL class=\"k\"><LI>c</LI></UL>"},
+      {IDM_ORDERLIST, "<ol><li>a</li><li>b</li><li>c</li><li>d</li></ol>", 2, 3,
+       "<OL><LI>a</LI></OL><P>b</P><P>c</P><OL><LI>d</LI></OL>"},
+      {IDM_ORDERLIST, "<ol><li>a</li><li>b</li></ol>", 2, 1, "<OL><LI>a</LI></OL><P>b</P>"},
       {IDM_INDENT, "<p>one</p>", 0, 3, "<BLOCKQUOTE><P>one</P></BLOCKQUOTE>"},
       {IDM_OUTDENT, "<blockquote><p>one</p></blockquote>", 0, 3, "<P>one</P>"},
   };
@@ -748,6 +762,88 @@ TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
   EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">xabc</P>");
 }
 
+
+TEST(HtmlTextRange, SurrogatePairsAreOneCharacter) {
+  // U+1F600 between two letters: three characters as shown, four UTF-16 code units.
+  Page p("<p>a\xF0\x9F\x98\x80" "b</p>");
+  auto r = p.Body();
+  r->collapse(VARIANT_TRUE);
+  EXPECT_EQ(Move(r.get(), u"end", u"character", 2), 2);
+  EXPECT_EQ(Text(r.get()), "a\xF0\x9F\x98\x80");
+  EXPECT_EQ(Move(r.get(), u"end", u"character", 1000), 1);
+  EXPECT_EQ(Move(r.get(), u"start", u"character", 1), 1);
+  EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(Move(r.get(), u"end", u"character", -1), -1);
+  EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80") << "never half a pair";
+  r->collapse(VARIANT_TRUE);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  Bstr unit(u"character");
+  r->expand(unit, &ok);
+  EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80");
+  auto all = p.Body();
+  all->collapse(VARIANT_FALSE);
+  EXPECT_EQ(Move(all.get(), u"move", u"character", -1000000), -3);
+}
+
+TEST(HtmlSelection, TextSegmentsAddUpAndAtomicElementsSelectWhole) {
+  Page p("<p id=a>one two</p><p>x <span id=s atomicselection=true>whole <b id=in>part</b></span> y</p>");
+  Com<ISelectionServices> ss = p.SelectionServices();
+  ASSERT_TRUE(ss);
+  Com<IMarkupServices> ms;
+  ASSERT_EQ(p.doc.Query(IID_IMarkupServices, ms), S_OK);
+  Com<IMarkupPointer> x, y;
+  ms->CreateMarkupPointer(x.Out());
+  ms->CreateMarkupPointer(y.Out());
+  auto addSegment = [&](const char16_t* from, ELEMENT_ADJACENCY fromAdj, const char16_t* to, ELEMENT_ADJACENCY toAdj) {
+    x->MoveAdjacentToElement(ById(p.doc, from).get(), fromAdj);
+    y->MoveAdjacentToElement(ById(p.doc, to).get(), toAdj);
+    Com<ISegment> seg;
+    EXPECT_EQ(ss->AddSegment(x.get(), y.get(), seg.Out()), S_OK);
+  };
+  Com<ISegmentList> list;
+  ASSERT_EQ(ss.Query(IID_ISegmentList, list), S_OK);
+  html::EditContext& ctx = html::detail::EditOf(*p.d);
+  auto segmentTexts = [&] {
+    std::vector<std::string> out;
+    const html::TextMap& map = ctx.MapOf(*ctx.TextScope());
+    for (const auto& seg : ctx.Segments())
+      out.push_back(lvtest::Utf8(map.Text(map.PositionOf(seg.start->Get()), map.PositionOf(seg.end->Get()))));
+    return out;
+  };
+  // Without multiple selection a text segment replaces the selection; with it they add up.
+  addSegment(u"a", ELEM_ADJ_AfterBegin, u"a", ELEM_ADJ_BeforeEnd);
+  addSegment(u"in", ELEM_ADJ_AfterBegin, u"in", ELEM_ADJ_BeforeEnd);
+  EXPECT_EQ(segmentTexts(), std::vector<std::string>{"part"});
+  VARIANT on = VarBool(true);
+  p.Exec(IDM_MULTIPLESELECTION, &on);
+  addSegment(u"a", ELEM_ADJ_AfterBegin, u"a", ELEM_ADJ_BeforeEnd);
+  EXPECT_EQ(segmentTexts(), (std::vector<std::string>{"part", "one two"}));
+  SELECTION_TYPE st;
+  list->GetType(&st);
+  EXPECT_EQ(st, SELECTION_TYPE_Text);
+
+  // Atomic selection (turned on by the command without an input, and a second time stays
+  // on): an end inside a marked element takes the whole element.
+  EXPECT_EQ(p.Exec(IDM_ATOMICSELECTION), S_OK);
+  EXPECT_EQ(p.Exec(IDM_ATOMICSELECTION), S_OK);
+  EXPECT_EQ(p.Status(IDM_ATOMICSELECTION) & OLECMDF_LATCHED, OLECMDF_LATCHED);
+  ss->SetSelectionType(SELECTION_TYPE_None, nullptr);
+  addSegment(u"in", ELEM_ADJ_AfterBegin, u"in", ELEM_ADJ_BeforeEnd);
+  EXPECT_EQ(segmentTexts(), std::vector<std::string>{"whole part"});
+  auto r = SelectChars(p, 10, 3);  // "x w|hol|e": inside the atomic span
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Com<IDispatch> made;
+  sel->createRange(made.Out());
+  Com<IHTMLTxtRange> tr;
+  ASSERT_EQ(made.Query(IID_IHTMLTxtRange, tr), S_OK);
+  EXPECT_EQ(Text(tr.get()), "whole part");
+  // Outside marked elements selection is unchanged.
+  SelectChars(p, 0, 3);
+  sel->createRange(made.Out());
+  ASSERT_EQ(made.Query(IID_IHTMLTxtRange, tr), S_OK);
+  EXPECT_EQ(Text(tr.get()), "one");
+}
 
 // ---- Outside checks of what the commands write ----
 
