@@ -785,6 +785,71 @@ TEST(HtmlTextRange, SurrogatePairsAreOneCharacter) {
   EXPECT_EQ(Move(all.get(), u"move", u"character", -1000000), -3);
 }
 
+TEST(HtmlTextRange, ElementTextExpandComparisonsAndRangeCommands) {
+  html::MemoryClipboard clip;
+  html::SetClipboard(&clip);
+  Page p("<p id=a>one two</p><p id=b>three four</p>");
+  // An element's text is its own: no break before or after it.
+  auto r = p.Body();
+  for (auto [id, text] : {std::pair{u"a", "one two"}, std::pair{u"b", "three four"}}) {
+    EXPECT_EQ(r->moveToElementText(ById(p.doc, id).get()), S_OK);
+    EXPECT_EQ(Text(r.get()), text);
+  }
+  // Duplicates are equal and inside; "word" expands to the word and its blank.
+  Com<IHTMLTxtRange> d;
+  ASSERT_EQ(r->duplicate(d.Out()), S_OK);
+  VARIANT_BOOL yes = VARIANT_FALSE;
+  r->isEqual(d.get(), &yes);
+  EXPECT_TRUE(yes);
+  d->collapse(VARIANT_TRUE);
+  Move(d.get(), u"move", u"character", 2);
+  r->inRange(d.get(), &yes);
+  EXPECT_TRUE(yes);
+  d->inRange(r.get(), &yes);
+  EXPECT_FALSE(yes);
+  Bstr word(u"word"), textedit(u"textedit"), bad(u"paragraph");
+  EXPECT_EQ(d->expand(word, &yes), S_OK);
+  EXPECT_EQ(Text(d.get()), "three ");
+  EXPECT_EQ(d->expand(textedit, &yes), S_OK);
+  EXPECT_EQ(Text(d.get()), "one two\r\nthree four");
+  EXPECT_EQ(d->expand(bad, &yes), E_INVALIDARG);
+  EXPECT_EQ(Move(d.get(), u"move", u"paragraph", 1), 0);
+
+  // The range's own commands act on its text and leave it where the command did.
+  auto cmd = [&](IHTMLTxtRange* range, const char16_t* name) {
+    Bstr n(name);
+    VARIANT none;
+    platform::VariantInit(&none);
+    VARIANT_BOOL done = VARIANT_FALSE;
+    EXPECT_EQ(range->execCommand(n, VARIANT_FALSE, none, &done), S_OK) << lvtest::Utf8(name);
+    return done != VARIANT_FALSE;
+  };
+  auto three = SelectChars(p, 8, 5);
+  EXPECT_TRUE(cmd(three.get(), u"Copy"));
+  std::u16string copied;
+  clip.ReadText(copied);
+  EXPECT_EQ(lvtest::Utf8(copied), "three");
+  EXPECT_TRUE(cmd(three.get(), u"Cut"));
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">one two</P><P id=\"b\"> four</P>");
+  auto one = SelectChars(p, 0, 3);
+  EXPECT_TRUE(cmd(one.get(), u"Paste"));
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">three two</P><P id=\"b\"> four</P>");
+  auto two = SelectChars(p, 5, 4);
+  EXPECT_TRUE(cmd(two.get(), u"Delete"));
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">three</P><P id=\"b\"> four</P>");
+  EXPECT_TRUE(cmd(two.get(), u"Unselect"));
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Bstr type;
+  sel->get_type(type.Out());
+  EXPECT_EQ(lvtest::Utf8(type.Str()), "None");
+  Bstr unknown(u"NoSuchCommand");
+  VARIANT none;
+  platform::VariantInit(&none);
+  EXPECT_EQ(two->execCommand(unknown, VARIANT_FALSE, none, nullptr), E_INVALIDARG);
+  html::SetClipboard(nullptr);
+}
+
 TEST(HtmlSelection, TextSegmentsAddUpAndAtomicElementsSelectWhole) {
   Page p("<p id=a>one two</p><p>x <span id=s atomicselection=true>whole <b id=in>part</b></span> y</p>");
   Com<ISelectionServices> ss = p.SelectionServices();
