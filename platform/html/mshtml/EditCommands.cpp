@@ -197,15 +197,18 @@ bool FormatLatched(EditContext& ctx, const Format& f) {
   Point a, b;
   if (!TextSpan(ctx, a, b)) return false;
   Node* body = ctx.TextScope();
-  if (a == b) return AncestorTagged(a.node, f.tag, f.other, body) != nullptr;
-  // Latched when every visible character of the selection has the format.
+  if (a == b && ctx.Segments().size() == 1) return AncestorTagged(a.node, f.tag, f.other, body) != nullptr;
+  // Latched when every visible character of every text segment has the format.
   bool any = false, all = true;
-  ForEachTextBetween(a, b, [&](Text& t, size_t from, size_t to) {
-    Element* parent = t.ParentElement();
-    if (!all || !HasText(t, from, to) || (parent && (parent->Is(Tag::Script) || parent->Is(Tag::Style)))) return;
-    any = true;
-    all = AncestorTagged(&t, f.tag, f.other, body) != nullptr;
-  });
+  for (const Segment& seg : ctx.Segments()) {
+    if (seg.element) continue;
+    ForEachTextBetween(seg.start->Get(), seg.end->Get(), [&](Text& t, size_t from, size_t to) {
+      Element* parent = t.ParentElement();
+      if (!all || !HasText(t, from, to) || (parent && (parent->Is(Tag::Script) || parent->Is(Tag::Style)))) return;
+      any = true;
+      all = AncestorTagged(&t, f.tag, f.other, body) != nullptr;
+    });
+  }
   return any && all;
 }
 
@@ -213,16 +216,24 @@ void ToggleFormat(EditContext& ctx, const Format& f) {
   Point a, b;
   if (!TextSpan(ctx, a, b)) return;
   bool latched = FormatLatched(ctx, f);
-  std::vector<Ref<Text>> texts = CoveredTexts(a, b);
   Node* body = ctx.TextScope();
-  for (auto& t : texts) {
-    if (latched) {
-      while (Element* e = AncestorTagged(t.get(), f.tag, f.other, body)) Unwrap(*e);
-    } else if (!AncestorTagged(t.get(), f.tag, f.other, body)) {
-      Wrap(*t, f.tag);
+  // Each text segment of a multiple selection in turn; its live ends follow the changes
+  // that the segments before it made.
+  std::vector<Ref<Text>> texts;
+  for (size_t i = 0; i < ctx.Segments().size(); ++i) {
+    const Segment& seg = ctx.Segments()[i];
+    if (seg.element) continue;
+    std::vector<Ref<Text>> covered = CoveredTexts(seg.start->Get(), seg.end->Get());
+    for (auto& t : covered) {
+      if (latched) {
+        while (Element* e = AncestorTagged(t.get(), f.tag, f.other, body)) Unwrap(*e);
+      } else if (!AncestorTagged(t.get(), f.tag, f.other, body)) {
+        Wrap(*t, f.tag);
+      }
     }
+    texts.insert(texts.end(), covered.begin(), covered.end());
   }
-  Reselect(ctx, texts);
+  if (ctx.Segments().size() == 1) Reselect(ctx, texts);
 }
 
 // The FONT element that wraps exactly the text node, made when missing.

@@ -563,6 +563,8 @@ TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
   EXPECT_EQ(lvtest::Utf8(text), "two");
   EXPECT_EQ(p.Exec(IDM_CUT), S_OK);
   EXPECT_EQ(p.BodyHtml(), "<P>one <B></B> three</P>");
+  const int writes = clip.writes;
+  EXPECT_EQ(writes, 2) << "copy and cut each write once";
   SelectChars(p, 0, 3);
   EXPECT_EQ(p.Exec(IDM_PASTE), S_OK);
   EXPECT_EQ(p.BodyHtml(), "<P>two <B></B> three</P>");
@@ -577,6 +579,7 @@ TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
   EXPECT_EQ(p.BodyHtml(), "<P><SPAN>s</SPAN>two <B></B> three</P>");
   clip.ReadHtml(block);
   EXPECT_EQ(block, kept);
+  EXPECT_EQ(clip.writes, writes) << "a paste never writes the clipboard";
   // A header with lying numbers is never trusted; text pastes as text.
   EXPECT_EQ(lvtest::Utf8(html::FragmentOfHtmlFormat("StartFragment:0000099999<!--StartFragment-->ok<!--EndFragment-->")), "ok");
   EXPECT_EQ(html::FragmentOfHtmlFormat("<!--EndFragment--><!--StartFragment-->"), u"");
@@ -886,6 +889,18 @@ TEST(HtmlSelection, TextSegmentsAddUpAndAtomicElementsSelectWhole) {
   SELECTION_TYPE st;
   list->GetType(&st);
   EXPECT_EQ(st, SELECTION_TYPE_Text);
+  // A format applies to every text segment, and is latched when all have it.
+  EXPECT_EQ(p.Exec(IDM_BOLD), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\"><STRONG>one two</STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">whole "
+                          "<B id=\"in\">part</B></SPAN> y</P>");
+  EXPECT_EQ(p.Status(IDM_BOLD) & OLECMDF_LATCHED, OLECMDF_LATCHED);
+  EXPECT_EQ(p.Exec(IDM_ITALIC), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\"><STRONG><EM>one two</EM></STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">"
+                          "whole <B id=\"in\"><EM>part</EM></B></SPAN> y</P>");
+  EXPECT_EQ(segmentTexts(), (std::vector<std::string>{"part", "one two"}));
+  p.Exec(IDM_UNDO);
+  p.Exec(IDM_UNDO);
+  EXPECT_EQ(p.Status(IDM_BOLD) & OLECMDF_LATCHED, 0u) << "only the segment in B had bold";
 
   // Atomic selection (turned on by the command without an input, and a second time stays
   // on): an end inside a marked element takes the whole element.
