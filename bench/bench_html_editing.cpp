@@ -167,26 +167,29 @@ void BM_BoldAndUndo(benchmark::State& state) {
 BENCHMARK(BM_BoldAndUndo)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same changes made through the document model by hand (each
-// paragraph's text wrapped in STRONG, then put back).
+// paragraph's text wrapped in STRONG, then put back). Out of line, so that instruction
+// counts (valgrind --tool=callgrind) can be read for it alone.
+[[gnu::noinline]] void WrapAndUnwrap(html::Document& doc, const std::vector<html::Ref<html::Text>>& texts) {
+  std::vector<html::Ref<html::Element>> wraps;
+  for (auto& t : texts) {
+    html::Ref<html::Element> w = doc.CreateElement(u"STRONG");
+    t->Parent()->InsertBefore(*w, t.get());
+    w->AppendChild(*t);
+    wraps.push_back(w);
+  }
+  for (auto& w : wraps) {
+    w->Parent()->InsertBefore(*w->FirstChild(), w.get());
+    w->Remove();
+  }
+}
+
 void BM_BoldThroughTheDom(benchmark::State& state) {
   html::Ref<html::Document> doc = html::ParseDocument(Page(int(state.range(0)), 12));
   std::vector<html::Ref<html::Text>> texts;
   html::ForEachDescendant(*doc->Body(), [&](const html::Node& n) {
     if (n.Type() == html::NodeType::Text) texts.emplace_back(static_cast<html::Text*>(const_cast<html::Node*>(&n)));
   });
-  for (auto _ : state) {
-    std::vector<html::Ref<html::Element>> wraps;
-    for (auto& t : texts) {
-      html::Ref<html::Element> w = doc->CreateElement(u"STRONG");
-      t->Parent()->InsertBefore(*w, t.get());
-      w->AppendChild(*t);
-      wraps.push_back(w);
-    }
-    for (auto& w : wraps) {
-      w->Parent()->InsertBefore(*w->FirstChild(), w.get());
-      w->Remove();
-    }
-  }
+  for (auto _ : state) WrapAndUnwrap(*doc, texts);
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_BoldThroughTheDom)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);

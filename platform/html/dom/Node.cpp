@@ -439,10 +439,17 @@ void Document::RemoveObserver(MutationObserver* o) {
 
 void Document::Notify(const Mutation& m) const {
   if (observers_.empty()) return;
-  // An observer may remove itself while being told.
-  std::vector<MutationObserver*> copy = observers_;
-  for (MutationObserver* o : copy)
-    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->OnMutation(m);
+  // An observer may remove itself while being told: tell a copy of the list, kept on the
+  // stack for the few observers a document has, since every change of the tree comes here.
+  MutationObserver* few[4];
+  std::vector<MutationObserver*> many;
+  MutationObserver* const* list = few;
+  if (observers_.size() <= std::size(few))
+    std::copy(observers_.begin(), observers_.end(), few);
+  else
+    list = (many = observers_).data();
+  for (size_t i = 0, n = observers_.size(); i < n; ++i)
+    if (std::find(observers_.begin(), observers_.end(), list[i]) != observers_.end()) list[i]->OnMutation(m);
 }
 
 const std::vector<Element*>& Document::AllElements() const {
