@@ -63,11 +63,16 @@ class UndoManager {
   bool Replaying() const { return replaying_; }
 
  private:
+  // The values of an attribute or text change, kept apart: most changes of an editing
+  // command are insertions and removals, and a unit holds many of them.
+  struct Values {
+    std::u16string name;
+    std::optional<std::u16string> oldValue, newValue;
+  };
   struct Change {
     Mutation::Kind kind;
     Ref<Node> target, child, before;
-    std::u16string name;
-    std::optional<std::u16string> oldValue, newValue;
+    std::unique_ptr<Values> values;
   };
   struct Unit {
     std::u16string title;

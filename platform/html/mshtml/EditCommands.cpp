@@ -562,7 +562,7 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
     default:
       break;
   }
-  if (CommandStatus(doc, id) == 0) return OLECMDERR_E_NOTSUPPORTED;
+  if (!FormatOf(id) && CommandStatus(doc, id) == 0) return OLECMDERR_E_NOTSUPPORTED;
   // Everything below changes the page: one undo unit each.
   Point a, b;
   bool text = TextSpan(ctx, a, b);
