@@ -44,15 +44,20 @@ void UndoManager::Record(const Mutation& m) {
   // Changes of nodes outside the document's tree (markup being prepared) are not history.
   Document& doc = m.target->OwnerDocument();
   if (!doc.Contains(m.target)) return;
-  Change c{m.kind, m.target, m.child, nullptr, std::u16string(m.name), std::nullopt, std::nullopt};
-  if (m.oldValue) c.oldValue = *m.oldValue;
+  Change c{m.kind, m.target, m.child, nullptr, nullptr};
   switch (m.kind) {
     case Mutation::Inserted: c.before = m.child->NextSibling(); break;
     case Mutation::Removed: c.before = m.before; break;
     case Mutation::Attribute:
-      if (const std::u16string* v = static_cast<Element*>(m.target)->GetAttribute(m.name)) c.newValue = *v;
+    case Mutation::CharacterData:
+      c.values = std::make_unique<Values>();
+      c.values->name = m.name;
+      if (m.oldValue) c.values->oldValue = *m.oldValue;
+      if (m.kind == Mutation::CharacterData)
+        c.values->newValue = static_cast<CharacterData*>(m.target)->Data();
+      else if (const std::u16string* v = static_cast<Element*>(m.target)->GetAttribute(m.name))
+        c.values->newValue = *v;
       break;
-    case Mutation::CharacterData: c.newValue = static_cast<CharacterData*>(m.target)->Data(); break;
     default: break;
   }
   if (open_) {
@@ -79,15 +84,16 @@ void UndoManager::Apply(const Change& c, bool undo) {
       break;
     case Mutation::Attribute: {
       auto* e = static_cast<Element*>(c.target.get());
-      const auto& v = undo ? c.oldValue : c.newValue;
+      const auto& v = undo ? c.values->oldValue : c.values->newValue;
       if (v)
-        e->SetAttribute(c.name, *v);
+        e->SetAttribute(c.values->name, *v);
       else
-        e->RemoveAttribute(c.name);
+        e->RemoveAttribute(c.values->name);
       break;
     }
     case Mutation::CharacterData:
-      static_cast<CharacterData*>(c.target.get())->SetData(undo ? c.oldValue.value_or(u"") : c.newValue.value_or(u""));
+      static_cast<CharacterData*>(c.target.get())
+          ->SetData(undo ? c.values->oldValue.value_or(u"") : c.values->newValue.value_or(u""));
       break;
     default:
       break;
@@ -145,13 +151,31 @@ EditContext::SelectionType EditContext::Type() const {
   return a == b && segments_.size() == 1 ? SelectionType::None : SelectionType::Text;
 }
 
-void EditContext::SelectText(const Point& a, const Point& b) {
-  segments_.clear();
+namespace {
+
+// The outermost element around the node that is selected as one piece.
+Element* AtomicAround(Node* n) {
+  Element* found = nullptr;
+  for (; n; n = n->Parent())
+    if (Element* e = As<Element>(n))
+      if (const std::u16string* v = e->GetAttribute(u"atomicselection"); v && EqualsNoCase(*v, u"true")) found = e;
+  return found;
+}
+
+}  // namespace
+
+void EditContext::SelectText(const Point& a, const Point& b, bool add) {
+  if (!add || Type() == SelectionType::Control) segments_.clear();
   Segment s;
-  s.start = std::make_shared<LivePoint>(*this, a);
-  s.end = std::make_shared<LivePoint>(*this, b);
+  Point from = a, to = b;
+  if (atomicSelection) {
+    if (Element* e = AtomicAround(from.node)) from = PointBefore(*e);
+    if (Element* e = AtomicAround(to.node)) to = PointAfter(*e);
+  }
+  s.start = std::make_shared<LivePoint>(*this, from);
+  s.end = std::make_shared<LivePoint>(*this, to);
   segments_.push_back(std::move(s));
-  caret_.Set(b);
+  caret_.Set(to);
 }
 
 void EditContext::SelectElement(Element& e, bool add) {

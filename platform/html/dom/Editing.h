@@ -63,11 +63,16 @@ class UndoManager {
   bool Replaying() const { return replaying_; }
 
  private:
+  // The values of an attribute or text change, kept apart: most changes of an editing
+  // command are insertions and removals, and a unit holds many of them.
+  struct Values {
+    std::u16string name;
+    std::optional<std::u16string> oldValue, newValue;
+  };
   struct Change {
     Mutation::Kind kind;
     Ref<Node> target, child, before;
-    std::u16string name;
-    std::optional<std::u16string> oldValue, newValue;
+    std::unique_ptr<Values> values;
   };
   struct Unit {
     std::u16string title;
@@ -107,7 +112,11 @@ class EditContext final : public MutationObserver {
   enum class SelectionType { None, Text, Control };
   SelectionType Type() const;
   const std::vector<Segment>& Segments() const { return segments_; }
-  void SelectText(const Point& a, const Point& b);
+  // Selects the text between two points (alone, or added as one more text segment with
+  // `add` while the selection is a text selection). With atomic selection on, an end that
+  // lies inside an element marked atomicselection="true" moves out of it, so that such an
+  // element is selected whole or not at all.
+  void SelectText(const Point& a, const Point& b, bool add = false);
   // Selects an element: added to a control selection with `add`, else alone.
   void SelectElement(Element& e, bool add);
   bool RemoveSegment(size_t index);

@@ -109,8 +109,10 @@ Node* Node::NextSibling() const {
 int Node::IndexInParent() const {
   if (!parent_) return -1;
   const auto& sib = parent_->children_;
+  for (size_t i : {indexHint_, indexHint_ + 1, indexHint_ - 1})
+    if (i < sib.size() && sib[i].get() == this) return int(indexHint_ = i);
   for (size_t i = 0; i < sib.size(); ++i)
-    if (sib[i].get() == this) return int(i);
+    if (sib[i].get() == this) return int(indexHint_ = i);
   return -1;
 }
 
@@ -130,8 +132,8 @@ bool Node::InsertBefore(Node& child, Node* before) {
   if (before == &child) return true;
   Ref<Node> keep(&child);
   if (child.parent_) child.parent_->RemoveChild(child);
-  auto pos = before ? std::find_if(children_.begin(), children_.end(), [&](const Ref<Node>& r) { return r.get() == before; })
-                    : children_.end();
+  auto pos = before ? children_.begin() + before->IndexInParent() : children_.end();
+  child.indexHint_ = size_t(pos - children_.begin());
   children_.insert(pos, keep);
   child.parent_ = this;
   doc_->TreeChanged();
@@ -142,8 +144,7 @@ bool Node::InsertBefore(Node& child, Node* before) {
 bool Node::RemoveChild(Node& child) {
   if (child.parent_ != this) return false;
   Ref<Node> keep(&child);
-  auto it = std::find_if(children_.begin(), children_.end(), [&](const Ref<Node>& r) { return r.get() == &child; });
-  it = children_.erase(it);
+  auto it = children_.erase(children_.begin() + child.IndexInParent());
   child.parent_ = nullptr;
   doc_->TreeChanged();
   doc_->Notify({Mutation::Removed, this, &child, {}, nullptr, it == children_.end() ? nullptr : it->get()});
@@ -152,6 +153,7 @@ bool Node::RemoveChild(Node& child) {
 
 void Node::BuildAppend(Ref<Node> child) {
   child->parent_ = this;
+  child->indexHint_ = children_.size();
   children_.push_back(std::move(child));
   doc_->TreeChanged();
 }
@@ -183,6 +185,7 @@ Ref<Node> Node::Clone(bool deep) const {
     for (const auto& c : from->children_) {
       Ref<Node> cc = c->CloneSelf();
       cc->parent_ = to;
+      cc->indexHint_ = to->children_.size();
       to->children_.push_back(cc);
       if (!c->children_.empty()) work.emplace_back(c.get(), cc.get());
     }
@@ -414,10 +417,17 @@ void Document::RemoveObserver(MutationObserver* o) {
 
 void Document::Notify(const Mutation& m) const {
   if (observers_.empty()) return;
-  // An observer may remove itself while being told.
-  std::vector<MutationObserver*> copy = observers_;
-  for (MutationObserver* o : copy)
-    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->OnMutation(m);
+  // An observer may remove itself while being told: tell a copy of the list, kept on the
+  // stack for the few observers a document has, since every change of the tree comes here.
+  MutationObserver* few[4];
+  std::vector<MutationObserver*> many;
+  MutationObserver* const* list = few;
+  if (observers_.size() <= std::size(few))
+    std::copy(observers_.begin(), observers_.end(), few);
+  else
+    list = (many = observers_).data();
+  for (size_t i = 0, n = observers_.size(); i < n; ++i)
+    if (std::find(observers_.begin(), observers_.end(), list[i]) != observers_.end()) list[i]->OnMutation(m);
 }
 
 const std::vector<Element*>& Document::AllElements() const {

@@ -130,22 +130,25 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
   Element* se = As<Element>(&scope);
   const bool preserve = se && se->Is(Tag::TextArea);
   bool haveContent = false, pendingBreak = false, lineStart = true, pendingSpace = false;
-  Point spaceAt, lastEnd = StartOf(scope);
+  // A break stands at the block boundary that made it (after the block that ends, or
+  // before the one that starts), so that the end of one block's text and the start of the
+  // next lie on either side of it.
+  Point spaceAt, breakAt;
   auto push = [&](char16_t c, Point at) {
     chars_.push_back(c);
     points_.push_back(at);
   };
-  auto content = [&](char16_t c, Point at, Point after) {
+  auto content = [&](char16_t c, Point at) {
     if (pendingBreak)
-      push(kBreakUnit, lastEnd);
+      push(kBreakUnit, breakAt);
     else if (pendingSpace)
       push(u' ', spaceAt);
     pendingBreak = pendingSpace = lineStart = false;
     push(c, at);
     haveContent = true;
-    lastEnd = after;
   };
-  auto boundary = [&] {
+  auto boundary = [&](Point at) {
+    if (haveContent && !pendingBreak) breakAt = at;
     if (haveContent) pendingBreak = true;
     pendingSpace = false;
     lineStart = true;
@@ -160,7 +163,7 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
     size_t k = stack.back().next;
     if (k >= n->Children().size()) {
       stack.pop_back();
-      if (Element* e = As<Element>(n); e && n != &scope && IsBlockElement(*e)) boundary();
+      if (Element* e = As<Element>(n); e && n != &scope && IsBlockElement(*e)) boundary(PointAfter(*e));
       continue;
     }
     ++stack.back().next;
@@ -169,15 +172,14 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
       const std::u16string& d = t->Data();
       for (size_t i = 0; i < d.size(); ++i) {
         char16_t ch = d[i];
-        Point at{t, int(i)}, after{t, int(i + 1)};
+        Point at{t, int(i)};
         if (preserve) {
           if (ch == u'\r') continue;
           if (ch == u'\n') {
             push(kBreakUnit, at);
-            lastEnd = after;
             haveContent = true;
           } else {
-            content(ch, at, after);
+            content(ch, at);
           }
         } else if (IsCollapsible(ch)) {
           if (!lineStart && !pendingBreak && !pendingSpace) {
@@ -185,7 +187,7 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
             spaceAt = at;
           }
         } else {
-          content(ch, at, after);
+          content(ch, at);
         }
       }
       continue;
@@ -193,21 +195,26 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
     Element* e = As<Element>(c);
     if (!e || IsHiddenElement(*e)) continue;
     if (e->Is(Tag::Br)) {
-      if (pendingBreak) push(kBreakUnit, lastEnd);
+      if (pendingBreak) push(kBreakUnit, breakAt);
       push(kBreakUnit, PointBefore(*e));
       pendingBreak = pendingSpace = false;
       lineStart = haveContent = true;
-      lastEnd = PointAfter(*e);
       continue;
     }
     bool block = IsBlockElement(*e);
-    if (block) boundary();
+    if (block) boundary(PointBefore(*e));
     if (IsObjectElement(*e)) {
-      content(kObjectUnit, PointBefore(*e), PointAfter(*e));
-      if (block) boundary();
+      content(kObjectUnit, PointBefore(*e));
+      if (block) boundary(PointAfter(*e));
       continue;
     }
     stack.push_back({c, 0});
+  }
+  for (size_t i = 0; i < points_.size(); ++i) {
+    const Node* n = points_[i].node;
+    if (n->Type() != NodeType::Text) continue;
+    auto [it, fresh] = runs_.try_emplace(n, i, i + 1);
+    if (!fresh) it->second.second = i + 1;
   }
 }
 
@@ -222,6 +229,16 @@ Point TextMap::EndPointAt(size_t pos) const {
 
 size_t TextMap::PositionOf(const Point& p) const {
   if (!p.node) return 0;
+  if (p.node->Type() == NodeType::Text) {
+    // The points inside one text node are contiguous in document order, so a run's
+    // neighbours outside the node lie wholly before or after every point in it.
+    if (auto run = runs_.find(p.node); run != runs_.end()) {
+      auto [first, last] = run->second;
+      auto it = std::lower_bound(points_.begin() + long(first), points_.begin() + long(last), p.offset,
+                                 [](const Point& unit, int offset) { return unit.offset < offset; });
+      return size_t(it - points_.begin());
+    }
+  }
   auto it = std::lower_bound(points_.begin(), points_.end(), p,
                              [](const Point& unit, const Point& q) { return ComparePoints(unit, q) < 0; });
   return size_t(it - points_.begin());

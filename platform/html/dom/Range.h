@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/html/dom/Node.h"
@@ -73,6 +75,10 @@ class TextMap {
   std::u16string chars_;
   std::vector<Point> points_;  // the point before each unit
   Point end_;
+  // For each text node that holds units, the first and one past the last of them: a
+  // point in a text node finds its position inside its node's run, without comparing
+  // points across the tree.
+  std::unordered_map<const Node*, std::pair<size_t, size_t>> runs_;
 };
 
 // Tree edits between points, reported through the mutation hook like any other change.

@@ -98,8 +98,47 @@ Text* SplitText(Text& t, size_t offset) {
   return tail.get();
 }
 
-bool HasText(const Text& t) {
-  return std::any_of(t.Data().begin(), t.Data().end(), [](char16_t c) { return c > u' '; });
+bool HasText(const Text& t, size_t from = 0, size_t to = std::u16string::npos) {
+  const std::u16string& d = t.Data();
+  to = std::min(to, d.size());
+  return from < to && std::any_of(d.begin() + long(from), d.begin() + long(to), [](char16_t c) { return c > u' ' && c != u'\xA0'; });
+}
+
+// Calls f(text, from, to) for the part of each text node inside [a, b), in document order.
+// The walk goes from `a` to `b`: its work follows the covered part, not the page's size.
+template <class F>
+void ForEachTextBetween(Point a, Point b, F&& f) {
+  if (!a.node || !b.node || ComparePoints(a, b) >= 0) return;
+  Text* first = As<Text>(a.node);
+  Text* last = As<Text>(b.node);
+  if (first && first == last) {
+    f(*first, size_t(a.offset), size_t(b.offset));
+    return;
+  }
+  if (first) {
+    f(*first, size_t(a.offset), first->Data().size());
+    a = PointAfter(*first);
+  }
+  const size_t lastTo = last ? size_t(b.offset) : 0;
+  if (last) b = PointBefore(*last);
+  auto nodeAfter = [](const Point& p) -> Node* {
+    const auto& kids = p.node->Children();
+    if (size_t(p.offset) < kids.size()) return kids[size_t(p.offset)].get();
+    for (Node* n = p.node; n; n = n->Parent())
+      if (Node* s = n->NextSibling()) return s;
+    return nullptr;
+  };
+  Node* stop = nodeAfter(b);
+  for (Node* n = nodeAfter(a); n && n != stop;) {
+    if (Text* t = As<Text>(n)) f(*t, size_t(0), t->Data().size());
+    if (Node* c = n->FirstChild()) {
+      n = c;
+      continue;
+    }
+    while (n && n != stop && !n->NextSibling()) n = n->Parent();
+    if (n && n != stop) n = n->NextSibling();
+  }
+  if (last) f(*last, size_t(0), lastTo);
 }
 
 // The text nodes wholly covered by [a, b) after splitting the boundary nodes.
@@ -119,15 +158,8 @@ std::vector<Ref<Text>> CoveredTexts(Point a, Point b) {
     else a = PointBefore(*t);
   }
   if (Text* t = As<Text>(b.node)) b = b.offset == 0 ? PointBefore(*t) : PointAfter(*t);
-  Node* root = a.node;
-  while (root && !root->Contains(b.node)) root = root->Parent();
-  if (!root) return out;
-  ForEachDescendant(*root, [&](const Node& n) {
-    Text* t = As<Text>(const_cast<Node*>(&n));
-    if (!t || !HasText(*t)) return true;
-    if (ComparePoints(PointBefore(*t), b) >= 0) return false;
-    if (ComparePoints(PointBefore(*t), a) >= 0) out.push_back(t);
-    return true;
+  ForEachTextBetween(a, b, [&](Text& t, size_t, size_t) {
+    if (HasText(t)) out.push_back(&t);
   });
   return out;
 }
@@ -165,33 +197,43 @@ bool FormatLatched(EditContext& ctx, const Format& f) {
   Point a, b;
   if (!TextSpan(ctx, a, b)) return false;
   Node* body = ctx.TextScope();
-  if (a == b) return AncestorTagged(a.node, f.tag, f.other, body) != nullptr;
-  TextMap map(*body);
-  size_t s = map.PositionOf(a), e = map.PositionOf(b);
-  bool any = false;
-  for (size_t i = s; i < e; ++i) {
-    char16_t c = map.Units()[i];
-    if (c == kBreakUnit || c == kObjectUnit || TextMap::IsSpace(c)) continue;
-    any = true;
-    if (!AncestorTagged(map.PointAt(i).node, f.tag, f.other, body)) return false;
+  if (a == b && ctx.Segments().size() == 1) return AncestorTagged(a.node, f.tag, f.other, body) != nullptr;
+  // Latched when every visible character of every text segment has the format.
+  bool any = false, all = true;
+  for (const Segment& seg : ctx.Segments()) {
+    if (seg.element) continue;
+    ForEachTextBetween(seg.start->Get(), seg.end->Get(), [&](Text& t, size_t from, size_t to) {
+      Element* parent = t.ParentElement();
+      if (!all || !HasText(t, from, to) || (parent && (parent->Is(Tag::Script) || parent->Is(Tag::Style)))) return;
+      any = true;
+      all = AncestorTagged(&t, f.tag, f.other, body) != nullptr;
+    });
   }
-  return any;
+  return any && all;
 }
 
 void ToggleFormat(EditContext& ctx, const Format& f) {
   Point a, b;
   if (!TextSpan(ctx, a, b)) return;
   bool latched = FormatLatched(ctx, f);
-  std::vector<Ref<Text>> texts = CoveredTexts(a, b);
   Node* body = ctx.TextScope();
-  for (auto& t : texts) {
-    if (latched) {
-      while (Element* e = AncestorTagged(t.get(), f.tag, f.other, body)) Unwrap(*e);
-    } else if (!AncestorTagged(t.get(), f.tag, f.other, body)) {
-      Wrap(*t, f.tag);
+  // Each text segment of a multiple selection in turn; its live ends follow the changes
+  // that the segments before it made.
+  std::vector<Ref<Text>> texts;
+  for (size_t i = 0; i < ctx.Segments().size(); ++i) {
+    const Segment& seg = ctx.Segments()[i];
+    if (seg.element) continue;
+    std::vector<Ref<Text>> covered = CoveredTexts(seg.start->Get(), seg.end->Get());
+    for (auto& t : covered) {
+      if (latched) {
+        while (Element* e = AncestorTagged(t.get(), f.tag, f.other, body)) Unwrap(*e);
+      } else if (!AncestorTagged(t.get(), f.tag, f.other, body)) {
+        Wrap(*t, f.tag);
+      }
     }
+    texts.insert(texts.end(), covered.begin(), covered.end());
   }
-  Reselect(ctx, texts);
+  if (ctx.Segments().size() == 1) Reselect(ctx, texts);
 }
 
 // The FONT element that wraps exactly the text node, made when missing.
@@ -268,9 +310,10 @@ std::vector<Element*> SelectedBlocks(EditContext& ctx) {
       if (Element* e = As<Element>(n); e && IsBlockElement(*e)) return e;
     return nullptr;
   };
-  TextMap map(*body);
+  const TextMap& map = ctx.MapOf(*body);
   size_t s = map.PositionOf(a), e = std::max(map.PositionOf(b), s + 1);
   for (size_t i = s; i < e && i < map.Size(); ++i) {
+    if (map.Units()[i] == kBreakUnit) continue;  // a break stands between blocks
     Element* blk = blockOf(map.PointAt(i).node);
     if (blk && std::find(out.begin(), out.end(), blk) == out.end()) out.push_back(blk);
   }
@@ -299,13 +342,19 @@ void ToggleList(EditContext& ctx, Tag kind) {
   if (blocks.empty()) return;
   Document& doc = ctx.Doc();
   if (ListLatched(ctx, kind)) {
-    // Each item becomes a paragraph before its list; a list left empty goes.
+    // Each item becomes a paragraph where it stood: the items before it stay in the list,
+    // the items after it move to a copy of the list after the paragraph, and a list left
+    // empty goes. The page keeps its order.
     for (Element* li : blocks) {
-      Element* list = ListOf(li);
+      Ref<Element> list(ListOf(li));
       Ref<Element> p = doc.CreateElement(u"P");
       while (Node* c = li->FirstChild()) p->AppendChild(*c);
-      list->Parent()->InsertBefore(*p, list);
-      // Items after this one stay in a list after the paragraph.
+      Ref<Node> rest = list->Clone(false);
+      while (Node* after = li->NextSibling()) rest->AppendChild(*after);
+      Node* parent = list->Parent();
+      Ref<Node> next(list->NextSibling());
+      parent->InsertBefore(*p, next.get());
+      if (rest->FirstChild()) parent->InsertBefore(*rest, next.get());
       li->Remove();
       if (!list->FirstChild()) list->Remove();
     }
@@ -483,7 +532,7 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
     else if (in && in->vt != VT_EMPTY)
       return E_INVALIDARG;
     else
-      *s = !*s;
+      *s = true;  // without an input the switch is turned on, so that repeating it is harmless
     return S_OK;
   }
   switch (id) {
@@ -513,7 +562,7 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
     default:
       break;
   }
-  if (CommandStatus(doc, id) == 0) return OLECMDERR_E_NOTSUPPORTED;
+  if (!FormatOf(id) && CommandStatus(doc, id) == 0) return OLECMDERR_E_NOTSUPPORTED;
   // Everything below changes the page: one undo unit each.
   Point a, b;
   bool text = TextSpan(ctx, a, b);

@@ -29,6 +29,7 @@ class ClipboardAdapter {
 class MemoryClipboard final : public ClipboardAdapter {
  public:
   void Write(const std::string& htmlFormat, const std::u16string& text) override {
+    ++writes;
     html_ = htmlFormat;
     text_ = text;
     hasHtml_ = !htmlFormat.empty();
@@ -50,7 +51,7 @@ class MemoryClipboard final : public ClipboardAdapter {
     text_ = std::move(text);
     hasText_ = true;
   }
-  int writes = 0;
+  int writes = 0;  // the number of Write calls
 
  private:
   std::string html_;

@@ -370,7 +370,8 @@ class SelectionServices final : public DocumentService<ISelectionServices> {
     if (segment) *segment = nullptr;
     if (!PointOf(start, a) || !PointOf(end, b)) return E_INVALIDARG;
     if (ComparePoints(a, b) > 0) std::swap(a, b);
-    Ctx().SelectText(a, b);
+    // With multiple selection on, text segments add up as element segments do.
+    Ctx().SelectText(a, b, Ctx().multipleSelection);
     return OutSegment(Ctx().Segments().size() - 1, reinterpret_cast<void**>(segment));
   }
   HRESULT AddElementSegment(IHTMLElement* element, IElementSegment** segment) override {

@@ -1,5 +1,6 @@
 // Text ranges, control ranges and the selection object.
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ constexpr IID IID_EngineTextRange{0x9A3E51C2, 0x6B0D, 0x4C77, {0x8E, 0x14, 0x2F,
 
 enum class Unit { Character, Word, TextEdit, Invalid };
 
+// "sentence" moves as "word" does: no page relies on sentences.
 Unit ParseUnit(BSTR unit) {
   std::u16string_view u = View(unit);
   if (EqualsNoCase(u, u"character")) return Unit::Character;
@@ -29,9 +31,12 @@ long MovePosition(const TextMap& map, Unit unit, long count, size_t& pos) {
   long moved = 0;
   switch (unit) {
     case Unit::Character: {
-      long target = std::clamp<long>(long(pos) + count, 0, long(n));
-      moved = target - long(pos);
-      pos = size_t(target);
+      // One step per character as shown: a surrogate pair is one character, and a move
+      // never stops between its halves.
+      const std::u16string& u = map.Units();
+      auto pairAt = [&](size_t i) { return i + 1 < n && U16_IS_LEAD(u[i]) && U16_IS_TRAIL(u[i + 1]); };
+      for (; moved < count && pos < n; ++moved) pos += pairAt(pos) ? 2 : 1;
+      for (; moved > count && pos > 0; --moved) pos -= pos >= 2 && pairAt(pos - 2) ? 2 : 1;
       break;
     }
     case Unit::Word:
@@ -135,7 +140,7 @@ class TextRange final : public ComObject<IHTMLTxtRange> {
       ns = 0;
       ne = m.Size();
     } else if (u == Unit::Character) {
-      if (ne == ns && ne < m.Size()) ++ne;
+      if (ne == ns && ne < m.Size()) ne += ne + 1 < m.Size() && U16_IS_LEAD(t[ne]) && U16_IS_TRAIL(t[ne + 1]) ? 2 : 1;
     } else {
       auto inside = [&](size_t p) { return p > 0 && p < t.size() && TextMap::IsWordChar(t[p - 1]) && TextMap::IsWordChar(t[p]); };
       while (inside(ns)) --ns;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/mshtml/EditSupport.h"
 #include "platform/html/tests/HtmlTestSupport.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -36,6 +40,17 @@ struct Page {
   }
   HRESULT Exec(DWORD id, VARIANT* in = nullptr, VARIANT* out = nullptr) const {
     return Commands()->Exec(&CGID_MSHTML, id, OLECMDEXECOPT_DONTPROMPTUSER, in, out);
+  }
+  Com<ISelectionServices> SelectionServices() const {
+    Com<IServiceProvider> sp;
+    doc.Query(IID_IServiceProvider, sp);
+    Com<IHTMLEditServices> es;
+    EXPECT_EQ(sp->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, es.OutVoid()), S_OK);
+    Com<ISelectionServices> ss;
+    if (es) {
+      EXPECT_EQ(es->GetSelectionServices(nullptr, ss.Out()), S_OK);
+    }
+    return ss;
   }
   DWORD Status(DWORD id) const {
     OLECMD c{id, 0};
@@ -293,12 +308,8 @@ TEST(HtmlSelection, TextControlAndMultipleSelections) {
   EXPECT_EQ(n, 2);
 
   // Selection services: element segments add up only with multiple selection on.
-  Com<IServiceProvider> sp;
-  p.doc.Query(IID_IServiceProvider, sp);
-  Com<IHTMLEditServices> es;
-  ASSERT_EQ(sp->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, es.OutVoid()), S_OK);
-  Com<ISelectionServices> ss;
-  ASSERT_EQ(es->GetSelectionServices(nullptr, ss.Out()), S_OK);
+  Com<ISelectionServices> ss = p.SelectionServices();
+  ASSERT_TRUE(ss);
   Com<ISegmentList> list;
   ASSERT_EQ(ss.Query(IID_ISegmentList, list), S_OK);
   auto countSegments = [&] {
@@ -440,6 +451,12 @@ TEST(HtmlCommands, FormatsToggleLatchAndUndo) {
       {IDM_BOLD, "<p><b>abc</b></p>", 0, 3, "<P>abc</P>"},
       {IDM_ORDERLIST, "<p>one</p><p>two</p>", 0, 7, "<OL><LI>one</LI><LI>two</LI></OL>"},
       {IDM_UNORDERLIST, "<ul><li>one</li></ul>", 0, 3, "<P>one</P>"},
+      // Items taken out of the middle of a list split it: the page keeps its order.
+      {IDM_UNORDERLIST, "<ul class=k><li>a</li><li>b</li><li>c</li></ul>", 2, 1,
+       "<UL class=\"k\"><LI>a</LI></UL><P>b</P><UL class=\"k\"><LI>c</LI></UL>"},
+      {IDM_ORDERLIST, "<ol><li>a</li><li>b</li><li>c</li><li>d</li></ol>", 2, 3,
+       "<OL><LI>a</LI></OL><P>b</P><P>c</P><OL><LI>d</LI></OL>"},
+      {IDM_ORDERLIST, "<ol><li>a</li><li>b</li></ol>", 2, 1, "<OL><LI>a</LI></OL><P>b</P>"},
       {IDM_INDENT, "<p>one</p>", 0, 3, "<BLOCKQUOTE><P>one</P></BLOCKQUOTE>"},
       {IDM_OUTDENT, "<blockquote><p>one</p></blockquote>", 0, 3, "<P>one</P>"},
   };
@@ -546,6 +563,8 @@ TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
   EXPECT_EQ(lvtest::Utf8(text), "two");
   EXPECT_EQ(p.Exec(IDM_CUT), S_OK);
   EXPECT_EQ(p.BodyHtml(), "<P>one <B></B> three</P>");
+  const int writes = clip.writes;
+  EXPECT_EQ(writes, 2) << "copy and cut each write once";
   SelectChars(p, 0, 3);
   EXPECT_EQ(p.Exec(IDM_PASTE), S_OK);
   EXPECT_EQ(p.BodyHtml(), "<P>two <B></B> three</P>");
@@ -560,6 +579,7 @@ TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
   EXPECT_EQ(p.BodyHtml(), "<P><SPAN>s</SPAN>two <B></B> three</P>");
   clip.ReadHtml(block);
   EXPECT_EQ(block, kept);
+  EXPECT_EQ(clip.writes, writes) << "a paste never writes the clipboard";
   // A header with lying numbers is never trusted; text pastes as text.
   EXPECT_EQ(lvtest::Utf8(html::FragmentOfHtmlFormat("StartFragment:0000099999<!--StartFragment-->ok<!--EndFragment-->")), "ok");
   EXPECT_EQ(html::FragmentOfHtmlFormat("<!--EndFragment--><!--StartFragment-->"), u"");
@@ -743,6 +763,286 @@ TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
   Bstr x(u"x");
   r->put_text(x);
   EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">xabc</P>");
+}
+
+
+TEST(HtmlTextRange, SurrogatePairsAreOneCharacter) {
+  // U+1F600 between two letters: three characters as shown, four UTF-16 code units.
+  Page p("<p>a\xF0\x9F\x98\x80" "b</p>");
+  auto r = p.Body();
+  r->collapse(VARIANT_TRUE);
+  EXPECT_EQ(Move(r.get(), u"end", u"character", 2), 2);
+  EXPECT_EQ(Text(r.get()), "a\xF0\x9F\x98\x80");
+  EXPECT_EQ(Move(r.get(), u"end", u"character", 1000), 1);
+  EXPECT_EQ(Move(r.get(), u"start", u"character", 1), 1);
+  EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(Move(r.get(), u"end", u"character", -1), -1);
+  EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80") << "never half a pair";
+  r->collapse(VARIANT_TRUE);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  Bstr unit(u"character");
+  r->expand(unit, &ok);
+  EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80");
+  auto all = p.Body();
+  all->collapse(VARIANT_FALSE);
+  EXPECT_EQ(Move(all.get(), u"move", u"character", -1000000), -3);
+}
+
+TEST(HtmlTextRange, ElementTextExpandComparisonsAndRangeCommands) {
+  html::MemoryClipboard clip;
+  html::SetClipboard(&clip);
+  Page p("<p id=a>one two</p><p id=b>three four</p>");
+  // An element's text is its own: no break before or after it.
+  auto r = p.Body();
+  for (auto [id, text] : {std::pair{u"a", "one two"}, std::pair{u"b", "three four"}}) {
+    EXPECT_EQ(r->moveToElementText(ById(p.doc, id).get()), S_OK);
+    EXPECT_EQ(Text(r.get()), text);
+  }
+  // Duplicates are equal and inside; "word" expands to the word and its blank.
+  Com<IHTMLTxtRange> d;
+  ASSERT_EQ(r->duplicate(d.Out()), S_OK);
+  VARIANT_BOOL yes = VARIANT_FALSE;
+  r->isEqual(d.get(), &yes);
+  EXPECT_TRUE(yes);
+  d->collapse(VARIANT_TRUE);
+  Move(d.get(), u"move", u"character", 2);
+  r->inRange(d.get(), &yes);
+  EXPECT_TRUE(yes);
+  d->inRange(r.get(), &yes);
+  EXPECT_FALSE(yes);
+  Bstr word(u"word"), textedit(u"textedit"), bad(u"paragraph");
+  EXPECT_EQ(d->expand(word, &yes), S_OK);
+  EXPECT_EQ(Text(d.get()), "three ");
+  EXPECT_EQ(d->expand(textedit, &yes), S_OK);
+  EXPECT_EQ(Text(d.get()), "one two\r\nthree four");
+  EXPECT_EQ(d->expand(bad, &yes), E_INVALIDARG);
+  EXPECT_EQ(Move(d.get(), u"move", u"paragraph", 1), 0);
+
+  // The range's own commands act on its text and leave it where the command did.
+  auto cmd = [&](IHTMLTxtRange* range, const char16_t* name) {
+    Bstr n(name);
+    VARIANT none;
+    platform::VariantInit(&none);
+    VARIANT_BOOL done = VARIANT_FALSE;
+    EXPECT_EQ(range->execCommand(n, VARIANT_FALSE, none, &done), S_OK) << lvtest::Utf8(name);
+    return done != VARIANT_FALSE;
+  };
+  auto three = SelectChars(p, 8, 5);
+  EXPECT_TRUE(cmd(three.get(), u"Copy"));
+  std::u16string copied;
+  clip.ReadText(copied);
+  EXPECT_EQ(lvtest::Utf8(copied), "three");
+  EXPECT_TRUE(cmd(three.get(), u"Cut"));
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">one two</P><P id=\"b\"> four</P>");
+  auto one = SelectChars(p, 0, 3);
+  EXPECT_TRUE(cmd(one.get(), u"Paste"));
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">three two</P><P id=\"b\"> four</P>");
+  auto two = SelectChars(p, 5, 4);
+  EXPECT_TRUE(cmd(two.get(), u"Delete"));
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">three</P><P id=\"b\"> four</P>");
+  EXPECT_TRUE(cmd(two.get(), u"Unselect"));
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Bstr type;
+  sel->get_type(type.Out());
+  EXPECT_EQ(lvtest::Utf8(type.Str()), "None");
+  Bstr unknown(u"NoSuchCommand");
+  VARIANT none;
+  platform::VariantInit(&none);
+  EXPECT_EQ(two->execCommand(unknown, VARIANT_FALSE, none, nullptr), E_INVALIDARG);
+  html::SetClipboard(nullptr);
+}
+
+TEST(HtmlSelection, TextSegmentsAddUpAndAtomicElementsSelectWhole) {
+  Page p("<p id=a>one two</p><p>x <span id=s atomicselection=true>whole <b id=in>part</b></span> y</p>");
+  Com<ISelectionServices> ss = p.SelectionServices();
+  ASSERT_TRUE(ss);
+  Com<IMarkupServices> ms;
+  ASSERT_EQ(p.doc.Query(IID_IMarkupServices, ms), S_OK);
+  Com<IMarkupPointer> x, y;
+  ms->CreateMarkupPointer(x.Out());
+  ms->CreateMarkupPointer(y.Out());
+  auto addSegment = [&](const char16_t* from, ELEMENT_ADJACENCY fromAdj, const char16_t* to, ELEMENT_ADJACENCY toAdj) {
+    x->MoveAdjacentToElement(ById(p.doc, from).get(), fromAdj);
+    y->MoveAdjacentToElement(ById(p.doc, to).get(), toAdj);
+    Com<ISegment> seg;
+    EXPECT_EQ(ss->AddSegment(x.get(), y.get(), seg.Out()), S_OK);
+  };
+  Com<ISegmentList> list;
+  ASSERT_EQ(ss.Query(IID_ISegmentList, list), S_OK);
+  html::EditContext& ctx = html::detail::EditOf(*p.d);
+  auto segmentTexts = [&] {
+    std::vector<std::string> out;
+    const html::TextMap& map = ctx.MapOf(*ctx.TextScope());
+    for (const auto& seg : ctx.Segments())
+      out.push_back(lvtest::Utf8(map.Text(map.PositionOf(seg.start->Get()), map.PositionOf(seg.end->Get()))));
+    return out;
+  };
+  // Without multiple selection a text segment replaces the selection; with it they add up.
+  addSegment(u"a", ELEM_ADJ_AfterBegin, u"a", ELEM_ADJ_BeforeEnd);
+  addSegment(u"in", ELEM_ADJ_AfterBegin, u"in", ELEM_ADJ_BeforeEnd);
+  EXPECT_EQ(segmentTexts(), std::vector<std::string>{"part"});
+  VARIANT on = VarBool(true);
+  p.Exec(IDM_MULTIPLESELECTION, &on);
+  addSegment(u"a", ELEM_ADJ_AfterBegin, u"a", ELEM_ADJ_BeforeEnd);
+  EXPECT_EQ(segmentTexts(), (std::vector<std::string>{"part", "one two"}));
+  SELECTION_TYPE st;
+  list->GetType(&st);
+  EXPECT_EQ(st, SELECTION_TYPE_Text);
+  // A format applies to every text segment, and is latched when all have it.
+  EXPECT_EQ(p.Exec(IDM_BOLD), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\"><STRONG>one two</STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">whole "
+                          "<B id=\"in\">part</B></SPAN> y</P>");
+  EXPECT_EQ(p.Status(IDM_BOLD) & OLECMDF_LATCHED, OLECMDF_LATCHED);
+  EXPECT_EQ(p.Exec(IDM_ITALIC), S_OK);
+  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\"><STRONG><EM>one two</EM></STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">"
+                          "whole <B id=\"in\"><EM>part</EM></B></SPAN> y</P>");
+  EXPECT_EQ(segmentTexts(), (std::vector<std::string>{"part", "one two"}));
+  p.Exec(IDM_UNDO);
+  p.Exec(IDM_UNDO);
+  EXPECT_EQ(p.Status(IDM_BOLD) & OLECMDF_LATCHED, 0u) << "only the segment in B had bold";
+
+  // Atomic selection (turned on by the command without an input, and a second time stays
+  // on): an end inside a marked element takes the whole element.
+  EXPECT_EQ(p.Exec(IDM_ATOMICSELECTION), S_OK);
+  EXPECT_EQ(p.Exec(IDM_ATOMICSELECTION), S_OK);
+  EXPECT_EQ(p.Status(IDM_ATOMICSELECTION) & OLECMDF_LATCHED, OLECMDF_LATCHED);
+  ss->SetSelectionType(SELECTION_TYPE_None, nullptr);
+  addSegment(u"in", ELEM_ADJ_AfterBegin, u"in", ELEM_ADJ_BeforeEnd);
+  EXPECT_EQ(segmentTexts(), std::vector<std::string>{"whole part"});
+  auto r = SelectChars(p, 10, 3);  // "x w|hol|e": inside the atomic span
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Com<IDispatch> made;
+  sel->createRange(made.Out());
+  Com<IHTMLTxtRange> tr;
+  ASSERT_EQ(made.Query(IID_IHTMLTxtRange, tr), S_OK);
+  EXPECT_EQ(Text(tr.get()), "whole part");
+  // Outside marked elements selection is unchanged.
+  SelectChars(p, 0, 3);
+  sel->createRange(made.Out());
+  ASSERT_EQ(made.Query(IID_IHTMLTxtRange, tr), S_OK);
+  EXPECT_EQ(Text(tr.get()), "one");
+}
+
+// ---- Outside checks of what the commands write ----
+
+// The element nesting of a subtree as data/edit_nesting.py prints it.
+std::string Nesting(const html::Node& n) {
+  std::string out;
+  for (const auto& c : n.Children()) {
+    const auto* e = html::As<html::Element>(const_cast<html::Node*>(c.get()));
+    if (!e) continue;
+    if (!out.empty()) out += ' ';
+    out += lvtest::Utf8(e->TagName());
+    std::string inner = Nesting(*e);
+    if (!inner.empty()) out += "(" + inner + ")";
+  }
+  return out;
+}
+
+int TidyErrors(const std::string& path) {
+  std::string report = lvtest::RunTool("(tidy -q -e " + lvtest::ShellQuoted(path) + " 2>&1)");
+  int errors = 0;
+  for (size_t at = report.find("Error:"); at != std::string::npos; at = report.find("Error:", at + 1)) ++errors;
+  return errors;
+}
+
+TEST(HtmlCommands, ResultsParseCleanlyOutside) {
+  if (!lvtest::RequireTool("python3") || !lvtest::RequireTool("tidy")) return;
+  struct Case {
+    const char* markup;
+    LONG from, length;  // the selected characters; -1: select all
+    DWORD id;
+    const char16_t* input;  // a text input, or null
+    LONG number;            // else a number input when not 0
+  } cases[] = {
+      {"<p>one two</p>", -1, 0, IDM_BOLD, nullptr, 0},
+      {"<p>one <b>two</b> three</p>", 2, 7, IDM_ITALIC, nullptr, 0},
+      {"<p>a</p><p>b</p>", -1, 0, IDM_UNDERLINE, nullptr, 0},
+      {"<p>strike me</p>", 0, 6, IDM_STRIKETHROUGH, nullptr, 0},
+      {"<p><strong>bold</strong> and not</p>", 0, 4, IDM_BOLD, nullptr, 0},
+      {"<p>font</p>", -1, 0, IDM_FONTNAME, u"Arial", 0},
+      {"<p>size <em>it</em></p>", -1, 0, IDM_FONTSIZE, nullptr, 5},
+      {"<p>colour</p>", 1, 3, IDM_FORECOLOR, nullptr, 0xFF},
+      {"<p>one</p><p>two</p>", -1, 0, IDM_ORDERLIST, nullptr, 0},
+      {"<ul><li>one</li><li>two</li><li>three</li></ul>", 4, 3, IDM_UNORDERLIST, nullptr, 0},
+      {"<p>one</p><p>two</p>", -1, 0, IDM_INDENT, nullptr, 0},
+      {"<blockquote><p>one</p></blockquote>", -1, 0, IDM_OUTDENT, nullptr, 0},
+      {"<p>one <b>two</b> three</p>", 2, 7, IDM_DELETE, nullptr, 0},
+      {"<p>one two</p>", 3, 0, IDM_PASTE, u"<b>x</b><i>y</i><script>z()</script>", 0},
+      {"<table><tr><td>cell</td><td>next</td></tr></table>", -1, 0, IDM_BOLD, nullptr, 0},
+  };
+  std::vector<std::string> ours;
+  std::string files;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.markup);
+    const std::string input = std::string("<html><head><title>t</title></head><body>") + c.markup + "</body></html>";
+    Page p(input);
+    if (c.from < 0)
+      p.Exec(IDM_SELECTALL);
+    else
+      SelectChars(p, c.from, c.length);
+    VARIANT in;
+    platform::VariantInit(&in);
+    if (c.input) in = VarText(platform::SysAllocString(c.input));
+    else if (c.number) in = VarI4(c.number);
+    EXPECT_EQ(p.Exec(c.id, in.vt == VT_EMPTY ? nullptr : &in), S_OK);
+    platform::VariantClear(&in);
+    const std::string result = lvtest::Utf8(html::OuterHtml(*p.d->DocumentElement()));
+    const std::string before = lvtest::Scratch("command" + std::to_string(i) + "-in.html");
+    const std::string after = lvtest::Scratch("command" + std::to_string(i) + ".html");
+    lvtest::WriteAll(before, input);
+    lvtest::WriteAll(after, result);
+    EXPECT_LE(TidyErrors(after), TidyErrors(before)) << result;
+    ours.push_back("HTML(" + Nesting(*p.d->DocumentElement()) + ")");
+    files += " " + lvtest::ShellQuoted(after);
+  }
+  lvtest::CommandResult r =
+      lvtest::RunCommand("python3 " + lvtest::ShellQuoted(lvtest::DataFile("edit_nesting.py")) + files);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::vector<std::string> theirs;
+  for (size_t at = 0; at < r.output.size();) {
+    size_t nl = r.output.find('\n', at);
+    theirs.push_back(r.output.substr(at, nl - at));
+    at = nl == std::string::npos ? r.output.size() : nl + 1;
+  }
+  ASSERT_EQ(theirs.size(), ours.size()) << r.output;
+  for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(theirs[i], ours[i]) << cases[i].markup;
+}
+
+TEST(HtmlClipboard, HtmlFormatOffsetsReadOutside) {
+  if (!lvtest::RequireTool("python3")) return;
+  html::MemoryClipboard clip;
+  html::SetClipboard(&clip);
+  struct Case {
+    const char* markup;
+    LONG from, length;
+  } cases[] = {
+      {"<p>one <b>two</b> three</p>", 2, 7},
+      {"<p>gr\xC3\xBC\xC3\x9F e <b>\xE2\x82\xAC zwei</b> drei</p><p>\xF0\x9F\x98\x80 next</p>", 0, 12},
+      {"<ul><li>a &amp; b</li><li>c &lt; d</li></ul>", 0, 9},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].markup);
+    Page p(cases[i].markup);
+    auto r = SelectChars(p, cases[i].from, cases[i].length);
+    Bstr html;
+    r->get_htmlText(html.Out());
+    ASSERT_EQ(p.Exec(IDM_COPY), S_OK);
+    std::string block;
+    ASSERT_TRUE(clip.ReadHtml(block));
+    const std::string blockFile = lvtest::Scratch("block" + std::to_string(i) + ".txt");
+    const std::string fragmentFile = lvtest::Scratch("fragment" + std::to_string(i) + ".txt");
+    lvtest::WriteAll(blockFile, block);
+    lvtest::WriteAll(fragmentFile, lvtest::Utf8(html.Str()));
+    lvtest::CommandResult result = lvtest::RunCommand("python3 " + lvtest::ShellQuoted(lvtest::DataFile("html_format_offsets.py")) +
+                                                      " " + lvtest::ShellQuoted(blockFile) + " " + lvtest::ShellQuoted(fragmentFile));
+    EXPECT_EQ(result.output, "ok\n");
+    EXPECT_EQ(result.status, 0);
+  }
+  html::SetClipboard(nullptr);
 }
 
 }  // namespace
