@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "platform/base/Collator.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
 
 namespace vcl {
@@ -133,6 +135,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 TControl::~TControl() {
   SetDestroying();
   input::ControlGone(this);
+  m_actionLink.reset();
   m_font.OnChange = {};
   if (m_parent) m_parent->RemoveControl(this);
   peer::DestroyPeer(m_peer);
@@ -346,7 +349,26 @@ void TControl::Resize() {
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  if (OnClick)
+    OnClick(this);
+  else if (m_actionLink)
+    m_actionLink->Execute(this);
+}
+
+TBasicAction* TControl::Action() const { return m_actionLink ? m_actionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* action) {
+  TBasicActionLink::Link(m_actionLink, action, [this](const TBasicAction& a) { ActionChanged(a); });
+}
+
+void TControl::ActionChanged(const TBasicAction& action) {
+  const TCustomAction* state = ActionState(action);
+  if (!state) return;
+  SetCaption(state->Caption());
+  SetHint(state->Hint());
+  SetEnabled(state->Enabled());
+  SetVisible(state->Visible());
+  SetHelpContext(state->HelpContext());
 }
 
 void TControl::DblClick() {
@@ -680,6 +702,8 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
   if (!control.Enabled()) return;
   if (clicks && control.ClientRect().Contains(at)) control.UserClick();
   control.MouseUp(button, shift, at.X, at.Y);
+  // The context menu follows the right button's release over the control.
+  if (button == TMouseButton::mbRight && control.ClientRect().Contains(at)) ContextPopup(control, at);
 }
 
 void MouseMove(TControl& control, TShiftState shift, TPoint at) {

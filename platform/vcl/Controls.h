@@ -27,6 +27,8 @@ class ControlPeer;
 class TWinControl;
 class TCustomForm;
 class TCanvas;
+class TBasicAction;
+class TBasicActionLink;
 
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
@@ -142,6 +144,10 @@ class TControl : public TComponent {
   void SetPopupMenu(TComponent* menu);
   int HelpContext() const { return m_helpContext; }
   void SetHelpContext(int context) { m_helpContext = context; }
+  // The action the control follows (caption, hint, enabled, visible, help context); a
+  // click without an OnClick runs it, with the control as its ActionComponent.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* action);
 
   // Sends a message to this control at once.
   LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -189,6 +195,8 @@ class TControl : public TComponent {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
+  // Before the context menu opens (right click, menu key): Handled stops it.
+  std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
@@ -222,10 +230,13 @@ class TControl : public TComponent {
   void SetBoundsFromAlign(int left, int top, int width, int height);
   // The canvas Paint draws on (attached only while the control paints).
   TCanvas& ControlCanvas();
+  // Copies the state of the linked action.
+  virtual void ActionChanged(const TBasicAction& action);
 
  private:
   friend class TWinControl;
   std::unique_ptr<TCanvas> m_canvas;
+  std::unique_ptr<TBasicActionLink> m_actionLink;
 
   TWinControl* m_parent = nullptr;
   peer::ControlPeer* m_peer = nullptr;

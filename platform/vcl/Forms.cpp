@@ -5,6 +5,7 @@
 
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/PeerGraphics.h"
 #include "platform/vcl/Timers.h"
@@ -276,11 +277,18 @@ bool TCustomForm::IsShortCut(TMsg& Message) {
   bool handled = false;
   if (OnShortCut) OnShortCut(Message, handled);
   if (handled) return true;
-  if (m_menuShortCuts) {
-    TShiftState shift = (Message.message == WM_SYSKEYDOWN ? static_cast<TShiftState>(ssAlt) : 0u) | static_cast<TShiftState>(Message.lParam);
-    if (m_menuShortCuts->HandleShortCut(ShortCut(static_cast<WORD>(Message.wParam), shift))) return true;
-  }
+  TShiftState keyShift = (Message.message == WM_SYSKEYDOWN ? static_cast<TShiftState>(ssAlt) : 0u) | static_cast<TShiftState>(Message.lParam);
+  TShortCut key = ShortCut(static_cast<WORD>(Message.wParam), keyShift);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* actions = dynamic_cast<IFormActions*>(Components(i)); actions && actions->HandleShortCut(key)) return true;
+  if (m_menuShortCuts && m_menuShortCuts->HandleShortCut(key)) return true;
   return false;
+}
+
+void TCustomForm::UpdateActions() {
+  // By index: an update handler may make or free components.
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* actions = dynamic_cast<IFormActions*>(Components(i))) actions->UpdateActions();
 }
 
 bool TCustomForm::DialogKey(WORD key, TShiftState shift) {
@@ -645,6 +653,8 @@ bool TApplication::DoIdle() {
     done = done && d;
     return false;
   });
+  for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+    if (TCustomForm* form = Screen->Forms(i); form->Showing()) form->UpdateActions();
   return done;
 }
 
@@ -776,6 +786,10 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
   bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
   if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(platform::CharLower(key)))
     return true;
+  // The menu key (or Shift+F10) that the control left opens its context menu.
+  if ((key == VK_APPS && !(shift & (ssCtrl | ssAlt | ssShift))) || (key == VK_F10 && (shift & (ssCtrl | ssAlt | ssShift)) == ssShift)) {
+    if (ContextPopup(control, TPoint{control.ClientWidth() / 2, control.ClientHeight() / 2})) return true;
+  }
   if (key == VK_F1 && !(shift & (ssCtrl | ssAlt))) {
     if (int context = HelpContextFor(control)) Application->HelpContext(context);
   }

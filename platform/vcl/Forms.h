@@ -48,6 +48,13 @@ class IShortCutHandler {
   virtual bool HandleShortCut(TShortCut shortCut) = 0;
 };
 
+// What an action list offers the form that owns it: the shortcuts of its actions (tried
+// before the menu bar's) and the update of its actions at each idle pass.
+class IFormActions : public IShortCutHandler {
+ public:
+  virtual void UpdateActions() = 0;
+};
+
 class TCustomForm : public TWinControl {
  public:
   explicit TCustomForm(TComponent* AOwner);
@@ -108,8 +115,12 @@ class TCustomForm : public TWinControl {
   // The menu bar's shortcut test (not owned).
   void SetMenuShortCuts(IShortCutHandler* handler) { m_menuShortCuts = handler; }
   IShortCutHandler* MenuShortCuts() const { return m_menuShortCuts; }
-  // OnShortCut, then the menu bar's shortcuts; true when the key was a shortcut.
+  // OnShortCut, then the shortcuts of the action lists the form owns, then the menu bar's;
+  // true when the key was a shortcut.
   virtual bool IsShortCut(TMsg& Message);
+  // Updates the actions of the action lists the form owns (each idle pass does it for
+  // the showing forms).
+  virtual void UpdateActions();
   // Dialog navigation keys after the shortcuts, unless the focused control wants the key:
   // Tab and Shift+Tab move the focus; Enter and Escape are offered to the controls (the
   // default, focused or cancel button clicks). True when the key was used.
@@ -307,7 +318,8 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   void HandleMessage();
   // Handles the input and the posted messages that are waiting now, then returns.
   void ProcessMessages();
-  // One idle pass: OnIdle of the application and every TApplicationEvents. Returns Done.
+  // One idle pass: OnIdle of the application and every TApplicationEvents, then the
+  // update of the actions of the showing forms. Returns Done.
   bool DoIdle();
 
   TCustomForm* MainForm() const { return m_mainForm; }

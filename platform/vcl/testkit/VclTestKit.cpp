@@ -12,7 +12,9 @@
 
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
+#include "platform/base/Ascii.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
@@ -360,6 +362,53 @@ std::string SaveScreenshot(TControl& window, std::string_view fileName) {
   QImage image = w->grab().toImage();
   if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) return {};
   return path;
+}
+
+void ClickItem(TComponent& owner, std::u16string_view name) {
+  auto& item = Find<TMenuItem>(owner, name);
+  std::vector<TMenuItem*> chain;
+  for (TMenuItem* p = item.Parent(); p; p = p->Parent()) chain.insert(chain.begin(), p);
+  if (!item.Visible()) throw FindError("cannot click item " + lvtest::Utf8(name) + ": hidden");
+  for (TMenuItem* p : chain) p->DoPopup();
+  if (!item.Enabled()) throw FindError("cannot click item " + lvtest::Utf8(name) + ": disabled");
+  item.Click();
+}
+
+std::vector<TMenuItem*> OpenSubmenu(TMenuItem& submenu) {
+  if (!submenu.Visible() || !submenu.Enabled())
+    throw FindError("cannot open submenu " + lvtest::Utf8(submenu.Name()) + ": hidden or disabled");
+  submenu.DoPopup();
+  return submenu.ShownItems();
+}
+
+void ExpectPopup(std::u16string_view classOrName, std::u16string_view itemName) {
+  std::u16string wanted(itemName);
+  ExpectDialog(classOrName, [wanted](TComponent& dialog) {
+    auto* menu = dynamic_cast<TPopupMenu*>(&dialog);
+    if (!menu) {
+      ADD_FAILURE() << "popup script given a " << DescribeClass(dialog);
+      return false;
+    }
+    if (wanted.empty()) return false;
+    std::function<TMenuItem*(TMenuItem&, int)> search = [&](TMenuItem& m, int depth) -> TMenuItem* {
+      if (depth > vcl::kMaxItemNesting) return nullptr;
+      for (TMenuItem* item : m.ShownItems()) {
+        if (platform::EqualsNoCaseAscii(item->Name(), wanted)) return item;
+        if (item->Count() > 0 || item->LinkSubitems()) {
+          item->DoPopup();
+          if (TMenuItem* found = search(*item, depth + 1)) return found;
+        }
+      }
+      return nullptr;
+    };
+    TMenuItem* item = search(*menu->Items(), 0);
+    if (!item || !item->Enabled()) {
+      ADD_FAILURE() << "popup " << lvtest::Utf8(menu->Name()) << " shows no enabled item " << lvtest::Utf8(wanted);
+      return false;
+    }
+    menu->Choose(item);
+    return true;
+  });
 }
 
 void VclTest::TearDown() {

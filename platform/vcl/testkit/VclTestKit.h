@@ -31,6 +31,7 @@ class TDateTimePicker;
 class TSpinEdit;
 class TScrollBar;
 class TPageControl;
+class TMenuItem;
 enum class TScrollCode;
 }  // namespace vcl
 
@@ -120,6 +121,16 @@ void Scroll(vcl::TScrollBar& bar, vcl::TScrollCode code, int trackPosition = 0);
 void ChooseTab(vcl::TPageControl& pages, std::u16string_view caption);
 // Alt and the letter, on the focused control.
 void PressMnemonic(char16_t letter);
+
+// Menus and toolbars. The item `name` among the components `owner` owns (depth first):
+// fails when it is not shown (hidden, or outside every shown menu of its tree) or is
+// disabled; then its parents' menus open (OnPopup of each) and it is clicked.
+void ClickItem(vcl::TComponent& owner, std::u16string_view name);
+// Opens a submenu as a user does (its OnPopup) and returns the items it shows.
+std::vector<vcl::TMenuItem*> OpenSubmenu(vcl::TMenuItem& submenu);
+// The next popup menu of that class or name chooses the shown item `itemName`, or closes
+// without a choice when `itemName` is empty.
+void ExpectPopup(std::u16string_view classOrName, std::u16string_view itemName);
 
 // Physical input: Qt key and mouse events on the widgets, so Qt's focus and event
 // handling take part.
