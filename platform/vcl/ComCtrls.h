@@ -574,4 +574,227 @@ class TTreeView : public TCustomTreeView {
 };
 using TTntTreeView = TTreeView;
 
+// ---------------------------------------------------------------------------------------
+// List views
+//
+// Report rows are 14 units high (17 with small images of 16), under a header of 17; in
+// the list and small-icon views items run in columns and rows of the same height; large
+// icons sit in cells of 75 by 75. Groups (report view) start with a header row of 20.
+
+class TCustomListView;
+
+class TListColumn : public TPersistent {
+ public:
+  explicit TListColumn(TCustomListView* owner) : m_owner(owner) {}
+  const std::u16string& Caption() const { return m_caption; }
+  void SetCaption(std::u16string_view caption);
+  // -1 sizes the column to its widest text, -2 to its caption; the width is then kept.
+  int Width() const { return m_width; }
+  void SetWidth(int width);
+  bool AutoSize() const { return m_autoSize; }
+  void SetAutoSize(bool v);
+  int Index() const;
+
+ private:
+  friend class TCustomListView;
+  TCustomListView* m_owner;
+  std::u16string m_caption;
+  int m_width = 50;
+  bool m_autoSize = false;
+};
+
+class TListItem : public TPersistent {
+ public:
+  explicit TListItem(TCustomListView* owner);
+  ~TListItem() override;
+  TCustomListView* Owner() const { return m_owner; }
+  const std::u16string& Caption() const { return m_caption; }
+  void SetCaption(std::u16string_view caption);
+  TStrings& SubItems() { return *m_subItems; }
+  int ImageIndex() const { return m_imageIndex; }
+  void SetImageIndex(int i);
+  int OverlayIndex() const { return m_overlayIndex; }
+  void SetOverlayIndex(int i);
+  void* Data() const { return m_data; }
+  void SetData(void* data) { m_data = data; }
+  int GroupID() const { return m_groupId; }
+  void SetGroupID(int id);
+  // Selecting in code fires OnSelectItem and OnChange, as the control notifies.
+  bool Selected() const { return m_selected; }
+  void SetSelected(bool selected);
+  bool Focused() const;
+  void SetFocused(bool focused);
+  int Index() const;
+  // The caption in column 0, the sub-item in the others ("" past the last).
+  std::u16string ColumnText(int column) const;
+  // The item's bounds (or its label's) in client units; empty when it is not shown.
+  TRect DisplayRect(bool labelOnly = false) const;
+  void Delete();
+
+ private:
+  friend class TCustomListView;
+  TCustomListView* m_owner;
+  std::u16string m_caption;
+  std::unique_ptr<TStringList> m_subItems;
+  int m_imageIndex = -1, m_overlayIndex = -1, m_groupId = -1;
+  void* m_data = nullptr;
+  bool m_selected = false;
+};
+
+class TListItems : public TPersistent {
+ public:
+  explicit TListItems(TCustomListView* owner) : m_owner(owner) {}
+  ~TListItems() override;
+  int Count() const { return static_cast<int>(m_items.size()); }
+  TListItem* Item(int index) const;
+  TListItem* Add();
+  TListItem* Insert(int index);
+  void Delete(int index);
+  void Clear();
+  void BeginUpdate() { ++m_updating; }
+  void EndUpdate();
+  bool Updating() const { return m_updating > 0; }
+  int IndexOf(const TListItem* item) const;
+
+ private:
+  friend class TCustomListView;
+  friend class TListItem;
+  friend class TListColumn;
+  TCustomListView* m_owner;
+  std::vector<TListItem*> m_items;  // owned
+  int m_updating = 0;
+};
+
+class TListGroup : public TPersistent {
+ public:
+  const std::u16string& Header() const { return m_header; }
+  void SetHeader(std::u16string_view h) { m_header = h; }
+  int GroupID() const { return m_groupId; }
+  void SetGroupID(int id) { m_groupId = id; }
+  TAlignment HeaderAlign() const { return m_headerAlign; }
+  void SetHeaderAlign(TAlignment a) { m_headerAlign = a; }
+
+ private:
+  std::u16string m_header;
+  int m_groupId = 0;
+  TAlignment m_headerAlign = taLeftJustify;
+};
+
+enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+using enum TViewStyle;
+enum class TSortType { stNone, stData, stText, stBoth };
+using enum TSortType;
+enum class TItemChange { ctText, ctImage, ctState };
+using enum TItemChange;
+
+using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
+using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
+using TLVCompareEvent = std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
+using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t Data)>;
+
+class TCustomListView : public TWinControl {
+ public:
+  explicit TCustomListView(TComponent* AOwner);
+  ~TCustomListView() override;
+  std::u16string WindowClassName() const override { return u"SysListView32"; }
+
+  TViewStyle ViewStyle() const { return m_viewStyle; }
+  void SetViewStyle(TViewStyle v) { m_viewStyle = v; Invalidate(); }
+  int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+  TListColumn* Column(int index) const { return m_columns.at(index).get(); }
+  TListColumn* AddColumn();
+  bool ShowColumnHeaders() const { return m_showColumnHeaders; }
+  void SetShowColumnHeaders(bool v) { m_showColumnHeaders = v; Invalidate(); }
+  TListItems& Items() { return *m_items; }
+  TCanvas& Canvas() { return ControlCanvas(); }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v) { m_readOnly = v; }
+  bool RowSelect() const { return m_rowSelect; }
+  void SetRowSelect(bool v) { m_rowSelect = v; Invalidate(); }
+  bool MultiSelect() const { return m_multiSelect; }
+  void SetMultiSelect(bool v) { m_multiSelect = v; }
+  bool HideSelection() const { return m_hideSelection; }
+  void SetHideSelection(bool v) { m_hideSelection = v; Invalidate(); }
+  // Sorting by text (the caption, case ignored) keeps the items sorted; OnCompare, when
+  // set, decides instead.
+  TSortType SortType() const { return m_sortType; }
+  void SetSortType(TSortType t);
+  bool AlphaSort();
+  bool CustomSort(const TLVCompare& compare, std::intptr_t data);
+  TCustomImageList* LargeImages() const { return m_largeImages; }
+  void SetLargeImages(TCustomImageList* images) { m_largeImages = images; Invalidate(); }
+  TCustomImageList* SmallImages() const { return m_smallImages; }
+  void SetSmallImages(TCustomImageList* images) { m_smallImages = images; Invalidate(); }
+  // Overlay images: the image list's index of each overlay (1-based overlay numbers).
+  void SetOverlay(int overlay, int imageIndex);
+  bool GroupView() const { return m_groupView; }
+  void SetGroupView(bool v) { m_groupView = v; Invalidate(); }
+  TListGroup* AddGroup();
+  int GroupCount() const { return static_cast<int>(m_groups.size()); }
+  TListGroup* Group(int index) const { return m_groups.at(index).get(); }
+
+  TListItem* Selected() const;
+  void SetSelected(TListItem* item);
+  int SelCount() const;
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  TListItem* ItemFocused() const { return m_focused; }
+  TListItem* GetItemAt(int x, int y) const;
+  int RowHeight() const;
+  int HeaderHeight() const;
+
+  TLVChangeEvent OnChange;
+  TLVSelectItemEvent OnSelectItem;
+  TLVColumnClickEvent OnColumnClick;
+  TLVCompareEvent OnCompare;
+
+  // A click on an item selects it (Ctrl and Shift as in a list box when multi-select), on
+  // a column header clicks the column.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void Paint() override;
+
+ protected:
+  void Resize() override;
+
+ private:
+  friend class TListItem;
+  friend class TListItems;
+  friend class TListColumn;
+  struct Place {
+    TListItem* item;
+    TRect bounds;
+  };
+  // Every item's place, and the group headers' rows, in the current view.
+  std::vector<Place> Layout(std::vector<std::pair<TListGroup*, TRect>>* headers = nullptr) const;
+  int TextWidth(std::u16string_view text) const;
+  void ItemChanged(TListItem* item, TItemChange change);
+  void SelectionChanged(TListItem* item, bool selected);
+  void ItemGoing(TListItem* item);
+  void Sort();
+  void SizeColumns();
+  int Compare(TListItem* a, TListItem* b);
+
+  TViewStyle m_viewStyle = vsIcon;
+  std::vector<std::unique_ptr<TListColumn>> m_columns;
+  std::vector<std::unique_ptr<TListGroup>> m_groups;
+  std::unique_ptr<TListItems> m_items;
+  TCustomImageList* m_largeImages = nullptr;
+  TCustomImageList* m_smallImages = nullptr;
+  std::vector<int> m_overlays;
+  TListItem* m_focused = nullptr;
+  TListItem* m_anchor = nullptr;
+  TSortType m_sortType = stNone;
+  bool m_showColumnHeaders = true, m_readOnly = false, m_rowSelect = false, m_multiSelect = false;
+  bool m_hideSelection = true, m_groupView = false;
+  bool m_sorting = false;
+};
+
+class TListView : public TCustomListView {
+ public:
+  explicit TListView(TComponent* AOwner) : TCustomListView(AOwner) {}
+};
+using TTntListView = TListView;
+
 }  // namespace vcl
