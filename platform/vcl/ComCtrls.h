@@ -236,4 +236,566 @@ TDateTime TodayDate();
 // A date in the user's short date format ("" for an invalid one).
 std::u16string ShortDateText(TDateTime date);
 
+// ---------------------------------------------------------------------------------------
+// Tree views
+//
+// Rows are a fixed 16 units high; each level is indented by Indent (19). A row holds, from
+// the left: the indents of its parents, the expand button's column (Indent wide; the top
+// level has it only with ShowRoot), the state image, the image and the label (the text
+// with 2 units of padding either side). Everything is in 96-dpi units, scaled by the
+// screen's pixels per inch as every control is.
+
+class TTreeNodes;
+class TCustomTreeView;
+class TCustomImageList;
+class TEdit;
+
+enum class TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
+using enum TNodeAttachMode;
+
+class TTreeNode : public TPersistent {
+ public:
+  TTreeNode(TTreeNodes* owner, TTreeNode* parent);
+  ~TTreeNode() override;
+
+  TTreeNodes* Owner() const { return m_owner; }
+  TCustomTreeView* TreeView() const;
+  const std::u16string& Text() const { return m_text; }
+  void SetText(std::u16string_view text);
+  void* Data() const { return m_data; }
+  void SetData(void* data) { m_data = data; }
+  int ImageIndex() const { return m_imageIndex; }
+  void SetImageIndex(int i);
+  int SelectedIndex() const { return m_selectedIndex; }
+  void SetSelectedIndex(int i);
+  int StateIndex() const { return m_stateIndex; }
+  void SetStateIndex(int i);
+
+  TTreeNode* Parent() const { return m_parent; }
+  int Count() const { return static_cast<int>(m_children.size()); }
+  // The child at `index`; EListError when there is none.
+  TTreeNode* Item(int index) const;
+  // The place among its siblings.
+  int Index() const;
+  // 0 for a node at the top.
+  int Level() const;
+  // The place in the whole tree, counting every node before it depth first.
+  int AbsoluteIndex() const;
+  // True when the node has children or was told it has (a button shows).
+  bool HasChildren() const { return m_hasChildren || !m_children.empty(); }
+  void SetHasChildren(bool v);
+  bool IsVisible() const;
+  bool HasAsParent(const TTreeNode* node) const;
+
+  bool Expanded() const { return m_expanded; }
+  // Expanding and collapsing ask OnExpanding or OnCollapsing, which may refuse; the
+  // recursive forms do the same for every node below.
+  void SetExpanded(bool expanded);
+  void Expand(bool recurse);
+  void Collapse(bool recurse);
+  // The node is the tree's selected node; setting it asks OnChanging. In a multi-select
+  // tree the node alone is selected.
+  bool Selected() const;
+  void SetSelected(bool selected);
+  bool Focused() const;
+  void SetFocused(bool focused);
+
+  // Moves the node (with its children) relative to `destination`: naAdd makes it the
+  // last sibling of it, naAddFirst the first, naAddChild its last child, naAddChildFirst
+  // its first child, naInsert puts it before it. A move below itself is refused with
+  // EInvalidOperation.
+  void MoveTo(TTreeNode* destination, TNodeAttachMode mode);
+  void Delete();
+  void DeleteChildren();
+  // The rectangle of the label (textOnly) or of the whole row, in client units; empty
+  // when the node is not visible.
+  TRect DisplayRect(bool textOnly) const;
+  // Starts editing the label (OnEditing may refuse); true when editing began.
+  bool EditText();
+  // Ends editing: the text is kept (OnEdited may change it), or the edit is cancelled.
+  void EndEdit(bool cancel);
+  // Expands the parents and scrolls the node into view.
+  void MakeVisible();
+
+  TTreeNode* GetFirstChild() const { return m_children.empty() ? nullptr : m_children.front(); }
+  TTreeNode* GetLastChild() const { return m_children.empty() ? nullptr : m_children.back(); }
+  // The next node depth first, or null.
+  TTreeNode* GetNext() const;
+  TTreeNode* GetPrev() const;
+  TTreeNode* GetNextSibling() const;
+  TTreeNode* GetPrevSibling() const;
+  // The next or previous node shown (every parent expanded), or null.
+  TTreeNode* GetNextVisible() const;
+  TTreeNode* GetPrevVisible() const;
+
+ private:
+  friend class TTreeNodes;
+  friend class TCustomTreeView;
+  std::vector<TTreeNode*>& Siblings() const;
+  TTreeNodes* m_owner;
+  TTreeNode* m_parent;
+  std::vector<TTreeNode*> m_children;  // owned
+  std::u16string m_text;
+  void* m_data = nullptr;
+  int m_imageIndex = -1, m_selectedIndex = -1, m_stateIndex = -1;
+  bool m_expanded = false;
+  bool m_hasChildren = false;
+};
+
+class TTreeNodes : public TPersistent {
+ public:
+  explicit TTreeNodes(TCustomTreeView* owner);
+  ~TTreeNodes() override;
+  TCustomTreeView* Owner() const { return m_tree; }
+
+  // Every node of the tree.
+  int Count() const { return m_count; }
+  // A new last sibling of `sibling` (a top node when null).
+  TTreeNode* Add(TTreeNode* sibling, std::u16string_view text);
+  TTreeNode* AddFirst(TTreeNode* sibling, std::u16string_view text);
+  TTreeNode* AddObject(TTreeNode* sibling, std::u16string_view text, void* data);
+  TTreeNode* AddChild(TTreeNode* parent, std::u16string_view text);
+  TTreeNode* AddChildFirst(TTreeNode* parent, std::u16string_view text);
+  TTreeNode* AddChildObject(TTreeNode* parent, std::u16string_view text, void* data);
+  // A new node just before `sibling` (a last top node when null).
+  TTreeNode* Insert(TTreeNode* sibling, std::u16string_view text);
+  TTreeNode* InsertObject(TTreeNode* sibling, std::u16string_view text, void* data);
+  // Frees the node and its children; OnDeletion for each, children first.
+  void Delete(TTreeNode* node);
+  void Clear();
+  // Changes between the two repaint the tree once.
+  void BeginUpdate();
+  void EndUpdate();
+  bool Updating() const { return m_updating > 0; }
+  TTreeNode* GetFirstNode() const { return m_roots.empty() ? nullptr : m_roots.front(); }
+  // The node at an absolute index; EListError for a bad one.
+  TTreeNode* Item(int index) const;
+  int TopCount() const { return static_cast<int>(m_roots.size()); }
+
+ private:
+  friend class TTreeNode;
+  friend class TCustomTreeView;
+  TTreeNode* AddNode(TTreeNode* relative, std::u16string_view text, void* data, TNodeAttachMode mode);
+  // Puts a detached node into place relative to `relative`.
+  void Attach(TTreeNode* node, TTreeNode* relative, TNodeAttachMode mode);
+  void Detach(TTreeNode* node);
+  void FreeNode(TTreeNode* node);
+  void Changed();
+  TCustomTreeView* m_tree;
+  std::vector<TTreeNode*> m_roots;  // owned
+  int m_count = 0;
+  int m_updating = 0;
+};
+
+enum TMultiSelectStyleFlag : unsigned { msControlSelect = 1, msShiftSelect = 2, msVisibleOnly = 4, msSiblingOnly = 8 };
+using TMultiSelectStyle = unsigned;
+
+enum THitTestFlag : unsigned {
+  htAbove = 1, htBelow = 2, htNowhere = 4, htOnItem = 8, htOnButton = 16, htOnIcon = 32, htOnIndent = 64,
+  htOnLabel = 128, htOnRight = 256, htOnStateIcon = 512, htToLeft = 1024, htToRight = 2048
+};
+using THitTests = unsigned;
+
+enum TCustomDrawStateFlag : unsigned {
+  cdsSelected = 1, cdsGrayed = 2, cdsDisabled = 4, cdsChecked = 8, cdsFocused = 16, cdsDefault = 32, cdsHot = 64,
+  cdsMarked = 128, cdsIndeterminate = 256
+};
+using TCustomDrawState = unsigned;
+enum class TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+using enum TCustomDrawStage;
+
+using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
+using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+using TTVCollapsingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
+using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TTVEditingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, std::u16string& S)>;
+using TTVCustomDrawItemEvent =
+    std::function<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw)>;
+using TTVAdvancedCustomDrawItemEvent =
+    std::function<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, TCustomDrawStage Stage,
+                       bool& PaintImages, bool& DefaultDraw)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+// Scroll requests of WM_VSCROLL and WM_HSCROLL.
+constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
+constexpr WPARAM SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_TOP = 6, SB_BOTTOM = 7;
+
+class TCustomTreeView : public TWinControl {
+ public:
+  explicit TCustomTreeView(TComponent* AOwner);
+  ~TCustomTreeView() override;
+  std::u16string WindowClassName() const override { return u"SysTreeView32"; }
+
+  TTreeNodes& Items() { return *m_items; }
+  const TTreeNodes& Items() const { return *m_items; }
+  // The canvas the rows are drawn on (attached while the tree paints).
+  TCanvas& Canvas() { return ControlCanvas(); }
+  TCustomImageList* Images() const { return m_images; }
+  void SetImages(TCustomImageList* images);
+  TCustomImageList* StateImages() const { return m_stateImages; }
+  void SetStateImages(TCustomImageList* images);
+  int Indent() const { return m_indent; }
+  void SetIndent(int indent);
+  bool ShowRoot() const { return m_showRoot; }
+  void SetShowRoot(bool v) { m_showRoot = v; Invalidate(); }
+  bool ShowButtons() const { return m_showButtons; }
+  void SetShowButtons(bool v) { m_showButtons = v; Invalidate(); }
+  bool ShowLines() const { return m_showLines; }
+  void SetShowLines(bool v) { m_showLines = v; Invalidate(); }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v) { m_readOnly = v; }
+  bool HideSelection() const { return m_hideSelection; }
+  void SetHideSelection(bool v) { m_hideSelection = v; Invalidate(); }
+  bool HotTrack() const { return m_hotTrack; }
+  void SetHotTrack(bool v) { m_hotTrack = v; }
+  bool DoubleBuffered() const { return m_doubleBuffered; }
+  void SetDoubleBuffered(bool v) { m_doubleBuffered = v; }
+  // The row height; fixed at 16 units.
+  int ItemHeight() const { return kItemHeight; }
+  static constexpr int kItemHeight = 16;
+
+  // The selected (focused) node, or null. Setting it asks OnChanging, then OnChange; in
+  // code as by the user.
+  TTreeNode* Selected() const { return m_selected; }
+  void SetSelected(TTreeNode* node);
+  bool MultiSelect() const { return m_multiSelect; }
+  void SetMultiSelect(bool v);
+  TMultiSelectStyle MultiSelectStyle() const { return m_multiSelectStyle; }
+  void SetMultiSelectStyle(TMultiSelectStyle s) { m_multiSelectStyle = s; }
+  int SelectionCount() const { return static_cast<int>(m_selection.size()); }
+  // The selected nodes in the order they were selected.
+  TTreeNode* Selections(int index) const { return m_selection.at(index); }
+  // Selects as a click with these keys held does: Ctrl adds or removes the node (a node
+  // under another parent starts a new selection when siblings only are allowed), Shift
+  // selects from the anchor to the node, neither selects the node alone.
+  void Select(TTreeNode* node, TShiftState shift = 0);
+  void ClearSelection();
+  bool IsSelected(const TTreeNode* node) const;
+
+  // The first row shown, and scrolling.
+  TTreeNode* TopItem() const;
+  void SetTopItem(TTreeNode* node);
+  int HorzScrollPos() const { return m_scrollX; }
+  void SetHorzScrollPos(int pos);
+  // The rows that fit in the client area.
+  int VisibleRowCount() const;
+  // Scrolls by WM_VSCROLL's and WM_HSCROLL's codes (SB_LINEUP, ...).
+  void WndProc(TMessage& Message) override;
+
+  // The node whose row holds the point (any x), or null.
+  TTreeNode* GetNodeAt(int x, int y) const;
+  THitTests GetHitTestInfoAt(int x, int y) const;
+  // The node whose label is being edited, or null.
+  bool IsEditing() const { return m_editing != nullptr; }
+  TEdit* EditControl() const;
+  void FullExpand();
+  void FullCollapse();
+
+  TTVChangingEvent OnChanging;
+  TTVChangedEvent OnChange;
+  TTVExpandingEvent OnExpanding;
+  TTVCollapsingEvent OnCollapsing;
+  TTVExpandedEvent OnExpanded;
+  TTVExpandedEvent OnCollapsed;
+  TTVEditingEvent OnEditing;
+  TTVEditedEvent OnEdited;
+  TTVExpandedEvent OnDeletion;
+  TTVCustomDrawItemEvent OnCustomDrawItem;
+  TTVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
+  TContextPopupEvent OnContextPopup;
+
+  // The user's actions: a click on a button toggles the node, on a row selects it (with
+  // the multi-select keys); a double click on an item toggles it. Arrow keys move and
+  // expand, F2 edits the label.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  // The user asked for the context menu at a point; OnContextPopup may handle it. True
+  // when it was handled.
+  bool UserContextPopup(TPoint at);
+  bool WantsKey(WORD key, TShiftState shift) const override;
+  void Paint() override;
+  void SetBounds(int left, int top, int width, int height) override;
+
+ protected:
+  virtual bool CanChange(TTreeNode* node);
+  virtual void Change(TTreeNode* node);
+  virtual bool CanExpand(TTreeNode* node);
+  virtual bool CanCollapse(TTreeNode* node);
+  virtual void Delete(TTreeNode* node);
+  // Draws a row as the control does when no handler draws it.
+  virtual void DrawNode(TTreeNode* node, TCustomDrawState state, bool paintImages);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  friend class TTreeNode;
+  friend class TTreeNodes;
+  class LabelEditor;
+  // The visible nodes in order (rebuilt after a change).
+  const std::vector<TTreeNode*>& Rows() const;
+  int RowOf(const TTreeNode* node) const;
+  // The left of the node's button column, its image and its label.
+  int ButtonLeft(const TTreeNode* node) const;
+  int ImagesLeft(const TTreeNode* node) const;
+  int LabelLeft(const TTreeNode* node) const;
+  int LabelWidth(const TTreeNode* node) const;
+  void NodesChanged();
+  void NodeGoing(TTreeNode* node);
+  void Toggle(TTreeNode* node);
+  // Sets the selected node after OnChanging agreed; false when it refused.
+  bool MoveSelection(TTreeNode* node);
+  void ClampTop();
+  void CancelEdit();
+
+  std::unique_ptr<TTreeNodes> m_items;
+  TCustomImageList* m_images = nullptr;
+  TCustomImageList* m_stateImages = nullptr;
+  int m_indent = 19;
+  bool m_showRoot = true, m_showButtons = true, m_showLines = true, m_readOnly = false;
+  bool m_hideSelection = true, m_hotTrack = false, m_doubleBuffered = false;
+  bool m_multiSelect = false;
+  TMultiSelectStyle m_multiSelectStyle = msControlSelect;
+  TTreeNode* m_selected = nullptr;
+  TTreeNode* m_anchor = nullptr;
+  std::vector<TTreeNode*> m_selection;
+  int m_top = 0;
+  int m_scrollX = 0;
+  mutable std::vector<TTreeNode*> m_rows;
+  mutable bool m_rowsValid = false;
+  TTreeNode* m_editing = nullptr;
+  LabelEditor* m_editor = nullptr;
+};
+
+class TTreeView : public TCustomTreeView {
+ public:
+  explicit TTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {}
+};
+using TTntTreeView = TTreeView;
+
+// ---------------------------------------------------------------------------------------
+// List views
+//
+// Report rows are 14 units high (17 with small images of 16), under a header of 17; in
+// the list and small-icon views items run in columns and rows of the same height; large
+// icons sit in cells of 75 by 75. Groups (report view) start with a header row of 20.
+
+class TCustomListView;
+
+class TListColumn : public TPersistent {
+ public:
+  explicit TListColumn(TCustomListView* owner) : m_owner(owner) {}
+  const std::u16string& Caption() const { return m_caption; }
+  void SetCaption(std::u16string_view caption);
+  // -1 sizes the column to its widest text, -2 to its caption; the width is then kept.
+  int Width() const { return m_width; }
+  void SetWidth(int width);
+  bool AutoSize() const { return m_autoSize; }
+  void SetAutoSize(bool v);
+  int Index() const;
+
+ private:
+  friend class TCustomListView;
+  TCustomListView* m_owner;
+  std::u16string m_caption;
+  int m_width = 50;
+  bool m_autoSize = false;
+};
+
+class TListItem : public TPersistent {
+ public:
+  explicit TListItem(TCustomListView* owner);
+  ~TListItem() override;
+  TCustomListView* Owner() const { return m_owner; }
+  const std::u16string& Caption() const { return m_caption; }
+  void SetCaption(std::u16string_view caption);
+  TStrings& SubItems() { return *m_subItems; }
+  int ImageIndex() const { return m_imageIndex; }
+  void SetImageIndex(int i);
+  int OverlayIndex() const { return m_overlayIndex; }
+  void SetOverlayIndex(int i);
+  void* Data() const { return m_data; }
+  void SetData(void* data) { m_data = data; }
+  int GroupID() const { return m_groupId; }
+  void SetGroupID(int id);
+  // Selecting in code fires OnSelectItem and OnChange, as the control notifies.
+  bool Selected() const { return m_selected; }
+  void SetSelected(bool selected);
+  bool Focused() const;
+  void SetFocused(bool focused);
+  int Index() const;
+  // The caption in column 0, the sub-item in the others ("" past the last).
+  std::u16string ColumnText(int column) const;
+  // The item's bounds (or its label's) in client units; empty when it is not shown.
+  TRect DisplayRect(bool labelOnly = false) const;
+  void Delete();
+
+ private:
+  friend class TCustomListView;
+  TCustomListView* m_owner;
+  std::u16string m_caption;
+  std::unique_ptr<TStringList> m_subItems;
+  int m_imageIndex = -1, m_overlayIndex = -1, m_groupId = -1;
+  void* m_data = nullptr;
+  bool m_selected = false;
+};
+
+class TListItems : public TPersistent {
+ public:
+  explicit TListItems(TCustomListView* owner) : m_owner(owner) {}
+  ~TListItems() override;
+  int Count() const { return static_cast<int>(m_items.size()); }
+  TListItem* Item(int index) const;
+  TListItem* Add();
+  TListItem* Insert(int index);
+  void Delete(int index);
+  void Clear();
+  void BeginUpdate() { ++m_updating; }
+  void EndUpdate();
+  bool Updating() const { return m_updating > 0; }
+  int IndexOf(const TListItem* item) const;
+
+ private:
+  friend class TCustomListView;
+  friend class TListItem;
+  friend class TListColumn;
+  TCustomListView* m_owner;
+  std::vector<TListItem*> m_items;  // owned
+  int m_updating = 0;
+};
+
+class TListGroup : public TPersistent {
+ public:
+  const std::u16string& Header() const { return m_header; }
+  void SetHeader(std::u16string_view h) { m_header = h; }
+  int GroupID() const { return m_groupId; }
+  void SetGroupID(int id) { m_groupId = id; }
+  TAlignment HeaderAlign() const { return m_headerAlign; }
+  void SetHeaderAlign(TAlignment a) { m_headerAlign = a; }
+
+ private:
+  std::u16string m_header;
+  int m_groupId = 0;
+  TAlignment m_headerAlign = taLeftJustify;
+};
+
+enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+using enum TViewStyle;
+enum class TSortType { stNone, stData, stText, stBoth };
+using enum TSortType;
+enum class TItemChange { ctText, ctImage, ctState };
+using enum TItemChange;
+
+using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
+using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
+using TLVCompareEvent = std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
+using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t Data)>;
+
+class TCustomListView : public TWinControl {
+ public:
+  explicit TCustomListView(TComponent* AOwner);
+  ~TCustomListView() override;
+  std::u16string WindowClassName() const override { return u"SysListView32"; }
+
+  TViewStyle ViewStyle() const { return m_viewStyle; }
+  void SetViewStyle(TViewStyle v) { m_viewStyle = v; Invalidate(); }
+  int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+  TListColumn* Column(int index) const { return m_columns.at(index).get(); }
+  TListColumn* AddColumn();
+  bool ShowColumnHeaders() const { return m_showColumnHeaders; }
+  void SetShowColumnHeaders(bool v) { m_showColumnHeaders = v; Invalidate(); }
+  TListItems& Items() { return *m_items; }
+  TCanvas& Canvas() { return ControlCanvas(); }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v) { m_readOnly = v; }
+  bool RowSelect() const { return m_rowSelect; }
+  void SetRowSelect(bool v) { m_rowSelect = v; Invalidate(); }
+  bool MultiSelect() const { return m_multiSelect; }
+  void SetMultiSelect(bool v) { m_multiSelect = v; }
+  bool HideSelection() const { return m_hideSelection; }
+  void SetHideSelection(bool v) { m_hideSelection = v; Invalidate(); }
+  // Sorting by text (the caption, case ignored) keeps the items sorted; OnCompare, when
+  // set, decides instead.
+  TSortType SortType() const { return m_sortType; }
+  void SetSortType(TSortType t);
+  bool AlphaSort();
+  bool CustomSort(const TLVCompare& compare, std::intptr_t data);
+  TCustomImageList* LargeImages() const { return m_largeImages; }
+  void SetLargeImages(TCustomImageList* images);
+  TCustomImageList* SmallImages() const { return m_smallImages; }
+  void SetSmallImages(TCustomImageList* images);
+  // Overlay images: the image list's index of each overlay (1-based overlay numbers).
+  void SetOverlay(int overlay, int imageIndex);
+  bool GroupView() const { return m_groupView; }
+  void SetGroupView(bool v) { m_groupView = v; Invalidate(); }
+  TListGroup* AddGroup();
+  int GroupCount() const { return static_cast<int>(m_groups.size()); }
+  TListGroup* Group(int index) const { return m_groups.at(index).get(); }
+
+  TListItem* Selected() const;
+  void SetSelected(TListItem* item);
+  int SelCount() const;
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  TListItem* ItemFocused() const { return m_focused; }
+  TListItem* GetItemAt(int x, int y) const;
+  int RowHeight() const;
+  int HeaderHeight() const;
+
+  TLVChangeEvent OnChange;
+  TLVSelectItemEvent OnSelectItem;
+  TLVColumnClickEvent OnColumnClick;
+  TLVCompareEvent OnCompare;
+
+  // A click on an item selects it (Ctrl and Shift as in a list box when multi-select), on
+  // a column header clicks the column.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void Paint() override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Resize() override;
+
+ private:
+  friend class TListItem;
+  friend class TListItems;
+  friend class TListColumn;
+  struct Place {
+    TListItem* item;
+    TRect bounds;
+  };
+  // Every item's place, and the group headers' rows, in the current view.
+  std::vector<Place> Layout(std::vector<std::pair<TListGroup*, TRect>>* headers = nullptr) const;
+  int TextWidth(std::u16string_view text) const;
+  void ItemChanged(TListItem* item, TItemChange change);
+  void SelectionChanged(TListItem* item, bool selected);
+  void ItemGoing(TListItem* item);
+  void Sort();
+  void SizeColumns();
+  int Compare(TListItem* a, TListItem* b);
+
+  TViewStyle m_viewStyle = vsIcon;
+  std::vector<std::unique_ptr<TListColumn>> m_columns;
+  std::vector<std::unique_ptr<TListGroup>> m_groups;
+  std::unique_ptr<TListItems> m_items;
+  TCustomImageList* m_largeImages = nullptr;
+  TCustomImageList* m_smallImages = nullptr;
+  std::vector<int> m_overlays;
+  TListItem* m_focused = nullptr;
+  TListItem* m_anchor = nullptr;
+  TSortType m_sortType = stNone;
+  bool m_showColumnHeaders = true, m_readOnly = false, m_rowSelect = false, m_multiSelect = false;
+  bool m_hideSelection = true, m_groupView = false;
+  bool m_sorting = false;
+};
+
+class TListView : public TCustomListView {
+ public:
+  explicit TListView(TComponent* AOwner) : TCustomListView(AOwner) {}
+};
+using TTntListView = TListView;
+
 }  // namespace vcl

@@ -338,6 +338,29 @@ void PressMnemonic(char16_t letter) {
   PressKey(upper, ssAlt);
 }
 
+void ClickNode(TCustomTreeView& tree, TTreeNode& node, TShiftState shift) {
+  RequireUsable(tree, "click a node of");
+  TRect r = node.DisplayRect(true);
+  if (r.Width() <= 0) throw FindError("node " + lvtest::Utf8(node.Text()) + " is not shown");
+  TPoint at{r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+  input::MouseDown(tree, TMouseButton::mbLeft, shift | ssLeft, at);
+  input::MouseUp(tree, TMouseButton::mbLeft, shift, at);
+}
+
+bool EditLabel(TCustomTreeView& tree, TTreeNode& node, std::u16string_view text, bool accept) {
+  RequireUsable(tree, "edit a label of");
+  if (!tree.Focused()) tree.SetFocus();
+  if (tree.Selected() != &node) tree.Select(&node);
+  input::KeyDown(tree, VK_F2, 0);
+  input::KeyUp(tree, VK_F2, 0);
+  TEdit* editor = tree.EditControl();
+  if (!editor) return false;
+  editor->SetText(text);
+  WORD key = accept ? VK_RETURN : VK_ESCAPE;
+  input::KeyDown(*editor, key, 0);
+  return true;
+}
+
 void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
   int qtKey = peer::QtKeyFromVirtualKey(key);
   if (!qtKey) throw FindError("no Qt key for virtual key " + std::to_string(key));

@@ -32,6 +32,8 @@ class TSpinEdit;
 class TScrollBar;
 class TPageControl;
 class TMenuItem;
+class TCustomTreeView;
+class TTreeNode;
 enum class TScrollCode;
 }  // namespace vcl
 
@@ -121,6 +123,12 @@ void Scroll(vcl::TScrollBar& bar, vcl::TScrollCode code, int trackPosition = 0);
 void ChooseTab(vcl::TPageControl& pages, std::u16string_view caption);
 // Alt and the letter, on the focused control.
 void PressMnemonic(char16_t letter);
+// A left click on the node's label with the keys held (the tree takes the focus); fails
+// for a node that is not shown.
+void ClickNode(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, vcl::TShiftState shift = 0);
+// F2 on the node's label (the node is selected first), the text typed over the label's,
+// then Enter (accept) or Escape. Returns false when the tree did not start the edit.
+bool EditLabel(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, std::u16string_view text, bool accept = true);
 
 // Menus and toolbars. The item `name` among the components `owner` owns (depth first):
 // fails when it is not shown (hidden, or outside every shown menu of its tree) or is
