@@ -62,8 +62,3 @@ void InitTestProcess(int* argc, char** argv) {
 }
 
 }  // namespace lvtest
-
-int main(int argc, char** argv) {
-  lvtest::InitTestProcess(&argc, argv);
-  return RUN_ALL_TESTS();
-}
