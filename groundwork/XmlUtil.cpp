@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <random>
+#include <string_view>
 
 #include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
@@ -28,15 +30,60 @@ using groundwork::XmlStringHandle;
 
 namespace {
 
-// Outside XML: no entity substitution, no DTD loading, no network; blank text between
-// elements is dropped. Problems are reported by the results, not printed.
+// Outside XML: no entity substitution (XML_PARSE_NOENT), no DTD loading or validation
+// (XML_PARSE_DTDLOAD, XML_PARSE_DTDATTR, XML_PARSE_DTDVALID), no XInclude
+// (XML_PARSE_XINCLUDE), no network; blank text between elements is dropped. Problems are
+// reported by the results, not printed.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kUnsafeOptions =
+    XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
+
+// A parsed document, or null when it declares entities (it is freed then): the files of
+// the system never do, and reading text through such declarations can grow without limit.
+xmlDoc* Checked(xmlDoc* doc) {
+  if (XmlDeclaresEntities(doc)) {
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
+  return doc;
+}
+
+xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions) {
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+  return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr,
+                               (kParseOptions | extraOptions) & ~kUnsafeOptions));
+}
 
 xmlDoc* ParseText(const char* text, int length, int extraOptions) {
-  if (!text) return nullptr;
-  if (length == -1) return xmlReadDoc(ToXmlChar(text), nullptr, nullptr, kParseOptions | extraOptions);
-  if (length < 0) return nullptr;
-  return xmlReadMemory(text, length, nullptr, nullptr, kParseOptions | extraOptions);
+  if (!text || length < -1) return nullptr;
+  return ParseBytes(length == -1 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length)),
+                    nullptr, extraOptions);
+}
+
+// Strict first; a text that is not well-formed is read again in recovery mode.
+xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered) {
+  if (recovered) *recovered = false;
+  if (xmlDoc* doc = ParseBytes(text, url, 0)) return doc;
+  xmlDoc* doc = ParseBytes(text, url, XML_PARSE_RECOVER);
+  if (doc && recovered) *recovered = true;
+  return doc;
+}
+
+// The text of the text and CDATA sections below the node, in document order. Entity
+// references are not followed (their declarations are refused on parsing anyway).
+std::string JoinedText(const xmlNode* top) {
+  std::string text;
+  for (const xmlNode* node = top->children; node;) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      if (node->content) text += FromXmlChar(node->content);
+    } else if (node->type == XML_ELEMENT_NODE && node->children) {
+      node = node->children;
+      continue;
+    }
+    while (!node->next && node->parent != top) node = node->parent;
+    node = node->next;
+  }
+  return text;
 }
 
 std::string TakeXmlString(xmlChar* text) {
@@ -110,9 +157,7 @@ xsltDocLoaderFunc g_defaultLoader = nullptr;
 // Documents that stylesheets load (imports, includes, document()) are parsed like all
 // outside XML: libxslt's own options would substitute entities and load DTDs.
 xmlDoc* SafeDocLoader(const xmlChar* uri, xmlDict* dict, int options, void* context, xsltLoadType type) {
-  options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE);
-  options |= XML_PARSE_NONET;
-  return g_defaultLoader(uri, dict, options, context, type);
+  return Checked(g_defaultLoader(uri, dict, (options & ~kUnsafeOptions) | XML_PARSE_NONET, context, type));
 }
 
 void InstallSafeLoader() {
@@ -244,12 +289,11 @@ _xmlDoc* NewXML(const char* rootName) {
 _xmlDoc* LoadXML(const char16_t* path, bool* recovered) {
   if (recovered) *recovered = false;
   if (!path) return nullptr;
+  // Read whole and parsed from memory: the library would also inflate a compressed file.
+  std::vector<char> bytes;
+  groundwork::ReadBinaryFile(path, bytes);
   const std::string file = groundwork::ToNativePath(path);
-  xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, kParseOptions);
-  if (!doc) {
-    doc = xmlReadFile(file.c_str(), nullptr, kParseOptions | XML_PARSE_RECOVER);
-    if (doc && recovered) *recovered = true;
-  }
+  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered);
   if (doc && !doc->children) {
     FreeXMLDoc(doc);
     if (recovered) *recovered = false;
@@ -277,6 +321,15 @@ bool SaveXML(const char16_t* path, _xmlDoc* doc) {
 }
 
 _xmlDoc* ParseXML(const char* text, int length) { return ParseText(text, length, 0); }
+
+_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered) { return ParseRecovering(text, nullptr, recovered); }
+
+bool XmlDeclaresEntities(const _xmlDoc* doc) {
+  if (!doc) return false;
+  for (const xmlDtd* dtd : {doc->intSubset, doc->extSubset})
+    if (dtd && (dtd->entities || dtd->pentities)) return true;
+  return false;
+}
 
 std::string GetXML(_xmlDoc* doc) {
   if (!doc) return std::string();
@@ -383,7 +436,21 @@ void SetNodeName(_xmlNode* node, const char* name) {
   if (node && name) xmlNodeSetName(node, ToXmlChar(name));
 }
 
-std::string GetNodeValue(_xmlNode* node) { return node ? TakeXmlString(xmlNodeGetContent(node)) : std::string(); }
+std::string GetNodeValue(_xmlNode* node) {
+  if (!node) return std::string();
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE:
+      return JoinedText(node);
+    case XML_ENTITY_REF_NODE:
+      return std::string();
+    default:
+      return TakeXmlString(xmlNodeGetContent(node));
+  }
+}
 
 void SetNodeValue(_xmlNode* node, const char* text, bool escape) {
   if (!node) return;

@@ -8,13 +8,16 @@
 //   FreeXMLNode;
 // - ReplaceNode, EmptyNode and SetInnerXml free the old node (pointers into it die).
 // Names, values and XML texts are UTF-8; paths are UTF-16. XML is parsed without entity
-// substitution, DTD loading or network access, and blank text between elements is dropped.
+// substitution, DTD loading, XInclude or network access, and blank text between elements
+// is dropped. A document whose DTD declares entities is refused as damaged (the files of
+// the system never declare any), and no text is read through an entity reference.
 // Nothing throws: failure is a null result, an empty text or false.
 
 #include <libxml/tree.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,12 @@ bool SaveXML(const char16_t* path, _xmlDoc* doc);
 // Length -1: the text runs to its terminating zero; else exactly that many bytes. No
 // recovery: malformed text gives null.
 _xmlDoc* ParseXML(const char* text, int length);
+// Outside XML from memory as LoadXML reads a file: strict first, then in recovery mode,
+// which recovered (when given) reports.
+_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered);
+// The document's DTD declares entities: readers that build their own parser (the streaming
+// reader) refuse such a document too.
+bool XmlDeclaresEntities(const _xmlDoc* doc);
 // The whole document with its XML declaration; empty for a null document.
 std::string GetXML(_xmlDoc* doc);
 void FreeXMLDoc(_xmlDoc* doc);
@@ -67,7 +76,8 @@ _xmlNode* FindChildNode(_xmlNode* node, const char* name);
 // Names, values and attributes.
 std::string GetNodeName(_xmlNode* node);
 void SetNodeName(_xmlNode* node, const char* name);
-// The text of all descendant text and CDATA nodes (or of the text or attribute node).
+// The text of all descendant text and CDATA nodes (or of the text or attribute node);
+// entity references give nothing.
 std::string GetNodeValue(_xmlNode* node);
 // escape true: text is stored literally (null leaves the content); false: entity and
 // character references in text are resolved (null clears the content).

@@ -64,6 +64,7 @@ enum class WalkEnd {
   kStopped,     // after the first summary's description
   kStoppedCut,  // after the description's text, but its end was not seen
   kInputEnded,  // at the end of the input or at its first error
+  kRefused,     // at a DTD that declares entities: a damaged file
 };
 
 // Walks the contents up to the first summary's description, assigning the template key
@@ -76,6 +77,9 @@ WalkEnd WalkContents(xmlTextReader* reader, CDocumentProperties::CDocProps& prop
   for (;;) {
     if (xmlTextReaderRead(reader) != 1) return WalkEnd::kInputEnded;
     const int type = xmlTextReaderNodeType(reader);
+    // The internal subset has been read when its node comes.
+    if (type == XML_READER_TYPE_DOCUMENT_TYPE && XmlDeclaresEntities(xmlTextReaderCurrentDoc(reader)))
+      return WalkEnd::kRefused;
     if (type == XML_READER_TYPE_ELEMENT) {
       target = nullptr;
       const XmlText name(xmlTextReaderLocalName(reader));
@@ -141,6 +145,7 @@ bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props,
     props = before;
     created.clear();
     const WalkEnd end = WalkContents(reader.get(), props, created);
+    if (end == WalkEnd::kRefused) return false;
     if (read < chunk || chunk == size || end == WalkEnd::kStopped) return true;
   }
 }
@@ -151,8 +156,7 @@ bool WalkFile(const char16_t* path, CDocumentProperties::CDocProps& props, std::
   if (!file) return false;
   ReaderPtr reader = Quiet(xmlReaderForIO(&ReadFromFile, nullptr, file.get(), nullptr, nullptr, kReaderOptions));
   if (!reader) return false;
-  WalkContents(reader.get(), props, created);
-  return true;
+  return WalkContents(reader.get(), props, created) != WalkEnd::kRefused;
 }
 
 // The leading decimal number of the text ("." as separator), 0 when there is none or

@@ -349,20 +349,6 @@ double ReadDateTimeText(const char* text, std::size_t length) {
 
 // ---- Parsing ----
 
-// Outside XML: no entity substitution, no DTD loading, no network; blank text between
-// elements is dropped; problems show in the result, not on the console.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-// Strict first; a document that is not well-formed is read again in recovery mode.
-xmlDoc* ParseMemory(const std::string& bytes, bool& recovered) {
-  recovered = false;
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
-  const int size = static_cast<int>(bytes.size());
-  if (xmlDoc* doc = xmlReadMemory(bytes.data(), size, nullptr, nullptr, kParseOptions)) return doc;
-  recovered = true;
-  return xmlReadMemory(bytes.data(), size, nullptr, nullptr, kParseOptions | XML_PARSE_RECOVER);
-}
-
 // The part of the package, read whole into memory; false when it is missing, larger
 // than the cap or fails its check.
 bool ReadContentsPart(groundwork::CUnZip& zip, uint64_t cap, std::string& bytes) {
@@ -439,7 +425,7 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
     if (!ReadContentsPart(zip, m_maxContentsSize, bytes)) return false;
     zip.Close();
     bool recovered = false;
-    xmlDoc* doc = ParseMemory(bytes, recovered);
+    xmlDoc* doc = ParseXMLRecovering(bytes, &recovered);
     return TakeDocument(doc, recovered);
   }
   bool recovered = false;
@@ -728,11 +714,7 @@ const char* CXmlStorage2::MemberText(const char* name, std::size_t& length) {
     length = text ? std::strlen(text) : 0;
     return text ? text : "";
   }
-  m_content.clear();
-  if (xmlChar* joined = xmlNodeGetContent(element)) {
-    m_content.assign(FromXmlChar(joined));
-    xmlFree(joined);
-  }
+  m_content = GetNodeValue(element);
   length = m_content.size();
   return m_content.c_str();
 }

@@ -25,8 +25,9 @@
 // return, lone surrogates, U+FFFE and U+FFFF, bytes that are not UTF-8) are written as
 // U+FFFD, so every written document parses again.
 //
-// Outside files are parsed without entity substitution, DTD loading or network access,
-// with libxml2's limits in force (nesting depth, text sizes). A file that is not
+// Outside files are parsed through groundwork's readers: without entity substitution, DTD
+// loading or network access, with libxml2's limits in force (nesting depth, text sizes);
+// a document whose DTD declares entities is refused as damaged. A file that is not
 // well-formed is read again in recovery mode; the storage then says so (WasRecovered),
 // and the caller must warn and must not save over the original silently. Zip parts are
 // read into memory, never into a shared temporary file, and only up to a size cap.

@@ -52,19 +52,26 @@ TEST(XmlDocument, ParseIsStrictAndHonoursLength) {
   EXPECT_EQ(GetXMLRoot(blanks.get())->children->type, XML_ELEMENT_NODE);
 }
 
-TEST(XmlDocument, OutsideEntitiesAreNeverExpanded) {
+// Documents that declare entities, outside or inside, are refused by every reader, in
+// recovery mode too; a DTD without entity declarations is no reason to refuse.
+TEST(XmlDocument, DocumentsThatDeclareEntitiesAreRefused) {
   const std::string secret = gwtest::Scratch("secret.txt");
   gwtest::WriteAll(secret, "SECRET");
-  const std::string text = "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>";
-  XmlDocHandle parsed = Parse(text.c_str());
-  ASSERT_TRUE(parsed);
-  EXPECT_EQ(GetNodeValue(GetXMLRoot(parsed.get())).find("SECRET"), std::string::npos);
-
-  const std::string file = gwtest::Scratch("entity.xml");
-  gwtest::WriteAll(file, text);
-  XmlDocHandle loaded(LoadXML(Wide(file).c_str()));
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(GetXML(loaded.get()).find("SECRET"), std::string::npos);
+  const std::string outside = "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>";
+  const std::string nested = "<!DOCTYPE x [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;\"><!ENTITY c \"&b;&b;\">]><x>&c;</x>";
+  const std::string parameter = "<!DOCTYPE x [<!ENTITY % p \"\">]><x/>";
+  for (const std::string& text : {outside, nested, parameter, nested.substr(0, nested.size() - 2)}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(Parse(text.c_str()));
+    bool recovered = true;
+    EXPECT_FALSE(XmlDocHandle(ParseXMLRecovering(text, &recovered)));
+    const std::string file = gwtest::Scratch("entity.xml");
+    gwtest::WriteAll(file, text);
+    EXPECT_FALSE(XmlDocHandle(LoadXML(Wide(file).c_str())));
+  }
+  XmlDocHandle plain = Parse("<!DOCTYPE x [<!ELEMENT x ANY>]><x>a<![CDATA[b]]><y>c</y></x>");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(GetNodeValue(GetXMLRoot(plain.get())), "abc");
 }
 
 TEST(XmlDocument, LoadRecoversAndSaysSo) {
@@ -370,12 +377,16 @@ TEST(XmlTransform, LoadedDocumentsDoNotExpandEntities) {
   const std::string secret = gwtest::Scratch("xslt-secret.txt");
   gwtest::WriteAll(secret, "SECRET");
   const std::string other = gwtest::Scratch("xslt-other.xml");
-  gwtest::WriteAll(other, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>local &e;</d>");
+  gwtest::WriteAll(other, "<d>local</d>");
+  const std::string declaring = gwtest::Scratch("xslt-declaring.xml");
+  gwtest::WriteAll(declaring, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>declared &e;</d>");
   const std::string style =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-      "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other + "')/d\"/></r>"
+      "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other + "')/d\"/>"
+      "<xsl:value-of select=\"document('" + declaring + "')/d\"/></r>"
       "</xsl:template></xsl:stylesheet>";
   const std::string result = DoXSLT(style.c_str(), "<x/>");
   EXPECT_NE(result.find("local"), std::string::npos) << "local reads stay allowed: " << result;
   EXPECT_EQ(result.find("SECRET"), std::string::npos) << result;
+  EXPECT_EQ(result.find("declared"), std::string::npos) << "a document declaring entities is refused: " << result;
 }

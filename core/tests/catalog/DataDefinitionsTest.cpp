@@ -246,6 +246,20 @@ struct RecordingSink : IImportLVDEventSink {
   std::vector<Report> reports;
 };
 
+// Definitions whose DTD declares entities are refused as damaged: nothing is imported.
+TEST(DataDefinitionsTest, DefinitionsThatDeclareEntitiesAreRefused) {
+  CProjectDocument project;
+  const std::string text =
+      "<!DOCTYPE DataDefinitions [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;\">]><DataDefinitions>"
+      "<Catalog BuiltIn=\"false\" Type=\"_x\" UIName=\"X\" CollectionType=\"1\">"
+      "<Property PropName=\"_p\" UIName=\"P\" DataFormat=\"3\" ControlType=\"5\"><Formula>&b;</Formula></Property>"
+      "</Catalog></DataDefinitions>";
+  RecordingSink sink;
+  LoadLVD(&project, text, &sink);
+  EXPECT_TRUE(sink.reports.empty());
+  EXPECT_EQ(project.GetDataDoc()->GetCustomCatalogItems()->GetCount(), 0);
+}
+
 TEST(DataDefinitionsTest, AFieldWithTheIdOfABuiltInFieldIsAConflict) {
   CProjectDocument project;
   CCatalogItem* builtIn = project.GetDataStore()->GetCatalogItemByType(u"project");

@@ -131,6 +131,18 @@ TEST_F(DocumentPropertiesTest, WalkEndsAndSkipsAsStored) {
   }
 }
 
+// Contents whose DTD declares entities are refused as damaged, packaged or bare.
+TEST_F(DocumentPropertiesTest, ContentsThatDeclareEntitiesAreRefused) {
+  const std::string declaring =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE Project [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;\">]>" +
+      Contents("<Summary><CreatedBy>&b;</CreatedBy><Description>d</Description></Summary>").substr(22);
+  CDocumentProperties props;
+  EXPECT_FALSE(props.Open(WritePackage("declaring.lvt", declaring).c_str()));
+  EXPECT_FALSE(props.Open(WritePlain("declaring.xml", declaring).c_str()));
+  EXPECT_TRUE(CDocumentProperties::m_mapDocProps.empty());
+  EXPECT_EQ(std::u16string(props.GetCreatedBy()), u"");
+}
+
 TEST_F(DocumentPropertiesTest, UnreadableSourcesGiveFalseAndLeaveTheCache) {
   CDocumentProperties props;
   EXPECT_FALSE(props.Open((folder + u"missing.lvt").c_str()));

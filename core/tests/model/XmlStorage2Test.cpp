@@ -601,6 +601,39 @@ TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
   EXPECT_FALSE(storage.LoadFromFile(garbage.c_str()));
 }
 
+// Files of the system never declare entities; text read through nested declarations
+// would grow without limit. A document whose DTD declares any is refused as damaged,
+// whether it comes as text, as a bare file or in a package, well-formed or recovered.
+TEST_F(XmlStorage2Test, DocumentsThatDeclareEntitiesAreRefusedAsDamaged) {
+  std::string declarations = "<!ENTITY l0 \"lol\">";
+  for (int level = 1; level <= 3; ++level)
+    declarations += "<!ENTITY l" + std::to_string(level) + " \"" + [&] {
+      std::string ten;
+      for (int i = 0; i < 10; ++i) ten += "&l" + std::to_string(level - 1) + ";";
+      return ten;
+    }() + "\">";
+  const std::string body = std::string(kNodeOpen) + "<Name>&l3;</Name><Tag>&l3;</Tag></FormItem></Package>\n";
+  const std::string whole = "<?xml version=\"1.0\"?>\n<!DOCTYPE Package [" + declarations + "]>\n<Package>" + body;
+  const std::string cut = whole.substr(0, whole.size() - 12);  // recovered
+  CXmlStorage2 storage;
+  EXPECT_FALSE(storage.LoadFromText(whole.c_str()));
+  for (const std::string& text : {whole, cut}) {
+    const std::string bare = Scratch("entities.xml");
+    WriteFile(bare, text);
+    EXPECT_FALSE(storage.LoadFromFile(bare.c_str()));
+    const std::string packaged = Scratch("entities.lvp");
+    groundwork::CZip zip;
+    ASSERT_TRUE(zip.Open(groundwork::FromUtf8(packaged).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned>(text.size())));
+    ASSERT_TRUE(zip.Close());
+    EXPECT_FALSE(storage.LoadFromFile(packaged.c_str()));
+    EXPECT_FALSE(storage.IsReady());
+  }
+  // Without declarations the same members read as before.
+  auto node = LoadText<CXNode>(Package(std::string(kNodeOpen) + "<Name>a<b>b</b><![CDATA[c]]>d</Name></FormItem>"));
+  EXPECT_EQ(node->m_name, u"abcd");
+}
+
 TEST_F(XmlStorage2Test, AClassWithoutATableRowIsLeftOutAndReported) {
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   CXmlStorage2 storage;
