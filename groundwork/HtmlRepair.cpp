@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/base/MarkupScan.h"
+
 namespace {
 
 // The libtidy document, released on every exit. It is also the application data that the
@@ -108,6 +110,14 @@ void SetOptions(TidyDoc doc, ETidyMode mode) {
 // Parses, repairs and writes the document. False when the library cannot create the
 // document or the repair fails; otherwise output holds the written text (maybe empty).
 bool RunTidy(const char* input, ETidyMode mode, std::string& output, std::string* report) {
+  // The library follows nesting with recursion and lists attributes in quadratic time:
+  // markup beyond the limits is refused before it gets there.
+  const platform::CMarkupScan scan = platform::ScanMarkup(
+      input ? input : "", mode == ETidyMode::eXml ? platform::EMarkupKind::eXml : platform::EMarkupKind::eHtml);
+  if (!scan.WithinLimits()) {
+    if (report) *report = platform::MarkupScanMessage(scan);
+    return false;
+  }
   CTidyDocument doc;
   if (!doc) return false;
   tidySetReportFilter(doc.Get(), &ReportFilter);

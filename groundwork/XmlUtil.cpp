@@ -22,6 +22,7 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/MarkupScan.h"
 
 using groundwork::FromXmlChar;
 using groundwork::ToXmlChar;
@@ -48,21 +49,29 @@ xmlDoc* Checked(xmlDoc* doc) {
   return doc;
 }
 
+// Whether the text may reach the parser: the library checks attributes for duplicates in
+// quadratic time, so markup beyond the limits of the pre-scan is refused.
+bool WithinMarkupLimits(std::string_view text) {
+  return text.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+         platform::ScanMarkup(text, platform::EMarkupKind::eXml).WithinLimits();
+}
+
 xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions) {
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
   return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr,
                                (kParseOptions | extraOptions) & ~kUnsafeOptions));
 }
 
 xmlDoc* ParseText(const char* text, int length, int extraOptions) {
   if (!text || length < -1) return nullptr;
-  return ParseBytes(length == -1 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length)),
-                    nullptr, extraOptions);
+  const std::string_view bytes =
+      length == -1 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length));
+  return WithinMarkupLimits(bytes) ? ParseBytes(bytes, nullptr, extraOptions) : nullptr;
 }
 
 // Strict first; a text that is not well-formed is read again in recovery mode.
 xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered) {
   if (recovered) *recovered = false;
+  if (!WithinMarkupLimits(text)) return nullptr;
   if (xmlDoc* doc = ParseBytes(text, url, 0)) return doc;
   xmlDoc* doc = ParseBytes(text, url, XML_PARSE_RECOVER);
   if (doc && recovered) *recovered = true;

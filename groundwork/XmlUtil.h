@@ -10,7 +10,9 @@
 // Names, values and XML texts are UTF-8; paths are UTF-16. XML is parsed without entity
 // substitution, DTD loading, XInclude or network access, and blank text between elements
 // is dropped. A document whose DTD declares entities is refused as damaged (the files of
-// the system never declare any), and no text is read through an entity reference.
+// the system never declare any), and no text is read through an entity reference; so is a
+// text with more attributes on an element, or deeper nesting, than the limits of
+// platform/base/MarkupScan.h.
 // Nothing throws: failure is a null result, an empty text or false.
 
 #include <libxml/tree.h>

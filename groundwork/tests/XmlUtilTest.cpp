@@ -74,6 +74,27 @@ TEST(XmlDocument, DocumentsThatDeclareEntitiesAreRefused) {
   EXPECT_EQ(GetNodeValue(GetXMLRoot(plain.get())), "abc");
 }
 
+// The library checks each attribute against the earlier ones: elements with more than
+// 1000 attributes are refused by every reader before they reach it.
+TEST(XmlDocument, ElementsWithTooManyAttributesAreRefused) {
+  auto element = [](int attributes) {
+    std::string text = "<r><x";
+    for (int i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "=\"\"";
+    return text + "/></r>";
+  };
+  for (const int count : {1000, 1001}) {
+    SCOPED_TRACE(count);
+    const std::string text = element(count);
+    const bool accepted = count <= 1000;
+    EXPECT_EQ(static_cast<bool>(Parse(text.c_str())), accepted);
+    EXPECT_EQ(static_cast<bool>(XmlDocHandle(ParseXMLRecovering(text, nullptr))), accepted);
+    EXPECT_EQ(static_cast<bool>(XmlDocHandle(ParseXMLRecovering(text.substr(0, text.size() - 4), nullptr))), accepted);
+    const std::string file = gwtest::Scratch("attributes.xml");
+    gwtest::WriteAll(file, text);
+    EXPECT_EQ(static_cast<bool>(XmlDocHandle(LoadXML(Wide(file).c_str()))), accepted);
+  }
+}
+
 TEST(XmlDocument, LoadRecoversAndSaysSo) {
   const std::string truncated = gwtest::DataFile("truncated.xml");
   bool recovered = false;

@@ -143,6 +143,21 @@ TEST_F(DocumentPropertiesTest, ContentsThatDeclareEntitiesAreRefused) {
   EXPECT_EQ(std::u16string(props.GetCreatedBy()), u"");
 }
 
+// An element with more than 1000 attributes before the summary is refused before it
+// reaches the library, packaged or bare; up to the limit the summary is read.
+TEST_F(DocumentPropertiesTest, ContentsBeyondTheMarkupLimitsAreRefused) {
+  for (const int count : {1000, 1001}) {
+    SCOPED_TRACE(count);
+    std::string element = "<Other";
+    for (int i = 0; i < count; ++i) element += " a" + std::to_string(i) + "=\"\"";
+    const std::string contents = Contents(element + "/>" + kFullSummary);
+    CDocumentProperties::m_mapDocProps.clear();
+    CDocumentProperties props;
+    EXPECT_EQ(props.Open(WritePackage("attributes.lvt", contents).c_str()), count == 1000);
+    EXPECT_EQ(props.Open(WritePlain("attributes.xml", contents).c_str()), count == 1000);
+  }
+}
+
 TEST_F(DocumentPropertiesTest, UnreadableSourcesGiveFalseAndLeaveTheCache) {
   CDocumentProperties props;
   EXPECT_FALSE(props.Open((folder + u"missing.lvt").c_str()));

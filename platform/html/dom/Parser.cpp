@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/base/MarkupScan.h"
 #include "platform/base/Utf.h"
 
 namespace html {
@@ -187,11 +188,19 @@ void EnsureSkeleton(Document& doc) {
   }
 }
 
+// The text for gumbo: markup beyond the limits of the pre-scan is not parsed (gumbo takes
+// minutes over deep nesting or many attributes); a paragraph that says so stands instead.
+std::string WithinLimitsOrRefusal(std::string_view utf8) {
+  const platform::CMarkupScan scan = platform::ScanMarkup(utf8, platform::EMarkupKind::eHtml);
+  if (!scan.WithinLimits()) return "<p>" + platform::MarkupScanMessage(scan) + " It is not shown.</p>";
+  return ClosePrefixedEmptyElements(utf8);
+}
+
 }  // namespace
 
 Ref<Document> ParseDocument(std::string_view utf8) {
   Ref<Document> doc = Document::Create();
-  std::string text = ClosePrefixedEmptyElements(utf8);
+  std::string text = WithinLimitsOrRefusal(utf8);
   GumboResult r{Parse(text, GUMBO_TAG_LAST)};
   if (r.output) Convert(*doc, r.output->document->v.document.children, *doc);
   EnsureSkeleton(*doc);
@@ -208,7 +217,7 @@ std::vector<Ref<Node>> ParseFragment(Document& doc, std::u16string_view markup, 
   // parse as the content of a DIV.
   if (tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_LAST || tag == GUMBO_TAG_HTML || tag == GUMBO_TAG_HEAD)
     tag = GUMBO_TAG_DIV;
-  std::string text = ClosePrefixedEmptyElements(platform::ToUtf8(markup));
+  std::string text = WithinLimitsOrRefusal(platform::ToUtf8(markup));
   GumboResult r{Parse(text, tag)};
   if (!r.output || !r.output->root) return {};
   // The fragment's nodes are the children of the root element that gumbo builds around them.
