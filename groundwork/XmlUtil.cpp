@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +50,26 @@ xmlDoc* Checked(xmlDoc* doc) {
   return doc;
 }
 
+// A tree takes about 130 bytes a node (libxml2's node record, whatever the size of its
+// markup); the system's files hold one node for 10 to 25 bytes of text.
+constexpr uint64_t kFreeNodes = 1 << 18;
+constexpr uint64_t kTextBytesPerNode = 8;
+constexpr uint64_t kNodesPerPackedByte = 8;
+
 // Whether the text may reach the parser: the library checks attributes for duplicates in
-// quadratic time, so markup beyond the limits of the pre-scan is refused.
-bool WithinMarkupLimits(std::string_view text) {
-  return text.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-         platform::ScanMarkup(text, platform::EMarkupKind::eXml).WithinLimits();
+// quadratic time, so markup beyond the limits of the pre-scan is refused; and (tooLarge)
+// a tree of it may hold neither more nodes than maxNodes nor more than 262,144 and one for
+// each 8 bytes of the text.
+bool WithinMarkupLimits(std::string_view text, std::size_t maxNodes, bool* tooLarge) {
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
+  platform::CMarkupLimits limits;
+  limits.maxNodes = static_cast<std::size_t>(std::min<uint64_t>(maxNodes, kFreeNodes + text.size() / kTextBytesPerNode));
+  const platform::CMarkupScan scan = platform::ScanMarkup(text, platform::EMarkupKind::eXml, limits);
+  if (tooLarge && scan.verdict == platform::EMarkupVerdict::eTooManyNodes) *tooLarge = true;
+  return scan.WithinLimits();
 }
 
 xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions) {
@@ -65,13 +81,17 @@ xmlDoc* ParseText(const char* text, int length, int extraOptions) {
   if (!text || length < -1) return nullptr;
   const std::string_view bytes =
       length == -1 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length));
-  return WithinMarkupLimits(bytes) ? ParseBytes(bytes, nullptr, extraOptions) : nullptr;
+  return WithinMarkupLimits(bytes, std::numeric_limits<std::size_t>::max(), nullptr)
+             ? ParseBytes(bytes, nullptr, extraOptions)
+             : nullptr;
 }
 
 // Strict first; a text that is not well-formed is read again in recovery mode.
-xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered) {
+xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes,
+                        bool* tooLarge) {
   if (recovered) *recovered = false;
-  if (!WithinMarkupLimits(text)) return nullptr;
+  if (tooLarge) *tooLarge = false;
+  if (!WithinMarkupLimits(text, maxNodes, tooLarge)) return nullptr;
   if (xmlDoc* doc = ParseBytes(text, url, 0)) return doc;
   xmlDoc* doc = ParseBytes(text, url, XML_PARSE_RECOVER);
   if (doc && recovered) *recovered = true;
@@ -295,14 +315,14 @@ _xmlDoc* NewXML(const char* rootName) {
   return doc;
 }
 
-_xmlDoc* LoadXML(const char16_t* path, bool* recovered) {
+_xmlDoc* LoadXML(const char16_t* path, bool* recovered, std::size_t maxNodes) {
   if (recovered) *recovered = false;
   if (!path) return nullptr;
   // Read whole and parsed from memory: the library would also inflate a compressed file.
   std::vector<char> bytes;
   groundwork::ReadBinaryFile(path, bytes);
   const std::string file = groundwork::ToNativePath(path);
-  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered);
+  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes, nullptr);
   if (doc && !doc->children) {
     FreeXMLDoc(doc);
     if (recovered) *recovered = false;
@@ -331,7 +351,15 @@ bool SaveXML(const char16_t* path, _xmlDoc* doc) {
 
 _xmlDoc* ParseXML(const char* text, int length) { return ParseText(text, length, 0); }
 
-_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered) { return ParseRecovering(text, nullptr, recovered); }
+_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t maxNodes, bool* tooLarge) {
+  return ParseRecovering(text, nullptr, recovered, maxNodes, tooLarge);
+}
+
+std::size_t PackedXmlNodeBudget(uint64_t compressedSize) {
+  const uint64_t limit = std::numeric_limits<std::size_t>::max();
+  if (compressedSize > (limit - kFreeNodes) / kNodesPerPackedByte) return static_cast<std::size_t>(limit);
+  return static_cast<std::size_t>(kFreeNodes + kNodesPerPackedByte * compressedSize);
+}
 
 bool XmlDeclaresEntities(const _xmlDoc* doc) {
   if (!doc) return false;

@@ -143,6 +143,7 @@ struct CUnZip::State {
     std::u16string name;
     unz64_file_pos position;
     uint64_t size;
+    uint64_t compressed;
   };
 
   zlib_filefunc64_def functions{};
@@ -172,6 +173,7 @@ struct CUnZip::State {
     std::string_view name(nameBuffer.data(), info.size_filename);
     entry.name = FromUtf8(name.substr(0, name.find('\0')));
     entry.size = info.uncompressed_size;
+    entry.compressed = info.compressed_size;
     indexByName.try_emplace(entry.name, static_cast<int>(entries.size()));
     entries.push_back(std::move(entry));
     return true;
@@ -243,6 +245,21 @@ int CUnZip::GetPartSize(int index) const {
 
 uint64_t CUnZip::GetPartSize64(int index) const {
   return m_state->Valid(index) ? m_state->entries[static_cast<std::size_t>(index)].size : 0;
+}
+
+uint64_t CUnZip::GetCompressedSize64(int index) const {
+  return m_state->Valid(index) ? m_state->entries[static_cast<std::size_t>(index)].compressed : 0;
+}
+
+bool CUnZip::FitsInMemory(int index, uint64_t cap) const {
+  if (!m_state->Valid(index)) return false;
+  const State::Entry& entry = m_state->entries[static_cast<std::size_t>(index)];
+  return entry.size <= cap && ExpansionFits(entry.size, entry.compressed);
+}
+
+bool CUnZip::ExpansionFits(uint64_t size, uint64_t compressed) {
+  if (size <= kFreeExpansion || compressed > std::numeric_limits<uint64_t>::max() / kMaxExpansionRatio) return true;
+  return size - kFreeExpansion <= compressed * kMaxExpansionRatio;
 }
 
 int CUnZip::GetPart(int index, char* buffer, int bufferSize) {

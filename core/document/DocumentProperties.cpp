@@ -150,12 +150,12 @@ bool WalkChunks(int size, ReadStart readStart, CDocumentProperties::CDocProps& p
   }
 }
 
-// The package's contents part. False when it is empty or unreadable.
+// The package's contents part. False when it is empty, unreadable or expands like a bomb.
 bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props, std::u16string& created) {
   int index = zip.GetPartIndex(u"Contents.xml");
   if (index < 0) index = 0;
   const int size = zip.GetPartSize(index);
-  if (size <= 0) return false;
+  if (size <= 0 || !zip.FitsInMemory(index, static_cast<uint64_t>(size))) return false;
   return WalkChunks(size, [&](char* buffer, int length) { return zip.GetPart(index, buffer, length); }, props, created);
 }
 

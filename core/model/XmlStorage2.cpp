@@ -349,13 +349,13 @@ double ReadDateTimeText(const char* text, std::size_t length) {
 
 // ---- Parsing ----
 
-// The part of the package, read whole into memory; false when it is missing, larger
-// than the cap or fails its check.
-bool ReadContentsPart(groundwork::CUnZip& zip, uint64_t cap, std::string& bytes) {
-  const int index = zip.GetPartIndex(u"Contents.xml");
+// The part of the package, read whole into memory; false when it is missing, fails its
+// check, or (tooLarge) is larger than the cap or expands like a bomb.
+bool ReadContentsPart(groundwork::CUnZip& zip, int index, uint64_t cap, std::string& bytes, bool& tooLarge) {
   if (index < 0) return false;
   const uint64_t size = zip.GetPartSize64(index);
-  if (size > cap || size > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+  tooLarge = !zip.FitsInMemory(index, cap) || size > static_cast<uint64_t>(std::numeric_limits<int>::max());
+  if (tooLarge) return false;
   bytes.resize(static_cast<std::size_t>(size));
   const int read = zip.GetPart(index, bytes.data(), static_cast<int>(size));
   return read >= 0 && static_cast<uint64_t>(read) == size;
@@ -382,6 +382,7 @@ void CXmlStorage2::Clear() {
   m_cursor = nullptr;
   m_stack.clear();
   m_recovered = false;
+  m_tooLarge = false;
   m_indexParent = m_indexNode = nullptr;
   m_indexPosition = 0;
 }
@@ -422,10 +423,12 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
   groundwork::CUnZip zip;
   if (zip.Open(file.c_str())) {
     std::string bytes;
-    if (!ReadContentsPart(zip, m_maxContentsSize, bytes)) return false;
+    const int index = zip.GetPartIndex(u"Contents.xml");
+    if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
+    const std::size_t budget = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
     zip.Close();
     bool recovered = false;
-    xmlDoc* doc = ParseXMLRecovering(bytes, &recovered);
+    xmlDoc* doc = ParseXMLRecovering(bytes, &recovered, budget, &m_tooLarge);
     return TakeDocument(doc, recovered);
   }
   bool recovered = false;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "groundwork/StringUtil.h"
@@ -93,6 +94,30 @@ TEST(XmlDocument, ElementsWithTooManyAttributesAreRefused) {
     gwtest::WriteAll(file, text);
     EXPECT_EQ(static_cast<bool>(XmlDocHandle(LoadXML(Wide(file).c_str()))), accepted);
   }
+}
+
+// A tree takes some 130 bytes a node, whatever its markup: a text whose tree would hold
+// more than 262,144 nodes and one for each 8 bytes is too large, for every reader; so is
+// one beyond the bound the caller gives.
+TEST(XmlDocument, TextsOfTooManyTinyNodesAreTooLarge) {
+  std::string tiny = "<r>", spaced = "<r>";
+  for (int i = 0; i < 600000; ++i) tiny += "<a/>";
+  for (int i = 0; i < 200000; ++i) spaced += "\n    <a>1</a>";
+  tiny += "</r>";
+  spaced += "\n</r>";
+  bool tooLarge = false;
+  EXPECT_FALSE(Parse(tiny.c_str()));
+  EXPECT_FALSE(XmlDocHandle(ParseXMLRecovering(tiny, nullptr, std::numeric_limits<std::size_t>::max(), &tooLarge)));
+  EXPECT_TRUE(tooLarge);
+  EXPECT_TRUE(XmlDocHandle(ParseXMLRecovering(spaced, nullptr, std::numeric_limits<std::size_t>::max(), &tooLarge)));
+  EXPECT_FALSE(tooLarge);
+  EXPECT_FALSE(XmlDocHandle(ParseXMLRecovering(spaced, nullptr, 400000, &tooLarge)));
+  EXPECT_TRUE(tooLarge);
+  bool recovered = false;
+  EXPECT_TRUE(XmlDocHandle(ParseXMLRecovering("<r><a></r>", &recovered, 400000, &tooLarge)));
+  EXPECT_TRUE(recovered);
+  EXPECT_FALSE(tooLarge) << "damage is no size";
+  EXPECT_EQ(PackedXmlNodeBudget(1000), (1u << 18) + 8000u);
 }
 
 TEST(XmlDocument, LoadRecoversAndSaysSo) {

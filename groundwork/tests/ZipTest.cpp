@@ -288,3 +288,35 @@ TEST(ZipTest, ReportsDamagedParts) {
   EXPECT_EQ(partial.GetPartSize64(0), 0x80000000u);
   EXPECT_EQ(ReadPart(partial, u"b"), "x");
 }
+
+// Parts that expand like a bomb are not read whole: up to 16 MiB any expansion, beyond it
+// at most 100 : 1; never beyond the cap.
+TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
+  constexpr uint64_t kFree = CUnZip::kFreeExpansion;
+  constexpr uint64_t kGiB = uint64_t(1) << 30;
+  const struct {
+    uint64_t size, compressed;
+    bool fits;
+  } cases[] = {
+      {kFree, 1, true},           {kFree + 100, 1, true},          {kFree + 101, 1, false},
+      {65 << 20, 65 << 10, false}, {40 << 20, 500 << 10, true},    {kGiB, kGiB / 1000, false},
+      {kGiB, kGiB / 10, true},    {~uint64_t(0), ~uint64_t(0), true}, {0, 0, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CUnZip::ExpansionFits(c.size, c.compressed), c.fits) << c.size << " " << c.compressed;
+
+  const std::string path = FreshPath("fits.zip");
+  const std::string zeros(1 << 20, '\0');
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    zip.AddPart(u"zeros.bin", zeros.data(), static_cast<unsigned>(zeros.size()));
+    zip.Close();
+  }
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  EXPECT_GT(unzip.GetPartSize64(0), 500 * unzip.GetCompressedSize64(0));
+  EXPECT_TRUE(unzip.FitsInMemory(0, zeros.size())) << "within the first 16 MiB";
+  EXPECT_FALSE(unzip.FitsInMemory(0, zeros.size() - 1)) << "but never beyond the cap";
+  EXPECT_FALSE(unzip.FitsInMemory(1, kGiB));
+  EXPECT_EQ(unzip.GetCompressedSize64(1), 0u);
+}

@@ -71,10 +71,14 @@ class CScanner {
     return found == std::string_view::npos ? m_text.size() : found + length;
   }
 
+  void AddNode() {
+    if (++m_scan.nodes > m_limits.maxNodes) m_scan.verdict = EMarkupVerdict::eTooManyNodes;
+  }
+
   void CountText(std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
       if (!IsSpace(m_text[i])) {
-        ++m_scan.nodes;
+        AddNode();
         return;
       }
   }
@@ -83,17 +87,17 @@ class CScanner {
   std::size_t Markup(std::size_t i) {
     const std::size_t n = m_text.size();
     if (At(i, "<!--")) {
-      ++m_scan.nodes;
+      AddNode();
       return CommentEnd(i + 4);
     }
     if (!m_html && At(i, "<![CDATA[")) {
-      ++m_scan.nodes;
+      AddNode();
       return After(m_text.find("]]>", i + 9), 3);
     }
     if (i + 1 < n && (m_text[i + 1] == '!' || m_text[i + 1] == '?')) {
       // Declarations, processing instructions and bogus comments end at the first ">"
       // (an internal subset is then walked as markup, which only counts more).
-      ++m_scan.nodes;
+      AddNode();
       return After(m_text.find('>', i + 2), 1);
     }
     if (i + 1 < n && m_text[i + 1] == '/') return EndTag(i + 2);
@@ -132,7 +136,7 @@ class CScanner {
   std::size_t StartTag(std::size_t i) {
     const std::string_view name = NameAt(i);
     ++m_scan.elements;
-    ++m_scan.nodes;
+    AddNode();
     std::size_t count = 0;
     bool closed = false;  // "/>"
     const std::size_t n = m_text.size();
@@ -158,7 +162,8 @@ class CScanner {
         return n;
       }
       ++m_scan.attributes;
-      ++m_scan.nodes;
+      AddNode();
+      if (!m_scan.WithinLimits()) return n;
       std::size_t j = i;
       while (j < n && IsSpace(m_text[j])) ++j;
       if (j >= n || m_text[j] != '=') continue;
@@ -238,6 +243,8 @@ std::string MarkupScanMessage(const CMarkupScan& scan, const CMarkupLimits& limi
       return "The markup nests deeper than " + std::to_string(limits.maxDepth) + " levels.";
     case EMarkupVerdict::eTooManyAttributes:
       return "An element of the markup carries more than " + std::to_string(limits.maxAttributes) + " attributes.";
+    case EMarkupVerdict::eTooManyNodes:
+      return "The markup holds more than " + std::to_string(limits.maxNodes) + " nodes.";
     default:
       return std::string();
   }

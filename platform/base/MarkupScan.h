@@ -2,9 +2,10 @@
 // A cheap pass over HTML or XML before the text reaches a parser library that follows
 // nesting with recursion or treats attributes in quadratic time (libtidy, gumbo, libxml2):
 // how deep start tags nest, how many attributes one start tag carries, and how many nodes
-// a tree of the text holds. The limits lie far above anything a real page or file holds;
-// a caller refuses text beyond them as a whole, with the message below, and never passes
-// on a part of it.
+// a tree of the text holds (a limit the caller sets; none by default). The limits lie far
+// above anything a real page or file holds; a caller refuses text beyond them as a whole,
+// with the message below, and never passes on a part of it. The walk stops at the first
+// limit passed.
 //
 // One linear walk that follows the parsers' tokenizers loosely, erring on the side of
 // counting more:
@@ -32,9 +33,10 @@ enum class EMarkupKind { eHtml, eXml };
 struct CMarkupLimits {
   std::size_t maxDepth = 1000;
   std::size_t maxAttributes = 1000;  // on one start tag
+  std::size_t maxNodes = static_cast<std::size_t>(-1);  // of a tree of the whole text
 };
 
-enum class EMarkupVerdict { eWithinLimits, eTooDeep, eTooManyAttributes };
+enum class EMarkupVerdict { eWithinLimits, eTooDeep, eTooManyAttributes, eTooManyNodes };
 
 struct CMarkupScan {
   EMarkupVerdict verdict = EMarkupVerdict::eWithinLimits;

@@ -158,6 +158,14 @@ TEST_F(DocumentPropertiesTest, ContentsBeyondTheMarkupLimitsAreRefused) {
   }
 }
 
+// A contents part that expands like a bomb is refused, though its summary comes first.
+TEST_F(DocumentPropertiesTest, ContentsThatExpandLikeABombAreRefused) {
+  const std::string contents = Contents(kFullSummary + std::string(24 << 20, ' '));
+  CDocumentProperties props;
+  EXPECT_FALSE(props.Open(WritePackage("bomb.lvt", contents).c_str()));
+  EXPECT_TRUE(CDocumentProperties::m_mapDocProps.empty());
+}
+
 TEST_F(DocumentPropertiesTest, UnreadableSourcesGiveFalseAndLeaveTheCache) {
   CDocumentProperties props;
   EXPECT_FALSE(props.Open((folder + u"missing.lvt").c_str()));

@@ -562,12 +562,42 @@ TEST_F(XmlStorage2Test, PackagesAreReadFromTheirContentsPartOnly) {
   EXPECT_FALSE(storage.LoadFromFile(makePackage("case.lvp", u"contents.xml").c_str()));
   EXPECT_FALSE(storage.LoadFromFile(makePackage("other.lvp", u"Package.xml").c_str()));
   EXPECT_FALSE(storage.IsReady());
-  // A part larger than the cap is not read.
+  EXPECT_FALSE(storage.WasTooLarge());
+  // A part larger than the cap is not read: too large to open.
   storage.SetMaxContentsSize(contents.size() - 1);
   EXPECT_FALSE(storage.LoadFromFile(makePackage("big.lvp", u"Contents.xml").c_str()));
+  EXPECT_TRUE(storage.WasTooLarge());
   storage.SetMaxContentsSize(contents.size());
   EXPECT_TRUE(storage.LoadFromFile(makePackage("big.lvp", u"Contents.xml").c_str()));
+  EXPECT_FALSE(storage.WasTooLarge());
   EXPECT_FALSE(storage.LoadFromFile(Scratch("missing.lvp").c_str()));
+}
+
+// A package that packs far more than its size into its contents is too large to open,
+// below the cap: a part that expands more than 100 : 1 beyond its first 16 MiB, and one
+// whose tree would hold more nodes than its packed size allows (tiny elements take a node
+// record each, some thirty times their markup). The same contents load as a bare file.
+TEST_F(XmlStorage2Test, PackagesThatExpandLikeABombAreTooLargeToOpen) {
+  const std::string member = std::string(kNodeOpen) + "<Count>8</Count></FormItem>";
+  const std::string blank = Package(member + std::string(24 << 20, ' '));
+  std::string tiny = member;
+  for (int i = 0; i < 300000; ++i) tiny += "<a/>";
+  for (const std::string& contents : {blank, Package(tiny)}) {
+    const std::string path = Scratch("bomb.lvp");
+    groundwork::CZip zip;
+    ASSERT_TRUE(zip.Open(groundwork::FromUtf8(path).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())));
+    ASSERT_TRUE(zip.Close());
+    CXmlStorage2 storage;
+    EXPECT_FALSE(storage.LoadFromFile(path.c_str()));
+    EXPECT_TRUE(storage.WasTooLarge());
+    EXPECT_FALSE(storage.IsReady());
+  }
+  const std::string bare = Scratch("tiny.xml");
+  WriteFile(bare, Package(tiny));
+  CXmlStorage2 storage;
+  EXPECT_TRUE(storage.LoadFromFile(bare.c_str()));
+  EXPECT_FALSE(storage.WasTooLarge());
 }
 
 TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {

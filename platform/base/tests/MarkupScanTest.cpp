@@ -74,6 +74,12 @@ TEST(MarkupScan, DepthAndAttributesAgainstTheLimits) {
   EXPECT_EQ(ScanMarkup(Repeat("<b>", 11), EMarkupKind::eHtml, CMarkupLimits{10, 2}).verdict, EMarkupVerdict::eTooDeep);
   EXPECT_EQ(ScanMarkup("<b x y z>", EMarkupKind::eHtml, CMarkupLimits{10, 2}).verdict,
             EMarkupVerdict::eTooManyAttributes);
+  // Nodes are counted as a tree would hold them: elements, attributes, text, comments.
+  const std::string five = "<r a='1'>t<!--c--><x/></r>";
+  EXPECT_EQ(ScanMarkup(five, EMarkupKind::eXml, CMarkupLimits{10, 10, 5}).verdict, EMarkupVerdict::eWithinLimits);
+  const auto stopped = ScanMarkup(five + "<y/>", EMarkupKind::eXml, CMarkupLimits{10, 10, 5});
+  EXPECT_EQ(stopped.verdict, EMarkupVerdict::eTooManyNodes);
+  EXPECT_EQ(stopped.nodes, 6u) << "the walk stops at the first limit passed";
 }
 
 TEST(MarkupScan, CountsWhatATreeHolds) {
@@ -92,4 +98,7 @@ TEST(MarkupScan, MessagesNameTheLimit) {
   const CMarkupLimits small{10, 2};
   EXPECT_EQ(platform::MarkupScanMessage(ScanMarkup("<a x y z>", EMarkupKind::eHtml, small), small),
             "An element of the markup carries more than 2 attributes.");
+  const CMarkupLimits few{10, 10, 1};
+  EXPECT_EQ(platform::MarkupScanMessage(ScanMarkup("<a/><b/>", EMarkupKind::eXml, few), few),
+            "The markup holds more than 1 nodes.");
 }
