@@ -19,6 +19,7 @@
 #include <mutex>
 #include <random>
 #include <string_view>
+#include <unordered_map>
 
 #include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
@@ -291,6 +292,64 @@ std::string QualifiedName(const xmlAttr* attribute) {
   return name;
 }
 
+// SetNodeAttrib for many attributes of one element in linear time. The library looks up
+// each prefix from the element upwards, each attribute from the start of the list, and
+// walks the list again to append: the prefixes and the attributes (by namespace URI and
+// name, the first of a kind) are indexed here, and the library's calls are pointed at the
+// place itself, the attribute to replace or the last one, through the head of the list,
+// which is put back after each call.
+class CAttributeSetter {
+ public:
+  explicit CAttributeSetter(xmlNode* element) : m_element(element), m_head(element->properties) {
+    for (xmlAttr* attribute = m_head; attribute; attribute = attribute->next) {
+      m_byKey.try_emplace(Key(attribute->ns, attribute->name), attribute);
+      m_tail = attribute;
+    }
+  }
+
+  void Set(const std::string& name, const std::string& value) {
+    xmlNs* ns = nullptr;
+    const xmlChar* local = ToXmlChar(name.c_str());
+    int length = 0;
+    if (const xmlChar* rest = xmlSplitQName3(local, &length)) {
+      const std::string prefix = name.substr(0, static_cast<std::size_t>(length));
+      auto found = m_prefixes.find(prefix);
+      if (found == m_prefixes.end())
+        found = m_prefixes.emplace(prefix, xmlSearchNs(m_element->doc, m_element, ToXmlChar(prefix.c_str()))).first;
+      if (found->second) {
+        ns = found->second;
+        local = rest;
+      }
+    }
+    if (ns && !ns->href) return;
+    const auto [entry, added] = m_byKey.try_emplace(Key(ns, local), nullptr);
+    m_element->properties = added ? m_tail : entry->second;
+    xmlAttr* attribute = added ? xmlNewNsProp(m_element, ns, local, ToXmlChar(value.c_str()))
+                               : xmlSetNsProp(m_element, ns, local, ToXmlChar(value.c_str()));
+    if (added && attribute) {
+      if (!m_head) m_head = attribute;
+      m_tail = entry->second = attribute;
+    } else if (added) {
+      m_byKey.erase(entry);
+    }
+    m_element->properties = m_head;
+  }
+
+ private:
+  static std::string Key(const xmlNs* ns, const xmlChar* name) {
+    std::string key = ns && ns->href ? "+" + std::string(FromXmlChar(ns->href)) : "-";
+    key += '\0';
+    key += FromXmlChar(name);
+    return key;
+  }
+
+  xmlNode* m_element;
+  xmlAttr* m_head;
+  xmlAttr* m_tail = nullptr;
+  std::unordered_map<std::string, xmlAttr*> m_byKey;
+  std::unordered_map<std::string, xmlNs*> m_prefixes;
+};
+
 // A text as the value of a double-quoted attribute.
 std::string EscapeAttributeValue(const std::string& text) {
   std::string escaped;
@@ -537,11 +596,10 @@ int RemoveNodeAttrib(_xmlNode* node, const char* name) {
 }
 
 void CopyNodeAttributes(_xmlNode* source, _xmlNode* target) {
-  if (!source || !target || source->type != XML_ELEMENT_NODE) return;
-  for (xmlAttr* attribute = source->properties; attribute; attribute = attribute->next) {
-    const std::string value = TakeXmlString(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
-    SetNodeAttrib(target, QualifiedName(attribute).c_str(), value.c_str());
-  }
+  if (!source || !target || source->type != XML_ELEMENT_NODE || target->type != XML_ELEMENT_NODE) return;
+  CAttributeSetter setter(target);
+  for (xmlAttr* attribute = source->properties; attribute; attribute = attribute->next)
+    setter.Set(QualifiedName(attribute), GetNodeValue(reinterpret_cast<xmlNode*>(attribute)));
 }
 
 // ---- Serialising and replacing content ------------------------------------------------

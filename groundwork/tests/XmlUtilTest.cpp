@@ -260,6 +260,66 @@ TEST(XmlNodes, Attributes) {
   EXPECT_EQ(GetOuterXml(target), "<t control=\"old\" clv:control=\"c1\" clv:format=\"&lt;&amp;&gt;\"/>");
 }
 
+namespace {
+
+// Appends attributes "n0".."n{count-1}" to the element in one pass (the library's own
+// calls walk the list for each one).
+void AppendAttributes(xmlNode* element, int count, const std::string& suffix) {
+  xmlAttr* last = element->properties;
+  while (last && last->next) last = last->next;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "n" + std::to_string(i), value = std::to_string(i) + suffix;
+    xmlAttr* attribute = xmlNewNsProp(nullptr, nullptr, groundwork::ToXmlChar(name.c_str()),
+                                      groundwork::ToXmlChar(value.c_str()));
+    attribute->parent = element;
+    xmlSetTreeDoc(reinterpret_cast<xmlNode*>(attribute), element->doc);
+    if (last) {
+      last->next = attribute;
+      attribute->prev = last;
+    } else {
+      element->properties = attribute;
+    }
+    last = attribute;
+  }
+}
+
+}  // namespace
+
+// Copied attributes follow the rules of setting them one by one, in one pass: a prefix
+// bound at the target keeps its namespace (matched there by URI, the prefix then the
+// copied one's), an unbound one stays part of the name, an attribute already there takes
+// the new value in its place.
+TEST(XmlNodes, CopyingAttributesSetsThemOneByOneInOnePass) {
+  XmlDocHandle doc = Parse(
+      "<r xmlns:p=\"urn:p\" xmlns:r=\"urn:p\"><s xmlns:q=\"urn:q\" a=\"1\" p:a=\"2\" q:a=\"3\" xml:lang=\"de\" "
+      "v=\"&lt;&amp;&quot;&gt;\" keep=\"new\"/><t keep=\"old\" r:a=\"old\" z=\"z\"/></r>");
+  xmlNode* root = GetXMLRoot(doc.get());
+  xmlNode* source = FindChildNode(root, "s");
+  xmlNode* target = FindChildNode(root, "t");
+  CopyNodeAttributes(source, target);
+  EXPECT_EQ(GetOuterXml(target),
+            "<t keep=\"new\" p:a=\"2\" z=\"z\" a=\"1\" q:a=\"3\" xml:lang=\"de\" v=\"&lt;&amp;&quot;&gt;\"/>");
+  xmlAttr* unbound = target->properties;
+  while (unbound && std::strcmp(groundwork::FromXmlChar(unbound->name), "q:a") != 0) unbound = unbound->next;
+  ASSERT_NE(unbound, nullptr) << "a prefix unbound at the target stays in the name";
+  EXPECT_EQ(unbound->ns, nullptr);
+
+  // Twenty thousand attributes, copied onto an empty element and then over themselves.
+  xmlNode* many = CreateNode(root, "many", nullptr);
+  AppendAttributes(many, 20000, "");
+  xmlNode* copy = CreateNode(root, "copy", nullptr);
+  CopyNodeAttributes(many, copy);
+  xmlNode* again = CreateNode(root, "again", nullptr);
+  AppendAttributes(again, 20000, "b");
+  CopyNodeAttributes(again, copy);
+  int count = 0;
+  for (xmlAttr* attribute = copy->properties; attribute; attribute = attribute->next) ++count;
+  EXPECT_EQ(count, 20000);
+  EXPECT_EQ(GetNodeAttrib(copy, "n0"), "0b");
+  EXPECT_EQ(GetNodeAttrib(copy, "n19999"), "19999b");
+  EXPECT_EQ(GetNodeAttrib(many, "n19999"), "19999") << "the source keeps its own";
+}
+
 TEST(XmlNodes, StructureAndOwnership) {
   XmlDocHandle doc = Parse("<r><a><x/></a><b/></r>");
   xmlNode* root = GetXMLRoot(doc.get());
