@@ -10,8 +10,8 @@
 // - part names are UTF-16 at the interface and stored as their UTF-8 bytes (the flag that
 //   marks names as UTF-8 stays clear); they are compared exactly, case included; a "/"
 //   makes a folder path inside the archive ("RelatedDocuments/...");
-// - copies between files and parts go through one 1 MiB buffer, so parts of any size are
-//   copied in bounded memory.
+// - copies between files and parts go through one buffer of at most 1 MiB, so parts of
+//   any size are copied in bounded memory.
 //
 // Part names read from an archive are outside input. Never build a file path from one as
 // it stands ("..", absolute paths, "\" and drive letters would reach outside the target
@@ -66,8 +66,10 @@ class CUnZip {
   CUnZip& operator=(const CUnZip&) = delete;
 
   // Opens the zip file and reads its directory once. False when the file is missing, is
-  // not a zip file or an archive is already open. A directory that breaks off part-way
-  // still opens, with the parts before the break.
+  // not a zip file or an archive is already open, and when the stored bytes of its parts
+  // overlap or run past the end of the file (a crafted archive whose parts expand the same
+  // bytes many times). A directory that breaks off part-way still opens, with the parts
+  // before the break.
   bool Open(const char16_t* path);
   // False when no archive is open or the library reports an error; closed afterwards.
   bool Close();
