@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/MarkupScan.h"
 
 namespace {
 
@@ -110,6 +111,14 @@ void SetOptions(TidyDoc doc, ETidyMode mode) {
 // Parses, repairs and writes the document. False when the library cannot create the
 // document or the repair fails; otherwise output holds the written text (maybe empty).
 bool RunTidy(const char* input, ETidyMode mode, std::string& output, std::string* report) {
+  // The library follows nesting with recursion and lists attributes in quadratic time:
+  // markup beyond the limits is refused before it gets there.
+  const platform::CMarkupScan scan = platform::ScanMarkup(
+      input ? input : "", mode == ETidyMode::eXml ? platform::EMarkupKind::eXml : platform::EMarkupKind::eHtml);
+  if (!scan.WithinLimits()) {
+    if (report) *report = platform::MarkupScanMessage(scan);
+    return false;
+  }
   CTidyDocument doc;
   if (!doc) return false;
   tidySetReportFilter(doc.Get(), &ReportFilter);

@@ -2,7 +2,9 @@
 // Repair of HTML into well-formed XHTML, and of damaged XML, over libtidy with the system's
 // fixed options (no generator mark, no wrapping, no doctype, UTF-8, CR LF line ends, the
 // chart-markup elements "v:*" and "clv:conditions"/"clv:format" kept). Text in and out is
-// UTF-8.
+// UTF-8. Markup that nests deeper or carries more attributes on one element than the
+// limits of platform/base/MarkupScan.h is refused whole: the repair fails, and the report
+// says which limit was passed.
 
 #include <string>
 

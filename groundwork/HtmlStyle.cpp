@@ -15,15 +15,17 @@ std::u16string_view View(const char16_t* text) { return text ? std::u16string_vi
 
 }  // namespace
 
+// One pass over the text: each item is looked at where it stands (the names and values
+// are trimmed, so blanks between the items change nothing).
 void ParseHtmlStyleString(const char16_t* style, StyleMap& map) {
-  std::u16string rest(View(style));
-  while (!rest.empty()) {
-    const std::size_t end = rest.find(u';');
-    const std::u16string_view item = std::u16string_view(rest).substr(0, end);
+  const std::u16string_view text = View(style);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find(u';', start);
+    const std::u16string_view item = text.substr(start, end == std::u16string_view::npos ? end : end - start);
     const std::size_t colon = item.find(u':');
     if (colon != std::u16string_view::npos) map.try_emplace(Trimmed(item.substr(0, colon)), Trimmed(item.substr(colon + 1)));
-    if (end == std::u16string::npos) break;
-    rest = Trimmed(std::u16string_view(rest).substr(end + 1));
+    if (end == std::u16string_view::npos) break;
+    start = end + 1;
   }
 }
 

@@ -94,10 +94,12 @@ _xmlDoc* CLVFileHelper::GetXmlDoc(EXmlFileFormat kind, bool* recovered) {
   if (recovered) *recovered = false;
   if (m_zipped) {
     const int index = GetPartIndex(kind);
-    if (index < 0) return nullptr;
+    if (index < 0 || !m_zip->FitsInMemory(index, kMaxXmlPartSize)) return nullptr;
     const std::u16string scratch = groundwork::BuildTempFileName(u"");
     if (scratch.empty() || scratch.back() == u'/') return nullptr;  // no free name
-    _xmlDoc* doc = m_zip->SavePartToFile(index, scratch.c_str()) ? LoadXML(scratch.c_str(), recovered) : nullptr;
+    const std::size_t budget = PackedXmlNodeBudget(m_zip->GetCompressedSize64(index));
+    _xmlDoc* doc =
+        m_zip->SavePartToFile(index, scratch.c_str()) ? LoadXML(scratch.c_str(), recovered, budget) : nullptr;
     ::unlink(groundwork::ToNativePath(scratch).c_str());
     return doc;
   }
@@ -113,10 +115,10 @@ void CLVFileHelper::GetXml(EXmlFileFormat kind, std::string& text) {
   if (m_zipped) {
     const int index = GetPartIndex(kind);
     if (index < 0) return;
-    // Sizes come from the archive: a negative one (too large for an int) or one beyond the
-    // cap never reaches the allocation.
+    // Sizes come from the archive: a negative one (too large for an int), one beyond the
+    // cap or one that expands like a bomb never reaches the allocation.
     const int size = m_zip->GetPartSize(index);
-    if (size < 0 || size > kMaxXmlPartSize) return;
+    if (size < 0 || !m_zip->FitsInMemory(index, kMaxXmlPartSize)) return;
     std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
     if (m_zip->GetPart(index, buffer.data(), size) != size) return;
     text.assign(buffer.data());

@@ -57,13 +57,15 @@ class CLVFileHelper {
   bool HasXmlDoc(EXmlFileFormat kind) const;
   // A parsed document of that kind for the caller (release with FreeXMLDoc), or null when
   // there is none, its part cannot be read whole (a CRC error among the causes) or it
-  // does not load. A part of a package goes through a temporary file that is deleted
+  // does not load; a part that expands like a bomb (CUnZip::FitsInMemory) or whose tree
+  // would hold more nodes than its packed size allows (PackedXmlNodeBudget) does not
+  // load either. A part of a package goes through a temporary file that is deleted
   // again. A bare document is handed over on the first call and loaded anew on later ones.
   // `recovered` (when given) tells that the XML was damaged and the tree may be partial.
   _xmlDoc* GetXmlDoc(EXmlFileFormat kind, bool* recovered = nullptr);
   // The raw text of that kind: a package's part read whole (up to its first zero byte),
   // or a bare file's text. Unchanged when there is none, or the part cannot be read whole,
-  // fails its CRC check or is larger than kMaxXmlPartSize.
+  // fails its CRC check, is larger than kMaxXmlPartSize or expands like a bomb.
   void GetXml(EXmlFileFormat kind, std::string& text);
 
  private:

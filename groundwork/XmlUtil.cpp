@@ -8,16 +8,21 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlEscape.h"
 #include "platform/base/SafeFiles.h"
+#include "platform/base/MarkupScan.h"
 
 using groundwork::EscapeXmlAttribute;
 using groundwork::FromXmlChar;
@@ -27,15 +32,87 @@ using groundwork::XmlStringHandle;
 
 namespace {
 
-// Outside XML: no entity substitution, no DTD loading, no network; blank text between
-// elements is dropped. Problems are reported by the results, not printed.
+// Outside XML: no entity substitution (XML_PARSE_NOENT), no DTD loading or validation
+// (XML_PARSE_DTDLOAD, XML_PARSE_DTDATTR, XML_PARSE_DTDVALID), no XInclude
+// (XML_PARSE_XINCLUDE), no network; blank text between elements is dropped. Problems are
+// reported by the results, not printed.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kUnsafeOptions =
+    XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
+
+// A parsed document, or null when it declares entities (it is freed then): the files of
+// the system never do, and reading text through such declarations can grow without limit.
+xmlDoc* Checked(xmlDoc* doc) {
+  if (XmlDeclaresEntities(doc)) {
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
+  return doc;
+}
+
+// A tree takes about 130 bytes a node (libxml2's node record, whatever the size of its
+// markup); the system's files hold one node for 10 to 25 bytes of text.
+constexpr uint64_t kFreeNodes = 1 << 18;
+constexpr uint64_t kTextBytesPerNode = 8;
+constexpr uint64_t kNodesPerPackedByte = 8;
+
+// Whether the text may reach the parser: the library checks attributes for duplicates in
+// quadratic time, so markup beyond the limits of the pre-scan is refused; and (tooLarge)
+// a tree of it may hold neither more nodes than maxNodes nor more than 262,144 and one for
+// each 8 bytes of the text.
+bool WithinMarkupLimits(std::string_view text, std::size_t maxNodes, bool* tooLarge) {
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
+  platform::CMarkupLimits limits;
+  limits.maxNodes = static_cast<std::size_t>(std::min<uint64_t>(maxNodes, kFreeNodes + text.size() / kTextBytesPerNode));
+  const platform::CMarkupScan scan = platform::ScanMarkup(text, platform::EMarkupKind::eXml, limits);
+  if (tooLarge && scan.verdict == platform::EMarkupVerdict::eTooManyNodes) *tooLarge = true;
+  return scan.WithinLimits();
+}
+
+xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions) {
+  return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr,
+                               (kParseOptions | extraOptions) & ~kUnsafeOptions));
+}
 
 xmlDoc* ParseText(const char* text, int length, int extraOptions) {
-  if (!text) return nullptr;
-  if (length == -1) return xmlReadDoc(ToXmlChar(text), nullptr, nullptr, kParseOptions | extraOptions);
-  if (length < 0) return nullptr;
-  return xmlReadMemory(text, length, nullptr, nullptr, kParseOptions | extraOptions);
+  if (!text || length < -1) return nullptr;
+  const std::string_view bytes =
+      length == -1 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length));
+  return WithinMarkupLimits(bytes, std::numeric_limits<std::size_t>::max(), nullptr)
+             ? ParseBytes(bytes, nullptr, extraOptions)
+             : nullptr;
+}
+
+// Strict first; a text that is not well-formed is read again in recovery mode.
+xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes,
+                        bool* tooLarge) {
+  if (recovered) *recovered = false;
+  if (tooLarge) *tooLarge = false;
+  if (!WithinMarkupLimits(text, maxNodes, tooLarge)) return nullptr;
+  if (xmlDoc* doc = ParseBytes(text, url, 0)) return doc;
+  xmlDoc* doc = ParseBytes(text, url, XML_PARSE_RECOVER);
+  if (doc && recovered) *recovered = true;
+  return doc;
+}
+
+// The text of the text and CDATA sections below the node, in document order. Entity
+// references are not followed (their declarations are refused on parsing anyway).
+std::string JoinedText(const xmlNode* top) {
+  std::string text;
+  for (const xmlNode* node = top->children; node;) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      if (node->content) text += FromXmlChar(node->content);
+    } else if (node->type == XML_ELEMENT_NODE && node->children) {
+      node = node->children;
+      continue;
+    }
+    while (!node->next && node->parent != top) node = node->parent;
+    node = node->next;
+  }
+  return text;
 }
 
 std::string TakeXmlString(xmlChar* text) {
@@ -80,9 +157,7 @@ struct CRestrictedScope {
 
 xmlDoc* SafeDocLoader(const xmlChar* uri, xmlDict* dict, int options, void* context, xsltLoadType type) {
   if (t_restrictedDepth > 0) return nullptr;
-  options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE);
-  options |= XML_PARSE_NONET;
-  return g_defaultLoader(uri, dict, options, context, type);
+  return Checked(g_defaultLoader(uri, dict, (options & ~kUnsafeOptions) | XML_PARSE_NONET, context, type));
 }
 
 void InstallSafeLoader() {
@@ -207,6 +282,64 @@ std::string QualifiedName(const xmlAttr* attribute) {
   return name;
 }
 
+// SetNodeAttrib for many attributes of one element in linear time. The library looks up
+// each prefix from the element upwards, each attribute from the start of the list, and
+// walks the list again to append: the prefixes and the attributes (by namespace URI and
+// name, the first of a kind) are indexed here, and the library's calls are pointed at the
+// place itself, the attribute to replace or the last one, through the head of the list,
+// which is put back after each call.
+class CAttributeSetter {
+ public:
+  explicit CAttributeSetter(xmlNode* element) : m_element(element), m_head(element->properties) {
+    for (xmlAttr* attribute = m_head; attribute; attribute = attribute->next) {
+      m_byKey.try_emplace(Key(attribute->ns, attribute->name), attribute);
+      m_tail = attribute;
+    }
+  }
+
+  void Set(const std::string& name, const std::string& value) {
+    xmlNs* ns = nullptr;
+    const xmlChar* local = ToXmlChar(name.c_str());
+    int length = 0;
+    if (const xmlChar* rest = xmlSplitQName3(local, &length)) {
+      const std::string prefix = name.substr(0, static_cast<std::size_t>(length));
+      auto found = m_prefixes.find(prefix);
+      if (found == m_prefixes.end())
+        found = m_prefixes.emplace(prefix, xmlSearchNs(m_element->doc, m_element, ToXmlChar(prefix.c_str()))).first;
+      if (found->second) {
+        ns = found->second;
+        local = rest;
+      }
+    }
+    if (ns && !ns->href) return;
+    const auto [entry, added] = m_byKey.try_emplace(Key(ns, local), nullptr);
+    m_element->properties = added ? m_tail : entry->second;
+    xmlAttr* attribute = added ? xmlNewNsProp(m_element, ns, local, ToXmlChar(value.c_str()))
+                               : xmlSetNsProp(m_element, ns, local, ToXmlChar(value.c_str()));
+    if (added && attribute) {
+      if (!m_head) m_head = attribute;
+      m_tail = entry->second = attribute;
+    } else if (added) {
+      m_byKey.erase(entry);
+    }
+    m_element->properties = m_head;
+  }
+
+ private:
+  static std::string Key(const xmlNs* ns, const xmlChar* name) {
+    std::string key = ns && ns->href ? "+" + std::string(FromXmlChar(ns->href)) : "-";
+    key += '\0';
+    key += FromXmlChar(name);
+    return key;
+  }
+
+  xmlNode* m_element;
+  xmlAttr* m_head;
+  xmlAttr* m_tail = nullptr;
+  std::unordered_map<std::string, xmlAttr*> m_byKey;
+  std::unordered_map<std::string, xmlNs*> m_prefixes;
+};
+
 }  // namespace
 
 // ---- Documents ------------------------------------------------------------------------
@@ -217,15 +350,14 @@ _xmlDoc* NewXML(const char* rootName) {
   return doc;
 }
 
-_xmlDoc* LoadXML(const char16_t* path, bool* recovered) {
+_xmlDoc* LoadXML(const char16_t* path, bool* recovered, std::size_t maxNodes) {
   if (recovered) *recovered = false;
   if (!path) return nullptr;
+  // Read whole and parsed from memory: the library would also inflate a compressed file.
+  std::vector<char> bytes;
+  groundwork::ReadBinaryFile(path, bytes);
   const std::string file = groundwork::ToNativePath(path);
-  xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, kParseOptions);
-  if (!doc) {
-    doc = xmlReadFile(file.c_str(), nullptr, kParseOptions | XML_PARSE_RECOVER);
-    if (doc && recovered) *recovered = true;
-  }
+  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes, nullptr);
   if (doc && !doc->children) {
     FreeXMLDoc(doc);
     if (recovered) *recovered = false;
@@ -241,6 +373,23 @@ bool SaveXML(const char16_t* path, _xmlDoc* doc) {
 }
 
 _xmlDoc* ParseXML(const char* text, int length) { return ParseText(text, length, 0); }
+
+_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t maxNodes, bool* tooLarge) {
+  return ParseRecovering(text, nullptr, recovered, maxNodes, tooLarge);
+}
+
+std::size_t PackedXmlNodeBudget(uint64_t compressedSize) {
+  const uint64_t limit = std::numeric_limits<std::size_t>::max();
+  if (compressedSize > (limit - kFreeNodes) / kNodesPerPackedByte) return static_cast<std::size_t>(limit);
+  return static_cast<std::size_t>(kFreeNodes + kNodesPerPackedByte * compressedSize);
+}
+
+bool XmlDeclaresEntities(const _xmlDoc* doc) {
+  if (!doc) return false;
+  for (const xmlDtd* dtd : {doc->intSubset, doc->extSubset})
+    if (dtd && (dtd->entities || dtd->pentities)) return true;
+  return false;
+}
 
 std::string GetXML(_xmlDoc* doc) {
   if (!doc) return std::string();
@@ -347,7 +496,21 @@ void SetNodeName(_xmlNode* node, const char* name) {
   if (node && name) xmlNodeSetName(node, ToXmlChar(name));
 }
 
-std::string GetNodeValue(_xmlNode* node) { return node ? TakeXmlString(xmlNodeGetContent(node)) : std::string(); }
+std::string GetNodeValue(_xmlNode* node) {
+  if (!node) return std::string();
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE:
+      return JoinedText(node);
+    case XML_ENTITY_REF_NODE:
+      return std::string();
+    default:
+      return TakeXmlString(xmlNodeGetContent(node));
+  }
+}
 
 void SetNodeValue(_xmlNode* node, const char* text, bool escape) {
   if (!node) return;
@@ -397,11 +560,10 @@ int RemoveNodeAttrib(_xmlNode* node, const char* name) {
 }
 
 void CopyNodeAttributes(_xmlNode* source, _xmlNode* target) {
-  if (!source || !target || source->type != XML_ELEMENT_NODE) return;
-  for (xmlAttr* attribute = source->properties; attribute; attribute = attribute->next) {
-    const std::string value = TakeXmlString(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
-    SetNodeAttrib(target, QualifiedName(attribute).c_str(), value.c_str());
-  }
+  if (!source || !target || source->type != XML_ELEMENT_NODE || target->type != XML_ELEMENT_NODE) return;
+  CAttributeSetter setter(target);
+  for (xmlAttr* attribute = source->properties; attribute; attribute = attribute->next)
+    setter.Set(QualifiedName(attribute), GetNodeValue(reinterpret_cast<xmlNode*>(attribute)));
 }
 
 // ---- Serialising and replacing content ------------------------------------------------

@@ -8,13 +8,23 @@
 //   FreeXMLNode;
 // - ReplaceNode, EmptyNode and SetInnerXml free the old node (pointers into it die).
 // Names, values and XML texts are UTF-8; paths are UTF-16. XML is parsed without entity
-// substitution, DTD loading or network access, and blank text between elements is dropped.
+// substitution, DTD loading, XInclude or network access, and blank text between elements
+// is dropped. A document whose DTD declares entities is refused as damaged (the files of
+// the system never declare any), and no text is read through an entity reference; so is a
+// text with more attributes on an element, or deeper nesting, than the limits of
+// platform/base/MarkupScan.h, and a text whose tree would hold more than 262,144 nodes and
+// one for each 8 bytes of the text (a node takes about 130 bytes, whatever the size of its
+// markup; the system's files hold one node for 10 to 25 bytes).
 // Nothing throws: failure is a null result, an empty text or false.
 
 #include <libxml/tree.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,8 +32,10 @@
 _xmlDoc* NewXML(const char* rootName);
 // Reads a file. A file that is not well-formed is read again in recovery mode; recovered
 // (when given) then tells the caller that the tree may be partial, so that it is not saved
-// over the original unasked. Null when nothing could be read or no node was found.
-_xmlDoc* LoadXML(const char16_t* path, bool* recovered = nullptr);
+// over the original unasked. Null when nothing could be read or no node was found, or
+// when the tree would hold more than maxNodes nodes.
+_xmlDoc* LoadXML(const char16_t* path, bool* recovered = nullptr,
+                 std::size_t maxNodes = std::numeric_limits<std::size_t>::max());
 // Writes the document as formatted UTF-8 with its declaration. The file is replaced as a
 // whole through platform::AtomicFileWriter (a user's document: links followed, mode kept),
 // so a failed write leaves the old file. A file that the user may not write is not
@@ -32,6 +44,19 @@ bool SaveXML(const char16_t* path, _xmlDoc* doc);
 // Length -1: the text runs to its terminating zero; else exactly that many bytes. No
 // recovery: malformed text gives null.
 _xmlDoc* ParseXML(const char* text, int length);
+// Outside XML from memory as LoadXML reads a file: strict first, then in recovery mode,
+// which recovered (when given) reports. Null also when the tree would hold more nodes
+// than maxNodes or the bound above allow, which tooLarge (when given) reports.
+_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered,
+                            std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool* tooLarge = nullptr);
+// The most nodes that the tree of an XML part packed into so many bytes may hold, so that
+// a part packing millions of tiny elements into a few kilobytes is not expanded into
+// gigabytes: 262,144 nodes, and 8 more for each packed byte (the system's own packages
+// hold about 1).
+std::size_t PackedXmlNodeBudget(uint64_t compressedSize);
+// The document's DTD declares entities: readers that build their own parser (the streaming
+// reader) refuse such a document too.
+bool XmlDeclaresEntities(const _xmlDoc* doc);
 // The whole document with its XML declaration; empty for a null document.
 std::string GetXML(_xmlDoc* doc);
 void FreeXMLDoc(_xmlDoc* doc);
@@ -67,7 +92,8 @@ _xmlNode* FindChildNode(_xmlNode* node, const char* name);
 // Names, values and attributes.
 std::string GetNodeName(_xmlNode* node);
 void SetNodeName(_xmlNode* node, const char* name);
-// The text of all descendant text and CDATA nodes (or of the text or attribute node).
+// The text of all descendant text and CDATA nodes (or of the text or attribute node);
+// entity references give nothing.
 std::string GetNodeValue(_xmlNode* node);
 // escape true: text is stored literally (null leaves the content); false: entity and
 // character references in text are resolved (null clears the content).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -192,6 +193,8 @@ struct CUnZip::State {
     std::u16string name;
     unz64_file_pos position;
     uint64_t size;
+    uint64_t compressed;
+    uint64_t dataStart = 0;  // where the stored bytes begin; 0 when the part cannot be opened
   };
 
   zlib_filefunc64_def functions{};
@@ -217,10 +220,16 @@ struct CUnZip::State {
     }
     Entry entry;
     if (unzGetFilePos64(archive, &entry.position) != UNZ_OK) return false;
+    // Opened raw, the part tells where its stored bytes begin, behind its local header.
+    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) == UNZ_OK) {
+      entry.dataStart = unzGetCurrentFileZStreamPos64(archive);
+      unzCloseCurrentFile(archive);
+    }
     // A name ends at its first zero byte, as every lookup by a C string sees it.
     std::string_view name(nameBuffer.data(), info.size_filename);
     entry.name = FromUtf8(name.substr(0, name.find('\0')));
     entry.size = info.uncompressed_size;
+    entry.compressed = info.compressed_size;
     indexByName.try_emplace(entry.name, static_cast<int>(entries.size()));
     entries.push_back(std::move(entry));
     return true;
@@ -237,6 +246,27 @@ struct CUnZip::State {
          status = unzGoToNextFile(archive)) {
       if (!ReadCurrentEntry(nameBuffer)) break;
     }
+  }
+
+  // Whether the stored bytes of the parts overlap, or run past the end of the file: a
+  // crafted archive can let many parts expand the same bytes. Sorted by where they begin,
+  // each part's bytes end before the next part's local header (30 bytes at least).
+  bool PartsOverlap(uint64_t fileSize) const {
+    constexpr uint64_t kLocalHeaderSize = 30;
+    std::vector<const Entry*> readable;
+    for (const Entry& entry : entries)
+      if (entry.dataStart != 0) readable.push_back(&entry);
+    std::sort(readable.begin(), readable.end(),
+              [](const Entry* a, const Entry* b) { return a->dataStart < b->dataStart; });
+    for (std::size_t i = 0; i < readable.size(); ++i) {
+      const Entry& entry = *readable[i];
+      if (entry.compressed > fileSize || entry.dataStart > fileSize - entry.compressed) return true;
+      const uint64_t end = entry.dataStart + entry.compressed;
+      if (i + 1 < readable.size() &&
+          (readable[i + 1]->dataStart < kLocalHeaderSize || end > readable[i + 1]->dataStart - kLocalHeaderSize))
+        return true;
+    }
+    return false;
   }
 
   void Clear() {
@@ -257,6 +287,13 @@ bool CUnZip::Open(const char16_t* path) {
   m_state->archive = unzOpen2_64(native.c_str(), &m_state->functions);
   if (!m_state->archive) return false;
   m_state->ReadDirectory();
+  std::error_code error;
+  const uint64_t fileSize = std::filesystem::file_size(native, error);
+  if (error || m_state->PartsOverlap(fileSize)) {
+    unzClose(m_state->archive);
+    m_state->Clear();
+    return false;
+  }
   return true;
 }
 
@@ -294,6 +331,21 @@ uint64_t CUnZip::GetPartSize64(int index) const {
   return m_state->Valid(index) ? m_state->entries[static_cast<std::size_t>(index)].size : 0;
 }
 
+uint64_t CUnZip::GetCompressedSize64(int index) const {
+  return m_state->Valid(index) ? m_state->entries[static_cast<std::size_t>(index)].compressed : 0;
+}
+
+bool CUnZip::FitsInMemory(int index, uint64_t cap) const {
+  if (!m_state->Valid(index)) return false;
+  const State::Entry& entry = m_state->entries[static_cast<std::size_t>(index)];
+  return entry.size <= cap && ExpansionFits(entry.size, entry.compressed);
+}
+
+bool CUnZip::ExpansionFits(uint64_t size, uint64_t compressed) {
+  if (size <= kFreeExpansion || compressed > std::numeric_limits<uint64_t>::max() / kMaxExpansionRatio) return true;
+  return size - kFreeExpansion <= compressed * kMaxExpansionRatio;
+}
+
 int CUnZip::GetPart(int index, char* buffer, int bufferSize) {
   if (!buffer || bufferSize < 0) return UNZ_PARAMERROR;
   if (!GoToPart(index) || unzOpenCurrentFile(m_state->archive) != UNZ_OK) return 0;
@@ -309,14 +361,18 @@ bool CUnZip::SavePartToFile(int index, const char16_t* targetPath) {
   FileHandle target(native.empty() ? nullptr : std::fopen(native.c_str(), "wbe"));
   bool copied = false;
   if (target) {
-    std::vector<char> buffer(kCopyBufferSize);
+    // One buffer for the call, no larger than the part, and not cleared first: archives of
+    // many small parts are copied at the cost of their bytes.
+    const std::size_t size = static_cast<std::size_t>(
+        std::clamp<uint64_t>(m_state->entries[static_cast<std::size_t>(index)].size, 1, kCopyBufferSize));
+    const std::unique_ptr<char[]> buffer(new char[size]);
     for (;;) {
-      const int n = unzReadCurrentFile(m_state->archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+      const int n = unzReadCurrentFile(m_state->archive, buffer.get(), static_cast<unsigned>(size));
       if (n == 0) {
         copied = true;
         break;
       }
-      if (n < 0 || std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), target.get()) != static_cast<std::size_t>(n))
+      if (n < 0 || std::fwrite(buffer.get(), 1, static_cast<std::size_t>(n), target.get()) != static_cast<std::size_t>(n))
         break;
     }
     copied = std::fclose(target.release()) == 0 && copied;

@@ -10,8 +10,8 @@
 // - part names are UTF-16 at the interface and stored as their UTF-8 bytes (the flag that
 //   marks names as UTF-8 stays clear); they are compared exactly, case included; a "/"
 //   makes a folder path inside the archive ("RelatedDocuments/...");
-// - copies between files and parts go through one 1 MiB buffer, so parts of any size are
-//   copied in bounded memory.
+// - copies between files and parts go through one buffer of at most 1 MiB, so parts of
+//   any size are copied in bounded memory.
 //
 // Part names read from an archive are outside input. Never build a file path from one as
 // it stands ("..", absolute paths, "\" and drive letters would reach outside the target
@@ -77,8 +77,10 @@ class CUnZip {
   CUnZip& operator=(const CUnZip&) = delete;
 
   // Opens the zip file and reads its directory once. False when the file is missing, is
-  // not a zip file or an archive is already open. A directory that breaks off part-way
-  // still opens, with the parts before the break.
+  // not a zip file or an archive is already open, and when the stored bytes of its parts
+  // overlap or run past the end of the file (a crafted archive whose parts expand the same
+  // bytes many times). A directory that breaks off part-way still opens, with the parts
+  // before the break.
   bool Open(const char16_t* path);
   // False when no archive is open or the library reports an error; closed afterwards.
   bool Close();
@@ -98,6 +100,18 @@ class CUnZip {
   int GetPartSize(int index) const;
   // The uncompressed size as stored, for callers that copy parts of any size.
   uint64_t GetPartSize64(int index) const;
+  // The compressed size as stored; 0 for an invalid index.
+  uint64_t GetCompressedSize64(int index) const;
+  // Whether the part may be read whole into memory: its stored size lies within the cap
+  // and its expansion marks no bomb. Up to the first 16 MiB a part may expand any amount;
+  // beyond them by at most 100 : 1 over its compressed size (packages with pictures come
+  // near 1.3 : 1, text-heavy ones near 10 : 1, deflate reaches about 1,000 : 1). False for
+  // an invalid index.
+  bool FitsInMemory(int index, uint64_t cap) const;
+  // The expansion rule of FitsInMemory for a part of these sizes.
+  static bool ExpansionFits(uint64_t size, uint64_t compressed);
+  static constexpr uint64_t kFreeExpansion = uint64_t(16) << 20;
+  static constexpr uint64_t kMaxExpansionRatio = 100;
   // Reads up to bufferSize uncompressed bytes of the part into the buffer: the number of
   // bytes read, or a negative error code (also when the whole part was read and its CRC
   // does not match). 0 when the part cannot be positioned or opened.

@@ -1,12 +1,15 @@
 #include "core/catalog/DataDefinitions.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataStore.h"
 #include "core/formulas/FormulaVariables.h"
 #include "core/project/ProjectDocument.h"
@@ -144,18 +147,126 @@ void Report(IImportLVDEventSink* sink, IImportLVDEventSink::EImportType type, II
   if (sink) sink->OnImportItem(type, result, std::move(detail));
 }
 
+// The first of a sequence that holds an id or a name: the positions of the first holding
+// each, indexed as the sequence grows (it only ever grows during an import), so that each
+// check of a definition file costs a look-up, not a walk over everything before it.
+class CFirstByIdOrName {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // Notes the position for the id; returns the first position holding the id.
+  std::size_t AddId(std::u16string id, std::size_t position) {
+    return m_byId.try_emplace(std::move(id), position).first->second;
+  }
+  void AddName(std::u16string name, std::size_t position) { m_byName.try_emplace(std::move(name), position); }
+  // The first position holding the id or the name; kNone when there is none.
+  std::size_t Find(const std::u16string& id, const std::u16string& name) const {
+    const auto withId = m_byId.find(id);
+    const auto withName = m_byName.find(name);
+    const std::size_t position = withId == m_byId.end() ? kNone : withId->second;
+    return withName == m_byName.end() ? position : std::min(position, withName->second);
+  }
+  std::size_t FindId(const std::u16string& id) const {
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? kNone : found->second;
+  }
+
+ private:
+  std::unordered_map<std::u16string, std::size_t> m_byId, m_byName;
+};
+
+// A category's own fields in the order of its property list (the properties with a key):
+// a key stands for the first property of that key, as every look-up by key finds it.
+class CFieldIndex {
+ public:
+  struct CField {
+    std::u16string key;
+    CCatalogProperty* property = nullptr;  // the first of the key
+  };
+
+  explicit CFieldIndex(CCustomCatalogItem* category) : m_category(category) {}
+
+  // The first field whose key is the id or whose name is the name; no property when none.
+  CField Find(const std::u16string& id, const std::u16string& name) {
+    CatchUp();
+    const std::size_t position = m_fields.Find(id, name);
+    if (position == CFirstByIdOrName::kNone) return {};
+    CField field{At(position)->GetPropertyFlag(PF_NAME)};
+    field.property = At(m_fields.FindId(field.key));
+    return field;
+  }
+  bool HasKey(const std::u16string& key) {
+    CatchUp();
+    return m_fields.FindId(key) != CFirstByIdOrName::kNone;
+  }
+
+ private:
+  CCatalogProperty* At(std::size_t position) const {
+    return m_category->GetProperties()->GetAt(static_cast<uint32_t>(position));
+  }
+  void CatchUp() {
+    for (; CCatalogProperty* property = At(m_seen); ++m_seen) {
+      std::u16string key = property->GetPropertyFlag(PF_NAME);
+      if (key.empty()) continue;
+      // The name that the key stands for is its first property's.
+      const std::size_t first = m_fields.AddId(std::move(key), m_seen);
+      m_fields.AddName((first == m_seen ? property : At(first))->GetPropertyFlag(PF_UINAME), m_seen);
+    }
+  }
+
+  CCustomCatalogItem* m_category;
+  uint32_t m_seen = 0;
+  CFirstByIdOrName m_fields;
+};
+
+// What an import has learned of the project: its categories by id and by name, the fields
+// of each category it imports into, and the category that holds the custom fields of each
+// built-in type named.
+class CImportIndex {
+ public:
+  explicit CImportIndex(CCustomCatalogItems* categories) : m_categories(categories) {}
+
+  // The first category whose id or name is the one given; null when none.
+  CCustomCatalogItem* FindCategory(const std::u16string& id, const std::u16string& name) {
+    for (; CCustomCatalogItem* category = m_categories->GetAt(m_seen); ++m_seen) {
+      m_byIdOrName.AddId(category->GetItemFlag(IF_TYPE), m_seen);
+      m_byIdOrName.AddName(category->GetItemFlag(IF_UINAME), m_seen);
+    }
+    const std::size_t position = m_byIdOrName.Find(id, name);
+    return position == CFirstByIdOrName::kNone ? nullptr : m_categories->GetAt(static_cast<uint32_t>(position));
+  }
+  CFieldIndex& FieldsOf(CCustomCatalogItem* category) { return m_fields.try_emplace(category, category).first->second; }
+
+  // Built-in types resolved before: the type's item and the category of its custom fields.
+  struct CBuiltIn {
+    CCatalogItem* item = nullptr;
+    CCustomCatalogItem* target = nullptr;
+  };
+  std::unordered_map<std::u16string, CBuiltIn> builtIns;
+
+ private:
+  CCustomCatalogItems* m_categories;
+  uint32_t m_seen = 0;
+  CFirstByIdOrName m_byIdOrName;
+  std::unordered_map<CCustomCatalogItem*, CFieldIndex> m_fields;
+};
+
 // The built-in field of the category with this id, or empty: a custom field of that id
-// would stand beside it under one key.
-std::u16string BuiltInFieldWithId(CCatalogItem* builtIn, const std::u16string& id) {
-  if (!builtIn) return {};
-  for (const std::u16string& name : builtIn->GetPropertyList())
-    if (!builtIn->IsCustomProperty(name.c_str()) && builtIn->GetPropertyFlag(name.c_str(), 1, nullptr) == id) return name;
-  return {};
+// would stand beside it under one key. The category's property list holds its own fields
+// and then those of its attached category (the target of the import, whose keys count as
+// custom): the id names a built-in field when an own field has it and the attached does not.
+std::u16string BuiltInFieldWithId(CCatalogItem* builtIn, CCustomCatalogItem* target, CFieldIndex& targetFields,
+                                  const std::u16string& id) {
+  if (!builtIn || !builtIn->GetProperties()->Find(CCatalogPropertyFind(id.c_str()))) return {};
+  CCatalogItem* attached = builtIn->GetAttachedCatalogItem();
+  const bool custom = attached == target ? targetFields.HasKey(id) : attached && attached->GetProperty(id.c_str());
+  return custom ? std::u16string() : id;
 }
 
 // builtIn: the built-in category whose custom fields the target holds, or null.
-void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportLVDEventSink* sink,
+void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportLVDEventSink* sink, CImportIndex& index,
                          CCatalogItem* builtIn = nullptr) {
+  CFieldIndex& fields = index.FieldsOf(target);
   for (_xmlNode* field : ChildElements(catalog, "Property")) {
     const std::u16string id = Attrib(field, "PropName");
     if (!IsUsableId(id)) continue;  // could be neither found nor addressed
@@ -185,7 +296,7 @@ void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportL
     detail.FieldId = id;
     detail.FieldName = uiName;
     auto result = IImportLVDEventSink::irImported;
-    if (const std::u16string own = BuiltInFieldWithId(builtIn, id); !own.empty()) {
+    if (const std::u16string own = BuiltInFieldWithId(builtIn, target, fields, id); !own.empty()) {
       result = IImportLVDEventSink::irConflict;
       const std::u16string ownName = builtIn->GetPropertyFlag(own.c_str(), 2, nullptr);
       detail.DetailCode = ownName == uiName ? 6 : 2;
@@ -194,25 +305,24 @@ void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportL
         detail.ExistingFieldName = ownName;
       }
     }
-    // The target's fields, including those created earlier in this import: a new target
-    // holds only those, so two elements with one id never become two fields with one key.
-    const std::vector<std::u16string> fields =
-        result == IImportLVDEventSink::irImported ? target->GetPropertyList() : std::vector<std::u16string>();
-    for (const std::u16string& name : fields) {
-      const std::u16string existingId = target->GetPropertyFlag(name.c_str(), 1, nullptr);
-      const std::u16string existingName = target->GetPropertyFlag(name.c_str(), 2, nullptr);
+    // The first of the target's fields, including those created earlier in this import,
+    // that shares the id or the name: a new target holds only those, so two elements with
+    // one id never become two fields with one key.
+    const CFieldIndex::CField match =
+        result == IImportLVDEventSink::irImported ? fields.Find(id, uiName) : CFieldIndex::CField();
+    if (match.property) {
+      const std::u16string& existingId = match.key;
+      const std::u16string existingName = match.property->GetPropertyFlag(PF_UINAME);
       const bool sameId = existingId == id;
       const bool sameName = existingName == uiName;
-      if (!sameId && !sameName) continue;
       result = IImportLVDEventSink::irConflict;
       if (sameId && sameName) {
-        const char16_t* key = name.c_str();
-        bool same = target->GetPropertyFlag(key, 11, nullptr) == longName &&
-                    target->GetPropertyFlag(key, 3, nullptr) == dataFormat &&
-                    target->GetPropertyFlag(key, 4, nullptr) == controlText;
-        for (int flag = 5; same && flag <= 9; ++flag) same = target->GetPropertyFlag(key, flag, nullptr) == limits[flag - 5];
-        if (same && controlType == kControlList) same = target->GetPropertyFlag(key, 10, nullptr) == listValues;
-        if (same && controlType == kControlFormula) same = target->GetPropertyFlag(key, 12, nullptr) == formula;
+        const CCatalogProperty& existing = *match.property;
+        bool same = existing.GetPropertyFlag(11) == longName && existing.GetPropertyFlag(3) == dataFormat &&
+                    existing.GetPropertyFlag(4) == controlText;
+        for (int flag = 5; same && flag <= 9; ++flag) same = existing.GetPropertyFlag(flag) == limits[flag - 5];
+        if (same && controlType == kControlList) same = existing.GetPropertyFlag(10) == listValues;
+        if (same && controlType == kControlFormula) same = existing.GetPropertyFlag(12) == formula;
         if (same) {
           result = IImportLVDEventSink::irExisting;
         } else {
@@ -223,20 +333,24 @@ void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportL
       } else {
         detail.DetailCode = sameId ? 2 : 4;
       }
-      break;
     }
     if (result == IImportLVDEventSink::irImported) {
+      CCatalogProperties* properties = target->GetProperties();
+      const uint32_t before = static_cast<uint32_t>(properties->GetCount());
       target->CreateProperty(id.c_str(), uiName.c_str(), longName.c_str(), ToInt(dataFormat, 0), controlType,
                              limits[0].c_str(), limits[1].c_str(), limits[2].c_str(), limits[3].c_str(),
                              limits[4].c_str());
-      if (controlType == kControlList) target->SetPropertyFlag(id.c_str(), 10, listValues.c_str());
-      if (controlType == kControlFormula) target->SetPropertyFlag(id.c_str(), 12, formula.c_str());
+      // The new property is the first of its key: its flags are set on it directly.
+      if (CCatalogProperty* created = properties->GetCount() > static_cast<int32_t>(before) ? properties->GetAt(before) : nullptr) {
+        if (controlType == kControlList) created->SetPropertyFlag(PF_LISTVALUES, listValues.c_str());
+        if (controlType == kControlFormula) created->SetPropertyFlag(PF_FORMULA, formula.c_str());
+      }
     }
     Report(sink, IImportLVDEventSink::itField, result, std::move(detail));
   }
 }
 
-void ImportCustomCatalog(CDataDocument* dataDoc, _xmlNode* catalog, IImportLVDEventSink* sink) {
+void ImportCustomCatalog(CDataDocument* dataDoc, _xmlNode* catalog, IImportLVDEventSink* sink, CImportIndex& index) {
   CCustomCatalogItems* items = dataDoc->GetCustomCatalogItems();
   if (!items) return;
   const std::u16string type = Attrib(catalog, "Type");
@@ -247,26 +361,21 @@ void ImportCustomCatalog(CDataDocument* dataDoc, _xmlNode* catalog, IImportLVDEv
   detail.CategoryId = type;
   detail.CategoryName = uiName;
   auto result = IImportLVDEventSink::irImported;
-  CCustomCatalogItem* match = nullptr;
-  for (int32_t i = 0; i < items->GetCount(); ++i) {
-    CCustomCatalogItem* item = items->GetAt(static_cast<uint32_t>(i));
-    if (!item) continue;
-    const bool sameId = item->GetItemFlag(1) == type;
-    const bool sameName = item->GetItemFlag(3) == uiName;
-    if (!sameId && !sameName) continue;
-    if (sameId && sameName && item->GetItemFlag(2) == collectionType) {
+  CCustomCatalogItem* match = index.FindCategory(type, uiName);
+  if (match) {
+    const bool sameId = match->GetItemFlag(1) == type;
+    const bool sameName = match->GetItemFlag(3) == uiName;
+    if (sameId && sameName && match->GetItemFlag(2) == collectionType) {
       result = IImportLVDEventSink::irExisting;
-      match = item;
     } else {
       result = IImportLVDEventSink::irConflict;
       detail.DetailCode = sameId && sameName ? 5 : (sameId ? 1 : 3);
-      detail.ExistingCategoryId = item->GetItemFlag(1);
-      detail.ExistingCategoryName = item->GetItemFlag(3);
+      detail.ExistingCategoryId = match->GetItemFlag(1);
+      detail.ExistingCategoryName = match->GetItemFlag(3);
     }
-    break;
   }
   if (result == IImportLVDEventSink::irExisting) {
-    ImportCatalogFields(match, catalog, sink);
+    ImportCatalogFields(match, catalog, sink, index);
   } else if (result == IImportLVDEventSink::irImported) {
     auto* created = new CCustomCatalogItem(nullptr);
     created->SetItemFlag(1, type.c_str());
@@ -279,18 +388,28 @@ void ImportCustomCatalog(CDataDocument* dataDoc, _xmlNode* catalog, IImportLVDEv
       delete created;  // refused: nothing was imported
       return;
     }
-    ImportCatalogFields(created, catalog, sink);
+    ImportCatalogFields(created, catalog, sink, index);
   }
   Report(sink, IImportLVDEventSink::itCategory, result, std::move(detail));
 }
 
-void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportLVDEventSink* sink) {
+void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportLVDEventSink* sink, CImportIndex& index) {
   CDataStore* store = project->GetDataStore();
   if (!store) return;
-  CCatalogItem* builtIn = store->GetCatalogItemByType(Attrib(catalog, "Type").c_str());
+  // A type resolves the same way throughout an import: categories are only ever added
+  // after those there are.
+  const std::u16string type = Attrib(catalog, "Type");
+  if (const auto known = index.builtIns.find(type); known != index.builtIns.end()) {
+    if (known->second.target) ImportCatalogFields(known->second.target, catalog, sink, index, known->second.item);
+    return;
+  }
+  CCatalogItem* builtIn = store->GetCatalogItemByType(type.c_str());
   // The store also knows the user categories; one of them named here would get a second
   // category of the same id to hold the fields.
-  if (!builtIn || !builtIn->IsBuiltInCatalog()) return;
+  if (!builtIn || !builtIn->IsBuiltInCatalog()) {
+    index.builtIns.try_emplace(type);
+    return;
+  }
   auto* target = dynamic_cast<CCustomCatalogItem*>(builtIn->GetAttachedCatalogItem());
   if (!target) {
     // The custom fields need an item of the data document to live in.
@@ -305,7 +424,40 @@ void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportL
     }
     target = created;
   }
-  ImportCatalogFields(target, catalog, sink, builtIn);
+  index.builtIns.try_emplace(type, CImportIndex::CBuiltIn{builtIn, target});
+  ImportCatalogFields(target, catalog, sink, index, builtIn);
+}
+
+// The catalog elements in document order, the user categories and the built-in ones
+// apart, as "//Catalog[@BuiltIn='false']" and "//Catalog[@BuiltIn='true']" select them,
+// in one walk.
+void CollectCatalogs(_xmlNode* root, std::vector<_xmlNode*>& custom, std::vector<_xmlNode*>& builtIn) {
+  for (_xmlNode* node = root; node;) {
+    if (node->ns == nullptr && GetNodeName(node) == "Catalog") {
+      for (_xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+        if (attribute->ns || std::strcmp(groundwork::FromXmlChar(attribute->name), "BuiltIn") != 0) continue;
+        const std::string value = GetNodeValue(reinterpret_cast<_xmlNode*>(attribute));
+        if (value == "false") custom.push_back(node);
+        if (value == "true") builtIn.push_back(node);
+        break;
+      }
+    }
+    _xmlNode* child = node->children;
+    while (child && child->type != XML_ELEMENT_NODE) child = child->next;
+    if (child) {
+      node = child;
+      continue;
+    }
+    for (;; node = node->parent) {
+      if (node == root) return;
+      _xmlNode* next = node->next;
+      while (next && next->type != XML_ELEMENT_NODE) next = next->next;
+      if (next) {
+        node = next;
+        break;
+      }
+    }
+  }
 }
 
 std::string CreateForSelection(CDataStore* store, LVDSelection& selection, bool& written) {
@@ -366,12 +518,13 @@ void LoadLVD(CProjectDocument* project, std::string text, IImportLVDEventSink* s
   if (!dataDoc) return;
   XmlDocPtr doc(ParseXML(text.data(), static_cast<int>(text.size())));
   if (!doc) return;
-  std::vector<_xmlNode*> custom;
-  SimpleDoXPath("//Catalog[@BuiltIn='false']", doc.get(), custom);
-  for (_xmlNode* catalog : custom) ImportCustomCatalog(dataDoc, catalog, sink);
-  std::vector<_xmlNode*> builtIn;
-  SimpleDoXPath("//Catalog[@BuiltIn='true']", doc.get(), builtIn);
-  for (_xmlNode* catalog : builtIn) ImportBuiltInCatalog(project, catalog, sink);
+  CCustomCatalogItems* categories = dataDoc->GetCustomCatalogItems();
+  if (!categories) return;
+  CImportIndex index(categories);
+  std::vector<_xmlNode*> custom, builtIn;
+  CollectCatalogs(GetXMLRoot(doc.get()), custom, builtIn);
+  for (_xmlNode* catalog : custom) ImportCustomCatalog(dataDoc, catalog, sink, index);
+  for (_xmlNode* catalog : builtIn) ImportBuiltInCatalog(project, catalog, sink, index);
   // The records follow the imported definitions: missing single records and attached
   // items are made, fields added with their defaults.
   doc.reset();

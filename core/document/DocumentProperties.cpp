@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "groundwork/DateUtil.h"
@@ -17,6 +19,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
+#include "platform/base/MarkupScan.h"
 
 std::map<std::u16string, CDocumentProperties::CDocProps> CDocumentProperties::m_mapDocProps;
 
@@ -64,6 +67,7 @@ enum class WalkEnd {
   kStopped,     // after the first summary's description
   kStoppedCut,  // after the description's text, but its end was not seen
   kInputEnded,  // at the end of the input or at its first error
+  kRefused,     // at a DTD that declares entities: a damaged file
 };
 
 // Walks the contents up to the first summary's description, assigning the template key
@@ -76,6 +80,9 @@ WalkEnd WalkContents(xmlTextReader* reader, CDocumentProperties::CDocProps& prop
   for (;;) {
     if (xmlTextReaderRead(reader) != 1) return WalkEnd::kInputEnded;
     const int type = xmlTextReaderNodeType(reader);
+    // The internal subset has been read when its node comes.
+    if (type == XML_READER_TYPE_DOCUMENT_TYPE && XmlDeclaresEntities(xmlTextReaderCurrentDoc(reader)))
+      return WalkEnd::kRefused;
     if (type == XML_READER_TYPE_ELEMENT) {
       target = nullptr;
       const XmlText name(xmlTextReaderLocalName(reader));
@@ -116,43 +123,57 @@ WalkEnd WalkContents(xmlTextReader* reader, CDocumentProperties::CDocProps& prop
   }
 }
 
-int ReadFromFile(void* context, char* buffer, int length) {
-  const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(length), static_cast<std::FILE*>(context));
-  return read > 0 || !std::ferror(static_cast<std::FILE*>(context)) ? static_cast<int>(read) : -1;
-}
-
-// Reads the package's contents part chunk by growing chunk from its start, until the
-// walk ends within the chunk or the whole part is read: the summary sits near the start,
-// so a large package is not read in full. False when the part is empty or unreadable.
-bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props, std::u16string& created) {
-  int index = zip.GetPartIndex(u"Contents.xml");
-  if (index < 0) index = 0;
-  const int size = zip.GetPartSize(index);
-  if (size <= 0) return false;
+// Reads the contents chunk by growing chunk from its start (readStart fills a buffer with
+// the first bytes, up to its size, and returns how many), until the walk ends within the
+// chunk or the whole contents is read: the summary sits near the start, so a large file is
+// not read in full. A chunk goes to the reader only within the markup limits (the library
+// checks attributes in quadratic time). False when the contents is unreadable or refused.
+template <class ReadStart>
+bool WalkChunks(int size, ReadStart readStart, CDocumentProperties::CDocProps& props, std::u16string& created) {
   const CDocumentProperties::CDocProps before = props;
   std::vector<char> buffer;
   for (int chunk = std::min(size, kFirstContentsChunk);; chunk = size - chunk < chunk ? size : chunk * 2) {
     buffer.resize(static_cast<std::size_t>(chunk) + 1);
-    const int read = zip.GetPart(index, buffer.data(), chunk);
+    const int read = readStart(buffer.data(), chunk);
     if (read <= 0) return false;
     buffer[static_cast<std::size_t>(read)] = 0;
+    if (!platform::ScanMarkup(std::string_view(buffer.data(), static_cast<std::size_t>(read)), platform::EMarkupKind::eXml)
+             .WithinLimits())
+      return false;
     ReaderPtr reader = Quiet(xmlReaderForMemory(buffer.data(), read, nullptr, nullptr, kReaderOptions));
     if (!reader) return false;
     props = before;
     created.clear();
     const WalkEnd end = WalkContents(reader.get(), props, created);
+    if (end == WalkEnd::kRefused) return false;
     if (read < chunk || chunk == size || end == WalkEnd::kStopped) return true;
   }
 }
 
+// The package's contents part. False when it is empty, unreadable or expands like a bomb.
+bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props, std::u16string& created) {
+  int index = zip.GetPartIndex(u"Contents.xml");
+  if (index < 0) index = 0;
+  const int size = zip.GetPartSize(index);
+  if (size <= 0 || !zip.FitsInMemory(index, static_cast<uint64_t>(size))) return false;
+  return WalkChunks(size, [&](char* buffer, int length) { return zip.GetPart(index, buffer, length); }, props, created);
+}
+
+// A bare file; an empty one is read, and yields nothing.
 bool WalkFile(const char16_t* path, CDocumentProperties::CDocProps& props, std::u16string& created) {
   if (!groundwork::FileExists(path)) return false;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(groundwork::ToNativePath(path).c_str(), "rb"));
-  if (!file) return false;
-  ReaderPtr reader = Quiet(xmlReaderForIO(&ReadFromFile, nullptr, file.get(), nullptr, nullptr, kReaderOptions));
-  if (!reader) return false;
-  WalkContents(reader.get(), props, created);
-  return true;
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
+  const off_t end = ftello(file.get());
+  if (end < 0) return false;
+  if (end == 0) return true;
+  const int size = static_cast<int>(std::min<off_t>(end, std::numeric_limits<int>::max()));
+  auto readStart = [&](char* buffer, int length) {
+    std::rewind(file.get());
+    const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(length), file.get());
+    return std::ferror(file.get()) ? -1 : static_cast<int>(read);
+  };
+  return WalkChunks(size, readStart, props, created);
 }
 
 // The leading decimal number of the text ("." as separator), 0 when there is none or

@@ -1,5 +1,7 @@
 #include "core/globaldata/DataDocument.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/processmap/CatalogInputOutput.h"
@@ -206,6 +208,11 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
     }
   }
   std::set<std::u16string> types;
+  // The records of each type in collection order, found in one walk: a walk over all
+  // records for each category would cost quadratic time for large definitions.
+  std::unordered_map<std::u16string, std::vector<CCustomDataItem*>> recordsOfType;
+  for (uint32_t i = 0; CCustomDataItem* record = m_customDataItems->GetAt(i); ++i)
+    if (const char16_t* type = record->GetItemType()) recordsOfType[type].push_back(record);
   for (uint32_t i = 0; CCustomCatalogItem* category = m_customCatalogItems->GetAt(i); ++i) {
     const std::u16string type = category->GetItemFlag(IF_TYPE);
     types.insert(type);
@@ -220,29 +227,26 @@ void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
     }
     const int collectionType = groundwork::BaseStrToInt(category->GetItemFlag(IF_COLLECTIONTYPE).c_str(), 0);
     const bool single = collectionType == COLLECTIONTYPE_SINGLE;
-    CFilterCustomDataItem filter(type.c_str());
-    using CRecords = CObjectIterator<CCustomDataItem, CCustomDataItems, CFilterCustomDataItem>;
+    const auto found = recordsOfType.find(type);
     if (!category->GetPropertyList().empty()) {
-      bool any = false;
-      CRecords records(m_customDataItems, &filter);
-      for (CCustomDataItem* record = records.First(); record; record = records.Next()) {
-        any = true;
-        record->UpdateDataProperties(category, changes);
-      }
-      if (!any && single) {
+      if (found != recordsOfType.end())
+        for (CCustomDataItem* record : found->second) record->UpdateDataProperties(category, changes);
+      if ((found == recordsOfType.end() || found->second.empty()) && single) {
         CDataItem* made = category->CreateNewItem();
         auto* record = dynamic_cast<CCustomDataItem*>(made);
-        if (!record || !m_customDataItems->Add(record)) delete made;
+        if (record && m_customDataItems->Add(record))
+          recordsOfType[type].push_back(record);
+        else
+          delete made;
       }
-    } else if (collectionType == COLLECTIONTYPE_COLLECTION) {
+    } else if (collectionType == COLLECTIONTYPE_COLLECTION && found != recordsOfType.end()) {
       // Only a category of many records loses them with its last field; one of another
       // collection type (a stored category without that field reads as 0) keeps them.
-      // Each deletion takes the record out of the collection; the walk starts again.
-      for (;;) {
-        CRecords records(m_customDataItems, &filter);
-        CCustomDataItem* record = records.First();
-        if (!record || !m_customDataItems->Remove(record)) break;
+      for (CCustomDataItem* record : found->second) {
+        if (!m_customDataItems->Contains(record)) continue;  // gone with another
+        if (!m_customDataItems->Remove(record)) break;
       }
+      found->second.clear();
     }
   }
   DeleteObsoleteCustomDataItems(types);

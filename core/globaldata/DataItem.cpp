@@ -156,7 +156,9 @@ void CDataItem::CreateAttachedDataItem(CCatalogItem* catalogItem) {
 void CDataItem::CreateAttachedDataItem() {
   CDataStore* store = GetDataStore();
   if (!store) return;
-  CreateAttachedDataItem(store->GetCatalogItems()->Find(CCatalogTypeFind(GetItemType())));
+  // Through the store's index of types: a walk over every type for each new item would make
+  // adding many items quadratic.
+  CreateAttachedDataItem(store->GetCatalogItemByType(GetItemType()));
 }
 
 void CDataItem::ObserveAttachedDataItem() {

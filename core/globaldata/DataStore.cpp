@@ -39,6 +39,12 @@ void CDataStore::SetAuthor(const char16_t* author) {
 
 CCatalogItem* CDataStore::GetCatalogItemByType(const char16_t* type) {
   const std::u16string key = type ? type : u"";
+  // Members are indexed as they join (the first of a type wins), so that looking up the
+  // types of many new members costs no walk over all of them each.
+  for (; CCatalogItem* item = m_catalogItems ? m_catalogItems->GetAt(m_typesIndexed) : nullptr; ++m_typesIndexed) {
+    const auto [indexed, added] = m_typeCache.try_emplace(item->GetItemFlag(IF_TYPE), item);
+    if (!added && !indexed->second) indexed->second = item;
+  }
   CCatalogItem*& entry = m_typeCache[key];
   // A type can be renamed after it was cached: the entry counts only while its type still
   // matches.
@@ -67,6 +73,7 @@ void CDataStore::OnNotify(CCatalogItems*, int hint, std::intptr_t data) {
     if (auto* item = reinterpret_cast<CCatalogItem*>(data)) item->SetDataStore(this);
   } else if (hint == kNotifyMemberRemoved) {
     m_typeCache.clear();
+    m_typesIndexed = 0;
   }
 }
 

@@ -56,6 +56,7 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   void RemoveDestroyedWhileLocked();
 
   std::map<std::u16string, CCatalogItem*> m_typeCache;
+  uint32_t m_typesIndexed = 0;  // the catalog items entered in the cache, from the first
   std::vector<CDataItem*> m_destroyedWhileLocked;
   std::unordered_set<CSubject<CDataItem>*> m_observedItems;
 };

@@ -345,6 +345,7 @@ template <class T>
 void CPersist<T>::Read(CPersistStorage* storage) {
   T& self = static_cast<T&>(*this);
   CRuntimeManager& manager = CRuntimeManager::Instance();
+  const CRuntimeManager::CReading reading(this);
   const ULONG identity = storage->ReadObjectBegin(T::GetClassGuidString(), manager.GetPersistIdentity(this));
   manager.SetPersistIdentity(this, identity);
   if constexpr (HasOwnOnPreLoad()) self.OnPreLoad(storage);

@@ -226,7 +226,19 @@ void CRuntimeManager::ReleaseAwaited(const CAwaitedReference& reference) {
 // ---- Ownership within a pass ----
 
 bool CRuntimeManager::AdoptObject(CPersistBase* object) {
-  return object && m_adopted.insert(dynamic_cast<const void*>(object)).second;
+  if (!object) return false;
+  const void* whole = dynamic_cast<const void*>(object);
+  return m_reading.count(whole) == 0 && m_adopted.insert(whole).second;
+}
+
+CRuntimeManager::CReading::CReading(const CPersistBase* object) : m_object(dynamic_cast<const void*>(object)) {
+  ++Instance().m_reading[m_object];
+}
+
+CRuntimeManager::CReading::~CReading() {
+  auto& reading = Instance().m_reading;
+  auto it = reading.find(m_object);
+  if (it != reading.end() && --it->second == 0) reading.erase(it);
 }
 
 bool CRuntimeManager::IsAdopted(CPersistBase* object) const {

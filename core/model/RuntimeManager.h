@@ -114,9 +114,22 @@ class CRuntimeManager {
 
   // ---- Ownership within a pass ----
   // Notes that an owner takes the object; false when an owner already holds it in this
-  // pass (the root of a load counts as held).
+  // pass (the root of a load counts as held), or when the object is being read: every
+  // owner met meanwhile lies inside it, so taking it would make it its own ancestor (a
+  // crafted back-reference to an enclosing object).
   bool AdoptObject(CPersistBase* object);
   bool IsAdopted(CPersistBase* object) const;
+  // Brackets the read of one object in full (its base parts count as the object).
+  class CReading {
+   public:
+    explicit CReading(const CPersistBase* object);
+    ~CReading();
+    CReading(const CReading&) = delete;
+    CReading& operator=(const CReading&) = delete;
+
+   private:
+    const void* m_object;
+  };
 
   // ---- Persist identities ----
   // Identity 0 removes the entry.
@@ -159,6 +172,7 @@ class CRuntimeManager {
   std::map<ULONG, ULONG> m_aliases;               // key -> alias
   std::map<ULONG, std::set<ULONG>> m_aliasKeys;   // alias -> keys carrying it
   std::unordered_set<const void*> m_adopted;      // most-derived objects
+  std::unordered_map<const void*, uint32_t> m_reading;  // most-derived objects being read
   std::unordered_set<ULONG> m_referencedAhead;    // keys registered by a reference only
   ULONG m_referenceKey = 0;                       // the target of the reference being written
   std::unordered_multimap<ULONG, CAwaitedReference> m_awaited;            // by id

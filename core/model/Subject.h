@@ -308,7 +308,7 @@ class CObserver {
   // turns into a no-op so that the list stays intact during the walk.
   virtual ~CObserver() {
     m_beingDestroyed = true;
-    for (std::size_t i = 0; i < m_subjects.size(); ++i) m_subjects[i]->Detach(this);
+    for (std::size_t i = m_first; i < m_subjects.size(); ++i) m_subjects[i]->Detach(this);
   }
 
   virtual void OnNotify(T* subject, int kind, std::intptr_t data) = 0;
@@ -317,18 +317,34 @@ class CObserver {
   virtual void AddSubject(CSubject<T>* subject) {
     if (subject) m_subjects.push_back(subject);
   }
+  // Subjects mostly leave in the order they came or the reverse (a collection torn down
+  // from either end): the search runs from both ends at once, and the first subject leaves
+  // without moving the others.
   virtual void RemoveSubject(CSubject<T>* subject) {
     if (m_beingDestroyed) return;
-    for (auto it = m_subjects.begin(); it != m_subjects.end(); ++it)
-      if (*it == subject) {
-        m_subjects.erase(it);
+    for (std::size_t front = m_first, back = m_subjects.size(); front < back; ++front) {
+      if (m_subjects[front] == subject) {
+        if (front == m_first) {
+          if (++m_first * 2 > m_subjects.size()) {
+            m_subjects.erase(m_subjects.begin(), m_subjects.begin() + static_cast<std::ptrdiff_t>(m_first));
+            m_first = 0;
+          }
+        } else {
+          m_subjects.erase(m_subjects.begin() + static_cast<std::ptrdiff_t>(front));
+        }
         return;
       }
+      if (m_subjects[--back] == subject) {
+        m_subjects.erase(m_subjects.begin() + static_cast<std::ptrdiff_t>(back));
+        return;
+      }
+    }
   }
 
-  std::size_t GetSubjectCount() const { return m_subjects.size(); }
+  std::size_t GetSubjectCount() const { return m_subjects.size() - m_first; }
 
  private:
   std::vector<CSubject<T>*> m_subjects;
+  std::size_t m_first = 0;  // the subjects before it have left
   bool m_beingDestroyed = false;
 };

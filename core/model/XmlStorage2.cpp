@@ -351,27 +351,13 @@ double ReadDateTimeText(const char* text, std::size_t length) {
 
 // ---- Parsing ----
 
-// Outside XML: no entity substitution, no DTD loading, no network; blank text between
-// elements is dropped; problems show in the result, not on the console.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-// Strict first; a document that is not well-formed is read again in recovery mode.
-xmlDoc* ParseMemory(const std::string& bytes, bool& recovered) {
-  recovered = false;
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
-  const int size = static_cast<int>(bytes.size());
-  if (xmlDoc* doc = xmlReadMemory(bytes.data(), size, nullptr, nullptr, kParseOptions)) return doc;
-  recovered = true;
-  return xmlReadMemory(bytes.data(), size, nullptr, nullptr, kParseOptions | XML_PARSE_RECOVER);
-}
-
-// The part of the package, read whole into memory; false when it is missing, larger
-// than the cap or fails its check.
-bool ReadContentsPart(groundwork::CUnZip& zip, uint64_t cap, std::string& bytes) {
-  const int index = zip.GetPartIndex(u"Contents.xml");
+// The part of the package, read whole into memory; false when it is missing, fails its
+// check, or (tooLarge) is larger than the cap or expands like a bomb.
+bool ReadContentsPart(groundwork::CUnZip& zip, int index, uint64_t cap, std::string& bytes, bool& tooLarge) {
   if (index < 0) return false;
   const uint64_t size = zip.GetPartSize64(index);
-  if (size > cap || size > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+  tooLarge = !zip.FitsInMemory(index, cap) || size > static_cast<uint64_t>(std::numeric_limits<int>::max());
+  if (tooLarge) return false;
   bytes.resize(static_cast<std::size_t>(size));
   const int read = zip.GetPart(index, bytes.data(), static_cast<int>(size));
   return read >= 0 && static_cast<uint64_t>(read) == size;
@@ -397,6 +383,7 @@ void CXmlStorage2::Clear() {
   m_cursor = nullptr;
   m_stack.clear();
   m_recovered = false;
+  m_tooLarge = false;
   m_indexParent = m_indexNode = nullptr;
   m_indexPosition = 0;
 }
@@ -435,10 +422,12 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
   groundwork::CUnZip zip;
   if (zip.Open(file.c_str())) {
     std::string bytes;
-    if (!ReadContentsPart(zip, m_maxContentsSize, bytes)) return false;
+    const int index = zip.GetPartIndex(u"Contents.xml");
+    if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
+    const std::size_t budget = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
     zip.Close();
     bool recovered = false;
-    xmlDoc* doc = ParseMemory(bytes, recovered);
+    xmlDoc* doc = ParseXMLRecovering(bytes, &recovered, budget, &m_tooLarge);
     return TakeDocument(doc, recovered);
   }
   bool recovered = false;
@@ -723,11 +712,7 @@ const char* CXmlStorage2::MemberText(const char* name, std::size_t& length) {
     length = text ? std::strlen(text) : 0;
     return text ? text : "";
   }
-  m_content.clear();
-  if (xmlChar* joined = xmlNodeGetContent(element)) {
-    m_content.assign(FromXmlChar(joined));
-    xmlFree(joined);
-  }
+  m_content = GetNodeValue(element);
   length = m_content.size();
   return m_content.c_str();
 }

@@ -25,8 +25,9 @@
 // return, lone surrogates, U+FFFE and U+FFFF, bytes that are not UTF-8) are written as
 // U+FFFD, so every written document parses again.
 //
-// Outside files are parsed without entity substitution, DTD loading or network access,
-// with libxml2's limits in force (nesting depth, text sizes). A file that is not
+// Outside files are parsed through groundwork's readers: without entity substitution, DTD
+// loading or network access, with libxml2's limits in force (nesting depth, text sizes);
+// a document whose DTD declares entities is refused as damaged. A file that is not
 // well-formed is read again in recovery mode; the storage then says so (WasRecovered),
 // and the caller must warn and must not save over the original silently. Zip parts are
 // read into memory, never into a shared temporary file, and only up to a size cap.
@@ -123,8 +124,10 @@ class CXmlStorage2 : public CPersistStorage {
   void NewDoc();
   // The contents of a project file: the part "Contents.xml" of a zip package (exact name),
   // or the file itself as bare XML. True with the cursor on the first stored object. A
-  // package without that part, or whose part is larger than the cap or fails its check,
-  // gives false; so does a file that yields no element.
+  // package without that part, or whose part fails its check, gives false; so does a file
+  // that yields no element. So does a part that is too large to open (WasTooLarge): larger
+  // than the cap, expanding like a bomb (see CUnZip::FitsInMemory), or holding more nodes
+  // than its packed size allows (PackedXmlNodeBudget).
   bool LoadFromFile(const char* path);
   // The document as formatted UTF-8 XML, replacing the file as a whole. False when there
   // is no document or the write failed.
@@ -146,6 +149,9 @@ class CXmlStorage2 : public CPersistStorage {
 
   // The last load had to recover a damaged document: the tree may be partial.
   bool WasRecovered() const { return m_recovered; }
+  // The last load failed because the contents were too large to open; the caller reports
+  // it as it reports a damaged file.
+  bool WasTooLarge() const { return m_tooLarge; }
   void SetMaxContentsSize(uint64_t bytes) { m_maxContentsSize = bytes; }
 
  private:
@@ -175,6 +181,7 @@ class CXmlStorage2 : public CPersistStorage {
   std::string m_output;
   std::string m_content;  // the content of the member element last read, when joined
   bool m_recovered = false;
+  bool m_tooLarge = false;
   uint64_t m_maxContentsSize = kDefaultMaxContentsSize;
   // The last child found by index.
   _xmlNode* m_indexParent = nullptr;

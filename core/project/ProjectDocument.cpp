@@ -36,6 +36,8 @@ END_PERSIST_MAP()
 
 namespace {
 constexpr char16_t kProjectItemType[] = u"project";
+// Far more parents than documents ever nest in.
+constexpr int kMaxParentChain = 1000;
 
 // The first document of the collection whose object GUID is the one asked for.
 CDocument* FindByGuid(CProjectDocuments* docs, const GUID& objectGuid) {
@@ -225,8 +227,10 @@ void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
 void CProjectDocument::DropForeignReferences() {
   CDocuments* tools = GetDocs();
   CDocument* self = this;
+  // Loads refuse a parent chain that comes back to itself; the walk is bounded all the same.
   auto isAncestor = [self](const CDocument* document) {
-    for (const CDocument* up = self->GetParent(); up; up = up->GetParent())
+    int steps = 0;
+    for (const CDocument* up = self->GetParent(); up && steps < kMaxParentChain; up = up->GetParent(), ++steps)
       if (up == document) return true;
     return false;
   };

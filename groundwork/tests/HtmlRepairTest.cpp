@@ -4,6 +4,8 @@
 
 #include "groundwork/HtmlRepair.h"
 #include "testkit/TestFiles.h"
+#include "groundwork/WssReply.h"
+#include "testkit/TestFiles.h"
 
 TEST(HtmlRepair, LanguagePrePass) {
   struct Case {
@@ -73,4 +75,43 @@ TEST(HtmlRepair, FixXmlClosesElements) {
   EXPECT_FALSE(FixXml("<a><b>x</a>", output, &report));
   EXPECT_TRUE(output.empty());
   EXPECT_NE(report.find("Error"), std::string::npos);
+}
+
+// Markup beyond the limits of the pre-scan (1000 levels, 1000 attributes on an element)
+// never reaches the library, which would follow its nesting down the stack: the repair
+// fails with a report that names the limit, and a server reply of it is no answer.
+TEST(HtmlRepair, MarkupBeyondTheLimitsIsRefused) {
+  auto repeat = [](const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  std::string attributes;
+  for (int i = 0; i < 1001; ++i) attributes += " a" + std::to_string(i) + "=x";
+  struct Case {
+    std::string markup;
+    const char* message;
+  };
+  const Case cases[] = {
+      {repeat("<div>", 1001) + repeat("</div>", 1001), "The markup nests deeper than 1000 levels."},
+      {"<p" + attributes + ">t</p>", "An element of the markup carries more than 1000 attributes."},
+  };
+  for (const Case& c : cases) {
+    std::string report;
+    EXPECT_EQ(ConvertHtmlToXHtml(c.markup.c_str(), &report), "");
+    EXPECT_EQ(report, c.message);
+    std::string output;
+    report.clear();
+    EXPECT_FALSE(FixXml(c.markup.c_str(), output, &report));
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(report, c.message);
+  }
+  const std::string within = repeat("<div>", 1000) + "t" + repeat("</div>", 1000);
+  EXPECT_NE(ConvertHtmlToXHtml(within.c_str(), nullptr).find(">t</div>"), std::string::npos);
+
+  const std::string answer = "<html><body><p>method=put document</p></body></html>";
+  groundwork::CWssErrorInfo info;
+  EXPECT_EQ(groundwork::WssReadServerReply(answer.c_str(), &info), groundwork::EWssReply::eSuccess);
+  const std::string deep = repeat("<div>", 1001) + answer;
+  EXPECT_EQ(groundwork::WssReadServerReply(deep.c_str(), &info), groundwork::EWssReply::eNoAnswer);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "groundwork/NumberUtil.h"
 #include "testkit/TestKit.h"
 
 using groundwork::StyleMap;
@@ -34,6 +35,28 @@ TEST(HtmlStyleTest, ParsesStyleTexts) {
   StyleMap held{{u"a", u"0"}};
   groundwork::ParseHtmlStyleString(u"a:1;b:2", held);
   EXPECT_EQ(held, (StyleMap{{u"a", u"0"}, {u"b", u"2"}})) << "earlier values win; the map is not emptied";
+}
+
+// A long text of many items reads in one pass, with the results of the item-by-item
+// rules: empty items and blanks between them, colons in values, repeated names (the first
+// wins), blanks that the trim takes (U+00A0 among them) and a last item without ";".
+TEST(HtmlStyleTest, LongAndTrickyTextsReadItemByItem) {
+  const std::u16string tricky = u" ;\u00A0; a: 1 ;;: v ; b :x:y;a:2;\tc\u00A0:\u00A0 d \r\n; e ;f:";
+  const StyleMap expected{{u"a", u"1"}, {u"", u"v"}, {u"b", u"x:y"}, {u"c", u"d"}, {u"f", u""}};
+  std::u16string text;
+  StyleMap many;
+  for (int i = 0; i < 4000; ++i) {
+    text += tricky;
+    text += u";n" + groundwork::BaseIntToStr(i, 10) + u" : " + groundwork::BaseIntToStr(i * 7, 10) + u" ;";
+    many.emplace(u"n" + groundwork::BaseIntToStr(i, 10), groundwork::BaseIntToStr(i * 7, 10));
+  }
+  many.insert(expected.begin(), expected.end());
+  StyleMap map;
+  groundwork::ParseHtmlStyleString(tricky.c_str(), map);
+  EXPECT_EQ(map, expected);
+  map.clear();
+  groundwork::ParseHtmlStyleString(text.c_str(), map);  // about 200 KB
+  EXPECT_EQ(map, many);
 }
 
 TEST(HtmlStyleTest, ReadsSetsAndWritesMaps) {

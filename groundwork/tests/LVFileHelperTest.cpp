@@ -193,6 +193,22 @@ TEST(LVFileHelperTest, OversizedPartsAreRefusedBeforeAllocation) {
   }
 }
 
+// A part of a quarter million tiny elements packed into a few kilobytes is text, but no
+// document: its tree would take some thirty times its markup (the expansion rule itself
+// is the zip reader's).
+TEST(LVFileHelperTest, PartsPackingTooManyNodesAreNoDocument) {
+  std::string tiny = "<Package>";
+  for (int i = 0; i < 300000; ++i) tiny += "<a/>";
+  tiny += "</Package>";
+  const std::u16string path = MakePackage("tiny.lvp", {{u"Contents.xml", tiny}});
+  CLVFileHelper file;
+  ASSERT_TRUE(file.Open(path.c_str()));
+  std::string text;
+  file.GetXml(CLVFileHelper::xffContents, text);
+  EXPECT_EQ(text.size(), tiny.size());
+  EXPECT_EQ(file.GetXmlDoc(CLVFileHelper::xffContents), nullptr);
+}
+
 TEST(LVFileHelperTest, DamagedXmlIsRecoveredWithAWarning) {
   const std::string truncated = lvtest::ReadAll(lvtest::DataFile("truncated.xml"));
   std::string package = "<Package>" + truncated.substr(truncated.find("<Project"));

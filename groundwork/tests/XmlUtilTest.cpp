@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "groundwork/StringUtil.h"
@@ -52,19 +53,71 @@ TEST(XmlDocument, ParseIsStrictAndHonoursLength) {
   EXPECT_EQ(GetXMLRoot(blanks.get())->children->type, XML_ELEMENT_NODE);
 }
 
-TEST(XmlDocument, OutsideEntitiesAreNeverExpanded) {
+// Documents that declare entities, outside or inside, are refused by every reader, in
+// recovery mode too; a DTD without entity declarations is no reason to refuse.
+TEST(XmlDocument, DocumentsThatDeclareEntitiesAreRefused) {
   const std::string secret = lvtest::Scratch("secret.txt");
   lvtest::WriteAll(secret, "SECRET");
-  const std::string text = "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>";
-  XmlDocHandle parsed = Parse(text.c_str());
-  ASSERT_TRUE(parsed);
-  EXPECT_EQ(GetNodeValue(GetXMLRoot(parsed.get())).find("SECRET"), std::string::npos);
+  const std::string outside = "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>";
+  const std::string nested = "<!DOCTYPE x [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;\"><!ENTITY c \"&b;&b;\">]><x>&c;</x>";
+  const std::string parameter = "<!DOCTYPE x [<!ENTITY % p \"\">]><x/>";
+  for (const std::string& text : {outside, nested, parameter, nested.substr(0, nested.size() - 2)}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(Parse(text.c_str()));
+    bool recovered = true;
+    EXPECT_FALSE(XmlDocHandle(ParseXMLRecovering(text, &recovered)));
+    const std::string file = lvtest::Scratch("entity.xml");
+    lvtest::WriteAll(file, text);
+    EXPECT_FALSE(XmlDocHandle(LoadXML(Wide(file).c_str())));
+  }
+  XmlDocHandle plain = Parse("<!DOCTYPE x [<!ELEMENT x ANY>]><x>a<![CDATA[b]]><y>c</y></x>");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(GetNodeValue(GetXMLRoot(plain.get())), "abc");
+}
 
-  const std::string file = lvtest::Scratch("entity.xml");
-  lvtest::WriteAll(file, text);
-  XmlDocHandle loaded(LoadXML(Wide(file).c_str()));
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(GetXML(loaded.get()).find("SECRET"), std::string::npos);
+// The library checks each attribute against the earlier ones: elements with more than
+// 1000 attributes are refused by every reader before they reach it.
+TEST(XmlDocument, ElementsWithTooManyAttributesAreRefused) {
+  auto element = [](int attributes) {
+    std::string text = "<r><x";
+    for (int i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "=\"\"";
+    return text + "/></r>";
+  };
+  for (const int count : {1000, 1001}) {
+    SCOPED_TRACE(count);
+    const std::string text = element(count);
+    const bool accepted = count <= 1000;
+    EXPECT_EQ(static_cast<bool>(Parse(text.c_str())), accepted);
+    EXPECT_EQ(static_cast<bool>(XmlDocHandle(ParseXMLRecovering(text, nullptr))), accepted);
+    EXPECT_EQ(static_cast<bool>(XmlDocHandle(ParseXMLRecovering(text.substr(0, text.size() - 4), nullptr))), accepted);
+    const std::string file = lvtest::Scratch("attributes.xml");
+    lvtest::WriteAll(file, text);
+    EXPECT_EQ(static_cast<bool>(XmlDocHandle(LoadXML(Wide(file).c_str()))), accepted);
+  }
+}
+
+// A tree takes some 130 bytes a node, whatever its markup: a text whose tree would hold
+// more than 262,144 nodes and one for each 8 bytes is too large, for every reader; so is
+// one beyond the bound the caller gives.
+TEST(XmlDocument, TextsOfTooManyTinyNodesAreTooLarge) {
+  std::string tiny = "<r>", spaced = "<r>";
+  for (int i = 0; i < 600000; ++i) tiny += "<a/>";
+  for (int i = 0; i < 200000; ++i) spaced += "\n    <a>1</a>";
+  tiny += "</r>";
+  spaced += "\n</r>";
+  bool tooLarge = false;
+  EXPECT_FALSE(Parse(tiny.c_str()));
+  EXPECT_FALSE(XmlDocHandle(ParseXMLRecovering(tiny, nullptr, std::numeric_limits<std::size_t>::max(), &tooLarge)));
+  EXPECT_TRUE(tooLarge);
+  EXPECT_TRUE(XmlDocHandle(ParseXMLRecovering(spaced, nullptr, std::numeric_limits<std::size_t>::max(), &tooLarge)));
+  EXPECT_FALSE(tooLarge);
+  EXPECT_FALSE(XmlDocHandle(ParseXMLRecovering(spaced, nullptr, 400000, &tooLarge)));
+  EXPECT_TRUE(tooLarge);
+  bool recovered = false;
+  EXPECT_TRUE(XmlDocHandle(ParseXMLRecovering("<r><a></r>", &recovered, 400000, &tooLarge)));
+  EXPECT_TRUE(recovered);
+  EXPECT_FALSE(tooLarge) << "damage is no size";
+  EXPECT_EQ(PackedXmlNodeBudget(1000), (1u << 18) + 8000u);
 }
 
 TEST(XmlDocument, LoadRecoversAndSaysSo) {
@@ -203,6 +256,66 @@ TEST(XmlNodes, Attributes) {
   SetNodeAttrib(target, "control", "old");
   CopyNodeAttributes(e, target);
   EXPECT_EQ(GetOuterXml(target), "<t control=\"old\" clv:control=\"c1\" clv:format=\"&lt;&amp;&gt;\"/>");
+}
+
+namespace {
+
+// Appends attributes "n0".."n{count-1}" to the element in one pass (the library's own
+// calls walk the list for each one).
+void AppendAttributes(xmlNode* element, int count, const std::string& suffix) {
+  xmlAttr* last = element->properties;
+  while (last && last->next) last = last->next;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "n" + std::to_string(i), value = std::to_string(i) + suffix;
+    xmlAttr* attribute = xmlNewNsProp(nullptr, nullptr, groundwork::ToXmlChar(name.c_str()),
+                                      groundwork::ToXmlChar(value.c_str()));
+    attribute->parent = element;
+    xmlSetTreeDoc(reinterpret_cast<xmlNode*>(attribute), element->doc);
+    if (last) {
+      last->next = attribute;
+      attribute->prev = last;
+    } else {
+      element->properties = attribute;
+    }
+    last = attribute;
+  }
+}
+
+}  // namespace
+
+// Copied attributes follow the rules of setting them one by one, in one pass: a prefix
+// bound at the target keeps its namespace (matched there by URI, the prefix then the
+// copied one's), an unbound one stays part of the name, an attribute already there takes
+// the new value in its place.
+TEST(XmlNodes, CopyingAttributesSetsThemOneByOneInOnePass) {
+  XmlDocHandle doc = Parse(
+      "<r xmlns:p=\"urn:p\" xmlns:r=\"urn:p\"><s xmlns:q=\"urn:q\" a=\"1\" p:a=\"2\" q:a=\"3\" xml:lang=\"de\" "
+      "v=\"&lt;&amp;&quot;&gt;\" keep=\"new\"/><t keep=\"old\" r:a=\"old\" z=\"z\"/></r>");
+  xmlNode* root = GetXMLRoot(doc.get());
+  xmlNode* source = FindChildNode(root, "s");
+  xmlNode* target = FindChildNode(root, "t");
+  CopyNodeAttributes(source, target);
+  EXPECT_EQ(GetOuterXml(target),
+            "<t keep=\"new\" p:a=\"2\" z=\"z\" a=\"1\" q:a=\"3\" xml:lang=\"de\" v=\"&lt;&amp;&quot;&gt;\"/>");
+  xmlAttr* unbound = target->properties;
+  while (unbound && std::strcmp(groundwork::FromXmlChar(unbound->name), "q:a") != 0) unbound = unbound->next;
+  ASSERT_NE(unbound, nullptr) << "a prefix unbound at the target stays in the name";
+  EXPECT_EQ(unbound->ns, nullptr);
+
+  // Twenty thousand attributes, copied onto an empty element and then over themselves.
+  xmlNode* many = CreateNode(root, "many", nullptr);
+  AppendAttributes(many, 20000, "");
+  xmlNode* copy = CreateNode(root, "copy", nullptr);
+  CopyNodeAttributes(many, copy);
+  xmlNode* again = CreateNode(root, "again", nullptr);
+  AppendAttributes(again, 20000, "b");
+  CopyNodeAttributes(again, copy);
+  int count = 0;
+  for (xmlAttr* attribute = copy->properties; attribute; attribute = attribute->next) ++count;
+  EXPECT_EQ(count, 20000);
+  EXPECT_EQ(GetNodeAttrib(copy, "n0"), "0b");
+  EXPECT_EQ(GetNodeAttrib(copy, "n19999"), "19999b");
+  EXPECT_EQ(GetNodeAttrib(many, "n19999"), "19999") << "the source keeps its own";
 }
 
 TEST(XmlNodes, StructureAndOwnership) {
@@ -367,14 +480,18 @@ TEST(XmlTransform, LoadedDocumentsDoNotExpandEntities) {
   const std::string secret = lvtest::Scratch("xslt-secret.txt");
   lvtest::WriteAll(secret, "SECRET");
   const std::string other = lvtest::Scratch("xslt-other.xml");
-  lvtest::WriteAll(other, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>local &e;</d>");
+  lvtest::WriteAll(other, "<d>local</d>");
+  const std::string declaring = lvtest::Scratch("xslt-declaring.xml");
+  lvtest::WriteAll(declaring, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>declared &e;</d>");
   const std::string style =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-      "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other + "')/d\"/></r>"
+      "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other + "')/d\"/>"
+      "<xsl:value-of select=\"document('" + declaring + "')/d\"/></r>"
       "</xsl:template></xsl:stylesheet>";
   const std::string result = DoXSLT(style.c_str(), "<x/>");
   EXPECT_NE(result.find("local"), std::string::npos) << "local reads stay allowed: " << result;
   EXPECT_EQ(result.find("SECRET"), std::string::npos) << result;
+  EXPECT_EQ(result.find("declared"), std::string::npos) << "a document declaring entities is refused: " << result;
 }
 
 TEST(XmlTransform, RestrictedStylesheetsSeeOnlyTheirInput) {

@@ -378,3 +378,109 @@ TEST(ZipTest, ReportsDamagedParts) {
   EXPECT_EQ(partial.GetPartSize64(0), 0x80000000u);
   EXPECT_EQ(ReadPart(partial, u"b"), "x");
 }
+
+// Parts that expand like a bomb are not read whole: up to 16 MiB any expansion, beyond it
+// at most 100 : 1; never beyond the cap.
+TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
+  constexpr uint64_t kFree = CUnZip::kFreeExpansion;
+  constexpr uint64_t kGiB = uint64_t(1) << 30;
+  const struct {
+    uint64_t size, compressed;
+    bool fits;
+  } cases[] = {
+      {kFree, 1, true},           {kFree + 100, 1, true},          {kFree + 101, 1, false},
+      {65 << 20, 65 << 10, false}, {40 << 20, 500 << 10, true},    {kGiB, kGiB / 1000, false},
+      {kGiB, kGiB / 10, true},    {~uint64_t(0), ~uint64_t(0), true}, {0, 0, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CUnZip::ExpansionFits(c.size, c.compressed), c.fits) << c.size << " " << c.compressed;
+
+  const std::string path = FreshPath("fits.zip");
+  const std::string zeros(1 << 20, '\0');
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    zip.AddPart(u"zeros.bin", zeros.data(), static_cast<unsigned>(zeros.size()));
+    zip.Close();
+  }
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  EXPECT_GT(unzip.GetPartSize64(0), 500 * unzip.GetCompressedSize64(0));
+  EXPECT_TRUE(unzip.FitsInMemory(0, zeros.size())) << "within the first 16 MiB";
+  EXPECT_FALSE(unzip.FitsInMemory(0, zeros.size() - 1)) << "but never beyond the cap";
+  EXPECT_FALSE(unzip.FitsInMemory(1, kGiB));
+  EXPECT_EQ(unzip.GetCompressedSize64(1), 0u);
+}
+
+namespace {
+
+// Sets the local-header offset of every central directory entry after the first to that
+// of the first part: all parts then read the first part's bytes.
+void PointEveryPartAtTheFirst(const std::string& path) {
+  std::string bytes = lvtest::ReadAll(path);
+  std::size_t entry = bytes.find("PK\x01\x02");
+  ASSERT_NE(entry, std::string::npos);
+  const std::string first = bytes.substr(entry + 42, 4);
+  for (entry = bytes.find("PK\x01\x02", entry + 4); entry != std::string::npos; entry = bytes.find("PK\x01\x02", entry + 4))
+    bytes.replace(entry + 42, 4, first);
+  lvtest::WriteAll(path, bytes);
+}
+
+}  // namespace
+
+// Parts whose stored bytes overlap would let a small archive expand the same bytes many
+// times: such an archive is refused, as is one whose parts claim more bytes than the file
+// holds. Parts that cannot be opened take no part in the check.
+TEST(ZipTest, ArchivesWhosePartsOverlapAreRefused) {
+  const std::string same(100000, 'z');
+  auto write = [&](const std::string& name, int parts) {
+    const std::string path = FreshPath(name);
+    CZip zip;
+    EXPECT_TRUE(zip.Open(U(path).c_str(), false));
+    for (int i = 0; i < parts; ++i)
+      zip.AddPart(U("p" + std::to_string(i % 10)).c_str(), same.data(), static_cast<unsigned>(same.size()));
+    EXPECT_TRUE(zip.Close());
+    return path;
+  };
+  const std::string honest = write("honest.zip", 10);
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(honest).c_str()));
+  EXPECT_EQ(unzip.Count(), 10);
+  unzip.Close();
+
+  const std::string overlapping = write("overlapping.zip", 10);
+  PointEveryPartAtTheFirst(overlapping);
+  EXPECT_FALSE(unzip.Open(U(overlapping).c_str()));
+  EXPECT_EQ(unzip.Count(), 0);
+
+  // A compressed size beyond the end of the file, in both headers of the part.
+  const std::string claiming = write("claiming.zip", 1);
+  std::string bytes = lvtest::ReadAll(claiming);
+  bytes.replace(bytes.find("PK\x03\x04") + 18, 4, std::string("\xFF\xFF\xFF\x0F", 4));
+  bytes.replace(bytes.find("PK\x01\x02") + 20, 4, std::string("\xFF\xFF\xFF\x0F", 4));
+  lvtest::WriteAll(claiming, bytes);
+  EXPECT_FALSE(unzip.Open(U(claiming).c_str()));
+  EXPECT_TRUE(unzip.Open(U(honest).c_str())) << "the object opens again after a refusal";
+}
+
+// Copying a part allocates one buffer no larger than the part: an archive of thousands
+// of empty parts is copied part by part at the cost of its bytes.
+TEST(ZipTest, ManySmallPartsAreSavedToFiles) {
+  const std::string path = FreshPath("many.zip");
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    for (int i = 0; i < 3000; ++i) zip.AddPart(U("e" + std::to_string(i)).c_str(), "x", i % 2);
+    ASSERT_TRUE(zip.Close());
+  }
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  ASSERT_EQ(unzip.Count(), 3000);
+  int saved = 0;
+  for (int i = 0; i < unzip.Count(); ++i) saved += unzip.SavePartToFile(i, u"/dev/null");
+  EXPECT_EQ(saved, 3000);
+  const std::string target = FreshPath("many-out.bin");
+  ASSERT_TRUE(unzip.SavePartToFile(2999, U(target).c_str()));
+  EXPECT_EQ(lvtest::ReadAll(target), "x");
+  ASSERT_TRUE(unzip.SavePartToFile(2998, U(target).c_str()));
+  EXPECT_EQ(lvtest::ReadAll(target), "");
+}

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/catalog/ImportLVDSummary.h"
@@ -237,6 +241,104 @@ struct RecordingSink : IImportLVDEventSink {
   }
   std::vector<Report> reports;
 };
+
+// Definitions whose DTD declares entities are refused as damaged: nothing is imported.
+TEST(DataDefinitionsTest, DefinitionsThatDeclareEntitiesAreRefused) {
+  CProjectDocument project;
+  const std::string text =
+      "<!DOCTYPE DataDefinitions [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;\">]><DataDefinitions>"
+      "<Catalog BuiltIn=\"false\" Type=\"_x\" UIName=\"X\" CollectionType=\"1\">"
+      "<Property PropName=\"_p\" UIName=\"P\" DataFormat=\"3\" ControlType=\"5\"><Formula>&b;</Formula></Property>"
+      "</Catalog></DataDefinitions>";
+  RecordingSink sink;
+  LoadLVD(&project, text, &sink);
+  EXPECT_TRUE(sink.reports.empty());
+  EXPECT_EQ(project.GetDataDoc()->GetCustomCatalogItems()->GetCount(), 0);
+}
+
+// The first category (and field) that shares the id or the name decides, in the order of
+// the project, among those there before and those that the import adds; many categories
+// and fields import in one pass each.
+TEST(DataDefinitionsTest, TheFirstCategoryOrFieldSharingIdOrNameDecides) {
+  CDefinedProject defined;  // _supplier "Supplier" (_rating Rating, _weight Weight, _score Score), _site "Site"
+  std::string text =
+      "<DataDefinitions>"
+      "<Catalog BuiltIn=\"false\" Type=\"_site\" UIName=\"Supplier\" CollectionType=\"2\"/>"
+      "<Catalog BuiltIn=\"false\" Type=\"_supplier\" UIName=\"Supplier\" CollectionType=\"1\">"
+      "<Property PropName=\"_weight\" UIName=\"Rating\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"_new\" UIName=\"Score\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"_late\" UIName=\"Late\" DataFormat=\"3\" ControlType=\"2\">"
+      "<ListValue Name=\"a\" Value=\"1\"/></Property>"
+      "<Property PropName=\"_late2\" UIName=\"Late\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"_late\" UIName=\"Late\" DataFormat=\"3\" ControlType=\"2\">"
+      "<ListValue Name=\"a\" Value=\"1\"/></Property>"
+      "<Property PropName=\"_score\" UIName=\"Fresh\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "</Catalog>"
+      "<Catalog BuiltIn=\"false\" Type=\"_x\" UIName=\"Site\" CollectionType=\"1\"/>"
+      "<Catalog BuiltIn=\"false\" Type=\"_n\" UIName=\"N\" CollectionType=\"2\"/>"
+      "<Catalog BuiltIn=\"false\" Type=\"_n\" UIName=\"M\" CollectionType=\"2\"/>"
+      "<Catalog BuiltIn=\"false\" Type=\"_m\" UIName=\"N\" CollectionType=\"2\"/>";
+  const int many = 2000;
+  std::string fields;
+  for (int i = 0; i < many; ++i) {
+    const std::string n = std::to_string(i), earlier = std::to_string(i - 1);
+    // Every other category holds a single record, and a field for it.
+    text += "<Catalog BuiltIn=\"false\" Type=\"_c" + n + "\" UIName=\"C" + n + "\" CollectionType=\"" +
+            std::to_string(1 + i % 2) + "\">" +
+            (i % 2 ? "<Property PropName=\"_v\" UIName=\"V\" DataFormat=\"3\" ControlType=\"1\"/>" : "") +
+            "</Catalog>";
+    // Every third field repeats the name of the one before under a new id.
+    fields += "<Property PropName=\"_f" + n + "\" UIName=\"F" + (i % 3 == 2 ? earlier : n) +
+              "\" DataFormat=\"3\" ControlType=\"" + (i % 2 ? "2" : "5") + "\"/>";
+  }
+  text += "<Catalog BuiltIn=\"false\" Type=\"_fields\" UIName=\"Fields\" CollectionType=\"1\">" + fields + "</Catalog>";
+  text += "<Catalog BuiltIn=\"true\" Type=\"project\">" + fields + "</Catalog></DataDefinitions>";
+  RecordingSink sink;
+  LoadLVD(&defined.project, text, &sink);
+
+  struct Expected {
+    Sink::EImportResult result;
+    int code;
+    const char16_t* existingId;
+  };
+  const Expected first[] = {
+      {Sink::irConflict, 3, u"_supplier"},  // the name of the first category, not the id of the second
+      {Sink::irConflict, 4, u""},           // _weight "Rating": the name of _rating comes first
+      {Sink::irConflict, 4, u""},           // _new "Score"
+      {Sink::irImported, 0, u""},           // _late
+      {Sink::irConflict, 4, u""},           // _late2: the name of _late, added just before
+      {Sink::irExisting, 0, u""},           // _late again, the same
+      {Sink::irConflict, 2, u""},           // _score "Fresh": the id alone
+      {Sink::irExisting, 0, u""},           // the category _supplier
+      {Sink::irConflict, 3, u"_site"},      // _x "Site"
+      {Sink::irImported, 0, u""},           // _n "N"
+      {Sink::irConflict, 1, u"_n"},         // _n "M": the id of the one just added
+      {Sink::irConflict, 3, u"_n"},         // _m "N"
+  };
+  ASSERT_GE(sink.reports.size(), std::size(first));
+  for (std::size_t i = 0; i < std::size(first); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sink.reports[i].result, first[i].result);
+    EXPECT_EQ(sink.reports[i].detail.DetailCode, first[i].code);
+    EXPECT_EQ(sink.reports[i].detail.ExistingCategoryId, first[i].existingId);
+  }
+  std::map<std::pair<int, int>, int> counts;
+  for (const auto& report : sink.reports) ++counts[{report.type, report.result}];
+  const int repeated = many / 3;
+  EXPECT_EQ((counts[{Sink::itCategory, Sink::irImported}]), 1 + many + 1);
+  EXPECT_EQ((counts[{Sink::itField, Sink::irImported}]), 1 + 2 * (many - repeated) + many / 2);
+  EXPECT_EQ((counts[{Sink::itField, Sink::irConflict}]), 4 + 2 * repeated);
+  CCatalogItem* extension = defined.project.GetDataStore()->GetCatalogItemByType(u"project")->GetAttachedCatalogItem();
+  ASSERT_NE(extension, nullptr);
+  EXPECT_EQ(extension->GetPropertyList().size(), 1u + many - repeated);
+  EXPECT_EQ(extension->GetPropertyFlag(u"_f1", PF_LISTVALUES, nullptr), u"");
+  // The single categories with a field got their record: _n had none, the others one each.
+  CCustomDataItems* records = defined.project.GetDataDoc()->GetCustomDataItems();
+  int singles = 0;
+  for (uint32_t i = 0; CCustomDataItem* record = records->GetAt(i); ++i)
+    if (std::u16string(record->GetItemType()).rfind(u"_c", 0) == 0) ++singles;
+  EXPECT_EQ(singles, many / 2);
+}
 
 TEST(DataDefinitionsTest, AFieldWithTheIdOfABuiltInFieldIsAConflict) {
   CProjectDocument project;

@@ -131,6 +131,41 @@ TEST_F(DocumentPropertiesTest, WalkEndsAndSkipsAsStored) {
   }
 }
 
+// Contents whose DTD declares entities are refused as damaged, packaged or bare.
+TEST_F(DocumentPropertiesTest, ContentsThatDeclareEntitiesAreRefused) {
+  const std::string declaring =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE Project [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;\">]>" +
+      Contents("<Summary><CreatedBy>&b;</CreatedBy><Description>d</Description></Summary>").substr(22);
+  CDocumentProperties props;
+  EXPECT_FALSE(props.Open(WritePackage("declaring.lvt", declaring).c_str()));
+  EXPECT_FALSE(props.Open(WritePlain("declaring.xml", declaring).c_str()));
+  EXPECT_TRUE(CDocumentProperties::m_mapDocProps.empty());
+  EXPECT_EQ(std::u16string(props.GetCreatedBy()), u"");
+}
+
+// An element with more than 1000 attributes before the summary is refused before it
+// reaches the library, packaged or bare; up to the limit the summary is read.
+TEST_F(DocumentPropertiesTest, ContentsBeyondTheMarkupLimitsAreRefused) {
+  for (const int count : {1000, 1001}) {
+    SCOPED_TRACE(count);
+    std::string element = "<Other";
+    for (int i = 0; i < count; ++i) element += " a" + std::to_string(i) + "=\"\"";
+    const std::string contents = Contents(element + "/>" + kFullSummary);
+    CDocumentProperties::m_mapDocProps.clear();
+    CDocumentProperties props;
+    EXPECT_EQ(props.Open(WritePackage("attributes.lvt", contents).c_str()), count == 1000);
+    EXPECT_EQ(props.Open(WritePlain("attributes.xml", contents).c_str()), count == 1000);
+  }
+}
+
+// A contents part that expands like a bomb is refused, though its summary comes first.
+TEST_F(DocumentPropertiesTest, ContentsThatExpandLikeABombAreRefused) {
+  const std::string contents = Contents(kFullSummary + std::string(24 << 20, ' '));
+  CDocumentProperties props;
+  EXPECT_FALSE(props.Open(WritePackage("bomb.lvt", contents).c_str()));
+  EXPECT_TRUE(CDocumentProperties::m_mapDocProps.empty());
+}
+
 TEST_F(DocumentPropertiesTest, UnreadableSourcesGiveFalseAndLeaveTheCache) {
   CDocumentProperties props;
   EXPECT_FALSE(props.Open((folder + u"missing.lvt").c_str()));

@@ -619,12 +619,42 @@ TEST_F(XmlStorage2Test, PackagesAreReadFromTheirContentsPartOnly) {
   EXPECT_FALSE(storage.LoadFromFile(makePackage("case.lvp", u"contents.xml").c_str()));
   EXPECT_FALSE(storage.LoadFromFile(makePackage("other.lvp", u"Package.xml").c_str()));
   EXPECT_FALSE(storage.IsReady());
-  // A part larger than the cap is not read.
+  EXPECT_FALSE(storage.WasTooLarge());
+  // A part larger than the cap is not read: too large to open.
   storage.SetMaxContentsSize(contents.size() - 1);
   EXPECT_FALSE(storage.LoadFromFile(makePackage("big.lvp", u"Contents.xml").c_str()));
+  EXPECT_TRUE(storage.WasTooLarge());
   storage.SetMaxContentsSize(contents.size());
   EXPECT_TRUE(storage.LoadFromFile(makePackage("big.lvp", u"Contents.xml").c_str()));
+  EXPECT_FALSE(storage.WasTooLarge());
   EXPECT_FALSE(storage.LoadFromFile(Scratch("missing.lvp").c_str()));
+}
+
+// A package that packs far more than its size into its contents is too large to open,
+// below the cap: a part that expands more than 100 : 1 beyond its first 16 MiB, and one
+// whose tree would hold more nodes than its packed size allows (tiny elements take a node
+// record each, some thirty times their markup). The same contents load as a bare file.
+TEST_F(XmlStorage2Test, PackagesThatExpandLikeABombAreTooLargeToOpen) {
+  const std::string member = std::string(kNodeOpen) + "<Count>8</Count></FormItem>";
+  const std::string blank = Package(member + std::string(24 << 20, ' '));
+  std::string tiny = member;
+  for (int i = 0; i < 300000; ++i) tiny += "<a/>";
+  for (const std::string& contents : {blank, Package(tiny)}) {
+    const std::string path = Scratch("bomb.lvp");
+    groundwork::CZip zip;
+    ASSERT_TRUE(zip.Open(groundwork::FromUtf8(path).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())));
+    ASSERT_TRUE(zip.Close());
+    CXmlStorage2 storage;
+    EXPECT_FALSE(storage.LoadFromFile(path.c_str()));
+    EXPECT_TRUE(storage.WasTooLarge());
+    EXPECT_FALSE(storage.IsReady());
+  }
+  const std::string bare = Scratch("tiny.xml");
+  WriteFile(bare, Package(tiny));
+  CXmlStorage2 storage;
+  EXPECT_TRUE(storage.LoadFromFile(bare.c_str()));
+  EXPECT_FALSE(storage.WasTooLarge());
 }
 
 TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
@@ -656,6 +686,39 @@ TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
   lvtest::WriteAll(garbage, std::string("\x01\x02 nothing", 10));
   CXmlStorage2 storage;
   EXPECT_FALSE(storage.LoadFromFile(garbage.c_str()));
+}
+
+// Files of the system never declare entities; text read through nested declarations
+// would grow without limit. A document whose DTD declares any is refused as damaged,
+// whether it comes as text, as a bare file or in a package, well-formed or recovered.
+TEST_F(XmlStorage2Test, DocumentsThatDeclareEntitiesAreRefusedAsDamaged) {
+  std::string declarations = "<!ENTITY l0 \"lol\">";
+  for (int level = 1; level <= 3; ++level)
+    declarations += "<!ENTITY l" + std::to_string(level) + " \"" + [&] {
+      std::string ten;
+      for (int i = 0; i < 10; ++i) ten += "&l" + std::to_string(level - 1) + ";";
+      return ten;
+    }() + "\">";
+  const std::string body = std::string(kNodeOpen) + "<Name>&l3;</Name><Tag>&l3;</Tag></FormItem></Package>\n";
+  const std::string whole = "<?xml version=\"1.0\"?>\n<!DOCTYPE Package [" + declarations + "]>\n<Package>" + body;
+  const std::string cut = whole.substr(0, whole.size() - 12);  // recovered
+  CXmlStorage2 storage;
+  EXPECT_FALSE(storage.LoadFromText(whole.c_str()));
+  for (const std::string& text : {whole, cut}) {
+    const std::string bare = Scratch("entities.xml");
+    WriteFile(bare, text);
+    EXPECT_FALSE(storage.LoadFromFile(bare.c_str()));
+    const std::string packaged = Scratch("entities.lvp");
+    groundwork::CZip zip;
+    ASSERT_TRUE(zip.Open(groundwork::FromUtf8(packaged).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned>(text.size())));
+    ASSERT_TRUE(zip.Close());
+    EXPECT_FALSE(storage.LoadFromFile(packaged.c_str()));
+    EXPECT_FALSE(storage.IsReady());
+  }
+  // Without declarations the same members read as before.
+  auto node = LoadText<CXNode>(Package(std::string(kNodeOpen) + "<Name>a<b>b</b><![CDATA[c]]>d</Name></FormItem>"));
+  EXPECT_EQ(node->m_name, u"abcd");
 }
 
 TEST_F(XmlStorage2Test, AClassWithoutATableRowIsLeftOutAndReported) {

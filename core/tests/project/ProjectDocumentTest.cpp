@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,61 @@ TEST_F(ProjectDocumentTest, OwnedPartsStoredAsAbsentAreMadeNew) {
   const std::string saved = SaveToContentsXml(project);
   EXPECT_NE(saved.find("<TaskDocument valid=\"true\">"), std::string::npos);
   EXPECT_NE(saved.find("<ProjectSummary valid=\"true\">"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A crafted file whose tool list holds a back-reference to the project that owns the list
+// would make that project its own parent, and the walk up its parents for the document
+// that nobody owns in its project-level list would never end. The adoption is refused, so
+// the file opens with the reference dropped: the project at project level of a loaded
+// project (a stray, as nobody owns it), and the project read on its own, as the fuzz
+// target reads objects.
+TEST_F(ProjectDocumentTest, AToolListThatNamesItsOwnProjectOpensWithTheReferenceDropped) {
+  constexpr char kInner[] =
+      "<Project classtype=\"C821B3F0-108C-4baf-9905-F61C4337D4E1\" id=\"50\" "
+      "oid=\"{11111111-0000-0000-0000-000000000050}\" version=\"1\">"
+      "<Document id=\"51\" oid=\"{11111111-0000-0000-0000-000000000051}\" version=\"1\"><Name>Inner</Name>"
+      "<Documents count=\"2\"><Project id=\"50\" oid=\"{11111111-0000-0000-0000-000000000050}\"/>"
+      "<SlideDocument classtype=\"FD13ECEB-D79E-491F-9EC3-90F270880B31\" id=\"52\" "
+      "oid=\"{22222222-0000-0000-0000-000000000052}\" version=\"1\">"
+      "<Document id=\"53\" oid=\"{22222222-0000-0000-0000-000000000053}\" version=\"1\">"
+      "<Documents count=\"1\"><Project id=\"50\" oid=\"{11111111-0000-0000-0000-000000000050}\"/></Documents>"
+      "</Document></SlideDocument></Documents></Document>"
+      "<Documents count=\"1\" alias=\"ProjectDocuments\">"
+      "<SlideDocument classtype=\"FD13ECEB-D79E-491F-9EC3-90F270880B31\" id=\"54\" "
+      "oid=\"{22222222-0000-0000-0000-000000000054}\" version=\"1\">"
+      "<Document id=\"55\" oid=\"{22222222-0000-0000-0000-000000000055}\" version=\"1\"/></SlideDocument>"
+      "</Documents></Project>";
+  std::string text = kHandMadeProject;
+  const std::string level = "<Documents count=\"1\" alias=\"ProjectDocuments\">";
+  text.replace(text.find(level), level.size(), "<Documents count=\"2\" alias=\"ProjectDocuments\">" + std::string(kInner));
+  {
+    CProjectDocument project;
+    ASSERT_TRUE(LoadFromContentsXml(project, text));
+    ASSERT_EQ(project.GetProjectDocs()->GetCount(), 1);
+    EXPECT_EQ(std::u16string(project.GetProjectDocs()->GetAt(0)->GetName()), u"Loose");
+  }  // the stray inner project goes with the project
+
+  CXmlStorage2 storage;
+  ASSERT_TRUE(storage.LoadFromText((std::string("<Package>") + kInner + "</Package>").c_str()));
+  bool isReference = false;
+  std::unique_ptr<CPersistBase> object(CRuntimeManager::Instance().Create(&storage, isReference));
+  auto* inner = dynamic_cast<CProjectDocument*>(object.get());
+  ASSERT_NE(inner, nullptr);
+  {
+    CPersistPass pass;
+    object->Read(&storage);
+  }
+  EXPECT_EQ(inner->GetParent(), nullptr);
+  ASSERT_EQ(inner->GetDocs()->GetCount(), 1);
+  CDocument* deck = inner->GetDocs()->GetAt(0);
+  EXPECT_EQ(deck->GetParent(), static_cast<CDocument*>(inner));
+  EXPECT_EQ(deck->GetDocs()->GetCount(), 0);
+  object.reset();
+  CGlobalDataMonitor::Instance().EndMonitoring();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/MarkupScan.h"
 #include "platform/base/Utf.h"
 
 namespace html {
@@ -313,12 +314,20 @@ void EnsureSkeleton(Document& doc) {
   }
 }
 
+// The text for gumbo: markup beyond the limits of the pre-scan is not parsed (gumbo takes
+// minutes over deep nesting or many attributes); a paragraph that says so stands instead.
+std::string WithinLimitsOrRefusal(std::string_view utf8) {
+  const platform::CMarkupScan scan = platform::ScanMarkup(utf8, platform::EMarkupKind::eHtml);
+  if (!scan.WithinLimits()) return "<p>" + platform::MarkupScanMessage(scan) + " It is not shown.</p>";
+  return ClosePrefixedEmptyElements(utf8);
+}
+
 }  // namespace
 
 Ref<Document> ParseDocument(std::string_view utf8) {
   Ref<Document> doc = Document::Create();
   std::vector<unsigned> markers;
-  std::string text = MarkFormEnds(ClosePrefixedEmptyElements(utf8), markers);
+  std::string text = MarkFormEnds(WithinLimitsOrRefusal(utf8), markers);
   GumboResult r{Parse(text, GUMBO_TAG_LAST)};
   if (r.output) Convert(*doc, r.output->document->v.document.children, *doc, markers);
   EnsureSkeleton(*doc);
@@ -336,7 +345,7 @@ std::vector<Ref<Node>> ParseFragment(Document& doc, std::u16string_view markup, 
   if (tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_LAST || tag == GUMBO_TAG_HTML || tag == GUMBO_TAG_HEAD)
     tag = GUMBO_TAG_DIV;
   std::vector<unsigned> markers;
-  std::string text = MarkFormEnds(ClosePrefixedEmptyElements(platform::ToUtf8(markup)), markers);
+  std::string text = MarkFormEnds(WithinLimitsOrRefusal(platform::ToUtf8(markup)), markers);
   GumboResult r{Parse(text, tag)};
   if (!r.output || !r.output->root) return {};
   // The fragment's nodes are the children of the root element that gumbo builds around them.

@@ -11,6 +11,10 @@
 // Element names come out as the tag names report them: upper case for HTML, prefixed names
 // as written. Attribute names are lower case; values are decoded and otherwise kept
 // exactly. The engine never fetches anything a page refers to.
+//
+// Markup that nests deeper or carries more attributes on one element than the limits of
+// platform/base/MarkupScan.h is refused whole: the document (or fragment) holds instead a
+// paragraph that names the limit.
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,8 @@
 // search for in the text, and round trips that keep them.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/base/Utf.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
@@ -104,16 +106,48 @@ TEST(HtmlParseSerialize, FragmentsParseInTheirContext) {
   EXPECT_TRUE(html::ParseFragment(*doc, u"", u"DIV").empty());
 }
 
+// Markup as deep as the parser takes it, and a tree built far deeper: neither the
+// conversion nor the serializer nor a deep copy follows the depth down the stack.
 TEST(HtmlParseSerialize, DeepNestingNeitherOverflowsNorLoses) {
   std::string markup;
-  const int depth = 20000;
-  for (int i = 0; i < depth; ++i) markup += "<span>";
+  const int parsed = 1000;
+  for (int i = 0; i < parsed; ++i) markup += "<span>";
   markup += "x";
   Ref<Document> doc = html::ParseDocument(markup);
+  EXPECT_EQ(html::InnerHtml(*doc->Body()).size(), size_t(parsed) * (6 + 7) + 1);
+
+  const int depth = 20000;
+  html::Node* innermost = doc->Body();
+  while (innermost->FirstChild() && innermost->FirstChild()->IsElement()) innermost = innermost->FirstChild();
+  for (int i = parsed; i < depth; ++i) {
+    Ref<html::Element> span = doc->CreateElement(u"SPAN");
+    innermost->AppendChild(*span);
+    innermost = span.get();
+  }
   std::u16string out = html::InnerHtml(*doc->Body());
   EXPECT_EQ(out.size(), size_t(depth) * (6 + 7) + 1);
   Ref<html::Node> copy = doc->Body()->Clone(true);
   EXPECT_EQ(copy->TextContent(), u"x");
+}
+
+// Beyond 1000 levels or 1000 attributes on an element, gumbo would take minutes: the
+// markup is refused whole, and the page or fragment says so instead.
+TEST(HtmlParseSerialize, MarkupBeyondTheLimitsIsRefused) {
+  std::string deep, attributes = "<div";
+  for (int i = 0; i < 1001; ++i) deep += "<div>";
+  for (int i = 0; i < 1001; ++i) attributes += " a" + std::to_string(i);
+  attributes += ">x</div>";
+  const std::pair<std::string, std::u16string> cases[] = {
+      {deep, u"<P>The markup nests deeper than 1000 levels. It is not shown.</P>"},
+      {attributes, u"<P>An element of the markup carries more than 1000 attributes. It is not shown.</P>"},
+  };
+  for (const auto& [markup, refusal] : cases) {
+    EXPECT_EQ(Body(markup), refusal);
+    Ref<Document> doc = html::ParseDocument("");
+    auto nodes = html::ParseFragment(*doc, platform::FromUtf8(markup), u"TD");
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(html::OuterHtml(*nodes[0]), refusal);
+  }
 }
 
 }  // namespace
