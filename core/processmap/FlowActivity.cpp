@@ -15,6 +15,14 @@
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 
+// The document registers first, its activities after it.
+IMPLEMENT_PERSIST_CLASS(CFlowDocument, "761D66D0-CE95-4731-BF67-3349AF33F1BB")
+// clang-format off
+BEGIN_PERSIST_MAP(CFlowDocument)
+  PersistEntry<&CFlowDocument::m_autoInc>("AutoInc"),
+END_PERSIST_MAP()
+// clang-format on
+
 IMPLEMENT_PERSIST_CLASS(CFlowActivity, "BDAAE724-D16C-4e4c-A723-E1F1ECCDFF87")
 // clang-format off
 BEGIN_PERSIST_MAP(CFlowActivity)
@@ -47,13 +55,6 @@ BEGIN_PERSIST_MAP(CFlowActivity)
   PersistEntry<&CFlowActivity::m_sequenceId>("SequenceID"),
   PersistEntry<&CFlowActivity::m_autoName>("AutoName"),
   AttachedDataItemEntry<CFlowActivity, &CFlowActivity::SetAttachedDataItem>(),
-END_PERSIST_MAP()
-// clang-format on
-
-IMPLEMENT_PERSIST_CLASS(CFlowDocument, "761D66D0-CE95-4731-BF67-3349AF33F1BB")
-// clang-format off
-BEGIN_PERSIST_MAP(CFlowDocument)
-  PersistEntry<&CFlowDocument::m_autoInc>("AutoInc"),
 END_PERSIST_MAP()
 // clang-format on
 

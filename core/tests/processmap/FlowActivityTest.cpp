@@ -497,6 +497,12 @@ TEST_F(FlowTest, ReadingTheMapAgainKeepsTheVariablesOfActivitiesThatComeBack) {
   EXPECT_EQ(input->GetProperty(u"activity", CDataItem::paoListValue),
             groundwork::GUIDToString(map.GetActivities()->GetAt(0)->GetGUID(), false));
   EXPECT_TRUE(items->Contains(map.GetActivities()->GetAt(0)));
+  // An activity the snapshot does not hold goes; its variable stays, bound to nothing.
+  CProcessInput* stray = Input(Add(u"Paint"));
+  ASSERT_TRUE(LoadFromContentsXml(map, snapshot));
+  EXPECT_EQ(map.GetActivities()->GetCount(), 2);
+  ASSERT_EQ(Variables(), 3);
+  EXPECT_EQ(stray->GetProperty(u"activity"), u"-1");
 }
 
 TEST(FlowDocumentTest, AfterALoadTheCounterIsAboveEveryLoadedTag) {
