@@ -1,20 +1,469 @@
 #include "core/processmap/FlowActivity.h"
 
-#include <string_view>
+#include <algorithm>
 
-CFlowActivity::CFlowActivity()
-    : CDocumentActivity(u"activity",
-                     {u"name", u"caption", u"units", u"comments", u"cycletime", u"cycletimestdev", u"vapct", u"bvapct",
-                      u"nvapct", u"vact", u"bvact", u"nvact", u"cost", u"fte", u"maxqueue", u"avgqueue", u"inventory",
-                      u"dpmo", u"scrap", u"yieldtraditional", u"rework", u"defect", u"yieldthroughput", u"shape",
-                      u"sequenceid"}) {}
+#include "core/document/CustomHelp.h"
+#include "core/document/DataStorage.h"
+#include "core/document/Hyperlink.h"
+#include "core/globaldata/AttachedDataItemPersist.h"
+#include "core/globaldata/DataFilters.h"
+#include "core/globaldata/DataStore.h"
+#include "core/globaldata/RecordFields.h"
+#include "core/processmap/DiagramMarkup.h"
+#include "core/processmap/ProcessVariables.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
 
-CFlowActivity::~CFlowActivity() { NotifyDestroying(); }
+// The document registers first, its activities after it.
+IMPLEMENT_PERSIST_CLASS(CFlowDocument, "761D66D0-CE95-4731-BF67-3349AF33F1BB")
+// clang-format off
+BEGIN_PERSIST_MAP(CFlowDocument)
+  PersistEntry<&CFlowDocument::m_autoInc>("AutoInc"),
+END_PERSIST_MAP()
+// clang-format on
 
-std::u16string CFlowActivity::GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) {
-  const std::u16string_view k = key ? key : u"";
-  const std::u16string mapName = GetDocument() ? GetDocument()->GetName() : std::u16string();
-  if (k == u"processmap") return mapName;
-  if (k == u"path") return mapName + u" - " + GetName();
-  return CKeyedDataItem::GetPropertyImpl(key, option);
+IMPLEMENT_PERSIST_CLASS(CFlowActivity, "BDAAE724-D16C-4e4c-A723-E1F1ECCDFF87")
+// clang-format off
+BEGIN_PERSIST_MAP(CFlowActivity)
+  PersistEntry<&CFlowActivity::m_tag>("Tag", 1, kPersistKeepOnPaste),
+  PersistEntry<&CFlowActivity::m_name>("Name"),
+  PersistEntry<&CFlowActivity::m_caption>("Caption"),
+  PersistEntry<&CFlowActivity::m_units>("Units"),
+  PersistEntry<&CFlowActivity::m_comments>("Comments"),
+  PersistEntry<&CFlowActivity::m_hyperlink, ptOwnedObject>("Hyperlink"),
+  PersistEntry<&CFlowActivity::m_cycleTime>("CycleTime"),
+  PersistEntry<&CFlowActivity::m_standardDeviation>("StandardDeviation"),
+  PersistEntry<&CFlowActivity::m_vaPercent>("VAPercent"),
+  PersistEntry<&CFlowActivity::m_bvaPercent>("BVAPercent"),
+  PersistEntry<&CFlowActivity::m_nvaPercent>("NVAPercent"),
+  PersistEntry<&CFlowActivity::m_vact>("VACT"),
+  PersistEntry<&CFlowActivity::m_bvact>("BVACT"),
+  PersistEntry<&CFlowActivity::m_nvact>("NVACT"),
+  PersistEntry<&CFlowActivity::m_cost>("Cost"),
+  PersistEntry<&CFlowActivity::m_fte>("FTE"),
+  PersistEntry<&CFlowActivity::m_maxQueue>("MaxQueue"),
+  PersistEntry<&CFlowActivity::m_avgQueue>("AvgQueue"),
+  PersistEntry<&CFlowActivity::m_inventoryTurns>("InventoryTurns"),
+  PersistEntry<&CFlowActivity::m_dpmo>("DPMO"),
+  PersistEntry<&CFlowActivity::m_scrap>("Scrap"),
+  PersistEntry<&CFlowActivity::m_tradYield>("TraditionalYield"),
+  PersistEntry<&CFlowActivity::m_rework>("Rework"),
+  PersistEntry<&CFlowActivity::m_defect>("Defect"),
+  PersistEntry<&CFlowActivity::m_rightYield>("RightYield"),
+  PersistEntry<&CFlowActivity::m_shape>("Shape"),
+  PersistEntry<&CFlowActivity::m_sequenceId>("SequenceID"),
+  PersistEntry<&CFlowActivity::m_autoName>("AutoName"),
+  AttachedDataItemEntry<CFlowActivity, &CFlowActivity::SetAttachedDataItem>(),
+END_PERSIST_MAP()
+// clang-format on
+
+namespace {
+
+using groundwork::eRawFormat;
+
+// The keys whose value is a stored text, with the getter that reads it and the setter that
+// writes it (null: not writable).
+struct CTextKey {
+  const char16_t* key;
+  const char16_t* (CFlowActivity::*get)() const;
+  void (CFlowActivity::*set)(const char16_t*);
+};
+
+constexpr CTextKey kTextKeys[] = {
+    {u"name", &CFlowActivity::GetName, &CFlowActivity::SetName},
+    {u"caption", &CFlowActivity::GetCaption, &CFlowActivity::SetCaption},
+    {u"cycletime", &CFlowActivity::GetCycleTime, &CFlowActivity::SetCycleTime},
+    {u"cycletimestdev", &CFlowActivity::GetStandardDeviation, &CFlowActivity::SetStandardDeviation},
+    {u"vapct", &CFlowActivity::GetVAPercent, &CFlowActivity::SetVAPercent},
+    {u"bvapct", &CFlowActivity::GetBVAPercent, &CFlowActivity::SetBVAPercent},
+    {u"nvapct", &CFlowActivity::GetNVAPercent, &CFlowActivity::SetNVAPercent},
+    {u"vact", &CFlowActivity::GetVACT, &CFlowActivity::SetVACT},
+    {u"bvact", &CFlowActivity::GetBVACT, &CFlowActivity::SetBVACT},
+    {u"nvact", &CFlowActivity::GetNVACT, &CFlowActivity::SetNVACT},
+    {u"cost", &CFlowActivity::GetCost, &CFlowActivity::SetCost},
+    {u"fte", &CFlowActivity::GetFTE, &CFlowActivity::SetFTE},
+    {u"maxqueue", &CFlowActivity::GetMaxQueue, &CFlowActivity::SetMaxQueue},
+    {u"avgqueue", &CFlowActivity::GetAvgQueue, &CFlowActivity::SetAvgQueue},
+    {u"inventory", &CFlowActivity::GetInventoryTurns, &CFlowActivity::SetInventoryTurns},
+    {u"dpmo", &CFlowActivity::GetDPMO, &CFlowActivity::SetDPMO},
+    {u"scrap", &CFlowActivity::GetScrap, &CFlowActivity::SetScrap},
+    {u"yieldtraditional", &CFlowActivity::GetTradYield, &CFlowActivity::SetTradYield},
+    {u"rework", &CFlowActivity::GetRework, &CFlowActivity::SetRework},
+    {u"defect", &CFlowActivity::GetDefect, &CFlowActivity::SetDefect},
+    {u"yieldthroughput", &CFlowActivity::GetRightYield, &CFlowActivity::SetRightYield},
+    {u"sequenceid", &CFlowActivity::GetSequenceID, &CFlowActivity::SetSequenceID},
+    {u"processmap", &CFlowActivity::GetProcessMapName, nullptr},
+};
+
+const CTextKey* FindTextKey(std::u16string_view key) {
+  for (const CTextKey& entry : kTextKeys)
+    if (key == entry.key) return &entry;
+  return nullptr;
 }
+
+// The derived cycle time of a share: empty when either text is empty.
+std::u16string DerivedTime(const std::u16string& cycleTime, double ct, const std::u16string& share) {
+  if (cycleTime.empty() || share.empty()) return {};
+  return groundwork::DoubleToStr(ct * groundwork::StrToDouble(share.c_str(), eRawFormat, 0.0), eRawFormat);
+}
+
+template <class V>
+void NotifyPathChangeOfType(CDataStore* store, const char16_t* type) {
+  CDataTypeFilter filter(type);
+  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
+  for (CDataItem* item = it.First(); item; item = it.Next())
+    if (auto* variable = dynamic_cast<V*>(item)) variable->NotifyActivityPathChange();
+}
+
+}  // namespace
+
+// ---- CFlowActivity ----
+
+CFlowActivity::CFlowActivity(CFlowDocument* document) : m_document(document), m_hyperlink(new CHyperlink()) {
+  if (m_document) {
+    m_tag = m_document->GetNextID();
+    m_document->CSubject<CDocument>::Attach(static_cast<CObserver<CDocument>*>(this));
+  }
+  m_sequenceId = groundwork::BaseIntToStr(m_tag, 10);
+}
+
+// Both groups of observers hear of the end while every field is still there; the document
+// takes the activity out of its collection at the first.
+CFlowActivity::~CFlowActivity() {
+  delete m_hyperlink;
+  m_hyperlink = nullptr;
+  CSubject<CFlowActivity>::Notify(this, 1, 0);
+  NotifyDestroying();
+}
+
+void CFlowActivity::SetDocument(CFlowDocument* document) {
+  if (m_document || !document) return;
+  m_document = document;
+  auto* observer = static_cast<CObserver<CDocument>*>(this);
+  if (!m_document->CSubject<CDocument>::IsAttached(observer)) m_document->CSubject<CDocument>::Attach(observer);
+  if (m_tag == -1) m_tag = m_document->GetNextID();
+}
+
+void CFlowActivity::SetTag(int tag) { AssignNumber(m_tag, tag, u"tag"); }
+
+const char16_t* CFlowActivity::GetProcessMapName() const { return m_document ? m_document->GetName() : u""; }
+
+void CFlowActivity::SetName(const char16_t* name) {
+  const std::u16string_view text = RecordText(name);
+  if (m_name == text) return;
+  StoreName(std::u16string(text));
+  m_autoName = false;
+  CSubject<CFlowActivity>::Notify(this, 0, 0);
+  CSubject<CDataItem>::NotifyText(this, 0, u"name");
+  CSubject<CDataItem>::NotifyText(this, 0, u"path");
+  NotifyNameChangeToVariables();
+  CPersist<CFlowActivity>::SetDirty(true);
+}
+
+void CFlowActivity::SetCaption(const char16_t* caption) {
+  const std::u16string_view text = RecordText(caption);
+  if (m_caption == text) return;
+  m_caption.assign(text);
+  if (m_autoName) {
+    StoreName(GenerateAutoName(m_caption));
+    CSubject<CDataItem>::NotifyText(this, 0, u"name");
+  }
+  NotifyRecordChange(*this, u"caption");
+}
+
+void CFlowActivity::SetUnits(int units) { AssignNumber(m_units, units, u"units"); }
+
+void CFlowActivity::SetComments(const char16_t* text, bool rich) {
+  AssignRecordMemo(*this, m_comments, GetComments(rich), text, rich, u"comments");
+}
+
+std::u16string CFlowActivity::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
+
+void CFlowActivity::SetCycleTime(const char16_t* value) {
+  const std::u16string_view text = RecordText(value);
+  if (m_cycleTime == text) return;
+  m_cycleTime.assign(text);
+  const double ct = groundwork::StrToDouble(m_cycleTime.c_str(), eRawFormat, 0.0);
+  const bool va = UpdateValue(m_vact, DerivedTime(m_cycleTime, ct, m_vaPercent).c_str());
+  const bool bva = UpdateValue(m_bvact, DerivedTime(m_cycleTime, ct, m_bvaPercent).c_str());
+  const bool nva = UpdateValue(m_nvact, DerivedTime(m_cycleTime, ct, m_nvaPercent).c_str());
+  CSubject<CFlowActivity>::Notify(this, 0, 0);
+  CSubject<CDataItem>::NotifyText(this, 0, u"cycletime");
+  if (va) CSubject<CDataItem>::NotifyText(this, 0, u"vact");
+  if (bva) CSubject<CDataItem>::NotifyText(this, 0, u"bvact");
+  if (nva) CSubject<CDataItem>::NotifyText(this, 0, u"nvact");
+  CPersist<CFlowActivity>::SetDirty(true);
+}
+
+bool CFlowActivity::UpdateValue(std::u16string& field, const char16_t* value) {
+  if (!value || field == value) return false;
+  field = value;
+  return true;
+}
+
+void CFlowActivity::SetStandardDeviation(const char16_t* value) {
+  AssignText(m_standardDeviation, value, u"cycletimestdev");
+}
+void CFlowActivity::SetVAPercent(const char16_t* value) { AssignText(m_vaPercent, value, u"vapct"); }
+void CFlowActivity::SetBVAPercent(const char16_t* value) { AssignText(m_bvaPercent, value, u"bvapct"); }
+void CFlowActivity::SetNVAPercent(const char16_t* value) { AssignText(m_nvaPercent, value, u"nvapct"); }
+void CFlowActivity::SetVACT(const char16_t* value) { AssignText(m_vact, value, u"vact"); }
+void CFlowActivity::SetBVACT(const char16_t* value) { AssignText(m_bvact, value, u"bvact"); }
+void CFlowActivity::SetNVACT(const char16_t* value) { AssignText(m_nvact, value, u"nvact"); }
+void CFlowActivity::SetCost(const char16_t* value) { AssignText(m_cost, value, u"cost"); }
+void CFlowActivity::SetFTE(const char16_t* value) { AssignText(m_fte, value, u"fte"); }
+void CFlowActivity::SetMaxQueue(const char16_t* value) { AssignText(m_maxQueue, value, u"maxqueue"); }
+void CFlowActivity::SetAvgQueue(const char16_t* value) { AssignText(m_avgQueue, value, u"avgqueue"); }
+void CFlowActivity::SetInventoryTurns(const char16_t* value) { AssignText(m_inventoryTurns, value, u"inventory"); }
+void CFlowActivity::SetDPMO(const char16_t* value) { AssignText(m_dpmo, value, u"dpmo"); }
+void CFlowActivity::SetScrap(const char16_t* value) { AssignText(m_scrap, value, u"scrap"); }
+void CFlowActivity::SetTradYield(const char16_t* value) { AssignText(m_tradYield, value, u"yieldtraditional"); }
+void CFlowActivity::SetRework(const char16_t* value) { AssignText(m_rework, value, u"rework"); }
+void CFlowActivity::SetDefect(const char16_t* value) { AssignText(m_defect, value, u"defect"); }
+void CFlowActivity::SetRightYield(const char16_t* value) { AssignText(m_rightYield, value, u"yieldthroughput"); }
+void CFlowActivity::SetShape(int shape) { AssignNumber(m_shape, shape, u"shape"); }
+void CFlowActivity::SetSequenceID(const char16_t* value) { AssignText(m_sequenceId, value, u"sequenceid"); }
+
+const char16_t* CFlowActivity::GetPath() {
+  if (m_document) m_path = std::u16string(m_document->GetName()) + u" - " + m_name;
+  return m_path.c_str();
+}
+
+void CFlowActivity::CleanupSharedData() {
+  CDataStore* store = m_document ? m_document->GetDataStore() : nullptr;
+  if (!store) return;
+  const GUID guid = GetGUID();
+  CDataItems* items = store->GetDataItems();
+  for (int32_t i = items->GetCount() - 1; i >= 0; --i) {
+    CDataItem* item = items->GetAt(static_cast<uint32_t>(i));
+    if (!item) continue;  // the list shrank under a destroyed variable
+    const std::u16string_view type = RecordText(item->GetItemType());
+    if (type != u"xvariable" && type != u"yvariable") continue;
+    const GUID bound = groundwork::StringToGUID(item->GetProperty(u"activity", paoListValue).c_str());
+    // A locked list keeps its items: a variable it still holds is left bound, never freed.
+    if (!(bound == guid) || !items->Extract(item)) continue;
+    delete item;
+  }
+}
+
+std::u16string CFlowActivity::GenerateAutoName(std::u16string base) {
+  if (base.empty()) base = m_caption;
+  groundwork::StringReplace(base, u"\r\n", u" ");
+  if (base.empty()) base = u"Shape";
+  const std::u16string first = base == u"Shape" ? u"Shape1" : base;
+  if (!m_document || !m_document->IsActivityNameTaken(this, first)) return first;
+  return base + groundwork::BaseIntToStr(m_document->FreeSuffix(this, groundwork::ToLower(base.c_str())), 10);
+}
+
+void CFlowActivity::InitName() { StoreName(GenerateAutoName(m_autoName ? m_caption : m_name)); }
+
+void CFlowActivity::StoreName(std::u16string name) {
+  m_name = std::move(name);
+  if (m_document) m_document->IndexName(this);
+}
+
+void CFlowActivity::BeginUpdate() {
+  CSubject<CFlowActivity>::BeginUpdate();
+  CSubject<CDataItem>::BeginUpdate();
+}
+
+void CFlowActivity::EndUpdate() {
+  CSubject<CFlowActivity>::EndUpdate();
+  CSubject<CDataItem>::EndUpdate();
+}
+
+void CFlowActivity::NotifyNameChangeToVariables() {
+  CDataStore* store = m_document ? m_document->GetDataStore() : nullptr;
+  if (!store) return;
+  NotifyPathChangeOfType<CProcessInput>(store, u"xvariable");
+  NotifyPathChangeOfType<CProcessOutput>(store, u"yvariable");
+}
+
+void CFlowActivity::OnNotify(CDocument*, int hint, std::intptr_t data) {
+  if (hint != 0 || !data || std::u16string_view(reinterpret_cast<const char16_t*>(data)) != u"name") return;
+  CSubject<CDataItem>::NotifyText(this, 0, u"processmap");
+  CSubject<CDataItem>::NotifyText(this, 0, u"path");
+  NotifyNameChangeToVariables();
+}
+
+void CFlowActivity::OnPostLoad(CPersistStorage*) {
+  // A stored activity without its link gets an empty one: the link is never missing.
+  if (!m_hyperlink) m_hyperlink = new CHyperlink();
+  if (m_document) {
+    auto* observer = static_cast<CObserver<CDocument>*>(this);
+    if (!m_document->CSubject<CDocument>::IsAttached(observer)) m_document->CSubject<CDocument>::Attach(observer);
+    if (m_tag == -1) m_tag = m_document->GetNextID();
+    m_document->IndexName(this);
+  }
+  ObserveAttachedDataItem();
+}
+
+void CFlowActivity::AssignText(std::u16string& field, const char16_t* value, const char16_t* key) {
+  AssignRecordText(*this, field, value, key);
+}
+
+void CFlowActivity::AssignNumber(LONG& field, int value, const char16_t* key) {
+  if (field == value) return;
+  field = value;
+  NotifyRecordChange(*this, key);
+}
+
+std::u16string CFlowActivity::GetPropertyImpl(const char16_t* keyText, EPropertyAccessOption option) {
+  const std::u16string_view key = RecordText(keyText);
+  if (const CTextKey* entry = FindTextKey(key)) return (this->*entry->get)();
+  if (key == u"comments") return GetComments(true);
+  if (key == u"shape") return groundwork::BaseIntToStr(m_shape, 10);
+  if (key == u"path") return GetPath();
+  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
+  if (key == u"units") {
+    const std::u16string code = groundwork::BaseIntToStr(m_units, 10);
+    return (option & paoListValue) ? code : ConvertListValueToIndex(keyText, code.c_str());
+  }
+  return {};
+}
+
+void CFlowActivity::SetPropertyImpl(const char16_t* keyText, const char16_t* valueText, EPropertyAccessOption option) {
+  const std::u16string_view key = RecordText(keyText);
+  if (const CTextKey* entry = FindTextKey(key)) {
+    if (entry->set) (this->*entry->set)(std::u16string(RecordText(valueText)).c_str());
+  } else if (key == u"comments") {
+    SetComments(valueText, true);
+  } else if (key == u"units") {
+    std::u16string text(RecordText(valueText));
+    if (!(option & paoListValue)) {
+      if (!groundwork::IsInteger(text.c_str(), eRawFormat)) return;
+      text = ConvertListIndexToValue(keyText, text.c_str());
+    }
+    if (groundwork::IsInteger(text.c_str(), eRawFormat)) SetUnits(groundwork::BaseStrToInt(text.c_str(), 0));
+  }
+}
+
+// ---- CFlowDocument ----
+
+CFlowDocument::CFlowDocument(CDocument* parent) : CDocument(parent) {
+  SetCustomHelp(new CCustomHelp());
+  m_activities = new CFlowActivities();
+  AddDiagramStorage(GetStorages());
+  m_activities->Attach(static_cast<CObserver<CFlowActivities>*>(this));
+}
+
+// Every activity leaves while the document still observes the collection: its variables
+// go and its data item leaves the store.
+CFlowDocument::~CFlowDocument() {
+  delete GetCustomHelp();
+  SetCustomHelp(nullptr);
+  delete m_activities;
+  m_activities = nullptr;
+}
+
+void CFlowDocument::SetParent(CDocument* parent) {
+  CDocument::SetParent(parent);
+  CDataStore* store = parent ? parent->GetDataStore() : nullptr;
+  if (!store) return;
+  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i)
+    store->GetDataItems()->Add(activity);
+}
+
+CDataStorage* CFlowDocument::GetData() { return FindDiagramStorage(GetStorages()); }
+
+void CFlowDocument::CleanupSharedData() {
+  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i) activity->CleanupSharedData();
+}
+
+bool CFlowDocument::IsActivityNameTaken(const CFlowActivity* activity, std::u16string_view name) const {
+  return IsFoldedNameTaken(activity, groundwork::ToLower(std::u16string(name).c_str()));
+}
+
+bool CFlowDocument::IsFoldedNameTaken(const CFlowActivity* activity, const std::u16string& folded) const {
+  const auto count = m_nameCounts.find(folded);
+  if (count == m_nameCounts.end()) return false;
+  int others = count->second;
+  if (const auto own = m_indexedNames.find(activity); own != m_indexedNames.end() && own->second == folded) --others;
+  return others > 0;
+}
+
+int CFlowDocument::FreeSuffix(const CFlowActivity* activity, const std::u16string& foldedBase) {
+  int& floor = m_suffixFloors[foldedBase];
+  int n = std::max(floor, 2);
+  // Below the floor every name is taken, the activity's own perhaps only by itself: then
+  // that one is free for it.
+  if (const auto own = m_indexedNames.find(activity); n > 2 && own != m_indexedNames.end()) {
+    const std::u16string& name = own->second;
+    const std::size_t digits = name.size() - foldedBase.size();
+    if (name.size() > foldedBase.size() && digits <= 9 && name.compare(0, foldedBase.size(), foldedBase) == 0 &&
+        name[foldedBase.size()] != u'0' &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(foldedBase.size()), name.end(),
+                    [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+      const int m = groundwork::BaseStrToInt(name.c_str() + foldedBase.size(), 0);
+      if (m >= 2 && m < n && !IsFoldedNameTaken(activity, name)) return m;
+    }
+  }
+  while (IsFoldedNameTaken(activity, foldedBase + groundwork::BaseIntToStr(n, 10))) ++n;
+  floor = n;
+  return n;
+}
+
+void CFlowDocument::IndexName(const CFlowActivity* activity) {
+  if (!m_activities || !m_activities->Contains(activity)) return;
+  std::u16string folded = groundwork::ToLower(activity->GetName());
+  if (const auto own = m_indexedNames.find(activity); own != m_indexedNames.end() && own->second == folded) return;
+  UnindexName(activity);
+  ++m_nameCounts[folded];
+  m_indexedNames.emplace(activity, std::move(folded));
+}
+
+void CFlowDocument::UnindexName(const CFlowActivity* activity) {
+  const auto own = m_indexedNames.find(activity);
+  if (own == m_indexedNames.end()) return;
+  if (const auto count = m_nameCounts.find(own->second); count != m_nameCounts.end() && --count->second <= 0) {
+    m_nameCounts.erase(count);
+    m_suffixFloors.clear();  // a number below a floor may be free again
+  }
+  m_indexedNames.erase(own);
+}
+
+void CFlowDocument::OnNotify(CFlowActivities*, int hint, std::intptr_t data) {
+  auto* activity = reinterpret_cast<CFlowActivity*>(data);
+  if (!activity) return;
+  CDataStore* store = GetDataStore();
+  if (hint == 2) {
+    IndexName(activity);
+    auto* observer = static_cast<CObserver<CFlowActivity>*>(this);
+    if (!activity->CSubject<CFlowActivity>::IsAttached(observer)) activity->CSubject<CFlowActivity>::Attach(observer);
+    // A damaged file may store tags above its counter: numbers handed out go on above both.
+    if (m_reading) m_autoInc = std::max<LONG>(m_autoInc, activity->GetTag());
+    activity->SetDocument(this);
+    if (store) store->GetDataItems()->Add(activity);
+    activity->InitName();
+    IndexName(activity);
+  } else if (hint == 3) {
+    UnindexName(activity);
+    // While the document reads itself the same activities come back: their variables stay.
+    if (!m_reading) activity->CleanupSharedData();
+    if (store) store->GetDataItems()->Extract(activity);
+  }
+}
+
+void CFlowDocument::OnNotify(CFlowActivity* activity, int hint, std::intptr_t) {
+  if (!activity || !m_activities) return;
+  if (hint == 0) IndexName(activity);  // a name given through another document
+  if (hint == 1) m_activities->Extract(activity);
+}
+
+std::string CFlowDocument::GetMarkupType(unsigned int) { return ".html"; }
+
+std::string CFlowDocument::GetMarkup(unsigned int) { return GetDiagramMarkup(GetData()); }
+
+void CFlowDocument::OnPostLoad(CPersistStorage* storage) {
+  m_reading = true;
+  try {
+    storage->ReadCollection(*m_activities, nullptr);
+  } catch (...) {
+    m_reading = false;
+    throw;
+  }
+  m_reading = false;
+}
+
+void CFlowDocument::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_activities, nullptr); }

@@ -324,10 +324,11 @@ TEST(BuiltInCatalogTest, FindFirstFlowActivity) {
   auto* a = new CFlowActivity();
   auto* b = new CFlowActivity();
   auto* c = new CFlowActivity();
+  // Names set after joining: a map makes the names of joining activities unique.
+  for (CFlowActivity* activity : {a, b, c}) map.GetActivities()->Add(activity);
   a->SetProperty(u"name", u"Cut");
   b->SetProperty(u"name", u"Weld");
   c->SetProperty(u"name", u"weld");
-  for (CFlowActivity* activity : {a, b, c}) map.GetActivities()->Add(activity);
   EXPECT_EQ(FindFirstFlowActivity(map.GetActivities(), CDifferentFlowActivityFindByName(u"WELD", a)), b);
   EXPECT_EQ(FindFirstFlowActivity(map.GetActivities(), CDifferentFlowActivityFindByName(u"WELD", b)), c);
   map.SetName(u"Line 1");

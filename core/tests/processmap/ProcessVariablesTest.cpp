@@ -15,6 +15,7 @@
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 
 namespace {
@@ -207,6 +208,96 @@ TEST(ProcessVariableTest, AnInputKeepsEveryFieldThroughTheContents) {
                               u"statuscomments", u"activity", u"dataid"})
     EXPECT_EQ(loaded.GetProperty(key, CDataItem::paoListValue), input.GetProperty(key, CDataItem::paoListValue))
         << groundwork::ToUtf8(key);
+}
+
+// The edge cases of the keys, each a key written (or only read) in one form.
+TEST_F(ProcessVariablesTest, KeysFollowTheirEdgeCases) {
+  CProcessInput* input = NewInput(u"Speed");
+  const auto value = CDataItem::paoListValue;
+  const auto position = CDataItem::paoDefault;
+  EXPECT_EQ(input->GetProperty(u"type"), u"0");
+  EXPECT_EQ(input->GetProperty(u"datatype"), u"0");
+  EXPECT_EQ(input->GetProperty(u"activity"), u"0");
+  EXPECT_EQ(input->GetProperty(u"activity", value), kNullGuid);
+  EXPECT_EQ(input->GetProperty(u"statusdate"), u"");
+  struct CCase {
+    const char16_t* key;
+    const char16_t* text;
+    CDataItem::EPropertyAccessOption option;
+    const char16_t* readKey;  // read back in value form
+    const char16_t* expected;
+  } cases[] = {
+      {u"status", u"0", position, u"status", u"1"},  // position 0: "Critical"
+      {u"status", u"3", position, u"status", u"1"},  // no fourth entry
+      {u"status", u"0", value, u"status", u"2"},     // 0 stores 2
+      {u"status", u"3", value, u"status", u"3"},
+      {u"type", u"SOP", position, u"type", u"0"},
+      {u"type", u"SOP", value, u"type", u"0"},
+      {u"statusdate", u"abc", position, u"statusdate", u""},
+      {u"activity", u"1", position, u"activity", kFirstActivity},
+      {u"activity", u"9", position, u"activity", kNullGuid},
+      {u"activity", u"2", position, u"activity", kSecondActivity},
+      {u"activity", u"x", position, u"activity", kSecondActivity},
+      {u"activity", u"10000000-0000-0000-0000-000000000001", value, u"activity", kFirstActivity},
+      {u"activity", u"{nonsense}", value, u"activity", kNullGuid},
+      {u"Name", u"Other", position, u"name", u"Speed"},
+      {u"", u"Other", position, u"name", u"Speed"},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    if (std::u16string_view(c.key) == u"statusdate") input->SetStatusDate(0);
+    input->SetProperty(c.key, c.text, c.option);
+    EXPECT_EQ(input->GetProperty(c.readKey, value), c.expected);
+  }
+  EXPECT_EQ(input->GetProperty(u"Name"), u"");
+  // A status written by position is dated today.
+  input->SetStatusDate(0);
+  input->SetProperty(u"status", u"0");  // from "Eliminated" to "Critical"
+  EXPECT_EQ(input->GetProperty(u"statusdate"), groundwork::DoubleToStr(groundwork::GetCurrentDate(), groundwork::eRawFormat));
+  // An activity that leaves the store: "-1" by position, its GUID by value.
+  input->SetProperty(u"activity", kFirstActivity, value);
+  project.GetDataStore()->GetDataItems()->Extract(&first);
+  EXPECT_EQ(input->GetProperty(u"activity"), u"-1");
+  EXPECT_EQ(input->GetProperty(u"activity", value), kFirstActivity);
+  project.GetDataStore()->GetDataItems()->Add(&first);
+}
+
+TEST(ProcessVariableTest, OutsideAStoreAndOnOutputsKeysAnswerOnlyWhatTheyHold) {
+  CProcessInput input;
+  input.SetType(2);
+  input.SetActivityGUID(groundwork::StringToGUID(kFirstActivity));
+  EXPECT_EQ(input.GetProperty(u"type"), u"");  // no catalog
+  EXPECT_EQ(input.GetProperty(u"type", CDataItem::paoListValue), u"2");
+  input.SetProperty(u"activity", u"0");  // no catalog: the position names nothing
+  EXPECT_EQ(input.GetActivityGUID(), GUID_NULL);
+
+  CProcessOutput output;
+  CDataItemRecorder data;
+  output.CSubject<CDataItem>::Attach(&data);
+  for (const char16_t* key : {u"status", u"type", u"optimal", u"analysis", u"results", u"statusdate", u"statuscomments"}) {
+    output.SetProperty(key, u"1", CDataItem::paoListValue);
+    EXPECT_EQ(output.GetProperty(key, CDataItem::paoListValue), u"") << groundwork::ToUtf8(key);
+  }
+  EXPECT_TRUE(data.heard.empty());
+  output.SetActivityGUID(GUID_NULL);  // the stored GUID
+  EXPECT_TRUE(data.heard.empty());
+  output.NotifyActivityPathChange();
+  EXPECT_EQ(data.heard.size(), 1u);
+  EXPECT_FALSE(output.CPersist<CProcessOutput>::IsDirty());
+  output.CSubject<CDataItem>::Detach(&data);
+}
+
+TEST_F(ProcessVariablesTest, AVariableDestroyedDirectlyLeavesTheDataDocument) {
+  CProcessOutput* output = static_cast<CProcessOutput*>(outputs->CreateNewItem());
+  outputs->AddItemToCollection(output);
+  CNotifyRecorder<CProcessOutputs> list;
+  doc->GetProcessOutputs()->Attach(&list);
+  delete output;
+  EXPECT_EQ(doc->GetProcessOutputs()->GetCount(), 0);
+  ASSERT_EQ(list.notices.size(), 1u);
+  EXPECT_EQ(list.notices[0].kind, 3);
+  EXPECT_FALSE(project.GetDataStore()->GetDataItems()->Contains(output));
+  doc->GetProcessOutputs()->Detach(&list);
 }
 
 }  // namespace
