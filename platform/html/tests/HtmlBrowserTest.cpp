@@ -1,0 +1,211 @@
+// The headless browser: navigation with cancel and hand-off, history, schemes, the "zid"
+// protocol through the session, trust, loading errors and window.close.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/html/browser/UrlMon.h"
+#include "platform/base/Utf.h"
+#include "platform/html/tests/HtmlTestSupport.h"
+
+namespace {
+
+using html::browser::HtmlBrowser;
+
+// A protocol that serves a fixed page for every address, recording the address it got.
+class PageProtocol final : public IInternetProtocol {
+ public:
+  PageProtocol(std::string page, std::u16string* seen, HRESULT result) : page_(std::move(page)), seen_(seen), result_(result) {}
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    if (riid == IID_IUnknown || riid == IID_IInternetProtocol || riid == IID_IInternetProtocolRoot) {
+      *p = static_cast<IInternetProtocol*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  HRESULT Start(LPCOLESTR url, IInternetProtocolSink* sink, IInternetBindInfo*, DWORD, uintptr_t) override {
+    *seen_ = url;
+    sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE,
+                     ULONG(page_.size()), ULONG(page_.size()));
+    sink->ReportResult(result_, 0, nullptr);
+    return S_OK;
+  }
+  HRESULT Continue(PROTOCOLDATA*) override { return S_OK; }
+  HRESULT Abort(HRESULT, DWORD) override { return S_OK; }
+  HRESULT Terminate(DWORD) override { return S_OK; }
+  HRESULT Suspend() override { return S_OK; }
+  HRESULT Resume() override { return S_OK; }
+  HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
+    ULONG n = ULONG(std::min<size_t>(size, page_.size() - at_));
+    std::memcpy(buffer, page_.data() + at_, n);
+    at_ += n;
+    *read = n;
+    return at_ < page_.size() ? S_OK : S_FALSE;
+  }
+  HRESULT Seek(LONGLONG, DWORD, ULONGLONG*) override { return S_OK; }
+  HRESULT LockRequest(DWORD) override { return S_OK; }
+  HRESULT UnlockRequest() override { return S_OK; }
+
+ private:
+  std::string page_;
+  size_t at_ = 0;
+  std::u16string* seen_;
+  HRESULT result_;
+  ULONG refs_ = 0;
+};
+
+class Factory final : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+      *p = this;
+      return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT CreateInstance(IUnknown*, REFIID riid, void** p) override {
+    auto* proto = new PageProtocol(page, &seen, result);
+    return proto->QueryInterface(riid, p);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+  std::string page;
+  std::u16string seen;
+  HRESULT result = S_OK;
+  ULONG refs = 1;
+};
+
+struct Recorder {
+  std::vector<std::string> log;
+  void Attach(HtmlBrowser& b) {
+    b.events.beforeNavigate2 = [this](const std::u16string& url, bool& cancel) {
+      log.push_back("before " + platform::ToUtf8(url));
+      cancel = url.rfind(u"res://stop", 0) == 0;
+    };
+    b.events.navigateComplete2 = [this](const std::u16string& url) { log.push_back("navigated " + platform::ToUtf8(url)); };
+    b.events.documentComplete = [this](const std::u16string& url) { log.push_back("complete " + platform::ToUtf8(url)); };
+    b.events.navigateError = [this](const std::u16string& url, HRESULT, bool&) { log.push_back("error " + platform::ToUtf8(url)); };
+  }
+};
+
+std::u16string BodyText(HtmlBrowser& b) {
+  htmltest::Com<IHTMLElement> body;
+  b.Document()->get_body(body.Out());
+  htmltest::Bstr t;
+  body->get_innerText(t.Out());
+  return t.Str();
+}
+
+TEST(HtmlBrowser, NavigationEventsCancelHandOffAndHistory) {
+  HtmlBrowser b;
+  Recorder rec;
+  rec.Attach(b);
+  std::vector<std::u16string> opened;
+  b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    if (path == u"lv/a.htm") bytes = "<body>A<script>document.body.innerText = 'A ran';</script></body>";
+    else if (path == u"lv/b.htm") bytes = "<body>B</body>";
+    else return false;
+    return true;
+  };
+  std::vector<std::pair<long, bool>> states;
+  b.events.commandStateChange = [&](long c, bool e) { states.emplace_back(c, e); };
+  EXPECT_EQ(b.Navigate(u"res://lv/a.htm"), S_OK);
+  EXPECT_EQ(BodyText(b), u"A ran");  // a page of ours runs its scripts
+  EXPECT_TRUE(b.Trusted());
+  EXPECT_EQ(b.Navigate(u"res://lv/b.htm"), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
+  EXPECT_EQ(b.Navigate(u"res://stop.htm"), S_OK);    // cancelled: nothing changes
+  EXPECT_EQ(b.Navigate(u"clv:Open?x=1"), S_OK);      // never loaded
+  EXPECT_EQ(b.Navigate(u"https://example.org/"), S_OK);  // handed to the desktop
+  EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
+  EXPECT_EQ(opened, std::vector<std::u16string>{u"https://example.org/"});
+  EXPECT_EQ(b.GoBack(), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/a.htm");
+  EXPECT_EQ(b.GoBack(), E_FAIL);
+  EXPECT_EQ(b.GoForward(), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
+  EXPECT_EQ(b.GoForward(), E_FAIL);
+  EXPECT_EQ(states.back(), std::make_pair(html::browser::CSC_NAVIGATEFORWARD, false));
+  std::vector<std::string> expected = {
+      "before res://lv/a.htm", "navigated res://lv/a.htm", "complete res://lv/a.htm",
+      "before res://lv/b.htm", "navigated res://lv/b.htm", "complete res://lv/b.htm",
+      "before res://stop.htm", "before clv:Open?x=1", "before https://example.org/",
+      "before res://lv/a.htm", "navigated res://lv/a.htm", "complete res://lv/a.htm",
+      "before res://lv/b.htm", "navigated res://lv/b.htm", "complete res://lv/b.htm"};
+  EXPECT_EQ(rec.log, expected);
+}
+
+TEST(HtmlBrowser, ZidServesThroughTheSessionWithoutScripts) {
+  IInternetSession* session = nullptr;
+  ASSERT_EQ(html::browser::CoInternetGetSession(0, &session, 0), S_OK);
+  Factory factory;
+  factory.page = "\xEF\xBB\xBF<body>Zürich<script>document.body.innerText = 'ran';</script></body>";
+  ASSERT_EQ(session->RegisterNameSpace(&factory, CLSID_NULL, u"zid", 0, nullptr, 0), S_OK);
+  {
+    HtmlBrowser b;
+    EXPECT_EQ(b.Navigate(u"zid://Form/Item%20One\\x"), S_OK);
+    EXPECT_EQ(factory.seen, u"zid://Form/Item%20One\\x");  // the address as given
+    EXPECT_EQ(BodyText(b).rfind(u"Zürich", 0), 0u);        // UTF-8, and no script ran
+    EXPECT_NE(BodyText(b), u"ran");
+    EXPECT_FALSE(b.Trusted());
+    EXPECT_EQ(b.Script(), nullptr);
+    factory.result = E_FAIL;  // a protocol that reports failure fails the load
+    Recorder rec;
+    rec.Attach(b);
+    EXPECT_EQ(b.Navigate(u"zid://x/y"), E_FAIL);
+    EXPECT_EQ(rec.log.back(), "complete zid://x/y");  // the error page completes
+    EXPECT_NE(BodyText(b).find(u"Page not available"), std::u16string::npos);
+  }
+  ASSERT_EQ(session->UnregisterNameSpace(&factory, u"zid"), S_OK);
+  HtmlBrowser b;
+  EXPECT_EQ(b.Navigate(u"zid://x/y"), INET_E_UNKNOWN_PROTOCOL);
+  EXPECT_EQ(factory.refs, 1u);
+}
+
+TEST(HtmlBrowser, FilesOnlyInsideAllowedFolders) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("lvbrowser" + std::to_string(::getpid()));
+  fs::create_directories(root / "locale");
+  fs::create_directories(root / "other");
+  std::ofstream(root / "locale" / "p.htm") << "<body>L<script>document.body.innerText='ran'</script></body>";
+  std::ofstream(root / "other" / "q.htm") << "<body>Q</body>";
+  HtmlBrowser b;
+  b.AllowFolder((root / "locale").string(), true);
+  EXPECT_EQ(b.Navigate(u"file://" + platform::FromUtf8((root / "locale" / "p.htm").string())), S_OK);
+  EXPECT_EQ(BodyText(b), u"ran");
+  EXPECT_EQ(b.Navigate(u"file://" + platform::FromUtf8((root / "other" / "q.htm").string())), E_ACCESSDENIED);
+  EXPECT_EQ(b.Navigate(u"file://" + platform::FromUtf8((root / "locale" / ".." / "other" / "q.htm").string())),
+            E_ACCESSDENIED);
+  fs::remove_all(root);
+}
+
+TEST(HtmlBrowser, PagesCallTheHostAndClose) {
+  HtmlBrowser b;
+  bool closed = false;
+  b.events.windowClosing = [&] { closed = true; };
+  EXPECT_EQ(b.Load("<body onload='window.close()'></body>", u"about:blank", true), S_OK);
+  EXPECT_TRUE(closed);
+  closed = false;
+  EXPECT_EQ(b.Load("<body onload='window.close()'></body>", u"zid://x", false), S_OK);
+  EXPECT_FALSE(closed);  // outside content: no scripts
+  VARIANT readyState;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  ASSERT_EQ(b.Document()->Invoke(-525, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &readyState, nullptr, nullptr), S_OK);
+  EXPECT_EQ(readyState.lVal, 4);
+}
+
+}  // namespace
