@@ -205,7 +205,84 @@ struct HtmlBrowser::State {
   };
   std::vector<Folder> folders;
   bool closing = false;
+  ComPtr<IDocHostUIHandler> hostHandler;
+  DWORD hostFlags = 0;
 };
+
+namespace {
+KeyModifiers g_modifiers;
+
+ComPtr<IDocHostUIHandler> HandlerFor(IHTMLDocument2* doc, const ComPtr<IDocHostUIHandler>& fallback) {
+  if (doc)
+    if (IDocHostUIHandler* h = UIHandlerOf(doc)) return ComPtr<IDocHostUIHandler>::Adopt(h);
+  return fallback;
+}
+
+bool EditableFocus(IHTMLDocument2* doc) {
+  if (!doc) return false;
+  BSTR mode = nullptr;
+  doc->get_designMode(&mode);
+  bool design = mode && platform::EqualsNoCaseAscii(std::u16string_view(mode, platform::SysStringLen(mode)), u"on");
+  platform::SysFreeString(mode);
+  if (design) return true;
+  IHTMLElement* active = nullptr;
+  if (doc->get_activeElement(&active) != S_OK || !active) return false;
+  ComPtr<IHTMLElement> a = ComPtr<IHTMLElement>::Adopt(active);
+  void* p = nullptr;
+  for (const IID* iid : {&IID_IHTMLInputTextElement, &IID_IHTMLTextAreaElement})
+    if (a->QueryInterface(*iid, &p) == S_OK) {
+      static_cast<IUnknown*>(static_cast<IDispatch*>(p))->Release();
+      return true;
+    }
+  if (a->QueryInterface(IID_IHTMLElement3, &p) == S_OK) {
+    ComPtr<IHTMLElement3> e3 = ComPtr<IHTMLElement3>::Adopt(static_cast<IHTMLElement3*>(p));
+    VARIANT_BOOL editable = VARIANT_FALSE;
+    e3->get_isContentEditable(&editable);
+    return editable != VARIANT_FALSE;
+  }
+  return false;
+}
+}  // namespace
+
+KeyModifiers CurrentKeyModifiers() { return g_modifiers; }
+
+void HtmlBrowser::SetHostHandler(IDocHostUIHandler* handler) { s_->hostHandler = handler; }
+DWORD HtmlBrowser::HostFlags() const { return s_->hostFlags; }
+
+bool HtmlBrowser::ContextMenu(POINT at) {
+  ComPtr<IDocHostUIHandler> h = HandlerFor(s_->document.get(), s_->hostHandler);
+  return h && h->ShowContextMenu(CONTEXT_MENU_DEFAULT, &at, nullptr, nullptr) == S_OK;
+}
+
+bool HtmlBrowser::Key(const MSG& msg, bool ctrl, bool alt) {
+  constexpr WPARAM kBack = 0x08, kReturn = 0x0D, kLeft = 0x25, kRight = 0x27, kF5 = 0x74;
+  bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  DWORD command = 0;
+  if (ctrl && !alt) {
+    switch (msg.wParam) {
+      case 'C': command = IDM_COPY; break;
+      case 'X': command = IDM_CUT; break;
+      case 'V': command = IDM_PASTE; break;
+      case 'F': command = IDM_FIND; break;
+    }
+  } else if (alt && msg.wParam == kReturn) {
+    command = IDM_PROPERTIES;
+  }
+  if (ComPtr<IDocHostUIHandler> h = HandlerFor(s_->document.get(), s_->hostHandler)) {
+    KeyModifiers previous = g_modifiers;
+    g_modifiers = {ctrl, alt};
+    HRESULT hr = h->TranslateAccelerator(&msg, command ? &CGID_MSHTML : nullptr, command);
+    g_modifiers = previous;
+    if (hr == S_OK) return false;  // withheld
+  }
+  if (!down) return false;
+  if (msg.wParam == kBack && !ctrl && !alt) return !EditableFocus(s_->document.get()) && GoBack() == S_OK;
+  if (msg.wParam == kF5) return Refresh() == S_OK;
+  if (alt && msg.wParam == kLeft) return GoBack() == S_OK;
+  if (alt && msg.wParam == kRight) return GoForward() == S_OK;
+  return command != 0 || (ctrl && (msg.wParam == 'N' || msg.wParam == 'P' || msg.wParam == 'B' ||
+                                   msg.wParam == 'I' || msg.wParam == 'U'));
+}
 
 HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>()) {
   desktopOpener = [](const std::u16string& url) { platform::LaunchDetached({"xdg-open", platform::ToUtf8(url)}); };
@@ -246,9 +323,16 @@ HRESULT HtmlBrowser::Load(std::string_view bytes, const std::u16string& url, boo
   s_->document = doc;
   s_->url = url;
   s_->trusted = trusted;
+  ComPtr<IDispatch> external = s_->external;
+  if (s_->hostHandler) {
+    DOCHOSTUIINFO info{20, 0, 0, nullptr, nullptr};
+    if (s_->hostHandler->GetHostInfo(&info) == S_OK) s_->hostFlags = info.dwFlags;
+    IDispatch* e = nullptr;
+    if (!external && trusted && s_->hostHandler->GetExternal(&e) == S_OK && e) external = ComPtr<IDispatch>::Adopt(e);
+  }
   if (trusted) {
     s_->engine = std::make_unique<script::ScriptEngine>(doc.get());
-    s_->engine->SetExternal(s_->external.get());
+    s_->engine->SetExternal(external.get());
     s_->engine->SetCloseHandler([this] {
       if (events.windowClosing) events.windowClosing();
     });

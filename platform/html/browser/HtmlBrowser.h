@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/html/browser/DocHost.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/html/script/ScriptEngine.h"
 
@@ -63,8 +64,22 @@ class HtmlBrowser {
   // The folders "file:" may load from; scripts run only in those marked trusted.
   void AllowFolder(const std::string& folder, bool trusted);
 
-  // The host's external object for the pages' window.external (null: none).
+  // The host's external object for the pages' window.external (null: none). Without one,
+  // the host handler's GetExternal gives it at each load.
   void SetExternal(IDispatch* external);
+  // The handler asked when the document has none of its own (ICustomDoc::SetUIHandler);
+  // its GetHostInfo is asked at each load.
+  void SetHostHandler(IDocHostUIHandler* handler);
+  DWORD HostFlags() const;  // the flags of the last GetHostInfo
+
+  // A right click at `at`: true when the handler answered S_OK (its menu, or none, replaces
+  // the browser's); false when the browser would show its own.
+  bool ContextMenu(POINT at);
+  // A key message with the modifiers held: the handler's TranslateAccelerator decides
+  // first (Ctrl+C/X/V as 15/16/26, Ctrl+F as 67, Alt+Enter as 28 in CGID_MSHTML, other keys
+  // with no group and 0). Keys it lets through act: Backspace goes back outside editable
+  // text, F5 refreshes, Alt+Left/Right go back and forward. True when the browser acted.
+  bool Key(const MSG& msg, bool ctrl, bool alt);
 
   // flags: navNoHistory keeps the history as it is. S_OK when the navigation was done,
   // cancelled or handed on; the failure code when loading failed (the error page shows).
@@ -90,6 +105,13 @@ class HtmlBrowser {
  private:
   std::unique_ptr<State> s_;
 };
+
+// The modifiers of the key being translated (for handlers inside TranslateAccelerator).
+struct KeyModifiers {
+  bool ctrl = false;
+  bool alt = false;
+};
+KeyModifiers CurrentKeyModifiers();
 
 // Whether a page at `url` would run scripts without the owner's say (about, res).
 bool IsTrustedScheme(std::u16string_view url);

@@ -167,12 +167,16 @@ class Binding : public NodeExtension {
   std::function<IDispatch*(Element& element, const std::u16string& name)> inlineHandler;
   // The editing layer's state of the node (EditServices.cpp).
   std::unique_ptr<NodeExtension> edit;
+  // The browser layer's state of a document (browser/DocHost.cpp).
+  std::unique_ptr<NodeExtension> browser;
 
   void AddListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
   void RemoveListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
 };
 
 Binding& BindingOf(Node& node);
+// The browser layer's interfaces of a node (ICustomDoc on documents); E_NOINTERFACE else.
+HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object);
 
 // Live collections over the document model, recomputed after a change of the tree.
 using ElementFilter = std::function<void(Node& root, std::vector<Element*>& out)>;

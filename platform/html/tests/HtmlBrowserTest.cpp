@@ -209,3 +209,86 @@ TEST(HtmlBrowser, PagesCallTheHostAndClose) {
 }
 
 }  // namespace
+
+namespace {
+
+class HostHandler final : public IDocHostUIHandler {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT ShowContextMenu(DWORD, POINT* at, IUnknown*, IDispatch*) override {
+    log.push_back("menu " + std::to_string(at->x));
+    return S_OK;
+  }
+  HRESULT GetHostInfo(DOCHOSTUIINFO* info) override {
+    info->dwFlags = 0x60000;
+    log.push_back("hostinfo");
+    return S_OK;
+  }
+  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override { return S_OK; }
+  HRESULT HideUI() override { return S_OK; }
+  HRESULT UpdateUI() override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
+  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+  HRESULT TranslateAccelerator(const MSG* msg, const GUID* group, DWORD command) override {
+    log.push_back("key " + std::to_string(msg->wParam) + " " + std::to_string(command) + (group ? " mshtml" : "") +
+                  (html::browser::CurrentKeyModifiers().ctrl ? " ctrl" : ""));
+    return msg->wParam == 0x74 ? S_OK : S_FALSE;  // withholds F5 only
+  }
+  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
+  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
+  HRESULT GetExternal(IDispatch** external) override {
+    if (!external_) return E_NOTIMPL;
+    *external = external_;
+    external_->AddRef();
+    return S_OK;
+  }
+  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
+  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
+  std::vector<std::string> log;
+  IDispatch* external_ = nullptr;
+  ULONG refs = 1;
+};
+
+MSG KeyDown(WPARAM key) { return MSG{nullptr, WM_KEYDOWN, key, 0, 0, {0, 0}}; }
+
+TEST(HtmlBrowser, HostHandlerDecidesMenusKeysAndExternal) {
+  HtmlBrowser b;
+  HostHandler host;
+  b.SetHostHandler(&host);
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    bytes = "<body><input id=i>" + platform::ToUtf8(path) + "</body>";
+    return true;
+  };
+  b.Navigate(u"res://one");
+  b.Navigate(u"res://two");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"hostinfo", "hostinfo"}));
+  EXPECT_EQ(b.HostFlags(), 0x60000u);
+  host.log.clear();
+  EXPECT_TRUE(b.ContextMenu({7, 8}));
+  EXPECT_FALSE(b.Key(KeyDown(0x74), false, false));  // F5 withheld: no refresh
+  EXPECT_TRUE(b.Key(KeyDown('C'), true, false));     // copy let through
+  EXPECT_TRUE(b.Key(KeyDown(0x08), false, false));   // Backspace outside editable text goes back
+  EXPECT_EQ(b.LocationURL(), u"res://one");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"menu 7", "key 116 0", "key 67 15 mshtml ctrl", "key 8 0", "hostinfo"}));
+  // A handler installed on the document comes before the browser's.
+  HostHandler own;
+  htmltest::Com<ICustomDoc> custom;
+  ASSERT_EQ(b.Document()->QueryInterface(IID_ICustomDoc, custom.OutVoid()), S_OK);
+  custom->SetUIHandler(&own);
+  EXPECT_TRUE(b.ContextMenu({3, 4}));
+  EXPECT_EQ(own.log, std::vector<std::string>{"menu 3"});
+  custom.Reset();
+  b.Navigate(u"res://three");  // a new document forgets it
+  EXPECT_TRUE(b.ContextMenu({5, 6}));
+  EXPECT_EQ(host.log.back(), "menu 5");
+  EXPECT_EQ(own.refs, 1u);
+}
+
+}  // namespace
