@@ -292,3 +292,25 @@ TEST(HtmlBrowser, HostHandlerDecidesMenusKeysAndExternal) {
 }
 
 }  // namespace
+
+#include "testkit/HttpTestServer.h"
+
+namespace {
+
+TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
+  lvtest::HttpTestServer server;
+  std::string base = server.Url("/");
+  std::string page = "<html><head><link rel=stylesheet href='" + base + "a.css'><script src='" + base +
+                     "b.js'></script></head><body onload=\"document.body.innerText='ran'\"><img src='" + base +
+                     "c.png'><iframe src='" + base + "d.htm'></iframe><script>document.body.appendChild(document.createElement('img')).src = '" + base + "f.png';</script></body></html>";
+  HtmlBrowser b;
+  b.Load(page, u"res://lv/net.htm", true);     // ours, with scripts
+  b.Load(page, u"zid://project/page", false);  // outside content
+  std::vector<std::u16string> opened;
+  b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
+  EXPECT_EQ(b.Navigate(platform::FromUtf8(base + "e.htm")), S_OK);  // handed to the desktop opener
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+}  // namespace
