@@ -342,7 +342,7 @@ HRESULT ScriptFunction::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
   return hr;
 }
 
-std::shared_ptr<Core>& SharedOf(duk_context* ctx);
+std::shared_ptr<Core> SharedOf(duk_context* ctx);
 
 // Wraps the script function at `idx` (the same dispatch for the same function while it
 // lives).
@@ -849,11 +849,7 @@ std::unordered_map<Core*, std::weak_ptr<Core>>& Registry() {
   static std::unordered_map<Core*, std::weak_ptr<Core>> registry;
   return registry;
 }
-std::shared_ptr<Core>& SharedOf(duk_context* ctx) {
-  static thread_local std::shared_ptr<Core> current;
-  current = Registry()[&CoreOf(ctx)].lock();
-  return current;
-}
+std::shared_ptr<Core> SharedOf(duk_context* ctx) { return Registry()[&CoreOf(ctx)].lock(); }
 }  // namespace
 
 ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Core>()) {
