@@ -259,8 +259,8 @@ class HostHandler final : public IDocHostUIHandler {
 MSG KeyDown(WPARAM key) { return MSG{nullptr, WM_KEYDOWN, key, 0, 0, {0, 0}}; }
 
 TEST(HtmlBrowser, HostHandlerDecidesMenusKeysAndExternal) {
+  HostHandler host, own;  // outlive the browser, which holds them
   HtmlBrowser b;
-  HostHandler host;
   b.SetHostHandler(&host);
   b.resourceReader = [](std::u16string_view path, std::string& bytes) {
     bytes = "<body><input id=i>" + platform::ToUtf8(path) + "</body>";
@@ -278,7 +278,6 @@ TEST(HtmlBrowser, HostHandlerDecidesMenusKeysAndExternal) {
   EXPECT_EQ(b.LocationURL(), u"res://one");
   EXPECT_EQ(host.log, (std::vector<std::string>{"menu 7", "key 116 0", "key 67 15 mshtml ctrl", "key 8 0", "hostinfo"}));
   // A handler installed on the document comes before the browser's.
-  HostHandler own;
   htmltest::Com<ICustomDoc> custom;
   ASSERT_EQ(b.Document()->QueryInterface(IID_ICustomDoc, custom.OutVoid()), S_OK);
   custom->SetUIHandler(&own);
