@@ -394,7 +394,7 @@ TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
   };
   for (const auto& c : cases) EXPECT_EQ(CUnZip::ExpansionFits(c.size, c.compressed), c.fits) << c.size << " " << c.compressed;
 
-  const std::string path = FreshPath("fits.zip");
+  const std::string path = lvtest::FreshPath("fits.zip");
   const std::string zeros(1 << 20, '\0');
   {
     CZip zip;
@@ -433,7 +433,7 @@ void PointEveryPartAtTheFirst(const std::string& path) {
 TEST(ZipTest, ArchivesWhosePartsOverlapAreRefused) {
   const std::string same(100000, 'z');
   auto write = [&](const std::string& name, int parts) {
-    const std::string path = FreshPath(name);
+    const std::string path = lvtest::FreshPath(name);
     CZip zip;
     EXPECT_TRUE(zip.Open(U(path).c_str(), false));
     for (int i = 0; i < parts; ++i)
@@ -465,7 +465,7 @@ TEST(ZipTest, ArchivesWhosePartsOverlapAreRefused) {
 // Copying a part allocates one buffer no larger than the part: an archive of thousands
 // of empty parts is copied part by part at the cost of its bytes.
 TEST(ZipTest, ManySmallPartsAreSavedToFiles) {
-  const std::string path = FreshPath("many.zip");
+  const std::string path = lvtest::FreshPath("many.zip");
   {
     CZip zip;
     ASSERT_TRUE(zip.Open(U(path).c_str(), false));
@@ -478,7 +478,7 @@ TEST(ZipTest, ManySmallPartsAreSavedToFiles) {
   int saved = 0;
   for (int i = 0; i < unzip.Count(); ++i) saved += unzip.SavePartToFile(i, u"/dev/null");
   EXPECT_EQ(saved, 3000);
-  const std::string target = FreshPath("many-out.bin");
+  const std::string target = lvtest::FreshPath("many-out.bin");
   ASSERT_TRUE(unzip.SavePartToFile(2999, U(target).c_str()));
   EXPECT_EQ(lvtest::ReadAll(target), "x");
   ASSERT_TRUE(unzip.SavePartToFile(2998, U(target).c_str()));

@@ -291,4 +291,19 @@ HRESULT VariantClear(VARIANTARG* v);
 // it was cleared, or untouched when the source was refused.
 HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source);
 
+// Flags of VariantChangeType.
+constexpr USHORT VARIANT_NOVALUEPROP = 0x1;   // accepted; objects are never asked for a value
+constexpr USHORT VARIANT_ALPHABOOL = 0x2;     // booleans become "True"/"False" rather than "-1"/"0"
+
+// Converts `source` to type `vt` into `dest` (which may be `source`; it is cleared first
+// otherwise). Numbers, booleans, strings, empty and null convert among each other with
+// the invariant conventions: decimal digits with '.', booleans true as -1; a string
+// converts to a number when it holds one (blanks around it allowed), to a boolean when it
+// is a number or "true"/"false" (any case). Empty gives 0, "" or false; null converts to
+// nothing but null. Interfaces convert only to VT_DISPATCH/VT_UNKNOWN (by QueryInterface).
+// DISP_E_TYPEMISMATCH for a pair without a conversion, DISP_E_OVERFLOW for a number out of
+// the target's range, DISP_E_BADVARTYPE for a type this layer does not carry; `dest` is then
+// unchanged.
+HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* source, USHORT flags, VARTYPE vt);
+
 }  // namespace platform

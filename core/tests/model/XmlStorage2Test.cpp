@@ -651,7 +651,7 @@ TEST_F(XmlStorage2Test, PackagesThatExpandLikeABombAreTooLargeToOpen) {
     EXPECT_FALSE(storage.IsReady());
   }
   const std::string bare = Scratch("tiny.xml");
-  WriteFile(bare, Package(tiny));
+  lvtest::WriteAll(bare, Package(tiny));
   CXmlStorage2 storage;
   EXPECT_TRUE(storage.LoadFromFile(bare.c_str()));
   EXPECT_FALSE(storage.WasTooLarge());
@@ -706,7 +706,7 @@ TEST_F(XmlStorage2Test, DocumentsThatDeclareEntitiesAreRefusedAsDamaged) {
   EXPECT_FALSE(storage.LoadFromText(whole.c_str()));
   for (const std::string& text : {whole, cut}) {
     const std::string bare = Scratch("entities.xml");
-    WriteFile(bare, text);
+    lvtest::WriteAll(bare, text);
     EXPECT_FALSE(storage.LoadFromFile(bare.c_str()));
     const std::string packaged = Scratch("entities.lvp");
     groundwork::CZip zip;

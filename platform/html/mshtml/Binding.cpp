@@ -128,6 +128,7 @@ HRESULT QueryNode(Node& node, REFIID riid, void** object) {
     return S_OK;
   }
   if (HRESULT hr = QueryEditInterface(node, riid, object); hr != E_NOINTERFACE) return hr;
+  if (HRESULT hr = QueryBrowserInterface(node, riid, object); hr != E_NOINTERFACE) return hr;
   Slot slot = kSlotCount;
   if (riid == IID_IUnknown || riid == IID_IDispatch) {
     slot = PrimarySlot(node);

@@ -49,7 +49,13 @@ HRESULT OutNodeAs(Node* node, REFIID riid, I** out) {
   return OutNode(node, riid, reinterpret_cast<void**>(out));
 }
 
-// ---- IDispatch without type information (the script layer binds names later) ----
+// ---- IDispatch without type information ----
+// Names bind through the member tables of script/DispatchTables.cpp: an object answers
+// for the members of every table interface it has (a node for all its tear-offs).
+
+HRESULT TableGetIDsOfNames(IUnknown* self, LPOLESTR* names, UINT count, DISPID* ids);
+HRESULT TableInvoke(IUnknown* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                    EXCEPINFO* excep, UINT* argErr);
 
 template <class I>
 class DispatchImpl : public I {
@@ -63,12 +69,12 @@ class DispatchImpl : public I {
     if (info) *info = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* ids) override {
-    if (ids) *ids = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    return TableGetIDsOfNames(this, names, count, ids);
   }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                 UINT* argErr) override {
+    return TableInvoke(this, id, flags, params, result, excep, argErr);
   }
 };
 
@@ -156,14 +162,21 @@ class Binding : public NodeExtension {
   IHTMLEventObj* currentEvent = nullptr; // the event being dispatched (one reference)
   Ref<Element> activeElement;
   std::u16string charset = u"utf-8";
+  // The page's script engine, when its scripts run: compiles an element's inline handler
+  // attribute ("onclick") into a handler with one reference, or gives null.
+  std::function<IDispatch*(Element& element, const std::u16string& name)> inlineHandler;
   // The editing layer's state of the node (EditServices.cpp).
   std::unique_ptr<NodeExtension> edit;
+  // The browser layer's state of a document (browser/DocHost.cpp).
+  std::unique_ptr<NodeExtension> browser;
 
   void AddListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
   void RemoveListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
 };
 
 Binding& BindingOf(Node& node);
+// The browser layer's interfaces of a node (ICustomDoc on documents); E_NOINTERFACE else.
+HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object);
 
 // Live collections over the document model, recomputed after a change of the tree.
 using ElementFilter = std::function<void(Node& root, std::vector<Element*>& out)>;

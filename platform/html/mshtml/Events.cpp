@@ -152,11 +152,18 @@ bool DispatchEvent(Node& target, const EventInfo& info) {
   auto* ev = new EventObject(info, As<Element>(&target));
   return Run(doc, ev, [&] {
     for (const auto& n : path) {
-      if (!n->extension) continue;
+      if (!n->extension && !(BindingOf(doc).inlineHandler && n->IsElement())) continue;
       Binding& b = BindingOf(*n);
       std::vector<Ref<IDispatch>> handlers;
       auto prop = b.propertyHandlers.find(name);
-      if (prop != b.propertyHandlers.end()) handlers.emplace_back(prop->second);
+      if (prop != b.propertyHandlers.end()) {
+        handlers.emplace_back(prop->second);
+      } else if (auto& inline_ = BindingOf(doc).inlineHandler; inline_ && n->IsElement()) {
+        if (IDispatch* h = inline_(static_cast<Element&>(*n), name)) {
+          handlers.emplace_back(h);
+          h->Release();
+        }
+      }
       for (auto& h : Handlers(b.listeners, name)) handlers.push_back(std::move(h));
       for (const auto& h : handlers) Invoke(h.get(), ev);
       if (ev->CancelBubble()) break;

@@ -1,0 +1,447 @@
+#include "platform/html/browser/HtmlBrowser.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "platform/base/Ascii.h"
+#include "platform/base/ComPtr.h"
+#include "platform/base/Launch.h"
+#include "platform/base/Utf.h"
+#include "platform/html/browser/UrlMon.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+
+namespace html::browser {
+
+using platform::ComPtr;
+
+namespace {
+
+// ---- The session: registrations of schemes ----
+
+class Session final : public IInternetSession {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    if (!p) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IInternetSession) {
+      *p = static_cast<IInternetSession*>(this);
+      return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }  // lives as long as the process
+  ULONG Release() override { return 1; }
+  HRESULT RegisterNameSpace(IClassFactory* factory, REFCLSID, LPCOLESTR scheme, DWORD, const LPCOLESTR*, DWORD) override {
+    if (!factory || !scheme || !*scheme) return E_INVALIDARG;
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_back({platform::AsciiLower(std::u16string_view(scheme)), ComPtr<IClassFactory>(factory)});
+    return S_OK;
+  }
+  HRESULT UnregisterNameSpace(IClassFactory* factory, LPCOLESTR scheme) override {
+    if (!factory || !scheme) return E_INVALIDARG;
+    std::u16string s = platform::AsciiLower(std::u16string_view(scheme));
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (it->scheme == s && it->factory.get() == factory) {
+        entries_.erase(std::next(it).base());
+        return S_OK;
+      }
+    return S_OK;
+  }
+  IClassFactory* Find(std::u16string_view scheme) {
+    std::u16string s = platform::AsciiLower(scheme);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (it->scheme == s) {
+        it->factory->AddRef();
+        return it->factory.get();
+      }
+    return nullptr;
+  }
+
+ private:
+  struct Entry {
+    std::u16string scheme;
+    ComPtr<IClassFactory> factory;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+// Collects what a protocol reports.
+class Sink final : public IInternetProtocolSink {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    if (!p) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IInternetProtocolSink) {
+      *p = static_cast<IInternetProtocolSink*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override { return --refs_; }  // lives on the loader's stack
+  HRESULT Switch(PROTOCOLDATA*) override { return S_OK; }
+  HRESULT ReportProgress(ULONG, LPCOLESTR) override { return S_OK; }
+  HRESULT ReportData(DWORD, ULONG, ULONG) override {
+    dataReported = true;
+    return S_OK;
+  }
+  HRESULT ReportResult(HRESULT r, DWORD, LPCOLESTR) override {
+    resultReported = true;
+    result = r;
+    return S_OK;
+  }
+  bool dataReported = false;
+  bool resultReported = false;
+  HRESULT result = S_OK;
+  ULONG refs_ = 1;
+};
+
+std::u16string SchemeOf(std::u16string_view url) {
+  size_t colon = url.find(u':');
+  if (colon == std::u16string_view::npos || colon == 0) return {};
+  for (size_t i = 0; i < colon; ++i) {
+    char16_t c = url[i];
+    bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+    if (!ok) return {};
+  }
+  return platform::AsciiLower(url.substr(0, colon));
+}
+
+// What comes after "scheme:" and its slashes.
+std::u16string_view AfterScheme(std::u16string_view url) {
+  size_t colon = url.find(u':');
+  std::u16string_view rest = url.substr(colon + 1);
+  while (!rest.empty() && rest.front() == u'/') rest.remove_prefix(1);
+  return rest;
+}
+
+HRESULT ReadProtocol(std::u16string_view scheme, const std::u16string& url, std::string& bytes) {
+  ComPtr<IClassFactory> factory = ComPtr<IClassFactory>::Adopt(TheSession().Find(scheme));
+  if (!factory) return INET_E_UNKNOWN_PROTOCOL;
+  void* p = nullptr;
+  HRESULT hr = factory->CreateInstance(nullptr, IID_IInternetProtocol, &p);
+  if (FAILED(hr) || !p) return FAILED(hr) ? hr : E_NOINTERFACE;
+  ComPtr<IInternetProtocol> protocol = ComPtr<IInternetProtocol>::Adopt(static_cast<IInternetProtocol*>(p));
+  Sink sink;
+  hr = protocol->Start(url.c_str(), &sink, nullptr, 0, 0);
+  if (SUCCEEDED(hr) && sink.resultReported && FAILED(sink.result)) hr = sink.result;
+  if (SUCCEEDED(hr)) {
+    char buffer[8192];
+    for (;;) {
+      ULONG read = 0;
+      HRESULT r = protocol->Read(buffer, sizeof buffer, &read);
+      if (FAILED(r)) {
+        if (r != INET_E_DATA_NOT_AVAILABLE) hr = r;
+        break;
+      }
+      if (read > sizeof buffer) read = sizeof buffer;  // a protocol that claims more than it was given
+      bytes.append(buffer, read);
+      if (bytes.size() > HtmlBrowser::kMaxPageBytes) {
+        hr = E_OUTOFMEMORY;
+        break;
+      }
+      if (r == S_FALSE || read == 0) break;
+    }
+  }
+  protocol->Terminate(0);
+  return hr;
+}
+
+std::string ErrorPage(const std::u16string& url, HRESULT hr) {
+  std::string text = "<html><head><title>Page not available</title></head><body><h1>Page not available</h1><p>";
+  std::u16string escaped;
+  for (char16_t c : url) {
+    if (c == u'<') escaped += u"&lt;";
+    else if (c == u'&') escaped += u"&amp;";
+    else escaped += c;
+  }
+  text += platform::ToUtf8(escaped);
+  char code[16];
+  std::snprintf(code, sizeof code, "%08X", unsigned(hr));
+  text += "</p><p>Error 0x";
+  text += code;
+  text += "</p></body></html>";
+  return text;
+}
+
+}  // namespace
+
+HRESULT CoInternetGetSession(DWORD mode, IInternetSession** session, DWORD reserved) {
+  if (!session) return E_POINTER;
+  *session = nullptr;
+  if (mode || reserved) return E_INVALIDARG;
+  *session = &TheSession();
+  return S_OK;
+}
+
+IClassFactory* FindNameSpace(std::u16string_view scheme) { return TheSession().Find(scheme); }
+
+bool IsTrustedScheme(std::u16string_view url) {
+  std::u16string scheme = SchemeOf(url);
+  return scheme == u"res" || platform::EqualsNoCaseAscii(url, u"about:blank");
+}
+
+struct HtmlBrowser::State {
+  ComPtr<IHTMLDocument2> document;
+  std::u16string url;
+  bool trusted = false;
+  std::unique_ptr<script::ScriptEngine> engine;
+  ComPtr<IDispatch> external;
+  std::vector<std::u16string> history;
+  size_t position = 0;  // index of the current page in history (when not empty)
+  struct Folder {
+    std::filesystem::path path;
+    bool trusted;
+  };
+  std::vector<Folder> folders;
+  bool closing = false;
+  ComPtr<IDocHostUIHandler> hostHandler;
+  DWORD hostFlags = 0;
+};
+
+namespace {
+KeyModifiers g_modifiers;
+
+ComPtr<IDocHostUIHandler> HandlerFor(IHTMLDocument2* doc, const ComPtr<IDocHostUIHandler>& fallback) {
+  if (doc)
+    if (IDocHostUIHandler* h = UIHandlerOf(doc)) return ComPtr<IDocHostUIHandler>::Adopt(h);
+  return fallback;
+}
+
+bool EditableFocus(IHTMLDocument2* doc) {
+  if (!doc) return false;
+  BSTR mode = nullptr;
+  doc->get_designMode(&mode);
+  bool design = mode && platform::EqualsNoCaseAscii(std::u16string_view(mode, platform::SysStringLen(mode)), u"on");
+  platform::SysFreeString(mode);
+  if (design) return true;
+  IHTMLElement* active = nullptr;
+  if (doc->get_activeElement(&active) != S_OK || !active) return false;
+  ComPtr<IHTMLElement> a = ComPtr<IHTMLElement>::Adopt(active);
+  void* p = nullptr;
+  for (const IID* iid : {&IID_IHTMLInputTextElement, &IID_IHTMLTextAreaElement})
+    if (a->QueryInterface(*iid, &p) == S_OK) {
+      static_cast<IUnknown*>(static_cast<IDispatch*>(p))->Release();
+      return true;
+    }
+  if (a->QueryInterface(IID_IHTMLElement3, &p) == S_OK) {
+    ComPtr<IHTMLElement3> e3 = ComPtr<IHTMLElement3>::Adopt(static_cast<IHTMLElement3*>(p));
+    VARIANT_BOOL editable = VARIANT_FALSE;
+    e3->get_isContentEditable(&editable);
+    return editable != VARIANT_FALSE;
+  }
+  return false;
+}
+}  // namespace
+
+KeyModifiers CurrentKeyModifiers() { return g_modifiers; }
+
+void HtmlBrowser::SetHostHandler(IDocHostUIHandler* handler) { s_->hostHandler = handler; }
+DWORD HtmlBrowser::HostFlags() const { return s_->hostFlags; }
+
+bool HtmlBrowser::ContextMenu(POINT at) {
+  ComPtr<IDocHostUIHandler> h = HandlerFor(s_->document.get(), s_->hostHandler);
+  return h && h->ShowContextMenu(CONTEXT_MENU_DEFAULT, &at, nullptr, nullptr) == S_OK;
+}
+
+bool HtmlBrowser::Key(const MSG& msg, bool ctrl, bool alt) {
+  constexpr WPARAM kBack = 0x08, kReturn = 0x0D, kLeft = 0x25, kRight = 0x27, kF5 = 0x74;
+  bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  DWORD command = 0;
+  if (ctrl && !alt) {
+    switch (msg.wParam) {
+      case 'C': command = IDM_COPY; break;
+      case 'X': command = IDM_CUT; break;
+      case 'V': command = IDM_PASTE; break;
+      case 'F': command = IDM_FIND; break;
+    }
+  } else if (alt && msg.wParam == kReturn) {
+    command = IDM_PROPERTIES;
+  }
+  if (ComPtr<IDocHostUIHandler> h = HandlerFor(s_->document.get(), s_->hostHandler)) {
+    KeyModifiers previous = g_modifiers;
+    g_modifiers = {ctrl, alt};
+    HRESULT hr = h->TranslateAccelerator(&msg, command ? &CGID_MSHTML : nullptr, command);
+    g_modifiers = previous;
+    if (hr == S_OK) return false;  // withheld
+  }
+  if (!down) return false;
+  if (msg.wParam == kBack && !ctrl && !alt) return !EditableFocus(s_->document.get()) && GoBack() == S_OK;
+  if (msg.wParam == kF5) return Refresh() == S_OK;
+  if (alt && msg.wParam == kLeft) return GoBack() == S_OK;
+  if (alt && msg.wParam == kRight) return GoForward() == S_OK;
+  return command != 0 || (ctrl && (msg.wParam == 'N' || msg.wParam == 'P' || msg.wParam == 'B' ||
+                                   msg.wParam == 'I' || msg.wParam == 'U'));
+}
+
+HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>()) {
+  desktopOpener = [](const std::u16string& url) { platform::LaunchDetached({"xdg-open", platform::ToUtf8(url)}); };
+}
+
+HtmlBrowser::~HtmlBrowser() {
+  if (s_->engine) s_->engine->FireWindowEvent(u"onunload");
+  s_->engine.reset();
+}
+
+void HtmlBrowser::AllowFolder(const std::string& folder, bool trusted) {
+  std::error_code ec;
+  auto p = std::filesystem::weakly_canonical(folder, ec);
+  if (!ec && !p.empty()) s_->folders.push_back({p, trusted});
+}
+
+void HtmlBrowser::SetExternal(IDispatch* external) {
+  s_->external = external;
+  if (s_->engine) s_->engine->SetExternal(external);
+}
+
+IHTMLDocument2* HtmlBrowser::Document() const { return s_->document.get(); }
+const std::u16string& HtmlBrowser::LocationURL() const { return s_->url; }
+bool HtmlBrowser::Trusted() const { return s_->trusted; }
+script::ScriptEngine* HtmlBrowser::Script() const { return s_->engine.get(); }
+
+HRESULT HtmlBrowser::Load(std::string_view bytes, const std::u16string& url, bool trusted) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (s_->engine) {
+    s_->engine->FireWindowEvent(u"onunload");
+    s_->engine.reset();
+  }
+  ComPtr<IHTMLDocument2> doc;
+  IHTMLDocument2* raw = nullptr;
+  HRESULT hr = LoadDocument(bytes, &raw);
+  if (FAILED(hr)) return hr;
+  doc = ComPtr<IHTMLDocument2>::Adopt(raw);
+  s_->document = doc;
+  s_->url = url;
+  s_->trusted = trusted;
+  ComPtr<IDispatch> external = s_->external;
+  if (s_->hostHandler) {
+    DOCHOSTUIINFO info{20, 0, 0, nullptr, nullptr};
+    if (s_->hostHandler->GetHostInfo(&info) == S_OK) s_->hostFlags = info.dwFlags;
+    IDispatch* e = nullptr;
+    if (!external && trusted && s_->hostHandler->GetExternal(&e) == S_OK && e) external = ComPtr<IDispatch>::Adopt(e);
+  }
+  if (trusted) {
+    s_->engine = std::make_unique<script::ScriptEngine>(doc.get());
+    s_->engine->SetExternal(external.get());
+    s_->engine->SetCloseHandler([this] {
+      if (events.windowClosing) events.windowClosing();
+    });
+    s_->engine->RunPageScripts();
+    if (s_->engine) s_->engine->FireWindowEvent(u"onload");
+  }
+  if (events.navigateComplete2) events.navigateComplete2(url);
+  if (events.documentComplete) events.documentComplete(url);
+  return S_OK;
+}
+
+HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
+  bool cancel = false;
+  if (events.beforeNavigate2) events.beforeNavigate2(url, cancel);
+  if (cancel) return S_OK;
+  std::u16string scheme = SchemeOf(url);
+  if (scheme == u"clv") return S_OK;  // never loaded: the owner acted on it above
+  if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
+    if (desktopOpener) desktopOpener(url);
+    return S_OK;
+  }
+  std::string bytes;
+  HRESULT hr = S_OK;
+  bool trusted = false;
+  if (platform::EqualsNoCaseAscii(url, u"about:blank")) {
+    trusted = true;
+  } else if (scheme == u"res") {
+    trusted = true;
+    if (!resourceReader || !resourceReader(AfterScheme(url), bytes)) hr = INET_E_RESOURCE_NOT_FOUND;
+  } else if (scheme == u"file") {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::weakly_canonical(
+        std::filesystem::path(platform::ToUtf8(url.substr(5 + (url.compare(5, 2, u"//") == 0 ? 2 : 0)))), ec);
+    const State::Folder* inside = nullptr;
+    if (!ec)
+      for (const auto& f : s_->folders) {
+        auto rel = path.lexically_relative(f.path);
+        if (!rel.empty() && *rel.begin() != "..") {
+          inside = &f;
+          break;
+        }
+      }
+    if (!inside) {
+      hr = E_ACCESSDENIED;
+    } else {
+      trusted = inside->trusted;
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        hr = INET_E_RESOURCE_NOT_FOUND;
+      } else {
+        char buffer[8192];
+        while (in.read(buffer, sizeof buffer) || in.gcount()) {
+          bytes.append(buffer, size_t(in.gcount()));
+          if (bytes.size() > kMaxPageBytes) {
+            hr = E_OUTOFMEMORY;
+            break;
+          }
+        }
+      }
+    }
+  } else if (!scheme.empty()) {
+    hr = ReadProtocol(scheme, url, bytes);  // "zid" and others registered: never trusted
+  } else {
+    hr = INET_E_INVALID_URL;
+  }
+  if (FAILED(hr)) {
+    bool stop = false;
+    if (events.navigateError) events.navigateError(url, hr, stop);
+    if (!stop) Load(ErrorPage(url, hr), url, false);
+    return hr;
+  }
+  if (!(flags & navNoHistory)) {
+    if (!s_->history.empty()) s_->history.resize(s_->position + 1);
+    s_->history.push_back(url);
+    s_->position = s_->history.size() - 1;
+    if (events.commandStateChange) {
+      events.commandStateChange(CSC_NAVIGATEBACK, s_->position > 0);
+      events.commandStateChange(CSC_NAVIGATEFORWARD, false);
+    }
+  }
+  return Load(bytes, url, trusted);
+}
+
+HRESULT HtmlBrowser::GoBack() {
+  if (s_->history.empty() || s_->position == 0) return E_FAIL;
+  --s_->position;
+  HRESULT hr = Navigate(s_->history[s_->position], navNoHistory);
+  if (events.commandStateChange) {
+    events.commandStateChange(CSC_NAVIGATEBACK, s_->position > 0);
+    events.commandStateChange(CSC_NAVIGATEFORWARD, true);
+  }
+  return hr;
+}
+
+HRESULT HtmlBrowser::GoForward() {
+  if (s_->history.empty() || s_->position + 1 >= s_->history.size()) return E_FAIL;
+  ++s_->position;
+  HRESULT hr = Navigate(s_->history[s_->position], navNoHistory);
+  if (events.commandStateChange) {
+    events.commandStateChange(CSC_NAVIGATEBACK, true);
+    events.commandStateChange(CSC_NAVIGATEFORWARD, s_->position + 1 < s_->history.size());
+  }
+  return hr;
+}
+
+HRESULT HtmlBrowser::Refresh() {
+  if (s_->url.empty()) return S_OK;
+  std::u16string url = s_->url;
+  return Navigate(url, navNoHistory);
+}
+
+}  // namespace html::browser

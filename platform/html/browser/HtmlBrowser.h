@@ -1,0 +1,119 @@
+#pragma once
+// The headless browser behind every view that shows HTML: navigation with its events,
+// history, loading from strings, the schemes, and the scripts of trusted pages.
+//
+// Loading is synchronous: when Navigate or Load returns, the document is complete (ready
+// state "complete", DocumentComplete fired), or the load failed, NavigateError was fired
+// and an error page is complete in its place. No wait depends on a page.
+//
+// Schemes: "about:blank"; "res:" pages of the program, served by the resource reader;
+// "file:" only inside the allowed folders (the locale resource folder and the program's
+// temporary folders; nothing else, ".." and links resolved first); "zid:" and any other
+// scheme registered with the session (UrlMon.h), the address handed to the protocol as it
+// is; "clv:" is never loaded (the owner acts on it in BeforeNavigate2); "http:", "https:"
+// and "mailto:" go to the desktop opener once BeforeNavigate2 has let them through.
+// Nothing a page holds (IMG, LINK, SCRIPT src, IFRAME src) is ever fetched.
+//
+// Trust: scripts run only in our own pages: "about:blank", "res:" pages, files of the
+// locale resource folder, and markup the owner loads with `trusted` set (pages built from
+// our own stylesheets). Pages served by "zid:" (project content), other files and web
+// pages never run scripts; their links still navigate.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/html/browser/DocHost.h"
+#include "platform/html/mshtml/MsHtml.h"
+#include "platform/html/script/ScriptEngine.h"
+
+namespace html::browser {
+
+constexpr long navNoHistory = 2;
+
+// The events of the browser control. A handler left empty is not called.
+struct BrowserEvents {
+  std::function<void(const std::u16string& url, bool& cancel)> beforeNavigate2;
+  std::function<void(const std::u16string& url)> navigateComplete2;
+  std::function<void(const std::u16string& url)> documentComplete;
+  std::function<void(const std::u16string& url, HRESULT status, bool& cancel)> navigateError;
+  // enable: whether GoBack (command 2) or GoForward (command 1) can act now.
+  std::function<void(long command, bool enable)> commandStateChange;
+  // The page called window.close(): the owner destroys the window (after the script ended).
+  std::function<void()> windowClosing;
+};
+
+constexpr long CSC_NAVIGATEFORWARD = 1;
+constexpr long CSC_NAVIGATEBACK = 2;
+
+class HtmlBrowser {
+ public:
+  HtmlBrowser();
+  ~HtmlBrowser();  // fires the page's "onunload"
+  HtmlBrowser(const HtmlBrowser&) = delete;
+  HtmlBrowser& operator=(const HtmlBrowser&) = delete;
+
+  BrowserEvents events;
+  // Reads a "res:" page by its path ("res://lumivane/start.htm" gives "lumivane/start.htm");
+  // false when there is none.
+  std::function<bool(std::u16string_view path, std::string& bytes)> resourceReader;
+  // Opens a web or mail address in the desktop's programs (xdg-open by default).
+  std::function<void(const std::u16string& url)> desktopOpener;
+  // The folders "file:" may load from; scripts run only in those marked trusted.
+  void AllowFolder(const std::string& folder, bool trusted);
+
+  // The host's external object for the pages' window.external (null: none). Without one,
+  // the host handler's GetExternal gives it at each load.
+  void SetExternal(IDispatch* external);
+  // The handler asked when the document has none of its own (ICustomDoc::SetUIHandler);
+  // its GetHostInfo is asked at each load.
+  void SetHostHandler(IDocHostUIHandler* handler);
+  DWORD HostFlags() const;  // the flags of the last GetHostInfo
+
+  // A right click at `at`: true when the handler answered S_OK (its menu, or none, replaces
+  // the browser's); false when the browser would show its own.
+  bool ContextMenu(POINT at);
+  // A key message with the modifiers held: the handler's TranslateAccelerator decides
+  // first (Ctrl+C/X/V as 15/16/26, Ctrl+F as 67, Alt+Enter as 28 in CGID_MSHTML, other keys
+  // with no group and 0). Keys it lets through act: Backspace goes back outside editable
+  // text, F5 refreshes, Alt+Left/Right go back and forward. True when the browser acted.
+  bool Key(const MSG& msg, bool ctrl, bool alt);
+
+  // flags: navNoHistory keeps the history as it is. S_OK when the navigation was done,
+  // cancelled or handed on; the failure code when loading failed (the error page shows).
+  HRESULT Navigate(const std::u16string& url, long flags = 0);
+  // Loads UTF-8 markup (a byte-order mark allowed) as the page at `url`.
+  HRESULT Load(std::string_view bytes, const std::u16string& url, bool trusted);
+  HRESULT GoBack();
+  HRESULT GoForward();
+  HRESULT Refresh();
+
+  IHTMLDocument2* Document() const;  // no reference added; null before the first load
+  const std::u16string& LocationURL() const;
+  bool Busy() const { return false; }  // loads never outlive their call
+  bool Trusted() const;                // the page's scripts run
+  // The page's scripts, or null when the page is not trusted.
+  script::ScriptEngine* Script() const;
+
+  // The largest page that is read (protocol or file); larger ones fail.
+  static constexpr size_t kMaxPageBytes = 16u << 20;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> s_;
+};
+
+// The modifiers of the key being translated (for handlers inside TranslateAccelerator).
+struct KeyModifiers {
+  bool ctrl = false;
+  bool alt = false;
+};
+KeyModifiers CurrentKeyModifiers();
+
+// Whether a page at `url` would run scripts without the owner's say (about, res).
+bool IsTrustedScheme(std::u16string_view url);
+
+}  // namespace html::browser

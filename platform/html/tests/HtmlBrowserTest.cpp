@@ -1,0 +1,315 @@
+// The headless browser: navigation with cancel and hand-off, history, schemes, the "zid"
+// protocol through the session, trust, loading errors and window.close.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/html/browser/UrlMon.h"
+#include "platform/base/Utf.h"
+#include "platform/html/tests/HtmlTestSupport.h"
+
+namespace {
+
+using html::browser::HtmlBrowser;
+
+// A protocol that serves a fixed page for every address, recording the address it got.
+class PageProtocol final : public IInternetProtocol {
+ public:
+  PageProtocol(std::string page, std::u16string* seen, HRESULT result) : page_(std::move(page)), seen_(seen), result_(result) {}
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    if (riid == IID_IUnknown || riid == IID_IInternetProtocol || riid == IID_IInternetProtocolRoot) {
+      *p = static_cast<IInternetProtocol*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  HRESULT Start(LPCOLESTR url, IInternetProtocolSink* sink, IInternetBindInfo*, DWORD, uintptr_t) override {
+    *seen_ = url;
+    sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE,
+                     ULONG(page_.size()), ULONG(page_.size()));
+    sink->ReportResult(result_, 0, nullptr);
+    return S_OK;
+  }
+  HRESULT Continue(PROTOCOLDATA*) override { return S_OK; }
+  HRESULT Abort(HRESULT, DWORD) override { return S_OK; }
+  HRESULT Terminate(DWORD) override { return S_OK; }
+  HRESULT Suspend() override { return S_OK; }
+  HRESULT Resume() override { return S_OK; }
+  HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
+    ULONG n = ULONG(std::min<size_t>(size, page_.size() - at_));
+    std::memcpy(buffer, page_.data() + at_, n);
+    at_ += n;
+    *read = n;
+    return at_ < page_.size() ? S_OK : S_FALSE;
+  }
+  HRESULT Seek(LONGLONG, DWORD, ULONGLONG*) override { return S_OK; }
+  HRESULT LockRequest(DWORD) override { return S_OK; }
+  HRESULT UnlockRequest() override { return S_OK; }
+
+ private:
+  std::string page_;
+  size_t at_ = 0;
+  std::u16string* seen_;
+  HRESULT result_;
+  ULONG refs_ = 0;
+};
+
+class Factory final : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+      *p = this;
+      return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT CreateInstance(IUnknown*, REFIID riid, void** p) override {
+    auto* proto = new PageProtocol(page, &seen, result);
+    return proto->QueryInterface(riid, p);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+  std::string page;
+  std::u16string seen;
+  HRESULT result = S_OK;
+  ULONG refs = 1;
+};
+
+struct Recorder {
+  std::vector<std::string> log;
+  void Attach(HtmlBrowser& b) {
+    b.events.beforeNavigate2 = [this](const std::u16string& url, bool& cancel) {
+      log.push_back("before " + platform::ToUtf8(url));
+      cancel = url.rfind(u"res://stop", 0) == 0;
+    };
+    b.events.navigateComplete2 = [this](const std::u16string& url) { log.push_back("navigated " + platform::ToUtf8(url)); };
+    b.events.documentComplete = [this](const std::u16string& url) { log.push_back("complete " + platform::ToUtf8(url)); };
+    b.events.navigateError = [this](const std::u16string& url, HRESULT, bool&) { log.push_back("error " + platform::ToUtf8(url)); };
+  }
+};
+
+std::u16string BodyText(HtmlBrowser& b) {
+  htmltest::Com<IHTMLElement> body;
+  b.Document()->get_body(body.Out());
+  htmltest::Bstr t;
+  body->get_innerText(t.Out());
+  return t.Str();
+}
+
+TEST(HtmlBrowser, NavigationEventsCancelHandOffAndHistory) {
+  HtmlBrowser b;
+  Recorder rec;
+  rec.Attach(b);
+  std::vector<std::u16string> opened;
+  b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    if (path == u"lv/a.htm") bytes = "<body>A<script>document.body.innerText = 'A ran';</script></body>";
+    else if (path == u"lv/b.htm") bytes = "<body>B</body>";
+    else return false;
+    return true;
+  };
+  std::vector<std::pair<long, bool>> states;
+  b.events.commandStateChange = [&](long c, bool e) { states.emplace_back(c, e); };
+  EXPECT_EQ(b.Navigate(u"res://lv/a.htm"), S_OK);
+  EXPECT_EQ(BodyText(b), u"A ran");  // a page of ours runs its scripts
+  EXPECT_TRUE(b.Trusted());
+  EXPECT_EQ(b.Navigate(u"res://lv/b.htm"), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
+  EXPECT_EQ(b.Navigate(u"res://stop.htm"), S_OK);    // cancelled: nothing changes
+  EXPECT_EQ(b.Navigate(u"clv:Open?x=1"), S_OK);      // never loaded
+  EXPECT_EQ(b.Navigate(u"https://example.org/"), S_OK);  // handed to the desktop
+  EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
+  EXPECT_EQ(opened, std::vector<std::u16string>{u"https://example.org/"});
+  EXPECT_EQ(b.GoBack(), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/a.htm");
+  EXPECT_EQ(b.GoBack(), E_FAIL);
+  EXPECT_EQ(b.GoForward(), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
+  EXPECT_EQ(b.GoForward(), E_FAIL);
+  EXPECT_EQ(states.back(), std::make_pair(html::browser::CSC_NAVIGATEFORWARD, false));
+  std::vector<std::string> expected = {
+      "before res://lv/a.htm", "navigated res://lv/a.htm", "complete res://lv/a.htm",
+      "before res://lv/b.htm", "navigated res://lv/b.htm", "complete res://lv/b.htm",
+      "before res://stop.htm", "before clv:Open?x=1", "before https://example.org/",
+      "before res://lv/a.htm", "navigated res://lv/a.htm", "complete res://lv/a.htm",
+      "before res://lv/b.htm", "navigated res://lv/b.htm", "complete res://lv/b.htm"};
+  EXPECT_EQ(rec.log, expected);
+}
+
+TEST(HtmlBrowser, ZidServesThroughTheSessionWithoutScripts) {
+  IInternetSession* session = nullptr;
+  ASSERT_EQ(html::browser::CoInternetGetSession(0, &session, 0), S_OK);
+  Factory factory;
+  factory.page = "\xEF\xBB\xBF<body>Zürich<script>document.body.innerText = 'ran';</script></body>";
+  ASSERT_EQ(session->RegisterNameSpace(&factory, CLSID_NULL, u"zid", 0, nullptr, 0), S_OK);
+  {
+    HtmlBrowser b;
+    EXPECT_EQ(b.Navigate(u"zid://Form/Item%20One\\x"), S_OK);
+    EXPECT_EQ(factory.seen, u"zid://Form/Item%20One\\x");  // the address as given
+    EXPECT_EQ(BodyText(b).rfind(u"Zürich", 0), 0u);        // UTF-8, and no script ran
+    EXPECT_NE(BodyText(b), u"ran");
+    EXPECT_FALSE(b.Trusted());
+    EXPECT_EQ(b.Script(), nullptr);
+    factory.result = E_FAIL;  // a protocol that reports failure fails the load
+    Recorder rec;
+    rec.Attach(b);
+    EXPECT_EQ(b.Navigate(u"zid://x/y"), E_FAIL);
+    EXPECT_EQ(rec.log.back(), "complete zid://x/y");  // the error page completes
+    EXPECT_NE(BodyText(b).find(u"Page not available"), std::u16string::npos);
+  }
+  ASSERT_EQ(session->UnregisterNameSpace(&factory, u"zid"), S_OK);
+  HtmlBrowser b;
+  EXPECT_EQ(b.Navigate(u"zid://x/y"), INET_E_UNKNOWN_PROTOCOL);
+  EXPECT_EQ(factory.refs, 1u);
+}
+
+TEST(HtmlBrowser, FilesOnlyInsideAllowedFolders) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("lvbrowser" + std::to_string(::getpid()));
+  fs::create_directories(root / "locale");
+  fs::create_directories(root / "other");
+  std::ofstream(root / "locale" / "p.htm") << "<body>L<script>document.body.innerText='ran'</script></body>";
+  std::ofstream(root / "other" / "q.htm") << "<body>Q</body>";
+  HtmlBrowser b;
+  b.AllowFolder((root / "locale").string(), true);
+  EXPECT_EQ(b.Navigate(u"file://" + platform::FromUtf8((root / "locale" / "p.htm").string())), S_OK);
+  EXPECT_EQ(BodyText(b), u"ran");
+  EXPECT_EQ(b.Navigate(u"file://" + platform::FromUtf8((root / "other" / "q.htm").string())), E_ACCESSDENIED);
+  EXPECT_EQ(b.Navigate(u"file://" + platform::FromUtf8((root / "locale" / ".." / "other" / "q.htm").string())),
+            E_ACCESSDENIED);
+  fs::remove_all(root);
+}
+
+TEST(HtmlBrowser, PagesCallTheHostAndClose) {
+  HtmlBrowser b;
+  bool closed = false;
+  b.events.windowClosing = [&] { closed = true; };
+  EXPECT_EQ(b.Load("<body onload='window.close()'></body>", u"about:blank", true), S_OK);
+  EXPECT_TRUE(closed);
+  closed = false;
+  EXPECT_EQ(b.Load("<body onload='window.close()'></body>", u"zid://x", false), S_OK);
+  EXPECT_FALSE(closed);  // outside content: no scripts
+  VARIANT readyState;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  ASSERT_EQ(b.Document()->Invoke(-525, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &readyState, nullptr, nullptr), S_OK);
+  EXPECT_EQ(readyState.lVal, 4);
+}
+
+}  // namespace
+
+namespace {
+
+class HostHandler final : public IDocHostUIHandler {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT ShowContextMenu(DWORD, POINT* at, IUnknown*, IDispatch*) override {
+    log.push_back("menu " + std::to_string(at->x));
+    return S_OK;
+  }
+  HRESULT GetHostInfo(DOCHOSTUIINFO* info) override {
+    info->dwFlags = 0x60000;
+    log.push_back("hostinfo");
+    return S_OK;
+  }
+  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override { return S_OK; }
+  HRESULT HideUI() override { return S_OK; }
+  HRESULT UpdateUI() override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
+  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+  HRESULT TranslateAccelerator(const MSG* msg, const GUID* group, DWORD command) override {
+    log.push_back("key " + std::to_string(msg->wParam) + " " + std::to_string(command) + (group ? " mshtml" : "") +
+                  (html::browser::CurrentKeyModifiers().ctrl ? " ctrl" : ""));
+    return msg->wParam == 0x74 ? S_OK : S_FALSE;  // withholds F5 only
+  }
+  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
+  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
+  HRESULT GetExternal(IDispatch** external) override {
+    if (!external_) return E_NOTIMPL;
+    *external = external_;
+    external_->AddRef();
+    return S_OK;
+  }
+  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
+  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
+  std::vector<std::string> log;
+  IDispatch* external_ = nullptr;
+  ULONG refs = 1;
+};
+
+MSG KeyDown(WPARAM key) { return MSG{nullptr, WM_KEYDOWN, key, 0, 0, {0, 0}}; }
+
+TEST(HtmlBrowser, HostHandlerDecidesMenusKeysAndExternal) {
+  HostHandler host, own;  // outlive the browser, which holds them
+  HtmlBrowser b;
+  b.SetHostHandler(&host);
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    bytes = "<body><input id=i>" + platform::ToUtf8(path) + "</body>";
+    return true;
+  };
+  b.Navigate(u"res://one");
+  b.Navigate(u"res://two");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"hostinfo", "hostinfo"}));
+  EXPECT_EQ(b.HostFlags(), 0x60000u);
+  host.log.clear();
+  EXPECT_TRUE(b.ContextMenu({7, 8}));
+  EXPECT_FALSE(b.Key(KeyDown(0x74), false, false));  // F5 withheld: no refresh
+  EXPECT_TRUE(b.Key(KeyDown('C'), true, false));     // copy let through
+  EXPECT_TRUE(b.Key(KeyDown(0x08), false, false));   // Backspace outside editable text goes back
+  EXPECT_EQ(b.LocationURL(), u"res://one");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"menu 7", "key 116 0", "key 67 15 mshtml ctrl", "key 8 0", "hostinfo"}));
+  // A handler installed on the document comes before the browser's.
+  htmltest::Com<ICustomDoc> custom;
+  ASSERT_EQ(b.Document()->QueryInterface(IID_ICustomDoc, custom.OutVoid()), S_OK);
+  custom->SetUIHandler(&own);
+  EXPECT_TRUE(b.ContextMenu({3, 4}));
+  EXPECT_EQ(own.log, std::vector<std::string>{"menu 3"});
+  custom.Reset();
+  b.Navigate(u"res://three");  // a new document forgets it
+  EXPECT_TRUE(b.ContextMenu({5, 6}));
+  EXPECT_EQ(host.log.back(), "menu 5");
+  EXPECT_EQ(own.refs, 1u);
+}
+
+}  // namespace
+
+#include "testkit/HttpTestServer.h"
+
+namespace {
+
+TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
+  lvtest::HttpTestServer server;
+  std::string base = server.Url("/");
+  std::string page = "<html><head><link rel=stylesheet href='" + base + "a.css'><script src='" + base +
+                     "b.js'></script></head><body onload=\"document.body.innerText='ran'\"><img src='" + base +
+                     "c.png'><iframe src='" + base + "d.htm'></iframe><script>document.body.appendChild(document.createElement('img')).src = '" + base + "f.png';</script></body></html>";
+  HtmlBrowser b;
+  b.Load(page, u"res://lv/net.htm", true);     // ours, with scripts
+  b.Load(page, u"zid://project/page", false);  // outside content
+  std::vector<std::u16string> opened;
+  b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
+  EXPECT_EQ(b.Navigate(platform::FromUtf8(base + "e.htm")), S_OK);  // handed to the desktop opener
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+}  // namespace
