@@ -17,8 +17,13 @@
 
 namespace {
 
-// File names are limited to 255 bytes; the "{GUID}_" prefix takes 39 of them.
-constexpr std::size_t kMaxNameBytes = 255 - 39;
+// File names are limited to 255 bytes; the "{GUID}_" prefix takes 39 of them, and the
+// files written beside the working copy need room for their suffixes too: a part carried
+// over from the previous package is extracted to "<copy>.carry", by way of
+// "<copy>.carry.partial".
+constexpr char kStagingSuffix[] = ".partial";
+constexpr char kCarrySuffix[] = ".carry";
+constexpr std::size_t kMaxNameBytes = 255 - 39 - (sizeof kCarrySuffix - 1) - (sizeof kStagingSuffix - 1);
 constexpr std::size_t kCopyChunk = 1 << 20;
 
 bool g_processFolderReady = false;
@@ -44,7 +49,7 @@ std::string Native(const std::u16string& path) { return groundwork::ToUtf8(path)
 bool CopyFileContent(const std::string& source, const std::string& target) {
   std::ifstream in(source, std::ios::binary);
   if (!in) return false;
-  const std::string staging = target + ".partial";
+  const std::string staging = target + kStagingSuffix;
   std::remove(staging.c_str());
   const int fd = platform::OpenPrivateFileForWriting(staging);
   if (fd < 0) return false;
@@ -66,7 +71,7 @@ bool CopyFileContent(const std::string& source, const std::string& target) {
 // failure leaves no partial file and the result has mode 0600.
 bool ExtractPart(groundwork::CUnZip& zip, int index, const std::u16string& target) {
   if (index < 0 || zip.GetPartSize64(index) > CRelatedWorkingCopy::kMaxPartSize) return false;
-  const std::u16string staging = target + u".partial";
+  const std::u16string staging = target + groundwork::FromUtf8(kStagingSuffix);
   const std::string nativeStaging = Native(staging);
   // The folder is private, so nothing of anybody else's can stand at the staging name;
   // a leftover of this user is replaced.
@@ -205,7 +210,7 @@ bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, c
     groundwork::CUnZip old;
     if (old.Open(oldPackage)) {
       const int index = FindPart(old, linkPart, m_partName);
-      const std::u16string staging = m_temporaryPath + u".carry";
+      const std::u16string staging = m_temporaryPath + groundwork::FromUtf8(kCarrySuffix);
       if (index >= 0 && ExtractPart(old, index, staging)) {
         saved = AddFileAsPart(newPackage, linkPart, staging);
         std::remove(Native(staging).c_str());
