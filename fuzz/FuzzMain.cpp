@@ -4,9 +4,10 @@
 // beginning with "." left out). Each input gets a buffer of exactly its size, as under
 // libFuzzer. A failing input ends the run where it fails (the target aborts or traps);
 // no input at all is an error, because a regression run over an empty corpus tests
-// nothing.
+// nothing. The end line names the slowest input, where a creeping cost shows first.
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -68,9 +69,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no inputs to run\n");
     return 1;
   }
+  std::chrono::steady_clock::duration slowest{};
+  std::filesystem::path slowestPath;
   for (const auto& path : inputs) {
+    const auto start = std::chrono::steady_clock::now();
     if (!RunFile(path)) return 1;
+    if (const auto took = std::chrono::steady_clock::now() - start; took > slowest) {
+      slowest = took;
+      slowestPath = path;
+    }
   }
-  std::printf("%zu inputs ran\n", inputs.size());
+  std::printf("%zu inputs ran; the slowest took %lld ms: %s\n", inputs.size(),
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+              slowestPath.c_str());
   return 0;
 }

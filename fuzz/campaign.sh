@@ -42,8 +42,9 @@ export LV_LOCALE="${LV_LOCALE:-en-US}"
 export QT_QPA_PLATFORM=offscreen
 
 root=$PWD
+case $out in /*) ;; *) out="$root/$out" ;; esac
 run() {
-  local target=$1 folder="$root/$out/$1"
+  local target=$1 folder="$out/$1"
   local binary="$root/$build/bin/$target"
   [ -x "$binary" ] || { echo "$target: no binary at $binary" >&2; return 1; }
   mkdir -p "$folder/grown" "$folder/merged"

@@ -2,7 +2,8 @@
 // carry them: data-source paths, filter strings and manual filters naming items by id.
 // A writable condition reads back from its filter string, the items a manual filter
 // names write back to a filter that names the same items, and altering a filter keeps
-// or drops exactly the items asked for.
+// or drops exactly the items asked for. The predicates of global data pick only what
+// matches.
 //
 // The items are those of one project's store. "{0}" to "{9}" in the input stand for the
 // GUID texts of its first ten items, so that inputs can name real ones.
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/CatalogItem.h"
+#include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/Filter.h"
@@ -57,6 +60,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CFilters again;
     ParseFilter(CreateFilterString(filters).c_str(), again);
     FUZZ_CHECK(again == filters);
+  }
+
+  // The predicates over the store, with the condition's fields as type, key and value,
+  // its value also as a collection type.
+  if (!filters.empty()) {
+    const CFilter& condition = filters.front();
+    for (bool listValue : {false, true}) {
+      CFilterByPropertyValue byValue(condition.Property.c_str(), condition.Operator.c_str(), condition.Value.c_str(),
+                                     listValue);
+      CObjectIterator<CDataItem, CDataItems, CFilterByPropertyValue> it(Store()->GetDataItems(), &byValue);
+      for (CDataItem* found = it.First(); found; found = it.Next())
+        FUZZ_CHECK(condition.Property == found->GetItemType() &&
+                   found->GetProperty(condition.Operator.c_str(),
+                                      listValue ? CDataItem::paoListValue : CDataItem::paoDefault) == condition.Value);
+    }
+    CCatalogItems* catalog = Store()->GetCatalogItems();
+    if (CCatalogItem* type = catalog->Find(CCatalogTypeFind(condition.Property.c_str())))
+      FUZZ_CHECK(type->GetItemFlag(IF_TYPE) == condition.Property);
+    CCollectionTypeFilter byCollection(static_cast<int>(condition.Value.size()));
+    CObjectIterator<CCatalogItem, CCatalogItems, CCollectionTypeFilter> it(catalog, &byCollection);
+    for (CCatalogItem* found = it.First(); found; found = it.Next()) (void)found->GetItemFlag(IF_COLLECTIONTYPE);
   }
 
   const CDataItemList named = GetDataItemsFromString(text.c_str(), Store());

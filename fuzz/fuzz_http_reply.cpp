@@ -69,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   (void)status;
   FUZZ_CHECK(g_asked.size() <= 11);  // the first post and at most ten redirects
   for (const std::string& url : g_asked) {
-    // A redirect never takes the post to another host.
+    // A redirect never takes the post to another host (host names compare without case).
     platform::UrlParts parts;
-    FUZZ_CHECK(platform::SplitUrl(url, parts) && parts.host == "server.example");
+    FUZZ_CHECK(platform::SplitUrl(url, parts) && platform::EqualsIgnoringAsciiCase(parts.host, "server.example"));
   }
   return 0;
 }

@@ -5,11 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/gfx/Image.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Qt reports every damaged picture on stderr; the fuzzer's own output is what matters.
+  setenv("QT_LOGGING_RULES", "qt.gui.imageio*=false", 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > (1 << 20)) return 0;

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!ok) FUZZ_CHECK(!info.msg.empty());
   for (const std::string& url : g_exchange.urls) {
     platform::UrlParts parts;
-    FUZZ_CHECK(platform::SplitUrl(url, parts) && parts.host == "sp.example" && parts.port == 80);
+    FUZZ_CHECK(platform::SplitUrl(url, parts) && platform::EqualsIgnoringAsciiCase(parts.host, "sp.example") && parts.port == 80);
     FUZZ_CHECK(url.find_first_of(" \r\n") == std::string::npos);
   }
   return 0;
