@@ -21,6 +21,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,8 @@ class CUnZip;
 
 class CLVFileHelper {
  public:
-  enum EXmlFileFormat {
+  // Of a fixed type, so that any number a caller passes is a value (a kind outside the table).
+  enum EXmlFileFormat : int32_t {
     xffContents = 0,       // "Package.xml", else "Contents.xml"; bare root "Package"
     xffCustomDataDef = 1,  // "CustomDataDef.xml"; bare root "DataDefinitions"
     xffFileVersion = 2,    // "FileVersion"; never bare

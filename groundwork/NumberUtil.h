@@ -13,11 +13,13 @@
 // until the locale caches are reset; like groundwork's other locale caches they are filled
 // without a lock, for callers on the user-interface thread.
 
+#include <cstdint>
 #include <string>
 
 namespace groundwork {
 
-enum ENumberFormat {
+// Of a fixed type, so that any number a caller passes is a value (an unknown format).
+enum ENumberFormat : int32_t {
   eUserFormat = 0,  // the user's locale, for display and entry
   eRawFormat = 1,   // locale-independent, for storage
 };

@@ -8,6 +8,7 @@
 // only for the notification. The editors collect records in a CCustomDefUpdateDetails and
 // hand it to the data document's update of the records.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ class CCustomDefChange {
 // The changes of one edit, in the order they were added (duplicates kept).
 class CCustomDefUpdateDetails {
  public:
-  enum EFindBy { fbChangedName = 0, fbDataSource = 1, fbOldValue = 2, fbNewValue = 3 };
+  // Of a fixed type, so that any number a caller passes is a value (an unknown one).
+  enum EFindBy : int32_t { fbChangedName = 0, fbDataSource = 1, fbOldValue = 2, fbNewValue = 3 };
 
   void Add(const CCustomDefChange& change) { m_changes.push_back(change); }
 

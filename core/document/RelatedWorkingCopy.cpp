@@ -13,8 +13,11 @@
 
 namespace {
 
-// File names are limited to 255 bytes; the "{GUID}_" prefix takes 39 of them.
-constexpr std::size_t kMaxNameBytes = 255 - 39;
+// File names are limited to 255 bytes; the "{GUID}_" prefix takes 39 of them, and a part
+// carried over from the previous package is extracted beside the working copy as
+// "<copy>.carry", which needs room for its suffix too.
+constexpr char kCarrySuffix[] = ".carry";
+constexpr std::size_t kMaxNameBytes = 255 - 39 - (sizeof kCarrySuffix - 1);
 
 bool g_processFolderReady = false;
 
@@ -170,7 +173,7 @@ bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, c
     groundwork::CUnZip old;
     if (old.Open(oldPackage)) {
       const int index = FindPart(old, linkPart, m_partName);
-      const std::u16string staging = m_temporaryPath + u".carry";
+      const std::u16string staging = m_temporaryPath + groundwork::FromUtf8(kCarrySuffix);
       if (index >= 0 && ExtractPart(old, index, staging)) {
         saved = AddFileAsPart(newPackage, linkPart, staging);
         std::remove(Native(staging).c_str());

@@ -1,8 +1,15 @@
 #include "platform/base/Http.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/base/Url.h"
@@ -80,7 +87,87 @@ curl_slist* HeaderList(std::string_view text) {
   return curl_slist_append(list, "Expect:");
 }
 
+std::mutex g_wireMutex;
+
+HttpWireSource& WireSource() {
+  static HttpWireSource source;
+  return source;
+}
+
+// The in-process connection of a wire source: a listening socket of this process in the
+// abstract Unix namespace, to which the transport connects in place of the URL's host.
+// Once the connection stands, and before the request is sent, the answer is written into
+// it whole and the connection is closed for writing, so the end of the answer is the end
+// of the connection. Only a connection from this process is served.
+class Wire {
+ public:
+  Wire() = default;
+  ~Wire() {
+    if (m_served >= 0) ::close(m_served);
+    if (m_listener >= 0) ::close(m_listener);
+  }
+  Wire(const Wire&) = delete;
+  Wire& operator=(const Wire&) = delete;
+
+  bool Open(std::string answer) {
+    static std::atomic<unsigned> counter{0};
+    m_answer = std::move(answer);
+    m_name = "lumivane-http-wire-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (m_name.size() + 1 > sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path + 1, m_name.data(), m_name.size());  // sun_path[0] == 0: abstract
+    const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + m_name.size());
+    m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    return m_listener >= 0 && ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+           ::listen(m_listener, 1) == 0;
+  }
+
+  void Attach(CURL* curl) {
+    curl_easy_setopt(curl, CURLOPT_ABSTRACT_UNIX_SOCKET, m_name.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Serve);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, this);
+    // Nothing here waits on a real server; a transfer that stalls is a fault of the answer.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+  }
+
+ private:
+  static int Serve(void* user, char*, char*, int, int) {
+    auto* wire = static_cast<Wire*>(user);
+    if (wire->m_served >= 0) return CURL_PREREQFUNC_ABORT;  // one connection per request
+    wire->m_served = ::accept4(wire->m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (wire->m_served < 0) return CURL_PREREQFUNC_ABORT;
+    ucred peer{};
+    socklen_t peerLength = sizeof peer;
+    if (::getsockopt(wire->m_served, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) != 0 || peer.pid != ::getpid())
+      return CURL_PREREQFUNC_ABORT;
+    const std::string& answer = wire->m_answer;
+    const int size = static_cast<int>(std::min<size_t>(answer.size() + 4096, 1 << 20));
+    ::setsockopt(wire->m_served, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    for (size_t written = 0; written < answer.size();) {
+      const ssize_t n = ::send(wire->m_served, answer.data() + written, answer.size() - written, MSG_NOSIGNAL);
+      if (n <= 0) break;  // what does not fit is dropped
+      written += static_cast<size_t>(n);
+    }
+    ::shutdown(wire->m_served, SHUT_WR);
+    return CURL_PREREQFUNC_OK;
+  }
+
+  std::string m_answer;
+  std::string m_name;
+  int m_listener = -1;
+  int m_served = -1;
+};
+
 }  // namespace
+
+HttpWireSource SetHttpWireSource(HttpWireSource source) {
+  std::lock_guard lock(g_wireMutex);
+  HttpWireSource old = std::move(WireSource());
+  WireSource() = std::move(source);
+  return old;
+}
 
 HttpResponse HttpSend(const HttpRequest& request) {
   HttpResponse response;
@@ -91,6 +178,21 @@ HttpResponse HttpSend(const HttpRequest& request) {
   }
   if (parts.schemeNumber != INTERNET_SCHEME_HTTP && parts.schemeNumber != INTERNET_SCHEME_HTTPS) {
     response.error = HTTP_ERROR_UNRECOGNIZED_SCHEME;
+    return response;
+  }
+  HttpWireSource source;
+  {
+    std::lock_guard lock(g_wireMutex);
+    source = WireSource();
+  }
+  Wire wire;
+  if (source && parts.schemeNumber == INTERNET_SCHEME_HTTPS) {
+    // The source speaks no TLS: the handshake would fail.
+    response.error = HTTP_ERROR_SECURE_FAILURE;
+    return response;
+  }
+  if (source && !wire.Open(source(request))) {
+    response.error = HTTP_ERROR_INTERNAL;
     return response;
   }
   GlobalInit();
@@ -135,6 +237,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
   }
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  if (source) wire.Attach(curl);
 
   CURLcode code = curl_easy_perform(curl);
   long status = 0;

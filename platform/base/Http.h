@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,16 @@ struct HttpResponse {
 
 // Sends one request and waits for its answer; never throws.
 HttpResponse HttpSend(const HttpRequest& request);
+
+// A stand-in for the network, for tests and fuzz targets. While a source is set, HttpSend
+// dials no host and looks up no name: it asks the source for the bytes the server sends
+// back (status line, headers and body, as on the wire) and the transport reads them from
+// a local socket of this process, so the whole reading of the answer runs as it does
+// against a server. An answer longer than the socket holds (about 200 KB) is cut there,
+// as by a dropped connection. An https request fails at once with HTTP_ERROR_SECURE_FAILURE, as
+// against a server that speaks no TLS, without asking the source. Returns the previous
+// source; an empty one restores the network.
+using HttpWireSource = std::function<std::string(const HttpRequest& request)>;
+HttpWireSource SetHttpWireSource(HttpWireSource source);
 
 }  // namespace platform

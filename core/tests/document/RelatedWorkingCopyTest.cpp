@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,9 @@ TEST_F(RelatedWorkingCopyTest, FileNamesAreSafeBaseNames) {
   // A long name is shortened to fit the file-name limit with its prefix, keeping its type.
   const std::u16string longName = std::u16string(300, u'\u00e9') + u".docx";
   const std::u16string fitted = CRelatedWorkingCopy::GenerateFileName(longName.c_str());
-  EXPECT_LE(groundwork::ToUtf8(kTagText + u"_" + fitted).size(), 255u);
-  EXPECT_GT(groundwork::ToUtf8(kTagText + u"_" + fitted).size(), 250u);
+  // Room is left for the suffix of the file written beside the copy (".carry").
+  EXPECT_LE(groundwork::ToUtf8(kTagText + u"_" + fitted).size(), 255u - 6u);
+  EXPECT_GT(groundwork::ToUtf8(kTagText + u"_" + fitted).size(), 243u);
   EXPECT_EQ(fitted.substr(fitted.size() - 5), u".docx");
 }
 
@@ -181,6 +183,23 @@ TEST_F(RelatedWorkingCopyTest, ExtractingMakesTheCopyOnceAndNeverAnEmptyOne) {
   CRelatedWorkingCopy empty;
   ASSERT_TRUE(empty.ExtractFromPackage(kOtherTag, u"Empty.txt", withEmpty.c_str()));
   EXPECT_EQ(lvtest::ReadAll(empty.GetTemporaryPath()), "");
+}
+
+// A name shortened to the limit still leaves room for the files written beside the copy:
+// extracting, saving and carrying the part over all work with it.
+TEST_F(RelatedWorkingCopyTest, TheLongestNameGoesTheWholeWay) {
+  const std::u16string link = u"/home/u/" + std::u16string(300, u'\u00e9') + u"." + std::u16string(40, u'x');
+  const std::u16string part = CRelatedWorkingCopy::GenerateZipPartName(kTag, link.c_str());
+  const std::u16string stored = MakePackage("long.lvz", {{part, "long"}});
+  CRelatedWorkingCopy copy;
+  ASSERT_TRUE(copy.ExtractFromPackage(kTag, link.c_str(), stored.c_str()));
+  EXPECT_EQ(lvtest::ReadAll(copy.GetTemporaryPath()), "long");
+  const std::u16string saved = MakePackage("long-saved.lvz", {});
+  EXPECT_TRUE(copy.SaveToPackage(kTag, link.c_str(), saved.c_str(), stored.c_str()));
+  std::remove(groundwork::ToUtf8(copy.GetTemporaryPath()).c_str());
+  const std::u16string carried = MakePackage("long-carried.lvz", {});
+  EXPECT_TRUE(copy.SaveToPackage(kTag, link.c_str(), carried.c_str(), stored.c_str()));
+  EXPECT_EQ(PartNames(carried).back(), part);
 }
 
 TEST_F(RelatedWorkingCopyTest, SavingWritesTheWorkingCopyOrCarriesThePartOver) {

@@ -94,7 +94,7 @@ TEST(DistributionBuiltins, FDistAndFInv) {
   EXPECT_EQ(FDist(0, 2, 3), 0.0);
   EXPECT_EQ(FDist(-3, 2, 3), 0.0);
   for (auto [df1, df2] : {std::pair{2.5, 3.0}, std::pair{0.0, 3.0}, std::pair{2.0, -3.0}, std::pair{2.0, 3.0000001}})
-    EXPECT_TRUE(FailsWith([=] { return FDist(1, df1, df2); }, "FDIST", 1040)) << df1 << " " << df2;
+    EXPECT_TRUE(FailsWith([df1 = df1, df2 = df2] { return FDist(1, df1, df2); }, "FDIST", 1040)) << df1 << " " << df2;
   EXPECT_TRUE(FailsWith([] { return FDist(2e30, 2, 3); }, "FDIST", 1046));
   EXPECT_TRUE(FailsWith([] { return FDist(1, 2, 1e9); }, "FDIST", 1046));
 
