@@ -44,8 +44,10 @@ std::string Narrow(const std::u16string& text) {
   return groundwork::ToUtf8(text);
 }
 
+bool SameName(const xmlChar* a, const char* b) { return std::strcmp(reinterpret_cast<const char*>(a), b) == 0; }
+
 bool IsNamed(const _xmlNode* node, const char* name) {
-  return node && node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+  return node && node->type == XML_ELEMENT_NODE && SameName(node->name, name);
 }
 
 bool IsNamedIgnoringCase(const _xmlNode* node, const char* name) {
@@ -102,7 +104,10 @@ _xmlNode* FindTable(_xmlDoc* doc, const char* tableId) {
 // Writes that leave a node as it is when it already holds what they would write, so that a
 // refresh that changes nothing allocates nothing: the document comes out the same.
 bool AttribEquals(_xmlNode* node, const char* name, const char* value) {
-  xmlAttr* attribute = xmlHasNsProp(node, groundwork::ToXmlChar(name), nullptr);
+  // The attribute xmlHasNsProp finds without a namespace (a default of the DTD is no
+  // attribute node, so it never equals).
+  xmlAttr* attribute = node->type == XML_ELEMENT_NODE ? node->properties : nullptr;
+  while (attribute && (attribute->ns || !SameName(attribute->name, name))) attribute = attribute->next;
   if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return false;
   const xmlNode* text = attribute->children;
   if (!text) return !*value;
@@ -143,15 +148,15 @@ struct CFieldAttribs {
   explicit CFieldAttribs(_xmlNode* field) {
     for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
       const char* name = reinterpret_cast<const char*>(attribute->name);
-      if (name[0] == 'i' && std::strcmp(name, kInvalidDataSrc) == 0) hasInvalidDataSrc = true;
+      if (name[0] == 'i' && SameName(attribute->name, kInvalidDataSrc)) hasInvalidDataSrc = true;
       if (name[0] != 'd' && name[0] != 'r') continue;
       std::string* slot = nullptr;
       bool* seen = nullptr;
-      if (std::strcmp(name, kDataSrc) == 0) slot = &dataSrc, seen = &hasDataSrc;
-      else if (std::strcmp(name, kDataForm) == 0) slot = &dataForm, seen = &hasDataForm;
-      else if (std::strcmp(name, kDataType) == 0) slot = &dataType, seen = &hasDataType;
-      else if (std::strcmp(name, kRepeatCol) == 0) slot = &repeatCol, seen = &hasRepeatCol;
-      else if (std::strcmp(name, kDefaultValue) == 0) slot = &defaultValue, seen = &hasDefaultValue;
+      if (SameName(attribute->name, kDataSrc)) slot = &dataSrc, seen = &hasDataSrc;
+      else if (SameName(attribute->name, kDataForm)) slot = &dataForm, seen = &hasDataForm;
+      else if (SameName(attribute->name, kDataType)) slot = &dataType, seen = &hasDataType;
+      else if (SameName(attribute->name, kRepeatCol)) slot = &repeatCol, seen = &hasRepeatCol;
+      else if (SameName(attribute->name, kDefaultValue)) slot = &defaultValue, seen = &hasDefaultValue;
       if (slot && !*seen) {
         *slot = AttribText(attribute);
         *seen = true;
@@ -167,8 +172,8 @@ struct CFieldAttribs {
 void FindIdAndRepeat(_xmlNode* field, xmlAttr*& dataId, bool& repeatCol) {
   for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
     const char* name = reinterpret_cast<const char*>(attribute->name);
-    if (name[0] == 'd' && !dataId && std::strcmp(name, kDataId) == 0) dataId = attribute;
-    if (name[0] == 'r' && std::strcmp(name, kRepeatCol) == 0) repeatCol = true;
+    if (name[0] == 'd' && !dataId && SameName(attribute->name, kDataId)) dataId = attribute;
+    if (name[0] == 'r' && SameName(attribute->name, kRepeatCol)) repeatCol = true;
   }
 }
 
@@ -300,13 +305,13 @@ bool ListMatches(_xmlNode* field, const CListValues& values, Chosen chosen) {
   for (const auto& [name, listValue] : values) {
     if (!entry || !IsNamed(entry, kItem) || !TextEqualsWide(entry, name)) return false;
     const xmlAttr* first = entry->properties;
-    if (!first || first->ns || std::strcmp(reinterpret_cast<const char*>(first->name), kValue) != 0 ||
+    if (!first || first->ns || !SameName(first->name, kValue) ||
         !AttribEqualsWide(first, listValue)) {
       return false;
     }
     const xmlAttr* second = first->next;
     if (chosen(position, listValue)) {
-      if (!second || second->next || second->ns || std::strcmp(reinterpret_cast<const char*>(second->name), kSelected) != 0 ||
+      if (!second || second->next || second->ns || !SameName(second->name, kSelected) ||
           !AttribEquals(entry, kSelected, kTrue)) {
         return false;
       }
