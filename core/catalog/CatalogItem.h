@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -162,5 +163,5 @@ class CCatalogItem : public CObserver<CCatalogProperty>,
   CProjectDocument* m_projectDoc = nullptr;
   CCatalogProperties m_properties;
   std::u16string m_validateError;
-  std::map<std::u16string, CCatalogProperty*> m_propertyCache;
+  std::unordered_map<std::u16string, CCatalogProperty*> m_propertyCache;
 };

@@ -23,7 +23,19 @@ int32_t ReadLeadingLong(const char16_t* text) {
   return static_cast<int32_t>(value);
 }
 
-int ReadFlagNumber(const std::u16string& flag) { return groundwork::BaseStrToInt(flag.c_str(), 0); }
+int ReadFlagNumber(const std::u16string& flag) {
+  // The flags written by the catalog itself ("0", "12", "-1") are read without the general
+  // number parser; any other text takes it.
+  const size_t sign = !flag.empty() && flag[0] == u'-' ? 1 : 0;
+  const size_t digits = flag.size() - sign;
+  if (digits >= 1 && digits <= 9 && (flag[sign] != u'0' || (digits == 1 && !sign))) {
+    int value = 0;
+    size_t i = sign;
+    for (; i < flag.size() && flag[i] >= u'0' && flag[i] <= u'9'; ++i) value = value * 10 + (flag[i] - u'0');
+    if (i == flag.size()) return sign ? -value : value;
+  }
+  return groundwork::BaseStrToInt(flag.c_str(), 0);
+}
 
 IMPLEMENT_PERSIST_CLASS(CCatalogProperty, "4CAC92A3-3464-482A-865C-B917F6BBEBEE")
 // clang-format off

@@ -31,11 +31,23 @@ using CDataItemIterator = CObjectIterator<CDataItem, CDataItems, CDataTypeFilter
 const char16_t* const kSections[] = {u"Header", u"Body", u"Footer"};
 
 std::string Text(const char* text) { return text ? text : ""; }
-std::u16string Wide(const std::string& text) { return groundwork::FromUtf8(text); }
-std::string Narrow(const std::u16string& text) { return groundwork::ToUtf8(text); }
+// The conversions, with the all-ASCII texts of ids, keys and paths widened or narrowed
+// code unit by code unit (which is what the full conversion gives them).
+std::u16string Wide(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::u16string(text.begin(), text.end());
+  }
+  return groundwork::FromUtf8(text);
+}
+std::string Narrow(const std::u16string& text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return std::string(text.begin(), text.end());
+  return groundwork::ToUtf8(text);
+}
+
+bool SameName(const xmlChar* a, const char* b) { return std::strcmp(reinterpret_cast<const char*>(a), b) == 0; }
 
 bool IsNamed(const _xmlNode* node, const char* name) {
-  return node && node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+  return node && node->type == XML_ELEMENT_NODE && SameName(node->name, name);
 }
 
 bool IsNamedIgnoringCase(const _xmlNode* node, const char* name) {
@@ -58,6 +70,13 @@ std::vector<_xmlNode*> Children(_xmlNode* node, const char* name) {
   return children;
 }
 
+// The next element sibling from `node` on (the node itself included) that carries the name;
+// walks over the children without collecting them.
+_xmlNode* NextNamed(_xmlNode* node, const char* name) {
+  while (node && !IsNamed(node, name)) node = node->next;
+  return node;
+}
+
 // The rows of a section of the table ("<section>/Row" from the table).
 std::vector<_xmlNode*> SectionRows(_xmlNode* table, const char* section) {
   std::vector<_xmlNode*> rows;
@@ -70,7 +89,7 @@ std::vector<_xmlNode*> SectionRows(_xmlNode* table, const char* section) {
 std::string DataKey(CDataItem* item) { return Narrow(groundwork::GUIDToString(item->GetGUID(), false)); }
 
 int Flag(CCatalogItem* catalog, const char16_t* property, int flag, CDataItem* item) {
-  return groundwork::BaseStrToInt(catalog->GetPropertyFlag(property, flag, item).c_str(), 0);
+  return ReadFlagNumber(catalog->GetPropertyFlag(property, flag, item));
 }
 
 CCatalogItem* CatalogOf(CDataItem* item) {
@@ -85,7 +104,10 @@ _xmlNode* FindTable(_xmlDoc* doc, const char* tableId) {
 // Writes that leave a node as it is when it already holds what they would write, so that a
 // refresh that changes nothing allocates nothing: the document comes out the same.
 bool AttribEquals(_xmlNode* node, const char* name, const char* value) {
-  xmlAttr* attribute = xmlHasNsProp(node, groundwork::ToXmlChar(name), nullptr);
+  // The attribute xmlHasNsProp finds without a namespace (a default of the DTD is no
+  // attribute node, so it never equals).
+  xmlAttr* attribute = node->type == XML_ELEMENT_NODE ? node->properties : nullptr;
+  while (attribute && (attribute->ns || !SameName(attribute->name, name))) attribute = attribute->next;
   if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return false;
   const xmlNode* text = attribute->children;
   if (!text) return !*value;
@@ -113,21 +135,28 @@ std::string AttribText(xmlAttr* attribute) {
   return GetNodeValue(reinterpret_cast<_xmlNode*>(attribute));
 }
 
+// AttribText as a view where the attribute is one text node, else copied into `copy`.
+std::string_view AttribView(xmlAttr* attribute, std::string& copy) {
+  const xmlNode* text = attribute->children;
+  if (text && text->type == XML_TEXT_NODE && !text->next && text->content) return reinterpret_cast<const char*>(text->content);
+  return copy = AttribText(attribute);
+}
+
 // The attributes of a field that a fill reads, taken in one walk over its attribute list
 // (the first of each local name, whatever its namespace, as GetNodeAttrib reads them).
 struct CFieldAttribs {
   explicit CFieldAttribs(_xmlNode* field) {
     for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
       const char* name = reinterpret_cast<const char*>(attribute->name);
-      if (name[0] == 'i' && std::strcmp(name, kInvalidDataSrc) == 0) hasInvalidDataSrc = true;
+      if (name[0] == 'i' && SameName(attribute->name, kInvalidDataSrc)) hasInvalidDataSrc = true;
       if (name[0] != 'd' && name[0] != 'r') continue;
       std::string* slot = nullptr;
       bool* seen = nullptr;
-      if (std::strcmp(name, kDataSrc) == 0) slot = &dataSrc, seen = &hasDataSrc;
-      else if (std::strcmp(name, kDataForm) == 0) slot = &dataForm, seen = &hasDataForm;
-      else if (std::strcmp(name, kDataType) == 0) slot = &dataType, seen = &hasDataType;
-      else if (std::strcmp(name, kRepeatCol) == 0) slot = &repeatCol, seen = &hasRepeatCol;
-      else if (std::strcmp(name, kDefaultValue) == 0) slot = &defaultValue, seen = &hasDefaultValue;
+      if (SameName(attribute->name, kDataSrc)) slot = &dataSrc, seen = &hasDataSrc;
+      else if (SameName(attribute->name, kDataForm)) slot = &dataForm, seen = &hasDataForm;
+      else if (SameName(attribute->name, kDataType)) slot = &dataType, seen = &hasDataType;
+      else if (SameName(attribute->name, kRepeatCol)) slot = &repeatCol, seen = &hasRepeatCol;
+      else if (SameName(attribute->name, kDefaultValue)) slot = &defaultValue, seen = &hasDefaultValue;
       if (slot && !*seen) {
         *slot = AttribText(attribute);
         *seen = true;
@@ -143,48 +172,76 @@ struct CFieldAttribs {
 void FindIdAndRepeat(_xmlNode* field, xmlAttr*& dataId, bool& repeatCol) {
   for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
     const char* name = reinterpret_cast<const char*>(attribute->name);
-    if (name[0] == 'd' && !dataId && std::strcmp(name, kDataId) == 0) dataId = attribute;
-    if (name[0] == 'r' && std::strcmp(name, kRepeatCol) == 0) repeatCol = true;
+    if (name[0] == 'd' && !dataId && SameName(attribute->name, kDataId)) dataId = attribute;
+    if (name[0] == 'r' && SameName(attribute->name, kRepeatCol)) repeatCol = true;
   }
 }
 
-// The data format and control type of properties as the binding check reads them (without
-// an item), kept for one pass: the catalog answers the same within it.
+// The field's "dataid" as GetNodeAttrib reads it: a view of the attribute's text where it is
+// one text node, else the text copied into `copy`.
+std::string_view DataIdView(_xmlNode* field, std::string& copy) {
+  xmlAttr* dataId = nullptr;
+  bool repeatCol = false;
+  FindIdAndRepeat(field, dataId, repeatCol);
+  if (!dataId) return copy = GetNodeAttrib(field, kDataId);
+  return AttribView(dataId, copy);
+}
+
+// The data format and control type of a property as the binding check reads them (without
+// an item).
+struct CBindingKind {
+  int dataFormat = 0;
+  int controlType = 0;
+};
+
+CBindingKind ReadBindingKind(CCatalogItem* catalog, const char16_t* property) {
+  return {Flag(catalog, property, PF_DATAFORMAT, nullptr), Flag(catalog, property, PF_CONTROLTYPE, nullptr)};
+}
+
+// A field's data-source path with its property and that property's kinds.
+struct CBinding {
+  std::u16string property;
+  CBindingKind kind;
+};
+
+CBinding ReadBinding(CCatalogItem* catalog, const std::string& source) {
+  CBinding binding;
+  std::u16string itemPart;
+  SplitDataSrcPath(Wide(source).c_str(), itemPart, binding.property);
+  binding.kind = ReadBindingKind(catalog, binding.property.c_str());
+  return binding;
+}
+
+// The bindings of data-source paths per catalog item, kept for one pass: the catalog answers
+// the same within it, also with an item (types answer per item only for read-only flags), so
+// a field's path is split, converted and looked up once per pass, not once per field.
 class CBindingKinds {
  public:
-  int Get(CCatalogItem* catalog, const char16_t* property, int flag) {
-    auto& kinds = m_kinds[catalog];
-    auto it = kinds.find(property);
-    if (it == kinds.end()) {
-      it = kinds.emplace(property, std::make_pair(Flag(catalog, property, PF_DATAFORMAT, nullptr),
-                                                  Flag(catalog, property, PF_CONTROLTYPE, nullptr))).first;
-    }
-    return flag == PF_DATAFORMAT ? it->second.first : it->second.second;
+  const CBinding& Get(CCatalogItem* catalog, const std::string& source) {
+    auto& bindings = m_bindings[catalog];
+    auto it = bindings.find(source);
+    if (it == bindings.end()) it = bindings.emplace(source, ReadBinding(catalog, source)).first;
+    return it->second;
   }
 
  private:
-  std::unordered_map<CCatalogItem*, std::unordered_map<std::u16string, std::pair<int, int>>> m_kinds;
+  std::unordered_map<CCatalogItem*, std::unordered_map<std::string, CBinding>> m_bindings;
 };
 
-int BindingFlag(CBindingKinds* kinds, CCatalogItem* catalog, const char16_t* property, int flag) {
-  return kinds ? kinds->Get(catalog, property, flag) : Flag(catalog, property, flag, nullptr);
-}
-
-bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* catalog, const char16_t* property,
-                 CBindingKinds* kinds = nullptr) {
+bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* catalog, const CBindingKind& kind) {
   bool fits = false;
   if (catalog) {
     const std::string& dataType = attribs.dataType;
     const std::string& dataForm = attribs.dataForm;
     auto formatFits = [&] {
-      switch (BindingFlag(kinds, catalog, property, PF_DATAFORMAT)) {
+      switch (kind.dataFormat) {
         case DATAFORMAT_INT: return dataType == "integer";
         case DATAFORMAT_FLOAT: return dataType == "decimal";
         case DATAFORMAT_STRING: return dataType == "text";
         default: return true;
       }
     };
-    switch (BindingFlag(kinds, catalog, property, PF_CONTROLTYPE)) {
+    switch (kind.controlType) {
       case CONTROLTYPE_SINGLE:
       case CONTROLTYPE_FORMULA: fits = dataForm == kSingle && formatFits(); break;
       case CONTROLTYPE_LIST: fits = dataForm == kList && formatFits(); break;
@@ -203,9 +260,11 @@ bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* ca
 
 // The item of a fill with what every field of a row asks of it.
 struct CFillItem {
-  explicit CFillItem(CDataItem* dataItem, CBindingKinds* bindingKinds = nullptr) : item(dataItem), kinds(bindingKinds) {
+  // `wideKey` is the item's key where the caller has it already.
+  explicit CFillItem(CDataItem* dataItem, CBindingKinds* bindingKinds = nullptr, const std::u16string* wideKey = nullptr)
+      : item(dataItem), kinds(bindingKinds) {
     if (!item) return;
-    key = DataKey(item);
+    key = wideKey ? Narrow(*wideKey) : DataKey(item);
     catalog = CatalogOf(item);
   }
   CDataItem* item;
@@ -246,13 +305,13 @@ bool ListMatches(_xmlNode* field, const CListValues& values, Chosen chosen) {
   for (const auto& [name, listValue] : values) {
     if (!entry || !IsNamed(entry, kItem) || !TextEqualsWide(entry, name)) return false;
     const xmlAttr* first = entry->properties;
-    if (!first || first->ns || std::strcmp(reinterpret_cast<const char*>(first->name), kValue) != 0 ||
+    if (!first || first->ns || !SameName(first->name, kValue) ||
         !AttribEqualsWide(first, listValue)) {
       return false;
     }
     const xmlAttr* second = first->next;
     if (chosen(position, listValue)) {
-      if (!second || second->next || second->ns || std::strcmp(reinterpret_cast<const char*>(second->name), kSelected) != 0 ||
+      if (!second || second->next || second->ns || !SameName(second->name, kSelected) ||
           !AttribEquals(entry, kSelected, kTrue)) {
         return false;
       }
@@ -286,10 +345,16 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
     if (GetNodeValue(field).empty()) SetText(field, attribs.defaultValue);
     return field;
   }
-  std::u16string itemPart, property;
-  SplitDataSrcPath(Wide(source).c_str(), itemPart, property);
-  if (!BindingFits(field, attribs, catalog, property.c_str(), fill.kinds)) return field;
-  const int control = Flag(catalog, property.c_str(), PF_CONTROLTYPE, item);
+  CBinding uncachedBinding;
+  const CBinding* binding = &uncachedBinding;
+  if (fill.kinds) {
+    binding = &fill.kinds->Get(catalog, source);
+  } else {
+    uncachedBinding = ReadBinding(catalog, source);
+  }
+  const std::u16string& property = binding->property;
+  if (!BindingFits(field, attribs, catalog, binding->kind)) return field;
+  const int control = fill.kinds ? binding->kind.controlType : Flag(catalog, property.c_str(), PF_CONTROLTYPE, item);
   const std::string& dataForm = attribs.dataForm;
   if (dataForm == kSingle) {
     const std::u16string wideValue = item->GetProperty(property.c_str(), CDataItem::paoDefault);
@@ -349,14 +414,16 @@ _xmlNode* PopulateField(_xmlNode* field, CDataItem* item, ListValuesCache* cache
 }
 
 bool RowHasDataID(_xmlNode* row) {
-  for (_xmlNode* field : Children(row, kField)) {
-    if (!GetNodeAttrib(field, kDataId).empty()) return true;
+  std::string copy;
+  for (_xmlNode* field = NextNamed(row ? row->children : nullptr, kField); field; field = NextNamed(field->next, kField)) {
+    if (!DataIdView(field, copy).empty()) return true;
   }
   return false;
 }
 
-void PopulateRow(_xmlNode* row, CDataItem* item, ListValuesCache* cache, CBindingKinds* kinds = nullptr) {
-  const CFillItem fill(item, kinds);
+void PopulateRow(_xmlNode* row, CDataItem* item, ListValuesCache* cache, CBindingKinds* kinds = nullptr,
+                 const std::u16string* key = nullptr) {
+  const CFillItem fill(item, kinds, key);
   for (_xmlNode* field : Children(row, kField)) PopulateField(field, fill, cache);
 }
 
@@ -525,7 +592,7 @@ void PopulateSharedFields(_xmlDoc* doc, CDataStore* store) {
 }
 
 bool ValidateFieldDataSrc(_xmlNode* field, CCatalogItem* catalog, const char16_t* property) {
-  return field && BindingFits(field, CFieldAttribs(field), catalog, property);
+  return field && BindingFits(field, CFieldAttribs(field), catalog, catalog ? ReadBindingKind(catalog, property) : CBindingKind());
 }
 
 void ClearPopulatedField(_xmlNode* field) {
@@ -710,12 +777,12 @@ void MapDataIDsToRows(_xmlNode* table, DataIDIndex& index) {
     for (_xmlNode* row : Children(body, kRow)) {
       ++number;
       // The fields of a row mostly share one id: each is stored once per run of equals.
-      std::string previous;
-      for (_xmlNode* field : Children(row, kField)) {
-        std::string id = GetNodeAttrib(field, kDataId);
+      std::string previous, copy;
+      for (_xmlNode* field = NextNamed(row->children, kField); field; field = NextNamed(field->next, kField)) {
+        const std::string_view id = DataIdView(field, copy);
         if (id.empty() || id == previous) continue;
-        index[Wide(id)] = number;
-        previous = std::move(id);
+        previous = id;
+        index[Wide(previous)] = number;
       }
     }
   }
@@ -746,15 +813,16 @@ void CollectRowDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
   std::string previous;
   bool any = false;
   for (_xmlNode* row : SectionRows(table, kBody)) {
-    for (_xmlNode* field : Children(row, kField)) {
+    for (_xmlNode* field = NextNamed(row->children, kField); field; field = NextNamed(field->next, kField)) {
       xmlAttr* dataId = nullptr;
       bool repeatCol = false;
       FindIdAndRepeat(field, dataId, repeatCol);
       if (!dataId || repeatCol) continue;
-      std::string id = AttribText(dataId);
+      std::string copy;
+      const std::string_view id = AttribView(dataId, copy);
       if (any && id == previous) continue;
-      keys.insert(Wide(id));
-      previous = std::move(id);
+      previous = id;
+      keys.insert(Wide(previous));
       any = true;
     }
   }
@@ -763,7 +831,7 @@ void CollectRowDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
 void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
   for (const char* section : {kHeader, kBody, kFooter}) {
     for (_xmlNode* row : SectionRows(table, section)) {
-      for (_xmlNode* field : Children(row, kField)) {
+      for (_xmlNode* field = NextNamed(row->children, kField); field; field = NextNamed(field->next, kField)) {
         xmlAttr* dataId = nullptr;
         bool repeatCol = false;
         FindIdAndRepeat(field, dataId, repeatCol);
@@ -938,11 +1006,11 @@ void UpdateDataTableRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListV
         int row = 0;
         if (shown) {
           if (FindDataIDRow(table, key.c_str(), row, &index)) {
-            if (row >= 1 && static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache, &kinds);
+            if (row >= 1 && static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache, &kinds, &key);
           } else if (!rows.empty()) {
             // The fields of a new row ask the catalog through the pass's cache: within
             // one pass it gives the same lists as asking anew.
-            const CFillItem fill(item, &kinds);
+            const CFillItem fill(item, &kinds, &key);
             rows.push_back(formdoc::CopyRow(rows.back(), false, nullptr,
                                             [&](_xmlNode* field) { PopulateField(field, fill, cache); }));
           }

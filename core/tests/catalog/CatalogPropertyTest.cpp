@@ -8,6 +8,7 @@
 #include "core/catalog/CustomDefChange.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/RecordingStorage.h"
+#include "groundwork/NumberUtil.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -50,6 +51,15 @@ TEST(CatalogPropertyTest, CodesAreReadAsTheLeadingInteger) {
     EXPECT_EQ(property.GetPropertyFlag(PF_CONTROLTYPE), c.stored) << lvtest::Utf8(c.text ? c.text : u"(null)");
   }
   EXPECT_EQ(ReadLeadingLong(u"-2147483648"), INT_MIN);
+}
+
+// The short path for the catalog's own flag texts reads every text as the number parser does.
+TEST(CatalogPropertyTest, FlagNumbersReadAsRawNumbers) {
+  for (const char16_t* text : {u"", u"0", u"7", u"12", u"-1", u"-0", u"007", u"-05", u"+3", u" 4", u"4 ", u"1.5",
+                               u"1e3", u"12a", u"-", u"--1", u"999999999", u"-999999999", u"2147483647",
+                               u"-2147483648", u"2147483648", u"99999999999", u"١", u"0x10"}) {
+    EXPECT_EQ(ReadFlagNumber(text), groundwork::BaseStrToInt(text, 0)) << lvtest::Utf8(text);
+  }
 }
 
 TEST(CatalogPropertyTest, EveryFlagHasItsField) {
