@@ -115,13 +115,11 @@ void CLVFileHelper::GetXml(EXmlFileFormat kind, std::string& text) {
   if (m_zipped) {
     const int index = GetPartIndex(kind);
     if (index < 0) return;
-    // Sizes come from the archive: a negative one (too large for an int), one beyond the
-    // cap or one that expands like a bomb never reaches the allocation.
-    const int size = m_zip->GetPartSize(index);
-    if (size < 0 || !m_zip->FitsInMemory(index, kMaxXmlPartSize)) return;
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
-    if (m_zip->GetPart(index, buffer.data(), size) != size) return;
-    text.assign(buffer.data());
+    // Sizes come from the archive: one beyond the cap or one that expands like a bomb is
+    // refused, and the text grows only as the part's data actually comes.
+    std::string bytes;
+    if (!m_zip->ReadPart(index, bytes, kMaxXmlPartSize)) return;
+    text.assign(bytes.c_str());
     return;
   }
   if (m_bareXml && m_bareKind == kind) text = groundwork::ReadTextFile(m_path.c_str());

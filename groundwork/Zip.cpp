@@ -355,6 +355,33 @@ int CUnZip::GetPart(int index, char* buffer, int bufferSize) {
   return read >= 0 && closed == UNZ_CRCERROR ? UNZ_CRCERROR : read;
 }
 
+bool CUnZip::ReadPart(int index, std::string& bytes, uint64_t cap) {
+  bytes.clear();
+  if (!FitsInMemory(index, cap) || !GoToPart(index) || unzOpenCurrentFile(m_state->archive) != UNZ_OK) return false;
+  const uint64_t claimed = GetPartSize64(index);
+  constexpr std::size_t kChunk = std::size_t(1) << 16;
+  bytes.reserve(static_cast<std::size_t>(std::min<uint64_t>(claimed, kChunk)));
+  char chunk[kChunk];
+  bool ok = true;
+  for (;;) {
+    const int read = unzReadCurrentFile(m_state->archive, chunk, static_cast<unsigned>(kChunk));
+    if (read <= 0) {
+      ok = read == 0;
+      break;
+    }
+    if (bytes.size() + static_cast<std::size_t>(read) > claimed) {
+      ok = false;  // more data than the archive says the part holds
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(read));
+  }
+  // Closing checks the CRC once every byte of the part has been read.
+  const int closed = unzCloseCurrentFile(m_state->archive);
+  ok = ok && closed == UNZ_OK && bytes.size() == claimed;
+  if (!ok) std::string().swap(bytes);
+  return ok;
+}
+
 bool CUnZip::SavePartToFile(int index, const char16_t* targetPath) {
   if (!GoToPart(index) || unzOpenCurrentFile(m_state->archive) != UNZ_OK) return false;
   const std::string native = NativePath(targetPath);

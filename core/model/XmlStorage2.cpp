@@ -358,9 +358,7 @@ bool ReadContentsPart(groundwork::CUnZip& zip, int index, uint64_t cap, std::str
   const uint64_t size = zip.GetPartSize64(index);
   tooLarge = !zip.FitsInMemory(index, cap) || size > static_cast<uint64_t>(std::numeric_limits<int>::max());
   if (tooLarge) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  const int read = zip.GetPart(index, bytes.data(), static_cast<int>(size));
-  return read >= 0 && static_cast<uint64_t>(read) == size;
+  return zip.ReadPart(index, bytes, cap);
 }
 
 // The closing root tag within the last 20 bytes of a text.

@@ -409,6 +409,24 @@ TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
   EXPECT_FALSE(unzip.FitsInMemory(0, zeros.size() - 1)) << "but never beyond the cap";
   EXPECT_FALSE(unzip.FitsInMemory(1, kGiB));
   EXPECT_EQ(unzip.GetCompressedSize64(1), 0u);
+  std::string bytes;
+  EXPECT_TRUE(unzip.ReadPart(0, bytes, zeros.size()));
+  EXPECT_TRUE(bytes == zeros);
+  EXPECT_FALSE(unzip.ReadPart(0, bytes, zeros.size() - 1));
+  EXPECT_TRUE(bytes.empty());
+}
+
+// A package of a few kilobytes whose directory claims a gigabyte for its one part (and a
+// compressed size to match): reading the part fails once the real data ends, and the
+// claim never sized a buffer.
+TEST(ZipTest, ASizeTheDirectoryClaimsNeverSizesTheRead) {
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(std::string(LV_TEST_DATA_DIR) + "size-claim.zip").c_str()));
+  ASSERT_GT(unzip.GetPartSize64(0), uint64_t(1) << 29);
+  std::string bytes;
+  EXPECT_FALSE(unzip.ReadPart(0, bytes, uint64_t(1) << 30));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_LT(bytes.capacity(), std::size_t(1) << 20);
 }
 
 namespace {
