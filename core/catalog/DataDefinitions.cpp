@@ -170,6 +170,10 @@ class CFirstByIdOrName {
     const auto found = m_byId.find(id);
     return found == m_byId.end() ? kNone : found->second;
   }
+  void Reserve(std::size_t count) {
+    m_byId.reserve(count);
+    m_byName.reserve(count);
+  }
 
  private:
   std::unordered_map<std::u16string, std::size_t> m_byId, m_byName;
@@ -236,6 +240,8 @@ class CImportIndex {
     return position == CFirstByIdOrName::kNone ? nullptr : m_categories->GetAt(static_cast<uint32_t>(position));
   }
   CFieldIndex& FieldsOf(CCustomCatalogItem* category) { return m_fields.try_emplace(category, category).first->second; }
+  // Room for this many categories in all, so that the index does not grow step by step.
+  void Reserve(std::size_t categories) { m_byIdOrName.Reserve(categories); }
 
   // Built-in types resolved before: the type's item and the category of its custom fields.
   struct CBuiltIn {
@@ -523,6 +529,7 @@ void LoadLVD(CProjectDocument* project, std::string text, IImportLVDEventSink* s
   CImportIndex index(categories);
   std::vector<_xmlNode*> custom, builtIn;
   CollectCatalogs(GetXMLRoot(doc.get()), custom, builtIn);
+  index.Reserve(static_cast<std::size_t>(categories->GetCount()) + custom.size() + builtIn.size());
   for (_xmlNode* catalog : custom) ImportCustomCatalog(dataDoc, catalog, sink, index);
   for (_xmlNode* catalog : builtIn) ImportBuiltInCatalog(project, catalog, sink, index);
   // The records follow the imported definitions: missing single records and attached

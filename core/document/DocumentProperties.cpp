@@ -74,15 +74,19 @@ enum class WalkEnd {
 // and the summary's fields into the record and the creation-date text into `created`.
 // End tags are not tracked: the first "Document" and the first "Summary" within it
 // open the fields for good.
-WalkEnd WalkContents(xmlTextReader* reader, CDocumentProperties::CDocProps& props, std::u16string& created) {
+WalkEnd WalkContents(xmlTextReader* reader, CDocumentProperties::CDocProps& props, std::u16string& created,
+                     groundwork::XmlDocHandle& taken) {
   bool inDocument = false, inSummary = false, descriptionSeen = false;
   std::u16string* target = nullptr;
   for (;;) {
     if (xmlTextReaderRead(reader) != 1) return WalkEnd::kInputEnded;
     const int type = xmlTextReaderNodeType(reader);
-    // The internal subset has been read when its node comes.
-    if (type == XML_READER_TYPE_DOCUMENT_TYPE && XmlDeclaresEntities(xmlTextReaderCurrentDoc(reader)))
-      return WalkEnd::kRefused;
+    // The internal subset has been read when its node comes. Asked for, the document is
+    // no longer the reader's to free: the caller frees it once the reader is gone.
+    if (type == XML_READER_TYPE_DOCUMENT_TYPE) {
+      taken.reset(xmlTextReaderCurrentDoc(reader));
+      if (XmlDeclaresEntities(taken.get())) return WalkEnd::kRefused;
+    }
     if (type == XML_READER_TYPE_ELEMENT) {
       target = nullptr;
       const XmlText name(xmlTextReaderLocalName(reader));
@@ -140,11 +144,12 @@ bool WalkChunks(int size, ReadStart readStart, CDocumentProperties::CDocProps& p
     if (!platform::ScanMarkup(std::string_view(buffer.data(), static_cast<std::size_t>(read)), platform::EMarkupKind::eXml)
              .WithinLimits())
       return false;
+    groundwork::XmlDocHandle taken;  // outlives the reader
     ReaderPtr reader = Quiet(xmlReaderForMemory(buffer.data(), read, nullptr, nullptr, kReaderOptions));
     if (!reader) return false;
     props = before;
     created.clear();
-    const WalkEnd end = WalkContents(reader.get(), props, created);
+    const WalkEnd end = WalkContents(reader.get(), props, created, taken);
     if (end == WalkEnd::kRefused) return false;
     if (read < chunk || chunk == size || end == WalkEnd::kStopped) return true;
   }

@@ -141,6 +141,11 @@ TEST_F(DocumentPropertiesTest, ContentsThatDeclareEntitiesAreRefused) {
   EXPECT_FALSE(props.Open(WritePlain("declaring.xml", declaring).c_str()));
   EXPECT_TRUE(CDocumentProperties::m_mapDocProps.empty());
   EXPECT_EQ(std::u16string(props.GetCreatedBy()), u"");
+  // A document type without entities is no reason to refuse.
+  const std::string plain = "<?xml version=\"1.0\"?>\n<!DOCTYPE Project [<!ELEMENT Project ANY>]>" +
+                            Contents("<Summary><CreatedBy>Ann</CreatedBy><Description>d</Description></Summary>").substr(22);
+  EXPECT_TRUE(props.Open(WritePlain("plain-doctype.xml", plain).c_str()));
+  EXPECT_EQ(std::u16string(props.GetCreatedBy()), u"Ann");
 }
 
 // An element with more than 1000 attributes before the summary is refused before it
