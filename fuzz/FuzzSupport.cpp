@@ -18,8 +18,10 @@ namespace {
 
 // A failed MASSERT is a crash here. Other message boxes (a damaged file's warning) get the
 // headless answers without a line on stderr each, which would drown the fuzzer's output.
+bool g_tolerateAsserts = false;
+
 int FuzzMessageBox(std::u16string_view text, std::u16string_view caption, UINT flags) {
-  if (caption == u"MASSERT") {
+  if (caption == u"MASSERT" && !g_tolerateAsserts) {
     const std::string line = "MASSERT failed:\n" + platform::ToUtf8(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::abort();
@@ -140,5 +142,7 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(file.flush());
 }
+
+void ToleratePreconditionAsserts() { g_tolerateAsserts = true; }
 
 }  // namespace fuzz

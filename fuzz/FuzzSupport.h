@@ -25,6 +25,11 @@ namespace fuzz {
   } while (0)
 [[noreturn]] void CheckFailed(const char* condition, const char* file, int line);
 
+// For targets whose code reports damaged input through MASSERT by design (the forms check
+// their templates that way): a failed assertion then answers "No", as the headless
+// default does, and the run goes on. Call it at the start of each input.
+void ToleratePreconditionAsserts();
+
 // The input as bytes of narrow text (NULs kept).
 inline std::string Bytes(const uint8_t* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "core/forms/FormXMLSync.h"
 #include "core/forms/FormXMLUpdate.h"
 #include "groundwork/XmlUtil.h"
@@ -31,11 +32,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 16)) return 0;
-  static const bool quiet = [] {
-    platform::SetMessageBoxHandler([](std::u16string_view, std::u16string_view, UINT) { return IDNO; });
-    return true;
-  }();
-  (void)quiet;
+  fuzz::ToleratePreconditionAsserts();
   std::vector<std::string> parts = SplitAt(std::string(reinterpret_cast<const char*>(data), size), '\0');
   parts.resize(3);
   std::string synced = parts[1];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/forms/FormDocUtil.h"
@@ -54,10 +55,8 @@ struct CFuzzStore {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 16)) return 0;
-  static CFuzzStore* fuzzStore = [] {
-    platform::SetMessageBoxHandler([](std::u16string_view, std::u16string_view, UINT) { return IDNO; });
-    return new CFuzzStore();
-  }();
+  fuzz::ToleratePreconditionAsserts();
+  static CFuzzStore* fuzzStore = new CFuzzStore();
   groundwork::XmlDocHandle doc(ParseXML(std::string(reinterpret_cast<const char*>(data), size).c_str(), -1));
   if (!doc) return 0;
   ExecuteSharedData(doc.get(), &fuzzStore->store);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "core/forms/FormXMLConvert.h"
 #include "core/forms/FormXSLTConvert.h"
 #include "groundwork/XmlUtil.h"
@@ -13,11 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 16)) return 0;
-  static const bool quiet = [] {
-    platform::SetMessageBoxHandler([](std::u16string_view, std::u16string_view, UINT) { return IDNO; });
-    return true;
-  }();
-  (void)quiet;
+  fuzz::ToleratePreconditionAsserts();
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t split = input.find('\0');
   const std::string xhtml = input.substr(0, split);
