@@ -145,10 +145,9 @@ void CVsmMapData::Assign(std::u16string& field, const char16_t* value, const cha
   if (field == text) return;
   field.assign(text);
   NotifyKey(key);
-  if (followUp == EFollowUp::kHoursPerDay)
-    UpdateHoursPerDay();
-  else if (followUp == EFollowUp::kTaktTime)
-    UpdateTaktTime();
+  // The hours per day renew the takt time themselves, and the setter does it once more.
+  if (followUp == EFollowUp::kHoursPerDay) UpdateHoursPerDay();
+  if (followUp != EFollowUp::kNone) UpdateTaktTime();
   CPersist<CVsmMapData>::SetDirty(true);
 }
 
