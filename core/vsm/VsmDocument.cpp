@@ -73,7 +73,9 @@ void CVsmDocument::OnNotify(CVsmActivities*, int hint, std::intptr_t data) {
 void CVsmDocument::OnNotify(CVsmActivity* activity, int hint, std::intptr_t) {
   if (!activity || !m_activities) return;
   if (hint == kNotifyChanged) {
-    IndexName(activity);  // a name given through another document
+    // An activity of this document tells the index of its names itself; one that belongs
+    // to another document may have been renamed there.
+    if (activity->GetDocument() != this) IndexName(activity);
     if (m_mapData) m_mapData->UpdateActivityBasedFormulas();
   } else if (hint == kNotifyDestroying) {
     m_activities->Extract(activity);
