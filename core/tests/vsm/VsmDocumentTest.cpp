@@ -241,6 +241,24 @@ TEST(VsmDocumentTest, TheAvailableWorkTimeIsKeptAsStored) {
   EXPECT_NE(again.find("<AvailableWorkTimeUnits>0</AvailableWorkTimeUnits>"), std::string::npos);
 }
 
+TEST(VsmDocumentTest, AFileWithoutMapDataGivesTheDefaults) {
+  CVsmDocument map;
+  map.GetMapData()->SetCustomerDemand(u"5");
+  std::string text = SaveToContentsXml(map);
+  const std::size_t start = text.find("<VsmMapData valid=\"true\">");
+  const std::string close = "</VsmMapData>";
+  const std::size_t end = text.rfind(close) + close.size();
+  ASSERT_NE(start, std::string::npos);
+  text.replace(start, end - start, "<VsmMapData valid=\"false\"/>");
+  CVsmDocument loaded;
+  ASSERT_TRUE(LoadFromContentsXml(loaded, text));
+  ASSERT_NE(loaded.GetMapData(), nullptr);
+  EXPECT_EQ(Text(loaded.GetMapData()->GetCustomerDemand()), u"");
+  EXPECT_EQ(loaded.GetMapData()->GetVsmActivities(), loaded.GetActivities());
+  Add(loaded, u"Press");  // the map data is there to be updated
+  EXPECT_EQ(loaded.GetActivities()->GetCount(), 1);
+}
+
 TEST(VsmDocumentTest, AProjectPackageWithAValueStreamMapPassesOutsideChecks) {
   CRuntimeManager::Instance().SetFileVersionAndFormat("3", "20110228");
   const std::string folder = lvtest::ScratchFolder("vsm-package");
