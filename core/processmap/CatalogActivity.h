@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/catalog/CatalogItem.h"
-#include "core/globaldata/KeyedDataItem.h"
+#include "core/catalog/ActivityNames.h"
 #include "core/processmap/FlowActivity.h"
 
 class CCatalogActivity : public CCatalogItem {

@@ -1,7 +1,5 @@
 #include "core/processmap/FlowActivity.h"
 
-#include <algorithm>
-
 #include "core/document/CustomHelp.h"
 #include "core/document/DataStorage.h"
 #include "core/document/Hyperlink.h"
@@ -248,12 +246,8 @@ void CFlowActivity::CleanupSharedData() {
 }
 
 std::u16string CFlowActivity::GenerateAutoName(std::u16string base) {
-  if (base.empty()) base = m_caption;
-  groundwork::StringReplace(base, u"\r\n", u" ");
-  if (base.empty()) base = u"Shape";
-  const std::u16string first = base == u"Shape" ? u"Shape1" : base;
-  if (!m_document || !m_document->IsActivityNameTaken(this, first)) return first;
-  return base + groundwork::BaseIntToStr(m_document->FreeSuffix(this, groundwork::ToLower(base.c_str())), 10);
+  return CActivityNameIndex::GenerateAutoName(m_document ? &m_document->m_names : nullptr, this, std::move(base),
+                                              m_caption);
 }
 
 void CFlowActivity::InitName() { StoreName(GenerateAutoName(m_autoName ? m_caption : m_name)); }
@@ -372,55 +366,11 @@ void CFlowDocument::CleanupSharedData() {
 }
 
 bool CFlowDocument::IsActivityNameTaken(const CFlowActivity* activity, std::u16string_view name) const {
-  return IsFoldedNameTaken(activity, groundwork::ToLower(std::u16string(name).c_str()));
-}
-
-bool CFlowDocument::IsFoldedNameTaken(const CFlowActivity* activity, const std::u16string& folded) const {
-  const auto count = m_nameCounts.find(folded);
-  if (count == m_nameCounts.end()) return false;
-  int others = count->second;
-  if (const auto own = m_indexedNames.find(activity); own != m_indexedNames.end() && own->second == folded) --others;
-  return others > 0;
-}
-
-int CFlowDocument::FreeSuffix(const CFlowActivity* activity, const std::u16string& foldedBase) {
-  int& floor = m_suffixFloors[foldedBase];
-  int n = std::max(floor, 2);
-  // Below the floor every name is taken, the activity's own perhaps only by itself: then
-  // that one is free for it.
-  if (const auto own = m_indexedNames.find(activity); n > 2 && own != m_indexedNames.end()) {
-    const std::u16string& name = own->second;
-    const std::size_t digits = name.size() - foldedBase.size();
-    if (name.size() > foldedBase.size() && digits <= 9 && name.compare(0, foldedBase.size(), foldedBase) == 0 &&
-        name[foldedBase.size()] != u'0' &&
-        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(foldedBase.size()), name.end(),
-                    [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
-      const int m = groundwork::BaseStrToInt(name.c_str() + foldedBase.size(), 0);
-      if (m >= 2 && m < n && !IsFoldedNameTaken(activity, name)) return m;
-    }
-  }
-  while (IsFoldedNameTaken(activity, foldedBase + groundwork::BaseIntToStr(n, 10))) ++n;
-  floor = n;
-  return n;
+  return m_names.IsTaken(activity, name);
 }
 
 void CFlowDocument::IndexName(const CFlowActivity* activity) {
-  if (!m_activities || !m_activities->Contains(activity)) return;
-  std::u16string folded = groundwork::ToLower(activity->GetName());
-  if (const auto own = m_indexedNames.find(activity); own != m_indexedNames.end() && own->second == folded) return;
-  UnindexName(activity);
-  ++m_nameCounts[folded];
-  m_indexedNames.emplace(activity, std::move(folded));
-}
-
-void CFlowDocument::UnindexName(const CFlowActivity* activity) {
-  const auto own = m_indexedNames.find(activity);
-  if (own == m_indexedNames.end()) return;
-  if (const auto count = m_nameCounts.find(own->second); count != m_nameCounts.end() && --count->second <= 0) {
-    m_nameCounts.erase(count);
-    m_suffixFloors.clear();  // a number below a floor may be free again
-  }
-  m_indexedNames.erase(own);
+  if (m_activities && m_activities->Contains(activity)) m_names.Index(activity, activity->GetName());
 }
 
 void CFlowDocument::OnNotify(CFlowActivities*, int hint, std::intptr_t data) {
@@ -431,8 +381,7 @@ void CFlowDocument::OnNotify(CFlowActivities*, int hint, std::intptr_t data) {
     IndexName(activity);
     auto* observer = static_cast<CObserver<CFlowActivity>*>(this);
     if (!activity->CSubject<CFlowActivity>::IsAttached(observer)) activity->CSubject<CFlowActivity>::Attach(observer);
-    // A damaged file may store tags above its counter: numbers handed out go on above both.
-    if (m_reading) m_autoInc = std::max<LONG>(m_autoInc, activity->GetTag());
+    if (m_reading) KeepCounterAboveTag(m_autoInc, activity->GetTag());
     activity->SetDocument(this);
     if (store) store->GetDataItems()->Add(activity);
     activity->InitName();
@@ -456,14 +405,7 @@ std::string CFlowDocument::GetMarkupType(unsigned int) { return ".html"; }
 std::string CFlowDocument::GetMarkup(unsigned int) { return GetDiagramMarkup(GetData()); }
 
 void CFlowDocument::OnPostLoad(CPersistStorage* storage) {
-  m_reading = true;
-  try {
-    storage->ReadCollection(*m_activities, nullptr);
-  } catch (...) {
-    m_reading = false;
-    throw;
-  }
-  m_reading = false;
+  ReadActivityCollection(storage, *m_activities, m_reading);
 }
 
 void CFlowDocument::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_activities, nullptr); }

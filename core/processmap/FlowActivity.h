@@ -30,13 +30,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/document/Document.h"
 #include "core/globaldata/DataItem.h"
 #include "core/model/ObjectCollection.h"
 #include "core/model/Persist.h"
 #include "core/model/Subject.h"
+#include "core/processmap/DiagramActivities.h"
 
 class CFlowDocument;
 class CHyperlink;
@@ -237,19 +237,12 @@ class CFlowDocument : public CPersist<CFlowDocument>,
 
  private:
   friend class CFlowActivity;
-  // The name index: each member's name folded to lower case, and how many carry each.
+  // The name index of the automatic names; only members of the collection are in it.
   void IndexName(const CFlowActivity* activity);
-  void UnindexName(const CFlowActivity* activity);
-  bool IsFoldedNameTaken(const CFlowActivity* activity, const std::u16string& folded) const;
-  // The smallest number from 2 on that, appended to the folded base, names no other
-  // activity. Per base it remembers up to where every number was taken, until a name
-  // leaves the index, so that numbering n activities alike costs linear time.
-  int FreeSuffix(const CFlowActivity* activity, const std::u16string& foldedBase);
+  void UnindexName(const CFlowActivity* activity) { m_names.Unindex(activity); }
 
   LONG m_autoInc = 0;
   CFlowActivities* m_activities = nullptr;
   bool m_reading = false;
-  std::unordered_map<const CFlowActivity*, std::u16string> m_indexedNames;
-  std::unordered_map<std::u16string, int> m_nameCounts;
-  std::unordered_map<std::u16string, int> m_suffixFloors;
+  CActivityNameIndex m_names;
 };

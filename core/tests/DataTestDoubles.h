@@ -90,5 +90,12 @@ class CDataItemRecorder : public CObserver<CDataItem> {
     if ((hint == 0 || hint == 2) && data) text = reinterpret_cast<const char16_t*>(data);
     heard.push_back({hint, data, text});
   }
+  // The keys of the kind-0 notices heard, in order.
+  std::vector<std::u16string> Keys() const {
+    std::vector<std::u16string> keys;
+    for (const CHeard& h : heard)
+      if (h.hint == 0) keys.push_back(h.text);
+    return keys;
+  }
   std::vector<CHeard> heard;
 };

@@ -6,8 +6,9 @@
 
 #include <string>
 
+#include "core/catalog/ActivityNames.h"
 #include "core/catalog/CatalogItem.h"
-#include "core/vsm/VsmActivity.h"
+#include "core/vsm/VsmDocument.h"
 
 class CCatalogVsmActivity : public CCatalogItem {
  public:

@@ -15,6 +15,7 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/DataTestDoubles.h"
+#include "core/tests/DiagramDocTesting.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/TextCopy.h"
 #include "groundwork/EncodingUtil.h"
@@ -24,14 +25,6 @@
 namespace {
 
 std::u16string Text(const char16_t* text) { return text ? text : u""; }
-
-// Names of the data-item notices heard, in order.
-std::vector<std::u16string> Keys(const CDataItemRecorder& recorder) {
-  std::vector<std::u16string> keys;
-  for (const auto& heard : recorder.heard)
-    if (heard.hint == 0) keys.push_back(heard.text);
-  return keys;
-}
 
 // A process map inside a project, whose store holds the catalog items of activities and
 // variables.
@@ -66,15 +59,7 @@ struct FlowTest : ::testing::Test {
 
 TEST(FlowDocumentTest, ANewDocumentAndItsFirstActivity) {
   CFlowDocument map;
-  EXPECT_EQ(map.GetActivities()->GetCount(), 0);
-  ASSERT_NE(map.GetData(), nullptr);
-  EXPECT_EQ(Text(map.GetData()->GetName()), u"diagram-xml");
-  EXPECT_TRUE(map.GetData()->IsEmpty());
-  EXPECT_NE(map.GetCustomHelp(), nullptr);
-  EXPECT_EQ(map.GetPartCount(), 1u);
-  for (unsigned part : {0u, 1u, 77u}) EXPECT_EQ(map.GetMarkupType(part), ".html");
-  EXPECT_EQ(map.GetMarkup(0), "");
-  EXPECT_FALSE(map.CPersist<CFlowDocument>::IsDirty());
+  ExpectANewDiagramDocument(map);
 
   auto* first = new CFlowActivity(&map);
   EXPECT_EQ(first->GetTag(), 1);
@@ -211,7 +196,7 @@ TEST(FlowDocumentTest, SettersNotifyTheActivityThenItsDataItem) {
 
   activity->SetCaption(u"Cut");
   activity->SetCaption(u"Cut");
-  EXPECT_EQ(Keys(item), (std::vector<std::u16string>{u"name", u"caption"}));
+  EXPECT_EQ(item.Keys(), (std::vector<std::u16string>{u"name", u"caption"}));
   EXPECT_EQ(own.notices.size(), 1u);
   EXPECT_TRUE(activity->CPersist<CFlowActivity>::IsDirty());
 
@@ -222,7 +207,7 @@ TEST(FlowDocumentTest, SettersNotifyTheActivityThenItsDataItem) {
   EXPECT_EQ(Text(activity->GetName()), u"Saw");
   item.heard.clear();
   activity->SetName(u"Trim");
-  EXPECT_EQ(Keys(item), (std::vector<std::u16string>{u"name", u"path"}));
+  EXPECT_EQ(item.Keys(), (std::vector<std::u16string>{u"name", u"path"}));
   activity->SetCaption(u"Drill");
   EXPECT_EQ(Text(activity->GetName()), u"Trim");
 
@@ -234,7 +219,7 @@ TEST(FlowDocumentTest, SettersNotifyTheActivityThenItsDataItem) {
   activity->SetShape(7);
   activity->SetShape(7);
   activity->SetTag(9);
-  EXPECT_EQ(Keys(item), (std::vector<std::u16string>{u"comments", u"shape", u"tag"}));
+  EXPECT_EQ(item.Keys(), (std::vector<std::u16string>{u"comments", u"shape", u"tag"}));
 
   // Held notices of both subjects go out at the end of the bracket.
   item.heard.clear();
@@ -242,7 +227,7 @@ TEST(FlowDocumentTest, SettersNotifyTheActivityThenItsDataItem) {
   activity->SetCost(u"4");
   EXPECT_TRUE(item.heard.empty());
   activity->CDataItem::EndUpdate();
-  EXPECT_EQ(Keys(item), (std::vector<std::u16string>{u"cost"}));
+  EXPECT_EQ(item.Keys(), (std::vector<std::u16string>{u"cost"}));
   activity->CSubject<CFlowActivity>::Detach(&own);
   activity->CSubject<CDataItem>::Detach(&item);
 }
@@ -258,7 +243,7 @@ TEST(FlowDocumentTest, TheCycleTimeRecomputesTheValueAddedTimes) {
   EXPECT_EQ(Text(activity.GetVACT()), u"5");
   EXPECT_EQ(Text(activity.GetBVACT()), u"");
   EXPECT_EQ(Text(activity.GetNVACT()), u"5");
-  EXPECT_EQ(Keys(item), (std::vector<std::u16string>{u"cycletime", u"vact", u"nvact"}));
+  EXPECT_EQ(item.Keys(), (std::vector<std::u16string>{u"cycletime", u"vact", u"nvact"}));
 
   item.heard.clear();
   activity.SetVAPercent(u"0.2");  // a share recomputes nothing
@@ -269,11 +254,11 @@ TEST(FlowDocumentTest, TheCycleTimeRecomputesTheValueAddedTimes) {
   activity.SetCycleTime(u"20");
   EXPECT_EQ(Text(activity.GetVACT()), u"4");
   EXPECT_EQ(Text(activity.GetBVACT()), u"0");
-  EXPECT_EQ(Keys(item), (std::vector<std::u16string>{u"cycletime", u"vact", u"bvact", u"nvact"}));
+  EXPECT_EQ(item.Keys(), (std::vector<std::u16string>{u"cycletime", u"vact", u"bvact", u"nvact"}));
   item.heard.clear();
   activity.SetCycleTime(nullptr);
   EXPECT_EQ(Text(activity.GetVACT()) + Text(activity.GetBVACT()) + Text(activity.GetNVACT()), u"");
-  EXPECT_EQ(Keys(item), (std::vector<std::u16string>{u"cycletime", u"vact", u"bvact", u"nvact"}));
+  EXPECT_EQ(item.Keys(), (std::vector<std::u16string>{u"cycletime", u"vact", u"bvact", u"nvact"}));
   activity.CSubject<CDataItem>::Detach(&item);
 }
 
@@ -418,14 +403,14 @@ TEST_F(FlowTest, RenamesReachTheActivitiesAndEveryVariable) {
   output->CSubject<CDataItem>::Attach(&outputHeard);
 
   map.SetName(u"Line 2");
-  EXPECT_EQ(Keys(cutHeard), (std::vector<std::u16string>{u"processmap", u"path"}));
-  EXPECT_EQ(Keys(inputHeard), (std::vector<std::u16string>{u"activity", u"activity"}));  // once per activity
-  EXPECT_EQ(Keys(outputHeard), (std::vector<std::u16string>{u"activity", u"activity"}));
+  EXPECT_EQ(cutHeard.Keys(), (std::vector<std::u16string>{u"processmap", u"path"}));
+  EXPECT_EQ(inputHeard.Keys(), (std::vector<std::u16string>{u"activity", u"activity"}));  // once per activity
+  EXPECT_EQ(outputHeard.Keys(), (std::vector<std::u16string>{u"activity", u"activity"}));
   EXPECT_EQ(Text(cut->GetPath()), u"Line 2 - Cut");
 
   inputHeard.heard.clear();
   weld->SetName(u"Join");
-  EXPECT_EQ(Keys(inputHeard), (std::vector<std::u16string>{u"activity"}));
+  EXPECT_EQ(inputHeard.Keys(), (std::vector<std::u16string>{u"activity"}));
   inputHeard.heard.clear();
   weld->SetCaption(u"Glue");  // automatic naming is off: no rename, no notice
   EXPECT_TRUE(inputHeard.heard.empty());
