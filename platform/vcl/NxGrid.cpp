@@ -696,7 +696,7 @@ bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
 }
 
 void TNextGrid::SetTopRow(int row) {
-  int top = std::clamp(row, 0, std::max(0, RowCount() - 1));
+  int top = std::clamp(row, 0, std::max(0, RowCount() - std::max(1, VisibleRowCount())));
   if (top == m_topRow) return;
   m_topRow = top;
   if (m_editRow >= 0) EndEditing();
@@ -1250,6 +1250,37 @@ void TNextGrid::KeyPress(char16_t& Key) {
 }
 
 bool TNextGrid::WantsKey(WORD key, TShiftState) const { return key == VK_RETURN && m_inputSelected; }
+
+void TNextGrid::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) return TCustomControl::WndProc(Message);
+  bool vertical = Message.Msg == WM_VSCROLL;
+  int pos = vertical ? m_topRow : m_horzOffset;
+  int page = vertical ? std::max(1, VisibleRowCount() - 1) : std::max(1, ClientWidth());
+  int line = vertical ? 1 : 8;
+  switch (Message.WParam & 0xFFFF) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = 1 << 20; break;
+    default: break;
+  }
+  if (vertical) {
+    SetTopRow(pos);
+  } else {
+    int total = 0;
+    for (TNxCustomColumn* c : m_columns.m_items)
+      if (c->Visible()) total += c->Width();
+    pos = std::clamp(pos, 0, std::max(0, total - ClientWidth()));
+    if (pos != m_horzOffset) {
+      if (m_editor) EndEditing();
+      m_horzOffset = pos;
+      Redraw();
+    }
+  }
+  Message.Result = 0;
+}
 
 void TNextGrid::SetBounds(int left, int top, int width, int height) {
   bool resized = width != Width() || height != Height();

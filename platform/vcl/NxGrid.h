@@ -361,7 +361,8 @@ class TNextGrid : public TCustomControl {
   // removes a row and Shift extends from the anchor with multi-select. True when it moved.
   bool SelectCell(int col, int row, TShiftState shift = 0);
 
-  // Scrolling: the first row shown and the horizontal offset in units.
+  // Scrolling: the first row shown (the last page is kept full) and the horizontal offset
+  // in units.
   int TopRow() const { return m_topRow; }
   void SetTopRow(int row);
   int HorzOffset() const { return m_horzOffset; }
@@ -462,6 +463,8 @@ class TNextGrid : public TCustomControl {
   void KeyPress(char16_t& Key) override;
   bool WantsKey(WORD key, TShiftState shift) const override;
   void SetBounds(int left, int top, int width, int height) override;
+  // Scroll messages (WM_VSCROLL by rows, WM_HSCROLL by units) move the view.
+  void WndProc(TMessage& Message) override;
   void Paint() override;
 
   // Internal: the editor's keys, after the key filters, and the editors' common face.

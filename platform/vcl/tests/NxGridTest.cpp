@@ -165,6 +165,10 @@ TEST_F(Grid, CellRectanglesFollowWidthsPositionsVisibilityAndScrolling) {
   grid->ScrollToRow(2);
   EXPECT_EQ(grid->TopRow(), 1);
   EXPECT_EQ(grid->GetCellRect(1, 2).Top, header + row);
+  grid->Perform(WM_VSCROLL, SB_TOP);
+  EXPECT_EQ(grid->TopRow(), 0);
+  grid->Perform(WM_VSCROLL, SB_BOTTOM);
+  EXPECT_EQ(grid->TopRow(), 1);  // the last page stays full
 }
 
 TEST_F(Grid, RowsCarryCellsObjectsAndTheSelection) {
@@ -469,6 +473,10 @@ TEST_F(Grid, DraggingAHeaderEdgeResizesAndTheHeaderHasItsOwnMenu) {
   EXPECT_EQ(subject->Width(), 190);
   EXPECT_EQ(resized, std::vector<int>{2});
   EXPECT_FALSE(subject->Sorted());  // the edge is no header click
+  // The hint follows the header under the mouse.
+  subject->Header().SetHint(u"Sort by Subject");
+  input::MouseMove(*grid, 0, {grid->GetCellRect(2, kNxHeaderRow).Left + 10, 5});
+  EXPECT_EQ(grid->Hint(), u"Sort by Subject");
 
   auto* rows = new TPopupMenu(form);
   rows->SetName(u"pmRows");
