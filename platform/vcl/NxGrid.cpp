@@ -1257,15 +1257,7 @@ void TNextGrid::WndProc(TMessage& Message) {
   int pos = vertical ? m_topRow : m_horzOffset;
   int page = vertical ? std::max(1, VisibleRowCount() - 1) : std::max(1, ClientWidth());
   int line = vertical ? 1 : 8;
-  switch (Message.WParam & 0xFFFF) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = 1 << 20; break;
-    default: break;
-  }
+  pos = ScrollRequestPosition(Message.WParam & 0xFFFF, pos, line, page);
   if (vertical) {
     SetTopRow(pos);
   } else {
