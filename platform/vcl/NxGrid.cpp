@@ -935,7 +935,6 @@ bool TNextGrid::ApplyEditing() {
   if (OnChange) OnChange(this, col, row);
   if (m_editCol == col && m_editRow == row) CloseEditor();
   if (OnAfterEdit) OnAfterEdit(this, col, row);
-  if (TNxCustomColumn* sorted = SortedColumn(); sorted && sorted->Index() == col) ApplySort();
   Redraw();
   return true;
 }

@@ -159,7 +159,8 @@ class TNxCustomColumn : public TComponent {
   // Setting the kind of the sorted column sorts the rows again, even to the same kind.
   TNxSortKind SortKind() const { return m_sortKind; }
   void SetSortKind(TNxSortKind kind);
-  // The column the rows are sorted by; marking one sorted sorts the rows.
+  // The column the rows are sorted by; marking one sorted sorts the rows. Rows added or
+  // edited later stay where they are until the rows are sorted again.
   bool Sorted() const { return m_sorted; }
   void SetSorted(bool sorted);
 
