@@ -381,6 +381,9 @@ class TNextGrid : public TCustomControl {
   int RowSize() const { return m_rowSize; }
   void SetRowSize(int size);
   int InputSize() const { return m_showInput ? m_inputSize : 0; }
+  // Row drags hook in here: the in-application drag manager starts a drag from a press
+  // on a cell (HitTest gives its row; OnStartDrag and OnEndDrag are the control's drag
+  // events) and a drop moves the row with MoveRow. The grid starts no drag itself yet.
   TNxHitInfo HitTest(int x, int y) const;
 
   // The input row.

@@ -320,6 +320,10 @@ TEST_F(Grid, EachColumnKindEditsWithItsEditor) {
   EXPECT_EQ(grid->Cells(1, 0), u"3 - p");
   EXPECT_THROW(EditCell(*grid, 1, 0, u"not listed"), FindError);
   grid->EndEditing();
+  // A drop-down takes typed text too.
+  priority->SetStyle(cbsDropDown);
+  ASSERT_TRUE(EditCell(*grid, 1, 0, u"someone"));
+  EXPECT_EQ(grid->Cells(1, 0), u"someone");
 
   // The date editor's pop-up: a day, then None, each kept at once.
   grid->SetSelectedColumn(3);
