@@ -571,7 +571,8 @@ void TNextGrid::EndUpdate() {
 void TNextGrid::RowsChanged() { Redraw(); }
 
 void TNextGrid::Redraw() {
-  if (m_updating == 0) Invalidate();
+  // Cells touched by the formatting event while the grid paints ask for no new paint.
+  if (m_updating == 0 && !m_painting) Invalidate();
 }
 
 void TNextGrid::CheckCell(int col, int row) const {
@@ -1285,29 +1286,26 @@ void TNextGrid::SetBounds(int left, int top, int width, int height) {
 void TNextGrid::DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRect& r) {
   int col = column.Index();
   bool input = row == kNxInputRow;
-  const TCell* cell = nullptr;
   TCell inputCell;
-  if (input) {
-    inputCell.SetAsString(column.InputValue());
-    cell = &inputCell;
-  } else {
-    cell = &m_rows[row].cells[col];
-  }
+  if (input) inputCell.SetAsString(column.InputValue());
+  auto cellNow = [&]() -> const TCell& { return input ? inputCell : m_rows[row].cells[col]; };
   bool selected = input ? m_inputSelected : m_rows[row].selected;
   bool focusedCell = col == m_selectedColumn && (input ? m_inputSelected : row == m_selectedRow);
   bool drawSelected = selected && ((m_options & goSelectFullRow) || focusedCell);
   TNxCellState state = 0;
-  if (cell->Empty()) state |= csEmpty;
+  if (cellNow().Empty()) state |= csEmpty;
   if (drawSelected) state |= csSelected;
   if (focusedCell && Focused()) state |= csFocused;
-  TColor back = cell->Color() != clNone ? cell->Color() : column.Color();
-  TColor text = column.Font().Color();
+  TColor text = drawSelected && Focused() ? clHighlightText : column.Font().Color();
   TFontStyles style = column.Font().Style();
-  if (drawSelected) {
-    back = Focused() ? clHighlight : clBtnFace;
-    text = Focused() ? clHighlightText : column.Font().Color();
+  // The handler may also set the cell's colour and hint for this paint.
+  if (OnCellFormating && !input) {
+    OnCellFormating(this, col, row, text, style, state);
+    if (row >= RowCount() || column.Index() != col) return;
   }
-  if (OnCellFormating && !input) OnCellFormating(this, col, row, text, style, state);
+  const TCell& cell = cellNow();
+  TColor back = cell.Color() != clNone ? cell.Color() : column.Color();
+  if (drawSelected) back = Focused() ? clHighlight : clBtnFace;
   c.Font().Assign(column.Font());
   c.Font().SetColor(text);
   c.Font().SetStyle(style);
@@ -1315,11 +1313,16 @@ void TNextGrid::DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRe
   c.Brush().SetColor(back);
   c.FillRect(r);
   c.Brush().SetStyle(bsClear);
-  column.DrawContent(c, r, *cell, Enabled());
+  column.DrawContent(c, r, cell, Enabled());
   c.Brush().SetStyle(bsSolid);
 }
 
 void TNextGrid::Paint() {
+  m_painting = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_painting};
   TCanvas& c = ControlCanvas();
   c.Font().Assign(Font());
   c.Brush().SetStyle(bsSolid);

@@ -522,6 +522,7 @@ class TNextGrid : public TCustomControl {
   int m_editCol = -1;
   int m_editRow = -1;
   bool m_applying = false;
+  bool m_painting = false;
   TComponent* m_headerPopup = nullptr;
   // A column edge being dragged: its column and where the drag started.
   int m_resizeCol = -1;

@@ -397,6 +397,8 @@ TEST_F(Grid, FormattingRunsBeforeEachCellIsDrawn) {
     // Overdue rows are red unless drawn selected.
     if (!(state & csSelected)) color = clRed;
     style |= fsBold;
+    // The computed-column colour set while formatting shows at once.
+    if (row == 0) grid->Cell(col, row).SetColor(clYellow);
   };
   gfx::RecordingSurface s(gfx::DeviceInfo::Plain(grid->Width(), grid->Height()));
   grid->PaintTo(s);
@@ -411,6 +413,17 @@ TEST_F(Grid, FormattingRunsBeforeEachCellIsDrawn) {
   auto fine = TextsOn(s, u"fine");
   ASSERT_EQ(fine.size(), 1u);
   EXPECT_NE(fine[0].text.color, gfx::Color(255, 0, 0));
+  TRect lateCell = grid->GetCellRect(2, 0);
+  bool yellow = false;
+  for (const auto& c : s.Commands())
+    yellow = yellow || (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(255, 255, 0) &&
+                        c.device[0].points[0].x == lateCell.Left && c.device[0].points[0].y == lateCell.Top);
+  EXPECT_TRUE(yellow);
+  // Touching a cell while formatting asks for no further paint: the widget settles.
+  Application->ProcessMessages();
+  std::size_t settled = seen.size();
+  Application->ProcessMessages();
+  EXPECT_EQ(seen.size(), settled);
   // The empty input row shows its caption; the header its captions.
   EXPECT_EQ(TextsOn(s, u"Click here to add a task").size(), 1u);
   EXPECT_EQ(TextsOn(s, u"Subject").size(), 1u);
