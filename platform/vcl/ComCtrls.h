@@ -421,6 +421,10 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 // Scroll requests of WM_VSCROLL and WM_HSCROLL.
 constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
 constexpr WPARAM SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_TOP = 6, SB_BOTTOM = 7;
+// The position a scroll request's code (the low word of WParam) leads to from `pos`, by
+// lines and pages of the given sizes; SB_BOTTOM goes far past any end, for the caller to
+// clamp.
+int ScrollRequestPosition(WPARAM code, int pos, int line, int page);
 
 class TCustomTreeView : public TWinControl {
  public:

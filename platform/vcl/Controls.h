@@ -142,6 +142,9 @@ class TControl : public TComponent {
   // The popup menu component (not owned); the control forgets it when it is freed.
   TComponent* PopupMenu() const { return m_popupMenu; }
   void SetPopupMenu(TComponent* menu);
+  // The popup menu for a right click at a client point: controls with parts that have
+  // their own menu (a grid's header) answer theirs; the base answers PopupMenu.
+  virtual TComponent* PopupMenuAt(TPoint /*clientPoint*/) const { return m_popupMenu; }
   int HelpContext() const { return m_helpContext; }
   void SetHelpContext(int context) { m_helpContext = context; }
   // The action the control follows (caption, hint, enabled, visible, help context); a

@@ -371,7 +371,7 @@ bool ContextPopup(TControl& control, TPoint clientPoint) {
       c->OnContextPopup(c, c->ScreenToClient(screen), handled);
       if (handled) return true;
     }
-    if (auto* menu = dynamic_cast<TPopupMenu*>(c->PopupMenu())) {
+    if (auto* menu = dynamic_cast<TPopupMenu*>(c->PopupMenuAt(c->ScreenToClient(screen)))) {
       menu->SetPopupComponent(&control);
       menu->Popup(screen.X, screen.Y);
       return true;

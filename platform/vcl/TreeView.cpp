@@ -559,21 +559,25 @@ void TCustomTreeView::SetHorzScrollPos(int pos) {
   Invalidate();
 }
 
+int ScrollRequestPosition(WPARAM code, int pos, int line, int page) {
+  switch (code) {
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return 1 << 20;
+    default: return pos;
+  }
+}
+
 void TCustomTreeView::WndProc(TMessage& Message) {
   if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) {
     bool vertical = Message.Msg == WM_VSCROLL;
     int page = vertical ? VisibleRowCount() : ClientWidth();
     int line = vertical ? 1 : 5;
     int& pos = vertical ? m_top : m_scrollX;
-    switch (Message.WParam & 0xFFFF) {
-      case SB_LINEUP: pos -= line; break;
-      case SB_LINEDOWN: pos += line; break;
-      case SB_PAGEUP: pos -= page; break;
-      case SB_PAGEDOWN: pos += page; break;
-      case SB_TOP: pos = 0; break;
-      case SB_BOTTOM: pos = 1 << 20; break;
-      default: break;
-    }
+    pos = ScrollRequestPosition(Message.WParam & 0xFFFF, pos, line, page);
     if (vertical)
       ClampTop();
     else

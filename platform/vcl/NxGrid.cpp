@@ -1,0 +1,1411 @@
+// The grid of typed columns: the model (columns, rows, cells, selection, the input row,
+// sorting), its in-place editors and its drawing through the canvas.
+
+#include "platform/vcl/NxGrid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "platform/base/Collator.h"
+#include "platform/base/DateTime.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ImgList.h"
+
+namespace vcl {
+
+namespace {
+constexpr int kCellPadding = 3;
+// How close to a header edge (units) a press starts resizing the column.
+constexpr int kEdgeGrip = 3;
+
+// The text without surrounding blanks, as ASCII (other characters become '?', which no
+// number holds).
+std::string Ascii(std::u16string_view text) {
+  std::size_t a = 0, b = text.size();
+  while (a < b && (text[a] == u' ' || text[a] == u'\t')) ++a;
+  while (b > a && (text[b - 1] == u' ' || text[b - 1] == u'\t')) --b;
+  std::string s;
+  for (char16_t c : text.substr(a, b - a)) s.push_back(c < 128 ? static_cast<char>(c) : '?');
+  return s;
+}
+
+bool ParseNumber(std::u16string_view text, double& value) {
+  std::string s = Ascii(text);
+  if (s.empty()) return false;
+  const char* first = s.data();
+  if (*first == '+') ++first;
+  auto [end, ec] = std::from_chars(first, s.data() + s.size(), value);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+// A cell's date as an automation date, 0 for none.
+double CellDate(const TCell& cell) {
+  if (cell.Empty()) return 0;
+  DATE d = 0;
+  if (platform::VarDateFromStr(cell.AsString(), LOCALE_USER_DEFAULT, 0, &d) != S_OK) return 0;
+  return d;
+}
+
+int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Cells
+
+int TCell::AsInteger() const {
+  double d = 0;
+  if (!ParseNumber(m_text, d) || !std::isfinite(d)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0));
+}
+
+void TCell::SetAsInteger(int value) {
+  char buf[16];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  m_text.assign(buf, end);
+}
+
+double TCell::AsFloat() const {
+  double d = 0;
+  return ParseNumber(m_text, d) ? d : 0;
+}
+
+void TCell::SetAsFloat(double value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  m_text.assign(buf, end);
+}
+
+bool TCell::AsBoolean() const {
+  if (platform::StrCmpI(m_text, u"True") == 0) return true;
+  double d = 0;
+  return ParseNumber(m_text, d) && d != 0;
+}
+
+void TCell::SetAsBoolean(bool value) { m_text = value ? u"True" : u"False"; }
+
+// ---------------------------------------------------------------------------------------
+// Columns
+
+void TNxColumnHeader::SetCaption(std::u16string_view caption) {
+  m_caption = caption;
+  if (m_grid) m_grid->Redraw();
+}
+
+void TNxColumnHeader::SetAlignment(TAlignment a) {
+  m_alignment = a;
+  if (m_grid) m_grid->Redraw();
+}
+
+TNxCustomColumn::TNxCustomColumn(TComponent* AOwner) : TComponent(AOwner) {
+  m_font.OnChange = [this](TObject*) { Changed(); };
+}
+
+TNxCustomColumn::~TNxCustomColumn() {
+  m_font.OnChange = {};
+  if (m_grid) m_grid->m_columns.Remove(this);
+}
+
+int TNxCustomColumn::Index() const {
+  if (!m_grid) return -1;
+  const auto& items = m_grid->m_columns.m_items;
+  return static_cast<int>(std::find(items.begin(), items.end(), this) - items.begin());
+}
+
+int TNxCustomColumn::Position() const {
+  if (!m_grid) return -1;
+  const auto& p = m_grid->m_columns.m_positions;
+  return static_cast<int>(std::find(p.begin(), p.end(), this) - p.begin());
+}
+
+void TNxCustomColumn::SetPosition(int position) {
+  if (!m_grid) return;
+  auto& p = m_grid->m_columns.m_positions;
+  int from = Position();
+  int to = std::clamp(position, 0, static_cast<int>(p.size()) - 1);
+  if (from == to) return;
+  p.erase(p.begin() + from);
+  p.insert(p.begin() + to, this);
+  if (m_grid->OnColumnMove) m_grid->OnColumnMove(m_grid, Index());
+  Changed();
+}
+
+void TNxCustomColumn::SetWidth(int width) {
+  m_width = std::clamp(width, 0, kNxMaxColumnWidth);
+  Changed();
+}
+
+void TNxCustomColumn::SetVisible(bool visible) {
+  if (m_visible == visible) return;
+  m_visible = visible;
+  if (m_grid && !visible && m_grid->m_editCol == Index()) m_grid->EndEditing();
+  Changed();
+}
+
+void TNxCustomColumn::SetColor(TColor color) {
+  m_color = color;
+  Changed();
+}
+
+void TNxCustomColumn::SetDefaultValue(std::u16string_view value) {
+  if (m_inputValue == m_defaultValue) m_inputValue = value;
+  m_defaultValue = value;
+  Changed();
+}
+
+void TNxCustomColumn::SetInputValue(std::u16string_view value) {
+  m_inputValue = value;
+  Changed();
+}
+
+void TNxCustomColumn::SetSortKind(TNxSortKind kind) {
+  m_sortKind = kind;
+  if (m_sorted && m_grid) m_grid->ApplySort();
+}
+
+void TNxCustomColumn::SetSorted(bool sorted) {
+  if (sorted && m_grid)
+    for (TNxCustomColumn* c : m_grid->m_columns.m_items) c->m_sorted = false;
+  m_sorted = sorted;
+  if (sorted && m_grid) m_grid->ApplySort();
+  Changed();
+}
+
+int TNxCustomColumn::CompareCells(const TCell& a, const TCell& b) const {
+  switch (m_sortType) {
+    case stBoolean: return static_cast<int>(a.AsBoolean()) - static_cast<int>(b.AsBoolean());
+    case stCaseInsensitive: return platform::StrCmpI(a.AsString(), b.AsString());
+    case stDate: return Sign(CellDate(a) - CellDate(b));
+    case stNumeric: return Sign(a.AsFloat() - b.AsFloat());
+    case stAlphabetic:
+    case stCustom: break;
+  }
+  return platform::CompareString(LOCALE_USER_DEFAULT, 0, a.AsString(), b.AsString());
+}
+
+void TNxCustomColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool) const {
+  std::u16string text = DisplayText(cell);
+  if (text.empty()) return;
+  int w = canvas.TextWidth(text);
+  int x = m_header.Alignment() == taLeftJustify ? r.Left + kCellPadding
+          : m_header.Alignment() == taCenter    ? (r.Left + r.Right - w) / 2
+                                                : r.Right - w - kCellPadding;
+  int y = r.Top + std::max(0, (r.Height() - canvas.TextHeight(text)) / 2);
+  canvas.TextRect(r, x, y, text);
+}
+
+void TNxCustomColumn::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+}
+
+void TNxCustomColumn::Changed() {
+  if (m_grid) m_grid->Redraw();
+}
+
+TNxNumberColumn::TNxNumberColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) {
+  SetSortType(stNumeric);
+  Header().SetAlignment(taRightJustify);
+}
+
+TNxComboBoxColumn::TNxComboBoxColumn(TComponent* AOwner)
+    : TNxCustomColumn(AOwner), m_items(std::make_unique<TStringList>()) {}
+
+TNxComboBoxColumn::~TNxComboBoxColumn() = default;
+
+TNxDateColumn::TNxDateColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) { SetSortType(stDate); }
+
+std::u16string TNxDateColumn::DisplayText(const TCell& cell) const {
+  if (m_hideWhenEmpty && CellDate(cell) == 0) return {};
+  return cell.AsString();
+}
+
+TNxImageColumn::TNxImageColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) {
+  SetOptions(coCanClick);
+  SetWidth(20);
+}
+
+TNxImageColumn::~TNxImageColumn() { SetImages(nullptr); }
+
+void TNxImageColumn::SetImages(TCustomImageList* images) {
+  if (m_images) m_images->RemoveFreeNotification(this);
+  m_images = images;
+  if (images) images->FreeNotification(this);
+  Changed();
+}
+
+void TNxImageColumn::Notification(TComponent* AComponent, TOperation Operation) {
+  TNxCustomColumn::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == m_images) m_images = nullptr;
+}
+
+void TNxImageColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const {
+  if (!m_images || cell.Empty()) return;
+  int x = r.Left + std::max(0, (r.Width() - m_images->Width()) / 2);
+  int y = r.Top + std::max(0, (r.Height() - m_images->Height()) / 2);
+  m_images->Draw(canvas, x, y, cell.AsInteger(), enabled);
+}
+
+TNxCheckBoxColumn::TNxCheckBoxColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) {
+  SetSortType(stBoolean);
+  SetWidth(20);
+}
+
+void TNxCheckBoxColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const {
+  constexpr int kBox = 13;
+  int x = r.Left + std::max(0, (r.Width() - kBox) / 2), y = r.Top + std::max(0, (r.Height() - kBox) / 2);
+  TColor text = canvas.Font().Color();
+  canvas.Brush().SetColor(clWindow);
+  canvas.Pen().SetColor(enabled ? clBtnShadow : clGrayText);
+  canvas.Rectangle(x, y, x + kBox, y + kBox);
+  if (cell.AsBoolean()) {
+    canvas.Pen().SetColor(enabled ? clWindowText : clGrayText);
+    const TPoint mark[] = {{x + 3, y + 6}, {x + 5, y + 9}, {x + 10, y + 3}};
+    canvas.Polyline(mark);
+  }
+  canvas.Font().SetColor(text);
+}
+
+TNxCustomColumn* TNxColumns::Item(int index) const {
+  if (index < 0 || index >= Count()) throw EListError(u"Column index out of bounds");
+  return m_items[index];
+}
+
+TNxCustomColumn* TNxColumns::AddColumn(TNxCustomColumn* column) {
+  if (column->m_grid) column->m_grid->m_columns.Remove(column);
+  if (column->Owner() != &m_grid) {
+    if (column->Owner()) column->Owner()->RemoveComponent(column);
+    m_grid.InsertComponent(column);
+  }
+  column->m_grid = &m_grid;
+  column->m_header.m_grid = &m_grid;
+  m_items.push_back(column);
+  m_positions.push_back(column);
+  column->m_inputValue = column->m_defaultValue;
+  m_grid.ColumnAdded(column);
+  return column;
+}
+
+void TNxColumns::Delete(int index) { delete Item(index); }
+
+void TNxColumns::Clear() {
+  while (!m_items.empty()) delete m_items.back();
+}
+
+TNxCustomColumn* TNxColumns::AtPosition(int position) const {
+  if (position < 0 || position >= Count()) throw EListError(u"Column position out of bounds");
+  return m_positions[position];
+}
+
+void TNxColumns::Remove(TNxCustomColumn* column) {
+  auto it = std::find(m_items.begin(), m_items.end(), column);
+  if (it == m_items.end()) return;
+  int index = static_cast<int>(it - m_items.begin());
+  m_grid.ColumnGoing(column, index);
+  m_items.erase(it);
+  std::erase(m_positions, column);
+  column->m_grid = nullptr;
+  column->m_header.m_grid = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The in-place editors: an edit, a combo box or a date edit with the pop-up calendar,
+// each passing its keys through the grid's key filters first.
+
+class TNextGrid::Editor {
+ public:
+  virtual ~Editor() = default;
+  virtual TWinControl& Control() = 0;
+  virtual std::u16string Text() const = 0;
+  virtual void SetText(std::u16string_view text, bool caretAtEnd) = 0;
+};
+
+namespace {
+
+template <class Base>
+class FilteredEditor : public Base {
+ public:
+  explicit FilteredEditor(TNextGrid& grid) : Base(nullptr), m_grid(grid) {}
+  void KeyDown(WORD& Key, TShiftState Shift) override {
+    if (m_grid.OnCellEditorKeyDown) m_grid.OnCellEditorKeyDown(&m_grid, Key, Shift);
+    if (Key == 0) return;
+    // The grid may close the editor: nothing of this object is used after it.
+    if (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_TAB) {
+      TNextGrid& grid = m_grid;
+      grid.EditorKeyDown(Key, Shift);
+      return;
+    }
+    Base::KeyDown(Key, Shift);
+  }
+  void KeyPress(char16_t& Key) override {
+    if (m_grid.OnCellEditorKeyPress) m_grid.OnCellEditorKeyPress(&m_grid, Key);
+    if (Key == 0 || Key == u'\r' || Key == u'\x1b' || Key == u'\t') return;
+    Base::KeyPress(Key);
+  }
+  bool WantsKey(WORD key, TShiftState) const override {
+    return key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB;
+  }
+
+ protected:
+  TNextGrid& m_grid;
+};
+
+class ComboEditor final : public TNextGrid::Editor {
+ public:
+  ComboEditor(TNextGrid& grid, const TNxComboBoxColumn& column) : m_combo(grid) {
+    m_combo.SetStyle(column.Style() == cbsDropDownList ? csDropDownList : csDropDown);
+    m_combo.Items().Assign(column.Items());
+  }
+  TWinControl& Control() override { return m_combo; }
+  std::u16string Text() const override { return m_combo.Text(); }
+  void SetText(std::u16string_view text, bool) override {
+    int i = m_combo.Items().IndexOf(text);
+    if (m_combo.Style() == csDropDownList)
+      m_combo.SetItemIndex(i);
+    else
+      m_combo.SetText(text);
+  }
+
+ private:
+  FilteredEditor<TComboBox> m_combo;
+};
+
+// The date editor: a text field; F4 or Alt+Down opens the pop-up calendar, whose day,
+// Today or None becomes the text and is kept at once.
+class DateEdit final : public FilteredEditor<TEdit> {
+ public:
+  DateEdit(TNextGrid& grid, const TNxDateColumn& column) : FilteredEditor<TEdit>(grid) {
+    m_popup.SetNoneCaption(column.EmptyCaption());
+    m_popup.SetTodayCaption(column.TodayCaption());
+    m_popup.OnInput = [this](TObject*, const std::u16string& text) {
+      m_popup.ClosePopup();
+      SetText(text);
+      TNextGrid& g = m_grid;
+      g.ApplyEditing();
+    };
+  }
+  TNxDatePopup& Popup() { return m_popup; }
+  void DropDown() {
+    if (Parent() == nullptr) return;
+    m_popup.SetParent(Parent());
+    DATE d = 0;
+    if (!Text().empty() && platform::VarDateFromStr(Text(), LOCALE_USER_DEFAULT, 0, &d) == S_OK)
+      m_popup.SetDate(std::floor(d));
+    m_popup.Popup(Left(), Top() + Height());
+    m_popup.BringToFront();
+  }
+  void KeyDown(WORD& Key, TShiftState Shift) override {
+    if (Key == VK_F4 || (Key == VK_DOWN && (Shift & ssAlt))) {
+      Key = 0;
+      DropDown();
+      return;
+    }
+    FilteredEditor<TEdit>::KeyDown(Key, Shift);
+  }
+
+ private:
+  TNxDatePopup m_popup{nullptr};
+};
+
+// An edit as the editor: the text selected, or the caret after it.
+template <class EditT>
+class EditEditor final : public TNextGrid::Editor {
+ public:
+  template <class... Args>
+  explicit EditEditor(Args&&... args) : m_edit(std::forward<Args>(args)...) {}
+  TWinControl& Control() override { return m_edit; }
+  std::u16string Text() const override { return m_edit.Text(); }
+  void SetText(std::u16string_view text, bool caretAtEnd) override {
+    m_edit.SetText(text);
+    if (caretAtEnd)
+      m_edit.SetSelStart(static_cast<int>(text.size()));
+    else
+      m_edit.SelectAll();
+  }
+
+ private:
+  EditT m_edit;
+};
+
+using TextEditor = EditEditor<FilteredEditor<TEdit>>;
+using DateEditor = EditEditor<DateEdit>;
+
+}  // namespace
+
+TNxDatePopup* DateEditorPopup(TWinControl* editor) {
+  auto* edit = dynamic_cast<DateEdit*>(editor);
+  return edit ? &edit->Popup() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The grid: rows and cells
+
+TNextGrid::TNextGrid(TComponent* AOwner) : TCustomControl(AOwner), m_columns(*this) {
+  SetBounds(0, 0, 320, 240);
+  SetColor(clWindow);
+  SetTabStop(true);
+}
+
+TNextGrid::~TNextGrid() {
+  CloseEditor();
+  m_headerPopup = nullptr;
+  // The columns are owned components; forget them first so their going asks nothing of
+  // a grid that is half gone.
+  for (TNxCustomColumn* c : m_columns.m_items) {
+    c->m_grid = nullptr;
+    c->m_header.m_grid = nullptr;
+  }
+  m_columns.m_items.clear();
+  m_columns.m_positions.clear();
+}
+
+void TNextGrid::SetOptions(TNxGridOptions options) {
+  m_options = options;
+  if (!(options & goMultiSelect) && SelectedCount() > 1) SetSelectedRow(m_selectedRow);
+  Redraw();
+}
+
+void TNextGrid::SetGridLinesColor(TColor c) {
+  m_gridLinesColor = c;
+  Redraw();
+}
+
+TNextGrid::Row TNextGrid::MakeRow() const {
+  Row row;
+  row.cells.resize(m_columns.m_items.size());
+  for (std::size_t i = 0; i < row.cells.size(); ++i) row.cells[i].SetAsString(m_columns.m_items[i]->DefaultValue());
+  return row;
+}
+
+void TNextGrid::ColumnAdded(TNxCustomColumn* column) {
+  for (Row& row : m_rows) {
+    row.cells.emplace_back();
+    row.cells.back().SetAsString(column->DefaultValue());
+  }
+  Redraw();
+}
+
+void TNextGrid::ColumnGoing(TNxCustomColumn*, int index) {
+  if (m_editCol == index) EndEditing();
+  if (m_editCol > index) --m_editCol;
+  for (Row& row : m_rows) row.cells.erase(row.cells.begin() + index);
+  if (m_selectedColumn >= static_cast<int>(m_columns.m_items.size()) - 1)
+    m_selectedColumn = std::max(0, m_selectedColumn - 1);
+  Redraw();
+}
+
+void TNextGrid::SetRowCount(int count) {
+  count = std::max(0, count);
+  if (count > RowCount()) return AddRow(count - RowCount());
+  while (RowCount() > count) DeleteRow(RowCount() - 1);
+}
+
+void TNextGrid::AddRow(int count) {
+  if (count <= 0) return;
+  m_rows.reserve(m_rows.size() + count);
+  for (int i = 0; i < count; ++i) m_rows.push_back(MakeRow());
+  RowsChanged();
+}
+
+void TNextGrid::InsertRow(int pos) {
+  if (pos < 0 || pos > RowCount()) throw EListError(u"Row index out of bounds");
+  m_rows.insert(m_rows.begin() + pos, MakeRow());
+  if (m_selectedRow >= pos) ++m_selectedRow;
+  if (m_anchorRow >= pos) ++m_anchorRow;
+  if (m_editRow >= pos) ++m_editRow;
+  RowsChanged();
+}
+
+void TNextGrid::DeleteRow(int row) {
+  if (row < 0 || row >= RowCount()) throw EListError(u"Row index out of bounds");
+  if (m_editRow == row) EndEditing();
+  if (m_editRow > row) --m_editRow;
+  m_rows.erase(m_rows.begin() + row);
+  if (m_selectedRow == row) {
+    // The selection passes to the row that takes its place, or the one above.
+    m_selectedRow = m_rows.empty() ? -1 : std::min(row, RowCount() - 1);
+    if (m_selectedRow >= 0 && SelectedCount() == 0) m_rows[m_selectedRow].selected = true;
+  } else if (m_selectedRow > row) {
+    --m_selectedRow;
+  }
+  if (m_anchorRow >= RowCount()) m_anchorRow = RowCount() - 1;
+  m_topRow = std::clamp(m_topRow, 0, std::max(0, RowCount() - 1));
+  RowsChanged();
+}
+
+void TNextGrid::ClearRows() {
+  if (m_editRow >= 0) EndEditing();
+  m_rows.clear();
+  m_selectedRow = m_anchorRow = -1;
+  m_topRow = 0;
+  RowsChanged();
+}
+
+void TNextGrid::MoveRow(int from, int to) {
+  if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount())
+    throw EListError(u"Row index out of bounds");
+  if (from == to) return;
+  if (m_editRow >= 0) EndEditing();
+  Row moving = std::move(m_rows[from]);
+  m_rows.erase(m_rows.begin() + from);
+  m_rows.insert(m_rows.begin() + to, std::move(moving));
+  auto follow = [&](int& r) {
+    if (r == from) r = to;
+    else if (from < r && r <= to) --r;
+    else if (to <= r && r < from) ++r;
+  };
+  follow(m_selectedRow);
+  follow(m_anchorRow);
+  Redraw();
+}
+
+void TNextGrid::BeginUpdate() { ++m_updating; }
+
+void TNextGrid::EndUpdate() {
+  if (m_updating == 0) return;
+  if (--m_updating > 0) return;
+  if (m_sortPending) ApplySort();
+  Redraw();
+}
+
+void TNextGrid::RowsChanged() { Redraw(); }
+
+void TNextGrid::Redraw() {
+  // Cells touched by the formatting event while the grid paints ask for no new paint.
+  if (m_updating == 0 && !m_painting) Invalidate();
+}
+
+void TNextGrid::CheckCell(int col, int row) const {
+  if (col < 0 || col >= m_columns.Count() || row < 0 || row >= RowCount())
+    throw EListError(u"Grid index out of bounds");
+}
+
+const std::u16string& TNextGrid::Cells(int col, int row) const { return Cell(col, row).AsString(); }
+
+void TNextGrid::SetCells(int col, int row, std::u16string_view text) {
+  Cell(col, row).SetAsString(text);
+  Redraw();
+}
+
+TCell& TNextGrid::Cell(int col, int row) {
+  CheckCell(col, row);
+  Redraw();
+  return m_rows[row].cells[col];
+}
+
+const TCell& TNextGrid::Cell(int col, int row) const {
+  CheckCell(col, row);
+  return m_rows[row].cells[col];
+}
+
+int TNextGrid::FindObjectRow(int col, const void* object) const {
+  if (col < 0 || col >= m_columns.Count()) return -1;
+  for (int r = 0; r < RowCount(); ++r)
+    if (m_rows[r].cells[col].ObjectReference() == object) return r;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection and scrolling
+
+void TNextGrid::SetSelectedRow(int row) {
+  for (Row& r : m_rows) r.selected = false;
+  if (row >= 0 && row < RowCount()) {
+    m_rows[row].selected = true;
+    m_selectedRow = m_anchorRow = row;
+    m_inputSelected = false;
+  } else {
+    m_selectedRow = -1;
+  }
+  Redraw();
+}
+
+void TNextGrid::SetSelectedColumn(int col) {
+  if (col < 0 || col >= m_columns.Count()) return;
+  m_selectedColumn = col;
+  Redraw();
+}
+
+bool TNextGrid::Selected(int row) const { return row >= 0 && row < RowCount() && m_rows[row].selected; }
+
+void TNextGrid::SetSelected(int row, bool selected) {
+  if (row < 0 || row >= RowCount()) throw EListError(u"Row index out of bounds");
+  if (selected && !(m_options & goMultiSelect)) return SetSelectedRow(row);
+  m_rows[row].selected = selected;
+  if (selected) {
+    m_selectedRow = row;
+    m_inputSelected = false;
+  } else if (m_selectedRow == row) {
+    m_selectedRow = -1;
+    for (int r = RowCount() - 1; r >= 0; --r)
+      if (m_rows[r].selected) {
+        m_selectedRow = r;
+        break;
+      }
+  }
+  Redraw();
+}
+
+int TNextGrid::SelectedCount() const {
+  return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; }));
+}
+
+void TNextGrid::ClearSelection() {
+  for (Row& r : m_rows) r.selected = false;
+  m_selectedRow = -1;
+  Redraw();
+}
+
+void TNextGrid::SetInputSelected(bool selected) {
+  if (selected && !m_showInput) return;
+  if (selected) ClearSelection();
+  m_inputSelected = selected;
+  Redraw();
+}
+
+bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
+  if (col < 0 || col >= m_columns.Count()) col = m_selectedColumn;
+  bool toInput = row == kNxInputRow;
+  if (toInput ? !m_showInput : (row < 0 || row >= RowCount())) return false;
+  bool accept = true;
+  if (OnBeforeSelect) OnBeforeSelect(this, col, row, accept);
+  if (!accept) return false;
+  if (m_editor && (m_editCol != col || m_editRow != row) && !ApplyEditing()) return false;
+  m_selectedColumn = col;
+  if (toInput) {
+    SetInputSelected(true);
+    if (OnInputSelectCell) OnInputSelectCell(this, col);
+    return true;
+  }
+  bool multi = (m_options & goMultiSelect) != 0;
+  if (multi && (shift & ssCtrl)) {
+    SetSelected(row, !m_rows[row].selected);
+    m_anchorRow = row;
+    m_inputSelected = false;
+  } else if (multi && (shift & ssShift) && m_anchorRow >= 0) {
+    int a = std::min(m_anchorRow, row), b = std::max(m_anchorRow, row);
+    for (int r = 0; r < RowCount(); ++r) m_rows[r].selected = r >= a && r <= b;
+    m_selectedRow = row;
+    m_inputSelected = false;
+  } else {
+    SetSelectedRow(row);
+  }
+  ScrollToRow(row);
+  if (OnSelectCell) OnSelectCell(this, col, row);
+  Redraw();
+  return true;
+}
+
+void TNextGrid::SetTopRow(int row) {
+  int top = std::clamp(row, 0, std::max(0, RowCount() - std::max(1, VisibleRowCount())));
+  if (top == m_topRow) return;
+  m_topRow = top;
+  if (m_editRow >= 0) EndEditing();
+  Redraw();
+}
+
+int TNextGrid::RowsBottom() const { return ClientHeight() - InputSize(); }
+
+int TNextGrid::VisibleRowCount() const {
+  return std::max(0, (RowsBottom() - HeaderSize()) / std::max(1, m_rowSize));
+}
+
+void TNextGrid::ScrollToRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  int visible = std::max(1, VisibleRowCount());
+  if (row < m_topRow)
+    SetTopRow(row);
+  else if (row >= m_topRow + visible)
+    SetTopRow(row - visible + 1);
+}
+
+int TNextGrid::ColumnLeft(const TNxCustomColumn& column) const {
+  int x = 0;
+  for (TNxCustomColumn* c : m_columns.m_positions) {
+    if (c == &column) return x;
+    if (c->Visible()) x += c->Width();
+  }
+  return x;
+}
+
+void TNextGrid::ScrollToColumn(int col) {
+  if (col < 0 || col >= m_columns.Count()) return;
+  TNxCustomColumn* c = m_columns.m_items[col];
+  int left = ColumnLeft(*c), right = left + (c->Visible() ? c->Width() : 0);
+  int offset = m_horzOffset;
+  if (left < offset)
+    offset = left;
+  else if (right > offset + ClientWidth())
+    offset = std::min(left, right - ClientWidth());
+  if (offset == m_horzOffset) return;
+  m_horzOffset = std::max(0, offset);
+  if (m_editor) EndEditing();
+  Redraw();
+}
+
+void TNextGrid::SetHeaderSize(int size) {
+  m_headerSize = std::max(0, size);
+  Redraw();
+}
+
+void TNextGrid::SetRowSize(int size) {
+  m_rowSize = std::max(1, size);
+  Redraw();
+}
+
+TRect TNextGrid::GetCellRect(int col, int row) const {
+  if (col < 0 || col >= m_columns.Count()) return {};
+  const TNxCustomColumn& c = *m_columns.m_items[col];
+  int left = ColumnLeft(c) - m_horzOffset;
+  int right = left + (c.Visible() ? c.Width() : 0);
+  if (row == kNxHeaderRow) return {left, 0, right, HeaderSize()};
+  if (row == kNxInputRow) return m_showInput ? TRect{left, RowsBottom(), right, ClientHeight()} : TRect{left, 0, left, 0};
+  if (row < 0 || row >= RowCount()) return {};
+  int top = HeaderSize() + (row - m_topRow) * m_rowSize;
+  if (row < m_topRow) return {left, HeaderSize(), right, HeaderSize()};
+  return {left, top, right, top + m_rowSize};
+}
+
+TNxHitInfo TNextGrid::HitTest(int x, int y) const {
+  TNxHitInfo hit;
+  if (x < 0 || y < 0 || x >= ClientWidth() || y >= ClientHeight()) return hit;
+  int left = -m_horzOffset;
+  for (TNxCustomColumn* c : m_columns.m_positions) {
+    if (!c->Visible()) continue;
+    int right = left + c->Width();
+    if (x >= left && x < right + (y < HeaderSize() ? kEdgeGrip : 0)) {
+      if (y < HeaderSize()) {
+        bool edge = x >= right - kEdgeGrip && !c->HasOption(coFixedSize);
+        hit = {edge ? TNxHitInfo::Area::HeaderEdge : TNxHitInfo::Area::Header, c->Index(), kNxHeaderRow};
+        if (edge || x < right) return hit;
+        continue;
+      }
+      if (m_showInput && y >= RowsBottom()) return {TNxHitInfo::Area::Input, c->Index(), kNxInputRow};
+      int row = m_topRow + (y - HeaderSize()) / m_rowSize;
+      if (row < RowCount()) return {TNxHitInfo::Area::Cell, c->Index(), row};
+      return {TNxHitInfo::Area::None, c->Index(), -1};
+    }
+    left = right;
+  }
+  return hit;
+}
+
+void TNextGrid::SetShowInput(bool v) {
+  m_showInput = v;
+  if (!v) {
+    if (m_editRow == kNxInputRow) EndEditing();
+    m_inputSelected = false;
+  }
+  Redraw();
+}
+
+void TNextGrid::SetInputCaption(std::u16string_view c) {
+  m_inputCaption = c;
+  Redraw();
+}
+
+// ---------------------------------------------------------------------------------------
+// The input row and editing
+
+void TNextGrid::InputColumn(int col, std::u16string_view text) {
+  if (col < 0 || col >= m_columns.Count() || !m_showInput) return;
+  if (m_editor) EndEditing();
+  TNxCustomColumn* c = m_columns.m_items[col];
+  c->SetInputValue(text);
+  SetInputSelected(true);
+  m_selectedColumn = col;
+  ScrollToColumn(col);
+  OpenEditor(col, kNxInputRow, text, true);
+}
+
+bool TNextGrid::AcceptInput() {
+  if (!m_showInput) return false;
+  if (m_editRow == kNxInputRow && !ApplyEditing()) return false;
+  bool accept = true;
+  if (OnInputAccept) OnInputAccept(this, accept);
+  if (!accept) return false;
+  if (m_editor) EndEditing();
+  m_rows.push_back(MakeRow());
+  int row = RowCount() - 1;
+  // The input values are taken first: a change handler may set them for the next row.
+  std::vector<std::u16string> values;
+  for (TNxCustomColumn* c : m_columns.m_items) values.push_back(c->InputValue());
+  for (int col = 0; col < static_cast<int>(values.size()) && col < m_columns.Count() && row < RowCount(); ++col) {
+    m_rows[row].cells[col].SetAsString(values[col]);
+    if (OnChange) OnChange(this, col, row);
+  }
+  for (TNxCustomColumn* c : m_columns.m_items) c->m_inputValue = c->DefaultValue();
+  if (OnInputAdded) OnInputAdded(this);
+  Redraw();
+  return true;
+}
+
+bool TNextGrid::EditCell(int col, int row) {
+  if (col < 0 || col >= m_columns.Count()) return false;
+  TNxCustomColumn* c = m_columns.m_items[col];
+  if (!c->Visible() || !Enabled()) return false;
+  TNxEditorKind kind = c->EditorKind();
+  if (kind == TNxEditorKind::None || kind == TNxEditorKind::CheckBox) return false;
+  if (m_editor) {
+    if (m_editCol == col && m_editRow == row) return true;
+    if (!ApplyEditing()) return false;
+  }
+  bool accept = true;
+  if (row == kNxInputRow) {
+    if (!m_showInput || !c->HasOption(coCanInput)) return false;
+    if (OnBeforeInputEdit) OnBeforeInputEdit(this, col, accept);
+    if (!accept) return false;
+    OpenEditor(col, row, c->InputValue(), false);
+    return true;
+  }
+  if (row < 0 || row >= RowCount() || !c->HasOption(coEditing)) return false;
+  if (OnBeforeEdit) OnBeforeEdit(this, col, row, accept);
+  if (!accept) return false;
+  OpenEditor(col, row, m_rows[row].cells[col].AsString(), false);
+  return true;
+}
+
+void TNextGrid::OpenEditor(int col, int row, std::u16string_view text, bool caretAtEnd) {
+  if (m_editor) CloseEditor();
+  TNxCustomColumn* c = m_columns.m_items[col];
+  if (row >= 0) ScrollToRow(row);
+  ScrollToColumn(col);
+  std::unique_ptr<Editor> editor;
+  switch (c->EditorKind()) {
+    case TNxEditorKind::ComboBox:
+      editor = std::make_unique<ComboEditor>(*this, static_cast<TNxComboBoxColumn&>(*c));
+      break;
+    case TNxEditorKind::Date:
+      editor = std::make_unique<DateEditor>(*this, static_cast<TNxDateColumn&>(*c));
+      break;
+    default: editor = std::make_unique<TextEditor>(*this); break;
+  }
+  TWinControl& control = editor->Control();
+  control.Font().Assign(c->Font());
+  control.SetParent(this);
+  TRect r = GetCellRect(col, row);
+  control.SetBounds(r.Left, r.Top, std::max(r.Width(), 20), r.Height());
+  m_editor = editor.release();
+  m_editCol = col;
+  m_editRow = row;
+  // Focused first: an edit selects its text when it takes the focus.
+  if (control.CanFocus()) control.SetFocus();
+  m_editor->SetText(text, caretAtEnd);
+}
+
+TWinControl* TNextGrid::InplaceEditor() const { return m_editor ? &m_editor->Control() : nullptr; }
+
+void TNextGrid::CloseEditor() {
+  if (!m_editor) return;
+  Editor* editor = m_editor;
+  m_editor = nullptr;
+  m_editCol = m_editRow = -1;
+  bool hadFocus = editor->Control().Focused();
+  delete editor;
+  if (hadFocus && !Destroying() && CanFocus()) SetFocus();
+  Redraw();
+}
+
+void TNextGrid::EndEditing() { CloseEditor(); }
+
+bool TNextGrid::ApplyEditing() {
+  if (!m_editor) return true;
+  if (m_applying) return false;
+  m_applying = true;
+  int col = m_editCol, row = m_editRow;
+  std::u16string value = m_editor->Text();
+  std::u16string typed = value;
+  bool accept = true;
+  if (row == kNxInputRow) {
+    if (OnInputEditAccept) OnInputEditAccept(this, col, accept, value);
+  } else {
+    if (OnEditAccept) OnEditAccept(this, col, row, value, accept);
+  }
+  m_applying = false;
+  if (!accept) return false;
+  // A handler may have closed the editor or removed the row or column meanwhile.
+  if (m_editCol != col || m_editRow != row) return true;
+  if (value != typed) m_editor->SetText(value, true);
+  if (row == kNxInputRow) {
+    m_columns.m_items[col]->m_inputValue = value;
+    CloseEditor();
+    if (OnAfterInputEdit) OnAfterInputEdit(this, col);
+    return true;
+  }
+  m_rows[row].cells[col].SetAsString(value);
+  if (OnChange) OnChange(this, col, row);
+  if (m_editCol == col && m_editRow == row) CloseEditor();
+  if (OnAfterEdit) OnAfterEdit(this, col, row);
+  Redraw();
+  return true;
+}
+
+bool TNextGrid::ToggleCheck(int col, int row) {
+  if (col < 0 || col >= m_columns.Count() || row < 0 || row >= RowCount()) return false;
+  TNxCustomColumn* c = m_columns.m_items[col];
+  if (c->EditorKind() != TNxEditorKind::CheckBox || !c->HasOption(coEditing)) return false;
+  bool accept = true;
+  if (OnBeforeEdit) OnBeforeEdit(this, col, row, accept);
+  if (!accept) return false;
+  TCell probe;
+  probe.SetAsBoolean(!m_rows[row].cells[col].AsBoolean());
+  std::u16string value = probe.AsString();
+  if (OnEditAccept) OnEditAccept(this, col, row, value, accept);
+  if (!accept || row >= RowCount()) return false;
+  m_rows[row].cells[col].SetAsString(value);
+  if (OnChange) OnChange(this, col, row);
+  if (OnAfterEdit) OnAfterEdit(this, col, row);
+  Redraw();
+  return true;
+}
+
+void TNextGrid::EditorKeyDown(WORD& Key, TShiftState Shift) {
+  if (!m_editor) return;
+  if (Key == VK_ESCAPE) {
+    Key = 0;
+    EndEditing();
+    return;
+  }
+  if (Key == VK_RETURN) {
+    Key = 0;
+    bool input = m_editRow == kNxInputRow;
+    if (!ApplyEditing()) return;
+    if (input) AcceptInput();
+    return;
+  }
+  if (Key == VK_TAB) {
+    // Tab keeps the text and moves the editor to the next input cell of the input row.
+    Key = 0;
+    int col = m_editCol, row = m_editRow;
+    if (!ApplyEditing() || row != kNxInputRow) return;
+    int pos = m_columns.m_items[col]->Position();
+    int step = (Shift & ssShift) ? -1 : 1;
+    for (int p = pos + step; p >= 0 && p < m_columns.Count(); p += step) {
+      TNxCustomColumn* next = m_columns.m_positions[p];
+      if (next->Visible() && next->HasOption(coCanInput) && EditCell(next->Index(), kNxInputRow)) {
+        m_selectedColumn = next->Index();
+        break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Sorting and the header
+
+TNxCustomColumn* TNextGrid::SortedColumn() const {
+  for (TNxCustomColumn* c : m_columns.m_items)
+    if (c->Sorted()) return c;
+  return nullptr;
+}
+
+int TNextGrid::CompareRows(TNxCustomColumn& column, Row& a, Row& b) {
+  int col = column.Index();
+  TCell& ca = a.cells[col];
+  TCell& cb = b.cells[col];
+  if (column.SortType() == stCustom) {
+    int result = 0;
+    if (OnCompare) OnCompare(this, ca, cb, result);
+    return result;
+  }
+  return column.CompareCells(ca, cb);
+}
+
+void TNextGrid::ApplySort() {
+  TNxCustomColumn* column = SortedColumn();
+  if (!column) return;
+  if (m_updating > 0) {
+    m_sortPending = true;
+    return;
+  }
+  m_sortPending = false;
+  if (m_editRow >= 0) EndEditing();
+  // The selected rows keep their flags; the selected row and the anchor are found again
+  // by a mark carried through the sort.
+  std::vector<int> order(m_rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  bool descending = column->SortKind() == skDescending;
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    int c = CompareRows(*column, m_rows[x], m_rows[y]);
+    return descending ? c > 0 : c < 0;
+  });
+  std::vector<Row> sorted;
+  sorted.reserve(m_rows.size());
+  int selected = -1, anchor = -1;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == m_selectedRow) selected = static_cast<int>(i);
+    if (order[i] == m_anchorRow) anchor = static_cast<int>(i);
+    sorted.push_back(std::move(m_rows[order[i]]));
+  }
+  m_rows = std::move(sorted);
+  m_selectedRow = selected;
+  m_anchorRow = anchor;
+  Redraw();
+}
+
+void TNextGrid::SortColumn(int col, bool ascending) {
+  if (col < 0 || col >= m_columns.Count()) return;
+  TNxCustomColumn* c = m_columns.m_items[col];
+  c->m_sortKind = ascending ? skAscending : skDescending;
+  c->SetSorted(true);
+}
+
+void TNextGrid::ClickHeader(int col) {
+  if (col < 0 || col >= m_columns.Count()) return;
+  TNxCustomColumn* c = m_columns.m_items[col];
+  if (m_editor && !ApplyEditing()) return;
+  if (OnHeaderClick && c->HasOption(coCanClick)) OnHeaderClick(this, col);
+  if (!c->HasOption(coCanSort)) return;
+  bool ascending = !(c->Sorted() && c->SortKind() == skAscending);
+  if (OnSortColumn) OnSortColumn(this, col, ascending);
+  SortColumn(col, ascending);
+}
+
+void TNextGrid::UserResizeColumn(int col, int width) {
+  if (col < 0 || col >= m_columns.Count()) return;
+  m_columns.m_items[col]->SetWidth(width);
+  if (OnColumnResize) OnColumnResize(this, col);
+}
+
+std::u16string TNextGrid::CopyText(bool selectedOnly) const {
+  auto put = [](std::u16string& out, const std::u16string& text) {
+    if (text.find_first_of(u"\t\r\n\"") == std::u16string::npos) {
+      out += text;
+      return;
+    }
+    out += u'"';
+    for (char16_t ch : text) {
+      if (ch == u'"') out += u'"';
+      out += ch;
+    }
+    out += u'"';
+  };
+  std::u16string out;
+  bool first = true;
+  for (int r = 0; r < RowCount(); ++r) {
+    if (selectedOnly && !m_rows[r].selected) continue;
+    if (!first) out += u"\r\n";
+    first = false;
+    bool firstCell = true;
+    for (TNxCustomColumn* c : m_columns.m_positions) {
+      if (!c->Visible()) continue;
+      if (!firstCell) out += u'\t';
+      firstCell = false;
+      put(out, m_rows[r].cells[c->Index()].AsString());
+    }
+  }
+  return out;
+}
+
+void TNextGrid::SetHeaderPopupMenu(TComponent* menu) {
+  if (m_headerPopup) m_headerPopup->RemoveFreeNotification(this);
+  m_headerPopup = menu;
+  if (menu) menu->FreeNotification(this);
+}
+
+TComponent* TNextGrid::PopupMenuAt(TPoint clientPoint) const {
+  if (m_headerPopup && clientPoint.Y >= 0 && clientPoint.Y < HeaderSize()) return m_headerPopup;
+  return TCustomControl::PopupMenuAt(clientPoint);
+}
+
+void TNextGrid::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == m_headerPopup) m_headerPopup = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The user's mouse and keys
+
+void TNextGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Shift & ssDouble) return;
+  TNxHitInfo hit = HitTest(X, Y);
+  if (Button != TMouseButton::mbLeft) {
+    // A right click on a row that is not selected selects it first, for its menu.
+    if (hit.area == TNxHitInfo::Area::Cell && !Selected(hit.row)) SelectCell(hit.col, hit.row);
+    return;
+  }
+  switch (hit.area) {
+    case TNxHitInfo::Area::HeaderEdge:
+      m_resizeCol = hit.col;
+      m_resizeStartX = X;
+      m_resizeStartWidth = m_columns.m_items[hit.col]->Width();
+      return;
+    case TNxHitInfo::Area::Header: ClickHeader(hit.col); return;
+    case TNxHitInfo::Area::Input: {
+      bool again = m_inputSelected && m_selectedColumn == hit.col;
+      if (!SelectCell(hit.col, kNxInputRow, Shift)) return;
+      // The input row edits at the first click, as its caption invites.
+      if (!again || !Editing()) EditCell(hit.col, kNxInputRow);
+      return;
+    }
+    case TNxHitInfo::Area::Cell: {
+      TNxCustomColumn* c = m_columns.m_items[hit.col];
+      bool again = m_selectedRow == hit.row && m_selectedColumn == hit.col && SelectedCount() == 1;
+      if (!SelectCell(hit.col, hit.row, Shift)) return;
+      if (c->HasOption(coCanClick) && OnCellClick) OnCellClick(this, hit.col, hit.row);
+      if (c->EditorKind() == TNxEditorKind::CheckBox)
+        ToggleCheck(hit.col, hit.row);
+      else if (again && (m_options & goSecondClickEdit))
+        EditCell(hit.col, hit.row);
+      return;
+    }
+    case TNxHitInfo::Area::None: return;
+  }
+}
+
+void TNextGrid::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (m_resizeCol >= 0) {
+    m_columns.m_items[m_resizeCol]->SetWidth(m_resizeStartWidth + X - m_resizeStartX);
+    return;
+  }
+  // The hint follows the part under the mouse: the header's, else the cell's.
+  TNxHitInfo hit = HitTest(X, Y);
+  std::u16string hint;
+  if (hit.area == TNxHitInfo::Area::Header) hint = m_columns.m_items[hit.col]->Header().Hint();
+  if (hit.area == TNxHitInfo::Area::Cell) hint = m_rows[hit.row].cells[hit.col].Hint();
+  if (hint != Hint()) SetHint(hint);
+}
+
+void TNextGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft && m_resizeCol >= 0) {
+    int col = m_resizeCol;
+    m_resizeCol = -1;
+    UserResizeColumn(col, m_resizeStartWidth + X - m_resizeStartX);
+  }
+}
+
+void TNextGrid::DblClick() {
+  TCustomControl::DblClick();
+  if (m_selectedRow >= 0 && !m_inputSelected) EditCell(m_selectedColumn, m_selectedRow);
+}
+
+void TNextGrid::KeyDown(WORD& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == 0 || m_editor) return;
+  int n = RowCount();
+  if (Key == VK_RETURN) {
+    Key = 0;
+    if (m_inputSelected) AcceptInput();
+    return;
+  }
+  if (Key == VK_F2) {
+    Key = 0;
+    if (m_inputSelected) EditCell(m_selectedColumn, kNxInputRow);
+    else if (m_selectedRow >= 0) EditCell(m_selectedColumn, m_selectedRow);
+    return;
+  }
+  if (Key == VK_LEFT || Key == VK_RIGHT) {
+    if (m_columns.Count() == 0) return;
+    int pos = m_columns.m_items[m_selectedColumn]->Position();
+    int step = Key == VK_LEFT ? -1 : 1;
+    for (int p = pos + step; p >= 0 && p < m_columns.Count(); p += step)
+      if (m_columns.m_positions[p]->Visible()) {
+        int col = m_columns.m_positions[p]->Index();
+        if (m_inputSelected) SelectCell(col, kNxInputRow);
+        else if (m_selectedRow >= 0) SelectCell(col, m_selectedRow);
+        else m_selectedColumn = col;
+        ScrollToColumn(col);
+        break;
+      }
+    Key = 0;
+    return;
+  }
+  int at = m_inputSelected ? n : m_selectedRow;
+  int page = std::max(1, VisibleRowCount() - 1);
+  switch (Key) {
+    case VK_DOWN: at = at < 0 ? 0 : at + 1; break;
+    case VK_UP: at = at < 0 ? 0 : std::max(0, at - 1); break;
+    case VK_NEXT: at = std::max(0, at) + page; break;
+    case VK_PRIOR: at = std::max(0, at - page); break;
+    case VK_HOME: if (Shift & ssCtrl) at = 0; else return; break;
+    case VK_END: if (Shift & ssCtrl) at = n - 1; else return; break;
+    default: return;
+  }
+  Key = 0;
+  if (at >= n) {
+    if (m_showInput && (n == 0 || at == n || m_inputSelected)) SelectCell(m_selectedColumn, kNxInputRow);
+    else if (n > 0) SelectCell(m_selectedColumn, n - 1, Shift & ssShift);
+    return;
+  }
+  if (n > 0) SelectCell(m_selectedColumn, std::max(0, at), Shift & ssShift);
+}
+
+void TNextGrid::KeyPress(char16_t& Key) {
+  TCustomControl::KeyPress(Key);
+  if (Key < u' ' || m_editor) return;
+  // Typing opens the editor of the focused cell with the character typed.
+  int row = m_inputSelected ? kNxInputRow : m_selectedRow;
+  if (row == -1) return;
+  char16_t typed = Key;
+  if (EditCell(m_selectedColumn, row)) {
+    Key = 0;
+    if (auto* edit = dynamic_cast<TCustomEdit*>(InplaceEditor())) {
+      edit->SetText(std::u16string(1, typed));
+      edit->SetSelStart(1);
+    }
+  }
+}
+
+bool TNextGrid::WantsKey(WORD key, TShiftState) const { return key == VK_RETURN && m_inputSelected; }
+
+void TNextGrid::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) return TCustomControl::WndProc(Message);
+  bool vertical = Message.Msg == WM_VSCROLL;
+  int pos = vertical ? m_topRow : m_horzOffset;
+  int page = vertical ? std::max(1, VisibleRowCount() - 1) : std::max(1, ClientWidth());
+  int line = vertical ? 1 : 8;
+  pos = ScrollRequestPosition(Message.WParam & 0xFFFF, pos, line, page);
+  if (vertical) {
+    SetTopRow(pos);
+  } else {
+    int total = 0;
+    for (TNxCustomColumn* c : m_columns.m_items)
+      if (c->Visible()) total += c->Width();
+    pos = std::clamp(pos, 0, std::max(0, total - ClientWidth()));
+    if (pos != m_horzOffset) {
+      if (m_editor) EndEditing();
+      m_horzOffset = pos;
+      Redraw();
+    }
+  }
+  Message.Result = 0;
+}
+
+void TNextGrid::SetBounds(int left, int top, int width, int height) {
+  bool resized = width != Width() || height != Height();
+  if (resized && m_editor) EndEditing();
+  TCustomControl::SetBounds(left, top, width, height);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+void TNextGrid::DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRect& r) {
+  int col = column.Index();
+  bool input = row == kNxInputRow;
+  TCell inputCell;
+  if (input) inputCell.SetAsString(column.InputValue());
+  auto cellNow = [&]() -> const TCell& { return input ? inputCell : m_rows[row].cells[col]; };
+  bool selected = input ? m_inputSelected : m_rows[row].selected;
+  bool focusedCell = col == m_selectedColumn && (input ? m_inputSelected : row == m_selectedRow);
+  bool drawSelected = selected && ((m_options & goSelectFullRow) || focusedCell);
+  TNxCellState state = 0;
+  if (cellNow().Empty()) state |= csEmpty;
+  if (drawSelected) state |= csSelected;
+  if (focusedCell && Focused()) state |= csFocused;
+  TColor text = drawSelected && Focused() ? clHighlightText : column.Font().Color();
+  TFontStyles style = column.Font().Style();
+  // The handler may also set the cell's colour and hint for this paint.
+  if (OnCellFormating && !input) {
+    OnCellFormating(this, col, row, text, style, state);
+    if (row >= RowCount() || column.Index() != col) return;
+  }
+  const TCell& cell = cellNow();
+  TColor back = cell.Color() != clNone ? cell.Color() : column.Color();
+  if (drawSelected) back = Focused() ? clHighlight : clBtnFace;
+  c.Font().Assign(column.Font());
+  c.Font().SetColor(text);
+  c.Font().SetStyle(style);
+  c.Brush().SetStyle(bsSolid);
+  c.Brush().SetColor(back);
+  c.FillRect(r);
+  c.Brush().SetStyle(bsClear);
+  column.DrawContent(c, r, cell, Enabled());
+  c.Brush().SetStyle(bsSolid);
+}
+
+void TNextGrid::Paint() {
+  m_painting = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_painting};
+  TCanvas& c = ControlCanvas();
+  c.Font().Assign(Font());
+  c.Brush().SetStyle(bsSolid);
+  c.Brush().SetColor(Color());
+  c.FillRect(ClientRect());
+  int width = ClientWidth(), bottom = RowsBottom();
+  std::vector<std::pair<TNxCustomColumn*, int>> shown;  // visible columns with their left edge
+  for (TNxCustomColumn* col : m_columns.m_positions) {
+    if (!col->Visible()) continue;
+    int left = ColumnLeft(*col) - m_horzOffset;
+    if (left + col->Width() > 0 && left < width) shown.push_back({col, left});
+  }
+  // Rows.
+  int lastBottom = HeaderSize();
+  for (int row = m_topRow; row < RowCount(); ++row) {
+    int top = HeaderSize() + (row - m_topRow) * m_rowSize;
+    if (top >= bottom) break;
+    for (auto [col, left] : shown) DrawCell(c, *col, row, {left, top, left + col->Width(), top + m_rowSize});
+    lastBottom = top + m_rowSize;
+  }
+  int rightEdge = shown.empty() ? 0 : shown.back().second + shown.back().first->Width();
+  if (m_options & goGrid) {
+    c.Pen().SetColor(m_gridLinesColor);
+    for (int y = HeaderSize() + m_rowSize - 1; y < lastBottom; y += m_rowSize) {
+      c.MoveTo(0, y);
+      c.LineTo(rightEdge, y);
+    }
+    for (auto [col, left] : shown) {
+      c.MoveTo(left + col->Width() - 1, HeaderSize());
+      c.LineTo(left + col->Width() - 1, lastBottom);
+    }
+  }
+  // The header.
+  if (HeaderSize() > 0) {
+    for (auto [col, left] : shown) {
+      TRect r{left, 0, left + col->Width(), HeaderSize()};
+      c.Font().Assign(Font());
+      c.Brush().SetColor(clBtnFace);
+      c.FillRect(r);
+      TRect frame = r;
+      Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+      c.Brush().SetStyle(bsClear);
+      const std::u16string& caption = col->Header().Caption();
+      int w = c.TextWidth(caption);
+      int x = col->Header().Alignment() == taLeftJustify ? r.Left + kCellPadding
+              : col->Header().Alignment() == taCenter    ? (r.Left + r.Right - w) / 2
+                                                         : r.Right - w - kCellPadding;
+      c.TextRect(frame, x, std::max(0, (HeaderSize() - c.TextHeight(caption)) / 2), caption);
+      c.Brush().SetStyle(bsSolid);
+      if (col->Sorted() && r.Width() > 12) {
+        // The sort mark: a small triangle at the right, up for ascending.
+        int mx = r.Right - 10, my = HeaderSize() / 2;
+        bool up = col->SortKind() == skAscending;
+        const TPoint mark[] = {{mx, up ? my + 2 : my - 2}, {mx + 6, up ? my + 2 : my - 2}, {mx + 3, up ? my - 2 : my + 2}};
+        c.Brush().SetColor(clBtnShadow);
+        c.Pen().SetColor(clBtnShadow);
+        c.Polygon(mark);
+      }
+    }
+  }
+  // The input row, with its caption while it is not selected and no input value differs
+  // from its column's default.
+  if (m_showInput) {
+    TRect r{0, bottom, width, ClientHeight()};
+    c.Brush().SetColor(clBtnFace);
+    c.FillRect(r);
+    bool empty = true;
+    for (TNxCustomColumn* col : m_columns.m_items)
+      empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
+    if (empty && !m_inputSelected && !m_inputCaption.empty()) {
+      c.Font().Assign(Font());
+      c.Font().SetColor(clGrayText);
+      c.Brush().SetStyle(bsClear);
+      c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2),
+                 m_inputCaption);
+      c.Brush().SetStyle(bsSolid);
+    } else {
+      for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
+    }
+    c.Pen().SetColor(clBtnShadow);
+    c.MoveTo(0, bottom);
+    c.LineTo(width, bottom);
+  }
+}
+
+}  // namespace vcl
