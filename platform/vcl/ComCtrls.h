@@ -455,6 +455,7 @@ class TCustomTreeView : public TWinControl {
   // The row height; fixed at 16 units.
   int ItemHeight() const { return kItemHeight; }
   static constexpr int kItemHeight = 16;
+  static constexpr int kDragScrollTop = 15, kDragScrollBottom = 20;
 
   // The selected (focused) node, or null. Setting it asks OnChanging, then OnChange; in
   // code as by the user.
@@ -484,6 +485,10 @@ class TCustomTreeView : public TWinControl {
   // Scrolls by WM_VSCROLL's and WM_HSCROLL's codes (SB_LINEUP, ...).
   void WndProc(TMessage& Message) override;
 
+  // The scrolling of a drag over the tree: one line up (WM_VSCROLL, SB_LINEUP) when Y lies
+  // 15 units or less from the top, one line down when it lies less than 20 above the
+  // bottom. True when the top row changed.
+  bool DragScroll(int Y);
   // The node whose row holds the point (any x), or null.
   TTreeNode* GetNodeAt(int x, int y) const;
   THitTests GetHitTestInfoAt(int x, int y) const;

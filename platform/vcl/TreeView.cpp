@@ -585,6 +585,15 @@ void TCustomTreeView::WndProc(TMessage& Message) {
   TWinControl::WndProc(Message);
 }
 
+bool TCustomTreeView::DragScroll(int Y) {
+  TTreeNode* before = TopItem();
+  if (Y <= kDragScrollTop)
+    Perform(WM_VSCROLL, SB_LINEUP);
+  else if (ClientHeight() - Y < kDragScrollBottom)
+    Perform(WM_VSCROLL, SB_LINEDOWN);
+  return TopItem() != before;
+}
+
 int TCustomTreeView::ButtonLeft(const TTreeNode* node) const {
   int columns = node->Level() + (m_showRoot ? 1 : 0) - 1;
   return columns * m_indent - m_scrollX;

@@ -18,6 +18,7 @@
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
 
 namespace vcltest {
 
@@ -346,6 +347,41 @@ void ClickNode(TCustomTreeView& tree, TTreeNode& node, TShiftState shift) {
   input::MouseDown(tree, TMouseButton::mbLeft, shift | ssLeft, at);
   input::MouseUp(tree, TMouseButton::mbLeft, shift, at);
 }
+
+namespace {
+// The control that gets the mouse while the button is held: the capture's holder, else
+// the control the point lies on.
+TControl& MouseHolder(TControl& over) {
+  if (TWinControl* holder = FindControl(GetCapture())) return *holder;
+  return over;
+}
+TPoint PointOf(TControl& holder, TControl& over, TPoint at) { return holder.ScreenToClient(over.ClientToScreen(at)); }
+}  // namespace
+
+void DragMove(TControl& to, TPoint at) {
+  TControl& holder = MouseHolder(to);
+  input::MouseMove(holder, ssLeft, PointOf(holder, to, at));
+}
+
+void DragRelease(TControl& to, TPoint at) {
+  TControl& holder = MouseHolder(to);
+  input::MouseUp(holder, TMouseButton::mbLeft, 0, PointOf(holder, to, at));
+}
+
+void Drag(TControl& from, TPoint fromAt, TControl& to, TPoint toAt, int steps, bool release) {
+  RequireUsable(from, "drag from");
+  input::MouseDown(from, TMouseButton::mbLeft, ssLeft, fromAt);
+  TPoint a = from.ClientToScreen(fromAt), b = to.ClientToScreen(toAt);
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    TPoint p{a.X + (b.X - a.X) * i / steps, a.Y + (b.Y - a.Y) * i / steps};
+    TControl& holder = MouseHolder(from);
+    input::MouseMove(holder, ssLeft, holder.ScreenToClient(p));
+  }
+  if (release) DragRelease(to, toAt);
+}
+
+TCursor DragCursor() { return CurrentDragCursor(); }
 
 bool EditLabel(TCustomTreeView& tree, TTreeNode& node, std::u16string_view text, bool accept) {
   RequireUsable(tree, "edit a label of");

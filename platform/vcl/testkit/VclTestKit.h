@@ -130,6 +130,17 @@ void ClickNode(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, vcl::TShiftStat
 // then Enter (accept) or Escape. Returns false when the tree did not start the edit.
 bool EditLabel(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, std::u16string_view text, bool accept = true);
 
+// Drags as a user makes them: the left button pressed on `from` at `fromAt`, `steps`
+// even moves to `toAt` of `to` (the moves and the release go to the control that holds
+// the mouse, as they do on the screen), then the release there; with `release` false the
+// button stays held and the drag goes on for DragMove and DragRelease.
+void Drag(vcl::TControl& from, vcl::TPoint fromAt, vcl::TControl& to, vcl::TPoint toAt, int steps = 4,
+          bool release = true);
+void DragMove(vcl::TControl& to, vcl::TPoint at);
+void DragRelease(vcl::TControl& to, vcl::TPoint at);
+// The cursor the drag shows now (crDefault without a drag).
+vcl::TCursor DragCursor();
+
 // Menus and toolbars. The item `name` among the components `owner` owns (depth first):
 // fails when it is not shown (hidden, or outside every shown menu of its tree) or is
 // disabled; then its parents' menus open (OnPopup of each) and it is clicked.

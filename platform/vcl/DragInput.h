@@ -1,0 +1,33 @@
+#pragma once
+// What the mouse and key input tells the drag manager. Internal to platform/vcl.
+
+#include "platform/vcl/Controls.h"
+
+namespace vcl::drag {
+
+// Remembers where the mouse is (a point of `control`).
+void NoteMouse(const TControl& control, TPoint at);
+// The mouse moved, or the left button went up, over `control` with a drag going on: true
+// when the drag took the input (the control does not get it).
+bool TakeMove(const TControl& control, TPoint at);
+bool TakeRelease(const TControl& control, TPoint at);
+// Escape was pressed: true when it cancelled a drag that had started.
+bool TakeEscape();
+
+// The keys and buttons held as the input event being delivered says (events that tests
+// deliver carry no key state of the platform); GetKeyState reads them while it lasts.
+class EventShiftScope {
+ public:
+  explicit EventShiftScope(TShiftState shift);
+  ~EventShiftScope();
+  EventShiftScope(const EventShiftScope&) = delete;
+  EventShiftScope& operator=(const EventShiftScope&) = delete;
+
+ private:
+  TShiftState m_previous;
+  bool m_previousSet;
+};
+// The shift state of the event being delivered; false outside one.
+bool EventShift(TShiftState& shift);
+
+}  // namespace vcl::drag
