@@ -484,6 +484,20 @@ class TDragControlObjectEx : public TDragControlObject {
   explicit TDragControlObjectEx(TControl* control) : TDragControlObject(control) { SetFreedByManager(); }
 };
 
+// Files dragged from another program: the Source that OnDragOver and OnDragDrop of a
+// control that accepts files see. Only local files come through; nothing is opened.
+class TFileListDragObject : public TDragObjectEx {
+ public:
+  explicit TFileListDragObject(std::vector<std::u16string> files) : m_files(std::move(files)) {}
+  const std::vector<std::u16string>& Files() const { return m_files; }
+
+ private:
+  std::vector<std::u16string> m_files;
+};
+// Lets the window take drops of files from other programs (off until asked for).
+void DragAcceptFiles(HWND window, bool accept);
+bool AcceptsFiles(HWND window);
+
 // True while a drag is going on (started, or waiting for its threshold).
 bool IsDragging();
 // Cancels the drag going on, if any: the target hears dsDragLeave, the source's OnEndDrag

@@ -4,6 +4,8 @@
 // the one going on, and controls that go away are forgotten through free notification.
 
 #include <cstdlib>
+#include <memory>
+#include <unordered_set>
 
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/Forms.h"
@@ -102,10 +104,63 @@ class DragManager {
     if (component == m_dockTarget) m_dockTarget = nullptr;
     if (component == m_sourceOwner) m_sourceOwner = nullptr;
     if (component == m_dropSource) m_dropSource = nullptr;
+    if (component == m_outsideTarget) {
+      m_outsideTarget = nullptr;
+      m_outside.reset();
+    }
     if (component == m_source) SourceGone();
   }
 
+  // Drags from other programs; one at a time, beside any drag of our own.
+  bool OutsideDrag(TControl& control, std::vector<std::u16string> files, TPoint at, TDragState state) {
+    auto* win = dynamic_cast<TWinControl*>(&control);
+    if (!win || !AcceptsFiles(win->Handle())) return false;
+    if (state == dsDragEnter) {
+      EndOutside();
+      if (files.empty()) return false;
+      m_outside = std::make_unique<TFileListDragObject>(std::move(files));
+      m_outsideTarget = &control;
+      Watch(m_outsideTarget);
+    }
+    if (m_outsideTarget != &control || !m_outside) return false;
+    TFileListDragObject* object = m_outside.get();
+    object->m_target = &control;
+    object->m_targetPos = at;
+    object->m_pos = control.ClientToScreen(at);
+    bool accept = false;
+    control.DragOver(object, at.X, at.Y, state, accept);
+    if (state == dsDragLeave) {
+      EndOutside();
+      return false;
+    }
+    if (m_outside.get() != object) return false;
+    if (state == dsDragEnter) control.DragOver(object, at.X, at.Y, dsDragMove, accept);
+    if (m_outside.get() != object) return false;
+    m_outsideAccepted = accept;
+    return accept;
+  }
+
+  bool OutsideDrop(TControl& control, TPoint at) {
+    if (m_outsideTarget != &control || !m_outside) return false;
+    bool accepted = m_outsideAccepted;
+    std::unique_ptr<TFileListDragObject> object = std::move(m_outside);
+    bool ignored = false;
+    control.DragOver(object.get(), at.X, at.Y, dsDragLeave, ignored);
+    if (m_outsideTarget != &control) return false;  // freed by its handler
+    object->m_dropped = accepted;
+    if (accepted) control.DragDrop(object.get(), at.X, at.Y);
+    EndOutside();
+    return accepted;
+  }
+
  private:
+  void EndOutside() {
+    if (m_outsideTarget) m_outsideTarget->RemoveFreeNotification(m_watcher);
+    m_outsideTarget = nullptr;
+    m_outside.reset();
+    m_outsideAccepted = false;
+  }
+
   class Watcher : public TComponent {
    public:
     Watcher() : TComponent(nullptr) {}
@@ -375,6 +430,9 @@ class DragManager {
   TDragImageList* m_images = nullptr;
   TControl* m_target = nullptr;
   TControl* m_dropSource = nullptr;
+  std::unique_ptr<TFileListDragObject> m_outside;
+  TControl* m_outsideTarget = nullptr;
+  bool m_outsideAccepted = false;
   TTBCustomDockableWindow* m_dockWindow = nullptr;
   TTBXDock* m_dockTarget = nullptr;
   TEndDragEvent m_endDrag;
@@ -534,7 +592,32 @@ TControl* FindDragTarget(TPoint screenPos, bool allowDisabled) {
   return nullptr;
 }
 
+namespace {
+std::unordered_set<HWND>& FileWindows() {
+  static std::unordered_set<HWND> windows;
+  return windows;
+}
+}  // namespace
+
+void DragAcceptFiles(HWND window, bool accept) {
+  TWinControl* control = FindControl(window);
+  if (!control) return;
+  if (accept)
+    FileWindows().insert(window);
+  else
+    FileWindows().erase(window);
+  peer::SetAcceptDrops(*control->Peer(), accept);
+}
+
+bool AcceptsFiles(HWND window) { return FindControl(window) && FileWindows().count(window) > 0; }
+
 namespace drag {
+
+bool OutsideDrag(TControl& control, std::vector<std::u16string> files, TPoint at, TDragState state) {
+  return DragManager::Get().OutsideDrag(control, std::move(files), at, state);
+}
+
+bool OutsideDrop(TControl& control, TPoint at) { return DragManager::Get().OutsideDrop(control, at); }
 
 void NoteMouse(const TControl& control, TPoint at) { g_mouse = control.ClientToScreen(at); }
 

@@ -1,6 +1,9 @@
 #pragma once
 // What the mouse and key input tells the drag manager. Internal to platform/vcl.
 
+#include <string>
+#include <vector>
+
 #include "platform/vcl/Controls.h"
 
 namespace vcl::drag {
@@ -13,6 +16,13 @@ bool TakeMove(const TControl& control, TPoint at);
 bool TakeRelease(const TControl& control, TPoint at);
 // Escape was pressed: true when it cancelled a drag that had started.
 bool TakeEscape();
+
+// A drag from another program over `control`, carrying `files` (given with dsDragEnter;
+// none: refused): a control that accepts files hears it as a drag of a
+// TFileListDragObject. True when the control accepts it.
+bool OutsideDrag(TControl& control, std::vector<std::u16string> files, TPoint at, TDragState state);
+// The drop of that drag; true when the control took it (its OnDragDrop ran).
+bool OutsideDrop(TControl& control, TPoint at);
 
 // The keys and buttons held as the input event being delivered says (events that tests
 // deliver carry no key state of the platform); GetKeyState reads them while it lasts.

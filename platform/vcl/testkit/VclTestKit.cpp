@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QPixmap>
 #include <QTest>
 
@@ -409,8 +415,37 @@ void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
   QApplication::sendEvent(w, &release);
 }
 
-void PhysicalClick(TControl& control, TPoint at) {
-  QTest::mouseClick(peer::WidgetOf(control), Qt::LeftButton, Qt::NoModifier, Pixels(at));
+void PhysicalClick(TControl& control, TPoint at, TShiftState shift) {
+  QTest::mouseClick(peer::WidgetOf(control), Qt::LeftButton, peer::QtFromShift(shift), Pixels(at));
+}
+
+void PhysicalDoubleClick(TControl& control, TPoint at, TShiftState shift) {
+  QWidget* w = peer::WidgetOf(control);
+  Qt::KeyboardModifiers m = peer::QtFromShift(shift);
+  QTest::mouseClick(w, Qt::LeftButton, m, Pixels(at));
+  QTest::mouseDClick(w, Qt::LeftButton, m, Pixels(at));
+}
+
+bool OutsideDrop(TControl& control, TPoint at, const std::vector<std::string>& urls, bool drop) {
+  QWidget* w = peer::WidgetOf(control);
+  QMimeData data;
+  QList<QUrl> list;
+  for (const std::string& u : urls) list << QUrl(QString::fromStdString(u));
+  data.setUrls(list);
+  QPointF p = Pixels(at);
+  QDragEnterEvent enter(p.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(p.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  if (!drop) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(w, &leave);
+    return move.isAccepted();
+  }
+  QDropEvent dropped(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &dropped);
+  return dropped.isAccepted();
 }
 
 std::string SaveScreenshot(TControl& window, std::string_view fileName) {

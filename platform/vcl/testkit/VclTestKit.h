@@ -154,7 +154,14 @@ void ExpectPopup(std::u16string_view classOrName, std::u16string_view itemName);
 // Physical input: Qt key and mouse events on the widgets, so Qt's focus and event
 // handling take part.
 void PhysicalKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
-void PhysicalClick(vcl::TControl& control, vcl::TPoint at);
+void PhysicalClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// A double click as Qt's test events give it: press, release, the second press as a
+// double click, release.
+void PhysicalDoubleClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// A drag from another program: Qt's drag enter, a move and the drop (or a leave, when
+// `drop` is false) of data with these URLs ("file:///..." for files) over the point.
+// True when the widget took the drop (or accepted the drag).
+bool OutsideDrop(vcl::TControl& control, vcl::TPoint at, const std::vector<std::string>& urls, bool drop = true);
 
 // Writes the window's image to `fileName` (a PNG) in the build's screenshot folder and
 // returns the full path, or "" when it could not be written.
