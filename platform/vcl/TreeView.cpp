@@ -133,15 +133,22 @@ void TTreeNode::SetExpanded(bool expanded) {
 }
 
 void TTreeNode::Expand(bool recurse) {
+  // The rows are laid out once, after the whole branch.
+  if (recurse) m_owner->BeginUpdate();
   if (HasChildren()) SetExpanded(true);
-  if (recurse)
+  if (recurse) {
     for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->Expand(true);
+    m_owner->EndUpdate();
+  }
 }
 
 void TTreeNode::Collapse(bool recurse) {
-  if (recurse)
+  if (recurse) {
+    m_owner->BeginUpdate();
     for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->Collapse(true);
+  }
   SetExpanded(false);
+  if (recurse) m_owner->EndUpdate();
 }
 
 bool TTreeNode::Selected() const { return TreeView()->IsSelected(this); }
@@ -660,11 +667,15 @@ void TCustomTreeView::CancelEdit() {
 }
 
 void TCustomTreeView::FullExpand() {
+  m_items->BeginUpdate();
   for (TTreeNode* n = m_items->GetFirstNode(); n; n = n->GetNextSibling()) n->Expand(true);
+  m_items->EndUpdate();
 }
 
 void TCustomTreeView::FullCollapse() {
+  m_items->BeginUpdate();
   for (TTreeNode* n = m_items->GetFirstNode(); n; n = n->GetNextSibling()) n->Collapse(true);
+  m_items->EndUpdate();
 }
 
 void TCustomTreeView::NodesChanged() {
