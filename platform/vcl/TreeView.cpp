@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/LabelEditor.h"
 
 namespace vcl {
 
@@ -18,29 +19,10 @@ constexpr int kTextTop = 1;
 // ---------------------------------------------------------------------------------------
 // The label editor: an edit over the label; Enter keeps the text, Escape cancels.
 
-class TCustomTreeView::LabelEditor : public TEdit {
+class TCustomTreeView::LabelEditor : public TLabelEditor {
  public:
-  LabelEditor(TCustomTreeView& tree, TTreeNode& node) : TEdit(nullptr), m_node(node) {
-    SetParent(&tree);
-    TRect r = node.DisplayRect(true);
-    SetBounds(r.Left, r.Top, std::max(r.Width() + 40, 60), r.Height() + 2);
-    SetText(node.Text());
-    SelectAll();
-    if (CanFocus()) SetFocus();
-  }
-  void KeyDown(WORD& Key, TShiftState Shift) override {
-    if (Key == VK_RETURN || Key == VK_ESCAPE) {
-      bool cancel = Key == VK_ESCAPE;
-      Key = 0;
-      m_node.EndEdit(cancel);
-      return;
-    }
-    TEdit::KeyDown(Key, Shift);
-  }
-  bool WantsKey(WORD key, TShiftState) const override { return key == VK_RETURN || key == VK_ESCAPE; }
-
- private:
-  TTreeNode& m_node;
+  LabelEditor(TCustomTreeView& tree, TTreeNode& node)
+      : TLabelEditor(tree, node.DisplayRect(true), node.Text(), [&node](bool cancel) { node.EndEdit(cancel); }) {}
 };
 
 // ---------------------------------------------------------------------------------------
@@ -635,12 +617,7 @@ TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) const {
 }
 
 THitTests TCustomTreeView::GetHitTestInfoAt(int x, int y) const {
-  THitTests result = 0;
-  if (x < 0) result |= htToLeft;
-  if (x >= ClientWidth()) result |= htToRight;
-  if (y < 0) result |= htAbove;
-  if (y >= ClientHeight()) result |= htBelow;
-  if (result) return result;
+  if (THitTests outside = HitTestsOutside(x, y, ClientWidth(), ClientHeight())) return outside;
   TTreeNode* node = GetNodeAt(x, y);
   if (!node) return htNowhere;
   int button = ButtonLeft(node), images = ImagesLeft(node);
@@ -658,12 +635,10 @@ TEdit* TCustomTreeView::EditControl() const { return m_editor; }
 
 void TCustomTreeView::CancelEdit() {
   if (!m_editor) return;
-  LabelEditor* editor = m_editor;
+  TLabelEditor* editor = m_editor;
   m_editor = nullptr;
   m_editing = nullptr;
-  bool hadFocus = editor->Focused();
-  delete editor;
-  if (hadFocus && CanFocus()) SetFocus();
+  TLabelEditor::Close(editor, *this);
 }
 
 void TCustomTreeView::FullExpand() {

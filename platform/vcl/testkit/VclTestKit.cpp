@@ -255,8 +255,11 @@ TWinControl& KeyTarget() {
 
 void PressKey(WORD key, TShiftState shift) {
   TWinControl& target = KeyTarget();
+  HWND handle = target.Handle();
   bool consumed = input::KeyDown(target, key, shift);
-  if (!consumed)
+  // The key may have closed its control (an in-place editor that Enter ends): no
+  // character follows then.
+  if (!consumed && FindControl(handle))
     if (char16_t c = CharOfKey(key, shift)) input::KeyPress(target, c);
   // The key comes up where the focus is by then (Tab has moved it).
   input::KeyUp(KeyTarget(), key, shift);
