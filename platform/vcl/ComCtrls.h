@@ -498,6 +498,7 @@ class TCustomTreeView : public TWinControl {
   // The node whose row holds the point (any x), or null.
   TTreeNode* GetNodeAt(int x, int y) const;
   THitTests GetHitTestInfoAt(int x, int y) const;
+  bool CanAutoDrag(int X, int Y) const override { return (GetHitTestInfoAt(X, Y) & htOnItem) != 0; }
   // The node whose label is being edited, or null.
   bool IsEditing() const { return m_editing != nullptr; }
   TEdit* EditControl() const;
@@ -762,6 +763,7 @@ class TCustomListView : public TWinControl {
   // Where the point lies: on an item's icon or label (with htOnItem), nowhere, or above,
   // below, left or right of the client area.
   THitTests GetHitTestInfoAt(int x, int y) const;
+  bool CanAutoDrag(int X, int Y) const override { return GetItemAt(X, Y) != nullptr; }
   // The item whose caption is being edited, and the editor; null when none is.
   bool IsEditing() const { return m_editing != nullptr; }
   TListItem* EditingItem() const { return m_editing; }

@@ -699,7 +699,7 @@ void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint
   control.MouseDown(button, shift, at.X, at.Y);
   // In automatic mode the press may become a drag once the mouse moves far enough.
   if (button == TMouseButton::mbLeft && !(shift & ssDouble) && control.DragMode() == dmAutomatic &&
-      g_pressed == &control)
+      g_pressed == &control && control.CanAutoDrag(at.X, at.Y))
     control.BeginDrag(false);
 }
 

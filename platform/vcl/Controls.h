@@ -191,6 +191,9 @@ class TControl : public TComponent {
   void EndDrag(bool Drop);
   // True while this control's drag is going on (also while it waits for the threshold).
   bool Dragging() const;
+  // Whether a press at the point may become a drag in automatic mode; the base: anywhere
+  // (trees and list views: on an item).
+  virtual bool CanAutoDrag(int X, int Y) const { return true; }
   // The images dragged with the control's default drag object; none in the base.
   virtual TDragImageList* GetDragImages() { return nullptr; }
   // Fire OnStartDrag, OnDragOver (Accept starts true when there is a handler, false

@@ -392,18 +392,32 @@ void Drag(TControl& from, TPoint fromAt, TControl& to, TPoint toAt, int steps, b
 
 TCursor DragCursor() { return CurrentDragCursor(); }
 
+namespace {
+// F2 on a focused control, then the text typed over the label and Enter or Escape.
+bool EditWithF2(TWinControl& control, const std::function<TEdit*()>& editor, std::u16string_view text, bool accept) {
+  input::KeyDown(control, VK_F2, 0);
+  input::KeyUp(control, VK_F2, 0);
+  TEdit* edit = editor();
+  if (!edit) return false;
+  edit->SetText(text);
+  input::KeyDown(*edit, accept ? VK_RETURN : VK_ESCAPE, 0);
+  return true;
+}
+}  // namespace
+
 bool EditLabel(TCustomTreeView& tree, TTreeNode& node, std::u16string_view text, bool accept) {
   RequireUsable(tree, "edit a label of");
   if (!tree.Focused()) tree.SetFocus();
   if (tree.Selected() != &node) tree.Select(&node);
-  input::KeyDown(tree, VK_F2, 0);
-  input::KeyUp(tree, VK_F2, 0);
-  TEdit* editor = tree.EditControl();
-  if (!editor) return false;
-  editor->SetText(text);
-  WORD key = accept ? VK_RETURN : VK_ESCAPE;
-  input::KeyDown(*editor, key, 0);
-  return true;
+  return EditWithF2(tree, [&] { return tree.EditControl(); }, text, accept);
+}
+
+bool EditLabel(TCustomListView& list, TListItem& item, std::u16string_view text, bool accept) {
+  RequireUsable(list, "edit a caption of");
+  if (!list.Focused()) list.SetFocus();
+  list.SetSelected(&item);
+  item.SetFocused(true);
+  return EditWithF2(list, [&] { return list.EditControl(); }, text, accept);
 }
 
 void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
@@ -420,6 +434,19 @@ void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
 
 void PhysicalClick(TControl& control, TPoint at, TShiftState shift) {
   QTest::mouseClick(peer::WidgetOf(control), Qt::LeftButton, peer::QtFromShift(shift), Pixels(at));
+}
+
+void PhysicalDrag(TControl& control, TPoint from, TPoint to, int steps) {
+  QWidget* w = peer::WidgetOf(control);
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, Pixels(from));
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    TPoint p{from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
+    QMouseEvent move(QEvent::MouseMove, QPointF(Pixels(p)), w->mapToGlobal(QPointF(Pixels(p))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, Pixels(to));
 }
 
 void PhysicalDoubleClick(TControl& control, TPoint at, TShiftState shift) {

@@ -34,6 +34,8 @@ class TPageControl;
 class TMenuItem;
 class TCustomTreeView;
 class TTreeNode;
+class TCustomListView;
+class TListItem;
 enum class TScrollCode;
 }  // namespace vcl
 
@@ -129,6 +131,8 @@ void ClickNode(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, vcl::TShiftStat
 // F2 on the node's label (the node is selected first), the text typed over the label's,
 // then Enter (accept) or Escape. Returns false when the tree did not start the edit.
 bool EditLabel(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, std::u16string_view text, bool accept = true);
+// The same for the caption of a list view's item: F2 on the item, made the focused one.
+bool EditLabel(vcl::TCustomListView& list, vcl::TListItem& item, std::u16string_view text, bool accept = true);
 
 // Drags as a user makes them: the left button pressed on `from` at `fromAt`, `steps`
 // even moves to `toAt` of `to` (the moves and the release go to the control that holds
@@ -155,6 +159,9 @@ void ExpectPopup(std::u16string_view classOrName, std::u16string_view itemName);
 // handling take part.
 void PhysicalKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
 void PhysicalClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// The left button pressed at `from`, the mouse moved in `steps` to `to` and released
+// there, as Qt's test events give it (all points of `control`).
+void PhysicalDrag(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, int steps = 4);
 // A double click as Qt's test events give it: press, release, the second press as a
 // double click, release.
 void PhysicalDoubleClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);

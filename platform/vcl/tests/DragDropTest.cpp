@@ -473,6 +473,20 @@ TEST_F(TreeDrags, ScrollsOneLinePerMoveNearTheEdges) {
   EXPECT_FALSE(tree->DragScroll(3));  // nothing above the first row
 }
 
+TEST_F(TreeDrags, AutomaticDragsStartOnItemsOnly) {
+  TRect label = nodes[1]->DisplayRect(true);
+  struct Case {
+    TPoint at;
+    bool starts;
+  };
+  const Case cases[] = {{{label.Left + 2, label.Top + 4}, true}, {{190, label.Top + 4}, false}};
+  for (const Case& c : cases) {
+    Drag(*tree, c.at, *tree, {c.at.X - 20, c.at.Y + 40}, 2, false);
+    EXPECT_EQ(CurrentDragObject() != nullptr, c.starts) << c.at.X;
+    DragRelease(*tree, {c.at.X - 20, c.at.Y + 40});
+  }
+}
+
 TEST_F(TreeDrags, AShiftDropMovesNothingOnVersionSix) {
   EXPECT_EQ(Win32MajorVersion(), 6);
   EXPECT_EQ(Win32MinorVersion(), 1);

@@ -260,8 +260,14 @@ TEST_F(ListView, CaptionsAreEditedInPlaceWithRefusalChangeAndCancel) {
   EXPECT_FALSE(second->EditCaption());
   EXPECT_EQ(log.size(), 1u);
 
-  // An item deleted while edited takes its editor with it.
   list->SetReadOnly(false);
+  // The test kit's user action does the same.
+  EXPECT_TRUE(EditLabel(*list, *second, u"Footer"));
+  EXPECT_EQ(second->Caption(), u"Footer");
+  EXPECT_TRUE(EditLabel(*list, *second, u"lost", false));
+  EXPECT_EQ(second->Caption(), u"Footer");
+
+  // An item deleted while edited takes its editor with it.
   ASSERT_TRUE(second->EditCaption());
   second->Delete();
   EXPECT_FALSE(list->IsEditing());

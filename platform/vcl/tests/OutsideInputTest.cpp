@@ -102,6 +102,23 @@ TEST_F(Outside, QtClicksReachTheSameHandlersAndSelectionAsUserActions) {
   EXPECT_EQ(semantic.log, (Log{"down", "change n2", "dblclick", "down double", "expanded n2"}));
 }
 
+TEST_F(Outside, AQtDragOfANodeReachesTheDropHandler) {
+  LoggedTree physical(*form, 0);
+  physical.tree->OnDragOver = [&](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+    accept = source == physical.tree;
+  };
+  physical.tree->OnDragDrop = [&](TObject*, TObject*, int x, int y) {
+    TTreeNode* target = physical.tree->GetNodeAt(x, y);
+    physical.log.push_back("drop on " + (target ? lvtest::Utf8(target->Text()) : std::string("none")));
+  };
+  physical.tree->OnEndDrag = [&](TObject*, TObject* target, int, int) {
+    physical.log.push_back(target ? "end on tree" : "end none");
+  };
+  PhysicalDrag(*physical.tree, physical.LabelPoint(1), physical.LabelPoint(4));
+  EXPECT_EQ(physical.log, (Log{"down", "change n1", "startdrag", "drop on n4", "end on tree"}));
+  EXPECT_FALSE(IsDragging());
+}
+
 TEST_F(Outside, FileDropsReachControlsThatAcceptFiles) {
   auto* panel = new TTestPanel(form, form, u"Drop");
   panel->SetBounds(10, 10, 200, 100);
