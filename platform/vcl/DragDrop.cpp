@@ -104,6 +104,7 @@ class DragManager {
     if (component == m_dockTarget) m_dockTarget = nullptr;
     if (component == m_sourceOwner) m_sourceOwner = nullptr;
     if (component == m_dropSource) m_dropSource = nullptr;
+    if (component == m_dropTarget) m_dropTarget = nullptr;
     if (component == m_outsideTarget) {
       m_outsideTarget = nullptr;
       m_outside.reset();
@@ -155,8 +156,9 @@ class DragManager {
 
  private:
   void EndOutside() {
-    if (m_outsideTarget) m_outsideTarget->RemoveFreeNotification(m_watcher);
+    TControl* left = m_outsideTarget;
     m_outsideTarget = nullptr;
+    Release(left);
     m_outside.reset();
     m_outsideAccepted = false;
   }
@@ -174,14 +176,28 @@ class DragManager {
 
   DragManager() : m_watcher(new Watcher) {}
 
+  // One free notification serves every role a component has (the source may be the
+  // target too): it is dropped only when no role is left.
   void Watch(TComponent* c) {
     if (c) c->FreeNotification(m_watcher);
   }
+  bool Tracked(const TComponent* c) const {
+    return c == m_source || c == m_target || c == m_images || c == m_dockTarget || c == m_sourceOwner ||
+           c == m_dropSource || c == m_dropTarget || c == m_outsideTarget;
+  }
+  // Forgets `c` in a role already cleared.
+  void Release(TComponent* c) {
+    if (c && !Tracked(c)) c->RemoveFreeNotification(m_watcher);
+  }
+  // Clears the roles of the drag (not those of an outside drag or a drop in progress).
   void Unwatch() {
-    for (TComponent* c : {static_cast<TComponent*>(m_source), static_cast<TComponent*>(m_target),
-                          static_cast<TComponent*>(m_images), static_cast<TComponent*>(m_dockTarget),
-                          m_sourceOwner})
-      if (c) c->RemoveFreeNotification(m_watcher);
+    TComponent* roles[] = {m_source, m_target, m_images, m_dockTarget, m_sourceOwner};
+    m_source = nullptr;
+    m_target = nullptr;
+    m_images = nullptr;
+    m_dockTarget = nullptr;
+    m_sourceOwner = nullptr;
+    for (TComponent* c : roles) Release(c);
   }
 
   void Reset() {
@@ -249,7 +265,10 @@ class DragManager {
     Watch(m_sourceOwner);
     m_phase = Phase::Active;
     m_savedCursor = Screen->Cursor();
-    if (TWinControl* holder = CaptureHolder(m_source)) SetCapture(holder->Handle());
+    if (TWinControl* holder = CaptureHolder(m_source)) {
+      m_capture = holder->Handle();
+      SetCapture(m_capture);
+    }
     m_images = m_object->GetDragImages();
     if (m_images) {
       Watch(m_images);
@@ -281,7 +300,9 @@ class DragManager {
       if (TControl* old = m_target) {
         bool ignored = false;
         if (!Over(old, screen, dsDragLeave, ignored)) return;
-        if (m_target) m_target->RemoveFreeNotification(m_watcher);
+        TControl* left = m_target;
+        m_target = nullptr;
+        Release(left);
       }
       m_target = target;
       m_object->m_target = target;
@@ -312,8 +333,9 @@ class DragManager {
       }
     if (dock && !m_dockWindow->CanDockTo(*dock)) dock = nullptr;
     if (dock != m_dockTarget) {
-      if (m_dockTarget) m_dockTarget->RemoveFreeNotification(m_watcher);
+      TTBXDock* left = m_dockTarget;
       m_dockTarget = dock;
+      Release(left);
       Watch(dock);
     }
     m_accepted = dock || m_dockWindow->CanFloat();
@@ -324,8 +346,9 @@ class DragManager {
     if (m_images) m_images->EndDrag();
     Screen->SetCursor(m_savedCursor);
     m_cursor = crDefault;
-    if (TWinControl* holder = m_sourceFreed ? nullptr : CaptureHolder(m_source))
-      if (GetCapture() == holder->Handle()) ReleaseCapture();
+    // A window that is gone holds no capture any more.
+    if (m_capture && GetCapture() == m_capture) ReleaseCapture();
+    m_capture = 0;
   }
 
   void Finish(bool drop) {
@@ -365,16 +388,16 @@ class DragManager {
     m_dropSource = source;
     Watch(source);
     if (accepted) {
-      m_target = target;
+      m_dropTarget = target;
       Watch(target);
       target->DragDrop(sourceArg, at.X, at.Y);
-      target = m_target;
-      if (target) target->RemoveFreeNotification(m_watcher);
-      m_target = nullptr;
+      target = m_dropTarget;
+      m_dropTarget = nullptr;
+      Release(target);
     }
     bool sourceAlive = m_dropSource == source;
-    if (sourceAlive) source->RemoveFreeNotification(m_watcher);
     m_dropSource = nullptr;
+    if (sourceAlive) Release(source);
     // A control's drag object tells its control, which must still be there.
     if (sourceAlive || !dynamic_cast<TBaseDragControlObject*>(object))
       object->Finished(accepted ? target : nullptr, at.X, at.Y, accepted);
@@ -418,7 +441,10 @@ class DragManager {
     Reset();
     m_sourceFreed = false;
     if (!active) return;
-    if (endDrag && !ownerGoing) endDrag(nullptr, nullptr, 0, 0);
+    if (!dynamic_cast<TBaseDragControlObject*>(object))
+      object->Finished(nullptr, 0, 0, false);
+    else if (endDrag && !ownerGoing)
+      endDrag(nullptr, nullptr, 0, 0);
     if (object->FreedByManager()) delete object;
   }
 
@@ -430,6 +456,7 @@ class DragManager {
   TDragImageList* m_images = nullptr;
   TControl* m_target = nullptr;
   TControl* m_dropSource = nullptr;
+  TControl* m_dropTarget = nullptr;
   std::unique_ptr<TFileListDragObject> m_outside;
   TControl* m_outsideTarget = nullptr;
   bool m_outsideAccepted = false;
@@ -443,6 +470,7 @@ class DragManager {
   bool m_sourceFreed = false;
   TCursor m_cursor = crDefault;
   TCursor m_savedCursor = crDefault;
+  HWND m_capture = 0;
   unsigned m_generation = 0;
 };
 

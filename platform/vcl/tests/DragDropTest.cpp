@@ -279,7 +279,8 @@ TEST_F(Drags, ASourceFreedDuringTheDragEndsItWithoutTouchingIt) {
     delete source;
     source = nullptr;
   };
-  Drag(*source, {50, 50}, *accepting, {20, 20}, 2, false);
+  // The first moves stay over the source, which is the target for a while.
+  Drag(*source, {50, 50}, *accepting, {20, 20}, 8, false);
   ASSERT_TRUE(IsDragging());
   endSender = accepting;
   Advance(100);
