@@ -499,6 +499,9 @@ class TCustomTreeView : public TWinControl {
   TTreeNode* GetNodeAt(int x, int y) const;
   THitTests GetHitTestInfoAt(int x, int y) const;
   bool CanAutoDrag(int X, int Y) const override { return (GetHitTestInfoAt(X, Y) & htOnItem) != 0; }
+  // The picture of the selected node (its image and label) that a drag of the tree
+  // carries, its hot spot where the button went down on it; null without a selection.
+  TDragImageList* GetDragImages() override;
   // The node whose label is being edited, or null.
   bool IsEditing() const { return m_editing != nullptr; }
   TEdit* EditControl() const;
@@ -578,6 +581,8 @@ class TCustomTreeView : public TWinControl {
   mutable bool m_rowsValid = false;
   TTreeNode* m_editing = nullptr;
   LabelEditor* m_editor = nullptr;
+  std::unique_ptr<TDragImageList> m_dragImages;
+  TPoint m_pressedAt{0, 0};
 };
 
 class TTreeView : public TCustomTreeView {

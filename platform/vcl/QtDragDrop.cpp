@@ -6,6 +6,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPixmap>
@@ -36,7 +37,8 @@ void ShowDragImage(const gfx::Bitmap* image, TPoint topLeft) {
   window->setPixmap(QPixmap::fromImage(gfx::ToQImage(*image)));
   window->resize(image->Width(), image->Height());
   window->move(topLeft.X, topLeft.Y);
-  if (!window->isVisible()) window->show();
+  // The offscreen platform cannot raise a window (and says so each time).
+  if (!window->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) window->show();
 }
 
 void SetAcceptDrops(ControlPeer& peer, bool accept) { peer.setAcceptDrops(accept); }

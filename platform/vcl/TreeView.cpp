@@ -686,6 +686,7 @@ bool TCustomTreeView::WantsKey(WORD key, TShiftState) const { return key == VK_R
 
 void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   CancelEdit();
+  m_pressedAt = {X, Y};
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft) return;
   TTreeNode* node = GetNodeAt(X, Y);
@@ -807,6 +808,29 @@ void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool pai
   c.TextOut(label.Left + kLabelPadding, label.Top + kTextTop, node->m_text);
   c.Brush().SetStyle(bsSolid);
   c.Font().Assign(font);
+}
+
+TDragImageList* TCustomTreeView::GetDragImages() {
+  TTreeNode* node = m_selected;
+  if (!node || !node->IsVisible()) return nullptr;
+  int left = ImagesLeft(node);
+  TRect label = node->DisplayRect(true);
+  int width = std::max(1, label.Right - left);
+  TBitmap picture;
+  picture.SetSize(width, kItemHeight);
+  TCanvas& c = picture.Canvas();
+  c.Font().Assign(Font());
+  if (m_images && node->m_imageIndex >= 0)
+    m_images->Draw(c, 0, (kItemHeight - m_images->Height()) / 2, node->m_imageIndex);
+  c.Brush().SetStyle(bsClear);
+  c.TextOut(label.Left - left + kLabelPadding, kTextTop, node->m_text);
+  if (!m_dragImages) m_dragImages = std::make_unique<TDragImageList>(nullptr);
+  m_dragImages->SetWidth(width);
+  m_dragImages->SetHeight(kItemHeight);
+  m_dragImages->Clear();
+  m_dragImages->AddMasked(&picture, clWhite);
+  m_dragImages->SetDragImage(0, m_pressedAt.X - left, m_pressedAt.Y - label.Top);
+  return m_dragImages.get();
 }
 
 void TCustomTreeView::Paint() {

@@ -488,6 +488,24 @@ TEST_F(TreeDrags, AutomaticDragsStartOnItemsOnly) {
   }
 }
 
+TEST_F(TreeDrags, ATreeDragCarriesThePictureOfTheNode) {
+  TRect label = nodes[3]->DisplayRect(true);
+  TPoint press{label.Left + 6, label.Top + 5};
+  Drag(*tree, press, *tree, {press.X + 30, press.Y + 50}, 2, false);
+  ASSERT_NE(CurrentDragObject(), nullptr);
+  TDragImageList* images = CurrentDragObject()->GetDragImages();
+  ASSERT_NE(images, nullptr);
+  EXPECT_TRUE(images->DragImageShown());
+  EXPECT_EQ(images->Count(), 1);
+  EXPECT_EQ(images->Width(), label.Right - tree->Indent());  // from the image column to the label's end
+  // The point pressed on the node stays under the cursor.
+  TPoint cursor = tree->ClientToScreen({press.X + 30, press.Y + 50});
+  TPoint pressedOnImage{press.X - tree->Indent(), press.Y - label.Top};
+  EXPECT_EQ(images->DragImagePos(), (TPoint{cursor.X - pressedOnImage.X, cursor.Y - pressedOnImage.Y}));
+  DragRelease(*tree, {press.X + 30, press.Y + 50});
+  EXPECT_FALSE(images->Dragging());
+}
+
 TEST_F(TreeDrags, AShiftDropMovesNothingOnVersionSix) {
   EXPECT_EQ(Win32MajorVersion(), 6);
   EXPECT_EQ(Win32MinorVersion(), 1);
