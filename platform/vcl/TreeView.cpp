@@ -811,6 +811,8 @@ void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool pai
 }
 
 TDragImageList* TCustomTreeView::GetDragImages() {
+  // Asked again during the drag (to hide or show the image), the picture stays.
+  if (m_dragImages && m_dragImages->Dragging()) return m_dragImages.get();
   TTreeNode* node = m_selected;
   if (!node || !node->IsVisible()) return nullptr;
   int left = ImagesLeft(node);

@@ -502,6 +502,10 @@ TEST_F(TreeDrags, ATreeDragCarriesThePictureOfTheNode) {
   TPoint cursor = tree->ClientToScreen({press.X + 30, press.Y + 50});
   TPoint pressedOnImage{press.X - tree->Indent(), press.Y - label.Top};
   EXPECT_EQ(images->DragImagePos(), (TPoint{cursor.X - pressedOnImage.X, cursor.Y - pressedOnImage.Y}));
+  CurrentDragObject()->HideDragImage();
+  EXPECT_FALSE(images->DragImageShown());
+  CurrentDragObject()->ShowDragImage();
+  EXPECT_TRUE(images->DragImageShown());
   DragRelease(*tree, {press.X + 30, press.Y + 50});
   EXPECT_FALSE(images->Dragging());
 }
