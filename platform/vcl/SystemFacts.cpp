@@ -54,6 +54,10 @@ OSVersion GetOSVersion() { return OSVersion{6, 1, 7601, 2}; }
 int Win32MajorVersion() { return static_cast<int>(GetOSVersion().major); }
 int Win32MinorVersion() { return static_cast<int>(GetOSVersion().minor); }
 
+HRESULT SetWindowTheme(HWND window, const char16_t*, const char16_t*) {
+  return FindControl(window) ? S_OK : E_INVALIDARG;
+}
+
 namespace {
 HWND g_capture = 0;
 int g_sounds = 0;

@@ -46,6 +46,12 @@ OSVersion GetOSVersion();
 int Win32MajorVersion();
 int Win32MinorVersion();
 
+// The visual style of a window ("explorer" for the trees of the newer look): the look of
+// our controls does not change with it, so this only checks the window (S_OK, or
+// E_INVALIDARG for no live window); callers switch HotTrack on themselves, as they do
+// on Windows.
+HRESULT SetWindowTheme(HWND window, const char16_t* subAppName, const char16_t* subIdList);
+
 // The mouse capture: the window gets all mouse input until it is released or another
 // window takes it. SetCapture returns the window that had it (0: none).
 HWND SetCapture(HWND window);
