@@ -721,7 +721,7 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
 
 void MouseMove(TControl& control, TShiftState shift, TPoint at) {
   drag::EventShiftScope scope(shift);
-  if (drag::TakeMove(control, at)) return;
+  if (drag::TakeMove(control, at, shift)) return;
   drag::NoteMouse(control, at);
   if (control.Enabled()) control.MouseMove(shift, at.X, at.Y);
 }

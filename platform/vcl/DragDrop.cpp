@@ -649,9 +649,14 @@ bool OutsideDrop(TControl& control, TPoint at) { return DragManager::Get().Outsi
 
 void NoteMouse(const TControl& control, TPoint at) { g_mouse = control.ClientToScreen(at); }
 
-bool TakeMove(const TControl& control, TPoint at) {
+bool TakeMove(const TControl& control, TPoint at, TShiftState shift) {
   DragManager& manager = DragManager::Get();
   if (!manager.Busy()) return false;
+  // A drag that waits for its threshold needs the button held; its release went astray.
+  if (!manager.Object() && !(shift & ssLeft)) {
+    manager.Cancel();
+    return false;
+  }
   NoteMouse(control, at);
   return manager.Move(g_mouse);
 }

@@ -12,7 +12,8 @@ namespace vcl::drag {
 void NoteMouse(const TControl& control, TPoint at);
 // The mouse moved, or the left button went up, over `control` with a drag going on: true
 // when the drag took the input (the control does not get it).
-bool TakeMove(const TControl& control, TPoint at);
+// A move without the left button held gives up a drag that has not started yet.
+bool TakeMove(const TControl& control, TPoint at, TShiftState shift);
 bool TakeRelease(const TControl& control, TPoint at);
 // Escape was pressed: true when it cancelled a drag that had started.
 bool TakeEscape();

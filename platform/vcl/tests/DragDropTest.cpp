@@ -106,6 +106,18 @@ TEST_F(Drags, StartsOnceTheMouseMovesTheThreshold) {
   }
   source->OnMouseDown = {};
 
+  // A release that went elsewhere (a modal window took it): the next move without the
+  // button gives the waiting drag up, and reaches the control.
+  log.clear();
+  int moves = 0;
+  source->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+  input::MouseDown(*source, TMouseButton::mbLeft, ssLeft, {50, 50});
+  input::MouseMove(*source, 0, {70, 70});
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(moves, 1);
+  EXPECT_TRUE(log.empty());
+  source->OnMouseMove = {};
+
   // An immediate start needs no move; the system's threshold is 5 units.
   log.clear();
   input::MouseMove(*source, 0, {10, 10});
