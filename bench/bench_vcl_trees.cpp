@@ -104,7 +104,7 @@ BENCHMARK(BM_QTreeWidgetFillExpandPaint)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(1
 constexpr int kShownRows = 200;
 
 // One move of a drag over a tree of N rows (200 of them shown): the manager's hit test,
-// the handler's GetNodeAt and the cursor.
+// the handler's GetNodeAt, the cursor and the move of the node's drag picture.
 void BM_DragOverRows(benchmark::State& state) {
   EnsureApp();
   const int rows = static_cast<int>(state.range(0));

@@ -531,7 +531,10 @@ bool TDragImageList::BeginDrag(TPoint screenPos) {
 bool TDragImageList::DragMove(TPoint screenPos) {
   if (!m_dragging) return false;
   m_pos = screenPos;
-  UpdateWindow();
+  if (DragImageShown()) {
+    TPoint p = DragImagePos();
+    peer::MoveDragImage({TControl::ScaleToPixels(p.X), TControl::ScaleToPixels(p.Y)});
+  }
   return true;
 }
 

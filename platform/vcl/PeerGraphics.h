@@ -29,6 +29,8 @@ void SetWindowShape(ControlPeer& peer, const std::vector<std::vector<TPoint>>& p
 // The drag image window: shows `image` with its top left at the point of the screen
 // (pixels), above every window and transparent to the mouse; null hides it.
 void ShowDragImage(const gfx::Bitmap* image, TPoint topLeft);
+// Moves the drag image window that shows.
+void MoveDragImage(TPoint topLeft);
 // The window's opacity, 0 to 255.
 void SetWindowOpacity(ControlPeer& peer, int alpha);
 

@@ -20,9 +20,20 @@
 
 namespace vcl::peer {
 
-void ShowDragImage(const gfx::Bitmap* image, TPoint topLeft) {
-  // Qt frees the window with the application, if it ever does; the pointer follows.
+namespace {
+// Qt frees the window with the application, if it ever does; the pointer follows.
+QPointer<QLabel>& DragImageWindow() {
   static QPointer<QLabel> window;
+  return window;
+}
+}  // namespace
+
+void MoveDragImage(TPoint topLeft) {
+  if (QLabel* window = DragImageWindow()) window->move(topLeft.X, topLeft.Y);
+}
+
+void ShowDragImage(const gfx::Bitmap* image, TPoint topLeft) {
+  QPointer<QLabel>& window = DragImageWindow();
   if (!image || image->IsNull()) {
     if (window) window->hide();
     return;
