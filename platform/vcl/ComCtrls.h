@@ -249,6 +249,7 @@ class TTreeNodes;
 class TCustomTreeView;
 class TCustomImageList;
 class TEdit;
+class TLabelEditor;
 
 enum class TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
 using enum TNodeAttachMode;
@@ -395,6 +396,11 @@ enum THitTestFlag : unsigned {
   htOnLabel = 128, htOnRight = 256, htOnStateIcon = 512, htToLeft = 1024, htToRight = 2048
 };
 using THitTests = unsigned;
+// The flags of a point outside a client area of that size (0 inside it).
+inline THitTests HitTestsOutside(int x, int y, int width, int height) {
+  return (x < 0 ? unsigned(htToLeft) : 0u) | (x >= width ? unsigned(htToRight) : 0u) |
+         (y < 0 ? unsigned(htAbove) : 0u) | (y >= height ? unsigned(htBelow) : 0u);
+}
 
 enum TCustomDrawStateFlag : unsigned {
   cdsSelected = 1, cdsGrayed = 2, cdsDisabled = 4, cdsChecked = 8, cdsFocused = 16, cdsDefault = 32, cdsHot = 64,
@@ -459,6 +465,7 @@ class TCustomTreeView : public TWinControl {
   // The row height; fixed at 16 units.
   int ItemHeight() const { return kItemHeight; }
   static constexpr int kItemHeight = 16;
+  static constexpr int kDragScrollTop = 15, kDragScrollBottom = 20;
 
   // The selected (focused) node, or null. Setting it asks OnChanging, then OnChange; in
   // code as by the user.
@@ -488,9 +495,17 @@ class TCustomTreeView : public TWinControl {
   // Scrolls by WM_VSCROLL's and WM_HSCROLL's codes (SB_LINEUP, ...).
   void WndProc(TMessage& Message) override;
 
+  // The scrolling of a drag over the tree: one line up (WM_VSCROLL, SB_LINEUP) when Y lies
+  // 15 units or less from the top, one line down when it lies less than 20 above the
+  // bottom. True when the top row changed.
+  bool DragScroll(int Y);
   // The node whose row holds the point (any x), or null.
   TTreeNode* GetNodeAt(int x, int y) const;
   THitTests GetHitTestInfoAt(int x, int y) const;
+  bool CanAutoDrag(int X, int Y) const override { return (GetHitTestInfoAt(X, Y) & htOnItem) != 0; }
+  // The picture of the selected node (its image and label) that a drag of the tree
+  // carries, its hot spot where the button went down on it; null without a selection.
+  TDragImageList* GetDragImages() override;
   // The node whose label is being edited, or null.
   bool IsEditing() const { return m_editing != nullptr; }
   TEdit* EditControl() const;
@@ -570,6 +585,8 @@ class TCustomTreeView : public TWinControl {
   mutable bool m_rowsValid = false;
   TTreeNode* m_editing = nullptr;
   LabelEditor* m_editor = nullptr;
+  std::unique_ptr<TDragImageList> m_dragImages;
+  TPoint m_pressedAt{0, 0};
 };
 
 class TTreeView : public TCustomTreeView {
@@ -634,6 +651,11 @@ class TListItem : public TPersistent {
   // The item's bounds (or its label's) in client units; empty when it is not shown.
   TRect DisplayRect(bool labelOnly = false) const;
   void Delete();
+  // Starts editing the caption in place (not in a read-only list; OnEditing may refuse):
+  // Enter keeps the text (OnEdited may change it), Escape, a click, a resize or
+  // CancelEdit cancel. True when editing began.
+  bool EditCaption();
+  void CancelEdit();
 
  private:
   friend class TCustomListView;
@@ -696,6 +718,8 @@ using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, 
 using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
 using TLVCompareEvent = std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
 using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t Data)>;
+using TLVEditingEvent = std::function<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
+using TLVEditedEvent = std::function<void(TObject* Sender, TListItem* Item, std::u16string& S)>;
 
 class TCustomListView : public TWinControl {
  public:
@@ -745,6 +769,14 @@ class TCustomListView : public TWinControl {
   void SetItemIndex(int index);
   TListItem* ItemFocused() const { return m_focused; }
   TListItem* GetItemAt(int x, int y) const;
+  // Where the point lies: on an item's icon or label (with htOnItem), nowhere, or above,
+  // below, left or right of the client area.
+  THitTests GetHitTestInfoAt(int x, int y) const;
+  bool CanAutoDrag(int X, int Y) const override { return GetItemAt(X, Y) != nullptr; }
+  // The item whose caption is being edited, and the editor; null when none is.
+  bool IsEditing() const { return m_editing != nullptr; }
+  TListItem* EditingItem() const { return m_editing; }
+  TEdit* EditControl() const;
   int RowHeight() const;
   int HeaderHeight() const;
 
@@ -752,9 +784,11 @@ class TCustomListView : public TWinControl {
   TLVSelectItemEvent OnSelectItem;
   TLVColumnClickEvent OnColumnClick;
   TLVCompareEvent OnCompare;
+  TLVEditingEvent OnEditing;
+  TLVEditedEvent OnEdited;
 
   // A click on an item selects it (Ctrl and Shift as in a list box when multi-select), on
-  // a column header clicks the column.
+  // a column header clicks the column. F2 edits the focused item's caption.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
@@ -780,6 +814,8 @@ class TCustomListView : public TWinControl {
   void Sort();
   void SizeColumns();
   int Compare(TListItem* a, TListItem* b);
+  void EndEdit(bool cancel);
+  void CloseEditor();
 
   TViewStyle m_viewStyle = vsIcon;
   std::vector<std::unique_ptr<TListColumn>> m_columns;
@@ -794,6 +830,8 @@ class TCustomListView : public TWinControl {
   bool m_showColumnHeaders = true, m_readOnly = false, m_rowSelect = false, m_multiSelect = false;
   bool m_hideSelection = true, m_groupView = false;
   bool m_sorting = false;
+  TListItem* m_editing = nullptr;
+  TLabelEditor* m_editor = nullptr;
 };
 
 class TListView : public TCustomListView {

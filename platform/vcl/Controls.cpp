@@ -5,6 +5,7 @@
 
 #include "platform/base/Collator.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/DragInput.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
@@ -689,14 +690,26 @@ void ControlGone(const TControl* control) {
 
 void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint at) {
   if (!control.Enabled()) return;
+  drag::EventShiftScope scope(shift);
+  drag::NoteMouse(control, at);
   if (button == TMouseButton::mbLeft) g_pressed = &control;
   if (auto* win = dynamic_cast<TWinControl*>(&control); win && button == TMouseButton::mbLeft && win->TabStop() &&
                                                         win->CanFocus())
     win->SetFocus();
   control.MouseDown(button, shift, at.X, at.Y);
+  // In automatic mode the press may become a drag once the mouse moves far enough.
+  if (button == TMouseButton::mbLeft && !(shift & ssDouble) && control.DragMode() == dmAutomatic &&
+      g_pressed == &control && control.CanAutoDrag(at.X, at.Y))
+    control.BeginDrag(false);
 }
 
 void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint at) {
+  drag::EventShiftScope scope(shift);
+  if (button == TMouseButton::mbLeft && drag::TakeRelease(control, at)) {
+    // The release dropped the drag: no click.
+    g_pressed = nullptr;
+    return;
+  }
   bool clicks = button == TMouseButton::mbLeft && g_pressed == &control;
   if (button == TMouseButton::mbLeft) g_pressed = nullptr;
   if (!control.Enabled()) return;
@@ -707,11 +720,16 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
 }
 
 void MouseMove(TControl& control, TShiftState shift, TPoint at) {
+  drag::EventShiftScope scope(shift);
+  if (drag::TakeMove(control, at, shift)) return;
+  drag::NoteMouse(control, at);
   if (control.Enabled()) control.MouseMove(shift, at.X, at.Y);
 }
 
 void DoubleClick(TControl& control, TShiftState shift, TPoint at) {
   if (!control.Enabled()) return;
+  drag::EventShiftScope scope(shift | ssDouble | ssLeft);
+  drag::NoteMouse(control, at);
   control.DblClick();
   control.MouseDown(TMouseButton::mbLeft, shift | ssDouble | ssLeft, at.X, at.Y);
 }

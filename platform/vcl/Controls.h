@@ -35,6 +35,33 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
+class TDragObject;
+class TDragImageList;
+
+// Drag and drop inside the program. A drag starts by BeginDrag (or, in automatic mode,
+// by the left button pressed on the control) and runs on the mouse until the button is
+// released (a drop), Escape is pressed or CancelDrag is called. Positions given to the
+// handlers are client units of the control that gets the event.
+enum class TDragMode { dmManual, dmAutomatic };
+using enum TDragMode;
+// A drag of the dock kind moves the dockable window that holds the control between the
+// docks (or floats it) instead of dropping on controls.
+enum class TDragKind { dkDrag, dkDock };
+using enum TDragKind;
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using enum TDragState;
+// The handler may supply its drag object; without one the drag makes its own.
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+// Source is the dragged control for drags of controls, else the drag object.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is the control dropped on, or null when the drag was refused or cancelled.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+// How far (in units, in x or in y) the mouse moves with the button held before a drag
+// that does not start at once starts: the system's drag threshold.
+constexpr int kDragThreshold = 5;
+
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 using enum TAlign;
 
@@ -152,6 +179,38 @@ class TControl : public TComponent {
   TBasicAction* Action() const;
   void SetAction(TBasicAction* action);
 
+  // Drag and drop (see TDragMode). BeginDrag starts a drag at once, or once the mouse
+  // has moved `Threshold` units with the button held (a negative threshold: the system's);
+  // nothing when a drag is already going on. EndDrag drops where the mouse is (Drop) or
+  // cancels.
+  TDragMode DragMode() const { return m_dragMode; }
+  void SetDragMode(TDragMode mode) { m_dragMode = mode; }
+  TDragKind DragKind() const { return m_dragKind; }
+  void SetDragKind(TDragKind kind) { m_dragKind = kind; }
+  // The cursor shown while the drag is over a control that accepts it.
+  TCursor DragCursor() const { return m_dragCursor; }
+  void SetDragCursor(TCursor cursor) { m_dragCursor = cursor; }
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  void EndDrag(bool Drop);
+  // True while this control's drag is going on (also while it waits for the threshold).
+  bool Dragging() const;
+  // Whether a press at the point may become a drag in automatic mode; the base: anywhere
+  // (trees and list views: on an item).
+  virtual bool CanAutoDrag(int X, int Y) const { return true; }
+  // The images dragged with the control's default drag object; none in the base.
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  // Fire OnStartDrag, OnDragOver (Accept starts true when there is a handler, false
+  // without), OnDragDrop and OnEndDrag.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
   // Sends a message to this control at once.
   LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   virtual void WndProc(TMessage& Message);
@@ -261,6 +320,9 @@ class TControl : public TComponent {
   TCursor m_cursor = crDefault;
   TComponent* m_popupMenu = nullptr;
   int m_helpContext = 0;
+  TDragMode m_dragMode = dmManual;
+  TDragKind m_dragKind = dkDrag;
+  TCursor m_dragCursor = crDrag;
 };
 
 class TWinControl : public TControl {
@@ -356,6 +418,104 @@ class TCustomControl : public TWinControl {
 TCustomForm* GetParentForm(const TControl* control);
 // The windowed control of a handle, or null once it is gone.
 TWinControl* FindControl(HWND handle);
+
+// What a drag carries. The manager keeps its fields; objects of the "Ex" classes (and
+// the object a drag makes for itself) are freed by the manager after OnEndDrag, the
+// others by whoever made them.
+class TDragObject : public TObject {
+ public:
+  TDragObject() = default;
+  ~TDragObject() override;
+  // The images that follow the cursor, or null.
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  virtual void HideDragImage();
+  virtual void ShowDragImage();
+  // The cursor over a control that accepts the drag (Accepted) or refuses it.
+  virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+  // The drag is over: dropped on Target when Accepted, else refused or cancelled.
+  virtual void Finished(TObject* Target, int X, int Y, bool Accepted) {}
+
+  // The control under the mouse, the mouse in screen units and in the target's client
+  // units; whether the drag is being cancelled, and whether it was dropped.
+  TControl* DragTarget() const { return m_target; }
+  TPoint DragPos() const { return m_pos; }
+  TPoint DragTargetPos() const { return m_targetPos; }
+  bool Cancelling() const { return m_cancelling; }
+  bool Dropped() const { return m_dropped; }
+  // True for objects the manager frees when the drag is over.
+  bool FreedByManager() const { return m_freedByManager; }
+
+ protected:
+  void SetFreedByManager() { m_freedByManager = true; }
+
+ private:
+  friend class DragManager;
+  TControl* m_target = nullptr;
+  TPoint m_pos{0, 0};
+  TPoint m_targetPos{0, 0};
+  bool m_cancelling = false;
+  bool m_dropped = false;
+  bool m_freedByManager = false;
+};
+
+// A drag object freed by the manager when the drag is over.
+class TDragObjectEx : public TDragObject {
+ public:
+  TDragObjectEx() { SetFreedByManager(); }
+};
+
+// The drag of a control: the control is the Source the targets see, its DragCursor shows
+// over a target that accepts, and its OnEndDrag hears how the drag ended.
+class TBaseDragControlObject : public TDragObject {
+ public:
+  explicit TBaseDragControlObject(TControl* control) : m_control(control) {}
+  TControl* Control() const { return m_control; }
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+
+ private:
+  TControl* m_control;
+};
+
+// The drag of a control with the control's drag images.
+class TDragControlObject : public TBaseDragControlObject {
+ public:
+  using TBaseDragControlObject::TBaseDragControlObject;
+  TDragImageList* GetDragImages() override;
+};
+
+// As TDragControlObject, freed by the manager when the drag is over.
+class TDragControlObjectEx : public TDragControlObject {
+ public:
+  explicit TDragControlObjectEx(TControl* control) : TDragControlObject(control) { SetFreedByManager(); }
+};
+
+// Files dragged from another program: the Source that OnDragOver and OnDragDrop of a
+// control that accepts files see. Only local files come through; nothing is opened.
+class TFileListDragObject : public TDragObjectEx {
+ public:
+  explicit TFileListDragObject(std::vector<std::u16string> files) : m_files(std::move(files)) {}
+  const std::vector<std::u16string>& Files() const { return m_files; }
+
+ private:
+  std::vector<std::u16string> m_files;
+};
+// Lets the window take drops of files from other programs (off until asked for).
+void DragAcceptFiles(HWND window, bool accept);
+bool AcceptsFiles(HWND window);
+
+// True while a drag is going on (started, or waiting for its threshold).
+bool IsDragging();
+// Cancels the drag going on, if any: the target hears dsDragLeave, the source's OnEndDrag
+// a null target.
+void CancelDrag();
+// The drag object of the drag going on, or null.
+TDragObject* CurrentDragObject();
+// The cursor the drag shows now (crDefault when no drag has started).
+TCursor CurrentDragCursor();
+// The control at a point of the screen (units): the innermost visible control of the
+// topmost showing form there, disabled ones only when `allowDisabled`; or null.
+TControl* FindDragTarget(TPoint screenPos, bool allowDisabled);
 
 // Mouse input as a user gives it: the widgets send it here and the test kit's actions do
 // the same. Positions in 96-dpi client units of the control.

@@ -5,6 +5,7 @@
 
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/vcl/DragInput.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/PeerGraphics.h"
@@ -771,6 +772,8 @@ TMsg KeyMessage(TWinControl& control, UINT msg, WORD key, TShiftState shift) {
 bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, shift);
   if (Application->IsMessageHandled(msg)) return true;
+  // A drag going on takes Escape: it cancels the drag.
+  if (key == VK_ESCAPE && drag::TakeEscape()) return true;
   TCustomForm* form = GetParentForm(&control);
   if (form) {
     if (form->IsShortCut(msg)) return true;

@@ -51,4 +51,38 @@ class TImageList : public TCustomImageList {
   explicit TImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
 };
 
+// The images of a drag: one of them follows the cursor, its hot spot under the cursor,
+// in a window of its own above the program's windows.
+class TDragImageList : public TCustomImageList {
+ public:
+  explicit TDragImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
+  ~TDragImageList() override;
+  // The image that is dragged and the point of it under the cursor; false for a bad
+  // index.
+  bool SetDragImage(int Index, int HotSpotX, int HotSpotY);
+  int DragImageIndex() const { return m_dragIndex; }
+  TPoint DragHotspot() const { return m_hotSpot; }
+  // Shows the drag image with its hot spot at the point of the screen (units), moves it,
+  // and takes it away. False when there is no drag image.
+  bool BeginDrag(TPoint screenPos);
+  bool DragMove(TPoint screenPos);
+  void EndDrag();
+  // Hides the image for a while (a target repaints under it) and shows it again.
+  void HideDragImage();
+  void ShowDragImage();
+  bool Dragging() const { return m_dragging; }
+  // Dragging and not hidden.
+  bool DragImageShown() const { return m_dragging && m_hidden == 0; }
+  // The top left of the image on the screen, in units.
+  TPoint DragImagePos() const { return {m_pos.X - m_hotSpot.X, m_pos.Y - m_hotSpot.Y}; }
+
+ private:
+  void UpdateWindow();
+  int m_dragIndex = -1;
+  TPoint m_hotSpot{0, 0};
+  TPoint m_pos{0, 0};
+  bool m_dragging = false;
+  int m_hidden = 0;
+};
+
 }  // namespace vcl

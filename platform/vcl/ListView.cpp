@@ -6,6 +6,7 @@
 #include "platform/base/Collator.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/LabelEditor.h"
 
 namespace vcl {
 
@@ -121,6 +122,24 @@ TRect TListItem::DisplayRect(bool labelOnly) const {
 
 void TListItem::Delete() { m_owner->m_items->Delete(Index()); }
 
+bool TListItem::EditCaption() {
+  TCustomListView* list = m_owner;
+  if (list->m_readOnly) return false;
+  list->CloseEditor();
+  TRect label = DisplayRect(true);
+  if (label.Width() <= 0) return false;
+  bool allow = true;
+  if (list->OnEditing) list->OnEditing(list, this, allow);
+  if (!allow) return false;
+  list->m_editing = this;
+  list->m_editor = new TLabelEditor(*list, label, m_caption, [list](bool cancel) { list->EndEdit(cancel); });
+  return true;
+}
+
+void TListItem::CancelEdit() {
+  if (m_owner->m_editing == this) m_owner->CloseEditor();
+}
+
 TListItems::~TListItems() {
   for (TListItem* item : m_items) delete item;
 }
@@ -174,6 +193,7 @@ TCustomListView::TCustomListView(TComponent* AOwner)
 }
 
 TCustomListView::~TCustomListView() {
+  CloseEditor();
   m_focused = m_anchor = nullptr;
   m_items.reset();
 }
@@ -293,6 +313,7 @@ void TCustomListView::SelectionChanged(TListItem* item, bool selected) {
 }
 
 void TCustomListView::ItemGoing(TListItem* item) {
+  if (m_editing == item) CloseEditor();
   if (m_focused == item) m_focused = nullptr;
   if (m_anchor == item) m_anchor = nullptr;
 }
@@ -372,6 +393,34 @@ TListItem* TCustomListView::GetItemAt(int x, int y) const {
   return nullptr;
 }
 
+THitTests TCustomListView::GetHitTestInfoAt(int x, int y) const {
+  if (THitTests outside = HitTestsOutside(x, y, ClientWidth(), ClientHeight())) return outside;
+  TListItem* item = GetItemAt(x, y);
+  if (!item) return htNowhere;
+  TRect label = item->DisplayRect(true);
+  TRect bounds = item->DisplayRect(false);
+  // The icon sits above the label in the large-icon view, left of it in the others.
+  bool onIcon = m_viewStyle == vsIcon ? y < label.Top : x < label.Left;
+  return htOnItem | (onIcon && bounds.Contains({x, y}) ? htOnIcon : htOnLabel);
+}
+
+TEdit* TCustomListView::EditControl() const { return m_editor; }
+
+void TCustomListView::CloseEditor() {
+  m_editing = nullptr;
+  TLabelEditor::Close(m_editor, *this);
+}
+
+void TCustomListView::EndEdit(bool cancel) {
+  TListItem* item = m_editing;
+  if (!item) return;
+  std::u16string text = m_editor->Text();
+  CloseEditor();
+  if (cancel) return;
+  if (OnEdited) OnEdited(this, item, text);
+  item->SetCaption(text);
+}
+
 void TCustomListView::SizeColumns() {
   int fixed = 0, autos = 0;
   for (const auto& c : m_columns) c->AutoSize() ? ++autos : fixed += c->Width();
@@ -383,11 +432,13 @@ void TCustomListView::SizeColumns() {
 }
 
 void TCustomListView::Resize() {
+  CloseEditor();
   SizeColumns();
   TWinControl::Resize();
 }
 
 void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  CloseEditor();
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft || (Shift & ssDouble)) return;
   if (Y < HeaderHeight()) {
@@ -420,7 +471,11 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 void TCustomListView::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   int n = m_items->Count();
-  if (Key == 0 || n == 0) return;
+  if (Key == 0 || n == 0 || IsEditing()) return;
+  if (Key == VK_F2) {
+    if (TListItem* item = m_focused ? m_focused : Selected()) item->EditCaption();
+    return;
+  }
   int at = m_focused ? m_focused->Index() : -1;
   switch (Key) {
     case VK_DOWN: at = std::min(n - 1, at + 1); break;

@@ -34,6 +34,8 @@ void SetBackground(ControlPeer& peer, COLORREF rgb);
 void SetCursor(ControlPeer& peer, TCursor cursor);
 void SetFont(ControlPeer& peer, std::u16string_view family, int pointSize, bool bold, bool italic, bool underline,
              bool strikeOut, COLORREF rgb);
+// Whether the widget takes drops from other programs.
+void SetAcceptDrops(ControlPeer& peer, bool accept);
 void Invalidate(ControlPeer& peer);
 void Update(ControlPeer& peer);
 void Raise(ControlPeer& peer);

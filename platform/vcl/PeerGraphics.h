@@ -26,6 +26,11 @@ int DoubleClickTime();
 void GrabMouse(ControlPeer* peer);
 // The shape of a window: polygons of pixels the window shows (none: all of it).
 void SetWindowShape(ControlPeer& peer, const std::vector<std::vector<TPoint>>& polygons);
+// The drag image window: shows `image` with its top left at the point of the screen
+// (pixels), above every window and transparent to the mouse; null hides it.
+void ShowDragImage(const gfx::Bitmap* image, TPoint topLeft);
+// Moves the drag image window that shows.
+void MoveDragImage(TPoint topLeft);
 // The window's opacity, 0 to 255.
 void SetWindowOpacity(ControlPeer& peer, int alpha);
 

@@ -72,6 +72,8 @@ int DoubleClickTime() {
 }
 
 void GrabMouse(ControlPeer* peer) {
+  // The offscreen platform has no pointer to grab (and says so each time).
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   if (QWidget* current = QWidget::mouseGrabber(); current && current != peer) current->releaseMouse();
   if (peer && peer->isVisible()) peer->grabMouse();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/vcl/DragInput.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerGraphics.h"
 
@@ -33,7 +34,28 @@ int GetSystemMetrics(int index) {
 TPoint GetCursorPos() { return peer::CursorPos(); }
 
 std::int16_t GetKeyState(int virtualKey) {
-  return peer::KeyHeld(static_cast<WORD>(virtualKey)) ? static_cast<std::int16_t>(0x8000) : 0;
+  // The input event being delivered says which keys and buttons it was given with.
+  bool held = peer::KeyHeld(static_cast<WORD>(virtualKey));
+  if (TShiftState shift = 0; !held && drag::EventShift(shift)) {
+    switch (virtualKey) {
+      case VK_SHIFT: held = shift & ssShift; break;
+      case VK_CONTROL: held = shift & ssCtrl; break;
+      case VK_MENU: held = shift & ssAlt; break;
+      case VK_LBUTTON: held = shift & ssLeft; break;
+      case VK_RBUTTON: held = shift & ssRight; break;
+      case VK_MBUTTON: held = shift & ssMiddle; break;
+      default: break;
+    }
+  }
+  return held ? static_cast<std::int16_t>(0x8000) : 0;
+}
+
+OSVersion GetOSVersion() { return OSVersion{6, 1, 7601, 2}; }
+int Win32MajorVersion() { return static_cast<int>(GetOSVersion().major); }
+int Win32MinorVersion() { return static_cast<int>(GetOSVersion().minor); }
+
+HRESULT SetWindowTheme(HWND window, const char16_t*, const char16_t*) {
+  return FindControl(window) ? S_OK : E_INVALIDARG;
 }
 
 namespace {

@@ -32,6 +32,26 @@ constexpr WORD VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_MBUTTON = 0x04;
 // buttons are known; other keys read as up.
 std::int16_t GetKeyState(int virtualKey);
 
+// The system version the program is told, in Windows' numbering: 6.1 (build 7601, the
+// NT platform, 2), the generation whose behaviour the program follows where it asks
+// ("major version 6 or more": drops with Shift held move nothing, file dialogs take the
+// newer customisation).
+struct OSVersion {
+  DWORD major;
+  DWORD minor;
+  DWORD build;
+  DWORD platformId;
+};
+OSVersion GetOSVersion();
+int Win32MajorVersion();
+int Win32MinorVersion();
+
+// The visual style of a window ("explorer" for the trees of the newer look): the look of
+// our controls does not change with it, so this only checks the window (S_OK, or
+// E_INVALIDARG for no live window); callers switch HotTrack on themselves, as they do
+// on Windows.
+HRESULT SetWindowTheme(HWND window, const char16_t* subAppName, const char16_t* subIdList);
+
 // The mouse capture: the window gets all mouse input until it is released or another
 // window takes it. SetCapture returns the window that had it (0: none).
 HWND SetCapture(HWND window);

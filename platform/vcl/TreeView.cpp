@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/LabelEditor.h"
 
 namespace vcl {
 
@@ -18,29 +19,10 @@ constexpr int kTextTop = 1;
 // ---------------------------------------------------------------------------------------
 // The label editor: an edit over the label; Enter keeps the text, Escape cancels.
 
-class TCustomTreeView::LabelEditor : public TEdit {
+class TCustomTreeView::LabelEditor : public TLabelEditor {
  public:
-  LabelEditor(TCustomTreeView& tree, TTreeNode& node) : TEdit(nullptr), m_node(node) {
-    SetParent(&tree);
-    TRect r = node.DisplayRect(true);
-    SetBounds(r.Left, r.Top, std::max(r.Width() + 40, 60), r.Height() + 2);
-    SetText(node.Text());
-    SelectAll();
-    if (CanFocus()) SetFocus();
-  }
-  void KeyDown(WORD& Key, TShiftState Shift) override {
-    if (Key == VK_RETURN || Key == VK_ESCAPE) {
-      bool cancel = Key == VK_ESCAPE;
-      Key = 0;
-      m_node.EndEdit(cancel);
-      return;
-    }
-    TEdit::KeyDown(Key, Shift);
-  }
-  bool WantsKey(WORD key, TShiftState) const override { return key == VK_RETURN || key == VK_ESCAPE; }
-
- private:
-  TTreeNode& m_node;
+  LabelEditor(TCustomTreeView& tree, TTreeNode& node)
+      : TLabelEditor(tree, node.DisplayRect(true), node.Text(), [&node](bool cancel) { node.EndEdit(cancel); }) {}
 };
 
 // ---------------------------------------------------------------------------------------
@@ -133,15 +115,22 @@ void TTreeNode::SetExpanded(bool expanded) {
 }
 
 void TTreeNode::Expand(bool recurse) {
+  // The rows are laid out once, after the whole branch.
+  if (recurse) m_owner->BeginUpdate();
   if (HasChildren()) SetExpanded(true);
-  if (recurse)
+  if (recurse) {
     for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->Expand(true);
+    m_owner->EndUpdate();
+  }
 }
 
 void TTreeNode::Collapse(bool recurse) {
-  if (recurse)
+  if (recurse) {
+    m_owner->BeginUpdate();
     for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->Collapse(true);
+  }
   SetExpanded(false);
+  if (recurse) m_owner->EndUpdate();
 }
 
 bool TTreeNode::Selected() const { return TreeView()->IsSelected(this); }
@@ -589,6 +578,15 @@ void TCustomTreeView::WndProc(TMessage& Message) {
   TWinControl::WndProc(Message);
 }
 
+bool TCustomTreeView::DragScroll(int Y) {
+  TTreeNode* before = TopItem();
+  if (Y <= kDragScrollTop)
+    Perform(WM_VSCROLL, SB_LINEUP);
+  else if (ClientHeight() - Y < kDragScrollBottom)
+    Perform(WM_VSCROLL, SB_LINEDOWN);
+  return TopItem() != before;
+}
+
 int TCustomTreeView::ButtonLeft(const TTreeNode* node) const {
   int columns = node->Level() + (m_showRoot ? 1 : 0) - 1;
   return columns * m_indent - m_scrollX;
@@ -623,12 +621,7 @@ TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) const {
 }
 
 THitTests TCustomTreeView::GetHitTestInfoAt(int x, int y) const {
-  THitTests result = 0;
-  if (x < 0) result |= htToLeft;
-  if (x >= ClientWidth()) result |= htToRight;
-  if (y < 0) result |= htAbove;
-  if (y >= ClientHeight()) result |= htBelow;
-  if (result) return result;
+  if (THitTests outside = HitTestsOutside(x, y, ClientWidth(), ClientHeight())) return outside;
   TTreeNode* node = GetNodeAt(x, y);
   if (!node) return htNowhere;
   int button = ButtonLeft(node), images = ImagesLeft(node);
@@ -646,20 +639,22 @@ TEdit* TCustomTreeView::EditControl() const { return m_editor; }
 
 void TCustomTreeView::CancelEdit() {
   if (!m_editor) return;
-  LabelEditor* editor = m_editor;
+  TLabelEditor* editor = m_editor;
   m_editor = nullptr;
   m_editing = nullptr;
-  bool hadFocus = editor->Focused();
-  delete editor;
-  if (hadFocus && CanFocus()) SetFocus();
+  TLabelEditor::Close(editor, *this);
 }
 
 void TCustomTreeView::FullExpand() {
+  m_items->BeginUpdate();
   for (TTreeNode* n = m_items->GetFirstNode(); n; n = n->GetNextSibling()) n->Expand(true);
+  m_items->EndUpdate();
 }
 
 void TCustomTreeView::FullCollapse() {
+  m_items->BeginUpdate();
   for (TTreeNode* n = m_items->GetFirstNode(); n; n = n->GetNextSibling()) n->Collapse(true);
+  m_items->EndUpdate();
 }
 
 void TCustomTreeView::NodesChanged() {
@@ -695,6 +690,7 @@ bool TCustomTreeView::WantsKey(WORD key, TShiftState) const { return key == VK_R
 
 void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   CancelEdit();
+  m_pressedAt = {X, Y};
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft) return;
   TTreeNode* node = GetNodeAt(X, Y);
@@ -816,6 +812,31 @@ void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool pai
   c.TextOut(label.Left + kLabelPadding, label.Top + kTextTop, node->m_text);
   c.Brush().SetStyle(bsSolid);
   c.Font().Assign(font);
+}
+
+TDragImageList* TCustomTreeView::GetDragImages() {
+  // Asked again during the drag (to hide or show the image), the picture stays.
+  if (m_dragImages && m_dragImages->Dragging()) return m_dragImages.get();
+  TTreeNode* node = m_selected;
+  if (!node || !node->IsVisible()) return nullptr;
+  int left = ImagesLeft(node);
+  TRect label = node->DisplayRect(true);
+  int width = std::max(1, label.Right - left);
+  TBitmap picture;
+  picture.SetSize(width, kItemHeight);
+  TCanvas& c = picture.Canvas();
+  c.Font().Assign(Font());
+  if (m_images && node->m_imageIndex >= 0)
+    m_images->Draw(c, 0, (kItemHeight - m_images->Height()) / 2, node->m_imageIndex);
+  c.Brush().SetStyle(bsClear);
+  c.TextOut(label.Left - left + kLabelPadding, kTextTop, node->m_text);
+  if (!m_dragImages) m_dragImages = std::make_unique<TDragImageList>(nullptr);
+  m_dragImages->SetWidth(width);
+  m_dragImages->SetHeight(kItemHeight);
+  m_dragImages->Clear();
+  m_dragImages->AddMasked(&picture, clWhite);
+  m_dragImages->SetDragImage(0, m_pressedAt.X - left, m_pressedAt.Y - label.Top);
+  return m_dragImages.get();
 }
 
 void TCustomTreeView::Paint() {

@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QPixmap>
 #include <QTest>
 
@@ -18,6 +24,7 @@
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
 
 namespace vcltest {
 
@@ -248,8 +255,11 @@ TWinControl& KeyTarget() {
 
 void PressKey(WORD key, TShiftState shift) {
   TWinControl& target = KeyTarget();
+  HWND handle = target.Handle();
   bool consumed = input::KeyDown(target, key, shift);
-  if (!consumed)
+  // The key may have closed its control (an in-place editor that Enter ends): no
+  // character follows then.
+  if (!consumed && FindControl(handle))
     if (char16_t c = CharOfKey(key, shift)) input::KeyPress(target, c);
   // The key comes up where the focus is by then (Tab has moved it).
   input::KeyUp(KeyTarget(), key, shift);
@@ -347,18 +357,67 @@ void ClickNode(TCustomTreeView& tree, TTreeNode& node, TShiftState shift) {
   input::MouseUp(tree, TMouseButton::mbLeft, shift, at);
 }
 
+namespace {
+// The control that gets the mouse while the button is held: the capture's holder, else
+// the control the point lies on.
+TControl& MouseHolder(TControl& over) {
+  if (TWinControl* holder = FindControl(GetCapture())) return *holder;
+  return over;
+}
+TPoint PointOf(TControl& holder, TControl& over, TPoint at) { return holder.ScreenToClient(over.ClientToScreen(at)); }
+}  // namespace
+
+void DragMove(TControl& to, TPoint at) {
+  TControl& holder = MouseHolder(to);
+  input::MouseMove(holder, ssLeft, PointOf(holder, to, at));
+}
+
+void DragRelease(TControl& to, TPoint at) {
+  TControl& holder = MouseHolder(to);
+  input::MouseUp(holder, TMouseButton::mbLeft, 0, PointOf(holder, to, at));
+}
+
+void Drag(TControl& from, TPoint fromAt, TControl& to, TPoint toAt, int steps, bool release) {
+  RequireUsable(from, "drag from");
+  input::MouseDown(from, TMouseButton::mbLeft, ssLeft, fromAt);
+  TPoint a = from.ClientToScreen(fromAt), b = to.ClientToScreen(toAt);
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    TPoint p{a.X + (b.X - a.X) * i / steps, a.Y + (b.Y - a.Y) * i / steps};
+    TControl& holder = MouseHolder(from);
+    input::MouseMove(holder, ssLeft, holder.ScreenToClient(p));
+  }
+  if (release) DragRelease(to, toAt);
+}
+
+TCursor DragCursor() { return CurrentDragCursor(); }
+
+namespace {
+// F2 on a focused control, then the text typed over the label and Enter or Escape.
+bool EditWithF2(TWinControl& control, const std::function<TEdit*()>& editor, std::u16string_view text, bool accept) {
+  input::KeyDown(control, VK_F2, 0);
+  input::KeyUp(control, VK_F2, 0);
+  TEdit* edit = editor();
+  if (!edit) return false;
+  edit->SetText(text);
+  input::KeyDown(*edit, accept ? VK_RETURN : VK_ESCAPE, 0);
+  return true;
+}
+}  // namespace
+
 bool EditLabel(TCustomTreeView& tree, TTreeNode& node, std::u16string_view text, bool accept) {
   RequireUsable(tree, "edit a label of");
   if (!tree.Focused()) tree.SetFocus();
   if (tree.Selected() != &node) tree.Select(&node);
-  input::KeyDown(tree, VK_F2, 0);
-  input::KeyUp(tree, VK_F2, 0);
-  TEdit* editor = tree.EditControl();
-  if (!editor) return false;
-  editor->SetText(text);
-  WORD key = accept ? VK_RETURN : VK_ESCAPE;
-  input::KeyDown(*editor, key, 0);
-  return true;
+  return EditWithF2(tree, [&] { return tree.EditControl(); }, text, accept);
+}
+
+bool EditLabel(TCustomListView& list, TListItem& item, std::u16string_view text, bool accept) {
+  RequireUsable(list, "edit a caption of");
+  if (!list.Focused()) list.SetFocus();
+  list.SetSelected(&item);
+  item.SetFocused(true);
+  return EditWithF2(list, [&] { return list.EditControl(); }, text, accept);
 }
 
 void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
@@ -373,8 +432,50 @@ void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
   QApplication::sendEvent(w, &release);
 }
 
-void PhysicalClick(TControl& control, TPoint at) {
-  QTest::mouseClick(peer::WidgetOf(control), Qt::LeftButton, Qt::NoModifier, Pixels(at));
+void PhysicalClick(TControl& control, TPoint at, TShiftState shift) {
+  QTest::mouseClick(peer::WidgetOf(control), Qt::LeftButton, peer::QtFromShift(shift), Pixels(at));
+}
+
+void PhysicalDrag(TControl& control, TPoint from, TPoint to, int steps) {
+  QWidget* w = peer::WidgetOf(control);
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, Pixels(from));
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    TPoint p{from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
+    QMouseEvent move(QEvent::MouseMove, QPointF(Pixels(p)), w->mapToGlobal(QPointF(Pixels(p))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, Pixels(to));
+}
+
+void PhysicalDoubleClick(TControl& control, TPoint at, TShiftState shift) {
+  QWidget* w = peer::WidgetOf(control);
+  Qt::KeyboardModifiers m = peer::QtFromShift(shift);
+  QTest::mouseClick(w, Qt::LeftButton, m, Pixels(at));
+  QTest::mouseDClick(w, Qt::LeftButton, m, Pixels(at));
+}
+
+bool OutsideDrop(TControl& control, TPoint at, const std::vector<std::string>& urls, bool drop) {
+  QWidget* w = peer::WidgetOf(control);
+  QMimeData data;
+  QList<QUrl> list;
+  for (const std::string& u : urls) list << QUrl(QString::fromStdString(u));
+  data.setUrls(list);
+  QPointF p = Pixels(at);
+  QDragEnterEvent enter(p.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(p.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  if (!drop) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(w, &leave);
+    return move.isAccepted();
+  }
+  QDropEvent dropped(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &dropped);
+  return dropped.isAccepted();
 }
 
 std::string SaveScreenshot(TControl& window, std::string_view fileName) {

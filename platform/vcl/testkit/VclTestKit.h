@@ -34,6 +34,8 @@ class TPageControl;
 class TMenuItem;
 class TCustomTreeView;
 class TTreeNode;
+class TCustomListView;
+class TListItem;
 enum class TScrollCode;
 }  // namespace vcl
 
@@ -129,6 +131,19 @@ void ClickNode(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, vcl::TShiftStat
 // F2 on the node's label (the node is selected first), the text typed over the label's,
 // then Enter (accept) or Escape. Returns false when the tree did not start the edit.
 bool EditLabel(vcl::TCustomTreeView& tree, vcl::TTreeNode& node, std::u16string_view text, bool accept = true);
+// The same for the caption of a list view's item: F2 on the item, made the focused one.
+bool EditLabel(vcl::TCustomListView& list, vcl::TListItem& item, std::u16string_view text, bool accept = true);
+
+// Drags as a user makes them: the left button pressed on `from` at `fromAt`, `steps`
+// even moves to `toAt` of `to` (the moves and the release go to the control that holds
+// the mouse, as they do on the screen), then the release there; with `release` false the
+// button stays held and the drag goes on for DragMove and DragRelease.
+void Drag(vcl::TControl& from, vcl::TPoint fromAt, vcl::TControl& to, vcl::TPoint toAt, int steps = 4,
+          bool release = true);
+void DragMove(vcl::TControl& to, vcl::TPoint at);
+void DragRelease(vcl::TControl& to, vcl::TPoint at);
+// The cursor the drag shows now (crDefault without a drag).
+vcl::TCursor DragCursor();
 
 // Menus and toolbars. The item `name` among the components `owner` owns (depth first):
 // fails when it is not shown (hidden, or outside every shown menu of its tree) or is
@@ -143,7 +158,17 @@ void ExpectPopup(std::u16string_view classOrName, std::u16string_view itemName);
 // Physical input: Qt key and mouse events on the widgets, so Qt's focus and event
 // handling take part.
 void PhysicalKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
-void PhysicalClick(vcl::TControl& control, vcl::TPoint at);
+void PhysicalClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// The left button pressed at `from`, the mouse moved in `steps` to `to` and released
+// there, as Qt's test events give it (all points of `control`).
+void PhysicalDrag(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, int steps = 4);
+// A double click as Qt's test events give it: press, release, the second press as a
+// double click, release.
+void PhysicalDoubleClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// A drag from another program: Qt's drag enter, a move and the drop (or a leave, when
+// `drop` is false) of data with these URLs ("file:///..." for files) over the point.
+// True when the widget took the drop (or accepted the drag).
+bool OutsideDrop(vcl::TControl& control, vcl::TPoint at, const std::vector<std::string>& urls, bool drop = true);
 
 // Writes the window's image to `fileName` (a PNG) in the build's screenshot folder and
 // returns the full path, or "" when it could not be written.

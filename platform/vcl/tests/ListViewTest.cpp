@@ -199,3 +199,103 @@ TEST_F(ListView, ForgetsAnImageListThatIsFreed) {
   gfx::RecordingSurface s(gfx::DeviceInfo::Plain(300, 200, 96, 96));
   list->PaintTo(s);  // paints without the freed lists
 }
+
+namespace {
+
+TEST_F(ListView, CaptionsAreEditedInPlaceWithRefusalChangeAndCancel) {
+  list->SetViewStyle(vsReport);
+  list->AddColumn()->SetWidth(120);
+  TListItem* first = Add(u"Heading");
+  TListItem* second = Add(u"Body");
+  Log log;
+  bool allow = true;
+  list->OnEditing = [&](TObject*, TListItem* item, bool& ok) {
+    log.push_back(u"editing " + item->Caption());
+    ok = allow;
+  };
+  list->OnEdited = [&](TObject*, TListItem*, std::u16string& s) {
+    log.push_back(u"edited " + s);
+    if (s == u"upper") s = u"UPPER";
+  };
+  list->SetFocus();
+  list->SetItemIndex(0);
+
+  // F2 on the focused item opens the editor over its label; Enter keeps the text.
+  PressKey(VK_F2);
+  ASSERT_TRUE(list->IsEditing());
+  EXPECT_EQ(list->EditingItem(), first);
+  TRect label = first->DisplayRect(true);
+  EXPECT_EQ(list->EditControl()->Left(), label.Left);
+  EXPECT_EQ(list->EditControl()->Top(), label.Top);
+  EXPECT_TRUE(list->EditControl()->Focused());
+  list->EditControl()->SetText(u"upper");
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(list->IsEditing());
+  EXPECT_EQ(first->Caption(), u"UPPER");
+  EXPECT_TRUE(list->Focused());
+
+  // Escape, a click in the list and a resize cancel; a refusal or a read-only list opens
+  // nothing.
+  struct Case {
+    const char16_t* what;
+    std::function<void()> end;
+  };
+  const Case cancels[] = {{u"escape", [] { PressKey(VK_ESCAPE); }},
+                          {u"click", [&] { input::MouseDown(*list, TMouseButton::mbLeft, ssLeft, {200, 150}); }},
+                          {u"resize", [&] { list->SetWidth(280); }},
+                          {u"code", [&] { second->CancelEdit(); }}};
+  for (const Case& c : cancels) {
+    ASSERT_TRUE(second->EditCaption()) << lvtest::Utf8(c.what);
+    list->EditControl()->SetText(u"lost");
+    c.end();
+    EXPECT_FALSE(list->IsEditing()) << lvtest::Utf8(c.what);
+    EXPECT_EQ(second->Caption(), u"Body") << lvtest::Utf8(c.what);
+  }
+  log.clear();
+  allow = false;
+  EXPECT_FALSE(second->EditCaption());
+  EXPECT_EQ(log, Log{u"editing Body"});
+  allow = true;
+  list->SetReadOnly(true);
+  EXPECT_FALSE(second->EditCaption());
+  EXPECT_EQ(log.size(), 1u);
+
+  list->SetReadOnly(false);
+  // The test kit's user action does the same.
+  EXPECT_TRUE(EditLabel(*list, *second, u"Footer"));
+  EXPECT_EQ(second->Caption(), u"Footer");
+  EXPECT_TRUE(EditLabel(*list, *second, u"lost", false));
+  EXPECT_EQ(second->Caption(), u"Footer");
+
+  // An item deleted while edited takes its editor with it.
+  ASSERT_TRUE(second->EditCaption());
+  second->Delete();
+  EXPECT_FALSE(list->IsEditing());
+}
+
+TEST_F(ListView, HitTestsNameTheIconTheLabelAndTheOutside) {
+  auto* images = new TImageList(form);
+  list->SetSmallImages(images);
+  list->SetLargeImages(images);
+  list->AddColumn()->SetWidth(100);
+  Add(u"one");
+  struct Case {
+    TViewStyle style;
+    TPoint at;
+    THitTests expected;
+  };
+  // Report rows of 17 under a header of 17; the small image is 16 wide (and 2 apart).
+  const Case cases[] = {
+      {vsReport, {5, 20}, htOnItem | htOnIcon},     {vsReport, {30, 20}, htOnItem | htOnLabel},
+      {vsReport, {150, 20}, htNowhere},             {vsReport, {30, 80}, htNowhere},
+      {vsReport, {30, -1}, htAbove},                {vsReport, {30, 200}, htBelow},
+      {vsReport, {-3, 20}, htToLeft},               {vsReport, {300, 20}, htToRight},
+      {vsIcon, {30, 10}, htOnItem | htOnIcon},      {vsIcon, {30, 50}, htOnItem | htOnLabel},
+  };
+  for (const Case& c : cases) {
+    list->SetViewStyle(c.style);
+    EXPECT_EQ(list->GetHitTestInfoAt(c.at.X, c.at.Y), c.expected) << c.at.X << "," << c.at.Y;
+  }
+}
+
+}  // namespace

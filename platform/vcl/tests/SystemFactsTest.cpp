@@ -52,6 +52,37 @@ TEST_F(SystemFacts, KeysCaptureAndTheDoubleClickTime) {
   EXPECT_EQ(GetCapture(), 0u) << gone;  // a window that is gone holds no capture
 }
 
+TEST_F(SystemFacts, KeyStateDuringAnEventIsTheEvents) {
+  auto* form = new TForm(Application);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  form->Show();
+  std::vector<bool> held;
+  edit->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    held = {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+            GetKeyState(VK_LBUTTON) < 0};
+  };
+  input::MouseDown(*edit, TMouseButton::mbLeft, ssShift | ssLeft, {2, 2});
+  EXPECT_EQ(held, (std::vector<bool>{true, false, false, true}));
+  input::MouseDown(*edit, TMouseButton::mbLeft, ssCtrl | ssAlt, {2, 2});
+  EXPECT_EQ(held, (std::vector<bool>{false, true, true, false}));
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);  // after the event, the platform's state again
+}
+
+TEST_F(SystemFacts, TheSystemVersionAndItsThemes) {
+  OSVersion v = GetOSVersion();
+  EXPECT_EQ(v.major, 6u);
+  EXPECT_EQ(v.minor, 1u);
+  EXPECT_EQ(v.build, 7601u);
+  EXPECT_EQ(v.platformId, 2u);
+  EXPECT_EQ(Win32MajorVersion(), 6);
+  auto* form = new TForm(Application);
+  EXPECT_EQ(SetWindowTheme(form->Handle(), u"explorer", nullptr), S_OK);
+  HWND gone = form->Handle();
+  delete form;
+  EXPECT_EQ(SetWindowTheme(gone, u"explorer", nullptr), E_INVALIDARG);
+}
+
 TEST_F(SystemFacts, SoundsAreSilentAndDoNotBlock) {
   int before = SoundRequests();
   auto start = std::chrono::steady_clock::now();

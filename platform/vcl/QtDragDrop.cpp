@@ -1,0 +1,93 @@
+// Drags and Qt: the window that carries the drag image along with the cursor, and drops
+// of files from other programs, which Qt's drag loop brings and the drag manager hands to
+// the control as an in-program drag of a file list.
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPointer>
+#include <QUrl>
+
+#include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/DragInput.h"
+#include "platform/vcl/PeerGraphics.h"
+#include "platform/vcl/QtPeer.h"
+
+namespace vcl::peer {
+
+namespace {
+// Qt frees the window with the application, if it ever does; the pointer follows.
+QPointer<QLabel>& DragImageWindow() {
+  static QPointer<QLabel> window;
+  return window;
+}
+}  // namespace
+
+void MoveDragImage(TPoint topLeft) {
+  if (QLabel* window = DragImageWindow()) window->move(topLeft.X, topLeft.Y);
+}
+
+void ShowDragImage(const gfx::Bitmap* image, TPoint topLeft) {
+  QPointer<QLabel>& window = DragImageWindow();
+  if (!image || image->IsNull()) {
+    if (window) window->hide();
+    return;
+  }
+  if (!window) {
+    window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setObjectName(QStringLiteral("DragImage"));
+  }
+  window->setPixmap(QPixmap::fromImage(gfx::ToQImage(*image)));
+  window->resize(image->Width(), image->Height());
+  window->move(topLeft.X, topLeft.Y);
+  // The offscreen platform cannot raise a window (and says so each time).
+  if (!window->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) window->show();
+}
+
+void SetAcceptDrops(ControlPeer& peer, bool accept) { peer.setAcceptDrops(accept); }
+
+namespace {
+// The local files a drop carries, as UTF-16 paths; addresses of anything else are left out.
+std::vector<std::u16string> LocalFiles(const QMimeData* data) {
+  std::vector<std::u16string> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    QString path = url.toLocalFile();
+    if (!path.isEmpty()) files.emplace_back(reinterpret_cast<const char16_t*>(path.utf16()), path.size());
+  }
+  return files;
+}
+}  // namespace
+
+void ControlPeer::dragEnterEvent(QDragEnterEvent* e) {
+  if (!m_control || Freeing()) return e->ignore();
+  bool accept = drag::OutsideDrag(*m_control, LocalFiles(e->mimeData()), Units(e->position()), dsDragEnter);
+  accept ? e->acceptProposedAction() : e->ignore();
+}
+
+void ControlPeer::dragMoveEvent(QDragMoveEvent* e) {
+  if (!m_control || Freeing()) return e->ignore();
+  bool accept = drag::OutsideDrag(*m_control, {}, Units(e->position()), dsDragMove);
+  accept ? e->acceptProposedAction() : e->ignore();
+}
+
+void ControlPeer::dragLeaveEvent(QDragLeaveEvent*) {
+  if (m_control && !Freeing()) drag::OutsideDrag(*m_control, {}, {0, 0}, dsDragLeave);
+}
+
+void ControlPeer::dropEvent(QDropEvent* e) {
+  if (!m_control || Freeing()) return e->ignore();
+  bool taken = drag::OutsideDrop(*m_control, Units(e->position()));
+  taken ? e->acceptProposedAction() : e->ignore();
+}
+
+}  // namespace vcl::peer
