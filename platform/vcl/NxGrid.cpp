@@ -1116,6 +1116,8 @@ void TNextGrid::Notification(TComponent* AComponent, TOperation Operation) {
 // ---------------------------------------------------------------------------------------
 // The user's mouse and keys
 
+bool TNextGrid::CanAutoDrag(int X, int Y) const { return HitTest(X, Y).area == TNxHitInfo::Area::Cell; }
+
 void TNextGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Shift & ssDouble) return;

@@ -381,10 +381,12 @@ class TNextGrid : public TCustomControl {
   int RowSize() const { return m_rowSize; }
   void SetRowSize(int size);
   int InputSize() const { return m_showInput ? m_inputSize : 0; }
-  // Row drags hook in here: the in-application drag manager starts a drag from a press
-  // on a cell (HitTest gives its row; OnStartDrag and OnEndDrag are the control's drag
-  // events) and a drop moves the row with MoveRow. The grid starts no drag itself yet.
+  // What lies under a point: a header cell or its edge, a body cell, the input row.
   TNxHitInfo HitTest(int x, int y) const;
+  // Rows are dragged with the control's drag events: in automatic mode a press on a body
+  // cell may become a drag (never one on the header, its edges or the input row); the
+  // drop handler finds its row with HitTest and moves it with MoveRow.
+  bool CanAutoDrag(int X, int Y) const override;
 
   // The input row.
   bool ShowInput() const { return m_showInput; }

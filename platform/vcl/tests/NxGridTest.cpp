@@ -510,6 +510,38 @@ TEST_F(Grid, DraggingAHeaderEdgeResizesAndTheHeaderHasItsOwnMenu) {
   EXPECT_EQ(grid->HeaderPopupMenu(), nullptr);
 }
 
+// Rows are dragged with the drag manager: a press on a body cell starts the drag once the
+// mouse has moved, the drop handler moves the row; the header, its edges and the input row
+// keep their own meaning of a press.
+TEST_F(Grid, RowsAreDraggedFromBodyCellsOnly) {
+  Fill({u"a", u"b", u"c", u"d"});
+  grid->SetDragMode(dmAutomatic);
+  grid->OnStartDrag = [&](TObject*, TDragObject*&) { Record("start"); };
+  grid->OnDragOver = [&](TObject*, TObject* source, int, int, TDragState, bool& accept) { accept = source == grid; };
+  grid->OnDragDrop = [&](TObject*, TObject*, int x, int y) {
+    TNxHitInfo hit = grid->HitTest(x, y);
+    if (hit.area == TNxHitInfo::Area::Cell) grid->MoveRow(grid->SelectedRow(), hit.row);
+  };
+  grid->OnEndDrag = [&](TObject*, TObject* target, int, int) { Record(target == grid ? "end on grid" : "end"); };
+  auto middle = [&](int row) {
+    TRect r = grid->GetCellRect(2, row);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+
+  Drag(*grid, middle(0), *grid, middle(2));
+  EXPECT_EQ(log, (Log{"start", "end on grid"}));
+  EXPECT_EQ(Subjects(), u"b,c,a,d,");
+
+  log.clear();
+  int edge = grid->GetCellRect(2, kNxHeaderRow).Right - 1;
+  Drag(*grid, {edge, 5}, *grid, {edge + 30, 5});
+  Drag(*grid, middle(kNxInputRow), *grid, middle(1));
+  grid->EndEditing();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(subject->Width(), 180);  // the edge drag resized the column instead
+  EXPECT_EQ(Subjects(), u"b,c,a,d,");
+}
+
 // The copied rows are read back by python's csv module with the tab dialect.
 TEST_F(Grid, CopiedTextReadsBackAsTabSeparatedRows) {
   Fill({u"plain", u"with\ttab", u"say \"hi\"", u"two\r\nlines"});
