@@ -97,6 +97,8 @@ class TMenuItem : public TComponent {
   void SetLinkSubitems(TMenuItem* item);
 
   virtual bool IsSeparator() const { return m_caption == u"-"; }
+  // A spacer of a toolbar or status bar row: the items after it are aligned to the right.
+  virtual bool IsRightAlignSpacer() const { return false; }
   // A group item is not shown itself: its sub-items (and its linked ones) take its place.
   virtual bool IsGroup() const { return false; }
   // The items a menu of this item shows, in order: the visible sub-items and linked
@@ -172,6 +174,11 @@ class TTBXSeparatorItem : public TMenuItem {
   explicit TTBXSeparatorItem(TComponent* AOwner) : TMenuItem(AOwner) {}
   bool IsSeparator() const override { return true; }
 };
+class TSpTBXRightAlignSpacerItem : public TMenuItem {
+ public:
+  explicit TSpTBXRightAlignSpacerItem(TComponent* AOwner) : TMenuItem(AOwner) {}
+  bool IsRightAlignSpacer() const override { return true; }
+};
 class TTBGroupItem : public TMenuItem {
  public:
   explicit TTBGroupItem(TComponent* AOwner) : TMenuItem(AOwner) {}
@@ -201,12 +208,16 @@ class TTBXEditItem : public TMenuItem {
   const std::u16string& Text() const { return m_text; }
   // Sets the text in code (no event).
   void SetText(std::u16string_view text) { m_text = text; }
+  // The width of the edit box on a toolbar.
+  int EditWidth() const { return m_editWidth; }
+  void SetEditWidth(int width) { m_editWidth = width > 0 ? width : 1; }
   // The user typed `text` and pressed Enter: true when it was accepted.
   bool AcceptText(std::u16string_view text);
   TAcceptTextEvent OnAcceptText;
 
  private:
   std::u16string m_text;
+  int m_editWidth = 64;
 };
 
 // A combo item: an edit item with a list of entries; choosing an entry sets the text and

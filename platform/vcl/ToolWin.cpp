@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
 namespace vcl {
@@ -127,11 +129,54 @@ void TTBCustomDockableWindow::Notification(TComponent* AComponent, TOperation Op
   if (AComponent == m_lastDock) m_lastDock = nullptr;
 }
 
-TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {}
+std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin,
+                                     int endMargin, const std::function<int(TMenuItem&)>& widthOf) {
+  std::vector<TItemSpan> spans;
+  spans.reserve(items.size());
+  size_t spacer = items.size();
+  int leading = startMargin;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i]->IsRightAlignSpacer()) {
+      spacer = i;
+      break;
+    }
+    int w = widthOf(*items[i]);
+    spans.push_back({items[i], leading, leading + w});
+    leading += w;
+  }
+  if (spacer == items.size()) return spans;
+  // The items after the spacer, from the end backwards.
+  std::vector<TItemSpan> trailing;
+  int end = length - endMargin;
+  for (size_t i = items.size(); i-- > spacer + 1;) {
+    int w = widthOf(*items[i]);
+    trailing.push_back({items[i], end - w, end});
+    end -= w;
+  }
+  // When they do not fit, they follow the spacer instead of running over the items before it.
+  int shift = std::max(0, leading - end);
+  spans.push_back({items[spacer], leading, std::max(leading, end)});
+  for (auto it = trailing.rbegin(); it != trailing.rend(); ++it)
+    spans.push_back({it->item, it->start + shift, it->end + shift});
+  return spans;
+}
+
+TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {
+  m_root->FreeNotification(this);
+}
 
 TTBXToolbar::~TTBXToolbar() {
+  SetDestroying();
   SetMenuBar(false);
+  if (Application) Application->HintMouseMessage(nullptr, u"");
   delete m_root;
+}
+
+void TTBXToolbar::Notification(TComponent* AComponent, TOperation Operation) {
+  TTBCustomDockableWindow::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == m_hot) m_hot = nullptr;
+  if (AComponent == m_pushed) m_pushed = nullptr;
 }
 
 TCustomImageList* TTBXToolbar::Images() const { return m_root->SubMenuImages(); }
@@ -149,11 +194,274 @@ void TTBXToolbar::SetMenuBar(bool menuBar) {
 
 bool TTBXToolbar::HandleShortCut(TShortCut shortCut) { return HandleMenuShortCut(*m_root, shortCut); }
 
+namespace {
+// A toolbar's items: buttons 23 by 22 units, 2 units in from the edges of the bar.
+constexpr int kButtonSize = 23, kBarMargin = 2, kSeparatorSize = 6, kDropArrow = 11;
+
+bool IsSubmenu(const TMenuItem& item) { return item.Count() > 0 || item.LinkSubitems() != nullptr; }
+}  // namespace
+
+int TTBXToolbar::ItemLength(TMenuItem& item) const {
+  if (item.IsSeparator()) return kSeparatorSize;
+  if (item.IsRightAlignSpacer()) return 0;
+  if (auto* edit = dynamic_cast<TTBXEditItem*>(&item))
+    return edit->EditWidth() + (dynamic_cast<TTBXComboBoxItem*>(&item) ? kDropArrow : 0) + 4;
+  if (m_menuBar) {
+    auto& canvas = const_cast<TTBXToolbar*>(this)->Canvas();
+    canvas.Font().Assign(Font());
+    return canvas.TextWidth(item.DisplayCaption()) + 12;
+  }
+  auto* sub = dynamic_cast<TTBXSubmenuItem*>(&item);
+  return kButtonSize + (sub && sub->DropdownCombo() ? kDropArrow : 0);
+}
+
+std::vector<TItemSpan> TTBXToolbar::Layout() const {
+  bool vertical = CurrentDock() && CurrentDock()->Vertical();
+  int length = vertical ? Height() : Width();
+  return LayoutItemRow(m_root->ShownItems(), length, kBarMargin, kBarMargin,
+                       [this](TMenuItem& item) { return ItemLength(item); });
+}
+
 int TTBXToolbar::DockedLength() const {
-  // Buttons of 23 units, separators of 6, at least one button's room.
+  // At least one button's room.
   int length = 0;
-  for (TMenuItem* item : m_root->ShownItems()) length += item->IsSeparator() ? 6 : 23;
-  return std::max(length, 23) + 4;
+  for (TMenuItem* item : m_root->ShownItems()) length += ItemLength(*item);
+  return std::max(length, kButtonSize) + 2 * kBarMargin;
+}
+
+TRect TTBXToolbar::ItemRect(const TMenuItem* item) const {
+  bool vertical = CurrentDock() && CurrentDock()->Vertical();
+  for (const TItemSpan& span : Layout()) {
+    if (span.item != item) continue;
+    if (vertical) return Rect(kBarMargin, span.start, Width() - kBarMargin, span.end);
+    return Rect(span.start, kBarMargin, span.end, Height() - kBarMargin);
+  }
+  return {};
+}
+
+TMenuItem* TTBXToolbar::ItemAt(TPoint p) const {
+  for (const TItemSpan& span : Layout()) {
+    if (span.item->IsRightAlignSpacer()) continue;
+    TRect r = ItemRect(span.item);
+    if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) return span.item;
+  }
+  return nullptr;
+}
+
+void TTBXToolbar::Paint() {
+  TCanvas& c = Canvas();
+  c.Brush().SetColor(Color());
+  c.FillRect(ClientRect());
+  c.Font().Assign(Font());
+  for (const TItemSpan& span : Layout()) {
+    TMenuItem* item = span.item;
+    if (item->IsRightAlignSpacer()) continue;
+    TRect r = ItemRect(item);
+    if (item->IsSeparator()) {
+      int x = (r.Left + r.Right) / 2;
+      c.Pen().SetColor(clBtnShadow);
+      c.MoveTo(x, r.Top + 2);
+      c.LineTo(x, r.Bottom - 2);
+      continue;
+    }
+    bool pushed = item == m_pushed && item == m_hot;
+    unsigned state = (item->Enabled() ? 0u : isDisabled) | (item == m_hot ? isSelected : 0u) | (pushed ? isPushed : 0u);
+    if (auto* edit = dynamic_cast<TTBXEditItem*>(item)) {
+      TRect box = Rect(r.Left + 2, r.Top + 1, r.Right - 2, r.Bottom - 1);
+      c.Brush().SetColor(item->Enabled() ? clWindow : clBtnFace);
+      c.FillRect(box);
+      c.Brush().SetColor(clBtnShadow);
+      c.FrameRect(box);
+      c.Brush().SetStyle(bsClear);
+      c.Font().SetColor(item->Enabled() ? clWindowText : clGrayText);
+      c.TextOut(box.Left + 3, box.Top + 3, edit->Text());
+      c.Brush().SetStyle(bsSolid);
+      continue;
+    }
+    if (pushed || item->Checked() || item == m_hot) {
+      TRect frame = r;
+      if (pushed || item->Checked())
+        Frame3D(c, frame, clBtnShadow, clBtnHighlight);
+      else
+        Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+    }
+    if (m_menuBar) {
+      c.Brush().SetStyle(bsClear);
+      c.Font().SetColor(item->Enabled() ? clBtnText : clGrayText);
+      c.TextOut(r.Left + 6, r.Top + 3, item->DisplayCaption());
+      c.Brush().SetStyle(bsSolid);
+      continue;
+    }
+    auto* sub = dynamic_cast<TTBXSubmenuItem*>(item);
+    int buttonRight = r.Right - (sub && sub->DropdownCombo() ? kDropArrow : 0);
+    TCustomImageList* images = item->EffectiveImages();
+    if (!images) images = Images();
+    int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
+    TPoint offset{pushed ? 1 : 0, pushed ? 1 : 0};
+    int ix = r.Left + (buttonRight - r.Left - iw) / 2, iy = r.Top + (r.Height() - ih) / 2;
+    TRect imageRect = Rect(ix, iy, ix + iw, iy + ih);
+    if (item->OnDrawImage)
+      item->OnDrawImage(item, c, imageRect, offset, state);
+    else if (images && item->ImageIndex() >= 0)
+      images->Draw(c, ix + offset.X, iy + offset.Y, item->ImageIndex(), item->Enabled());
+    if (sub && (sub->DropdownCombo() || IsSubmenu(*sub))) {
+      // The arrow of the drop-down.
+      int ax = sub->DropdownCombo() ? buttonRight + kDropArrow / 2 : r.Right - 4, ay = r.Top + r.Height() / 2;
+      TPoint arrow[] = {{ax - 2, ay - 1}, {ax + 3, ay - 1}, {ax, ay + 2}};
+      c.Brush().SetColor(item->Enabled() ? clBtnText : clGrayText);
+      c.Pen().SetColor(item->Enabled() ? clBtnText : clGrayText);
+      c.Polygon(arrow);
+    }
+  }
+}
+
+void TTBXToolbar::SetHot(TMenuItem* item) {
+  if (item == m_hot) return;
+  m_hot = item;
+  Invalidate();
+  if (Application) Application->HintMouseMessage(this, item ? std::u16string_view(item->Hint()) : Hint());
+}
+
+void TTBXToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TTBCustomDockableWindow::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  SetHot(ItemAt(TPoint{X, Y}));
+  m_pushed = m_hot && m_hot->Enabled() && !dynamic_cast<TTBXEditItem*>(m_hot) ? m_hot : nullptr;
+  Invalidate();
+}
+
+void TTBXToolbar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TTBCustomDockableWindow::MouseUp(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  TMenuItem* pushed = m_pushed;
+  m_pushed = nullptr;
+  Invalidate();
+  if (!pushed || ItemAt(TPoint{X, Y}) != pushed) return;
+  auto* sub = dynamic_cast<TTBXSubmenuItem*>(pushed);
+  bool onArrow = sub && sub->DropdownCombo() && X >= ItemRect(pushed).Right - kDropArrow;
+  if (IsSubmenu(*pushed) && (!sub || !sub->DropdownCombo() || onArrow))
+    OpenItemMenu(*pushed);
+  else
+    pushed->Click();
+}
+
+void TTBXToolbar::MouseMove(TShiftState Shift, int X, int Y) {
+  TTBCustomDockableWindow::MouseMove(Shift, X, Y);
+  SetHot(ItemAt(TPoint{X, Y}));
+}
+
+void TTBXToolbar::MouseLeave() {
+  TTBCustomDockableWindow::MouseLeave();
+  m_hot = nullptr;
+  Invalidate();
+}
+
+bool TTBXToolbar::OpenItemMenu(TMenuItem& item) {
+  if (!item.Enabled()) return false;
+  item.DoPopup();
+  // A menu of the item's own, named after it, so scripts find it by the item's name.
+  TPopupMenu menu(nullptr);
+  menu.SetName(item.Name());
+  menu.SetImages(item.SubMenuImages() ? item.SubMenuImages() : item.EffectiveImages());
+  menu.Items()->SetLinkSubitems(&item);
+  TRect r = ItemRect(&item);
+  TPoint below = ClientToScreen(TPoint{r.Left, r.Bottom});
+  menu.SetPopupComponent(this);
+  return menu.Popup(below.X, below.Y);
+}
+
+TTBXMDIHandler::TTBXMDIHandler(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTBXMDIHandler::~TTBXMDIHandler() {
+  SetDestroying();
+  ShowButtons(false);
+  SetToolbar(nullptr);
+}
+
+void TTBXMDIHandler::SetToolbar(TTBXToolbar* toolbar) {
+  if (toolbar == m_toolbar) return;
+  ShowButtons(false);
+  if (m_toolbar) m_toolbar->RemoveFreeNotification(this);
+  m_toolbar = toolbar;
+  if (m_toolbar) m_toolbar->FreeNotification(this);
+  Update();
+}
+
+TMenuItem* TTBXMDIHandler::MakeItem(TMenuItem* parent, std::u16string_view name, std::u16string_view caption,
+                                    std::function<void(TCustomForm& child)> command) {
+  auto* item = new TTBXItem(this);
+  item->SetName(name);
+  item->SetCaption(caption);
+  item->SetHint(StripHotkey(caption));
+  item->OnClick = [this, command](TObject*) {
+    if (!m_shownFor) return;
+    command(*m_shownFor);
+    Update();
+  };
+  if (parent) parent->Add(item);
+  return item;
+}
+
+void TTBXMDIHandler::MakeItems() {
+  if (m_system && m_minimize && m_restore && m_close && m_spacer) return;
+  ShowButtons(false);
+  delete m_system;
+  for (TMenuItem* item : {m_minimize, m_restore, m_close, m_spacer}) delete item;
+  auto restore = [](TCustomForm& child) { child.SetWindowState(wsNormal); };
+  auto minimize = [](TCustomForm& child) { child.SetWindowState(wsMinimized); };
+  auto close = [](TCustomForm& child) { child.Close(); };
+  m_system = new TTBXSubmenuItem(this);
+  m_system->SetName(u"mdiSystemMenu");
+  MakeItem(m_system, u"mdiSystemRestore", u"&Restore", restore);
+  MakeItem(m_system, u"mdiSystemMinimize", u"Mi&nimize", minimize);
+  m_system->Add(new TTBXSeparatorItem(this));
+  MakeItem(m_system, u"mdiSystemClose", u"&Close", close)->SetShortCut(ShortCut(VK_F4, ssCtrl));
+  m_spacer = new TSpTBXRightAlignSpacerItem(this);
+  m_minimize = MakeItem(nullptr, u"mdiMinimize", u"Minimize", minimize);
+  m_restore = MakeItem(nullptr, u"mdiRestore", u"Restore", restore);
+  m_close = MakeItem(nullptr, u"mdiClose", u"Close", close);
+}
+
+void TTBXMDIHandler::ShowButtons(bool show) {
+  if (!m_toolbar) return;
+  TMenuItem* root = m_toolbar->Items();
+  for (TMenuItem* item : std::initializer_list<TMenuItem*>{m_system, m_spacer, m_minimize, m_restore, m_close})
+    if (item && root->IndexOf(item) >= 0) root->Remove(item);
+  if (show) {
+    m_system->SetHint(m_shownFor->Caption());
+    root->Insert(0, m_system);
+    for (TMenuItem* item : {m_spacer, m_minimize, m_restore, m_close}) root->Add(item);
+  }
+  if (m_toolbar->CurrentDock()) m_toolbar->CurrentDock()->ArrangeToolbars();
+  m_toolbar->Invalidate();
+}
+
+void TTBXMDIHandler::Update() {
+  if (Destroying()) return;
+  auto* frame = dynamic_cast<TCustomForm*>(Owner());
+  TCustomForm* child = frame && m_toolbar ? frame->ActiveMDIChild() : nullptr;
+  TCustomForm* target = child && child->Visible() && child->WindowState() == wsMaximized ? child : nullptr;
+  if (target == m_shownFor) return;
+  if (m_shownFor) m_shownFor->RemoveFreeNotification(this);
+  ShowButtons(false);
+  m_shownFor = target;
+  if (!target) return;
+  target->FreeNotification(this);
+  MakeItems();
+  ShowButtons(true);
+}
+
+void TTBXMDIHandler::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == m_toolbar) m_toolbar = nullptr;
+  if (AComponent == m_shownFor) {
+    m_shownFor = nullptr;
+    ShowButtons(false);
+  }
+  if (AComponent == m_system) m_system = nullptr;
+  for (TMenuItem** item : {&m_minimize, &m_restore, &m_close, &m_spacer})
+    if (AComponent == *item) *item = nullptr;
 }
 
 void TTBXDockablePanel::SetDockedWidth(int width) {
