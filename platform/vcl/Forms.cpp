@@ -786,9 +786,16 @@ void TApplication::SetHint(std::u16string_view hint) {
 void TApplication::HintMouseMessage(TControl* control, std::u16string_view hint) {
   SetHint(GetLongHint(hint));
   if (control == m_hintControl && hint == m_hintSource) return;
-  bool wasShowing = m_hintShowing;
-  if (m_hintShowing) peer::HideHintText();
+  // Moving on from a hint that showed (the mouse leaves one control and enters the next
+  // at once) takes the short pause.
+  const std::uint64_t now = TimerClock().Now();
+  if (m_hintShowing) {
+    peer::HideHintText();
+    m_hintMovedOff = true;
+    m_hintMovedOffAt = now;
+  }
   m_hintShowing = false;
+  bool wasShowing = m_hintMovedOff && now - m_hintMovedOffAt < static_cast<std::uint64_t>(m_hintPause);
   if (m_hintControl) m_hintControl->RemoveFreeNotification(this);
   m_hintControl = control;
   m_hintSource = hint;
@@ -813,6 +820,7 @@ void TApplication::HintTimerFired() {
     // Shown long enough.
     if (m_hintShowing) peer::HideHintText();
     m_hintShowing = false;
+    m_hintMovedOff = false;
     return;
   }
   m_hintText = GetShortHint(m_hintSource);
@@ -827,6 +835,7 @@ void TApplication::HintTimerFired() {
 void TApplication::CancelHint() {
   if (m_hintShowing) peer::HideHintText();
   m_hintShowing = false;
+  m_hintMovedOff = false;
   if (m_hintTimer) m_hintTimer->SetEnabled(false);
   if (m_hintControl) m_hintControl->RemoveFreeNotification(this);
   m_hintControl = nullptr;

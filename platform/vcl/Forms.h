@@ -436,6 +436,9 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   std::u16string m_hintSource;
   std::u16string m_hintText;
   bool m_hintShowing = false;
+  // When the mouse last moved off a hint that showed (timer clock), for the short pause.
+  std::uint64_t m_hintMovedOffAt = 0;
+  bool m_hintMovedOff = false;
   TTimer* m_hintTimer = nullptr;
   bool m_showMainForm = true;
   bool m_terminated = false;

@@ -121,20 +121,34 @@ TCustomImageList* TMenuItem::EffectiveImages() const {
 TBasicAction* TMenuItem::Action() const { return m_actionLink ? m_actionLink->Action() : nullptr; }
 
 void TMenuItem::SetAction(TBasicAction* action) {
+  m_copied.from = nullptr;
   TBasicActionLink::Link(m_actionLink, action, [this](const TBasicAction& a) { ActionChanged(a); });
 }
+
+namespace {
+// Copies one property of the action: all of them when the link is new, else a changed one
+// to an item that still shows what it copied before.
+template <class T, class Setter>
+void Follow(const T& now, T& copied, const T& shown, bool fresh, Setter set) {
+  if (fresh || (now != copied && shown == copied)) set(now);
+  copied = now;
+}
+}  // namespace
 
 void TMenuItem::ActionChanged(const TBasicAction& action) {
   const TCustomAction* state = ActionState(action);
   if (!state) return;
-  SetCaption(state->Caption());
-  SetHint(state->Hint());
-  SetShortCut(state->ShortCut());
-  SetImageIndex(state->ImageIndex());
-  SetChecked(state->Checked());
-  SetEnabled(state->Enabled());
-  SetVisible(state->Visible());
-  SetHelpContext(state->HelpContext());
+  bool fresh = m_copied.from != &action;
+  m_copied.from = &action;
+  CopiedState& c = m_copied;
+  Follow(state->Caption(), c.caption, m_caption, fresh, [this](const auto& v) { SetCaption(v); });
+  Follow(state->Hint(), c.hint, m_hint, fresh, [this](const auto& v) { SetHint(v); });
+  Follow(state->ShortCut(), c.shortCut, m_shortCut, fresh, [this](auto v) { SetShortCut(v); });
+  Follow(state->ImageIndex(), c.imageIndex, m_imageIndex, fresh, [this](auto v) { SetImageIndex(v); });
+  Follow(state->Checked(), c.checked, m_checked, fresh, [this](auto v) { SetChecked(v); });
+  Follow(state->Enabled(), c.enabled, m_enabled, fresh, [this](auto v) { SetEnabled(v); });
+  Follow(state->Visible(), c.visible, m_visible, fresh, [this](auto v) { SetVisible(v); });
+  Follow(state->HelpContext(), c.helpContext, m_helpContext, fresh, [this](auto v) { SetHelpContext(v); });
 }
 
 TMenuItem* TMenuItem::Items(int index) const {

@@ -145,6 +145,17 @@ class TMenuItem : public TComponent {
   std::u16string m_hint;
   TCustomImageList* m_images = nullptr;
   std::unique_ptr<TBasicActionLink> m_actionLink;
+  // The action's state as last copied: a later change of the action reaches a property
+  // only while the item still shows the value it copied (an item given an image of its
+  // own, as a drop-down repeating its last choice is, keeps it).
+  struct CopiedState {
+    const TBasicAction* from = nullptr;
+    std::u16string caption, hint;
+    TShortCut shortCut = 0;
+    int imageIndex = -1, helpContext = 0;
+    bool checked = false, enabled = true, visible = true;
+  };
+  CopiedState m_copied;
   std::vector<TMenuItem*> m_items;
   TMenuItem* m_parent = nullptr;
   TMenuItem* m_link = nullptr;

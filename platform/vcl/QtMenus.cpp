@@ -40,6 +40,8 @@ void FillMenu(QMenu& menu, TMenuItem& item, TMenuItem*& chosen) {
     action->setChecked(sub->Checked());
     action->setObjectName(ToQt(sub->Name()));
     QObject::connect(action, &QAction::triggered, action, [sub, &chosen] { chosen = sub; });
+    // The highlighted item's long hint goes to the application (a status bar shows it).
+    QObject::connect(action, &QAction::hovered, action, [sub] { Application->SetHint(GetLongHint(sub->Hint())); });
   }
 }
 
@@ -51,6 +53,7 @@ TMenuItem* RunPopupMenu(TPopupMenu& popup, TPoint screenPixels) {
   menu.setObjectName(ToQt(popup.Name()));
   FillMenu(menu, *popup.Items(), chosen);
   menu.exec(QPoint(screenPixels.X, screenPixels.Y));
+  Application->SetHint(u"");
   return chosen;
 }
 

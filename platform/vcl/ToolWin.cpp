@@ -129,8 +129,8 @@ void TTBCustomDockableWindow::Notification(TComponent* AComponent, TOperation Op
   if (AComponent == m_lastDock) m_lastDock = nullptr;
 }
 
-std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin,
-                                     int endMargin, const std::function<int(TMenuItem&)>& widthOf) {
+std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin, int endMargin,
+                                     const std::function<int(TMenuItem&)>& widthOf) {
   std::vector<TItemSpan> spans;
   spans.reserve(items.size());
   size_t spacer = items.size();
@@ -161,6 +161,34 @@ std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int l
   return spans;
 }
 
+void PaintItemRow(TCanvas& canvas, const TControl& bar, const std::vector<TItemSpan>& layout,
+                  const std::function<TRect(const TMenuItem*)>& rectOf,
+                  const std::function<void(TMenuItem& item, const TRect& r)>& paintItem) {
+  canvas.Brush().SetColor(bar.Color());
+  canvas.FillRect(bar.ClientRect());
+  canvas.Font().Assign(bar.Font());
+  for (const TItemSpan& span : layout) {
+    if (span.item->IsRightAlignSpacer()) continue;
+    TRect r = rectOf(span.item);
+    if (!span.item->IsSeparator()) {
+      paintItem(*span.item, r);
+      continue;
+    }
+    int x = (r.Left + r.Right) / 2;
+    canvas.Pen().SetColor(clBtnShadow);
+    canvas.MoveTo(x, r.Top + 1);
+    canvas.LineTo(x, r.Bottom - 1);
+    canvas.Pen().SetColor(clBtnHighlight);
+    canvas.MoveTo(x + 1, r.Top + 1);
+    canvas.LineTo(x + 1, r.Bottom - 1);
+  }
+}
+
+TCustomImageList* ItemImages(const TMenuItem& item, TCustomImageList* barImages) {
+  TCustomImageList* images = item.EffectiveImages();
+  return images ? images : barImages;
+}
+
 TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {
   m_root->FreeNotification(this);
 }
@@ -168,7 +196,6 @@ TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), 
 TTBXToolbar::~TTBXToolbar() {
   SetDestroying();
   SetMenuBar(false);
-  if (Application) Application->HintMouseMessage(nullptr, u"");
   delete m_root;
 }
 
@@ -250,69 +277,59 @@ TMenuItem* TTBXToolbar::ItemAt(TPoint p) const {
 
 void TTBXToolbar::Paint() {
   TCanvas& c = Canvas();
-  c.Brush().SetColor(Color());
-  c.FillRect(ClientRect());
-  c.Font().Assign(Font());
-  for (const TItemSpan& span : Layout()) {
-    TMenuItem* item = span.item;
-    if (item->IsRightAlignSpacer()) continue;
-    TRect r = ItemRect(item);
-    if (item->IsSeparator()) {
-      int x = (r.Left + r.Right) / 2;
-      c.Pen().SetColor(clBtnShadow);
-      c.MoveTo(x, r.Top + 2);
-      c.LineTo(x, r.Bottom - 2);
-      continue;
-    }
-    bool pushed = item == m_pushed && item == m_hot;
-    unsigned state = (item->Enabled() ? 0u : isDisabled) | (item == m_hot ? isSelected : 0u) | (pushed ? isPushed : 0u);
-    if (auto* edit = dynamic_cast<TTBXEditItem*>(item)) {
-      TRect box = Rect(r.Left + 2, r.Top + 1, r.Right - 2, r.Bottom - 1);
-      c.Brush().SetColor(item->Enabled() ? clWindow : clBtnFace);
-      c.FillRect(box);
-      c.Brush().SetColor(clBtnShadow);
-      c.FrameRect(box);
-      c.Brush().SetStyle(bsClear);
-      c.Font().SetColor(item->Enabled() ? clWindowText : clGrayText);
-      c.TextOut(box.Left + 3, box.Top + 3, edit->Text());
-      c.Brush().SetStyle(bsSolid);
-      continue;
-    }
-    if (pushed || item->Checked() || item == m_hot) {
-      TRect frame = r;
-      if (pushed || item->Checked())
-        Frame3D(c, frame, clBtnShadow, clBtnHighlight);
-      else
-        Frame3D(c, frame, clBtnHighlight, clBtnShadow);
-    }
-    if (m_menuBar) {
-      c.Brush().SetStyle(bsClear);
-      c.Font().SetColor(item->Enabled() ? clBtnText : clGrayText);
-      c.TextOut(r.Left + 6, r.Top + 3, item->DisplayCaption());
-      c.Brush().SetStyle(bsSolid);
-      continue;
-    }
-    auto* sub = dynamic_cast<TTBXSubmenuItem*>(item);
-    int buttonRight = r.Right - (sub && sub->DropdownCombo() ? kDropArrow : 0);
-    TCustomImageList* images = item->EffectiveImages();
-    if (!images) images = Images();
-    int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
-    TPoint offset{pushed ? 1 : 0, pushed ? 1 : 0};
-    int ix = r.Left + (buttonRight - r.Left - iw) / 2, iy = r.Top + (r.Height() - ih) / 2;
-    TRect imageRect = Rect(ix, iy, ix + iw, iy + ih);
-    if (item->OnDrawImage)
-      item->OnDrawImage(item, c, imageRect, offset, state);
-    else if (images && item->ImageIndex() >= 0)
-      images->Draw(c, ix + offset.X, iy + offset.Y, item->ImageIndex(), item->Enabled());
-    if (sub && (sub->DropdownCombo() || IsSubmenu(*sub))) {
-      // The arrow of the drop-down.
-      int ax = sub->DropdownCombo() ? buttonRight + kDropArrow / 2 : r.Right - 4, ay = r.Top + r.Height() / 2;
-      TPoint arrow[] = {{ax - 2, ay - 1}, {ax + 3, ay - 1}, {ax, ay + 2}};
-      c.Brush().SetColor(item->Enabled() ? clBtnText : clGrayText);
-      c.Pen().SetColor(item->Enabled() ? clBtnText : clGrayText);
-      c.Polygon(arrow);
-    }
-  }
+  PaintItemRow(
+      c, *this, Layout(), [this](const TMenuItem* item) { return ItemRect(item); },
+      [&](TMenuItem& it, const TRect& r) {
+        TMenuItem* item = &it;
+        bool pushed = item == m_pushed && item == m_hot;
+        unsigned state =
+            (item->Enabled() ? 0u : isDisabled) | (item == m_hot ? isSelected : 0u) | (pushed ? isPushed : 0u);
+        if (auto* edit = dynamic_cast<TTBXEditItem*>(item)) {
+          TRect box = Rect(r.Left + 2, r.Top + 1, r.Right - 2, r.Bottom - 1);
+          c.Brush().SetColor(item->Enabled() ? clWindow : clBtnFace);
+          c.FillRect(box);
+          c.Brush().SetColor(clBtnShadow);
+          c.FrameRect(box);
+          c.Brush().SetStyle(bsClear);
+          c.Font().SetColor(item->Enabled() ? clWindowText : clGrayText);
+          c.TextOut(box.Left + 3, box.Top + 3, edit->Text());
+          c.Brush().SetStyle(bsSolid);
+          return;
+        }
+        if (pushed || item->Checked() || item == m_hot) {
+          TRect frame = r;
+          if (pushed || item->Checked())
+            Frame3D(c, frame, clBtnShadow, clBtnHighlight);
+          else
+            Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+        }
+        if (m_menuBar) {
+          c.Brush().SetStyle(bsClear);
+          c.Font().SetColor(item->Enabled() ? clBtnText : clGrayText);
+          c.TextOut(r.Left + 6, r.Top + 3, item->DisplayCaption());
+          c.Brush().SetStyle(bsSolid);
+          return;
+        }
+        auto* sub = dynamic_cast<TTBXSubmenuItem*>(item);
+        int buttonRight = r.Right - (sub && sub->DropdownCombo() ? kDropArrow : 0);
+        TCustomImageList* images = ItemImages(*item, Images());
+        int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
+        TPoint offset{pushed ? 1 : 0, pushed ? 1 : 0};
+        int ix = r.Left + (buttonRight - r.Left - iw) / 2, iy = r.Top + (r.Height() - ih) / 2;
+        TRect imageRect = Rect(ix, iy, ix + iw, iy + ih);
+        if (item->OnDrawImage)
+          item->OnDrawImage(item, c, imageRect, offset, state);
+        else if (images && item->ImageIndex() >= 0)
+          images->Draw(c, ix + offset.X, iy + offset.Y, item->ImageIndex(), item->Enabled());
+        if (sub && (sub->DropdownCombo() || IsSubmenu(*sub))) {
+          // The arrow of the drop-down.
+          int ax = sub->DropdownCombo() ? buttonRight + kDropArrow / 2 : r.Right - 4, ay = r.Top + r.Height() / 2;
+          TPoint arrow[] = {{ax - 2, ay - 1}, {ax + 3, ay - 1}, {ax, ay + 2}};
+          c.Brush().SetColor(item->Enabled() ? clBtnText : clGrayText);
+          c.Pen().SetColor(item->Enabled() ? clBtnText : clGrayText);
+          c.Polygon(arrow);
+        }
+      });
 }
 
 void TTBXToolbar::SetHot(TMenuItem* item) {

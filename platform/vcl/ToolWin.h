@@ -15,6 +15,7 @@ namespace vcl {
 
 class TMenuItem;
 class TCustomImageList;
+class TCanvas;
 class TTBCustomDockableWindow;
 class TTBXSubmenuItem;
 
@@ -29,6 +30,14 @@ struct TItemSpan {
 };
 std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin,
                                      int endMargin, const std::function<int(TMenuItem&)>& widthOf);
+
+// Paints a bar of items: the background in the bar's colour, separators as etched lines,
+// and each other item (spacers aside) through `paintItem` with its rectangle.
+void PaintItemRow(TCanvas& canvas, const TControl& bar, const std::vector<TItemSpan>& layout,
+                  const std::function<TRect(const TMenuItem*)>& rectOf,
+                  const std::function<void(TMenuItem& item, const TRect& r)>& paintItem);
+// The images an item of a bar is drawn with: its parents', else the bar's.
+TCustomImageList* ItemImages(const TMenuItem& item, TCustomImageList* barImages);
 
 // The state flags an item's OnDrawImage gets.
 enum TTBXItemState : unsigned { isDisabled = 1, isSelected = 2, isPushed = 4 };
