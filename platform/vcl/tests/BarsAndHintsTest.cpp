@@ -253,6 +253,24 @@ TEST_F(ToolbarItems, MouseClicksItemsAndOpensDropDowns) {
   EXPECT_EQ(connectors->ImageIndex(), 2);
 }
 
+TEST_F(ToolbarItems, QtMouseEventsRunTheSameActionAsTheSemanticClick) {
+  auto* action = new TAction(form);
+  std::vector<TComponent*> senders;
+  action->OnExecute = [&](TObject*) { senders.push_back(action->ActionComponent()); };
+  bold->SetAction(action);
+  ClickItem(*form, u"tbiBold");
+  PhysicalClick(*toolbar, TPoint{10, 10});
+  EXPECT_EQ(senders, (std::vector<TComponent*>{bold, bold}));
+  // Through Qt to the drop-down's menu, answered by the driver.
+  auto* item = new TTBXItem(form);
+  item->SetName(u"tbiMoreColors");
+  item->SetAction(action);
+  color->Add(item);
+  ExpectPopup(u"tbiFontColor", u"tbiMoreColors");
+  PhysicalClick(*toolbar, TPoint{toolbar->ItemRect(color).Right - 3, 10});
+  EXPECT_EQ(senders.back(), item);
+}
+
 class Hints : public VclTest {
  protected:
   void SetUp() override {
