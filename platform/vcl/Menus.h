@@ -223,7 +223,7 @@ class TTBXEditItem : public TMenuItem {
   int EditWidth() const { return m_editWidth; }
   void SetEditWidth(int width) { m_editWidth = width > 0 ? width : 1; }
   // The user typed `text` and pressed Enter: true when it was accepted.
-  bool AcceptText(std::u16string_view text);
+  virtual bool AcceptText(std::u16string_view text);
   TAcceptTextEvent OnAcceptText;
 
  private:
@@ -244,7 +244,7 @@ class TTBXComboBoxItem : public TTBXEditItem {
   // The user chose the entry `index` from the list.
   void ChooseEntry(int index);
   // An accepted text selects the entry it equals (ignoring case), or none.
-  bool AcceptText(std::u16string_view text);
+  bool AcceptText(std::u16string_view text) override;
 
  private:
   std::unique_ptr<TStringList> m_strings;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
 
@@ -189,6 +191,71 @@ TCustomImageList* ItemImages(const TMenuItem& item, TCustomImageList* barImages)
   return images ? images : barImages;
 }
 
+// The box an edit item's text is typed in, over the item: Enter offers the text, Escape or
+// leaving drops it. Made once per toolbar and hidden between edits.
+class TItemEditor : public TEdit {
+ public:
+  explicit TItemEditor(TTBXToolbar& bar) : TEdit(&bar), m_bar(bar) {
+    SetParent(&bar);
+    SetVisible(false);
+    SetTabStop(true);
+  }
+  TTBXEditItem* Item() const { return m_item; }
+  void Start(TTBXEditItem& item, const TRect& r) {
+    m_item = &item;
+    item.FreeNotification(this);
+    TCustomForm* form = GetParentForm(this);
+    m_before = form ? form->ActiveControl() : nullptr;
+    if (m_before == this) m_before = nullptr;
+    SetBounds(r.Left + 2, r.Top + 1, r.Width() - 4, r.Height() - 2);
+    SetText(item.Text());
+    Show();
+    if (CanFocus()) SetFocus();
+    SelectAll();
+  }
+  bool WantsKey(WORD key, TShiftState) const override { return key == VK_RETURN || key == VK_ESCAPE; }
+  void KeyDown(WORD& Key, TShiftState Shift) override {
+    if (Key == VK_RETURN || Key == VK_ESCAPE) {
+      bool accept = Key == VK_RETURN;
+      Key = 0;
+      Finish(accept);
+      return;
+    }
+    TEdit::KeyDown(Key, Shift);
+  }
+  void DoExit() override {
+    TEdit::DoExit();
+    Finish(false);
+  }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TEdit::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == m_item) Finish(false);
+    if (Operation == TOperation::opRemove && AComponent == m_before) m_before = nullptr;
+  }
+
+ private:
+  void Finish(bool accept) {
+    TTBXEditItem* item = m_item;
+    if (!item) return;
+    m_item = nullptr;
+    item->RemoveFreeNotification(this);
+    std::u16string text = Text();
+    // The focus goes back where it was before the edit.
+    TWinControl* before = m_before;
+    m_before = nullptr;
+    if (TCustomForm* form = GetParentForm(this); form && form->ActiveControl() == this)
+      form->SetActiveControl(before && before->CanFocus() ? before : nullptr);
+    Hide();
+    m_bar.Invalidate();
+    if (accept && !item->Destroying()) item->AcceptText(text);
+  }
+  TTBXToolbar& m_bar;
+  TTBXEditItem* m_item = nullptr;
+  TWinControl* m_before = nullptr;
+};
+
 TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {
   m_root->FreeNotification(this);
 }
@@ -226,6 +293,14 @@ namespace {
 constexpr int kButtonSize = 23, kBarMargin = 2, kSeparatorSize = 6, kDropArrow = 11;
 
 bool IsSubmenu(const TMenuItem& item) { return item.Count() > 0 || item.LinkSubitems() != nullptr; }
+
+// The small downward triangle of drop-downs, centred on (x, y).
+void DrawDropArrow(TCanvas& c, int x, int y, bool enabled) {
+  TPoint arrow[] = {{x - 2, y - 1}, {x + 3, y - 1}, {x, y + 2}};
+  c.Brush().SetColor(enabled ? clBtnText : clGrayText);
+  c.Pen().SetColor(enabled ? clBtnText : clGrayText);
+  c.Polygon(arrow);
+}
 }  // namespace
 
 int TTBXToolbar::ItemLength(TMenuItem& item) const {
@@ -294,6 +369,8 @@ void TTBXToolbar::Paint() {
           c.Font().SetColor(item->Enabled() ? clWindowText : clGrayText);
           c.TextOut(box.Left + 3, box.Top + 3, edit->Text());
           c.Brush().SetStyle(bsSolid);
+          if (dynamic_cast<TTBXComboBoxItem*>(item))
+            DrawDropArrow(c, box.Right - kDropArrow / 2 - 1, (r.Top + r.Bottom) / 2, item->Enabled());
           return;
         }
         if (pushed || item->Checked() || item == m_hot) {
@@ -323,11 +400,8 @@ void TTBXToolbar::Paint() {
           images->Draw(c, ix + offset.X, iy + offset.Y, item->ImageIndex(), item->Enabled());
         if (sub && (sub->DropdownCombo() || IsSubmenu(*sub))) {
           // The arrow of the drop-down.
-          int ax = sub->DropdownCombo() ? buttonRight + kDropArrow / 2 : r.Right - 4, ay = r.Top + r.Height() / 2;
-          TPoint arrow[] = {{ax - 2, ay - 1}, {ax + 3, ay - 1}, {ax, ay + 2}};
-          c.Brush().SetColor(item->Enabled() ? clBtnText : clGrayText);
-          c.Pen().SetColor(item->Enabled() ? clBtnText : clGrayText);
-          c.Polygon(arrow);
+          int ax = sub->DropdownCombo() ? buttonRight + kDropArrow / 2 : r.Right - 4;
+          DrawDropArrow(c, ax, r.Top + r.Height() / 2, item->Enabled());
         }
       });
 }
@@ -339,9 +413,49 @@ void TTBXToolbar::SetHot(TMenuItem* item) {
   if (Application) Application->HintMouseMessage(this, item ? std::u16string_view(item->Hint()) : Hint());
 }
 
+void TTBXToolbar::EditItem(TTBXEditItem& item) {
+  TRect r = ItemRect(&item);
+  if (r.Width() <= 0 || !item.Enabled()) return;
+  if (!m_editor) m_editor = new TItemEditor(*this);
+  auto* combo = dynamic_cast<TTBXComboBoxItem*>(&item);
+  if (combo) r.Right -= kDropArrow;
+  m_editor->Start(item, r);
+}
+
+TCustomEdit* TTBXToolbar::ItemEditor() const { return m_editor && m_editor->Item() ? m_editor : nullptr; }
+
+bool TTBXToolbar::OpenComboList(TTBXComboBoxItem& combo) {
+  if (!combo.Enabled()) return false;
+  TPopupMenu menu(nullptr);
+  menu.SetName(combo.Name());
+  for (int i = 0; i < combo.Strings().Count(); ++i) {
+    auto* entry = new TMenuItem(&menu);
+    entry->SetName(u"Entry" + platform::FromUtf8(std::to_string(i)));
+    // Entries are texts, not captions: no mnemonic.
+    std::u16string caption;
+    for (char16_t ch : combo.Strings().Strings(i)) caption += ch == u'&' ? u"&&" : std::u16string(1, ch);
+    entry->SetCaption(caption);
+    entry->SetChecked(i == combo.ItemIndex());
+    entry->OnClick = [&combo, i](TObject*) { combo.ChooseEntry(i); };
+    menu.Items()->Add(entry);
+  }
+  TRect r = ItemRect(&combo);
+  TPoint below = ClientToScreen(TPoint{r.Left, r.Bottom});
+  menu.SetPopupComponent(this);
+  return menu.Popup(below.X, below.Y);
+}
+
 void TTBXToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TTBCustomDockableWindow::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft) return;
+  if (auto* edit = dynamic_cast<TTBXEditItem*>(ItemAt(TPoint{X, Y})); edit && edit->Enabled()) {
+    auto* combo = dynamic_cast<TTBXComboBoxItem*>(edit);
+    if (combo && X >= ItemRect(edit).Right - kDropArrow - 2)
+      OpenComboList(*combo);
+    else
+      EditItem(*edit);
+    return;
+  }
   SetHot(ItemAt(TPoint{X, Y}));
   m_pushed = m_hot && m_hot->Enabled() && !dynamic_cast<TTBXEditItem*>(m_hot) ? m_hot : nullptr;
   Invalidate();

@@ -18,6 +18,11 @@ class TCustomImageList;
 class TCanvas;
 class TTBCustomDockableWindow;
 class TTBXSubmenuItem;
+class TTBXEditItem;
+class TTBXComboBoxItem;
+// Internal: the editor of a toolbar's edit items.
+class TItemEditor;
+class TCustomEdit;
 
 // Lays a row of items out along `length`: the items before a right-align spacer from the
 // start (after `startMargin`), the ones after it against the end (before `endMargin`), the
@@ -147,6 +152,14 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   void MouseLeave() override;
   // Opens a submenu item's menu below it, as a click on it does; true when an item was chosen.
   bool OpenItemMenu(TMenuItem& item);
+  // A click in an edit item's box: an editor over it takes the focus with the item's text;
+  // Enter offers the typed text to the item (AcceptText), Escape or leaving it drops it.
+  void EditItem(TTBXEditItem& item);
+  // The editor while an edit item is being edited, else null.
+  TCustomEdit* ItemEditor() const;
+  // The arrow of a combo item: its entries as a menu below it (each an item named "Entry"
+  // and its index) through the modal driver; choosing one chooses the entry. True then.
+  bool OpenComboList(TTBXComboBoxItem& combo);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -158,6 +171,8 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   TMenuItem* m_hot = nullptr;
   TMenuItem* m_pushed = nullptr;
   bool m_menuBar = false;
+  friend class TItemEditor;
+  TItemEditor* m_editor = nullptr;
 };
 
 // The buttons of a maximised MDI child on the frame's menu-bar toolbar: the child's window

@@ -271,6 +271,64 @@ TEST_F(ToolbarItems, QtMouseEventsRunTheSameActionAsTheSemanticClick) {
   EXPECT_EQ(senders.back(), item);
 }
 
+TEST_F(ToolbarItems, EditAndComboItemsTakeTypedTextAndChosenEntries) {
+  auto* zoom = new TTBXComboBoxItem(form);
+  zoom->SetName(u"cbZoom");
+  for (const char16_t* entry : {u"400%", u"200%", u"100%", u"Page Width", u"R&D"}) zoom->Strings().Add(entry);
+  std::vector<std::u16string> offered;
+  zoom->OnAcceptText = [&](TObject*, std::u16string& text, bool& accept) {
+    offered.push_back(text);
+    accept = zoom->Strings().IndexOf(text) >= 0 || (text.size() == 3 && text >= u"010" && text <= u"400");
+  };
+  int chosen = 0;
+  zoom->OnClick = [&](TObject*) { ++chosen; };
+  toolbar->Items()->Add(zoom);
+  auto* other = new TTestBox(form, form, u"boxOther");
+  other->SetTop(100);
+  other->SetFocus();
+  const TRect r = toolbar->ItemRect(zoom);
+  EXPECT_EQ(r.Width(), 64 + 11 + 4);
+
+  MouseDown(*toolbar, TPoint{r.Left + 10, 10});
+  TCustomEdit* editor = toolbar->ItemEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->Focused());
+  TypeText(*editor, u"250");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(zoom->Text(), u"250");
+  EXPECT_EQ(toolbar->ItemEditor(), nullptr);
+  EXPECT_TRUE(other->Focused()) << "the focus goes back";
+
+  // Refused, dropped with Escape, dropped by leaving.
+  for (WORD key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+    MouseDown(*toolbar, TPoint{r.Left + 10, 10});
+    TypeText(*toolbar->ItemEditor(), u"5");
+    PressKey(key);
+    EXPECT_EQ(zoom->Text(), u"250");
+  }
+  MouseDown(*toolbar, TPoint{r.Left + 10, 10});
+  TypeText(*toolbar->ItemEditor(), u"100");
+  other->SetFocus();
+  EXPECT_EQ(toolbar->ItemEditor(), nullptr);
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"250", u"5"}));
+  EXPECT_EQ(chosen, 0);
+
+  // The arrow lists the entries; choosing one sets the text and index and clicks.
+  ExpectPopup(u"cbZoom", u"Entry3");
+  MouseDown(*toolbar, TPoint{r.Right - 4, 10});
+  EXPECT_EQ(zoom->Text(), u"Page Width");
+  EXPECT_EQ(zoom->ItemIndex(), 3);
+  EXPECT_EQ(chosen, 1);
+  ExpectDialog(u"cbZoom", [](TComponent& menu) {
+    auto* items = dynamic_cast<TPopupMenu&>(menu).Items();
+    EXPECT_EQ(items->Items(4)->DisplayCaption(), u"R&D") << "an entry shows its text as it is";
+    EXPECT_TRUE(items->Items(3)->Checked());
+    return false;
+  });
+  MouseDown(*toolbar, TPoint{r.Right - 4, 10});
+  EXPECT_EQ(chosen, 1);
+}
+
 class Hints : public VclTest {
  protected:
   void SetUp() override {
