@@ -308,6 +308,40 @@ void TTBXColorPalette::SetColor(TColor color) {
   if (OnChange) OnChange(this);
 }
 
+namespace {
+constexpr TColor Rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
+}  // namespace
+
+const std::vector<TColor>& TTBXColorPalette::PaletteColors() {
+  // Five rows of eight: greys and the pure colours, then lighter tints.
+  static const std::vector<TColor> colors = {
+      Rgb(0, 0, 0),       Rgb(153, 51, 0),    Rgb(51, 51, 0),     Rgb(0, 51, 0),      Rgb(0, 51, 102),
+      Rgb(0, 0, 128),     Rgb(51, 51, 153),   Rgb(51, 51, 51),    Rgb(128, 0, 0),     Rgb(255, 102, 0),
+      Rgb(128, 128, 0),   Rgb(0, 128, 0),     Rgb(0, 128, 128),   Rgb(0, 0, 255),     Rgb(102, 102, 153),
+      Rgb(128, 128, 128), Rgb(255, 0, 0),     Rgb(255, 153, 0),   Rgb(153, 204, 0),   Rgb(51, 153, 102),
+      Rgb(51, 204, 204),  Rgb(51, 102, 255),  Rgb(128, 0, 128),   Rgb(153, 153, 153), Rgb(255, 0, 255),
+      Rgb(255, 204, 0),   Rgb(255, 255, 0),   Rgb(0, 255, 0),     Rgb(0, 255, 255),   Rgb(0, 204, 255),
+      Rgb(153, 51, 102),  Rgb(192, 192, 192), Rgb(255, 153, 204), Rgb(255, 204, 153), Rgb(255, 255, 153),
+      Rgb(204, 255, 204), Rgb(204, 255, 255), Rgb(153, 204, 255), Rgb(204, 153, 255), Rgb(255, 255, 255)};
+  return colors;
+}
+
+void TTBXColorPalette::Click() {
+  if (!Enabled()) return;
+  TColor picked = m_picked;
+  m_picked = clDefault;
+  if (picked != clDefault) SetColor(picked);
+  TMenuItem::Click();
+}
+
+void TTBXToolPalette::Click() {
+  if (!Enabled()) return;
+  int row = m_pickedRow, column = m_pickedColumn;
+  m_pickedRow = m_pickedColumn = -1;
+  if (row >= 0) ClickCell(row, column);
+  TMenuItem::Click();
+}
+
 bool TTBXToolPalette::ClickCell(int row, int column) {
   if (!Enabled() || row < 0 || column < 0 || row >= m_rowCount || column >= m_colCount) return false;
   bool accept = true;

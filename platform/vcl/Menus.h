@@ -260,8 +260,18 @@ class TTBXColorPalette : public TMenuItem {
   void SetColor(TColor color);
   TNotifyEvent OnChange;
 
+  // The cells of the palette, row by row in kColorColumns columns.
+  static constexpr int kColorColumns = 8;
+  static const std::vector<TColor>& PaletteColors();
+  // The user picked a cell of the open menu; the colour is taken when the menu has closed
+  // and clicks the palette.
+  void PickColor(TColor color) { m_picked = color; }
+  // Takes a picked colour (OnChange when it differs), then OnClick.
+  void Click() override;
+
  private:
   TColor m_color = clNone;
+  TColor m_picked = clDefault;
 };
 
 using TCellClickEvent = std::function<void(TObject* Sender, int Row, int Column, bool& Accept)>;
@@ -277,10 +287,15 @@ class TTBXToolPalette : public TMenuItem {
   // The user clicked the cell; false when it lies outside the palette.
   bool ClickCell(int row, int column);
   TCellClickEvent OnCellClick;
+  // The user picked a cell of the open menu; it is clicked when the menu has closed.
+  void PickCell(int row, int column) { m_pickedRow = row, m_pickedColumn = column; }
+  // Clicks a picked cell.
+  void Click() override;
 
  private:
   int m_colCount = 1;
   int m_rowCount = 1;
+  int m_pickedRow = -1, m_pickedColumn = -1;
 };
 
 // A menu bar: its items' shortcuts go to the form.

@@ -329,6 +329,44 @@ TEST_F(ToolbarItems, EditAndComboItemsTakeTypedTextAndChosenEntries) {
   EXPECT_EQ(chosen, 1);
 }
 
+TEST_F(ToolbarItems, PaletteCellsInThePlatformMenu) {
+  // The border palette of three columns and the colour palette, as the Qt menu shows them.
+  auto* border = new TTBXToolPalette(form);
+  border->SetName(u"tbpFormatShowBorder");
+  border->SetColCount(3);
+  border->SetRowCount(2);
+  int stored = -1;
+  border->OnCellClick = [&](TObject*, int row, int column, bool&) { stored = row * border->ColCount() + column; };
+  int changes = 0;
+  palette->OnChange = [&](TObject*) { ++changes; };
+  TPopupMenu popup(nullptr);
+  popup.Items()->SetLinkSubitems(color);
+  color->Add(border);
+  auto pick = [&](const char* grid, const char* cell) {
+    QTimer::singleShot(0, [=] {
+      QWidget* shown = QApplication::activePopupWidget();
+      ASSERT_NE(shown, nullptr);
+      auto* cells = shown->findChild<QWidget*>(grid);
+      ASSERT_NE(cells, nullptr) << grid;
+      auto* button = cells->findChild<QWidget*>(cell);
+      ASSERT_NE(button, nullptr) << cell;
+      QTest::mouseClick(button, Qt::LeftButton);
+    });
+    TMenuItem* chosen = peer::RunPopupMenu(popup, TPoint{50, 50});
+    if (chosen) chosen->Click();
+    return chosen;
+  };
+  EXPECT_EQ(pick("tbiFontColorPalette", "cell2_0"), palette);
+  EXPECT_EQ(palette->Color(), TTBXColorPalette::PaletteColors()[16]);
+  EXPECT_EQ(palette->Color(), clRed);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(pick("tbpFormatShowBorder", "cell1_2"), border);
+  EXPECT_EQ(stored, 5);
+  // A plain click of the palette item (no cell picked) changes nothing.
+  palette->Click();
+  EXPECT_EQ(changes, 1);
+}
+
 class Hints : public VclTest {
  protected:
   void SetUp() override {
