@@ -487,6 +487,19 @@ void TTBXToolbar::MouseLeave() {
   Invalidate();
 }
 
+bool TTBXToolbar::DialogChar(char16_t key) {
+  if (!m_menuBar || !Showing()) return false;
+  for (TMenuItem* item : m_root->ShownItems()) {
+    if (item->IsSeparator() || !item->Enabled() || !IsAccel(key, item->Caption())) continue;
+    if (IsSubmenu(*item))
+      OpenItemMenu(*item);
+    else
+      item->Click();
+    return true;
+  }
+  return false;
+}
+
 bool TTBXToolbar::OpenItemMenu(TMenuItem& item) {
   if (!item.Enabled()) return false;
   item.DoPopup();

@@ -150,6 +150,9 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseLeave() override;
+  // A menu bar takes the mnemonics of its items: Alt and the letter opens the item's menu
+  // (or clicks an item without one).
+  bool DialogChar(char16_t key) override;
   // Opens a submenu item's menu below it, as a click on it does; true when an item was chosen.
   bool OpenItemMenu(TMenuItem& item);
   // A click in an edit item's box: an editor over it takes the focus with the item's text;

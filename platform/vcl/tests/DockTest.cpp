@@ -83,6 +83,27 @@ TEST_F(Docks, RowsAndPositionsLayOutTheDock) {
   standard->Items()->Items(0)->OnClick = [&](TObject*) { ++runs; };
   PressKey(VK_F2);
   EXPECT_EQ(runs, 1);
+
+  // Alt and a letter opens the menu-bar item's menu; "&&" is no mnemonic.
+  auto* file = new TTBXSubmenuItem(form);
+  file->SetName(u"miFile");
+  file->SetCaption(u"&File");
+  auto* open = new TTBXItem(form);
+  open->SetName(u"miOpen");
+  int opens = 0;
+  open->OnClick = [&](TObject*) { ++opens; };
+  file->Add(open);
+  auto* rd = new TTBXItem(form);
+  rd->SetCaption(u"R&&D");
+  int rds = 0;
+  rd->OnClick = [&](TObject*) { ++rds; };
+  standard->Items()->Add(file);
+  standard->Items()->Add(rd);
+  ExpectPopup(u"miFile", u"miOpen");
+  PressMnemonic(u'f');
+  EXPECT_EQ(opens, 1);
+  PressMnemonic(u'd');
+  EXPECT_EQ(rds, 0);
 }
 
 TEST_F(Docks, PositionsSurviveASaveAndLoad) {
