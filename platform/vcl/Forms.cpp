@@ -499,19 +499,23 @@ void TCustomForm::Tile() {
   for (TCustomForm* c : m_mdiChildren)
     if (c->m_windowState != wsMinimized) list.push_back(c);
   if (list.empty()) return;
-  // Rows of equal windows, the last row taking what is left over.
+  // Lines of equal windows, the last line's windows sharing all of it: tiling vertically
+  // puts them side by side in rows, horizontally one above the other in columns.
   int n = static_cast<int>(list.size());
-  int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  int rows = (n + cols - 1) / cols;
+  int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  int lines = (n + across - 1) / across;
+  bool vertical = m_tileMode == tbHorizontal;  // the lines run down the client area
   std::reverse(list.begin(), list.end());  // the oldest first, the active one last
   for (int i = 0; i < n; ++i) {
-    int row = i / cols, col = i % cols;
-    int inRow = row == rows - 1 ? n - row * cols : cols;
-    int w = m_mdiClient.Width() / inRow, h = m_mdiClient.Height() / rows;
+    int line = i / across, place = i % across;
+    int inLine = line == lines - 1 ? n - line * across : across;
+    int w = vertical ? m_mdiClient.Width() / lines : m_mdiClient.Width() / inLine;
+    int h = vertical ? m_mdiClient.Height() / inLine : m_mdiClient.Height() / lines;
+    int x = vertical ? line * w : place * w, y = vertical ? place * h : line * h;
     TCustomForm* c = list[static_cast<size_t>(i)];
     c->m_windowState = wsNormal;
     peer::SetWindowState(*c->Peer(), static_cast<int>(wsNormal));
-    c->SetBoundsFromAlign(m_mdiClient.Left + col * w, m_mdiClient.Top + row * h, w, h);
+    c->SetBoundsFromAlign(m_mdiClient.Left + x, m_mdiClient.Top + y, w, h);
   }
 }
 

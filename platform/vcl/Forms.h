@@ -40,6 +40,8 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 using enum TWindowState;
 enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 using enum TFormStyle;
+enum class TTileMode { tbHorizontal, tbVertical };
+using enum TTileMode;
 
 // What a menu bar (or an action list) offers the key pipeline: runs the command of a
 // shortcut and says whether it had one.
@@ -138,7 +140,12 @@ class TCustomForm : public TWinControl {
   int MDIChildCount() const { return static_cast<int>(m_mdiChildren.size()); }
   TCustomForm* MDIChildren(int index) const;
   TCustomForm* ActiveMDIChild() const { return m_mdiChildren.empty() ? nullptr : m_mdiChildren.front(); }
+  // Tiles the children that are not minimised, the oldest first: horizontally (the
+  // default) one above the other, in columns; vertically side by side, in rows. The last
+  // column's or row's windows share all of it.
   void Tile();
+  TTileMode TileMode() const { return m_tileMode; }
+  void SetTileMode(TTileMode mode) { m_tileMode = mode; }
   void Cascade();
   void Next();
   void Previous();
@@ -225,6 +232,7 @@ class TCustomForm : public TWinControl {
   TCustomForm* m_mdiFrame = nullptr;  // of an MDI child: the frame it lives in
   TRect m_mdiClient;
   TRect m_restoreBounds;
+  TTileMode m_tileMode = tbHorizontal;
   bool m_fullScreen = false;
   TRect m_fullScreenBounds;
   TCustomForm* m_activeBeforeModal = nullptr;

@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdActns.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -96,6 +98,54 @@ TEST_F(MdiFrame, MinimiseArrangeRestoreAndCloseAll) {
   Application->ProcessMessages();
   ASSERT_EQ(frame->MDIChildCount(), 1);
   EXPECT_EQ(frame->MDIChildren(0), b);
+}
+
+TEST_F(MdiFrame, StandardWindowActions) {
+  auto* list = new TActionList(frame);
+  auto* tileVertical = new TWindowTileVertical(frame);
+  auto* minimizeAll = new TWindowMinimizeAll(frame);
+  auto* arrange = new TWindowArrange(frame);
+  auto* close = new TWindowClose(frame);
+  for (TCustomAction* a : std::initializer_list<TCustomAction*>{tileVertical, minimizeAll, arrange, close})
+    a->SetActionList(list);
+  Application->DoIdle();
+  EXPECT_FALSE(tileVertical->Enabled()) << "no children yet";
+  EXPECT_FALSE(tileVertical->Execute());
+
+  TForm* a = Child(u"A");
+  TForm* b = Child(u"B");
+  Application->DoIdle();
+  EXPECT_TRUE(tileVertical->Enabled() && close->Enabled());
+  EXPECT_TRUE(tileVertical->Execute());
+  // Side by side, the oldest on the left; horizontally one above the other.
+  EXPECT_EQ(a->BoundsRect(), Rect(0, 26, 400, 600));
+  EXPECT_EQ(b->BoundsRect(), Rect(400, 26, 800, 600));
+  frame->SetTileMode(tbHorizontal);
+  frame->Tile();
+  EXPECT_EQ(a->BoundsRect(), Rect(0, 26, 800, 313));
+  EXPECT_EQ(b->BoundsRect(), Rect(0, 313, 800, 600));
+
+  minimizeAll->Execute();
+  EXPECT_EQ(a->WindowState(), wsMinimized);
+  EXPECT_EQ(b->WindowState(), wsMinimized);
+  a->SetBounds(300, 300, 160, 24);
+  arrange->Execute();
+  EXPECT_EQ(a->BoundsRect(), Rect(160, 576, 320, 600));
+
+  // A handler of the list takes the place of the standard work.
+  int routed = 0;
+  list->OnExecute = [&](TBasicAction* action, bool& handled) {
+    handled = action == close;
+    routed += handled;
+  };
+  close->Execute();
+  EXPECT_EQ(routed, 1);
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  list->OnExecute = {};
+  b->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  close->Execute();
+  Application->ProcessMessages();
+  EXPECT_EQ(frame->MDIChildCount(), 1) << "the active child closed";
 }
 
 TEST_F(MdiFrame, TheClientWindowTakesTheMdiMessages) {
