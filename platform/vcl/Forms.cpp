@@ -979,11 +979,31 @@ TMsg KeyMessage(TWinControl& control, UINT msg, WORD key, TShiftState shift) {
 
 }  // namespace
 
+// The MDI keys of the window system, taken before the forms' shortcuts while an MDI child
+// has the keys: Ctrl+F4 closes it, Ctrl+F6 and Ctrl+Tab go to the next child (with Shift
+// the previous one).
+bool MDISystemKey(TCustomForm* form, WORD key, TShiftState shift) {
+  if (!form || form->FormStyle() != fsMDIChild || (shift & (ssCtrl | ssAlt)) != ssCtrl) return false;
+  TCustomForm* frame = Application->MainForm();
+  if (!frame || frame->FormStyle() != fsMDIForm) return false;
+  if (key == VK_F4 && !(shift & ssShift)) {
+    form->Close();
+    return true;
+  }
+  if (key != VK_F6 && key != VK_TAB) return false;
+  if (shift & ssShift)
+    frame->Previous();
+  else
+    frame->Next();
+  return true;
+}
+
 bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
   Application->CancelHint();
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, shift);
   if (Application->IsMessageHandled(msg)) return true;
   TCustomForm* form = GetParentForm(&control);
+  if (MDISystemKey(form, key, shift)) return true;
   if (form) {
     if (form->IsShortCut(msg)) return true;
     if (form->FormStyle() == fsMDIChild && Application->MainForm() && Application->MainForm()->IsShortCut(msg))

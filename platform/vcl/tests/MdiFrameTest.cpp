@@ -148,6 +148,29 @@ TEST_F(MdiFrame, StandardWindowActions) {
   EXPECT_EQ(frame->MDIChildCount(), 1) << "the active child closed";
 }
 
+TEST_F(MdiFrame, MdiKeysComeAfterOnMessageAndBeforeShortCuts) {
+  TForm* a = Child(u"A");
+  TForm* b = Child(u"B");
+  TForm* c = Child(u"C");
+  auto* box = new TTestBox(c, c, u"boxC");
+  box->SetFocus();
+  ASSERT_EQ(&KeyTarget(), box);
+  PressKey(VK_TAB, ssCtrl);
+  EXPECT_EQ(frame->ActiveMDIChild(), b);
+  PressKey(VK_F6, ssCtrl | ssShift);
+  EXPECT_EQ(frame->ActiveMDIChild(), c);
+  // The application's OnMessage sees the key first and may keep it.
+  TApplicationEvents events(nullptr);
+  events.OnMessage = [](TMsg& msg, bool& handled) { handled = msg.wParam == VK_TAB; };
+  PressKey(VK_TAB, ssCtrl);
+  EXPECT_EQ(frame->ActiveMDIChild(), c);
+  a->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  a->Activate();
+  PressKey(VK_F4, ssCtrl);
+  Application->ProcessMessages();
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+}
+
 TEST_F(MdiFrame, TheClientWindowTakesTheMdiMessages) {
   TForm* a = Child(u"A");
   TForm* b = Child(u"B");
