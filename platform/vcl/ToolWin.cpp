@@ -564,6 +564,29 @@ void TTBXMDIHandler::MakeItems() {
   m_minimize = MakeItem(nullptr, u"mdiMinimize", u"Minimize", minimize);
   m_restore = MakeItem(nullptr, u"mdiRestore", u"Restore", restore);
   m_close = MakeItem(nullptr, u"mdiClose", u"Close", close);
+  // The buttons draw the window system's glyphs in their image rectangle.
+  auto glyph = [](std::function<void(TCanvas&, int l, int t, int r, int b)> draw) {
+    return [draw](TObject*, TCanvas& c, TRect r, TPoint o, unsigned state) {
+      c.Pen().SetColor((state & isDisabled) ? clGrayText : clBtnText);
+      c.Brush().SetStyle(bsClear);
+      draw(c, r.Left + 4 + o.X, r.Top + 4 + o.Y, r.Right - 4 + o.X, r.Bottom - 4 + o.Y);
+      c.Brush().SetStyle(bsSolid);
+    };
+  };
+  m_minimize->OnDrawImage = glyph([](TCanvas& c, int l, int, int r, int b) {
+    c.MoveTo(l, b - 1);
+    c.LineTo(r, b - 1);
+  });
+  m_restore->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
+    c.Rectangle(l + 3, t, r, b - 3);
+    c.Rectangle(l, t + 3, r - 3, b);
+  });
+  m_close->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
+    c.MoveTo(l, t);
+    c.LineTo(r, b);
+    c.MoveTo(r - 1, t);
+    c.LineTo(l - 1, b);
+  });
 }
 
 void TTBXMDIHandler::ShowButtons(bool show) {

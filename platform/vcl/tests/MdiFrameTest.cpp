@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/Graphics.h"
+
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdActns.h"
@@ -287,6 +290,17 @@ TEST_F(MdiFrame, MaximisedChildButtonsOnTheMenuBar) {
   menuBar->SetWidth(600);
   EXPECT_EQ(menuBar->ItemRect(handler->CloseItem()).Right, 598);
   EXPECT_EQ(menuBar->ItemRect(handler->RestoreItem()).Right, menuBar->ItemRect(handler->CloseItem()).Left);
+
+  // Each button draws its glyph.
+  for (TMenuItem* button : {handler->MinimizeItem(), handler->RestoreItem(), handler->CloseItem()}) {
+    ASSERT_TRUE(button->OnDrawImage);
+    gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(30, 30, 96, 96));
+    TCanvas canvas;
+    canvas.Attach(surface, 96);
+    button->OnDrawImage(button, canvas, Rect(0, 0, 16, 16), TPoint{0, 0}, 0);
+    canvas.Detach();
+    EXPECT_FALSE(surface.Commands().empty()) << lvtest::Utf8(button->Name());
+  }
 
   ClickItem(*frame, u"mdiRestore");
   EXPECT_EQ(view->WindowState(), wsNormal);
