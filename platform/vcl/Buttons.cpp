@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/vcl/ActnList.h"
 
 namespace vcl {
 
@@ -89,6 +90,11 @@ void TSpeedButton::SetAllowAllUp(bool v) {
     for (int i = 0; i < Parent()->ControlCount(); ++i)
       if (auto* b = dynamic_cast<TSpeedButton*>(Parent()->Controls(i)); b && b->m_groupIndex == m_groupIndex)
         b->m_allowAllUp = v;
+}
+
+void TSpeedButton::ActionChanged(const TBasicAction& action) {
+  TGraphicControl::ActionChanged(action);
+  if (const TCustomAction* state = ActionState(action)) SetDown(state->Checked());
 }
 
 void TSpeedButton::SetDown(bool down) {

@@ -84,6 +84,10 @@ class TSpeedButton : public TGraphicControl {
   void MouseLeave() override;
   void Paint() override;
 
+ protected:
+  // Follows the action's Checked as Down too.
+  void ActionChanged(const TBasicAction& action) override;
+
  private:
   void UpdateExclusive();
   TButtonGlyph m_glyph;

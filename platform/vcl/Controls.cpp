@@ -238,14 +238,18 @@ void TControl::SetCaption(std::u16string_view caption) {
 
 void TControl::TextChanged() {}
 
-void TControl::SetHint(std::u16string_view hint) {
-  m_hint = hint;
-  peer::SetToolTip(*m_peer, m_showHint ? GetShortHint(m_hint) : std::u16string());
-}
+// The application's hint window shows the hints, on the timer clock.
+void TControl::SetHint(std::u16string_view hint) { m_hint = hint; }
 
 void TControl::SetShowHint(bool show) {
   m_showHint = show;
-  SetHint(std::u16string(m_hint));
+  m_parentShowHint = false;
+}
+
+bool TControl::HintsShown() const {
+  const TControl* c = this;
+  while (c->m_parentShowHint && c->m_parent) c = c->m_parent;
+  return c->m_showHint;
 }
 
 void TControl::ApplyFont() {
@@ -389,13 +393,13 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TControl::MouseEnter() {
-  // The application's hint follows the mouse (for the status bar), shown as a tooltip or not.
-  if (Application) Application->SetHint(GetLongHint(m_hint));
+  // The application's hint follows the mouse (for the status bar), shown in the hint window or not.
+  if (Application) Application->HintMouseMessage(this, m_hint);
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TControl::MouseLeave() {
-  if (Application) Application->SetHint(m_parent ? GetLongHint(m_parent->Hint()) : std::u16string());
+  if (Application) Application->HintMouseMessage(m_parent, m_parent ? std::u16string_view(m_parent->Hint()) : u"");
   if (OnMouseLeave) OnMouseLeave(this);
 }
 
@@ -689,6 +693,7 @@ void ControlGone(const TControl* control) {
 }
 
 void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint at) {
+  if (Application) Application->CancelHint();
   if (!control.Enabled()) return;
   drag::EventShiftScope scope(shift);
   drag::NoteMouse(control, at);

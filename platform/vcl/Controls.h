@@ -154,7 +154,13 @@ class TControl : public TComponent {
   const std::u16string& Hint() const { return m_hint; }
   void SetHint(std::u16string_view hint);
   bool ShowHint() const { return m_showHint; }
+  // Setting ShowHint clears ParentShowHint.
   void SetShowHint(bool show);
+  // Takes ShowHint from the parent (the default).
+  bool ParentShowHint() const { return m_parentShowHint; }
+  void SetParentShowHint(bool parentShowHint) { m_parentShowHint = parentShowHint; }
+  // ShowHint as it applies: the control's own, or its nearest parent's that has its own.
+  bool HintsShown() const;
 
   TFont& Font() { return m_font; }
   const TFont& Font() const { return m_font; }
@@ -311,6 +317,7 @@ class TControl : public TComponent {
   bool m_visible = true;
   bool m_enabled = true;
   bool m_showHint = false;
+  bool m_parentShowHint = true;
   bool m_parentFont = true;
   bool m_parentColor = false;
   std::u16string m_caption;

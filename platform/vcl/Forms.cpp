@@ -9,6 +9,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/PeerGraphics.h"
+#include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
 
 namespace vcl {
@@ -84,15 +85,30 @@ void TCustomForm::SetFormStyle(TFormStyle style) {
 
 void TCustomForm::SetWindowState(TWindowState state) {
   if (state == m_windowState) return;
-  m_windowState = state;
   if (TCustomForm* frame = MDIFrame()) {
-    if (state == wsMaximized) frame->LayoutMaximizedChild(this);
+    frame->ChangeMDIChildState(this, state);
     // One maximised child maximises them all, as the frame shows one at a time.
     if (state != wsMaximized)
       for (TCustomForm* child : frame->m_mdiChildren)
-        if (child != this && child->m_windowState == wsMaximized) child->m_windowState = wsNormal;
+        if (child != this && child->m_windowState == wsMaximized) frame->ChangeMDIChildState(child, wsNormal);
+    return;
   }
-  peer::SetWindowState(*Peer(), static_cast<int>(state));
+  m_windowState = state;
+  // In full screen the state is the one the window goes back to.
+  if (!m_fullScreen) peer::SetWindowState(*Peer(), static_cast<int>(state));
+}
+
+void TCustomForm::SetFullScreen(bool fullScreen) {
+  if (fullScreen == m_fullScreen || Parent() || m_formStyle == fsMDIChild) return;
+  m_fullScreen = fullScreen;
+  if (fullScreen) {
+    m_fullScreenBounds = BoundsRect();
+    SetBoundsRect(Screen->MonitorFromRect(BoundsRect()).BoundsRect);
+    peer::SetFullScreen(*Peer(), true, static_cast<int>(m_windowState));
+  } else {
+    SetBoundsRect(m_fullScreenBounds);
+    peer::SetFullScreen(*Peer(), false, static_cast<int>(m_windowState));
+  }
 }
 
 void TCustomForm::WindowResized(int widthPixels, int heightPixels) {
@@ -149,7 +165,7 @@ void TCustomForm::SetShown(bool visible) {
     if (frame) {
       // A new child opens maximised when the active one is, laid out before it shows.
       if (TCustomForm* active = frame->ActiveMDIChild(); active && active->m_windowState == wsMaximized)
-        m_windowState = wsMaximized;
+        frame->ChangeMDIChildState(this, wsMaximized);
       if (m_windowState == wsMaximized) frame->LayoutMaximizedChild(this);
     }
     AssignVisible(true);
@@ -409,7 +425,45 @@ void TCustomForm::Dispatch(TMessage& Message) {
     delete this;
     return;
   }
+  if (m_formStyle == fsMDIForm && DispatchMDIClient(Message)) return;
   TWinControl::Dispatch(Message);
+}
+
+TCustomForm* TCustomForm::MDIChildOfHandle(WPARAM handle) const {
+  if (handle == 0) return ActiveMDIChild();
+  for (TCustomForm* child : m_mdiChildren)
+    if (child->Handle() == handle) return child;
+  return nullptr;
+}
+
+bool TCustomForm::DispatchMDIClient(TMessage& Message) {
+  TCustomForm* child = nullptr;
+  switch (Message.Msg) {
+    case WM_MDIACTIVATE:
+      if ((child = MDIChildOfHandle(Message.WParam)) != nullptr) child->Activate();
+      return true;
+    case WM_MDIRESTORE:
+    case WM_MDIMAXIMIZE:
+      if ((child = MDIChildOfHandle(Message.WParam)) != nullptr)
+        child->SetWindowState(Message.Msg == WM_MDIRESTORE ? wsNormal : wsMaximized);
+      return true;
+    case WM_MDIDESTROY:
+      if ((child = MDIChildOfHandle(Message.WParam)) != nullptr) child->Release();
+      return true;
+    case WM_MDINEXT:
+      if (Message.LParam == 0)
+        Next();
+      else
+        Previous();
+      return true;
+    case WM_MDITILE: Tile(); return true;
+    case WM_MDICASCADE: Cascade(); return true;
+    case WM_MDIICONARRANGE: ArrangeIcons(); return true;
+    case WM_MDIGETACTIVE:
+      Message.Result = ActiveMDIChild() ? ActiveMDIChild()->Handle() : 0;
+      return true;
+    default: return false;
+  }
 }
 
 TCustomForm* TCustomForm::MDIChildren(int index) const {
@@ -425,10 +479,7 @@ void TCustomForm::MDIChildActivated(TCustomForm* child) {
   else
     std::rotate(m_mdiChildren.begin(), it, it + 1);
   if (previous == child) return;
-  if (previous && previous->m_windowState == wsMaximized && child->m_windowState != wsMaximized) {
-    child->m_windowState = wsMaximized;
-    LayoutMaximizedChild(child);
-  }
+  if (previous && previous->m_windowState == wsMaximized) ChangeMDIChildState(child, wsMaximized);
   peer::Raise(*child->Peer());
   if (previous && previous->OnDeactivate) previous->OnDeactivate(previous);
   if (child->OnActivate) child->OnActivate(child);
@@ -449,19 +500,23 @@ void TCustomForm::Tile() {
   for (TCustomForm* c : m_mdiChildren)
     if (c->m_windowState != wsMinimized) list.push_back(c);
   if (list.empty()) return;
-  // Rows of equal windows, the last row taking what is left over.
+  // Lines of equal windows, the last line's windows sharing all of it: tiling vertically
+  // puts them side by side in rows, horizontally one above the other in columns.
   int n = static_cast<int>(list.size());
-  int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  int rows = (n + cols - 1) / cols;
+  int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  int lines = (n + across - 1) / across;
+  bool vertical = m_tileMode == tbHorizontal;  // the lines run down the client area
   std::reverse(list.begin(), list.end());  // the oldest first, the active one last
   for (int i = 0; i < n; ++i) {
-    int row = i / cols, col = i % cols;
-    int inRow = row == rows - 1 ? n - row * cols : cols;
-    int w = m_mdiClient.Width() / inRow, h = m_mdiClient.Height() / rows;
+    int line = i / across, place = i % across;
+    int inLine = line == lines - 1 ? n - line * across : across;
+    int w = vertical ? m_mdiClient.Width() / lines : m_mdiClient.Width() / inLine;
+    int h = vertical ? m_mdiClient.Height() / inLine : m_mdiClient.Height() / lines;
+    int x = vertical ? line * w : place * w, y = vertical ? place * h : line * h;
     TCustomForm* c = list[static_cast<size_t>(i)];
     c->m_windowState = wsNormal;
     peer::SetWindowState(*c->Peer(), static_cast<int>(wsNormal));
-    c->SetBoundsFromAlign(m_mdiClient.Left + col * w, m_mdiClient.Top + row * h, w, h);
+    c->SetBoundsFromAlign(m_mdiClient.Left + x, m_mdiClient.Top + y, w, h);
   }
 }
 
@@ -492,6 +547,71 @@ void TCustomForm::Next() {
 void TCustomForm::Previous() {
   if (m_mdiChildren.size() < 2) return;
   MDIChildActivated(m_mdiChildren.back());
+}
+
+bool TCustomForm::ChangeMDIChildState(TCustomForm* child, TWindowState state) {
+  if (child->m_windowState == state) return false;
+  if (child->m_windowState == wsNormal) child->m_restoreBounds = child->BoundsRect();
+  child->m_windowState = state;
+  switch (state) {
+    case wsMaximized: LayoutMaximizedChild(child); break;
+    case wsMinimized: {
+      TRect icon = IconSlot(FreeIconSlot(child));
+      child->SetBoundsFromAlign(icon.Left, icon.Top, icon.Width(), icon.Height());
+      break;
+    }
+    case wsNormal: {
+      const TRect& r = child->m_restoreBounds;
+      child->SetBoundsFromAlign(r.Left, r.Top, r.Width(), r.Height());
+      break;
+    }
+  }
+  return true;
+}
+
+TRect TCustomForm::IconSlot(int index) const {
+  // The size Windows gives a minimised child window.
+  constexpr int kIconWidth = 160, kIconHeight = 24;
+  int perRow = std::max(1, m_mdiClient.Width() / kIconWidth);
+  int left = m_mdiClient.Left + (index % perRow) * kIconWidth;
+  int bottom = m_mdiClient.Bottom - (index / perRow) * kIconHeight;
+  return Rect(left, bottom - kIconHeight, left + kIconWidth, bottom);
+}
+
+int TCustomForm::FreeIconSlot(const TCustomForm* except) const {
+  // At most one slot per child is taken, so one of the first count + 1 is free.
+  for (int slot = 0;; ++slot) {
+    TRect r = IconSlot(slot);
+    bool taken = std::any_of(m_mdiChildren.begin(), m_mdiChildren.end(), [&](const TCustomForm* c) {
+      return c != except && c->m_windowState == wsMinimized && c->BoundsRect() == r;
+    });
+    if (!taken) return slot;
+  }
+}
+
+void TCustomForm::RestoreMinimizedChildren() {
+  for (TCustomForm* child : std::vector<TCustomForm*>(m_mdiChildren))
+    if (child->m_windowState == wsMinimized) ChangeMDIChildState(child, wsNormal);
+}
+
+void TCustomForm::MinimizeAllChildren() {
+  for (TCustomForm* child : std::vector<TCustomForm*>(m_mdiChildren)) ChangeMDIChildState(child, wsMinimized);
+}
+
+void TCustomForm::CloseAllChildren() {
+  // A copy: a child's close may free it or open another.
+  std::vector<TCustomForm*> children = m_mdiChildren;
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (std::find(m_mdiChildren.begin(), m_mdiChildren.end(), *it) != m_mdiChildren.end()) (*it)->Close();
+}
+
+void TCustomForm::ArrangeIcons() {
+  int slot = 0;
+  for (TCustomForm* child : m_mdiChildren) {
+    if (child->m_windowState != wsMinimized) continue;
+    TRect icon = IconSlot(slot++);
+    child->SetBoundsFromAlign(icon.Left, icon.Top, icon.Width(), icon.Height());
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -668,6 +788,74 @@ void TApplication::SetHint(std::u16string_view hint) {
   });
 }
 
+void TApplication::HintMouseMessage(TControl* control, std::u16string_view hint) {
+  SetHint(GetLongHint(hint));
+  if (control == m_hintControl && hint == m_hintSource) return;
+  // Moving on from a hint that showed (the mouse leaves one control and enters the next
+  // at once) takes the short pause.
+  const std::uint64_t now = TimerClock().Now();
+  if (m_hintShowing) {
+    peer::HideHintText();
+    m_hintMovedOff = true;
+    m_hintMovedOffAt = now;
+  }
+  m_hintShowing = false;
+  bool wasShowing = m_hintMovedOff && now - m_hintMovedOffAt < static_cast<std::uint64_t>(m_hintPause);
+  if (m_hintControl) m_hintControl->RemoveFreeNotification(this);
+  m_hintControl = control;
+  m_hintSource = hint;
+  if (m_hintControl) m_hintControl->FreeNotification(this);
+  bool wanted = control && m_showHint && control->HintsShown() && !GetShortHint(hint).empty();
+  if (!wanted) {
+    if (m_hintTimer) m_hintTimer->SetEnabled(false);
+    return;
+  }
+  if (!m_hintTimer) {
+    m_hintTimer = new TTimer(this);
+    m_hintTimer->OnTimer = [this](TObject*) { HintTimerFired(); };
+  }
+  m_hintTimer->SetEnabled(false);
+  m_hintTimer->SetInterval(static_cast<std::uint32_t>(wasShowing ? m_hintShortPause : m_hintPause));
+  m_hintTimer->SetEnabled(true);
+}
+
+void TApplication::HintTimerFired() {
+  m_hintTimer->SetEnabled(false);
+  if (m_hintShowing || !m_hintControl) {
+    // Shown long enough.
+    if (m_hintShowing) peer::HideHintText();
+    m_hintShowing = false;
+    m_hintMovedOff = false;
+    return;
+  }
+  m_hintText = GetShortHint(m_hintSource);
+  m_hintShowing = true;
+  // Below the mouse, as the system shows tooltips.
+  TPoint at = GetCursorPos();
+  peer::ShowHintText(m_hintText, TPoint{at.X, at.Y + TControl::ScaleToPixels(20)});
+  m_hintTimer->SetInterval(static_cast<std::uint32_t>(m_hintHidePause));
+  m_hintTimer->SetEnabled(true);
+}
+
+void TApplication::CancelHint() {
+  if (m_hintShowing) peer::HideHintText();
+  m_hintShowing = false;
+  m_hintMovedOff = false;
+  if (m_hintTimer) m_hintTimer->SetEnabled(false);
+  if (m_hintControl) m_hintControl->RemoveFreeNotification(this);
+  m_hintControl = nullptr;
+  m_hintSource.clear();
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == m_hintControl) {
+    m_hintControl = nullptr;
+    CancelHint();
+  }
+  if (Operation == TOperation::opRemove && AComponent == m_hintTimer) m_hintTimer = nullptr;
+}
+
 void TApplication::ActiveChanged(bool active) {
   EachHandlerSet([&](TApplicationEventHandlers& h) {
     if (TNotifyEvent& e = active ? h.OnActivate : h.OnDeactivate) e(this);
@@ -740,6 +928,29 @@ bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Application->PostMessage(window, msg, wParam, lParam);
 }
 
+namespace {
+HWND g_lockedWindow = 0;
+}
+
+bool LockWindowUpdate(HWND window) {
+  // A locked window that is gone holds the lock no more.
+  TWinControl* locked = g_lockedWindow ? FindControl(g_lockedWindow) : nullptr;
+  if (!locked) g_lockedWindow = 0;
+  if (window == 0) {
+    if (locked) peer::SetUpdatesEnabled(*locked->Peer(), true);
+    g_lockedWindow = 0;
+    return locked != nullptr;
+  }
+  if (g_lockedWindow != 0) return false;
+  TWinControl* control = FindControl(window);
+  if (!control) return false;
+  g_lockedWindow = window;
+  peer::SetUpdatesEnabled(*control->Peer(), false);
+  return true;
+}
+
+HWND LockedWindow() { return g_lockedWindow && FindControl(g_lockedWindow) ? g_lockedWindow : 0; }
+
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Application->SendMessage(window, msg, wParam, lParam);
 }
@@ -769,12 +980,33 @@ TMsg KeyMessage(TWinControl& control, UINT msg, WORD key, TShiftState shift) {
 
 }  // namespace
 
+// The MDI keys of the window system, taken before the forms' shortcuts while an MDI child
+// has the keys: Ctrl+F4 closes it, Ctrl+F6 and Ctrl+Tab go to the next child (with Shift
+// the previous one).
+bool MDISystemKey(TCustomForm* form, WORD key, TShiftState shift) {
+  if (!form || form->FormStyle() != fsMDIChild || (shift & (ssCtrl | ssAlt)) != ssCtrl) return false;
+  TCustomForm* frame = Application->MainForm();
+  if (!frame || frame->FormStyle() != fsMDIForm) return false;
+  if (key == VK_F4 && !(shift & ssShift)) {
+    form->Close();
+    return true;
+  }
+  if (key != VK_F6 && key != VK_TAB) return false;
+  if (shift & ssShift)
+    frame->Previous();
+  else
+    frame->Next();
+  return true;
+}
+
 bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
+  Application->CancelHint();
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, shift);
   if (Application->IsMessageHandled(msg)) return true;
   // A drag going on takes Escape: it cancels the drag.
   if (key == VK_ESCAPE && drag::TakeEscape()) return true;
   TCustomForm* form = GetParentForm(&control);
+  if (MDISystemKey(form, key, shift)) return true;
   if (form) {
     if (form->IsShortCut(msg)) return true;
     if (form->FormStyle() == fsMDIChild && Application->MainForm() && Application->MainForm()->IsShortCut(msg))

@@ -16,6 +16,7 @@ namespace vcl {
 class TApplication;
 class TScreen;
 class TCustomForm;
+class TTimer;
 
 // The application and screen objects of the process.
 extern TApplication* Application;
@@ -39,6 +40,8 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 using enum TWindowState;
 enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 using enum TFormStyle;
+enum class TTileMode { tbHorizontal, tbVertical };
+using enum TTileMode;
 
 // What a menu bar (or an action list) offers the key pipeline: runs the command of a
 // shortcut and says whether it had one.
@@ -137,10 +140,40 @@ class TCustomForm : public TWinControl {
   int MDIChildCount() const { return static_cast<int>(m_mdiChildren.size()); }
   TCustomForm* MDIChildren(int index) const;
   TCustomForm* ActiveMDIChild() const { return m_mdiChildren.empty() ? nullptr : m_mdiChildren.front(); }
+  // Tiles the children that are not minimised, the oldest first: horizontally (the
+  // default) one above the other, in columns; vertically side by side, in rows. The last
+  // column's or row's windows share all of it.
   void Tile();
+  TTileMode TileMode() const { return m_tileMode; }
+  void SetTileMode(TTileMode mode) { m_tileMode = mode; }
   void Cascade();
   void Next();
   void Previous();
+  // Restores every minimised child to its normal bounds.
+  void RestoreMinimizedChildren();
+  // Minimises every child.
+  void MinimizeAllChildren();
+  // Closes the children from the last to the first, each through its Close (so each
+  // may refuse, or minimise or free itself as its OnClose says).
+  void CloseAllChildren();
+  // Lines the minimised children up along the bottom of the client area, left to right
+  // and row above row, in the order they are listed.
+  void ArrangeIcons();
+  // The window of the client area the children live in. Messages sent to it are the
+  // frame's: WM_MDIACTIVATE (wParam: the child's handle), WM_MDIRESTORE, WM_MDIMAXIMIZE,
+  // WM_MDIDESTROY (the same), WM_MDINEXT (lParam 0: next, else previous), WM_MDITILE,
+  // WM_MDICASCADE, WM_MDIICONARRANGE and WM_MDIGETACTIVE (answers the active child's handle).
+  HWND ClientHandle() const { return m_formStyle == fsMDIForm ? Handle() : 0; }
+  // The client area of the children, in the frame's client units.
+  TRect MDIClientRect() const { return m_mdiClient; }
+  // A minimised MDI child's icon, and the bounds of the normal state a minimised or
+  // maximised child goes back to.
+  TRect RestoreBounds() const { return m_restoreBounds; }
+  // The window manager's full-screen state: the window covers its monitor, without frame;
+  // leaving gives back the bounds and window state it had. The desktop's own panels and
+  // settings are the window manager's business and stay as they are.
+  bool FullScreen() const { return m_fullScreen; }
+  void SetFullScreen(bool fullScreen);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -171,6 +204,13 @@ class TCustomForm : public TWinControl {
   void MDIChildActivated(TCustomForm* child);
   void MDIChildGone(TCustomForm* child);
   void LayoutMaximizedChild(TCustomForm* child);
+  // Moves a child into or out of the minimised and maximised states, keeping its normal
+  // bounds and giving it an icon slot; returns whether the state changed.
+  bool ChangeMDIChildState(TCustomForm* child, TWindowState state);
+  TRect IconSlot(int index) const;
+  int FreeIconSlot(const TCustomForm* except) const;
+  TCustomForm* MDIChildOfHandle(WPARAM handle) const;
+  bool DispatchMDIClient(TMessage& Message);
   void ApplyWindowFrame();
   void SetShown(bool visible);
 
@@ -191,6 +231,10 @@ class TCustomForm : public TWinControl {
   std::vector<TCustomForm*> m_mdiChildren;
   TCustomForm* m_mdiFrame = nullptr;  // of an MDI child: the frame it lives in
   TRect m_mdiClient;
+  TRect m_restoreBounds;
+  TTileMode m_tileMode = tbHorizontal;
+  bool m_fullScreen = false;
+  TRect m_fullScreenBounds;
   TCustomForm* m_activeBeforeModal = nullptr;
 };
 
@@ -331,6 +375,26 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   void SetHint(std::u16string_view hint);
   bool ShowHint() const { return m_showHint; }
   void SetShowHint(bool show) { m_showHint = show; }
+  // The hint window: while the mouse rests on a control that shows hints, the short part
+  // of its hint (or of the toolbar item under the mouse) shows after HintPause on the
+  // timer clock, for HintHidePause; moving on to another hint while one shows takes
+  // HintShortPause. Milliseconds.
+  int HintPause() const { return m_hintPause; }
+  void SetHintPause(int ms) { m_hintPause = ms > 0 ? ms : 1; }
+  int HintShortPause() const { return m_hintShortPause; }
+  void SetHintShortPause(int ms) { m_hintShortPause = ms > 0 ? ms : 1; }
+  int HintHidePause() const { return m_hintHidePause; }
+  void SetHintHidePause(int ms) { m_hintHidePause = ms > 0 ? ms : 1; }
+  // The mouse is over `control` (null: over none), where `hint` applies: its long part
+  // becomes Hint (OnHint fires when it changes); its short part is the one the hint
+  // window will show. The same control and hint again change nothing.
+  void HintMouseMessage(TControl* control, std::u16string_view hint);
+  // Hides the hint window and forgets the control (a click, a key, the control going).
+  void CancelHint();
+  bool HintShowing() const { return m_hintShowing; }
+  // The text the hint window shows (or last showed).
+  const std::u16string& HintWindowText() const { return m_hintText; }
+  TControl* HintControl() const { return m_hintControl; }
   bool ShowMainForm() const { return m_showMainForm; }
   void SetShowMainForm(bool show) { m_showMainForm = show; }
 
@@ -358,7 +422,11 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   // Internal: a form is going.
   void FormDestroyed(TCustomForm* form);
 
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
+  void HintTimerFired();
   bool DeliverOneMessage();
   void DeliverMessage(TMsg& msg);
   // The application's handler set, then each listener's, until `handle` returns true.
@@ -369,6 +437,17 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   std::u16string m_title;
   std::u16string m_hint;
   bool m_showHint = true;
+  int m_hintPause = 500;
+  int m_hintShortPause = 50;
+  int m_hintHidePause = 2500;
+  TControl* m_hintControl = nullptr;
+  std::u16string m_hintSource;
+  std::u16string m_hintText;
+  bool m_hintShowing = false;
+  // When the mouse last moved off a hint that showed (timer clock), for the short pause.
+  std::uint64_t m_hintMovedOffAt = 0;
+  bool m_hintMovedOff = false;
+  TTimer* m_hintTimer = nullptr;
   bool m_showMainForm = true;
   bool m_terminated = false;
   std::deque<TMsg> m_queue;
@@ -385,8 +464,17 @@ class TApplicationEvents : public TComponent, public TApplicationEventHandlers {
 bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Stops the drawing of one window (and what lies in it) until LockWindowUpdate(0); one
+// window at a time, as the window system allows. False when another window is locked or
+// the handle names no window. The window is drawn afresh when it is unlocked.
+bool LockWindowUpdate(HWND window);
+// The locked window, or 0.
+HWND LockedWindow();
+
 // The key pipeline, as the widgets and the test kit's actions deliver keys to the focused
-// control: the application's OnMessage, then the form's IsShortCut (OnShortCut, the menu
+// control: the application's OnMessage, then the MDI keys in an MDI child (Ctrl+F4 closes
+// it, Ctrl+F6 or Ctrl+Tab activates the next child, with Shift the previous one), then the
+// form's IsShortCut (OnShortCut, the menu
 // bar; for an MDI child also its frame's), then KeyPreview of the form, then the control's
 // KeyDown, KeyPress and KeyUp. After KeyDown, Alt with a letter or digit offers the mnemonic
 // to the form's controls; F1 that nobody took asks for help on the control's help

@@ -121,20 +121,34 @@ TCustomImageList* TMenuItem::EffectiveImages() const {
 TBasicAction* TMenuItem::Action() const { return m_actionLink ? m_actionLink->Action() : nullptr; }
 
 void TMenuItem::SetAction(TBasicAction* action) {
+  m_copied.from = nullptr;
   TBasicActionLink::Link(m_actionLink, action, [this](const TBasicAction& a) { ActionChanged(a); });
 }
+
+namespace {
+// Copies one property of the action: all of them when the link is new, else a changed one
+// to an item that still shows what it copied before.
+template <class T, class Setter>
+void Follow(const T& now, T& copied, const T& shown, bool fresh, Setter set) {
+  if (fresh || (now != copied && shown == copied)) set(now);
+  copied = now;
+}
+}  // namespace
 
 void TMenuItem::ActionChanged(const TBasicAction& action) {
   const TCustomAction* state = ActionState(action);
   if (!state) return;
-  SetCaption(state->Caption());
-  SetHint(state->Hint());
-  SetShortCut(state->ShortCut());
-  SetImageIndex(state->ImageIndex());
-  SetChecked(state->Checked());
-  SetEnabled(state->Enabled());
-  SetVisible(state->Visible());
-  SetHelpContext(state->HelpContext());
+  bool fresh = m_copied.from != &action;
+  m_copied.from = &action;
+  CopiedState& c = m_copied;
+  Follow(state->Caption(), c.caption, m_caption, fresh, [this](const auto& v) { SetCaption(v); });
+  Follow(state->Hint(), c.hint, m_hint, fresh, [this](const auto& v) { SetHint(v); });
+  Follow(state->ShortCut(), c.shortCut, m_shortCut, fresh, [this](auto v) { SetShortCut(v); });
+  Follow(state->ImageIndex(), c.imageIndex, m_imageIndex, fresh, [this](auto v) { SetImageIndex(v); });
+  Follow(state->Checked(), c.checked, m_checked, fresh, [this](auto v) { SetChecked(v); });
+  Follow(state->Enabled(), c.enabled, m_enabled, fresh, [this](auto v) { SetEnabled(v); });
+  Follow(state->Visible(), c.visible, m_visible, fresh, [this](auto v) { SetVisible(v); });
+  Follow(state->HelpContext(), c.helpContext, m_helpContext, fresh, [this](auto v) { SetHelpContext(v); });
 }
 
 TMenuItem* TMenuItem::Items(int index) const {
@@ -292,6 +306,40 @@ void TTBXColorPalette::SetColor(TColor color) {
   if (color == m_color) return;
   m_color = color;
   if (OnChange) OnChange(this);
+}
+
+namespace {
+constexpr TColor Rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
+}  // namespace
+
+const std::vector<TColor>& TTBXColorPalette::PaletteColors() {
+  // Five rows of eight: greys and the pure colours, then lighter tints.
+  static const std::vector<TColor> colors = {
+      Rgb(0, 0, 0),       Rgb(153, 51, 0),    Rgb(51, 51, 0),     Rgb(0, 51, 0),      Rgb(0, 51, 102),
+      Rgb(0, 0, 128),     Rgb(51, 51, 153),   Rgb(51, 51, 51),    Rgb(128, 0, 0),     Rgb(255, 102, 0),
+      Rgb(128, 128, 0),   Rgb(0, 128, 0),     Rgb(0, 128, 128),   Rgb(0, 0, 255),     Rgb(102, 102, 153),
+      Rgb(128, 128, 128), Rgb(255, 0, 0),     Rgb(255, 153, 0),   Rgb(153, 204, 0),   Rgb(51, 153, 102),
+      Rgb(51, 204, 204),  Rgb(51, 102, 255),  Rgb(128, 0, 128),   Rgb(153, 153, 153), Rgb(255, 0, 255),
+      Rgb(255, 204, 0),   Rgb(255, 255, 0),   Rgb(0, 255, 0),     Rgb(0, 255, 255),   Rgb(0, 204, 255),
+      Rgb(153, 51, 102),  Rgb(192, 192, 192), Rgb(255, 153, 204), Rgb(255, 204, 153), Rgb(255, 255, 153),
+      Rgb(204, 255, 204), Rgb(204, 255, 255), Rgb(153, 204, 255), Rgb(204, 153, 255), Rgb(255, 255, 255)};
+  return colors;
+}
+
+void TTBXColorPalette::Click() {
+  if (!Enabled()) return;
+  TColor picked = m_picked;
+  m_picked = clDefault;
+  if (picked != clDefault) SetColor(picked);
+  TMenuItem::Click();
+}
+
+void TTBXToolPalette::Click() {
+  if (!Enabled()) return;
+  int row = m_pickedRow, column = m_pickedColumn;
+  m_pickedRow = m_pickedColumn = -1;
+  if (row >= 0) ClickCell(row, column);
+  TMenuItem::Click();
 }
 
 bool TTBXToolPalette::ClickCell(int row, int column) {

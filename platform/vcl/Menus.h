@@ -97,6 +97,8 @@ class TMenuItem : public TComponent {
   void SetLinkSubitems(TMenuItem* item);
 
   virtual bool IsSeparator() const { return m_caption == u"-"; }
+  // A spacer of a toolbar or status bar row: the items after it are aligned to the right.
+  virtual bool IsRightAlignSpacer() const { return false; }
   // A group item is not shown itself: its sub-items (and its linked ones) take its place.
   virtual bool IsGroup() const { return false; }
   // The items a menu of this item shows, in order: the visible sub-items and linked
@@ -143,6 +145,17 @@ class TMenuItem : public TComponent {
   std::u16string m_hint;
   TCustomImageList* m_images = nullptr;
   std::unique_ptr<TBasicActionLink> m_actionLink;
+  // The action's state as last copied: a later change of the action reaches a property
+  // only while the item still shows the value it copied (an item given an image of its
+  // own, as a drop-down repeating its last choice is, keeps it).
+  struct CopiedState {
+    const TBasicAction* from = nullptr;
+    std::u16string caption, hint;
+    TShortCut shortCut = 0;
+    int imageIndex = -1, helpContext = 0;
+    bool checked = false, enabled = true, visible = true;
+  };
+  CopiedState m_copied;
   std::vector<TMenuItem*> m_items;
   TMenuItem* m_parent = nullptr;
   TMenuItem* m_link = nullptr;
@@ -171,6 +184,11 @@ class TTBXSeparatorItem : public TMenuItem {
  public:
   explicit TTBXSeparatorItem(TComponent* AOwner) : TMenuItem(AOwner) {}
   bool IsSeparator() const override { return true; }
+};
+class TSpTBXRightAlignSpacerItem : public TMenuItem {
+ public:
+  explicit TSpTBXRightAlignSpacerItem(TComponent* AOwner) : TMenuItem(AOwner) {}
+  bool IsRightAlignSpacer() const override { return true; }
 };
 class TTBGroupItem : public TMenuItem {
  public:
@@ -201,12 +219,16 @@ class TTBXEditItem : public TMenuItem {
   const std::u16string& Text() const { return m_text; }
   // Sets the text in code (no event).
   void SetText(std::u16string_view text) { m_text = text; }
+  // The width of the edit box on a toolbar.
+  int EditWidth() const { return m_editWidth; }
+  void SetEditWidth(int width) { m_editWidth = width > 0 ? width : 1; }
   // The user typed `text` and pressed Enter: true when it was accepted.
-  bool AcceptText(std::u16string_view text);
+  virtual bool AcceptText(std::u16string_view text);
   TAcceptTextEvent OnAcceptText;
 
  private:
   std::u16string m_text;
+  int m_editWidth = 64;
 };
 
 // A combo item: an edit item with a list of entries; choosing an entry sets the text and
@@ -222,7 +244,7 @@ class TTBXComboBoxItem : public TTBXEditItem {
   // The user chose the entry `index` from the list.
   void ChooseEntry(int index);
   // An accepted text selects the entry it equals (ignoring case), or none.
-  bool AcceptText(std::u16string_view text);
+  bool AcceptText(std::u16string_view text) override;
 
  private:
   std::unique_ptr<TStringList> m_strings;
@@ -238,8 +260,18 @@ class TTBXColorPalette : public TMenuItem {
   void SetColor(TColor color);
   TNotifyEvent OnChange;
 
+  // The cells of the palette, row by row in kColorColumns columns.
+  static constexpr int kColorColumns = 8;
+  static const std::vector<TColor>& PaletteColors();
+  // The user picked a cell of the open menu; the colour is taken when the menu has closed
+  // and clicks the palette.
+  void PickColor(TColor color) { m_picked = color; }
+  // Takes a picked colour (OnChange when it differs), then OnClick.
+  void Click() override;
+
  private:
   TColor m_color = clNone;
+  TColor m_picked = clDefault;
 };
 
 using TCellClickEvent = std::function<void(TObject* Sender, int Row, int Column, bool& Accept)>;
@@ -255,10 +287,15 @@ class TTBXToolPalette : public TMenuItem {
   // The user clicked the cell; false when it lies outside the palette.
   bool ClickCell(int row, int column);
   TCellClickEvent OnCellClick;
+  // The user picked a cell of the open menu; it is clicked when the menu has closed.
+  void PickCell(int row, int column) { m_pickedRow = row, m_pickedColumn = column; }
+  // Clicks a picked cell.
+  void Click() override;
 
  private:
   int m_colCount = 1;
   int m_rowCount = 1;
+  int m_pickedRow = -1, m_pickedColumn = -1;
 };
 
 // A menu bar: its items' shortcuts go to the form.

@@ -47,6 +47,14 @@ void SetWindowFrame(ControlPeer& peer, int borderStyle, int formStyle);
 void SetWindowModal(ControlPeer& peer, bool modal);
 void ActivateWindow(ControlPeer& peer);
 void SetWindowState(ControlPeer& peer, int windowState);
+// The window manager's full-screen state; leaving it puts `windowState` back.
+void SetFullScreen(ControlPeer& peer, bool fullScreen, int windowState);
+// Stops or resumes drawing of the widget and its children (resuming repaints it).
+void SetUpdatesEnabled(ControlPeer& peer, bool enabled);
+
+// The hint window: shows `text` at a screen point (pixels), or hides it.
+void ShowHintText(std::u16string_view text, TPoint screenPixels);
+void HideHintText();
 
 // The event loop.
 void EnsureApplication();

@@ -2,8 +2,14 @@
 // for one shown item; its shortcut is written into its text and never registered with Qt,
 // because the key pipeline owns shortcuts.
 #include <QAction>
+#include <QGridLayout>
 #include <QMenu>
+#include <QPixmap>
+#include <QToolButton>
+#include <QWidgetAction>
 
+#include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
 namespace vcl::peer {
@@ -14,13 +20,67 @@ QString ToQt(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The cells of a colour or tool palette as a grid of buttons in the menu; a click picks the
+// cell, chooses the palette and closes the whole menu.
+void AddPalette(QMenu& menu, TMenuItem& palette, TMenuItem*& chosen, QMenu& root) {
+  auto* action = new QWidgetAction(&menu);
+  auto* grid = new QWidget;
+  grid->setObjectName(ToQt(palette.Name()));
+  auto* layout = new QGridLayout(grid);
+  layout->setSpacing(1);
+  layout->setContentsMargins(2, 2, 2, 2);
+  auto addCell = [&](int row, int column, const QPixmap& face, bool checked, std::function<void()> pick) {
+    auto* cell = new QToolButton(grid);
+    cell->setObjectName(QStringLiteral("cell%1_%2").arg(row).arg(column));
+    cell->setIcon(face);
+    cell->setCheckable(true);
+    cell->setChecked(checked);
+    cell->setEnabled(palette.Enabled());
+    cell->setAutoRaise(true);
+    layout->addWidget(cell, row, column);
+    QObject::connect(cell, &QToolButton::clicked, cell, [pick, &palette, &chosen, &root] {
+      pick();
+      chosen = &palette;
+      root.close();
+    });
+  };
+  if (auto* colors = dynamic_cast<TTBXColorPalette*>(&palette)) {
+    const auto& all = TTBXColorPalette::PaletteColors();
+    for (size_t i = 0; i < all.size(); ++i) {
+      COLORREF rgb = ColorToRGB(all[i]);
+      QPixmap face(12, 12);
+      face.fill(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+      TColor color = all[i];
+      int row = static_cast<int>(i) / TTBXColorPalette::kColorColumns;
+      int column = static_cast<int>(i) % TTBXColorPalette::kColorColumns;
+      addCell(row, column, face, color == colors->Color(), [colors, color] { colors->PickColor(color); });
+    }
+  } else if (auto* tools = dynamic_cast<TTBXToolPalette*>(&palette)) {
+    TCustomImageList* images = tools->EffectiveImages();
+    for (int row = 0; row < tools->RowCount(); ++row)
+      for (int column = 0; column < tools->ColCount(); ++column) {
+        int index = row * tools->ColCount() + column;
+        QPixmap face(16, 16);
+        face.fill(Qt::transparent);
+        if (images && index < images->Count()) face = QPixmap::fromImage(gfx::ToQImage(images->Image(index)));
+        addCell(row, column, face, false, [tools, row, column] { tools->PickCell(row, column); });
+      }
+  }
+  action->setDefaultWidget(grid);
+  menu.addAction(action);
+}
+
 // Fills `menu` with the shown items of `item`; submenus fill themselves as they open, after
 // their item's OnPopup.
-void FillMenu(QMenu& menu, TMenuItem& item, TMenuItem*& chosen) {
+void FillMenu(QMenu& menu, TMenuItem& item, TMenuItem*& chosen, QMenu& root) {
   menu.clear();
   for (TMenuItem* sub : item.ShownItems()) {
     if (sub->IsSeparator()) {
       menu.addSeparator();
+      continue;
+    }
+    if (dynamic_cast<TTBXColorPalette*>(sub) || dynamic_cast<TTBXToolPalette*>(sub)) {
+      AddPalette(menu, *sub, chosen, root);
       continue;
     }
     QString text = ToQt(sub->Caption());
@@ -28,9 +88,9 @@ void FillMenu(QMenu& menu, TMenuItem& item, TMenuItem*& chosen) {
     if (sub->Count() > 0 || sub->LinkSubitems()) {
       QMenu* child = menu.addMenu(text);
       child->setEnabled(sub->Enabled());
-      QObject::connect(child, &QMenu::aboutToShow, child, [child, sub, &chosen] {
+      QObject::connect(child, &QMenu::aboutToShow, child, [child, sub, &chosen, &root] {
         sub->DoPopup();
-        FillMenu(*child, *sub, chosen);
+        FillMenu(*child, *sub, chosen, root);
       });
       continue;
     }
@@ -40,6 +100,8 @@ void FillMenu(QMenu& menu, TMenuItem& item, TMenuItem*& chosen) {
     action->setChecked(sub->Checked());
     action->setObjectName(ToQt(sub->Name()));
     QObject::connect(action, &QAction::triggered, action, [sub, &chosen] { chosen = sub; });
+    // The highlighted item's long hint goes to the application (a status bar shows it).
+    QObject::connect(action, &QAction::hovered, action, [sub] { Application->SetHint(GetLongHint(sub->Hint())); });
   }
 }
 
@@ -49,8 +111,9 @@ TMenuItem* RunPopupMenu(TPopupMenu& popup, TPoint screenPixels) {
   TMenuItem* chosen = nullptr;
   QMenu menu;
   menu.setObjectName(ToQt(popup.Name()));
-  FillMenu(menu, *popup.Items(), chosen);
+  FillMenu(menu, *popup.Items(), chosen, menu);
   menu.exec(QPoint(screenPixels.X, screenPixels.Y));
+  Application->SetHint(u"");
   return chosen;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/QtPeer.h"
 
+#include <QToolTip>
 #include <chrono>
 
 #include "platform/base/Utf.h"
@@ -309,6 +310,25 @@ void SetWindowState(ControlPeer& peer, int state) {
     case wsMinimized: peer.setWindowState(Qt::WindowMinimized); break;
     case wsNormal: peer.setWindowState(Qt::WindowNoState); break;
   }
+}
+
+void SetFullScreen(ControlPeer& peer, bool fullScreen, int state) {
+  if (!peer.isWindow()) return;
+  if (fullScreen)
+    peer.setWindowState(peer.windowState() | Qt::WindowFullScreen);
+  else
+    SetWindowState(peer, state);
+}
+
+void ShowHintText(std::u16string_view text, TPoint screenPixels) {
+  QToolTip::showText(QPoint(screenPixels.X, screenPixels.Y), ToQ(text));
+}
+
+void HideHintText() { QToolTip::hideText(); }
+
+void SetUpdatesEnabled(ControlPeer& peer, bool enabled) {
+  peer.setUpdatesEnabled(enabled);
+  if (enabled) peer.update();
 }
 
 // ---------------------------------------------------------------------------------------

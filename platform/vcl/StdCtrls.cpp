@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Collator.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/EventTable.h"
 #include "platform/vcl/Forms.h"
 
@@ -171,7 +172,16 @@ void TCustomCheckBox::SetState(TCheckBoxState state) {
   if (state == m_state) return;
   m_state = state;
   Invalidate();
-  Click();
+  if (!m_clicksDisabled) Click();
+}
+
+void TCustomCheckBox::ActionChanged(const TBasicAction& action) {
+  TButtonControl::ActionChanged(action);
+  if (const TCustomAction* state = ActionState(action)) {
+    m_clicksDisabled = true;
+    SetChecked(state->Checked());
+    m_clicksDisabled = false;
+  }
 }
 
 void TCustomCheckBox::Toggle() {
@@ -219,7 +229,16 @@ void TRadioButton::SetChecked(bool checked) {
     for (int i = 0; i < parent->ControlCount(); ++i)
       if (auto* other = dynamic_cast<TRadioButton*>(parent->Controls(i)); other && other != this)
         other->SetChecked(false);
-  Click();
+  if (!m_clicksDisabled) Click();
+}
+
+void TRadioButton::ActionChanged(const TBasicAction& action) {
+  TButtonControl::ActionChanged(action);
+  if (const TCustomAction* state = ActionState(action)) {
+    m_clicksDisabled = true;
+    SetChecked(state->Checked());
+    m_clicksDisabled = false;
+  }
 }
 
 bool TRadioButton::DialogChar(char16_t key) {

@@ -111,8 +111,11 @@ class TCustomCheckBox : public TButtonControl {
 
  protected:
   void ButtonClicked() override { Toggle(); }
+  // Follows the action's Checked too, without clicking.
+  void ActionChanged(const TBasicAction& action) override;
 
  private:
+  bool m_clicksDisabled = false;
   TCheckBoxState m_state = cbUnchecked;
   bool m_allowGrayed = false;
   TAlignment m_alignment = taRightJustify;
@@ -142,8 +145,11 @@ class TRadioButton : public TButtonControl {
 
  protected:
   void ButtonClicked() override { SetChecked(true); }
+  // Follows the action's Checked too, without clicking.
+  void ActionChanged(const TBasicAction& action) override;
 
  private:
+  bool m_clicksDisabled = false;
   bool m_checked = false;
   TAlignment m_alignment = taRightJustify;
 };

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/Utf.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
 
@@ -127,11 +131,146 @@ void TTBCustomDockableWindow::Notification(TComponent* AComponent, TOperation Op
   if (AComponent == m_lastDock) m_lastDock = nullptr;
 }
 
-TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {}
+std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin, int endMargin,
+                                     const std::function<int(TMenuItem&)>& widthOf) {
+  std::vector<TItemSpan> spans;
+  spans.reserve(items.size());
+  size_t spacer = items.size();
+  int leading = startMargin;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i]->IsRightAlignSpacer()) {
+      spacer = i;
+      break;
+    }
+    int w = widthOf(*items[i]);
+    spans.push_back({items[i], leading, leading + w});
+    leading += w;
+  }
+  if (spacer == items.size()) return spans;
+  // The items after the spacer, from the end backwards.
+  std::vector<TItemSpan> trailing;
+  int end = length - endMargin;
+  for (size_t i = items.size(); i-- > spacer + 1;) {
+    int w = widthOf(*items[i]);
+    trailing.push_back({items[i], end - w, end});
+    end -= w;
+  }
+  // When they do not fit, they follow the spacer instead of running over the items before it.
+  int shift = std::max(0, leading - end);
+  spans.push_back({items[spacer], leading, std::max(leading, end)});
+  for (auto it = trailing.rbegin(); it != trailing.rend(); ++it)
+    spans.push_back({it->item, it->start + shift, it->end + shift});
+  return spans;
+}
+
+void PaintItemRow(TCanvas& canvas, const TControl& bar, const std::vector<TItemSpan>& layout,
+                  const std::function<TRect(const TMenuItem*)>& rectOf,
+                  const std::function<void(TMenuItem& item, const TRect& r)>& paintItem) {
+  canvas.Brush().SetColor(bar.Color());
+  canvas.FillRect(bar.ClientRect());
+  canvas.Font().Assign(bar.Font());
+  for (const TItemSpan& span : layout) {
+    if (span.item->IsRightAlignSpacer()) continue;
+    TRect r = rectOf(span.item);
+    if (!span.item->IsSeparator()) {
+      paintItem(*span.item, r);
+      continue;
+    }
+    int x = (r.Left + r.Right) / 2;
+    canvas.Pen().SetColor(clBtnShadow);
+    canvas.MoveTo(x, r.Top + 1);
+    canvas.LineTo(x, r.Bottom - 1);
+    canvas.Pen().SetColor(clBtnHighlight);
+    canvas.MoveTo(x + 1, r.Top + 1);
+    canvas.LineTo(x + 1, r.Bottom - 1);
+  }
+}
+
+TCustomImageList* ItemImages(const TMenuItem& item, TCustomImageList* barImages) {
+  TCustomImageList* images = item.EffectiveImages();
+  return images ? images : barImages;
+}
+
+// The box an edit item's text is typed in, over the item: Enter offers the text, Escape or
+// leaving drops it. Made once per toolbar and hidden between edits.
+class TItemEditor : public TEdit {
+ public:
+  explicit TItemEditor(TTBXToolbar& bar) : TEdit(&bar), m_bar(bar) {
+    SetParent(&bar);
+    SetVisible(false);
+    SetTabStop(true);
+  }
+  TTBXEditItem* Item() const { return m_item; }
+  void Start(TTBXEditItem& item, const TRect& r) {
+    m_item = &item;
+    item.FreeNotification(this);
+    TCustomForm* form = GetParentForm(this);
+    m_before = form ? form->ActiveControl() : nullptr;
+    if (m_before == this) m_before = nullptr;
+    SetBounds(r.Left + 2, r.Top + 1, r.Width() - 4, r.Height() - 2);
+    SetText(item.Text());
+    Show();
+    if (CanFocus()) SetFocus();
+    SelectAll();
+  }
+  bool WantsKey(WORD key, TShiftState) const override { return key == VK_RETURN || key == VK_ESCAPE; }
+  void KeyDown(WORD& Key, TShiftState Shift) override {
+    if (Key == VK_RETURN || Key == VK_ESCAPE) {
+      bool accept = Key == VK_RETURN;
+      Key = 0;
+      Finish(accept);
+      return;
+    }
+    TEdit::KeyDown(Key, Shift);
+  }
+  void DoExit() override {
+    TEdit::DoExit();
+    Finish(false);
+  }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TEdit::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == m_item) Finish(false);
+    if (Operation == TOperation::opRemove && AComponent == m_before) m_before = nullptr;
+  }
+
+ private:
+  void Finish(bool accept) {
+    TTBXEditItem* item = m_item;
+    if (!item) return;
+    m_item = nullptr;
+    item->RemoveFreeNotification(this);
+    std::u16string text = Text();
+    // The focus goes back where it was before the edit.
+    TWinControl* before = m_before;
+    m_before = nullptr;
+    if (TCustomForm* form = GetParentForm(this); form && form->ActiveControl() == this)
+      form->SetActiveControl(before && before->CanFocus() ? before : nullptr);
+    Hide();
+    m_bar.Invalidate();
+    if (accept && !item->Destroying()) item->AcceptText(text);
+  }
+  TTBXToolbar& m_bar;
+  TTBXEditItem* m_item = nullptr;
+  TWinControl* m_before = nullptr;
+};
+
+TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {
+  m_root->FreeNotification(this);
+}
 
 TTBXToolbar::~TTBXToolbar() {
+  SetDestroying();
   SetMenuBar(false);
   delete m_root;
+}
+
+void TTBXToolbar::Notification(TComponent* AComponent, TOperation Operation) {
+  TTBCustomDockableWindow::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == m_hot) m_hot = nullptr;
+  if (AComponent == m_pushed) m_pushed = nullptr;
 }
 
 TCustomImageList* TTBXToolbar::Images() const { return m_root->SubMenuImages(); }
@@ -149,11 +288,347 @@ void TTBXToolbar::SetMenuBar(bool menuBar) {
 
 bool TTBXToolbar::HandleShortCut(TShortCut shortCut) { return HandleMenuShortCut(*m_root, shortCut); }
 
+namespace {
+// A toolbar's items: buttons 23 by 22 units, 2 units in from the edges of the bar.
+constexpr int kButtonSize = 23, kBarMargin = 2, kSeparatorSize = 6, kDropArrow = 11;
+
+bool IsSubmenu(const TMenuItem& item) { return item.Count() > 0 || item.LinkSubitems() != nullptr; }
+
+// The small downward triangle of drop-downs, centred on (x, y).
+void DrawDropArrow(TCanvas& c, int x, int y, bool enabled) {
+  TPoint arrow[] = {{x - 2, y - 1}, {x + 3, y - 1}, {x, y + 2}};
+  c.Brush().SetColor(enabled ? clBtnText : clGrayText);
+  c.Pen().SetColor(enabled ? clBtnText : clGrayText);
+  c.Polygon(arrow);
+}
+}  // namespace
+
+int TTBXToolbar::ItemLength(TMenuItem& item) const {
+  if (item.IsSeparator()) return kSeparatorSize;
+  if (item.IsRightAlignSpacer()) return 0;
+  if (auto* edit = dynamic_cast<TTBXEditItem*>(&item))
+    return edit->EditWidth() + (dynamic_cast<TTBXComboBoxItem*>(&item) ? kDropArrow : 0) + 4;
+  if (m_menuBar) {
+    auto& canvas = const_cast<TTBXToolbar*>(this)->Canvas();
+    canvas.Font().Assign(Font());
+    return canvas.TextWidth(item.DisplayCaption()) + 12;
+  }
+  auto* sub = dynamic_cast<TTBXSubmenuItem*>(&item);
+  return kButtonSize + (sub && sub->DropdownCombo() ? kDropArrow : 0);
+}
+
+std::vector<TItemSpan> TTBXToolbar::Layout() const {
+  bool vertical = CurrentDock() && CurrentDock()->Vertical();
+  int length = vertical ? Height() : Width();
+  return LayoutItemRow(m_root->ShownItems(), length, kBarMargin, kBarMargin,
+                       [this](TMenuItem& item) { return ItemLength(item); });
+}
+
 int TTBXToolbar::DockedLength() const {
-  // Buttons of 23 units, separators of 6, at least one button's room.
+  // At least one button's room.
   int length = 0;
-  for (TMenuItem* item : m_root->ShownItems()) length += item->IsSeparator() ? 6 : 23;
-  return std::max(length, 23) + 4;
+  for (TMenuItem* item : m_root->ShownItems()) length += ItemLength(*item);
+  return std::max(length, kButtonSize) + 2 * kBarMargin;
+}
+
+TRect TTBXToolbar::ItemRect(const TMenuItem* item) const {
+  bool vertical = CurrentDock() && CurrentDock()->Vertical();
+  for (const TItemSpan& span : Layout()) {
+    if (span.item != item) continue;
+    if (vertical) return Rect(kBarMargin, span.start, Width() - kBarMargin, span.end);
+    return Rect(span.start, kBarMargin, span.end, Height() - kBarMargin);
+  }
+  return {};
+}
+
+TMenuItem* TTBXToolbar::ItemAt(TPoint p) const {
+  for (const TItemSpan& span : Layout()) {
+    if (span.item->IsRightAlignSpacer()) continue;
+    TRect r = ItemRect(span.item);
+    if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) return span.item;
+  }
+  return nullptr;
+}
+
+void TTBXToolbar::Paint() {
+  TCanvas& c = Canvas();
+  PaintItemRow(
+      c, *this, Layout(), [this](const TMenuItem* item) { return ItemRect(item); },
+      [&](TMenuItem& it, const TRect& r) {
+        TMenuItem* item = &it;
+        bool pushed = item == m_pushed && item == m_hot;
+        unsigned state =
+            (item->Enabled() ? 0u : isDisabled) | (item == m_hot ? isSelected : 0u) | (pushed ? isPushed : 0u);
+        if (auto* edit = dynamic_cast<TTBXEditItem*>(item)) {
+          TRect box = Rect(r.Left + 2, r.Top + 1, r.Right - 2, r.Bottom - 1);
+          c.Brush().SetColor(item->Enabled() ? clWindow : clBtnFace);
+          c.FillRect(box);
+          c.Brush().SetColor(clBtnShadow);
+          c.FrameRect(box);
+          c.Brush().SetStyle(bsClear);
+          c.Font().SetColor(item->Enabled() ? clWindowText : clGrayText);
+          c.TextOut(box.Left + 3, box.Top + 3, edit->Text());
+          c.Brush().SetStyle(bsSolid);
+          if (dynamic_cast<TTBXComboBoxItem*>(item))
+            DrawDropArrow(c, box.Right - kDropArrow / 2 - 1, (r.Top + r.Bottom) / 2, item->Enabled());
+          return;
+        }
+        if (pushed || item->Checked() || item == m_hot) {
+          TRect frame = r;
+          if (pushed || item->Checked())
+            Frame3D(c, frame, clBtnShadow, clBtnHighlight);
+          else
+            Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+        }
+        if (m_menuBar) {
+          c.Brush().SetStyle(bsClear);
+          c.Font().SetColor(item->Enabled() ? clBtnText : clGrayText);
+          c.TextOut(r.Left + 6, r.Top + 3, item->DisplayCaption());
+          c.Brush().SetStyle(bsSolid);
+          return;
+        }
+        auto* sub = dynamic_cast<TTBXSubmenuItem*>(item);
+        int buttonRight = r.Right - (sub && sub->DropdownCombo() ? kDropArrow : 0);
+        TCustomImageList* images = ItemImages(*item, Images());
+        int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
+        TPoint offset{pushed ? 1 : 0, pushed ? 1 : 0};
+        int ix = r.Left + (buttonRight - r.Left - iw) / 2, iy = r.Top + (r.Height() - ih) / 2;
+        TRect imageRect = Rect(ix, iy, ix + iw, iy + ih);
+        if (item->OnDrawImage)
+          item->OnDrawImage(item, c, imageRect, offset, state);
+        else if (images && item->ImageIndex() >= 0)
+          images->Draw(c, ix + offset.X, iy + offset.Y, item->ImageIndex(), item->Enabled());
+        if (sub && (sub->DropdownCombo() || IsSubmenu(*sub))) {
+          // The arrow of the drop-down.
+          int ax = sub->DropdownCombo() ? buttonRight + kDropArrow / 2 : r.Right - 4;
+          DrawDropArrow(c, ax, r.Top + r.Height() / 2, item->Enabled());
+        }
+      });
+}
+
+void TTBXToolbar::SetHot(TMenuItem* item) {
+  if (item == m_hot) return;
+  m_hot = item;
+  Invalidate();
+  if (Application) Application->HintMouseMessage(this, item ? std::u16string_view(item->Hint()) : Hint());
+}
+
+void TTBXToolbar::EditItem(TTBXEditItem& item) {
+  TRect r = ItemRect(&item);
+  if (r.Width() <= 0 || !item.Enabled()) return;
+  if (!m_editor) m_editor = new TItemEditor(*this);
+  auto* combo = dynamic_cast<TTBXComboBoxItem*>(&item);
+  if (combo) r.Right -= kDropArrow;
+  m_editor->Start(item, r);
+}
+
+TCustomEdit* TTBXToolbar::ItemEditor() const { return m_editor && m_editor->Item() ? m_editor : nullptr; }
+
+bool TTBXToolbar::OpenComboList(TTBXComboBoxItem& combo) {
+  if (!combo.Enabled()) return false;
+  TPopupMenu menu(nullptr);
+  menu.SetName(combo.Name());
+  for (int i = 0; i < combo.Strings().Count(); ++i) {
+    auto* entry = new TMenuItem(&menu);
+    entry->SetName(u"Entry" + platform::FromUtf8(std::to_string(i)));
+    // Entries are texts, not captions: no mnemonic.
+    std::u16string caption;
+    for (char16_t ch : combo.Strings().Strings(i)) caption += ch == u'&' ? u"&&" : std::u16string(1, ch);
+    entry->SetCaption(caption);
+    entry->SetChecked(i == combo.ItemIndex());
+    entry->OnClick = [&combo, i](TObject*) { combo.ChooseEntry(i); };
+    menu.Items()->Add(entry);
+  }
+  TRect r = ItemRect(&combo);
+  TPoint below = ClientToScreen(TPoint{r.Left, r.Bottom});
+  menu.SetPopupComponent(this);
+  return menu.Popup(below.X, below.Y);
+}
+
+void TTBXToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TTBCustomDockableWindow::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  if (auto* edit = dynamic_cast<TTBXEditItem*>(ItemAt(TPoint{X, Y})); edit && edit->Enabled()) {
+    auto* combo = dynamic_cast<TTBXComboBoxItem*>(edit);
+    if (combo && X >= ItemRect(edit).Right - kDropArrow - 2)
+      OpenComboList(*combo);
+    else
+      EditItem(*edit);
+    return;
+  }
+  SetHot(ItemAt(TPoint{X, Y}));
+  m_pushed = m_hot && m_hot->Enabled() && !dynamic_cast<TTBXEditItem*>(m_hot) ? m_hot : nullptr;
+  Invalidate();
+}
+
+void TTBXToolbar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TTBCustomDockableWindow::MouseUp(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  TMenuItem* pushed = m_pushed;
+  m_pushed = nullptr;
+  Invalidate();
+  if (!pushed || ItemAt(TPoint{X, Y}) != pushed) return;
+  auto* sub = dynamic_cast<TTBXSubmenuItem*>(pushed);
+  bool onArrow = sub && sub->DropdownCombo() && X >= ItemRect(pushed).Right - kDropArrow;
+  if (IsSubmenu(*pushed) && (!sub || !sub->DropdownCombo() || onArrow))
+    OpenItemMenu(*pushed);
+  else
+    pushed->Click();
+}
+
+void TTBXToolbar::MouseMove(TShiftState Shift, int X, int Y) {
+  TTBCustomDockableWindow::MouseMove(Shift, X, Y);
+  SetHot(ItemAt(TPoint{X, Y}));
+}
+
+void TTBXToolbar::MouseLeave() {
+  TTBCustomDockableWindow::MouseLeave();
+  m_hot = nullptr;
+  Invalidate();
+}
+
+bool TTBXToolbar::DialogChar(char16_t key) {
+  if (!m_menuBar || !Showing()) return false;
+  for (TMenuItem* item : m_root->ShownItems()) {
+    if (item->IsSeparator() || !item->Enabled() || !IsAccel(key, item->Caption())) continue;
+    if (IsSubmenu(*item))
+      OpenItemMenu(*item);
+    else
+      item->Click();
+    return true;
+  }
+  return false;
+}
+
+bool TTBXToolbar::OpenItemMenu(TMenuItem& item) {
+  if (!item.Enabled()) return false;
+  item.DoPopup();
+  // A menu of the item's own, named after it, so scripts find it by the item's name.
+  TPopupMenu menu(nullptr);
+  menu.SetName(item.Name());
+  menu.SetImages(item.SubMenuImages() ? item.SubMenuImages() : item.EffectiveImages());
+  menu.Items()->SetLinkSubitems(&item);
+  TRect r = ItemRect(&item);
+  TPoint below = ClientToScreen(TPoint{r.Left, r.Bottom});
+  menu.SetPopupComponent(this);
+  return menu.Popup(below.X, below.Y);
+}
+
+TTBXMDIHandler::TTBXMDIHandler(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTBXMDIHandler::~TTBXMDIHandler() {
+  SetDestroying();
+  ShowButtons(false);
+  SetToolbar(nullptr);
+}
+
+void TTBXMDIHandler::SetToolbar(TTBXToolbar* toolbar) {
+  if (toolbar == m_toolbar) return;
+  ShowButtons(false);
+  if (m_toolbar) m_toolbar->RemoveFreeNotification(this);
+  m_toolbar = toolbar;
+  if (m_toolbar) m_toolbar->FreeNotification(this);
+  Update();
+}
+
+TMenuItem* TTBXMDIHandler::MakeItem(TMenuItem* parent, std::u16string_view name, std::u16string_view caption,
+                                    std::function<void(TCustomForm& child)> command) {
+  auto* item = new TTBXItem(this);
+  item->SetName(name);
+  item->SetCaption(caption);
+  item->SetHint(StripHotkey(caption));
+  item->OnClick = [this, command](TObject*) {
+    if (!m_shownFor) return;
+    command(*m_shownFor);
+    Update();
+  };
+  if (parent) parent->Add(item);
+  return item;
+}
+
+void TTBXMDIHandler::MakeItems() {
+  if (m_system && m_minimize && m_restore && m_close && m_spacer) return;
+  ShowButtons(false);
+  delete m_system;
+  for (TMenuItem* item : {m_minimize, m_restore, m_close, m_spacer}) delete item;
+  auto restore = [](TCustomForm& child) { child.SetWindowState(wsNormal); };
+  auto minimize = [](TCustomForm& child) { child.SetWindowState(wsMinimized); };
+  auto close = [](TCustomForm& child) { child.Close(); };
+  m_system = new TTBXSubmenuItem(this);
+  m_system->SetName(u"mdiSystemMenu");
+  MakeItem(m_system, u"mdiSystemRestore", u"&Restore", restore);
+  MakeItem(m_system, u"mdiSystemMinimize", u"Mi&nimize", minimize);
+  m_system->Add(new TTBXSeparatorItem(this));
+  MakeItem(m_system, u"mdiSystemClose", u"&Close", close)->SetShortCut(ShortCut(VK_F4, ssCtrl));
+  m_spacer = new TSpTBXRightAlignSpacerItem(this);
+  m_minimize = MakeItem(nullptr, u"mdiMinimize", u"Minimize", minimize);
+  m_restore = MakeItem(nullptr, u"mdiRestore", u"Restore", restore);
+  m_close = MakeItem(nullptr, u"mdiClose", u"Close", close);
+  // The buttons draw the window system's glyphs in their image rectangle.
+  auto glyph = [](std::function<void(TCanvas&, int l, int t, int r, int b)> draw) {
+    return [draw](TObject*, TCanvas& c, TRect r, TPoint o, unsigned state) {
+      c.Pen().SetColor((state & isDisabled) ? clGrayText : clBtnText);
+      c.Brush().SetStyle(bsClear);
+      draw(c, r.Left + 4 + o.X, r.Top + 4 + o.Y, r.Right - 4 + o.X, r.Bottom - 4 + o.Y);
+      c.Brush().SetStyle(bsSolid);
+    };
+  };
+  m_minimize->OnDrawImage = glyph([](TCanvas& c, int l, int, int r, int b) {
+    c.MoveTo(l, b - 1);
+    c.LineTo(r, b - 1);
+  });
+  m_restore->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
+    c.Rectangle(l + 3, t, r, b - 3);
+    c.Rectangle(l, t + 3, r - 3, b);
+  });
+  m_close->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
+    c.MoveTo(l, t);
+    c.LineTo(r, b);
+    c.MoveTo(r - 1, t);
+    c.LineTo(l - 1, b);
+  });
+}
+
+void TTBXMDIHandler::ShowButtons(bool show) {
+  if (!m_toolbar) return;
+  TMenuItem* root = m_toolbar->Items();
+  for (TMenuItem* item : std::initializer_list<TMenuItem*>{m_system, m_spacer, m_minimize, m_restore, m_close})
+    if (item && root->IndexOf(item) >= 0) root->Remove(item);
+  if (show) {
+    m_system->SetHint(m_shownFor->Caption());
+    root->Insert(0, m_system);
+    for (TMenuItem* item : {m_spacer, m_minimize, m_restore, m_close}) root->Add(item);
+  }
+  if (m_toolbar->CurrentDock()) m_toolbar->CurrentDock()->ArrangeToolbars();
+  m_toolbar->Invalidate();
+}
+
+void TTBXMDIHandler::Update() {
+  if (Destroying()) return;
+  auto* frame = dynamic_cast<TCustomForm*>(Owner());
+  TCustomForm* child = frame && m_toolbar ? frame->ActiveMDIChild() : nullptr;
+  TCustomForm* target = child && child->Visible() && child->WindowState() == wsMaximized ? child : nullptr;
+  if (target == m_shownFor) return;
+  if (m_shownFor) m_shownFor->RemoveFreeNotification(this);
+  ShowButtons(false);
+  m_shownFor = target;
+  if (!target) return;
+  target->FreeNotification(this);
+  MakeItems();
+  ShowButtons(true);
+}
+
+void TTBXMDIHandler::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == m_toolbar) m_toolbar = nullptr;
+  if (AComponent == m_shownFor) {
+    m_shownFor = nullptr;
+    ShowButtons(false);
+  }
+  if (AComponent == m_system) m_system = nullptr;
+  for (TMenuItem** item : {&m_minimize, &m_restore, &m_close, &m_spacer})
+    if (AComponent == *item) *item = nullptr;
 }
 
 void TTBXDockablePanel::SetDockedWidth(int width) {

@@ -15,7 +15,37 @@ namespace vcl {
 
 class TMenuItem;
 class TCustomImageList;
+class TCanvas;
 class TTBCustomDockableWindow;
+class TTBXSubmenuItem;
+class TTBXEditItem;
+class TTBXComboBoxItem;
+// Internal: the editor of a toolbar's edit items.
+class TItemEditor;
+class TCustomEdit;
+
+// Lays a row of items out along `length`: the items before a right-align spacer from the
+// start (after `startMargin`), the ones after it against the end (before `endMargin`), the
+// spacer taking what is left (never less than nothing). `widthOf` gives an item's width;
+// the result holds each item's start and end along the row.
+struct TItemSpan {
+  TMenuItem* item;
+  int start;
+  int end;
+};
+std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin,
+                                     int endMargin, const std::function<int(TMenuItem&)>& widthOf);
+
+// Paints a bar of items: the background in the bar's colour, separators as etched lines,
+// and each other item (spacers aside) through `paintItem` with its rectangle.
+void PaintItemRow(TCanvas& canvas, const TControl& bar, const std::vector<TItemSpan>& layout,
+                  const std::function<TRect(const TMenuItem*)>& rectOf,
+                  const std::function<void(TMenuItem& item, const TRect& r)>& paintItem);
+// The images an item of a bar is drawn with: its parents', else the bar's.
+TCustomImageList* ItemImages(const TMenuItem& item, TCustomImageList* barImages);
+
+// The state flags an item's OnDrawImage gets.
+enum TTBXItemState : unsigned { isDisabled = 1, isSelected = 2, isPushed = 4 };
 
 enum class TTBDockPosition { dpTop, dpBottom, dpLeft, dpRight };
 using enum TTBDockPosition;
@@ -99,9 +129,92 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   bool HandleShortCut(TShortCut shortCut) override;
   int DockedLength() const override;
 
+  // Where a shown item lies on the toolbar (client units; empty for an item it does not
+  // show), and the item at a point.
+  TRect ItemRect(const TMenuItem* item) const;
+  TMenuItem* ItemAt(TPoint p) const;
+  // The item under the mouse, and the one pressed.
+  TMenuItem* HotItem() const { return m_hot; }
+  TMenuItem* PushedItem() const { return m_pushed; }
+  // The width an item takes along the toolbar.
+  int ItemLength(TMenuItem& item) const;
+
+  // Buttons with their images (an item's OnDrawImage draws its own, given the image
+  // rectangle and the state flags), checked and pushed ones sunken, captions of menu-bar
+  // items, combo and edit items as their boxes, separators as lines.
+  void Paint() override;
+  // A click on an item clicks it; a submenu (or the arrow of a drop-down button) opens
+  // its menu under the item through the modal driver. The hint follows the item under the
+  // mouse.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseLeave() override;
+  // A menu bar takes the mnemonics of its items: Alt and the letter opens the item's menu
+  // (or clicks an item without one).
+  bool DialogChar(char16_t key) override;
+  // Opens a submenu item's menu below it, as a click on it does; true when an item was chosen.
+  bool OpenItemMenu(TMenuItem& item);
+  // A click in an edit item's box: an editor over it takes the focus with the item's text;
+  // Enter offers the typed text to the item (AcceptText), Escape or leaving it drops it.
+  void EditItem(TTBXEditItem& item);
+  // The editor while an edit item is being edited, else null.
+  TCustomEdit* ItemEditor() const;
+  // The arrow of a combo item: its entries as a menu below it (each an item named "Entry"
+  // and its index) through the modal driver; choosing one chooses the entry. True then.
+  bool OpenComboList(TTBXComboBoxItem& combo);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
+  std::vector<TItemSpan> Layout() const;
+  void SetHot(TMenuItem* item);
   TMenuItem* m_root;
+  TMenuItem* m_hot = nullptr;
+  TMenuItem* m_pushed = nullptr;
   bool m_menuBar = false;
+  friend class TItemEditor;
+  TItemEditor* m_editor = nullptr;
+};
+
+// The buttons of a maximised MDI child on the frame's menu-bar toolbar: the child's window
+// menu at the start (Restore, Minimize, Close), and Minimize, Restore and Close buttons at
+// the end. Kept at every idle pass of the frame that owns the handler, and by Update.
+class TTBXMDIHandler : public TComponent, public IFormActions {
+ public:
+  explicit TTBXMDIHandler(TComponent* AOwner);
+  ~TTBXMDIHandler() override;
+  TTBXToolbar* Toolbar() const { return m_toolbar; }
+  void SetToolbar(TTBXToolbar* toolbar);
+  // True while the buttons show (the frame's active child is maximised).
+  bool ButtonsShown() const { return m_shownFor != nullptr; }
+  TTBXSubmenuItem* SystemMenuItem() const { return m_system; }
+  TMenuItem* MinimizeItem() const { return m_minimize; }
+  TMenuItem* RestoreItem() const { return m_restore; }
+  TMenuItem* CloseItem() const { return m_close; }
+  // Shows or takes away the buttons as the frame's active child is.
+  void Update();
+
+  bool HandleShortCut(TShortCut) override { return false; }
+  void UpdateActions() override { Update(); }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void MakeItems();
+  void ShowButtons(bool show);
+  TMenuItem* MakeItem(TMenuItem* parent, std::u16string_view name, std::u16string_view caption,
+                      std::function<void(TCustomForm& child)> command);
+  TTBXToolbar* m_toolbar = nullptr;
+  TCustomForm* m_shownFor = nullptr;
+  // Made by the handler; the toolbar frees them when it goes first.
+  TTBXSubmenuItem* m_system = nullptr;
+  TMenuItem* m_minimize = nullptr;
+  TMenuItem* m_restore = nullptr;
+  TMenuItem* m_close = nullptr;
+  TMenuItem* m_spacer = nullptr;
 };
 
 // A dockable panel with a caption and its docked width.

@@ -25,6 +25,7 @@
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/ToolWin.h"
 
 namespace vcltest {
 
@@ -496,6 +497,15 @@ void ClickItem(TComponent& owner, std::u16string_view name) {
   for (TMenuItem* p : chain) p->DoPopup();
   if (!item.Enabled()) throw FindError("cannot click item " + lvtest::Utf8(name) + ": disabled");
   item.Click();
+}
+
+bool ToggleToolbar(TComponent& owner, std::u16string_view name) {
+  auto& window = Find<TTBCustomDockableWindow>(owner, name);
+  TCustomForm* form = dynamic_cast<TCustomForm*>(window.Owner());
+  if (!form) form = GetParentForm(&window);
+  if (!form || !form->Showing()) throw FindError("cannot toggle " + lvtest::Utf8(name) + ": its form is not showing");
+  window.SetVisible(!window.Visible());
+  return window.Visible();
 }
 
 std::vector<TMenuItem*> OpenSubmenu(TMenuItem& submenu) {

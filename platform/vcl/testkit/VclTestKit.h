@@ -155,6 +155,11 @@ std::vector<vcl::TMenuItem*> OpenSubmenu(vcl::TMenuItem& submenu);
 // without a choice when `itemName` is empty.
 void ExpectPopup(std::u16string_view classOrName, std::u16string_view itemName);
 
+// Shows or hides the dockable window (toolbar or panel) `name` of `owner`, as its item in
+// the dock's menu does (OnVisibleChanged fires); fails when its form is not showing.
+// Returns whether it shows afterwards.
+bool ToggleToolbar(vcl::TComponent& owner, std::u16string_view name);
+
 // Physical input: Qt key and mouse events on the widgets, so Qt's focus and event
 // handling take part.
 void PhysicalKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);

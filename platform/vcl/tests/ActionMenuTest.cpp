@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -89,6 +90,45 @@ TEST_F(Actions, StateReachesEveryLinkedClientInOneIdlePass) {
   canPrint = false;
   Application->DoIdle();
   EXPECT_TRUE(miPrint->Enabled());
+}
+
+TEST_F(Actions, CheckBoxesAndButtonsFollowChecked) {
+  auto* panel = new TAction(form);
+  panel->SetActionList(list);
+  panel->SetAutoCheck(true);
+  int runs = 0;
+  panel->OnExecute = [&](TObject*) { ++runs; };
+  auto* box = new TCheckBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 40, 120, 17);
+  auto* radio = new TRadioButton(form);
+  radio->SetParent(form);
+  radio->SetBounds(10, 60, 120, 17);
+  auto* speed = new TSpeedButton(form);
+  speed->SetParent(form);
+  speed->SetGroupIndex(1);
+  speed->SetAllowAllUp(true);
+  int boxClicks = 0;
+  for (TControl* c : std::initializer_list<TControl*>{box, radio, speed}) c->SetAction(panel);
+  box->OnClick = [&](TObject*) { ++boxClicks; };
+
+  bool shown = true;
+  panel->OnUpdate = [&](TObject*) { panel->SetChecked(shown); };
+  Application->DoIdle();
+  EXPECT_TRUE(box->Checked() && radio->Checked() && speed->Down());
+  EXPECT_EQ(boxClicks, 0) << "following the action clicks nothing";
+  EXPECT_EQ(runs, 0);
+  shown = false;
+  Application->DoIdle();
+  EXPECT_FALSE(box->Checked() || radio->Checked() || speed->Down());
+
+  // The user's click on a box without OnClick runs the action once, which checks the others.
+  box->OnClick = {};
+  panel->OnUpdate = {};
+  Click(*box);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(panel->Checked());
+  EXPECT_TRUE(radio->Checked() && speed->Down());
 }
 
 TEST_F(Actions, ClientsRunTheActionWithThemselvesAsActionComponent) {

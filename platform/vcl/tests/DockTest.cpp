@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-
 #include "platform/base/Utf.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/vcl/testkit/SettingsFake.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 
@@ -16,51 +14,6 @@ using namespace vcl;
 using namespace vcltest;
 
 namespace {
-
-// A settings fake for the position callbacks: values by "\General\Toolbars\<name>" and
-// value name, written out as a small settings file.
-struct SettingsFake {
-  std::map<std::u16string, std::map<std::u16string, std::u16string>> keys;
-  static std::u16string Key(std::u16string_view toolbar) { return u"\\General\\Toolbars\\" + std::u16string(toolbar); }
-  TPositionWriteIntProc WriteInt() {
-    return [this](auto toolbar, auto value, int data) {
-      keys[Key(toolbar)][std::u16string(value)] = platform::FromUtf8(std::to_string(data));
-    };
-  }
-  TPositionWriteStringProc WriteString() {
-    return [this](auto toolbar, auto value, auto data) { keys[Key(toolbar)][std::u16string(value)] = data; };
-  }
-  TPositionReadIntProc ReadInt() {
-    return [this](auto toolbar, auto value, int fallback) {
-      auto k = keys.find(Key(toolbar));
-      if (k == keys.end() || !k->second.count(std::u16string(value))) return fallback;
-      try {
-        return std::stoi(platform::ToUtf8(k->second[std::u16string(value)]));
-      } catch (const std::exception&) {
-        return fallback;
-      }
-    };
-  }
-  TPositionReadStringProc ReadString() {
-    return [this](auto toolbar, auto value, auto fallback) {
-      auto k = keys.find(Key(toolbar));
-      if (k == keys.end() || !k->second.count(std::u16string(value))) return std::u16string(fallback);
-      return k->second[std::u16string(value)];
-    };
-  }
-  // Names are identifiers and values numbers or identifiers: nothing needs escaping.
-  void WriteFile(const std::string& path) const {
-    std::ofstream out(path);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n";
-    for (const auto& [key, values] : keys) {
-      out << "  <key name=\"" << platform::ToUtf8(key) << "\">\n";
-      for (const auto& [name, data] : values)
-        out << "    <value name=\"" << platform::ToUtf8(name) << "\">" << platform::ToUtf8(data) << "</value>\n";
-      out << "  </key>\n";
-    }
-    out << "</settings>\n";
-  }
-};
 
 class Docks : public VclTest {
  protected:
@@ -109,9 +62,12 @@ TEST_F(Docks, RowsAndPositionsLayOutTheDock) {
   EXPECT_EQ(top->Height(), 52);
   int changes = 0;
   format->OnVisibleChanged = [&](TObject*) { ++changes; };
-  format->Hide();
+  EXPECT_FALSE(ToggleToolbar(*form, u"tlbFormat"));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(top->Height(), 26);
+  form->Hide();
+  EXPECT_THROW(ToggleToolbar(*form, u"tlbFormat"), FindError) << "no user can reach it";
+  form->Show();
 
   // The right panel: 196 wide, on the left or right only, never floating.
   EXPECT_EQ(right->Width(), 196);
@@ -127,6 +83,27 @@ TEST_F(Docks, RowsAndPositionsLayOutTheDock) {
   standard->Items()->Items(0)->OnClick = [&](TObject*) { ++runs; };
   PressKey(VK_F2);
   EXPECT_EQ(runs, 1);
+
+  // Alt and a letter opens the menu-bar item's menu; "&&" is no mnemonic.
+  auto* file = new TTBXSubmenuItem(form);
+  file->SetName(u"miFile");
+  file->SetCaption(u"&File");
+  auto* open = new TTBXItem(form);
+  open->SetName(u"miOpen");
+  int opens = 0;
+  open->OnClick = [&](TObject*) { ++opens; };
+  file->Add(open);
+  auto* rd = new TTBXItem(form);
+  rd->SetCaption(u"R&&D");
+  int rds = 0;
+  rd->OnClick = [&](TObject*) { ++rds; };
+  standard->Items()->Add(file);
+  standard->Items()->Add(rd);
+  ExpectPopup(u"miFile", u"miOpen");
+  PressMnemonic(u'f');
+  EXPECT_EQ(opens, 1);
+  PressMnemonic(u'd');
+  EXPECT_EQ(rds, 0);
 }
 
 TEST_F(Docks, PositionsSurviveASaveAndLoad) {
@@ -150,35 +127,41 @@ TEST_F(Docks, PositionsSurviveASaveAndLoad) {
   EXPECT_EQ(standard->BoundsRect(), Rect(200, 200, 400, 240));
   EXPECT_FALSE(panel->Visible());
 
-  // The file the settings would be written to, read back by another reader.
+  // The settings file, read back by another reader: every toolbar's values under
+  // "\General\Toolbars\" and its name.
   if (!lvtest::RequireTool("python3")) return;
-  const std::string path = lvtest::FreshPath("positions.xml");
-  settings.WriteFile(path);
+  const std::string path = lvtest::FreshPath("settings.xml");
+  ASSERT_TRUE(settings.Save(path));
   auto result = lvtest::RunCommand(
       "python3 -c \"import sys, xml.etree.ElementTree as E; r = E.parse(sys.argv[1]).getroot(); "
-      "print(';'.join(k.get('name') + ':' + ','.join(v.get('name') + '=' + (v.text or '') for v in k) for k in r))\" " +
+      "t = r.find(\\\"Key[@name='General']/Key[@name='Toolbars']\\\"); "
+      "print(r.tag, r.get('version')); "
+      "[print(k.get('name') + ':' + ','.join(i.get('name') + '=' + (i.text or '') for i in k.findall('Item'))) "
+      "for k in t.findall('Key')]\" " +
       lvtest::ShellQuoted(path));
-  EXPECT_NE(result.output.find("\\General\\Toolbars\\tlbFormat:Dock=dckTop,"), std::string::npos)
+  EXPECT_EQ(result.output.rfind("Preferences 1\n", 0), 0u) << result.output;
+  EXPECT_NE(result.output.find("tlbFormat:Dock=dckTop,FloatBottom="), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("Floating=0,Pos=40,Row=2,Visible=1"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("pnlDockRight:Dock=dckRight,"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("tlbStandard:Dock=,FloatBottom=240,"), std::string::npos)
       << result.output;
-  EXPECT_NE(result.output.find("Pos=40,Row=2,Visible=1"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("\\General\\Toolbars\\pnlDockRight:"), std::string::npos);
-  EXPECT_NE(result.output.find("\\General\\Toolbars\\tlbStandard:"), std::string::npos);
+  EXPECT_EQ(settings.writes, 27) << "nine values of each of the three windows";
 }
 
 TEST_F(Docks, HostileSavedPositionsStayBounded) {
   SettingsFake settings;
-  auto& f = settings.keys[SettingsFake::Key(u"tlbFormat")];
+  auto& f = settings.keys[SettingsFake::ToolbarKey(u"tlbFormat")];
   f[u"Row"] = u"2000000000";
   f[u"Pos"] = u"-5";
   f[u"Dock"] = u"frmOther";
-  auto& s = settings.keys[SettingsFake::Key(u"tlbStandard")];
+  auto& s = settings.keys[SettingsFake::ToolbarKey(u"tlbStandard")];
   s[u"Floating"] = u"1";
   s[u"Row"] = u"1";
   s[u"FloatLeft"] = u"-90000";
   s[u"FloatTop"] = u"-90000";
   s[u"FloatRight"] = u"-89000";
   s[u"FloatBottom"] = u"-89900";
-  auto& p = settings.keys[SettingsFake::Key(u"pnlDockRight")];
+  auto& p = settings.keys[SettingsFake::ToolbarKey(u"pnlDockRight")];
   p[u"Dock"] = u"dckTop";
   p[u"Floating"] = u"1";
   TBCustomLoadPositions(*form, settings.ReadInt(), settings.ReadString());

@@ -209,6 +209,7 @@ TEST_F(Forms, MdiChildrenInMostRecentlyActivatedOrder) {
   EXPECT_EQ(frame->MDIChildren(1), third);
   EXPECT_EQ(frame->MDIChildren(2), second);
 
+  frame->SetTileMode(tbVertical);
   frame->Tile();
   EXPECT_EQ(first->WindowState(), wsNormal);
   // Three windows: two on the first row, one taking the whole second row.
