@@ -524,4 +524,17 @@ void TStringList::SetCaseSensitive(bool caseSensitive) {
   if (m_sorted) Sort();
 }
 
+TFreeWatch::TFreeWatch(TComponent* watched) : TComponent(nullptr), m_watched(watched) {
+  if (m_watched) m_watched->FreeNotification(this);
+}
+
+TFreeWatch::~TFreeWatch() {
+  if (m_watched) m_watched->RemoveFreeNotification(this);
+}
+
+void TFreeWatch::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == m_watched) m_watched = nullptr;
+}
+
 }  // namespace vcl

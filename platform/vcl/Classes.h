@@ -124,6 +124,23 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> m_freeNotifies;
 };
 
+// Watches one component while code runs handlers that may free it: Gone tells whether it
+// was freed since the watch began.
+class TFreeWatch final : public TComponent {
+ public:
+  explicit TFreeWatch(TComponent* watched);
+  ~TFreeWatch() override;
+  TFreeWatch(const TFreeWatch&) = delete;
+  TFreeWatch& operator=(const TFreeWatch&) = delete;
+  bool Gone() const { return m_watched == nullptr; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TComponent* m_watched;
+};
+
 // True when `name` can be a component name: a letter or '_' followed by letters, digits
 // and '_'.
 bool IsValidIdent(std::u16string_view name);

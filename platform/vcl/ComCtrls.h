@@ -492,8 +492,9 @@ class TCustomTreeView : public TWinControl {
   void SetHorzScrollPos(int pos);
   // The rows that fit in the client area.
   int VisibleRowCount() const;
-  // Scrolls by WM_VSCROLL's and WM_HSCROLL's codes (SB_LINEUP, ...).
+  // Scrolls by WM_VSCROLL's and WM_HSCROLL's codes (SB_LINEUP, ...), and by the wheel.
   void WndProc(TMessage& Message) override;
+  bool ScrollsByWheel() const override { return true; }
 
   // The scrolling of a drag over the tree: one line up (WM_VSCROLL, SB_LINEUP) when Y lies
   // 15 units or less from the top, one line down when it lies less than 20 above the

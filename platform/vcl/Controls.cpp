@@ -5,6 +5,7 @@
 
 #include "platform/base/Collator.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -392,6 +393,27 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
 }
 
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (handled) return true;
+  m_wheelRest += WheelDelta;
+  for (; m_wheelRest >= WHEEL_DELTA; m_wheelRest -= WHEEL_DELTA) handled = DoMouseWheelUp(Shift, MousePos);
+  for (; m_wheelRest <= -WHEEL_DELTA; m_wheelRest += WHEEL_DELTA) handled = DoMouseWheelDown(Shift, MousePos);
+  return handled || ScrollsByWheel();
+}
+
+namespace {
+bool WheelScrollLines(TControl& control, bool down) {
+  if (!control.ScrollsByWheel()) return false;
+  for (int i = 0; i < kWheelScrollLines; ++i) control.Perform(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP);
+  return true;
+}
+}  // namespace
+
+bool TControl::DoMouseWheelDown(TShiftState, TPoint) { return WheelScrollLines(*this, true); }
+bool TControl::DoMouseWheelUp(TShiftState, TPoint) { return WheelScrollLines(*this, false); }
+
 void TControl::MouseEnter() {
   // The application's hint follows the mouse (for the status bar), shown in the hint window or not.
   if (Application) Application->HintMouseMessage(this, m_hint);
@@ -729,6 +751,19 @@ void MouseMove(TControl& control, TShiftState shift, TPoint at) {
   if (drag::TakeMove(control, at, shift)) return;
   drag::NoteMouse(control, at);
   if (control.Enabled()) control.MouseMove(shift, at.X, at.Y);
+}
+
+bool MouseWheel(TControl& control, TShiftState shift, int delta, TPoint at) {
+  if (!control.Enabled()) return false;
+  TPoint screen = control.ClientToScreen(at);
+  for (TControl* c = &control; c; c = c->Parent()) {
+    if (!c->Enabled()) continue;
+    // A handler that frees the control ends the route.
+    TFreeWatch watch(c);
+    if (c->DoMouseWheel(shift, delta, screen)) return true;
+    if (watch.Gone() || dynamic_cast<TCustomForm*>(c)) break;
+  }
+  return false;
 }
 
 void DoubleClick(TControl& control, TShiftState shift, TPoint at) {

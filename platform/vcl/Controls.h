@@ -34,6 +34,13 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// A turn of the mouse wheel: WheelDelta in WHEEL_DELTA steps (positive away from the
+// user), MousePos in screen units; Handled stops it.
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+// One notch of a wheel, and the lines one notch scrolls.
+constexpr int WHEEL_DELTA = 120;
+constexpr int kWheelScrollLines = 3;
 
 class TDragObject;
 class TDragImageList;
@@ -240,6 +247,17 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // The wheel turned over the control: OnMouseWheel, then, unless it handled the turn, one
+  // DoMouseWheelDown or DoMouseWheelUp per whole notch (parts of a notch add up across
+  // turns). True when the turn was handled (a control that scrolls by the wheel keeps a
+  // part of a notch too); the input route then offers it to no parent.
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  // One notch towards (Down) or away from (Up) the user; true when handled. The base
+  // scrolls kWheelScrollLines lines by WM_VSCROLL when the control scrolls by the wheel.
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  // True for controls that scroll their lines by WM_VSCROLL (trees, grids).
+  virtual bool ScrollsByWheel() const { return false; }
   // A mnemonic typed (Alt and a letter or digit): a control whose caption has it acts on it
   // (a button clicks, a label focuses its control) and returns true. The base takes none.
   virtual bool DialogChar(char16_t key) { return false; }
@@ -263,6 +281,7 @@ class TControl : public TComponent {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
   // Before the context menu opens (right click, menu key): Handled stops it.
   std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
   TNotifyEvent OnMouseEnter;
@@ -330,6 +349,7 @@ class TControl : public TComponent {
   TDragMode m_dragMode = dmManual;
   TDragKind m_dragKind = dkDrag;
   TCursor m_dragCursor = crDrag;
+  int m_wheelRest = 0;  // the part of a notch not yet turned into a step
 };
 
 class TWinControl : public TControl {
@@ -534,6 +554,9 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
 void MouseMove(TControl& control, TShiftState shift, TPoint at);
 // The second press of a double click: DblClick, then MouseDown with ssDouble.
 void DoubleClick(TControl& control, TShiftState shift, TPoint at);
+// The wheel turned over `control` (at: client units): the control, then each parent in
+// turn up to the form, until one handles it. True when one did.
+bool MouseWheel(TControl& control, TShiftState shift, int delta, TPoint at);
 // Internal: a control is being freed.
 void ControlGone(const TControl* control);
 }  // namespace input

@@ -469,8 +469,10 @@ class TNextGrid : public TCustomControl {
   void KeyPress(char16_t& Key) override;
   bool WantsKey(WORD key, TShiftState shift) const override;
   void SetBounds(int left, int top, int width, int height) override;
-  // Scroll messages (WM_VSCROLL by rows, WM_HSCROLL by units) move the view.
+  // Scroll messages (WM_VSCROLL by rows, WM_HSCROLL by units) move the view, and so does
+  // the wheel.
   void WndProc(TMessage& Message) override;
+  bool ScrollsByWheel() const override { return true; }
   void Paint() override;
 
   // Internal: the editor's keys, after the key filters, and the editors' common face.

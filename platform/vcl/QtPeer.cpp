@@ -1,6 +1,7 @@
 #include "platform/vcl/QtPeer.h"
 
 #include <QToolTip>
+#include <QWheelEvent>
 #include <chrono>
 
 #include "platform/base/Utf.h"
@@ -35,7 +36,7 @@ TMouseButton ButtonFromQt(Qt::MouseButton b) {
   }
 }
 
-TShiftState MouseShift(const QMouseEvent* e) {
+TShiftState MouseShift(const QSinglePointEvent* e) {
   TShiftState s = ShiftFromQt(e->modifiers());
   if (e->buttons() & Qt::LeftButton) s |= ssLeft;
   if (e->buttons() & Qt::RightButton) s |= ssRight;
@@ -149,6 +150,15 @@ void ControlPeer::mouseMoveEvent(QMouseEvent* e) {
   if (!m_control) return;
   EventScope scope(m_eventDepth);
   input::MouseMove(*m_control, MouseShift(e), Units(e->position()));
+}
+
+void ControlPeer::wheelEvent(QWheelEvent* e) {
+  if (!m_control) return;
+  EventScope scope(m_eventDepth);
+  // Qt gives eighths of a degree, 120 to a notch, as the wheel message does. The route
+  // offers the turn to the parents itself, so Qt must not pass it on to their widgets.
+  input::MouseWheel(*m_control, MouseShift(e), e->angleDelta().y(), Units(e->position()));
+  e->accept();
 }
 
 void ControlPeer::enterEvent(QEnterEvent*) {

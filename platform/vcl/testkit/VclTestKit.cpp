@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QPixmap>
 #include <QTest>
 
@@ -455,6 +456,14 @@ void PhysicalDoubleClick(TControl& control, TPoint at, TShiftState shift) {
   Qt::KeyboardModifiers m = peer::QtFromShift(shift);
   QTest::mouseClick(w, Qt::LeftButton, m, Pixels(at));
   QTest::mouseDClick(w, Qt::LeftButton, m, Pixels(at));
+}
+
+void PhysicalWheel(TControl& control, TPoint at, int delta, TShiftState shift) {
+  QWidget* w = peer::WidgetOf(control);
+  QPointF p(Pixels(at));
+  QWheelEvent wheel(p, w->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, peer::QtFromShift(shift),
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &wheel);
 }
 
 bool OutsideDrop(TControl& control, TPoint at, const std::vector<std::string>& urls, bool drop) {

@@ -170,6 +170,9 @@ void PhysicalDrag(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, int 
 // A double click as Qt's test events give it: press, release, the second press as a
 // double click, release.
 void PhysicalDoubleClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// A turn of the wheel over the point as Qt delivers it (`delta` in eighths of a degree,
+// 120 to a notch, positive away from the user).
+void PhysicalWheel(vcl::TControl& control, vcl::TPoint at, int delta, vcl::TShiftState shift = 0);
 // A drag from another program: Qt's drag enter, a move and the drop (or a leave, when
 // `drop` is false) of data with these URLs ("file:///..." for files) over the point.
 // True when the widget took the drop (or accepted the drag).

@@ -1,7 +1,8 @@
 // Input that comes through Qt: clicks, Ctrl- and Shift-clicks and double clicks as Qt's
 // test events give them reach the tree's handlers and selection as the user actions of
 // the test kit do; drops of files from other programs reach the controls that accept
-// files, or are refused.
+// files, or are refused; the wheel scrolls the control under the mouse or goes up to its
+// form.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
 
@@ -169,6 +171,47 @@ TEST_F(Outside, FileDropsReachControlsThatAcceptFiles) {
   EXPECT_TRUE(dropped.empty());
   DragAcceptFiles(panel->Handle(), false);
   EXPECT_FALSE(OutsideDrop(*panel, {20, 30}, {"file:///tmp/a.lvp"}));
+}
+
+// The wheel: three lines a notch in a tree, parts of a notch adding up (and kept by the
+// tree); OnMouseWheel may
+// take the turn; a control that does not scroll leaves it to its parents up to the form.
+TEST_F(Outside, TheWheelScrollsTheControlUnderTheMouseOrGoesUpToTheForm) {
+  auto* tree = new TTreeView(form);
+  tree->SetParent(form);
+  tree->SetBounds(0, 0, 180, 100);
+  for (int i = 0; i < 40; ++i) tree->Items().Add(nullptr, u"n" + platform::FromUtf8(std::to_string(i)));
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(200, 0, 100, 100);
+  auto* inner = new TPanel(form);
+  inner->SetParent(panel);
+  inner->SetBounds(0, 0, 50, 50);
+  Log log;
+  form->OnMouseWheel = [&](TObject*, TShiftState shift, int delta, TPoint pos, bool& handled) {
+    log.push_back("form " + std::to_string(delta) + (shift & ssCtrl ? " ctrl" : "") + " at " + std::to_string(pos.X) +
+                  "," + std::to_string(pos.Y));
+    handled = true;
+  };
+  auto top = [&] { return tree->TopItem()->AbsoluteIndex(); };
+
+  PhysicalWheel(*tree, {20, 20}, -120);
+  EXPECT_EQ(top(), 3);
+  PhysicalWheel(*tree, {20, 20}, -60);
+  EXPECT_EQ(top(), 3);
+  PhysicalWheel(*tree, {20, 20}, -60);
+  EXPECT_EQ(top(), 6);
+  EXPECT_TRUE(input::MouseWheel(*tree, 0, 240, {20, 20}));
+  EXPECT_EQ(top(), 0);
+  EXPECT_TRUE(log.empty());
+
+  tree->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) { handled = true; };
+  PhysicalWheel(*tree, {20, 20}, -120);
+  EXPECT_EQ(top(), 0);
+
+  TPoint screen = inner->ClientToScreen({10, 10});
+  PhysicalWheel(*inner, {10, 10}, 120, ssCtrl);
+  EXPECT_EQ(log, (Log{"form 120 ctrl at " + std::to_string(screen.X) + "," + std::to_string(screen.Y)}));
 }
 
 }  // namespace
