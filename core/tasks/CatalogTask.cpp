@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/CoreStrings.h"
 #include "core/brainstorm/BrainstormDocument.h"
@@ -257,10 +258,19 @@ CListValues CCatalogTask::GetAssigneeList() {
   if (!m_document) return list;
   if (CDataStore* store = m_document->GetDataStore())
     if (CCatalogItem* team = store->GetCatalogItemByType(u"teammember")) list = team->GetListValues(u"name");
+  // Each assignee once, unless the list has the pair already: a set of the pairs listed so
+  // far, in first-seen order. Repeated names of the members' list stay repeated.
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::u16string, std::u16string>& p) const {
+      const std::hash<std::u16string> hash;
+      return hash(p.first) * 31 + hash(p.second);
+    }
+  };
+  std::unordered_set<std::pair<std::u16string, std::u16string>, PairHash> listed(list.begin(), list.end());
   CTasks* tasks = m_document->GetTasks();
   for (uint32_t i = 0; CTask* task = tasks->GetAt(i); ++i) {
-    const std::pair<std::u16string, std::u16string> entry(task->GetAssignedTo(), std::u16string());
-    if (!entry.first.empty() && std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+    std::pair<std::u16string, std::u16string> entry(task->GetAssignedTo(), std::u16string());
+    if (!entry.first.empty() && listed.insert(entry).second) list.push_back(std::move(entry));
   }
   // Names that mix numbers and texts may have no consistent order, which std::sort
   // cannot take.
