@@ -143,6 +143,18 @@ TEST_F(TaskDocumentTest, RoundTripKeepsCounterTasksAndTagsThenRegistersOnSetPare
   EXPECT_EQ(Catalogs()->GetCount(), 1);
 }
 
+TEST_F(TaskDocumentTest, AnEmptyDocumentRoundTripsItsCounter) {
+  CTaskDocument doc;
+  doc.GetNextTag();
+  const std::string text = SaveToContentsXml(doc);
+  EXPECT_NE(text.find("<AutoInc>1</AutoInc>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Tasks count=\"0\""), std::string::npos) << text;
+  CTaskDocument back;
+  ASSERT_TRUE(LoadFromContentsXml(back, text));
+  EXPECT_EQ(back.GetTasks()->GetCount(), 0);
+  EXPECT_EQ(back.GetNextTag(), 2);
+}
+
 TEST_F(TaskDocumentTest, AFileMayHoldAFinishedTaskThatTheRulesWouldNotProduce) {
   CTaskDocument doc;
   auto* task = new CTask();

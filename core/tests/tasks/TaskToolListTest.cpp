@@ -20,6 +20,7 @@
 #include "core/tests/DocTestParent.h"
 #include "core/vsm/VsmDocument.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 
 namespace {
 
@@ -149,6 +150,28 @@ TEST(TaskToolListTest, TheFixedEntriesAreBuiltOnceAndOnlyUnderAProject) {
   project.GetTeamDoc()->SetName(u"Core team");
   catalog->CreateFixedToolListValues();
   EXPECT_EQ(catalog->GetListValues(u"tool"), first);
+}
+
+// Under a project the "tool" key travels as a position in the tool list when the list-value
+// option is not given, and validation takes only the links the list offers.
+TEST(TaskToolListTest, TheToolKeyUsesTheListPositions) {
+  ToolProject p;
+  auto* task = new CTask();
+  p.project.GetTaskDoc()->GetTasks()->Add(task);
+  const CListValues tools = p.Catalog()->GetListValues(u"tool");
+  EXPECT_EQ(task->GetProperty(u"tool", CDataItem::paoDefault), u"0");  // "(None)"
+  task->SetProperty(u"tool", u"3", CDataItem::paoDefault);
+  EXPECT_EQ(task->GetToolGUID(), p.project.GetTeamDoc()->GetPersistID());
+  EXPECT_EQ(std::u16string(task->GetToolViewHint()), u"Team Members");
+  EXPECT_EQ(task->GetProperty(u"tool", CDataItem::paoListValue), tools[3].second);
+  EXPECT_EQ(task->GetProperty(u"tool", CDataItem::paoDefault), u"3");
+  task->SetProperty(u"tool", tools.back().second.c_str(), CDataItem::paoListValue);
+  EXPECT_EQ(task->GetToolGUID(), p.slides->GetPersistID());
+  EXPECT_EQ(task->GetProperty(u"tool", CDataItem::paoDefault), groundwork::BaseIntToStr(int(tools.size()) - 1, 10));
+
+  EXPECT_TRUE(p.Catalog()->Validate(task, u"tool", tools[12].second.c_str(), CCatalogItem::voListValue));
+  EXPECT_FALSE(p.Catalog()->Validate(task, u"tool", (Id(p.flow) + u"x").c_str(), CCatalogItem::voListValue));
+  EXPECT_EQ(std::u16string(p.Catalog()->GetValidateError()), u"A valid list item is required.");
 }
 
 }  // namespace
