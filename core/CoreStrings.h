@@ -49,6 +49,10 @@ enum CoreStringId : unsigned int {
   IDS_INTEGER_AT_MOST = 2227,
   IDS_VALUE_AT_MOST = 2228,
   IDS_GO_TO = 2230,
+
+  // The names of the project-wide entries of a task's tool list.
+  IDS_PROJECT_DATA = 1010,
+  IDS_FINANCIAL_DATA = 1011,
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }

@@ -13,10 +13,20 @@
 // registrations made before; with a store, each item and then the catalog item join it
 // (the collections take each once, however often this runs); a project parent is told to
 // the catalog item, with or without a store.
+//
+// A parent with another store (another project's, or none) first takes the items and the
+// catalog item out of the store kept so far, deleting nothing: the catalog item is owned
+// by the catalog list of one store at most, so it is never deleted twice.
 template <class C>
 void RegisterWithParentStore(CDocument* parent, CDataStore*& store, C& items, CCatalogItem* catalogItem) {
   if (!parent) return;
-  store = parent->GetDataStore();
+  CDataStore* const found = parent->GetDataStore();
+  if (store && store != found) {
+    for (uint32_t i = 0; auto* item = items.GetAt(i); ++i)
+      if (store->GetDataItems()->Extract(item) && !found) item->SetDataStore(nullptr);
+    if (store->GetCatalogItems()->Extract(catalogItem) && !found) catalogItem->SetDataStore(nullptr);
+  }
+  store = found;
   if (store) {
     for (uint32_t i = 0; auto* item = items.GetAt(i); ++i) store->GetDataItems()->Add(item);
     store->GetCatalogItems()->Add(catalogItem);

@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/CoreStrings.h"
+#include "core/brainstorm/BrainstormDocument.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/document/RelatedDocument.h"
+#include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
+#include "core/metrics/MetricDocument.h"
+#include "core/processmap/FlowActivity.h"
+#include "core/project/ProjectDocument.h"
+#include "core/slides/SlideDocument.h"
 #include "core/tasks/TaskDocument.h"
+#include "core/team/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -52,6 +62,40 @@ constexpr CTaskDateOrder kDateOrders[] = {
     {u"actualstartdate", u"completiondate", true, IDS_ACTUAL_START_AFTER_COMPLETION},
     {u"completiondate", u"actualstartdate", false, IDS_COMPLETION_BEFORE_ACTUAL_START},
 };
+
+// The view classes that show the tools a task can link to.
+constexpr char16_t kProjectView[] = u"{74B5D7CB-94EA-4011-8869-C88B4BB370C4}";
+constexpr char16_t kHomeView[] = u"{7C46CD15-2CBE-4A59-9EC5-1BA30057E2F4}";
+constexpr char16_t kTeamView[] = u"{C540E4A7-44F9-428F-8AC7-841FCE56E493}";
+constexpr char16_t kTaskView[] = u"{86882F18-8BB3-498E-9632-795BCCE9BB6A}";
+constexpr char16_t kProcessView[] = u"{088DCA00-55A8-4CD4-8826-35115ACED762}";
+constexpr char16_t kMetricsView[] = u"{004BE396-8C26-456E-BCCA-DECABA2FFEA0}";
+constexpr char16_t kFlowView[] = u"{0E8D3697-A6E8-467E-913E-48FA72CCC596}";
+constexpr char16_t kBrainstormView[] = u"{EBCA9C0F-534B-4CB0-9058-A436B2256743}";
+constexpr char16_t kRelatedDocumentView[] = u"{3C8AA5C4-F325-4CAD-B3DD-30405971F12F}";
+constexpr char16_t kSlideView[] = u"{3DE0DAA4-7EB1-4CE6-9AD6-6FEE326C0FDA}";
+constexpr char16_t kCustomDataView[] = u"{FA2834C1-DEDB-4041-BAF4-7D0323C52D48}";
+constexpr char16_t kCustomGridView[] = u"{ECB663B4-F84F-4D8E-A0FC-D003E04DDAEE}";
+
+// The view class of a roadmap document, by its class, the first that applies; none for
+// the others (value stream maps among them).
+const char16_t* RoadmapView(CDocument* document) {
+  if (dynamic_cast<CFlowDocument*>(document)) return kFlowView;
+  if (dynamic_cast<CBrainstormDocument*>(document)) return kBrainstormView;
+  if (dynamic_cast<CRelatedDocument*>(document)) return kRelatedDocumentView;
+  if (dynamic_cast<CSlideDocument*>(document)) return kSlideView;
+  return u"";
+}
+
+std::u16string ObjectGuidText(const CDocument& object) { return groundwork::GUIDToString(object.GetPersistID(), false); }
+
+// The link to a document shown in one view with one hint.
+std::pair<std::u16string, std::u16string> ToolEntry(std::u16string name, const CDocument& document,
+                                                    std::u16string_view view, std::u16string_view hint) {
+  std::u16string value = ObjectGuidText(document);
+  value.append(view).append(hint);
+  return {std::move(name), std::move(value)};
+}
 
 }  // namespace
 
@@ -128,6 +172,82 @@ CListValues CCatalogTask::GetListValuesImpl(const char16_t* key) {
     for (int i = 0; i < 5; ++i) list.emplace_back(kStatuses[i], groundwork::BaseIntToStr(-2 - i, 10));
   } else if (k == u"assignedto") {
     list = GetAssigneeList();
+  } else if (k == u"tool") {
+    list = GetToolList();
+  }
+  return list;
+}
+
+CProjectDocument* CCatalogTask::FindProject() const {
+  return m_document ? dynamic_cast<CProjectDocument*>(m_document->GetParent()) : nullptr;
+}
+
+// The fixed entries, the documents the project holds outside its phases (shown as related
+// documents), the user's data categories, then the roadmap; neither sorted nor made
+// distinct.
+CListValues CCatalogTask::GetToolList() {
+  CProjectDocument* project = FindProject();
+  if (!project) return {};
+  CreateFixedToolListValues();
+  CListValues list = m_fixedToolList;
+  if (CProjectDocuments* documents = project->GetProjectDocs())
+    for (uint32_t i = 0; i < static_cast<uint32_t>(documents->GetCount()); ++i)
+      if (CDocument* document = documents->GetAt(i))
+        list.push_back(ToolEntry(document->GetName(), *document, kRelatedDocumentView, document->GetName()));
+  for (CListValues part : {GetCustomDataListValues(), GetRoadmapToolListValues()})
+    list.insert(list.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+  return list;
+}
+
+void CCatalogTask::CreateFixedToolListValues() {
+  if (!m_fixedToolList.empty()) return;
+  CProjectDocument* project = FindProject();
+  if (!project) return;
+  // The project creates its team, data and metric documents with itself and keeps them.
+  const std::u16string today = CoreString(IDS_PROJECT_TODAY);
+  const std::u16string team = CoreString(IDS_TEAM_MEMBERS);
+  const std::u16string tasks = CoreString(IDS_TASKS);
+  const std::u16string processData = CoreString(IDS_PROCESS_MAP_DATA);
+  const std::u16string metrics = CoreString(IDS_Y_METRICS);
+  m_fixedToolList = {
+      {u"(None)", kNullGuidText},
+      ToolEntry(CoreString(IDS_PROJECT_DATA), *project, kProjectView, u"project"),
+      ToolEntry(today, *project, kHomeView, today),
+      ToolEntry(team, *project->GetTeamDoc(), kTeamView, team),
+      ToolEntry(tasks, *m_document, kTaskView, tasks),
+      ToolEntry(CoreString(IDS_FINANCIAL_DATA), *project, kProjectView, u"financial"),
+      ToolEntry(processData, *project->GetDataDoc(), kProcessView, processData),
+      ToolEntry(metrics, *project->GetMetricDoc(), kMetricsView, metrics),
+  };
+}
+
+CListValues CCatalogTask::GetRoadmapToolListValues() {
+  CListValues list;
+  CProjectDocument* project = FindProject();
+  CPhases* phases = project ? project->GetPhases() : nullptr;
+  for (uint32_t p = 0; phases && p < static_cast<uint32_t>(phases->GetCount()); ++p) {
+    CPhase* phase = phases->GetAt(p);
+    CPhaseDocuments* documents = phase ? phase->GetDocs() : nullptr;
+    for (uint32_t d = 0; documents && d < static_cast<uint32_t>(documents->GetCount()); ++d)
+      if (CDocument* document = documents->GetAt(d))
+        list.push_back(ToolEntry(document->GetName(), *document, RoadmapView(document), document->GetName()));
+  }
+  return list;
+}
+
+CListValues CCatalogTask::GetCustomDataListValues() {
+  CListValues list;
+  CProjectDocument* project = FindProject();
+  CDataDocument* data = project ? project->GetDataDoc() : nullptr;
+  CCustomCatalogItems* categories = data ? data->GetCustomCatalogItems() : nullptr;
+  if (!categories) return list;
+  for (uint32_t i = 0; i < static_cast<uint32_t>(categories->GetCount()); ++i) {
+    CCustomCatalogItem* category = categories->GetAt(i);
+    if (!category || category->IsBuiltInCatalog()) continue;
+    const std::u16string collection = category->GetItemFlag(IF_COLLECTIONTYPE);
+    const bool single = groundwork::BaseStrToInt(collection.c_str(), 0) == COLLECTIONTYPE_SINGLE;
+    list.push_back(ToolEntry(category->GetItemFlag(IF_UINAME), *data, single ? kCustomDataView : kCustomGridView,
+                             category->GetItemFlag(IF_TYPE)));
   }
   return list;
 }
@@ -138,10 +258,19 @@ CListValues CCatalogTask::GetAssigneeList() {
   if (!m_document) return list;
   if (CDataStore* store = m_document->GetDataStore())
     if (CCatalogItem* team = store->GetCatalogItemByType(u"teammember")) list = team->GetListValues(u"name");
+  // Each assignee once, unless the list has the pair already: a set of the pairs listed so
+  // far, in first-seen order. Repeated names of the members' list stay repeated.
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::u16string, std::u16string>& p) const {
+      const std::hash<std::u16string> hash;
+      return hash(p.first) * 31 + hash(p.second);
+    }
+  };
+  std::unordered_set<std::pair<std::u16string, std::u16string>, PairHash> listed(list.begin(), list.end());
   CTasks* tasks = m_document->GetTasks();
   for (uint32_t i = 0; CTask* task = tasks->GetAt(i); ++i) {
-    const std::pair<std::u16string, std::u16string> entry(task->GetAssignedTo(), std::u16string());
-    if (!entry.first.empty() && std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+    std::pair<std::u16string, std::u16string> entry(task->GetAssignedTo(), std::u16string());
+    if (!entry.first.empty() && listed.insert(entry).second) list.push_back(std::move(entry));
   }
   // Names that mix numbers and texts may have no consistent order, which std::sort
   // cannot take.

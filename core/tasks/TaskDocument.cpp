@@ -1,6 +1,13 @@
 #include "core/tasks/TaskDocument.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "core/document/HtmlTableCells.h"
 #include "core/globaldata/RegisteredItems.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CTaskDocument, "D99791F3-426D-410d-B367-84BAE2063F3B")
 // clang-format off
@@ -52,3 +59,60 @@ void CTaskDocument::OnPostLoad(CPersistStorage* storage) {
 }
 
 void CTaskDocument::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_tasks, nullptr); }
+
+namespace {
+
+// The name of the first list entry whose value is the stored text; the stored text itself
+// when no entry has it.
+std::u16string ListEntryName(const CListValues& list, const std::u16string& stored) {
+  const auto entry = std::find_if(list.begin(), list.end(), [&stored](const auto& e) { return e.second == stored; });
+  return entry != list.end() ? entry->first : stored;
+}
+
+// The name of the first tool entry whose link begins with the tool's braced GUID; the
+// GUID text when none does.
+std::u16string ToolEntryName(const CListValues& list, const std::u16string& guidText) {
+  const auto entry = std::find_if(list.begin(), list.end(), [&guidText](const auto& e) {
+    return std::u16string_view(e.second).substr(0, guidText.size()) == guidText;
+  });
+  return entry != list.end() ? entry->first : guidText;
+}
+
+constexpr char kTaskTableHead[] =
+    "<HTML><Body><Table Border><TR><TD>*Pic*</TD><TD>Priority</TD><TD>Tool</TD><TD>ID</TD><TD>Subject</TD>"
+    "<TD>Assigned To</TD><TD>Start Date</TD><TD>End Date</TD><TD>Status</TD><TD>% Complete</TD></TR>";
+
+}  // namespace
+
+unsigned int CTaskDocument::GetPartCount() { return 1; }
+
+std::string CTaskDocument::GetMarkupType(unsigned int) { return ".html"; }
+
+std::string CTaskDocument::GetMarkup(unsigned int) {
+  CCatalogTask* catalog = GetCatalogItem();
+  // The lists of one page are read once; the tool list only when a task links to a tool.
+  const CListValues priorities = catalog->GetListValues(u"priority");
+  const CListValues statuses = catalog->GetListValues(u"status");
+  const CListValues fractions = catalog->GetListValues(u"percentcomplete");
+  std::optional<CListValues> tools;
+  const GUID noTool{};
+
+  return BuildHtmlListTable(kTaskTableHead, *m_tasks, [&](std::string& html, CTask& task) {
+    AppendHtmlCell(html, ListEntryName(priorities, groundwork::BaseIntToStr(task.GetPriority(), 10)));
+    if (task.GetToolGUID() == noTool) {
+      AppendHtmlCell(html, u"");
+    } else {
+      if (!tools) tools = catalog->GetListValues(u"tool");
+      AppendHtmlCell(html, ToolEntryName(*tools, groundwork::GUIDToString(task.GetToolGUID(), false)));
+    }
+    AppendHtmlCell(html, groundwork::BaseIntToStr(task.GetTag(), 10));
+    AppendHtmlCell(html, task.GetSubject());
+    AppendHtmlCell(html, task.GetAssignedTo());
+    const std::u16string start = groundwork::DoubleToStr(task.GetStartDate(), groundwork::eRawFormat);
+    AppendHtmlCell(html, catalog->GetDisplayValue(u"startdate", start.c_str()));
+    const std::u16string due = groundwork::DoubleToStr(task.GetDueDate(), groundwork::eRawFormat);
+    AppendHtmlCell(html, catalog->GetDisplayValue(u"enddate", due.c_str()));
+    AppendHtmlCell(html, ListEntryName(statuses, groundwork::BaseIntToStr(task.GetStatus(), 10)));
+    AppendHtmlCell(html, ListEntryName(fractions, groundwork::DoubleToStr(task.GetPercentComplete(), groundwork::eRawFormat)));
+  });
+}

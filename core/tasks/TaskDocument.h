@@ -8,9 +8,16 @@
 // A task that leaves the collection leaves the store too; a task destroyed directly
 // leaves the collection. SetParent with a parent that has a store registers the tasks
 // and the catalog item there (each once, however often it is called); a null parent keeps
-// the registrations made before.
+// the registrations made before; a parent with another store takes the registrations
+// over from the store kept before.
+//
+// The document prints and exports as one HTML page: a bordered table of its tasks in
+// collection order (priority, tool, tag, subject, assignee, planned start, due date,
+// status, percent complete), the list fields by the names of their list entries and the
+// dates in the user's short date form.
 
 #include <cstdint>
+#include <string>
 
 #include "core/tasks/CatalogTask.h"
 #include "core/document/Document.h"
@@ -22,7 +29,8 @@ using CTasks = CObjectCollection<CTask, CPersistDefaultObjectPolicy<CTask>>;
 class CTaskDocument : public CPersist<CTaskDocument>,
                       public CObserver<CTasks>,
                       public CObserver<CTask>,
-                      public CDocument {
+                      public CDocument,
+                      public IMarkupSource {
   DECLARE_PERSIST_DERIVED_CLASS(CTaskDocument, CDocument)
  public:
   explicit CTaskDocument(CDocument* parent = nullptr);
@@ -42,6 +50,11 @@ class CTaskDocument : public CPersist<CTaskDocument>,
 
   void OnPostLoad(CPersistStorage* storage);
   void OnPostSave(CPersistStorage* storage);
+
+  // One part, ".html"; every part number gives the same page, made anew at each call.
+  std::string GetMarkupType(unsigned int part) override;
+  std::string GetMarkup(unsigned int part) override;
+  unsigned int GetPartCount() override;
 
  private:
   bool m_loading = false;

@@ -1,6 +1,7 @@
 #include "core/team/TeamDocument.h"
 
 #include "core/CoreStrings.h"
+#include "core/document/HtmlTableCells.h"
 #include "core/globaldata/RegisteredItems.h"
 #include "groundwork/StringUtil.h"
 
@@ -102,3 +103,18 @@ void CTeamDocument::OnNotify(CTeamMember* member, int kind, std::intptr_t) {
 void CTeamDocument::OnPostLoad(CPersistStorage* storage) { storage->ReadCollection(*m_members, nullptr); }
 
 void CTeamDocument::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_members, nullptr); }
+
+unsigned int CTeamDocument::GetPartCount() { return 1; }
+
+std::string CTeamDocument::GetMarkupType(unsigned int) { return ".html"; }
+
+std::string CTeamDocument::GetMarkup(unsigned int) {
+  static constexpr char head[] =
+      "<HTML><Body><Table Border><TR><TD>*Pic*</TD><TD>Full Name</TD><TD>Job Title</TD><TD>Department</TD>"
+      "<TD>E-mail</TD><TD>Business Phone</TD><TD>Mobile Phone</TD><TD>Role</TD></TR>";
+  return BuildHtmlListTable(head, *m_members, [](std::string& html, CTeamMember& member) {
+    for (const char16_t* text : {member.GetName(), member.GetJobTitle(), member.GetDepartment(), member.GetEmail(),
+                                 member.GetBusinessPhone(), member.GetMobilePhone(), member.GetRole()})
+      AppendHtmlCell(html, text);
+  });
+}

@@ -7,8 +7,12 @@
 // It also answers for the seven shared roles that the project summary shows: who holds a
 // role (the first member, in list order, whose role equals it ignoring case) and giving
 // a role to a member by name, adding the member when the team has none of that name.
+//
+// The document prints and exports as one HTML page: a bordered table of its members in
+// list order (name, job title, department, e-mail, phones, role).
 
 #include <cstdint>
+#include <string>
 
 #include "core/team/CatalogTeam.h"
 #include "core/document/Document.h"
@@ -20,7 +24,8 @@ using CTeamMembers = CObjectCollection<CTeamMember, CPersistDefaultObjectPolicy<
 class CTeamDocument : public CPersist<CTeamDocument>,
                       public CObserver<CTeamMembers>,
                       public CObserver<CTeamMember>,
-                      public CDocument {
+                      public CDocument,
+                      public IMarkupSource {
   DECLARE_PERSIST_DERIVED_CLASS(CTeamDocument, CDocument)
  public:
   explicit CTeamDocument(CDocument* parent = nullptr);
@@ -45,6 +50,11 @@ class CTeamDocument : public CPersist<CTeamDocument>,
 
   void OnPostLoad(CPersistStorage* storage);
   void OnPostSave(CPersistStorage* storage);
+
+  // One part, ".html"; every part number gives the same page, made anew at each call.
+  std::string GetMarkupType(unsigned int part) override;
+  std::string GetMarkup(unsigned int part) override;
+  unsigned int GetPartCount() override;
 
  private:
   CTeamMembers* m_members = nullptr;

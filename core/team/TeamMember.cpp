@@ -93,6 +93,29 @@ void CTeamMember::SetComments(const char16_t* text, bool rich) {
 }
 std::u16string CTeamMember::GetComments(bool rich) const { return MemoReading(m_comments, rich); }
 
+void CTeamMember::UpdateBlankFields(CTeamMember* other) {
+  if (!other) return;
+  bool changed = false;
+  auto complete = [&changed](std::u16string& field, std::u16string_view theirs) {
+    if (!field.empty() || theirs.empty()) return;
+    field.assign(theirs);
+    changed = true;
+  };
+  complete(m_name, other->GetName());
+  complete(m_jobTitle, other->GetJobTitle());
+  complete(m_department, other->GetDepartment());
+  complete(m_role, other->GetRole());
+  complete(m_email, other->GetEmail());
+  complete(m_businessPhone, other->GetBusinessPhone());
+  complete(m_mobilePhone, other->GetMobilePhone());
+  complete(m_address, other->GetAddress(true));
+  complete(m_comments, other->GetComments(true));
+  if (!changed) return;
+  CSubject<CTeamMember>::Notify(this, kNotifyChanged, 0);
+  CSubject<CDataItem>::Notify(this, kNotifyChanged, 0);
+  CPersist<CTeamMember>::SetDirty(true);
+}
+
 void CTeamMember::Notify(CTeamMember* member, int) {
   CSubject<CTeamMember>::Notify(member, kNotifyChanged, 0);
   CSubject<CDataItem>::Notify(member, kNotifyChanged, 0);

@@ -57,6 +57,13 @@ class CTeamMember : public CPersist<CTeamMember>, public CSubject<CTeamMember>, 
   virtual void SetComments(const char16_t* text, bool rich);
   virtual std::u16string GetComments(bool rich) const;
 
+  // Completes this member from the other (null does nothing): each empty field takes the
+  // other's text, address and comments in their stored rich form; fields with a text keep
+  // it. The texts are stored as they are, past the setters: a role taken over displaces no
+  // earlier holder and is not announced to the project summary. When anything changed,
+  // one notice to each group of observers (kind 0, no data or key) and the dirty mark.
+  virtual void UpdateBlankFields(CTeamMember* other);
+
   // Announces a change of the member given to this member's observers (kind 0, no data or
   // key) without storing anything or marking anything dirty.
   virtual void Notify(CTeamMember* member, int unused);

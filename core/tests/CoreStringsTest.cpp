@@ -35,6 +35,8 @@ TEST(CoreStringsTest, NamedIdsReadTheirTexts) {
       {IDS_ENTER_INTEGER, u"Enter an integer value."},
       {IDS_VALUE_AT_MOST, u"Enter a value less than or equal to %s."},
       {IDS_GO_TO, u"Go to:"},
+      {IDS_PROJECT_DATA, u"Project Data"},
+      {IDS_FINANCIAL_DATA, u"Financial Data"},
   };
   for (const auto& c : cases) EXPECT_EQ(CoreString(c.id), c.text) << c.id;
   EXPECT_EQ(IDS_ROLE_LAST - IDS_ROLE_FIRST, 6u) << "seven shared roles";

@@ -15,6 +15,7 @@
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/DocTestParent.h"
 #include "core/tests/NotifyRecorder.h"
+#include "testkit/TestKit.h"
 
 namespace {
 
@@ -140,6 +141,18 @@ TEST_F(TaskDocumentTest, RoundTripKeepsCounterTasksAndTagsThenRegistersOnSetPare
   back.SetParent(&parent);
   EXPECT_EQ(Items()->GetCount(), 3);
   EXPECT_EQ(Catalogs()->GetCount(), 1);
+}
+
+TEST_F(TaskDocumentTest, AnEmptyDocumentRoundTripsItsCounter) {
+  CTaskDocument doc;
+  doc.GetNextTag();
+  const std::string text = SaveToContentsXml(doc);
+  EXPECT_NE(text.find("<AutoInc>1</AutoInc>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Tasks count=\"0\""), std::string::npos) << text;
+  CTaskDocument back;
+  ASSERT_TRUE(LoadFromContentsXml(back, text));
+  EXPECT_EQ(back.GetTasks()->GetCount(), 0);
+  EXPECT_EQ(back.GetNextTag(), 2);
 }
 
 TEST_F(TaskDocumentTest, AFileMayHoldAFinishedTaskThatTheRulesWouldNotProduce) {
@@ -286,6 +299,48 @@ int CatalogsOfType(CDataStore* store, const char16_t* type) {
   for (uint32_t i = 0; CCatalogItem* item = store->GetCatalogItems()->GetAt(i); ++i)
     if (item->GetItemFlag(IF_TYPE) == type) ++count;
   return count;
+}
+
+// A document moved to another project's store leaves the old store: its records and its
+// catalog item are held, and the catalog item owned, by one store only.
+template <class D>
+void MovesBetweenProjects(const char16_t* type, void (*addRecord)(D&)) {
+  SCOPED_TRACE(testing::Message() << lvtest::Utf8(type));
+  CProjectDocument first, second;
+  CDocument storeless;
+  auto* doc = new D(&first);
+  addRecord(*doc);
+  addRecord(*doc);
+  ASSERT_EQ(CountOfType(first.GetDataStore(), type), 2);
+  doc->SetParent(&second);
+  EXPECT_EQ(CountOfType(first.GetDataStore(), type), 0);
+  EXPECT_EQ(CatalogsOfType(first.GetDataStore(), type), 1);  // the project's own document
+  EXPECT_NE(first.GetDataStore()->GetCatalogItemByType(type), doc->GetCatalogItem());
+  EXPECT_EQ(CountOfType(second.GetDataStore(), type), 2);
+  EXPECT_EQ(CatalogsOfType(second.GetDataStore(), type), 2);
+  EXPECT_EQ(doc->GetCatalogItem()->GetDataStore(), second.GetDataStore());
+  EXPECT_EQ(doc->GetCatalogItem()->GetProjectDoc(), &second);
+  // The same parent again registers nothing twice; a null parent keeps the registrations.
+  doc->SetParent(&second);
+  doc->SetParent(nullptr);
+  EXPECT_EQ(CountOfType(second.GetDataStore(), type), 2);
+  EXPECT_EQ(CatalogsOfType(second.GetDataStore(), type), 2);
+  // A parent without a store takes the document out of every store.
+  doc->SetParent(&storeless);
+  EXPECT_EQ(CountOfType(second.GetDataStore(), type), 0);
+  EXPECT_EQ(CatalogsOfType(second.GetDataStore(), type), 1);
+  EXPECT_EQ(doc->GetCatalogItem()->GetDataStore(), nullptr);
+  doc->SetParent(&first);
+  EXPECT_EQ(CountOfType(first.GetDataStore(), type), 2);
+  delete doc;  // its catalog item is deleted once, through the store that holds it
+  EXPECT_EQ(CountOfType(first.GetDataStore(), type), 0);
+  EXPECT_EQ(CatalogsOfType(first.GetDataStore(), type), 1);
+  EXPECT_EQ(CatalogsOfType(second.GetDataStore(), type), 1);
+}
+
+TEST(ToolDocumentsInProjectTest, ADocumentMovedToAnotherProjectLeavesTheOldStore) {
+  MovesBetweenProjects<CTaskDocument>(u"task", [](CTaskDocument& d) { d.GetTasks()->Add(new CTask()); });
+  MovesBetweenProjects<CTeamDocument>(u"teammember", [](CTeamDocument& d) { d.GetTeamMembers()->Add(new CTeamMember()); });
 }
 
 TEST(ToolDocumentsInProjectTest, AProjectRoundTripsItsTasksTeamAndMetrics) {

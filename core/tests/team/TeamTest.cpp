@@ -347,6 +347,82 @@ TEST_F(TeamTest, SuggestionListsMergeFixedAndMemberTexts) {
     EXPECT_TRUE(catalog->GetListValues(key).empty());
 }
 
+// The nine texts of a member in their stored order, address and comments rich.
+Texts Fields(CTeamMember* m) {
+  return {m->GetName(),  m->GetJobTitle(),      m->GetDepartment(),  m->GetRole(),       m->GetEmail(),
+          m->GetBusinessPhone(), m->GetMobilePhone(), m->GetAddress(true), m->GetComments(true)};
+}
+
+void Fill(CTeamMember* m, const Texts& f) {
+  m->SetName(f[0].c_str());
+  m->SetJobTitle(f[1].c_str());
+  m->SetDepartment(f[2].c_str());
+  m->SetRole(f[3].c_str());
+  m->SetEmail(f[4].c_str());
+  m->SetBusinessPhone(f[5].c_str());
+  m->SetMobilePhone(f[6].c_str());
+  m->SetAddress(f[7].c_str(), true);
+  m->SetComments(f[8].c_str(), true);
+}
+
+TEST_F(TeamTest, BlankFieldsAreCompletedWithOneNoticeAndNoSetterSteps) {
+  CTeamMember full;
+  const Texts all = {u"Bob", u"Analyst", u"Ops", u"Facilitator", u"bob@example.org", u"123", u"456",
+                     u"Main St &lt;2&gt;", u"<b>ok</b>"};
+  Fill(&full, all);
+  CTeamMember empty;
+  CNotifyRecorder<CTeamMember> own;
+  KeyLog item;
+  empty.CSubject<CTeamMember>::Attach(&own);
+  empty.CSubject<CDataItem>::Attach(&item);
+  empty.SetDirty(false);
+  empty.UpdateBlankFields(&full);
+  EXPECT_EQ(Fields(&empty), all);
+  ASSERT_EQ(own.notices.size(), 1u);
+  EXPECT_EQ(own.notices[0].kind, 0);
+  EXPECT_EQ(own.notices[0].data, 0);
+  EXPECT_EQ(item.keys, Texts{u"-"});
+  EXPECT_TRUE(empty.IsDirty());
+  // The rich address was taken as stored; its plain reading decodes the entities.
+  EXPECT_EQ(empty.GetAddress(false), u"Main St <2>");
+
+  // Nothing blank that the other can fill: no notice, the dirty flag as it was; a single
+  // space is no blank; null and the member itself change nothing.
+  CTeamMember partial;
+  Fill(&partial, {u"Ann", u" ", u"", u"", u"", u"", u"", u"", u""});
+  CTeamMember sparse;
+  Fill(&sparse, {u"Cy", u"Lead", u"", u"", u"", u"", u"", u"", u""});
+  partial.CSubject<CTeamMember>::Attach(&own);
+  own.notices.clear();
+  partial.SetDirty(false);
+  partial.UpdateBlankFields(&sparse);
+  partial.UpdateBlankFields(nullptr);
+  partial.UpdateBlankFields(&partial);
+  EXPECT_TRUE(own.notices.empty());
+  EXPECT_FALSE(partial.IsDirty());
+  partial.UpdateBlankFields(&full);
+  EXPECT_EQ(Fields(&partial), (Texts{u"Ann", u" ", u"Ops", u"Facilitator", u"bob@example.org", u"123", u"456",
+                                     u"Main St &lt;2&gt;", u"<b>ok</b>"}));
+  EXPECT_EQ(own.notices.size(), 1u);
+  partial.CSubject<CTeamMember>::Detach(&own);
+  empty.CSubject<CTeamMember>::Detach(&own);
+  empty.CSubject<CDataItem>::Detach(&item);
+}
+
+TEST_F(TeamTest, ARoleTakenOverByCompletionDisplacesNobody) {
+  CTeamMember* holder = Add(u"Ann", u"Champion");
+  CTeamMember* newcomer = Add(u"Bea");
+  CTeamMember source;
+  source.SetRole(u"Champion");
+  summaryKeys.keys.clear();
+  newcomer->UpdateBlankFields(&source);
+  EXPECT_EQ(std::u16string(holder->GetRole()), u"Champion");
+  EXPECT_EQ(std::u16string(newcomer->GetRole()), u"Champion");
+  EXPECT_TRUE(summaryKeys.keys.empty());
+  EXPECT_EQ(std::u16string(team->GetSharedRole(u"Champion")), u"Ann");
+  EXPECT_EQ(GetSharedRoleIndex(u"Champion", team->GetTeamMembers()), 0u);
+}
+
 }  // namespace
 
 namespace {
