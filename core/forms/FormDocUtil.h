@@ -35,6 +35,13 @@ std::string GetNodeDataTableSection(_xmlNode* node);
 // whose stylesheet, run over the no-data XML, gives a page.
 bool ValidateHTML(const char* html);
 
+// Checks the stored value of every single-value field that the user types (no formula, no
+// data source) against its data type: integers and decimals against the field's format,
+// dates in the user's locale; other types pass. A value that fails is cleared. Returns true
+// when every tested field passed (and for a null document). When the message is empty at
+// the first failure, it names that value and how to write it; a message passed in stays.
+bool ValidateFieldData(_xmlDoc* doc, std::u16string& message);
+
 // ---- Fields of the data XML ---------------------------------------------------------------
 //
 // Fields are "Field" elements (FormDataXml.h). The collectors add to what their container
