@@ -146,6 +146,35 @@ int GetNumberOfRepeatingColumnsFromXMLDoc(_xmlDoc* doc, const char16_t* tableId)
 // Marks every field of the row "modified"="true".
 void SetRowItemsDirty(_xmlNode* row);
 
+// ---- Filling and querying data tables -------------------------------------------------------
+//
+// A table is bound when its "datasrc-row" or "datasrc-col" is not empty: its rows and
+// columns follow global data, so a paste never adds any to it.
+
+// Pastes a block of values (row i, column j; rows may be short, the count of columns is
+// that of the first row) into the table, from the cell of the field id in repeating row
+// `startRow` (1-based; below 1: the field's row of a table that does not repeat, one row
+// filled). With `startColumn` below 1 the block fills the single-value fields of the row
+// from the field on, left to right, lists and check fields skipped; otherwise it fills the
+// copies of the field's repeating column from that copy on. An unbound table grows by rows
+// and copies until the block fits; a bound one takes what fits. Typed numbers are stored in
+// storage form, text literally; every filled field is marked modified. Cells the table
+// lacks are skipped. Returns ValidateFieldData over the whole document, which clears what
+// the paste put in that the field's type refuses.
+bool PopulateDataTable(_xmlDoc* doc, const char16_t* tableId, int startRow, int startColumn, const char16_t* fieldId,
+                       const std::vector<std::vector<std::u16string>>& values, std::u16string& message);
+// The body rows of the table, and the repeating-column fields of its first body row (each
+// copy counted); 0 and 0 for an unknown table.
+void GetDataTableSize(_xmlDoc* doc, const char* tableId, int* rows, int* columns);
+// A field of that name sits in the body rows of any data table.
+bool IsInsideRepeatRow(_xmlDoc* doc, const char* fieldName);
+// A field of that name sits in a repeating column (any section) of the table.
+bool IsInsideRepeatCol(_xmlDoc* doc, const char* fieldName, const char* tableId);
+// Appends (id, text) of each auto-populated field of the body row (1-based) whose text is
+// not empty, in document order.
+void GetGroupingFieldValue(_xmlDoc* doc, const char16_t* tableId, int row,
+                           std::vector<std::pair<std::u16string, std::u16string>>& values);
+
 // ---- Templates ------------------------------------------------------------------------------
 
 template <typename Fill>
