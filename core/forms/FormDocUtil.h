@@ -175,6 +175,18 @@ bool IsInsideRepeatCol(_xmlDoc* doc, const char* fieldName, const char* tableId)
 void GetGroupingFieldValue(_xmlDoc* doc, const char16_t* tableId, int row,
                            std::vector<std::pair<std::u16string, std::u16string>>& values);
 
+// ---- Sorting ----------------------------------------------------------------------------------
+
+// Sorts the body rows of the table by the field with the id (with `position` not -1, by
+// the copy at that 1-based position of a repeating column). The key kind comes from the
+// first matching field: a list by the position of its selected item (none: 0), a check
+// field checked first, "integer", "decimal" and "numeric" by the stored number, "date" by
+// the date in the user's locale (unreadable ones as 0), anything else as text in the order
+// of TextSortOrder.h. Ascending is stable; descending is its exact reverse. Rows move
+// whole; body rows without the field stay ahead of the sorted ones. Unknown tables and
+// fields change nothing.
+void SortDataTable(_xmlDoc* doc, const char16_t* tableId, const char16_t* fieldId, bool ascending, int position);
+
 // ---- Templates ------------------------------------------------------------------------------
 
 template <typename Fill>

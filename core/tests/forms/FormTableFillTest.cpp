@@ -225,3 +225,115 @@ TEST(DataTableShape, GroupingValuesOfARow) {
 }
 
 }  // namespace
+
+// ---- Sorting ----------------------------------------------------------------------------------
+
+namespace {
+
+// A table whose body rows hold a name field "N" and the key field "K" (its attributes and
+// content given per row); a header and a footer row frame the body.
+groundwork::XmlDocHandle SortFixture(const std::string& keyAttributes, const std::vector<std::string>& keyContents) {
+  std::string body;
+  for (size_t i = 0; i < keyContents.size(); ++i) {
+    body += "<Row><Field id=\"N\" dataform=\"single\" datatype=\"text\">" + std::to_string(i + 1) +
+            "</Field><Field id=\"K\" " + keyAttributes + ">" + keyContents[i] + "</Field></Row>";
+  }
+  return formtest::Parse("<Form><DataTable id=\"T\"><Header><Row><Field id=\"H\">head</Field></Row></Header><Body>" +
+                         body + "</Body><Footer><Row><Field id=\"S\">foot</Field></Row></Footer></DataTable></Form>");
+}
+
+// The names of the body rows in their order, and the whole table's first and last texts.
+std::string RowOrder(_xmlDoc* doc) {
+  std::vector<_xmlNode*> names;
+  SimpleDoXPath("//Body/Row/Field[@id='N']", doc, names);
+  std::string order;
+  for (size_t i = 0; i < names.size(); ++i) order += (i ? " " : "") + GetNodeValue(names[i]);
+  return order;
+}
+
+struct SortCase {
+  const char* name;
+  std::string attributes;
+  std::vector<std::string> contents;
+  const char* ascending;
+  const char* descending;
+};
+
+}  // namespace
+
+TEST(SortDataTable, EveryKeyKindBothWays) {
+  lvtest::ScopedUserLocale locale("en-US");
+  const std::string single = "dataform=\"single\" ";
+  const SortCase cases[] = {
+      {"integer", single + "datatype=\"integer\"", {"10", "9", "", "abc"}, "3 4 2 1", "1 2 4 3"},
+      {"decimal reads a leading number", single + "datatype=\"decimal\"", {"2.5x", "-1e1", " 2.25", "+3"}, "2 3 1 4",
+       "4 1 3 2"},
+      {"numeric", single + "datatype=\"numeric\"", {"0.5", "0.25"}, "2 1", "1 2"},
+      {"text", single + "datatype=\"text\"", {"b", "A", "a", "item 10", "item 9"}, "2 3 1 5 4", "4 5 1 3 2"},
+      {"text numbers first by value", single + "datatype=\"text\"", {"1.7x", "1.10", "1.5", "x", "10", "9"},
+       "2 3 6 5 1 4", "4 1 5 6 3 2"},
+      {"text numbers equal by value", single, {"2.0", "b", "2"}, "1 3 2", "2 3 1"},
+      {"list by the selected item's place",
+       "dataform=\"list\" datatype=\"text\"",
+       {"<Item value=\"z\">Z</Item><Item value=\"a\" selected=\"true\">A</Item>",
+        "<Item value=\"z\">Z</Item><Item value=\"a\">A</Item>",
+        "<Item value=\"z\" selected=\"true\">Z</Item><Item value=\"a\">A</Item>"},
+       "2 3 1", "1 3 2"},
+      {"true-false", "dataform=\"true-false\" datatype=\"text\" checked=\"true\"", {"", "", ""}, "1 2 3", "3 2 1"},
+      {"date", single + "datatype=\"date\"", {"3/1/2024", "", "12/31/2023", "not a date", "1/15/2024"},
+       "2 4 3 5 1", "1 5 3 4 2"},
+  };
+  for (const SortCase& c : cases) {
+    for (bool ascending : {true, false}) {
+      groundwork::XmlDocHandle doc = SortFixture(c.attributes, c.contents);
+      SortDataTable(doc.get(), u"T", u"K", ascending, -1);
+      EXPECT_EQ(RowOrder(doc.get()), ascending ? c.ascending : c.descending) << c.name << (ascending ? " up" : " down");
+      EXPECT_EQ(GetNodeValue(Find(doc.get(), "//Header/Row/Field")), "head");
+      EXPECT_EQ(GetNodeValue(Find(doc.get(), "//Footer/Row/Field")), "foot");
+    }
+  }
+}
+
+TEST(SortDataTable, TrueFalseSortsCheckedFirst) {
+  groundwork::XmlDocHandle doc = SortFixture("dataform=\"true-false\"", {"", "", "", ""});
+  const char* checked[] = {"false", "true", "", "true"};
+  std::vector<_xmlNode*> keys;
+  SimpleDoXPath("//Body/Row/Field[@id='K']", doc.get(), keys);
+  for (size_t i = 0; i < keys.size(); ++i) SetNodeAttrib(keys[i], "checked", checked[i]);
+  SortDataTable(doc.get(), u"T", u"K", true, -1);
+  EXPECT_EQ(RowOrder(doc.get()), "2 4 1 3");
+}
+
+TEST(SortDataTable, RepeatingColumnsAndRowsWithoutTheField) {
+  const std::string cell = "<Field id=\"C\" dataform=\"single\" datatype=\"integer\" repeatcol=\"true\">";
+  auto row = [&](const char* name, const char* first, const char* second) {
+    return std::string("<Row><Field id=\"N\">") + name + "</Field>" + cell + first + "</Field>" + cell + second +
+           "</Field></Row>";
+  };
+  groundwork::XmlDocHandle doc = formtest::Parse(
+      "<Form><DataTable id=\"T\"><Body>" + row("1", "1", "30") + "<Row><Field id=\"N\">free</Field></Row>" +
+      row("2", "2", "10") + row("3", "3", "20") + "</Body></DataTable></Form>");
+  SortDataTable(doc.get(), u"T", u"C", true, 2);
+  EXPECT_EQ(RowOrder(doc.get()), "free 2 3 1") << "by the second copies; the row without the field stays first";
+  // Without a position a row matches once per copy, yet moves once, by its first copy.
+  SortDataTable(doc.get(), u"T", u"C", false, -1);
+  EXPECT_EQ(RowOrder(doc.get()), "free 3 2 1");
+  EXPECT_EQ(Count(doc.get(), "//Body/Row"), 4);
+  EXPECT_EQ(Count(doc.get(), "//Body/Row/Field[@id='C']"), 6);
+}
+
+TEST(SortDataTable, NothingToSortChangesNothing) {
+  groundwork::XmlDocHandle doc = SortFixture("dataform=\"single\" datatype=\"integer\"", {"5"});
+  const std::string one = GetXML(doc.get());
+  SortDataTable(doc.get(), u"T", u"K", false, -1);
+  EXPECT_EQ(GetXML(doc.get()), one);
+
+  doc = SortFixture("dataform=\"single\" datatype=\"integer\"", {"5", "4"});
+  const std::string two = GetXML(doc.get());
+  SortDataTable(doc.get(), u"none", u"K", true, -1);
+  SortDataTable(doc.get(), u"T", u"missing", true, -1);
+  SortDataTable(doc.get(), u"T", u"K", true, 3);
+  SortDataTable(doc.get(), u"T'", u"K']|//*[", true, -1);
+  SortDataTable(nullptr, u"T", u"K", true, -1);
+  EXPECT_EQ(GetXML(doc.get()), two);
+}
