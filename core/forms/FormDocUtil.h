@@ -187,6 +187,34 @@ void GetGroupingFieldValue(_xmlDoc* doc, const char16_t* tableId, int row,
 // fields change nothing.
 void SortDataTable(_xmlDoc* doc, const char16_t* tableId, const char16_t* fieldId, bool ascending, int position);
 
+// ---- Hyperlink upkeep ---------------------------------------------------------------------------
+//
+// Links to tools of the project (hyperlink elements whose "hyperlink-type" is "internal")
+// carry the tool's document GUID as URL, its name, its view GUID and hint, and the title
+// "Go to: " and the name. In the data XML they live in rich-text values (a data XML without
+// rich-text field is left alone); in the stylesheet anywhere, with every brace stored as
+// its marker text: values are read with the markers turned back into braces and written
+// with braces turned into markers, so a name never becomes part of an XSLT expression.
+// Links to web pages and files are never touched. A null document or project does nothing.
+
+class CProjectDocument;
+
+// After a tool or a category was renamed (or a category's key changed): links with the old
+// hint (non-empty) take the new one, and, when the new name and hint are given, the new
+// name; links to a document of the new name take that name. An empty title is filled.
+void UpdateHyperlinksInFormXML(_xmlDoc* dataXml, const char16_t* newHint, const char16_t* oldHint,
+                               const char16_t* newName, CProjectDocument* project);
+void UpdateHyperlinksInFormXSLT(_xmlDoc* xslt, const char16_t* newHint, const char16_t* oldHint,
+                                const char16_t* newName, CProjectDocument* project);
+// After a tool or a category was deleted: removes, with their text, the links with the hint
+// (when not empty) and the links whose URL names no document of the project.
+void DeleteHyperlinksNodeFormXML(_xmlDoc* dataXml, const char16_t* hint, CProjectDocument* project);
+void DeleteHyperlinksNodeFormXSLT(_xmlDoc* xslt, const char16_t* hint, CProjectDocument* project);
+// When the form view opens: each link is checked against the project (ValidateHyperlinks)
+// and removed, renamed or given its new hint as the answer says.
+void UpdateHyperlinksOnViewOpenXML(_xmlDoc* dataXml, CProjectDocument* project);
+void UpdateHyperlinksOnViewOpenXSLT(_xmlDoc* xslt, CProjectDocument* project);
+
 // ---- Templates ------------------------------------------------------------------------------
 
 template <typename Fill>
