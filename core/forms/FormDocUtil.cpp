@@ -459,12 +459,14 @@ int RepeatColumnPosition(_xmlNode* row, _xmlNode* cell) {
   return 0;
 }
 
+bool IsFieldWithId(_xmlNode* node, const std::string& id) {
+  return node->type == XML_ELEMENT_NODE && IsElementNamed(node, kField) && GetNodeAttrib(node, kId) == id;
+}
+
 // The n-th (1-based) field child of the row with the id; null when the row holds fewer.
 _xmlNode* NthFieldWithId(_xmlNode* row, const std::string& id, int n) {
   for (_xmlNode* child = row->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE && IsElementNamed(child, kField) && GetNodeAttrib(child, kId) == id && --n == 0) {
-      return child;
-    }
+    if (IsFieldWithId(child, id) && --n == 0) return child;
   }
   return nullptr;
 }
@@ -613,6 +615,27 @@ double StoredDate(_xmlNode* field) {
   return groundwork::ConvertStrToDate(text.c_str(), &date, LOCALE_USER_DEFAULT) ? date : 0.0;
 }
 
+// What "Body/Row/Field[@id=...]" (with a position: "...[position]") finds relative to the
+// table, walked directly: a query with a predicate costs a table of thousands of rows far
+// more than the sort itself.
+std::vector<_xmlNode*> BodyFieldsWithId(_xmlNode* table, const std::string& id, int position) {
+  std::vector<_xmlNode*> fields;
+  for (_xmlNode* body = table->children; body; body = body->next) {
+    if (body->type != XML_ELEMENT_NODE || !IsElementNamed(body, kBody)) continue;
+    for (_xmlNode* row = body->children; row; row = row->next) {
+      if (row->type != XML_ELEMENT_NODE || !IsElementNamed(row, kRow)) continue;
+      if (position != -1) {
+        if (_xmlNode* field = position > 0 ? NthFieldWithId(row, id, position) : nullptr) fields.push_back(field);
+        continue;
+      }
+      for (_xmlNode* child = row->children; child; child = child->next) {
+        if (IsFieldWithId(child, id)) fields.push_back(child);
+      }
+    }
+  }
+  return fields;
+}
+
 // The rows in ascending order of their number keys, stable.
 std::vector<size_t> NumberOrder(const std::vector<double>& keys) {
   std::vector<size_t> order(keys.size());
@@ -627,9 +650,7 @@ void SortDataTable(_xmlDoc* doc, const char16_t* tableId, const char16_t* fieldI
   if (!doc) return;
   _xmlNode* table = SimpleDoXPath(("//DataTable[@id=" + XPathLiteral(Utf8(tableId)) + "]").c_str(), doc);
   if (!table) return;
-  std::string expression = "Body/Row/" + FieldWithId(Utf8(fieldId));
-  if (position != -1) expression += "[" + std::to_string(position) + "]";
-  const std::vector<_xmlNode*> fields = QueryFrom(table, expression);
+  const std::vector<_xmlNode*> fields = BodyFieldsWithId(table, Utf8(fieldId), position);
   if (fields.empty()) return;
 
   // One entry per row: a row that holds the field more than once sorts by its first copy

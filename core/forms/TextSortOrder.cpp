@@ -7,8 +7,26 @@
 #include "groundwork/NumberUtil.h"
 #include "platform/base/Collator.h"
 
+namespace {
+
+// No locale writes a number without a digit, or with a Latin letter other than the
+// exponent's: such texts skip the full parse, which costs far more than this scan.
+bool CouldBeNumber(const std::u16string& text) {
+  bool digit = false;
+  for (const char16_t c : text) {
+    if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else if (((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) && c != u'e' && c != u'E') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
 CTextSortKey::CTextSortKey(std::u16string text) : m_text(std::move(text)) {
-  m_isNumber = groundwork::StrToDouble(m_text.c_str(), &m_number, groundwork::eUserFormat);
+  m_isNumber = CouldBeNumber(m_text) && groundwork::StrToDouble(m_text.c_str(), &m_number, groundwork::eUserFormat);
   if (!m_isNumber) m_number = 0.0;
 }
 
