@@ -95,32 +95,36 @@ std::vector<std::vector<std::u16string>> Block(int rows) {
   return block;
 }
 
-void BM_PopulateDataTable(benchmark::State& state) {
+// Times `paste` of a block of the state's count of rows into a fresh copy of a table with
+// one body row.
+template <typename Paste>
+void RunPaste(benchmark::State& state, Paste paste) {
   const groundwork::XmlDocHandle model(ParseXML(TableOf({"first"}).c_str(), -1));
   const std::vector<std::vector<std::u16string>> block = Block(static_cast<int>(state.range(0)));
   groundwork::XmlDocHandle doc;
   for (auto _ : state) {
     state.PauseTiming();
     Fresh(doc, model);
-    std::u16string message;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(PopulateDataTable(doc.get(), u"T", 1, -1, u"K", block, message));
+    paste(doc.get(), block);
+    benchmark::DoNotOptimize(doc.get());
   }
   state.SetComplexityN(state.range(0));
+}
+
+void BM_PopulateDataTable(benchmark::State& state) {
+  RunPaste(state, [](_xmlDoc* doc, const std::vector<std::vector<std::u16string>>& block) {
+    std::u16string message;
+    benchmark::DoNotOptimize(PopulateDataTable(doc, u"T", 1, -1, u"K", block, message));
+  });
 }
 BENCHMARK(BM_PopulateDataTable)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // The same rows made by libxml2 alone: copies of the model row after it, each cell's text
 // set, escaped as the paste stores it.
 void BM_PopulateBaseline(benchmark::State& state) {
-  const groundwork::XmlDocHandle model(ParseXML(TableOf({"first"}).c_str(), -1));
-  const std::vector<std::vector<std::u16string>> block = Block(static_cast<int>(state.range(0)));
-  groundwork::XmlDocHandle doc;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Fresh(doc, model);
-    state.ResumeTiming();
-    _xmlNode* row = SimpleDoXPath("/Form/DataTable/Body/Row", doc.get());
+  RunPaste(state, [](_xmlDoc* doc, const std::vector<std::vector<std::u16string>>& block) {
+    _xmlNode* row = SimpleDoXPath("/Form/DataTable/Body/Row", doc);
     std::vector<_xmlNode*> rows{row};
     for (size_t i = 1; i < block.size(); ++i) {
       _xmlNode* copy = xmlCopyNode(row, 1);
@@ -130,15 +134,13 @@ void BM_PopulateBaseline(benchmark::State& state) {
     for (size_t i = 0; i < block.size(); ++i) {
       size_t column = 0;
       for (_xmlNode* cell = rows[i]->children; cell && column < block[i].size(); cell = cell->next, ++column) {
-        xmlChar* text = xmlEncodeSpecialChars(doc.get(), groundwork::ToXmlChar(groundwork::ToUtf8(block[i][column]).c_str()));
+        xmlChar* text = xmlEncodeSpecialChars(doc, groundwork::ToXmlChar(groundwork::ToUtf8(block[i][column]).c_str()));
         xmlNodeSetContent(cell, text);
         xmlFree(text);
         xmlSetProp(cell, groundwork::ToXmlChar("modified"), groundwork::ToXmlChar("true"));
       }
     }
-    benchmark::DoNotOptimize(doc.get());
-  }
-  state.SetComplexityN(state.range(0));
+  });
 }
 BENCHMARK(BM_PopulateBaseline)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
