@@ -49,16 +49,17 @@ std::string TableOf(const std::vector<std::string>& keys) {
   return xml + "</Body><Footer/></DataTable></Form>";
 }
 
-// A new copy of the model in place of the last one, its free settled too: the allocator
-// merges the freed blocks at its next large request, which must not land in the timed part.
-void Fresh(groundwork::XmlDocHandle& doc, const groundwork::XmlDocHandle& model) {
+// The model parsed anew in place of the last document, its free settled too: the
+// allocator merges the freed blocks at its next large request, which must not land in the
+// timed part.
+void Fresh(groundwork::XmlDocHandle& doc, const std::string& model) {
   doc.reset();
   malloc_trim(0);
-  doc.reset(xmlCopyDoc(model.get(), 1));
+  doc.reset(ParseXML(model.c_str(), -1));
 }
 
 void BM_SortDataTable(benchmark::State& state) {
-  const groundwork::XmlDocHandle model(ParseXML(TableOf(KeyTexts(static_cast<int>(state.range(0)))).c_str(), -1));
+  const std::string model = TableOf(KeyTexts(static_cast<int>(state.range(0))));
   groundwork::XmlDocHandle doc;
   for (auto _ : state) {
     state.PauseTiming();
@@ -99,7 +100,7 @@ std::vector<std::vector<std::u16string>> Block(int rows) {
 // one body row.
 template <typename Paste>
 void RunPaste(benchmark::State& state, Paste paste) {
-  const groundwork::XmlDocHandle model(ParseXML(TableOf({"first"}).c_str(), -1));
+  const std::string model = TableOf({"first"});
   const std::vector<std::vector<std::u16string>> block = Block(static_cast<int>(state.range(0)));
   groundwork::XmlDocHandle doc;
   for (auto _ : state) {
