@@ -1,6 +1,7 @@
 // Stored form data XML from project files through the refresh of its fields and data
 // tables from global data (twice: the first fill and the steady state), the row and column
-// operations on its first table and the name and key collectors. The store holds three
+// operations on its first table, the name and key collectors, pastes into and sorts of the
+// first table, the field validation and the three hyperlink passes. The store holds three
 // records of the category "risk" with a text, a list, a date and a rich-text field.
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "core/forms/FormSharedData.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataStore.h"
+#include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -78,5 +80,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<_xmlNode*> fields;
   SimpleDoXPath("//Field", doc.get(), fields);
   for (size_t i = 0; i < fields.size() && i < 64; ++i) GetFieldValue(fields[i], true);
+
+  // Pastes at the first body field, by field id and into its repeating column, and sorts by
+  // it: every body row stays, once.
+  const std::u16string field =
+      groundwork::FromUtf8(GetNodeAttrib(SimpleDoXPath("/Form/DataTable/Body/Row/*", doc.get()), "id"));
+  const std::vector<std::vector<std::u16string>> block = {{u"1", u"x<&", u"2.5"}, {u"", u"3"}, {u"12/31/2020"}};
+  std::u16string message;
+  PopulateDataTable(doc.get(), id.c_str(), 2, -1, field.c_str(), block, message);
+  PopulateDataTable(doc.get(), id.c_str(), 0, 2, field.c_str(), block, message);
+  PopulateDataTable(doc.get(), id.c_str(), 1, 1, field.c_str(), {}, message);
+  int rows = 0;
+  int columns = 0;
+  GetDataTableSize(doc.get(), groundwork::ToUtf8(id).c_str(), &rows, &columns);
+  for (int position : {-1, 2}) {
+    for (bool ascending : {true, false}) {
+      SortDataTable(doc.get(), id.c_str(), field.c_str(), ascending, position);
+      int sorted = 0;
+      GetDataTableSize(doc.get(), groundwork::ToUtf8(id).c_str(), &sorted, &columns);
+      FUZZ_CHECK(sorted == rows);
+    }
+  }
+  const std::string name = GetNodeAttrib(SimpleDoXPath("//Field", doc.get()), "name");
+  IsInsideRepeatRow(doc.get(), name.c_str());
+  IsInsideRepeatCol(doc.get(), name.c_str(), groundwork::ToUtf8(id).c_str());
+  std::vector<std::pair<std::u16string, std::u16string>> grouping;
+  GetGroupingFieldValue(doc.get(), id.c_str(), 1, grouping);
+  message.clear();
+  ValidateFieldData(doc.get(), message);
+
+  static CProjectDocument* project = new CProjectDocument();
+  UpdateHyperlinksInFormXML(doc.get(), u"k2", u"k1", u"Name {1}", project);
+  UpdateHyperlinksInFormXML(doc.get(), u"", u"", u"", project);
+  UpdateHyperlinksOnViewOpenXML(doc.get(), project);
+  DeleteHyperlinksNodeFormXML(doc.get(), u"k2", project);
+  // The same document read as a stylesheet: every element may be a link.
+  UpdateHyperlinksInFormXSLT(doc.get(), u"k2", u"k1", u"Name {1}", project);
+  UpdateHyperlinksOnViewOpenXSLT(doc.get(), project);
+  DeleteHyperlinksNodeFormXSLT(doc.get(), u"", project);
   return 0;
 }
