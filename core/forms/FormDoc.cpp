@@ -124,6 +124,12 @@ bool IsPosition(const std::u16string& text) {
   return nonZero;
 }
 
+// An attribute of the page itself, in no namespace, beside any of the same local name in
+// the form vocabulary ("disabled" and "clv:disabled").
+void SetPageAttrib(_xmlNode* element, const char* name, const char* value) {
+  xmlSetNsProp(element, nullptr, groundwork::ToXmlChar(name), groundwork::ToXmlChar(value));
+}
+
 std::string Literal(const std::u16string& text) { return SafeXPathString(ToUtf8(text)); }
 
 }  // namespace
@@ -415,10 +421,10 @@ std::string CFormDocument::GetMarkup(unsigned int) {
   for (_xmlNode* element : SelectWithAttribute(result.get(), "contenteditable", false)) {
     RemoveNodeAttrib(element, "contenteditable");
     RemoveNodeAttrib(element, "contenteditable");
-    SetNodeAttrib(element, "contentEditable", "False");
+    SetPageAttrib(element, "contentEditable", "False");
   }
   for (const char* kind : {"dropdown", "checkbutton"})
-    for (_xmlNode* element : SelectControls(result.get(), kind)) SetNodeAttrib(element, "disabled", "disabled");
+    for (_xmlNode* element : SelectControls(result.get(), kind)) SetPageAttrib(element, "disabled", "disabled");
   for (_xmlNode* element : SelectWithAttribute(result.get(), "format", true)) {
     const std::string dataType = GetNodeAttrib(element, formxml::kDataType);
     CFormCtrlDataValidation formatter(false);
@@ -433,7 +439,7 @@ std::string CFormDocument::GetMarkup(unsigned int) {
     groundwork::ParseHtmlStyleString(FromUtf8(GetNodeAttrib(element, "style")).c_str(), style);
     groundwork::SetStyleMapValue(u"writing-mode", u"tb-rl", style);
     groundwork::SetStyleMapValue(u"filter", u"flipv fliph", style);
-    SetNodeAttrib(element, "style", ToUtf8(groundwork::CreateHtmlStyleStringFromStyleMap(style)).c_str());
+    SetPageAttrib(element, "style", ToUtf8(groundwork::CreateHtmlStyleStringFromStyleMap(style)).c_str());
     SetNodeValue(element, GetNodeAttrib(element, "value").c_str(), true);
   }
   return GetXML(result.get());
