@@ -101,6 +101,7 @@ void CGlobalDataMonitor::RemoveSubject(CSubject<CDataItem>* subject) { m_observe
 void CGlobalDataMonitor::RemoveSubject(CSubject<CDataItems>* subject) {
   CObserver<CDataItems>::RemoveSubject(subject);
   if (subject != m_pItems) return;
+  StopTimer();
   m_pItems = nullptr;
   const std::vector<CSubject<CDataItem>*> items(m_observedItems.begin(), m_observedItems.end());
   for (CSubject<CDataItem>* item : items) item->Detach(static_cast<CObserver<CDataItem>*>(this));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/forms/FormDoc.h"
@@ -23,7 +24,7 @@ namespace formtest {
 inline constexpr const char kFormHtml[] =
     "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><head><title>Risk</title></head><body>"
     "<p>Braces {x} and }</p>"
-    "<span clv:control=\"text\" id=\"A1\" clv:controlname=\"Owner\" clv:datasrc=\"/risk/owner\">x</span>"
+    "<span clv:control=\"text\" id=\"A1\" clv:controlname=\"Owner\" clv:datatype=\"text\" clv:datasrc=\"/risk/owner\">x</span>"
     "<span clv:control=\"formula\" id=\"A2\" clv:controlname=\"Total\" "
     "clv:formula=\"SETDATA(1.23456,&quot;/risk/cost&quot;)\" clv:datatype=\"decimal\" "
     "clv:format=\"type:number;dec-place:2;\"></span>"
@@ -59,8 +60,12 @@ class FormProject {
     project.GetDataDoc()->GetCustomCatalogItems()->Add(site);
   }
 
+  // A record with every field of its category, one of them set.
   CCustomDataItem* AddRecord(const char16_t* type, const char16_t* property, const char16_t* value) {
     auto* item = new CCustomDataItem(type);
+    for (const char16_t* field : std::u16string(type) == u"risk" ? std::vector<const char16_t*>{u"owner", u"cost"}
+                                                                 : std::vector<const char16_t*>{u"name"})
+      item->AddCustomDataProperty(field, u"");
     project.GetDataDoc()->GetCustomDataItems()->Add(item);
     item->SetProperty(property, value);
     return item;
