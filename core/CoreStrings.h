@@ -17,6 +17,10 @@ enum CoreStringId : unsigned int {
   IDS_PROCESS_MAP_DATA = 1004,
   IDS_PROJECT_TODAY = 1005,
   IDS_DATA_STORE = 1009,
+  // A stored form value that its field's data type rejects: the value, then the hint.
+  IDS_INVALID_FORMAT = 1007,
+  // The hint of a rejected date: today's date in the user's short date format.
+  IDS_USE_DATE_FORMAT = 1008,
   // Formula-field failures (the formula library's messages are 2001 to 2057, mapped from
   // their failure codes by FormulaErrorMessage.cpp).
   IDS_FORMULA_COUNT_MISMATCH = 2014,

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(RichTextDataToPlainText(value.c_str()).size() <= html.size());
 
   // The formula value: the result before the first error marker, the message behind it.
-  const std::u16string message = ExtractFormulaErrorMessage(value);
-  const std::u16string result = RemoveFormulaErrorMessage(value);
+  const std::u16string message = ExtractFormulaErrorMsgData(value);
+  const std::u16string result = StripFormulaErrorMsgData(value);
   if (value.find(kFormulaErrorMessageMarker) != std::u16string::npos)
     FUZZ_CHECK(result + kFormulaErrorMessageMarker + message == value);
   else

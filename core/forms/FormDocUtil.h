@@ -35,6 +35,13 @@ std::string GetNodeDataTableSection(_xmlNode* node);
 // whose stylesheet, run over the no-data XML, gives a page.
 bool ValidateHTML(const char* html);
 
+// Checks the stored value of every single-value field that the user types (no formula, no
+// data source) against its data type: integers and decimals against the field's format,
+// dates in the user's locale; other types pass. A value that fails is cleared. Returns true
+// when every tested field passed (and for a null document). When the message is empty at
+// the first failure, it names that value and how to write it; a message passed in stays.
+bool ValidateFieldData(_xmlDoc* doc, std::u16string& message);
+
 // ---- Fields of the data XML ---------------------------------------------------------------
 //
 // Fields are "Field" elements (FormDataXml.h). The collectors add to what their container
@@ -138,6 +145,75 @@ int GetNumberOfRepeatingRowsFromXMLDoc(_xmlDoc* doc, const char16_t* tableId);
 int GetNumberOfRepeatingColumnsFromXMLDoc(_xmlDoc* doc, const char16_t* tableId);
 // Marks every field of the row "modified"="true".
 void SetRowItemsDirty(_xmlNode* row);
+
+// ---- Filling and querying data tables -------------------------------------------------------
+//
+// A table is bound when its "datasrc-row" or "datasrc-col" is not empty: its rows and
+// columns follow global data, so a paste never adds any to it.
+
+// Pastes a block of values (row i, column j; rows may be short, the count of columns is
+// that of the first row) into the table, from the cell of the field id in repeating row
+// `startRow` (1-based; below 1: the field's row of a table that does not repeat, one row
+// filled). With `startColumn` below 1 the block fills the single-value fields of the row
+// from the field on, left to right, lists and check fields skipped; otherwise it fills the
+// copies of the field's repeating column from that copy on. An unbound table grows by rows
+// and copies until the block fits; a bound one takes what fits. Typed numbers are stored in
+// storage form, text literally; every filled field is marked modified. Cells the table
+// lacks are skipped. Returns ValidateFieldData over the whole document, which clears what
+// the paste put in that the field's type refuses.
+bool PopulateDataTable(_xmlDoc* doc, const char16_t* tableId, int startRow, int startColumn, const char16_t* fieldId,
+                       const std::vector<std::vector<std::u16string>>& values, std::u16string& message);
+// The body rows of the table, and the repeating-column fields of its first body row (each
+// copy counted); 0 and 0 for an unknown table.
+void GetDataTableSize(_xmlDoc* doc, const char* tableId, int* rows, int* columns);
+// A field of that name sits in the body rows of any data table.
+bool IsInsideRepeatRow(_xmlDoc* doc, const char* fieldName);
+// A field of that name sits in a repeating column (any section) of the table.
+bool IsInsideRepeatCol(_xmlDoc* doc, const char* fieldName, const char* tableId);
+// Appends (id, text) of each auto-populated field of the body row (1-based) whose text is
+// not empty, in document order.
+void GetGroupingFieldValue(_xmlDoc* doc, const char16_t* tableId, int row,
+                           std::vector<std::pair<std::u16string, std::u16string>>& values);
+
+// ---- Sorting ----------------------------------------------------------------------------------
+
+// Sorts the body rows of the table by the field with the id (with `position` not -1, by
+// the copy at that 1-based position of a repeating column). The key kind comes from the
+// first matching field: a list by the position of its selected item (none: 0), a check
+// field checked first, "integer", "decimal" and "numeric" by the stored number, "date" by
+// the date in the user's locale (unreadable ones as 0), anything else as text in the order
+// of TextSortOrder.h. Ascending is stable; descending is its exact reverse. Rows move
+// whole; body rows without the field stay ahead of the sorted ones. Unknown tables and
+// fields change nothing.
+void SortDataTable(_xmlDoc* doc, const char16_t* tableId, const char16_t* fieldId, bool ascending, int position);
+
+// ---- Hyperlink upkeep ---------------------------------------------------------------------------
+//
+// Links to tools of the project (hyperlink elements whose "hyperlink-type" is "internal")
+// carry the tool's document GUID as URL, its name, its view GUID and hint, and the title
+// "Go to: " and the name. In the data XML they live in rich-text values (a data XML without
+// rich-text field is left alone); in the stylesheet anywhere, with every brace stored as
+// its marker text: values are read with the markers turned back into braces and written
+// with braces turned into markers, so a name never becomes part of an XSLT expression.
+// Links to web pages and files are never touched. A null document or project does nothing.
+
+class CProjectDocument;
+
+// After a tool or a category was renamed (or a category's key changed): links with the old
+// hint (non-empty) take the new one, and, when the new name and hint are given, the new
+// name; links to a document of the new name take that name. An empty title is filled.
+void UpdateHyperlinksInFormXML(_xmlDoc* dataXml, const char16_t* newHint, const char16_t* oldHint,
+                               const char16_t* newName, CProjectDocument* project);
+void UpdateHyperlinksInFormXSLT(_xmlDoc* xslt, const char16_t* newHint, const char16_t* oldHint,
+                                const char16_t* newName, CProjectDocument* project);
+// After a tool or a category was deleted: removes, with their text, the links with the hint
+// (when not empty) and the links whose URL names no document of the project.
+void DeleteHyperlinksNodeFormXML(_xmlDoc* dataXml, const char16_t* hint, CProjectDocument* project);
+void DeleteHyperlinksNodeFormXSLT(_xmlDoc* xslt, const char16_t* hint, CProjectDocument* project);
+// When the form view opens: each link is checked against the project (ValidateHyperlinks)
+// and removed, renamed or given its new hint as the answer says.
+void UpdateHyperlinksOnViewOpenXML(_xmlDoc* dataXml, CProjectDocument* project);
+void UpdateHyperlinksOnViewOpenXSLT(_xmlDoc* xslt, CProjectDocument* project);
 
 // ---- Templates ------------------------------------------------------------------------------
 

@@ -99,7 +99,7 @@ std::u16string CDataItem::GetProperty(const char16_t* key, EPropertyAccessOption
       if (option & paoPlainText) value = groundwork::ConvertHtmlToPlainText(value.c_str(), true);
     }
   } else if (controlType == CONTROLTYPE_FORMULA) {
-    value = (option & paoFormulaMessage) ? ExtractFormulaErrorMessage(value) : RemoveFormulaErrorMessage(value);
+    value = (option & paoFormulaMessage) ? ExtractFormulaErrorMsgData(value) : StripFormulaErrorMsgData(value);
   }
   if (value.empty() && m_attachedDataItem) value = m_attachedDataItem->GetProperty(k, option);
   return value;

@@ -28,6 +28,6 @@ void RemoveUnusedRichTextImgData(std::u16string& block, const char16_t* html);
 std::u16string RichTextDataToPlainText(const char16_t* value);
 
 // The error message behind the first formula-error marker; empty without one.
-std::u16string ExtractFormulaErrorMessage(const std::u16string& value);
+std::u16string ExtractFormulaErrorMsgData(const std::u16string& value);
 // The text before the first formula-error marker; the whole value without one.
-std::u16string RemoveFormulaErrorMessage(const std::u16string& value);
+std::u16string StripFormulaErrorMsgData(const std::u16string& value);

@@ -18,6 +18,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/forms/FormTestKit.h"
+#include "testkit/TestLocale.h"
 
 namespace {
 
@@ -76,6 +77,26 @@ TEST_F(FormTablesOutsideTest, RowAndColumnOperations) {
   ExpectLikeFile(doc.get(), "deleted.xml");
   EXPECT_EQ(XmllintCount(doc.get(), "left.xml", "count(/Form/DataTable[@id='T']/Body/Row)"), 3);
   EXPECT_EQ(XmllintCount(doc.get(), "left2.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol='true'])"), 2);
+}
+
+// Pastes that grow the table by rows and by copies of a column, then sorts of the body.
+TEST_F(FormTablesOutsideTest, PastesAndSorts) {
+  lvtest::ScopedUserLocale locale("en-US");
+  std::u16string message;
+  EXPECT_TRUE(PopulateDataTable(doc.get(), u"T", 2, -1, u"B1", {{u"a & b", u"1,250.5"}, {u"<c>", u"7"}, {u"d", u"0.5"}},
+                                message));
+  ExpectLikeFile(doc.get(), "paste_rows.xml");
+  EXPECT_EQ(XmllintCount(doc.get(), "paste_rows_count.xml", "count(/Form/DataTable[@id='T']/Body/Row)"), 4);
+
+  EXPECT_TRUE(PopulateDataTable(doc.get(), u"T", 3, 3, u"BC", {{u"5", u"6"}, {u"8", u"9"}}, message));
+  ExpectLikeFile(doc.get(), "paste_columns.xml");
+  EXPECT_EQ(XmllintCount(doc.get(), "paste_cols_count.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol])"),
+            4);
+
+  SortDataTable(doc.get(), u"T", u"B2", false, -1);
+  ExpectLikeFile(doc.get(), "sorted_by_cost.xml");
+  SortDataTable(doc.get(), u"T", u"B1", true, -1);
+  ExpectLikeFile(doc.get(), "sorted_by_task.xml");
 }
 
 TEST_F(FormTablesOutsideTest, SharedDataOverTheFixture) {
