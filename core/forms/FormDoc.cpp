@@ -14,6 +14,7 @@
 #include "core/formulas/FormulaText.h"
 #include "core/forms/FormCtrlDataValidation.h"
 #include "core/forms/FormDataXml.h"
+#include "core/forms/FormDocUtil.h"
 #include "core/forms/FormSharedData.h"
 #include "core/forms/FormXMLConvert.h"
 #include "core/forms/FormXMLSync.h"
@@ -372,9 +373,10 @@ void CFormDocument::EndUpdate() {
   for (std::size_t i = 0; i < m_vecListeners.size(); ++i) m_vecListeners[i]->OnDataChanged();
 }
 
+// The caller goes on whatever the check found; the message is for views that show it.
 void CFormDocument::ValidateData() {
-  // The check of the single values (ValidateFieldData) joins here with the field
-  // validation of the data tables.
+  std::u16string message;
+  ValidateFieldData(m_pDocDataXml, message);
 }
 
 // ---- Markup -------------------------------------------------------------------------------

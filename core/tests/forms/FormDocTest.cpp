@@ -200,10 +200,13 @@ TEST(FormDocumentTest, SetDataRebuildsAndCarriesTheEntriesOver) {
   EXPECT_EQ(GetXML(form.GetDataXmlDoc()), before);
   EXPECT_EQ(Attr(form.GetNoDataXmlDoc(), "//Field[@id='A1']", "name"), "Holder");
 
-  // With rebuild the entry survives in the new structure.
+  // With rebuild the entry survives in the new structure, and an invalid one is cleared.
+  SetFieldText(form.GetDataXmlDoc(), "V1", "not a whole number");
+  SetNodeAttrib(Find(form.GetDataXmlDoc(), "//Field[@id='V1']"), "modified", "true");
   form.SetData(changed.c_str(), nullptr, true);
   EXPECT_EQ(Attr(form.GetDataXmlDoc(), "//Field[@id='A1']", "name"), "Holder");
   EXPECT_EQ(GetNodeValue(Find(form.GetDataXmlDoc(), "//Field[@id='K1']")), "Ann");
+  EXPECT_EQ(GetNodeValue(Find(form.GetDataXmlDoc(), "//Field[@id='V1']")), "");
 }
 
 // A template whose repaired XHTML no XML parser takes (nesting beyond the parser's bound)
@@ -317,10 +320,14 @@ TEST(FormDocumentTest, ListenersHearTheOutermostEndUpdateOnce) {
   form.Unadvise(&second);
   form.Unadvise(&second);
   form.Advise(&second);
+  form.SetData(kFormHtml, nullptr, true);
   form.EndUpdate();  // unmatched: nobody hears
   form.BeginUpdate();
   form.BeginUpdate();
+  // Every EndUpdate checks the entries, the inner one too.
+  SetFieldText(form.GetDataXmlDoc(), "V1", "1.5");
   form.EndUpdate();
+  EXPECT_EQ(GetNodeValue(Find(form.GetDataXmlDoc(), "//Field[@id='V1']")), "");
   EXPECT_EQ(first.count, 0);
   form.EndUpdate();
   EXPECT_EQ(first.count, 1);
