@@ -669,3 +669,22 @@ _xmlDoc* DoRestrictedXSLT(_xmlDoc* stylesheet, _xmlDoc* input) {
 std::string DoRestrictedXSLT(const char* stylesheet, const char* input) {
   return TransformTexts(stylesheet, input, true);
 }
+
+CRestrictedStylesheet::CRestrictedStylesheet(_xmlDoc* stylesheet) {
+  XmlDocHandle copy(stylesheet ? xmlCopyDoc(stylesheet, 1) : nullptr);
+  if (!copy) return;
+  CRestrictedScope restricted;
+  // A compiled stylesheet owns its document; one that failed leaves it to us.
+  m_style = Compile(copy.get()).release();
+  if (m_style) copy.release();
+}
+
+CRestrictedStylesheet::~CRestrictedStylesheet() {
+  if (m_style) xsltFreeStylesheet(m_style);
+}
+
+_xmlDoc* CRestrictedStylesheet::Apply(_xmlDoc* input) const {
+  if (!m_style) return nullptr;
+  CRestrictedScope restricted;
+  return Transform(m_style, input, true);
+}

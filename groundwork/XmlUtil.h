@@ -138,6 +138,24 @@ std::string DoXSLT(const char* stylesheet, const char* input);
 _xmlDoc* DoRestrictedXSLT(_xmlDoc* stylesheet, _xmlDoc* input);
 std::string DoRestrictedXSLT(const char* stylesheet, const char* input);
 
+// A stylesheet from a project file or a template compiled once from a copy of the
+// caller's document (which stays the caller's), applied as DoRestrictedXSLT applies it.
+struct _xsltStylesheet;
+class CRestrictedStylesheet {
+ public:
+  explicit CRestrictedStylesheet(_xmlDoc* stylesheet);
+  ~CRestrictedStylesheet();
+  CRestrictedStylesheet(const CRestrictedStylesheet&) = delete;
+  CRestrictedStylesheet& operator=(const CRestrictedStylesheet&) = delete;
+  // False when the copy did not compile.
+  bool IsValid() const { return m_style != nullptr; }
+  // The result is the caller's; null when the stylesheet did not compile or nothing results.
+  _xmlDoc* Apply(_xmlDoc* input) const;
+
+ private:
+  _xsltStylesheet* m_style = nullptr;
+};
+
 namespace groundwork {
 
 inline const xmlChar* ToXmlChar(const char* text) { return reinterpret_cast<const xmlChar*>(text); }

@@ -1,5 +1,9 @@
 #include "core/formulas/FormulaText.h"
 
+#include <cstddef>
+
+#include "groundwork/StringUtil.h"
+
 bool IsInsideQuotes(const char16_t* text, int position) {
   if (!text || position < 0) return false;
   char16_t open = 0;  // the quote of the literal that is open, or 0
@@ -21,4 +25,33 @@ bool IsInsideQuotes(const char16_t* text, int position) {
     }
   }
   return false;
+}
+
+namespace {
+
+// The characters from `from`, `count` of them; a negative count runs to the end.
+std::u16string Slice(const std::u16string& text, std::ptrdiff_t from, std::ptrdiff_t count) {
+  if (from < 0 || static_cast<std::size_t>(from) > text.size()) return std::u16string();
+  return text.substr(static_cast<std::size_t>(from), count < 0 ? std::u16string::npos : static_cast<std::size_t>(count));
+}
+
+std::ptrdiff_t Position(std::size_t found) {
+  return found == std::u16string::npos ? -1 : static_cast<std::ptrdiff_t>(found);
+}
+
+}  // namespace
+
+void BreakUpFormula(const char16_t* formula, std::u16string& expression, std::u16string& target) {
+  const std::u16string text = formula ? formula : u"";
+  if (groundwork::ToUpper(text.c_str()).rfind(u"SETDATA", 0) != 0) {
+    expression = text;
+    return;
+  }
+  const std::ptrdiff_t open = Position(text.find(u'('));
+  const std::ptrdiff_t comma = Position(text.rfind(u','));
+  const std::ptrdiff_t close = Position(text.rfind(u')'));
+  expression = Slice(text, open + 1, comma - open - 1);
+  std::u16string path = Slice(text, comma + 1, close - comma - 1);
+  groundwork::StringReplace(path, u"\"", u"");
+  target = groundwork::Trim(path.c_str());
 }

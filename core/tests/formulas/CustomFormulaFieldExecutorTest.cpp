@@ -15,6 +15,7 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
 #include "formula/FormulaValueImp.h"
+#include "groundwork/StringUtil.h"
 
 namespace {
 
@@ -357,6 +358,36 @@ TEST(FormulaTextTest, InsideQuotes) {
   EXPECT_TRUE(IsInsideQuotes(u"'x\"y'", 2));
   EXPECT_FALSE(IsInsideQuotes(nullptr, 0));
   EXPECT_FALSE(IsInsideQuotes(u"\"ab\"", -1));
+}
+
+TEST(FormulaTextTest, BreakUpFormula) {
+  struct Case {
+    const char16_t* formula;
+    const char16_t* expression;
+    const char16_t* target;  // "keep" stands for the target passed in
+  };
+  const Case cases[] = {
+      {u"setdata( A + B , \" /Project/Cost \" )", u" A + B ", u"/Project/Cost"},
+      {u"SETDATA(IF(A>1,2,3),\"/X/Y\")", u"IF(A>1,2,3)", u"/X/Y"},
+      {u" SETDATA(A,\"/X/Y\")", u" SETDATA(A,\"/X/Y\")", u"keep"},
+      {u"A+SETDATA(A,\"/X/Y\")", u"A+SETDATA(A,\"/X/Y\")", u"keep"},
+      {u"", u"", u"keep"},
+      // Pieces that are missing run to the end of the text.
+      {u"SETDATA(A,\"/X/Y\"", u"A", u"/X/Y"},
+      {u"SETDATA(A)", u"A)", u"SETDATA(A"},
+      {u"SETDATA", u"SETDATA", u"SETDATA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(groundwork::ToUtf8(c.formula));
+    std::u16string expression = u"old", target = u"keep";
+    BreakUpFormula(c.formula, expression, target);
+    EXPECT_EQ(expression, c.expression);
+    EXPECT_EQ(target, c.target);
+  }
+  std::u16string expression, target = u"keep";
+  BreakUpFormula(nullptr, expression, target);
+  EXPECT_EQ(expression, u"");
+  EXPECT_EQ(target, u"keep");
 }
 
 // The host answers a variable with the column of the property over the type's items.
