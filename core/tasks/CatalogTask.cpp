@@ -7,6 +7,7 @@
 #include "core/CoreStrings.h"
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/forms/FormDoc.h"
 #include "core/document/RelatedDocument.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
@@ -70,6 +71,7 @@ constexpr char16_t kTeamView[] = u"{C540E4A7-44F9-428F-8AC7-841FCE56E493}";
 constexpr char16_t kTaskView[] = u"{86882F18-8BB3-498E-9632-795BCCE9BB6A}";
 constexpr char16_t kProcessView[] = u"{088DCA00-55A8-4CD4-8826-35115ACED762}";
 constexpr char16_t kMetricsView[] = u"{004BE396-8C26-456E-BCCA-DECABA2FFEA0}";
+constexpr char16_t kFormView[] = u"{19D22C95-7EF1-4ED7-8C7E-769F7C09FEA1}";
 constexpr char16_t kFlowView[] = u"{0E8D3697-A6E8-467E-913E-48FA72CCC596}";
 constexpr char16_t kBrainstormView[] = u"{EBCA9C0F-534B-4CB0-9058-A436B2256743}";
 constexpr char16_t kRelatedDocumentView[] = u"{3C8AA5C4-F325-4CAD-B3DD-30405971F12F}";
@@ -80,6 +82,7 @@ constexpr char16_t kCustomGridView[] = u"{ECB663B4-F84F-4D8E-A0FC-D003E04DDAEE}"
 // The view class of a roadmap document, by its class, the first that applies; none for
 // the others (value stream maps among them).
 const char16_t* RoadmapView(CDocument* document) {
+  if (dynamic_cast<CFormDocument*>(document)) return kFormView;
   if (dynamic_cast<CFlowDocument*>(document)) return kFlowView;
   if (dynamic_cast<CBrainstormDocument*>(document)) return kBrainstormView;
   if (dynamic_cast<CRelatedDocument*>(document)) return kRelatedDocumentView;

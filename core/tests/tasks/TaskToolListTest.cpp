@@ -9,6 +9,7 @@
 
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/document/RelatedDocument.h"
+#include "core/forms/FormDoc.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/metrics/MetricDocument.h"
 #include "core/processmap/FlowActivity.h"
@@ -117,10 +118,15 @@ TEST(TaskToolListTest, RoadmapAndCustomDataFollowThePhasesAndCategories) {
   memo->SetName(u"Memo");
   p.project.GetDocs()->Add(memo);
   p.project.GetPhases()->GetAt(1)->GetDocs()->Add(memo);
+  auto* form = new CFormDocument();
+  form->SetName(u"Charter");
+  p.project.GetDocs()->Add(form);
+  p.project.GetPhases()->GetAt(1)->GetDocs()->Add(form);
   const CListValues again = p.Catalog()->GetRoadmapToolListValues();
-  ASSERT_EQ(again.size(), 5u);
+  ASSERT_EQ(again.size(), 6u);
   EXPECT_EQ(again[0].second, Id(p.flow) + u"{0E8D3697-A6E8-467E-913E-48FA72CCC596}To-be flow");
   EXPECT_EQ(again[4].second, Id(memo) + u"{3C8AA5C4-F325-4CAD-B3DD-30405971F12F}Memo");
+  EXPECT_EQ(again[5], (Entry(u"Charter", Id(form) + u"{19D22C95-7EF1-4ED7-8C7E-769F7C09FEA1}Charter")));
 }
 
 TEST(TaskToolListTest, BuiltInCategoriesAreNoTools) {
