@@ -11,6 +11,19 @@
 
 namespace vcl {
 
+// The Windows version the layer reports: 6.1 (Windows 7) on the NT platform, so that the
+// paths written for Vista and later run (the file dialogs offer their own save options,
+// buttons are relabelled through the dialog, and so on).
+constexpr int VER_PLATFORM_WIN32_NT = 2;
+inline constexpr int Win32Platform = VER_PLATFORM_WIN32_NT;
+inline constexpr int Win32MajorVersion = 6;
+inline constexpr int Win32MinorVersion = 1;
+inline constexpr int Win32BuildNumber = 7601;
+// True when the reported version is at least major.minor.
+constexpr bool CheckWin32Version(int major, int minor = 0) {
+  return Win32MajorVersion > major || (Win32MajorVersion == major && Win32MinorVersion >= minor);
+}
+
 // GetSystemMetrics indexes.
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
               SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CYVTHUMB = 9,
