@@ -15,7 +15,10 @@
 #include <fstream>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/ColorCombo.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/Spin.h"
@@ -289,6 +292,48 @@ TEST_F(DialogTest, QtsFileDialogShowsThePanelAndGoesThroughPressOk) {
   EXPECT_TRUE(sawPanel);
   EXPECT_TRUE(dialog.Controls().Checked(1203));
   EXPECT_EQ(dialog.FileName, Home() + u"second.lvp");
+}
+
+}  // namespace
+
+namespace {
+
+// The colour drop-down: its menu drops below it, an item's handler sets the colour, and
+// the colour "none" shows the caption.
+TEST_F(DialogTest, TheColourDropDownShowsItsColourAndDropsItsMenu) {
+  TForm form(nullptr);
+  auto& combo = *new TmbXPJustCombo(&form);
+  combo.SetParent(&form);
+  combo.SetNoneCaption(u"No Line");
+  auto& menu = *new TPopupMenu(&form);
+  menu.SetName(u"pmColor");
+  auto* none = new TMenuItem(&menu);
+  none->SetName(u"tbiNoLine");
+  none->SetCaption(u"No Line");
+  none->OnClick = [&](TObject*) { combo.SetSelectedColor(clNoColor); };
+  menu.Items()->Add(none);
+  combo.SetDropDownMenu(&menu);
+  int changes = 0;
+  combo.OnChange = [&](TObject*) { ++changes; };
+  EXPECT_EQ(combo.SelectedColor(), clBlack);
+
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(80, 22));
+  combo.PaintTo(surface);
+  bool swatch = false;
+  for (const auto& c : surface.Commands())
+    swatch |= c.kind == gfx::CommandKind::Fill && c.fill.color.ToCOLORREF() == 0;
+  EXPECT_TRUE(swatch) << "black shows as a swatch";
+
+  form.Show();
+  ExpectPopup(u"pmColor", u"tbiNoLine");
+  Click(combo);
+  EXPECT_EQ(combo.SelectedColor(), clNoColor);
+  EXPECT_EQ(changes, 1);
+  surface.Clear();
+  combo.PaintTo(surface);
+  bool caption = false;
+  for (const auto& c : surface.Commands()) caption |= c.kind == gfx::CommandKind::Text && c.text.text == u"No Line";
+  EXPECT_TRUE(caption);
 }
 
 }  // namespace
