@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/QtSurface.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -227,6 +228,38 @@ TEST_F(PrinterTest, APdfJobHasThePagesOfThePaper) {
   printer.Canvas().TextOut(0, 0, u"dropped");
   printer.Abort();
   EXPECT_EQ(std::filesystem::file_size(path), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The print system of Qt (CUPS): whatever is installed, the printer object agrees with it.
+TEST(SystemPrinters, ThePrinterObjectAgreesWithThePrintSystem) {
+  auto system = CreateSystemPrintSystem();
+  TPrinter printer(*system);
+  EXPECT_EQ(printer.HasPrinters(), !system->PrinterNames().empty());
+  if (!printer.HasPrinters()) {
+    EXPECT_THROW(printer.BeginDoc(), EPrinter);
+    return;
+  }
+  EXPECT_GE(printer.PrinterIndex(), 0);
+  EXPECT_TRUE(printer.Information());
+  EXPECT_GT(printer.Handle()->GetDeviceCaps(gfx::LOGPIXELSX), 0);
+}
+
+// Qt's printer surface prints the Windows paper number it is given.
+TEST(SystemPrinters, APrinterSurfaceTakesThePaperNumber) {
+  std::string path = lvtest::HomeDir() + "legal.pdf";
+  gfx::PrinterSetup setup;
+  setup.outputFile = path;
+  setup.paperNumber = DMPAPER_LEGAL;
+  {
+    gfx::PrinterSurface surface(setup);
+    ASSERT_TRUE(surface.IsValid());
+    ASSERT_TRUE(surface.Finish());
+  }
+  EXPECT_NE(Shell("pdfinfo '" + path + "'").find("612 x 1008 pts"), std::string::npos);
 }
 
 }  // namespace
