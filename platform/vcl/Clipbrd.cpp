@@ -5,6 +5,7 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Graphics.h"
 
 namespace vcl {
 
@@ -359,6 +360,27 @@ void TClipboard::SetMetafile(UINT format, std::vector<std::uint8_t> bytes, const
   Add(ClipboardMimeType(format), std::move(bytes));
   if (!picture.IsNull()) SetBitmap(picture);
   Close();
+}
+
+void TClipboard::Assign(const TGraphic& graphic) {
+  if (auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
+    SetMetafile(metafile->Enhanced() ? CF_ENHMETAFILE : CF_METAFILEPICT, metafile->SaveToBytes(), metafile->Image());
+    return;
+  }
+  SetBitmap(graphic.Image());
+}
+
+bool TClipboard::GetMetafile(TMetafile& metafile) const {
+  for (UINT format : {CF_ENHMETAFILE, CF_METAFILEPICT}) {
+    auto bytes = GetBuffer(format);
+    if (!bytes) continue;
+    try {
+      metafile.LoadFromBytes(*bytes);
+      return true;
+    } catch (const EInvalidGraphic&) {
+    }
+  }
+  return false;
 }
 
 namespace {

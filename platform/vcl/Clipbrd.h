@@ -31,6 +31,9 @@
 
 namespace vcl {
 
+class TGraphic;
+class TMetafile;
+
 constexpr UINT CF_TEXT = 1, CF_BITMAP = 2, CF_METAFILEPICT = 3, CF_DIB = 8, CF_UNICODETEXT = 13,
                CF_ENHMETAFILE = 14;
 constexpr UINT kFirstRegisteredFormat = 0xC000;
@@ -104,6 +107,12 @@ class TClipboard {
   // A metafile's file bytes (EMF for CF_ENHMETAFILE, placeable WMF for CF_METAFILEPICT)
   // with its picture for programs that take only bitmaps.
   void SetMetafile(UINT format, std::vector<std::uint8_t> bytes, const gfx::Bitmap& picture);
+  // A picture: a metafile as its own format (CF_ENHMETAFILE when enhanced, else
+  // CF_METAFILEPICT) with its picture, any other graphic as a bitmap.
+  void Assign(const TGraphic& graphic);
+  // The clipboard's metafile (CF_ENHMETAFILE first, then CF_METAFILEPICT) into `metafile`;
+  // false when there is none or it cannot be read (the metafile is then unchanged).
+  bool GetMetafile(TMetafile& metafile) const;
 
   // Change notification in place of the clipboard-viewer chain: each listener is called
   // when the content changes. Returns an id for RemoveChangeListener.

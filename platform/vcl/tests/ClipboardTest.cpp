@@ -8,7 +8,9 @@
 #include <QMimeData>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -129,6 +131,30 @@ TEST_F(ClipboardTest, PicturesAsPngAndDib) {
   EXPECT_EQ(Clipboard().GetBuffer(CF_ENHMETAFILE), Bytes("EMF bytes"));
   EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
   EXPECT_FALSE(Clipboard().HasFormat(CF_METAFILEPICT));
+}
+
+TEST_F(ClipboardTest, MetafilesGoWithTheirPictureAndComeBack) {
+  TMetafile metafile;
+  metafile.SetWidth(40);
+  metafile.SetHeight(20);
+  {
+    TMetafileCanvas canvas(metafile, nullptr);
+    canvas.Brush().SetColor(clBlue);
+    canvas.Rectangle(0, 0, 40, 20);
+  }
+  Clipboard().Assign(metafile);
+  EXPECT_TRUE(Clipboard().HasFormat(CF_ENHMETAFILE));
+  EXPECT_EQ(Clipboard().GetBitmap()->GetPixel(20, 10), gfx::Color(255, 0, 0, 255));
+  TMetafile pasted;
+  ASSERT_TRUE(Clipboard().GetMetafile(pasted));
+  EXPECT_TRUE(pasted.Enhanced());
+  EXPECT_EQ(pasted.Width(), 40);
+
+  // A damaged metafile from another program is no metafile.
+  store.SetForeign({{"image/x-wmf", Bytes("\xD7\xCD\xC6\x9A damaged")}});
+  EXPECT_TRUE(Clipboard().HasFormat(CF_METAFILEPICT));
+  EXPECT_FALSE(Clipboard().GetMetafile(pasted));
+  EXPECT_EQ(pasted.Width(), 40);
 }
 
 TEST_F(ClipboardTest, HtmlFormatBlocks) {
