@@ -26,16 +26,17 @@ int32_t S32(const uint8_t* p) { return int32_t(U32(p)); }
 struct Unknown {};
 using Object = std::variant<Unknown, LogPen, LogBrush, LogFont>;
 
-// Stops playback when a file makes more than its size allows.
+// Stops playback when a file makes more than its size allows: what the picture holds may
+// reach 64 times the file's size, and 2 MiB more.
 class Budget {
  public:
-  explicit Budget(size_t inputSize) : m_left(int64_t(inputSize) * 32 + (int64_t(8) << 20)) {}
+  explicit Budget(size_t inputSize) : m_left(int64_t(inputSize) * 64 + (int64_t(2) << 20)) {}
   // Charges what the commands added since `from` hold; false once it is spent.
   bool Charge(const RecordingSurface& surface, size_t from) {
     const auto& commands = surface.Commands();
     for (size_t i = from; i < commands.size(); ++i) {
       const RecordedCommand& c = commands[i];
-      int64_t cost = 512;
+      int64_t cost = int64_t(sizeof(RecordedCommand)) + 64;
       for (const Figure& f : c.logical) cost += int64_t(f.points.size()) * 32;
       cost += int64_t(c.bitmap.Width()) * c.bitmap.Height() * 4;
       cost += int64_t(c.text.text.size()) * 16;
