@@ -643,7 +643,7 @@ MetafileReadResult ReadEmf(std::span<const uint8_t> bytes) {
   // Played on the reference device, then placed by the frame on the picture's pixels.
   double pxPerHundredthX = deviceX / (umX / 10), pxPerHundredthY = deviceY / (umY / 10);
   double refWidth = mmWidth * pxPerHundredthX, refHeight = mmHeight * pxPerHundredthY;
-  if (!(refWidth >= 1) || !(refHeight >= 1) || refWidth > 1e7 || refHeight > 1e7)
+  if (!(refWidth > 0) || !(refHeight > 0) || refWidth > 1e7 || refHeight > 1e7)
     return Fail("the metafile has no usable size");
   RecordingSurface reference(DeviceInfo::Plain(deviceX, deviceY), TextMetricsKind::Font);
   Player player(reference, bytes.size());
