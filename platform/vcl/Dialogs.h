@@ -202,6 +202,15 @@ class TColorDialog : public TCommonDialog {
   bool RunInteractive() override;
 };
 
+// The office-style colour dialog of the colour drop-downs ("More Colors..."): the colour
+// dialog opened on its custom part, seeded with SelectedColor.
+class TmbOfficeColorDialog : public TColorDialog {
+ public:
+  explicit TmbOfficeColorDialog(TComponent* AOwner) : TColorDialog(AOwner) { Options = cdFullOpen; }
+  TColor SelectedColor() const { return Color; }
+  void SetSelectedColor(TColor color) { Color = color; }
+};
+
 // The folder browser: a title, the folder to start from, and the chosen folder. OK takes
 // only folders of the file system.
 class TFolderDialog : public TCommonDialog {

@@ -193,6 +193,16 @@ TEST_F(DialogTest, TheFolderBrowserTakesOnlyFolders) {
   });
   EXPECT_TRUE(colour.Execute());
   EXPECT_EQ(colour.Color, TColor(0x123456));
+
+  TmbOfficeColorDialog more(nullptr);
+  more.SetSelectedColor(clBlue);
+  ExpectDialog(u"TmbOfficeColorDialog", [&](TComponent&) {
+    EXPECT_EQ(more.Options & cdFullOpen, cdFullOpen);
+    EXPECT_EQ(more.SelectedColor(), clBlue);
+    return false;
+  });
+  EXPECT_FALSE(more.Execute());
+  EXPECT_EQ(more.SelectedColor(), clBlue);
 }
 
 class PrintDialogTest : public VclTest {
