@@ -1,10 +1,10 @@
 #include "platform/vcl/Clipbrd.h"
 
-#include <cstring>
 #include <mutex>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/MetafileReader.h"
 #include "platform/vcl/Graphics.h"
 
 namespace vcl {
@@ -45,38 +45,9 @@ std::string_view Chars(const std::vector<std::uint8_t>& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
-
-// A device-independent bitmap block (a BMP file without its 14-byte file header) as a
-// BMP file; none when its header is short.
-std::optional<std::vector<std::uint8_t>> DibToBmp(const std::vector<std::uint8_t>& dib) {
-  if (dib.size() < 40) return std::nullopt;
-  std::uint32_t headerSize = Le32(dib.data());
-  if (headerSize < 40 || headerSize > dib.size()) return std::nullopt;
-  int bitCount = dib[14] | (dib[15] << 8);
-  std::uint32_t compression = Le32(dib.data() + 16);
-  std::uint32_t colorsUsed = Le32(dib.data() + 32);
-  std::uint64_t palette = colorsUsed ? colorsUsed : (bitCount <= 8 ? (1u << bitCount) : 0);
-  std::uint64_t masks = (compression == 3 && headerSize == 40) ? 12 : 0;  // BI_BITFIELDS
-  std::uint64_t offset = 14 + std::uint64_t(headerSize) + masks + palette * 4;
-  if (offset > 14 + dib.size()) return std::nullopt;
-  std::vector<std::uint8_t> bmp(14 + dib.size());
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  PutLe32(bmp.data() + 2, std::uint32_t(bmp.size()));
-  PutLe32(bmp.data() + 10, std::uint32_t(offset));
-  std::memcpy(bmp.data() + 14, dib.data(), dib.size());
-  return bmp;
-}
-
 // Null when the bytes are not a picture.
 gfx::Bitmap DibPicture(const std::vector<std::uint8_t>& dib) {
-  auto bmp = DibToBmp(dib);
-  if (!bmp) return gfx::Bitmap();
-  auto picture = gfx::Bitmap::FromBytes(*bmp);
+  auto picture = gfx::DecodePackedDib(dib);
   return picture ? *picture : gfx::Bitmap();
 }
 
