@@ -248,6 +248,18 @@ bool DeviceContext::Polygon(const Point* points, int count) {
   return true;
 }
 
+bool DeviceContext::PolyPolygon(const Point* points, const int* counts, int polygons) {
+  if (!points || !counts || polygons < 1) return false;
+  Figures figures;
+  for (int i = 0; i < polygons; ++i) {
+    if (counts[i] >= 2) figures.push_back(DeviceFigure(points, counts[i], true));
+    points += std::max(0, counts[i]);
+  }
+  if (figures.empty()) return false;
+  Paint(figures, figures);
+  return true;
+}
+
 bool DeviceContext::Polyline(const Point* points, int count) {
   if (!points || count < 2) return false;
   Paint({}, {DeviceFigure(points, count, false)});

@@ -155,6 +155,9 @@ class DeviceContext {
   bool Ellipse(int left, int top, int right, int bottom);
   bool Polygon(const Point* points, int count);
   bool Polyline(const Point* points, int count);
+  // Several polygons filled as one figure by the fill mode (holes stay open), each
+  // outlined; `counts` gives the points of each.
+  bool PolyPolygon(const Point* points, const int* counts, int polygons);
   bool FillRect(const Rect& rect, const LogBrush& brush);
   bool TextOut(int x, int y, std::u16string_view text);
   Size GetTextExtentPoint(std::u16string_view text) const;

@@ -199,8 +199,15 @@ std::vector<uint8_t> WriteEmf(const std::vector<RecordedCommand>& commands, cons
   U_SIZEL device = sizel_set(frame.width, frame.height);
   U_SIZEL millimetres = sizel_set(static_cast<int32_t>(std::lround(frame.width * 25.4 / frame.dpi)),
                                   static_cast<int32_t>(std::lround(frame.height * 25.4 / frame.dpi)));
-  out.Add(U_EMRHEADER_set(bounds, frameRect, nullptr, static_cast<U_CBSTR>(description.size()),
-                          reinterpret_cast<uint16_t*>(description.data()), device, millimetres, 0));
+  char* header = U_EMRHEADER_set(bounds, frameRect, nullptr, static_cast<U_CBSTR>(description.size()),
+                                 reinterpret_cast<uint16_t*>(description.data()), device, millimetres, 0);
+  // The device's size in whole millimetres is too coarse to place the frame; readers that
+  // know the micrometres use them.
+  if (header)
+    reinterpret_cast<PU_EMRHEADER>(header)->szlMicrometers =
+        sizel_set(static_cast<int32_t>(std::lround(frame.width * 25400.0 / frame.dpi)),
+                  static_cast<int32_t>(std::lround(frame.height * 25400.0 / frame.dpi)));
+  out.Add(header);
   out.Add(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
   out.Add(U_EMRSETWINDOWORGEX_set(point32_set(0, 0)));
   out.Add(U_EMRSETWINDOWEXTEX_set(sizel_set(width, height)));

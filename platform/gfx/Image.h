@@ -39,6 +39,8 @@ class Bitmap {
   // Writes PNG, JPEG or BMP; `quality` 0 to 100 for JPEG (other formats ignore it). GIF
   // cannot be written (false).
   bool Save(const std::string& path, ImageFormat format, int quality = 90) const;
+  // The bytes of the file Save writes; empty for a null picture or GIF.
+  std::vector<uint8_t> Encode(ImageFormat format, int quality = 90) const;
 
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 

@@ -13,6 +13,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 // Enough segments for any curve the canvas meets, and a bound for degenerate input.
 constexpr int kMaxBezierSegments = 1024;
+// The most dashes one stroke is cut into.
+constexpr double kMaxDashes = 1 << 16;
 
 PointF ToF(PointD p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 PointD ToD(PointF p) { return {p.X, p.Y}; }
@@ -46,6 +48,17 @@ Figures DashFigures(const Figures& figures, const std::vector<double>& lengths, 
     period += l;
   }
   if (lengths.empty() || !(period > 0)) return figures;
+  // A figure far longer than the picture it lies in would be cut into dashes without end:
+  // beyond the bound it stays solid.
+  double total = 0;
+  for (const Figure& f : figures)
+    for (size_t i = 1; i <= f.points.size(); ++i) {
+      if (i == f.points.size() && !f.closed) break;
+      PointD a = f.points[i - 1], b = f.points[i % f.points.size()];
+      total += measure == DashMeasure::Length ? Length(b.x - a.x, b.y - a.y)
+                                              : std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    }
+  if (!(total / period * double(lengths.size()) <= double(kMaxDashes))) return figures;
   Figures dashes;
   for (const Figure& f : figures) {
     std::vector<PointD> points = f.points;

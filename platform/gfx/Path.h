@@ -104,7 +104,7 @@ enum class DashMeasure { Length, PixelSteps };
 // The dashes of the figures as open polylines: `lengths` alternate dash and gap in the
 // figures' units, the pattern starting afresh with every figure; a closed figure's
 // closing side is dashed too. Solid (the figures, unchanged) when `lengths` is empty or
-// not positive.
+// not positive, and when the figures would make more than 65536 dashes.
 Figures DashFigures(const Figures& figures, const std::vector<double>& lengths,
                     DashMeasure measure = DashMeasure::Length);
 

@@ -44,13 +44,18 @@ std::optional<Bitmap> Bitmap::FromBytes(const std::vector<uint8_t>& bytes) {
 }
 
 bool Bitmap::Save(const std::string& path, ImageFormat format, int quality) const {
-  if (IsNull()) return false;
+  std::vector<uint8_t> bytes = Encode(format, quality);
+  return !bytes.empty() && WriteFileReplacing(path, bytes);
+}
+
+std::vector<uint8_t> Bitmap::Encode(ImageFormat format, int quality) const {
+  if (IsNull()) return {};
   const char* name = nullptr;
   switch (format) {
     case ImageFormat::Png: name = "png"; break;
     case ImageFormat::Jpeg: name = "jpeg"; break;
     case ImageFormat::Bmp: name = "bmp"; break;
-    case ImageFormat::Gif: return false;
+    case ImageFormat::Gif: return {};
   }
   QImage image = ToQImage(*this);
   // JPEG and BMP carry no transparency: flatten onto white as Windows' writers do.
@@ -67,8 +72,8 @@ bool Bitmap::Save(const std::string& path, ImageFormat format, int quality) cons
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, name);
   if (format == ImageFormat::Jpeg) writer.setQuality(std::clamp(quality, 0, 100));
-  if (!writer.write(image)) return false;
-  return WriteFileReplacing(path, std::vector<uint8_t>(data.begin(), data.end()));
+  if (!writer.write(image)) return {};
+  return std::vector<uint8_t>(data.begin(), data.end());
 }
 
 QImage ToQImage(const Bitmap& bitmap) {

@@ -5,8 +5,10 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/base/SafeFiles.h"
@@ -284,6 +286,12 @@ PdfSurface::PdfSurface(const PdfSetup& setup) : m_impl(std::make_unique<Impl>(se
 
 PdfSurface::~PdfSurface() { Finish(); }
 
+void PdfSurface::Abort() {
+  m_backend.reset();
+  if (m_impl->painter.isActive()) m_impl->painter.end();
+  m_impl->file.Fail(ECANCELED);
+}
+
 bool PdfSurface::NewPage() { return m_backend && m_impl->writer.newPage(); }
 
 bool PdfSurface::Finish() {
@@ -301,6 +309,57 @@ struct PrinterSurface::Impl {
   QPainter painter;
 };
 
+namespace {
+
+// The printer's settings but its output.
+void Configure(QPrinter& printer, const PrinterSetup& setup) {
+  if (setup.dpi > 0) printer.setResolution(setup.dpi);
+  if (setup.paperNumber > 0) {
+    QPageSize::PageSizeId id = QPageSize::id(setup.paperNumber);
+    if (id != QPageSize::Custom) printer.setPageSize(QPageSize(id));
+  }
+  printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setDocName(ToQString(setup.documentName));
+  printer.setCopyCount(std::max(1, setup.copies));
+  printer.setCollateCopies(setup.collate);
+}
+
+}  // namespace
+
+DeviceInfo PrinterDeviceInfo(const PrinterSetup& setup) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!setup.outputFile.empty())
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  else if (!setup.printerName.empty())
+    printer.setPrinterName(ToQString(setup.printerName));
+  Configure(printer, setup);
+  if (!printer.isValid()) return DeviceInfo();
+  return PagedInfo(printer.pageLayout(), printer.resolution());
+}
+
+std::vector<PrinterDescription> InstalledPrinters() {
+  std::vector<PrinterDescription> printers;
+  QString defaultName = QPrinterInfo::defaultPrinterName();
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    PrinterDescription printer;
+    printer.name = name.toStdU16String();
+    printer.isDefault = name == defaultName;
+    printer.busy = info.state() == QPrinter::Active;
+    printer.failed = info.state() == QPrinter::Aborted || info.state() == QPrinter::Error;
+    printer.makeAndModel = info.makeAndModel().toStdU16String();
+    printer.location = info.location().toStdU16String();
+    printer.description = info.description().toStdU16String();
+    for (const QPageSize& size : info.supportedPageSizes()) {
+      QSizeF mm = size.size(QPageSize::Millimeter);
+      printer.papers.push_back({size.windowsId(), size.name().toStdU16String(), int(std::lround(mm.width() * 10)),
+                                int(std::lround(mm.height() * 10))});
+    }
+    printers.push_back(std::move(printer));
+  }
+  return printers;
+}
+
 PrinterSurface::PrinterSurface(const PrinterSetup& setup) : m_impl(std::make_unique<Impl>()) {
   QPrinter& printer = m_impl->printer;
   if (!setup.outputFile.empty()) {
@@ -311,9 +370,7 @@ PrinterSurface::PrinterSurface(const PrinterSetup& setup) : m_impl(std::make_uni
   } else if (!setup.printerName.empty()) {
     printer.setPrinterName(ToQString(setup.printerName));
   }
-  if (setup.dpi > 0) printer.setResolution(setup.dpi);
-  printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer.setDocName(ToQString(setup.documentName));
+  Configure(printer, setup);
   if (!printer.isValid()) return;
   m_info = PagedInfo(printer.pageLayout(), printer.resolution());
   if (m_impl->painter.begin(&printer)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
@@ -322,6 +379,15 @@ PrinterSurface::PrinterSurface(const PrinterSetup& setup) : m_impl(std::make_uni
 PrinterSurface::~PrinterSurface() { Finish(); }
 
 bool PrinterSurface::NewPage() { return m_backend && m_impl->printer.newPage(); }
+
+void PrinterSurface::Abort() {
+  m_backend.reset();
+  if (m_impl->painter.isActive()) {
+    m_impl->printer.abort();
+    m_impl->painter.end();
+  }
+  if (m_impl->file) m_impl->file->Fail(ECANCELED);
+}
 
 bool PrinterSurface::Finish() {
   m_backend.reset();

@@ -67,6 +67,8 @@ class PdfSurface : public QtSurface {
   bool NewPage() override;
   // Completes the file; also done by the destructor.
   bool Finish();
+  // Stops without a file: what was drawn is dropped and the target is left as it was.
+  void Abort();
 
  private:
   struct Impl;
@@ -79,6 +81,9 @@ struct PrinterSetup {
   bool landscape = false;
   int dpi = 0;  // 0: the printer's resolution
   std::u16string documentName;
+  int paperNumber = 0;  // the Windows paper number (9 A4); 0: the printer's default
+  int copies = 1;
+  bool collate = false;
 };
 
 class PrinterSurface : public QtSurface {
@@ -87,10 +92,40 @@ class PrinterSurface : public QtSurface {
   ~PrinterSurface() override;
   bool NewPage() override;
   bool Finish();
+  // Cancels the job: nothing more reaches the printer, and a file is not written.
+  void Abort();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };
+
+// The device a printer job with this setup would draw on (its page at its resolution),
+// without starting a job; a device of no size for a printer that does not exist.
+DeviceInfo PrinterDeviceInfo(const PrinterSetup& setup);
+
+// One paper a printer offers: its Windows number (0 when it has none), its name and its
+// portrait size in tenths of a millimetre.
+struct PrinterPaperDescription {
+  int number = 0;
+  std::u16string name;
+  int width = 0;
+  int height = 0;
+};
+
+// An installed printer as the print system describes it.
+struct PrinterDescription {
+  std::u16string name;
+  bool isDefault = false;
+  bool busy = false;   // printing now
+  bool failed = false;  // stopped or in error
+  std::u16string makeAndModel;
+  std::u16string location;
+  std::u16string description;
+  std::vector<PrinterPaperDescription> papers;
+};
+
+// The printers of the print system, in its order.
+std::vector<PrinterDescription> InstalledPrinters();
 
 }  // namespace gfx

@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@ class TApplication;
 class TScreen;
 class TCustomForm;
 class TTimer;
+struct TCursorImage;
 
 // The application and screen objects of the process.
 extern TApplication* Application;
@@ -307,6 +310,9 @@ class TScreen : public TObject {
   // The override cursor of the whole application (crDefault: none).
   TCursor Cursor() const { return m_cursor; }
   void SetCursor(TCursor cursor);
+  // The program's cursors by id (Cursors.h); null for an id without one.
+  std::shared_ptr<const TCursorImage> Cursors(TCursor id) const;
+  void SetCursors(TCursor id, std::shared_ptr<const TCursorImage> cursor);
 
   TNotifyEvent OnActiveFormChange;
 
@@ -323,6 +329,7 @@ class TScreen : public TObject {
   std::vector<TCustomForm*> m_forms;
   TCustomForm* m_activeForm = nullptr;
   TCursor m_cursor = crDefault;
+  std::map<TCursor, std::shared_ptr<const TCursorImage>> m_cursors;
 };
 
 class TApplicationEvents;

@@ -233,9 +233,10 @@ void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
 
 void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
   if (!m_dc || graphic.Empty()) return;
+  gfx::Rect destination{r.Left, r.Top, r.Right, r.Bottom};
+  if (graphic.DrawShapes(*m_dc, destination)) return;
   gfx::Bitmap image = graphic.Image();
   gfx::Rect source{0, 0, image.Width(), image.Height()};
-  gfx::Rect destination{r.Left, r.Top, r.Right, r.Bottom};
   if (graphic.Transparent())
     m_dc->TransparentBlt(destination, image, source, graphic.TransparentColorRGB());
   else
@@ -385,6 +386,8 @@ COLORREF TGraphic::TransparentColorRGB() const {
   if (image.IsNull()) return 0;
   return image.GetPixel(0, image.Height() - 1).ToCOLORREF();
 }
+
+bool TGraphic::DrawShapes(gfx::DeviceContext&, const gfx::Rect&) const { return false; }
 
 void TGraphic::Changed() {
   if (OnChange) OnChange(this);
@@ -566,6 +569,7 @@ std::unique_ptr<TGraphic> GraphicForExtension(std::u16string_view extension) {
   if (extension == u".jpg" || extension == u".jpeg") return std::make_unique<TJPEGImage>();
   if (extension == u".gif") return std::make_unique<TGIFImage>();
   if (extension == u".ico") return std::make_unique<TIcon>();
+  if (extension == u".wmf" || extension == u".emf") return std::make_unique<TMetafile>();
   return nullptr;
 }
 
@@ -591,6 +595,7 @@ void TPicture::SetGraphic(const TGraphic* graphic) {
     copy = std::move(jpeg);
   } else if (dynamic_cast<const TGIFImage*>(graphic)) copy = std::make_unique<TGIFImage>();
   else if (dynamic_cast<const TIcon*>(graphic)) copy = std::make_unique<TIcon>();
+  else if (dynamic_cast<const TMetafile*>(graphic)) copy = std::make_unique<TMetafile>();
   else copy = std::make_unique<TPNGObject>();
   copy->Assign(*graphic);
   Take(std::move(copy));

@@ -25,6 +25,9 @@ namespace gfx {
 class DeviceContext;
 class Surface;
 class ImageSurface;
+class MetafileSurface;
+class RecordingSurface;
+struct Rect;
 }  // namespace gfx
 
 namespace vcl {
@@ -152,6 +155,9 @@ class TGraphic : public TPersistent {
   void SaveToFile(std::u16string_view fileName) const;
   // The colour left out when drawn transparent (the bottom-left pixel unless fixed).
   virtual COLORREF TransparentColorRGB() const;
+  // Pictures of shapes draw themselves into the destination (logical units of the
+  // device context) and answer true; pictures of pixels answer false and are blitted.
+  virtual bool DrawShapes(gfx::DeviceContext& dc, const gfx::Rect& destination) const;
 
   TNotifyEvent OnChange;
 
@@ -257,8 +263,73 @@ class TIcon : public TStoredImage {
   bool WriteFile(const std::string& path) const override;
 };
 
+// A Windows metafile: a picture of shapes, read from WMF (placeable or not) and EMF files
+// and recorded through a TMetafileCanvas. Width and Height are pixels at 96 dpi, MMWidth
+// and MMHeight hundredths of a millimetre; Enhanced says which format it is saved in (a
+// file named ".wmf" or ".emf" is written in the format its name gives).
+class TMetafile : public TGraphic {
+ public:
+  TMetafile();
+  ~TMetafile() override;
+
+  int Width() const override { return m_width; }
+  int Height() const override { return m_height; }
+  void SetWidth(int width);
+  void SetHeight(int height);
+  int MMWidth() const;
+  int MMHeight() const;
+  void SetMMWidth(int hundredthsOfMm);
+  void SetMMHeight(int hundredthsOfMm);
+  bool Enhanced() const { return m_enhanced; }
+  void SetEnhanced(bool enhanced) { m_enhanced = enhanced; }
+  void Clear();
+
+  // The picture drawn on transparent pixels of its size.
+  gfx::Bitmap Image() const override;
+  // EInvalidGraphic, with what is wrong, for bytes that are no metafile or a damaged
+  // one; the metafile keeps what it had then.
+  void LoadFromBytes(const std::vector<std::uint8_t>& bytes) override;
+  // The file's bytes: an EMF, or a placeable WMF.
+  std::vector<std::uint8_t> SaveToBytes(bool enhanced) const;
+  std::vector<std::uint8_t> SaveToBytes() const { return SaveToBytes(m_enhanced); }
+  bool DrawShapes(gfx::DeviceContext& dc, const gfx::Rect& destination) const override;
+  // What was drawn, on a device of the picture's frame; null when empty.
+  const gfx::RecordingSurface* Recording() const { return m_picture.get(); }
+  void Assign(const TPersistent& Source) override;
+
+ protected:
+  // A picture of pixels becomes a metafile that draws it.
+  void SetImage(gfx::Bitmap image) override;
+  bool WriteFile(const std::string& path) const override;
+
+ private:
+  friend class TMetafileCanvas;
+  void Take(std::shared_ptr<const gfx::RecordingSurface> picture, int width, int height);
+
+  std::shared_ptr<const gfx::RecordingSurface> m_picture;
+  int m_width = 0;
+  int m_height = 0;
+  bool m_enhanced = true;
+};
+
+// A canvas that records into a metafile. Drawing is in the pixels of the reference device
+// (a screen's device context, 96 dpi without one) over the metafile's size (the
+// reference's page when the metafile has none); the metafile takes the picture when the
+// canvas is destroyed.
+class TMetafileCanvas : public TCanvas {
+ public:
+  TMetafileCanvas(TMetafile& metafile, const gfx::DeviceContext* reference);
+  ~TMetafileCanvas() override;
+
+ private:
+  TMetafile& m_metafile;
+  std::shared_ptr<gfx::MetafileSurface> m_surface;
+  int m_width = 0;
+  int m_height = 0;
+};
+
 // Holds one picture of the kind its file's extension names: ".bmp", ".png", ".jpg" and
-// ".jpeg", ".gif", ".ico".
+// ".jpeg", ".gif", ".ico", ".wmf", ".emf".
 class TPicture : public TPersistent {
  public:
   TPicture();

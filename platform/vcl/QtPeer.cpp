@@ -6,6 +6,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
 
@@ -256,12 +257,23 @@ bool CursorShape(TCursor cursor, Qt::CursorShape& shape) {
     }
   return false;
 }
+
+// A cursor of the program's cursor table (Screen->Cursors).
+bool CustomCursor(TCursor cursor, QCursor& qt) {
+  std::shared_ptr<const TCursorImage> custom = Screen ? Screen->Cursors(cursor) : nullptr;
+  if (!custom || custom->image.IsNull()) return false;
+  qt = QCursor(QPixmap::fromImage(gfx::ToQImage(custom->image)), custom->hotSpot.X, custom->hotSpot.Y);
+  return true;
+}
 }  // namespace
 
 void SetCursor(ControlPeer& peer, TCursor cursor) {
   Qt::CursorShape shape;
+  QCursor custom;
   if (CursorShape(cursor, shape))
     peer.setCursor(shape);
+  else if (CustomCursor(cursor, custom))
+    peer.setCursor(custom);
   else
     peer.unsetCursor();
 }
@@ -436,7 +448,12 @@ void SetOverrideCursor(TCursor cursor) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   Qt::CursorShape shape;
-  if (cursor != crDefault && CursorShape(cursor, shape)) QApplication::setOverrideCursor(QCursor(shape));
+  QCursor custom;
+  if (cursor == crDefault) return;
+  if (CursorShape(cursor, shape))
+    QApplication::setOverrideCursor(QCursor(shape));
+  else if (CustomCursor(cursor, custom))
+    QApplication::setOverrideCursor(custom);
 }
 
 void WatchApplicationState(std::function<void(bool)> changed) {

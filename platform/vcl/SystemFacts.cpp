@@ -50,10 +50,6 @@ std::int16_t GetKeyState(int virtualKey) {
   return held ? static_cast<std::int16_t>(0x8000) : 0;
 }
 
-OSVersion GetOSVersion() { return OSVersion{6, 1, 7601, 2}; }
-int Win32MajorVersion() { return static_cast<int>(GetOSVersion().major); }
-int Win32MinorVersion() { return static_cast<int>(GetOSVersion().minor); }
-
 HRESULT SetWindowTheme(HWND window, const char16_t*, const char16_t*) {
   return FindControl(window) ? S_OK : E_INVALIDARG;
 }

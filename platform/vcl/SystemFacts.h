@@ -11,6 +11,20 @@
 
 namespace vcl {
 
+// The Windows version the layer reports: 6.1 (Windows 7, build 7601) on the NT platform,
+// so that the paths written for Vista and later run ("major version 6 or more": the file
+// dialogs offer their own save options, buttons are relabelled through the dialog, drops
+// with Shift held move nothing, and so on).
+constexpr int VER_PLATFORM_WIN32_NT = 2;
+inline constexpr int Win32Platform = VER_PLATFORM_WIN32_NT;
+inline constexpr int Win32MajorVersion = 6;
+inline constexpr int Win32MinorVersion = 1;
+inline constexpr int Win32BuildNumber = 7601;
+// True when the reported version is at least major.minor.
+constexpr bool CheckWin32Version(int major, int minor = 0) {
+  return Win32MajorVersion > major || (Win32MajorVersion == major && Win32MinorVersion >= minor);
+}
+
 // GetSystemMetrics indexes.
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
               SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CYVTHUMB = 9,
@@ -32,19 +46,16 @@ constexpr WORD VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_MBUTTON = 0x04;
 // buttons are known; other keys read as up.
 std::int16_t GetKeyState(int virtualKey);
 
-// The system version the program is told, in Windows' numbering: 6.1 (build 7601, the
-// NT platform, 2), the generation whose behaviour the program follows where it asks
-// ("major version 6 or more": drops with Shift held move nothing, file dialogs take the
-// newer customisation).
+// The reported version as one record (the Win32 values above).
 struct OSVersion {
   DWORD major;
   DWORD minor;
   DWORD build;
   DWORD platformId;
 };
-OSVersion GetOSVersion();
-int Win32MajorVersion();
-int Win32MinorVersion();
+constexpr OSVersion GetOSVersion() {
+  return OSVersion{DWORD(Win32MajorVersion), DWORD(Win32MinorVersion), DWORD(Win32BuildNumber), DWORD(Win32Platform)};
+}
 
 // The visual style of a window ("explorer" for the trees of the newer look): the look of
 // our controls does not change with it, so this only checks the window (S_OK, or

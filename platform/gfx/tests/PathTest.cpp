@@ -137,6 +137,10 @@ TEST(PathTest, DashesFollowThePatternAcrossCorners) {
   EXPECT_EQ(dashes[4].points, (std::vector<PointD>{{0, 8}, {0, 2}}));              // the closing side
   EXPECT_EQ(DashFigures(square, {}), square);
   EXPECT_EQ(DashFigures(square, {3, 0}), square);
+  // A line that would make millions of dashes (a hostile metafile's) stays solid.
+  Figures endless{Figure{{{0, 0}, {1e9, 0}}, false}};
+  EXPECT_EQ(DashFigures(endless, {1, 1}), endless);
+  EXPECT_EQ(DashFigures(Figures{Figure{{{0, 0}, {60000, 0}}, false}}, {1, 1}).size(), 30000u);
 }
 
 }  // namespace

@@ -455,7 +455,7 @@ class TreeDrags : public VclTest {
       tree->DragScroll(y);
     };
     tree->OnDragDrop = [this](TObject*, TObject*, int x, int y) {
-      if ((GetKeyState(VK_SHIFT) < 0) && Win32MajorVersion() >= 6) return;
+      if ((GetKeyState(VK_SHIFT) < 0) && Win32MajorVersion >= 6) return;
       if (TTreeNode* target = tree->GetNodeAt(x, y)) tree->Selected()->MoveTo(target, naInsert);
     };
   }
@@ -523,8 +523,8 @@ TEST_F(TreeDrags, ATreeDragCarriesThePictureOfTheNode) {
 }
 
 TEST_F(TreeDrags, AShiftDropMovesNothingOnVersionSix) {
-  EXPECT_EQ(Win32MajorVersion(), 6);
-  EXPECT_EQ(Win32MinorVersion(), 1);
+  EXPECT_EQ(Win32MajorVersion, 6);
+  EXPECT_EQ(Win32MinorVersion, 1);
   ClickNode(*tree, *nodes[1]);
   TRect from = nodes[1]->DisplayRect(true), to = nodes[5]->DisplayRect(true);
   Drag(*tree, {from.Left + 2, from.Top + 4}, *tree, {to.Left + 2, to.Top + 4}, 3, false);

@@ -1,0 +1,78 @@
+// The system clipboard through QClipboard: each MIME type of the content is one entry of
+// a QMimeData, replaced as a whole.
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "platform/vcl/Clipbrd.h"
+
+namespace vcl {
+
+namespace {
+
+class QtClipboardStore : public IClipboardStore {
+ public:
+  QtClipboardStore() {
+    m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
+      if (m_changed) m_changed();
+    });
+  }
+  ~QtClipboardStore() override { QObject::disconnect(m_connection); }
+
+  void Publish(Items items) override {
+    auto* data = new QMimeData;
+    for (auto& [type, bytes] : items)
+      data->setData(QString::fromStdString(type),
+                    QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+  }
+
+  std::vector<std::string> Types() const override {
+    std::vector<std::string> types;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return types;
+    for (const QString& format : data->formats()) types.push_back(format.toStdString());
+    // A program that offers a picture object offers it as PNG too.
+    if (data->hasImage() && !data->hasFormat("image/png")) types.push_back("image/png");
+    return types;
+  }
+
+  std::optional<std::vector<std::uint8_t>> Data(const std::string& mimeType, std::size_t limit) const override {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return std::nullopt;
+    QString type = QString::fromStdString(mimeType);
+    QByteArray bytes;
+    if (data->hasFormat(type)) {
+      bytes = data->data(type);
+    } else if (mimeType == "image/png" && data->hasImage()) {
+      QImage image = qvariant_cast<QImage>(data->imageData());
+      if (image.isNull() || std::uint64_t(image.width()) * std::uint64_t(image.height()) > (std::uint64_t(1) << 28))
+        return std::nullopt;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "PNG");
+    } else {
+      return std::nullopt;
+    }
+    if (std::size_t(bytes.size()) > limit) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }
+
+  void Watch(std::function<void()> changed) override { m_changed = std::move(changed); }
+
+ private:
+  QMetaObject::Connection m_connection;
+  std::function<void()> m_changed;
+};
+
+}  // namespace
+
+std::unique_ptr<IClipboardStore> CreateSystemClipboardStore() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+  return std::make_unique<QtClipboardStore>();
+}
+
+}  // namespace vcl

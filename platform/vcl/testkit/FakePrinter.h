@@ -1,0 +1,71 @@
+#pragma once
+// A print system for tests: named printers with their papers, states and capabilities.
+// Each job's pages are recorded on a recording surface, or written into a PDF file when
+// the job or the printer names one.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/Printers.h"
+
+namespace vcltest {
+
+struct FakePrinterSpec {
+  std::u16string name;
+  std::vector<vcl::TPaper> papers;  // empty: Letter and A4
+  DWORD status = vcl::PRINTER_STATUS_READY;
+  std::u16string driver = u"Fake Driver";
+  std::u16string location;
+  std::u16string comment;
+  bool collate = true;
+  int dpi = 600;
+  double marginMm = 5;
+  std::string pdfPath;   // set: every job of this printer writes this PDF file
+  bool refuses = false;  // StartJob fails
+};
+
+struct FakePrintJob {
+  std::u16string printer;
+  std::u16string title;
+  vcl::TDeviceMode mode;
+  std::string outputFile;
+  gfx::DeviceInfo device;
+  // The commands of each page (recorded jobs only).
+  std::vector<std::vector<gfx::RecordedCommand>> pages;
+  bool finished = false;
+  bool aborted = false;
+};
+
+class FakePrintSystem : public vcl::IPrintSystem {
+ public:
+  FakePrintSystem();
+  ~FakePrintSystem() override;
+  void Add(FakePrinterSpec printer);
+  void SetDefault(int index) { m_default = index; }
+  FakePrinterSpec& Spec(std::u16string_view name);
+  // Every job started, finished or not, oldest first.
+  const std::vector<FakePrintJob>& Jobs() const { return *m_jobs; }
+
+  std::vector<std::u16string> PrinterNames() override;
+  int DefaultPrinter() override { return m_default; }
+  std::optional<vcl::TPrinterInfo> Information(std::u16string_view printer) override;
+  std::vector<vcl::TPaper> Papers(std::u16string_view printer) override;
+  bool CanCollate(std::u16string_view printer) override;
+  gfx::DeviceInfo Device(std::u16string_view printer, const vcl::TDeviceMode& mode) override;
+  std::unique_ptr<vcl::IPrintJob> StartJob(const vcl::TPrintJobSetup& setup) override;
+
+ private:
+  const FakePrinterSpec* Find(std::u16string_view name) const;
+  std::vector<FakePrinterSpec> m_printers;
+  int m_default = 0;
+  std::shared_ptr<std::vector<FakePrintJob>> m_jobs;
+};
+
+// The page of a paper in the mode's orientation at the resolution, with the margin on
+// every side.
+gfx::DeviceInfo PaperDevice(const vcl::TPaper& paper, short orientation, int dpi, double marginMm);
+
+}  // namespace vcltest
