@@ -75,7 +75,8 @@ TEST_F(SystemFacts, TheSystemVersionAndItsThemes) {
   EXPECT_EQ(v.minor, 1u);
   EXPECT_EQ(v.build, 7601u);
   EXPECT_EQ(v.platformId, 2u);
-  EXPECT_EQ(Win32MajorVersion(), 6);
+  EXPECT_TRUE(CheckWin32Version(6, 1));
+  EXPECT_FALSE(CheckWin32Version(6, 2));
   auto* form = new TForm(Application);
   EXPECT_EQ(SetWindowTheme(form->Handle(), u"explorer", nullptr), S_OK);
   HWND gone = form->Handle();
