@@ -1,6 +1,7 @@
 #include "core/charts/VMLHelper.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <string_view>
 
@@ -46,32 +47,80 @@ constexpr ShapeType kShapeTypes[] = {
     {"100 100", "m 0,12 l 80,50 l 0,87 xe"},
 };
 
-// Markup built by appending; integers go through to_chars, never a locale.
+// Markup of one element, written through a pointer into a buffer of the size the caller
+// expects (on the stack when it is small) and handed out as one string of its exact size.
+// Should an element outgrow the expectation, it continues in a larger string. Integers are
+// written by hand, never through a locale.
+#define LV_MARKUP_INLINE inline __attribute__((always_inline))
+
 class Markup {
  public:
-  explicit Markup(size_t reserve) { m_text.reserve(reserve); }
-  Markup& operator<<(std::string_view text) {
-    m_text.append(text);
+  explicit Markup(size_t expected) {
+    if (expected > sizeof m_buffer) Grow(expected);
+  }
+  Markup(const Markup&) = delete;
+  Markup& operator=(const Markup&) = delete;
+
+  LV_MARKUP_INLINE Markup& operator<<(std::string_view text) {
+    Append(text.data(), text.size());
     return *this;
   }
-  Markup& operator<<(const char* text) {
-    m_text.append(text ? text : "");
+  LV_MARKUP_INLINE Markup& operator<<(const char* text) {
+    if (text) Append(text, std::strlen(text));
     return *this;
   }
-  Markup& operator<<(int value) {
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_text.append(buffer, result.ptr);
+  LV_MARKUP_INLINE Markup& operator<<(int value) {
+    char digits[12];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = '-';
+    Append(p, static_cast<size_t>(end - p));
     return *this;
   }
-  Markup& operator<<(char c) {
-    m_text.push_back(c);
+  LV_MARKUP_INLINE Markup& operator<<(char c) {
+    if (m_next == m_end) [[unlikely]]
+      Grow(2 * Capacity());
+    *m_next++ = c;
     return *this;
   }
-  std::string Take() { return std::move(m_text); }
+  std::string Take() {
+    const size_t length = static_cast<size_t>(m_next - m_begin);
+    if (m_begin == m_buffer) return std::string(m_buffer, length);
+    m_heap.resize(length);
+    return std::move(m_heap);
+  }
 
  private:
-  std::string m_text;
+  LV_MARKUP_INLINE void Append(const char* text, size_t size) {
+    if (size > static_cast<size_t>(m_end - m_next)) [[unlikely]]
+      Grow(2 * (Capacity() + size));
+    std::memcpy(m_next, text, size);
+    m_next += size;
+  }
+  size_t Capacity() const { return static_cast<size_t>(m_end - m_begin); }
+  void Grow(size_t capacity) {
+    const size_t length = static_cast<size_t>(m_next - m_begin);
+    if (m_begin == m_buffer) {
+      m_heap.resize(capacity);
+      std::memcpy(m_heap.data(), m_buffer, length);
+    } else {
+      m_heap.resize(capacity);
+    }
+    m_begin = m_heap.data();
+    m_next = m_begin + length;
+    m_end = m_begin + capacity;
+  }
+
+  char m_buffer[512];
+  char* m_begin = m_buffer;
+  char* m_next = m_buffer;
+  char* m_end = m_buffer + sizeof m_buffer;
+  std::string m_heap;
 };
 
 const char* DashStyle(CVMLHelper::ELineStyles style) {
