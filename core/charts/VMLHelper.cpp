@@ -70,16 +70,19 @@ class Markup {
     return *this;
   }
   LV_MARKUP_INLINE Markup& operator<<(int value) {
-    char digits[12];
-    char* end = digits + sizeof digits;
-    char* p = end;
+    if (m_end - m_next < 11) [[unlikely]]
+      Grow(2 * Capacity());
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    if (value < 0) *m_next++ = '-';
+    // The digits straight into the buffer: chart coordinates are short.
+    int count = 1;
+    for (unsigned rest = magnitude / 10; rest; rest /= 10) ++count;
+    char* p = m_next + count;
     do {
       *--p = static_cast<char>('0' + magnitude % 10);
       magnitude /= 10;
     } while (magnitude);
-    if (value < 0) *--p = '-';
-    Append(p, static_cast<size_t>(end - p));
+    m_next += count;
     return *this;
   }
   LV_MARKUP_INLINE Markup& operator<<(char c) {

@@ -42,6 +42,9 @@ std::string ShortDate(const char16_t* text) {
 class FormChartSources : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (lvtest::HaveTool("xmllint")) {
+      EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::DataFile("charts/chart_tables.xml")).status, 0);
+    }
     s_doc = LoadXML(groundwork::FromUtf8(lvtest::DataFile("charts/chart_tables.xml")).c_str());
     ASSERT_NE(s_doc, nullptr);
   }
