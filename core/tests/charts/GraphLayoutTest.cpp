@@ -358,6 +358,38 @@ TEST_F(LayoutGeometry, TicksAndTickLabels) {
   EXPECT_EQ(r.top - r.bottom, 100);
 }
 
+TEST_F(LayoutGeometry, SecondaryScalesTickOnTheirDataEdge) {
+  layout.SetYSecAxisLabel(u"Percent");
+  int w = 600, h = 400;
+  layout.SetGraphSize(w, h);
+  layout.DoLayout();
+  const CRegionRect xs = Region(u"XSECSCALE");
+  const CRegionRect ys = Region(u"YSECSCALE");
+  ASSERT_EQ(xs.bottom, Region(u"DATA").top);
+  ASSERT_EQ(ys.left, Region(u"DATA").right);
+  const int px = Rnd(xs.left + (xs.right - xs.left) * 0.25);
+  const int py = Rnd(ys.top + (ys.bottom - ys.top) * 0.75);
+  Corvanta::Rect<int> r;
+  layout.GetXTickRect(25, r, false);
+  EXPECT_EQ(r, Corvanta::Rect<int>(px, px, Rnd(xs.bottom - 5), Rnd(xs.bottom)));
+  layout.GetYTickRect(25, r, false);
+  EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.left), Rnd(ys.left + 5), py, py));
+  layout.GetYTickLabelRect(25, r, false);
+  EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.left + 5), Rnd(ys.right), py, py));
+  layout.GetXTickLabelRect(25, r, false, 0);
+  EXPECT_EQ(r.top, Rnd(xs.top + (xs.bottom - xs.top) * 0.5));
+  // Turned by 30 degrees: rising from the tick to the upper right.
+  layout.GetXTickLabelRect(25, r, false, 30);
+  EXPECT_EQ(r.left, px);
+  EXPECT_EQ(r.right, Rnd(px + 100 * std::cos(3.1415926535 / 6)));
+  EXPECT_EQ(r.top, Rnd(xs.bottom - 10));
+  EXPECT_EQ(r.bottom, Rnd(r.top - 50.0));
+  layout.GetYSecAxisLabelRect(r);
+  const CRegionRect label = Region(u"YSECAXISLABEL");
+  EXPECT_GT(label.right - label.left, 0);
+  EXPECT_EQ(r.top, Rnd(label.bottom));
+}
+
 TEST_F(LayoutGeometry, BarsAndCategoryLabels) {
   const double w = data.right - data.left, h = data.bottom - data.top;
   // Two categories of two bars, gap 0.5: slot 0.45 w, bar width 0.1125 w.
@@ -375,6 +407,18 @@ TEST_F(LayoutGeometry, BarsAndCategoryLabels) {
   const double xslot = 0.9 * xw / 2, xbw = xslot * 0.5 / 2, xoff = xslot * 0.25 + xslot + xw * 0.05;
   EXPECT_EQ(r.left, Rnd(xbw + xs.left + xoff));
   EXPECT_EQ(r.right, Rnd(2 * xbw + xs.left + xoff));
+
+  // Turned labels end at the middle of their bar; Y-axis labels stand at the category's middle.
+  layout.GetCategoryLabelRect(1, 2, 1, 2, 0.5, 90, true, r);
+  EXPECT_EQ(r.right, Rnd(1.5 * xbw + xs.left + xoff));
+  EXPECT_EQ(r.left, r.right);
+  EXPECT_EQ(r.bottom, Rnd(xs.top + 10));
+  EXPECT_EQ(r.top, r.bottom + 100);
+  const CRegionRect ys = Region(u"YPRIMESCALE");
+  const double yh = ys.bottom - ys.top, yslot = 0.9 * yh / 4;
+  layout.GetCategoryLabelRect(3, 4, 0, 1, 0, 0, false, r);
+  EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.left), Rnd(ys.right - 10), Rnd(ys.top + 3 * yslot + yh * 0.05 + yslot * 0.5),
+                                   Rnd(ys.top + 3 * yslot + yh * 0.05 + yslot * 0.5)));
 
   // Zero categories or bars give clamped pixels, never an out-of-range conversion.
   layout.GetBarRect(0, 100, 0, 0, 0, 0, 0, true, r);
