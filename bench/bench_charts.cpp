@@ -4,12 +4,14 @@
 //   libxml2's XPath with every cell's text read (BM_XPathCells). The aim: growth per
 //   doubling of at most 2.2, one query per field rather than one per cell.
 // - The VML writer: CreateShape and CreateText for 100,000 elements appended to one chart,
-//   against appending the same bytes to a reserved std::string (BM_AppendSameBytes). The
-//   aim: a ratio of at most 3.
+//   against appending the same bytes to a reserved std::string: the finished elements
+//   (BM_AppendSameBytes, memory copies alone) and the same pieces and numbers that make
+//   up a marker, appended one by one (BM_AppendShapePieces). The aim: a ratio of at most 3.
 
 #include <benchmark/benchmark.h>
 #include <libxml/xpath.h>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -137,5 +139,43 @@ void BM_AppendSameBytes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 BENCHMARK(BM_AppendSameBytes)->Arg(0)->Arg(1)->ArgName("text")->Unit(benchmark::kMillisecond);
+
+void AppendInt(std::string& out, int value) {
+  char digits[12];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// The baseline of the marker's own work: its pieces straight into the reserved chart.
+void BM_AppendShapePieces(benchmark::State& state) {
+  std::string chart;
+  for (auto _ : state) {
+    chart.clear();
+    chart.reserve(size_t{kElements} * 160);
+    for (int i = 0; i < kElements; ++i) {
+      const int x = i % 600, y = i % 400, size = 7;
+      chart += "<v:shape style=\"left:";
+      AppendInt(chart, x - size / 2);
+      chart += "; width:";
+      AppendInt(chart, size);
+      chart += "; top:";
+      AppendInt(chart, y - size / 2);
+      chart += "; height:";
+      AppendInt(chart, size);
+      chart += "\" type=\"#";
+      chart += "Circle";
+      chart += "\" fillcolor=\"";
+      chart += "#FF8C00";
+      chart += "\" strokecolor=\"";
+      chart += "#FF8C00";
+      chart += "\" ";
+      chart += "clv:data-value=\"point\"";
+      chart += "></v:shape>";
+    }
+    benchmark::DoNotOptimize(chart.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_AppendShapePieces)->Unit(benchmark::kMillisecond);
 
 }  // namespace
