@@ -8,7 +8,10 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
+#include "platform/html/browser/DocumentState.h"
 #include "platform/html/browser/UrlMon.h"
+#include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 
 namespace html::browser {
@@ -191,7 +194,93 @@ bool IsTrustedScheme(std::u16string_view url) {
   return scheme == u"res" || platform::EqualsNoCaseAscii(url, u"about:blank");
 }
 
-struct HtmlBrowser::State {
+namespace {
+
+// A navigation argument that may be missing: null, VT_EMPTY or VT_ERROR.
+bool Given(const VARIANT* v) { return v && v->vt != VT_EMPTY && v->vt != VT_ERROR; }
+
+std::u16string TextOf(const VARIANT* v) {
+  if (!Given(v)) return {};
+  std::u16string text;
+  detail::VariantText(*v, text);
+  return text;
+}
+
+// The browser as COM callers see it; it outlives its browser (calls fail afterwards).
+class WebBrowserObject final : public detail::ComObject<IWebBrowser2> {
+ public:
+  explicit WebBrowserObject(HtmlBrowser* browser) : browser_(browser) {}
+  void Forget() { browser_ = nullptr; }
+  HRESULT Navigate(BSTR url, VARIANT* flags, VARIANT* target, VARIANT*, VARIANT*) override {
+    if (!browser_) return E_FAIL;
+    long f = 0;
+    if (Given(flags)) {
+      VARIANT n;
+      platform::VariantInit(&n);
+      if (platform::VariantChangeType(&n, flags, 0, VT_I4) != S_OK) return E_INVALIDARG;
+      f = n.lVal;
+    }
+    return browser_->Navigate(std::u16string(detail::View(url)), f, TextOf(target));
+  }
+  HRESULT GoBack() override { return browser_ ? browser_->GoBack() : E_FAIL; }
+  HRESULT GoForward() override { return browser_ ? browser_->GoForward() : E_FAIL; }
+  HRESULT Refresh() override { return browser_ ? browser_->Refresh() : E_FAIL; }
+  HRESULT Stop() override { return browser_ ? S_OK : E_FAIL; }
+  HRESULT get_Document(IDispatch** document) override {
+    if (!document) return E_POINTER;
+    *document = nullptr;
+    if (!browser_) return E_FAIL;
+    return detail::OutInterface<IDispatch>(browser_->Document(), document);
+  }
+  HRESULT get_LocationURL(BSTR* url) override {
+    if (!browser_) return E_FAIL;
+    return detail::OutBstr(browser_->LocationURL(), url);
+  }
+  HRESULT get_Busy(VARIANT_BOOL* busy) override { return detail::OutBool(false, busy); }
+  HRESULT get_ReadyState(READYSTATE* state) override {
+    if (!state) return E_POINTER;
+    *state = browser_ && browser_->Document() ? READYSTATE_COMPLETE : READYSTATE_UNINITIALIZED;
+    return S_OK;
+  }
+  HRESULT ExecWB(OLECMDID command, OLECMDEXECOPT, VARIANT*, VARIANT*) override {
+    if (!browser_) return E_FAIL;
+    switch (command) {
+      case OLECMDID_PRINT:
+        return browser_->events.hostCommand ? browser_->events.hostCommand(IDM_PRINT) : OLECMDERR_E_DISABLED;
+      case OLECMDID_REFRESH: return browser_->Refresh();
+      case OLECMDID_STOP: return S_OK;
+    }
+    return OLECMDERR_E_NOTSUPPORTED;
+  }
+
+ private:
+  void* Find(REFIID riid) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IWebBrowser2 || riid == IID_IWebBrowserApp)
+      return static_cast<IWebBrowser2*>(this);
+    return nullptr;
+  }
+  HtmlBrowser* browser_;
+};
+
+}  // namespace
+
+struct HtmlBrowser::State final : DocumentHost {
+  explicit State(HtmlBrowser& b) : owner(b), web(new WebBrowserObject(&b)) { web->AddRef(); }
+  ~State() override {
+    web->Forget();
+    web->Release();
+  }
+  IWebBrowser2* WebBrowser() override { return web; }
+  HRESULT LoadInPlace(html::Document& doc, std::string_view bytes) override;
+  // Makes `doc` the browser's document (or none).
+  void Attach(IHTMLDocument2* doc);
+  void Unload();
+  // The steps after the markup is in place: host info, scripts, notifications, events.
+  HRESULT Complete(bool navigated);
+
+  HtmlBrowser& owner;
+  WebBrowserObject* web;  // one reference
+  bool streamTrusted = false;
   ComPtr<IHTMLDocument2> document;
   std::u16string url;
   bool trusted = false;
@@ -284,14 +373,85 @@ bool HtmlBrowser::Key(const MSG& msg, bool ctrl, bool alt) {
                                    msg.wParam == 'I' || msg.wParam == 'U'));
 }
 
-HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>()) {
+HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>(*this)) {
   desktopOpener = [](const std::u16string& url) { platform::LaunchDetached({"xdg-open", platform::ToUtf8(url)}); };
 }
 
 HtmlBrowser::~HtmlBrowser() {
-  if (s_->engine) s_->engine->FireWindowEvent(u"onunload");
-  s_->engine.reset();
+  s_->Unload();
+  s_->Attach(nullptr);
 }
+
+void HtmlBrowser::State::Unload() {
+  if (engine) engine->FireWindowEvent(u"onunload");
+  engine.reset();
+}
+
+void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
+  if (document)
+    if (Node* old = NodeFromInterface(document.get())) {
+      SetDocumentHost(old->OwnerDocument(), nullptr);
+      SetHostCommandHandler(old->OwnerDocument(), nullptr);
+    }
+  document = doc;
+  Node* node = doc ? NodeFromInterface(doc) : nullptr;
+  if (!node) return;
+  html::Document& d = node->OwnerDocument();
+  SetDocumentHost(d, this);
+  SetHostCommandHandler(d, [this](DWORD id, VARIANT*, VARIANT*) {
+    return owner.events.hostCommand ? owner.events.hostCommand(id) : OLECMDERR_E_DISABLED;
+  });
+}
+
+HRESULT HtmlBrowser::State::LoadInPlace(html::Document& doc, std::string_view bytes) {
+  Node* current = document ? NodeFromInterface(document.get()) : nullptr;
+  if (!current || &current->OwnerDocument() != &doc) {  // no longer this browser's page
+    ReplaceContent(doc, bytes);
+    NotifyReadyState(doc);
+    return S_OK;
+  }
+  Unload();
+  ReplaceContent(doc, bytes);
+  trusted = streamTrusted;
+  return Complete(false);
+}
+
+HRESULT HtmlBrowser::State::Complete(bool navigated) {
+  ComPtr<IHTMLDocument2> doc = document;
+  ComPtr<IDispatch> ext = external;
+  if (hostHandler) {
+    DOCHOSTUIINFO info{20, 0, 0, nullptr, nullptr};
+    if (hostHandler->GetHostInfo(&info) == S_OK) hostFlags = info.dwFlags;
+    IDispatch* e = nullptr;
+    if (!ext && trusted && hostHandler->GetExternal(&e) == S_OK && e) ext = ComPtr<IDispatch>::Adopt(e);
+  }
+  if (trusted) {
+    engine = std::make_unique<script::ScriptEngine>(doc.get());
+    engine->SetExternal(ext.get());
+    engine->SetCloseHandler([this] {
+      if (owner.events.windowClosing) owner.events.windowClosing();
+    });
+    engine->SetTimerHandler([this] {
+      if (owner.events.timerSet) owner.events.timerSet();
+    });
+    engine->RunPageScripts();
+    if (engine) engine->FireWindowEvent(u"onload");
+  }
+  if (Node* node = NodeFromInterface(doc.get())) NotifyReadyState(node->OwnerDocument());
+  if (navigated && owner.events.navigateComplete2) owner.events.navigateComplete2(url);
+  if (owner.events.documentComplete) owner.events.documentComplete(url);
+  return S_OK;
+}
+
+void HtmlBrowser::Close() {
+  s_->Unload();
+  s_->Attach(nullptr);
+  s_->url.clear();
+  s_->trusted = false;
+}
+
+void HtmlBrowser::SetStreamTrust(bool trusted) { s_->streamTrusted = trusted; }
+IWebBrowser2* HtmlBrowser::WebBrowser() const { return s_->web; }
 
 void HtmlBrowser::AllowFolder(const std::string& folder, bool trusted) {
   std::error_code ec;
@@ -311,37 +471,37 @@ script::ScriptEngine* HtmlBrowser::Script() const { return s_->engine.get(); }
 
 HRESULT HtmlBrowser::Load(std::string_view bytes, const std::u16string& url, bool trusted) {
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (s_->engine) {
-    s_->engine->FireWindowEvent(u"onunload");
-    s_->engine.reset();
-  }
-  ComPtr<IHTMLDocument2> doc;
+  s_->Unload();
   IHTMLDocument2* raw = nullptr;
   HRESULT hr = LoadDocument(bytes, &raw);
   if (FAILED(hr)) return hr;
-  doc = ComPtr<IHTMLDocument2>::Adopt(raw);
-  s_->document = doc;
+  s_->Attach(ComPtr<IHTMLDocument2>::Adopt(raw).get());
   s_->url = url;
   s_->trusted = trusted;
-  ComPtr<IDispatch> external = s_->external;
-  if (s_->hostHandler) {
-    DOCHOSTUIINFO info{20, 0, 0, nullptr, nullptr};
-    if (s_->hostHandler->GetHostInfo(&info) == S_OK) s_->hostFlags = info.dwFlags;
-    IDispatch* e = nullptr;
-    if (!external && trusted && s_->hostHandler->GetExternal(&e) == S_OK && e) external = ComPtr<IDispatch>::Adopt(e);
+  return s_->Complete(true);
+}
+
+HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags, std::u16string_view target) {
+  if (!platform::EqualsNoCaseAscii(target, u"_blank")) return Navigate(url, flags);
+  bool cancel = false;
+  IDispatch* other = nullptr;
+  if (events.newWindow2) events.newWindow2(&other, cancel);
+  ComPtr<IDispatch> given = ComPtr<IDispatch>::Adopt(other);
+  if (cancel) return S_OK;
+  if (given) {
+    void* p = nullptr;
+    if (given->QueryInterface(IID_IWebBrowser2, &p) != S_OK || !p) return E_NOINTERFACE;
+    ComPtr<IWebBrowser2> b = ComPtr<IWebBrowser2>::Adopt(static_cast<IWebBrowser2*>(p));
+    BSTR u = platform::SysAllocStringLen(url.data(), UINT(url.size()));
+    VARIANT f;
+    platform::VariantInit(&f);
+    f.vt = VT_I4;
+    f.lVal = LONG(flags);
+    HRESULT hr = b->Navigate(u, &f, nullptr, nullptr, nullptr);
+    platform::SysFreeString(u);
+    return hr;
   }
-  if (trusted) {
-    s_->engine = std::make_unique<script::ScriptEngine>(doc.get());
-    s_->engine->SetExternal(external.get());
-    s_->engine->SetCloseHandler([this] {
-      if (events.windowClosing) events.windowClosing();
-    });
-    s_->engine->RunPageScripts();
-    if (s_->engine) s_->engine->FireWindowEvent(u"onload");
-  }
-  if (events.navigateComplete2) events.navigateComplete2(url);
-  if (events.documentComplete) events.documentComplete(url);
-  return S_OK;
+  return Navigate(url, flags);
 }
 
 HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
@@ -353,6 +513,11 @@ HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
   if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
     if (desktopOpener) desktopOpener(url);
     return S_OK;
+  }
+  if (events.fileDownload) {
+    bool stop = false;
+    events.fileDownload(true, stop);
+    if (stop) return S_OK;
   }
   std::string bytes;
   HRESULT hr = S_OK;

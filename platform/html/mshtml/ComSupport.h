@@ -177,6 +177,9 @@ class Binding : public NodeExtension {
 Binding& BindingOf(Node& node);
 // The browser layer's interfaces of a node (ICustomDoc on documents); E_NOINTERFACE else.
 HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object);
+// The browser layer's services of a document (the browser for IID_IWebBrowserApp);
+// E_NOINTERFACE else.
+HRESULT QueryBrowserService(Node& document, REFGUID service, REFIID riid, void** object);
 
 // Live collections over the document model, recomputed after a change of the tree.
 using ElementFilter = std::function<void(Node& root, std::vector<Element*>& out)>;

@@ -44,6 +44,7 @@ struct ScriptEngine::Core {
   Document* documentNode = nullptr;
   ComPtr<IDispatch> external;
   std::function<void()> onClose;
+  std::function<void()> onTimerSet;
   bool closeRequested = false;
   int depth = 0;
   size_t allocated = 0;
@@ -773,6 +774,7 @@ int AddTimer(duk_context* ctx, bool repeat) {
   uint32_t interval = uint32_t(ms);
   if (repeat && interval == 0) interval = 1;
   core.timers.push_back({id, platform::TimeGetTime() + interval, interval, repeat});
+  if (core.onTimerSet) core.onTimerSet();
   duk_push_number(ctx, double(id));
   return 1;
 }
@@ -938,6 +940,7 @@ ScriptEngine::~ScriptEngine() {
 void ScriptEngine::SetExternal(IDispatch* external) { core_->external = external; }
 
 void ScriptEngine::SetCloseHandler(std::function<void()> handler) { core_->onClose = std::move(handler); }
+void ScriptEngine::SetTimerHandler(std::function<void()> handler) { core_->onTimerSet = std::move(handler); }
 
 bool ScriptEngine::Execute(std::u16string_view code, std::u16string* error) {
   std::shared_ptr<Core> keep = core_;
