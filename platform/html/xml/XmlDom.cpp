@@ -247,6 +247,26 @@ class NodeObject final : public Counted<NodeImpl<IXMLDOMElement>> {
 
 // ---- Walking ----
 
+// The name as written: "prefix:local" for a name in a prefixed namespace.
+std::string QualifiedName(const xmlNode* n) {
+  std::string local = n->name ? FromXmlChar(n->name) : "";
+  if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns && n->ns->prefix)
+    return std::string(FromXmlChar(n->ns->prefix)) + ":" + local;
+  return local;
+}
+
+// The markup of a node as it stands, without added indentation.
+std::string Markup(xmlNode* n) {
+  xmlBuffer* buffer = xmlBufferCreate();
+  if (!buffer) return {};
+  std::string text;
+  if (xmlNodeDump(buffer, n->doc, n, 0, 0) >= 0) text.assign(FromXmlChar(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+  xmlBufferFree(buffer);
+  return text;
+}
+
+void IgnoreXPathError(void*, xmlError*) {}
+
 void ElementsByName(xmlNode* root, const std::string& name, std::vector<xmlNode*>& out) {
   // Depth first without recursion: the parser bounds the depth, the walk need not.
   std::vector<xmlNode*> stack;
@@ -255,7 +275,7 @@ void ElementsByName(xmlNode* root, const std::string& name, std::vector<xmlNode*
     xmlNode* n = stack.back();
     stack.pop_back();
     if (n->type != XML_ELEMENT_NODE) continue;
-    if (name == "*" || GetNodeName(n) == name) out.push_back(n);
+    if (name == "*" || QualifiedName(n) == name) out.push_back(n);
     for (xmlNode* c = n->last; c; c = c->prev) stack.push_back(c);
   }
 }
@@ -282,7 +302,7 @@ HRESULT NodeImpl<I>::get_nodeName(BSTR* name) {
     case XML_TEXT_NODE: return detail::OutBstr(u"#text", name);
     case XML_CDATA_SECTION_NODE: return detail::OutBstr(u"#cdata-section", name);
     case XML_COMMENT_NODE: return detail::OutBstr(u"#comment", name);
-    default: return OutText(GetNodeName(n), name);
+    default: return OutText(QualifiedName(n), name);
   }
 }
 
@@ -398,9 +418,11 @@ HRESULT NodeImpl<I>::get_xml(BSTR* xml) {
   if (!n) return E_FAIL;
   if (n->type == XML_DOCUMENT_NODE) {
     xmlDoc* d = reinterpret_cast<xmlDoc*>(n);
-    return OutText(xmlDocGetRootElement(d) ? GetXML(d) : std::string(), xml);
+    std::string text;
+    for (xmlNode* c = d->children; c; c = c->next) text += Markup(c) + "\n";
+    return OutText(text, xml);
   }
-  return OutText(GetOuterXml(n), xml);
+  return OutText(Markup(n), xml);
 }
 
 template <class I>
@@ -530,6 +552,7 @@ void DocumentObject::Evaluate(const std::string& expression, xmlNode* context, s
   }
   for (const auto& [prefix, uri] : namespaces_) xmlXPathRegisterNs(ctx, ToXmlChar(prefix.c_str()), ToXmlChar(uri.c_str()));
   ctx->node = context;
+  ctx->error = IgnoreXPathError;  // a bad expression finds nothing, quietly
   xmlXPathObject* result = xmlXPathEvalExpression(ToXmlChar(expression.c_str()), ctx);
   if (result && result->type == XPATH_NODESET && result->nodesetval)
     for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
