@@ -419,6 +419,9 @@ HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy
 
 duk_ret_t GetTrap(duk_context* ctx);
 duk_ret_t SetTrap(duk_context* ctx);
+HRESULT IdOf(IDispatch* object, const std::u16string& name, DISPID* id);
+
+duk_ret_t CollectionTarget(duk_context*) { return 0; }  // only reached through the apply trap
 
 // Pushes the proxy for `object` (one per identity).
 void PushObject(duk_context* ctx, IDispatch* object, bool strict) {
@@ -434,7 +437,13 @@ void PushObject(duk_context* ctx, IDispatch* object, bool strict) {
     duk_push_heapptr(ctx, found->second);
     return;
   }
-  duk_push_object(ctx);  // target
+  // Collections (objects with an "item" member) are callable, as coll("id") or coll(2)
+  // calls coll.item: their target is a function, which the apply trap serves.
+  DISPID item = DISPID_UNKNOWN;
+  if (IdOf(object, u"item", &item) == S_OK)
+    duk_push_c_function(ctx, CollectionTarget, DUK_VARARGS);
+  else
+    duk_push_object(ctx);  // target
   duk_push_pointer(ctx, object);
   duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("d"));
   duk_push_boolean(ctx, strict);
@@ -575,7 +584,8 @@ int GetImpl(duk_context* ctx) {
     return 1;
   }
   duk_dup(ctx, 1);
-  if (duk_has_prop(ctx, 0)) {  // expandos and methods met before
+  bool functionOwn = duk_is_function(ctx, 0) && (TextAt(ctx, 1) == u"length" || TextAt(ctx, 1) == u"name");
+  if (!functionOwn && duk_has_prop(ctx, 0)) {  // expandos and methods met before
     duk_dup(ctx, 1);
     duk_get_prop(ctx, 0);
     return 1;
@@ -679,6 +689,36 @@ int SetImpl(duk_context* ctx) {
 
 duk_ret_t SetTrap(duk_context* ctx) {
   int rc = SetImpl(ctx);
+  if (rc < 0) (void)duk_throw(ctx);
+  return rc;
+}
+
+// apply(target, this, arguments): a collection called as a function calls its item.
+int ApplyImpl(duk_context* ctx) {
+  Target t = TargetAt(ctx, 0);
+  DISPID id = DISPID_UNKNOWN;
+  HRESULT hr = IdOf(t.object, u"item", &id);
+  if (FAILED(hr)) {
+    PushHrError(ctx, u"item", hr, nullptr);
+    return -1;
+  }
+  duk_size_t n = duk_is_array(ctx, 2) ? duk_get_length(ctx, 2) : 0;
+  std::vector<VARIANT> args(n);
+  for (duk_size_t i = 0; i < n; ++i) {
+    duk_get_prop_index(ctx, 2, duk_uarridx_t(i));
+    hr = ToVariant(ctx, -1, &args[n - 1 - i]);
+    duk_pop(ctx);
+    if (FAILED(hr)) {
+      for (auto& a : args) platform::VariantClear(&a);
+      PushHrError(ctx, u"item", hr, nullptr);
+      return -1;
+    }
+  }
+  return InvokePush(ctx, t.object, u"item", id, DISPATCH_METHOD, args, t.strict) ? 1 : -1;
+}
+
+duk_ret_t ApplyTrap(duk_context* ctx) {
+  int rc = ApplyImpl(ctx);
   if (rc < 0) (void)duk_throw(ctx);
   return rc;
 }
@@ -871,6 +911,8 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_put_prop_string(ctx, -2, "get");
   duk_push_c_function(ctx, SetTrap, 4);
   duk_put_prop_string(ctx, -2, "set");
+  duk_push_c_function(ctx, ApplyTrap, 3);
+  duk_put_prop_string(ctx, -2, "apply");
   duk_put_prop_string(ctx, -2, "handler");
   duk_pop(ctx);
 
