@@ -146,6 +146,7 @@ struct BrowserState final : NodeExtension {
   PointContainer container;
   NotifyPoint point;
   browser::DocumentHost* host = nullptr;
+  std::vector<browser::FrameSlot> frames;
 };
 
 BrowserState& StateOf(Node& document) {
@@ -213,6 +214,16 @@ HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object) {
   return S_OK;
 }
 
+std::vector<std::pair<Element*, Document*>> FramesOf(Node& document) {
+  std::vector<std::pair<Element*, Document*>> out;
+  if (document.Type() != NodeType::Document || !BindingOf(document).browser) return out;
+  for (auto& f : StateOf(document).frames) {
+    Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr;
+    out.emplace_back(f.element.get(), page ? &page->OwnerDocument() : nullptr);
+  }
+  return out;
+}
+
 HRESULT QueryBrowserService(Node& document, REFGUID service, REFIID riid, void** object) {
   if (service != SID_SWebBrowserApp || document.Type() != NodeType::Document) return E_NOINTERFACE;
   browser::DocumentHost* host = StateOf(document).host;
@@ -234,6 +245,8 @@ IDocHostUIHandler* UIHandlerOf(IUnknown* document) {
 }
 
 void SetDocumentHost(Document& doc, DocumentHost* host) { StateOf(doc).host = host; }
+
+std::vector<FrameSlot>& FrameSlots(Document& doc) { return StateOf(doc).frames; }
 
 void ReplaceContent(Document& doc, std::string_view bytes) {
   detail::Binding& b = detail::BindingOf(doc);

@@ -2,10 +2,15 @@
 // Internal to the browser layer: the link from a document to the browser that shows it,
 // and the page state that a new load replaces.
 
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/base/ComPtr.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/dom/Node.h"
+#include "platform/html/script/ScriptEngine.h"
 
 namespace html::browser {
 
@@ -18,6 +23,16 @@ class DocumentHost {
   // with the browser's steps of a load (scripts by its trust, events, notifications).
   virtual HRESULT LoadInPlace(Document& doc, std::string_view bytes) = 0;
 };
+
+// A FRAME or IFRAME element of a page with the page it shows.
+struct FrameSlot {
+  Ref<Element> element;
+  std::u16string url;
+  platform::ComPtr<IHTMLDocument2> page;  // null while none is loaded
+  std::unique_ptr<script::ScriptEngine> engine;  // when the page's scripts run
+};
+// The frames the browser loaded for the document (kept with the document's state).
+std::vector<FrameSlot>& FrameSlots(Document& doc);
 
 // The document's browser (null: none, a parser document).
 void SetDocumentHost(Document& doc, DocumentHost* host);

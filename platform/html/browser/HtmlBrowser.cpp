@@ -7,6 +7,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Launch.h"
+#include "platform/base/Url.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/DocumentState.h"
 #include "platform/html/browser/UrlMon.h"
@@ -264,7 +265,14 @@ class WebBrowserObject final : public detail::ComObject<IWebBrowser2> {
 
 }  // namespace
 
-struct HtmlBrowser::State final : DocumentHost {
+// Frames: each FRAME and IFRAME of a page shows the page its "src" names, read by the
+// same scheme rules as a navigation (web addresses are never read), nested at most
+// kMaxFrameDepth deep and kMaxFrames in all per load. A frame's scripts run when its page
+// would be trusted on its own and the page that holds it is trusted too.
+constexpr int kMaxFrameDepth = 3;
+constexpr int kMaxFrames = 32;
+
+struct HtmlBrowser::State final : DocumentHost, MutationObserver {
   explicit State(HtmlBrowser& b) : owner(b), web(new WebBrowserObject(&b)) { web->AddRef(); }
   ~State() override {
     web->Forget();
@@ -272,11 +280,24 @@ struct HtmlBrowser::State final : DocumentHost {
   }
   IWebBrowser2* WebBrowser() override { return web; }
   HRESULT LoadInPlace(html::Document& doc, std::string_view bytes) override;
+  // Reads the page at `url` by the scheme rules; trusted: its scripts may run.
+  HRESULT Read(const std::u16string& url, std::string& bytes, bool& trusted);
   // Makes `doc` the browser's document (or none).
   void Attach(IHTMLDocument2* doc);
   void Unload();
   // The steps after the markup is in place: host info, scripts, notifications, events.
   HRESULT Complete(bool navigated);
+  void LoadFrames(html::Document& doc, const std::u16string& base, bool trusted, int depth);
+  void LoadFrame(FrameSlot& slot, const std::u16string& base, bool trusted, int depth);
+  void UnloadFrames(html::Document& doc);
+  // A frame's "src" changed on the shown page: it loads again.
+  void OnMutation(const Mutation& m) override;
+  html::Document* TopDocument() const {
+    Node* n = document ? NodeFromInterface(document.get()) : nullptr;
+    return n ? &n->OwnerDocument() : nullptr;
+  }
+  ComPtr<IDispatch> ExternalFor(bool trusted);
+  int framesLoaded = 0;
 
   HtmlBrowser& owner;
   WebBrowserObject* web;  // one reference
@@ -383,20 +404,102 @@ HtmlBrowser::~HtmlBrowser() {
 }
 
 void HtmlBrowser::State::Unload() {
+  if (html::Document* top = TopDocument()) UnloadFrames(*top);
   if (engine) engine->FireWindowEvent(u"onunload");
   engine.reset();
 }
 
-void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
-  if (document)
-    if (Node* old = NodeFromInterface(document.get())) {
-      SetDocumentHost(old->OwnerDocument(), nullptr);
-      SetHostCommandHandler(old->OwnerDocument(), nullptr);
+void HtmlBrowser::State::UnloadFrames(html::Document& doc) {
+  auto frames = std::move(FrameSlots(doc));
+  FrameSlots(doc).clear();
+  for (FrameSlot& f : frames) {
+    if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) UnloadFrames(page->OwnerDocument());
+    if (f.engine) f.engine->FireWindowEvent(u"onunload");
+  }
+}
+
+ComPtr<IDispatch> HtmlBrowser::State::ExternalFor(bool trusted) {
+  ComPtr<IDispatch> ext = external;
+  IDispatch* e = nullptr;
+  if (!ext && trusted && hostHandler && hostHandler->GetExternal(&e) == S_OK && e) ext = ComPtr<IDispatch>::Adopt(e);
+  return ext;
+}
+
+void HtmlBrowser::State::LoadFrames(html::Document& doc, const std::u16string& base, bool trusted, int depth) {
+  if (depth >= kMaxFrameDepth) return;
+  std::vector<Element*> elements;
+  ForEachDescendant(doc, [&](const Node& n) {
+    if (!n.IsElement()) return;
+    auto& e = const_cast<Element&>(static_cast<const Element&>(n));
+    if (platform::EqualsNoCaseAscii(e.TagName(), u"IFRAME") || platform::EqualsNoCaseAscii(e.TagName(), u"FRAME"))
+      elements.push_back(&e);
+  });
+  auto& frames = FrameSlots(doc);
+  for (Element* e : elements) {
+    if (framesLoaded >= kMaxFrames) break;
+    ++framesLoaded;
+    frames.push_back(FrameSlot{Ref<Element>(e), {}, {}, {}});
+  }
+  // Index by index: a frame's scripts may change the page that holds it.
+  for (size_t i = 0; i < FrameSlots(doc).size(); ++i) LoadFrame(FrameSlots(doc)[i], base, trusted, depth);
+}
+
+void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, bool trusted, int depth) {
+  const std::u16string* src = slot.element->GetAttribute(u"src");
+  std::u16string url = src && !src->empty() ? platform::CombineUrl(base, *src) : std::u16string(u"about:blank");
+  if (src && !src->empty() && (*src)[0] == u'/') url = *src;  // a path stays a path
+  std::string bytes;
+  bool own = false;
+  if (FAILED(Read(url, bytes, own))) {
+    bytes.clear();  // a frame that cannot be read stays blank
+    own = false;
+  }
+  std::string_view text = bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  IHTMLDocument2* raw = nullptr;
+  if (FAILED(LoadDocument(text, &raw))) return;
+  slot.url = url;
+  slot.page = ComPtr<IHTMLDocument2>::Adopt(raw);
+  html::Document& page = NodeFromInterface(raw)->OwnerDocument();
+  bool runs = trusted && own;
+  if (runs) {
+    slot.engine = std::make_unique<script::ScriptEngine>(raw);
+    slot.engine->SetExternal(ExternalFor(true).get());
+    slot.engine->RunPageScripts();
+  }
+  ComPtr<IHTMLDocument2> keep = slot.page;  // the slot may move while the frame's frames load
+  script::ScriptEngine* frameEngine = slot.engine.get();
+  LoadFrames(page, url, runs, depth + 1);
+  if (frameEngine) frameEngine->FireWindowEvent(u"onload");
+}
+
+void HtmlBrowser::State::OnMutation(const Mutation& m) {
+  if (m.kind != Mutation::Attribute || !platform::EqualsNoCaseAscii(m.name, u"src") || !m.target->IsElement()) return;
+  html::Document* top = TopDocument();
+  if (!top) return;
+  for (FrameSlot& f : FrameSlots(*top))
+    if (f.element.get() == m.target) {
+      if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) UnloadFrames(page->OwnerDocument());
+      if (f.engine) f.engine->FireWindowEvent(u"onunload");
+      f.engine.reset();
+      f.page = nullptr;
+      framesLoaded = 0;
+      LoadFrame(f, url, trusted, 0);
+      return;
     }
+}
+
+void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
+  if (html::Document* old = TopDocument()) {
+    old->RemoveObserver(this);
+    SetDocumentHost(*old, nullptr);
+    SetHostCommandHandler(*old, nullptr);
+  }
   document = doc;
   Node* node = doc ? NodeFromInterface(doc) : nullptr;
   if (!node) return;
   html::Document& d = node->OwnerDocument();
+  d.AddObserver(this);
   SetDocumentHost(d, this);
   SetHostCommandHandler(d, [this](DWORD id, VARIANT*, VARIANT*) {
     return owner.events.hostCommand ? owner.events.hostCommand(id) : OLECMDERR_E_DISABLED;
@@ -418,13 +521,11 @@ HRESULT HtmlBrowser::State::LoadInPlace(html::Document& doc, std::string_view by
 
 HRESULT HtmlBrowser::State::Complete(bool navigated) {
   ComPtr<IHTMLDocument2> doc = document;
-  ComPtr<IDispatch> ext = external;
   if (hostHandler) {
     DOCHOSTUIINFO info{20, 0, 0, nullptr, nullptr};
     if (hostHandler->GetHostInfo(&info) == S_OK) hostFlags = info.dwFlags;
-    IDispatch* e = nullptr;
-    if (!ext && trusted && hostHandler->GetExternal(&e) == S_OK && e) ext = ComPtr<IDispatch>::Adopt(e);
   }
+  ComPtr<IDispatch> ext = ExternalFor(trusted);
   if (trusted) {
     engine = std::make_unique<script::ScriptEngine>(doc.get());
     engine->SetExternal(ext.get());
@@ -434,9 +535,14 @@ HRESULT HtmlBrowser::State::Complete(bool navigated) {
     engine->SetTimerHandler([this] {
       if (owner.events.timerSet) owner.events.timerSet();
     });
-    engine->RunPageScripts();
-    if (engine) engine->FireWindowEvent(u"onload");
   }
+  // The frames load first, so that the page's scripts find them.
+  if (Node* node = NodeFromInterface(doc.get())) {
+    framesLoaded = 0;
+    LoadFrames(node->OwnerDocument(), url, trusted, 0);
+  }
+  if (engine) engine->RunPageScripts();
+  if (engine) engine->FireWindowEvent(u"onload");
   if (Node* node = NodeFromInterface(doc.get())) NotifyReadyState(node->OwnerDocument());
   if (navigated && owner.events.navigateComplete2) owner.events.navigateComplete2(url);
   if (owner.events.documentComplete) owner.events.documentComplete(url);
@@ -504,36 +610,24 @@ HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags, std::u16str
   return Navigate(url, flags);
 }
 
-HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
-  bool cancel = false;
-  if (events.beforeNavigate2) events.beforeNavigate2(url, cancel);
-  if (cancel) return S_OK;
+HRESULT HtmlBrowser::State::Read(const std::u16string& url, std::string& bytes, bool& trusted) {
   std::u16string scheme = SchemeOf(url);
-  if (scheme == u"clv") return S_OK;  // never loaded: the owner acted on it above
-  if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
-    if (desktopOpener) desktopOpener(url);
-    return S_OK;
-  }
-  if (events.fileDownload) {
-    bool stop = false;
-    events.fileDownload(true, stop);
-    if (stop) return S_OK;
-  }
-  std::string bytes;
   HRESULT hr = S_OK;
-  bool trusted = false;
+  trusted = false;
   if (platform::EqualsNoCaseAscii(url, u"about:blank")) {
     trusted = true;
   } else if (scheme == u"res") {
     trusted = true;
-    if (!resourceReader || !resourceReader(AfterScheme(url), bytes)) hr = INET_E_RESOURCE_NOT_FOUND;
-  } else if (scheme == u"file") {
+    if (!owner.resourceReader || !owner.resourceReader(AfterScheme(url), bytes)) hr = INET_E_RESOURCE_NOT_FOUND;
+  } else if (scheme == u"file" || (scheme.empty() && !url.empty() && url[0] == u'/')) {
+    // A path names a file as a "file:" address does.
+    std::u16string_view file = url;
+    if (!scheme.empty()) file = file.substr(5 + (url.compare(5, 2, u"//") == 0 ? 2 : 0));
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::weakly_canonical(
-        std::filesystem::path(platform::ToUtf8(url.substr(5 + (url.compare(5, 2, u"//") == 0 ? 2 : 0)))), ec);
-    const State::Folder* inside = nullptr;
+    std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::path(platform::ToUtf8(file)), ec);
+    const Folder* inside = nullptr;
     if (!ec)
-      for (const auto& f : s_->folders) {
+      for (const auto& f : folders) {
         auto rel = path.lexically_relative(f.path);
         if (!rel.empty() && *rel.begin() != "..") {
           inside = &f;
@@ -551,18 +645,41 @@ HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
         char buffer[8192];
         while (in.read(buffer, sizeof buffer) || in.gcount()) {
           bytes.append(buffer, size_t(in.gcount()));
-          if (bytes.size() > kMaxPageBytes) {
+          if (bytes.size() > HtmlBrowser::kMaxPageBytes) {
             hr = E_OUTOFMEMORY;
             break;
           }
         }
       }
     }
+  } else if (scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"clv") {
+    hr = E_ACCESSDENIED;  // never read: web addresses go to the desktop, "clv:" to the owner
   } else if (!scheme.empty()) {
     hr = ReadProtocol(scheme, url, bytes);  // "zid" and others registered: never trusted
   } else {
     hr = INET_E_INVALID_URL;
   }
+  return hr;
+}
+
+HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
+  bool cancel = false;
+  if (events.beforeNavigate2) events.beforeNavigate2(url, cancel);
+  if (cancel) return S_OK;
+  std::u16string scheme = SchemeOf(url);
+  if (scheme == u"clv") return S_OK;  // never loaded: the owner acted on it above
+  if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
+    if (desktopOpener) desktopOpener(url);
+    return S_OK;
+  }
+  if (events.fileDownload) {
+    bool stop = false;
+    events.fileDownload(true, stop);
+    if (stop) return S_OK;
+  }
+  std::string bytes;
+  bool trusted = false;
+  HRESULT hr = s_->Read(url, bytes, trusted);
   if (FAILED(hr)) {
     bool stop = false;
     if (events.navigateError) events.navigateError(url, hr, stop);

@@ -180,6 +180,9 @@ HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object);
 // The browser layer's services of a document (the browser for IID_IWebBrowserApp);
 // E_NOINTERFACE else.
 HRESULT QueryBrowserService(Node& document, REFGUID service, REFIID riid, void** object);
+// The frames the browser layer loaded for the document's FRAME and IFRAME elements, in
+// source order: each element with its page (null while none is loaded).
+std::vector<std::pair<Element*, Document*>> FramesOf(Node& document);
 
 // Live collections over the document model, recomputed after a change of the tree.
 using ElementFilter = std::function<void(Node& root, std::vector<Element*>& out)>;

@@ -481,6 +481,7 @@ const std::vector<Table>& Tables() {
         LV_GET(IHTMLDocument2, scripts),
         LV_PROP(IHTMLDocument2, designMode),
         LV_GET(IHTMLDocument2, readyState),
+        LV_GET(IHTMLDocument2, frames),
         LV_PROP(IHTMLDocument2, title),
         LV_PROP(IHTMLDocument2, charset),
         LV_GET(IHTMLDocument2, parentWindow),
@@ -545,6 +546,10 @@ const std::vector<Table>& Tables() {
         LV_GET(IXMLDOMNamedNodeMap, length),
         LV_METHOD(IXMLDOMNamedNodeMap, item),
         LV_METHOD(IXMLDOMNamedNodeMap, getNamedItem),
+    }},
+    {&IID_IHTMLFramesCollection2, {
+        LV_GET(IHTMLFramesCollection2, length),
+        LV_METHOD(IHTMLFramesCollection2, item),
     }},
     {&IID_IHTMLElementCollection, {
         LV_GET(IHTMLElementCollection, length),

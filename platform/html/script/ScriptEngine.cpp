@@ -759,6 +759,18 @@ duk_ret_t GetDocument(duk_context* ctx) {
   return 1;
 }
 
+duk_ret_t GetFrames(duk_context* ctx) {
+  Core& core = CoreOf(ctx);
+  IHTMLFramesCollection2* frames = nullptr;
+  if (!core.document || core.document->get_frames(&frames) != S_OK || !frames) {
+    duk_push_null(ctx);
+    return 1;
+  }
+  PushObject(ctx, frames, false);
+  frames->Release();
+  return 1;
+}
+
 duk_ret_t GetExternal(duk_context* ctx) {
   Core& core = CoreOf(ctx);
   if (core.external)
@@ -922,6 +934,7 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_push_global_object(ctx);
   duk_put_prop_string(ctx, -2, "self");
   DefineGetter(ctx, "document", GetDocument);
+  DefineGetter(ctx, "frames", GetFrames);
   DefineGetter(ctx, "external", GetExternal);
   DefineGetter(ctx, "event", GetEvent);
   DefineFunction(ctx, "alert", Alert, DUK_VARARGS);

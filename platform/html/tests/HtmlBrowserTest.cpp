@@ -313,3 +313,80 @@ TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string TitleOf(IHTMLDocument2* doc) {
+  htmltest::Bstr t;
+  doc->get_title(t.Out());
+  return t.Str();
+}
+
+// The frame window's document at `index` (a position or a name).
+htmltest::Com<IHTMLDocument2> FrameDocument(IHTMLDocument2* doc, VARIANT index) {
+  htmltest::Com<IHTMLFramesCollection2> frames;
+  EXPECT_EQ(doc->get_frames(frames.Out()), S_OK);
+  VARIANT w;
+  htmltest::Com<IHTMLDocument2> page;
+  if (frames->item(&index, &w) != S_OK) return page;
+  EXPECT_EQ(static_cast<IHTMLWindow2*>(w.pdispVal)->get_document(page.Out()), S_OK);
+  platform::VariantClear(&w);
+  return page;
+}
+
+TEST(HtmlBrowser, FramesAreChildPagesByTheSameRules) {
+  HtmlBrowser b;
+  std::vector<std::u16string> asked;
+  b.resourceReader = [&](std::u16string_view path, std::string& bytes) {
+    asked.emplace_back(path);
+    if (path == u"lv/main.htm")
+      bytes = "<title>main</title><iframe name=list src='list.htm'></iframe><iframe src='http://127.0.0.1:9/x'></iframe>"
+              "<script>var seen = frames.length + ':' + frames('list').document.title;</script>";
+    else if (path == u"lv/list.htm")
+      bytes = "<title>list</title><script>document.title = 'list ran'</script>";
+    else if (path == u"lv/self.htm")
+      bytes = "<title>self</title><iframe src='self.htm'></iframe>";
+    else
+      bytes = "<title>" + platform::ToUtf8(path) + "</title>";
+    return true;
+  };
+  std::vector<std::u16string> opened;
+  b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
+  ASSERT_EQ(b.Navigate(u"res://lv/main.htm"), S_OK);
+  htmltest::Com<IHTMLFramesCollection2> frames;
+  ASSERT_EQ(b.Document()->get_frames(frames.Out()), S_OK);
+  LONG length = 0;
+  frames->get_length(&length);
+  EXPECT_EQ(length, 2);
+  htmltest::Bstr list(u"list");
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarText(list)).get()), u"list ran");
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(1)).get()), u"");  // a web address is never read
+  EXPECT_TRUE(opened.empty());
+  b.Script()->Execute(u"document.title = seen");
+  EXPECT_EQ(TitleOf(b.Document()), u"2:list ran");
+
+  // A new "src" loads the frame again.
+  htmltest::Com<IHTMLDocument3> d3;
+  ASSERT_EQ(b.Document()->QueryInterface(IID_IHTMLDocument3, d3.OutVoid()), S_OK);
+  htmltest::Com<IHTMLElementCollection> iframes;
+  htmltest::Bstr tag(u"iframe");
+  d3->getElementsByTagName(tag, iframes.Out());
+  htmltest::Com<IDispatch> first;
+  iframes->item(htmltest::VarI4(0), htmltest::VarI4(0), first.Out());
+  htmltest::Com<IHTMLElement> frame;
+  ASSERT_EQ(first.Query(IID_IHTMLElement, frame), S_OK);
+  htmltest::Bstr src(u"src"), other(u"other.htm");
+  ASSERT_EQ(frame->setAttribute(src, htmltest::VarText(other), 0), S_OK);
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"lv/other.htm");
+
+  // A page that frames itself stops at the depth bound.
+  asked.clear();
+  ASSERT_EQ(b.Navigate(u"res://lv/self.htm"), S_OK);
+  EXPECT_EQ(asked.size(), 4u);
+
+  // Frames of outside content run no scripts, even when their own page is ours.
+  b.Load("<iframe src='res://lv/list.htm'></iframe>", u"zid://project/page", false);
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"list");
+}
+
+}  // namespace
