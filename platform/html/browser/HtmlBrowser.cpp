@@ -1,9 +1,11 @@
 #include "platform/html/browser/HtmlBrowser.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
+#include "groundwork/XmlUtil.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Launch.h"
@@ -178,6 +180,53 @@ std::string ErrorPage(const std::u16string& url, HRESULT hr) {
   return text;
 }
 
+// A pseudo-attribute of a processing instruction's text (name="value" or name='value').
+std::string PseudoAttribute(const std::string& text, const std::string& name) {
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    if (at > 0 && !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
+    size_t eq = at + name.size();
+    while (eq < text.size() && std::isspace(static_cast<unsigned char>(text[eq]))) ++eq;
+    if (eq >= text.size() || text[eq] != '=') continue;
+    size_t q = eq + 1;
+    while (q < text.size() && std::isspace(static_cast<unsigned char>(text[q]))) ++q;
+    if (q >= text.size() || (text[q] != '"' && text[q] != '\'')) continue;
+    size_t end = text.find(text[q], q + 1);
+    if (end == std::string::npos) return {};
+    std::string value;
+    for (size_t i = q + 1; i < end; ++i) {
+      value += text[i];
+      if (text.compare(i, 5, "&amp;") == 0) i += 4;
+    }
+    return value;
+  }
+  return {};
+}
+
+// The address of the XSLT that an XML page's xml-stylesheet instruction names (before the
+// root element, of an XSLT type or none); empty for other pages.
+std::string StylesheetOf(const std::string& bytes) {
+  size_t start = bytes.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || bytes.compare(start, 5, "<?xml") != 0) return {};
+  groundwork::XmlDocHandle doc(ParseXML(bytes.c_str(), -1));
+  if (!doc) return {};
+  for (xmlNode* n = doc->children; n && n->type != XML_ELEMENT_NODE; n = n->next) {
+    if (n->type != XML_PI_NODE || !n->name || std::string(groundwork::FromXmlChar(n->name)) != "xml-stylesheet") continue;
+    std::string text = n->content ? groundwork::FromXmlChar(n->content) : "";
+    std::string type = PseudoAttribute(text, "type");
+    if (type.empty() || type == "text/xsl" || type == "text/xml" || type == "application/xml" ||
+        type == "application/xslt+xml")
+      return PseudoAttribute(text, "href");
+  }
+  return {};
+}
+
+// A reference resolved against the page's address; paths against the page's folder.
+std::u16string Resolve(const std::u16string& base, const std::u16string& reference) {
+  if (!reference.empty() && reference[0] == u'/') return reference;
+  if (!base.empty() && base[0] == u'/') return base.substr(0, base.rfind(u'/') + 1) + reference;
+  return platform::CombineUrl(base, reference);
+}
+
 }  // namespace
 
 HRESULT CoInternetGetSession(DWORD mode, IInternetSession** session, DWORD reserved) {
@@ -280,8 +329,12 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
   }
   IWebBrowser2* WebBrowser() override { return web; }
   HRESULT LoadInPlace(html::Document& doc, std::string_view bytes) override;
-  // Reads the page at `url` by the scheme rules; trusted: its scripts may run.
+  // Reads the page at `url` by the scheme rules; trusted: its scripts may run. An XML page
+  // whose xml-stylesheet instruction names an XSLT comes back as the transform's result,
+  // the stylesheet read by the same rules (and trusted only when both are) and run as
+  // stylesheets of outside content are (no files, no documents, no network).
   HRESULT Read(const std::u16string& url, std::string& bytes, bool& trusted);
+  HRESULT ReadSource(const std::u16string& url, std::string& bytes, bool& trusted);
   // Makes `doc` the browser's document (or none).
   void Attach(IHTMLDocument2* doc);
   void Unload();
@@ -611,6 +664,24 @@ HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags, std::u16str
 }
 
 HRESULT HtmlBrowser::State::Read(const std::u16string& url, std::string& bytes, bool& trusted) {
+  HRESULT hr = ReadSource(url, bytes, trusted);
+  if (FAILED(hr)) return hr;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  std::string href = StylesheetOf(bytes);
+  if (href.empty()) return hr;
+  std::string sheet;
+  bool sheetTrusted = false;
+  hr = ReadSource(Resolve(url, platform::FromUtf8(href)), sheet, sheetTrusted);
+  if (FAILED(hr)) return hr;
+  if (sheet.compare(0, 3, "\xEF\xBB\xBF") == 0) sheet.erase(0, 3);
+  std::string shown = DoRestrictedXSLT(sheet.c_str(), bytes.c_str());
+  if (shown.empty()) return E_FAIL;
+  bytes = std::move(shown);
+  trusted = trusted && sheetTrusted;
+  return S_OK;
+}
+
+HRESULT HtmlBrowser::State::ReadSource(const std::u16string& url, std::string& bytes, bool& trusted) {
   std::u16string scheme = SchemeOf(url);
   HRESULT hr = S_OK;
   trusted = false;

@@ -390,3 +390,76 @@ TEST(HtmlBrowser, FramesAreChildPagesByTheSameRules) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("lvxslview" + std::to_string(::getpid()));
+  fs::create_directories(root / "views");
+  fs::create_directories(root / "elsewhere");
+  std::ofstream(root / "views" / "topic.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"topic.xsl\"?>\n"
+         "<topic><title>Caf\xC3\xA9 &amp; more</title><item n=\"1\">first</item><item n=\"2\">second</item></topic>";
+  std::ofstream(root / "views" / "topic.xsl")
+      << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+         "<xsl:output method=\"html\"/>"
+         "<xsl:template match=\"/topic\"><html><head><title>t</title></head><body><h1><xsl:value-of select=\"title\"/></h1>"
+         "<ul><xsl:for-each select=\"item\"><li id=\"i{@n}\"><xsl:value-of select=\"concat(@n, ': ', .)\"/></li>"
+         "</xsl:for-each></ul><p>Total <xsl:value-of select=\"count(item)\"/></p>"
+         "<script>document.title = 'ran'</script></body></html></xsl:template></xsl:stylesheet>";
+  std::ofstream(root / "views" / "include.xml")
+      << "<?xml version=\"1.0\"?><?xml-stylesheet href=\"include.xsl\"?><r/>";
+  std::ofstream(root / "views" / "include.xsl")
+      << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+         "<xsl:include href=\"topic.xsl\"/></xsl:stylesheet>";
+  std::ofstream(root / "views" / "outside.xml")
+      << "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"../elsewhere/s.xsl\"?><r/>";
+  std::ofstream(root / "elsewhere" / "s.xsl") << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>";
+
+  HtmlBrowser b;
+  b.AllowFolder((root / "views").string(), true);
+  std::u16string xml = platform::FromUtf8((root / "views" / "topic.xml").string());
+  ASSERT_EQ(b.Navigate(xml), S_OK);
+  EXPECT_EQ(b.LocationURL(), xml);
+  EXPECT_EQ(TitleOf(b.Document()), u"ran");  // both files of a trusted folder: scripts run
+
+  std::string reference = Output("xsltproc '" + (root / "views" / "topic.xsl").string() + "' '" +
+                              (root / "views" / "topic.xml").string() + "'");
+  ASSERT_FALSE(reference.empty());
+  // The text a reader sees: blanks between blocks collapse, as layout collapses them.
+  auto shown = [](std::u16string text) {
+    std::u16string out;
+    for (char16_t c : text) {
+      bool blank = c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
+      if (!blank) out += c;
+      else if (!out.empty() && out.back() != u' ') out += u' ';
+    }
+    while (!out.empty() && out.back() == u' ') out.pop_back();
+    return out;
+  };
+  HtmlBrowser reader;
+  ASSERT_EQ(reader.Load(reference, u"about:blank", false), S_OK);
+  EXPECT_EQ(shown(BodyText(b)), shown(BodyText(reader)));
+  EXPECT_EQ(shown(BodyText(b)), u"Caf\u00E9 & more 1: first 2: second Total 2 document.title = 'ran'");
+
+  // A stylesheet that includes another, or one outside the allowed folders, shows nothing.
+  std::vector<HRESULT> errors;
+  b.events.navigateError = [&](const std::u16string&, HRESULT hr, bool&) { errors.push_back(hr); };
+  EXPECT_EQ(b.Navigate(platform::FromUtf8((root / "views" / "include.xml").string())), E_FAIL);
+  EXPECT_EQ(b.Navigate(platform::FromUtf8((root / "views" / "outside.xml").string())), E_ACCESSDENIED);
+  EXPECT_EQ(errors, (std::vector<HRESULT>{E_FAIL, E_ACCESSDENIED}));
+  fs::remove_all(root);
+}
+
+}  // namespace
