@@ -292,6 +292,39 @@ class WebBrowserObject final : public detail::ComObject<IWebBrowser2> {
     *state = browser_ && browser_->Document() ? READYSTATE_COMPLETE : READYSTATE_UNINITIALIZED;
     return S_OK;
   }
+  // The control's properties by their dispatch ids, as its wrapper reads them.
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
+    VARIANT scratch;
+    VARIANT* r = result ? result : &scratch;
+    platform::VariantInit(r);
+    bool get = (flags & DISPATCH_PROPERTYGET) != 0;
+    bool put = (flags & DISPATCH_PROPERTYPUT) != 0 && params && params->cArgs == 1;
+    HRESULT hr = DISP_E_MEMBERNOTFOUND;
+    if (id == kDispidDocument && get) {
+      r->vt = VT_DISPATCH;
+      hr = get_Document(&r->pdispVal);
+    } else if (id == kDispidLocationUrl && get) {
+      r->vt = VT_BSTR;
+      hr = get_LocationURL(&r->bstrVal);
+    } else if (id == kDispidVisible && get) {
+      r->vt = VT_BOOL;
+      r->boolVal = visible_ ? VARIANT_TRUE : VARIANT_FALSE;
+      hr = S_OK;
+    } else if (id == kDispidVisible && put) {
+      VARIANT b;
+      platform::VariantInit(&b);
+      hr = platform::VariantChangeType(&b, &params->rgvarg[0], 0, VT_BOOL);
+      if (SUCCEEDED(hr)) visible_ = b.boolVal != VARIANT_FALSE;
+    } else if (id == DISPID_READYSTATE && get) {
+      READYSTATE state = READYSTATE_UNINITIALIZED;
+      hr = get_ReadyState(&state);
+      r->vt = VT_I4;
+      r->lVal = state;
+    }
+    if (!result) platform::VariantClear(&scratch);
+    return hr;
+  }
   HRESULT ExecWB(OLECMDID command, OLECMDEXECOPT, VARIANT*, VARIANT*) override {
     if (!browser_) return E_FAIL;
     switch (command) {
@@ -309,7 +342,11 @@ class WebBrowserObject final : public detail::ComObject<IWebBrowser2> {
       return static_cast<IWebBrowser2*>(this);
     return nullptr;
   }
+  static constexpr DISPID kDispidDocument = 203;
+  static constexpr DISPID kDispidLocationUrl = 211;
+  static constexpr DISPID kDispidVisible = 402;
   HtmlBrowser* browser_;
+  bool visible_ = true;
 };
 
 }  // namespace
@@ -443,8 +480,29 @@ bool HtmlBrowser::Key(const MSG& msg, bool ctrl, bool alt) {
   if (msg.wParam == kF5) return Refresh() == S_OK;
   if (alt && msg.wParam == kLeft) return GoBack() == S_OK;
   if (alt && msg.wParam == kRight) return GoForward() == S_OK;
-  return command != 0 || (ctrl && (msg.wParam == 'N' || msg.wParam == 'P' || msg.wParam == 'B' ||
-                                   msg.wParam == 'I' || msg.wParam == 'U'));
+  // The browser's own commands of the keys let through: the clipboard and the formats
+  // act on the page; find, print and properties are the host's.
+  DWORD own = command;
+  if (ctrl && !alt) {
+    switch (msg.wParam) {
+      case 'P': own = IDM_PRINT; break;
+      case 'B': own = IDM_BOLD; break;
+      case 'I': own = IDM_ITALIC; break;
+      case 'U': own = IDM_UNDERLINE; break;
+    }
+  }
+  if (own == IDM_FIND || own == IDM_PRINT) {
+    if (events.hostCommand) events.hostCommand(own);
+    return true;
+  }
+  if (own && own != IDM_PROPERTIES && s_->document) {
+    void* p = nullptr;
+    if (s_->document->QueryInterface(IID_IOleCommandTarget, &p) == S_OK && p) {
+      ComPtr<IOleCommandTarget> target = ComPtr<IOleCommandTarget>::Adopt(static_cast<IOleCommandTarget*>(p));
+      target->Exec(&CGID_MSHTML, own, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+    }
+  }
+  return own != 0 || (ctrl && msg.wParam == 'N');
 }
 
 HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>(*this)) {

@@ -200,6 +200,32 @@ TEST(DocumentSite, PrintAndFindGoToTheHost) {
   EXPECT_EQ(b.WebBrowser()->ExecWB(OLECMDID(63), OLECMDEXECOPT_DONTPROMPTUSER, nullptr, nullptr),
             OLECMDERR_E_NOTSUPPORTED);
   EXPECT_EQ(asked, (std::vector<DWORD>{IDM_PRINT, IDM_FIND, IDM_PRINT}));
+
+  // Keys a host handler lets through: Ctrl+F and Ctrl+P ask the host too.
+  asked.clear();
+  for (WPARAM key : {WPARAM('F'), WPARAM('P')}) {
+    MSG msg{nullptr, WM_KEYDOWN, key, 0, 0, POINT{0, 0}};
+    EXPECT_TRUE(b.Key(msg, true, false));
+  }
+  EXPECT_EQ(asked, (std::vector<DWORD>{IDM_FIND, IDM_PRINT}));
+
+  // The control's properties by dispatch id: Document (203), Visible (402), ReadyState.
+  IWebBrowser2* wb = b.WebBrowser();
+  DISPPARAMS none{};
+  VARIANT r;
+  ASSERT_EQ(wb->Invoke(203, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &r, nullptr, nullptr), S_OK);
+  EXPECT_EQ(r.pdispVal, static_cast<IDispatch*>(b.Document()));
+  platform::VariantClear(&r);
+  VARIANT hidden;
+  platform::VariantInit(&hidden);
+  hidden.vt = VT_BOOL;
+  hidden.boolVal = VARIANT_FALSE;
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS one{&hidden, &put, 1, 1};
+  EXPECT_EQ(wb->Invoke(402, IID_NULL, 0, DISPATCH_PROPERTYPUT, &one, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(wb->Invoke(402, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &r, nullptr, nullptr), S_OK);
+  EXPECT_EQ(r.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(ReadyState(wb), READYSTATE_COMPLETE);
 }
 
 TEST(DocumentSite, NewWindowsAndDownloads) {
