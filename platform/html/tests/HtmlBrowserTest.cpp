@@ -10,6 +10,7 @@
 #include "platform/html/browser/UrlMon.h"
 #include "platform/base/Utf.h"
 #include "platform/html/tests/HtmlTestSupport.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -393,16 +394,6 @@ TEST(HtmlBrowser, FramesAreChildPagesByTheSameRules) {
 
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
 TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("lvxslview" + std::to_string(::getpid()));
@@ -434,7 +425,11 @@ TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
   EXPECT_EQ(b.LocationURL(), xml);
   EXPECT_EQ(TitleOf(b.Document()), u"ran");  // both files of a trusted folder: scripts run
 
-  std::string reference = Output("xsltproc '" + (root / "views" / "topic.xsl").string() + "' '" +
+  if (!lvtest::RequireTool("xsltproc")) {
+    fs::remove_all(root);
+    return;
+  }
+  std::string reference = lvtest::RunTool("xsltproc '" + (root / "views" / "topic.xsl").string() + "' '" +
                               (root / "views" / "topic.xml").string() + "'");
   ASSERT_FALSE(reference.empty());
   // The text a reader sees: blanks between blocks collapse, as layout collapses them.
