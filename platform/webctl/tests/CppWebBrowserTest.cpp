@@ -194,3 +194,30 @@ TEST_F(WebBrowser, PollingWaitsEndOnTheVirtualClock) {
   EXPECT_EQ(msg.message, WM_USER + 1);
   EXPECT_EQ(Application->PendingMessages(), 0);
 }
+
+TEST_F(WebBrowser, KeysAndHostCommandsReachTheBrowserAndTheOwner) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  Pages(*b);
+  std::vector<DWORD> asked;
+  b->OnHostCommand = [&](TObject* sender, DWORD command) {
+    EXPECT_EQ(sender, b);
+    asked.push_back(command);
+    return S_OK;
+  };
+  int completes = 0;
+  b->OnDocumentComplete = [&](TObject*, IDispatch*, const VARIANT*) { ++completes; };
+  ASSERT_EQ(b->Navigate(u"res://a.htm"), S_OK);
+  EXPECT_EQ(b->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER), S_OK);
+  WORD key = 'F';
+  b->KeyDown(key, ssCtrl);  // no host handler: the browser acts, the owner's find dialog
+  EXPECT_EQ(key, 0);
+  key = 0x74;  // F5 refreshes
+  b->KeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(completes, 2);
+  key = 'A';  // a key the browser does not act on goes on
+  b->KeyDown(key, 0);
+  EXPECT_EQ(key, 'A');
+  EXPECT_EQ(asked, (std::vector<DWORD>{IDM_PRINT, IDM_FIND}));
+}
