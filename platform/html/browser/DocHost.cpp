@@ -248,7 +248,21 @@ void SetDocumentHost(Document& doc, DocumentHost* host) { StateOf(doc).host = ho
 
 std::vector<FrameSlot>& FrameSlots(Document& doc) { return StateOf(doc).frames; }
 
+namespace {
+// Frames of a page that goes without its browser: they lose their scripts and their host.
+void ForgetFrames(Document& doc) {
+  auto frames = std::move(StateOf(doc).frames);
+  StateOf(doc).frames.clear();
+  for (auto& f : frames)
+    if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) {
+      ForgetFrames(page->OwnerDocument());
+      StateOf(page->OwnerDocument()).host = nullptr;
+    }
+}
+}  // namespace
+
 void ReplaceContent(Document& doc, std::string_view bytes) {
+  ForgetFrames(doc);
   detail::Binding& b = detail::BindingOf(doc);
   ReleaseAll(b.listeners);
   ReleaseAll(b.windowListeners);

@@ -380,6 +380,7 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
   void LoadFrames(html::Document& doc, const std::u16string& base, bool trusted, int depth);
   void LoadFrame(FrameSlot& slot, const std::u16string& base, bool trusted, int depth);
   void UnloadFrames(html::Document& doc);
+  void UnloadFrame(FrameSlot& slot);
   // A frame's "src" changed on the shown page: it loads again.
   void OnMutation(const Mutation& m) override;
   html::Document* TopDocument() const {
@@ -523,10 +524,17 @@ void HtmlBrowser::State::Unload() {
 void HtmlBrowser::State::UnloadFrames(html::Document& doc) {
   auto frames = std::move(FrameSlots(doc));
   FrameSlots(doc).clear();
-  for (FrameSlot& f : frames) {
-    if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) UnloadFrames(page->OwnerDocument());
-    if (f.engine) f.engine->FireWindowEvent(u"onunload");
+  for (FrameSlot& f : frames) UnloadFrame(f);
+}
+
+void HtmlBrowser::State::UnloadFrame(FrameSlot& f) {
+  if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) {
+    UnloadFrames(page->OwnerDocument());
+    SetDocumentHost(page->OwnerDocument(), nullptr);  // the page may outlive the browser
   }
+  if (f.engine) f.engine->FireWindowEvent(u"onunload");
+  f.engine.reset();
+  f.page = nullptr;
 }
 
 ComPtr<IDispatch> HtmlBrowser::State::ExternalFor(bool trusted) {
@@ -572,6 +580,7 @@ void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, 
   slot.url = url;
   slot.page = ComPtr<IHTMLDocument2>::Adopt(raw);
   html::Document& page = NodeFromInterface(raw)->OwnerDocument();
+  SetDocumentHost(page, this);  // its IServiceProvider gives this browser
   bool runs = trusted && own;
   if (runs) {
     slot.engine = std::make_unique<script::ScriptEngine>(raw);
@@ -590,10 +599,7 @@ void HtmlBrowser::State::OnMutation(const Mutation& m) {
   if (!top) return;
   for (FrameSlot& f : FrameSlots(*top))
     if (f.element.get() == m.target) {
-      if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) UnloadFrames(page->OwnerDocument());
-      if (f.engine) f.engine->FireWindowEvent(u"onunload");
-      f.engine.reset();
-      f.page = nullptr;
+      UnloadFrame(f);
       framesLoaded = 0;
       LoadFrame(f, url, trusted, 0);
       return;

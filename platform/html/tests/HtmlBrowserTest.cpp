@@ -363,6 +363,13 @@ TEST(HtmlBrowser, FramesAreChildPagesByTheSameRules) {
   EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarText(list)).get()), u"list ran");
   EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(1)).get()), u"");  // a web address is never read
   EXPECT_TRUE(opened.empty());
+  {  // a frame's page gives the browser that shows it
+    htmltest::Com<IServiceProvider> sp;
+    ASSERT_EQ(FrameDocument(b.Document(), htmltest::VarI4(0)).Query(IID_IServiceProvider, sp), S_OK);
+    htmltest::Com<IWebBrowser2> wb;
+    EXPECT_EQ(sp->QueryService(SID_SWebBrowserApp, IID_IWebBrowser2, wb.OutVoid()), S_OK);
+    EXPECT_EQ(wb.get(), b.WebBrowser());
+  }
   b.Script()->Execute(u"document.title = seen");
   EXPECT_EQ(TitleOf(b.Document()), u"2:list ran");
 
