@@ -110,7 +110,11 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
   };
 }
 
-TCppWebBrowser::~TCppWebBrowser() { m_browser.reset(); }
+TCppWebBrowser::~TCppWebBrowser() {
+  // The page's "onunload" runs as the browser goes: nothing of it reaches this control then.
+  m_browser->events = {};
+  m_browser.reset();
+}
 
 HRESULT TCppWebBrowser::Navigate(BSTR URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT* PostData,
                                  VARIANT* Headers) {
