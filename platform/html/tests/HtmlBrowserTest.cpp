@@ -310,6 +310,16 @@ TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
   b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
   EXPECT_EQ(b.Navigate(platform::FromUtf8(base + "e.htm")), S_OK);  // handed to the desktop opener
   EXPECT_EQ(opened.size(), 1u);
+  // An XML view whose stylesheet is a web address, and a frame that shows one, read nothing.
+  b.resourceReader = [&](std::u16string_view path, std::string& bytes) {
+    bytes = path == u"lv/x.xml" ? "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"" + base +
+                                      "s.xsl\"?><r/>"
+                                : "<iframe src='x.xml'></iframe><iframe src='" + base + "g.htm'></iframe>";
+    return true;
+  };
+  EXPECT_EQ(b.Navigate(u"res://lv/x.xml"), E_ACCESSDENIED);
+  EXPECT_EQ(b.Navigate(u"res://lv/frames.htm"), S_OK);
+  EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
