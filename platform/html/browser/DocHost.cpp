@@ -9,6 +9,7 @@
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/mshtml/EditSupport.h"
 
 namespace html {
 
@@ -271,6 +272,9 @@ void ReplaceContent(Document& doc, std::string_view bytes) {
   b.inlineHandler = nullptr;
   b.activeElement = nullptr;
   ParseInto(doc, bytes);
+  // A new page has no history and no selection: the old page's nodes go with them.
+  detail::EditOf(doc).Undo().Clear();
+  detail::EditOf(doc).ClearSelection();
 }
 
 void NotifyReadyState(Document& doc) { StateOf(doc).point.Notify(DISPID_READYSTATE); }
