@@ -11,6 +11,8 @@ namespace {
 
 // Posted to the control itself: a page script closed the window.
 constexpr UINT kCloseWindowMessage = WM_USER + 0x0E10;
+// Posted to the control itself: a link was clicked inside a script; its navigation runs now.
+constexpr UINT kNavigateMessage = WM_USER + 0x0E11;
 
 // A VT_BSTR variant that frees its text.
 class TextVariant {
@@ -97,6 +99,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     return OnHostCommand ? OnHostCommand(this, command) : OLECMDERR_E_DISABLED;
   };
   e.timerSet = [this] { ArmScriptTimer(); };
+  e.navigationQueued = [this] { PostMessage(Handle(), kNavigateMessage, 0, 0); };
   e.windowClosing = [this] {
     VARIANT_BOOL cancel = VARIANT_FALSE;
     if (OnWindowClosing) OnWindowClosing(this, VARIANT_FALSE, &cancel);
@@ -168,6 +171,10 @@ void TCppWebBrowser::KeyDown(WORD& Key, TShiftState Shift) {
 void TCppWebBrowser::WndProc(TMessage& Message) {
   if (Message.Msg == kCloseWindowMessage) {
     CloseWindow();
+    return;
+  }
+  if (Message.Msg == kNavigateMessage) {
+    m_browser->RunPendingNavigation();
     return;
   }
   TWinControl::WndProc(Message);

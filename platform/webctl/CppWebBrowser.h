@@ -14,7 +14,9 @@
 // route to it and should be left alone). Page timers run on the timer clock. When a page
 // script closes its window, the control hides, drops the page (its "onunload" runs) and
 // its windowed parents hear WM_PARENTNOTIFY with WM_DESTROY in the low word of WPARAM and
-// the control's handle in LPARAM, posted, so they act once the script has ended.
+// the control's handle in LPARAM, posted, so they act once the script has ended. A link that
+// a script clicks navigates the same way, at the next turn of the message loop; clicks of
+// the host's input (HtmlBrowser::Click) navigate at once.
 
 #include <memory>
 #include <string>

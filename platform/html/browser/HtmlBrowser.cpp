@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "groundwork/XmlUtil.h"
 #include "platform/base/Ascii.h"
@@ -388,6 +389,14 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
     return n ? &n->OwnerDocument() : nullptr;
   }
   ComPtr<IDispatch> ExternalFor(bool trusted);
+  // A click that no handler cancelled: the nearest link with an address queues its
+  // navigation (script addresses and in-page anchors do nothing).
+  void OnDefaultAction(Node& target, std::u16string_view name);
+  struct Pending {
+    std::u16string url;
+    std::u16string target;
+  };
+  std::optional<Pending> pending;
   int framesLoaded = 0;
 
   HtmlBrowser& owner;
@@ -593,6 +602,41 @@ void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, 
   if (frameEngine) frameEngine->FireWindowEvent(u"onload");
 }
 
+void HtmlBrowser::State::OnDefaultAction(Node& target, std::u16string_view name) {
+  if (name != u"onclick") return;
+  for (Node* n = &target; n; n = n->Parent()) {
+    if (!n->IsElement()) continue;
+    auto& e = static_cast<Element&>(*n);
+    if (!platform::EqualsNoCaseAscii(e.TagName(), u"A")) continue;
+    const std::u16string* href = e.GetAttribute(u"href");
+    if (!href || href->empty() || (*href)[0] == u'#' || SchemeOf(*href) == u"javascript") return;
+    const std::u16string* frame = e.GetAttribute(u"target");
+    pending = Pending{Resolve(url, *href), frame ? *frame : std::u16string()};
+    if (owner.events.navigationQueued) owner.events.navigationQueued();
+    return;
+  }
+}
+
+bool HtmlBrowser::RunPendingNavigation() {
+  if (!s_->pending) return false;
+  State::Pending p = std::move(*s_->pending);
+  s_->pending.reset();
+  Navigate(p.url, 0, p.target);
+  return true;
+}
+
+bool HtmlBrowser::Click(IHTMLElement* element) {
+  Node* node = NodeFromInterface(element);
+  if (!node) return false;
+  Ref<Node> keep(node);
+  EventInfo info;
+  info.type = u"onclick";
+  info.button = 1;
+  bool proceed = DispatchEvent(*node, info);
+  RunPendingNavigation();
+  return proceed;
+}
+
 void HtmlBrowser::State::OnMutation(const Mutation& m) {
   if (m.kind != Mutation::Attribute || !platform::EqualsNoCaseAscii(m.name, u"src") || !m.target->IsElement()) return;
   html::Document* top = TopDocument();
@@ -609,6 +653,7 @@ void HtmlBrowser::State::OnMutation(const Mutation& m) {
 void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
   if (html::Document* old = TopDocument()) {
     old->RemoveObserver(this);
+    detail::BindingOf(*old).defaultAction = nullptr;
     SetDocumentHost(*old, nullptr);
     SetHostCommandHandler(*old, nullptr);
   }
@@ -617,6 +662,7 @@ void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
   if (!node) return;
   html::Document& d = node->OwnerDocument();
   d.AddObserver(this);
+  detail::BindingOf(d).defaultAction = [this](Node& target, std::u16string_view name) { OnDefaultAction(target, name); };
   SetDocumentHost(d, this);
   SetHostCommandHandler(d, [this](DWORD id, VARIANT*, VARIANT*) {
     return owner.events.hostCommand ? owner.events.hostCommand(id) : OLECMDERR_E_DISABLED;

@@ -55,6 +55,9 @@ struct BrowserEvents {
   std::function<HRESULT(DWORD command)> hostCommand;
   // A page script set a timer: the owner runs Script()->RunTimers once NextTimer says so.
   std::function<void()> timerSet;
+  // A click on a link asked for a navigation, which waits until the script that caused it
+  // has ended: the owner calls RunPendingNavigation at its next turn.
+  std::function<void()> navigationQueued;
 };
 
 constexpr long CSC_NAVIGATEFORWARD = 1;
@@ -109,6 +112,11 @@ class HtmlBrowser {
   HRESULT Refresh();
   // The page goes (its "onunload" runs) and none takes its place: Document() is null after.
   void Close();
+  // A click from the host's input: the element's onclick handlers, then the default action
+  // (a link navigates, by its href and target) at once. False when a handler cancelled it.
+  bool Click(IHTMLElement* element);
+  // Runs the navigation a link click queued; false when there is none.
+  bool RunPendingNavigation();
 
   IHTMLDocument2* Document() const;  // no reference added; null before the first load
   // The browser object its documents give through IServiceProvider (no reference added).

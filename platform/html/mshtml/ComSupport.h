@@ -169,6 +169,9 @@ class Binding : public NodeExtension {
   std::unique_ptr<NodeExtension> edit;
   // The browser layer's state of a document (browser/DocHost.cpp).
   std::unique_ptr<NodeExtension> browser;
+  // Document only: the browser layer's default action of an event that no handler cancelled
+  // (a click on a link navigates), told the event's target and name.
+  std::function<void(Node& target, std::u16string_view name)> defaultAction;
 
   void AddListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
   void RemoveListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);

@@ -475,3 +475,54 @@ TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlBrowser, LinksNavigateWhenNoHandlerCancels) {
+  HtmlBrowser b;
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    bytes = path == u"lv/links.htm"
+                ? "<a id=help href='clv:showhelp/topic.htm'>h</a><a id=next href='next.htm'>n</a>"
+                  "<a id=stop href='next.htm' onclick='event.returnValue = false'>s</a>"
+                  "<a id=inner href='#top'>i</a><a id=new href='next.htm' target=_blank><b id=bold>b</b></a>"
+                  "<script>function go() { document.getElementById('next').click(); }</script>"
+                : "<title>next</title>";
+    return true;
+  };
+  std::vector<std::u16string> before;
+  b.events.beforeNavigate2 = [&](const std::u16string& url, bool& cancel) {
+    before.push_back(url);
+    cancel = url.rfind(u"clv:", 0) == 0;
+  };
+  int newWindows = 0;
+  b.events.newWindow2 = [&](IDispatch**, bool& cancel) {
+    ++newWindows;
+    cancel = true;
+  };
+  int queued = 0;
+  b.events.navigationQueued = [&] { ++queued; };
+  ASSERT_EQ(b.Navigate(u"res://lv/links.htm"), S_OK);
+  auto element = [&](const char16_t* id) {
+    htmltest::Com<IHTMLDocument2> doc;
+    b.Document()->QueryInterface(IID_IHTMLDocument2, doc.OutVoid());
+    return htmltest::ById(doc, id);
+  };
+  before.clear();
+  EXPECT_TRUE(b.Click(element(u"help").get()));  // the owner takes "clv:" addresses
+  EXPECT_FALSE(b.Click(element(u"stop").get()));
+  EXPECT_TRUE(b.Click(element(u"inner").get()));
+  EXPECT_TRUE(b.Click(element(u"bold").get()));  // inside a link to a new window
+  EXPECT_EQ(before, std::vector<std::u16string>{u"clv:showhelp/topic.htm"});
+  EXPECT_EQ(newWindows, 1);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/links.htm");
+
+  // A script's click waits for the script to end.
+  ASSERT_EQ(b.Script()->CallFunction(u"go", nullptr, 0, nullptr), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/links.htm");
+  EXPECT_EQ(queued, 3);  // help, bold and the script's click; an in-page anchor queues nothing
+  EXPECT_TRUE(b.RunPendingNavigation());
+  EXPECT_EQ(b.LocationURL(), u"res://lv/next.htm");
+  EXPECT_FALSE(b.RunPendingNavigation());
+}
+
+}  // namespace

@@ -221,3 +221,18 @@ TEST_F(WebBrowser, KeysAndHostCommandsReachTheBrowserAndTheOwner) {
   EXPECT_EQ(key, 'A');
   EXPECT_EQ(asked, (std::vector<DWORD>{IDM_PRINT, IDM_FIND}));
 }
+
+TEST_F(WebBrowser, ALinkAScriptClicksNavigatesAtTheNextTurn) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->Browser().resourceReader = [](std::u16string_view path, std::string& bytes) {
+    bytes = path == u"links.htm" ? "<a id=l href='b.htm'>b</a><script>function go() { document.all('l').click(); }</script>"
+                                 : "<title>b</title>";
+    return true;
+  };
+  ASSERT_EQ(b->Navigate(u"res://links.htm"), S_OK);
+  ASSERT_EQ(b->Browser().Script()->CallFunction(u"go", nullptr, 0, nullptr), S_OK);
+  EXPECT_EQ(b->LocationURL(), u"res://links.htm");
+  Application->ProcessMessages();
+  EXPECT_EQ(b->LocationURL(), u"res://b.htm");
+}
