@@ -226,13 +226,13 @@ TEST_F(WebBrowser, ALinkAScriptClicksNavigatesAtTheNextTurn) {
   TForm form(nullptr);
   auto* b = new TCppWebBrowser(&form);
   b->Browser().resourceReader = [](std::u16string_view path, std::string& bytes) {
-    bytes = path == u"links.htm" ? "<a id=l href='b.htm'>b</a><script>function go() { document.all('l').click(); }</script>"
+    bytes = path == u"lv/links.htm" ? "<a id=l href='b.htm'>b</a><script>function go() { document.all('l').click(); }</script>"
                                  : "<title>b</title>";
     return true;
   };
-  ASSERT_EQ(b->Navigate(u"res://links.htm"), S_OK);
+  ASSERT_EQ(b->Navigate(u"res://lv/links.htm"), S_OK);
   ASSERT_EQ(b->Browser().Script()->CallFunction(u"go", nullptr, 0, nullptr), S_OK);
-  EXPECT_EQ(b->LocationURL(), u"res://links.htm");
+  EXPECT_EQ(b->LocationURL(), u"res://lv/links.htm");
   Application->ProcessMessages();
-  EXPECT_EQ(b->LocationURL(), u"res://b.htm");
+  EXPECT_EQ(b->LocationURL(), u"res://lv/b.htm");
 }
