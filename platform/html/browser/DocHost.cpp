@@ -258,6 +258,7 @@ void ForgetFrames(Document& doc) {
     if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) {
       ForgetFrames(page->OwnerDocument());
       StateOf(page->OwnerDocument()).host = nullptr;
+      detail::BindingOf(page->OwnerDocument()).defaultAction = nullptr;
     }
 }
 }  // namespace

@@ -379,7 +379,9 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
   // The steps after the markup is in place: host info, scripts, notifications, events.
   HRESULT Complete(bool navigated);
   void LoadFrames(html::Document& doc, const std::u16string& base, bool trusted, int depth);
-  void LoadFrame(FrameSlot& slot, const std::u16string& base, bool trusted, int depth);
+  // url: the address to show instead of the element's "src".
+  void LoadFrame(FrameSlot& slot, const std::u16string& base, bool trusted, int depth,
+                 const std::u16string* url = nullptr);
   void UnloadFrames(html::Document& doc);
   void UnloadFrame(FrameSlot& slot);
   // A frame's "src" changed on the shown page: it loads again.
@@ -391,10 +393,17 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
   ComPtr<IDispatch> ExternalFor(bool trusted);
   // A click that no handler cancelled: the nearest link with an address queues its
   // navigation (script addresses and in-page anchors do nothing).
-  void OnDefaultAction(Node& target, std::u16string_view name);
+  // `frame`: the page of a frame the click came from (null: the shown page).
+  void OnDefaultAction(html::Document* frame, Node& target, std::u16string_view name);
+  // The frame of the shown page whose page is `frame`, or null.
+  FrameSlot* SlotOf(const html::Document* frame);
+  // A link of a frame's page: the owner hears BeforeNavigate2; then the frame loads it
+  // (web addresses to the desktop, "clv:" never).
+  void NavigateFrame(FrameSlot& slot, const std::u16string& url);
   struct Pending {
     std::u16string url;
     std::u16string target;
+    const html::Document* frame = nullptr;
   };
   std::optional<Pending> pending;
   int framesLoaded = 0;
@@ -540,6 +549,7 @@ void HtmlBrowser::State::UnloadFrame(FrameSlot& f) {
   if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) {
     UnloadFrames(page->OwnerDocument());
     SetDocumentHost(page->OwnerDocument(), nullptr);  // the page may outlive the browser
+    detail::BindingOf(page->OwnerDocument()).defaultAction = nullptr;
   }
   if (f.engine) f.engine->FireWindowEvent(u"onunload");
   f.engine.reset();
@@ -572,10 +582,10 @@ void HtmlBrowser::State::LoadFrames(html::Document& doc, const std::u16string& b
   for (size_t i = 0; i < FrameSlots(doc).size(); ++i) LoadFrame(FrameSlots(doc)[i], base, trusted, depth);
 }
 
-void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, bool trusted, int depth) {
-  const std::u16string* src = slot.element->GetAttribute(u"src");
-  std::u16string url = src && !src->empty() ? platform::CombineUrl(base, *src) : std::u16string(u"about:blank");
-  if (src && !src->empty() && (*src)[0] == u'/') url = *src;  // a path stays a path
+void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, bool trusted, int depth,
+                                   const std::u16string* given) {
+  const std::u16string* src = given ? given : slot.element->GetAttribute(u"src");
+  std::u16string url = src && !src->empty() ? Resolve(base, *src) : std::u16string(u"about:blank");
   std::string bytes;
   bool own = false;
   if (FAILED(Read(url, bytes, own))) {
@@ -590,6 +600,10 @@ void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, 
   slot.page = ComPtr<IHTMLDocument2>::Adopt(raw);
   html::Document& page = NodeFromInterface(raw)->OwnerDocument();
   SetDocumentHost(page, this);  // its IServiceProvider gives this browser
+  html::Document* pageDoc = &page;
+  detail::BindingOf(page).defaultAction = [this, pageDoc](Node& target, std::u16string_view name) {
+    OnDefaultAction(pageDoc, target, name);
+  };
   bool runs = trusted && own;
   if (runs) {
     slot.engine = std::make_unique<script::ScriptEngine>(raw);
@@ -602,7 +616,7 @@ void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, 
   if (frameEngine) frameEngine->FireWindowEvent(u"onload");
 }
 
-void HtmlBrowser::State::OnDefaultAction(Node& target, std::u16string_view name) {
+void HtmlBrowser::State::OnDefaultAction(html::Document* frame, Node& target, std::u16string_view name) {
   if (name != u"onclick") return;
   for (Node* n = &target; n; n = n->Parent()) {
     if (!n->IsElement()) continue;
@@ -610,18 +624,49 @@ void HtmlBrowser::State::OnDefaultAction(Node& target, std::u16string_view name)
     if (!platform::EqualsNoCaseAscii(e.TagName(), u"A")) continue;
     const std::u16string* href = e.GetAttribute(u"href");
     if (!href || href->empty() || (*href)[0] == u'#' || SchemeOf(*href) == u"javascript") return;
-    const std::u16string* frame = e.GetAttribute(u"target");
-    pending = Pending{Resolve(url, *href), frame ? *frame : std::u16string()};
+    const std::u16string* to = e.GetAttribute(u"target");
+    FrameSlot* slot = frame ? SlotOf(frame) : nullptr;
+    if (frame && !slot) return;  // a frame of a frame: its links stay where they are
+    pending = Pending{Resolve(slot ? slot->url : url, *href), to ? *to : std::u16string(), frame};
     if (owner.events.navigationQueued) owner.events.navigationQueued();
     return;
   }
+}
+
+FrameSlot* HtmlBrowser::State::SlotOf(const html::Document* frame) {
+  html::Document* top = TopDocument();
+  if (!top || !frame) return nullptr;
+  for (FrameSlot& f : FrameSlots(*top))
+    if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr; page && &page->OwnerDocument() == frame)
+      return &f;
+  return nullptr;
+}
+
+void HtmlBrowser::State::NavigateFrame(FrameSlot& slot, const std::u16string& to) {
+  bool cancel = false;
+  if (owner.events.beforeNavigate2) owner.events.beforeNavigate2(to, cancel);
+  if (cancel) return;
+  std::u16string scheme = SchemeOf(to);
+  if (scheme == u"clv") return;
+  if (scheme == u"http" || scheme == u"https" || scheme == u"mailto") {
+    if (owner.desktopOpener) owner.desktopOpener(to);
+    return;
+  }
+  UnloadFrame(slot);  // the slot stays in its place: only the page of the holder lists it
+  framesLoaded = 0;
+  LoadFrame(slot, url, trusted, 0, &to);
 }
 
 bool HtmlBrowser::RunPendingNavigation() {
   if (!s_->pending) return false;
   State::Pending p = std::move(*s_->pending);
   s_->pending.reset();
-  Navigate(p.url, 0, p.target);
+  bool inFrame = p.frame && (p.target.empty() || platform::EqualsNoCaseAscii(p.target, u"_self"));
+  if (!inFrame) {
+    Navigate(p.url, 0, p.target);
+  } else if (FrameSlot* slot = s_->SlotOf(p.frame)) {
+    s_->NavigateFrame(*slot, p.url);
+  }
   return true;
 }
 
@@ -662,7 +707,9 @@ void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
   if (!node) return;
   html::Document& d = node->OwnerDocument();
   d.AddObserver(this);
-  detail::BindingOf(d).defaultAction = [this](Node& target, std::u16string_view name) { OnDefaultAction(target, name); };
+  detail::BindingOf(d).defaultAction = [this](Node& target, std::u16string_view name) {
+    OnDefaultAction(nullptr, target, name);
+  };
   SetDocumentHost(d, this);
   SetHostCommandHandler(d, [this](DWORD id, VARIANT*, VARIANT*) {
     return owner.events.hostCommand ? owner.events.hostCommand(id) : OLECMDERR_E_DISABLED;

@@ -523,6 +523,25 @@ TEST(HtmlBrowser, LinksNavigateWhenNoHandlerCancels) {
   EXPECT_TRUE(b.RunPendingNavigation());
   EXPECT_EQ(b.LocationURL(), u"res://lv/next.htm");
   EXPECT_FALSE(b.RunPendingNavigation());
+
+  // Links in a frame: the owner hears them, and the frame (not the page) loads them.
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    if (path == u"lv/holder.htm") bytes = "<iframe src='help/list.htm'></iframe>";
+    else if (path == u"lv/help/list.htm") bytes = "<a id=topic href='topic.htm'>t</a><a id=clv href='clv:showhelp/7'>c</a>";
+    else bytes = "<title>" + platform::ToUtf8(path) + "</title>";
+    return true;
+  };
+  ASSERT_EQ(b.Navigate(u"res://lv/holder.htm"), S_OK);
+  before.clear();
+  auto inFrame = [&](const char16_t* id) {
+    htmltest::Com<IHTMLDocument2> page = FrameDocument(b.Document(), htmltest::VarI4(0));
+    return htmltest::ById(page, id);
+  };
+  EXPECT_TRUE(b.Click(inFrame(u"clv").get()));
+  EXPECT_TRUE(b.Click(inFrame(u"topic").get()));
+  EXPECT_EQ(before, (std::vector<std::u16string>{u"clv:showhelp/7", u"res://lv/help/topic.htm"}));
+  EXPECT_EQ(b.LocationURL(), u"res://lv/holder.htm");
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"lv/help/topic.htm");
 }
 
 }  // namespace
