@@ -1,4 +1,5 @@
-// Pages of outside content through the browser: bytes served by a registered protocol in
+// Pages of outside content through the browser (with their frames and an xml-stylesheet
+// transform of their own bytes): bytes served by a registered protocol in
 // chunks of a size the input picks, loaded as an untrusted page (no scripts), then the
 // same bytes as text through VariantChangeType to each scalar type.
 #include <algorithm>

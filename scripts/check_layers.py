@@ -41,7 +41,9 @@ LAYERS = {
     "platform/vcl": ["platform/gfx"],
     "platform/html": ["platform/gfx"],
     "platform/text": ["platform/gfx"],
-    "webtext": ["core", "platform/vcl", "platform/html", "platform/text"],
+    # The browser control: a control of the class library over the HTML engine.
+    "platform/webctl": ["platform/vcl", "platform/html"],
+    "webtext": ["core", "platform/webctl", "platform/text"],
     # The test kit every test binary links.
     "testkit": ["platform/base"],
 }

@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Process.h"
 
 namespace platform {
@@ -17,6 +19,8 @@ struct Activation {
   std::unordered_map<GUID, std::string> serverOfClass;
   // Entry points of the libraries loaded so far, by the path they were loaded from.
   std::map<std::string, DllGetClassObjectFunction> loaded;
+  std::unordered_map<GUID, IClassFactory*> objects;  // one reference each
+  std::map<std::u16string, GUID> progIds;            // lower case
 };
 
 Activation& State() {
@@ -42,11 +46,112 @@ void UnregisterInprocServer(REFCLSID clsid) {
   state.serverOfClass.erase(clsid);
 }
 
+void RegisterClassObject(REFCLSID clsid, IClassFactory* factory) {
+  if (!factory) return;
+  factory->AddRef();
+  IClassFactory* previous = nullptr;
+  {
+    Activation& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    IClassFactory*& slot = state.objects[clsid];
+    previous = slot;
+    slot = factory;
+  }
+  if (previous) previous->Release();
+}
+
+namespace {
+
+class CreatorFactory final : public IClassFactory {
+ public:
+  explicit CreatorFactory(std::function<HRESULT(REFIID, void**)> create) : create_(std::move(create)) {}
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    if (!p) return E_POINTER;
+    *p = nullptr;
+    if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+    *p = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (n == 0) delete this;
+    return n;
+  }
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    const HRESULT hr = create_(riid, object);
+    if (FAILED(hr)) *object = nullptr;
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  std::function<HRESULT(REFIID, void**)> create_;
+};
+
+}  // namespace
+
+void RegisterClassCreator(REFCLSID clsid, std::function<HRESULT(REFIID riid, void** object)> create) {
+  auto* factory = new CreatorFactory(std::move(create));
+  RegisterClassObject(clsid, factory);
+  factory->Release();
+}
+
+void RevokeClassObject(REFCLSID clsid) {
+  IClassFactory* previous = nullptr;
+  {
+    Activation& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto it = state.objects.find(clsid);
+    if (it == state.objects.end()) return;
+    previous = it->second;
+    state.objects.erase(it);
+  }
+  previous->Release();
+}
+
+void RegisterProgID(std::u16string_view progId, REFCLSID clsid) {
+  Activation& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.progIds[AsciiLower(progId)] = clsid;
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
+  if (!progId || !clsid) return E_INVALIDARG;
+  Activation& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  auto it = state.progIds.find(AsciiLower(std::u16string_view(progId)));
+  if (it == state.progIds.end()) return CO_E_CLASSSTRING;
+  *clsid = it->second;
+  return S_OK;
+}
+
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (serverInfo) return E_INVALIDARG;
   if (!(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+
+  IClassFactory* own = nullptr;
+  {
+    Activation& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (auto found = state.objects.find(clsid); found != state.objects.end()) {
+      own = found->second;
+      own->AddRef();
+    }
+  }
+  if (own) {  // asked outside the lock: the factory may activate further classes
+    const HRESULT hr = own->QueryInterface(iid, out);
+    own->Release();
+    if (FAILED(hr)) *out = nullptr;
+    return hr;
+  }
 
   DllGetClassObjectFunction entry = nullptr;
   {

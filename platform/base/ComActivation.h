@@ -6,7 +6,9 @@
 // DllGetClassObject hands out the class factories. The table is locked, so threads may
 // register and activate at the same time.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Com.h"
 
@@ -31,6 +33,20 @@ namespace platform {
 void RegisterInprocServer(REFCLSID clsid, const std::string& libraryFile);
 // Removes the binding of the class (loaded libraries stay loaded).
 void UnregisterInprocServer(REFCLSID clsid);
+
+// Classes served by code of the process itself (the platform's own objects, such as the XML
+// document and the parser HTML document): the factory answers for the class until it is
+// revoked; it comes before a server library bound to the same class. The table holds one
+// reference to the factory.
+void RegisterClassObject(REFCLSID clsid, IClassFactory* factory);
+void RevokeClassObject(REFCLSID clsid);
+// The same with a factory made here: `create` makes an object and hands out the interface
+// asked for (with one reference); aggregation is refused.
+void RegisterClassCreator(REFCLSID clsid, std::function<HRESULT(REFIID riid, void** object)> create);
+// A programmatic identifier ("MSXML2.DOMDocument", any case) for a class id.
+void RegisterProgID(std::u16string_view progId, REFCLSID clsid);
+// CLSIDFromProgID: CO_E_CLASSSTRING for a name that nothing registered.
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
 
 // CoGetClassObject: the class factory (or another interface of the class object) from the
 // server bound to the class. REGDB_E_CLASSNOTREG for a class that nothing binds or a

@@ -881,6 +881,17 @@ bool TApplication::PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lPar
   return true;
 }
 
+bool TApplication::PeekMessage(TMsg& msg, HWND window, UINT first, UINT last, bool remove) {
+  for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+    if (window && it->hwnd != window) continue;
+    if ((first || last) && (it->message < first || it->message > last)) continue;
+    msg = *it;
+    if (remove) m_queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
 LRESULT TApplication::SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWinControl* control = FindControl(window);
   return control ? control->Perform(msg, wParam, lParam) : 0;
@@ -954,6 +965,22 @@ HWND LockedWindow() { return g_lockedWindow && FindControl(g_lockedWindow) ? g_l
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Application->SendMessage(window, msg, wParam, lParam);
 }
+
+bool PeekMessage(TMsg* msg, HWND window, UINT first, UINT last, UINT remove) {
+  if (!msg) return false;
+  if (Application->PeekMessage(*msg, window, first, last, (remove & PM_REMOVE) != 0)) return true;
+  if (auto* virtualClock = dynamic_cast<TVirtualClock*>(&TimerClock()))
+    virtualClock->Advance(1);
+  else
+    RunDueTimers();
+  return false;
+}
+
+void DispatchMessage(TMsg* msg) {
+  if (msg) Application->DispatchMessage(*msg);
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(TimerClock().Now()); }
 
 // ---------------------------------------------------------------------------------------
 // The key pipeline

@@ -418,6 +418,12 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   int PendingMessages() const { return static_cast<int>(m_queue.size()); }
+  // The first posted message for `window` (0: any) with a number in [first, last] (both 0:
+  // any), taken off the queue when `remove`; false when none waits. Input is not queued
+  // here (the key pipeline delivers it), so a poll never hands out keys or clicks.
+  bool PeekMessage(TMsg& msg, HWND window, UINT first, UINT last, bool remove);
+  // A message taken with PeekMessage goes where a posted message goes.
+  void DispatchMessage(TMsg& msg) { DeliverMessage(msg); }
   // Hands a message to OnMessage and the listeners; true when one handled it.
   bool IsMessageHandled(TMsg& msg);
 
@@ -477,6 +483,22 @@ LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 bool LockWindowUpdate(HWND window);
 // The locked window, or 0.
 HWND LockedWindow();
+// Polling the queue, as waits that pump messages do it. PeekMessage looks at the posted
+// messages of the application (see TApplication::PeekMessage; the PM_QS_* filters are
+// taken and change nothing, since input is never queued); when nothing waits it runs the
+// timers that are due, and on the virtual clock of tests it moves the clock on by 1 ms,
+// so that a loop that polls until some time has passed ends there too.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+constexpr UINT PM_QS_POSTMESSAGE = 0x00980000;
+constexpr UINT PM_QS_PAINT = 0x00200000;
+constexpr UINT PM_QS_SENDMESSAGE = 0x00400000;
+bool PeekMessage(TMsg* msg, HWND window, UINT first, UINT last, UINT remove);
+// Characters come with the key pipeline: nothing to translate.
+inline bool TranslateMessage(const TMsg*) { return false; }
+void DispatchMessage(TMsg* msg);
+// Milliseconds of the timer clock (wrapping at 2^32, as the tick count does).
+DWORD GetTickCount();
 
 // The key pipeline, as the widgets and the test kit's actions deliver keys to the focused
 // control: the application's OnMessage, then the MDI keys in an MDI child (Ctrl+F4 closes

@@ -5,11 +5,7 @@
 // forgets it); HtmlBrowser::SetHostHandler gives the one asked when a document has none.
 
 #include "platform/base/Com.h"
-
-struct POINT {
-  LONG x;
-  LONG y;
-};
+#include "platform/html/mshtml/MsHtmlEdit.h"
 
 // A window message as the browser's key handling sees it.
 struct MSG {
@@ -39,7 +35,6 @@ constexpr DWORD DOCHOSTUIFLAG_THEME = 0x40000;
 constexpr DWORD CONTEXT_MENU_DEFAULT = 0;
 
 struct IOleInPlaceActiveObject;
-struct IOleCommandTarget;
 struct IOleInPlaceFrame;
 struct IOleInPlaceUIWindow;
 struct IDropTarget;
@@ -47,17 +42,6 @@ struct IDataObject;
 
 inline constexpr IID IID_IDocHostUIHandler{0xBD3F23C0, 0xD43E, 0x11CF, {0x89, 0x3B, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x1A}};
 inline constexpr IID IID_ICustomDoc{0x3050F3F0, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
-// The command group of the browser's own commands (copy 15, cut 16, paste 26, find 67,
-// properties 28, print 27).
-inline constexpr GUID CGID_MSHTML{0xDE4BA900, 0x59CA, 0x11CF, {0x95, 0x92, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-
-constexpr DWORD IDM_COPY = 15;
-constexpr DWORD IDM_CUT = 16;
-constexpr DWORD IDM_PASTE = 26;
-constexpr DWORD IDM_PRINT = 27;
-constexpr DWORD IDM_PROPERTIES = 28;
-constexpr DWORD IDM_FIND = 67;
-
 struct IDocHostUIHandler : IUnknown {
   // S_OK: the handler showed (or suppressed) the menu; anything else lets the browser show its own.
   virtual HRESULT ShowContextMenu(DWORD id, POINT* point, IUnknown* target, IDispatch* object) = 0;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/html/browser/DocHost.h"
+#include "platform/html/browser/OleDocument.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/html/script/ScriptEngine.h"
 
@@ -43,6 +44,20 @@ struct BrowserEvents {
   std::function<void(long command, bool enable)> commandStateChange;
   // The page called window.close(): the owner destroys the window (after the script ended).
   std::function<void()> windowClosing;
+  // A navigation asks for a new window (target "_blank"): the handler may cancel it or give
+  // the browser (IWebBrowser2) that shows it; with neither it loads in this browser.
+  std::function<void(IDispatch** browser, bool& cancel)> newWindow2;
+  // Before the content of a navigation is read (activeDocument: it is a page to show);
+  // cancel leaves the current page as it is.
+  std::function<void(bool activeDocument, bool& cancel)> fileDownload;
+  // The page asked for the host's print (IDM_PRINT, 27) or find dialog (IDM_FIND, 67), by
+  // its command target or ExecWB(OLECMDID_PRINT). Without a handler both are disabled.
+  std::function<HRESULT(DWORD command)> hostCommand;
+  // A page script set a timer: the owner runs Script()->RunTimers once NextTimer says so.
+  std::function<void()> timerSet;
+  // A click on a link asked for a navigation, which waits until the script that caused it
+  // has ended: the owner calls RunPendingNavigation at its next turn.
+  std::function<void()> navigationQueued;
 };
 
 constexpr long CSC_NAVIGATEFORWARD = 1;
@@ -84,13 +99,28 @@ class HtmlBrowser {
   // flags: navNoHistory keeps the history as it is. S_OK when the navigation was done,
   // cancelled or handed on; the failure code when loading failed (the error page shows).
   HRESULT Navigate(const std::u16string& url, long flags = 0);
+  // IWebBrowser2::Navigate: the flags as a number; a target "_blank" asks NewWindow2 first.
+  HRESULT Navigate(const std::u16string& url, long flags, std::u16string_view target);
   // Loads UTF-8 markup (a byte-order mark allowed) as the page at `url`.
   HRESULT Load(std::string_view bytes, const std::u16string& url, bool trusted);
+  // Whether pages loaded into the document through IPersistStreamInit run their scripts
+  // (false unless the owner builds those pages from our own stylesheets). They keep the
+  // address of the page they replace.
+  void SetStreamTrust(bool trusted);
   HRESULT GoBack();
   HRESULT GoForward();
   HRESULT Refresh();
+  // The page goes (its "onunload" runs) and none takes its place: Document() is null after.
+  void Close();
+  // A click from the host's input: the element's onclick handlers, then the default action
+  // (a link navigates, by its href and target) at once. False when a handler cancelled it.
+  bool Click(IHTMLElement* element);
+  // Runs the navigation a link click queued; false when there is none.
+  bool RunPendingNavigation();
 
   IHTMLDocument2* Document() const;  // no reference added; null before the first load
+  // The browser object its documents give through IServiceProvider (no reference added).
+  IWebBrowser2* WebBrowser() const;
   const std::u16string& LocationURL() const;
   bool Busy() const { return false; }  // loads never outlive their call
   bool Trusted() const;                // the page's scripts run

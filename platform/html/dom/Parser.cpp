@@ -326,12 +326,18 @@ std::string WithinLimitsOrRefusal(std::string_view utf8) {
 
 Ref<Document> ParseDocument(std::string_view utf8) {
   Ref<Document> doc = Document::Create();
+  ParseInto(*doc, utf8);
+  return doc;
+}
+
+void ParseInto(Document& doc, std::string_view utf8) {
+  doc.RemoveAllChildren();
   std::vector<unsigned> markers;
   std::string text = MarkFormEnds(WithinLimitsOrRefusal(utf8), markers);
   GumboResult r{Parse(text, GUMBO_TAG_LAST)};
-  if (r.output) Convert(*doc, r.output->document->v.document.children, *doc, markers);
-  EnsureSkeleton(*doc);
-  return doc;
+  if (r.output) Convert(doc, r.output->document->v.document.children, doc, markers);
+  EnsureSkeleton(doc);
+  doc.TreeChanged();
 }
 
 Ref<Document> ParseDocumentText(std::u16string_view text) { return ParseDocument(platform::ToUtf8(text)); }

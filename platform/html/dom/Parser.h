@@ -28,6 +28,9 @@ namespace html {
 // always has HTML, HEAD and BODY elements.
 Ref<Document> ParseDocument(std::string_view utf8);
 Ref<Document> ParseDocumentText(std::u16string_view text);
+// Replaces the content of `doc` with the document parsed from the text (the object keeps
+// its identity, as when a page loads into an existing document).
+void ParseInto(Document& doc, std::string_view utf8);
 
 // Markup parsed as the content of an element named `context` (for example "TD" or
 // "TABLE"), as for setting inner or outer HTML; the nodes belong to `doc` and are

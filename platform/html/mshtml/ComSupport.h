@@ -169,6 +169,9 @@ class Binding : public NodeExtension {
   std::unique_ptr<NodeExtension> edit;
   // The browser layer's state of a document (browser/DocHost.cpp).
   std::unique_ptr<NodeExtension> browser;
+  // Document only: the browser layer's default action of an event that no handler cancelled
+  // (a click on a link navigates), told the event's target and name.
+  std::function<void(Node& target, std::u16string_view name)> defaultAction;
 
   void AddListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
   void RemoveListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler);
@@ -177,6 +180,12 @@ class Binding : public NodeExtension {
 Binding& BindingOf(Node& node);
 // The browser layer's interfaces of a node (ICustomDoc on documents); E_NOINTERFACE else.
 HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object);
+// The browser layer's services of a document (the browser for IID_IWebBrowserApp);
+// E_NOINTERFACE else.
+HRESULT QueryBrowserService(Node& document, REFGUID service, REFIID riid, void** object);
+// The frames the browser layer loaded for the document's FRAME and IFRAME elements, in
+// source order: each element with its page (null while none is loaded).
+std::vector<std::pair<Element*, Document*>> FramesOf(Node& document);
 
 // Live collections over the document model, recomputed after a change of the tree.
 using ElementFilter = std::function<void(Node& root, std::vector<Element*>& out)>;

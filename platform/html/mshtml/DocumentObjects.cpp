@@ -81,6 +81,49 @@ Element* TitleElement(Document& d) {
   return nullptr;
 }
 
+class FramesCollection final : public ComObject<IHTMLFramesCollection2> {
+ public:
+  explicit FramesCollection(Document& doc) : doc_(&doc) {}
+  HRESULT get_length(LONG* p) override { return OutLong(LONG(FramesOf(*doc_).size()), p); }
+  HRESULT item(VARIANT* index, VARIANT* result) override {
+    if (!result) return E_POINTER;
+    platform::VariantInit(result);
+    if (!index) return E_INVALIDARG;
+    auto frames = FramesOf(*doc_);
+    Document* found = nullptr;
+    std::u16string name;
+    if (index->vt == VT_BSTR) {
+      name.assign(View(index->bstrVal));
+      for (auto& [element, page] : frames) {
+        const std::u16string* n = element->GetAttribute(u"name");
+        const std::u16string* id = element->GetAttribute(u"id");
+        if ((n && *n == name) || (id && *id == name)) {
+          found = page;
+          break;
+        }
+      }
+    } else {
+      long i = -1;
+      VARIANT n;
+      platform::VariantInit(&n);
+      if (platform::VariantChangeType(&n, index, 0, VT_I4) == S_OK) i = n.lVal;
+      if (i >= 0 && size_t(i) < frames.size()) found = frames[size_t(i)].second;
+    }
+    if (!found) return S_FALSE;
+    result->vt = VT_DISPATCH;
+    result->pdispVal = WindowOf(*found);
+    return S_OK;
+  }
+
+ private:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLFramesCollection2
+               ? static_cast<IHTMLFramesCollection2*>(this)
+               : nullptr;
+  }
+  Ref<Document> doc_;
+};
+
 class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
  public:
   using DocumentTearOff::DocumentTearOff;
@@ -97,6 +140,9 @@ class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
   }
   HRESULT get_images(IHTMLElementCollection** p) override { return OutTagCollection(D(), u"IMG", p); }
   HRESULT get_scripts(IHTMLElementCollection** p) override { return OutTagCollection(D(), u"SCRIPT", p); }
+  HRESULT get_frames(IHTMLFramesCollection2** p) override {
+    return OutInterface<IHTMLFramesCollection2>(new FramesCollection(D()), p);
+  }
   HRESULT put_designMode(BSTR v) override {
     std::u16string_view s = View(v);
     if (EqualsNoCase(s, u"on"))

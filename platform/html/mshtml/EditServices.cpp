@@ -445,7 +445,7 @@ class ServiceProvider final : public DocumentService<IServiceProvider> {
     if (service == SID_SOleUndoManager || service == SID_SHTMLEditServices || service == IID_IMarkupServices ||
         service == IID_IDisplayServices)
       return QueryNode(D(), riid, object);
-    return E_NOINTERFACE;
+    return QueryBrowserService(D(), service, riid, object);
   }
 };
 

@@ -150,7 +150,8 @@ bool DispatchEvent(Node& target, const EventInfo& info) {
   for (Node* n = &target; n; n = n->Parent()) path.emplace_back(n);
   Document& doc = target.OwnerDocument();
   auto* ev = new EventObject(info, As<Element>(&target));
-  return Run(doc, ev, [&] {
+  Ref<Document> keep(&doc);
+  bool proceed = Run(doc, ev, [&] {
     for (const auto& n : path) {
       if (!n->extension && !(BindingOf(doc).inlineHandler && n->IsElement())) continue;
       Binding& b = BindingOf(*n);
@@ -169,6 +170,9 @@ bool DispatchEvent(Node& target, const EventInfo& info) {
       if (ev->CancelBubble()) break;
     }
   });
+  if (proceed && doc.extension)
+    if (auto action = BindingOf(doc).defaultAction) action(target, name);
+  return proceed;
 }
 
 bool DispatchWindowEvent(Document& doc, const EventInfo& info) {

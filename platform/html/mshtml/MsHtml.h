@@ -54,6 +54,7 @@ inline constexpr IID IID_IHTMLDocument3 = html::detail::MsHtmlIid(0x3050F485);
 inline constexpr IID IID_IHTMLDocument4 = html::detail::MsHtmlIid(0x3050F69A);
 inline constexpr IID IID_IHTMLDocument5 = html::detail::MsHtmlIid(0x3050F80C);
 inline constexpr IID IID_IHTMLWindow2 = html::detail::OmIid(0x332C4427);
+inline constexpr IID IID_IHTMLFramesCollection2 = html::detail::OmIid(0x332C4426);
 inline constexpr IID IID_IHTMLWindow3 = html::detail::MsHtmlIid(0x3050F4AE);
 inline constexpr IID IID_IHTMLEventObj = html::detail::MsHtmlIid(0x3050F32D);
 inline constexpr IID IID_IHTMLNamespaceCollection = html::detail::MsHtmlIid(0x3050F6B8);
@@ -532,6 +533,14 @@ struct IHTMLLinkElement : IDispatch {
 
 // ---- Document, window, events --------------------------------------------------------
 
+// The windows of a document's FRAME and IFRAME elements, in source order: item takes a
+// position or the frame's name (or id) and gives the frame's window (IHTMLWindow2, whose
+// document is the frame's page), VT_EMPTY with S_FALSE when there is none.
+struct IHTMLFramesCollection2 : IDispatch {
+  virtual HRESULT get_length(LONG* p) = 0;
+  virtual HRESULT item(VARIANT* index, VARIANT* result) = 0;
+};
+
 struct IHTMLDocument2 : IDispatch {
   virtual HRESULT get_all(IHTMLElementCollection** p) = 0;      // every element, source order
   virtual HRESULT get_body(IHTMLElement** p) = 0;
@@ -550,6 +559,8 @@ struct IHTMLDocument2 : IDispatch {
   // Without layout no element lies at any point: S_OK with null.
   virtual HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) = 0;
   virtual HRESULT get_selection(IHTMLSelectionObject** p) = 0;
+  // Frames exist in documents of a browser; elsewhere the collection is empty.
+  virtual HRESULT get_frames(IHTMLFramesCollection2** p) = 0;
 };
 
 struct IHTMLDocument3 : IDispatch {

@@ -16,6 +16,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
+#include "platform/html/xml/XmlDom.h"
 
 namespace html::detail {
 
@@ -480,6 +481,7 @@ const std::vector<Table>& Tables() {
         LV_GET(IHTMLDocument2, scripts),
         LV_PROP(IHTMLDocument2, designMode),
         LV_GET(IHTMLDocument2, readyState),
+        LV_GET(IHTMLDocument2, frames),
         LV_PROP(IHTMLDocument2, title),
         LV_PROP(IHTMLDocument2, charset),
         LV_GET(IHTMLDocument2, parentWindow),
@@ -500,6 +502,54 @@ const std::vector<Table>& Tables() {
         LV_METHOD(IHTMLDocument5, createAttribute),
         LV_METHOD(IHTMLDocument5, createComment),
         LV_GET(IHTMLDocument5, compatMode),
+    }},
+    {&IID_IXMLDOMNode, {
+        LV_GET(IXMLDOMNode, nodeName),
+        LV_GET(IXMLDOMNode, nodeValue),
+        LV_GET(IXMLDOMNode, nodeType),
+        LV_GET(IXMLDOMNode, parentNode),
+        LV_GET(IXMLDOMNode, childNodes),
+        LV_GET(IXMLDOMNode, firstChild),
+        LV_GET(IXMLDOMNode, lastChild),
+        LV_GET(IXMLDOMNode, previousSibling),
+        LV_GET(IXMLDOMNode, nextSibling),
+        LV_GET(IXMLDOMNode, attributes),
+        LV_GET(IXMLDOMNode, ownerDocument),
+        LV_METHOD(IXMLDOMNode, hasChildNodes),
+        LV_PROP(IXMLDOMNode, text),
+        LV_GET(IXMLDOMNode, xml),
+        LV_METHOD(IXMLDOMNode, selectNodes),
+        LV_METHOD(IXMLDOMNode, selectSingleNode),
+    }},
+    {&IID_IXMLDOMElement, {
+        LV_GET(IXMLDOMElement, tagName),
+        LV_METHOD(IXMLDOMElement, getAttribute),
+        LV_METHOD(IXMLDOMElement, setAttribute),
+        LV_METHOD(IXMLDOMElement, removeAttribute),
+        LV_METHOD(IXMLDOMElement, getElementsByTagName),
+    }},
+    {&IID_IXMLDOMDocument, {
+        LV_METHOD(IXMLDOMDocument, loadXML),
+        LV_METHOD(IXMLDOMDocument, load),
+        LV_GET(IXMLDOMDocument, documentElement),
+        LV_METHOD(IXMLDOMDocument, getElementsByTagName),
+        LV_PROP(IXMLDOMDocument, async),
+        LV_METHOD(IXMLDOMDocument, setProperty),
+    }},
+    {&IID_IXMLDOMNodeList, {
+        LV_GET(IXMLDOMNodeList, length),
+        LV_METHOD(IXMLDOMNodeList, item),
+        LV_METHOD(IXMLDOMNodeList, nextNode),
+        LV_METHOD(IXMLDOMNodeList, reset),
+    }},
+    {&IID_IXMLDOMNamedNodeMap, {
+        LV_GET(IXMLDOMNamedNodeMap, length),
+        LV_METHOD(IXMLDOMNamedNodeMap, item),
+        LV_METHOD(IXMLDOMNamedNodeMap, getNamedItem),
+    }},
+    {&IID_IHTMLFramesCollection2, {
+        LV_GET(IHTMLFramesCollection2, length),
+        LV_METHOD(IHTMLFramesCollection2, item),
     }},
     {&IID_IHTMLElementCollection, {
         LV_GET(IHTMLElementCollection, length),

@@ -44,6 +44,7 @@ struct ScriptEngine::Core {
   Document* documentNode = nullptr;
   ComPtr<IDispatch> external;
   std::function<void()> onClose;
+  std::function<void()> onTimerSet;
   bool closeRequested = false;
   int depth = 0;
   size_t allocated = 0;
@@ -418,6 +419,9 @@ HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy
 
 duk_ret_t GetTrap(duk_context* ctx);
 duk_ret_t SetTrap(duk_context* ctx);
+HRESULT IdOf(IDispatch* object, const std::u16string& name, DISPID* id);
+
+duk_ret_t CollectionTarget(duk_context*) { return 0; }  // only reached through the apply trap
 
 // Pushes the proxy for `object` (one per identity).
 void PushObject(duk_context* ctx, IDispatch* object, bool strict) {
@@ -433,7 +437,13 @@ void PushObject(duk_context* ctx, IDispatch* object, bool strict) {
     duk_push_heapptr(ctx, found->second);
     return;
   }
-  duk_push_object(ctx);  // target
+  // Collections (objects with an "item" member) are callable, as coll("id") or coll(2)
+  // calls coll.item: their target is a function, which the apply trap serves.
+  DISPID item = DISPID_UNKNOWN;
+  if (IdOf(object, u"item", &item) == S_OK)
+    duk_push_c_function(ctx, CollectionTarget, DUK_VARARGS);
+  else
+    duk_push_object(ctx);  // target
   duk_push_pointer(ctx, object);
   duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("d"));
   duk_push_boolean(ctx, strict);
@@ -574,7 +584,8 @@ int GetImpl(duk_context* ctx) {
     return 1;
   }
   duk_dup(ctx, 1);
-  if (duk_has_prop(ctx, 0)) {  // expandos and methods met before
+  bool functionOwn = duk_is_function(ctx, 0) && (TextAt(ctx, 1) == u"length" || TextAt(ctx, 1) == u"name");
+  if (!functionOwn && duk_has_prop(ctx, 0)) {  // expandos and methods met before
     duk_dup(ctx, 1);
     duk_get_prop(ctx, 0);
     return 1;
@@ -682,6 +693,36 @@ duk_ret_t SetTrap(duk_context* ctx) {
   return rc;
 }
 
+// apply(target, this, arguments): a collection called as a function calls its item.
+int ApplyImpl(duk_context* ctx) {
+  Target t = TargetAt(ctx, 0);
+  DISPID id = DISPID_UNKNOWN;
+  HRESULT hr = IdOf(t.object, u"item", &id);
+  if (FAILED(hr)) {
+    PushHrError(ctx, u"item", hr, nullptr);
+    return -1;
+  }
+  duk_size_t n = duk_is_array(ctx, 2) ? duk_get_length(ctx, 2) : 0;
+  std::vector<VARIANT> args(n);
+  for (duk_size_t i = 0; i < n; ++i) {
+    duk_get_prop_index(ctx, 2, duk_uarridx_t(i));
+    hr = ToVariant(ctx, -1, &args[n - 1 - i]);
+    duk_pop(ctx);
+    if (FAILED(hr)) {
+      for (auto& a : args) platform::VariantClear(&a);
+      PushHrError(ctx, u"item", hr, nullptr);
+      return -1;
+    }
+  }
+  return InvokePush(ctx, t.object, u"item", id, DISPATCH_METHOD, args, t.strict) ? 1 : -1;
+}
+
+duk_ret_t ApplyTrap(duk_context* ctx) {
+  int rc = ApplyImpl(ctx);
+  if (rc < 0) (void)duk_throw(ctx);
+  return rc;
+}
+
 int MethodImpl(duk_context* ctx) {
   duk_idx_t n = duk_get_top(ctx);
   duk_push_current_function(ctx);
@@ -715,6 +756,18 @@ duk_ret_t MethodCall(duk_context* ctx) {
 duk_ret_t GetDocument(duk_context* ctx) {
   Core& core = CoreOf(ctx);
   PushObject(ctx, core.document.get(), false);
+  return 1;
+}
+
+duk_ret_t GetFrames(duk_context* ctx) {
+  Core& core = CoreOf(ctx);
+  IHTMLFramesCollection2* frames = nullptr;
+  if (!core.document || core.document->get_frames(&frames) != S_OK || !frames) {
+    duk_push_null(ctx);
+    return 1;
+  }
+  PushObject(ctx, frames, false);
+  frames->Release();
   return 1;
 }
 
@@ -773,6 +826,7 @@ int AddTimer(duk_context* ctx, bool repeat) {
   uint32_t interval = uint32_t(ms);
   if (repeat && interval == 0) interval = 1;
   core.timers.push_back({id, platform::TimeGetTime() + interval, interval, repeat});
+  if (core.onTimerSet) core.onTimerSet();
   duk_push_number(ctx, double(id));
   return 1;
 }
@@ -869,6 +923,8 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_put_prop_string(ctx, -2, "get");
   duk_push_c_function(ctx, SetTrap, 4);
   duk_put_prop_string(ctx, -2, "set");
+  duk_push_c_function(ctx, ApplyTrap, 3);
+  duk_put_prop_string(ctx, -2, "apply");
   duk_put_prop_string(ctx, -2, "handler");
   duk_pop(ctx);
 
@@ -878,6 +934,7 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_push_global_object(ctx);
   duk_put_prop_string(ctx, -2, "self");
   DefineGetter(ctx, "document", GetDocument);
+  DefineGetter(ctx, "frames", GetFrames);
   DefineGetter(ctx, "external", GetExternal);
   DefineGetter(ctx, "event", GetEvent);
   DefineFunction(ctx, "alert", Alert, DUK_VARARGS);
@@ -938,6 +995,7 @@ ScriptEngine::~ScriptEngine() {
 void ScriptEngine::SetExternal(IDispatch* external) { core_->external = external; }
 
 void ScriptEngine::SetCloseHandler(std::function<void()> handler) { core_->onClose = std::move(handler); }
+void ScriptEngine::SetTimerHandler(std::function<void()> handler) { core_->onTimerSet = std::move(handler); }
 
 bool ScriptEngine::Execute(std::u16string_view code, std::u16string* error) {
   std::shared_ptr<Core> keep = core_;

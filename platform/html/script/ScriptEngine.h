@@ -37,6 +37,8 @@ class ScriptEngine {
   void SetExternal(IDispatch* external);
   // What window.close() does (the browser destroys its window).
   void SetCloseHandler(std::function<void()> handler);
+  // Told each time a script sets a timer (the host then asks NextTimer when to run them).
+  void SetTimerHandler(std::function<void()> handler);
 
   // Runs code in the page's global scope. False when it throws (or fails to compile); the
   // error text goes to `error` and to the debug sink.

@@ -10,6 +10,7 @@
 #include "platform/html/browser/UrlMon.h"
 #include "platform/base/Utf.h"
 #include "platform/html/tests/HtmlTestSupport.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -309,7 +310,238 @@ TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
   b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
   EXPECT_EQ(b.Navigate(platform::FromUtf8(base + "e.htm")), S_OK);  // handed to the desktop opener
   EXPECT_EQ(opened.size(), 1u);
+  // An XML view whose stylesheet is a web address, and a frame that shows one, read nothing.
+  b.resourceReader = [&](std::u16string_view path, std::string& bytes) {
+    bytes = path == u"lv/x.xml" ? "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"" + base +
+                                      "s.xsl\"?><r/>"
+                                : "<iframe src='x.xml'></iframe><iframe src='" + base + "g.htm'></iframe>";
+    return true;
+  };
+  EXPECT_EQ(b.Navigate(u"res://lv/x.xml"), E_ACCESSDENIED);
+  EXPECT_EQ(b.Navigate(u"res://lv/frames.htm"), S_OK);
+  EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string TitleOf(IHTMLDocument2* doc) {
+  htmltest::Bstr t;
+  doc->get_title(t.Out());
+  return t.Str();
+}
+
+// The frame window's document at `index` (a position or a name).
+htmltest::Com<IHTMLDocument2> FrameDocument(IHTMLDocument2* doc, VARIANT index) {
+  htmltest::Com<IHTMLFramesCollection2> frames;
+  EXPECT_EQ(doc->get_frames(frames.Out()), S_OK);
+  VARIANT w;
+  htmltest::Com<IHTMLDocument2> page;
+  if (frames->item(&index, &w) != S_OK) return page;
+  EXPECT_EQ(static_cast<IHTMLWindow2*>(w.pdispVal)->get_document(page.Out()), S_OK);
+  platform::VariantClear(&w);
+  return page;
+}
+
+TEST(HtmlBrowser, FramesAreChildPagesByTheSameRules) {
+  HtmlBrowser b;
+  std::vector<std::u16string> asked;
+  b.resourceReader = [&](std::u16string_view path, std::string& bytes) {
+    asked.emplace_back(path);
+    if (path == u"lv/main.htm")
+      bytes = "<title>main</title><iframe name=list src='list.htm'></iframe><iframe src='http://127.0.0.1:9/x'></iframe>"
+              "<script>var seen = frames.length + ':' + frames('list').document.title;</script>";
+    else if (path == u"lv/list.htm")
+      bytes = "<title>list</title><script>document.title = 'list ran'</script>";
+    else if (path == u"lv/self.htm")
+      bytes = "<title>self</title><iframe src='self.htm'></iframe>";
+    else
+      bytes = "<title>" + platform::ToUtf8(path) + "</title>";
+    return true;
+  };
+  std::vector<std::u16string> opened;
+  b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
+  ASSERT_EQ(b.Navigate(u"res://lv/main.htm"), S_OK);
+  htmltest::Com<IHTMLFramesCollection2> frames;
+  ASSERT_EQ(b.Document()->get_frames(frames.Out()), S_OK);
+  LONG length = 0;
+  frames->get_length(&length);
+  EXPECT_EQ(length, 2);
+  htmltest::Bstr list(u"list");
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarText(list)).get()), u"list ran");
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(1)).get()), u"");  // a web address is never read
+  EXPECT_TRUE(opened.empty());
+  {  // a frame's page gives the browser that shows it
+    htmltest::Com<IServiceProvider> sp;
+    ASSERT_EQ(FrameDocument(b.Document(), htmltest::VarI4(0)).Query(IID_IServiceProvider, sp), S_OK);
+    htmltest::Com<IWebBrowser2> wb;
+    EXPECT_EQ(sp->QueryService(SID_SWebBrowserApp, IID_IWebBrowser2, wb.OutVoid()), S_OK);
+    EXPECT_EQ(wb.get(), b.WebBrowser());
+  }
+  b.Script()->Execute(u"document.title = seen");
+  EXPECT_EQ(TitleOf(b.Document()), u"2:list ran");
+
+  // A new "src" loads the frame again.
+  htmltest::Com<IHTMLDocument3> d3;
+  ASSERT_EQ(b.Document()->QueryInterface(IID_IHTMLDocument3, d3.OutVoid()), S_OK);
+  htmltest::Com<IHTMLElementCollection> iframes;
+  htmltest::Bstr tag(u"iframe");
+  d3->getElementsByTagName(tag, iframes.Out());
+  htmltest::Com<IDispatch> first;
+  iframes->item(htmltest::VarI4(0), htmltest::VarI4(0), first.Out());
+  htmltest::Com<IHTMLElement> frame;
+  ASSERT_EQ(first.Query(IID_IHTMLElement, frame), S_OK);
+  htmltest::Bstr src(u"src"), other(u"other.htm");
+  ASSERT_EQ(frame->setAttribute(src, htmltest::VarText(other), 0), S_OK);
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"lv/other.htm");
+
+  // A page that frames itself stops at the depth bound.
+  asked.clear();
+  ASSERT_EQ(b.Navigate(u"res://lv/self.htm"), S_OK);
+  EXPECT_EQ(asked.size(), 4u);
+
+  // Frames of outside content run no scripts, even when their own page is ours.
+  b.Load("<iframe src='res://lv/list.htm'></iframe>", u"zid://project/page", false);
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"list");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("lvxslview" + std::to_string(::getpid()));
+  fs::create_directories(root / "views");
+  fs::create_directories(root / "elsewhere");
+  std::ofstream(root / "views" / "topic.xml")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"topic.xsl\"?>\n"
+         "<topic><title>Caf\xC3\xA9 &amp; more</title><item n=\"1\">first</item><item n=\"2\">second</item></topic>";
+  std::ofstream(root / "views" / "topic.xsl")
+      << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+         "<xsl:output method=\"html\"/>"
+         "<xsl:template match=\"/topic\"><html><head><title>t</title></head><body><h1><xsl:value-of select=\"title\"/></h1>"
+         "<ul><xsl:for-each select=\"item\"><li id=\"i{@n}\"><xsl:value-of select=\"concat(@n, ': ', .)\"/></li>"
+         "</xsl:for-each></ul><p>Total <xsl:value-of select=\"count(item)\"/></p>"
+         "<script>document.title = 'ran'</script></body></html></xsl:template></xsl:stylesheet>";
+  std::ofstream(root / "views" / "include.xml")
+      << "<?xml version=\"1.0\"?><?xml-stylesheet href=\"include.xsl\"?><r/>";
+  std::ofstream(root / "views" / "include.xsl")
+      << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+         "<xsl:include href=\"topic.xsl\"/></xsl:stylesheet>";
+  std::ofstream(root / "views" / "outside.xml")
+      << "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"../elsewhere/s.xsl\"?><r/>";
+  std::ofstream(root / "elsewhere" / "s.xsl") << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>";
+
+  HtmlBrowser b;
+  b.AllowFolder((root / "views").string(), true);
+  std::u16string xml = platform::FromUtf8((root / "views" / "topic.xml").string());
+  ASSERT_EQ(b.Navigate(xml), S_OK);
+  EXPECT_EQ(b.LocationURL(), xml);
+  EXPECT_EQ(TitleOf(b.Document()), u"ran");  // both files of a trusted folder: scripts run
+
+  if (!lvtest::RequireTool("xsltproc")) {
+    fs::remove_all(root);
+    return;
+  }
+  std::string reference = lvtest::RunTool("xsltproc '" + (root / "views" / "topic.xsl").string() + "' '" +
+                              (root / "views" / "topic.xml").string() + "'");
+  ASSERT_FALSE(reference.empty());
+  // The text a reader sees: blanks between blocks collapse, as layout collapses them.
+  auto shown = [](std::u16string text) {
+    std::u16string out;
+    for (char16_t c : text) {
+      bool blank = c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
+      if (!blank) out += c;
+      else if (!out.empty() && out.back() != u' ') out += u' ';
+    }
+    while (!out.empty() && out.back() == u' ') out.pop_back();
+    return out;
+  };
+  HtmlBrowser reader;
+  ASSERT_EQ(reader.Load(reference, u"about:blank", false), S_OK);
+  EXPECT_EQ(shown(BodyText(b)), shown(BodyText(reader)));
+  EXPECT_EQ(shown(BodyText(b)), u"Caf\u00E9 & more 1: first 2: second Total 2 document.title = 'ran'");
+
+  // A stylesheet that includes another, or one outside the allowed folders, shows nothing.
+  std::vector<HRESULT> errors;
+  b.events.navigateError = [&](const std::u16string&, HRESULT hr, bool&) { errors.push_back(hr); };
+  EXPECT_EQ(b.Navigate(platform::FromUtf8((root / "views" / "include.xml").string())), E_FAIL);
+  EXPECT_EQ(b.Navigate(platform::FromUtf8((root / "views" / "outside.xml").string())), E_ACCESSDENIED);
+  EXPECT_EQ(errors, (std::vector<HRESULT>{E_FAIL, E_ACCESSDENIED}));
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HtmlBrowser, LinksNavigateWhenNoHandlerCancels) {
+  HtmlBrowser b;
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    bytes = path == u"lv/links.htm"
+                ? "<a id=help href='clv:showhelp/topic.htm'>h</a><a id=next href='next.htm'>n</a>"
+                  "<a id=stop href='next.htm' onclick='event.returnValue = false'>s</a>"
+                  "<a id=inner href='#top'>i</a><a id=new href='next.htm' target=_blank><b id=bold>b</b></a>"
+                  "<script>function go() { document.getElementById('next').click(); }</script>"
+                : "<title>next</title>";
+    return true;
+  };
+  std::vector<std::u16string> before;
+  b.events.beforeNavigate2 = [&](const std::u16string& url, bool& cancel) {
+    before.push_back(url);
+    cancel = url.rfind(u"clv:", 0) == 0;
+  };
+  int newWindows = 0;
+  b.events.newWindow2 = [&](IDispatch**, bool& cancel) {
+    ++newWindows;
+    cancel = true;
+  };
+  int queued = 0;
+  b.events.navigationQueued = [&] { ++queued; };
+  ASSERT_EQ(b.Navigate(u"res://lv/links.htm"), S_OK);
+  auto element = [&](const char16_t* id) {
+    htmltest::Com<IHTMLDocument2> doc;
+    b.Document()->QueryInterface(IID_IHTMLDocument2, doc.OutVoid());
+    return htmltest::ById(doc, id);
+  };
+  before.clear();
+  EXPECT_TRUE(b.Click(element(u"help").get()));  // the owner takes "clv:" addresses
+  EXPECT_FALSE(b.Click(element(u"stop").get()));
+  EXPECT_TRUE(b.Click(element(u"inner").get()));
+  EXPECT_TRUE(b.Click(element(u"bold").get()));  // inside a link to a new window
+  EXPECT_EQ(before, std::vector<std::u16string>{u"clv:showhelp/topic.htm"});
+  EXPECT_EQ(newWindows, 1);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/links.htm");
+
+  // A script's click waits for the script to end.
+  ASSERT_EQ(b.Script()->CallFunction(u"go", nullptr, 0, nullptr), S_OK);
+  EXPECT_EQ(b.LocationURL(), u"res://lv/links.htm");
+  EXPECT_EQ(queued, 3);  // help, bold and the script's click; an in-page anchor queues nothing
+  EXPECT_TRUE(b.RunPendingNavigation());
+  EXPECT_EQ(b.LocationURL(), u"res://lv/next.htm");
+  EXPECT_FALSE(b.RunPendingNavigation());
+
+  // Links in a frame: the owner hears them, and the frame (not the page) loads them.
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    if (path == u"lv/holder.htm") bytes = "<iframe src='help/list.htm'></iframe>";
+    else if (path == u"lv/help/list.htm") bytes = "<a id=topic href='topic.htm'>t</a><a id=clv href='clv:showhelp/7'>c</a>";
+    else bytes = "<title>" + platform::ToUtf8(path) + "</title>";
+    return true;
+  };
+  ASSERT_EQ(b.Navigate(u"res://lv/holder.htm"), S_OK);
+  before.clear();
+  auto inFrame = [&](const char16_t* id) {
+    htmltest::Com<IHTMLDocument2> page = FrameDocument(b.Document(), htmltest::VarI4(0));
+    return htmltest::ById(page, id);
+  };
+  EXPECT_TRUE(b.Click(inFrame(u"clv").get()));
+  EXPECT_TRUE(b.Click(inFrame(u"topic").get()));
+  EXPECT_EQ(before, (std::vector<std::u16string>{u"clv:showhelp/7", u"res://lv/help/topic.htm"}));
+  EXPECT_EQ(b.LocationURL(), u"res://lv/holder.htm");
+  EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"lv/help/topic.htm");
 }
 
 }  // namespace

@@ -155,6 +155,12 @@ TEST_F(ScriptTest, PageSeesTheDomByName) {
        u"14"},
       {u"r = document.getElementById('a').ID", u"a"},  // names without case, as the tables
       {u"r = document.getElementById('a').noSuchMember", u"undefined"},
+      // Collections called as functions call their item.
+      {u"r = document.all('a').tagName + ':' + document.all.item('t').tagName", u"DIV:TABLE"},
+      {u"r = document.getElementsByTagName('td')(0).innerText + ':' + (document.all.length > 10)", u"z:true"},
+      {u"r = document.getElementById('s').options(1).innerText + ':' + document.getElementById('s').options.length",
+       u"q:2"},
+      {u"r = document.all('nope')", u"null"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(engine, c.code), c.expected) << std::string(c.code, c.code + 40);
 }

@@ -1,0 +1,104 @@
+#pragma once
+// The web browser control: a windowed control of the class library that shows one page of
+// the headless browser (platform/html/browser/HtmlBrowser.h), with the control's properties,
+// methods and events in the shape the views use. Layout and painting of the page come from
+// the HTML engine's layout; the control itself only hosts it.
+//
+// Loads are synchronous (see HtmlBrowser.h): when Navigate returns, the page is complete
+// and its events have fired, so Busy is always false and ReadyState is complete once a page
+// is loaded. The events carry the control's browser object (IWebBrowser2) as pDisp and the
+// address as a VT_BSTR variant.
+//
+// Keys reach the browser through the host handler's TranslateAccelerator (HtmlBrowser::Key);
+// a right click asks the host handler's ShowContextMenu (OnContextPopup is the control's
+// route to it and should be left alone). Page timers run on the timer clock. When a page
+// script closes its window, the control hides, drops the page (its "onunload" runs) and
+// its windowed parents hear WM_PARENTNOTIFY with WM_DESTROY in the low word of WPARAM and
+// the control's handle in LPARAM, posted, so they act once the script has ended. A link that
+// a script clicks navigates the same way, at the next turn of the message loop; clicks of
+// the host's input (HtmlBrowser::Click) navigate at once.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/vcl/Controls.h"
+
+namespace vcl {
+
+class TTimer;
+
+using TWebBrowserBeforeNavigate2 =
+    std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL, const VARIANT* Flags,
+                       const VARIANT* TargetFrameName, const VARIANT* PostData, const VARIANT* Headers,
+                       VARIANT_BOOL* Cancel)>;
+using TWebBrowserNavigateComplete2 = std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL)>;
+using TWebBrowserDocumentComplete = std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL)>;
+using TWebBrowserNewWindow2 = std::function<void(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel)>;
+using TWebBrowserNavigateError =
+    std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL, const VARIANT* Frame,
+                       const VARIANT* StatusCode, VARIANT_BOOL* Cancel)>;
+using TWebBrowserFileDownload = std::function<void(TObject* Sender, VARIANT_BOOL ActiveDocument, VARIANT_BOOL* Cancel)>;
+using TWebBrowserCommandStateChange = std::function<void(TObject* Sender, int Command, VARIANT_BOOL Enable)>;
+using TWebBrowserWindowClosing = std::function<void(TObject* Sender, VARIANT_BOOL IsChildWindow, VARIANT_BOOL* Cancel)>;
+// The page asked for printing (IDM_PRINT, 27) or the find dialog (IDM_FIND, 67): the
+// owner's answer is the command's result. Without a handler both are disabled.
+using TWebBrowserHostCommand = std::function<HRESULT(TObject* Sender, DWORD Command)>;
+
+class TCppWebBrowser : public TWinControl {
+ public:
+  explicit TCppWebBrowser(TComponent* AOwner);
+  ~TCppWebBrowser() override;
+
+  // IWebBrowser2::Navigate: flags 2 (navNoHistory) keeps the history; a target "_blank"
+  // asks OnNewWindow2 first; the other arguments may be null or missing.
+  HRESULT Navigate(BSTR URL, VARIANT* Flags, VARIANT* TargetFrameName = nullptr, VARIANT* PostData = nullptr,
+                   VARIANT* Headers = nullptr);
+  HRESULT Navigate(std::u16string_view url, long flags = 0);
+  HRESULT GoBack();
+  HRESULT GoForward();
+  HRESULT Refresh();
+  HRESULT Stop();
+  // OLECMDID_PRINT asks OnHostCommand for IDM_PRINT; refresh and stop act; others are not
+  // supported.
+  HRESULT ExecWB(OLECMDID command, OLECMDEXECOPT option, VARIANT* in = nullptr, VARIANT* out = nullptr);
+
+  // The page's document (IHTMLDocument2), no reference added; null before the first page
+  // and after the window was closed.
+  IDispatch* Document() const;
+  std::u16string LocationURL() const;
+  std::u16string LocationName() const;  // the page's title, else its address
+  bool Busy() const { return false; }
+  READYSTATE ReadyState() const;
+  // The browser object the events and the documents' IServiceProvider give.
+  IWebBrowser2* ControlInterface() const;
+  // The headless browser: schemes, allowed folders, trust, the host handler and external.
+  html::browser::HtmlBrowser& Browser() { return *m_browser; }
+  // Whether a page script closed the window.
+  bool WindowClosed() const { return m_closed; }
+
+  TWebBrowserBeforeNavigate2 OnBeforeNavigate2;
+  TWebBrowserNavigateComplete2 OnNavigateComplete2;
+  TWebBrowserDocumentComplete OnDocumentComplete;
+  TWebBrowserNewWindow2 OnNewWindow2;
+  TWebBrowserNavigateError OnNavigateError;
+  TWebBrowserFileDownload OnFileDownload;
+  TWebBrowserCommandStateChange OnCommandStateChange;
+  TWebBrowserWindowClosing OnWindowClosing;
+  TWebBrowserHostCommand OnHostCommand;
+
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void WndProc(TMessage& Message) override;
+
+ private:
+  void ArmScriptTimer();
+  void RunScriptTimers();
+  void CloseWindow();
+
+  std::unique_ptr<html::browser::HtmlBrowser> m_browser;
+  TTimer* m_scriptTimer = nullptr;  // owned as a component
+  bool m_closed = false;
+};
+
+}  // namespace vcl

@@ -1,0 +1,238 @@
+// The browser control: navigation with its events through the control, page timers on the
+// timer clock, a page that closes its window, and the polling waits of the message queue.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Utf.h"
+#include "platform/html/browser/UrlMon.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class WebBrowser : public VclTest {};
+
+// A form that records the WM_PARENTNOTIFY messages it is sent.
+class THost : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<WPARAM> notified;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_PARENTNOTIFY) notified.push_back(m.WParam);
+    TForm::Dispatch(m);
+  }
+};
+
+std::string Text(const VARIANT* v) {
+  return v && v->vt == VT_BSTR ? platform::ToUtf8(std::u16string_view(v->bstrVal, platform::SysStringLen(v->bstrVal)))
+                               : std::string("?");
+}
+
+std::u16string Title(TCppWebBrowser& b) {
+  auto* doc = static_cast<IHTMLDocument2*>(b.Document());
+  BSTR t = nullptr;
+  doc->get_title(&t);
+  std::u16string s(t ? t : u"", platform::SysStringLen(t));
+  platform::SysFreeString(t);
+  return s;
+}
+
+void Pages(TCppWebBrowser& b) {
+  b.Browser().resourceReader = [](std::u16string_view path, std::string& bytes) {
+    if (path == u"timers.htm")
+      bytes = "<title>0</title><script>var n = 0;"
+              "setTimeout(function () { document.title = 'once'; }, 50);"
+              "var id = setInterval(function () { if (++n == 3) clearInterval(id); }, 20);</script>";
+    else if (path == u"close.htm")
+      bytes = "<body><script>function bye() { window.close(); }</script></body>";
+    else
+      bytes = "<title>" + platform::ToUtf8(path) + "</title>";
+    return true;
+  };
+}
+
+}  // namespace
+
+TEST_F(WebBrowser, EventsCarryTheBrowserAndTheAddress) {
+  THost form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetParent(&form);
+  Pages(*b);
+  std::vector<std::string> log;
+  b->OnBeforeNavigate2 = [&](TObject* sender, IDispatch* disp, const VARIANT* url, const VARIANT*, const VARIANT*,
+                             const VARIANT*, const VARIANT*, VARIANT_BOOL* cancel) {
+    EXPECT_EQ(sender, b);
+    EXPECT_EQ(disp, b->ControlInterface());
+    log.push_back("before " + Text(url));
+    if (Text(url).rfind("clv:", 0) == 0) *cancel = VARIANT_TRUE;
+  };
+  b->OnNavigateComplete2 = [&](TObject*, IDispatch*, const VARIANT* url) { log.push_back("navigated " + Text(url)); };
+  b->OnDocumentComplete = [&](TObject*, IDispatch* disp, const VARIANT* url) {
+    EXPECT_EQ(disp, b->ControlInterface());
+    log.push_back("complete " + Text(url));
+  };
+  b->OnCommandStateChange = [&](TObject*, int command, VARIANT_BOOL enable) {
+    log.push_back("state " + std::to_string(command) + (enable ? " on" : " off"));
+  };
+  b->OnNavigateError = [&](TObject*, IDispatch*, const VARIANT* url, const VARIANT*, const VARIANT* code,
+                           VARIANT_BOOL*) {
+    log.push_back("error " + Text(url) + (code->vt == VT_I4 && code->lVal < 0 ? " failed" : ""));
+  };
+  EXPECT_EQ(b->ReadyState(), READYSTATE_UNINITIALIZED);
+  EXPECT_EQ(b->Document(), nullptr);
+
+  BSTR url = platform::SysAllocString(u"res://a.htm");
+  EXPECT_EQ(b->Navigate(url, nullptr), S_OK);
+  platform::SysFreeString(url);
+  EXPECT_EQ(b->Navigate(u"clv:close"), S_OK);
+  EXPECT_EQ(b->Navigate(u"zzz:nowhere", html::browser::navNoHistory), INET_E_UNKNOWN_PROTOCOL);
+  EXPECT_EQ(log, (std::vector<std::string>{"before res://a.htm", "state 2 off", "state 1 off", "navigated res://a.htm",
+                                           "complete res://a.htm", "before clv:close", "before zzz:nowhere",
+                                           "error zzz:nowhere failed", "navigated zzz:nowhere",
+                                           "complete zzz:nowhere"}));
+  EXPECT_EQ(b->ReadyState(), READYSTATE_COMPLETE);
+  EXPECT_FALSE(b->Busy());
+  EXPECT_EQ(b->LocationName(), u"Page not available");
+  EXPECT_EQ(b->GoBack(), E_FAIL);  // the error page kept no history
+  EXPECT_EQ(b->Navigate(u"res://b.htm"), S_OK);
+  EXPECT_EQ(b->LocationName(), u"b.htm");
+  EXPECT_EQ(b->GoBack(), S_OK);
+  EXPECT_EQ(b->LocationURL(), u"res://a.htm");
+}
+
+TEST_F(WebBrowser, PageTimersRunOnTheTimerClock) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  Pages(*b);
+  ASSERT_EQ(b->Navigate(u"res://timers.htm"), S_OK);
+  html::script::ScriptEngine* engine = b->Browser().Script();
+  ASSERT_NE(engine, nullptr);
+  auto count = [&] {
+    VARIANT r;
+    platform::VariantInit(&r);
+    EXPECT_TRUE(engine->Execute(u"document.title = document.title + ':' + n"));
+    std::u16string t = Title(*b);
+    engine->Execute(u"document.title = document.title.split(':')[0]");
+    return t;
+  };
+  Advance(39);
+  EXPECT_EQ(count(), u"0:1");
+  Advance(1);
+  EXPECT_EQ(count(), u"0:2");
+  Advance(9);
+  EXPECT_EQ(count(), u"0:2");
+  Advance(1);
+  EXPECT_EQ(count(), u"once:2");
+  Advance(100);
+  EXPECT_EQ(count(), u"once:3");  // the interval cleared itself
+  // A timer set later by a page script is armed too.
+  ASSERT_TRUE(engine->Execute(u"setTimeout(function () { document.title = 'late'; }, 5)"));
+  Advance(5);
+  EXPECT_EQ(Title(*b), u"late");
+}
+
+TEST_F(WebBrowser, APageThatClosesItsWindowTellsTheParents) {
+  THost form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetParent(&form);
+  Pages(*b);
+  bool allow = false;
+  b->OnWindowClosing = [&](TObject*, VARIANT_BOOL child, VARIANT_BOOL* cancel) {
+    EXPECT_EQ(child, VARIANT_FALSE);
+    if (!allow) *cancel = VARIANT_TRUE;
+  };
+  ASSERT_EQ(b->Navigate(u"res://close.htm"), S_OK);
+  ASSERT_EQ(b->Browser().Script()->CallFunction(u"bye", nullptr, 0, nullptr), S_OK);
+  Application->ProcessMessages();
+  EXPECT_TRUE(form.notified.empty());  // the owner kept the window
+  EXPECT_NE(b->Document(), nullptr);
+
+  allow = true;
+  ASSERT_EQ(b->Browser().Script()->CallFunction(u"bye", nullptr, 0, nullptr), S_OK);
+  EXPECT_NE(b->Document(), nullptr);  // not while the script runs
+  Application->ProcessMessages();
+  EXPECT_TRUE(b->WindowClosed());
+  EXPECT_FALSE(b->Visible());
+  EXPECT_EQ(b->Document(), nullptr);
+  Application->ProcessMessages();  // the parents' notices were posted after the control's own
+  EXPECT_EQ(form.notified, std::vector<WPARAM>{WM_DESTROY});
+}
+
+TEST_F(WebBrowser, PollingWaitsEndOnTheVirtualClock) {
+  THost form(nullptr);
+  // A wait in the manner of the ready-state grace period: pump what is posted, and stop 250
+  // ms after the start; the posted message is handled on the way.
+  PostMessage(form.Handle(), WM_PARENTNOTIFY, 7, 0);
+  DWORD start = GetTickCount();
+  int polls = 0;
+  for (;;) {
+    TMsg msg;
+    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      continue;
+    }
+    ++polls;
+    if (GetTickCount() - start >= 250) break;
+  }
+  EXPECT_EQ(form.notified, std::vector<WPARAM>{7});
+  EXPECT_EQ(polls, 250);
+  EXPECT_EQ(GetTickCount() - start, 250u);
+  // A filter by window and by number leaves other messages waiting.
+  PostMessage(form.Handle(), WM_USER + 1, 0, 0);
+  TMsg msg;
+  EXPECT_FALSE(PeekMessage(&msg, form.Handle(), WM_USER + 2, WM_USER + 9, PM_REMOVE));
+  EXPECT_TRUE(PeekMessage(&msg, form.Handle(), WM_USER, WM_USER + 1, PM_NOREMOVE));
+  EXPECT_EQ(Application->PendingMessages(), 1);
+  EXPECT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_USER + 1);
+  EXPECT_EQ(Application->PendingMessages(), 0);
+}
+
+TEST_F(WebBrowser, KeysAndHostCommandsReachTheBrowserAndTheOwner) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  Pages(*b);
+  std::vector<DWORD> asked;
+  b->OnHostCommand = [&](TObject* sender, DWORD command) {
+    EXPECT_EQ(sender, b);
+    asked.push_back(command);
+    return S_OK;
+  };
+  int completes = 0;
+  b->OnDocumentComplete = [&](TObject*, IDispatch*, const VARIANT*) { ++completes; };
+  ASSERT_EQ(b->Navigate(u"res://a.htm"), S_OK);
+  EXPECT_EQ(b->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER), S_OK);
+  WORD key = 'F';
+  b->KeyDown(key, ssCtrl);  // no host handler: the browser acts, the owner's find dialog
+  EXPECT_EQ(key, 0);
+  key = 0x74;  // F5 refreshes
+  b->KeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(completes, 2);
+  key = 'A';  // a key the browser does not act on goes on
+  b->KeyDown(key, 0);
+  EXPECT_EQ(key, 'A');
+  EXPECT_EQ(asked, (std::vector<DWORD>{IDM_PRINT, IDM_FIND}));
+}
+
+TEST_F(WebBrowser, ALinkAScriptClicksNavigatesAtTheNextTurn) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->Browser().resourceReader = [](std::u16string_view path, std::string& bytes) {
+    bytes = path == u"lv/links.htm" ? "<a id=l href='b.htm'>b</a><script>function go() { document.all('l').click(); }</script>"
+                                 : "<title>b</title>";
+    return true;
+  };
+  ASSERT_EQ(b->Navigate(u"res://lv/links.htm"), S_OK);
+  ASSERT_EQ(b->Browser().Script()->CallFunction(u"go", nullptr, 0, nullptr), S_OK);
+  EXPECT_EQ(b->LocationURL(), u"res://lv/links.htm");
+  Application->ProcessMessages();
+  EXPECT_EQ(b->LocationURL(), u"res://lv/b.htm");
+}
