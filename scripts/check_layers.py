@@ -10,7 +10,10 @@ Rules:
   3. core/model/ (the persistence and notification framework) includes no other folder of
      core; core/CoreStrings.h, at core's root, is allowed.
   4. formula/stats/ (the statistics library) includes nothing else of formula.
-  5. In library code only files named Qt* include Qt, so Qt stays behind the peers and
+  5. core/charts/ (the chart layer: layout, scaling, VML writing, data sources) includes of
+     core only itself, core/model/, core/forms/ (form data values) and core/CoreStrings.h;
+     the tool documents sit above it.
+  6. In library code only files named Qt* include Qt, so Qt stays behind the peers and
      back ends of the platform layers.
 
 bench/ and fuzz/ sit on top of everything and are not checked. Prints every break with
@@ -46,6 +49,7 @@ LAYERS = {
 # Test code: a tests/ folder of a library, and the test kits.
 TEST_KITS = ("testkit/", "platform/vcl/testkit/")
 UNCHECKED = ("bench/", "fuzz/")
+CHARTS_MAY_INCLUDE = ("core/charts/", "core/model/", "core/forms/", "core/CoreStrings.h")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 QT_HEADER = re.compile(r"^Q[A-Z]\w*(/|$)|^Qt")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
@@ -112,6 +116,9 @@ def check_include(path, target):
     if not test and path.startswith("core/model/") and target.startswith("core/"):
         if not target.startswith("core/model/") and target != "core/CoreStrings.h":
             return "core/model/ includes no other folder of core (core/CoreStrings.h aside)"
+    if not test and path.startswith("core/charts/") and target.startswith("core/"):
+        if not target.startswith(CHARTS_MAY_INCLUDE):
+            return "core/charts/ includes of core only core/charts/, core/model/, core/forms/ and core/CoreStrings.h"
     if not test and path.startswith("formula/stats/") and target.startswith("formula/"):
         if not target.startswith("formula/stats/"):
             return "formula/stats/ includes nothing else of formula"
