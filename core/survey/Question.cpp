@@ -24,7 +24,9 @@ CQuestion::~CQuestion() { CSubject<CQuestion>::Notify(this, kNotifyDestroying, 0
 
 void CQuestion::Changed() {
   CSubject<CQuestion>::Notify(this, kNotifyChanged, 0);
-  GetPersistObject()->SetDirty(true);
+  // Dirty whichever part the caller asks: the question part and the whole object.
+  CPersist<CQuestion>::SetDirty(true);
+  if (CPersistBase* whole = GetPersistObject(); whole != static_cast<CPersistBase*>(this)) whole->SetDirty(true);
 }
 
 void CQuestion::AssignText(std::u16string& member, const char16_t* text) {

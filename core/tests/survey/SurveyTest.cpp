@@ -177,6 +177,10 @@ TEST(SurveyKeys, SettersNotifyWithoutDataOnlyOnChange) {
   EXPECT_TRUE(q.IsDirty());
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
   EXPECT_FALSE(q.CheckComplete(u"", nullptr));
+  CChoiceQuestion choice;
+  choice.SetWeight(2);
+  EXPECT_TRUE(static_cast<CPersist<CChoiceQuestion>&>(choice).IsDirty());
+  EXPECT_TRUE(static_cast<CQuestion&>(choice).IsDirty());
 
   CRespondent r;
   CNotifyRecorder<CRespondent> voter;
