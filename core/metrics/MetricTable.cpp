@@ -71,18 +71,22 @@ std::u16string FillTwo(std::u16string pattern, const std::u16string& first, cons
   return pattern;
 }
 
+// The row insertion without writing the document out (a paste adds several rows).
+void InsertRowCopy(xmlDoc* doc, int row, bool before) {
+  if (row < 1) return;
+  xmlNode* measurement = SimpleDoXPath(metricxml::DynamicMeasurement(row).c_str(), doc);
+  if (!measurement) return;
+  xmlNode* copy = CopyBeside(measurement, before);
+  if (!copy) return;
+  SetNodeAttrib(copy, "id", metricxml::NewId().c_str());
+  SetNodeAttrib(copy, "date", "");
+  for (xmlNode* item : Items(copy)) SetNodeAttrib(item, "value", "");
+}
+
 }  // namespace
 
 std::string AddRowToXMLData(xmlDoc* doc, int row, bool before) {
-  if (row >= 1) {
-    if (xmlNode* measurement = SimpleDoXPath(metricxml::DynamicMeasurement(row).c_str(), doc)) {
-      if (xmlNode* copy = CopyBeside(measurement, before)) {
-        SetNodeAttrib(copy, "id", metricxml::NewId().c_str());
-        SetNodeAttrib(copy, "date", "");
-        for (xmlNode* item : Items(copy)) SetNodeAttrib(item, "value", "");
-      }
-    }
-  }
+  InsertRowCopy(doc, row, before);
   return GetXML(doc);
 }
 
@@ -173,7 +177,7 @@ bool PopulateMetricTable(std::string& xml, const char16_t*, int row, int column,
       const int width = cells.empty() ? 0 : static_cast<int>(cells.front().size());
       const int dynamicRows = static_cast<int>(Select("measurement[@type='dynamic']", metric).size());
       for (int extra = row + pastedRows - 1 - dynamicRows; extra > 0; --extra)
-        AddRowToXMLData(doc.get(), dynamicRows, false);
+        InsertRowCopy(doc.get(), dynamicRows, false);
       const int first = column >= 1 ? column + 1 : 1;
       const int items = static_cast<int>(Select("measurement[1]/item", metric).size());
       if (items > 0) {
