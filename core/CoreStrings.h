@@ -57,6 +57,10 @@ enum CoreStringId : unsigned int {
   // The names of the project-wide entries of a task's tool list.
   IDS_PROJECT_DATA = 1010,
   IDS_FINANCIAL_DATA = 1011,
+
+  // A pasted metric date that the locale cannot read: the text, then today's date in the
+  // user's short date format.
+  IDS_INVALID_DATE_FORMAT = 1006,
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }

@@ -40,7 +40,7 @@ void CMetricDocument::GetData(std::string& out) const {
   const CDataStorage* stylesheet = GetMetricsXSLT();
   const CDataStorage* metrics = GetMetricsXML();
   if (!stylesheet || !metrics) return;
-  out = DoXSLT(stylesheet->GetUTF8(), metrics->GetUTF8());
+  out = DoRestrictedXSLT(stylesheet->GetUTF8(), metrics->GetUTF8());
   const std::size_t doctype = out.find("<!DOCTYPE");
   if (doctype != std::string::npos) {
     const std::size_t end = out.find('>', doctype);
@@ -51,4 +51,15 @@ void CMetricDocument::GetData(std::string& out) const {
   if (declaration != std::string::npos && lineEnd != std::string::npos && lineEnd >= declaration)
     out.erase(declaration, lineEnd + 2 - declaration);
   out.insert(0, "\xEF\xBB\xBF");
+}
+
+std::string CMetricDocument::GetMarkupType(unsigned int) { return ".html"; }
+
+unsigned int CMetricDocument::GetPartCount() { return 1; }
+
+std::string CMetricDocument::GetMarkup(unsigned int) {
+  const CDataStorage* stylesheet = GetMetricsXSLT();
+  const CDataStorage* metrics = GetMetricsXML();
+  if (!stylesheet || !metrics) return {};
+  return DoRestrictedXSLT(stylesheet->GetUTF8(), metrics->GetUTF8());
 }

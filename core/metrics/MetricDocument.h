@@ -3,6 +3,9 @@
 // the metric XML ("METRICSXML") and the stylesheet that turns it into the page of the
 // metric table ("METRICSXSLT"). The constructor makes both, empty; a load replaces them
 // with the file's.
+//
+// The stylesheet comes with the project file: it is applied with no access to files or
+// other documents, so it sees only the metric XML.
 
 #include <string>
 
@@ -10,7 +13,7 @@
 
 class CDataStorage;
 
-class CMetricDocument : public CPersist<CMetricDocument>, public CDocument {
+class CMetricDocument : public CPersist<CMetricDocument>, public CDocument, public IMarkupSource {
   DECLARE_PERSIST_DERIVED_CLASS(CMetricDocument, CDocument)
  public:
   explicit CMetricDocument(CDocument* parent = nullptr);
@@ -23,4 +26,11 @@ class CMetricDocument : public CPersist<CMetricDocument>, public CDocument {
   // declarations, behind a UTF-8 byte-order mark (the mark alone when the transform
   // fails). Unchanged when either storage is missing.
   void GetData(std::string& out) const;
+
+  // One part, ".html", for every part number.
+  std::string GetMarkupType(unsigned int part) override;
+  unsigned int GetPartCount() override;
+  // The transformed page as printing and export take it; empty when a storage is missing
+  // or the transform fails. The chart placeholder stays empty for now.
+  std::string GetMarkup(unsigned int part) override;
 };

@@ -18,6 +18,7 @@ TEST(CoreStringsTest, NamedIdsReadTheirTexts) {
       {IDS_PROJECT_TODAY, u"Project Today"},
       {IDS_DATA_STORE, u"Data Store"},
       {IDS_INVALID_FORMAT, u"%s is an invalid format.  %s"},
+      {IDS_INVALID_DATE_FORMAT, u"%s is an invalid date format, use format: %s."},
       {IDS_USE_DATE_FORMAT, u"Use format: %s."},
       {IDS_FORMULA_COUNT_MISMATCH, u"The number of calculated values does not match the number of formula outputs"},
       {IDS_FORMULA_CIRCULAR, u"Circular dependencies"},

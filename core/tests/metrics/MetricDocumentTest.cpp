@@ -7,6 +7,7 @@
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
+#include "core/tests/NotifyRecorder.h"
 
 namespace {
 
@@ -73,6 +74,24 @@ TEST(MetricDocumentTest, RoundTripReplacesTheStoragesByTheFiles) {
   EXPECT_EQ(back.GetPersistID(), doc.GetPersistID());
   EXPECT_EQ(std::string(back.GetMetricsXML()->GetUTF8()), "<metrics><metric name=\"Yield\"/></metrics>");
   EXPECT_EQ(std::string(back.GetMetricsXSLT()->GetUTF8()), kStylesheet);
+}
+
+TEST(MetricDocumentTest, StoragesAreFoundByExactNameAndObserversHearTheEndTwice) {
+  auto* doc = new CMetricDocument();
+  auto* lower = new CDataStorage();
+  lower->SetName(u"metricsxml");
+  doc->GetStorages()->Add(lower);
+  auto* second = new CDataStorage();
+  second->SetName(u"METRICSXML");
+  doc->GetStorages()->Add(second);
+  EXPECT_NE(doc->GetMetricsXML(), lower);
+  EXPECT_NE(doc->GetMetricsXML(), second);
+  CNotifyRecorder<CDocument> seen;
+  doc->Attach(&seen);
+  delete doc;
+  ASSERT_EQ(seen.notices.size(), 2u);
+  EXPECT_EQ(seen.notices[0].kind, kNotifyDestroying);
+  EXPECT_EQ(seen.notices[1].kind, kNotifyDestroying);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "core/metrics/MetricXml.h"
+
+#include <charconv>
+
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "platform/base/Com.h"
+
+namespace metricxml {
+
+std::string ItemsOfVariable(const std::string& variableId) {
+  return std::string(kMeasurements) + "/item[@id=" + SafeXPathString(variableId) + "]";
+}
+
+std::string Cell(const std::string& measurementId, const std::string& variableId) {
+  return std::string(kMeasurements) + "[@id=" + SafeXPathString(measurementId) + "]/item[@id=" +
+         SafeXPathString(variableId) + "]";
+}
+
+std::string MetricById(const std::string& id) { return "/metrics/metric[@id=" + SafeXPathString(id) + "]"; }
+
+std::string MilestoneById(const std::string& id) {
+  return std::string(kMilestones) + "[@id=" + SafeXPathString(id) + "]";
+}
+
+std::string DynamicMeasurement(int n) { return std::string(kDynamicMeasurements) + "[" + std::to_string(n) + "]"; }
+
+std::string NewId() {
+  GUID guid{};
+  platform::CoCreateGuid(&guid);
+  return groundwork::ToUtf8(groundwork::GUIDToString(guid, true));
+}
+
+double LeadingNumber(const std::string& text) {
+  std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+  if (at == std::string::npos) return 0.0;
+  bool negative = false;
+  if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
+  // A second sign is no number.
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) return 0.0;
+  double value = 0.0;
+  const auto result = std::from_chars(text.data() + at, text.data() + text.size(), value, std::chars_format::general);
+  if (result.ec != std::errc()) return 0.0;
+  return negative ? -value : value;
+}
+
+}  // namespace metricxml

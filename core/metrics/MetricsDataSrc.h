@@ -1,0 +1,32 @@
+#pragma once
+// The data source of the metric chart: each variable of the selected metric is a series
+// whose points are the dynamic measurements with both a date and a value, in row order:
+// x the date (an OLE date, read in the user's locale), y the value's leading number, the
+// label the value as written. The source parses its own copy of the metric XML.
+
+#include <string>
+#include <vector>
+
+#include "core/charts/ChartDataSource.h"
+#include "groundwork/XmlUtil.h"
+
+class CMetricsDataSrc : public IXYDataSrc {
+ public:
+  CMetricsDataSrc() = default;
+  ~CMetricsDataSrc() override = default;
+
+  // x is a date, y is not; needs no document.
+  void GetAxisDateData(const char* table, const char* xField, const char* yField, bool& xIsDate, bool& yIsDate) override;
+  // Appends the points of the variable whose id is yField; a measurement without an item
+  // of that variable gives no point.
+  void GetSeriesData(const char* table, const char* xField, const char* yField, const char* labelField,
+                     std::vector<CXYData>& points) override;
+  // Reference lines do not come from here: the chart's builder adds them.
+  void GetRefLineData(const char* table, const char* labelField, const char* valueField, CRefLineList& lines) override;
+
+  // Parses the text; one that does not parse leaves no document.
+  virtual void SetData(const std::string& xml);
+
+ private:
+  groundwork::XmlDocHandle m_doc;
+};
