@@ -745,6 +745,7 @@ HostCommandHandler* HostHandlerOf(Document& doc) {
 
 void SetHostCommandHandler(Document& doc, HostCommandHandler handler) { detail::DocEdit(doc).host = std::move(handler); }
 void SetLayoutProvider(Document& doc, ILayoutProvider* provider) { detail::DocEdit(doc).layout = provider; }
+ILayoutProvider* LayoutProviderOf(Document& doc) { return detail::DocEdit(doc).layout; }
 
 std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc) { return detail::DocEdit(doc).designers; }
 

@@ -46,6 +46,34 @@ HRESULT Blur(Element& e) {
   return S_OK;
 }
 
+// Geometry answers from the document's layout; 0 (and no offset parent) without one or
+// for an element without a box, as on an unrendered page.
+using BoxQuery = bool (ILayoutProvider::*)(Element&, LayoutRect&);
+
+LayoutRect BoxOf(Element& e, BoxQuery query) {
+  LayoutRect r;
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  if (!layout || !(layout->*query)(e, r)) r = LayoutRect{};
+  return r;
+}
+
+LayoutRect OffsetBoxOf(Element& e, Element** parent = nullptr) {
+  LayoutRect r;
+  Element* p = nullptr;
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  if (!layout || !layout->OffsetBox(e, r, p)) r = LayoutRect{}, p = nullptr;
+  if (parent) *parent = p;
+  return r;
+}
+
+HRESULT PutScroll(Element& e, const LONG* left, const LONG* top) {
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  LayoutRect now;
+  if (!layout || !layout->ScrollBox(e, now)) return S_OK;
+  layout->SetScroll(e, left ? *left : now.left, top ? *top : now.top);
+  return S_OK;
+}
+
 class ElementImpl final : public ElementTearOff<IHTMLElement> {
  public:
   using ElementTearOff::ElementTearOff;
@@ -116,11 +144,15 @@ class ElementImpl final : public ElementTearOff<IHTMLElement> {
     return OutBool(n && E().Contains(n), p);
   }
   HRESULT get_sourceIndex(LONG* p) override { return OutLong(LONG(D().SourceIndex(E())), p); }
-  HRESULT get_offsetLeft(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetTop(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetWidth(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetParent(IHTMLElement** p) override { return OutNodeAs(nullptr, IID_IHTMLElement, p); }
+  HRESULT get_offsetLeft(LONG* p) override { return OutLong(OffsetBoxOf(E()).left, p); }
+  HRESULT get_offsetTop(LONG* p) override { return OutLong(OffsetBoxOf(E()).top, p); }
+  HRESULT get_offsetWidth(LONG* p) override { return OutLong(OffsetBoxOf(E()).width, p); }
+  HRESULT get_offsetHeight(LONG* p) override { return OutLong(OffsetBoxOf(E()).height, p); }
+  HRESULT get_offsetParent(IHTMLElement** p) override {
+    Element* parent = nullptr;
+    OffsetBoxOf(E(), &parent);
+    return OutNodeAs(parent, IID_IHTMLElement, p);
+  }
   HRESULT put_innerHTML(BSTR v) override {
     if (IsVoidElement(E().Kind())) return E_INVALIDARG;
     std::vector<Ref<Node>> nodes = ParseFragment(D(), View(v), E().TagName());
@@ -204,10 +236,10 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
   }
   HRESULT focus() override { return Focus(E()); }
   HRESULT blur() override { return Blur(E()); }
-  HRESULT get_clientHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientWidth(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientTop(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientLeft(LONG* p) override { return OutLong(0, p); }
+  HRESULT get_clientHeight(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).height, p); }
+  HRESULT get_clientWidth(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).width, p); }
+  HRESULT get_clientTop(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).top, p); }
+  HRESULT get_clientLeft(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).left, p); }
   HRESULT attachEvent(BSTR event, IDispatch* handler, VARIANT_BOOL* result) override {
     Binding& b = BindingOf(E());
     return AttachEvent(b.listeners, b, event, handler, result);
@@ -217,12 +249,12 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
     b.RemoveListener(b.listeners, View(event), handler);
     return S_OK;
   }
-  HRESULT put_scrollTop(LONG) override { return S_OK; }
-  HRESULT get_scrollTop(LONG* p) override { return OutLong(0, p); }
-  HRESULT put_scrollLeft(LONG) override { return S_OK; }
-  HRESULT get_scrollLeft(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_scrollHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_scrollWidth(LONG* p) override { return OutLong(0, p); }
+  HRESULT put_scrollTop(LONG v) override { return PutScroll(E(), nullptr, &v); }
+  HRESULT get_scrollTop(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).top, p); }
+  HRESULT put_scrollLeft(LONG v) override { return PutScroll(E(), &v, nullptr); }
+  HRESULT get_scrollLeft(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).left, p); }
+  HRESULT get_scrollHeight(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).height, p); }
+  HRESULT get_scrollWidth(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).width, p); }
   HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) override {
     if (!p) return E_POINTER;
     std::u16string tag(View(name));
@@ -301,8 +333,8 @@ class ControlImpl final : public ElementTearOff<IHTMLControlElement> {
   }
   HRESULT focus() override { return Focus(E()); }
   HRESULT blur() override { return Blur(E()); }
-  HRESULT get_clientHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientWidth(LONG* p) override { return OutLong(0, p); }
+  HRESULT get_clientHeight(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).height, p); }
+  HRESULT get_clientWidth(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).width, p); }
 };
 
 class BodyImpl final : public ElementTearOff<IHTMLBodyElement> {

@@ -1,0 +1,685 @@
+// The mirror of the document model in litehtml and the geometry read from it.
+#include "platform/html/layout/LitehtmlLayout.h"
+
+// litehtml.h first: the element headers rely on its declarations.
+#include <litehtml/litehtml.h>
+
+#include <litehtml/el_space.h>
+#include <litehtml/el_text.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/FontSubstitution.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/Font.h"
+#include "platform/html/dom/Style.h"
+#include "platform/html/layout/DefaultStyle.h"
+
+namespace html {
+
+namespace lh = litehtml;
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsNameUnit(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+
+// The first family of a font-family list, without quotes.
+std::u16string FirstFamily(std::string_view list) {
+  std::string_view f = list.substr(0, list.find(','));
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '"' || s.front() == '\'')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '"' || s.back() == '\'')) s.remove_suffix(1);
+    return s;
+  };
+  return platform::FromUtf8(trim(f));
+}
+
+// The document container: fonts and text widths from the measuring surface, the view's
+// size, and no outside resources at all (stylesheets and pictures are never fetched).
+class Container final : public lh::document_container {
+ public:
+  explicit Container(const gfx::Surface& surface) : surface_(surface) {}
+
+  int viewWidth = 0;   // CSS pixels the page is laid out in
+  int viewHeight = 0;
+
+  const gfx::TextFont* Font(lh::uint_ptr handle) const {
+    return handle > 0 && handle <= fonts_.size() ? &fonts_[handle - 1] : nullptr;
+  }
+  double Width(const gfx::TextFont& font, std::u16string_view text) const {
+    return surface_.MeasureText(font, text).width;
+  }
+
+  lh::uint_ptr create_font(const lh::tchar_t* faceName, int size, int weight, lh::font_style italic,
+                           unsigned int decoration, lh::font_metrics* fm) override {
+    gfx::TextFont f;
+    f.family = FirstFamily(faceName ? faceName : "");
+    if (f.family.empty()) f.family = u"Times New Roman";
+    f.resolved = platform::SubstituteFontFamily(f.family);
+    f.emSize = std::clamp(size, 1, int(kMaxLayoutLength));
+    f.style = (weight >= 600 ? gfx::FontStyleBold : 0) | (italic == lh::fontStyleItalic ? gfx::FontStyleItalic : 0) |
+              (decoration & lh::font_decoration_underline ? gfx::FontStyleUnderline : 0) |
+              (decoration & lh::font_decoration_linethrough ? gfx::FontStyleStrikeout : 0);
+    if (fm) {
+      gfx::TextExtent x = surface_.MeasureText(f, u"x");
+      fm->ascent = int(std::lround(x.ascent));
+      fm->descent = int(std::lround(x.descent));
+      fm->height = fm->ascent + fm->descent;
+      fm->x_height = int(std::lround(x.ascent / 2));
+      fm->draw_spaces = decoration != 0;
+    }
+    fonts_.push_back(std::move(f));
+    return fonts_.size();
+  }
+  void delete_font(lh::uint_ptr) override {}
+  int text_width(const lh::tchar_t* text, lh::uint_ptr handle) override {
+    const gfx::TextFont* f = Font(handle);
+    return f && text ? int(std::lround(Width(*f, platform::FromUtf8(text)))) : 0;
+  }
+  void draw_text(lh::uint_ptr, const lh::tchar_t*, lh::uint_ptr, lh::web_color, const lh::position&) override {}
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override { return 16; }
+  const lh::tchar_t* get_default_font_name() const override { return "Times New Roman"; }
+  void draw_list_marker(lh::uint_ptr, const lh::list_marker&) override {}
+  void load_image(const lh::tchar_t*, const lh::tchar_t*, bool) override {}
+  void get_image_size(const lh::tchar_t*, const lh::tchar_t*, lh::size& sz) override { sz.width = sz.height = 0; }
+  void draw_background(lh::uint_ptr, const lh::background_paint&) override {}
+  void draw_borders(lh::uint_ptr, const lh::borders&, const lh::position&, bool) override {}
+  void set_caption(const lh::tchar_t*) override {}
+  void set_base_url(const lh::tchar_t*) override {}
+  void link(const std::shared_ptr<lh::document>&, const lh::element::ptr&) override {}
+  void on_anchor_click(const lh::tchar_t*, const lh::element::ptr&) override {}
+  void set_cursor(const lh::tchar_t*) override {}
+  void transform_text(lh::tstring& text, lh::text_transform tt) override {
+    for (char& c : text) {
+      if (tt == lh::text_transform_uppercase && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+      if (tt == lh::text_transform_lowercase && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+  }
+  // Linked stylesheets are never fetched: the page's own STYLE elements and the master
+  // stylesheet are all the layout reads.
+  void import_css(lh::tstring& text, const lh::tstring&, lh::tstring&) override { text.clear(); }
+  void set_clip(const lh::position&, const lh::border_radiuses&, bool, bool) override {}
+  void del_clip() override {}
+  void get_client_rect(lh::position& client) const override { client = lh::position(0, 0, viewWidth, viewHeight); }
+  std::shared_ptr<lh::element> create_element(const lh::tchar_t*, const lh::string_map&,
+                                              const std::shared_ptr<lh::document>&) override {
+    return nullptr;
+  }
+  void get_media_features(lh::media_features& media) const override {
+    media.type = lh::media_type_screen;
+    media.width = media.device_width = viewWidth;
+    media.height = media.device_height = viewHeight;
+    media.color = 8;
+    media.resolution = 96;
+  }
+  void get_language(lh::tstring& language, lh::tstring& culture) const override {
+    language = "en";
+    culture.clear();
+  }
+
+ private:
+  const gfx::Surface& surface_;
+  std::vector<gfx::TextFont> fonts_;
+};
+
+// Attributes whose values litehtml reads as lengths: their numbers are clamped.
+bool IsLengthAttribute(std::u16string_view name) {
+  static constexpr std::u16string_view kNames[] = {u"width", u"height", u"cellspacing", u"cellpadding", u"border",
+                                                   u"size", u"cols", u"rows", u"hspace", u"vspace", u"span"};
+  for (auto n : kNames)
+    if (n == name) return true;
+  return false;
+}
+
+bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty = true;
+  void Add(int ax, int ay, int aw, int ah) {
+    if (empty) {
+      *this = Rect{ax, ay, aw, ah, false};
+      return;
+    }
+    int r = std::max(x + w, ax + aw), b = std::max(y + h, ay + ah);
+    x = std::min(x, ax);
+    y = std::min(y, ay);
+    w = r - x;
+    h = b - y;
+  }
+};
+
+}  // namespace
+
+std::u16string ClampLengths(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    bool startsNumber = IsDigit(text[i]) || (text[i] == u'.' && i + 1 < text.size() && IsDigit(text[i + 1]));
+    if (!startsNumber) {
+      out += text[i++];
+      continue;
+    }
+    // Digits that continue a name or a colour ("h1", "x99", "#123456") are left alone.
+    if (i > 0 && (IsNameUnit(text[i - 1]) || text[i - 1] == u'#')) {
+      while (i < text.size() && (IsNameUnit(text[i]) || IsDigit(text[i]))) out += text[i++];
+      continue;
+    }
+    size_t start = i;
+    double value = 0;
+    int fraction = 0;
+    bool point = false;
+    while (i < text.size() && (IsDigit(text[i]) || (text[i] == u'.' && !point))) {
+      if (text[i] == u'.') {
+        point = true;
+      } else if (value < 1e300) {
+        value = value * 10 + (text[i] - u'0');
+        if (point) ++fraction;
+      }
+      ++i;
+    }
+    int exponent = 0;
+    size_t e = i;
+    if (e < text.size() && (text[e] == u'e' || text[e] == u'E')) {
+      size_t d = e + 1;
+      bool negative = false;
+      if (d < text.size() && (text[d] == u'+' || text[d] == u'-')) negative = text[d++] == u'-';
+      if (d < text.size() && IsDigit(text[d])) {
+        while (d < text.size() && IsDigit(text[d])) {
+          if (exponent < 10000) exponent = exponent * 10 + (text[d] - u'0');
+          ++d;
+        }
+        if (negative) exponent = -exponent;
+        i = d;
+      }
+    }
+    double magnitude = value * std::pow(10.0, double(exponent - fraction));
+    if (magnitude > kMaxLayoutLength)
+      out += u"16777216";
+    else
+      out.append(text.substr(start, i - start));
+  }
+  return out;
+}
+
+// ---- The mirror ----
+
+struct LitehtmlLayout::Impl final : public MutationObserver {
+  // A word or a white-space unit of a text node, as litehtml lays it out.
+  struct Piece {
+    Text* text;
+    int offset;
+    int length;
+    lh::element* el;
+  };
+
+  Impl(Document& d, const gfx::Surface& measure) : doc(&d), container(measure) {
+    context.load_master_stylesheet(layout::DefaultStyleSheet());
+    doc->AddObserver(this);
+  }
+  ~Impl() { doc->RemoveObserver(this); }
+
+  void OnMutation(const Mutation&) override { dirty = true; }
+
+  Ref<Document> doc;
+  Container container;
+  lh::context context;
+  lh::document::ptr page;
+  bool dirty = true;
+  int layouts = 0;
+  int viewWidth = 0, viewHeight = 0;  // device pixels
+  double zoom = 1;
+  int scrollLeft = 0, scrollTop = 0;
+  std::unordered_map<const Node*, lh::element*> boxOf;
+  std::unordered_map<const lh::element*, Element*> elementOf;
+  std::unordered_map<const lh::element*, size_t> pieceOf;
+  std::vector<Piece> pieces;
+  std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
+
+  double ReadZoom() const {
+    Element* body = doc->Body();
+    if (!body) return 1;
+    for (const auto& [name, value] : body->RuntimeStyle()) {
+      if (name != u"zoom" || value.empty()) continue;
+      std::string v = platform::ToUtf8(value);
+      bool percent = v.back() == '%';
+      if (percent) v.pop_back();
+      double n = 0, scale = 1;
+      bool point = false, any = false;
+      for (char c : v) {
+        if (c == '.' && !point) {
+          point = true;
+        } else if (c >= '0' && c <= '9') {
+          any = true;
+          if (point) scale /= 10;
+          n = point ? n + (c - '0') * scale : n * 10 + (c - '0');
+        } else {
+          return 1;
+        }
+      }
+      if (!any) return 1;
+      double z = percent ? n / 100 : n;
+      return z > 0 ? std::clamp(z, 0.01, 100.0) : 1;
+    }
+    return 1;
+  }
+
+  lh::string_map AttributesOf(const Element& e) const {
+    lh::string_map attrs;
+    for (const auto& a : e.Attributes()) {
+      std::u16string value = IsLengthAttribute(a->Name()) ? ClampLengths(a->Value()) : a->Value();
+      if (a->Name() == u"style") continue;
+      attrs[platform::ToUtf8(a->Name())] = platform::ToUtf8(value);
+    }
+    // The inline style, the runtime style over it; a table's cellpadding pads its cells.
+    std::u16string style;
+    if (const Element* table = CellTable(e)) {
+      if (const std::u16string* pad = table->GetAttribute(u"cellpadding")) {
+        std::u16string p = ClampLengths(*pad);
+        if (!p.empty() && IsDigit(p[0])) style += u"padding:" + p + u"px;";
+      }
+    }
+    if (const std::u16string* inline_ = e.GetAttribute(u"style")) style += *inline_ + u";";
+    for (const auto& [name, value] : e.RuntimeStyle())
+      if (name != u"zoom") style += name + u":" + value + u";";
+    if (!style.empty()) attrs["style"] = platform::ToUtf8(ClampLengths(style));
+    return attrs;
+  }
+
+  // The table of a cell (TD, TH), null for anything else.
+  static const Element* CellTable(const Element& e) {
+    if (!e.Is(Tag::Td) && !e.Is(Tag::Th)) return nullptr;
+    for (const Element* p = e.ParentElement(); p; p = p->ParentElement())
+      if (p->Is(Tag::Table)) return p;
+    return nullptr;
+  }
+
+  void AddText(Text& text, const lh::element::ptr& parent) {
+    const std::u16string& data = text.Data();
+    auto& list = piecesOfText[&text];
+    size_t i = 0;
+    while (i < data.size()) {
+      size_t j = i + 1;
+      lh::element::ptr el;
+      if (IsWhite(data[i])) {
+        el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, 1)).c_str(), page);
+      } else {
+        while (j < data.size() && !IsWhite(data[j])) ++j;
+        el = std::make_shared<lh::el_text>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
+      }
+      parent->appendChild(el);
+      pieceOf[el.get()] = pieces.size();
+      list.push_back(pieces.size());
+      pieces.push_back(Piece{&text, int(i), int(j - i), el.get()});
+      i = j;
+    }
+  }
+
+  // Builds litehtml's tree from ours, without recursion: each element through the
+  // document's create_element (so the container's hook sees it), each text split into
+  // words and spaces as litehtml's own parser splits it.
+  void Mirror(lh::css& pageCss) {
+    boxOf.clear();
+    elementOf.clear();
+    pieceOf.clear();
+    pieces.clear();
+    piecesOfText.clear();
+    page = lh::document::createFromUTF8("", &container, &context);
+    lh::element::ptr root = page ? page->root() : nullptr;
+    Element* html = doc->DocumentElement();
+    if (!root || !html) return;
+    root->clearRecursive();
+    for (const auto& [name, value] : AttributesOf(*html)) root->set_attr(name.c_str(), value.c_str());
+    boxOf[html] = root.get();
+    elementOf[root.get()] = html;
+
+    std::u16string cssText;
+    struct Item {
+      const Node* node;
+      lh::element::ptr parent;
+      int depth;
+    };
+    std::vector<Item> stack;
+    auto pushChildren = [&](const Node& n, const lh::element::ptr& parent, int depth) {
+      for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it) stack.push_back({it->get(), parent, depth});
+    };
+    pushChildren(*html, root, 1);
+    while (!stack.empty()) {
+      Item item = stack.back();
+      stack.pop_back();
+      Node* node = const_cast<Node*>(item.node);
+      if (Text* t = As<Text>(node)) {
+        AddText(*t, item.parent);
+        continue;
+      }
+      Element* e = As<Element>(node);
+      if (!e) continue;
+      if (e->Is(Tag::Style)) {
+        cssText += e->TextContent() + u"\n";
+        continue;
+      }
+      if (item.depth > kMaxLayoutDepth) {
+        // Too deep: the content goes flat into the last mirrored ancestor.
+        pushChildren(*e, item.parent, item.depth);
+        continue;
+      }
+      std::u16string tag = AsciiLower(e->TagName());
+      lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), AttributesOf(*e));
+      if (!el) continue;
+      item.parent->appendChild(el);
+      boxOf[e] = el.get();
+      elementOf[el.get()] = e;
+      if (e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
+      pushChildren(*e, el, item.depth + 1);
+    }
+    pageCss.parse_stylesheet(platform::ToUtf8(ClampLengths(cssText)).c_str(), nullptr, page, nullptr);
+    pageCss.sort_selectors();
+  }
+
+  void Layout() {
+    zoom = ReadZoom();
+    container.viewWidth = std::max(0, int(viewWidth / zoom));
+    container.viewHeight = std::max(0, int(viewHeight / zoom));
+    lh::css pageCss;
+    Mirror(pageCss);
+    if (page && page->root()) {
+      lh::element::ptr root = page->root();
+      root->apply_stylesheet(context.master_css());
+      root->parse_attributes();
+      root->apply_stylesheet(pageCss);
+      root->parse_styles();
+      root->init();
+      page->render(container.viewWidth);
+    }
+    ++layouts;
+    dirty = false;
+    ClampScroll();
+  }
+
+  void Ensure() {
+    if (dirty) Layout();
+  }
+
+  int ExtentWidth() const { return std::max(page ? page->width() : 0, container.viewWidth); }
+  int ExtentHeight() const { return std::max(page ? page->height() : 0, container.viewHeight); }
+  void ClampScroll() {
+    scrollLeft = std::clamp(scrollLeft, 0, std::max(0, ExtentWidth() - container.viewWidth));
+    scrollTop = std::clamp(scrollTop, 0, std::max(0, ExtentHeight() - container.viewHeight));
+  }
+
+  // ---- Boxes ----
+
+  lh::element* BoxOf(const Node& n) const {
+    auto it = boxOf.find(&n);
+    return it == boxOf.end() ? nullptr : it->second;
+  }
+
+  // False when the element or an ancestor is not displayed.
+  static bool Displayed(lh::element* el) {
+    for (lh::element::ptr p = el->shared_from_this(); p; p = p->parent())
+      if (p->get_display() == lh::display_none) return false;
+    return true;
+  }
+
+  static bool IsUnion(lh::style_display d) {
+    return d == lh::display_inline || d == lh::display_table_row || d == lh::display_table_row_group ||
+           d == lh::display_table_header_group || d == lh::display_table_footer_group;
+  }
+
+  // The border box in page coordinates: litehtml's own for blocks, cells, tables and
+  // replaced elements; the union of the parts for rows, sections and inline elements.
+  Rect BorderBox(lh::element* el) const {
+    Rect r;
+    lh::style_display d = el->get_display();
+    if (pieceOf.count(el) || !IsUnion(d) || el->is_replaced()) {
+      if (el->skip() && pieceOf.count(el)) return r;
+      lh::position p = el->get_placement();
+      r.Add(p.x - el->padding_left() - el->border_left(), p.y - el->padding_top() - el->border_top(),
+            p.width + el->padding_left() + el->padding_right() + el->border_left() + el->border_right(),
+            p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
+      return r;
+    }
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+      lh::element::ptr c = el->get_child(int(i));
+      if (!c || c->get_display() == lh::display_none || (c->skip() && pieceOf.count(c.get()))) continue;
+      if (c->get_element_position() == lh::element_position_absolute ||
+          c->get_element_position() == lh::element_position_fixed)
+        continue;
+      Rect cr = BorderBox(c.get());
+      if (!cr.empty) r.Add(cr.x, cr.y, cr.w, cr.h);
+    }
+    if (d == lh::display_inline && !r.empty) {
+      int l = el->padding_left() + el->border_left(), t = el->padding_top() + el->border_top();
+      r.Add(r.x - l, r.y - t, r.w + l + el->padding_right() + el->border_right(),
+            r.h + t + el->padding_bottom() + el->border_bottom());
+    }
+    return r;
+  }
+
+  // The offset parent: the nearest positioned ancestor, else the nearest cell or table,
+  // else the body.
+  Element* OffsetParentOf(Element& e) const {
+    Element* body = doc->Body();
+    if (&e == body || &e == doc->DocumentElement()) return nullptr;
+    lh::element* own = BoxOf(e);
+    if (own && own->get_element_position() == lh::element_position_fixed) return nullptr;
+    for (Element* p = e.ParentElement(); p; p = p->ParentElement()) {
+      if (p == body) return body;
+      lh::element* b = BoxOf(*p);
+      if (b && b->is_positioned()) return p;
+      if (p->Is(Tag::Td) || p->Is(Tag::Th) || p->Is(Tag::Table)) return p;
+    }
+    return body;
+  }
+
+  // The box of a displayed element, or null.
+  lh::element* LaidOut(Element& e) {
+    if (&e.OwnerDocument() != doc.get()) return nullptr;
+    Ensure();
+    lh::element* el = BoxOf(e);
+    return el && Displayed(el) ? el : nullptr;
+  }
+
+  bool IsDocumentScroller(const Element& e) const { return &e == doc->Body() || &e == doc->DocumentElement(); }
+
+  // ---- Text ----
+
+  double PrefixWidth(const Piece& p, int units) const {
+    const gfx::TextFont* f = container.Font(p.el->get_font());
+    if (!f || units <= 0) return 0;
+    return container.Width(*f, std::u16string_view(p.text->Data()).substr(size_t(p.offset), size_t(units)));
+  }
+};
+
+LitehtmlLayout::LitehtmlLayout(Document& doc, const gfx::Surface& measure, int width, int height)
+    : impl_(std::make_unique<Impl>(doc, measure)) {
+  impl_->viewWidth = std::max(0, width);
+  impl_->viewHeight = std::max(0, height);
+  SetLayoutProvider(doc, this);
+}
+
+LitehtmlLayout::~LitehtmlLayout() {
+  if (LayoutProviderOf(*impl_->doc) == this) SetLayoutProvider(*impl_->doc, nullptr);
+}
+
+void LitehtmlLayout::SetViewSize(int width, int height) {
+  if (width == impl_->viewWidth && height == impl_->viewHeight) return;
+  impl_->viewWidth = std::max(0, width);
+  impl_->viewHeight = std::max(0, height);
+  impl_->dirty = true;
+}
+
+double LitehtmlLayout::Zoom() {
+  impl_->Ensure();
+  return impl_->zoom;
+}
+
+void LitehtmlLayout::ensureLayout() { impl_->Ensure(); }
+int LitehtmlLayout::LayoutCount() const { return impl_->layouts; }
+
+bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
+  offsetParent = nullptr;
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  Rect r = impl_->BorderBox(el);
+  offsetParent = impl_->OffsetParentOf(e);
+  int originX = 0, originY = 0;
+  if (offsetParent && offsetParent != impl_->doc->Body()) {
+    if (lh::element* p = impl_->BoxOf(*offsetParent)) {
+      Rect pr = impl_->BorderBox(p);
+      originX = pr.x + p->border_left();
+      originY = pr.y + p->border_top();
+    }
+  }
+  box = LayoutRect{r.x - originX, r.y - originY, r.w, r.h};
+  return true;
+}
+
+bool LitehtmlLayout::BoundingBox(Element& e, LayoutRect& box) {
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  Rect r = impl_->BorderBox(el);
+  box = LayoutRect{r.x - impl_->scrollLeft, r.y - impl_->scrollTop, r.w, r.h};
+  return true;
+}
+
+bool LitehtmlLayout::ClientBox(Element& e, LayoutRect& box) {
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  if (impl_->IsDocumentScroller(e)) {
+    box = LayoutRect{el->border_left(), el->border_top(), impl_->container.viewWidth, impl_->container.viewHeight};
+    return true;
+  }
+  // Inline boxes have no client area.
+  if (el->get_display() == lh::display_inline && !el->is_replaced()) {
+    box = LayoutRect{};
+    return true;
+  }
+  Rect r = impl_->BorderBox(el);
+  box = LayoutRect{el->border_left(), el->border_top(), std::max(0, r.w - el->border_left() - el->border_right()),
+                   std::max(0, r.h - el->border_top() - el->border_bottom())};
+  return true;
+}
+
+bool LitehtmlLayout::ScrollBox(Element& e, LayoutRect& box) {
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  if (impl_->IsDocumentScroller(e)) {
+    box = LayoutRect{impl_->scrollLeft, impl_->scrollTop, impl_->ExtentWidth(), impl_->ExtentHeight()};
+    return true;
+  }
+  LayoutRect client;
+  ClientBox(e, client);
+  box = LayoutRect{0, 0, client.width, client.height};
+  return true;
+}
+
+bool LitehtmlLayout::SetScroll(Element& e, LONG left, LONG top) {
+  if (!impl_->LaidOut(e) || !impl_->IsDocumentScroller(e)) return false;
+  impl_->scrollLeft = int(std::clamp<LONG>(left, 0, LONG(kMaxLayoutLength)));
+  impl_->scrollTop = int(std::clamp<LONG>(top, 0, LONG(kMaxLayoutLength)));
+  impl_->ClampScroll();
+  return true;
+}
+
+Element* LitehtmlLayout::ElementFromPoint(LONG x, LONG y) {
+  Impl& m = *impl_;
+  m.Ensure();
+  if (!m.page || !m.page->root() || x < 0 || y < 0 || x >= m.container.viewWidth || y >= m.container.viewHeight)
+    return nullptr;
+  int px = int(x) + m.scrollLeft, py = int(y) + m.scrollTop;
+  lh::element::ptr hit = m.page->root()->get_element_by_point(px, py, int(x), int(y));
+  for (; hit; hit = hit->parent()) {
+    auto it = m.elementOf.find(hit.get());
+    if (it == m.elementOf.end()) continue;
+    Element* e = it->second;
+    if (e == m.doc->DocumentElement()) break;
+    // Between the cells of a table (its cell spacing) the point is the table's.
+    if (e->Is(Tag::Tr) || e->Is(Tag::TBody) || e->Is(Tag::THead) || e->Is(Tag::TFoot)) continue;
+    return e;
+  }
+  return m.doc->Body();
+}
+
+bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
+  Impl& m = *impl_;
+  m.Ensure();
+  const Impl::Piece* at = nullptr;
+  int units = 0;
+  if (Text* t = As<Text>(&node)) {
+    auto it = m.piecesOfText.find(t);
+    if (it == m.piecesOfText.end() || it->second.empty()) return false;
+    for (size_t i : it->second) {
+      const Impl::Piece& p = m.pieces[i];
+      if (offset >= p.offset && offset <= p.offset + p.length && !p.el->skip()) {
+        at = &p;
+        units = offset - p.offset;
+        break;
+      }
+    }
+    if (!at) {
+      at = &m.pieces[it->second.back()];
+      units = at->length;
+    }
+    if (!Impl::Displayed(at->el)) return false;
+    lh::position pos = at->el->get_placement();
+    where.x = LONG(pos.x + std::lround(m.PrefixWidth(*at, units)) - m.scrollLeft);
+    where.y = LONG(pos.y - m.scrollTop);
+    return true;
+  }
+  Element* e = As<Element>(&node);
+  if (!e) return false;
+  const auto& kids = e->Children();
+  if (offset < 0 || size_t(offset) > kids.size()) return false;
+  LayoutRect r;
+  if (size_t(offset) < kids.size()) {
+    Node& child = *kids[size_t(offset)];
+    if (child.Type() == NodeType::Text) return CaretLocation(child, 0, where);
+    if (Element* ce = As<Element>(&child); ce && BoundingBox(*ce, r)) {
+      where = POINT{r.left, r.top};
+      return true;
+    }
+  }
+  if (!BoundingBox(*e, r)) return false;
+  where = POINT{r.left, r.top};
+  return true;
+}
+
+bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
+  Impl& m = *impl_;
+  m.Ensure();
+  int px = int(x) + m.scrollLeft, py = int(y) + m.scrollTop;
+  // The nearest piece: on the point's line first, then by horizontal distance.
+  const Impl::Piece* best = nullptr;
+  long bestScore = 0;
+  for (const Impl::Piece& p : m.pieces) {
+    if (p.el->skip() || !Impl::Displayed(p.el)) continue;
+    lh::position pos = p.el->get_placement();
+    long dy = py < pos.y ? pos.y - py : (py >= pos.y + pos.height ? py - pos.y - pos.height + 1 : 0);
+    long dx = px < pos.x ? pos.x - px : (px >= pos.x + pos.width ? px - pos.x - pos.width + 1 : 0);
+    long score = dy * 100000 + dx;
+    if (!best || score < bestScore) best = &p, bestScore = score;
+  }
+  if (!best) return false;
+  lh::position pos = best->el->get_placement();
+  int units = 0;
+  double prev = 0;
+  for (int k = 1; k <= best->length; ++k) {
+    double w = m.PrefixWidth(*best, k);
+    if (px - pos.x < (prev + w) / 2) break;
+    units = k;
+    prev = w;
+  }
+  node = best->text;
+  offset = best->offset + units;
+  return true;
+}
+
+}  // namespace html

@@ -1,0 +1,288 @@
+// Geometry of laid-out pages, measured with the recording surface's fixed metrics: every
+// character advances half an em, a line is one em high (16 px text: 8 px per character,
+// 16 px lines; the ascent rounds to 13 and the descent to 3).
+#include <gtest/gtest.h>
+
+#include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/html/dom/Parser.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+
+namespace {
+
+using html::Element;
+using html::LayoutRect;
+
+struct Page {
+  explicit Page(const std::string& markup, int width = 800, int height = 600)
+      : doc(html::ParseDocument(markup)),
+        surface(gfx::DeviceInfo::Plain(width, height)),
+        layout(*doc, surface, width, height) {}
+  Element& Id(const char16_t* id) {
+    Element* e = doc->FindById(id);
+    EXPECT_NE(e, nullptr);
+    return *e;
+  }
+  LayoutRect Offset(const char16_t* id, Element** parent = nullptr) {
+    LayoutRect r;
+    Element* p = nullptr;
+    EXPECT_TRUE(layout.OffsetBox(Id(id), r, p)) << "no box";
+    if (parent) *parent = p;
+    return r;
+  }
+  html::Ref<html::Document> doc;
+  gfx::RecordingSurface surface;
+  html::LitehtmlLayout layout;
+};
+
+void ExpectRect(const LayoutRect& r, LONG l, LONG t, LONG w, LONG h) {
+  EXPECT_EQ(r.left, l);
+  EXPECT_EQ(r.top, t);
+  EXPECT_EQ(r.width, w);
+  EXPECT_EQ(r.height, h);
+}
+
+// Boxes of a page: blocks and cells from litehtml, rows and sections as the union of
+// their cells, inline elements as the union of their line fragments, offset parents.
+TEST(Layout, ElementBoxes) {
+  Page p(
+      "<body><div id=a style='width:100px;height:20px;padding:3px;border:2px solid'>x</div>"
+      "<span id=s>abc <b id=b>de</b></span>"
+      "<table id=t cellspacing=2 cellpadding=1><tbody id=tb><tr id=r><td id=c1>ab</td>"
+      "<td id=c2><div id=in>abcd</div></td></tr><tr id=r2><td id=c3>a</td><td>b</td></tr></tbody></table>"
+      "<div id=pos style='position:relative;margin-left:5px;border:1px solid'><p id=pp style='margin:0;padding-left:4px'>"
+      "x</p></div></body>");
+  struct Case {
+    const char16_t* id;
+    LONG left, top, width, height;
+    const char16_t* parent;  // tag of the offset parent
+  } cases[] = {
+      {u"a", 10, 15, 110, 30, u"BODY"},  // 100 + 2*3 padding + 2*2 border
+      {u"s", 10, 45, 48, 16, u"BODY"},   // six characters of 8 px
+      {u"b", 42, 45, 16, 16, u"BODY"},
+      {u"t", 10, 61, 58, 42, u"BODY"},   // cells 18 and 34 wide, rows 18 high, spacing 2
+      {u"tb", 2, 2, 54, 38, u"TABLE"},
+      {u"r", 2, 2, 54, 18, u"TABLE"},
+      {u"r2", 2, 22, 54, 18, u"TABLE"},
+      {u"c1", 2, 2, 18, 18, u"TABLE"},
+      {u"c2", 22, 2, 34, 18, u"TABLE"},
+      {u"in", 1, 1, 32, 16, u"TD"},  // from the cell's padding edge: its 1 px cellpadding
+      {u"c3", 2, 22, 18, 18, u"TABLE"},
+      {u"pos", 15, 103, 800 - 20 - 5, 18, u"BODY"},  // the body is 780 wide
+      {u"pp", 0, 0, 800 - 20 - 5 - 2, 16, u"DIV"},   // positioned parent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    Element* parent = nullptr;
+    ExpectRect(p.Offset(c.id, &parent), c.left, c.top, c.width, c.height);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->TagName(), c.parent);
+  }
+}
+
+// Undisplayed elements and elements outside the page have no box: the members answer 0
+// and no offset parent, through the element interfaces as well.
+TEST(Layout, UndisplayedElementsMeasureZero) {
+  Page p("<head><title id=ti>t</title></head><body><div id=n style='display:none'><span id=in>abc</span></div>"
+         "<p id=v>x</p></body>");
+  LayoutRect r;
+  Element* parent = nullptr;
+  for (auto id : {u"n", u"in", u"ti"}) EXPECT_FALSE(p.layout.OffsetBox(p.Id(id), r, parent)) << platform::ToUtf8(id);
+  html::Ref<Element> detached = p.doc->CreateElement(u"DIV");
+  EXPECT_FALSE(p.layout.OffsetBox(*detached, r, parent));
+
+  auto element = [&](const char16_t* id) {
+    IHTMLElement* e = nullptr;
+    EXPECT_EQ(html::QueryNode(p.Id(id), IID_IHTMLElement, reinterpret_cast<void**>(&e)), S_OK);
+    return e;
+  };
+  IHTMLElement* hidden = element(u"in");
+  IHTMLElement* shown = element(u"v");
+  LONG w = -1;
+  IHTMLElement* op = shown;
+  EXPECT_EQ(hidden->get_offsetWidth(&w), S_OK);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(hidden->get_offsetParent(&op), S_OK);
+  EXPECT_EQ(op, nullptr);
+  EXPECT_EQ(shown->get_offsetWidth(&w), S_OK);
+  EXPECT_EQ(w, 780);
+  EXPECT_EQ(shown->get_offsetTop(&w), S_OK);
+  EXPECT_EQ(w, 16);  // the paragraph's 1 em margin collapses with the body's 15 px
+  hidden->Release();
+  shown->Release();
+}
+
+TEST(Layout, ClientBoxes) {
+  Page p("<body><div id=d style='width:50px;height:10px;padding:2px 3px;border-width:4px 1px;border-style:solid'>"
+         "</div><span id=s style='padding:5px'>ab</span></body>", 640, 480);
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ClientBox(p.Id(u"d"), r));
+  ExpectRect(r, 1, 4, 56, 14);  // the padding box; left and top are the border widths
+  ASSERT_TRUE(p.layout.ClientBox(p.Id(u"s"), r));
+  ExpectRect(r, 0, 0, 0, 0);  // inline boxes have no client area
+  // The body and the root element answer the view's size.
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->Body(), r));
+  EXPECT_EQ(r.width, 640);
+  EXPECT_EQ(r.height, 480);
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->DocumentElement(), r));
+  EXPECT_EQ(r.height, 480);
+}
+
+// One document scroll position, read and written through the body and the root element,
+// limited to the page's extent; client points follow it.
+TEST(Layout, DocumentScroll) {
+  Page p("<body><div id=d style='height:2000px;width:1000px'>x</div></body>");
+  Element& body = *p.doc->Body();
+  Element& root = *p.doc->DocumentElement();
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ScrollBox(body, r));
+  ExpectRect(r, 0, 0, 1010, 2030);  // the body's margins: 10 px at the left, 15 above and below
+  ASSERT_TRUE(p.layout.SetScroll(root, 50, 5000));
+  ASSERT_TRUE(p.layout.ScrollBox(body, r));
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 2030 - 600);
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"d"), r));
+  ExpectRect(r, 10 - 50, 15 - 1430, 1000, 2000);
+  EXPECT_TRUE(p.layout.SetScroll(body, -3, 100));
+  ASSERT_TRUE(p.layout.ScrollBox(root, r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 100);
+  EXPECT_FALSE(p.layout.SetScroll(p.Id(u"d"), 0, 10));
+
+  // Through the interfaces: the view writes the root's and then the body's scrollTop.
+  IHTMLElement2* b2 = nullptr;
+  ASSERT_EQ(html::QueryNode(body, IID_IHTMLElement2, reinterpret_cast<void**>(&b2)), S_OK);
+  EXPECT_EQ(b2->put_scrollTop(40), S_OK);
+  LONG v = 0;
+  EXPECT_EQ(b2->get_scrollTop(&v), S_OK);
+  EXPECT_EQ(v, 40);
+  EXPECT_EQ(b2->get_scrollHeight(&v), S_OK);
+  EXPECT_EQ(v, 2030);
+  EXPECT_EQ(b2->get_clientHeight(&v), S_OK);
+  EXPECT_EQ(v, 600);
+  b2->Release();
+}
+
+// The body's runtime zoom lays the page out at the view's width divided by the zoom.
+TEST(Layout, ZoomNarrowsThePage) {
+  Page p("<body><p id=a style='margin:0'>x</p></body>", 600, 300);
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->Body(), r));
+  EXPECT_EQ(r.width, 600);
+  p.doc->Body()->SetRuntimeStyle(u"zoom", u"150%");
+  EXPECT_DOUBLE_EQ(p.layout.Zoom(), 1.5);
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->Body(), r));
+  EXPECT_EQ(r.width, 400);
+  EXPECT_EQ(r.height, 200);
+  ExpectRect(p.Offset(u"a"), 10, 15, 380, 16);
+  p.doc->Body()->SetRuntimeStyle(u"zoom", u"bad");
+  EXPECT_DOUBLE_EQ(p.layout.Zoom(), 1);
+}
+
+// The element under a point; a point between the cells of a table is the table's.
+TEST(Layout, ElementFromPoint) {
+  Page p("<body><div id=d style='height:20px'>text</div>"
+         "<table id=t cellspacing=4><tr><td id=c style='width:30px;height:30px'>a</td><td id=c2>b</td></tr></table>"
+         "<div style='height:2000px'></div></body>");
+  struct Case {
+    LONG x, y;
+    const char16_t* id;  // null: the body
+  } cases[] = {
+      {12, 18, u"d"},  {300, 30, u"d"},  // inside the div's box, on and beside its text
+      {5, 5, nullptr},                   // the body's margin
+      {10 + 5, 35 + 5, u"c"},            // a cell: the table starts at 35, its cell 4 px in
+      {10 + 2, 35 + 2, u"t"},            // the cell spacing before the first cell
+      {10 + 4 + 30 + 2, 35 + 10, u"t"},  // between the cells (a cell's width holds its padding)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    Element* hit = p.layout.ElementFromPoint(c.x, c.y);
+    EXPECT_EQ(hit, c.id ? &p.Id(c.id) : p.doc->Body());
+  }
+  EXPECT_EQ(p.layout.ElementFromPoint(-1, 10), nullptr);
+  EXPECT_EQ(p.layout.ElementFromPoint(10, 600), nullptr);  // below the view
+  // Client points are taken relative to the scrolled view.
+  p.layout.SetScroll(*p.doc->Body(), 0, 20);
+  EXPECT_EQ(p.layout.ElementFromPoint(10 + 5, 15 + 5), &p.Id(u"c"));
+
+  IHTMLDocument2* d2 = nullptr;
+  ASSERT_EQ(html::QueryNode(*p.doc, IID_IHTMLDocument2, reinterpret_cast<void**>(&d2)), S_OK);
+  IHTMLElement* e = nullptr;
+  EXPECT_EQ(d2->elementFromPoint(15, 20, &e), S_OK);
+  EXPECT_EQ(html::NodeFromInterface(e), &p.Id(u"c"));
+  if (e) e->Release();
+  d2->Release();
+}
+
+// Caret places and text hit testing, to the character.
+TEST(Layout, CaretAndTextPositions) {
+  Page p("<body><p id=a style='margin:0'>abc defg</p><p style='margin:0'>xy</p></body>");
+  html::Text* first = html::As<html::Text>(p.Id(u"a").FirstChild());
+  ASSERT_NE(first, nullptr);
+  POINT at{};
+  struct Case {
+    int offset;
+    LONG x;
+  } carets[] = {{0, 10}, {2, 26}, {3, 34}, {4, 42}, {6, 58}, {8, 74}};
+  for (const Case& c : carets) {
+    ASSERT_TRUE(p.layout.CaretLocation(*first, c.offset, at)) << c.offset;
+    EXPECT_EQ(at.x, c.x) << c.offset;
+    EXPECT_EQ(at.y, 15) << c.offset;
+  }
+  html::Node* node = nullptr;
+  int offset = -1;
+  ASSERT_TRUE(p.layout.PointToPosition(10 + 8 * 5 + 5, 20, node, offset));  // right half of "e"
+  EXPECT_EQ(node, first);
+  EXPECT_EQ(offset, 6);
+  ASSERT_TRUE(p.layout.PointToPosition(10 + 3, 33, node, offset));  // the second line
+  EXPECT_EQ(static_cast<html::Node*>(node)->Parent()->PreviousSibling(), &p.Id(u"a"));
+  EXPECT_EQ(offset, 0);
+  ASSERT_TRUE(p.layout.PointToPosition(500, 18, node, offset));  // past the end of the line
+  EXPECT_EQ(node, first);
+  EXPECT_EQ(offset, 8);
+}
+
+// A mutation marks the layout dirty; the next question lays the page out again.
+TEST(Layout, FollowsMutations) {
+  Page p("<body><div id=d>ab</div></body>");
+  EXPECT_EQ(p.Offset(u"d").height, 16);
+  int before = p.layout.LayoutCount();
+  p.Offset(u"d");
+  EXPECT_EQ(p.layout.LayoutCount(), before);
+  p.Id(u"d").SetAttribute(u"style", u"height:40px");
+  EXPECT_EQ(p.Offset(u"d").height, 40);
+  html::Ref<Element> d(&p.Id(u"d"));
+  d->Remove();
+  LayoutRect r;
+  Element* parent = nullptr;
+  EXPECT_FALSE(p.layout.OffsetBox(*d, r, parent));
+}
+
+// A page nested 20,000 elements deep lays out without exhausting the stack: content below
+// the mirror's depth limit is laid out flat in its last mirrored ancestor.
+TEST(Layout, DeepPageAndHugeLengths) {
+  Page p("<body><div id=after style='width:99999999999px;height:1e40px;padding-left:123456789012px'>x</div></body>");
+  html::Ref<Element> top = p.doc->CreateElement(u"DIV");
+  Element* inner = top.get();
+  for (int i = 0; i < 20000; ++i) {
+    html::Ref<Element> d = p.doc->CreateElement(u"DIV");
+    inner->AppendChild(*d);
+    inner = d.get();
+  }
+  html::Ref<html::Text> leaf = p.doc->CreateText(u"abc");
+  inner->AppendChild(*leaf);
+  p.doc->Body()->InsertBefore(*top, p.doc->Body()->FirstChild());
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ScrollBox(*p.doc->Body(), r));
+  EXPECT_GT(r.height, 0);
+  ExpectRect(p.Offset(u"after"), 10, 15 + 16, 2 * 16777216, 16777216);
+  POINT at{};
+  ASSERT_TRUE(p.layout.CaretLocation(*leaf, 1, at));  // the deep text, flat in its ancestor
+  EXPECT_EQ(at.x, 10 + 8);
+  EXPECT_EQ(at.y, 15);
+  EXPECT_EQ(html::ClampLengths(u"width: 1e9px; margin: -99999999999.5em 5px; h1 x99999999 #123456"),
+            u"width: 16777216px; margin: -16777216em 5px; h1 x99999999 #123456");
+}
+
+}  // namespace
