@@ -18,6 +18,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/html/dom/Style.h"
 #include "platform/html/layout/DefaultStyle.h"
+#include "platform/html/layout/Presentation.h"
 
 namespace html {
 
@@ -242,6 +243,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::unordered_map<const lh::element*, size_t> pieceOf;
   std::vector<Piece> pieces;
   std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
+  layout::PresentationMap presentation;
 
   double ReadZoom() const {
     Element* body = doc->Body();
@@ -278,27 +280,15 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (a->Name() == u"style") continue;
       attrs[platform::ToUtf8(a->Name())] = platform::ToUtf8(value);
     }
-    // The inline style, the runtime style over it; a table's cellpadding pads its cells.
+    // The presentational attributes, the inline style over them, the runtime style over
+    // both.
     std::u16string style;
-    if (const Element* table = CellTable(e)) {
-      if (const std::u16string* pad = table->GetAttribute(u"cellpadding")) {
-        std::u16string p = ClampLengths(*pad);
-        if (!p.empty() && IsDigit(p[0])) style += u"padding:" + p + u"px;";
-      }
-    }
+    if (auto it = presentation.find(&e); it != presentation.end()) style = it->second;
     if (const std::u16string* inline_ = e.GetAttribute(u"style")) style += *inline_ + u";";
     for (const auto& [name, value] : e.RuntimeStyle())
       if (name != u"zoom") style += name + u":" + value + u";";
     if (!style.empty()) attrs["style"] = platform::ToUtf8(ClampLengths(style));
     return attrs;
-  }
-
-  // The table of a cell (TD, TH), null for anything else.
-  static const Element* CellTable(const Element& e) {
-    if (!e.Is(Tag::Td) && !e.Is(Tag::Th)) return nullptr;
-    for (const Element* p = e.ParentElement(); p; p = p->ParentElement())
-      if (p->Is(Tag::Table)) return p;
-    return nullptr;
   }
 
   void AddText(Text& text, const lh::element::ptr& parent) {
@@ -388,7 +378,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     container.viewWidth = std::max(0, int(viewWidth / zoom));
     container.viewHeight = std::max(0, int(viewHeight / zoom));
     lh::css pageCss;
+    presentation = layout::PresentationalStyles(*doc);
     Mirror(pageCss);
+    presentation.clear();
     if (page && page->root()) {
       lh::element::ptr root = page->root();
       root->apply_stylesheet(context.master_css());

@@ -81,6 +81,44 @@ TEST(Layout, ElementBoxes) {
   }
 }
 
+// Presentational attributes litehtml leaves alone: table and cell heights, cellpadding and
+// the border a table draws around its cells, and COL and COLGROUP widths with their spans
+// applied to the grid columns they cover (spans and row spans of cells counted).
+TEST(Layout, PresentationalAttributesAndColumns) {
+  Page p(
+      "<body><table id=t width=300 height=100 border=1 cellspacing=0 cellpadding=3 align=center>"
+      "<tr><td id=a width=100>ab</td><td id=b>b</td></tr></table>"
+      "<table id=g cellspacing=0 cellpadding=0><col width=50><colgroup span=2 width=70></colgroup>"
+      "<colgroup><col width=20 span=1><col style='width: 30px'></colgroup>"
+      "<tr><td id=r1 rowspan=2>a</td><td id=s1 colspan=2>b</td><td id=f1>c</td><td>d</td></tr>"
+      "<tr><td id=r2c1>e</td><td id=r2c2>f</td><td id=r2c3>g</td><td id=r2c4>h</td></tr></table>"
+      "<img id=i width=40 height=30></body>");
+  struct Case {
+    const char16_t* id;
+    LONG left, top, width, height;
+  } cases[] = {
+      {u"t", 250, 15, 300, 100},  // centred in the body's 780 px
+      {u"a", 0, 0, 100, 98},      // from inside the table's border; stretched to the table's height
+      {u"b", 100, 0, 198, 98},
+      {u"r1", 0, 0, 50, 32},      // the first column's COL
+      {u"s1", 50, 0, 140, 16},    // across the two columns of the COLGROUP
+      {u"f1", 190, 0, 20, 16},    // a COL inside a COLGROUP
+      {u"r2c1", 50, 16, 70, 16},  // the second row starts after the row span
+      {u"r2c2", 120, 16, 70, 16},
+      {u"r2c3", 190, 16, 20, 16},
+      {u"r2c4", 210, 16, 30, 16},  // a width from the COL's style
+      {u"i", 10, 115 + 32, 40, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    ExpectRect(p.Offset(c.id), c.left, c.top, c.width, c.height);
+  }
+  // Cellpadding pads every cell, inside the one pixel border.
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ClientBox(p.Id(u"a"), r));
+  ExpectRect(r, 1, 1, 98, 96);
+}
+
 // Undisplayed elements and elements outside the page have no box: the members answer 0
 // and no offset parent, through the element interfaces as well.
 TEST(Layout, UndisplayedElementsMeasureZero) {
