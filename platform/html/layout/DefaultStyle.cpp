@@ -8,7 +8,7 @@ namespace html::layout {
 
 const char* DefaultStyleSheet() {
   return R"CSS(
-html { display: block; font-family: "Times New Roman"; font-size: 16px; font-weight: normal;
+html { display: block; font-family: Times New Roman; font-size: 16px; font-weight: normal;
   font-style: normal; color: black; }
 head, script, style, title, meta, link, base, noscript, param, xml, col, colgroup { display: none; }
 address, blockquote, body, center, dd, dir, div, dl, dt, fieldset, form, h1, h2, h3, h4, h5, h6,

@@ -675,3 +675,237 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
 }
 
 }  // namespace html
+
+namespace html {
+
+namespace {
+
+// Builds rendered text: runs of white space become one space, dropped at the start and end
+// of lines; block boundaries ask for one line break, which the next text honours.
+class TextBuilder {
+ public:
+  void Word(std::u16string_view text) {
+    if (text.empty()) return;
+    if (breakPending_ && !out_.empty() && !EndsWithBreak()) out_ += u"\r\n";
+    breakPending_ = false;
+    if (spacePending_ && !out_.empty() && !EndsWithBreak()) out_ += u' ';
+    spacePending_ = cellStart_ = false;
+    out_.append(text);
+  }
+  void Space() { spacePending_ = !cellStart_; }
+  // A cell's edge: nothing stands between cells, nor at the start of a cell.
+  void CellEdge() {
+    spacePending_ = false;
+    cellStart_ = true;
+  }
+  void Block() {
+    breakPending_ = true;
+    spacePending_ = false;
+  }
+  void Break() {
+    out_ += u"\r\n";
+    breakPending_ = spacePending_ = false;
+  }
+  // Preformatted text, as it stands (line feeds as CR LF).
+  void Pre(std::u16string_view text) {
+    if (text.empty()) return;
+    Word(u"");
+    if (breakPending_ && !out_.empty() && !EndsWithBreak()) out_ += u"\r\n";
+    breakPending_ = spacePending_ = false;
+    for (char16_t c : text) {
+      if (c == u'\r') continue;
+      if (c == u'\n')
+        out_ += u"\r\n";
+      else
+        out_ += c;
+    }
+  }
+  std::u16string Take() {
+    while (out_.size() >= 2 && EndsWithBreak()) out_.resize(out_.size() - 2);
+    return std::move(out_);
+  }
+
+ private:
+  bool EndsWithBreak() const { return out_.size() >= 2 && out_[out_.size() - 2] == u'\r' && out_.back() == u'\n'; }
+  std::u16string out_;
+  bool spacePending_ = false;
+  bool breakPending_ = false;
+  bool cellStart_ = false;
+};
+
+bool IsBlockDisplay(lh::style_display d) {
+  return d == lh::display_block || d == lh::display_list_item || d == lh::display_table ||
+         d == lh::display_table_caption || d == lh::display_table_row;
+}
+
+bool IsTableInternal(const Node* n) {
+  const Element* e = As<Element>(const_cast<Node*>(n));
+  return e && (e->Is(Tag::Table) || e->Is(Tag::TBody) || e->Is(Tag::THead) || e->Is(Tag::TFoot) || e->Is(Tag::Tr));
+}
+
+}  // namespace
+
+bool LitehtmlLayout::RenderedText(Element& e, std::u16string& text) {
+  lh::element* own = impl_->LaidOut(e);
+  text.clear();
+  if (!own) return false;
+  TextBuilder out;
+  struct Item {
+    const Node* node;
+    bool exit;
+  };
+  std::vector<Item> stack;
+  auto pushChildren = [&](const Node& n) {
+    for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it) stack.push_back({it->get(), false});
+  };
+  pushChildren(e);
+  while (!stack.empty()) {
+    Item item = stack.back();
+    stack.pop_back();
+    const Node* node = item.node;
+    if (const Text* t = As<Text>(const_cast<Node*>(node))) {
+      if (IsTableInternal(t->Parent())) continue;
+      lh::element* parent = impl_->BoxOf(*t->ParentElement());
+      for (const Element* a = t->ParentElement(); !parent && a; a = a->ParentElement()) parent = impl_->BoxOf(*a);
+      lh::white_space ws = parent ? parent->get_white_space() : lh::white_space_normal;
+      if (ws == lh::white_space_pre || ws == lh::white_space_pre_wrap) {
+        out.Pre(t->Data());
+        continue;
+      }
+      const std::u16string& d = t->Data();
+      size_t i = 0;
+      while (i < d.size()) {
+        if (IsWhite(d[i])) {
+          out.Space();
+          ++i;
+          continue;
+        }
+        size_t j = i;
+        while (j < d.size() && !IsWhite(d[j])) ++j;
+        out.Word(std::u16string_view(d).substr(i, j - i));
+        i = j;
+      }
+      continue;
+    }
+    const Element* el = As<Element>(const_cast<Node*>(node));
+    if (!el) continue;
+    lh::element* box = impl_->BoxOf(*el);
+    lh::style_display display = box ? box->get_display() : lh::display_inline;
+    if (item.exit) {
+      if (el->Is(Tag::Tr)) {
+        out.Break();
+      } else if (el->Is(Tag::Td) || el->Is(Tag::Th)) {
+        out.CellEdge();
+      } else if (IsBlockDisplay(display)) {
+        out.Block();
+      }
+      continue;
+    }
+    if (display == lh::display_none || el->Is(Tag::Script) || el->Is(Tag::Style) || el->Is(Tag::Title)) continue;
+    if (el->Is(Tag::Br)) {
+      out.Break();
+      continue;
+    }
+    if (el->Is(Tag::Td) || el->Is(Tag::Th)) out.CellEdge();
+    if (IsBlockDisplay(display) && !el->Is(Tag::Tr)) out.Block();
+    stack.push_back({el, true});
+    pushChildren(*el);
+  }
+  text = out.Take();
+  return true;
+}
+
+}  // namespace html
+
+namespace html {
+
+namespace {
+
+constexpr const char* kDisplayNames[] = {"none",         "block",          "inline",          "inline-block",
+                                         "inline-table", "list-item",      "table",           "table-caption",
+                                         "table-cell",   "table-column",   "table-column-group",
+                                         "table-footer-group", "table-header-group", "table-row",
+                                         "table-row-group", "inline"};
+
+// "fontSize" and "font-size" alike, as CSS names them.
+std::string CssName(std::u16string_view property) {
+  std::string name;
+  for (char16_t c : property) {
+    if (c >= u'A' && c <= u'Z') {
+      name += '-';
+      name += char(c - u'A' + u'a');
+    } else if (c < 128) {
+      name += char(c);
+    }
+  }
+  return name;
+}
+
+std::u16string Px(int v) { return platform::FromUtf8(std::to_string(v) + "px"); }
+
+bool IsInheritedProperty(std::string_view name) {
+  return name.rfind("font", 0) == 0 || name == "color" || name == "text-align" || name == "white-space" ||
+         name == "visibility" || name == "line-height" || name == "text-transform" || name == "list-style-type";
+}
+
+}  // namespace
+
+bool LitehtmlLayout::ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) {
+  value.clear();
+  Impl& m = *impl_;
+  if (&e.OwnerDocument() != m.doc.get()) return false;
+  m.Ensure();
+  lh::element* el = m.BoxOf(e);
+  if (!el) return false;
+  const std::string name = CssName(property);
+  const bool shown = Impl::Displayed(el);
+  const bool inlineBox = el->get_display() == lh::display_inline && !el->is_replaced();
+  if (name == "display") {
+    size_t d = size_t(el->get_display());
+    value = platform::FromUtf8(d < std::size(kDisplayNames) ? kDisplayNames[d] : "inline");
+    return true;
+  }
+  if ((name == "width" || name == "height") && shown && !inlineBox) {
+    Rect r = m.BorderBox(el);
+    value = name == "width" ? Px(std::max(0, r.w - el->padding_left() - el->padding_right() - el->border_left() -
+                                                 el->border_right()))
+                            : Px(std::max(0, r.h - el->padding_top() - el->padding_bottom() - el->border_top() -
+                                                 el->border_bottom()));
+    return true;
+  }
+  struct Used {
+    const char* name;
+    int (lh::element::*get)() const;
+  };
+  static constexpr Used kUsed[] = {
+      {"padding-left", &lh::element::padding_left},  {"padding-right", &lh::element::padding_right},
+      {"padding-top", &lh::element::padding_top},    {"padding-bottom", &lh::element::padding_bottom},
+      {"border-left-width", &lh::element::border_left}, {"border-right-width", &lh::element::border_right},
+      {"border-top-width", &lh::element::border_top},   {"border-bottom-width", &lh::element::border_bottom},
+      {"margin-left", &lh::element::margin_left},    {"margin-right", &lh::element::margin_right},
+      {"margin-top", &lh::element::margin_top},      {"margin-bottom", &lh::element::margin_bottom},
+  };
+  if (shown)
+    for (const Used& u : kUsed)
+      if (name == u.name) {
+        value = Px((el->*u.get)());
+        return true;
+      }
+  if (name == "font-size") {
+    value = Px(el->get_font_size());
+    return true;
+  }
+  const char* v = el->get_style_property(name.c_str(), IsInheritedProperty(name), nullptr);
+  if (v) {
+    value = platform::FromUtf8(v);
+  } else if (name == "width" || name == "height") {
+    value = u"auto";
+  } else if (name == "font-family") {
+    value = u"Times New Roman";
+  } else if (name == "color") {
+    value = u"black";
+  }
+  return true;
+}
+
+}  // namespace html

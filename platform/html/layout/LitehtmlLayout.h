@@ -48,6 +48,8 @@ class LitehtmlLayout final : public ILayoutProvider {
   bool ScrollBox(Element& e, LayoutRect& box) override;
   bool SetScroll(Element& e, LONG left, LONG top) override;
   Element* ElementFromPoint(LONG x, LONG y) override;
+  bool RenderedText(Element& e, std::u16string& text) override;
+  bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) override;
 
   struct Impl;
 

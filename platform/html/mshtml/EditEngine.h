@@ -108,6 +108,11 @@ class ILayoutProvider {
   virtual bool SetScroll(Element& e, LONG left, LONG top) = 0;
   // The element under a client point (null for none).
   virtual Element* ElementFromPoint(LONG x, LONG y) = 0;
+  // The element's text as rendered: white space collapsed, undisplayed content left out,
+  // one CR LF at each block boundary, at each BR and after each table row.
+  virtual bool RenderedText(Element& e, std::u16string& text) = 0;
+  // A property of the element's computed style, as CSS text ("300px", "block", "bold").
+  virtual bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) = 0;
 };
 void SetLayoutProvider(Document& doc, ILayoutProvider* provider);
 // The document's provider; null without one.

@@ -167,7 +167,13 @@ class ElementImpl final : public ElementTearOff<IHTMLElement> {
     if (platform::SysStringLen(v)) E().AppendChild(*D().CreateText(Text(v)));
     return S_OK;
   }
-  HRESULT get_innerText(BSTR* p) override { return OutBstr(E().TextContent(), p); }
+  // As rendered when the document has a layout; the text content without one.
+  HRESULT get_innerText(BSTR* p) override {
+    std::u16string text;
+    ILayoutProvider* layout = LayoutProviderOf(D());
+    if (!layout || !layout->RenderedText(E(), text)) text = E().TextContent();
+    return OutBstr(text, p);
+  }
   HRESULT put_outerHTML(BSTR v) override {
     Node* parent = E().Parent();
     if (!parent || parent->Type() == NodeType::Document) return E_FAIL;

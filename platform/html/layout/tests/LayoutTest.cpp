@@ -281,6 +281,67 @@ TEST(Layout, CaretAndTextPositions) {
   EXPECT_EQ(offset, 8);
 }
 
+// Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
+// LF at each block boundary, at each BR and after each table row, nothing between cells.
+TEST(Layout, RenderedText) {
+  struct Case {
+    const char* body;
+    const char16_t* text;
+  } cases[] = {
+      {"  a \n  b  <b> c</b>  ", u"a b c"},
+      {"a<div>b</div>c", u"a\r\nb\r\nc"},
+      {"<div><div>a</div></div><div><p>b</p></div>", u"a\r\nb"},  // one break for nested boundaries
+      {"a<br>b<br><br>c", u"a\r\nb\r\n\r\nc"},
+      {"<table><tr><td>a</td> <td> b </td></tr>\n<tr><td>c</td><td>d</td></tr></table>after", u"ab\r\ncd\r\nafter"},
+      {"a<span style='display:none'>hidden</span>b<script>x()</script><style>p{}</style>", u"ab"},
+      {"<pre>a  b\n c</pre>d", u"a  b\r\n c\r\nd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Page p(std::string("<body>") + c.body + "</body>");
+    std::u16string text;
+    ASSERT_TRUE(p.layout.RenderedText(*p.doc->Body(), text));
+    EXPECT_EQ(platform::ToUtf8(text), platform::ToUtf8(c.text));
+  }
+  // Through the element interface.
+  Page p("<body><div id=d>x <i>y</i></div></body>");
+  IHTMLElement* d = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"d"), IID_IHTMLElement, reinterpret_cast<void**>(&d)), S_OK);
+  BSTR text = nullptr;
+  EXPECT_EQ(d->get_innerText(&text), S_OK);
+  EXPECT_EQ(std::u16string(text), u"x y");
+  platform::SysFreeString(text);
+  d->Release();
+}
+
+TEST(Layout, ComputedStyle) {
+  Page p("<head><style>.w { width: 50%; padding: 0 5px; font-size: 20px }</style></head>"
+         "<body><div id=d class=w style='border:2px solid'>x<span id=s>y</span></div>"
+         "<div id=n style='display:none;width:30px'></div></body>", 420, 300);
+  struct Case {
+    const char16_t* id;
+    const char16_t* property;
+    const char16_t* value;
+  } cases[] = {
+      {u"d", u"width", u"200px"},  // half the body's 400 px
+      {u"d", u"paddingLeft", u"5px"},
+      {u"d", u"border-top-width", u"2px"},
+      {u"d", u"display", u"block"},
+      {u"s", u"display", u"inline"},
+      {u"s", u"fontSize", u"20px"},  // inherited
+      {u"s", u"width", u"auto"},
+      {u"s", u"fontFamily", u"Times New Roman"},
+      {u"n", u"display", u"none"},
+      {u"n", u"width", u"30px"},  // undisplayed: as specified
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(std::u16string(c.id) + u"." + c.property));
+    std::u16string value;
+    ASSERT_TRUE(p.layout.ComputedStyle(p.Id(c.id), c.property, value));
+    EXPECT_EQ(platform::ToUtf8(value), platform::ToUtf8(c.value));
+  }
+}
+
 // A mutation marks the layout dirty; the next question lays the page out again.
 TEST(Layout, FollowsMutations) {
   Page p("<body><div id=d>ab</div></body>");
