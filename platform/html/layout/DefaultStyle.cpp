@@ -1,7 +1,8 @@
 // The defaults follow the browser the pages were written for: the body keeps 15 pixels
 // above and below and 10 at the sides, text is Times New Roman at 16 pixels, tables keep
 // 2 pixels between cells and 1 inside them, and form controls sit in the line as boxes of
-// their own.
+// their own: 13 px Arial, a 2 px inset border and 1 px of padding (push buttons 6 px at the
+// sides, raised), check boxes 13 px square.
 #include "platform/html/layout/DefaultStyle.h"
 
 namespace html::layout {
@@ -33,9 +34,9 @@ i, em, cite, var, address, dfn { font-style: italic; }
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
 a:link, a { color: #0000ff; text-decoration: underline; }
-pre, xmp, plaintext, listing { white-space: pre; font-family: "Courier New"; font-size: 13px;
+pre, xmp, plaintext, listing { white-space: pre; font-family: Courier New; font-size: 13px;
   margin-top: 1em; margin-bottom: 1em; }
-tt, code, kbd, samp { font-family: "Courier New"; }
+tt, code, kbd, samp { font-family: Courier New; }
 nobr { white-space: nowrap; }
 sub { vertical-align: sub; font-size: smaller; }
 sup { vertical-align: super; font-size: smaller; }
@@ -53,8 +54,13 @@ tbody { display: table-row-group; vertical-align: middle; }
 tfoot { display: table-footer-group; vertical-align: middle; }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px; }
 th { text-align: center; }
-input, select, textarea, button { display: inline-block; font-family: Arial; font-size: 13px; }
-textarea { font-family: "Courier New"; }
+input, select, textarea, button { display: inline-block; font-family: Arial; font-size: 13px;
+  border: 2px inset; padding: 1px; }
+select { padding: 0; }
+button, input[type="button"], input[type="submit"], input[type="reset"] { border-style: outset;
+  padding: 1px 6px; }
+input[type="checkbox"], input[type="radio"] { border: 0; padding: 0; margin: 3px 3px 3px 4px; }
+textarea { font-family: Courier New; }
 input[type="hidden"] { display: none; }
 br { display: block; }
 )CSS";

@@ -108,10 +108,9 @@ class Container final : public lh::document_container {
   void set_clip(const lh::position&, const lh::border_radiuses&, bool, bool) override {}
   void del_clip() override {}
   void get_client_rect(lh::position& client) const override { client = lh::position(0, 0, viewWidth, viewHeight); }
-  std::shared_ptr<lh::element> create_element(const lh::tchar_t*, const lh::string_map&,
-                                              const std::shared_ptr<lh::document>&) override {
-    return nullptr;
-  }
+  // Form controls are replaced elements whose intrinsic sizes are ours.
+  std::shared_ptr<lh::element> create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
+                                              const std::shared_ptr<lh::document>& doc) override;
   void get_media_features(lh::media_features& media) const override {
     media.type = lh::media_type_screen;
     media.width = media.device_width = viewWidth;
@@ -128,6 +127,138 @@ class Container final : public lh::document_container {
   const gfx::Surface& surface_;
   std::vector<gfx::TextFont> fonts_;
 };
+
+// A count attribute ("size", "rows"): its leading digits, limited; `fallback` when there
+// are none or they read 0.
+int CountOf(const std::string& text, int fallback, int limit) {
+  long n = 0;
+  bool any = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    any = true;
+    n = std::min<long>(n * 10 + (c - '0'), limit);
+  }
+  return any && n > 0 ? int(n) : fallback;
+}
+
+// The kinds of form control, each with its intrinsic size.
+enum class ControlKind { TextField, Check, PushButton, File, DropDown, ListBox, TextArea };
+
+// A form control in the line: its content box is its intrinsic size unless the page gives
+// a width or height, which (as for controls in the browser the pages were made for) holds
+// its padding and border.
+class ControlBox final : public lh::html_tag {
+ public:
+  ControlBox(const std::shared_ptr<lh::document>& doc, ControlKind kind, lh::string_map attributes)
+      : html_tag(doc), kind_(kind), attributes_(std::move(attributes)) {}
+
+  bool is_replaced() const override { return true; }
+
+  int render(int x, int y, int max_width, bool) override {
+    calc_outlines(max_width);
+    m_pos.move_to(x, y);
+    Extent intrinsic = Intrinsic();
+    int outlineW = m_padding.width() + m_borders.width(), outlineH = m_padding.height() + m_borders.height();
+    int w = calc_width(-1);
+    m_pos.width = w >= 0 ? std::max(0, w - outlineW) : intrinsic.width;
+    int h = 0;
+    m_pos.height = get_predefined_height(h) ? std::max(0, h - outlineH) : intrinsic.height;
+    m_pos.x += content_margins_left();
+    m_pos.y += content_margins_top();
+    return m_pos.width + content_margins_left() + content_margins_right();
+  }
+
+ private:
+  int Attribute(const char* name, int fallback, int limit) const {
+    auto it = attributes_.find(name);
+    return it == attributes_.end() ? fallback : CountOf(it->second, fallback, limit);
+  }
+  std::string Text(const char* name) const {
+    auto it = attributes_.find(name);
+    return it == attributes_.end() ? std::string() : it->second;
+  }
+
+  struct Extent {
+    int width, height;
+  };
+  Extent Intrinsic() {
+    lh::font_metrics fm;
+    lh::uint_ptr font = get_font(&fm);
+    lh::document_container* c = get_document()->container();
+    auto width = [&](const std::string& t) { return t.empty() ? 0 : c->text_width(t.c_str(), font); };
+    // The average character: a tenth of ten.
+    int ch = std::max(1, width("xxxxxxxxxx") / 10);
+    int line = std::max(1, fm.height);
+    switch (kind_) {
+      case ControlKind::TextField:
+        return {Attribute("size", 20, 4096) * ch, line};
+      case ControlKind::Check:
+        return {13, 13};
+      case ControlKind::PushButton: {
+        std::string label = Text("value");
+        if (label.empty()) {
+          std::string type = Text("type");
+          label = type == "reset" ? "Reset" : type == "submit" ? "Submit Query" : "";
+        }
+        std::string inner;
+        get_text(inner);
+        if (label.empty()) label = inner;
+        return {width(label), line};
+      }
+      case ControlKind::File:
+        return {Attribute("size", 20, 4096) * ch + 80, line};
+      case ControlKind::DropDown:
+      case ControlKind::ListBox: {
+        int widest = 0;
+        for (auto& child : m_children) {
+          if (t_strcmp(child->get_tagName(), "option") != 0) continue;
+          std::string t;
+          child->get_text(t);
+          widest = std::max(widest, width(t));
+        }
+        int rows = kind_ == ControlKind::ListBox ? Attribute("size", 4, 4096) : 1;
+        return {widest + 20, rows * line};
+      }
+      case ControlKind::TextArea:
+        return {Attribute("cols", 20, 4096) * ch + 16, Attribute("rows", 2, 4096) * line};
+    }
+    return {0, 0};
+  }
+
+  ControlKind kind_;
+  lh::string_map attributes_;
+};
+
+std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
+                                                       const std::shared_ptr<lh::document>& doc) {
+  std::string_view name = tag ? tag : "";
+  auto attr = [&](const char* n) {
+    auto it = attributes.find(n);
+    std::string v = it == attributes.end() ? std::string() : it->second;
+    for (char& ch : v)
+      if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    return v;
+  };
+  ControlKind kind;
+  if (name == "input") {
+    std::string type = attr("type");
+    if (type == "hidden" || type == "image") return nullptr;
+    kind = type == "checkbox" || type == "radio"                       ? ControlKind::Check
+           : type == "button" || type == "submit" || type == "reset" ? ControlKind::PushButton
+           : type == "file"                                          ? ControlKind::File
+                                                                     : ControlKind::TextField;
+  } else if (name == "select") {
+    kind = attributes.count("multiple") || CountOf(attr("size"), 1, 4096) > 1 ? ControlKind::ListBox
+                                                                              : ControlKind::DropDown;
+  } else if (name == "textarea") {
+    kind = ControlKind::TextArea;
+  } else if (name == "button") {
+    kind = ControlKind::PushButton;
+  } else {
+    return nullptr;
+  }
+  return std::make_shared<ControlBox>(doc, kind, attributes);
+}
 
 // Attributes whose values litehtml reads as lengths: their numbers are clamped.
 bool IsLengthAttribute(std::u16string_view name) {

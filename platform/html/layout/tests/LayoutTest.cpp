@@ -119,6 +119,42 @@ TEST(Layout, PresentationalAttributesAndColumns) {
   ExpectRect(r, 1, 1, 98, 96);
 }
 
+// Form controls are replaced boxes of our own size: 13 px text (6.5 px a character, 13 px
+// a line, an average character of 6 px), a 2 px border and 1 px of padding; a width the
+// page gives holds both.
+TEST(Layout, FormControlSizes) {
+  Page p("<body><div style='line-height:0'>"
+         "<input id=t><input id=t5 size=5><input id=w style='width:100px;height:30px'>"
+         "<input id=c type=checkbox><input id=b type=button value=abcd><button id=bb>ab</button>"
+         "<select id=d><option>abc</option><option>abcdef</option></select>"
+         "<select id=l size=3><option>a</option></select><select id=m multiple><option>a</option></select>"
+         "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden></div></body>");
+  struct Case {
+    const char16_t* id;
+    LONG width, height;
+  } cases[] = {
+      {u"t", 20 * 6 + 6, 13 + 6},   // 20 characters
+      {u"t5", 5 * 6 + 6, 13 + 6},
+      {u"w", 100, 30},
+      {u"c", 13, 13},
+      {u"b", 26 + 12 + 4, 13 + 6},  // its label, 6 px of padding at the sides
+      {u"bb", 13 + 12 + 4, 13 + 6},
+      {u"d", 39 + 20 + 4, 13 + 4},  // the widest option and the drop-down button; no padding
+      {u"l", 7 + 20 + 4, 3 * 13 + 4},
+      {u"m", 7 + 20 + 4, 4 * 13 + 4},
+      {u"ta", 10 * 6 + 16 + 6, 3 * 13 + 6},  // columns of the average character, and a scroll bar
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    LayoutRect r = p.Offset(c.id);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.height);
+  }
+  LayoutRect r;
+  Element* parent = nullptr;
+  EXPECT_FALSE(p.layout.OffsetBox(p.Id(u"h"), r, parent));
+}
+
 // Undisplayed elements and elements outside the page have no box: the members answer 0
 // and no offset parent, through the element interfaces as well.
 TEST(Layout, UndisplayedElementsMeasureZero) {
