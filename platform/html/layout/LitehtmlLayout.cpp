@@ -358,7 +358,19 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   }
   ~Impl() { doc->RemoveObserver(this); }
 
-  void OnMutation(const Mutation&) override { dirty = true; }
+  // A change of a text's data is applied to its own pieces alone; every other change
+  // mirrors the page again.
+  void OnMutation(const Mutation& m) override {
+    if (dirty) return;
+    Text* t = m.kind == Mutation::CharacterData ? As<Text>(m.target) : nullptr;
+    auto it = t ? piecesOfText.find(t) : piecesOfText.end();
+    if (it == piecesOfText.end() || it->second.empty()) {
+      dirty = true;
+      changedTexts.clear();
+      return;
+    }
+    if (std::find(changedTexts.begin(), changedTexts.end(), t) == changedTexts.end()) changedTexts.push_back(t);
+  }
 
   Ref<Document> doc;
   Container container;
@@ -375,6 +387,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::vector<Piece> pieces;
   std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
   layout::PresentationMap presentation;
+  std::vector<Text*> changedTexts;  // texts whose data changed since the last layout
 
   double ReadZoom() const {
     Element* body = doc->Body();
@@ -425,6 +438,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   void AddText(Text& text, const lh::element::ptr& parent) {
     const std::u16string& data = text.Data();
     auto& list = piecesOfText[&text];
+    list.clear();
     size_t i = 0;
     while (i < data.size()) {
       size_t j = i + 1;
@@ -435,7 +449,11 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         while (j < data.size() && !IsWhite(data[j])) ++j;
         el = std::make_shared<lh::el_text>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
       }
-      parent->appendChild(el);
+      // Tables and rows refuse text between their parts.
+      if (!parent->appendChild(el)) {
+        i = j;
+        continue;
+      }
       pieceOf[el.get()] = pieces.size();
       list.push_back(pieces.size());
       pieces.push_back(Piece{&text, int(i), int(j - i), el.get()});
@@ -493,8 +511,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       }
       std::u16string tag = AsciiLower(e->TagName());
       lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), AttributesOf(*e));
-      if (!el) continue;
-      item.parent->appendChild(el);
+      // A table takes only its sections and caption; what it refuses has no box.
+      if (!el || !item.parent->appendChild(el)) continue;
       boxOf[e] = el.get();
       elementOf[el.get()] = e;
       if (e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
@@ -523,10 +541,54 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     }
     ++layouts;
     dirty = false;
+    changedTexts.clear();
     ClampScroll();
   }
 
+  // Replaces the pieces of a changed text in its litehtml parent, in their place.
+  bool Reword(Text& text) {
+    auto it = piecesOfText.find(&text);
+    if (it == piecesOfText.end() || it->second.empty()) return false;
+    std::vector<size_t> old = it->second;
+    lh::element::ptr parent = pieces[old.front()].el->parent();
+    if (!parent) return false;
+    // Take off the children from the text's first piece on; those of other nodes go back
+    // after the new pieces.
+    std::vector<lh::element::ptr> tail;
+    bool from = false;
+    for (size_t i = 0; i < parent->get_children_count(); ++i) {
+      lh::element::ptr c = parent->get_child(int(i));
+      from = from || c.get() == pieces[old.front()].el;
+      if (from) tail.push_back(c);
+    }
+    for (auto& c : tail) parent->removeChild(c);
+    std::vector<const lh::element*> gone;
+    for (size_t i : old) {
+      gone.push_back(pieces[i].el);
+      pieceOf.erase(pieces[i].el);
+      pieces[i] = Piece{nullptr, 0, 0, nullptr};
+    }
+    size_t first = pieces.size();
+    AddText(text, parent);
+    for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
+    for (auto& c : tail)
+      if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
+    return true;
+  }
+
   void Ensure() {
+    if (!dirty && !changedTexts.empty()) {
+      std::vector<Text*> texts;
+      texts.swap(changedTexts);
+      for (Text* t : texts)
+        if (!Reword(*t)) dirty = true;
+      if (!dirty && page) {
+        page->render(container.viewWidth);
+        ++layouts;
+        ClampScroll();
+        return;
+      }
+    }
     if (dirty) Layout();
   }
 
@@ -783,7 +845,7 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
   const Impl::Piece* best = nullptr;
   long bestScore = 0;
   for (const Impl::Piece& p : m.pieces) {
-    if (p.el->skip() || !Impl::Displayed(p.el)) continue;
+    if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;
     lh::position pos = p.el->get_placement();
     long dy = py < pos.y ? pos.y - py : (py >= pos.y + pos.height ? py - pos.y - pos.height + 1 : 0);
     long dx = px < pos.x ? pos.x - px : (px >= pos.x + pos.width ? px - pos.x - pos.width + 1 : 0);

@@ -387,6 +387,22 @@ TEST(Layout, FollowsMutations) {
   EXPECT_EQ(p.layout.LayoutCount(), before);
   p.Id(u"d").SetAttribute(u"style", u"height:40px");
   EXPECT_EQ(p.Offset(u"d").height, 40);
+  // A text's new data replaces its own pieces, in their place among their siblings.
+  p.Id(u"d").SetAttribute(u"style", u"width:48px");
+  p.Id(u"d").InsertBefore(*p.doc->CreateText(u"[ "), p.Id(u"d").FirstChild());
+  p.Id(u"d").AppendChild(*p.doc->CreateText(u" ]"));
+  EXPECT_EQ(p.Offset(u"d").height, 16);  // "[ ab ]" fills the 48 px
+  html::Text* middle = html::As<html::Text>(p.Id(u"d").Children()[1].get());
+  middle->SetData(u"abcd efgh");
+  EXPECT_EQ(p.Offset(u"d").height, 2 * 16);  // "[ abcd" and "efgh ]"
+  POINT at{};
+  ASSERT_TRUE(p.layout.CaretLocation(*middle, 6, at));  // after the "f"
+  EXPECT_EQ(at.x, 10 + 8);
+  EXPECT_EQ(at.y, 15 + 16);
+  std::u16string text;
+  ASSERT_TRUE(p.layout.RenderedText(p.Id(u"d"), text));
+  EXPECT_EQ(text, u"[ abcd efgh ]");
+
   html::Ref<Element> d(&p.Id(u"d"));
   d->Remove();
   LayoutRect r;
