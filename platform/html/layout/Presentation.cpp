@@ -149,6 +149,8 @@ std::u16string AttributeLength(std::u16string_view value) {
 PresentationMap PresentationalStyles(const Document& doc) {
   PresentationMap map;
   for (const Element* e : doc.AllElements()) {
+    // Prefixed (VML) elements are boxes of the size their style gives.
+    if (e->IsPrefixed()) Append(map, *e, u"display:inline-block;");
     if (e->Is(Tag::Table)) {
       TableStyles(*e, map);
     } else if (e->Is(Tag::Tr) || IsCell(*e)) {

@@ -303,7 +303,7 @@ class Caret final : public DocumentService<IHTMLCaret> {
     Ctx().caretVisible = false;
     return S_OK;
   }
-  HRESULT GetLocation(POINT* point, BOOL) override;
+  HRESULT GetLocation(POINT* point, BOOL translate) override;
 
  private:
   HRESULT MoveTo(IDisplayPointer* pointer) {
@@ -526,12 +526,19 @@ DocumentEdit& DocEdit(Document& doc) {
 
 HRESULT DisplayServices::GetCaret(IHTMLCaret** caret) { return OutInterface<IHTMLCaret>(&DocEdit(D()).caret, caret); }
 
-HRESULT Caret::GetLocation(POINT* point, BOOL) {
+// In client coordinates when asked to translate, else in the page's (the client point
+// plus the document's scroll position).
+HRESULT Caret::GetLocation(POINT* point, BOOL translate) {
   if (!point) return E_POINTER;
   point->x = point->y = 0;
   ILayoutProvider* layout = DocEdit(D()).layout;
   Point c = Ctx().Caret().Get();
   if (!layout || !c.node || !layout->CaretLocation(*c.node, c.offset, *point)) return E_FAIL;
+  LayoutRect scroll;
+  if (!translate && D().Body() && layout->ScrollBox(*D().Body(), scroll)) {
+    point->x += scroll.left;
+    point->y += scroll.top;
+  }
   return S_OK;
 }
 

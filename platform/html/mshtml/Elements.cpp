@@ -74,6 +74,85 @@ HRESULT PutScroll(Element& e, const LONG* left, const LONG* top) {
   return S_OK;
 }
 
+// A rectangle handed out by getBoundingClientRect.
+class RectObject final : public ComObject<IHTMLRect> {
+ public:
+  explicit RectObject(const LayoutRect& r) : r_(r) {}
+  HRESULT get_left(LONG* p) override { return OutLong(r_.left, p); }
+  HRESULT get_top(LONG* p) override { return OutLong(r_.top, p); }
+  HRESULT get_right(LONG* p) override { return OutLong(r_.left + r_.width, p); }
+  HRESULT get_bottom(LONG* p) override { return OutLong(r_.top + r_.height, p); }
+
+ private:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLRect ? static_cast<IHTMLRect*>(this)
+                                                                                  : nullptr;
+  }
+  LayoutRect r_;
+};
+
+// The computed style: every member asks the layout afresh.
+class CurrentStyleObject final : public ComObject<IHTMLCurrentStyle> {
+ public:
+  explicit CurrentStyleObject(Element& e) : e_(&e) {}
+
+#define LV_CURRENT_TEXT(Name, css) \
+  HRESULT get_##Name(BSTR* p) override { return Text(css, p); }
+#define LV_CURRENT_VARIANT(Name, css) \
+  HRESULT get_##Name(VARIANT* p) override { return Variant(css, p); }
+  LV_CURRENT_VARIANT(width, u"width")
+  LV_CURRENT_VARIANT(height, u"height")
+  LV_CURRENT_TEXT(display, u"display")
+  LV_CURRENT_TEXT(visibility, u"visibility")
+  LV_CURRENT_TEXT(fontFamily, u"font-family")
+  LV_CURRENT_VARIANT(fontSize, u"font-size")
+  LV_CURRENT_VARIANT(fontWeight, u"font-weight")
+  LV_CURRENT_TEXT(fontStyle, u"font-style")
+  LV_CURRENT_VARIANT(color, u"color")
+  LV_CURRENT_VARIANT(backgroundColor, u"background-color")
+  LV_CURRENT_TEXT(textAlign, u"text-align")
+  LV_CURRENT_VARIANT(borderTopWidth, u"border-top-width")
+  LV_CURRENT_VARIANT(borderRightWidth, u"border-right-width")
+  LV_CURRENT_VARIANT(borderBottomWidth, u"border-bottom-width")
+  LV_CURRENT_VARIANT(borderLeftWidth, u"border-left-width")
+  LV_CURRENT_TEXT(borderTopStyle, u"border-top-style")
+  LV_CURRENT_VARIANT(borderTopColor, u"border-top-color")
+  LV_CURRENT_VARIANT(paddingTop, u"padding-top")
+  LV_CURRENT_VARIANT(paddingRight, u"padding-right")
+  LV_CURRENT_VARIANT(paddingBottom, u"padding-bottom")
+  LV_CURRENT_VARIANT(paddingLeft, u"padding-left")
+#undef LV_CURRENT_TEXT
+#undef LV_CURRENT_VARIANT
+
+ private:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLCurrentStyle
+               ? static_cast<IHTMLCurrentStyle*>(this)
+               : nullptr;
+  }
+  bool Value(std::u16string_view css, std::u16string& value) {
+    ILayoutProvider* layout = LayoutProviderOf(e_->OwnerDocument());
+    return layout && layout->ComputedStyle(*e_, css, value);
+  }
+  HRESULT Text(std::u16string_view css, BSTR* p) {
+    if (!p) return E_POINTER;
+    *p = nullptr;
+    std::u16string v;
+    if (!Value(css, v)) return E_FAIL;
+    return OutBstr(v, p);
+  }
+  HRESULT Variant(std::u16string_view css, VARIANT* p) {
+    if (!p) return E_POINTER;
+    platform::VariantInit(p);
+    std::u16string v;
+    if (!Value(css, v)) return E_FAIL;
+    p->vt = VT_BSTR;
+    p->bstrVal = platform::SysAllocStringLen(v.data(), UINT(v.size()));
+    return S_OK;
+  }
+  Ref<Element> e_;
+};
+
 class ElementImpl final : public ElementTearOff<IHTMLElement> {
  public:
   using ElementTearOff::ElementTearOff;
@@ -270,6 +349,18 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
   HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) override { return AddBehavior(E(), url, factory, cookie); }
   HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* result) override { return RemoveBehavior(E(), cookie, result); }
   HRESULT createControlRange(IDispatch** range) override { return NewControlRange(D(), range); }
+  HRESULT get_currentStyle(IHTMLCurrentStyle** p) override {
+    if (!p) return E_POINTER;
+    *p = new CurrentStyleObject(E());
+    (*p)->AddRef();
+    return S_OK;
+  }
+  HRESULT getBoundingClientRect(IHTMLRect** p) override {
+    if (!p) return E_POINTER;
+    *p = new RectObject(BoxOf(E(), &ILayoutProvider::BoundingBox));
+    (*p)->AddRef();
+    return S_OK;
+  }
 };
 
 class Element3Impl final : public ElementTearOff<IHTMLElement3> {

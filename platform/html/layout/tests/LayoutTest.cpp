@@ -92,7 +92,7 @@ TEST(Layout, PresentationalAttributesAndColumns) {
       "<colgroup><col width=20 span=1><col style='width: 30px'></colgroup>"
       "<tr><td id=r1 rowspan=2>a</td><td id=s1 colspan=2>b</td><td id=f1>c</td><td>d</td></tr>"
       "<tr><td id=r2c1>e</td><td id=r2c2>f</td><td id=r2c3>g</td><td id=r2c4>h</td></tr></table>"
-      "<img id=i width=40 height=30></body>");
+      "<img id=i width=40 height=30><v:group id=v style='width:100px;height:50px'></v:group></body>");
   struct Case {
     const char16_t* id;
     LONG left, top, width, height;
@@ -107,12 +107,17 @@ TEST(Layout, PresentationalAttributesAndColumns) {
       {u"r2c2", 120, 16, 70, 16},
       {u"r2c3", 190, 16, 20, 16},
       {u"r2c4", 210, 16, 30, 16},  // a width from the COL's style
-      {u"i", 10, 115 + 32, 40, 30},
+      {u"i", 10, 115 + 32 + 20, 40, 30},  // on the baseline of a line the VML group makes 50 px high
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.id));
     ExpectRect(p.Offset(c.id), c.left, c.top, c.width, c.height);
   }
+  // A VML group is a box of the size its style gives.
+  LayoutRect v = p.Offset(u"v");
+  EXPECT_EQ(v.left, 10 + 40);
+  EXPECT_EQ(v.width, 100);
+  EXPECT_EQ(v.height, 50);
   // Cellpadding pads every cell, inside the one pixel border.
   LayoutRect r;
   ASSERT_TRUE(p.layout.ClientBox(p.Id(u"a"), r));
@@ -376,6 +381,26 @@ TEST(Layout, ComputedStyle) {
     ASSERT_TRUE(p.layout.ComputedStyle(p.Id(c.id), c.property, value));
     EXPECT_EQ(platform::ToUtf8(value), platform::ToUtf8(c.value));
   }
+  // Through the element interfaces: currentStyle and getBoundingClientRect.
+  IHTMLElement2* d = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"d"), IID_IHTMLElement2, reinterpret_cast<void**>(&d)), S_OK);
+  IHTMLCurrentStyle* style = nullptr;
+  ASSERT_EQ(d->get_currentStyle(&style), S_OK);
+  VARIANT width;
+  ASSERT_EQ(style->get_width(&width), S_OK);
+  ASSERT_EQ(width.vt, VT_BSTR);
+  EXPECT_EQ(std::u16string(width.bstrVal), u"200px");
+  platform::VariantClear(&width);
+  style->Release();
+  IHTMLRect* rect = nullptr;
+  ASSERT_EQ(d->getBoundingClientRect(&rect), S_OK);
+  LONG v = 0;
+  rect->get_right(&v);
+  EXPECT_EQ(v, 10 + 214);  // 200 + 2 * 5 padding + 2 * 2 border
+  rect->get_bottom(&v);
+  EXPECT_EQ(v, 15 + 20 + 4);
+  rect->Release();
+  d->Release();
 }
 
 // A mutation marks the layout dirty; the next question lays the page out again.
