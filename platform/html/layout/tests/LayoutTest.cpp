@@ -3,6 +3,7 @@
 // 16 px lines; the ascent rounds to 13 and the descent to 3).
 #include <gtest/gtest.h>
 
+#include "platform/base/TextMetrics.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/dom/Parser.h"
@@ -459,6 +460,31 @@ TEST(Layout, DeepPageAndHugeLengths) {
   EXPECT_EQ(at.y, 15);
   EXPECT_EQ(html::ClampLengths(u"width: 1e9px; margin: -99999999999.5em 5px; h1 x99999999 #123456"),
             u"width: 16777216px; margin: -16777216em 5px; h1 x99999999 #123456");
+}
+
+// Under real fonts, text widths agree with the platform's FreeType measurement of the same
+// strings (each word is measured alone, so rounding may differ by a pixel a word).
+TEST(Layout, RealFontWidthsMatchTextMetrics) {
+  html::Ref<html::Document> doc = html::ParseDocument(
+      "<body><span id=a style='font-family:Arial;font-size:20px'>Measured</span><br>"
+      "<span id=b style='font-family:Times New Roman;font-size:32px;font-weight:bold'>Wide</span></body>");
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(800, 600), gfx::TextMetricsKind::Font);
+  html::LitehtmlLayout layout(*doc, surface, 800, 600);
+  struct Case {
+    const char16_t* id;
+    const char16_t* face;
+    int em, weight;
+    const char16_t* text;
+  } cases[] = {{u"a", u"Arial", 20, 400, u"Measured"}, {u"b", u"Times New Roman", 32, 700, u"Wide"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    auto font = platform::Font::Create({c.face, -c.em, c.weight, false, 0});
+    ASSERT_NE(font, nullptr);
+    LayoutRect r;
+    Element* parent = nullptr;
+    ASSERT_TRUE(layout.OffsetBox(*doc->FindById(c.id), r, parent));
+    EXPECT_NEAR(r.width, font->MeasureText(c.text, false).cx, 1);
+  }
 }
 
 }  // namespace
