@@ -321,6 +321,23 @@ TEST(Layout, CaretAndTextPositions) {
   ASSERT_TRUE(p.layout.PointToPosition(500, 18, node, offset));  // past the end of the line
   EXPECT_EQ(node, first);
   EXPECT_EQ(offset, 8);
+
+  // A text range moved to a point, then expanded to the word there.
+  IHTMLBodyElement* body = nullptr;
+  ASSERT_EQ(html::QueryNode(*p.doc->Body(), IID_IHTMLBodyElement, reinterpret_cast<void**>(&body)), S_OK);
+  IHTMLTxtRange* range = nullptr;
+  ASSERT_EQ(body->createTextRange(&range), S_OK);
+  EXPECT_EQ(range->moveToPoint(10 + 8 * 5 + 2, 20), S_OK);
+  BSTR unit = platform::SysAllocString(u"word");
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  EXPECT_EQ(range->expand(unit, &ok), S_OK);
+  BSTR text = nullptr;
+  EXPECT_EQ(range->get_text(&text), S_OK);
+  EXPECT_EQ(std::u16string(text), u"defg");
+  platform::SysFreeString(text);
+  platform::SysFreeString(unit);
+  range->Release();
+  body->Release();
 }
 
 // Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
