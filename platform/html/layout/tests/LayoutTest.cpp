@@ -9,6 +9,7 @@
 #include "platform/html/dom/Parser.h"
 #include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 
 namespace {
 
@@ -419,6 +420,38 @@ TEST(Layout, ComputedStyle) {
   EXPECT_EQ(v, 15 + 20 + 4);
   rect->Release();
   d->Release();
+}
+
+// Point transforms between the view's client area and an element's padding and content
+// boxes.
+TEST(Layout, DisplayServicesTransformPoints) {
+  Page p("<body><div id=d style='margin-left:20px;border:3px solid;padding:5px'><b id=b>x</b></div></body>");
+  IDisplayServices* ds = nullptr;
+  ASSERT_EQ(html::QueryNode(*p.doc, IID_IDisplayServices, reinterpret_cast<void**>(&ds)), S_OK);
+  IHTMLElement* d = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"d"), IID_IHTMLElement, reinterpret_cast<void**>(&d)), S_OK);
+  IHTMLElement* b = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"b"), IID_IHTMLElement, reinterpret_cast<void**>(&b)), S_OK);
+  struct Case {
+    POINT in;
+    COORD_SYSTEM from, to;
+    IHTMLElement* element;
+    POINT out;
+  } cases[] = {
+      {{0, 0}, COORD_SYSTEM_CONTENT, COORD_SYSTEM_GLOBAL, d, {10 + 20 + 3 + 5, 15 + 3 + 5}},
+      {{40, 20}, COORD_SYSTEM_GLOBAL, COORD_SYSTEM_CONTAINER, d, {40 - 33, 20 - 18}},
+      {{1, 1}, COORD_SYSTEM_PARENT, COORD_SYSTEM_GLOBAL, b, {39, 24}},  // the parent's content box
+      {{7, 7}, COORD_SYSTEM_FRAME, COORD_SYSTEM_GLOBAL, nullptr, {7, 7}},
+  };
+  for (const Case& c : cases) {
+    POINT pt = c.in;
+    EXPECT_EQ(ds->TransformPoint(&pt, c.from, c.to, c.element), S_OK);
+    EXPECT_EQ(pt.x, c.out.x);
+    EXPECT_EQ(pt.y, c.out.y);
+  }
+  b->Release();
+  d->Release();
+  ds->Release();
 }
 
 // A mutation marks the layout dirty; the next question lays the page out again.
