@@ -592,8 +592,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (dirty) Layout();
   }
 
-  int ExtentWidth() const { return std::max(page ? page->width() : 0, container.viewWidth); }
-  int ExtentHeight() const { return std::max(page ? page->height() : 0, container.viewHeight); }
+  // The page's extent: its content with the body's margins, which may be smaller than the
+  // view (a short page's scroll height is its own).
+  int ExtentWidth() const { return page ? page->width() : 0; }
+  int ExtentHeight() const { return page ? page->height() : 0; }
   void ClampScroll() {
     scrollLeft = std::clamp(scrollLeft, 0, std::max(0, ExtentWidth() - container.viewWidth));
     scrollTop = std::clamp(scrollTop, 0, std::max(0, ExtentHeight() - container.viewHeight));

@@ -243,6 +243,12 @@ TEST(Layout, DocumentScroll) {
   EXPECT_EQ(b2->get_clientHeight(&v), S_OK);
   EXPECT_EQ(v, 600);
   b2->Release();
+
+  // A short page's scroll height is its own; it cannot scroll.
+  Page short_("<body><p style='margin:0'>x</p></body>");
+  ASSERT_TRUE(short_.layout.SetScroll(*short_.doc->Body(), 0, 50));
+  ASSERT_TRUE(short_.layout.ScrollBox(*short_.doc->Body(), r));
+  ExpectRect(r, 0, 0, 800, 15 + 16 + 15);
 }
 
 // The body's runtime zoom lays the page out at the view's width divided by the zoom.
