@@ -88,7 +88,15 @@ class Container final : public lh::document_container {
   const lh::tchar_t* get_default_font_name() const override { return "Times New Roman"; }
   void draw_list_marker(lh::uint_ptr, const lh::list_marker&) override {}
   void load_image(const lh::tchar_t*, const lh::tchar_t*, bool) override {}
-  void get_image_size(const lh::tchar_t*, const lh::tchar_t*, lh::size& sz) override { sz.width = sz.height = 0; }
+  LitehtmlLayout::ImageSizer imageSizer;
+  void get_image_size(const lh::tchar_t* src, const lh::tchar_t* base, lh::size& sz) override {
+    sz.width = sz.height = 0;
+    int w = 0, h = 0;
+    if (imageSizer && src && imageSizer(platform::FromUtf8(src), platform::FromUtf8(base ? base : ""), w, h)) {
+      sz.width = std::clamp(w, 0, int(kMaxLayoutLength));
+      sz.height = std::clamp(h, 0, int(kMaxLayoutLength));
+    }
+  }
   void draw_background(lh::uint_ptr, const lh::background_paint&) override {}
   void draw_borders(lh::uint_ptr, const lh::borders&, const lh::position&, bool) override {}
   void set_caption(const lh::tchar_t*) override {}
@@ -694,6 +702,11 @@ LitehtmlLayout::LitehtmlLayout(Document& doc, const gfx::Surface& measure, int w
 
 LitehtmlLayout::~LitehtmlLayout() {
   if (LayoutProviderOf(*impl_->doc) == this) SetLayoutProvider(*impl_->doc, nullptr);
+}
+
+void LitehtmlLayout::SetImageSizer(ImageSizer sizer) {
+  impl_->container.imageSizer = std::move(sizer);
+  impl_->dirty = true;
 }
 
 void LitehtmlLayout::SetViewSize(int width, int height) {

@@ -8,7 +8,9 @@
 // The layout follows the document: every change of the tree marks it dirty, and every
 // geometry question first lays the page out again when needed (ensureLayout).
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/gfx/Surface.h"
 #include "platform/html/mshtml/EditEngine.h"
@@ -30,6 +32,12 @@ class LitehtmlLayout final : public ILayoutProvider {
   ~LitehtmlLayout() override;
   LitehtmlLayout(const LitehtmlLayout&) = delete;
   LitehtmlLayout& operator=(const LitehtmlLayout&) = delete;
+
+  // The host's answer to the size of a picture the page names (its "src" as written, and
+  // the page's base address); false when it has none. The layout itself never fetches
+  // anything: pictures the host does not size measure 0 unless the page sizes them.
+  using ImageSizer = std::function<bool(std::u16string_view src, std::u16string_view base, int& width, int& height)>;
+  void SetImageSizer(ImageSizer sizer);
 
   // The view's size in pixels; the page is laid out at its width divided by the zoom.
   void SetViewSize(int width, int height);

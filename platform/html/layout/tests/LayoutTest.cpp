@@ -162,6 +162,32 @@ TEST(Layout, FormControlSizes) {
   EXPECT_FALSE(p.layout.OffsetBox(p.Id(u"h"), r, parent));
 }
 
+// Pictures take the size the host gives them; the page's own sizes win.
+TEST(Layout, PictureSizesFromTheHost) {
+  Page p("<body><img id=a src='zid://pictures/chart.png'><br><img id=b src='zid://pictures/chart.png' width=32>"
+         "<br><img id=c src='http://example.com/x.png'><img id=d src='zid://pictures/chart.png' width=10 height=10>"
+         "</body>");
+  std::vector<std::u16string> asked;
+  p.layout.SetImageSizer([&](std::u16string_view src, std::u16string_view, int& w, int& h) {
+    asked.emplace_back(src);
+    if (src != u"zid://pictures/chart.png") return false;
+    w = 64;
+    h = 32;
+    return true;
+  });
+  struct Case {
+    const char16_t* id;
+    LONG width, height;
+  } cases[] = {{u"a", 64, 32}, {u"b", 32, 16}, {u"c", 0, 0}, {u"d", 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    LayoutRect r = p.Offset(c.id);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.height);
+  }
+  EXPECT_FALSE(asked.empty());
+}
+
 // Undisplayed elements and elements outside the page have no box: the members answer 0
 // and no offset parent, through the element interfaces as well.
 TEST(Layout, UndisplayedElementsMeasureZero) {
