@@ -1,5 +1,7 @@
 #include "platform/html/layout/Presentation.h"
 
+#include "platform/html/dom/Style.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -158,6 +160,12 @@ PresentationMap PresentationalStyles(const Document& doc) {
       if (const std::u16string* h = e->GetAttribute(u"height")) {
         std::u16string len = AttributeLength(*h);
         if (!len.empty()) s += u"height:" + len + u";";
+      }
+      // A row's minimum height is the height rows grow from: table layout gives a row at
+      // least the height it asks for.
+      if (e->Is(Tag::Tr)) {
+        std::u16string minHeight = InlineStyleValue(*e, u"min-height");
+        if (!minHeight.empty()) s += u"height:" + minHeight + u";";
       }
       if (IsCell(*e) && e->HasAttribute(u"nowrap")) s += u"white-space:nowrap;";
       if (const std::u16string* v = e->GetAttribute(u"valign")) {

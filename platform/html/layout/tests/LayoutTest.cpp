@@ -93,7 +93,8 @@ TEST(Layout, PresentationalAttributesAndColumns) {
       "<table id=g cellspacing=0 cellpadding=0><col width=50><colgroup span=2 width=70></colgroup>"
       "<colgroup><col width=20 span=1><col style='width: 30px'></colgroup>"
       "<tr><td id=r1 rowspan=2>a</td><td id=s1 colspan=2>b</td><td id=f1>c</td><td>d</td></tr>"
-      "<tr><td id=r2c1>e</td><td id=r2c2>f</td><td id=r2c3>g</td><td id=r2c4>h</td></tr></table>"
+      "<tr><td id=r2c1>e</td><td id=r2c2>f</td><td id=r2c3>g</td><td id=r2c4>h</td></tr>"
+      "<tr id=tall style='min-height: 25px'><td>i</td></tr><tr id=low style='min-height:5px'><td>j</td></tr></table>"
       "<img id=i width=40 height=30><v:group id=v style='width:100px;height:50px'></v:group></body>");
   struct Case {
     const char16_t* id;
@@ -109,7 +110,9 @@ TEST(Layout, PresentationalAttributesAndColumns) {
       {u"r2c2", 120, 16, 70, 16},
       {u"r2c3", 190, 16, 20, 16},
       {u"r2c4", 210, 16, 30, 16},  // a width from the COL's style
-      {u"i", 10, 115 + 32 + 20, 40, 30},  // on the baseline of a line the VML group makes 50 px high
+      {u"tall", 0, 32, 50, 25},    // a row's minimum height; its box the union of its one cell
+      {u"low", 0, 57, 50, 16},     // its content is taller
+      {u"i", 10, 115 + 32 + 41 + 20, 40, 30},  // on the baseline of a line the VML group makes 50 px high
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.id));
@@ -117,7 +120,7 @@ TEST(Layout, PresentationalAttributesAndColumns) {
   }
   // A VML group is a box of the size its style gives.
   LayoutRect v = p.Offset(u"v");
-  EXPECT_EQ(v.left, 10 + 40);
+  EXPECT_EQ(v.left, 10 + 40);  // beside the image
   EXPECT_EQ(v.width, 100);
   EXPECT_EQ(v.height, 50);
   // Cellpadding pads every cell, inside the one pixel border.
