@@ -164,7 +164,8 @@ PresentationMap PresentationalStyles(const Document& doc) {
       // A row's minimum height is the height rows grow from: table layout gives a row at
       // least the height it asks for.
       if (e->Is(Tag::Tr)) {
-        std::u16string minHeight = InlineStyleValue(*e, u"min-height");
+        std::u16string minHeight = StyleValue(e->RuntimeStyle(), u"min-height");
+        if (minHeight.empty()) minHeight = InlineStyleValue(*e, u"min-height");
         if (!minHeight.empty()) s += u"height:" + minHeight + u";";
       }
       if (IsCell(*e) && e->HasAttribute(u"nowrap")) s += u"white-space:nowrap;";

@@ -118,6 +118,9 @@ TEST(Layout, PresentationalAttributesAndColumns) {
     SCOPED_TRACE(platform::ToUtf8(c.id));
     ExpectRect(p.Offset(c.id), c.left, c.top, c.width, c.height);
   }
+  // The runtime style's minimum height wins over the inline one.
+  p.Id(u"low").SetRuntimeStyle(u"min-height", u"30px");
+  EXPECT_EQ(p.Offset(u"low").height, 30);
   // A VML group is a box of the size its style gives.
   LayoutRect v = p.Offset(u"v");
   EXPECT_EQ(v.left, 10 + 40);  // beside the image
@@ -573,3 +576,9 @@ TEST(Layout, RealFontWidthsMatchTextMetrics) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes while it parses its configuration files, once per process;
+// the leak checker of sanitizer builds is told so (one definition per test program).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
