@@ -66,6 +66,13 @@ LayoutRect OffsetBoxOf(Element& e, Element** parent = nullptr) {
   return r;
 }
 
+std::u16string RenderedText(Element& e) {
+  std::u16string text;
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  if (!layout || !layout->RenderedText(e, text)) text = e.TextContent();
+  return text;
+}
+
 HRESULT PutScroll(Element& e, const LONG* left, const LONG* top) {
   ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
   LayoutRect now;
@@ -247,11 +254,15 @@ class ElementImpl final : public ElementTearOff<IHTMLElement> {
     return S_OK;
   }
   // As rendered when the document has a layout; the text content without one.
-  HRESULT get_innerText(BSTR* p) override {
-    std::u16string text;
-    ILayoutProvider* layout = LayoutProviderOf(D());
-    if (!layout || !layout->RenderedText(E(), text)) text = E().TextContent();
-    return OutBstr(text, p);
+  HRESULT get_innerText(BSTR* p) override { return OutBstr(RenderedText(E()), p); }
+  HRESULT get_outerText(BSTR* p) override { return OutBstr(RenderedText(E()), p); }
+  HRESULT put_outerText(BSTR v) override {
+    Node* parent = E().Parent();
+    if (!parent) return E_INVALIDARG;
+    Ref<Element> keep(&E());
+    parent->InsertBefore(*D().CreateText(Text(v)), &E());
+    E().Remove();
+    return S_OK;
   }
   HRESULT put_outerHTML(BSTR v) override {
     Node* parent = E().Parent();

@@ -182,6 +182,10 @@ struct IHTMLElement : IDispatch {
   virtual HRESULT click() = 0;
   virtual HRESULT get_all(IDispatch** p) = 0;             // the descendants, in source order
   virtual HRESULT get_children(IDispatch** p) = 0;        // the element children
+  // The element's text as rendered, as innerText; setting it replaces the element itself
+  // by the text (E_INVALIDARG for an element without a parent).
+  virtual HRESULT put_outerText(BSTR v) = 0;
+  virtual HRESULT get_outerText(BSTR* p) = 0;
 };
 
 struct IHTMLElement2 : IDispatch {

@@ -409,6 +409,15 @@ TEST(Layout, RenderedText) {
   EXPECT_EQ(d->get_innerText(&text), S_OK);
   EXPECT_EQ(std::u16string(text), u"x y");
   platform::SysFreeString(text);
+  // Outer text reads the same; setting it puts a text in the element's place.
+  EXPECT_EQ(d->get_outerText(&text), S_OK);
+  EXPECT_EQ(std::u16string(text), u"x y");
+  platform::SysFreeString(text);
+  text = platform::SysAllocString(u"plain");
+  EXPECT_EQ(d->put_outerText(text), S_OK);
+  platform::SysFreeString(text);
+  EXPECT_EQ(p.doc->FindById(u"d"), nullptr);
+  EXPECT_EQ(p.doc->Body()->TextContent(), u"plain");
   d->Release();
 }
 
