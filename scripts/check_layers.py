@@ -15,6 +15,8 @@ Rules:
      the tool documents sit above it.
   6. In library code only files named Qt* include Qt, so Qt stays behind the peers and
      back ends of the platform layers.
+  6. Only platform/html/layout/ includes litehtml, so that another litehtml changes that
+     folder alone.
 
 bench/ and fuzz/ sit on top of everything and are not checked. Prints every break with
 its file and line and exits 1 when there is one; runs in well under a second.
@@ -54,6 +56,8 @@ UNCHECKED = ("bench/", "fuzz/")
 CHARTS_MAY_INCLUDE = ("core/charts/", "core/model/", "core/forms/", "core/CoreStrings.h")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 QT_HEADER = re.compile(r"^Q[A-Z]\w*(/|$)|^Qt")
+LITEHTML_HEADER = re.compile(r"^litehtml(/|\.h$)")
+LITEHTML_FOLDER = "platform/html/layout/"
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
 
 
@@ -103,6 +107,8 @@ def check_include(path, target):
     if included is None:
         if not test and QT_HEADER.match(target) and not os.path.basename(path).startswith("Qt"):
             return "only files named Qt* include Qt"
+        if LITEHTML_HEADER.match(target) and not path.startswith(LITEHTML_FOLDER):
+            return "only platform/html/layout/ includes litehtml"
         return None  # a system or outside library's header
     if is_test_code(target):
         if not test:

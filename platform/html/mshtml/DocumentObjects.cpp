@@ -189,7 +189,10 @@ class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
     Ref<Element> e = D().CreateElement(View(tag));
     return OutNodeAs(e.get(), IID_IHTMLElement, p);
   }
-  HRESULT elementFromPoint(LONG, LONG, IHTMLElement** p) override { return OutNodeAs(nullptr, IID_IHTMLElement, p); }
+  HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) override {
+    ILayoutProvider* layout = LayoutProviderOf(D());
+    return OutNodeAs(layout ? layout->ElementFromPoint(x, y) : nullptr, IID_IHTMLElement, p);
+  }
   HRESULT get_selection(IHTMLSelectionObject** p) override { return SelectionObjectOf(D(), p); }
 };
 

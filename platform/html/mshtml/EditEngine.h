@@ -75,15 +75,48 @@ std::u16string FragmentOfHtmlFormat(std::string_view block);
 using HostCommandHandler = std::function<HRESULT(DWORD id, VARIANT* in, VARIANT* out)>;
 void SetHostCommandHandler(Document& doc, HostCommandHandler handler);
 
-// The layout seam: geometry questions the editing layer cannot answer alone. Without a
-// provider (no layout) they fail.
+// A box in CSS pixels of the unzoomed page.
+struct LayoutRect {
+  LONG left = 0, top = 0, width = 0, height = 0;
+};
+
+// The layout seam: geometry questions the document model cannot answer alone. Without a
+// provider (no layout) they fail, and the geometry members answer 0 as an unrendered page
+// does. Points and boxes are in CSS pixels of the unzoomed page; "client" points are
+// relative to the view's top-left corner (the page less the document's scroll position).
 class ILayoutProvider {
  public:
   virtual ~ILayoutProvider() = default;
+  // The caret's place before the unit `offset` of a text node (or child `offset` of an
+  // element), in client coordinates: the top of its line.
   virtual bool CaretLocation(Node& node, int offset, POINT& where) = 0;
+  // The text position nearest to a client point.
   virtual bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) = 0;
+  // The border box, its left and top from the offset parent's padding edge (from the
+  // page's origin when the offset parent is BODY), and the offset parent (null for none).
+  // False for an element without a box (undisplayed, outside the document).
+  virtual bool OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) = 0;
+  // The border box in client coordinates.
+  virtual bool BoundingBox(Element& e, LayoutRect& box) = 0;
+  // The client box: left and top are the left and top border widths, width and height
+  // the padding box's size (the view's for BODY and the root element).
+  virtual bool ClientBox(Element& e, LayoutRect& box) = 0;
+  // The scroll position (left, top) and extent (width, height): the document's for BODY
+  // and the root element.
+  virtual bool ScrollBox(Element& e, LayoutRect& box) = 0;
+  // Sets the scroll position, limited to the extent; false when the element cannot scroll.
+  virtual bool SetScroll(Element& e, LONG left, LONG top) = 0;
+  // The element under a client point (null for none).
+  virtual Element* ElementFromPoint(LONG x, LONG y) = 0;
+  // The element's text as rendered: white space collapsed, undisplayed content left out,
+  // one CR LF at each block boundary, at each BR and after each table row.
+  virtual bool RenderedText(Element& e, std::u16string& text) = 0;
+  // A property of the element's computed style, as CSS text ("300px", "block", "bold").
+  virtual bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) = 0;
 };
 void SetLayoutProvider(Document& doc, ILayoutProvider* provider);
+// The document's provider; null without one.
+ILayoutProvider* LayoutProviderOf(Document& doc);
 
 // For the event step: the designers in order of addition (no references added).
 std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc);

@@ -303,7 +303,7 @@ class Caret final : public DocumentService<IHTMLCaret> {
     Ctx().caretVisible = false;
     return S_OK;
   }
-  HRESULT GetLocation(POINT* point, BOOL) override;
+  HRESULT GetLocation(POINT* point, BOOL translate) override;
 
  private:
   HRESULT MoveTo(IDisplayPointer* pointer) {
@@ -329,6 +329,7 @@ class DisplayServices final : public DocumentService<IDisplayServices> {
     return S_OK;
   }
   HRESULT GetCaret(IHTMLCaret** caret) override;
+  HRESULT TransformPoint(POINT* point, COORD_SYSTEM from, COORD_SYSTEM to, IHTMLElement* element) override;
 };
 
 class SegmentList final : public DocumentService<ISegmentList> {
@@ -524,14 +525,57 @@ DocumentEdit& DocEdit(Document& doc) {
   return static_cast<DocumentEdit&>(*b.edit);
 }
 
+// The client position of a coordinate system's origin.
+static bool OriginOf(Document& doc, Element* e, COORD_SYSTEM system, POINT& origin) {
+  origin = POINT{0, 0};
+  if (system == COORD_SYSTEM_GLOBAL || system == COORD_SYSTEM_FRAME) return true;
+  ILayoutProvider* layout = DocEdit(doc).layout;
+  if (!layout) return false;
+  if (system == COORD_SYSTEM_PARENT) {
+    e = e ? e->ParentElement() : nullptr;
+    system = COORD_SYSTEM_CONTENT;
+    if (!e) return true;
+  }
+  if (!e) e = doc.Body();
+  LayoutRect box, client;
+  if (!e || !layout->BoundingBox(*e, box) || !layout->ClientBox(*e, client)) return false;
+  origin = POINT{box.left + client.left, box.top + client.top};
+  if (system == COORD_SYSTEM_CONTENT) {
+    std::u16string pad;
+    for (auto [side, out] : {std::pair{u"padding-left", &origin.x}, std::pair{u"padding-top", &origin.y}}) {
+      if (!layout->ComputedStyle(*e, side, pad)) continue;
+      *out += LONG(ParseLong(pad, 0));
+    }
+  }
+  return true;
+}
+
+HRESULT DisplayServices::TransformPoint(POINT* point, COORD_SYSTEM from, COORD_SYSTEM to, IHTMLElement* element) {
+  if (!point) return E_POINTER;
+  Element* e = As<Element>(NodeFromInterface(element));
+  if (element && !e) return E_INVALIDARG;
+  POINT a, b;
+  if (!OriginOf(D(), e, from, a) || !OriginOf(D(), e, to, b)) return E_FAIL;
+  point->x += a.x - b.x;
+  point->y += a.y - b.y;
+  return S_OK;
+}
+
 HRESULT DisplayServices::GetCaret(IHTMLCaret** caret) { return OutInterface<IHTMLCaret>(&DocEdit(D()).caret, caret); }
 
-HRESULT Caret::GetLocation(POINT* point, BOOL) {
+// In client coordinates when asked to translate, else in the page's (the client point
+// plus the document's scroll position).
+HRESULT Caret::GetLocation(POINT* point, BOOL translate) {
   if (!point) return E_POINTER;
   point->x = point->y = 0;
   ILayoutProvider* layout = DocEdit(D()).layout;
   Point c = Ctx().Caret().Get();
   if (!layout || !c.node || !layout->CaretLocation(*c.node, c.offset, *point)) return E_FAIL;
+  LayoutRect scroll;
+  if (!translate && D().Body() && layout->ScrollBox(*D().Body(), scroll)) {
+    point->x += scroll.left;
+    point->y += scroll.top;
+  }
   return S_OK;
 }
 
@@ -645,6 +689,16 @@ class BehaviorSite final : public ComObject<IElementBehaviorSite, IHTMLPaintSite
   HRESULT RegisterNotification(LONG) override { return S_OK; }
   HRESULT InvalidatePainterInfo() override { return S_OK; }
   HRESULT InvalidateRect(void*) override { return S_OK; }
+  HRESULT TransformLocalToGlobal(POINT local, POINT* global) override {
+    if (!global) return E_POINTER;
+    *global = local;
+    ILayoutProvider* layout = LayoutProviderOf(element_->OwnerDocument());
+    LayoutRect box;
+    if (!layout || !layout->BoundingBox(*element_, box)) return E_FAIL;
+    global->x += box.left;
+    global->y += box.top;
+    return S_OK;
+  }
 
  private:
   void* Find(REFIID riid) override {
@@ -745,6 +799,7 @@ HostCommandHandler* HostHandlerOf(Document& doc) {
 
 void SetHostCommandHandler(Document& doc, HostCommandHandler handler) { detail::DocEdit(doc).host = std::move(handler); }
 void SetLayoutProvider(Document& doc, ILayoutProvider* provider) { detail::DocEdit(doc).layout = provider; }
+ILayoutProvider* LayoutProviderOf(Document& doc) { return detail::DocEdit(doc).layout; }
 
 std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc) { return detail::DocEdit(doc).designers; }
 

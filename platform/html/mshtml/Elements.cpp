@@ -46,6 +46,120 @@ HRESULT Blur(Element& e) {
   return S_OK;
 }
 
+// Geometry answers from the document's layout; 0 (and no offset parent) without one or
+// for an element without a box, as on an unrendered page.
+using BoxQuery = bool (ILayoutProvider::*)(Element&, LayoutRect&);
+
+LayoutRect BoxOf(Element& e, BoxQuery query) {
+  LayoutRect r;
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  if (!layout || !(layout->*query)(e, r)) r = LayoutRect{};
+  return r;
+}
+
+LayoutRect OffsetBoxOf(Element& e, Element** parent = nullptr) {
+  LayoutRect r;
+  Element* p = nullptr;
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  if (!layout || !layout->OffsetBox(e, r, p)) r = LayoutRect{}, p = nullptr;
+  if (parent) *parent = p;
+  return r;
+}
+
+std::u16string RenderedText(Element& e) {
+  std::u16string text;
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  if (!layout || !layout->RenderedText(e, text)) text = e.TextContent();
+  return text;
+}
+
+HRESULT PutScroll(Element& e, const LONG* left, const LONG* top) {
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  LayoutRect now;
+  if (!layout || !layout->ScrollBox(e, now)) return S_OK;
+  layout->SetScroll(e, left ? *left : now.left, top ? *top : now.top);
+  return S_OK;
+}
+
+// A rectangle handed out by getBoundingClientRect.
+class RectObject final : public ComObject<IHTMLRect> {
+ public:
+  explicit RectObject(const LayoutRect& r) : r_(r) {}
+  HRESULT get_left(LONG* p) override { return OutLong(r_.left, p); }
+  HRESULT get_top(LONG* p) override { return OutLong(r_.top, p); }
+  HRESULT get_right(LONG* p) override { return OutLong(r_.left + r_.width, p); }
+  HRESULT get_bottom(LONG* p) override { return OutLong(r_.top + r_.height, p); }
+
+ private:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLRect ? static_cast<IHTMLRect*>(this)
+                                                                                  : nullptr;
+  }
+  LayoutRect r_;
+};
+
+// The computed style: every member asks the layout afresh.
+class CurrentStyleObject final : public ComObject<IHTMLCurrentStyle> {
+ public:
+  explicit CurrentStyleObject(Element& e) : e_(&e) {}
+
+#define LV_CURRENT_TEXT(Name, css) \
+  HRESULT get_##Name(BSTR* p) override { return Text(css, p); }
+#define LV_CURRENT_VARIANT(Name, css) \
+  HRESULT get_##Name(VARIANT* p) override { return Variant(css, p); }
+  LV_CURRENT_VARIANT(width, u"width")
+  LV_CURRENT_VARIANT(height, u"height")
+  LV_CURRENT_TEXT(display, u"display")
+  LV_CURRENT_TEXT(visibility, u"visibility")
+  LV_CURRENT_TEXT(fontFamily, u"font-family")
+  LV_CURRENT_VARIANT(fontSize, u"font-size")
+  LV_CURRENT_VARIANT(fontWeight, u"font-weight")
+  LV_CURRENT_TEXT(fontStyle, u"font-style")
+  LV_CURRENT_VARIANT(color, u"color")
+  LV_CURRENT_VARIANT(backgroundColor, u"background-color")
+  LV_CURRENT_TEXT(textAlign, u"text-align")
+  LV_CURRENT_VARIANT(borderTopWidth, u"border-top-width")
+  LV_CURRENT_VARIANT(borderRightWidth, u"border-right-width")
+  LV_CURRENT_VARIANT(borderBottomWidth, u"border-bottom-width")
+  LV_CURRENT_VARIANT(borderLeftWidth, u"border-left-width")
+  LV_CURRENT_TEXT(borderTopStyle, u"border-top-style")
+  LV_CURRENT_VARIANT(borderTopColor, u"border-top-color")
+  LV_CURRENT_VARIANT(paddingTop, u"padding-top")
+  LV_CURRENT_VARIANT(paddingRight, u"padding-right")
+  LV_CURRENT_VARIANT(paddingBottom, u"padding-bottom")
+  LV_CURRENT_VARIANT(paddingLeft, u"padding-left")
+#undef LV_CURRENT_TEXT
+#undef LV_CURRENT_VARIANT
+
+ private:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLCurrentStyle
+               ? static_cast<IHTMLCurrentStyle*>(this)
+               : nullptr;
+  }
+  bool Value(std::u16string_view css, std::u16string& value) {
+    ILayoutProvider* layout = LayoutProviderOf(e_->OwnerDocument());
+    return layout && layout->ComputedStyle(*e_, css, value);
+  }
+  HRESULT Text(std::u16string_view css, BSTR* p) {
+    if (!p) return E_POINTER;
+    *p = nullptr;
+    std::u16string v;
+    if (!Value(css, v)) return E_FAIL;
+    return OutBstr(v, p);
+  }
+  HRESULT Variant(std::u16string_view css, VARIANT* p) {
+    if (!p) return E_POINTER;
+    platform::VariantInit(p);
+    std::u16string v;
+    if (!Value(css, v)) return E_FAIL;
+    p->vt = VT_BSTR;
+    p->bstrVal = platform::SysAllocStringLen(v.data(), UINT(v.size()));
+    return S_OK;
+  }
+  Ref<Element> e_;
+};
+
 class ElementImpl final : public ElementTearOff<IHTMLElement> {
  public:
   using ElementTearOff::ElementTearOff;
@@ -116,11 +230,15 @@ class ElementImpl final : public ElementTearOff<IHTMLElement> {
     return OutBool(n && E().Contains(n), p);
   }
   HRESULT get_sourceIndex(LONG* p) override { return OutLong(LONG(D().SourceIndex(E())), p); }
-  HRESULT get_offsetLeft(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetTop(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetWidth(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_offsetParent(IHTMLElement** p) override { return OutNodeAs(nullptr, IID_IHTMLElement, p); }
+  HRESULT get_offsetLeft(LONG* p) override { return OutLong(OffsetBoxOf(E()).left, p); }
+  HRESULT get_offsetTop(LONG* p) override { return OutLong(OffsetBoxOf(E()).top, p); }
+  HRESULT get_offsetWidth(LONG* p) override { return OutLong(OffsetBoxOf(E()).width, p); }
+  HRESULT get_offsetHeight(LONG* p) override { return OutLong(OffsetBoxOf(E()).height, p); }
+  HRESULT get_offsetParent(IHTMLElement** p) override {
+    Element* parent = nullptr;
+    OffsetBoxOf(E(), &parent);
+    return OutNodeAs(parent, IID_IHTMLElement, p);
+  }
   HRESULT put_innerHTML(BSTR v) override {
     if (IsVoidElement(E().Kind())) return E_INVALIDARG;
     std::vector<Ref<Node>> nodes = ParseFragment(D(), View(v), E().TagName());
@@ -135,7 +253,17 @@ class ElementImpl final : public ElementTearOff<IHTMLElement> {
     if (platform::SysStringLen(v)) E().AppendChild(*D().CreateText(Text(v)));
     return S_OK;
   }
-  HRESULT get_innerText(BSTR* p) override { return OutBstr(E().TextContent(), p); }
+  // As rendered when the document has a layout; the text content without one.
+  HRESULT get_innerText(BSTR* p) override { return OutBstr(RenderedText(E()), p); }
+  HRESULT get_outerText(BSTR* p) override { return OutBstr(RenderedText(E()), p); }
+  HRESULT put_outerText(BSTR v) override {
+    Node* parent = E().Parent();
+    if (!parent) return E_INVALIDARG;
+    Ref<Element> keep(&E());
+    parent->InsertBefore(*D().CreateText(Text(v)), &E());
+    E().Remove();
+    return S_OK;
+  }
   HRESULT put_outerHTML(BSTR v) override {
     Node* parent = E().Parent();
     if (!parent || parent->Type() == NodeType::Document) return E_FAIL;
@@ -204,10 +332,10 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
   }
   HRESULT focus() override { return Focus(E()); }
   HRESULT blur() override { return Blur(E()); }
-  HRESULT get_clientHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientWidth(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientTop(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientLeft(LONG* p) override { return OutLong(0, p); }
+  HRESULT get_clientHeight(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).height, p); }
+  HRESULT get_clientWidth(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).width, p); }
+  HRESULT get_clientTop(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).top, p); }
+  HRESULT get_clientLeft(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).left, p); }
   HRESULT attachEvent(BSTR event, IDispatch* handler, VARIANT_BOOL* result) override {
     Binding& b = BindingOf(E());
     return AttachEvent(b.listeners, b, event, handler, result);
@@ -217,12 +345,12 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
     b.RemoveListener(b.listeners, View(event), handler);
     return S_OK;
   }
-  HRESULT put_scrollTop(LONG) override { return S_OK; }
-  HRESULT get_scrollTop(LONG* p) override { return OutLong(0, p); }
-  HRESULT put_scrollLeft(LONG) override { return S_OK; }
-  HRESULT get_scrollLeft(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_scrollHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_scrollWidth(LONG* p) override { return OutLong(0, p); }
+  HRESULT put_scrollTop(LONG v) override { return PutScroll(E(), nullptr, &v); }
+  HRESULT get_scrollTop(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).top, p); }
+  HRESULT put_scrollLeft(LONG v) override { return PutScroll(E(), &v, nullptr); }
+  HRESULT get_scrollLeft(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).left, p); }
+  HRESULT get_scrollHeight(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).height, p); }
+  HRESULT get_scrollWidth(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ScrollBox).width, p); }
   HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) override {
     if (!p) return E_POINTER;
     std::u16string tag(View(name));
@@ -232,6 +360,18 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
   HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) override { return AddBehavior(E(), url, factory, cookie); }
   HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* result) override { return RemoveBehavior(E(), cookie, result); }
   HRESULT createControlRange(IDispatch** range) override { return NewControlRange(D(), range); }
+  HRESULT get_currentStyle(IHTMLCurrentStyle** p) override {
+    if (!p) return E_POINTER;
+    *p = new CurrentStyleObject(E());
+    (*p)->AddRef();
+    return S_OK;
+  }
+  HRESULT getBoundingClientRect(IHTMLRect** p) override {
+    if (!p) return E_POINTER;
+    *p = new RectObject(BoxOf(E(), &ILayoutProvider::BoundingBox));
+    (*p)->AddRef();
+    return S_OK;
+  }
 };
 
 class Element3Impl final : public ElementTearOff<IHTMLElement3> {
@@ -301,8 +441,8 @@ class ControlImpl final : public ElementTearOff<IHTMLControlElement> {
   }
   HRESULT focus() override { return Focus(E()); }
   HRESULT blur() override { return Blur(E()); }
-  HRESULT get_clientHeight(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_clientWidth(LONG* p) override { return OutLong(0, p); }
+  HRESULT get_clientHeight(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).height, p); }
+  HRESULT get_clientWidth(LONG* p) override { return OutLong(BoxOf(E(), &ILayoutProvider::ClientBox).width, p); }
 };
 
 class BodyImpl final : public ElementTearOff<IHTMLBodyElement> {

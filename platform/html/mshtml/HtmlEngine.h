@@ -4,8 +4,9 @@
 // model, and the dispatch of events from the host (the browser step feeds mouse and key
 // events here later).
 //
-// There is no layout in this engine yet: geometry (offsets, client and scroll sizes,
-// screen positions) reads 0, as it does for a page that was never rendered, and
+// Geometry (offsets, client and scroll sizes, elementFromPoint) comes from the layout the
+// host sets on the document (SetLayoutProvider, EditEngine.h; layout/ provides one);
+// without one it reads 0, as it does for a page that was never rendered, and
 // elementFromPoint finds nothing.
 
 #include <string>

@@ -34,6 +34,8 @@ inline constexpr IID IID_IHTMLStyle = html::detail::MsHtmlIid(0x3050F25E);
 inline constexpr IID IID_IHTMLStyle2 = html::detail::MsHtmlIid(0x3050F4A2);
 inline constexpr IID IID_IHTMLStyle3 = html::detail::MsHtmlIid(0x3050F656);
 inline constexpr IID IID_IHTMLStyle4 = html::detail::MsHtmlIid(0x3050F816);
+inline constexpr IID IID_IHTMLCurrentStyle = html::detail::MsHtmlIid(0x3050F3DB);
+inline constexpr IID IID_IHTMLRect = html::detail::MsHtmlIid(0x3050F4A3);
 inline constexpr IID IID_IHTMLTable = html::detail::MsHtmlIid(0x3050F21E);
 inline constexpr IID IID_IHTMLTableSection = html::detail::MsHtmlIid(0x3050F23B);
 inline constexpr IID IID_IHTMLTableRow = html::detail::MsHtmlIid(0x3050F23C);
@@ -63,6 +65,8 @@ inline constexpr IID IID_IHTMLNamespace = html::detail::MsHtmlIid(0x3050F6BB);
 struct IHTMLElement;
 struct IHTMLElementCollection;
 struct IHTMLStyle;
+struct IHTMLCurrentStyle;
+struct IHTMLRect;
 struct IHTMLDocument2;
 struct IHTMLWindow2;
 struct IHTMLEventObj;
@@ -179,6 +183,10 @@ struct IHTMLElement : IDispatch {
   virtual HRESULT click() = 0;
   virtual HRESULT get_all(IDispatch** p) = 0;             // the descendants, in source order
   virtual HRESULT get_children(IDispatch** p) = 0;        // the element children
+  // The element's text as rendered, as innerText; setting it replaces the element itself
+  // by the text (E_INVALIDARG for an element without a parent).
+  virtual HRESULT put_outerText(BSTR v) = 0;
+  virtual HRESULT get_outerText(BSTR* p) = 0;
 };
 
 struct IHTMLElement2 : IDispatch {
@@ -203,6 +211,44 @@ struct IHTMLElement2 : IDispatch {
   virtual HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) = 0;
   virtual HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* result) = 0;
   virtual HRESULT createControlRange(IDispatch** range) = 0;   // an empty IHTMLControlRange
+  // The style as laid out (a snapshot read from the layout on each call) and the border box
+  // in client coordinates; without a layout the style's members fail and the box is 0.
+  virtual HRESULT get_currentStyle(IHTMLCurrentStyle** p) = 0;
+  virtual HRESULT getBoundingClientRect(IHTMLRect** p) = 0;
+};
+
+// A rectangle in client coordinates.
+struct IHTMLRect : IDispatch {
+  virtual HRESULT get_left(LONG* p) = 0;
+  virtual HRESULT get_top(LONG* p) = 0;
+  virtual HRESULT get_right(LONG* p) = 0;
+  virtual HRESULT get_bottom(LONG* p) = 0;
+};
+
+// The computed style of an element, read-only: lengths as "12px" texts (VT_BSTR), keywords
+// as written. E_FAIL without a layout.
+struct IHTMLCurrentStyle : IDispatch {
+  virtual HRESULT get_width(VARIANT* p) = 0;
+  virtual HRESULT get_height(VARIANT* p) = 0;
+  virtual HRESULT get_display(BSTR* p) = 0;
+  virtual HRESULT get_visibility(BSTR* p) = 0;
+  virtual HRESULT get_fontFamily(BSTR* p) = 0;
+  virtual HRESULT get_fontSize(VARIANT* p) = 0;
+  virtual HRESULT get_fontWeight(VARIANT* p) = 0;
+  virtual HRESULT get_fontStyle(BSTR* p) = 0;
+  virtual HRESULT get_color(VARIANT* p) = 0;
+  virtual HRESULT get_backgroundColor(VARIANT* p) = 0;
+  virtual HRESULT get_textAlign(BSTR* p) = 0;
+  virtual HRESULT get_borderTopWidth(VARIANT* p) = 0;
+  virtual HRESULT get_borderRightWidth(VARIANT* p) = 0;
+  virtual HRESULT get_borderBottomWidth(VARIANT* p) = 0;
+  virtual HRESULT get_borderLeftWidth(VARIANT* p) = 0;
+  virtual HRESULT get_borderTopStyle(BSTR* p) = 0;
+  virtual HRESULT get_borderTopColor(VARIANT* p) = 0;
+  virtual HRESULT get_paddingTop(VARIANT* p) = 0;
+  virtual HRESULT get_paddingRight(VARIANT* p) = 0;
+  virtual HRESULT get_paddingBottom(VARIANT* p) = 0;
+  virtual HRESULT get_paddingLeft(VARIANT* p) = 0;
 };
 
 struct IHTMLElement3 : IDispatch {

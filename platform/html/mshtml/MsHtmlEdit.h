@@ -212,9 +212,20 @@ struct IHTMLCaret : IDispatch {
   virtual HRESULT GetLocation(POINT* point, BOOL translate) = 0;   // fails without layout
 };
 
+// The coordinate systems of point transforms: the view's client area (global, and the
+// frame, which is the same in this engine), an element's parent's content box (parent),
+// its own padding box (container) and its own content box (content).
+enum COORD_SYSTEM : LONG {
+  COORD_SYSTEM_GLOBAL = 0, COORD_SYSTEM_PARENT = 1, COORD_SYSTEM_CONTAINER = 2, COORD_SYSTEM_CONTENT = 3,
+  COORD_SYSTEM_FRAME = 4,
+};
+
 struct IDisplayServices : IDispatch {
   virtual HRESULT CreateDisplayPointer(IDisplayPointer** pointer) = 0;
   virtual HRESULT GetCaret(IHTMLCaret** caret) = 0;
+  // Moves a point from one system to another, the element's systems taken of `element`
+  // (the body when null). Fails without a layout or for an element without a box.
+  virtual HRESULT TransformPoint(POINT* point, COORD_SYSTEM from, COORD_SYSTEM to, IHTMLElement* element) = 0;
 };
 
 // ---- Commands, services, undo --------------------------------------------------------
@@ -292,6 +303,9 @@ struct IElementBehaviorSite : IDispatch {
 struct IHTMLPaintSite : IDispatch {
   virtual HRESULT InvalidatePainterInfo() = 0;
   virtual HRESULT InvalidateRect(void* rect) = 0;   // null: the whole element
+  // A point of the painter's (from the element's border box's top-left corner) in the
+  // view's client coordinates. Fails without a layout.
+  virtual HRESULT TransformLocalToGlobal(POINT local, POINT* global) = 0;
 };
 
 // What the layout step calls to paint a behaviour's element (issue of the renderer).

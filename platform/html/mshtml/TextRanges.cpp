@@ -279,7 +279,17 @@ class TextRange final : public ComObject<IHTMLTxtRange> {
     if (found) *found = VARIANT_TRUE;
     return S_OK;
   }
-  HRESULT moveToPoint(LONG, LONG) override { return E_FAIL; }  // no layout: no point holds text
+  // Collapses the range at the text position nearest to the client point; fails without a
+  // layout or when that position lies outside the range's scope.
+  HRESULT moveToPoint(LONG x, LONG y) override {
+    ILayoutProvider* layout = LayoutProviderOf(static_cast<Document&>(*doc_));
+    Node* node = nullptr;
+    int offset = 0;
+    if (!layout || !layout->PointToPosition(x, y, node, offset) || !node || !scope_->Contains(node)) return E_FAIL;
+    start_.Set(Point{node, offset});
+    end_.Set(Point{node, offset});
+    return S_OK;
+  }
   HRESULT execCommand(BSTR command, VARIANT_BOOL, VARIANT value, VARIANT_BOOL* done) override {
     if (done) *done = VARIANT_FALSE;
     std::u16string_view name = View(command);

@@ -1,0 +1,1119 @@
+// The mirror of the document model in litehtml and the geometry read from it.
+#include "platform/html/layout/LitehtmlLayout.h"
+
+// litehtml.h first: the element headers rely on its declarations.
+#include <litehtml/litehtml.h>
+
+#include <litehtml/el_space.h>
+#include <litehtml/el_text.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/FontSubstitution.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/Font.h"
+#include "platform/html/dom/Style.h"
+#include "platform/html/layout/DefaultStyle.h"
+#include "platform/html/layout/Presentation.h"
+
+namespace html {
+
+namespace lh = litehtml;
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsNameUnit(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+
+// The first family of a font-family list, without quotes.
+std::u16string FirstFamily(std::string_view list) {
+  std::string_view f = list.substr(0, list.find(','));
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '"' || s.front() == '\'')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '"' || s.back() == '\'')) s.remove_suffix(1);
+    return s;
+  };
+  return platform::FromUtf8(trim(f));
+}
+
+// The document container: fonts and text widths from the measuring surface, the view's
+// size, and no outside resources at all (stylesheets and pictures are never fetched).
+class Container final : public lh::document_container {
+ public:
+  explicit Container(const gfx::Surface& surface) : surface_(surface) {}
+
+  int viewWidth = 0;   // CSS pixels the page is laid out in
+  int viewHeight = 0;
+
+  const gfx::TextFont* Font(lh::uint_ptr handle) const {
+    return handle > 0 && handle <= fonts_.size() ? &fonts_[handle - 1] : nullptr;
+  }
+  double Width(const gfx::TextFont& font, std::u16string_view text) const {
+    return surface_.MeasureText(font, text).width;
+  }
+
+  lh::uint_ptr create_font(const lh::tchar_t* faceName, int size, int weight, lh::font_style italic,
+                           unsigned int decoration, lh::font_metrics* fm) override {
+    gfx::TextFont f;
+    f.family = FirstFamily(faceName ? faceName : "");
+    if (f.family.empty()) f.family = u"Times New Roman";
+    f.resolved = platform::SubstituteFontFamily(f.family);
+    f.emSize = std::clamp(size, 1, int(kMaxLayoutLength));
+    f.style = (weight >= 600 ? gfx::FontStyleBold : 0) | (italic == lh::fontStyleItalic ? gfx::FontStyleItalic : 0) |
+              (decoration & lh::font_decoration_underline ? gfx::FontStyleUnderline : 0) |
+              (decoration & lh::font_decoration_linethrough ? gfx::FontStyleStrikeout : 0);
+    if (fm) {
+      gfx::TextExtent x = surface_.MeasureText(f, u"x");
+      fm->ascent = int(std::lround(x.ascent));
+      fm->descent = int(std::lround(x.descent));
+      fm->height = fm->ascent + fm->descent;
+      fm->x_height = int(std::lround(x.ascent / 2));
+      fm->draw_spaces = decoration != 0;
+    }
+    fonts_.push_back(std::move(f));
+    return fonts_.size();
+  }
+  void delete_font(lh::uint_ptr) override {}
+  int text_width(const lh::tchar_t* text, lh::uint_ptr handle) override {
+    const gfx::TextFont* f = Font(handle);
+    return f && text ? int(std::lround(Width(*f, platform::FromUtf8(text)))) : 0;
+  }
+  void draw_text(lh::uint_ptr, const lh::tchar_t*, lh::uint_ptr, lh::web_color, const lh::position&) override {}
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override { return 16; }
+  const lh::tchar_t* get_default_font_name() const override { return "Times New Roman"; }
+  void draw_list_marker(lh::uint_ptr, const lh::list_marker&) override {}
+  void load_image(const lh::tchar_t*, const lh::tchar_t*, bool) override {}
+  LitehtmlLayout::ImageSizer imageSizer;
+  void get_image_size(const lh::tchar_t* src, const lh::tchar_t* base, lh::size& sz) override {
+    sz.width = sz.height = 0;
+    int w = 0, h = 0;
+    if (imageSizer && src && imageSizer(platform::FromUtf8(src), platform::FromUtf8(base ? base : ""), w, h)) {
+      sz.width = std::clamp(w, 0, int(kMaxLayoutLength));
+      sz.height = std::clamp(h, 0, int(kMaxLayoutLength));
+    }
+  }
+  void draw_background(lh::uint_ptr, const lh::background_paint&) override {}
+  void draw_borders(lh::uint_ptr, const lh::borders&, const lh::position&, bool) override {}
+  void set_caption(const lh::tchar_t*) override {}
+  void set_base_url(const lh::tchar_t*) override {}
+  void link(const std::shared_ptr<lh::document>&, const lh::element::ptr&) override {}
+  void on_anchor_click(const lh::tchar_t*, const lh::element::ptr&) override {}
+  void set_cursor(const lh::tchar_t*) override {}
+  void transform_text(lh::tstring& text, lh::text_transform tt) override {
+    for (char& c : text) {
+      if (tt == lh::text_transform_uppercase && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+      if (tt == lh::text_transform_lowercase && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+  }
+  // Linked stylesheets are never fetched: the page's own STYLE elements and the master
+  // stylesheet are all the layout reads.
+  void import_css(lh::tstring& text, const lh::tstring&, lh::tstring&) override { text.clear(); }
+  void set_clip(const lh::position&, const lh::border_radiuses&, bool, bool) override {}
+  void del_clip() override {}
+  void get_client_rect(lh::position& client) const override { client = lh::position(0, 0, viewWidth, viewHeight); }
+  // Form controls are replaced elements whose intrinsic sizes are ours.
+  std::shared_ptr<lh::element> create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
+                                              const std::shared_ptr<lh::document>& doc) override;
+  void get_media_features(lh::media_features& media) const override {
+    media.type = lh::media_type_screen;
+    media.width = media.device_width = viewWidth;
+    media.height = media.device_height = viewHeight;
+    media.color = 8;
+    media.resolution = 96;
+  }
+  void get_language(lh::tstring& language, lh::tstring& culture) const override {
+    language = "en";
+    culture.clear();
+  }
+
+ private:
+  const gfx::Surface& surface_;
+  std::vector<gfx::TextFont> fonts_;
+};
+
+// A count attribute ("size", "rows"): its leading digits, limited; `fallback` when there
+// are none or they read 0.
+int CountOf(const std::string& text, int fallback, int limit) {
+  long n = 0;
+  bool any = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    any = true;
+    n = std::min<long>(n * 10 + (c - '0'), limit);
+  }
+  return any && n > 0 ? int(n) : fallback;
+}
+
+// The kinds of form control, each with its intrinsic size.
+enum class ControlKind { TextField, Check, PushButton, File, DropDown, ListBox, TextArea };
+
+// A form control in the line: its content box is its intrinsic size unless the page gives
+// a width or height, which (as for controls in the browser the pages were made for) holds
+// its padding and border.
+class ControlBox final : public lh::html_tag {
+ public:
+  ControlBox(const std::shared_ptr<lh::document>& doc, ControlKind kind, lh::string_map attributes)
+      : html_tag(doc), kind_(kind), attributes_(std::move(attributes)) {}
+
+  bool is_replaced() const override { return true; }
+
+  int render(int x, int y, int max_width, bool) override {
+    calc_outlines(max_width);
+    m_pos.move_to(x, y);
+    Extent intrinsic = Intrinsic();
+    int outlineW = m_padding.width() + m_borders.width(), outlineH = m_padding.height() + m_borders.height();
+    int w = calc_width(-1);
+    m_pos.width = w >= 0 ? std::max(0, w - outlineW) : intrinsic.width;
+    int h = 0;
+    m_pos.height = get_predefined_height(h) ? std::max(0, h - outlineH) : intrinsic.height;
+    m_pos.x += content_margins_left();
+    m_pos.y += content_margins_top();
+    return m_pos.width + content_margins_left() + content_margins_right();
+  }
+
+ private:
+  int Attribute(const char* name, int fallback, int limit) const {
+    auto it = attributes_.find(name);
+    return it == attributes_.end() ? fallback : CountOf(it->second, fallback, limit);
+  }
+  std::string Text(const char* name) const {
+    auto it = attributes_.find(name);
+    return it == attributes_.end() ? std::string() : it->second;
+  }
+
+  struct Extent {
+    int width, height;
+  };
+  Extent Intrinsic() {
+    lh::font_metrics fm;
+    lh::uint_ptr font = get_font(&fm);
+    lh::document_container* c = get_document()->container();
+    auto width = [&](const std::string& t) { return t.empty() ? 0 : c->text_width(t.c_str(), font); };
+    // The average character: a tenth of ten.
+    int ch = std::max(1, width("xxxxxxxxxx") / 10);
+    int line = std::max(1, fm.height);
+    switch (kind_) {
+      case ControlKind::TextField:
+        return {Attribute("size", 20, 4096) * ch, line};
+      case ControlKind::Check:
+        return {13, 13};
+      case ControlKind::PushButton: {
+        std::string label = Text("value");
+        if (label.empty()) {
+          std::string type = Text("type");
+          label = type == "reset" ? "Reset" : type == "submit" ? "Submit Query" : "";
+        }
+        std::string inner;
+        get_text(inner);
+        if (label.empty()) label = inner;
+        return {width(label), line};
+      }
+      case ControlKind::File:
+        return {Attribute("size", 20, 4096) * ch + 80, line};
+      case ControlKind::DropDown:
+      case ControlKind::ListBox: {
+        int widest = 0;
+        for (auto& child : m_children) {
+          if (t_strcmp(child->get_tagName(), "option") != 0) continue;
+          std::string t;
+          child->get_text(t);
+          widest = std::max(widest, width(t));
+        }
+        int rows = kind_ == ControlKind::ListBox ? Attribute("size", 4, 4096) : 1;
+        return {widest + 20, rows * line};
+      }
+      case ControlKind::TextArea:
+        return {Attribute("cols", 20, 4096) * ch + 16, Attribute("rows", 2, 4096) * line};
+    }
+    return {0, 0};
+  }
+
+  ControlKind kind_;
+  lh::string_map attributes_;
+};
+
+std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
+                                                       const std::shared_ptr<lh::document>& doc) {
+  std::string_view name = tag ? tag : "";
+  auto attr = [&](const char* n) {
+    auto it = attributes.find(n);
+    std::string v = it == attributes.end() ? std::string() : it->second;
+    for (char& ch : v)
+      if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    return v;
+  };
+  ControlKind kind;
+  if (name == "input") {
+    std::string type = attr("type");
+    if (type == "hidden" || type == "image") return nullptr;
+    kind = type == "checkbox" || type == "radio"                       ? ControlKind::Check
+           : type == "button" || type == "submit" || type == "reset" ? ControlKind::PushButton
+           : type == "file"                                          ? ControlKind::File
+                                                                     : ControlKind::TextField;
+  } else if (name == "select") {
+    kind = attributes.count("multiple") || CountOf(attr("size"), 1, 4096) > 1 ? ControlKind::ListBox
+                                                                              : ControlKind::DropDown;
+  } else if (name == "textarea") {
+    kind = ControlKind::TextArea;
+  } else if (name == "button") {
+    kind = ControlKind::PushButton;
+  } else {
+    return nullptr;
+  }
+  return std::make_shared<ControlBox>(doc, kind, attributes);
+}
+
+// Attributes whose values litehtml reads as lengths: their numbers are clamped.
+bool IsLengthAttribute(std::u16string_view name) {
+  static constexpr std::u16string_view kNames[] = {u"width", u"height", u"cellspacing", u"cellpadding", u"border",
+                                                   u"size", u"cols", u"rows", u"hspace", u"vspace", u"span"};
+  for (auto n : kNames)
+    if (n == name) return true;
+  return false;
+}
+
+bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty = true;
+  void Add(int ax, int ay, int aw, int ah) {
+    if (empty) {
+      *this = Rect{ax, ay, aw, ah, false};
+      return;
+    }
+    int r = std::max(x + w, ax + aw), b = std::max(y + h, ay + ah);
+    x = std::min(x, ax);
+    y = std::min(y, ay);
+    w = r - x;
+    h = b - y;
+  }
+};
+
+}  // namespace
+
+std::u16string ClampLengths(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    bool startsNumber = IsDigit(text[i]) || (text[i] == u'.' && i + 1 < text.size() && IsDigit(text[i + 1]));
+    if (!startsNumber) {
+      out += text[i++];
+      continue;
+    }
+    // Digits that continue a name or a colour ("h1", "x99", "#123456") are left alone.
+    if (i > 0 && (IsNameUnit(text[i - 1]) || text[i - 1] == u'#')) {
+      while (i < text.size() && (IsNameUnit(text[i]) || IsDigit(text[i]))) out += text[i++];
+      continue;
+    }
+    size_t start = i;
+    double value = 0;
+    int fraction = 0;
+    bool point = false;
+    while (i < text.size() && (IsDigit(text[i]) || (text[i] == u'.' && !point))) {
+      if (text[i] == u'.') {
+        point = true;
+      } else if (value < 1e300) {
+        value = value * 10 + (text[i] - u'0');
+        if (point) ++fraction;
+      }
+      ++i;
+    }
+    int exponent = 0;
+    size_t e = i;
+    if (e < text.size() && (text[e] == u'e' || text[e] == u'E')) {
+      size_t d = e + 1;
+      bool negative = false;
+      if (d < text.size() && (text[d] == u'+' || text[d] == u'-')) negative = text[d++] == u'-';
+      if (d < text.size() && IsDigit(text[d])) {
+        while (d < text.size() && IsDigit(text[d])) {
+          if (exponent < 10000) exponent = exponent * 10 + (text[d] - u'0');
+          ++d;
+        }
+        if (negative) exponent = -exponent;
+        i = d;
+      }
+    }
+    double magnitude = value * std::pow(10.0, double(exponent - fraction));
+    if (magnitude > kMaxLayoutLength)
+      out += u"16777216";
+    else
+      out.append(text.substr(start, i - start));
+  }
+  return out;
+}
+
+// ---- The mirror ----
+
+struct LitehtmlLayout::Impl final : public MutationObserver {
+  // A word or a white-space unit of a text node, as litehtml lays it out.
+  struct Piece {
+    Text* text;
+    int offset;
+    int length;
+    lh::element* el;
+  };
+
+  Impl(Document& d, const gfx::Surface& measure) : doc(&d), container(measure) {
+    context.load_master_stylesheet(layout::DefaultStyleSheet());
+    doc->AddObserver(this);
+  }
+  ~Impl() { doc->RemoveObserver(this); }
+
+  // A change of a text's data is applied to its own pieces alone; every other change
+  // mirrors the page again.
+  void OnMutation(const Mutation& m) override {
+    if (dirty) return;
+    Text* t = m.kind == Mutation::CharacterData ? As<Text>(m.target) : nullptr;
+    auto it = t ? piecesOfText.find(t) : piecesOfText.end();
+    if (it == piecesOfText.end() || it->second.empty()) {
+      dirty = true;
+      changedTexts.clear();
+      return;
+    }
+    if (std::find(changedTexts.begin(), changedTexts.end(), t) == changedTexts.end()) changedTexts.push_back(t);
+  }
+
+  Ref<Document> doc;
+  Container container;
+  lh::context context;
+  lh::document::ptr page;
+  bool dirty = true;
+  int layouts = 0;
+  int viewWidth = 0, viewHeight = 0;  // device pixels
+  double zoom = 1;
+  int scrollLeft = 0, scrollTop = 0;
+  std::unordered_map<const Node*, lh::element*> boxOf;
+  std::unordered_map<const lh::element*, Element*> elementOf;
+  std::unordered_map<const lh::element*, size_t> pieceOf;
+  std::vector<Piece> pieces;
+  std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
+  layout::PresentationMap presentation;
+  std::vector<Text*> changedTexts;  // texts whose data changed since the last layout
+
+  double ReadZoom() const {
+    Element* body = doc->Body();
+    if (!body) return 1;
+    for (const auto& [name, value] : body->RuntimeStyle()) {
+      if (name != u"zoom" || value.empty()) continue;
+      std::string v = platform::ToUtf8(value);
+      bool percent = v.back() == '%';
+      if (percent) v.pop_back();
+      double n = 0, scale = 1;
+      bool point = false, any = false;
+      for (char c : v) {
+        if (c == '.' && !point) {
+          point = true;
+        } else if (c >= '0' && c <= '9') {
+          any = true;
+          if (point) scale /= 10;
+          n = point ? n + (c - '0') * scale : n * 10 + (c - '0');
+        } else {
+          return 1;
+        }
+      }
+      if (!any) return 1;
+      double z = percent ? n / 100 : n;
+      return z > 0 ? std::clamp(z, 0.01, 100.0) : 1;
+    }
+    return 1;
+  }
+
+  lh::string_map AttributesOf(const Element& e) const {
+    lh::string_map attrs;
+    for (const auto& a : e.Attributes()) {
+      std::u16string value = IsLengthAttribute(a->Name()) ? ClampLengths(a->Value()) : a->Value();
+      if (a->Name() == u"style") continue;
+      attrs[platform::ToUtf8(a->Name())] = platform::ToUtf8(value);
+    }
+    // The presentational attributes, the inline style over them, the runtime style over
+    // both.
+    std::u16string style;
+    if (auto it = presentation.find(&e); it != presentation.end()) style = it->second;
+    if (const std::u16string* inline_ = e.GetAttribute(u"style")) style += *inline_ + u";";
+    for (const auto& [name, value] : e.RuntimeStyle())
+      if (name != u"zoom") style += name + u":" + value + u";";
+    if (!style.empty()) attrs["style"] = platform::ToUtf8(ClampLengths(style));
+    return attrs;
+  }
+
+  void AddText(Text& text, const lh::element::ptr& parent) {
+    const std::u16string& data = text.Data();
+    auto& list = piecesOfText[&text];
+    list.clear();
+    size_t i = 0;
+    while (i < data.size()) {
+      size_t j = i + 1;
+      lh::element::ptr el;
+      if (IsWhite(data[i])) {
+        el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, 1)).c_str(), page);
+      } else {
+        while (j < data.size() && !IsWhite(data[j])) ++j;
+        el = std::make_shared<lh::el_text>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
+      }
+      // Tables and rows refuse text between their parts.
+      if (!parent->appendChild(el)) {
+        i = j;
+        continue;
+      }
+      pieceOf[el.get()] = pieces.size();
+      list.push_back(pieces.size());
+      pieces.push_back(Piece{&text, int(i), int(j - i), el.get()});
+      i = j;
+    }
+  }
+
+  // Builds litehtml's tree from ours, without recursion: each element through the
+  // document's create_element (so the container's hook sees it), each text split into
+  // words and spaces as litehtml's own parser splits it.
+  void Mirror(lh::css& pageCss) {
+    boxOf.clear();
+    elementOf.clear();
+    pieceOf.clear();
+    pieces.clear();
+    piecesOfText.clear();
+    page = lh::document::createFromUTF8("", &container, &context);
+    lh::element::ptr root = page ? page->root() : nullptr;
+    Element* html = doc->DocumentElement();
+    if (!root || !html) return;
+    root->clearRecursive();
+    for (const auto& [name, value] : AttributesOf(*html)) root->set_attr(name.c_str(), value.c_str());
+    boxOf[html] = root.get();
+    elementOf[root.get()] = html;
+
+    std::u16string cssText;
+    struct Item {
+      const Node* node;
+      lh::element::ptr parent;
+      int depth;
+    };
+    std::vector<Item> stack;
+    auto pushChildren = [&](const Node& n, const lh::element::ptr& parent, int depth) {
+      for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it) stack.push_back({it->get(), parent, depth});
+    };
+    pushChildren(*html, root, 1);
+    while (!stack.empty()) {
+      Item item = stack.back();
+      stack.pop_back();
+      Node* node = const_cast<Node*>(item.node);
+      if (Text* t = As<Text>(node)) {
+        AddText(*t, item.parent);
+        continue;
+      }
+      Element* e = As<Element>(node);
+      if (!e) continue;
+      if (e->Is(Tag::Style)) {
+        cssText += e->TextContent() + u"\n";
+        continue;
+      }
+      if (item.depth > kMaxLayoutDepth) {
+        // Too deep: the content goes flat into the last mirrored ancestor.
+        pushChildren(*e, item.parent, item.depth);
+        continue;
+      }
+      std::u16string tag = AsciiLower(e->TagName());
+      lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), AttributesOf(*e));
+      // A table takes only its sections and caption; what it refuses has no box.
+      if (!el || !item.parent->appendChild(el)) continue;
+      boxOf[e] = el.get();
+      elementOf[el.get()] = e;
+      if (e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
+      pushChildren(*e, el, item.depth + 1);
+    }
+    pageCss.parse_stylesheet(platform::ToUtf8(ClampLengths(cssText)).c_str(), nullptr, page, nullptr);
+    pageCss.sort_selectors();
+  }
+
+  void Layout() {
+    zoom = ReadZoom();
+    container.viewWidth = std::max(0, int(viewWidth / zoom));
+    container.viewHeight = std::max(0, int(viewHeight / zoom));
+    lh::css pageCss;
+    presentation = layout::PresentationalStyles(*doc);
+    Mirror(pageCss);
+    presentation.clear();
+    if (page && page->root()) {
+      lh::element::ptr root = page->root();
+      root->apply_stylesheet(context.master_css());
+      root->parse_attributes();
+      root->apply_stylesheet(pageCss);
+      root->parse_styles();
+      root->init();
+      page->render(container.viewWidth);
+    }
+    ++layouts;
+    dirty = false;
+    changedTexts.clear();
+    ClampScroll();
+  }
+
+  // Replaces the pieces of a changed text in its litehtml parent, in their place.
+  bool Reword(Text& text) {
+    auto it = piecesOfText.find(&text);
+    if (it == piecesOfText.end() || it->second.empty()) return false;
+    std::vector<size_t> old = it->second;
+    lh::element::ptr parent = pieces[old.front()].el->parent();
+    if (!parent) return false;
+    // Take off the children from the text's first piece on; those of other nodes go back
+    // after the new pieces.
+    std::vector<lh::element::ptr> tail;
+    bool from = false;
+    for (size_t i = 0; i < parent->get_children_count(); ++i) {
+      lh::element::ptr c = parent->get_child(int(i));
+      from = from || c.get() == pieces[old.front()].el;
+      if (from) tail.push_back(c);
+    }
+    for (auto& c : tail) parent->removeChild(c);
+    std::vector<const lh::element*> gone;
+    for (size_t i : old) {
+      gone.push_back(pieces[i].el);
+      pieceOf.erase(pieces[i].el);
+      pieces[i] = Piece{nullptr, 0, 0, nullptr};
+    }
+    size_t first = pieces.size();
+    AddText(text, parent);
+    for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
+    for (auto& c : tail)
+      if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
+    return true;
+  }
+
+  void Ensure() {
+    if (!dirty && !changedTexts.empty()) {
+      std::vector<Text*> texts;
+      texts.swap(changedTexts);
+      for (Text* t : texts)
+        if (!Reword(*t)) dirty = true;
+      if (!dirty && page) {
+        page->render(container.viewWidth);
+        ++layouts;
+        ClampScroll();
+        return;
+      }
+    }
+    if (dirty) Layout();
+  }
+
+  // The page's extent: its content with the body's margins, which may be smaller than the
+  // view (a short page's scroll height is its own).
+  int ExtentWidth() const { return page ? page->width() : 0; }
+  int ExtentHeight() const { return page ? page->height() : 0; }
+  void ClampScroll() {
+    scrollLeft = std::clamp(scrollLeft, 0, std::max(0, ExtentWidth() - container.viewWidth));
+    scrollTop = std::clamp(scrollTop, 0, std::max(0, ExtentHeight() - container.viewHeight));
+  }
+
+  // ---- Boxes ----
+
+  lh::element* BoxOf(const Node& n) const {
+    auto it = boxOf.find(&n);
+    return it == boxOf.end() ? nullptr : it->second;
+  }
+
+  // False when the element or an ancestor is not displayed.
+  static bool Displayed(lh::element* el) {
+    for (lh::element::ptr p = el->shared_from_this(); p; p = p->parent())
+      if (p->get_display() == lh::display_none) return false;
+    return true;
+  }
+
+  static bool IsUnion(lh::style_display d) {
+    return d == lh::display_inline || d == lh::display_table_row || d == lh::display_table_row_group ||
+           d == lh::display_table_header_group || d == lh::display_table_footer_group;
+  }
+
+  // The border box in page coordinates: litehtml's own for blocks, cells, tables and
+  // replaced elements; the union of the parts for rows, sections and inline elements.
+  Rect BorderBox(lh::element* el) const {
+    Rect r;
+    lh::style_display d = el->get_display();
+    if (pieceOf.count(el) || !IsUnion(d) || el->is_replaced()) {
+      if (el->skip() && pieceOf.count(el)) return r;
+      lh::position p = el->get_placement();
+      r.Add(p.x - el->padding_left() - el->border_left(), p.y - el->padding_top() - el->border_top(),
+            p.width + el->padding_left() + el->padding_right() + el->border_left() + el->border_right(),
+            p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
+      return r;
+    }
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+      lh::element::ptr c = el->get_child(int(i));
+      if (!c || c->get_display() == lh::display_none || (c->skip() && pieceOf.count(c.get()))) continue;
+      if (c->get_element_position() == lh::element_position_absolute ||
+          c->get_element_position() == lh::element_position_fixed)
+        continue;
+      Rect cr = BorderBox(c.get());
+      if (!cr.empty) r.Add(cr.x, cr.y, cr.w, cr.h);
+    }
+    if (d == lh::display_inline && !r.empty) {
+      int l = el->padding_left() + el->border_left(), t = el->padding_top() + el->border_top();
+      r.Add(r.x - l, r.y - t, r.w + l + el->padding_right() + el->border_right(),
+            r.h + t + el->padding_bottom() + el->border_bottom());
+    }
+    return r;
+  }
+
+  // The offset parent: the nearest positioned ancestor, else the nearest cell or table,
+  // else the body.
+  Element* OffsetParentOf(Element& e) const {
+    Element* body = doc->Body();
+    if (&e == body || &e == doc->DocumentElement()) return nullptr;
+    lh::element* own = BoxOf(e);
+    if (own && own->get_element_position() == lh::element_position_fixed) return nullptr;
+    for (Element* p = e.ParentElement(); p; p = p->ParentElement()) {
+      if (p == body) return body;
+      lh::element* b = BoxOf(*p);
+      if (b && b->is_positioned()) return p;
+      if (p->Is(Tag::Td) || p->Is(Tag::Th) || p->Is(Tag::Table)) return p;
+    }
+    return body;
+  }
+
+  // The box of a displayed element, or null.
+  lh::element* LaidOut(Element& e) {
+    if (&e.OwnerDocument() != doc.get()) return nullptr;
+    Ensure();
+    lh::element* el = BoxOf(e);
+    return el && Displayed(el) ? el : nullptr;
+  }
+
+  bool IsDocumentScroller(const Element& e) const { return &e == doc->Body() || &e == doc->DocumentElement(); }
+
+  // ---- Text ----
+
+  double PrefixWidth(const Piece& p, int units) const {
+    const gfx::TextFont* f = container.Font(p.el->get_font());
+    if (!f || units <= 0) return 0;
+    return container.Width(*f, std::u16string_view(p.text->Data()).substr(size_t(p.offset), size_t(units)));
+  }
+};
+
+LitehtmlLayout::LitehtmlLayout(Document& doc, const gfx::Surface& measure, int width, int height)
+    : impl_(std::make_unique<Impl>(doc, measure)) {
+  impl_->viewWidth = std::max(0, width);
+  impl_->viewHeight = std::max(0, height);
+  SetLayoutProvider(doc, this);
+}
+
+LitehtmlLayout::~LitehtmlLayout() {
+  if (LayoutProviderOf(*impl_->doc) == this) SetLayoutProvider(*impl_->doc, nullptr);
+}
+
+void LitehtmlLayout::SetImageSizer(ImageSizer sizer) {
+  impl_->container.imageSizer = std::move(sizer);
+  impl_->dirty = true;
+}
+
+void LitehtmlLayout::SetViewSize(int width, int height) {
+  if (width == impl_->viewWidth && height == impl_->viewHeight) return;
+  impl_->viewWidth = std::max(0, width);
+  impl_->viewHeight = std::max(0, height);
+  impl_->dirty = true;
+}
+
+double LitehtmlLayout::Zoom() {
+  impl_->Ensure();
+  return impl_->zoom;
+}
+
+void LitehtmlLayout::ensureLayout() { impl_->Ensure(); }
+int LitehtmlLayout::LayoutCount() const { return impl_->layouts; }
+
+bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
+  offsetParent = nullptr;
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  Rect r = impl_->BorderBox(el);
+  offsetParent = impl_->OffsetParentOf(e);
+  int originX = 0, originY = 0;
+  if (offsetParent && offsetParent != impl_->doc->Body()) {
+    if (lh::element* p = impl_->BoxOf(*offsetParent)) {
+      Rect pr = impl_->BorderBox(p);
+      originX = pr.x + p->border_left();
+      originY = pr.y + p->border_top();
+    }
+  }
+  box = LayoutRect{r.x - originX, r.y - originY, r.w, r.h};
+  return true;
+}
+
+bool LitehtmlLayout::BoundingBox(Element& e, LayoutRect& box) {
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  Rect r = impl_->BorderBox(el);
+  box = LayoutRect{r.x - impl_->scrollLeft, r.y - impl_->scrollTop, r.w, r.h};
+  return true;
+}
+
+bool LitehtmlLayout::ClientBox(Element& e, LayoutRect& box) {
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  if (impl_->IsDocumentScroller(e)) {
+    box = LayoutRect{el->border_left(), el->border_top(), impl_->container.viewWidth, impl_->container.viewHeight};
+    return true;
+  }
+  // Inline boxes have no client area.
+  if (el->get_display() == lh::display_inline && !el->is_replaced()) {
+    box = LayoutRect{};
+    return true;
+  }
+  Rect r = impl_->BorderBox(el);
+  box = LayoutRect{el->border_left(), el->border_top(), std::max(0, r.w - el->border_left() - el->border_right()),
+                   std::max(0, r.h - el->border_top() - el->border_bottom())};
+  return true;
+}
+
+bool LitehtmlLayout::ScrollBox(Element& e, LayoutRect& box) {
+  lh::element* el = impl_->LaidOut(e);
+  if (!el) return false;
+  if (impl_->IsDocumentScroller(e)) {
+    box = LayoutRect{impl_->scrollLeft, impl_->scrollTop, impl_->ExtentWidth(), impl_->ExtentHeight()};
+    return true;
+  }
+  LayoutRect client;
+  ClientBox(e, client);
+  box = LayoutRect{0, 0, client.width, client.height};
+  return true;
+}
+
+bool LitehtmlLayout::SetScroll(Element& e, LONG left, LONG top) {
+  if (!impl_->LaidOut(e) || !impl_->IsDocumentScroller(e)) return false;
+  impl_->scrollLeft = int(std::clamp<LONG>(left, 0, LONG(kMaxLayoutLength)));
+  impl_->scrollTop = int(std::clamp<LONG>(top, 0, LONG(kMaxLayoutLength)));
+  impl_->ClampScroll();
+  return true;
+}
+
+Element* LitehtmlLayout::ElementFromPoint(LONG x, LONG y) {
+  Impl& m = *impl_;
+  m.Ensure();
+  if (!m.page || !m.page->root() || x < 0 || y < 0 || x >= m.container.viewWidth || y >= m.container.viewHeight)
+    return nullptr;
+  int px = int(x) + m.scrollLeft, py = int(y) + m.scrollTop;
+  lh::element::ptr hit = m.page->root()->get_element_by_point(px, py, int(x), int(y));
+  for (; hit; hit = hit->parent()) {
+    auto it = m.elementOf.find(hit.get());
+    if (it == m.elementOf.end()) continue;
+    Element* e = it->second;
+    if (e == m.doc->DocumentElement()) break;
+    // Between the cells of a table (its cell spacing) the point is the table's.
+    if (e->Is(Tag::Tr) || e->Is(Tag::TBody) || e->Is(Tag::THead) || e->Is(Tag::TFoot)) continue;
+    return e;
+  }
+  return m.doc->Body();
+}
+
+bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
+  Impl& m = *impl_;
+  m.Ensure();
+  const Impl::Piece* at = nullptr;
+  int units = 0;
+  if (Text* t = As<Text>(&node)) {
+    auto it = m.piecesOfText.find(t);
+    if (it == m.piecesOfText.end() || it->second.empty()) return false;
+    for (size_t i : it->second) {
+      const Impl::Piece& p = m.pieces[i];
+      if (offset >= p.offset && offset <= p.offset + p.length && !p.el->skip()) {
+        at = &p;
+        units = offset - p.offset;
+        break;
+      }
+    }
+    if (!at) {
+      at = &m.pieces[it->second.back()];
+      units = at->length;
+    }
+    if (!Impl::Displayed(at->el)) return false;
+    lh::position pos = at->el->get_placement();
+    where.x = LONG(pos.x + std::lround(m.PrefixWidth(*at, units)) - m.scrollLeft);
+    where.y = LONG(pos.y - m.scrollTop);
+    return true;
+  }
+  Element* e = As<Element>(&node);
+  if (!e) return false;
+  const auto& kids = e->Children();
+  if (offset < 0 || size_t(offset) > kids.size()) return false;
+  LayoutRect r;
+  if (size_t(offset) < kids.size()) {
+    Node& child = *kids[size_t(offset)];
+    if (child.Type() == NodeType::Text) return CaretLocation(child, 0, where);
+    if (Element* ce = As<Element>(&child); ce && BoundingBox(*ce, r)) {
+      where = POINT{r.left, r.top};
+      return true;
+    }
+  }
+  if (!BoundingBox(*e, r)) return false;
+  where = POINT{r.left, r.top};
+  return true;
+}
+
+bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
+  Impl& m = *impl_;
+  m.Ensure();
+  int px = int(x) + m.scrollLeft, py = int(y) + m.scrollTop;
+  // The nearest piece: on the point's line first, then by horizontal distance.
+  const Impl::Piece* best = nullptr;
+  long bestScore = 0;
+  for (const Impl::Piece& p : m.pieces) {
+    if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;
+    lh::position pos = p.el->get_placement();
+    long dy = py < pos.y ? pos.y - py : (py >= pos.y + pos.height ? py - pos.y - pos.height + 1 : 0);
+    long dx = px < pos.x ? pos.x - px : (px >= pos.x + pos.width ? px - pos.x - pos.width + 1 : 0);
+    long score = dy * 100000 + dx;
+    if (!best || score < bestScore) best = &p, bestScore = score;
+  }
+  if (!best) return false;
+  lh::position pos = best->el->get_placement();
+  int units = 0;
+  double prev = 0;
+  for (int k = 1; k <= best->length; ++k) {
+    double w = m.PrefixWidth(*best, k);
+    if (px - pos.x < (prev + w) / 2) break;
+    units = k;
+    prev = w;
+  }
+  node = best->text;
+  offset = best->offset + units;
+  return true;
+}
+
+}  // namespace html
+
+namespace html {
+
+namespace {
+
+// Builds rendered text: runs of white space become one space, dropped at the start and end
+// of lines; block boundaries ask for one line break, which the next text honours.
+class TextBuilder {
+ public:
+  void Word(std::u16string_view text) {
+    if (text.empty()) return;
+    if (breakPending_ && !out_.empty() && !EndsWithBreak()) out_ += u"\r\n";
+    breakPending_ = false;
+    if (spacePending_ && !out_.empty() && !EndsWithBreak()) out_ += u' ';
+    spacePending_ = cellStart_ = false;
+    out_.append(text);
+  }
+  void Space() { spacePending_ = !cellStart_; }
+  // A cell's edge: nothing stands between cells, nor at the start of a cell.
+  void CellEdge() {
+    spacePending_ = false;
+    cellStart_ = true;
+  }
+  void Block() {
+    breakPending_ = true;
+    spacePending_ = false;
+  }
+  void Break() {
+    out_ += u"\r\n";
+    breakPending_ = spacePending_ = false;
+  }
+  // Preformatted text, as it stands (line feeds as CR LF).
+  void Pre(std::u16string_view text) {
+    if (text.empty()) return;
+    Word(u"");
+    if (breakPending_ && !out_.empty() && !EndsWithBreak()) out_ += u"\r\n";
+    breakPending_ = spacePending_ = false;
+    for (char16_t c : text) {
+      if (c == u'\r') continue;
+      if (c == u'\n')
+        out_ += u"\r\n";
+      else
+        out_ += c;
+    }
+  }
+  std::u16string Take() {
+    while (out_.size() >= 2 && EndsWithBreak()) out_.resize(out_.size() - 2);
+    return std::move(out_);
+  }
+
+ private:
+  bool EndsWithBreak() const { return out_.size() >= 2 && out_[out_.size() - 2] == u'\r' && out_.back() == u'\n'; }
+  std::u16string out_;
+  bool spacePending_ = false;
+  bool breakPending_ = false;
+  bool cellStart_ = false;
+};
+
+bool IsBlockDisplay(lh::style_display d) {
+  return d == lh::display_block || d == lh::display_list_item || d == lh::display_table ||
+         d == lh::display_table_caption || d == lh::display_table_row;
+}
+
+bool IsTableInternal(const Node* n) {
+  const Element* e = As<Element>(const_cast<Node*>(n));
+  return e && (e->Is(Tag::Table) || e->Is(Tag::TBody) || e->Is(Tag::THead) || e->Is(Tag::TFoot) || e->Is(Tag::Tr));
+}
+
+}  // namespace
+
+bool LitehtmlLayout::RenderedText(Element& e, std::u16string& text) {
+  lh::element* own = impl_->LaidOut(e);
+  text.clear();
+  if (!own) return false;
+  TextBuilder out;
+  struct Item {
+    const Node* node;
+    bool exit;
+  };
+  std::vector<Item> stack;
+  auto pushChildren = [&](const Node& n) {
+    for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it) stack.push_back({it->get(), false});
+  };
+  pushChildren(e);
+  while (!stack.empty()) {
+    Item item = stack.back();
+    stack.pop_back();
+    const Node* node = item.node;
+    if (const Text* t = As<Text>(const_cast<Node*>(node))) {
+      if (IsTableInternal(t->Parent())) continue;
+      lh::element* parent = impl_->BoxOf(*t->ParentElement());
+      for (const Element* a = t->ParentElement(); !parent && a; a = a->ParentElement()) parent = impl_->BoxOf(*a);
+      lh::white_space ws = parent ? parent->get_white_space() : lh::white_space_normal;
+      if (ws == lh::white_space_pre || ws == lh::white_space_pre_wrap) {
+        out.Pre(t->Data());
+        continue;
+      }
+      const std::u16string& d = t->Data();
+      size_t i = 0;
+      while (i < d.size()) {
+        if (IsWhite(d[i])) {
+          out.Space();
+          ++i;
+          continue;
+        }
+        size_t j = i;
+        while (j < d.size() && !IsWhite(d[j])) ++j;
+        out.Word(std::u16string_view(d).substr(i, j - i));
+        i = j;
+      }
+      continue;
+    }
+    const Element* el = As<Element>(const_cast<Node*>(node));
+    if (!el) continue;
+    lh::element* box = impl_->BoxOf(*el);
+    lh::style_display display = box ? box->get_display() : lh::display_inline;
+    if (item.exit) {
+      if (el->Is(Tag::Tr)) {
+        out.Break();
+      } else if (el->Is(Tag::Td) || el->Is(Tag::Th)) {
+        out.CellEdge();
+      } else if (IsBlockDisplay(display)) {
+        out.Block();
+      }
+      continue;
+    }
+    if (display == lh::display_none || el->Is(Tag::Script) || el->Is(Tag::Style) || el->Is(Tag::Title)) continue;
+    if (el->Is(Tag::Br)) {
+      out.Break();
+      continue;
+    }
+    if (el->Is(Tag::Td) || el->Is(Tag::Th)) out.CellEdge();
+    if (IsBlockDisplay(display) && !el->Is(Tag::Tr)) out.Block();
+    stack.push_back({el, true});
+    pushChildren(*el);
+  }
+  text = out.Take();
+  return true;
+}
+
+}  // namespace html
+
+namespace html {
+
+namespace {
+
+constexpr const char* kDisplayNames[] = {"none",         "block",          "inline",          "inline-block",
+                                         "inline-table", "list-item",      "table",           "table-caption",
+                                         "table-cell",   "table-column",   "table-column-group",
+                                         "table-footer-group", "table-header-group", "table-row",
+                                         "table-row-group", "inline"};
+
+// "fontSize" and "font-size" alike, as CSS names them.
+std::string CssName(std::u16string_view property) {
+  std::string name;
+  for (char16_t c : property) {
+    if (c >= u'A' && c <= u'Z') {
+      name += '-';
+      name += char(c - u'A' + u'a');
+    } else if (c < 128) {
+      name += char(c);
+    }
+  }
+  return name;
+}
+
+std::u16string Px(int v) { return platform::FromUtf8(std::to_string(v) + "px"); }
+
+bool IsInheritedProperty(std::string_view name) {
+  return name.rfind("font", 0) == 0 || name == "color" || name == "text-align" || name == "white-space" ||
+         name == "visibility" || name == "line-height" || name == "text-transform" || name == "list-style-type";
+}
+
+}  // namespace
+
+bool LitehtmlLayout::ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) {
+  value.clear();
+  Impl& m = *impl_;
+  if (&e.OwnerDocument() != m.doc.get()) return false;
+  m.Ensure();
+  lh::element* el = m.BoxOf(e);
+  if (!el) return false;
+  const std::string name = CssName(property);
+  const bool shown = Impl::Displayed(el);
+  const bool inlineBox = el->get_display() == lh::display_inline && !el->is_replaced();
+  if (name == "display") {
+    size_t d = size_t(el->get_display());
+    value = platform::FromUtf8(d < std::size(kDisplayNames) ? kDisplayNames[d] : "inline");
+    return true;
+  }
+  if ((name == "width" || name == "height") && shown && !inlineBox) {
+    Rect r = m.BorderBox(el);
+    value = name == "width" ? Px(std::max(0, r.w - el->padding_left() - el->padding_right() - el->border_left() -
+                                                 el->border_right()))
+                            : Px(std::max(0, r.h - el->padding_top() - el->padding_bottom() - el->border_top() -
+                                                 el->border_bottom()));
+    return true;
+  }
+  struct Used {
+    const char* name;
+    int (lh::element::*get)() const;
+  };
+  static constexpr Used kUsed[] = {
+      {"padding-left", &lh::element::padding_left},  {"padding-right", &lh::element::padding_right},
+      {"padding-top", &lh::element::padding_top},    {"padding-bottom", &lh::element::padding_bottom},
+      {"border-left-width", &lh::element::border_left}, {"border-right-width", &lh::element::border_right},
+      {"border-top-width", &lh::element::border_top},   {"border-bottom-width", &lh::element::border_bottom},
+      {"margin-left", &lh::element::margin_left},    {"margin-right", &lh::element::margin_right},
+      {"margin-top", &lh::element::margin_top},      {"margin-bottom", &lh::element::margin_bottom},
+  };
+  if (shown)
+    for (const Used& u : kUsed)
+      if (name == u.name) {
+        value = Px((el->*u.get)());
+        return true;
+      }
+  if (name == "font-size") {
+    value = Px(el->get_font_size());
+    return true;
+  }
+  const char* v = el->get_style_property(name.c_str(), IsInheritedProperty(name), nullptr);
+  if (v) {
+    value = platform::FromUtf8(v);
+  } else if (name == "width" || name == "height") {
+    value = u"auto";
+  } else if (name == "font-family") {
+    value = u"Times New Roman";
+  } else if (name == "color") {
+    value = u"black";
+  }
+  return true;
+}
+
+}  // namespace html

@@ -1,0 +1,71 @@
+#pragma once
+// The layout of a document: its elements mirrored into litehtml (CSS 2.1 block, inline
+// and table layout), laid out for a view, answering the geometry the document model asks
+// for through the layout seam. What litehtml does not give (boxes of rows, sections and
+// inline elements, presentational attributes, the document's scroll position and zoom,
+// the depth and size limits) is built here. litehtml stays inside this folder.
+//
+// The layout follows the document: every change of the tree marks it dirty, and every
+// geometry question first lays the page out again when needed (ensureLayout).
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/gfx/Surface.h"
+#include "platform/html/mshtml/EditEngine.h"
+
+namespace html {
+
+// Content nested deeper than this is laid out flat in its last mirrored ancestor, so that
+// no page exhausts the stack of litehtml's recursive layout.
+constexpr int kMaxLayoutDepth = 128;
+// Every length the page states is clamped to this many pixels either way.
+constexpr double kMaxLayoutLength = 16777216.0;
+
+class LitehtmlLayout final : public ILayoutProvider {
+ public:
+  // Lays out `doc` for a view of `width` x `height` pixels, text measured by `measure`
+  // (which must outlive the layout), and becomes the document's layout provider until it
+  // goes.
+  LitehtmlLayout(Document& doc, const gfx::Surface& measure, int width, int height);
+  ~LitehtmlLayout() override;
+  LitehtmlLayout(const LitehtmlLayout&) = delete;
+  LitehtmlLayout& operator=(const LitehtmlLayout&) = delete;
+
+  // The host's answer to the size of a picture the page names (its "src" as written, and
+  // the page's base address); false when it has none. The layout itself never fetches
+  // anything: pictures the host does not size measure 0 unless the page sizes them.
+  using ImageSizer = std::function<bool(std::u16string_view src, std::u16string_view base, int& width, int& height)>;
+  void SetImageSizer(ImageSizer sizer);
+
+  // The view's size in pixels; the page is laid out at its width divided by the zoom.
+  void SetViewSize(int width, int height);
+  // The zoom the body's runtime style gives ("150%" is 1.5); 1 without one.
+  double Zoom();
+  // Lays the page out again when it changed since the last layout.
+  void ensureLayout();
+  // The number of layouts made so far.
+  int LayoutCount() const;
+
+  bool CaretLocation(Node& node, int offset, POINT& where) override;
+  bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) override;
+  bool OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) override;
+  bool BoundingBox(Element& e, LayoutRect& box) override;
+  bool ClientBox(Element& e, LayoutRect& box) override;
+  bool ScrollBox(Element& e, LayoutRect& box) override;
+  bool SetScroll(Element& e, LONG left, LONG top) override;
+  Element* ElementFromPoint(LONG x, LONG y) override;
+  bool RenderedText(Element& e, std::u16string& text) override;
+  bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// A copy of CSS or attribute text whose numbers are limited to kMaxLayoutLength.
+std::u16string ClampLengths(std::u16string_view text);
+
+}  // namespace html

@@ -1,0 +1,593 @@
+// Geometry of laid-out pages, measured with the recording surface's fixed metrics: every
+// character advances half an em, a line is one em high (16 px text: 8 px per character,
+// 16 px lines; the ascent rounds to 13 and the descent to 3).
+#include <gtest/gtest.h>
+
+#include "platform/base/TextMetrics.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/html/dom/Parser.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
+
+namespace {
+
+using html::Element;
+using html::LayoutRect;
+
+struct Page {
+  explicit Page(const std::string& markup, int width = 800, int height = 600)
+      : doc(html::ParseDocument(markup)),
+        surface(gfx::DeviceInfo::Plain(width, height)),
+        layout(*doc, surface, width, height) {}
+  Element& Id(const char16_t* id) {
+    Element* e = doc->FindById(id);
+    EXPECT_NE(e, nullptr);
+    return *e;
+  }
+  LayoutRect Offset(const char16_t* id, Element** parent = nullptr) {
+    LayoutRect r;
+    Element* p = nullptr;
+    EXPECT_TRUE(layout.OffsetBox(Id(id), r, p)) << "no box";
+    if (parent) *parent = p;
+    return r;
+  }
+  html::Ref<html::Document> doc;
+  gfx::RecordingSurface surface;
+  html::LitehtmlLayout layout;
+};
+
+void ExpectRect(const LayoutRect& r, LONG l, LONG t, LONG w, LONG h) {
+  EXPECT_EQ(r.left, l);
+  EXPECT_EQ(r.top, t);
+  EXPECT_EQ(r.width, w);
+  EXPECT_EQ(r.height, h);
+}
+
+// Boxes of a page: blocks and cells from litehtml, rows and sections as the union of
+// their cells, inline elements as the union of their line fragments, offset parents.
+TEST(Layout, ElementBoxes) {
+  Page p(
+      "<body><div id=a style='width:100px;height:20px;padding:3px;border:2px solid'>x</div>"
+      "<span id=s>abc <b id=b>de</b></span>"
+      "<table id=t cellspacing=2 cellpadding=1><tbody id=tb><tr id=r><td id=c1>ab</td>"
+      "<td id=c2><div id=in>abcd</div></td></tr><tr id=r2><td id=c3>a</td><td>b</td></tr></tbody></table>"
+      "<div id=pos style='position:relative;margin-left:5px;border:1px solid'><p id=pp style='margin:0;padding-left:4px'>"
+      "x</p></div></body>");
+  struct Case {
+    const char16_t* id;
+    LONG left, top, width, height;
+    const char16_t* parent;  // tag of the offset parent
+  } cases[] = {
+      {u"a", 10, 15, 110, 30, u"BODY"},  // 100 + 2*3 padding + 2*2 border
+      {u"s", 10, 45, 48, 16, u"BODY"},   // six characters of 8 px
+      {u"b", 42, 45, 16, 16, u"BODY"},
+      {u"t", 10, 61, 58, 42, u"BODY"},   // cells 18 and 34 wide, rows 18 high, spacing 2
+      {u"tb", 2, 2, 54, 38, u"TABLE"},
+      {u"r", 2, 2, 54, 18, u"TABLE"},
+      {u"r2", 2, 22, 54, 18, u"TABLE"},
+      {u"c1", 2, 2, 18, 18, u"TABLE"},
+      {u"c2", 22, 2, 34, 18, u"TABLE"},
+      {u"in", 1, 1, 32, 16, u"TD"},  // from the cell's padding edge: its 1 px cellpadding
+      {u"c3", 2, 22, 18, 18, u"TABLE"},
+      {u"pos", 15, 103, 800 - 20 - 5, 18, u"BODY"},  // the body is 780 wide
+      {u"pp", 0, 0, 800 - 20 - 5 - 2, 16, u"DIV"},   // positioned parent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    Element* parent = nullptr;
+    ExpectRect(p.Offset(c.id, &parent), c.left, c.top, c.width, c.height);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->TagName(), c.parent);
+  }
+}
+
+// Presentational attributes litehtml leaves alone: table and cell heights, cellpadding and
+// the border a table draws around its cells, and COL and COLGROUP widths with their spans
+// applied to the grid columns they cover (spans and row spans of cells counted).
+TEST(Layout, PresentationalAttributesAndColumns) {
+  Page p(
+      "<body><table id=t width=300 height=100 border=1 cellspacing=0 cellpadding=3 align=center>"
+      "<tr><td id=a width=100>ab</td><td id=b>b</td></tr></table>"
+      "<table id=g cellspacing=0 cellpadding=0><col width=50><colgroup span=2 width=70></colgroup>"
+      "<colgroup><col width=20 span=1><col style='width: 30px'></colgroup>"
+      "<tr><td id=r1 rowspan=2>a</td><td id=s1 colspan=2>b</td><td id=f1>c</td><td>d</td></tr>"
+      "<tr><td id=r2c1>e</td><td id=r2c2>f</td><td id=r2c3>g</td><td id=r2c4>h</td></tr>"
+      "<tr id=tall style='min-height: 25px'><td>i</td></tr><tr id=low style='min-height:5px'><td>j</td></tr></table>"
+      "<img id=i width=40 height=30><v:group id=v style='width:100px;height:50px'></v:group></body>");
+  struct Case {
+    const char16_t* id;
+    LONG left, top, width, height;
+  } cases[] = {
+      {u"t", 250, 15, 300, 100},  // centred in the body's 780 px
+      {u"a", 0, 0, 100, 98},      // from inside the table's border; stretched to the table's height
+      {u"b", 100, 0, 198, 98},
+      {u"r1", 0, 0, 50, 32},      // the first column's COL
+      {u"s1", 50, 0, 140, 16},    // across the two columns of the COLGROUP
+      {u"f1", 190, 0, 20, 16},    // a COL inside a COLGROUP
+      {u"r2c1", 50, 16, 70, 16},  // the second row starts after the row span
+      {u"r2c2", 120, 16, 70, 16},
+      {u"r2c3", 190, 16, 20, 16},
+      {u"r2c4", 210, 16, 30, 16},  // a width from the COL's style
+      {u"tall", 0, 32, 50, 25},    // a row's minimum height; its box the union of its one cell
+      {u"low", 0, 57, 50, 16},     // its content is taller
+      {u"i", 10, 115 + 32 + 41 + 20, 40, 30},  // on the baseline of a line the VML group makes 50 px high
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    ExpectRect(p.Offset(c.id), c.left, c.top, c.width, c.height);
+  }
+  // The runtime style's minimum height wins over the inline one.
+  p.Id(u"low").SetRuntimeStyle(u"min-height", u"30px");
+  EXPECT_EQ(p.Offset(u"low").height, 30);
+  // A VML group is a box of the size its style gives.
+  LayoutRect v = p.Offset(u"v");
+  EXPECT_EQ(v.left, 10 + 40);  // beside the image
+  EXPECT_EQ(v.width, 100);
+  EXPECT_EQ(v.height, 50);
+  // Cellpadding pads every cell, inside the one pixel border.
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ClientBox(p.Id(u"a"), r));
+  ExpectRect(r, 1, 1, 98, 96);
+}
+
+// Form controls are replaced boxes of our own size: 13 px text (6.5 px a character, 13 px
+// a line, an average character of 6 px), a 2 px border and 1 px of padding; a width the
+// page gives holds both.
+TEST(Layout, FormControlSizes) {
+  Page p("<body><div style='line-height:0'>"
+         "<input id=t><input id=t5 size=5><input id=w style='width:100px;height:30px'>"
+         "<input id=c type=checkbox><input id=b type=button value=abcd><button id=bb>ab</button>"
+         "<select id=d><option>abc</option><option>abcdef</option></select>"
+         "<select id=l size=3><option>a</option></select><select id=m multiple><option>a</option></select>"
+         "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden></div></body>");
+  struct Case {
+    const char16_t* id;
+    LONG width, height;
+  } cases[] = {
+      {u"t", 20 * 6 + 6, 13 + 6},   // 20 characters
+      {u"t5", 5 * 6 + 6, 13 + 6},
+      {u"w", 100, 30},
+      {u"c", 13, 13},
+      {u"b", 26 + 12 + 4, 13 + 6},  // its label, 6 px of padding at the sides
+      {u"bb", 13 + 12 + 4, 13 + 6},
+      {u"d", 39 + 20 + 4, 13 + 4},  // the widest option and the drop-down button; no padding
+      {u"l", 7 + 20 + 4, 3 * 13 + 4},
+      {u"m", 7 + 20 + 4, 4 * 13 + 4},
+      {u"ta", 10 * 6 + 16 + 6, 3 * 13 + 6},  // columns of the average character, and a scroll bar
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    LayoutRect r = p.Offset(c.id);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.height);
+  }
+  LayoutRect r;
+  Element* parent = nullptr;
+  EXPECT_FALSE(p.layout.OffsetBox(p.Id(u"h"), r, parent));
+}
+
+// Pictures take the size the host gives them; the page's own sizes win.
+TEST(Layout, PictureSizesFromTheHost) {
+  Page p("<body><img id=a src='zid://pictures/chart.png'><br><img id=b src='zid://pictures/chart.png' width=32>"
+         "<br><img id=c src='http://example.com/x.png'><img id=d src='zid://pictures/chart.png' width=10 height=10>"
+         "</body>");
+  std::vector<std::u16string> asked;
+  p.layout.SetImageSizer([&](std::u16string_view src, std::u16string_view, int& w, int& h) {
+    asked.emplace_back(src);
+    if (src != u"zid://pictures/chart.png") return false;
+    w = 64;
+    h = 32;
+    return true;
+  });
+  struct Case {
+    const char16_t* id;
+    LONG width, height;
+  } cases[] = {{u"a", 64, 32}, {u"b", 32, 16}, {u"c", 0, 0}, {u"d", 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    LayoutRect r = p.Offset(c.id);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.height);
+  }
+  EXPECT_FALSE(asked.empty());
+}
+
+// Undisplayed elements and elements outside the page have no box: the members answer 0
+// and no offset parent, through the element interfaces as well.
+TEST(Layout, UndisplayedElementsMeasureZero) {
+  Page p("<head><title id=ti>t</title></head><body><div id=n style='display:none'><span id=in>abc</span></div>"
+         "<p id=v>x</p></body>");
+  LayoutRect r;
+  Element* parent = nullptr;
+  for (auto id : {u"n", u"in", u"ti"}) EXPECT_FALSE(p.layout.OffsetBox(p.Id(id), r, parent)) << platform::ToUtf8(id);
+  html::Ref<Element> detached = p.doc->CreateElement(u"DIV");
+  EXPECT_FALSE(p.layout.OffsetBox(*detached, r, parent));
+
+  auto element = [&](const char16_t* id) {
+    IHTMLElement* e = nullptr;
+    EXPECT_EQ(html::QueryNode(p.Id(id), IID_IHTMLElement, reinterpret_cast<void**>(&e)), S_OK);
+    return e;
+  };
+  IHTMLElement* hidden = element(u"in");
+  IHTMLElement* shown = element(u"v");
+  LONG w = -1;
+  IHTMLElement* op = shown;
+  EXPECT_EQ(hidden->get_offsetWidth(&w), S_OK);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(hidden->get_offsetParent(&op), S_OK);
+  EXPECT_EQ(op, nullptr);
+  EXPECT_EQ(shown->get_offsetWidth(&w), S_OK);
+  EXPECT_EQ(w, 780);
+  EXPECT_EQ(shown->get_offsetTop(&w), S_OK);
+  EXPECT_EQ(w, 16);  // the paragraph's 1 em margin collapses with the body's 15 px
+  hidden->Release();
+  shown->Release();
+}
+
+TEST(Layout, ClientBoxes) {
+  Page p("<body><div id=d style='width:50px;height:10px;padding:2px 3px;border-width:4px 1px;border-style:solid'>"
+         "</div><span id=s style='padding:5px'>ab</span></body>", 640, 480);
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ClientBox(p.Id(u"d"), r));
+  ExpectRect(r, 1, 4, 56, 14);  // the padding box; left and top are the border widths
+  ASSERT_TRUE(p.layout.ClientBox(p.Id(u"s"), r));
+  ExpectRect(r, 0, 0, 0, 0);  // inline boxes have no client area
+  // The body and the root element answer the view's size.
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->Body(), r));
+  EXPECT_EQ(r.width, 640);
+  EXPECT_EQ(r.height, 480);
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->DocumentElement(), r));
+  EXPECT_EQ(r.height, 480);
+}
+
+// One document scroll position, read and written through the body and the root element,
+// limited to the page's extent; client points follow it.
+TEST(Layout, DocumentScroll) {
+  Page p("<body><div id=d style='height:2000px;width:1000px'>x</div></body>");
+  Element& body = *p.doc->Body();
+  Element& root = *p.doc->DocumentElement();
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ScrollBox(body, r));
+  ExpectRect(r, 0, 0, 1010, 2030);  // the body's margins: 10 px at the left, 15 above and below
+  ASSERT_TRUE(p.layout.SetScroll(root, 50, 5000));
+  ASSERT_TRUE(p.layout.ScrollBox(body, r));
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 2030 - 600);
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"d"), r));
+  ExpectRect(r, 10 - 50, 15 - 1430, 1000, 2000);
+  EXPECT_TRUE(p.layout.SetScroll(body, -3, 100));
+  ASSERT_TRUE(p.layout.ScrollBox(root, r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 100);
+  EXPECT_FALSE(p.layout.SetScroll(p.Id(u"d"), 0, 10));
+
+  // Through the interfaces: the view writes the root's and then the body's scrollTop.
+  IHTMLElement2* b2 = nullptr;
+  ASSERT_EQ(html::QueryNode(body, IID_IHTMLElement2, reinterpret_cast<void**>(&b2)), S_OK);
+  EXPECT_EQ(b2->put_scrollTop(40), S_OK);
+  LONG v = 0;
+  EXPECT_EQ(b2->get_scrollTop(&v), S_OK);
+  EXPECT_EQ(v, 40);
+  EXPECT_EQ(b2->get_scrollHeight(&v), S_OK);
+  EXPECT_EQ(v, 2030);
+  EXPECT_EQ(b2->get_clientHeight(&v), S_OK);
+  EXPECT_EQ(v, 600);
+  b2->Release();
+
+  // A short page's scroll height is its own; it cannot scroll.
+  Page short_("<body><p style='margin:0'>x</p></body>");
+  ASSERT_TRUE(short_.layout.SetScroll(*short_.doc->Body(), 0, 50));
+  ASSERT_TRUE(short_.layout.ScrollBox(*short_.doc->Body(), r));
+  ExpectRect(r, 0, 0, 800, 15 + 16 + 15);
+}
+
+// The body's runtime zoom lays the page out at the view's width divided by the zoom.
+TEST(Layout, ZoomNarrowsThePage) {
+  Page p("<body><p id=a style='margin:0'>x</p></body>", 600, 300);
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->Body(), r));
+  EXPECT_EQ(r.width, 600);
+  p.doc->Body()->SetRuntimeStyle(u"zoom", u"150%");
+  EXPECT_DOUBLE_EQ(p.layout.Zoom(), 1.5);
+  ASSERT_TRUE(p.layout.ClientBox(*p.doc->Body(), r));
+  EXPECT_EQ(r.width, 400);
+  EXPECT_EQ(r.height, 200);
+  ExpectRect(p.Offset(u"a"), 10, 15, 380, 16);
+  p.doc->Body()->SetRuntimeStyle(u"zoom", u"bad");
+  EXPECT_DOUBLE_EQ(p.layout.Zoom(), 1);
+}
+
+// The element under a point; a point between the cells of a table is the table's.
+TEST(Layout, ElementFromPoint) {
+  Page p("<body><div id=d style='height:20px'>text</div>"
+         "<table id=t cellspacing=4><tr><td id=c style='width:30px;height:30px'>a</td><td id=c2>b</td></tr></table>"
+         "<div style='height:2000px'></div></body>");
+  struct Case {
+    LONG x, y;
+    const char16_t* id;  // null: the body
+  } cases[] = {
+      {12, 18, u"d"},  {300, 30, u"d"},  // inside the div's box, on and beside its text
+      {5, 5, nullptr},                   // the body's margin
+      {10 + 5, 35 + 5, u"c"},            // a cell: the table starts at 35, its cell 4 px in
+      {10 + 2, 35 + 2, u"t"},            // the cell spacing before the first cell
+      {10 + 4 + 30 + 2, 35 + 10, u"t"},  // between the cells (a cell's width holds its padding)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    Element* hit = p.layout.ElementFromPoint(c.x, c.y);
+    EXPECT_EQ(hit, c.id ? &p.Id(c.id) : p.doc->Body());
+  }
+  EXPECT_EQ(p.layout.ElementFromPoint(-1, 10), nullptr);
+  EXPECT_EQ(p.layout.ElementFromPoint(10, 600), nullptr);  // below the view
+  // Client points are taken relative to the scrolled view.
+  p.layout.SetScroll(*p.doc->Body(), 0, 20);
+  EXPECT_EQ(p.layout.ElementFromPoint(10 + 5, 15 + 5), &p.Id(u"c"));
+
+  IHTMLDocument2* d2 = nullptr;
+  ASSERT_EQ(html::QueryNode(*p.doc, IID_IHTMLDocument2, reinterpret_cast<void**>(&d2)), S_OK);
+  IHTMLElement* e = nullptr;
+  EXPECT_EQ(d2->elementFromPoint(15, 20, &e), S_OK);
+  EXPECT_EQ(html::NodeFromInterface(e), &p.Id(u"c"));
+  if (e) e->Release();
+  d2->Release();
+}
+
+// Caret places and text hit testing, to the character.
+TEST(Layout, CaretAndTextPositions) {
+  Page p("<body><p id=a style='margin:0'>abc defg</p><p style='margin:0'>xy</p></body>");
+  html::Text* first = html::As<html::Text>(p.Id(u"a").FirstChild());
+  ASSERT_NE(first, nullptr);
+  POINT at{};
+  struct Case {
+    int offset;
+    LONG x;
+  } carets[] = {{0, 10}, {2, 26}, {3, 34}, {4, 42}, {6, 58}, {8, 74}};
+  for (const Case& c : carets) {
+    ASSERT_TRUE(p.layout.CaretLocation(*first, c.offset, at)) << c.offset;
+    EXPECT_EQ(at.x, c.x) << c.offset;
+    EXPECT_EQ(at.y, 15) << c.offset;
+  }
+  html::Node* node = nullptr;
+  int offset = -1;
+  ASSERT_TRUE(p.layout.PointToPosition(10 + 8 * 5 + 5, 20, node, offset));  // right half of "e"
+  EXPECT_EQ(node, first);
+  EXPECT_EQ(offset, 6);
+  ASSERT_TRUE(p.layout.PointToPosition(10 + 3, 33, node, offset));  // the second line
+  EXPECT_EQ(static_cast<html::Node*>(node)->Parent()->PreviousSibling(), &p.Id(u"a"));
+  EXPECT_EQ(offset, 0);
+  ASSERT_TRUE(p.layout.PointToPosition(500, 18, node, offset));  // past the end of the line
+  EXPECT_EQ(node, first);
+  EXPECT_EQ(offset, 8);
+
+  // A text range moved to a point, then expanded to the word there.
+  IHTMLBodyElement* body = nullptr;
+  ASSERT_EQ(html::QueryNode(*p.doc->Body(), IID_IHTMLBodyElement, reinterpret_cast<void**>(&body)), S_OK);
+  IHTMLTxtRange* range = nullptr;
+  ASSERT_EQ(body->createTextRange(&range), S_OK);
+  EXPECT_EQ(range->moveToPoint(10 + 8 * 5 + 2, 20), S_OK);
+  BSTR unit = platform::SysAllocString(u"word");
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  EXPECT_EQ(range->expand(unit, &ok), S_OK);
+  BSTR text = nullptr;
+  EXPECT_EQ(range->get_text(&text), S_OK);
+  EXPECT_EQ(std::u16string(text), u"defg");
+  platform::SysFreeString(text);
+  platform::SysFreeString(unit);
+  range->Release();
+  body->Release();
+}
+
+// Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
+// LF at each block boundary, at each BR and after each table row, nothing between cells.
+TEST(Layout, RenderedText) {
+  struct Case {
+    const char* body;
+    const char16_t* text;
+  } cases[] = {
+      {"  a \n  b  <b> c</b>  ", u"a b c"},
+      {"a<div>b</div>c", u"a\r\nb\r\nc"},
+      {"<div><div>a</div></div><div><p>b</p></div>", u"a\r\nb"},  // one break for nested boundaries
+      {"a<br>b<br><br>c", u"a\r\nb\r\n\r\nc"},
+      {"<table><tr><td>a</td> <td> b </td></tr>\n<tr><td>c</td><td>d</td></tr></table>after", u"ab\r\ncd\r\nafter"},
+      {"a<span style='display:none'>hidden</span>b<script>x()</script><style>p{}</style>", u"ab"},
+      {"<pre>a  b\n c</pre>d", u"a  b\r\n c\r\nd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Page p(std::string("<body>") + c.body + "</body>");
+    std::u16string text;
+    ASSERT_TRUE(p.layout.RenderedText(*p.doc->Body(), text));
+    EXPECT_EQ(platform::ToUtf8(text), platform::ToUtf8(c.text));
+  }
+  // Through the element interface.
+  Page p("<body><div id=d>x <i>y</i></div></body>");
+  IHTMLElement* d = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"d"), IID_IHTMLElement, reinterpret_cast<void**>(&d)), S_OK);
+  BSTR text = nullptr;
+  EXPECT_EQ(d->get_innerText(&text), S_OK);
+  EXPECT_EQ(std::u16string(text), u"x y");
+  platform::SysFreeString(text);
+  // Outer text reads the same; setting it puts a text in the element's place.
+  EXPECT_EQ(d->get_outerText(&text), S_OK);
+  EXPECT_EQ(std::u16string(text), u"x y");
+  platform::SysFreeString(text);
+  text = platform::SysAllocString(u"plain");
+  EXPECT_EQ(d->put_outerText(text), S_OK);
+  platform::SysFreeString(text);
+  EXPECT_EQ(p.doc->FindById(u"d"), nullptr);
+  EXPECT_EQ(p.doc->Body()->TextContent(), u"plain");
+  d->Release();
+}
+
+TEST(Layout, ComputedStyle) {
+  Page p("<head><style>.w { width: 50%; padding: 0 5px; font-size: 20px }</style></head>"
+         "<body><div id=d class=w style='border:2px solid'>x<span id=s>y</span></div>"
+         "<div id=n style='display:none;width:30px'></div></body>", 420, 300);
+  struct Case {
+    const char16_t* id;
+    const char16_t* property;
+    const char16_t* value;
+  } cases[] = {
+      {u"d", u"width", u"200px"},  // half the body's 400 px
+      {u"d", u"paddingLeft", u"5px"},
+      {u"d", u"border-top-width", u"2px"},
+      {u"d", u"display", u"block"},
+      {u"s", u"display", u"inline"},
+      {u"s", u"fontSize", u"20px"},  // inherited
+      {u"s", u"width", u"auto"},
+      {u"s", u"fontFamily", u"Times New Roman"},
+      {u"n", u"display", u"none"},
+      {u"n", u"width", u"30px"},  // undisplayed: as specified
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(std::u16string(c.id) + u"." + c.property));
+    std::u16string value;
+    ASSERT_TRUE(p.layout.ComputedStyle(p.Id(c.id), c.property, value));
+    EXPECT_EQ(platform::ToUtf8(value), platform::ToUtf8(c.value));
+  }
+  // Through the element interfaces: currentStyle and getBoundingClientRect.
+  IHTMLElement2* d = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"d"), IID_IHTMLElement2, reinterpret_cast<void**>(&d)), S_OK);
+  IHTMLCurrentStyle* style = nullptr;
+  ASSERT_EQ(d->get_currentStyle(&style), S_OK);
+  VARIANT width;
+  ASSERT_EQ(style->get_width(&width), S_OK);
+  ASSERT_EQ(width.vt, VT_BSTR);
+  EXPECT_EQ(std::u16string(width.bstrVal), u"200px");
+  platform::VariantClear(&width);
+  style->Release();
+  IHTMLRect* rect = nullptr;
+  ASSERT_EQ(d->getBoundingClientRect(&rect), S_OK);
+  LONG v = 0;
+  rect->get_right(&v);
+  EXPECT_EQ(v, 10 + 214);  // 200 + 2 * 5 padding + 2 * 2 border
+  rect->get_bottom(&v);
+  EXPECT_EQ(v, 15 + 20 + 4);
+  rect->Release();
+  d->Release();
+}
+
+// Point transforms between the view's client area and an element's padding and content
+// boxes.
+TEST(Layout, DisplayServicesTransformPoints) {
+  Page p("<body><div id=d style='margin-left:20px;border:3px solid;padding:5px'><b id=b>x</b></div></body>");
+  IDisplayServices* ds = nullptr;
+  ASSERT_EQ(html::QueryNode(*p.doc, IID_IDisplayServices, reinterpret_cast<void**>(&ds)), S_OK);
+  IHTMLElement* d = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"d"), IID_IHTMLElement, reinterpret_cast<void**>(&d)), S_OK);
+  IHTMLElement* b = nullptr;
+  ASSERT_EQ(html::QueryNode(p.Id(u"b"), IID_IHTMLElement, reinterpret_cast<void**>(&b)), S_OK);
+  struct Case {
+    POINT in;
+    COORD_SYSTEM from, to;
+    IHTMLElement* element;
+    POINT out;
+  } cases[] = {
+      {{0, 0}, COORD_SYSTEM_CONTENT, COORD_SYSTEM_GLOBAL, d, {10 + 20 + 3 + 5, 15 + 3 + 5}},
+      {{40, 20}, COORD_SYSTEM_GLOBAL, COORD_SYSTEM_CONTAINER, d, {40 - 33, 20 - 18}},
+      {{1, 1}, COORD_SYSTEM_PARENT, COORD_SYSTEM_GLOBAL, b, {39, 24}},  // the parent's content box
+      {{7, 7}, COORD_SYSTEM_FRAME, COORD_SYSTEM_GLOBAL, nullptr, {7, 7}},
+  };
+  for (const Case& c : cases) {
+    POINT pt = c.in;
+    EXPECT_EQ(ds->TransformPoint(&pt, c.from, c.to, c.element), S_OK);
+    EXPECT_EQ(pt.x, c.out.x);
+    EXPECT_EQ(pt.y, c.out.y);
+  }
+  b->Release();
+  d->Release();
+  ds->Release();
+}
+
+// A mutation marks the layout dirty; the next question lays the page out again.
+TEST(Layout, FollowsMutations) {
+  Page p("<body><div id=d>ab</div></body>");
+  EXPECT_EQ(p.Offset(u"d").height, 16);
+  int before = p.layout.LayoutCount();
+  p.Offset(u"d");
+  EXPECT_EQ(p.layout.LayoutCount(), before);
+  p.Id(u"d").SetAttribute(u"style", u"height:40px");
+  EXPECT_EQ(p.Offset(u"d").height, 40);
+  // A text's new data replaces its own pieces, in their place among their siblings.
+  p.Id(u"d").SetAttribute(u"style", u"width:48px");
+  p.Id(u"d").InsertBefore(*p.doc->CreateText(u"[ "), p.Id(u"d").FirstChild());
+  p.Id(u"d").AppendChild(*p.doc->CreateText(u" ]"));
+  EXPECT_EQ(p.Offset(u"d").height, 16);  // "[ ab ]" fills the 48 px
+  html::Text* middle = html::As<html::Text>(p.Id(u"d").Children()[1].get());
+  middle->SetData(u"abcd efgh");
+  EXPECT_EQ(p.Offset(u"d").height, 2 * 16);  // "[ abcd" and "efgh ]"
+  POINT at{};
+  ASSERT_TRUE(p.layout.CaretLocation(*middle, 6, at));  // after the "f"
+  EXPECT_EQ(at.x, 10 + 8);
+  EXPECT_EQ(at.y, 15 + 16);
+  std::u16string text;
+  ASSERT_TRUE(p.layout.RenderedText(p.Id(u"d"), text));
+  EXPECT_EQ(text, u"[ abcd efgh ]");
+
+  html::Ref<Element> d(&p.Id(u"d"));
+  d->Remove();
+  LayoutRect r;
+  Element* parent = nullptr;
+  EXPECT_FALSE(p.layout.OffsetBox(*d, r, parent));
+}
+
+// A page nested 20,000 elements deep lays out without exhausting the stack: content below
+// the mirror's depth limit is laid out flat in its last mirrored ancestor.
+TEST(Layout, DeepPageAndHugeLengths) {
+  Page p("<body><div id=after style='width:99999999999px;height:1e40px;padding-left:123456789012px'>x</div></body>");
+  html::Ref<Element> top = p.doc->CreateElement(u"DIV");
+  Element* inner = top.get();
+  for (int i = 0; i < 20000; ++i) {
+    html::Ref<Element> d = p.doc->CreateElement(u"DIV");
+    inner->AppendChild(*d);
+    inner = d.get();
+  }
+  html::Ref<html::Text> leaf = p.doc->CreateText(u"abc");
+  inner->AppendChild(*leaf);
+  p.doc->Body()->InsertBefore(*top, p.doc->Body()->FirstChild());
+  LayoutRect r;
+  ASSERT_TRUE(p.layout.ScrollBox(*p.doc->Body(), r));
+  EXPECT_GT(r.height, 0);
+  ExpectRect(p.Offset(u"after"), 10, 15 + 16, 2 * 16777216, 16777216);
+  POINT at{};
+  ASSERT_TRUE(p.layout.CaretLocation(*leaf, 1, at));  // the deep text, flat in its ancestor
+  EXPECT_EQ(at.x, 10 + 8);
+  EXPECT_EQ(at.y, 15);
+  EXPECT_EQ(html::ClampLengths(u"width: 1e9px; margin: -99999999999.5em 5px; h1 x99999999 #123456"),
+            u"width: 16777216px; margin: -16777216em 5px; h1 x99999999 #123456");
+}
+
+// Under real fonts, text widths agree with the platform's FreeType measurement of the same
+// strings (each word is measured alone, so rounding may differ by a pixel a word).
+TEST(Layout, RealFontWidthsMatchTextMetrics) {
+  html::Ref<html::Document> doc = html::ParseDocument(
+      "<body><span id=a style='font-family:Arial;font-size:20px'>Measured</span><br>"
+      "<span id=b style='font-family:Times New Roman;font-size:32px;font-weight:bold'>Wide</span></body>");
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(800, 600), gfx::TextMetricsKind::Font);
+  html::LitehtmlLayout layout(*doc, surface, 800, 600);
+  struct Case {
+    const char16_t* id;
+    const char16_t* face;
+    int em, weight;
+    const char16_t* text;
+  } cases[] = {{u"a", u"Arial", 20, 400, u"Measured"}, {u"b", u"Times New Roman", 32, 700, u"Wide"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    auto font = platform::Font::Create({c.face, -c.em, c.weight, false, 0});
+    ASSERT_NE(font, nullptr);
+    LayoutRect r;
+    Element* parent = nullptr;
+    ASSERT_TRUE(layout.OffsetBox(*doc->FindById(c.id), r, parent));
+    EXPECT_NEAR(r.width, font->MeasureText(c.text, false).cx, 1);
+  }
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes while it parses its configuration files, once per process;
+// the leak checker of sanitizer builds is told so (one definition per test program).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
