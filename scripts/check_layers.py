@@ -35,7 +35,7 @@ LAYERS = {
     "presenters": ["servicehub", "dashlink"],
     # The user-interface layers: the canvas over groundwork, the others over the canvas.
     "platform/gfx": ["groundwork"],
-    "platform/vcl": ["platform/gfx"],
+    "platform/vcl": ["platform/gfx", "platform/text"],
     "platform/html": ["platform/gfx"],
     "platform/text": ["platform/gfx"],
     "webtext": ["core", "platform/vcl", "platform/html", "platform/text"],
