@@ -67,10 +67,17 @@ void RichEditor::SetSel(int32_t anchor, int32_t caret) {
 
 std::u16string RichEditor::SelText() const { return m_text.TextRange(SelStart(), SelStart() + SelLength()); }
 
+CharFormat RichEditor::InsertFormat() const {
+  if (m_pendingFormatSet) return m_pendingFormat;
+  // Text that replaces a selection takes the format of its first character.
+  const int32_t start = SelStart();
+  return m_text.FormatAt(SelLength() ? start + 1 : start);
+}
+
 void RichEditor::ReplaceSel(std::u16string_view text) {
   BeginEdit(false);
   const int32_t start = SelStart();
-  const CharFormat f = m_pendingFormatSet ? m_pendingFormat : m_text.FormatAt(start);
+  const CharFormat f = InsertFormat();
   const int32_t before = m_text.Length();
   m_text.Replace(start, start + SelLength(), text, f);
   const int32_t inserted = m_text.Length() - (before - SelLength());
@@ -181,7 +188,7 @@ void RichEditor::Type(std::u16string_view text) {
   const bool typing = SelLength() == 0;
   BeginEdit(typing);
   const int32_t start = SelStart();
-  const CharFormat f = m_pendingFormatSet ? m_pendingFormat : m_text.FormatAt(start);
+  const CharFormat f = InsertFormat();
   const int32_t before = m_text.Length() - SelLength();
   m_text.Replace(start, start + SelLength(), text, f);
   m_pendingFormatSet = false;
@@ -247,16 +254,19 @@ void RichEditor::InsertRich(const RichText& piece) {
   m_anchor = m_caret = pos;
 }
 
+bool RichEditor::ReplaceSelRtf(std::string_view rtf) {
+  RichText piece;
+  if (!ReadRtf(rtf, piece, m_default).ok) return false;
+  BeginEdit(false);
+  InsertRich(piece);
+  Changed();
+  if (onSelectionChange) onSelectionChange();
+  return true;
+}
+
 void RichEditor::Paste(const ClipData& data) {
   if (readOnly) return;
-  RichText piece;
-  if (!data.rtf.empty() && ReadRtf(data.rtf, piece, m_default).ok) {
-    BeginEdit(false);
-    InsertRich(piece);
-    Changed();
-    if (onSelectionChange) onSelectionChange();
-    return;
-  }
+  if (!data.rtf.empty() && ReplaceSelRtf(data.rtf)) return;
   if (!data.text.empty()) ReplaceSel(data.text);
 }
 

@@ -45,8 +45,12 @@ class RichEditor {
   // Selects [anchor, caret); positions are clamped, -1 as the caret means the end.
   void SetSel(int32_t anchor, int32_t caret);
   std::u16string SelText() const;
-  // Replaces the selection (an edit: undoable, fires OnChange) and puts the caret after it.
+  // Replaces the selection (an edit: undoable, fires OnChange) and puts the caret after it;
+  // the text takes the format of the selection's first character.
   void ReplaceSel(std::u16string_view text);
+  // The same with rich text, which keeps its formats; false, changing nothing, when the
+  // RTF is malformed.
+  bool ReplaceSelRtf(std::string_view rtf);
 
   // The selection's character format, its mask naming the consistent fields; setting
   // applies the masked fields to the selection, or to what is typed next when it is empty.
@@ -89,6 +93,7 @@ class RichEditor {
   void BeginEdit(bool typing);
   void Changed();
   void MoveTo(int32_t position, bool extend);
+  CharFormat InsertFormat() const;
   void InsertRich(const RichText& piece);
 
   RichText m_text;

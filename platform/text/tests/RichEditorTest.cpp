@@ -78,6 +78,35 @@ TEST(RichEditorTest, SelectionFormatsReportMixedStatesAndApplyToTyping) {
   EXPECT_FALSE(e.SelParaFormat().mask & ParaMaskAlignment);
 }
 
+// Field codes in a header are replaced one at a time, each value in its code's format.
+TEST(RichEditorTest, ReplacingASelectionKeepsItsFormat) {
+  RichEditor e;
+  ASSERT_TRUE(e.LoadRtf("{\\rtf1 Page {\\b &[Page]} of &[pages]\\par}"));
+  const std::pair<std::u16string, std::u16string> fields[] = {{u"page", u"3"}, {u"pages", u"&[pages]9"}};
+  for (const auto& [name, value] : fields) {
+    const std::u16string code = u"&[" + name + u"]";
+    // A value holding its own code is not searched again.
+    for (int32_t from = 0, at; (at = e.Find(code, from, -1, 0)) >= 0; from = at + static_cast<int32_t>(value.size())) {
+      e.SetSel(at, at + static_cast<int32_t>(code.size()));
+      e.ReplaceSel(value);
+    }
+  }
+  EXPECT_EQ(e.PlainText(), u"Page 3 of &[pages]9");
+  e.SetSel(5, 6);
+  EXPECT_TRUE(e.SelFormat().effects & EffectBold);
+  e.SetSel(7, 9);
+  EXPECT_FALSE(e.SelFormat().effects & EffectBold);
+
+  // A formatted part goes in as the selection with its formats.
+  e.SetSel(0, 4);
+  ASSERT_TRUE(e.ReplaceSelRtf("{\\rtf1 {\\i Sheet}}"));
+  EXPECT_EQ(e.PlainText(), u"Sheet 3 of &[pages]9");
+  e.SetSel(0, 5);
+  EXPECT_TRUE(e.SelFormat().effects & EffectItalic);
+  EXPECT_FALSE(e.ReplaceSelRtf("{\\rtf1 x\\bin99 }"));
+  EXPECT_EQ(e.PlainText(), u"Sheet 3 of &[pages]9");
+}
+
 TEST(RichEditorTest, StreamsKeepUnicodeAndReportFailure) {
   RichEditor e;
   // Plain text goes in as UTF-16 unchanged, outside any narrow code page.
