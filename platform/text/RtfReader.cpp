@@ -95,14 +95,14 @@ class Decoder {
   std::map<int, UConverter*> m_converters;
 };
 
-enum class Dest { Text, Skip, FontTable, ColourTable, Numbering, NumberingText };
+enum class Dest { Text, Skip, FontTable, ColourTable, Numbering, NumberingText, FieldInstruction };
 
 enum class Word {
   Unknown, Rtf, Ansi, AnsiCpg, Deff, Uc, U, Pard, Par, Line, Tab, Plain, F, Fs, B, I, Ul, UlNone, Strike,
   Super, Sub, NoSuperSub, Up, Dn, Cf, Cb, Highlight, Ql, Qc, Qr, Qj, Fi, Li, Ri, Sb, Sa, Sl, SlMult,
   FontTable, ColourTable, Red, Green, Blue, FCharset, Fprq, PnText, PnLvlBlt, PnLvlBody, PnLvlCont, PnDec,
   PnStart, PnIndent, PnTxtA, PnTxtB, Bin, SkipDest, Sect, Emdash, Endash, LQuote, RQuote, LDblQuote,
-  RDblQuote, Bullet, Row, Cell,
+  RDblQuote, Bullet, Row, Cell, FieldInstruction, FieldResult,
 };
 
 const std::unordered_map<std::string_view, Word>& Words() {
@@ -129,7 +129,7 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"object", Word::SkipDest}, {"header", Word::SkipDest}, {"footer", Word::SkipDest},
       {"headerl", Word::SkipDest}, {"headerr", Word::SkipDest}, {"headerf", Word::SkipDest},
       {"footerl", Word::SkipDest}, {"footerr", Word::SkipDest}, {"footerf", Word::SkipDest},
-      {"footnote", Word::SkipDest}, {"fldinst", Word::SkipDest}, {"listtable", Word::SkipDest},
+      {"footnote", Word::SkipDest}, {"fldinst", Word::FieldInstruction}, {"fldrslt", Word::FieldResult}, {"listtable", Word::SkipDest},
       {"listoverridetable", Word::SkipDest}, {"rsidtbl", Word::SkipDest}, {"xmlnstbl", Word::SkipDest},
       {"themedata", Word::SkipDest}, {"colorschememapping", Word::SkipDest}, {"latentstyles", Word::SkipDest},
       {"datastore", Word::SkipDest}, {"generator", Word::SkipDest}, {"bkmkstart", Word::SkipDest},
@@ -146,6 +146,7 @@ struct State {
   ParaFormat pf;
   int32_t li = 0, fi = 0, sl = 0, slMult = 0;
   int uc = 1;
+  bool hyperlink = false;  // in a field whose instruction is HYPERLINK
 };
 
 struct FontEntry {
@@ -248,6 +249,11 @@ class Reader {
       return;
     }
     if (popped.dest == Dest::FontTable) CommitFont();
+    if (popped.dest == Dest::FieldInstruction && S().dest != Dest::FieldInstruction) {
+      std::size_t i = m_instruction.find_first_not_of(" ");
+      S().hyperlink = i != std::string::npos && m_instruction.compare(i, 9, "HYPERLINK") == 0;
+      m_instruction.clear();
+    }
     if (popped.dest == Dest::Numbering || popped.dest == Dest::NumberingText) {
       ParaFormat& pf = S().pf;
       pf.numbering = popped.pf.numbering;
@@ -360,7 +366,7 @@ class Reader {
     }
     State& s = S();
     if (s.dest == Dest::Skip) return;
-    if (starred && m_groupStart && w != Word::PnText) {
+    if (starred && m_groupStart && w != Word::PnText && w != Word::FieldInstruction) {
       // {\*\pn ...} is the numbering description; every other starred destination we do
       // not read is skipped.
       if (name == "pn") {
@@ -490,6 +496,16 @@ class Reader {
         }
         return;
       case Word::SkipDest: FlushText(); s.dest = Dest::Skip; return;
+      case Word::FieldInstruction:
+        FlushText();
+        s.dest = Dest::FieldInstruction;
+        m_instruction.clear();
+        return;
+      case Word::FieldResult:
+        // The shown text of a hyperlink field has the link effect.
+        FlushText();
+        if (s.hyperlink) s.cf.effects |= EffectLink;
+        return;
       case Word::Bin: return;
     }
   }
@@ -536,6 +552,9 @@ class Reader {
         }
         return;
       case Dest::Numbering: return;
+      case Dest::FieldInstruction:
+        if (m_instruction.size() < 64) m_instruction += static_cast<char>(byte);
+        return;
       case Dest::NumberingText:
         if (byte == '.' || byte == ')' || byte == '(') {
           if (m_numberingAfter) {
@@ -683,6 +702,7 @@ class Reader {
   Colour m_colour = 0;
   bool m_colourSet = false;
   bool m_numberingAfter = false;
+  std::string m_instruction;
   std::u16string m_text;
   std::string m_bytes;
   int m_bytesCodePage = 1252;

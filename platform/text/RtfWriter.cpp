@@ -55,8 +55,12 @@ class Writer {
       number = p.format.numbering == NumberingArabic ? number + 1 : 0;
       Para(p.format, number);
       for (const rtf::Run& r : p.runs) {
-        Char(r.format);
-        Text(r.text);
+        if (r.format.effects & EffectLink) {
+          Link(r);
+        } else {
+          Char(r.format);
+          Text(r.text);
+        }
       }
       Char(p.markFormat);
       m_out += "\\par\r\n";
@@ -189,6 +193,23 @@ class Writer {
     }
     m_current = f;
     m_first = false;
+  }
+
+  // A run with the link effect: a hyperlink field whose target is the shown text. The
+  // field's groups keep its properties inside.
+  void Link(const rtf::Run& r) {
+    m_out += "{\\field{\\*\\fldinst{HYPERLINK \"";
+    m_pending = false;
+    Text(r.text);
+    m_out += "\"}}{\\fldrslt{";
+    const CharFormat outside = m_current;
+    const bool first = m_first;
+    Char(r.format);
+    Text(r.text);
+    m_out += "}}}";
+    m_current = outside;
+    m_first = first;
+    m_pending = false;
   }
 
   void Text(std::u16string_view text) {

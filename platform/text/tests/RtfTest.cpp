@@ -157,11 +157,23 @@ TEST(RtfReadTest, UnicodeEscapesAndCodePages) {
       {"{\\rtf1 a\\foo12 b{\\*\\unknown x}{\\info{\\title t}}{\\stylesheet{\\s0 Normal;}}c"
        "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt d}}\\bin3 xyze}",
        u"abcde"},
+      // The shown text of a field is text; its instruction is not.
+      {"{\\rtf1 {\\field{\\*\\fldinst{ HYPERLINK \"http://x\" }}{\\fldrslt{\\ul link}}} after}", u"link after"},
   };
   for (const Case& c : cases) {
     const RichText t = Read(c.rtf);
     EXPECT_EQ(t.Text(), c.text) << c.rtf;
   }
+}
+
+TEST(RtfReadTest, HyperlinkFieldsGiveTheLinkEffect) {
+  const RichText t = Read(
+      "{\\rtf1 {\\field{\\*\\fldinst{ HYPERLINK \"http://x\" }}{\\fldrslt{\\ul link}}} "
+      "{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}");
+  EXPECT_EQ(t.Text(), u"link 3");
+  EXPECT_TRUE(t.GetCharFormat(0, 4).effects & EffectLink);
+  EXPECT_TRUE(t.GetCharFormat(0, 4).effects & EffectUnderline);
+  EXPECT_FALSE(t.GetCharFormat(4, 6).effects & EffectLink);
 }
 
 TEST(RtfReadTest, HostileInputStopsWithTheTextReadSoFar) {
@@ -208,6 +220,10 @@ RichText Sample() {
   big.backColour = 0x00FF00;
   const int32_t second = t.PositionOf(1);
   t.SetCharFormat(second, second + 3, big);
+  CharFormat link;
+  link.mask = CharMaskLink;
+  link.effects = EffectLink;
+  t.SetCharFormat(second + 4, second + 6, link);
   ParaFormat pf;
   pf.mask = ParaMaskAll;
   pf.alignment = Align::Centre;
