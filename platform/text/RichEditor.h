@@ -42,6 +42,7 @@ class RichEditor {
   int32_t SelStart() const { return std::min(m_anchor, m_caret); }
   int32_t SelLength() const { return std::abs(m_caret - m_anchor); }
   int32_t Caret() const { return m_caret; }
+  int32_t Anchor() const { return m_anchor; }
   // Selects [anchor, caret); positions are clamped, -1 as the caret means the end.
   void SetSel(int32_t anchor, int32_t caret);
   std::u16string SelText() const;

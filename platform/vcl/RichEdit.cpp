@@ -393,12 +393,28 @@ void TCustomRichEdit::KeyPress(char16_t& Key) {
   }
 }
 
+int32_t TCustomRichEdit::PositionAt(int X, int Y) {
+  const int inset = kInset + (m_border ? 2 : 0);
+  return Layout().HitTest((X - inset) * kTwipsPerPixel, (Y - inset) * kTwipsPerPixel);
+}
+
 void TCustomRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft) return;
-  const int inset = kInset + (m_border ? 2 : 0);
-  const int32_t at = Layout().HitTest((X - inset) * kTwipsPerPixel, (Y - inset) * kTwipsPerPixel);
-  m_editor.SetSel(Shift & ssShift ? m_editor.SelStart() : at, at);
+  const int32_t at = PositionAt(X, Y);
+  m_editor.SetSel(Shift & ssShift ? m_editor.Anchor() : at, at);
+  m_dragging = true;
+}
+
+void TCustomRichEdit::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseMove(Shift, X, Y);
+  if (!m_dragging) return;
+  m_editor.SetSel(m_editor.Anchor(), PositionAt(X, Y));
+}
+
+void TCustomRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseUp(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft) m_dragging = false;
 }
 
 void TCustomRichEdit::Paint() {

@@ -173,7 +173,10 @@ class TCustomRichEdit : public TCustomEdit {
 
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  // A press puts the caret (Shift: extends the selection); dragging selects.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
   bool WantsKey(WORD key, TShiftState shift) const override;
 
@@ -190,6 +193,7 @@ class TCustomRichEdit : public TCustomEdit {
   void EditorChanged();
   void SelectionChanged();
   int LayoutWidthTwips() const;
+  int32_t PositionAt(int X, int Y);
 
   rtf::RichEditor m_editor;
   TTextAttributes m_selAttributes;
@@ -200,6 +204,7 @@ class TCustomRichEdit : public TCustomEdit {
   rtf::RichLayout m_layout;
   bool m_layoutValid = false;
   bool m_syncing = false;
+  bool m_dragging = false;
   bool m_plainText = false;
   bool m_wordWrap = true;
   TScrollStyle m_scrollBars = ssNone;

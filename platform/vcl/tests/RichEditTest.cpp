@@ -56,6 +56,18 @@ TEST_F(RichEditTest, TypingKeysAndEvents) {
   TypeText(*edit, u"x");
   EXPECT_EQ(edit->Text(), u"ab ");
 
+  // The mouse puts the caret and drags a selection.
+  edit->SetReadOnly(false);
+  edit->SetText(u"hello world");
+  vcltest::MouseDown(*edit, {2, 5});
+  EXPECT_EQ(edit->SelStart(), 0);
+  vcltest::MouseMove(*edit, {190, 5});
+  vcltest::MouseUp(*edit, {190, 5});
+  EXPECT_EQ(edit->SelStart(), 0);
+  EXPECT_EQ(edit->SelLength(), 11);
+  vcltest::MouseMove(*edit, {2, 5});  // the button is up: nothing changes
+  EXPECT_EQ(edit->SelLength(), 11);
+
   // Text set in code goes in as UTF-16 unchanged.
   edit->SetText(u"\u0414\u3042\r\nB");
   EXPECT_EQ(edit->Lines().Count(), 2);
