@@ -283,11 +283,28 @@ void TCustomRichEdit::EditorChanged() {
   m_syncing = true;
   SetCaption(m_editor.PlainText());
   m_syncing = false;
+  if (m_editor.Text().Length() == 0) m_scrollTop = 0;
+  ScrollToCaret();
   Invalidate();
   Change();
 }
 
+int TCustomRichEdit::ScrollTop() const { return static_cast<int>(m_scrollTop / kTwipsPerPixel); }
+
+int TCustomRichEdit::Inset() const { return kInset + (m_border ? 2 : 0); }
+
+void TCustomRichEdit::ScrollToCaret() {
+  const rtf::RichLayout::Caret caret = Layout().CaretAt(m_editor.Caret());
+  const double view = std::max(ClientRect().Height() - 2 * Inset(), 1) * kTwipsPerPixel;
+  if (caret.top < m_scrollTop) {
+    m_scrollTop = caret.top;
+  } else if (caret.top + caret.height > m_scrollTop + view) {
+    m_scrollTop = caret.top + caret.height - view;
+  }
+}
+
 void TCustomRichEdit::SelectionChanged() {
+  ScrollToCaret();
   Invalidate();
   if (OnSelectionChange) OnSelectionChange(this);
 }
@@ -327,7 +344,7 @@ const rtf::RichLayout& TCustomRichEdit::Layout() {
 
 void TCustomRichEdit::RequestSize() {
   const rtf::TwipsRect need = m_editor.RequiredRect(m_reference, LayoutWidthTwips());
-  const int inset = kInset + (m_border ? 2 : 0);
+  const int inset = Inset();
   const TRect r = Rect(Left(), Top(), Left() + Width(),
                        Top() + (need.Height() + kTwipsPerPixel - 1) / kTwipsPerPixel + 2 * inset);
   if (OnResizeRequest) OnResizeRequest(this, r);
@@ -394,8 +411,8 @@ void TCustomRichEdit::KeyPress(char16_t& Key) {
 }
 
 int32_t TCustomRichEdit::PositionAt(int X, int Y) {
-  const int inset = kInset + (m_border ? 2 : 0);
-  return Layout().HitTest((X - inset) * kTwipsPerPixel, (Y - inset) * kTwipsPerPixel);
+  const int inset = Inset();
+  return Layout().HitTest((X - inset) * kTwipsPerPixel, (Y - inset) * kTwipsPerPixel + m_scrollTop);
 }
 
 void TCustomRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -429,7 +446,7 @@ void TCustomRichEdit::Paint() {
     Frame3D(c, frame, clBtnShadow, clWhite);
     Frame3D(c, frame, clBlack, clBtnFace);
   }
-  const int inset = kInset + (m_border ? 2 : 0);
+  const int inset = Inset();
   const rtf::RichLayout& layout = Layout();
   if (gfx::DeviceContext* dc = c.Handle()) {
     gfx::Surface& surface = dc->GetSurface();
@@ -443,19 +460,21 @@ void TCustomRichEdit::Paint() {
         if (line.end < a || line.start > b) continue;
         const double x0 = line.start >= a ? 0 : layout.CaretAt(a).x;
         const double x1 = line.end <= b ? LayoutWidthTwips() : layout.CaretAt(b).x;
-        c.FillRect(Rect(inset + static_cast<int>(x0 / kTwipsPerPixel), inset + static_cast<int>(line.top / kTwipsPerPixel),
+        const double top = line.top - m_scrollTop;
+        c.FillRect(Rect(inset + static_cast<int>(x0 / kTwipsPerPixel), inset + static_cast<int>(top / kTwipsPerPixel),
                         inset + static_cast<int>(x1 / kTwipsPerPixel),
-                        inset + static_cast<int>((line.top + line.height) / kTwipsPerPixel)));
+                        inset + static_cast<int>((top + line.height) / kTwipsPerPixel)));
       }
     }
     (void)twipsPerDevice;
-    layout.Render(surface, inset * kTwipsPerPixel, inset * kTwipsPerPixel);
+    layout.Render(surface, inset * kTwipsPerPixel, inset * kTwipsPerPixel - m_scrollTop);
     if (Focused() && SelLength() == 0) {
       const rtf::RichLayout::Caret caret = layout.CaretAt(m_editor.Caret());
       const int x = inset + static_cast<int>(caret.x / kTwipsPerPixel);
       c.Pen().SetColor(clWindowText);
-      c.MoveTo(x, inset + static_cast<int>(caret.top / kTwipsPerPixel));
-      c.LineTo(x, inset + static_cast<int>((caret.top + std::max(caret.height, 1.0)) / kTwipsPerPixel));
+      const double top = caret.top - m_scrollTop;
+      c.MoveTo(x, inset + static_cast<int>(top / kTwipsPerPixel));
+      c.LineTo(x, inset + static_cast<int>((top + std::max(caret.height, 1.0)) / kTwipsPerPixel));
     }
   }
   if (OnNonClientPaint) OnNonClientPaint(c, Rect(0, 0, Width(), Height()));

@@ -180,6 +180,9 @@ class TCustomRichEdit : public TCustomEdit {
   void Paint() override;
   bool WantsKey(WORD key, TShiftState shift) const override;
 
+  // How far the text is scrolled up, in pixels: the caret is kept in view.
+  int ScrollTop() const;
+
   // The layout of the client area as last painted or measured.
   const rtf::RichLayout& Layout();
 
@@ -194,6 +197,8 @@ class TCustomRichEdit : public TCustomEdit {
   void SelectionChanged();
   int LayoutWidthTwips() const;
   int32_t PositionAt(int X, int Y);
+  int Inset() const;
+  void ScrollToCaret();
 
   rtf::RichEditor m_editor;
   TTextAttributes m_selAttributes;
@@ -205,6 +210,7 @@ class TCustomRichEdit : public TCustomEdit {
   bool m_layoutValid = false;
   bool m_syncing = false;
   bool m_dragging = false;
+  double m_scrollTop = 0;  // twips
   bool m_plainText = false;
   bool m_wordWrap = true;
   TScrollStyle m_scrollBars = ssNone;

@@ -68,6 +68,18 @@ TEST_F(RichEditTest, TypingKeysAndEvents) {
   vcltest::MouseMove(*edit, {2, 5});  // the button is up: nothing changes
   EXPECT_EQ(edit->SelLength(), 11);
 
+  // The caret stays in view: the text scrolls as lines are added, and back to the top.
+  edit->SetText(u"");
+  for (int i = 0; i < 20; ++i) TypeText(*edit, u"line\r");
+  EXPECT_GT(edit->ScrollTop(), 0);
+  const int scrolled = edit->ScrollTop();
+  vcltest::MouseDown(*edit, {2, 5});
+  vcltest::MouseUp(*edit, {2, 5});
+  EXPECT_GT(edit->SelStart(), 0);  // the top row shows a later line
+  PressKey(VK_HOME, ssCtrl);
+  EXPECT_EQ(edit->ScrollTop(), 0);
+  EXPECT_LT(edit->ScrollTop(), scrolled);
+
   // Text set in code goes in as UTF-16 unchanged.
   edit->SetText(u"\u0414\u3042\r\nB");
   EXPECT_EQ(edit->Lines().Count(), 2);
