@@ -40,7 +40,7 @@ LAYERS = {
     "presenters": ["servicehub", "dashlink"],
     # The user-interface layers: the canvas over groundwork, the others over the canvas.
     "platform/gfx": ["groundwork"],
-    "platform/vcl": ["platform/gfx"],
+    "platform/vcl": ["platform/gfx", "platform/text"],
     "platform/html": ["platform/gfx"],
     "platform/text": ["platform/gfx"],
     # The browser control: a control of the class library over the HTML engine.

@@ -1,0 +1,486 @@
+#include "platform/text/RichLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "platform/gfx/Font.h"
+
+namespace rtf {
+
+namespace {
+
+constexpr double kDefaultTab = 720;  // twips between default tab stops
+constexpr double kSuperSubScale = 2.0 / 3.0;
+
+// A piece of one run between two line-break opportunities.
+struct Atom {
+  int32_t offset = 0;  // in the paragraph
+  int32_t length = 0;
+  std::size_t run = 0;
+  bool wordStart = false;  // a break may come before it
+  bool tab = false;
+  bool hardBreak = false;
+  double width = 0;
+  double trailing = 0;  // width of its trailing spaces
+  double ascent = 0;
+  double descent = 0;
+};
+
+bool IsSpace(char16_t c) { return c == u' ' || c == 0x3000; }
+
+// The break opportunities of a paragraph's text: offsets where a line may start.
+std::vector<bool> BreakOpportunities(const std::u16string& text) {
+  std::vector<bool> can(text.size() + 1, false);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !it) {
+    for (std::size_t i = 1; i < text.size(); ++i) can[i] = IsSpace(text[i - 1]) && !IsSpace(text[i]);
+    return can;
+  }
+  icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+  it->setText(u);
+  for (int32_t p = it->first(); p != icu::BreakIterator::DONE; p = it->next()) can[static_cast<std::size_t>(p)] = true;
+  return can;
+}
+
+double LineHeight(const ParaFormat& pf, double natural) {
+  switch (pf.lineRule) {
+    case LineOneAndHalf: return natural * 1.5;
+    case LineDouble: return natural * 2;
+    case LineAtLeast: return std::max(natural, static_cast<double>(pf.lineSpacing));
+    case LineExactly: return pf.lineSpacing > 0 ? pf.lineSpacing : natural;
+    case LineMultiple: return pf.lineSpacing > 0 ? natural * pf.lineSpacing / 20.0 : natural;
+    default: return natural;
+  }
+}
+
+std::u16string NumberText(const ParaFormat& pf, int index) {
+  std::u16string n;
+  for (char c : std::to_string(pf.numberingStart + index)) n += static_cast<char16_t>(c);
+  switch (pf.numberingStyle) {
+    case NumberStyleParens: return u"(" + n + u")";
+    case NumberStylePeriod: return n + u".";
+    case NumberStylePlain: return n;
+    default: return n + u")";
+  }
+}
+
+class ParagraphLayout {
+ public:
+  ParagraphLayout(const gfx::Surface& reference, const Paragraph& p, int32_t base, double width)
+      : m_ref(reference), m_p(p), m_base(base), m_width(width) {}
+
+  // The lines of [from, to) of the paragraph, tops from 0; `number` is the paragraph's
+  // index in its run of numbered paragraphs.
+  std::vector<Line> Lines(int32_t from, int32_t to, int number) {
+    BuildAtoms(from, to);
+    std::vector<Line> lines;
+    const ParaFormat& pf = m_p.format;
+    const double right = m_width - pf.rightIndent;
+    std::size_t i = 0;
+    bool firstLine = from == 0;
+    double y = 0;
+    do {
+      Line line;
+      line.paragraph = 0;
+      double x = firstLine ? pf.startIndent : pf.startIndent + pf.offset;
+      if (firstLine && pf.numbering != NumberingNone) {
+        Box bullet = Marker(pf, number);
+        bullet.x = pf.startIndent;
+        x = pf.startIndent + std::max({static_cast<double>(pf.offset), static_cast<double>(pf.numberingTab),
+                                       bullet.width});
+        line.boxes.push_back(std::move(bullet));
+      }
+      const double left = x;
+      line.start = m_base + (i < m_atoms.size() ? m_atoms[i].offset : to);
+      std::size_t end = i;
+      // Greedy by words: a word is the atoms from one break opportunity to the next.
+      while (end < m_atoms.size()) {
+        std::size_t w = end + 1;
+        while (w < m_atoms.size() && !m_atoms[w].wordStart) ++w;
+        double wordWidth = 0, trailing = 0;
+        for (std::size_t k = end; k < w; ++k) {
+          const double aw = m_atoms[k].tab ? TabAdvance(x + wordWidth) : m_atoms[k].width;
+          wordWidth += aw;
+          trailing = m_atoms[k].trailing;
+        }
+        if (end > i && x + wordWidth - trailing > right) break;
+        if (end == i && x + wordWidth - trailing > right && !m_atoms[end].tab) {
+          // A word wider than the line on its own is broken between characters.
+          w = SplitToFit(end, w, right - x);
+          wordWidth = 0;
+          for (std::size_t k = end; k < w; ++k) wordWidth += m_atoms[k].width;
+        }
+        for (std::size_t k = end; k < w; ++k) {
+          if (m_atoms[k].tab) m_atoms[k].width = TabAdvance(x);
+          x += m_atoms[k].width;
+        }
+        end = w;
+        if (m_atoms[end - 1].hardBreak) break;
+      }
+      line.end = m_base + (end < m_atoms.size() ? m_atoms[end].offset : to);
+      if (end > i && m_atoms[end - 1].hardBreak) line.end -= 1;
+      Place(line, i, end, left, right, end >= m_atoms.size() || m_atoms[end - 1].hardBreak);
+      line.top = y;
+      y += line.height;
+      lines.push_back(std::move(line));
+      i = end;
+      firstLine = false;
+    } while (i < m_atoms.size());
+    return lines;
+  }
+
+ private:
+  double TabAdvance(double x) const { return (std::floor(x / kDefaultTab) + 1) * kDefaultTab - x; }
+
+  gfx::TextExtent Measure(const CharFormat& f, std::u16string_view text) const {
+    gfx::TextFont font = FontOf(f);
+    if (f.effects & (EffectSuperscript | EffectSubscript)) font.emSize *= kSuperSubScale;
+    return m_ref.MeasureText(font, text);
+  }
+
+  Box Marker(const ParaFormat& pf, int number) const {
+    Box b;
+    b.start = -1;
+    b.format = m_p.runs.empty() ? m_p.markFormat : m_p.runs.front().format;
+    b.format.effects &= ~(EffectUnderline | EffectStrikeOut | EffectSuperscript | EffectSubscript);
+    b.text = pf.numbering == NumberingBullet ? std::u16string(1, u'\u2022') : NumberText(pf, number);
+    b.font = FontOf(b.format);
+    const gfx::TextExtent e = Measure(b.format, b.text);
+    b.width = e.width;
+    b.ascent = e.ascent;
+    b.descent = e.descent;
+    return b;
+  }
+
+  void BuildAtoms(int32_t from, int32_t to) {
+    m_text = m_p.Text();
+    const std::vector<bool> can = BreakOpportunities(m_text);
+    int32_t runStart = 0;
+    for (std::size_t r = 0; r < m_p.runs.size(); ++r) {
+      const int32_t runEnd = runStart + static_cast<int32_t>(m_p.runs[r].text.size());
+      int32_t a = std::max(runStart, from);
+      const int32_t b = std::min(runEnd, to);
+      while (a < b) {
+        int32_t e = a + 1;
+        const char16_t c = m_text[static_cast<std::size_t>(a)];
+        const bool special = c == u'\t' || c == LineBreak;
+        if (!special) {
+          while (e < b && !can[static_cast<std::size_t>(e)] && m_text[static_cast<std::size_t>(e)] != u'\t' &&
+                 m_text[static_cast<std::size_t>(e)] != LineBreak)
+            ++e;
+        }
+        Atom at;
+        at.offset = a;
+        at.length = e - a;
+        at.run = r;
+        at.wordStart = can[static_cast<std::size_t>(a)] || a == from || c == u'\t' ||
+                       (a > 0 && m_text[static_cast<std::size_t>(a) - 1] == u'\t');
+        at.tab = c == u'\t';
+        at.hardBreak = c == LineBreak;
+        const CharFormat& f = m_p.runs[r].format;
+        const std::u16string_view piece(m_text.data() + a, static_cast<std::size_t>(e - a));
+        const gfx::TextExtent ext = Measure(f, special ? u" " : piece);
+        at.width = special ? 0 : ext.width;
+        std::size_t spaces = 0;
+        while (spaces < piece.size() && IsSpace(piece[piece.size() - 1 - spaces])) ++spaces;
+        at.trailing = spaces ? Measure(f, piece.substr(piece.size() - spaces)).width : 0;
+        at.ascent = ext.ascent;
+        at.descent = ext.descent;
+        m_atoms.push_back(at);
+        a = e;
+      }
+      runStart = runEnd;
+    }
+  }
+
+  // Splits atoms [a, w) so that what fits in `room` stays (at least one character);
+  // returns the new end.
+  std::size_t SplitToFit(std::size_t a, std::size_t w, double room) {
+    double used = 0;
+    for (std::size_t k = a; k < w; ++k) {
+      Atom& at = m_atoms[k];
+      if (used + at.width <= room) {
+        used += at.width;
+        continue;
+      }
+      const CharFormat& f = m_p.runs[at.run].format;
+      int32_t n = 1;
+      while (n < at.length &&
+             used + Measure(f, std::u16string_view(m_text.data() + at.offset, static_cast<std::size_t>(n + 1))).width <=
+                 room)
+        ++n;
+      if (k > a && used + Measure(f, std::u16string_view(m_text.data() + at.offset, 1)).width > room) return k;
+      if (n < at.length) {
+        Atom rest = at;
+        rest.offset = at.offset + n;
+        rest.length = at.length - n;
+        rest.wordStart = true;
+        rest.width = Measure(f, std::u16string_view(m_text.data() + rest.offset, static_cast<std::size_t>(rest.length))).width;
+        at.length = n;
+        at.width = Measure(f, std::u16string_view(m_text.data() + at.offset, static_cast<std::size_t>(n))).width;
+        at.trailing = 0;
+        m_atoms.insert(m_atoms.begin() + static_cast<std::ptrdiff_t>(k) + 1, rest);
+      }
+      return k + 1;
+    }
+    return w;
+  }
+
+  void Place(Line& line, std::size_t i, std::size_t end, double left, double right, bool lastOfParagraph) {
+    double ascent = 0, descent = 0;
+    for (const Box& b : line.boxes) {
+      ascent = std::max(ascent, b.ascent);
+      descent = std::max(descent, b.descent);
+    }
+    double width = 0, trailing = 0;
+    int words = 0;
+    for (std::size_t k = i; k < end; ++k) {
+      ascent = std::max(ascent, m_atoms[k].ascent);
+      descent = std::max(descent, m_atoms[k].descent);
+      width += m_atoms[k].width;
+      trailing = m_atoms[k].trailing;
+      if (k == i || m_atoms[k].wordStart) ++words;
+    }
+    width -= trailing;
+    if (i == end && line.boxes.empty()) {
+      const gfx::TextExtent e = Measure(m_p.markFormat, u" ");
+      ascent = e.ascent;
+      descent = e.descent;
+    }
+    const double room = right - left;
+    double shift = 0, gap = 0;
+    switch (m_p.format.alignment) {
+      case Align::Centre: shift = (room - width) / 2; break;
+      case Align::Right: shift = room - width; break;
+      case Align::Justify:
+        if (!lastOfParagraph && words > 1) gap = (room - width) / (words - 1);
+        break;
+      case Align::Left: break;
+    }
+    shift = std::max(shift, 0.0);
+    gap = std::max(gap, 0.0);
+    double x = left + shift;
+    for (std::size_t k = i; k < end; ++k) {
+      const Atom& at = m_atoms[k];
+      if (at.wordStart && k > i) x += gap;
+      if (at.hardBreak) continue;
+      const rtf::Run& run = m_p.runs[at.run];
+      const bool join = !line.boxes.empty() && line.boxes.back().start >= 0 && !at.wordStart && !at.tab &&
+                        line.boxes.back().start + static_cast<int32_t>(line.boxes.back().text.size()) ==
+                            m_base + at.offset &&
+                        line.boxes.back().format.SameLook(run.format);
+      if (at.tab) {
+        x += at.width;
+        continue;
+      }
+      const std::u16string_view piece(m_text.data() + at.offset, static_cast<std::size_t>(at.length));
+      if (join) {
+        Box& b = line.boxes.back();
+        b.text += piece;
+        b.width += at.width;
+      } else {
+        Box b;
+        b.start = m_base + at.offset;
+        b.text = std::u16string(piece);
+        b.format = run.format;
+        b.font = FontOf(run.format);
+        const bool supersub = run.format.effects & (EffectSuperscript | EffectSubscript);
+        if (supersub) b.font.emSize *= kSuperSubScale;
+        b.x = x;
+        b.width = at.width;
+        b.ascent = at.ascent;
+        b.descent = at.descent;
+        b.baselineShift = run.format.offset;
+        if (run.format.effects & EffectSuperscript) b.baselineShift += FontOf(run.format).emSize / 3;
+        if (run.format.effects & EffectSubscript) b.baselineShift -= FontOf(run.format).emSize / 6;
+        line.boxes.push_back(std::move(b));
+      }
+      x += at.width;
+    }
+    const double natural = ascent + descent;
+    line.height = LineHeight(m_p.format, natural);
+    line.baseline = line.height - descent;
+  }
+
+  const gfx::Surface& m_ref;
+  const Paragraph& m_p;
+  int32_t m_base;
+  double m_width;
+  std::u16string m_text;
+  std::vector<Atom> m_atoms;
+};
+
+}  // namespace
+
+gfx::TextFont FontOf(const CharFormat& f) {
+  gfx::TextFont font;
+  font.family = f.face;
+  font.resolved = gfx::FontFamily(f.face).Resolved();
+  font.emSize = f.height;
+  font.style = (f.effects & EffectBold ? gfx::FontStyleBold : 0) | (f.effects & EffectItalic ? gfx::FontStyleItalic : 0) |
+               (f.effects & EffectUnderline ? gfx::FontStyleUnderline : 0) |
+               (f.effects & EffectStrikeOut ? gfx::FontStyleStrikeout : 0);
+  return font;
+}
+
+FormatResult RichLayout::Format(const RichText& text, const FormatRequest& request) {
+  m_lines.clear();
+  m_rect = request.rect;
+  const int32_t length = text.Length();
+  const int32_t first = std::clamp(request.first, 0, length);
+  const int32_t last = request.last < 0 ? length : std::clamp(request.last, first, length);
+  double limit = request.rect.Height();
+  if (request.page.bottom > request.page.top) limit = std::min(limit, static_cast<double>(request.page.bottom - request.rect.top));
+  const double width = request.rect.Width();
+
+  FormatResult result;
+  result.nextChar = last;
+  const ParaPos a = text.Locate(first);
+  const auto& ps = text.Paragraphs();
+  int number = 0;
+  for (std::size_t k = a.paragraph; k > 0 && ps[k - 1].format.numbering == NumberingArabic; --k) ++number;
+  double y = 0;
+  bool stopped = false;
+  for (std::size_t pi = a.paragraph; pi < ps.size() && !stopped; ++pi) {
+    const int32_t base = text.PositionOf(pi);
+    if (pi > a.paragraph && base > last) break;
+    const Paragraph& p = ps[pi];
+    const int32_t from = pi == a.paragraph ? a.offset : 0;
+    const int32_t to = std::min(p.Length(), last - base);
+    if (from == 0) y += p.format.spaceBefore;
+    ParagraphLayout layout(m_reference, p, base, width);
+    std::vector<Line> lines = layout.Lines(from, to, p.format.numbering == NumberingArabic ? number : 0);
+    number = p.format.numbering == NumberingArabic ? number + 1 : 0;
+    for (Line& line : lines) {
+      if (y + line.height > limit + 1e-6) {
+        result.nextChar = line.start;
+        stopped = true;
+        break;
+      }
+      line.top = y;
+      line.paragraph = pi;
+      y += line.height;
+      m_lines.push_back(std::move(line));
+    }
+    if (!stopped) y += p.format.spaceAfter;
+  }
+  result.used = request.rect;
+  result.used.bottom = request.rect.top + static_cast<int32_t>(std::lround(std::min(y, limit)));
+  return result;
+}
+
+namespace {
+
+void FillRect(gfx::Surface& target, const gfx::RectD& r, gfx::Color colour, const gfx::DrawContext& dc) {
+  gfx::FillStyle style;
+  style.color = colour;
+  target.Fill({gfx::Figure{{{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}}, true}},
+              gfx::FillMode::Alternate, style, dc);
+}
+
+}  // namespace
+
+TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double originY, const gfx::Matrix& extra) const {
+  gfx::DrawContext dc;
+  const gfx::DeviceInfo& info = target.Info();
+  dc.toDevice.Translate(originX, originY, gfx::MatrixOrder::Append);
+  dc.toDevice.Scale(info.dpiX / 1440.0, info.dpiY / 1440.0, gfx::MatrixOrder::Append);
+  dc.toDevice.Multiply(extra, gfx::MatrixOrder::Append);
+  bool any = false;
+  gfx::RectD bounds;
+  for (const Line& line : m_lines) {
+    for (const Box& b : line.boxes) {
+      const double top = line.top + line.baseline - b.baselineShift - b.ascent;
+      const gfx::RectD box{b.x, top, b.x + b.width, top + b.ascent + b.descent};
+      const gfx::Color colour =
+          b.format.effects & EffectAutoColour ? gfx::Color(0, 0, 0) : gfx::Color::FromCOLORREF(b.format.colour);
+      if (!(b.format.effects & EffectAutoBackColour)) FillRect(target, box, gfx::Color::FromCOLORREF(b.format.backColour), dc);
+      gfx::TextRun run;
+      run.font = b.font;
+      run.text = b.text;
+      run.origin = {b.x, top};
+      run.ascent = b.ascent;
+      run.color = colour;
+      target.Text(run, dc);
+      const double thickness = std::max(b.font.emSize / 16, 1.0);
+      if (b.format.effects & EffectUnderline) {
+        const double y = top + b.ascent + thickness;
+        FillRect(target, {b.x, y, b.x + b.width, y + thickness}, colour, dc);
+      }
+      if (b.format.effects & EffectStrikeOut) {
+        const double y = top + b.ascent * 0.65;
+        FillRect(target, {b.x, y, b.x + b.width, y + thickness}, colour, dc);
+      }
+      if (b.text.empty()) continue;
+      if (!any) {
+        bounds = box;
+        any = true;
+      } else {
+        bounds = {std::min(bounds.left, box.left), std::min(bounds.top, box.top), std::max(bounds.right, box.right),
+                  std::max(bounds.bottom, box.bottom)};
+      }
+    }
+  }
+  if (!any) return {};
+  return {static_cast<int32_t>(std::floor(bounds.left)), static_cast<int32_t>(std::floor(bounds.top)),
+          static_cast<int32_t>(std::ceil(bounds.right)), static_cast<int32_t>(std::ceil(bounds.bottom))};
+}
+
+int32_t RichLayout::HitTest(double x, double y) const {
+  if (m_lines.empty()) return 0;
+  const Line* line = &m_lines.front();
+  for (const Line& l : m_lines) {
+    if (l.top <= y) line = &l;
+  }
+  int32_t best = line->start;
+  for (const Box& b : line->boxes) {
+    if (b.start < 0) continue;
+    if (x < b.x) break;
+    best = b.start + static_cast<int32_t>(b.text.size());
+    if (x < b.x + b.width) {
+      for (std::size_t n = 0; n < b.text.size(); ++n) {
+        const double w = m_reference.MeasureText(b.font, std::u16string_view(b.text).substr(0, n)).width;
+        const double w1 = m_reference.MeasureText(b.font, std::u16string_view(b.text).substr(0, n + 1)).width;
+        if (x < b.x + (w + w1) / 2) return b.start + static_cast<int32_t>(n);
+      }
+      return best;
+    }
+  }
+  return std::min(best, line->end);
+}
+
+RichLayout::Caret RichLayout::CaretAt(int32_t position) const {
+  Caret c;
+  for (const Line& l : m_lines) {
+    if (position < l.start || position > l.end) continue;
+    c.top = l.top;
+    c.height = l.height;
+    c.x = 0;
+    bool placed = false;
+    for (const Box& b : l.boxes) {
+      if (b.start < 0) {
+        c.x = b.x + b.width;
+        continue;
+      }
+      const int32_t end = b.start + static_cast<int32_t>(b.text.size());
+      if (position >= b.start && position <= end) {
+        c.x = b.x + m_reference.MeasureText(b.font, std::u16string_view(b.text).substr(
+                                                       0, static_cast<std::size_t>(position - b.start)))
+                        .width;
+        placed = true;
+        break;
+      }
+      c.x = b.x + b.width;
+    }
+    if (placed || position == l.end) return c;
+  }
+  return c;
+}
+
+}  // namespace rtf

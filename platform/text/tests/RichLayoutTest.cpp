@@ -1,0 +1,196 @@
+// Layout into a rectangle and rendering, on the recording surface's fixed metrics: with a
+// 200-twip em every character is 100 twips wide and every line 200 twips high.
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/text/RichLayout.h"
+#include "platform/text/RtfReader.h"
+
+namespace rtf {
+namespace {
+
+CharFormat Em200() {
+  CharFormat f;
+  f.height = 200;
+  return f;
+}
+
+RichText Text(std::u16string_view s) {
+  RichText t;
+  t.Replace(0, 0, s, Em200());
+  return t;
+}
+
+FormatRequest Request(int32_t width, int32_t height = 14400) {
+  FormatRequest r;
+  r.rect = {0, 0, width, height};
+  r.page = {0, 0, width, 14400};
+  return r;
+}
+
+struct Fixture {
+  gfx::RecordingSurface surface{gfx::DeviceInfo::Plain(1000, 1000)};
+  RichLayout layout{surface};
+};
+
+TEST(RichLayoutTest, LinesBreakAtWordsAndAlign) {
+  Fixture f;
+  RichText t = Text(u"aaa bbb ccc");
+  const FormatResult r = f.layout.Format(t, Request(800));
+  ASSERT_EQ(f.layout.Lines().size(), 2u);
+  EXPECT_EQ(f.layout.Lines()[0].start, 0);
+  EXPECT_EQ(f.layout.Lines()[1].start, 8);
+  EXPECT_EQ(f.layout.Lines()[1].end, 11);
+  EXPECT_EQ(r.nextChar, 11);
+  EXPECT_EQ(r.used, (TwipsRect{0, 0, 800, 400}));
+
+  struct Case {
+    Align align;
+    double secondLineX;
+  } cases[] = {{Align::Left, 0}, {Align::Centre, 250}, {Align::Right, 500}, {Align::Justify, 0}};
+  for (const Case& c : cases) {
+    ParaFormat pf;
+    pf.mask = ParaMaskAlignment;
+    pf.alignment = c.align;
+    t.SetParaFormat(0, 0, pf);
+    f.layout.Format(t, Request(800));
+    EXPECT_DOUBLE_EQ(f.layout.Lines()[1].boxes[0].x, c.secondLineX) << int(c.align);
+  }
+  // Justified, the first line's two words reach both edges; the last line stays left.
+  const Line& first = f.layout.Lines()[0];
+  ASSERT_EQ(first.boxes.size(), 2u);
+  EXPECT_DOUBLE_EQ(first.boxes[1].x + 300, 800);
+}
+
+TEST(RichLayoutTest, AWordWiderThanTheLineBreaksBetweenCharacters) {
+  Fixture f;
+  f.layout.Format(Text(u"abcdefghij"), Request(450));
+  ASSERT_EQ(f.layout.Lines().size(), 3u);
+  EXPECT_EQ(f.layout.Lines()[0].boxes[0].text, u"abcd");
+  EXPECT_EQ(f.layout.Lines()[2].boxes[0].text, u"ij");
+}
+
+TEST(RichLayoutTest, PageHeightStopsTheLayout) {
+  Fixture f;
+  const RichText t = Text(u"one\rtwo\rthree\rfour");
+  FormatRequest r = Request(2000);
+  r.page.bottom = 450;  // two lines
+  const FormatResult res = f.layout.Format(t, r);
+  EXPECT_EQ(f.layout.Lines().size(), 2u);
+  EXPECT_EQ(res.nextChar, 8);  // "three"
+  EXPECT_EQ(res.used.bottom, 400);
+
+  // The next call goes on from there; a range ends early.
+  r.first = res.nextChar;
+  EXPECT_EQ(f.layout.Format(t, r).nextChar, t.Length());
+  r.first = 0;
+  r.last = 2;
+  r.page.bottom = 14400;
+  f.layout.Format(t, r);
+  ASSERT_EQ(f.layout.Lines().size(), 1u);
+  EXPECT_EQ(f.layout.Lines()[0].boxes[0].text, u"on");
+
+  f.layout.Reset();
+  EXPECT_TRUE(f.layout.Lines().empty());
+}
+
+TEST(RichLayoutTest, SpacingIndentsAndBullets) {
+  struct Case {
+    uint8_t rule;
+    int32_t spacing;
+    double height;
+  } cases[] = {{LineSingle, 0, 200}, {LineOneAndHalf, 0, 300}, {LineDouble, 0, 400}, {LineMultiple, 30, 300},
+               {LineAtLeast, 100, 200}, {LineAtLeast, 260, 260}, {LineExactly, 150, 150}};
+  Fixture f;
+  RichText t = Text(u"x");
+  for (const Case& c : cases) {
+    ParaFormat pf;
+    pf.mask = ParaMaskLineSpacing;
+    pf.lineRule = c.rule;
+    pf.lineSpacing = c.spacing;
+    t.SetParaFormat(0, 0, pf);
+    f.layout.Format(t, Request(1000));
+    EXPECT_DOUBLE_EQ(f.layout.Lines()[0].height, c.height) << int(c.rule) << " " << c.spacing;
+  }
+
+  // The bullet frame: bullet at the start indent, text hanging 360 twips in.
+  RichText b = Text(u"aa bb cc\rdd");
+  ParaFormat pf;
+  pf.mask = ParaMaskAll;
+  pf.numbering = NumberingBullet;
+  pf.startIndent = 0;
+  pf.offset = 360;
+  pf.rightIndent = 40;
+  pf.spaceBefore = 50;
+  pf.spaceAfter = 70;
+  b.SetParaFormat(0, 0, pf);
+  pf.numbering = NumberingArabic;
+  pf.numberingStyle = NumberStylePeriod;
+  pf.numberingStart = 7;
+  b.SetParaFormat(9, 9, pf);
+  const FormatResult r = f.layout.Format(b, Request(960));
+  const auto& lines = f.layout.Lines();
+  ASSERT_EQ(lines.size(), 3u);  // "aa bb " fits 560 twips after the indent, then "cc", then "dd"
+  EXPECT_EQ(lines[0].boxes[0].text, u"\u2022");
+  EXPECT_DOUBLE_EQ(lines[0].boxes[0].x, 0);
+  EXPECT_DOUBLE_EQ(lines[0].boxes[1].x, 360);
+  EXPECT_DOUBLE_EQ(lines[1].boxes[0].x, 360);
+  EXPECT_EQ(lines[1].boxes[0].text, u"cc");
+  EXPECT_EQ(lines[2].boxes[0].text, u"7.");
+  EXPECT_DOUBLE_EQ(lines[0].top, 50);
+  EXPECT_DOUBLE_EQ(lines[2].top, 50 + 400 + 70 + 50);
+  EXPECT_EQ(r.used.bottom, 50 + 400 + 70 + 50 + 200 + 70);
+}
+
+TEST(RichLayoutTest, HitTestAndCaret) {
+  Fixture f;
+  const RichText t = Text(u"abc def\rgh");
+  f.layout.Format(t, Request(500));  // "abc " / "def" / "gh"
+  EXPECT_EQ(f.layout.HitTest(120, 50), 1);
+  EXPECT_EQ(f.layout.HitTest(160, 50), 2);
+  EXPECT_EQ(f.layout.HitTest(5000, 250), 7);
+  EXPECT_EQ(f.layout.HitTest(0, 900), 8);
+  const RichLayout::Caret c = f.layout.CaretAt(9);
+  EXPECT_DOUBLE_EQ(c.x, 100);
+  EXPECT_DOUBLE_EQ(c.top, 400);
+  EXPECT_DOUBLE_EQ(c.height, 200);
+}
+
+TEST(RichLayoutTest, RendersTextBoxesAndTurnsAsAPicture) {
+  Fixture f;
+  RichText t;
+  ReadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\fs10 ab \\cf1\\highlight2\\ul cd}", t);
+  f.layout.Format(t, Request(3000));
+  gfx::RecordingSurface picture(gfx::DeviceInfo::Plain(400, 400, 1440, 1440));  // one pixel a twip
+  const TwipsRect drawn = f.layout.Render(picture, 100, 50);
+  std::vector<const gfx::RecordedCommand*> texts, fills;
+  for (const gfx::RecordedCommand& c : picture.Commands()) {
+    (c.kind == gfx::CommandKind::Text ? texts : fills).push_back(&c);
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->text.text, u"ab ");
+  EXPECT_EQ(texts[1]->text.text, u"cd");
+  EXPECT_EQ(texts[1]->text.color.ToCOLORREF(), 0x0000FFu);
+  EXPECT_DOUBLE_EQ(texts[1]->textDeviceOrigin.x, 100 + 150);  // \fs10: 50 twips a character
+  EXPECT_DOUBLE_EQ(texts[1]->textDeviceOrigin.y, 50);
+  EXPECT_EQ(fills.size(), 2u);  // the background and the underline; nothing else is painted
+  EXPECT_EQ(drawn, (TwipsRect{0, 0, 250, 100}));
+
+  // The picture replayed a quarter turn clockwise.
+  gfx::RecordingSurface page(gfx::DeviceInfo::Plain(400, 400));
+  gfx::Matrix turn;
+  turn.Rotate(90);
+  picture.Replay(page, turn, std::nullopt);
+  int turned = 0;
+  for (const gfx::RecordedCommand& c : page.Commands()) {
+    if (c.kind == gfx::CommandKind::Text) {
+      EXPECT_DOUBLE_EQ(c.textAngle, 90);
+      ++turned;
+    }
+  }
+  EXPECT_EQ(turned, 2);
+}
+
+}  // namespace
+}  // namespace rtf

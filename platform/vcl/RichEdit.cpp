@@ -1,0 +1,483 @@
+#include "platform/vcl/RichEdit.h"
+
+#include <algorithm>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "platform/base/Utf.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/text/RtfReader.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;  // at 96 dpi
+constexpr int kInset = 1;           // pixels between the border and the text
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Character attributes
+
+rtf::CharFormat TTextAttributes::GetFormat() const {
+  return m_type == atSelected ? m_edit.m_editor.SelFormat() : m_edit.m_editor.DefaultFormat();
+}
+
+void TTextAttributes::SetFormat(const rtf::CharFormat& change) {
+  if (m_type == atSelected) {
+    m_edit.m_editor.SetSelFormat(change);
+  } else {
+    m_edit.m_editor.SetDefaultFormat(change);
+  }
+  m_edit.m_layoutValid = false;
+  m_edit.Invalidate();
+}
+
+TColor TTextAttributes::Color() const {
+  const rtf::CharFormat f = GetFormat();
+  return f.effects & rtf::EffectAutoColour ? clWindowText : static_cast<TColor>(f.colour);
+}
+
+void TTextAttributes::SetColor(TColor color) {
+  rtf::CharFormat f;
+  f.mask = rtf::CharMaskColour;
+  f.effects = color == clWindowText ? rtf::EffectAutoColour : 0;
+  f.colour = ColorToRGB(color);
+  SetFormat(f);
+}
+
+void TTextAttributes::SetName(std::u16string_view name) {
+  rtf::CharFormat f;
+  f.mask = rtf::CharMaskFace;
+  f.face = name;
+  SetFormat(f);
+}
+
+int TTextAttributes::Size() const { return (GetFormat().height + 10) / 20; }
+
+void TTextAttributes::SetSize(int points) {
+  rtf::CharFormat f;
+  f.mask = rtf::CharMaskSize;
+  f.height = std::clamp(points, 1, 1638) * 20;
+  SetFormat(f);
+}
+
+int TTextAttributes::Height() const { return (GetFormat().height + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+void TTextAttributes::SetHeight(int pixels) {
+  rtf::CharFormat f;
+  f.mask = rtf::CharMaskSize;
+  f.height = std::clamp(pixels, 1, 2184) * kTwipsPerPixel;
+  SetFormat(f);
+}
+
+TFontStyles TTextAttributes::Style() const {
+  const uint32_t e = GetFormat().effects;
+  TFontStyles style = 0;
+  if (e & rtf::EffectBold) style |= fsBold;
+  if (e & rtf::EffectItalic) style |= fsItalic;
+  if (e & rtf::EffectUnderline) style |= fsUnderline;
+  if (e & rtf::EffectStrikeOut) style |= fsStrikeOut;
+  return style;
+}
+
+void TTextAttributes::SetStyle(TFontStyles style) {
+  rtf::CharFormat f;
+  f.mask = rtf::CharMaskBold | rtf::CharMaskItalic | rtf::CharMaskUnderline | rtf::CharMaskStrikeOut;
+  f.effects = (style & fsBold ? rtf::EffectBold : 0) | (style & fsItalic ? rtf::EffectItalic : 0) |
+              (style & fsUnderline ? rtf::EffectUnderline : 0) | (style & fsStrikeOut ? rtf::EffectStrikeOut : 0);
+  SetFormat(f);
+}
+
+void TTextAttributes::SetCharset(int charset) {
+  rtf::CharFormat f;
+  f.mask = rtf::CharMaskCharset;
+  f.charset = static_cast<uint8_t>(std::clamp(charset, 0, 255));
+  SetFormat(f);
+}
+
+void TTextAttributes::SetPitch(int pitch) {
+  rtf::CharFormat f;
+  f.mask = rtf::CharMaskPitch;
+  f.pitch = static_cast<uint8_t>(std::clamp(pitch, 0, 2));
+  SetFormat(f);
+}
+
+void TTextAttributes::Assign(const TPersistent& source) {
+  if (const auto* other = dynamic_cast<const TTextAttributes*>(&source)) {
+    rtf::CharFormat f = other->GetFormat();
+    SetFormat(f);  // the fields consistent in the source
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+// ---------------------------------------------------------------------------------------
+// Paragraph attributes
+
+rtf::ParaFormat TParaAttributes::GetFormat() const { return m_edit.m_editor.SelParaFormat(); }
+
+void TParaAttributes::SetFormat(const rtf::ParaFormat& change) {
+  m_edit.m_editor.SetSelParaFormat(change);
+  m_edit.m_layoutValid = false;
+  m_edit.Invalidate();
+}
+
+TAlignment TParaAttributes::Alignment() const {
+  switch (GetFormat().alignment) {
+    case rtf::Align::Right: return taRightJustify;
+    case rtf::Align::Centre: return taCenter;
+    default: return taLeftJustify;
+  }
+}
+
+void TParaAttributes::SetAlignment(TAlignment alignment) {
+  rtf::ParaFormat f;
+  f.mask = rtf::ParaMaskAlignment;
+  f.alignment = alignment == taRightJustify ? rtf::Align::Right
+                : alignment == taCenter     ? rtf::Align::Centre
+                                            : rtf::Align::Left;
+  SetFormat(f);
+}
+
+int TParaAttributes::FirstIndent() const { return GetFormat().startIndent / kTwipsPerPixel; }
+void TParaAttributes::SetFirstIndent(int pixels) {
+  rtf::ParaFormat f;
+  f.mask = rtf::ParaMaskStartIndent;
+  f.startIndent = pixels * kTwipsPerPixel;
+  SetFormat(f);
+}
+int TParaAttributes::LeftIndent() const { return GetFormat().offset / kTwipsPerPixel; }
+void TParaAttributes::SetLeftIndent(int pixels) {
+  rtf::ParaFormat f;
+  f.mask = rtf::ParaMaskOffset;
+  f.offset = pixels * kTwipsPerPixel;
+  SetFormat(f);
+}
+int TParaAttributes::RightIndent() const { return GetFormat().rightIndent / kTwipsPerPixel; }
+void TParaAttributes::SetRightIndent(int pixels) {
+  rtf::ParaFormat f;
+  f.mask = rtf::ParaMaskRightIndent;
+  f.rightIndent = pixels * kTwipsPerPixel;
+  SetFormat(f);
+}
+
+TNumberingStyle TParaAttributes::Numbering() const {
+  return GetFormat().numbering == rtf::NumberingBullet ? nsBullet : nsNone;
+}
+
+void TParaAttributes::SetNumbering(TNumberingStyle numbering) {
+  rtf::ParaFormat f;
+  f.mask = rtf::ParaMaskNumbering;
+  f.numbering = numbering == nsBullet ? rtf::NumberingBullet : rtf::NumberingNone;
+  SetFormat(f);
+}
+
+// ---------------------------------------------------------------------------------------
+// Lines
+
+int TRichEditStrings::Count() const {
+  const rtf::RichText& t = m_edit.m_editor.Text();
+  // An empty control has no lines.
+  return t.Length() == 0 ? 0 : static_cast<int>(t.Paragraphs().size());
+}
+
+const std::u16string& TRichEditStrings::Strings(int index) const {
+  const auto& ps = m_edit.m_editor.Text().Paragraphs();
+  m_cache.resize(ps.size());
+  static const std::u16string empty;
+  if (index < 0 || index >= static_cast<int>(ps.size())) return empty;
+  m_cache[static_cast<std::size_t>(index)] = ps[static_cast<std::size_t>(index)].Text();
+  return m_cache[static_cast<std::size_t>(index)];
+}
+
+void TRichEditStrings::SetStrings(int index, std::u16string_view text) {
+  const rtf::RichText& t = m_edit.m_editor.Text();
+  if (index < 0 || index >= Count()) return;
+  const int32_t start = t.PositionOf(static_cast<std::size_t>(index));
+  m_edit.m_editor.SetSel(start, start + t.Paragraphs()[static_cast<std::size_t>(index)].Length());
+  m_edit.m_editor.ReplaceSel(text);
+}
+
+void TRichEditStrings::Clear() { m_edit.SetText(u""); }
+
+void TRichEditStrings::Delete(int index) {
+  const rtf::RichText& t = m_edit.m_editor.Text();
+  const int count = Count();
+  if (index < 0 || index >= count) return;
+  const int32_t start = t.PositionOf(static_cast<std::size_t>(index));
+  int32_t end = start + t.Paragraphs()[static_cast<std::size_t>(index)].Length() + 1;
+  int32_t from = start;
+  if (index == count - 1) {
+    end -= 1;
+    if (index > 0) from -= 1;  // the last line takes the mark before it
+  }
+  m_edit.m_editor.SetSel(from, end);
+  m_edit.m_editor.ReplaceSel(u"");
+}
+
+void TRichEditStrings::InsertObject(int index, std::u16string_view text, TObject*) {
+  const rtf::RichText& t = m_edit.m_editor.Text();
+  const int count = Count();
+  index = std::clamp(index, 0, count);
+  std::u16string line(text);
+  if (count == 0) {
+    m_edit.m_editor.SetSel(0, 0);
+  } else if (index == count) {
+    m_edit.m_editor.SetSel(t.Length(), t.Length());
+    line = u"\r" + line;
+  } else {
+    const int32_t at = t.PositionOf(static_cast<std::size_t>(index));
+    m_edit.m_editor.SetSel(at, at);
+    line += u"\r";
+  }
+  m_edit.m_editor.ReplaceSel(line);
+}
+
+bool TRichEditStrings::LoadFromStream(std::istream& in) {
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  if (m_edit.m_plainText || !rtf::LooksLikeRtf(bytes)) {
+    m_edit.Editor().SetPlainText(platform::FromUtf8(bytes));
+    return true;
+  }
+  return m_edit.SetRtfText(bytes);
+}
+
+bool TRichEditStrings::SaveToStream(std::ostream& out) const {
+  if (m_edit.m_plainText) {
+    out << platform::ToUtf8(m_edit.m_editor.PlainText());
+  } else {
+    out << m_edit.m_editor.SaveRtf();
+  }
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+// ---------------------------------------------------------------------------------------
+// The control
+
+TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
+    : TCustomEdit(AOwner),
+      m_selAttributes(*this, atSelected),
+      m_defAttributes(*this, atDefaultText),
+      m_paragraph(*this),
+      m_lines(*this),
+      m_reference(gfx::DeviceInfo::Plain(1, 1), gfx::TextMetricsKind::Font),
+      m_layout(m_reference) {
+  SetBounds(0, 0, 185, 89);
+  SetAutoSelect(false);
+  m_editor.onChange = [this] { EditorChanged(); };
+  m_editor.onSelectionChange = [this] { SelectionChanged(); };
+}
+
+TCustomRichEdit::~TCustomRichEdit() {
+  m_editor.onChange = {};
+  m_editor.onSelectionChange = {};
+}
+
+void TCustomRichEdit::EditorChanged() {
+  m_layoutValid = false;
+  m_syncing = true;
+  SetCaption(m_editor.PlainText());
+  m_syncing = false;
+  if (m_editor.Text().Length() == 0) m_scrollTop = 0;
+  ScrollToCaret();
+  Invalidate();
+  Change();
+}
+
+int TCustomRichEdit::ScrollTop() const { return static_cast<int>(m_scrollTop / kTwipsPerPixel); }
+
+int TCustomRichEdit::Inset() const { return kInset + (m_border ? 2 : 0); }
+
+void TCustomRichEdit::ScrollToCaret() {
+  const rtf::RichLayout::Caret caret = Layout().CaretAt(m_editor.Caret());
+  const double view = std::max(ClientRect().Height() - 2 * Inset(), 1) * kTwipsPerPixel;
+  if (caret.top < m_scrollTop) {
+    m_scrollTop = caret.top;
+  } else if (caret.top + caret.height > m_scrollTop + view) {
+    m_scrollTop = caret.top + caret.height - view;
+  }
+}
+
+void TCustomRichEdit::SelectionChanged() {
+  ScrollToCaret();
+  Invalidate();
+  if (OnSelectionChange) OnSelectionChange(this);
+}
+
+void TCustomRichEdit::TextChanged() {
+  if (m_syncing) return;
+  // Text set in code: the caption is the plain text, taken as UTF-16 unchanged.
+  m_editor.SetPlainText(Caption());
+}
+
+bool TCustomRichEdit::SetRtfText(std::string_view rtf) { return m_editor.LoadRtf(rtf); }
+
+void TCustomRichEdit::SetSelStart(int start) { m_editor.SetSel(start, start); }
+void TCustomRichEdit::SetSelLength(int length) { m_editor.SetSel(SelStart(), SelStart() + std::max(length, 0)); }
+void TCustomRichEdit::SetSelText(std::u16string_view text) { m_editor.ReplaceSel(text); }
+void TCustomRichEdit::SelectAll() { m_editor.Key(rtf::EditKey::SelectAll); }
+
+int TCustomRichEdit::FindText(std::u16string_view text, int start, int length, TFindOptions options) const {
+  const uint32_t o = (options.wholeWord ? rtf::FindWholeWord : 0) | (options.matchCase ? rtf::FindMatchCase : 0);
+  return m_editor.Find(text, start, length < 0 ? -1 : start + length, o);
+}
+
+int TCustomRichEdit::LayoutWidthTwips() const {
+  const int pixels = std::max(ClientRect().Width() - 2 * (kInset + (m_border ? 2 : 0)), 1);
+  return m_wordWrap ? pixels * kTwipsPerPixel : INT32_MAX / 4;
+}
+
+const rtf::RichLayout& TCustomRichEdit::Layout() {
+  if (!m_layoutValid) {
+    rtf::FormatRequest r;
+    r.rect = {0, 0, LayoutWidthTwips(), INT32_MAX / 4};
+    m_layout.Format(m_editor.Text(), r);
+    m_layoutValid = true;
+  }
+  return m_layout;
+}
+
+void TCustomRichEdit::RequestSize() {
+  const rtf::TwipsRect need = m_editor.RequiredRect(m_reference, LayoutWidthTwips());
+  const int inset = Inset();
+  const TRect r = Rect(Left(), Top(), Left() + Width(),
+                       Top() + (need.Height() + kTwipsPerPixel - 1) / kTwipsPerPixel + 2 * inset);
+  if (OnResizeRequest) OnResizeRequest(this, r);
+}
+
+void TCustomRichEdit::CopyToClipboard() {
+  if (m_editor.SelLength()) ClipboardData = m_editor.Copy();
+}
+void TCustomRichEdit::CutToClipboard() {
+  if (m_editor.SelLength() && !ReadOnly()) ClipboardData = m_editor.Cut();
+}
+void TCustomRichEdit::PasteFromClipboard() {
+  if (!ReadOnly()) m_editor.Paste(ClipboardData);
+}
+
+bool TCustomRichEdit::Print(std::u16string_view) { return false; }
+
+bool TCustomRichEdit::WantsKey(WORD key, TShiftState) const {
+  return key == VK_RETURN || key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
+}
+
+void TCustomRichEdit::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  m_editor.readOnly = ReadOnly();
+  const bool shift = Shift & ssShift, ctrl = Shift & ssCtrl;
+  auto key = [&](rtf::EditKey k) {
+    m_editor.Key(k, shift, ctrl, &Layout());
+    Key = 0;
+  };
+  switch (Key) {
+    case VK_LEFT: key(rtf::EditKey::Left); break;
+    case VK_RIGHT: key(rtf::EditKey::Right); break;
+    case VK_UP: key(rtf::EditKey::Up); break;
+    case VK_DOWN: key(rtf::EditKey::Down); break;
+    case VK_HOME: key(rtf::EditKey::Home); break;
+    case VK_END: key(rtf::EditKey::End); break;
+    case VK_DELETE: key(rtf::EditKey::Delete); break;
+    default:
+      if (ctrl) {
+        switch (Key) {
+          case 'A': key(rtf::EditKey::SelectAll); break;
+          case 'Z': key(rtf::EditKey::Undo); break;
+          case 'C': CopyToClipboard(); Key = 0; break;
+          case 'X': CutToClipboard(); Key = 0; break;
+          case 'V': PasteFromClipboard(); Key = 0; break;
+          default: break;
+        }
+      }
+      break;
+  }
+}
+
+void TCustomRichEdit::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  m_editor.readOnly = ReadOnly();
+  if (Key == 0 || ReadOnly()) return;
+  if (Key == u'\b') {
+    m_editor.Key(rtf::EditKey::Backspace);
+  } else if (Key == u'\r') {
+    m_editor.Key(rtf::EditKey::Enter);
+  } else if (Key >= 0x20 || Key == u'\t') {
+    m_editor.Type(std::u16string_view(&Key, 1));
+  }
+}
+
+int32_t TCustomRichEdit::PositionAt(int X, int Y) {
+  const int inset = Inset();
+  return Layout().HitTest((X - inset) * kTwipsPerPixel, (Y - inset) * kTwipsPerPixel + m_scrollTop);
+}
+
+void TCustomRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  const int32_t at = PositionAt(X, Y);
+  m_editor.SetSel(Shift & ssShift ? m_editor.Anchor() : at, at);
+  m_dragging = true;
+}
+
+void TCustomRichEdit::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseMove(Shift, X, Y);
+  if (!m_dragging) return;
+  m_editor.SetSel(m_editor.Anchor(), PositionAt(X, Y));
+}
+
+void TCustomRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseUp(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft) m_dragging = false;
+}
+
+void TCustomRichEdit::Paint() {
+  TCanvas& c = ControlCanvas();
+  const TRect r = ClientRect();
+  if (!m_transparent) {
+    c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
+    c.FillRect(r);
+  }
+  if (m_border) {
+    TRect frame = r;
+    Frame3D(c, frame, clBtnShadow, clWhite);
+    Frame3D(c, frame, clBlack, clBtnFace);
+  }
+  const int inset = Inset();
+  const rtf::RichLayout& layout = Layout();
+  if (gfx::DeviceContext* dc = c.Handle()) {
+    gfx::Surface& surface = dc->GetSurface();
+    const double twipsPerDevice = 1440.0 / surface.Info().dpiX;
+    const bool showSelection = SelLength() > 0 && (Focused() || !m_hideSelection);
+    if (showSelection) {
+      // The selection's lines, from its first character to its last.
+      const int32_t a = SelStart(), b = SelStart() + SelLength();
+      c.Brush().SetColor(clHighlight);
+      for (const rtf::Line& line : layout.Lines()) {
+        if (line.end < a || line.start > b) continue;
+        const double x0 = line.start >= a ? 0 : layout.CaretAt(a).x;
+        const double x1 = line.end <= b ? LayoutWidthTwips() : layout.CaretAt(b).x;
+        const double top = line.top - m_scrollTop;
+        c.FillRect(Rect(inset + static_cast<int>(x0 / kTwipsPerPixel), inset + static_cast<int>(top / kTwipsPerPixel),
+                        inset + static_cast<int>(x1 / kTwipsPerPixel),
+                        inset + static_cast<int>((top + line.height) / kTwipsPerPixel)));
+      }
+    }
+    (void)twipsPerDevice;
+    layout.Render(surface, inset * kTwipsPerPixel, inset * kTwipsPerPixel - m_scrollTop);
+    if (Focused() && SelLength() == 0) {
+      const rtf::RichLayout::Caret caret = layout.CaretAt(m_editor.Caret());
+      const int x = inset + static_cast<int>(caret.x / kTwipsPerPixel);
+      c.Pen().SetColor(clWindowText);
+      const double top = caret.top - m_scrollTop;
+      c.MoveTo(x, inset + static_cast<int>(top / kTwipsPerPixel));
+      c.LineTo(x, inset + static_cast<int>((top + std::max(caret.height, 1.0)) / kTwipsPerPixel));
+    }
+  }
+  if (OnNonClientPaint) OnNonClientPaint(c, Rect(0, 0, Width(), Height()));
+}
+
+}  // namespace vcl

@@ -1,0 +1,181 @@
+// The rich edit control over the rich-text editing state: keys and typing through the
+// key pipeline, attributes of the selection, lines and streams, find, the size request,
+// the clipboard keys and painting through the canvas.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/RichEdit.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class RichEditTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    form = new TForm(Application);
+    edit = new TRichEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 200, 100);
+    form->Show();
+    edit->SetFocus();
+  }
+  TForm* form = nullptr;
+  TRichEdit* edit = nullptr;
+};
+
+TEST_F(RichEditTest, TypingKeysAndEvents) {
+  int changes = 0, selections = 0;
+  edit->OnChange = [&](TObject*) { ++changes; };
+  edit->OnSelectionChange = [&](TObject*) { ++selections; };
+  TypeText(*edit, u"ab cd");
+  EXPECT_EQ(edit->Text(), u"ab cd");
+  EXPECT_EQ(changes, 5);
+  EXPECT_GT(selections, 0);
+  PressKey(VK_LEFT, ssShift);
+  PressKey(VK_LEFT, ssShift);
+  EXPECT_EQ(edit->SelText(), u"cd");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(edit->Text(), u"ab \r\n");
+  PressKey(VK_BACK);
+  PressKey(VK_BACK);
+  EXPECT_EQ(edit->Text(), u"ab");
+  PressKey('Z', ssCtrl);
+  EXPECT_EQ(edit->Text(), u"ab ");
+  PressKey('A', ssCtrl);
+  EXPECT_EQ(edit->SelLength(), 3);
+
+  edit->SetReadOnly(true);
+  TypeText(*edit, u"x");
+  EXPECT_EQ(edit->Text(), u"ab ");
+
+  // The mouse puts the caret and drags a selection.
+  edit->SetReadOnly(false);
+  edit->SetText(u"hello world");
+  vcltest::MouseDown(*edit, {2, 5});
+  EXPECT_EQ(edit->SelStart(), 0);
+  vcltest::MouseMove(*edit, {190, 5});
+  vcltest::MouseUp(*edit, {190, 5});
+  EXPECT_EQ(edit->SelStart(), 0);
+  EXPECT_EQ(edit->SelLength(), 11);
+  vcltest::MouseMove(*edit, {2, 5});  // the button is up: nothing changes
+  EXPECT_EQ(edit->SelLength(), 11);
+
+  // The caret stays in view: the text scrolls as lines are added, and back to the top.
+  edit->SetText(u"");
+  for (int i = 0; i < 20; ++i) TypeText(*edit, u"line\r");
+  EXPECT_GT(edit->ScrollTop(), 0);
+  const int scrolled = edit->ScrollTop();
+  vcltest::MouseDown(*edit, {2, 5});
+  vcltest::MouseUp(*edit, {2, 5});
+  EXPECT_GT(edit->SelStart(), 0);  // the top row shows a later line
+  PressKey(VK_HOME, ssCtrl);
+  EXPECT_EQ(edit->ScrollTop(), 0);
+  EXPECT_LT(edit->ScrollTop(), scrolled);
+
+  // Text set in code goes in as UTF-16 unchanged.
+  edit->SetText(u"\u0414\u3042\r\nB");
+  EXPECT_EQ(edit->Lines().Count(), 2);
+  EXPECT_EQ(edit->Lines().Strings(0), u"\u0414\u3042");
+}
+
+TEST_F(RichEditTest, AttributesReportMixedStates) {
+  TypeText(*edit, u"plain");
+  edit->SelAttributes().SetStyle(fsBold);
+  edit->SelAttributes().SetColor(clRed);
+  TypeText(*edit, u"bold");
+  edit->SetSelStart(0);
+  edit->SetSelLength(9);
+  EXPECT_FALSE(edit->SelAttributes().GetFormat().mask & rtf::CharMaskBold);
+  edit->SetSelStart(6);
+  edit->SetSelLength(2);
+  EXPECT_EQ(edit->SelAttributes().Style(), TFontStyles(fsBold));
+  EXPECT_EQ(edit->SelAttributes().Color(), clRed);
+  edit->SelAttributes().SetSize(20);
+  EXPECT_EQ(edit->SelAttributes().Size(), 20);
+  edit->SelAttributes().SetName(u"Arial");
+  EXPECT_EQ(edit->SelAttributes().Name(), u"Arial");
+
+  edit->Paragraph().SetAlignment(taCenter);
+  edit->Paragraph().SetFirstIndent(10);
+  edit->Paragraph().SetNumbering(nsBullet);
+  EXPECT_EQ(edit->Paragraph().Alignment(), taCenter);
+  EXPECT_EQ(edit->Paragraph().FirstIndent(), 10);
+  EXPECT_EQ(edit->Paragraph().Numbering(), nsBullet);
+}
+
+TEST_F(RichEditTest, LinesStreamsAndFind) {
+  edit->Lines().Add(u"first line");
+  edit->Lines().Add(u"Second");
+  EXPECT_EQ(edit->Text(), u"first line\r\nSecond");
+  edit->Lines().Delete(0);
+  EXPECT_EQ(edit->Text(), u"Second");
+
+  std::stringstream rtf;
+  edit->SelectAll();
+  edit->SelAttributes().SetStyle(fsItalic);
+  ASSERT_TRUE(edit->Lines().SaveToStream(rtf));
+  EXPECT_EQ(rtf.str().rfind("{\\rtf1", 0), 0u);
+  TRichEdit other(form);
+  std::istringstream in(rtf.str());
+  ASSERT_TRUE(other.Lines().LoadFromStream(in));
+  EXPECT_EQ(other.Text(), u"Second");
+  other.SelectAll();
+  EXPECT_EQ(other.SelAttributes().Style(), TFontStyles(fsItalic));
+
+  std::istringstream broken("{\\rtf1 kept\\bin999 }");
+  EXPECT_FALSE(other.Lines().LoadFromStream(broken));
+  EXPECT_EQ(other.Text(), u"kept");
+
+  other.SetPlainText(true);
+  std::istringstream plain("{\\rtf1 shown as it is}");
+  ASSERT_TRUE(other.Lines().LoadFromStream(plain));
+  EXPECT_EQ(other.Text(), u"{\\rtf1 shown as it is}");
+
+  edit->SetText(u"Cat scatter cat");
+  EXPECT_EQ(edit->FindText(u"cat", 0, -1, {}), 0);
+  EXPECT_EQ(edit->FindText(u"cat", 1, -1, {true, true}), 12);
+  EXPECT_EQ(edit->FindText(u"cat", 1, 5, {}), -1);
+}
+
+TEST_F(RichEditTest, SizeRequestClipboardAndPainting) {
+  TRect requested;
+  edit->OnResizeRequest = [&](TObject*, TRect r) { requested = r; };
+  edit->SetText(u"one");
+  edit->RequestSize();
+  const int oneLine = requested.Height();
+  EXPECT_GT(oneLine, 0);
+  edit->SetText(u"one\r\ntwo\r\nthree");
+  edit->RequestSize();
+  EXPECT_GT(requested.Height(), oneLine);
+  EXPECT_EQ(requested.Left, 10);
+
+  edit->SetSelStart(4);
+  edit->SetSelLength(3);
+  PressKey('C', ssCtrl);
+  EXPECT_EQ(edit->ClipboardData.text, u"two");
+  EXPECT_FALSE(edit->ClipboardData.rtf.empty());
+  edit->SetSelStart(0);
+  PressKey('V', ssCtrl);
+  EXPECT_EQ(edit->Lines().Strings(0), u"twoone");
+
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(200, 100));
+  bool frame = false;
+  edit->OnNonClientPaint = [&](TCanvas&, TRect r) { frame = r.Width() == 200; };
+  edit->PaintTo(surface);
+  std::vector<std::u16string> texts;
+  for (const gfx::RecordedCommand& c : surface.Commands()) {
+    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"twoone", u"two", u"three"}));
+  EXPECT_TRUE(frame);
+}
+
+}  // namespace
