@@ -7,6 +7,8 @@
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Printers.h"
 #include "platform/text/RtfReader.h"
 
 namespace vcl {
@@ -350,17 +352,73 @@ void TCustomRichEdit::RequestSize() {
   if (OnResizeRequest) OnResizeRequest(this, r);
 }
 
-void TCustomRichEdit::CopyToClipboard() {
-  if (m_editor.SelLength()) ClipboardData = m_editor.Copy();
-}
-void TCustomRichEdit::CutToClipboard() {
-  if (m_editor.SelLength() && !ReadOnly()) ClipboardData = m_editor.Cut();
-}
-void TCustomRichEdit::PasteFromClipboard() {
-  if (!ReadOnly()) m_editor.Paste(ClipboardData);
+namespace {
+
+UINT RichTextFormat() {
+  static const UINT format = RegisterClipboardFormat(u"Rich Text Format");
+  return format;
 }
 
-bool TCustomRichEdit::Print(std::u16string_view) { return false; }
+// The text in both forms, as other programs read it.
+void PutOnClipboard(const rtf::ClipData& data) {
+  TClipboard& clipboard = Clipboard();
+  clipboard.Open();
+  clipboard.SetAsText(data.text);
+  if (!data.rtf.empty())
+    clipboard.SetBuffer(RichTextFormat(), std::vector<std::uint8_t>(data.rtf.begin(), data.rtf.end()));
+  clipboard.Close();
+}
+
+}  // namespace
+
+void TCustomRichEdit::CopyToClipboard() {
+  if (m_editor.SelLength()) PutOnClipboard(m_editor.Copy());
+}
+void TCustomRichEdit::CutToClipboard() {
+  if (m_editor.SelLength() && !ReadOnly()) PutOnClipboard(m_editor.Cut());
+}
+void TCustomRichEdit::PasteFromClipboard() {
+  if (ReadOnly()) return;
+  const TClipboard& clipboard = Clipboard();
+  rtf::ClipData data;
+  if (auto bytes = clipboard.GetBuffer(RichTextFormat())) data.rtf.assign(bytes->begin(), bytes->end());
+  if (data.rtf.empty()) {
+    if (!clipboard.HasFormat(CF_UNICODETEXT)) return;
+    data.text = clipboard.AsText();
+  }
+  m_editor.Paste(data);
+}
+
+bool TCustomRichEdit::Print(std::u16string_view title) {
+  TPrinter& printer = Printer();
+  try {
+    printer.SetTitle(std::u16string(title));
+    printer.BeginDoc();
+    const rtf::RichText& text = m_editor.Text();
+    for (int32_t next = 0;;) {
+      // The page's surface measures and takes the text; each page lays out afresh.
+      gfx::Surface& page = printer.Handle()->GetSurface();
+      const gfx::DeviceInfo& info = page.Info();
+      const rtf::TwipsRect rect{0, 0, info.width * 1440 / info.dpiX, info.height * 1440 / info.dpiY};
+      rtf::RichLayout layout(page);
+      const rtf::FormatResult placed = layout.Format(text, rtf::FormatRequest{rect, rect, next, -1});
+      if (placed.nextChar <= next && next < text.Length()) {
+        // A line taller than the page: the rest cannot be printed.
+        printer.Abort();
+        return false;
+      }
+      layout.Render(page, 0, 0);
+      next = placed.nextChar;
+      if (next >= text.Length()) break;
+      printer.NewPage();
+    }
+    printer.EndDoc();
+    return true;
+  } catch (const EPrinter&) {
+    printer.Abort();
+    return false;
+  }
+}
 
 bool TCustomRichEdit::WantsKey(WORD key, TShiftState) const {
   return key == VK_RETURN || key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
@@ -450,7 +508,6 @@ void TCustomRichEdit::Paint() {
   const rtf::RichLayout& layout = Layout();
   if (gfx::DeviceContext* dc = c.Handle()) {
     gfx::Surface& surface = dc->GetSurface();
-    const double twipsPerDevice = 1440.0 / surface.Info().dpiX;
     const bool showSelection = SelLength() > 0 && (Focused() || !m_hideSelection);
     if (showSelection) {
       // The selection's lines, from its first character to its last.
@@ -466,7 +523,6 @@ void TCustomRichEdit::Paint() {
                         inset + static_cast<int>((top + line.height) / kTwipsPerPixel)));
       }
     }
-    (void)twipsPerDevice;
     layout.Render(surface, inset * kTwipsPerPixel, inset * kTwipsPerPixel - m_scrollTop);
     if (Focused() && SelLength() == 0) {
       const rtf::RichLayout::Caret caret = layout.CaretAt(m_editor.Caret());

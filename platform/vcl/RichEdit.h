@@ -160,15 +160,14 @@ class TCustomRichEdit : public TCustomEdit {
   // Painted after the client area, over the whole control: its own frame.
   std::function<void(TCanvas& canvas, TRect rect)> OnNonClientPaint;
 
-  // The clipboard. Until the application's clipboard adapter is wired here, copy and cut
-  // fill ClipboardData and paste reads it.
+  // The clipboard: the selection as Unicode text and as "Rich Text Format"; paste takes
+  // the rich text when there is one, else the text.
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
-  rtf::ClipData ClipboardData;
 
-  // Prints the text on the printer under `title`. The printer seam is not wired yet;
-  // returns false.
+  // Prints the text on the current printer under `title`, over the pages' printable area.
+  // False when the job failed or the printer refused it (nothing is left half printed).
   bool Print(std::u16string_view title);
 
   void KeyDown(WORD& Key, TShiftState Shift) override;

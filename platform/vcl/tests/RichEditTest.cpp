@@ -6,9 +6,13 @@
 
 #include <sstream>
 
+#include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/RichEdit.h"
+#include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -157,14 +161,25 @@ TEST_F(RichEditTest, SizeRequestClipboardAndPainting) {
   EXPECT_GT(requested.Height(), oneLine);
   EXPECT_EQ(requested.Left, 10);
 
+  // Copies put both forms on the clipboard; a paste takes the rich text, or the text
+  // another program left there.
+  TMemoryClipboardStore store;
+  IClipboardStore* previous = SetClipboardStore(&store);
   edit->SetSelStart(4);
   edit->SetSelLength(3);
   PressKey('C', ssCtrl);
-  EXPECT_EQ(edit->ClipboardData.text, u"two");
-  EXPECT_FALSE(edit->ClipboardData.rtf.empty());
+  EXPECT_EQ(Clipboard().AsText(), u"two");
+  const auto rich = Clipboard().GetBuffer(RegisterClipboardFormat(u"Rich Text Format"));
+  ASSERT_TRUE(rich);
+  EXPECT_EQ(std::string(rich->begin(), rich->begin() + 5), "{\\rtf");
   edit->SetSelStart(0);
   PressKey('V', ssCtrl);
   EXPECT_EQ(edit->Lines().Strings(0), u"twoone");
+  store.SetForeign({{"text/plain;charset=utf-8", std::vector<std::uint8_t>{'s', 'e', 'e', ' '}}});
+  edit->SetSelStart(0);
+  edit->PasteFromClipboard();
+  EXPECT_EQ(edit->Lines().Strings(0), u"see twoone");
+  SetClipboardStore(previous);
 
   gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(200, 100));
   bool frame = false;
@@ -174,8 +189,39 @@ TEST_F(RichEditTest, SizeRequestClipboardAndPainting) {
   for (const gfx::RecordedCommand& c : surface.Commands()) {
     if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
   }
-  EXPECT_EQ(texts, (std::vector<std::u16string>{u"twoone", u"two", u"three"}));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"see ", u"twoone", u"two", u"three"}));
   EXPECT_TRUE(frame);
+}
+
+// Printing lays the text out over the printable area page after page, and says when the
+// printer refused the job.
+TEST_F(RichEditTest, PrintsOverAsManyPagesAsTheTextNeeds) {
+  vcltest::FakePrintSystem system;
+  vcltest::FakePrinterSpec spec;
+  spec.name = u"Desk";
+  spec.dpi = 96;
+  system.Add(spec);
+  IPrintSystem* previous = SetPrintSystem(&system);
+  std::u16string text;
+  for (int i = 0; i < 200; ++i) text += u"line " + platform::FromUtf8(std::to_string(i)) + u"\r\n";
+  edit->SetText(text + u"last");
+  ASSERT_TRUE(edit->Print(u"Notes"));
+  ASSERT_EQ(system.Jobs().size(), 1u);
+  const vcltest::FakePrintJob& job = system.Jobs()[0];
+  EXPECT_EQ(job.title, u"Notes");
+  EXPECT_TRUE(job.finished);
+  ASSERT_GT(job.pages.size(), 1u);
+  // Every line once, none lost or doubled between pages.
+  std::u16string printed, expected;
+  for (const auto& page : job.pages)
+    for (const gfx::RecordedCommand& c : page)
+      if (c.kind == gfx::CommandKind::Text) printed += c.text.text;
+  for (int i = 0; i < 200; ++i) expected += u"line " + platform::FromUtf8(std::to_string(i));
+  EXPECT_EQ(printed, expected + u"last");
+
+  system.Spec(u"Desk").refuses = true;
+  EXPECT_FALSE(edit->Print(u"Notes"));
+  SetPrintSystem(previous);
 }
 
 }  // namespace
