@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <sstream>
 
 #include "platform/base/Utf.h"
@@ -222,6 +226,20 @@ TEST_F(RichEditTest, PrintsOverAsManyPagesAsTheTextNeeds) {
   system.Spec(u"Desk").refuses = true;
   EXPECT_FALSE(edit->Print(u"Notes"));
   SetPrintSystem(previous);
+}
+
+// Rich text another program put on the system clipboard (Qt's, offscreen here) as
+// text/rtf is what a paste takes.
+TEST_F(RichEditTest, PastesRichTextFromTheSystemClipboard) {
+  auto* mime = new QMimeData;
+  mime->setData("text/rtf", QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b bold}\\par}"));
+  mime->setText("not this");
+  QGuiApplication::clipboard()->setMimeData(mime);
+  edit->SetText(u"");
+  edit->PasteFromClipboard();
+  EXPECT_EQ(edit->Text(), u"plain bold");
+  edit->SetSelStart(7);
+  EXPECT_TRUE(edit->SelAttributes().Style() & fsBold);
 }
 
 }  // namespace
