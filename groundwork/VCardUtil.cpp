@@ -1,7 +1,9 @@
 #include "groundwork/VCardUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 
 #include "groundwork/FileUtil.h"
@@ -20,6 +22,12 @@ const std::u16string kCrLf = u"\r\n";
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Eight ASCII bytes at a time.
+    std::uint64_t word = 0;
+    if (bytes.size() - i >= 8 && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(bytes[i]);
     std::size_t extra = 0;
     char32_t min = 0;
@@ -50,7 +58,19 @@ bool IsValidUtf8(std::string_view bytes) {
 
 // UTF-8 when valid, else Windows-1252.
 std::u16string DecodeBytes(std::string_view bytes) {
-  return IsValidUtf8(bytes) ? platform::FromUtf8(bytes) : platform::AnsiToUtf16(bytes);
+  if (!IsValidUtf8(bytes)) return platform::AnsiToUtf16(bytes);
+  // Runs of ASCII are widened as they stand; valid UTF-8 may be cut at any ASCII byte.
+  std::u16string text;
+  text.reserve(bytes.size());
+  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  auto it = bytes.begin();
+  while (it != bytes.end()) {
+    const auto ascii = std::find_if_not(it, bytes.end(), isAscii);
+    text.append(it, ascii);
+    it = std::find_if(ascii, bytes.end(), isAscii);
+    if (ascii != it) platform::AppendUtf16(text, std::string_view(&*ascii, static_cast<std::size_t>(it - ascii)));
+  }
+  return text;
 }
 
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
@@ -143,26 +163,30 @@ std::vector<std::u16string> UnfoldLines(std::u16string_view text) {
 
 // One content line taken apart: the name without its group, the parameters and the value.
 struct Property {
-  std::u16string name;  // upper case
-  std::vector<std::u16string> types;  // upper case, whole tokens, quotes removed
+  std::u16string_view name;
+  std::vector<std::u16string_view> types;  // whole tokens, quotes removed
   bool pref = false;
   bool quotedPrintable = false;
   std::u16string_view value;
+
+  bool Is(std::u16string_view other) const { return EqualsNoCaseAscii(name, other); }
 };
 
-void AddTypes(std::u16string_view list, std::vector<std::u16string>& types) {
+void AddTypes(std::u16string_view list, std::vector<std::u16string_view>& types) {
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t comma = list.find(u',', start);
     if (comma == std::u16string_view::npos) comma = list.size();
     std::u16string_view token = Trim(list.substr(start, comma - start));
     if (token.size() >= 2 && token.front() == u'"' && token.back() == u'"') token = token.substr(1, token.size() - 2);
-    if (!token.empty()) types.push_back(platform::AsciiUpper(token));
+    if (!token.empty()) types.push_back(token);
     start = comma + 1;
   }
 }
 
 bool ParseProperty(std::u16string_view line, Property& property) {
+  property.types.clear();
+  property.pref = property.quotedPrintable = false;
   const std::size_t colon = FindUnquoted(line, u':');
   if (colon == std::u16string_view::npos) return false;
   property.value = line.substr(colon + 1);
@@ -171,7 +195,7 @@ bool ParseProperty(std::u16string_view line, Property& property) {
   std::u16string_view name = head.substr(0, semi);
   const std::size_t dot = name.rfind(u'.');
   if (dot != std::u16string_view::npos) name.remove_prefix(dot + 1);
-  property.name = platform::AsciiUpper(Trim(name));
+  property.name = Trim(name);
   while (semi != std::u16string_view::npos) {
     head.remove_prefix(semi + 1);
     semi = FindUnquoted(head, u';');
@@ -192,16 +216,16 @@ bool ParseProperty(std::u16string_view line, Property& property) {
       property.quotedPrintable = true;
     }
   }
-  for (const std::u16string& type : property.types) {
-    if (type == u"PREF") property.pref = true;
-    if (type == u"QUOTED-PRINTABLE") property.quotedPrintable = true;
+  for (const std::u16string_view type : property.types) {
+    if (EqualsNoCaseAscii(type, u"PREF")) property.pref = true;
+    if (EqualsNoCaseAscii(type, u"QUOTED-PRINTABLE")) property.quotedPrintable = true;
   }
   return true;
 }
 
 bool HasType(const Property& property, std::u16string_view type) {
-  for (const std::u16string& t : property.types) {
-    if (t == type) return true;
+  for (const std::u16string_view t : property.types) {
+    if (EqualsNoCaseAscii(t, type)) return true;
   }
   return false;
 }
@@ -234,27 +258,27 @@ std::u16string DecodeQuotedPrintable(std::u16string_view value) {
 std::u16string Unescape(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\\' || i + 1 == text.size()) {
-      out.push_back(text[i]);
-      continue;
+  for (;;) {
+    const std::size_t slash = text.find(u'\\');
+    if (slash == std::u16string_view::npos || slash + 1 == text.size()) {
+      out.append(text);
+      return out;
     }
-    const char16_t next = text[i + 1];
+    out.append(text.substr(0, slash));
+    const char16_t next = text[slash + 1];
     if (next == u'n' || next == u'N') {
       out += kCrLf;
-      ++i;
     } else if (next == u'\\' || next == u',' || next == u';' || next == u':') {
       out.push_back(next);
-      ++i;
     } else {
-      out.push_back(text[i]);
+      out.append(text.substr(slash, 2));
     }
+    text.remove_prefix(slash + 2);
   }
-  return out;
 }
 
 std::u16string DecodeText(const Property& property, std::u16string_view raw) {
-  return Unescape(property.quotedPrintable ? DecodeQuotedPrintable(raw) : std::u16string(raw));
+  return property.quotedPrintable ? Unescape(DecodeQuotedPrintable(raw)) : Unescape(raw);
 }
 
 // A compound value split at its unescaped ";", each part decoded.
@@ -359,18 +383,16 @@ TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, s
       if (pos >= lines.size()) break;
       continue;
     }
-    property = Property();
     if (!ParseProperty(line, property)) continue;
-    const std::u16string& name = property.name;
-    if (name == u"FN") {
+    if (property.Is(u"FN")) {
       record.Name = DecodeText(property, property.value);
-    } else if (name == u"TEL") {
+    } else if (property.Is(u"TEL")) {
       if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
         record.BusinessPhone = PhoneNumber(property);
       } else if (HasType(property, u"CELL")) {
         record.MobilePhone = PhoneNumber(property);
       }
-    } else if (name == u"EMAIL") {
+    } else if (property.Is(u"EMAIL")) {
       std::u16string email = DecodeText(property, property.value);
       if (property.pref) {
         record.Email = std::move(email);
@@ -378,20 +400,20 @@ TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, s
       } else if (firstEmail.empty()) {
         firstEmail = std::move(email);
       }
-    } else if (name == u"TITLE") {
+    } else if (property.Is(u"TITLE")) {
       record.JobTitle = DecodeText(property, property.value);
-    } else if (name == u"ROLE") {
+    } else if (property.Is(u"ROLE")) {
       record.Role = DecodeText(property, property.value);
-    } else if (name == u"ORG") {
+    } else if (property.Is(u"ORG")) {
       const std::vector<std::u16string> parts = SplitCompound(property);
       record.Department.clear();
       for (std::size_t i = parts.size() == 1 ? 0 : 1; i < parts.size(); ++i) {
         if (i > 1) record.Department += u';';
         record.Department += parts[i];
       }
-    } else if (name == u"NOTE") {
+    } else if (property.Is(u"NOTE")) {
       record.Comments = DecodeText(property, property.value);
-    } else if (name == u"ADR") {
+    } else if (property.Is(u"ADR")) {
       if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
         record.Address = AssembleAddress(SplitCompound(property), property.quotedPrintable);
       }

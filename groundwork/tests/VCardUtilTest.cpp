@@ -285,3 +285,25 @@ TEST(VCardParser, ParseFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quoted-printable values as python3's quopri writes them: soft breaks every 76 columns,
+// "=" and non-ASCII bytes escaped, the bytes UTF-8 or Windows-1252.
+TEST(VCardParser, QuotedPrintableAgreesWithQuopri) {
+  const std::string text =
+      "Stra\xC3\x9F" "e 5 = Gr\xC3\xB6\xC3\x9F" "e; 50% of the \xE2\x82\xAC budget, a long line that needs "
+      "several soft breaks to fit into seventy-six columns, tab\there";
+  for (const char* codec : {"utf-8", "cp1252"}) {
+    const std::string encoded = lvtest::RunTool(
+        "printf %s " + lvtest::ShellQuoted(text) +
+        " | python3 -c 'import sys,quopri; sys.stdout.buffer.write(quopri.encodestring(sys.stdin.buffer.read()"
+        ".decode(\"utf-8\").encode(\"" + std::string(codec) + "\")))'");
+    ASSERT_FALSE(encoded.empty()) << "python3 did not run";
+    ASSERT_NE(encoded.find("=\n"), std::string::npos) << encoded;
+    const TeamMemberData record = Card("NOTE;ENCODING=QUOTED-PRINTABLE:" + encoded + "\r\n");
+    EXPECT_EQ(U8(record.Comments), text) << codec << ": " << encoded;
+  }
+}
+
+}  // namespace
