@@ -230,28 +230,33 @@ bool HasType(const Property& property, std::u16string_view type) {
   return false;
 }
 
-// "=XX" escapes become bytes and a trailing "=" is dropped; the bytes are read as UTF-8 when
-// valid, else as Windows-1252.
+// "=XX" escapes become bytes and a trailing "=" is dropped; each run of escaped bytes is read
+// as UTF-8 when valid, else as Windows-1252. Characters written as they are stay unchanged.
 std::u16string DecodeQuotedPrintable(std::u16string_view value) {
-  const std::string raw = platform::ToUtf8(value);
+  std::u16string out;
+  out.reserve(value.size());
   std::string bytes;
-  bytes.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] != '=') {
-      bytes.push_back(raw[i]);
-      continue;
+  const auto flush = [&] {
+    if (bytes.empty()) return;
+    out += DecodeBytes(bytes);
+    bytes.clear();
+  };
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == u'=') {
+      if (i + 1 == value.size()) break;
+      const int high = i + 2 < value.size() ? platform::HexDigitValue(value[i + 1]) : -1;
+      const int low = i + 2 < value.size() ? platform::HexDigitValue(value[i + 2]) : -1;
+      if (high >= 0 && low >= 0) {
+        bytes.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
     }
-    if (i + 1 == raw.size()) break;
-    const int high = i + 2 < raw.size() ? platform::HexDigitValue(static_cast<unsigned char>(raw[i + 1])) : -1;
-    const int low = i + 2 < raw.size() ? platform::HexDigitValue(static_cast<unsigned char>(raw[i + 2])) : -1;
-    if (high < 0 || low < 0) {
-      bytes.push_back('=');
-      continue;
-    }
-    bytes.push_back(static_cast<char>(high * 16 + low));
-    i += 2;
+    flush();
+    out.push_back(value[i]);
   }
-  return DecodeBytes(bytes);
+  flush();
+  return out;
 }
 
 // The text escapes: "\\", "\,", "\;" and "\:" stand for the character, "\n" and "\N" for CR LF.

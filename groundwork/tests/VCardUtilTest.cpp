@@ -81,6 +81,8 @@ TEST(VCardParser, FieldsOfOneProperty) {
       {"NOTE;QUOTED-PRINTABLE;CHARSET=UTF-8:K=C3=B6ln", &TeamMemberData::Comments, "K\xC3\xB6ln"},
       {"NOTE;ENCODING=QUOTED-PRINTABLE:K=F6ln", &TeamMemberData::Comments, "K\xC3\xB6ln"},
       {"NOTE;ENCODING=QUOTED-PRINTABLE:a=b=3D", &TeamMemberData::Comments, "a=b="},
+      // Characters written as they are stay, whatever the escaped bytes beside them are.
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:Gr\xC3\xBC=DF=E9", &TeamMemberData::Comments, "Gr\xC3\xBC\xC3\x9F\xC3\xA9"},
       {"NOTE:K=C3=B6ln", &TeamMemberData::Comments, "K=C3=B6ln"},
       {"ADR;WORK:;;Street;Town;Region;Code;Country", &TeamMemberData::Address,
        "Street\r\nTown Region Code\r\nCountry"},
