@@ -1,0 +1,431 @@
+#include "groundwork/VCardUtil.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "groundwork/FileUtil.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Utf.h"
+
+namespace groundwork {
+
+namespace {
+
+using platform::EqualsNoCaseAscii;
+
+const std::u16string kCrLf = u"\r\n";
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Eight ASCII bytes at a time.
+    std::uint64_t word = 0;
+    if (bytes.size() - i >= 8 && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t extra = 0;
+    char32_t min = 0;
+    char32_t code = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1, min = 0x80, code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, min = 0x800, code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, min = 0x10000, code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i <= extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// UTF-8 when valid, else Windows-1252.
+std::u16string DecodeBytes(std::string_view bytes) {
+  if (!IsValidUtf8(bytes)) return platform::AnsiToUtf16(bytes);
+  // Runs of ASCII are widened as they stand; valid UTF-8 may be cut at any ASCII byte.
+  std::u16string text;
+  text.reserve(bytes.size());
+  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  auto it = bytes.begin();
+  while (it != bytes.end()) {
+    const auto ascii = std::find_if_not(it, bytes.end(), isAscii);
+    text.append(it, ascii);
+    it = std::find_if(ascii, bytes.end(), isAscii);
+    if (ascii != it) platform::AppendUtf16(text, std::string_view(&*ascii, static_cast<std::size_t>(it - ascii)));
+  }
+  return text;
+}
+
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+  }
+  // Through UTF-8 so that unpaired surrogates become U+FFFD as everywhere else.
+  return platform::FromUtf8(platform::ToUtf8(units));
+}
+
+std::u16string DecodeFile(std::string_view bytes) {
+  std::u16string text;
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    text = DecodeBytes(bytes.substr(3));
+  } else if (bytes.starts_with("\xFF\xFE")) {
+    text = DecodeUtf16(bytes.substr(2), false);
+  } else if (bytes.starts_with("\xFE\xFF")) {
+    text = DecodeUtf16(bytes.substr(2), true);
+  } else {
+    text = DecodeBytes(bytes);
+  }
+  // The text ends at its first NUL.
+  const std::size_t nul = text.find(u'\0');
+  if (nul != std::u16string::npos) text.resize(nul);
+  return text;
+}
+
+// The position of the first `c` outside double quotes, or npos.
+std::size_t FindUnquoted(std::u16string_view text, char16_t c) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'"') quoted = !quoted;
+    else if (text[i] == c && !quoted) return i;
+  }
+  return std::u16string_view::npos;
+}
+
+std::u16string_view Trim(std::u16string_view text) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r')) text.remove_suffix(1);
+  return text;
+}
+
+bool IsCardLine(std::u16string_view line, std::u16string_view keyword) {
+  return EqualsNoCaseAscii(Trim(line), keyword);
+}
+
+bool IsQuotedPrintableHead(std::u16string_view line) {
+  // Names and parameters are short; a longer head is no property line worth joining.
+  line = line.substr(0, 1024);
+  const std::size_t colon = FindUnquoted(line, u':');
+  if (colon == std::u16string_view::npos) return false;
+  const std::u16string head = platform::AsciiUpper(line.substr(0, colon));
+  return head.find(u"QUOTED-PRINTABLE") != std::u16string::npos;
+}
+
+// Physical lines become logical ones: CR LF and LF end a line, empty lines disappear, a line
+// that starts with a blank or a tab continues the previous one without that character, and a
+// quoted-printable value that ends in "=" goes on in the next line.
+std::vector<std::u16string> UnfoldLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  bool softBreak = false;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+    start = end + 1;
+    if (line.empty()) continue;
+    // A soft break never swallows the line that ends or opens a card.
+    if (softBreak && (IsCardLine(line, u"END:VCARD") || IsCardLine(line, u"BEGIN:VCARD"))) softBreak = false;
+    if (!lines.empty() && softBreak) {
+      lines.back().append(line);
+    } else if (!lines.empty() && (line.front() == u' ' || line.front() == u'\t')) {
+      lines.back().append(line.substr(1));
+    } else {
+      lines.emplace_back(line);
+    }
+    std::u16string& last = lines.back();
+    softBreak = !last.empty() && last.back() == u'=' && IsQuotedPrintableHead(last);
+    if (softBreak) last.pop_back();
+  }
+  return lines;
+}
+
+// One content line taken apart: the name without its group, the parameters and the value.
+struct Property {
+  std::u16string_view name;
+  std::vector<std::u16string_view> types;  // whole tokens, quotes removed
+  bool pref = false;
+  bool quotedPrintable = false;
+  std::u16string_view value;
+
+  bool Is(std::u16string_view other) const { return EqualsNoCaseAscii(name, other); }
+};
+
+void AddTypes(std::u16string_view list, std::vector<std::u16string_view>& types) {
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t comma = list.find(u',', start);
+    if (comma == std::u16string_view::npos) comma = list.size();
+    std::u16string_view token = Trim(list.substr(start, comma - start));
+    if (token.size() >= 2 && token.front() == u'"' && token.back() == u'"') token = token.substr(1, token.size() - 2);
+    if (!token.empty()) types.push_back(token);
+    start = comma + 1;
+  }
+}
+
+bool ParseProperty(std::u16string_view line, Property& property) {
+  property.types.clear();
+  property.pref = property.quotedPrintable = false;
+  const std::size_t colon = FindUnquoted(line, u':');
+  if (colon == std::u16string_view::npos) return false;
+  property.value = line.substr(colon + 1);
+  std::u16string_view head = line.substr(0, colon);
+  std::size_t semi = FindUnquoted(head, u';');
+  std::u16string_view name = head.substr(0, semi);
+  const std::size_t dot = name.rfind(u'.');
+  if (dot != std::u16string_view::npos) name.remove_prefix(dot + 1);
+  property.name = Trim(name);
+  while (semi != std::u16string_view::npos) {
+    head.remove_prefix(semi + 1);
+    semi = FindUnquoted(head, u';');
+    const std::u16string_view param = Trim(head.substr(0, semi));
+    const std::size_t equals = param.find(u'=');
+    if (equals == std::u16string_view::npos) {
+      AddTypes(param, property.types);  // a bare 2.1 type
+      continue;
+    }
+    const std::u16string_view key = Trim(param.substr(0, equals));
+    std::u16string_view value = Trim(param.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
+    if (EqualsNoCaseAscii(key, u"TYPE")) {
+      AddTypes(value, property.types);
+    } else if (EqualsNoCaseAscii(key, u"PREF")) {
+      property.pref = true;
+    } else if (EqualsNoCaseAscii(key, u"ENCODING") && EqualsNoCaseAscii(value, u"QUOTED-PRINTABLE")) {
+      property.quotedPrintable = true;
+    }
+  }
+  for (const std::u16string_view type : property.types) {
+    if (EqualsNoCaseAscii(type, u"PREF")) property.pref = true;
+    if (EqualsNoCaseAscii(type, u"QUOTED-PRINTABLE")) property.quotedPrintable = true;
+  }
+  return true;
+}
+
+bool HasType(const Property& property, std::u16string_view type) {
+  for (const std::u16string_view t : property.types) {
+    if (EqualsNoCaseAscii(t, type)) return true;
+  }
+  return false;
+}
+
+// "=XX" escapes become bytes and a trailing "=" is dropped; each run of escaped bytes is read
+// as UTF-8 when valid, else as Windows-1252. Characters written as they are stay unchanged.
+std::u16string DecodeQuotedPrintable(std::u16string_view value) {
+  std::u16string out;
+  out.reserve(value.size());
+  std::string bytes;
+  const auto flush = [&] {
+    if (bytes.empty()) return;
+    out += DecodeBytes(bytes);
+    bytes.clear();
+  };
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == u'=') {
+      if (i + 1 == value.size()) break;
+      const int high = i + 2 < value.size() ? platform::HexDigitValue(value[i + 1]) : -1;
+      const int low = i + 2 < value.size() ? platform::HexDigitValue(value[i + 2]) : -1;
+      if (high >= 0 && low >= 0) {
+        bytes.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    flush();
+    out.push_back(value[i]);
+  }
+  flush();
+  return out;
+}
+
+// The text escapes: "\\", "\,", "\;" and "\:" stand for the character, "\n" and "\N" for CR LF.
+std::u16string Unescape(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (;;) {
+    const std::size_t slash = text.find(u'\\');
+    if (slash == std::u16string_view::npos || slash + 1 == text.size()) {
+      out.append(text);
+      return out;
+    }
+    out.append(text.substr(0, slash));
+    const char16_t next = text[slash + 1];
+    if (next == u'n' || next == u'N') {
+      out += kCrLf;
+    } else if (next == u'\\' || next == u',' || next == u';' || next == u':') {
+      out.push_back(next);
+    } else {
+      out.append(text.substr(slash, 2));
+    }
+    text.remove_prefix(slash + 2);
+  }
+}
+
+std::u16string DecodeText(const Property& property, std::u16string_view raw) {
+  return property.quotedPrintable ? Unescape(DecodeQuotedPrintable(raw)) : Unescape(raw);
+}
+
+// A compound value split at its unescaped ";", each part decoded.
+std::vector<std::u16string> SplitCompound(const Property& property) {
+  std::vector<std::u16string> parts;
+  const std::u16string_view value = property.value;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= value.size(); ++i) {
+    if (i < value.size() && value[i] == u'\\') {
+      ++i;
+      continue;
+    }
+    if (i == value.size() || value[i] == u';') {
+      parts.push_back(DecodeText(property, value.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+std::u16string PhoneNumber(const Property& property) {
+  std::u16string number = DecodeText(property, property.value);
+  if (EqualsNoCaseAscii(std::u16string_view(number).substr(0, 4), u"tel:")) {
+    number.erase(0, 4);
+    const std::size_t semi = number.find(u';');  // ";ext=" and other URI parameters
+    if (semi != std::u16string::npos) number.resize(semi);
+  }
+  return number;
+}
+
+// The seven parts of an address: post-office box, extended address, street, locality, region,
+// postal code, country. A quoted-printable address (as older exporters write it) keeps its
+// own separators, and always holds the line break after the postal code.
+std::u16string AssembleAddress(const std::vector<std::u16string>& parts, bool quotedPrintable) {
+  static const std::array<std::u16string_view, 7> plain = {u"\r\n", u"\r\n", u"\r\n", u" ", u" ", u"\r\n", u""};
+  static const std::array<std::u16string_view, 7> encoded = {u"\r\n", u"\r\n", u"\r\n", u", ", u" ", u"", u""};
+  std::u16string address;
+  for (std::size_t i = 0; i < 7; ++i) {
+    const bool has = i < parts.size() && !parts[i].empty();
+    if (has) {
+      address += parts[i];
+      address += quotedPrintable ? encoded[i] : plain[i];
+    }
+    if (i == 5 && quotedPrintable) address += kCrLf;
+  }
+  return address;
+}
+
+// Moves `pos` past a card that is not read, nested cards included, onto its END line.
+void SkipCard(const std::vector<std::u16string>& lines, std::size_t& pos) {
+  std::size_t open = 1;
+  for (; pos < lines.size(); ++pos) {
+    if (IsCardLine(lines[pos], u"BEGIN:VCARD")) ++open;
+    else if (IsCardLine(lines[pos], u"END:VCARD") && --open == 0) return;
+  }
+}
+
+}  // namespace
+
+void VCardParser::ParseFile(const char16_t* path) {
+  if (!path) return;
+  std::ifstream in(ToNativePath(path), std::ios::binary | std::ios::ate);
+  if (!in) return;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || static_cast<std::uint64_t>(size) > kMaxFileSize) return;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  ParseBuffer(bytes);
+}
+
+void VCardParser::ParseBuffer(std::string_view bytes) {
+  if (bytes.size() > kMaxFileSize) return;
+  const std::vector<std::u16string> lines = UnfoldLines(DecodeFile(bytes));
+  for (std::size_t pos = 0; pos < lines.size(); ++pos) {
+    if (!IsCardLine(lines[pos], u"BEGIN:VCARD")) continue;
+    ++pos;
+    records_.push_back(LoadCard(lines, pos, 1));
+  }
+}
+
+TeamMemberData VCardParser::LoadDataList(const std::vector<std::u16string>& lines, std::size_t& pos) {
+  return LoadCard(lines, pos, 1);
+}
+
+TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, std::size_t& pos, int depth) {
+  TeamMemberData record;
+  std::u16string firstEmail;
+  bool prefEmail = false;
+  Property property;
+  for (; pos < lines.size(); ++pos) {
+    const std::u16string& line = lines[pos];
+    if (IsCardLine(line, u"END:VCARD")) break;
+    if (IsCardLine(line, u"BEGIN:VCARD")) {
+      ++pos;
+      if (depth >= kMaxDepth) {
+        SkipCard(lines, pos);
+      } else {
+        records_.push_back(LoadCard(lines, pos, depth + 1));
+      }
+      if (pos >= lines.size()) break;
+      continue;
+    }
+    if (!ParseProperty(line, property)) continue;
+    if (property.Is(u"FN")) {
+      record.Name = DecodeText(property, property.value);
+    } else if (property.Is(u"TEL")) {
+      if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
+        record.BusinessPhone = PhoneNumber(property);
+      } else if (HasType(property, u"CELL")) {
+        record.MobilePhone = PhoneNumber(property);
+      }
+    } else if (property.Is(u"EMAIL")) {
+      std::u16string email = DecodeText(property, property.value);
+      if (property.pref) {
+        record.Email = std::move(email);
+        prefEmail = true;
+      } else if (firstEmail.empty()) {
+        firstEmail = std::move(email);
+      }
+    } else if (property.Is(u"TITLE")) {
+      record.JobTitle = DecodeText(property, property.value);
+    } else if (property.Is(u"ROLE")) {
+      record.Role = DecodeText(property, property.value);
+    } else if (property.Is(u"ORG")) {
+      const std::vector<std::u16string> parts = SplitCompound(property);
+      record.Department.clear();
+      for (std::size_t i = parts.size() == 1 ? 0 : 1; i < parts.size(); ++i) {
+        if (i > 1) record.Department += u';';
+        record.Department += parts[i];
+      }
+    } else if (property.Is(u"NOTE")) {
+      record.Comments = DecodeText(property, property.value);
+    } else if (property.Is(u"ADR")) {
+      if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
+        record.Address = AssembleAddress(SplitCompound(property), property.quotedPrintable);
+      }
+    }
+  }
+  if (!prefEmail) record.Email = firstEmail;
+  return record;
+}
+
+}  // namespace groundwork

@@ -1,0 +1,60 @@
+#pragma once
+// Reading a vCard file (".vcf", versions 2.1, 3.0 and 4.0) into team-member records, one
+// record per card, handed out through a cursor. Only the properties a team member holds are
+// read; every other line of a card is skipped. Nothing is reported: an unreadable file, one
+// over the size limit or one without a card yields no records.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace groundwork {
+
+// One card. The field order is a contract with the team view, which copies the fields by
+// position into a new team member.
+struct TeamMemberData {
+  std::u16string Name;           // FN
+  std::u16string Email;          // EMAIL with PREF, else the card's first EMAIL
+  std::u16string JobTitle;       // TITLE
+  std::u16string BusinessPhone;  // TEL of type WORK and not FAX
+  std::u16string MobilePhone;    // TEL of type CELL
+  std::u16string Department;     // ORG after its first part, or the whole ORG when it has one part
+  std::u16string Role;           // ROLE
+  std::u16string Address;        // ADR of type WORK and not FAX, its lines joined by CR LF
+  std::u16string Comments;       // NOTE, its lines joined by CR LF
+};
+
+class VCardParser {
+ public:
+  // Files larger than this give no records.
+  static constexpr std::size_t kMaxFileSize = 16u << 20;
+  // Cards nested deeper than this are skipped with their lines.
+  static constexpr int kMaxDepth = 8;
+
+  VCardParser() = default;
+
+  // Appends one record per card of the file; a null path reads nothing.
+  void ParseFile(const char16_t* path);
+  // The same on the file's bytes: UTF-8 (a byte-order mark skipped), UTF-16 LE or BE with
+  // a byte-order mark, else Windows-1252 for bytes that are not valid UTF-8.
+  void ParseBuffer(std::string_view bytes);
+
+  // Decodes one card of `lines` (unfolded logical lines). `pos` stands on the first line after
+  // the card's BEGIN line; on return it stands on the card's END line, or on the end of the
+  // list when the card has none. Records of nested cards are appended during the call.
+  TeamMemberData LoadDataList(const std::vector<std::u16string>& lines, std::size_t& pos);
+
+  void First() { cursor_ = 0; }
+  bool IsLast() const { return cursor_ >= records_.size(); }
+  TeamMemberData GetCurrent() const { return records_[cursor_]; }
+  void Next() { ++cursor_; }
+
+ private:
+  TeamMemberData LoadCard(const std::vector<std::u16string>& lines, std::size_t& pos, int depth);
+
+  std::vector<TeamMemberData> records_;
+  std::size_t cursor_ = 0;
+};
+
+}  // namespace groundwork

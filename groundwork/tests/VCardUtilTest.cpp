@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "groundwork/VCardUtil.h"
+#include "platform/base/Utf.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using groundwork::TeamMemberData;
+using groundwork::VCardParser;
+
+std::vector<TeamMemberData> Records(VCardParser& parser) {
+  std::vector<TeamMemberData> records;
+  for (parser.First(); !parser.IsLast(); parser.Next()) records.push_back(parser.GetCurrent());
+  return records;
+}
+
+std::vector<TeamMemberData> Parse(const std::string& bytes) {
+  VCardParser parser;
+  parser.ParseBuffer(bytes);
+  return Records(parser);
+}
+
+// The one record of a card made of `body` (lines ending in CR LF).
+TeamMemberData Card(const std::string& body) {
+  const std::vector<TeamMemberData> records = Parse("BEGIN:VCARD\r\nVERSION:3.0\r\n" + body + "END:VCARD\r\n");
+  EXPECT_EQ(records.size(), 1u) << body;
+  return records.empty() ? TeamMemberData() : records.front();
+}
+
+std::string U8(const std::u16string& text) { return platform::ToUtf8(text); }
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+TEST(VCardParser, FieldsOfOneProperty) {
+  struct Case {
+    const char* line;
+    std::u16string TeamMemberData::*field;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"FN:Pat Example", &TeamMemberData::Name, "Pat Example"},
+      {"FN;CHARSET=UTF-8:Pat", &TeamMemberData::Name, "Pat"},
+      {"fn:lower", &TeamMemberData::Name, "lower"},
+      {"item1.FN:Grouped", &TeamMemberData::Name, "Grouped"},
+      {"FN:Smith\\, Pat\\; Jr\\\\", &TeamMemberData::Name, "Smith, Pat; Jr\\"},
+      {"TEL;WORK;VOICE:100", &TeamMemberData::BusinessPhone, "100"},
+      {"TEL;TYPE=WORK,PREF,VOICE:100", &TeamMemberData::BusinessPhone, "100"},
+      {"tel;type=work:100", &TeamMemberData::BusinessPhone, "100"},
+      {"TEL;TYPE=\"work,voice\";VALUE=uri:tel:+1-555-0100;ext=7", &TeamMemberData::BusinessPhone, "+1-555-0100"},
+      {"TEL;WORK;FAX:101", &TeamMemberData::BusinessPhone, ""},
+      {"TEL;TYPE=WORK,CELL:102", &TeamMemberData::BusinessPhone, "102"},
+      {"TEL;TYPE=WORK,CELL:102", &TeamMemberData::MobilePhone, ""},
+      {"TEL;CELL:103", &TeamMemberData::MobilePhone, "103"},
+      {"TEL;X-NETWORK:104", &TeamMemberData::BusinessPhone, ""},
+      {"TEL;HOME:104", &TeamMemberData::BusinessPhone, ""},
+      {"TEL:105", &TeamMemberData::MobilePhone, ""},
+      {"EMAIL;TYPE=INTERNET,PREF:a@example.org", &TeamMemberData::Email, "a@example.org"},
+      {"EMAIL;PREF=1:b@example.org", &TeamMemberData::Email, "b@example.org"},
+      {"EMAIL:only@example.org", &TeamMemberData::Email, "only@example.org"},
+      {"TITLE:Engineer", &TeamMemberData::JobTitle, "Engineer"},
+      {"ROLE:Sponsor", &TeamMemberData::Role, "Sponsor"},
+      {"ORG:Acme;Sales", &TeamMemberData::Department, "Sales"},
+      {"ORG:Acme;Sales;East", &TeamMemberData::Department, "Sales;East"},
+      {"ORG:Acme", &TeamMemberData::Department, "Acme"},
+      {"ORG;CHARSET=UTF-8:Acme;Sales", &TeamMemberData::Department, "Sales"},
+      {"ORG:Acme\\; Sons;Sales", &TeamMemberData::Department, "Sales"},
+      {"ORG:;Plant\\, North", &TeamMemberData::Department, "Plant, North"},
+      {"NOTE:first\\nsecond\\Nthird", &TeamMemberData::Comments, "first\r\nsecond\r\nthird"},
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:one=0D=0Atwo=0D=0Athree", &TeamMemberData::Comments, "one\r\ntwo\r\nthree"},
+      {"NOTE;QUOTED-PRINTABLE;CHARSET=UTF-8:K=C3=B6ln", &TeamMemberData::Comments, "K\xC3\xB6ln"},
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:K=F6ln", &TeamMemberData::Comments, "K\xC3\xB6ln"},
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:a=b=3D", &TeamMemberData::Comments, "a=b="},
+      // Characters written as they are stay, whatever the escaped bytes beside them are.
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:Gr\xC3\xBC=DF=E9", &TeamMemberData::Comments, "Gr\xC3\xBC\xC3\x9F\xC3\xA9"},
+      {"NOTE:K=C3=B6ln", &TeamMemberData::Comments, "K=C3=B6ln"},
+      {"ADR;WORK:;;Street;Town;Region;Code;Country", &TeamMemberData::Address,
+       "Street\r\nTown Region Code\r\nCountry"},
+      {"ADR;WORK:;;Street;Town", &TeamMemberData::Address, "Street\r\nTown "},
+      {"ADR;TYPE=work:;;12 Main St\\, Unit 4;Springfield;IL;62704;", &TeamMemberData::Address,
+       "12 Main St, Unit 4\r\nSpringfield IL 62704\r\n"},
+      {"ADR;HOME:;;Street;Town;Region;Code;Country", &TeamMemberData::Address, ""},
+      {"ADR;WORK;FAX:;;Street", &TeamMemberData::Address, ""},
+      {"NOTE no colon", &TeamMemberData::Comments, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
+  }
+}
+
+TEST(VCardParser, FieldRulesAcrossLines) {
+  // The later line wins; a PREF e-mail beats an earlier plain one, and without one the first e-mail counts.
+  TeamMemberData record = Card("FN:One\r\nFN:Two\r\nEMAIL:first@x\r\nEMAIL;PREF:pref@x\r\nEMAIL:third@x\r\n");
+  EXPECT_EQ(U8(record.Name), "Two");
+  EXPECT_EQ(U8(record.Email), "pref@x");
+  EXPECT_EQ(U8(Card("EMAIL:first@x\r\nEMAIL:second@x\r\n").Email), "first@x");
+
+  // Folded lines (blank or tab) and quoted-printable soft breaks continue the line.
+  record = Card("NOTE:a long\r\n  note\r\n\t goes on\r\nFN:Pat\r\n");
+  EXPECT_EQ(U8(record.Comments), "a long note goes on");
+  EXPECT_EQ(U8(record.Name), "Pat");
+  record = Card("ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street=0D=0A=\r\nFloor;Town;Region;Code;Country\r\n");
+  EXPECT_EQ(U8(record.Address), "Street\r\nFloor\r\nTown, Region Code\r\nCountry");
+  EXPECT_EQ(U8(Card("ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street\r\n").Address), "Street\r\n\r\n");
+
+  // A note that mentions the end of a card does not end it.
+  record = Card("NOTE:write END:VCARD at the end\r\nTITLE:Lead\r\n");
+  EXPECT_EQ(U8(record.Comments), "write END:VCARD at the end");
+  EXPECT_EQ(U8(record.JobTitle), "Lead");
+}
+
+TEST(VCardParser, CardsAndNesting) {
+  EXPECT_TRUE(Parse("").empty());
+  EXPECT_TRUE(Parse("FN:Stray\nEND:VCARD\n").empty());
+  // Case and blanks around the card lines do not matter; parameters do.
+  EXPECT_EQ(Parse(" begin:vCard \nFN:A\n End:VCard\n").size(), 1u);
+  EXPECT_TRUE(Parse("BEGIN;X=1:VCARD\nFN:A\nEND:VCARD\n").empty());
+
+  const std::vector<TeamMemberData> empty = Parse("BEGIN:VCARD\nEND:VCARD\n");
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_TRUE(empty[0].Name.empty() && empty[0].Address.empty() && empty[0].Comments.empty());
+
+  std::vector<TeamMemberData> records =
+      Parse("junk\nBEGIN:VCARD\nFN:A\nEND:VCARD\n\n\nBEGIN:VCARD\nFN:B\nEND:VCARD\nBEGIN:VCARD\nFN:C\nEND:VCARD\n");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(U8(records[0].Name) + U8(records[1].Name) + U8(records[2].Name), "ABC");
+
+  // The inner card comes first; the outer one goes on after it.
+  records = Parse("BEGIN:VCARD\nFN:Outer\nBEGIN:VCARD\nFN:Inner\nEND:VCARD\nTITLE:Boss\nEND:VCARD\n");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(U8(records[0].Name), "Inner");
+  EXPECT_EQ(U8(records[1].Name), "Outer");
+  EXPECT_EQ(U8(records[1].JobTitle), "Boss");
+
+  // A last card without its end still gives its record.
+  records = Parse("BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:Cut");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(U8(records[1].Name), "Cut");
+}
+
+TEST(VCardParser, DeepNestingIsCut) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "BEGIN:VCARD\nFN:N" + std::to_string(i) + "\n";
+  for (int i = 0; i < 10000; ++i) text += "END:VCARD\n";
+  text += "BEGIN:VCARD\nFN:After\nEND:VCARD\n";
+  const std::vector<TeamMemberData> records = Parse(text);
+  // Eight levels are read; the deeper ones are skipped whole, and the card after them is read.
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(VCardParser::kMaxDepth) + 1);
+  EXPECT_EQ(U8(records[0].Name), "N7");
+  EXPECT_EQ(U8(records[7].Name), "N0");
+  EXPECT_EQ(U8(records[8].Name), "After");
+}
+
+TEST(VCardParser, TextEncodings) {
+  const std::u16string card = u"BEGIN:VCARD\r\nFN:J\u00FCrgen \u0141\u00F3d\u017A \U0001F600\r\nEND:VCARD\r\n";
+  const std::string utf8 = platform::ToUtf8(card);
+  const std::string expected = platform::ToUtf8(u"J\u00FCrgen \u0141\u00F3d\u017A \U0001F600");
+  std::string utf16be = "\xFE\xFF";
+  for (char16_t c : card + card) {
+    utf16be.push_back(static_cast<char>(c >> 8));
+    utf16be.push_back(static_cast<char>(c & 0xFF));
+  }
+  for (const std::string& bytes : {utf8 + utf8, "\xEF\xBB\xBF" + utf8 + utf8, Utf16Le(card + card), utf16be}) {
+    const std::vector<TeamMemberData> records = Parse(bytes);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(U8(records[1].Name), expected);
+  }
+  // Bytes that are not UTF-8 are Windows-1252.
+  const std::vector<TeamMemberData> ansi = Parse("BEGIN:VCARD\nFN:J\xFCrgen \x80\nEND:VCARD\n");
+  ASSERT_EQ(ansi.size(), 1u);
+  EXPECT_EQ(U8(ansi[0].Name), "J\xC3\xBCrgen \xE2\x82\xAC");
+}
+
+// Real-world layouts: the two examples of the 3.0 and 4.0 standards, an Evolution-style and a
+// Thunderbird-style export, and the team view's own export.
+TEST(VCardParser, ExportsOfOtherPrograms) {
+  const std::string rfc2426 =
+      "BEGIN:vCard\r\nVERSION:3.0\r\nFN:Frank Dawson\r\nORG:Lotus Development Corporation\r\n"
+      "ADR;TYPE=WORK,POSTAL,PARCEL:;;6544 Battleford Drive\r\n ;Raleigh;NC;27613-3502;U.S.A.\r\n"
+      "TEL;TYPE=VOICE,MSG,WORK:+1-919-676-9515\r\nTEL;TYPE=FAX,WORK:+1-919-676-9564\r\n"
+      "EMAIL;TYPE=INTERNET,PREF:Frank_Dawson@Lotus.com\r\nEMAIL;TYPE=INTERNET:fdawson@earthlink.net\r\n"
+      "URL:http://home.earthlink.net/~fdawson\r\nEND:vCard\r\n";
+  TeamMemberData r = Parse(rfc2426).at(0);
+  EXPECT_EQ(U8(r.Name), "Frank Dawson");
+  EXPECT_EQ(U8(r.Department), "Lotus Development Corporation");
+  EXPECT_EQ(U8(r.Address), "6544 Battleford Drive\r\nRaleigh NC 27613-3502\r\nU.S.A.");
+  EXPECT_EQ(U8(r.BusinessPhone), "+1-919-676-9515");
+  EXPECT_EQ(U8(r.Email), "Frank_Dawson@Lotus.com");
+
+  const std::string rfc6350 =
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Simon Perreault\r\nN:Perreault;Simon;;;ing. jr,M.Sc.\r\n"
+      "GENDER:M\r\nLANG;PREF=1:fr\r\nORG;TYPE=work:Viagenie\r\n"
+      "ADR;TYPE=work:;Suite D2-630;2875 Laurier;\r\n Quebec;QC;G1V 2M2;Canada\r\n"
+      "TEL;VALUE=uri;TYPE=\"work,voice\";PREF=1:tel:+1-418-656-9254;ext=102\r\n"
+      "TEL;VALUE=uri;TYPE=\"work,cell,voice,video,text\":tel:+1-418-262-6501\r\n"
+      "EMAIL;TYPE=work:simon.perreault@viagenie.ca\r\nTZ:-0500\r\nEND:VCARD\r\n";
+  r = Parse(rfc6350).at(0);
+  EXPECT_EQ(U8(r.Name), "Simon Perreault");
+  EXPECT_EQ(U8(r.Department), "Viagenie");
+  EXPECT_EQ(U8(r.Address), "Suite D2-630\r\n2875 Laurier\r\nQuebec QC G1V 2M2\r\nCanada");
+  EXPECT_EQ(U8(r.BusinessPhone), "+1-418-262-6501");  // the later work line wins
+  EXPECT_EQ(U8(r.Email), "simon.perreault@viagenie.ca");
+
+  const std::string evolution =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:pas-id-1\r\nFN:Ana Souza\r\nN:Souza;Ana;;;\r\nTITLE:Black Belt\r\n"
+      "ORG:Acme;Quality\r\nTEL;TYPE=WORK,VOICE:+55 11 5555 0101\r\nTEL;TYPE=CELL:+55 11 9999 0101\r\n"
+      "EMAIL;TYPE=WORK;X-EVOLUTION-UI-SLOT=1:ana@acme.example\r\nX-EVOLUTION-FILE-AS:Souza\\, Ana\r\n"
+      "NOTE:Leads the line 3 project\\, due in May.\\nAsk about the\r\n  gauges.\r\nEND:VCARD\r\n";
+  r = Parse(evolution).at(0);
+  EXPECT_EQ(U8(r.JobTitle), "Black Belt");
+  EXPECT_EQ(U8(r.Department), "Quality");
+  EXPECT_EQ(U8(r.BusinessPhone), "+55 11 5555 0101");
+  EXPECT_EQ(U8(r.MobilePhone), "+55 11 9999 0101");
+  EXPECT_EQ(U8(r.Email), "ana@acme.example");
+  EXPECT_EQ(U8(r.Comments), "Leads the line 3 project, due in May.\r\nAsk about the gauges.");
+
+  const std::string thunderbird =
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Lee Chen\r\nN:Chen;Lee;;;\r\nEMAIL;PREF=1:lee@work.example\r\n"
+      "EMAIL:lee@home.example\r\nTEL;TYPE=work;VALUE=TEXT:555-0102\r\nTEL;TYPE=cell;VALUE=TEXT:555-0103\r\n"
+      "item1.ORG:Plant;Maintenance\r\nitem1.X-ABLABEL:Company\r\nNOTE:Night shift\r\nEND:VCARD\r\n";
+  r = Parse(thunderbird).at(0);
+  EXPECT_EQ(U8(r.Email), "lee@work.example");
+  EXPECT_EQ(U8(r.BusinessPhone), "555-0102");
+  EXPECT_EQ(U8(r.MobilePhone), "555-0103");
+  EXPECT_EQ(U8(r.Department), "Maintenance");
+  EXPECT_EQ(U8(r.Comments), "Night shift");
+
+  const std::string own =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:van Dyke;Anna;Maria\r\nFN:Anna Maria van Dyke\r\nORG:;Logistics\r\n"
+      "TITLE:Analyst\r\nROLE:Member\r\nTEL;TYPE=WORK,PREF,VOICE:100\r\nTEL;TYPE=CELL,VOICE:200\r\n"
+      "ADR;TYPE=WORK:;;12 Main St;Springfield;IL;62704;\r\nEMAIL;TYPE=INTERNET,PREF:anna@example.org\r\n"
+      "NOTE;ENCODING=QUOTED-PRINTABLE:Call first=0D=0A=\r\nMornings only; 50% =\r\nEND:VCARD\r\n";
+  // (A soft break at the very end never swallows the card's END line.)
+  r = Parse(own).at(0);
+  EXPECT_EQ(U8(r.Name), "Anna Maria van Dyke");
+  EXPECT_EQ(U8(r.Department), "Logistics");
+  EXPECT_EQ(U8(r.Role), "Member");
+  EXPECT_EQ(U8(r.Address), "12 Main St\r\nSpringfield IL 62704\r\n");
+  EXPECT_EQ(U8(r.Comments), "Call first\r\nMornings only; 50% ");
+  EXPECT_EQ(U8(r.MobilePhone), "200");
+
+  // Each layout reads the same through a BOM, UTF-16 and Windows-1252 (all ASCII here).
+  for (const std::string* text : {&rfc2426, &rfc6350, &evolution, &thunderbird, &own}) {
+    const std::string bytes = *text;
+    const TeamMemberData plain = Parse(bytes).at(0);
+    for (const std::string& form : {"\xEF\xBB\xBF" + bytes, Utf16Le(platform::FromUtf8(bytes))}) {
+      const TeamMemberData again = Parse(form).at(0);
+      EXPECT_EQ(again.Name, plain.Name);
+      EXPECT_EQ(again.Address, plain.Address);
+      EXPECT_EQ(again.Comments, plain.Comments);
+    }
+  }
+}
+
+TEST(VCardParser, ParseFile) {
+  VCardParser parser;
+  parser.ParseFile(nullptr);
+  parser.ParseFile(u"/nonexistent/none.vcf");
+  EXPECT_TRUE(Records(parser).empty());
+
+  const std::string first = lvtest::FreshPath("vcard/first.vcf");
+  const std::string second = lvtest::FreshPath("vcard/second.vcf");
+  lvtest::WriteAll(first, "BEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n");
+  lvtest::WriteAll(second, "BEGIN:VCARD\nFN:B\nEND:VCARD\n");
+  parser.ParseFile(platform::FromUtf8(first).c_str());
+  parser.ParseFile(platform::FromUtf8(second).c_str());
+  std::vector<TeamMemberData> records = Records(parser);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(U8(records[0].Name) + U8(records[1].Name), "AB");
+
+  // A file over the limit gives nothing, even when it starts with a card.
+  const std::string big = lvtest::FreshPath("vcard/big.vcf");
+  lvtest::WriteAll(big, "BEGIN:VCARD\nFN:Big\nEND:VCARD\n" + std::string(VCardParser::kMaxFileSize, '\n'));
+  VCardParser bigParser;
+  bigParser.ParseFile(platform::FromUtf8(big).c_str());
+  EXPECT_TRUE(Records(bigParser).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Quoted-printable values as python3's quopri writes them: soft breaks every 76 columns,
+// "=" and non-ASCII bytes escaped, the bytes UTF-8 or Windows-1252.
+TEST(VCardParser, QuotedPrintableAgreesWithQuopri) {
+  const std::string text =
+      "Stra\xC3\x9F" "e 5 = Gr\xC3\xB6\xC3\x9F" "e; 50% of the \xE2\x82\xAC budget, a long line that needs "
+      "several soft breaks to fit into seventy-six columns, tab\there";
+  for (const char* codec : {"utf-8", "cp1252"}) {
+    const std::string encoded = lvtest::RunTool(
+        "printf %s " + lvtest::ShellQuoted(text) +
+        " | python3 -c 'import sys,quopri; sys.stdout.buffer.write(quopri.encodestring(sys.stdin.buffer.read()"
+        ".decode(\"utf-8\").encode(\"" + std::string(codec) + "\")))'");
+    ASSERT_FALSE(encoded.empty()) << "python3 did not run";
+    ASSERT_NE(encoded.find("=\n"), std::string::npos) << encoded;
+    const TeamMemberData record = Card("NOTE;ENCODING=QUOTED-PRINTABLE:" + encoded + "\r\n");
+    EXPECT_EQ(U8(record.Comments), text) << codec << ": " << encoded;
+  }
+}
+
+}  // namespace
