@@ -1,8 +1,11 @@
 #include "upgrade/UpgradeCases.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "groundwork/DateUtil.h"
+#include "groundwork/EncodingUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -178,10 +181,134 @@ void UpgradeCase11(xmlDoc* doc, groundwork::CZip*) {
     EnsureChildElements(xpath, doc, "Source");
 }
 
+void UpgradeCase12(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
+    if (xmlNode* table = First("//*[@clv:controlname='MetricTable']", stylesheet))
+      SetNodeAttrib(table, "clv:sort", "disabled");
+  });
+}
+
+// Replaces the content of every node whose whole content is `from`.
+void ReplaceContent(const char* xpath, xmlDoc* doc, const char* from, const char* to) {
+  for (xmlNode* node : XPathNodes(xpath, doc))
+    if (GetInnerXml(node) == from) SetInnerXml(node, to);
+}
+
+void UpgradeCase13(xmlDoc* doc, groundwork::CZip*) {
+  for (xmlNode* priority : XPathNodes("//Tasks/Task/Priority", doc)) {
+    const int value = groundwork::BaseStrToInt(groundwork::FromUtf8(GetInnerXml(priority)).c_str(), 2);
+    SetInnerXml(priority, std::to_string(value + 1).c_str());
+  }
+  ReplaceContent("//TeamMembers/TeamMember/Role", doc, "Leader", "Project Leader");
+  ReplaceContent("//TeamMembers/TeamMember/Role", doc, "Finance Rep", "Financial Analyst");
+}
+
+void UpgradeCase14(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    SetAttributeOnAll("//*[@clv:control='optionalsection']", stylesheet, "clv:controlname", "");
+  });
+}
+
+void UpgradeCase15(xmlDoc* doc, groundwork::CZip*) {
+  InsertSlideStyle(doc, "Geometric", "IDT_GEOMETRIC_STYLE_XML");
+  // The same id as the line default's.
+  AddDefaultProperty(doc, "\\Defaults\\Geometric", "Geometric", "44444444");
+}
+
+void UpgradeCase16(xmlDoc* doc, groundwork::CZip*) {
+  for (xmlNode* size : XPathNodes("//PageSetup/PageSetup/PaperSize[.='-1']", doc)) SetElementText(size, "1");
+}
+
+void SetDataSource(xmlDoc* doc, const char* from, const char* to) {
+  const std::string fields = std::string("//Field[@datasrc='") + from + "']";
+  const std::string controls = std::string("//*[@clv:datasrc='") + from + "']";
+  ForEachStorageDocument(kFormData, doc,
+                         [&](xmlDoc* data) { SetAttributeOnAll(fields.c_str(), data, "datasrc", to); });
+  ForEachStorageDocument(kFormStylesheets, doc,
+                         [&](xmlDoc* stylesheet) { SetAttributeOnAll(controls.c_str(), stylesheet, "clv:datasrc", to); });
+}
+
+void UpgradeCase17(xmlDoc* doc, groundwork::CZip*) {
+  NodeList people;
+  for (const char* xpath : {"//CreatedBy", "//ModifiedBy", "//AssignedTo"}) AppendXPathNodes(xpath, doc, people);
+  const NodeList members = XPathNodes("//TeamMember", doc);
+  for (xmlNode* person : people) {
+    const std::string userName = GetNodeValue(person);
+    if (userName.empty()) continue;
+    for (xmlNode* member : members) {
+      xmlNode* user = FindChildNode(member, "UserName");
+      xmlNode* full = FindChildNode(member, "FullName");
+      if (!user || !full || GetNodeValue(user) != userName) continue;
+      const std::string fullName = GetNodeValue(full);
+      if (!fullName.empty()) SetElementText(person, fullName.c_str());
+    }
+  }
+
+  SetDataSource(doc, "/teammember/fullname", "/teammember/name");
+  SetDataSource(doc, "/teammember/username", "");
+
+  for (xmlNode* full : XPathNodes("//TeamMember/FullName", doc)) {
+    xmlNode* member = full->parent;
+    xmlNode* user = FirstXPathNode("UserName", member);
+    std::string name = GetNodeValue(full);
+    if (name.empty() && user) name = GetNodeValue(user);
+    if (!name.empty()) CreateTextNode(member, "Name", name.c_str());
+    DeleteNode(full);
+    if (user) DeleteNode(user);
+  }
+}
+
+void UpgradeCase18(xmlDoc* doc, groundwork::CZip*) {
+  xmlNode* title = First("//SlideDocument/Document/Styles/Style[Name='Title']", doc);
+  if (!title) return;
+  if (xmlNode* size = FirstXPathNode("FontSize", title)) SetElementText(size, "24");
+  if (xmlNode* bold = FirstXPathNode("Bold", title)) SetElementText(bold, "false");
+}
+
+void UpgradeCase19(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* section : XPathNodes("//*[@clv:control='optionalsection']", stylesheet))
+      if (GetNodeAttrib(section, "id").empty())
+        SetNodeAttrib(section, "id", groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)).c_str());
+  });
+}
+
+void UpgradeCase20(xmlDoc* doc, groundwork::CZip*) {
+  xmlNode* milestones = First("//MetricDocument/Milestones", doc);
+  if (!milestones) return;
+  const int count = groundwork::BaseStrToInt(groundwork::FromUtf8(GetNodeAttrib(milestones, "count")).c_str(), 0);
+  if (count < 1) return;
+  xmlNode* data = First("//MetricDocument/Document/Storages/Storage[Name='METRICSXML']/Data", doc);
+  if (!data) return;
+  const std::string text = GetStorageText(data);
+  xmlDoc* metricXml = text.empty() ? nullptr : ParseXML(text.c_str(), static_cast<int>(text.size()));
+  if (!metricXml) return;
+  if (xmlNode* metrics = First("/metrics", metricXml)) {
+    const NodeList all = XPathNodes("//MetricDocument/Milestones/Milestone", doc);
+    const std::size_t n = std::min(all.size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < n; ++i) {
+      xmlNode* milestone = CreateNode(metrics, "milestone", nullptr);
+      SetNodeAttrib(milestone, "id", NewObjectId().c_str());
+      for (const auto& [field, attribute] : {std::pair{"Name", "name"}, {"Date", "date"}, {"Display", "display"}}) {
+        xmlNode* child = FirstXPathNode(field, all[i]);
+        SetNodeAttrib(milestone, attribute, child ? GetNodeValue(child).c_str() : "");
+      }
+    }
+    SetStorageText(data, GetXML(metricXml));
+  }
+  FreeXMLDoc(metricXml);
+}
+
+void UpgradeCase21(xmlDoc* doc, groundwork::CZip*) {
+  ReplaceCDataFromResource(kMetricStylesheets, doc, "IDT_METRICS_XSLT_XML");
+}
+
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
-    UpgradeCase6, UpgradeCase7, UpgradeCase8, UpgradeCase9, UpgradeCase10, UpgradeCase11,
+    UpgradeCase6,  UpgradeCase7,  UpgradeCase8,  UpgradeCase9,  UpgradeCase10, UpgradeCase11,
+    UpgradeCase12, UpgradeCase13, UpgradeCase14, UpgradeCase15, UpgradeCase16, UpgradeCase17,
+    UpgradeCase18, UpgradeCase19, UpgradeCase20, UpgradeCase21,
 };
 
 }  // namespace
