@@ -303,12 +303,130 @@ void UpgradeCase21(xmlDoc* doc, groundwork::CZip*) {
   ReplaceCDataFromResource(kMetricStylesheets, doc, "IDT_METRICS_XSLT_XML");
 }
 
+constexpr char kSlideDiagrams[] = "//SlideDocument/Slides/Slide/Storages/Storage[Name='slide-xml']/Data";
+
+// The attribute `local` in the namespace that `prefix` is bound to at the node.
+xmlNs* BoundNamespace(xmlNode* node, const char* prefix) { return xmlSearchNs(node->doc, node, groundwork::ToXmlChar(prefix)); }
+
+std::string GetPrefixedAttribute(xmlNode* node, const char* prefix, const char* local) {
+  xmlNs* ns = BoundNamespace(node, prefix);
+  xmlChar* value = ns ? xmlGetNsProp(node, groundwork::ToXmlChar(local), ns->href) : nullptr;
+  if (!value) return {};
+  std::string text = groundwork::FromXmlChar(value);
+  xmlFree(value);
+  return text;
+}
+
+void RemovePrefixedAttribute(xmlNode* node, const char* prefix, const char* local) {
+  if (xmlNs* ns = BoundNamespace(node, prefix)) xmlUnsetNsProp(node, ns, groundwork::ToXmlChar(local));
+}
+
+// Sets the attribute where the element has none of that local name, or an empty one.
+void DefaultAttribute(xmlNode* node, const char* local, const char* name, const char* value) {
+  if (GetNodeAttrib(node, local).empty()) SetNodeAttrib(node, name, value);
+}
+
+void UpgradeCase22(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kSlideDiagrams, doc,
+                         [](xmlDoc* diagram) { SetAttributeOnAll("//Shape[@Selectable='0']", diagram, "Selectable", "-1"); });
+}
+
+void UpgradeCase23(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    const NodeList styles = XPathNodes("//*[@type='text/css']", stylesheet);
+    if (styles.empty() || !styles.front()->parent || styles.front()->parent->type != XML_ELEMENT_NODE) return;
+    if (!InsertResourceXml(styles.front()->parent, "IDT_FORM_XSLT_STYLE_XML")) return;
+    // A style block inside another one goes with it.
+    for (auto it = styles.rbegin(); it != styles.rend(); ++it) DeleteNode(*it);
+  });
+}
+
+void UpgradeCase24(xmlDoc*, groundwork::CZip*) {}
+
+void UpgradeCase25(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* formula : XPathNodes("//*[@clv:formula]", stylesheet)) {
+      RemovePrefixedAttribute(formula, "clv", "formula-xpath-to-data");
+      for (xmlNode* child = formula->children; child;) {
+        xmlNode* next = child->next;
+        if (child->type == XML_TEXT_NODE) DeleteNode(child);
+        child = next;
+      }
+    }
+  });
+}
+
+void UpgradeCase26(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormData, doc, [](xmlDoc* data) {
+    for (xmlNode* node : XPathNodes("//*[@clv:datasrc-row]", data)) {
+      std::string row = GetPrefixedAttribute(node, "clv", "datasrc-row");
+      if (row.size() < 2 || row.back() != '/') continue;
+      row.pop_back();
+      SetNodeAttrib(node, "clv:datasrc-row", row.c_str());
+    }
+  });
+}
+
+// The key of a data graphic by its tag; empty when it has none.
+const char* DataGraphicKey(const std::string& tag) {
+  for (const char* lean : {"bvact", "bvapct", "cost", "cycletime", "nvact", "nvapct", "vact", "vapct"})
+    if (tag == lean) return "lean";
+  if (tag == "dpmo" || tag == "sequenceid") return "process";
+  if (tag == "xvariable") return "xvariable";
+  if (tag == "yvariable") return "yvariable";
+  return "";
+}
+
+void UpgradeCase27(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
+    for (xmlNode* graphic : XPathNodes("//DataGraphic", diagram)) {
+      const std::string tag = GetNodeAttrib(graphic, "Tag");
+      const char* key = DataGraphicKey(tag);
+      if (!*key) continue;
+      if (tag == key) SetNodeAttrib(graphic, "Tag", "name");
+      SetNodeAttrib(graphic, "Key", key);
+    }
+  });
+}
+
+void UpgradeCase28(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (const char* xpath : {"//*[@clv:control='text']", "//*[@clv:control='richtext']", "//*[@clv:control='date']"})
+      SetAttributeOnAll(xpath, stylesheet, "contenteditable", "false");
+  });
+}
+
+void UpgradeCase29(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* section : XPathNodes("//*[@clv:control='optionalsection']", stylesheet))
+      DefaultAttribute(section, "opt-section-icon", "clv:opt-section-icon", "orange-arrow");
+  });
+}
+
+void UpgradeCase30(xmlDoc* doc, groundwork::CZip*) {
+  for (const char* xpath :
+       {"//Consensus/Survey/Section/Question", "//Consensus/Survey/Section/Questions/MatrixQuestion/Question",
+        "//Consensus/Survey/Section/Questions/MatrixQuestion/Questions/ChoiceQuestion/Question"})
+    EnsureChildElements(xpath, doc, "Comments");
+}
+
+void UpgradeCase31(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* line : XPathNodes("//*[@clv:graphtype='scatter-plot']//*[@clv:component='x-ref-line' or "
+                                    "@clv:component='y-ref-line']/v:line",
+                                    stylesheet))
+      DefaultAttribute(line, "type", "clv:type", "value");
+  });
+}
+
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
     UpgradeCase6,  UpgradeCase7,  UpgradeCase8,  UpgradeCase9,  UpgradeCase10, UpgradeCase11,
     UpgradeCase12, UpgradeCase13, UpgradeCase14, UpgradeCase15, UpgradeCase16, UpgradeCase17,
-    UpgradeCase18, UpgradeCase19, UpgradeCase20, UpgradeCase21,
+    UpgradeCase18, UpgradeCase19, UpgradeCase20, UpgradeCase21, UpgradeCase22, UpgradeCase23,
+    UpgradeCase24, UpgradeCase25, UpgradeCase26, UpgradeCase27, UpgradeCase28, UpgradeCase29,
+    UpgradeCase30, UpgradeCase31,
 };
 
 }  // namespace
