@@ -2,7 +2,8 @@
 // (a zip package or bare contents XML) that is classified and, where it can be, upgraded
 // into a new package. Whatever the file holds, nothing may crash or run away, an answer of
 // true means a complete package with its contents part, and the related documents that
-// were extracted lie directly in the upgrade folder under safe names.
+// were extracted lie directly in the upgrade folder under safe names. Every step of the
+// chain also runs over the contents, whatever their format says.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
+#include "groundwork/XmlUtil.h"
+#include "upgrade/FileUpgrade.h"
+#include "upgrade/PackageUpgrade.h"
 #include "upgrade/Upgrade.h"
 #include "upgrade/UpgradeFolder.h"
 
@@ -35,6 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     FUZZ_CHECK(!std::filesystem::exists(groundwork::ToUtf8(newPath)));
   }
+  // Every step the chain has, over whatever contents the file holds.
+  xmlDoc* contents = nullptr;
+  Upgrade::LoadFileDocuments(widePath.c_str(), &contents, nullptr, nullptr);
+  if (contents) {
+    Upgrade::CFileUpgrade::Instance().RunUpgradeCases(contents, nullptr, 2, 0);
+    FUZZ_CHECK(GetNodeAttrib(GetXMLRoot(contents), "format") == "20110228");
+    FreeXMLDoc(contents);
+  }
+
   const std::string folder = Upgrade::UpgradeFolder();
   if (!folder.empty())
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -33,6 +33,34 @@ xmlNode* First(const char* xpath, xmlDoc* doc) {
 
 bool Has(const std::string& xpath, xmlDoc* doc) { return First(xpath.c_str(), doc) != nullptr; }
 
+// Nodes removed while a step still walks a list of nodes: unlinked at once, freed when the
+// step ends, so that no node of a list is freed under it (hostile files nest elements the
+// steps select inside each other).
+class CRemovedNodes {
+ public:
+  CRemovedNodes() = default;
+  ~CRemovedNodes() {
+    for (xmlNode* node : m_nodes) FreeXMLNode(node);
+  }
+  CRemovedNodes(const CRemovedNodes&) = delete;
+  CRemovedNodes& operator=(const CRemovedNodes&) = delete;
+  void Remove(xmlNode* node) {
+    if (!node) return;
+    UnlinkXMLNode(node);
+    m_nodes.push_back(node);
+  }
+
+ private:
+  NodeList m_nodes;
+};
+
+// The nodes in reverse document order, for edits that replace a node (and free it with
+// its subtree): a node nested in another is replaced before the outer one.
+NodeList Reversed(NodeList nodes) {
+  std::reverse(nodes.begin(), nodes.end());
+  return nodes;
+}
+
 void SetAttributeOnAll(const char* xpath, xmlDoc* doc, const char* name, const char* value) {
   for (xmlNode* node : XPathNodes(xpath, doc)) SetNodeAttrib(node, name, value);
 }
@@ -96,7 +124,8 @@ void UpgradeCase1(xmlDoc* doc, groundwork::CZip*) {
 
 void UpgradeCase2(xmlDoc* doc, groundwork::CZip*) {
   InsertSlideStyle(doc, "Annotation", "IDT_ANNOTATION_STYLE_XML");
-  for (xmlNode* tag : XPathNodes("//SlideDocument/Document/Styles/Style/Tag", doc)) DeleteNode(tag);
+  CRemovedNodes removed;
+  for (xmlNode* tag : XPathNodes("//SlideDocument/Document/Styles/Style/Tag", doc)) removed.Remove(tag);
 }
 
 void UpgradeCase3(xmlDoc* doc, groundwork::CZip*) {
@@ -165,7 +194,7 @@ void UpgradeCase9(xmlDoc* doc, groundwork::CZip*) {
                               "HardSavingsFinal", "SoftSavingsFinal", "ImplCostsFinal"});
     }
   }
-  for (xmlNode* data : XPathNodes("//Storage[Name='SPELLING']/Data", doc)) EmptyNode(data, true);
+  for (xmlNode* data : Reversed(XPathNodes("//Storage[Name='SPELLING']/Data", doc))) EmptyNode(data, true);
   for (xmlNode* name : XPathNodes("//Storage/Name[text()='SPELLING']", doc)) SetElementText(name, "skipwords-txt");
 }
 
@@ -190,12 +219,12 @@ void UpgradeCase12(xmlDoc* doc, groundwork::CZip*) {
 
 // Replaces the content of every node whose whole content is `from`.
 void ReplaceContent(const char* xpath, xmlDoc* doc, const char* from, const char* to) {
-  for (xmlNode* node : XPathNodes(xpath, doc))
+  for (xmlNode* node : Reversed(XPathNodes(xpath, doc)))
     if (GetInnerXml(node) == from) SetInnerXml(node, to);
 }
 
 void UpgradeCase13(xmlDoc* doc, groundwork::CZip*) {
-  for (xmlNode* priority : XPathNodes("//Tasks/Task/Priority", doc)) {
+  for (xmlNode* priority : Reversed(XPathNodes("//Tasks/Task/Priority", doc))) {
     const int value = groundwork::BaseStrToInt(groundwork::FromUtf8(GetInnerXml(priority)).c_str(), 2);
     SetInnerXml(priority, std::to_string(value + 1).c_str());
   }
@@ -247,14 +276,15 @@ void UpgradeCase17(xmlDoc* doc, groundwork::CZip*) {
   SetDataSource(doc, "/teammember/fullname", "/teammember/name");
   SetDataSource(doc, "/teammember/username", "");
 
+  CRemovedNodes removed;
   for (xmlNode* full : XPathNodes("//TeamMember/FullName", doc)) {
     xmlNode* member = full->parent;
     xmlNode* user = FirstXPathNode("UserName", member);
     std::string name = GetNodeValue(full);
     if (name.empty() && user) name = GetNodeValue(user);
     if (!name.empty()) CreateTextNode(member, "Name", name.c_str());
-    DeleteNode(full);
-    if (user) DeleteNode(user);
+    removed.Remove(full);
+    removed.Remove(user);
   }
 }
 
@@ -336,8 +366,8 @@ void UpgradeCase23(xmlDoc* doc, groundwork::CZip*) {
     const NodeList styles = XPathNodes("//*[@type='text/css']", stylesheet);
     if (styles.empty() || !styles.front()->parent || styles.front()->parent->type != XML_ELEMENT_NODE) return;
     if (!InsertResourceXml(styles.front()->parent, "IDT_FORM_XSLT_STYLE_XML")) return;
-    // A style block inside another one goes with it.
-    for (auto it = styles.rbegin(); it != styles.rend(); ++it) DeleteNode(*it);
+    CRemovedNodes removed;
+    for (xmlNode* style : styles) removed.Remove(style);
   });
 }
 
@@ -419,6 +449,203 @@ void UpgradeCase31(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+constexpr char kFormEmptyData[] = "//Form/Document/Storages/Storage[Name='nodata-xml']/Data";
+
+std::string Lower(const std::string& text) {
+  return groundwork::ToUtf8(groundwork::ToLower(groundwork::FromUtf8(text).c_str()));
+}
+
+void UpgradeCase32(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
+    CRemovedNodes removed;
+    for (xmlNode* graphics : XPathNodes("//DataGraphics", diagram)) {
+      const std::string shape = GetNodeAttrib(graphics->parent, "ID");
+      for (xmlNode* child = xmlFirstElementChild(graphics); child; child = xmlNextElementSibling(child)) {
+        RemoveNodeAttrib(child, "Label");
+        RemoveNodeAttrib(child, "Value");
+        const std::string key = GetNodeAttrib(child, "Key");
+        const std::string tag = GetNodeAttrib(child, "Tag");
+        const std::string placement = GetNodeAttrib(child, "Placement");
+        const std::string same = "//Shape[@ID=" + SafeXPathString(shape) + "]/DataGraphics/DataGraphic[@Key=" +
+                                 SafeXPathString(key) + " and @Placement=" + SafeXPathString(placement) + "]";
+        std::string merged = tag;
+        for (xmlNode* other : XPathNodes(same.c_str(), diagram)) {
+          if (other == child || GetNodeAttrib(other, "Tag") == tag) continue;
+          merged += "|" + GetNodeAttrib(other, "Tag");
+          removed.Remove(other);
+        }
+        SetNodeAttrib(child, "Tag", merged.c_str());
+      }
+    }
+  });
+}
+
+void UpgradeCase33(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormEmptyData, doc, [](xmlDoc* data) {
+    for (xmlNode* table : XPathNodes("//DataTable", data))
+      for (const char* filter : {"filter-row-manual", "filter-col-manual"})
+        if (!GetNodeAttrib(table, filter).empty()) SetNodeAttrib(table, filter, "");
+  });
+}
+
+void UpgradeCase34(xmlDoc* doc, groundwork::CZip*) {
+  CRemovedNodes removed;
+  for (xmlNode* form : XPathNodes("//Form/Document", doc)) {
+    xmlNode* data = FirstXPathNode("Storages/Storage[Name/text()='data-xml']/Data", form);
+    xmlNode* stylesheet = FirstXPathNode("Storages/Storage[Name/text()='contents-xslt']/Data", form);
+    if (data && stylesheet) {
+      const std::string dataText = GetCDataValue(data);
+      const std::string stylesheetText = GetCDataValue(stylesheet);
+      NodeList others;
+      DoXPath("Storages/Storage[Name/text()!='data-xml' and Name/text()!='contents-xslt' and "
+              "Name/text()!='nodata-xml' and Name/text()!='properties-xml']",
+              form, others);
+      for (xmlNode* storage : others) {
+        xmlNode* nameNode = FindChildNode(storage, "Name");
+        if (!nameNode) continue;
+        const std::string name = GetNodeValue(nameNode);
+        std::u16string escaped = groundwork::FromUtf8(name);
+        groundwork::StringReplace(escaped, u"{", u"TempCurlyBracketOptn-2D707CDF-D668-4d89-9E3F-38F5FC8C9E98");
+        groundwork::StringReplace(escaped, u"}", u"TempCurlyBracketOptn-078EEB87-52EA-436d-92E6-DCFDF55F778A");
+        const std::string second = groundwork::ToUtf8(escaped);
+        const auto named = [&](const std::string& text) {
+          return text.find(name) != std::string::npos || text.find(second) != std::string::npos;
+        };
+        if (!named(dataText) && !named(stylesheetText)) removed.Remove(storage);
+      }
+    }
+    if (xmlNode* storages = FirstXPathNode("Storages", form)) {
+      NodeList members;
+      DoXPath("Storage", storages, members);
+      SetNodeAttrib(storages, "count", std::to_string(members.size()).c_str());
+    }
+  }
+}
+
+void UpgradeCase35(xmlDoc* doc, groundwork::CZip*) {
+  for (xmlNode* comments : XPathNodes(
+           "//Consensus/Survey/Sections/Section/Questions/MatrixQuestion/MatrixItems/MatrixItem/Comments", doc)) {
+    std::u16string text = groundwork::FromUtf8(GetNodeValue(comments));
+    groundwork::StringReplace(text, u"<br/>", u"\r\n");
+    SetElementText(comments, groundwork::ToUtf8(text).c_str());
+  }
+}
+
+void UpgradeCase36(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* formula : XPathNodes("//*[@clv:control='formula']", stylesheet))
+      if (!FirstXPathNode("xsl:text", formula)) CreateNode(formula, "xsl:text", " ");
+  });
+}
+
+void UpgradeCase37(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* body : XPathNodes("//*[@clv:control='optionalsectionbody']", stylesheet)) {
+      const std::string style = GetNodeAttrib(body, "style");
+      if (Lower(style).find("height") == std::string::npos)
+        SetNodeAttrib(body, "style", (style + ";height:100%;").c_str());
+    }
+  });
+}
+
+void UpgradeCase38(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* text : XPathNodes("//*[@clv:control='text']", stylesheet)) {
+      std::string style = GetNodeAttrib(text, "style");
+      const std::string lower = Lower(style);
+      for (const auto& [property, declaration] :
+           {std::pair{"display", " ;DISPLAY: inline-block"}, {"overflow", " ;OVERFLOW: hidden"},
+            {"white-space", " ;WHITE-SPACE: normal"}, {"word-wrap", " ;WORD-WRAP: break-word"}})
+        if (lower.find(property) == std::string::npos) style += declaration;
+      SetNodeAttrib(text, "style", style.c_str());
+    }
+  });
+}
+
+void UpgradeCase39(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    for (xmlNode* cell : XPathNodes("//*[@style]", stylesheet)) {
+      if (Lower(GetNodeName(cell)) != "td") continue;
+      const std::u16string style = groundwork::FromUtf8(GetNodeAttrib(cell, "style"));
+      const std::u16string lower = groundwork::ToLower(style.c_str());
+      const std::size_t start = lower.find(u"padding-left");
+      if (start == std::u16string::npos) continue;
+      const std::size_t semicolon = lower.find(u';', start);
+      const std::u16string cut =
+          style.substr(start, semicolon == std::u16string::npos ? std::u16string::npos : semicolon - start + 1);
+      SetNodeAttrib(cell, "style", groundwork::ToUtf8(groundwork::StringReplace(style.c_str(), cut.c_str(), u"")).c_str());
+    }
+  });
+}
+
+// The brainstorm styles named by GUID that named styles replace.
+constexpr const char* kRetiredBrainstormStyles[] = {
+    "{76580D32-73C5-4C54-9165-A6C61BE3B9B2}", "{7B6A7DD4-6020-4B96-8125-7DB1856A8158}",
+    "{8992413D-5824-470D-BADF-9621DBBC3917}", "{4C42D2E8-C9F3-4ABD-8947-2354700BEFD9}",
+    "{9F2A92E5-0CEA-4239-ADB5-A4C02FD1A231}", "{2EBE26AF-CEDB-416C-80AA-04ADB57EE442}",
+    "{8FBF3537-D071-4E58-8D57-70A1B61F837B}", "{931D8793-A88C-4BCB-BB36-F9B6A5C12AAB}",
+    "{35BC479E-6515-4169-A5A7-B6264FD8A771}",
+};
+
+// The named style for an idea of that type whose style has that type; null when none.
+const char* NamedBrainstormStyle(const std::string& ideaType, const std::string& styleType) {
+  static const char* const kNames[3][3] = {
+      {"Input", "Idea", "Cause"},                       // idea type 0, by style type
+      {"Affinity", "Affinity", "Affinity"},             // idea type 1
+      {"Critical to", "Central Question", "Effect"},    // idea type 2
+  };
+  if (ideaType.size() != 1 || styleType.size() != 1) return nullptr;
+  const int idea = ideaType[0] - '0', style = styleType[0] - '0';
+  return idea >= 0 && idea < 3 && style >= 0 && style < 3 ? kNames[idea][style] : nullptr;
+}
+
+xmlNode* BrainstormStyle(xmlNode* document, const char* name) {
+  return FirstXPathNode((".//Styles/Style[Name=" + SafeXPathString(name) + "]").c_str(), document);
+}
+
+// Points the idea style references with that oid at named styles; false when one of them
+// could not be moved (no named style for its types), so that the old style must stay.
+bool MoveStyleUsers(xmlNode* document, const std::string& oid) {
+  bool allMoved = true;
+  NodeList references;
+  DoXPath("..//Ideas/Idea/Style/Style", document, references);
+  for (xmlNode* reference : references) {
+    if (GetNodeAttrib(reference, "oid") != oid) continue;
+    xmlNode* ideaType = FirstXPathNode("../../Type", reference);
+    xmlNode* styleType = FirstXPathNode("../Type", reference);
+    const char* name =
+        ideaType && styleType ? NamedBrainstormStyle(GetNodeValue(ideaType), GetNodeValue(styleType)) : nullptr;
+    xmlNode* target = name ? BrainstormStyle(document, name) : nullptr;
+    if (!target) {
+      allMoved = false;
+      continue;
+    }
+    SetNodeAttrib(reference, "id", GetNodeAttrib(target, "id").c_str());
+    SetNodeAttrib(reference, "oid", GetNodeAttrib(target, "oid").c_str());
+  }
+  return allMoved;
+}
+
+void UpgradeCase40(xmlDoc* doc, groundwork::CZip*) {
+  CRemovedNodes removed;
+  for (xmlNode* document : XPathNodes("//Brainstorm/Document", doc)) {
+    int count = 0;
+    for (const char* retired : kRetiredBrainstormStyles) {
+      xmlNode* style = BrainstormStyle(document, retired);
+      if (!style) continue;
+      // A style that a reference still needs stays, so that no idea points at nothing.
+      if (!MoveStyleUsers(document, GetNodeAttrib(style, "oid"))) continue;
+      removed.Remove(style);
+      ++count;
+    }
+    if (count == 0) continue;
+    if (xmlNode* styles = FirstXPathNode(".//Styles", document)) {
+      const int total = groundwork::BaseStrToInt(groundwork::FromUtf8(GetNodeAttrib(styles, "count")).c_str(), 0);
+      SetNodeAttrib(styles, "count", std::to_string(total - count).c_str());
+    }
+  }
+}
+
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
@@ -426,7 +653,8 @@ constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     UpgradeCase12, UpgradeCase13, UpgradeCase14, UpgradeCase15, UpgradeCase16, UpgradeCase17,
     UpgradeCase18, UpgradeCase19, UpgradeCase20, UpgradeCase21, UpgradeCase22, UpgradeCase23,
     UpgradeCase24, UpgradeCase25, UpgradeCase26, UpgradeCase27, UpgradeCase28, UpgradeCase29,
-    UpgradeCase30, UpgradeCase31,
+    UpgradeCase30, UpgradeCase31, UpgradeCase32, UpgradeCase33, UpgradeCase34, UpgradeCase35,
+    UpgradeCase36, UpgradeCase37, UpgradeCase38, UpgradeCase39, UpgradeCase40,
 };
 
 }  // namespace
