@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
@@ -646,6 +648,195 @@ void UpgradeCase40(xmlDoc* doc, groundwork::CZip*) {
   }
 }
 
+void UpgradeCase41(xmlDoc* doc, groundwork::CZip*) {
+  for (xmlNode* document : XPathNodes("//Brainstorm/Document", doc)) {
+    xmlNode* style = nullptr;
+    for (const char* name : {"Critical to", "Affinity", "Input", "Central Question", "Idea", "Effect", "Cause"}) {
+      style = FirstXPathNode((".//Styles/Style[Name=" + SafeXPathString(name) + " and Type='0']").c_str(), document);
+      if (style) break;
+    }
+    if (!style) continue;
+    for (const char* border : {"BorderTop", "BorderBottom", "BorderLeft", "BorderRight"})
+      SetElementText(FirstXPathNode(border, style), "false");
+    for (const char* arrow : {"ArrowBeginSize", "ArrowEndSize"}) SetElementText(FirstXPathNode(arrow, style), "2");
+  }
+}
+
+void EnsureAll(xmlDoc* doc, const char* xpath, std::initializer_list<const char*> names) {
+  for (const char* name : names) EnsureChildElements(xpath, doc, name);
+}
+
+void UpgradeCase42(xmlDoc* doc, groundwork::CZip*) {
+  EnsureAll(doc, "//Schedule/Schedule", {"ActualStart", "Completion"});
+  EnsureAll(doc, "//Tasks/Task", {"ActualStart", "Completion"});
+}
+
+void UpgradeCase43(xmlDoc* doc, groundwork::CZip*) {
+  EnsureAll(doc, "//ProjectSummary/ProjectSummary",
+            {"GeneralManager", "FactoryFacilityManager", "MasterBlackBelt", "Division", "FactoryFacility"});
+}
+
+void UpgradeCase44(xmlDoc* doc, groundwork::CZip*) {
+  EnsureAll(doc, "//ProjectFinancial/ProjectFinancial", {"CashFlowEstimate", "CashFlowFinal"});
+  EnsureAll(doc, "//ProjectSummary/ProjectSummary", {"ExtAppVendor", "ExtAppVersion", "ExtAppRefID"});
+}
+
+// A new object element of the class under the field, which becomes valid.
+xmlNode* AddObject(xmlNode* field, const char* name, const char* classtype, const char* id) {
+  SetNodeAttrib(field, "valid", "true");
+  xmlNode* object = CreateNode(field, name, nullptr);
+  SetNodeAttrib(object, "classtype", classtype);
+  SetNodeAttrib(object, "id", id);
+  SetNodeAttrib(object, "oid", NewObjectId().c_str());
+  SetNodeAttrib(object, "version", "1");
+  return object;
+}
+
+void UpgradeCase45(xmlDoc* doc, groundwork::CZip*) {
+  xmlNode* project = First("//Project", doc);
+  xmlNode* field = project ? EnsureChildElement(project, "ProjectMetrics") : nullptr;
+  if (!field) return;
+  xmlNode* metrics = AddObject(field, "ProjectMetrics", "B812AEFF-13C4-4976-8152-255FDF43530D", "12345678");
+  for (const char* name :
+       {"DPMOBaseline", "DPMOFinal", "DPMOGoal", "DPMOStretchGoal", "ZbenchBaseline", "ZbenchFinal", "ZbenchGoal",
+        "ZbenchStretchGoal", "CpkBaseline", "CpkFinal", "CpkGoal", "CpkStretchGoal", "PpkBaseline", "PpkFinal",
+        "PpkGoal", "PpkStretchGoal", "CpBaseline", "CpFinal", "CpGoal", "CpStretchGoal", "YRTBaseline", "YRTFinal",
+        "YRTGoal", "YRTStretchGoal", "BaselineDate", "FinalDate", "GoalDate", "StretchGoalDate",
+        "PercentDPMOReduction"})
+    CreateNode(metrics, name, nullptr);
+}
+
+}  // namespace
+
+std::string ConvertDisplayDefaults(const std::string& old) {
+  std::vector<std::u16string> keys;
+  groundwork::Split(groundwork::FromUtf8(old).c_str(), keys, u",", false, 0);
+  std::string lean, process;
+  bool x = false, y = false;
+  for (const std::u16string& wide : keys) {
+    const std::string key = groundwork::ToUtf8(wide);
+    if (key == "dpmo" || key == "sequenceid")
+      process += (process.empty() ? "" : "|") + key;
+    else if (key == "xvariable")
+      x = true;
+    else if (key == "yvariable")
+      y = true;
+    else if (std::string_view(DataGraphicKey(key)) == "lean")
+      lean += (lean.empty() ? "" : "|") + key;
+  }
+  std::vector<std::string> groups;
+  if (!lean.empty()) groups.push_back("lean:" + lean);
+  if (!process.empty()) groups.push_back("process:" + process);
+  if (x) groups.push_back("xvariable:name");
+  if (y) groups.push_back("yvariable:name");
+  std::string result;
+  for (const std::string& group : groups) result += (result.empty() ? "" : ",") + group;
+  return result;
+}
+
+bool MirrorFilterOperator(std::string& text) {
+  const std::size_t first = text.find(' ');
+  if (first == std::string::npos) return false;
+  const std::size_t second = text.find(' ', first + 1);
+  if (second == std::string::npos) return false;
+  const std::string op = text.substr(first + 1, second - first - 1);
+  const char* mirrored = op == ">" ? "<" : op == ">=" ? "<=" : op == "<" ? ">" : op == "<=" ? ">=" : nullptr;
+  if (!mirrored) return false;
+  text.replace(first + 1, op.size(), mirrored);
+  return true;
+}
+
+namespace {
+
+void UpgradeCase46(xmlDoc* doc, groundwork::CZip*) {
+  for (xmlNode* value : XPathNodes("//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]", doc)) {
+    const std::string text = GetNodeValue(value);
+    if (text.find(':') == std::string::npos) SetElementText(value, ConvertDisplayDefaults(text).c_str());
+  }
+  ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
+    CRemovedNodes removed;
+    for (xmlNode* graphic : XPathNodes("//DataGraphic[@Key='']", diagram)) removed.Remove(graphic);
+  });
+}
+
+void AddDocumentDataItem(xmlNode* element, const char* field) {
+  xmlNode* holder = element ? EnsureChildElement(element, field) : nullptr;
+  if (!holder) return;
+  xmlNode* item = AddObject(holder, "DocumentDataItem", "C7BBEA9A-43E7-427e-B632-0A0C47A08CEE", "11111111");
+  SetNodeAttrib(CreateNode(item, "AttachedDataItem", nullptr), "valid", "false");
+}
+
+void UpgradeCase47(xmlDoc* doc, groundwork::CZip*) {
+  AddDocumentDataItem(First("/Package/Project", doc), "ProjectDocDataItem");
+  for (xmlNode* document : XPathNodes("//Document[Documents and Storages]", doc))
+    AddDocumentDataItem(document, "DocumentDataItem");
+}
+
+void AddAttachedDataItems(const NodeList& elements) {
+  for (xmlNode* element : elements)
+    if (xmlNode* item = EnsureChildElement(element, "AttachedDataItem")) SetNodeAttrib(item, "valid", "false");
+}
+
+void UpgradeCase48(xmlDoc* doc, groundwork::CZip*) {
+  NodeList elements;
+  for (const char* xpath : {"/Package/Project/ProjectSummary/ProjectSummary", "/Package/Project/ProjectFinancial/ProjectFinancial",
+                            "/Package/Project/ProjectMetrics/ProjectMetrics"})
+    if (xmlNode* first = First(xpath, doc)) elements.push_back(first);
+  for (const char* xpath :
+       {"/Package/Project/DataDocument/DataDocument/Inputs/Input", "/Package/Project/DataDocument/DataDocument/Outputs/Output",
+        "/Package/Project/TaskDocument/TaskDocument/Tasks/Task",
+        "/Package/Project/TeamDocument/TeamDocument/TeamMembers/TeamMember",
+        "/Package/Project/Document/Documents/Flowchart/FlowActivitys/FlowActivity"})
+    AppendXPathNodes(xpath, doc, elements);
+  AddAttachedDataItems(elements);
+}
+
+void UpgradeCase49(xmlDoc* doc, groundwork::CZip*) {
+  NodeList elements;
+  for (const char* xpath : {"/Package/Flowchart/FlowActivitys/FlowActivity", "/Package/Task", "/Package/TeamMember"})
+    AppendXPathNodes(xpath, doc, elements);
+  AddAttachedDataItems(elements);
+}
+
+void MirrorFilters(xmlDoc* data, const char* xpath, const char* attribute) {
+  for (xmlNode* table : XPathNodes(xpath, data)) {
+    std::string filter = GetNodeAttrib(table, attribute);
+    if (MirrorFilterOperator(filter)) SetNodeAttrib(table, attribute, filter.c_str());
+  }
+}
+
+void UpgradeCase50(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kFormData, doc, [](xmlDoc* data) {
+    MirrorFilters(data, "/Form/DataTable[@datamode-row='filter']", "filter-row");
+    MirrorFilters(data, "/Form/DataTable[@datamode-col='filter']", "filter-col");
+  });
+  // The templates' own attributes hold "filter" and no operator: they are visited as the
+  // data is, and keep their content.
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    MirrorFilters(stylesheet, "//*[@clv:datamode-row='filter']", "clv:datamode-row");
+    MirrorFilters(stylesheet, "//*[@clv:datamode-col='filter']", "clv:datamode-col");
+  });
+}
+
+void UpgradeCase51(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument("//Form/Document/Storages/Storage[Name='data-xml']/Data", doc,
+                         [](xmlDoc* data) { SetAttributeOnAll("//Field", data, "modified", "true"); });
+}
+
+void UpgradeCase52(xmlDoc* doc, groundwork::CZip*) {
+  constexpr char kProperties[] = "//Project/Document/PropertyMap/PropertyMap/Propertys";
+  for (int n = 1;; ++n) {
+    const std::string window = "\\Desktop\\OpenWindows\\Window" + std::to_string(n);
+    const std::string property = std::string(kProperties) + "/Property[Name=";
+    if (!Has(property + SafeXPathString(window + "\\Maximized") + "]", doc)) return;
+    if (Has(property + SafeXPathString(window + "\\BirdsEyeViewOpen") + "]", doc)) continue;
+    if (xmlNode* propertys = First(kProperties, doc))
+      AddPropertyEntry(propertys, "11111111", (window + "\\BirdsEyeViewOpen").c_str(), "0");
+  }
+}
+
+void UpgradeCase53(xmlDoc* doc, groundwork::CZip* package) { UpgradeCase46(doc, package); }
+
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
@@ -654,7 +845,9 @@ constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     UpgradeCase18, UpgradeCase19, UpgradeCase20, UpgradeCase21, UpgradeCase22, UpgradeCase23,
     UpgradeCase24, UpgradeCase25, UpgradeCase26, UpgradeCase27, UpgradeCase28, UpgradeCase29,
     UpgradeCase30, UpgradeCase31, UpgradeCase32, UpgradeCase33, UpgradeCase34, UpgradeCase35,
-    UpgradeCase36, UpgradeCase37, UpgradeCase38, UpgradeCase39, UpgradeCase40,
+    UpgradeCase36, UpgradeCase37, UpgradeCase38, UpgradeCase39, UpgradeCase40, UpgradeCase41,
+    UpgradeCase42, UpgradeCase43, UpgradeCase44, UpgradeCase45, UpgradeCase46, UpgradeCase47,
+    UpgradeCase48, UpgradeCase49, UpgradeCase50, UpgradeCase51, UpgradeCase52, UpgradeCase53,
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The step functions of the upgrade chain, by step number (1 to 68).
 
+#include <string>
+
 #include "upgrade/FileUpgrade.h"
 
 namespace Upgrade {
@@ -10,5 +12,13 @@ constexpr int kUpgradeCaseCount = 68;
 // The function of the step, or null while the step has none: a file whose upgrade would
 // run such a step is not upgraded.
 UpgradeCaseHandler GetUpgradeCaseHandler(int step);
+
+// A "\Defaults\Display" value of a process map as a plain list of data-graphic keys
+// ("cost,dpmo,xvariable") in the grouped form ("lean:cost,process:dpmo,xvariable:name");
+// unknown keys are dropped.
+std::string ConvertDisplayDefaults(const std::string& old);
+// Mirrors the comparison operator of a filter expression, which stands between its first
+// and second space (">" and "<", ">=" and "<="); false, with the text unchanged, otherwise.
+bool MirrorFilterOperator(std::string& text);
 
 }  // namespace Upgrade
