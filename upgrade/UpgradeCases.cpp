@@ -8,6 +8,7 @@
 
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/HtmlUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -837,6 +838,114 @@ void UpgradeCase52(xmlDoc* doc, groundwork::CZip*) {
 
 void UpgradeCase53(xmlDoc* doc, groundwork::CZip* package) { UpgradeCase46(doc, package); }
 
+// The free-text fields that hold HTML text from format 20080223 on, in their order.
+constexpr const char* kFreeTextFields[] = {
+    "//Document/Summary/Summary/Description",         "//Document/Summary/Summary/Comments",
+    "//ProjectSummary/Metrics",                       "//ProjectSummary/CriticalTo",
+    "//ProjectSummary/Scope",                         "//ProjectSummary/Definition",
+    "//Flowchart/FlowActivitys/FlowActivity/Comments", "//TeamDocument/TeamMembers/TeamMember/Address",
+    "//TeamDocument/TeamMembers/TeamMember/Comments", "//TaskDocument/Tasks/Task/Description",
+    "//TaskDocument/Tasks/Task/Comments",             "//DataDocument/Inputs/Input/Comments",
+    "//DataDocument/Inputs/Input/StatusComments",     "//DataDocument/Outputs/Output/Comments",
+};
+
+void ForEachFreeTextElement(xmlDoc* doc, void (*edit)(xmlNode*)) {
+  for (const char* xpath : kFreeTextFields)
+    for (xmlNode* element : XPathNodes(xpath, doc)) edit(element);
+}
+
+bool IsMemoCatalogProperty(xmlDoc* doc, const std::string& itemType, const std::string& name) {
+  const std::string xpath = "//CustomCatalogItems/CustomCatalogItem[ItemType=" + SafeXPathString(itemType) +
+                            "]/CatalogPropertys/CatalogProperty[Name=" + SafeXPathString(name) + "]/ControlType";
+  xmlNode* control = First(xpath.c_str(), doc);
+  return control && GetNodeValue(control) == "4";
+}
+
+void ForEachMemoDataValue(xmlDoc* doc, void (*edit)(xmlNode*)) {
+  NodeList items;
+  AppendXPathNodes("//DataDocument/CustomDataItems/CustomDataItem", doc, items);
+  AppendXPathNodes("//AttachedDataItem/CustomDataItem", doc, items);
+  for (xmlNode* item : items) {
+    xmlNode* type = FirstXPathNode("ItemType", item);
+    if (!type) continue;
+    const std::string itemType = GetNodeValue(type);
+    NodeList properties;
+    DoXPath("CustomDataPropertys/CustomDataProperty", item, properties);
+    for (xmlNode* property : properties) {
+      xmlNode* name = FirstXPathNode("Name", property);
+      xmlNode* value = FirstXPathNode("Value", property);
+      if (name && value && IsMemoCatalogProperty(doc, itemType, GetNodeValue(name))) edit(value);
+    }
+  }
+}
+
+void EscapePlainText(xmlNode* element) {
+  const std::string text = GetNodeValue(element);
+  for (const char* mark : {"&amp;", "&lt;", "&gt;", "&nbsp;", "&quot;", "&minus;"})
+    if (text.find(mark) != std::string::npos) return;
+  SetElementText(element, groundwork::HtmlEscape(text.c_str(), true, true, true).c_str());
+}
+
+void UpgradeCase54(xmlDoc* doc, groundwork::CZip*) {
+  ForEachFreeTextElement(doc, EscapePlainText);
+  ForEachMemoDataValue(doc, EscapePlainText);
+}
+
+void UpgradeCase55(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument("//Brainstorm/Document/Storages/Storage[Name='diagram-xml']/Data", doc, [](xmlDoc* diagram) {
+    for (xmlNode* shape : XPathNodes("//Shape[@SizeableY='-1' and @Tag='1']", diagram))
+      if (!FirstXPathNode(".//Background/Image/Data", shape)) SetNodeAttrib(shape, "SizeableY", "0");
+  });
+}
+
+}  // namespace
+
+std::string RestoreSingleBlanks(const std::string& text) {
+  static constexpr std::string_view kBlank = "&nbsp;";
+  std::vector<std::string_view> tokens;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t at = rest.find(kBlank);
+    if (at == std::string_view::npos) {
+      tokens.push_back(rest);
+      break;
+    }
+    if (at > 0) tokens.push_back(rest.substr(0, at));
+    tokens.push_back(kBlank);
+    rest.remove_prefix(at + kBlank.size());
+  }
+  std::string result;
+  bool replaced = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool last = i + 1 == tokens.size();
+    if (tokens[i] == kBlank && (last || (tokens[i + 1] != kBlank && tokens[i + 1].front() != ' '))) {
+      result += ' ';
+      replaced = true;
+    } else {
+      result += tokens[i];
+    }
+  }
+  return replaced ? result : text;
+}
+
+namespace {
+
+void RestoreSingleBlanksOf(xmlNode* element) {
+  const std::string text = GetNodeValue(element);
+  const std::string restored = RestoreSingleBlanks(text);
+  if (restored != text) SetElementText(element, restored.c_str());
+}
+
+void UpgradeCase56(xmlDoc* doc, groundwork::CZip*) {
+  ForEachFreeTextElement(doc, RestoreSingleBlanksOf);
+  ForEachMemoDataValue(doc, RestoreSingleBlanksOf);
+}
+
+void UpgradeCase57(xmlDoc* doc, groundwork::CZip*) {
+  xmlNode* name = First("/Package/Project/DataDocument/DataDocument/Document/Name", doc);
+  if (name && GetNodeValue(name) == "Data Store") SetElementText(name, "Process Map Data");
+}
+
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
@@ -848,6 +957,7 @@ constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     UpgradeCase36, UpgradeCase37, UpgradeCase38, UpgradeCase39, UpgradeCase40, UpgradeCase41,
     UpgradeCase42, UpgradeCase43, UpgradeCase44, UpgradeCase45, UpgradeCase46, UpgradeCase47,
     UpgradeCase48, UpgradeCase49, UpgradeCase50, UpgradeCase51, UpgradeCase52, UpgradeCase53,
+    UpgradeCase54, UpgradeCase55, UpgradeCase56, UpgradeCase57,
 };
 
 }  // namespace

@@ -20,5 +20,8 @@ std::string ConvertDisplayDefaults(const std::string& old);
 // Mirrors the comparison operator of a filter expression, which stands between its first
 // and second space (">" and "<", ">=" and "<="); false, with the text unchanged, otherwise.
 bool MirrorFilterOperator(std::string& text);
+// Every "&nbsp;" followed neither by another one nor by a blank (or standing last) as a
+// plain blank; the text unchanged when there is none.
+std::string RestoreSingleBlanks(const std::string& text);
 
 }  // namespace Upgrade
