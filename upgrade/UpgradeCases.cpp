@@ -946,6 +946,94 @@ void UpgradeCase57(xmlDoc* doc, groundwork::CZip*) {
   if (name && GetNodeValue(name) == "Data Store") SetElementText(name, "Process Map Data");
 }
 
+constexpr char kMetricData[] = "//MetricDocument/Document/Storages/Storage[Name='METRICSXML']/Data";
+constexpr char kMetricProperties[] = "//MetricDocument/Document/PropertyMap/PropertyMap/Propertys";
+
+std::string NewVariableId() { return groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)); }
+
+// The shared variables of the metrics data go into every metric: the first keeps their
+// ids, the others get copies with new ids, to which their measurement items are pointed.
+// Without a metric the variables stay where they are, as nothing else could hold them.
+void MoveMetricVariables(xmlDoc* metricsData) {
+  const NodeList shared = XPathNodes("//metrics/variable", metricsData);
+  const NodeList metrics = XPathNodes("//metrics/metric", metricsData);
+  if (metrics.empty()) return;
+  struct Variable {
+    std::string id, name, projecty;
+  };
+  std::vector<Variable> variables;
+  CRemovedNodes removed;
+  for (xmlNode* variable : shared) {
+    variables.push_back(
+        {GetNodeAttrib(variable, "id"), GetNodeAttrib(variable, "name"), GetNodeAttrib(variable, "projecty")});
+    removed.Remove(variable);
+  }
+  for (std::size_t m = 0; m < metrics.size(); ++m) {
+    const std::string metricId = GetNodeAttrib(metrics[m], "id");
+    std::vector<std::string> ids;
+    for (const Variable& variable : variables) {
+      ids.push_back(m == 0 ? variable.id : NewVariableId());
+      xmlNode* copy = CreateNode(metrics[m], "variable", nullptr);
+      SetNodeAttrib(copy, "id", ids.back().c_str());
+      SetNodeAttrib(copy, "name", variable.name.c_str());
+      SetNodeAttrib(copy, "projecty", variable.projecty.c_str());
+    }
+    if (m == 0) continue;
+    for (std::size_t k = 0; k < variables.size(); ++k) {
+      const std::string items = "//metrics/metric[@id=" + SafeXPathString(metricId) + "]/measurement/item[@id=" +
+                                SafeXPathString(variables[k].id) + "]";
+      SetAttributeOnAll(items.c_str(), metricsData, "id", ids[k].c_str());
+    }
+  }
+}
+
+void CopyVariableDisplayFlags(xmlDoc* doc) {
+  std::size_t metricCount = 0;
+  std::vector<std::string> allIds, firstIds;
+  for (xmlNode* data : XPathNodes(kMetricData, doc)) {
+    const std::string text = GetStorageText(data);
+    xmlDoc* metricsData = text.empty() ? nullptr : ParseXML(text.c_str(), static_cast<int>(text.size()));
+    if (!metricsData) continue;
+    const NodeList metrics = XPathNodes("//metrics/metric", metricsData);
+    metricCount = metrics.size();
+    for (std::size_t m = 0; m < metrics.size(); ++m) {
+      const std::string xpath = "//metrics/metric[@id=" + SafeXPathString(GetNodeAttrib(metrics[m], "id")) + "]/variable";
+      for (xmlNode* variable : XPathNodes(xpath.c_str(), metricsData)) {
+        allIds.push_back(GetNodeAttrib(variable, "id"));
+        if (m == 0) firstIds.push_back(allIds.back());
+      }
+    }
+    FreeXMLDoc(metricsData);
+  }
+  const std::size_t n = firstIds.size();
+  std::vector<std::string> displays(n);
+  const NodeList properties = XPathNodes((std::string(kMetricProperties) + "/Property").c_str(), doc);
+  for (std::size_t k = 0; k < n; ++k)
+    for (xmlNode* property : properties) {
+      xmlNode* name = FirstXPathNode("Name", property);
+      if ((name ? GetNodeValue(name) : std::string()) != "\\Graph\\Display\\" + firstIds[k]) continue;
+      xmlNode* value = FirstXPathNode("Value", property);
+      displays[k] = value ? GetNodeValue(value) : std::string();
+      break;
+    }
+  xmlNode* propertys = First(kMetricProperties, doc);
+  if (!propertys) return;
+  for (std::size_t m = 1; m < metricCount; ++m)
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t at = m * n + k;
+      if (at >= allIds.size()) continue;
+      AddPropertyEntry(propertys, "88888888", ("\\Graph\\Display\\" + allIds[at]).c_str(), displays[k].c_str());
+    }
+}
+
+void UpgradeCase58(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
+    SetAttributeOnAll("//xsl:for-each[@select='./variable']", stylesheet, "select", "./metric[@selected='true']/variable");
+  });
+  ForEachStorageDocument(kMetricData, doc, MoveMetricVariables);
+  CopyVariableDisplayFlags(doc);
+}
+
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
@@ -957,7 +1045,7 @@ constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     UpgradeCase36, UpgradeCase37, UpgradeCase38, UpgradeCase39, UpgradeCase40, UpgradeCase41,
     UpgradeCase42, UpgradeCase43, UpgradeCase44, UpgradeCase45, UpgradeCase46, UpgradeCase47,
     UpgradeCase48, UpgradeCase49, UpgradeCase50, UpgradeCase51, UpgradeCase52, UpgradeCase53,
-    UpgradeCase54, UpgradeCase55, UpgradeCase56, UpgradeCase57,
+    UpgradeCase54, UpgradeCase55, UpgradeCase56, UpgradeCase57, UpgradeCase58,
 };
 
 }  // namespace
