@@ -1,19 +1,27 @@
 #include "upgrade/UpgradeCases.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "groundwork/Base64.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "groundwork/RegexUtil.h"
+#include "groundwork/RelatedFiles.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
+#include "upgrade/UpgradeFolder.h"
 #include "upgrade/UpgradeOperations.h"
 
 namespace Upgrade {
@@ -348,6 +356,11 @@ std::string GetPrefixedAttribute(xmlNode* node, const char* prefix, const char* 
   std::string text = groundwork::FromXmlChar(value);
   xmlFree(value);
   return text;
+}
+
+bool HasPrefixedAttribute(xmlNode* node, const char* prefix, const char* local) {
+  xmlNs* ns = BoundNamespace(node, prefix);
+  return ns && xmlHasNsProp(node, groundwork::ToXmlChar(local), ns->href);
 }
 
 void RemovePrefixedAttribute(xmlNode* node, const char* prefix, const char* local) {
@@ -1034,6 +1047,213 @@ void UpgradeCase58(xmlDoc* doc, groundwork::CZip*) {
   CopyVariableDisplayFlags(doc);
 }
 
+void UpgradeCase59(xmlDoc* doc, groundwork::CZip*) {
+  NodeList links;
+  AppendXPathNodes("//Flowchart/FlowActivitys/FlowActivity/Hyperlink/Hyperlink", doc, links);
+  AppendXPathNodes("//Brainstorm//Ideas/Idea/Hyperlink/Hyperlink", doc, links);
+  for (xmlNode* link : links) EnsureChildren(link, {"ToolViewGuid", "ToolViewHint"});
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    const std::string nullGuid = groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateNullGUID(), false));
+    for (xmlNode* control : XPathNodes("//*[@clv:control='hyperlink']", stylesheet)) {
+      // Tested in the namespace they are written in, so that a value there is kept.
+      if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolguid"))
+        SetNodeAttrib(control, "clv:hyperlink-toolguid", nullGuid.c_str());
+      if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolhint")) SetNodeAttrib(control, "clv:hyperlink-toolhint", "");
+    }
+  });
+}
+
+void UpgradeCase60(xmlDoc* doc, groundwork::CZip*) {
+  for (xmlNode* task : XPathNodes("//TaskDocument/TaskDocument/Tasks/Task", doc))
+    EnsureChildren(task, {"ToolViewGuid", "ToolViewHint"});
+}
+
+void UpgradeCase61(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
+    xmlNode* title = First("//*[@id='TableTitle']", stylesheet);
+    if (!title) return;
+    std::string style = Lower(GetNodeAttrib(title, "style"));
+    if (style.find("text-align") == std::string::npos) return;
+    style = regex_replace(style, "text-align: *", "text-align:");
+    style = regex_replace(style, "text-align:center", "TEXT-ALIGN:left");
+    if (style.find("text-align") != std::string::npos) style = regex_replace(style, "text-align", "TEXT-ALIGN");
+    if (style.find("font-size") != std::string::npos) style = regex_replace(style, "font-size", "FONT-SIZE");
+    SetNodeAttrib(title, "style", style.c_str());
+  });
+}
+
+// The formula of the first element that the XPath selects becomes `plain` where it is
+// exactly the SETDATA form that wrote `plain` into the financial data at `target`.
+void DropSetData(xmlDoc* doc, const char* xpath, const char* attribute, const std::string& plain, const char* target) {
+  xmlNode* field = First(xpath, doc);
+  if (field && GetNodeAttrib(field, "formula") == "SETDATA(" + plain + ", \"" + target + "\")")
+    SetNodeAttrib(field, attribute, plain.c_str());
+}
+
+void DropSetDataEverywhere(xmlDoc* doc, const char* name, const std::string& plain, const char* target) {
+  const std::string field = std::string("//Field[@name='") + name + "']";
+  const std::string control = std::string("//*[@clv:controlname='") + name + "']";
+  ForEachStorageDocument(kFormData, doc,
+                         [&](xmlDoc* data) { DropSetData(data, field.c_str(), "formula", plain, target); });
+  ForEachStorageDocument(kFormStylesheets, doc, [&](xmlDoc* stylesheet) {
+    DropSetData(stylesheet, control.c_str(), "clv:formula", plain, target);
+  });
+}
+
+void UpgradeCase62(xmlDoc* doc, groundwork::CZip*) {
+  // One pass per storage kind with both fields, as each document is visited once.
+  ForEachStorageDocument(kFormData, doc, [](xmlDoc* data) {
+    DropSetData(data, "//Field[@name='AnnualEstimateTotal']", "formula", "MonthlyEstimateTotal * trackingPeriod",
+                "/financial/hardsavings-estimate");
+    DropSetData(data, "//Field[@name='AnnualFinalTotal']", "formula", "MonthlyFinalTotal * TrackingPeriod",
+                "/financial/hardsavings-final");
+  });
+  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
+    DropSetData(stylesheet, "//*[@clv:controlname='AnnualEstimateTotal']", "clv:formula",
+                "MonthlyEstimateTotal * trackingPeriod", "/financial/hardsavings-estimate");
+    DropSetData(stylesheet, "//*[@clv:controlname='AnnualFinalTotal']", "clv:formula",
+                "MonthlyFinalTotal * TrackingPeriod", "/financial/hardsavings-final");
+  });
+}
+
+void UpgradeCase63(xmlDoc* doc, groundwork::CZip*) {
+  ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
+    for (xmlNode* graphic : XPathNodes("//DataGraphic", diagram)) {
+      const std::string key = GetNodeAttrib(graphic, "Key");
+      if (key == "lean" || key == "process") SetNodeAttrib(graphic, "Key", "activity");
+    }
+  });
+}
+
+constexpr char kDisplayDefaults[] = "//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]";
+
+}  // namespace
+
+std::string MergeActivityDisplayGroups(std::string value) {
+  const auto cut = [&value](const char* group) {
+    const std::size_t at = value.find(group);
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = at + std::strlen(group);
+    const std::size_t comma = value.find(',', start);
+    const std::string members = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    value = value.substr(0, at) + (comma == std::string::npos ? std::string() : value.substr(comma + 1));
+    return members;
+  };
+  const std::string lean = cut("lean:");
+  const std::string process = cut("process:");
+  if (!value.empty() && value.back() == ',') value.pop_back();
+  return "activity:" + lean + "|" + process + "," + value;
+}
+
+namespace {
+
+void UpgradeCase64(xmlDoc* doc, groundwork::CZip*) {
+  for (xmlNode* value : XPathNodes(kDisplayDefaults, doc))
+    SetElementText(value, MergeActivityDisplayGroups(GetNodeValue(value)).c_str());
+  for (xmlNode* value : XPathNodes(kDisplayDefaults, doc)) {
+    std::string text = GetNodeValue(value);
+    groundwork::StringReplace(text, "cycletimeplusunits", "units");
+    SetElementText(value, text.c_str());
+  }
+  ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
+    for (xmlNode* graphic : XPathNodes("//DataGraphic", diagram)) {
+      std::string tag = GetNodeAttrib(graphic, "Tag");
+      if (tag.empty()) continue;
+      groundwork::StringReplace(tag, "cycletimeplusunits", "units");
+      SetNodeAttrib(graphic, "Tag", tag.c_str());
+    }
+  });
+}
+
+void UpgradeCase65(xmlDoc*, groundwork::CZip*) {}
+
+constexpr char kRelatedClass[] = "//Related[@classtype='4A950BB7-B82D-4f18-B805-36ACCA40D6D9']";
+
+bool IsBracedGuid(const std::string& text) {
+  static const std::regex guid("\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}");
+  return std::regex_match(text, guid);
+}
+
+std::string ChildTextIgnoringCase(xmlNode* parent, const char* name) {
+  xmlNode* child = FindChildNode(parent, name);
+  return child ? GetNodeValue(child) : std::string();
+}
+
+// Moves an embedded document's bytes into the package; true once they are there.
+bool ExtractRelatedDocument(xmlNode* related, groundwork::CZip* package) {
+  xmlNode* data = FirstXPathNode("Document/Storages/Storage[Name='DOCUMENT']/Data", related);
+  if (!data || !package) return false;
+  const std::string text = GetStorageText(data);
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) return false;
+  base64 decoder;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(decoder.decoded_length(static_cast<int>(text.size()))) + 1);
+  int size = static_cast<int>(bytes.size());
+  if (!decoder.decode(text.data(), static_cast<int>(text.size()), bytes.data(), &size)) return false;
+  // The stored identity and link name the part and the file: only a braced GUID and a
+  // reduced file name are used, so that neither can reach outside its folder.
+  const std::string oid = GetNodeAttrib(related, "oid");
+  const std::u16string name =
+      groundwork::RelatedDocumentFileName(groundwork::FromUtf8(ChildTextIgnoringCase(related, "Link")).c_str());
+  if (!IsBracedGuid(oid) || name.empty()) return false;
+  const std::u16string file = groundwork::FromUtf8(oid) + u"_" + name;
+  if (!package->AddPart((u"RelatedDocuments/" + file).c_str(), reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<unsigned>(size)))
+    return false;
+  SaveUpgradeFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(size)));
+  return true;
+}
+
+void RemoveDocumentStorage(xmlNode* related, CRemovedNodes& removed) {
+  xmlNode* storages = FirstXPathNode("Document/Storages", related);
+  xmlNode* storage = storages ? FirstXPathNode("Storage[Name='DOCUMENT']", storages) : nullptr;
+  if (!storage) return;
+  removed.Remove(storage);
+  const int count = groundwork::BaseStrToInt(groundwork::FromUtf8(GetNodeAttrib(storages, "count")).c_str(), 0);
+  SetNodeAttrib(storages, "count", std::to_string(count - 1).c_str());
+}
+
+// Embedded related documents become package parts. A storage goes only once its bytes are
+// in the package, or when the document is plainly not embedded ("InternalStorage" false);
+// otherwise it stays, and nothing is lost.
+void UpgradeCase66(xmlDoc* doc, groundwork::CZip* package) {
+  CRemovedNodes removed;
+  for (xmlNode* related : XPathNodes(kRelatedClass, doc)) {
+    xmlNode* internal = FindChildNode(related, "InternalStorage");
+    const std::string embedded = internal ? Lower(GetNodeValue(internal)) : std::string();
+    if (embedded == "true" ? ExtractRelatedDocument(related, package) : embedded == "false")
+      RemoveDocumentStorage(related, removed);
+  }
+}
+
+void UpgradeCase67(xmlDoc* doc, groundwork::CZip*) {
+  DropSetDataEverywhere(doc, "AnnualEstimateTotal", "MonthlyEstimateTotal * TrackingPeriod",
+                        "/financial/hardsavings-estimate");
+}
+
+void UpgradeCase68(xmlDoc* doc, groundwork::CZip*) {
+  xmlNode* propertys = First("//Package/Project/Document/PropertyMap/PropertyMap/Propertys", doc);
+  if (!propertys) return;
+  static const std::pair<const char*, int> kViews[] = {
+      {"\\View\\ProjectToday", 27646358}, {"\\View\\Team", 27646359},          {"\\View\\Tasks", 27646360},
+      {"\\View\\Financial", 27646361},    {"\\View\\ProcessMap", 27646362},    {"\\View\\YMetrics", 27646363},
+      {"\\View\\RelatedDocs", 27646364},  {"\\View\\Custom", 27646365},        {"\\View\\ProjectData", 27646366},
+      {"\\View\\ProjectSummary", 27646367}, {"\\View\\CapabilityMetrics", 27646368},
+  };
+  for (const auto& [name, id] : kViews) {
+    xmlNode* property = CreateNode(propertys, "Property", nullptr);
+    SetNodeAttrib(property, "classtype", "7B0900F4-32F2-4c4d-AA31-E0D3EBE70FAE");
+    SetNodeAttrib(property, "oid", NewObjectId().c_str());
+    SetNodeAttrib(property, "version", "1");
+    SetNodeAttrib(property, "id", std::to_string(id).c_str());
+    SetElementText(CreateNode(property, "Name", nullptr), name);
+    SetElementText(CreateNode(property, "Value", nullptr), "1");
+  }
+  const std::string count = GetNodeAttrib(propertys, "count");
+  const std::size_t digits = std::min(count.find_first_not_of("0123456789"), std::size_t{9});
+  const int former = digits == 0 ? 0 : std::stoi(count.substr(0, digits));
+  SetNodeAttrib(propertys, "count", std::to_string(former + 11).c_str());
+}
+
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
@@ -1045,7 +1265,9 @@ constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     UpgradeCase36, UpgradeCase37, UpgradeCase38, UpgradeCase39, UpgradeCase40, UpgradeCase41,
     UpgradeCase42, UpgradeCase43, UpgradeCase44, UpgradeCase45, UpgradeCase46, UpgradeCase47,
     UpgradeCase48, UpgradeCase49, UpgradeCase50, UpgradeCase51, UpgradeCase52, UpgradeCase53,
-    UpgradeCase54, UpgradeCase55, UpgradeCase56, UpgradeCase57, UpgradeCase58,
+    UpgradeCase54, UpgradeCase55, UpgradeCase56, UpgradeCase57, UpgradeCase58, UpgradeCase59,
+    UpgradeCase60, UpgradeCase61, UpgradeCase62, UpgradeCase63, UpgradeCase64, UpgradeCase65,
+    UpgradeCase66, UpgradeCase67, UpgradeCase68,
 };
 
 }  // namespace

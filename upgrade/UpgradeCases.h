@@ -23,5 +23,9 @@ bool MirrorFilterOperator(std::string& text);
 // Every "&nbsp;" followed neither by another one nor by a blank (or standing last) as a
 // plain blank; the text unchanged when there is none.
 std::string RestoreSingleBlanks(const std::string& text);
+// A grouped display value with its "lean:" and "process:" groups merged into one leading
+// "activity:" group ("activity:<lean>|<process>,<rest>"; the "|" stands also where one
+// list is empty).
+std::string MergeActivityDisplayGroups(std::string value);
 
 }  // namespace Upgrade

@@ -191,6 +191,37 @@ TEST_F(UpgradePackageTest, WritePackageDocumentsWithAPackageOfItsOwn) {
   FreeXMLDoc(definitions);
 }
 
+TEST_F(UpgradePackageTest, EndToEndFromTheFirstFormat) {
+  const std::string embedded =
+      "<Project><Document><PropertyMap><PropertyMap><Propertys count='0'/></PropertyMap></PropertyMap>"
+      "<Documents><Related classtype='4A950BB7-B82D-4f18-B805-36ACCA40D6D9' oid='{0A1B2C3D-0000-1111-2222-333344445555}'>"
+      "<InternalStorage>true</InternalStorage><Link>C:\\Docs\\plan.doc</Link><Document><Storages count='1'><Storage>"
+      "<Name>DOCUMENT</Name><Data><![CDATA[aGVsbG8=]]></Data></Storage></Storages></Document></Related></Documents>"
+      "</Document></Project>";
+  const std::u16string old = MakePackage("format2.lvp", {{u"RelatedDocuments/{B}_old.txt", "old"},
+                                                         {u"Contents.xml", ContentsXml("2", "2", embedded)},
+                                                         {u"CustomDataDef.xml", kDefinitions}});
+  EXPECT_EQ(Upgrade::CanUpgradeFile(old.c_str()), Upgrade::ucUpgradable);
+  const std::u16string target = Path("format2-new.lvp");
+  ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), target.c_str()));
+  EXPECT_EQ(PartNames(target), (std::vector<std::u16string>{u"RelatedDocuments/{B}_old.txt",
+                                                            u"RelatedDocuments/{0A1B2C3D-0000-1111-2222-333344445555}_plan.doc",
+                                                            u"Contents.xml", u"CustomDataDef.xml"}));
+  EXPECT_EQ(Upgrade::CanUpgradeFile(target.c_str()), Upgrade::ucCurrent);
+  std::u16string version, format;
+  Upgrade::GetFileVersion(target.c_str(), version, format);
+  EXPECT_EQ(version + u" " + format, u"3 20110228");
+  const std::string contents = PartText(target, u"Contents.xml");
+  EXPECT_EQ(contents.find("DOCUMENT"), std::string::npos);
+  EXPECT_NE(contents.find("\\View\\CapabilityMetrics"), std::string::npos);
+  EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"{0A1B2C3D-0000-1111-2222-333344445555}_plan.doc", "{B}_old.txt"}));
+
+  // A stop on the way: "20070606" ends after the step that produces it.
+  ASSERT_TRUE(Upgrade::UpgradeFileTo(old.c_str(), target.c_str(), u"20070606"));
+  Upgrade::GetFileVersion(target.c_str(), version, format);
+  EXPECT_EQ(version + u" " + format, u"2 20070606");
+}
+
 TEST_F(UpgradePackageTest, OutsideToolsAcceptThePackage) {
   if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
   const std::u16string old = MakePackage(

@@ -30,10 +30,20 @@ struct StepCase {
   std::vector<Check> checks;
 };
 
+// The namespaces of form stylesheets: XSLT, the program's own ("clv") and VML ("v").
+inline const std::string kClv =
+    "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv' xmlns:v='urn:v'";
+inline constexpr char kStylesheet[] = "//Storage[Name='contents-xslt']/Data";
+
 // A storage of the given name holding the text as CDATA, in the given document kind.
 inline std::string Storage(const std::string& owner, const std::string& name, const std::string& text) {
   return "<" + owner + "><Document><Storages><Storage><Name>" + name + "</Name><Data><![CDATA[" + text +
          "]]></Data></Storage></Storages></Document></" + owner + ">";
+}
+
+// A form whose stylesheet storage holds the body.
+inline std::string Form(const std::string& body) {
+  return Storage("Form", "contents-xslt", "<xsl:stylesheet " + kClv + ">" + body + "</xsl:stylesheet>");
 }
 
 class StepRun {

@@ -8,7 +8,6 @@ namespace {
 
 using namespace upgradetest;
 
-const std::string kClv = "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv'";
 
 std::string Member(const std::string& inner) { return "<TeamMember>" + inner + "</TeamMember>"; }
 

@@ -7,7 +7,6 @@ namespace {
 
 using namespace upgradetest;
 
-const std::string kClv = "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv'";
 const std::string kSlide =
     "<SlideDocument><Document><Styles count='1'><Style><Name>Annotation</Name><Tag>t</Tag></Style></Styles>"
     "<PropertyMap valid='true'><PropertyMap><Propertys count='1'><Property><Name>\\Defaults\\Title</Name>"

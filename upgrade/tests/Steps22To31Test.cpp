@@ -6,11 +6,6 @@ namespace {
 
 using namespace upgradetest;
 
-const std::string kClv = "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv' xmlns:v='urn:v'";
-
-std::string Form(const std::string& body) {
-  return Storage("Form", "contents-xslt", "<xsl:stylesheet " + kClv + ">" + body + "</xsl:stylesheet>");
-}
 
 std::string FormData(const std::string& body) {
   return Storage("Form", "data-xml", "<d " + kClv + ">" + body + "</d>");
@@ -21,7 +16,6 @@ std::string Slide(const std::string& body) {
          "]]></Data></Storage></Storages></Slide></Slides></SlideDocument>";
 }
 
-constexpr char kStylesheet[] = "//Storage[Name='contents-xslt']/Data";
 
 TEST(UpgradeSteps22To31Test, StorageEdits) {
   RunStepCases({

@@ -6,12 +6,6 @@ namespace {
 
 using namespace upgradetest;
 
-const std::string kClv = "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv'";
-constexpr char kStylesheet[] = "//Storage[Name='contents-xslt']/Data";
-
-std::string Form(const std::string& body) {
-  return Storage("Form", "contents-xslt", "<xsl:stylesheet " + kClv + ">" + body + "</xsl:stylesheet>");
-}
 
 std::string Diagram(const std::string& body) { return Storage("Flowchart", "diagram-xml", "<g>" + body + "</g>"); }
 
