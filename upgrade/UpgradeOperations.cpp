@@ -23,10 +23,37 @@ std::string ResourceText(const char* name) {
   return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+// The evaluator of the storage document that a step is editing: binding a prefix walks the
+// whole document, so one evaluator serves every query of a visit. It lives only while the
+// step runs on that document.
+struct CurrentEvaluator {
+  xmlDoc* doc = nullptr;
+  CDoXPath* evaluator = nullptr;
+};
+thread_local CurrentEvaluator g_current;
+
+class CScopedEvaluator {
+ public:
+  explicit CScopedEvaluator(xmlDoc* doc) : m_previous(g_current), m_evaluator(doc, nullptr) {
+    g_current = {doc, &m_evaluator};
+  }
+  ~CScopedEvaluator() { g_current = m_previous; }
+  CScopedEvaluator(const CScopedEvaluator&) = delete;
+  CScopedEvaluator& operator=(const CScopedEvaluator&) = delete;
+
+ private:
+  CurrentEvaluator m_previous;
+  CDoXPath m_evaluator;
+};
+
 }  // namespace
 
 void AppendXPathNodes(const char* xpath, xmlDoc* doc, NodeList& nodes) {
   if (!doc || !GetXMLRoot(doc)) return;
+  if (g_current.doc == doc) {
+    g_current.evaluator->DoXPath(xpath, nodes);
+    return;
+  }
   CDoXPath evaluator(doc, nullptr);
   evaluator.DoXPath(xpath, nodes);
 }
@@ -76,7 +103,10 @@ void ForEachStorageDocument(const char* xpath, xmlDoc* doc, const std::function<
       xmlDoc* doc;
       ~Free() { FreeXMLDoc(doc); }
     } owner{storage};
-    step(storage);
+    {
+      const CScopedEvaluator evaluator(storage);
+      step(storage);
+    }
     SetStorageText(node, GetXML(storage));
   }
 }
