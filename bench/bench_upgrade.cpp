@@ -2,7 +2,8 @@
 // libxml2 parsing and serialising each storage document once per step that visits it
 // (the work that the storage steps cannot avoid). Forms hold a stylesheet and a data
 // document, process maps a diagram. Reported: time per upgrade, and the peak resident
-// memory as a multiple of the file size (counter "peak_per_file").
+// memory as a multiple of the file size ("peak_per_file": the generated storages repeat
+// themselves and pack tightly) and of the unpacked contents ("peak_per_contents").
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -50,7 +51,8 @@ std::string StorageXml(const char* name, const std::string& text) {
 
 struct Project {
   std::string path;
-  std::size_t size;
+  std::size_t size;          // the package as stored
+  std::size_t contentsSize;  // its contents unpacked
 };
 
 Project MakeProject(int forms, int maps, std::size_t storageBytes) {
@@ -69,7 +71,7 @@ Project MakeProject(int forms, int maps, std::size_t storageBytes) {
   zip.Open(groundwork::FromUtf8(path).c_str(), false);
   zip.AddPart(u"Contents.xml", xml.data(), static_cast<unsigned>(xml.size()));
   zip.Close();
-  return {path, std::filesystem::file_size(path)};
+  return {path, std::filesystem::file_size(path), xml.size()};
 }
 
 void RoundTrip(const std::string& text, int times) {
@@ -94,6 +96,8 @@ void BM_UpgradeFromFirstFormat(benchmark::State& state) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_per_file"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(project.size);
+  state.counters["peak_per_contents"] =
+      static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(project.contentsSize);
   state.counters["file_bytes"] = static_cast<double>(project.size);
 }
 BENCHMARK(BM_UpgradeFromFirstFormat)->Args({25, 12, 20000})->Args({50, 25, 20000})->Unit(benchmark::kMillisecond);

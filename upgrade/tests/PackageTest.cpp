@@ -224,8 +224,13 @@ TEST_F(UpgradePackageTest, EndToEndFromTheFirstFormat) {
 
 TEST_F(UpgradePackageTest, OutsideToolsAcceptThePackage) {
   if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
-  const std::u16string old = MakePackage(
-      "tools.lvp", {{u"RelatedDocuments/{A}_b.txt", "b"}, {u"Contents.xml", kOld}, {u"CustomDataDef.xml", kDefinitions}});
+  const std::string form =
+      "<Form><Document><Storages count='1'><Storage><Name>contents-xslt</Name><Data><![CDATA[<xsl:stylesheet "
+      "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv'><script><![CDATA[if (a<b) f();]]]]><![CDATA["
+      "></script><a clv:control='text'/></xsl:stylesheet>]]></Data></Storage></Storages></Document></Form>";
+  const std::u16string old = MakePackage("tools.lvp", {{u"RelatedDocuments/{A}_b.txt", "b"},
+                                                      {u"Contents.xml", ContentsXml("2", "2", form)},
+                                                      {u"CustomDataDef.xml", kDefinitions}});
   const std::u16string target = Path("tools-new.lvp");
   ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), target.c_str()));
   const std::string quoted = lvtest::ShellQuoted(groundwork::ToUtf8(target));
@@ -235,7 +240,23 @@ TEST_F(UpgradePackageTest, OutsideToolsAcceptThePackage) {
             "RelatedDocuments/{A}_b.txt,Contents.xml,CustomDataDef.xml\n");
   const std::string contents = lvtest::Scratch("upgrade/tools-contents.xml");
   lvtest::WriteAll(contents, PartText(target, u"Contents.xml"));
-  EXPECT_EQ(lvtest::RunTool("xmllint --xpath 'string(/Package/@format)' " + lvtest::ShellQuoted(contents)), "20100801\n");
+  const std::string quotedContents = lvtest::ShellQuoted(contents);
+  EXPECT_EQ(lvtest::RunTool("xmllint --xpath 'string(/Package/@format)' " + quotedContents), "20110228\n");
+  EXPECT_EQ(lvtest::RunTool("xmllint --xpath 'string(/Package/@version)' " + quotedContents), "3\n");
+  // The rewritten stylesheet, read back whole by another parser, and checked by xmllint.
+  const std::string stylesheet = lvtest::Scratch("upgrade/tools-stylesheet.xml");
+  const std::string script =
+      "import sys, xml.dom.minidom as m\n"
+      "d = m.parse(sys.argv[1]).getElementsByTagName('Data')[0]\n"
+      "text = ''.join(n.data for n in d.childNodes)\n"
+      "open(sys.argv[2], 'w').write(text)\n"
+      "s = m.parseString(text.encode())\n"
+      "print(s.getElementsByTagName('script')[0].firstChild.data, s.getElementsByTagName('a')[0].getAttribute('class'))\n";
+  lvtest::WriteAll(lvtest::Scratch("upgrade/storage.py"), script);
+  EXPECT_EQ(lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::Scratch("upgrade/storage.py")) + " " + quotedContents +
+                            " " + lvtest::ShellQuoted(stylesheet)),
+            "if (a<b) f(); textbox\n");
+  EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(stylesheet)).status, 0);
 }
 
 }  // namespace
