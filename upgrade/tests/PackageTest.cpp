@@ -8,6 +8,7 @@
 #include "groundwork/RelatedFiles.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "upgrade/FileUpgrade.h"
 #include "upgrade/PackageUpgrade.h"
 #include "upgrade/Upgrade.h"
 #include "upgrade/UpgradeFolder.h"
@@ -220,6 +221,23 @@ TEST_F(UpgradePackageTest, EndToEndFromTheFirstFormat) {
   ASSERT_TRUE(Upgrade::UpgradeFileTo(old.c_str(), target.c_str(), u"20070606"));
   Upgrade::GetFileVersion(target.c_str(), version, format);
   EXPECT_EQ(version + u" " + format, u"2 20070606");
+}
+
+TEST_F(UpgradePackageTest, MinimalFileOfEveryFormat) {
+  std::vector<int> formats;
+  for (const auto& step : Upgrade::CFileUpgrade::Instance().GetCases()) formats.push_back(step.fromFormat);
+  formats.insert(formats.end(), {20060801, 20061127, 20061128, 20100801});
+  const std::u16string target = Path("every.lvp");
+  for (const int format : formats) {
+    const std::string text = std::to_string(format);
+    const std::u16string old = MakeBare("every.xml", ContentsXml(text.c_str(), format >= 20070918 ? "3" : "2"));
+    ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), target.c_str())) << format;
+    std::u16string version, result;
+    Upgrade::GetFileVersion(target.c_str(), version, result);
+    // Formats above the last step's start run no step and keep their attributes.
+    EXPECT_EQ(result, format > 20100712 ? groundwork::FromUtf8(text) : u"20110228") << format;
+    EXPECT_EQ(version, u"3") << format;
+  }
 }
 
 TEST_F(UpgradePackageTest, OutsideToolsAcceptThePackage) {
