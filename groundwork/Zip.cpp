@@ -408,4 +408,29 @@ bool CUnZip::SavePartToFile(int index, const char16_t* targetPath) {
   return copied && closed;
 }
 
+bool CZip::AddPartFromZip(const char16_t* name, CUnZip& source, int index) {
+  if (!source.GoToPart(index) || unzOpenCurrentFile(source.m_state->archive) != UNZ_OK) return false;
+  const uint64_t size = source.GetPartSize64(index);
+  bool complete = false;
+  if (OpenPart(name, 0, size >= kZip64Threshold)) {
+    const std::size_t bufferSize = static_cast<std::size_t>(std::clamp<uint64_t>(size, 1, kCopyBufferSize));
+    const std::unique_ptr<char[]> buffer(new char[bufferSize]);
+    uint64_t copied = 0;
+    for (;;) {
+      const int n = unzReadCurrentFile(source.m_state->archive, buffer.get(), static_cast<unsigned>(bufferSize));
+      if (n == 0) {
+        complete = copied == size;
+        break;
+      }
+      copied += static_cast<uint64_t>(n);
+      if (n < 0 || copied > size ||
+          zipWriteInFileInZip(m_state->archive, buffer.get(), static_cast<unsigned>(n)) != ZIP_OK)
+        break;
+    }
+    complete = zipCloseFileInZip(m_state->archive) == ZIP_OK && complete;
+  }
+  // Closing checks the CRC once every byte of the part has been read.
+  return unzCloseCurrentFile(source.m_state->archive) == UNZ_OK && complete;
+}
+
 }  // namespace groundwork

@@ -27,6 +27,8 @@
 
 namespace groundwork {
 
+class CUnZip;
+
 class CZip {
  public:
   CZip();
@@ -59,6 +61,11 @@ class CZip {
   // One part holding the whole content of the source file. A source that cannot be opened
   // leaves an empty part of that name and gives false.
   bool AddPartFromFile(const char16_t* name, const char16_t* sourcePath);
+  // One part holding the bytes of the part at `index` of the open archive `source`,
+  // streamed through one bounded buffer. True only when every byte was read, its CRC
+  // matched, the count agreed with the stored size and the new part was closed without
+  // error; otherwise false, and the package may hold a partial part (Discard it).
+  bool AddPartFromZip(const char16_t* name, CUnZip& source, int index);
 
  private:
   // Starts a new part with the settings above; `check` is handed to the library as the
@@ -70,6 +77,8 @@ class CZip {
 };
 
 class CUnZip {
+  friend class CZip;
+
  public:
   CUnZip();
   ~CUnZip();

@@ -5,6 +5,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/HtmlUtil.h"
+#include "groundwork/RelatedFiles.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
 #include "platform/base/Folders.h"
@@ -13,26 +14,12 @@
 
 namespace {
 
-// File names are limited to 255 bytes; the "{GUID}_" prefix takes 39 of them, and a part
-// carried over from the previous package is extracted beside the working copy as
-// "<copy>.carry", which needs room for its suffix too.
+// A part carried over from the previous package is extracted beside the working copy as
+// "<copy>.carry"; the name limit of groundwork::RelatedDocumentFileName leaves room for it.
 constexpr char kCarrySuffix[] = ".carry";
-constexpr std::size_t kMaxNameBytes = 255 - 39 - (sizeof kCarrySuffix - 1);
+static_assert(groundwork::kMaxRelatedFileNameBytes + 39 + (sizeof kCarrySuffix - 1) <= 255);
 
 bool g_processFolderReady = false;
-
-std::size_t Utf8Length(std::u16string_view text) { return groundwork::ToUtf8(text).size(); }
-
-// Shortens the stem so that stem + tail fits kMaxNameBytes, never splitting a surrogate pair.
-std::u16string FitName(std::u16string stem, const std::u16string& tail) {
-  const std::size_t tailBytes = Utf8Length(tail);
-  if (tailBytes >= kMaxNameBytes) return {};
-  while (!stem.empty() && Utf8Length(stem) + tailBytes > kMaxNameBytes) {
-    stem.pop_back();
-    if (!stem.empty() && stem.back() >= 0xD800 && stem.back() <= 0xDBFF) stem.pop_back();
-  }
-  return stem + tail;
-}
 
 std::string Native(const std::u16string& path) { return groundwork::ToUtf8(path); }
 
@@ -58,29 +45,12 @@ bool AddFileAsPart(const char16_t* package, const std::u16string& partName, cons
 }  // namespace
 
 std::u16string CRelatedWorkingCopy::GenerateFileName(const char16_t* source) {
-  if (!source) return {};
-  std::u16string_view path(source);
-  const std::size_t cut = path.find_last_of(u"/\\");
-  if (cut != std::u16string_view::npos) path.remove_prefix(cut + 1);
-  std::u16string name;
-  for (const char16_t c : path)
-    if (c >= 0x20 && c != 0x7F) name.push_back(c);
-  // A web page is stored as a web archive: its ".mht" name is whole even where the address
-  // ends in "/" (a site's home page) and leaves no file-name part.
-  if (groundwork::IsWebPageOrWebFile(source, u".htm, .html")) return FitName(name, u".mht");
-  if (name.empty() || name == u"." || name == u"..") return {};
-  const std::u16string ext = groundwork::ExtractFileExt(name);
-  if (!ext.empty() && ext.size() < name.size() && Utf8Length(ext) <= 32)
-    return FitName(name.substr(0, name.size() - ext.size()), ext);
-  return FitName(name, u"");
+  return groundwork::RelatedDocumentFileName(source);
 }
 
 std::u16string CRelatedWorkingCopy::ProcessFolder() {
-  const std::string appData = platform::SpecialFolder(platform::CSIDL_APPDATA);
-  if (appData.empty()) return {};
-  const std::string parent = appData + "Corvanta/Lumivane/Temporary Related Files/";
-  if (!groundwork::CreateFolder(groundwork::FromUtf8(parent))) return {};
-  const std::string folder = parent + std::to_string(platform::CurrentProcessId());
+  const std::string folder = groundwork::ProcessRelatedFilesFolder();
+  if (folder.empty()) return {};
   if (!platform::EnsurePrivateFolder(folder)) return {};
   if (!g_processFolderReady) {
     // Left by an earlier process with the same id: none of it is ours.

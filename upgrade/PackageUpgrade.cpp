@@ -1,0 +1,139 @@
+#include "upgrade/PackageUpgrade.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "groundwork/LVFileHelper.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
+#include "upgrade/FileUpgrade.h"
+#include "upgrade/Upgrade.h"
+#include "upgrade/UpgradeFolder.h"
+
+namespace Upgrade {
+
+namespace {
+
+constexpr std::u16string_view kRelatedPrefix = u"RelatedDocuments/";
+
+// Owns a document and frees it on every way out.
+struct DocHolder {
+  xmlDoc* doc = nullptr;
+  DocHolder() = default;
+  ~DocHolder() { FreeXMLDoc(doc); }
+  DocHolder(const DocHolder&) = delete;
+  DocHolder& operator=(const DocHolder&) = delete;
+};
+
+// A new package that is dropped unless it was closed completely.
+class CNewPackage {
+ public:
+  ~CNewPackage() {
+    if (!m_closed) m_zip.Discard();
+  }
+  groundwork::CZip& Zip() { return m_zip; }
+  bool Close() {
+    m_closed = true;
+    return m_zip.Close();
+  }
+
+ private:
+  groundwork::CZip m_zip;
+  bool m_closed = false;
+};
+
+bool AddDocument(groundwork::CZip& package, const char16_t* name, xmlDoc* doc) {
+  const std::string text = GetXML(doc);
+  return !text.empty() && package.AddPart(name, text.data(), static_cast<unsigned>(text.size()));
+}
+
+int RootFormat(xmlDoc* contents) {
+  const std::string format = GetNodeAttrib(GetXMLRoot(contents), "format");
+  return groundwork::BaseStrToInt(groundwork::FromUtf8(format).c_str(), 0);
+}
+
+bool UpgradeOnce(const char16_t* path, const char16_t* newPath, int targetFormat) {
+  if (!path || !newPath || !*newPath || CanUpgradeFile(path) != ucUpgradable) return false;
+  DocHolder contents, customDataDefs;
+  bool zipped = false, damaged = false;
+  LoadFileDocuments(path, &contents.doc, &customDataDefs.doc, &zipped, &damaged);
+  // A damaged file is never upgraded from a partial tree; nor is a file that changed since
+  // it was classified.
+  if (!contents.doc || damaged) return false;
+
+  const CFileUpgrade& chain = CFileUpgrade::Instance();
+  const int fileFormat = RootFormat(contents.doc);
+  for (const std::size_t i : chain.CasesToRun(fileFormat, targetFormat))
+    if (!chain.GetCases()[i].handler) return false;
+
+  groundwork::CUnZip old;
+  if (zipped && !old.Open(path)) return false;
+
+  CNewPackage package;
+  if (!package.Zip().Open(newPath, false)) return false;
+
+  // The related documents travel with their bytes, in their order.
+  std::vector<std::pair<int, std::u16string>> related;
+  for (int i = 0; i < old.Count(); ++i) {
+    const std::u16string name = old.GetPartName(i);
+    if (name.compare(0, kRelatedPrefix.size(), kRelatedPrefix) != 0) continue;
+    if (!package.Zip().AddPartFromZip(name.c_str(), old, i)) return false;
+    related.emplace_back(i, name.substr(kRelatedPrefix.size()));
+  }
+  // Extracted for the project service; a name that is no single safe file name (a further
+  // folder, "..") is carried in the package but not extracted, and a failed extraction
+  // loses nothing.
+  for (const auto& [index, name] : related)
+    if (IsSafeRelatedFileName(name)) ExtractUpgradeFile(name, old, index);
+  old.Close();
+
+  chain.RunUpgradeCases(contents.doc, &package.Zip(), fileFormat, targetFormat);
+
+  return WritePackageDocuments(newPath, contents.doc, customDataDefs.doc, &package.Zip()) && package.Close();
+}
+
+}  // namespace
+
+void LoadFileDocuments(const char16_t* path, xmlDoc** contents, xmlDoc** customDataDefs, bool* isZipped,
+                       bool* damaged) {
+  CLVFileHelper file;
+  if (!path || !file.Open(path)) return;
+  if (isZipped) *isZipped = file.IsZipped();
+  bool recovered = false;
+  if (contents) {
+    bool contentsRecovered = false;
+    *contents = file.GetXmlDoc(CLVFileHelper::xffContents, &contentsRecovered);
+    recovered = recovered || (*contents && contentsRecovered);
+  }
+  if (customDataDefs) {
+    bool definitionsRecovered = false;
+    *customDataDefs = file.GetXmlDoc(CLVFileHelper::xffCustomDataDef, &definitionsRecovered);
+    recovered = recovered || (*customDataDefs && definitionsRecovered);
+  }
+  if (damaged) *damaged = recovered;
+}
+
+bool WritePackageDocuments(const char16_t* newPath, xmlDoc* contents, xmlDoc* customDataDefs,
+                           groundwork::CZip* package) {
+  if (!package) {
+    CNewPackage own;
+    return own.Zip().Open(newPath, false) && WritePackageDocuments(newPath, contents, customDataDefs, &own.Zip()) &&
+           own.Close();
+  }
+  if (contents && !AddDocument(*package, u"Contents.xml", contents)) return false;
+  return !customDataDefs || AddDocument(*package, u"CustomDataDef.xml", customDataDefs);
+}
+
+bool UpgradeFileToFormat(const char16_t* path, const char16_t* newPath, int targetFormat) {
+  try {
+    return UpgradeOnce(path, newPath, targetFormat);
+  } catch (...) {
+    // The new package was dropped on the way out; the old file was only read.
+    return false;
+  }
+}
+
+}  // namespace Upgrade

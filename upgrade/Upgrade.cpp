@@ -1,0 +1,62 @@
+#include "upgrade/Upgrade.h"
+
+#include <cmath>
+#include <limits>
+
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "upgrade/FileUpgrade.h"
+#include "upgrade/PackageUpgrade.h"
+
+namespace Upgrade {
+
+void GetFileVersion(const char16_t* path, std::u16string& version, std::u16string& format) {
+  try {
+    xmlDoc* contents = nullptr;
+    xmlDoc* customDataDefs = nullptr;
+    LoadFileDocuments(path, &contents, &customDataDefs, nullptr);
+    if (contents) {
+      xmlNode* root = GetXMLRoot(contents);
+      version = groundwork::FromUtf8(GetNodeAttrib(root, "version"));
+      format = groundwork::FromUtf8(GetNodeAttrib(root, "format"));
+    } else if (customDataDefs) {
+      format = GetLatestFormat();
+    }
+    FreeXMLDoc(contents);
+    FreeXMLDoc(customDataDefs);
+  } catch (...) {
+    // Out of memory while reading: the strings keep what they held.
+  }
+}
+
+int CanUpgradeFile(const char16_t* path) {
+  std::u16string version, format;
+  GetFileVersion(path, version, format);
+  if (format.empty()) return ucNoFormat;
+  const int number = groundwork::BaseStrToInt(format.c_str(), 0);
+  const CFileUpgrade& chain = CFileUpgrade::Instance();
+  if (number < chain.GetMinFormat()) return ucTooOld;
+  if (number > chain.GetMaxFormat()) return ucTooNew;
+  return number == chain.GetMaxFormat() ? ucCurrent : ucUpgradable;
+}
+
+bool UpgradeFile(const char16_t* path, const char16_t* newPath) { return UpgradeFileToFormat(path, newPath, 0); }
+
+bool UpgradeFileTo(const char16_t* path, const char16_t* newPath, const char16_t* format) {
+  int target = 0;
+  double value = 0;
+  if (format && groundwork::IsInteger(format, groundwork::eRawFormat) &&
+      groundwork::StrToDouble(format, &value, groundwork::eRawFormat) &&
+      std::fabs(value) <= std::numeric_limits<int>::max())
+    target = static_cast<int>(value);
+  return UpgradeFileToFormat(path, newPath, target);
+}
+
+std::u16string GetLatestFormat() { return groundwork::BaseIntToStr(CFileUpgrade::Instance().GetMaxFormat(), 10); }
+
+void InitUpgradeCompletedCallback(UpgradeCompletedCallback callback) {
+  CFileUpgrade::Instance().SetCompletedCallback(callback);
+}
+
+}  // namespace Upgrade
