@@ -374,8 +374,9 @@ TEST(FormulaTextTest, BreakUpFormula) {
       {u"", u"", u"keep"},
       // Pieces that are missing run to the end of the text.
       {u"SETDATA(A,\"/X/Y\"", u"A", u"/X/Y"},
-      {u"SETDATA(A)", u"A)", u"SETDATA(A"},
-      {u"SETDATA", u"SETDATA", u"SETDATA"},
+      // Without a comma there is no target.
+      {u"SETDATA(A)", u"A)", u""},
+      {u"SETDATA", u"SETDATA", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(groundwork::ToUtf8(c.formula));
