@@ -197,8 +197,6 @@ void CDataDocument::OnPostSave(CPersistStorage* storage) {
 
 std::string CDataDocument::GetMarkupType(unsigned int) { return ".html"; }
 
-std::string CDataDocument::GetMarkup(unsigned int) { return {}; }
-
 void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
   if (changes) {
     for (const CCustomDefChange& change : changes->GetAllChanges()) {
