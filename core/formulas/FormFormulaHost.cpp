@@ -52,7 +52,33 @@ int FlagAsInt(const std::u16string& text) { return groundwork::BaseStrToInt(text
 
 }  // namespace
 
-CFormFormulaHost::CFormFormulaHost(CFormDocument* form) : m_pForm(form) {
+CFormFieldIndex::CFormFieldIndex(_xmlDoc* dataXml) {
+  _xmlNode* node = dataXml ? xmlDocGetRootElement(dataXml) : nullptr;
+  // Document order without recursion: down first, then along, then back up.
+  while (node) {
+    if (node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, groundwork::ToXmlChar("Field"))) {
+      if (xmlHasProp(node, groundwork::ToXmlChar("key"))) m_byKey[GetNodeAttrib(node, "key")].push_back(node);
+      if (xmlHasProp(node, groundwork::ToXmlChar("name"))) m_byName[GetNodeAttrib(node, "name")].push_back(node);
+    }
+    if (node->children && node->type == XML_ELEMENT_NODE) {
+      node = node->children;
+      continue;
+    }
+    while (node && !node->next) {
+      node = node->parent;
+      if (node && node->type == XML_DOCUMENT_NODE) node = nullptr;
+    }
+    if (node) node = node->next;
+  }
+}
+
+const std::vector<_xmlNode*>& CFormFieldIndex::Lookup(const Map& map, const std::string& text) {
+  static const std::vector<_xmlNode*> kNone;
+  const auto found = map.find(text);
+  return found == map.end() ? kNone : found->second;
+}
+
+CFormFormulaHost::CFormFormulaHost(CFormDocument* form, const CFormFieldIndex* index) : m_pForm(form), m_pIndex(index) {
   if (!form) return;
   m_pDataXml = form->GetDataXmlDoc();
   m_pDataStore = form->GetDataStore();
@@ -73,7 +99,9 @@ const std::vector<_xmlNode*>& CFormFormulaHost::FindFieldNodes(const std::u16str
   auto found = m_fieldCache.find(upperName);
   if (found != m_fieldCache.end()) return found->second;
   std::vector<_xmlNode*>& nodes = m_fieldCache[upperName];
-  if (m_pXPath)
+  if (m_pIndex)
+    nodes = m_pIndex->ByKey(groundwork::ToUtf8(upperName));
+  else if (m_pXPath)
     m_pXPath->DoXPath(("//Field[@key=" + SafeXPathString(groundwork::ToUtf8(upperName)) + "]").c_str(), nodes);
   return nodes;
 }
@@ -161,11 +189,17 @@ void CFormFormulaHost::AddFieldValue(_xmlNode* field, IFormulaValues* values) co
   }
 }
 
+std::vector<_xmlNode*> CFormFormulaHost::FieldsNamed(const std::u16string& name) {
+  if (m_pIndex) return m_pIndex->ByName(groundwork::ToUtf8(name));
+  std::vector<_xmlNode*> fields;
+  if (m_pXPath) m_pXPath->DoXPath(("//Field[@name=" + SafeXPathString(groundwork::ToUtf8(name)) + "]").c_str(), fields);
+  return fields;
+}
+
 std::vector<CDataItem*> CFormFormulaHost::CollectDataItems(const std::u16string& type) {
   std::vector<CDataItem*> items;
   if (!m_pXPath || !m_pDataStore) return items;
-  std::vector<_xmlNode*> fields;
-  m_pXPath->DoXPath(("//Field[@name=" + SafeXPathString(groundwork::ToUtf8(m_sOutputField)) + "]").c_str(), fields);
+  const std::vector<_xmlNode*> fields = FieldsNamed(m_sOutputField);
   if (CDataItems* all = m_pDataStore->GetDataItems()) {
     for (_xmlNode* field : fields) {
       const std::u16string id = Attr(field, "dataid");

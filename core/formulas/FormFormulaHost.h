@@ -30,10 +30,27 @@ class CDataStore;
 class CDoXPath;
 class CFormDocument;
 
+// The "Field" elements of a form's data XML by "key" and by "name", in document order,
+// found in one walk. A run over many formulas builds it once and hands it to each host; the
+// fields themselves stay while the run writes their values.
+class CFormFieldIndex {
+ public:
+  explicit CFormFieldIndex(_xmlDoc* dataXml);
+  const std::vector<_xmlNode*>& ByKey(const std::string& key) const { return Lookup(m_byKey, key); }
+  const std::vector<_xmlNode*>& ByName(const std::string& name) const { return Lookup(m_byName, name); }
+
+ private:
+  using Map = std::map<std::string, std::vector<_xmlNode*>>;
+  static const std::vector<_xmlNode*>& Lookup(const Map& map, const std::string& text);
+  Map m_byKey;
+  Map m_byName;
+};
+
 class CFormFormulaHost : public IFormulaHost {
  public:
-  // The form may be null: the host then knows no field and no data.
-  explicit CFormFormulaHost(CFormDocument* form);
+  // The form may be null: the host then knows no field and no data. Without an index the
+  // host queries the data XML itself.
+  explicit CFormFormulaHost(CFormDocument* form, const CFormFieldIndex* index = nullptr);
   virtual ~CFormFormulaHost();
   CFormFormulaHost(const CFormFormulaHost&) = delete;
   CFormFormulaHost& operator=(const CFormFormulaHost&) = delete;
@@ -54,6 +71,7 @@ class CFormFormulaHost : public IFormulaHost {
 
  private:
   const std::vector<_xmlNode*>& FindFieldNodes(const std::u16string& upperName);
+  std::vector<_xmlNode*> FieldsNamed(const std::u16string& name);
   int GetRepeatKind(const std::vector<_xmlNode*>& fields) const;
   int CountBodyRows(const std::vector<_xmlNode*>& fields) const;
   void AddFieldValue(_xmlNode* field, IFormulaValues* values) const;
@@ -81,5 +99,6 @@ class CFormFormulaHost : public IFormulaHost {
   int m_nOutputRepeatKind = 4;
   int m_nOutputCount = 0;
   std::unique_ptr<CDoXPath> m_pXPath;
+  const CFormFieldIndex* m_pIndex = nullptr;
   std::map<std::u16string, std::vector<_xmlNode*>> m_fieldCache;
 };

@@ -27,10 +27,8 @@ struct CFormulaInfo {
   bool circular = false;
 };
 
-std::vector<_xmlNode*> FieldsNamed(_xmlDoc* doc, const std::u16string& name) {
-  std::vector<_xmlNode*> fields;
-  SimpleDoXPath(("//Field[@name=" + SafeXPathString(groundwork::ToUtf8(name)) + "]").c_str(), doc, fields);
-  return fields;
+std::vector<_xmlNode*> FieldsNamed(const CFormFieldIndex& index, const std::u16string& name) {
+  return index.ByName(groundwork::ToUtf8(name));
 }
 
 // The formulas in evaluation order: level by level, those on a cycle last.
@@ -77,16 +75,16 @@ void SetFieldResult(_xmlNode* field, const std::string& value, const std::string
   SetNodeAttrib(field, "error", error.c_str());
 }
 
-void WriteFieldError(_xmlDoc* doc, const std::string& message, const std::u16string& name) {
-  for (_xmlNode* field : FieldsNamed(doc, name)) SetFieldResult(field, "*", message);
+void WriteFieldError(const CFormFieldIndex& index, const std::string& message, const std::u16string& name) {
+  for (_xmlNode* field : FieldsNamed(index, name)) SetFieldResult(field, "*", message);
 }
 
-void WriteFormulaResult(_xmlDoc* doc, IFormulaValues* result, const std::u16string& name) {
-  const std::vector<_xmlNode*> fields = FieldsNamed(doc, name);
+void WriteFormulaResult(const CFormFieldIndex& index, IFormulaValues* result, const std::u16string& name) {
+  const std::vector<_xmlNode*> fields = FieldsNamed(index, name);
   if (fields.empty()) return;
   const int n = result->GetCount();
   if (n != 1 && n != static_cast<int>(fields.size())) {
-    WriteFieldError(doc, groundwork::ToUtf8(CoreString(IDS_FORMULA_COUNT_MISMATCH)), name);
+    WriteFieldError(index, groundwork::ToUtf8(CoreString(IDS_FORMULA_COUNT_MISMATCH)), name);
     return;
   }
   const std::string mismatch = groundwork::ToUtf8(CoreString(IDS_FORMULA_TYPE_MISMATCH));
@@ -129,17 +127,21 @@ void ExecuteFormula(CFormDocument* form) {
   if (!doc) return;
   std::vector<CFormulaInfo> formulas;
   CollectFormFormulas(doc, formulas);
+  if (formulas.empty()) return;
+  // The fields do not change during the run, only their values: one index serves every
+  // formula and its host.
+  const CFormFieldIndex index(doc);
   for (const CFormulaInfo& info : formulas) {
     if (info.circular) {
-      WriteFieldError(doc, groundwork::ToUtf8(CoreString(IDS_FORMULA_CIRCULAR)), info.name);
+      WriteFieldError(index, groundwork::ToUtf8(CoreString(IDS_FORMULA_CIRCULAR)), info.name);
       continue;
     }
-    CFormFormulaHost host(form);
+    CFormFormulaHost host(form, &index);
     host.SetOutputField(info.name.c_str());
     auto engine = platform::ComPtr<IFormulaEngine>::Adopt(CreateFormulaEngine());
     if (!engine) continue;
     const std::u16string text = u"DummyOutput = " + info.formula;
     if (auto result = platform::ComPtr<IFormulaValues>::Adopt(engine->Evaluate(text.c_str(), &host)))
-      WriteFormulaResult(doc, result.get(), info.name);
+      WriteFormulaResult(index, result.get(), info.name);
   }
 }

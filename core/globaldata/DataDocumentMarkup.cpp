@@ -2,13 +2,17 @@
 // Y variables, the activities' process measures and their lean measures), each value as
 // the catalog of its row's type shows it.
 
+#include <map>
+#include <optional>
 #include <string>
 
+#include "core/catalog/CatalogProperty.h"
 #include "core/processmap/CatalogInputOutput.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogActivity.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 
 namespace {
@@ -66,13 +70,47 @@ std::string Opening(const char* id, const char* lead, const char* firstHeader, c
   return html;
 }
 
+// The display texts of one table: a list property's names are looked up once per page, not
+// once per row (the activity list walks the whole store), other values go through the
+// catalog's formatting.
+class CCellTexts {
+ public:
+  explicit CCellTexts(CCatalogItem* catalogItem) : m_catalogItem(catalogItem) {}
+
+  std::u16string Display(CDataItem* item, const char16_t* key) {
+    auto found = m_lists.find(key);
+    if (found == m_lists.end()) {
+      std::optional<CListValues> list;
+      if (groundwork::BaseStrToInt(m_catalogItem->GetPropertyFlag(key, PF_CONTROLTYPE, nullptr).c_str(), 0) ==
+          CONTROLTYPE_LIST)
+        list = m_catalogItem->GetListValues(key);
+      found = m_lists.emplace(key, std::move(list)).first;
+    }
+    if (!found->second) return m_catalogItem->GetDisplayValue(key, item->GetProperty(key).c_str());
+    const CListValues& list = *found->second;
+    // The entry of the stored value: asking for its position would build the list again
+    // for every row.
+    const std::u16string value = item->GetProperty(key, CDataItem::paoListValue);
+    for (const auto& [name, entry] : list)
+      if (entry == value) return name;
+    const std::u16string position = item->GetProperty(key);
+    if (!groundwork::IsInteger(position.c_str(), groundwork::eRawFormat)) return position;
+    const int index = groundwork::BaseStrToInt(position.c_str(), -1);
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)].first
+                                                                        : position;
+  }
+
+ private:
+  CCatalogItem* m_catalogItem;
+  std::map<std::u16string, std::optional<CListValues>> m_lists;
+};
+
 template <std::size_t N>
-void AppendRow(std::string& html, CDataItem* item, CCatalogItem* catalogItem, const Column (&columns)[N]) {
+void AppendRow(std::string& html, CDataItem* item, CCellTexts& texts, const Column (&columns)[N]) {
   html += "<TR><TD>Pic";
   for (const Column& column : columns) {
     html += "</TD><TD>";
-    const std::u16string value = item->GetProperty(column.property);
-    AppendEscaped(html, groundwork::ToUtf8(catalogItem->GetDisplayValue(column.property, value.c_str())));
+    AppendEscaped(html, groundwork::ToUtf8(texts.Display(item, column.property)));
   }
   html += "</TD></TR>";
 }
@@ -92,15 +130,16 @@ std::string CDataDocument::GetMarkup(unsigned int) {
   CDataItems* items = store ? store->GetDataItems() : nullptr;
   auto* activity = store ? dynamic_cast<CCatalogActivity*>(store->GetCatalogItemByType(u"activity")) : nullptr;
   if (items && activity) {
+    CCellTexts inputTexts(m_catalogInput), outputTexts(m_catalogOutput), activityTexts(activity);
     for (uint32_t i = 0; CDataItem* item = items->GetAt(i); ++i) {
       const std::u16string type = item->GetItemType() ? item->GetItemType() : u"";
       if (type == u"xvariable" && m_catalogInput) {
-        AppendRow(x, item, m_catalogInput, kXColumns);
+        AppendRow(x, item, inputTexts, kXColumns);
       } else if (type == u"yvariable" && m_catalogOutput) {
-        AppendRow(y, item, m_catalogOutput, kYColumns);
+        AppendRow(y, item, outputTexts, kYColumns);
       } else if (type == u"activity") {
-        AppendRow(process, item, activity, kProcessColumns);
-        AppendRow(lean, item, activity, kLeanColumns);
+        AppendRow(process, item, activityTexts, kProcessColumns);
+        AppendRow(lean, item, activityTexts, kLeanColumns);
       }
     }
   }
