@@ -61,6 +61,16 @@ enum CoreStringId : unsigned int {
   // A pasted metric date that the locale cannot read: the text, then today's date in the
   // user's short date format.
   IDS_INVALID_DATE_FORMAT = 1006,
+  // Formula validation, one message per failure code of the validator (1 to 9).
+  IDS_VALIDATE_SYNTAX = 2058,
+  IDS_VALIDATE_SELF_REFERENCE = 2059,
+  IDS_VALIDATE_FUNCTION_NAME = 2060,
+  IDS_VALIDATE_ARGUMENT_COUNT = 2061,
+  IDS_VALIDATE_ARGUMENT_TYPE = 2062,
+  IDS_VALIDATE_TEXT_OPERATOR = 2063,
+  IDS_VALIDATE_MIXED_OPERATOR = 2064,
+  IDS_VALIDATE_VARIABLE = 2065,
+  IDS_VALIDATE_RESULT_TYPE = 2066,
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }

@@ -11,6 +11,7 @@
 #include "core/document/CustomHelp.h"
 #include "core/document/DataStorage.h"
 #include "core/document/Style.h"
+#include "core/formulas/FormFormulaRun.h"
 #include "core/formulas/FormulaText.h"
 #include "core/forms/FormCtrlDataValidation.h"
 #include "core/forms/FormDataXml.h"
@@ -384,8 +385,8 @@ void CFormDocument::ValidateData() {
 std::string CFormDocument::GetMarkupType(unsigned int) { return ".html"; }
 
 std::string CFormDocument::GetMarkup(unsigned int) {
-  // The form's formulas are evaluated first (ExecuteFormula), so that the data XML holds
-  // current results; that run joins here with the formula run of forms.
+  // The form's formulas are evaluated first, so that the data XML holds current results.
+  ExecuteFormula(this);
   if (!m_pDocXslt || !m_pDocDataXml) return std::string();
   const std::string sXmlData = GetXML(m_pDocDataXml);
   XmlDocHandle xslt(ParseXML(GetXML(m_pDocXslt).c_str(), -1));

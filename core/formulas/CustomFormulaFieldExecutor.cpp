@@ -1,5 +1,6 @@
 #include "core/formulas/CustomFormulaFieldExecutor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/catalog/CatalogProperty.h"
@@ -67,6 +68,7 @@ void CCustomFormulaFieldExecutor::SetDataStore(CDataStore* store) {
   m_mapDependents.clear();
   m_mapNoVariableFormulas.clear();
   m_setReferencedTypes.clear();
+  m_vecRunOrder.clear();
   m_mapOtherTypeFormulas.clear();
   DetachDataItems();
   DetachCatalogItems();
@@ -129,15 +131,37 @@ void CCustomFormulaFieldExecutor::AddFormula(const std::u16string& formula, cons
 
 void CCustomFormulaFieldExecutor::FindCircularFormulas(
     const std::vector<std::pair<std::u16string, std::u16string>>& pairs) {
+  m_vecRunOrder.clear();
   const auto dependencies = platform::ComPtr<IFormulaDependencies>::Adopt(CreateFormulaDependencies());
-  if (!dependencies) return;
-  std::vector<std::u16string> texts;
-  texts.reserve(pairs.size());
-  for (const auto& [target, formula] : pairs) texts.push_back(u"[" + target + u"] = " + formula);
   std::vector<int> levels;
-  dependencies->ComputeLevels(texts, levels);
-  for (std::size_t i = 0; i < pairs.size() && i < levels.size(); ++i)
+  if (dependencies) {
+    std::vector<std::u16string> texts;
+    texts.reserve(pairs.size());
+    for (const auto& [target, formula] : pairs) texts.push_back(u"[" + target + u"] = " + formula);
+    dependencies->ComputeLevels(texts, levels);
+  }
+  // Without levels every formula stands at level 0, in the order read.
+  if (!dependencies) levels.assign(pairs.size(), 0);
+  levels.resize(pairs.size(), -1);
+  // A formula that does not parse reads nothing and takes part in no cycle: it runs, and
+  // says so with its syntax error.
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto found = m_mapNoVariableFormulas.find(pairs[i].first);
+    if (levels[i] == -1 && found != m_mapNoVariableFormulas.end() && found->second == pairs[i].second) levels[i] = 0;
+  }
+  int highest = -1;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (levels[i] == -1) MarkCircular(pairs[i].second, pairs[i].first);
+    highest = std::max(highest, levels[i]);
+  }
+  // The order of a full run: level by level, formulas on a cycle last.
+  std::vector<std::vector<std::size_t>> byLevel(static_cast<std::size_t>(highest + 1));
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (levels[i] >= 0) byLevel[static_cast<std::size_t>(levels[i])].push_back(i);
+  for (const std::vector<std::size_t>& level : byLevel)
+    for (std::size_t i : level) m_vecRunOrder.push_back({pairs[i].second, pairs[i].first, false});
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (levels[i] == -1) m_vecRunOrder.push_back({pairs[i].second, pairs[i].first, true});
 }
 
 void CCustomFormulaFieldExecutor::MarkCircular(const std::u16string& formula, const std::u16string& target) {
@@ -150,8 +174,8 @@ void CCustomFormulaFieldExecutor::RunFormula(const std::u16string& formula, cons
   if (!m_pEngine) m_pEngine = platform::ComPtr<IFormulaEngine>::Adopt(CreateFormulaEngine());
   if (!m_pEngine) return;
   CGlobalDataFormulaHost host(m_pDataStore, target.c_str());
-  // The engine takes a leading name for the formula's output: give it the target's.
-  const std::u16string text = u"[" + target + u"] = " + formula;
+  // The engine takes a leading name for the formula's output: give it one of its own.
+  const std::u16string text = u"dummy_output_var_name = " + formula;
   if (const auto values = platform::ComPtr<IFormulaValues>::Adopt(m_pEngine->Evaluate(text.c_str(), &host)))
     StoreResults(values.get(), target);
 }
@@ -166,6 +190,13 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
   const int dataFormat = FlagNumber(catalogItem, property, PF_DATAFORMAT);
   const char16_t* key = property.c_str();
 
+  // The writes are held, so that the formulas that read this column run once, on the
+  // finished column, not once per item on a half-written one.
+  struct Hold {
+    CCustomFormulaFieldExecutor& executor;
+    explicit Hold(CCustomFormulaFieldExecutor& e) : executor(e) { executor.BeginUpdate(); }
+    ~Hold() { executor.EndUpdate(); }
+  } hold(*this);
   const int n = static_cast<int>(items.size());
   const int c = values->GetCount();
   if (c != 1 && c != n) {
@@ -183,7 +214,8 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
     }
     std::u16string text;
     bool failed = false;
-    if (dataFormat == DATAFORMAT_FLOAT) {
+    // Whole-number fields take numbers as decimal ones do.
+    if (dataFormat == DATAFORMAT_FLOAT || dataFormat == DATAFORMAT_INT) {
       double number = 0;
       if (GetNumericValueAt(values, k, &number, false))
         text = groundwork::DoubleToStr(number, groundwork::eRawFormat);
@@ -212,11 +244,10 @@ void CCustomFormulaFieldExecutor::RunFormulas(std::vector<CFormulaInfo> infos) {
 }
 
 void CCustomFormulaFieldExecutor::RunAll() {
-  // Copies: a run may re-enter the executor, which must not pull the maps from under it.
-  const auto noVariable = m_mapNoVariableFormulas;
-  for (const auto& [target, formula] : noVariable) RunFormula(formula, target);
-  const auto dependents = m_mapDependents;
-  for (const auto& [path, infos] : dependents) RunFormulas(infos);
+  // Each formula once, after the formulas whose results it reads; a copy, since a run may
+  // re-enter the executor.
+  const std::vector<CFormulaInfo> order = m_vecRunOrder;
+  RunFormulas(order);
 }
 
 void CCustomFormulaFieldExecutor::AttachDataItems() {
@@ -278,8 +309,9 @@ void CCustomFormulaFieldExecutor::RenameInFormulas(const std::u16string& oldText
       pattern = u"[/" + oldText + u"/";
       replacement = u"[/" + newText + u"/";
     } else if (!itemType && variableType == catalogType && variableProperty == oldText) {
-      pattern = u"/" + oldText + u"]";
-      replacement = u"/" + newText + u"]";
+      // Only this type's property: "[/other/old]" of another type stays as it is.
+      pattern = u"[/" + catalogType + u"/" + oldText + u"]";
+      replacement = u"[/" + catalogType + u"/" + newText + u"]";
     } else {
       continue;
     }
@@ -330,6 +362,7 @@ void CCustomFormulaFieldExecutor::RemoveSubject(CSubject<CDataItems>* subject) {
   m_mapNoVariableFormulas.clear();
   m_mapOtherTypeFormulas.clear();
   m_setReferencedTypes.clear();
+  m_vecRunOrder.clear();
 }
 
 void CCustomFormulaFieldExecutor::AddSubject(CSubject<CCatalogItem>* subject) {

@@ -112,6 +112,8 @@ class CCustomFormulaFieldExecutor : public CObserver<CDataItem>,
   std::map<std::u16string, std::u16string> m_mapNoVariableFormulas;
   std::map<std::u16string, std::u16string> m_mapOtherTypeFormulas;
   std::set<std::u16string> m_setReferencedTypes;
+  // Every formula field once, in the order of a full run (ascending level, cycles last).
+  std::vector<CFormulaInfo> m_vecRunOrder;
   std::set<std::u16string> m_setChangedPaths;
   std::set<std::u16string> m_setChangedTypes;
   platform::ComPtr<IFormulaEngine> m_pEngine;

@@ -2,7 +2,82 @@
 
 #include <cstddef>
 
+#include "formula/SemActRecorder.h"
+#include "groundwork/LocaleUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/base/WinTypes.h"
+
+namespace {
+
+// Replaces every occurrence of `from` outside quoted literals and bracketed names.
+void ReplaceUnquotedChar(char16_t from, char16_t to, std::u16string& text) {
+  enum { kPlain, kDouble, kSingle, kBracket } state = kPlain;
+  for (char16_t& c : text) {
+    switch (state) {
+      case kPlain:
+        if (c == u'"') state = kDouble;
+        else if (c == u'\'') state = kSingle;
+        else if (c == u'[') state = kBracket;
+        else if (c == from) c = to;
+        break;
+      case kDouble:
+        if (c == u'"') state = kPlain;
+        break;
+      case kSingle:
+        if (c == u'\'') state = kPlain;
+        break;
+      case kBracket:
+        if (c == u']') state = kPlain;
+        break;
+    }
+  }
+}
+
+struct Separators {
+  std::u16string decimal;
+  std::u16string list;
+  // The argument separator of the user form is not ",".
+  bool SemicolonArgs() const { return list != u"," || decimal == u","; }
+};
+
+Separators UserSeparators() {
+  return {groundwork::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL),
+          groundwork::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SLIST)};
+}
+
+}  // namespace
+
+std::u16string FormulaUserToRaw(const char16_t* formula) {
+  std::u16string text = formula ? formula : u"";
+  const Separators sep = UserSeparators();
+  if (sep.decimal != u".") {
+    ReplaceUnquotedChar(u'.', u'?', text);
+    ReplaceUnquotedChar(u',', u'.', text);
+  }
+  if (sep.SemicolonArgs()) {
+    ReplaceUnquotedChar(u',', u'?', text);
+    ReplaceUnquotedChar(u';', u',', text);
+  }
+  return text;
+}
+
+std::u16string FormulaRawToUser(const char16_t* formula) {
+  std::u16string text = formula ? formula : u"";
+  const Separators sep = UserSeparators();
+  if (sep.SemicolonArgs()) ReplaceUnquotedChar(u',', u';', text);
+  if (sep.decimal != u".") ReplaceUnquotedChar(u'.', u',', text);
+  return text;
+}
+
+std::u16string GetFormulaArgSeparator() {
+  const Separators sep = UserSeparators();
+  return sep.decimal == u"." && sep.list == u"," ? u"," : u";";
+}
+
+void ShowSemanticActions(const char16_t* formula) {
+  platform::ShowMessageBox(RecordSemActions(formula ? formula : u""), u"", platform::MB_OK);
+}
 
 bool IsInsideQuotes(const char16_t* text, int position) {
   if (!text || position < 0) return false;
@@ -50,6 +125,12 @@ void BreakUpFormula(const char16_t* formula, std::u16string& expression, std::u1
   const std::ptrdiff_t open = Position(text.find(u'('));
   const std::ptrdiff_t comma = Position(text.rfind(u','));
   const std::ptrdiff_t close = Position(text.rfind(u')'));
+  if (comma < 0) {
+    // Without a comma there is no target; the expression runs to the end.
+    expression = Slice(text, open + 1, -1);
+    target.clear();
+    return;
+  }
   expression = Slice(text, open + 1, comma - open - 1);
   std::u16string path = Slice(text, comma + 1, close - comma - 1);
   groundwork::StringReplace(path, u"\"", u"");

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
-// Adds every data-source path that the formula refers to into the set ("[/task/cost]"
-// gives "/task/cost"). Nothing is added when the formula cannot be read.
+// Replaces the set's content by the names of the variables that the formula reads, each
+// once, brackets removed and case kept ("[/task/cost]" gives "/task/cost"). The set is
+// left as it was when the formula cannot be read.
 void ExtractVariablesInFormula(const char16_t* formula, std::set<std::u16string>& variables);

@@ -2,6 +2,7 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
+#include "core/forms/DataSrcNames.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataItemsOfType.h"
 #include "core/globaldata/DataStore.h"
@@ -12,15 +13,6 @@ namespace {
 
 // Missing-value code of data that is absent or unusable.
 constexpr int kDataMissing = 211;
-
-// How users read the property: the type's display name, then " / " and the property's
-// display name when it has one.
-std::u16string DisplayPath(CCatalogItem* catalogItem, const std::u16string& property) {
-  const std::u16string type = catalogItem->GetItemFlag(IF_UINAME);
-  if (type.empty()) return type;
-  const std::u16string name = catalogItem->GetPropertyFlag(property.c_str(), PF_UINAME, nullptr);
-  return name.empty() ? type : type + u" / " + name;
-}
 
 }  // namespace
 
@@ -39,7 +31,7 @@ void CGlobalDataFormulaHost::GetVariable(const char16_t* name, IFormulaValues* v
       groundwork::BaseStrToInt(catalogItem->GetPropertyFlag(property.c_str(), PF_CONTROLTYPE, nullptr).c_str(), 0);
 
   const std::vector<CDataItem*> items = GetDataItemsOfType(m_pDataStore, type.c_str());
-  const std::u16string displayPath = DisplayPath(catalogItem, property);
+  const std::u16string displayPath = DataSrcToUIPathName(catalogItem, property.c_str());
   if (items.empty()) {
     values->AddMissing(displayPath.c_str(), kDataMissing);
     return;

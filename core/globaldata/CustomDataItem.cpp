@@ -203,14 +203,18 @@ void CCustomDataItem::UpdateDataProperties(CCustomCatalogItem* category, CCustom
     const std::u16string path = u"/" + type + u"/" + name;
     bool orphaned = category->GetProperty(name.c_str()) == nullptr;
     if (orphaned && name != u"dataid" && changes) {
-      if (const CCustomDefChange* renamed = changes->Find(CCustomDefChange::ctPropertyNameChanged, name, Find::fbOldValue)) {
+      // The rename of this category's field: a field of the same old name in another
+      // category must not hide it, or the property would be deleted with its values.
+      for (const CCustomDefChange& renamed : changes->GetAllChanges()) {
+        if (renamed.GetChangeType() != CCustomDefChange::ctPropertyNameChanged || renamed.GetOldValue() != name)
+          continue;
         std::u16string itemPart, keyPart;
-        SplitDataSrcPath(renamed->GetDataSource().c_str(), itemPart, keyPart);
-        if (itemPart == type) {
-          name = renamed->GetNewValue();
-          property->SetName(name.c_str());
-          orphaned = false;
-        }
+        SplitDataSrcPath(renamed.GetDataSource().c_str(), itemPart, keyPart);
+        if (itemPart != type) continue;
+        name = renamed.GetNewValue();
+        property->SetName(name.c_str());
+        orphaned = false;
+        break;
       }
     }
     if (orphaned) {

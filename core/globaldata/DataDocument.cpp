@@ -95,6 +95,11 @@ void CDataDocument::SetParent(CDocument* parent) {
     RegisterCategory(category, false);
   m_dataStore->GetCatalogItems()->Add(m_catalogInput);
   m_dataStore->GetCatalogItems()->Add(m_catalogOutput);
+  // Categories that extend a built-in type (the variables' among them, now registered) are
+  // linked to its catalog item, so that their changes reach that item's observers after a
+  // load as after an edit; a link already made stays single.
+  for (uint32_t i = 0; CCustomCatalogItem* category = m_customCatalogItems->GetAt(i); ++i)
+    if (CCatalogItem::IsBuiltInCatalog(category->GetItemFlag(IF_TYPE).c_str())) RegisterCategory(category, true);
   if (auto* project = dynamic_cast<CProjectDocument*>(parent)) {
     m_catalogInput->SetProjectDoc(project);
     m_catalogOutput->SetProjectDoc(project);
@@ -183,7 +188,17 @@ void CDataDocument::OnNotify(CProcessOutput* output, int hint, std::intptr_t) {
 
 void CDataDocument::OnPostLoad(CPersistStorage* storage) {
   storage->ReadCollection(*m_customDataItems, nullptr);
+  // The categories that the read replaces leave the store and are destroyed: the
+  // collection only lets go of its members.
+  std::vector<CCustomCatalogItem*> previous;
+  for (uint32_t i = 0; CCustomCatalogItem* category = m_customCatalogItems->GetAt(i); ++i) previous.push_back(category);
   storage->ReadCollection(*m_customCatalogItems, nullptr);
+  for (CCustomCatalogItem* category : previous) {
+    if (m_customCatalogItems->Contains(category)) continue;
+    category->CSubject<CCustomCatalogItem>::Detach(static_cast<CObserver<CCustomCatalogItem>*>(this));
+    if (m_dataStore) m_dataStore->GetCatalogItems()->Extract(category);
+    delete category;
+  }
   storage->ReadCollection(*m_processInputs, nullptr);
   storage->ReadCollection(*m_processOutputs, nullptr);
 }
@@ -197,12 +212,18 @@ void CDataDocument::OnPostSave(CPersistStorage* storage) {
 
 std::string CDataDocument::GetMarkupType(unsigned int) { return ".html"; }
 
-std::string CDataDocument::GetMarkup(unsigned int) { return {}; }
-
 void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
   if (changes) {
     for (const CCustomDefChange& change : changes->GetAllChanges()) {
       if (change.GetChangeType() != CCustomDefChange::ctItemTypeChanged) continue;
+      if (!m_dataStore) {
+        // Not registered yet: the document's own records carry the type, and without the
+        // new name they would count as orphans below and be deleted.
+        for (uint32_t i = 0; CCustomDataItem* record = m_customDataItems->GetAt(i); ++i)
+          if (record->GetItemType() && change.GetOldValue() == record->GetItemType())
+            record->SetItemType(change.GetNewValue().c_str());
+        continue;
+      }
       for (CDataItem* item : ItemsOfType(m_dataStore, change.GetOldValue().c_str()))
         item->SetItemType(change.GetNewValue().c_str());
     }

@@ -89,10 +89,11 @@ class CDataDocument : public CPersist<CDataDocument>,
   void OnPostLoad(CPersistStorage* storage);
   void OnPostSave(CPersistStorage* storage);
 
-  // The document has no markup of its own yet: no parts.
+  // One page, whatever the part: tables of the X variables, the Y variables, and the
+  // activities' process and lean measures, as the catalogs show the values.
   std::string GetMarkupType(unsigned int part) override;
   std::string GetMarkup(unsigned int part) override;
-  unsigned int GetPartCount() override { return 0; }
+  unsigned int GetPartCount() override { return 1; }
 
  private:
   void Register(CDataItem* item);

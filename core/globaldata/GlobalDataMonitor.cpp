@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/document/PropertyMap.h"
+#include "core/formulas/FormFormulaRun.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormSharedData.h"
 #include "core/project/ProjectDocument.h"
@@ -78,7 +79,7 @@ void CGlobalDataMonitor::DetachAll() {
 void CGlobalDataMonitor::OnNotify(CDataItem* item, int hint, std::intptr_t data) {
   CGlobalDataNotifyInfo info{item, hint, data};
   Notify(this, kMonitorItemNotice, reinterpret_cast<std::intptr_t>(&info));
-  StartTimer();
+  RestartAfterChange();
 }
 
 void CGlobalDataMonitor::OnNotify(CDataItems* collection, int kind, std::intptr_t data) {
@@ -88,7 +89,7 @@ void CGlobalDataMonitor::OnNotify(CDataItems* collection, int kind, std::intptr_
   }
   CGlobalDataNotifyInfo info{collection, kind, data};
   Notify(this, kMonitorCollectionNotice, reinterpret_cast<std::intptr_t>(&info));
-  StartTimer();
+  RestartAfterChange();
 }
 
 void CGlobalDataMonitor::AddSubject(CSubject<CDataItem>* subject) {
@@ -159,7 +160,33 @@ bool CGlobalDataMonitor::UsesSETDATA(CFormDocument* form) const {
   return false;
 }
 
+namespace {
+constexpr int kMaxSelfFedRuns = 3;
+}  // namespace
+
+void CGlobalDataMonitor::RestartAfterChange() {
+  if (!m_bInRun) {
+    m_nSelfFedRuns = 0;
+    StartTimer();
+  } else if (m_nSelfFedRuns < kMaxSelfFedRuns) {
+    m_bRestartedInRun = true;
+    StartTimer();
+  }
+}
+
 void CGlobalDataMonitor::ExecuteDataSharingAndFormula() {
+  struct RunScope {
+    CGlobalDataMonitor& monitor;
+    explicit RunScope(CGlobalDataMonitor& m) : monitor(m) {
+      monitor.m_bInRun = true;
+      monitor.m_bRestartedInRun = false;
+    }
+    ~RunScope() {
+      monitor.m_bInRun = false;
+      if (monitor.m_bRestartedInRun) ++monitor.m_nSelfFedRuns;
+      monitor.m_bRestartedInRun = false;
+    }
+  } scope(*this);
   // A run may destroy forms (through observers of global data): it walks a snapshot and
   // passes over the forms that have left meanwhile.
   const std::vector<CFormDocInfo> forms = m_vecForms;
@@ -168,8 +195,8 @@ void CGlobalDataMonitor::ExecuteDataSharingAndFormula() {
     if (!info || !info->m_bAutoUpdate || !info->m_bUsesSETDATA || m_setSkip.count(info->m_pForm)) continue;
     CFormDocument* form = info->m_pForm;
     if (CDataStore* store = form->GetDataStore()) ExecuteSharedData(form->GetDataXmlDoc(), store);
-    // The form's formulas run next (ExecuteFormula), SETDATA included; that run joins here
-    // with the formula run of forms.
+    // The form's formulas run next, SETDATA included.
+    ExecuteFormula(form);
   }
   m_setSkip.clear();
 }

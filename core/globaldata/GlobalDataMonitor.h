@@ -105,7 +105,15 @@ class CGlobalDataMonitor : public CObserver<CDataItem>,
   void StopTimer();
   CFormDocInfo* FindForm(CFormDocument* form);
 
+  // Restarts the timer after a change; changes made by a run itself restart it for a few
+  // runs in a row only, so that a formula whose value changes on every run (a random number,
+  // the time, its own target) cannot keep the monitor running for ever.
+  void RestartAfterChange();
+
   bool m_bMonitoring = false;
+  bool m_bInRun = false;
+  bool m_bRestartedInRun = false;
+  int m_nSelfFedRuns = 0;  // runs in a row started by changes of the run before
   std::vector<CFormDocInfo> m_vecForms;
   std::set<CFormDocument*> m_setSkip;
   platform::ThreadTimerId m_nTimerId = 0;

@@ -342,9 +342,21 @@ class CObserver {
   }
 
   std::size_t GetSubjectCount() const { return m_subjects.size() - m_first; }
+  // The subject attached last, or null.
+  CSubject<T>* GetLastSubject() const { return GetSubjectCount() ? m_subjects.back() : nullptr; }
 
  private:
   std::vector<CSubject<T>*> m_subjects;
   std::size_t m_first = 0;  // the subjects before it have left
   bool m_beingDestroyed = false;
 };
+
+// Detaches the observer from every subject it is attached to, the last attached first.
+template <class T>
+void DetachFromAllSubjects(CObserver<T>* observer) {
+  while (CSubject<T>* subject = observer ? observer->GetLastSubject() : nullptr) {
+    const std::size_t before = observer->GetSubjectCount();
+    subject->Detach(observer);
+    if (observer->GetSubjectCount() == before) break;  // a subject that does not let go
+  }
+}

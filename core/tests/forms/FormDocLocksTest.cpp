@@ -206,12 +206,20 @@ TEST_F(FormLocksTest, LinksGatherTheCustomPropertiesOfAllThreeSources) {
 
 // ---- Markup -----------------------------------------------------------------------------
 
+// The markup runs the form's formulas first; these tests look at the page alone.
+void SwitchOffFormulas(_xmlDoc* doc) {
+  std::vector<_xmlNode*> fields;
+  SimpleDoXPath("//Field[@formula]", doc, fields);
+  for (_xmlNode* field : fields) SetNodeAttrib(field, "disabled", "true");
+}
+
 TEST_F(FormLocksTest, MarkupIsTheStaticFilledInPage) {
   // The formatter reads the value in the user's number format.
   SetFieldText(form->GetDataXmlDoc(), "A2",
                groundwork::ToUtf8(groundwork::DoubleToStr(1.23456, groundwork::eUserFormat)).c_str());
   SetFieldText(form->GetDataXmlDoc(), "A3", "turned");
   SetFieldText(form->GetDataXmlDoc(), "R1", "row value");  // the body row's field
+  SwitchOffFormulas(form->GetDataXmlDoc());
   const std::string before = GetXML(form->GetDataXmlDoc());
   const std::string markup = form->GetMarkup(3);
   EXPECT_EQ(GetXML(form->GetDataXmlDoc()), before);
@@ -255,6 +263,7 @@ TEST_F(FormLocksTest, MarkupEmptiesGraphsAndTakesIdsAsLiterals) {
       "</Graphs>";
   form->SetData(html.c_str(), graphs, true);
   SetFieldText(form->GetDataXmlDoc(), "Q'1", "quoted");
+  SwitchOffFormulas(form->GetDataXmlDoc());
   std::string page;
   form->GetData(false, page);
   EXPECT_NE(page.find("rect"), std::string::npos);

@@ -91,6 +91,11 @@ TEST_F(FormMonitorTest, ABurstOfChangesGivesOneRunAQuietDelayAfterTheLast) {
   EXPECT_EQ(Owner(form), "");
   Wait(1);
   EXPECT_EQ(Owner(form), "Cleo") << GetXML(form->GetDataXmlDoc());
+  // The run's formula wrote /risk/cost and took its lock: one more run follows, which
+  // changes nothing.
+  EXPECT_EQ(record->GetProperty(u"cost"), u"1.23456");
+  EXPECT_TRUE(monitor.IsTimerPending());
+  Wait(1500);
   EXPECT_FALSE(monitor.IsTimerPending());
   // Expiry without a pending timer does nothing.
   SetFieldText(form->GetDataXmlDoc(), "A1", "typed");
@@ -169,6 +174,28 @@ TEST_F(FormMonitorTest, StartingRestoresTheLockStatesOnceEvenWithoutAProject) {
   form->UnlockDataItems();
   monitor.StartMonitoring(&kit.project);  // already monitoring: no restore
   EXPECT_FALSE(record->IsLocked(u"cost"));
+}
+
+// A shared-data value that changes on every run restarts the timer for three runs in a
+// row at most; a change from outside starts the count again.
+TEST_F(FormMonitorTest, SelfFeedingRunsStopAfterThreeRestarts) {
+  std::string feeding = kFormHtml;
+  groundwork::StringReplace(feeding, "SETDATA(1.23456,&quot;/risk/cost&quot;)", "SETDATA(RAND(),&quot;/risk/cost&quot;)");
+  kit.project.GetDocs()->Remove(form);
+  form = kit.AddForm(feeding.c_str());
+  monitor.StartMonitoring(&kit.project);
+  int changes = 0;
+  for (int round = 0; round < 2; ++round) {
+    record->SetProperty(u"owner", round == 0 ? u"Bob" : u"Cleo");
+    std::u16string last = record->GetProperty(u"cost");
+    for (int i = 0; i < 10 && monitor.IsTimerPending(); ++i) {
+      Wait(1500);
+      if (record->GetProperty(u"cost") != last) ++changes;
+      last = record->GetProperty(u"cost");
+    }
+    EXPECT_FALSE(monitor.IsTimerPending());
+    EXPECT_EQ(changes, 4 * (round + 1));  // the run of the change, then three more
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
 #include "formula/FormulaValueImp.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 
 namespace {
@@ -237,8 +238,8 @@ TEST_F(FormulaFieldTest, RenamedPropertyFollowsIntoFormulas) {
   Formula(order, u"note", u"IF([/part/a] > 0, \"[/part/a]\", [/order/a])", DATAFORMAT_STRING);
   executor.SetDataStore(&store);
   part->GetProperty(u"a")->SetPropertyFlag(PF_NAME, u"b");
-  // Every "/a]" outside quotes follows, that of the other type's property too.
-  EXPECT_EQ(order->GetPropertyFlag(u"note", PF_FORMULA, nullptr), u"IF([/part/b] > 0, \"[/part/a]\", [/order/b])");
+  // Only part's "a" follows: the quoted text and order's own "a" stay.
+  EXPECT_EQ(order->GetPropertyFlag(u"note", PF_FORMULA, nullptr), u"IF([/part/b] > 0, \"[/part/a]\", [/order/a])");
 }
 
 // A store handed over in place of another is the only one served: a rename in the
@@ -374,8 +375,9 @@ TEST(FormulaTextTest, BreakUpFormula) {
       {u"", u"", u"keep"},
       // Pieces that are missing run to the end of the text.
       {u"SETDATA(A,\"/X/Y\"", u"A", u"/X/Y"},
-      {u"SETDATA(A)", u"A)", u"SETDATA(A"},
-      {u"SETDATA", u"SETDATA", u"SETDATA"},
+      // Without a comma there is no target.
+      {u"SETDATA(A)", u"A)", u""},
+      {u"SETDATA", u"SETDATA", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(groundwork::ToUtf8(c.formula));
@@ -434,6 +436,40 @@ TEST_F(FormulaFieldTest, HostGivesColumnsAndOutputCounts) {
   EXPECT_EQ(CGlobalDataFormulaHost(&store, u"/empty/v").GetOutputCount(), 0);
   EXPECT_EQ(CGlobalDataFormulaHost(nullptr, nullptr).GetOutputCount(), 1);
   EXPECT_EQ(host.GetOutputRepeat(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of fields, stored last to first: a full run takes them in level order, once each,
+// and a change runs every dependent once, on the finished column before it.
+TEST_F(FormulaFieldTest, ChainsRunInLevelOrderOnceEach) {
+  CTestCatalogItem* part = Type(u"part");
+  part->AddProperty(u"a", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE);
+  Formula(part, u"d", u"[/part/c] * 3");
+  Formula(part, u"c", u"[/part/b] + 1");
+  Formula(part, u"b", u"[/part/a] * 2 + [/part/a]");  // two variables: still one run
+  Formula(part, u"n", u"[/part/a] / 2", DATAFORMAT_INT);  // whole-number fields take numbers
+  std::vector<CTestDataItem*> parts;
+  for (int i = 1; i <= 4; ++i) {
+    const std::u16string a = groundwork::DoubleToStr(i, groundwork::eRawFormat);
+    parts.push_back(Item(u"part", {{u"a", a.c_str()}}));
+  }
+  executor.SetDataStore(&store);
+  for (int i = 1; i <= 4; ++i) {
+    CTestDataItem* p = parts[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(Value(p, u"d"), groundwork::DoubleToStr((3 * i + 1) * 3, groundwork::eRawFormat));
+    EXPECT_EQ(Error(p, u"n"), u"");
+    EXPECT_EQ(Value(p, u"n"), groundwork::DoubleToStr(i / 2.0, groundwork::eRawFormat));
+    EXPECT_EQ(p->writes, 4);  // b, c, d and n once each
+  }
+  for (CTestDataItem* p : parts) p->writes = 0;
+  parts[1]->SetProperty(u"a", u"10");
+  EXPECT_EQ(Value(parts[1], u"d"), u"93");
+  EXPECT_EQ(Value(parts[0], u"d"), u"12");
+  EXPECT_EQ(parts[0]->writes, 4);      // b, c, d, n: one column write each
+  EXPECT_EQ(parts[1]->writes, 5);      // and the change itself
 }
 
 }  // namespace

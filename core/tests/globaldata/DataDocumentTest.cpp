@@ -339,3 +339,80 @@ TEST(DataDocumentTest, TheDocumentDataItemStoresItsAttachedItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A category that extends a built-in type is linked to it also when it was loaded first and
+// the document joined the project afterwards.
+TEST(DataDocumentTest, SetParentLinksExtensionsOfBuiltInTypes) {
+  CProjectDocument project;
+  CCatalogItem* builtIn = project.GetDataStore()->GetCatalogItemByType(u"project");
+  CDataDocument doc;
+  CCustomCatalogItem* extension = MakeCategory(u"project");
+  doc.GetCustomCatalogItems()->Add(extension);
+  doc.SetParent(&project);
+  EXPECT_TRUE(extension->IsAttached(static_cast<CObserver<CCatalogItem>*>(builtIn)));
+}
+
+// Each category's records follow the rename of that category's own field, whatever other
+// category renamed a field of the same old name first.
+TEST(DataDocumentTest, FieldRenamesAreTakenPerCategory) {
+  CProjectDocument project;
+  CDataDocument* doc = project.GetDataDoc();
+  CCustomCatalogItem* a = MakeCategory(u"_a");
+  AddField(a, u"z", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  CCustomCatalogItem* b = MakeCategory(u"_b");
+  AddField(b, u"y", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  doc->GetCustomCatalogItems()->Add(a);
+  doc->GetCustomCatalogItems()->Add(b);
+  auto* recordA = new CCustomDataItem(u"_a");
+  recordA->AddCustomDataProperty(u"x", u"from a");
+  auto* recordB = new CCustomDataItem(u"_b");
+  recordB->AddCustomDataProperty(u"x", u"from b");
+  doc->GetCustomDataItems()->Add(recordA);
+  doc->GetCustomDataItems()->Add(recordB);
+  CCustomDefUpdateDetails changes;
+  changes.Add(CCustomDefChange(CCustomDefChange::ctPropertyNameChanged, u"x", u"/_a/x", u"x", u"z"));
+  changes.Add(CCustomDefChange(CCustomDefChange::ctPropertyNameChanged, u"x", u"/_b/x", u"x", u"y"));
+  doc->UpdateCustomDataItems(&changes);
+  EXPECT_EQ(Value(recordA, u"z"), u"from a");
+  EXPECT_EQ(Value(recordB, u"y"), u"from b");
+}
+
+// Without a store, a new category name still reaches the document's own records.
+TEST(DataDocumentTest, ATypeRenameWithoutStoreKeepsTheRecords) {
+  CDataDocument doc;
+  CCustomCatalogItem* category = MakeCategory(u"_new");
+  AddField(category, u"f", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  doc.GetCustomCatalogItems()->Add(category);
+  auto* record = new CCustomDataItem(u"_old");
+  record->AddCustomDataProperty(u"f", u"kept");
+  doc.GetCustomDataItems()->Add(record);
+  CCustomDefUpdateDetails changes;
+  changes.Add(CCustomDefChange(CCustomDefChange::ctItemTypeChanged, u"_old", u"", u"_old", u"_new"));
+  doc.UpdateCustomDataItems(&changes);
+  ASSERT_EQ(doc.GetCustomDataItems()->GetCount(), 1);
+  EXPECT_EQ(std::u16string(doc.GetCustomDataItems()->GetAt(0)->GetItemType()), u"_new");
+  EXPECT_EQ(Value(record, u"f"), u"kept");
+}
+
+// A reload destroys the categories it replaces and takes them out of the store.
+TEST(DataDocumentTest, ReloadingDestroysTheCategoriesItReplaces) {
+  CDataDocument source;
+  source.GetCustomCatalogItems()->Add(MakeCategory(u"_new"));
+  const std::string text = SaveToContentsXml(source);
+  CProjectDocument project;
+  CDataDocument* target = project.GetDataDoc();
+  CCustomCatalogItem* old = MakeCategory(u"_old");
+  target->GetCustomCatalogItems()->Add(old);
+  ASSERT_TRUE(project.GetDataStore()->GetCatalogItemByType(u"_old"));
+  CNotifyRecorder<CCustomCatalogItem> destroyed;
+  old->CSubject<CCustomCatalogItem>::Attach(&destroyed);
+  ASSERT_TRUE(LoadFromContentsXml(*target, text));
+  ASSERT_FALSE(destroyed.notices.empty());
+  EXPECT_EQ(destroyed.notices.back().kind, kNotifyDestroying);
+  EXPECT_EQ(project.GetDataStore()->GetCatalogItemByType(u"_old"), nullptr);
+  ASSERT_EQ(target->GetCustomCatalogItems()->GetCount(), 1);
+}
+
+}  // namespace

@@ -271,3 +271,19 @@ TEST(Subjects, HeldTextsAreCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DetachFromAllSubjects, LetsGoOfEverySubject) {
+  Log log;
+  CWatched first, second, third;
+  CWatcher watcher("w", log);
+  for (CWatched* s : {&first, &second, &third}) s->Attach(&watcher);
+  DetachFromAllSubjects<CWatched>(&watcher);
+  EXPECT_EQ(watcher.GetSubjectCount(), 0u);
+  second.Send(5);
+  EXPECT_TRUE(log.empty());
+  DetachFromAllSubjects<CWatched>(nullptr);
+}
+
+}  // namespace
