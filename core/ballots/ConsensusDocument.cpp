@@ -1,6 +1,7 @@
 #include "core/ballots/ConsensusDocument.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/ballots/ConsensusDocUtil.h"
 #include "core/document/CustomHelp.h"
@@ -36,6 +37,33 @@ namespace {
 std::u16string WeightKey(const CQuestion* criterion) { return std::u16string(criterion->GetKey()) + u"\\_WEIGHT"; }
 
 }  // namespace
+
+struct CConsensusDocument::CScoringMemo {
+  std::unordered_map<std::u16string, std::pair<bool, double>> averages;
+  std::unordered_map<std::u16string, std::pair<bool, double>> totals;
+  std::unordered_map<const CQuestion*, double> weights;
+};
+
+CConsensusDocument::CScoringScope::CScoringScope(CConsensusDocument& document) : m_document(document) {
+  if (m_document.m_memoDepth++ == 0) m_document.m_memo = std::make_unique<CScoringMemo>();
+}
+
+CConsensusDocument::CScoringScope::~CScoringScope() {
+  if (--m_document.m_memoDepth == 0) m_document.m_memo.reset();
+}
+
+bool CConsensusDocument::Selected(const std::u16string& key, bool average, double& value) {
+  if (!m_memo) return average ? GetAverageResponse(key.c_str(), value) : GetTotalResponse(key.c_str(), value);
+  auto& table = average ? m_memo->averages : m_memo->totals;
+  auto [it, added] = table.try_emplace(key);
+  if (added) {
+    double found = 0.0;
+    const bool any = average ? GetAverageResponse(key.c_str(), found) : GetTotalResponse(key.c_str(), found);
+    it->second = {any, found};
+  }
+  value = it->second.second;
+  return it->second.first;
+}
 
 CConsensusDocument::CConsensusDocument(CDocument* parent) : CSurveyDocument(parent) {
   SetCustomHelp(new CCustomHelp());
@@ -109,13 +137,15 @@ double CConsensusDocument::GetCriterionWeight(CQuestion* criterion) {
   const CQuestions& criteria = *matrix->GetQuestions();
   const double n = static_cast<double>(criteria.GetCount());
   if (!m_useWeighting) return 1.0 / n;
+  if (m_memo)
+    if (const auto known = m_memo->weights.find(criterion); known != m_memo->weights.end()) return known->second;
   double sum = 0.0;
   double own = 0.0;
   bool ownFound = false;
   int unweighted = 0;
   for (uint32_t i = 0; CQuestion* c = criteria.GetAt(i); ++i) {
     double w = 0.0;
-    const bool found = GetAverageResponse(WeightKey(c).c_str(), w);
+    const bool found = Selected(WeightKey(c), true, w);
     if (c == criterion) {
       own = w;
       ownFound = found;
@@ -123,10 +153,14 @@ double CConsensusDocument::GetCriterionWeight(CQuestion* criterion) {
     sum += w;
     if (w == 0.0) ++unweighted;
   }
-  if (sum == 0.0) return 1.0 / n;
-  // Each criterion without a weight counts as an average weighted one.
-  sum += unweighted * sum / (n - unweighted);
-  return ownFound ? own / sum : 1.0 / n;
+  double weight = 1.0 / n;
+  if (sum != 0.0) {
+    // Each criterion without a weight counts as an average weighted one.
+    sum += unweighted * sum / (n - unweighted);
+    if (ownFound) weight = own / sum;
+  }
+  if (m_memo) m_memo->weights.emplace(criterion, weight);
+  return weight;
 }
 
 bool CConsensusDocument::GetScore(CQuestion* criterion, CMatrixItem* candidate, double& score) {
@@ -135,10 +169,10 @@ bool CConsensusDocument::GetScore(CQuestion* criterion, CMatrixItem* candidate, 
   const std::u16string key = BallotAnswerKey(criterion, candidate);
   switch (m_ballotType) {
     case btRatingVote:
-      return GetAverageResponse(key.c_str(), score);
+      return Selected(key, true, score);
     case btMultiVote:
     case btGroupMultiVote:
-      GetTotalResponse(key.c_str(), score);
+      Selected(key, false, score);
       return true;
     default:
       return false;

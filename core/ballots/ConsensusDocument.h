@@ -13,6 +13,7 @@
 // manager: they must not overlap another persist operation.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/survey/SurveyDocument.h"
@@ -100,6 +101,20 @@ class CConsensusDocument : public CPersist<CConsensusDocument>, public CSurveyDo
   // The largest score of any cell, never below 0.
   double GetMaxScore();
 
+  // While alive, the scoring answers each selection of stored answers once and weighs each
+  // criterion once, so that building a page that scores every cell several times costs no
+  // more than scoring each once. The ballot must not change meanwhile. Scopes nest.
+  class CScoringScope {
+   public:
+    explicit CScoringScope(CConsensusDocument& document);
+    ~CScoringScope();
+    CScoringScope(const CScoringScope&) = delete;
+    CScoringScope& operator=(const CScoringScope&) = delete;
+
+   private:
+    CConsensusDocument& m_document;
+  };
+
  private:
   CBallotType m_ballotType = btMultiVote;
   EVotingState m_votingState = vsNew;
@@ -114,4 +129,11 @@ class CConsensusDocument : public CPersist<CConsensusDocument>, public CSurveyDo
 
   template <class V>
   void Assign(V& field, const V& value);
+  // The survey's average (or total) of the answers the key selects, remembered while a
+  // scoring scope is open.
+  bool Selected(const std::u16string& key, bool average, double& value);
+
+  struct CScoringMemo;
+  std::unique_ptr<CScoringMemo> m_memo;
+  int m_memoDepth = 0;
 };

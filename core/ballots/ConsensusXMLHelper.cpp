@@ -81,6 +81,7 @@ CConsensusXMLHelper::CConsensusXMLHelper(CConsensusDocument* document, _xmlDoc* 
 
 _xmlDoc* CConsensusXMLHelper::PreprocessDoc() {
   if (!m_pDocument || !m_pXmlDoc) return m_pXmlDoc;
+  CConsensusDocument::CScoringScope scoring(*m_pDocument);
   switch (m_pDocument->GetVotingState()) {
     case vsVoterSelection:
       break;

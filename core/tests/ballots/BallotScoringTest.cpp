@@ -267,3 +267,28 @@ TEST(BallotScoring, CopiesKeepEveryGuidAndAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BallotScoring, AScoringScopeRemembersOnlyWhileItIsOpen) {
+  RatingBallot b;
+  b.doc.SetUseWeighting(true);
+  CRespondent* ann = b.AddVoter(u"Ann");
+  Ballot::Answer(ann, b.criteria[0], b.candidate, 4);
+  Ballot::Weigh(ann, b.criteria[0], 3);
+  double s = 0;
+  {
+    CConsensusDocument::CScoringScope outer(b.doc);
+    CConsensusDocument::CScoringScope inner(b.doc);
+    EXPECT_TRUE(b.doc.GetScore(b.criteria[0], b.candidate, s));
+    EXPECT_DOUBLE_EQ(b.doc.GetCriterionWeight(b.criteria[0]), 1.0 / 3);  // 3 / (3 + 2 × 3)
+  }
+  Ballot::Answer(b.AddVoter(u"Bo"), b.criteria[0], b.candidate, 2);
+  Ballot::Weigh(ann, b.criteria[1], 3);
+  Ballot::Weigh(ann, b.criteria[2], 6);
+  EXPECT_TRUE(b.doc.GetScore(b.criteria[0], b.candidate, s));
+  EXPECT_DOUBLE_EQ(s, 3.0);
+  EXPECT_DOUBLE_EQ(b.doc.GetCriterionWeight(b.criteria[0]), 0.25);
+}
+
+}  // namespace
