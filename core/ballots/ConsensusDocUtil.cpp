@@ -1,6 +1,8 @@
 #include "core/ballots/ConsensusDocUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -143,13 +145,14 @@ double GetConsensusThreshold(CConsensusDocument* document, GUID candidateId, GUI
 int GetTotalGroupVotes(CConsensusDocument* document) {
   CMatrixQuestion* matrix = document ? document->GetMatrixQuestion() : nullptr;
   if (!matrix) return 0;
-  int total = 0;
+  // Entries come from files: the sum saturates instead of overflowing.
+  int64_t total = 0;
   for (uint32_t m = 0; CMatrixItem* candidate = matrix->GetItems()->GetAt(m); ++m)
     for (uint32_t c = 0; CQuestion* criterion = matrix->GetQuestions()->GetAt(c); ++c)
       if (auto* input = dynamic_cast<CInputQuestion*>(criterion))
         if (CInputResponse* response = input->GetResponse(candidate->GetKey(), true))
-          total += groundwork::BaseStrToInt(response->GetValue(), 0);
-  return total;
+          total = std::clamp<int64_t>(total + groundwork::BaseStrToInt(response->GetValue(), 0), INT32_MIN, INT32_MAX);
+  return static_cast<int>(total);
 }
 
 bool CMatrixItemFindByID::operator()(const CMatrixItem* item) const {

@@ -207,6 +207,9 @@ TEST(BallotScoring, GroupTotalsCountInputCriteriaOnly) {
   b.AddCandidate(u"No entry");
   EXPECT_EQ(GetTotalGroupVotes(&b.doc), 11);
   EXPECT_EQ(GetTotalGroupVotes(nullptr), 0);
+  // Entries from a file may be as large as a number can be: the total stops at the top.
+  count->GetResponse(b.AddCandidate(u"Big")->GetKey(), true)->SetValue(u"2147483647");
+  EXPECT_EQ(GetTotalGroupVotes(&b.doc), 2147483647);
 }
 
 TEST(BallotScoring, TheSourceNamesItsFormUpToTheFirstColon) {
