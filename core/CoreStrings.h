@@ -71,6 +71,27 @@ enum CoreStringId : unsigned int {
   IDS_VALIDATE_MIXED_OPERATOR = 2064,
   IDS_VALIDATE_VARIABLE = 2065,
   IDS_VALIDATE_RESULT_TYPE = 2066,
+
+  // Consensus ballots: the titles and axis labels of the result graphs, and the column
+  // headers that size the columns of the ballot and results pages.
+  IDS_CONSENSUS_SUMMARY_RESULTS = 3001,
+  IDS_CONSENSUS_OVERALL_RESULTS = 3002,
+  IDS_CONSENSUS_AVERAGE = 3003,
+  IDS_CONSENSUS_CANDIDATE = 3004,
+  IDS_CONSENSUS_CRITERIA = 3005,
+  IDS_CONSENSUS_PERCENT = 3006,
+  IDS_CONSENSUS_NUMBER_OF_VOTES = 3007,
+  IDS_CONSENSUS_WEIGHTED_AVERAGE = 3008,
+  IDS_CONSENSUS_CRITERIA_WEIGHTINGS = 3009,
+  IDS_CONSENSUS_WEIGHT_VALUE = 3010,
+  // The criterion's caption.
+  IDS_CONSENSUS_WEIGHT_DISTRIBUTION = 3011,
+  // The candidate's caption, then the criterion's.
+  IDS_CONSENSUS_VOTE_DISTRIBUTION = 3012,
+  IDS_CONSENSUS_VOTING_SCALE = 3013,
+  IDS_CONSENSUS_CLICK_A_CELL = 3014,
+  IDS_CONSENSUS_CRITERION = 3015,
+  IDS_CONSENSUS_WEIGHTED = 3016,
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/CoreStrings.h"
+#include "core/ballots/ConsensusDocument.h"
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/forms/FormDoc.h"
@@ -75,6 +76,7 @@ constexpr char16_t kFormView[] = u"{19D22C95-7EF1-4ED7-8C7E-769F7C09FEA1}";
 constexpr char16_t kFlowView[] = u"{0E8D3697-A6E8-467E-913E-48FA72CCC596}";
 constexpr char16_t kBrainstormView[] = u"{EBCA9C0F-534B-4CB0-9058-A436B2256743}";
 constexpr char16_t kRelatedDocumentView[] = u"{3C8AA5C4-F325-4CAD-B3DD-30405971F12F}";
+constexpr char16_t kConsensusView[] = u"{117DCE97-5CB2-4563-BC69-ED791D53B530}";
 constexpr char16_t kSlideView[] = u"{3DE0DAA4-7EB1-4CE6-9AD6-6FEE326C0FDA}";
 constexpr char16_t kCustomDataView[] = u"{FA2834C1-DEDB-4041-BAF4-7D0323C52D48}";
 constexpr char16_t kCustomGridView[] = u"{ECB663B4-F84F-4D8E-A0FC-D003E04DDAEE}";
@@ -86,6 +88,7 @@ const char16_t* RoadmapView(CDocument* document) {
   if (dynamic_cast<CFlowDocument*>(document)) return kFlowView;
   if (dynamic_cast<CBrainstormDocument*>(document)) return kBrainstormView;
   if (dynamic_cast<CRelatedDocument*>(document)) return kRelatedDocumentView;
+  if (dynamic_cast<CConsensusDocument*>(document)) return kConsensusView;
   if (dynamic_cast<CSlideDocument*>(document)) return kSlideView;
   return u"";
 }

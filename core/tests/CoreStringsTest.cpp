@@ -38,6 +38,9 @@ TEST(CoreStringsTest, NamedIdsReadTheirTexts) {
       {IDS_ENTER_INTEGER, u"Enter an integer value."},
       {IDS_VALUE_AT_MOST, u"Enter a value less than or equal to %s."},
       {IDS_GO_TO, u"Go to:"},
+      {IDS_CONSENSUS_CANDIDATE, u"Candidate"},
+      {IDS_CONSENSUS_VOTE_DISTRIBUTION, u"Vote Distribution [%s/%s]"},
+      {IDS_CONSENSUS_WEIGHTED, u"Weighted"},
       {IDS_PROJECT_DATA, u"Project Data"},
       {IDS_FINANCIAL_DATA, u"Financial Data"},
   };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ballots/ConsensusDocument.h"
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/document/RelatedDocument.h"
 #include "core/forms/FormDoc.h"
@@ -127,6 +128,20 @@ TEST(TaskToolListTest, RoadmapAndCustomDataFollowThePhasesAndCategories) {
   EXPECT_EQ(again[0].second, Id(p.flow) + u"{0E8D3697-A6E8-467E-913E-48FA72CCC596}To-be flow");
   EXPECT_EQ(again[4].second, Id(memo) + u"{3C8AA5C4-F325-4CAD-B3DD-30405971F12F}Memo");
   EXPECT_EQ(again[5], (Entry(u"Charter", Id(form) + u"{19D22C95-7EF1-4ED7-8C7E-769F7C09FEA1}Charter")));
+}
+
+TEST(TaskToolListTest, ABallotInTheRoadmapOpensInTheConsensusView) {
+  CProjectDocument project;
+  auto* ballot = new CConsensusDocument();
+  ballot->SetName(u"Vote");
+  project.GetDocs()->Add(ballot);
+  auto* phase = new CPhase();
+  phase->SetName(u"Analyze");
+  project.GetPhases()->Add(phase);
+  phase->GetDocs()->Add(ballot);
+  const CListValues roadmap = project.GetTaskDoc()->GetCatalogItem()->GetRoadmapToolListValues();
+  ASSERT_EQ(roadmap.size(), 1u);
+  EXPECT_EQ(roadmap[0], (Entry(u"Vote", Id(ballot) + u"{117DCE97-5CB2-4563-BC69-ED791D53B530}Vote")));
 }
 
 TEST(TaskToolListTest, BuiltInCategoriesAreNoTools) {

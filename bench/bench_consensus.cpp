@@ -1,0 +1,119 @@
+// The results page of a consensus ballot: PreprocessDoc in the complete state for 50
+// candidates, weighted criteria and a growing number of voters, each of whom rated every
+// cell and weighted every criterion. The baseline does the scoring work on plain pairs of
+// strings: one suffix selection per cell and per criterion weight, leading integers summed.
+// The growth per doubling of voters shows the page stays linear in the stored answers
+// (aim: at most 2.2x); doubling the criteria doubles both cells and answers (aim: at most
+// 4.5x).
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ballots/ConsensusXMLHelper.h"
+#include "core/survey/ChoiceQuestion.h"
+#include "core/survey/MatrixQuestion.h"
+#include "groundwork/NumberUtil.h"
+
+namespace {
+
+constexpr int kCandidates = 50;
+
+struct ResultsBallot {
+  ResultsBallot(int criteria, int voters) {
+    doc.SetBallotType(CConsensusDocument::btRatingVote);
+    doc.SetUseWeighting(true);
+    doc.SetVotingState(vsComplete);
+    CMatrixQuestion* matrix = doc.GetMatrixQuestion();
+    std::vector<CMatrixItem*> items;
+    std::vector<CChoiceQuestion*> questions;
+    for (int m = 0; m < kCandidates; ++m) {
+      items.push_back(new CMatrixItem(matrix));
+      items.back()->SetCaption((u"Candidate " + groundwork::BaseIntToStr(m, 10)).c_str());
+      matrix->GetItems()->Add(items.back());
+    }
+    for (int c = 0; c < criteria; ++c) {
+      auto* q = new CChoiceQuestion(matrix);
+      q->SetCaption((u"Criterion " + groundwork::BaseIntToStr(c, 10)).c_str());
+      for (int p = 1; p <= 5; ++p) {
+        auto* point = new CChoiceItem(q);
+        point->SetKey(groundwork::BaseIntToStr(p, 10).c_str());
+        q->GetChoiceItems()->Add(point);
+      }
+      matrix->GetQuestions()->Add(q);
+      questions.push_back(q);
+    }
+    for (int v = 0; v < voters; ++v) {
+      auto* voter = new CRespondent(&doc);
+      voter->SetName((u"Voter " + groundwork::BaseIntToStr(v, 10)).c_str());
+      doc.GetRespondents()->Add(voter);
+      for (int c = 0; c < criteria; ++c) {
+        const std::u16string path = questions[c]->GetKeyPath();
+        voter->AddDatum(path + u"\\_WEIGHT", groundwork::BaseIntToStr((v + c) % 5 + 1, 10));
+        for (int m = 0; m < kCandidates; ++m) {
+          const std::u16string response = groundwork::BaseIntToStr((v * 7 + c * 3 + m) % 5 + 1, 10);
+          voter->AddDatum(path + u"\\" + items[m]->GetKey(), response);
+          answers.emplace_back(path + u"\\" + items[m]->GetKey(), response);
+        }
+        answers.emplace_back(path + u"\\_WEIGHT", groundwork::BaseIntToStr((v + c) % 5 + 1, 10));
+      }
+    }
+    for (CChoiceQuestion* q : questions) {
+      weightKeys.push_back(std::u16string(q->GetKey()) + u"\\_WEIGHT");
+      for (CMatrixItem* m : items) cellKeys.push_back(BallotAnswerKey(q, m));
+    }
+    xml = doc.GetXML();
+  }
+  CConsensusDocument doc;
+  std::string xml;
+  std::vector<std::pair<std::u16string, std::u16string>> answers;
+  std::vector<std::u16string> cellKeys;
+  std::vector<std::u16string> weightKeys;
+};
+
+void Args(benchmark::internal::Benchmark* b) {
+  for (int voters : {100, 200, 400}) b->Args({10, voters});
+  b->Args({20, 100});
+  b->Unit(benchmark::kMillisecond);
+}
+
+void BM_ResultsPage(benchmark::State& state) {
+  ResultsBallot ballot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    xmlDoc* page = xmlReadMemory(ballot.xml.data(), static_cast<int>(ballot.xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    CConsensusXMLHelper helper(&ballot.doc, page);
+    benchmark::DoNotOptimize(helper.PreprocessDoc());
+    xmlFreeDoc(page);
+  }
+}
+BENCHMARK(BM_ResultsPage)->Apply(Args);
+
+double Select(const std::vector<std::pair<std::u16string, std::u16string>>& answers, const std::u16string& key) {
+  double total = 0;
+  int count = 0;
+  for (const auto& [k, response] : answers) {
+    const std::size_t at = k.find(key);
+    if (at != std::u16string::npos && at + key.size() == k.size()) {
+      total += groundwork::LeadingIntToInt(response.c_str());
+      ++count;
+    }
+  }
+  return count ? total / count : 0.0;
+}
+
+void BM_ScoringBaseline(benchmark::State& state) {
+  ResultsBallot ballot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    double sum = 0;
+    for (const std::u16string& key : ballot.weightKeys) sum += Select(ballot.answers, key);
+    for (const std::u16string& key : ballot.cellKeys) sum += Select(ballot.answers, key);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_ScoringBaseline)->Apply(Args);
+
+}  // namespace
