@@ -61,6 +61,10 @@ enum CoreStringId : unsigned int {
   // A pasted metric date that the locale cannot read: the text, then today's date in the
   // user's short date format.
   IDS_INVALID_DATE_FORMAT = 1006,
+
+  // The default legend titles of charts: by variable, by series.
+  IDS_CHART_VARIABLE = 2214,
+  IDS_CHART_SERIES = 2229,
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }
