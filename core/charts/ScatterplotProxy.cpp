@@ -1,0 +1,299 @@
+#include "core/charts/ScatterplotProxy.h"
+
+#include <libxml/tree.h>
+
+#include <cmath>
+
+#include "groundwork/DateUtil.h"
+#include "groundwork/DebugHelper.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+
+namespace {
+
+const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+bool ReadFlag(_xmlNode* node, const char* name) { return GetNodeAttrib(node, name) == "true"; }
+
+std::string RawNumber(double value) {
+  return groundwork::ToUtf8(groundwork::DoubleToStr(value, groundwork::eRawFormat));
+}
+
+// A stored range: set when both bounds are present and not empty, in whatever order they
+// come; a bound that does not read as a number keeps its value.
+void ReadRange(_xmlNode* group, const char* minName, const char* maxName, bool& set, double& min, double& max) {
+  const std::string minText = GetNodeAttrib(group, minName);
+  const std::string maxText = GetNodeAttrib(group, maxName);
+  if (minText.empty() || maxText.empty()) return;
+  set = true;
+  groundwork::StrToDouble(groundwork::FromUtf8(minText).c_str(), &min, groundwork::eRawFormat);
+  groundwork::StrToDouble(groundwork::FromUtf8(maxText).c_str(), &max, groundwork::eRawFormat);
+}
+
+// In long double, so that wide ranges of large values keep their digits.
+double Percentile(double value, double low, double high) {
+  const long double width = static_cast<long double>(high) - low;
+  if (!std::isfinite(width) || width == 0) return 0;
+  const long double result = (static_cast<long double>(value) - low) * 100 / width;
+  return std::isfinite(result) ? static_cast<double>(result) : 0;
+}
+
+double ConvertValue(const char* text, bool dates, bool* ok) {
+  const std::u16string wide = groundwork::FromUtf8(text ? text : "");
+  double value = 0;
+  bool read = false;
+  if (dates) {
+    read = groundwork::IsDateFormat(wide.c_str(), LOCALE_USER_DEFAULT) &&
+           groundwork::ConvertStrToDate(wide.c_str(), &value, LOCALE_USER_DEFAULT);
+  } else {
+    read = groundwork::IsNumber(wide.c_str(), groundwork::eRawFormat) &&
+           groundwork::StrToDouble(wide.c_str(), &value, groundwork::eRawFormat);
+  }
+  if (ok) *ok = read;
+  return read ? value : 0;
+}
+
+template <class T>
+void CopyAt(const std::vector<T>& list, int index, T& out) {
+  if (index >= 0 && index < static_cast<int>(list.size())) out = list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+CScatterplotProxy::~CScatterplotProxy() { ReleaseOwnedSource(); }
+
+void CScatterplotProxy::ReleaseOwnedSource() {
+  if (m_bOwnsDataSrc) delete m_pDataSrc;
+  m_pDataSrc = nullptr;
+  m_bOwnsDataSrc = false;
+}
+
+void CScatterplotProxy::SetDataSrc(IXYDataSrc* source) {
+  if (source == m_pDataSrc) return;
+  ReleaseOwnedSource();
+  m_pDataSrc = source;
+}
+
+void CScatterplotProxy::SetData(const std::vector<CXYDataSrc::CSeriesData>& series) {
+  for (const CXYDataSrc::CSeriesData& entry : series) {
+    CSeriesData added;
+    added.name = entry.m_sName;
+    added.xvariable = entry.m_sName;
+    AddSeries(added);
+  }
+  auto* source = new CXYDataSrc;
+  source->SetData(series);
+  ReleaseOwnedSource();
+  m_pDataSrc = source;
+  m_bOwnsDataSrc = true;
+}
+
+void CScatterplotProxy::SetDataSource(const char* name) {
+  if (name) m_sDataSource = name;
+}
+
+void CScatterplotProxy::GetSeries(int index, CSeriesData& out) const { CopyAt(m_vSeries, index, out); }
+void CScatterplotProxy::GetCalcLine(int index, CCalcLineData& out) const { CopyAt(m_vCalcLines, index, out); }
+
+int CScatterplotProxy::GetNumberOfRefLines(ERefLineDirection direction) const {
+  return static_cast<int>(RefLines(direction).size());
+}
+
+void CScatterplotProxy::GetRefLine(ERefLineDirection direction, int index, CRefLineData& out) const {
+  CopyAt(RefLines(direction), index, out);
+}
+
+void CScatterplotProxy::AddRefLine(ERefLineDirection direction, const CRefLineData& line) {
+  RefLines(direction).push_back(line);
+}
+
+void CScatterplotProxy::SetXScaleRange(double min, double max) {
+  if (!(min < max)) return;
+  m_dFixedXMin = min, m_dFixedXMax = max, m_bFixedXRange = true;
+}
+
+void CScatterplotProxy::SetYScaleRange(double min, double max) {
+  if (!(min < max)) return;
+  m_dFixedYMin = min, m_dFixedYMax = max, m_bFixedYRange = true;
+}
+
+bool CScatterplotProxy::GetXScaleRange(double* min, double* max) const {
+  if (!m_bFixedXRange) return false;
+  if (min) *min = m_dFixedXMin;
+  if (max) *max = m_dFixedXMax;
+  return true;
+}
+
+bool CScatterplotProxy::GetYScaleRange(double* min, double* max) const {
+  if (!m_bFixedYRange) return false;
+  if (min) *min = m_dFixedYMin;
+  if (max) *max = m_dFixedYMax;
+  return true;
+}
+
+double CScatterplotProxy::GetXPercentile(double value) const { return Percentile(value, m_dXMin, m_dXMax); }
+double CScatterplotProxy::GetYPercentile(double value) const { return Percentile(value, m_dYMin, m_dYMax); }
+
+double CScatterplotProxy::ConvertXValue(const char* text, bool* ok) const {
+  return ConvertValue(text, m_bPlotDateOnX, ok);
+}
+
+double CScatterplotProxy::ConvertYValue(const char* text, bool* ok) const {
+  return ConvertValue(text, m_bPlotDateOnY, ok);
+}
+
+void CScatterplotProxy::LoadOptions(const char* xml) {
+  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
+  if (!doc) {
+    DebugHlpr_MASSERT("Failed to parse VML as XML", __FILE__, __LINE__);
+    return;
+  }
+  LoadOptionsBase(doc.get());
+
+  CDoXPath xpath(doc.get(), nullptr);
+  if (_xmlNode* group = xpath.DoXPath("/*/v:group")) {
+    m_sDataSource = GetNodeAttrib(group, "data-source");
+    m_bConnectPoints = ReadFlag(group, "connect-points");
+    m_bPlotDateOnX = ReadFlag(group, "plot-date-on-x");
+    m_bPlotDateOnY = ReadFlag(group, "plot-date-on-y");
+    m_bShowDataLabelOnGraph = ReadFlag(group, "show-datalabel-on-graph");
+    m_bShowDataLabelWithTooltip = ReadFlag(group, "show-datalabel-with-tooltip");
+    ReadRange(group, "xscale-min", "xscale-max", m_bFixedXRange, m_dFixedXMin, m_dFixedXMax);
+    ReadRange(group, "yscale-min", "yscale-max", m_bFixedYRange, m_dFixedYMin, m_dFixedYMax);
+  }
+
+  std::vector<_xmlNode*> nodes;
+  xpath.DoXPath("/*/v:group/v:group/v:group[@clv:component='series']", nodes);
+  for (_xmlNode* node : nodes) {
+    CSeriesData series;
+    series.name = GetNodeAttrib(node, "name");
+    series.yvariable = GetNodeAttrib(node, "yvariable");
+    series.xvariable = GetNodeAttrib(node, "xvariable");
+    series.label = GetNodeAttrib(node, "label");
+    series.symbol = GetNodeAttrib(node, "symbol");
+    series.color = GetNodeAttrib(node, "color");
+    AddSeries(series);
+  }
+
+  nodes.clear();
+  xpath.DoXPath("/*/v:group/v:group/v:group[@clv:component='calc-line']", nodes);
+  for (_xmlNode* node : nodes) {
+    CCalcLineData line;
+    line.label = GetNodeAttrib(node, "label");
+    line.bShowName = ReadFlag(node, "show-calcline-name");
+    line.bLabelPosSpecified = ReadFlag(node, "label-pos-specified");
+    line.color = GetNodeAttrib(node, "color");
+    line.labelPosX = GetNodeAttrib(node, "label-pos-x");
+    line.labelPosY = GetNodeAttrib(node, "label-pos-y");
+    std::vector<_xmlNode*> shapes;
+    xpath.DoXPath("v:shape", shapes, node);
+    for (_xmlNode* shape : shapes)
+      line.points.emplace_back(GetNodeAttrib(shape, "x-coordinate"), GetNodeAttrib(shape, "y-coordinate"));
+    AddCalcLine(line);
+  }
+
+  for (const auto& [component, direction] :
+       {std::pair{"x-ref-line", rldX}, std::pair{"y-ref-line", rldY}}) {
+    nodes.clear();
+    xpath.DoXPath((std::string("/*/v:group/v:group[@clv:component='") + component + "']/v:line").c_str(), nodes);
+    for (_xmlNode* node : nodes) {
+      CRefLineData line;
+      line.label = GetNodeAttrib(node, "label");
+      line.value = GetNodeAttrib(node, "value");
+      line.color = GetNodeAttrib(node, "color");
+      const std::string sType = GetNodeAttrib(node, "type");
+      if (direction == rldY) MASSERT(!sType.empty());
+      line.type = sType == "value" ? 0 : 1;
+      // Stored charts carry no line style: a loaded line takes the style of its place in
+      // its list, as the metrics graph gives its lines.
+      line.lineStyle = CVMLHelper::GetLineStyle(GetNumberOfRefLines(direction));
+      AddRefLine(direction, line);
+    }
+  }
+}
+
+std::string CScatterplotProxy::CreatePreMainData() {
+  return designMode ? std::string() : CVMLHelper::CreateShapeTypeList();
+}
+
+std::string CScatterplotProxy::CreateMainOptions() {
+  std::string out = OptionAttribute("clv:data-source", m_sDataSource);
+  out += OptionAttribute("clv:connect-points", BoolText(m_bConnectPoints));
+  out += OptionAttribute("clv:plot-date-on-x", BoolText(m_bPlotDateOnX));
+  out += OptionAttribute("clv:plot-date-on-y", BoolText(m_bPlotDateOnY));
+  out += OptionAttribute("clv:show-datalabel-on-graph", BoolText(m_bShowDataLabelOnGraph));
+  out += OptionAttribute("clv:show-datalabel-with-tooltip", BoolText(m_bShowDataLabelWithTooltip));
+  if (m_bFixedXRange) {
+    out += OptionAttribute("clv:xscale-min", RawNumber(m_dFixedXMin));
+    out += OptionAttribute("clv:xscale-max", RawNumber(m_dFixedXMax));
+  }
+  if (m_bFixedYRange) {
+    out += OptionAttribute("clv:yscale-min", RawNumber(m_dFixedYMin));
+    out += OptionAttribute("clv:yscale-max", RawNumber(m_dFixedYMax));
+  }
+  return out;
+}
+
+std::string CScatterplotProxy::CreateOptionComponents() const {
+  std::string out;
+  for (const CSeriesData& series : m_vSeries) {
+    out += "<v:group ";
+    out += OptionAttribute("clv:component", "series");
+    out += OptionAttribute("clv:name", series.name);
+    out += OptionAttribute("clv:yvariable", series.yvariable);
+    out += OptionAttribute("clv:xvariable", series.xvariable);
+    out += OptionAttribute("clv:label", series.label);
+    out += OptionAttribute("clv:symbol", series.symbol);
+    out += OptionAttribute("clv:color", series.color);
+    out += "></v:group>";
+  }
+  for (const CCalcLineData& line : m_vCalcLines) {
+    out += "<v:group ";
+    out += OptionAttribute("clv:component", "calc-line");
+    out += OptionAttribute("clv:label", line.label);
+    out += OptionAttribute("clv:show-calcline-name", BoolText(line.bShowName));
+    out += OptionAttribute("clv:label-pos-specified", BoolText(line.bLabelPosSpecified));
+    out += OptionAttribute("clv:color", line.color);
+    if (line.bLabelPosSpecified) {
+      out += OptionAttribute("clv:label-pos-x", line.labelPosX);
+      out += OptionAttribute("clv:label-pos-y", line.labelPosY);
+    }
+    out += '>';
+    for (const auto& [x, y] : line.points) {
+      out += "<v:shape ";
+      out += OptionAttribute("clv:x-coordinate", x);
+      std::string last = OptionAttribute("clv:y-coordinate", y);
+      last.pop_back();  // the point's start tag closes right after its last value
+      out += last;
+      out += "></v:shape>";
+    }
+    out += "</v:group>";
+  }
+  return out;
+}
+
+std::string CScatterplotProxy::CreateRefLineComponent(ERefLineDirection direction) const {
+  std::string out = "<v:group ";
+  std::string component = OptionAttribute("clv:component", direction == rldX ? "x-ref-line" : "y-ref-line");
+  component.pop_back();
+  out += component;
+  out += '>';
+  for (const CRefLineData& line : RefLines(direction)) {
+    out += "<v:line ";
+    out += OptionAttribute("clv:label", line.label);
+    out += OptionAttribute("clv:value", line.value);
+    out += OptionAttribute("clv:color", line.color);
+    out += OptionAttribute("clv:type", line.type == 0 ? "value" : "reference");
+    out += "></v:line>";
+  }
+  out += "</v:group>";
+  return out;
+}
+
+std::string CScatterplotProxy::CreateDataRegionData() { return CreateOptionComponents(); }
+
+std::string CScatterplotProxy::CreateAdditionalData() {
+  return CreateRefLineComponent(rldX) + CreateRefLineComponent(rldY);
+}
