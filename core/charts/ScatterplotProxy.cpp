@@ -2,8 +2,13 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include <limits>
+
+#include "core/charts/GraphScale.h"
+#include "core/charts/NudgeYTickLabelPos.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/DebugHelper.h"
 #include "groundwork/NumberUtil.h"
@@ -53,6 +58,21 @@ double ConvertValue(const char* text, bool dates, bool* ok) {
   }
   if (ok) *ok = read;
   return read ? value : 0;
+}
+
+void Widen(double value, double& low, double& high) {
+  low = std::min(low, value);
+  high = std::max(high, value);
+}
+
+void ScaleAxis(double low, double high, bool dates, double& axisMin, double& axisMax, std::vector<double>& ticks) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  if (low == kMax || high == -kMax) return;
+  if (dates) {
+    CalcDateAxisScale(low, high, axisMin, axisMax, ticks);
+  } else {
+    CalcAxisScale(low, high, axisMin, axisMax, ticks, 0.15, 0.15, 0.06, 0.06);
+  }
 }
 
 template <class T>
@@ -296,4 +316,101 @@ std::string CScatterplotProxy::CreateDataRegionData() { return CreateOptionCompo
 
 std::string CScatterplotProxy::CreateAdditionalData() {
   return CreateRefLineComponent(rldX) + CreateRefLineComponent(rldY);
+}
+
+void CScatterplotProxy::ResolveRefLines(ERefLineDirection direction, double& low, double& high) {
+  for (CRefLineData& line : RefLines(direction)) {
+    if (line.type == 0) {
+      const double v = direction == rldX ? ConvertXValue(line.value.c_str(), nullptr)
+                                         : ConvertYValue(line.value.c_str(), nullptr);
+      line.resolvedValues.emplace_back(v, line.label);
+      Widen(v, low, high);
+      continue;
+    }
+    // A line over a data-source field resolves to nothing without a source.
+    if (!m_pDataSrc) continue;
+    CRefLineList pairs;
+    m_pDataSrc->GetRefLineData("", line.label.c_str(), line.value.c_str(), pairs);
+    for (const auto& [label, valueText] : pairs) {
+      bool ok = false;
+      const double v =
+          direction == rldX ? ConvertXValue(valueText.c_str(), &ok) : ConvertYValue(valueText.c_str(), &ok);
+      if (!ok) continue;
+      line.resolvedValues.emplace_back(v, label);
+      Widen(v, low, high);
+    }
+  }
+}
+
+void CScatterplotProxy::GetDataFromSource() {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  double xLow = m_bFixedXRange ? m_dFixedXMin : kMax, xHigh = m_bFixedXRange ? m_dFixedXMax : -kMax;
+  double yLow = m_bFixedYRange ? m_dFixedYMin : kMax, yHigh = m_bFixedYRange ? m_dFixedYMax : -kMax;
+
+  // A second drawing starts afresh instead of listing every value twice.
+  m_vSeriesPoints.clear();
+  m_vXTickValues.clear();
+  m_vYTickValues.clear();
+  for (std::vector<CRefLineData>* lines : {&m_vXRefLines, &m_vYRefLines})
+    for (CRefLineData& line : *lines) line.resolvedValues.clear();
+
+  if (m_pDataSrc) {
+    m_vSeriesPoints.reserve(m_vSeries.size());
+    for (const CSeriesData& series : m_vSeries) {
+      std::vector<IXYDataSrc::CXYData> points;
+      m_pDataSrc->GetSeriesData(m_sDataSource.c_str(), series.xvariable.c_str(), series.yvariable.c_str(),
+                                series.label.c_str(), points);
+      for (const IXYDataSrc::CXYData& point : points) {
+        Widen(point.m_dX, xLow, xHigh);
+        Widen(point.m_dY, yLow, yHigh);
+      }
+      m_vSeriesPoints.push_back(std::move(points));
+    }
+  }
+
+  for (const CCalcLineData& line : m_vCalcLines)
+    for (const auto& [xText, yText] : line.points) {
+      if (xText.empty() || yText.empty()) continue;
+      Widen(ConvertXValue(xText.c_str(), nullptr), xLow, xHigh);
+      Widen(ConvertYValue(yText.c_str(), nullptr), yLow, yHigh);
+    }
+
+  ResolveRefLines(rldX, xLow, xHigh);
+  ResolveRefLines(rldY, yLow, yHigh);
+
+  ScaleAxis(xLow, xHigh, m_bPlotDateOnX, m_dXMin, m_dXMax, m_vXTickValues);
+  ScaleAxis(yLow, yHigh, m_bPlotDateOnY, m_dYMin, m_dYMax, m_vYTickValues);
+}
+
+void CScatterplotProxy::OnGraphCreate(bool design) {
+  if (design) return;
+  GetDataFromSource();
+
+  const bool wanted = m_vSeries.size() > 1 || m_bForceLegend;
+  const bool below = GetShowLegendBelowGraph();
+  const bool right = wanted && !below;
+  m_pLayout->SetRegionVisible(u"LEGEND", right);
+  m_pLayout->SetRegionVisible(u"MARGIN1", right);
+  m_pLayout->SetRegionVisible(u"MARGIN2", !right && m_vYRefLines.empty());
+  m_pLayout->SetRegionVisible(u"WIDELEGEND", wanted && below);
+  m_pLayout->SetRegionVisible(u"XSECSCALE", !m_vXRefLines.empty());
+  m_pLayout->SetRegionVisible(u"YSECSCALE", !m_vYRefLines.empty());
+  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", false);
+
+  std::vector<std::u16string> yLabels, xLabels, ySecLabels, xSecLabels, legend;
+  FormatTickLabelsW(m_vYTickValues, yLabels, m_bPlotDateOnY);
+  FormatTickLabelsW(m_vXTickValues, xLabels, m_bPlotDateOnX);
+  for (const CRefLineData& line : m_vYRefLines)
+    for (const auto& resolved : line.resolvedValues) ySecLabels.push_back(groundwork::FromUtf8(resolved.second));
+  for (const CRefLineData& line : m_vXRefLines)
+    for (const auto& resolved : line.resolvedValues) xSecLabels.push_back(groundwork::FromUtf8(resolved.second));
+  legend.push_back(groundwork::FromUtf8(m_sLegendTitle));
+  for (const CSeriesData& series : m_vSeries) legend.push_back(groundwork::FromUtf8(series.name));
+
+  const std::u16string font = groundwork::FromUtf8(m_sFontName);
+  m_pLayout->SetYScale(true, font.c_str(), yLabels, true);
+  m_pLayout->SetXScale(true, font.c_str(), xLabels, GetXScaleTickLabelAngle(true), true);
+  m_pLayout->SetYScale(false, font.c_str(), ySecLabels, false);
+  m_pLayout->SetXScale(false, font.c_str(), xSecLabels, GetXScaleTickLabelAngle(false), false);
+  m_pLayout->SetLegend(below, font.c_str(), legend);
 }

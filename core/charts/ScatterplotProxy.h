@@ -105,7 +105,20 @@ class CScatterplotProxy : public CGraphProxy {
   // Shows the legend for a single series too.
   void SetForceLegend(bool force) { m_bForceLegend = force; }
 
+  // Fetches the series points, resolves the reference lines and scales both axes over
+  // everything that is drawn, fixed ranges included. Each run starts afresh.
+  void GetDataFromSource();
+
+  const std::vector<std::vector<IXYDataSrc::CXYData>>& GetSeriesPoints() const { return m_vSeriesPoints; }
+  const std::vector<double>& GetXTickValues() const { return m_vXTickValues; }
+  const std::vector<double>& GetYTickValues() const { return m_vYTickValues; }
+  void GetAxisRange(double& xMin, double& xMax, double& yMin, double& yMax) const {
+    xMin = m_dXMin, xMax = m_dXMax, yMin = m_dYMin, yMax = m_dYMax;
+  }
+
  protected:
+  // Fetches the data, shows the regions and hands the scale and legend texts to the layout.
+  void OnGraphCreate(bool designMode) override;
   std::string CreatePreMainData() override;
   std::string CreateMainOptions() override;
   // The option components are written in design mode too; the drawing follows them.
@@ -146,4 +159,5 @@ class CScatterplotProxy : public CGraphProxy {
 
  private:
   void ReleaseOwnedSource();
+  void ResolveRefLines(ERefLineDirection direction, double& low, double& high);
 };

@@ -1,0 +1,139 @@
+// The scatterplot's data fetch: series points per record, fixed ranges as the least
+// extent, value and reference lines resolved, a second drawing starting afresh, and the
+// legend and region choices that follow from the data.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/charts/ScatterplotProxy.h"
+
+namespace {
+
+using SP = CScatterplotProxy;
+
+// Series by x field, reference pairs by value field; counts the calls.
+class FakeSource : public IXYDataSrc {
+ public:
+  std::map<std::string, std::vector<CXYData>> series;
+  std::map<std::string, CRefLineList> refs;
+  int refCalls = 0;
+
+  void GetAxisDateData(const char*, const char*, const char*, bool& x, bool& y) override { x = y = false; }
+  void GetSeriesData(const char*, const char* xField, const char*, const char*, std::vector<CXYData>& out) override {
+    auto it = series.find(xField);
+    if (it != series.end()) out = it->second;
+  }
+  void GetRefLineData(const char* table, const char*, const char* valueField, CRefLineList& out) override {
+    ++refCalls;
+    EXPECT_STREQ(table, "");
+    auto it = refs.find(valueField);
+    if (it != refs.end()) out = it->second;
+  }
+};
+
+SP::CRefLineData Line(const char* value, const char* label, int type) {
+  SP::CRefLineData line;
+  line.value = value;
+  line.label = label;
+  line.type = type;
+  return line;
+}
+
+TEST(ScatterplotData, NothingToFetch) {
+  SP proxy;
+  proxy.GetDataFromSource();
+  double x0 = 1, x1 = 1, y0 = 1, y1 = 1;
+  proxy.GetAxisRange(x0, x1, y0, y1);
+  EXPECT_TRUE(x0 == 0 && x1 == 0 && y0 == 0 && y1 == 0);
+  EXPECT_TRUE(proxy.GetXTickValues().empty() && proxy.GetYTickValues().empty());
+}
+
+TEST(ScatterplotData, RangesSeriesAndLines) {
+  FakeSource source;
+  source.series["a"] = {{2, 1, "p"}, {5, 3, "q"}};
+  source.refs["F"] = {{"Target", "12"}, {"bad", "x"}};
+  SP proxy;
+  proxy.SetDataSrc(&source);
+  proxy.AddSeries({"empty", "y", "none", "", "", ""});
+  proxy.AddSeries({"A", "y", "a", "", "", ""});
+  proxy.SetXScaleRange(0, 10);
+  proxy.AddRefLine(SP::rldY, Line("F", "L", 1));
+  SP::CCalcLineData calc;
+  calc.points = {{"", "500"}, {"z", "2"}};
+  proxy.AddCalcLine(calc);
+  proxy.GetDataFromSource();
+
+  ASSERT_EQ(proxy.GetSeriesPoints().size(), 2u);
+  EXPECT_TRUE(proxy.GetSeriesPoints()[0].empty());
+  EXPECT_EQ(proxy.GetSeriesPoints()[1].size(), 2u);
+  double x0, x1, y0, y1;
+  proxy.GetAxisRange(x0, x1, y0, y1);
+  EXPECT_LE(x0, 0);
+  EXPECT_GE(x1, 10);
+  // The reference value widens Y; the pair with an empty x never reaches the bounds.
+  EXPECT_GE(y1, 12);
+  EXPECT_LT(y1, 500);
+  SP::CRefLineData resolved;
+  proxy.GetRefLine(SP::rldY, 0, resolved);
+  ASSERT_EQ(resolved.resolvedValues.size(), 1u);
+  EXPECT_EQ(resolved.resolvedValues[0], (std::pair<double, std::string>(12, "Target")));
+  EXPECT_FALSE(proxy.GetXTickValues().empty());
+
+  // A second drawing lists each value once.
+  const std::vector<double> ticks = proxy.GetYTickValues();
+  proxy.GetDataFromSource();
+  proxy.GetRefLine(SP::rldY, 0, resolved);
+  EXPECT_EQ(resolved.resolvedValues.size(), 1u);
+  EXPECT_EQ(proxy.GetYTickValues(), ticks);
+  EXPECT_EQ(proxy.GetSeriesPoints().size(), 2u);
+}
+
+TEST(ScatterplotData, ValueLinesAndLinesWithoutSource) {
+  SP proxy;
+  proxy.AddRefLine(SP::rldX, Line("7", "seven", 0));
+  // A line over a field with no source to ask resolves to nothing.
+  proxy.AddRefLine(SP::rldX, Line("F", "L", 1));
+  proxy.GetDataFromSource();
+  SP::CRefLineData line;
+  proxy.GetRefLine(SP::rldX, 0, line);
+  EXPECT_EQ(line.resolvedValues, (std::vector<std::pair<double, std::string>>{{7, "seven"}}));
+  proxy.GetRefLine(SP::rldX, 1, line);
+  EXPECT_TRUE(line.resolvedValues.empty());
+  double x0, x1, y0, y1;
+  proxy.GetAxisRange(x0, x1, y0, y1);
+  EXPECT_TRUE(x0 <= 7 && x1 >= 7);
+  EXPECT_TRUE(proxy.GetYTickValues().empty());
+
+  // Drawn with data, the resolved label reaches the chart's secondary scale.
+  FakeSource source;
+  source.refs["F"] = {{"R&D", "3"}};
+  proxy.SetDataSrc(&source);
+  proxy.CreateGraph(false, nullptr);
+  proxy.GetRefLine(SP::rldX, 1, line);
+  EXPECT_EQ(line.resolvedValues.size(), 1u);
+  EXPECT_EQ(source.refCalls, 1);
+}
+
+TEST(ScatterplotData, LegendFollowsSeriesCountAndForce) {
+  auto dataWidth = [](int series, bool force, bool below) {
+    SP proxy;
+    for (int i = 0; i < series; ++i) proxy.AddSeries({"s" + std::to_string(i), "y", "x", "", "", ""});
+    proxy.SetForceLegend(force);
+    proxy.SetShowLegendBelowGraph(below);
+    proxy.CreateGraph(false, nullptr);
+    Corvanta::Rect<int> data;
+    proxy.GetLayoutManager()->GetDataRect(data);
+    return std::pair<int, int>(data.right - data.left, data.bottom - data.top);
+  };
+  const auto single = dataWidth(1, false, false);
+  EXPECT_LT(dataWidth(2, false, false).first, single.first);
+  EXPECT_LT(dataWidth(1, true, false).first, single.first);
+  // Below the graph the legend takes height instead of width.
+  const auto wide = dataWidth(2, false, true);
+  EXPECT_LT(wide.second, dataWidth(1, false, true).second);
+}
+
+}  // namespace
