@@ -315,7 +315,116 @@ std::string CScatterplotProxy::CreateRefLineComponent(ERefLineDirection directio
 std::string CScatterplotProxy::CreateDataRegionData() { return CreateOptionComponents(); }
 
 std::string CScatterplotProxy::CreateAdditionalData() {
-  return CreateRefLineComponent(rldX) + CreateRefLineComponent(rldY);
+  std::string out = CreateRefLineComponent(rldX) + CreateRefLineComponent(rldY);
+  if (designMode) return out;
+  out += CreateScales();
+  out += CreateRefLineLabels();
+  if (m_vSeries.size() > 1 || m_bForceLegend) out += CreateLegend();
+  return out;
+}
+
+std::string CScatterplotProxy::Text(const std::string& text, const char16_t* region,
+                                    const Corvanta::Rect<int>& baseline, CVMLHelper::ETextAlign align) {
+  return CVMLHelper::CreateText(CVMLHelper::EscapeAttribute(text.c_str()).c_str(), m_pLayout->GetFontSize(region),
+                                CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
+                                CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), baseline, align, nullptr);
+}
+
+std::string CScatterplotProxy::CreateScales() {
+  std::string out;
+  std::vector<std::string> labels;
+  FormatTickLabels(m_vYTickValues, labels, m_bPlotDateOnY);
+  for (std::size_t i = 0; i < m_vYTickValues.size(); ++i) {
+    const double p = GetYPercentile(m_vYTickValues[i]);
+    Corvanta::Rect<int> tick, baseline;
+    m_pLayout->GetYTickRect(p, tick, true);
+    m_pLayout->GetYTickLabelRect(p, baseline, true);
+    out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
+    out += Text(labels[i], u"YPRIMESCALE", baseline, CVMLHelper::taRight);
+  }
+  FormatTickLabels(m_vXTickValues, labels, m_bPlotDateOnX);
+  const int angle = GetXScaleTickLabelAngle(true);
+  for (std::size_t i = 0; i < m_vXTickValues.size(); ++i) {
+    const double p = GetXPercentile(m_vXTickValues[i]);
+    Corvanta::Rect<int> tick, baseline;
+    m_pLayout->GetXTickRect(p, tick, true);
+    m_pLayout->GetXTickLabelRect(p, baseline, true, angle);
+    out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
+    out += Text(labels[i], u"XPRIMESCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taRight);
+  }
+  return out;
+}
+
+std::string CScatterplotProxy::CreateRefLineLabels() {
+  std::string out;
+  std::vector<double> values;
+  std::vector<Corvanta::Rect<int>> baselines;
+  values.reserve(m_vYRefLines.size());
+  baselines.reserve(m_vYRefLines.size());
+  for (const CRefLineData& line : m_vYRefLines)
+    for (const auto& resolved : line.resolvedValues) {
+      values.push_back(resolved.first);
+      baselines.emplace_back();
+      m_pLayout->GetYTickLabelRect(GetYPercentile(resolved.first), baselines.back(), false);
+    }
+  if (!values.empty()) {
+    // Label positions are chart coordinates, so the data area's bottom edge bounds them.
+    Corvanta::Rect<int> data;
+    m_pLayout->GetDataRect(data);
+    CNudgeYTickLabelPos nudge(data.bottom, m_pLayout->GetFontSize(u"YSECSCALE"),
+                              groundwork::FromUtf8(m_sFontName).c_str());
+    nudge.Nudge(values, baselines);
+  }
+  std::size_t k = 0;
+  for (const CRefLineData& line : m_vYRefLines)
+    for (const auto& resolved : line.resolvedValues)
+      out += Text(resolved.second, u"YSECSCALE", baselines[k++], CVMLHelper::taLeft);
+
+  const int angle = GetXScaleTickLabelAngle(false);
+  for (const CRefLineData& line : m_vXRefLines)
+    for (const auto& resolved : line.resolvedValues) {
+      Corvanta::Rect<int> baseline;
+      m_pLayout->GetXTickLabelRect(GetXPercentile(resolved.first), baseline, false, angle);
+      out += Text(resolved.second, u"XSECSCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taLeft);
+    }
+  return out;
+}
+
+std::string CScatterplotProxy::CreateLegend() {
+  Corvanta::Rect<int> legend;
+  m_pLayout->GetLegendRect(static_cast<int>(m_vSeries.size()) + 1, legend);
+  const int w = legend.right - legend.left, h = legend.bottom - legend.top;
+  std::string out = "<v:group style=\"left: " + std::to_string(legend.left) + "; width: " + std::to_string(w) +
+                    "; top: " + std::to_string(legend.top) + "; height: " + std::to_string(h) +
+                    "\" coordsize = \"" + std::to_string(w) + ',' + std::to_string(h) + "\">";
+  out += CVMLHelper::CreateRect(Corvanta::Rect<int>(0, w, 0, h), 1, "black", "white", nullptr);
+  const int columns = std::min(static_cast<int>(m_vSeries.size()), m_pLayout->GetLegendColumnCount());
+  for (int c = 0; c < columns; ++c) {
+    Corvanta::Rect<int> title;
+    m_pLayout->GetLegendTitleRect(c, title);
+    out += Text(m_sLegendTitle, u"XSECSCALE", title, CVMLHelper::taLeft);
+  }
+  for (std::size_t i = 0; i < m_vSeries.size(); ++i) {
+    const CSeriesData& series = m_vSeries[i];
+    const int index = static_cast<int>(i);
+    Corvanta::Rect<int> cell, text;
+    m_pLayout->GetLegendSymbolRect(index, cell);
+    const std::string type = series.symbol.empty() ? CVMLHelper::GetMarkerType(index) : series.symbol;
+    const std::string color = series.color.empty() ? CVMLHelper::GetMarkerColor(index) : series.color;
+    const std::string safeType = CVMLHelper::EscapeAttribute(type.c_str());
+    const std::string safeColor = CVMLHelper::EscapeAttribute(color.c_str());
+    const int cx = cell.left + (cell.right - cell.left) / 2;
+    const int cy = cell.top + (cell.bottom - cell.top) / 2;
+    if (m_bConnectPoints)
+      out += CVMLHelper::CreateLine(Corvanta::Rect<int>(cell.left + 5, cell.right - 5, cy, cy), 1, safeColor.c_str(),
+                                    CVMLHelper::GetLineStyle(index), 50);
+    out += CVMLHelper::CreateShape(cx, cy, safeType.c_str(), safeColor.c_str(), m_pLayout->ScaleLength(markerSize),
+                                   nullptr);
+    m_pLayout->GetLegendTextRect(index, text);
+    out += Text(series.name, u"LEGEND", text, CVMLHelper::taLeft);
+  }
+  out += "</v:group>";
+  return out;
 }
 
 void CScatterplotProxy::ResolveRefLines(ERefLineDirection direction, double& low, double& high) {

@@ -160,4 +160,10 @@ class CScatterplotProxy : public CGraphProxy {
  private:
   void ReleaseOwnedSource();
   void ResolveRefLines(ERefLineDirection direction, double& low, double& high);
+  std::string CreateScales();
+  std::string CreateRefLineLabels();
+  std::string CreateLegend();
+  // A text drawn in the chart's font and colour, escaped.
+  std::string Text(const std::string& text, const char16_t* region, const Corvanta::Rect<int>& baseline,
+                   CVMLHelper::ETextAlign align);
 };

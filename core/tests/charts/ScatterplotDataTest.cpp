@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,6 +135,66 @@ TEST(ScatterplotData, LegendFollowsSeriesCountAndForce) {
   // Below the graph the legend takes height instead of width.
   const auto wide = dataWidth(2, false, true);
   EXPECT_LT(wide.second, dataWidth(1, false, true).second);
+}
+
+}  // namespace
+
+#include "core/tests/charts/ChartXmlTesting.h"
+
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+TEST(ScatterplotDrawing, ScalesReferenceLabelsAndLegend) {
+  FakeSource source;
+  source.series["a"] = {{1, 10, ""}, {4, 20, ""}};
+  source.series["b"] = {{2, 15, ""}};
+  // Many labels at nearly one value: they are pushed apart, within the data area.
+  for (int i = 0; i < 40; ++i) source.refs["F"].emplace_back("R&D <" + std::to_string(i) + ">", "15");
+  SP proxy;
+  proxy.SetDataSrc(&source);
+  proxy.SetLegendTitleText("Legend & \"title\"");
+  proxy.AddSeries({"A & B", "y", "a", "", "", ""});
+  proxy.AddSeries({"b", "y", "b", "", "Circle", "#123456"});
+  proxy.AddRefLine(SP::rldY, Line("F", "L", 1));
+  proxy.AddRefLine(SP::rldX, Line("3", "x <3>", 0));
+  proxy.SetConnectPoints(true);
+  const std::string xml = proxy.CreateGraph(false, nullptr);
+  EXPECT_TRUE(charttest::PassesXmllint(xml, "scatter-drawing"));
+
+  // One tick line per tick value of each primary scale (the data region adds none yet).
+  const int ticks = static_cast<int>(proxy.GetXTickValues().size() + proxy.GetYTickValues().size());
+  EXPECT_GE(Count(xml, "<v:line from="), ticks);
+  EXPECT_EQ(Count(xml, "string=\"R&amp;D &lt;"), 40);
+  EXPECT_EQ(Count(xml, "string=\"x &lt;3&gt;\""), 1);
+  EXPECT_NE(xml.find("string=\"Legend &amp; &quot;title&quot;\""), std::string::npos);
+  EXPECT_NE(xml.find("string=\"A &amp; B\""), std::string::npos);
+  EXPECT_NE(xml.find("type=\"#Circle\""), std::string::npos) << xml.substr(xml.size() - 1500);
+
+  // The nudged labels lie inside the chart, between its top and the data area's bottom.
+  Corvanta::Rect<int> data;
+  proxy.GetLayoutManager()->GetDataRect(data);
+  std::vector<int> ys;
+  for (auto at = xml.find("string=\"R&amp;D &lt;"); at != std::string::npos;
+       at = xml.find("string=\"R&amp;D &lt;", at + 1)) {
+    const auto from = xml.rfind("<v:line from=\"", at);
+    const auto comma = xml.find(',', from);
+    ys.push_back(std::stoi(xml.substr(comma + 1)));
+  }
+  ASSERT_EQ(ys.size(), 40u);
+  std::sort(ys.begin(), ys.end());
+  EXPECT_GE(ys.front(), 0);
+  EXPECT_LE(ys.back(), data.bottom);
+  EXPECT_GT(ys.back() - ys.front(), 100);
+
+  // Design mode draws none of it.
+  const std::string design = proxy.CreateGraph(true, nullptr);
+  EXPECT_EQ(design.find("R&amp;D &lt;"), std::string::npos);
+  EXPECT_TRUE(charttest::PassesXmllint(design, "scatter-design"));
 }
 
 }  // namespace
