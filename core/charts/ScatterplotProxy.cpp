@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include <limits>
+#include <map>
+#include <set>
 
 #include "core/charts/GraphScale.h"
 #include "core/charts/NudgeYTickLabelPos.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/DebugHelper.h"
+#include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -312,7 +315,113 @@ std::string CScatterplotProxy::CreateRefLineComponent(ERefLineDirection directio
   return out;
 }
 
-std::string CScatterplotProxy::CreateDataRegionData() { return CreateOptionComponents(); }
+std::string CScatterplotProxy::CreateDataRegionData() {
+  std::string out = CreateOptionComponents();
+  if (!designMode) out += CreateDataDrawing();
+  return out;
+}
+
+void CScatterplotProxy::Transform(double x, double y, int& X, int& Y, double* px) {
+  const double xp = GetXPercentile(x);
+  if (px) *px = xp;
+  m_pLayout->GetDataPoint(xp, GetYPercentile(y), X, Y);
+}
+
+std::string CScatterplotProxy::CreateDataDrawing() {
+  std::string out;
+  const std::size_t count = std::min(m_vSeries.size(), m_vSeriesPoints.size());
+  // The points of a line by ascending x, each x's values in the order the map keeps them.
+  auto ToPoints = [this](const auto& ordered) {
+    std::vector<std::pair<int, int>> points;
+    for (const auto& [x, ys] : ordered)
+      for (double y : ys) {
+        int X = 0, Y = 0;
+        Transform(x, y, X, Y);
+        points.emplace_back(X, Y);
+      }
+    return points;
+  };
+
+  if (m_bConnectPoints) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::vector<IXYDataSrc::CXYData>& points = m_vSeriesPoints[i];
+      if (points.empty()) continue;
+      const int index = static_cast<int>(i);
+      const std::string color = CVMLHelper::EscapeAttribute(
+          (m_vSeries[i].color.empty() ? CVMLHelper::GetMarkerColor(index) : m_vSeries[i].color).c_str());
+      std::map<double, std::set<double>> ordered;
+      for (const IXYDataSrc::CXYData& point : points) ordered[point.m_dX].insert(point.m_dY);
+      out += CVMLHelper::CreatePolyline(ToPoints(ordered), 1, color.c_str(), CVMLHelper::GetLineStyle(index), 50);
+    }
+  }
+
+  for (const CCalcLineData& calc : m_vCalcLines) {
+    const std::string color = CVMLHelper::EscapeAttribute(calc.color.empty() ? "#FF0000" : calc.color.c_str());
+    std::map<double, std::vector<double>> ordered;
+    for (const auto& [xText, yText] : calc.points) {
+      if (xText.empty() || yText.empty()) continue;
+      ordered[ConvertXValue(xText.c_str(), nullptr)].push_back(ConvertYValue(yText.c_str(), nullptr));
+    }
+    const std::vector<std::pair<int, int>> line = ToPoints(ordered);
+    if (line.size() < 2) continue;
+    out += CVMLHelper::CreatePolyline(line, 1, color.c_str(), CVMLHelper::lsShortDashDot, 80);
+    if (!calc.bShowName) continue;
+    int X = 0, Y = 0;
+    if (calc.bLabelPosSpecified) {
+      Transform(ConvertXValue(calc.labelPosX.c_str(), nullptr), ConvertYValue(calc.labelPosY.c_str(), nullptr), X, Y);
+    } else {
+      X = line[line.size() / 2].first;
+      Y = line[line.size() / 2].second - 10;
+    }
+    out += Text(calc.label, u"DATA", Corvanta::Rect<int>(X - 10, X + 10, Y, Y), CVMLHelper::taCenter);
+  }
+
+  const int size = m_pLayout->ScaleLength(markerSize);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int index = static_cast<int>(i);
+    const CSeriesData& series = m_vSeries[i];
+    const std::string type =
+        CVMLHelper::EscapeAttribute((series.symbol.empty() ? CVMLHelper::GetMarkerType(index) : series.symbol).c_str());
+    const std::string color =
+        CVMLHelper::EscapeAttribute((series.color.empty() ? CVMLHelper::GetMarkerColor(index) : series.color).c_str());
+    for (const IXYDataSrc::CXYData& point : m_vSeriesPoints[i]) {
+      int X = 0, Y = 0;
+      double px = 0;
+      Transform(point.m_dX, point.m_dY, X, Y, &px);
+      const std::string label = CVMLHelper::EscapeAttribute(point.m_sLabel.c_str());
+      const std::string tooltip = m_bShowDataLabelWithTooltip ? "title=\"" + label + "\"" : std::string();
+      if (m_bShowDataLabelOnGraph) {
+        // The label's length as the page shows it decides its side.
+        const double n = static_cast<double>(
+            groundwork::FromUtf8(groundwork::HtmlEscape(point.m_sLabel.c_str(), false, true, false)).size());
+        const double limit = 100 - 0.2 * (10 * n);
+        const bool right = px <= 50 || px < limit;
+        const Corvanta::Rect<int> baseline = right ? Corvanta::Rect<int>(X + 10, X + 50, Y, Y)
+                                                   : Corvanta::Rect<int>(X - 50, X - 10, Y, Y);
+        out += CVMLHelper::CreateText(label.c_str(), m_pLayout->GetFontSize(u"DATA"),
+                                      CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
+                                      CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), baseline,
+                                      right ? CVMLHelper::taLeft : CVMLHelper::taRight, nullptr);
+      }
+      out += CVMLHelper::CreateShape(X, Y, type.c_str(), color.c_str(), size, tooltip.c_str());
+    }
+  }
+
+  for (bool vertical : {true, false})
+    for (const CRefLineData& line : vertical ? m_vXRefLines : m_vYRefLines) {
+      const std::string color = CVMLHelper::EscapeAttribute(line.color.c_str());
+      for (const auto& resolved : line.resolvedValues) {
+        Corvanta::Rect<int> drawn;
+        if (vertical) {
+          m_pLayout->GetDataVerticalLine(GetXPercentile(resolved.first), drawn);
+        } else {
+          m_pLayout->GetDataHorizontalLine(GetYPercentile(resolved.first), drawn);
+        }
+        out += CVMLHelper::CreateLine(drawn, 1, color.c_str(), line.lineStyle, 80);
+      }
+    }
+  return out;
+}
 
 std::string CScatterplotProxy::CreateAdditionalData() {
   std::string out = CreateRefLineComponent(rldX) + CreateRefLineComponent(rldY);

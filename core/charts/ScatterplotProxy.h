@@ -160,6 +160,8 @@ class CScatterplotProxy : public CGraphProxy {
  private:
   void ReleaseOwnedSource();
   void ResolveRefLines(ERefLineDirection direction, double& low, double& high);
+  std::string CreateDataDrawing();
+  void Transform(double x, double y, int& X, int& Y, double* px = nullptr);
   std::string CreateScales();
   std::string CreateRefLineLabels();
   std::string CreateLegend();

@@ -198,3 +198,118 @@ TEST(ScatterplotDrawing, ScalesReferenceLabelsAndLegend) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws the data region over axes 0 to 100 on both sides, so that values are percentages.
+class RegionProxy : public CScatterplotProxy {
+ public:
+  explicit RegionProxy(FakeSource& source) { SetDataSrc(&source); }
+  std::string Region() {
+    CreateGraph(false, nullptr);
+    GetDataFromSource();
+    m_dXMin = m_dYMin = 0;
+    m_dXMax = m_dYMax = 100;
+    return CreateDataRegionData();
+  }
+  void Point(double x, double y, int& X, int& Y) { m_pLayout->GetDataPoint(x, y, X, Y); }
+  // A text of the data region as the drawing writes it.
+  std::string DataText(const char* text, const Corvanta::Rect<int>& baseline, CVMLHelper::ETextAlign align) {
+    const std::string escaped = CVMLHelper::EscapeAttribute(text);
+    return CVMLHelper::CreateText(escaped.c_str(), m_pLayout->GetFontSize(u"DATA"), "tahoma", "black", baseline,
+                                  align, nullptr);
+  }
+};
+
+std::string Points(const std::vector<std::pair<int, int>>& points) {
+  std::string out = "points=\"";
+  for (std::size_t i = 0; i < points.size(); ++i)
+    out += (i ? "," : "") + std::to_string(points[i].first) + ',' + std::to_string(points[i].second);
+  return out + "\"";
+}
+
+TEST(ScatterplotRegion, ConnectLinesAndDefaultMarkers) {
+  FakeSource source;
+  source.series["a"] = {{30, 10, ""}, {10, 50, ""}, {10, 20, ""}, {30, 10, ""}};
+  RegionProxy proxy(source);
+  proxy.SetConnectPoints(true);
+  proxy.SetShowDataLabelOnGraph(false);
+  proxy.AddSeries({"A", "y", "a", "", "", ""});
+  const std::string region = proxy.Region();
+  int x1, y1, x2, y2, x3, y3;
+  proxy.Point(10, 20, x1, y1);
+  proxy.Point(10, 50, x2, y2);
+  proxy.Point(30, 10, x3, y3);
+  EXPECT_NE(region.find(Points({{x1, y1}, {x2, y2}, {x3, y3}})), std::string::npos) << region;
+  EXPECT_EQ(region.find("<v:line"), std::string::npos);
+  EXPECT_NE(region.find("type=\"#TriangleUp\" fillcolor=\"#0000FF\""), std::string::npos);
+}
+
+TEST(ScatterplotRegion, LabelSidesAndTooltips) {
+  struct Case {
+    double px;
+    const char* label;
+    bool right;
+  } cases[] = {{60, "abcde", true}, {95, "abcde", false}, {95, "a", true}, {50, "a long label here", true},
+               {89, "a<b", false}, {89, "abc", true}};
+  for (const Case& c : cases) {
+    FakeSource source;
+    source.series["a"] = {{c.px, 50, c.label}};
+    RegionProxy proxy(source);
+    proxy.SetShowDataLabelWithTooltip(true);
+    proxy.AddSeries({"A", "y", "a", "L", "", ""});
+    const std::string region = proxy.Region();
+    int X, Y;
+    proxy.Point(c.px, 50, X, Y);
+    const std::string text = c.right ? proxy.DataText(c.label, {X + 10, X + 50, Y, Y}, CVMLHelper::taLeft)
+                                     : proxy.DataText(c.label, {X - 50, X - 10, Y, Y}, CVMLHelper::taRight);
+    EXPECT_NE(region.find(text), std::string::npos) << c.px << ' ' << c.label << region;
+    const std::string escaped = CVMLHelper::EscapeAttribute(c.label);
+    EXPECT_NE(region.find("title=\"" + escaped + "\"></v:shape>"), std::string::npos) << region;
+    // The label comes before its marker.
+    EXPECT_LT(region.find(text), region.find("<v:shape style"));
+  }
+
+  FakeSource source;
+  source.series["a"] = {{20, 20, ""}};
+  RegionProxy proxy(source);
+  proxy.SetShowDataLabelOnGraph(false);
+  proxy.AddSeries({"A", "y", "a", "", "", ""});
+  const std::string region = proxy.Region();
+  EXPECT_EQ(region.find("<v:line"), std::string::npos);
+  EXPECT_EQ(region.find("title="), std::string::npos);
+}
+
+TEST(ScatterplotRegion, CalculatedLinesAndReferenceLines) {
+  FakeSource source;
+  RegionProxy proxy(source);
+  SP::CCalcLineData calc;
+  calc.label = "fit & go";
+  calc.bShowName = true;
+  calc.points = {{"10", "20"}, {"", "5"}, {"30", "40"}};
+  proxy.AddCalcLine(calc);
+  SP::CCalcLineData single;
+  single.label = "alone";
+  single.bShowName = true;
+  single.points = {{"1", "1"}};
+  proxy.AddCalcLine(single);
+  SP::CRefLineData ref = Line("50", "half", 0);
+  ref.color = "green";
+  ref.lineStyle = CVMLHelper::lsDash;
+  proxy.AddRefLine(SP::rldX, ref);
+  const std::string region = proxy.Region();
+  int x1, y1, x2, y2;
+  proxy.Point(10, 20, x1, y1);
+  proxy.Point(30, 40, x2, y2);
+  EXPECT_NE(region.find(Points({{x1, y1}, {x2, y2}})), std::string::npos) << region;
+  EXPECT_NE(region.find("color=\"#FF0000\""), std::string::npos);
+  // The name stands 10 pixels above the later middle point.
+  EXPECT_NE(region.find(proxy.DataText("fit & go", {x2 - 10, x2 + 10, y2 - 10, y2 - 10}, CVMLHelper::taCenter)),
+            std::string::npos)
+      << region;
+  EXPECT_EQ(region.find("alone\"></v:textpath>"), std::string::npos);
+  EXPECT_NE(region.find("clv:label=\"alone\""), std::string::npos);
+  EXPECT_NE(region.find("color=\"green\""), std::string::npos);
+}
+
+}  // namespace
