@@ -3,6 +3,11 @@
 //   and GetBarData (a category and two value fields), against the same queries run through
 //   libxml2's XPath with every cell's text read (BM_XPathCells). The aim: growth per
 //   doubling of at most 2.2, one query per field rather than one per cell.
+// - CreateGraph of a scatterplot with 3 series of 10,000 and 20,000 points from an
+//   in-memory source, labels and connect lines on, against libxml2 building a tree with the
+//   same elements (a marker with five attributes and a label element per point) and
+//   writing it out (BM_LibxmlSameElements). The aim: growth per doubling of at most 2.2;
+//   the output size is reported as a counter.
 // - Nudging 5,000 and 10,000 reference-line labels spread over a scale, against sorting
 //   the same baselines by top and pairing the values with their indexes in a std::multimap
 //   (BM_SortLabels, the bookkeeping the nudging does around its walk). The aim: growth per
@@ -25,6 +30,7 @@
 
 #include "core/charts/FormChartDataSource.h"
 #include "core/charts/NudgeYTickLabelPos.h"
+#include "core/charts/ScatterplotProxy.h"
 #include "core/charts/VMLHelper.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -245,5 +251,67 @@ void BM_NudgeOneValue(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NudgeOneValue)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+std::vector<CXYDataSrc::CSeriesData> ScatterSeries(int points) {
+  std::vector<CXYDataSrc::CSeriesData> series;
+  for (int s = 0; s < 3; ++s) {
+    CXYDataSrc::CSeriesData one{"series " + std::to_string(s), {}};
+    for (int i = 0; i < points; ++i)
+      one.m_vData.push_back({static_cast<double>(i), static_cast<double>((i * 37 + s * 11) % 1000) / 7,
+                             "p" + std::to_string(i)});
+    series.push_back(std::move(one));
+  }
+  return series;
+}
+
+void BM_ScatterplotCreateGraph(benchmark::State& state) {
+  const auto series = ScatterSeries(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CScatterplotProxy proxy;
+    proxy.SetData(series);
+    proxy.SetConnectPoints(true);
+    const std::string xml = proxy.CreateGraph(false, nullptr);
+    bytes = xml.size();
+    benchmark::DoNotOptimize(xml.data());
+  }
+  state.counters["output_bytes"] = static_cast<double>(bytes);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
+}
+BENCHMARK(BM_ScatterplotCreateGraph)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_LibxmlSameElements(benchmark::State& state) {
+  const auto series = ScatterSeries(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "group");
+    xmlDocSetRootElement(doc, root);
+    for (const auto& one : series)
+      for (const auto& point : one.m_vData) {
+        const std::string x = std::to_string(static_cast<int>(point.m_dX)), y = std::to_string(static_cast<int>(point.m_dY));
+        xmlNodePtr label = xmlNewChild(root, nullptr, BAD_CAST "line", nullptr);
+        xmlSetProp(label, BAD_CAST "from", BAD_CAST(x + "," + y).c_str());
+        xmlSetProp(label, BAD_CAST "string", BAD_CAST point.m_sLabel.c_str());
+        xmlNodePtr shape = xmlNewChild(root, nullptr, BAD_CAST "shape", nullptr);
+        xmlSetProp(shape, BAD_CAST "style", BAD_CAST("left:" + x + "; top:" + y).c_str());
+        xmlSetProp(shape, BAD_CAST "type", BAD_CAST "#Circle");
+        xmlSetProp(shape, BAD_CAST "fillcolor", BAD_CAST "#0000FF");
+        xmlSetProp(shape, BAD_CAST "strokecolor", BAD_CAST "#0000FF");
+        xmlSetProp(shape, BAD_CAST "title", BAD_CAST point.m_sLabel.c_str());
+      }
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(doc, &out, &size);
+    benchmark::DoNotOptimize(out);
+    xmlFree(out);
+    xmlFreeDoc(doc);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
+}
+BENCHMARK(BM_LibxmlSameElements)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
