@@ -380,3 +380,39 @@ TEST(ScatterplotValues, ConvertValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Python's XML reader finds the components of a drawn chart with the values that were set.
+TEST(ScatterplotOutside, PythonReadsTheComponents) {
+  if (!lvtest::RequireTool("python3")) return;
+  SP proxy;
+  proxy.AddSeries({"R&D <1>", "y\"v\"", "x", "", "Circle", "#FF0000"});
+  SP::CCalcLineData calc;
+  calc.label = "a\r\nb";
+  calc.points = {{"1", "2"}};
+  proxy.AddCalcLine(calc);
+  SP::CRefLineData ref;
+  ref.value = "5";
+  ref.label = "<five>";
+  proxy.AddRefLine(SP::rldY, ref);
+  const std::string script = lvtest::Scratch("chart_components.py");
+  lvtest::WriteAll(script,
+                   "import sys, xml.etree.ElementTree as ET\n"
+                   "C = '{corvanta-clv}'\n"
+                   "for e in ET.parse(sys.argv[1]).iter():\n"
+                   "    kind = e.get(C + 'component')\n"
+                   "    if kind in ('series', 'calc-line'):\n"
+                   "        print(kind, e.get(C + 'name') or e.get(C + 'label'), e.get(C + 'yvariable'))\n"
+                   "    if kind == 'y-ref-line':\n"
+                   "        for line in e:\n"
+                   "            print(kind, line.get(C + 'label'), line.get(C + 'value'), line.get(C + 'type'))\n");
+  for (bool design : {true, false}) {
+    const std::string path = lvtest::Scratch("chart_components.xml");
+    lvtest::WriteAll(path, charttest::WrapDialog(proxy.CreateGraph(design, nullptr)));
+    EXPECT_EQ(lvtest::RunTool("python3 " + script + " " + path),
+              "series R&D <1> y\"v\"\ncalc-line a<br/>b None\ny-ref-line <five> 5 value\n");
+  }
+}
+
+}  // namespace
