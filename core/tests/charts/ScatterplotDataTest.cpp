@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/charts/ScatterplotProxy.h"
+#include "core/tests/charts/ChartXmlTesting.h"
 
 namespace {
 
@@ -138,8 +140,6 @@ TEST(ScatterplotData, LegendFollowsSeriesCountAndForce) {
 }
 
 }  // namespace
-
-#include "core/tests/charts/ChartXmlTesting.h"
 
 namespace {
 
@@ -310,6 +310,39 @@ TEST(ScatterplotRegion, CalculatedLinesAndReferenceLines) {
   EXPECT_EQ(region.find("alone\"></v:textpath>"), std::string::npos);
   EXPECT_NE(region.find("clv:label=\"alone\""), std::string::npos);
   EXPECT_NE(region.find("color=\"green\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScatterplotData, DateAxesAndLoadedInvertedRange) {
+  FakeSource source;
+  source.series["a"] = {{36526, 3, ""}, {36560, 4, ""}};
+  SP proxy;
+  proxy.SetDataSrc(&source);
+  proxy.SetPlotDateOnX(true);
+  proxy.AddSeries({"A", "y", "a", "", "", ""});
+  proxy.AddRefLine(SP::rldX, Line("2000-03-01", "March", 0));
+  proxy.GetDataFromSource();
+  double x0, x1, y0, y1;
+  proxy.GetAxisRange(x0, x1, y0, y1);
+  // The date line widens the axis to 1 March 2000 (day 36586); ticks fall on whole days.
+  EXPECT_LE(x0, 36526);
+  EXPECT_GE(x1, 36586);
+  ASSERT_FALSE(proxy.GetXTickValues().empty());
+  for (double t : proxy.GetXTickValues()) EXPECT_EQ(t, static_cast<long long>(t));
+
+  // A stored range with min above max is kept; the data widen it as usual.
+  SP loaded;
+  loaded.LoadOptions(charttest::WrapDialog("<v:group clv:yscale-min=\"50\" clv:yscale-max=\"10\"></v:group>").c_str());
+  loaded.SetDataSrc(&source);
+  loaded.AddSeries({"A", "y", "a", "", "", ""});
+  loaded.GetDataFromSource();
+  loaded.GetAxisRange(x0, x1, y0, y1);
+  EXPECT_LE(y0, 3);
+  EXPECT_GE(y1, 10);
+  EXPECT_TRUE(std::isfinite(loaded.GetYPercentile(4)));
 }
 
 }  // namespace
