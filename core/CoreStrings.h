@@ -92,6 +92,10 @@ enum CoreStringId : unsigned int {
   IDS_CONSENSUS_CLICK_A_CELL = 3014,
   IDS_CONSENSUS_CRITERION = 3015,
   IDS_CONSENSUS_WEIGHTED = 3016,
+
+  // The default legend titles of charts: by variable, by series.
+  IDS_CHART_VARIABLE = 2214,
+  IDS_CHART_SERIES = 2229,
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }
