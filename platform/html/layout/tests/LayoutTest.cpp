@@ -141,7 +141,9 @@ TEST(Layout, FormControlSizes) {
          "<input id=c type=checkbox><input id=b type=button value=abcd><button id=bb>ab</button>"
          "<select id=d><option>abc</option><option>abcdef</option></select>"
          "<select id=l size=3><option>a</option></select><select id=m multiple><option>a</option></select>"
-         "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden></div></body>");
+         "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden>"
+         "<iframe id=f1></iframe>"
+         "<iframe id=f3 width=200 height=50 frameborder=0></iframe></div></body>");
   struct Case {
     const char16_t* id;
     LONG width, height;
@@ -156,6 +158,8 @@ TEST(Layout, FormControlSizes) {
       {u"l", 7 + 20 + 4, 3 * 13 + 4},
       {u"m", 7 + 20 + 4, 4 * 13 + 4},
       {u"ta", 10 * 6 + 16 + 6, 3 * 13 + 6},  // columns of the average character, and a scroll bar
+      {u"f1", 300 + 4, 150 + 4},             // frames: 300 x 150 and an inset border by default
+      {u"f3", 200, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.id));
