@@ -6,10 +6,10 @@
 
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
-#include "platform/gfx/Image.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timers.h"
 
 namespace vcl {
@@ -49,7 +49,8 @@ VARIANT Long(LONG value) {
 VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
 
 // The layout of a page the control shows: text measured with the desktop's fonts, pictures
-// sized from the bytes the browser reads for them (each address once per page).
+// sized by the headers of the files the browser reads for them (never decoded, so a small
+// file that claims a huge picture costs nothing; each address is read once per page).
 class PageLayout final : public html::browser::DocumentLayout {
  public:
   PageLayout(html::Document& doc, int width, int height, html::browser::PictureReader pictures)
@@ -62,9 +63,10 @@ class PageLayout final : public html::browser::DocumentLayout {
       if (known == m_sizes.end()) {
         std::pair<int, int> size{-1, -1};
         std::string bytes;
-        if (read(src, base, bytes) && !bytes.empty())
-          if (auto picture = gfx::Bitmap::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())))
-            size = {picture->Width(), picture->Height()};
+        int w = 0, h = 0;
+        if (read(src, base, bytes) && PictureHeaderSize(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h) &&
+            w >= 0 && h >= 0)
+          size = {w, h};
         known = m_sizes.emplace(std::move(key), size).first;
       }
       if (known->second.first < 0) return false;

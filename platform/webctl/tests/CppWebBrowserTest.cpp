@@ -250,10 +250,16 @@ TEST_F(WebBrowser, PagesAreLaidOutAtTheControlsSize) {
   const std::map<std::u16string, std::string, std::less<>> files = {
       {u"lv/page.htm",
        "<body><div id=d>x</div><div id=f style='width:100px;height:20px;padding:2px'>one  <b>two</b></div>"
-       "<img id=i src='pic.png'><img id=n src='http://example.com/p.png'>"
+       "<img id=i src='pic.png'><img id=n src='http://example.com/p.png'><img id=h src='huge.png'>"
        "<iframe id=fr src='inner.htm' style='width:200px;height:100px;border:0'></iframe></body>"},
       {u"lv/inner.htm", "<body><div id=w>z</div></body>"},
       {u"lv/pic.png", std::string(png.begin(), png.end())},
+      // 68 bytes whose header claims 100000 x 30000 pixels: sized, never decoded.
+      {u"lv/huge.png",
+       std::string("\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x01\x86\xA0\x00\x00\x75"
+                   "\x30\x08\x06\x00\x00\x00\x2C\x08\x3D\x51\x00\x00\x00\x0B\x49\x44\x41\x54\x78\x9C\x63\x60\x40"
+                   "\x05\x00\x00\x10\x00\x01\x39\xBD\x8F\x65\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+                   68)},
   };
   b->Browser().resourceReader = [&](std::u16string_view path, std::string& bytes) {
     auto f = files.find(path);
@@ -279,6 +285,7 @@ TEST_F(WebBrowser, PagesAreLaidOutAtTheControlsSize) {
   EXPECT_EQ(ask(u"document.all('f').outerText"), "one two");
   EXPECT_EQ(ask(u"document.all('i').offsetWidth + 'x' + document.all('i').offsetHeight"), "7x5");
   EXPECT_EQ(ask(u"document.all('n').offsetWidth"), "0");  // web pictures are never read
+  EXPECT_EQ(ask(u"document.all('h').offsetWidth + 'x' + document.all('h').offsetHeight"), "100000x30000");
   EXPECT_EQ(ask(u"frames.length"), "1");
   EXPECT_EQ(ask(u"frames(0).document.all('w').offsetWidth"), "180");
 
