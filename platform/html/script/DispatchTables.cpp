@@ -330,6 +330,14 @@ const std::vector<Table>& Tables() {
         LV_GET(IHTMLElement2, currentStyle),
         LV_METHOD(IHTMLElement2, getBoundingClientRect),
     }},
+    {&IID_IHTMLTextRangeMetrics, {
+        LV_GET(IHTMLTextRangeMetrics, offsetTop),
+        LV_GET(IHTMLTextRangeMetrics, offsetLeft),
+        LV_GET(IHTMLTextRangeMetrics, boundingTop),
+        LV_GET(IHTMLTextRangeMetrics, boundingLeft),
+        LV_GET(IHTMLTextRangeMetrics, boundingWidth),
+        LV_GET(IHTMLTextRangeMetrics, boundingHeight),
+    }},
     {&IID_IHTMLRect, {
         LV_GET(IHTMLRect, left),
         LV_GET(IHTMLRect, top),
