@@ -359,6 +359,10 @@ int BmpBits(TPixelFormat format) {
 
 }  // namespace
 
+bool PictureHeaderSize(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+  return peer::PictureSize(bytes, width, height);
+}
+
 void TGraphic::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
   // A small file may not claim a huge picture: 4 million pixels at least, more only as
   // the file is larger (a kilo-pixel a byte), so a hostile header costs little memory.

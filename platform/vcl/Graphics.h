@@ -136,6 +136,10 @@ using enum TPixelFormat;
 enum class TTransparentMode { tmAuto, tmFixed };
 using enum TTransparentMode;
 
+// The size a picture file's header gives (PNG, JPEG, BMP, GIF), without decoding it; false
+// when the bytes name none.
+bool PictureHeaderSize(const std::vector<std::uint8_t>& bytes, int& width, int& height);
+
 class TGraphic : public TPersistent {
  public:
   virtual int Width() const = 0;

@@ -1,8 +1,15 @@
 #include "platform/webctl/CppWebBrowser.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timers.h"
 
 namespace vcl {
@@ -41,11 +48,50 @@ VARIANT Long(LONG value) {
 
 VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
 
+// The layout of a page the control shows: text measured with the desktop's fonts, pictures
+// sized by the headers of the files the browser reads for them (never decoded, so a small
+// file that claims a huge picture costs nothing; each address is read once per page).
+class PageLayout final : public html::browser::DocumentLayout {
+ public:
+  PageLayout(html::Document& doc, int width, int height, html::browser::PictureReader pictures)
+      : m_measure(gfx::DeviceInfo::Plain(std::max(width, 1), std::max(height, 1)), gfx::TextMetricsKind::Font),
+        m_layout(doc, m_measure, width, height) {
+    m_layout.SetImageSizer([this, read = std::move(pictures)](std::u16string_view src, std::u16string_view base,
+                                                              int& w, int& h) {
+      auto key = std::make_pair(std::u16string(src), std::u16string(base));
+      auto known = m_sizes.find(key);
+      if (known == m_sizes.end()) {
+        std::pair<int, int> size{-1, -1};
+        std::string bytes;
+        int w = 0, h = 0;
+        if (read(src, base, bytes) && PictureHeaderSize(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h) &&
+            w >= 0 && h >= 0)
+          size = {w, h};
+        known = m_sizes.emplace(std::move(key), size).first;
+      }
+      if (known->second.first < 0) return false;
+      w = known->second.first;
+      h = known->second.second;
+      return true;
+    });
+  }
+  void SetViewSize(int width, int height) override { m_layout.SetViewSize(width, height); }
+
+ private:
+  gfx::RecordingSurface m_measure;
+  std::map<std::pair<std::u16string, std::u16string>, std::pair<int, int>> m_sizes;
+  html::LitehtmlLayout m_layout;
+};
+
 }  // namespace
 
 TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     : TWinControl(AOwner), m_browser(std::make_unique<html::browser::HtmlBrowser>()) {
   SetTabStop(true);
+  m_browser->SetViewSize(ClientWidth(), ClientHeight());
+  m_browser->SetLayoutFactory([](html::Document& doc, int width, int height, html::browser::PictureReader pictures) {
+    return std::make_unique<PageLayout>(doc, width, height, std::move(pictures));
+  });
   m_scriptTimer = new TTimer(this);
   m_scriptTimer->SetEnabled(false);
   m_scriptTimer->OnTimer = [this](TObject*) { RunScriptTimers(); };
@@ -166,6 +212,11 @@ void TCppWebBrowser::KeyDown(WORD& Key, TShiftState Shift) {
   MSG msg{reinterpret_cast<void*>(std::uintptr_t(Handle())), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(Key), 0,
           DWORD(platform::TimeGetTime()), POINT{0, 0}};
   if (m_browser->Key(msg, (Shift & ssCtrl) != 0, alt)) Key = 0;
+}
+
+void TCppWebBrowser::Resize() {
+  TWinControl::Resize();
+  m_browser->SetViewSize(ClientWidth(), ClientHeight());
 }
 
 void TCppWebBrowser::WndProc(TMessage& Message) {

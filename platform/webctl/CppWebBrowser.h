@@ -91,6 +91,10 @@ class TCppWebBrowser : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void WndProc(TMessage& Message) override;
 
+ protected:
+  // The control's client size is the view the page is laid out for.
+  void Resize() override;
+
  private:
   void ArmScriptTimer();
   void RunScriptTimers();

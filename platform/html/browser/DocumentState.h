@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/ComPtr.h"
+#include "platform/html/browser/DocumentLayout.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/dom/Node.h"
 #include "platform/html/script/ScriptEngine.h"
@@ -30,6 +31,7 @@ struct FrameSlot {
   std::u16string url;
   platform::ComPtr<IHTMLDocument2> page;  // null while none is loaded
   std::unique_ptr<script::ScriptEngine> engine;  // when the page's scripts run
+  std::unique_ptr<DocumentLayout> layout;         // when the owner lays pages out
 };
 // The frames the browser loaded for the document (kept with the document's state).
 std::vector<FrameSlot>& FrameSlots(Document& doc);

@@ -1,5 +1,6 @@
 #include "platform/html/browser/HtmlBrowser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -384,6 +385,15 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
                  const std::u16string* url = nullptr);
   void UnloadFrames(html::Document& doc);
   void UnloadFrame(FrameSlot& slot);
+  // A layout of `doc` for a view of the size given, or null without a factory. Its pictures
+  // resolve against `address` (a frame's page), else against the shown page's address.
+  std::unique_ptr<DocumentLayout> LayOut(html::Document& doc, int width, int height,
+                                         std::optional<std::u16string> address = std::nullopt);
+  // The size a frame's page is laid out at: the frame element's client box in the page
+  // that holds it (300 x 150 when that page has no layout, or gives the frame no box).
+  static void FrameSize(html::Document& holder, Element& frame, int& width, int& height);
+  // The frames of `doc` take their elements' new sizes, their frames too.
+  static void ResizeFrames(html::Document& doc);
   // A frame's "src" changed on the shown page: it loads again.
   void OnMutation(const Mutation& m) override;
   html::Document* TopDocument() const {
@@ -426,6 +436,9 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
   bool closing = false;
   ComPtr<IDocHostUIHandler> hostHandler;
   DWORD hostFlags = 0;
+  LayoutFactory layoutFactory;
+  int viewWidth = 800, viewHeight = 600;
+  std::unique_ptr<DocumentLayout> layout;  // of the shown page
 };
 
 namespace {
@@ -553,7 +566,45 @@ void HtmlBrowser::State::UnloadFrame(FrameSlot& f) {
   }
   if (f.engine) f.engine->FireWindowEvent(u"onunload");
   f.engine.reset();
+  f.layout.reset();
   f.page = nullptr;
+}
+
+std::unique_ptr<DocumentLayout> HtmlBrowser::State::LayOut(html::Document& doc, int width, int height,
+                                                            std::optional<std::u16string> address) {
+  if (!layoutFactory) return nullptr;
+  auto read = [this, address = std::move(address)](std::u16string_view src, std::u16string_view base,
+                                                   std::string& bytes) {
+    std::u16string page = address ? *address : url;
+    if (!base.empty()) page = Resolve(page, std::u16string(base));
+    std::u16string at = Resolve(page, std::u16string(src));
+    if (platform::EqualsNoCaseAscii(SchemeOf(at), u"about")) return false;
+    bool own = false;
+    bytes.clear();
+    return SUCCEEDED(ReadSource(at, bytes, own));
+  };
+  return layoutFactory(doc, width, height, std::move(read));
+}
+
+void HtmlBrowser::State::FrameSize(html::Document& holder, Element& frame, int& width, int& height) {
+  width = 300;
+  height = 150;
+  LayoutRect box;
+  if (ILayoutProvider* p = LayoutProviderOf(holder); p && p->ClientBox(frame, box) && box.width > 0 && box.height > 0) {
+    width = int(box.width);
+    height = int(box.height);
+  }
+}
+
+void HtmlBrowser::State::ResizeFrames(html::Document& doc) {
+  for (FrameSlot& f : FrameSlots(doc)) {
+    Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr;
+    if (!page || !f.layout) continue;
+    int w = 0, h = 0;
+    FrameSize(doc, *f.element, w, h);
+    f.layout->SetViewSize(w, h);
+    ResizeFrames(page->OwnerDocument());
+  }
 }
 
 ComPtr<IDispatch> HtmlBrowser::State::ExternalFor(bool trusted) {
@@ -576,7 +627,7 @@ void HtmlBrowser::State::LoadFrames(html::Document& doc, const std::u16string& b
   for (Element* e : elements) {
     if (framesLoaded >= kMaxFrames) break;
     ++framesLoaded;
-    frames.push_back(FrameSlot{Ref<Element>(e), {}, {}, {}});
+    frames.push_back(FrameSlot{Ref<Element>(e), {}, {}, {}, {}});
   }
   // Index by index: a frame's scripts may change the page that holds it.
   for (size_t i = 0; i < FrameSlots(doc).size(); ++i) LoadFrame(FrameSlots(doc)[i], base, trusted, depth);
@@ -600,6 +651,11 @@ void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, 
   slot.page = ComPtr<IHTMLDocument2>::Adopt(raw);
   html::Document& page = NodeFromInterface(raw)->OwnerDocument();
   SetDocumentHost(page, this);  // its IServiceProvider gives this browser
+  if (layoutFactory) {
+    int w = 0, h = 0;
+    FrameSize(slot.element->OwnerDocument(), *slot.element, w, h);
+    slot.layout = LayOut(page, w, h, url);
+  }
   html::Document* pageDoc = &page;
   detail::BindingOf(page).defaultAction = [this, pageDoc](Node& target, std::u16string_view name) {
     OnDefaultAction(pageDoc, target, name);
@@ -696,6 +752,7 @@ void HtmlBrowser::State::OnMutation(const Mutation& m) {
 }
 
 void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
+  layout.reset();
   if (html::Document* old = TopDocument()) {
     old->RemoveObserver(this);
     detail::BindingOf(*old).defaultAction = nullptr;
@@ -714,6 +771,7 @@ void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
   SetHostCommandHandler(d, [this](DWORD id, VARIANT*, VARIANT*) {
     return owner.events.hostCommand ? owner.events.hostCommand(id) : OLECMDERR_E_DISABLED;
   });
+  layout = LayOut(d, viewWidth, viewHeight);
 }
 
 HRESULT HtmlBrowser::State::LoadInPlace(html::Document& doc, std::string_view bytes) {
@@ -724,7 +782,9 @@ HRESULT HtmlBrowser::State::LoadInPlace(html::Document& doc, std::string_view by
     return S_OK;
   }
   Unload();
+  layout.reset();  // the new content is mirrored afresh
   ReplaceContent(doc, bytes);
+  layout = LayOut(doc, viewWidth, viewHeight);
   trusted = streamTrusted;
   return Complete(false);
 }
@@ -767,6 +827,15 @@ void HtmlBrowser::Close() {
 }
 
 void HtmlBrowser::SetStreamTrust(bool trusted) { s_->streamTrusted = trusted; }
+void HtmlBrowser::SetLayoutFactory(LayoutFactory factory) { s_->layoutFactory = std::move(factory); }
+
+void HtmlBrowser::SetViewSize(int width, int height) {
+  s_->viewWidth = std::max(width, 0);
+  s_->viewHeight = std::max(height, 0);
+  if (!s_->layout) return;
+  s_->layout->SetViewSize(s_->viewWidth, s_->viewHeight);
+  if (html::Document* top = s_->TopDocument()) State::ResizeFrames(*top);
+}
 IWebBrowser2* HtmlBrowser::WebBrowser() const { return s_->web; }
 
 void HtmlBrowser::AllowFolder(const std::string& folder, bool trusted) {

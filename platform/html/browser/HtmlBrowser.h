@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/html/browser/DocHost.h"
+#include "platform/html/browser/DocumentLayout.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/html/script/ScriptEngine.h"
@@ -86,6 +87,15 @@ class HtmlBrowser {
   // its GetHostInfo is asked at each load.
   void SetHostHandler(IDocHostUIHandler* handler);
   DWORD HostFlags() const;  // the flags of the last GetHostInfo
+
+  // Lays out each document the browser shows: its page (stream loads included) at the
+  // view's size, and the page of each frame at the frame element's client size in the page
+  // that holds it. The parser documents of scripts are never shown and get none. Without a
+  // factory, geometry answers 0. Applies from the next load.
+  void SetLayoutFactory(LayoutFactory factory);
+  // The view's size in pixels (800 x 600 until told): the shown page and its frames are laid
+  // out again for it.
+  void SetViewSize(int width, int height);
 
   // A right click at `at`: true when the handler answered S_OK (its menu, or none, replaces
   // the browser's); false when the browser would show its own.

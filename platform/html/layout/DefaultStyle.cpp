@@ -45,6 +45,7 @@ big { font-size: larger; }
 hr { display: block; height: 2px; border-width: 1px; border-style: inset; color: gray;
   margin: 7px auto 8px auto; }
 img { display: inline-block; }
+iframe { display: inline-block; width: 300px; height: 150px; border: 2px inset; }
 table { display: table; border-collapse: separate; border-spacing: 2px; text-align: left;
   font-size: 16px; font-weight: normal; font-style: normal; white-space: normal; }
 caption { display: table-caption; text-align: center; }

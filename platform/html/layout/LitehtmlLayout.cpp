@@ -808,6 +808,32 @@ Element* LitehtmlLayout::ElementFromPoint(LONG x, LONG y) {
   return m.doc->Body();
 }
 
+bool LitehtmlLayout::TextBox(const Point& start, const Point& end, LayoutRect& box) {
+  if (!start.node || !end.node) return false;
+  if (ComparePoints(start, end) >= 0) {
+    POINT at{};
+    if (!CaretLocation(*start.node, start.offset, at)) return false;
+    box = LayoutRect{at.x, at.y, 0, 0};
+    return true;
+  }
+  Impl& m = *impl_;
+  m.Ensure();
+  Rect all;
+  for (const Impl::Piece& p : m.pieces) {
+    if (p.el->skip() || !Impl::Displayed(p.el)) continue;
+    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
+    if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) continue;
+    int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
+    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
+    lh::position pos = p.el->get_placement();
+    int left = int(std::lround(m.PrefixWidth(p, a))), right = int(std::lround(m.PrefixWidth(p, b)));
+    all.Add(pos.x + left, pos.y, right - left, pos.height);
+  }
+  if (all.empty) return false;
+  box = LayoutRect{LONG(all.x - m.scrollLeft), LONG(all.y - m.scrollTop), LONG(all.w), LONG(all.h)};
+  return true;
+}
+
 bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
   Impl& m = *impl_;
   m.Ensure();

@@ -58,6 +58,7 @@ class LitehtmlLayout final : public ILayoutProvider {
   Element* ElementFromPoint(LONG x, LONG y) override;
   bool RenderedText(Element& e, std::u16string& text) override;
   bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) override;
+  bool TextBox(const Point& start, const Point& end, LayoutRect& box) override;
 
   struct Impl;
 

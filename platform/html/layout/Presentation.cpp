@@ -155,6 +155,14 @@ PresentationMap PresentationalStyles(const Document& doc) {
     if (e->IsPrefixed()) Append(map, *e, u"display:inline-block;");
     if (e->Is(Tag::Table)) {
       TableStyles(*e, map);
+    } else if (e->Is(Tag::IFrame)) {
+      // A frame is a box of the size it asks for, its content laid out by its own page.
+      std::u16string s;
+      for (const char16_t* name : {u"width", u"height"})
+        if (const std::u16string* v = e->GetAttribute(name))
+          if (std::u16string len = AttributeLength(*v); !len.empty()) s += std::u16string(name) + u":" + len + u";";
+      if (const std::u16string* b = e->GetAttribute(u"frameborder"); b && *b == u"0") s += u"border:0;";
+      Append(map, *e, s);
     } else if (e->Is(Tag::Tr) || IsCell(*e)) {
       std::u16string s;
       if (const std::u16string* h = e->GetAttribute(u"height")) {

@@ -3,7 +3,7 @@
 // declarations the layout puts before an element's own style (which wins over them):
 // heights of tables, rows and cells, a table's cellpadding and border on its cells, the
 // alignment and "nowrap" of cells, the widths of COL and COLGROUP on the cells of the
-// grid columns they cover, and prefixed (VML) elements as boxes sized by their style.
+// grid columns they cover, the sizes of frames, and prefixed (VML) elements as boxes sized by their style.
 
 #include <string>
 #include <unordered_map>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/html/dom/Node.h"
+#include "platform/html/dom/Range.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
 namespace html {
@@ -113,6 +114,12 @@ class ILayoutProvider {
   virtual bool RenderedText(Element& e, std::u16string& text) = 0;
   // A property of the element's computed style, as CSS text ("300px", "block", "bold").
   virtual bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) = 0;
+  // The client box around the rendered text between two points (start before end); for a
+  // collapsed range, the caret's place with no size. False when nothing between is shown.
+  virtual bool TextBox(const Point& start, const Point& end, LayoutRect& box) {
+    (void)start, (void)end, (void)box;
+    return false;
+  }
 };
 void SetLayoutProvider(Document& doc, ILayoutProvider* provider);
 // The document's provider; null without one.

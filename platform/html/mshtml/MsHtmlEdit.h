@@ -21,6 +21,7 @@ constexpr GUID ComGuid(uint32_t a, uint16_t b, uint16_t c, uint8_t d0, uint8_t d
 }  // namespace html::detail
 
 inline constexpr IID IID_IHTMLTxtRange = html::detail::MsHtmlIid(0x3050F220);
+inline constexpr IID IID_IHTMLTextRangeMetrics = html::detail::MsHtmlIid(0x3050F40B);
 inline constexpr IID IID_IHTMLControlRange = html::detail::MsHtmlIid(0x3050F29C);
 inline constexpr IID IID_IHTMLSelectionObject = html::detail::MsHtmlIid(0x3050F25A);
 inline constexpr IID IID_IMarkupServices = html::detail::MsHtmlIid(0x3050F4A0);
@@ -76,6 +77,17 @@ struct IMarkupContainer;
 
 // A range of the rendered text of the body or of a text box. Units: "character", "word",
 // "sentence" (as word here), "textedit" (the whole scope). Counts moved are reported.
+// The box of a text range's rendered text (every text range gives it): bounding members in
+// client coordinates, offset members from the page's origin. 0 without a layout.
+struct IHTMLTextRangeMetrics : IDispatch {
+  virtual HRESULT get_offsetTop(LONG* p) = 0;
+  virtual HRESULT get_offsetLeft(LONG* p) = 0;
+  virtual HRESULT get_boundingTop(LONG* p) = 0;
+  virtual HRESULT get_boundingLeft(LONG* p) = 0;
+  virtual HRESULT get_boundingWidth(LONG* p) = 0;
+  virtual HRESULT get_boundingHeight(LONG* p) = 0;
+};
+
 struct IHTMLTxtRange : IDispatch {
   virtual HRESULT get_htmlText(BSTR* p) = 0;
   virtual HRESULT put_text(BSTR v) = 0;

@@ -72,7 +72,7 @@ char16_t Fold(char16_t c) {
   return f <= 0xFFFF ? char16_t(f) : c;
 }
 
-class TextRange final : public ComObject<IHTMLTxtRange> {
+class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
  public:
   TextRange(Node& scope, const Point& a, const Point& b)
       : doc_(&scope.OwnerDocument()), scope_(&scope), ctx_(EditOf(scope.OwnerDocument())), start_(ctx_, a), end_(ctx_, b) {}
@@ -318,9 +318,31 @@ class TextRange final : public ComObject<IHTMLTxtRange> {
     BSTR get() const { return b; }
     BSTR b;
   };
+  // The metrics: the box of the rendered text, in client coordinates; the offset members
+  // add the document's scroll position.
+  HRESULT get_boundingLeft(LONG* p) override { return OutLong(Box().left, p); }
+  HRESULT get_boundingTop(LONG* p) override { return OutLong(Box().top, p); }
+  HRESULT get_boundingWidth(LONG* p) override { return OutLong(Box().width, p); }
+  HRESULT get_boundingHeight(LONG* p) override { return OutLong(Box().height, p); }
+  HRESULT get_offsetLeft(LONG* p) override { return OutLong(Box().left + DocumentScroll().left, p); }
+  HRESULT get_offsetTop(LONG* p) override { return OutLong(Box().top + DocumentScroll().top, p); }
+  LayoutRect Box() const {
+    LayoutRect r;
+    ILayoutProvider* layout = LayoutProviderOf(static_cast<Document&>(*doc_));
+    if (!layout || !layout->TextBox(Start(), End(), r)) r = LayoutRect{};
+    return r;
+  }
+  LayoutRect DocumentScroll() const {
+    LayoutRect r;
+    Document& d = static_cast<Document&>(*doc_);
+    ILayoutProvider* layout = LayoutProviderOf(d);
+    if (Element* body = d.Body(); !layout || !body || !layout->ScrollBox(*body, r)) r = LayoutRect{};
+    return r;
+  }
   void* Find(REFIID riid) override {
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLTxtRange || riid == IID_EngineTextRange)
       return static_cast<IHTMLTxtRange*>(this);
+    if (riid == IID_IHTMLTextRangeMetrics) return static_cast<IHTMLTextRangeMetrics*>(this);
     return nullptr;
   }
   // Bit 0: the other range's end (else its start); bit 1: this range's end.

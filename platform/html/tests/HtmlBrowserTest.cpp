@@ -8,6 +8,7 @@
 
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/html/browser/UrlMon.h"
+#include "platform/base/Stream.h"
 #include "platform/base/Utf.h"
 #include "platform/html/tests/HtmlTestSupport.h"
 #include "testkit/TestFiles.h"
@@ -405,6 +406,101 @@ TEST(HtmlBrowser, FramesAreChildPagesByTheSameRules) {
   // Frames of outside content run no scripts, even when their own page is ours.
   b.Load("<iframe src='res://lv/list.htm'></iframe>", u"zid://project/page", false);
   EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"list");
+}
+
+// The layouts the browser asks its factory for: which document, at which sizes, and
+// whether it still lives.
+struct LayoutLog {
+  struct Entry {
+    html::Document* doc;
+    std::vector<std::pair<int, int>> sizes;
+    bool alive = true;
+    html::browser::PictureReader pictures;
+  };
+  std::vector<Entry> made;
+  class Layout final : public html::browser::DocumentLayout {
+   public:
+    Layout(LayoutLog& log, size_t index) : log_(log), index_(index) {}
+    ~Layout() override { log_.made[index_].alive = false; }
+    void SetViewSize(int w, int h) override { log_.made[index_].sizes.emplace_back(w, h); }
+
+   private:
+    LayoutLog& log_;
+    size_t index_;
+  };
+  html::browser::LayoutFactory Factory() {
+    return [this](html::Document& doc, int w, int h, html::browser::PictureReader pictures) {
+      made.push_back({&doc, {{w, h}}, true, std::move(pictures)});
+      return std::make_unique<Layout>(*this, made.size() - 1);
+    };
+  }
+  size_t Alive() const {
+    size_t n = 0;
+    for (const Entry& e : made) n += e.alive;
+    return n;
+  }
+};
+
+html::Document* ModelOf(IHTMLDocument2* doc) {
+  html::Node* n = doc ? html::NodeFromInterface(doc) : nullptr;
+  return n ? &n->OwnerDocument() : nullptr;
+}
+
+// Every document the browser shows is laid out: the page at the view's size, each frame's
+// page at the frame's size, a page loaded through the stream afresh; pictures are read
+// only from the program's own schemes; a resize reaches the page and its frames; layouts go
+// with their pages.
+TEST(HtmlBrowser, ShownDocumentsAreLaidOutThroughTheFactory) {
+  HtmlBrowser b;
+  b.resourceReader = [](std::u16string_view path, std::string& bytes) {
+    if (path == u"lv/main.htm")
+      bytes = "<iframe src='sub/inner.htm'></iframe>";
+    else if (path == u"lv/sub/pic.png")
+      bytes = "PNG";
+    else if (path != u"lv/sub/inner.htm" && path != u"lv/other.htm")
+      return false;
+    return true;
+  };
+  LayoutLog log;
+  b.SetViewSize(640, 480);
+  b.SetLayoutFactory(log.Factory());
+  ASSERT_EQ(b.Navigate(u"res://lv/main.htm"), S_OK);
+  ASSERT_EQ(log.made.size(), 2u);
+  EXPECT_EQ(log.made[0].doc, ModelOf(b.Document()));
+  EXPECT_EQ(log.made[0].sizes, (std::vector<std::pair<int, int>>{{640, 480}}));
+  EXPECT_EQ(log.made[1].doc, ModelOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()));
+  EXPECT_EQ(log.made[1].sizes, (std::vector<std::pair<int, int>>{{300, 150}}));  // no layout tells the frame's size
+
+  std::string bytes;
+  auto& frameReads = log.made[1].pictures;
+  EXPECT_TRUE(frameReads(u"pic.png", u"", bytes));  // against the frame's own address
+  EXPECT_EQ(bytes, "PNG");
+  EXPECT_TRUE(log.made[0].pictures(u"pic.png", u"sub/", bytes));  // against the page's base
+  for (const char16_t* outside : {u"http://127.0.0.1:9/p.png", u"about:blank", u"missing.png", u"clv:pic"})
+    EXPECT_FALSE(frameReads(outside, u"", bytes)) << platform::ToUtf8(outside);
+
+  b.SetViewSize(320, 200);
+  EXPECT_EQ(log.made[0].sizes.back(), (std::pair<int, int>{320, 200}));
+  EXPECT_EQ(log.made[1].sizes.back(), (std::pair<int, int>{300, 150}));
+
+  // A page written into the document through its stream is mirrored afresh.
+  {
+    htmltest::Com<IPersistStreamInit> persist;
+    ASSERT_EQ(b.Document()->QueryInterface(IID_IPersistStreamInit, persist.OutVoid()), S_OK);
+    IStream* stream = platform::CreateMemoryStream("<p>new</p>");
+    EXPECT_EQ(persist->Load(stream), S_OK);
+    stream->Release();
+  }
+  ASSERT_EQ(log.made.size(), 3u);
+  EXPECT_FALSE(log.made[0].alive);
+  EXPECT_FALSE(log.made[1].alive);  // its frame went with the old content
+  EXPECT_EQ(log.made[2].doc, ModelOf(b.Document()));
+  EXPECT_EQ(log.made[2].sizes, (std::vector<std::pair<int, int>>{{320, 200}}));
+
+  ASSERT_EQ(b.Navigate(u"res://lv/other.htm"), S_OK);
+  EXPECT_EQ(log.Alive(), 1u);
+  b.Close();
+  EXPECT_EQ(log.Alive(), 0u);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // timer clock, a page that closes its window, and the polling waits of the message queue.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/Image.h"
 #include "platform/html/browser/UrlMon.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -235,4 +237,60 @@ TEST_F(WebBrowser, ALinkAScriptClicksNavigatesAtTheNextTurn) {
   EXPECT_EQ(b->LocationURL(), u"res://lv/links.htm");
   Application->ProcessMessages();
   EXPECT_EQ(b->LocationURL(), u"res://lv/b.htm");
+}
+
+// The control lays its pages out at its client size: geometry, computed style and rendered
+// text reach page scripts, a frame's page is laid out at the frame's size, pictures of the
+// program are sized from their bytes, and a resize lays the page out again.
+TEST_F(WebBrowser, PagesAreLaidOutAtTheControlsSize) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 400, 300);
+  const std::vector<uint8_t> png = gfx::Bitmap(7, 5, gfx::Color(0xFF0000FFu)).Encode(gfx::ImageFormat::Png);
+  const std::map<std::u16string, std::string, std::less<>> files = {
+      {u"lv/page.htm",
+       "<body><div id=d>x</div><div id=f style='width:100px;height:20px;padding:2px'>one  <b>two</b></div>"
+       "<img id=i src='pic.png'><img id=n src='http://example.com/p.png'><img id=h src='huge.png'>"
+       "<iframe id=fr src='inner.htm' style='width:200px;height:100px;border:0'></iframe></body>"},
+      {u"lv/inner.htm", "<body><div id=w>z</div></body>"},
+      {u"lv/pic.png", std::string(png.begin(), png.end())},
+      // 68 bytes whose header claims 100000 x 30000 pixels: sized, never decoded.
+      {u"lv/huge.png",
+       std::string("\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x01\x86\xA0\x00\x00\x75"
+                   "\x30\x08\x06\x00\x00\x00\x2C\x08\x3D\x51\x00\x00\x00\x0B\x49\x44\x41\x54\x78\x9C\x63\x60\x40"
+                   "\x05\x00\x00\x10\x00\x01\x39\xBD\x8F\x65\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+                   68)},
+  };
+  b->Browser().resourceReader = [&](std::u16string_view path, std::string& bytes) {
+    auto f = files.find(path);
+    if (f != files.end()) bytes = f->second;
+    return f != files.end();
+  };
+  ASSERT_EQ(b->Navigate(u"res://lv/page.htm"), S_OK);
+  html::script::ScriptEngine* engine = b->Browser().Script();
+  ASSERT_NE(engine, nullptr);
+  auto ask = [&](const std::u16string& expression) {
+    std::u16string error;
+    EXPECT_TRUE(engine->Execute(u"document.title = String(" + expression + u")", &error)) << platform::ToUtf8(error);
+    return platform::ToUtf8(Title(*b));
+  };
+  EXPECT_EQ(ask(u"document.all('d').offsetWidth"), "380");  // the body's margins are 10 px each side
+  EXPECT_EQ(ask(u"document.body.clientWidth + 'x' + document.body.clientHeight"), "400x300");
+  EXPECT_EQ(ask(u"document.all('f').offsetWidth + 'x' + document.all('f').offsetHeight"), "104x24");
+  EXPECT_EQ(ask(u"document.all('f').currentStyle.width + ' ' + document.all('f').currentStyle.display"), "100px block");
+  // The line above is as high as the desktop's font makes it: the box is read from its top.
+  EXPECT_EQ(ask(u"(function () { var f = document.all('f'), r = f.getBoundingClientRect(), t = f.offsetTop;"
+                u" return [r.left, r.top - t, r.right, r.bottom - t].join(); })()"),
+            "10,0,114,24");
+  EXPECT_EQ(ask(u"document.all('f').outerText"), "one two");
+  EXPECT_EQ(ask(u"document.all('i').offsetWidth + 'x' + document.all('i').offsetHeight"), "7x5");
+  EXPECT_EQ(ask(u"document.all('n').offsetWidth"), "0");  // web pictures are never read
+  EXPECT_EQ(ask(u"document.all('h').offsetWidth + 'x' + document.all('h').offsetHeight"), "100000x30000");
+  EXPECT_EQ(ask(u"frames.length"), "1");
+  EXPECT_EQ(ask(u"frames(0).document.all('w').offsetWidth"), "180");
+
+  b->SetBounds(0, 0, 600, 200);
+  EXPECT_EQ(ask(u"document.all('d').offsetWidth"), "580");
+  EXPECT_EQ(ask(u"document.body.clientWidth + 'x' + document.body.clientHeight"), "600x200");
+  EXPECT_EQ(ask(u"frames(0).document.all('w').offsetWidth"), "180");  // the frame keeps its size
 }

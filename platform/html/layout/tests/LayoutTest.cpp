@@ -141,7 +141,9 @@ TEST(Layout, FormControlSizes) {
          "<input id=c type=checkbox><input id=b type=button value=abcd><button id=bb>ab</button>"
          "<select id=d><option>abc</option><option>abcdef</option></select>"
          "<select id=l size=3><option>a</option></select><select id=m multiple><option>a</option></select>"
-         "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden></div></body>");
+         "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden>"
+         "<iframe id=f1></iframe>"
+         "<iframe id=f3 width=200 height=50 frameborder=0></iframe></div></body>");
   struct Case {
     const char16_t* id;
     LONG width, height;
@@ -156,6 +158,8 @@ TEST(Layout, FormControlSizes) {
       {u"l", 7 + 20 + 4, 3 * 13 + 4},
       {u"m", 7 + 20 + 4, 4 * 13 + 4},
       {u"ta", 10 * 6 + 16 + 6, 3 * 13 + 6},  // columns of the average character, and a scroll bar
+      {u"f1", 300 + 4, 150 + 4},             // frames: 300 x 150 and an inset border by default
+      {u"f3", 200, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.id));
@@ -334,7 +338,7 @@ TEST(Layout, ElementFromPoint) {
   d2->Release();
 }
 
-// Caret places and text hit testing, to the character.
+// Caret places, text hit testing to the character, and the boxes of text ranges.
 TEST(Layout, CaretAndTextPositions) {
   Page p("<body><p id=a style='margin:0'>abc defg</p><p style='margin:0'>xy</p></body>");
   html::Text* first = html::As<html::Text>(p.Id(u"a").FirstChild());
@@ -375,8 +379,39 @@ TEST(Layout, CaretAndTextPositions) {
   EXPECT_EQ(std::u16string(text), u"defg");
   platform::SysFreeString(text);
   platform::SysFreeString(unit);
+  IHTMLTextRangeMetrics* metrics = nullptr;
+  ASSERT_EQ(range->QueryInterface(IID_IHTMLTextRangeMetrics, reinterpret_cast<void**>(&metrics)), S_OK);
+  LONG box[6] = {};
+  metrics->get_boundingLeft(&box[0]);
+  metrics->get_boundingTop(&box[1]);
+  metrics->get_boundingWidth(&box[2]);
+  metrics->get_boundingHeight(&box[3]);
+  metrics->get_offsetLeft(&box[4]);
+  metrics->get_offsetTop(&box[5]);
+  EXPECT_EQ(std::vector<LONG>(box, box + 6), (std::vector<LONG>{42, 15, 32, 16, 42, 15}));
+  metrics->Release();
   range->Release();
   body->Release();
+
+  // Range boxes: the union of the rendered text between the points; a collapsed range is
+  // the caret's place.
+  html::Text* second = html::As<html::Text>(p.Id(u"a").NextSibling()->FirstChild());
+  ASSERT_NE(second, nullptr);
+  struct RangeCase {
+    html::Point start, end;
+    LONG left, top, width, height;
+  } ranges[] = {
+      {{first, 1}, {first, 3}, 18, 15, 16, 16},
+      {{first, 0}, {first, 8}, 10, 15, 64, 16},
+      {{first, 2}, {second, 1}, 10, 15, 64, 32},  // across the paragraphs: both lines
+      {{first, 2}, {first, 2}, 26, 15, 0, 0},
+      {{&p.Id(u"a"), 0}, {&p.Id(u"a"), 1}, 10, 15, 64, 16},  // element points
+  };
+  for (const RangeCase& c : ranges) {
+    LayoutRect r;
+    ASSERT_TRUE(p.layout.TextBox(c.start, c.end, r));
+    ExpectRect(r, c.left, c.top, c.width, c.height);
+  }
 }
 
 // Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
