@@ -46,6 +46,8 @@ LAYERS = {
     # The browser control: a control of the class library over the HTML engine.
     "platform/webctl": ["platform/vcl", "platform/html"],
     "webtext": ["core", "platform/webctl", "platform/text"],
+    # The diagram model of the program.
+    "lv/diagram": ["core", "platform/vcl"],
     # The test kit every test binary links.
     "testkit": ["platform/base"],
 }

@@ -1,0 +1,81 @@
+#pragma once
+// The diagram control: it owns the items, keeps the typed and selection collections in
+// step, and answers the items' questions about zoom, scrolling and updates.
+
+#include <functional>
+#include <memory>
+
+#include "lv/diagram/FlowItem.h"
+#include "platform/vcl/Controls.h"
+
+class TFlowChart : public vcl::TCustomControl {
+ public:
+  using TItemEvent = std::function<void(TFlowChart*, TFlowItem*)>;
+  using TItemChangeEvent = std::function<void(TFlowChart*, TFlowItem*, TChangeType)>;
+
+  explicit TFlowChart(vcl::TComponent* owner);
+  ~TFlowChart() override;
+
+  TFlowItems& Items() { return *m_items; }
+  TFlowItems& Selection() { return *m_selection; }
+  TFlowItems& Nodes() { return *m_nodes; }
+  TFlowItems& Links() { return *m_links; }
+  TFlowItems& Tables() { return *m_tables; }
+
+  void DoAdd(TFlowItems* collection, TFlowItem* item);
+  void DoRemove(TFlowItems* collection, TFlowItem* item);
+  void DoSort(TFlowItems* collection);
+  void SetSelected(TFlowItem* item);
+  void DoItemSelected(TFlowItem* item, bool selected);
+  void DoItemChanged(TFlowItem* item, TChangeType kind);
+  TFlowItem* SelectedItem() const;
+
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return m_updateCount; }
+
+  // The zoom in percent, never below 1.
+  int GetZoom() const { return m_zoom; }
+  void SetZoom(int percent);
+  int ScrollX() const { return m_scrollX; }
+  int ScrollY() const { return m_scrollY; }
+  void SetScrollX(int value);
+  void SetScrollY(int value);
+  int PageX() const { return m_pageX; }
+  int PageY() const { return m_pageY; }
+  void SetPageX(int value) { m_pageX = value; }
+  void SetPageY(int value) { m_pageY = value; }
+  // The client area in page twips at zoom 100.
+  int VisibleWidth() const;
+  int VisibleHeight() const;
+
+  bool Terminating() const { return m_terminating; }
+  bool Pasting() const { return m_pasting; }
+  void SetPasting(bool pasting, bool selectPasted) { m_pasting = pasting, m_selectPasted = selectPasted; }
+  TFlowItem* CurrentItem() const { return m_current; }
+  void SetCurrentItem(TFlowItem* item) { m_current = item; }
+  TFlowItem* TrackedItem() const { return m_tracked; }
+  void SetTrackedItem(TFlowItem* item) { m_tracked = item; }
+
+  TItemEvent OnItemAdded;
+  TItemEvent OnItemRemoved;
+  TItemChangeEvent OnItemChanged;
+
+ private:
+  std::unique_ptr<TFlowItems> m_items;
+  std::unique_ptr<TFlowItems> m_selection;
+  std::unique_ptr<TFlowItems> m_nodes;
+  std::unique_ptr<TFlowItems> m_links;
+  std::unique_ptr<TFlowItems> m_tables;
+  int m_updateCount = 0;
+  int m_zoom = 100;
+  int m_scrollX = 0;
+  int m_scrollY = 0;
+  int m_pageX = 12240;
+  int m_pageY = 15840;
+  bool m_terminating = false;
+  bool m_pasting = false;
+  bool m_selectPasted = false;
+  TFlowItem* m_current = nullptr;
+  TFlowItem* m_tracked = nullptr;
+};

@@ -1,0 +1,444 @@
+#include "lv/diagram/FlowItem.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "lv/diagram/FlowChart.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/Utf.h"
+
+namespace {
+
+int g_twipsPerPixelX = 15;
+int g_twipsPerPixelY = 15;
+
+template <class List>
+auto FindProperty(List& list, const std::string& name) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& p) { return platform::EqualsNoCaseAscii(p.first, name); });
+}
+
+}  // namespace
+
+void SetTwipsPerPixel(int x, int y) {
+  g_twipsPerPixelX = std::max(1, x);
+  g_twipsPerPixelY = std::max(1, y);
+}
+int TwipsPerPixelX() { return g_twipsPerPixelX; }
+int TwipsPerPixelY() { return g_twipsPerPixelY; }
+
+void PixelsToTwips(TPoint& point) {
+  point.X *= g_twipsPerPixelX;
+  point.Y *= g_twipsPerPixelY;
+}
+
+void RectPixelsToTwips(TRect& rect) {
+  rect.Left *= g_twipsPerPixelX;
+  rect.Top *= g_twipsPerPixelY;
+  rect.Right *= g_twipsPerPixelX;
+  rect.Bottom *= g_twipsPerPixelY;
+}
+
+void TwipsToPixels(TPoint& point) {
+  point.X /= g_twipsPerPixelX;
+  point.Y /= g_twipsPerPixelY;
+}
+
+// ---------------------------------------------------------------------------------------
+// TFlowItem
+
+TFlowItem::TFlowItem(TFlowChart* chart) : m_chart(chart) {}
+
+TFlowItem::~TFlowItem() {
+  m_group = nullptr;
+  m_deleting = true;
+  if (m_chart) {
+    m_chart->Items().Remove(this, false);
+    if (m_chart->Selection().IndexOf(this) >= 0) m_chart->Selection().Remove(this, false);
+  }
+}
+
+void TFlowItem::SetUniqueID(int value) {
+  if ((m_uniqueID == 0 && value != 0) || value == 0) m_uniqueID = value;
+}
+
+void TFlowItem::SetSelected(bool value) {
+  if (!m_chart) return;
+  if (value)
+    m_chart->SetSelected(this);
+  else
+    m_chart->Selection().Remove(this, false);
+}
+
+bool TFlowItem::GetSelected() const { return m_chart && m_chart->Selection().IndexOf(this) >= 0; }
+
+void TFlowItem::Restack() {
+  if (!m_chart) return;
+  m_chart->Items().Sort();
+  Repaint(ctOrder);
+}
+
+void TFlowItem::SetZOrder(int value) {
+  if (value == m_zOrder) return;
+  m_zOrder = value;
+  if (m_chart && !m_chart->Items().IsSorting()) Restack();
+}
+
+void TFlowItem::SetLayer(int value) {
+  if (value < 0 || value == m_layer) return;
+  m_layer = value;
+  if (m_chart && !m_chart->Items().IsSorting()) Restack();
+}
+
+void TFlowItem::SetVisible(bool value) {
+  if (value == m_visible) return;
+  m_visible = value;
+  Repaint(ctOrder);
+}
+
+void TFlowItem::SetHighlight(bool value) {
+  if (value == m_highlight) return;
+  m_highlight = value;
+  Repaint(ctOrder);
+}
+
+void TFlowItem::SetGroup(TFlowGroup* group) { m_group = group; }
+
+void TFlowItem::SetStyle(const std::u16string& value) { m_style = value; }
+void TFlowItem::SetComments(const std::u16string& value) { m_comments = value; }
+
+void TFlowItem::DoItemChanged(TChangeType kind) {
+  if (m_chart && !m_loading) m_chart->DoItemChanged(this, kind);
+}
+
+void TFlowItem::Delete() {
+  m_deleting = true;
+  if (m_chart) m_chart->Items().Remove(this, true);
+}
+
+void TFlowItem::Repaint(TChangeType kind) {
+  if (m_updateCount > 0) {
+    m_repaintPending = true;
+    return;
+  }
+  if (!m_chart) {
+    m_repaintPending = true;
+    return;
+  }
+  m_repaintPending = false;
+  DoItemChanged(kind);
+  m_chart->Invalidate();
+}
+
+void TFlowItem::SendToBack() {
+  m_zOrder = 0;
+  Restack();
+}
+
+void TFlowItem::BringToFront() {
+  m_zOrder = INT_MAX;
+  Restack();
+}
+
+void TFlowItem::SendBackward() {
+  m_zOrder = m_zOrder > INT_MIN + 1 ? m_zOrder - 2 : INT_MIN;
+  Restack();
+}
+
+void TFlowItem::BringForward() {
+  m_zOrder = m_zOrder < INT_MAX - 1 ? m_zOrder + 2 : INT_MAX;
+  Restack();
+}
+
+void TFlowItem::MakeVisible() {
+  if (!m_chart) return;
+  const double scale = m_chart->GetZoom() / 100.0;
+  const TRect b = GetBoundsRect();
+  const int sx = m_chart->ScrollX(), sy = m_chart->ScrollY();
+  const TRect r{static_cast<int>((b.Left - sx) * scale), static_cast<int>((b.Top - sy) * scale),
+                static_cast<int>((b.Right - sx) * scale), static_cast<int>((b.Bottom - sy) * scale)};
+  constexpr int m = 360;
+  const int width = m_chart->VisibleWidth(), height = m_chart->VisibleHeight();
+  if (r.Width() < width) {
+    if (r.Left < 0)
+      m_chart->SetScrollX(sx + r.Left - m);
+    else if (r.Right > width)
+      m_chart->SetScrollX(sx + static_cast<int>((r.Right + m - width) / scale));
+  }
+  if (r.Height() < height) {
+    if (r.Top < 0)
+      m_chart->SetScrollY(sy + r.Top - m);
+    else if (r.Bottom > height)
+      m_chart->SetScrollY(sy + static_cast<int>((r.Bottom + m - height) / scale));
+  }
+}
+
+void TFlowItem::BeginUpdate() {
+  ++m_updateCount;
+  m_repaintPending = false;
+}
+
+void TFlowItem::EndUpdate() {
+  if (--m_updateCount <= 0) {
+    m_updateCount = 0;
+    if (m_repaintPending) Repaint(ctGeneral);
+  }
+  m_repaintPending = false;
+}
+
+void TFlowItem::SetProperty(const std::string& name, const std::string& value) {
+  auto it = FindProperty(m_properties, name);
+  if (value.empty()) {
+    if (it != m_properties.end()) m_properties.erase(it);
+  } else if (it != m_properties.end()) {
+    it->second = value;
+  } else {
+    m_properties.emplace_back(name, value);
+  }
+}
+
+std::string TFlowItem::GetProperty(const std::string& name) const {
+  auto it = FindProperty(m_properties, name);
+  return it == m_properties.end() ? std::string() : it->second;
+}
+
+bool TFlowItem::HasProperty(const std::string& name) const {
+  return FindProperty(m_properties, name) != m_properties.end();
+}
+
+bool TFlowItem::RemoveProperty(const std::string& name) {
+  auto it = FindProperty(m_properties, name);
+  if (it == m_properties.end()) return false;
+  m_properties.erase(it);
+  return true;
+}
+
+void TFlowItem::GetPropertyNames(std::vector<std::string>& names) const {
+  for (const auto& p : m_properties) names.push_back(p.first);
+}
+
+// ---------------------------------------------------------------------------------------
+// TFlowItems
+
+TFlowItems::TFlowItems(TFlowChart* chart, bool owning, bool selection)
+    : m_chart(chart), m_owning(owning), m_selection(selection) {}
+
+TFlowItems::~TFlowItems() {
+  m_destroying = true;
+  Clear();
+}
+
+TFlowItem* TFlowItems::GetItem(int index) const {
+  return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
+}
+
+TFlowItem* TFlowItems::GetNode(int index) const {
+  TFlowItem* item = GetItem(index);
+  return item && item->ItemClass() == TFlowItem::TItemClass::Node ? item : nullptr;
+}
+
+TFlowItem* TFlowItems::GetLink(int index) const {
+  TFlowItem* item = GetItem(index);
+  return item && item->ItemClass() == TFlowItem::TItemClass::Link ? item : nullptr;
+}
+
+int TFlowItems::GetHasNodes() const {
+  return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const TFlowItem* i) {
+    return i->ItemClass() == TFlowItem::TItemClass::Node;
+  }));
+}
+
+int TFlowItems::GetHasLinks() const {
+  return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const TFlowItem* i) {
+    return i->ItemClass() == TFlowItem::TItemClass::Link;
+  }));
+}
+
+int TFlowItems::IndexOf(const TFlowItem* item) const {
+  auto it = std::find(m_items.begin(), m_items.end(), item);
+  return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
+}
+
+int TFlowItems::IndexOfWithID(int id) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (m_items[static_cast<size_t>(i)]->UniqueID() == id) return i;
+  return -1;
+}
+
+void TFlowItems::AssignID(TFlowItem* item) {
+  // Ids stay below the largest signed 32-bit value, so the counter never overflows.
+  if (NextID < INT_MAX - 1) ++NextID;
+  item->SetUniqueID(NextID);
+}
+
+void TFlowItems::Announce(TFlowItem* item) {
+  if (OnItemAdded) OnItemAdded(this, item);
+  if (m_selection && m_chart) m_chart->DoItemSelected(item, true);
+}
+
+void TFlowItems::Add(TFlowItem* item) {
+  if (!item || IndexOf(item) >= 0) return;
+  m_items.push_back(item);
+  if (m_owning) {
+    AssignID(item);
+    item->SetZOrder(m_zCounter + 1);
+    ++m_zCounter;
+    ReIndex();
+    item->UpdateState();
+  }
+  Announce(item);
+}
+
+void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
+  if (!item || IndexOf(item) >= 0) return;
+  const int at = IndexOf(ref);
+  if (at < 0) {
+    Add(item);
+    return;
+  }
+  const size_t point = static_cast<size_t>(before ? at : at + 1);
+  const bool append = point >= m_items.size();
+  const int zBelow = append ? 0 : m_items[point]->ZOrder();
+  if (append)
+    m_items.push_back(item);
+  else
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(point), item);
+  if (m_owning) {
+    AssignID(item);
+    m_sorting = true;
+    if (append)
+      item->SetZOrder(++m_zCounter);
+    else
+      item->SetZOrder(zBelow);
+    m_sorting = false;
+    ReIndex();
+    item->UpdateState();
+  }
+  Announce(item);
+}
+
+void TFlowItems::Remove(TFlowItem* item, bool free) {
+  const int at = IndexOf(item);
+  if (at < 0) return;
+  m_items.erase(m_items.begin() + at);
+  if (OnItemRemoved) OnItemRemoved(this, item);
+  if (m_selection && m_chart) m_chart->DoItemSelected(item, false);
+  if (!m_owning) return;
+  ReIndex();
+  if (free) delete item;
+}
+
+void TFlowItems::Delete(int index) {
+  if (TFlowItem* item = GetItem(index)) Remove(item, true);
+}
+
+void TFlowItems::Move(int from, int to, bool before) {
+  if (from == to || !GetItem(from) || !GetItem(to)) return;
+  TFlowItem* item = m_items[static_cast<size_t>(from)];
+  TFlowItem* ref = m_items[static_cast<size_t>(to)];
+  m_items.erase(m_items.begin() + from);
+  Insert(item, ref, before);
+}
+
+void TFlowItems::Clear() {
+  while (!m_items.empty()) Remove(m_items.front(), true);
+}
+
+void TFlowItems::ReIndex() {
+  const bool wasSorting = m_sorting;
+  m_sorting = true;
+  if (m_owning && !m_items.empty() && !m_destroying) {
+    int z = 1;
+    for (TFlowItem* item : m_items) item->SetZOrder(z++);
+    m_zCounter = GetCount() + 1;
+  }
+  m_sorting = wasSorting;
+}
+
+void TFlowItems::Sort() {
+  if (m_sorting || m_loading || m_items.empty() || m_destroying) return;
+  m_sorting = true;
+  std::stable_sort(m_items.begin(), m_items.end(),
+                   [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
+  ReIndex();
+  if (OnSort) OnSort(this);
+  m_sorting = false;
+}
+
+void TFlowItems::BeginUpdate() {
+  if (m_chart) m_chart->BeginUpdate();
+}
+
+void TFlowItems::EndUpdate() {
+  if (m_chart) m_chart->EndUpdate();
+}
+
+TFlowItem* TFlowItems::NextOfClass(const TFlowItem* after, TFlowItem::TItemClass kind) const {
+  const int start = IndexOf(after) + 1;
+  for (int i = start; i < GetCount(); ++i)
+    if (m_items[static_cast<size_t>(i)]->ItemClass() == kind) return m_items[static_cast<size_t>(i)];
+  return nullptr;
+}
+
+TFlowItem* TFlowItems::NextNode(const TFlowItem* node) const { return NextOfClass(node, TFlowItem::TItemClass::Node); }
+TFlowItem* TFlowItems::NextLink(const TFlowItem* link) const { return NextOfClass(link, TFlowItem::TItemClass::Link); }
+
+TFlowItem* TFlowItems::FindByID(const std::string& id) const {
+  const std::u16string wide = platform::FromUtf8(id);
+  for (TFlowItem* item : m_items)
+    if (item->ID == wide) return item;
+  return nullptr;
+}
+
+TFlowItem* TFlowItems::FindByTag(int tag) const {
+  for (TFlowItem* item : m_items)
+    if (item->Tag == tag) return item;
+  return nullptr;
+}
+
+TFlowItem* TFlowItems::FindByData(const void* data) const {
+  for (TFlowItem* item : m_items)
+    if (item->Data == data) return item;
+  return nullptr;
+}
+
+bool TFlowItems::Passes(const TFlowItem* item, int filter) const {
+  using C = TFlowItem::TItemClass;
+  if ((filter & ifVisible) && !item->GetVisible()) return false;
+  if ((filter & ifSelectable) && !item->Selectable) return false;
+  if ((filter & ifNodes) && item->ItemClass() != C::Node) return false;
+  if ((filter & ifLinks) && item->ItemClass() != C::Link) return false;
+  if ((filter & ifTables) && item->ItemClass() != C::Table) return false;
+  return true;
+}
+
+TFlowItem* TFlowItems::GetItemAtPoint(TPoint point, int filter) const {
+  for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+    if ((*it)->HitTest(point) != 0 && Passes(*it, filter)) return *it;
+  return nullptr;
+}
+
+TFlowItem* TFlowItems::GetSiteAtPoint(TPoint point, THandleFlag handle, int filter) const {
+  for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+    if ((filter & ifVisible) && !(*it)->GetVisible()) continue;
+    const THandleFlag hit = (*it)->HandleTest(point);
+    if (hit != hfNone && hit == handle) return *it;
+  }
+  return nullptr;
+}
+
+TFlowItem* TFlowItems::GetItemWithNearestSite(TPoint point, int maximum, int filter) const {
+  TFlowItem* nearest = nullptr;
+  const int bits = filter & (ifVisible | ifSelectable | ifNodes | ifLinks);
+  for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+    if (!Passes(*it, bits)) continue;
+    const TPoint site = (*it)->GetNearestSite(point);
+    const double dx = static_cast<double>(site.X) - point.X, dy = static_cast<double>(site.Y) - point.Y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (maximum == -1 || d <= maximum) {
+      nearest = *it;
+      maximum = static_cast<int>(std::min(d, static_cast<double>(INT_MAX - 1)));
+    }
+  }
+  return nearest;
+}

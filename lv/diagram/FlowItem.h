@@ -1,0 +1,275 @@
+#pragma once
+// The abstract diagram item, the ordered item collection and the point list of connectors
+// and ink strokes. Every coordinate is twips.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Types.h"
+
+using vcl::TPoint;
+using vcl::TRect;
+
+class TFlowChart;
+class TFlowGroup;
+class TFlowItems;
+namespace vcl {
+class TCanvas;
+}
+
+// The kind of a change, passed to Repaint and DoItemChanged; bit flags.
+enum TChangeType : int {
+  ctContent = 1,
+  ctAppearance = 2,
+  ctBounds = 4,
+  ctOrder = 8,
+  ctGeneral = 16,
+};
+
+enum EGroupingHint : int { lgUnspecified = 0, lgHead = 1, lgTail = 2 };
+
+// Handles and connection sites of items.
+enum THandleFlag : int {
+  hfNone = 0,
+  hfHit = 1,
+  hfMiddle = 2,
+  hfTopLeft = 3,
+  hfTopRight = 4,
+  hfBottomRight = 5,
+  hfBottomLeft = 6,
+  hfTop = 7,
+  hfRight = 8,
+  hfBottom = 9,
+  hfLeft = 10,
+  hfDeadCenter = 11,
+  hfBegin = 12,
+  hfEnd = 13,
+  hfCustom = 14,
+};
+
+enum TDrawMode : int { dmShadow = 0, dmNormal = 1, dmOutline = 2, dmHandles = 3, dmSites = 4 };
+enum TTrackMode : int { tmBegin = 0, tmMove = 1, tmEnd = 2 };
+
+// The filter bits of the collection's hit tests.
+enum : int {
+  ifVisible = 1,
+  ifSelectable = 2,
+  ifNodes = 4,
+  ifLinks = 8,
+  ifTables = 16,
+};
+
+// Screen pixels and twips: one integer factor per axis, 1440 divided by the screen's
+// pixels per inch and truncated. The chart sets them from its screen.
+void SetTwipsPerPixel(int x, int y);
+int TwipsPerPixelX();
+int TwipsPerPixelY();
+void PixelsToTwips(TPoint& point);
+void RectPixelsToTwips(TRect& rect);
+void TwipsToPixels(TPoint& point);
+
+class TFlowItem : public vcl::TPersistent {
+ public:
+  // What an item is, for the typed collections and the hit-test filters.
+  enum class TItemClass { Other, Node, Link, Table };
+
+  explicit TFlowItem(TFlowChart* chart);
+  ~TFlowItem() override;
+
+  TFlowChart* Chart() const { return m_chart; }
+  TFlowGroup* Group() const { return m_group; }
+  virtual TItemClass ItemClass() const { return TItemClass::Other; }
+
+  virtual void SetUniqueID(int value);
+  int UniqueID() const { return m_uniqueID; }
+  virtual void SetSelected(bool value);
+  virtual bool GetSelected() const;
+  virtual void SetZOrder(int value);
+  int ZOrder() const { return m_zOrder; }
+  virtual void SetLayer(int value);
+  int Layer() const { return m_layer; }
+  virtual void SetVisible(bool value);
+  virtual bool GetVisible() const { return m_visible; }
+  virtual void SetHighlight(bool value);
+  bool Highlight() const { return m_highlight; }
+  virtual void SetGroup(TFlowGroup* group);
+  virtual void SetStyle(const std::u16string& value);
+  const std::u16string& Style() const { return m_style; }
+  virtual void SetComments(const std::u16string& value);
+  const std::u16string& Comments() const { return m_comments; }
+  virtual TPoint GetDefaultSize() const { return {}; }
+  virtual TRect GetBoundsRect() const { return {}; }
+  virtual TRect GetClientRect() const { return {}; }
+  virtual TRect GetHandleRect(THandleFlag) const { return {}; }
+  virtual void DoItemChanged(TChangeType kind);
+  // A blank item of the same kind; none for the base.
+  virtual TFlowItem* Clone() { return nullptr; }
+  virtual void OnAdded() {}
+  virtual void OnRemoved() {}
+
+  virtual int HitTest(TPoint point) = 0;
+  virtual THandleFlag HandleTest(TPoint point) = 0;
+  virtual TPoint GetNearestSite(TPoint point) = 0;
+  virtual bool CanLink() = 0;
+  virtual bool CanTrack(THandleFlag handle) = 0;
+  virtual void Track(THandleFlag handle, TPoint point, TTrackMode mode, bool snap) = 0;
+  virtual void Draw(vcl::TCanvas* canvas, TDrawMode mode) = 0;
+  virtual void Offset(int dx, int dy, bool snap) = 0;
+
+  virtual void Delete();
+  virtual void Repaint(TChangeType kind);
+  virtual void SendToBack();
+  virtual void BringToFront();
+  virtual void SendBackward();
+  virtual void BringForward();
+  virtual void MakeVisible();
+  virtual void BeginUpdate();
+  virtual void EndUpdate();
+
+  // Custom properties: names compared without regard to ASCII case, kept in insertion order.
+  void SetProperty(const std::string& name, const std::string& value);
+  std::string GetProperty(const std::string& name) const;
+  bool HasProperty(const std::string& name) const;
+  bool RemoveProperty(const std::string& name);
+  void GetPropertyNames(std::vector<std::string>& names) const;
+
+  // The scratch state stream, replaced by an empty one each time an owning collection
+  // takes the item.
+  std::string& GetState() { return m_state; }
+  void UpdateState() { m_state.clear(); }
+
+  bool Loading() const { return m_loading; }
+  bool Deleting() const { return m_deleting; }
+  bool RepaintPending() const { return m_repaintPending; }
+  int UpdateCount() const { return m_updateCount; }
+
+  std::u16string ID;
+  bool Selectable = true;
+  bool Moveable = true;
+  bool SizeableX = true;
+  bool SizeableY = true;
+  bool Modified = false;
+  bool Preview = false;
+  int Tag = 0;
+  void* Data = nullptr;
+  EGroupingHint LayoutGroupingHint = lgUnspecified;
+
+ protected:
+  void SetLoading(bool value) { m_loading = value; }
+  // Sorts the chart's collection and repaints after a change of the stacking order.
+  void Restack();
+
+  bool m_drawing = false;
+  bool m_tracking = false;
+  int m_trackingState = 0;
+  TPoint m_trackingStart;
+
+ private:
+  friend class TFlowItems;
+  TFlowChart* m_chart;
+  TFlowGroup* m_group = nullptr;
+  int m_uniqueID = 0;
+  int m_zOrder = 0;
+  int m_layer = 0;
+  bool m_visible = true;
+  bool m_highlight = false;
+  int m_updateCount = 0;
+  bool m_repaintPending = false;
+  bool m_loading = false;
+  bool m_deleting = false;
+  std::u16string m_style;
+  std::u16string m_comments;
+  std::string m_state;
+  std::vector<std::pair<std::string, std::string>> m_properties;
+};
+
+// The ordered item collection. The chart's all-items collection is the only owning one:
+// it assigns ids and z-orders and frees what it removes with the free flag.
+class TFlowItems : public vcl::TPersistent {
+ public:
+  using TItemEvent = std::function<void(TFlowItems*, TFlowItem*)>;
+  using TSortEvent = std::function<void(TFlowItems*)>;
+
+  TFlowItems(TFlowChart* chart, bool owning, bool selection);
+  ~TFlowItems() override;
+  TFlowItems(const TFlowItems&) = delete;
+  TFlowItems& operator=(const TFlowItems&) = delete;
+
+  int GetCount() const { return static_cast<int>(m_items.size()); }
+  TFlowItem* GetItem(int index) const;
+  TFlowItem* GetNode(int index) const;
+  TFlowItem* GetLink(int index) const;
+  int GetHasNodes() const;
+  int GetHasLinks() const;
+  int IndexOf(const TFlowItem* item) const;
+  int IndexOfWithID(int id) const;
+
+  void Add(TFlowItem* item);
+  void Insert(TFlowItem* item, TFlowItem* ref, bool before);
+  void Remove(TFlowItem* item, bool free);
+  void Delete(int index);
+  void Move(int from, int to, bool before);
+  void Clear();
+  void ReIndex();
+  void Sort();
+  void BeginUpdate();
+  void EndUpdate();
+
+  TFlowItem* FirstNode() const { return NextNode(nullptr); }
+  TFlowItem* NextNode(const TFlowItem* node) const;
+  TFlowItem* FirstLink() const { return NextLink(nullptr); }
+  TFlowItem* NextLink(const TFlowItem* link) const;
+  TFlowItem* FindByID(const std::string& id) const;
+  TFlowItem* FindByTag(int tag) const;
+  TFlowItem* FindByData(const void* data) const;
+
+  TFlowItem* GetItemAtPoint(TPoint point, int filter) const;
+  TFlowItem* GetSiteAtPoint(TPoint point, THandleFlag handle, int filter) const;
+  TFlowItem* GetItemWithNearestSite(TPoint point, int maximum, int filter) const;
+
+  TFlowChart* Chart() const { return m_chart; }
+  bool Owning() const { return m_owning; }
+  bool IsLoading() const { return m_loading; }
+  void SetLoading(bool value) { m_loading = value; }
+  bool IsSorting() const { return m_sorting; }
+  int NextID = 0;
+  int ZCounter() const { return m_zCounter; }
+
+  TItemEvent OnItemAdded;
+  TItemEvent OnItemRemoved;
+  TSortEvent OnSort;
+
+ private:
+  void AssignID(TFlowItem* item);
+  void Announce(TFlowItem* item);
+  TFlowItem* NextOfClass(const TFlowItem* after, TFlowItem::TItemClass kind) const;
+  bool Passes(const TFlowItem* item, int filter) const;
+
+  TFlowChart* m_chart;
+  std::vector<TFlowItem*> m_items;
+  bool m_owning;
+  bool m_selection;
+  int m_zCounter = 0;
+  bool m_loading = false;
+  bool m_sorting = false;
+  bool m_destroying = false;
+};
+
+// The point list of connectors and ink strokes.
+class TFlowPoints : public vcl::TPersistent {
+ public:
+  int Count() const { return static_cast<int>(m_points.size()); }
+  void Clear() { m_points.clear(); }
+  void Add(TPoint point) { m_points.push_back(point); }
+  void Add(const std::vector<TPoint>& points) { m_points.insert(m_points.end(), points.begin(), points.end()); }
+  TPoint& Item(int index) { return m_points.at(static_cast<size_t>(index)); }
+  const TPoint& Item(int index) const { return m_points.at(static_cast<size_t>(index)); }
+
+ private:
+  std::vector<TPoint> m_points;
+};

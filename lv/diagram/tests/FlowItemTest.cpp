@@ -1,0 +1,311 @@
+// Ids, stacking order, the collection's lists and hit tests, custom properties and update
+// brackets of diagram items in a chart.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lv/diagram/FlowChart.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+using namespace vcltest;
+
+namespace {
+
+// A rectangle that hits inside its box and offers its centre as the site.
+class TBox : public TFlowItem {
+ public:
+  TBox(TFlowChart* chart, TRect box, TItemClass kind = TItemClass::Node) : TFlowItem(chart), box(box), kind(kind) {}
+  TItemClass ItemClass() const override { return kind; }
+  TRect GetBoundsRect() const override { return box; }
+  int HitTest(TPoint p) override { return box.Contains(p) ? 1 : 0; }
+  THandleFlag HandleTest(TPoint p) override { return box.Contains(p) ? hfDeadCenter : hfNone; }
+  TPoint GetNearestSite(TPoint) override { return {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}; }
+  bool CanLink() override { return true; }
+  bool CanTrack(THandleFlag) override { return true; }
+  void Track(THandleFlag, TPoint, TTrackMode, bool) override {}
+  void Draw(vcl::TCanvas*, TDrawMode) override {}
+  void Offset(int, int, bool) override {}
+  TRect box;
+  TItemClass kind;
+};
+
+class FlowItems : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    chart = std::make_unique<TFlowChart>(nullptr);
+    chart->OnItemChanged = [this](TFlowChart*, TFlowItem* i, TChangeType k) { changes.push_back({i, k}); };
+  }
+  void TearDown() override {
+    chart.reset();
+    VclTest::TearDown();
+  }
+  TBox* Box(TRect r = {0, 0, 100, 100}, TFlowItem::TItemClass kind = TFlowItem::TItemClass::Node) {
+    auto* box = new TBox(chart.get(), r, kind);
+    chart->Items().Add(box);
+    return box;
+  }
+  std::vector<TFlowItem*> Order() {
+    std::vector<TFlowItem*> out;
+    for (int i = 0; i < chart->Items().GetCount(); ++i) out.push_back(chart->Items().GetItem(i));
+    return out;
+  }
+  std::unique_ptr<TFlowChart> chart;
+  std::vector<std::pair<TFlowItem*, TChangeType>> changes;
+};
+
+TEST_F(FlowItems, AddAssignsIdsAndZOrdersAndKeepsAnExistingId) {
+  TBox* a = Box();
+  TBox* b = Box();
+  TBox* c = Box();
+  EXPECT_EQ((std::vector<int>{a->UniqueID(), b->UniqueID(), c->UniqueID()}), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ((std::vector<int>{a->ZOrder(), b->ZOrder(), c->ZOrder()}), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(chart->Items().NextID, 3);
+  EXPECT_EQ(chart->Items().ZCounter(), 4);
+
+  auto* d = new TBox(chart.get(), {});
+  d->SetUniqueID(17);
+  d->SetUniqueID(5);  // an id once given stays
+  chart->Items().Add(d);
+  chart->Items().Add(d);  // twice is ignored
+  EXPECT_EQ(d->UniqueID(), 17);
+  EXPECT_EQ(chart->Items().NextID, 4);
+  EXPECT_EQ(chart->Items().GetCount(), 4);
+  d->SetUniqueID(0);
+  EXPECT_EQ(d->UniqueID(), 0);
+  EXPECT_EQ(chart->Items().IndexOfWithID(2), 1);
+  EXPECT_EQ(chart->Items().IndexOfWithID(99), -1);
+}
+
+TEST_F(FlowItems, IdsNeverOverflow) {
+  chart->Items().NextID = INT_MAX - 1;
+  TBox* a = Box();
+  TBox* b = Box();
+  EXPECT_EQ(chart->Items().NextID, INT_MAX - 1);
+  EXPECT_GT(a->UniqueID(), 0);
+  EXPECT_GT(b->UniqueID(), 0);
+}
+
+TEST_F(FlowItems, StackingOrderMoves) {
+  struct Case {
+    const char* name;
+    int which;
+    void (TFlowItem::*move)();
+    std::vector<int> order;  // indexes into a, b, c
+  };
+  const std::vector<Case> cases = {
+      {"front", 0, &TFlowItem::BringToFront, {1, 2, 0}},
+      {"forward", 0, &TFlowItem::BringForward, {1, 0, 2}},
+      {"backward", 2, &TFlowItem::SendBackward, {0, 2, 1}},
+      {"back", 2, &TFlowItem::SendToBack, {2, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart->Items().Clear();
+    std::vector<TFlowItem*> items = {Box(), Box(), Box()};
+    (items[static_cast<size_t>(c.which)]->*c.move)();
+    std::vector<TFlowItem*> expected;
+    for (int i : c.order) expected.push_back(items[static_cast<size_t>(i)]);
+    EXPECT_EQ(Order(), expected);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Order()[static_cast<size_t>(i)]->ZOrder(), i + 1);
+    // The typed node list follows the same order.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(chart->Nodes().GetItem(i), expected[static_cast<size_t>(i)]);
+  }
+}
+
+TEST_F(FlowItems, InsertAndMove) {
+  TBox* a = Box();
+  TBox* b = Box();
+  TBox* c = Box();
+  auto* x = new TBox(chart.get(), {});
+  chart->Items().Insert(x, b, false);
+  EXPECT_EQ(Order(), (std::vector<TFlowItem*>{a, b, x, c}));
+  EXPECT_EQ(x->ZOrder(), 3);
+  auto* y = new TBox(chart.get(), {});
+  chart->Items().Insert(y, c, false);
+  EXPECT_EQ(Order().back(), y);
+  const int next = chart->Items().NextID;
+  chart->Items().Move(0, 4, false);  // a after y
+  EXPECT_EQ(Order(), (std::vector<TFlowItem*>{b, x, c, y, a}));
+  EXPECT_EQ(chart->Items().NextID, next + 1);
+  chart->Items().Move(0, 9, true);  // ignored
+  chart->Items().Delete(-1);        // ignored
+  EXPECT_EQ(chart->Items().GetCount(), 5);
+}
+
+TEST_F(FlowItems, RemovalKeepsTheChartsListsInStep) {
+  TBox* a = Box();
+  TBox* link = Box({}, TFlowItem::TItemClass::Link);
+  a->SetSelected(true);
+  EXPECT_TRUE(a->GetSelected());
+  EXPECT_EQ(chart->SelectedItem(), a);
+  EXPECT_EQ(chart->Items().GetHasNodes(), 1);
+  EXPECT_EQ(chart->Items().GetLink(1), link);
+  EXPECT_EQ(chart->Items().GetNode(1), nullptr);
+  EXPECT_EQ(chart->Items().FirstLink(), link);
+  EXPECT_EQ(chart->Items().NextNode(a), nullptr);
+
+  // Leaving the selection never frees the item.
+  chart->Selection().Remove(a, true);
+  EXPECT_EQ(chart->Items().IndexOf(a), 0);
+  a->SetSelected(true);
+  std::vector<TFlowItem*> removed;
+  chart->OnItemRemoved = [&](TFlowChart*, TFlowItem* i) { removed.push_back(i); };
+  a->Delete();
+  EXPECT_EQ(removed, std::vector<TFlowItem*>{a});
+  EXPECT_EQ(chart->Selection().GetCount(), 0);
+  EXPECT_EQ(chart->Nodes().GetCount(), 0);
+  EXPECT_EQ(link->ZOrder(), 1);
+  delete link;  // an item destroyed by its owner's code leaves the chart
+  EXPECT_EQ(chart->Items().GetCount(), 0);
+  EXPECT_EQ(chart->Links().GetCount(), 0);
+}
+
+TEST_F(FlowItems, HitTestsVisitTopmostFirst) {
+  TBox* low = Box({0, 0, 100, 100});
+  TBox* high = Box({50, 50, 150, 150});
+  TBox* link = Box({0, 0, 200, 200}, TFlowItem::TItemClass::Link);
+  TFlowItems& items = chart->Items();
+  EXPECT_EQ(items.GetItemAtPoint({60, 60}, 0), link);
+  EXPECT_EQ(items.GetItemAtPoint({60, 60}, ifNodes), high);
+  EXPECT_EQ(items.GetItemAtPoint({10, 10}, ifNodes), low);
+  high->SetVisible(false);
+  EXPECT_EQ(items.GetItemAtPoint({60, 60}, ifVisible | ifNodes), low);
+  EXPECT_EQ(items.GetItemAtPoint({500, 500}, 0), nullptr);
+  EXPECT_EQ(items.GetSiteAtPoint({60, 60}, hfDeadCenter, ifVisible), link);
+  EXPECT_EQ(items.GetSiteAtPoint({60, 60}, hfTop, 0), nullptr);
+
+  // Nearest site: the centres are (50,50), (100,100), (100,100); on a tie the item
+  // visited last, lowest in the stack, wins.
+  EXPECT_EQ(items.GetItemWithNearestSite({100, 100}, -1, 0), high);
+  EXPECT_EQ(items.GetItemWithNearestSite({60, 60}, -1, 0), low);
+  EXPECT_EQ(items.GetItemWithNearestSite({60, 60}, 5, 0), nullptr);
+  EXPECT_EQ(items.GetItemWithNearestSite({100, 100}, -1, ifLinks), link);
+}
+
+TEST_F(FlowItems, FindsByIdTagAndData) {
+  TBox* a = Box();
+  TBox* b = Box();
+  b->ID = u"Ä1";
+  b->Tag = 7;
+  int object = 0;
+  a->Data = &object;
+  EXPECT_EQ(chart->Items().FindByID("Ä1"), b);
+  EXPECT_EQ(chart->Items().FindByID("ä1"), nullptr);
+  EXPECT_EQ(chart->Items().FindByTag(7), b);
+  EXPECT_EQ(chart->Items().FindByData(&object), a);
+}
+
+TEST_F(FlowItems, CustomProperties) {
+  TBox* a = Box();
+  a->SetProperty("Color", "red");
+  a->SetProperty("size", "2");
+  a->SetProperty("COLOR", "blue");
+  EXPECT_EQ(a->GetProperty("color"), "blue");
+  EXPECT_TRUE(a->HasProperty("Size"));
+  std::vector<std::string> names;
+  a->GetPropertyNames(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"Color", "size"}));
+  a->SetProperty("size", "");
+  EXPECT_FALSE(a->HasProperty("size"));
+  EXPECT_EQ(a->GetProperty("absent"), "");
+  EXPECT_TRUE(a->RemoveProperty("color"));
+  EXPECT_FALSE(a->RemoveProperty("color"));
+}
+
+TEST_F(FlowItems, UpdateBracketsSendOneChangePerItem) {
+  TBox* a = Box();
+  TBox* b = Box();
+  changes.clear();
+  chart->BeginUpdate();
+  a->SetVisible(false);
+  a->SetHighlight(true);
+  chart->BeginUpdate();
+  chart->EndUpdate();
+  EXPECT_TRUE(changes.empty());
+  chart->EndUpdate();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].first, a);
+  EXPECT_EQ(changes[0].second, ctGeneral);
+
+  changes.clear();
+  b->BeginUpdate();
+  b->EndUpdate();
+  b->EndUpdate();  // below zero resets
+  EXPECT_EQ(b->UpdateCount(), 0);
+  EXPECT_TRUE(changes.empty());
+  b->SetVisible(false);
+  EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(FlowItems, ChangesGrowThePage) {
+  TBox* a = Box();
+  a->box = {0, 0, 20000, 100};
+  a->SetHighlight(true);
+  EXPECT_EQ(chart->PageX(), 21440);
+  EXPECT_EQ(chart->PageY(), 15840);
+}
+
+TEST_F(FlowItems, MakeVisibleScrollsWithAMargin) {
+  chart->SetBounds(0, 0, 200, 100);
+  const int width = chart->VisibleWidth();
+  TBox* a = Box({width + 1000, 0, width + 1500, 100});
+  a->MakeVisible();
+  EXPECT_EQ(chart->ScrollX(), 1500 + 360);
+  a->box = {100, 0, 200, 50};
+  a->MakeVisible();
+  EXPECT_EQ(chart->ScrollX(), 0);  // never scrolls before the page
+}
+
+TEST(TwipConversions, FactorsPerScreen) {
+  for (auto [ppi, factor] : std::vector<std::pair<int, int>>{{96, 15}, {120, 12}, {144, 10}, {150, 9}}) {
+    SetTwipsPerPixel(1440 / ppi, 1440 / ppi);
+    TPoint p{3, -7};
+    PixelsToTwips(p);
+    EXPECT_EQ(p, (TPoint{3 * factor, -7 * factor}));
+    TPoint q{31, -31};
+    TwipsToPixels(q);
+    EXPECT_EQ(q, (TPoint{31 / factor, -31 / factor}));
+    TRect r{1, 2, 3, 4};
+    RectPixelsToTwips(r);
+    EXPECT_EQ(r, (TRect{factor, 2 * factor, 3 * factor, 4 * factor}));
+  }
+  SetTwipsPerPixel(15, 15);
+}
+
+TEST(FlowPoints, ListOperations) {
+  TFlowPoints points;
+  points.Add(TPoint{1, 2});
+  points.Add(std::vector<TPoint>{{3, 4}, {5, 6}});
+  ASSERT_EQ(points.Count(), 3);
+  points.Item(1).X = 9;
+  EXPECT_EQ(points.Item(1), (TPoint{9, 4}));
+  points.Clear();
+  EXPECT_EQ(points.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowItems, ChartTakesItsFactorsFromTheScreen) {
+  for (auto [ppi, factor] : std::vector<std::pair<int, int>>{{120, 12}, {96, 15}}) {
+    vcl::Screen->SetPixelsPerInch(ppi);
+    TFlowChart other(nullptr);
+    EXPECT_EQ(TwipsPerPixelX(), factor);
+    EXPECT_EQ(TwipsPerPixelY(), factor);
+  }
+}
+
+TEST_F(FlowItems, ZoomNeverBelowOne) {
+  chart->SetZoom(0);
+  EXPECT_EQ(chart->GetZoom(), 1);
+  chart->SetZoom(250);
+  EXPECT_EQ(chart->GetZoom(), 250);
+}
+
+}  // namespace
