@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/DomWalk.h"
 
 using platform::ComPtr;
 using webtext::QueryAs;
@@ -50,11 +50,6 @@ ComPtr<T> NodeCollection(IUnknown* element, HRESULT (IHTMLDOMNode::*get)(IDispat
 
 ComPtr<IHTMLAttributeCollection> AttributesOf(IUnknown* element) {
   return NodeCollection<IHTMLAttributeCollection>(element, &IHTMLDOMNode::get_attributes, IID_IHTMLAttributeCollection);
-}
-
-ComPtr<IHTMLDOMChildrenCollection> ChildrenOf(IUnknown* element) {
-  return NodeCollection<IHTMLDOMChildrenCollection>(element, &IHTMLDOMNode::get_childNodes,
-                                                    IID_IHTMLDOMChildrenCollection);
 }
 
 }  // namespace
@@ -156,39 +151,15 @@ void RemoveHTMLNodeAttribute(IHTMLElement* element, const char16_t* name) {
 
 void GetHTMLNodeText(IHTMLElement* element, std::u16string& text) {
   std::u16string collected;
-  // One entry per open element: its children and the next child to look at. The order is
-  // that of a recursive walk, without the call depth a deep page would cost.
-  struct Level {
-    ComPtr<IHTMLDOMChildrenCollection> children;
-    LONG length;
-    LONG next;
-  };
-  std::vector<Level> stack;
-  auto open = [&stack](IUnknown* from) {
-    ComPtr<IHTMLDOMChildrenCollection> children = ChildrenOf(from);
-    LONG length = 0;
-    if (children && SUCCEEDED(children->get_length(&length)) && length > 0)
-      stack.push_back({std::move(children), length, 0});
-  };
-  open(element);
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next >= level.length) {
-      stack.pop_back();
-      continue;
-    }
-    IDispatch* item = nullptr;
-    HRESULT hr = level.children->item(level.next++, &item);
-    if (FAILED(hr) || !item) continue;
-    ComPtr<IDispatch> child = ComPtr<IDispatch>::Adopt(item);
-    if (ComPtr<IHTMLDOMTextNode> textNode = QueryAs<IHTMLDOMTextNode>(child.get(), IID_IHTMLDOMTextNode)) {
+  webtext::WalkChildNodes(element, [&collected](IDispatch* child) {
+    if (ComPtr<IHTMLDOMTextNode> textNode = QueryAs<IHTMLDOMTextNode>(child, IID_IHTMLDOMTextNode)) {
       BSTR data = nullptr;
       if (SUCCEEDED(textNode->get_data(&data)) && data) collected.append(data, platform::SysStringLen(data));
       platform::SysFreeString(data);
-    } else if (QueryAs<IHTMLElement>(child.get(), IID_IHTMLElement)) {
-      open(child.get());  // may move the stack: `level` is not used after this
+      return webtext::ChildStep::Next;
     }
-  }
+    return QueryAs<IHTMLElement>(child, IID_IHTMLElement) ? webtext::ChildStep::Descend : webtext::ChildStep::Next;
+  });
   text = std::move(collected);
 }
 
