@@ -1,6 +1,7 @@
 #include "webtext/dom/HtmlControlModes.h"
 
 #include "groundwork/EncodingUtil.h"
+#include "webtext/dom/BehaviorFactory.h"
 #include "webtext/dom/HtmlAttributes.h"
 
 using platform::ComPtr;
@@ -90,3 +91,16 @@ bool CHtmlFindDataIDInRow::OnElementFound(IHTMLElement* element) {
 }
 
 bool CHtmlFindDataIDInCol::OnElementFound(IHTMLElement* element) { return !ReadDataId(element, m_dataId); }
+
+CHtmlAttachBehavior::CHtmlAttachBehavior(IBehaviorFactory* factory) : m_factory(factory) {
+  if (m_factory) m_factory->AddRef();
+}
+
+CHtmlAttachBehavior::~CHtmlAttachBehavior() {
+  if (m_factory) m_factory->Release();
+}
+
+bool CHtmlAttachBehavior::OnElementFound(IHTMLElement* element) {
+  if (m_factory) m_factory->SetElement(element);
+  return true;
+}

@@ -43,3 +43,19 @@ class CHtmlFindDataIDInCol : public CHtmlElemAccess {
  private:
   GUID m_dataId = GUID_NULL;
 };
+
+struct IBehaviorFactory;
+
+// Hands each element offered to the behaviour factory, so that its element behaviours are
+// attached again (a null factory does nothing).
+class CHtmlAttachBehavior : public CHtmlElemAccess {
+ public:
+  explicit CHtmlAttachBehavior(IBehaviorFactory* factory);
+  ~CHtmlAttachBehavior() override;
+  CHtmlAttachBehavior(const CHtmlAttachBehavior&) = delete;
+  CHtmlAttachBehavior& operator=(const CHtmlAttachBehavior&) = delete;
+  bool OnElementFound(IHTMLElement* element) override;
+
+ private:
+  IBehaviorFactory* m_factory;
+};

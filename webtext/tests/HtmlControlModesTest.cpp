@@ -7,6 +7,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "groundwork/EncodingUtil.h"
 #include "testkit/TestKit.h"
+#include "webtext/dom/BehaviorFactory.h"
 #include "webtext/dom/HtmlControlModes.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -102,6 +103,37 @@ TEST(HtmlControlModes, DataIdsOfRowsAndColumns) {
   CHtmlFindDataIDInRow none;
   IterateHtmlDocDown(page.ById(u"empty").get(), &none);
   EXPECT_EQ(none.GetDataID(), GUID_NULL);
+}
+
+}  // namespace
+
+namespace {
+
+struct CountingFactory final : webtexttest::StackDispatch<IBehaviorFactory> {
+  int elements = 0;
+  int refs = 0;
+  ULONG AddRef() override { return ULONG(++refs); }
+  ULONG Release() override { return ULONG(--refs); }
+  HRESULT SetDoc(IDispatch*) override { return S_OK; }
+  HRESULT Advise(IBehaviorFactoryEvents*) override { return S_OK; }
+  HRESULT SetElement(IDispatch* element) override {
+    elements += element ? 1 : 0;
+    return S_OK;
+  }
+};
+
+TEST(HtmlControlModes, AttachBehaviorHandsOverTheCellAndItsContents) {
+  Page page("<table><tr><td id=cell><b>x</b><i>y</i></td></tr></table>");
+  CountingFactory factory;
+  {
+    CHtmlAttachBehavior attach(&factory);
+    EXPECT_EQ(factory.refs, 1);
+    IterateHtmlDocDown(page.ById(u"cell").get(), &attach);
+  }
+  EXPECT_EQ(factory.elements, 3);
+  EXPECT_EQ(factory.refs, 0);
+  CHtmlAttachBehavior none(nullptr);
+  IterateHtmlDocDown(page.ById(u"cell").get(), &none);
 }
 
 }  // namespace
