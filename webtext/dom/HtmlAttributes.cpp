@@ -1,0 +1,194 @@
+#include "webtext/dom/HtmlAttributes.h"
+
+#include <utility>
+#include <vector>
+
+#include "webtext/dom/DomWalk.h"
+
+using platform::ComPtr;
+using webtext::QueryAs;
+
+namespace {
+
+// A variant that clears itself.
+struct ScopedVariant {
+  VARIANT v;
+  ScopedVariant() { platform::VariantInit(&v); }
+  ~ScopedVariant() { platform::VariantClear(&v); }
+  ScopedVariant(const ScopedVariant&) = delete;
+  ScopedVariant& operator=(const ScopedVariant&) = delete;
+};
+
+// The attribute node's value as text; false when it cannot be read or reads as null.
+bool ReadAttributeValue(IHTMLDOMAttribute* attribute, std::u16string& value) {
+  ScopedVariant read;
+  if (FAILED(attribute->get_nodeValue(&read.v))) return false;
+  if (platform::VariantChangeType(&read.v, &read.v, 0, VT_BSTR) != S_OK) return false;
+  if (read.v.vt != VT_BSTR || !read.v.bstrVal) return false;
+  value.assign(read.v.bstrVal, platform::SysStringLen(read.v.bstrVal));
+  return true;
+}
+
+void WriteAttributeValue(IHTMLDOMAttribute* attribute, const char16_t* value) {
+  ScopedVariant text;
+  text.v.vt = VT_BSTR;
+  text.v.bstrVal = platform::SysAllocString(value ? value : u"");
+  attribute->put_nodeValue(text.v);
+}
+
+// A collection that the element's node hands out as IDispatch (its attributes, its child
+// nodes), asked for the interface the caller works with.
+template <class T>
+ComPtr<T> NodeCollection(IUnknown* element, HRESULT (IHTMLDOMNode::*get)(IDispatch**), REFIID iid) {
+  ComPtr<IHTMLDOMNode> node = QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+  if (!node) return {};
+  IDispatch* collection = nullptr;
+  if (FAILED((node.get()->*get)(&collection))) return {};
+  ComPtr<IDispatch> held = ComPtr<IDispatch>::Adopt(collection);
+  return QueryAs<T>(held.get(), iid);
+}
+
+ComPtr<IHTMLAttributeCollection> AttributesOf(IUnknown* element) {
+  return NodeCollection<IHTMLAttributeCollection>(element, &IHTMLDOMNode::get_attributes, IID_IHTMLAttributeCollection);
+}
+
+}  // namespace
+
+bool GetHTMLNodeAttribute(IHTMLElement4* element, const ATL::CComBSTR& name, std::u16string& value) {
+  if (!element) return false;
+  IHTMLDOMAttribute* found = nullptr;
+  if (FAILED(element->getAttributeNode(name, &found)) || !found) return false;
+  ComPtr<IHTMLDOMAttribute> attribute = ComPtr<IHTMLDOMAttribute>::Adopt(found);
+  return ReadAttributeValue(attribute.get(), value);
+}
+
+bool GetHTMLNodeAttribute(IHTMLElement* element, const ATL::CComBSTR& name, std::u16string& value) {
+  ComPtr<IHTMLElement4> element4 = QueryAs<IHTMLElement4>(element, IID_IHTMLElement4);
+  return GetHTMLNodeAttribute(element4.get(), name, value);
+}
+
+bool GetHTMLNodeAttribute(IHTMLElement* element, const char16_t* name, std::u16string& value) {
+  return GetHTMLNodeAttribute(element, ATL::CComBSTR(name), value);
+}
+
+bool GetHTMLNodeAttribute(IHTMLDOMNode* node, const ATL::CComBSTR& name, std::u16string& value,
+                          IHTMLAttributeCollection2** attributes) {
+  if (!node || !attributes) return false;
+  if (!*attributes) {
+    IDispatch* collection = nullptr;
+    if (SUCCEEDED(node->get_attributes(&collection))) {
+      ComPtr<IDispatch> held = ComPtr<IDispatch>::Adopt(collection);
+      *attributes = QueryAs<IHTMLAttributeCollection2>(held.get(), IID_IHTMLAttributeCollection2).Detach();
+    }
+    if (!*attributes) return false;
+  }
+  IHTMLDOMAttribute* found = nullptr;
+  if (FAILED((*attributes)->getNamedItem(name, &found)) || !found) return false;
+  ComPtr<IHTMLDOMAttribute> attribute = ComPtr<IHTMLDOMAttribute>::Adopt(found);
+  return ReadAttributeValue(attribute.get(), value);
+}
+
+bool GetHTMLNodeAttribute(IHTMLElement* element, const ATL::CComBSTR& name, std::u16string& value,
+                          IHTMLAttributeCollection2** attributes) {
+  ComPtr<IHTMLDOMNode> node = QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+  return GetHTMLNodeAttribute(node.get(), name, value, attributes);
+}
+
+void GetHTMLNodeAttribute(IHTMLElement* element, int index, IHTMLDOMAttribute** attribute) {
+  if (!attribute) return;
+  *attribute = nullptr;
+  ComPtr<IHTMLAttributeCollection> attributes = AttributesOf(element);
+  if (!attributes) return;
+  ScopedVariant position;
+  position.v.vt = VT_I4;
+  position.v.lVal = index;
+  IDispatch* item = nullptr;
+  if (FAILED(attributes->item(&position.v, &item)) || !item) return;
+  ComPtr<IDispatch> held = ComPtr<IDispatch>::Adopt(item);
+  *attribute = QueryAs<IHTMLDOMAttribute>(held.get(), IID_IHTMLDOMAttribute).Detach();
+}
+
+long GetHTMLNodeAttributeCount(IHTMLElement* element) {
+  ComPtr<IHTMLAttributeCollection> attributes = AttributesOf(element);
+  LONG length = 0;
+  if (!attributes || FAILED(attributes->get_length(&length))) return 0;
+  return length;
+}
+
+void SetHTMLNodeAttribute(IHTMLElement* element, const char16_t* name, const char16_t* value) {
+  ComPtr<IHTMLElement4> element4 = QueryAs<IHTMLElement4>(element, IID_IHTMLElement4);
+  if (!element4) return;
+  ATL::CComBSTR attributeName(name);
+  IHTMLDOMAttribute* found = nullptr;
+  if (SUCCEEDED(element4->getAttributeNode(attributeName, &found)) && found) {
+    ComPtr<IHTMLDOMAttribute> attribute = ComPtr<IHTMLDOMAttribute>::Adopt(found);
+    WriteAttributeValue(attribute.get(), value);
+    return;
+  }
+  IDispatch* document = nullptr;
+  if (FAILED(element->get_document(&document)) || !document) return;
+  ComPtr<IDispatch> heldDocument = ComPtr<IDispatch>::Adopt(document);
+  ComPtr<IHTMLDocument5> document5 = QueryAs<IHTMLDocument5>(heldDocument.get(), IID_IHTMLDocument5);
+  if (!document5) return;
+  IHTMLDOMAttribute* created = nullptr;
+  if (FAILED(document5->createAttribute(attributeName, &created)) || !created) return;
+  ComPtr<IHTMLDOMAttribute> attribute = ComPtr<IHTMLDOMAttribute>::Adopt(created);
+  WriteAttributeValue(attribute.get(), value);
+  IHTMLDOMAttribute* replaced = nullptr;
+  element4->setAttributeNode(attribute.get(), &replaced);
+  if (replaced) replaced->Release();
+}
+
+void RemoveHTMLNodeAttribute(IHTMLElement* element, const char16_t* name) {
+  ComPtr<IHTMLAttributeCollection> attributes = AttributesOf(element);
+  ComPtr<IHTMLAttributeCollection2> attributes2 =
+      QueryAs<IHTMLAttributeCollection2>(attributes.get(), IID_IHTMLAttributeCollection2);
+  if (!attributes2) return;
+  IHTMLDOMAttribute* removed = nullptr;
+  attributes2->removeNamedItem(ATL::CComBSTR(name), &removed);
+  if (removed) removed->Release();
+}
+
+void GetHTMLNodeText(IHTMLElement* element, std::u16string& text) {
+  std::u16string collected;
+  webtext::WalkChildNodes(element, [&collected](IDispatch* child) {
+    if (ComPtr<IHTMLDOMTextNode> textNode = QueryAs<IHTMLDOMTextNode>(child, IID_IHTMLDOMTextNode)) {
+      BSTR data = nullptr;
+      if (SUCCEEDED(textNode->get_data(&data)) && data) collected.append(data, platform::SysStringLen(data));
+      platform::SysFreeString(data);
+      return webtext::ChildStep::Next;
+    }
+    return QueryAs<IHTMLElement>(child, IID_IHTMLElement) ? webtext::ChildStep::Descend : webtext::ChildStep::Next;
+  });
+  text = std::move(collected);
+}
+
+void ClearHTMLNode(IHTMLElement* element) {
+  if (!element) return;
+  ATL::CComBSTR empty(u"");
+  element->put_innerHTML(empty);
+}
+
+void SetHTMLNodeText(IHTMLElement* element, const char16_t* text, IHTMLDocument3* document) {
+  if (!element || !text || !document) return;
+  ComPtr<IHTMLDOMNode> node = QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+  if (!node) return;
+  ClearHTMLNode(element);
+  IHTMLDOMNode* created = nullptr;
+  if (FAILED(document->createTextNode(ATL::CComBSTR(text), &created)) || !created) return;
+  ComPtr<IHTMLDOMNode> textNode = ComPtr<IHTMLDOMNode>::Adopt(created);
+  IHTMLDOMNode* appended = nullptr;
+  node->appendChild(textNode.get(), &appended);
+  if (appended) appended->Release();
+}
+
+void SetHTMLNodeText(IHTMLElement* element, const char16_t* text) {
+  ComPtr<IHTMLDOMNode> node = QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+  if (!node) return;
+  IDispatch* document = nullptr;
+  if (FAILED(element->get_document(&document)) || !document) return;
+  ComPtr<IDispatch> held = ComPtr<IDispatch>::Adopt(document);
+  ComPtr<IHTMLDocument3> document3 = QueryAs<IHTMLDocument3>(held.get(), IID_IHTMLDocument3);
+  if (!document3) return;
+  SetHTMLNodeText(element, text ? text : u"", document3.get());
+}

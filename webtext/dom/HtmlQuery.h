@@ -1,0 +1,17 @@
+#pragma once
+// QueryInterface into an owning pointer: the one step every helper of this library takes
+// between the engine's interfaces. A null object or a refused interface gives null.
+
+#include "platform/base/ComPtr.h"
+#include "platform/html/mshtml/MsHtml.h"
+
+namespace webtext {
+
+template <class T>
+platform::ComPtr<T> QueryAs(IUnknown* object, REFIID iid) {
+  void* result = nullptr;
+  if (!object || FAILED(object->QueryInterface(iid, &result)) || !result) return {};
+  return platform::ComPtr<T>::Adopt(static_cast<T*>(result));
+}
+
+}  // namespace webtext

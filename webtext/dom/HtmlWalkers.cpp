@@ -1,0 +1,244 @@
+#include "webtext/dom/HtmlWalkers.h"
+
+#include <map>
+#include <utility>
+
+#include "groundwork/DebugHelper.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "webtext/dom/DomWalk.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlEvents.h"
+
+using platform::ComPtr;
+using webtext::QueryAs;
+
+namespace {
+
+ComPtr<IHTMLElementCollection> AsCollection(IDispatch* object) {
+  ComPtr<IDispatch> held = ComPtr<IDispatch>::Adopt(object);
+  return QueryAs<IHTMLElementCollection>(held.get(), IID_IHTMLElementCollection);
+}
+
+ComPtr<IHTMLElement> ItemAt(IHTMLElementCollection* collection, LONG index) {
+  VARIANT position;
+  platform::VariantInit(&position);
+  position.vt = VT_I4;
+  position.lVal = index;
+  IDispatch* item = nullptr;
+  if (FAILED(collection->item(position, position, &item)) || !item) return {};
+  ComPtr<IDispatch> held = ComPtr<IDispatch>::Adopt(item);
+  return QueryAs<IHTMLElement>(held.get(), IID_IHTMLElement);
+}
+
+// Offers the collection's elements in order until the visitor stops; the length is read
+// once.
+void OfferCollection(IHTMLElementCollection* collection, CHtmlElemAccess* visitor) {
+  LONG length = 0;
+  if (!collection || FAILED(collection->get_length(&length))) return;
+  for (LONG i = 0; i < length; ++i) {
+    ComPtr<IHTMLElement> element = ItemAt(collection, i);
+    if (element && !visitor->OnElementFound(element.get())) return;
+  }
+}
+
+std::u16string ReadBstr(HRESULT hr, BSTR text) {
+  std::u16string result;
+  if (SUCCEEDED(hr) && text) result.assign(text, platform::SysStringLen(text));
+  platform::SysFreeString(text);
+  return result;
+}
+
+std::u16string IdOf(IHTMLElement* element) {
+  BSTR id = nullptr;
+  HRESULT hr = element->get_id(&id);
+  return ReadBstr(hr, id);
+}
+
+}  // namespace
+
+void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor) {
+  if (!visitor) return;
+  if (!visitor->m_TagNames.empty()) {
+    IterateHtmlDocByTagNames(document, visitor, visitor->m_TagNames, visitor->m_bSortBySourceIndex);
+    return;
+  }
+  ComPtr<IHTMLDocument2> document2 = QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);
+  if (!document2) return;
+  IHTMLElementCollection* all = nullptr;
+  if (FAILED(document2->get_all(&all)) || !all) return;
+  ComPtr<IHTMLElementCollection> held = ComPtr<IHTMLElementCollection>::Adopt(all);
+  OfferCollection(held.get(), visitor);
+}
+
+void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
+                              const std::vector<std::u16string>& tagNames, bool sourceOrder) {
+  ComPtr<IHTMLDocument3> document3 = QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
+  if (!document3 || !visitor) return;
+  std::vector<ComPtr<IHTMLElement>> collected;
+  collected.reserve(1000);
+  for (const std::u16string& tag : tagNames) {
+    IHTMLElementCollection* found = nullptr;
+    if (FAILED(document3->getElementsByTagName(ATL::CComBSTR(tag.c_str()), &found)) || !found) continue;
+    ComPtr<IHTMLElementCollection> held = ComPtr<IHTMLElementCollection>::Adopt(found);
+    LONG length = 0;
+    if (FAILED(held->get_length(&length))) continue;
+    for (LONG i = 0; i < length; ++i)
+      if (ComPtr<IHTMLElement> element = ItemAt(held.get(), i)) collected.push_back(std::move(element));
+  }
+  if (!sourceOrder) {
+    for (const auto& element : collected)
+      if (!visitor->OnElementFound(element.get())) return;
+    return;
+  }
+  std::map<LONG, ComPtr<IHTMLElement>> bySourceIndex;
+  for (auto& element : collected) {
+    LONG index = -1;
+    if (FAILED(element->get_sourceIndex(&index))) continue;
+    bySourceIndex[index] = std::move(element);
+  }
+  for (const auto& entry : bySourceIndex)
+    if (!visitor->OnElementFound(entry.second.get())) return;
+}
+
+void IterateHtmlDocDown(IHTMLElement* start, CHtmlElemAccess* visitor) {
+  if (!start || !visitor) return;
+  visitor->OnElementFound(start);
+  IDispatch* all = nullptr;
+  if (FAILED(start->get_all(&all)) || !all) return;
+  ComPtr<IHTMLElementCollection> descendants = AsCollection(all);
+  OfferCollection(descendants.get(), visitor);
+}
+
+void IterateHtmlDocUp(IHTMLElement* start, CHtmlElemAccess* visitor) {
+  if (!visitor) return;
+  ComPtr<IHTMLElement> current(start);
+  while (current && visitor->OnElementFound(current.get())) {
+    IHTMLElement* parent = nullptr;
+    if (FAILED(current->get_parentElement(&parent))) break;
+    current = ComPtr<IHTMLElement>::Adopt(parent);
+  }
+}
+
+bool IterateHtmlDocDOM(IHTMLElement* start, CHtmlElemAccess* visitor) {
+  if (!start || !visitor) return true;
+  return webtext::WalkChildNodes(start, [visitor](IDispatch* child) {
+    ComPtr<IHTMLElement> element = QueryAs<IHTMLElement>(child, IID_IHTMLElement);
+    if (!element) return webtext::ChildStep::Next;
+    return visitor->OnElementFound(element.get()) ? webtext::ChildStep::Descend : webtext::ChildStep::Stop;
+  });
+}
+
+CHtmlElemFindByID::CHtmlElemFindByID(const char16_t* id) : m_id(id ? id : u"") {}
+
+void CHtmlElemFindByID::SetCaseSensitive(bool caseSensitive) { m_caseSensitive = caseSensitive; }
+
+bool CHtmlElemFindByID::OnElementFound(IHTMLElement* element) {
+  std::u16string id = IdOf(element);
+  if (!m_caseSensitive) {
+    m_id = groundwork::ToUpper(m_id.c_str());
+    id = groundwork::ToUpper(id.c_str());
+  }
+  if (id != m_id) return true;
+  m_element = element;
+  return false;
+}
+
+CHtmlElemFindByAttribute::CHtmlElemFindByAttribute(const char16_t* name, const char16_t* value, bool stopAtFirst)
+    : m_name(name), m_value(value ? value : u""), m_anyValue(false), m_stopAtFirst(stopAtFirst) {}
+
+CHtmlElemFindByAttribute::CHtmlElemFindByAttribute(const char16_t* name, bool stopAtFirst)
+    : m_name(name), m_anyValue(true), m_stopAtFirst(stopAtFirst) {}
+
+bool CHtmlElemFindByAttribute::OnElementFound(IHTMLElement* element) {
+  m_read.clear();
+  if (!GetHTMLNodeAttribute(element, m_name, m_read)) return true;
+  if (!m_anyValue && m_read != m_value) return true;
+  m_found.emplace_back(element);
+  return !m_stopAtFirst;
+}
+
+CHtmlElemFindByTagName::CHtmlElemFindByTagName(const char16_t* tagName, bool stopAtFirst)
+    : m_tagName(groundwork::ToLower(tagName ? tagName : u"")), m_stopAtFirst(stopAtFirst) {}
+
+bool CHtmlElemFindByTagName::OnElementFound(IHTMLElement* element) {
+  BSTR tag = nullptr;
+  HRESULT hr = element->get_tagName(&tag);
+  std::u16string name = ReadBstr(hr, tag);
+  if (groundwork::ToLower(name.c_str()) != m_tagName) return true;
+  m_found.emplace_back(element);
+  return !m_stopAtFirst;
+}
+
+CHtmlElemFindDataTableAttr::CHtmlElemFindDataTableAttr()
+    : m_colIndexName(u"clv:repeatcolindex"), m_rowIndexName(u"clv:repeatrowindex"), m_dataTableName(u"clv:datatable") {}
+
+bool CHtmlElemFindDataTableAttr::OnElementFound(IHTMLElement* element) {
+  if (QueryAs<IHTMLTableCell>(element, IID_IHTMLTableCell)) {
+    m_cellValue.clear();
+    GetHTMLNodeAttribute(element, m_colIndexName, m_cellValue);
+    if (!m_cellValue.empty()) m_repeatCol = groundwork::BaseStrToInt(m_cellValue.c_str(), 0);
+    return true;
+  }
+  if (QueryAs<IHTMLTableRow>(element, IID_IHTMLTableRow)) {
+    m_rowValue.clear();
+    GetHTMLNodeAttribute(element, m_rowIndexName, m_rowValue);
+    if (!m_rowValue.empty()) m_repeatRow = groundwork::BaseStrToInt(m_rowValue.c_str(), 0);
+    return true;
+  }
+  if (QueryAs<IHTMLTableSection>(element, IID_IHTMLTableSection)) {
+    GetHTMLNodeAttribute(element, m_dataTableName, m_section);
+    return true;
+  }
+  if (QueryAs<IHTMLTable>(element, IID_IHTMLTable)) {
+    m_tableId = IdOf(element);
+    return false;
+  }
+  return true;
+}
+
+bool CHtmlElemFindCLVControls::OnElementFound(IHTMLElement* element) {
+  std::u16string kind;
+  GetHTMLNodeAttribute(element, u"clv:control", kind);
+  if (kind.empty()) return true;
+  for (const std::u16string& excluded : m_exclude)
+    if (excluded == kind) return true;
+  m_found.emplace_back(element);
+  return true;
+}
+
+void GetEnclosingTableCell(IHTMLElement* element, IHTMLTableCell** cell) {
+  if (!element) {
+    DebugHlpr_MASSERT("pElement", "HtmlDOM", __LINE__);
+    return;
+  }
+  if (!cell) {
+    DebugHlpr_MASSERT("ppTableCell", "HtmlDOM", __LINE__);
+    return;
+  }
+  CHtmlElemFindByType<IHTMLTableCell> finder(IID_IHTMLTableCell);
+  IterateHtmlDocUp(element, &finder);
+  if (finder.m_pElement) *cell = finder.m_pElement.Detach();
+}
+
+bool GetElementFromLastEvent(IDispatch* document, IHTMLElement** element) {
+  if (!document || !element) return false;
+  IHTMLEventObj* found = nullptr;
+  GetLastEvent(document, &found);
+  if (!found) return false;
+  ComPtr<IHTMLEventObj> event = ComPtr<IHTMLEventObj>::Adopt(found);
+  return SUCCEEDED(event->get_srcElement(element)) && *element;
+}
+
+bool GetElementFromLastEvent2(IDispatch* document, IHTMLElement** element) {
+  if (!document || !element) return false;
+  IHTMLEventObj* found = nullptr;
+  GetLastEvent(document, &found);
+  ComPtr<IHTMLEventObj> event = ComPtr<IHTMLEventObj>::Adopt(found);
+  ComPtr<IHTMLDocument2> document2 = QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);
+  if (!event || !document2) return false;
+  LONG x = 0, y = 0;
+  if (FAILED(event->get_clientX(&x))) x = 0;
+  if (FAILED(event->get_clientY(&y))) y = 0;
+  return SUCCEEDED(document2->elementFromPoint(x, y, element)) && *element;
+}

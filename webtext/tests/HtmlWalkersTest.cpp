@@ -1,0 +1,195 @@
+// Walk orders and early stops of the document walkers, and the finders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlWalkers.h"
+#include "webtext/tests/WebTextPage.h"
+
+namespace {
+
+using webtexttest::ComPtr;
+using webtexttest::Page;
+
+// Records the id (or the tag) of every element offered and stops after `stopAfter`.
+struct Recorder : CHtmlElemAccess {
+  std::vector<std::u16string> seen;
+  size_t stopAfter = SIZE_MAX;
+  bool OnElementFound(IHTMLElement* element) override {
+    BSTR id = nullptr;
+    element->get_id(&id);
+    std::u16string name(id ? id : u"");
+    platform::SysFreeString(id);
+    if (name.empty()) {
+      BSTR tag = nullptr;
+      element->get_tagName(&tag);
+      name = tag ? tag : u"";
+      platform::SysFreeString(tag);
+    }
+    seen.push_back(name);
+    return seen.size() < stopAfter;
+  }
+};
+
+using Ids = std::vector<std::u16string>;
+
+constexpr const char* kPage =
+    "<div id=d1><span id=s1>a</span><div id=d2><span id=s2>b</span></div></div><span id=s3>c</span>";
+
+TEST(HtmlWalkers, WholeDocumentAndTagsInBothOrders) {
+  Page page(kPage);
+  Recorder all;
+  all.stopAfter = 3;
+  IterateHtmlDoc(page.doc.get(), &all);
+  EXPECT_EQ(all.seen, (Ids{u"HTML", u"HEAD", u"BODY"}));
+
+  Recorder grouped;
+  grouped.m_TagNames = {u"DIV", u"SPAN"};
+  IterateHtmlDoc(page.doc.get(), &grouped);
+  EXPECT_EQ(grouped.seen, (Ids{u"d1", u"d2", u"s1", u"s2", u"s3"}));
+
+  Recorder ordered;
+  ordered.m_TagNames = {u"DIV", u"SPAN", u"DIV"};  // listed twice, offered once
+  ordered.m_bSortBySourceIndex = true;
+  IterateHtmlDoc(page.doc.get(), &ordered);
+  EXPECT_EQ(ordered.seen, (Ids{u"d1", u"s1", u"d2", u"s2", u"s3"}));
+
+  Recorder twice;
+  IterateHtmlDocByTagNames(page.doc.get(), &twice, {u"DIV", u"DIV"}, false);
+  EXPECT_EQ(twice.seen, (Ids{u"d1", u"d2", u"d1", u"d2"}));
+
+  IterateHtmlDoc(nullptr, &all);
+  IterateHtmlDoc(page.doc.get(), nullptr);
+}
+
+TEST(HtmlWalkers, DownUpAndDom) {
+  Page page(kPage);
+  ComPtr<IHTMLElement> d1 = page.ById(u"d1");
+
+  Recorder down;
+  down.stopAfter = 1;  // the start element's answer does not stop the walk
+  IterateHtmlDocDown(d1.get(), &down);
+  EXPECT_EQ(down.seen, (Ids{u"d1", u"s1"}));
+
+  Recorder up;
+  IterateHtmlDocUp(page.ById(u"s2").get(), &up);
+  EXPECT_EQ(up.seen, (Ids{u"s2", u"d2", u"d1", u"BODY", u"HTML"}));
+
+  Recorder dom;
+  EXPECT_TRUE(IterateHtmlDocDOM(d1.get(), &dom));
+  EXPECT_EQ(dom.seen, (Ids{u"s1", u"d2", u"s2"}));
+  Recorder stopped;
+  stopped.stopAfter = 2;
+  EXPECT_FALSE(IterateHtmlDocDOM(d1.get(), &stopped));
+  EXPECT_EQ(stopped.seen, (Ids{u"s1", u"d2"}));
+  EXPECT_TRUE(IterateHtmlDocDOM(page.ById(u"s1").get(), &dom));  // no element children
+  EXPECT_TRUE(IterateHtmlDocDOM(nullptr, &dom));
+  EXPECT_TRUE(IterateHtmlDocDOM(d1.get(), nullptr));
+  IterateHtmlDocDown(nullptr, &dom);
+  IterateHtmlDocUp(nullptr, &dom);
+}
+
+TEST(HtmlWalkers, DomWalkCostsNoCallDepth) {
+  constexpr int kDepth = 20000;
+  Page page("<div id=top></div>");
+  ComPtr<IHTMLDOMNode> parent = page.ById<IHTMLDOMNode>(u"top", IID_IHTMLDOMNode);
+  for (int i = 0; i < kDepth; ++i) {
+    IHTMLElement* span = nullptr;
+    ASSERT_EQ(page.doc->createElement(ATL::CComBSTR(u"span"), &span), S_OK);
+    auto child = webtext::QueryAs<IHTMLDOMNode>(ComPtr<IHTMLElement>::Adopt(span).get(), IID_IHTMLDOMNode);
+    IHTMLDOMNode* appended = nullptr;
+    ASSERT_EQ(parent->appendChild(child.get(), &appended), S_OK);
+    if (appended) appended->Release();
+    parent = child;
+  }
+  Recorder all;
+  EXPECT_TRUE(IterateHtmlDocDOM(page.ById(u"top").get(), &all));
+  EXPECT_EQ(all.seen.size(), size_t(kDepth));
+  Recorder stopped;
+  stopped.stopAfter = kDepth - 1;
+  EXPECT_FALSE(IterateHtmlDocDOM(page.ById(u"top").get(), &stopped));
+}
+
+TEST(HtmlFinders, ByIdAttributeAndTag) {
+  Page page(R"(<p id=Para clv:x="Value">1</p><p clv:x="value">2</p><p clv:x="Value ">3</p><P id=last clv:x="Value">4</P>)");
+  CHtmlElemFindByID exact(u"para");
+  IterateHtmlDoc(page.doc.get(), &exact);
+  EXPECT_FALSE(exact.IsElementFound());
+  CHtmlElemFindByID anyCase(u"para");
+  anyCase.SetCaseSensitive(false);
+  IterateHtmlDoc(page.doc.get(), &anyCase);
+  ASSERT_TRUE(anyCase.IsElementFound());
+  IHTMLElement* found = nullptr;
+  anyCase.GetElement(&found);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(html::NodeFromInterface(found), html::NodeFromInterface(page.ById(u"Para").get()));
+  found->Release();
+  CHtmlElemFindByID noId(u"");  // the first element without an id
+  IterateHtmlDoc(page.doc.get(), &noId);
+  EXPECT_TRUE(noId.IsElementFound());
+
+  CHtmlElemFindByAttribute byValue(u"clv:x", u"Value", false);
+  IterateHtmlDoc(page.doc.get(), &byValue);
+  EXPECT_EQ(byValue.GetNumberOfElements(), 2);  // not "value", not "Value "
+  CHtmlElemFindByAttribute byName(u"clv:x", true);
+  IterateHtmlDoc(page.doc.get(), &byName);
+  EXPECT_EQ(byName.GetNumberOfElements(), 1);
+
+  CHtmlElemFindByTagName byTag(u"P", false);
+  IterateHtmlDoc(page.doc.get(), &byTag);
+  ASSERT_EQ(byTag.GetNumberOfElements(), 4);
+  IHTMLElement* unchanged = nullptr;
+  byTag.GetElement(&unchanged, 4);
+  byTag.GetElement(&unchanged, -1);
+  EXPECT_EQ(unchanged, nullptr);
+  byTag.GetElement(&unchanged, 3);
+  ASSERT_NE(unchanged, nullptr);
+  EXPECT_EQ(html::NodeFromInterface(unchanged), html::NodeFromInterface(page.ById(u"last").get()));
+  unchanged->Release();
+}
+
+TEST(HtmlFinders, TypesTablesAndControls) {
+  Page page(R"(<table id=outer><tbody clv:datatable="body"><tr clv:repeatrowindex="2"><td clv:repeatcolindex="3">)"
+            R"(<table id=inner><tr><td id=cell><b id=b>x</b></td></tr></table></td></tr></tbody></table>)"
+            R"(<span id=free clv:control="textbox">t</span><div clv:control="pagebreak"></div><div clv:control="">e</div>)");
+  CHtmlElemFindByType<IHTMLTableCell> cellFinder(IID_IHTMLTableCell);
+  IterateHtmlDocUp(page.ById(u"b").get(), &cellFinder);
+  ASSERT_TRUE(cellFinder.m_pElement);
+  EXPECT_EQ(html::NodeFromInterface(cellFinder.m_pElement.get()), html::NodeFromInterface(page.ById(u"cell").get()));
+  IHTMLTableCell* cell = nullptr;
+  GetEnclosingTableCell(page.ById(u"cell").get(), &cell);  // a cell is its own enclosing cell
+  ASSERT_NE(cell, nullptr);
+  cell->Release();
+
+  CHtmlElemFindDataTableAttr inner;
+  IterateHtmlDocUp(page.ById(u"b").get(), &inner);  // the innermost table stops the walk
+  EXPECT_EQ(std::u16string(inner.GetDataTableID()), u"inner");
+  EXPECT_EQ(inner.GetRepeatColIndex(), -1);
+  EXPECT_EQ(inner.GetRepeatRowIndex(), -1);
+  CHtmlElemFindDataTableAttr outside;
+  IterateHtmlDocUp(page.ById(u"free").get(), &outside);
+  EXPECT_EQ(std::u16string(outside.GetDataTableID()), u"");
+  EXPECT_EQ(std::u16string(outside.GetTableSection()), u"");
+  EXPECT_EQ(outside.GetRepeatColIndex(), -1);
+  CHtmlElemFindDataTableAttr outer;
+  ComPtr<IHTMLElement> innerTable = page.ById(u"inner");
+  IHTMLElement* outerCell = nullptr;
+  innerTable->get_parentElement(&outerCell);
+  IterateHtmlDocUp(outerCell, &outer);
+  outerCell->Release();
+  EXPECT_EQ(std::u16string(outer.GetDataTableID()), u"outer");
+  EXPECT_EQ(std::u16string(outer.GetTableSection()), u"body");
+  EXPECT_EQ(outer.GetRepeatColIndex(), 3);
+  EXPECT_EQ(outer.GetRepeatRowIndex(), 2);
+
+  CHtmlElemFindCLVControls controls;
+  controls.AddToExcludeList(u"pagebreak");
+  IterateHtmlDoc(page.doc.get(), &controls);
+  ASSERT_TRUE(controls.IsCtrlFound());
+  EXPECT_EQ(controls.GetNumberOfElements(), 1);
+  controls.GetElement(nullptr, 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// A page made from markup for the tests of the document helpers, with its elements by id
+// and its markup read back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "webtext/dom/HtmlQuery.h"
+
+namespace webtexttest {
+
+using platform::ComPtr;
+
+struct Page {
+  ComPtr<IHTMLDocument2> doc;
+  ComPtr<IHTMLDocument3> doc3;
+
+  explicit Page(std::string_view markup) {
+    IHTMLDocument2* loaded = nullptr;
+    EXPECT_EQ(html::LoadDocument(markup, &loaded), S_OK);
+    doc = ComPtr<IHTMLDocument2>::Adopt(loaded);
+    doc3 = webtext::QueryAs<IHTMLDocument3>(doc.get(), IID_IHTMLDocument3);
+  }
+
+  ComPtr<IHTMLElement> ById(const char16_t* id) const {
+    IHTMLElement* found = nullptr;
+    EXPECT_EQ(doc3->getElementById(ATL::CComBSTR(id), &found), S_OK);
+    EXPECT_NE(found, nullptr);
+    return ComPtr<IHTMLElement>::Adopt(found);
+  }
+
+  template <class T>
+  ComPtr<T> ById(const char16_t* id, REFIID iid) const {
+    return webtext::QueryAs<T>(ById(id).get(), iid);
+  }
+};
+
+inline std::u16string Outer(IHTMLElement* element) {
+  BSTR text = nullptr;
+  EXPECT_EQ(element->get_outerHTML(&text), S_OK);
+  std::u16string result(text ? text : u"", platform::SysStringLen(text));
+  platform::SysFreeString(text);
+  return result;
+}
+
+// The IDispatch members of a test double that lives on the test's stack: no type
+// information, no names, no count; QueryInterface answers IUnknown and IDispatch.
+template <class Interface>
+struct StackDispatch : Interface {
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = riid == IID_IUnknown || riid == IID_IDispatch ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT* n) override {
+    *n = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+};
+
+inline LONG RefCountOf(IUnknown* object) {
+  object->AddRef();
+  return LONG(object->Release());
+}
+
+}  // namespace webtexttest
