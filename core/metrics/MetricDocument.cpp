@@ -190,8 +190,12 @@ std::string CMetricDocument::GetMarkup(unsigned int) {
   const std::u16string projectName = GetParent() ? GetParent()->GetName() : u"";
   nodes.clear();
   DoXPath("//*[@clv:control='graph']", html.get(), nodes);
+  // Every placeholder shows the same chart: the first build writes the missing display
+  // keys as shown, so a second build would draw the same. It is built once, which also
+  // keeps a page of many placeholders from costing a chart build each.
+  std::string chart;
   for (_xmlNode* placeholder : nodes) {
-    const std::string chart = CreateMetricChart(xml, parsedMetrics.get(), map, projectName);
+    if (chart.empty()) chart = CreateMetricChart(xml, parsedMetrics.get(), map, projectName);
     SetInnerXml(placeholder, chart.c_str(), {{"v", "urn:schemas-microsoft-com:vml"}});
   }
   return GetXML(html.get());

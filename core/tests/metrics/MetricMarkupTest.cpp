@@ -235,9 +235,12 @@ TEST(MetricMarkup, WithoutASelectedMetricOnlyMilestonesAreDrawn) {
 TEST(MetricMarkup, PagesWithoutChartsOnlyLoseTheirEditableRegions) {
   CMetricDocument doc;
   // Exact "true" only; other spellings and a style text naming the attribute stay.
-  Fill(doc, Stylesheet(0, {"true", "TRUE", "True", "false"}), kVariables);
+  std::string stylesheet = Stylesheet(0, {"true", "TRUE", "True", "false"});
+  stylesheet.replace(stylesheet.find("<BODY>"), 6, "<BODY><P style='contenteditable: true'/>");
+  Fill(doc, stylesheet, kVariables);
   const std::size_t properties = PropertyCount(doc);
   std::string markup = doc.GetMarkup(0);
+  EXPECT_NE(markup.find("<P style=\"contenteditable: true\"/>"), std::string::npos) << markup;
   EXPECT_NE(markup.find("<SPAN contenteditable=\"false\">x</SPAN>\n    <SPAN contenteditable=\"TRUE\">x</SPAN>\n"
                         "    <SPAN contenteditable=\"True\">x</SPAN>\n    <SPAN contenteditable=\"false\">x</SPAN>"),
             std::string::npos)
