@@ -1,7 +1,17 @@
 #include "core/metrics/MetricDocument.h"
 
+#include "core/charts/ScatterplotProxy.h"
+#include "core/charts/VMLHelper.h"
 #include "core/document/DataStorage.h"
+#include "core/document/PropertyMap.h"
+#include "core/metrics/MetricXml.h"
+#include "core/metrics/MetricsDataSrc.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/WinTypes.h"
 
 IMPLEMENT_PERSIST_CLASS(CMetricDocument, "4BC4C90D-3950-412B-A12B-14062A0E6BEA")
 // clang-format off
@@ -57,9 +67,136 @@ std::string CMetricDocument::GetMarkupType(unsigned int) { return ".html"; }
 
 unsigned int CMetricDocument::GetPartCount() { return 1; }
 
+namespace {
+
+constexpr char16_t kDisplayKey[] = u"\\Graph\\Display\\";
+constexpr char16_t kMilestoneAngleKey[] = u"\\Graph\\Display\\MilestoneLabelAngle";
+
+// A static measurement of the selected metric whose values are drawn as lines.
+struct StaticSlot {
+  std::string name;
+  std::string id;
+};
+
+// Whether the variable's series is drawn. A variable without a display key is shown, and
+// gets the key, so that later pages and the metrics view show it too.
+bool IsShown(CPropertyMap* map, const std::string& variableId) {
+  if (!map) return true;
+  const std::u16string key = kDisplayKey + groundwork::FromUtf8(variableId);
+  if (!map->Contains(key.c_str(), false)) {
+    map->SetValue(key.c_str(), groundwork::BaseIntToStr(1, 10).c_str());
+    return true;
+  }
+  return groundwork::LeadingIntToInt(map->GetValue(key.c_str())) != 0;
+}
+
+int MilestoneLabelAngle(const CPropertyMap* map) {
+  if (!map || !map->Contains(kMilestoneAngleKey, false)) return 0;
+  return groundwork::BaseStrToInt(map->GetValue(kMilestoneAngleKey), 0);
+}
+
+// The scatterplot of the selected metric over time, as chart markup: one series per shown
+// variable with its baseline, goal and stretch-goal lines, and a line at each displayed
+// milestone. milestones is the parsed metric XML.
+std::string CreateMetricChart(const std::string& xml, _xmlDoc* milestones, CPropertyMap* map,
+                              const std::u16string& projectName) {
+  groundwork::XmlDocHandle doc(ParseXML(xml.c_str(), -1));
+  CMetricsDataSrc source;
+  source.SetData(xml);
+  CScatterplotProxy chart;
+  chart.SetDataSource("CMetricsDataSrc");
+  chart.SetDataSrc(&source);
+  chart.SetConnectPoints(true);
+  chart.SetShowLegendBelowGraph(true);
+  chart.SetXScaleTickLabelAngle(false, MilestoneLabelAngle(map));
+  chart.SetPlotDateOnX(true);
+
+  _xmlNode* metric = doc ? SimpleDoXPath(metricxml::kSelectedMetric, doc.get()) : nullptr;
+  const std::string metricName = metric ? GetNodeAttrib(metric, "name") : std::string();
+  chart.SetYAxisLabel(metricName.c_str());
+  chart.SetXAxisLabel("Date");
+  const std::u16string title = groundwork::FromUtf8(metricName) + u" for " + projectName;
+  chart.SetTitle(groundwork::ToUtf8(title).c_str());
+
+  StaticSlot slots[3];
+  std::vector<_xmlNode*> nodes;
+  if (doc) SimpleDoXPath(metricxml::kStaticMeasurements, doc.get(), nodes);
+  for (std::size_t i = 0; i < nodes.size() && i < 3; ++i)
+    slots[i] = {GetNodeAttrib(nodes[i], "name"), GetNodeAttrib(nodes[i], "id")};
+
+  // The lists are built on the writer's first use; the modulo needs them filled.
+  CVMLHelper::Init();
+  const std::vector<std::string>& colors = CVMLHelper::GetMarkerColors();
+  const std::vector<CVMLHelper::ELineStyles>& styles = CVMLHelper::GetLineStyles();
+  nodes.clear();
+  if (doc) SimpleDoXPath(metricxml::kVariables, doc.get(), nodes);
+  std::size_t shown = 0;
+  for (_xmlNode* variable : nodes) {
+    const std::string id = GetNodeAttrib(variable, "id");
+    if (!IsShown(map, id)) continue;
+    chart.AddSeries({GetNodeAttrib(variable, "name"), id, "Date", "", "", ""});
+    for (const StaticSlot& slot : slots) {
+      if (slot.id.empty()) continue;
+      _xmlNode* item = SimpleDoXPath(metricxml::Cell(slot.id, id).c_str(), doc.get());
+      const std::string value = item ? GetNodeAttrib(item, "value") : std::string();
+      if (value.empty()) continue;
+      CScatterplotProxy::CRefLineData line;
+      line.value = value;
+      line.label = slot.name;
+      if (!colors.empty()) line.color = colors[shown % colors.size()];
+      if (!styles.empty()) line.lineStyle = styles[shown % styles.size()];
+      line.type = 0;
+      chart.AddRefLine(CScatterplotProxy::rldY, line);
+    }
+    ++shown;
+  }
+
+  nodes.clear();
+  if (milestones) SimpleDoXPath(metricxml::kMilestones, milestones, nodes);
+  for (_xmlNode* milestone : nodes) {
+    if (GetNodeAttrib(milestone, "display") != "true") continue;
+    const std::string date = GetNodeAttrib(milestone, "date");
+    double when = 0;
+    if (!groundwork::ConvertStrToDate(groundwork::FromUtf8(date).c_str(), &when, LOCALE_USER_DEFAULT) || when == 0)
+      continue;
+    CScatterplotProxy::CRefLineData line;
+    line.value = date;
+    line.label = GetNodeAttrib(milestone, "name");
+    line.color = "black";
+    line.lineStyle = CVMLHelper::lsSolid;
+    line.type = 0;
+    chart.AddRefLine(CScatterplotProxy::rldX, line);
+  }
+  return chart.CreateGraph(false, nullptr);
+}
+
+}  // namespace
+
 std::string CMetricDocument::GetMarkup(unsigned int) {
   const CDataStorage* stylesheet = GetMetricsXSLT();
   const CDataStorage* metrics = GetMetricsXML();
   if (!stylesheet || !metrics) return {};
-  return DoRestrictedXSLT(stylesheet->GetUTF8(), metrics->GetUTF8());
+  const std::string xml = metrics->GetUTF8();
+  const std::string page = DoRestrictedXSLT(stylesheet->GetUTF8(), xml.c_str());
+  groundwork::XmlDocHandle parsedMetrics(ParseXML(xml.c_str(), -1));
+  groundwork::XmlDocHandle html(page.empty() ? nullptr : ParseXML(page.c_str(), -1));
+  if (!html) return {};
+
+  std::vector<_xmlNode*> nodes;
+  DoXPath("//*[@contenteditable='true']", html.get(), nodes);
+  for (_xmlNode* node : nodes) SetNodeAttrib(node, "contenteditable", "false");
+
+  CPropertyMap* map = GetPropertyMap();
+  const std::u16string projectName = GetParent() ? GetParent()->GetName() : u"";
+  nodes.clear();
+  DoXPath("//*[@clv:control='graph']", html.get(), nodes);
+  // Every placeholder shows the same chart: the first build writes the missing display
+  // keys as shown, so a second build would draw the same. It is built once, which also
+  // keeps a page of many placeholders from costing a chart build each.
+  std::string chart;
+  for (_xmlNode* placeholder : nodes) {
+    if (chart.empty()) chart = CreateMetricChart(xml, parsedMetrics.get(), map, projectName);
+    SetInnerXml(placeholder, chart.c_str(), {{"v", "urn:schemas-microsoft-com:vml"}});
+  }
+  return GetXML(html.get());
 }

@@ -30,7 +30,9 @@ class CMetricDocument : public CPersist<CMetricDocument>, public CDocument, publ
   // One part, ".html", for every part number.
   std::string GetMarkupType(unsigned int part) override;
   unsigned int GetPartCount() override;
-  // The transformed page as printing and export take it; empty when a storage is missing
-  // or the transform fails. The chart placeholder stays empty for now.
+  // The transformed page as printing and export take it, editable regions made read-only
+  // and every chart placeholder filled with the scatterplot of the selected metric; empty
+  // when a storage is missing, the transform fails or its output is not well-formed XML.
+  // Variables of the selected metric without a display key get one ("1") on the way.
   std::string GetMarkup(unsigned int part) override;
 };

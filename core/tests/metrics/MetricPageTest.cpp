@@ -8,6 +8,7 @@
 
 #include "core/document/DataStorage.h"
 #include "core/metrics/MetricDocument.h"
+#include "core/tests/metrics/MetricTestFiles.h"
 #include "core/metrics/MetricTable.h"
 #include "core/metrics/MetricXml.h"
 #include "core/metrics/MetricsDataSrc.h"
@@ -18,12 +19,8 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-std::string Data(const char* name) { return lvtest::ReadAll(lvtest::DataFile(std::string("metrics/") + name)); }
-
-void Fill(CMetricDocument& doc, const std::string& stylesheet, const std::string& xml) {
-  doc.GetMetricsXSLT()->SetUTF8(stylesheet.c_str());
-  doc.GetMetricsXML()->SetUTF8(xml.c_str());
-}
+using lvtest::MetricData;
+constexpr auto Fill = lvtest::FillMetricDocument;
 
 TEST(MetricPage, OnePartOfHtmlWhateverThePartNumber) {
   CMetricDocument doc;
@@ -32,7 +29,7 @@ TEST(MetricPage, OnePartOfHtmlWhateverThePartNumber) {
   EXPECT_EQ(source.GetMarkupType(0), ".html");
   EXPECT_EQ(source.GetMarkupType(7), ".html");
   EXPECT_EQ(source.GetMarkup(0), "");
-  Fill(doc, Data("starter_metrics.xsl"), Data("starter_metrics.xml"));
+  Fill(doc, MetricData("starter_metrics.xsl"), MetricData("starter_metrics.xml"));
   const std::string markup = source.GetMarkup(3);
   EXPECT_NE(markup.find("id=\"MetricGraph\""), std::string::npos) << markup;
   EXPECT_NE(markup.find(">DPMO<"), std::string::npos) << markup;
@@ -47,7 +44,7 @@ TEST(MetricPage, TheStylesheetReadsNothingButTheMetricXml) {
       "<xsl:template match='/'><HTML><xsl:value-of select=\"document('" + secret + "')\"/></HTML></xsl:template>"
       "</xsl:stylesheet>";
   CMetricDocument doc;
-  Fill(doc, stylesheet, Data("starter_metrics.xml"));
+  Fill(doc, stylesheet, MetricData("starter_metrics.xml"));
   std::string page;
   doc.GetData(page);
   EXPECT_EQ(page.find("kept out"), std::string::npos) << page;
@@ -57,7 +54,7 @@ TEST(MetricPage, TheStylesheetReadsNothingButTheMetricXml) {
 TEST(MetricPage, XsltprocGivesTheSamePage) {
   if (!lvtest::RequireTool("xsltproc")) return;
   CMetricDocument doc;
-  Fill(doc, Data("starter_metrics.xsl"), Data("starter_metrics.xml"));
+  Fill(doc, MetricData("starter_metrics.xsl"), MetricData("starter_metrics.xml"));
   std::string page;
   doc.GetData(page);
   ASSERT_EQ(page.compare(0, 3, kBom), 0);
@@ -124,7 +121,7 @@ TEST(MetricsDataSrc, PointsAreTheDatedValuesInRowOrder) {
 
   // A new project's only variable has no values yet.
   std::vector<IXYDataSrc::CXYData> none;
-  const std::string starter = Data("starter_metrics.xml");
+  const std::string starter = MetricData("starter_metrics.xml");
   source.SetData(starter);
   const std::size_t at = starter.find("<variable id=\"") + 14;
   source.GetSeriesData("", "", starter.substr(at, 36).c_str(), "", none);
