@@ -9,8 +9,7 @@
 #include <string>
 
 #include "core/charts/GraphCtrl.h"
-#include "fuzz/FuzzSupport.h"
-#include "groundwork/XmlUtil.h"
+#include "fuzz/ChartFuzzing.h"
 
 namespace {
 
@@ -28,11 +27,6 @@ void CheckSame(const CBarChartProxy& a, const CBarChartProxy& b) {
   }
 }
 
-std::string Wrapped(CBarChartProxy& proxy, bool design) {
-  return "<Graph xmlns:v=\"microsoft-vml\" xmlns:clv=\"corvanta-clv\">" + proxy.CreateGraph(design, nullptr) +
-         "</Graph>";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,17 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBarChartProxy loaded;
   loaded.LoadOptions(xml.c_str());
   loaded.SetData({{{3, -1}, "a&<"}, {{2}, ""}}, {});
-  for (bool design : {true, false}) {
-    const std::string wrapped = Wrapped(loaded, design);
-    groundwork::XmlDocHandle doc(ParseXML(wrapped.c_str(), static_cast<int>(wrapped.size())));
-    FUZZ_CHECK(doc != nullptr);
-    // A CR LF pair of a text comes back as "<br/>", so the first pass may change texts;
-    // from then on a chart reads back exactly as written.
-    CBarChartProxy again;
-    again.LoadOptions(wrapped.c_str());
-    CBarChartProxy third;
-    third.LoadOptions(Wrapped(again, design).c_str());
-    CheckSame(again, third);
-  }
+  fuzz::CheckChartRoundTrip(loaded, CheckSame,
+                            [](const CBarChartProxy&, const CBarChartProxy&) {});
   return 0;
 }
