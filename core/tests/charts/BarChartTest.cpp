@@ -197,7 +197,7 @@ TEST(BarChartDrawing, BarsColoursAndLegend) {
   Probe proxy;
   // Three series against two user colours; the second category is ragged (one value
   // missing counts as 0, so it draws no bar but keeps its place).
-  proxy.SetData(Values({{"x", {5, -3, 2}}, {"y", {0, 4}}}), {"s1", "s2", "s3"});
+  proxy.SetData(Values({{"x &<\"1\">", {5, -3, 2}}, {"y", {0, 4}}}), {"s1", "s&2", "s3"});
   proxy.SetBarColors({"#111111", "#222222"});
   const std::string xml = proxy.CreateGraph(false, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(xml, "bar_drawing"));
