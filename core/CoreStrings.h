@@ -96,6 +96,10 @@ enum CoreStringId : unsigned int {
   // The default legend titles of charts: by variable, by series.
   IDS_CHART_VARIABLE = 2214,
   IDS_CHART_SERIES = 2229,
+  IDS_CHART_OTHERS = 2215,
+  IDS_CHART_DATA_VALUES = 2216,
+  IDS_CHART_PERCENT = 2217,
+  IDS_CHART_CUM_PERCENT = 2218,
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }

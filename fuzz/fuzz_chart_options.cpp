@@ -8,8 +8,7 @@
 #include <string>
 
 #include "core/charts/ScatterplotProxy.h"
-#include "fuzz/FuzzSupport.h"
-#include "groundwork/XmlUtil.h"
+#include "fuzz/ChartFuzzing.h"
 
 namespace {
 
@@ -28,11 +27,6 @@ void CheckSame(const CScatterplotProxy& a, const CScatterplotProxy& b) {
   }
 }
 
-std::string Wrapped(CScatterplotProxy& proxy, bool design) {
-  return "<Graph xmlns:v=\"microsoft-vml\" xmlns:clv=\"corvanta-clv\">" + proxy.CreateGraph(design, nullptr) +
-         "</Graph>";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,19 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string xml = fuzz::UpToNul(fuzz::Bytes(data, size));
   CScatterplotProxy loaded;
   loaded.LoadOptions(xml.c_str());
-  for (bool design : {true, false}) {
-    const std::string wrapped = Wrapped(loaded, design);
-    groundwork::XmlDocHandle doc(ParseXML(wrapped.c_str(), static_cast<int>(wrapped.size())));
-    FUZZ_CHECK(doc != nullptr);
-    // A CR LF pair of a text comes back as "<br/>", so the first pass may change texts;
-    // from then on a chart reads back exactly as written.
-    CScatterplotProxy again;
-    again.LoadOptions(wrapped.c_str());
-    FUZZ_CHECK(again.GetNumberOfSeries() == loaded.GetNumberOfSeries());
-    FUZZ_CHECK(again.GetNumberOfCalcLines() == loaded.GetNumberOfCalcLines());
-    CScatterplotProxy third;
-    third.LoadOptions(Wrapped(again, design).c_str());
-    CheckSame(again, third);
-  }
+  fuzz::CheckChartRoundTrip(loaded, CheckSame,
+                            [](const CScatterplotProxy& a, const CScatterplotProxy& b) {
+    FUZZ_CHECK(a.GetNumberOfSeries() == b.GetNumberOfSeries());
+    FUZZ_CHECK(a.GetNumberOfCalcLines() == b.GetNumberOfCalcLines());
+  });
   return 0;
 }

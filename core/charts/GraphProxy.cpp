@@ -165,3 +165,21 @@ std::string CGraphProxy::CreatePreMainData() { return std::string(); }
 std::string CGraphProxy::CreateMainOptions() { return std::string(); }
 std::string CGraphProxy::CreateDataRegionData() { return std::string(); }
 std::string CGraphProxy::CreateAdditionalData() { return std::string(); }
+
+std::string CGraphProxy::CreateUserText(const std::string& text, const char16_t* region,
+                                        const Corvanta::Rect<int>& baseline, CVMLHelper::ETextAlign align) {
+  return CVMLHelper::CreateText(CVMLHelper::EscapeAttribute(text.c_str()).c_str(), m_pLayout->GetFontSize(region),
+                                CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
+                                CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), baseline, align, nullptr);
+}
+
+std::string CGraphProxy::CreateLegendFrame(int unused) {
+  Corvanta::Rect<int> legend;
+  m_pLayout->GetLegendRect(unused, legend);
+  const int w = legend.right - legend.left, h = legend.bottom - legend.top;
+  std::string out = "<v:group style=\"left: " + std::to_string(legend.left) + "; width: " + std::to_string(w) +
+                    "; top: " + std::to_string(legend.top) + "; height: " + std::to_string(h) +
+                    "\" coordsize = \"" + std::to_string(w) + ',' + std::to_string(h) + "\">";
+  out += CVMLHelper::CreateRect(Corvanta::Rect<int>(0, w, 0, h), 1, "black", "white", nullptr);
+  return out;
+}

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/charts/LayoutManager.h"
+#include "core/charts/VMLHelper.h"
 
 struct _xmlDoc;
 
@@ -83,6 +84,13 @@ class CGraphProxy {
   virtual std::string CreateMainOptions();
   virtual std::string CreateDataRegionData();
   virtual std::string CreateAdditionalData();
+
+  // A user text drawn in the chart's font and colour at the region's font size, escaped.
+  std::string CreateUserText(const std::string& text, const char16_t* region, const Corvanta::Rect<int>& baseline,
+                             CVMLHelper::ETextAlign align);
+  // The start tag of the legend group, whose coordinates are the legend's own, and the
+  // legend's box; the caller closes the group.
+  std::string CreateLegendFrame(int unused);
 
   std::string m_sTitle;
   std::string m_sLegendTitle;

@@ -373,7 +373,7 @@ std::string CScatterplotProxy::CreateDataDrawing() {
       X = line[line.size() / 2].first;
       Y = line[line.size() / 2].second - 10;
     }
-    out += Text(calc.label, u"DATA", Corvanta::Rect<int>(X - 10, X + 10, Y, Y), CVMLHelper::taCenter);
+    out += CreateUserText(calc.label, u"DATA", Corvanta::Rect<int>(X - 10, X + 10, Y, Y), CVMLHelper::taCenter);
   }
 
   const int size = m_pLayout->ScaleLength(markerSize);
@@ -432,13 +432,6 @@ std::string CScatterplotProxy::CreateAdditionalData() {
   return out;
 }
 
-std::string CScatterplotProxy::Text(const std::string& text, const char16_t* region,
-                                    const Corvanta::Rect<int>& baseline, CVMLHelper::ETextAlign align) {
-  return CVMLHelper::CreateText(CVMLHelper::EscapeAttribute(text.c_str()).c_str(), m_pLayout->GetFontSize(region),
-                                CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
-                                CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), baseline, align, nullptr);
-}
-
 std::string CScatterplotProxy::CreateScales() {
   std::string out;
   std::vector<std::string> labels;
@@ -449,7 +442,7 @@ std::string CScatterplotProxy::CreateScales() {
     m_pLayout->GetYTickRect(p, tick, true);
     m_pLayout->GetYTickLabelRect(p, baseline, true);
     out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
-    out += Text(labels[i], u"YPRIMESCALE", baseline, CVMLHelper::taRight);
+    out += CreateUserText(labels[i], u"YPRIMESCALE", baseline, CVMLHelper::taRight);
   }
   FormatTickLabels(m_vXTickValues, labels, m_bPlotDateOnX);
   const int angle = GetXScaleTickLabelAngle(true);
@@ -459,7 +452,7 @@ std::string CScatterplotProxy::CreateScales() {
     m_pLayout->GetXTickRect(p, tick, true);
     m_pLayout->GetXTickLabelRect(p, baseline, true, angle);
     out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
-    out += Text(labels[i], u"XPRIMESCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taRight);
+    out += CreateUserText(labels[i], u"XPRIMESCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taRight);
   }
   return out;
 }
@@ -487,31 +480,25 @@ std::string CScatterplotProxy::CreateRefLineLabels() {
   std::size_t k = 0;
   for (const CRefLineData& line : m_vYRefLines)
     for (const auto& resolved : line.resolvedValues)
-      out += Text(resolved.second, u"YSECSCALE", baselines[k++], CVMLHelper::taLeft);
+      out += CreateUserText(resolved.second, u"YSECSCALE", baselines[k++], CVMLHelper::taLeft);
 
   const int angle = GetXScaleTickLabelAngle(false);
   for (const CRefLineData& line : m_vXRefLines)
     for (const auto& resolved : line.resolvedValues) {
       Corvanta::Rect<int> baseline;
       m_pLayout->GetXTickLabelRect(GetXPercentile(resolved.first), baseline, false, angle);
-      out += Text(resolved.second, u"XSECSCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taLeft);
+      out += CreateUserText(resolved.second, u"XSECSCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taLeft);
     }
   return out;
 }
 
 std::string CScatterplotProxy::CreateLegend() {
-  Corvanta::Rect<int> legend;
-  m_pLayout->GetLegendRect(static_cast<int>(m_vSeries.size()) + 1, legend);
-  const int w = legend.right - legend.left, h = legend.bottom - legend.top;
-  std::string out = "<v:group style=\"left: " + std::to_string(legend.left) + "; width: " + std::to_string(w) +
-                    "; top: " + std::to_string(legend.top) + "; height: " + std::to_string(h) +
-                    "\" coordsize = \"" + std::to_string(w) + ',' + std::to_string(h) + "\">";
-  out += CVMLHelper::CreateRect(Corvanta::Rect<int>(0, w, 0, h), 1, "black", "white", nullptr);
+  std::string out = CreateLegendFrame(static_cast<int>(m_vSeries.size()) + 1);
   const int columns = std::min(static_cast<int>(m_vSeries.size()), m_pLayout->GetLegendColumnCount());
   for (int c = 0; c < columns; ++c) {
     Corvanta::Rect<int> title;
     m_pLayout->GetLegendTitleRect(c, title);
-    out += Text(m_sLegendTitle, u"XSECSCALE", title, CVMLHelper::taLeft);
+    out += CreateUserText(m_sLegendTitle, u"XSECSCALE", title, CVMLHelper::taLeft);
   }
   for (std::size_t i = 0; i < m_vSeries.size(); ++i) {
     const CSeriesData& series = m_vSeries[i];
@@ -530,7 +517,7 @@ std::string CScatterplotProxy::CreateLegend() {
     out += CVMLHelper::CreateShape(cx, cy, safeType.c_str(), safeColor.c_str(), m_pLayout->ScaleLength(markerSize),
                                    nullptr);
     m_pLayout->GetLegendTextRect(index, text);
-    out += Text(series.name, u"LEGEND", text, CVMLHelper::taLeft);
+    out += CreateUserText(series.name, u"LEGEND", text, CVMLHelper::taLeft);
   }
   out += "</v:group>";
   return out;

@@ -165,7 +165,4 @@ class CScatterplotProxy : public CGraphProxy {
   std::string CreateScales();
   std::string CreateRefLineLabels();
   std::string CreateLegend();
-  // A text drawn in the chart's font and colour, escaped.
-  std::string Text(const std::string& text, const char16_t* region, const Corvanta::Rect<int>& baseline,
-                   CVMLHelper::ETextAlign align);
 };

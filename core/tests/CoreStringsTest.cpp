@@ -17,6 +17,8 @@ TEST(CoreStringsTest, NamedIdsReadTheirTexts) {
       {IDS_PROCESS_MAP_DATA, u"Process Map Data"},
       {IDS_PROJECT_TODAY, u"Project Today"},
       {IDS_DATA_STORE, u"Data Store"},
+      {IDS_CHART_OTHERS, u"Others"},
+      {IDS_CHART_CUM_PERCENT, u"Cum %"},
       {IDS_INVALID_FORMAT, u"%s is an invalid format.  %s"},
       {IDS_INVALID_DATE_FORMAT, u"%s is an invalid date format, use format: %s."},
       {IDS_USE_DATE_FORMAT, u"Use format: %s."},
