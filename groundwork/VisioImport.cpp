@@ -1,0 +1,140 @@
+#include "groundwork/VisioImport.h"
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#include "groundwork/FileUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/ResourceUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/VisioImportInternal.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+
+namespace groundwork {
+
+namespace {
+
+constexpr char kPagesPath[] = "/Visio:VisioDocument/Visio:Pages/Visio:Page";
+constexpr char kDiagramDataPath[] = "//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data";
+constexpr char16_t kTemplateName[] = u"Internals/Visio Process Map.lvt";
+
+bool IsElement(const xmlNode* node, const char* name) {
+  return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, ToXmlChar(name)) == 0;
+}
+
+int ReadInt(const std::string& utf8) { return BaseStrToInt(FromUtf8(utf8).c_str(), 0); }
+
+}  // namespace
+
+void VisioConverterState::StartPage() {
+  ShapeRegistry.clear();
+  PendingLinks.clear();
+  UsedActivityNames.clear();
+  GroupDepth = 0;
+}
+
+_xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
+  if (!diagramRoot) return nullptr;
+  // Items are direct children of the diagram; the first with the number counts. PageID is
+  // compared as a number, as the diagram model reads it.
+  xmlNode* target = nullptr;
+  for (xmlNode* child = diagramRoot->children; child && !target; child = child->next) {
+    if (IsElement(child, "Shape") && ReadInt(GetNodeAttrib(child, "PageID")) == targetShapeId) target = child;
+  }
+  if (!target) return nullptr;
+  xmlNode* links = nullptr;
+  for (xmlNode* child = target->children; child && !links; child = child->next) {
+    if (IsElement(child, "Links")) links = child;
+  }
+  if (!links) return nullptr;
+  xmlNode* link = CreateNode(links, "Link", nullptr);
+  if (!link) return nullptr;
+  SetNodeAttrib(link, "LinkID", linkId.c_str());
+  SetNodeAttrib(link, "Type", ToUtf8(BaseIntToStr(endKind, 10)).c_str());
+  return link;
+}
+
+void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state) {
+  for (const LinkHookupInfo& pending : state.PendingLinks) {
+    AddShapeLink(diagramRoot, pending.TargetShapeId, pending.EndKind, pending.LinkId);
+  }
+}
+
+void UpdateNextId(_xmlNode* diagramRoot) {
+  if (!diagramRoot) return;
+  int largest = 1;
+  for (xmlNode* child = diagramRoot->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    largest = std::max(largest, ReadInt(GetNodeAttrib(child, "PageID")));
+  }
+  SetNodeAttrib(diagramRoot, "NextID", ToUtf8(BaseIntToStr(largest, 10)).c_str());
+}
+
+void ConvertVisioPage(VisioConverterState& state, CDoXPath* visio, CDoXPath* templ, _xmlDoc* diagram,
+                      _xmlNode* page, int pageId, std::vector<ActivityData>& activities) {
+  (void)pageId;
+  (void)activities;
+  if (!visio || !templ || !diagram || !page) return;
+  xmlNode* root = CreateNode(nullptr, "Diagram", nullptr);
+  if (!root) return;
+  SetXMLRoot(diagram, root);
+  SetNodeAttrib(root, "Version", "2");
+  SetNodeAttrib(root, "NextID", "1");
+  BindPendingLinks(root, state);
+  UpdateNextId(root);
+}
+
+void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,
+                         const std::function<void(_xmlDoc*)>& keepPage) {
+  if (!drawing || !GetXMLRoot(drawing)) return;
+  CDoXPath visio(drawing, "Visio");
+  std::vector<xmlNode*> pages;
+  visio.DoXPath(kPagesPath, pages);
+  VisioConverterState state;
+  for (xmlNode* page : pages) {
+    state.StartPage();
+    const int pageId = ReadInt(GetNodeAttrib(page, "ID"));
+    xmlDoc* templateDoc = loadTemplate();
+    if (!templateDoc) continue;
+    {
+      CDoXPath templ(templateDoc, nullptr);
+      xmlNode* data = templ.DoXPath(kDiagramDataPath);
+      xmlDoc* diagram = data ? NewXML(nullptr) : nullptr;
+      if (!diagram) {
+        FreeXMLDoc(templateDoc);
+        continue;
+      }
+      std::vector<ActivityData> activities;
+      ConvertVisioPage(state, &visio, &templ, diagram, page, pageId, activities);
+      SetCDataValue(data, GetXML(diagram).c_str());
+      FreeXMLDoc(diagram);
+    }
+    keepPage(templateDoc);
+  }
+}
+
+std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path) {
+  std::vector<std::u16string> result;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(ToNativePath(path), error);
+  if (error || size == 0 || size > kMaxVisioFileSize) return result;
+  xmlDoc* drawing = LoadXML(path.c_str(), nullptr, static_cast<std::size_t>(size) + 1024);
+  if (!drawing) return result;
+  const std::u16string templatePath = GetLocaleResourcePath(true) + kTemplateName;
+  ConvertVisioDrawing(
+      drawing, [&templatePath] { return LoadXML(templatePath.c_str()); },
+      [&result](xmlDoc* project) {
+        const std::u16string name = BuildTempFileName(u"");
+        if (SaveXML(name.c_str(), project)) result.push_back(name);
+        FreeXMLDoc(project);
+      });
+  FreeXMLDoc(drawing);
+  return result;
+}
+
+}  // namespace groundwork

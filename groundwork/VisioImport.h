@@ -1,0 +1,16 @@
+#pragma once
+// Converting a Visio XML drawing (".vdx") into process maps: one temporary project file per
+// page of the drawing, each a copy of the process-map template whose diagram holds that
+// page. The caller opens the files and deletes them.
+
+#include <string>
+#include <vector>
+
+namespace groundwork {
+
+// The full paths of the project files written, one per converted page, in page order.
+// Empty when nothing was converted (the drawing or the template unreadable, no pages, a
+// drawing over the size limit). Each call keeps its own state; nothing is shown to the user.
+std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path);
+
+}  // namespace groundwork
