@@ -45,41 +45,25 @@ double CBarChartProxy::RefLineValue(const CRefLineData& line) {
 }
 
 void CBarChartProxy::LoadOptions(const char* xml) {
-  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
-  if (!doc) {
-    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", 2542);
-    return;
-  }
-  LoadOptionsBase(doc.get());
-
+  groundwork::XmlDocHandle doc = ParseOptions(xml);
+  if (!doc) return;
   CDoXPath xpath(doc.get(), nullptr);
   if (_xmlNode* group = xpath.DoXPath("/*/v:group")) {
-    m_sDataSource = GetNodeAttrib(group, "data-source");
-    m_sXLabel = GetNodeAttrib(group, "x-label");
-    m_bUseCateVariable = GetNodeAttrib(group, "use-category-variable") == "true";
+    ReadSharedOptions(group);
     m_eXLabelOrder = GetNodeAttrib(group, "sort-order") == "as-appearred" ? xloAsAppeared : xloAlphanumeric;
-    m_vsBarColors = ReadColorList(GetNodeAttrib(group, "bar-colors"));
   }
+  ReadSeriesMarkers(xpath);
 
   std::vector<_xmlNode*> nodes;
-  xpath.DoXPath("/*/v:group/v:group/v:group[@clv:component='series']", nodes);
-  for (_xmlNode* node : nodes) m_vsSeries.push_back(GetNodeAttrib(node, "data-value"));
-
-  nodes.clear();
   xpath.DoXPath("/*/v:group/v:group[@clv:component='y-ref-line']/v:line", nodes);
   for (_xmlNode* node : nodes)
     AddRefLine({GetNodeAttrib(node, "value"), GetNodeAttrib(node, "label"), GetNodeAttrib(node, "color")});
 }
 
 std::string CBarChartProxy::CreateMainOptions() {
-  std::string colors;
-  for (const std::string& color : m_vsBarColors) colors += color + "; ";
-  std::string out = OptionAttribute("clv:data-source", m_sDataSource);
-  out += OptionAttribute("clv:x-label", m_sXLabel);
-  out += OptionAttribute("clv:use-category-variable", m_bUseCateVariable ? "true" : "false");
+  std::string out = SharedLeadingOptions();
   out += OptionAttribute("clv:sort-order", m_eXLabelOrder != xloAlphanumeric ? "as-appearred" : "alphanumeric");
-  out += OptionAttribute("clv:bar-colors", colors);
-  return out;
+  return out + BarColorsOption();
 }
 
 void CBarChartProxy::GetDataFromSource() {

@@ -1,5 +1,7 @@
 #include "core/charts/GraphCtrl.h"
 
+#include "groundwork/DebugHelper.h"
+
 CCategoryChartProxy::~CCategoryChartProxy() { ReleaseOwnedSource(); }
 
 void CCategoryChartProxy::ReleaseOwnedSource() {
@@ -50,4 +52,40 @@ std::string CCategoryChartProxy::CreateDrawnSeriesLegend() {
   std::vector<std::string> colors;
   for (std::size_t i = 0; i < m_vsSeries.size(); ++i) colors.push_back(SeriesColor(i));
   return CreateSeriesLegend(m_vsSeries, colors, drawn);
+}
+
+groundwork::XmlDocHandle CCategoryChartProxy::ParseOptions(const char* xml) {
+  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
+  if (!doc) {
+    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", 2542);
+    return doc;
+  }
+  LoadOptionsBase(doc.get());
+  return doc;
+}
+
+void CCategoryChartProxy::ReadSharedOptions(_xmlNode* group) {
+  m_sDataSource = GetNodeAttrib(group, "data-source");
+  m_sXLabel = GetNodeAttrib(group, "x-label");
+  m_bUseCateVariable = GetNodeAttrib(group, "use-category-variable") == "true";
+  m_vsBarColors = ReadColorList(GetNodeAttrib(group, "bar-colors"));
+}
+
+void CCategoryChartProxy::ReadSeriesMarkers(CDoXPath& xpath) {
+  std::vector<_xmlNode*> nodes;
+  xpath.DoXPath("/*/v:group/v:group/v:group[@clv:component='series']", nodes);
+  for (_xmlNode* node : nodes) m_vsSeries.push_back(GetNodeAttrib(node, "data-value"));
+}
+
+std::string CCategoryChartProxy::SharedLeadingOptions() const {
+  std::string out = OptionAttribute("clv:data-source", m_sDataSource);
+  out += OptionAttribute("clv:x-label", m_sXLabel);
+  out += OptionAttribute("clv:use-category-variable", m_bUseCateVariable ? "true" : "false");
+  return out;
+}
+
+std::string CCategoryChartProxy::BarColorsOption() const {
+  std::string colors;
+  for (const std::string& color : m_vsBarColors) colors += color + "; ";
+  return OptionAttribute("clv:bar-colors", colors);
 }

@@ -10,6 +10,8 @@
 
 #include "core/charts/ChartDataSource.h"
 #include "core/charts/GraphProxy.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
 
 // What the bar and Pareto charts share: a category data source, which the proxy may own, the
 // names of the table, series and category columns, the categories read, the count axis
@@ -51,6 +53,15 @@ class CCategoryChartProxy : public CGraphProxy {
   std::string SeriesColor(std::size_t series) const;
   // The legend of the drawn series, when there is more than one.
   std::string CreateDrawnSeriesLegend();
+  // The chart XML parsed and its common options read; an assertion and null when it does not parse.
+  groundwork::XmlDocHandle ParseOptions(const char* xml);
+  // The names, the count flag and the colours of the chart's top group.
+  void ReadSharedOptions(_xmlNode* group);
+  // The series markers of the data region, appended in document order.
+  void ReadSeriesMarkers(CDoXPath& xpath);
+  // The options that open the top group's attributes, and the colour option.
+  std::string SharedLeadingOptions() const;
+  std::string BarColorsOption() const;
   // The series count drawn: the first category's number of values.
   std::size_t DrawnSeriesCount() const { return m_vBars.empty() ? 0 : m_vBars.front().m_vValues.size(); }
 

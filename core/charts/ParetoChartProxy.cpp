@@ -22,42 +22,26 @@ std::string UserNumber(double value) { return groundwork::ToUtf8(groundwork::Dou
 }  // namespace
 
 void CParetoChartProxy::LoadOptions(const char* xml) {
-  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
-  if (!doc) {
-    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", 2542);
-    return;
-  }
-  LoadOptionsBase(doc.get());
-
+  groundwork::XmlDocHandle doc = ParseOptions(xml);
+  if (!doc) return;
   CDoXPath xpath(doc.get(), nullptr);
   if (_xmlNode* group = xpath.DoXPath("/*/v:group")) {
-    m_sDataSource = GetNodeAttrib(group, "data-source");
-    m_sXLabel = GetNodeAttrib(group, "x-label");
-    m_bUseCateVariable = GetNodeAttrib(group, "use-category-variable") == "true";
+    ReadSharedOptions(group);
     m_iShowCategoriesUpTo = ReadOptionInt(GetNodeAttrib(group, "show-categories-up-to"));
     m_bShowOtherCate = GetNodeAttrib(group, "display-other-category") == "true";
     m_bShowCumuPercent = GetNodeAttrib(group, "display-cumulative-percent") == "true";
-    m_vsBarColors = ReadColorList(GetNodeAttrib(group, "bar-colors"));
   }
-
-  std::vector<_xmlNode*> nodes;
-  xpath.DoXPath("/*/v:group/v:group/v:group[@clv:component='series']", nodes);
-  for (_xmlNode* node : nodes) m_vsSeries.push_back(GetNodeAttrib(node, "data-value"));
+  ReadSeriesMarkers(xpath);
 }
 
 std::string CParetoChartProxy::CreatePreMainData() { return CVMLHelper::CreateShapeTypeList(); }
 
 std::string CParetoChartProxy::CreateMainOptions() {
-  std::string colors;
-  for (const std::string& color : m_vsBarColors) colors += color + "; ";
-  std::string out = OptionAttribute("clv:data-source", m_sDataSource);
-  out += OptionAttribute("clv:x-label", m_sXLabel);
-  out += OptionAttribute("clv:use-category-variable", m_bUseCateVariable ? "true" : "false");
+  std::string out = SharedLeadingOptions();
   out += OptionAttribute("clv:show-categories-up-to", std::to_string(m_iShowCategoriesUpTo));
   out += OptionAttribute("clv:display-other-category", m_bShowOtherCate ? "true" : "false");
   out += OptionAttribute("clv:display-cumulative-percent", m_bShowCumuPercent ? "true" : "false");
-  out += OptionAttribute("clv:bar-colors", colors);
-  return out;
+  return out + BarColorsOption();
 }
 
 void CParetoChartProxy::GetDataFromSource() {
