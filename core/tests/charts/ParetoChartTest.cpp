@@ -265,4 +265,41 @@ TEST(ParetoChartDrawing, SeveralSeriesRaggedAndEmpty) {
   EXPECT_EQ(Count(design, "<v:group clv:component=\"series\""), 3);
 }
 
+// The table's percentages, recomputed exactly with python3's fractions and rounded half-up to
+// one decimal, match the drawn cells.
+TEST(ParetoChartOutside, PythonRecomputesTheTable) {
+  if (!lvtest::RequireTool("python3")) return;
+  lvtest::ScopedUserLocale locale("en-US");
+  const std::vector<int> counts = {7, 3, 11, 5, 1, 2, 13, 4};
+  Bars bars;
+  std::string args;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    bars.push_back({{static_cast<double>(counts[i])}, "c" + std::to_string(i)});
+    args += " " + std::to_string(counts[i]);
+  }
+  CParetoChartProxy proxy;
+  proxy.SetData(bars, {"s"});
+  std::string cells = Texts(proxy.CreateGraph(false, nullptr));
+  cells = cells.substr(cells.find("Cum %|") + 6);
+  std::string numbers;  // the cells without the category labels
+  for (std::size_t at = 0, bar; (bar = cells.find('|', at)) != std::string::npos; at = bar + 1)
+    if (cells[at] != 'c') numbers += cells.substr(at, bar - at) + " ";
+
+  const std::string script = lvtest::Scratch("pareto_table.py");
+  lvtest::WriteAll(script,
+                   "import sys\n"
+                   "from fractions import Fraction as F\n"
+                   "from decimal import Decimal, ROUND_HALF_UP\n"
+                   "v = sorted((int(a) for a in sys.argv[1:]), reverse=True)\n"
+                   "t = sum(v); run = F(0); out = []\n"
+                   "def r(x):\n"
+                   "    d = (Decimal(x.numerator) / Decimal(x.denominator)).quantize(Decimal('0.1'), ROUND_HALF_UP)\n"
+                   "    return str(int(d)) if d == d.to_integral() else str(d)\n"
+                   "for c in v:\n"
+                   "    p = F(c * 100, t); run += p\n"
+                   "    out += [str(c), r(p), r(run)]\n"
+                   "print(' '.join(out) + ' ', end='')\n");
+  EXPECT_EQ(numbers, lvtest::RunTool("python3 " + script + args));
+}
+
 }  // namespace
