@@ -23,45 +23,6 @@ std::string LastAttribute(const char* name, const std::string& value) {
 
 }  // namespace
 
-CBarChartProxy::~CBarChartProxy() { ReleaseOwnedSource(); }
-
-void CBarChartProxy::ReleaseOwnedSource() {
-  if (m_bOwnDataSrc) delete m_pDataSrc;
-  m_pDataSrc = nullptr;
-  m_bOwnDataSrc = false;
-}
-
-void CBarChartProxy::SetDataSrc(IBarDataSrc* source) {
-  if (source == m_pDataSrc) return;
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-}
-
-void CBarChartProxy::SetData(const std::vector<IBarDataSrc::CBarData>& categories,
-                             const std::vector<std::string>& series) {
-  for (const std::string& name : series) AddSeries(name.c_str());
-  auto* source = new CBarDataSrc;
-  source->SetData(categories);
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-  m_bOwnDataSrc = true;
-}
-
-void CBarChartProxy::SetDataSource(const char* name) {
-  if (name) m_sDataSource = name;
-}
-
-void CBarChartProxy::AddSeries(const char* name) { m_vsSeries.emplace_back(name ? name : ""); }
-
-std::string CBarChartProxy::GetSeries(int index) const {
-  if (index < 0 || index >= GetNumberOfSeries()) return std::string();
-  return m_vsSeries[static_cast<std::size_t>(index)];
-}
-
-void CBarChartProxy::SetXLabel(const char* name) {
-  if (name) m_sXLabel = name;
-}
-
 void CBarChartProxy::GetRefLine(int index, CRefLineData& out) const {
   if (index >= 0 && index < GetNumberOfRefLines()) out = m_vRefLines[static_cast<std::size_t>(index)];
 }
@@ -84,47 +45,25 @@ double CBarChartProxy::RefLineValue(const CRefLineData& line) {
 }
 
 void CBarChartProxy::LoadOptions(const char* xml) {
-  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
-  if (!doc) {
-    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", 2542);
-    return;
-  }
-  LoadOptionsBase(doc.get());
-
+  groundwork::XmlDocHandle doc = ParseOptions(xml);
+  if (!doc) return;
   CDoXPath xpath(doc.get(), nullptr);
   if (_xmlNode* group = xpath.DoXPath("/*/v:group")) {
-    m_sDataSource = GetNodeAttrib(group, "data-source");
-    m_sXLabel = GetNodeAttrib(group, "x-label");
-    m_bUseCateVariable = GetNodeAttrib(group, "use-category-variable") == "true";
+    ReadSharedOptions(group);
     m_eXLabelOrder = GetNodeAttrib(group, "sort-order") == "as-appearred" ? xloAsAppeared : xloAlphanumeric;
-    m_vsBarColors.clear();
-    std::vector<std::u16string> pieces;
-    groundwork::Split(groundwork::FromUtf8(GetNodeAttrib(group, "bar-colors")).c_str(), pieces, u";", false);
-    for (const std::u16string& piece : pieces) {
-      const std::u16string color = groundwork::Trim(piece.c_str());
-      if (!color.empty()) m_vsBarColors.push_back(groundwork::ToUtf8(color));
-    }
   }
+  ReadSeriesMarkers(xpath);
 
   std::vector<_xmlNode*> nodes;
-  xpath.DoXPath("/*/v:group/v:group/v:group[@clv:component='series']", nodes);
-  for (_xmlNode* node : nodes) m_vsSeries.push_back(GetNodeAttrib(node, "data-value"));
-
-  nodes.clear();
   xpath.DoXPath("/*/v:group/v:group[@clv:component='y-ref-line']/v:line", nodes);
   for (_xmlNode* node : nodes)
     AddRefLine({GetNodeAttrib(node, "value"), GetNodeAttrib(node, "label"), GetNodeAttrib(node, "color")});
 }
 
 std::string CBarChartProxy::CreateMainOptions() {
-  std::string colors;
-  for (const std::string& color : m_vsBarColors) colors += color + "; ";
-  std::string out = OptionAttribute("clv:data-source", m_sDataSource);
-  out += OptionAttribute("clv:x-label", m_sXLabel);
-  out += OptionAttribute("clv:use-category-variable", m_bUseCateVariable ? "true" : "false");
+  std::string out = SharedLeadingOptions();
   out += OptionAttribute("clv:sort-order", m_eXLabelOrder != xloAlphanumeric ? "as-appearred" : "alphanumeric");
-  out += OptionAttribute("clv:bar-colors", colors);
-  return out;
+  return out + BarColorsOption();
 }
 
 void CBarChartProxy::GetDataFromSource() {
@@ -207,17 +146,9 @@ double CBarChartProxy::GetYPercentile(double value) const {
   return (value - m_dAxisMin) * 100 / (m_dAxisMax - m_dAxisMin);
 }
 
-std::string CBarChartProxy::SeriesColor(std::size_t series) const {
-  if (m_vsBarColors.empty()) return CVMLHelper::GetBarColor(static_cast<int>(series));
-  return m_vsBarColors[series % m_vsBarColors.size()];
-}
-
 std::string CBarChartProxy::CreateDataRegionData() {
   // The series markers, which LoadOptions reads back; written in design mode too.
-  std::string out;
-  for (const std::string& series : m_vsSeries)
-    out += "<v:group " + OptionAttribute("clv:component", "series") + LastAttribute("clv:data-value", series) +
-           "></v:group>";
+  std::string out = SeriesMarkers(m_vsSeries);
   if (designMode) return out;
 
   for (const CRefLineData& line : m_vRefLines) {
@@ -295,27 +226,6 @@ std::string CBarChartProxy::CreateAdditionalData() {
       out += CreateUserText(m_vRefLines[i].m_sLabel, u"YPRIMESCALE", baselines[i], CVMLHelper::taLeft);
   }
 
-  if (DrawnSeriesCount() > 1) {
-    out += CreateLegendFrame(0);
-    const int columns = std::min(static_cast<int>(DrawnSeriesCount()), m_pLayout->GetLegendColumnCount());
-    for (int c = 0; c < columns; ++c) {
-      Corvanta::Rect<int> title;
-      m_pLayout->GetLegendTitleRect(c, title);
-      out += CreateUserText(m_sLegendTitle, u"LEGEND", title, CVMLHelper::taLeft);
-    }
-    for (std::size_t i = 0; i < m_vsSeries.size(); ++i)
-      out += CreateLegendItem(static_cast<int>(i), m_vsSeries[i].c_str(), SeriesColor(i).c_str());
-    out += "</v:group>";
-  }
-  return out;
-}
-
-std::string CBarChartProxy::CreateLegendItem(int index, const char* name, const char* color) {
-  Corvanta::Rect<int> box, text;
-  m_pLayout->GetLegendSymbolRect(index, box);
-  box.left += 5, box.top += 5, box.right -= 5, box.bottom -= 5;
-  std::string out = CVMLHelper::CreateRect(box, 1, "black", CVMLHelper::EscapeAttribute(color).c_str(), nullptr);
-  m_pLayout->GetLegendTextRect(index, text);
-  out += CreateUserText(name ? name : "", u"LEGEND", text, CVMLHelper::taLeft);
+  out += CreateDrawnSeriesLegend();
   return out;
 }

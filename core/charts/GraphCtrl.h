@@ -10,8 +10,76 @@
 
 #include "core/charts/ChartDataSource.h"
 #include "core/charts/GraphProxy.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
 
-class CBarChartProxy : public CGraphProxy {
+// What the bar and Pareto charts share: a category data source, which the proxy may own, the
+// names of the table, series and category columns, the categories read, the count axis
+// ticks and the user's bar colours.
+class CCategoryChartProxy : public CGraphProxy {
+ public:
+  CCategoryChartProxy() = default;
+  ~CCategoryChartProxy() override;
+  CCategoryChartProxy(const CCategoryChartProxy&) = delete;
+  CCategoryChartProxy& operator=(const CCategoryChartProxy&) = delete;
+
+  // A source the caller owns; it must outlive the last CreateGraph. An owned one is released.
+  void SetDataSrc(IBarDataSrc* source);
+  // Adds the series names and installs an owned in-memory source holding a copy of the categories.
+  void SetData(const std::vector<IBarDataSrc::CBarData>& categories, const std::vector<std::string>& series);
+
+  std::string GetDataSource() const { return m_sDataSource; }
+  void SetDataSource(const char* name);
+  int GetNumberOfSeries() const { return static_cast<int>(m_vsSeries.size()); }
+  void AddSeries(const char* name);
+  // Empty for an index out of range.
+  std::string GetSeries(int index) const;
+  std::string GetXLabel() const { return m_sXLabel; }
+  void SetXLabel(const char* name);
+  bool GetUseCateVariable() const { return m_bUseCateVariable; }
+  void SetUseCateVariable(bool on) { m_bUseCateVariable = on; }
+  const std::vector<std::string>& GetBarColors() const { return m_vsBarColors; }
+  void SetBarColors(const std::vector<std::string>& colors) { m_vsBarColors = colors; }
+
+  const std::vector<IBarDataSrc::CBarData>& GetBars() const { return m_vBars; }
+  const std::vector<double>& GetYTicks() const { return m_vdYTicks; }
+
+  std::string CreateLegendItem(int index, const char* name, const char* color) {
+    return CreateBoxLegendItem(index, name, color);
+  }
+
+ protected:
+  // The user's colour of a series, by index modulo their number, else the standard one.
+  std::string SeriesColor(std::size_t series) const;
+  // The legend of the drawn series, when there is more than one.
+  std::string CreateDrawnSeriesLegend();
+  // The chart XML parsed and its common options read; an assertion and null when it does not parse.
+  groundwork::XmlDocHandle ParseOptions(const char* xml);
+  // The names, the count flag and the colours of the chart's top group.
+  void ReadSharedOptions(_xmlNode* group);
+  // The series markers of the data region, appended in document order.
+  void ReadSeriesMarkers(CDoXPath& xpath);
+  // The options that open the top group's attributes, and the colour option.
+  std::string SharedLeadingOptions() const;
+  std::string BarColorsOption() const;
+  // The series count drawn: the first category's number of values.
+  std::size_t DrawnSeriesCount() const { return m_vBars.empty() ? 0 : m_vBars.front().m_vValues.size(); }
+
+  IBarDataSrc* m_pDataSrc = nullptr;
+  bool m_bOwnDataSrc = false;
+  std::string m_sDataSource;
+  std::vector<std::string> m_vsSeries;
+  std::string m_sXLabel;
+  bool m_bUseCateVariable = false;
+  std::vector<IBarDataSrc::CBarData> m_vBars;
+  std::vector<double> m_vdYTicks;
+  std::vector<std::string> m_vsBarColors;
+
+ private:
+  void ReleaseOwnedSource();
+};
+
+class CBarChartProxy : public CCategoryChartProxy {
  public:
   // A horizontal reference line: its value as text (a leading number, "." as decimal
   // point), the label drawn at the right edge and a VML colour.
@@ -25,27 +93,11 @@ class CBarChartProxy : public CGraphProxy {
   enum EXLabelOrder : int { xloAlphanumeric = 0, xloAsAppeared = 1 };
 
   CBarChartProxy() = default;
-  ~CBarChartProxy() override;
 
-  // The caller keeps the source alive until the markup is made. A source that SetData
-  // made is released.
-  void SetDataSrc(IBarDataSrc* source);
-  // Adds the series names and draws from a copy of the categories, which the proxy owns.
-  void SetData(const std::vector<IBarDataSrc::CBarData>& categories, const std::vector<std::string>& series);
 
   // Adds the chart's options, series and reference lines to what the proxy holds.
   void LoadOptions(const char* xml) override;
 
-  std::string GetDataSource() const { return m_sDataSource; }
-  void SetDataSource(const char* name);
-  int GetNumberOfSeries() const { return static_cast<int>(m_vsSeries.size()); }
-  void AddSeries(const char* name);
-  // Empty for an index outside the list.
-  std::string GetSeries(int index) const;
-  std::string GetXLabel() const { return m_sXLabel; }
-  void SetXLabel(const char* name);
-  bool GetUseCateVariable() const { return m_bUseCateVariable; }
-  void SetUseCateVariable(bool on) { m_bUseCateVariable = on; }
   EXLabelOrder GetXLabelOrder() const { return m_eXLabelOrder; }
   void SetXLabelOrder(EXLabelOrder order) { m_eXLabelOrder = order; }
   int GetNumberOfRefLines() const { return static_cast<int>(m_vRefLines.size()); }
@@ -55,22 +107,16 @@ class CBarChartProxy : public CGraphProxy {
   // Kept when min < max; the outputs are written only while a range is kept.
   bool GetYScaleRange(double* min, double* max) const;
   void SetYScaleRange(double min, double max);
-  const std::vector<std::string>& GetBarColors() const { return m_vsBarColors; }
-  void SetBarColors(const std::vector<std::string>& colors) { m_vsBarColors = colors; }
 
   // Fetches the categories, scales the value axis over the values, the reference lines,
   // the caller's range and zero, and orders the categories. Each run starts afresh.
   void GetDataFromSource();
 
-  const std::vector<IBarDataSrc::CBarData>& GetBars() const { return m_vBars; }
-  const std::vector<double>& GetYTicks() const { return m_vdYTicks; }
   void GetAxisRange(double& min, double& max) const { min = m_dAxisMin, max = m_dAxisMax; }
 
   // A value's height in percent of the value axis, unclamped; 0 while the axis has no
   // length.
   double GetYPercentile(double value) const;
-  // The colour box and the text of one legend entry, in legend coordinates.
-  std::string CreateLegendItem(int index, const char* name, const char* color);
 
  protected:
   // Fetches the data, shows the regions and hands the scale and legend texts to the layout.
@@ -81,29 +127,57 @@ class CBarChartProxy : public CGraphProxy {
 
   // A reference line's value; text that does not begin with a number counts as 0.
   static double RefLineValue(const CRefLineData& line);
-  // The fill of series k: the user's colours in turn, else the default table.
-  std::string SeriesColor(std::size_t series) const;
-  // The number of values of the first category, which the drawing takes as the series
-  // count; a category with fewer values draws the missing ones as 0.
-  std::size_t DrawnSeriesCount() const { return m_vBars.empty() ? 0 : m_vBars.front().m_vValues.size(); }
 
-  IBarDataSrc* m_pDataSrc = nullptr;
-  bool m_bOwnDataSrc = false;
-  std::string m_sDataSource;
-  std::vector<std::string> m_vsSeries;
-  std::string m_sXLabel;
-  bool m_bUseCateVariable = false;
   EXLabelOrder m_eXLabelOrder = xloAlphanumeric;
   std::vector<CRefLineData> m_vRefLines;
-  std::vector<IBarDataSrc::CBarData> m_vBars;
   double m_dAxisMin = 0;
   double m_dAxisMax = 0;
   bool m_bYScaleRange = false;
   double m_dYScaleMin = 0;
   double m_dYScaleMax = 0;
-  std::vector<double> m_vdYTicks;
-  std::vector<std::string> m_vsBarColors;
+};
 
- private:
-  void ReleaseOwnedSource();
+// A Pareto chart: categories in descending order of their count, optionally cut at a
+// cumulative percentage with the rest gathered in an "Others" category, a cumulative-percent
+// line against a 0..100 axis, and a table of counts and percentages under the bars.
+class CParetoChartProxy : public CCategoryChartProxy {
+ public:
+  CParetoChartProxy() = default;
+
+  void LoadOptions(const char* xml) override;
+
+  int GetShowCategoriesUpTo() const { return m_iShowCategoriesUpTo; }
+  void SetShowCategoriesUpTo(int percent) { m_iShowCategoriesUpTo = percent; }
+  bool GetShowOtherCate() const { return m_bShowOtherCate; }
+  void SetShowOtherCate(bool on) { m_bShowOtherCate = on; }
+  bool GetShowCumuPercent() const { return m_bShowCumuPercent; }
+  void SetShowCumuPercent(bool on) { m_bShowCumuPercent = on; }
+
+  // Fetches the categories, clears negative counts, totals, orders, cuts and scales the count axis.
+  void GetDataFromSource();
+
+  const std::vector<double>& GetSeriesTotals() const { return m_vdSeriesTotals; }
+  double GetYScaleMax() const { return m_dYScaleMax; }
+
+  // A count as a percentage of the count axis; 0 while the axis has no length.
+  double GetYPercentile(double value) const;
+
+ protected:
+  void OnGraphCreate(bool designMode) override;
+  std::string CreatePreMainData() override;
+  std::string CreateMainOptions() override;
+  std::string CreateDataRegionData() override;
+  std::string CreateAdditionalData() override;
+
+  // Value s of a category; a category with fewer values counts 0 there.
+  static double ValueAt(const IBarDataSrc::CBarData& bar, std::size_t s) {
+    return s < bar.m_vValues.size() ? bar.m_vValues[s] : 0.0;
+  }
+
+  int m_iShowCategoriesUpTo = 100;
+  bool m_bShowOtherCate = false;
+  bool m_bShowCumuPercent = false;
+  double m_dYScaleMax = 0;
+  std::vector<double> m_vdSeriesTotals;
+  std::vector<double> m_vdPercentTicks{0, 20, 40, 60, 80, 100};
 };

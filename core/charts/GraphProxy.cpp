@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <sstream>
 
@@ -182,4 +183,50 @@ std::string CGraphProxy::CreateLegendFrame(int unused) {
                     "\" coordsize = \"" + std::to_string(w) + ',' + std::to_string(h) + "\">";
   out += CVMLHelper::CreateRect(Corvanta::Rect<int>(0, w, 0, h), 1, "black", "white", nullptr);
   return out;
+}
+
+std::string CGraphProxy::CreateBoxLegendItem(int index, const char* name, const char* color) {
+  Corvanta::Rect<int> box, text;
+  m_pLayout->GetLegendSymbolRect(index, box);
+  box.left += 5, box.top += 5, box.right -= 5, box.bottom -= 5;
+  std::string out = CVMLHelper::CreateRect(box, 1, "black", CVMLHelper::EscapeAttribute(color).c_str(), nullptr);
+  m_pLayout->GetLegendTextRect(index, text);
+  out += CreateUserText(name ? name : "", u"LEGEND", text, CVMLHelper::taLeft);
+  return out;
+}
+
+std::string CGraphProxy::CreateSeriesLegend(const std::vector<std::string>& names,
+                                            const std::vector<std::string>& colors, std::size_t drawnSeries) {
+  std::string out = CreateLegendFrame(0);
+  const int columns = std::min(static_cast<int>(drawnSeries), m_pLayout->GetLegendColumnCount());
+  for (int c = 0; c < columns; ++c) {
+    Corvanta::Rect<int> title;
+    m_pLayout->GetLegendTitleRect(c, title);
+    out += CreateUserText(m_sLegendTitle, u"LEGEND", title, CVMLHelper::taLeft);
+  }
+  for (std::size_t i = 0; i < names.size() && i < colors.size(); ++i)
+    out += CreateBoxLegendItem(static_cast<int>(i), names[i].c_str(), colors[i].c_str());
+  out += "</v:group>";
+  return out;
+}
+
+std::string CGraphProxy::SeriesMarkers(const std::vector<std::string>& series) {
+  std::string out;
+  for (const std::string& name : series) {
+    std::string value = OptionAttribute("clv:data-value", name);
+    value.pop_back();
+    out += "<v:group " + OptionAttribute("clv:component", "series") + value + "></v:group>";
+  }
+  return out;
+}
+
+std::vector<std::string> CGraphProxy::ReadColorList(const std::string& value) {
+  std::vector<std::string> colors;
+  std::vector<std::u16string> pieces;
+  groundwork::Split(groundwork::FromUtf8(value).c_str(), pieces, u";", false);
+  for (const std::u16string& piece : pieces) {
+    const std::u16string color = groundwork::Trim(piece.c_str());
+    if (!color.empty()) colors.push_back(groundwork::ToUtf8(color));
+  }
+  return colors;
 }

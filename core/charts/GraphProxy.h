@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/charts/LayoutManager.h"
 #include "core/charts/VMLHelper.h"
@@ -91,6 +92,17 @@ class CGraphProxy {
   // The start tag of the legend group, whose coordinates are the legend's own, and the
   // legend's box; the caller closes the group.
   std::string CreateLegendFrame(int unused);
+  // A legend entry of a bar-like chart: a box in the colour, shrunk by 5 pixels inside its
+  // symbol cell, and the escaped name.
+  std::string CreateBoxLegendItem(int index, const char* name, const char* color);
+  // The framed legend of a bar-like chart: the legend title over every used column, then one
+  // box entry per series name in its colour.
+  std::string CreateSeriesLegend(const std::vector<std::string>& names, const std::vector<std::string>& colors,
+                                 std::size_t drawnSeries);
+  // The empty marker groups that carry the series names for LoadOptions.
+  static std::string SeriesMarkers(const std::vector<std::string>& series);
+  // A stored colour list: pieces between ";", trimmed, empty ones skipped.
+  static std::vector<std::string> ReadColorList(const std::string& value);
 
   std::string m_sTitle;
   std::string m_sLegendTitle;
