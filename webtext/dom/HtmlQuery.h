@@ -2,6 +2,9 @@
 // QueryInterface into an owning pointer: the one step every helper of this library takes
 // between the engine's interfaces. A null object or a refused interface gives null.
 
+#include <string>
+
+#include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -12,6 +15,15 @@ platform::ComPtr<T> QueryAs(IUnknown* object, REFIID iid) {
   void* result = nullptr;
   if (!object || FAILED(object->QueryInterface(iid, &result)) || !result) return {};
   return platform::ComPtr<T>::Adopt(static_cast<T*>(result));
+}
+
+// The element's tag name as the engine spells it ("" when it has none).
+inline std::u16string TagName(IHTMLElement* element) {
+  BSTR tag = nullptr;
+  if (!element || FAILED(element->get_tagName(&tag)) || !tag) return {};
+  std::u16string name(tag, platform::SysStringLen(tag));
+  platform::SysFreeString(tag);
+  return name;
 }
 
 }  // namespace webtext
