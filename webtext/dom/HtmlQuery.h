@@ -17,6 +17,17 @@ platform::ComPtr<T> QueryAs(IUnknown* object, REFIID iid) {
   return platform::ComPtr<T>::Adopt(static_cast<T*>(result));
 }
 
+// Item `index` of a collection (null when it cannot be fetched).
+inline platform::ComPtr<IDispatch> CollectionItem(IHTMLElementCollection* collection, LONG index) {
+  VARIANT position;
+  platform::VariantInit(&position);
+  position.vt = VT_I4;
+  position.lVal = index;
+  IDispatch* item = nullptr;
+  if (!collection || FAILED(collection->item(position, position, &item)) || !item) return {};
+  return platform::ComPtr<IDispatch>::Adopt(item);
+}
+
 // The element's tag name as the engine spells it ("" when it has none).
 inline std::u16string TagName(IHTMLElement* element) {
   BSTR tag = nullptr;
