@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/base/ComPtr.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlWalkers.h"
 
 bool IsHiddenCell(IHTMLTableCell* cell) {
   platform::ComPtr<IHTMLElement> element = webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement);
@@ -120,4 +122,20 @@ void CHtmlGetTableSections::GetSection(int index, IHTMLTableSection** section) c
   if (!section || index < 0 || index >= GetNumberOfSections()) return;
   *section = m_sections[static_cast<size_t>(index)];
   (*section)->AddRef();
+}
+
+bool CHtmlTableGroupLabelInfo::OnTableCellFound(IHTMLTableCell* cell) {
+  CHtmlElemFindByType<IHTMLInputTextElement> finder(IID_IHTMLInputTextElement);
+  IterateHtmlDocDown(webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement).get(), &finder);
+  ComPtr<IHTMLElement> input = webtext::QueryAs<IHTMLElement>(finder.m_pElement.get(), IID_IHTMLElement);
+  if (!input) return true;
+  BSTR rawId = nullptr;
+  std::u16string id;
+  if (SUCCEEDED(input->get_id(&rawId)) && rawId) id.assign(rawId, platform::SysStringLen(rawId));
+  platform::SysFreeString(rawId);
+  std::u16string kind;
+  if (!GetHTMLNodeAttribute(input.get(), u"grouplabel", kind)) return true;
+  if (kind == u"row") m_rowLabels.insert(id);
+  if (kind == u"col") m_colLabels.insert(id);
+  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Table cells as the table helpers see them.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,4 +51,15 @@ class CHtmlGetTableSections : public CHtmlTableAccess {
 
  private:
   std::vector<IHTMLTableSection*> m_sections;
+};
+
+// The identifiers of the group-label fields (text inputs with "grouplabel" set to "row"
+// or "col") in the cells walked.
+class CHtmlTableGroupLabelInfo : public CHtmlTableAccess {
+ public:
+  virtual ~CHtmlTableGroupLabelInfo() = default;
+  bool OnTableCellFound(IHTMLTableCell* cell) override;
+
+  std::set<std::u16string> m_rowLabels;
+  std::set<std::u16string> m_colLabels;
 };

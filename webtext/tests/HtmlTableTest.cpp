@@ -1,6 +1,7 @@
 // Hidden table cells.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "webtext/dom/HtmlTable.h"
@@ -99,6 +100,19 @@ TEST(HtmlTable, GathersSections) {
   one.GetSection(1, &untouched);
   one.GetSection(-1, &untouched);
   EXPECT_EQ(untouched, reinterpret_cast<IHTMLTableSection*>(&one));
+}
+
+TEST(HtmlTable, CollectsGroupLabelFields) {
+  Page page(
+      "<table id=t><tr><td><span><input id=r1 grouplabel=row></span></td><td><input id=c1 grouplabel=col></td>"
+      "<td><input id=x grouplabel=Row><input id=r2 grouplabel=row></td><td><input id=r1b grouplabel=row>"
+      "</td></tr><tr><td><input type=checkbox id=cb grouplabel=row></td><td><input id=r1 grouplabel=row></td>"
+      "</tr></table>");
+  CHtmlTableGroupLabelInfo info;
+  IterateHtmlTable(page.ById(u"t").get(), &info);
+  // Only the first text input of a cell counts, compared exactly; ids are kept once.
+  EXPECT_EQ(info.m_rowLabels, (std::set<std::u16string>{u"r1", u"r1b"}));
+  EXPECT_EQ(info.m_colLabels, (std::set<std::u16string>{u"c1"}));
 }
 
 }  // namespace
