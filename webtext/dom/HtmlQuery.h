@@ -2,6 +2,9 @@
 // QueryInterface into an owning pointer: the one step every helper of this library takes
 // between the engine's interfaces. A null object or a refused interface gives null.
 
+#include <string>
+
+#include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -12,6 +15,26 @@ platform::ComPtr<T> QueryAs(IUnknown* object, REFIID iid) {
   void* result = nullptr;
   if (!object || FAILED(object->QueryInterface(iid, &result)) || !result) return {};
   return platform::ComPtr<T>::Adopt(static_cast<T*>(result));
+}
+
+// Item `index` of a collection (null when it cannot be fetched).
+inline platform::ComPtr<IDispatch> CollectionItem(IHTMLElementCollection* collection, LONG index) {
+  VARIANT position;
+  platform::VariantInit(&position);
+  position.vt = VT_I4;
+  position.lVal = index;
+  IDispatch* item = nullptr;
+  if (!collection || FAILED(collection->item(position, position, &item)) || !item) return {};
+  return platform::ComPtr<IDispatch>::Adopt(item);
+}
+
+// The element's tag name as the engine spells it ("" when it has none).
+inline std::u16string TagName(IHTMLElement* element) {
+  BSTR tag = nullptr;
+  if (!element || FAILED(element->get_tagName(&tag)) || !tag) return {};
+  std::u16string name(tag, platform::SysStringLen(tag));
+  platform::SysFreeString(tag);
+  return name;
 }
 
 }  // namespace webtext

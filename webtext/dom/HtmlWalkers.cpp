@@ -21,14 +21,7 @@ ComPtr<IHTMLElementCollection> AsCollection(IDispatch* object) {
 }
 
 ComPtr<IHTMLElement> ItemAt(IHTMLElementCollection* collection, LONG index) {
-  VARIANT position;
-  platform::VariantInit(&position);
-  position.vt = VT_I4;
-  position.lVal = index;
-  IDispatch* item = nullptr;
-  if (FAILED(collection->item(position, position, &item)) || !item) return {};
-  ComPtr<IDispatch> held = ComPtr<IDispatch>::Adopt(item);
-  return QueryAs<IHTMLElement>(held.get(), IID_IHTMLElement);
+  return QueryAs<IHTMLElement>(webtext::CollectionItem(collection, index).get(), IID_IHTMLElement);
 }
 
 // Offers the collection's elements in order until the visitor stops; the length is read

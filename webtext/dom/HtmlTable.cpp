@@ -1,0 +1,141 @@
+#include "webtext/dom/HtmlTable.h"
+
+#include <string>
+
+#include "platform/base/ComPtr.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlWalkers.h"
+
+bool IsHiddenCell(IHTMLTableCell* cell) {
+  platform::ComPtr<IHTMLElement> element = webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement);
+  IHTMLStyle* style = nullptr;
+  if (!element || FAILED(element->get_style(&style)) || !style) return false;
+  platform::ComPtr<IHTMLStyle> held = platform::ComPtr<IHTMLStyle>::Adopt(style);
+  BSTR display = nullptr;
+  if (FAILED(held->get_display(&display))) return false;
+  const bool hidden = display && std::u16string(display, platform::SysStringLen(display)) == u"none";
+  platform::SysFreeString(display);
+  return hidden;
+}
+
+namespace {
+
+using platform::ComPtr;
+
+ComPtr<IHTMLElementCollection> Rows(IHTMLTableSection* section) {
+  IHTMLElementCollection* rows = nullptr;
+  if (!section || FAILED(section->get_rows(&rows))) return {};
+  return ComPtr<IHTMLElementCollection>::Adopt(rows);
+}
+
+LONG LengthOf(IHTMLElementCollection* collection) {
+  LONG length = 0;
+  if (!collection || FAILED(collection->get_length(&length))) return 0;
+  return length;
+}
+
+// The rows of one collection with their cells; false when the visitor stopped.
+bool WalkRows(IHTMLElementCollection* rows, CHtmlTableAccess* visitor, bool skipHidden) {
+  const LONG count = LengthOf(rows);
+  for (LONG i = 0; i < count; ++i) {
+    ComPtr<IHTMLTableRow> row = webtext::QueryAs<IHTMLTableRow>(webtext::CollectionItem(rows, i).get(), IID_IHTMLTableRow);
+    if (row) {
+      visitor->m_rowIndex = static_cast<int>(i);
+      if (!visitor->OnTableRowFound(row.get())) return false;
+      IHTMLElementCollection* rawCells = nullptr;
+      ComPtr<IHTMLElementCollection> cells;
+      if (SUCCEEDED(row->get_cells(&rawCells))) cells = ComPtr<IHTMLElementCollection>::Adopt(rawCells);
+      const LONG cellCount = LengthOf(cells.get());
+      int visible = 0;
+      for (LONG j = 0; j < cellCount; ++j) {
+        ComPtr<IHTMLTableCell> cell =
+            webtext::QueryAs<IHTMLTableCell>(webtext::CollectionItem(cells.get(), j).get(), IID_IHTMLTableCell);
+        if (!cell || (skipHidden && IsHiddenCell(cell.get()))) continue;
+        visitor->m_cellIndex = skipHidden ? visible++ : static_cast<int>(j);
+        if (!visitor->OnTableCellFound(cell.get())) return false;
+      }
+    }
+    if (!visitor->OnTableRowEnd()) return false;
+  }
+  return true;
+}
+
+bool WalkSection(IHTMLTableSection* section, const char16_t* name, CHtmlTableAccess* visitor) {
+  visitor->m_sectionName = name;
+  visitor->OnTableSectionFound(section);
+  return WalkRows(Rows(section).get(), visitor, false) && visitor->OnTableSectionEnd();
+}
+
+}  // namespace
+
+void IterateHtmlTable(IHTMLElement* tableElement, CHtmlTableAccess* visitor) {
+  ComPtr<IHTMLTable> table = webtext::QueryAs<IHTMLTable>(tableElement, IID_IHTMLTable);
+  if (!table || !visitor) return;
+  IHTMLTableSection* raw = nullptr;
+  if (SUCCEEDED(table->get_tHead(&raw)) && raw) {
+    ComPtr<IHTMLTableSection> head = ComPtr<IHTMLTableSection>::Adopt(raw);
+    if (!WalkSection(head.get(), u"Header", visitor)) return;
+  }
+  IHTMLElementCollection* rawBodies = nullptr;
+  ComPtr<IHTMLElementCollection> bodies;
+  if (SUCCEEDED(table->get_tBodies(&rawBodies))) bodies = ComPtr<IHTMLElementCollection>::Adopt(rawBodies);
+  const LONG count = LengthOf(bodies.get());
+  for (LONG i = 0; i < count; ++i) {
+    ComPtr<IHTMLTableSection> body =
+        webtext::QueryAs<IHTMLTableSection>(webtext::CollectionItem(bodies.get(), i).get(), IID_IHTMLTableSection);
+    if (!body) continue;
+    visitor->m_sectionIndex = static_cast<int>(i);
+    if (!WalkSection(body.get(), u"Body", visitor)) return;
+  }
+  raw = nullptr;
+  if (SUCCEEDED(table->get_tFoot(&raw)) && raw) {
+    ComPtr<IHTMLTableSection> foot = ComPtr<IHTMLTableSection>::Adopt(raw);
+    if (!WalkSection(foot.get(), u"Footer", visitor)) return;
+  }
+  visitor->OnTableEnd();
+}
+
+void IterateHtmlTable2(IHTMLElement* tableElement, CHtmlTableAccess* visitor) {
+  ComPtr<IHTMLTable> table = webtext::QueryAs<IHTMLTable>(tableElement, IID_IHTMLTable);
+  if (!table || !visitor) return;
+  IHTMLElementCollection* raw = nullptr;
+  ComPtr<IHTMLElementCollection> rows;
+  if (SUCCEEDED(table->get_rows(&raw))) rows = ComPtr<IHTMLElementCollection>::Adopt(raw);
+  if (!WalkRows(rows.get(), visitor, true) || !visitor->OnTableSectionEnd()) return;
+  visitor->OnTableEnd();
+}
+
+CHtmlGetTableSections::~CHtmlGetTableSections() {
+  for (IHTMLTableSection* section : m_sections) section->Release();
+}
+
+bool CHtmlGetTableSections::OnTableSectionFound(IHTMLTableSection* section) {
+  if (section) {
+    section->AddRef();
+    m_sections.push_back(section);
+  }
+  return true;
+}
+
+void CHtmlGetTableSections::GetSection(int index, IHTMLTableSection** section) const {
+  if (!section || index < 0 || index >= GetNumberOfSections()) return;
+  *section = m_sections[static_cast<size_t>(index)];
+  (*section)->AddRef();
+}
+
+bool CHtmlTableGroupLabelInfo::OnTableCellFound(IHTMLTableCell* cell) {
+  CHtmlElemFindByType<IHTMLInputTextElement> finder(IID_IHTMLInputTextElement);
+  IterateHtmlDocDown(webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement).get(), &finder);
+  ComPtr<IHTMLElement> input = webtext::QueryAs<IHTMLElement>(finder.m_pElement.get(), IID_IHTMLElement);
+  if (!input) return true;
+  BSTR rawId = nullptr;
+  std::u16string id;
+  if (SUCCEEDED(input->get_id(&rawId)) && rawId) id.assign(rawId, platform::SysStringLen(rawId));
+  platform::SysFreeString(rawId);
+  std::u16string kind;
+  if (!GetHTMLNodeAttribute(input.get(), u"grouplabel", kind)) return true;
+  if (kind == u"row") m_rowLabels.insert(id);
+  if (kind == u"col") m_colLabels.insert(id);
+  return true;
+}
