@@ -181,3 +181,99 @@ class CParetoChartProxy : public CCategoryChartProxy {
   std::vector<double> m_vdSeriesTotals;
   std::vector<double> m_vdPercentTicks{0, 20, 40, 60, 80, 100};
 };
+
+// A Gantt chart: one row per task with a bar from its begin date to its end date, the first
+// part of which, in the bar colour, shows the progress; vertical lines at reference dates
+// and at today. Time runs left to right over day numbers; the task names label the rows.
+class CGanttChartProxy : public CGraphProxy {
+ public:
+  // A reference line: its date as the data source gave it, and the label shown above it.
+  struct CRefLineData {
+    std::string m_sValue;
+    std::string m_sLabel;
+  };
+
+  // The order of the task rows, top to bottom.
+  enum ELabelSortOrder : int { lsoBeginDate = 0, lsoEndDate = 1, lsoAsAppeared = 2, lsoAlphanumeric = 3 };
+
+  CGanttChartProxy() = default;
+  ~CGanttChartProxy() override;
+
+  void LoadOptions(const char* xml) override;
+
+  // A source the caller owns; it must outlive the last CreateGraph. An owned one is released.
+  virtual void SetDataSrc(IGanttDataSrc* source);
+  // Installs an owned in-memory source holding a copy of the tasks; it has no reference lines.
+  void SetData(const std::vector<IGanttDataSrc::CGanttData>& tasks);
+
+  std::string GetDataSource() const { return m_sDataSource; }
+  void SetDataSource(const char* v) { m_sDataSource = v; }
+  std::string GetBeginDate() const { return m_sBeginDate; }
+  void SetBeginDate(const char* v) { m_sBeginDate = v; }
+  std::string GetEndDate() const { return m_sEndDate; }
+  void SetEndDate(const char* v) { m_sEndDate = v; }
+  std::string GetProgress() const { return m_sProgress; }
+  void SetProgress(const char* v) { m_sProgress = v; }
+  std::string GetLabel() const { return m_sLabel; }
+  void SetLabel(const char* v) { m_sLabel = v; }
+  std::string GetRefLineDataSource() const { return m_sRefLineDataSource; }
+  void SetRefLineDataSource(const char* v) { m_sRefLineDataSource = v; }
+  std::string GetRefLineLabel() const { return m_sRefLineLabel; }
+  void SetRefLineLabel(const char* v) { m_sRefLineLabel = v; }
+  std::string GetRefLineValue() const { return m_sRefLineValue; }
+  void SetRefLineValue(const char* v) { m_sRefLineValue = v; }
+  ELabelSortOrder GetLabelSortOrder() const { return m_eLabelSortOrder; }
+  void SetLabelSortOrder(ELabelSortOrder order) { m_eLabelSortOrder = order; }
+  bool GetShowToday() const { return m_bShowToday; }
+  void SetShowToday(bool on) { m_bShowToday = on; }
+  std::string GetBarColor() const { return m_sBarColor; }
+  void SetBarColor(const char* v) { m_sBarColor = v; }
+
+  // Fetches the tasks and reference lines, orders the tasks and builds the time axis. With
+  // no date at all (no task dates, no reference dates, today off) there is no time axis:
+  // both ends 0 and no ticks.
+  void GetDataFromSource();
+
+  const std::vector<IGanttDataSrc::CGanttData>& GetTasks() const { return m_vTasks; }
+  const std::vector<CRefLineData>& GetRefLines() const { return m_vRefLines; }
+  const std::vector<double>& GetTicks() const { return m_vdTicks; }
+  void GetAxisRange(double& min, double& max) const { min = m_dAxisMin, max = m_dAxisMax; }
+
+  // A date's position in percent of the plot width; 0 while the axis has no length.
+  double GetXPercentile(double date) const;
+
+ protected:
+  void OnGraphCreate(bool designMode) override;
+  std::string CreatePreMainData() override { return std::string(); }
+  std::string CreateMainOptions() override;
+  std::string CreateDataRegionData() override;
+  std::string CreateAdditionalData() override;
+
+ private:
+  void ReleaseOwnedSource();
+  // The date of a reference line's text in the user's locale; false when it is none.
+  static bool RefLineDate(const std::string& value, double& date);
+  // A label on the secondary time scale at a date, as reference lines and today have them.
+  std::string SecondaryLabel(const std::string& text, double date, const char16_t* region);
+
+  IGanttDataSrc* m_pDataSrc = nullptr;
+  bool m_bOwnDataSrc = false;
+  std::string m_sDataSource;
+  std::string m_sBeginDate;
+  std::string m_sEndDate;
+  std::string m_sProgress;
+  std::string m_sLabel;
+  std::string m_sRefLineDataSource;
+  std::string m_sRefLineLabel;
+  std::string m_sRefLineValue;
+  ELabelSortOrder m_eLabelSortOrder = lsoBeginDate;
+  std::vector<IGanttDataSrc::CGanttData> m_vTasks;
+  double m_dAxisMin = 0;
+  double m_dAxisMax = 0;
+  std::vector<double> m_vdTicks;
+  std::vector<CRefLineData> m_vRefLines;
+  double m_dBarGap = 0.4;
+  int m_iMinRows = 8;
+  bool m_bShowToday = true;
+  std::string m_sBarColor = "#8080ff";
+};
