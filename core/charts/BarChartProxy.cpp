@@ -77,9 +77,9 @@ void CBarChartProxy::GetDataFromSource() {
     refMin = std::min(refMin, value);
     refMax = std::max(refMax, value);
   }
-  if (!m_pDataSrc) return;
+  if (!m_dataSrc.Get()) return;
 
-  m_pDataSrc->GetBarData(m_sDataSource.c_str(), m_vsSeries, m_sXLabel.c_str(),
+  m_dataSrc.Get()->GetBarData(m_sDataSource.c_str(), m_vsSeries, m_sXLabel.c_str(),
                          m_bUseCateVariable ? IBarDataSrc::kCountMode : 0, m_vBars);
 
   double dataMin = m_bYScaleRange ? m_dYScaleMin : kMax;

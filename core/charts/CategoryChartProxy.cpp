@@ -2,28 +2,16 @@
 
 #include "groundwork/DebugHelper.h"
 
-CCategoryChartProxy::~CCategoryChartProxy() { ReleaseOwnedSource(); }
+CCategoryChartProxy::~CCategoryChartProxy() = default;
 
-void CCategoryChartProxy::ReleaseOwnedSource() {
-  if (m_bOwnDataSrc) delete m_pDataSrc;
-  m_pDataSrc = nullptr;
-  m_bOwnDataSrc = false;
-}
-
-void CCategoryChartProxy::SetDataSrc(IBarDataSrc* source) {
-  if (source == m_pDataSrc) return;
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-}
+void CCategoryChartProxy::SetDataSrc(IBarDataSrc* source) { m_dataSrc.Borrow(source); }
 
 void CCategoryChartProxy::SetData(const std::vector<IBarDataSrc::CBarData>& categories,
                                const std::vector<std::string>& series) {
   for (const std::string& name : series) AddSeries(name.c_str());
-  auto* source = new CBarDataSrc;
+  auto source = std::make_unique<CBarDataSrc>();
   source->SetData(categories);
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-  m_bOwnDataSrc = true;
+  m_dataSrc.Own(std::move(source));
 }
 
 void CCategoryChartProxy::SetDataSource(const char* name) {

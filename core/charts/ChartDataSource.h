@@ -8,6 +8,7 @@
 // data table); the result vector is empty when a call is made; no operation reports
 // failure, a source with nothing to give leaves the vector empty and the date flags false.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,4 +108,26 @@ class CGanttDataSrc : public IGanttDataSrc {
 
  private:
   std::vector<CGanttData> m_vRows;
+};
+
+// The data source a chart reads: one the caller keeps (borrowed), or one the chart made
+// from data handed to it (owned, freed when replaced and with the chart).
+template <class T>
+class CChartSourceSlot {
+ public:
+  T* Get() const { return m_owned ? m_owned.get() : m_borrowed; }
+  // Reads `source` from now on; a source of its own that the chart made goes.
+  void Borrow(T* source) {
+    if (source == Get()) return;
+    m_owned.reset();
+    m_borrowed = source;
+  }
+  void Own(std::unique_ptr<T> source) {
+    m_owned = std::move(source);
+    m_borrowed = nullptr;
+  }
+
+ private:
+  T* m_borrowed = nullptr;
+  std::unique_ptr<T> m_owned;
 };

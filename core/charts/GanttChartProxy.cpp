@@ -24,26 +24,14 @@ CVMLHelper::ETextAlign SecondaryAlign(int angle) { return angle == 0 ? CVMLHelpe
 
 }  // namespace
 
-CGanttChartProxy::~CGanttChartProxy() { ReleaseOwnedSource(); }
+CGanttChartProxy::~CGanttChartProxy() = default;
 
-void CGanttChartProxy::ReleaseOwnedSource() {
-  if (m_bOwnDataSrc) delete m_pDataSrc;
-  m_pDataSrc = nullptr;
-  m_bOwnDataSrc = false;
-}
-
-void CGanttChartProxy::SetDataSrc(IGanttDataSrc* source) {
-  if (source == m_pDataSrc) return;
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-}
+void CGanttChartProxy::SetDataSrc(IGanttDataSrc* source) { m_dataSrc.Borrow(source); }
 
 void CGanttChartProxy::SetData(const std::vector<IGanttDataSrc::CGanttData>& tasks) {
-  auto* source = new CGanttDataSrc;
+  auto source = std::make_unique<CGanttDataSrc>();
   source->SetData(tasks);
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-  m_bOwnDataSrc = true;
+  m_dataSrc.Own(std::move(source));
 }
 
 void CGanttChartProxy::LoadOptions(const char* xml) {
@@ -95,8 +83,8 @@ bool CGanttChartProxy::RefLineDate(const std::string& value, double& date) {
 }
 
 void CGanttChartProxy::GetDataFromSource() {
-  if (!m_pDataSrc) return;
-  m_pDataSrc->GetGanttData(m_sDataSource.c_str(), m_sBeginDate.c_str(), m_sEndDate.c_str(), m_sProgress.c_str(),
+  if (!m_dataSrc.Get()) return;
+  m_dataSrc.Get()->GetGanttData(m_sDataSource.c_str(), m_sBeginDate.c_str(), m_sEndDate.c_str(), m_sProgress.c_str(),
                            m_sLabel.c_str(), m_vTasks);
 
   // A stable sort over strict weak orders: equal keys keep the data order.
@@ -135,7 +123,7 @@ void CGanttChartProxy::GetDataFromSource() {
   }
 
   CRefLineList lines;
-  m_pDataSrc->GetRefLineData(m_sRefLineDataSource.c_str(), m_sRefLineLabel.c_str(), m_sRefLineValue.c_str(), lines);
+  m_dataSrc.Get()->GetRefLineData(m_sRefLineDataSource.c_str(), m_sRefLineLabel.c_str(), m_sRefLineValue.c_str(), lines);
   m_vRefLines.resize(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     double date = 0;

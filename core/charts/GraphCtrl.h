@@ -65,8 +65,7 @@ class CCategoryChartProxy : public CGraphProxy {
   // The series count drawn: the first category's number of values.
   std::size_t DrawnSeriesCount() const { return m_vBars.empty() ? 0 : m_vBars.front().m_vValues.size(); }
 
-  IBarDataSrc* m_pDataSrc = nullptr;
-  bool m_bOwnDataSrc = false;
+  CChartSourceSlot<IBarDataSrc> m_dataSrc;
   std::string m_sDataSource;
   std::vector<std::string> m_vsSeries;
   std::string m_sXLabel;
@@ -75,8 +74,6 @@ class CCategoryChartProxy : public CGraphProxy {
   std::vector<double> m_vdYTicks;
   std::vector<std::string> m_vsBarColors;
 
- private:
-  void ReleaseOwnedSource();
 };
 
 class CBarChartProxy : public CCategoryChartProxy {
@@ -250,14 +247,12 @@ class CGanttChartProxy : public CGraphProxy {
   std::string CreateAdditionalData() override;
 
  private:
-  void ReleaseOwnedSource();
   // The date of a reference line's text in the user's locale; false when it is none.
   static bool RefLineDate(const std::string& value, double& date);
   // A label on the secondary time scale at a date, as reference lines and today have them.
   std::string SecondaryLabel(const std::string& text, double date, const char16_t* region);
 
-  IGanttDataSrc* m_pDataSrc = nullptr;
-  bool m_bOwnDataSrc = false;
+  CChartSourceSlot<IGanttDataSrc> m_dataSrc;
   std::string m_sDataSource;
   std::string m_sBeginDate;
   std::string m_sEndDate;

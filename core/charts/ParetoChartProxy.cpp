@@ -47,9 +47,9 @@ std::string CParetoChartProxy::CreateMainOptions() {
 void CParetoChartProxy::GetDataFromSource() {
   m_vdYTicks.clear();
   m_vdSeriesTotals.clear();
-  if (!m_pDataSrc) return;
+  if (!m_dataSrc.Get()) return;
 
-  m_pDataSrc->GetBarData(m_sDataSource.c_str(), m_vsSeries, m_sXLabel.c_str(),
+  m_dataSrc.Get()->GetBarData(m_sDataSource.c_str(), m_vsSeries, m_sXLabel.c_str(),
                          kParetoMode | (m_bUseCateVariable ? IBarDataSrc::kCountMode : 0), m_vBars);
 
   // Every category gets exactly the first one's number of values; a missing value is 0, and

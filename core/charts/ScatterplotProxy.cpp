@@ -85,19 +85,9 @@ void CopyAt(const std::vector<T>& list, int index, T& out) {
 
 }  // namespace
 
-CScatterplotProxy::~CScatterplotProxy() { ReleaseOwnedSource(); }
+CScatterplotProxy::~CScatterplotProxy() = default;
 
-void CScatterplotProxy::ReleaseOwnedSource() {
-  if (m_bOwnsDataSrc) delete m_pDataSrc;
-  m_pDataSrc = nullptr;
-  m_bOwnsDataSrc = false;
-}
-
-void CScatterplotProxy::SetDataSrc(IXYDataSrc* source) {
-  if (source == m_pDataSrc) return;
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-}
+void CScatterplotProxy::SetDataSrc(IXYDataSrc* source) { m_dataSrc.Borrow(source); }
 
 void CScatterplotProxy::SetData(const std::vector<CXYDataSrc::CSeriesData>& series) {
   for (const CXYDataSrc::CSeriesData& entry : series) {
@@ -106,11 +96,9 @@ void CScatterplotProxy::SetData(const std::vector<CXYDataSrc::CSeriesData>& seri
     added.xvariable = entry.m_sName;
     AddSeries(added);
   }
-  auto* source = new CXYDataSrc;
+  auto source = std::make_unique<CXYDataSrc>();
   source->SetData(series);
-  ReleaseOwnedSource();
-  m_pDataSrc = source;
-  m_bOwnsDataSrc = true;
+  m_dataSrc.Own(std::move(source));
 }
 
 void CScatterplotProxy::SetDataSource(const char* name) {
@@ -533,9 +521,9 @@ void CScatterplotProxy::ResolveRefLines(ERefLineDirection direction, double& low
       continue;
     }
     // A line over a data-source field resolves to nothing without a source.
-    if (!m_pDataSrc) continue;
+    if (!m_dataSrc.Get()) continue;
     CRefLineList pairs;
-    m_pDataSrc->GetRefLineData("", line.label.c_str(), line.value.c_str(), pairs);
+    m_dataSrc.Get()->GetRefLineData("", line.label.c_str(), line.value.c_str(), pairs);
     for (const auto& [label, valueText] : pairs) {
       bool ok = false;
       const double v =
@@ -559,11 +547,11 @@ void CScatterplotProxy::GetDataFromSource() {
   for (std::vector<CRefLineData>* lines : {&m_vXRefLines, &m_vYRefLines})
     for (CRefLineData& line : *lines) line.resolvedValues.clear();
 
-  if (m_pDataSrc) {
+  if (m_dataSrc.Get()) {
     m_vSeriesPoints.reserve(m_vSeries.size());
     for (const CSeriesData& series : m_vSeries) {
       std::vector<IXYDataSrc::CXYData> points;
-      m_pDataSrc->GetSeriesData(m_sDataSource.c_str(), series.xvariable.c_str(), series.yvariable.c_str(),
+      m_dataSrc.Get()->GetSeriesData(m_sDataSource.c_str(), series.xvariable.c_str(), series.yvariable.c_str(),
                                 series.label.c_str(), points);
       for (const IXYDataSrc::CXYData& point : points) {
         Widen(point.m_dX, xLow, xHigh);

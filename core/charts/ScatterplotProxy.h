@@ -147,8 +147,7 @@ class CScatterplotProxy : public CGraphProxy {
   bool m_bPlotDateOnY = false;
   bool m_bShowDataLabelWithTooltip = false;
   bool m_bShowDataLabelOnGraph = true;
-  IXYDataSrc* m_pDataSrc = nullptr;
-  bool m_bOwnsDataSrc = false;
+  CChartSourceSlot<IXYDataSrc> m_dataSrc;
   // The axis ends that the data fetch settles.
   double m_dXMin = 0, m_dXMax = 0, m_dYMin = 0, m_dYMax = 0;
   bool m_bFixedXRange = false, m_bFixedYRange = false;
@@ -158,7 +157,6 @@ class CScatterplotProxy : public CGraphProxy {
   bool m_bForceLegend = false;
 
  private:
-  void ReleaseOwnedSource();
   void ResolveRefLines(ERefLineDirection direction, double& low, double& high);
   std::string CreateDataDrawing();
   void Transform(double x, double y, int& X, int& Y, double* px = nullptr);
