@@ -2,6 +2,7 @@
 // category, and the data document's update of all records.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,30 @@ TEST(CustomDataUpdateTest, PropertySettersNotifyOnlyChangesThroughTheRecord) {
   item.CSubject<CCustomDataItem>::Detach(&asRecord);
   item.CSubject<CDataItem>::Detach(&asDataItem);
   CRuntimeManager::Instance().SetDirty(false);
+}
+
+// Reads and writes find a field by its current name, whatever happened to the collection
+// since the last lookup.
+TEST(CustomDataUpdateTest, LookupsFollowRenamesAndTheCollection) {
+  CCustomDataItem item(u"_t");
+  item.AddCustomDataProperty(u"a", u"1");
+  item.AddCustomDataProperty(u"b", u"2");
+  EXPECT_EQ(item.GetProperty(u"a"), u"1");
+  CCustomDataProperty* a = item.GetCustomDataProperties()->GetAt(0);
+  a->SetName(u"z");
+  EXPECT_EQ(item.GetProperty(u"a"), u"");
+  EXPECT_EQ(item.GetProperty(u"z"), u"1");
+  item.GetCustomDataProperties()->Remove(a);
+  EXPECT_EQ(item.GetProperty(u"z"), u"");
+  item.AddCustomDataProperty(u"b", u"second");  // a second of the name: the first answers
+  item.AddCustomDataProperty(u"c", u"3");
+  item.SetProperty(u"b", u"two");
+  EXPECT_EQ(item.GetProperty(u"b"), u"two");
+  EXPECT_EQ(std::u16string(item.GetCustomDataProperties()->GetAt(1)->GetValue()), u"second");
+  EXPECT_EQ(item.GetProperty(u"c"), u"3");
+  std::unique_ptr<CCustomDataProperty> c(item.GetCustomDataProperties()->GetAt(2));
+  item.GetCustomDataProperties()->Extract(c.get());
+  EXPECT_EQ(item.GetProperty(u"c"), u"");
 }
 
 struct DataDocumentUpdateTest : ::testing::Test {
