@@ -85,15 +85,26 @@ void CCustomDataItem::AddCustomDataProperty(const char16_t* name, const char16_t
 }
 
 CCustomDataProperty* CCustomDataItem::FindProperty(const char16_t* key) {
-  if (m_namesStale) {
-    m_names.clear();
-    for (uint32_t i = 0; CCustomDataProperty* property = m_properties->GetAt(i); ++i)
-      m_names.emplace_back(property->GetName(), property);
-    m_namesStale = false;
-  }
   const std::u16string_view name = OrEmpty(key);
-  for (const auto& [known, property] : m_names)
-    if (known == name) return property;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (m_namesStale) {
+      m_names.clear();
+      for (uint32_t i = 0; CCustomDataProperty* property = m_properties->GetAt(i); ++i)
+        m_names.emplace_back(property->GetName(), property);
+      m_namesStale = false;
+    }
+    bool renamed = false;
+    for (const auto& [known, property] : m_names) {
+      if (known != name) continue;
+      // The property is read or written next anyway; a name that changed unheard (its
+      // notices held) makes the list stale.
+      if (name == property->GetName()) return property;
+      renamed = true;
+      break;
+    }
+    if (!renamed) return nullptr;
+    m_namesStale = true;
+  }
   return nullptr;
 }
 
