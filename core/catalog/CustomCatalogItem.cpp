@@ -80,7 +80,9 @@ void CCustomCatalogItem::SetItemFlag(int flag, const char16_t* value) {
 }
 
 void CCustomCatalogItem::DeleteProperty(const char16_t* property) {
-  if (CCatalogProperty* p = GetProperties()->Find(CCatalogPropertyFind(property))) GetProperties()->Remove(p);
+  // Found as every lookup finds it; a definition of the attached category is not this
+  // item's to remove (Remove leaves what it does not hold).
+  if (CCatalogProperty* p = GetProperty(property)) GetProperties()->Remove(p);
 }
 
 void CCustomCatalogItem::AddItemToCollection(CDataItem* item) {
@@ -98,7 +100,7 @@ void CCustomCatalogItem::OnPostLoad(CPersistStorage* storage) {
 }
 
 void CCustomCatalogItem::SetPropertyFlag(const char16_t* property, int flag, const char16_t* value) {
-  if (CCatalogProperty* p = GetProperties()->Find(CCatalogPropertyFind(property))) p->SetPropertyFlag(flag, value);
+  if (CCatalogProperty* p = GetProperty(property)) p->SetPropertyFlag(flag, value);
 }
 
 std::u16string CCustomCatalogItem::EscapeListString(const std::u16string& text) {
@@ -124,7 +126,12 @@ std::u16string CCustomCatalogItem::MakeListValuesString(const CListValues& pairs
 
 CListValues CCustomCatalogItem::EscapedPairsSplit(const char16_t* packed) {
   CListValues pairs;
-  if (!packed || !*packed) return pairs;
+  EscapedPairsSplit(packed, pairs);
+  return pairs;
+}
+
+void CCustomCatalogItem::EscapedPairsSplit(const char16_t* packed, CListValues& pairs) {
+  if (!packed || !*packed) return;
   std::u16string name, value;
   bool inValue = false;
   for (const char16_t* p = packed; *p; ++p) {
@@ -145,12 +152,10 @@ CListValues CCustomCatalogItem::EscapedPairsSplit(const char16_t* packed) {
     }
   }
   pairs.emplace_back(std::move(name), std::move(value));
-  return pairs;
 }
 
 CListValues CCustomCatalogItem::GetListValuesImpl(const char16_t* key) {
-  CCatalogProperty* property = GetProperties()->Find(CCatalogPropertyFind(key));
-  return property ? EscapedPairsSplit(property->GetPropertyFlag(PF_LISTVALUES).c_str()) : CListValues();
+  return EscapedPairsSplit(GetPropertyFlag(key, PF_LISTVALUES, nullptr).c_str());
 }
 
 CDataItem* CCustomCatalogItem::CreateNewItemImpl() {

@@ -60,6 +60,8 @@ class CCustomCatalogItem : public CPersist<CCustomCatalogItem>, public CSubject<
   static std::u16string EscapeListString(const std::u16string& text);
   // The pairs of a packed text; an empty text gives none.
   static CListValues EscapedPairsSplit(const char16_t* packed);
+  // The same, appended to what the list already holds.
+  static void EscapedPairsSplit(const char16_t* packed, CListValues& pairs);
 
  protected:
   // The parsed list values of the property's flag 10.

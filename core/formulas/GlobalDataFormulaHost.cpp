@@ -66,5 +66,11 @@ int CGlobalDataFormulaHost::GetOutputCount() {
   if (!m_pDataStore) return 1;
   std::u16string type, property;
   SplitDataSrcPath(m_sTarget.c_str(), type, property);
-  return static_cast<int>(GetDataItemsOfType(m_pDataStore, type.c_str()).size());
+  CDataTypeFilter filter(type.c_str());
+  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> items(m_pDataStore->GetDataItems(), &filter);
+  return CountFilteredItems(items);
+}
+
+int CGlobalDataFormulaHost::CountFilteredItems(CObjectIterator<CDataItem, CDataItems, CDataTypeFilter>& items) {
+  return static_cast<int>(items.GetCount());
 }

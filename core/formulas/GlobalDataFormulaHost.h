@@ -10,9 +10,9 @@
 
 #include <string>
 
+#include "core/globaldata/DataFilters.h"
+#include "core/globaldata/DataStore.h"
 #include "formula/FormulaHost.h"
-
-class CDataStore;
 
 class CGlobalDataFormulaHost : public IFormulaHost {
  public:
@@ -30,6 +30,10 @@ class CGlobalDataFormulaHost : public IFormulaHost {
   int GetOutputRepeat() override { return 0; }
   // One output per data item of the target's type; 1 without a store.
   int GetOutputCount() override;
+
+  // How many members of the iterator's collection its filter accepts, counted from the
+  // first member whatever the iterator's position.
+  static int CountFilteredItems(CObjectIterator<CDataItem, CDataItems, CDataTypeFilter>& items);
 
  private:
   CDataStore* m_pDataStore;

@@ -84,8 +84,28 @@ void CCustomDataItem::AddCustomDataProperty(const char16_t* name, const char16_t
   m_properties->Add(new CCustomDataProperty(OrEmpty(name), OrEmpty(value)));
 }
 
-CCustomDataProperty* CCustomDataItem::FindProperty(const char16_t* key) const {
-  return m_properties->Find(CCustomDataPropertyFind(key));
+CCustomDataProperty* CCustomDataItem::FindProperty(const char16_t* key) {
+  const std::u16string_view name = OrEmpty(key);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (m_namesStale) {
+      m_names.clear();
+      for (uint32_t i = 0; CCustomDataProperty* property = m_properties->GetAt(i); ++i)
+        m_names.emplace_back(property->GetName(), property);
+      m_namesStale = false;
+    }
+    bool renamed = false;
+    for (const auto& [known, property] : m_names) {
+      if (known != name) continue;
+      // The property is read or written next anyway; a name that changed unheard (its
+      // notices held) makes the list stale.
+      if (name == property->GetName()) return property;
+      renamed = true;
+      break;
+    }
+    if (!renamed) return nullptr;
+    m_namesStale = true;
+  }
+  return nullptr;
 }
 
 bool CCustomDataItem::IsListField(const char16_t* key) {
@@ -114,11 +134,14 @@ void CCustomDataItem::SetPropertyImpl(const char16_t* key, const char16_t* value
 }
 
 void CCustomDataItem::OnNotify(CCustomDataProperties*, int hint, std::intptr_t data) {
+  m_namesStale = true;
   if (hint != kNotifyMemberAdded || data == 0) return;
   reinterpret_cast<CCustomDataProperty*>(data)->Attach(static_cast<CObserver<CCustomDataProperty>*>(this));
 }
 
 void CCustomDataItem::OnNotify(CCustomDataProperty*, int hint, std::intptr_t data) {
+  // A new name (data 0) or a property going: the name list no longer holds.
+  if (hint != kNotifyChanged || data == 0) m_namesStale = true;
   if (hint != kNotifyChanged) return;
   CSubject<CCustomDataItem>::Notify(this, kNotifyChanged, data);
   CSubject<CDataItem>::Notify(this, kNotifyChanged, data);

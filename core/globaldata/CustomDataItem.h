@@ -17,6 +17,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/globaldata/DataItem.h"
 #include "core/model/ObjectCollection.h"
@@ -115,12 +117,17 @@ class CCustomDataItem : public CPersist<CCustomDataItem>,
   void SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption option) override;
 
  private:
-  CCustomDataProperty* FindProperty(const char16_t* key) const;
+  CCustomDataProperty* FindProperty(const char16_t* key);
   bool IsListField(const char16_t* key);
 
   std::u16string m_type;
   CCustomDataProperties* m_properties;
   CDataItem* m_attachedTo = nullptr;
+  // The names of the properties in collection order, side by side, so that a lookup reads
+  // one small array rather than every property object; rebuilt after the collection or a
+  // name changed.
+  std::vector<std::pair<std::u16string, CCustomDataProperty*>> m_names;
+  bool m_namesStale = true;
 };
 
 using CCustomDataItems = CObjectCollection<CCustomDataItem, CDefaultObjectPolicy<CCustomDataItem>>;

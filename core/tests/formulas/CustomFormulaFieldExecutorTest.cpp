@@ -436,6 +436,12 @@ TEST_F(FormulaFieldTest, HostGivesColumnsAndOutputCounts) {
   EXPECT_EQ(CGlobalDataFormulaHost(&store, u"/empty/v").GetOutputCount(), 0);
   EXPECT_EQ(CGlobalDataFormulaHost(nullptr, nullptr).GetOutputCount(), 1);
   EXPECT_EQ(host.GetOutputRepeat(), 0);
+  // The count covers the whole collection, wherever the iterator stands.
+  CDataTypeFilter parts(u"part");
+  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> walk(store.GetDataItems(), &parts);
+  walk.First();
+  walk.Next();
+  EXPECT_EQ(CGlobalDataFormulaHost::CountFilteredItems(walk), 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // category, and the data document's update of all records.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tests/CustomCategoryKit.h"
 #include "core/tests/NotifyRecorder.h"
+#include "core/model/RuntimeManager.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 
 namespace {
 
@@ -72,6 +75,27 @@ TEST(CustomDataUpdateTest, ValuesFollowAChangeOfControlTypeOrDataFormat) {
     EXPECT_EQ(Properties(item), (std::vector<std::pair<std::u16string, std::u16string>>{{u"f", c.expected}}));
     delete category;
   }
+
+  // Between decimal and text the number changes form: the user's one in a text, the raw one
+  // in a number, whatever the locale.
+  const std::u16string user = groundwork::DoubleToStr(1234.5, groundwork::eUserFormat);
+  const struct {
+    int oldFormat, newFormat;
+    std::u16string value, expected;
+  } forms[] = {{DATAFORMAT_FLOAT, DATAFORMAT_STRING, u"1234.5", user},
+               {DATAFORMAT_STRING, DATAFORMAT_FLOAT, user, u"1234.5"},
+               {DATAFORMAT_STRING, DATAFORMAT_FLOAT, u"words", u""}};
+  for (const auto& c : forms) {
+    CCustomCatalogItem* category = MakeCategory(u"_t");
+    AddField(category, u"f", c.newFormat, CONTROLTYPE_SINGLE);
+    CCustomDataItem item(u"_t");
+    item.AddCustomDataProperty(u"f", c.value.c_str());
+    CCustomDefUpdateDetails changes;
+    changes.Add(Change(Change::ctDataFormatChanged, u"f", u"/_t/f", Code(c.oldFormat), Code(c.newFormat)));
+    item.UpdateDataProperties(category, &changes);
+    EXPECT_EQ(item.GetProperty(u"f"), c.expected) << c.oldFormat << " to " << c.newFormat;
+    delete category;
+  }
 }
 
 TEST(CustomDataUpdateTest, ARenamedFieldKeepsItsValueOnlyInItsOwnCategory) {
@@ -103,6 +127,15 @@ TEST(CustomDataUpdateTest, ARenamedFieldKeepsItsValueOnlyInItsOwnCategory) {
   inU.UpdateDataProperties(u, &changes);
   EXPECT_TRUE(Properties(inU).empty());
 
+  // A field renamed and retyped in one edit: the type change is looked up under the old
+  // name's path.
+  CCustomDefUpdateDetails both = changes;
+  both.Add(Change(Change::ctControlTypeChanged, u"cost", u"/_t/cost", u"2", u"1"));
+  CCustomDataItem retyped(u"_t");
+  retyped.AddCustomDataProperty(u"cost", u"12");
+  retyped.UpdateDataProperties(t, &both);
+  EXPECT_EQ(Properties(retyped), (std::vector<std::pair<std::u16string, std::u16string>>{{u"price", u""}, {u"added", u"d"}}));
+
   // A category of another type changes nothing.
   CCustomDataItem other(u"_v");
   other.AddCustomDataProperty(u"cost", u"1");
@@ -126,6 +159,75 @@ TEST(CustomDataUpdateTest, ListValuesReadAndWriteByValueWithTheOption) {
   // "dataid" is the GUID whatever is stored under that name.
   item->AddCustomDataProperty(u"dataid", u"mine");
   EXPECT_EQ(item->GetProperty(u"dataid"), groundwork::GUIDToString(item->GetGUID(), false));
+}
+
+// A value change reaches the record's two subjects with the field's name; a name change
+// with no data; an unchanged text reaches nobody and leaves the dirty flags alone.
+TEST(CustomDataUpdateTest, PropertySettersNotifyOnlyChangesThroughTheRecord) {
+  CCustomDataItem item(u"_t");
+  item.AddCustomDataProperty(u"f", u"1");
+  item.AddCustomDataProperty(u"dataid", u"own");
+  CCustomDataProperty* f = item.GetCustomDataProperties()->GetAt(0);
+  CNotifyRecorder<CCustomDataItem> asRecord;
+  CNotifyRecorder<CDataItem> asDataItem;
+  item.CSubject<CCustomDataItem>::Attach(&asRecord);
+  item.CSubject<CDataItem>::Attach(&asDataItem);
+  CRuntimeManager::Instance().SetDirty(false);
+  f->SetDirty(false);
+
+  f->SetValue(u"1");
+  f->SetName(u"f");
+  item.SetItemType(u"_u");
+  EXPECT_TRUE(asRecord.notices.empty());
+  EXPECT_FALSE(f->IsDirty());
+  EXPECT_FALSE(item.IsDirty());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+
+  f->SetValue(u"2");
+  ASSERT_EQ(asRecord.notices.size(), 1u);
+  ASSERT_EQ(asDataItem.notices.size(), 1u);
+  EXPECT_EQ(asRecord.notices[0].kind, 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(asRecord.notices[0].data)), u"f");
+  EXPECT_EQ(asDataItem.notices[0].data, asRecord.notices[0].data);
+  EXPECT_TRUE(f->IsDirty());
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  f->SetName(u"g");
+  ASSERT_EQ(asRecord.notices.size(), 2u);
+  EXPECT_EQ(asRecord.notices[1].data, 0);
+
+  // "dataid" is written like any field, and the GUID stays what reads answer.
+  item.SetProperty(u"dataid", u"mine");
+  EXPECT_EQ(std::u16string(item.GetCustomDataProperties()->GetAt(1)->GetValue()), u"mine");
+  EXPECT_EQ(item.GetProperty(u"dataid"), groundwork::GUIDToString(item.GetGUID(), false));
+  item.SetProperty(u"missing", u"x");  // writing never creates a field
+  EXPECT_EQ(item.GetCustomDataProperties()->GetCount(), 2);
+  item.CSubject<CCustomDataItem>::Detach(&asRecord);
+  item.CSubject<CDataItem>::Detach(&asDataItem);
+  CRuntimeManager::Instance().SetDirty(false);
+}
+
+// Reads and writes find a field by its current name, whatever happened to the collection
+// since the last lookup.
+TEST(CustomDataUpdateTest, LookupsFollowRenamesAndTheCollection) {
+  CCustomDataItem item(u"_t");
+  item.AddCustomDataProperty(u"a", u"1");
+  item.AddCustomDataProperty(u"b", u"2");
+  EXPECT_EQ(item.GetProperty(u"a"), u"1");
+  CCustomDataProperty* a = item.GetCustomDataProperties()->GetAt(0);
+  a->SetName(u"z");
+  EXPECT_EQ(item.GetProperty(u"a"), u"");
+  EXPECT_EQ(item.GetProperty(u"z"), u"1");
+  item.GetCustomDataProperties()->Remove(a);
+  EXPECT_EQ(item.GetProperty(u"z"), u"");
+  item.AddCustomDataProperty(u"b", u"second");  // a second of the name: the first answers
+  item.AddCustomDataProperty(u"c", u"3");
+  item.SetProperty(u"b", u"two");
+  EXPECT_EQ(item.GetProperty(u"b"), u"two");
+  EXPECT_EQ(std::u16string(item.GetCustomDataProperties()->GetAt(1)->GetValue()), u"second");
+  EXPECT_EQ(item.GetProperty(u"c"), u"3");
+  std::unique_ptr<CCustomDataProperty> c(item.GetCustomDataProperties()->GetAt(2));
+  item.GetCustomDataProperties()->Extract(c.get());
+  EXPECT_EQ(item.GetProperty(u"c"), u"");
 }
 
 struct DataDocumentUpdateTest : ::testing::Test {

@@ -1,6 +1,8 @@
 #include "core/globaldata/DataDocument.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <string>
 #include <vector>
@@ -413,6 +415,75 @@ TEST(DataDocumentTest, ReloadingDestroysTheCategoriesItReplaces) {
   EXPECT_EQ(destroyed.notices.back().kind, kNotifyDestroying);
   EXPECT_EQ(project.GetDataStore()->GetCatalogItemByType(u"_old"), nullptr);
   ASSERT_EQ(target->GetCustomCatalogItems()->GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+xmlNode* FirstElement(xmlNode* node, const char* name) {
+  for (xmlNode* c = node; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    if (xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(name))) return c;
+    if (xmlNode* inside = FirstElement(c->children, name)) return inside;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ChildNames(xmlNode* node) {
+  std::vector<std::string> names;
+  for (xmlNode* c = node ? node->children : nullptr; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) names.emplace_back(reinterpret_cast<const char*>(c->name));
+  return names;
+}
+
+// The element tree a saved data document gives, object by object: fields in their order,
+// then the collections.
+TEST(DataDocumentTest, TheStoredShapeKeepsItsElementOrder) {
+  CProjectDocument project;
+  CDataDocument* doc = project.GetDataDoc();
+  CCustomCatalogItem* category = MakeCategory(u"_c");
+  AddField(category, u"a", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"7");
+  doc->GetCustomCatalogItems()->Add(category);
+  category->AddItemToCollection(category->CreateNewItem());
+  doc->GetCatalogInput()->AddItemToCollection(doc->GetCatalogInput()->CreateNewItem());
+  doc->GetCatalogOutput()->AddItemToCollection(doc->GetCatalogOutput()->CreateNewItem());
+  const std::string text = SaveToContentsXml(*doc);
+  xmlDoc* xml = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+  ASSERT_NE(xml, nullptr);
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* element;
+    Names children;
+  } shapes[] = {
+      {"DataDocument", {"Document", "CustomDataItems", "CustomCatalogItems", "Inputs", "Outputs"}},
+      {"CustomDataItem", {"ItemType", "CustomDataPropertys"}},
+      {"CustomDataProperty", {"Name", "Value"}},
+      {"CustomCatalogItem",
+       {"UIItemName", "UIItemNamePlural", "CollectionType", "ItemType", "CanCreate", "CanDelete", "CatalogPropertys"}},
+      {"CatalogProperty",
+       {"Name", "UIName", "LongName", "DataFormat", "ControlType", "Min", "Max", "Type", "ReadOnly", "Default",
+        "ListValues", "Formula"}},
+      {"Input",
+       {"Name", "Type", "DataType", "Units", "Optimal", "UpperLimit", "Target", "LowerLimit", "Comments", "StatusType",
+        "StatusDate", "Analysis", "Result", "StatusComments", "ActivityGUID", "AttachedDataItem"}},
+      {"Output",
+       {"Name", "DataType", "Units", "UpperLimit", "Target", "LowerLimit", "Comments", "ActivityGUID",
+        "AttachedDataItem"}},
+  };
+  for (const auto& shape : shapes) {
+    xmlNode* element = FirstElement(xmlDocGetRootElement(xml), shape.element);
+    ASSERT_NE(element, nullptr) << shape.element;
+    EXPECT_EQ(ChildNames(element), shape.children) << shape.element;
+    xmlChar* version = xmlGetProp(element, reinterpret_cast<const xmlChar*>("version"));
+    EXPECT_STREQ(reinterpret_cast<const char*>(version), "1") << shape.element;
+    xmlFree(version);
+  }
+  // A status date of 0 is stored as an empty element.
+  xmlNode* date = FirstElement(xmlDocGetRootElement(xml), "StatusDate");
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->children, nullptr);
+  xmlFreeDoc(xml);
 }
 
 }  // namespace

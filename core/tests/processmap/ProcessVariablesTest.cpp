@@ -301,3 +301,63 @@ TEST_F(ProcessVariablesTest, AVariableDestroyedDirectlyLeavesTheDataDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The schemas of the two variable types: their properties in order with formats, controls
+// and defaults, their item flags and their fixed lists.
+TEST_F(ProcessVariablesTest, TheCatalogsDescribeTheirTypes) {
+  const struct {
+    const char16_t* key;
+    const char16_t* uiName;
+    int format, control;
+    const char16_t* defaultValue;
+  } xRows[] = {
+      {u"activity", u"Process Map - Activity", 4, 2, kNullGuid}, {u"name", u"Name", 3, 1, u""},
+      {u"type", u"Type", 1, 2, u"0"},                            {u"datatype", u"Data Type", 1, 2, u"0"},
+      {u"optimal", u"Optimal Setting", 3, 1, u""},               {u"lowerlimit", u"Lower Limit", 2, 1, u""},
+      {u"target", u"Target", 2, 1, u""},                         {u"upperlimit", u"Upper Limit", 2, 1, u""},
+      {u"status", u"Status", 1, 2, u"1"},                        {u"statuscomments", u"Status Comments", 3, 4, u""},
+      {u"analysis", u"Analysis", 3, 1, u""},                     {u"results", u"Results", 3, 1, u""},
+      {u"statusdate", u"Status Date", 5, 3, u""},                {u"units", u"Units", 3, 1, u""},
+      {u"comments", u"Comments", 3, 4, u""},
+  };
+  std::vector<std::u16string> keys;
+  for (const auto& row : xRows) {
+    keys.push_back(row.key);
+    SCOPED_TRACE(groundwork::ToUtf8(row.key));
+    CCatalogProperty* property = inputs->GetProperty(row.key);
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(property->GetPropertyFlag(PF_UINAME), row.uiName);
+    EXPECT_EQ(property->GetPropertyFlag(PF_LONGNAME), row.uiName);
+    EXPECT_EQ(property->GetPropertyFlag(PF_DATAFORMAT), groundwork::BaseIntToStr(row.format, 10));
+    EXPECT_EQ(property->GetPropertyFlag(PF_CONTROLTYPE), groundwork::BaseIntToStr(row.control, 10));
+    EXPECT_EQ(property->GetPropertyFlag(PF_DEFAULT), row.defaultValue);
+  }
+  EXPECT_EQ(inputs->GetPropertyList(), keys);
+  EXPECT_EQ(outputs->GetPropertyList(),
+            (std::vector<std::u16string>{u"activity", u"name", u"datatype", u"units", u"lowerlimit", u"target",
+                                         u"upperlimit", u"comments"}));
+
+  const std::u16string xFlags[] = {u"xvariable", u"1", u"X Variable", u"X Variables", u"1", u"1"};
+  const std::u16string yFlags[] = {u"yvariable", u"1", u"Y Variable", u"Y Variables", u"1", u"1"};
+  for (int flag = 1; flag <= 6; ++flag) {
+    EXPECT_EQ(inputs->GetItemFlag(flag), xFlags[flag - 1]);
+    EXPECT_EQ(outputs->GetItemFlag(flag), yFlags[flag - 1]);
+  }
+  for (int flag : {0, 7}) {
+    EXPECT_EQ(inputs->GetItemFlag(flag), u"");
+    EXPECT_EQ(outputs->GetItemFlag(flag), u"");
+  }
+
+  EXPECT_EQ(inputs->GetListValues(u"status"), (CListValues{{u"Critical", u"1"}, {u"Potential", u"2"}, {u"Eliminated", u"3"}}));
+  EXPECT_EQ(inputs->GetListValues(u"type"),
+            (CListValues{{u"", u"0"}, {u"Controllable", u"1"}, {u"SOP", u"2"}, {u"Noise", u"3"}}));
+  EXPECT_EQ(outputs->GetListValues(u"datatype"), (CListValues{{u"", u"0"}, {u"Continuous", u"1"}, {u"Attribute", u"2"}}));
+  EXPECT_TRUE(outputs->GetListValues(u"status").empty());
+  EXPECT_TRUE(inputs->GetListValues(nullptr).empty());
+  EXPECT_EQ(outputs->GetListValues(u"activity"),
+            (CListValues{{u"Unmapped Variable", kNullGuid}, {u"Map / Cut", kFirstActivity}, {u"Map / Weld", kSecondActivity}}));
+}
+
+}  // namespace
