@@ -6,6 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <netinet/tcp.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
@@ -34,12 +38,18 @@ const char* Reason(int status) {
   }
 }
 
-void SendAll(int fd, const std::string& data) {
+void SendAll(int fd, const std::string& data, size_t pieceSize = 0) {
+  if (pieceSize > 0) {
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
   size_t sent = 0;
   while (sent < data.size()) {
-    ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    const size_t size = pieceSize > 0 ? std::min(pieceSize, data.size() - sent) : data.size() - sent;
+    ssize_t n = ::send(fd, data.data() + sent, size, MSG_NOSIGNAL);
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
+    if (pieceSize > 0) ::usleep(1000);
   }
 }
 
@@ -184,8 +194,13 @@ void HttpTestServer::Serve(int client) {
   request.body = body.substr(0, length);
 
   Reply reply = Next(request);
+  if (reply.stallMs > 0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.stallMs);
+    while (!m_stop && std::chrono::steady_clock::now() < end) ::usleep(5000);
+    return;
+  }
   if (!reply.raw.empty()) {
-    SendAll(client, reply.raw);
+    SendAll(client, reply.raw, reply.pieceSize);
     return;
   }
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
@@ -201,7 +216,7 @@ void HttpTestServer::Serve(int client) {
   } else {
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n" + reply.body;
   }
-  SendAll(client, out);
+  SendAll(client, out, reply.pieceSize);
 }
 
 }  // namespace lvtest

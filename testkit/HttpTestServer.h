@@ -35,6 +35,11 @@ class HttpTestServer {
     size_t chunkSize = 0;
     // When not empty, sent as it stands instead of the above (hostile or broken answers).
     std::string raw;
+    // The answer goes out in writes of this many bytes, a millisecond apart (0: at once).
+    size_t pieceSize = 0;
+    // Above 0: no answer at all; the connection is held open this long (or until the
+    // server stops) and then closed.
+    int stallMs = 0;
 
     static Reply Ok(std::string body) {
       Reply reply;
