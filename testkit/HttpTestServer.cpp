@@ -105,6 +105,7 @@ HttpTestServer::~HttpTestServer() {
   m_stop = true;
   ::shutdown(m_listener, SHUT_RDWR);
   m_thread.join();
+  for (const auto& [fd, until] : m_stalled) ::close(fd);
   ::close(m_listener);
 }
 
@@ -146,21 +147,26 @@ HttpTestServer::Reply HttpTestServer::Next(const Request& request) {
 
 void HttpTestServer::Run() {
   while (!m_stop) {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_stalled, [&](const auto& entry) {
+      if (entry.second > now) return false;
+      ::close(entry.first);
+      return true;
+    });
     pollfd p{m_listener, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
+    if (::poll(&p, 1, m_stalled.empty() ? 100 : 10) <= 0) continue;
     int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
-    Serve(client);
-    ::close(client);
+    if (Serve(client)) ::close(client);
   }
 }
 
-void HttpTestServer::Serve(int client) {
+bool HttpTestServer::Serve(int client) {
   std::string buffer;
   size_t headerEnd;
   while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-    if (!ReadMore(client, buffer)) return;
-    if (buffer[0] < 'A' || buffer[0] > 'Z') return;  // not HTTP (a TLS handshake, say): hang up at once
+    if (!ReadMore(client, buffer)) return true;
+    if (buffer[0] < 'A' || buffer[0] > 'Z') return true;  // not HTTP (a TLS handshake, say): hang up at once
   }
 
   Request request;
@@ -168,7 +174,7 @@ void HttpTestServer::Serve(int client) {
   size_t lineEnd = head.find("\r\n");
   std::string requestLine = head.substr(0, lineEnd);
   size_t s1 = requestLine.find(' '), s2 = requestLine.rfind(' ');
-  if (s1 == std::string::npos || s2 == s1) return;
+  if (s1 == std::string::npos || s2 == s1) return true;
   request.method = requestLine.substr(0, s1);
   request.target = requestLine.substr(s1 + 1, s2 - s1 - 1);
   size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
@@ -190,18 +196,17 @@ void HttpTestServer::Serve(int client) {
   if (!lengthText.empty()) length = std::stoul(lengthText);
   std::string body = buffer.substr(headerEnd + 4);
   while (body.size() < length)
-    if (!ReadMore(client, body)) return;
+    if (!ReadMore(client, body)) return true;
   request.body = body.substr(0, length);
 
   Reply reply = Next(request);
   if (reply.stallMs > 0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.stallMs);
-    while (!m_stop && std::chrono::steady_clock::now() < end) ::usleep(5000);
-    return;
+    m_stalled.emplace_back(client, std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.stallMs));
+    return false;
   }
   if (!reply.raw.empty()) {
     SendAll(client, reply.raw, reply.pieceSize);
-    return;
+    return true;
   }
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
   for (const auto& [key, value] : reply.headers) out += key + ": " + value + "\r\n";
@@ -217,6 +222,7 @@ void HttpTestServer::Serve(int client) {
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n" + reply.body;
   }
   SendAll(client, out, reply.pieceSize);
+  return true;
 }
 
 }  // namespace lvtest
