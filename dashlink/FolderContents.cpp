@@ -1,9 +1,31 @@
 #include "dashlink/FolderContents.h"
 
+#include <cstring>
+
 #include "dashlink/RepositoryResponses.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+
+namespace {
+
+bool IsElement(const _xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && !node->ns && std::strcmp(groundwork::FromXmlChar(node->name), name) == 0;
+}
+
+// The first node that "Data/Size" selects below the item: the first "Size" child of the
+// first "Data" child that has one (exact names, no namespace), without an XPath context per
+// item.
+_xmlNode* DataSize(_xmlNode* item) {
+  for (_xmlNode* data = item->children; data; data = data->next) {
+    if (!IsElement(data, "Data")) continue;
+    for (_xmlNode* size = data->children; size; size = size->next)
+      if (IsElement(size, "Size")) return size;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 CGetFolderContentsResponse::CGetFolderContentsResponse() { InitErrorMaps(); }
 
@@ -49,7 +71,7 @@ CFolderItem* CGetFolderContentsResponse::GetFolderItemFromNode(_xmlNode* node) {
   item->SetDescription(GetValueFromChildNode(node, "Description"));
   item->SetCreated(GetValueFromChildNode(node, "DateCreated"));
   item->SetModified(GetValueFromChildNode(node, "DateModified"));
-  if (_xmlNode* size = SimpleDoXPath("Data/Size", node)) item->SetSize(NodeText(size));
+  if (_xmlNode* size = DataSize(node)) item->SetSize(NodeText(size));
   item->SetIsLocked(ReadFlag(GetValueFromChildNode(node, "Locked")));
   item->SetIsPublic(ReadFlag(GetValueFromChildNode(node, "IsPublic")));
   item->SetLockedBy(GetValueFromChildNode(node, "LockedBy"));

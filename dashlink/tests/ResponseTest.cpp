@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +18,7 @@
 #include "dashlink/PathVersionResponses.h"
 #include "dashlink/RepositoryResponses.h"
 #include "dashlink/TemplateResponse.h"
+#include "groundwork/StringUtil.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
@@ -405,6 +410,50 @@ TEST(DashboardResponse, DeletingThroughAnyInterfaceDestroysTheWholeObject) {
   delete e;
   ICreateFolderResponse* f = new CCreateFolderResponse();
   delete f;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The download's reply read directly: only a 200 reply with a body that reached its file
+// counts, and nothing half-written stays behind.
+TEST(DashboardResponse, DownloadReplies) {
+  const std::string folder = lvtest::FreshFolder("dash/download");
+  auto download = [&](const std::string& name, const std::string& body, unsigned long status) {
+    auto response = std::make_unique<CDownloadFileResponse>();
+    response->SetFileDestination(groundwork::FromUtf8(folder + name));
+    response->SetServerResponse(Bytes(body), status);
+    EXPECT_TRUE(response->IsComplete());
+    return response;
+  };
+  auto ok = download("ok.lvp", std::string("PK\0\x01", 4), 200);
+  EXPECT_EQ(ok->GetErrorCode(), 1101);
+  EXPECT_EQ(lvtest::ReadAll(folder + "ok.lvp"), std::string("PK\0\x01", 4));
+  EXPECT_EQ(ok->GetServerResponseAsString(), u"");
+  EXPECT_EQ(ok->GetServerErrorMessage(), u"");
+  EXPECT_EQ(ok->GetServerResponse().size(), 4u);
+
+  EXPECT_EQ(download("empty.lvp", "", 200)->GetErrorCode(), 1102);
+  // Another status without a known message is no download, whatever the XML says.
+  EXPECT_EQ(download("e1.lvp", "<ResponseData/>", 404)->GetErrorCode(), 1104);
+  EXPECT_EQ(download("e2.lvp", "<ResponseData/>", 204)->GetErrorCode(), 1104);
+  EXPECT_EQ(download("e3.lvp", "<ResponseData/>", 0)->GetErrorCode(), 1104);
+  EXPECT_EQ(download("e4.lvp", WithMessage("What?"), 500)->GetErrorCode(), 1100);
+  EXPECT_EQ(download("no/folder/x.lvp", "bytes", 200)->GetErrorCode(), 1302);
+
+  lvtest::WriteAll(folder + "ro.lvp", "old");
+  ::chmod((folder + "ro.lvp").c_str(), 0444);
+  EXPECT_EQ(download("ro.lvp", "new", 200)->GetErrorCode(), 1101);
+  EXPECT_EQ(lvtest::ReadAll(folder + "ro.lvp"), "new");
+  EXPECT_EQ(Entries(folder), (std::vector<std::string>{"ok.lvp", "ro.lvp"}));
 }
 
 }  // namespace
