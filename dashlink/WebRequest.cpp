@@ -282,6 +282,7 @@ void WebRequest::SendRequest(IRequestInfo* info) {
 }
 
 void WebRequest::SendRequestAsync(IResponse* response) {
+  if (m_worker.joinable()) m_worker.join();  // one exchange per object; a second waits for the first
   m_context->state = 0;
   m_context->request = this;
   m_context->response = response;

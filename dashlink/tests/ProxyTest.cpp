@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "dashlink/Proxies.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/DashboardTestServer.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
@@ -316,10 +318,19 @@ TEST_F(ProxyTest, LocalAnswersSendNothing) {
   EXPECT_EQ(local->GetErrorCode(), 1502);
   EXPECT_EQ(local->GetFileDestination(), u"/tmp/dest.lvp");
   EXPECT_EQ(server.Dashboard().RequestCount(), before);
-  // No file named: no local answer, whatever lies in the working directory.
+  // The variable names the file when no test sets one; without either there is no local
+  // answer, whatever lies in the working directory.
   dashlink::SetLocalResponseFile(u"");
   int32_t code = 0;
+  {
+    lvtest::ScopedEnv variable("LV_LOCAL_RESPONSE_FILE", file);
+    EXPECT_TRUE(GetLocalResponseCode(u"DownloadFileResponse", code));
+    EXPECT_EQ(code, 1502);
+  }
+  lvtest::ScopedEnv unset("LV_LOCAL_RESPONSE_FILE", nullptr);
+  lvtest::WriteAll("LocalResponse.txt", "DownloadFileResponse: 1101\n");
   EXPECT_FALSE(GetLocalResponseCode(u"DownloadFileResponse", code));
+  std::remove("LocalResponse.txt");
 }
 
 TEST_F(ProxyTest, IdentityTemplatesAndVersions) {

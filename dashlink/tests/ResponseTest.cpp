@@ -67,6 +67,21 @@ TEST(DashboardResponse, BaseParseOfReplyShapes) {
   EXPECT_EQ(response->GetServerResponse().size(), cut.size());
 }
 
+TEST(DashboardResponse, FirstCodeOfAKeyStays) {
+  struct Twice : CBaseResponse {
+    Twice() {
+      AddExact(u"a.", 1201);
+      AddExact(u"a.", 1202);
+      AddPrefix(u"ab", 1203);
+      AddPrefix(u"a", 1204);
+    }
+  } response;
+  response.SetServerResponse(Bytes(WithMessage("A.")), 400);
+  EXPECT_EQ(response.GetErrorCode(), 1201);
+  response.SetServerResponse(Bytes(WithMessage("ABC")), 400);
+  EXPECT_EQ(response.GetErrorCode(), 1204);  // of two prefixes, the one that sorts first
+}
+
 TEST(DashboardResponse, BeforeAnyReplyNothingSucceeded) {
   CCheckInOutResponse response;
   EXPECT_EQ(response.GetErrorCode(), 1100);
