@@ -74,6 +74,8 @@ class CCreateFolderResponse : public CBaseResponse, public ICreateFolderResponse
 // a new file beside it that takes the destination's name only once complete (nothing is
 // left behind on failure; a read-only destination is replaced all the same). Any other
 // reply is read as an XML error reply; one that names no known error is never a success.
+// A body that the transport streamed into the file (IFileResponse) is not kept in memory
+// as well: GetServerResponse then stays empty.
 class CDownloadFileResponse : public CBaseResponse, public IDownloadFileResponse, public IFileResponse {
  public:
   CDownloadFileResponse();

@@ -133,7 +133,11 @@ class WebRequest : public IRequest {
   const std::u16string& GetMethodText() const { return m_method; }
   std::u16string GetHeaderBlock() const;
   std::string GetAcceptList() const;
+  // Filled by the send from the URL: whether it is https, its host, and its path with
+  // the query (what the request line names).
   bool IsSecure() const { return m_secure; }
+  const std::u16string& GetHostName() const { return m_hostName; }
+  const std::u16string& GetObjectPath() const { return m_objectPath; }
 
  private:
   struct Reply;

@@ -110,6 +110,15 @@ TEST(DashboardRequestInfo, JsonBodiesStayValidJson) {
   EXPECT_EQ(parsed, Utf8(name) + "| 0\n");
   CDeleteRequestInfo del(u"http://h", u"a\"b");
   EXPECT_EQ(Utf8(del.GetUploadText()), "{\"ItemIds\":[\"a\\\"b\"]}");
+  // Every JSON body reads back as the values it was made from.
+  CCheckInOutRequestInfo in(u"http://h", u"I\\1", 0), out(u"http://h", u"I\\1", 1);
+  const std::string bodies = lvtest::FreshPath("dash/bodies.json");
+  lvtest::WriteAll(bodies, "[" + Utf8(in.GetUploadText()) + "," + Utf8(out.GetUploadText()) + "," +
+                               Utf8(del.GetUploadText()) + "]");
+  EXPECT_EQ(lvtest::RunTool("python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
+                            "print(d[0][\"ItemId\"], d[0][\"Locked\"], d[1][\"Locked\"], d[2][\"ItemIds\"])' " +
+                            lvtest::ShellQuoted(bodies)),
+            "I\\1 False True ['a\"b']\n");
 }
 
 TEST(DashboardRequestInfo, MultipartBodyBytes) {

@@ -171,9 +171,12 @@ TEST_F(WebRequestTest, BeforeSendingAndWithoutAServer) {
     request.GetRequestedData(body);
     EXPECT_TRUE(body.empty());
   }
-  WebRequest secure(u"https://127.0.0.1:8443/a/b?x=1", WEB_REQUEST_GET);
+  WebRequest secure(u"https://127.0.0.1:8443/a/b?x=1#top", WEB_REQUEST_GET);
   secure.SendRequest();
   EXPECT_TRUE(secure.IsSecure());
+  EXPECT_EQ(secure.GetHostName(), u"127.0.0.1");
+  EXPECT_EQ(secure.GetObjectPath(), u"/a/b?x=1");
+  EXPECT_EQ(secure.GetRequestStatus(), 0u);
 }
 
 // A body shorter than its Content-Length, or cut by a dropped connection, is a failed
