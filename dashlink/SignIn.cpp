@@ -20,20 +20,18 @@ INTERNET_SCHEME SchemeOf(const std::u16string& url) {
   return platform::SplitUrl(groundwork::ToUtf8(url), parts) ? parts.schemeNumber : INTERNET_SCHEME_UNKNOWN;
 }
 
-// Credentials and the sign-in form go only to http or https, and only to https when the
-// dashboard itself is reached over https.
-bool MayPostTo(const std::u16string& target, const std::u16string& dashboardUrl) {
-  const INTERNET_SCHEME scheme = SchemeOf(target);
-  if (scheme != INTERNET_SCHEME_HTTP && scheme != INTERNET_SCHEME_HTTPS) return false;
-  return scheme == INTERNET_SCHEME_HTTPS || SchemeOf(dashboardUrl) != INTERNET_SCHEME_HTTPS;
-}
-
 _xmlDoc* ParsePage(const char* page) {
   if (!page) return nullptr;
   return ParseDashboardXml(page);
 }
 
 }  // namespace
+
+bool SignInPostAllowed(const std::u16string& target, const std::u16string& dashboardUrl) {
+  const INTERNET_SCHEME scheme = SchemeOf(target);
+  if (scheme != INTERNET_SCHEME_HTTP && scheme != INTERNET_SCHEME_HTTPS) return false;
+  return scheme == INTERNET_SCHEME_HTTPS || SchemeOf(dashboardUrl) != INTERNET_SCHEME_HTTPS;
+}
 
 void CSignInProxy::Fail(SignInResponse* response, std::u16string message) {
   response->m_errorMessage = std::move(message);
@@ -74,7 +72,7 @@ void CSignInProxy::ConnectToDashboard(const char16_t* dashboardUrl, SignInRespon
 
 void CSignInProxy::SubmitUserDataToPortal(const char16_t* userName, const char16_t* password,
                                           SignInResponse* response) {
-  if (!MayPostTo(response->m_portalUrl, m_dashboardUrl)) {
+  if (!SignInPostAllowed(response->m_portalUrl, m_dashboardUrl)) {
     Fail(response, dashlink::ConnectionErrorMessage(m_dashboardUrl));
     return;
   }
@@ -107,7 +105,7 @@ void CSignInProxy::SubmitUserDataToPortal(const char16_t* userName, const char16
 }
 
 void CSignInProxy::GetFederatedAuthCookie(SignInResponse* response) {
-  if (!MayPostTo(response->m_formAction, m_dashboardUrl)) {
+  if (!SignInPostAllowed(response->m_formAction, m_dashboardUrl)) {
     Fail(response, dashlink::ConnectionErrorMessage(m_dashboardUrl));
     return;
   }

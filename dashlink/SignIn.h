@@ -56,6 +56,10 @@ class CSignInProxy : public ISignInProxy {
   std::u16string m_dashboardUrl;
 };
 
+// Whether the sign-in may post to the address: an absolute http or https URL, and https
+// whenever the dashboard is reached over https.
+bool SignInPostAllowed(const std::u16string& target, const std::u16string& dashboardUrl);
+
 // The action of the page's first form; empty when the page is not XML or has none.
 std::u16string GetFormAction(const char* page);
 // The page's hidden inputs as a form body: name "=" escaped value "&", in page order.

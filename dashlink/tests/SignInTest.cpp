@@ -191,6 +191,25 @@ TEST_F(ScriptedSignInTest, FailuresOfTheSteps) {
   EXPECT_EQ(dashboard.Requests().back().target, "/trust");
 }
 
+TEST(SignInPage, CredentialsGoOnlyOverHttpAndNeverDownFromHttps) {
+  struct Case {
+    const char16_t* target;
+    const char16_t* dashboard;
+    bool allowed;
+  } cases[] = {
+      {u"https://portal/adfs?mode=LV", u"https://dash/", true},
+      {u"http://portal/adfs?mode=LV", u"https://dash/", false},
+      {u"http://portal/adfs?mode=LV", u"http://dash/", true},
+      {u"https://portal/adfs", u"http://dash/", true},
+      {u"ftp://portal/adfs", u"http://dash/", false},
+      {u"file:///etc/passwd", u"http://dash/", false},
+      {u"/adfs/ls", u"http://dash/", false},
+      {u"", u"http://dash/", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SignInPostAllowed(c.target, c.dashboard), c.allowed) << lvtest::Utf8(c.target) << " " << lvtest::Utf8(c.dashboard);
+}
+
 TEST(SignInPage, Readers) {
   EXPECT_EQ(GetFormAction("<html><form action=\"https://a/b?c=1\"/><form action=\"x\"/></html>"), u"https://a/b?c=1");
   EXPECT_EQ(GetFormAction("<html><form/></html>"), u"");
