@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -268,6 +269,55 @@ TEST_F(ProxyTest, HostileRepliesNeverSucceedAndLeaveNoFile) {
   server.SetHostile(Hostile::kMixedCaseMessages);
   EXPECT_EQ(Own(repository->GetPath(server_, u"6f1c2d3e-0000-4000-8000-999999999999"))->GetErrorCode(), 1901);
   dashlink::SetInactivityLimitSeconds(0);
+}
+
+// Every synchronous operation under every hostile answer: none of them succeeds, and a
+// poll that got no usable answer ends the polling unless the exchange itself failed.
+TEST_F(ProxyTest, NoOperationSucceedsOnHostileAnswers) {
+  const std::string local = lvtest::FreshPath("dash/proxy/hostile.lvp");
+  lvtest::WriteAll(local, "x");
+  const std::u16string root = U(DashboardTestServer::kRootId);
+  const std::u16string file = U(server.AddFile(DashboardTestServer::kRootId, "h.lvp", "x"));
+  WebRequestFactory requests;
+  CIdentityProxy identity(&requests);
+  CTemplateProxy templates(&requests);
+  CVersionProxy versions(&requests);
+  using Op = std::function<IReadOnlyResponse*()>;
+  const std::vector<std::pair<const char*, Op>> operations = {
+      {"check out", [&] { return repository->CheckOut(server_, file); }},
+      {"check in", [&] { return repository->CheckIn(server_, file); }},
+      {"overwrite", [&] { return repository->OverwriteFile(server_, file, U(local)); }},
+      {"upload", [&] { return repository->UploadFile(server_, root, U(local)); }},
+      {"contents", [&] { return repository->GetFolderContents(server_, root); }},
+      {"path", [&] { return repository->GetPath(server_, file); }},
+      {"create folder", [&] { return repository->CreateFolder(server_, root, u"N"); }},
+      {"delete", [&] { return repository->Delete(server_, file); }},
+      {"identity", [&] { return identity.GetIdentity(server_); }},
+      {"templates", [&] { return templates.GetTemplates(server_.c_str(), u"k"); }},
+      {"versions", [&] { return versions.GetVersionInfo(server_.c_str()); }},
+  };
+  struct Switch {
+    Hostile hostile;
+    int pollState;
+  } switches[] = {
+      {Hostile::kHtml500, 2},          {Hostile::kLoginPage200, 2}, {Hostile::kEmptyBody, 2},
+      {Hostile::kLongContentLength, 0}, {Hostile::kDropMidBody, 0},  {Hostile::kRedirectLoop, 2},
+      {Hostile::kCrossHostRedirect, 2},
+  };
+  for (const Switch& s : switches) {
+    server.SetHostile(s.hostile);
+    for (const auto& [name, operation] : operations) {
+      std::unique_ptr<IReadOnlyResponse> response(operation());
+      EXPECT_FALSE(response->GetSucceeded()) << name << " under " << static_cast<int>(s.hostile);
+    }
+    for (auto* poll : {repository->PollUploadFileStatus(server_, u"J1"), repository->PollOverwriteFileStatus(server_, u"J1")}) {
+      EXPECT_EQ(poll->GetStatus(), s.pollState) << static_cast<int>(s.hostile);
+      EXPECT_FALSE(poll->GetSucceeded());
+      delete poll;
+    }
+  }
+  server.SetHostile(Hostile::kNone);
+  EXPECT_EQ(server.Find(lvtest::Utf8(file)).content, "x");
 }
 
 TEST_F(ProxyTest, DeletingTheProxyCancelsARunningDownload) {
