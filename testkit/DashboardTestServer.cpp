@@ -56,19 +56,20 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
-// The string value of a JSON member ("Name":"..."), unescaped; false when absent.
-bool JsonString(const std::string& json, const std::string& member, std::string& value) {
-  size_t at = json.find("\"" + member + "\":");
-  if (at == std::string::npos) return false;
-  size_t i = json.find('"', at + member.size() + 3);
-  if (i == std::string::npos) return false;
+// The content of a JSON string from `start` (just behind its opening quotation mark) up to
+// its closing one, unescaped; false when it does not end.
+bool JsonStringAt(const std::string& json, size_t start, std::string& value, size_t* end = nullptr) {
   value.clear();
-  for (++i; i < json.size() && json[i] != '"'; ++i) {
+  for (size_t i = start; i < json.size(); ++i) {
+    if (json[i] == '"') {
+      if (end) *end = i;
+      return true;
+    }
     if (json[i] != '\\' || i + 1 >= json.size()) {
       value += json[i];
       continue;
     }
-    char e = json[++i];
+    const char e = json[++i];
     switch (e) {
       case 'n': value += '\n'; break;
       case 't': value += '\t'; break;
@@ -76,13 +77,21 @@ bool JsonString(const std::string& json, const std::string& member, std::string&
       case 'b': value += '\b'; break;
       case 'f': value += '\f'; break;
       case 'u':
-        if (i + 4 < json.size()) value += static_cast<char>(std::stoi(json.substr(i + 1, 4), nullptr, 16));
+        if (i + 4 >= json.size()) return false;
+        value += static_cast<char>(std::stoi(json.substr(i + 1, 4), nullptr, 16));
         i += 4;
         break;
       default: value += e;
     }
   }
-  return i < json.size();
+  return false;
+}
+
+// The whole body is `prefix`, one JSON string and `suffix`; the string's value.
+bool JsonBody(const std::string& json, const std::string& prefix, const std::string& suffix, std::string& value) {
+  size_t end = 0;
+  return json.starts_with(prefix) && JsonStringAt(json, prefix.size(), value, &end) &&
+         json.substr(end + 1) == suffix;
 }
 
 std::string MixedCase(const std::string& text) {
@@ -409,11 +418,9 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     ExpectAccept(request, "text/xml");
     CheckJsonRequest(request);
     std::string id;
-    if (!request.body.starts_with("{\"ItemIds\":[\"") || !JsonString(request.body, "ItemIds\":[", id)) {
-      size_t open = request.body.find("[\"");
-      size_t close = request.body.find("\"]");
-      if (open == std::string::npos || close == std::string::npos) return Message(400, "Error converting value");
-      id = request.body.substr(open + 2, close - open - 2);
+    if (!JsonBody(request.body, "{\"ItemIds\":[\"", "]}", id)) {
+      Violation(where + "the body is not as written by the client: " + request.body);
+      return Message(400, "Error converting value");
     }
     if (m_items.erase(id) == 0) return Message(400, "Error converting value \"" + id + "\" to type 'System.Guid'.");
     return Xml(200, "");
@@ -427,8 +434,10 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     ExpectAccept(request, "text/xml");
     CheckJsonRequest(request);
     std::string bodyId;
-    if (!JsonString(request.body, "ItemId", bodyId) || bodyId != id) Violation(where + "ItemId of the body differs");
-    const bool lock = request.body.find("\"Locked\":true}") != std::string::npos;
+    const bool lock = JsonBody(request.body, "{\"ItemId\":\"", ",\"Locked\":true}", bodyId);
+    if (!lock && !JsonBody(request.body, "{\"ItemId\":\"", ",\"Locked\":false}", bodyId))
+      Violation(where + "the body is not as written by the client: " + request.body);
+    if (bodyId != id) Violation(where + "ItemId of the body differs");
     if (item == m_items.end()) return Message(404, "Requested item not found.");
     if (item->second.folder) return Message(400, "Cannot check-out or check-in folders.");
     if (lock && item->second.locked) return Message(409, item->second.lockedBy == m_user ? "Item already checked out." : "Item checked out to another user.");
@@ -469,8 +478,10 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     if (request.method == "POST") {
       CheckJsonRequest(request);
       std::string name;
-      if (!request.body.starts_with("{\"ItemType\":0,\"Name\":\"") || !JsonString(request.body, "Name", name))
+      if (!JsonBody(request.body, "{\"ItemType\":0,\"Name\":\"", "}", name)) {
+        Violation(where + "the body is not as written by the client: " + request.body);
         return Message(400, "Error converting value");
+      }
       if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
         return Message(400, "Please specify a name that does not contain the following characters:  \\ / : * ? \" < > |");
       for (const auto& [key, other] : m_items)
