@@ -182,6 +182,32 @@ TEST_F(ProxyTest, UploadOverwriteAndPolls) {
   EXPECT_EQ(server.Dashboard().RequestCount(), before);
 }
 
+TEST_F(ProxyTest, CheckInOutAndPollsOnTheWire) {
+  const std::string fileId = server.AddFile(DashboardTestServer::kRootId, "w.lvp", "x");
+  const size_t first = server.Dashboard().RequestCount();
+  Own(repository->CheckOut(server_, U(fileId)));
+  Own(repository->CheckIn(server_, U(fileId)));
+  std::unique_ptr<IPollStatusResponse>(repository->PollUploadFileStatus(server_, u"J-7"));
+  std::unique_ptr<IPollStatusResponse>(repository->PollOverwriteFileStatus(server_, u"J-7"));
+  const auto requests = server.Dashboard().Requests();
+  ASSERT_EQ(requests.size(), first + 4);
+  const auto& out = requests[first];
+  const auto& in = requests[first + 1];
+  EXPECT_EQ(out.method, "PUT");
+  EXPECT_EQ(out.target, "/Repository/Items/" + fileId + "/Locked");
+  EXPECT_EQ(in.target, out.target);
+  EXPECT_EQ(out.body, "{\"ItemId\":\"" + fileId + "\",\"Locked\":true}");
+  EXPECT_EQ(in.body, "{\"ItemId\":\"" + fileId + "\",\"Locked\":false}");
+  // The two polls send the same request; only their readers differ.
+  const auto& upload = requests[first + 2];
+  const auto& overwrite = requests[first + 3];
+  EXPECT_EQ(upload.method, overwrite.method);
+  EXPECT_EQ(upload.target, "/Repository/Jobs/J-7");
+  EXPECT_EQ(upload.target, overwrite.target);
+  EXPECT_EQ(upload.headers, overwrite.headers);
+  EXPECT_EQ(upload.body, overwrite.body);
+}
+
 TEST_F(ProxyTest, JobsThatNeverEndOrSpeakGarbage) {
   const std::string local = lvtest::FreshPath("dash/proxy/j.lvp");
   lvtest::WriteAll(local, "x");
