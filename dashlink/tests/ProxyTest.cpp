@@ -65,6 +65,7 @@ class ProxyTest : public ::testing::Test {
     dashlink::ClearCookies();
     dashlink::DrainCompletions();
     dashlink::SetLocalResponseFile(u"");
+    dashlink::SetInactivityLimitSeconds(0);  // back to the default
     const auto violations = server.Violations();
     EXPECT_TRUE(violations.empty()) << violations.front();
   }
@@ -294,7 +295,6 @@ TEST_F(ProxyTest, HostileRepliesNeverSucceedAndLeaveNoFile) {
   EXPECT_TRUE(pieces->GetSucceeded());
   server.SetHostile(Hostile::kMixedCaseMessages);
   EXPECT_EQ(Own(repository->GetPath(server_, u"6f1c2d3e-0000-4000-8000-999999999999"))->GetErrorCode(), 1901);
-  dashlink::SetInactivityLimitSeconds(0);
 }
 
 // Every synchronous operation under every hostile answer: none of them succeeds, and a
