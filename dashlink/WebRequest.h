@@ -172,7 +172,8 @@ class WebRequestFactory : public IRequestFactory {
 
 namespace dashlink {
 
-// The inactivity limit of every exchange: one hour unless set (tests shorten it).
+// The inactivity limit of every exchange: one hour unless set (tests shorten it); 0 or
+// less sets the hour again.
 long InactivityLimitSeconds();
 void SetInactivityLimitSeconds(long seconds);
 
