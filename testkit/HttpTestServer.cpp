@@ -6,6 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <netinet/tcp.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
@@ -34,12 +38,18 @@ const char* Reason(int status) {
   }
 }
 
-void SendAll(int fd, const std::string& data) {
+void SendAll(int fd, const std::string& data, size_t pieceSize = 0) {
+  if (pieceSize > 0) {
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
   size_t sent = 0;
   while (sent < data.size()) {
-    ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    const size_t size = pieceSize > 0 ? std::min(pieceSize, data.size() - sent) : data.size() - sent;
+    ssize_t n = ::send(fd, data.data() + sent, size, MSG_NOSIGNAL);
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
+    if (pieceSize > 0) ::usleep(1000);
   }
 }
 
@@ -95,6 +105,7 @@ HttpTestServer::~HttpTestServer() {
   m_stop = true;
   ::shutdown(m_listener, SHUT_RDWR);
   m_thread.join();
+  for (const auto& [fd, until] : m_stalled) ::close(fd);
   ::close(m_listener);
 }
 
@@ -136,21 +147,26 @@ HttpTestServer::Reply HttpTestServer::Next(const Request& request) {
 
 void HttpTestServer::Run() {
   while (!m_stop) {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_stalled, [&](const auto& entry) {
+      if (entry.second > now) return false;
+      ::close(entry.first);
+      return true;
+    });
     pollfd p{m_listener, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
+    if (::poll(&p, 1, m_stalled.empty() ? 100 : 10) <= 0) continue;
     int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
-    Serve(client);
-    ::close(client);
+    if (Serve(client)) ::close(client);
   }
 }
 
-void HttpTestServer::Serve(int client) {
+bool HttpTestServer::Serve(int client) {
   std::string buffer;
   size_t headerEnd;
   while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-    if (!ReadMore(client, buffer)) return;
-    if (buffer[0] < 'A' || buffer[0] > 'Z') return;  // not HTTP (a TLS handshake, say): hang up at once
+    if (!ReadMore(client, buffer)) return true;
+    if (buffer[0] < 'A' || buffer[0] > 'Z') return true;  // not HTTP (a TLS handshake, say): hang up at once
   }
 
   Request request;
@@ -158,7 +174,7 @@ void HttpTestServer::Serve(int client) {
   size_t lineEnd = head.find("\r\n");
   std::string requestLine = head.substr(0, lineEnd);
   size_t s1 = requestLine.find(' '), s2 = requestLine.rfind(' ');
-  if (s1 == std::string::npos || s2 == s1) return;
+  if (s1 == std::string::npos || s2 == s1) return true;
   request.method = requestLine.substr(0, s1);
   request.target = requestLine.substr(s1 + 1, s2 - s1 - 1);
   size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
@@ -180,13 +196,17 @@ void HttpTestServer::Serve(int client) {
   if (!lengthText.empty()) length = std::stoul(lengthText);
   std::string body = buffer.substr(headerEnd + 4);
   while (body.size() < length)
-    if (!ReadMore(client, body)) return;
+    if (!ReadMore(client, body)) return true;
   request.body = body.substr(0, length);
 
   Reply reply = Next(request);
+  if (reply.stallMs > 0) {
+    m_stalled.emplace_back(client, std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.stallMs));
+    return false;
+  }
   if (!reply.raw.empty()) {
-    SendAll(client, reply.raw);
-    return;
+    SendAll(client, reply.raw, reply.pieceSize);
+    return true;
   }
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
   for (const auto& [key, value] : reply.headers) out += key + ": " + value + "\r\n";
@@ -201,7 +221,8 @@ void HttpTestServer::Serve(int client) {
   } else {
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n" + reply.body;
   }
-  SendAll(client, out);
+  SendAll(client, out, reply.pieceSize);
+  return true;
 }
 
 }  // namespace lvtest

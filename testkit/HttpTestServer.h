@@ -5,6 +5,7 @@
 // closes the connection after every answer, and records every request.
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -35,6 +36,11 @@ class HttpTestServer {
     size_t chunkSize = 0;
     // When not empty, sent as it stands instead of the above (hostile or broken answers).
     std::string raw;
+    // The answer goes out in writes of this many bytes, a millisecond apart (0: at once).
+    size_t pieceSize = 0;
+    // Above 0: no answer at all; the connection is held open this long (or until the
+    // server stops) and then closed, while the server goes on serving others.
+    int stallMs = 0;
 
     static Reply Ok(std::string body) {
       Reply reply;
@@ -73,7 +79,8 @@ class HttpTestServer {
 
  private:
   void Run();
-  void Serve(int client);
+  // False when the connection is held open unanswered (it is then closed later).
+  bool Serve(int client);
   Reply Next(const Request& request);
 
   int m_listener = -1;
@@ -83,6 +90,8 @@ class HttpTestServer {
   std::deque<Reply> m_replies;
   Handler m_handler;
   std::vector<Request> m_requests;
+  // Connections held open unanswered, with the time they are closed.
+  std::vector<std::pair<int, std::chrono::steady_clock::time_point>> m_stalled;
   std::thread m_thread;
 };
 

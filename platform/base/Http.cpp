@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Url.h"
 
 namespace platform {
@@ -51,16 +52,30 @@ struct Sink {
   CURL* handle;
   std::string* body;
   bool keep;
+  const HttpBodySink* bodySink = nullptr;
+  uint64_t cap = kHttpReplyCap;
+  uint64_t received = 0;
   bool tooLarge = false;
+  bool refused = false;
 };
 
 size_t Write(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
   size_t bytes = size * count;
   if (!sink->keep) return 0;  // the status is all that was wanted: stop here
-  if (bytes > kHttpReplyCap - sink->body->size()) {
+  if (bytes > sink->cap - sink->received) {
     sink->tooLarge = true;
     return 0;  // aborts the transfer
+  }
+  sink->received += bytes;
+  if (sink->bodySink) {
+    long status = 0;
+    curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
+    if (!(*sink->bodySink)(static_cast<int>(status), data, bytes)) {
+      sink->refused = true;
+      return 0;
+    }
+    return bytes;
   }
   if (sink->body->empty()) {
     // One allocation for an announced length, never more than the cap allows.
@@ -71,6 +86,40 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
   }
   sink->body->append(data, bytes);
   return bytes;
+}
+
+// Collects the header lines of the answer; a new status line (after a 1xx) starts over.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    headers->clear();
+  } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0 && headers->size() < 1000) {
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    headers->emplace_back(std::string(line.substr(0, colon)), std::string(value));
+  }
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel->load(std::memory_order_acquire) ? 1 : 0;
+}
+
+bool HasHeader(std::string_view text, std::string_view name) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (line.size() > name.size() && line[name.size()] == ':' && EqualsNoCaseAscii(line.substr(0, name.size()), name))
+      return true;
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return false;
 }
 
 curl_slist* HeaderList(std::string_view text) {
@@ -162,6 +211,12 @@ class Wire {
 
 }  // namespace
 
+const std::string* HttpResponse::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers)
+    if (EqualsNoCaseAscii(key, name)) return &value;
+  return nullptr;
+}
+
 HttpWireSource SetHttpWireSource(HttpWireSource source) {
   std::lock_guard lock(g_wireMutex);
   HttpWireSource old = std::move(WireSource());
@@ -203,8 +258,15 @@ HttpResponse HttpSend(const HttpRequest& request) {
   }
   std::string url(request.url);
   std::string agent(request.userAgent);
-  curl_slist* headers = HeaderList(request.headers);
+  const bool sendsBody = !(request.method.empty() || request.method == "GET" || request.method == "HEAD");
+  std::string headerText(request.headers);
+  if (sendsBody && !request.defaultContentType && !HasHeader(headerText, "Content-Type")) headerText += "\nContent-Type:";
+  curl_slist* headers = HeaderList(headerText);
   Sink sink{curl, &response.body, request.readBody};
+  if (request.bodySink) {
+    sink.bodySink = &request.bodySink;
+    if (request.maxBodyBytes > 0) sink.cap = request.maxBodyBytes;
+  }
 
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -216,7 +278,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpReplyCap));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
   if (!agent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.direct) curl_easy_setopt(curl, CURLOPT_PROXY, "");
@@ -227,16 +289,31 @@ HttpResponse HttpSend(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_USERPWD, ":");
   }
   curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
-  if (request.method == "POST") {
+  std::string method(request.method);
+  if (sendsBody) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     // Never null: a null body would make the library read the body from standard input.
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data() ? request.body.data() : "");
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    if (method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (request.method == "HEAD") {
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   } else {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
+  if (request.inactivitySeconds > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.inactivitySeconds);
+  }
+  if (request.cancel) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request.cancel);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
   if (source) wire.Attach(curl);
 
   CURLcode code = curl_easy_perform(curl);
@@ -244,9 +321,15 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_WRITE_ERROR && !request.readBody) code = CURLE_OK;
   if (code != CURLE_OK) {
-    response.error = sink.tooLarge ? HTTP_ERROR_REPLY_TOO_LARGE : ErrorOf(code);
+    if (sink.tooLarge)
+      response.error = HTTP_ERROR_REPLY_TOO_LARGE;
+    else if (sink.refused || code == CURLE_ABORTED_BY_CALLBACK)
+      response.error = HTTP_ERROR_CANCELLED;
+    else
+      response.error = ErrorOf(code);
     response.body.clear();
     response.body.shrink_to_fit();
+    response.headers.clear();
   } else {
     response.status = static_cast<int>(status);
     char* location = nullptr;
