@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "groundwork/LocaleUtil.h"
 #include "groundwork/MathUtil.h"
@@ -151,6 +152,39 @@ int CompareStringA(const char16_t* a, const char16_t* b) {
   double y = 0;
   if (ParseNumber(a, &x) && ParseNumber(b, &y)) return IsDoubleEqual(x, y) ? 0 : x > y ? 1 : -1;
   return platform::StrCmpLogical(a, b);
+}
+
+CompareStringKey::CompareStringKey(std::u16string text) : m_text(std::move(text)) {
+  PlainDecimal d;
+  m_plain = ReadPlainDecimal(m_text.c_str(), UserDecimalSeparator(), d);
+  if (m_plain) {
+    m_negative = d.negative;
+    // An empty part may point nowhere in the text.
+    const auto at = [this](std::u16string_view part) {
+      return part.empty() ? std::size_t{0} : static_cast<std::size_t>(part.data() - m_text.data());
+    };
+    m_wholeAt = at(d.whole);
+    m_wholeLength = d.whole.size();
+    m_fractionAt = at(d.fraction);
+    m_fractionLength = d.fraction.size();
+  }
+  m_number = ParseNumber(m_text.c_str(), &m_value);
+}
+
+int CompareStringKeys(const CompareStringKey& a, const CompareStringKey& b) {
+  if (a.m_plain && b.m_plain) {
+    const auto decimal = [](const CompareStringKey& k) {
+      const std::u16string_view text(k.m_text);
+      PlainDecimal d;
+      d.negative = k.m_negative;
+      d.whole = text.substr(k.m_wholeAt, k.m_wholeLength);
+      d.fraction = text.substr(k.m_fractionAt, k.m_fractionLength);
+      return d;
+    };
+    return ComparePlainDecimals(decimal(a), decimal(b));
+  }
+  if (a.m_number && b.m_number) return IsDoubleEqual(a.m_value, b.m_value) ? 0 : a.m_value > b.m_value ? 1 : -1;
+  return platform::StrCmpLogical(a.m_text, b.m_text);
 }
 
 bool StringsEqual(const char16_t* a, const char16_t* b, bool caseSensitive) {

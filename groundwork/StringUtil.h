@@ -36,6 +36,33 @@ struct CompareStringPredicate {
   }
 };
 
+// A text prepared for many CompareStringA comparisons, as a sort makes them: whether it is
+// a number in the user's format, and its value, are read once. CompareStringKeys gives
+// what CompareStringA gives for the two texts (under the user locale of the moment the
+// keys were made).
+class CompareStringKey {
+ public:
+  explicit CompareStringKey(std::u16string text);
+  const std::u16string& Text() const { return m_text; }
+  friend int CompareStringKeys(const CompareStringKey& a, const CompareStringKey& b);
+
+ private:
+  std::u16string m_text;
+  // A plain decimal: sign, and where its whole and fraction digits lie in the text.
+  bool m_plain = false;
+  bool m_negative = false;
+  std::size_t m_wholeAt = 0, m_wholeLength = 0, m_fractionAt = 0, m_fractionLength = 0;
+  // A number in the user's format.
+  bool m_number = false;
+  double m_value = 0;
+};
+int CompareStringKeys(const CompareStringKey& a, const CompareStringKey& b);
+
+// The less-than of CompareStringKeys.
+struct CompareStringKeyLess {
+  bool operator()(const CompareStringKey& a, const CompareStringKey& b) const { return CompareStringKeys(a, b) < 0; }
+};
+
 // With `caseSensitive` the texts must have the same code units; without it they are
 // compared under the user's locale ignoring case ("ÄRGER" equals "ärger").
 bool StringsEqual(const char16_t* a, const char16_t* b, bool caseSensitive);

@@ -97,13 +97,13 @@ void CBarChartProxy::GetDataFromSource() {
 
   if (m_eXLabelOrder == xloAsAppeared) return;
   // Names that compare equal keep their data order; unnamed categories go last.
-  std::multimap<std::u16string, std::size_t, groundwork::CompareStringPredicate> named;
+  std::multimap<groundwork::CompareStringKey, std::size_t, groundwork::CompareStringKeyLess> named;
   std::vector<std::size_t> unnamed;
   for (std::size_t i = 0; i < m_vBars.size(); ++i) {
     if (m_vBars[i].m_sCategory.empty())
       unnamed.push_back(i);
     else
-      named.emplace(groundwork::FromUtf8(m_vBars[i].m_sCategory), i);
+      named.emplace(groundwork::CompareStringKey(groundwork::FromUtf8(m_vBars[i].m_sCategory)), i);
   }
   std::vector<IBarDataSrc::CBarData> ordered;
   ordered.reserve(m_vBars.size());

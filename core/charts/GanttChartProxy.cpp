@@ -99,11 +99,13 @@ void CGanttChartProxy::GetDataFromSource() {
                        [](const Task& a, const Task& b) { return SortKey(a.m_dEnd) < SortKey(b.m_dEnd); });
       break;
     case lsoAlphanumeric: {
-      std::vector<std::pair<std::u16string, Task>> named;
+      // Each name is read once; the sort compares the prepared keys.
+      std::vector<std::pair<groundwork::CompareStringKey, Task>> named;
       named.reserve(m_vTasks.size());
-      for (Task& t : m_vTasks) named.emplace_back(groundwork::FromUtf8(t.m_sLabel), std::move(t));
+      for (Task& t : m_vTasks)
+        named.emplace_back(groundwork::CompareStringKey(groundwork::FromUtf8(t.m_sLabel)), std::move(t));
       std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
-        return groundwork::CompareStringA(a.first.c_str(), b.first.c_str()) < 0;
+        return groundwork::CompareStringKeys(a.first, b.first) < 0;
       });
       for (std::size_t i = 0; i < named.size(); ++i) m_vTasks[i] = std::move(named[i].second);
       break;

@@ -1,9 +1,12 @@
 #pragma once
-// The chart models of forms and result pages that draw categories: the bar chart. A model
-// keeps its options, fetches its categories from a bar data source, orders them and scales
-// the value axis, and produces the chart XML through CGraphProxy. Options travel as the top
-// group's attributes and as the "series" and "y-ref-line" component groups, which
-// LoadOptions reads back. Texts are UTF-8.
+// The chart models of forms and result pages: the bar and Pareto charts, which draw
+// categories, and the Gantt chart, which draws tasks over time. A model keeps its options,
+// fetches its data from a data source, orders it and scales its axes, and produces the
+// chart XML through CGraphProxy. Options travel as the top group's attributes and as
+// component groups, which LoadOptions reads back. Texts are UTF-8.
+//
+// UpdateGraphicControl regenerates the chart of a form's chart control, of any of the four
+// kinds, from the control's stored options and the form's data.
 
 #include <string>
 #include <vector>
@@ -272,3 +275,14 @@ class CGanttChartProxy : public CGraphProxy {
   bool m_bShowToday = true;
   std::string m_sBarColor = "#8080ff";
 };
+
+// The markup of a form's chart control, built afresh from its options and the form's data.
+// `formData` is the form's data document ("Form" with its data tables), only read; null
+// reads no data. `options` is the chart XML inside a root that binds "v" and "clv";
+// options that do not parse assert and the chart is drawn with the defaults. `graphType`
+// is "scatter-plot", "bar-chart", "pareto-chart" or "gantt-chart", compared exactly; any
+// other name (null too) gives an empty result. `sizeInfo` is the control's size, which
+// receives the size the layout settled on; null asserts and gives an empty result. In
+// design mode no data is read.
+std::string UpdateGraphicControl(_xmlDoc* formData, const char* options, const char* graphType,
+                                 IGraphSizeInfo* sizeInfo, bool designMode);

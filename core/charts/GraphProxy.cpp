@@ -67,14 +67,18 @@ std::string CGraphProxy::CreateGraph(bool designModeArg, IGraphSizeInfo* info) {
   OnGraphCreate(designModeArg);
 
   int width = 600, height = 400;
+  bool bounded = false;
   if (info) {
-    width = info->GetWidth();
-    height = info->GetHeight();
+    // The place's size comes from stored forms: a side beyond what the layout's pixel
+    // arithmetic holds, or below 0, is taken at the nearest bound and written back.
+    width = std::clamp(info->GetWidth(), 0, kMaxGraphSide);
+    height = std::clamp(info->GetHeight(), 0, kMaxGraphSide);
+    bounded = width != info->GetWidth() || height != info->GetHeight();
   }
   const bool grown = m_pLayout->SetGraphSize(width, height);
   m_pLayout->DoLayout();
   std::string xml = CreateGraphVML(designModeArg);
-  if (grown && info) {
+  if ((grown || bounded) && info) {
     info->SetHeight(height);
     info->SetWidth(width);
   }

@@ -29,6 +29,20 @@ class IGraphSizeInfo {
   virtual ~IGraphSizeInfo() = default;
 };
 
+// A size held by value, for callers that draw a chart at a size of their own.
+class CGraphSize : public IGraphSizeInfo {
+ public:
+  CGraphSize(int width, int height) : m_iWidth(width), m_iHeight(height) {}
+  int GetWidth() override { return m_iWidth; }
+  int GetHeight() override { return m_iHeight; }
+  void SetWidth(int width) override { m_iWidth = width; }
+  void SetHeight(int height) override { m_iHeight = height; }
+
+ private:
+  int m_iWidth;
+  int m_iHeight;
+};
+
 class CGraphProxy {
  public:
   CGraphProxy();
@@ -39,8 +53,10 @@ class CGraphProxy {
   // Reads the kind's options (and the common ones) from chart XML.
   virtual void LoadOptions(const char* xml) = 0;
   // The chart XML at the size of info (600 x 400 without one, grown as the regions need);
-  // a size that had to grow is written back, the height first.
+  // a size that had to grow is written back, the height first. Each side is taken within 0
+  // to kMaxGraphSide; a side outside is written back too.
   virtual std::string CreateGraph(bool designMode, IGraphSizeInfo* info);
+  static constexpr int kMaxGraphSide = 32767;
 
   std::string GetTitle() const { return m_sTitle; }
   std::string GetYAxisLabel() const { return m_sYAxisLabel; }

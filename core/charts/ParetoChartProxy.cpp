@@ -66,17 +66,17 @@ void CParetoChartProxy::GetDataFromSource() {
     for (const IBarDataSrc::CBarData& bar : m_vBars)
       for (std::size_t s = 0; s < n; ++s) m_vdSeriesTotals[s] += bar.m_vValues[s];
 
-    // Descending count, then ascending label; the labels are converted once, and ties keep
-    // the data order.
-    std::vector<std::u16string> labels;
+    // Descending count, then ascending label; each label is read once, and ties keep the
+    // data order.
+    std::vector<groundwork::CompareStringKey> labels;
     labels.reserve(m_vBars.size());
-    for (const IBarDataSrc::CBarData& bar : m_vBars) labels.push_back(groundwork::FromUtf8(bar.m_sCategory));
+    for (const IBarDataSrc::CBarData& bar : m_vBars) labels.emplace_back(groundwork::FromUtf8(bar.m_sCategory));
     std::vector<std::size_t> order(m_vBars.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
       const double ca = m_vBars[a].m_vValues[0], cb = m_vBars[b].m_vValues[0];
       if (ca != cb) return ca > cb;
-      return groundwork::CompareStringA(labels[a].c_str(), labels[b].c_str()) < 0;
+      return groundwork::CompareStringKeys(labels[a], labels[b]) < 0;
     });
     std::vector<IBarDataSrc::CBarData> ordered;
     ordered.reserve(m_vBars.size());

@@ -123,6 +123,29 @@ TEST(CompareStringA, PredicateSortsMixedLists) {
   EXPECT_EQ(list, (Tokens{u"-1", u"9.5", u"10", u"1,000", u"alpha", u"Beta", u"item9", u"item10"}));
 }
 
+TEST(CompareStringA, PreparedKeysGiveTheSameResults) {
+  // Numbers, plain decimals, texts with digits and words, in both number forms.
+  const std::vector<std::u16string> texts = {u"", u"0", u"-0", u"007", u"7", u" 7 ", u"1.5", u"1,5", u"1.25",
+                                             u"1,000", u"1.000", u"1e3", u"-100", u"10.10a", u"item9",
+                                             u"item10", u"Item9", u"abc", u"ABC", u"$5", u"\u00e4rger", u"Zeta",
+                                             u"0.999999999999999", u"1.00000000000000001"};
+  for (const char* tag : {"en-US", "de-DE"}) {
+    lvtest::ScopedUserLocale locale(tag);
+    std::vector<groundwork::CompareStringKey> keys;
+    for (const std::u16string& t : texts) keys.emplace_back(t);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (size_t j = 0; j < texts.size(); ++j) {
+        EXPECT_EQ(Sign(groundwork::CompareStringKeys(keys[i], keys[j])),
+                  Sign(CompareStringA(texts[i].c_str(), texts[j].c_str())))
+            << tag << ": " << lvtest::Utf8(texts[i]) << " vs " << lvtest::Utf8(texts[j]);
+      }
+    }
+    // A key moved into a vector that grows keeps reading its own digits.
+    EXPECT_EQ(keys[3].Text(), u"007");
+    EXPECT_EQ(groundwork::CompareStringKeys(keys[3], keys[4]), 0);
+  }
+}
+
 TEST(StringUtil, StringsEqualAndCaseMapping) {
   lvtest::ScopedUserLocale locale("en-US");
   EXPECT_TRUE(groundwork::StringsEqual(u"abc", u"ABC", false));

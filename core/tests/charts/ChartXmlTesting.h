@@ -19,6 +19,12 @@ inline std::string WrapForm(const std::string& chart) {
          chart + "</Graph>";
 }
 
+// The options document the form view hands over for a chart control: the declaration, then
+// the control's inner markup in the form view's root.
+inline std::string FormOptionsDocument(const std::string& inner) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + WrapForm(inner);
+}
+
 inline groundwork::XmlDocHandle Parse(const std::string& xml) {
   return groundwork::XmlDocHandle(ParseXML(xml.c_str(), static_cast<int>(xml.size())));
 }

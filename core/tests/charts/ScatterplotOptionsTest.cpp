@@ -11,6 +11,8 @@
 
 #include "core/charts/ScatterplotProxy.h"
 #include "core/tests/charts/ChartXmlTesting.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/StringUtil.h"
 
 namespace {
 
@@ -372,6 +374,12 @@ TEST(ScatterplotValues, ConvertValues) {
   proxy.SetPlotDateOnX(true);
   bool ok = false;
   EXPECT_EQ(proxy.ConvertXValue("2000-01-02", &ok), 36527);
+  EXPECT_TRUE(ok);
+  // The user's own short date form reads too.
+  std::u16string shortDate;
+  ASSERT_TRUE(groundwork::ConvertDateToStr(36527, u"ddddd", shortDate, LOCALE_USER_DEFAULT));
+  ok = false;
+  EXPECT_EQ(proxy.ConvertXValue(groundwork::ToUtf8(shortDate).c_str(), &ok), 36527) << lvtest::Utf8(shortDate);
   EXPECT_TRUE(ok);
   EXPECT_EQ(proxy.ConvertXValue("no date", &ok), 0);
   EXPECT_FALSE(ok);
