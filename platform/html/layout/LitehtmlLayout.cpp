@@ -404,6 +404,8 @@ class ControlBox final : public lh::html_tag {
       : html_tag(doc), kind_(kind), attributes_(std::move(attributes)), element_(element) {}
 
   bool is_replaced() const override { return true; }
+  // What a control holds (options, a button's content) is drawn by the control.
+  void draw_children(lh::uint_ptr, int, int, const lh::position*, lh::draw_flag, int) override {}
 
   void draw(lh::uint_ptr, int x, int y, const lh::position*) override {
     auto* container = static_cast<Container*>(get_document()->container());
@@ -571,6 +573,7 @@ class ImageBox final : public lh::el_image {
 class VmlBox final : public lh::html_tag {
  public:
   VmlBox(const std::shared_ptr<lh::document>& doc, const Element* element) : html_tag(doc), element_(element) {}
+  void draw_children(lh::uint_ptr, int, int, const lh::position*, lh::draw_flag, int) override {}
   void draw(lh::uint_ptr, int x, int y, const lh::position*) override {
     auto* container = static_cast<Container*>(get_document()->container());
     const layout::PaintCanvas* c = container->Canvas();

@@ -12,6 +12,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/layout/PagePainter.h"
+#include "platform/html/layout/ReplacedElements.h"
 #include "platform/html/layout/Vml.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 
@@ -204,6 +205,77 @@ TEST(Paint, ClippingAndHighlightColours) {
   EXPECT_EQ(Fills(cs, html::layout::kHighlight).size(), 1u);
   ASSERT_TRUE(TextOf(cs, u"cell"));
   EXPECT_EQ(TextOf(cs, u"cell")->text.color, html::layout::kHighlightText);
+}
+
+}  // namespace
+
+namespace {
+
+// Form controls: each kind's look inside the page's own border, with its state read from
+// the markup.
+TEST(Paint, FormControls) {
+  Page p("<body style='margin:0'>"
+         "<input id=t value='hello'><input id=pw type=password value='abc'><input id=cb type=checkbox checked>"
+         "<input id=r type=radio><input id=b type=button value='Go'><input id=h type=hidden value='secret'>"
+         "<select id=dd><option>one<option selected>two</select>"
+         "<select id=lb size=3><option>a1<option selected>a2<option>a3<option>a4</select>"
+         "<textarea id=ta>line1\nline2</textarea><button id=bt>Push</button><hr id=rule></body>");
+  const auto& cs = p.Paint();
+  using html::layout::kButtonFace;
+  using html::layout::kHighlight;
+  // Text: the value in the field; the password as one bullet a character; nothing hidden.
+  ASSERT_TRUE(TextOf(cs, u"hello"));
+  ASSERT_TRUE(TextOf(cs, u"\u25CF\u25CF\u25CF"));
+  EXPECT_FALSE(TextOf(cs, u"abc"));
+  EXPECT_FALSE(TextOf(cs, u"secret"));
+  // The check mark of the checked box; the unchecked radio has no dot.
+  auto marks = Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.device.front().points.size() == 3; });
+  EXPECT_EQ(marks.size(), 1u);
+  // Buttons: grey faces with their labels centred; a drop-down shows its selected option.
+  ASSERT_TRUE(TextOf(cs, u"Go") && TextOf(cs, u"Push") && TextOf(cs, u"two"));
+  EXPECT_FALSE(TextOf(cs, u"one"));
+  EXPECT_GE(Fills(cs, kButtonFace).size(), 3u);  // two buttons and the drop-down's arrow button
+  // The list: its rows, the selected one in the highlight colours, the fourth row clipped
+  // away below the three rows it shows (still drawn, clipped).
+  const RecordedCommand* a2 = TextOf(cs, u"a2");
+  ASSERT_TRUE(a2 && TextOf(cs, u"a1"));
+  EXPECT_EQ(a2->text.color, html::layout::kHighlightText);
+  EXPECT_EQ(Fills(cs, kHighlight).size(), 1u);
+  // The text area's lines one below the other.
+  const RecordedCommand* l1 = TextOf(cs, u"line1");
+  const RecordedCommand* l2 = TextOf(cs, u"line2");
+  ASSERT_TRUE(l1 && l2);
+  EXPECT_GT(l2->textDeviceOrigin.y, l1->textDeviceOrigin.y);
+  EXPECT_EQ(l1->text.font.family, u"Courier New");
+  // The rule: its inset border, shaded above and lit below, over the page's width.
+  html::LayoutRect rule;
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"rule"), rule));
+  auto ruleBands = Find(cs, CommandKind::Fill, [&](const RecordedCommand& c) {
+    return std::abs(DeviceBounds(c).top - rule.top) < 0.5 && DeviceBounds(c).Width() > 300;
+  });
+  EXPECT_FALSE(ruleBands.empty());
+}
+
+// Pictures come from the host; every address it has none for is a broken-picture frame
+// with the alternative text, and nothing is fetched.
+TEST(Paint, PicturesAndBrokenFrames) {
+  Page p("<body style='margin:0'><img src='zid://picture/a.png' width=20 height=10>"
+         "<img src='http://example.com/x.png' width=60 height=40 alt='Logo'></body>");
+  gfx::Bitmap picture(4, 2, Color(0xFF, 0, 0xFF, 0));
+  std::vector<std::u16string> asked;
+  p.layout.SetPictureSource([&](std::u16string_view src, std::u16string_view) -> const gfx::Bitmap* {
+    asked.emplace_back(src);
+    return src.starts_with(u"zid://") ? &picture : nullptr;
+  });
+  const auto& cs = p.Paint();
+  auto images = Find(cs, CommandKind::Image);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]->image.destination, (gfx::RectD{0, 30, 20, 40}));  // on the line's base line
+  EXPECT_EQ(images[0]->bitmap.Width(), 4);
+  ASSERT_TRUE(TextOf(cs, u"Logo"));
+  auto cross = Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.stroke.color == Color(0xFF, 0, 0); });
+  EXPECT_EQ(cross.size(), 2u);
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"zid://picture/a.png", u"http://example.com/x.png"}));
 }
 
 }  // namespace
