@@ -407,10 +407,12 @@ class ControlBox final : public lh::html_tag {
   // What a control holds (options, a button's content) is drawn by the control.
   void draw_children(lh::uint_ptr, int, int, const lh::position*, lh::draw_flag, int) override {}
 
-  void draw(lh::uint_ptr, int x, int y, const lh::position*) override {
+  void draw(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
     const layout::PaintCanvas* c = container->Canvas();
     if (!c) return;
+    // A replaced element draws its own background and borders.
+    draw_background(hdc, x, y, clip);
     lh::position pos = m_pos;
     pos.x += x;
     pos.y += y;
@@ -551,10 +553,11 @@ class ControlBox final : public lh::html_tag {
 class ImageBox final : public lh::el_image {
  public:
   using el_image::el_image;
-  void draw(lh::uint_ptr, int x, int y, const lh::position*) override {
+  void draw(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
     const layout::PaintCanvas* c = container->Canvas();
     if (!c) return;
+    draw_background(hdc, x, y, clip);
     gfx::RectD box = RectOf(m_pos);
     box = {box.left + x, box.top + y, box.right + x, box.bottom + y};
     if (c->Outside(box)) return;
@@ -1086,8 +1089,8 @@ void LitehtmlLayout::PaintContent(const layout::PaintCanvas& page, const gfx::Re
   m.Ensure();
   if (!m.page || !m.page->root()) return;
   m.container.canvases.assign(1, page);
-  lh::position clip(int(std::floor(area.left)), int(std::floor(area.top)), int(std::ceil(area.Width())) + 1,
-                    int(std::ceil(area.Height())) + 1);
+  lh::position clip(int(std::floor(area.left)), int(std::floor(area.top)), int(std::ceil(area.right)) - int(std::floor(area.left)),
+                    int(std::ceil(area.bottom)) - int(std::floor(area.top)));
   m.page->draw(0, 0, 0, &clip);
   m.container.canvases.clear();
 }

@@ -27,7 +27,7 @@ PaintCanvas PaintCanvas::ClippedTo(const gfx::RectD& rect) const {
 bool PaintCanvas::Outside(const gfx::RectD& rect) const {
   if (!clip_) return false;
   gfx::RectD d = toDevice_.MapBounds(rect);
-  return d.right < clip_->left || d.left > clip_->right || d.bottom < clip_->top || d.top > clip_->bottom ||
+  return d.right <= clip_->left || d.left >= clip_->right || d.bottom <= clip_->top || d.top >= clip_->bottom ||
          clip_->IsEmpty();
 }
 

@@ -223,6 +223,14 @@ TEST(Paint, FormControls) {
   const auto& cs = p.Paint();
   using html::layout::kButtonFace;
   using html::layout::kHighlight;
+  // The page's 2 px inset border around the field, in the system's grey edges.
+  html::LayoutRect field;
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"t"), field));
+  auto edges = Find(cs, CommandKind::Fill, [&](const RecordedCommand& c) {
+    return c.fill.color == html::layout::kButtonShadow && DeviceBounds(c).left == field.left &&
+           DeviceBounds(c).top == field.top;
+  });
+  EXPECT_EQ(edges.size(), 2u);  // its left and top outer halves
   // Text: the value in the field; the password as one bullet a character; nothing hidden.
   ASSERT_TRUE(TextOf(cs, u"hello"));
   ASSERT_TRUE(TextOf(cs, u"\u25CF\u25CF\u25CF"));
@@ -279,3 +287,4 @@ TEST(Paint, PicturesAndBrokenFrames) {
 }
 
 }  // namespace
+

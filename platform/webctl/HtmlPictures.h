@@ -1,0 +1,46 @@
+#pragma once
+// Pages turned into pictures and printed pages.
+//
+// HtmlToBitmap draws the page of a browser control into a new bitmap of the body's scroll
+// size (its width raised to a minimum) through the document's IViewObject::Draw, with the
+// body's border and scroll bars off and the control sized to the picture for the time of
+// the drawing. Markup given as text is drawn in a hidden browser: its scripts are taken
+// out first (as HtmlRemoveScript does) and, whatever is left, never run, since pages
+// loaded for pictures are never trusted. A picture larger than the canvas's pixel limit
+// (gfx::kMaxBitmapPixels) is not made: the result is null, as for a page without a
+// document or body, and callers skip the picture.
+//
+// PrintHtmlPages paints the page onto the printer's pages at the width of the page's
+// printable area, each page cut at the next page break or at the page's height.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Printers.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+namespace vcl {
+
+// minWidth -1: no minimum.
+std::unique_ptr<TBitmap> HtmlToBitmap(TCppWebBrowser* browser, int minWidth);
+// The markup (UTF-8) laid out at `width` pixels in a hidden browser.
+std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width);
+// The markup without its script elements: each block from "<script" or "<SCRIPT" to the
+// first "</script>" or "</SCRIPT>" after it (either spelling in either tag); other
+// spellings ("<Script>") are left as they stand.
+std::string HtmlRemoveScript(std::string_view html);
+
+// The page breaks of the shown page, in page pixels from its top, ascending: the top of
+// each element with "page-break-before: always", the bottom of each with
+// "page-break-after: always", and the vertical middle of each page-break control
+// (clv:control="pagebreak").
+std::vector<int> PageBreakPositions(TCppWebBrowser& browser);
+// Prints the shown page as a job of `printer` (BeginDoc to EndDoc); `breaks` as
+// PageBreakPositions gives them. Returns the number of pages printed; at most kMaxPrintPages.
+constexpr int kMaxPrintPages = 10000;
+int PrintHtmlPages(TCppWebBrowser& browser, TPrinter& printer, const std::vector<int>& breaks);
+
+}  // namespace vcl

@@ -1,0 +1,226 @@
+// The browser control's painting: its back buffer and dirty areas, the cursor under the
+// mouse, pictures of pages (IViewObject::Draw, HtmlToBitmap) and printed pages, with the
+// outside checks of the pictures (pngcheck) and of a printed job (pdfinfo, pdftotext).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/base/Utf.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/html/browser/OleDocument.h"
+#include "platform/html/layout/PagePainter.h"
+#include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/testkit/FakePrinter.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/HtmlPictures.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class BrowserPaint : public VclTest {};
+
+html::Document& Doc(TCppWebBrowser& b) {
+  return html::NodeFromInterface(b.Browser().Document())->OwnerDocument();
+}
+
+// The control paints its page into a back buffer and, later, only what was marked dirty:
+// a change of the page repaints the whole view, an area marked alone repaints that area.
+TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 200, 100);
+  ASSERT_EQ(b->Browser().Load("<body><p id=p>text</p></body>", u"about:blank", false), S_OK);
+  gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(200, 100));
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), Rect(0, 0, 200, 100));
+  ASSERT_EQ(screen.Commands().size(), 1u);  // the buffer goes to the widget as one picture
+  EXPECT_EQ(screen.Commands()[0].kind, gfx::CommandKind::Image);
+  EXPECT_EQ(screen.Commands()[0].bitmap.Width(), 200);
+  screen.Clear();
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), TRect());  // nothing was dirty
+  b->InvalidateArea(Rect(10, 20, 30, 40));
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), Rect(10, 20, 30, 40));
+  Doc(*b).FindById(u"p")->SetAttribute(u"style", u"color:red");
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), Rect(0, 0, 200, 100));
+  // The text is in the buffer: some pixels of the first line are dark.
+  const gfx::Bitmap& shown = screen.Commands().back().bitmap;
+  bool ink = false;
+  for (int y = 15; y < 35 && !ink; ++y)
+    for (int x = 10; x < 60 && !ink; ++x) ink = shown.GetPixel(x, y).GetR() > 0x80 && shown.GetPixel(x, y).GetG() < 0x60;
+  EXPECT_TRUE(ink);
+}
+
+// The caret blinks on the timer clock: the control marks the caret's bar dirty at each
+// blink time.
+TEST_F(BrowserPaint, CaretBlinksOnTheTimerClock) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 200, 100);
+  ASSERT_EQ(b->Browser().Load("<body><p id=p>text</p></body>", u"about:blank", false), S_OK);
+  html::EditContext& edit = html::EditingOf(Doc(*b));
+  edit.Caret().Set({Doc(*b).FindById(u"p")->Children()[0].get(), 2});
+  edit.caretVisible = true;
+  gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(200, 100));
+  b->PaintTo(screen);
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), TRect());
+  Advance(html::layout::kCaretBlinkMs);
+  b->PaintTo(screen);
+  TRect bar = b->LastPaintedArea();
+  EXPECT_EQ(bar.Width(), 1);
+  EXPECT_GT(bar.Height(), 10);
+}
+
+// The cursor of what lies under the mouse.
+TEST_F(BrowserPaint, CursorUnderTheMouse) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 400, 300);
+  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><a href='x.htm' style='display:block;height:20px'>link</a>"
+                              "<div style='cursor:move;height:20px'>move</div><input style='width:100px'>"
+                              "<div style='height:20px'>plain</div></body>",
+                              u"about:blank", false),
+            S_OK);
+  EXPECT_EQ(b->CursorAt(5, 5), crHandPoint);
+  EXPECT_EQ(b->CursorAt(5, 25), crSizeAll);
+  EXPECT_EQ(b->CursorAt(5, 45), crIBeam);
+  EXPECT_EQ(b->CursorAt(5, 75), crDefault);
+  b->MouseMove(TShiftState(), 5, 5);
+  EXPECT_EQ(b->Cursor(), crHandPoint);
+}
+
+// IViewObject::Draw draws the content aspect into a device context's bounds.
+TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 200, 100);
+  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div style='background:#00ff00;height:50px'>x</div></body>",
+                              u"about:blank", false),
+            S_OK);
+  IViewObject* view = nullptr;
+  ASSERT_EQ(b->Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
+  gfx::RecordingSurface target(gfx::DeviceInfo::Plain(400, 400));
+  gfx::DeviceContext dc(target);
+  RECTL bounds{100, 100, 300, 200};
+  EXPECT_EQ(view->Draw(2, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), DV_E_DVASPECT);
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, nullptr, &bounds, nullptr, nullptr, 0),
+            E_INVALIDARG);
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), S_OK);
+  view->Release();
+  bool green = false;
+  for (const auto& c : target.Commands())
+    if (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(0, 0xFF, 0)) {
+      EXPECT_NEAR(c.device[0].points[0].x, 100, 0.01);
+      EXPECT_NEAR(c.device[0].points[0].y, 100, 0.01);
+      green = true;
+    }
+  EXPECT_TRUE(green);
+}
+
+// HtmlToBitmap: the body's scroll size with the minimum width; nothing for a page beyond
+// the canvas's limit; scripts are taken out as written and what is left never runs.
+TEST_F(BrowserPaint, HtmlToBitmap) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 300, 200);
+  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div style='width:300px;height:1200px;background:#0000ff'>"
+                              "</div></body>",
+                              u"about:blank", false),
+            S_OK);
+  auto wide = HtmlToBitmap(b, 640);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->Width(), 640);
+  EXPECT_EQ(wide->Height(), 1200);
+  auto own = HtmlToBitmap(b, -1);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->Width(), 300);
+  EXPECT_EQ(own->Image().GetPixel(10, 1100).GetB(), 0xFF);
+  EXPECT_EQ(b->ClientWidth(), 300);  // the control's size comes back
+  EXPECT_EQ(b->ClientHeight(), 200);
+  // A page of more than 2^28 pixels makes no picture.
+  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div style='width:300px;height:1000000px'></div></body>",
+                              u"about:blank", false),
+            S_OK);
+  EXPECT_FALSE(HtmlToBitmap(b, -1));
+
+  EXPECT_EQ(HtmlRemoveScript("a<SCRIPT>a()</script>b<Script>b()</Script>c<script src=x></SCRIPT>d"),
+            "ab<Script>b()</Script>cd");
+  auto picture = HtmlToBitmap("<body style='margin:0'><div id=d style='height:40px'></div>"
+                              "<Script>document.getElementById('d').style.background = 'red';</Script></body>",
+                              100);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Image().GetPixel(5, 5).GetG(), 0xFF);  // still white: the script never ran
+}
+
+// One picture per control kind for a person to look at, each a valid PNG file.
+TEST_F(BrowserPaint, ControlKindsSmokePictures) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"text", "<input value='Some text'> <input type=password value='secret'>"},
+      {"check", "<input type=checkbox checked> on <input type=checkbox> off <input type=radio checked> one"},
+      {"button", "<input type=button value='Input button'> <button>Button</button> <input type=file>"},
+      {"select", "<select><option>One<option selected>Two</select> <select size=3><option>a<option selected>b"
+                 "<option>c</select>"},
+      {"textarea", "<textarea rows=3 cols=20>First line\nSecond line</textarea><hr>"},
+      {"image", "<img src='nowhere.png' width=80 height=40 alt='Missing'>"},
+      {"vml", "<div style='width:200px;height:100px'><v:group style='width:100%;height:100%' coordsize='200,100'>"
+              "<v:rect style='left:10;width:50;top:40;height:50'><v:fill color='#1E90FF'></v:fill></v:rect>"
+              "<v:polyline points='0,100,60,20,120,60,200,0'><v:stroke weight='2' color='#FF0000'></v:stroke>"
+              "<v:fill on='false'></v:fill></v:polyline></v:group></div>"},
+  };
+  std::filesystem::create_directories("paint-smoke");
+  bool check = lvtest::RequireTool("pngcheck");
+  for (auto [name, body] : kinds) {
+    SCOPED_TRACE(name);
+    auto picture = HtmlToBitmap(std::string("<body>") + body + "</body>", 320);
+    ASSERT_TRUE(picture);
+    std::string path = std::string("paint-smoke/") + name + ".png";
+    ASSERT_TRUE(picture->Image().Save(path, gfx::ImageFormat::Png));
+    if (check) {
+      EXPECT_NE(lvtest::RunTool("pngcheck '" + path + "'").find("OK"), std::string::npos);
+    }
+  }
+}
+
+// A two-page print: cut at the page break, each page's text on its page of the PDF.
+TEST_F(BrowserPaint, PrintPagesCutAtBreaks) {
+  FakePrintSystem system;
+  FakePrinterSpec spec;
+  spec.name = u"Pdf";
+  spec.pdfPath = lvtest::Scratch("pages.pdf");
+  system.Add(spec);
+  IPrintSystem* previous = SetPrintSystem(&system);
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 400, 300);
+  ASSERT_EQ(b->Browser().Load("<body><p>First section</p><p style='page-break-before:always'>Second section</p>"
+                              "</body>",
+                              u"about:blank", false),
+            S_OK);
+  std::vector<int> breaks = PageBreakPositions(*b);
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_GT(breaks[0], 20);
+  EXPECT_EQ(PrintHtmlPages(*b, Printer(), breaks), 2);
+  SetPrintSystem(previous);
+  if (!lvtest::RequireTool("pdfinfo") || !lvtest::RequireTool("pdftotext")) return;
+  std::string info = lvtest::RunTool("pdfinfo '" + spec.pdfPath + "'");
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  std::string first = lvtest::RunTool("pdftotext -f 1 -l 1 '" + spec.pdfPath + "' -");
+  std::string second = lvtest::RunTool("pdftotext -f 2 -l 2 '" + spec.pdfPath + "' -");
+  EXPECT_NE(first.find("First section"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Second section"), std::string::npos) << first;
+  EXPECT_NE(second.find("Second section"), std::string::npos) << second;
+}
+
+}  // namespace
