@@ -212,6 +212,10 @@ class Container final : public lh::document_container {
  public:
   // The top of a text's box in a line fragment of litehtml's (its base line lies the
   // font's descent above the fragment's bottom).
+  std::optional<double> Ascent(lh::uint_ptr handle) const {
+    if (handle == 0 || handle > lines_.size()) return std::nullopt;
+    return lines_[handle - 1].ascent;
+  }
   int TextTop(lh::uint_ptr handle, const lh::position& pos) const {
     if (handle == 0 || handle > lines_.size()) return pos.y;
     const LineMetrics& m = lines_[handle - 1];
@@ -235,7 +239,7 @@ void Container::draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr fo
   bool blank = std::all_of(t.begin(), t.end(), [](char16_t ch) { return ch == u' ' || ch == u'\u00A0'; });
   if (blank && !(f->style & (gfx::FontStyleUnderline | gfx::FontStyleStrikeout))) return;
   if (c->Outside(RectOf(pos))) return;
-  c->Text(*f, t, {double(pos.x), double(TextTop(font, pos))}, ColorOf(color));
+  c->Text(*f, t, {double(pos.x), double(TextTop(font, pos))}, ColorOf(color), Ascent(font));
 }
 
 void Container::draw_list_marker(lh::uint_ptr, const lh::list_marker& marker) {

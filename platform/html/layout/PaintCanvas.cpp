@@ -110,13 +110,14 @@ void PaintCanvas::FrameRect(const gfx::RectD& r, gfx::Color color, double width,
   Stroke(RectPoints(in), color, width, style, true);
 }
 
-void PaintCanvas::Text(const gfx::TextFont& font, std::u16string_view text, gfx::PointD origin, gfx::Color color) const {
+void PaintCanvas::Text(const gfx::TextFont& font, std::u16string_view text, gfx::PointD origin, gfx::Color color,
+                       std::optional<double> ascent) const {
   if (text.empty() || color.GetA() == 0) return;
   gfx::TextRun run;
   run.font = font;
   run.text = std::u16string(text);
   run.origin = origin;
-  run.ascent = surface_->MeasureText(font, text).ascent;
+  run.ascent = ascent ? *ascent : surface_->MeasureText(font, text).ascent;
   run.color = color;
   surface_->Text(run, Context());
 }

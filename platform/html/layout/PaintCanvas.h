@@ -48,8 +48,10 @@ class PaintCanvas {
   // The outline of a rectangle, its line inside the rectangle's edge.
   void FrameRect(const gfx::RectD& r, gfx::Color color, double width = 1, LineStyle style = LineStyle::Solid) const;
   void StrokeEllipse(const gfx::RectD& r, gfx::Color color, double width) const;
-  // One line of text with its box's top-left corner at `origin`.
-  void Text(const gfx::TextFont& font, std::u16string_view text, gfx::PointD origin, gfx::Color color) const;
+  // One line of text with its box's top-left corner at `origin`; its base line `ascent`
+  // below (measured when not given).
+  void Text(const gfx::TextFont& font, std::u16string_view text, gfx::PointD origin, gfx::Color color,
+            std::optional<double> ascent = std::nullopt) const;
   gfx::TextExtent Measure(const gfx::TextFont& font, std::u16string_view text) const {
     return surface_->MeasureText(font, text);
   }

@@ -1,0 +1,59 @@
+// A chart as the VML writer writes it, painted by the page's layout: one polyline per
+// series through the points the writer wrote, and a marker of its shape type at each point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/charts/VMLHelper.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/html/dom/Parser.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+
+namespace {
+
+TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
+  const std::vector<std::vector<std::pair<int, int>>> series = {{{0, 100}, {50, 40}, {100, 70}, {150, 10}},
+                                                                {{0, 20}, {75, 90}, {150, 60}}};
+  std::string chart = CVMLHelper::CreateShapeTypeList() +
+                      "<div style=\"width:300px;height:200px\"><v:group id=g style=\"width: 100%; height: 100%;\" "
+                      "coordsize=\"150,100\">";
+  for (size_t s = 0; s < series.size(); ++s) {
+    chart += CVMLHelper::CreatePolyline(series[s], 2, CVMLHelper::GetMarkerColor(int(s)).c_str(),
+                                        CVMLHelper::GetLineStyle(int(s)), 100);
+    for (auto [x, y] : series[s])
+      chart += CVMLHelper::CreateShape(x, y, CVMLHelper::GetMarkerType(int(s)).c_str(),
+                                       CVMLHelper::GetMarkerColor(int(s)).c_str(), 6, nullptr);
+  }
+  chart += "</v:group></div>";
+  auto doc = html::ParseDocument("<body style='margin:0'>" + chart + "</body>");
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(400, 300));
+  html::LitehtmlLayout layout(*doc, surface, 400, 300);
+  layout.PaintContent(html::layout::PaintCanvas(surface, gfx::Matrix()), {0, 0, 400, 300});
+
+  html::LayoutRect box;
+  ASSERT_TRUE(layout.BoundingBox(*doc->FindById(u"g"), box));
+  std::vector<const gfx::RecordedCommand*> lines;
+  size_t markers = 0;
+  for (const auto& c : surface.Commands()) {
+    if (c.kind == gfx::CommandKind::Stroke && !c.device.empty() && !c.device[0].closed) lines.push_back(&c);
+    if (c.kind == gfx::CommandKind::Fill) ++markers;
+  }
+  ASSERT_EQ(lines.size(), series.size());
+  for (size_t s = 0; s < series.size(); ++s) {
+    SCOPED_TRACE(s);
+    const auto& pts = lines[s]->device[0].points;
+    ASSERT_EQ(pts.size(), series[s].size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+      // The group's 150 x 100 units over its 300 x 200 pixels.
+      EXPECT_NEAR(pts[i].x, box.left + series[s][i].first * 2, 0.01);
+      EXPECT_NEAR(pts[i].y, box.top + series[s][i].second * 2, 0.01);
+    }
+  }
+  EXPECT_EQ(lines[0]->stroke.color, gfx::Color(0, 0, 0xFF));  // the first marker colour
+  EXPECT_TRUE(lines[0]->stroke.dashPattern.empty());           // solid
+  EXPECT_FALSE(lines[1]->stroke.dashPattern.empty());          // short dash
+  EXPECT_EQ(markers, series[0].size() + series[1].size());
+}
+
+}  // namespace
