@@ -157,9 +157,9 @@ TCursor TCppWebBrowser::CursorAt(int X, int Y) {
   html::Document* doc = ShownDocument(*m_browser);
   PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
   if (!page) return crDefault;
-  // A painter that hits the point keeps the hit and sets its own cursor.
+  // A painter that hits the point keeps the hit; the cursor stays the one it chose.
   html::layout::PainterHit hit;
-  if (page->Painter().HitTest(X, Y, hit)) return crDefault;
+  if (page->Painter().HitTest(X, Y, hit)) return Cursor();
   double z = page->Layout().Zoom();
   html::Element* e = page->Layout().ElementFromPoint(LONG(X / z), LONG(Y / z));
   for (html::Element* a = e; a; a = a->ParentElement()) {

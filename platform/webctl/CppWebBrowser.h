@@ -100,8 +100,9 @@ class TCppWebBrowser : public TWinControl {
   // The part of the back buffer the last paint painted again (device pixels; empty when
   // nothing was dirty).
   TRect LastPaintedArea() const;
-  // The mouse shows the cursor of what lies under it: a painter's hit, the element's CSS
-  // cursor, the hand over links, the I-beam over editable text.
+  // The mouse shows the cursor of what lies under it: over a painter that hits the point
+  // the cursor it chose (the control's as it stands), else the element's CSS cursor, the
+  // hand over links, the I-beam over editable text.
   void MouseMove(TShiftState Shift, int X, int Y) override;
   TCursor CursorAt(int X, int Y);
 

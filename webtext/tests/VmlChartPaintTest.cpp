@@ -56,4 +56,36 @@ TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
   EXPECT_EQ(markers, series[0].size() + series[1].size());
 }
 
+// Each of the writer's ten marker types draws its shape: a closed, filled figure of the
+// type's path in the marker's box.
+TEST(VmlChartPaint, EveryMarkerTypeDrawsItsShape) {
+  std::string chart = CVMLHelper::CreateShapeTypeList() +
+                      "<div style=\"width:1000px;height:100px\"><v:group id=g style=\"width: 100%; height: 100%;\" "
+                      "coordsize=\"1000,100\">";
+  for (int i = 0; i < 10; ++i)
+    chart += CVMLHelper::CreateShape(50 + 100 * i, 50, CVMLHelper::GetMarkerType(i).c_str(), "#FF0000", 40, nullptr);
+  chart += "</v:group></div>";
+  auto doc = html::ParseDocument("<body style='margin:0'>" + chart + "</body>");
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(1000, 300));
+  html::LitehtmlLayout layout(*doc, surface, 1000, 300);
+  layout.PaintContent(html::layout::PaintCanvas(surface, gfx::Matrix()), {0, 0, 1000, 300});
+  html::LayoutRect box;
+  ASSERT_TRUE(layout.BoundingBox(*doc->FindById(u"g"), box));
+  std::vector<const gfx::RecordedCommand*> fills;
+  for (const auto& c : surface.Commands())
+    if (c.kind == gfx::CommandKind::Fill) fills.push_back(&c);
+  ASSERT_EQ(fills.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(CVMLHelper::GetMarkerType(i));
+    const auto& pts = fills[size_t(i)]->device[0].points;
+    EXPECT_GE(pts.size(), 3u);
+    for (const auto& p : pts) {  // inside the marker's 40 x 40 box around its centre
+      EXPECT_GE(p.x, box.left + 30 + 100 * i - 0.01);
+      EXPECT_LE(p.x, box.left + 70 + 100 * i + 0.01);
+      EXPECT_GE(p.y, box.top + 30 - 0.01);
+      EXPECT_LE(p.y, box.top + 70 + 0.01);
+    }
+  }
+}
+
 }  // namespace
