@@ -12,12 +12,29 @@
 
 namespace {
 
+// The writer's shape types and a top group with id "g" holding `content`, in a box of
+// the size given, laid out and painted on the recording surface.
+struct PaintedChart {
+  PaintedChart(const std::string& content, int width, int height, const std::string& coordsize)
+      : doc(html::ParseDocument("<body style='margin:0'>" + CVMLHelper::CreateShapeTypeList() +
+                                "<div style=\"width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
+                                "px\"><v:group id=g style=\"width: 100%; height: 100%;\" coordsize=\"" + coordsize +
+                                "\">" + content + "</v:group></div></body>")),
+        surface(gfx::DeviceInfo::Plain(width + 100, height + 100)),
+        layout(*doc, surface, width + 100, height + 100) {
+    layout.PaintContent(html::layout::PaintCanvas(surface, gfx::Matrix()), {0, 0, width + 100.0, height + 100.0});
+    EXPECT_TRUE(layout.BoundingBox(*doc->FindById(u"g"), box));
+  }
+  html::Ref<html::Document> doc;
+  gfx::RecordingSurface surface;
+  html::LitehtmlLayout layout;
+  html::LayoutRect box;
+};
+
 TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
   const std::vector<std::vector<std::pair<int, int>>> series = {{{0, 100}, {50, 40}, {100, 70}, {150, 10}},
                                                                 {{0, 20}, {75, 90}, {150, 60}}};
-  std::string chart = CVMLHelper::CreateShapeTypeList() +
-                      "<div style=\"width:300px;height:200px\"><v:group id=g style=\"width: 100%; height: 100%;\" "
-                      "coordsize=\"150,100\">";
+  std::string chart;
   for (size_t s = 0; s < series.size(); ++s) {
     chart += CVMLHelper::CreatePolyline(series[s], 2, CVMLHelper::GetMarkerColor(int(s)).c_str(),
                                         CVMLHelper::GetLineStyle(int(s)), 100);
@@ -25,17 +42,11 @@ TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
       chart += CVMLHelper::CreateShape(x, y, CVMLHelper::GetMarkerType(int(s)).c_str(),
                                        CVMLHelper::GetMarkerColor(int(s)).c_str(), 6, nullptr);
   }
-  chart += "</v:group></div>";
-  auto doc = html::ParseDocument("<body style='margin:0'>" + chart + "</body>");
-  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(400, 300));
-  html::LitehtmlLayout layout(*doc, surface, 400, 300);
-  layout.PaintContent(html::layout::PaintCanvas(surface, gfx::Matrix()), {0, 0, 400, 300});
-
-  html::LayoutRect box;
-  ASSERT_TRUE(layout.BoundingBox(*doc->FindById(u"g"), box));
+  PaintedChart p(chart, 300, 200, "150,100");
+  const html::LayoutRect& box = p.box;
   std::vector<const gfx::RecordedCommand*> lines;
   size_t markers = 0;
-  for (const auto& c : surface.Commands()) {
+  for (const auto& c : p.surface.Commands()) {
     if (c.kind == gfx::CommandKind::Stroke && !c.device.empty() && !c.device[0].closed) lines.push_back(&c);
     if (c.kind == gfx::CommandKind::Fill) ++markers;
   }
@@ -59,20 +70,13 @@ TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
 // Each of the writer's ten marker types draws its shape: a closed, filled figure of the
 // type's path in the marker's box.
 TEST(VmlChartPaint, EveryMarkerTypeDrawsItsShape) {
-  std::string chart = CVMLHelper::CreateShapeTypeList() +
-                      "<div style=\"width:1000px;height:100px\"><v:group id=g style=\"width: 100%; height: 100%;\" "
-                      "coordsize=\"1000,100\">";
+  std::string chart;
   for (int i = 0; i < 10; ++i)
     chart += CVMLHelper::CreateShape(50 + 100 * i, 50, CVMLHelper::GetMarkerType(i).c_str(), "#FF0000", 40, nullptr);
-  chart += "</v:group></div>";
-  auto doc = html::ParseDocument("<body style='margin:0'>" + chart + "</body>");
-  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(1000, 300));
-  html::LitehtmlLayout layout(*doc, surface, 1000, 300);
-  layout.PaintContent(html::layout::PaintCanvas(surface, gfx::Matrix()), {0, 0, 1000, 300});
-  html::LayoutRect box;
-  ASSERT_TRUE(layout.BoundingBox(*doc->FindById(u"g"), box));
+  PaintedChart p(chart, 1000, 100, "1000,100");
+  const html::LayoutRect& box = p.box;
   std::vector<const gfx::RecordedCommand*> fills;
-  for (const auto& c : surface.Commands())
+  for (const auto& c : p.surface.Commands())
     if (c.kind == gfx::CommandKind::Fill) fills.push_back(&c);
   ASSERT_EQ(fills.size(), 10u);
   for (int i = 0; i < 10; ++i) {
