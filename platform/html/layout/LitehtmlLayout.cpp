@@ -289,7 +289,7 @@ void Container::draw_background(lh::uint_ptr, const lh::background_paint& bg) {
   double h = bg.image_size.height > 0 ? bg.image_size.height : b->Height();
   if (w <= 0 || h <= 0) return;
   layout::PaintCanvas in = c->ClippedTo(clip);
-  double x0 = bg.position_x, y0 = bg.position_y;
+  double x0 = bg.origin_box.x + bg.position_x, y0 = bg.origin_box.y + bg.position_y;
   bool rx = bg.repeat == lh::background_repeat_repeat || bg.repeat == lh::background_repeat_repeat_x;
   bool ry = bg.repeat == lh::background_repeat_repeat || bg.repeat == lh::background_repeat_repeat_y;
   if (rx) x0 -= std::ceil((x0 - clip.left) / w) * w;

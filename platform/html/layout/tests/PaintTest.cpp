@@ -286,5 +286,29 @@ TEST(Paint, PicturesAndBrokenFrames) {
   EXPECT_EQ(asked, (std::vector<std::u16string>{u"zid://picture/a.png", u"http://example.com/x.png"}));
 }
 
+// Background pictures: tiled as the repeat says, inside the box; a picture the host does
+// not have draws nothing but the colour.
+TEST(Paint, BackgroundPictures) {
+  Page p("<body style='margin:0'><div style='width:20px;height:10px;background:#00ff00 url(zid://b.png) repeat-x'>"
+         "</div><div style='width:20px;height:10px;background:url(zid://b.png) no-repeat'></div>"
+         "<div style='width:20px;height:10px;background:#0000ff url(zid://none.png)'></div>"
+         "<div style='width:2000px;height:2000px;background:url(zid://b.png)'></div></body>");
+  gfx::Bitmap tile(4, 2, Color(0xFF, 0xFF, 0, 0));
+  p.layout.SetPictureSource([&](std::u16string_view src, std::u16string_view) -> const gfx::Bitmap* {
+    return src == u"zid://b.png" ? &tile : nullptr;
+  });
+  const auto& cs = p.Paint();
+  std::vector<gfx::RectD> tiles;
+  for (const auto* c : Find(cs, CommandKind::Image)) tiles.push_back(c->image.destination);
+  // Five across the first box, one in the second, the first tile alone over the large
+  // box (500 x 1000 tiles would be too many).
+  ASSERT_EQ(tiles.size(), 7u);
+  EXPECT_EQ(tiles[0], (gfx::RectD{0, 0, 4, 2}));
+  EXPECT_EQ(tiles[4], (gfx::RectD{16, 0, 20, 2}));
+  EXPECT_EQ(tiles[5], (gfx::RectD{0, 10, 4, 12}));
+  EXPECT_EQ(Fills(cs, Color(0, 0xFF, 0)).size(), 1u);
+  EXPECT_EQ(Fills(cs, Color(0, 0, 0xFF)).size(), 1u);
+}
+
 }  // namespace
 
