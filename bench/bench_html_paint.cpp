@@ -1,8 +1,9 @@
 // Painting pages. A 1,000-row form page (a table of 5 columns with inputs and text) painted
 // by the page painter into an image surface, its first screen and the whole page, against
 // litehtml's own draw walk of the same page through a container that only records the
-// calls (the baseline; the ratio is reported as "x_litehtml"); the painter onto the
-// recording surface shows what the rasterising costs. A VML chart of n points painted
+// calls (the baseline; the ratio is reported as "x_litehtml"). Onto a surface that only
+// counts calls the painter is compared like for like; onto the recording surface and the
+// image surface it shows what keeping and rasterising the figures add. A VML chart of n points painted
 // into an image surface, for the growth per doubling of n (aim: linear).
 #include <benchmark/benchmark.h>
 #include <litehtml/litehtml.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,7 +92,21 @@ double BaselineSeconds(bool wholePage) {
   return cached;
 }
 
-void PaintFormPage(benchmark::State& state, bool wholePage, bool image) {
+// A target that keeps only the number of calls, as the baseline's container does: what the
+// painter itself costs.
+class CountingSurface final : public gfx::RecordingSurface {
+ public:
+  using RecordingSurface::RecordingSurface;
+  size_t calls = 0;
+  void Fill(const gfx::Figures&, gfx::FillMode, const gfx::FillStyle&, const gfx::DrawContext&) override { ++calls; }
+  void Stroke(const gfx::Figures&, const gfx::StrokeStyle&, const gfx::DrawContext&) override { ++calls; }
+  void Text(const gfx::TextRun&, const gfx::DrawContext&) override { ++calls; }
+  void Image(const gfx::Bitmap&, const gfx::ImageDraw&, const gfx::DrawContext&) override { ++calls; }
+};
+
+enum class Target { Image, Recording, Counting };
+
+void PaintFormPage(benchmark::State& state, bool wholePage, Target kind) {
   EnsureApp();
   html::Ref<html::Document> doc = html::ParseDocument(FormPage());
   gfx::RecordingSurface measure(gfx::DeviceInfo::Plain(800, 600));
@@ -103,16 +119,15 @@ void PaintFormPage(benchmark::State& state, bool wholePage, bool image) {
   request.viewWidth = 800;
   request.viewHeight = height;
   request.overlays = false;
-  gfx::ImageSurface target(800, height);
-  gfx::RecordingSurface recording(gfx::DeviceInfo::Plain(800, height));
-  painter.Paint(recording, request);  // lays out once
+  std::unique_ptr<gfx::Surface> target;
+  if (kind == Target::Image) target = std::make_unique<gfx::ImageSurface>(800, height);
+  else if (kind == Target::Counting) target = std::make_unique<CountingSurface>(gfx::DeviceInfo::Plain(800, height));
+  auto* recording = kind == Target::Recording ? new gfx::RecordingSurface(gfx::DeviceInfo::Plain(800, height)) : nullptr;
+  if (recording) target.reset(recording);
+  painter.Paint(*target, request);  // lays out once
   for (auto _ : state) {
-    if (image) {
-      painter.Paint(target, request);
-    } else {
-      recording.Clear();
-      painter.Paint(recording, request);
-    }
+    if (recording) recording->Clear();
+    painter.Paint(*target, request);
   }
   // Our time per paint over the baseline's.
   state.counters["x_litehtml"] =
@@ -120,14 +135,18 @@ void PaintFormPage(benchmark::State& state, bool wholePage, bool image) {
                                                                                   benchmark::Counter::kInvert);
 }
 
-void BM_FormPageFirstScreenImage(benchmark::State& s) { PaintFormPage(s, false, true); }
-void BM_FormPageWholeImage(benchmark::State& s) { PaintFormPage(s, true, true); }
-void BM_FormPageFirstScreenRecorded(benchmark::State& s) { PaintFormPage(s, false, false); }
-void BM_FormPageWholeRecorded(benchmark::State& s) { PaintFormPage(s, true, false); }
+void BM_FormPageFirstScreenImage(benchmark::State& s) { PaintFormPage(s, false, Target::Image); }
+void BM_FormPageWholeImage(benchmark::State& s) { PaintFormPage(s, true, Target::Image); }
+void BM_FormPageFirstScreenRecorded(benchmark::State& s) { PaintFormPage(s, false, Target::Recording); }
+void BM_FormPageWholeRecorded(benchmark::State& s) { PaintFormPage(s, true, Target::Recording); }
+void BM_FormPageFirstScreenCounted(benchmark::State& s) { PaintFormPage(s, false, Target::Counting); }
+void BM_FormPageWholeCounted(benchmark::State& s) { PaintFormPage(s, true, Target::Counting); }
 BENCHMARK(BM_FormPageFirstScreenImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormPageWholeImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormPageFirstScreenRecorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormPageWholeRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormPageFirstScreenCounted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormPageWholeCounted)->Unit(benchmark::kMillisecond);
 
 void BM_LitehtmlRecordedDraw(benchmark::State& state) {
   RecordingContainer container;
