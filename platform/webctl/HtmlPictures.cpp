@@ -122,14 +122,18 @@ std::string HtmlRemoveScript(std::string_view html) {
   return out;
 }
 
-std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width) {
+std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width) { return HtmlToBitmap(html, width, nullptr); }
+
+std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback) {
   std::string markup = HtmlRemoveScript(html);
   TCppWebBrowser hidden(nullptr);
   hidden.SetClientWidth(std::max(width, 1));
   hidden.SetClientHeight(600);
+  if (callback) callback->OnBeforeLoad(&hidden);
   // Never trusted: whatever script is left stays inert.
   if (FAILED(hidden.Browser().Load(markup, u"about:blank", false))) return nullptr;
-  return HtmlToBitmap(&hidden, width);
+  if (callback) callback->OnAfterLoad(&hidden);
+  return HtmlToBitmap(&hidden, callback ? -1 : width);
 }
 
 std::vector<int> PageBreakPositions(TCppWebBrowser& browser) {

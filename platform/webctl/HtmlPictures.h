@@ -26,8 +26,22 @@ namespace vcl {
 
 // minWidth -1: no minimum.
 std::unique_ptr<TBitmap> HtmlToBitmap(TCppWebBrowser* browser, int minWidth);
-// The markup (UTF-8) laid out at `width` pixels in a hidden browser.
+// The markup (UTF-8) laid out at `width` pixels in a hidden browser, drawn at least that
+// wide.
 std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width);
+
+// What a caller does to the hidden browser around the load: before it (the browser exists
+// and shows no page yet) and after it (the page is loaded and not yet drawn), for instance
+// switching the page to design mode or attaching behaviours that change its look.
+class IHtmlToBitmapCallback {
+ public:
+  virtual void OnBeforeLoad(TCppWebBrowser* browser) = 0;
+  virtual void OnAfterLoad(TCppWebBrowser* browser) = 0;
+  virtual ~IHtmlToBitmapCallback() = default;
+};
+// As above with the callback around the load (null: the form above); the picture is the
+// page's own width.
+std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback);
 // The markup without its script elements: each block from "<script" or "<SCRIPT" to the
 // first "</script>" or "</SCRIPT>" after it (either spelling in either tag); other
 // spellings ("<Script>") are left as they stand.

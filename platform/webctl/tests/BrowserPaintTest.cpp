@@ -162,6 +162,23 @@ TEST_F(BrowserPaint, HtmlToBitmap) {
                               100);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Image().GetPixel(5, 5).GetG(), 0xFF);  // still white: the script never ran
+
+  // A callback around the load: the page it changes after the load is what is drawn.
+  struct Callback : IHtmlToBitmapCallback {
+    std::vector<std::string> calls;
+    void OnBeforeLoad(TCppWebBrowser* b) override {
+      calls.push_back(b->Browser().Document() ? "before, a page" : "before");
+    }
+    void OnAfterLoad(TCppWebBrowser* b) override {
+      calls.push_back("after");
+      Doc(*b).FindById(u"d")->SetAttribute(u"style", u"height:40px;background:#ff0000");
+    }
+  } callback;
+  picture = HtmlToBitmap("<body style='margin:0'><div id=d style='height:40px'></div></body>", 120, &callback);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(callback.calls, (std::vector<std::string>{"before", "after"}));
+  EXPECT_EQ(picture->Width(), 120);
+  EXPECT_EQ(picture->Image().GetPixel(5, 5).GetG(), 0);
 }
 
 // One picture per control kind for a person to look at, each a valid PNG file.
