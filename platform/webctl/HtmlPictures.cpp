@@ -124,16 +124,34 @@ std::string HtmlRemoveScript(std::string_view html) {
 
 std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width) { return HtmlToBitmap(html, width, nullptr); }
 
-std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback) {
+namespace {
+
+// Loads markup into a hidden browser of the size given, without its scripts and never
+// trusted (whatever script is left stays inert), with the callback around the load.
+bool LoadHidden(TCppWebBrowser& hidden, std::string_view html, int width, int height, IHtmlToBitmapCallback* callback) {
   std::string markup = HtmlRemoveScript(html);
-  TCppWebBrowser hidden(nullptr);
   hidden.SetClientWidth(std::max(width, 1));
-  hidden.SetClientHeight(600);
+  hidden.SetClientHeight(std::max(height, 1));
   if (callback) callback->OnBeforeLoad(&hidden);
-  // Never trusted: whatever script is left stays inert.
-  if (FAILED(hidden.Browser().Load(markup, u"about:blank", false))) return nullptr;
+  if (FAILED(hidden.Browser().Load(markup, u"about:blank", false))) return false;
   if (callback) callback->OnAfterLoad(&hidden);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback) {
+  TCppWebBrowser hidden(nullptr);
+  if (!LoadHidden(hidden, html, width, 600, callback)) return nullptr;
   return HtmlToBitmap(&hidden, callback ? -1 : width);
+}
+
+int PrintHtmlPages(std::string_view html, TPrinter& printer, IHtmlToBitmapCallback* callback) {
+  gfx::DeviceContext* info = printer.Handle();
+  int dpiX = std::max(1, info->GetDeviceCaps(gfx::LOGPIXELSX)), dpiY = std::max(1, info->GetDeviceCaps(gfx::LOGPIXELSY));
+  TCppWebBrowser hidden(nullptr);
+  if (!LoadHidden(hidden, html, printer.PageWidth() * 96 / dpiX, printer.PageHeight() * 96 / dpiY, callback)) return 0;
+  return PrintHtmlPages(hidden, printer, PageBreakPositions(hidden));
 }
 
 std::vector<int> PageBreakPositions(TCppWebBrowser& browser) {

@@ -56,5 +56,9 @@ std::vector<int> PageBreakPositions(TCppWebBrowser& browser);
 // PageBreakPositions gives them. Returns the number of pages printed; at most kMaxPrintPages.
 constexpr int kMaxPrintPages = 10000;
 int PrintHtmlPages(TCppWebBrowser& browser, TPrinter& printer, const std::vector<int>& breaks);
+// Prints markup (UTF-8) from a hidden browser as wide as the printable area, its scripts
+// taken out and never run, with the callback around the load (where the print
+// behaviours are attached); breaks as PageBreakPositions finds them.
+int PrintHtmlPages(std::string_view html, TPrinter& printer, IHtmlToBitmapCallback* callback);
 
 }  // namespace vcl

@@ -28,6 +28,24 @@ namespace {
 
 class BrowserPaint : public VclTest {};
 
+// A fake printer whose jobs go to a PDF file, behind Printer() while it lives.
+struct PdfPrinter {
+  explicit PdfPrinter(const std::string& name) {
+    FakePrinterSpec spec;
+    spec.name = u"Pdf";
+    spec.pdfPath = path = lvtest::Scratch(name);
+    system.Add(spec);
+    previous = SetPrintSystem(&system);
+  }
+  ~PdfPrinter() { SetPrintSystem(previous); }
+  std::string Page(int n) const {
+    return lvtest::RunTool("pdftotext -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" + path + "' -");
+  }
+  FakePrintSystem system;
+  std::string path;
+  IPrintSystem* previous = nullptr;
+};
+
 html::Document& Doc(TCppWebBrowser& b) {
   return html::NodeFromInterface(b.Browser().Document())->OwnerDocument();
 }
@@ -212,12 +230,7 @@ TEST_F(BrowserPaint, ControlKindsSmokePictures) {
 
 // A two-page print: cut at the page break, each page's text on its page of the PDF.
 TEST_F(BrowserPaint, PrintPagesCutAtBreaks) {
-  FakePrintSystem system;
-  FakePrinterSpec spec;
-  spec.name = u"Pdf";
-  spec.pdfPath = lvtest::Scratch("pages.pdf");
-  system.Add(spec);
-  IPrintSystem* previous = SetPrintSystem(&system);
+  PdfPrinter pdf("pages.pdf");
   TForm form(nullptr);
   auto* b = new TCppWebBrowser(&form);
   b->SetBounds(0, 0, 400, 300);
@@ -229,15 +242,33 @@ TEST_F(BrowserPaint, PrintPagesCutAtBreaks) {
   ASSERT_EQ(breaks.size(), 1u);
   EXPECT_GT(breaks[0], 20);
   EXPECT_EQ(PrintHtmlPages(*b, Printer(), breaks), 2);
-  SetPrintSystem(previous);
   if (!lvtest::RequireTool("pdfinfo") || !lvtest::RequireTool("pdftotext")) return;
-  std::string info = lvtest::RunTool("pdfinfo '" + spec.pdfPath + "'");
+  std::string info = lvtest::RunTool("pdfinfo '" + pdf.path + "'");
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
-  std::string first = lvtest::RunTool("pdftotext -f 1 -l 1 '" + spec.pdfPath + "' -");
-  std::string second = lvtest::RunTool("pdftotext -f 2 -l 2 '" + spec.pdfPath + "' -");
+  std::string first = pdf.Page(1), second = pdf.Page(2);
   EXPECT_NE(first.find("First section"), std::string::npos) << first;
   EXPECT_EQ(first.find("Second section"), std::string::npos) << first;
   EXPECT_NE(second.find("Second section"), std::string::npos) << second;
+}
+
+// Markup printed from a hidden browser: the callback's change after the load is printed,
+// the page break found by itself.
+TEST_F(BrowserPaint, PrintMarkupWithACallback) {
+  PdfPrinter pdf("markup.pdf");
+  struct Callback : IHtmlToBitmapCallback {
+    void OnBeforeLoad(TCppWebBrowser*) override {}
+    void OnAfterLoad(TCppWebBrowser* b) override {
+      html::Document& d = Doc(*b);
+      d.FindById(u"p")->AppendChild(*d.CreateText(u" and more"));
+    }
+  } callback;
+  int pages = PrintHtmlPages("<body><p id=p>Printed</p><div style='page-break-after:always'>x</div><p>Last</p>"
+                             "<script>document.title='x'</script></body>",
+                             Printer(), &callback);
+  EXPECT_EQ(pages, 2);
+  if (!lvtest::RequireTool("pdftotext")) return;
+  EXPECT_NE(pdf.Page(1).find("Printed and more"), std::string::npos);
+  EXPECT_NE(pdf.Page(2).find("Last"), std::string::npos);
 }
 
 }  // namespace
