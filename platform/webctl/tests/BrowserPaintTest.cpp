@@ -13,6 +13,7 @@
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/layout/PagePainter.h"
 #include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -78,6 +79,71 @@ TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
   for (int y = 15; y < 35 && !ink; ++y)
     for (int x = 10; x < 60 && !ink; ++x) ink = shown.GetPixel(x, y).GetR() > 0x80 && shown.GetPixel(x, y).GetG() < 0x60;
   EXPECT_TRUE(ink);
+}
+
+// A behaviour that paints nothing and keeps its paint site.
+struct SitePainter : html::detail::ComObject<IElementBehavior, IHTMLPainter, IElementBehaviorFactory> {
+  IHTMLPaintSite* site = nullptr;
+  ~SitePainter() override {
+    if (site) site->Release();
+  }
+  HRESULT Init(IElementBehaviorSite* s) override {
+    return s->QueryInterface(IID_IHTMLPaintSite, reinterpret_cast<void**>(&site));
+  }
+  HRESULT Notify(LONG, VARIANT*) override { return S_OK; }
+  HRESULT Detach() override { return S_OK; }
+  HRESULT Draw(RECT, RECT, LONG, HDC, void*) override { return S_OK; }
+  HRESULT OnResize(SIZE) override { return S_OK; }
+  HRESULT GetPainterInfo(HTML_PAINTER_INFO* info) override {
+    *info = HTML_PAINTER_INFO{HTMLPAINTER_TRANSPARENT, HTMLPAINT_ZORDER_ABOVE_CONTENT, IID_NULL, RECT{0, 0, 0, 0}};
+    return S_OK;
+  }
+  HRESULT HitTestPoint(POINT, BOOL*, LONG*) override { return E_NOTIMPL; }
+  HRESULT FindBehavior(BSTR, BSTR, IElementBehaviorSite*, IElementBehavior** b) override {
+    AddRef();
+    *b = static_cast<IElementBehavior*>(this);
+    return S_OK;
+  }
+  void* Find(REFIID riid) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior) return static_cast<IElementBehavior*>(this);
+    if (riid == IID_IHTMLPainter) return static_cast<IHTMLPainter*>(this);
+    if (riid == IID_IElementBehaviorFactory) return static_cast<IElementBehaviorFactory*>(this);
+    return nullptr;
+  }
+};
+
+// A painter's InvalidateRect marks its part of the element (or, without a rectangle, the
+// element with room for its expansion) for the next paint.
+TEST_F(BrowserPaint, PainterInvalidation) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 300, 200);
+  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div id=d style='margin:50px;width:60px;height:20px'></div></body>",
+                              u"about:blank", false),
+            S_OK);
+  auto* painter = new SitePainter;
+  painter->AddRef();
+  IHTMLElement2* e2 = nullptr;
+  html::QueryNode(*Doc(*b).FindById(u"d"), IID_IHTMLElement2, reinterpret_cast<void**>(&e2));
+  VARIANT factory;
+  factory.vt = VT_UNKNOWN;
+  factory.punkVal = static_cast<IElementBehaviorFactory*>(painter);
+  BSTR url = platform::SysAllocString(u"#lv#painter");
+  LONG cookie = 0;
+  ASSERT_EQ(e2->addBehavior(url, &factory, &cookie), S_OK);
+  platform::SysFreeString(url);
+  e2->Release();
+  ASSERT_TRUE(painter->site);
+  gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(300, 200));
+  b->PaintTo(screen);
+  RECT part{5, 5, 15, 10};
+  painter->site->InvalidateRect(&part);
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), Rect(55, 55, 65, 60));
+  painter->site->InvalidateRect(nullptr);
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), Rect(50 - 32, 50 - 32, 110 + 32, 70 + 32));
+  painter->Release();
 }
 
 // The caret blinks on the timer clock: the control marks the caret's bar dirty at each
