@@ -58,4 +58,3 @@ class FixedContainer : public litehtml::document_container {
     culture.clear();
   }
 };
-

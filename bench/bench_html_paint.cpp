@@ -59,7 +59,9 @@ class RecordingContainer final : public FixedContainer {
                  const litehtml::position& pos) override {
     calls.push_back({0, pos, color});
   }
-  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& m) override { calls.push_back({1, m.pos, m.color}); }
+  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& m) override {
+    calls.push_back({1, m.pos, m.color});
+  }
   void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override {
     calls.push_back({2, bg.clip_box, bg.color});
   }
@@ -120,9 +122,12 @@ void PaintFormPage(benchmark::State& state, bool wholePage, Target kind) {
   request.viewHeight = height;
   request.overlays = false;
   std::unique_ptr<gfx::Surface> target;
-  if (kind == Target::Image) target = std::make_unique<gfx::ImageSurface>(800, height);
-  else if (kind == Target::Counting) target = std::make_unique<CountingSurface>(gfx::DeviceInfo::Plain(800, height));
-  auto* recording = kind == Target::Recording ? new gfx::RecordingSurface(gfx::DeviceInfo::Plain(800, height)) : nullptr;
+  if (kind == Target::Image)
+    target = std::make_unique<gfx::ImageSurface>(800, height);
+  else if (kind == Target::Counting)
+    target = std::make_unique<CountingSurface>(gfx::DeviceInfo::Plain(800, height));
+  auto* recording =
+      kind == Target::Recording ? new gfx::RecordingSurface(gfx::DeviceInfo::Plain(800, height)) : nullptr;
   if (recording) target.reset(recording);
   painter.Paint(*target, request);  // lays out once
   for (auto _ : state) {
@@ -130,9 +135,8 @@ void PaintFormPage(benchmark::State& state, bool wholePage, Target kind) {
     painter.Paint(*target, request);
   }
   // Our time per paint over the baseline's.
-  state.counters["x_litehtml"] =
-      benchmark::Counter(double(state.iterations()) * BaselineSeconds(wholePage), benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+  state.counters["x_litehtml"] = benchmark::Counter(double(state.iterations()) * BaselineSeconds(wholePage),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FormPageFirstScreenImage(benchmark::State& s) { PaintFormPage(s, false, Target::Image); }
@@ -167,14 +171,17 @@ BENCHMARK(BM_LitehtmlRecordedDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 void BM_VmlChart(benchmark::State& state) {
   EnsureApp();
   const int n = int(state.range(0));
-  std::string chart = "<v:shapetype id='Square' coordsize='100 100' path='m 10,10 l 10,90 l 90,90 l 90,10 xe'/>"
-                      "<div style='width:600px;height:400px'><v:group id=g style='width:100%;height:100%' "
-                      "coordsize='6000,4000'><v:polyline points='";
-  for (int i = 0; i < n; ++i) chart += (i ? "," : "") + std::to_string(i * 6000 / n) + "," + std::to_string((i * 37) % 4000);
+  std::string chart =
+      "<v:shapetype id='Square' coordsize='100 100' path='m 10,10 l 10,90 l 90,90 l 90,10 xe'/>"
+      "<div style='width:600px;height:400px'><v:group id=g style='width:100%;height:100%' "
+      "coordsize='6000,4000'><v:polyline points='";
+  for (int i = 0; i < n; ++i)
+    chart += (i ? "," : "") + std::to_string(i * 6000 / n) + "," + std::to_string((i * 37) % 4000);
   chart += "'><v:stroke weight='1' color='#0000FF'></v:stroke><v:fill on='false'></v:fill></v:polyline>";
   for (int i = 0; i < n; ++i)
-    chart += "<v:shape style='left:" + std::to_string(i * 6000 / n - 20) + ";width:40;top:" +
-             std::to_string((i * 37) % 4000 - 20) + ";height:40' type='#Square' fillcolor='#FF0000' "
+    chart += "<v:shape style='left:" + std::to_string(i * 6000 / n - 20) +
+             ";width:40;top:" + std::to_string((i * 37) % 4000 - 20) +
+             ";height:40' type='#Square' fillcolor='#FF0000' "
              "strokecolor='#FF0000'></v:shape>";
   chart += "</v:group></div>";
   html::Ref<html::Document> doc = html::ParseDocument("<body style='margin:0'>" + chart + "</body>");

@@ -48,10 +48,10 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
       double z = page->Layout().Zoom();
       // The painter's part, else the element with room for painters' expansions.
       constexpr int kRoom = 32;
-      gfx::RectD area = r ? gfx::RectD{box.left * z + r->left, box.top * z + r->top, box.left * z + r->right,
-                                       box.top * z + r->bottom}
-                          : gfx::RectD{box.left * z - kRoom, box.top * z - kRoom, (box.left + box.width) * z + kRoom,
-                                       (box.top + box.height) * z + kRoom};
+      gfx::RectD area =
+          r ? gfx::RectD{box.left * z + r->left, box.top * z + r->top, box.left * z + r->right, box.top * z + r->bottom}
+            : gfx::RectD{box.left * z - kRoom, box.top * z - kRoom, (box.left + box.width) * z + kRoom,
+                         (box.top + box.height) * z + kRoom};
       Add(area);
     }
     owner.Invalidate();
@@ -112,8 +112,10 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   double scale = double(info.dpiX) / 96;
   gfx::Matrix viewToDevice(scale, 0, 0, double(info.dpiY) / 96, 0, 0);
   std::optional<gfx::RectD> area;
-  if (s.allDirty) area = gfx::RectD{0, 0, double(w), double(h)};
-  else if (s.dirty) area = viewToDevice.MapBounds(*s.dirty).Intersect({0, 0, double(w), double(h)});
+  if (s.allDirty)
+    area = gfx::RectD{0, 0, double(w), double(h)};
+  else if (s.dirty)
+    area = viewToDevice.MapBounds(*s.dirty).Intersect({0, 0, double(w), double(h)});
   s.allDirty = false;
   s.dirty.reset();
   s.lastPainted = TRect();
@@ -166,9 +168,10 @@ TCursor TCppWebBrowser::CursorAt(int X, int Y) {
     std::u16string c;
     if (page->Layout().ComputedStyle(*a, u"cursor", c) && !c.empty() && c != u"auto") {
       static constexpr std::pair<std::u16string_view, TCursor> kCursors[] = {
-          {u"pointer", crHandPoint}, {u"hand", crHandPoint}, {u"text", crIBeam},   {u"move", crSizeAll},
-          {u"crosshair", crCross},   {u"help", crHelp},      {u"wait", crHourGlass}, {u"default", crArrow},
-          {u"n-resize", crSizeNS},   {u"s-resize", crSizeNS}, {u"e-resize", crSizeWE}, {u"w-resize", crSizeWE},
+          {u"pointer", crHandPoint},  {u"hand", crHandPoint},     {u"text", crIBeam},
+          {u"move", crSizeAll},       {u"crosshair", crCross},    {u"help", crHelp},
+          {u"wait", crHourGlass},     {u"default", crArrow},      {u"n-resize", crSizeNS},
+          {u"s-resize", crSizeNS},    {u"e-resize", crSizeWE},    {u"w-resize", crSizeWE},
           {u"ne-resize", crSizeNESW}, {u"sw-resize", crSizeNESW}, {u"nw-resize", crSizeNWSE},
           {u"se-resize", crSizeNWSE}};
       for (auto [name, cursor] : kCursors)

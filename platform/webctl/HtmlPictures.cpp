@@ -78,14 +78,16 @@ std::unique_ptr<TBitmap> HtmlToBitmap(TCppWebBrowser* browser, int minWidth) {
   browser->Browser().SetViewSize(int(width), int(height));
 
   RECTL bounds{0, 0, width, height};
-  HRESULT hr = view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, picture->Canvas().Handle(), &bounds,
-                          nullptr, nullptr, 0);
+  HRESULT hr = view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, picture->Canvas().Handle(), &bounds, nullptr,
+                          nullptr, 0);
 
   BSTR old = platform::SysAllocStringLen(border.data(), UINT(border.size()));
   style->put_border(old);
   platform::SysFreeString(old);
-  if (oldScroll) bodyElement->SetAttribute(u"scroll", *oldScroll);
-  else bodyElement->RemoveAttribute(u"scroll");
+  if (oldScroll)
+    bodyElement->SetAttribute(u"scroll", *oldScroll);
+  else
+    bodyElement->RemoveAttribute(u"scroll");
   browser->SetAlign(align);
   if (align != alClient) {
     browser->SetClientWidth(oldWidth);
@@ -99,9 +101,7 @@ std::unique_ptr<TBitmap> HtmlToBitmap(TCppWebBrowser* browser, int minWidth) {
 std::string HtmlRemoveScript(std::string_view html) {
   // The text up to its first zero byte, as the stream form reads it.
   html = html.substr(0, html.find('\0'));
-  auto opens = [&](size_t at) {
-    return html.compare(at, 7, "<script") == 0 || html.compare(at, 7, "<SCRIPT") == 0;
-  };
+  auto opens = [&](size_t at) { return html.compare(at, 7, "<script") == 0 || html.compare(at, 7, "<SCRIPT") == 0; };
   auto closes = [&](size_t at) {
     return html.compare(at, 9, "</script>") == 0 || html.compare(at, 9, "</SCRIPT>") == 0;
   };
@@ -148,7 +148,8 @@ std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToB
 
 int PrintHtmlPages(std::string_view html, TPrinter& printer, IHtmlToBitmapCallback* callback) {
   gfx::DeviceContext* info = printer.Handle();
-  int dpiX = std::max(1, info->GetDeviceCaps(gfx::LOGPIXELSX)), dpiY = std::max(1, info->GetDeviceCaps(gfx::LOGPIXELSY));
+  int dpiX = std::max(1, info->GetDeviceCaps(gfx::LOGPIXELSX)),
+      dpiY = std::max(1, info->GetDeviceCaps(gfx::LOGPIXELSY));
   TCppWebBrowser hidden(nullptr);
   if (!LoadHidden(hidden, html, printer.PageWidth() * 96 / dpiX, printer.PageHeight() * 96 / dpiY, callback)) return 0;
   return PrintHtmlPages(hidden, printer, PageBreakPositions(hidden));

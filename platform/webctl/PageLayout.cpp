@@ -33,8 +33,7 @@ PageLayout::PageLayout(html::Document& doc, int width, int height, html::browser
     h = known->second.second;
     return true;
   });
-  m_layout.SetPictureSource(
-      [this](std::u16string_view src, std::u16string_view base) { return Picture(src, base); });
+  m_layout.SetPictureSource([this](std::u16string_view src, std::u16string_view base) { return Picture(src, base); });
 }
 
 PageLayout::~PageLayout() = default;
@@ -45,7 +44,8 @@ const gfx::Bitmap* PageLayout::Picture(std::u16string_view src, std::u16string_v
   if (known == m_pictures.end()) {
     std::optional<gfx::Bitmap> picture;
     std::string bytes;
-    if (m_read && m_read(src, base, bytes)) picture = gfx::Bitmap::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (m_read && m_read(src, base, bytes))
+      picture = gfx::Bitmap::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     known = m_pictures.emplace(std::move(key), std::move(picture)).first;
   }
   return known->second && !known->second->IsNull() ? &*known->second : nullptr;

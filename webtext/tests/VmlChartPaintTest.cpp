@@ -62,8 +62,8 @@ TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
     }
   }
   EXPECT_EQ(lines[0]->stroke.color, gfx::Color(0, 0, 0xFF));  // the first marker colour
-  EXPECT_TRUE(lines[0]->stroke.dashPattern.empty());           // solid
-  EXPECT_FALSE(lines[1]->stroke.dashPattern.empty());          // short dash
+  EXPECT_TRUE(lines[0]->stroke.dashPattern.empty());          // solid
+  EXPECT_FALSE(lines[1]->stroke.dashPattern.empty());         // short dash
   EXPECT_EQ(markers, series[0].size() + series[1].size());
 }
 

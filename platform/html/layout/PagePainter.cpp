@@ -53,8 +53,8 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
   PaintCanvas page(target, pageToDevice, clip);
 
   // The view's background, then the page over it.
-  PaintCanvas(target, request.viewToDevice, clip).FillRect({0, 0, request.viewWidth, request.viewHeight},
-                                                           gfx::Color(0xFF, 0xFF, 0xFF));
+  PaintCanvas(target, request.viewToDevice, clip)
+      .FillRect({0, 0, request.viewWidth, request.viewHeight}, gfx::Color(0xFF, 0xFF, 0xFF));
   drawn_.clear();
   PaintPainters(target, request, true);
   gfx::Matrix deviceToPage = pageToDevice;

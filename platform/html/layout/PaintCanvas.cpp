@@ -98,8 +98,10 @@ void PaintCanvas::StrokeDashed(const std::vector<gfx::PointD>& points, gfx::Colo
 void PaintCanvas::Stroke(const std::vector<gfx::PointD>& points, gfx::Color color, double width, LineStyle style,
                          bool closed) const {
   static const std::vector<float> kDot{1, 1}, kDash{3, 3};
-  StrokeDashed(points, color, width, style == LineStyle::Dotted ? kDot : style == LineStyle::Dashed ? kDash
-                                                                                                     : std::vector<float>{},
+  StrokeDashed(points, color, width,
+               style == LineStyle::Dotted   ? kDot
+               : style == LineStyle::Dashed ? kDash
+                                            : std::vector<float>{},
                closed);
 }
 

@@ -41,8 +41,8 @@ class PaintCanvas {
   void FillEllipse(const gfx::RectD& r, gfx::Color color) const;
   // A line of `width` units (at least one device pixel), open or closed; dotted and
   // dashed lines repeat a pattern in multiples of the width.
-  void Stroke(const std::vector<gfx::PointD>& points, gfx::Color color, double width, LineStyle style = LineStyle::Solid,
-              bool closed = false) const;
+  void Stroke(const std::vector<gfx::PointD>& points, gfx::Color color, double width,
+              LineStyle style = LineStyle::Solid, bool closed = false) const;
   void StrokeDashed(const std::vector<gfx::PointD>& points, gfx::Color color, double width,
                     const std::vector<float>& pattern, bool closed = false) const;
   // The outline of a rectangle, its line inside the rectangle's edge.

@@ -49,8 +49,7 @@ void Arrow(const gfx::RectD& b, gfx::Color color, const PaintCanvas& c) {
 }  // namespace
 
 EdgeColors ThreeDColors(gfx::Color color) {
-  if ((color.GetValue() & 0xFFFFFF) == 0)
-    return {kWindow, kLight, kButtonShadow, kDarkShadow};
+  if ((color.GetValue() & 0xFFFFFF) == 0) return {kWindow, kLight, kButtonShadow, kDarkShadow};
   return {Lighter(color, 0.5), Lighter(color, 0.25), Scaled(color, 0.5), Scaled(color, 0.35)};
 }
 

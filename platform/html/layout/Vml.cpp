@@ -308,7 +308,7 @@ class VmlPainter {
     double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
     if (length <= 0) return;
     gfx::TextExtent extent = canvas_.Measure(font, *str);
-    double start = EqualsLower(align, u"center") ? (length - extent.width) / 2
+    double start = EqualsLower(align, u"center")  ? (length - extent.width) / 2
                    : EqualsLower(align, u"right") ? length - extent.width
                                                   : 0;
     double c = dx / length, s = dy / length;
@@ -451,10 +451,10 @@ std::optional<gfx::Color> VmlColor(std::u16string_view text) {
     uint32_t rgb;
   };
   static constexpr Named kNames[] = {
-      {u"black", 0x000000}, {u"white", 0xFFFFFF},  {u"red", 0xFF0000},    {u"green", 0x008000}, {u"blue", 0x0000FF},
-      {u"yellow", 0xFFFF00}, {u"gray", 0x808080},  {u"grey", 0x808080},   {u"silver", 0xC0C0C0}, {u"maroon", 0x800000},
-      {u"purple", 0x800080}, {u"fuchsia", 0xFF00FF}, {u"lime", 0x00FF00}, {u"olive", 0x808000}, {u"navy", 0x000080},
-      {u"teal", 0x008080},  {u"aqua", 0x00FFFF},   {u"orange", 0xFFA500}};
+      {u"black", 0x000000},  {u"white", 0xFFFFFF},   {u"red", 0xFF0000},   {u"green", 0x008000},  {u"blue", 0x0000FF},
+      {u"yellow", 0xFFFF00}, {u"gray", 0x808080},    {u"grey", 0x808080},  {u"silver", 0xC0C0C0}, {u"maroon", 0x800000},
+      {u"purple", 0x800080}, {u"fuchsia", 0xFF00FF}, {u"lime", 0x00FF00},  {u"olive", 0x808000},  {u"navy", 0x000080},
+      {u"teal", 0x008080},   {u"aqua", 0x00FFFF},    {u"orange", 0xFFA500}};
   for (const Named& n : kNames)
     if (EqualsLower(text, n.name)) return gfx::Color(uint8_t(n.rgb >> 16), uint8_t(n.rgb >> 8), uint8_t(n.rgb));
   return std::nullopt;
@@ -466,8 +466,10 @@ double VmlOpacity(std::u16string_view text) {
   double v = 0;
   if (!ReadNumber(text, i, v)) return 1;
   std::u16string_view rest = Trim(text.substr(i));
-  if (rest == u"%") v /= 100;
-  else if (EqualsLower(rest, u"f")) v /= 65536;
+  if (rest == u"%")
+    v /= 100;
+  else if (EqualsLower(rest, u"f"))
+    v /= 65536;
   return std::clamp(v, 0.0, 1.0);
 }
 

@@ -12,8 +12,8 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/layout/PagePainter.h"
-#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -47,17 +47,21 @@ struct PdfPrinter {
   IPrintSystem* previous = nullptr;
 };
 
-html::Document& Doc(TCppWebBrowser& b) {
-  return html::NodeFromInterface(b.Browser().Document())->OwnerDocument();
+// A browser control of that client size on `form`, showing the markup (never trusted).
+TCppWebBrowser* Show(TForm& form, int width, int height, std::string_view markup) {
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, width, height);
+  EXPECT_EQ(b->Browser().Load(markup, u"about:blank", false), S_OK);
+  return b;
 }
+
+html::Document& Doc(TCppWebBrowser& b) { return html::NodeFromInterface(b.Browser().Document())->OwnerDocument(); }
 
 // The control paints its page into a back buffer and, later, only what was marked dirty:
 // a change of the page repaints the whole view, an area marked alone repaints that area.
 TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
   TForm form(nullptr);
-  auto* b = new TCppWebBrowser(&form);
-  b->SetBounds(0, 0, 200, 100);
-  ASSERT_EQ(b->Browser().Load("<body><p id=p>text</p></body>", u"about:blank", false), S_OK);
+  TCppWebBrowser* b = Show(form, 200, 100, "<body><p id=p>text</p></body>");
   gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(200, 100));
   b->PaintTo(screen);
   EXPECT_EQ(b->LastPaintedArea(), Rect(0, 0, 200, 100));
@@ -77,7 +81,8 @@ TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
   const gfx::Bitmap& shown = screen.Commands().back().bitmap;
   bool ink = false;
   for (int y = 15; y < 35 && !ink; ++y)
-    for (int x = 10; x < 60 && !ink; ++x) ink = shown.GetPixel(x, y).GetR() > 0x80 && shown.GetPixel(x, y).GetG() < 0x60;
+    for (int x = 10; x < 60 && !ink; ++x)
+      ink = shown.GetPixel(x, y).GetR() > 0x80 && shown.GetPixel(x, y).GetG() < 0x60;
   EXPECT_TRUE(ink);
 }
 
@@ -105,7 +110,8 @@ struct SitePainter : html::detail::ComObject<IElementBehavior, IHTMLPainter, IEl
     return S_OK;
   }
   void* Find(REFIID riid) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior) return static_cast<IElementBehavior*>(this);
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior)
+      return static_cast<IElementBehavior*>(this);
     if (riid == IID_IHTMLPainter) return static_cast<IHTMLPainter*>(this);
     if (riid == IID_IElementBehaviorFactory) return static_cast<IElementBehaviorFactory*>(this);
     return nullptr;
@@ -116,11 +122,8 @@ struct SitePainter : html::detail::ComObject<IElementBehavior, IHTMLPainter, IEl
 // element with room for its expansion) for the next paint.
 TEST_F(BrowserPaint, PainterInvalidation) {
   TForm form(nullptr);
-  auto* b = new TCppWebBrowser(&form);
-  b->SetBounds(0, 0, 300, 200);
-  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div id=d style='margin:50px;width:60px;height:20px'></div></body>",
-                              u"about:blank", false),
-            S_OK);
+  TCppWebBrowser* b =
+      Show(form, 300, 200, "<body style='margin:0'><div id=d style='margin:50px;width:60px;height:20px'></div></body>");
   auto* painter = new SitePainter;
   painter->AddRef();
   IHTMLElement2* e2 = nullptr;
@@ -150,9 +153,7 @@ TEST_F(BrowserPaint, PainterInvalidation) {
 // blink time.
 TEST_F(BrowserPaint, CaretBlinksOnTheTimerClock) {
   TForm form(nullptr);
-  auto* b = new TCppWebBrowser(&form);
-  b->SetBounds(0, 0, 200, 100);
-  ASSERT_EQ(b->Browser().Load("<body><p id=p>text</p></body>", u"about:blank", false), S_OK);
+  TCppWebBrowser* b = Show(form, 200, 100, "<body><p id=p>text</p></body>");
   html::EditContext& edit = html::EditingOf(Doc(*b));
   edit.Caret().Set({Doc(*b).FindById(u"p")->Children()[0].get(), 2});
   edit.caretVisible = true;
@@ -170,13 +171,10 @@ TEST_F(BrowserPaint, CaretBlinksOnTheTimerClock) {
 // The cursor of what lies under the mouse.
 TEST_F(BrowserPaint, CursorUnderTheMouse) {
   TForm form(nullptr);
-  auto* b = new TCppWebBrowser(&form);
-  b->SetBounds(0, 0, 400, 300);
-  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><a href='x.htm' style='display:block;height:20px'>link</a>"
-                              "<div style='cursor:move;height:20px'>move</div><input style='width:100px'>"
-                              "<div style='height:20px'>plain</div></body>",
-                              u"about:blank", false),
-            S_OK);
+  TCppWebBrowser* b = Show(form, 400, 300,
+                           "<body style='margin:0'><a href='x.htm' style='display:block;height:20px'>link</a>"
+                           "<div style='cursor:move;height:20px'>move</div><input style='width:100px'>"
+                           "<div style='height:20px'>plain</div></body>");
   EXPECT_EQ(b->CursorAt(5, 5), crHandPoint);
   EXPECT_EQ(b->CursorAt(5, 25), crSizeAll);
   EXPECT_EQ(b->CursorAt(5, 45), crIBeam);
@@ -188,11 +186,8 @@ TEST_F(BrowserPaint, CursorUnderTheMouse) {
 // IViewObject::Draw draws the content aspect into a device context's bounds.
 TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
   TForm form(nullptr);
-  auto* b = new TCppWebBrowser(&form);
-  b->SetBounds(0, 0, 200, 100);
-  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div style='background:#00ff00;height:50px'>x</div></body>",
-                              u"about:blank", false),
-            S_OK);
+  TCppWebBrowser* b =
+      Show(form, 200, 100, "<body style='margin:0'><div style='background:#00ff00;height:50px'>x</div></body>");
   IViewObject* view = nullptr;
   ASSERT_EQ(b->Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
   gfx::RecordingSurface target(gfx::DeviceInfo::Plain(400, 400));
@@ -217,12 +212,9 @@ TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
 // the canvas's limit; scripts are taken out as written and what is left never runs.
 TEST_F(BrowserPaint, HtmlToBitmap) {
   TForm form(nullptr);
-  auto* b = new TCppWebBrowser(&form);
-  b->SetBounds(0, 0, 300, 200);
-  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div style='width:300px;height:1200px;background:#0000ff'>"
-                              "</div></body>",
-                              u"about:blank", false),
-            S_OK);
+  TCppWebBrowser* b = Show(form, 300, 200,
+                           "<body style='margin:0'><div style='width:300px;height:1200px;background:#0000ff'>"
+                           "</div></body>");
   auto wide = HtmlToBitmap(b, 640);
   ASSERT_TRUE(wide);
   EXPECT_EQ(wide->Width(), 640);
@@ -241,9 +233,10 @@ TEST_F(BrowserPaint, HtmlToBitmap) {
 
   EXPECT_EQ(HtmlRemoveScript("a<SCRIPT>a()</script>b<Script>b()</Script>c<script src=x></SCRIPT>d"),
             "ab<Script>b()</Script>cd");
-  auto picture = HtmlToBitmap("<body style='margin:0'><div id=d style='height:40px'></div>"
-                              "<Script>document.getElementById('d').style.background = 'red';</Script></body>",
-                              100);
+  auto picture = HtmlToBitmap(
+      "<body style='margin:0'><div id=d style='height:40px'></div>"
+      "<Script>document.getElementById('d').style.background = 'red';</Script></body>",
+      100);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Image().GetPixel(5, 5).GetG(), 0xFF);  // still white: the script never ran
 
@@ -271,14 +264,16 @@ TEST_F(BrowserPaint, ControlKindsSmokePictures) {
       {"text", "<input value='Some text'> <input type=password value='secret'>"},
       {"check", "<input type=checkbox checked> on <input type=checkbox> off <input type=radio checked> one"},
       {"button", "<input type=button value='Input button'> <button>Button</button> <input type=file>"},
-      {"select", "<select><option>One<option selected>Two</select> <select size=3><option>a<option selected>b"
-                 "<option>c</select>"},
+      {"select",
+       "<select><option>One<option selected>Two</select> <select size=3><option>a<option selected>b"
+       "<option>c</select>"},
       {"textarea", "<textarea rows=3 cols=20>First line\nSecond line</textarea><hr>"},
       {"image", "<img src='nowhere.png' width=80 height=40 alt='Missing'>"},
-      {"vml", "<div style='width:200px;height:100px'><v:group style='width:100%;height:100%' coordsize='200,100'>"
-              "<v:rect style='left:10;width:50;top:40;height:50'><v:fill color='#1E90FF'></v:fill></v:rect>"
-              "<v:polyline points='0,100,60,20,120,60,200,0'><v:stroke weight='2' color='#FF0000'></v:stroke>"
-              "<v:fill on='false'></v:fill></v:polyline></v:group></div>"},
+      {"vml",
+       "<div style='width:200px;height:100px'><v:group style='width:100%;height:100%' coordsize='200,100'>"
+       "<v:rect style='left:10;width:50;top:40;height:50'><v:fill color='#1E90FF'></v:fill></v:rect>"
+       "<v:polyline points='0,100,60,20,120,60,200,0'><v:stroke weight='2' color='#FF0000'></v:stroke>"
+       "<v:fill on='false'></v:fill></v:polyline></v:group></div>"},
   };
   std::filesystem::create_directories("paint-smoke");
   bool check = lvtest::RequireTool("pngcheck");
@@ -298,12 +293,9 @@ TEST_F(BrowserPaint, ControlKindsSmokePictures) {
 TEST_F(BrowserPaint, PrintPagesCutAtBreaks) {
   PdfPrinter pdf("pages.pdf");
   TForm form(nullptr);
-  auto* b = new TCppWebBrowser(&form);
-  b->SetBounds(0, 0, 400, 300);
-  ASSERT_EQ(b->Browser().Load("<body><p>First section</p><p style='page-break-before:always'>Second section</p>"
-                              "</body>",
-                              u"about:blank", false),
-            S_OK);
+  TCppWebBrowser* b = Show(form, 400, 300,
+                           "<body><p>First section</p><p style='page-break-before:always'>Second section</p>"
+                           "</body>");
   std::vector<int> breaks = PageBreakPositions(*b);
   ASSERT_EQ(breaks.size(), 1u);
   EXPECT_GT(breaks[0], 20);
@@ -328,9 +320,10 @@ TEST_F(BrowserPaint, PrintMarkupWithACallback) {
       d.FindById(u"p")->AppendChild(*d.CreateText(u" and more"));
     }
   } callback;
-  int pages = PrintHtmlPages("<body><p id=p>Printed</p><div style='page-break-after:always'>x</div><p>Last</p>"
-                             "<script>document.title='x'</script></body>",
-                             Printer(), &callback);
+  int pages = PrintHtmlPages(
+      "<body><p id=p>Printed</p><div style='page-break-after:always'>x</div><p>Last</p>"
+      "<script>document.title='x'</script></body>",
+      Printer(), &callback);
   EXPECT_EQ(pages, 2);
   if (!lvtest::RequireTool("pdftotext")) return;
   EXPECT_NE(pdf.Page(1).find("Printed and more"), std::string::npos);

@@ -28,7 +28,8 @@ struct Log {
 // A painter that draws a green rectangle over its bounds through the device context it
 // is given, and asks for an expansion.
 struct TestPainter : html::detail::ComObject<IElementBehavior, IHTMLPainter> {
-  TestPainter(Log& l, std::string n, RECT expand, LONG zorder) : log(l), name(std::move(n)), expand(expand), zorder(zorder) {}
+  TestPainter(Log& l, std::string n, RECT expand, LONG zorder)
+      : log(l), name(std::move(n)), expand(expand), zorder(zorder) {}
   Log& log;
   std::string name;
   RECT expand;
@@ -70,7 +71,8 @@ struct TestPainter : html::detail::ComObject<IElementBehavior, IHTMLPainter> {
     return S_OK;
   }
   void* Find(REFIID riid) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior) return static_cast<IElementBehavior*>(this);
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior)
+      return static_cast<IElementBehavior*>(this);
     if (riid == IID_IHTMLPainter) return static_cast<IHTMLPainter*>(this);
     return nullptr;
   }
@@ -161,8 +163,9 @@ gfx::RectD Bounds(const RecordedCommand& c) {
 // grown by their expansion, on a device context that the canvas's levels accept; they
 // hear OnResize first and again only when the size changes; their hit tests are kept.
 TEST(Overlay, PaintersOfBehaviours) {
-  Page p("<body style='margin:0'><div id=b style='margin-left:30px;width:50px;height:20px'>text</div>"
-         "<div id=a style='margin-left:30px;width:60px;height:10px'></div></body>");
+  Page p(
+      "<body style='margin:0'><div id=b style='margin-left:30px;width:50px;height:20px'>text</div>"
+      "<div id=a style='margin-left:30px;width:60px;height:10px'></div></body>");
   Log log;
   TestPainter* second = p.Attach(u"a", log, "a");
   TestPainter* first = p.Attach(u"b", log, "b", RECT{20, 0, 0, 0});
@@ -289,12 +292,14 @@ TEST(Overlay, CaretBlinks) {
 // Design mode with zero borders shown: dotted outlines of tables and cells without
 // borders; nothing outside design mode or for bordered tables.
 TEST(Overlay, ZeroBorderOutlines) {
-  Page p("<body style='margin:0'><table id=t cellspacing=0><tr><td>a</td><td>b</td></tr></table>"
-         "<table border=1><tr><td>c</td></tr></table></body>");
+  Page p(
+      "<body style='margin:0'><table id=t cellspacing=0><tr><td>a</td><td>b</td></tr></table>"
+      "<table border=1><tr><td>c</td></tr></table></body>");
   auto dotted = [&]() {
     size_t n = 0;
     for (const auto& c : p.Paint())
-      if (c.kind == CommandKind::Stroke && c.stroke.color == Color(0xC0, 0xC0, 0xC0) && !c.stroke.dashPattern.empty()) ++n;
+      if (c.kind == CommandKind::Stroke && c.stroke.color == Color(0xC0, 0xC0, 0xC0) && !c.stroke.dashPattern.empty())
+        ++n;
     return n;
   };
   p.Edit().showZeroBorders = true;

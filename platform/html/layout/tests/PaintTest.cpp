@@ -90,8 +90,9 @@ void ExpectBounds(const gfx::RectD& r, double l, double t, double rr, double b) 
 // Text runs with their fonts, colours and decorations; backgrounds under them; the view's
 // white background first.
 TEST(Paint, TextAndBackgrounds) {
-  Page p("<body style='margin:0'><div style='background:#ff0000;width:100px;height:20px'>"
-         "<b style='color:#0000ff'>ab</b> <u>cd</u></div></body>");
+  Page p(
+      "<body style='margin:0'><div style='background:#ff0000;width:100px;height:20px'>"
+      "<b style='color:#0000ff'>ab</b> <u>cd</u></div></body>");
   const auto& cs = p.Paint();
   ASSERT_FALSE(cs.empty());
   EXPECT_EQ(cs.front().fill.color, Color(0xFF, 0xFF, 0xFF));
@@ -113,8 +114,10 @@ TEST(Paint, TextAndBackgrounds) {
 
 // The document's scroll position and the body's zoom make one transform of the page.
 TEST(Paint, ScrollAndZoomAreOneTransform) {
-  Page p("<body style='margin:0'><div style='height:1000px'><p id=x style='margin:0;padding-top:100px'>xy</p></div>"
-         "</body>", 200, 100);
+  Page p(
+      "<body style='margin:0'><div style='height:1000px'><p id=x style='margin:0;padding-top:100px'>xy</p></div>"
+      "</body>",
+      200, 100);
   p.layout.SetScroll(*p.doc->Body(), 0, 40);
   const RecordedCommand* t = TextOf(p.Paint(), u"xy");
   ASSERT_TRUE(t);
@@ -139,19 +142,16 @@ TEST(Paint, BorderStyles) {
     const char* style;
     size_t fills, strokes;
   } cases[] = {
-      {"4px solid #008000", 4, 0},
-      {"3px dotted #008000", 0, 4},
-      {"3px dashed #008000", 0, 4},
-      {"6px double #008000", 8, 0},
-      {"2px inset #008000", 8, 0},
-      {"2px outset #008000", 8, 0},
+      {"4px solid #008000", 4, 0},  {"3px dotted #008000", 0, 4}, {"3px dashed #008000", 0, 4},
+      {"6px double #008000", 8, 0}, {"2px inset #008000", 8, 0},  {"2px outset #008000", 8, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     Page p(std::string("<body style='margin:0'><div style='width:50px;height:30px;border:") + c.style +
            "'></div></body>");
     const auto& cs = p.Paint();
-    auto fills = Find(cs, CommandKind::Fill, [](const RecordedCommand& r) { return r.fill.color != Color(0xFF, 0xFF, 0xFF); });
+    auto fills =
+        Find(cs, CommandKind::Fill, [](const RecordedCommand& r) { return r.fill.color != Color(0xFF, 0xFF, 0xFF); });
     auto strokes = Find(cs, CommandKind::Stroke);
     EXPECT_EQ(fills.size(), c.fills);
     EXPECT_EQ(strokes.size(), c.strokes);
@@ -166,7 +166,7 @@ TEST(Paint, BorderStyles) {
   Page q("<body style='margin:0'><div style='width:50px;height:30px;border:2px inset #808080'></div></body>");
   const auto& qs = q.Paint();
   auto dark = Fills(qs, Color(0x40, 0x40, 0x40)), light = Fills(qs, Color(0xC0, 0xC0, 0xC0));
-  ASSERT_EQ(dark.size(), 2u);  // left and top outer halves
+  ASSERT_EQ(dark.size(), 2u);   // left and top outer halves
   ASSERT_EQ(light.size(), 2u);  // right and bottom
   EXPECT_NEAR(DeviceBounds(*dark[1]).top, 0, 0.01);
   EXPECT_NEAR(DeviceBounds(*light[1]).bottom, 34, 0.01);
@@ -174,9 +174,10 @@ TEST(Paint, BorderStyles) {
 
 // List markers: a disc, a square and numbers before their items.
 TEST(Paint, ListMarkers) {
-  Page p("<body><ul><li>a</li></ul><ul style='list-style-type:square'><li>b</li></ul>"
-         "<ol style='color:#008000'><li>c</li><li>d</li></ol><ol style='list-style-type:upper-roman'><li>e</li>"
-         "<li>f</li><li>g</li><li>h</li></ol></body>");
+  Page p(
+      "<body><ul><li>a</li></ul><ul style='list-style-type:square'><li>b</li></ul>"
+      "<ol style='color:#008000'><li>c</li><li>d</li></ol><ol style='list-style-type:upper-roman'><li>e</li>"
+      "<li>f</li><li>g</li><li>h</li></ol></body>");
   const auto& cs = p.Paint();
   auto numbers = Find(cs, CommandKind::Text, [](const RecordedCommand& c) { return c.text.text.back() == u'.'; });
   std::vector<std::u16string> texts;
@@ -193,9 +194,10 @@ TEST(Paint, ListMarkers) {
 
 // Overflow clips what a box holds; the runtime style's highlight colours are the system's.
 TEST(Paint, ClippingAndHighlightColours) {
-  Page p("<body style='margin:0'><div style='width:30px;height:16px;overflow:hidden'>"
-         "<div style='width:300px'>abcdefghij</div></div><table cellspacing=0><tr><td id=c>cell</td></tr></table>"
-         "</body>");
+  Page p(
+      "<body style='margin:0'><div style='width:30px;height:16px;overflow:hidden'>"
+      "<div style='width:300px'>abcdefghij</div></div><table cellspacing=0><tr><td id=c>cell</td></tr></table>"
+      "</body>");
   p.Id(u"c").SetRuntimeStyle(u"background-color", u"highlight");
   p.Id(u"c").SetRuntimeStyle(u"color", u"highlighttext");
   const auto& cs = p.Paint();
@@ -214,12 +216,13 @@ namespace {
 // Form controls: each kind's look inside the page's own border, with its state read from
 // the markup.
 TEST(Paint, FormControls) {
-  Page p("<body style='margin:0'>"
-         "<input id=t value='hello'><input id=pw type=password value='abc'><input id=cb type=checkbox checked>"
-         "<input id=r type=radio><input id=b type=button value='Go'><input id=h type=hidden value='secret'>"
-         "<select id=dd><option>one<option selected>two</select>"
-         "<select id=lb size=3><option>a1<option selected>a2<option>a3<option>a4</select>"
-         "<textarea id=ta>line1\nline2</textarea><button id=bt>Push</button><hr id=rule></body>");
+  Page p(
+      "<body style='margin:0'>"
+      "<input id=t value='hello'><input id=pw type=password value='abc'><input id=cb type=checkbox checked>"
+      "<input id=r type=radio><input id=b type=button value='Go'><input id=h type=hidden value='secret'>"
+      "<select id=dd><option>one<option selected>two</select>"
+      "<select id=lb size=3><option>a1<option selected>a2<option>a3<option>a4</select>"
+      "<textarea id=ta>line1\nline2</textarea><button id=bt>Push</button><hr id=rule></body>");
   const auto& cs = p.Paint();
   using html::layout::kButtonFace;
   using html::layout::kHighlight;
@@ -237,7 +240,8 @@ TEST(Paint, FormControls) {
   EXPECT_FALSE(TextOf(cs, u"abc"));
   EXPECT_FALSE(TextOf(cs, u"secret"));
   // The check mark of the checked box; the unchecked radio has no dot.
-  auto marks = Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.device.front().points.size() == 3; });
+  auto marks =
+      Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.device.front().points.size() == 3; });
   EXPECT_EQ(marks.size(), 1u);
   // Buttons: grey faces with their labels centred; a drop-down shows its selected option.
   ASSERT_TRUE(TextOf(cs, u"Go") && TextOf(cs, u"Push") && TextOf(cs, u"two"));
@@ -267,8 +271,9 @@ TEST(Paint, FormControls) {
 // Pictures come from the host; every address it has none for is a broken-picture frame
 // with the alternative text, and nothing is fetched.
 TEST(Paint, PicturesAndBrokenFrames) {
-  Page p("<body style='margin:0'><img src='zid://picture/a.png' width=20 height=10>"
-         "<img src='http://example.com/x.png' width=60 height=40 alt='Logo'></body>");
+  Page p(
+      "<body style='margin:0'><img src='zid://picture/a.png' width=20 height=10>"
+      "<img src='http://example.com/x.png' width=60 height=40 alt='Logo'></body>");
   gfx::Bitmap picture(4, 2, Color(0xFF, 0, 0xFF, 0));
   std::vector<std::u16string> asked;
   p.layout.SetPictureSource([&](std::u16string_view src, std::u16string_view) -> const gfx::Bitmap* {
@@ -281,7 +286,8 @@ TEST(Paint, PicturesAndBrokenFrames) {
   EXPECT_EQ(images[0]->image.destination, (gfx::RectD{0, 30, 20, 40}));  // on the line's base line
   EXPECT_EQ(images[0]->bitmap.Width(), 4);
   ASSERT_TRUE(TextOf(cs, u"Logo"));
-  auto cross = Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.stroke.color == Color(0xFF, 0, 0); });
+  auto cross =
+      Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.stroke.color == Color(0xFF, 0, 0); });
   EXPECT_EQ(cross.size(), 2u);
   EXPECT_EQ(asked, (std::vector<std::u16string>{u"zid://picture/a.png", u"http://example.com/x.png"}));
 }
@@ -289,10 +295,11 @@ TEST(Paint, PicturesAndBrokenFrames) {
 // Background pictures: tiled as the repeat says, inside the box; a picture the host does
 // not have draws nothing but the colour.
 TEST(Paint, BackgroundPictures) {
-  Page p("<body style='margin:0'><div style='width:20px;height:10px;background:#00ff00 url(zid://b.png) repeat-x'>"
-         "</div><div style='width:20px;height:10px;background:url(zid://b.png) no-repeat'></div>"
-         "<div style='width:20px;height:10px;background:#0000ff url(zid://none.png)'></div>"
-         "<div style='width:2000px;height:2000px;background:url(zid://b.png)'></div></body>");
+  Page p(
+      "<body style='margin:0'><div style='width:20px;height:10px;background:#00ff00 url(zid://b.png) repeat-x'>"
+      "</div><div style='width:20px;height:10px;background:url(zid://b.png) no-repeat'></div>"
+      "<div style='width:20px;height:10px;background:#0000ff url(zid://none.png)'></div>"
+      "<div style='width:2000px;height:2000px;background:url(zid://b.png)'></div></body>");
   gfx::Bitmap tile(4, 2, Color(0xFF, 0xFF, 0, 0));
   p.layout.SetPictureSource([&](std::u16string_view src, std::u16string_view) -> const gfx::Bitmap* {
     return src == u"zid://b.png" ? &tile : nullptr;
@@ -311,4 +318,3 @@ TEST(Paint, BackgroundPictures) {
 }
 
 }  // namespace
-

@@ -27,7 +27,9 @@ std::vector<RecordedCommand> Draw(const std::string& markup, gfx::RectD box = {0
   return surface.Commands();
 }
 
-std::vector<PointD> Points(const RecordedCommand& c) { return c.device.empty() ? std::vector<PointD>{} : c.device[0].points; }
+std::vector<PointD> Points(const RecordedCommand& c) {
+  return c.device.empty() ? std::vector<PointD>{} : c.device[0].points;
+}
 
 void ExpectPoints(const RecordedCommand& c, std::vector<PointD> expected) {
   auto got = Points(c);
@@ -41,15 +43,16 @@ void ExpectPoints(const RecordedCommand& c, std::vector<PointD> expected) {
 // A group maps its coordinate space (coordsize from coordorigin) onto its box; a nested
 // group places its own space at its style's box in its parent's units.
 TEST(Vml, GroupsMapTheirChildren) {
-  auto cs = Draw("<v:group id=g coordsize='1000,500' coordorigin='100,0'>"
-                 "<v:line from='100,0' to='1100,500'><v:stroke weight='2' color='#FF0000'></v:stroke></v:line>"
-                 "<v:group style='left:600;top:0;width:500;height:500' coordsize='10 10'>"
-                 "<v:polyline points='0,0,10,10'><v:fill on='false'></v:fill></v:polyline></v:group>"
-                 "</v:group>");
+  auto cs = Draw(
+      "<v:group id=g coordsize='1000,500' coordorigin='100,0'>"
+      "<v:line from='100,0' to='1100,500'><v:stroke weight='2' color='#FF0000'></v:stroke></v:line>"
+      "<v:group style='left:600;top:0;width:500;height:500' coordsize='10 10'>"
+      "<v:polyline points='0,0,10,10'><v:fill on='false'></v:fill></v:polyline></v:group>"
+      "</v:group>");
   ASSERT_EQ(cs.size(), 2u);
   ExpectPoints(cs[0], {{0, 0}, {200, 100}});
   EXPECT_EQ(cs[0].stroke.color, Color(0xFF, 0, 0));
-  EXPECT_DOUBLE_EQ(cs[0].stroke.width, 2);  // page pixels whatever the scale
+  EXPECT_DOUBLE_EQ(cs[0].stroke.width, 2);      // page pixels whatever the scale
   ExpectPoints(cs[1], {{100, 0}, {200, 100}});  // (600 - 100) / 5 = 100
   EXPECT_EQ(cs[1].stroke.color, Color(0, 0, 0));
 }
@@ -57,15 +60,16 @@ TEST(Vml, GroupsMapTheirChildren) {
 // Strokes: weight, colour, dash style, opacity as a percentage, and "on"; fills: colour
 // and "on"; VML's defaults otherwise (black strokes, white fills).
 TEST(Vml, StrokesAndFills) {
-  auto cs = Draw("<v:group id=g coordsize='200,100'>"
-                 "<v:polyline points='0,0,10,0,10,10'><v:stroke weight='3' color='#00FF00' dashstyle='dash' "
-                 "opacity='50%'></v:stroke><v:fill on='false'></v:fill></v:polyline>"
-                 "<v:rect style='left:10;width:11;top:20;height:5'><v:stroke weight='1' color='blue'></v:stroke>"
-                 "<v:fill color='#FFD700'></v:fill></v:rect>"
-                 "<v:rect style='left:0;width:5;top:0;height:5'><v:stroke on='false'></v:stroke>"
-                 "<v:fill on='false'></v:fill></v:rect>"
-                 "<v:rect style='left:0;width:5;top:0;height:5'></v:rect>"
-                 "<v:line from='0,0' to='5,5'><v:stroke on='f'></v:stroke></v:line></v:group>");
+  auto cs = Draw(
+      "<v:group id=g coordsize='200,100'>"
+      "<v:polyline points='0,0,10,0,10,10'><v:stroke weight='3' color='#00FF00' dashstyle='dash' "
+      "opacity='50%'></v:stroke><v:fill on='false'></v:fill></v:polyline>"
+      "<v:rect style='left:10;width:11;top:20;height:5'><v:stroke weight='1' color='blue'></v:stroke>"
+      "<v:fill color='#FFD700'></v:fill></v:rect>"
+      "<v:rect style='left:0;width:5;top:0;height:5'><v:stroke on='false'></v:stroke>"
+      "<v:fill on='false'></v:fill></v:rect>"
+      "<v:rect style='left:0;width:5;top:0;height:5'></v:rect>"
+      "<v:line from='0,0' to='5,5'><v:stroke on='f'></v:stroke></v:line></v:group>");
   ASSERT_EQ(cs.size(), 5u);
   EXPECT_EQ(cs[0].kind, CommandKind::Stroke);
   EXPECT_EQ(cs[0].stroke.color, Color(0x80, 0, 0xFF, 0));
@@ -85,13 +89,14 @@ TEST(Vml, StrokesAndFills) {
 // Shapes of a type: the type's path in its coordsize, mapped onto the shape's box, filled
 // and outlined in the shape's colours; a self-closed shape type serves as well.
 TEST(Vml, ShapesOfShapeTypes) {
-  auto cs = Draw("<v:shapetype id='TriangleUp' coordsize='100,100' path='m 0,75 l 50,0 l 100,75 xe'></v:shapetype>"
-                 "<v:shapetype id='Square' coordsize='100 100' path='m 10,10 l 10,90 l 90,90 l 90,10 xe'/>"
-                 "<v:group id=g coordsize='200,100'>"
-                 "<v:shape style='left:10; width:20; top:30; height:20' type='#TriangleUp' fillcolor='#FF0000' "
-                 "strokecolor='#FF0000'></v:shape>"
-                 "<v:shape style='left:0;width:10;top:0;height:10' type='#Square' fillcolor='#008000' "
-                 "strokecolor='#000080'></v:shape><v:shape type='#Missing'></v:shape></v:group>");
+  auto cs = Draw(
+      "<v:shapetype id='TriangleUp' coordsize='100,100' path='m 0,75 l 50,0 l 100,75 xe'></v:shapetype>"
+      "<v:shapetype id='Square' coordsize='100 100' path='m 10,10 l 10,90 l 90,90 l 90,10 xe'/>"
+      "<v:group id=g coordsize='200,100'>"
+      "<v:shape style='left:10; width:20; top:30; height:20' type='#TriangleUp' fillcolor='#FF0000' "
+      "strokecolor='#FF0000'></v:shape>"
+      "<v:shape style='left:0;width:10;top:0;height:10' type='#Square' fillcolor='#008000' "
+      "strokecolor='#000080'></v:shape><v:shape type='#Missing'></v:shape></v:group>");
   ASSERT_EQ(cs.size(), 4u);
   EXPECT_EQ(cs[0].fill.color, Color(0xFF, 0, 0));
   ExpectPoints(cs[0], {{10, 45}, {20, 30}, {30, 45}});
@@ -104,19 +109,20 @@ TEST(Vml, ShapesOfShapeTypes) {
 // Text along a line: the text path's string in its font, in the fill colour, placed by
 // its alignment and turned with the line.
 TEST(Vml, TextAlongALine) {
-  auto cs = Draw("<v:group id=g coordsize='200,100'>"
-                 "<v:line from='0,50' to='200,50' filled='t' fillcolor='black' stroked='f'>"
-                 "<v:fill color='#800080'></v:fill><v:stroke></v:stroke><v:path textpathok='t'></v:path>"
-                 "<v:textpath style='font: 12pt Arial; v-text-align:center' on='t' string='Title'></v:textpath>"
-                 "</v:line><v:line from='100,100' to='100,0'><v:path textpathok='t'></v:path>"
-                 "<v:textpath style='font: 9pt Tahoma; v-text-align:left' on='t' string='Up'></v:textpath>"
-                 "</v:line></v:group>");
+  auto cs = Draw(
+      "<v:group id=g coordsize='200,100'>"
+      "<v:line from='0,50' to='200,50' filled='t' fillcolor='black' stroked='f'>"
+      "<v:fill color='#800080'></v:fill><v:stroke></v:stroke><v:path textpathok='t'></v:path>"
+      "<v:textpath style='font: 12pt Arial; v-text-align:center' on='t' string='Title'></v:textpath>"
+      "</v:line><v:line from='100,100' to='100,0'><v:path textpathok='t'></v:path>"
+      "<v:textpath style='font: 9pt Tahoma; v-text-align:left' on='t' string='Up'></v:textpath>"
+      "</v:line></v:group>");
   ASSERT_EQ(cs.size(), 2u);
   EXPECT_EQ(cs[0].kind, CommandKind::Text);
   EXPECT_EQ(cs[0].text.text, u"Title");
   EXPECT_EQ(cs[0].text.color, Color(0x80, 0, 0x80));
   EXPECT_EQ(cs[0].text.font.family, u"Arial");
-  EXPECT_DOUBLE_EQ(cs[0].text.font.emSize, 16);  // 12 pt
+  EXPECT_DOUBLE_EQ(cs[0].text.font.emSize, 16);              // 12 pt
   EXPECT_NEAR(cs[0].textDeviceOrigin.x, 100 - 5 * 4, 0.01);  // centred: five characters of 8 px
   EXPECT_NEAR(cs[0].textDeviceOrigin.y, 50 - 8, 0.01);
   EXPECT_NEAR(cs[0].textAngle, 0, 0.01);
@@ -126,10 +132,11 @@ TEST(Vml, TextAlongALine) {
 
 // Inside the page: the outermost group draws into its box, scrolled with the page.
 TEST(Vml, DrawnInThePage) {
-  auto doc = html::ParseDocument("<body style='margin:0'><div style='height:10px'></div>"
-                                 "<div style='width:300px;height:100px'><v:group id=g "
-                                 "style='width:100%;height:100%' coordsize='600,200'><v:line from='0,0' "
-                                 "to='600,200'></v:line></v:group></div></body>");
+  auto doc = html::ParseDocument(
+      "<body style='margin:0'><div style='height:10px'></div>"
+      "<div style='width:300px;height:100px'><v:group id=g "
+      "style='width:100%;height:100%' coordsize='600,200'><v:line from='0,0' "
+      "to='600,200'></v:line></v:group></div></body>");
   gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(400, 400));
   html::LitehtmlLayout layout(*doc, surface, 400, 400);
   layout.PaintContent(lay::PaintCanvas(surface, gfx::Matrix()), {0, 0, 400, 400});
@@ -169,8 +176,8 @@ TEST(Vml, AttributeReaders) {
 // Groups nested beyond the limit draw nothing, and do not exhaust the stack.
 TEST(Vml, DeepNestingIsBounded) {
   std::string open, close;
-  for (int i = 0; i < 200; ++i) open += "<v:group coordsize='10,10' style='left:0;top:0;width:10;height:10'>",
-                                close += "</v:group>";
+  for (int i = 0; i < 200; ++i)
+    open += "<v:group coordsize='10,10' style='left:0;top:0;width:10;height:10'>", close += "</v:group>";
   auto cs = Draw("<v:group id=g coordsize='10,10'>" + open + "<v:line from='0,0' to='1,1'></v:line>" + close +
                  "<v:line from='0,0' to='1,1'></v:line></v:group>");
   EXPECT_EQ(cs.size(), 1u);
