@@ -9,6 +9,7 @@
 #include <litehtml/litehtml.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -84,13 +85,19 @@ double BaselineSeconds(bool wholePage) {
   auto doc = litehtml::document::createFromUTF8(FormPage().c_str(), &container, &context);
   doc->render(800);
   litehtml::position clip(0, 0, 800, wholePage ? doc->height() : 600);
-  const int runs = 20;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i) {
-    container.calls.clear();
-    doc->draw(0, 0, 0, &clip);
+  // The median of nine batches, so that a busy moment of the machine does not set it.
+  const int runs = 10;
+  std::vector<double> batches;
+  for (int batch = 0; batch < 9; ++batch) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) {
+      container.calls.clear();
+      doc->draw(0, 0, 0, &clip);
+    }
+    batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs);
   }
-  cached = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+  std::nth_element(batches.begin(), batches.begin() + 4, batches.end());
+  cached = batches[4];
   return cached;
 }
 
