@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/html/browser/DocumentLayout.h"
+#include "platform/html/mshtml/ComSupport.h"
 
 namespace html::layout {
 
@@ -39,7 +41,44 @@ std::vector<ElementPainter> InDocumentOrder(Document& doc) {
   return painters;
 }
 
+// A device context whose logical units are the view's pixels, clipped to the update area.
+void ViewContext(gfx::DeviceContext& dc, const PaintRequest& request) {
+  const auto& m = request.viewToDevice.Elements();
+  constexpr int kExtent = 10000;
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(kExtent, kExtent);
+  dc.SetViewportExtEx(int(std::lround(kExtent * m[0])), int(std::lround(kExtent * m[3])));
+  dc.SetViewportOrgEx(int(std::lround(m[4])), int(std::lround(m[5])));
+  gfx::RectD viewDevice = request.viewToDevice.MapBounds({0, 0, request.viewWidth, request.viewHeight});
+  gfx::RectD clip = request.update ? request.update->Intersect(viewDevice) : viewDevice;
+  gfx::Rect deviceClip{int(std::floor(clip.left)), int(std::floor(clip.top)), int(std::ceil(clip.right)),
+                       int(std::ceil(clip.bottom))};
+  dc.SelectClipRgn(&deviceClip);
+}
+
 }  // namespace
+
+void PagePainter::PaintFrames(gfx::Surface& target, const PaintRequest& request) {
+  auto frames = detail::FramesOf(*doc_);
+  if (frames.empty()) return;
+  double zoom = layout_.Zoom();
+  gfx::DeviceContext dc(target);
+  ViewContext(dc, request);
+  for (auto [element, page] : frames) {
+    browser::DocumentLayout* frame = page ? browser::DocumentLayout::Of(*page) : nullptr;
+    LayoutRect box, client;
+    if (!frame || !element || !layout_.BoundingBox(*element, box) || !layout_.ClientBox(*element, client)) continue;
+    LONG left = LONG(std::lround((box.left + client.left) * zoom)),
+         top = LONG(std::lround((box.top + client.top) * zoom));
+    RECT bounds{left, top, left + LONG(std::lround(client.width * zoom)),
+                top + LONG(std::lround(client.height * zoom))};
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) continue;
+    int saved = dc.SaveDC();
+    dc.IntersectClipRect(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    frame->Draw(static_cast<HDC>(&dc), bounds);
+    dc.RestoreDC(saved);
+  }
+}
 
 void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
   layout_.ensureLayout();
@@ -61,6 +100,7 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
   gfx::RectD area{0, 0, 0, 0};
   if (deviceToPage.Invert()) area = deviceToPage.MapBounds(clip);
   layout_.PaintContent(page, area);
+  PaintFrames(target, request);
   if (request.overlays) {
     PaintZeroBorders(client);
     PaintSelection(client, zoom);
@@ -76,19 +116,10 @@ void PagePainter::PaintPainters(gfx::Surface& target, const PaintRequest& reques
   std::vector<ElementPainter> painters = InDocumentOrder(*doc_);
   if (painters.empty()) return;
   double zoom = layout_.Zoom();
-  // The painters' device context works in view pixels.
   gfx::DeviceContext dc(target);
-  const auto& m = request.viewToDevice.Elements();
-  constexpr int kExtent = 10000;
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExtEx(kExtent, kExtent);
-  dc.SetViewportExtEx(int(std::lround(kExtent * m[0])), int(std::lround(kExtent * m[3])));
-  dc.SetViewportOrgEx(int(std::lround(m[4])), int(std::lround(m[5])));
+  ViewContext(dc, request);
   gfx::RectD viewDevice = request.viewToDevice.MapBounds({0, 0, request.viewWidth, request.viewHeight});
   gfx::RectD clip = request.update ? request.update->Intersect(viewDevice) : viewDevice;
-  gfx::Rect deviceClip{int(std::floor(clip.left)), int(std::floor(clip.top)), int(std::ceil(clip.right)),
-                       int(std::ceil(clip.bottom))};
-  dc.SelectClipRgn(&deviceClip);
   gfx::Matrix deviceToView = request.viewToDevice;
   gfx::RectD updateView{0, 0, request.viewWidth, request.viewHeight};
   if (deviceToView.Invert()) updateView = deviceToView.MapBounds(clip);

@@ -1,10 +1,10 @@
 #pragma once
 // Painting a laid-out page onto a surface: the page's content under the one transform
 // that takes the page's pixels through the document's scroll position and the body's zoom
-// to the target's device pixels, then what lies over it in the document's order: the
-// painters of behaviours, the selection (text in the highlight colours, grab handles
-// around selected controls), the dotted outlines of borderless tables and cells in design
-// mode, the focus rectangle and the caret.
+// to the target's device pixels, the pages of its frames in their boxes, then what lies
+// over it in the document's order: the painters of behaviours, the selection (text in the highlight colours, grab
+// handles around selected controls), the dotted outlines of borderless tables and cells in design mode, the focus
+// rectangle and the caret.
 //
 // Painting runs on the user-interface thread. The painter keeps what the next paint and
 // the hit testing need: the sizes painters were last told (OnResize comes when an element's
@@ -74,6 +74,8 @@ class PagePainter {
     LONG flags;
   };
   void PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent);
+  // The pages of the document's frames, each through its own layout into its frame's box.
+  void PaintFrames(gfx::Surface& target, const PaintRequest& request);
   void PaintSelection(const PaintCanvas& client, double zoom);
   void PaintZeroBorders(const PaintCanvas& client);
   void PaintFocus(const PaintCanvas& client);

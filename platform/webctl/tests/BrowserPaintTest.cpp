@@ -183,6 +183,36 @@ TEST_F(BrowserPaint, CursorUnderTheMouse) {
   EXPECT_EQ(b->Cursor(), crHandPoint);
 }
 
+// A frame's page is painted in its frame's box.
+TEST_F(BrowserPaint, FramesPaintTheirPages) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 300, 200);
+  b->Browser().resourceReader = [](std::u16string_view path, std::string& bytes) {
+    bytes = path == u"lv/inner.htm"
+                ? "<body style='margin:0'><div style='background:#ff00ff;height:30px'>in</div></body>"
+                : "<body style='margin:0'><iframe src='inner.htm' style='margin-left:40px;"
+                  "width:100px;height:50px;border:0'></iframe></body>";
+    return true;
+  };
+  ASSERT_EQ(b->Navigate(u"res://lv/page.htm"), S_OK);
+  IViewObject* view = nullptr;
+  ASSERT_EQ(b->Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
+  gfx::RecordingSurface target(gfx::DeviceInfo::Plain(300, 200));
+  gfx::DeviceContext dc(target);
+  RECTL bounds{0, 0, 300, 200};
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), S_OK);
+  view->Release();
+  const gfx::RecordedCommand* inner = nullptr;
+  for (const auto& c : target.Commands())
+    if (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(0xFF, 0, 0xFF)) inner = &c;
+  ASSERT_TRUE(inner);
+  EXPECT_NEAR(inner->device[0].points[0].x, 40, 0.01);
+  EXPECT_NEAR(inner->device[0].points[0].y, 0, 0.01);
+  ASSERT_TRUE(inner->clip);
+  EXPECT_NEAR(inner->clip->right, 140, 0.01);  // inside the frame
+}
+
 // IViewObject::Draw draws the content aspect into a device context's bounds.
 TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
   TForm form(nullptr);
