@@ -74,16 +74,11 @@ TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
   b->InvalidateArea(Rect(10, 20, 30, 40));
   b->PaintTo(screen);
   EXPECT_EQ(b->LastPaintedArea(), Rect(10, 20, 30, 40));
-  Doc(*b).FindById(u"p")->SetAttribute(u"style", u"color:red");
+  Doc(*b).FindById(u"p")->SetAttribute(u"style", u"background:#ff0000;height:20px;margin:0");
   b->PaintTo(screen);
   EXPECT_EQ(b->LastPaintedArea(), Rect(0, 0, 200, 100));
-  // The text is in the buffer: some pixels of the first line are dark.
-  const gfx::Bitmap& shown = screen.Commands().back().bitmap;
-  bool ink = false;
-  for (int y = 15; y < 35 && !ink; ++y)
-    for (int x = 10; x < 60 && !ink; ++x)
-      ink = shown.GetPixel(x, y).GetR() > 0x80 && shown.GetPixel(x, y).GetG() < 0x60;
-  EXPECT_TRUE(ink);
+  // The changed page is what the buffer shows: the block's colour inside it.
+  EXPECT_EQ(screen.Commands().back().bitmap.GetPixel(100, 20), gfx::Color(0xFF, 0, 0));
 }
 
 // A behaviour that paints nothing and keeps its paint site.
