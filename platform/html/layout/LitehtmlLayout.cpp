@@ -337,13 +337,13 @@ void Container::draw_borders(lh::uint_ptr, const lh::borders& borders, const lh:
     switch (s.style) {
       case lh::border_style_dotted:
       case lh::border_style_dashed: {
-        double h = w[i] / 2;
+        double h = c->LineInset(w[i]), far = c->Pixel() + h;
         std::vector<gfx::PointD> line;
         switch (i) {
           case 0: line = {{box.left + h, box.top}, {box.left + h, box.bottom}}; break;
           case 1: line = {{box.left, box.top + h}, {box.right, box.top + h}}; break;
-          case 2: line = {{box.right - h, box.top}, {box.right - h, box.bottom}}; break;
-          default: line = {{box.left, box.bottom - h}, {box.right, box.bottom - h}}; break;
+          case 2: line = {{box.right - far, box.top}, {box.right - far, box.bottom}}; break;
+          default: line = {{box.left, box.bottom - far}, {box.right, box.bottom - far}}; break;
         }
         c->Stroke(line, color, w[i], s.style == lh::border_style_dotted ? layout::LineStyle::Dotted
                                                                          : layout::LineStyle::Dashed);

@@ -105,10 +105,18 @@ void PaintCanvas::Stroke(const std::vector<gfx::PointD>& points, gfx::Color colo
                closed);
 }
 
+double PaintCanvas::Pixel() const {
+  double scale = toDevice_.LinearScale();
+  return scale > 0 ? 1 / scale : 1;
+}
+
+double PaintCanvas::LineInset(double width) const { return std::max(0.0, (width - Pixel()) / 2); }
+
 void PaintCanvas::FrameRect(const gfx::RectD& r, gfx::Color color, double width, LineStyle style) const {
   if (r.IsEmpty()) return;
-  double h = width / 2;
-  gfx::RectD in{r.left + h, r.top + h, r.right - h, r.bottom - h};
+  // Lines name the pixels they light: the outline runs on the box's first and last pixels.
+  double near = LineInset(width), far = Pixel() + near;
+  gfx::RectD in{r.left + near, r.top + near, r.right - far, r.bottom - far};
   Stroke(RectPoints(in), color, width, style, true);
 }
 

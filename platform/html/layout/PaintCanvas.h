@@ -56,6 +56,11 @@ class PaintCanvas {
     return surface_->MeasureText(font, text);
   }
   void Image(const gfx::Bitmap& bitmap, const gfx::RectD& destination) const;
+  // One device pixel in this canvas's units.
+  double Pixel() const;
+  // How far inside a box's edge a line of `width` runs whose outer pixels are the box's
+  // own: lines name the pixels they light (a one-pixel line at y = 5 lights row 5).
+  double LineInset(double width) const;
 
  private:
   gfx::DrawContext Context(bool antialias = false) const;

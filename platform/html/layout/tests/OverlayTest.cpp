@@ -327,7 +327,7 @@ TEST(Overlay, FocusRectangle) {
   e2->Release();
   auto rects = focus();
   ASSERT_EQ(rects.size(), 1u);
-  EXPECT_EQ(rects[0], (gfx::RectD{3.5, 3.5, 56.5, 20.5}));
+  EXPECT_EQ(rects[0], (gfx::RectD{3, 3, 56, 20}));  // on the first and last pixels inside
   html::EditingOf(*p.doc).disableEditFocusUi = true;
   EXPECT_TRUE(focus().empty());
 }
