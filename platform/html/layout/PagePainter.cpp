@@ -250,6 +250,10 @@ std::optional<RECT> PagePainter::CaretRect() {
   if (!edit.caretVisible || edit.disableEditFocusUi || !edit.Caret().IsSet() ||
       edit.Type() == EditContext::SelectionType::Control)
     return std::nullopt;
+  // Selected text shows in the highlight colours, without the caret.
+  for (const Segment& seg : edit.Segments())
+    if (!seg.element && seg.start && seg.end && ComparePoints(seg.start->Get(), seg.end->Get()) != 0)
+      return std::nullopt;
   Point at = edit.Caret().Get();
   LayoutRect bar;
   if (!layout_.CaretBar(*at.node, at.offset, bar)) return std::nullopt;

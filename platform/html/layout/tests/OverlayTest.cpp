@@ -282,11 +282,18 @@ TEST(Overlay, CaretBlinks) {
   // A move shows it at once.
   p.Edit().Caret().Set({text, 3});
   EXPECT_EQ(bars(1000 + 3 * lay::kCaretBlinkMs), (std::vector<gfx::RectD>{{24, 0, 25, 16}}));
+  // Selected text hides it.
+  p.Edit().SelectText({text, 0}, {text, 3});
+  p.Edit().Caret().Set({text, 3});
+  EXPECT_TRUE(bars(1000 + 4 * lay::kCaretBlinkMs).empty());
+  p.Edit().SelectText({text, 3}, {text, 3});
+  p.Edit().Caret().Set({text, 3});
+  EXPECT_EQ(bars(1000 + 5 * lay::kCaretBlinkMs).size(), 1u);  // it did not move: on in its next turn
   p.Edit().disableEditFocusUi = true;
-  EXPECT_TRUE(bars(1000 + 3 * lay::kCaretBlinkMs).empty());
+  EXPECT_TRUE(bars(1000 + 5 * lay::kCaretBlinkMs).empty());
   p.Edit().disableEditFocusUi = false;
   p.Edit().caretVisible = false;  // what IHTMLCaret::Hide leaves
-  EXPECT_TRUE(bars(1000 + 3 * lay::kCaretBlinkMs).empty());
+  EXPECT_TRUE(bars(1000 + 5 * lay::kCaretBlinkMs).empty());
 }
 
 // Design mode with zero borders shown: dotted outlines of tables and cells without
