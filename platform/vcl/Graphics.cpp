@@ -100,6 +100,13 @@ void TCanvas::Attach(gfx::Surface& surface, int unitsPerInch) {
   }
 }
 
+void TCanvas::SetHandle(const gfx::DeviceContext* dc) {
+  m_dc = dc ? std::make_unique<gfx::DeviceContext>(*dc) : nullptr;
+  // The logical units an inch of the device holds under the context's mapping.
+  double scale = dc ? std::abs(dc->Mapping().ToDevice().Elements()[0]) : 0;
+  m_unitsPerInch = scale > 0 ? int(std::lround(dc->GetDeviceCaps(gfx::LOGPIXELSX) / scale)) : 96;
+}
+
 void TCanvas::Detach() { m_dc.reset(); }
 
 void TCanvas::Prepare(bool pen, bool brush, bool font) {

@@ -88,6 +88,9 @@ class TCanvas : public TPersistent {
   // Attaches the canvas to a surface; `unitsPerInch` logical units make an inch of the
   // device (96: a control's units; the device's own resolution: its pixels).
   void Attach(gfx::Surface& surface, int unitsPerInch);
+  // Draws through a device context handed over (a painter's HDC): on its surface, with its
+  // mapping, clip and objects as they stand now; null detaches.
+  void SetHandle(const gfx::DeviceContext* dc);
   void Detach();
 
   void MoveTo(int x, int y);

@@ -7,10 +7,10 @@
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
-#include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timers.h"
+#include "platform/webctl/PageLayout.h"
 
 namespace vcl {
 
@@ -47,41 +47,6 @@ VARIANT Long(LONG value) {
 }
 
 VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
-
-// The layout of a page the control shows: text measured with the desktop's fonts, pictures
-// sized by the headers of the files the browser reads for them (never decoded, so a small
-// file that claims a huge picture costs nothing; each address is read once per page).
-class PageLayout final : public html::browser::DocumentLayout {
- public:
-  PageLayout(html::Document& doc, int width, int height, html::browser::PictureReader pictures)
-      : m_measure(gfx::DeviceInfo::Plain(std::max(width, 1), std::max(height, 1)), gfx::TextMetricsKind::Font),
-        m_layout(doc, m_measure, width, height) {
-    m_layout.SetImageSizer([this, read = std::move(pictures)](std::u16string_view src, std::u16string_view base,
-                                                              int& w, int& h) {
-      auto key = std::make_pair(std::u16string(src), std::u16string(base));
-      auto known = m_sizes.find(key);
-      if (known == m_sizes.end()) {
-        std::pair<int, int> size{-1, -1};
-        std::string bytes;
-        int w = 0, h = 0;
-        if (read(src, base, bytes) && PictureHeaderSize(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h) &&
-            w >= 0 && h >= 0)
-          size = {w, h};
-        known = m_sizes.emplace(std::move(key), size).first;
-      }
-      if (known->second.first < 0) return false;
-      w = known->second.first;
-      h = known->second.second;
-      return true;
-    });
-  }
-  void SetViewSize(int width, int height) override { m_layout.SetViewSize(width, height); }
-
- private:
-  gfx::RecordingSurface m_measure;
-  std::map<std::pair<std::u16string, std::u16string>, std::pair<int, int>> m_sizes;
-  html::LitehtmlLayout m_layout;
-};
 
 }  // namespace
 
@@ -162,6 +127,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
 TCppWebBrowser::~TCppWebBrowser() {
   // The page's "onunload" runs as the browser goes: nothing of it reaches this control then.
   m_browser->events = {};
+  m_paint.reset();
   m_browser.reset();
 }
 
@@ -217,6 +183,7 @@ void TCppWebBrowser::KeyDown(WORD& Key, TShiftState Shift) {
 void TCppWebBrowser::Resize() {
   TWinControl::Resize();
   m_browser->SetViewSize(ClientWidth(), ClientHeight());
+  Invalidate();
 }
 
 void TCppWebBrowser::WndProc(TMessage& Message) {

@@ -91,6 +91,21 @@ class TCppWebBrowser : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void WndProc(TMessage& Message) override;
 
+  // Painting: the page goes into the control's back buffer, where only what was marked
+  // dirty since the last paint (the page changed, a painter's InvalidateRect, the caret's
+  // blink, a scroll) is painted again; the buffer then goes to the widget.
+  void PaintTo(gfx::Surface& surface) override;
+  // Marks an area of the client (96-dpi units) for the next paint.
+  void InvalidateArea(const TRect& area);
+  // The part of the back buffer the last paint painted again (device pixels; empty when
+  // nothing was dirty).
+  TRect LastPaintedArea() const;
+  // The mouse shows the cursor of what lies under it: over a painter that hits the point
+  // the cursor it chose (the control's as it stands), else the element's CSS cursor, the
+  // hand over links, the I-beam over editable text.
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  TCursor CursorAt(int X, int Y);
+
  protected:
   // The control's client size is the view the page is laid out for.
   void Resize() override;
@@ -100,6 +115,12 @@ class TCppWebBrowser : public TWinControl {
   void RunScriptTimers();
   void CloseWindow();
 
+  struct PaintState;
+  struct PaintStateDeleter {
+    void operator()(PaintState* state) const;
+  };
+  PaintState& Painting();
+  std::unique_ptr<PaintState, PaintStateDeleter> m_paint;
   std::unique_ptr<html::browser::HtmlBrowser> m_browser;
   TTimer* m_scriptTimer = nullptr;  // owned as a component
   bool m_closed = false;

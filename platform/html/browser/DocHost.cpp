@@ -209,6 +209,7 @@ HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object) {
   else if (riid == IID_IOleControl) found = &state().oleControl;
   else if (riid == IID_IPersistStreamInit) found = &state().persist;
   else if (riid == IID_IConnectionPointContainer) found = &state().container;
+  else if (riid == IID_IViewObject) return browser::QueryViewObject(static_cast<Document&>(node), object);
   if (!found) return E_NOINTERFACE;
   found->AddRef();
   *object = found;

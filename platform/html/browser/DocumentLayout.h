@@ -9,14 +9,31 @@
 #include <string_view>
 
 #include "platform/html/dom/Node.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 
 namespace html::browser {
 
 class DocumentLayout {
  public:
-  virtual ~DocumentLayout() = default;
+  virtual ~DocumentLayout();
   // The size in pixels of the view (or frame) that shows the document.
   virtual void SetViewSize(int width, int height) = 0;
+  // Draws the document's content (no selection, caret or design marks) with its view
+  // stretched over `bounds`, in the logical units of `dc` (a device context of the canvas,
+  // see HDC); the document's IViewObject::Draw comes here. E_NOTIMPL when the layout
+  // cannot paint.
+  virtual HRESULT Draw(HDC dc, const RECT& bounds) {
+    (void)dc, (void)bounds;
+    return E_NOTIMPL;
+  }
+
+  // The layout that draws `doc` for its IViewObject (the browser attaches each layout it
+  // makes to its document); null for none.
+  void AttachTo(Document& doc);
+  static DocumentLayout* Of(const Document& doc);
+
+ private:
+  const Document* attached_ = nullptr;
 };
 
 // The bytes of a picture a page names ("src" as written, resolved against `base`, the

@@ -44,5 +44,7 @@ void ReplaceContent(Document& doc, std::string_view bytes);
 // Tells every IPropertyNotifySink advised on the document that its ready state changed
 // (to complete).
 void NotifyReadyState(Document& doc);
+// The document's IViewObject, which draws through the layout attached to it.
+HRESULT QueryViewObject(Document& doc, void** object);
 
 }  // namespace html::browser

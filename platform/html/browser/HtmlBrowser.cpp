@@ -583,7 +583,9 @@ std::unique_ptr<DocumentLayout> HtmlBrowser::State::LayOut(html::Document& doc, 
     bytes.clear();
     return SUCCEEDED(ReadSource(at, bytes, own));
   };
-  return layoutFactory(doc, width, height, std::move(read));
+  std::unique_ptr<DocumentLayout> made = layoutFactory(doc, width, height, std::move(read));
+  if (made) made->AttachTo(doc);
+  return made;
 }
 
 void HtmlBrowser::State::FrameSize(html::Document& holder, Element& frame, int& width, int& height) {

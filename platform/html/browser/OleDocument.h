@@ -12,6 +12,8 @@
 // on its own (CreateParserDocument) is a parser only: no scripts, no pictures, no frames,
 // nothing fetched.
 
+#include <cstdint>
+
 #include "platform/base/Stream.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
@@ -83,6 +85,29 @@ struct IPersistStreamInit : IDispatch {
   virtual HRESULT Save(IStream* stream, BOOL clearDirty) = 0;
   virtual HRESULT GetSizeMax(ULONGLONG* size) = 0;
   virtual HRESULT InitNew() = 0;
+};
+
+// Drawing a document into a device context (the content aspect only).
+inline constexpr IID IID_IViewObject{0x0000010D, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr DWORD DVASPECT_CONTENT = 1;
+constexpr HRESULT DV_E_DVASPECT = static_cast<HRESULT>(0x8004006Bu);
+constexpr HRESULT OLE_E_BLANK = static_cast<HRESULT>(0x80040007u);
+struct RECTL {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+struct IViewObject : IUnknown {
+  // Draws the document's content with its view (the browser's client area) stretched over
+  // `bounds` of `drawDc`; the target device, the window bounds and the continue callback
+  // are not used. DV_E_DVASPECT for another aspect, E_INVALIDARG without a device context
+  // or bounds, OLE_E_BLANK when the document has no layout to draw.
+  virtual HRESULT Draw(DWORD aspect, LONG index, void* aspectInfo, void* targetDevice, HDC targetDc, HDC drawDc,
+                       const RECTL* bounds, const RECTL* windowBounds, BOOL (*proceed)(std::uintptr_t),
+                       std::uintptr_t proceedArgument) = 0;
+  virtual HRESULT Freeze(DWORD aspect, LONG index, void* aspectInfo, DWORD* freeze) = 0;  // E_NOTIMPL
+  virtual HRESULT Unfreeze(DWORD freeze) = 0;                                             // E_NOTIMPL
 };
 
 // The browser, as its documents and its owner's code reach it.

@@ -4,6 +4,7 @@
 // litehtml.h first: the element headers rely on its declarations.
 #include <litehtml/litehtml.h>
 
+#include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
 #include <litehtml/el_text.h>
 
@@ -19,6 +20,8 @@
 #include "platform/html/dom/Style.h"
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/Presentation.h"
+#include "platform/html/layout/ReplacedElements.h"
+#include "platform/html/layout/Vml.h"
 
 namespace html {
 
@@ -40,6 +43,44 @@ std::u16string FirstFamily(std::string_view list) {
   return platform::FromUtf8(trim(f));
 }
 
+// The text of a numbered list marker: decimal, letters or roman numerals (1-based).
+std::u16string NumberMarker(lh::list_style_type type, int index) {
+  int n = std::max(1, index);
+  std::string out;
+  switch (type) {
+    case lh::list_style_type_lower_alpha:
+    case lh::list_style_type_lower_latin:
+    case lh::list_style_type_upper_alpha:
+    case lh::list_style_type_upper_latin: {
+      bool upper = type == lh::list_style_type_upper_alpha || type == lh::list_style_type_upper_latin;
+      for (int k = n; k > 0; k = (k - 1) / 26) out.insert(out.begin(), char((upper ? 'A' : 'a') + (k - 1) % 26));
+      break;
+    }
+    case lh::list_style_type_lower_roman:
+    case lh::list_style_type_upper_roman: {
+      static constexpr std::pair<int, const char*> kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                               {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                               {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
+                                                               {1, "i"}};
+      if (n >= 4000) {
+        out = std::to_string(n);
+        break;
+      }
+      for (auto [v, r] : kRoman)
+        while (n >= v) out += r, n -= v;
+      if (type == lh::list_style_type_upper_roman) out = AsciiUpper(out);
+      break;
+    }
+    case lh::list_style_type_decimal_leading_zero:
+      out = (n < 10 ? "0" : "") + std::to_string(n);
+      break;
+    default:
+      out = std::to_string(n);
+      break;
+  }
+  return platform::FromUtf8(out);
+}
+
 // The document container: fonts and text widths from the measuring surface, the view's
 // size, and no outside resources at all (stylesheets and pictures are never fetched).
 class Container final : public lh::document_container {
@@ -48,6 +89,17 @@ class Container final : public lh::document_container {
 
   int viewWidth = 0;   // CSS pixels the page is laid out in
   int viewHeight = 0;
+  // The element of ours whose litehtml element is being made (for create_element).
+  const Element* creating = nullptr;
+  // While the page paints: the canvas of the page's coordinates, one more for each clip.
+  std::vector<layout::PaintCanvas> canvases;
+  LitehtmlLayout::PictureSource pictures;
+
+  const layout::PaintCanvas* Canvas() const { return canvases.empty() ? nullptr : &canvases.back(); }
+  const gfx::Bitmap* Picture(const lh::tchar_t* src, const lh::tchar_t* base) const {
+    if (!pictures || !src || !*src) return nullptr;
+    return pictures(platform::FromUtf8(src), platform::FromUtf8(base ? base : ""));
+  }
 
   const gfx::TextFont* Font(lh::uint_ptr handle) const {
     return handle > 0 && handle <= fonts_.size() ? &fonts_[handle - 1] : nullptr;
@@ -66,15 +118,17 @@ class Container final : public lh::document_container {
     f.style = (weight >= 600 ? gfx::FontStyleBold : 0) | (italic == lh::fontStyleItalic ? gfx::FontStyleItalic : 0) |
               (decoration & lh::font_decoration_underline ? gfx::FontStyleUnderline : 0) |
               (decoration & lh::font_decoration_linethrough ? gfx::FontStyleStrikeout : 0);
+    gfx::TextExtent x = surface_.MeasureText(f, u"x");
+    int ascent = int(std::lround(x.ascent)), descent = int(std::lround(x.descent));
     if (fm) {
-      gfx::TextExtent x = surface_.MeasureText(f, u"x");
-      fm->ascent = int(std::lround(x.ascent));
-      fm->descent = int(std::lround(x.descent));
+      fm->ascent = ascent;
+      fm->descent = descent;
       fm->height = fm->ascent + fm->descent;
       fm->x_height = int(std::lround(x.ascent / 2));
       fm->draw_spaces = decoration != 0;
     }
     fonts_.push_back(std::move(f));
+    lines_.push_back({ascent, descent});
     return fonts_.size();
   }
   void delete_font(lh::uint_ptr) override {}
@@ -82,11 +136,12 @@ class Container final : public lh::document_container {
     const gfx::TextFont* f = Font(handle);
     return f && text ? int(std::lround(Width(*f, platform::FromUtf8(text)))) : 0;
   }
-  void draw_text(lh::uint_ptr, const lh::tchar_t*, lh::uint_ptr, lh::web_color, const lh::position&) override {}
+  void draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr font, lh::web_color color,
+                 const lh::position& pos) override;
   int pt_to_px(int pt) const override { return pt * 96 / 72; }
   int get_default_font_size() const override { return 16; }
   const lh::tchar_t* get_default_font_name() const override { return "Times New Roman"; }
-  void draw_list_marker(lh::uint_ptr, const lh::list_marker&) override {}
+  void draw_list_marker(lh::uint_ptr, const lh::list_marker& marker) override;
   void load_image(const lh::tchar_t*, const lh::tchar_t*, bool) override {}
   LitehtmlLayout::ImageSizer imageSizer;
   void get_image_size(const lh::tchar_t* src, const lh::tchar_t* base, lh::size& sz) override {
@@ -97,8 +152,8 @@ class Container final : public lh::document_container {
       sz.height = std::clamp(h, 0, int(kMaxLayoutLength));
     }
   }
-  void draw_background(lh::uint_ptr, const lh::background_paint&) override {}
-  void draw_borders(lh::uint_ptr, const lh::borders&, const lh::position&, bool) override {}
+  void draw_background(lh::uint_ptr, const lh::background_paint& bg) override;
+  void draw_borders(lh::uint_ptr, const lh::borders& borders, const lh::position& box, bool root) override;
   void set_caption(const lh::tchar_t*) override {}
   void set_base_url(const lh::tchar_t*) override {}
   void link(const std::shared_ptr<lh::document>&, const lh::element::ptr&) override {}
@@ -113,8 +168,23 @@ class Container final : public lh::document_container {
   // Linked stylesheets are never fetched: the page's own STYLE elements and the master
   // stylesheet are all the layout reads.
   void import_css(lh::tstring& text, const lh::tstring&, lh::tstring&) override { text.clear(); }
-  void set_clip(const lh::position&, const lh::border_radiuses&, bool, bool) override {}
-  void del_clip() override {}
+  void set_clip(const lh::position& pos, const lh::border_radiuses&, bool validX, bool validY) override {
+    if (canvases.empty()) return;
+    constexpr double kFar = 1e9;
+    gfx::RectD r{validX ? double(pos.x) : -kFar, validY ? double(pos.y) : -kFar,
+                 validX ? double(pos.x + pos.width) : kFar, validY ? double(pos.y + pos.height) : kFar};
+    canvases.push_back(canvases.back().ClippedTo(r));
+  }
+  void del_clip() override {
+    if (canvases.size() > 1) canvases.pop_back();
+  }
+  // The system colours pages name: the selection's highlight colours.
+  lh::tstring resolve_color(const lh::tstring& color) const override {
+    std::string c = AsciiLower(color);
+    if (c == "highlight") return "#3399ff";
+    if (c == "highlighttext") return "#ffffff";
+    return lh::tstring();
+  }
   void get_client_rect(lh::position& client) const override { client = lh::position(0, 0, viewWidth, viewHeight); }
   // Form controls are replaced elements whose intrinsic sizes are ours.
   std::shared_ptr<lh::element> create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
@@ -134,7 +204,183 @@ class Container final : public lh::document_container {
  private:
   const gfx::Surface& surface_;
   std::vector<gfx::TextFont> fonts_;
+  struct LineMetrics {
+    int ascent, descent;
+  };
+  std::vector<LineMetrics> lines_;  // one per font
+
+ public:
+  // The top of a text's box in a line fragment of litehtml's (its base line lies the
+  // font's descent above the fragment's bottom).
+  std::optional<double> Ascent(lh::uint_ptr handle) const {
+    if (handle == 0 || handle > lines_.size()) return std::nullopt;
+    return lines_[handle - 1].ascent;
+  }
+  int TextTop(lh::uint_ptr handle, const lh::position& pos) const {
+    if (handle == 0 || handle > lines_.size()) return pos.y;
+    const LineMetrics& m = lines_[handle - 1];
+    return pos.y + pos.height - m.descent - m.ascent;
+  }
 };
+
+gfx::Color ColorOf(const lh::web_color& c) { return gfx::Color(c.alpha, c.red, c.green, c.blue); }
+
+gfx::RectD RectOf(const lh::position& p) {
+  return {double(p.x), double(p.y), double(p.x + p.width), double(p.y + p.height)};
+}
+
+void Container::draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr font, lh::web_color color,
+                          const lh::position& pos) {
+  const layout::PaintCanvas* c = Canvas();
+  const gfx::TextFont* f = Font(font);
+  if (!c || !f || !text || !*text) return;
+  std::u16string t = platform::FromUtf8(text);
+  // Spaces draw only their decorations.
+  bool blank = std::all_of(t.begin(), t.end(), [](char16_t ch) { return ch == u' ' || ch == u'\u00A0'; });
+  if (blank && !(f->style & (gfx::FontStyleUnderline | gfx::FontStyleStrikeout))) return;
+  if (c->Outside(RectOf(pos))) return;
+  c->Text(*f, t, {double(pos.x), double(TextTop(font, pos))}, ColorOf(color), Ascent(font));
+}
+
+void Container::draw_list_marker(lh::uint_ptr, const lh::list_marker& marker) {
+  const layout::PaintCanvas* c = Canvas();
+  if (!c) return;
+  gfx::RectD box = RectOf(marker.pos);
+  gfx::Color color = ColorOf(marker.color);
+  if (!marker.image.empty()) {
+    if (const gfx::Bitmap* b = Picture(marker.image.c_str(), marker.baseurl)) {
+      c->Image(*b, {box.left, box.top, box.left + b->Width(), box.top + b->Height()});
+      return;
+    }
+  }
+  switch (marker.marker_type) {
+    case lh::list_style_type_none:
+      return;
+    case lh::list_style_type_circle:
+      c->StrokeEllipse({box.left + 0.5, box.top + 0.5, box.right - 0.5, box.bottom - 0.5}, color, 1);
+      return;
+    case lh::list_style_type_square:
+      c->FillRect(box, color);
+      return;
+    case lh::list_style_type_disc:
+      c->FillEllipse(box, color);
+      return;
+    default:
+      break;
+  }
+  // Numbered kinds: the number and a full stop, right-aligned before the item.
+  const gfx::TextFont* f = Font(marker.font);
+  if (!f) return;
+  std::u16string text = NumberMarker(marker.marker_type, marker.index) + u".";
+  double w = Width(*f, text);
+  c->Text(*f, text, {box.right - w, double(TextTop(marker.font, marker.pos))}, color);
+}
+
+void Container::draw_background(lh::uint_ptr, const lh::background_paint& bg) {
+  const layout::PaintCanvas* c = Canvas();
+  if (!c) return;
+  gfx::RectD clip = RectOf(bg.clip_box);
+  if (c->Outside(clip)) return;
+  c->FillRect(clip, ColorOf(bg.color));
+  if (bg.image.empty()) return;
+  const gfx::Bitmap* b = Picture(bg.image.c_str(), bg.baseurl.c_str());
+  if (!b) return;
+  double w = bg.image_size.width > 0 ? bg.image_size.width : b->Width();
+  double h = bg.image_size.height > 0 ? bg.image_size.height : b->Height();
+  if (w <= 0 || h <= 0) return;
+  layout::PaintCanvas in = c->ClippedTo(clip);
+  double x0 = bg.origin_box.x + bg.position_x, y0 = bg.origin_box.y + bg.position_y;
+  bool rx = bg.repeat == lh::background_repeat_repeat || bg.repeat == lh::background_repeat_repeat_x;
+  bool ry = bg.repeat == lh::background_repeat_repeat || bg.repeat == lh::background_repeat_repeat_y;
+  if (rx) x0 -= std::ceil((x0 - clip.left) / w) * w;
+  if (ry) y0 -= std::ceil((y0 - clip.top) / h) * h;
+  // A tiling is bounded: tiny tiles over a large box draw the first tile alone.
+  double across = rx ? std::ceil((clip.right - x0) / w) : 1, down = ry ? std::ceil((clip.bottom - y0) / h) : 1;
+  if (across * down > 4096) across = down = 1;
+  for (int j = 0; j < int(down); ++j)
+    for (int i = 0; i < int(across); ++i)
+      in.Image(*b, {x0 + i * w, y0 + j * h, x0 + (i + 1) * w, y0 + (j + 1) * h});
+}
+
+void Container::draw_borders(lh::uint_ptr, const lh::borders& borders, const lh::position& pos, bool) {
+  const layout::PaintCanvas* c = Canvas();
+  if (!c) return;
+  gfx::RectD box = RectOf(pos);
+  if (c->Outside(box)) return;
+  const lh::border* sides[4] = {&borders.left, &borders.top, &borders.right, &borders.bottom};
+  double w[4];
+  for (int i = 0; i < 4; ++i)
+    w[i] = sides[i]->style == lh::border_style_none || sides[i]->style == lh::border_style_hidden
+               ? 0
+               : std::max(0, sides[i]->width);
+  // The band of side i between the depths a and b (fractions of the border's width),
+  // mitred at the corners.
+  auto band = [&](int i, double a, double b, gfx::Color color) {
+    auto edge = [&](double f) {
+      return gfx::RectD{box.left + w[0] * f, box.top + w[1] * f, box.right - w[2] * f, box.bottom - w[3] * f};
+    };
+    gfx::RectD o = edge(a), n = edge(b);
+    std::vector<gfx::PointD> p;
+    switch (i) {
+      case 0: p = {{o.left, o.top}, {n.left, n.top}, {n.left, n.bottom}, {o.left, o.bottom}}; break;
+      case 1: p = {{o.left, o.top}, {o.right, o.top}, {n.right, n.top}, {n.left, n.top}}; break;
+      case 2: p = {{o.right, o.top}, {o.right, o.bottom}, {n.right, n.bottom}, {n.right, n.top}}; break;
+      default: p = {{o.left, o.bottom}, {n.left, n.bottom}, {n.right, n.bottom}, {o.right, o.bottom}}; break;
+    }
+    c->FillPolygon(p, color);
+  };
+  for (int i = 0; i < 4; ++i) {
+    if (w[i] <= 0) continue;
+    const lh::border& s = *sides[i];
+    gfx::Color color = ColorOf(s.color);
+    bool litSide = i == 0 || i == 1;  // left and top
+    switch (s.style) {
+      case lh::border_style_dotted:
+      case lh::border_style_dashed: {
+        double h = c->LineInset(w[i]), far = c->Pixel() + h;
+        std::vector<gfx::PointD> line;
+        switch (i) {
+          case 0: line = {{box.left + h, box.top}, {box.left + h, box.bottom}}; break;
+          case 1: line = {{box.left, box.top + h}, {box.right, box.top + h}}; break;
+          case 2: line = {{box.right - far, box.top}, {box.right - far, box.bottom}}; break;
+          default: line = {{box.left, box.bottom - far}, {box.right, box.bottom - far}}; break;
+        }
+        c->Stroke(line, color, w[i], s.style == lh::border_style_dotted ? layout::LineStyle::Dotted
+                                                                         : layout::LineStyle::Dashed);
+        break;
+      }
+      case lh::border_style_double:
+        if (w[i] >= 3) {
+          band(i, 0, 1.0 / 3, color);
+          band(i, 2.0 / 3, 1, color);
+        } else {
+          band(i, 0, 1, color);
+        }
+        break;
+      case lh::border_style_inset:
+      case lh::border_style_outset:
+      case lh::border_style_groove:
+      case lh::border_style_ridge: {
+        layout::EdgeColors e = layout::ThreeDColors(color);
+        bool sunkenOuter = s.style == lh::border_style_inset || s.style == lh::border_style_groove;
+        bool sunkenInner = s.style == lh::border_style_inset || s.style == lh::border_style_ridge;
+        // Sunken edges are shaded above and left, lit below and right; raised the reverse.
+        gfx::Color outer = (sunkenOuter == litSide) ? e.outerShade : e.outerLit;
+        gfx::Color inner = (sunkenInner == litSide) ? e.innerShade : e.innerLit;
+        if (w[i] < 2) {
+          band(i, 0, 1, outer);
+        } else {
+          band(i, 0, 0.5, outer);
+          band(i, 0.5, 1, inner);
+        }
+        break;
+      }
+      default:
+        band(i, 0, 1, color);
+        break;
+    }
+  }
+}
 
 // A count attribute ("size", "rows"): its leading digits, limited; `fallback` when there
 // are none or they read 0.
@@ -157,10 +403,75 @@ enum class ControlKind { TextField, Check, PushButton, File, DropDown, ListBox, 
 // its padding and border.
 class ControlBox final : public lh::html_tag {
  public:
-  ControlBox(const std::shared_ptr<lh::document>& doc, ControlKind kind, lh::string_map attributes)
-      : html_tag(doc), kind_(kind), attributes_(std::move(attributes)) {}
+  ControlBox(const std::shared_ptr<lh::document>& doc, ControlKind kind, lh::string_map attributes,
+             const Element* element)
+      : html_tag(doc), kind_(kind), attributes_(std::move(attributes)), element_(element) {}
 
   bool is_replaced() const override { return true; }
+  // What a control holds (options, a button's content) is drawn by the control.
+  void draw_children(lh::uint_ptr, int, int, const lh::position*, lh::draw_flag, int) override {}
+
+  void draw(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
+    auto* container = static_cast<Container*>(get_document()->container());
+    const layout::PaintCanvas* c = container->Canvas();
+    if (!c) return;
+    // A replaced element draws its own background and borders.
+    draw_background(hdc, x, y, clip);
+    lh::position pos = m_pos;
+    pos.x += x;
+    pos.y += y;
+    gfx::RectD box{double(pos.x - m_padding.left), double(pos.y - m_padding.top),
+                   double(pos.x + pos.width + m_padding.right), double(pos.y + pos.height + m_padding.bottom)};
+    if (c->Outside(box)) return;
+    lh::font_metrics fm;
+    lh::uint_ptr font = get_font(&fm);
+    layout::ControlState state;
+    if (const gfx::TextFont* f = container->Font(font)) state.font = *f;
+    state.lineHeight = std::max(1, fm.height);
+    state.color = ColorOf(get_color("color", true, lh::web_color(0, 0, 0)));
+    state.disabled = attributes_.count("disabled") > 0;
+    state.checked = attributes_.count("checked") > 0;
+    std::string type = AsciiLower(Text("type"));
+    switch (kind_) {
+      case ControlKind::TextField:
+        state.look = type == "password" ? layout::ControlLook::Password : layout::ControlLook::TextField;
+        state.text = platform::FromUtf8(Text("value"));
+        break;
+      case ControlKind::Check:
+        state.look = type == "radio" ? layout::ControlLook::Radio : layout::ControlLook::CheckBox;
+        break;
+      case ControlKind::PushButton:
+        state.look = layout::ControlLook::PushButton;
+        state.text = platform::FromUtf8(Label());
+        break;
+      case ControlKind::File:
+        state.look = layout::ControlLook::File;
+        break;
+      case ControlKind::DropDown:
+      case ControlKind::ListBox: {
+        state.look = kind_ == ControlKind::DropDown ? layout::ControlLook::DropDown : layout::ControlLook::ListBox;
+        bool any = false;
+        if (element_)
+          ForEachDescendant(*element_, [&](const Node& n) {
+            const Element* o = As<Element>(const_cast<Node*>(&n));
+            if (!o || !o->Is(Tag::Option)) return;
+            std::u16string t = o->TextContent();
+            std::erase_if(t, [](char16_t ch) { return ch == u'\r' || ch == u'\n'; });
+            state.rows.push_back(std::move(t));
+            state.selected.push_back(o->HasAttribute(u"selected"));
+            any = any || state.selected.back();
+          });
+        // A single-choice list without a selected option shows its first.
+        if (!any && kind_ == ControlKind::DropDown && !state.selected.empty()) state.selected[0] = true;
+        break;
+      }
+      case ControlKind::TextArea:
+        state.look = layout::ControlLook::TextArea;
+        if (element_) state.text = element_->TextContent();
+        break;
+    }
+    layout::PaintControl(state, box, std::min({m_padding.left, m_padding.top}) * 1.0, *c);
+  }
 
   int render(int x, int y, int max_width, bool) override {
     calc_outlines(max_width);
@@ -186,6 +497,17 @@ class ControlBox final : public lh::html_tag {
     return it == attributes_.end() ? std::string() : it->second;
   }
 
+  // A push button's label: its value, the default of its type, else its content.
+  std::string Label() {
+    std::string label = Text("value");
+    if (label.empty()) {
+      std::string type = AsciiLower(Text("type"));
+      label = type == "reset" ? "Reset" : type == "submit" ? "Submit Query" : "";
+    }
+    if (label.empty()) get_text(label);
+    return label;
+  }
+
   struct Extent {
     int width, height;
   };
@@ -203,15 +525,7 @@ class ControlBox final : public lh::html_tag {
       case ControlKind::Check:
         return {13, 13};
       case ControlKind::PushButton: {
-        std::string label = Text("value");
-        if (label.empty()) {
-          std::string type = Text("type");
-          label = type == "reset" ? "Reset" : type == "submit" ? "Submit Query" : "";
-        }
-        std::string inner;
-        get_text(inner);
-        if (label.empty()) label = inner;
-        return {width(label), line};
+        return {width(Label()), line};
       }
       case ControlKind::File:
         return {Attribute("size", 20, 4096) * ch + 80, line};
@@ -235,11 +549,58 @@ class ControlBox final : public lh::html_tag {
 
   ControlKind kind_;
   lh::string_map attributes_;
+  const Element* element_;
+};
+
+// A picture: the host's bitmap stretched over the content box, or the broken-picture frame
+// when the host has none for its address.
+class ImageBox final : public lh::el_image {
+ public:
+  using el_image::el_image;
+  void draw(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
+    auto* container = static_cast<Container*>(get_document()->container());
+    const layout::PaintCanvas* c = container->Canvas();
+    if (!c) return;
+    draw_background(hdc, x, y, clip);
+    gfx::RectD box = RectOf(m_pos);
+    box = {box.left + x, box.top + y, box.right + x, box.bottom + y};
+    if (c->Outside(box)) return;
+    if (const gfx::Bitmap* b = container->Picture(get_attr("src", ""), nullptr)) {
+      c->Image(*b, box);
+      return;
+    }
+    gfx::TextFont font;
+    if (const gfx::TextFont* f = container->Font(get_font())) font = *f;
+    layout::PaintBrokenImage(box, platform::FromUtf8(get_attr("alt", "")), font, *c);
+  }
+};
+
+// A VML element: the outermost one of a drawing paints the drawing (its group with what
+// that holds) over its content box; the elements inside paint nothing of their own.
+class VmlBox final : public lh::html_tag {
+ public:
+  VmlBox(const std::shared_ptr<lh::document>& doc, const Element* element) : html_tag(doc), element_(element) {}
+  void draw_children(lh::uint_ptr, int, int, const lh::position*, lh::draw_flag, int) override {}
+  void draw(lh::uint_ptr, int x, int y, const lh::position*) override {
+    auto* container = static_cast<Container*>(get_document()->container());
+    const layout::PaintCanvas* c = container->Canvas();
+    if (!c || !element_) return;
+    if (lh::element::ptr p = parent(); p && dynamic_cast<VmlBox*>(p.get())) return;
+    gfx::RectD box = RectOf(m_pos);
+    box = {box.left + x, box.top + y, box.right + x, box.bottom + y};
+    if (c->Outside(box)) return;
+    layout::PaintVmlGroup(*element_, box, *c);
+  }
+
+ private:
+  const Element* element_;
 };
 
 std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
                                                        const std::shared_ptr<lh::document>& doc) {
   std::string_view name = tag ? tag : "";
+  if (name == "img") return std::make_shared<ImageBox>(doc);
+  if (creating && layout::IsVmlElement(*creating)) return std::make_shared<VmlBox>(doc, creating);
   auto attr = [&](const char* n) {
     auto it = attributes.find(n);
     std::string v = it == attributes.end() ? std::string() : it->second;
@@ -265,7 +626,7 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
   } else {
     return nullptr;
   }
-  return std::make_shared<ControlBox>(doc, kind, attributes);
+  return std::make_shared<ControlBox>(doc, kind, attributes, creating);
 }
 
 // Attributes whose values litehtml reads as lengths: their numbers are clamped.
@@ -518,7 +879,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         continue;
       }
       std::u16string tag = AsciiLower(e->TagName());
+      container.creating = e;
       lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), AttributesOf(*e));
+      container.creating = nullptr;
       // A table takes only its sections and caption; what it refuses has no box.
       if (!el || !item.parent->appendChild(el)) continue;
       boxOf[e] = el.get();
@@ -722,6 +1085,78 @@ double LitehtmlLayout::Zoom() {
 }
 
 void LitehtmlLayout::ensureLayout() { impl_->Ensure(); }
+
+void LitehtmlLayout::SetPictureSource(PictureSource pictures) { impl_->container.pictures = std::move(pictures); }
+
+void LitehtmlLayout::PaintContent(const layout::PaintCanvas& page, const gfx::RectD& area) {
+  Impl& m = *impl_;
+  m.Ensure();
+  if (!m.page || !m.page->root()) return;
+  m.container.canvases.assign(1, page);
+  lh::position clip(int(std::floor(area.left)), int(std::floor(area.top)), int(std::ceil(area.right)) - int(std::floor(area.left)),
+                    int(std::ceil(area.bottom)) - int(std::floor(area.top)));
+  m.page->draw(0, 0, 0, &clip);
+  m.container.canvases.clear();
+}
+
+int LitehtmlLayout::PageWidth() {
+  impl_->Ensure();
+  return impl_->ExtentWidth();
+}
+
+int LitehtmlLayout::PageHeight() {
+  impl_->Ensure();
+  return impl_->ExtentHeight();
+}
+
+POINT LitehtmlLayout::ScrollPosition() {
+  impl_->Ensure();
+  return POINT{impl_->scrollLeft, impl_->scrollTop};
+}
+
+void LitehtmlLayout::TextParts(const Point& start, const Point& end, const std::function<void(const TextPart&)>& visit) {
+  if (!start.node || !end.node || ComparePoints(start, end) >= 0) return;
+  Impl& m = *impl_;
+  m.Ensure();
+  for (const Impl::Piece& p : m.pieces) {
+    if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;
+    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
+    if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) continue;
+    int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
+    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
+    if (b <= a) continue;
+    lh::position pos = p.el->get_placement();
+    int left = int(std::lround(m.PrefixWidth(p, a))), right = int(std::lround(m.PrefixWidth(p, b)));
+    TextPart part;
+    part.box = LayoutRect{LONG(pos.x + left - m.scrollLeft), LONG(pos.y - m.scrollTop), LONG(right - left),
+                          LONG(pos.height)};
+    part.text = p.text->Data().substr(size_t(p.offset + a), size_t(b - a));
+    if (const gfx::TextFont* f = m.container.Font(p.el->get_font())) part.font = *f;
+    part.textTop = LONG(m.container.TextTop(p.el->get_font(), pos) - m.scrollTop);
+    visit(part);
+  }
+}
+
+bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
+  POINT at{};
+  if (!CaretLocation(node, offset, at)) return false;
+  Impl& m = *impl_;
+  LONG height = 0;
+  if (Text* t = As<Text>(&node)) {
+    auto it = m.piecesOfText.find(t);
+    if (it != m.piecesOfText.end())
+      for (size_t i : it->second) {
+        const Impl::Piece& p = m.pieces[i];
+        if (offset >= p.offset && offset <= p.offset + p.length && !p.el->skip()) {
+          height = p.el->get_placement().height;
+          break;
+        }
+      }
+  }
+  if (height <= 0) height = 16;
+  bar = LayoutRect{at.x, at.y, 1, height};
+  return true;
+}
 int LitehtmlLayout::LayoutCount() const { return impl_->layouts; }
 
 bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {

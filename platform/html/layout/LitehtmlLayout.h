@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/gfx/Surface.h"
+#include "platform/html/layout/PaintCanvas.h"
 #include "platform/html/mshtml/EditEngine.h"
 
 namespace html {
@@ -38,6 +39,30 @@ class LitehtmlLayout final : public ILayoutProvider {
   // anything: pictures the host does not size measure 0 unless the page sizes them.
   using ImageSizer = std::function<bool(std::u16string_view src, std::u16string_view base, int& width, int& height)>;
   void SetImageSizer(ImageSizer sizer);
+  // The host's picture for an address the page names (IMG, backgrounds, list images), as
+  // for the sizer; null when it has none (an IMG then draws the broken-picture frame).
+  using PictureSource = std::function<const gfx::Bitmap*(std::u16string_view src, std::u16string_view base)>;
+  void SetPictureSource(PictureSource pictures);
+
+  // Paints the page's content (text, backgrounds, borders, list markers, form controls,
+  // pictures and VML drawings) through `page`, a canvas in the unzoomed, unscrolled page's
+  // CSS pixels; `area` (the same coordinates) bounds what needs painting.
+  void PaintContent(const layout::PaintCanvas& page, const gfx::RectD& area);
+  // The page's size in CSS pixels and its scroll position.
+  int PageWidth();
+  int PageHeight();
+  POINT ScrollPosition();
+  // A piece of laid-out text between two points: its client box (CSS pixels), the text
+  // of that part, its font, and the top of the text's box.
+  struct TextPart {
+    LayoutRect box;
+    std::u16string text;
+    gfx::TextFont font;
+    LONG textTop = 0;
+  };
+  void TextParts(const Point& start, const Point& end, const std::function<void(const TextPart&)>& visit);
+  // The caret's bar before a text position: its client top and the height of its line.
+  bool CaretBar(Node& node, int offset, LayoutRect& bar);
 
   // The view's size in pixels; the page is laid out at its width divided by the zoom.
   void SetViewSize(int width, int height);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/html/dom/Node.h"
+#include "platform/html/dom/Editing.h"
 #include "platform/html/dom/Range.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
@@ -132,5 +133,22 @@ std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc);
 int FireElementEvent(Element& e, DISPID id);
 // For the paint step: the painters of the behaviours attached to the element.
 std::vector<IHTMLPainter*> PaintersOf(Element& e);
+// Every painter of the document with its element, in the order the behaviours were added
+// (no references added).
+struct ElementPainter {
+  Element* element;
+  IHTMLPainter* painter;
+};
+std::vector<ElementPainter> PaintersOf(Document& doc);
+// What a painter's IHTMLPaintSite::InvalidateRect asks for: its element, and the
+// rectangle in the painter's coordinates (null: the whole element). The control that
+// shows the document repaints that area at its next paint.
+using PaintInvalidation = std::function<void(Element& e, const RECT* rect)>;
+void SetPaintInvalidation(Document& doc, PaintInvalidation invalidate);
+
+// For the paint step: the document's editing state (selection, caret, the switches of its
+// design-mode marks) and the element that has the focus (null for none).
+EditContext& EditingOf(Document& doc);
+Element* FocusedElementOf(Document& doc);
 
 }  // namespace html

@@ -516,6 +516,7 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
   std::vector<BehaviorEntry> behaviors;
   LONG nextCookie = 1;
   HostCommandHandler host;
+  PaintInvalidation invalidate;
   ILayoutProvider* layout = nullptr;
 };
 
@@ -688,7 +689,11 @@ class BehaviorSite final : public ComObject<IElementBehaviorSite, IHTMLPaintSite
   HRESULT GetElement(IHTMLElement** element) override { return OutNodeAs(element_.get(), IID_IHTMLElement, element); }
   HRESULT RegisterNotification(LONG) override { return S_OK; }
   HRESULT InvalidatePainterInfo() override { return S_OK; }
-  HRESULT InvalidateRect(void*) override { return S_OK; }
+  HRESULT InvalidateRect(void* rect) override {
+    if (auto& invalidate = DocEdit(element_->OwnerDocument()).invalidate)
+      invalidate(*element_, static_cast<const RECT*>(rect));
+    return S_OK;
+  }
   HRESULT TransformLocalToGlobal(POINT local, POINT* global) override {
     if (!global) return E_POINTER;
     *global = local;
@@ -814,6 +819,19 @@ int FireElementEvent(Element& e, DISPID id) {
   }
   return int(sinks.size());
 }
+
+std::vector<ElementPainter> PaintersOf(Document& doc) {
+  std::vector<ElementPainter> out;
+  for (auto& b : detail::DocEdit(doc).behaviors)
+    if (b.painter) out.push_back({b.element.get(), b.painter});
+  return out;
+}
+
+void SetPaintInvalidation(Document& doc, PaintInvalidation invalidate) {
+  detail::DocEdit(doc).invalidate = std::move(invalidate);
+}
+
+EditContext& EditingOf(Document& doc) { return detail::EditOf(doc); }
 
 std::vector<IHTMLPainter*> PaintersOf(Element& e) {
   std::vector<IHTMLPainter*> out;

@@ -11,6 +11,7 @@
 // IProvideClassInfo2 and IConnectionPointContainer. Without layout, geometry fails
 // (moveToPoint, GetLocation) or reads 0.
 
+#include "platform/base/TextMetrics.h"  // SIZE
 #include "platform/html/mshtml/MsHtml.h"
 
 namespace html::detail {
@@ -62,6 +63,18 @@ struct POINT {
   LONG x;
   LONG y;
 };
+
+// Left and top inside, right and bottom outside.
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+
+// The device context a painter draws on: a gfx::DeviceContext of the canvas, which a
+// TCanvas and a gfx::Graphics accept. Opaque to this layer.
+using HDC = void*;
 
 struct IHTMLTxtRange;
 struct IMarkupPointer;
@@ -320,10 +333,33 @@ struct IHTMLPaintSite : IDispatch {
   virtual HRESULT TransformLocalToGlobal(POINT local, POINT* global) = 0;
 };
 
-// What the layout step calls to paint a behaviour's element (issue of the renderer).
+// What a painter asks of the paint step: HTMLPAINTER_* flags, its place in the z-order,
+// and how far it draws outside the element's border box.
+constexpr LONG HTMLPAINTER_OPAQUE = 0x1;
+constexpr LONG HTMLPAINTER_TRANSPARENT = 0x2;
+constexpr LONG HTMLPAINTER_NOPHYSICALCLIP = 0x10;
+constexpr LONG HTMLPAINTER_HITTEST = 0x20;
+constexpr LONG HTMLPAINT_ZORDER_NONE = 0;
+constexpr LONG HTMLPAINT_ZORDER_REPLACE_ALL = 1;
+constexpr LONG HTMLPAINT_ZORDER_BELOW_CONTENT = 4;
+constexpr LONG HTMLPAINT_ZORDER_ABOVE_CONTENT = 7;
+struct HTML_PAINTER_INFO {
+  LONG lFlags;
+  LONG lZOrder;
+  IID iidDrawObject;
+  RECT rcExpand;
+};
+
+// What the paint step calls to paint a behaviour's element. Draw gets the element's
+// border box grown by the expansion, and the area to update, in client pixels of the
+// view; `dc` is the HDC above.
 struct IHTMLPainter : IDispatch {
-  virtual HRESULT Draw(void* bounds, void* update, LONG drawFlags, void* dc, void* drawObject) = 0;
-  virtual HRESULT OnResize(LONG cx, LONG cy) = 0;
+  virtual HRESULT Draw(RECT bounds, RECT update, LONG drawFlags, HDC dc, void* drawObject) = 0;
+  virtual HRESULT OnResize(SIZE size) = 0;
+  virtual HRESULT GetPainterInfo(HTML_PAINTER_INFO* info) = 0;
+  // A point from the top-left corner of the painter's bounds: whether it hits the
+  // painter and, when it does, which part.
+  virtual HRESULT HitTestPoint(POINT point, BOOL* hit, LONG* partId) = 0;
 };
 
 // ---- The default event source of elements ---------------------------------------------

@@ -620,8 +620,10 @@ struct Behavior : html::detail::ComObject<IElementBehavior, IHTMLPainter> {
     log.lines.push_back("detach");
     return S_OK;
   }
-  HRESULT Draw(void*, void*, LONG, void*, void*) override { return S_OK; }
-  HRESULT OnResize(LONG, LONG) override { return S_OK; }
+  HRESULT Draw(RECT, RECT, LONG, HDC, void*) override { return S_OK; }
+  HRESULT OnResize(SIZE) override { return S_OK; }
+  HRESULT GetPainterInfo(HTML_PAINTER_INFO*) override { return E_NOTIMPL; }
+  HRESULT HitTestPoint(POINT, BOOL*, LONG*) override { return E_NOTIMPL; }
   void* Find(REFIID riid) override {
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior) return static_cast<IElementBehavior*>(this);
     if (riid == IID_IHTMLPainter) return static_cast<IHTMLPainter*>(this);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -78,6 +79,32 @@ TEST_F(Pictures, ABitmapsCanvasDrawsOnItsPixels) {
   EXPECT_EQ(surface.Commands()[0].image.transparent, gfx::Color(255, 0, 0));
   target.StretchDraw(Rect(0, 0, 60, 20), bitmap);
   EXPECT_NEAR(surface.Commands()[1].imageDeviceQuad.points[2].x, 60, 0.5);
+}
+
+// A canvas given a painter's device context draws on its surface through its mapping:
+// here view pixels on a 192-dpi device, so 10 units are 20 pixels and 12 points 32 pixels.
+TEST_F(Pictures, ACanvasOnAHandedDeviceContext) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(200, 200, 192, 192));
+  gfx::DeviceContext dc(surface);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(1, 1);
+  dc.SetViewportExtEx(2, 2);
+  dc.SetViewportOrgEx(5, 7);
+  TCanvas canvas;
+  canvas.SetHandle(&dc);
+  ASSERT_TRUE(canvas.HandleAllocated());
+  canvas.Brush().SetColor(clRed);
+  canvas.FillRect(Rect(0, 0, 10, 10));
+  canvas.Font().SetSize(12);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.TextOut(0, 20, u"x");
+  ASSERT_EQ(surface.Commands().size(), 2u);
+  const auto& fill = surface.Commands()[0].device[0].points;
+  EXPECT_NEAR(fill[0].x, 5, 0.01);
+  EXPECT_NEAR(fill[2].x, 25, 0.01);
+  EXPECT_NEAR(surface.Commands()[1].textDeviceEm, 32, 0.5);
+  canvas.SetHandle(nullptr);
+  EXPECT_FALSE(canvas.HandleAllocated());
 }
 
 TEST_F(Pictures, APf16bitBitmapIsSavedAsA16BitBmp) {

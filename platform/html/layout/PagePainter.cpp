@@ -1,0 +1,280 @@
+#include "platform/html/layout/PagePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/html/browser/DocumentLayout.h"
+#include "platform/html/mshtml/ComSupport.h"
+
+namespace html::layout {
+
+namespace {
+
+gfx::RectD RectOf(const LayoutRect& r) {
+  return {double(r.left), double(r.top), double(r.left + r.width), double(r.top + r.height)};
+}
+
+bool IsFormControl(const Element& e) {
+  return e.Is(Tag::Input) || e.Is(Tag::Select) || e.Is(Tag::TextArea) || e.Is(Tag::Button);
+}
+
+std::u16string TypeOf(const Element& e) {
+  const std::u16string* t = e.GetAttribute(u"type");
+  return t ? AsciiLower(*t) : std::u16string();
+}
+
+// The document order of the elements that have painters.
+std::vector<ElementPainter> InDocumentOrder(Document& doc) {
+  std::vector<ElementPainter> painters = PaintersOf(doc);
+  if (painters.size() < 2) return painters;
+  std::unordered_map<const Element*, size_t> order;
+  size_t n = 0;
+  ForEachDescendant(doc, [&](const Node& node) {
+    if (node.IsElement()) order.emplace(static_cast<const Element*>(&node), n++);
+  });
+  std::stable_sort(painters.begin(), painters.end(), [&](const ElementPainter& a, const ElementPainter& b) {
+    auto ia = order.find(a.element), ib = order.find(b.element);
+    size_t oa = ia == order.end() ? SIZE_MAX : ia->second, ob = ib == order.end() ? SIZE_MAX : ib->second;
+    return oa < ob;
+  });
+  return painters;
+}
+
+// A device context whose logical units are the view's pixels, clipped to the update area.
+void ViewContext(gfx::DeviceContext& dc, const PaintRequest& request) {
+  const auto& m = request.viewToDevice.Elements();
+  constexpr int kExtent = 10000;
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(kExtent, kExtent);
+  dc.SetViewportExtEx(int(std::lround(kExtent * m[0])), int(std::lround(kExtent * m[3])));
+  dc.SetViewportOrgEx(int(std::lround(m[4])), int(std::lround(m[5])));
+  gfx::RectD viewDevice = request.viewToDevice.MapBounds({0, 0, request.viewWidth, request.viewHeight});
+  gfx::RectD clip = request.update ? request.update->Intersect(viewDevice) : viewDevice;
+  gfx::Rect deviceClip{int(std::floor(clip.left)), int(std::floor(clip.top)), int(std::ceil(clip.right)),
+                       int(std::ceil(clip.bottom))};
+  dc.SelectClipRgn(&deviceClip);
+}
+
+}  // namespace
+
+void PagePainter::PaintFrames(gfx::Surface& target, const PaintRequest& request) {
+  auto frames = detail::FramesOf(*doc_);
+  if (frames.empty()) return;
+  double zoom = layout_.Zoom();
+  gfx::DeviceContext dc(target);
+  ViewContext(dc, request);
+  for (auto [element, page] : frames) {
+    browser::DocumentLayout* frame = page ? browser::DocumentLayout::Of(*page) : nullptr;
+    LayoutRect box, client;
+    if (!frame || !element || !layout_.BoundingBox(*element, box) || !layout_.ClientBox(*element, client)) continue;
+    LONG left = LONG(std::lround((box.left + client.left) * zoom)),
+         top = LONG(std::lround((box.top + client.top) * zoom));
+    RECT bounds{left, top, left + LONG(std::lround(client.width * zoom)),
+                top + LONG(std::lround(client.height * zoom))};
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) continue;
+    int saved = dc.SaveDC();
+    dc.IntersectClipRect(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    frame->Draw(static_cast<HDC>(&dc), bounds);
+    dc.RestoreDC(saved);
+  }
+}
+
+void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
+  layout_.ensureLayout();
+  double zoom = layout_.Zoom();
+  POINT scroll = layout_.ScrollPosition();
+  gfx::Matrix clientToDevice = gfx::Matrix::Then(gfx::Matrix(zoom, 0, 0, zoom, 0, 0), request.viewToDevice);
+  gfx::Matrix pageToDevice = gfx::Matrix::Then(gfx::Matrix(1, 0, 0, 1, -scroll.x, -scroll.y), clientToDevice);
+  gfx::RectD viewDevice = request.viewToDevice.MapBounds({0, 0, request.viewWidth, request.viewHeight});
+  gfx::RectD clip = request.update ? request.update->Intersect(viewDevice) : viewDevice;
+  PaintCanvas client(target, clientToDevice, clip);
+  PaintCanvas page(target, pageToDevice, clip);
+
+  // The view's background, then the page over it.
+  PaintCanvas(target, request.viewToDevice, clip)
+      .FillRect({0, 0, request.viewWidth, request.viewHeight}, gfx::Color(0xFF, 0xFF, 0xFF));
+  drawn_.clear();
+  PaintPainters(target, request, true);
+  gfx::Matrix deviceToPage = pageToDevice;
+  gfx::RectD area{0, 0, 0, 0};
+  if (deviceToPage.Invert()) area = deviceToPage.MapBounds(clip);
+  layout_.PaintContent(page, area);
+  PaintFrames(target, request);
+  if (request.overlays) {
+    PaintZeroBorders(client);
+    PaintSelection(client, zoom);
+  }
+  PaintPainters(target, request, false);
+  if (request.overlays) {
+    PaintFocus(client);
+    PaintCaret(client, zoom, request.now);
+  }
+}
+
+void PagePainter::PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent) {
+  std::vector<ElementPainter> painters = InDocumentOrder(*doc_);
+  if (painters.empty()) return;
+  double zoom = layout_.Zoom();
+  gfx::DeviceContext dc(target);
+  ViewContext(dc, request);
+  gfx::RectD viewDevice = request.viewToDevice.MapBounds({0, 0, request.viewWidth, request.viewHeight});
+  gfx::RectD clip = request.update ? request.update->Intersect(viewDevice) : viewDevice;
+  gfx::Matrix deviceToView = request.viewToDevice;
+  gfx::RectD updateView{0, 0, request.viewWidth, request.viewHeight};
+  if (deviceToView.Invert()) updateView = deviceToView.MapBounds(clip);
+  RECT update{LONG(std::floor(updateView.left)), LONG(std::floor(updateView.top)), LONG(std::ceil(updateView.right)),
+              LONG(std::ceil(updateView.bottom))};
+  for (const ElementPainter& p : painters) {
+    ILayoutProvider* provider = &layout_;
+    LayoutRect box;
+    if (!provider->BoundingBox(*p.element, box)) continue;
+    HTML_PAINTER_INFO info{};
+    info.lZOrder = HTMLPAINT_ZORDER_ABOVE_CONTENT;
+    if (FAILED(p.painter->GetPainterInfo(&info))) {
+      info = HTML_PAINTER_INFO{};
+      info.lZOrder = HTMLPAINT_ZORDER_ABOVE_CONTENT;
+    }
+    if ((info.lZOrder == HTMLPAINT_ZORDER_BELOW_CONTENT) != belowContent) continue;
+    SIZE size{LONG(std::lround(box.width * zoom)), LONG(std::lround(box.height * zoom))};
+    auto known = sizes_.find(p.painter);
+    if (known == sizes_.end() || known->second.cx != size.cx || known->second.cy != size.cy) {
+      sizes_[p.painter] = size;
+      p.painter->OnResize(size);
+    }
+    LONG left = LONG(std::lround(box.left * zoom)), top = LONG(std::lround(box.top * zoom));
+    RECT bounds{left - info.rcExpand.left, top - info.rcExpand.top, left + size.cx + info.rcExpand.right,
+                top + size.cy + info.rcExpand.bottom};
+    drawn_.push_back({p.element, p.painter, bounds, info.lFlags});
+    if (bounds.right <= update.left || bounds.left >= update.right || bounds.bottom <= update.top ||
+        bounds.top >= update.bottom)
+      continue;
+    int saved = dc.SaveDC();
+    p.painter->Draw(bounds, update, 0, static_cast<HDC>(&dc), nullptr);
+    dc.RestoreDC(saved);
+  }
+}
+
+bool PagePainter::HitTest(LONG x, LONG y, PainterHit& hit) {
+  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+    if (!(it->flags & HTMLPAINTER_HITTEST)) continue;
+    if (x < it->bounds.left || x >= it->bounds.right || y < it->bounds.top || y >= it->bounds.bottom) continue;
+    PainterHit h;
+    h.element = it->element;
+    h.painter = it->painter;
+    h.local = POINT{x - it->bounds.left, y - it->bounds.top};
+    h.result = it->painter->HitTestPoint(h.local, &h.hit, &h.part);
+    if (!h.hit) continue;
+    lastHit_ = h;
+    hit = h;
+    return true;
+  }
+  return false;
+}
+
+void PagePainter::PaintSelection(const PaintCanvas& client, double zoom) {
+  EditContext& edit = EditingOf(*doc_);
+  if (edit.Type() == EditContext::SelectionType::Text) {
+    for (const Segment& s : edit.Segments()) {
+      if (s.element || !s.start || !s.end) continue;
+      Point a = s.start->Get(), b = s.end->Get();
+      if (ComparePoints(a, b) > 0) std::swap(a, b);
+      layout_.TextParts(a, b, [&](const LitehtmlLayout::TextPart& part) {
+        gfx::RectD r = RectOf(part.box);
+        client.FillRect(r, kHighlight);
+        client.ClippedTo(r).Text(part.font, part.text, {r.left, double(part.textTop)}, kHighlightText);
+      });
+    }
+    return;
+  }
+  if (edit.Type() != EditContext::SelectionType::Control) return;
+  // Eight handles of seven view pixels around each selected element; the first element
+  // (the primary one) has black handles, the others white ones.
+  double h = 7 / zoom;
+  bool primary = true;
+  for (const Segment& s : edit.Segments()) {
+    if (!s.element) continue;
+    LayoutRect box;
+    if (!layout_.BoundingBox(*s.element, box)) continue;
+    gfx::RectD r = RectOf(box);
+    double xs[3] = {r.left - h, (r.left + r.right - h) / 2, r.right};
+    double ys[3] = {r.top - h, (r.top + r.bottom - h) / 2, r.bottom};
+    client.FrameRect({r.left - 1 / zoom, r.top - 1 / zoom, r.right + 1 / zoom, r.bottom + 1 / zoom},
+                     gfx::Color(0x80, 0x80, 0x80), 1 / zoom, LineStyle::Dotted);
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        if (i == 1 && j == 1) continue;
+        gfx::RectD handle{xs[i], ys[j], xs[i] + h, ys[j] + h};
+        client.FillRect(handle, primary ? gfx::Color(0, 0, 0) : gfx::Color(0xFF, 0xFF, 0xFF));
+        client.FrameRect(handle, primary ? gfx::Color(0xFF, 0xFF, 0xFF) : gfx::Color(0, 0, 0), 1 / zoom);
+      }
+    primary = false;
+  }
+}
+
+void PagePainter::PaintZeroBorders(const PaintCanvas& client) {
+  if (!doc_->DesignMode() || !EditingOf(*doc_).showZeroBorders) return;
+  ForEachDescendant(*doc_, [&](const Node& n) {
+    if (!n.IsElement()) return;
+    Element& e = const_cast<Element&>(static_cast<const Element&>(n));
+    if (!e.Is(Tag::Table) && !e.Is(Tag::Td) && !e.Is(Tag::Th)) return;
+    static constexpr std::u16string_view kSides[] = {u"border-left-width", u"border-top-width", u"border-right-width",
+                                                     u"border-bottom-width"};
+    for (auto side : kSides) {
+      std::u16string w;
+      if (!layout_.ComputedStyle(e, side, w) || (w != u"0px" && !w.empty())) return;
+    }
+    LayoutRect box;
+    if (!layout_.BoundingBox(e, box)) return;
+    client.FrameRect(RectOf(box), gfx::Color(0xC0, 0xC0, 0xC0), 1, LineStyle::Dotted);
+  });
+}
+
+void PagePainter::PaintFocus(const PaintCanvas& client) {
+  if (EditingOf(*doc_).disableEditFocusUi) return;
+  Element* e = FocusedElementOf(*doc_);
+  if (!e || !IsFormControl(*e)) return;
+  std::u16string type = TypeOf(*e);
+  bool button = e->Is(Tag::Button) || type == u"button" || type == u"submit" || type == u"reset";
+  bool check = type == u"checkbox" || type == u"radio";
+  if (!button && !check) return;  // text controls show the caret instead
+  LayoutRect box;
+  if (!layout_.BoundingBox(*e, box)) return;
+  gfx::RectD r = RectOf(box);
+  double in = button ? 3 : -1;
+  client.FrameRect({r.left + in, r.top + in, r.right - in, r.bottom - in}, gfx::Color(0, 0, 0), 1, LineStyle::Dotted);
+}
+
+std::optional<RECT> PagePainter::CaretRect() {
+  EditContext& edit = EditingOf(*doc_);
+  if (!edit.caretVisible || edit.disableEditFocusUi || !edit.Caret().IsSet() ||
+      edit.Type() == EditContext::SelectionType::Control)
+    return std::nullopt;
+  // Selected text shows in the highlight colours, without the caret.
+  for (const Segment& seg : edit.Segments())
+    if (!seg.element && seg.start && seg.end && ComparePoints(seg.start->Get(), seg.end->Get()) != 0)
+      return std::nullopt;
+  Point at = edit.Caret().Get();
+  LayoutRect bar;
+  if (!layout_.CaretBar(*at.node, at.offset, bar)) return std::nullopt;
+  double zoom = layout_.Zoom();
+  LONG x = LONG(std::lround(bar.left * zoom)), y = LONG(std::lround(bar.top * zoom));
+  return RECT{x, y, x + 1, y + LONG(std::lround(bar.height * zoom))};
+}
+
+void PagePainter::PaintCaret(const PaintCanvas& client, double zoom, uint32_t now) {
+  EditContext& edit = EditingOf(*doc_);
+  if (edit.Caret().IsSet()) {
+    Point at = edit.Caret().Get();
+    // A caret that moved shows at once and blinks from there.
+    if (at.node != caretAt_.node || at.offset != caretAt_.offset) {
+      caretAt_ = at;
+      RestartBlink(now);
+    }
+  }
+  std::optional<RECT> bar = CaretRect();
+  if (!bar || !CaretShown(now)) return;
+  client.FillRect({bar->left / zoom, bar->top / zoom, bar->right / zoom, bar->bottom / zoom}, gfx::Color(0, 0, 0));
+}
+
+}  // namespace html::layout

@@ -1,0 +1,93 @@
+#pragma once
+// Painting a laid-out page onto a surface: the page's content under the one transform
+// that takes the page's pixels through the document's scroll position and the body's zoom
+// to the target's device pixels, the pages of its frames in their boxes, then what lies
+// over it in the document's order: the painters of behaviours, the selection (text in the highlight colours, grab
+// handles around selected controls), the dotted outlines of borderless tables and cells in design mode, the focus
+// rectangle and the caret.
+//
+// Painting runs on the user-interface thread. The painter keeps what the next paint and
+// the hit testing need: the sizes painters were last told (OnResize comes when an element's
+// size changes), the bounds each painter drew in, the latest painter hit and the caret's
+// blink phase on the timer clock.
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/Surface.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/EditEngine.h"
+
+namespace html::layout {
+
+// The caret is shown and hidden in turn for this long (the system's blink time).
+constexpr uint32_t kCaretBlinkMs = 530;
+
+struct PaintRequest {
+  // View pixels (the control's client pixels) to the target's device pixels.
+  gfx::Matrix viewToDevice;
+  // The view's size in view pixels: what is painted (the background first).
+  double viewWidth = 0, viewHeight = 0;
+  // The part of the target to paint, in device pixels; none: the whole view.
+  std::optional<gfx::RectD> update;
+  // Selection, caret, focus rectangle and design marks (off for pictures and prints;
+  // painters of behaviours paint either way).
+  bool overlays = true;
+  // The timer clock's time (milliseconds) for the caret's blink.
+  uint32_t now = 0;
+};
+
+// The latest answer of a painter to a hit test.
+struct PainterHit {
+  Element* element = nullptr;
+  IHTMLPainter* painter = nullptr;
+  POINT local{0, 0};  // from the top-left corner of the painter's bounds
+  BOOL hit = 0;
+  LONG part = 0;
+  HRESULT result = S_OK;
+};
+
+class PagePainter {
+ public:
+  PagePainter(Document& doc, LitehtmlLayout& layout) : doc_(&doc), layout_(layout) {}
+
+  void Paint(gfx::Surface& target, const PaintRequest& request);
+
+  // Asks the painters that hit-test, topmost first, whether the point (view pixels) hits
+  // them; the first that answers a hit is kept as the latest hit. False when none does.
+  bool HitTest(LONG x, LONG y, PainterHit& hit);
+  const std::optional<PainterHit>& LastHit() const { return lastHit_; }
+
+  // Whether the caret shows at `now`: on for a blink time from its last move, then off.
+  bool CaretShown(uint32_t now) const { return ((now - blinkStart_) / kCaretBlinkMs) % 2 == 0; }
+  void RestartBlink(uint32_t now) { blinkStart_ = now; }
+  // The caret's bar in view pixels, when the document has a caret to show.
+  std::optional<RECT> CaretRect();
+
+ private:
+  struct Drawn {
+    Element* element;
+    IHTMLPainter* painter;
+    RECT bounds;  // view pixels
+    LONG flags;
+  };
+  void PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent);
+  // The pages of the document's frames, each through its own layout into its frame's box.
+  void PaintFrames(gfx::Surface& target, const PaintRequest& request);
+  void PaintSelection(const PaintCanvas& client, double zoom);
+  void PaintZeroBorders(const PaintCanvas& client);
+  void PaintFocus(const PaintCanvas& client);
+  void PaintCaret(const PaintCanvas& client, double zoom, uint32_t now);
+
+  Ref<Document> doc_;
+  LitehtmlLayout& layout_;
+  std::unordered_map<const IHTMLPainter*, SIZE> sizes_;
+  std::vector<Drawn> drawn_;
+  std::optional<PainterHit> lastHit_;
+  uint32_t blinkStart_ = 0;
+  Point caretAt_{};
+};
+
+}  // namespace html::layout

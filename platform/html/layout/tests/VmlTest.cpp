@@ -1,0 +1,186 @@
+// VML drawings on the page: coordinate spaces of groups, the drawing elements with their
+// strokes and fills, shapes of shape types and text along a line, on the recording surface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/html/dom/Parser.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/layout/Vml.h"
+
+namespace {
+
+using gfx::Color;
+using gfx::CommandKind;
+using gfx::PointD;
+using gfx::RecordedCommand;
+namespace lay = html::layout;
+
+// A drawing painted on its own: the group `id` into the box given (page pixels).
+std::vector<RecordedCommand> Draw(const std::string& markup, gfx::RectD box = {0, 0, 200, 100}) {
+  auto doc = html::ParseDocument("<body>" + markup + "</body>");
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(400, 400));
+  html::Element* g = doc->FindById(u"g");
+  EXPECT_NE(g, nullptr);
+  if (g) lay::PaintVmlGroup(*g, box, lay::PaintCanvas(surface, gfx::Matrix()));
+  return surface.Commands();
+}
+
+std::vector<PointD> Points(const RecordedCommand& c) {
+  return c.device.empty() ? std::vector<PointD>{} : c.device[0].points;
+}
+
+void ExpectPoints(const RecordedCommand& c, std::vector<PointD> expected) {
+  auto got = Points(c);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x, expected[i].x, 0.01) << i;
+    EXPECT_NEAR(got[i].y, expected[i].y, 0.01) << i;
+  }
+}
+
+// A group maps its coordinate space (coordsize from coordorigin) onto its box; a nested
+// group places its own space at its style's box in its parent's units.
+TEST(Vml, GroupsMapTheirChildren) {
+  auto cs = Draw(
+      "<v:group id=g coordsize='1000,500' coordorigin='100,0'>"
+      "<v:line from='100,0' to='1100,500'><v:stroke weight='2' color='#FF0000'></v:stroke></v:line>"
+      "<v:group style='left:600;top:0;width:500;height:500' coordsize='10 10'>"
+      "<v:polyline points='0,0,10,10'><v:fill on='false'></v:fill></v:polyline></v:group>"
+      "</v:group>");
+  ASSERT_EQ(cs.size(), 2u);
+  ExpectPoints(cs[0], {{0, 0}, {200, 100}});
+  EXPECT_EQ(cs[0].stroke.color, Color(0xFF, 0, 0));
+  EXPECT_DOUBLE_EQ(cs[0].stroke.width, 2);      // page pixels whatever the scale
+  ExpectPoints(cs[1], {{100, 0}, {200, 100}});  // (600 - 100) / 5 = 100
+  EXPECT_EQ(cs[1].stroke.color, Color(0, 0, 0));
+}
+
+// Strokes: weight, colour, dash style, opacity as a percentage, and "on"; fills: colour
+// and "on"; VML's defaults otherwise (black strokes, white fills).
+TEST(Vml, StrokesAndFills) {
+  auto cs = Draw(
+      "<v:group id=g coordsize='200,100'>"
+      "<v:polyline points='0,0,10,0,10,10'><v:stroke weight='3' color='#00FF00' dashstyle='dash' "
+      "opacity='50%'></v:stroke><v:fill on='false'></v:fill></v:polyline>"
+      "<v:rect style='left:10;width:11;top:20;height:5'><v:stroke weight='1' color='blue'></v:stroke>"
+      "<v:fill color='#FFD700'></v:fill></v:rect>"
+      "<v:rect style='left:0;width:5;top:0;height:5'><v:stroke on='false'></v:stroke>"
+      "<v:fill on='false'></v:fill></v:rect>"
+      "<v:rect style='left:0;width:5;top:0;height:5'></v:rect>"
+      "<v:line from='0,0' to='5,5'><v:stroke on='f'></v:stroke></v:line></v:group>");
+  ASSERT_EQ(cs.size(), 5u);
+  EXPECT_EQ(cs[0].kind, CommandKind::Stroke);
+  EXPECT_EQ(cs[0].stroke.color, Color(0x80, 0, 0xFF, 0));
+  EXPECT_EQ(cs[0].stroke.dashPattern, (std::vector<float>{4, 3}));
+  EXPECT_DOUBLE_EQ(cs[0].stroke.width, 3);
+  ExpectPoints(cs[0], {{0, 0}, {10, 0}, {10, 10}});
+  EXPECT_EQ(cs[1].kind, CommandKind::Fill);
+  EXPECT_EQ(cs[1].fill.color, Color(0xFF, 0xD7, 0));
+  ExpectPoints(cs[1], {{10, 20}, {21, 20}, {21, 25}, {10, 25}});
+  EXPECT_EQ(cs[2].kind, CommandKind::Stroke);
+  EXPECT_EQ(cs[2].stroke.color, Color(0, 0, 0xFF));
+  // The bare rectangle: a white fill and a black outline.
+  EXPECT_EQ(cs[3].fill.color, Color(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(cs[4].stroke.color, Color(0, 0, 0));
+}
+
+// Shapes of a type: the type's path in its coordsize, mapped onto the shape's box, filled
+// and outlined in the shape's colours; a self-closed shape type serves as well.
+TEST(Vml, ShapesOfShapeTypes) {
+  auto cs = Draw(
+      "<v:shapetype id='TriangleUp' coordsize='100,100' path='m 0,75 l 50,0 l 100,75 xe'></v:shapetype>"
+      "<v:shapetype id='Square' coordsize='100 100' path='m 10,10 l 10,90 l 90,90 l 90,10 xe'/>"
+      "<v:group id=g coordsize='200,100'>"
+      "<v:shape style='left:10; width:20; top:30; height:20' type='#TriangleUp' fillcolor='#FF0000' "
+      "strokecolor='#FF0000'></v:shape>"
+      "<v:shape style='left:0;width:10;top:0;height:10' type='#Square' fillcolor='#008000' "
+      "strokecolor='#000080'></v:shape><v:shape type='#Missing'></v:shape></v:group>");
+  ASSERT_EQ(cs.size(), 4u);
+  EXPECT_EQ(cs[0].fill.color, Color(0xFF, 0, 0));
+  ExpectPoints(cs[0], {{10, 45}, {20, 30}, {30, 45}});
+  EXPECT_EQ(cs[1].kind, CommandKind::Stroke);
+  EXPECT_EQ(cs[2].fill.color, Color(0, 0x80, 0));
+  ExpectPoints(cs[2], {{1, 1}, {1, 9}, {9, 9}, {9, 1}});
+  EXPECT_EQ(cs[3].stroke.color, Color(0, 0, 0x80));
+}
+
+// Text along a line: the text path's string in its font, in the fill colour, placed by
+// its alignment and turned with the line.
+TEST(Vml, TextAlongALine) {
+  auto cs = Draw(
+      "<v:group id=g coordsize='200,100'>"
+      "<v:line from='0,50' to='200,50' filled='t' fillcolor='black' stroked='f'>"
+      "<v:fill color='#800080'></v:fill><v:stroke></v:stroke><v:path textpathok='t'></v:path>"
+      "<v:textpath style='font: 12pt Arial; v-text-align:center' on='t' string='Title'></v:textpath>"
+      "</v:line><v:line from='100,100' to='100,0'><v:path textpathok='t'></v:path>"
+      "<v:textpath style='font: 9pt Tahoma; v-text-align:left' on='t' string='Up'></v:textpath>"
+      "</v:line></v:group>");
+  ASSERT_EQ(cs.size(), 2u);
+  EXPECT_EQ(cs[0].kind, CommandKind::Text);
+  EXPECT_EQ(cs[0].text.text, u"Title");
+  EXPECT_EQ(cs[0].text.color, Color(0x80, 0, 0x80));
+  EXPECT_EQ(cs[0].text.font.family, u"Arial");
+  EXPECT_DOUBLE_EQ(cs[0].text.font.emSize, 16);              // 12 pt
+  EXPECT_NEAR(cs[0].textDeviceOrigin.x, 100 - 5 * 4, 0.01);  // centred: five characters of 8 px
+  EXPECT_NEAR(cs[0].textDeviceOrigin.y, 50 - 8, 0.01);
+  EXPECT_NEAR(cs[0].textAngle, 0, 0.01);
+  EXPECT_EQ(cs[1].text.text, u"Up");
+  EXPECT_NEAR(std::abs(cs[1].textAngle), 90, 0.01);  // reads upwards
+}
+
+// Inside the page: the outermost group draws into its box, scrolled with the page.
+TEST(Vml, DrawnInThePage) {
+  auto doc = html::ParseDocument(
+      "<body style='margin:0'><div style='height:10px'></div>"
+      "<div style='width:300px;height:100px'><v:group id=g "
+      "style='width:100%;height:100%' coordsize='600,200'><v:line from='0,0' "
+      "to='600,200'></v:line></v:group></div></body>");
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(400, 400));
+  html::LitehtmlLayout layout(*doc, surface, 400, 400);
+  layout.PaintContent(lay::PaintCanvas(surface, gfx::Matrix()), {0, 0, 400, 400});
+  auto strokes = std::count_if(surface.Commands().begin(), surface.Commands().end(),
+                               [](const RecordedCommand& c) { return c.kind == CommandKind::Stroke; });
+  ASSERT_EQ(strokes, 1);
+  const RecordedCommand& line = *std::find_if(surface.Commands().begin(), surface.Commands().end(),
+                                              [](const RecordedCommand& c) { return c.kind == CommandKind::Stroke; });
+  ExpectPoints(line, {{0, 10}, {300, 110}});
+}
+
+// The readers of attribute values, on good and hostile input.
+TEST(Vml, AttributeReaders) {
+  EXPECT_EQ(lay::VmlNumbers(u"1,2 3px,-4.5"), (std::vector<double>{1, 2, 3, -4.5}));
+  EXPECT_EQ(lay::VmlNumbers(u"99999999999999999999"), (std::vector<double>{1e7}));
+  EXPECT_EQ(lay::VmlNumbers(u"1,2,3", 2).size(), 2u);
+  auto path = lay::VmlPath(u"m 0,0 l 10,0 20,5 x e m 1,1 l 2,2 e");
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_EQ(path[0].points.size(), 3u);
+  EXPECT_TRUE(path[0].closed);
+  EXPECT_FALSE(path[1].closed);
+  EXPECT_TRUE(lay::VmlPath(u"l l x e garbage").empty());
+  EXPECT_EQ(lay::VmlColor(u"#1E90FF"), Color(0x1E, 0x90, 0xFF));
+  EXPECT_EQ(lay::VmlColor(u"#abc"), Color(0xAA, 0xBB, 0xCC));
+  EXPECT_EQ(lay::VmlColor(u"Green"), Color(0, 0x80, 0));
+  EXPECT_FALSE(lay::VmlColor(u"#12345G"));
+  EXPECT_DOUBLE_EQ(lay::VmlOpacity(u"50%"), 0.5);
+  EXPECT_DOUBLE_EQ(lay::VmlOpacity(u"32768f"), 0.5);
+  EXPECT_DOUBLE_EQ(lay::VmlOpacity(u"7"), 1);
+  EXPECT_TRUE(lay::VmlDashPattern(u"solid").empty());
+  EXPECT_EQ(lay::VmlDashPattern(u"longdashdotdot").size(), 6u);
+  EXPECT_EQ(lay::VmlDashPattern(u"2 1 1"), (std::vector<float>{2, 1, 1, 1}));
+  EXPECT_EQ(lay::VmlStyleLength(u"left: 5; width:10pt", u"width"), 40.0 / 3);
+  EXPECT_FALSE(lay::VmlStyleLength(u"left: 5", u"top"));
+}
+
+// Groups nested beyond the limit draw nothing, and do not exhaust the stack.
+TEST(Vml, DeepNestingIsBounded) {
+  std::string open, close;
+  for (int i = 0; i < 200; ++i)
+    open += "<v:group coordsize='10,10' style='left:0;top:0;width:10;height:10'>", close += "</v:group>";
+  auto cs = Draw("<v:group id=g coordsize='10,10'>" + open + "<v:line from='0,0' to='1,1'></v:line>" + close +
+                 "<v:line from='0,0' to='1,1'></v:line></v:group>");
+  EXPECT_EQ(cs.size(), 1u);
+}
+
+}  // namespace

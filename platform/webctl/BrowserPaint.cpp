@@ -1,0 +1,190 @@
+// The browser control on screen: its back buffer with the dirty areas painted again, the
+// caret's blink on the timer clock and the cursor under the mouse.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Diagnostics.h"
+#include "platform/base/TextMetrics.h"
+#include "platform/gfx/QtSurface.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Timers.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageLayout.h"
+
+namespace vcl {
+
+struct TCppWebBrowser::PaintState final : html::MutationObserver {
+  explicit PaintState(TCppWebBrowser& o) : owner(o) {
+    caret = new TTimer(&owner);
+    caret->SetInterval(html::layout::kCaretBlinkMs);
+    caret->SetEnabled(false);
+    caret->OnTimer = [this](TObject*) { Blink(); };
+  }
+  ~PaintState() { Watch(nullptr); }
+
+  // Follows the document the browser shows: its changes repaint the whole view.
+  void Watch(html::Document* d) {
+    if (d == doc.get()) return;
+    if (doc) {
+      doc->RemoveObserver(this);
+      html::SetPaintInvalidation(*doc, nullptr);
+    }
+    doc = html::Ref<html::Document>(d);
+    allDirty = true;
+    if (!doc) return;
+    doc->AddObserver(this);
+    html::SetPaintInvalidation(*doc, [this](html::Element& e, const RECT* r) { Invalidated(e, r); });
+  }
+  void OnMutation(const html::Mutation&) override {
+    allDirty = true;
+    owner.Invalidate();
+  }
+  void Invalidated(html::Element& e, const RECT* r) {
+    PageLayout* page = PageLayout::Of(*doc);
+    html::LayoutRect box;
+    if (!page || !page->Layout().BoundingBox(e, box)) {
+      allDirty = true;
+    } else {
+      double z = page->Layout().Zoom();
+      // The painter's part, else the element with room for painters' expansions.
+      constexpr int kRoom = 32;
+      gfx::RectD area =
+          r ? gfx::RectD{box.left * z + r->left, box.top * z + r->top, box.left * z + r->right, box.top * z + r->bottom}
+            : gfx::RectD{box.left * z - kRoom, box.top * z - kRoom, (box.left + box.width) * z + kRoom,
+                         (box.top + box.height) * z + kRoom};
+      Add(area);
+    }
+    owner.Invalidate();
+  }
+  void Add(const gfx::RectD& area) {
+    if (area.IsEmpty()) return;
+    dirty = dirty ? gfx::RectD{std::min(dirty->left, area.left), std::min(dirty->top, area.top),
+                               std::max(dirty->right, area.right), std::max(dirty->bottom, area.bottom)}
+                  : area;
+  }
+  // The caret's bar shows and hides in turn while the page has a caret to show.
+  void Blink() {
+    PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+    std::optional<RECT> bar = page ? page->Painter().CaretRect() : std::nullopt;
+    if (!bar) {
+      caret->SetEnabled(false);
+      return;
+    }
+    Add({double(bar->left), double(bar->top), double(bar->right), double(bar->bottom)});
+    owner.Invalidate();
+  }
+
+  TCppWebBrowser& owner;
+  html::Ref<html::Document> doc;
+  TTimer* caret;  // owned by the control as a component
+  std::unique_ptr<gfx::ImageSurface> back;
+  bool allDirty = true;
+  std::optional<gfx::RectD> dirty;  // view pixels
+  TRect lastPainted;
+};
+
+void TCppWebBrowser::PaintStateDeleter::operator()(PaintState* state) const { delete state; }
+
+TCppWebBrowser::PaintState& TCppWebBrowser::Painting() {
+  if (!m_paint) m_paint.reset(new PaintState(*this));
+  return *m_paint;
+}
+
+namespace {
+
+html::Document* ShownDocument(html::browser::HtmlBrowser& browser) {
+  IHTMLDocument2* doc = browser.Document();
+  html::Node* node = doc ? html::NodeFromInterface(doc) : nullptr;
+  return node ? &node->OwnerDocument() : nullptr;
+}
+
+}  // namespace
+
+void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
+  PaintState& s = Painting();
+  s.Watch(ShownDocument(*m_browser));
+  const gfx::DeviceInfo& info = surface.Info();
+  int w = std::max(1, info.width), h = std::max(1, info.height);
+  if (!s.back || s.back->Info().width != w || s.back->Info().height != h) {
+    s.back = std::make_unique<gfx::ImageSurface>(w, h);
+    s.allDirty = true;
+  }
+  double scale = double(info.dpiX) / 96;
+  gfx::Matrix viewToDevice(scale, 0, 0, double(info.dpiY) / 96, 0, 0);
+  std::optional<gfx::RectD> area;
+  if (s.allDirty)
+    area = gfx::RectD{0, 0, double(w), double(h)};
+  else if (s.dirty)
+    area = viewToDevice.MapBounds(*s.dirty).Intersect({0, 0, double(w), double(h)});
+  s.allDirty = false;
+  s.dirty.reset();
+  s.lastPainted = TRect();
+  PageLayout* page = s.doc ? PageLayout::Of(*s.doc) : nullptr;
+  if (area && !area->IsEmpty()) {
+    gfx::RectD a{std::floor(area->left), std::floor(area->top), std::ceil(area->right), std::ceil(area->bottom)};
+    s.lastPainted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));
+    html::layout::PaintRequest request;
+    request.viewToDevice = viewToDevice;
+    request.viewWidth = ClientWidth();
+    request.viewHeight = ClientHeight();
+    request.update = a;
+    request.now = std::uint32_t(TimerClock().Now());
+    if (page) {
+      page->Painter().Paint(*s.back, request);
+    } else {
+      html::layout::PaintCanvas(*s.back, gfx::Matrix(), a).FillRect(a, gfx::Color(0xFF, 0xFF, 0xFF));
+    }
+  }
+  // Keep the caret blinking while there is one.
+  if (page && page->Painter().CaretRect() && !s.caret->Enabled()) s.caret->SetEnabled(true);
+  gfx::ImageDraw draw;
+  draw.source = gfx::RectD{0, 0, double(w), double(h)};
+  draw.destination = draw.source;
+  surface.Image(s.back->ToBitmap(), draw, gfx::DrawContext{});
+}
+
+void TCppWebBrowser::InvalidateArea(const TRect& area) {
+  Painting().Add({double(area.Left), double(area.Top), double(area.Right), double(area.Bottom)});
+  Invalidate();
+}
+
+TRect TCppWebBrowser::LastPaintedArea() const { return m_paint ? m_paint->lastPainted : TRect(); }
+
+void TCppWebBrowser::MouseMove(TShiftState Shift, int X, int Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  SetCursor(CursorAt(X, Y));
+}
+
+TCursor TCppWebBrowser::CursorAt(int X, int Y) {
+  html::Document* doc = ShownDocument(*m_browser);
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  if (!page) return crDefault;
+  // A painter that hits the point keeps the hit; the cursor stays the one it chose.
+  html::layout::PainterHit hit;
+  if (page->Painter().HitTest(X, Y, hit)) return Cursor();
+  double z = page->Layout().Zoom();
+  html::Element* e = page->Layout().ElementFromPoint(LONG(X / z), LONG(Y / z));
+  for (html::Element* a = e; a; a = a->ParentElement()) {
+    std::u16string c;
+    if (page->Layout().ComputedStyle(*a, u"cursor", c) && !c.empty() && c != u"auto") {
+      static constexpr std::pair<std::u16string_view, TCursor> kCursors[] = {
+          {u"pointer", crHandPoint},  {u"hand", crHandPoint},     {u"text", crIBeam},
+          {u"move", crSizeAll},       {u"crosshair", crCross},    {u"help", crHelp},
+          {u"wait", crHourGlass},     {u"default", crArrow},      {u"n-resize", crSizeNS},
+          {u"s-resize", crSizeNS},    {u"e-resize", crSizeWE},    {u"w-resize", crSizeWE},
+          {u"ne-resize", crSizeNESW}, {u"sw-resize", crSizeNESW}, {u"nw-resize", crSizeNWSE},
+          {u"se-resize", crSizeNWSE}};
+      for (auto [name, cursor] : kCursors)
+        if (c == name) return cursor;
+    }
+    if (a->Is(html::Tag::A) && a->HasAttribute(u"href")) return crHandPoint;
+  }
+  if (!e) return crDefault;
+  const std::u16string* type = e->GetAttribute(u"type");
+  std::u16string t = type ? html::AsciiLower(*type) : std::u16string();
+  bool textField = e->Is(html::Tag::Input) && (t.empty() || t == u"text" || t == u"password");
+  if (doc->DesignMode() || e->Is(html::Tag::TextArea) || textField) return crIBeam;
+  return crDefault;
+}
+
+}  // namespace vcl
