@@ -14,8 +14,14 @@
 // The lock count makes the collection refuse every change (the storage reader holds it
 // while a member it is about to add loads itself; the runtime manager holds the change
 // records' collection during a persist pass). CCollectionLock holds it for a scope.
+//
+// The revision changes with every change of membership, to a value no collection of the
+// same type has had before: a collection and its revision name one state of its list, and
+// while the last revision given to the type stays, no collection of that type has changed.
+// That lets a reader keep what it worked out from such lists until a revision moves.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
@@ -75,6 +81,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
     if (!member || IsLocked() || m_present.count(member)) return false;
     m_policy.OnAdd(member);
     m_items.push_back(member);
+    m_revision = NextRevision();
     m_present.insert(member);
     this->Notify(Self(), kNotifyMemberAdded, reinterpret_cast<std::intptr_t>(member));
     return true;
@@ -103,6 +110,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
       T* member = m_items[m_head];
       m_items[m_head++] = nullptr;
       m_present.erase(member);
+      m_revision = NextRevision();
       CompactFront();
       ReportRemoval(member);
       m_policy.Destroy(member);
@@ -114,6 +122,10 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   T* GetAt(uint32_t index) const {
     return index < m_items.size() - m_head ? m_items[m_head + index] : nullptr;
   }
+
+  uint64_t GetRevision() const { return m_revision; }
+  // The revision last given to any collection of this type.
+  static uint64_t GetLastRevision() { return LastRevision().load(std::memory_order_relaxed); }
 
   bool Contains(const T* member) const { return member && m_present.count(member) != 0; }
 
@@ -136,6 +148,12 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
 
  private:
   CObjectCollection* Self() { return this; }
+
+  static std::atomic<uint64_t>& LastRevision() {
+    static std::atomic<uint64_t> last{0};
+    return last;
+  }
+  static uint64_t NextRevision() { return LastRevision().fetch_add(1, std::memory_order_relaxed) + 1; }
 
   // Members leaving from either end (the usual order when a store or document is torn
   // down) cost constant time. A member from the middle is looked for from both ends at
@@ -165,6 +183,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
       }
     }
     m_present.erase(member);
+    m_revision = NextRevision();
     CompactFront();
     return true;
   }
@@ -194,6 +213,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   std::unordered_set<const T*> m_present;
   [[no_unique_address]] P m_policy;
   int32_t m_lockCount = 0;
+  uint64_t m_revision = NextRevision();
 };
 
 // Holds a collection's lock for a scope.
