@@ -78,11 +78,14 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
 
   // Appends the member; refuses null, a member already present and a locked collection.
   bool Add(T* member) {
-    if (!member || IsLocked() || m_present.count(member)) return false;
-    m_policy.OnAdd(member);
+    if (!member || IsLocked()) return false;
     m_items.push_back(member);
+    if (!m_present.insert(member).second) {
+      m_items.pop_back();
+      return false;
+    }
+    m_policy.OnAdd(member);
     m_revision = NextRevision();
-    m_present.insert(member);
     this->Notify(Self(), kNotifyMemberAdded, reinterpret_cast<std::intptr_t>(member));
     return true;
   }
@@ -160,7 +163,9 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   // once and its gap closed on the nearer side, so a run of members leaving near either end
   // (the tasks of a project leaving its store) costs time in its distance from that end.
   bool TakeOut(T* member) {
-    if (!member || IsLocked() || !m_present.count(member)) return false;
+    if (!member || IsLocked()) return false;
+    const auto present = m_present.find(member);
+    if (present == m_present.end()) return false;
     if (m_items.back() == member) {
       m_items.pop_back();
     } else if (m_items[m_head] == member) {
@@ -182,7 +187,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
         m_items.erase(begin + static_cast<std::ptrdiff_t>(back));
       }
     }
-    m_present.erase(member);
+    m_present.erase(present);
     m_revision = NextRevision();
     CompactFront();
     return true;
