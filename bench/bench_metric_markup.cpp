@@ -67,7 +67,7 @@ const bool g_xmlCounted = [] {
   return true;
 }();
 
-// Peak heap of a piece of work, above what was in use when it started.
+// Peak heap of the work, above what was in use when it started.
 template <class Work>
 std::size_t PeakOf(Work work) {
   const std::size_t start = g_current;
