@@ -1,16 +1,21 @@
 // The results page of a consensus ballot: PreprocessDoc in the complete state for 50
 // candidates, weighted criteria and a growing number of voters, each of whom rated every
-// cell and weighted every criterion. The baseline does the scoring work on plain pairs of
-// strings: one suffix selection per cell and per criterion weight, leading integers summed.
-// The growth per doubling of voters shows the page stays linear in the stored answers
-// (aim: at most 2.2x); doubling the criteria doubles both cells and answers (aim: at most
-// 4.5x).
+// cell and weighted every criterion. The growth per doubling of voters shows the page stays
+// linear in the stored answers (aim: at most 2.2x); doubling the criteria doubles both cells
+// and answers (aim: at most 4.5x).
+//
+// Two baselines on plain data. BM_PlainPageBaseline does the page's work with libxml2 and
+// the standard containers alone: parse the ballot XML, group the answers by key in a hash
+// map, average every cell and criterion weight, add a text element per cell and write the
+// tree out. BM_ScanBaseline is the scoring as a walk over every answer per cell and weight
+// (one suffix test per answer), the cost the survey's answer index avoids.
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,6 +69,7 @@ struct ResultsBallot {
     }
     for (CChoiceQuestion* q : questions) {
       weightKeys.push_back(std::u16string(q->GetKey()) + u"\\_WEIGHT");
+      weightPaths.push_back(std::u16string(q->GetKeyPath()) + u"\\_WEIGHT");
       for (CMatrixItem* m : items) cellKeys.push_back(BallotAnswerKey(q, m));
     }
     xml = doc.GetXML();
@@ -73,6 +79,7 @@ struct ResultsBallot {
   std::vector<std::pair<std::u16string, std::u16string>> answers;
   std::vector<std::u16string> cellKeys;
   std::vector<std::u16string> weightKeys;
+  std::vector<std::u16string> weightPaths;  // the weights' full stored keys
 };
 
 void Args(benchmark::internal::Benchmark* b) {
@@ -105,7 +112,7 @@ double Select(const std::vector<std::pair<std::u16string, std::u16string>>& answ
   return count ? total / count : 0.0;
 }
 
-void BM_ScoringBaseline(benchmark::State& state) {
+void BM_ScanBaseline(benchmark::State& state) {
   ResultsBallot ballot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     double sum = 0;
@@ -114,6 +121,36 @@ void BM_ScoringBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_ScoringBaseline)->Apply(Args);
+BENCHMARK(BM_ScanBaseline)->Apply(Args);
+
+void BM_PlainPageBaseline(benchmark::State& state) {
+  ResultsBallot ballot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    xmlDoc* page = xmlReadMemory(ballot.xml.data(), static_cast<int>(ballot.xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    std::unordered_map<std::u16string, std::vector<int>> byKey;
+    for (const auto& [key, response] : ballot.answers) byKey[key].push_back(groundwork::LeadingIntToInt(response.c_str()));
+    auto average = [&](const std::u16string& key) {
+      const auto at = byKey.find(key);
+      if (at == byKey.end() || at->second.empty()) return 0.0;
+      double total = 0;
+      for (int r : at->second) total += r;
+      return total / static_cast<double>(at->second.size());
+    };
+    double weights = 0;
+    for (const std::u16string& key : ballot.weightPaths) weights += average(key);
+    xmlNode* root = xmlDocGetRootElement(page);
+    for (const std::u16string& key : ballot.cellKeys) {
+      const std::string score = std::to_string(average(key) * weights);
+      xmlNewTextChild(root, nullptr, reinterpret_cast<const xmlChar*>("Score"), reinterpret_cast<const xmlChar*>(score.c_str()));
+    }
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(page, &out, &size, "UTF-8", 1);
+    benchmark::DoNotOptimize(out);
+    xmlFree(out);
+    xmlFreeDoc(page);
+  }
+}
+BENCHMARK(BM_PlainPageBaseline)->Apply(Args);
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Survey scoring under load.
 //
 // GetAverageResponse over n stored answers (n/10 respondents with ten answers each, one
-// candidate key in ten), against a baseline that does the same work on plain pairs of
-// strings: the same ending test on every key and the leading integer of every match,
-// summed and divided. The growth per doubling of n shows that selecting and scoring stay
-// linear (aim: at most 2.2x).
+// candidate key in ten). The growth per doubling of n shows that selecting and scoring stay
+// linear (aim: at most 2.2x). Two baselines: BM_VectorAverageBaseline averages the same
+// selected numbers held in a plain std::vector (twice, as the survey selects twice), the
+// least any scoring of them costs; BM_AverageBaseline does the selection on plain pairs of
+// strings, the same ending test on every key and the leading integer of every match.
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +59,26 @@ void BM_AverageBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_VectorAverageBaseline(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::u16string> responses;
+  for (int r = 0; r < n / 10; ++r) responses.push_back(groundwork::BaseIntToStr(r % 5 + 1, 10));
+  for (auto _ : state) {
+    double average = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<int> numbers;
+      for (const std::u16string& response : responses) numbers.push_back(groundwork::LeadingIntToInt(response.c_str()));
+      double total = 0;
+      for (int value : numbers) total += value;
+      average = total / static_cast<double>(numbers.size());
+    }
+    benchmark::DoNotOptimize(average);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 }  // namespace
 
 BENCHMARK(BM_GetAverageResponse)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000);
 BENCHMARK(BM_AverageBaseline)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000);
+BENCHMARK(BM_VectorAverageBaseline)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000);

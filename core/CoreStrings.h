@@ -103,3 +103,16 @@ enum CoreStringId : unsigned int {
 };
 
 inline std::u16string CoreString(unsigned int id) { return groundwork::GetResourceString(id, kCoreModule); }
+
+// A text of the table with its first "%s", and then the next one after it, replaced by the
+// values in that order. The values are data and the text is never used as a format, so a
+// translation with fewer or more "%s" only loses or keeps placeholders.
+inline std::u16string CoreStringWith(unsigned int id, const std::u16string& first, const std::u16string& second) {
+  std::u16string text = CoreString(id);
+  std::size_t at = text.find(u"%s");
+  if (at == std::u16string::npos) return text;
+  text.replace(at, 2, first);
+  at = text.find(u"%s", at + first.size());
+  if (at != std::u16string::npos) text.replace(at, 2, second);
+  return text;
+}

@@ -67,8 +67,11 @@ std::u16string GetScore(CConsensusDocument* document, CQuestion* criterion, CMat
 
 std::u16string GetResponse(CConsensusDocument* document, CRespondent* respondent, const char16_t* key) {
   if (!document || !respondent) return {};
-  const char16_t* response = respondent->GetResponse(key ? key : u"");
-  if (!response || !*response) return NoValue(*document);
+  return ResponseText(*document, respondent->GetResponse(key ? key : u""));
+}
+
+std::u16string ResponseText(const CConsensusDocument& document, const char16_t* response) {
+  if (!response || !*response) return NoValue(document);
   return response;
 }
 

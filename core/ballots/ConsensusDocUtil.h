@@ -19,6 +19,8 @@ class CXmlStorage2;
 std::u16string GetScore(CConsensusDocument* document, CQuestion* criterion, CMatrixItem* candidate);
 // The voter's stored answer under exactly the key; "*" (rating ballots) or "0" when empty.
 std::u16string GetResponse(CConsensusDocument* document, CRespondent* respondent, const char16_t* key);
+// What GetResponse shows for a response text found some other way (null: none found).
+std::u16string ResponseText(const CConsensusDocument& document, const char16_t* response);
 
 // A copy that keeps every object GUID, without parent of its own; the caller owns it.
 // Null when the source is null or the copy is not a ballot.

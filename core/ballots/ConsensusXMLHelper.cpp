@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CoreStrings.h"
@@ -216,13 +217,22 @@ void CConsensusXMLHelper::InsertIndividualVotes() {
   for (uint32_t r = 0; CRespondent* voter = m_pDocument->GetRespondents()->GetAt(r); ++r) {
     const auto found = voters.find(Identity(*voter));
     if (found == voters.end()) continue;
+    // The voter's first response under each exact key, as GetResponse finds it, looked up
+    // once per key instead of searched for every cell.
+    std::unordered_map<std::u16string_view, const char16_t*> responses;
+    const CRespondentData& data = *voter->GetRespondentData();
+    for (uint32_t d = 0; const CRespondentDatum* datum = data.GetAt(d); ++d)
+      responses.try_emplace(datum->GetKey(), datum->GetResponse());
+    const auto answer = [&](const std::u16string& key) {
+      const auto at = responses.find(key);
+      return ResponseText(*m_pDocument, at == responses.end() ? nullptr : at->second);
+    };
     for (uint32_t j = 0; CMatrixItem* candidate = m_pMatrixQuestion->GetItems()->GetAt(j); ++j) {
       for (uint32_t k = 0; CQuestion* criterion = criteria.GetAt(k); ++k) {
-        AddTextNode(found->second, u"Response",
-                    GetResponse(m_pDocument, voter, BallotAnswerKey(criterion, candidate).c_str()), u"");
+        AddTextNode(found->second, u"Response", answer(BallotAnswerKey(criterion, candidate)), u"");
         if (weighting && j == 0) {
           const std::u16string weightKey = std::u16string(criterion->GetKeyPath()) + u"\\_WEIGHT";
-          AddTextNode(found->second, u"CriterionResponse", GetResponse(m_pDocument, voter, weightKey.c_str()), u"");
+          AddTextNode(found->second, u"CriterionResponse", answer(weightKey), u"");
         }
       }
     }

@@ -1,5 +1,8 @@
 #include "core/metrics/MetricDocument.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include "core/charts/ScatterplotProxy.h"
 #include "core/charts/VMLHelper.h"
 #include "core/document/DataStorage.h"
@@ -172,6 +175,55 @@ std::string CreateMetricChart(const std::string& xml, _xmlDoc* milestones, CProp
 
 }  // namespace
 
+namespace {
+
+constexpr char kVmlUrn[] = "urn:schemas-microsoft-com:vml";
+
+// Readies a placeholder to take the chart: its content goes, the chart's "v" prefix is
+// bound on it unless the same binding is in scope, and a comment holding the marker
+// stands where the chart will go. A placeholder in whose scope the chart's "clv" prefix is
+// unbound, or that binds "v" to something else itself, cannot take the chart and stays as
+// it is.
+bool MarkPlaceholder(_xmlNode* node, const std::string& marker) {
+  const xmlNs* clv = xmlSearchNs(node->doc, node, groundwork::ToXmlChar("clv"));
+  if (!clv || !clv->href) return false;
+  const xmlNs* v = xmlSearchNs(node->doc, node, groundwork::ToXmlChar("v"));
+  if (!v || !v->href || std::string(groundwork::FromXmlChar(v->href)) != kVmlUrn) {
+    for (const xmlNs* own = node->nsDef; own; own = own->next)
+      if (own->prefix && std::string(groundwork::FromXmlChar(own->prefix)) == "v") return false;
+    xmlNewNs(node, groundwork::ToXmlChar(kVmlUrn), groundwork::ToXmlChar("v"));
+  }
+  while (xmlNode* child = node->children) {
+    xmlUnlinkNode(child);
+    xmlFreeNode(child);
+  }
+  xmlAddChild(node, xmlNewDocComment(node->doc, groundwork::ToXmlChar(marker.c_str())));
+  return true;
+}
+
+// Whether the chart text is a well-formed fragment, checked without building its tree.
+bool IsWellFormedChart(const std::string& chart) {
+  const std::string wrapped = "<chart>" + chart + "</chart>";
+  xmlSAXHandler none{};
+  return xmlSAXUserParseMemory(&none, nullptr, wrapped.data(), static_cast<int>(wrapped.size())) == 0;
+}
+
+// Puts the chart text in place of every marker comment of the written page.
+std::string InsertCharts(const std::string& page, const std::string& marker, const std::string& chart) {
+  const std::string comment = "<!--" + marker + "-->";
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = page.find(comment); at != std::string::npos; at = page.find(comment, from)) {
+    out.append(page, from, at - from);
+    out += chart;
+    from = at + comment.size();
+  }
+  out.append(page, from, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
 std::string CMetricDocument::GetMarkup(unsigned int) {
   const CDataStorage* stylesheet = GetMetricsXSLT();
   const CDataStorage* metrics = GetMetricsXML();
@@ -191,12 +243,19 @@ std::string CMetricDocument::GetMarkup(unsigned int) {
   nodes.clear();
   DoXPath("//*[@clv:control='graph']", html.get(), nodes);
   // Every placeholder shows the same chart: the first build writes the missing display
-  // keys as shown, so a second build would draw the same. It is built once, which also
-  // keeps a page of many placeholders from costing a chart build each.
+  // keys as shown, so a second build would draw the same. It is built once, and it goes
+  // into the written page as text, never into the page's tree: a tree of its many shapes
+  // and lines would take ten times the text's memory, once per placeholder.
+  const std::string marker = "chart-" + metricxml::NewId();
   std::string chart;
+  bool marked = false;
   for (_xmlNode* placeholder : nodes) {
-    if (chart.empty()) chart = CreateMetricChart(xml, parsedMetrics.get(), map, projectName);
-    SetInnerXml(placeholder, chart.c_str(), {{"v", "urn:schemas-microsoft-com:vml"}});
+    if (chart.empty()) {
+      chart = CreateMetricChart(xml, parsedMetrics.get(), map, projectName);
+      if (!IsWellFormedChart(chart)) break;
+    }
+    if (MarkPlaceholder(placeholder, marker)) marked = true;
   }
-  return GetXML(html.get());
+  const std::string out = GetXML(html.get());
+  return marked ? InsertCharts(out, marker, chart) : out;
 }

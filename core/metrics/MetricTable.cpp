@@ -61,16 +61,6 @@ auto EditText(std::string& xml, Edit edit) -> decltype(edit(static_cast<xmlDoc*>
   return result;
 }
 
-// The text with its first "%s" and the next one after it replaced, in that order.
-std::u16string FillTwo(std::u16string pattern, const std::u16string& first, const std::u16string& second) {
-  std::size_t at = pattern.find(u"%s");
-  if (at == std::u16string::npos) return pattern;
-  pattern.replace(at, 2, first);
-  at = pattern.find(u"%s", at + first.size());
-  if (at != std::u16string::npos) pattern.replace(at, 2, second);
-  return pattern;
-}
-
 // The row insertion without writing the document out (a paste adds several rows).
 void InsertRowCopy(xmlDoc* doc, int row, bool before) {
   if (row < 1) return;
@@ -221,7 +211,7 @@ bool ValidateMetricXMLData(std::string& xml, std::u16string& message) {
       SetNodeAttrib(measurement, "date", "");
       std::u16string today;
       groundwork::ConvertDateToStr(groundwork::GetCurrentDate(), u"ddddd", today, LOCALE_USER_DEFAULT);
-      message = FillTwo(CoreString(IDS_INVALID_DATE_FORMAT), date, today);
+      message = CoreStringWith(IDS_INVALID_DATE_FORMAT, date, today);
       valid = false;
       break;
     }
@@ -230,7 +220,7 @@ bool ValidateMetricXMLData(std::string& xml, std::u16string& message) {
       std::u16string hint;
       if (value.empty() || decimal.Validate(value.c_str(), hint, false)) continue;
       SetNodeAttrib(item, "value", "");
-      message = FillTwo(CoreString(IDS_INVALID_FORMAT), value, hint);
+      message = CoreStringWith(IDS_INVALID_FORMAT, value, hint);
       valid = false;
       break;
     }

@@ -14,8 +14,14 @@
 // The lock count makes the collection refuse every change (the storage reader holds it
 // while a member it is about to add loads itself; the runtime manager holds the change
 // records' collection during a persist pass). CCollectionLock holds it for a scope.
+//
+// The revision changes with every change of membership, to a value no collection of the
+// same type has had before: a collection and its revision name one state of its list, and
+// while the last revision given to the type stays, no collection of that type has changed.
+// That lets a reader keep what it worked out from such lists until a revision moves.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
@@ -72,10 +78,14 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
 
   // Appends the member; refuses null, a member already present and a locked collection.
   bool Add(T* member) {
-    if (!member || IsLocked() || m_present.count(member)) return false;
-    m_policy.OnAdd(member);
+    if (!member || IsLocked()) return false;
     m_items.push_back(member);
-    m_present.insert(member);
+    if (!m_present.insert(member).second) {
+      m_items.pop_back();
+      return false;
+    }
+    m_policy.OnAdd(member);
+    m_revision = NextRevision();
     this->Notify(Self(), kNotifyMemberAdded, reinterpret_cast<std::intptr_t>(member));
     return true;
   }
@@ -103,6 +113,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
       T* member = m_items[m_head];
       m_items[m_head++] = nullptr;
       m_present.erase(member);
+      m_revision = NextRevision();
       CompactFront();
       ReportRemoval(member);
       m_policy.Destroy(member);
@@ -114,6 +125,10 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   T* GetAt(uint32_t index) const {
     return index < m_items.size() - m_head ? m_items[m_head + index] : nullptr;
   }
+
+  uint64_t GetRevision() const { return m_revision; }
+  // The revision last given to any collection of this type.
+  static uint64_t GetLastRevision() { return LastRevision().load(std::memory_order_relaxed); }
 
   bool Contains(const T* member) const { return member && m_present.count(member) != 0; }
 
@@ -137,12 +152,20 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
  private:
   CObjectCollection* Self() { return this; }
 
+  static std::atomic<uint64_t>& LastRevision() {
+    static std::atomic<uint64_t> last{0};
+    return last;
+  }
+  static uint64_t NextRevision() { return LastRevision().fetch_add(1, std::memory_order_relaxed) + 1; }
+
   // Members leaving from either end (the usual order when a store or document is torn
   // down) cost constant time. A member from the middle is looked for from both ends at
   // once and its gap closed on the nearer side, so a run of members leaving near either end
   // (the tasks of a project leaving its store) costs time in its distance from that end.
   bool TakeOut(T* member) {
-    if (!member || IsLocked() || !m_present.count(member)) return false;
+    if (!member || IsLocked()) return false;
+    const auto present = m_present.find(member);
+    if (present == m_present.end()) return false;
     if (m_items.back() == member) {
       m_items.pop_back();
     } else if (m_items[m_head] == member) {
@@ -164,7 +187,8 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
         m_items.erase(begin + static_cast<std::ptrdiff_t>(back));
       }
     }
-    m_present.erase(member);
+    m_present.erase(present);
+    m_revision = NextRevision();
     CompactFront();
     return true;
   }
@@ -194,6 +218,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   std::unordered_set<const T*> m_present;
   [[no_unique_address]] P m_policy;
   int32_t m_lockCount = 0;
+  uint64_t m_revision = NextRevision();
 };
 
 // Holds a collection's lock for a scope.

@@ -1,5 +1,7 @@
 #include "core/survey/Respondent.h"
 
+#include <atomic>
+
 #include "core/survey/SurveyDocument.h"
 
 IMPLEMENT_PERSIST_CLASS(CRespondentDatum, "CF2488ED-E7B3-4DF1-B3F6-E076AEB749B1")
@@ -22,7 +24,22 @@ BEGIN_PERSIST_MAP(CRespondent)
 END_PERSIST_MAP()
 // clang-format on
 
-CRespondentDatum::~CRespondentDatum() { CSubject<CRespondentDatum>::Notify(this, kNotifyDestroying, 0); }
+namespace {
+
+std::atomic<uint64_t> g_keyRevision{0};
+
+void MoveKeyRevision() { g_keyRevision.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+uint64_t CRespondentDatum::GetKeyRevision() { return g_keyRevision.load(std::memory_order_relaxed); }
+
+CRespondentDatum::~CRespondentDatum() {
+  MoveKeyRevision();
+  CSubject<CRespondentDatum>::Notify(this, kNotifyDestroying, 0);
+}
+
+void CRespondentDatum::OnPostLoad(CPersistStorage*) { MoveKeyRevision(); }
 
 void CRespondentDatum::Changed() {
   CSubject<CRespondentDatum>::Notify(this, kNotifyChanged, 0);
@@ -33,7 +50,9 @@ void CRespondentDatum::SetResponse(const char16_t* text) {
   if (AssignSurveyText(m_response, text)) Changed();
 }
 void CRespondentDatum::SetKey(const char16_t* text) {
-  if (AssignSurveyText(m_key, text)) Changed();
+  if (!AssignSurveyText(m_key, text)) return;
+  MoveKeyRevision();
+  Changed();
 }
 
 CRespondent::CRespondent(CSurveyDocument* survey) : m_parent(survey), m_data(new CRespondentData()) {}

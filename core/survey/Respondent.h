@@ -35,6 +35,13 @@ class CRespondentDatum : public CPersist<CRespondentDatum>, public CSubject<CRes
   virtual void SetKey(const char16_t* text);
   virtual const char16_t* GetKey() const { return m_key.c_str(); }
 
+  // Moves, to a value not seen before, whenever any stored answer's key changes or any
+  // stored answer is destroyed: what was worked out from the keys holds until it moves.
+  static uint64_t GetKeyRevision();
+
+  // Loading assigns the key directly, past SetKey: the revision moves here instead.
+  void OnPostLoad(CPersistStorage* storage);
+
  private:
   void Changed();
 

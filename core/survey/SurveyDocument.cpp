@@ -1,5 +1,8 @@
 #include "core/survey/SurveyDocument.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "groundwork/NumberUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CSurveyDocument, "731374E9-A3E6-43B2-8178-9DA9A41C6E2C")
@@ -35,7 +38,83 @@ namespace {
 
 std::u16string_view KeyView(const char16_t* key) { return key ? std::u16string_view(key) : std::u16string_view(); }
 
+// The text after a key's last backslash; the whole key when it has none.
+std::u16string_view LastSegment(std::u16string_view key) {
+  const std::size_t at = key.rfind(u'\\');
+  return at == std::u16string_view::npos ? key : key.substr(at + 1);
+}
+
 }  // namespace
+
+// The stored answers grouped by their key, and the distinct keys grouped by their last
+// segment. A key that selects K ends with K's last segment when it holds a backslash (its
+// own last segment is then K's), and ends within it when it holds none: either way the
+// candidates are few, and each is then tested by the selection rule itself.
+//
+// The keys are views of the answers' own texts. They are read only after Matches has
+// found the respondents, every answer list and every key as they were when the index was
+// built.
+class CSurveyDocument::CAnswerIndex {
+ public:
+  struct Entry {
+    std::size_t order;  // place in the walk over all stored answers
+    CRespondentDatum* datum;
+  };
+
+  explicit CAnswerIndex(const CRespondents& respondents)
+      : m_respondents(respondents.GetRevision()),
+        m_lists(CRespondentData::GetLastRevision()),
+        m_keys(CRespondentDatum::GetKeyRevision()) {
+    std::size_t order = 0;
+    for (uint32_t r = 0; CRespondent* respondent = respondents.GetAt(r); ++r) {
+      const CRespondentData& data = *respondent->GetRespondentData();
+      for (uint32_t d = 0; CRespondentDatum* datum = data.GetAt(d); ++d) {
+        const std::u16string_view key = datum->GetKey();
+        auto [at, added] = m_byKey.try_emplace(key);
+        if (added) m_bySegment[LastSegment(key)].push_back(key);
+        at->second.push_back({order++, datum});
+      }
+    }
+  }
+
+  // Answer lists of other surveys count too: any change of one makes the index stale.
+  bool Matches(const CRespondents& respondents) const {
+    return respondents.GetRevision() == m_respondents && CRespondentData::GetLastRevision() == m_lists &&
+           CRespondentDatum::GetKeyRevision() == m_keys;
+  }
+
+  std::vector<CRespondentDatum*> Find(std::u16string_view key) const {
+    std::vector<const std::vector<Entry>*> groups;
+    auto consider = [&](std::u16string_view stored) {
+      if (SurveyKeyMatches(stored, key)) groups.push_back(&m_byKey.at(stored));
+    };
+    if (key.empty()) {
+      if (auto at = m_byKey.find(key); at != m_byKey.end()) groups.push_back(&at->second);
+    } else if (key.find(u'\\') != std::u16string_view::npos) {
+      if (auto at = m_bySegment.find(LastSegment(key)); at != m_bySegment.end())
+        for (std::u16string_view stored : at->second) consider(stored);
+    } else {
+      for (const auto& [segment, keys] : m_bySegment)
+        if (segment.ends_with(key))
+          for (std::u16string_view stored : keys) consider(stored);
+    }
+    std::vector<Entry> entries;
+    for (const std::vector<Entry>* group : groups) entries.insert(entries.end(), group->begin(), group->end());
+    if (groups.size() > 1)
+      std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::vector<CRespondentDatum*> found;
+    found.reserve(entries.size());
+    for (const Entry& entry : entries) found.push_back(entry.datum);
+    return found;
+  }
+
+ private:
+  uint64_t m_respondents;
+  uint64_t m_lists;  // the last revision of any answer list
+  uint64_t m_keys;
+  std::unordered_map<std::u16string_view, std::vector<Entry>> m_byKey;
+  std::unordered_map<std::u16string_view, std::vector<std::u16string_view>> m_bySegment;
+};
 
 CSurveyDocument::CSurveyDocument(CDocument* parent)
     : CDocument(parent),
@@ -82,15 +161,37 @@ void CSurveyDocument::ClearSelection() {
   }
 }
 
-CSharedRespondentData* CSurveyDocument::GetRespondentData(const char16_t* key) {
-  ClearSelection();
-  const std::u16string_view wanted = KeyView(key);
+void CSurveyDocument::SelectByWalk(std::u16string_view key) {
   for (uint32_t r = 0; CRespondent* respondent = m_respondents->GetAt(r); ++r) {
     const CRespondentData& data = *respondent->GetRespondentData();
     for (uint32_t d = 0; CRespondentDatum* datum = data.GetAt(d); ++d) {
-      if (!SurveyKeyMatches(datum->GetKey(), wanted)) continue;
+      if (!SurveyKeyMatches(datum->GetKey(), key)) continue;
       if (m_selection->Add(datum)) datum->Attach(this);
     }
+  }
+}
+
+std::vector<CRespondentDatum*> CSurveyDocument::FindSelected(std::u16string_view key) {
+  if (!m_index || !m_index->Matches(*m_respondents)) {
+    m_index.reset();
+    m_index = std::make_unique<CAnswerIndex>(*m_respondents);
+  }
+  return m_index->Find(key);
+}
+
+CSharedRespondentData* CSurveyDocument::GetRespondentData(const char16_t* key) {
+  ClearSelection();
+  const std::u16string_view wanted = KeyView(key);
+  const uint64_t keys = CRespondentDatum::GetKeyRevision();
+  for (CRespondentDatum* datum : FindSelected(wanted)) {
+    // An observer of the selection that changed the stored answers meanwhile may have
+    // destroyed what is still to come: the walk starts again over what is there now.
+    if (CRespondentDatum::GetKeyRevision() != keys) {
+      ClearSelection();
+      SelectByWalk(wanted);
+      break;
+    }
+    if (m_selection->Add(datum)) datum->Attach(this);
   }
   return m_selection;
 }

@@ -8,11 +8,19 @@
 // CheckComplete counts what is answered. Stored answers of all respondents are selected,
 // totalled and averaged by the ending of their keys.
 //
+// Selections are answered from an index of the stored answers by key, built on first use
+// and kept while the respondents, their answer lists and the answers' keys stay as they
+// were; any change of those makes the next selection build it afresh. What a selection
+// holds, in which order, is what a walk over every stored answer would find.
+//
 // The selection refers to answers the respondents own. While an answer is selected the
 // survey watches it, and an answer that is destroyed leaves the selection first, so that
 // the selection never holds a freed answer.
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "core/document/Document.h"
 #include "core/survey/Question.h"
@@ -62,7 +70,13 @@ class CSurveyDocument : public CPersist<CSurveyDocument>, public CDocument, publ
 
  private:
   void ClearSelection();
+  // The selection by a walk over every stored answer.
+  void SelectByWalk(std::u16string_view key);
+  // The stored answers that the key selects, in walk order, from the index.
+  std::vector<CRespondentDatum*> FindSelected(std::u16string_view key);
 
+  class CAnswerIndex;
+  std::unique_ptr<CAnswerIndex> m_index;
   LONG m_autoInc = 0;
   CSections* m_sections = nullptr;
   CRespondents* m_respondents = nullptr;

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "core/ballots/ConsensusDocUtil.h"
+#include "core/ballots/ConsensusGraphHelper.h"
 #include "core/ballots/ConsensusXMLHelper.h"
 #include "core/tests/ballots/BallotKit.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "testkit/TestFiles.h"
 
@@ -80,6 +83,31 @@ TEST(BallotOutsideCheck, XmllintReadsTheBallotAndItsPages) {
     EXPECT_EQ(Count(page, "/Package/Consensus/SortColumn"), results ? 1 : 0);
     EXPECT_EQ(Count(page, "/Package/Consensus/CurrentVoter"), results ? 0 : 1);
   }
+}
+
+// Each graph slot of the results page, inside a page that binds the chart's prefixes, reads
+// as XML; the cell breakdown draws a bar for each scale point that got a vote.
+TEST(BallotOutsideCheck, XmllintReadsTheGraphSlots) {
+  if (!lvtest::RequireTool("xmllint")) return;
+  CheckedBallot b;
+  const std::u16string candidate = groundwork::GUIDToString(b.items[0]->GetPersistID(), true);
+  const std::u16string criterion = groundwork::GUIDToString(b.criteria[0]->GetPersistID(), true);
+  const std::u16string requests[] = {u"", u"average", u"weightedaverage", u"totalweighting", u"weighting_" + criterion,
+                                     u"candidate_" + candidate, u"question_" + criterion,
+                                     u"score_" + candidate + u"_" + criterion};
+  std::string page = "<html xmlns:v='urn:schemas-microsoft-com:vml' xmlns:clv='http://schemas.corvanta.com/clv/2005'>";
+  for (const std::u16string& request : requests) {
+    CConsensusGraphHelper helper(&b.doc, request.c_str());
+    helper.SetGraphNumber(request.empty() ? 0 : 1);
+    page += groundwork::ToUtf8(helper.GetGraph(nullptr));
+  }
+  const std::string path = lvtest::FreshPath("ballots/graphs.xml");
+  lvtest::WriteAll(path, page + "</html>");
+  EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(path)).status, 0);
+  EXPECT_EQ(Count(path, "/html/div[@class='clvgraph'][@key='GRAPH1']"), 8);
+  // Cost for Alpha got the ratings 1, 5 and 1: two of the five points have bars, in the
+  // first bar colour.
+  EXPECT_EQ(Count(path, "/html/div[8]//*[local-name()='rect'][*[local-name()='fill'][@color='#00FF00']]"), 2);
 }
 
 TEST(BallotOutsideCheck, PythonStatisticsAgreeWithTheScores) {

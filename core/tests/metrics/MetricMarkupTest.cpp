@@ -199,6 +199,34 @@ TEST(MetricMarkup, ShownVariablesTakeTheSeriesIndexAndTheirStaticLines) {
             "Baseline|11|" + CVMLHelper::GetMarkerColors()[0] + "|0");
 }
 
+// The chart goes into the written page in place of the placeholder's content. The
+// placeholder keeps its attributes, binds the chart's prefix unless an ancestor does, and
+// one that binds that prefix to something else itself cannot take the chart.
+TEST(MetricMarkup, PlaceholdersLoseTheirContentAndKeepTheirAttributes) {
+  lvtest::ScopedUserLocale locale("en-US");
+  CMetricDocument doc;
+  std::string stylesheet = Stylesheet(0);
+  stylesheet.replace(stylesheet.find("<BODY>"), 6,
+                     "<BODY><DIV id='g1' clv:control='graph'>old <B>text</B></DIV>"
+                     "<P xmlns:v='urn:schemas-microsoft-com:vml'><DIV id='g2' clv:control='graph'/></P>"
+                     "<DIV id='g3' xmlns:v='urn:other' clv:control='graph'>kept</DIV>");
+  Fill(doc, stylesheet, kVariables);
+  const std::string markup = doc.GetMarkup(0);
+  const auto charts = Charts(markup);
+  ASSERT_EQ(charts.size(), 3u) << markup;
+  EXPECT_EQ(SeriesNames(*charts[0]).size(), 5u);
+  EXPECT_EQ(SeriesNames(*charts[1]), SeriesNames(*charts[0]));
+  EXPECT_TRUE(SeriesNames(*charts[2]).empty());
+  EXPECT_EQ(markup.find("old "), std::string::npos);
+  EXPECT_NE(markup.find("<DIV xmlns:v=\"urn:schemas-microsoft-com:vml\" id=\"g1\" clv:control=\"graph\">"),
+            std::string::npos)
+      << markup;
+  EXPECT_NE(markup.find("<DIV id=\"g2\" clv:control=\"graph\">"), std::string::npos);
+  EXPECT_NE(markup.find("<DIV xmlns:v=\"urn:other\" id=\"g3\" clv:control=\"graph\">kept</DIV>"),
+            std::string::npos);
+  EXPECT_EQ(markup.find("<!--"), std::string::npos);
+}
+
 TEST(MetricMarkup, MilestoneLabelAngleComesFromTheDisplaySettings) {
   struct Case {
     const char16_t* value;  // null: no key

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,40 @@ TEST(ObjectCollection, AddRefusesNullDuplicatesAndLockedWithoutSideEffects) {
   CRuntimeManager::Instance().SetDirty(false);
   items.Remove(items.GetAt(0));
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+}
+
+// Every change of membership moves the revision to a value that no collection of the type
+// had; a refused change moves nothing.
+TEST(ObjectCollection, TheRevisionMovesWithEveryChangeAndOnlyThen) {
+  Shared items, other;
+  Item a(1, nullptr), b(2, nullptr), c(3, nullptr);
+  std::vector<uint64_t> seen{items.GetRevision(), other.GetRevision()};
+  EXPECT_NE(seen[0], seen[1]);
+  const auto changed = [&](Shared& collection) {
+    const uint64_t now = collection.GetRevision();
+    const bool fresh = std::find(seen.begin(), seen.end(), now) == seen.end();
+    seen.push_back(now);
+    return fresh && Shared::GetLastRevision() == now;
+  };
+  ASSERT_TRUE(items.Add(&a));
+  EXPECT_TRUE(changed(items));
+  ASSERT_TRUE(other.Add(&a));
+  EXPECT_TRUE(changed(other));
+  for (auto change : {+[](Shared& s, Item* i) { return s.Add(i); }, +[](Shared& s, Item* i) { return s.Extract(i); }})
+    for (Item* item : {&b, &c}) {
+      ASSERT_TRUE(change(items, item));
+      EXPECT_TRUE(changed(items));
+    }
+  const uint64_t before = items.GetRevision();
+  EXPECT_FALSE(items.Add(&a));
+  EXPECT_FALSE(items.Remove(&b));
+  items.Lock();
+  EXPECT_FALSE(items.Add(&c));
+  items.RemoveAll();
+  items.Unlock();
+  EXPECT_EQ(items.GetRevision(), before);
+  items.RemoveAll();
+  EXPECT_TRUE(changed(items));
 }
 
 TEST(ObjectCollection, RemoveReportsThenDestroysPerPolicy) {

@@ -12,6 +12,7 @@
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -398,6 +399,58 @@ TEST(SurveyAnswers, TheSelectionTakesKeysThatEndWithTheKeyAndNothingElse) {
   EXPECT_EQ(keys(u""), (Texts{u"", u""}));
   EXPECT_EQ(keys(u"Q1\\MI33"), (Texts{u"Sec1\\Q1\\MI33", u"Sec1\\Q1\\MI33"}));
   EXPECT_TRUE(keys(u"mi3").empty());
+}
+
+// Selections come from an index of the answers by key. Whatever changed since the last
+// one, a selection finds what a walk over every stored answer finds, in walk order.
+TEST(SurveyAnswers, SelectionsFollowEveryChangeOfTheAnswers) {
+  CSurveyDocument survey;
+  std::vector<CRespondent*> voters;
+  for (int i = 0; i < 3; ++i) {
+    voters.push_back(new CRespondent(&survey));
+    survey.GetRespondents()->Add(voters.back());
+  }
+  const char16_t* keys[] = {u"Sec1\\Q1\\MI1", u"A\\B\\B", u"X\\AB", u"A\\",  u"",
+                            u"Q2\\MI1",         u"MI1",         u"B",       u"AB\\B", u"Sec1\\Q1\\MI11"};
+  for (std::size_t i = 0; i < std::size(keys); ++i) voters[i % 3]->AddDatum(keys[i], u"1");
+  const auto walked = [&](const char16_t* key) {
+    std::vector<const CRespondentDatum*> out;
+    for (uint32_t r = 0; CRespondent* voter = survey.GetRespondents()->GetAt(r); ++r)
+      for (uint32_t d = 0; CRespondentDatum* datum = voter->GetRespondentData()->GetAt(d); ++d)
+        if (SurveyKeyMatches(datum->GetKey(), key)) out.push_back(datum);
+    return out;
+  };
+  const auto selected = [&](const char16_t* key) {
+    std::vector<const CRespondentDatum*> out;
+    CSharedRespondentData* selection = survey.GetRespondentData(key);
+    for (uint32_t i = 0; CRespondentDatum* d = selection->GetAt(i); ++i) out.push_back(d);
+    return out;
+  };
+  const char16_t* queries[] = {u"MI1", u"\\MI1", u"Q1\\MI1", u"B", u"\\B", u"AB", u"A\\", u"\\", u"", u"1",
+                               u"Q9\\MI1"};
+  const auto check = [&](const char* after) {
+    for (const char16_t* q : queries) EXPECT_EQ(selected(q), walked(q)) << after << ", key " << groundwork::ToUtf8(q);
+  };
+  check("first use");
+  EXPECT_EQ(selected(u"B").size(), 2u);  // "A\B\B" holds it earlier
+  voters[0]->AddDatum(u"Z\\MI1", u"2");
+  check("an answer added");
+  voters[1]->GetRespondentData()->Remove(voters[1]->GetRespondentData()->GetAt(0));
+  check("an answer removed");
+  voters[2]->GetRespondentData()->GetAt(1)->SetKey(u"P\\MI1");
+  check("a key changed");
+  // The same answers in another order.
+  CRespondentData& first = *voters[0]->GetRespondentData();
+  CRespondentDatum* moved = first.GetAt(0);
+  first.Extract(moved);
+  first.Add(moved);
+  check("an answer moved to the end");
+  auto* late = new CRespondent(&survey);
+  late->AddDatum(u"MI1", u"3");
+  survey.GetRespondents()->Add(late);
+  check("a respondent added");
+  survey.GetRespondents()->Remove(voters[0]);
+  check("a respondent removed");
 }
 
 TEST(SurveyAnswers, RemovedAnswersLeaveTheSelection) {
