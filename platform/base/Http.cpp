@@ -51,13 +51,28 @@ struct Sink {
   CURL* handle;
   std::string* body;
   bool keep;
+  const std::function<bool(const char*, size_t)>* stream = nullptr;
+  uint64_t streamed = 0;
   bool tooLarge = false;
+  bool refused = false;
 };
 
 size_t Write(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
   size_t bytes = size * count;
   if (!sink->keep) return 0;  // the status is all that was wanted: stop here
+  if (sink->stream) {
+    if (bytes > kHttpStreamCap - sink->streamed) {
+      sink->tooLarge = true;
+      return 0;
+    }
+    sink->streamed += bytes;
+    if (!(*sink->stream)(data, bytes)) {
+      sink->refused = true;
+      return 0;
+    }
+    return bytes;
+  }
   if (bytes > kHttpReplyCap - sink->body->size()) {
     sink->tooLarge = true;
     return 0;  // aborts the transfer
@@ -205,6 +220,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
   std::string agent(request.userAgent);
   curl_slist* headers = HeaderList(request.headers);
   Sink sink{curl, &response.body, request.readBody};
+  if (request.bodySink) sink.stream = &request.bodySink;
 
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -216,7 +232,8 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpReplyCap));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(request.bodySink ? kHttpStreamCap : uint64_t(kHttpReplyCap)));
   if (!agent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.direct) curl_easy_setopt(curl, CURLOPT_PROXY, "");
@@ -244,7 +261,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_WRITE_ERROR && !request.readBody) code = CURLE_OK;
   if (code != CURLE_OK) {
-    response.error = sink.tooLarge ? HTTP_ERROR_REPLY_TOO_LARGE : ErrorOf(code);
+    response.error = sink.tooLarge ? HTTP_ERROR_REPLY_TOO_LARGE : sink.refused ? HTTP_ERROR_INTERNAL : ErrorOf(code);
     response.body.clear();
     response.body.shrink_to_fit();
   } else {

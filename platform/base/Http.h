@@ -37,6 +37,8 @@ constexpr int HTTP_ERROR_SECURE_FAILURE = 12175;
 
 // The largest reply body that a request accepts.
 constexpr size_t kHttpReplyCap = size_t(64) << 20;
+// The largest reply body that a request streams to its sink (see HttpRequest::bodySink).
+constexpr uint64_t kHttpStreamCap = uint64_t(4) << 30;
 
 struct HttpRequest {
   std::string_view url;
@@ -48,6 +50,11 @@ struct HttpRequest {
   bool direct = false;       // no proxy
   long connectTimeoutMs = 0;  // 0: the library's default
   bool readBody = true;      // false: the answer's status and headers are enough
+  // When set, the reply body is handed to the sink piece by piece as it arrives, up to
+  // kHttpStreamCap, instead of being kept in HttpResponse::body (which stays empty). The
+  // sink answers false to abort the transfer (HTTP_ERROR_INTERNAL). It sees the body of
+  // every answer, error pages included: the caller keeps it only for the status it wants.
+  std::function<bool(const char* bytes, size_t size)> bodySink;
 };
 
 struct HttpResponse {
