@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/document/RelatedWorkingCopy.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/model/PersistError.h"
@@ -27,7 +28,6 @@ CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, con
   std::u16string path = pathText ? pathText : u"";
   CDocument* result = nullptr;
   const int openStatus = GetOpenStatus(path.c_str());
-  const std::u16string related = servicehub::ProcessRelatedFolder();
   const std::u16string upgraded = servicehub::UpgradeRelatedFolder();
   if (openStatus != osDoNotOpen && QueryCloseProject()) {
     ShutdownProject();
@@ -72,8 +72,11 @@ CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, con
     }
     StartupProject(path);
     result = m_project;
-    if (!related.empty() && !upgraded.empty() && groundwork::CreateFolder(related))
-      groundwork::CopyFolderContents(upgraded, related);
+    // The working-copy folder is made private (and cleared of a dead process's files)
+    // before the upgrade's extracts move in.
+    const std::u16string working = CRelatedWorkingCopy::ProcessFolder();
+    if (!working.empty() && !upgraded.empty() && groundwork::DirectoryExists(upgraded))
+      groundwork::CopyFolderContents(upgraded, working);
   }
   if (!upgraded.empty()) groundwork::EmptyAndDeleteFolder(upgraded);
   return result;
