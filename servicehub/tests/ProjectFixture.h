@@ -84,6 +84,12 @@ class ProjectServiceFixture : public ::testing::Test {
     return dynamic_cast<CProjectDocument*>(document);
   }
 
+
+ public:
+  CProjectService* Service() { return service; }
+
+ protected:
+
   CProjectService* service = nullptr;
   CMemoryRegistry settings;
   CFixedSession session;
