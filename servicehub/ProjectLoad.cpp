@@ -94,7 +94,14 @@ CDocument* CProjectService::LoadDocFromStorage(CPersistStorage* storage, const c
   if (!loader) return nullptr;
   CDocument* document = loader->Load(storage);
   if (!document) return nullptr;
-  if (loader->IsNewDocument()) AddDocToProject(document);
+  if (loader->IsNewDocument()) {
+    // A new tool needs a project to live in; without one it would belong to nobody.
+    if (!m_project) {
+      delete document;
+      return nullptr;
+    }
+    AddDocToProject(document);
+  }
   if (LowerExtension(path) == u".lvt") {
     if (!*document->GetName()) document->SetName(groundwork::ExtractFileName(path).c_str());
     NewDocumentInit(document, groundwork::GetTickCount(), SessionUserName());

@@ -1,6 +1,9 @@
 #include "servicehub/ProjectService.h"
 
+#include <dirent.h>
 #include <unistd.h>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -76,7 +79,15 @@ CProjectService::~CProjectService() {
     delete m_project;
     m_project = nullptr;
   }
-  if (!m_downloadFolder.empty()) groundwork::EmptyAndDeleteFolder(m_downloadFolder);
+  // Folders of downloads whose copies went; a copy kept after a failed upload stays.
+  if (!m_downloadFolder.empty()) {
+    const std::string root = groundwork::ToNativePath(m_downloadFolder);
+    if (std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(root.c_str()), &::closedir); folder) {
+      while (const dirent* entry = ::readdir(folder.get()))
+        if (entry->d_name[0] != '.') ::rmdir((root + entry->d_name).c_str());
+    }
+    ::rmdir(root.c_str());
+  }
   servicehub::RemoveBuiltInTemplate(m_builtInTemplate);
 }
 
@@ -135,7 +146,9 @@ void CProjectService::ShutdownProject() {
   // the last save: then it is the only copy.
   if (!m_webAddress.empty() && !m_projectFile.empty() && !m_uploadFailed && !m_downloadFolder.empty() &&
       m_projectFile.compare(0, m_downloadFolder.size(), m_downloadFolder) == 0) {
-    ::unlink(groundwork::ToNativePath(m_projectFile).c_str());
+    const std::string copy = groundwork::ToNativePath(m_projectFile);
+    ::unlink(copy.c_str());
+    ::rmdir(copy.substr(0, copy.find_last_of('/')).c_str());
   }
   m_projectFile.clear();
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/model/ObjectCollection.h"
 #include "core/model/RuntimeManager.h"
 
 namespace servicehub {
