@@ -252,3 +252,38 @@ TEST_F(ToolFileTest, TemplateNamesResolveInFolderOrderAndTheBuiltInReplacesNothi
 }
 
 }  // namespace
+
+namespace {
+
+// A tool whose writing fails half way, as a full disk or a damaged object would make it.
+class CThrowingFlow : public CFlowDocument {
+ public:
+  using CFlowDocument::CFlowDocument;
+  void Save(CPersistStorage*) override { throw std::runtime_error("write failed"); }
+};
+
+TEST_F(ToolFileTest, AWriteThatThrowsIsReportedAndRestoresFragmentMode) {
+  auto* flow = new CThrowingFlow(project);
+  flow->SetName(u"Broken");
+  project->GetDocs()->Add(flow);
+  const std::string path = lvtest::FreshPath("tools/Broken.lvf");
+  lvtest::WriteAll(path, "before");
+  EXPECT_EQ(service->SaveDocToFile(flow, U(path).c_str()), fsMoveFailed);
+  EXPECT_FALSE(CRuntimeManager::Instance().IsFragment());
+  EXPECT_EQ(CRuntimeManager::Instance().GetRunningObject(0), nullptr);
+  EXPECT_EQ(lvtest::ReadAll(path), "before");
+  ASSERT_EQ(ui.calls.size(), 1u);
+  EXPECT_EQ(ui.calls[0].rfind(u"error Error saving file:", 0), 0u);
+
+  // The same failure inside a project save: reported, the project's file kept, held
+  // again and still dirty.
+  const std::u16string own = service->GetProjectFile();
+  const std::string before = lvtest::ReadAll(own);
+  CRuntimeManager::Instance().SetDirty(true);
+  EXPECT_EQ(service->SaveProject(own.c_str(), false), fsMoveFailed);
+  EXPECT_EQ(lvtest::ReadAll(own), before);
+  EXPECT_TRUE(service->IsHolding());
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+}
+
+}  // namespace
