@@ -3,7 +3,10 @@
 
 #include <filesystem>
 
+#include "core/document/RelatedDocument.h"
+#include "groundwork/FileUtil.h"
 #include "groundwork/RelatedFiles.h"
+#include "platform/base/Folders.h"
 #include "servicehub/tests/ProjectFixture.h"
 
 namespace {
@@ -98,6 +101,43 @@ TEST_F(ProjectLifecycleTest, OrphanedRelatedFoldersOfEndedProcessesGo) {
   EXPECT_TRUE(std::filesystem::exists(root + "upgrade_4000000001"));
   EXPECT_TRUE(std::filesystem::exists(root + "notes"));
   for (const std::string& folder : {running, root + "upgrade_4000000001", root + "notes"}) std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectLifecycleTest, AFileFromTheBrowserCacheOpensReadOnlyWithoutAQuestion) {
+  const std::u16string cache = groundwork::GetSpecialFolder(platform::CSIDL_INTERNET_CACHE);
+  ASSERT_FALSE(cache.empty());
+  const std::string path = platform::ToUtf8(cache) + "Cached.lvp";
+  lvtest::WriteProject(path);
+  EXPECT_EQ(service->GetOpenStatus(U(path).c_str()), CProjectService::osReadOnly);
+  EXPECT_TRUE(ui.calls.empty());
+  // Its lock is live and the user refuses: not opened.
+  ASSERT_TRUE(CLockFile(CLockFile::PathFor(U(path))).Write(u"Bob"));
+  ui.confirmInUse = false;
+  EXPECT_EQ(service->GetOpenStatus(U(path).c_str()), CProjectService::osDoNotOpen);
+  std::filesystem::remove(path);
+  std::filesystem::remove(platform::ToUtf8(CLockFile::PathFor(U(path))));
+}
+
+TEST_F(ProjectLifecycleTest, RelatedDocumentsOfPhasesComeFirstAndTheTimeStampKeepsTheHold) {
+  const std::string path = lvtest::FreshPath("life/Stamp.lvp");
+  lvtest::WriteProject(path);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  auto* own = new CRelatedDocument(project);
+  project->GetProjectDocs()->Add(own);
+  auto* inPhase = new CRelatedDocument(project);
+  project->GetDocs()->Add(inPhase);
+  project->GetPhases()->GetAt(0)->GetDocs()->Add(inPhase);
+  EXPECT_EQ(service->GetAllRelatedDocuments(), (std::vector<CRelatedDocument*>{inPhase, own}));
+
+  const double stamp = 40000.5;  // 2009-07-06 12:00 local time
+  service->SetProjectFileTimeStamp(stamp);
+  EXPECT_NEAR(groundwork::FileGetTime(U(path)), stamp, 1.0 / 86400);
+  EXPECT_TRUE(service->IsHolding());
 }
 
 }  // namespace
