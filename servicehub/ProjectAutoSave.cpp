@@ -31,7 +31,7 @@ int CProjectService::DoAutoSave(const char16_t* path) {
     if (!storage.IsValidXml()) return fsInvalidXml;
     const std::vector<CRelatedDocument*> related = GetAllRelatedDocuments();
     return WriteProjectPackage(path, &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(), &related);
-  } catch (const std::exception&) {
+  } catch (...) {
     // The recovery file stays as it was; the caller reports a status that is not 1.
     return fsMoveFailed;
   }

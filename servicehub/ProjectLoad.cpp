@@ -116,8 +116,8 @@ GUID CProjectService::ReadGuidFromStorage(CPersistStorage* storage) {
       const std::string type = CRuntimeManager::Instance().ReadType(storage);
       if (!type.empty()) guid = groundwork::StringToGUID((u"{" + groundwork::FromUtf8(type) + u"}").c_str());
     }
-  } catch (const std::exception&) {
-    guid = GUID{};  // a damaged storage has no type
+  } catch (const CPersistError&) {
+    guid = GUID{};  // a damaged storage has no type; a failed assertion passes on
   }
   return guid;
 }
