@@ -115,6 +115,19 @@ TEST_F(ToolFileTest, AToolFileComesBackAsANewToolWithFreshIdentity) {
   EXPECT_FALSE(CRuntimeManager::Instance().IsFragment());
 }
 
+TEST_F(ToolFileTest, AToolTemplateComesInAsANewDocumentNamedAfterItsFile) {
+  CFlowDocument* unnamed = AddFlow(u"");
+  const std::string path = lvtest::FreshPath("tools/Cause Map.lvt");
+  ASSERT_EQ(service->SaveDocToFile(unnamed, U(path).c_str()), fsSaved);
+  service->DeleteDocFromProject(unnamed);  // no other unnamed tool to number against
+  session.m_name = u"Dee";
+  CDocument* loaded = OpenTool(path);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(std::u16string(loaded->GetName()), u"Cause Map.lvt");
+  EXPECT_EQ(std::u16string(loaded->GetSummary()->GetCreatedBy()), u"Dee");
+  EXPECT_EQ(std::u16string(loaded->GetSummary()->GetModifiedBy()), u"Dee");
+}
+
 TEST_F(ToolFileTest, AFailedToolSaveIsReportedAndTheTargetStays) {
   CFlowDocument* flow = AddFlow(u"Map");
   const std::string missing = lvtest::Scratch("tools/missing/Map.lvf");
