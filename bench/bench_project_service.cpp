@@ -115,6 +115,7 @@ struct CBenchProject {
       related->SetLink(platform::FromUtf8(file).c_str());
       related->SetInternalStorage(true);
       related->LoadStorageFromFile(platform::FromUtf8(file).c_str());
+      project->GetDocs()->Add(related);
       project->GetProjectDocs()->Add(related);
     }
   }

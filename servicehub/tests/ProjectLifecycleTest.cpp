@@ -128,6 +128,7 @@ TEST_F(ProjectLifecycleTest, RelatedDocumentsOfPhasesComeFirstAndTheTimeStampKee
   CProjectDocument* project = Open(path);
   ASSERT_NE(project, nullptr);
   auto* own = new CRelatedDocument(project);
+  project->GetDocs()->Add(own);  // the project owns it; its own list refers to it
   project->GetProjectDocs()->Add(own);
   auto* inPhase = new CRelatedDocument(project);
   project->GetDocs()->Add(inPhase);

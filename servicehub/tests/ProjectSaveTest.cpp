@@ -99,6 +99,7 @@ TEST_F(ProjectSaveTest, PartsInOrderWithRelatedDocumentsAndFileVersion) {
   related->SetInternalStorage(true);
   related->SetLink(U(source).c_str());
   ASSERT_TRUE(related->LoadStorageFromFile(U(source).c_str()));
+  project->GetDocs()->Add(related);
   project->GetProjectDocs()->Add(related);
   service->SetPackageFileVersion("{18729777-9BA9-407f-BB97-556C8A7BC22D}");
 
@@ -209,6 +210,7 @@ TEST_F(ProjectSaveTest, AFailedWriteLeavesTheTargetTheHoldAndTheProject) {
   auto* lost = new CRelatedDocument(project);
   lost->SetLink(U(lvtest::Scratch("save/gone.txt")).c_str());
   lost->SetInternalStorage(true);  // a stored copy with neither working copy nor part
+  project->GetDocs()->Add(lost);
   project->GetProjectDocs()->Add(lost);
   EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsMoveFailed);
   EXPECT_EQ(lvtest::ReadAll(path), before);
