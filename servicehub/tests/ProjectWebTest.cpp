@@ -32,9 +32,13 @@ class ProjectWebTest : public lvtest::ProjectServiceFixture {
     lvtest::WriteProject(source);
     package = lvtest::ReadAll(source);
     server.SetHandler([this](const HttpTestServer::Request& request) {
-      if (request.method == "GET") return request.target == "/sites/qa/Docs/Plan%20Q1.lvp" ? Reply::Ok(package) : Reply::Status(404);
+      if (request.method == "GET") {
+        if (request.target == "/sites/qa/Docs/Plan%20Q1.lvp") return Reply::Ok(package);
+        return request.target == "/sites/qa/Docs/Bad.lvp" ? Reply::Ok("not a project") : Reply::Status(404);
+      }
       if (request.target == "/_vti_bin/shtml.dll/_vti_rpc")
         return Reply::Ok(Packet("url to web url", "<p>webUrl=/sites/qa\n<p>fileUrl=Docs/Plan Q1.lvp\n"));
+      if (request.body.find("uncheckout+document") != std::string::npos) ++undos;
       const bool put = request.body.find("put+document") != std::string::npos;
       if (put) ++puts;
       const std::string& refusal = put ? putRefusal : checkoutRefusal;
@@ -49,6 +53,7 @@ class ProjectWebTest : public lvtest::ProjectServiceFixture {
   std::string putRefusal;
   std::string checkoutRefusal;
   std::atomic<int> puts{0};
+  std::atomic<int> undos{0};
 };
 
 TEST(WebNamesTest, DownloadNamesAndServerVersions) {
@@ -117,6 +122,16 @@ TEST_F(ProjectWebTest, ARefusedCheckOutOpensReadOnlyWithoutAddress) {
   EXPECT_EQ(service->OpenFile(U(server.Url("/sites/qa/Docs/Gone.lvp")).c_str(), u"14.0", &document), ocNothing);
   ASSERT_FALSE(ui.calls.empty());
   EXPECT_EQ(ui.calls.front().rfind(u"error Unable to download the file:", 0), 0u);
+}
+
+TEST_F(ProjectWebTest, AnOlderLibraryChecksOutAndADocumentThatDoesNotOpenIsCheckedInAgain) {
+  CDocument* document = nullptr;
+  EXPECT_EQ(service->OpenFile(U(server.Url("/sites/qa/Docs/Bad.lvp")).c_str(), u"12.0.0.6421", &document), ocInvalid);
+  EXPECT_EQ(undos, 1);
+  EXPECT_FALSE(service->IsAvailable());
+  ASSERT_EQ(service->OpenFile(Address().c_str(), u"", &document), ocRead);  // version 0: checked out
+  EXPECT_EQ(undos, 1);
+  EXPECT_EQ(std::u16string(service->GetHttpAddress()), Address());
 }
 
 }  // namespace
