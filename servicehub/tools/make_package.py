@@ -5,6 +5,7 @@ Usage: make_package.py <contents.xml> <package>
 
 The package is the same byte for byte on every build: a fixed time stamp and deflate.
 """
+import os
 import sys
 import zipfile
 
@@ -17,7 +18,6 @@ def main() -> int:
     info.compress_type = zipfile.ZIP_DEFLATED
     with zipfile.ZipFile(target + ".part", "w") as package:
         package.writestr(info, contents)
-    import os
     os.replace(target + ".part", target)
     return 0
 
