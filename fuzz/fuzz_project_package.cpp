@@ -15,6 +15,15 @@
 #include "groundwork/StringUtil.h"
 #include "servicehub/ProjectService.h"
 
+namespace {
+// The service on the stack: its count is never used to delete it.
+class CLocalProjectService : public CProjectService {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::string path = fuzz::ScratchFolder() + "Opened.lvp";
   static const std::u16string widePath = groundwork::FromUtf8(path);
@@ -23,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   CXmlStorage2 storage;
   if (!storage.LoadFromFile(path.c_str())) return 0;
   (void)storage.WasRecovered();
-  CProjectService service;
+  CLocalProjectService service;
   (void)service.QueryStorageType(&storage);
   try {
     service.LoadProjectFromStorage(&storage, widePath.c_str());

@@ -1,56 +1,99 @@
 #include "servicehub/ProjectService.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <memory>
+
 #include <algorithm>
-#include <cstring>
 
 #include "core/globaldata/GlobalDataMonitor.h"
-#include "core/model/PersistError.h"
-#include "core/model/PersistStorage.h"
-#include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
-#include "groundwork/EncodingUtil.h"
+#include "core/project/ProjectDocument.h"
+#include "core/team/TeamDocument.h"
+#include "core/team/TeamMember.h"
 #include "groundwork/StringUtil.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/RelatedFiles.h"
 #include "platform/base/Ascii.h"
+#include "servicehub/ProjectServiceInternal.h"
+#include "servicehub/SessionService.h"
+#include "servicehub/ServiceGuids.h"
+
+namespace servicehub {
+
+std::u16string LowerExtension(const std::u16string& path) {
+  return platform::AsciiLower(std::u16string_view(groundwork::ExtractFileExt(path)));
+}
 
 namespace {
-
-// The file's extension with its dot, in lower case; empty without one.
-std::u16string LowerExtension(const std::u16string& path) {
-  const std::size_t slash = path.find_last_of(u"/\\");
-  const std::size_t dot = path.find_last_of(u'.');
-  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
-  return platform::AsciiLower(std::u16string_view(path).substr(dot));
+std::u16string AsFolder(const std::string& folder) {
+  return folder.empty() ? std::u16string() : groundwork::FromUtf8(folder) + u"/";
 }
-
-// "~" and the file name, in the file's folder.
-std::u16string LockFilePathOf(const std::u16string& path) {
-  const std::size_t slash = path.find_last_of(u"/\\");
-  const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
-  return path.substr(0, nameStart) + u"~" + path.substr(nameStart);
-}
-
-// The objects destroyed while this lives record no change.
-class CChangesLock {
- public:
-  CChangesLock() { CRuntimeManager::Instance().GetChanges()->Lock(); }
-  ~CChangesLock() { CRuntimeManager::Instance().GetChanges()->Unlock(); }
-  CChangesLock(const CChangesLock&) = delete;
-  CChangesLock& operator=(const CChangesLock&) = delete;
-};
-
 }  // namespace
+
+std::u16string ProcessRelatedFolder() { return AsFolder(groundwork::ProcessRelatedFilesFolder()); }
+std::u16string UpgradeRelatedFolder() { return AsFolder(groundwork::UpgradeRelatedFilesFolder()); }
+
+std::u16string FillPlaceholder(std::u16string text, const std::u16string& value) {
+  std::size_t at = text.find(u"%s1");
+  std::size_t length = 3;
+  if (at == std::u16string::npos) {
+    at = text.find(u"%s");
+    length = 2;
+  }
+  if (at != std::u16string::npos) text.replace(at, length, value);
+  return text;
+}
+
+}  // namespace servicehub
+
+using servicehub::CChangesLock;
+
+bool IsUnrecoverableError(int status) { return status == fsInvalidXml || status == fsWriteFailed || status == fsFileVersionFailed; }
 
 CProjectService::CProjectService() {
   CRuntimeManager::Instance().Reset();
   CRuntimeManager::Instance().SetDirty(false);
+  m_readOnlyUpdate = std::make_unique<CReadOnlyUpdate>();
+  m_autoSaveWatch = std::make_unique<CAutoSaveWatch>(this);
+  CRuntimeManager::Instance().SetFileVersionAndFormat("3", "20110228");
+  m_teamMemberObserver = std::make_unique<CForwarder<CTeamMember>>(this);
+  m_teamListObserver = std::make_unique<CForwarder<CTeamMembers>>(this);
 }
 
 CProjectService::~CProjectService() {
+  UnlockProject();
+  m_readOnlyUpdate->Stop();
+  m_readOnlyUpdate.reset();
+  m_autoSaveWatch->Stop();
+  m_autoSaveWatch.reset();
+  m_searchResults.clear();
+  m_teamMemberObserver.reset();
+  m_teamListObserver.reset();
+  // The application closes the project before it unregisters the services; one still open
+  // here goes without telling anyone.
   if (m_project) {
     CChangesLock lock;
     delete m_project;
     m_project = nullptr;
   }
+  // Folders of downloads whose copies went; a copy kept after a failed upload stays.
+  if (!m_downloadFolder.empty()) {
+    const std::string root = groundwork::ToNativePath(m_downloadFolder);
+    if (std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(root.c_str()), &::closedir); folder) {
+      while (const dirent* entry = ::readdir(folder.get()))
+        if (entry->d_name[0] != '.') ::rmdir((root + entry->d_name).c_str());
+    }
+    ::rmdir(root.c_str());
+  }
+  servicehub::RemoveBuiltInTemplate(m_builtInTemplate);
+}
+
+void CProjectService::SetProject(CProjectDocument* project) {
+  m_project = project;
+  m_hasProject.store(project != nullptr);
 }
 
 void CProjectService::Advise(IProjectEvents* sink) {
@@ -59,72 +102,76 @@ void CProjectService::Advise(IProjectEvents* sink) {
 
 void CProjectService::Unadvise(IProjectEvents* sink) { std::erase(m_sinks, sink); }
 
-CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, const char16_t* pathText) {
-  std::u16string path = pathText ? pathText : u"";
-  ShutdownProject();
-  m_project = new CProjectDocument();
-  try {
-    m_project->Load(storage);
-  } catch (...) {
-    // What was read so far is no project to work on: it goes, and global data stays
-    // unwatched until a project loads whole.
-    CGlobalDataMonitor::Instance().EndMonitoring();
-    {
-      CChangesLock lock;
-      delete m_project;
-      m_project = nullptr;
-    }
-    CRuntimeManager::Instance().SetDirty(false);
-    throw;
-  }
-  CRuntimeManager::Instance().SetDirty(false);
-
-  const std::u16string extension = LowerExtension(path);
-  if (extension == u".lvt") {
-    // A template gives a new project that has no file yet.
-    path.clear();
-  } else if (extension == u".lvp") {
-    m_lockFilePath = LockFilePathOf(path);
-    SetReadOnly(false);
-  }
-  StartupProject(path);
-  return static_cast<CDocument*>(m_project);
+std::u16string CProjectService::SessionUserName() {
+  auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
+  if (!session || !session->IsAvailable()) return {};
+  const char16_t* name = session->GetName();
+  return name ? name : u"";
 }
 
-GUID CProjectService::ReadGuidFromStorage(CPersistStorage* storage) {
-  GUID guid{};
-  try {
-    if (storage && storage->IsReady()) {
-      const std::string type = CRuntimeManager::Instance().ReadType(storage);
-      guid = groundwork::StringToGUID((u"{" + groundwork::FromUtf8(type) + u"}").c_str());
-    }
-  } catch (const CPersistError&) {
-    guid = GUID{};  // a damaged storage has no type; a failed assertion passes on
-  }
-  return guid;
-}
-
-int CProjectService::QueryStorageType(CPersistStorage* storage) {
-  const GUID guid = ReadGuidFromStorage(storage);
-  const GUID none{};
-  if (guid == none) return stNone;
-  const GUID project = CProjectDocument::GetClassGuid();
-  return guid == project ? stProject : stOther;
+void CProjectService::ShowError(const std::u16string& message) {
+  if (m_uiHandler) m_uiHandler->ShowErrorMessage(message.c_str());
 }
 
 void CProjectService::StartupProject(std::u16string path) {
   m_projectFile = std::move(path);
+  if (!m_readOnly && !m_viewer) LockProject(m_projectFile);
   for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks)) sink->OnProjectOpened(m_project, m_projectFile.c_str());
+  if (m_project && m_project->GetTeamDoc()) {
+    CTeamMembers* members = m_project->GetTeamDoc()->GetTeamMembers();
+    members->Attach(m_teamListObserver.get());
+    for (uint32_t i = 0; CTeamMember* member = members->GetAt(i); ++i)
+      if (CSubject<CTeamMember>* subject = member; !subject->IsAttached(m_teamMemberObserver.get()))
+        subject->Attach(m_teamMemberObserver.get());
+  }
   CRuntimeManager::Instance().SetDirty(false);
 }
 
 void CProjectService::ShutdownProject() {
   for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks)) sink->OnProjectClosed(m_project);
   CChangesLock lock;
-  if (!m_readOnly) m_lockFilePath.clear();
+  if (!m_readOnly && !m_lockFilePath.empty()) {
+    ::unlink(groundwork::ToNativePath(m_lockFilePath).c_str());
+    m_lockFilePath.clear();
+  }
+  const std::u16string related = servicehub::ProcessRelatedFolder();
+  if (!related.empty()) groundwork::EmptyAndDeleteFolder(related);
   // Global data of the closed project is no longer watched.
   CGlobalDataMonitor::Instance().EndMonitoring();
-  delete m_project;
-  m_project = nullptr;
+  CProjectDocument* closed = m_project;
+  SetProject(nullptr);
+  delete closed;
+  UnlockProject();
+  // The local copy of a project from the web goes with it, unless the library never got
+  // the last save: then it is the only copy.
+  if (!m_webAddress.empty() && !m_projectFile.empty() && !m_uploadFailed && !m_downloadFolder.empty() &&
+      m_projectFile.compare(0, m_downloadFolder.size(), m_downloadFolder) == 0) {
+    const std::string copy = groundwork::ToNativePath(m_projectFile);
+    ::unlink(copy.c_str());
+    ::rmdir(copy.substr(0, copy.find_last_of('/')).c_str());
+  }
   m_projectFile.clear();
+}
+
+bool CProjectService::QueryCloseProject() {
+  bool answer = true;
+  if (!m_project) return answer;
+  const bool fromWeb = !m_webAddress.empty() && !m_projectFile.empty();
+  const std::u16string& name = fromWeb ? m_webAddress : m_projectFile;
+  if (m_uiHandler) m_uiHandler->QuerySaveChanges(name.c_str(), fromWeb, &answer);
+  return answer;
+}
+
+bool CProjectService::CloseProject() {
+  if (!m_project) return true;
+  if (!m_viewer && !QueryCloseProject()) return false;
+  if (!m_saveFailed) StopAutoSaveWatch(m_autoSaveWatch.get(), std::u16string());
+  ShutdownProject();
+  CleanUpOrphanedRelatedDocumentFolders();
+  return true;
+}
+
+int CProjectService::QueryDocumentType(CDocument* document) {
+  if (!document) return 2;
+  return dynamic_cast<CProjectDocument*>(document) ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 //
 // User-interface thread only; nothing here takes a lock.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -149,8 +150,9 @@ class CRuntimeManager {
   CPersistStorage* GetDefaultStorage() const { return m_defaultStorage; }
 
   // ---- Process-wide state ----
-  bool IsDirty() const { return m_dirty; }
-  void SetDirty(bool dirty) { m_dirty = dirty; }
+  // Read by the auto-save watch on its own thread, hence atomic.
+  bool IsDirty() const { return m_dirty.load(std::memory_order_relaxed); }
+  void SetDirty(bool dirty) { m_dirty.store(dirty, std::memory_order_relaxed); }
   void SetFileVersionAndFormat(const char* version, const char* format);
   const char* GetFileVersion() const { return m_fileVersion.c_str(); }
   const char* GetFileFormat() const { return m_fileFormat.c_str(); }
@@ -185,7 +187,7 @@ class CRuntimeManager {
   bool m_passLockedChanges = false;
   CPersistStorage* m_defaultStorage = nullptr;
   std::unique_ptr<CPersistChanges> m_changes;
-  bool m_dirty = false;
+  std::atomic<bool> m_dirty{false};
   std::string m_fileVersion = "unknown";
   std::string m_fileFormat = "unknown";
 };

@@ -42,6 +42,8 @@ constexpr int HTTP_ERROR_SECURE_FAILURE = 12175;
 
 // The largest reply body that a request accepts.
 constexpr size_t kHttpReplyCap = size_t(64) << 20;
+// The largest reply body that a request streams to its sink (see HttpRequest::bodySink).
+constexpr uint64_t kHttpStreamCap = uint64_t(4) << 30;
 
 // Receives the body of an answer piece by piece, with the answer's HTTP status; false
 // stops the transfer (the request then fails).

@@ -1,6 +1,7 @@
 #include "platform/base/Process.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -54,6 +55,12 @@ std::string ExecutableDir() {
 }
 
 DWORD CurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+bool ProcessIsRunning(DWORD pid) {
+  if (pid == 0) return false;
+  struct stat facts {};
+  return ::stat(("/proc/" + std::to_string(pid)).c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
 
 std::string ProcessExecutablePath(DWORD pid) { return ReadLink("/proc/" + std::to_string(pid) + "/exe"); }
 

@@ -21,6 +21,10 @@ std::string ExecutableDir();
 // The id of the current process.
 DWORD CurrentProcessId();
 
+// Whether a process of that id runs now (its /proc entry exists, whoever owns it). Ids
+// are reused: a live id may belong to another program than the one that used it before.
+bool ProcessIsRunning(DWORD pid);
+
 // The full path of the executable of process `pid`, or empty when it cannot be read.
 std::string ProcessExecutablePath(DWORD pid);
 

@@ -11,22 +11,11 @@
 #include "core/model/PersistError.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
+#include "servicehub/tests/ServiceDoubles.h"
 
 namespace {
 
-class CEventLog : public IProjectEvents {
- public:
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnProjectOpened(CProjectDocument* project, const char16_t* path) override {
-    events.push_back(u"opened " + std::u16string(path));
-    opened = project;
-  }
-  void OnProjectEvent(CProjectDocument*) override { events.push_back(u"event"); }
-  void OnProjectClosed(CProjectDocument* project) override { events.push_back(project ? u"closed" : u"closed none"); }
-
-  std::vector<std::u16string> events;
-  CProjectDocument* opened = nullptr;
-};
+using lvtest::CEventLog;
 
 // A saved project with two phases; with `damaged` its second phase claims a newer version.
 std::string ProjectText(bool damaged) {
@@ -52,7 +41,7 @@ std::string ProjectText(bool damaged) {
 // A load that fails leaves no project open and global data unwatched; the next good load
 // opens the project and watches its data again.
 TEST(ProjectServiceTest, AFailedLoadLeavesNoHalfProject) {
-  CProjectService service;
+  lvtest::CCountedService<CProjectService> service;
   CEventLog log;
   service.Advise(&log);
   service.Advise(&log);

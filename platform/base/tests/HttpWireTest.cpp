@@ -71,3 +71,31 @@ TEST_F(HttpWireTest, HttpsAndOtherSchemesFailWithoutAnAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body handed to a sink arrives whole and is not kept; a sink that refuses ends the
+// transfer as a failure.
+TEST_F(HttpWireTest, StreamedBodiesGoToTheSink) {
+  const std::string body(100000, 'x');
+  answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  HttpRequest request;
+  request.url = "http://example.invalid/file";
+  request.method = "GET";
+  std::string streamed;
+  request.bodySink = [&streamed](int, const char* bytes, size_t size) {
+    streamed.append(bytes, size);
+    return true;
+  };
+  HttpResponse response = HttpSend(request);
+  EXPECT_EQ(response.error, 0);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_EQ(streamed, body);
+
+  request.bodySink = [](int, const char*, size_t) { return false; };
+  response = HttpSend(request);
+  EXPECT_EQ(response.error, HTTP_ERROR_CANCELLED);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Saving the project as a package, the package writer, the backup and the time stamp.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "core/document/RelatedDocument.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/XmlStorage2.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/WssUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
+#include "platform/base/SafeFiles.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/ProjectServiceInternal.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/ServicehubStrings.h"
+
+namespace {
+
+bool AppendPart(const std::u16string& package, const char16_t* name, const std::string& bytes) {
+  groundwork::CZip zip;
+  if (!zip.Open(package.c_str(), true)) return false;
+  if (!zip.AddPart(name, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
+    zip.Discard();
+    return false;
+  }
+  return zip.Close();
+}
+
+// Replaces the target with the finished package: a new file in the target's folder,
+// flushed, then renamed over it. The target is untouched on any failure.
+bool PutInPlace(const std::u16string& package, const std::u16string& target) {
+  if (target.empty()) return false;
+  const int source = ::open(groundwork::ToNativePath(package).c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return false;
+  platform::AtomicFileWriter writer(groundwork::ToNativePath(target));
+  const bool written = writer.IsOpen() && writer.WriteFrom(source);
+  ::close(source);
+  return written && writer.Commit();
+}
+
+}  // namespace
+
+int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
+                                         const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
+                                         const std::string* extraDefinitions) {
+  if (!target || !*target || !storage) return fsMoveFailed;
+  std::unique_ptr<CTempFile> temp;
+  try {
+    temp = std::make_unique<CTempFile>();
+  } catch (const std::runtime_error&) {
+    return fsWriteFailed;  // no private temporary folder to build the package in
+  }
+  const std::u16string& package = temp->GetFile();
+  if (!storage->SaveToArchive(groundwork::ToUtf8(package).c_str())) return fsWriteFailed;
+  if (related) {
+    for (CRelatedDocument* document : *related) {
+      // A stored copy that cannot be carried over would be lost with the old file.
+      if (document && !document->SaveToZip(package.c_str(), projectSource ? projectSource : u""))
+        return fsMoveFailed;
+    }
+  }
+  if (fileVersion && *fileVersion && !AppendPart(package, u"FileVersion", fileVersion)) return fsFileVersionFailed;
+  if (extraDefinitions && !extraDefinitions->empty() && !AppendPart(package, u"CustomDataDef.xml", *extraDefinitions))
+    return fsMoveFailed;
+  return PutInPlace(package, target) ? fsSaved : fsMoveFailed;
+}
+
+int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
+  std::u16string target = path ? path : u"";
+  if (!m_project) return fsNotSaved;
+  const int targetStatus = GetSaveStatus(m_projectFile, target);
+  // The user cancelled: nothing was saved, and the callers must not take it for a save.
+  if (targetStatus == stCancelled) return fsNotSaved;
+
+  int result = fsSaved;
+  bool released = false;
+  try {
+    CXmlStorage2 storage;
+    storage.NewDoc();
+    m_project->Save(&storage);
+    const std::vector<CRelatedDocument*> related = GetAllRelatedDocuments();
+    if (!storage.IsValidXml()) return fsInvalidXml;
+    if (asTemplate) CleanTemplateFileForSave(&storage);
+    UnlockProject();
+    released = true;
+    result = WriteProjectPackage(target.c_str(), &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(), &related);
+  } catch (...) {
+    // Reported and not fatal: the target is as it was and the project keeps its changes.
+    result = fsMoveFailed;
+  }
+  // The hold follows the file written; after a failure it stays on the project's own file.
+  if (released) LockProject(result == fsSaved ? target : m_projectFile);
+  if (result != fsSaved) return result;
+
+  if (!asTemplate && targetStatus == stOtherFile) {
+    if (!m_readOnly && !m_lockFilePath.empty()) ::unlink(groundwork::ToNativePath(m_lockFilePath).c_str());
+    m_projectFile = target;
+    m_webAddress.clear();
+    m_uploadFailed = false;
+    SetReadOnly(false);
+    m_lockFilePath = CLockFile::PathFor(target);
+  } else if (!m_webAddress.empty()) {
+    UploadToWeb();
+  }
+  if (!asTemplate) {
+    CreateLockFile();
+    CRuntimeManager::Instance().SetDirty(false);
+    m_fileUpgraded = false;
+    for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks)) sink->OnProjectEvent(m_project);
+  }
+  return result;
+}
+
+void CProjectService::UploadToWeb() {
+  groundwork::CWssErrorInfo info;
+  if (groundwork::WssPutDocument(m_webAddress.c_str(), m_projectFile.c_str(), u"", &info, u"", false)) {
+    m_uploadFailed = false;
+    return;
+  }
+  // The local save stands; the user hears that the library does not have it.
+  m_uploadFailed = true;
+  std::u16string message = servicehub::FillPlaceholder(ServicehubString(IDS_UPLOAD_FAILED), m_webAddress);
+  const std::size_t at = message.find(u"%m");
+  if (at != std::u16string::npos) message.replace(at, 2, groundwork::FromUtf8(info.msg));
+  ShowError(message);
+}
+
+void CProjectService::CleanTemplateFileForSave(CXmlStorage2* storage) {
+  if (!storage) return;
+  groundwork::XmlDocHandle doc(ParseXML(storage->SaveToText(), -1));
+  if (!doc) return;
+  if (_xmlNode* members = DoXPath("//TeamMembers[@count]", doc.get())) {
+    _xmlNode* empty = CopyNode(members, 0);
+    SetNodeAttrib(empty, "count", "0");
+    ReplaceNode(members, empty);
+  }
+  const std::string text = GetXML(doc.get());
+  storage->LoadFromText(text.c_str());
+}
+
+void CProjectService::CreateBackupFile(const std::u16string& path) {
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  if (!settings || !settings->GetBool(u"\\General\\Save", u"Backup", false)) return;
+  platform::CopyFileAtomically(groundwork::ToNativePath(path), groundwork::ToNativePath(path + u".bak"));
+}
+
+void CProjectService::SetProjectFileTimeStamp(double localTime) {
+  if (m_projectFile.empty()) return;
+  UnlockProject();
+  groundwork::FileSetTime(m_projectFile, localTime);
+  LockProject(m_projectFile);
+}

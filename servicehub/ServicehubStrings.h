@@ -1,0 +1,20 @@
+#pragma once
+// The texts of servicehub's string table (servicehub/servicehub.strings), registered under
+// the module name "servicehub.dll".
+
+#include <string>
+
+#include "groundwork/ResourceUtil.h"
+
+inline constexpr const char* kServicehubModule = "servicehub.dll";
+
+enum ServicehubStringId : unsigned int {
+  IDS_DOWNLOAD_FAILED = 101,      // "%s": the address
+  IDS_ERROR_SAVING = 102,         // "%s": the target path
+  IDS_PROJECT_LEADER = 103,
+  IDS_UNRECOVERABLE_SAVE = 105,   // "%s1": the target path
+  IDS_UPGRADE_FAILED = 109,       // "%s": the file
+  IDS_UPLOAD_FAILED = 110,        // "%s": the address, "%m": the library's message
+};
+
+inline std::u16string ServicehubString(ServicehubStringId id) { return groundwork::GetResourceString(id, kServicehubModule); }

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/document/RelatedDocument.h"
+#include "core/team/TeamDocument.h"
+#include "core/team/TeamMember.h"
+#include "groundwork/FileUtil.h"
+#include "servicehub/tests/ProjectFixture.h"
+
+namespace {
+
+using lvtest::U;
+using ProjectSaveTest = lvtest::ProjectServiceFixture;
+
+// The parts of the package in stored order, one a line.
+std::string Parts(const std::string& path) {
+  return lvtest::RunTool("python3 -c \"import sys,zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" " +
+                         lvtest::ShellQuoted(path));
+}
+
+// Whether the package passes unzip -t and its Contents.xml passes xmllint.
+void ExpectSoundPackage(const std::string& path) {
+  if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint")) return;
+  EXPECT_EQ(lvtest::RunCommand("unzip -tq " + lvtest::ShellQuoted(path)).status, 0) << path;
+  EXPECT_EQ(lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(path) + " Contents.xml | xmllint --noout -").status, 0);
+}
+
+// Files of the private temporary folder (packages being built would stay there).
+std::size_t TempFileCount() {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::ToUtf8(groundwork::GetTempFileDir())))
+    count += entry.is_regular_file() ? 1 : 0;
+  return count;
+}
+
+// Whether the process holds a descriptor open on the file.
+bool Held(const std::string& path) {
+  const std::string resolved = std::filesystem::weakly_canonical(path).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string() == resolved) return true;
+  }
+  return false;
+}
+
+void AddMembers(CProjectDocument& project) {
+  for (const char16_t* name : {u"Ann", u"Bob"}) {
+    auto* member = new CTeamMember();
+    member->SetName(name);
+    project.GetTeamDoc()->GetTeamMembers()->Add(member);
+  }
+}
+
+TEST_F(ProjectSaveTest, SaveAndSaveAsMoveFileLockAndHold) {
+  const std::string path = lvtest::FreshPath("save/Plan.lvp");
+  lvtest::WriteProject(path);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  lvtest::CEventLog log;
+  service->Advise(&log);
+  project->SetName(u"Plan 2");
+  CRuntimeManager::Instance().SetDirty(true);
+
+  EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+  EXPECT_TRUE(ui.calls.empty());  // its own file, writable, unlocked: no dialog
+  EXPECT_EQ(log.events, std::vector<std::u16string>{u"event"});
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_TRUE(Held(path));
+  EXPECT_EQ(CLockFile(U(lvtest::Scratch("save/~Plan.lvp"))).ReadUserName(), u"Ann");
+  if (lvtest::RequireTool("python3")) {
+    EXPECT_EQ(Parts(path), "Contents.xml\n");
+  }
+  ExpectSoundPackage(path);
+  EXPECT_NE(lvtest::RunTool("unzip -p " + lvtest::ShellQuoted(path) + " Contents.xml").find("<Name>Plan 2</Name>"),
+            std::string::npos);
+
+  const std::string other = lvtest::FreshPath("save/Copy.lvp");
+  EXPECT_EQ(service->SaveProject(U(other).c_str(), false), fsSaved);
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), U(other));
+  EXPECT_FALSE(std::filesystem::exists(lvtest::Scratch("save/~Plan.lvp")));
+  EXPECT_TRUE(std::filesystem::exists(lvtest::Scratch("save/~Copy.lvp")));
+  EXPECT_EQ(std::u16string(service->GetLockFilePath()), U(lvtest::Scratch("save/~Copy.lvp")));
+  EXPECT_TRUE(Held(other));
+  EXPECT_FALSE(Held(path));
+  service->Unadvise(&log);
+}
+
+TEST_F(ProjectSaveTest, PartsInOrderWithRelatedDocumentsAndFileVersion) {
+  const std::string path = lvtest::FreshPath("save/Related.lvp");
+  lvtest::WriteProject(path);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  const std::string source = lvtest::FreshPath("save/notes.txt");
+  lvtest::WriteAll(source, "notes of the team");
+  auto* related = new CRelatedDocument(project);
+  related->SetInternalStorage(true);
+  related->SetLink(U(source).c_str());
+  ASSERT_TRUE(related->LoadStorageFromFile(U(source).c_str()));
+  project->GetDocs()->Add(related);
+  project->GetProjectDocs()->Add(related);
+  service->SetPackageFileVersion("{18729777-9BA9-407f-BB97-556C8A7BC22D}");
+
+  ASSERT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+  if (lvtest::RequireTool("python3")) {
+    const std::string parts = Parts(path);
+    EXPECT_EQ(parts.substr(0, 31), "Contents.xml\nRelatedDocuments/{");
+    EXPECT_NE(parts.find("}_notes.txt\nFileVersion\n"), std::string::npos) << parts;
+  }
+  ExpectSoundPackage(path);
+  EXPECT_EQ(lvtest::RunTool("unzip -p " + lvtest::ShellQuoted(path) + " FileVersion"),
+            "{18729777-9BA9-407f-BB97-556C8A7BC22D}");
+
+  // The recovery file is the same package; the project stays dirty and its file as it was.
+  CRuntimeManager::Instance().SetDirty(true);
+  const std::string recovery = lvtest::FreshPath("save/Recovery.lvp");
+  const std::string before = lvtest::ReadAll(path);
+  EXPECT_EQ(service->DoAutoSave(U(recovery).c_str()), fsSaved);
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_EQ(lvtest::ReadAll(path), before);
+  if (lvtest::RequireTool("python3")) {
+    EXPECT_EQ(Parts(recovery), Parts(path));
+  }
+  ExpectSoundPackage(recovery);
+  EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+}
+
+TEST_F(ProjectSaveTest, ATemplateSaveDropsTheTeamAndLeavesTheProjectAsItWas) {
+  const std::string path = lvtest::FreshPath("save/Team.lvp");
+  lvtest::WriteProject(path, AddMembers);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  const int members = project->GetTeamDoc()->GetTeamMembers()->GetCount();
+  ASSERT_GE(members, 2);
+  CRuntimeManager::Instance().SetDirty(true);
+  lvtest::CEventLog log;
+  service->Advise(&log);
+
+  const std::string templ = lvtest::FreshPath("save/Team.lvt");
+  EXPECT_EQ(service->SaveProject(U(templ).c_str(), true), fsSaved);
+  const std::string contents = lvtest::RunTool("unzip -p " + lvtest::ShellQuoted(templ) + " Contents.xml");
+  EXPECT_NE(contents.find("<TeamMembers count=\"0\"/>"), std::string::npos);
+  EXPECT_EQ(contents.find("<Name>Bob</Name>"), std::string::npos);
+  EXPECT_EQ(project->GetTeamDoc()->GetTeamMembers()->GetCount(), members);
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), U(path));
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_TRUE(std::filesystem::exists(lvtest::Scratch("save/~Team.lvp")));
+  service->Unadvise(&log);
+}
+
+TEST_F(ProjectSaveTest, ALockedOrReadOnlyTargetAsksAndACancelSavesNothing) {
+  const std::string path = lvtest::FreshPath("save/Mine.lvp");
+  lvtest::WriteProject(path);
+  ASSERT_NE(Open(path), nullptr);
+  CRuntimeManager::Instance().SetDirty(true);
+
+  // Someone else's file, locked 3 seconds ago: the dialog comes up; cancelling saves
+  // nothing and says so (0, not "saved").
+  const std::string theirs = lvtest::FreshPath("save/Theirs.lvp");
+  lvtest::WriteAll(theirs, "their bytes");
+  const std::string theirLock = lvtest::Scratch("save/~Theirs.lvp");
+  ASSERT_TRUE(CLockFile(U(theirLock)).Write(u"Bob"));
+  lvtest::AgeFile(theirLock, 3);
+  EXPECT_EQ(service->SaveProject(U(theirs).c_str(), false), fsNotSaved);
+  EXPECT_EQ(ui.calls, std::vector<std::u16string>{u"save " + U(theirs)});
+  EXPECT_EQ(lvtest::ReadAll(theirs), "their bytes");
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_FALSE(IsUnrecoverableError(fsNotSaved));
+
+  // 11 seconds old: the lock is stale, goes, and no dialog comes up.
+  ui.calls.clear();
+  lvtest::AgeFile(theirLock, 11);
+  std::u16string target = U(theirs);
+  EXPECT_EQ(service->GetSaveStatus(service->GetProjectFile(), target), CProjectService::stOtherFile);
+  EXPECT_TRUE(ui.calls.empty());
+
+  // A read-only target asks again until a writable one is chosen.
+  const std::string readOnly = lvtest::FreshPath("save/ReadOnly.lvp");
+  lvtest::WriteAll(readOnly, "x");
+  ::chmod(readOnly.c_str(), 0444);
+  const std::string chosen = lvtest::FreshPath("save/Chosen.lvp");
+  ui.saveNames = {U(readOnly), U(chosen)};
+  EXPECT_EQ(service->SaveProject(U(readOnly).c_str(), false), fsSaved);
+  EXPECT_EQ(ui.calls.size(), 2u);
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), U(chosen));
+  EXPECT_EQ(lvtest::ReadAll(readOnly), "x");
+}
+
+TEST_F(ProjectSaveTest, AFailedWriteLeavesTheTargetTheHoldAndTheProject) {
+  const std::string path = lvtest::FreshPath("save/Kept.lvp");
+  lvtest::WriteProject(path);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  const std::string before = lvtest::ReadAll(path);
+  CRuntimeManager::Instance().SetDirty(true);
+  const std::size_t temps = TempFileCount();
+
+  // A folder that may not be written, a device, and a stored copy that cannot be carried
+  // over: reported (4), not fatal; the target, the hold and the dirty state stay.
+  const std::string missing = lvtest::Scratch("save/no such folder/Plan.lvp");
+  EXPECT_EQ(service->SaveProject(U(missing).c_str(), false), fsMoveFailed);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(service->SaveProject(u"/dev/full", false), fsMoveFailed);
+  EXPECT_TRUE(Held(path));
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), U(path));
+
+  auto* lost = new CRelatedDocument(project);
+  lost->SetLink(U(lvtest::Scratch("save/gone.txt")).c_str());
+  lost->SetInternalStorage(true);  // a stored copy with neither working copy nor part
+  project->GetDocs()->Add(lost);
+  project->GetProjectDocs()->Add(lost);
+  EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsMoveFailed);
+  EXPECT_EQ(lvtest::ReadAll(path), before);
+  EXPECT_TRUE(Held(path));
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_EQ(TempFileCount(), temps);
+  std::size_t strays = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(lvtest::Scratch("save")))
+    strays += entry.path().filename().string().front() == '.' ? 1 : 0;
+  EXPECT_EQ(strays, 0u);
+}
+
+TEST(SaveStatusTest, OnlyTwoThreeAndFiveAreFatal) {
+  for (int status = 0; status <= 5; ++status)
+    EXPECT_EQ(IsUnrecoverableError(status), status == 2 || status == 3 || status == 5) << status;
+}
+
+}  // namespace
