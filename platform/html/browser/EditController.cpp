@@ -344,6 +344,7 @@ Document* EditController::Doc() {
     m_openList = nullptr;
     m_downTarget = nullptr;
     m_buttonDown = m_selecting = false;
+    Capture(false);
     m_doc = doc;
   }
   return doc;
@@ -941,7 +942,7 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
       if (!layout || !layout->BoundingBox(*e, box)) return;
       m_resize = std::make_unique<Resize>(Resize{e, x, y, box.width, box.height, h, v});
       ctx.Undo().Begin(u"Resize");
-      if (captureMouse) captureMouse(true);
+      Capture(true);
       return;
     }
     for (auto& e : selected)
@@ -985,12 +986,23 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
     m_selecting = true;
     return;
   }
-  if (!EditableAt(target)) return;
   Point p;
-  if (!PositionAt(x, y, p) || !EditableAt(p.node)) return;
+  if (!EditableAt(target) || !PositionAt(x, y, p) || !EditableAt(p.node)) {
+    if (design) {  // a press on content that cannot be edited leaves nothing selected
+      ctx.ClearSelection();
+      Changed();
+    }
+    return;
+  }
   PlaceCaret(p, Has(modifiers, kShiftKey));
   m_selecting = true;
-  if (captureMouse) captureMouse(true);
+  Capture(true);
+}
+
+void EditController::Capture(bool on) {
+  if (m_captured == on) return;
+  m_captured = on;
+  if (captureMouse) captureMouse(on);
 }
 
 void EditController::MouseMove(int x, int y, unsigned modifiers) {
@@ -1029,7 +1041,7 @@ void EditController::EditorMouseMove(int x, int y, unsigned modifiers) {
         return;
       }
       d.started = true;
-      if (captureMouse) captureMouse(true);
+      Capture(true);
     }
     EventInfo info = MouseInfo(u"ondrag", d.source.get(), x, y, kLeftButton, modifiers);
     info.dataTransfer = d.transfer.get();
@@ -1080,7 +1092,6 @@ void EditController::MouseUp(int x, int y, int button, unsigned modifiers) {
     return true;
   });
   bool wasDrag = m_pageDrag && m_pageDrag->started;
-  bool held = m_buttonDown || m_resize || m_selecting;
   if (m_resize) {
     EditOf(*m_doc).Undo().End();
     Ref<Element> e = m_resize->element;
@@ -1089,7 +1100,7 @@ void EditController::MouseUp(int x, int y, int button, unsigned modifiers) {
   }
   m_pageDrag.reset();
   m_buttonDown = m_selecting = false;
-  if (held && captureMouse) captureMouse(false);
+  Capture(false);
   Ref<Element> down = m_downTarget;
   m_downTarget = nullptr;
   if (button != kLeftButton || wasDrag || !down || !Doc()) return;
@@ -1319,9 +1330,11 @@ DWORD EditController::Drop(int x, int y, unsigned modifiers) {
   if (!drag || !drag->allowed || !drag->over) return DROPEFFECT_NONE;
   EventInfo drop = MouseInfo(u"ondrop", drag->over.get(), x, y, 0, modifiers);
   drop.dataTransfer = drag->transfer.get();
-  if (!Fire(*drag->over, drop)) return effect;  // a handler took the drop
+  // A handler that cancels "ondrop", or any on content that is not editable (whose
+  // "ondragover" was cancelled to allow it), took the drop itself.
+  if (!Fire(*drag->over, drop) || !EditableAt(drag->over.get())) return effect;
   Point p;
-  if (!EditableAt(drag->over.get()) || !PositionAt(x, y, p) || !EditableAt(p.node)) return DROPEFFECT_NONE;
+  if (!PositionAt(x, y, p) || !EditableAt(p.node)) return DROPEFFECT_NONE;
   // The browser's own drop: HTML as pasted HTML is (sanitised), else the text. Dropped
   // files give their names to the handlers only; nothing of theirs is read or opened.
   IDataObject* data = drag->transfer->Data();

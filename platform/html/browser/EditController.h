@@ -177,6 +177,7 @@ class EditController {
   void ClickElement(Element& clicked, int x, int y, unsigned modifiers);
   bool ClickDefault(Element& target, int x, int y, unsigned modifiers);
   void Changed();
+  void Capture(bool on);
 
   HtmlBrowser& m_browser;
   Ref<Document> m_doc;
@@ -191,6 +192,7 @@ class EditController {
   int m_downX = 0, m_downY = 0;
   bool m_buttonDown = false;
   bool m_selecting = false;
+  bool m_captured = false;
   std::unique_ptr<Resize> m_resize;
   std::unique_ptr<PageDrag> m_pageDrag;
   std::unique_ptr<OutsideDrag> m_outside;

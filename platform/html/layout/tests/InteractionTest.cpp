@@ -29,6 +29,7 @@ using html::LayoutRect;
 using html::browser::EditController;
 using html::browser::HtmlBrowser;
 using htmltest::Handler;
+using platform::ComPtr;
 namespace hb = html::browser;
 
 constexpr WORD kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kHome = 0x24, kEnd = 0x23, kBack = 0x08,
@@ -52,7 +53,7 @@ struct Page {
       navigations.push_back(platform::ToUtf8(url));
       cancel = true;
     };
-    browser.Load(markup, u"about:blank", true);
+    browser.Load(markup, u"res://lumivane/page.htm", true);
     if (design) Doc().SetDesignMode(true);
   }
   html::Document& Doc() { return html::NodeFromInterface(browser.Document())->OwnerDocument(); }
@@ -480,6 +481,297 @@ TEST(EditingKeys, ShortcutsRunTheirCommands) {
   p.In().PressKey('V', hb::kCtrlKey);
   EXPECT_EQ(p.Body(), "<P id=a>abc</P>");
   html::SetClipboard(nullptr);
+}
+
+// A click places the caret by the hit test, a drag selects, Shift+click extends and a
+// double click selects the word.
+TEST(EditingMouse, CaretDragShiftClickAndWord) {
+  Page p(kParagraphs, true);
+  p.Click(u"a", 5);
+  EXPECT_EQ(p.Caret(), "abc def|5");
+  POINT from = p.At(u"a", 1), to = p.At(u"b", 2);
+  p.In().MouseDown(from.x, from.y);
+  p.In().MouseMove(to.x, to.y);
+  p.In().MouseUp(to.x, to.y);
+  EXPECT_EQ(p.Selected(), "bc def\r\ngh");
+  p.Click(u"a", 2);
+  p.Click(u"a", 6, hb::kShiftKey);
+  EXPECT_EQ(p.Selected(), "c de");
+  POINT word = p.At(u"a", 5);
+  p.In().Click(word.x, word.y);
+  p.In().DoubleClick(word.x, word.y);
+  EXPECT_EQ(p.Selected(), "def");
+  // Outside editable content a click places nothing.
+  Page browse(kParagraphs);
+  browse.Click(u"a", 2);
+  EXPECT_EQ(browse.Ctx().Caret().Get().node, nullptr);
+}
+
+// In design mode a click on a form control or a picture selects it as a control; with
+// atomic selection an element that is not editable is selected whole; with multiple
+// selection Shift or Ctrl+click adds to the selection (and takes one off again).
+TEST(EditingMouse, ControlSelection) {
+  const std::string page =
+      "<body><p id=a>ab <input id=i value=v> <img id=g style='width:40px;height:30px'> "
+      "<span id=s contenteditable=false>locked</span> cd</p></body>";
+  Page p(page, true);
+  p.ClickBox(u"i");
+  ASSERT_EQ(p.Ctx().Type(), html::EditContext::SelectionType::Control);
+  EXPECT_EQ(p.Ctx().Segments().front().element.get(), &p.Id(u"i"));
+  p.ClickBox(u"g", hb::kCtrlKey);  // without multiple selection: replaces
+  ASSERT_EQ(p.Ctx().Segments().size(), 1u);
+  EXPECT_EQ(p.Ctx().Segments().front().element.get(), &p.Id(u"g"));
+  p.ClickBox(u"s");
+  EXPECT_EQ(p.Ctx().Type(), html::EditContext::SelectionType::None);  // text, not a control
+
+  VARIANT on = htmltest::VarBool(true);
+  p.Exec(IDM_ATOMICSELECTION, &on);
+  p.Exec(IDM_MULTIPLESELECTION, &on);
+  p.ClickBox(u"s");
+  ASSERT_EQ(p.Ctx().Type(), html::EditContext::SelectionType::Control);
+  p.ClickBox(u"i", hb::kShiftKey);
+  p.ClickBox(u"g", hb::kCtrlKey);
+  ASSERT_EQ(p.Ctx().Segments().size(), 3u);
+  p.ClickBox(u"i", hb::kCtrlKey);
+  ASSERT_EQ(p.Ctx().Segments().size(), 2u);
+  EXPECT_EQ(p.Ctx().Segments()[0].element.get(), &p.Id(u"s"));
+  EXPECT_EQ(p.Ctx().Segments()[1].element.get(), &p.Id(u"g"));
+  // A plain click in the text goes back to a caret.
+  p.Click(u"a", 1);
+  EXPECT_EQ(p.Caret(), "ab |1");
+}
+
+// The handles of a selected control resize it: "onresizestart" (which may cancel the
+// browser's own resizing), style width and height written as the mouse moves, one undo
+// step, then "onresizeend". A press inside the control and a drag moves it.
+TEST(EditingMouse, ResizeAndMoveControls) {
+  const std::string page =
+      "<body><p id=a>ab <img id=g style='width:40px;height:30px'> cd</p><p id=b>efgh</p></body>";
+  Page p(page, true);
+  std::vector<std::string> log;
+  Handler start("start", &log), end("end", &log);
+  p.Attach(u"g", u"onresizestart", start);
+  p.Attach(u"g", u"onresizeend", end);
+  std::vector<bool> captures;
+  p.In().captureMouse = [&](bool on) { captures.push_back(on); };
+  p.ClickBox(u"g");
+  LayoutRect box = p.Box(u"g");
+  int right = box.left + box.width, bottom = box.top + box.height;
+  p.In().MouseDown(right, bottom);
+  p.In().MouseMove(right + 20, bottom + 10);
+  p.In().MouseUp(right + 25, bottom + 12);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "end"}));
+  EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"width"), u"65px");
+  EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"height"), u"42px");
+  EXPECT_EQ(captures, (std::vector<bool>{true, false}));
+  p.Exec(IDM_UNDO);
+  EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"width"), u"40px");
+
+  // The middle of the right side only widens; a cancelled start leaves the size alone.
+  p.In().MouseDown(right, box.top + box.height / 2);
+  p.In().MouseMove(right + 10, box.top + 40);
+  p.In().MouseUp(right + 10, box.top + 40);
+  EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"width"), u"50px");
+  EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"height"), u"30px");
+  Handler cancel("cancel", &log, CancelDefault);
+  p.Attach(u"g", u"onresizestart", cancel);
+  log.clear();
+  box = p.Box(u"g");
+  right = box.left + box.width;
+  bottom = box.top + box.height;
+  p.In().MouseDown(right, bottom);
+  p.In().MouseMove(right + 30, bottom + 30);
+  p.In().MouseUp(right + 30, bottom + 30);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "cancel"}));
+  EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"width"), u"50px");
+
+  // A drag of the selected picture drops it at the point in the other paragraph.
+  Handler dragStart("dragstart", &log), drop("drop", &log), dragEnd("dragend", &log);
+  p.Attach(u"g", u"ondragstart", dragStart);
+  p.Attach(u"g", u"ondragend", dragEnd);
+  p.Attach(u"b", u"ondrop", drop);
+  log.clear();
+  p.ClickBox(u"g");
+  box = p.Box(u"g");
+  POINT target = p.At(u"b", 2);
+  p.In().MouseDown(box.left + 5, box.top + 5);
+  p.In().MouseMove(box.left + 15, box.top + 15);
+  p.In().MouseMove(target.x, target.y);
+  p.In().MouseUp(target.x, target.y);
+  EXPECT_EQ(log, (std::vector<std::string>{"dragstart", "drop", "dragend"}));
+  EXPECT_EQ(p.Body(), "<P id=a>ab  cd</P><P id=b>ef<IMG id=g style=width: 50px; height: 30px>gh</P>");
+  p.Exec(IDM_UNDO);
+  EXPECT_EQ(p.Id(u"g").ParentElement(), &p.Id(u"a"));
+}
+
+// Form controls of a page in browse mode: focus and blur with the active element, text
+// boxes and areas edited by the keys (each run one undo step), check boxes and option
+// buttons toggling before "onclick" (back again when it is cancelled), lists and
+// drop-downs with "onchange", and links navigating through BeforeNavigate2.
+TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
+  Page p(
+      "<body><input id=t value=ab><textarea id=ta>x</textarea>"
+      "<form><input id=c type=checkbox><input id=r1 type=radio name=g checked><input id=r2 type=radio name=g>"
+      "</form><input id=r3 type=radio name=g checked>"
+      "<select id=l size=3><option>one<option>two<option>three</select>"
+      "<select id=d><option>A<option>B</select><a id=k href=http://example.org/next>link</a></body>");
+  std::vector<std::string> log;
+  Handler focusT("focus t", &log), blurT("blur t", &log), focusC("focus c", &log);
+  Handler keyDown("keydown", &log), keyPress("keypress", &log), keyUp("keyup", &log);
+  p.Attach(u"t", u"onfocus", focusT);
+  p.Attach(u"t", u"onblur", blurT);
+  p.Attach(u"c", u"onfocus", focusC);
+  p.Attach(u"t", u"onkeydown", keyDown);
+  p.Attach(u"t", u"onkeypress", keyPress);
+  p.Attach(u"t", u"onkeyup", keyUp);
+  p.ClickBox(u"t");
+  EXPECT_EQ(p.In().FocusedElement(), &p.Id(u"t"));
+  p.In().TypeText(u"c");
+  p.In().PressKey(kLeft);
+  p.In().PressKey(kBack);
+  EXPECT_EQ(p.Id(u"t").GetAttribute(u"value") ? *p.Id(u"t").GetAttribute(u"value") : u"", u"ac");
+  EXPECT_EQ(log, (std::vector<std::string>{"focus t", "keydown", "keypress", "keyup", "keydown", "keyup", "keydown",
+                                           "keyup"}));
+  p.Exec(IDM_UNDO);
+  p.Exec(IDM_UNDO);
+  EXPECT_EQ(*p.Id(u"t").GetAttribute(u"value"), u"ab");
+  log.clear();
+  p.ClickBox(u"ta");
+  p.In().PressKey(kReturn);
+  p.In().TypeText(u"y");
+  EXPECT_EQ(p.Id(u"ta").TextContent(), u"x\ny");
+  EXPECT_EQ(log, (std::vector<std::string>{"blur t"}));
+
+  Handler click("click", &log), cancel("cancel", &log, CancelDefault);
+  log.clear();
+  p.Attach(u"c", u"onclick", click);
+  p.ClickBox(u"c");
+  EXPECT_TRUE(p.Id(u"c").HasAttribute(u"checked"));
+  p.ClickBox(u"c");
+  EXPECT_FALSE(p.Id(u"c").HasAttribute(u"checked"));
+  p.In().PressKey(kSpace);
+  EXPECT_TRUE(p.Id(u"c").HasAttribute(u"checked"));
+  p.Attach(u"c", u"onclick", cancel);
+  p.ClickBox(u"c");
+  EXPECT_TRUE(p.Id(u"c").HasAttribute(u"checked"));
+  EXPECT_EQ(log, (std::vector<std::string>{"focus c", "click", "click", "click", "cancel"}));
+  // Option buttons of one name in one form: the one outside the form keeps its state.
+  p.ClickBox(u"r2");
+  EXPECT_TRUE(p.Id(u"r2").HasAttribute(u"checked"));
+  EXPECT_FALSE(p.Id(u"r1").HasAttribute(u"checked"));
+  EXPECT_TRUE(p.Id(u"r3").HasAttribute(u"checked"));
+
+  Handler change("change", &log);
+  p.Attach(u"l", u"onchange", change);
+  p.Attach(u"d", u"onchange", change);
+  log.clear();
+  LayoutRect list = p.Box(u"l");
+  p.In().Click(list.left + 5, list.top + list.height / 2);
+  auto selected = [&](const char16_t* id) {
+    IHTMLElement* e = nullptr;
+    html::QueryNode(p.Id(id), IID_IHTMLSelectElement, reinterpret_cast<void**>(&e));
+    LONG index = -1;
+    static_cast<IHTMLSelectElement*>(static_cast<IDispatch*>(e))->get_selectedIndex(&index);
+    e->Release();
+    return index;
+  };
+  EXPECT_EQ(selected(u"l"), 1);
+  p.In().Click(list.left + 5, list.top + list.height / 2);  // the same option again: no change
+  p.ClickBox(u"d");
+  EXPECT_EQ(p.In().OpenList(), &p.Id(u"d"));
+  EXPECT_TRUE(p.In().ChooseOption(1));
+  EXPECT_EQ(p.In().OpenList(), nullptr);
+  EXPECT_EQ(selected(u"d"), 1);
+  EXPECT_FALSE(p.In().ChooseOption(0));  // closed
+  EXPECT_EQ(log, (std::vector<std::string>{"change", "change"}));
+
+  p.ClickBox(u"k");
+  EXPECT_EQ(p.navigations, (std::vector<std::string>{"http://example.org/next"}));
+  // In design mode links stay where they are.
+  p.Doc().SetDesignMode(true);
+  p.ClickBox(u"k");
+  EXPECT_EQ(p.navigations.size(), 1u);
+}
+
+// Drags: from inside the page with dataTransfer's setData, and from outside with a data
+// object whose HTML is inserted as pasted HTML is (sanitised); an element that cancels
+// "ondragover" takes a drop in a page that is not editable, and its handler reads the
+// data through getData and through the data transfer's service provider.
+TEST(DragAndDrop, OutsideDataAndDataTransfer) {
+  constexpr UINT kHtml = 0xC010;
+  Page p(kParagraphs, true);
+  p.In().SetDropFormats({13, kHtml});
+  std::string fragment = "<b onclick=evil()>bold</b><script>evil()</script>";
+  std::string block = html::MakeHtmlFormat(platform::FromUtf8(fragment));
+  ComPtr<IDataObject> data = ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject(
+      {{kHtml, block}, {13, "bold"}}));
+  POINT at = p.At(u"b", 1);
+  EXPECT_EQ(p.In().DropData(data.get(), at.x, at.y), hb::DROPEFFECT_COPY);
+  EXPECT_EQ(p.Body(), "<P id=a>abc def</P><P id=b>g<B>bold</B>hi</P>");
+  p.Exec(IDM_UNDO);
+  EXPECT_EQ(p.Body(), "<P id=a>abc def</P><P id=b>ghi</P>");
+  ComPtr<IDataObject> text = ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject({{13, "xy"}}));
+  p.In().DropData(text.get(), at.x, at.y);
+  EXPECT_EQ(p.Body(), "<P id=a>abc def</P><P id=b>gxyhi</P>");
+
+  // Browse mode: only an element that cancels "ondragover" takes the drop.
+  Page b(kParagraphs);
+  b.In().SetDropFormats({13, kHtml});
+  std::vector<std::string> log;
+  std::string got;
+  size_t size = 0;
+  Handler over("over", &log, CancelDefault);
+  Handler drop("drop", &log, [&](IHTMLEventObj* ev) {
+    IHTMLEventObj2* ev2 = nullptr;
+    ev->QueryInterface(IID_IHTMLEventObj2, reinterpret_cast<void**>(&ev2));
+    IHTMLDataTransfer* dt = nullptr;
+    ev2->get_dataTransfer(&dt);
+    ev2->Release();
+    VARIANT v;
+    htmltest::Bstr fmt(u"Text");
+    dt->getData(fmt, &v);
+    if (v.vt == VT_BSTR) got = platform::ToUtf8(std::u16string(v.bstrVal, platform::SysStringLen(v.bstrVal)));
+    platform::VariantClear(&v);
+    IServiceProvider* sp = nullptr;
+    dt->QueryInterface(IID_IServiceProvider, reinterpret_cast<void**>(&sp));
+    IDataObject* obj = nullptr;
+    sp->QueryService(IID_IDataObject, IID_IDataObject, reinterpret_cast<void**>(&obj));
+    if (obj) obj->BlockSize(kHtml, size), obj->Release();
+    sp->Release();
+    dt->Release();
+  });
+  POINT pa = b.At(u"a", 1), pb = b.At(u"b", 1);
+  EXPECT_EQ(b.In().DropData(data.get(), pb.x, pb.y), hb::DROPEFFECT_NONE);
+  b.Attach(u"a", u"ondragover", over);
+  b.Attach(u"a", u"ondrop", drop);
+  EXPECT_EQ(b.In().DragEnter(data.get(), pb.x, pb.y), hb::DROPEFFECT_NONE);
+  EXPECT_EQ(b.In().DragOver(pa.x, pa.y), hb::DROPEFFECT_COPY);
+  EXPECT_EQ(b.In().Drop(pa.x, pa.y), hb::DROPEFFECT_COPY);
+  EXPECT_EQ(log, (std::vector<std::string>{"over", "over", "drop"}));
+  EXPECT_EQ(got, "bold");
+  EXPECT_EQ(size, block.size());
+  EXPECT_EQ(b.Body(), "<P id=a>abc def</P><P id=b>ghi</P>");  // the page is not editable
+}
+
+// The data object keeps exact sizes, offers its formats in order and leaves out empty
+// blocks and second blocks of one format.
+TEST(DragAndDrop, MemoryDataObject) {
+  ComPtr<IDataObject> data = ComPtr<IDataObject>::Adopt(
+      platform::CreateMemoryDataObject({{13, std::string("a\0b", 3)}, {14, ""}, {13, "other"}, {0xC001, "x"}}));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadDataBlock(data.get(), 13, bytes));
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+  EXPECT_FALSE(platform::ReadDataBlock(data.get(), 14, bytes));
+  EXPECT_FALSE(platform::ReadDataBlock(data.get(), 13, bytes, 2));  // over the caller's limit
+  IEnumFORMATETC* e = nullptr;
+  ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &e), S_OK);
+  FORMATETC f[4];
+  ULONG n = 0;
+  EXPECT_EQ(e->Next(4, f, &n), S_FALSE);
+  ASSERT_EQ(n, 2u);
+  EXPECT_EQ(f[0].cfFormat, 13u);
+  EXPECT_EQ(f[1].cfFormat, 0xC001u);
+  e->Release();
 }
 
 }  // namespace
