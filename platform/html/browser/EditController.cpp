@@ -22,7 +22,7 @@ using platform::ComPtr;
 
 namespace {
 
-constexpr WORD VK_BACK = 0x08, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21,
+constexpr WORD VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21,
                VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
                VK_DOWN = 0x28, VK_DELETE = 0x2E;
 // How far the mouse moves with the button held before a press on a control becomes a drag.
@@ -525,6 +525,11 @@ EventInfo KeyInfo(const char16_t* type, LONG code, unsigned modifiers) {
 }
 }  // namespace
 
+EditContext& EditController::Editing() {
+  Doc();
+  return EditOf(*m_doc);
+}
+
 Element* EditController::FocusedElement() {
   if (!Doc()) return nullptr;
   return BindingOf(*m_doc).activeElement.get();
@@ -542,7 +547,8 @@ bool EditController::KeyDown(WORD key, unsigned modifiers) {
       CloseList();
       return true;
     }
-    if (Editing() && EditKey(key, modifiers)) return true;
+    if (EditingHere() && EditKey(key, modifiers)) return true;
+    if (key == VK_TAB && !ctrl && !alt && !m_doc->DesignMode()) return MoveFocus(!Has(modifiers, kShiftKey));
     if (key == VK_SPACE && !ctrl && !alt)
       if (Element* f = FocusedElement(); f && (TypeIs(*f, u"checkbox") || TypeIs(*f, u"radio"))) {
         ActivateCheck(*f);
@@ -558,7 +564,7 @@ bool EditController::KeyPress(char16_t character, unsigned modifiers) {
   Node& target = KeyTarget();
   return Route(target, DISPID_EVMETH_ONKEYPRESS, KeyInfo(u"onkeypress", character, modifiers), [&] {
     if (character < 0x20 || character == 0x7F || Has(modifiers, kCtrlKey) || Has(modifiers, kAltKey)) return false;
-    if (!Editing()) return false;
+    if (!EditingHere()) return false;
     TypeCharacter(character);
     return true;
   });
@@ -608,7 +614,7 @@ Node& EditController::KeyTarget() {
   return *m_doc;
 }
 
-bool EditController::Editing() {
+bool EditController::EditingHere() {
   Element* f = BindingOf(*m_doc).activeElement.get();
   if (f && IsTextControl(*f) && !Disabled(*f) && !f->HasAttribute(u"readonly")) return true;
   Point caret = EditOf(*m_doc).Caret().Get();
@@ -1290,6 +1296,36 @@ void EditController::SetFocus(Element* element) {
     ctx.caretVisible = true;
   }
   Changed();
+}
+
+namespace {
+// The element Tab moves the focus to from `from` (null: from either end), or null.
+Element* NextFocusable(Document& doc, Element* from, bool forward) {
+  const std::vector<Element*>& all = doc.AllElements();
+  long n = long(all.size());
+  long at = from ? doc.SourceIndex(*from) : (forward ? -1 : n);
+  if (from && at < 0) at = forward ? -1 : n;
+  for (long i = forward ? at + 1 : at - 1; i >= 0 && i < n; i += forward ? 1 : -1) {
+    Element* e = all[size_t(i)];
+    if (FocusableOf(e) == e && !(e->Is(Tag::A) && !e->HasAttribute(u"href")) &&
+        detail::ParseLong(AttrOf(*e, u"tabindex"), 0) >= 0)
+      return e;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool EditController::CanMoveFocus(bool forward) {
+  if (!Doc()) return false;
+  return NextFocusable(*m_doc, FocusedElement(), forward) != nullptr;
+}
+
+bool EditController::MoveFocus(bool forward) {
+  if (!Doc()) return false;
+  Element* next = NextFocusable(*m_doc, FocusedElement(), forward);
+  if (!next) return false;
+  SetFocus(next);
+  return true;
 }
 
 // ---- Drags from outside ----

@@ -109,6 +109,10 @@ class EditController {
   // becomes the document's active element. Null blurs the focused one.
   void SetFocus(Element* element);
   Element* FocusedElement();
+  // Tab in a page being browsed: the focus moves to the next (or previous) element that
+  // takes it, in source order. False at either end (the focus then leaves the page).
+  bool MoveFocus(bool forward);
+  bool CanMoveFocus(bool forward);
 
   // ---- The list of a drop-down SELECT, opened by a click on it.
   Element* OpenList() const { return m_openList.get(); }
@@ -117,6 +121,9 @@ class EditController {
   // index is out of range.
   bool ChooseOption(int index);
   void CloseList() { m_openList = nullptr; }
+
+  // The editing model of the page shown (its caret and selection); the page must be loaded.
+  EditContext& Editing();
 
   // ---- State for the control.
   bool Resizing() const { return bool(m_resize); }
@@ -151,7 +158,7 @@ class EditController {
   Element* ElementAt(int x, int y);
   bool PositionAt(int x, int y, Point& p);
   Node& KeyTarget();
-  bool Editing();
+  bool EditingHere();
 
   // The editor's defaults.
   bool EditableAt(Node* node);
