@@ -543,8 +543,21 @@ bool EditController::KeyDown(WORD key, unsigned modifiers) {
   Ref<Document> keep(m_doc);
   Node& target = KeyTarget();
   return Route(target, DISPID_EVMETH_ONKEYDOWN, KeyInfo(u"onkeydown", key, modifiers), [&] {
-    if (m_openList && key == VK_ESCAPE) {
+    if (m_openList && (key == VK_ESCAPE || key == VK_RETURN)) {
       CloseList();
+      return true;
+    }
+    // Up and Down on a focused drop-down choose the option before or after.
+    if (Element* f = FocusedElement(); f && IsDropDown(*f) && !alt && (key == VK_UP || key == VK_DOWN)) {
+      int count = int(OptionsOf(*f).size()), was = SelectedIndex(*f);
+      int now = std::clamp(was + (key == VK_DOWN ? 1 : -1), 0, std::max(count - 1, 0));
+      if (count && now != was) {
+        SelectOption(*f, now, false);
+        EventInfo change;
+        change.type = u"onchange";
+        Fire(*f, change);
+        Changed();
+      }
       return true;
     }
     if (EditingHere() && EditKey(key, modifiers)) return true;

@@ -17,7 +17,7 @@
 #include "platform/html/dom/Editing.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/dom/Style.h"
-#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/layout/FixedMetricsLayout.h"
 #include "platform/html/mshtml/EditSupport.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/html/tests/HtmlTestSupport.h"
@@ -35,20 +35,10 @@ namespace hb = html::browser;
 constexpr WORD kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kHome = 0x24, kEnd = 0x23, kBack = 0x08,
                kDelete = 0x2E, kReturn = 0x0D, kSpace = 0x20;
 
-class PageLayout final : public hb::DocumentLayout {
- public:
-  PageLayout(html::Document& doc, int w, int h) : surface(gfx::DeviceInfo::Plain(w, h)), layout(doc, surface, w, h) {}
-  void SetViewSize(int w, int h) override { layout.SetViewSize(w, h); }
-  gfx::RecordingSurface surface;
-  html::LitehtmlLayout layout;
-};
-
 // A browser showing one page, with the page's document model at hand.
 struct Page {
   explicit Page(const std::string& markup, bool design = false) {
-    browser.SetLayoutFactory([](html::Document& doc, int w, int h, hb::PictureReader) {
-      return std::make_unique<PageLayout>(doc, w, h);
-    });
+    browser.SetLayoutFactory(html::FixedMetricsLayoutFactory());
     browser.events.beforeNavigate2 = [this](const std::u16string& url, bool& cancel) {
       navigations.push_back(platform::ToUtf8(url));
       cancel = true;
@@ -683,7 +673,10 @@ TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
   EXPECT_EQ(p.In().OpenList(), nullptr);
   EXPECT_EQ(selected(u"d"), 1);
   EXPECT_FALSE(p.In().ChooseOption(0));  // closed
-  EXPECT_EQ(log, (std::vector<std::string>{"change", "change"}));
+  p.In().PressKey(kUp);  // the focused drop-down chooses by the keys too
+  EXPECT_EQ(selected(u"d"), 0);
+  p.In().PressKey(kUp);
+  EXPECT_EQ(log, (std::vector<std::string>{"change", "change", "change"}));
 
   p.ClickBox(u"k");
   EXPECT_EQ(p.navigations, (std::vector<std::string>{"http://example.org/next"}));
