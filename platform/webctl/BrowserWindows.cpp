@@ -13,6 +13,9 @@ namespace vcl {
 
 namespace {
 
+// Posted to the server itself: a drag of the program's windows left it without a drop.
+constexpr UINT kLeaveMessage = WM_USER + 0x0E12;
+
 unsigned Modifiers(TShiftState shift) {
   return ((shift & ssShift) ? html::browser::kShiftKey : 0u) | ((shift & ssCtrl) ? html::browser::kCtrlKey : 0u) |
          ((shift & ssAlt) ? html::browser::kAltKey : 0u);
@@ -158,9 +161,13 @@ void TBrowserServer::DragOver(TObject* Source, int X, int Y, TDragState State, b
   TWinControl::DragOver(Source, X, Y, State, Accept);
   html::browser::EditController& input = m_browser.Browser().Input();
   if (State == dsDragLeave) {
-    input.DragLeave();
+    // The drag manager tells a target that the drag leaves it before it drops there: the
+    // page hears the leave only when no drop follows.
+    m_leavePending = true;
+    PostMessage(Handle(), kLeaveMessage, 0, 0);
     return;
   }
+  m_leavePending = false;
   if (State == dsDragEnter) {
     platform::ComPtr<IDataObject> data;
     if (m_browser.OnDragData) data = platform::ComPtr<IDataObject>::Adopt(m_browser.OnDragData(&m_browser, Source));
@@ -176,7 +183,17 @@ void TBrowserServer::DragOver(TObject* Source, int X, int Y, TDragState State, b
 
 void TBrowserServer::DragDrop(TObject* Source, int X, int Y) {
   TWinControl::DragDrop(Source, X, Y);
+  m_leavePending = false;
   m_browser.Browser().Input().Drop(X, Y);
+}
+
+void TBrowserServer::WndProc(TMessage& Message) {
+  if (Message.Msg == kLeaveMessage) {
+    if (m_leavePending) m_browser.Browser().Input().DragLeave();
+    m_leavePending = false;
+    return;
+  }
+  TWinControl::WndProc(Message);
 }
 
 bool TBrowserServer::OutsideDataDrag(const TOutsideData* data, TPoint at, TDragState state, bool dropped) {

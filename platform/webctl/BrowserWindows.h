@@ -56,11 +56,13 @@ class TBrowserServer : public TWinControl {
   void DragDrop(TObject* Source, int X, int Y) override;
   bool TakesOutsideData() const override { return true; }
   bool OutsideDataDrag(const TOutsideData* data, TPoint at, TDragState state, bool dropped) override;
+  void WndProc(TMessage& Message) override;
 
  private:
   // Passes a mouse message through the application's hook; true when it dropped it.
   bool Hooked(UINT message, TShiftState shift, int x, int y);
   TCppWebBrowser& m_browser;
+  bool m_leavePending = false;
 };
 
 // The server window of a browser control's window (or of the control), found by the

@@ -14,6 +14,8 @@
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -156,6 +158,34 @@ TEST_F(BrowserInput, DropsFromOtherPrograms) {
   // A file: nothing of it goes into the page.
   EXPECT_FALSE(OutsideDrop(s.Server(), at, {"file:///etc/passwd"}));
   EXPECT_EQ(s.Body(), "<P id=\"a\">a<I>Tit</I>bc</P>");
+}
+
+// A drag of the program's own windows (the drag manager) carries the data the control's
+// OnDragData gives for its source; without data the page refuses it.
+TEST_F(BrowserInput, DragsOfTheProgramsOwnWindows) {
+  Shown s("<body><p id=a>abc</p></body>", true);
+  auto* source = new TPanel(&s.form);
+  source->SetParent(&s.form);
+  source->SetAlign(alLeft);
+  source->SetWidth(40);
+  source->SetDragMode(dmAutomatic);
+  TObject* asked = nullptr;
+  bool give = false;
+  s.b->OnDragData = [&](TObject* sender, TObject* from) -> IDataObject* {
+    EXPECT_EQ(sender, s.b);
+    asked = from;
+    return give ? platform::CreateMemoryDataObject({{CF_UNICODETEXT, "field"}}) : nullptr;
+  };
+  TPoint at = s.At(u"a", 1);
+  TPoint inServer = s.Server().ScreenToClient(s.b->ClientToScreen(at));
+  Drag(*source, {10, 10}, s.Server(), inServer);
+  EXPECT_EQ(asked, source);
+  EXPECT_EQ(s.Body(), "<P id=\"a\">abc</P>");
+  give = true;
+  at = s.At(u"a", 1);
+  inServer = s.Server().ScreenToClient(s.b->ClientToScreen(at));
+  Drag(*source, {10, 10}, s.Server(), inServer);
+  EXPECT_EQ(s.Body(), "<P id=\"a\">afieldbc</P>");
 }
 
 }  // namespace

@@ -767,4 +767,75 @@ TEST(DragAndDrop, MemoryDataObject) {
   e->Release();
 }
 
+// The host's key filter: a key its TranslateAccelerator withholds (S_OK) reaches neither
+// the page's handlers nor the editor.
+class KeyFilter final : public IDocHostUIHandler {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  HRESULT GetHostInfo(DOCHOSTUIINFO*) override { return E_NOTIMPL; }
+  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
+    return S_OK;
+  }
+  HRESULT HideUI() override { return S_OK; }
+  HRESULT UpdateUI() override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
+  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+  HRESULT TranslateAccelerator(const MSG* msg, const GUID*, DWORD) override {
+    return msg->wParam == 'B' && hb::CurrentKeyModifiers().ctrl ? S_OK : S_FALSE;
+  }
+  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
+  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
+  HRESULT GetExternal(IDispatch**) override { return E_NOTIMPL; }
+  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
+  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
+};
+
+TEST(InputRoute, HostFilterZoomAndPages) {
+  KeyFilter filter;
+  Page p(kParagraphs, true);
+  p.browser.SetHostHandler(&filter);
+  std::vector<std::string> log;
+  Handler down("down", &log);
+  p.Attach(u"a", u"onkeydown", down);
+  p.Click(u"a", 0);
+  p.In().PressKey(kRight, hb::kShiftKey);
+  p.In().PressKey('B', hb::kCtrlKey);
+  EXPECT_EQ(p.Body(), "<P id=a>abc def</P><P id=b>ghi</P>");
+  p.In().PressKey('I', hb::kCtrlKey);
+  EXPECT_EQ(p.Body(), "<P id=a><EM>a</EM>bc def</P><P id=b>ghi</P>");
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "down"}));  // Shift+Right and Ctrl+I
+  p.browser.SetHostHandler(nullptr);
+
+  // Points are client pixels of the zoomed view; events carry them as they came.
+  Page z(kParagraphs, true);
+  z.Doc().Body()->SetRuntimeStyle(u"zoom", u"200%");
+  POINT at = z.At(u"b", 2);
+  LONG clientX = 0;
+  Handler mouse("mouse", &log, [&](IHTMLEventObj* ev) { clientX = Long(ev, &IHTMLEventObj::get_clientX); });
+  z.Attach(u"b", u"onmousedown", mouse);
+  z.In().Click(at.x * 2, at.y * 2);
+  EXPECT_EQ(z.Caret(), "ghi|2");
+  EXPECT_EQ(clientX, at.x * 2);
+
+  // Page Down and Up move by the view's height.
+  std::string page = "<body>";
+  for (int i = 0; i < 120; ++i) page += "<p id=p" + std::to_string(i) + ">line " + std::to_string(i) + "</p>";
+  Page tall(page + "</body>", true);
+  tall.Click(u"p0", 2);
+  tall.In().PressKey(0x22);
+  int line = std::stoi(tall.Caret().substr(5));
+  EXPECT_GT(line, 10);
+  EXPECT_LT(line, 40);
+  tall.In().PressKey(0x21);
+  EXPECT_EQ(tall.Caret(), "line 0|2");
+}
+
 }  // namespace
