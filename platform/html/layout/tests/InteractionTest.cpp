@@ -769,33 +769,11 @@ TEST(DragAndDrop, MemoryDataObject) {
 
 // The host's key filter: a key its TranslateAccelerator withholds (S_OK) reaches neither
 // the page's handlers nor the editor.
-class KeyFilter final : public IDocHostUIHandler {
+class KeyFilter final : public htmltest::StubHostHandler {
  public:
-  HRESULT QueryInterface(REFIID riid, void** p) override {
-    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
-    return *p ? S_OK : E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
-  HRESULT GetHostInfo(DOCHOSTUIINFO*) override { return E_NOTIMPL; }
-  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
-    return S_OK;
-  }
-  HRESULT HideUI() override { return S_OK; }
-  HRESULT UpdateUI() override { return S_OK; }
-  HRESULT EnableModeless(BOOL) override { return S_OK; }
-  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
-  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
-  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
   HRESULT TranslateAccelerator(const MSG* msg, const GUID*, DWORD) override {
     return msg->wParam == 'B' && hb::CurrentKeyModifiers().ctrl ? S_OK : S_FALSE;
   }
-  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
-  HRESULT GetExternal(IDispatch**) override { return E_NOTIMPL; }
-  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
-  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
 };
 
 TEST(InputRoute, HostFilterZoomAndPages) {
