@@ -157,6 +157,17 @@ void TBrowserServer::MouseMove(TShiftState Shift, int X, int Y) {
   m_browser.Browser().Input().MouseMove(X, Y, Modifiers(Shift));
 }
 
+bool TBrowserServer::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  WPARAM keys = ((Shift & ssShift) ? MK_SHIFT : 0) | ((Shift & ssCtrl) ? MK_CONTROL : 0);
+  WPARAM w = WPARAM((std::uint32_t(std::uint16_t(std::int16_t(WheelDelta))) << 16) | keys);
+  LPARAM at = LPARAM((std::uint32_t(std::uint16_t(MousePos.Y)) << 16) | std::uint16_t(MousePos.X));
+  TMsg msg{Handle(), WM_MOUSEWHEEL, w, at, GetTickCount()};
+  if (Application && Application->IsMessageHandled(msg)) return true;
+  if (!m_browser.Browser().Document()) return false;
+  m_browser.Browser().Input().Wheel(WheelDelta, Modifiers(Shift));
+  return true;  // the page takes the wheel, scrolled or at its end
+}
+
 void TBrowserServer::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
   TWinControl::DragOver(Source, X, Y, State, Accept);
   html::browser::EditController& input = m_browser.Browser().Input();

@@ -22,7 +22,8 @@ class TCppWebBrowser;
 constexpr UINT kDocumentViewFocusMessage = 1169;
 
 constexpr UINT WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203,
-               WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208;
+               WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208,
+               WM_MOUSEWHEEL = 0x020A;
 constexpr WPARAM MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10;
 
 class TBrowserDocView : public TWinControl {
@@ -50,6 +51,8 @@ class TBrowserServer : public TWinControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  // The wheel passes the hook (WM_MOUSEWHEEL), then scrolls the page.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   // Drags of the program's own windows (the drag manager) carry the data the control's
   // OnDragData gives for their source; drags from other programs carry their own.
   void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;

@@ -1276,6 +1276,21 @@ void EditController::DoubleClick(int x, int y, unsigned modifiers) {
         });
 }
 
+bool EditController::Wheel(int delta, unsigned modifiers) {
+  (void)modifiers;
+  if (!Doc()) return false;
+  Element* body = m_doc->Body();
+  ILayoutProvider* layout = LayoutProviderOf(*m_doc);
+  LayoutRect scroll;
+  if (!body || !layout || !layout->ScrollBox(*body, scroll)) return false;
+  LONG top = scroll.top - LONG(delta) * kWheelStep / 120;
+  if (!layout->SetScroll(*body, scroll.left, std::max<LONG>(top, 0))) return false;
+  LayoutRect after;
+  bool moved = layout->ScrollBox(*body, after) && after.top != scroll.top;
+  if (moved) Changed();
+  return moved;
+}
+
 void EditController::Click(int x, int y, unsigned modifiers) {
   MouseDown(x, y, kLeftButton, modifiers);
   MouseUp(x, y, kLeftButton, modifiers);

@@ -94,6 +94,10 @@ class EditController {
   void DoubleClick(int x, int y, unsigned modifiers = 0);
   // A click: down and up at the point.
   void Click(int x, int y, unsigned modifiers = 0);
+  // A turn of the wheel (120 to a notch, positive away from the user) scrolls the page by
+  // kWheelStep pixels a notch; false when the page did not move.
+  bool Wheel(int delta, unsigned modifiers = 0);
+  static constexpr int kWheelStep = 48;
 
   // ---- Drags from outside the page (other programs, the program's own windows). The
   // result is the effect the page takes (DROPEFFECT_NONE: refused).

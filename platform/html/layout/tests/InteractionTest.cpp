@@ -814,6 +814,28 @@ TEST(InputRoute, HostFilterZoomAndPages) {
   EXPECT_LT(line, 40);
   tall.In().PressKey(0x21);
   EXPECT_EQ(tall.Caret(), "line 0|2");
+  // The wheel scrolls the page, not past its top.
+  EXPECT_TRUE(tall.In().Wheel(-240));
+  LayoutRect scroll;
+  tall.Layout().ScrollBox(*tall.Doc().Body(), scroll);
+  EXPECT_EQ(scroll.top, 2 * EditController::kWheelStep);
+  EXPECT_TRUE(tall.In().Wheel(360));
+  EXPECT_FALSE(tall.In().Wheel(120));
+  tall.Layout().ScrollBox(*tall.Doc().Body(), scroll);
+  EXPECT_EQ(scroll.top, 0);
+}
+
+// Page scripts reach the drag's data through event.dataTransfer.
+TEST(DragAndDrop, ScriptsReadTheDataTransfer) {
+  Page p("<body><p id=a ondragover='event.returnValue = false' "
+         "ondrop='document.title = event.dataTransfer.getData(\"Text\") + \" \" + event.dataTransfer.effectAllowed'>"
+         "target</p></body>");
+  ComPtr<IDataObject> data = ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject({{13, "dragged"}}));
+  POINT at = p.At(u"a", 2);
+  EXPECT_EQ(p.In().DropData(data.get(), at.x, at.y), hb::DROPEFFECT_COPY);
+  htmltest::Bstr title;
+  p.browser.Document()->get_title(title.Out());
+  EXPECT_EQ(title.Str(), u"dragged copy");
 }
 
 }  // namespace
