@@ -29,7 +29,9 @@ std::string FormPage(int rows) {
   return s + "</table></body></html>";
 }
 
-void TypeOneCharacter(benchmark::State& state) {
+// `relayout`: the layout is brought up to date after each character (the whole figure);
+// without, the route's own share (events, mutation, undo record) shows alone.
+void Typing(benchmark::State& state, bool relayout) {
   int rows = int(state.range(0));
   html::browser::HtmlBrowser browser;
   html::FixedMetricsLayout* shown = nullptr;
@@ -49,13 +51,16 @@ void TypeOneCharacter(benchmark::State& state) {
   browser.Input().Click(at.x, at.y + 4);
   for (auto _ : state) {
     browser.Input().TypeText(u"x");
+    if (!relayout) continue;
     POINT where{0, 0};
-    html::Node* n = cell->FirstChild();
-    shown->layout.CaretLocation(*n, 1, where);
+    shown->layout.CaretLocation(*cell->FirstChild(), 1, where);
     benchmark::DoNotOptimize(where);
   }
   state.SetLabel(std::to_string(shown->layout.LayoutCount()) + " layouts");
 }
+
+void TypeOneCharacter(benchmark::State& state) { Typing(state, true); }
+void TypeOneCharacterRouteOnly(benchmark::State& state) { Typing(state, false); }
 
 void FullLayout(benchmark::State& state) {
   int rows = int(state.range(0));
@@ -71,4 +76,5 @@ void FullLayout(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(TypeOneCharacter)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeOneCharacterRouteOnly)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullLayout)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
