@@ -779,6 +779,25 @@ void EditController::Move(WORD key, unsigned modifiers) {
     default: break;
   }
   PlaceCaret(CaretPoint(map, to), extend);
+  ScrollCaretIntoView();
+}
+
+void EditController::ScrollCaretIntoView() {
+  ILayoutProvider* layout = LayoutProviderOf(*m_doc);
+  Element* body = m_doc->Body();
+  Point caret = EditOf(*m_doc).Caret().Get();
+  POINT where{0, 0};
+  LayoutRect view, scroll;
+  if (!layout || !body || !caret.node || !layout->CaretLocation(*caret.node, caret.offset, where) ||
+      !layout->ClientBox(*body, view) || !layout->ScrollBox(*body, scroll))
+    return;
+  // The caret's line (taken as one line of 20 pixels at most) comes into the view with a
+  // line to spare on the side it came from.
+  constexpr LONG kLine = 20;
+  LONG top = scroll.top;
+  if (where.y < 0) top += where.y - kLine;
+  else if (where.y + kLine > view.height) top += where.y + 2 * kLine - view.height;
+  if (top != scroll.top && layout->SetScroll(*body, scroll.left, std::max<LONG>(top, 0))) Changed();
 }
 
 void EditController::TypeCharacter(char16_t c) {
@@ -847,6 +866,7 @@ bool EditController::Enter(bool lineBreak) {
   }
   undo.End();
   if (after.node) PlaceCaret(after, false);
+  ScrollCaretIntoView();
   return true;
 }
 

@@ -175,6 +175,7 @@ class EditController {
   void Erase(bool forward);
   void Command(DWORD id);
   void PlaceCaret(const Point& p, bool extend);
+  void ScrollCaretIntoView();
   void SelectWord(const Point& p);
   void EditorMouseDown(Element* target, int x, int y, unsigned modifiers);
   void EditorMouseMove(int x, int y, unsigned modifiers);

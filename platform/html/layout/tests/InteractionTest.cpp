@@ -812,9 +812,23 @@ TEST(InputRoute, HostFilterZoomAndPages) {
   int line = std::stoi(tall.Caret().substr(5));
   EXPECT_GT(line, 10);
   EXPECT_LT(line, 40);
+  tall.In().PressKey(0x22);
+  LayoutRect scrolled;
+  tall.Layout().ScrollBox(*tall.Doc().Body(), scrolled);
+  EXPECT_GT(scrolled.top, 0);  // the caret's line came into the view
+  POINT caretAt{0, 0};
+  html::Point c = tall.Ctx().Caret().Get();
+  ASSERT_TRUE(tall.Layout().CaretLocation(*c.node, c.offset, caretAt));
+  EXPECT_GE(caretAt.y, 0);
+  EXPECT_LE(caretAt.y, 600);
+  tall.In().PressKey(0x24, hb::kCtrlKey);
+  EXPECT_EQ(tall.Caret(), "line 0|0");
+  tall.Layout().ScrollBox(*tall.Doc().Body(), scrolled);
+  EXPECT_EQ(scrolled.top, 0);
+  tall.Click(u"p0", 2);
+  // The wheel scrolls the page, not past its top.
   tall.In().PressKey(0x21);
   EXPECT_EQ(tall.Caret(), "line 0|2");
-  // The wheel scrolls the page, not past its top.
   EXPECT_TRUE(tall.In().Wheel(-240));
   LayoutRect scroll;
   tall.Layout().ScrollBox(*tall.Doc().Body(), scroll);
