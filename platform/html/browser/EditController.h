@@ -143,6 +143,8 @@ class EditController {
   std::function<void()> changed;
   // Ends the run of typing, if one is open.
   void EndTypingRun();
+  // The browser shows another page (or none): the gestures of the old one end.
+  void PageChanged() { Doc(); }
 
  private:
   struct Target;

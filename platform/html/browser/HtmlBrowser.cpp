@@ -785,6 +785,8 @@ void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
     SetHostCommandHandler(*old, nullptr);
   }
   document = doc;
+  // The input forgets the gestures of the page that goes (and lets go of it).
+  if (owner.input_) owner.input_->PageChanged();
   Node* node = doc ? NodeFromInterface(doc) : nullptr;
   if (!node) return;
   html::Document& d = node->OwnerDocument();

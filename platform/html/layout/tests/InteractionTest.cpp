@@ -390,6 +390,14 @@ TEST(EditingKeys, TypingRunsAreOneUndoUnitEach) {
   q.In().TypeText(u"2");
   q.Exec(IDM_UNDO);
   EXPECT_EQ(q.Body(), "<P id=a>abc def</P><P id=b>ghi1</P>");
+  // A new page ends the run and any gesture under way; the old page is let go.
+  q.In().MouseDown(q.At(u"a", 1).x, q.At(u"a", 1).y);
+  html::Ref<html::Document> old(&q.Doc());
+  q.browser.Load("<body contenteditable=true><p id=n>new</p></body>", u"res://lumivane/new.htm", true);
+  EXPECT_EQ(old->RefCount(), 1u);
+  q.Click(u"n", 3);
+  q.In().TypeText(u"!");
+  EXPECT_EQ(q.Body(), "<P id=n>new!</P>");
   // Typing over a selection replaces it, in the same step.
   Page r(kParagraphs, true);
   r.Click(u"a", 0);
