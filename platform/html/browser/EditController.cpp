@@ -987,7 +987,7 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
     for (auto& e : selected)
       if (e.get() == target || e->Contains(target)) {
         if (add && ctx.multipleSelection) break;  // toggles below
-        m_pageDrag = std::make_unique<PageDrag>();
+        m_pageDrag = std::make_shared<PageDrag>();
         m_pageDrag->source = e;
         m_pageDrag->startX = x;
         m_pageDrag->startY = y;
@@ -1009,7 +1009,7 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
       }
     if (!already || !multiple) ctx.SelectElement(*control, multiple);
     ctx.caretVisible = false;
-    m_pageDrag = std::make_unique<PageDrag>();
+    m_pageDrag = std::make_shared<PageDrag>();
     m_pageDrag->source = control;
     m_pageDrag->startX = x;
     m_pageDrag->startY = y;
@@ -1069,23 +1069,25 @@ void EditController::EditorMouseMove(int x, int y, unsigned modifiers) {
     return;
   }
   if (m_pageDrag) {
-    PageDrag& d = *m_pageDrag;
+    std::shared_ptr<PageDrag> hold = m_pageDrag;
+    PageDrag& d = *hold;
     if (!d.started) {
       if (std::abs(x - d.startX) <= kDragThreshold && std::abs(y - d.startY) <= kDragThreshold) return;
       d.transfer = ComPtr<DataTransfer>(new DataTransfer(nullptr, m_formats));
       EventInfo info = MouseInfo(u"ondragstart", d.source.get(), x, y, kLeftButton, modifiers);
       info.dataTransfer = d.transfer.get();
       if (!Fire(*d.source, info)) {
-        m_pageDrag.reset();
+        if (m_pageDrag == hold) m_pageDrag.reset();
         return;
       }
+      if (m_pageDrag != hold) return;
       d.started = true;
       Capture(true);
     }
     EventInfo info = MouseInfo(u"ondrag", d.source.get(), x, y, kLeftButton, modifiers);
     info.dataTransfer = d.transfer.get();
     Fire(*d.source, info);
-    if (!m_pageDrag) return;
+    if (m_pageDrag != hold) return;
     Ref<Element> over(ElementAt(x, y));
     d.allowed = DragOverStep(d.over, over.get(), d.transfer.get(), x, y, modifiers);
     return;
@@ -1156,7 +1158,8 @@ void EditController::EditorMouseUp(int x, int y, unsigned modifiers) {
     return;
   }
   if (!m_pageDrag || !m_pageDrag->started) return;
-  PageDrag& d = *m_pageDrag;
+  std::shared_ptr<PageDrag> hold = m_pageDrag;
+  PageDrag& d = *hold;
   Ref<Element> source = d.source;
   ComPtr<DataTransfer> transfer = d.transfer;
   Ref<Element> over(ElementAt(x, y));
@@ -1380,7 +1383,7 @@ bool EditController::MoveFocus(bool forward) {
 
 DWORD EditController::DragEnter(IDataObject* data, int x, int y, unsigned modifiers, DWORD allowed) {
   if (!Doc()) return DROPEFFECT_NONE;
-  m_outside = std::make_unique<OutsideDrag>();
+  m_outside = std::make_shared<OutsideDrag>();
   m_outside->transfer = ComPtr<DataTransfer>(new DataTransfer(data, m_formats));
   m_outside->transfer->SetAllowed(allowed);
   return DragOver(x, y, modifiers);
@@ -1390,14 +1393,15 @@ DWORD EditController::DragOver(int x, int y, unsigned modifiers) {
   if (!Doc() || !m_outside) return DROPEFFECT_NONE;
   Ref<Document> keep(m_doc);
   Ref<Element> over(ElementAt(x, y));
-  m_outside->allowed = DragOverStep(m_outside->over, over.get(), m_outside->transfer.get(), x, y, modifiers);
-  if (!m_outside) return DROPEFFECT_NONE;
-  return m_outside->allowed ? m_outside->transfer->Effect() : DROPEFFECT_NONE;
+  std::shared_ptr<OutsideDrag> drag = m_outside;
+  drag->allowed = DragOverStep(drag->over, over.get(), drag->transfer.get(), x, y, modifiers);
+  if (m_outside != drag) return DROPEFFECT_NONE;
+  return drag->allowed ? drag->transfer->Effect() : DROPEFFECT_NONE;
 }
 
 void EditController::DragLeave() {
   if (!Doc() || !m_outside) return;
-  std::unique_ptr<OutsideDrag> drag = std::move(m_outside);
+  std::shared_ptr<OutsideDrag> drag = std::move(m_outside);
   if (drag->over) {
     EventInfo leave;
     leave.type = u"ondragleave";
@@ -1410,7 +1414,7 @@ DWORD EditController::Drop(int x, int y, unsigned modifiers) {
   if (!Doc() || !m_outside) return DROPEFFECT_NONE;
   Ref<Document> keep(m_doc);
   DWORD effect = DragOver(x, y, modifiers);
-  std::unique_ptr<OutsideDrag> drag = std::move(m_outside);
+  std::shared_ptr<OutsideDrag> drag = std::move(m_outside);
   if (!drag || !drag->allowed || !drag->over) return DROPEFFECT_NONE;
   EventInfo drop = MouseInfo(u"ondrop", drag->over.get(), x, y, 0, modifiers);
   drop.dataTransfer = drag->transfer.get();

@@ -208,8 +208,9 @@ class EditController {
   bool m_selecting = false;
   bool m_captured = false;
   std::unique_ptr<Resize> m_resize;
-  std::unique_ptr<PageDrag> m_pageDrag;
-  std::unique_ptr<OutsideDrag> m_outside;
+  // Shared, so that a step holds its drag while handlers run (one may end it).
+  std::shared_ptr<PageDrag> m_pageDrag;
+  std::shared_ptr<OutsideDrag> m_outside;
   Ref<Element> m_openList;
 };
 

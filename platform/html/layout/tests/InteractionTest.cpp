@@ -860,4 +860,34 @@ TEST(DragAndDrop, ScriptsReadTheDataTransfer) {
   EXPECT_EQ(title.Str(), u"dragged copy");
 }
 
+// A handler that replaces the page in the middle of a gesture ends the gesture; nothing
+// of the old page is touched afterwards.
+TEST(DragAndDrop, HandlersThatReplaceThePage) {
+  const std::string page = "<body><p id=a>ab <img id=g style='width:40px;height:30px'> cd</p></body>";
+  Page p(page, true);
+  std::vector<std::string> log;
+  Handler replace("replace", &log, [&](IHTMLEventObj*) {
+    p.browser.Load("<body><p id=n>new</p></body>", u"res://lumivane/new.htm", true);
+  });
+  p.Attach(u"g", u"ondrag", replace);
+  p.ClickBox(u"g");
+  LayoutRect box = p.Box(u"g");
+  p.In().MouseDown(box.left + 5, box.top + 5);
+  p.In().MouseMove(box.left + 20, box.top + 20);
+  p.In().MouseMove(box.left + 40, box.top + 20);
+  p.In().MouseUp(box.left + 40, box.top + 20);
+  EXPECT_EQ(log, (std::vector<std::string>{"replace"}));
+  EXPECT_EQ(p.Body(), "<P id=n>new</P>");
+
+  Page q(kParagraphs, true);
+  Handler over("over", &log, [&](IHTMLEventObj*) {
+    q.browser.Load("<body><p id=n>new</p></body>", u"res://lumivane/new.htm", true);
+  });
+  q.Attach(u"a", u"ondragenter", over);
+  ComPtr<IDataObject> data = ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject({{13, "x"}}));
+  POINT at = q.At(u"a", 1);
+  EXPECT_EQ(q.In().DropData(data.get(), at.x, at.y), hb::DROPEFFECT_NONE);
+  EXPECT_EQ(q.Body(), "<P id=n>new</P>");
+}
+
 }  // namespace
