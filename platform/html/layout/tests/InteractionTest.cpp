@@ -35,6 +35,36 @@ namespace hb = html::browser;
 constexpr WORD kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kHome = 0x24, kEnd = 0x23, kBack = 0x08,
                kDelete = 0x2E, kReturn = 0x0D, kSpace = 0x20;
 
+// The document keeps what is attached to it until it goes, after the test's own objects:
+// it gets a counted object of its own that forwards to the test's.
+class HandlerForwarder final : public IDispatch {
+ public:
+  explicit HandlerForwarder(IDispatch* to) : to_(to) {}
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = riid == IID_IUnknown || riid == IID_IDispatch ? this : nullptr;
+    if (!*p) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  HRESULT GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* e,
+                 UINT* arg) override {
+    return to_->Invoke(id, riid, lcid, flags, params, result, e, arg);
+  }
+
+ private:
+  IDispatch* to_;
+  ULONG refs_ = 0;
+};
+
 // A browser showing one page, with the page's document model at hand.
 struct Page {
   explicit Page(const std::string& markup, bool design = false) {
@@ -111,7 +141,10 @@ struct Page {
     e->QueryInterface(IID_IHTMLElement2, reinterpret_cast<void**>(&e2));
     VARIANT_BOOL ok = VARIANT_FALSE;
     htmltest::Bstr name(event);
-    e2->attachEvent(name, &h, &ok);
+    HandlerForwarder* f = new HandlerForwarder(&h);
+    f->AddRef();
+    e2->attachEvent(name, f, &ok);
+    f->Release();
     e2->Release();
     e->Release();
   }
@@ -120,7 +153,10 @@ struct Page {
     browser.Document()->QueryInterface(IID_IHTMLDocument3, reinterpret_cast<void**>(&d3));
     VARIANT_BOOL ok = VARIANT_FALSE;
     htmltest::Bstr name(event);
-    d3->attachEvent(name, &h, &ok);
+    HandlerForwarder* f = new HandlerForwarder(&h);
+    f->AddRef();
+    d3->attachEvent(name, f, &ok);
+    f->Release();
     d3->Release();
   }
   HRESULT Exec(DWORD id, VARIANT* in = nullptr) {
@@ -226,13 +262,13 @@ constexpr char kParagraphs[] = "<body><p id=a>abc def</p><p id=b>ghi</p></body>"
 // added; a designer's S_OK skips later designers, the editor's default and PostHandleEvent,
 // while PostEditorEventNotify still reaches every designer. Behaviours hear -605..-607.
 TEST(InputRoute, HandlersThenDesignersThenEditor) {
-  Page p(kParagraphs, true);
   std::vector<std::string> log;
+  Designer first("d1", &log), second("d2", &log);  // outlive the page, which holds them
+  Page p(kParagraphs, true);
   Handler onP("p", &log), onBody("body", &log);
   p.Attach(u"a", u"onmousedown", onP);
   p.Attach(u"a", u"onmouseup", onP);
   p.AttachDoc(u"onmousedown", onBody);
-  Designer first("d1", &log), second("d2", &log);
   AddDesigner(p, first);
   AddDesigner(p, second);
   Sink sink(&log);
@@ -264,11 +300,11 @@ TEST(InputRoute, HandlersThenDesignersThenEditor) {
 // where it was, while the page's own handlers on the body still see every press; a
 // handler's returnValue false cancels the editor's default but not the designers.
 TEST(InputRoute, DesignerConsumingAndReturnValueCancelling) {
-  Page p("<body><p id=a>abc</p><table><tr><td id=c>cell</td></tr></table></body>", true);
   std::vector<std::string> log;
+  Designer cells("cells", &log);
+  Page p("<body><p id=a>abc</p><table><tr><td id=c>cell</td></tr></table></body>", true);
   Handler onBody("body", &log);
   p.AttachDoc(u"onmousedown", onBody);
-  Designer cells("cells", &log);
   std::string source;
   LONG offsetX = -1, clientX = -1, button = -1;
   cells.pre = [&](DISPID id, IHTMLEventObj* ev) {
