@@ -65,6 +65,13 @@ using TDragOverEvent =
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 // Target is the control dropped on, or null when the drag was refused or cancelled.
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+// A drag from another program with its data: the MIME types it offers with their bytes
+// (a type larger than the clipboard's block limit is left out) and the local files it
+// names. Controls that take more than files (the browser) hear drags in this form.
+struct TOutsideData {
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> types;
+  std::vector<std::u16string> files;
+};
 // How far (in units, in x or in y) the mouse moves with the button held before a drag
 // that does not start at once starts: the system's drag threshold.
 constexpr int kDragThreshold = 5;
@@ -218,6 +225,16 @@ class TControl : public TComponent {
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DoEndDrag(TObject* Target, int X, int Y);
+
+  // Drags from other programs with their data, for controls that take more than files:
+  // a control whose TakesOutsideData answers true (and whose window accepts drops) hears
+  // the enter (with the data), the moves, the leave and the drop (`dropped`) here instead
+  // of as drags of file lists; true when it takes the drag (or the drop).
+  virtual bool TakesOutsideData() const { return false; }
+  virtual bool OutsideDataDrag(const TOutsideData* data, TPoint at, TDragState state, bool dropped) {
+    (void)data, (void)at, (void)state, (void)dropped;
+    return false;
+  }
 
   TStartDragEvent OnStartDrag;
   TDragOverEvent OnDragOver;

@@ -1030,6 +1030,7 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
   Application->CancelHint();
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, shift);
   if (Application->IsMessageHandled(msg)) return true;
+  key = WORD(msg.wParam);  // the hook may change the key the control sees
   // A drag going on takes Escape: it cancels the drag.
   if (key == VK_ESCAPE && drag::TakeEscape()) return true;
   TCustomForm* form = GetParentForm(&control);
@@ -1072,6 +1073,7 @@ void KeyPress(TWinControl& control, char16_t key) {
 void KeyUp(TWinControl& control, WORD key, TShiftState shift) {
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYUP : WM_KEYUP, key, shift);
   if (Application->IsMessageHandled(msg)) return;
+  key = WORD(msg.wParam);
   TCustomForm* form = GetParentForm(&control);
   if (form && form->KeyPreview() && form != &control) {
     form->KeyUp(key, shift);

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/PeerGraphics.h"
 #include "platform/vcl/QtPeer.h"
@@ -68,24 +69,57 @@ std::vector<std::u16string> LocalFiles(const QMimeData* data) {
 }
 }  // namespace
 
+// The data of a drop for controls that take it: its types (at most kMaxOutsideTypes, each
+// within the clipboard's block limit) and its local files.
+constexpr int kMaxOutsideTypes = 32;
+TOutsideData OutsideData(const QMimeData* data) {
+  TOutsideData out;
+  if (!data) return out;
+  out.files = LocalFiles(data);
+  for (const QString& type : data->formats()) {
+    if (int(out.types.size()) >= kMaxOutsideTypes) break;
+    QByteArray bytes = data->data(type);
+    if (bytes.isEmpty() || size_t(bytes.size()) > kMaxClipboardBlock) continue;
+    out.types.emplace_back(type.toStdString(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  return out;
+}
+
 void ControlPeer::dragEnterEvent(QDragEnterEvent* e) {
   if (!m_control || Freeing()) return e->ignore();
+  if (m_control->TakesOutsideData()) {
+    TOutsideData data = OutsideData(e->mimeData());
+    bool take = m_control->OutsideDataDrag(&data, Units(e->position()), dsDragEnter, false);
+    return take ? e->acceptProposedAction() : e->ignore();
+  }
   bool accept = drag::OutsideDrag(*m_control, LocalFiles(e->mimeData()), Units(e->position()), dsDragEnter);
   accept ? e->acceptProposedAction() : e->ignore();
 }
 
 void ControlPeer::dragMoveEvent(QDragMoveEvent* e) {
   if (!m_control || Freeing()) return e->ignore();
+  if (m_control->TakesOutsideData()) {
+    bool take = m_control->OutsideDataDrag(nullptr, Units(e->position()), dsDragMove, false);
+    return take ? e->acceptProposedAction() : e->ignore();
+  }
   bool accept = drag::OutsideDrag(*m_control, {}, Units(e->position()), dsDragMove);
   accept ? e->acceptProposedAction() : e->ignore();
 }
 
 void ControlPeer::dragLeaveEvent(QDragLeaveEvent*) {
+  if (m_control && !Freeing() && m_control->TakesOutsideData()) {
+    m_control->OutsideDataDrag(nullptr, {0, 0}, dsDragLeave, false);
+    return;
+  }
   if (m_control && !Freeing()) drag::OutsideDrag(*m_control, {}, {0, 0}, dsDragLeave);
 }
 
 void ControlPeer::dropEvent(QDropEvent* e) {
   if (!m_control || Freeing()) return e->ignore();
+  if (m_control->TakesOutsideData()) {
+    bool take = m_control->OutsideDataDrag(nullptr, Units(e->position()), dsDragMove, true);
+    return take ? e->acceptProposedAction() : e->ignore();
+  }
   bool taken = drag::OutsideDrop(*m_control, Units(e->position()));
   taken ? e->acceptProposedAction() : e->ignore();
 }

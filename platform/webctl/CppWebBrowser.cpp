@@ -7,6 +7,11 @@
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timers.h"
@@ -57,6 +62,17 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
   m_browser->SetLayoutFactory([](html::Document& doc, int width, int height, html::browser::PictureReader pictures) {
     return std::make_unique<PageLayout>(doc, width, height, std::move(pictures));
   });
+  m_docView = new TBrowserDocView(*this);
+  m_server = new TBrowserServer(*this, *m_docView);
+  html::browser::EditController& input = m_browser->Input();
+  input.SetDropFormats({CF_UNICODETEXT, RegisterClipboardFormat(u"HTML Format")});
+  input.captureMouse = [this](bool capture) {
+    if (capture)
+      SetCaptureOnIE(Handle());
+    else
+      ReleaseCaptureFromIE(Handle());
+  };
+  input.changed = [this] { Invalidate(); };
   m_scriptTimer = new TTimer(this);
   m_scriptTimer->SetEnabled(false);
   m_scriptTimer->OnTimer = [this](TObject*) { RunScriptTimers(); };
@@ -128,6 +144,8 @@ TCppWebBrowser::~TCppWebBrowser() {
   // The page's "onunload" runs as the browser goes: nothing of it reaches this control then.
   m_browser->events = {};
   m_paint.reset();
+  m_browser->Input().captureMouse = nullptr;
+  m_browser->Input().changed = nullptr;
   m_browser.reset();
 }
 
@@ -174,10 +192,17 @@ IWebBrowser2* TCppWebBrowser::ControlInterface() const { return m_browser->WebBr
 void TCppWebBrowser::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (!Key || !m_browser->Document()) return;
-  bool alt = (Shift & ssAlt) != 0;
-  MSG msg{reinterpret_cast<void*>(std::uintptr_t(Handle())), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(Key), 0,
-          DWORD(platform::TimeGetTime()), POINT{0, 0}};
-  if (m_browser->Key(msg, (Shift & ssCtrl) != 0, alt)) Key = 0;
+  unsigned modifiers = ((Shift & ssShift) ? html::browser::kShiftKey : 0u) |
+                       ((Shift & ssCtrl) ? html::browser::kCtrlKey : 0u) | ((Shift & ssAlt) ? html::browser::kAltKey : 0u);
+  if (m_browser->Input().KeyDown(Key, modifiers)) Key = 0;
+}
+
+void TCppWebBrowser::DoEnter() {
+  TWinControl::DoEnter();
+  // Focus given to the control itself goes on to the page's windows: the document view,
+  // then the server.
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->ActiveControl() == this && m_docView && m_docView->CanFocus()) m_docView->SetFocus();
 }
 
 void TCppWebBrowser::Resize() {

@@ -22,12 +22,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/DataObject.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
 
 class TTimer;
+class TBrowserDocView;
+class TBrowserServer;
 
 using TWebBrowserBeforeNavigate2 =
     std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL, const VARIANT* Flags,
@@ -88,7 +91,18 @@ class TCppWebBrowser : public TWinControl {
   TWebBrowserWindowClosing OnWindowClosing;
   TWebBrowserHostCommand OnHostCommand;
 
+  // The data a drag of the program's own windows carries into the page, for its source
+  // (one reference for the caller; null refuses the drag). Drags from other programs bring
+  // their own data.
+  std::function<IDataObject*(TObject* Sender, TObject* Source)> OnDragData;
+
+  // The child windows (BrowserWindows.h): the document view and the browser server, which
+  // takes the page's keys and mouse input.
+  TBrowserDocView* DocumentView() const { return m_docView; }
+  TBrowserServer* ServerWindow() const { return m_server; }
+
   void KeyDown(WORD& Key, TShiftState Shift) override;
+  void DoEnter() override;
   void WndProc(TMessage& Message) override;
 
   // Painting: the page goes into the control's back buffer, where only what was marked
@@ -123,6 +137,8 @@ class TCppWebBrowser : public TWinControl {
   std::unique_ptr<PaintState, PaintStateDeleter> m_paint;
   std::unique_ptr<html::browser::HtmlBrowser> m_browser;
   TTimer* m_scriptTimer = nullptr;  // owned as a component
+  TBrowserDocView* m_docView = nullptr;  // owned as components
+  TBrowserServer* m_server = nullptr;
   bool m_closed = false;
 };
 

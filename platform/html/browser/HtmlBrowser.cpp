@@ -1,5 +1,7 @@
 #include "platform/html/browser/HtmlBrowser.h"
 
+#include "platform/html/browser/EditController.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -486,27 +488,43 @@ bool HtmlBrowser::ContextMenu(POINT at) {
   return h && h->ShowContextMenu(CONTEXT_MENU_DEFAULT, &at, nullptr, nullptr) == S_OK;
 }
 
-bool HtmlBrowser::Key(const MSG& msg, bool ctrl, bool alt) {
-  constexpr WPARAM kBack = 0x08, kReturn = 0x0D, kLeft = 0x25, kRight = 0x27, kF5 = 0x74;
-  bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-  DWORD command = 0;
+namespace {
+constexpr WPARAM kBack = 0x08, kReturn = 0x0D, kLeft = 0x25, kRight = 0x27, kF5 = 0x74;
+
+// The command of CGID_MSHTML that the handler is told a key stands for (0: none).
+DWORD AcceleratorCommand(const MSG& msg, bool ctrl, bool alt) {
   if (ctrl && !alt) {
     switch (msg.wParam) {
-      case 'C': command = IDM_COPY; break;
-      case 'X': command = IDM_CUT; break;
-      case 'V': command = IDM_PASTE; break;
-      case 'F': command = IDM_FIND; break;
+      case 'C': return IDM_COPY;
+      case 'X': return IDM_CUT;
+      case 'V': return IDM_PASTE;
+      case 'F': return IDM_FIND;
     }
   } else if (alt && msg.wParam == kReturn) {
-    command = IDM_PROPERTIES;
+    return IDM_PROPERTIES;
   }
-  if (ComPtr<IDocHostUIHandler> h = HandlerFor(s_->document.get(), s_->hostHandler)) {
-    KeyModifiers previous = g_modifiers;
-    g_modifiers = {ctrl, alt};
-    HRESULT hr = h->TranslateAccelerator(&msg, command ? &CGID_MSHTML : nullptr, command);
-    g_modifiers = previous;
-    if (hr == S_OK) return false;  // withheld
-  }
+  return 0;
+}
+}  // namespace
+
+bool HtmlBrowser::Key(const MSG& msg, bool ctrl, bool alt) {
+  return !HostWithholdsKey(msg, ctrl, alt) && BrowserKey(msg, ctrl, alt);
+}
+
+bool HtmlBrowser::HostWithholdsKey(const MSG& msg, bool ctrl, bool alt) {
+  DWORD command = AcceleratorCommand(msg, ctrl, alt);
+  ComPtr<IDocHostUIHandler> h = HandlerFor(s_->document.get(), s_->hostHandler);
+  if (!h) return false;
+  KeyModifiers previous = g_modifiers;
+  g_modifiers = {ctrl, alt};
+  HRESULT hr = h->TranslateAccelerator(&msg, command ? &CGID_MSHTML : nullptr, command);
+  g_modifiers = previous;
+  return hr == S_OK;
+}
+
+bool HtmlBrowser::BrowserKey(const MSG& msg, bool ctrl, bool alt) {
+  bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  DWORD command = AcceleratorCommand(msg, ctrl, alt);
   if (!down) return false;
   if (msg.wParam == kBack && !ctrl && !alt) return !EditableFocus(s_->document.get()) && GoBack() == S_OK;
   if (msg.wParam == kF5) return Refresh() == S_OK;
@@ -541,7 +559,13 @@ HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>(*this)) {
   desktopOpener = [](const std::u16string& url) { platform::LaunchDetached({"xdg-open", platform::ToUtf8(url)}); };
 }
 
+EditController& HtmlBrowser::Input() {
+  if (!input_) input_ = std::make_unique<EditController>(*this);
+  return *input_;
+}
+
 HtmlBrowser::~HtmlBrowser() {
+  input_.reset();
   s_->Unload();
   s_->Attach(nullptr);
 }
@@ -676,6 +700,7 @@ void HtmlBrowser::State::LoadFrame(FrameSlot& slot, const std::u16string& base, 
 
 void HtmlBrowser::State::OnDefaultAction(html::Document* frame, Node& target, std::u16string_view name) {
   if (name != u"onclick") return;
+  if (target.OwnerDocument().DesignMode()) return;  // links of a page being edited stay put
   for (Node* n = &target; n; n = n->Parent()) {
     if (!n->IsElement()) continue;
     auto& e = static_cast<Element&>(*n);
@@ -762,6 +787,8 @@ void HtmlBrowser::State::Attach(IHTMLDocument2* doc) {
     SetHostCommandHandler(*old, nullptr);
   }
   document = doc;
+  // The input forgets the gestures of the page that goes (and lets go of it).
+  if (owner.input_) owner.input_->PageChanged();
   Node* node = doc ? NodeFromInterface(doc) : nullptr;
   if (!node) return;
   html::Document& d = node->OwnerDocument();

@@ -35,6 +35,8 @@ namespace html::browser {
 
 constexpr long navNoHistory = 2;
 
+class EditController;
+
 // The events of the browser control. A handler left empty is not called.
 struct BrowserEvents {
   std::function<void(const std::u16string& url, bool& cancel)> beforeNavigate2;
@@ -105,6 +107,13 @@ class HtmlBrowser {
   // with no group and 0). Keys it lets through act: Backspace goes back outside editable
   // text, F5 refreshes, Alt+Left/Right go back and forward. True when the browser acted.
   bool Key(const MSG& msg, bool ctrl, bool alt);
+  // The two steps of Key: the handler's TranslateAccelerator (true: it withheld the key),
+  // and the browser's own action on a key let through (true when it acted).
+  bool HostWithholdsKey(const MSG& msg, bool ctrl, bool alt);
+  bool BrowserKey(const MSG& msg, bool ctrl, bool alt);
+  // The input of the page: keys, mouse, focus and drops through the event route
+  // (EditController.h).
+  EditController& Input();
 
   // flags: navNoHistory keeps the history as it is. S_OK when the navigation was done,
   // cancelled or handed on; the failure code when loading failed (the error page shows).
@@ -144,6 +153,7 @@ class HtmlBrowser {
 
  private:
   std::unique_ptr<State> s_;
+  std::unique_ptr<EditController> input_;
 };
 
 // The modifiers of the key being translated (for handlers inside TranslateAccelerator).

@@ -29,12 +29,22 @@ bool UndoManager::End() {
   return true;
 }
 
+bool UndoManager::Reopen() {
+  if (depth_ != 0 || undo_.empty()) return false;
+  open_ = std::move(undo_.back());
+  undo_.pop_back();
+  depth_ = 1;
+  return true;
+}
+
 void UndoManager::Push(std::vector<Unit>& stack, Unit unit) {
+  ++version_;
   if (stack.size() >= kMaxUnits) stack.erase(stack.begin());
   stack.push_back(std::move(unit));
 }
 
 void UndoManager::Clear() {
+  ++version_;
   undo_.clear();
   redo_.clear();
 }

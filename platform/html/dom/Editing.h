@@ -62,6 +62,13 @@ class UndoManager {
   void Record(const Mutation& m);
   bool Replaying() const { return replaying_; }
 
+  // Opens the last unit again, so that the changes that follow join it (a run of typing
+  // that goes on); false while a unit is open or when there is none.
+  bool Reopen();
+  // Changes whenever a unit is added to either stack, or the history is cleared: a run of
+  // typing goes on only while the history is as the run's last step left it.
+  uint64_t Version() const { return version_; }
+
  private:
   // The values of an attribute or text change, kept apart: most changes of an editing
   // command are insertions and removals, and a unit holds many of them.
@@ -85,6 +92,7 @@ class UndoManager {
   std::optional<Unit> open_;
   int depth_ = 0;
   bool replaying_ = false;
+  uint64_t version_ = 0;
 };
 
 // One piece of the selection: an element (a control selection) or a span of text.

@@ -360,6 +360,8 @@ Ref<Node> Element::CloneSelf() const {
 
 Document::Document() : Node(NodeType::Document, this) {}
 
+Document::~Document() { extension.reset(); }
+
 Ref<Document> Document::Create() { return Ref<Document>(new Document()); }
 
 Ref<Node> Document::CloneSelf() const { return Document::Create(); }

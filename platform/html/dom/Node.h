@@ -292,6 +292,8 @@ class Document final : public Node {
 
  private:
   Document();
+  // The interface layer's state goes first: its observers leave the list while it exists.
+  ~Document() override;
   Ref<Node> CloneSelf() const override;
 
   std::atomic<ULONG> nodes_{0};

@@ -10,15 +10,19 @@ namespace {
 
 constexpr IID IID_EngineEvent{0x2F0C8E17, 0x5B6A, 0x4D21, {0x8C, 0x3E, 0x7A, 0x10, 0x95, 0x6D, 0x2B, 0x44}};
 
-class EventObject final : public ComObject<IHTMLEventObj> {
+class EventObject final : public ComObject<IHTMLEventObj, IHTMLEventObj2> {
  public:
   EventObject(const EventInfo& info, Element* source) : info_(info), source_(source) {
     platform::VariantInit(&returnValue_);
     from_ = Ref<Element>(info.fromElement);
     to_ = Ref<Element>(info.toElement);
+    if (info.dataTransfer) info.dataTransfer->AddRef();
     info_.fromElement = info_.toElement = nullptr;
   }
-  ~EventObject() override { platform::VariantClear(&returnValue_); }
+  ~EventObject() override {
+    platform::VariantClear(&returnValue_);
+    if (info_.dataTransfer) info_.dataTransfer->Release();
+  }
 
   const EventInfo& Info() const { return info_; }
   bool CancelBubble() const { return cancelBubble_; }
@@ -60,11 +64,13 @@ class EventObject final : public ComObject<IHTMLEventObj> {
   HRESULT get_offsetY(LONG* p) override { return OutLong(info_.offsetY, p); }
   HRESULT get_screenX(LONG* p) override { return OutLong(info_.screenX, p); }
   HRESULT get_screenY(LONG* p) override { return OutLong(info_.screenY, p); }
+  HRESULT get_dataTransfer(IHTMLDataTransfer** p) override { return OutInterface(info_.dataTransfer, p); }
 
  private:
   void* Find(REFIID riid) override {
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLEventObj || riid == IID_EngineEvent)
       return static_cast<IHTMLEventObj*>(this);
+    if (riid == IID_IHTMLEventObj2) return static_cast<IHTMLEventObj2*>(this);
     return nullptr;
   }
   EventInfo info_;
@@ -85,7 +91,7 @@ void Invoke(IDispatch* handler, EventObject* ev) {
   VARIANT arg;
   platform::VariantInit(&arg);
   arg.vt = VT_DISPATCH;
-  arg.pdispVal = ev;
+  arg.pdispVal = static_cast<IHTMLEventObj*>(ev);
   DISPPARAMS params{&arg, nullptr, 1, 0};
   VARIANT result;
   platform::VariantInit(&result);
@@ -144,12 +150,21 @@ namespace html {
 
 using namespace detail;
 
-bool DispatchEvent(Node& target, const EventInfo& info) {
+bool DispatchEvent(Node& target, const EventInfo& info) { return DispatchEvent(target, info, nullptr); }
+
+IHTMLEventObj* NewEventObject(const EventInfo& info, Element* source) {
+  auto* ev = new EventObject(info, source);
+  ev->AddRef();
+  return ev;
+}
+
+bool DispatchEvent(Node& target, const EventInfo& info, IHTMLEventObj** dispatched) {
   std::u16string name = AsciiLower(info.type);
   std::vector<Ref<Node>> path;
-  for (Node* n = &target; n; n = n->Parent()) path.emplace_back(n);
+  for (Node* n = &target; n; n = info.bubbles ? n->Parent() : nullptr) path.emplace_back(n);
   Document& doc = target.OwnerDocument();
   auto* ev = new EventObject(info, As<Element>(&target));
+  Ref<IHTMLEventObj> hold(ev);
   Ref<Document> keep(&doc);
   bool proceed = Run(doc, ev, [&] {
     for (const auto& n : path) {
@@ -172,6 +187,10 @@ bool DispatchEvent(Node& target, const EventInfo& info) {
   });
   if (proceed && doc.extension)
     if (auto action = BindingOf(doc).defaultAction) action(target, name);
+  if (dispatched) {
+    ev->AddRef();
+    *dispatched = ev;
+  }
   return proceed;
 }
 

@@ -39,6 +39,8 @@ struct EventInfo {
   bool altKey = false, ctrlKey = false, shiftKey = false;
   Element* fromElement = nullptr;
   Element* toElement = nullptr;
+  IHTMLDataTransfer* dataTransfer = nullptr;  // of drag events; the event object keeps a reference
+  bool bubbles = true;  // false: only the target's handlers run ("onfocus", "onblur")
 };
 
 // Dispatches the event at `target`: the handlers attached to the target, then to each
@@ -46,6 +48,12 @@ struct EventInfo {
 // the window's `event` is the event object. Returns false when a handler set the event's
 // returnValue to false (the default action is to be cancelled), else true.
 bool DispatchEvent(Node& target, const EventInfo& event);
+// The same, handing out the event object of the dispatch (one reference), so that the
+// host's later steps (edit designers) see the object the handlers saw.
+bool DispatchEvent(Node& target, const EventInfo& event, IHTMLEventObj** dispatched);
+// An event object for steps that dispatch nothing (designers of an event no element
+// gets), with `source` as its srcElement; one reference.
+IHTMLEventObj* NewEventObject(const EventInfo& event, Element* source);
 // Dispatches an event of the window itself ("onunload", "onload"): the handlers attached
 // to the window only.
 bool DispatchWindowEvent(Document& document, const EventInfo& event);

@@ -59,6 +59,8 @@ inline constexpr IID IID_IHTMLWindow2 = html::detail::OmIid(0x332C4427);
 inline constexpr IID IID_IHTMLFramesCollection2 = html::detail::OmIid(0x332C4426);
 inline constexpr IID IID_IHTMLWindow3 = html::detail::MsHtmlIid(0x3050F4AE);
 inline constexpr IID IID_IHTMLEventObj = html::detail::MsHtmlIid(0x3050F32D);
+inline constexpr IID IID_IHTMLEventObj2 = html::detail::MsHtmlIid(0x3050F48B);
+inline constexpr IID IID_IHTMLDataTransfer = html::detail::MsHtmlIid(0x3050F4B3);
 inline constexpr IID IID_IHTMLNamespaceCollection = html::detail::MsHtmlIid(0x3050F6B8);
 inline constexpr IID IID_IHTMLNamespace = html::detail::MsHtmlIid(0x3050F6BB);
 
@@ -70,6 +72,7 @@ struct IHTMLRect;
 struct IHTMLDocument2;
 struct IHTMLWindow2;
 struct IHTMLEventObj;
+struct IHTMLDataTransfer;
 struct IHTMLDOMAttribute;
 struct IHTMLTableSection;
 struct IHTMLTxtRange;         // MsHtmlEdit.h
@@ -682,4 +685,23 @@ struct IHTMLEventObj : IDispatch {
   virtual HRESULT get_offsetY(LONG* p) = 0;
   virtual HRESULT get_screenX(LONG* p) = 0;
   virtual HRESULT get_screenY(LONG* p) = 0;
+};
+
+// The data of a drag, as the drag events carry it: "Text" and "URL" by name (setData of a
+// drag that starts in the page; getData reads the dragged data object for drags from
+// elsewhere), the effect the target takes ("none", "copy", "move", "link") and the
+// effects the source allows ("all" unless it says). Its IServiceProvider gives the
+// dragged data object (service and interface IID_IDataObject) when there is one.
+struct IHTMLDataTransfer : IDispatch {
+  virtual HRESULT setData(BSTR format, VARIANT* data, VARIANT_BOOL* done) = 0;
+  virtual HRESULT getData(BSTR format, VARIANT* data) = 0;   // VT_NULL when absent
+  virtual HRESULT clearData(BSTR format, VARIANT_BOOL* done) = 0;
+  virtual HRESULT put_dropEffect(BSTR v) = 0;
+  virtual HRESULT get_dropEffect(BSTR* p) = 0;
+  virtual HRESULT put_effectAllowed(BSTR v) = 0;
+  virtual HRESULT get_effectAllowed(BSTR* p) = 0;
+};
+
+struct IHTMLEventObj2 : IDispatch {
+  virtual HRESULT get_dataTransfer(IHTMLDataTransfer** p) = 0;   // null outside drag events
 };

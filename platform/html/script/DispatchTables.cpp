@@ -688,6 +688,16 @@ const std::vector<Table>& Tables() {
         LV_GET(IHTMLEventObj, screenX),
         LV_GET(IHTMLEventObj, screenY),
     }},
+    {&IID_IHTMLEventObj2, {
+        LV_GET(IHTMLEventObj2, dataTransfer),
+    }},
+    {&IID_IHTMLDataTransfer, {
+        LV_METHOD(IHTMLDataTransfer, setData),
+        LV_METHOD(IHTMLDataTransfer, getData),
+        LV_METHOD(IHTMLDataTransfer, clearData),
+        LV_PROP(IHTMLDataTransfer, dropEffect),
+        LV_PROP(IHTMLDataTransfer, effectAllowed),
+    }},
   };
   return tables;
 }

@@ -214,14 +214,8 @@ TEST(HtmlBrowser, PagesCallTheHostAndClose) {
 
 namespace {
 
-class HostHandler final : public IDocHostUIHandler {
+class HostHandler final : public htmltest::StubHostHandler {
  public:
-  HRESULT QueryInterface(REFIID riid, void** p) override {
-    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
-    return *p ? S_OK : E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }
   HRESULT ShowContextMenu(DWORD, POINT* at, IUnknown*, IDispatch*) override {
     log.push_back("menu " + std::to_string(at->x));
     return S_OK;
@@ -231,31 +225,19 @@ class HostHandler final : public IDocHostUIHandler {
     log.push_back("hostinfo");
     return S_OK;
   }
-  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override { return S_OK; }
-  HRESULT HideUI() override { return S_OK; }
-  HRESULT UpdateUI() override { return S_OK; }
-  HRESULT EnableModeless(BOOL) override { return S_OK; }
-  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
-  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
-  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
   HRESULT TranslateAccelerator(const MSG* msg, const GUID* group, DWORD command) override {
     log.push_back("key " + std::to_string(msg->wParam) + " " + std::to_string(command) + (group ? " mshtml" : "") +
                   (html::browser::CurrentKeyModifiers().ctrl ? " ctrl" : ""));
     return msg->wParam == 0x74 ? S_OK : S_FALSE;  // withholds F5 only
   }
-  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
   HRESULT GetExternal(IDispatch** external) override {
     if (!external_) return E_NOTIMPL;
     *external = external_;
     external_->AddRef();
     return S_OK;
   }
-  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
-  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
   std::vector<std::string> log;
   IDispatch* external_ = nullptr;
-  ULONG refs = 1;
 };
 
 MSG KeyDown(WPARAM key) { return MSG{nullptr, WM_KEYDOWN, key, 0, 0, {0, 0}}; }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/html/browser/DocHost.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "testkit/TestKit.h"
 
@@ -166,6 +167,37 @@ class Handler final : public IDispatch {
   std::vector<std::string>* log_;
   std::function<void(IHTMLEventObj*)> action_;
   ULONG refs_ = 0;
+};
+
+// A host handler of the test's stack that answers every call neutrally (no menu, no
+// info, keys let through); tests override what they look at.
+class StubHostHandler : public IDocHostUIHandler {
+ public:
+  virtual ~StubHostHandler() = default;
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  HRESULT GetHostInfo(DOCHOSTUIINFO*) override { return E_NOTIMPL; }
+  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
+    return S_OK;
+  }
+  HRESULT HideUI() override { return S_OK; }
+  HRESULT UpdateUI() override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
+  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+  HRESULT TranslateAccelerator(const MSG*, const GUID*, DWORD) override { return S_FALSE; }
+  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
+  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
+  HRESULT GetExternal(IDispatch**) override { return E_NOTIMPL; }
+  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
+  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
+  ULONG refs = 1;
 };
 
 }  // namespace htmltest

@@ -466,12 +466,9 @@ void PhysicalWheel(TControl& control, TPoint at, int delta, TShiftState shift) {
   QApplication::sendEvent(w, &wheel);
 }
 
-bool OutsideDrop(TControl& control, TPoint at, const std::vector<std::string>& urls, bool drop) {
+namespace {
+bool SendOutsideDrop(TControl& control, TPoint at, QMimeData& data, bool drop) {
   QWidget* w = peer::WidgetOf(control);
-  QMimeData data;
-  QList<QUrl> list;
-  for (const std::string& u : urls) list << QUrl(QString::fromStdString(u));
-  data.setUrls(list);
   QPointF p = Pixels(at);
   QDragEnterEvent enter(p.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(w, &enter);
@@ -486,6 +483,23 @@ bool OutsideDrop(TControl& control, TPoint at, const std::vector<std::string>& u
   QDropEvent dropped(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(w, &dropped);
   return dropped.isAccepted();
+}
+}  // namespace
+
+bool OutsideDrop(TControl& control, TPoint at, const std::vector<std::string>& urls, bool drop) {
+  QMimeData data;
+  QList<QUrl> list;
+  for (const std::string& u : urls) list << QUrl(QString::fromStdString(u));
+  data.setUrls(list);
+  return SendOutsideDrop(control, at, data, drop);
+}
+
+bool OutsideDropData(TControl& control, TPoint at, const std::vector<std::pair<std::string, std::string>>& types,
+                     bool drop) {
+  QMimeData data;
+  for (const auto& [type, bytes] : types)
+    data.setData(QString::fromStdString(type), QByteArray(bytes.data(), qsizetype(bytes.size())));
+  return SendOutsideDrop(control, at, data, drop);
 }
 
 std::string SaveScreenshot(TControl& window, std::string_view fileName) {

@@ -177,6 +177,9 @@ void PhysicalWheel(vcl::TControl& control, vcl::TPoint at, int delta, vcl::TShif
 // `drop` is false) of data with these URLs ("file:///..." for files) over the point.
 // True when the widget took the drop (or accepted the drag).
 bool OutsideDrop(vcl::TControl& control, vcl::TPoint at, const std::vector<std::string>& urls, bool drop = true);
+// The same with data of these MIME types ("text/html", "text/plain", ...) and their bytes.
+bool OutsideDropData(vcl::TControl& control, vcl::TPoint at,
+                     const std::vector<std::pair<std::string, std::string>>& types, bool drop = true);
 
 // Writes the window's image to `fileName` (a PNG) in the build's screenshot folder and
 // returns the full path, or "" when it could not be written.

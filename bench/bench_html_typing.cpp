@@ -1,0 +1,80 @@
+// One character typed into a form page in design mode, through the input route (the key's
+// events, the mutation and its undo record, then the layout brought up to date by the
+// caret's place), against one full layout of the same page; for 250 to 2,000 rows, so
+// that the growth per doubling shows. (Painting of the dirty area belongs to the paint
+// step and is not part of this figure.)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/html/dom/Editing.h"
+#include "platform/html/dom/Parser.h"
+#include "platform/html/layout/FixedMetricsLayout.h"
+#include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+
+namespace {
+
+std::string FormPage(int rows) {
+  std::string s = "<html><body><table border=1 cellpadding=2 cellspacing=0 width=700>";
+  for (int r = 0; r < rows; ++r) {
+    s += "<tr><td>Row " + std::to_string(r) + "</td><td><input size=10 value=x></td>";
+    s += "<td id=t" + std::to_string(r) + ">some text in a cell</td><td><input type=checkbox></td><td>" +
+         std::to_string(r * 7) + "</td></tr>";
+  }
+  return s + "</table></body></html>";
+}
+
+// `relayout`: the layout is brought up to date after each character (the whole figure);
+// without, the route's own share (events, mutation, undo record) shows alone.
+void Typing(benchmark::State& state, bool relayout) {
+  int rows = int(state.range(0));
+  html::browser::HtmlBrowser browser;
+  html::FixedMetricsLayout* shown = nullptr;
+  browser.SetLayoutFactory([&](html::Document& doc, int w, int h, html::browser::PictureReader) {
+    auto l = std::make_unique<html::FixedMetricsLayout>(doc, w, h);
+    shown = l.get();
+    return l;
+  });
+  browser.Load(FormPage(rows), u"about:blank", false);
+  html::Document& doc = html::NodeFromInterface(browser.Document())->OwnerDocument();
+  doc.SetDesignMode(true);
+  std::u16string id = u"t";
+  for (char c : std::to_string(rows / 2)) id.push_back(char16_t(c));
+  html::Element* cell = doc.FindById(id);
+  POINT at{0, 0};
+  shown->layout.CaretLocation(*cell->FirstChild(), 4, at);
+  browser.Input().Click(at.x, at.y + 4);
+  for (auto _ : state) {
+    browser.Input().TypeText(u"x");
+    if (!relayout) continue;
+    POINT where{0, 0};
+    shown->layout.CaretLocation(*cell->FirstChild(), 1, where);
+    benchmark::DoNotOptimize(where);
+  }
+  state.SetLabel(std::to_string(shown->layout.LayoutCount()) + " layouts");
+}
+
+void TypeOneCharacter(benchmark::State& state) { Typing(state, true); }
+void TypeOneCharacterRouteOnly(benchmark::State& state) { Typing(state, false); }
+
+void FullLayout(benchmark::State& state) {
+  int rows = int(state.range(0));
+  html::Ref<html::Document> doc = html::ParseDocument(FormPage(rows));
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(800, 600));
+  for (auto _ : state) {
+    html::LitehtmlLayout layout(*doc, surface, 800, 600);
+    layout.ensureLayout();
+    benchmark::DoNotOptimize(layout.LayoutCount());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(TypeOneCharacter)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeOneCharacterRouteOnly)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullLayout)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,255 @@
+#include "platform/webctl/BrowserWindows.h"
+
+#include "platform/base/ComPtr.h"
+#include "platform/base/DataObject.h"
+#include "platform/base/Utf.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+namespace vcl {
+
+namespace {
+
+// Posted to the server itself: a drag of the program's windows left it without a drop.
+constexpr UINT kLeaveMessage = WM_USER + 0x0E12;
+
+unsigned Modifiers(TShiftState shift) {
+  return ((shift & ssShift) ? html::browser::kShiftKey : 0u) | ((shift & ssCtrl) ? html::browser::kCtrlKey : 0u) |
+         ((shift & ssAlt) ? html::browser::kAltKey : 0u);
+}
+
+int ButtonOf(TMouseButton b) {
+  return b == TMouseButton::mbLeft ? html::browser::kLeftButton
+         : b == TMouseButton::mbRight ? html::browser::kRightButton
+                                      : html::browser::kMiddleButton;
+}
+
+TWinControl* ChildOfClass(TWinControl* parent, std::u16string_view className) {
+  if (!parent) return nullptr;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i)); w && w->WindowClassName() == className) return w;
+  return nullptr;
+}
+
+// Text of a dragged type: UTF-16 when it starts with its byte-order mark (as some
+// programs give text/html), else UTF-8.
+std::string Utf8Of(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
+    return platform::ToUtf8(text);
+  }
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The data object of a drag from another program, in the clipboard's formats: the HTML
+// as an "HTML Format" block, text as CF_UNICODETEXT, the program's own formats by their
+// names, and files by their names only ("FileNameW", one a line).
+IDataObject* DataObjectOf(const TOutsideData& data) {
+  std::vector<std::pair<UINT, std::string>> blocks;
+  const std::string ownPrefix = "application/x-lv;name=";
+  for (const auto& [type, bytes] : data.types) {
+    if (type == "text/html") {
+      blocks.emplace_back(RegisterClipboardFormat(u"HTML Format"), MakeHtmlFormatBlock(Utf8Of(bytes)));
+    } else if (type == "text/plain" || type == "text/plain;charset=utf-8") {
+      blocks.emplace_back(CF_UNICODETEXT, Utf8Of(bytes));
+    } else if (type.rfind(ownPrefix, 0) == 0 && type.size() > ownPrefix.size()) {
+      UINT id = RegisterClipboardFormat(platform::FromUtf8(type.substr(ownPrefix.size())));
+      if (id) blocks.emplace_back(id, std::string(bytes.begin(), bytes.end()));
+    }
+  }
+  if (!data.files.empty()) {
+    std::string names;
+    for (const auto& f : data.files) names += platform::ToUtf8(f) + "\n";
+    blocks.emplace_back(RegisterClipboardFormat(u"FileNameW"), names);
+  }
+  return platform::CreateMemoryDataObject(std::move(blocks));
+}
+
+}  // namespace
+
+TBrowserDocView::TBrowserDocView(TCppWebBrowser& browser) : TWinControl(&browser), m_browser(browser) {
+  SetParent(&browser);
+  SetAlign(alClient);
+}
+
+void TBrowserDocView::DoEnter() {
+  TWinControl::DoEnter();
+  TBrowserServer* server = m_browser.ServerWindow();
+  if (!server) return;
+  TMsg msg{server->Handle(), kDocumentViewFocusMessage, 0, 0, GetTickCount()};
+  if (Application) Application->IsMessageHandled(msg);
+  // The view passes the focus on to the server (unless it is on its way there already).
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->ActiveControl() == this && server->CanFocus()) server->SetFocus();
+}
+
+TBrowserServer::TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view)
+    : TWinControl(&browser), m_browser(browser) {
+  SetParent(&view);
+  SetAlign(alClient);
+  SetTabStop(true);
+  DragAcceptFiles(Handle(), true);
+  OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
+    if (m_browser.OnContextPopup) m_browser.OnContextPopup(&m_browser, at, handled);
+  };
+}
+
+bool TBrowserServer::WantsKey(WORD key, TShiftState shift) const {
+  if (key != 0x09 || (shift & (ssCtrl | ssAlt))) return false;
+  return m_browser.Browser().Input().CanMoveFocus(!(shift & ssShift));
+}
+
+void TBrowserServer::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key && m_browser.Browser().Document() && m_browser.Browser().Input().KeyDown(Key, Modifiers(Shift))) Key = 0;
+}
+
+void TBrowserServer::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  if (Key && m_browser.Browser().Document() && m_browser.Browser().Input().KeyPress(Key, 0)) Key = 0;
+}
+
+void TBrowserServer::KeyUp(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyUp(Key, Shift);
+  if (Key && m_browser.Browser().Document() && m_browser.Browser().Input().KeyUp(Key, Modifiers(Shift))) Key = 0;
+}
+
+bool TBrowserServer::Hooked(UINT message, TShiftState shift, int x, int y) {
+  WPARAM keys = ((shift & ssLeft) ? MK_LBUTTON : 0) | ((shift & ssRight) ? MK_RBUTTON : 0) |
+                ((shift & ssMiddle) ? MK_MBUTTON : 0) | ((shift & ssShift) ? MK_SHIFT : 0) |
+                ((shift & ssCtrl) ? MK_CONTROL : 0);
+  LPARAM at = LPARAM((std::uint32_t(std::uint16_t(y)) << 16) | std::uint16_t(x));
+  TMsg msg{Handle(), message, keys, at, GetTickCount()};
+  if (Application && Application->IsMessageHandled(msg)) return true;
+  TPoint origin = ClientToScreen(TPoint{0, 0});
+  m_browser.Browser().Input().SetScreenOrigin(origin.X, origin.Y);
+  return !m_browser.Browser().Document();
+}
+
+void TBrowserServer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  bool twice = (Shift & ssDouble) != 0;
+  UINT message = Button == TMouseButton::mbLeft ? (twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
+                 : Button == TMouseButton::mbRight ? WM_RBUTTONDOWN
+                                                   : WM_MBUTTONDOWN;
+  if (Hooked(message, Shift, X, Y)) return;
+  if (twice)
+    m_browser.Browser().Input().DoubleClick(X, Y, Modifiers(Shift));
+  else
+    m_browser.Browser().Input().MouseDown(X, Y, ButtonOf(Button), Modifiers(Shift));
+}
+
+void TBrowserServer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseUp(Button, Shift, X, Y);
+  UINT message = Button == TMouseButton::mbLeft ? WM_LBUTTONUP : Button == TMouseButton::mbRight ? WM_RBUTTONUP
+                                                                                                 : WM_MBUTTONUP;
+  if (Hooked(message, Shift, X, Y)) return;
+  m_browser.Browser().Input().MouseUp(X, Y, ButtonOf(Button), Modifiers(Shift));
+}
+
+void TBrowserServer::MouseMove(TShiftState Shift, int X, int Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  if (Hooked(WM_MOUSEMOVE, Shift, X, Y)) return;
+  m_browser.Browser().Input().MouseMove(X, Y, Modifiers(Shift));
+  // The server covers the control, so it shows the cursor the control picks for the point.
+  SetCursor(m_browser.CursorAt(X, Y));
+}
+
+bool TBrowserServer::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  WPARAM keys = ((Shift & ssShift) ? MK_SHIFT : 0) | ((Shift & ssCtrl) ? MK_CONTROL : 0);
+  WPARAM w = WPARAM((std::uint32_t(std::uint16_t(std::int16_t(WheelDelta))) << 16) | keys);
+  LPARAM at = LPARAM((std::uint32_t(std::uint16_t(MousePos.Y)) << 16) | std::uint16_t(MousePos.X));
+  TMsg msg{Handle(), WM_MOUSEWHEEL, w, at, GetTickCount()};
+  if (Application && Application->IsMessageHandled(msg)) return true;
+  if (!m_browser.Browser().Document()) return false;
+  m_browser.Browser().Input().Wheel(WheelDelta, Modifiers(Shift));
+  return true;  // the page takes the wheel, scrolled or at its end
+}
+
+void TBrowserServer::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TWinControl::DragOver(Source, X, Y, State, Accept);
+  html::browser::EditController& input = m_browser.Browser().Input();
+  if (State == dsDragLeave) {
+    // The drag manager tells a target that the drag leaves it before it drops there: the
+    // page hears the leave only when no drop follows.
+    m_leavePending = true;
+    PostMessage(Handle(), kLeaveMessage, 0, 0);
+    return;
+  }
+  m_leavePending = false;
+  if (State == dsDragEnter) {
+    platform::ComPtr<IDataObject> data;
+    if (m_browser.OnDragData) data = platform::ComPtr<IDataObject>::Adopt(m_browser.OnDragData(&m_browser, Source));
+    if (!data) {
+      Accept = false;
+      return;
+    }
+    Accept = input.DragEnter(data.get(), X, Y) != html::browser::DROPEFFECT_NONE;
+    return;
+  }
+  Accept = input.DragOver(X, Y) != html::browser::DROPEFFECT_NONE;
+}
+
+void TBrowserServer::DragDrop(TObject* Source, int X, int Y) {
+  TWinControl::DragDrop(Source, X, Y);
+  m_leavePending = false;
+  m_browser.Browser().Input().Drop(X, Y);
+}
+
+void TBrowserServer::WndProc(TMessage& Message) {
+  if (Message.Msg == kLeaveMessage) {
+    if (m_leavePending) m_browser.Browser().Input().DragLeave();
+    m_leavePending = false;
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
+bool TBrowserServer::OutsideDataDrag(const TOutsideData* data, TPoint at, TDragState state, bool dropped) {
+  html::browser::EditController& input = m_browser.Browser().Input();
+  if (!m_browser.Browser().Document()) return false;
+  if (state == dsDragLeave) {
+    input.DragLeave();
+    return false;
+  }
+  if (dropped) return input.Drop(at.X, at.Y) != html::browser::DROPEFFECT_NONE;
+  if (state == dsDragEnter) {
+    if (!data) return false;
+    platform::ComPtr<IDataObject> object = platform::ComPtr<IDataObject>::Adopt(DataObjectOf(*data));
+    return input.DragEnter(object.get(), at.X, at.Y) != html::browser::DROPEFFECT_NONE;
+  }
+  return input.DragOver(at.X, at.Y) != html::browser::DROPEFFECT_NONE;
+}
+
+HWND GetBrowserDocWindowHandle(HWND control) {
+  TWinControl* view = ChildOfClass(FindControl(control), u"Shell DocObject View");
+  TWinControl* server = ChildOfClass(view, u"Internet Explorer_Server");
+  return server ? server->Handle() : 0;
+}
+
+HWND GetBrowserDocWindowHandle(TCppWebBrowser* browser) {
+  return browser ? GetBrowserDocWindowHandle(browser->Handle()) : 0;
+}
+
+HWND SetCaptureOnIE(HWND control) {
+  HWND server = GetBrowserDocWindowHandle(control);
+  return server ? SetCapture(server) : 0;
+}
+
+HWND ReleaseCaptureFromIE(HWND control) {
+  HWND server = GetBrowserDocWindowHandle(control);
+  if (!server) return 0;
+  if (GetCapture() == server) ReleaseCapture();
+  return GetCapture();
+}
+
+bool IsCapturedOnIE(HWND control) {
+  HWND server = GetBrowserDocWindowHandle(control);
+  return server && GetCapture() == server;
+}
+
+}  // namespace vcl

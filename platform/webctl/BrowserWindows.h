@@ -1,0 +1,83 @@
+#pragma once
+// The child windows of the browser control, as the views find them: the document view
+// (window class "Shell DocObject View") fills the control and the browser server (class
+// "Internet Explorer_Server") fills the view. The server holds the keyboard focus while
+// the page has it and takes the page's mouse input. Key and mouse messages for it pass
+// the application's message hook (OnMessage) first, which may drop them or change the
+// key (the browser then acts on the key as changed); what the hook lets through goes on
+// through the page's input route (html::browser::EditController). When the document view
+// gets the focus, message 1169 is sent to the server through the hook, and the focus
+// moves on to the server.
+//
+// List boxes and drop-downs of pages are drawn by the page itself, not as windows of
+// their own: painters draw over them, and right clicks and the wheel reach the page.
+
+#include "platform/vcl/Controls.h"
+
+namespace vcl {
+
+class TCppWebBrowser;
+
+// Sent to the browser server when the document view gets the focus.
+constexpr UINT kDocumentViewFocusMessage = 1169;
+
+constexpr UINT WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203,
+               WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208,
+               WM_MOUSEWHEEL = 0x020A;
+constexpr WPARAM MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10;
+
+class TBrowserDocView : public TWinControl {
+ public:
+  TBrowserDocView(TCppWebBrowser& browser);
+  std::u16string WindowClassName() const override { return u"Shell DocObject View"; }
+  bool IsOpaque() const override { return false; }  // the control draws the page beneath
+  void DoEnter() override;
+
+ private:
+  TCppWebBrowser& m_browser;
+};
+
+class TBrowserServer : public TWinControl {
+ public:
+  TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view);
+  std::u16string WindowClassName() const override { return u"Internet Explorer_Server"; }
+  bool IsOpaque() const override { return false; }
+  // Tab stays in the page while it has another element to focus in that direction.
+  bool WantsKey(WORD key, TShiftState shift) const override;
+
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  // The wheel passes the hook (WM_MOUSEWHEEL), then scrolls the page.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  // Drags of the program's own windows (the drag manager) carry the data the control's
+  // OnDragData gives for their source; drags from other programs carry their own.
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
+  bool TakesOutsideData() const override { return true; }
+  bool OutsideDataDrag(const TOutsideData* data, TPoint at, TDragState state, bool dropped) override;
+  void WndProc(TMessage& Message) override;
+
+ private:
+  // Passes a mouse message through the application's hook; true when it dropped it.
+  bool Hooked(UINT message, TShiftState shift, int x, int y);
+  TCppWebBrowser& m_browser;
+  bool m_leavePending = false;
+};
+
+// The server window of a browser control's window (or of the control), found by the
+// class names of its document view and of the server; 0 when either is missing.
+HWND GetBrowserDocWindowHandle(HWND control);
+HWND GetBrowserDocWindowHandle(TCppWebBrowser* browser);
+// Gives the mouse capture to the control's server window: the window that held it
+// before, or 0 when there is no server window.
+HWND SetCaptureOnIE(HWND control);
+// Releases the capture when the control's server window holds it: 0 when there is no
+// server window, else the window that holds the capture afterwards (0: none).
+HWND ReleaseCaptureFromIE(HWND control);
+bool IsCapturedOnIE(HWND control);
+
+}  // namespace vcl

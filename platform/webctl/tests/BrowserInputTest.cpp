@@ -1,0 +1,191 @@
+// The page's input through the control's windows: the document view and the server with
+// their class names, the application's message hook changing or dropping keys, message
+// 1169, the capture helpers, Qt's physical input giving what the injection API gives,
+// and drops of HTML from other programs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Utf.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/html/dom/Editing.h"
+#include "platform/html/dom/Serializer.h"
+#include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class BrowserInput : public VclTest {};
+
+// A shown form with a browser filling it, showing `markup`.
+struct Shown {
+  explicit Shown(const std::string& markup, bool design = false) : form(nullptr) {
+    form.SetBounds(0, 0, 600, 400);
+    b = new TCppWebBrowser(&form);
+    b->SetParent(&form);
+    b->SetAlign(alClient);
+    form.Show();
+    b->Browser().Load(markup, u"res://lumivane/page.htm", true);
+    if (design) Doc().SetDesignMode(true);
+  }
+  html::Document& Doc() { return html::NodeFromInterface(b->Browser().Document())->OwnerDocument(); }
+  html::Element& Id(const char16_t* id) { return *Doc().FindById(id); }
+  TBrowserServer& Server() { return *b->ServerWindow(); }
+  // The client point inside the element's first text before unit `offset`.
+  TPoint At(const char16_t* id, int offset) {
+    POINT p{0, 0};
+    EXPECT_TRUE(html::LayoutProviderOf(Doc())->CaretLocation(*Id(id).FirstChild(), offset, p));
+    return TPoint{int(p.x), int(p.y) + 6};
+  }
+  std::string Body() { return platform::ToUtf8(html::InnerHtml(*Doc().Body())); }
+  std::string Selected() {
+    const auto& segs = b->Browser().Input().Editing().Segments();
+    if (segs.empty() || segs.front().element) return "";
+    return platform::ToUtf8(html::HtmlBetween(segs.front().start->Get(), segs.front().end->Get()));
+  }
+  TForm form;
+  TCppWebBrowser* b = nullptr;
+};
+
+TEST_F(BrowserInput, WindowsCaptureAndTheMessageHook) {
+  Shown s("<body><input id=t><input id=u><a id=k href='http://example.org/'>k</a></body>");
+  HWND server = GetBrowserDocWindowHandle(s.b);
+  ASSERT_NE(server, 0u);
+  EXPECT_EQ(server, GetBrowserDocWindowHandle(s.b->Handle()));
+  EXPECT_EQ(GetClassName(server), u"Internet Explorer_Server");
+  EXPECT_EQ(GetClassName(s.b->DocumentView()->Handle()), u"Shell DocObject View");
+  EXPECT_EQ(FindControl(server)->Parent(), s.b->DocumentView());
+  EXPECT_EQ(GetBrowserDocWindowHandle(s.form.Handle()), 0u);
+
+  EXPECT_EQ(SetCaptureOnIE(s.b->Handle()), 0u);
+  EXPECT_TRUE(IsCapturedOnIE(s.b->Handle()));
+  EXPECT_EQ(ReleaseCaptureFromIE(s.b->Handle()), 0u);
+  EXPECT_FALSE(IsCapturedOnIE(s.b->Handle()));
+  EXPECT_EQ(SetCaptureOnIE(s.form.Handle()), 0u);  // no server window
+  EXPECT_EQ(GetCapture(), 0u);
+
+  // The hook sees 1169 when the document view gets the focus; the server then has it.
+  std::vector<std::string> seen;
+  Application->OnMessage = [&](TMsg& msg, bool& handled) {
+    if (msg.hwnd != server) return;
+    if (msg.message == kDocumentViewFocusMessage) seen.push_back(GetFocus() == s.b->DocumentView()->Handle() ? "1169 on view" : "1169");
+    if (msg.message == vcl::WM_KEYDOWN) seen.push_back("key " + std::to_string(msg.wParam));
+    if (msg.message == WM_LBUTTONDOWN) seen.push_back("down");
+    // Enter becomes Tab; Ctrl+Z is dropped.
+    if ((msg.message == vcl::WM_KEYDOWN || msg.message == vcl::WM_KEYUP) && msg.wParam == 0x0D) msg.wParam = 0x09;
+    if (msg.message == vcl::WM_KEYDOWN && msg.wParam == 'Z') handled = true;
+  };
+  auto* edit = new TEdit(&s.form);
+  edit->SetParent(&s.form);
+  edit->SetAlign(alTop);
+  edit->SetFocus();
+  s.b->SetFocus();
+  EXPECT_TRUE(s.Server().Focused());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1169 on view"}));
+
+  s.b->Browser().Input().SetFocus(&s.Id(u"t"));
+  PhysicalKey(s.Server(), 0x0D);  // reaches the page as Tab: the focus moves on in the page
+  EXPECT_EQ(s.b->Browser().Input().FocusedElement(), &s.Id(u"u"));
+  EXPECT_TRUE(s.Server().Focused());
+  PhysicalKey(s.Server(), 'Z', ssCtrl);
+  EXPECT_EQ(seen.back(), "key 90");
+  PhysicalClick(s.Server(), TPoint{590, 390});
+  EXPECT_EQ(seen.back(), "down");
+  Application->OnMessage = nullptr;
+}
+
+// Typing, arrows, Shift+arrows, a drag and a double click through Qt's test events give
+// the DOM and the selection that the injection API gives.
+TEST_F(BrowserInput, PhysicalInputMatchesTheInjectionApi) {
+  const std::string page = "<body><p id=a>abc def</p><p id=b>ghi jkl</p></body>";
+  Shown physical(page, true), injected(page, true);
+  html::browser::EditController& in = injected.b->Browser().Input();
+  TPoint a1 = physical.At(u"a", 1);
+  PhysicalClick(physical.Server(), a1);
+  in.Click(a1.X, a1.Y);
+  for (WORD key : {WORD('X'), WORD('Y')}) {
+    PhysicalKey(physical.Server(), key);
+    in.PressKey(key);
+  }
+  PhysicalKey(physical.Server(), 0x27);
+  in.PressKey(0x27);
+  PhysicalKey(physical.Server(), 0x27, ssShift);
+  in.PressKey(0x27, html::browser::kShiftKey);
+  EXPECT_EQ(physical.Body(), injected.Body());
+  EXPECT_EQ(physical.Body(), "<P id=\"a\">axybc def</P><P id=\"b\">ghi jkl</P>");
+  EXPECT_EQ(physical.Selected(), injected.Selected());
+  EXPECT_EQ(physical.Selected(), "c");
+
+  TPoint from = physical.At(u"a", 2), to = physical.At(u"b", 3);
+  PhysicalDrag(physical.Server(), from, to);
+  in.MouseDown(from.X, from.Y);
+  in.MouseMove(to.X, to.Y);
+  in.MouseUp(to.X, to.Y);
+  EXPECT_EQ(physical.Selected(), injected.Selected());
+  EXPECT_EQ(physical.Selected(), "<P id=\"a\">ybc def</P><P id=\"b\">ghi</P>");
+
+  TPoint word = physical.At(u"b", 5);
+  PhysicalDoubleClick(physical.Server(), word);
+  in.Click(word.X, word.Y);
+  in.DoubleClick(word.X, word.Y);
+  EXPECT_EQ(physical.Selected(), "jkl");
+  EXPECT_EQ(injected.Selected(), "jkl");
+}
+
+// HTML dropped from another program, as a browser gives it (text/html), goes in as pasted
+// HTML does: scripts and handlers are left out. Files give their names only.
+TEST_F(BrowserInput, DropsFromOtherPrograms) {
+  Shown s("<body><p id=a>abc</p></body>", true);
+  TPoint at = s.At(u"a", 1);
+  EXPECT_TRUE(OutsideDropData(s.Server(), at,
+                              {{"text/html", "<i onmouseover='steal()'>it</i><script>steal()</script>"},
+                               {"text/plain", "it"}}));
+  EXPECT_EQ(s.Body(), "<P id=\"a\">a<I>it</I>bc</P>");
+  EXPECT_TRUE(OutsideDropData(s.Server(), at, {{"text/plain", "T"}}));
+  EXPECT_EQ(s.Body(), "<P id=\"a\">a<I>Tit</I>bc</P>");
+  // A file: nothing of it goes into the page.
+  EXPECT_FALSE(OutsideDrop(s.Server(), at, {"file:///etc/passwd"}));
+  EXPECT_EQ(s.Body(), "<P id=\"a\">a<I>Tit</I>bc</P>");
+}
+
+// A drag of the program's own windows (the drag manager) carries the data the control's
+// OnDragData gives for its source; without data the page refuses it.
+TEST_F(BrowserInput, DragsOfTheProgramsOwnWindows) {
+  Shown s("<body><p id=a>abc</p></body>", true);
+  auto* source = new TPanel(&s.form);
+  source->SetParent(&s.form);
+  source->SetAlign(alLeft);
+  source->SetWidth(40);
+  source->SetDragMode(dmAutomatic);
+  TObject* asked = nullptr;
+  bool give = false;
+  s.b->OnDragData = [&](TObject* sender, TObject* from) -> IDataObject* {
+    EXPECT_EQ(sender, s.b);
+    asked = from;
+    return give ? platform::CreateMemoryDataObject({{CF_UNICODETEXT, "field"}}) : nullptr;
+  };
+  TPoint at = s.At(u"a", 1);
+  TPoint inServer = s.Server().ScreenToClient(s.b->ClientToScreen(at));
+  Drag(*source, {10, 10}, s.Server(), inServer);
+  EXPECT_EQ(asked, source);
+  EXPECT_EQ(s.Body(), "<P id=\"a\">abc</P>");
+  give = true;
+  at = s.At(u"a", 1);
+  inServer = s.Server().ScreenToClient(s.b->ClientToScreen(at));
+  Drag(*source, {10, 10}, s.Server(), inServer);
+  EXPECT_EQ(s.Body(), "<P id=\"a\">afieldbc</P>");
+}
+
+}  // namespace
