@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "platform/base/DataObject.h"  // DVASPECT_CONTENT
 #include "platform/base/Stream.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
@@ -89,7 +90,6 @@ struct IPersistStreamInit : IDispatch {
 
 // Drawing a document into a device context (the content aspect only).
 inline constexpr IID IID_IViewObject{0x0000010D, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-constexpr DWORD DVASPECT_CONTENT = 1;
 constexpr HRESULT DV_E_DVASPECT = static_cast<HRESULT>(0x8004006Bu);
 constexpr HRESULT OLE_E_BLANK = static_cast<HRESULT>(0x80040007u);
 struct RECTL {
