@@ -1,0 +1,48 @@
+#include "webtext/dom/HtmlUtil.h"
+
+#include "platform/html/mshtml/MsHtmlEdit.h"
+#include "webtext/dom/HtmlQuery.h"
+
+using platform::ComPtr;
+
+void GetElementPositionOnBody(IHTMLElement* element, int* x, int* y) {
+  if (!x || !y) return;
+  // Offset parents form a chain to the body; the bound stops a chain that would not end.
+  ComPtr<IHTMLElement> current(element);
+  for (int step = 0; current && step < 100000; ++step) {
+    LONG left = 0, top = 0;
+    if (SUCCEEDED(current->get_offsetLeft(&left)) && SUCCEEDED(current->get_offsetTop(&top))) {
+      *x += left;
+      *y += top;
+    }
+    IHTMLElement* parent = nullptr;
+    if (FAILED(current->get_offsetParent(&parent))) parent = nullptr;
+    current = ComPtr<IHTMLElement>::Adopt(parent);
+  }
+}
+
+void GetElementPosition(IHTMLElement* element, int* x, int* y) {
+  if (!x || !y) return;
+  *x = *y = 0;
+  GetElementPositionOnBody(element, x, y);
+}
+
+void GetElementPosition(IHTMLElement* element, gfx::Rect* rect) {
+  if (!rect) return;
+  int x = 0, y = 0;
+  GetElementPosition(element, &x, &y);
+  LONG width = 0, height = 0;
+  if (element) {
+    if (FAILED(element->get_offsetWidth(&width))) width = 0;
+    if (FAILED(element->get_offsetHeight(&height))) height = 0;
+  }
+  *rect = gfx::Rect{x, y, x + width, y + height};
+}
+
+int CheckHTMLEditCmndStatus(IDispatch* document, unsigned long command, unsigned int mask, bool* result) {
+  auto target = webtext::QueryAs<IOleCommandTarget>(document, IID_IOleCommandTarget);
+  if (!target || !result) return 0;
+  OLECMD state{static_cast<ULONG>(command), 0};
+  if (SUCCEEDED(target->QueryStatus(&CGID_MSHTML, 1, &state, nullptr))) *result = (state.cmdf & mask) != 0;
+  return 0;
+}
