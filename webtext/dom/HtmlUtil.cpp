@@ -46,3 +46,20 @@ int CheckHTMLEditCmndStatus(IDispatch* document, unsigned long command, unsigned
   if (SUCCEEDED(target->QueryStatus(&CGID_MSHTML, 1, &state, nullptr))) *result = (state.cmdf & mask) != 0;
   return 0;
 }
+
+void CreateTxtRange(IHTMLElement* element, IHTMLTxtRange** range) {
+  if (!element || !range) return;
+  IDispatch* owner = nullptr;
+  if (FAILED(element->get_document(&owner))) owner = nullptr;
+  auto document = webtext::QueryAs<IHTMLDocument2>(ComPtr<IDispatch>::Adopt(owner).get(), IID_IHTMLDocument2);
+  if (!document) return;
+  IHTMLElement* found = nullptr;
+  if (FAILED(document->get_body(&found))) found = nullptr;
+  auto body = webtext::QueryAs<IHTMLBodyElement>(ComPtr<IHTMLElement>::Adopt(found).get(), IID_IHTMLBodyElement);
+  if (!body) return;
+  IHTMLTxtRange* made = nullptr;
+  if (FAILED(body->createTextRange(&made)) || !made) return;
+  ComPtr<IHTMLTxtRange> text = ComPtr<IHTMLTxtRange>::Adopt(made);
+  text->moveToElementText(element);
+  *range = text.Detach();
+}

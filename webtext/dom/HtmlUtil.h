@@ -3,7 +3,7 @@
 // state of one editing command. Positions are 0 while the page has no layout.
 
 #include "platform/gfx/Types.h"
-#include "platform/html/mshtml/MsHtml.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 
 // Adds the element's page position (its offsets and those of every offset parent) to *x and
 // *y. An element whose offsets cannot be read adds nothing; the walk goes on to its parent.
@@ -16,3 +16,7 @@ void GetElementPosition(IHTMLElement* element, gfx::Rect* rect);
 // *result becomes whether any `mask` bit (1 supported, 2 enabled, 4 latched, 8 ninched) is
 // set in the state of the MSHTML command; left alone when the query fails. Answers 0.
 int CheckHTMLEditCmndStatus(IDispatch* document, unsigned long command, unsigned int mask, bool* result);
+
+// A text range over the element's text, made from its document's body; *range is left
+// alone when the document or its body cannot be reached.
+void CreateTxtRange(IHTMLElement* element, IHTMLTxtRange** range);
