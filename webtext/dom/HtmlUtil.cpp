@@ -63,3 +63,26 @@ void CreateTxtRange(IHTMLElement* element, IHTMLTxtRange** range) {
   text->moveToElementText(element);
   *range = text.Detach();
 }
+
+void MoveCaret(IHTMLElement* element, int flags) {
+  if (!element) return;
+  IDispatch* owner = nullptr;
+  if (FAILED(element->get_document(&owner))) owner = nullptr;
+  ComPtr<IDispatch> document = ComPtr<IDispatch>::Adopt(owner);
+  auto markup = webtext::QueryAs<IMarkupServices>(document.get(), IID_IMarkupServices);
+  auto display = webtext::QueryAs<IDisplayServices>(document.get(), IID_IDisplayServices);
+  if (!markup || !display) return;
+  IMarkupPointer* rawMarkup = nullptr;
+  if (FAILED(markup->CreateMarkupPointer(&rawMarkup))) rawMarkup = nullptr;
+  ComPtr<IMarkupPointer> at = ComPtr<IMarkupPointer>::Adopt(rawMarkup);
+  if (!at || FAILED(at->MoveAdjacentToElement(element, (flags & 4) ? ELEM_ADJ_AfterBegin : ELEM_ADJ_BeforeEnd)))
+    return;
+  IDisplayPointer* rawDisplay = nullptr;
+  if (FAILED(display->CreateDisplayPointer(&rawDisplay))) rawDisplay = nullptr;
+  ComPtr<IDisplayPointer> shown = ComPtr<IDisplayPointer>::Adopt(rawDisplay);
+  if (!shown || FAILED(shown->MoveToMarkupPointer(at.get(), nullptr))) return;
+  IHTMLCaret* rawCaret = nullptr;
+  if (FAILED(display->GetCaret(&rawCaret))) rawCaret = nullptr;
+  ComPtr<IHTMLCaret> caret = ComPtr<IHTMLCaret>::Adopt(rawCaret);
+  if (caret) caret->MoveCaretToPointerEx(shown.get(), (flags & 1) != 0, (flags & 2) != 0, CARET_DIRECTION_SAME);
+}

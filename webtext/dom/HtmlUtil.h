@@ -20,3 +20,7 @@ int CheckHTMLEditCmndStatus(IDispatch* document, unsigned long command, unsigned
 // A text range over the element's text, made from its document's body; *range is left
 // alone when the document or its body cannot be reached.
 void CreateTxtRange(IHTMLElement* element, IHTMLTxtRange** range);
+
+// Moves the caret into the element: flag 1 shows it, 2 scrolls it into view, 4 puts it at
+// the start of the element's content (else at its end). Nothing when a step fails.
+void MoveCaret(IHTMLElement* element, int flags);

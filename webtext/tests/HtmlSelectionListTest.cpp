@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlTable.h"
 #include "webtext/dom/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -149,6 +152,112 @@ TEST(HtmlSelectionList, SelectingControlsAndTheirText) {
   const std::u16string before = PeekSelectionList(page.doc.get());
   FixUpSelection(page.doc.get());
   EXPECT_EQ(PeekSelectionList(page.doc.get()), before);
+}
+
+// Which of a 3 x 3 table's cells carry the highlight ("1" selected, "0" not, by rows), the
+// number of cells in the selection list, and the cell the caret stands in.
+struct Marked {
+  std::string cells;
+  size_t listed;
+  std::u16string caretCell;
+};
+
+Marked MarkedCells(const EditPage& page) {
+  Marked marked{{}, 0, {}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const std::u16string id = u"c" + std::u16string(1, char16_t(u'0' + r)) + std::u16string(1, char16_t(u'0' + c));
+      auto cell2 = page.ById<IHTMLElement2>(id.c_str(), IID_IHTMLElement2);
+      IHTMLStyle* runtime = nullptr;
+      cell2->get_runtimeStyle(&runtime);
+      VARIANT colour;
+      platform::VariantInit(&colour);
+      runtime->get_backgroundColor(&colour);
+      runtime->Release();
+      const bool lit = colour.vt == VT_BSTR && std::u16string(colour.bstrVal) == u"highlight";
+      platform::VariantClear(&colour);
+      marked.cells += lit ? '1' : '0';
+    }
+  const std::u16string list = PeekSelectionList(page.doc.get());
+  for (size_t at = list.find(u"ELEMENT: TD"); at != std::u16string::npos; at = list.find(u"ELEMENT: TD", at + 1))
+    ++marked.listed;
+  auto display = webtext::QueryAs<IDisplayServices>(page.doc.get(), IID_IDisplayServices);
+  auto markup = webtext::QueryAs<IMarkupServices>(page.doc.get(), IID_IMarkupServices);
+  IHTMLCaret* caret = nullptr;
+  IMarkupPointer* at = nullptr;
+  display->GetCaret(&caret);
+  markup->CreateMarkupPointer(&at);
+  IHTMLElement* scope = nullptr;
+  if (SUCCEEDED(caret->MoveMarkupPointerToCaret(at)) && SUCCEEDED(at->CurrentScope(&scope)) && scope) {
+    ATL::CComBSTR id;
+    scope->get_id(&id.m_str);
+    marked.caretCell.assign(id.m_str ? id.m_str : u"", id.Length());
+    scope->Release();
+  }
+  at->Release();
+  caret->Release();
+  return marked;
+}
+
+TEST(HtmlTableCellSelection, ModesMarkAndUnmarkCells) {
+  std::string markup = "<table id=t>";
+  for (int r = 0; r < 3; ++r) {
+    markup += "<tr>";
+    for (int c = 0; c < 3; ++c) markup += "<td id=c" + std::to_string(r) + std::to_string(c) + ">x</td>";
+    markup += "</tr>";
+  }
+  markup += "</table>";
+  EditPage page(markup);
+  ComPtr<IHTMLElement> table = page.ById(u"t");
+
+  CHtmlTableCellSelection one(CHtmlTableCellSelection::eOneCell);
+  one.SetRowIndex(1, 5);
+  one.SetColIndex(2, 5);  // counts are not used
+  IterateHtmlTable(table.get(), &one);
+  Marked m = MarkedCells(page);
+  EXPECT_EQ(m.cells, "000001000");
+  EXPECT_EQ(m.listed, 1u);
+  EXPECT_EQ(m.caretCell, u"c12");
+
+  struct Case {
+    CHtmlTableCellSelection::ESelectionMode mode;
+    int first, count;
+    const char* cells;
+    const char16_t* caret;
+  };
+  const Case cases[] = {
+      {CHtmlTableCellSelection::eAllCells, 0, 0, "111111111", u"c22"},
+      {CHtmlTableCellSelection::eRows, 1, 2, "000111111", u"c22"},
+      {CHtmlTableCellSelection::eColumns, 0, 1, "100100100", u"c20"},
+      {CHtmlTableCellSelection::eRows, 2, 0x7FFFFFFF, "000000111", u"c22"},  // no overflow
+      // Without a layout every box is empty: nothing overlaps.
+      {CHtmlTableCellSelection::eRectangle, 0, 0, "000000000", nullptr},
+  };
+  for (const Case& c : cases) {
+    CHtmlTableCellSelection pick(c.mode);
+    pick.SetRowIndex(c.first, c.count);
+    pick.SetColIndex(c.first, c.count);
+    pick.SetSelectionRange(-1000, -1000, 1000, 1000);
+    IterateHtmlTable(table.get(), &pick);
+    m = MarkedCells(page);
+    EXPECT_EQ(m.cells, c.cells) << int(c.mode);
+    EXPECT_EQ(m.listed, size_t(std::count(m.cells.begin(), m.cells.end(), '1'))) << int(c.mode);
+    if (c.caret) {
+      EXPECT_EQ(m.caretCell, c.caret) << int(c.mode);
+    }
+  }
+
+  CHtmlTableCellSelection set(CHtmlTableCellSelection::eCellSet);
+  set.SpecifyCells({{0, 0}, {2, 1}, {5, 5}});
+  IterateHtmlTable(table.get(), &set);
+  EXPECT_EQ(MarkedCells(page).cells, "100000010");
+  CHtmlTableCellSelection none(CHtmlTableCellSelection::eNoCells);
+  IterateHtmlTable(table.get(), &none);
+  m = MarkedCells(page);
+  EXPECT_EQ(m.cells, "000000000");
+  EXPECT_EQ(m.listed, 0u);
+  // The highlight is never written into the markup.
+  EXPECT_EQ(Outer(table.get()).find(u"highlight"), std::u16string::npos);
 }
 
 }  // namespace
