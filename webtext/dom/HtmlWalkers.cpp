@@ -6,6 +6,7 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/DomWalk.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlEvents.h"
@@ -200,6 +201,33 @@ bool CHtmlElemFindCLVControls::OnElementFound(IHTMLElement* element) {
   return true;
 }
 
+namespace {
+
+// The range's parent element, after the two argument checks.
+ComPtr<IHTMLElement> RangeParent(IHTMLTxtRange* range, const void* out, const char* outName) {
+  if (!range) {
+    DebugHlpr_MASSERT("pTxtRange", "HtmlDOM", __LINE__);
+    return {};
+  }
+  if (!out) {
+    DebugHlpr_MASSERT(outName, "HtmlDOM", __LINE__);
+    return {};
+  }
+  IHTMLElement* parent = nullptr;
+  if (FAILED(range->parentElement(&parent))) parent = nullptr;
+  return ComPtr<IHTMLElement>::Adopt(parent);
+}
+
+template <class T>
+void EnclosingOf(IHTMLElement* start, REFIID iid, T** out) {
+  if (!start) return;
+  CHtmlElemFindByType<T> finder(iid);
+  IterateHtmlDocUp(start, &finder);
+  if (finder.m_pElement) *out = finder.m_pElement.Detach();
+}
+
+}  // namespace
+
 void GetEnclosingTableCell(IHTMLElement* element, IHTMLTableCell** cell) {
   if (!element) {
     DebugHlpr_MASSERT("pElement", "HtmlDOM", __LINE__);
@@ -209,9 +237,20 @@ void GetEnclosingTableCell(IHTMLElement* element, IHTMLTableCell** cell) {
     DebugHlpr_MASSERT("ppTableCell", "HtmlDOM", __LINE__);
     return;
   }
-  CHtmlElemFindByType<IHTMLTableCell> finder(IID_IHTMLTableCell);
-  IterateHtmlDocUp(element, &finder);
-  if (finder.m_pElement) *cell = finder.m_pElement.Detach();
+  EnclosingOf(element, IID_IHTMLTableCell, cell);
+}
+
+
+void GetEnclosingParagraph(IHTMLTxtRange* range, IHTMLParaElement** paragraph) {
+  EnclosingOf(RangeParent(range, paragraph, "ppParaElem").get(), IID_IHTMLParaElement, paragraph);
+}
+
+void GetEnclosingTableCell(IHTMLTxtRange* range, IHTMLTableCell** cell) {
+  EnclosingOf(RangeParent(range, cell, "ppTableCell").get(), IID_IHTMLTableCell, cell);
+}
+
+void GetEnclosingTableRow(IHTMLTxtRange* range, IHTMLTableRow** row) {
+  EnclosingOf(RangeParent(range, row, "ppTableRow").get(), IID_IHTMLTableRow, row);
 }
 
 bool GetElementFromLastEvent(IDispatch* document, IHTMLElement** element) {
