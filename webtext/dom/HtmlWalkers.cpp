@@ -1,6 +1,6 @@
 #include "webtext/dom/HtmlWalkers.h"
 
-#include <map>
+#include <algorithm>
 #include <utility>
 
 #include "groundwork/DebugHelper.h"
@@ -85,14 +85,19 @@ void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
       if (!visitor->OnElementFound(element.get())) return;
     return;
   }
-  std::map<LONG, ComPtr<IHTMLElement>> bySourceIndex;
-  for (auto& element : collected) {
+  // Source order; an element met twice (a tag named twice) is offered once.
+  std::vector<std::pair<LONG, size_t>> bySourceIndex;
+  bySourceIndex.reserve(collected.size());
+  for (size_t i = 0; i < collected.size(); ++i) {
     LONG index = -1;
-    if (FAILED(element->get_sourceIndex(&index))) continue;
-    bySourceIndex[index] = std::move(element);
+    if (SUCCEEDED(collected[i]->get_sourceIndex(&index))) bySourceIndex.emplace_back(index, i);
   }
-  for (const auto& entry : bySourceIndex)
-    if (!visitor->OnElementFound(entry.second.get())) return;
+  std::stable_sort(bySourceIndex.begin(), bySourceIndex.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < bySourceIndex.size(); ++k) {
+    if (k + 1 < bySourceIndex.size() && bySourceIndex[k + 1].first == bySourceIndex[k].first) continue;
+    if (!visitor->OnElementFound(collected[bySourceIndex[k].second].get())) return;
+  }
 }
 
 void IterateHtmlDocDown(IHTMLElement* start, CHtmlElemAccess* visitor) {
