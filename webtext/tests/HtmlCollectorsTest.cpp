@@ -33,6 +33,12 @@ TEST(HtmlCollectors, PageBreaks) {
   CHtmlFindPageBreaks breaks;
   IterateHtmlDoc(form.doc.get(), &breaks);
   EXPECT_EQ(breaks.GetPageBreaks(), (std::vector<int>{0, 0}));
+  // Laid out: the vertical middle of the break, in whole pixels.
+  Page laid("<p>a</p><div id=b1 clv:control=pagebreak></div><div id=b2 clv:control=pagebreak></div>");
+  BoxLayout layout(laid, {{u"b1", {0, 500, 600, 10}}, {u"b2", {0, 900, 600, 7}}});
+  CHtmlFindPageBreaks found;
+  IterateHtmlDoc(laid.doc.get(), &found);
+  EXPECT_EQ(found.GetPageBreaks(), (std::vector<int>{505, 903}));
 }
 
 }  // namespace

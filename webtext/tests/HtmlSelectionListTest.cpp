@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,25 @@ TEST(HtmlTableCellSelection, ModesMarkAndUnmarkCells) {
     if (c.caret) {
       EXPECT_EQ(m.caretCell, c.caret) << int(c.mode);
     }
+  }
+
+  {
+    // Cells 100 pixels wide in rows 20 high; a rectangle over the right half of c01 only, and
+    // one ending exactly on the left edge of c02.
+    std::map<std::u16string, html::LayoutRect> boxes;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        boxes[u"c" + std::u16string(1, char16_t(u'0' + r)) + std::u16string(1, char16_t(u'0' + c))] = {
+            100 * c, 20 * r, 100, 20};
+    BoxLayout layout(page, boxes);
+    CHtmlTableCellSelection half(CHtmlTableCellSelection::eRectangle);
+    half.SetSelectionRange(150, 5, 200, 15);
+    IterateHtmlTable(table.get(), &half);
+    EXPECT_EQ(MarkedCells(page).cells, "010000000");
+    CHtmlTableCellSelection touching(CHtmlTableCellSelection::eRectangle);
+    touching.SetSelectionRange(150, 5, 200, 45);
+    IterateHtmlTable(table.get(), &touching);
+    EXPECT_EQ(MarkedCells(page).cells, "010010010");
   }
 
   CHtmlTableCellSelection set(CHtmlTableCellSelection::eCellSet);
