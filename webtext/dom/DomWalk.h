@@ -13,47 +13,44 @@ namespace webtext {
 
 enum class ChildStep { Stop, Next, Descend };
 
-// The child nodes of an element, or null.
-inline platform::ComPtr<IHTMLDOMChildrenCollection> ChildNodesOf(IUnknown* element) {
-  platform::ComPtr<IHTMLDOMNode> node = QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
-  IDispatch* children = nullptr;
-  if (!node || FAILED(node->get_childNodes(&children)) || !children) return {};
-  platform::ComPtr<IDispatch> held = platform::ComPtr<IDispatch>::Adopt(children);
-  return QueryAs<IHTMLDOMChildrenCollection>(held.get(), IID_IHTMLDOMChildrenCollection);
-}
-
 // Offers each child node below `start` in document order to `step` (IDispatch*), which
 // answers Stop, Next or Descend (walk that child's own children next). False when `step`
-// stopped the walk.
+// stopped the walk. It moves by first child and next sibling, keeping the open parents.
 template <class Step>
 bool WalkChildNodes(IUnknown* start, Step step) {
-  struct Level {
-    platform::ComPtr<IHTMLDOMChildrenCollection> children;
-    LONG length;
-    LONG next;
+  using Node = platform::ComPtr<IHTMLDOMNode>;
+  auto firstChild = [](IHTMLDOMNode* node) {
+    IHTMLDOMNode* child = nullptr;
+    if (FAILED(node->get_firstChild(&child))) child = nullptr;
+    return Node::Adopt(child);
   };
-  std::vector<Level> stack;
-  auto open = [&stack](IUnknown* element) {
-    platform::ComPtr<IHTMLDOMChildrenCollection> children = ChildNodesOf(element);
-    LONG length = 0;
-    if (children && SUCCEEDED(children->get_length(&length)) && length > 0)
-      stack.push_back({std::move(children), length, 0});
+  auto nextSibling = [](IHTMLDOMNode* node) {
+    IHTMLDOMNode* next = nullptr;
+    if (FAILED(node->get_nextSibling(&next))) next = nullptr;
+    return Node::Adopt(next);
   };
-  open(start);
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next >= level.length) {
-      stack.pop_back();
+  Node root = QueryAs<IHTMLDOMNode>(start, IID_IHTMLDOMNode);
+  if (!root) return true;
+  std::vector<Node> parents;
+  Node current = firstChild(root.get());
+  for (;;) {
+    if (!current) {
+      if (parents.empty()) return true;
+      current = nextSibling(parents.back().get());
+      parents.pop_back();
       continue;
     }
-    IDispatch* item = nullptr;
-    if (FAILED(level.children->item(level.next++, &item)) || !item) continue;
-    platform::ComPtr<IDispatch> child = platform::ComPtr<IDispatch>::Adopt(item);
-    ChildStep next = step(child.get());
+    ChildStep next = step(static_cast<IDispatch*>(current.get()));
     if (next == ChildStep::Stop) return false;
-    if (next == ChildStep::Descend) open(child.get());  // may move the stack: `level` is not used after this
+    if (next == ChildStep::Descend) {
+      if (Node child = firstChild(current.get())) {
+        parents.push_back(std::move(current));
+        current = std::move(child);
+        continue;
+      }
+    }
+    current = nextSibling(current.get());
   }
-  return true;
 }
 
 }  // namespace webtext

@@ -17,6 +17,11 @@ platform::ComPtr<T> QueryAs(IUnknown* object, REFIID iid) {
   return platform::ComPtr<T>::Adopt(static_cast<T*>(result));
 }
 
+// Two pointers to one object: the same IUnknown (two nulls count as the same).
+inline bool SameObject(IUnknown* a, IUnknown* b) {
+  return QueryAs<IUnknown>(a, IID_IUnknown).get() == QueryAs<IUnknown>(b, IID_IUnknown).get();
+}
+
 // Item `index` of a collection (null when it cannot be fetched).
 inline platform::ComPtr<IDispatch> CollectionItem(IHTMLElementCollection* collection, LONG index) {
   VARIANT position;

@@ -8,13 +8,7 @@
 
 using platform::ComPtr;
 
-namespace {
-
-ComPtr<IUnknown> Identity(IUnknown* object) { return webtext::QueryAs<IUnknown>(object, IID_IUnknown); }
-
-bool SameObject(IUnknown* a, IUnknown* b) { return Identity(a).get() == Identity(b).get(); }
-
-}  // namespace
+using webtext::SameObject;
 
 bool CHtmlElemFindWithParaStyle::OnElementFound(IHTMLElement* element) {
   const std::u16string tag = webtext::TagName(element);
@@ -66,7 +60,7 @@ int CHtmlSelFilterTableCells::FilterElement(IHTMLElement* element, IHTMLElement*
   CHtmlElemFindByType<IHTMLTable> tableFinder(IID_IHTMLTable);
   IterateHtmlDocUp(cell.get(), &tableFinder);
   if (!cell || !tableFinder.m_pElement) return eSkip;
-  ComPtr<IUnknown> table = Identity(tableFinder.m_pElement.get());
+  ComPtr<IUnknown> table = webtext::QueryAs<IUnknown>(tableFinder.m_pElement.get(), IID_IUnknown);
   if (m_table && m_table != table.get()) return eSkip;
   if (!replacement) return eSkip;
   // The table is compared, never used, and lives as long as the page the gathering walks.

@@ -1,10 +1,13 @@
 #include "webtext/dom/HtmlTable.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/ComPtr.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlSelection.h"
+#include "webtext/dom/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
 
 bool IsHiddenCell(IHTMLTableCell* cell) {
@@ -137,5 +140,81 @@ bool CHtmlTableGroupLabelInfo::OnTableCellFound(IHTMLTableCell* cell) {
   if (!GetHTMLNodeAttribute(input.get(), u"grouplabel", kind)) return true;
   if (kind == u"row") m_rowLabels.insert(id);
   if (kind == u"col") m_colLabels.insert(id);
+  return true;
+}
+
+void CHtmlTableCellSelection::SetSelectionRange(int left, int top, int right, int bottom) {
+  m_left = left;
+  m_top = top;
+  m_right = right;
+  m_bottom = bottom;
+}
+
+void CHtmlTableCellSelection::SetRowIndex(int first, int count) {
+  m_firstRow = first;
+  m_rowCount = count;
+}
+
+void CHtmlTableCellSelection::SetColIndex(int first, int count) {
+  m_firstCol = first;
+  m_colCount = count;
+}
+
+namespace {
+
+// index in [first, first + count), without overflow.
+bool InSpan(int index, int first, int count) {
+  return index >= first && static_cast<long long>(index) < static_cast<long long>(first) + count;
+}
+
+}  // namespace
+
+bool CHtmlTableCellSelection::IsSelected(IHTMLElement* cell) const {
+  switch (m_mode) {
+    case eAllCells: return true;
+    case eRows: return InSpan(m_rowIndex, m_firstRow, m_rowCount);
+    case eColumns: return InSpan(m_cellIndex, m_firstCol, m_colCount);
+    case eOneCell: return m_rowIndex == m_firstRow && m_cellIndex == m_firstCol;
+    case eRectangle: {
+      LONG left = 0, top = 0, width = 0, height = 0;
+      if (FAILED(cell->get_offsetLeft(&left)) || FAILED(cell->get_offsetTop(&top)) ||
+          FAILED(cell->get_offsetWidth(&width)) || FAILED(cell->get_offsetHeight(&height)))
+        return false;
+      // A box that only touches the rectangle is not selected.
+      const long long l = std::max<long long>(left, m_left), t = std::max<long long>(top, m_top);
+      const long long r = std::min<long long>(static_cast<long long>(left) + width, m_right);
+      const long long b = std::min<long long>(static_cast<long long>(top) + height, m_bottom);
+      return r > l && b > t;
+    }
+    case eCellSet: return m_cells.count({m_rowIndex, m_cellIndex}) != 0;
+    default: return false;  // eNoCells and any other value
+  }
+}
+
+bool CHtmlTableCellSelection::OnTableCellFound(IHTMLTableCell* cell) {
+  auto element = webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement);
+  auto element2 = webtext::QueryAs<IHTMLElement2>(cell, IID_IHTMLElement2);
+  if (!element || !element2) return true;
+  IHTMLStyle* raw = nullptr;
+  if (FAILED(element2->get_runtimeStyle(&raw))) raw = nullptr;
+  ComPtr<IHTMLStyle> runtime = ComPtr<IHTMLStyle>::Adopt(raw);
+  if (!runtime) return true;
+  const bool selected = IsSelected(element.get());
+  auto put = [&](HRESULT (IHTMLStyle::*setter)(VARIANT), const char16_t* text) {
+    ATL::CComBSTR holder(text);
+    VARIANT value;
+    platform::VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = holder;
+    (runtime.get()->*setter)(value);
+  };
+  put(&IHTMLStyle::put_backgroundColor, selected ? u"highlight" : u"");
+  put(&IHTMLStyle::put_color, selected ? u"highlighttext" : u"");
+  if (selected) {
+    AddToSelectionList(element.get());
+    MoveCaret(element.get(), 6);
+  } else {
+    RemoveFromSelectionList(element.get());
+  }
   return true;
 }

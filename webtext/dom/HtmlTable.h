@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/html/mshtml/MsHtml.h"
@@ -36,6 +37,37 @@ class CHtmlTableAccess {
 void IterateHtmlTable(IHTMLElement* table, CHtmlTableAccess* visitor);
 // All rows of the table as one list; hidden cells are skipped and not counted.
 void IterateHtmlTable2(IHTMLElement* table, CHtmlTableAccess* visitor);
+
+// Marks a chosen set of cells as selected (highlighted through the runtime style, in the
+// editor's selection list, the caret in the last one) and unmarks every other cell walked.
+class CHtmlTableCellSelection : public CHtmlTableAccess {
+ public:
+  enum ESelectionMode {
+    eAllCells = 0,
+    eNoCells = 1,
+    eRows = 2,        // rows [first row, first row + row count)
+    eColumns = 3,     // cell indices [first column, first column + column count)
+    eOneCell = 4,     // (first row, first column)
+    eRectangle = 5,   // cells whose box overlaps the selection rectangle
+    eCellSet = 6,     // the (row, cell) pairs given
+  };
+  explicit CHtmlTableCellSelection(ESelectionMode mode) : m_mode(mode) {}
+  virtual ~CHtmlTableCellSelection() = default;
+  void SetSelectionRange(int left, int top, int right, int bottom);
+  void SetRowIndex(int first, int count);
+  void SetColIndex(int first, int count);
+  void SpecifyCells(const std::set<std::pair<int, int>>& cells) { m_cells = cells; }
+  bool OnTableCellFound(IHTMLTableCell* cell) override;
+
+ private:
+  bool IsSelected(IHTMLElement* cell) const;
+
+  ESelectionMode m_mode;
+  int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+  int m_firstRow = 0, m_rowCount = 0;
+  int m_firstCol = 0, m_colCount = 0;
+  std::set<std::pair<int, int>> m_cells;
+};
 
 // The sections met by the walk by sections, each with a reference.
 class CHtmlGetTableSections : public CHtmlTableAccess {

@@ -1,11 +1,12 @@
 #include "webtext/dom/HtmlWalkers.h"
 
-#include <map>
+#include <algorithm>
 #include <utility>
 
 #include "groundwork/DebugHelper.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/DomWalk.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlEvents.h"
@@ -84,14 +85,19 @@ void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
       if (!visitor->OnElementFound(element.get())) return;
     return;
   }
-  std::map<LONG, ComPtr<IHTMLElement>> bySourceIndex;
-  for (auto& element : collected) {
+  // Source order; an element met twice (a tag named twice) is offered once.
+  std::vector<std::pair<LONG, size_t>> bySourceIndex;
+  bySourceIndex.reserve(collected.size());
+  for (size_t i = 0; i < collected.size(); ++i) {
     LONG index = -1;
-    if (FAILED(element->get_sourceIndex(&index))) continue;
-    bySourceIndex[index] = std::move(element);
+    if (SUCCEEDED(collected[i]->get_sourceIndex(&index))) bySourceIndex.emplace_back(index, i);
   }
-  for (const auto& entry : bySourceIndex)
-    if (!visitor->OnElementFound(entry.second.get())) return;
+  std::stable_sort(bySourceIndex.begin(), bySourceIndex.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < bySourceIndex.size(); ++k) {
+    if (k + 1 < bySourceIndex.size() && bySourceIndex[k + 1].first == bySourceIndex[k].first) continue;
+    if (!visitor->OnElementFound(collected[bySourceIndex[k].second].get())) return;
+  }
 }
 
 void IterateHtmlDocDown(IHTMLElement* start, CHtmlElemAccess* visitor) {
@@ -200,6 +206,33 @@ bool CHtmlElemFindCLVControls::OnElementFound(IHTMLElement* element) {
   return true;
 }
 
+namespace {
+
+// The range's parent element, after the two argument checks.
+ComPtr<IHTMLElement> RangeParent(IHTMLTxtRange* range, const void* out, const char* outName) {
+  if (!range) {
+    DebugHlpr_MASSERT("pTxtRange", "HtmlDOM", __LINE__);
+    return {};
+  }
+  if (!out) {
+    DebugHlpr_MASSERT(outName, "HtmlDOM", __LINE__);
+    return {};
+  }
+  IHTMLElement* parent = nullptr;
+  if (FAILED(range->parentElement(&parent))) parent = nullptr;
+  return ComPtr<IHTMLElement>::Adopt(parent);
+}
+
+template <class T>
+void EnclosingOf(IHTMLElement* start, REFIID iid, T** out) {
+  if (!start) return;
+  CHtmlElemFindByType<T> finder(iid);
+  IterateHtmlDocUp(start, &finder);
+  if (finder.m_pElement) *out = finder.m_pElement.Detach();
+}
+
+}  // namespace
+
 void GetEnclosingTableCell(IHTMLElement* element, IHTMLTableCell** cell) {
   if (!element) {
     DebugHlpr_MASSERT("pElement", "HtmlDOM", __LINE__);
@@ -209,9 +242,20 @@ void GetEnclosingTableCell(IHTMLElement* element, IHTMLTableCell** cell) {
     DebugHlpr_MASSERT("ppTableCell", "HtmlDOM", __LINE__);
     return;
   }
-  CHtmlElemFindByType<IHTMLTableCell> finder(IID_IHTMLTableCell);
-  IterateHtmlDocUp(element, &finder);
-  if (finder.m_pElement) *cell = finder.m_pElement.Detach();
+  EnclosingOf(element, IID_IHTMLTableCell, cell);
+}
+
+
+void GetEnclosingParagraph(IHTMLTxtRange* range, IHTMLParaElement** paragraph) {
+  EnclosingOf(RangeParent(range, paragraph, "ppParaElem").get(), IID_IHTMLParaElement, paragraph);
+}
+
+void GetEnclosingTableCell(IHTMLTxtRange* range, IHTMLTableCell** cell) {
+  EnclosingOf(RangeParent(range, cell, "ppTableCell").get(), IID_IHTMLTableCell, cell);
+}
+
+void GetEnclosingTableRow(IHTMLTxtRange* range, IHTMLTableRow** row) {
+  EnclosingOf(RangeParent(range, row, "ppTableRow").get(), IID_IHTMLTableRow, row);
 }
 
 bool GetElementFromLastEvent(IDispatch* document, IHTMLElement** element) {

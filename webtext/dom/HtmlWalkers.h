@@ -146,6 +146,11 @@ class CHtmlElemFindCLVControls : public CHtmlElemAccess, public CHtmlElemFoundLi
 
 // The cell that holds the element, the element itself included (null when none).
 void GetEnclosingTableCell(IHTMLElement* element, IHTMLTableCell** cell);
+// The paragraph, cell or row around a text range's parent element (the element itself
+// first); the out pointer is left alone when there is none.
+void GetEnclosingParagraph(IHTMLTxtRange* range, IHTMLParaElement** paragraph);
+void GetEnclosingTableCell(IHTMLTxtRange* range, IHTMLTableCell** cell);
+void GetEnclosingTableRow(IHTMLTxtRange* range, IHTMLTableRow** row);
 // The source element of the event being dispatched.
 bool GetElementFromLastEvent(IDispatch* document, IHTMLElement** element);
 // The element under the event's client position (none until the page has a layout).

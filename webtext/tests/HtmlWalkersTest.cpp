@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
+#include "testkit/TestKit.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {
@@ -190,6 +193,63 @@ TEST(HtmlFinders, TypesTablesAndControls) {
   ASSERT_TRUE(controls.IsCtrlFound());
   EXPECT_EQ(controls.GetNumberOfElements(), 1);
   controls.GetElement(nullptr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A text range over the element's text.
+ComPtr<IHTMLTxtRange> RangeOver(const Page& page, const char16_t* id) {
+  IHTMLTxtRange* range = nullptr;
+  CreateTxtRange(page.ById(id).get(), &range);
+  EXPECT_NE(range, nullptr);
+  return ComPtr<IHTMLTxtRange>::Adopt(range);
+}
+
+TEST(HtmlWalkers, EnclosingParagraphCellAndRowOfARange) {
+  Page page("<table><tr id=r><td id=c><p id=p>in <b id=b>cell</b></p></td></tr></table><p id=out>out</p>");
+  ComPtr<IHTMLTxtRange> inner = RangeOver(page, u"b");
+  IHTMLParaElement* paragraph = nullptr;
+  IHTMLTableCell* cell = nullptr;
+  IHTMLTableRow* row = nullptr;
+  GetEnclosingParagraph(inner.get(), &paragraph);
+  GetEnclosingTableCell(inner.get(), &cell);
+  GetEnclosingTableRow(inner.get(), &row);
+  ASSERT_TRUE(paragraph && cell && row);
+  EXPECT_TRUE(webtext::SameObject(paragraph, page.ById(u"p").get()));
+  EXPECT_TRUE(webtext::SameObject(cell, page.ById(u"c").get()));
+  EXPECT_TRUE(webtext::SameObject(row, page.ById(u"r").get()));
+  paragraph->Release();
+  cell->Release();
+  row->Release();
+  cell = nullptr;
+  row = nullptr;
+  // Outside a table the out pointers stay as they were.
+  ComPtr<IHTMLTxtRange> outside = RangeOver(page, u"out");
+  GetEnclosingTableCell(outside.get(), &cell);
+  GetEnclosingTableRow(outside.get(), &row);
+  EXPECT_EQ(cell, nullptr);
+  EXPECT_EQ(row, nullptr);
+}
+
+TEST(HtmlWalkers, EnclosingFormsCheckTheirArguments) {
+  Page page("<p id=p>x</p>");
+  ComPtr<IHTMLTxtRange> range = RangeOver(page, u"p");
+  lvtest::ScopedMessageBoxAnswer box(IDNO);
+  IHTMLTableCell* cell = nullptr;
+  GetEnclosingTableCell(static_cast<IHTMLTxtRange*>(nullptr), &cell);
+  GetEnclosingTableRow(range.get(), nullptr);
+  GetEnclosingParagraph(range.get(), nullptr);
+  GetEnclosingTableCell(static_cast<IHTMLElement*>(nullptr), &cell);
+  ASSERT_EQ(box.shown().size(), 4u);
+  const char* conditions[] = {"pTxtRange", "ppTableRow", "ppParaElem", "pElement"};
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string text = lvtest::Utf8(box.shown()[i].text);
+    EXPECT_NE(text.find(std::string("Condition: ") + conditions[i] + " "), std::string::npos) << text;
+    EXPECT_NE(text.find("HtmlDOM"), std::string::npos) << text;
+  }
+  EXPECT_EQ(cell, nullptr);
 }
 
 }  // namespace

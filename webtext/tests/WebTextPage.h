@@ -72,3 +72,46 @@ inline LONG RefCountOf(IUnknown* object) {
 }
 
 }  // namespace webtexttest
+
+#include <map>
+
+#include "platform/html/mshtml/EditEngine.h"
+
+namespace webtexttest {
+
+// A layout that knows the boxes of the elements with an id, each from the page's origin;
+// every other geometry question fails as without a layout. Set on a page while alive.
+class BoxLayout : public html::ILayoutProvider {
+ public:
+  BoxLayout(const Page& page, std::map<std::u16string, html::LayoutRect> boxes)
+      : doc_(static_cast<html::Document*>(html::NodeFromInterface(page.doc.get()))), boxes_(std::move(boxes)) {
+    html::SetLayoutProvider(*doc_, this);
+  }
+  ~BoxLayout() override { html::SetLayoutProvider(*doc_, nullptr); }
+  BoxLayout(const BoxLayout&) = delete;
+  BoxLayout& operator=(const BoxLayout&) = delete;
+
+  bool OffsetBox(html::Element& e, html::LayoutRect& box, html::Element*& offsetParent) override {
+    const std::u16string* id = e.GetAttribute(u"id");
+    auto found = id ? boxes_.find(*id) : boxes_.end();
+    if (found == boxes_.end()) return false;
+    box = found->second;
+    offsetParent = nullptr;
+    return true;
+  }
+  bool CaretLocation(html::Node&, int, POINT&) override { return false; }
+  bool PointToPosition(LONG, LONG, html::Node*&, int&) override { return false; }
+  bool BoundingBox(html::Element&, html::LayoutRect&) override { return false; }
+  bool ClientBox(html::Element&, html::LayoutRect&) override { return false; }
+  bool ScrollBox(html::Element&, html::LayoutRect&) override { return false; }
+  bool SetScroll(html::Element&, LONG, LONG) override { return false; }
+  html::Element* ElementFromPoint(LONG, LONG) override { return nullptr; }
+  bool RenderedText(html::Element&, std::u16string&) override { return false; }
+  bool ComputedStyle(html::Element&, std::u16string_view, std::u16string&) override { return false; }
+
+ private:
+  html::Document* doc_;
+  std::map<std::u16string, html::LayoutRect> boxes_;
+};
+
+}  // namespace webtexttest

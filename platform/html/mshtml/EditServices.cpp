@@ -309,7 +309,12 @@ class Caret final : public DocumentService<IHTMLCaret> {
   HRESULT MoveTo(IDisplayPointer* pointer) {
     Point p;
     if (!PointOf(pointer, p)) return E_INVALIDARG;
-    Ctx().SelectText(p, p);
+    // With multiple selection on, the caret moves without taking the selected controls
+    // away (a table's selected cells keep their place while the caret goes into the last).
+    if (Ctx().multipleSelection && Ctx().Type() == EditContext::SelectionType::Control)
+      Ctx().Caret().Set(p);
+    else
+      Ctx().SelectText(p, p);
     return S_OK;
   }
   HRESULT ToCaret(IUnknown* pointer) {

@@ -4,6 +4,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/dom/Style.h"
+#include "platform/html/dom/StyleShorthand.h"
 #include "platform/html/mshtml/ComSupport.h"
 
 namespace html::detail {
@@ -48,15 +49,26 @@ class StyleObject : public ComObject<IHTMLStyle, IHTMLStyle2, IHTMLStyle3, IHTML
     return nullptr;
   }
 
+  // A longhand reads through the shorthands that set it, and a property set moves behind
+  // any later declaration that would override it (StyleShorthand.h).
   std::u16string Get(std::u16string_view prop) const {
-    if (runtime_) return StyleValue(element_->RuntimeStyle(), prop);
-    return InlineStyleValue(*element_, prop);
+    if (runtime_) return CascadedStyleValue(element_->RuntimeStyle(), prop);
+    const std::u16string* text = element_->GetAttribute(u"style");
+    return text ? CascadedStyleValue(ParseStyle(*text), prop) : std::u16string();
   }
   void Set(std::u16string_view prop, std::u16string value) const {
-    if (runtime_)
-      element_->SetRuntimeStyle(prop, std::move(value));
-    else
-      SetInlineStyleValue(*element_, prop, std::move(value));
+    if (runtime_) {
+      StyleList list = element_->RuntimeStyle();
+      bool moved = !value.empty() && StyleValueShadowed(list, prop);
+      SetCascadedStyleValue(list, prop, std::move(value));
+      if (moved) element_->SetRuntimeStyle(prop, {});
+      element_->SetRuntimeStyle(prop, StyleValue(list, prop));
+      return;
+    }
+    const std::u16string* text = element_->GetAttribute(u"style");
+    StyleList list = text ? ParseStyle(*text) : StyleList();
+    SetCascadedStyleValue(list, prop, std::move(value));
+    SetInlineStyleText(*element_, StyleText(list));
   }
 
   HRESULT GetT(std::u16string_view prop, BSTR* p) const { return OutBstr(Get(prop), p); }
