@@ -45,9 +45,17 @@ class CNewPackage {
   bool m_closed = false;
 };
 
+// The document is serialised straight into its part, never held whole as text.
 bool AddDocument(groundwork::CZip& package, const char16_t* name, xmlDoc* doc) {
-  const std::string text = GetXML(doc);
-  return !text.empty() && package.AddPart(name, text.data(), static_cast<unsigned>(text.size()));
+  std::size_t written = 0;
+  return package.AddPartStreamed(name,
+                                 [&](const groundwork::CZip::PartWriter& write) {
+                                   return WriteXML(doc, [&](const char* bytes, std::size_t size) {
+                                     written += size;
+                                     return write(bytes, size);
+                                   });
+                                 }) &&
+         written > 0;
 }
 
 int RootFormat(xmlDoc* contents) {
