@@ -64,13 +64,15 @@ int RootFormat(xmlDoc* contents) {
 }
 
 bool UpgradeOnce(const char16_t* path, const char16_t* newPath, int targetFormat) {
-  if (!path || !newPath || !*newPath || CanUpgradeFile(path) != ucUpgradable) return false;
+  if (!path || !newPath || !*newPath) return false;
   DocHolder contents, customDataDefs;
   bool zipped = false, damaged = false;
   LoadFileDocuments(path, &contents.doc, &customDataDefs.doc, &zipped, &damaged);
-  // A damaged file is never upgraded from a partial tree; nor is a file that changed since
-  // it was classified.
-  if (!contents.doc || damaged) return false;
+  // Classified from the documents read once (as CanUpgradeFile does); a damaged file is
+  // never upgraded from a partial tree.
+  std::u16string version, format;
+  DocumentVersion(contents.doc, customDataDefs.doc, version, format);
+  if (UpgradeCodeForFormat(format) != ucUpgradable || !contents.doc || damaged) return false;
 
   const CFileUpgrade& chain = CFileUpgrade::Instance();
   const int fileFormat = RootFormat(contents.doc);
