@@ -36,6 +36,8 @@ void VisioConverterState::StartPage() {
   PendingLinks.clear();
   UsedActivityNames.clear();
   GroupDepth = 0;
+  GroupOrigins.clear();
+  TopAdjust = 0;
 }
 
 _xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
@@ -75,16 +77,20 @@ void UpdateNextId(_xmlNode* diagramRoot) {
   SetNodeAttrib(diagramRoot, "NextID", ToUtf8(BaseIntToStr(largest, 10)).c_str());
 }
 
-void ConvertVisioPage(VisioConverterState& state, CDoXPath* visio, CDoXPath* templ, _xmlDoc* diagram,
-                      _xmlNode* page, int pageId, std::vector<ActivityData>& activities) {
-  (void)pageId;
+void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
+                      _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities) {
   (void)activities;
   if (!visio || !templ || !diagram || !page) return;
   xmlNode* root = CreateNode(nullptr, "Diagram", nullptr);
   if (!root) return;
+  MasterNameTable table;
+  FillMasterNameTable(table);
   SetXMLRoot(diagram, root);
   SetNodeAttrib(root, "Version", "2");
   SetNodeAttrib(root, "NextID", "1");
+  // The item writers join here as they are built; until then a page's shapes are
+  // classified and registered but make no items.
+  ConvertVisioShapes(state, index, page, false, table, pageId, [](const DispatchedShape&) -> xmlNode* { return nullptr; });
   BindPendingLinks(root, state);
   UpdateNextId(root);
 }
@@ -95,6 +101,7 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
   CDoXPath visio(drawing, "Visio");
   std::vector<xmlNode*> pages;
   visio.DoXPath(kPagesPath, pages);
+  const VisioIndex index(drawing);
   VisioConverterState state;
   for (xmlNode* page : pages) {
     state.StartPage();
@@ -110,7 +117,7 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
         continue;
       }
       std::vector<ActivityData> activities;
-      ConvertVisioPage(state, &visio, &templ, diagram, page, pageId, activities);
+      ConvertVisioPage(state, index, &visio, &templ, diagram, page, pageId, activities);
       SetCDataValue(data, GetXML(diagram).c_str());
       FreeXMLDoc(diagram);
     }

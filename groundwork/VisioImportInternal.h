@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _xmlDoc;
@@ -14,6 +15,8 @@ struct _xmlNode;
 class CDoXPath;
 
 namespace groundwork {
+
+struct VisioConverterState;
 
 // One process-map activity collected from a converted shape.
 struct ActivityData {
@@ -41,6 +44,118 @@ struct Point {
   double Y;
 };
 
+// The drawing's masters, style sheets and pages, each by its "ID" text (the first in
+// document order keeps an ID), found in one walk; element names are matched in the Visio
+// namespace (the default namespace of the drawing's root). Look-ups never build an XPath
+// from the drawing's text.
+class VisioIndex {
+ public:
+  explicit VisioIndex(_xmlDoc* drawing);
+  // The element is `local` in the Visio namespace.
+  bool Is(const _xmlNode* node, const char* local) const;
+  // The first child element `local` in the Visio namespace, or null.
+  _xmlNode* Child(const _xmlNode* parent, const char* local) const;
+  _xmlNode* Master(const std::string& id) const { return Find(m_masters, id); }
+  _xmlNode* StyleSheet(const std::string& id) const { return Find(m_styleSheets, id); }
+  _xmlNode* Page(const std::string& id) const { return Find(m_pages, id); }
+
+ private:
+  static _xmlNode* Find(const std::map<std::string, _xmlNode*>& map, const std::string& id);
+  void Collect(_xmlNode* list, const char* local, std::map<std::string, _xmlNode*>& map) const;
+
+  std::string m_namespace;
+  bool m_hasNamespace = false;
+  std::map<std::string, _xmlNode*> m_masters, m_styleSheets, m_pages;
+};
+
+// An attribute in no namespace (as "@name" of an XPath reads it); empty when missing.
+std::string VisioAttribute(const _xmlNode* node, const char* name);
+
+// ---- Sections, masters and arrowheads ----
+
+enum class VisioSection { Fill, Line, Para };
+
+// The section reached through the shape's style sheets (the shape's style attribute and
+// that style's parent: two style sheets deep at most); null when none.
+_xmlNode* FindStyleSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
+// The same chain started at the first shape of the shape's master.
+_xmlNode* FindMasterSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
+// The section a shape is formatted by: its own, else its style's, else its master's.
+_xmlNode* ResolveSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
+// The diagram's arrowhead type for a Visio arrowhead number.
+int ArrowTypeOf(int visioArrow);
+// The arrowhead type of the shape's begin or end arrow; 0 when there is none.
+int GetArrowType(_xmlNode* shape, const VisioIndex& index, bool begin);
+// The master's "NameU"; empty when there is no such master or it has no name.
+std::string GetMasterNameU(const VisioIndex& index, const std::string& masterId);
+
+// ---- Transform and units ----
+
+// A Visio y (inches upwards from the page bottom) as inches down from the top of the page
+// with that ID; 0 when the page or its height is missing or y lies above the page.
+double FlipVisioPageY(const VisioIndex& index, int pageId, double y);
+// Inches to twips, cut toward zero and held within the int range.
+int32_t InchesToTwips(double inches);
+
+struct VisioBox {
+  std::string Left, Top, Width, Height;  // decimal twips
+};
+
+// The item rectangle of a shape in twips from the page's top-left corner; false when the
+// shape has no transform. Members of a group count from the group's origin (its left and
+// bottom edge, inches, bottom measured from the page top); text blocks and bands are
+// placed by their top-left corner, everything else by its centre.
+bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY,
+                  int pageId, bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box);
+
+struct VisioExtent {
+  double Left = 0, Bottom = 0, Width = 0, Height = 0;  // inches, bottom measured from the page top
+};
+// The extent of a group shape; only what the shape's transform gives is overwritten.
+void GetGroupExtent(_xmlNode* shape, const VisioIndex& index, bool applyOrigin, double originX, double originY,
+                    int pageId, VisioExtent& extent);
+
+// ---- Shape dispatch ----
+
+// Visio master names that become nodes of a given node type.
+using MasterNameTable = std::map<std::string, int>;
+void FillMasterNameTable(MasterNameTable& table);
+
+enum class VisioShapeKind {
+  Node,            // a "Shape" item of NodeType
+  Connector,       // a "Connector" item
+  TextBlock,       // a "TextArea" item
+  TitleBlock,      // a "Shape" item with the title block's text
+  FunctionalBand,  // a "Department" item
+  Separator,       // a "Phase" item
+  LaneHolder,      // no item: the lane metrics of the page
+  GroupEnd,        // the "Group" item that follows a group's members
+};
+
+// One shape as the dispatch hands it to the item writers.
+struct DispatchedShape {
+  VisioShapeKind Kind = VisioShapeKind::Node;
+  std::string ItemId;   // a new GUID without braces
+  std::string ShapeId;  // the Visio "ID" text
+  int NodeType = 0;
+  std::string Name;     // the shape's name cut at its first "."
+  VisioBox Box;         // for kinds with a box
+  _xmlNode* Shape = nullptr;
+  bool InGroup = false;
+  double OriginX = 0, OriginY = 0;  // the level's origin (the page: 0, 0)
+  VisioExtent GroupExtent;          // GroupEnd: the group's extent
+  std::vector<std::string> MemberIds;  // GroupEnd: the "ID" texts of the group's shapes
+};
+
+// Writes the item of a dispatched shape into the diagram; the element made, or null.
+using VisioItemWriter = std::function<_xmlNode*(const DispatchedShape&)>;
+
+// The dispatch of one level (the page or a group shape): every "Shape" or "Group" shape,
+// in document order, is registered, classified by its name and handed to the writer;
+// groups without a name are entered. The group nesting is kept in the state.
+void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
+                        const MasterNameTable& table, int pageId, const VisioItemWriter& write);
+
 // The state of one conversion. Page lists are emptied at the start of every page.
 struct VisioConverterState {
   // Visio shape ID -> a sheet name under which a connector's formula may name the shape;
@@ -49,6 +164,10 @@ struct VisioConverterState {
   std::vector<LinkHookupInfo> PendingLinks;
   std::vector<std::string> UsedActivityNames;
   int GroupDepth = 0;
+  // The origins of the open groups, innermost last.
+  std::vector<std::pair<double, double>> GroupOrigins;
+  // The page's vertical shift in twips (set by a lane holder).
+  int TopAdjust = 0;
 
   void StartPage();
 };
@@ -59,8 +178,8 @@ inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
 // The page driver: makes "Diagram" the root of the empty diagram document, converts the
 // page's shapes into it and binds the pending links. Does nothing when a document, context
 // or the page is missing.
-void ConvertVisioPage(VisioConverterState& state, CDoXPath* visio, CDoXPath* templ, _xmlDoc* diagram,
-                      _xmlNode* page, int pageId, std::vector<ActivityData>& activities);
+void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
+                      _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities);
 
 // Records on the first "Shape" child of the diagram whose "PageID" is the target that the
 // connector `linkId` ends there (endKind 1 begin, 2 end): a "Link" in its "Links". Returns
