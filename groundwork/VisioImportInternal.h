@@ -58,14 +58,16 @@ class VisioIndex {
   _xmlNode* Master(const std::string& id) const { return Find(m_masters, id); }
   _xmlNode* StyleSheet(const std::string& id) const { return Find(m_styleSheets, id); }
   _xmlNode* Page(const std::string& id) const { return Find(m_pages, id); }
+  // A colour-table entry by its "IX" text.
+  _xmlNode* Color(const std::string& ix) const { return Find(m_colors, ix); }
 
  private:
   static _xmlNode* Find(const std::map<std::string, _xmlNode*>& map, const std::string& id);
-  void Collect(_xmlNode* list, const char* local, std::map<std::string, _xmlNode*>& map) const;
+  void Collect(_xmlNode* list, const char* local, const char* key, std::map<std::string, _xmlNode*>& map) const;
 
   std::string m_namespace;
   bool m_hasNamespace = false;
-  std::map<std::string, _xmlNode*> m_masters, m_styleSheets, m_pages;
+  std::map<std::string, _xmlNode*> m_masters, m_styleSheets, m_pages, m_colors;
 };
 
 // An attribute in no namespace (as "@name" of an XPath reads it); empty when missing.
@@ -88,6 +90,31 @@ int ArrowTypeOf(int visioArrow);
 int GetArrowType(_xmlNode* shape, const VisioIndex& index, bool begin);
 // The master's "NameU"; empty when there is no such master or it has no name.
 std::string GetMasterNameU(const VisioIndex& index, const std::string& masterId);
+
+// ---- Line, fill and shadow ----
+
+// Diagram colours: red + 256 x green + 65536 x blue.
+inline constexpr int kVisioWhite = 16777215;
+inline constexpr int kVisioNoColor = 536870911;
+
+// "#RRGGBB" (its last six characters) as "#BBGGRR"; a text of fewer than six characters
+// after its first one comes back empty.
+std::string VisioRgbToBgr(std::string text);
+// The diagram colour of a "#RRGGBB" text; 0 (black) for a text too short to hold one.
+int VisioColorValue(const std::string& text);
+// The colour of a colour cell: a literal "#RRGGBB", else an index into the colour table.
+// `missing` stands for a missing cell; an index without an entry gives `unknownIndex`, or
+// the index read as a number when `indexAsColor` is set.
+int ResolveVisioColor(const VisioIndex& index, _xmlNode* cell, int missing, int unknownIndex, bool indexAsColor);
+
+// Appends the item's "Pen" from the shape's line section (own, style's or master's);
+// null, with nothing written, when there is none. The white-line option writes a white,
+// solid, zero-width pen.
+_xmlNode* AddVisioLineFormat(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool whiteLine);
+// Appends the item's "Background" (with its empty "Image") from the fill section.
+_xmlNode* AddVisioFillFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);
+// Appends the item's "Shadow" from the shadow cells of the fill section.
+_xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);
 
 // ---- Transform and units ----
 

@@ -101,9 +101,10 @@ VisioIndex::VisioIndex(_xmlDoc* drawing) {
   if (!Is(root, "VisioDocument")) return;
   // Each list element in document order; the first with an ID keeps it.
   for (xmlNode* child = root->children; child; child = child->next) {
-    if (Is(child, "Masters")) Collect(child, "Master", m_masters);
-    if (Is(child, "StyleSheets")) Collect(child, "StyleSheet", m_styleSheets);
-    if (Is(child, "Pages")) Collect(child, "Page", m_pages);
+    if (Is(child, "Masters")) Collect(child, "Master", "ID", m_masters);
+    if (Is(child, "StyleSheets")) Collect(child, "StyleSheet", "ID", m_styleSheets);
+    if (Is(child, "Pages")) Collect(child, "Page", "ID", m_pages);
+    if (Is(child, "Colors")) Collect(child, "ColorEntry", "IX", m_colors);
   }
 }
 
@@ -123,10 +124,11 @@ _xmlNode* VisioIndex::Find(const std::map<std::string, _xmlNode*>& map, const st
   return found == map.end() ? nullptr : found->second;
 }
 
-void VisioIndex::Collect(_xmlNode* list, const char* local, std::map<std::string, _xmlNode*>& map) const {
+void VisioIndex::Collect(_xmlNode* list, const char* local, const char* key,
+                         std::map<std::string, _xmlNode*>& map) const {
   for (xmlNode* child = list->children; child; child = child->next) {
     if (!Is(child, local)) continue;
-    const groundwork::XmlStringHandle id(xmlGetNoNsProp(child, ToXmlChar("ID")));
+    const groundwork::XmlStringHandle id(xmlGetNoNsProp(child, ToXmlChar(key)));
     if (id) map.emplace(FromXmlChar(id.get()), child);
   }
 }
@@ -183,6 +185,115 @@ int GetArrowType(_xmlNode* shape, const VisioIndex& index, bool begin) {
 
 std::string GetMasterNameU(const VisioIndex& index, const std::string& masterId) {
   return VisioAttribute(index.Master(masterId), "NameU");
+}
+
+// ---- Line, fill and shadow ----
+
+std::string VisioRgbToBgr(std::string text) {
+  if (text.size() < 7) return {};
+  const std::size_t n = text.size();
+  return "#" + text.substr(n - 2, 2) + text.substr(n - 4, 2) + text.substr(n - 6, 2);
+}
+
+int VisioColorValue(const std::string& text) {
+  const std::string bgr = VisioRgbToBgr(text);
+  return bgr.empty() ? 0 : HexStrToInt(FromUtf8(bgr).c_str());
+}
+
+int ResolveVisioColor(const VisioIndex& index, _xmlNode* cell, int missing, int unknownIndex, bool indexAsColor) {
+  if (!cell) return missing;
+  const std::string value = GetNodeValue(cell);
+  if (!value.empty() && value[0] == '#') return VisioColorValue(value);
+  if (xmlNode* entry = index.Color(value)) return VisioColorValue(VisioAttribute(entry, "RGB"));
+  return indexAsColor ? BaseStrToInt(FromUtf8(value).c_str(), 0) : unknownIndex;
+}
+
+namespace {
+
+int IntegerCell(const VisioIndex& index, xmlNode* section, const char* cell, int missing) {
+  xmlNode* node = index.Child(section, cell);
+  return node ? BaseStrToInt(FromUtf8(GetNodeValue(node)).c_str(), 0) : missing;
+}
+
+// A Visio line pattern as a pen style: 5 no line, 0 solid, 2 dotted, 1 dashed.
+int PenStyle(int pattern) {
+  if (pattern == 0) return 5;
+  if (pattern == 1 || pattern < 0 || pattern > 23) return 0;
+  if (pattern == 3 || pattern == 10 || pattern == 17 || pattern == 23) return 2;
+  return 1;
+}
+
+void SetIntAttribute(xmlNode* node, const char* name, int value) {
+  SetNodeAttrib(node, name, std::to_string(value).c_str());
+}
+
+}  // namespace
+
+_xmlNode* AddVisioLineFormat(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool whiteLine) {
+  if (!item || !shape) return nullptr;
+  xmlNode* line = ResolveSection(shape, index, VisioSection::Line);
+  if (!line) return nullptr;
+  int width = InchesToTwips(CellValue(index, line, "LineWeight"));
+  int style = PenStyle(IntegerCell(index, line, "LinePattern", 1));
+  int color = ResolveVisioColor(index, index.Child(line, "LineColor"), 0, 0, false);
+  if (whiteLine) {
+    color = kVisioWhite;
+    style = 0;
+    width = 0;
+  }
+  xmlNode* pen = CreateNode(item, "Pen", nullptr);
+  SetIntAttribute(pen, "Color", color);
+  SetIntAttribute(pen, "Style", style);
+  SetIntAttribute(pen, "Width", width);
+  return pen;
+}
+
+_xmlNode* AddVisioFillFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index) {
+  if (!item || !fill || !shape) return nullptr;
+  const int background = ResolveVisioColor(index, index.Child(fill, "FillBkgnd"), kVisioWhite, 0, true);
+  const int foreground = ResolveVisioColor(index, index.Child(fill, "FillForegnd"), 0, 0, true);
+  const int pattern = IntegerCell(index, fill, "FillPattern", 0);
+  int color = background, patternColor = foreground, patternStyle = 7;
+  if (pattern <= 0) {
+    color = kVisioNoColor;
+    patternColor = kVisioWhite;
+    patternStyle = 1;
+  } else if (pattern == 1) {
+    color = foreground;
+    patternColor = kVisioWhite;
+    patternStyle = 0;
+  } else if (pattern <= 7) {
+    static const int kHatches[] = {5, 6, 7, 4, 2, 3};  // patterns 2 to 7
+    patternStyle = kHatches[pattern - 2];
+  }
+  xmlNode* element = CreateNode(item, "Background", nullptr);
+  SetIntAttribute(element, "Color", color);
+  SetIntAttribute(element, "PatternColor", patternColor);
+  SetIntAttribute(element, "PatternStyle", patternStyle);
+  CreateNode(element, "Image", nullptr);
+  return element;
+}
+
+_xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index) {
+  if (!item || !fill || !shape) return nullptr;
+  const int pattern = IntegerCell(index, fill, "ShdwPattern", 0);
+  const double dx = CellValue(index, fill, "ShapeShdwOffsetX");
+  const double dy = CellValue(index, fill, "ShapeShdwOffsetY");
+  int placement = 2;
+  if (dx < 0 && dy < 0) placement = 3;
+  else if (dx < 0 && dy > 0) placement = 0;
+  else if (dx > 0 && dy > 0) placement = 1;
+  int offset = InchesToTwips(std::max(std::fabs(dx), std::fabs(dy)));
+  if (offset == 0) offset = 120;
+  const int color = ResolveVisioColor(index, index.Child(fill, pattern == 1 ? "ShdwForegnd" : "ShdwBkgnd"),
+                                      kVisioNoColor, kVisioNoColor, false);
+  xmlNode* shadow = CreateNode(item, "Shadow", nullptr);
+  SetNodeAttrib(shadow, "Visible", pattern >= 1 ? "-1" : "0");
+  SetIntAttribute(shadow, "Offset", offset);
+  SetIntAttribute(shadow, "Placement", placement);
+  SetIntAttribute(shadow, "Color", color);
+  SetNodeAttrib(shadow, "Style", "0");
+  return shadow;
 }
 
 // ---- Transform and units ----

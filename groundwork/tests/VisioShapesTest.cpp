@@ -103,6 +103,120 @@ TEST(VisioSections, ArrowheadsOfTheResolvedLineSection) {
   EXPECT_EQ(GetArrowType(drawing.Element("Shape", "3"), drawing.Index(), false), 0);
 }
 
+TEST(VisioFormat, Colors) {
+  const Drawing drawing("<Master ID='1'/>", "", "");
+  for (const auto& [text, value] : std::vector<std::pair<std::string, int>>{
+           {"#FF0000", 255}, {"#0000FF", 16711680}, {"#808080", 8421504}, {"#0080FF", 16744448}, {"#FFF", 0},
+           {"#", 0}, {"", 0}, {"x#00FF00", 65280}})
+    EXPECT_EQ(VisioColorValue(text), value) << text;
+  EXPECT_EQ(VisioRgbToBgr("#123456"), "#563412");
+}
+
+std::string Attributes(xmlNode* node) {
+  std::string text;
+  for (xmlAttr* attribute = node ? node->properties : nullptr; attribute; attribute = attribute->next)
+    text += std::string(FromXmlChar(attribute->name)) + "=" + VisioAttribute(node, FromXmlChar(attribute->name)) + " ";
+  return text;
+}
+
+// The drawing of one shape with a colour table entry IX 4 (#00FF00).
+class OneShape {
+ public:
+  explicit OneShape(const std::string& inner, const std::string& styles = "")
+      : m_doc(ParseXML((std::string("<VisioDocument xmlns='") + kNs +
+                        "'><Colors><ColorEntry IX='4' RGB='#00FF00'/><ColorEntry IX='4' RGB='#FF0000'/>"
+                        "<ColorEntry IX='5' RGB='#12'/></Colors><StyleSheets>" + styles +
+                        "</StyleSheets><Pages><Page ID='1'><Shapes><Shape ID='1'>" + inner +
+                        "</Shape></Shapes></Page></Pages></VisioDocument>")
+                           .c_str(),
+                       -1)),
+        m_index(m_doc.get()),
+        m_item(NewXML("Shape")) {}
+  xmlNode* Shape() const {
+    xmlNode* pages = m_index.Child(xmlDocGetRootElement(m_doc.get()), "Pages");
+    return m_index.Child(m_index.Child(m_index.Child(pages, "Page"), "Shapes"), "Shape");
+  }
+  xmlNode* Section(const char* name) const { return m_index.Child(Shape(), name); }
+  const VisioIndex& Index() const { return m_index; }
+  xmlNode* Item() const { return xmlDocGetRootElement(m_item.get()); }
+
+ private:
+  XmlDocHandle m_doc;
+  VisioIndex m_index;
+  XmlDocHandle m_item;
+};
+
+TEST(VisioFormat, Pens) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<Line><LineColor>4</LineColor></Line>", "Color=65280 Style=0 Width=0 "},
+      {"<Line><LineColor>7</LineColor><LinePattern>0</LinePattern></Line>", "Color=0 Style=5 Width=0 "},
+      {"<Line><LineColor>5</LineColor><LinePattern>10</LinePattern><LineWeight>0.01</LineWeight></Line>",
+       "Color=0 Style=2 Width=14 "},
+      {"<Line><LineColor>#FF0000</LineColor><LinePattern>2</LinePattern><LineWeight>0.05</LineWeight></Line>",
+       "Color=255 Style=1 Width=72 "},
+      {"<Line><LinePattern>24</LinePattern></Line>", "Color=0 Style=0 Width=0 "},
+      {"<Line><LinePattern>23</LinePattern></Line>", "Color=0 Style=2 Width=0 "},
+      {"<Line><LinePattern>-3</LinePattern></Line>", "Color=0 Style=0 Width=0 "},
+      {"<Line><LinePattern>x</LinePattern></Line>", "Color=0 Style=5 Width=0 "},
+  };
+  for (const auto& [line, expected] : cases) {
+    const OneShape shape(line);
+    EXPECT_EQ(Attributes(AddVisioLineFormat(shape.Item(), shape.Shape(), shape.Index(), false)), expected) << line;
+  }
+  const OneShape caption("<Line><LineColor>#FF0000</LineColor><LineWeight>1</LineWeight></Line>");
+  EXPECT_EQ(Attributes(AddVisioLineFormat(caption.Item(), caption.Shape(), caption.Index(), true)),
+            "Color=16777215 Style=0 Width=0 ");
+  const OneShape styled("", "<StyleSheet ID='3'><Line><LineWeight>0.05</LineWeight></Line></StyleSheet>");
+  EXPECT_EQ(AddVisioLineFormat(styled.Item(), styled.Shape(), styled.Index(), true), nullptr);
+  const OneShape viaStyle("<Fill/>", "<StyleSheet ID='3'><Line><LineWeight>0.05</LineWeight></Line></StyleSheet>");
+  xmlSetProp(viaStyle.Shape(), ToXmlChar("LineStyle"), ToXmlChar("3"));
+  EXPECT_EQ(Attributes(AddVisioLineFormat(viaStyle.Item(), viaStyle.Shape(), viaStyle.Index(), false)),
+            "Color=0 Style=0 Width=72 ");
+}
+
+TEST(VisioFormat, BackgroundsAndShadows) {
+  const std::vector<std::pair<std::string, std::string>> fills = {
+      {"", "Color=536870911 PatternColor=16777215 PatternStyle=1 "},
+      {"<FillPattern>0</FillPattern>", "Color=536870911 PatternColor=16777215 PatternStyle=1 "},
+      {"<FillPattern>1</FillPattern><FillForegnd>#FF0000</FillForegnd>",
+       "Color=255 PatternColor=16777215 PatternStyle=0 "},
+      {"<FillPattern>9</FillPattern><FillForegnd>4</FillForegnd>", "Color=16777215 PatternColor=65280 PatternStyle=7 "},
+      {"<FillPattern>2</FillPattern><FillBkgnd>9</FillBkgnd>", "Color=9 PatternColor=0 PatternStyle=5 "},
+      {"<FillPattern>6</FillPattern>", "Color=16777215 PatternColor=0 PatternStyle=2 "},
+      {"<FillPattern>7</FillPattern>", "Color=16777215 PatternColor=0 PatternStyle=3 "},
+  };
+  for (const auto& [cells, expected] : fills) {
+    const OneShape shape("<Fill>" + cells + "</Fill>");
+    xmlNode* background = AddVisioFillFormat(shape.Item(), shape.Section("Fill"), shape.Shape(), shape.Index());
+    EXPECT_EQ(Attributes(background), expected) << cells;
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(GetNodeName(background->children), "Image");
+  }
+  const std::vector<std::pair<std::string, std::string>> shadows = {
+      {"<ShdwPattern>1</ShdwPattern><ShapeShdwOffsetX>0.05</ShapeShdwOffsetX><ShapeShdwOffsetY>-0.05</ShapeShdwOffsetY>"
+       "<ShdwForegnd>#808080</ShdwForegnd>",
+       "Visible=-1 Offset=72 Placement=2 Color=8421504 Style=0 "},
+      {"<ShdwPattern>1</ShdwPattern>", "Visible=-1 Offset=120 Placement=2 Color=536870911 Style=0 "},
+      {"", "Visible=0 Offset=120 Placement=2 Color=536870911 Style=0 "},
+      {"<ShdwPattern>2</ShdwPattern><ShapeShdwOffsetX>-0.1</ShapeShdwOffsetX><ShapeShdwOffsetY>0.05</ShapeShdwOffsetY>"
+       "<ShdwForegnd>#808080</ShdwForegnd><ShdwBkgnd>#FF0000</ShdwBkgnd>",
+       "Visible=-1 Offset=144 Placement=0 Color=255 Style=0 "},
+      {"<ShapeShdwOffsetX>-1</ShapeShdwOffsetX><ShapeShdwOffsetY>-1</ShapeShdwOffsetY><ShdwBkgnd>8</ShdwBkgnd>",
+       "Visible=0 Offset=1440 Placement=3 Color=536870911 Style=0 "},
+      {"<ShapeShdwOffsetX>1</ShapeShdwOffsetX><ShapeShdwOffsetY>1</ShapeShdwOffsetY>",
+       "Visible=0 Offset=1440 Placement=1 Color=536870911 Style=0 "},
+  };
+  for (const auto& [cells, expected] : shadows) {
+    const OneShape shape("<Fill>" + cells + "</Fill>");
+    EXPECT_EQ(Attributes(AddVisioShadowFormat(shape.Item(), shape.Section("Fill"), shape.Shape(), shape.Index())),
+              expected)
+        << cells;
+  }
+  const OneShape bare("");
+  EXPECT_EQ(AddVisioFillFormat(bare.Item(), nullptr, bare.Shape(), bare.Index()), nullptr);
+  EXPECT_EQ(AddVisioShadowFormat(bare.Item(), nullptr, bare.Shape(), bare.Index()), nullptr);
+}
+
 std::string XForm(const std::string& cells) { return "<XForm>" + cells + "</XForm>"; }
 
 std::string Cells(double pinX, double pinY, double width, double height) {
