@@ -120,6 +120,7 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
       ConvertVisioPage(state, index, &visio, &templ, diagram, page, pageId, activities);
       SetCDataValue(data, GetXML(diagram).c_str());
       FreeXMLDoc(diagram);
+      WritePageActivities(&templ, activities);
     }
     keepPage(templateDoc);
   }

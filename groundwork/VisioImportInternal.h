@@ -116,6 +116,28 @@ _xmlNode* AddVisioFillFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, co
 // Appends the item's "Shadow" from the shadow cells of the fill section.
 _xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);
 
+// ---- Text, activities and markers ----
+
+// Appends the item's "Text" (its text-box attributes, "RichText" with the shape's text as
+// escaped RTF, "PlainText" with the text as read); null, with nothing written, when the
+// shape has no text. With `subShapes` the text is the first non-empty text of the shape's
+// sub-shapes. Paragraphs are bulleted when the shape's paragraph section says so.
+_xmlNode* AddVisioShapeText(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool subShapes,
+                            const std::string& textAngle);
+// Names the shape's activity uniquely on the page (its text, else or when taken "Shape" +
+// ID), records it and appends the item's "CustomProps".
+_xmlNode* AddVisioActivityProps(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, CDoXPath* templ,
+                                const std::string& shapeId, int nodeType, VisioConverterState& state,
+                                std::vector<ActivityData>& activities);
+// Appends the "Markers" element that every converted item carries.
+_xmlNode* AddDefaultMarkers(_xmlNode* item);
+
+// The activity shape code of a node type; 0 for types without one.
+int NodeTypeToActivityShape(int nodeType);
+// Writes the page's activities into the template as "FlowActivity" objects and moves its
+// activity counter past the largest shape ID among them.
+void WritePageActivities(CDoXPath* templ, std::vector<ActivityData> activities);
+
 // ---- Transform and units ----
 
 // A Visio y (inches upwards from the page bottom) as inches down from the top of the page

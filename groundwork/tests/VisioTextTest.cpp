@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <libxml/tree.h>
+
+#include <string>
+#include <vector>
+
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/VisioImportInternal.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+
+namespace {
+
+using namespace groundwork;
+
+const std::string kPlain =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}{\\f1\\fnil Tahoma;}}"
+    "{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\sl240\\slmult1\\qc\\cf1\\f0\\fs16 ";
+const std::string kBullet =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}{\\f1\\fnil Tahoma;}"
+    "{\\f2\\fnil\\fcharset2 Symbol;}}{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard{\\pntext\\f2\\'B7\\tab}"
+    "{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li360\\sl240\\slmult1\\cf1\\f0\\fs16 ";
+const std::string kClosing = "\\f1\\par}";
+
+// Shapes of one page in a drawing, and a diagram item to write into.
+class Page {
+ public:
+  explicit Page(const std::string& shapes, const std::string& styles = "")
+      : m_doc(ParseXML(("<VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><StyleSheets>" + styles +
+                        "</StyleSheets><Pages><Page ID='1'><Shapes>" + shapes + "</Shapes></Page></Pages></VisioDocument>")
+                           .c_str(),
+                       -1)),
+        m_index(m_doc.get()),
+        m_items(NewXML("Diagram")) {
+    EXPECT_TRUE(m_doc);
+  }
+  xmlNode* Shape(int n) const {
+    xmlNode* page = m_index.Child(m_index.Child(xmlDocGetRootElement(m_doc.get()), "Pages"), "Page");
+    xmlNode* shape = m_index.Child(m_index.Child(page, "Shapes"), "Shape");
+    for (int i = 0; i < n && shape; ++i) shape = xmlNextElementSibling(shape);
+    return shape;
+  }
+  const VisioIndex& Index() const { return m_index; }
+  xmlNode* NewItem() const { return CreateNode(xmlDocGetRootElement(m_items.get()), "Shape", nullptr); }
+
+ private:
+  XmlDocHandle m_doc;
+  VisioIndex m_index;
+  XmlDocHandle m_items;
+};
+
+std::string Child(xmlNode* node, const char* name) {
+  for (xmlNode* child = node ? node->children : nullptr; child; child = child->next)
+    if (GetNodeName(child) == name) return GetNodeValue(child);
+  return "(missing)";
+}
+
+TEST(VisioText, EscapeKeepsOnlyBlanks) {
+  EXPECT_EQ(EscapeRtfUnicode(u"A B\tC\r\n"), u"\\u65? \\u66?\t\\u67?\\u13?\n");
+  EXPECT_EQ(EscapeRtfUnicode(u"\uFEFF{\\}"), u"\\u65279?\\u123?\\u92?\\u125?");
+  EXPECT_EQ(EscapeRtfUnicode(u""), u"");
+  EXPECT_EQ(StrToRTF(u" "), u"\\u32?");
+}
+
+TEST(VisioText, RichTextFramesAndParagraphs) {
+  struct Case {
+    std::string shape;
+    std::string rich;
+    std::string plain;
+  };
+  const std::vector<Case> cases = {
+      {"<Shape ID='1'><Text>Hi</Text></Shape>", kPlain + "\\u72?\\u105?" + kClosing, "Hi"},
+      {"<Shape ID='1'><Para><Bullet>1</Bullet></Para><Text>A\nB</Text></Shape>",
+       kBullet + "\\u65?\\f1\\par\n\\f0{\\pntext\\f2\\'B7\\tab}\\u66?" + kClosing, "A\nB"},
+      {"<Shape ID='1'><Para><Bullet>2</Bullet></Para><Text>A\n\n</Text></Shape>", kPlain + "\\u65?\\par\n" + kClosing,
+       "A\n\n"},
+      {"<Shape ID='1'><Text>A <cp IX='0'/>B\t}</Text></Shape>", kPlain + "\\u65? \\u66?\t\\u125?" + kClosing,
+       "A B\t}"},
+      {"<Shape ID='1'><Text/></Shape>", kPlain + kClosing, ""},
+      {"<Shape ID='1' TextStyle='3'><Text>x</Text></Shape>", kBullet + "\\u120?" + kClosing, "x"},
+  };
+  for (const Case& c : cases) {
+    const Page page(c.shape, "<StyleSheet ID='3'><Para><Bullet>1</Bullet></Para></StyleSheet>");
+    xmlNode* text = AddVisioShapeText(page.NewItem(), page.Shape(0), page.Index(), false, "0");
+    ASSERT_NE(text, nullptr) << c.shape;
+    EXPECT_EQ(Child(text, "RichText"), c.rich) << c.shape;
+    EXPECT_EQ(Child(text, "PlainText"), c.plain) << c.shape;
+    EXPECT_EQ(GetNodeAttrib(text, "TextPaddingX"), "72");
+    EXPECT_EQ(GetNodeAttrib(text, "TextAngle"), "0");
+  }
+  const Page none("<Shape ID='1'/><Shape ID='2'><Shapes><Shape ID='3'><Text/></Shape><Shape ID='4'><Text>Title</Text>"
+                  "</Shape></Shapes><Text>own</Text></Shape>");
+  xmlNode* item = none.NewItem();
+  EXPECT_EQ(AddVisioShapeText(item, none.Shape(0), none.Index(), false, "0"), nullptr);
+  EXPECT_EQ(item->children, nullptr);
+  EXPECT_EQ(AddVisioShapeText(item, none.Shape(0), none.Index(), true, "0"), nullptr);
+  xmlNode* title = AddVisioShapeText(none.NewItem(), none.Shape(1), none.Index(), true, "90");
+  EXPECT_EQ(Child(title, "PlainText"), "Title");
+  EXPECT_EQ(GetNodeAttrib(title, "TextAngle"), "90");
+}
+
+// The "CustomProp" texts by name, in order.
+std::string Props(xmlNode* props) {
+  std::string text;
+  for (xmlNode* prop = props ? props->children : nullptr; prop; prop = prop->next)
+    text += GetNodeAttrib(prop, "Name") + "=" + GetNodeValue(prop) + ";";
+  return text;
+}
+
+TEST(VisioText, ActivitiesAreNamedUniquelyOnThePage) {
+  const Page page("<Shape ID='4'><Text>Review</Text></Shape><Shape ID='9'><Text>Review</Text></Shape>"
+                  "<Shape ID='3'><Text>Shape12</Text></Shape><Shape ID='12'/><Shape ID='5'><Text>a\nb</Text></Shape>");
+  XmlDocHandle templ(ParseXML("<Project><Flowchart><Document><Name>Map</Name></Document></Flowchart></Project>", -1));
+  CDoXPath context(templ.get(), nullptr);
+  VisioConverterState state;
+  std::vector<ActivityData> activities;
+  std::vector<std::string> props;
+  for (const auto& [n, id] : std::vector<std::pair<int, std::string>>{{0, "4"}, {1, "9"}, {2, "3"}, {3, "12"}, {4, "5"}})
+    props.push_back(
+        Props(AddVisioActivityProps(page.NewItem(), page.Shape(n), page.Index(), &context, id, 8, state, activities)));
+  EXPECT_EQ(props[0], "sequenceid=4;path=Map - Review;name=Review;units=0;processmap=Map;caption=Review;");
+  EXPECT_EQ(props[1], "sequenceid=9;path=Map - Shape9;name=Shape9;units=0;processmap=Map;caption=Review;");
+  EXPECT_EQ(props[3], "sequenceid=12;path=Map - Shape12;name=Shape12;units=0;processmap=Map;caption=;");
+  EXPECT_EQ(props[4], "sequenceid=5;path=Map - a\nb;name=a\nb;units=0;processmap=Map;caption=a\nb;");
+  ASSERT_EQ(activities.size(), 5u);
+  EXPECT_EQ(state.UsedActivityNames, (std::vector<std::string>{"Review", "Shape9", "Shape12", "Shape12", "a\nb"}));
+  EXPECT_EQ(activities[1].Name, "Shape9");
+  EXPECT_EQ(activities[1].Caption, "Review");
+  EXPECT_EQ(activities[1].ShapeId, "9");
+  EXPECT_EQ(activities[1].NodeType, 8);
+
+  // The next page starts afresh; a template without a map name gives an empty one.
+  state.StartPage();
+  XmlDocHandle bare(ParseXML("<Project/>", -1));
+  CDoXPath bareContext(bare.get(), nullptr);
+  EXPECT_EQ(Props(AddVisioActivityProps(page.NewItem(), page.Shape(0), page.Index(), &bareContext, "4", 1, state,
+                                        activities)),
+            "sequenceid=4;path= - Review;name=Review;units=0;processmap=;caption=Review;");
+  xmlNode* markers = AddDefaultMarkers(page.NewItem());
+  EXPECT_EQ(GetNodeAttrib(markers, "Marker5"), "-1");
+  EXPECT_EQ(AddDefaultMarkers(nullptr), nullptr);
+}
+
+struct Written {
+  std::string autoInc, count;
+  std::vector<xmlNode*> activities;
+};
+
+class Template {
+ public:
+  explicit Template(const std::string& body = "<AutoInc>1</AutoInc><FlowActivitys/>")
+      : m_doc(ParseXML(("<Flowchart><Document><Name>M</Name></Document>" + body + "</Flowchart>").c_str(), -1)),
+        m_context(m_doc.get(), nullptr) {}
+  Written Write(std::vector<ActivityData> activities) {
+    WritePageActivities(&m_context, std::move(activities));
+    Written written;
+    written.autoInc = GetNodeValue(m_context.DoXPath("//Flowchart/AutoInc"));
+    written.count = GetNodeAttrib(m_context.DoXPath("//Flowchart/FlowActivitys"), "count");
+    m_context.DoXPath("//FlowActivity", written.activities);
+    return written;
+  }
+
+ private:
+  XmlDocHandle m_doc;
+  CDoXPath m_context;
+};
+
+TEST(VisioActivities, WrittenAsFlowActivitiesWithTheCounterPastTheirIds) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> counters = {
+      {{"5", "12", "7"}, "13"}, {{"1", "2"}, "3"}, {{"0", "0"}, "2"}, {{" +9x", "-4"}, "10"},
+      {{"99999999999"}, "2147483647"}, {{"abc"}, "1"}};
+  for (const auto& [ids, expected] : counters) {
+    std::vector<ActivityData> activities;
+    for (const std::string& id : ids) activities.emplace_back(1, "n", "c", id);
+    Template templ;
+    const Written written = templ.Write(activities);
+    EXPECT_EQ(written.autoInc, expected) << ids.front();
+    EXPECT_EQ(written.count, std::to_string(ids.size()));
+  }
+
+  Template templ;
+  const Written written = templ.Write({ActivityData(8, "a & <b>", "cap", "x7"), ActivityData(18, "n", "", "3")});
+  ASSERT_EQ(written.activities.size(), 2u);
+  xmlNode* first = written.activities[0];
+  EXPECT_EQ(GetNodeAttrib(first, "classtype"), "BDAAE724-D16C-4e4c-A723-E1F1ECCDFF87");
+  EXPECT_EQ(GetNodeAttrib(first, "oid").size(), 38u);
+  std::string children;
+  for (xmlNode* child = xmlFirstElementChild(first); child; child = xmlNextElementSibling(child))
+    children += GetNodeName(child) + "=" + GetNodeValue(child) + ";";
+  EXPECT_EQ(children,
+            "Tag=x7;Name=a & <b>;Caption=cap;Units=0;Comments=;Hyperlink=0{00000000-0000-0000-0000-000000000000};"
+            "CycleTime=;StandardDeviation=;VAPercent=;BVAPercent=;NVAPercent=;VACT=;BVACT=;NVACT=;Cost=;FTE=;"
+            "MaxQueue=;AvgQueue=;InventoryTurns=;DPMO=;Scrap=;TraditionalYield=;Rework=;Defect=;RightYield=;"
+            "Shape=4;SequenceID=x7;AutoName=true;AttachedDataItem=;");
+  EXPECT_EQ(GetNodeValue(xmlLastElementChild(written.activities[1])->prev->prev->prev), "0");  // Shape of type 18
+  EXPECT_EQ(written.autoInc, "4");
+
+  Template empty;
+  const Written none = empty.Write({});
+  EXPECT_EQ(none.autoInc, "1");
+  EXPECT_EQ(none.count, "");
+  Template bare("");
+  EXPECT_TRUE(bare.Write({ActivityData(1, "n", "c", "2")}).activities.empty());
+  WritePageActivities(nullptr, {ActivityData(1, "n", "c", "2")});
+}
+
+}  // namespace
