@@ -79,7 +79,6 @@ void UpdateNextId(_xmlNode* diagramRoot) {
 
 void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
                       _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities) {
-  (void)activities;
   if (!visio || !templ || !diagram || !page) return;
   xmlNode* root = CreateNode(nullptr, "Diagram", nullptr);
   if (!root) return;
@@ -88,9 +87,8 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
   SetXMLRoot(diagram, root);
   SetNodeAttrib(root, "Version", "2");
   SetNodeAttrib(root, "NextID", "1");
-  // The item writers join here as they are built; until then a page's shapes are
-  // classified and registered but make no items.
-  ConvertVisioShapes(state, index, page, false, table, pageId, [](const DispatchedShape&) -> xmlNode* { return nullptr; });
+  const VisioPageWriting writing{root, &index, templ, pageId, &state, &activities};
+  ConvertVisioShapes(state, index, page, false, table, pageId, PageItemWriter(writing));
   BindPendingLinks(root, state);
   UpdateNextId(root);
 }

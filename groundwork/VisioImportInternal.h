@@ -205,6 +205,30 @@ using VisioItemWriter = std::function<_xmlNode*(const DispatchedShape&)>;
 void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
                         const MasterNameTable& table, int pageId, const VisioItemWriter& write);
 
+// ---- Items of shapes ----
+
+// What the item writers share of a page: the diagram root, the contexts, the page and its
+// activity list.
+struct VisioPageWriting {
+  _xmlNode* Diagram = nullptr;
+  const VisioIndex* Index = nullptr;
+  CDoXPath* Template = nullptr;
+  int PageId = 0;
+  VisioConverterState* State = nullptr;
+  std::vector<ActivityData>* Activities = nullptr;
+};
+
+// A "Shape" node (turned and mirrored after its 1-D transform), a "TextArea", and the
+// "Shape" node of a title block whose text comes from its sub-shapes; each null, with
+// nothing written, when the page's writing context is incomplete.
+_xmlNode* WriteShapeItem(const VisioPageWriting& page, const DispatchedShape& shape);
+_xmlNode* WriteTextAreaItem(const VisioPageWriting& page, const DispatchedShape& shape);
+_xmlNode* WriteTitleBlockItem(const VisioPageWriting& page, const DispatchedShape& shape);
+// Appends the empty "Links" in which the connectors ending at the item are recorded.
+_xmlNode* AddLinksNode(_xmlNode* item);
+// The item writer of a page: the kinds whose writers exist make their items.
+VisioItemWriter PageItemWriter(const VisioPageWriting& page);
+
 // The state of one conversion. Page lists are emptied at the start of every page.
 struct VisioConverterState {
   // Visio shape ID -> a sheet name under which a connector's formula may name the shape;

@@ -144,4 +144,73 @@ TEST(VisioImport, NextIdIsTheLargestItemIdAndAtLeastOne) {
   }
 }
 
+// Every item of a diagram as "Name PageID Type Left,Top,Width,Height angle/flipV/flipH:
+// children", one per line.
+std::string Items(const std::string& diagramXml) {
+  xmlDoc* doc = ::ParseXML(diagramXml.c_str(), -1);
+  if (!doc) return "(unparsable)";
+  std::string items;
+  for (xmlNode* item = xmlFirstElementChild(::GetXMLRoot(doc)); item; item = xmlNextElementSibling(item)) {
+    items += ::GetNodeName(item) + " " + ::GetNodeAttrib(item, "PageID") + " " + ::GetNodeAttrib(item, "Type") + " " +
+             ::GetNodeAttrib(item, "Left") + "," + ::GetNodeAttrib(item, "Top") + "," + ::GetNodeAttrib(item, "Width") +
+             "," + ::GetNodeAttrib(item, "Height") + " " + ::GetNodeAttrib(item, "ShapeAngle") + "/" +
+             ::GetNodeAttrib(item, "FlipVertical") + "/" + ::GetNodeAttrib(item, "FlipHorizontal") + ":";
+    for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child))
+      items += " " + ::GetNodeName(child);
+    items += "\n";
+  }
+  ::FreeXMLDoc(doc);
+  return items;
+}
+
+std::string OneD(double beginX, double beginY, double endX, double endY) {
+  return "<XForm1D><BeginX>" + std::to_string(beginX) + "</BeginX><BeginY>" + std::to_string(beginY) +
+         "</BeginY><EndX>" + std::to_string(endX) + "</EndX><EndY>" + std::to_string(endY) + "</EndY></XForm1D>";
+}
+
+TEST(VisioImport, ShapesBecomeNodesTextAreasAndTitleBlocks) {
+  const std::string xform = "<XForm><PinX>1</PinX><PinY>10</PinY><Width>0.75</Width><Height>0.25</Height></XForm>";
+  const std::string drawing =
+      std::string("<VisioDocument xmlns='") + kNs + "'><Masters><Master ID='1' NameU='Process'/>"
+      "<Master ID='2' NameU='Flexi-arrow 1'/><Master ID='3' NameU='Title block contemporary'/></Masters>"
+      "<StyleSheets><StyleSheet ID='5'><Fill><FillPattern>1</FillPattern></Fill></StyleSheet></StyleSheets>"
+      "<Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+      "<Shape ID='4' Type='Shape' Master='1' FillStyle='5'>" + xform + "<Line/><Text>Review</Text></Shape>"
+      "<Shape ID='6' Type='Shape' Master='2'>" + xform + OneD(3, 1, 1, 2) + "</Shape>"
+      "<Shape ID='7' Type='Shape' Master='2'>" + xform + OneD(1, 2, 3, 1) + "</Shape>"
+      "<Shape ID='8' Type='Shape' Master='2'>" + xform + OneD(1, 2, 3, 2) + "</Shape>"
+      "<Shape ID='9' Type='Shape' NameU='Text block 8pt'>" + xform + OneD(3, 1, 1, 2) + "<Text>note</Text></Shape>"
+      "<Shape ID='10' Type='Shape' Master='3'>" + xform + "<Text>own</Text><Shapes><Shape ID='11' Type='Shape'>"
+      "<Text/></Shape><Shape ID='12' Type='Shape'><Text>Title</Text></Shape></Shapes></Shape>"
+      "</Shapes></Page></Pages></VisioDocument>";
+  xmlDoc* parsed = ::ParseXML(drawing.c_str(), -1);
+  ASSERT_NE(parsed, nullptr);
+  std::vector<std::string> diagrams, activities;
+  const std::string templatePath = lvtest::DataFile("visio-process-map.lvt");
+  ConvertVisioDrawing(
+      parsed, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
+      [&](xmlDoc* project) {
+        diagrams.push_back(::GetCDataValue(::DoXPath("//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data", project)));
+        std::vector<xmlNode*> flows;
+        ::DoXPath("//FlowActivity/Name", project, flows);
+        for (xmlNode* flow : flows) activities.push_back(::GetNodeValue(flow));
+        activities.push_back("AutoInc " + ::GetNodeValue(::DoXPath("//Flowchart/AutoInc", project)));
+        ::FreeXMLDoc(project);
+      });
+  ::FreeXMLDoc(parsed);
+  ASSERT_EQ(diagrams.size(), 1u);
+  // Boxes of 1080 x 360 twips centred at (1, 1) inch; a flexi-arrow is raised by half its
+  // height, and a turn keeps the centre. A title block's activity takes its own text.
+  EXPECT_EQ(Items(diagrams[0]),
+            "Shape 4 1 900,1260,1080,360 0/0/0: CustomProps Pen Background Shadow Text Markers Links\n"
+            "Shape 6 19 1260,720,360,1080 270/-1/-1: CustomProps Markers Links\n"
+            "Shape 7 19 1260,720,360,1080 90/-1/0: CustomProps Markers Links\n"
+            "Shape 8 19 900,1080,1080,360 0/0/0: CustomProps Markers Links\n"
+            "TextArea 9 1 1440,1440,1080,360 0/0/0: Text Markers Links\n"
+            "Shape 10 1 900,1260,1080,360 0/0/0: CustomProps Text Markers Links\n");
+  EXPECT_EQ(RootAttrib(diagrams[0], "NextID"), "10");
+  EXPECT_NE(diagrams[0].find("<PlainText>Title</PlainText>"), std::string::npos);
+  EXPECT_EQ(activities, (std::vector<std::string>{"Review", "Shape6", "Shape7", "Shape8", "own", "AutoInc 11"}));
+}
+
 }  // namespace

@@ -28,7 +28,8 @@ class Page {
  public:
   explicit Page(const std::string& shapes, const std::string& styles = "")
       : m_doc(ParseXML(("<VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><StyleSheets>" + styles +
-                        "</StyleSheets><Pages><Page ID='1'><Shapes>" + shapes + "</Shapes></Page></Pages></VisioDocument>")
+                        "</StyleSheets><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet>"
+                        "<Shapes>" + shapes + "</Shapes></Page></Pages></VisioDocument>")
                            .c_str(),
                        -1)),
         m_index(m_doc.get()),
@@ -42,7 +43,8 @@ class Page {
     return shape;
   }
   const VisioIndex& Index() const { return m_index; }
-  xmlNode* NewItem() const { return CreateNode(xmlDocGetRootElement(m_items.get()), "Shape", nullptr); }
+  xmlNode* NewItem() const { return CreateNode(Diagram(), "Shape", nullptr); }
+  xmlNode* Diagram() const { return xmlDocGetRootElement(m_items.get()); }
 
  private:
   XmlDocHandle m_doc;
@@ -203,6 +205,38 @@ TEST(VisioActivities, WrittenAsFlowActivitiesWithTheCounterPastTheirIds) {
   Template bare("");
   EXPECT_TRUE(bare.Write({ActivityData(1, "n", "c", "2")}).activities.empty());
   WritePageActivities(nullptr, {ActivityData(1, "n", "c", "2")});
+}
+
+TEST(VisioItems, OneDimensionalShapesTurnAboutTheirCentre) {
+  const Page page("<Shape ID='3'><XForm1D><BeginX>1</BeginX><BeginY>1</BeginY><EndX>2</EndX><EndY>2</EndY></XForm1D>"
+                  "</Shape><Shape ID='4'><XForm1D><BeginX>1</BeginX><EndX>2</EndX><EndY>0.5</EndY></XForm1D></Shape>");
+  XmlDocHandle templ(ParseXML("<Project/>", -1));
+  CDoXPath context(templ.get(), nullptr);
+  VisioConverterState state;
+  std::vector<ActivityData> activities;
+  const VisioPageWriting writing{page.Diagram(), &page.Index(), &context, 1, &state, &activities};
+  const std::vector<std::pair<VisioBox, std::string>> cases = {
+      {{"100", "200", "1000", "300"}, "450,-150,300,1000"}, {{"0", "0", "5", "3"}, "1,-1,3,5"}};
+  for (const auto& [box, expected] : cases) {
+    DispatchedShape shape;
+    shape.Shape = page.Shape(0);
+    shape.ShapeId = "3";
+    shape.Box = box;
+    xmlNode* item = WriteShapeItem(writing, shape);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(GetNodeAttrib(item, "Left") + "," + GetNodeAttrib(item, "Top") + "," + GetNodeAttrib(item, "Width") + "," +
+                  GetNodeAttrib(item, "Height"),
+              expected);
+  }
+  // A missing BeginY counts 0 against the end's downward y (10.5): the shape points down.
+  DispatchedShape down;
+  down.Shape = page.Shape(1);
+  down.Box = {"0", "0", "5", "3"};
+  xmlNode* item = WriteShapeItem(writing, down);
+  EXPECT_EQ(GetNodeAttrib(item, "ShapeAngle"), "90");
+  EXPECT_EQ(GetNodeAttrib(item, "FlipHorizontal"), "0");
+  EXPECT_EQ(GetNodeAttrib(item, "Width"), "3");
+  EXPECT_EQ(WriteShapeItem(VisioPageWriting{}, down), nullptr);
 }
 
 }  // namespace
