@@ -80,7 +80,8 @@ enum class VisioSection { Fill, Line, Para };
 // The section reached through the shape's style sheets (the shape's style attribute and
 // that style's parent: two style sheets deep at most); null when none.
 _xmlNode* FindStyleSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
-// The same chain started at the first shape of the shape's master.
+// The section of the first shape of the shape's master: its own, else through its style
+// chain.
 _xmlNode* FindMasterSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
 // The section a shape is formatted by: its own, else its style's, else its master's.
 _xmlNode* ResolveSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);

@@ -146,9 +146,12 @@ _xmlNode* FindStyleSection(_xmlNode* shape, const VisioIndex& index, VisioSectio
 }
 
 _xmlNode* FindMasterSection(_xmlNode* shape, const VisioIndex& index, VisioSection section) {
-  // The master shape's own sections are not read, only its style chain.
+  // The master shape's own section first, then its style chain: instances of a master
+  // whose fill and line are the master's own keep them.
   xmlNode* start = shape ? MasterShape(shape, index) : nullptr;
-  return start ? StyleChain(start, index, section) : nullptr;
+  if (!start) return nullptr;
+  if (xmlNode* own = index.Child(start, SectionName(section))) return own;
+  return StyleChain(start, index, section);
 }
 
 _xmlNode* ResolveSection(_xmlNode* shape, const VisioIndex& index, VisioSection section) {

@@ -56,7 +56,8 @@ TEST(VisioSections, OwnThenStyleChainThenMaster) {
   const Drawing drawing(
       "<Master ID='1' NameU='Process'><Shapes><Shape ID='1' FillStyle='10'>" + Fill("master own") +
           "</Shape></Shapes></Master>"
-          "<Master ID='2' NameU='Plain'><Shapes><Shape ID='1'>" + Fill("ignored") + "</Shape></Shapes></Master>"
+          "<Master ID='2' NameU='Plain'><Shapes><Shape ID='1'>" + Fill("master 2 own") + "</Shape></Shapes></Master>"
+          "<Master ID='3'><Shapes><Shape ID='1' FillStyle='11'/></Shapes></Master>"
           "<Master ID='it&apos;s' NameU='Quoted'/>",
       "<StyleSheet ID='10'>" + Fill("style 10") + "</StyleSheet>"
           "<StyleSheet ID='11' FillStyle='10'/>"
@@ -67,12 +68,14 @@ TEST(VisioSections, OwnThenStyleChainThenMaster) {
       "<Shape ID='1' FillStyle='10' Master='2'><Fill/></Shape>"  // own, although empty
       "<Shape ID='2' FillStyle='11'/>"                           // the parent style's
       "<Shape ID='3' FillStyle='12' Master='1'/>"                // grandparent only: the master's chain
-      "<Shape ID='4' FillStyle='12' Master='2'/>"                // master shape's own section is not read
+      "<Shape ID='4' FillStyle='12' Master='2'/>"                // the master shape's own section
       "<Shape ID='5' FillStyle='13'/>"                           // names itself: stops
       "<Shape ID='6' Master='9'/>"
+      "<Shape ID='7' Master='3'/>"                                // the master's style chain
       "</Shapes></Page>");
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "(none)"}, {"2", "style 10"}, {"3", "style 10"}, {"4", "(none)"}, {"5", "(none)"}, {"6", "(none)"}};
+      {"1", "(none)"}, {"2", "style 10"}, {"3", "master own"}, {"4", "master 2 own"}, {"5", "(none)"}, {"6", "(none)"},
+      {"7", "style 10"}};
   for (const auto& [id, expected] : cases) {
     xmlNode* section = ResolveSection(drawing.Element("Shape", id), drawing.Index(), VisioSection::Fill);
     EXPECT_EQ(SectionMarker(section), expected) << "shape " << id;
