@@ -225,6 +225,9 @@ struct VisioPageWriting {
 _xmlNode* WriteShapeItem(const VisioPageWriting& page, const DispatchedShape& shape);
 _xmlNode* WriteTextAreaItem(const VisioPageWriting& page, const DispatchedShape& shape);
 _xmlNode* WriteTitleBlockItem(const VisioPageWriting& page, const DispatchedShape& shape);
+// The "Group" item that follows a group's members, naming them in its "Nodes"; its box is
+// the group's extent in twips, moved up by the page's shift.
+_xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& group);
 // Appends the empty "Links" in which the connectors ending at the item are recorded.
 _xmlNode* AddLinksNode(_xmlNode* item);
 // The item writer of a page: the kinds whose writers exist make their items.

@@ -63,6 +63,11 @@ Orientation OneDimensionalRule(const VisioPageWriting& page, xmlNode* shape, Vis
   return orientation;
 }
 
+void SetAttributes(xmlNode* node, std::initializer_list<std::pair<const char*, const char*>> attributes) {
+  if (!node) return;
+  for (const auto& [name, value] : attributes) SetNodeAttrib(node, name, value);
+}
+
 bool CanWrite(const VisioPageWriting& page, const DispatchedShape& shape) {
   return page.Diagram && page.Index && page.Template && page.State && page.Activities && shape.Shape;
 }
@@ -107,6 +112,61 @@ xmlNode* WriteItem(const VisioPageWriting& page, const DispatchedShape& shape, c
 
 }  // namespace
 
+_xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& group) {
+  if (!page.Diagram || !page.Index || !page.State || !group.Shape) return nullptr;
+  xmlNode* item = CreateNode(page.Diagram, "Group", nullptr);
+  if (!item) return nullptr;
+  const VisioExtent& extent = group.GroupExtent;
+  const long long top = static_cast<long long>(InchesToTwips(extent.Bottom - extent.Height)) - page.State->TopAdjust;
+  int width = InchesToTwips(extent.Width), height = InchesToTwips(extent.Height);
+  if (width == 0) width = 1440;
+  if (height == 0) height = 900;
+  const std::string id = VisioAttribute(group.Shape, "ID");
+  const std::pair<const char*, std::string> attributes[] = {
+      {"ID", group.ItemId},
+      {"PageID", id},
+      {"ZOrder", "9999"},
+      {"Visible", "-1"},
+      {"Selectable", "-1"},
+      {"Moveable", "-1"},
+      {"SizeableX", "0"},
+      {"SizeableY", "0"},
+      {"Preview", "0"},
+      {"LayoutHint", "0"},
+      {"Style", ""},
+      {"Tag", id},
+      {"Type", "1"},
+      {"Left", std::to_string(InchesToTwips(extent.Left))},
+      {"Top", std::to_string(std::clamp<long long>(top, INT_MIN, INT_MAX))},
+      {"Width", std::to_string(width)},
+      {"Height", std::to_string(height)},
+      {"Linkable", "-1"},
+      {"IsExpanded", "-1"},
+      {"ShapeAngle", "0"},
+      {"FlipVertical", "0"},
+      {"FlipHorizontal", "0"}};
+  for (const auto& [name, value] : attributes) SetNodeAttrib(item, name, value.c_str());
+  SetAttributes(CreateNode(item, "Pen", nullptr), {{"Color", "255"}, {"Style", "0"}, {"Width", "1"}});
+  xmlNode* background = CreateNode(item, "Background", nullptr);
+  SetAttributes(background, {{"Color", "16777215"}, {"PatternColor", "16777215"}, {"PatternStyle", "1"}});
+  if (background) CreateNode(background, "Image", nullptr);
+  SetAttributes(CreateNode(item, "Shadow", nullptr),
+                {{"Visible", "0"}, {"Offset", "120"}, {"Placement", "2"}, {"Color", "16777215"}, {"Style", "0"}});
+  xmlNode* text = CreateNode(item, "Text", nullptr);
+  SetAttributes(text, {{"Editable", "0"}, {"VerticalAlign", "1"}, {"AutoFitText", "0"}, {"AutoFitHeightOnly", "-1"},
+                       {"AutoFitOverrideDefaults", "0"}, {"AutoFitMaxWidth", "0"}, {"AutoDelete", "0"},
+                       {"TextPaddingX", "72"}, {"TextPaddingY", "36"}, {"TextAngle", "0"}});
+  if (text) {
+    CreateNode(text, "RichText", nullptr);
+    CreateNode(text, "PlainText", nullptr);
+  }
+  AddDefaultMarkers(item);
+  if (xmlNode* nodes = CreateNode(item, "Nodes", nullptr))
+    for (const std::string& member : group.MemberIds)
+      SetAttributes(CreateNode(nodes, "Node", nullptr), {{"NodeID", member.c_str()}});
+  return item;
+}
+
 _xmlNode* AddLinksNode(_xmlNode* item) { return item ? CreateNode(item, "Links", nullptr) : nullptr; }
 
 _xmlNode* WriteShapeItem(const VisioPageWriting& page, const DispatchedShape& shape) {
@@ -135,8 +195,10 @@ VisioItemWriter PageItemWriter(const VisioPageWriting& page) {
         return WriteTextAreaItem(page, shape);
       case VisioShapeKind::TitleBlock:
         return WriteTitleBlockItem(page, shape);
+      case VisioShapeKind::GroupEnd:
+        return CreateGroupItem(page, shape);
       default:
-        // Connectors, lanes, phases and groups are written by their own writers.
+        // Connectors, lanes and phases are written by their own writers.
         return nullptr;
     }
   };

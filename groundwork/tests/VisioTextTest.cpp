@@ -239,4 +239,38 @@ TEST(VisioItems, OneDimensionalShapesTurnAboutTheirCentre) {
   EXPECT_EQ(WriteShapeItem(VisioPageWriting{}, down), nullptr);
 }
 
+TEST(VisioItems, GroupsNameTheirMembers) {
+  const Page page("<Shape ID='30' Type='Group'/>");
+  VisioConverterState state;
+  std::vector<ActivityData> activities;
+  const VisioPageWriting writing{page.Diagram(), &page.Index(), nullptr, 1, &state, &activities};
+  DispatchedShape group;
+  group.Kind = VisioShapeKind::GroupEnd;
+  group.ItemId = "0A0B0C0D-0000-0000-0000-000000000001";
+  group.Shape = page.Shape(0);
+  group.GroupExtent = {1, 4, 2, 3};
+  group.MemberIds = {"12", "13", "17"};
+  xmlNode* item = PageItemWriter(writing)(group);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(GetNodeName(item), "Group");
+  std::string box;
+  for (const char* name : {"ID", "PageID", "Tag", "ZOrder", "Style", "Left", "Top", "Width", "Height"})
+    box += GetNodeAttrib(item, name) + ";";
+  EXPECT_EQ(box, "0A0B0C0D-0000-0000-0000-000000000001;30;30;9999;;1440;1440;2880;4320;");
+  std::string children;
+  for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child))
+    children += GetNodeName(child) + " ";
+  EXPECT_EQ(children, "Pen Background Shadow Text Markers Nodes ");
+  std::string members;
+  for (xmlNode* node = xmlFirstElementChild(xmlLastElementChild(item)); node; node = xmlNextElementSibling(node))
+    members += GetNodeAttrib(node, "NodeID") + " ";
+  EXPECT_EQ(members, "12 13 17 ");
+
+  state.TopAdjust = 100;
+  group.GroupExtent = {0, 0, 0, 0};
+  xmlNode* empty = CreateGroupItem(writing, group);
+  EXPECT_EQ(GetNodeAttrib(empty, "Width") + "," + GetNodeAttrib(empty, "Height") + "," + GetNodeAttrib(empty, "Top"),
+            "1440,900,-100");
+}
+
 }  // namespace
