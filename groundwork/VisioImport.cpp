@@ -87,6 +87,7 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
   SetXMLRoot(diagram, root);
   SetNodeAttrib(root, "Version", "2");
   SetNodeAttrib(root, "NextID", "1");
+  state.PageStart = true;
   const VisioPageWriting writing{root, &index, templ, pageId, &state, &activities};
   ConvertVisioShapes(state, index, page, false, table, pageId, PageItemWriter(writing));
   BindPendingLinks(root, state);

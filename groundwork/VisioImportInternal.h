@@ -178,7 +178,6 @@ enum class VisioShapeKind {
   TitleBlock,      // a "Shape" item with the title block's text
   FunctionalBand,  // a "Department" item
   Separator,       // a "Phase" item
-  LaneHolder,      // no item: the lane metrics of the page
   GroupEnd,        // the "Group" item that follows a group's members
 };
 
@@ -228,6 +227,23 @@ _xmlNode* WriteTitleBlockItem(const VisioPageWriting& page, const DispatchedShap
 // The "Group" item that follows a group's members, naming them in its "Nodes"; its box is
 // the group's extent in twips, moved up by the page's shift.
 _xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& group);
+// ---- Swim lanes and phases ----
+
+// Reads the lane holder's measures into the state: the label width, its top, the lane
+// area's and header's heights and the lane area's fill. What the holder lacks keeps its value.
+void ReadLaneHolderMetrics(_xmlNode* holder, const VisioIndex& index, int pageId, VisioConverterState& state);
+// A "Department" of a functional band and a "Phase" of a separator (placed from the
+// previous phase, or the label width at the page's first phase).
+_xmlNode* CreateDepartmentItem(const VisioPageWriting& page, const DispatchedShape& band);
+_xmlNode* CreatePhaseItem(const VisioPageWriting& page, const DispatchedShape& separator);
+// Appends an empty "Nodes".
+_xmlNode* CreateNodesElement(_xmlNode* item);
+// Orders the departments of a level by their "Top" as one run where they stood (equal
+// Tops keep their order).
+void SortDepartmentsByTop(const std::vector<_xmlNode*>& departments);
+// Moves each element, in list order, directly after the anchor.
+void MoveItemsAfter(const std::vector<_xmlNode*>& items, _xmlNode* anchor);
+
 // Appends the empty "Links" in which the connectors ending at the item are recorded.
 _xmlNode* AddLinksNode(_xmlNode* item);
 // The item writer of a page: the kinds whose writers exist make their items.
@@ -243,8 +259,17 @@ struct VisioConverterState {
   int GroupDepth = 0;
   // The origins of the open groups, innermost last.
   std::vector<std::pair<double, double>> GroupOrigins;
-  // The page's vertical shift in twips (set by a lane holder).
+  // The lane holder's measures in twips (all but the label width reset on every page),
+  // the page's vertical shift they give, and the lane area's fill.
+  int LabelWidth = 0;
+  int HolderTop = 0;
+  int LaneAreaHeight = 0;
+  int HeaderHeight = 0;
   int TopAdjust = 0;
+  _xmlNode* LaneFill = nullptr;
+  // The left edge of the next phase, and whether the page's first phase is still to come.
+  int PhaseStartX = 0;
+  bool PageStart = true;
 
   void StartPage();
 };

@@ -197,8 +197,12 @@ VisioItemWriter PageItemWriter(const VisioPageWriting& page) {
         return WriteTitleBlockItem(page, shape);
       case VisioShapeKind::GroupEnd:
         return CreateGroupItem(page, shape);
+      case VisioShapeKind::FunctionalBand:
+        return CreateDepartmentItem(page, shape);
+      case VisioShapeKind::Separator:
+        return CreatePhaseItem(page, shape);
       default:
-        // Connectors, lanes and phases are written by their own writers.
+        // Connectors are written by their own writer.
         return nullptr;
     }
   };

@@ -436,7 +436,10 @@ std::pair<double, double> CurrentOrigin(const VisioConverterState& state) {
 void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
                         const MasterNameTable& table, int pageId, const VisioItemWriter& write) {
   if (!container || !write) return;
-  if (!inGroup) state.TopAdjust = 0;
+  if (!inGroup) {
+    state.HolderTop = state.LaneAreaHeight = state.HeaderHeight = state.TopAdjust = 0;
+    state.LaneFill = nullptr;
+  }
 
   VisioExtent extent;
   if (inGroup) {
@@ -447,6 +450,7 @@ void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xm
   const auto [originX, originY] = CurrentOrigin(state);
 
   std::vector<std::string> memberIds;
+  std::vector<xmlNode*> departments, phases;
   for (xmlNode* shape : LevelShapes(index, container)) {
     const std::string id = VisioAttribute(shape, "ID");
     const std::string nameU = VisioAttribute(shape, "NameU");
@@ -489,8 +493,9 @@ void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xm
       } else if (name == "Separator") {
         item.Kind = VisioShapeKind::Separator;
       } else if (name == "Horizontal holder") {
-        item.Kind = VisioShapeKind::LaneHolder;
-        write(item);
+        state.LaneFill = nullptr;
+        ReadLaneHolderMetrics(shape, index, pageId, state);
+        state.TopAdjust = Saturate(static_cast<long long>(state.HolderTop) + state.HeaderHeight);
         continue;
       } else if (name.empty() && type == "Group") {
         if (state.GroupDepth < kMaxGroupDepth) {
@@ -506,7 +511,13 @@ void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xm
     if (!GetShapeRect(shape, index, inGroup, originX, originY, pageId, textBlock, band, name, state.TopAdjust,
                       item.Box))
       continue;
-    write(item);
+    if (item.Kind == VisioShapeKind::Separator) item.Box.Height = std::to_string(state.LaneAreaHeight);
+    xmlNode* element = write(item);
+    if (element && item.Kind == VisioShapeKind::FunctionalBand) departments.push_back(element);
+    if (element && item.Kind == VisioShapeKind::Separator) {
+      phases.push_back(element);
+      state.PageStart = false;
+    }
   }
 
   if (inGroup) {
@@ -521,6 +532,8 @@ void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xm
     write(group);
     state.GroupOrigins.pop_back();
   }
+  SortDepartmentsByTop(departments);
+  if (!departments.empty()) MoveItemsAfter(phases, departments.back());
 }
 
 }  // namespace groundwork

@@ -213,4 +213,75 @@ TEST(VisioImport, ShapesBecomeNodesTextAreasAndTitleBlocks) {
   EXPECT_EQ(activities, (std::vector<std::string>{"Review", "Shape6", "Shape7", "Shape8", "own", "AutoInc 11"}));
 }
 
+std::string User(const char* name, const char* value) {
+  return std::string("<User NameU='") + name + "'><Value>" + value + "</Value></User>";
+}
+
+std::string Pin(double x, double y, double width, double height) {
+  return "<XForm><PinX>" + std::to_string(x) + "</PinX><PinY>" + std::to_string(y) + "</PinY><Width>" +
+         std::to_string(width) + "</Width><Height>" + std::to_string(height) + "</Height></XForm>";
+}
+
+// Converts the one page of the drawing whose shapes are given; the page is 8.5 inches high.
+std::string ConvertPage(const std::string& shapes) {
+  const std::vector<std::string> diagrams = Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+                                                    "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5"
+                                                    "</PageHeight></PageProps></PageSheet><Shapes>" + shapes +
+                                                    "</Shapes></Page></Pages></VisioDocument>");
+  return diagrams.size() == 1 ? Items(diagrams[0]) : "(no page)";
+}
+
+TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
+  const std::string holder =
+      "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1.25") + User("RY", "7.5") +
+      "<Shapes><Shape ID='20' Type='Shape' MasterShape='17'>" + Pin(0, 0, 1, 0.5) + "</Shape>"
+      "<Shape ID='21' Type='Shape' MasterShape='15'>" + Pin(0, 0, 1, 6) +
+      "<Fill><FillPattern>1</FillPattern></Fill></Shape></Shapes></Shape>";
+  const std::string bands =
+      "<Shape ID='3' Type='Shape' NameU='Functional band'>" + Pin(0.25, 6, 8, 1.5) + User("Blength", "10") +
+      User("Lwidth", "1.25") + "<Text>Sales</Text></Shape>"
+      "<Shape ID='4' Type='Shape' NameU='Functional band'>" + Pin(0.25, 7.5, 8, 1.5) + User("Lvert", "1") +
+      "<Text>Support</Text></Shape>";
+  const std::string separators = "<Shape ID='5' Type='Shape' NameU='Separator'>" + Pin(3, 4, 0, 6) +
+                                 User("RX", "3") + User("Length", "6") + "</Shape>"
+                                 "<Shape ID='6' Type='Shape' NameU='Separator'>" + Pin(5, 4, 0, 6) + User("RX", "5") +
+                                 "</Shape>";
+  const std::string process = "<Shape ID='7' Type='Shape' NameU='Process'>" + Pin(4, 4, 1, 1) + "</Shape>";
+  // Every item is moved up by the holder's top and header (2160 twips); the departments
+  // are ordered by their Top, and the phases follow the department made last, the last
+  // phase first, each starting where the one before ended.
+  EXPECT_EQ(ConvertPage(holder + bands + separators + process),
+            "Department 4 1 360,-720,11520,2160 0/0/0: Text Markers Nodes\n"
+            "Phase 6 1 4320,0,2880,8640 0/0/0: Background Shadow Markers Nodes\n"
+            "Phase 5 1 1800,0,2520,8640 0/0/0: Background Shadow Markers Nodes\n"
+            "Department 3 1 360,1440,11520,2160 0/0/0: Text Markers Nodes\n"
+            "Shape 7 1 5040,3600,1440,1440 0/0/0: CustomProps Markers Links\n");
+  // Without a holder: phases start at 0 with no height, and items stay where they are.
+  EXPECT_EQ(ConvertPage(separators + process),
+            "Phase 5 1 0,0,4320,0 0/0/0: Markers Nodes\n"
+            "Phase 6 1 4320,0,2880,0 0/0/0: Markers Nodes\n"
+            "Shape 7 1 5040,5760,1440,1440 0/0/0: CustomProps Markers Links\n");
+}
+
+TEST(VisioImport, DepartmentsSortAsOneRunInPlace) {
+  xmlDoc* doc = ::ParseXML("<Diagram><X/><D Top='2000'/><D Top='500'/><Y/><D Top='1000'/><D Top='500'/><Z/></Diagram>", -1);
+  ASSERT_NE(doc, nullptr);
+  std::vector<xmlNode*> departments;
+  for (xmlNode* node = xmlFirstElementChild(::GetXMLRoot(doc)); node; node = xmlNextElementSibling(node))
+    if (::GetNodeName(node) == "D") departments.push_back(node);
+  xmlSetProp(departments[3], ToXmlChar("n"), ToXmlChar("second"));
+  groundwork::SortDepartmentsByTop(departments);
+  std::string order;
+  for (xmlNode* node = xmlFirstElementChild(::GetXMLRoot(doc)); node; node = xmlNextElementSibling(node))
+    order += ::GetNodeName(node) + ::GetNodeAttrib(node, "Top") + ::GetNodeAttrib(node, "n") + " ";
+  EXPECT_EQ(order, "X D500 D500second D1000 D2000 Y Z ");
+  groundwork::MoveItemsAfter({xmlFirstElementChild(::GetXMLRoot(doc)), xmlLastElementChild(::GetXMLRoot(doc))},
+                             departments[0]);
+  order.clear();
+  for (xmlNode* node = xmlFirstElementChild(::GetXMLRoot(doc)); node; node = xmlNextElementSibling(node))
+    order += ::GetNodeName(node) + " ";
+  EXPECT_EQ(order, "D D D D Z X Y ");
+  ::FreeXMLDoc(doc);
+}
+
 }  // namespace

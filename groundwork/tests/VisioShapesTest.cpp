@@ -349,7 +349,7 @@ TEST(VisioDispatch, ShapesAreClassifiedByTheirName) {
   const std::vector<std::string> expected = {
       "0 1 10 1440,0", "0 2 12 1440,0",   "0 3 8 1440,0", "0 4 8 1440,0",      "1 5 0 ,",
       "1 6 0 ,",       "3 7 1 1440,0",    "2 8 1 2880,1440", "0 9 1 1440,0",   "4 10 1 2880,1440",
-      "5 11 1 1440,0", "6 12 1 ,",        "0 13 1 1440,0", "0 16 1 1440,0"};
+      "5 11 1 1440,0", "0 13 1 1440,0", "0 16 1 1440,0"};
   EXPECT_EQ(Dispatch(drawing, state), expected);
   // Shape 15 (a guide) is neither visited nor registered; shape 14 has no transform.
   EXPECT_EQ(state.ShapeRegistry.count(15), 0u);
@@ -374,8 +374,8 @@ TEST(VisioDispatch, GroupsAreEnteredWithTheirOrigins) {
            "</Shapes></Shape>" + Shape("12", "")));
   VisioConverterState state;
   const std::vector<std::string> expected = {
-      "0 4 1 4320,10080",       "7 2 0 , members 4", "0 5 1 2880,8640", "7 3 0 , members 5",
-      "7 1 0 , members 2 3", "0 12 1 1440,0"};
+      "0 4 1 4320,10080",       "6 2 0 , members 4", "0 5 1 2880,8640", "6 3 0 , members 5",
+      "6 1 0 , members 2 3", "0 12 1 1440,0"};
   EXPECT_EQ(Dispatch(drawing, state), expected);
   EXPECT_EQ(state.GroupDepth, 0);
   EXPECT_TRUE(state.GroupOrigins.empty());
