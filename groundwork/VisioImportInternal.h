@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,14 +61,19 @@ class VisioIndex {
   _xmlNode* Page(const std::string& id) const { return Find(m_pages, id); }
   // A colour-table entry by its "IX" text.
   _xmlNode* Color(const std::string& ix) const { return Find(m_colors, ix); }
+  // The connect record of the page (its first "Connects") from that cell of that shape.
+  _xmlNode* Connect(const std::string& pageId, const std::string& fromCell, const std::string& fromSheet) const;
 
  private:
   static _xmlNode* Find(const std::map<std::string, _xmlNode*>& map, const std::string& id);
   void Collect(_xmlNode* list, const char* local, const char* key, std::map<std::string, _xmlNode*>& map) const;
+  void CollectConnects(_xmlNode* pages);
 
   std::string m_namespace;
   bool m_hasNamespace = false;
   std::map<std::string, _xmlNode*> m_masters, m_styleSheets, m_pages, m_colors;
+  std::map<std::string, _xmlNode*> m_connects;  // by page ID, then cell and sheet joined by NULs
+  std::set<std::string> m_pagesWithConnects;
 };
 
 // An attribute in no namespace (as "@name" of an XPath reads it); empty when missing.
@@ -243,6 +249,32 @@ _xmlNode* CreateNodesElement(_xmlNode* item);
 void SortDepartmentsByTop(const std::vector<_xmlNode*>& departments);
 // Moves each element, in list order, directly after the anchor.
 void MoveItemsAfter(const std::vector<_xmlNode*>& items, _xmlNode* anchor);
+
+// ---- Connectors ----
+
+// The sheet name in a glue formula: between "PAR(PNT(" and "!Connections".
+std::string GetGlueSheetName(const std::string& formula);
+// Records one end of the connector on the item it is glued to, or keeps it pending when
+// that shape's item cannot be confirmed yet; the "Link" written, or null.
+_xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
+                             int endKind);
+// The end points of a connector (inches, y down the page), and its route: offsets from the
+// begin point, y up.
+struct VisioConnectorPath {
+  double BeginX = 0, BeginY = 0, EndX = 0, EndY = 0;
+  std::vector<Point> Route;
+};
+_xmlNode* WriteLinkBegin(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, const VisioConnectorPath& path,
+                         int topAdjust);
+_xmlNode* WriteLinkEnd(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, const VisioConnectorPath& path,
+                       int topAdjust);
+_xmlNode* WriteLinkPoints(_xmlNode* connector, const VisioConnectorPath& path, int topAdjust);
+// The connector's "Caption" from its text block.
+_xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, double beginX,
+                           double beginY, int topAdjust);
+// The "Connector" item of a 1-D connector shape; null without a 1-D transform or geometry
+// (its ends are looked up all the same once it has a 1-D transform).
+_xmlNode* WriteConnectorItem(const VisioPageWriting& page, const DispatchedShape& connector);
 
 // Appends the empty "Links" in which the connectors ending at the item are recorded.
 _xmlNode* AddLinksNode(_xmlNode* item);

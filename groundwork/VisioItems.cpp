@@ -201,10 +201,10 @@ VisioItemWriter PageItemWriter(const VisioPageWriting& page) {
         return CreateDepartmentItem(page, shape);
       case VisioShapeKind::Separator:
         return CreatePhaseItem(page, shape);
-      default:
-        // Connectors are written by their own writer.
-        return nullptr;
+      case VisioShapeKind::Connector:
+        return WriteConnectorItem(page, shape);
     }
+    return nullptr;
   };
 }
 

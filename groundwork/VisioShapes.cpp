@@ -103,7 +103,10 @@ VisioIndex::VisioIndex(_xmlDoc* drawing) {
   for (xmlNode* child = root->children; child; child = child->next) {
     if (Is(child, "Masters")) Collect(child, "Master", "ID", m_masters);
     if (Is(child, "StyleSheets")) Collect(child, "StyleSheet", "ID", m_styleSheets);
-    if (Is(child, "Pages")) Collect(child, "Page", "ID", m_pages);
+    if (Is(child, "Pages")) {
+      Collect(child, "Page", "ID", m_pages);
+      CollectConnects(child);
+    }
     if (Is(child, "Colors")) Collect(child, "ColorEntry", "IX", m_colors);
   }
 }
@@ -117,6 +120,29 @@ _xmlNode* VisioIndex::Child(const _xmlNode* parent, const char* local) const {
   for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
     if (Is(child, local)) return child;
   return nullptr;
+}
+
+void VisioIndex::CollectConnects(_xmlNode* pages) {
+  for (xmlNode* page = pages->children; page; page = page->next) {
+    if (!Is(page, "Page")) continue;
+    const groundwork::XmlStringHandle id(xmlGetNoNsProp(page, ToXmlChar("ID")));
+    xmlNode* connects = Child(page, "Connects");
+    // The first page with that ID that has connects holds them.
+    if (!id || !connects || m_pagesWithConnects.count(FromXmlChar(id.get()))) continue;
+    const std::string pageId = FromXmlChar(id.get());
+    m_pagesWithConnects.insert(pageId);
+    for (xmlNode* connect = connects->children; connect; connect = connect->next) {
+      if (!Is(connect, "Connect")) continue;
+      const std::string cell = VisioAttribute(connect, "FromCell");
+      const std::string sheet = VisioAttribute(connect, "FromSheet");
+      m_connects.emplace(pageId + '\0' + cell + '\0' + sheet, connect);
+    }
+  }
+}
+
+_xmlNode* VisioIndex::Connect(const std::string& pageId, const std::string& fromCell,
+                              const std::string& fromSheet) const {
+  return Find(m_connects, pageId + '\0' + fromCell + '\0' + fromSheet);
 }
 
 _xmlNode* VisioIndex::Find(const std::map<std::string, _xmlNode*>& map, const std::string& id) {

@@ -284,4 +284,108 @@ TEST(VisioImport, DepartmentsSortAsOneRunInPlace) {
   ::FreeXMLDoc(doc);
 }
 
+TEST(VisioImport, GlueSheetNames) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"PAR(PNT(Process.2!Connections.X1,Connections.Y1))", "Process.2"},
+      {"x!Connections PAR(PNT(Sheet.4", "Sheet.4"},
+      {"PAR(PNT(Sheet.9)", "Sheet.9)"},
+      {"Sheet.5!Connections.X2", "Sheet.5"},
+      {"_WALKGLUE(BegTrigger,EndTrigger,WalkPreference)", ""},
+      {"", ""}};
+  for (const auto& [formula, sheet] : cases) EXPECT_EQ(groundwork::GetGlueSheetName(formula), sheet) << formula;
+}
+
+std::string Connector(const std::string& id, double bx, double by, double ex, double ey, const std::string& route,
+                      const std::string& extra = "") {
+  auto cell = [](const char* name, double value, const std::string& formula) {
+    return std::string("<") + name + (formula.empty() ? "" : " F='" + formula + "'") + ">" + std::to_string(value) +
+           "</" + name + ">";
+  };
+  return "<Shape ID='" + id + "' Type='Shape' NameU='Dynamic connector." + id + "'><XForm1D>" +
+         cell("BeginX", bx, "PAR(PNT(Process.1!Connections.X1))") + cell("BeginY", by, "") +
+         cell("EndX", ex, "PAR(PNT(Process.2!Connections.X1))") + cell("EndY", ey, "") + "</XForm1D>" + extra +
+         "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>" + route + "</Geom></Shape>";
+}
+
+TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
+  const std::string process = [] {
+    std::string shapes;
+    for (const char* id : {"1", "2"})
+      shapes += std::string("<Shape ID='") + id + "' Type='Shape' NameU='Process." + id + "'>" + Pin(1, 1, 1, 1) +
+                "</Shape>";
+    return shapes;
+  }();
+  // Connector 3 (straight, right to left) comes before the shapes it joins: its ends are
+  // bound after the page. Connector 4 runs down and right through two bends after them,
+  // with a caption; connector 5 has no geometry.
+  const std::string connects =
+      "<Connects><Connect FromSheet='3' FromCell='BeginX' ToSheet='1'/><Connect FromSheet='3' FromCell='EndX' "
+      "ToSheet='2'/><Connect FromSheet='4' FromCell='BeginX' ToSheet='1'/><Connect FromSheet='4' FromCell='EndX' "
+      "ToSheet='2'/><Connect FromSheet='5' FromCell='BeginX' ToSheet='2'/></Connects>";
+  const std::string routed = Connector(
+      "4", 1, 8, 3, 6, "<LineTo><X>0</X><Y>-1</Y></LineTo><LineTo><X>2</X><Y>-1</Y></LineTo><LineTo><X>2</X></LineTo>"
+                       "<LineTo><X>2</X><Y>-2</Y></LineTo>",
+      "<Line><EndArrow>13</EndArrow></Line><TextXForm><TxtPinX>0.5</TxtPinX><TxtPinY>0.25</TxtPinY>"
+      "<TxtWidth>1</TxtWidth><TxtHeight>0.5</TxtHeight></TextXForm><TextBlock><TextBkgnd>0</TextBkgnd></TextBlock>"
+      "<Text>yes</Text>");
+  const std::string drawing = std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+                              "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps>"
+                              "</PageSheet><Shapes>" + Connector("3", 3, 4, 1, 4, "<LineTo><X>-2</X><Y>0</Y></LineTo>") +
+                              process + routed + "<Shape ID='5' Type='Shape' NameU='Line connector'><XForm1D/></Shape>" +
+                              "</Shapes>" + connects + "</Page></Pages></VisioDocument>";
+  const std::vector<std::string> diagrams = Convert(drawing);
+  ASSERT_EQ(diagrams.size(), 1u);
+  xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
+  ASSERT_NE(doc, nullptr);
+  auto attributes = [&](const char* xpath) {
+    std::string text;
+    xmlNode* node = ::DoXPath(xpath, doc);
+    for (xmlAttr* attribute = node ? node->properties : nullptr; attribute; attribute = attribute->next)
+      text += std::string(FromXmlChar(attribute->name)) + "=" + ::GetNodeAttrib(node, FromXmlChar(attribute->name)) + " ";
+    return text;
+  };
+  auto count = [&](const char* xpath) {
+    std::vector<xmlNode*> nodes;
+    ::DoXPath(xpath, doc, nodes);
+    return nodes.size();
+  };
+  EXPECT_EQ(attributes("//Connector[@PageID='3']"),
+            "ID= PageID=3 ZOrder=1 Visible=-1 Selectable=-1 Moveable=-1 SizeableX=-1 SizeableY=-1 Preview=0 "
+            "LayoutHint=0 Style=Connector Tag=0 Type=0 Aspect=1 TrackVisibility=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='3']/Begin"), "X=4320 Y=6480 Site=10 Type=0 Size=2 Aspect=1 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='3']/End"), "X=1440 Y=6480 Site=8 Type=0 Size=2 Aspect=1 ");
+  EXPECT_EQ(count("//Connector[@PageID='3']/Points/Point"), 0u);
+  EXPECT_EQ(attributes("//Connector[@PageID='4']"),
+            "ID= PageID=4 ZOrder=1 Visible=-1 Selectable=-1 Moveable=-1 SizeableX=-1 SizeableY=-1 Preview=0 "
+            "LayoutHint=0 Style=Connector Tag=0 Type=2 Aspect=1 TrackVisibility=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Begin"), "X=1440 Y=720 Site=9 Type=0 Size=2 Aspect=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/End"), "X=4320 Y=3600 Site=7 Type=2 Size=2 Aspect=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Points/Point[1]"), "X=1440 Y=2160 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Points/Point[2]"), "X=4320 Y=2160 ");
+  EXPECT_EQ(count("//Connector[@PageID='4']/Points/Point"), 2u);
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption"),
+            "ID= PageID=0 ZOrder=9999 Visible=-1 Selectable=0 Moveable=0 SizeableX=0 SizeableY=0 Preview=0 "
+            "LayoutHint=0 Style=Connector Tag=0 Type=1 Left=1440 Top=0 Width=1440 Height=720 Linkable=-1 "
+            "IsExpanded=-1 ShapeAngle=0 FlipVertical=0 FlipHorizontal=0 TextPosition=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Pen"), "Color=16777215 Style=0 Width=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Background"), "Color=-1 PatternColor=0 PatternStyle=0 ");
+  EXPECT_EQ(count("//Connector[@PageID='4']/Caption/Text"), 1u);
+  EXPECT_EQ(count("//Connector[@PageID='3']/Caption/@*"), 0u);
+  EXPECT_EQ(count("//Connector[@PageID='5']"), 0u);
+  // Every glued end is recorded on its shape. Connectors 3 and 4 name sheets that the
+  // registry does not hold under those IDs ("Process.1" has no master, so its sheet name
+  // is empty): they are bound after the page. Connector 5's end without a formula names
+  // the empty sheet and is bound at once, although the connector makes no item.
+  std::string links;
+  for (const char* id : {"1", "2"}) {
+    std::vector<xmlNode*> nodes;
+    ::DoXPath((std::string("//Shape[@PageID='") + id + "']/Links/Link").c_str(), doc, nodes);
+    links += std::string(id) + ":";
+    for (xmlNode* link : nodes) links += " " + ::GetNodeAttrib(link, "LinkID") + "/" + ::GetNodeAttrib(link, "Type");
+    links += ";";
+  }
+  EXPECT_EQ(links, "1: 3/1 4/1;2: 5/1 3/2 4/2;");
+  ::FreeXMLDoc(doc);
+}
+
 }  // namespace

@@ -273,4 +273,39 @@ TEST(VisioItems, GroupsNameTheirMembers) {
             "1440,900,-100");
 }
 
+TEST(VisioConnectors, EndSidesFollowTheirSegments) {
+  const Page page("<Shape ID='1'/>");
+  struct Case {
+    const char* what;
+    VisioConnectorPath path;
+    std::string begin, end;  // Site/Aspect
+  };
+  const double twip = 1.0 / 1440;
+  const std::vector<Case> cases = {
+      {"straight, 14 twips apart", {1, 1, 1 + 14.5 * twip, 2, {}}, "9/0", "7/0"},
+      {"straight, 15 twips apart", {1, 1, 1 + 15.5 * twip, 1, {}}, "8/1", "10/1"},
+      {"vertical, same height", {1, 1, 1, 1, {}}, "7/0", "9/0"},
+      {"right to left", {3, 1, 1, 1, {{-2, 0}}}, "10/1", "8/1"},
+      {"routed, first bend 2 twips aside", {1, 1, 2, 2, {{2.5 * twip, 1}, {1, 1}}}, "7/0", "10/1"},
+      {"routed, first bend 3 twips aside", {1, 1, 2, 2, {{3.5 * twip, -1}, {3.5 * twip, -2}}}, "8/1", "7/0"},
+  };
+  for (const Case& c : cases) {
+    xmlNode* item = page.NewItem();
+    xmlNode* begin = WriteLinkBegin(item, page.Shape(0), page.Index(), c.path, 0);
+    xmlNode* end = WriteLinkEnd(item, page.Shape(0), page.Index(), c.path, 0);
+    EXPECT_EQ(GetNodeAttrib(begin, "Site") + "/" + GetNodeAttrib(begin, "Aspect"), c.begin) << c.what;
+    EXPECT_EQ(GetNodeAttrib(end, "Site") + "/" + GetNodeAttrib(end, "Aspect"), c.end) << c.what;
+  }
+  // Truncation and the lane shift.
+  const VisioConnectorPath path{0.99999, -0.0002, 2, 2, {{1, -1}, {2, -2}, {3, -3}}};
+  xmlNode* item = page.NewItem();
+  xmlNode* begin = WriteLinkBegin(item, page.Shape(0), page.Index(), path, 100);
+  EXPECT_EQ(GetNodeAttrib(begin, "X") + "," + GetNodeAttrib(begin, "Y"), "1439,-100");
+  xmlNode* points = WriteLinkPoints(item, path, 100);
+  std::string written;
+  for (xmlNode* point = xmlFirstElementChild(points); point; point = xmlNextElementSibling(point))
+    written += GetNodeAttrib(point, "X") + "," + GetNodeAttrib(point, "Y") + " ";
+  EXPECT_EQ(written, "2879,1340 4319,2780 ");
+}
+
 }  // namespace
