@@ -124,7 +124,7 @@ _xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sh
   const int target = BaseStrToInt(FromUtf8(VisioAttribute(connect, "ToSheet")).c_str(), 0);
   const auto [first, last] = page.State->ShapeRegistry.equal_range(target);
   const bool known = target != 0 && std::any_of(first, last, [&](const auto& entry) { return entry.second == sheetName; });
-  if (known) return AddShapeLink(page.Diagram, target, endKind, connectorId);
+  if (known) return AddShapeLink(page.Diagram, *page.State, target, endKind, connectorId);
   page.State->PendingLinks.emplace_back(target, endKind, connectorId);
   return nullptr;
 }

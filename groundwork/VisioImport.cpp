@@ -35,22 +35,19 @@ void VisioConverterState::StartPage() {
   ShapeRegistry.clear();
   PendingLinks.clear();
   UsedActivityNames.clear();
+  UsedActivityNameSet.clear();
+  IndexesShapeItems = false;
+  ShapeItems.clear();
   GroupDepth = 0;
   GroupOrigins.clear();
   TopAdjust = 0;
 }
 
-_xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
-  if (!diagramRoot) return nullptr;
-  // Items are direct children of the diagram; the first with the number counts. PageID is
-  // compared as a number, as the diagram model reads it.
-  xmlNode* target = nullptr;
-  for (xmlNode* child = diagramRoot->children; child && !target; child = child->next) {
-    if (IsElement(child, "Shape") && ReadInt(GetNodeAttrib(child, "PageID")) == targetShapeId) target = child;
-  }
-  if (!target) return nullptr;
+namespace {
+
+_xmlNode* LinkOn(xmlNode* target, int endKind, const std::string& linkId) {
   xmlNode* links = nullptr;
-  for (xmlNode* child = target->children; child && !links; child = child->next) {
+  for (xmlNode* child = target ? target->children : nullptr; child && !links; child = child->next) {
     if (IsElement(child, "Links")) links = child;
   }
   if (!links) return nullptr;
@@ -61,9 +58,30 @@ _xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, co
   return link;
 }
 
+}  // namespace
+
+_xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
+  if (!diagramRoot) return nullptr;
+  // Items are direct children of the diagram; the first with the number counts. PageID is
+  // compared as a number, as the diagram model reads it.
+  xmlNode* target = nullptr;
+  for (xmlNode* child = diagramRoot->children; child && !target; child = child->next) {
+    if (IsElement(child, "Shape") && ReadInt(GetNodeAttrib(child, "PageID")) == targetShapeId) target = child;
+  }
+  return LinkOn(target, endKind, linkId);
+}
+
+_xmlNode* AddShapeLink(_xmlNode* diagramRoot, const VisioConverterState& state, int targetShapeId, int endKind,
+                       const std::string& linkId) {
+  if (!state.IndexesShapeItems) return AddShapeLink(diagramRoot, targetShapeId, endKind, linkId);
+  if (!diagramRoot) return nullptr;
+  const auto found = state.ShapeItems.find(targetShapeId);
+  return found == state.ShapeItems.end() ? nullptr : LinkOn(found->second, endKind, linkId);
+}
+
 void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state) {
   for (const LinkHookupInfo& pending : state.PendingLinks) {
-    AddShapeLink(diagramRoot, pending.TargetShapeId, pending.EndKind, pending.LinkId);
+    AddShapeLink(diagramRoot, state, pending.TargetShapeId, pending.EndKind, pending.LinkId);
   }
 }
 
@@ -88,6 +106,7 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
   SetNodeAttrib(root, "Version", "2");
   SetNodeAttrib(root, "NextID", "1");
   state.PageStart = true;
+  state.IndexesShapeItems = true;
   const VisioPageWriting writing{root, &index, templ, pageId, &state, &activities};
   ConvertVisioShapes(state, index, page, false, table, pageId, PageItemWriter(writing));
   BindPendingLinks(root, state);

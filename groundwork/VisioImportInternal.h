@@ -288,6 +288,10 @@ struct VisioConverterState {
   std::multimap<int, std::string> ShapeRegistry;
   std::vector<LinkHookupInfo> PendingLinks;
   std::vector<std::string> UsedActivityNames;
+  std::set<std::string> UsedActivityNameSet;  // the same, for look-ups
+  // The "Shape" items the page's writers made, the first for each "PageID" number.
+  bool IndexesShapeItems = false;
+  std::map<int, _xmlNode*> ShapeItems;
   int GroupDepth = 0;
   // The origins of the open groups, innermost last.
   std::vector<std::pair<double, double>> GroupOrigins;
@@ -319,6 +323,10 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
 // connector `linkId` ends there (endKind 1 begin, 2 end): a "Link" in its "Links". Returns
 // the new "Link", or null when there is no such item or it has no "Links".
 _xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId);
+// The same through the page's index of "Shape" items, when the page keeps one (the items
+// its writers made); otherwise by walking the diagram.
+_xmlNode* AddShapeLink(_xmlNode* diagramRoot, const VisioConverterState& state, int targetShapeId, int endKind,
+                       const std::string& linkId);
 
 // Binds every pending link of the page, in order.
 void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state);

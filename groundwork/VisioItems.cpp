@@ -107,6 +107,7 @@ xmlNode* WriteItem(const VisioPageWriting& page, const DispatchedShape& shape, c
   AddVisioShapeText(item, shape.Shape, index, subShapeText, "0");
   AddDefaultMarkers(item);
   AddLinksNode(item);
+  if (std::string(element) == "Shape") page.State->ShapeItems.emplace(ReadInt(shape.ShapeId), item);
   return item;
 }
 

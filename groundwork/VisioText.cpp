@@ -94,12 +94,9 @@ _xmlNode* AddVisioActivityProps(_xmlNode* item, _xmlNode* shape, const VisioInde
   if (!props) return nullptr;
   const std::string caption = GetNodeValue(index.Child(shape, "Text"));
   std::string name = caption.empty() ? "Shape" + shapeId : caption;
-  for (const std::string& used : state.UsedActivityNames)
-    if (used == name) {
-      name = "Shape" + shapeId;
-      break;
-    }
+  if (state.UsedActivityNameSet.count(name)) name = "Shape" + shapeId;
   state.UsedActivityNames.push_back(name);
+  state.UsedActivityNameSet.insert(name);
   activities.emplace_back(nodeType, name, caption, shapeId);
   const std::pair<const char*, std::string> values[] = {
       {"sequenceid", shapeId}, {"path", mapName + " - " + name}, {"name", name},
