@@ -388,4 +388,46 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
   ::FreeXMLDoc(doc);
 }
 
+// A cross-functional chart with groups, connectors and formatting, converted and checked by
+// outside tools: xmllint on the drawing and the project, python's xml.etree on the diagram.
+TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
+  if (!lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
+  const std::string fixture = lvtest::DataFile("visio-chart.vdx");
+  ASSERT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(fixture)).status, 0);
+  xmlDoc* drawing = ::LoadXML(platform::FromUtf8(fixture).c_str());
+  ASSERT_NE(drawing, nullptr);
+  const std::string templatePath = lvtest::DataFile("visio-process-map.lvt");
+  std::vector<std::string> projects;
+  ConvertVisioDrawing(
+      drawing, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
+      [&](xmlDoc* project) {
+        const std::string path = lvtest::FreshPath("visio-chart-" + std::to_string(projects.size()) + ".lvt");
+        EXPECT_TRUE(::SaveXML(platform::FromUtf8(path).c_str(), project));
+        projects.push_back(path);
+        ::FreeXMLDoc(project);
+      });
+  ::FreeXMLDoc(drawing);
+  ASSERT_EQ(projects.size(), 1u);
+  EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(projects[0])).status, 0);
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "p = E.parse(sys.argv[1]).getroot()\n"
+      "d = E.fromstring(p.find('.//Storage/Data').text.encode())\n"
+      "items = list(d)\n"
+      "ids = [int(i.get('PageID')) for i in items]\n"
+      "links = sorted(l.get('LinkID') + '/' + l.get('Type') + '@' + i.get('PageID')\n"
+      "               for i in items if i.tag == 'Shape' for l in i.findall('Links/Link'))\n"
+      "print(d.tag, d.get('Version'), d.get('NextID') == str(max(ids)))\n"
+      "print(' '.join(i.tag + i.get('PageID') for i in items))\n"
+      "print(' '.join(links))\n"
+      "print(len(p.findall('.//FlowActivity')), p.find('.//FlowActivitys').get('count'), p.find('.//AutoInc').text)\n";
+  lvtest::WriteAll(lvtest::Scratch("visio-check.py"), script);
+  EXPECT_EQ(lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::Scratch("visio-check.py")) + " " +
+                            lvtest::ShellQuoted(projects[0])),
+            "Diagram 2 True\n"
+            "Department3 Phase5 Connector9 Shape7 Shape8 Shape11 Group10 Shape12\n"
+            "9/1@7 9/2@8\n"
+            "4 4 13\n");
+}
+
 }  // namespace
