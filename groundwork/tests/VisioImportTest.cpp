@@ -263,6 +263,23 @@ TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
             "Shape 7 1 5040,5760,1440,1440 0/0/0: CustomProps Markers Links\n");
 }
 
+// The label width read on one page starts the first phase of the next page of the same
+// drawing; a new conversion starts from 0 (nothing lives beyond one call).
+TEST(VisioImport, LaneStateLastsOneDrawing) {
+  const std::string holder = "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1") + "</Shape>";
+  const std::string separator =
+      "<Shape ID='5' Type='Shape' NameU='Separator'>" + Pin(3, 4, 0, 6) + User("RX", "3") + "</Shape>";
+  auto page = [](const char* id, const std::string& shapes) {
+    return std::string("<Page ID='") + id + "'><Shapes>" + shapes + "</Shapes></Page>";
+  };
+  const std::vector<std::string> first = Convert(Drawing(page("1", holder) + page("2", separator)));
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(Items(first[1]), "Phase 5 1 1440,0,2880,0 0/0/0: Markers Nodes\n");
+  const std::vector<std::string> second = Convert(Drawing(page("2", separator)));
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(Items(second[0]), "Phase 5 1 0,0,4320,0 0/0/0: Markers Nodes\n");
+}
+
 TEST(VisioImport, DepartmentsSortAsOneRunInPlace) {
   xmlDoc* doc = ::ParseXML("<Diagram><X/><D Top='2000'/><D Top='500'/><Y/><D Top='1000'/><D Top='500'/><Z/></Diagram>", -1);
   ASSERT_NE(doc, nullptr);
