@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"
@@ -88,6 +89,13 @@ inline Project MakeProject(int forms, int maps, std::size_t storageBytes) {
   zip.AddPart(u"Contents.xml", xml.data(), static_cast<unsigned>(xml.size()));
   zip.Close();
   return {path, std::filesystem::file_size(path), xml.size()};
+}
+
+// The generated file and the upgraded one beside it.
+inline void RemoveProject(const Project& project) {
+  std::error_code ignored;
+  std::filesystem::remove(project.path, ignored);
+  std::filesystem::remove(project.path + ".new", ignored);
 }
 
 }  // namespace benchupgrade

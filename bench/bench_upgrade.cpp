@@ -75,6 +75,7 @@ void BM_UpgradeFromFirstFormat(benchmark::State& state) {
   state.counters["bare_ms"] = bare * 1000 / static_cast<double>(state.iterations());
   state.counters["contents_bytes"] = static_cast<double>(project.contentsSize);
   state.counters["file_bytes"] = static_cast<double>(project.size);
+  RemoveProject(project);
 }
 BENCHMARK(BM_UpgradeFromFirstFormat)->Args({100, 25, 100000})->Args({200, 50, 100000})->Unit(benchmark::kMillisecond);
 

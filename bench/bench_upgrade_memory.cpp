@@ -90,6 +90,7 @@ void BM_UpgradePeakMemory(benchmark::State& state) {
   state.counters["peak_per_file"] = static_cast<double>(peak) / static_cast<double>(project.size);
   state.counters["contents_bytes"] = static_cast<double>(project.contentsSize);
   state.counters["file_bytes"] = static_cast<double>(project.size);
+  RemoveProject(project);
 }
 BENCHMARK(BM_UpgradePeakMemory)->Args({100, 25, 100000})->Args({200, 50, 100000})->Unit(benchmark::kMillisecond)->Iterations(1);
 
