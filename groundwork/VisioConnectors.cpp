@@ -122,8 +122,7 @@ _xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sh
       page.Index->Connect(std::to_string(page.PageId), endKind == 1 ? "BeginX" : "EndX", connectorId);
   if (!connect) return nullptr;
   const int target = BaseStrToInt(FromUtf8(VisioAttribute(connect, "ToSheet")).c_str(), 0);
-  const auto [first, last] = page.State->ShapeRegistry.equal_range(target);
-  const bool known = target != 0 && std::any_of(first, last, [&](const auto& entry) { return entry.second == sheetName; });
+  const bool known = target != 0 && page.State->RegisteredSheets.count({target, sheetName}) > 0;
   if (known) return AddShapeLink(page.Diagram, *page.State, target, endKind, connectorId);
   page.State->PendingLinks.emplace_back(target, endKind, connectorId);
   return nullptr;

@@ -33,6 +33,7 @@ int ReadInt(const std::string& utf8) { return BaseStrToInt(FromUtf8(utf8).c_str(
 
 void VisioConverterState::StartPage() {
   ShapeRegistry.clear();
+  RegisteredSheets.clear();
   PendingLinks.clear();
   UsedActivityNames.clear();
   UsedActivityNameSet.clear();

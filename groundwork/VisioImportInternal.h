@@ -286,6 +286,11 @@ struct VisioConverterState {
   // Visio shape ID -> a sheet name under which a connector's formula may name the shape;
   // equal keys keep their insertion order.
   std::multimap<int, std::string> ShapeRegistry;
+  std::set<std::pair<int, std::string>> RegisteredSheets;  // the same pairs, for look-ups
+  void Register(int shapeId, const std::string& sheet) {
+    ShapeRegistry.emplace(shapeId, sheet);
+    RegisteredSheets.emplace(shapeId, sheet);
+  }
   std::vector<LinkHookupInfo> PendingLinks;
   std::vector<std::string> UsedActivityNames;
   std::set<std::string> UsedActivityNameSet;  // the same, for look-ups

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ranges>
 #include <string>
 
 #include "groundwork/NumberUtil.h"
@@ -144,15 +145,13 @@ void SortDepartmentsByTop(const std::vector<_xmlNode*>& departments) {
     back = department->next;
     xmlUnlinkNode(department);
   }
-  std::vector<xmlNode*> sorted;
-  for (xmlNode* department : departments) {
-    const int top = BaseStrToInt(FromUtf8(GetNodeAttrib(department, "Top")).c_str(), 0);
-    const auto place = std::find_if(sorted.begin(), sorted.end(), [top](xmlNode* placed) {
-      return BaseStrToInt(FromUtf8(GetNodeAttrib(placed, "Top")).c_str(), 0) > top;
-    });
-    sorted.insert(place, department);
-  }
-  for (xmlNode* department : sorted) {
+  // Ascending by Top, equal Tops in list order: what inserting each before the first
+  // placed one with a greater Top gives.
+  std::vector<std::pair<int, xmlNode*>> sorted;
+  for (xmlNode* department : departments)
+    sorted.emplace_back(BaseStrToInt(FromUtf8(GetNodeAttrib(department, "Top")).c_str(), 0), department);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (xmlNode* department : sorted | std::views::values) {
     if (front) {
       xmlAddNextSibling(front, department);
       front = department;

@@ -488,8 +488,8 @@ void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xm
 
     std::string name = nameU.empty() ? masterName : nameU;
     const std::string sheet = nameU.empty() ? masterName + "." + id : masterName;
-    if (inGroup) state.ShapeRegistry.emplace(shapeId, "Sheet." + id);
-    state.ShapeRegistry.emplace(shapeId, sheet);
+    if (inGroup) state.Register(shapeId, "Sheet." + id);
+    state.Register(shapeId, sheet);
     if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
 
     DispatchedShape item;
