@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <ranges>
 #include <string>
 
 #include "groundwork/NumberUtil.h"
@@ -151,7 +150,7 @@ void SortDepartmentsByTop(const std::vector<_xmlNode*>& departments) {
   for (xmlNode* department : departments)
     sorted.emplace_back(BaseStrToInt(FromUtf8(GetNodeAttrib(department, "Top")).c_str(), 0), department);
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (xmlNode* department : sorted | std::views::values) {
+  for (const auto& [top, department] : sorted) {
     if (front) {
       xmlAddNextSibling(front, department);
       front = department;
