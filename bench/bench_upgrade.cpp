@@ -1,78 +1,26 @@
 // Upgrading a generated project of the first format through the whole chain, against bare
 // libxml2 parsing and serialising each storage document once per step that visits it
-// (the work that the storage steps cannot avoid). Forms hold a stylesheet and a data
-// document, process maps a diagram. Reported: time per upgrade, and the peak resident
-// memory as a multiple of the file size ("peak_per_file": the generated storages repeat
-// themselves and pack tightly) and of the unpacked contents ("peak_per_contents").
+// (the work that the storage steps cannot avoid). The upgrade's memory is measured by
+// bench_upgrade_memory.
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <sys/resource.h>
 
-#include <filesystem>
+#include <ctime>
 #include <string>
 
-#include "groundwork/StringUtil.h"
-#include "groundwork/Zip.h"
+#include "bench/UpgradeProject.h"
 #include "upgrade/Upgrade.h"
 
 namespace {
 
+using namespace benchupgrade;
+
 // The steps that visit form stylesheets, form data and process-map diagrams.
-constexpr int kStylesheetVisits = 21;
-constexpr int kDataVisits = 9;
-constexpr int kDiagramVisits = 6;
-
-std::string Repeat(const std::string& piece, std::size_t bytes) {
-  std::string text;
-  while (text.size() < bytes) text += piece;
-  return text;
-}
-
-std::string Stylesheet(std::size_t bytes) {
-  return "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv'><style "
-         "type='text/css'>p{}</style>" +
-         Repeat("<span clv:control='text' clv:datasrc='/f/a' style='width:10px'>t</span><td style='padding-left:2px;'/>",
-                bytes) +
-         "</xsl:stylesheet>";
-}
-
-std::string Data(std::size_t bytes) { return "<Form>" + Repeat("<Field name='f' datasrc='/f/a'>1</Field>", bytes) + "</Form>"; }
-
-std::string Diagram(std::size_t bytes) {
-  return "<g>" + Repeat("<Shape ID='1' Type='7'><DataGraphics><DataGraphic Tag='cost' Key='k'/></DataGraphics></Shape>", bytes) +
-         "</g>";
-}
-
-std::string StorageXml(const char* name, const std::string& text) {
-  return std::string("<Storage><Name>") + name + "</Name><Data><![CDATA[" + text + "]]></Data></Storage>";
-}
-
-struct Project {
-  std::string path;
-  std::size_t size;          // the package as stored
-  std::size_t contentsSize;  // its contents unpacked
-};
-
-Project MakeProject(int forms, int maps, std::size_t storageBytes) {
-  std::string body = "<Project><Document><PropertyMap><PropertyMap><Propertys count='0'/></PropertyMap></PropertyMap>"
-                     "<Documents>";
-  for (int i = 0; i < forms; ++i)
-    body += "<Form><Document><Storages count='2'>" + StorageXml("contents-xslt", Stylesheet(storageBytes)) +
-            StorageXml("data-xml", Data(storageBytes)) + "</Storages></Document></Form>";
-  for (int i = 0; i < maps; ++i)
-    body += "<Flowchart><Document><Storages count='1'>" + StorageXml("diagram-xml", Diagram(storageBytes)) +
-            "</Storages></Document></Flowchart>";
-  body += "</Documents></Document></Project>";
-  const std::string xml = "<?xml version='1.0' encoding='UTF-8'?><Package version='2' format='2'>" + body + "</Package>";
-  const std::string path = std::filesystem::temp_directory_path() / ("bench-upgrade-" + std::to_string(forms) + ".lvp");
-  groundwork::CZip zip;
-  zip.Open(groundwork::FromUtf8(path).c_str(), false);
-  zip.AddPart(u"Contents.xml", xml.data(), static_cast<unsigned>(xml.size()));
-  zip.Close();
-  return {path, std::filesystem::file_size(path), xml.size()};
-}
+constexpr int kStylesheetVisits = 19;
+constexpr int kDataVisits = 7;
+constexpr int kDiagramVisits = 7;
 
 void RoundTrip(const std::string& text, int times) {
   for (int i = 0; i < times; ++i) {
@@ -86,33 +34,49 @@ void RoundTrip(const std::string& text, int times) {
   }
 }
 
-// Arguments: forms, process maps, bytes per storage document.
+// The bare work for a project of that many forms and maps.
+void BareVisits(int forms, int maps, const std::string& stylesheet, const std::string& data,
+                const std::string& diagram) {
+  for (int i = 0; i < forms; ++i) {
+    RoundTrip(stylesheet, kStylesheetVisits);
+    RoundTrip(data, kDataVisits);
+  }
+  for (int i = 0; i < maps; ++i) RoundTrip(diagram, kDiagramVisits);
+}
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Arguments: forms, process maps, bytes per storage document. Each iteration also runs
+// the bare work, outside the timing, and "ratio_to_bare" compares the two in CPU time of
+// this thread, side by side (the machine's load changes between separate runs).
 void BM_UpgradeFromFirstFormat(benchmark::State& state) {
-  const Project project = MakeProject(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                      static_cast<std::size_t>(state.range(2)));
+  const int forms = static_cast<int>(state.range(0)), maps = static_cast<int>(state.range(1));
+  const std::size_t bytes = static_cast<std::size_t>(state.range(2));
+  const Project project = MakeProject(forms, maps, bytes);
+  const std::string stylesheet = Stylesheet(bytes), data = Data(bytes), diagram = Diagram(bytes);
   const std::u16string source = groundwork::FromUtf8(project.path);
   const std::u16string target = groundwork::FromUtf8(project.path + ".new");
-  for (auto _ : state) benchmark::DoNotOptimize(Upgrade::UpgradeFile(source.c_str(), target.c_str()));
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_per_file"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(project.size);
-  state.counters["peak_per_contents"] =
-      static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(project.contentsSize);
-  state.counters["file_bytes"] = static_cast<double>(project.size);
-}
-BENCHMARK(BM_UpgradeFromFirstFormat)->Args({25, 12, 20000})->Args({50, 25, 20000})->Unit(benchmark::kMillisecond);
-
-void BM_BareLibxml2Visits(benchmark::State& state) {
-  const std::size_t bytes = static_cast<std::size_t>(state.range(2));
-  const std::string stylesheet = Stylesheet(bytes), data = Data(bytes), diagram = Diagram(bytes);
+  double upgrade = 0, bare = 0;
   for (auto _ : state) {
-    for (int i = 0; i < state.range(0); ++i) {
-      RoundTrip(stylesheet, kStylesheetVisits);
-      RoundTrip(data, kDataVisits);
-    }
-    for (int i = 0; i < state.range(1); ++i) RoundTrip(diagram, kDiagramVisits);
+    const double start = ThreadSeconds();
+    benchmark::DoNotOptimize(Upgrade::UpgradeFile(source.c_str(), target.c_str()));
+    upgrade += ThreadSeconds() - start;
+    state.PauseTiming();
+    const double bareStart = ThreadSeconds();
+    BareVisits(forms, maps, stylesheet, data, diagram);
+    bare += ThreadSeconds() - bareStart;
+    state.ResumeTiming();
   }
+  state.counters["ratio_to_bare"] = bare > 0 ? upgrade / bare : 0;
+  state.counters["bare_ms"] = bare * 1000 / static_cast<double>(state.iterations());
+  state.counters["contents_bytes"] = static_cast<double>(project.contentsSize);
+  state.counters["file_bytes"] = static_cast<double>(project.size);
+  RemoveProject(project);
 }
-BENCHMARK(BM_BareLibxml2Visits)->Args({25, 12, 20000})->Args({50, 25, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpgradeFromFirstFormat)->Args({100, 25, 100000})->Args({200, 50, 100000})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,17 +62,27 @@ std::u16string HashString(const char16_t* text) {
   return hex;
 }
 
-std::u16string StrToRTF(const char16_t* text) {
+namespace {
+
+std::u16string EscapeUnits(std::u16string_view units, bool keepBlanks) {
   std::u16string rtf;
-  if (!text) return rtf;
-  const std::u16string_view units(text);
   rtf.reserve(units.size() * 8);
   for (char16_t unit : units) {
+    if (keepBlanks && (unit == u'\t' || unit == u'\n' || unit == u' ')) {
+      rtf += unit;
+      continue;
+    }
     rtf += u"\\u";
     rtf += BaseIntToStr(static_cast<int>(unit), 10);
     rtf += u'?';
   }
   return rtf;
 }
+
+}  // namespace
+
+std::u16string StrToRTF(const char16_t* text) { return text ? EscapeUnits(text, false) : std::u16string(); }
+
+std::u16string EscapeRtfUnicode(const std::u16string& text) { return EscapeUnits(text, true); }
 
 }  // namespace groundwork

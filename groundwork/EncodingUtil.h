@@ -26,5 +26,7 @@ std::u16string HashString(const char16_t* text);
 // Every UTF-16 code unit as an RTF Unicode escape "\uN?" with N unsigned decimal (0 to
 // 65535); a null text counts as empty.
 std::u16string StrToRTF(const char16_t* text);
+// The same escape for every code unit but tab, line feed and space, which stay as they are.
+std::u16string EscapeRtfUnicode(const std::u16string& text);
 
 }  // namespace groundwork

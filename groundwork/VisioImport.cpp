@@ -33,22 +33,22 @@ int ReadInt(const std::string& utf8) { return BaseStrToInt(FromUtf8(utf8).c_str(
 
 void VisioConverterState::StartPage() {
   ShapeRegistry.clear();
+  RegisteredSheets.clear();
   PendingLinks.clear();
   UsedActivityNames.clear();
+  UsedActivityNameSet.clear();
+  IndexesShapeItems = false;
+  ShapeItems.clear();
   GroupDepth = 0;
+  GroupOrigins.clear();
+  TopAdjust = 0;
 }
 
-_xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
-  if (!diagramRoot) return nullptr;
-  // Items are direct children of the diagram; the first with the number counts. PageID is
-  // compared as a number, as the diagram model reads it.
-  xmlNode* target = nullptr;
-  for (xmlNode* child = diagramRoot->children; child && !target; child = child->next) {
-    if (IsElement(child, "Shape") && ReadInt(GetNodeAttrib(child, "PageID")) == targetShapeId) target = child;
-  }
-  if (!target) return nullptr;
+namespace {
+
+_xmlNode* LinkOn(xmlNode* target, int endKind, const std::string& linkId) {
   xmlNode* links = nullptr;
-  for (xmlNode* child = target->children; child && !links; child = child->next) {
+  for (xmlNode* child = target ? target->children : nullptr; child && !links; child = child->next) {
     if (IsElement(child, "Links")) links = child;
   }
   if (!links) return nullptr;
@@ -59,9 +59,30 @@ _xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, co
   return link;
 }
 
+}  // namespace
+
+_xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
+  if (!diagramRoot) return nullptr;
+  // Items are direct children of the diagram; the first with the number counts. PageID is
+  // compared as a number, as the diagram model reads it.
+  xmlNode* target = nullptr;
+  for (xmlNode* child = diagramRoot->children; child && !target; child = child->next) {
+    if (IsElement(child, "Shape") && ReadInt(GetNodeAttrib(child, "PageID")) == targetShapeId) target = child;
+  }
+  return LinkOn(target, endKind, linkId);
+}
+
+_xmlNode* AddShapeLink(_xmlNode* diagramRoot, const VisioConverterState& state, int targetShapeId, int endKind,
+                       const std::string& linkId) {
+  if (!state.IndexesShapeItems) return AddShapeLink(diagramRoot, targetShapeId, endKind, linkId);
+  if (!diagramRoot) return nullptr;
+  const auto found = state.ShapeItems.find(targetShapeId);
+  return found == state.ShapeItems.end() ? nullptr : LinkOn(found->second, endKind, linkId);
+}
+
 void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state) {
   for (const LinkHookupInfo& pending : state.PendingLinks) {
-    AddShapeLink(diagramRoot, pending.TargetShapeId, pending.EndKind, pending.LinkId);
+    AddShapeLink(diagramRoot, state, pending.TargetShapeId, pending.EndKind, pending.LinkId);
   }
 }
 
@@ -75,16 +96,20 @@ void UpdateNextId(_xmlNode* diagramRoot) {
   SetNodeAttrib(diagramRoot, "NextID", ToUtf8(BaseIntToStr(largest, 10)).c_str());
 }
 
-void ConvertVisioPage(VisioConverterState& state, CDoXPath* visio, CDoXPath* templ, _xmlDoc* diagram,
-                      _xmlNode* page, int pageId, std::vector<ActivityData>& activities) {
-  (void)pageId;
-  (void)activities;
+void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
+                      _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities) {
   if (!visio || !templ || !diagram || !page) return;
   xmlNode* root = CreateNode(nullptr, "Diagram", nullptr);
   if (!root) return;
+  MasterNameTable table;
+  FillMasterNameTable(table);
   SetXMLRoot(diagram, root);
   SetNodeAttrib(root, "Version", "2");
   SetNodeAttrib(root, "NextID", "1");
+  state.PageStart = true;
+  state.IndexesShapeItems = true;
+  const VisioPageWriting writing{root, &index, templ, pageId, &state, &activities};
+  ConvertVisioShapes(state, index, page, false, table, pageId, PageItemWriter(writing));
   BindPendingLinks(root, state);
   UpdateNextId(root);
 }
@@ -95,6 +120,7 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
   CDoXPath visio(drawing, "Visio");
   std::vector<xmlNode*> pages;
   visio.DoXPath(kPagesPath, pages);
+  const VisioIndex index(drawing);
   VisioConverterState state;
   for (xmlNode* page : pages) {
     state.StartPage();
@@ -110,9 +136,10 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
         continue;
       }
       std::vector<ActivityData> activities;
-      ConvertVisioPage(state, &visio, &templ, diagram, page, pageId, activities);
+      ConvertVisioPage(state, index, &visio, &templ, diagram, page, pageId, activities);
       SetCDataValue(data, GetXML(diagram).c_str());
       FreeXMLDoc(diagram);
+      WritePageActivities(&templ, activities);
     }
     keepPage(templateDoc);
   }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _xmlDoc;
@@ -14,6 +16,8 @@ struct _xmlNode;
 class CDoXPath;
 
 namespace groundwork {
+
+struct VisioConverterState;
 
 // One process-map activity collected from a converted shape.
 struct ActivityData {
@@ -41,14 +45,272 @@ struct Point {
   double Y;
 };
 
+// The drawing's masters, style sheets and pages, each by its "ID" text (the first in
+// document order keeps an ID), found in one walk; element names are matched in the Visio
+// namespace (the default namespace of the drawing's root). Look-ups never build an XPath
+// from the drawing's text.
+class VisioIndex {
+ public:
+  explicit VisioIndex(_xmlDoc* drawing);
+  // The element is `local` in the Visio namespace.
+  bool Is(const _xmlNode* node, const char* local) const;
+  // The first child element `local` in the Visio namespace, or null.
+  _xmlNode* Child(const _xmlNode* parent, const char* local) const;
+  _xmlNode* Master(const std::string& id) const { return Find(m_masters, id); }
+  _xmlNode* StyleSheet(const std::string& id) const { return Find(m_styleSheets, id); }
+  _xmlNode* Page(const std::string& id) const { return Find(m_pages, id); }
+  // A colour-table entry by its "IX" text.
+  _xmlNode* Color(const std::string& ix) const { return Find(m_colors, ix); }
+  // The connect record of the page (its first "Connects") from that cell of that shape.
+  _xmlNode* Connect(const std::string& pageId, const std::string& fromCell, const std::string& fromSheet) const;
+
+ private:
+  static _xmlNode* Find(const std::map<std::string, _xmlNode*>& map, const std::string& id);
+  void Collect(_xmlNode* list, const char* local, const char* key, std::map<std::string, _xmlNode*>& map) const;
+  void CollectConnects(_xmlNode* pages);
+
+  std::string m_namespace;
+  bool m_hasNamespace = false;
+  std::map<std::string, _xmlNode*> m_masters, m_styleSheets, m_pages, m_colors;
+  std::map<std::string, _xmlNode*> m_connects;  // by page ID, then cell and sheet joined by NULs
+  std::set<std::string> m_pagesWithConnects;
+};
+
+// An attribute in no namespace (as "@name" of an XPath reads it); empty when missing.
+std::string VisioAttribute(const _xmlNode* node, const char* name);
+
+// ---- Sections, masters and arrowheads ----
+
+enum class VisioSection { Fill, Line, Para };
+
+// The section reached through the shape's style sheets (the shape's style attribute and
+// that style's parent: two style sheets deep at most); null when none.
+_xmlNode* FindStyleSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
+// The section of the first shape of the shape's master: its own, else through its style
+// chain.
+_xmlNode* FindMasterSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
+// The section a shape is formatted by: its own, else its style's, else its master's.
+_xmlNode* ResolveSection(_xmlNode* shape, const VisioIndex& index, VisioSection section);
+// The diagram's arrowhead type for a Visio arrowhead number.
+int ArrowTypeOf(int visioArrow);
+// The arrowhead type of the shape's begin or end arrow; 0 when there is none.
+int GetArrowType(_xmlNode* shape, const VisioIndex& index, bool begin);
+// The master's "NameU"; empty when there is no such master or it has no name.
+std::string GetMasterNameU(const VisioIndex& index, const std::string& masterId);
+
+// ---- Line, fill and shadow ----
+
+// Diagram colours: red + 256 x green + 65536 x blue.
+inline constexpr int kVisioWhite = 16777215;
+inline constexpr int kVisioNoColor = 536870911;
+
+// "#RRGGBB" (its last six characters) as "#BBGGRR"; a text of fewer than six characters
+// after its first one comes back empty.
+std::string VisioRgbToBgr(std::string text);
+// The diagram colour of a "#RRGGBB" text; 0 (black) for a text too short to hold one.
+int VisioColorValue(const std::string& text);
+// The colour of a colour cell: a literal "#RRGGBB", else an index into the colour table.
+// `missing` stands for a missing cell; an index without an entry gives `unknownIndex`, or
+// the index read as a number when `indexAsColor` is set.
+int ResolveVisioColor(const VisioIndex& index, _xmlNode* cell, int missing, int unknownIndex, bool indexAsColor);
+
+// Appends the item's "Pen" from the shape's line section (own, style's or master's);
+// null, with nothing written, when there is none. The white-line option writes a white,
+// solid, zero-width pen.
+_xmlNode* AddVisioLineFormat(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool whiteLine);
+// Appends the item's "Background" (with its empty "Image") from the fill section.
+_xmlNode* AddVisioFillFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);
+// Appends the item's "Shadow" from the shadow cells of the fill section.
+_xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);
+
+// ---- Text, activities and markers ----
+
+// Appends the item's "Text" (its text-box attributes, "RichText" with the shape's text as
+// escaped RTF, "PlainText" with the text as read); null, with nothing written, when the
+// shape has no text. With `subShapes` the text is the first non-empty text of the shape's
+// sub-shapes. Paragraphs are bulleted when the shape's paragraph section says so.
+_xmlNode* AddVisioShapeText(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool subShapes,
+                            const std::string& textAngle);
+// Names the shape's activity uniquely on the page (its text, else or when taken "Shape" +
+// ID), records it and appends the item's "CustomProps".
+_xmlNode* AddVisioActivityProps(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, CDoXPath* templ,
+                                const std::string& shapeId, int nodeType, VisioConverterState& state,
+                                std::vector<ActivityData>& activities);
+// Appends the "Markers" element that every converted item carries.
+_xmlNode* AddDefaultMarkers(_xmlNode* item);
+
+// The activity shape code of a node type; 0 for types without one.
+int NodeTypeToActivityShape(int nodeType);
+// Writes the page's activities into the template as "FlowActivity" objects and moves its
+// activity counter past the largest shape ID among them.
+void WritePageActivities(CDoXPath* templ, std::vector<ActivityData> activities);
+
+// ---- Transform and units ----
+
+// A Visio y (inches upwards from the page bottom) as inches down from the top of the page
+// with that ID; 0 when the page or its height is missing or y lies above the page.
+double FlipVisioPageY(const VisioIndex& index, int pageId, double y);
+// Inches to twips, cut toward zero and held within the int range.
+int32_t InchesToTwips(double inches);
+
+struct VisioBox {
+  std::string Left, Top, Width, Height;  // decimal twips
+};
+
+// The item rectangle of a shape in twips from the page's top-left corner; false when the
+// shape has no transform. Members of a group count from the group's origin (its left and
+// bottom edge, inches, bottom measured from the page top); text blocks and bands are
+// placed by their top-left corner, everything else by its centre.
+bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY,
+                  int pageId, bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box);
+
+struct VisioExtent {
+  double Left = 0, Bottom = 0, Width = 0, Height = 0;  // inches, bottom measured from the page top
+};
+// The extent of a group shape; only what the shape's transform gives is overwritten.
+void GetGroupExtent(_xmlNode* shape, const VisioIndex& index, bool applyOrigin, double originX, double originY,
+                    int pageId, VisioExtent& extent);
+
+// ---- Shape dispatch ----
+
+// Visio master names that become nodes of a given node type.
+using MasterNameTable = std::map<std::string, int>;
+void FillMasterNameTable(MasterNameTable& table);
+
+enum class VisioShapeKind {
+  Node,            // a "Shape" item of NodeType
+  Connector,       // a "Connector" item
+  TextBlock,       // a "TextArea" item
+  TitleBlock,      // a "Shape" item with the title block's text
+  FunctionalBand,  // a "Department" item
+  Separator,       // a "Phase" item
+  GroupEnd,        // the "Group" item that follows a group's members
+};
+
+// One shape as the dispatch hands it to the item writers.
+struct DispatchedShape {
+  VisioShapeKind Kind = VisioShapeKind::Node;
+  std::string ItemId;   // a new GUID without braces
+  std::string ShapeId;  // the Visio "ID" text
+  int NodeType = 0;
+  std::string Name;     // the shape's name cut at its first "."
+  VisioBox Box;         // for kinds with a box
+  _xmlNode* Shape = nullptr;
+  bool InGroup = false;
+  double OriginX = 0, OriginY = 0;  // the level's origin (the page: 0, 0)
+  VisioExtent GroupExtent;          // GroupEnd: the group's extent
+  std::vector<std::string> MemberIds;  // GroupEnd: the "ID" texts of the group's shapes
+};
+
+// Writes the item of a dispatched shape into the diagram; the element made, or null.
+using VisioItemWriter = std::function<_xmlNode*(const DispatchedShape&)>;
+
+// The dispatch of one level (the page or a group shape): every "Shape" or "Group" shape,
+// in document order, is registered, classified by its name and handed to the writer;
+// groups without a name are entered. The group nesting is kept in the state.
+void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
+                        const MasterNameTable& table, int pageId, const VisioItemWriter& write);
+
+// ---- Items of shapes ----
+
+// What the item writers share of a page: the diagram root, the contexts, the page and its
+// activity list.
+struct VisioPageWriting {
+  _xmlNode* Diagram = nullptr;
+  const VisioIndex* Index = nullptr;
+  CDoXPath* Template = nullptr;
+  int PageId = 0;
+  VisioConverterState* State = nullptr;
+  std::vector<ActivityData>* Activities = nullptr;
+};
+
+// A "Shape" node (turned and mirrored after its 1-D transform), a "TextArea", and the
+// "Shape" node of a title block whose text comes from its sub-shapes; each null, with
+// nothing written, when the page's writing context is incomplete.
+_xmlNode* WriteShapeItem(const VisioPageWriting& page, const DispatchedShape& shape);
+_xmlNode* WriteTextAreaItem(const VisioPageWriting& page, const DispatchedShape& shape);
+_xmlNode* WriteTitleBlockItem(const VisioPageWriting& page, const DispatchedShape& shape);
+// The "Group" item that follows a group's members, naming them in its "Nodes"; its box is
+// the group's extent in twips, moved up by the page's shift.
+_xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& group);
+// ---- Swim lanes and phases ----
+
+// Reads the lane holder's measures into the state: the label width, its top, the lane
+// area's and header's heights and the lane area's fill. What the holder lacks keeps its value.
+void ReadLaneHolderMetrics(_xmlNode* holder, const VisioIndex& index, int pageId, VisioConverterState& state);
+// A "Department" of a functional band and a "Phase" of a separator (placed from the
+// previous phase, or the label width at the page's first phase).
+_xmlNode* CreateDepartmentItem(const VisioPageWriting& page, const DispatchedShape& band);
+_xmlNode* CreatePhaseItem(const VisioPageWriting& page, const DispatchedShape& separator);
+// Appends an empty "Nodes".
+_xmlNode* CreateNodesElement(_xmlNode* item);
+// Orders the departments of a level by their "Top" as one run where they stood (equal
+// Tops keep their order).
+void SortDepartmentsByTop(const std::vector<_xmlNode*>& departments);
+// Moves each element, in list order, directly after the anchor.
+void MoveItemsAfter(const std::vector<_xmlNode*>& items, _xmlNode* anchor);
+
+// ---- Connectors ----
+
+// The sheet name in a glue formula: between "PAR(PNT(" and "!Connections".
+std::string GetGlueSheetName(const std::string& formula);
+// Records one end of the connector on the item it is glued to, or keeps it pending when
+// that shape's item cannot be confirmed yet; the "Link" written, or null.
+_xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
+                             int endKind);
+// The end points of a connector (inches, y down the page), and its route: offsets from the
+// begin point, y up.
+struct VisioConnectorPath {
+  double BeginX = 0, BeginY = 0, EndX = 0, EndY = 0;
+  std::vector<Point> Route;
+};
+_xmlNode* WriteLinkBegin(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, const VisioConnectorPath& path,
+                         int topAdjust);
+_xmlNode* WriteLinkEnd(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, const VisioConnectorPath& path,
+                       int topAdjust);
+_xmlNode* WriteLinkPoints(_xmlNode* connector, const VisioConnectorPath& path, int topAdjust);
+// The connector's "Caption" from its text block.
+_xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, double beginX,
+                           double beginY, int topAdjust);
+// The "Connector" item of a 1-D connector shape; null without a 1-D transform or geometry
+// (its ends are looked up all the same once it has a 1-D transform).
+_xmlNode* WriteConnectorItem(const VisioPageWriting& page, const DispatchedShape& connector);
+
+// Appends the empty "Links" in which the connectors ending at the item are recorded.
+_xmlNode* AddLinksNode(_xmlNode* item);
+// The item writer of a page: the kinds whose writers exist make their items.
+VisioItemWriter PageItemWriter(const VisioPageWriting& page);
+
 // The state of one conversion. Page lists are emptied at the start of every page.
 struct VisioConverterState {
   // Visio shape ID -> a sheet name under which a connector's formula may name the shape;
   // equal keys keep their insertion order.
   std::multimap<int, std::string> ShapeRegistry;
+  std::set<std::pair<int, std::string>> RegisteredSheets;  // the same pairs, for look-ups
+  void Register(int shapeId, const std::string& sheet) {
+    ShapeRegistry.emplace(shapeId, sheet);
+    RegisteredSheets.emplace(shapeId, sheet);
+  }
   std::vector<LinkHookupInfo> PendingLinks;
   std::vector<std::string> UsedActivityNames;
+  std::set<std::string> UsedActivityNameSet;  // the same, for look-ups
+  // The "Shape" items the page's writers made, the first for each "PageID" number.
+  bool IndexesShapeItems = false;
+  std::map<int, _xmlNode*> ShapeItems;
   int GroupDepth = 0;
+  // The origins of the open groups, innermost last.
+  std::vector<std::pair<double, double>> GroupOrigins;
+  // The lane holder's measures in twips (all but the label width reset on every page),
+  // the page's vertical shift they give, and the lane area's fill.
+  int LabelWidth = 0;
+  int HolderTop = 0;
+  int LaneAreaHeight = 0;
+  int HeaderHeight = 0;
+  int TopAdjust = 0;
+  _xmlNode* LaneFill = nullptr;
+  // The left edge of the next phase, and whether the page's first phase is still to come.
+  int PhaseStartX = 0;
+  bool PageStart = true;
 
   void StartPage();
 };
@@ -59,13 +321,17 @@ inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
 // The page driver: makes "Diagram" the root of the empty diagram document, converts the
 // page's shapes into it and binds the pending links. Does nothing when a document, context
 // or the page is missing.
-void ConvertVisioPage(VisioConverterState& state, CDoXPath* visio, CDoXPath* templ, _xmlDoc* diagram,
-                      _xmlNode* page, int pageId, std::vector<ActivityData>& activities);
+void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
+                      _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities);
 
 // Records on the first "Shape" child of the diagram whose "PageID" is the target that the
 // connector `linkId` ends there (endKind 1 begin, 2 end): a "Link" in its "Links". Returns
 // the new "Link", or null when there is no such item or it has no "Links".
 _xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId);
+// The same through the page's index of "Shape" items, when the page keeps one (the items
+// its writers made); otherwise by walking the diagram.
+_xmlNode* AddShapeLink(_xmlNode* diagramRoot, const VisioConverterState& state, int targetShapeId, int endKind,
+                       const std::string& linkId);
 
 // Binds every pending link of the page, in order.
 void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state);

@@ -122,20 +122,17 @@ std::string TakeXmlString(xmlChar* text) {
 
 // ---- Saving ---------------------------------------------------------------------------
 
-// libxml2 writes the document through these into the new file.
+// libxml2 writes the document through these into the caller's sink.
 int WriteToSink(void* context, const char* buffer, int length) {
-  return static_cast<platform::AtomicFileWriter*>(context)->Write(buffer, static_cast<std::size_t>(length)) ? length
-                                                                                                             : -1;
+  const auto& write = *static_cast<const std::function<bool(const char*, std::size_t)>*>(context);
+  return write(buffer, static_cast<std::size_t>(length)) ? length : -1;
 }
 
 int CloseSink(void*) { return 0; }
 
 bool WriteDocument(platform::AtomicFileWriter& file, xmlDoc* doc) {
-  xmlCharEncodingHandler* encoder = xmlFindCharEncodingHandler("UTF-8");
-  xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(&WriteToSink, &CloseSink, &file, encoder);
-  if (!buffer) return false;
-  const int written = xmlSaveFormatFileTo(buffer, doc, "UTF-8", 1);  // closes the buffer
-  if (written < 0) file.Fail(EIO);
+  if (!WriteXML(doc, [&file](const char* bytes, std::size_t size) { return file.Write(bytes, size); }) && file.IsOpen())
+    file.Fail(EIO);
   return file.IsOpen();
 }
 
@@ -389,6 +386,16 @@ bool XmlDeclaresEntities(const _xmlDoc* doc) {
   for (const xmlDtd* dtd : {doc->intSubset, doc->extSubset})
     if (dtd && (dtd->entities || dtd->pentities)) return true;
   return false;
+}
+
+bool WriteXML(_xmlDoc* doc, const std::function<bool(const char*, std::size_t)>& write) {
+  if (!doc) return false;
+  xmlCharEncodingHandler* encoder = xmlFindCharEncodingHandler("UTF-8");
+  xmlOutputBuffer* buffer =
+      xmlOutputBufferCreateIO(&WriteToSink, &CloseSink, const_cast<std::function<bool(const char*, std::size_t)>*>(&write),
+                              encoder);
+  if (!buffer) return false;
+  return xmlSaveFormatFileTo(buffer, doc, "UTF-8", 1) >= 0;  // closes the buffer
 }
 
 std::string GetXML(_xmlDoc* doc) {

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ std::size_t PackedXmlNodeBudget(uint64_t compressedSize);
 bool XmlDeclaresEntities(const _xmlDoc* doc);
 // The whole document with its XML declaration; empty for a null document.
 std::string GetXML(_xmlDoc* doc);
+// The same bytes as GetXML, handed to `write` in pieces as they are made, so that a large
+// document is never held whole as text. False for a null document or when `write` answered
+// false (nothing more is written then).
+bool WriteXML(_xmlDoc* doc, const std::function<bool(const char*, std::size_t)>& write);
 void FreeXMLDoc(_xmlDoc* doc);
 // recursive 1 copies the tree, 0 the document record alone.
 _xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive);

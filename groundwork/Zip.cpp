@@ -153,6 +153,25 @@ bool CZip::AddPart(const char16_t* name, const char* bytes, unsigned int size) {
   return written && closed;
 }
 
+bool CZip::AddPartStreamed(const char16_t* name, const std::function<bool(const PartWriter& write)>& produce) {
+  if (!produce || !OpenPart(name, 0, false)) return false;
+  uint64_t total = 0;
+  bool failed = false;
+  const PartWriter write = [&](const char* bytes, std::size_t size) {
+    failed = failed || (size > 0 && !bytes) || size > kZip64Threshold - total;
+    for (std::size_t done = 0; !failed && done < size;) {
+      const auto piece = static_cast<unsigned>(std::min<std::size_t>(size - done, kCopyBufferSize));
+      failed = zipWriteInFileInZip(m_state->archive, bytes + done, piece) != ZIP_OK;
+      done += piece;
+    }
+    if (!failed) total += size;
+    return !failed;
+  };
+  const bool produced = produce(write);
+  const bool closed = zipCloseFileInZip(m_state->archive) == ZIP_OK;
+  return produced && !failed && closed;
+}
+
 bool CZip::AddPartFromFile(const char16_t* name, const char16_t* sourcePath) {
   const std::string native = NativePath(sourcePath);
   FileHandle source(native.empty() ? nullptr : std::fopen(native.c_str(), "rbe"));

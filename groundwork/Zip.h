@@ -21,7 +21,9 @@
 // Paths are UTF-16 with '/' as separator ('\' is read as '/'). Nothing throws: failures
 // show in the result (false, 0, -1, a negative code or an empty text).
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +68,13 @@ class CZip {
   // matched, the count agreed with the stored size and the new part was closed without
   // error; otherwise false, and the package may hold a partial part (Discard it).
   bool AddPartFromZip(const char16_t* name, CUnZip& source, int index);
+  // One part whose bytes `produce` makes in pieces, handing each to the writer it is given
+  // (which answers false once the part cannot take them). For parts too large to be held
+  // whole. True only when `produce` answered true, every piece was written, the part stayed
+  // below the size that would need zip64 sizes and it was closed without error; otherwise
+  // false, and the package may hold a partial part (Discard it).
+  using PartWriter = std::function<bool(const char* bytes, std::size_t size)>;
+  bool AddPartStreamed(const char16_t* name, const std::function<bool(const PartWriter& write)>& produce);
 
  private:
   // Starts a new part with the settings above; `check` is handed to the library as the

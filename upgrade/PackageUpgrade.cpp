@@ -45,9 +45,17 @@ class CNewPackage {
   bool m_closed = false;
 };
 
+// The document is serialised straight into its part, never held whole as text.
 bool AddDocument(groundwork::CZip& package, const char16_t* name, xmlDoc* doc) {
-  const std::string text = GetXML(doc);
-  return !text.empty() && package.AddPart(name, text.data(), static_cast<unsigned>(text.size()));
+  std::size_t written = 0;
+  return package.AddPartStreamed(name,
+                                 [&](const groundwork::CZip::PartWriter& write) {
+                                   return WriteXML(doc, [&](const char* bytes, std::size_t size) {
+                                     written += size;
+                                     return write(bytes, size);
+                                   });
+                                 }) &&
+         written > 0;
 }
 
 int RootFormat(xmlDoc* contents) {
@@ -56,13 +64,15 @@ int RootFormat(xmlDoc* contents) {
 }
 
 bool UpgradeOnce(const char16_t* path, const char16_t* newPath, int targetFormat) {
-  if (!path || !newPath || !*newPath || CanUpgradeFile(path) != ucUpgradable) return false;
+  if (!path || !newPath || !*newPath) return false;
   DocHolder contents, customDataDefs;
   bool zipped = false, damaged = false;
   LoadFileDocuments(path, &contents.doc, &customDataDefs.doc, &zipped, &damaged);
-  // A damaged file is never upgraded from a partial tree; nor is a file that changed since
-  // it was classified.
-  if (!contents.doc || damaged) return false;
+  // Classified from the documents read once (as CanUpgradeFile does); a damaged file is
+  // never upgraded from a partial tree.
+  std::u16string version, format;
+  DocumentVersion(contents.doc, customDataDefs.doc, version, format);
+  if (UpgradeCodeForFormat(format) != ucUpgradable || !contents.doc || damaged) return false;
 
   const CFileUpgrade& chain = CFileUpgrade::Instance();
   const int fileFormat = RootFormat(contents.doc);

@@ -9,6 +9,8 @@
 
 #include <libxml/tree.h>
 
+#include <string>
+
 namespace groundwork {
 class CZip;
 }
@@ -21,6 +23,11 @@ namespace Upgrade {
 // belong to the caller (FreeXMLDoc).
 void LoadFileDocuments(const char16_t* path, xmlDoc** contents, xmlDoc** customDataDefs, bool* isZipped,
                        bool* damaged = nullptr);
+
+// The version and format texts that the loaded documents give (GetFileVersion's reading),
+// and CanUpgradeFile's code for such a format text.
+void DocumentVersion(xmlDoc* contents, xmlDoc* customDataDefs, std::u16string& version, std::u16string& format);
+int UpgradeCodeForFormat(const std::u16string& format);
 
 // Writes "Contents.xml" and then "CustomDataDef.xml", each when its document is there, into
 // the package, or into a new package at newPath when none is given (closed again). True

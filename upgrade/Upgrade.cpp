@@ -11,18 +11,31 @@
 
 namespace Upgrade {
 
+void DocumentVersion(xmlDoc* contents, xmlDoc* customDataDefs, std::u16string& version, std::u16string& format) {
+  if (contents) {
+    xmlNode* root = GetXMLRoot(contents);
+    version = groundwork::FromUtf8(GetNodeAttrib(root, "version"));
+    format = groundwork::FromUtf8(GetNodeAttrib(root, "format"));
+  } else if (customDataDefs) {
+    format = GetLatestFormat();
+  }
+}
+
+int UpgradeCodeForFormat(const std::u16string& format) {
+  if (format.empty()) return ucNoFormat;
+  const int number = groundwork::BaseStrToInt(format.c_str(), 0);
+  const CFileUpgrade& chain = CFileUpgrade::Instance();
+  if (number < chain.GetMinFormat()) return ucTooOld;
+  if (number > chain.GetMaxFormat()) return ucTooNew;
+  return number == chain.GetMaxFormat() ? ucCurrent : ucUpgradable;
+}
+
 void GetFileVersion(const char16_t* path, std::u16string& version, std::u16string& format) {
   try {
     xmlDoc* contents = nullptr;
     xmlDoc* customDataDefs = nullptr;
     LoadFileDocuments(path, &contents, &customDataDefs, nullptr);
-    if (contents) {
-      xmlNode* root = GetXMLRoot(contents);
-      version = groundwork::FromUtf8(GetNodeAttrib(root, "version"));
-      format = groundwork::FromUtf8(GetNodeAttrib(root, "format"));
-    } else if (customDataDefs) {
-      format = GetLatestFormat();
-    }
+    DocumentVersion(contents, customDataDefs, version, format);
     FreeXMLDoc(contents);
     FreeXMLDoc(customDataDefs);
   } catch (...) {
@@ -33,12 +46,7 @@ void GetFileVersion(const char16_t* path, std::u16string& version, std::u16strin
 int CanUpgradeFile(const char16_t* path) {
   std::u16string version, format;
   GetFileVersion(path, version, format);
-  if (format.empty()) return ucNoFormat;
-  const int number = groundwork::BaseStrToInt(format.c_str(), 0);
-  const CFileUpgrade& chain = CFileUpgrade::Instance();
-  if (number < chain.GetMinFormat()) return ucTooOld;
-  if (number > chain.GetMaxFormat()) return ucTooNew;
-  return number == chain.GetMaxFormat() ? ucCurrent : ucUpgradable;
+  return UpgradeCodeForFormat(format);
 }
 
 bool UpgradeFile(const char16_t* path, const char16_t* newPath) { return UpgradeFileToFormat(path, newPath, 0); }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,22 @@ void EnsureChildren(xmlNode* parent, std::initializer_list<const char*> names) {
   for (const char* name : names) EnsureChildElement(parent, name);
 }
 
+// Points the fields and controls bound to each "from" source at its "to" source, in one
+// visit of each form storage.
+void SetDataSources(xmlDoc* doc, std::initializer_list<std::pair<const char*, const char*>> sources) {
+  std::vector<std::pair<std::string, const char*>> fields, controls;
+  for (const auto& [from, to] : sources) {
+    fields.emplace_back(std::string("//Field[@datasrc='") + from + "']", to);
+    controls.emplace_back(std::string("//*[@clv:datasrc='") + from + "']", to);
+  }
+  ForEachStorageDocument(kFormData, doc, [&](xmlDoc* data) {
+    for (const auto& [xpath, to] : fields) SetAttributeOnAll(xpath.c_str(), data, "datasrc", to);
+  });
+  ForEachStorageDocument(kFormStylesheets, doc, [&](xmlDoc* stylesheet) {
+    for (const auto& [xpath, to] : controls) SetAttributeOnAll(xpath.c_str(), stylesheet, "clv:datasrc", to);
+  });
+}
+
 // A day number (the fraction is the time of day) as "yyyy-MM-dd" and the time in the user's
 // time format; unchanged when the text is a date already, no number, 0 or out of range.
 void DayNumberToText(xmlNode* node) {
@@ -125,12 +143,7 @@ void UpgradeCase1(xmlDoc* doc, groundwork::CZip*) {
 
   EnsureChildren(First("//ProjectSummary/ProjectSummary", doc), {"Metrics", "CriticalTo", "Scope", "DefectDefinition"});
 
-  ForEachStorageDocument(kFormData, doc, [](xmlDoc* data) {
-    SetAttributeOnAll("//Field[@datasrc='/tool/tooltype']", data, "datasrc", "/tool/type");
-  });
-  ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
-    SetAttributeOnAll("//*[@clv:datasrc='/tool/tooltype']", stylesheet, "clv:datasrc", "/tool/type");
-  });
+  SetDataSources(doc, {{"/tool/tooltype", "/tool/type"}});
 }
 
 void UpgradeCase2(xmlDoc* doc, groundwork::CZip*) {
@@ -259,15 +272,6 @@ void UpgradeCase16(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* size : XPathNodes("//PageSetup/PageSetup/PaperSize[.='-1']", doc)) SetElementText(size, "1");
 }
 
-void SetDataSource(xmlDoc* doc, const char* from, const char* to) {
-  const std::string fields = std::string("//Field[@datasrc='") + from + "']";
-  const std::string controls = std::string("//*[@clv:datasrc='") + from + "']";
-  ForEachStorageDocument(kFormData, doc,
-                         [&](xmlDoc* data) { SetAttributeOnAll(fields.c_str(), data, "datasrc", to); });
-  ForEachStorageDocument(kFormStylesheets, doc,
-                         [&](xmlDoc* stylesheet) { SetAttributeOnAll(controls.c_str(), stylesheet, "clv:datasrc", to); });
-}
-
 void UpgradeCase17(xmlDoc* doc, groundwork::CZip*) {
   NodeList people;
   for (const char* xpath : {"//CreatedBy", "//ModifiedBy", "//AssignedTo"}) AppendXPathNodes(xpath, doc, people);
@@ -284,8 +288,7 @@ void UpgradeCase17(xmlDoc* doc, groundwork::CZip*) {
     }
   }
 
-  SetDataSource(doc, "/teammember/fullname", "/teammember/name");
-  SetDataSource(doc, "/teammember/username", "");
+  SetDataSources(doc, {{"/teammember/fullname", "/teammember/name"}, {"/teammember/username", ""}});
 
   CRemovedNodes removed;
   for (xmlNode* full : XPathNodes("//TeamMember/FullName", doc)) {
@@ -471,21 +474,76 @@ std::string Lower(const std::string& text) {
   return groundwork::ToUtf8(groundwork::ToLower(groundwork::FromUtf8(text).c_str()));
 }
 
+bool IsPlainElement(const xmlNode* node, const char* name) {
+  return node && node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, groundwork::ToXmlChar(name));
+}
+
+// An attribute in no namespace, as an XPath "@name" reads it; false when there is none.
+bool PlainAttribute(xmlNode* node, const char* name, std::string& value) {
+  const groundwork::XmlStringHandle text(xmlGetNoNsProp(node, groundwork::ToXmlChar(name)));
+  if (!text) return false;
+  value = groundwork::FromXmlChar(text.get());
+  return true;
+}
+
+bool InDocument(const xmlNode* node) {
+  while (node && node->type != XML_DOCUMENT_NODE) node = node->parent;
+  return node != nullptr;
+}
+
+// The data graphics of every shape, by shape "ID", "Key" and "Placement", each list in
+// document order: what "//Shape[@ID=s]/DataGraphics/DataGraphic[@Key=k and @Placement=p]"
+// selects, found in one walk instead of one per data graphic.
+class CDataGraphicIndex {
+ public:
+  explicit CDataGraphicIndex(xmlDoc* diagram) {
+    xmlNode* node = GetXMLRoot(diagram);
+    while (node) {
+      Add(node);
+      if (node->type == XML_ELEMENT_NODE && node->children) {
+        node = node->children;
+        continue;
+      }
+      while (node && !node->next) node = node->parent == reinterpret_cast<xmlNode*>(diagram) ? nullptr : node->parent;
+      if (node) node = node->next;
+    }
+  }
+  // The nodes still in the document (a step unlinks those it merged).
+  NodeList Find(const std::string& shape, const std::string& key, const std::string& placement) const {
+    NodeList nodes;
+    const auto found = m_graphics.find(std::make_tuple(shape, key, placement));
+    if (found == m_graphics.end()) return nodes;
+    for (xmlNode* node : found->second)
+      if (InDocument(node)) nodes.push_back(node);
+    return nodes;
+  }
+
+ private:
+  void Add(xmlNode* graphic) {
+    if (!IsPlainElement(graphic, "DataGraphic") || !IsPlainElement(graphic->parent, "DataGraphics") ||
+        !IsPlainElement(graphic->parent->parent, "Shape"))
+      return;
+    std::string shape, key, placement;
+    if (PlainAttribute(graphic->parent->parent, "ID", shape) && PlainAttribute(graphic, "Key", key) &&
+        PlainAttribute(graphic, "Placement", placement))
+      m_graphics[std::make_tuple(shape, key, placement)].push_back(graphic);
+  }
+
+  std::map<std::tuple<std::string, std::string, std::string>, NodeList> m_graphics;
+};
+
 void UpgradeCase32(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
     CRemovedNodes removed;
+    const CDataGraphicIndex index(diagram);
     for (xmlNode* graphics : XPathNodes("//DataGraphics", diagram)) {
       const std::string shape = GetNodeAttrib(graphics->parent, "ID");
       for (xmlNode* child = xmlFirstElementChild(graphics); child; child = xmlNextElementSibling(child)) {
         RemoveNodeAttrib(child, "Label");
         RemoveNodeAttrib(child, "Value");
-        const std::string key = GetNodeAttrib(child, "Key");
         const std::string tag = GetNodeAttrib(child, "Tag");
-        const std::string placement = GetNodeAttrib(child, "Placement");
-        const std::string same = "//Shape[@ID=" + SafeXPathString(shape) + "]/DataGraphics/DataGraphic[@Key=" +
-                                 SafeXPathString(key) + " and @Placement=" + SafeXPathString(placement) + "]";
         std::string merged = tag;
-        for (xmlNode* other : XPathNodes(same.c_str(), diagram)) {
+        for (xmlNode* other : index.Find(shape, GetNodeAttrib(child, "Key"), GetNodeAttrib(child, "Placement"))) {
           if (other == child || GetNodeAttrib(other, "Tag") == tag) continue;
           merged += "|" + GetNodeAttrib(other, "Tag");
           removed.Remove(other);

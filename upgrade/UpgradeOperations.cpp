@@ -1,5 +1,7 @@
 #include "upgrade/UpgradeOperations.h"
 
+#include <string_view>
+
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/ResourceUtil.h"
@@ -84,30 +86,48 @@ std::string GetStorageText(xmlNode* data) {
   return text;
 }
 
-void SetStorageText(xmlNode* data, const std::string& text) {
+namespace {
+
+void ReplaceStorageText(xmlNode* data, const char* text) {
   if (!data) return;
   xmlNode* first = data->children;
   if (first && !IsCData(first)) return;
-  SetCDataValue(data, text.c_str());
+  SetCDataValue(data, text);
   first = data->children;
   while (first && IsCData(first->next)) DeleteNode(first->next);
 }
 
+}  // namespace
+
+void SetStorageText(xmlNode* data, const std::string& text) { ReplaceStorageText(data, text.c_str()); }
+
 void ForEachStorageDocument(const char* xpath, xmlDoc* doc, const std::function<void(xmlDoc*)>& step) {
   for (xmlNode* node : XPathNodes(xpath, doc)) {
-    const std::string text = GetStorageText(node);
+    // A single section is parsed where it stands; adjacent ones are joined first.
+    xmlNode* first = node->children;
+    if (!IsCData(first)) continue;
+    std::string joined;
+    std::string_view text;
+    if (IsCData(first->next)) {
+      joined = GetStorageText(node);
+      text = joined;
+    } else if (first->content) {
+      text = groundwork::FromXmlChar(first->content);
+    }
     if (text.empty()) continue;
-    xmlDoc* storage = ParseXML(text.c_str(), static_cast<int>(text.size()));
+    xmlDoc* storage = ParseXML(text.data(), static_cast<int>(text.size()));
     if (!storage) continue;
-    struct Free {
-      xmlDoc* doc;
-      ~Free() { FreeXMLDoc(doc); }
-    } owner{storage};
+    groundwork::XmlDocHandle owner(storage);
     {
       const CScopedEvaluator evaluator(storage);
       step(storage);
     }
-    SetStorageText(node, GetXML(storage));
+    // Serialised as GetXML does, and written back without a copy in between.
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(storage, &out, &size, "UTF-8", 1);
+    const groundwork::XmlStringHandle serialised(out);
+    ReplaceStorageText(node, serialised && size > 0 ? groundwork::FromXmlChar(serialised.get()) : "");
   }
 }
 

@@ -144,4 +144,307 @@ TEST(VisioImport, NextIdIsTheLargestItemIdAndAtLeastOne) {
   }
 }
 
+// Every item of a diagram as "Name PageID Type Left,Top,Width,Height angle/flipV/flipH:
+// children", one per line.
+std::string Items(const std::string& diagramXml) {
+  xmlDoc* doc = ::ParseXML(diagramXml.c_str(), -1);
+  if (!doc) return "(unparsable)";
+  std::string items;
+  for (xmlNode* item = xmlFirstElementChild(::GetXMLRoot(doc)); item; item = xmlNextElementSibling(item)) {
+    items += ::GetNodeName(item) + " " + ::GetNodeAttrib(item, "PageID") + " " + ::GetNodeAttrib(item, "Type") + " " +
+             ::GetNodeAttrib(item, "Left") + "," + ::GetNodeAttrib(item, "Top") + "," + ::GetNodeAttrib(item, "Width") +
+             "," + ::GetNodeAttrib(item, "Height") + " " + ::GetNodeAttrib(item, "ShapeAngle") + "/" +
+             ::GetNodeAttrib(item, "FlipVertical") + "/" + ::GetNodeAttrib(item, "FlipHorizontal") + ":";
+    for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child))
+      items += " " + ::GetNodeName(child);
+    items += "\n";
+  }
+  ::FreeXMLDoc(doc);
+  return items;
+}
+
+std::string OneD(double beginX, double beginY, double endX, double endY) {
+  return "<XForm1D><BeginX>" + std::to_string(beginX) + "</BeginX><BeginY>" + std::to_string(beginY) +
+         "</BeginY><EndX>" + std::to_string(endX) + "</EndX><EndY>" + std::to_string(endY) + "</EndY></XForm1D>";
+}
+
+TEST(VisioImport, ShapesBecomeNodesTextAreasAndTitleBlocks) {
+  const std::string xform = "<XForm><PinX>1</PinX><PinY>10</PinY><Width>0.75</Width><Height>0.25</Height></XForm>";
+  const std::string drawing =
+      std::string("<VisioDocument xmlns='") + kNs + "'><Masters><Master ID='1' NameU='Process'/>"
+      "<Master ID='2' NameU='Flexi-arrow 1'/><Master ID='3' NameU='Title block contemporary'/></Masters>"
+      "<StyleSheets><StyleSheet ID='5'><Fill><FillPattern>1</FillPattern></Fill></StyleSheet></StyleSheets>"
+      "<Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+      "<Shape ID='4' Type='Shape' Master='1' FillStyle='5'>" + xform + "<Line/><Text>Review</Text></Shape>"
+      "<Shape ID='6' Type='Shape' Master='2'>" + xform + OneD(3, 1, 1, 2) + "</Shape>"
+      "<Shape ID='7' Type='Shape' Master='2'>" + xform + OneD(1, 2, 3, 1) + "</Shape>"
+      "<Shape ID='8' Type='Shape' Master='2'>" + xform + OneD(1, 2, 3, 2) + "</Shape>"
+      "<Shape ID='9' Type='Shape' NameU='Text block 8pt'>" + xform + OneD(3, 1, 1, 2) + "<Text>note</Text></Shape>"
+      "<Shape ID='10' Type='Shape' Master='3'>" + xform + "<Text>own</Text><Shapes><Shape ID='11' Type='Shape'>"
+      "<Text/></Shape><Shape ID='12' Type='Shape'><Text>Title</Text></Shape></Shapes></Shape>"
+      "</Shapes></Page></Pages></VisioDocument>";
+  xmlDoc* parsed = ::ParseXML(drawing.c_str(), -1);
+  ASSERT_NE(parsed, nullptr);
+  std::vector<std::string> diagrams, activities;
+  const std::string templatePath = lvtest::DataFile("visio-process-map.lvt");
+  ConvertVisioDrawing(
+      parsed, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
+      [&](xmlDoc* project) {
+        diagrams.push_back(::GetCDataValue(::DoXPath("//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data", project)));
+        std::vector<xmlNode*> flows;
+        ::DoXPath("//FlowActivity/Name", project, flows);
+        for (xmlNode* flow : flows) activities.push_back(::GetNodeValue(flow));
+        activities.push_back("AutoInc " + ::GetNodeValue(::DoXPath("//Flowchart/AutoInc", project)));
+        ::FreeXMLDoc(project);
+      });
+  ::FreeXMLDoc(parsed);
+  ASSERT_EQ(diagrams.size(), 1u);
+  // Boxes of 1080 x 360 twips centred at (1, 1) inch; a flexi-arrow is raised by half its
+  // height, and a turn keeps the centre. A title block's activity takes its own text.
+  EXPECT_EQ(Items(diagrams[0]),
+            "Shape 4 1 900,1260,1080,360 0/0/0: CustomProps Pen Background Shadow Text Markers Links\n"
+            "Shape 6 19 1260,720,360,1080 270/-1/-1: CustomProps Markers Links\n"
+            "Shape 7 19 1260,720,360,1080 90/-1/0: CustomProps Markers Links\n"
+            "Shape 8 19 900,1080,1080,360 0/0/0: CustomProps Markers Links\n"
+            "TextArea 9 1 1440,1440,1080,360 0/0/0: Text Markers Links\n"
+            "Shape 10 1 900,1260,1080,360 0/0/0: CustomProps Text Markers Links\n");
+  EXPECT_EQ(RootAttrib(diagrams[0], "NextID"), "10");
+  EXPECT_NE(diagrams[0].find("<PlainText>Title</PlainText>"), std::string::npos);
+  EXPECT_EQ(activities, (std::vector<std::string>{"Review", "Shape6", "Shape7", "Shape8", "own", "AutoInc 11"}));
+}
+
+std::string User(const char* name, const char* value) {
+  return std::string("<User NameU='") + name + "'><Value>" + value + "</Value></User>";
+}
+
+std::string Pin(double x, double y, double width, double height) {
+  return "<XForm><PinX>" + std::to_string(x) + "</PinX><PinY>" + std::to_string(y) + "</PinY><Width>" +
+         std::to_string(width) + "</Width><Height>" + std::to_string(height) + "</Height></XForm>";
+}
+
+// Converts the one page of the drawing whose shapes are given; the page is 8.5 inches high.
+std::string ConvertPage(const std::string& shapes) {
+  const std::vector<std::string> diagrams = Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+                                                    "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5"
+                                                    "</PageHeight></PageProps></PageSheet><Shapes>" + shapes +
+                                                    "</Shapes></Page></Pages></VisioDocument>");
+  return diagrams.size() == 1 ? Items(diagrams[0]) : "(no page)";
+}
+
+TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
+  const std::string holder =
+      "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1.25") + User("RY", "7.5") +
+      "<Shapes><Shape ID='20' Type='Shape' MasterShape='17'>" + Pin(0, 0, 1, 0.5) + "</Shape>"
+      "<Shape ID='21' Type='Shape' MasterShape='15'>" + Pin(0, 0, 1, 6) +
+      "<Fill><FillPattern>1</FillPattern></Fill></Shape></Shapes></Shape>";
+  const std::string bands =
+      "<Shape ID='3' Type='Shape' NameU='Functional band'>" + Pin(0.25, 6, 8, 1.5) + User("Blength", "10") +
+      User("Lwidth", "1.25") + "<Text>Sales</Text></Shape>"
+      "<Shape ID='4' Type='Shape' NameU='Functional band'>" + Pin(0.25, 7.5, 8, 1.5) + User("Lvert", "1") +
+      "<Text>Support</Text></Shape>";
+  const std::string separators = "<Shape ID='5' Type='Shape' NameU='Separator'>" + Pin(3, 4, 0, 6) +
+                                 User("RX", "3") + User("Length", "6") + "</Shape>"
+                                 "<Shape ID='6' Type='Shape' NameU='Separator'>" + Pin(5, 4, 0, 6) + User("RX", "5") +
+                                 "</Shape>";
+  const std::string process = "<Shape ID='7' Type='Shape' NameU='Process'>" + Pin(4, 4, 1, 1) + "</Shape>";
+  // Every item is moved up by the holder's top and header (2160 twips); the departments
+  // are ordered by their Top, and the phases follow the department made last, the last
+  // phase first, each starting where the one before ended.
+  EXPECT_EQ(ConvertPage(holder + bands + separators + process),
+            "Department 4 1 360,-720,11520,2160 0/0/0: Text Markers Nodes\n"
+            "Phase 6 1 4320,0,2880,8640 0/0/0: Background Shadow Markers Nodes\n"
+            "Phase 5 1 1800,0,2520,8640 0/0/0: Background Shadow Markers Nodes\n"
+            "Department 3 1 360,1440,11520,2160 0/0/0: Text Markers Nodes\n"
+            "Shape 7 1 5040,3600,1440,1440 0/0/0: CustomProps Markers Links\n");
+  // Without a holder: phases start at 0 with no height, and items stay where they are.
+  EXPECT_EQ(ConvertPage(separators + process),
+            "Phase 5 1 0,0,4320,0 0/0/0: Markers Nodes\n"
+            "Phase 6 1 4320,0,2880,0 0/0/0: Markers Nodes\n"
+            "Shape 7 1 5040,5760,1440,1440 0/0/0: CustomProps Markers Links\n");
+}
+
+// The label width read on one page starts the first phase of the next page of the same
+// drawing; a new conversion starts from 0 (nothing lives beyond one call).
+TEST(VisioImport, LaneStateLastsOneDrawing) {
+  const std::string holder = "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1") + "</Shape>";
+  const std::string separator =
+      "<Shape ID='5' Type='Shape' NameU='Separator'>" + Pin(3, 4, 0, 6) + User("RX", "3") + "</Shape>";
+  auto page = [](const char* id, const std::string& shapes) {
+    return std::string("<Page ID='") + id + "'><Shapes>" + shapes + "</Shapes></Page>";
+  };
+  const std::vector<std::string> first = Convert(Drawing(page("1", holder) + page("2", separator)));
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(Items(first[1]), "Phase 5 1 1440,0,2880,0 0/0/0: Markers Nodes\n");
+  const std::vector<std::string> second = Convert(Drawing(page("2", separator)));
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(Items(second[0]), "Phase 5 1 0,0,4320,0 0/0/0: Markers Nodes\n");
+}
+
+TEST(VisioImport, DepartmentsSortAsOneRunInPlace) {
+  xmlDoc* doc = ::ParseXML("<Diagram><X/><D Top='2000'/><D Top='500'/><Y/><D Top='1000'/><D Top='500'/><Z/></Diagram>", -1);
+  ASSERT_NE(doc, nullptr);
+  std::vector<xmlNode*> departments;
+  for (xmlNode* node = xmlFirstElementChild(::GetXMLRoot(doc)); node; node = xmlNextElementSibling(node))
+    if (::GetNodeName(node) == "D") departments.push_back(node);
+  xmlSetProp(departments[3], ToXmlChar("n"), ToXmlChar("second"));
+  groundwork::SortDepartmentsByTop(departments);
+  std::string order;
+  for (xmlNode* node = xmlFirstElementChild(::GetXMLRoot(doc)); node; node = xmlNextElementSibling(node))
+    order += ::GetNodeName(node) + ::GetNodeAttrib(node, "Top") + ::GetNodeAttrib(node, "n") + " ";
+  EXPECT_EQ(order, "X D500 D500second D1000 D2000 Y Z ");
+  groundwork::MoveItemsAfter({xmlFirstElementChild(::GetXMLRoot(doc)), xmlLastElementChild(::GetXMLRoot(doc))},
+                             departments[0]);
+  order.clear();
+  for (xmlNode* node = xmlFirstElementChild(::GetXMLRoot(doc)); node; node = xmlNextElementSibling(node))
+    order += ::GetNodeName(node) + " ";
+  EXPECT_EQ(order, "D D D D Z X Y ");
+  ::FreeXMLDoc(doc);
+}
+
+TEST(VisioImport, GlueSheetNames) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"PAR(PNT(Process.2!Connections.X1,Connections.Y1))", "Process.2"},
+      {"x!Connections PAR(PNT(Sheet.4", "Sheet.4"},
+      {"PAR(PNT(Sheet.9)", "Sheet.9)"},
+      {"Sheet.5!Connections.X2", "Sheet.5"},
+      {"_WALKGLUE(BegTrigger,EndTrigger,WalkPreference)", ""},
+      {"", ""}};
+  for (const auto& [formula, sheet] : cases) EXPECT_EQ(groundwork::GetGlueSheetName(formula), sheet) << formula;
+}
+
+std::string Connector(const std::string& id, double bx, double by, double ex, double ey, const std::string& route,
+                      const std::string& extra = "") {
+  auto cell = [](const char* name, double value, const std::string& formula) {
+    return std::string("<") + name + (formula.empty() ? "" : " F='" + formula + "'") + ">" + std::to_string(value) +
+           "</" + name + ">";
+  };
+  return "<Shape ID='" + id + "' Type='Shape' NameU='Dynamic connector." + id + "'><XForm1D>" +
+         cell("BeginX", bx, "PAR(PNT(Process.1!Connections.X1))") + cell("BeginY", by, "") +
+         cell("EndX", ex, "PAR(PNT(Process.2!Connections.X1))") + cell("EndY", ey, "") + "</XForm1D>" + extra +
+         "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>" + route + "</Geom></Shape>";
+}
+
+TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
+  const std::string process = [] {
+    std::string shapes;
+    for (const char* id : {"1", "2"})
+      shapes += std::string("<Shape ID='") + id + "' Type='Shape' NameU='Process." + id + "'>" + Pin(1, 1, 1, 1) +
+                "</Shape>";
+    return shapes;
+  }();
+  // Connector 3 (straight, right to left) comes before the shapes it joins: its ends are
+  // bound after the page. Connector 4 runs down and right through two bends after them,
+  // with a caption; connector 5 has no geometry.
+  const std::string connects =
+      "<Connects><Connect FromSheet='3' FromCell='BeginX' ToSheet='1'/><Connect FromSheet='3' FromCell='EndX' "
+      "ToSheet='2'/><Connect FromSheet='4' FromCell='BeginX' ToSheet='1'/><Connect FromSheet='4' FromCell='EndX' "
+      "ToSheet='2'/><Connect FromSheet='5' FromCell='BeginX' ToSheet='2'/></Connects>";
+  const std::string routed = Connector(
+      "4", 1, 8, 3, 6, "<LineTo><X>0</X><Y>-1</Y></LineTo><LineTo><X>2</X><Y>-1</Y></LineTo><LineTo><X>2</X></LineTo>"
+                       "<LineTo><X>2</X><Y>-2</Y></LineTo>",
+      "<Line><EndArrow>13</EndArrow></Line><TextXForm><TxtPinX>0.5</TxtPinX><TxtPinY>0.25</TxtPinY>"
+      "<TxtWidth>1</TxtWidth><TxtHeight>0.5</TxtHeight></TextXForm><TextBlock><TextBkgnd>0</TextBkgnd></TextBlock>"
+      "<Text>yes</Text>");
+  const std::string drawing = std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+                              "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps>"
+                              "</PageSheet><Shapes>" + Connector("3", 3, 4, 1, 4, "<LineTo><X>-2</X><Y>0</Y></LineTo>") +
+                              process + routed + "<Shape ID='5' Type='Shape' NameU='Line connector'><XForm1D/></Shape>" +
+                              "</Shapes>" + connects + "</Page></Pages></VisioDocument>";
+  const std::vector<std::string> diagrams = Convert(drawing);
+  ASSERT_EQ(diagrams.size(), 1u);
+  xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
+  ASSERT_NE(doc, nullptr);
+  auto attributes = [&](const char* xpath) {
+    std::string text;
+    xmlNode* node = ::DoXPath(xpath, doc);
+    for (xmlAttr* attribute = node ? node->properties : nullptr; attribute; attribute = attribute->next)
+      text += std::string(FromXmlChar(attribute->name)) + "=" + ::GetNodeAttrib(node, FromXmlChar(attribute->name)) + " ";
+    return text;
+  };
+  auto count = [&](const char* xpath) {
+    std::vector<xmlNode*> nodes;
+    ::DoXPath(xpath, doc, nodes);
+    return nodes.size();
+  };
+  EXPECT_EQ(attributes("//Connector[@PageID='3']"),
+            "ID= PageID=3 ZOrder=1 Visible=-1 Selectable=-1 Moveable=-1 SizeableX=-1 SizeableY=-1 Preview=0 "
+            "LayoutHint=0 Style=Connector Tag=0 Type=0 Aspect=1 TrackVisibility=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='3']/Begin"), "X=4320 Y=6480 Site=10 Type=0 Size=2 Aspect=1 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='3']/End"), "X=1440 Y=6480 Site=8 Type=0 Size=2 Aspect=1 ");
+  EXPECT_EQ(count("//Connector[@PageID='3']/Points/Point"), 0u);
+  EXPECT_EQ(attributes("//Connector[@PageID='4']"),
+            "ID= PageID=4 ZOrder=1 Visible=-1 Selectable=-1 Moveable=-1 SizeableX=-1 SizeableY=-1 Preview=0 "
+            "LayoutHint=0 Style=Connector Tag=0 Type=2 Aspect=1 TrackVisibility=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Begin"), "X=1440 Y=720 Site=9 Type=0 Size=2 Aspect=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/End"), "X=4320 Y=3600 Site=7 Type=2 Size=2 Aspect=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Points/Point[1]"), "X=1440 Y=2160 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Points/Point[2]"), "X=4320 Y=2160 ");
+  EXPECT_EQ(count("//Connector[@PageID='4']/Points/Point"), 2u);
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption"),
+            "ID= PageID=0 ZOrder=9999 Visible=-1 Selectable=0 Moveable=0 SizeableX=0 SizeableY=0 Preview=0 "
+            "LayoutHint=0 Style=Connector Tag=0 Type=1 Left=1440 Top=0 Width=1440 Height=720 Linkable=-1 "
+            "IsExpanded=-1 ShapeAngle=0 FlipVertical=0 FlipHorizontal=0 TextPosition=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Pen"), "Color=16777215 Style=0 Width=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Background"), "Color=-1 PatternColor=0 PatternStyle=0 ");
+  EXPECT_EQ(count("//Connector[@PageID='4']/Caption/Text"), 1u);
+  EXPECT_EQ(count("//Connector[@PageID='3']/Caption/@*"), 0u);
+  EXPECT_EQ(count("//Connector[@PageID='5']"), 0u);
+  // Every glued end is recorded on its shape. Connectors 3 and 4 name sheets that the
+  // registry does not hold under those IDs ("Process.1" has no master, so its sheet name
+  // is empty): they are bound after the page. Connector 5's end without a formula names
+  // the empty sheet and is bound at once, although the connector makes no item.
+  std::string links;
+  for (const char* id : {"1", "2"}) {
+    std::vector<xmlNode*> nodes;
+    ::DoXPath((std::string("//Shape[@PageID='") + id + "']/Links/Link").c_str(), doc, nodes);
+    links += std::string(id) + ":";
+    for (xmlNode* link : nodes) links += " " + ::GetNodeAttrib(link, "LinkID") + "/" + ::GetNodeAttrib(link, "Type");
+    links += ";";
+  }
+  EXPECT_EQ(links, "1: 3/1 4/1;2: 5/1 3/2 4/2;");
+  ::FreeXMLDoc(doc);
+}
+
+// A cross-functional chart with groups, connectors and formatting, converted and checked by
+// outside tools: xmllint on the drawing and the project, python's xml.etree on the diagram.
+TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
+  if (!lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
+  const std::string fixture = lvtest::DataFile("visio-chart.vdx");
+  ASSERT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(fixture)).status, 0);
+  xmlDoc* drawing = ::LoadXML(platform::FromUtf8(fixture).c_str());
+  ASSERT_NE(drawing, nullptr);
+  const std::string templatePath = lvtest::DataFile("visio-process-map.lvt");
+  std::vector<std::string> projects;
+  ConvertVisioDrawing(
+      drawing, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
+      [&](xmlDoc* project) {
+        const std::string path = lvtest::FreshPath("visio-chart-" + std::to_string(projects.size()) + ".lvt");
+        EXPECT_TRUE(::SaveXML(platform::FromUtf8(path).c_str(), project));
+        projects.push_back(path);
+        ::FreeXMLDoc(project);
+      });
+  ::FreeXMLDoc(drawing);
+  ASSERT_EQ(projects.size(), 1u);
+  EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(projects[0])).status, 0);
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "p = E.parse(sys.argv[1]).getroot()\n"
+      "d = E.fromstring(p.find('.//Storage/Data').text.encode())\n"
+      "items = list(d)\n"
+      "ids = [int(i.get('PageID')) for i in items]\n"
+      "links = sorted(l.get('LinkID') + '/' + l.get('Type') + '@' + i.get('PageID')\n"
+      "               for i in items if i.tag == 'Shape' for l in i.findall('Links/Link'))\n"
+      "print(d.tag, d.get('Version'), d.get('NextID') == str(max(ids)))\n"
+      "print(' '.join(i.tag + i.get('PageID') for i in items))\n"
+      "print(' '.join(links))\n"
+      "print(len(p.findall('.//FlowActivity')), p.find('.//FlowActivitys').get('count'), p.find('.//AutoInc').text)\n";
+  lvtest::WriteAll(lvtest::Scratch("visio-check.py"), script);
+  EXPECT_EQ(lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::Scratch("visio-check.py")) + " " +
+                            lvtest::ShellQuoted(projects[0])),
+            "Diagram 2 True\n"
+            "Department3 Phase5 Connector9 Shape7 Shape8 Shape11 Group10 Shape12\n"
+            "9/1@7 9/2@8\n"
+            "4 4 13\n");
+}
+
 }  // namespace

@@ -38,6 +38,31 @@ TEST(XmlDocument, NewAndSerialised) {
   EXPECT_EQ(GetXML(nullptr), "");
 }
 
+// WriteXML hands out GetXML's bytes exactly, in pieces, and stops at a refusing writer.
+TEST(XmlDocument, WrittenInPiecesAsSerialised) {
+  std::string big = "<?xml version='1.0' encoding='ISO-8859-1'?><a xmlns:c='urn:c'><c:b x='&#xE9;'/><![CDATA[";
+  for (int i = 0; i < 5000; ++i) big += "line " + std::to_string(i) + " ]]]]><![CDATA[> ";
+  big += "]]><d>\xc3\xa9</d></a>";
+  for (const std::string& text : {std::string("<a/>"), big}) {
+    XmlDocHandle doc = Parse(text.c_str());
+    ASSERT_TRUE(doc) << text.substr(0, 60);
+    std::string written;
+    int pieces = 0;
+    EXPECT_TRUE(WriteXML(doc.get(), [&](const char* bytes, std::size_t size) {
+      written.append(bytes, size);
+      return ++pieces > 0;
+    }));
+    EXPECT_EQ(written, GetXML(doc.get()));
+    if (text.size() > 10000) {
+      EXPECT_GT(pieces, 1);
+    }
+    int calls = 0;
+    EXPECT_FALSE(WriteXML(doc.get(), [&](const char*, std::size_t) { return ++calls < 0; }));
+    EXPECT_EQ(calls, 1);
+  }
+  EXPECT_FALSE(WriteXML(nullptr, [](const char*, std::size_t) { return true; }));
+}
+
 TEST(XmlDocument, ParseIsStrictAndHonoursLength) {
   EXPECT_TRUE(Parse("<a><b/></a>"));
   EXPECT_FALSE(Parse("<a><b></a>"));

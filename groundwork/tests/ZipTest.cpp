@@ -141,6 +141,33 @@ TEST(ZipTest, MissingSourceFileLeavesAnEmptyPart) {
   EXPECT_EQ(unzip.GetPartSize(0), 0);
 }
 
+// A streamed part holds exactly the pieces its producer wrote (pieces of any size, one
+// larger than the copy buffer among them); a producer that fails, or whose piece the part
+// refuses, gives false.
+TEST(ZipTest, StreamedPartsHoldTheirPiecesAndReportFailures) {
+  const std::string path = lvtest::FreshPath("streamed.zip");
+  const std::string large = LargeText();
+  CZip zip;
+  ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+  EXPECT_TRUE(zip.AddPartStreamed(u"Streamed", [&](const CZip::PartWriter& write) {
+    return write("head ", 5) && write(nullptr, 0) && write(large.data(), large.size()) && write(" tail", 5);
+  }));
+  EXPECT_TRUE(zip.AddPartStreamed(u"Empty", [](const CZip::PartWriter&) { return true; }));
+  EXPECT_FALSE(zip.AddPartStreamed(u"Failed", [](const CZip::PartWriter& write) { return write("x", 1) && false; }));
+  bool refused = false;
+  EXPECT_FALSE(zip.AddPartStreamed(u"NoBytes", [&](const CZip::PartWriter& write) {
+    refused = !write(nullptr, 3);
+    return write("x", 1);  // nothing more is taken after a refusal
+  }));
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(zip.Close());
+
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  EXPECT_EQ(ReadPart(unzip, u"Streamed"), "head " + large + " tail");
+  EXPECT_EQ(ReadPart(unzip, u"Empty"), "");
+}
+
 // The names in a folder: nothing may be added by a save that does not complete.
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;

@@ -21,6 +21,20 @@ TEST(UpgradeSteps32To40Test, StorageEdits) {
         {"//DataGraphic[2]/@Tag", "vact", "//Data"},
         {"//DataGraphic[3]/@Tag", "x|y", "//Data"},
         {"//@Label | //@Value", "#0", "//Data"}}},
+      // Graphics of every shape with the same ID are merged into the first, those nested in
+      // a merged graphic with it; a shape in a namespace is no "Shape" to look up.
+      {"data graphics merged across shapes", 32,
+       Diagram("<Shape ID='7'><DataGraphics><DataGraphic Tag='a' Key='k' Placement='p'/></DataGraphics></Shape>"
+               "<Shape ID='8'><DataGraphics><DataGraphic Tag='b' Key='k' Placement='p'/></DataGraphics></Shape>"
+               "<n:Shape xmlns:n='urn:n' ID='9'><DataGraphics><DataGraphic Tag='c' Key='k' Placement='p'/>"
+               "<DataGraphic Tag='f' Key='k' Placement='p'/></DataGraphics></n:Shape>"
+               "<Shape ID='7'><DataGraphics><DataGraphic Tag='d' Key='k' Placement='p'><Shape ID='7'><DataGraphics>"
+               "<DataGraphic Tag='e' Key='k' Placement='p'/></DataGraphics></Shape></DataGraphic>"
+               "</DataGraphics></Shape>"),
+       {{"//DataGraphic", "#4", "//Data"},
+        {"//Shape[@ID='7']//DataGraphic/@Tag", "a|d|e", "//Data"},
+        {"//Shape[@ID='8']//DataGraphic/@Tag", "b", "//Data"},
+        {"//*[local-name()='Shape' and namespace-uri()='urn:n']//DataGraphic", "#2", "//Data"}}},
       {"empty-data filters", 33,
        Storage("Form", "nodata-xml", "<d><DataTable filter-row-manual='r' filter-col-manual=''/><DataTable/></d>") +
            Storage("Form", "data-xml", "<d><DataTable filter-row-manual='r'/></d>"),

@@ -1,0 +1,89 @@
+// Converting generated Visio drawings of 1,000 and 2,000 shapes (half of them connectors
+// glued to the shapes before them, 50 masters, style sheets and a colour table) into a
+// process map in memory, against libxml2's parse of the same drawing.
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+
+#include <string>
+
+#include "groundwork/VisioImportInternal.h"
+#include "groundwork/XmlUtil.h"
+
+namespace {
+
+constexpr char kTemplate[] =
+    "<Flowchart><Document><Name>Map</Name><Storages><Storage><Name>diagram-xml</Name><Data/></Storage></Storages>"
+    "</Document><AutoInc>1</AutoInc><FlowActivitys/></Flowchart>";
+
+std::string Drawing(int shapes) {
+  static const char* const kMasters[] = {"Process", "Decision", "Document", "Data", "Terminator", "Dynamic connector"};
+  std::string text = "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'>"
+                     "<Colors>";
+  for (int i = 0; i < 24; ++i)
+    text += "<ColorEntry IX='" + std::to_string(i) + "' RGB='#" + std::to_string(100000 + i * 7) + "'/>";
+  text += "</Colors><StyleSheets>";
+  for (int i = 0; i < 10; ++i)
+    text += "<StyleSheet ID='" + std::to_string(i) + "' LineStyle='" + std::to_string(i / 2) +
+            "'><Line><LineWeight>0.01</LineWeight><LineColor>" + std::to_string(i) +
+            "</LineColor></Line><Fill><FillForegnd>#FF8000</FillForegnd><FillPattern>1</FillPattern></Fill>"
+            "<Para><Bullet>0</Bullet></Para></StyleSheet>";
+  text += "</StyleSheets><Masters>";
+  for (int i = 0; i < 50; ++i)
+    text += "<Master ID='" + std::to_string(i) + "' NameU='" + (i < 6 ? std::string(kMasters[i]) : "Master " + std::to_string(i)) +
+            "'><Shapes><Shape ID='1' FillStyle='" + std::to_string(i % 10) + "'/></Shapes></Master>";
+  text += "</Masters><Pages><Page ID='0'><PageSheet><PageProps><PageHeight>40</PageHeight></PageProps></PageSheet>"
+          "<Shapes>";
+  std::string connects;
+  for (int i = 1; i <= shapes; ++i) {
+    const std::string id = std::to_string(i);
+    const double x = (i % 40) + 0.5, y = 39.0 - (i / 40) * 0.7;
+    if (i % 2 == 1) {
+      text += "<Shape ID='" + id + "' Type='Shape' Master='" + std::to_string(i % 5) + "' LineStyle='" +
+              std::to_string(i % 10) + "'><XForm><PinX>" + std::to_string(x) + "</PinX><PinY>" + std::to_string(y) +
+              "</PinY><Width>0.75</Width><Height>0.5</Height></XForm><Text>Step " + id + "</Text></Shape>";
+    } else {
+      const std::string from = std::to_string(i - 1), to = std::to_string(i + 1);
+      text += "<Shape ID='" + id + "' Type='Shape' Master='5'><XForm1D><BeginX F='PAR(PNT(Sheet." + from +
+              "!Connections.X1))'>" + std::to_string(x - 1) + "</BeginX><BeginY>" + std::to_string(y) +
+              "</BeginY><EndX F='PAR(PNT(Sheet." + to + "!Connections.X1))'>" + std::to_string(x) +
+              "</EndX><EndY>" + std::to_string(y - 0.3) + "</EndY></XForm1D><TextXForm><TxtPinX>0.5</TxtPinX>"
+              "<TxtWidth>1</TxtWidth><TxtHeight>0.25</TxtHeight></TextXForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>"
+              "<LineTo><X>0.5</X><Y>0</Y></LineTo><LineTo><X>0.5</X><Y>-0.3</Y></LineTo><LineTo><X>1</X><Y>-0.3</Y>"
+              "</LineTo></Geom></Shape>";
+      connects += "<Connect FromSheet='" + id + "' FromCell='BeginX' ToSheet='" + from + "'/><Connect FromSheet='" +
+                  id + "' FromCell='EndX' ToSheet='" + to + "'/>";
+    }
+  }
+  return text + "</Shapes><Connects>" + connects + "</Connects></Page></Pages></VisioDocument>";
+}
+
+void BM_ConvertVisioDrawing(benchmark::State& state) {
+  const std::string text = Drawing(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    xmlDoc* drawing = ParseXMLRecovering(text, nullptr, text.size() + 1024);
+    std::size_t pages = 0;
+    groundwork::ConvertVisioDrawing(
+        drawing, [] { return ParseXML(kTemplate, -1); },
+        [&pages](xmlDoc* project) {
+          ++pages;
+          FreeXMLDoc(project);
+        });
+    FreeXMLDoc(drawing);
+    benchmark::DoNotOptimize(pages);
+  }
+  state.counters["drawing_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ConvertVisioDrawing)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_Libxml2ParseOfTheDrawing(benchmark::State& state) {
+  const std::string text = Drawing(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+  }
+}
+BENCHMARK(BM_Libxml2ParseOfTheDrawing)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
