@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Printers.h"
 
 namespace {
 
@@ -27,7 +28,12 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
       m_selection(std::make_unique<TFlowItems>(this, false, true)),
       m_nodes(std::make_unique<TFlowItems>(this, false, false)),
       m_links(std::make_unique<TFlowItems>(this, false, false)),
-      m_tables(std::make_unique<TFlowItems>(this, false, false)) {
+      m_tables(std::make_unique<TFlowItems>(this, false, false)),
+      m_grid(std::make_unique<TGridSettings>(this)),
+      m_handles(std::make_unique<THandleSettings>(this)),
+      m_pageBreaks(std::make_unique<TPageBreakSettings>(this)),
+      m_defaults(std::make_unique<TDefaultSettings>(this)),
+      m_printSettings(std::make_unique<TPrintSettings>(this)) {
   const int ppi = std::max(1, ScreenPixelsPerInch());
   SetTwipsPerPixel(1440 / ppi, 1440 / ppi);
   m_items->OnItemAdded = [this](TFlowItems* c, TFlowItem* i) { DoAdd(c, i); };
@@ -129,3 +135,15 @@ void TFlowChart::SetScrollY(int value) {
 
 int TFlowChart::VisibleWidth() const { return ClientWidth() * TwipsPerPixelX(); }
 int TFlowChart::VisibleHeight() const { return ClientHeight() * TwipsPerPixelY(); }
+
+void TFlowChart::SwapOrientation(TPoint& size) const {
+  try {
+    vcl::TPrinter& printer = vcl::Printer();
+    if (printer.Printing() || !printer.HasPrinters()) return;
+    const short orientation = printer.DeviceMode().orientation;
+    if ((orientation == vcl::DMORIENT_LANDSCAPE && size.Y > size.X) || (orientation == vcl::DMORIENT_PORTRAIT && size.X > size.Y))
+      std::swap(size.X, size.Y);
+  } catch (const std::exception&) {
+    // Without a device mode the size stays.
+  }
+}

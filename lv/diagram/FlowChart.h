@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "lv/diagram/FlowItem.h"
+#include "lv/diagram/FlowSettings.h"
 #include "platform/vcl/Controls.h"
 
 class TFlowChart : public vcl::TCustomControl {
@@ -57,6 +58,14 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* TrackedItem() const { return m_tracked; }
   void SetTrackedItem(TFlowItem* item) { m_tracked = item; }
 
+  TGridSettings& Grid() { return *m_grid; }
+  THandleSettings& Handles() { return *m_handles; }
+  TPageBreakSettings& PageBreaks() { return *m_pageBreaks; }
+  TDefaultSettings& Defaults() { return *m_defaults; }
+  TPrintSettings& PrintSettings() { return *m_printSettings; }
+  // Turns a page size to the printer's orientation, unless a job is printing.
+  void SwapOrientation(TPoint& size) const;
+
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TItemChangeEvent OnItemChanged;
@@ -67,6 +76,11 @@ class TFlowChart : public vcl::TCustomControl {
   std::unique_ptr<TFlowItems> m_nodes;
   std::unique_ptr<TFlowItems> m_links;
   std::unique_ptr<TFlowItems> m_tables;
+  std::unique_ptr<TGridSettings> m_grid;
+  std::unique_ptr<THandleSettings> m_handles;
+  std::unique_ptr<TPageBreakSettings> m_pageBreaks;
+  std::unique_ptr<TDefaultSettings> m_defaults;
+  std::unique_ptr<TPrintSettings> m_printSettings;
   int m_updateCount = 0;
   int m_zoom = 100;
   int m_scrollX = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 using vcl::TPoint;
 using vcl::TRect;
 
+class TDiagramElement;
 class TFlowChart;
 class TFlowGroup;
 class TFlowItems;
@@ -138,6 +140,17 @@ class TFlowItem : public vcl::TPersistent {
   bool RemoveProperty(const std::string& name);
   void GetPropertyNames(std::vector<std::string>& names) const;
 
+  // The item's element of the diagram XML: each kind writes its base part first and then
+  // names the element and adds its own part; reading goes the same way.
+  virtual void SaveToXml(TDiagramElement& element);
+  virtual void LoadFromXml(const TDiagramElement& element);
+  // The item alone as a document, and back. False when the text does not parse; the item
+  // is then left as it was.
+  std::string GetStateAsXml();
+  bool SetStateAsXml(std::string_view text);
+  // The items a group writes before itself, so that it finds them when it is read.
+  virtual std::vector<TFlowItem*> XmlMembers() const { return {}; }
+
   // The scratch state stream, replaced by an empty one each time an owning collection
   // takes the item.
   std::string& GetState() { return m_state; }
@@ -239,6 +252,19 @@ class TFlowItems : public vcl::TPersistent {
   bool IsSorting() const { return m_sorting; }
   int NextID = 0;
   int ZCounter() const { return m_zCounter; }
+
+  // The collection as a diagram document; an empty collection writes nothing. `reset`
+  // restarts the series of paste offsets.
+  void SaveToXml(std::string& out, bool reset);
+  // Reads a document into an owning collection. The text is parsed before anything
+  // changes: false, with the collection untouched, when it does not parse or the
+  // collection is not owning.
+  bool LoadFromXml(std::string_view text, bool paste);
+
+  // Kinds of item from outside the library, asked for element names the library does not
+  // know. It answers a new item or none.
+  using TItemCreator = std::function<TFlowItem*(TFlowChart*, const std::string& element, bool pasting)>;
+  static TItemCreator& ExtraItemCreator();
 
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
