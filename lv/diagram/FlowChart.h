@@ -9,6 +9,18 @@
 #include "lv/diagram/FlowSettings.h"
 #include "platform/vcl/Controls.h"
 
+namespace vcl {
+class TCustomImageList;
+}
+
+enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
+
+// The flags of WorkspaceRect.
+enum : int { wrHidden = 1, wrSelected = 2, wrExtraSpace = 4, wrFromOrigin = 8 };
+
+// Where items are being drawn.
+enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
+
 class TFlowChart : public vcl::TCustomControl {
  public:
   using TItemEvent = std::function<void(TFlowChart*, TFlowItem*)>;
@@ -66,11 +78,39 @@ class TFlowChart : public vcl::TCustomControl {
   // Turns a page size to the printer's orientation, unless a job is printing.
   void SwapOrientation(TPoint& size) const;
 
+  // Client pixels and page twips, through the zoom and the scroll position.
+  void ClientToPage(TPoint& point) const;
+  void PageToClient(TPoint& point) const;
+  // The nearest grid point, halves rounding up; only while the grid snaps.
+  void PointToMajorGrid(TPoint& point) const;
+  void PointToMinorGrid(TPoint& point) const;
+  // The extent in page twips of the items the flags count; (0, 0, 0, 0) for none.
+  TRect WorkspaceRect(int flags) const;
+
+  vcl::TCustomImageList* Images() const { return m_images; }
+  void SetImages(vcl::TCustomImageList* images);
+  unsigned SelectionOptions() const { return m_selectionOptions; }
+  void SetSelectionOptions(unsigned options);
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool value);
+  bool ShowAllSites() const { return m_showAllSites; }
+  void SetShowAllSites(bool value);
+  bool ShowDataGraphics() const { return m_showDataGraphics; }
+  void SetShowDataGraphics(bool value);
+  bool ShowAnnotations() const { return m_showAnnotations; }
+  void SetShowAnnotations(bool value);
+  bool ShowTimeline = false;
+  bool ShowVsmDataBox = false;
+  int DrawTarget = dtScreen;
+
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TItemChangeEvent OnItemChanged;
 
  private:
+  // Drops the selection, the current and the tracked item, as a change of mode does.
+  void ResetInteraction();
+
   std::unique_ptr<TFlowItems> m_items;
   std::unique_ptr<TFlowItems> m_selection;
   std::unique_ptr<TFlowItems> m_nodes;
@@ -90,6 +130,12 @@ class TFlowChart : public vcl::TCustomControl {
   bool m_terminating = false;
   bool m_pasting = false;
   bool m_selectPasted = false;
+  vcl::TCustomImageList* m_images = nullptr;
+  unsigned m_selectionOptions = 0;
+  bool m_readOnly = false;
+  bool m_showAllSites = false;
+  bool m_showDataGraphics = false;
+  bool m_showAnnotations = false;
   TFlowItem* m_current = nullptr;
   TFlowItem* m_tracked = nullptr;
 };

@@ -20,30 +20,9 @@ void Store(TFlowChart* chart, T& field, T value) {
 
 }  // namespace
 
-void TSettingsPen::SetColor(vcl::TColor color) {
-  if (color == Color()) return;
-  vcl::TPen::SetColor(color);
-  Invalidate(m_chart);
+TGridSettings::TGridSettings(TFlowChart* chart) : m_chart(chart) {
+  m_pen.OnChange = [chart] { Invalidate(chart); };
 }
-
-void TSettingsPen::SetWidth(int width) {
-  if (width == Width()) return;
-  vcl::TPen::SetWidth(width);
-  Invalidate(m_chart);
-}
-
-void TSettingsPen::SetStyle(vcl::TPenStyle style) {
-  if (style == Style()) return;
-  vcl::TPen::SetStyle(style);
-  Invalidate(m_chart);
-}
-
-void TSettingsPen::Assign(const vcl::TPersistent& source) {
-  vcl::TPen::Assign(source);
-  Invalidate(m_chart);
-}
-
-// ---------------------------------------------------------------------------------------
 
 void TGridSettings::Assign(const vcl::TPersistent& source) {
   const auto* grid = dynamic_cast<const TGridSettings*>(&source);
@@ -54,7 +33,7 @@ void TGridSettings::Assign(const vcl::TPersistent& source) {
   m_majorHeight = grid->m_majorHeight;
   m_minorWidth = grid->m_minorWidth;
   m_minorHeight = grid->m_minorHeight;
-  m_pen.vcl::TPen::Assign(grid->m_pen);
+  m_pen.vcl::TPen::Assign(grid->m_pen);  // no repaint
 }
 
 void TGridSettings::SetVisible(bool value) { Store(m_chart, m_visible, value); }
@@ -91,8 +70,9 @@ void THandleSettings::SetStyle(THandleStyle value) { Store(m_chart, m_style, val
 
 // ---------------------------------------------------------------------------------------
 
-TPageBreakSettings::TPageBreakSettings(TFlowChart* chart) : m_chart(chart), m_pen(chart) {
-  m_pen.vcl::TPen::SetColor(vcl::clBlue);
+TPageBreakSettings::TPageBreakSettings(TFlowChart* chart) : m_chart(chart) {
+  m_pen.SetColor(vcl::clBlue);
+  m_pen.OnChange = [chart] { Invalidate(chart); };
 }
 
 void TPageBreakSettings::Assign(const vcl::TPersistent& source) {

@@ -6,26 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "lv/diagram/FlowPaint.h"
 #include "platform/vcl/Graphics.h"
 
 class TFlowChart;
 
-// A pen that tells its owner when it changes.
-class TSettingsPen : public vcl::TPen {
- public:
-  explicit TSettingsPen(TFlowChart* chart) : m_chart(chart) {}
-  void SetColor(vcl::TColor color);
-  void SetWidth(int width);
-  void SetStyle(vcl::TPenStyle style);
-  void Assign(const vcl::TPersistent& source) override;
-
- private:
-  TFlowChart* m_chart;
-};
-
 class TGridSettings : public vcl::TPersistent {
  public:
-  explicit TGridSettings(TFlowChart* chart) : m_chart(chart), m_pen(chart) {}
+  explicit TGridSettings(TFlowChart* chart);
   void Assign(const vcl::TPersistent& source) override;
 
   bool Visible() const { return m_visible; }
@@ -44,7 +32,7 @@ class TGridSettings : public vcl::TPersistent {
   void SetTickWidth(int value);
   int TickHeight() const { return m_tickHeight; }
   void SetTickHeight(int value);
-  TSettingsPen& Pen() { return m_pen; }
+  TNotifyPen& Pen() { return m_pen; }
   void SetPen(const vcl::TPen& pen) { m_pen.Assign(pen); }
 
  private:
@@ -57,7 +45,7 @@ class TGridSettings : public vcl::TPersistent {
   int m_minorHeight = 90;
   int m_tickWidth = 720;
   int m_tickHeight = 720;
-  TSettingsPen m_pen;
+  TNotifyPen m_pen;
 };
 
 enum THandleStyle : int { hsSquares = 0, hsEdges = 1 };
@@ -109,7 +97,7 @@ class TPageBreakSettings : public vcl::TPersistent {
   void SetWidth(int value);
   int Height() const { return m_height; }
   void SetHeight(int value);
-  TSettingsPen& Pen() { return m_pen; }
+  TNotifyPen& Pen() { return m_pen; }
   void SetPen(const vcl::TPen& pen) { m_pen.Assign(pen); }
   // Takes the paper size of the print settings when they are in use.
   void Refresh();
@@ -120,7 +108,7 @@ class TPageBreakSettings : public vcl::TPersistent {
   bool m_usePrintSettings = false;
   int m_width = 12240;
   int m_height = 15840;
-  TSettingsPen m_pen;
+  TNotifyPen m_pen;
 };
 
 class TDefaultSettings : public vcl::TPersistent {

@@ -276,3 +276,47 @@ TEST_F(ChartSettings, PaperFromThePrinterOrLetter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartSettings, CoordinatesSnapsAndWorkspace) {
+  SetTwipsPerPixel(15, 15);
+  chart->SetZoom(200);
+  chart->SetScrollX(100);
+  chart->SetScrollY(50);
+  TPoint p{10, 20};
+  chart->ClientToPage(p);
+  EXPECT_EQ(p, (TPoint{175, 200}));
+  chart->PageToClient(p);
+  EXPECT_EQ(p, (TPoint{10, 20}));
+
+  const struct {
+    TPoint in, minor, major;
+  } snaps[] = {{{45, 44}, {90, 0}, {0, 0}}, {{-45, -46}, {0, -90}, {0, 0}}, {{90, 270}, {90, 270}, {180, 360}}};
+  for (const auto& s : snaps) {
+    TPoint minor = s.in, major = s.in;
+    chart->PointToMinorGrid(minor);
+    EXPECT_EQ(minor, s.in);  // no snapping while the grid does not snap
+    chart->Grid().SetSnap(true);
+    chart->PointToMinorGrid(minor);
+    chart->PointToMajorGrid(major);
+    chart->Grid().SetSnap(false);
+    EXPECT_EQ(minor, s.minor) << s.in.X;
+    EXPECT_EQ(major, s.major) << s.in.X;
+  }
+
+  EXPECT_EQ(chart->WorkspaceRect(0), (TRect{0, 0, 0, 0}));
+  TXmlBox* a = Box(*chart, {200, 300});
+  Box(*chart, {1000, 50});
+  Box(*chart, {5000, 5000})->SetVisible(false);
+  EXPECT_EQ(chart->WorkspaceRect(0), (TRect{200, 50, 1100, 400}));
+  EXPECT_EQ(chart->WorkspaceRect(wrHidden), (TRect{200, 50, 5100, 5100}));
+  EXPECT_EQ(chart->WorkspaceRect(wrFromOrigin), (TRect{0, 0, 1100, 400}));
+  a->SetSelected(true);
+  EXPECT_EQ(chart->WorkspaceRect(wrSelected), (TRect{200, 300, 300, 400}));
+  chart->SetReadOnly(true);
+  EXPECT_EQ(chart->Selection().GetCount(), 0);
+  EXPECT_EQ(chart->WorkspaceRect(wrSelected), (TRect{0, 0, 0, 0}));
+}
+
+}  // namespace
