@@ -16,21 +16,14 @@
 #include "FuzzSupport.h"
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/testkit/BoxItem.h"
 
 namespace {
 
-// The least item: it keeps only what the base part of an element holds.
-class TFuzzItem : public TFlowItem {
+// The least item, written back under the element name the reader knows.
+class TFuzzItem : public lvdiagram_test::TBoxItem {
  public:
-  using TFlowItem::TFlowItem;
-  int HitTest(TPoint) override { return 0; }
-  THandleFlag HandleTest(TPoint) override { return hfNone; }
-  TPoint GetNearestSite(TPoint p) override { return p; }
-  bool CanLink() override { return false; }
-  bool CanTrack(THandleFlag) override { return false; }
-  void Track(THandleFlag, TPoint, TTrackMode, bool) override {}
-  void Draw(vcl::TCanvas*, TDrawMode) override {}
-  void Offset(int, int, bool) override {}
+  using TBoxItem::TBoxItem;
   void SaveToXml(TDiagramElement& element) override {
     TFlowItem::SaveToXml(element);
     element.Name = "Shape";

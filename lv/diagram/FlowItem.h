@@ -3,10 +3,12 @@
 // and ink strokes. Every coordinate is twips.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -277,13 +279,15 @@ class TFlowItems : public vcl::TPersistent {
   bool Passes(const TFlowItem* item, int filter) const;
 
   TFlowChart* m_chart;
-  std::vector<TFlowItem*> m_items;
+  std::deque<TFlowItem*> m_items;  // a deque: Clear takes items off the front
+  std::unordered_set<const TFlowItem*> m_members;
   bool m_owning;
   bool m_selection;
   int m_zCounter = 0;
   bool m_loading = false;
   bool m_sorting = false;
   bool m_destroying = false;
+  bool m_clearing = false;
 };
 
 // The point list of connectors and ink strokes.

@@ -159,6 +159,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     Add(item);
   }
   m_loading = false;
+  ReIndex();
   if (!paste) {
     // Files from elsewhere may store a counter below their ids; new ids must not repeat
     // one that was read.

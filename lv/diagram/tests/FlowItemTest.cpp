@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/testkit/BoxItem.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -15,23 +16,7 @@ using namespace vcltest;
 
 namespace {
 
-// A rectangle that hits inside its box and offers its centre as the site.
-class TBox : public TFlowItem {
- public:
-  TBox(TFlowChart* chart, TRect box, TItemClass kind = TItemClass::Node) : TFlowItem(chart), box(box), kind(kind) {}
-  TItemClass ItemClass() const override { return kind; }
-  TRect GetBoundsRect() const override { return box; }
-  int HitTest(TPoint p) override { return box.Contains(p) ? 1 : 0; }
-  THandleFlag HandleTest(TPoint p) override { return box.Contains(p) ? hfDeadCenter : hfNone; }
-  TPoint GetNearestSite(TPoint) override { return {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}; }
-  bool CanLink() override { return true; }
-  bool CanTrack(THandleFlag) override { return true; }
-  void Track(THandleFlag, TPoint, TTrackMode, bool) override {}
-  void Draw(vcl::TCanvas*, TDrawMode) override {}
-  void Offset(int, int, bool) override {}
-  TRect box;
-  TItemClass kind;
-};
+using TBox = lvdiagram_test::TBoxItem;
 
 class FlowItems : public VclTest {
  protected:

@@ -9,6 +9,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/testkit/BoxItem.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -17,18 +18,9 @@ using namespace vcltest;
 namespace {
 
 // A box that stores its position as a "Shape" element and may list members, as groups do.
-class TXmlBox : public TFlowItem {
+class TXmlBox : public lvdiagram_test::TBoxItem {
  public:
-  explicit TXmlBox(TFlowChart* chart) : TFlowItem(chart) {}
-  TRect GetBoundsRect() const override { return box; }
-  int HitTest(TPoint) override { return 0; }
-  THandleFlag HandleTest(TPoint) override { return hfNone; }
-  TPoint GetNearestSite(TPoint p) override { return p; }
-  bool CanLink() override { return true; }
-  bool CanTrack(THandleFlag) override { return true; }
-  void Track(THandleFlag, TPoint, TTrackMode, bool) override {}
-  void Draw(vcl::TCanvas*, TDrawMode) override {}
-  void Offset(int dx, int dy, bool) override { box = {box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy}; }
+  explicit TXmlBox(TFlowChart* chart) : TBoxItem(chart, {0, 0, 100, 100}, TItemClass::Other) {}
   void SaveToXml(TDiagramElement& e) override {
     TFlowItem::SaveToXml(e);
     e.Name = "Shape";
@@ -40,7 +32,6 @@ class TXmlBox : public TFlowItem {
     box = {e.GetInt("Left", 0), e.GetInt("Top", 0), e.GetInt("Left", 0) + 100, e.GetInt("Top", 0) + 100};
   }
   std::vector<TFlowItem*> XmlMembers() const override { return members; }
-  TRect box{0, 0, 100, 100};
   std::vector<TFlowItem*> members;
 };
 
