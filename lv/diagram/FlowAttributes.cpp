@@ -1,5 +1,7 @@
 #include "lv/diagram/FlowAttributes.h"
 
+#include "lv/diagram/DiagramXml.h"
+
 TFlowBackground::TFlowBackground(TFlowItem* node) : m_node(node) {
   m_brush.SetColor(vcl::clWindow);
   m_brush.SetStyle(vcl::bsSolid);
@@ -80,4 +82,35 @@ void TFlowShadow::SetOnChange(TFlowChangeEvent handler) {
 
 void TFlowShadow::DoChange() {
   if (m_onChange) m_onChange(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// The diagram XML
+
+void TFlowBackground::SaveToXml(TDiagramElement& element) const {
+  element.SetInt("Color", m_color);
+  element.SetInt("PatternColor", m_brush.Color());
+  element.SetInt("PatternStyle", static_cast<int>(m_brush.Style()));
+}
+
+void TFlowBackground::LoadFromXml(const TDiagramElement& element) {
+  SetColor(element.GetInt("Color", 0));
+  m_brush.SetColor(element.GetInt("PatternColor", 0));
+  m_brush.SetStyle(BrushStyleFromXml(element, "PatternStyle"));
+}
+
+void TFlowShadow::SaveToXml(TDiagramElement& element) const {
+  element.SetBool("Visible", m_visible);
+  element.SetInt("Offset", m_offset);
+  element.SetInt("Placement", m_placement);
+  element.SetInt("Color", m_brush.Color());
+  element.SetInt("Style", static_cast<int>(m_brush.Style()));
+}
+
+void TFlowShadow::LoadFromXml(const TDiagramElement& element) {
+  SetVisible(element.GetBool("Visible", true));
+  SetOffset(element.GetInt("Offset", 0));
+  SetPlacement(static_cast<TShadowPlacement>(element.GetOrdinal("Placement", spTopLeft, spBottomLeft + 1)));
+  m_brush.SetColor(element.GetInt("Color", 0));
+  m_brush.SetStyle(BrushStyleFromXml(element, "Style"));
 }

@@ -6,6 +6,7 @@
 
 #include "lv/diagram/FlowPaint.h"
 
+class TDiagramElement;
 class TFlowItem;
 
 enum THorizontalAlign : int { haLeft = 0, haRight = 1, haCenter = 2, haIndeterminate = 3 };
@@ -33,6 +34,10 @@ class TFlowBackground : public vcl::TPersistent {
   // Also reaches the brush's own changes.
   virtual void SetOnChange(TFlowChangeEvent handler);
   virtual void DoChange();
+  // "Color", "PatternColor" and "PatternStyle" of the node's "Background" element; the
+  // node adds its picture.
+  void SaveToXml(TDiagramElement& element) const;
+  void LoadFromXml(const TDiagramElement& element);
 
  private:
   TFlowItem* m_node;
@@ -59,6 +64,9 @@ class TFlowShadow : public vcl::TPersistent {
   void SetBrush(const vcl::TBrush& brush);
   void SetOnChange(TFlowChangeEvent handler);
   void DoChange();
+  // The node's "Shadow" element.
+  void SaveToXml(TDiagramElement& element) const;
+  void LoadFromXml(const TDiagramElement& element);
 
  private:
   TFlowItem* m_node;

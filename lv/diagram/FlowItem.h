@@ -299,6 +299,10 @@ class TFlowPoints : public vcl::TPersistent {
   void Add(const std::vector<TPoint>& points) { m_points.insert(m_points.end(), points.begin(), points.end()); }
   TPoint& Item(int index) { return m_points.at(static_cast<size_t>(index)); }
   const TPoint& Item(int index) const { return m_points.at(static_cast<size_t>(index)); }
+  // One "Point" child with "X" and "Y" a point; reading appends a point for every child,
+  // whatever its name.
+  void SaveToXml(TDiagramElement& element) const;
+  void LoadFromXml(const TDiagramElement& element);
 
  private:
   std::vector<TPoint> m_points;

@@ -98,6 +98,21 @@ bool TFlowItem::SetStateAsXml(std::string_view text) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Points of connectors and ink
+
+void TFlowPoints::SaveToXml(TDiagramElement& element) const {
+  for (const TPoint& point : m_points) {
+    TDiagramElement* child = element.AddChild("Point");
+    child->SetInt("X", point.X);
+    child->SetInt("Y", point.Y);
+  }
+}
+
+void TFlowPoints::LoadFromXml(const TDiagramElement& element) {
+  for (const auto& child : element.Children) m_points.push_back({child->GetInt("X", 0), child->GetInt("Y", 0)});
+}
+
+// ---------------------------------------------------------------------------------------
 // The document
 
 TFlowItems::TItemCreator& TFlowItems::ExtraItemCreator() {

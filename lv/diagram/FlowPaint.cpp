@@ -1,5 +1,7 @@
 #include "lv/diagram/FlowPaint.h"
 
+#include "lv/diagram/DiagramXml.h"
+
 void TNotifyPen::SetColor(vcl::TColor color) {
   if (color == Color()) return;
   vcl::TPen::SetColor(color);
@@ -38,4 +40,21 @@ void TNotifyBrush::SetStyle(vcl::TBrushStyle style) {
 void TNotifyBrush::Assign(const vcl::TPersistent& source) {
   vcl::TBrush::Assign(source);
   Changed();
+}
+
+void SavePenToXml(TDiagramElement& element, const vcl::TPen& pen) {
+  element.SetInt("Color", pen.Color());
+  element.SetInt("Style", static_cast<int>(pen.Style()));
+  element.SetInt("Width", pen.Width());
+}
+
+void LoadPenFromXml(const TDiagramElement* element, vcl::TPen& pen) {
+  if (!element) return;
+  pen.SetColor(element->GetInt("Color", 0));
+  pen.SetStyle(static_cast<vcl::TPenStyle>(element->GetOrdinal("Style", 0, static_cast<int>(vcl::psInsideFrame) + 1)));
+  pen.SetWidth(element->GetInt("Width", 0));
+}
+
+vcl::TBrushStyle BrushStyleFromXml(const TDiagramElement& element, const char* name) {
+  return static_cast<vcl::TBrushStyle>(element.GetOrdinal(name, 0, static_cast<int>(vcl::bsDiagCross) + 1));
 }

@@ -6,6 +6,8 @@
 
 #include "platform/vcl/Graphics.h"
 
+class TDiagramElement;
+
 class TNotifyPen : public vcl::TPen {
  public:
   void SetColor(vcl::TColor color);
@@ -32,3 +34,11 @@ class TNotifyBrush : public vcl::TBrush {
     if (OnChange) OnChange();
   }
 };
+
+// A pen as the diagram XML keeps it: "Color", "Style" (ordinal) and "Width" (twips).
+// Reading an absent element leaves the pen as it is; a style outside the enumeration
+// reads as solid.
+void SavePenToXml(TDiagramElement& element, const vcl::TPen& pen);
+void LoadPenFromXml(const TDiagramElement* element, vcl::TPen& pen);
+// A brush style ordinal of the diagram XML; anything outside the enumeration is solid.
+vcl::TBrushStyle BrushStyleFromXml(const TDiagramElement& element, const char* name);

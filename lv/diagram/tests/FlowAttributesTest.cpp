@@ -2,7 +2,9 @@
 // included), and what Assign copies.
 #include <gtest/gtest.h>
 
+#include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowAttributes.h"
+#include "lv/diagram/FlowItem.h"
 
 namespace {
 
@@ -63,6 +65,69 @@ TEST(FlowShadow, SettersNoticeAndAssignKeepsTheOffset) {
   EXPECT_FALSE(shadow.Visible());
   EXPECT_EQ(shadow.Placement(), spTopLeft);
   EXPECT_EQ(shadow.Brush().Style(), vcl::bsSolid);
+}
+
+TEST(FlowPaintXml, RoundTripsAndReadsCraftedValues) {
+  TFlowBackground fill(nullptr);
+  fill.SetColor(0x123456);
+  fill.Brush().SetColor(vcl::clRed);
+  fill.Brush().SetStyle(vcl::bsBDiagonal);
+  TFlowShadow shadow(nullptr);
+  shadow.SetVisible(false);
+  shadow.SetOffset(240);
+  shadow.SetPlacement(spTopRight);
+  vcl::TPen pen;
+  pen.SetColor(vcl::clBtnFace);
+  pen.SetStyle(vcl::psDashDot);
+  pen.SetWidth(30);
+  TFlowPoints points;
+  points.Add({{1, -2}, {300, 400}});
+
+  TDiagramElement node("Node");
+  fill.SaveToXml(*node.AddChild("Background"));
+  shadow.SaveToXml(*node.AddChild("Shadow"));
+  SavePenToXml(*node.AddChild("Pen"), pen);
+  points.SaveToXml(*node.AddChild("Points"));
+  TDiagramElement read;
+  ASSERT_TRUE(ParseDiagramXml(WriteDiagramXml(node), read));
+
+  TFlowBackground fill2(nullptr);
+  fill2.LoadFromXml(*read.Child("background"));
+  EXPECT_EQ(fill2.Color(), 0x123456);
+  EXPECT_EQ(fill2.Brush().Color(), vcl::clRed);
+  EXPECT_EQ(fill2.Brush().Style(), vcl::bsBDiagonal);
+  TFlowShadow shadow2(nullptr);
+  shadow2.LoadFromXml(*read.Child("Shadow"));
+  EXPECT_FALSE(shadow2.Visible());
+  EXPECT_EQ(shadow2.Offset(), 240);
+  EXPECT_EQ(shadow2.Placement(), spTopRight);
+  vcl::TPen pen2;
+  LoadPenFromXml(read.Child("Pen"), pen2);
+  EXPECT_EQ(pen2.Color(), vcl::clBtnFace);
+  EXPECT_EQ(pen2.Style(), vcl::psDashDot);
+  EXPECT_EQ(pen2.Width(), 30);
+  TFlowPoints points2;
+  points2.Add(TPoint{9, 9});
+  points2.LoadFromXml(*read.Child("Points"));
+  ASSERT_EQ(points2.Count(), 3);  // appended to what was there
+  EXPECT_EQ(points2.Item(2), (TPoint{300, 400}));
+
+  // Ordinals outside their enumerations read as the defaults; an absent pen stays.
+  ASSERT_TRUE(ParseDiagramXml(
+      "<Node><Background PatternStyle='8'/><Shadow Placement='4' Style='-1'/><Pen Style='7' Width='-5'/></Node>", read));
+  fill2.LoadFromXml(*read.Child("Background"));
+  EXPECT_EQ(fill2.Brush().Style(), vcl::bsSolid);
+  EXPECT_EQ(fill2.Color(), 0);
+  shadow2.LoadFromXml(*read.Child("Shadow"));
+  EXPECT_EQ(shadow2.Placement(), spTopLeft);
+  EXPECT_EQ(shadow2.Brush().Style(), vcl::bsSolid);
+  EXPECT_TRUE(shadow2.Visible());
+  LoadPenFromXml(read.Child("Pen"), pen2);
+  EXPECT_EQ(pen2.Style(), vcl::psSolid);
+  EXPECT_EQ(pen2.Width(), 0);
+  vcl::TPen kept;
+  LoadPenFromXml(read.Child("Missing"), kept);
+  EXPECT_EQ(kept.Width(), 1);
 }
 
 }  // namespace
