@@ -6,8 +6,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -203,6 +206,35 @@ class TFlowItem : public vcl::TPersistent {
   std::vector<std::pair<std::string, std::string>> m_properties;
 };
 
+// A connector end to attach once the whole diagram is read: the node's and the
+// connector's ids as the document gives them, and the end (1 the begin, else the end).
+struct TFixUpItem {
+  int NodeID = 0;
+  int LinkID = 0;
+  int End = 0;
+  friend bool operator==(const TFixUpItem&, const TFixUpItem&) = default;
+};
+
+// What a load in progress knows: the items read in order, each under the id it had in
+// the document, and the connector ends to attach at its end. Groups and lanes find their
+// members here while they read.
+class TDiagramReadState {
+ public:
+  void Clear();
+  void Read(TFlowItem* item, int documentID);
+  TFlowItem* Find(int documentID) const;
+  // A record equal to one already listed is not added again.
+  void AddFixUp(const TFixUpItem& record);
+  const std::vector<TFlowItem*>& ItemsRead() const { return m_read; }
+  const std::vector<TFixUpItem>& FixUps() const { return m_fixUps; }
+
+ private:
+  std::vector<TFlowItem*> m_read;
+  std::unordered_map<int, TFlowItem*> m_ids;
+  std::vector<TFixUpItem> m_fixUps;
+  std::set<std::tuple<int, int, int>> m_fixUpKeys;
+};
+
 // The ordered item collection. The chart's all-items collection is the only owning one:
 // it assigns ids and z-orders and frees what it removes with the free flag.
 class TFlowItems : public vcl::TPersistent {
@@ -267,6 +299,8 @@ class TFlowItems : public vcl::TPersistent {
   // know. It answers a new item or none.
   using TItemCreator = std::function<TFlowItem*(TFlowChart*, const std::string& element, bool pasting)>;
   static TItemCreator& ExtraItemCreator();
+  // The load in progress, for the elements being read; none outside a load.
+  static TDiagramReadState* ReadState();
 
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;

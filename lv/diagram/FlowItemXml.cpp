@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "lv/diagram/DiagramXml.h"
@@ -18,6 +20,8 @@ TPoint g_pasteOffset;
 
 // Ids the collection takes as read; anything else gets a fresh id when it is added.
 bool IsStorableID(int id) { return id > 0 && id < INT_MAX - 1; }
+
+TDiagramReadState* g_readState = nullptr;
 
 // Creates the item an element names; the library's own kinds are added here as they
 // come, then the outside creator is asked.
@@ -115,6 +119,29 @@ void TFlowPoints::LoadFromXml(const TDiagramElement& element) {
 // ---------------------------------------------------------------------------------------
 // The document
 
+void TDiagramReadState::Clear() {
+  m_read.clear();
+  m_ids.clear();
+  m_fixUps.clear();
+  m_fixUpKeys.clear();
+}
+
+void TDiagramReadState::Read(TFlowItem* item, int documentID) {
+  m_read.push_back(item);
+  if (IsStorableID(documentID)) m_ids.emplace(documentID, item);
+}
+
+TFlowItem* TDiagramReadState::Find(int documentID) const {
+  const auto it = m_ids.find(documentID);
+  return it == m_ids.end() ? nullptr : it->second;
+}
+
+void TDiagramReadState::AddFixUp(const TFixUpItem& record) {
+  if (m_fixUpKeys.insert({record.NodeID, record.LinkID, record.End}).second) m_fixUps.push_back(record);
+}
+
+TDiagramReadState* TFlowItems::ReadState() { return g_readState; }
+
 TFlowItems::TItemCreator& TFlowItems::ExtraItemCreator() {
   static TItemCreator creator;
   return creator;
@@ -157,22 +184,29 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   }
   if (root.Children.empty()) return true;
 
-  std::vector<TFlowItem*> read;
+  TDiagramReadState state;
+  // Published to the elements while they read, and withdrawn however the load ends.
+  struct TPublish {
+    explicit TPublish(TDiagramReadState* s) { g_readState = s; }
+    ~TPublish() { g_readState = nullptr; }
+  } publish(&state);
   m_loading = true;
   if (!paste) NextID = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
   for (const auto& child : root.Children) {
     TFlowItem* item = CreateItem(m_chart, child->Name, paste);
     if (!item) continue;
     item->LoadFromXml(*child);
+    state.Read(item, item->UniqueID());
     if (paste) {
       item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
       item->SetUniqueID(0);
       item->Tag = 0;
       item->Data = nullptr;
     }
-    read.push_back(item);
     Add(item);
   }
+  const std::vector<TFlowItem*> read = state.ItemsRead();
+  g_readState = nullptr;
   m_loading = false;
   ReIndex();
   if (!paste) {

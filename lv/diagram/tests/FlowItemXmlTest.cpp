@@ -30,7 +30,17 @@ class TXmlBox : public lvdiagram_test::TBoxItem {
   void LoadFromXml(const TDiagramElement& e) override {
     TFlowItem::LoadFromXml(e);
     box = {e.GetInt("Left", 0), e.GetInt("Top", 0), e.GetInt("Left", 0) + 100, e.GetInt("Top", 0) + 100};
+    // As groups find their members and nodes note their connectors.
+    if (TDiagramReadState* state = TFlowItems::ReadState()) {
+      if (const std::string* member = e.Attribute("Member")) found = state->Find(std::stoi(*member));
+      if (const TDiagramElement* links = e.Child("Links"))
+        for (const auto& link : links->Children)
+          state->AddFixUp({e.GetInt("PageID", 0), link->GetInt("LinkID", 0), link->GetInt("Type", 0)});
+      fixUps = state->FixUps();
+    }
   }
+  TFlowItem* found = nullptr;
+  std::vector<TFixUpItem> fixUps;
   std::vector<TFlowItem*> XmlMembers() const override { return members; }
   std::vector<TFlowItem*> members;
 };
@@ -196,6 +206,23 @@ TEST_F(DiagramDocument, PastesStepByTheGridAndRestartAfterACopy) {
   ASSERT_TRUE(target.Items().LoadFromXml(copied, true));
   EXPECT_EQ(At(target, 4)->box.Left, 100 + 360);
   EXPECT_EQ(At(target, 4)->box.Top, 200 + 180);
+}
+
+TEST_F(DiagramDocument, ElementsFindWhatWasReadBeforeThem) {
+  // Members by the ids of the document, also when a paste renumbers them; fix-ups once each.
+  const std::string text =
+      "<Diagram><Shape PageID='30'/><Shape PageID='31' Member='30'><Links><Link LinkID='5' Type='1'/>"
+      "<Link LinkID='5' Type='1'/><Link LinkID='5' Type='2'/></Links></Shape><Shape Member='31'/><Shape Member='99'/></Diagram>";
+  for (bool paste : {false, true}) {
+    ASSERT_TRUE(chart->Items().LoadFromXml(text, paste));
+    const int base = chart->Items().GetCount() - 4;
+    EXPECT_EQ(At(*chart, base + 1)->found, At(*chart, base));
+    EXPECT_EQ(At(*chart, base + 2)->found, At(*chart, base + 1));
+    EXPECT_EQ(At(*chart, base + 3)->found, nullptr);
+    EXPECT_EQ(At(*chart, base + 3)->fixUps, (std::vector<TFixUpItem>{{31, 5, 1}, {31, 5, 2}}));
+  }
+  EXPECT_NE(At(*chart, 5)->UniqueID(), 31);  // the paste gave fresh ids
+  EXPECT_EQ(TFlowItems::ReadState(), nullptr);
 }
 
 TEST_F(DiagramDocument, MembersAreWrittenBeforeTheirGroupOnce) {
