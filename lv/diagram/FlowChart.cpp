@@ -128,12 +128,25 @@ void TFlowChart::EndUpdate() {
   Invalidate();
 }
 
-void TFlowChart::SetZoom(int percent) {
-  percent = std::max(1, percent);
-  if (percent == m_zoom) return;
-  m_zoom = percent;
+void TFlowChart::SetZoom(int level) {
+  if (!((level >= 1 && level <= 400) || level == -2 || level == -3)) return;
+  m_zoomLevel = level;
+  if (level > 0) m_effectiveZoom = level;
   Invalidate();
 }
+
+int TFlowChart::GetZoom() const {
+  if (m_zoomLevel > 0 || m_tracked) return m_effectiveZoom;
+  const int pageWidth = std::max(1, m_pageBreaks->Width()), pageHeight = std::max(1, m_pageBreaks->Height());
+  int zoom = ViewWidth() * 100 / pageWidth;
+  if (m_zoomLevel == -3) zoom = std::min(zoom, ViewHeight() * 100 / pageHeight);
+  // A window too small for the page still shows it at 1 %.
+  m_effectiveZoom = std::max(1, zoom);
+  return m_effectiveZoom;
+}
+
+int TFlowChart::ZoomedPageX() const { return std::max(static_cast<int>(GetZoom() * 0.01 * m_pageX), ViewWidth()); }
+int TFlowChart::ZoomedPageY() const { return std::max(static_cast<int>(GetZoom() * 0.01 * m_pageY), ViewHeight()); }
 
 void TFlowChart::SetScrollX(int value) {
   value = std::max(0, value);

@@ -47,17 +47,27 @@ class TFlowChart : public vcl::TCustomControl {
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
 
-  // The zoom in percent, never below 1.
-  int GetZoom() const { return m_zoom; }
-  void SetZoom(int percent);
+  // The zoom in percent, never below 1. The fit levels follow the window: -2 fits the
+  // page-break width, -3 the whole page-break page; while an item is tracked the zoom
+  // holds still.
+  int GetZoom() const;
+  // 1 to 400, or a fit level; anything else is ignored.
+  void SetZoom(int level);
+  int ZoomLevel() const { return m_zoomLevel; }
+  // The control's size in twips, and the page at the zoom, never smaller than that.
+  int ViewWidth() const { return Width() * TwipsPerPixelX(); }
+  int ViewHeight() const { return Height() * TwipsPerPixelY(); }
+  int ZoomedPageX() const;
+  int ZoomedPageY() const;
   int ScrollX() const { return m_scrollX; }
   int ScrollY() const { return m_scrollY; }
   void SetScrollX(int value);
   void SetScrollY(int value);
   int PageX() const { return m_pageX; }
   int PageY() const { return m_pageY; }
-  void SetPageX(int value) { m_pageX = value; }
-  void SetPageY(int value) { m_pageY = value; }
+  // 0 means the view's size.
+  void SetPageX(int value) { m_pageX = value > 0 ? value : ViewWidth(); }
+  void SetPageY(int value) { m_pageY = value > 0 ? value : ViewHeight(); }
   // The client area in page twips at zoom 100.
   int VisibleWidth() const;
   int VisibleHeight() const;
@@ -122,7 +132,8 @@ class TFlowChart : public vcl::TCustomControl {
   std::unique_ptr<TDefaultSettings> m_defaults;
   std::unique_ptr<TPrintSettings> m_printSettings;
   int m_updateCount = 0;
-  int m_zoom = 100;
+  int m_zoomLevel = 100;
+  mutable int m_effectiveZoom = 100;
   int m_scrollX = 0;
   int m_scrollY = 0;
   int m_pageX = 12240;

@@ -286,11 +286,31 @@ TEST_F(FlowItems, ChartTakesItsFactorsFromTheScreen) {
   }
 }
 
-TEST_F(FlowItems, ZoomNeverBelowOne) {
-  chart->SetZoom(0);
-  EXPECT_EQ(chart->GetZoom(), 1);
+TEST_F(FlowItems, ZoomLevelsAndFits) {
+  for (int ignored : {0, -1, 401, -4}) {
+    chart->SetZoom(ignored);
+    EXPECT_EQ(chart->GetZoom(), 100) << ignored;
+  }
   chart->SetZoom(250);
   EXPECT_EQ(chart->GetZoom(), 250);
+  SetTwipsPerPixel(15, 15);
+  chart->SetBounds(0, 0, 408, 264);  // 6120 x 3960 twips: half the width, a quarter of the height of a letter page
+  chart->SetZoom(-2);
+  EXPECT_EQ(chart->ZoomLevel(), -2);
+  EXPECT_EQ(chart->GetZoom(), 50);
+  chart->SetZoom(-3);
+  EXPECT_EQ(chart->GetZoom(), 25);
+  EXPECT_EQ(chart->ZoomedPageX(), 6120);  // never below the view
+  auto* tracked = Box();
+  chart->SetTrackedItem(tracked);
+  chart->SetBounds(0, 0, 816, 1056);
+  EXPECT_EQ(chart->GetZoom(), 25);  // held while tracking
+  chart->SetTrackedItem(nullptr);
+  EXPECT_EQ(chart->GetZoom(), 100);
+  chart->SetBounds(0, 0, 1, 1);
+  EXPECT_EQ(chart->GetZoom(), 1);  // never below one
+  chart->SetPageX(0);
+  EXPECT_EQ(chart->PageX(), 15);
 }
 
 }  // namespace
