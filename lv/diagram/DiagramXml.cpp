@@ -80,7 +80,8 @@ size_t ReadReference(std::string_view raw, size_t at, std::string& out) {
 // The iterative reader: a stack of open elements, so depth costs no recursion.
 class TReader {
  public:
-  TReader(std::string_view text, TDiagramElement& root) : m_text(text), m_root(root) {}
+  TReader(std::string_view text, TDiagramElement& root, std::size_t maxElements)
+      : m_text(text), m_root(root), m_maxElements(maxElements) {}
 
   bool Run(std::string* error) {
     if (m_text.size() > kDiagramXmlMaxInput) return Fail(error, "document too large");
@@ -174,6 +175,7 @@ class TReader {
     const std::string_view name = ReadName();
     if (name.empty()) return Fail(error, "element without a name");
     if (static_cast<int>(m_open.size()) >= kDiagramXmlMaxDepth) return Fail(error, "elements nested too deeply");
+    if (++m_elements > m_maxElements) return Fail(error, "too many elements");
     TDiagramElement* element;
     if (m_open.empty()) {
       m_root = TDiagramElement(std::string(name));
@@ -227,6 +229,8 @@ class TReader {
 
   std::string_view m_text;
   TDiagramElement& m_root;
+  std::size_t m_maxElements;
+  std::size_t m_elements = 0;
   size_t m_pos = 0;
   std::vector<TDiagramElement*> m_open;
 };
@@ -318,9 +322,9 @@ std::u16string TDiagramElement::GetText(std::string_view name) const {
   return text ? platform::FromUtf8(*text) : std::u16string();
 }
 
-bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error) {
+bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error, std::size_t maxElements) {
   root = TDiagramElement();
-  return TReader(text, root).Run(error);
+  return TReader(text, root, maxElements).Run(error);
 }
 
 std::string WriteDiagramXml(const TDiagramElement& root) {

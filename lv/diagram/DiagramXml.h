@@ -42,13 +42,18 @@ class TDiagramElement {
   std::u16string GetText(std::string_view name) const;
 };
 
-// The reader's bounds: nesting and input size. Deeper or larger documents do not parse.
+// The reader's bounds: nesting, input size and elements (each costs some hundred bytes, so
+// a hostile run of tiny elements cannot take more than a few hundred megabytes). A real
+// diagram of 20,000 shapes has some 250,000 elements. Documents beyond a bound do not
+// parse.
 inline constexpr int kDiagramXmlMaxDepth = 64;
 inline constexpr std::size_t kDiagramXmlMaxInput = 256u * 1024 * 1024;
+inline constexpr std::size_t kDiagramXmlMaxElements = 2'000'000;
 
 // Reads a document into `root` (replaced). False with a message when the text is not
 // well-formed, exceeds a bound or has no root element; `root` is then left empty.
-bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error = nullptr);
+bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error = nullptr,
+                     std::size_t maxElements = kDiagramXmlMaxElements);
 
 // The text form: the declaration line, then the tree, one element a line, children one
 // space deeper, CR LF after every line.

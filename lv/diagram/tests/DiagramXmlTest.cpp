@@ -88,6 +88,10 @@ TEST(DiagramXml, RefusesMalformedDocuments) {
   }
   TDiagramElement root;
   EXPECT_TRUE(ParseDiagramXml(deep.substr(3, deep.size() - 7), root));  // exactly at the bound
+  EXPECT_TRUE(ParseDiagramXml("<d><a/><a/></d>", root, nullptr, 3));
+  std::string error;
+  EXPECT_FALSE(ParseDiagramXml("<d><a/><a/><a/></d>", root, &error, 3));
+  EXPECT_EQ(error, "too many elements");
 }
 
 TEST(DiagramXml, TypedValues) {
