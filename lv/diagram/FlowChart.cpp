@@ -1,8 +1,11 @@
 #include "lv/diagram/FlowChart.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Printers.h"
 
 namespace {
 
@@ -19,6 +22,19 @@ void SortLike(TFlowItems& typed) {
   }
 }
 
+// The nearest multiple of the step, halves rounding up.
+int Snapped(int value, int step) {
+  if (step <= 0) return value;
+  return static_cast<int>(std::floor(static_cast<double>(value) / step + 0.5) * step);
+}
+
+// Stores a changed flag and repaints.
+void StoreFlag(TFlowChart& chart, bool& field, bool value) {
+  if (field == value) return;
+  field = value;
+  chart.Invalidate();
+}
+
 }  // namespace
 
 TFlowChart::TFlowChart(vcl::TComponent* owner)
@@ -27,9 +43,15 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
       m_selection(std::make_unique<TFlowItems>(this, false, true)),
       m_nodes(std::make_unique<TFlowItems>(this, false, false)),
       m_links(std::make_unique<TFlowItems>(this, false, false)),
-      m_tables(std::make_unique<TFlowItems>(this, false, false)) {
+      m_tables(std::make_unique<TFlowItems>(this, false, false)),
+      m_grid(std::make_unique<TGridSettings>(this)),
+      m_handles(std::make_unique<THandleSettings>(this)),
+      m_pageBreaks(std::make_unique<TPageBreakSettings>(this)),
+      m_defaults(std::make_unique<TDefaultSettings>(this)),
+      m_printSettings(std::make_unique<TPrintSettings>(this)) {
   const int ppi = std::max(1, ScreenPixelsPerInch());
   SetTwipsPerPixel(1440 / ppi, 1440 / ppi);
+  SetColor(vcl::clWindow);
   m_items->OnItemAdded = [this](TFlowItems* c, TFlowItem* i) { DoAdd(c, i); };
   m_items->OnItemRemoved = [this](TFlowItems* c, TFlowItem* i) { DoRemove(c, i); };
   m_items->OnSort = [this](TFlowItems* c) { DoSort(c); };
@@ -106,12 +128,25 @@ void TFlowChart::EndUpdate() {
   Invalidate();
 }
 
-void TFlowChart::SetZoom(int percent) {
-  percent = std::max(1, percent);
-  if (percent == m_zoom) return;
-  m_zoom = percent;
+void TFlowChart::SetZoom(int level) {
+  if (!((level >= 1 && level <= 400) || level == -2 || level == -3)) return;
+  m_zoomLevel = level;
+  if (level > 0) m_effectiveZoom = level;
   Invalidate();
 }
+
+int TFlowChart::GetZoom() const {
+  if (m_zoomLevel > 0 || m_tracked) return m_effectiveZoom;
+  const int pageWidth = std::max(1, m_pageBreaks->Width()), pageHeight = std::max(1, m_pageBreaks->Height());
+  int zoom = ViewWidth() * 100 / pageWidth;
+  if (m_zoomLevel == -3) zoom = std::min(zoom, ViewHeight() * 100 / pageHeight);
+  // A window too small for the page still shows it at 1 %.
+  m_effectiveZoom = std::max(1, zoom);
+  return m_effectiveZoom;
+}
+
+int TFlowChart::ZoomedPageX() const { return std::max(static_cast<int>(GetZoom() * 0.01 * m_pageX), ViewWidth()); }
+int TFlowChart::ZoomedPageY() const { return std::max(static_cast<int>(GetZoom() * 0.01 * m_pageY), ViewHeight()); }
 
 void TFlowChart::SetScrollX(int value) {
   value = std::max(0, value);
@@ -129,3 +164,84 @@ void TFlowChart::SetScrollY(int value) {
 
 int TFlowChart::VisibleWidth() const { return ClientWidth() * TwipsPerPixelX(); }
 int TFlowChart::VisibleHeight() const { return ClientHeight() * TwipsPerPixelY(); }
+
+void TFlowChart::SwapOrientation(TPoint& size) const {
+  try {
+    vcl::TPrinter& printer = vcl::Printer();
+    if (printer.Printing() || !printer.HasPrinters()) return;
+    const short orientation = printer.DeviceMode().orientation;
+    if ((orientation == vcl::DMORIENT_LANDSCAPE && size.Y > size.X) || (orientation == vcl::DMORIENT_PORTRAIT && size.X > size.Y))
+      std::swap(size.X, size.Y);
+  } catch (const std::exception&) {
+    // Without a device mode the size stays.
+  }
+}
+
+void TFlowChart::ClientToPage(TPoint& point) const {
+  const double z = GetZoom() * 0.01;
+  PixelsToTwips(point);
+  point.X = static_cast<int>(point.X / z + m_scrollX);
+  point.Y = static_cast<int>(point.Y / z + m_scrollY);
+}
+
+void TFlowChart::PageToClient(TPoint& point) const {
+  const double z = GetZoom() * 0.01;
+  point.X = static_cast<int>((point.X - m_scrollX) * z);
+  point.Y = static_cast<int>((point.Y - m_scrollY) * z);
+  TwipsToPixels(point);
+}
+
+void TFlowChart::PointToMajorGrid(TPoint& point) const {
+  if (!m_grid->Snap()) return;
+  point = {Snapped(point.X, m_grid->MajorWidth()), Snapped(point.Y, m_grid->MajorHeight())};
+}
+
+void TFlowChart::PointToMinorGrid(TPoint& point) const {
+  if (!m_grid->Snap()) return;
+  point = {Snapped(point.X, m_grid->MinorWidth()), Snapped(point.Y, m_grid->MinorHeight())};
+}
+
+TRect TFlowChart::WorkspaceRect(int flags) const {
+  TRect extent{INT_MAX, INT_MAX, 0, 0};
+  for (int i = 0; i < m_items->GetCount(); ++i) {
+    TFlowItem* item = m_items->GetItem(i);
+    if ((flags & wrSelected) && !item->GetSelected()) continue;
+    if (!(flags & wrHidden) && !item->GetVisible()) continue;
+    const TRect bounds = item->GetBoundsRect();
+    extent.Left = std::min(extent.Left, bounds.Left);
+    extent.Top = std::min(extent.Top, bounds.Top);
+    extent.Right = std::max(extent.Right, bounds.Right);
+    extent.Bottom = std::max(extent.Bottom, bounds.Bottom);
+  }
+  if (flags & wrFromOrigin) extent.Left = extent.Top = 0;
+  if (extent.Left == INT_MAX) extent.Left = 0;
+  if (extent.Top == INT_MAX) extent.Top = 0;
+  return extent;
+}
+
+void TFlowChart::SetImages(vcl::TCustomImageList* images) {
+  if (images == m_images) return;
+  m_images = images;
+  Invalidate();
+}
+
+void TFlowChart::ResetInteraction() {
+  m_tracked = nullptr;
+  m_current = nullptr;
+  m_selection->Clear();
+  Invalidate();
+}
+
+void TFlowChart::SetSelectionOptions(unsigned options) {
+  m_selectionOptions = options;
+  ResetInteraction();
+}
+
+void TFlowChart::SetReadOnly(bool value) {
+  m_readOnly = value;
+  ResetInteraction();
+}
+
+void TFlowChart::SetShowAllSites(bool value) { StoreFlag(*this, m_showAllSites, value); }
+void TFlowChart::SetShowDataGraphics(bool value) { StoreFlag(*this, m_showDataGraphics, value); }
+void TFlowChart::SetShowAnnotations(bool value) { StoreFlag(*this, m_showAnnotations, value); }

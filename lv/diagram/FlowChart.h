@@ -6,7 +6,20 @@
 #include <memory>
 
 #include "lv/diagram/FlowItem.h"
+#include "lv/diagram/FlowSettings.h"
 #include "platform/vcl/Controls.h"
+
+namespace vcl {
+class TCustomImageList;
+}
+
+enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
+
+// The flags of WorkspaceRect.
+enum : int { wrHidden = 1, wrSelected = 2, wrExtraSpace = 4, wrFromOrigin = 8 };
+
+// Where items are being drawn.
+enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
 
 class TFlowChart : public vcl::TCustomControl {
  public:
@@ -34,17 +47,27 @@ class TFlowChart : public vcl::TCustomControl {
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
 
-  // The zoom in percent, never below 1.
-  int GetZoom() const { return m_zoom; }
-  void SetZoom(int percent);
+  // The zoom in percent, never below 1. The fit levels follow the window: -2 fits the
+  // page-break width, -3 the whole page-break page; while an item is tracked the zoom
+  // holds still.
+  int GetZoom() const;
+  // 1 to 400, or a fit level; anything else is ignored.
+  void SetZoom(int level);
+  int ZoomLevel() const { return m_zoomLevel; }
+  // The control's size in twips, and the page at the zoom, never smaller than that.
+  int ViewWidth() const { return Width() * TwipsPerPixelX(); }
+  int ViewHeight() const { return Height() * TwipsPerPixelY(); }
+  int ZoomedPageX() const;
+  int ZoomedPageY() const;
   int ScrollX() const { return m_scrollX; }
   int ScrollY() const { return m_scrollY; }
   void SetScrollX(int value);
   void SetScrollY(int value);
   int PageX() const { return m_pageX; }
   int PageY() const { return m_pageY; }
-  void SetPageX(int value) { m_pageX = value; }
-  void SetPageY(int value) { m_pageY = value; }
+  // 0 means the view's size.
+  void SetPageX(int value) { m_pageX = value > 0 ? value : ViewWidth(); }
+  void SetPageY(int value) { m_pageY = value > 0 ? value : ViewHeight(); }
   // The client area in page twips at zoom 100.
   int VisibleWidth() const;
   int VisibleHeight() const;
@@ -57,18 +80,60 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* TrackedItem() const { return m_tracked; }
   void SetTrackedItem(TFlowItem* item) { m_tracked = item; }
 
+  TGridSettings& Grid() { return *m_grid; }
+  THandleSettings& Handles() { return *m_handles; }
+  TPageBreakSettings& PageBreaks() { return *m_pageBreaks; }
+  TDefaultSettings& Defaults() { return *m_defaults; }
+  TPrintSettings& PrintSettings() { return *m_printSettings; }
+  // Turns a page size to the printer's orientation, unless a job is printing.
+  void SwapOrientation(TPoint& size) const;
+
+  // Client pixels and page twips, through the zoom and the scroll position.
+  void ClientToPage(TPoint& point) const;
+  void PageToClient(TPoint& point) const;
+  // The nearest grid point, halves rounding up; only while the grid snaps.
+  void PointToMajorGrid(TPoint& point) const;
+  void PointToMinorGrid(TPoint& point) const;
+  // The extent in page twips of the items the flags count; (0, 0, 0, 0) for none.
+  TRect WorkspaceRect(int flags) const;
+
+  vcl::TCustomImageList* Images() const { return m_images; }
+  void SetImages(vcl::TCustomImageList* images);
+  unsigned SelectionOptions() const { return m_selectionOptions; }
+  void SetSelectionOptions(unsigned options);
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool value);
+  bool ShowAllSites() const { return m_showAllSites; }
+  void SetShowAllSites(bool value);
+  bool ShowDataGraphics() const { return m_showDataGraphics; }
+  void SetShowDataGraphics(bool value);
+  bool ShowAnnotations() const { return m_showAnnotations; }
+  void SetShowAnnotations(bool value);
+  bool ShowTimeline = false;
+  bool ShowVsmDataBox = false;
+  int DrawTarget = dtScreen;
+
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TItemChangeEvent OnItemChanged;
 
  private:
+  // Drops the selection, the current and the tracked item, as a change of mode does.
+  void ResetInteraction();
+
   std::unique_ptr<TFlowItems> m_items;
   std::unique_ptr<TFlowItems> m_selection;
   std::unique_ptr<TFlowItems> m_nodes;
   std::unique_ptr<TFlowItems> m_links;
   std::unique_ptr<TFlowItems> m_tables;
+  std::unique_ptr<TGridSettings> m_grid;
+  std::unique_ptr<THandleSettings> m_handles;
+  std::unique_ptr<TPageBreakSettings> m_pageBreaks;
+  std::unique_ptr<TDefaultSettings> m_defaults;
+  std::unique_ptr<TPrintSettings> m_printSettings;
   int m_updateCount = 0;
-  int m_zoom = 100;
+  int m_zoomLevel = 100;
+  mutable int m_effectiveZoom = 100;
   int m_scrollX = 0;
   int m_scrollY = 0;
   int m_pageX = 12240;
@@ -76,6 +141,12 @@ class TFlowChart : public vcl::TCustomControl {
   bool m_terminating = false;
   bool m_pasting = false;
   bool m_selectPasted = false;
+  vcl::TCustomImageList* m_images = nullptr;
+  unsigned m_selectionOptions = 0;
+  bool m_readOnly = false;
+  bool m_showAllSites = false;
+  bool m_showDataGraphics = false;
+  bool m_showAnnotations = false;
   TFlowItem* m_current = nullptr;
   TFlowItem* m_tracked = nullptr;
 };

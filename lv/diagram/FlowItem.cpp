@@ -255,6 +255,7 @@ int TFlowItems::GetHasLinks() const {
 }
 
 int TFlowItems::IndexOf(const TFlowItem* item) const {
+  if (!m_members.contains(item)) return -1;
   auto it = std::find(m_items.begin(), m_items.end(), item);
   return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
 }
@@ -277,20 +278,31 @@ void TFlowItems::Announce(TFlowItem* item) {
 }
 
 void TFlowItems::Add(TFlowItem* item) {
-  if (!item || IndexOf(item) >= 0) return;
+  if (!item || m_members.contains(item)) return;
   m_items.push_back(item);
+  m_members.insert(item);
   if (m_owning) {
     AssignID(item);
-    item->SetZOrder(m_zCounter + 1);
-    ++m_zCounter;
-    ReIndex();
+    if (m_loading) {
+      // The list is in order while it loads: the new item goes on top, and the load
+      // re-indexes once at its end.
+      m_sorting = true;
+      item->SetZOrder(GetCount());
+      m_sorting = false;
+      m_zCounter = GetCount() + 1;
+    } else {
+      item->SetZOrder(m_zCounter + 1);
+      ++m_zCounter;
+      ReIndex();
+    }
     item->UpdateState();
   }
   Announce(item);
 }
 
 void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
-  if (!item || IndexOf(item) >= 0) return;
+  if (!item || m_members.contains(item)) return;
+  m_members.insert(item);
   const int at = IndexOf(ref);
   if (at < 0) {
     Add(item);
@@ -321,10 +333,11 @@ void TFlowItems::Remove(TFlowItem* item, bool free) {
   const int at = IndexOf(item);
   if (at < 0) return;
   m_items.erase(m_items.begin() + at);
+  m_members.erase(item);
   if (OnItemRemoved) OnItemRemoved(this, item);
   if (m_selection && m_chart) m_chart->DoItemSelected(item, false);
   if (!m_owning) return;
-  ReIndex();
+  if (!m_clearing) ReIndex();
   if (free) delete item;
 }
 
@@ -337,11 +350,16 @@ void TFlowItems::Move(int from, int to, bool before) {
   TFlowItem* item = m_items[static_cast<size_t>(from)];
   TFlowItem* ref = m_items[static_cast<size_t>(to)];
   m_items.erase(m_items.begin() + from);
+  m_members.erase(item);
   Insert(item, ref, before);
 }
 
 void TFlowItems::Clear() {
+  // Every item goes, so the others need no renumbering after each one.
+  const bool wasClearing = m_clearing;
+  m_clearing = true;
   while (!m_items.empty()) Remove(m_items.front(), true);
+  m_clearing = wasClearing;
 }
 
 void TFlowItems::ReIndex() {
@@ -358,8 +376,8 @@ void TFlowItems::ReIndex() {
 void TFlowItems::Sort() {
   if (m_sorting || m_loading || m_items.empty() || m_destroying) return;
   m_sorting = true;
-  std::stable_sort(m_items.begin(), m_items.end(),
-                   [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
+  const auto lower = [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); };
+  if (!std::is_sorted(m_items.begin(), m_items.end(), lower)) std::stable_sort(m_items.begin(), m_items.end(), lower);
   ReIndex();
   if (OnSort) OnSort(this);
   m_sorting = false;

@@ -3,9 +3,15 @@
 // and ink strokes. Every coordinate is twips.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +21,7 @@
 using vcl::TPoint;
 using vcl::TRect;
 
+class TDiagramElement;
 class TFlowChart;
 class TFlowGroup;
 class TFlowItems;
@@ -138,6 +145,17 @@ class TFlowItem : public vcl::TPersistent {
   bool RemoveProperty(const std::string& name);
   void GetPropertyNames(std::vector<std::string>& names) const;
 
+  // The item's element of the diagram XML: each kind writes its base part first and then
+  // names the element and adds its own part; reading goes the same way.
+  virtual void SaveToXml(TDiagramElement& element);
+  virtual void LoadFromXml(const TDiagramElement& element);
+  // The item alone as a document, and back. False when the text does not parse; the item
+  // is then left as it was.
+  std::string GetStateAsXml();
+  bool SetStateAsXml(std::string_view text);
+  // The items a group writes before itself, so that it finds them when it is read.
+  virtual std::vector<TFlowItem*> XmlMembers() const { return {}; }
+
   // The scratch state stream, replaced by an empty one each time an owning collection
   // takes the item.
   std::string& GetState() { return m_state; }
@@ -186,6 +204,35 @@ class TFlowItem : public vcl::TPersistent {
   std::u16string m_comments;
   std::string m_state;
   std::vector<std::pair<std::string, std::string>> m_properties;
+};
+
+// A connector end to attach once the whole diagram is read: the node's and the
+// connector's ids as the document gives them, and the end (1 the begin, else the end).
+struct TFixUpItem {
+  int NodeID = 0;
+  int LinkID = 0;
+  int End = 0;
+  friend bool operator==(const TFixUpItem&, const TFixUpItem&) = default;
+};
+
+// What a load in progress knows: the items read in order, each under the id it had in
+// the document, and the connector ends to attach at its end. Groups and lanes find their
+// members here while they read.
+class TDiagramReadState {
+ public:
+  void Clear();
+  void Read(TFlowItem* item, int documentID);
+  TFlowItem* Find(int documentID) const;
+  // A record equal to one already listed is not added again.
+  void AddFixUp(const TFixUpItem& record);
+  const std::vector<TFlowItem*>& ItemsRead() const { return m_read; }
+  const std::vector<TFixUpItem>& FixUps() const { return m_fixUps; }
+
+ private:
+  std::vector<TFlowItem*> m_read;
+  std::unordered_map<int, TFlowItem*> m_ids;
+  std::vector<TFixUpItem> m_fixUps;
+  std::set<std::tuple<int, int, int>> m_fixUpKeys;
 };
 
 // The ordered item collection. The chart's all-items collection is the only owning one:
@@ -240,6 +287,21 @@ class TFlowItems : public vcl::TPersistent {
   int NextID = 0;
   int ZCounter() const { return m_zCounter; }
 
+  // The collection as a diagram document; an empty collection writes nothing. `reset`
+  // restarts the series of paste offsets.
+  void SaveToXml(std::string& out, bool reset);
+  // Reads a document into an owning collection. The text is parsed before anything
+  // changes: false, with the collection untouched, when it does not parse or the
+  // collection is not owning.
+  bool LoadFromXml(std::string_view text, bool paste);
+
+  // Kinds of item from outside the library, asked for element names the library does not
+  // know. It answers a new item or none.
+  using TItemCreator = std::function<TFlowItem*(TFlowChart*, const std::string& element, bool pasting)>;
+  static TItemCreator& ExtraItemCreator();
+  // The load in progress, for the elements being read; none outside a load.
+  static TDiagramReadState* ReadState();
+
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TSortEvent OnSort;
@@ -251,13 +313,15 @@ class TFlowItems : public vcl::TPersistent {
   bool Passes(const TFlowItem* item, int filter) const;
 
   TFlowChart* m_chart;
-  std::vector<TFlowItem*> m_items;
+  std::deque<TFlowItem*> m_items;  // a deque: Clear takes items off the front
+  std::unordered_set<const TFlowItem*> m_members;
   bool m_owning;
   bool m_selection;
   int m_zCounter = 0;
   bool m_loading = false;
   bool m_sorting = false;
   bool m_destroying = false;
+  bool m_clearing = false;
 };
 
 // The point list of connectors and ink strokes.
@@ -269,6 +333,10 @@ class TFlowPoints : public vcl::TPersistent {
   void Add(const std::vector<TPoint>& points) { m_points.insert(m_points.end(), points.begin(), points.end()); }
   TPoint& Item(int index) { return m_points.at(static_cast<size_t>(index)); }
   const TPoint& Item(int index) const { return m_points.at(static_cast<size_t>(index)); }
+  // One "Point" child with "X" and "Y" a point; reading appends a point for every child,
+  // whatever its name.
+  void SaveToXml(TDiagramElement& element) const;
+  void LoadFromXml(const TDiagramElement& element);
 
  private:
   std::vector<TPoint> m_points;

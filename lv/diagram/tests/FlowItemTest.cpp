@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/testkit/BoxItem.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -15,23 +16,7 @@ using namespace vcltest;
 
 namespace {
 
-// A rectangle that hits inside its box and offers its centre as the site.
-class TBox : public TFlowItem {
- public:
-  TBox(TFlowChart* chart, TRect box, TItemClass kind = TItemClass::Node) : TFlowItem(chart), box(box), kind(kind) {}
-  TItemClass ItemClass() const override { return kind; }
-  TRect GetBoundsRect() const override { return box; }
-  int HitTest(TPoint p) override { return box.Contains(p) ? 1 : 0; }
-  THandleFlag HandleTest(TPoint p) override { return box.Contains(p) ? hfDeadCenter : hfNone; }
-  TPoint GetNearestSite(TPoint) override { return {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}; }
-  bool CanLink() override { return true; }
-  bool CanTrack(THandleFlag) override { return true; }
-  void Track(THandleFlag, TPoint, TTrackMode, bool) override {}
-  void Draw(vcl::TCanvas*, TDrawMode) override {}
-  void Offset(int, int, bool) override {}
-  TRect box;
-  TItemClass kind;
-};
+using TBox = lvdiagram_test::TBoxItem;
 
 class FlowItems : public VclTest {
  protected:
@@ -301,11 +286,31 @@ TEST_F(FlowItems, ChartTakesItsFactorsFromTheScreen) {
   }
 }
 
-TEST_F(FlowItems, ZoomNeverBelowOne) {
-  chart->SetZoom(0);
-  EXPECT_EQ(chart->GetZoom(), 1);
+TEST_F(FlowItems, ZoomLevelsAndFits) {
+  for (int ignored : {0, -1, 401, -4}) {
+    chart->SetZoom(ignored);
+    EXPECT_EQ(chart->GetZoom(), 100) << ignored;
+  }
   chart->SetZoom(250);
   EXPECT_EQ(chart->GetZoom(), 250);
+  SetTwipsPerPixel(15, 15);
+  chart->SetBounds(0, 0, 408, 264);  // 6120 x 3960 twips: half the width, a quarter of the height of a letter page
+  chart->SetZoom(-2);
+  EXPECT_EQ(chart->ZoomLevel(), -2);
+  EXPECT_EQ(chart->GetZoom(), 50);
+  chart->SetZoom(-3);
+  EXPECT_EQ(chart->GetZoom(), 25);
+  EXPECT_EQ(chart->ZoomedPageX(), 6120);  // never below the view
+  auto* tracked = Box();
+  chart->SetTrackedItem(tracked);
+  chart->SetBounds(0, 0, 816, 1056);
+  EXPECT_EQ(chart->GetZoom(), 25);  // held while tracking
+  chart->SetTrackedItem(nullptr);
+  EXPECT_EQ(chart->GetZoom(), 100);
+  chart->SetBounds(0, 0, 1, 1);
+  EXPECT_EQ(chart->GetZoom(), 1);  // never below one
+  chart->SetPageX(0);
+  EXPECT_EQ(chart->PageX(), 15);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The diagram XML and the item collection at 5,000 and 10,000 shapes (hit tests at 10,000
+// and 20,000 items): SaveToXml, LoadFromXml, and the bare parse against libxml2's parse of
+// the same text, the outside baseline. The load's time over libxml2's is the figure that
+// matters, with the growth per doubling.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "lv/diagram/DiagramXml.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/testkit/BoxItem.h"
+
+namespace {
+
+// A shape as the base part and its box: what every node element carries at least.
+class TBenchShape : public lvdiagram_test::TBoxItem {
+ public:
+  using TBoxItem::TBoxItem;
+  void SaveToXml(TDiagramElement& e) override {
+    TFlowItem::SaveToXml(e);
+    e.Name = "Shape";
+    e.SetInt("Left", box.Left);
+    e.SetInt("Top", box.Top);
+    e.SetInt("Width", box.Width());
+    e.SetInt("Height", box.Height());
+    e.AddChild("Text")->AddChild("PlainText")->Text = "Step " + std::to_string(UniqueID()) + " \xC3\xA9";
+  }
+  void LoadFromXml(const TDiagramElement& e) override {
+    TFlowItem::LoadFromXml(e);
+    const int left = e.GetInt("Left", 0), top = e.GetInt("Top", 0);
+    box = {left, top, left + e.GetInt("Width", 0), top + e.GetInt("Height", 0)};
+  }
+};
+
+TFlowChart& Chart() {
+  static std::unique_ptr<TFlowChart> chart = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "bench_diagram_xml";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    TFlowItems::ExtraItemCreator() = [](TFlowChart* c, const std::string& element, bool) -> TFlowItem* {
+      return element == "Shape" ? new TBenchShape(c) : nullptr;
+    };
+    return std::make_unique<TFlowChart>(nullptr);
+  }();
+  return *chart;
+}
+
+void Fill(int count) {
+  TFlowItems& items = Chart().Items();
+  items.Clear();
+  items.NextID = 0;
+  // Added as a load adds them: without a sort after each one.
+  items.SetLoading(true);
+  for (int i = 0; i < count; ++i) {
+    auto* shape = new TBenchShape(&Chart());
+    const int x = (i % 100) * 1500, y = (i / 100) * 1000;
+    shape->box = {x, y, x + 1200, y + 720};
+    shape->SetStyle(u"Process");
+    shape->SetProperty("Owner", "Quality team");
+    items.Add(shape);
+  }
+  items.SetLoading(false);
+  items.ReIndex();
+}
+
+std::string Document(int count) {
+  Fill(count);
+  std::string text;
+  Chart().Items().SaveToXml(text, true);
+  return text;
+}
+
+void BM_SaveToXml(benchmark::State& state) {
+  Fill(static_cast<int>(state.range(0)));
+  std::string text;
+  for (auto _ : state) {
+    Chart().Items().SaveToXml(text, false);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_LoadFromXml(benchmark::State& state) {
+  const std::string text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Chart().Items().LoadFromXml(text, false));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ParseDiagramXml(benchmark::State& state) {
+  const std::string text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TDiagramElement root;
+    benchmark::DoNotOptimize(ParseDiagramXml(text, root));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// The baseline: libxml2 builds its tree of the same text.
+void BM_Libxml2Parse(benchmark::State& state) {
+  const std::string text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_GetItemAtPoint(benchmark::State& state) {
+  Fill(static_cast<int>(state.range(0)));
+  int i = 0;
+  for (auto _ : state) {
+    const TPoint p{(i * 7919) % 150000, (i * 104729) % 200000};
+    ++i;
+    benchmark::DoNotOptimize(Chart().Items().GetItemAtPoint(p, ifVisible));
+  }
+}
+
+void BM_GetItemWithNearestSite(benchmark::State& state) {
+  Fill(static_cast<int>(state.range(0)));
+  int i = 0;
+  for (auto _ : state) {
+    const TPoint p{(i * 7919) % 150000, (i * 104729) % 200000};
+    ++i;
+    benchmark::DoNotOptimize(Chart().Items().GetItemWithNearestSite(p, 2000, ifVisible));
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveToXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDiagramXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Parse)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetItemAtPoint)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetItemWithNearestSite)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);

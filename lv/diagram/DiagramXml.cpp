@@ -1,0 +1,428 @@
+#include "lv/diagram/DiagramXml.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "platform/base/Ascii.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Utf.h"
+
+namespace {
+
+using platform::EqualsNoCaseAscii;
+
+bool IsNameChar(char c) {
+  return !(platform::IsAsciiSpace(c) || c == '/' || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'');
+}
+
+bool AllBlank(std::string_view text) {
+  for (char c : text)
+    if (!platform::IsAsciiSpace(c)) return false;
+  return true;
+}
+
+void AppendUtf8Char(std::string& out, unsigned long cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Reads one reference after "&" at `at`; appends what it stands for and answers the
+// length consumed, or 0 when it is no reference (the "&" is then literal).
+size_t ReadReference(std::string_view raw, size_t at, std::string& out) {
+  // A reference is short: names are at most four letters, and a number longer than this is
+  // no byte the system wrote. Bounding the search keeps a run of "&" linear.
+  const size_t semi = raw.substr(0, at + 16).find(';', at + 1);
+  if (semi == std::string_view::npos) return 0;
+  const std::string_view body = raw.substr(at + 1, semi - at - 1);
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"quot", '"'}, {"amp", '&'}, {"apos", '\''}, {"lt", '<'}, {"gt", '>'}};
+  for (const auto& [name, ch] : kNamed) {
+    if (EqualsNoCaseAscii(body, name)) {
+      out += ch;
+      return semi - at + 1;
+    }
+  }
+  if (body.size() < 2 || body[0] != '#') return 0;
+  const bool hex = body[1] == 'x' || body[1] == 'X';
+  const std::string_view digits = body.substr(hex ? 2 : 1);
+  if (digits.empty()) return 0;
+  unsigned long value = 0;
+  for (char c : digits) {
+    const int d = hex ? platform::HexDigitValue(static_cast<unsigned char>(c)) : (platform::IsAsciiDigit(c) ? c - '0' : -1);
+    if (d < 0) return 0;
+    value = value * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+    if (value > 0x10FFFF) return 0;
+  }
+  if (value == 0) return 0;
+  if (value <= 0xFF) {
+    out += static_cast<char>(value);
+  } else {
+    // Not written by the system: taken as the character it names.
+    if (value >= 0xD800 && value <= 0xDFFF) return 0;
+    AppendUtf8Char(out, value);
+  }
+  return semi - at + 1;
+}
+
+// The iterative reader: a stack of open elements, so depth costs no recursion.
+class TReader {
+ public:
+  TReader(std::string_view text, TDiagramElement& root, std::size_t maxElements)
+      : m_text(text), m_root(root), m_maxElements(maxElements) {}
+
+  bool Run(std::string* error) {
+    if (m_text.size() > kDiagramXmlMaxInput) return Fail(error, "document too large");
+    if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
+    bool haveRoot = false;
+    while (m_pos < m_text.size()) {
+      if (m_text[m_pos] != '<') {
+        const size_t next = m_text.find('<', m_pos);
+        const std::string_view run = m_text.substr(m_pos, next == std::string_view::npos ? std::string_view::npos : next - m_pos);
+        if (m_open.empty()) {
+          if (!AllBlank(run)) return Fail(error, "text outside the root element");
+        } else {
+          m_open.back()->Text += UnescapeDiagramText(run);
+        }
+        m_pos = next == std::string_view::npos ? m_text.size() : next;
+        continue;
+      }
+      const std::string_view rest = m_text.substr(m_pos);
+      if (rest.substr(0, 4) == "<!--") {
+        if (!SkipPast("-->")) return Fail(error, "unclosed comment");
+      } else if (rest.substr(0, 9) == "<![CDATA[") {
+        const size_t end = m_text.find("]]>", m_pos + 9);
+        if (end == std::string_view::npos || m_open.empty()) return Fail(error, "misplaced character data");
+        m_open.back()->Text.append(m_text.substr(m_pos + 9, end - m_pos - 9));
+        m_pos = end + 3;
+      } else if (rest.substr(0, 2) == "<?") {
+        if (!SkipPast("?>")) return Fail(error, "unclosed processing instruction");
+      } else if (rest.substr(0, 2) == "<!") {
+        if (!m_open.empty() || haveRoot || !SkipDeclaration()) return Fail(error, "misplaced declaration");
+      } else if (rest.substr(0, 2) == "</") {
+        if (!CloseElement()) return Fail(error, "mismatched end tag");
+      } else {
+        if (m_open.empty() && haveRoot) return Fail(error, "more than one root element");
+        if (!OpenElement(error)) return false;
+        haveRoot = true;
+      }
+    }
+    if (!m_open.empty()) return Fail(error, "unclosed element");
+    if (!haveRoot) return Fail(error, "no root element");
+    return true;
+  }
+
+ private:
+  bool Fail(std::string* error, const char* message) {
+    if (error) *error = message;
+    m_root = TDiagramElement();
+    return false;
+  }
+
+  bool SkipPast(std::string_view end) {
+    const size_t at = m_text.find(end, m_pos);
+    if (at == std::string_view::npos) return false;
+    m_pos = at + end.size();
+    return true;
+  }
+
+  // A document type declaration, internal subset included; nothing of it is used.
+  bool SkipDeclaration() {
+    int brackets = 0;
+    char quote = 0;
+    for (size_t i = m_pos + 2; i < m_text.size(); ++i) {
+      const char c = m_text[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '[') {
+        ++brackets;
+      } else if (c == ']') {
+        --brackets;
+      } else if (c == '>' && brackets <= 0) {
+        m_pos = i + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void SkipBlanks() {
+    while (m_pos < m_text.size() && platform::IsAsciiSpace(m_text[m_pos])) ++m_pos;
+  }
+
+  std::string_view ReadName() {
+    const size_t start = m_pos;
+    while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) ++m_pos;
+    return m_text.substr(start, m_pos - start);
+  }
+
+  bool OpenElement(std::string* error) {
+    ++m_pos;
+    const std::string_view name = ReadName();
+    if (name.empty()) return Fail(error, "element without a name");
+    if (static_cast<int>(m_open.size()) >= kDiagramXmlMaxDepth) return Fail(error, "elements nested too deeply");
+    if (++m_elements > m_maxElements) return Fail(error, "too many elements");
+    TDiagramElement* element;
+    if (m_open.empty()) {
+      m_root = TDiagramElement(std::string(name));
+      element = &m_root;
+    } else {
+      element = m_open.back()->AddChild(std::string(name));
+    }
+    for (;;) {
+      SkipBlanks();
+      if (m_pos >= m_text.size()) return Fail(error, "unclosed start tag");
+      const char c = m_text[m_pos];
+      if (c == '>') {
+        ++m_pos;
+        m_open.push_back(element);
+        return true;
+      }
+      if (c == '/') {
+        if (m_pos + 1 >= m_text.size() || m_text[m_pos + 1] != '>') return Fail(error, "malformed empty element");
+        m_pos += 2;
+        return true;
+      }
+      const std::string_view attr = ReadName();
+      if (attr.empty()) return Fail(error, "malformed attribute");
+      SkipBlanks();
+      if (m_pos >= m_text.size() || m_text[m_pos] != '=') return Fail(error, "attribute without a value");
+      ++m_pos;
+      SkipBlanks();
+      if (m_pos >= m_text.size() || (m_text[m_pos] != '"' && m_text[m_pos] != '\'')) return Fail(error, "unquoted attribute");
+      const char quote = m_text[m_pos++];
+      const size_t end = m_text.find(quote, m_pos);
+      if (end == std::string_view::npos) return Fail(error, "unclosed attribute value");
+      const std::string_view raw = m_text.substr(m_pos, end - m_pos);
+      if (raw.find('<') != std::string_view::npos) return Fail(error, "'<' in an attribute value");
+      element->Attributes.emplace_back(std::string(attr), UnescapeDiagramText(raw));
+      m_pos = end + 1;
+    }
+  }
+
+  bool CloseElement() {
+    m_pos += 2;
+    const std::string_view name = ReadName();
+    SkipBlanks();
+    if (m_open.empty() || m_pos >= m_text.size() || m_text[m_pos] != '>' || m_open.back()->Name != name) return false;
+    ++m_pos;
+    TDiagramElement* element = m_open.back();
+    // Layout between child elements is no text.
+    if (!element->Children.empty() && AllBlank(element->Text)) element->Text.clear();
+    m_open.pop_back();
+    return true;
+  }
+
+  std::string_view m_text;
+  TDiagramElement& m_root;
+  std::size_t m_maxElements;
+  std::size_t m_elements = 0;
+  size_t m_pos = 0;
+  std::vector<TDiagramElement*> m_open;
+};
+
+void WriteElement(std::string& out, const TDiagramElement& element, int depth) {
+  out.append(static_cast<size_t>(depth), ' ');
+  out += '<';
+  out += element.Name;
+  for (const auto& [name, value] : element.Attributes) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendDiagramEscaped(out, value);
+    out += '"';
+  }
+  if (!element.Children.empty()) {
+    out += ">\r\n";
+    for (const auto& child : element.Children) WriteElement(out, *child, depth + 1);
+    out.append(static_cast<size_t>(depth), ' ');
+    out += "</";
+    out += element.Name;
+    out += ">\r\n";
+  } else if (!element.Text.empty()) {
+    out += '>';
+    AppendDiagramEscaped(out, element.Text);
+    out += "</";
+    out += element.Name;
+    out += ">\r\n";
+  } else {
+    out += "/>\r\n";
+  }
+}
+
+}  // namespace
+
+TDiagramElement* TDiagramElement::AddChild(std::string name) {
+  Children.push_back(std::make_unique<TDiagramElement>(std::move(name)));
+  return Children.back().get();
+}
+
+const TDiagramElement* TDiagramElement::Child(std::string_view name) const {
+  for (const auto& child : Children)
+    if (EqualsNoCaseAscii(child->Name, name)) return child.get();
+  return nullptr;
+}
+
+const std::string* TDiagramElement::Attribute(std::string_view name) const {
+  for (const auto& [key, value] : Attributes)
+    if (EqualsNoCaseAscii(key, name)) return &value;
+  return nullptr;
+}
+
+void TDiagramElement::SetAttribute(std::string_view name, std::string value) {
+  for (auto& [key, old] : Attributes) {
+    if (EqualsNoCaseAscii(key, name)) {
+      old = std::move(value);
+      return;
+    }
+  }
+  Attributes.emplace_back(std::string(name), std::move(value));
+}
+
+void TDiagramElement::SetInt(std::string_view name, long long value) { SetAttribute(name, std::to_string(value)); }
+
+void TDiagramElement::SetText(std::string_view name, std::u16string_view value) { SetAttribute(name, platform::ToUtf8(value)); }
+
+int TDiagramElement::GetInt(std::string_view name, int fallback) const {
+  const std::string* text = Attribute(name);
+  if (!text) return fallback;
+  int value = 0;
+  return ParseDiagramInt(*text, value) ? value : -1;
+}
+
+int TDiagramElement::GetOrdinal(std::string_view name, int fallback, int count) const {
+  const int value = GetInt(name, fallback);
+  return value >= 0 && value < count ? value : fallback;
+}
+
+bool TDiagramElement::GetBool(std::string_view name, bool fallback) const {
+  const std::string* text = Attribute(name);
+  if (!text || text->empty()) return fallback;
+  int value = 0;
+  if (ParseDiagramInt(*text, value)) return value != 0;
+  return EqualsNoCaseAscii(*text, "true");
+}
+
+std::u16string TDiagramElement::GetText(std::string_view name) const {
+  const std::string* text = Attribute(name);
+  return text ? platform::FromUtf8(*text) : std::u16string();
+}
+
+bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error, std::size_t maxElements) {
+  root = TDiagramElement();
+  return TReader(text, root, maxElements).Run(error);
+}
+
+std::string WriteDiagramXml(const TDiagramElement& root) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  WriteElement(out, root, 0);
+  return out;
+}
+
+void AppendDiagramEscaped(std::string& out, std::string_view bytes) {
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "&quot;"; break;
+      case '&': out += "&amp;"; break;
+      case '\'': out += "&apos;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case 0: break;  // no XML can carry it
+      default:
+        if (c >= 0x80 || c < 0x20) {
+          // Control bytes too, so line breaks and tabs survive any reader's normalisation.
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "&#x%.2x;", c);
+          out += buffer;
+        } else {
+          out += ch;
+        }
+    }
+  }
+}
+
+std::string UnescapeDiagramText(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (size_t i = 0; i < raw.size();) {
+    if (raw[i] == '&') {
+      const size_t used = ReadReference(raw, i, out);
+      if (used) {
+        i += used;
+        continue;
+      }
+    }
+    out += raw[i++];
+  }
+  return out;
+}
+
+std::string BytesToHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+bool HexToBytes(std::string_view hex, std::string& bytes) {
+  bytes.clear();
+  if (hex.size() % 2) return false;
+  bytes.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = platform::HexDigitValue(static_cast<unsigned char>(hex[i]));
+    const int low = platform::HexDigitValue(static_cast<unsigned char>(hex[i + 1]));
+    if (high < 0 || low < 0) {
+      bytes.clear();
+      return false;
+    }
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return true;
+}
+
+std::string NarrowFromFile(std::string_view bytes) {
+  const std::u16string wide = platform::FromUtf8(bytes);
+  std::string again = platform::ToUtf8(wide);
+  if (again == bytes) return again;
+  return platform::ToUtf8(platform::AnsiToUtf16(bytes));
+}
+
+bool ParseDiagramInt(std::string_view text, int& value) {
+  size_t i = 0;
+  while (i < text.size() && platform::IsAsciiSpace(text[i])) ++i;
+  size_t end = text.size();
+  while (end > i && platform::IsAsciiSpace(text[end - 1])) --end;
+  bool negative = false;
+  if (i < end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i == end) return false;
+  long long result = 0;
+  for (; i < end; ++i) {
+    if (!platform::IsAsciiDigit(text[i])) return false;
+    result = result * 10 + (text[i] - '0');
+    if (result > static_cast<long long>(INT_MAX) + 1) return false;
+  }
+  if (negative) result = -result;
+  if (result > INT_MAX || result < INT_MIN) return false;
+  value = static_cast<int>(result);
+  return true;
+}

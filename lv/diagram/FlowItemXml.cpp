@@ -1,0 +1,220 @@
+// Items and their collection in the diagram XML: the base part of every item element, and
+// the document as a whole with its load, paste offsets and repair of stored ids.
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "lv/diagram/DiagramXml.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowSettings.h"
+#include "platform/base/Utf.h"
+
+namespace {
+
+// The offset of the next paste, shared by every chart: each paste moves one grid step
+// further, each copy restarts the series.
+TPoint g_pasteOffset;
+
+// Ids the collection takes as read; anything else gets a fresh id when it is added.
+bool IsStorableID(int id) { return id > 0 && id < INT_MAX - 1; }
+
+TDiagramReadState* g_readState = nullptr;
+
+// Creates the item an element names; the library's own kinds are added here as they
+// come, then the outside creator is asked.
+TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) {
+  auto& extra = TFlowItems::ExtraItemCreator();
+  return extra ? extra(chart, name, pasting) : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The base part of every item
+
+void TFlowItem::SaveToXml(TDiagramElement& element) {
+  element.Name = "Item";
+  element.SetText("ID", ID);
+  element.SetInt("PageID", m_uniqueID);
+  element.SetInt("ZOrder", m_zOrder);
+  element.SetBool("Visible", GetVisible());
+  element.SetBool("Selectable", Selectable);
+  element.SetBool("Moveable", Moveable);
+  element.SetBool("SizeableX", SizeableX);
+  element.SetBool("SizeableY", SizeableY);
+  element.SetBool("Preview", Preview);
+  element.SetInt("LayoutHint", LayoutGroupingHint);
+  element.SetText("Style", m_style);
+  element.SetInt("Tag", Tag);
+  if (!m_comments.empty()) element.AddChild("Comments")->Text = platform::ToUtf8(m_comments);
+  if (!m_properties.empty()) {
+    TDiagramElement* props = element.AddChild("CustomProps");
+    for (const auto& [name, value] : m_properties) {
+      TDiagramElement* prop = props->AddChild("CustomProp");
+      prop->SetAttribute("Name", name);
+      prop->Text = value;
+    }
+  }
+}
+
+void TFlowItem::LoadFromXml(const TDiagramElement& element) {
+  const bool wasLoading = m_loading;
+  m_loading = true;
+  ID = element.GetText("ID");
+  const int id = element.GetInt("PageID", 0);
+  if (IsStorableID(id)) SetUniqueID(id);
+  m_zOrder = element.GetInt("ZOrder", 0);
+  SetVisible(element.GetBool("Visible", true));
+  Selectable = element.GetBool("Selectable", true);
+  Moveable = element.GetBool("Moveable", true);
+  SizeableX = element.GetBool("SizeableX", true);
+  SizeableY = element.GetBool("SizeableY", true);
+  Preview = element.GetBool("Preview", false);
+  LayoutGroupingHint = static_cast<EGroupingHint>(element.GetOrdinal("LayoutHint", lgUnspecified, lgTail + 1));
+  SetStyle(element.GetText("Style"));
+  Tag = element.GetInt("Tag", -1);
+  const TDiagramElement* comments = element.Child("Comments");
+  SetComments(comments ? platform::FromUtf8(comments->Text) : std::u16string());
+  if (const TDiagramElement* props = element.Child("CustomProps")) {
+    for (const auto& prop : props->Children) {
+      const std::string* name = prop->Attribute("Name");
+      // Files of older versions hold code-page bytes here.
+      if (name && !name->empty()) m_properties.emplace_back(NarrowFromFile(*name), NarrowFromFile(prop->Text));
+    }
+  }
+  m_loading = wasLoading;
+}
+
+std::string TFlowItem::GetStateAsXml() {
+  TDiagramElement root("Item");
+  SaveToXml(root);
+  return WriteDiagramXml(root);
+}
+
+bool TFlowItem::SetStateAsXml(std::string_view text) {
+  TDiagramElement root;
+  if (!ParseDiagramXml(text, root)) return false;
+  LoadFromXml(root);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Points of connectors and ink
+
+void TFlowPoints::SaveToXml(TDiagramElement& element) const {
+  for (const TPoint& point : m_points) {
+    TDiagramElement* child = element.AddChild("Point");
+    child->SetInt("X", point.X);
+    child->SetInt("Y", point.Y);
+  }
+}
+
+void TFlowPoints::LoadFromXml(const TDiagramElement& element) {
+  for (const auto& child : element.Children) m_points.push_back({child->GetInt("X", 0), child->GetInt("Y", 0)});
+}
+
+// ---------------------------------------------------------------------------------------
+// The document
+
+void TDiagramReadState::Clear() {
+  m_read.clear();
+  m_ids.clear();
+  m_fixUps.clear();
+  m_fixUpKeys.clear();
+}
+
+void TDiagramReadState::Read(TFlowItem* item, int documentID) {
+  m_read.push_back(item);
+  if (IsStorableID(documentID)) m_ids.emplace(documentID, item);
+}
+
+TFlowItem* TDiagramReadState::Find(int documentID) const {
+  const auto it = m_ids.find(documentID);
+  return it == m_ids.end() ? nullptr : it->second;
+}
+
+void TDiagramReadState::AddFixUp(const TFixUpItem& record) {
+  if (m_fixUpKeys.insert({record.NodeID, record.LinkID, record.End}).second) m_fixUps.push_back(record);
+}
+
+TDiagramReadState* TFlowItems::ReadState() { return g_readState; }
+
+TFlowItems::TItemCreator& TFlowItems::ExtraItemCreator() {
+  static TItemCreator creator;
+  return creator;
+}
+
+void TFlowItems::SaveToXml(std::string& out, bool reset) {
+  out.clear();
+  if (reset) g_pasteOffset = {};
+  if (m_items.empty()) return;
+  TDiagramElement root("Diagram");
+  root.SetInt("Version", 2);
+  root.SetInt("NextID", NextID);
+  // Members precede their group, so the group finds them when it is read.
+  std::unordered_map<const TFlowItem*, bool> written;
+  const auto write = [&](TFlowItem* item) {
+    if (written[item]) return;
+    written[item] = true;
+    item->SaveToXml(*root.AddChild("Item"));
+  };
+  for (TFlowItem* item : m_items) {
+    if (written[item]) continue;
+    for (TFlowItem* member : item->XmlMembers()) write(member);
+    write(item);
+  }
+  out = WriteDiagramXml(root);
+}
+
+bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
+  if (!m_owning) return false;
+  // Parse first: a damaged document changes nothing, paste offset included.
+  TDiagramElement root;
+  if (!ParseDiagramXml(text, root)) return false;
+  if (paste) {
+    if (m_chart) {
+      g_pasteOffset.X += m_chart->Grid().MajorWidth();
+      g_pasteOffset.Y += m_chart->Grid().MajorHeight();
+    }
+  } else {
+    Clear();
+  }
+  if (root.Children.empty()) return true;
+
+  TDiagramReadState state;
+  // Published to the elements while they read, and withdrawn however the load ends.
+  struct TPublish {
+    explicit TPublish(TDiagramReadState* s) { g_readState = s; }
+    ~TPublish() { g_readState = nullptr; }
+  } publish(&state);
+  m_loading = true;
+  if (!paste) NextID = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
+  for (const auto& child : root.Children) {
+    TFlowItem* item = CreateItem(m_chart, child->Name, paste);
+    if (!item) continue;
+    item->LoadFromXml(*child);
+    state.Read(item, item->UniqueID());
+    if (paste) {
+      item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
+      item->SetUniqueID(0);
+      item->Tag = 0;
+      item->Data = nullptr;
+    }
+    Add(item);
+  }
+  const std::vector<TFlowItem*> read = state.ItemsRead();
+  g_readState = nullptr;
+  m_loading = false;
+  ReIndex();
+  if (!paste) {
+    // Files from elsewhere may store a counter below their ids; new ids must not repeat
+    // one that was read.
+    for (TFlowItem* item : m_items) NextID = std::max(NextID, item->UniqueID());
+  }
+  if (OnItemAdded)
+    for (TFlowItem* item : read) OnItemAdded(this, item);
+  return true;
+}

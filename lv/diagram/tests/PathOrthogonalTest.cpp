@@ -1,0 +1,102 @@
+// Orthogonal routes: the cases with known bend points, and for random boxes and sides the
+// shape of every route (axis-parallel, leaving and entering perpendicular) and the
+// symmetry of routes between adjacent sides.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "lv/diagram/PathOrthogonal.h"
+
+using vcl::TPoint;
+using vcl::TRect;
+
+namespace {
+
+TPathNode End(TRect box, int side) {
+  TPathNode end;
+  end.Bounds = box;
+  end.SetSide(side);
+  return end;
+}
+
+std::vector<TPoint> Route(const TPathNode& a, const TPathNode& b) {
+  std::vector<TPoint> points;
+  RouteOrthogonal(a, b, points);
+  return points;
+}
+
+TEST(PathOrthogonal, SidesAndTurns) {
+  TPathNode end = End({0, 0, 101, 51}, 1);
+  EXPECT_EQ(end.Point, (TPoint{101, 25}));
+  end.SetSide(7);
+  EXPECT_EQ(end.Point, (TPoint{101, 25}));
+  end.SetSide(1);
+  end.Rotate(-90);  // the right side faces up
+  EXPECT_EQ(end.Side, 0);
+  EXPECT_EQ(end.Bounds, (TRect{0, -101, 51, 0}));
+  EXPECT_EQ(end.Point, (TPoint{25, -101}));
+  end.Rotate(270);
+  EXPECT_EQ(end.Side, 3);
+}
+
+TEST(PathOrthogonal, KnownRoutes) {
+  const TRect a{0, 2000, 1000, 2600};
+  const struct {
+    const char* what;
+    TPathNode from, to;
+    std::vector<TPoint> bends;
+  } cases[] = {
+      {"top to a left side up and right", End(a, 0), End({2000, 0, 3000, 600}, 3), {{500, 300}}},
+      {"side by side, right to left", End({0, 0, 1000, 600}, 1), End({2000, 100, 3000, 700}, 3), {{1500, 300}, {1500, 400}}},
+      {"one above the other, bottom to top", End({0, 0, 1000, 600}, 2), End({200, 1600, 1200, 2200}, 0),
+       {{500, 1100}, {700, 1100}}},
+      {"too close, bottom to top", End({0, 0, 1000, 600}, 2), End({200, 700, 1200, 1300}, 0),
+       {{500, 960}, {-360, 960}, {-360, 340}, {700, 340}}},
+      {"odd extents stay aligned", End({0, 0, 1001, 601}, 3), End({2000, 0, 3001, 601}, 0), {{-360, 300}, {-360, -360}, {2500, -360}}},
+      {"both tops at one height", End({0, 0, 1000, 600}, 0), End({3000, 0, 4000, 600}, 0), {{500, -360}, {3500, -360}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Route(c.from, c.to), c.bends) << c.what;
+}
+
+// The outward direction of a side.
+TPoint Normal(int side) {
+  static const TPoint normals[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  return normals[side];
+}
+
+// `next` lies on the normal of the end's side through its point. (Between overlapping
+// shapes a route may start inward; it is still perpendicular.)
+bool Perpendicular(const TPathNode& end, TPoint next) {
+  const TPoint n = Normal(end.Side);
+  const int dx = next.X - end.Point.X, dy = next.Y - end.Point.Y;
+  return n.X == 0 ? dx == 0 : dy == 0;
+}
+
+TEST(PathOrthogonal, RandomRoutesAreOrthogonalAndSymmetric) {
+  std::mt19937 random(122);
+  std::uniform_int_distribution<int> coordinate(-3000, 3000), extent(3, 2000), side(0, 3);
+  for (int i = 0; i < 4000; ++i) {
+    const int ax = coordinate(random), ay = coordinate(random), bx = coordinate(random), by = coordinate(random);
+    const TPathNode from = End({ax, ay, ax + extent(random), ay + extent(random)}, side(random));
+    const TPathNode to = End({bx, by, bx + extent(random), by + extent(random)}, side(random));
+    const std::vector<TPoint> bends = Route(from, to);
+    ASSERT_GE(bends.size(), 1u);
+    ASSERT_LE(bends.size(), 4u);
+    std::vector<TPoint> path{from.Point};
+    path.insert(path.end(), bends.begin(), bends.end());
+    path.push_back(to.Point);
+    for (size_t k = 1; k < path.size(); ++k)
+      ASSERT_TRUE(path[k].X == path[k - 1].X || path[k].Y == path[k - 1].Y) << "case " << i << " segment " << k;
+    EXPECT_TRUE(Perpendicular(from, bends.front())) << "case " << i;
+    EXPECT_TRUE(Perpendicular(to, bends.back())) << "case " << i;
+    if ((from.Side - to.Side + 4) % 2 == 1) {
+      std::vector<TPoint> back = Route(to, from);
+      std::reverse(back.begin(), back.end());
+      EXPECT_EQ(back, bends) << "case " << i;
+    }
+  }
+}
+
+}  // namespace
