@@ -1,0 +1,175 @@
+#include "servicehub/TemplateService.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "core/document/DocumentProperties.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/ResourceUtil.h"
+#include "groundwork/StringUtil.h"
+#include "platform/base/Process.h"
+#include "platform/base/Utf.h"
+#include "servicehub/RegistryService.h"
+
+namespace {
+
+bool ValidLocation(int location) { return location >= 0 && location <= 3; }
+
+std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+
+}  // namespace
+
+void CTemplateService::SetTemplateFolder(const char16_t* folder, ETemplateLocation location) {
+  if (ValidLocation(location)) m_folders[location] = Text(folder);
+}
+
+std::u16string CTemplateService::GetTemplateFolder(ETemplateLocation location) {
+  return ValidLocation(location) ? m_folders[location] : std::u16string();
+}
+
+void CTemplateService::GetTemplatesAt(const std::u16string& pattern, const std::u16string& folder,
+                                      std::vector<TemplateEntry>& entries, bool fullPaths) {
+  // The folder and the pattern form one search text, as a wildcard search takes it: a
+  // folder without its final separator searches its parent.
+  const std::u16string search = folder + pattern;
+  const std::u16string directory = groundwork::ExtractFilePath(search);
+  const std::string name = groundwork::ToUtf8(groundwork::ExtractFileName(search));
+  if (name.empty()) return;
+  std::error_code error;
+  std::filesystem::directory_iterator it(groundwork::ToNativePath(directory.empty() ? u"./" : directory), error);
+  if (error) return;
+  for (const std::filesystem::directory_entry& entry : it) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string fileName = entry.path().filename().string();
+    // Windows' wildcard search ignores letter case: "*.lvt" finds "A.LVT" too.
+    if (fnmatch(name.c_str(), fileName.c_str(), FNM_CASEFOLD) != 0) continue;
+    const std::u16string wideName = platform::FromUtf8(fileName);
+    const std::u16string fullPath = directory + wideName;
+    TemplateEntry found(fullPaths ? fullPath : wideName, groundwork::FileGetTime(fullPath));
+    if (std::find(entries.begin(), entries.end(), found) == entries.end()) entries.push_back(std::move(found));
+  }
+}
+
+int CTemplateService::GetTemplates(const char16_t* type, const char16_t* pattern, std::vector<std::u16string>* paths) {
+  const std::u16string templateType = Text(type);
+  std::u16string filePattern = Text(pattern);
+  const bool userDefined = templateType == u"User Defined" && filePattern.empty();
+  if (filePattern.empty()) filePattern = u"*.lvt";
+
+  std::vector<TemplateEntry> entries;
+  if (!m_folders[eInstalledTemplates].empty() && !userDefined)
+    GetTemplatesAt(filePattern, m_folders[eInstalledTemplates], entries, true);
+  if (!m_folders[ePersonalTemplates].empty()) GetTemplatesAt(filePattern, m_folders[ePersonalTemplates], entries, true);
+  if (!m_folders[eWorkgroupTemplates].empty()) {
+    const bool useCopy =
+        !m_folders[eLocalWorkgroupTemplates].empty() && groundwork::IsNetworkPath(m_folders[eWorkgroupTemplates]);
+    GetTemplatesAt(filePattern, m_folders[useCopy ? eLocalWorkgroupTemplates : eWorkgroupTemplates], entries, true);
+  }
+
+  int count = 0;
+  for (const TemplateEntry& entry : entries) {
+    bool keep = true;
+    if (userDefined || !templateType.empty()) {
+      CDocumentProperties properties;
+      properties.Open(entry.first.c_str());
+      const char16_t* key = properties.GetTemplateKey();
+      keep = userDefined ? !groundwork::StringsEqual(key, u"Project", false) : templateType == key;
+    }
+    if (!keep) continue;
+    if (paths) paths->push_back(entry.first);
+    ++count;
+  }
+  return count;
+}
+
+CTemplateService::ETemplateLocation CTemplateService::FindTemplateLocation(const char16_t* path) {
+  const std::u16string folder = groundwork::ExtractFilePath(Text(path));
+  for (ETemplateLocation location : {ePersonalTemplates, eWorkgroupTemplates, eLocalWorkgroupTemplates})
+    if (folder == m_folders[location]) return location;
+  return eInstalledTemplates;
+}
+
+void CTemplateService::SynchWorkgroupFolders() {
+  // The local copy of a workgroup folder is not kept yet: the workgroup folder is listed
+  // from its own place.
+}
+
+void CTemplateService::LoadCachedTemplateMetadata(const char16_t* path) {
+  m_cacheFile = Text(path);
+  CDocumentProperties::LoadCacheFile(m_cacheFile.c_str());
+}
+
+void CTemplateService::SaveCachedTemplateMetadata() {
+  if (!m_cacheFile.empty()) CDocumentProperties::SaveCacheFile(m_cacheFile.c_str());
+}
+
+namespace {
+
+// The value of the key in the section of a private profile file (an INI file): lines
+// "[Section]" and "Key=Value", names compared without regard to ASCII case, blanks around
+// names and values dropped. Empty when the file, the section or the key is missing.
+std::u16string ReadProfileString(const std::u16string& file, const std::u16string& section, const std::u16string& key) {
+  std::istringstream lines(groundwork::ReadTextFile(file.c_str()));
+  const std::u16string wantedSection = groundwork::ToLower(section.c_str());
+  const std::u16string wantedKey = groundwork::ToLower(key.c_str());
+  bool inSection = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::u16string text = groundwork::Trim(platform::FromUtf8(line).c_str());
+    if (text.empty() || text[0] == u';') continue;
+    if (text[0] == u'[') {
+      const std::size_t end = text.find(u']');
+      inSection = end != std::u16string::npos &&
+                  groundwork::ToLower(groundwork::Trim(text.substr(1, end - 1).c_str()).c_str()) == wantedSection;
+      continue;
+    }
+    const std::size_t equals = text.find(u'=');
+    if (!inSection || equals == std::u16string::npos) continue;
+    if (groundwork::ToLower(groundwork::Trim(text.substr(0, equals).c_str()).c_str()) == wantedKey)
+      return groundwork::Trim(text.substr(equals + 1).c_str());
+  }
+  return std::u16string();
+}
+
+std::u16string WithSeparator(std::u16string folder) {
+  if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\') folder += u'/';
+  return folder;
+}
+
+constexpr const char16_t* kFoldersKey = u"\\General\\Folders";
+
+}  // namespace
+
+void ConfigureTemplateService(ITemplateService* service, IRegistryService* settings) {
+  if (!service) return;
+  const std::u16string appData = groundwork::GetSpecialFolder(26) + u"Corvanta/Lumivane/";
+  const std::u16string profile = platform::FromUtf8(platform::ExecutableDir()) + u"lvan.ini";
+
+  const std::u16string installed = groundwork::GetLocaleResourcePath(true) + u"Templates/";
+  groundwork::CreateFolder(installed);
+  service->SetTemplateFolder(installed.c_str(), ITemplateService::eInstalledTemplates);
+
+  std::u16string personal = settings ? std::u16string(settings->GetString(kFoldersKey, u"PersonalTemplates", u"")) : u"";
+  if (personal.empty()) personal = WithSeparator(ReadProfileString(profile, u"Folders", u"Personal"));
+  if (personal.empty()) personal = appData + u"Templates/";
+  if (settings) settings->SetString(kFoldersKey, u"PersonalTemplates", personal.c_str());
+  groundwork::CreateFolder(personal);
+  service->SetTemplateFolder(personal.c_str(), ITemplateService::ePersonalTemplates);
+
+  std::u16string workgroup;
+  if (settings && settings->ItemExists(kFoldersKey, u"WorkgroupTemplates")) {
+    workgroup = settings->GetString(kFoldersKey, u"WorkgroupTemplates", u"");
+  } else {
+    workgroup = WithSeparator(ReadProfileString(profile, u"Folders", u"Workgroup"));
+    if (settings && !workgroup.empty()) settings->SetString(kFoldersKey, u"WorkgroupTemplates", workgroup.c_str());
+  }
+  if (!workgroup.empty()) service->SetTemplateFolder(workgroup.c_str(), ITemplateService::eWorkgroupTemplates);
+
+  const std::u16string localCopy = appData + u"Cached Workgroup Templates/";
+  groundwork::CreateFolder(localCopy);
+  service->SetTemplateFolder(localCopy.c_str(), ITemplateService::eLocalWorkgroupTemplates);
+
+  service->LoadCachedTemplateMetadata((appData + u"TemplateMetadataCache.xml").c_str());
+}
