@@ -8,11 +8,15 @@
 
 #include "core/document/DocumentProperties.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/MathUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
+#include "servicehub/ProjectServiceInternal.h"
 #include "servicehub/RegistryService.h"
+#include "servicehub/ServicehubStrings.h"
 
 namespace {
 
@@ -93,8 +97,56 @@ CTemplateService::ETemplateLocation CTemplateService::FindTemplateLocation(const
 }
 
 void CTemplateService::SynchWorkgroupFolders() {
-  // The local copy of a workgroup folder is not kept yet: the workgroup folder is listed
-  // from its own place.
+  const std::u16string& workgroup = m_folders[eWorkgroupTemplates];
+  const std::u16string& localCopy = m_folders[eLocalWorkgroupTemplates];
+  if (workgroup.empty() || !groundwork::DirectoryExists(workgroup) || !groundwork::IsNetworkPath(workgroup) ||
+      localCopy.empty() || !groundwork::DirectoryExists(localCopy))
+    return;
+  std::vector<TemplateEntry> shared;
+  std::vector<TemplateEntry> copies;
+  GetTemplatesAt(u"*.lvt", workgroup, shared, false);
+  GetTemplatesAt(u"*.lvt", localCopy, copies, false);
+
+  std::vector<std::u16string> toCopy;
+  for (const TemplateEntry& entry : shared) {
+    const auto copy = std::find_if(copies.begin(), copies.end(),
+                                   [&](const TemplateEntry& c) { return c.first == entry.first; });
+    if (copy == copies.end()) {
+      toCopy.push_back(entry.first);
+      continue;
+    }
+    if (!IsDoubleEqual(copy->second, entry.second)) toCopy.push_back(entry.first);
+    copies.erase(copy);
+  }
+  // What is left has no workgroup file any more.
+  for (const TemplateEntry& stale : copies) {
+    std::error_code ignored;
+    std::filesystem::remove(groundwork::ToNativePath(localCopy + stale.first), ignored);
+  }
+  if (toCopy.empty()) return;
+
+  const bool shown =
+      m_progress && m_progress->Start(ServicehubString(IDS_SYNC_TITLE).c_str(), ServicehubString(IDS_SYNC_CANCELLING).c_str(),
+                                      ServicehubString(IDS_SYNC_DURATION).c_str());
+  const unsigned total = static_cast<unsigned>(toCopy.size());
+  for (unsigned i = 0; i < total; ++i) {
+    const std::u16string& name = toCopy[i];
+    if (shown) {
+      m_progress->SetProgress(2 * i + 1, 2 * total);
+      m_progress->SetLine1(servicehub::FillPlaceholder(ServicehubString(IDS_SYNC_FILE), name).c_str());
+      if (m_progress->HasUserCancelled()) break;
+    }
+    const std::u16string target = localCopy + name;
+    // A read-only copy is replaced too; the new copy goes through a temporary name and
+    // keeps the workgroup file's time. A failed copy is tried again at the next run.
+    groundwork::RemoveReadOnly(target);
+    platform::CopyFileAtomically(groundwork::ToNativePath(workgroup + name), groundwork::ToNativePath(target),
+                                 platform::FileKind::kDocument, true);
+    groundwork::RemoveReadOnly(target);
+    CDocumentProperties properties;
+    properties.Open(target.c_str());
+  }
+  if (shown) m_progress->Stop();
 }
 
 void CTemplateService::LoadCachedTemplateMetadata(const char16_t* path) {

@@ -50,6 +50,21 @@ class ITemplateService : public IBaseService, public virtual ITraditionalTemplat
   ~ITemplateService() = default;
 };
 
+// The progress shown while the workgroup templates are copied, supplied by the program.
+class ITemplateCopyProgress {
+ public:
+  // Shows the progress with its title, the text shown while cancelling and the second
+  // line; false when it cannot be shown (the copy then runs without it).
+  virtual bool Start(const char16_t* title, const char16_t* cancelMessage, const char16_t* line2) = 0;
+  virtual void SetProgress(unsigned done, unsigned total) = 0;
+  virtual void SetLine1(const char16_t* text) = 0;
+  virtual bool HasUserCancelled() = 0;
+  virtual void Stop() = 0;
+
+ protected:
+  ~ITemplateCopyProgress() = default;
+};
+
 class CTemplateService : public ITemplateService {
  public:
   // A template found while the folders are searched: its name (full path or bare file
@@ -74,7 +89,11 @@ class CTemplateService : public ITemplateService {
   static void GetTemplatesAt(const std::u16string& pattern, const std::u16string& folder,
                              std::vector<TemplateEntry>& entries, bool fullPaths);
 
+  // The progress shown by SynchWorkgroupFolders (not owned); without one it shows none.
+  void SetCopyProgress(ITemplateCopyProgress* progress) { m_progress = progress; }
+
  private:
+  ITemplateCopyProgress* m_progress = nullptr;
   std::u16string m_folders[4];
   std::u16string m_cacheFile;
 };

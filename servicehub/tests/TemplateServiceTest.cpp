@@ -10,8 +10,10 @@
 #include "platform/base/Utf.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/TemplateService.h"
-#include "servicehub/tests/ServiceDoubles.h"
+#include "servicehub/tests/OutsideChecks.h"
+#include "servicehub/tests/ProjectFixture.h"
 #include "testkit/TestFiles.h"
+#include "testkit/TestLocale.h"
 
 namespace {
 
@@ -126,6 +128,111 @@ TEST_F(TemplateServiceTest, TheLocationOfATemplateIsFoundByItsFolder) {
   EXPECT_EQ(service.GetTemplateFolder(static_cast<Location>(-1)), u"");
   service.SetTemplateFolder(nullptr, ITemplateService::ePersonalTemplates);
   EXPECT_EQ(service.GetTemplateFolder(ITemplateService::ePersonalTemplates), u"");
+}
+
+// Records what the copy shows; cancels when asked to before a given file.
+class CRecordedProgress : public ITemplateCopyProgress {
+ public:
+  bool Start(const char16_t* title, const char16_t*, const char16_t*) override {
+    log.push_back("start " + platform::ToUtf8(title));
+    return true;
+  }
+  void SetProgress(unsigned done, unsigned total) override {
+    log.push_back(std::to_string(done) + "/" + std::to_string(total));
+  }
+  void SetLine1(const char16_t* text) override { log.push_back(platform::ToUtf8(text)); }
+  bool HasUserCancelled() override { return cancelAt >= 0 && ++asked > cancelAt; }
+  void Stop() override { log.push_back("stop"); }
+  std::vector<std::string> log;
+  int cancelAt = -1;
+  int asked = 0;
+};
+
+class WorkgroupSyncTest : public TemplateServiceTest {
+ protected:
+  void SetUp() override {
+    TemplateServiceTest::SetUp();
+    Set(localCopy, ITemplateService::eLocalWorkgroupTemplates);
+    groundwork::MarkNetworkFolderForTests(U(workgroup));
+    service.SetCopyProgress(&progress);
+  }
+  NameList Copies() const {
+    NameList names;
+    for (const auto& entry : std::filesystem::directory_iterator(localCopy)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  CRecordedProgress progress;
+};
+
+TEST_F(WorkgroupSyncTest, TheLocalCopyFollowsTheWorkgroupFolder) {
+  WriteTemplate(localCopy + "w1.lvt", "Project");  // differs in case only: a stale copy
+  service.SynchWorkgroupFolders();
+  EXPECT_EQ(Copies(), (NameList{"W1.lvt", "W2.lvt"}));
+  EXPECT_EQ(lvtest::ReadAll(localCopy + "W1.lvt"), lvtest::ReadAll(workgroup + "W1.lvt"));
+  EXPECT_EQ(groundwork::FileGetTime(U(localCopy + "W1.lvt")), groundwork::FileGetTime(U(workgroup + "W1.lvt")));
+  ASSERT_EQ(progress.log.size(), 6u);
+  EXPECT_EQ(progress.log[0], "start Initializing Workgroup Folder");
+  EXPECT_EQ(progress.log[1], "1/4");
+  EXPECT_EQ(progress.log[3], "3/4");
+  EXPECT_EQ(progress.log[5], "stop");
+  EXPECT_EQ(List(u"User Defined"), (NameList{"U1.lvt", "W2.lvt"})) << "listed from the copy";
+
+  progress.log.clear();
+  service.SynchWorkgroupFolders();
+  EXPECT_TRUE(progress.log.empty()) << "nothing changed: nothing copied";
+
+  // A template deleted from the share goes; a changed one is copied over its read-only copy.
+  std::filesystem::remove(workgroup + "W2.lvt");
+  WriteTemplate(workgroup + "W1.lvt", "Changed");
+  lvtest::AgeFile(workgroup + "W1.lvt", -5);
+  std::filesystem::permissions(localCopy + "W1.lvt", std::filesystem::perms::owner_read);
+  service.SetCopyProgress(nullptr);
+  service.SynchWorkgroupFolders();
+  EXPECT_EQ(Copies(), (NameList{"W1.lvt"}));
+  EXPECT_NE(lvtest::ReadAll(localCopy + "W1.lvt").find("Changed"), std::string::npos);
+  EXPECT_FALSE(groundwork::IsFileReadOnly(U(localCopy + "W1.lvt")));
+  EXPECT_EQ(service.GetTemplates(u"Changed", u"", nullptr), 1) << "the cache holds the new copy's summary";
+}
+
+TEST_F(WorkgroupSyncTest, CancellingStopsBeforeTheNextFileAndALocalShareIsLeftAlone) {
+  progress.cancelAt = 1;
+  service.SynchWorkgroupFolders();
+  EXPECT_EQ(Copies().size(), 1u) << "the first file copied, the second cancelled";
+  EXPECT_EQ(progress.log.back(), "stop");
+
+  groundwork::MarkNetworkFolderForTests(u"");
+  std::filesystem::remove_all(localCopy);
+  std::filesystem::create_directories(localCopy);
+  service.SynchWorkgroupFolders();
+  EXPECT_TRUE(Copies().empty()) << "a workgroup folder on a local disk is not copied";
+}
+
+TEST(TemplateMetadataCache, TheCacheFileHoldsEightChildrenPerTemplate) {
+  const std::string folder = lvtest::FreshFolder("templates/cache");
+  WriteTemplate(folder + "A.lvt", "Project");
+  Service service;
+  const std::string cache = folder + "TemplateMetadataCache.xml";
+  service.LoadCachedTemplateMetadata(U(cache).c_str());
+  EXPECT_EQ(service.GetTemplates(u"", u"", nullptr), 0);
+  service.SetTemplateFolder(U(folder).c_str(), ITemplateService::ePersonalTemplates);
+  EXPECT_EQ(service.GetTemplates(u"Project", u"", nullptr), 1);
+  {
+    lvtest::ScopedUserLocale german("de-DE");
+    service.SaveCachedTemplateMetadata();
+  }
+  lvtest::ExpectXmllintPasses(cache);
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "r = E.parse(sys.argv[1]).getroot(); assert r.tag == 'Templates'\n"
+      "t = [x for x in r.findall('Template') if x.find('File').text.endswith('/A.lvt')][0]\n"
+      "assert [c.tag for c in t] == ['File','Created','LastModified','TemplateKey','CreatedBy','Category','Keywords','Description']\n"
+      "float(t.find('LastModified').text); assert ',' not in t.find('LastModified').text\n"
+      "print(t.find('TemplateKey').text, t.find('CreatedBy').text)\n";
+  const std::string result = lvtest::RunPythonOn(script, cache);
+  if (!result.empty()) {
+    EXPECT_EQ(result, "Project Ann\n");
+  }
 }
 
 TEST(TemplateServiceConfiguration, FoldersComeFromTheSettingsOrTheirDefaults) {
