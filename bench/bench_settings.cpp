@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/BenchScratch.h"
 #include "platform/base/Utf.h"
 #include "servicehub/RegistryStore.h"
 
@@ -31,9 +33,8 @@ constexpr int kReads = 1000;
 // 50 keys of 40 items, about 200 KB.
 const std::string& SettingsFile() {
   static const std::string path = [] {
-    char folder[] = "/tmp/lvbench-XXXXXX";
-    const std::string made = ::mkdtemp(folder) ? folder : "/tmp";
-    const std::string file = made + "/settings.xml";
+    static bench::CScratchFolder scratch;
+    const std::string file = scratch.path + "settings.xml";
     std::ofstream out(file);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Preferences version=\"1\">\n";
     for (int k = 0; k < 50; ++k) {
@@ -90,27 +91,26 @@ double BaselineSeconds(bool once) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Run(benchmark::State& state, bool inUpdate) {
-  double store = 0;
-  double baseline = 0;
+// Runs both timings in each iteration and reports the first's total over the second's.
+template <class First, class Second>
+void Ratio(benchmark::State& state, const char* counter, First first, Second second) {
+  double a = 0;
+  double b = 0;
   for (auto _ : state) {
-    store += StoreSeconds(inUpdate);
-    baseline += BaselineSeconds(inUpdate);
+    a += first();
+    b += second();
   }
-  state.counters["ratio"] = baseline > 0 ? store / baseline : 0;
+  state.counters[counter] = b > 0 ? a / b : 0;
 }
 
-void BM_GetStringOutsideUpdate(benchmark::State& state) { Run(state, false); }
-void BM_GetStringInsideUpdate(benchmark::State& state) { Run(state, true); }
-
+void BM_GetStringOutsideUpdate(benchmark::State& state) {
+  Ratio(state, "ratio", [] { return StoreSeconds(false); }, [] { return BaselineSeconds(false); });
+}
+void BM_GetStringInsideUpdate(benchmark::State& state) {
+  Ratio(state, "ratio", [] { return StoreSeconds(true); }, [] { return BaselineSeconds(true); });
+}
 void BM_UpdateSpeedup(benchmark::State& state) {
-  double outside = 0;
-  double inside = 0;
-  for (auto _ : state) {
-    outside += StoreSeconds(false);
-    inside += StoreSeconds(true);
-  }
-  state.counters["update_speedup"] = inside > 0 ? outside / inside : 0;
+  Ratio(state, "update_speedup", [] { return StoreSeconds(false); }, [] { return StoreSeconds(true); });
 }
 
 }  // namespace
