@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "core/document/DocumentProperties.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/MathUtil.h"
+#include "groundwork/ProfileUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/Process.h"
@@ -160,31 +160,6 @@ void CTemplateService::SaveCachedTemplateMetadata() {
 
 namespace {
 
-// The value of the key in the section of a private profile file (an INI file): lines
-// "[Section]" and "Key=Value", names compared without regard to ASCII case, blanks around
-// names and values dropped. Empty when the file, the section or the key is missing.
-std::u16string ReadProfileString(const std::u16string& file, const std::u16string& section, const std::u16string& key) {
-  std::istringstream lines(groundwork::ReadTextFile(file.c_str()));
-  const std::u16string wantedSection = groundwork::ToLower(section.c_str());
-  const std::u16string wantedKey = groundwork::ToLower(key.c_str());
-  bool inSection = false;
-  for (std::string line; std::getline(lines, line);) {
-    const std::u16string text = groundwork::Trim(platform::FromUtf8(line).c_str());
-    if (text.empty() || text[0] == u';') continue;
-    if (text[0] == u'[') {
-      const std::size_t end = text.find(u']');
-      inSection = end != std::u16string::npos &&
-                  groundwork::ToLower(groundwork::Trim(text.substr(1, end - 1).c_str()).c_str()) == wantedSection;
-      continue;
-    }
-    const std::size_t equals = text.find(u'=');
-    if (!inSection || equals == std::u16string::npos) continue;
-    if (groundwork::ToLower(groundwork::Trim(text.substr(0, equals).c_str()).c_str()) == wantedKey)
-      return groundwork::Trim(text.substr(equals + 1).c_str());
-  }
-  return std::u16string();
-}
-
 std::u16string WithSeparator(std::u16string folder) {
   if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\') folder += u'/';
   return folder;
@@ -204,7 +179,7 @@ void ConfigureTemplateService(ITemplateService* service, IRegistryService* setti
   service->SetTemplateFolder(installed.c_str(), ITemplateService::eInstalledTemplates);
 
   std::u16string personal = settings ? std::u16string(settings->GetString(kFoldersKey, u"PersonalTemplates", u"")) : u"";
-  if (personal.empty()) personal = WithSeparator(ReadProfileString(profile, u"Folders", u"Personal"));
+  if (personal.empty()) personal = WithSeparator(groundwork::ReadProfileString(profile, u"Folders", u"Personal"));
   if (personal.empty()) personal = appData + u"Templates/";
   if (settings) settings->SetString(kFoldersKey, u"PersonalTemplates", personal.c_str());
   groundwork::CreateFolder(personal);
@@ -214,7 +189,7 @@ void ConfigureTemplateService(ITemplateService* service, IRegistryService* setti
   if (settings && settings->ItemExists(kFoldersKey, u"WorkgroupTemplates")) {
     workgroup = settings->GetString(kFoldersKey, u"WorkgroupTemplates", u"");
   } else {
-    workgroup = WithSeparator(ReadProfileString(profile, u"Folders", u"Workgroup"));
+    workgroup = WithSeparator(groundwork::ReadProfileString(profile, u"Folders", u"Workgroup"));
     if (settings && !workgroup.empty()) settings->SetString(kFoldersKey, u"WorkgroupTemplates", workgroup.c_str());
   }
   if (!workgroup.empty()) service->SetTemplateFolder(workgroup.c_str(), ITemplateService::eWorkgroupTemplates);
