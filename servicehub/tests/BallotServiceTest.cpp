@@ -149,6 +149,16 @@ TEST_F(BallotServiceTest, ARatingBallotFromAFormTableAndItsResults) {
   EXPECT_EQ(Voters(ballot), (Texts{u"#GroupRespondent#", u"Ann", u"ann"}));
   ASSERT_EQ(matrix->GetItems()->GetCount(), 2);
   EXPECT_TRUE(ballots.CanSyncResults(made));
+  {  // the ballot as stored loads back
+    CXmlStorage2 storage;
+    storage.NewDoc();
+    ballot->Save(&storage);
+    const std::string text = storage.SaveToText();
+    CXmlStorage2 reread;
+    ASSERT_TRUE(reread.LoadFromText(text.c_str()));
+    EXPECT_TRUE(reread.IsValidXml());
+    EXPECT_NE(text.find("<Caption>Speed</Caption>"), std::string::npos);
+  }
 
   CMatrixItem* alpha = matrix->GetItems()->GetAt(0);
   ballot->GetRespondents()->GetAt(1)->AddDatum(BallotAnswerKey(cost, alpha), u"3");
