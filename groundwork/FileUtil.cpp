@@ -182,8 +182,22 @@ bool DirectoryExists(const std::u16string& path) {
   return Stat(ToNativePath(path), info) && S_ISDIR(info.st_mode);
 }
 
+namespace {
+std::vector<std::u16string>& NetworkFoldersForTests() {
+  static std::vector<std::u16string> folders;
+  return folders;
+}
+}  // namespace
+
+void MarkNetworkFolderForTests(const std::u16string& folder) {
+  if (folder.empty()) NetworkFoldersForTests().clear();
+  else NetworkFoldersForTests().push_back(folder);
+}
+
 bool IsNetworkPath(const std::u16string& path) {
   if (path.starts_with(u"\\\\")) return true;
+  for (const std::u16string& folder : NetworkFoldersForTests())
+    if (path.starts_with(folder)) return true;
   // A drive letter names no local root here; a relative path is never a network path.
   if (!ExtractFileDrive(path).empty() || !path.starts_with(u"/")) return false;
   return IsNetworkFileSystem(ToNativePath(path));

@@ -26,6 +26,9 @@ bool DirectoryExists(const std::u16string& path);
 // A UNC path ("\\server\share..."), or an absolute path on a network file system (NFS,
 // SMB/CIFS, AFS, Coda, Ceph). FUSE mounts count as local: they cannot be told apart.
 bool IsNetworkPath(const std::u16string& path);
+// Test seam: a path that starts with the folder counts as a network path too (an empty
+// text clears the marks).
+void MarkNetworkFolderForTests(const std::u16string& folder);
 // From the last "." that has no "\", "/" or space after it to the end; empty when there
 // is none.
 std::u16string ExtractFileExt(const std::u16string& path);

@@ -1,0 +1,57 @@
+// The settings store over crafted settings files: each input is a file that the store
+// reads, looks paths up in, writes to and deletes from, in and out of an update. The
+// store must neither crash nor lose the root it relies on, and a file that it read as
+// damaged must be set aside, byte for byte, before it is replaced.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "platform/base/Utf.h"
+#include "servicehub/RegistryStore.h"
+
+namespace {
+
+class CFuzzStore : public CRegistryService {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string path = fuzz::ScratchFolder() + "settings.xml";
+  const std::string file = fuzz::Bytes(data, size);
+  if (!fuzz::WriteFile(path, file)) return 0;
+  std::remove((path + ".damaged").c_str());
+  const std::u16string widePath = platform::FromUtf8(path);
+
+  CFuzzStore store;
+  store.OpenSettings(widePath.c_str());
+  // Reads of the paths a hand-edited file is likely to hold, then of its own names.
+  for (const char16_t* key : {u"\\General", u"\\General\\Save", u"\\User", u"\\", u"K"}) {
+    const std::u16string keys = store.GetKeyNames(key);
+    store.GetItemNames(key);
+    store.GetString(key, u"Name", u"");
+    store.GetNumeric(key, u"AutoSaveTime", 10);
+    store.GetBool(key, u"Backup", false);
+    const std::size_t comma = keys.find(u',');
+    const std::u16string first = keys.substr(0, comma);
+    if (!first.empty()) store.KeyExists((std::u16string(key) + u"\\" + first).c_str());
+  }
+  store.BeginUpdate();
+  store.SetString(u"\\General\\Save", u"Backup", u"1");
+  store.DeleteKey(u"\\User");
+  store.EndUpdate();
+  FUZZ_CHECK(std::u16string(store.GetString(u"\\General\\Save", u"Backup", u"")) == u"1");
+  store.SetNumeric(u"\\General", u"it's \"x\"", 2.5);
+  FUZZ_CHECK(store.GetNumeric(u"\\General", u"it's \"x\"", 0) == 2.5);
+  std::ifstream aside(path + ".damaged", std::ios::binary);
+  if (aside) FUZZ_CHECK(std::string(std::istreambuf_iterator<char>(aside), {}) == file);
+  return 0;
+}
