@@ -173,6 +173,12 @@ void CalcUnitFunction::RemoveEmptyLastArgument() {
 }
 
 IFormulaValues* CalcUnitFunction::Evaluate() {
+  // A group of one operand sequence yields that sequence's values, or fails without any.
+  if (m_strName.empty() && m_vArguments.size() == 1) {
+    if (IFormulaValues* only = m_vArguments.front()->Evaluate()) return only;
+    throw std::runtime_error("Invalid use of parentheses");
+  }
+
   CHeldValues arguments;
   arguments.Get().reserve(m_vArguments.size());
   for (const auto& unit : m_vArguments) {
@@ -200,6 +206,7 @@ IFormulaValues* CalcUnitBasicMath::Evaluate() {
     MASSERT(!m_vValueTable.empty());
     return nullptr;
   }
+  if (m_vValueTable.size() == 1) return m_vValueTable.front().first->Evaluate();  // no operator
 
   // The list owns the matrices, so that an exception from a later operand or a pass
   // releases them all.
