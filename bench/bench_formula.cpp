@@ -7,11 +7,14 @@
 //   BM_Tree_Evaluate         evaluating an already built tree
 //   BM_MuParser_Eval         the same expression in muparser, compiled once
 //   BM_MuParser_ParseAndEval muparser with the expression set anew every time
+//   BM_Engine_EvaluateAgain  the engine call for a text it has seen before, interleaved in
+//                            batches with muparser's compiled Eval; x_muparser is the ratio
 //   BM_ComputeLevels/N       levels of N formulas reading each other in chains
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,40 @@ void BM_MuParser_ParseAndEval(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MuParser_ParseAndEval);
+
+// The engine call (a text seen before: its tree is reused) against muparser's compiled Eval
+// of the same expression, batch by batch in turns, so that both see the same machine load.
+void BM_Engine_EvaluateAgain(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 1000;
+  ThreeVariables host;
+  IFormulaEngine* engine = CreateFormulaEngine();
+  MuThreeVariables mu;
+  mu.parser.SetExpr("(A + B) * C / 2");
+  engine->Evaluate(kFormula, &host)->Release();
+  double engineSeconds = 0, muSeconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      IFormulaValues* result = engine->Evaluate(kFormula, &host);
+      benchmark::DoNotOptimize(result->GetDouble(0));
+      result->Release();
+    }
+    const auto middle = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(mu.parser.Eval());
+    const auto stop = Clock::now();
+    const double engineBatch = std::chrono::duration<double>(middle - start).count();
+    engineSeconds += engineBatch;
+    muSeconds += std::chrono::duration<double>(stop - middle).count();
+    state.SetIterationTime(engineBatch / kBatch);
+  }
+  engine->Release();
+  const double calls = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["engine_ns"] = engineSeconds / calls * 1e9;
+  state.counters["muparser_ns"] = muSeconds / calls * 1e9;
+  state.counters["x_muparser"] = muSeconds > 0 ? engineSeconds / muSeconds : 0;
+}
+BENCHMARK(BM_Engine_EvaluateAgain)->UseManualTime()->Iterations(1000);
 
 // Chains of 100 formulas: V<c>_<i> reads V<c>_<i+1>. The names sort against the order of
 // the chain, which is the worst order for a pass-by-pass iteration.

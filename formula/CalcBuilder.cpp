@@ -8,7 +8,21 @@ CalcBuilder::CalcBuilder() : m_pRoot(std::make_unique<CalcUnitBasicMath>()), m_s
 
 CalcBuilder::~CalcBuilder() = default;
 
-void CalcBuilder::AddUnit(CalcUnitBase* unit) { m_stack.Current()->AddOperand(unit, m_iOperator); }
+void CalcBuilder::AddUnit(CalcUnitBase* unit) {
+  m_stack.Current()->AddOperand(unit, m_iOperator);
+  ++m_nUnits;
+}
+
+CalcUnitBasicMath* CalcBuilder::NewSequence() {
+  ++m_nUnits;
+  return new CalcUnitBasicMath;
+}
+
+void CalcBuilder::BindHost(IFormulaHost* host) {
+  m_pHost = host;
+  for (CalcUnitVariable* unit : m_vVariables) unit->SetFormulaHost(host);
+  for (CalcUnitFunction* unit : m_vCalls) unit->SetFormulaHost(host);
+}
 
 // The name is provisional: the grammar reports the leading letters of every operand, and
 // only the latest one becomes a call's name, at the "(" that follows.
@@ -17,6 +31,7 @@ void CalcBuilder::OnFunction(const char16_t* name) { m_strFunction = name; }
 void CalcBuilder::OnVariable(const char16_t* name) {
   auto* unit = new CalcUnitVariable(name);
   unit->SetFormulaHost(m_pHost);
+  m_vVariables.push_back(unit);
   AddUnit(unit);
 }
 
@@ -30,9 +45,10 @@ void CalcBuilder::OnCalcOp(const char16_t* op) { m_iOperator = CalcOpToOperator(
 
 void CalcBuilder::OnParenBegin() {
   auto* function = new CalcUnitFunction(m_strFunction.c_str());
-  auto* argument = new CalcUnitBasicMath;
+  auto* argument = NewSequence();
   function->AddArgument(argument);
   function->SetFormulaHost(m_pHost);
+  m_vCalls.push_back(function);
   AddUnit(function);
   m_stack.Open(function, argument);
 }
@@ -45,7 +61,7 @@ void CalcBuilder::OnParenEnd() {
 
 void CalcBuilder::OnComma() {
   m_iOperator = clvformula::opNone;
-  m_stack.Next([] { return new CalcUnitBasicMath; });
+  m_stack.Next([this] { return NewSequence(); });
 }
 
 void CalcBuilder::OnLogicalOp(const char16_t* op) { m_iOperator = StringToOperator(op); }

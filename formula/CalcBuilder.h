@@ -2,10 +2,12 @@
 // Turns one parse of a formula into a tree of calculation units and evaluates it. The
 // grammar reports operands and operators in text order; the builder records them, in that
 // order, as (unit, operator) pairs of operand sequences, and precedence applies when the
-// sequences evaluate. One builder serves exactly one parse.
+// sequences evaluate. One builder serves exactly one parse; the tree it makes may be
+// evaluated any number of times, against the same host or, after BindHost, another one.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formula/CalcUnit.h"
 #include "formula/FormulaSemAct.h"
@@ -31,6 +33,11 @@ class CalcBuilder : public IFormulaSemAct {
 
   // Units take the host when they are made, so this comes before the parse.
   void SetHost(IFormulaHost* host) { m_pHost = host; }
+  // Hands `host` (may be null) to every unit of the built tree that reads one, so that the
+  // tree evaluates against it from now on.
+  void BindHost(IFormulaHost* host);
+  // The units made so far: a measure of the tree's size.
+  std::size_t GetUnitCount() const { return m_nUnits; }
 
   // Evaluates the tree; a new matrix for the caller. An evaluation that raises a standard
   // exception (a group holding more than one value, a built-in's misuse report) gives one
@@ -41,10 +48,14 @@ class CalcBuilder : public IFormulaSemAct {
 
  private:
   void AddUnit(CalcUnitBase* unit);
+  CalcUnitBasicMath* NewSequence();
 
   std::unique_ptr<CalcUnitBasicMath> m_pRoot;    // owns the whole tree
   CSequenceStack<CalcUnitBasicMath, CalcUnitFunction> m_stack;  // open sequences and calls
   int m_iOperator = clvformula::opNone;          // joins the next operand to the previous
   std::u16string m_strFunction;                  // the latest function name reported
   IFormulaHost* m_pHost = nullptr;
+  std::vector<CalcUnitVariable*> m_vVariables;   // the units that read the host
+  std::vector<CalcUnitFunction*> m_vCalls;
+  std::size_t m_nUnits = 1;                      // the root included
 };

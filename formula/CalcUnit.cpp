@@ -1,6 +1,7 @@
 #include "formula/CalcUnit.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "formula/builtins/BuiltinDispatch.h"
@@ -172,6 +173,12 @@ void CalcUnitFunction::RemoveEmptyLastArgument() {
 }
 
 IFormulaValues* CalcUnitFunction::Evaluate() {
+  // A group of one operand sequence yields that sequence's values, or fails without any.
+  if (m_strName.empty() && m_vArguments.size() == 1) {
+    if (IFormulaValues* only = m_vArguments.front()->Evaluate()) return only;
+    throw std::runtime_error("Invalid use of parentheses");
+  }
+
   CHeldValues arguments;
   arguments.Get().reserve(m_vArguments.size());
   for (const auto& unit : m_vArguments) {
@@ -199,6 +206,7 @@ IFormulaValues* CalcUnitBasicMath::Evaluate() {
     MASSERT(!m_vValueTable.empty());
     return nullptr;
   }
+  if (m_vValueTable.size() == 1) return m_vValueTable.front().first->Evaluate();  // no operator
 
   // The list owns the matrices, so that an exception from a later operand or a pass
   // releases them all.
@@ -234,18 +242,24 @@ void CalcUnitBasicMath::ApplyOperators(int mask, OperandList& vpValues) {
 IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaValues* right, int iOperand) {
   MASSERT(iOperand != clvformula::opNone);
   auto* result = new CFormulaValues;
-  const CValueIndexer indexer({left, right});
-  if (!indexer.m_bValid) {
-    result->AddMissing(u"", 213);
-    return result;
+  // Two single values (the common case) always combine into one: no indexer is needed.
+  const auto single = [](IFormulaValues* values) { return values->GetRows() <= 1 && values->GetCols() <= 1; };
+  std::optional<CValueIndexer> indexer;
+  if (!single(left) || !single(right)) {
+    indexer.emplace(std::vector<IFormulaValues*>{left, right});
+    if (!indexer->m_bValid) {
+      result->AddMissing(u"", 213);
+      return result;
+    }
   }
+  const int count = indexer ? indexer->m_iCount : 1;
 
   SetCurrentOperation(QuotedSymbol(iOperand));
   const bool equality = iOperand == clvformula::opEqual || iOperand == clvformula::opNotEqual;
   std::u16string textA, textB;
-  for (int e = 0; e < indexer.m_iCount; ++e) {
-    const int h = indexer.GetIndex(0, e);
-    const int k = indexer.GetIndex(1, e);
+  for (int e = 0; e < count; ++e) {
+    const int h = indexer ? indexer->GetIndex(0, e) : 0;
+    const int k = indexer ? indexer->GetIndex(1, e) : 0;
     double a = 0.0, b = 0.0;
     const bool numberA = GetNumericValueAt(left, h, &a, false);
     const bool numberB = GetNumericValueAt(right, k, &b, false);
@@ -280,7 +294,7 @@ IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaV
       AppendArithmetic(result, iOperand, a, b);
     }
   }
-  result->SetRows(indexer.m_iRows);
-  result->SetCols(indexer.m_iCols);
+  result->SetRows(indexer ? indexer->m_iRows : 1);
+  result->SetCols(indexer ? indexer->m_iCols : 1);
   return result;
 }

@@ -8,6 +8,8 @@
 // takes the place of the one element that failed. Only a misused parenthesised group
 // raises an exception ("Invalid use of parentheses").
 
+#include <boost/container/small_vector.hpp>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -124,7 +126,8 @@ class CalcUnitBasicMath : public CalcUnitBase {
   IFormulaValues* Evaluate() override;
 
   // The operands' matrices, each with the operator written in front of it.
-  using OperandList = std::vector<std::pair<platform::ComPtr<IFormulaValues>, int>>;
+  // Most sequences are short: their list lives on the stack.
+  using OperandList = boost::container::small_vector<std::pair<platform::ComPtr<IFormulaValues>, int>, 8>;
   // One precedence pass: folds every operator of `mask`, from the left, in place.
   static void ApplyOperators(int mask, OperandList& vpValues);
   // `left` `iOperand` `right`, element by element with broadcasting; a new matrix. The

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formula/TextKeyedMap.h"
 #include "groundwork/NumberUtil.h"
 
 namespace sc = boost::spirit::classic;
@@ -395,11 +396,7 @@ constexpr std::size_t kReplayTextLimit = 2048;
 constexpr std::size_t kReplayEntries = 512;
 constexpr std::size_t kReplayBytes = 2 * 1024 * 1024;
 
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
-};
-using ReplayMap = std::unordered_map<std::u16string, CActionTape, TextHash, std::equal_to<>>;
+using ReplayMap = TextKeyedMap<CActionTape>;
 
 struct ReplayStoreOfThread {
   ReplayMap recordings;

@@ -5,6 +5,7 @@
 #include <string>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "groundwork/MathUtil.h"
 
@@ -61,6 +62,35 @@ TEST(OverflowGuards, MultiplyAndAdd) {
   EXPECT_FALSE(CanAdd(-1e308, -1.0));
   EXPECT_TRUE(CanAdd(1e306, 1e306));
   EXPECT_TRUE(CanAdd(0.0, 1e308));
+}
+
+// The guards decide without logarithms where they can; over every pair of edge values the
+// answer is that of the logarithm rules alone.
+TEST(OverflowGuards, SameAnswersAsTheLogarithmRules) {
+  const auto multiplyByLogs = [](double a, double b) {
+    if (IsDoubleEqual(a, 0.0) || IsDoubleEqual(b, 0.0)) return true;
+    return std::log10(static_cast<long double>(std::fabs(a))) + std::log10(static_cast<long double>(std::fabs(b))) <=
+           308.0L;
+  };
+  const auto addByLogs = [](double a, double b) {
+    const bool sameSign = (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0);
+    return !sameSign || !(std::log10(std::fabs(a)) > 307.0 || std::log10(std::fabs(b)) > 307.0);
+  };
+  std::vector<double> edges = {0.0,    DBL_TRUE_MIN, DBL_MIN, DBL_EPSILON, 1e-300, 1e-154, 0.5, 1.0,   2.0,
+                               1e154,  1e153,        1e155,   3.16e153,    1e300,  1e306,  1e307, 1e308, DBL_MAX,
+                               kInf,   kNaN};
+  for (double near : {1e306, 1e307, 1e308, 1e154}) {
+    edges.push_back(std::nextafter(near, 0.0));
+    edges.push_back(std::nextafter(near, kInf));
+  }
+  const std::size_t count = edges.size();
+  for (std::size_t i = 0; i < count; ++i) edges.push_back(-edges[i]);
+  for (double a : edges) {
+    for (double b : edges) {
+      EXPECT_EQ(CanMultiply(a, b), multiplyByLogs(a, b)) << a << " * " << b;
+      EXPECT_EQ(CanAdd(a, b), addByLogs(a, b)) << a << " + " << b;
+    }
+  }
 }
 
 TEST(Round, HalfAwayFromZeroAtAnyPlace) {
