@@ -1,12 +1,22 @@
 // The data store under load: a project's store holding N data items of mixed types (process
 // and value stream activities, custom data items of two user types), from 10,000 to
-// 40,000 items. Lookups by GUID, by type and by property value walk the collection, so
-// their cost per operation grows linearly with N; adding and removing one item, and
-// filling and emptying the whole store, are reported too.
+// 40,000 items. Lookups by GUID and by type go through the store's index: the GUID's cost
+// stays flat as N doubles and the type's grows with the answer (a quarter of N). Each is
+// set beside an outside baseline doing the same lookups (std::unordered_map by GUID,
+// std::multimap by type, both filled once) and beside the walk over the collection that
+// the index replaces. Lookups by property value still walk; adding and removing one item,
+// and filling and emptying the whole store, are reported too.
+//
+// Read the growth per doubling from the 10k, 20k and 40k rows (and the fitted complexity);
+// the ratio to the baseline is the time of BM_X over that of BM_X_Baseline.
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
@@ -57,33 +67,92 @@ class CLoadedStore {
 };
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->RangeMultiplier(2)->Range(10000, 40000)->Complexity();
+  b->Arg(10000)->Arg(20000)->Arg(40000)->Complexity();
+}
+
+// The GUIDs asked for, spread over the whole collection.
+std::vector<GUID> LookupOrder(const CLoadedStore& data) {
+  std::vector<GUID> guids;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < 1024; ++i) {
+    next = (next + 7919) % data.items.size();
+    guids.push_back(data.items[next]->GetGUID());
+  }
+  return guids;
 }
 
 void BM_FindByGuid(benchmark::State& state) {
   CLoadedStore data(static_cast<int>(state.range(0)));
+  const std::vector<GUID> guids = LookupOrder(data);
   std::size_t next = 0;
-  for (auto _ : state) {
-    // Items spread over the whole collection, so the mean walk is half of it.
-    next = (next + 7919) % data.items.size();
-    benchmark::DoNotOptimize(data.Store()->GetDataItems()->Find(CDataItemFindByGUID(data.items[next]->GetGUID())));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(data.Store()->FindDataItem(guids[next++ & 1023]));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FindByGuid)->Apply(Sizes);
 
+void BM_FindByGuid_Baseline(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  std::unordered_map<GUID, CDataItem*> byGuid;
+  for (auto& item : data.items) byGuid.emplace(item->GetGUID(), item.get());
+  const std::vector<GUID> guids = LookupOrder(data);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const auto found = byGuid.find(guids[next++ & 1023]);
+    benchmark::DoNotOptimize(found == byGuid.end() ? nullptr : found->second);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindByGuid_Baseline)->Apply(Sizes);
+
+// The walk over the collection that callers made before the index.
+void BM_FindByGuid_Walk(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  const std::vector<GUID> guids = LookupOrder(data);
+  std::size_t next = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(data.Store()->GetDataItems()->Find(CDataItemFindByGUID(guids[next++ & 1023])));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindByGuid_Walk)->Apply(Sizes);
+
 void BM_ItemsOfType(benchmark::State& state) {
   CLoadedStore data(static_cast<int>(state.range(0)));
-  CDataTypeFilter filter(u"vsmshapedata");
   for (auto _ : state) {
-    CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(data.Store()->GetDataItems(), &filter);
-    std::size_t found = 0;
-    for (CDataItem* item = it.First(); item; item = it.Next()) ++found;
-    benchmark::DoNotOptimize(found);
+    std::vector<CDataItem*> found = data.Store()->GetDataItemsOfType(u"vsmshapedata");
+    benchmark::DoNotOptimize(found.data());
   }
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ItemsOfType)->Apply(Sizes);
+
+void BM_ItemsOfType_Baseline(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  std::multimap<std::u16string, CDataItem*> byType;
+  for (auto& item : data.items) byType.emplace(item->GetItemType(), item.get());
+  const std::u16string wanted = u"vsmshapedata";
+  for (auto _ : state) {
+    std::vector<CDataItem*> found;
+    const auto [first, last] = byType.equal_range(wanted);
+    found.reserve(static_cast<std::size_t>(std::distance(first, last)));
+    for (auto it = first; it != last; ++it) found.push_back(it->second);
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ItemsOfType_Baseline)->Apply(Sizes);
+
+void BM_ItemsOfType_Walk(benchmark::State& state) {
+  CLoadedStore data(static_cast<int>(state.range(0)));
+  CDataTypeFilter filter(u"vsmshapedata");
+  for (auto _ : state) {
+    CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(data.Store()->GetDataItems(), &filter);
+    std::vector<CDataItem*> found;
+    for (CDataItem* item = it.First(); item; item = it.Next()) found.push_back(item);
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ItemsOfType_Walk)->Apply(Sizes);
 
 void BM_FindByPropertyValue(benchmark::State& state) {
   CLoadedStore data(static_cast<int>(state.range(0)));

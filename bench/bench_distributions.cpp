@@ -1,6 +1,8 @@
 // The probability built-ins against Boost.Math's cdf and quantile on the same 100k
 // arguments: normal, t and F distribution functions and quantiles. Compare each
-// Lumivane/<name> with Boost/<name>.
+// Lumivane_<name> with two baselines: Boost_<name>, Boost.Math's default policy (which
+// computes a double in long double), and BoostDouble_<name>, the policy that stays in
+// double (promote_double<false>), which is what a C++ user after speed would choose.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "formula/builtins/DistributionBuiltins.h"
 
 namespace bm = boost::math;
+using DoublePolicy = bm::policies::policy<bm::policies::promote_double<false>>;
 
 namespace {
 
@@ -74,17 +77,46 @@ void Boost_FQuantile(benchmark::State& s) {
   Run(s, [](int i) { return bm::quantile(bm::fisher_f_distribution<>(a.df1[i], a.df2[i]), a.p[i]); });
 }
 
+void BoostDouble_NormalCdf(benchmark::State& s) {
+  Run(s, [](int i) { return bm::cdf(bm::normal_distribution<double, DoublePolicy>(), a.x[i]); });
+}
+void BoostDouble_NormalQuantile(benchmark::State& s) {
+  Run(s, [](int i) { return bm::quantile(bm::normal_distribution<double, DoublePolicy>(), a.p[i]); });
+}
+void BoostDouble_TCdf(benchmark::State& s) {
+  Run(s, [](int i) { return bm::cdf(bm::students_t_distribution<double, DoublePolicy>(a.df1[i]), a.x[i]); });
+}
+void BoostDouble_TQuantile(benchmark::State& s) {
+  Run(s, [](int i) { return bm::quantile(bm::students_t_distribution<double, DoublePolicy>(a.df1[i]), a.p[i]); });
+}
+void BoostDouble_FCdf(benchmark::State& s) {
+  Run(s, [](int i) {
+    return bm::cdf(bm::fisher_f_distribution<double, DoublePolicy>(a.df1[i], a.df2[i]), a.positive[i]);
+  });
+}
+void BoostDouble_FQuantile(benchmark::State& s) {
+  Run(s, [](int i) {
+    return bm::quantile(bm::fisher_f_distribution<double, DoublePolicy>(a.df1[i], a.df2[i]), a.p[i]);
+  });
+}
+
 }  // namespace
 
 BENCHMARK(Lumivane_NormalCdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Boost_NormalCdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostDouble_NormalCdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lumivane_NormalQuantile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Boost_NormalQuantile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostDouble_NormalQuantile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lumivane_TCdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Boost_TCdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostDouble_TCdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lumivane_TQuantile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Boost_TQuantile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostDouble_TQuantile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lumivane_FCdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Boost_FCdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostDouble_FCdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lumivane_FQuantile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Boost_FQuantile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostDouble_FQuantile)->Unit(benchmark::kMillisecond);

@@ -4,16 +4,22 @@
 //   BM_Engine_Evaluate       the whole engine call, as the application makes it
 //   BM_Engine_ParseAndBuild  the grammar run for real (no replay) and the tree built
 //   BM_Engine_ReplayAndBuild the parse of a text seen before (replayed) and the tree built
+//   BM_Engine_ParseBuildEvaluate  the grammar run for real, the tree built and evaluated
 //   BM_Tree_Evaluate         evaluating an already built tree
 //   BM_MuParser_Eval         the same expression in muparser, compiled once
 //   BM_MuParser_ParseAndEval muparser with the expression set anew every time
 //   BM_Engine_EvaluateAgain  the engine call for a text it has seen before, interleaved in
 //                            batches with muparser's compiled Eval; x_muparser is the ratio
+//   BM_Ratios                the two comparisons that match like for like, measured
+//                            interleaved in one run: x_tree_vs_eval (BM_Tree_Evaluate over
+//                            BM_MuParser_Eval) and x_full_vs_setexpr
+//                            (BM_Engine_ParseBuildEvaluate over BM_MuParser_ParseAndEval)
 //   BM_ComputeLevels/N       levels of N formulas reading each other in chains
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -152,6 +158,67 @@ void BM_Engine_EvaluateAgain(benchmark::State& state) {
   state.counters["x_muparser"] = muSeconds > 0 ? engineSeconds / muSeconds : 0;
 }
 BENCHMARK(BM_Engine_EvaluateAgain)->UseManualTime()->Iterations(1000);
+void ParseBuildEvaluate(ThreeVariables& host) {
+  CLVFormulaGrammer grammar;
+  CalcBuilder builder;
+  builder.SetHost(&host);
+  SetSemActReceiver(&builder);
+  grammar.Parse(kFormula);
+  IFormulaValues* result = builder.GetResult();
+  benchmark::DoNotOptimize(result->GetDouble(0));
+  result->Release();
+}
+
+void BM_Engine_ParseBuildEvaluate(benchmark::State& state) {
+  ThreeVariables host;
+  for (auto _ : state) ParseBuildEvaluate(host);
+}
+BENCHMARK(BM_Engine_ParseBuildEvaluate);
+
+// The mean time of `count` calls, in nanoseconds; the caller keeps the best of interleaved
+// rounds.
+template <class F>
+double NanosPerCall(F call, int count) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) call();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+void BM_Ratios(benchmark::State& state) {
+  ThreeVariables host;
+  CalcBuilder built;
+  built.SetHost(&host);
+  ParseWholeFormula(kFormula, &built);
+  MuThreeVariables compiled, reparsed;
+  compiled.parser.SetExpr("(A + B) * C / 2");
+  double tree = 1e300, eval = 1e300, full = 1e300, setExpr = 1e300;
+  for (auto _ : state) {
+    for (int round = 0; round < 7; ++round) {
+      tree = std::min(tree, NanosPerCall(
+                                [&] {
+                                  IFormulaValues* result = built.GetResult();
+                                  benchmark::DoNotOptimize(result->GetDouble(0));
+                                  result->Release();
+                                },
+                                20000));
+      eval = std::min(eval, NanosPerCall([&] { benchmark::DoNotOptimize(compiled.parser.Eval()); }, 200000));
+      full = std::min(full, NanosPerCall([&] { ParseBuildEvaluate(host); }, 2000));
+      setExpr = std::min(setExpr, NanosPerCall(
+                                      [&] {
+                                        reparsed.parser.SetExpr("(A + B) * C / 2");
+                                        benchmark::DoNotOptimize(reparsed.parser.Eval());
+                                      },
+                                      20000));
+    }
+  }
+  state.counters["tree_ns"] = tree;
+  state.counters["mu_eval_ns"] = eval;
+  state.counters["x_tree_vs_eval"] = tree / eval;
+  state.counters["full_ns"] = full;
+  state.counters["mu_setexpr_ns"] = setExpr;
+  state.counters["x_full_vs_setexpr"] = full / setExpr;
+}
+BENCHMARK(BM_Ratios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Chains of 100 formulas: V<c>_<i> reads V<c>_<i+1>. The names sort against the order of
 // the chain, which is the worst order for a pass-by-pass iteration.

@@ -1,11 +1,21 @@
 // Saving and loading a graph of small persistent objects in collections through the
 // in-memory storage of the tests: time per object, and a scaling check in which each
 // doubling of the object count may cost at most 2.2 times as much (quadratic paths show
-// as ratios near 4).
+// as ratios near 4). The check counts the instructions the process runs in user mode,
+// which other work on a shared machine does not change; where the kernel does not let a
+// process count them (a container may forbid it), it falls back to processor time, best
+// of 9 runs of each step, and then only reports: on a shared machine the caches other
+// work leaves make the time of one size swing by a third, more than the check's margin.
 
 #include <benchmark/benchmark.h>
 
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -123,42 +133,105 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Each step doubles the object count; the counters give the cost ratio of every
-// doubling and the largest one, for saving and for loading (processor time, best of 5).
-void BM_Scaling(benchmark::State& state) {
-  // From 50,000 objects on the graph no longer fits the caches, so that the ratios show
-  // the algorithms rather than the memory hierarchy.
-  constexpr int kSteps = 3;
-  const int sizes[kSteps] = {50000, 100000, 200000};
-  double save[kSteps] = {}, load[kSteps] = {};
-  for (auto _ : state) {
-    for (int s = 0; s < kSteps; ++s) {
-      auto root = MakeGraph(sizes[s]);
-      double bestSave = 1e300, bestLoad = 1e300;
-      for (int repeat = 0; repeat < 5; ++repeat) {
-        const double t0 = CpuSeconds();
-        auto storage = Saved(*root);
-        const double t1 = CpuSeconds();
-        Load(*storage);
-        const double t2 = CpuSeconds();
-        bestSave = std::min(bestSave, t1 - t0);
-        bestLoad = std::min(bestLoad, t2 - t1);
-      }
-      save[s] = bestSave;
-      load[s] = bestLoad;
+// Counts the instructions this thread runs in user mode, when the kernel allows it.
+class CInstructionCounter {
+ public:
+  CInstructionCounter() {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof(attr);
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    m_fd = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    if (m_fd >= 0 && ioctl(m_fd, PERF_EVENT_IOC_ENABLE, 0) != 0) {
+      close(m_fd);
+      m_fd = -1;
     }
   }
-  double worst = 0;
-  for (int s = 1; s < kSteps; ++s) {
-    const std::string step = std::to_string(sizes[s] / 1000) + "k";
-    state.counters["save_x2_" + step] = save[s] / save[s - 1];
-    state.counters["load_x2_" + step] = load[s] / load[s - 1];
-    worst = std::max({worst, save[s] / save[s - 1], load[s] / load[s - 1]});
-    std::fprintf(stderr, "%6d -> %6d objects: save x%.2f (%.3f us/object), load x%.2f (%.3f us/object)\n", sizes[s - 1],
-                 sizes[s], save[s] / save[s - 1], save[s] * 1e6 / sizes[s], load[s] / load[s - 1], load[s] * 1e6 / sizes[s]);
+  ~CInstructionCounter() {
+    if (m_fd >= 0) close(m_fd);
   }
-  state.counters["worst_doubling"] = worst;
-  if (worst > 2.2) state.SkipWithError("a doubling of the object count cost more than 2.2 times as much");
+  CInstructionCounter(const CInstructionCounter&) = delete;
+  CInstructionCounter& operator=(const CInstructionCounter&) = delete;
+  bool Works() const { return m_fd >= 0; }
+  double Now() const {
+    uint64_t count = 0;
+    if (read(m_fd, &count, sizeof(count)) != static_cast<ssize_t>(sizeof(count))) return 0;
+    return static_cast<double>(count);
+  }
+
+ private:
+  int m_fd = -1;
+};
+
+constexpr int kSteps = 3;
+// From 50,000 objects on the graph no longer fits the caches, so that the ratios show the
+// algorithms rather than the memory hierarchy.
+constexpr int kSizes[kSteps] = {50000, 100000, 200000};
+
+struct CScalingCost {
+  double save[kSteps] = {};
+  double load[kSteps] = {};
+  // The largest ratio of one doubling, for saving or loading.
+  double Worst() const {
+    double worst = 0;
+    for (int s = 1; s < kSteps; ++s) worst = std::max({worst, save[s] / save[s - 1], load[s] / load[s - 1]});
+    return worst;
+  }
+};
+
+// The least cost of each step over the repeats, by the measure given.
+template <class Measure>
+CScalingCost MeasureScaling(Measure now, int repeats) {
+  CScalingCost cost;
+  for (int s = 0; s < kSteps; ++s) {
+    auto root = MakeGraph(kSizes[s]);
+    double bestSave = 1e300, bestLoad = 1e300;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+      const double t0 = now();
+      auto storage = Saved(*root);
+      const double t1 = now();
+      Load(*storage);
+      const double t2 = now();
+      bestSave = std::min(bestSave, t1 - t0);
+      bestLoad = std::min(bestLoad, t2 - t1);
+    }
+    cost.save[s] = bestSave;
+    cost.load[s] = bestLoad;
+  }
+  return cost;
+}
+
+// Each step doubles the object count; the counters give the cost ratio of every doubling
+// and the largest one, for saving and for loading.
+void BM_Scaling(benchmark::State& state) {
+  const CInstructionCounter instructions;
+  CScalingCost cost;
+  for (auto _ : state) {
+    if (instructions.Works()) {
+      cost = MeasureScaling([&] { return instructions.Now(); }, 2);
+    } else {
+      cost = MeasureScaling(CpuSeconds, 9);
+    }
+  }
+  const char* unit = instructions.Works() ? "instructions" : "processor seconds";
+  for (int s = 1; s < kSteps; ++s) {
+    const std::string step = std::to_string(kSizes[s] / 1000) + "k";
+    state.counters["save_x2_" + step] = cost.save[s] / cost.save[s - 1];
+    state.counters["load_x2_" + step] = cost.load[s] / cost.load[s - 1];
+    std::fprintf(stderr, "%6d -> %6d objects (%s): save x%.2f (%.4g per object), load x%.2f (%.4g per object)\n",
+                 kSizes[s - 1], kSizes[s], unit, cost.save[s] / cost.save[s - 1], cost.save[s] / kSizes[s],
+                 cost.load[s] / cost.load[s - 1], cost.load[s] / kSizes[s]);
+  }
+  state.counters["worst_doubling"] = cost.Worst();
+  state.counters["counts_instructions"] = instructions.Works() ? 1 : 0;
+  if (cost.Worst() <= 2.2) return;
+  if (instructions.Works())
+    state.SkipWithError("a doubling of the object count cost more than 2.2 times as many instructions");
+  else
+    std::fprintf(stderr, "a doubling cost more than 2.2 times as much processor time; instructions cannot be counted "
+                         "here, so this is not taken as a failure\n");
 }
 BENCHMARK(BM_Scaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 

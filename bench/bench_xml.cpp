@@ -17,13 +17,35 @@
 
 namespace {
 
+// A private folder for the run's files (about 150 MB at its fullest), removed with
+// everything in it when the run ends.
+class CScratchFolder {
+ public:
+  CScratchFolder() : m_path(std::filesystem::temp_directory_path().string() + "/lv-bench-xml-XXXXXX") {
+    if (!mkdtemp(m_path.data())) std::abort();
+    m_path += "/";
+  }
+  ~CScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  CScratchFolder(const CScratchFolder&) = delete;
+  CScratchFolder& operator=(const CScratchFolder&) = delete;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
 std::string Folder() {
-  static const std::string folder = [] {
-    std::string path = std::filesystem::temp_directory_path().string() + "/lv-bench-xml-XXXXXX";
-    if (!mkdtemp(path.data())) std::abort();
-    return path + "/";
-  }();
-  return folder;
+  static const CScratchFolder folder;
+  return folder.Path();
+}
+
+// A file a benchmark writes goes as soon as the benchmark is done.
+void RemoveFile(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
 }
 
 // About 50 MB of indented elements with attributes and text, as project files hold them.
@@ -55,6 +77,7 @@ void BM_LoadSaveXML(benchmark::State& state) {
     benchmark::DoNotOptimize(SaveXML(target.c_str(), doc));
     FreeXMLDoc(doc);
   }
+  RemoveFile(Folder() + "saved.xml");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(LargeFile())));
 }
 BENCHMARK(BM_LoadSaveXML)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -66,6 +89,7 @@ void BM_BareLibxml2LoadSave(benchmark::State& state) {
     benchmark::DoNotOptimize(xmlSaveFormatFileEnc(target.c_str(), doc, "UTF-8", 1));
     xmlFreeDoc(doc);
   }
+  RemoveFile(target);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(LargeFile())));
 }
 BENCHMARK(BM_BareLibxml2LoadSave)->Unit(benchmark::kMillisecond)->MinTime(3);

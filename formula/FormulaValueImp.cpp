@@ -1,12 +1,14 @@
 #include "formula/FormulaValueImp.h"
 
+#include <algorithm>
+
 #include "groundwork/DebugHelper.h"
 
 namespace {
 constexpr std::size_t kReservedValues = 100;
 }
 
-CFormulaValues::CFormulaValues() { m_vpValues.reserve(kReservedValues); }
+CFormulaValues::CFormulaValues() { m_doubles.reserve(kReservedValues); }
 
 CFormulaValues::~CFormulaValues() = default;
 
@@ -20,14 +22,28 @@ void CFormulaValues::Release() {
   --m_iRefCount;
 }
 
-int CFormulaValues::GetCount() { return static_cast<int>(m_vpValues.size()); }
+int CFormulaValues::GetCount() { return static_cast<int>(Count()); }
 
 const FORMULA_VALUE* CFormulaValues::At(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= m_vpValues.size()) return nullptr;
   return m_vpValues[static_cast<std::size_t>(index)].get();
 }
 
+void CFormulaValues::LeaveDoubles() {
+  if (!m_allDoubles) return;
+  m_vpValues.reserve(std::max(m_doubles.capacity(), m_doubles.size() + 1));
+  for (double number : m_doubles) {
+    auto value = std::make_unique<FORMULA_VALUE>();
+    value->type = vtDouble;
+    value->doubleValue = number;
+    m_vpValues.push_back(std::move(value));
+  }
+  m_doubles = std::vector<double>();
+  m_allDoubles = false;
+}
+
 FORMULA_VALUE& CFormulaValues::Push(EFormulaValueType type) {
+  LeaveDoubles();
   auto value = std::make_unique<FORMULA_VALUE>();
   value->type = type;
   m_vpValues.push_back(std::move(value));
@@ -35,20 +51,29 @@ FORMULA_VALUE& CFormulaValues::Push(EFormulaValueType type) {
 }
 
 void CFormulaValues::Append(IFormulaValues* other) {
-  if (other == nullptr || other == this) {
-    if (other == this) {
-      // Copy first: appending to itself must not read the values it is adding.
-      const std::size_t count = m_vpValues.size();
-      for (std::size_t i = 0; i < count; ++i) m_vpValues.push_back(std::make_unique<FORMULA_VALUE>(*m_vpValues[i]));
-    }
+  if (other == nullptr) return;
+  auto* doubles = other == this ? this : dynamic_cast<CFormulaValues*>(other);
+  if (m_allDoubles && doubles && doubles->m_allDoubles) {
+    // Copied by index: appending to itself must not read past the values it had.
+    const std::size_t count = doubles->m_doubles.size();
+    m_doubles.reserve(m_doubles.size() + count);
+    for (std::size_t i = 0; i < count; ++i) m_doubles.push_back(doubles->m_doubles[i]);
+    return;
+  }
+  if (other == this) {
+    // Copy first: appending to itself must not read the values it is adding.
+    LeaveDoubles();
+    const std::size_t count = m_vpValues.size();
+    for (std::size_t i = 0; i < count; ++i) m_vpValues.push_back(std::make_unique<FORMULA_VALUE>(*m_vpValues[i]));
     return;
   }
   const int count = other->GetCount();
-  m_vpValues.reserve(m_vpValues.size() + static_cast<std::size_t>(count));
+  if (m_allDoubles) m_doubles.reserve(m_doubles.size() + static_cast<std::size_t>(count));
+  else m_vpValues.reserve(m_vpValues.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     switch (other->GetType(i)) {
       case vtInt: Push(vtInt).intValue = other->GetInt(i); break;
-      case vtDouble: Push(vtDouble).doubleValue = other->GetDouble(i); break;
+      case vtDouble: AddDouble(other->GetDouble(i)); break;
       case vtString: Push(vtString).text = other->GetString(i); break;
       case vtMissing: {
         FORMULA_VALUE& value = Push(vtMissing);
@@ -62,7 +87,8 @@ void CFormulaValues::Append(IFormulaValues* other) {
 }
 
 void CFormulaValues::SetMissingAt(unsigned index, const char16_t* message, int code) {
-  if (index >= m_vpValues.size()) return;
+  if (index >= Count()) return;
+  LeaveDoubles();
   auto value = std::make_unique<FORMULA_VALUE>();
   value->type = vtMissing;
   value->missingMessage = message;
@@ -70,7 +96,10 @@ void CFormulaValues::SetMissingAt(unsigned index, const char16_t* message, int c
   m_vpValues[index] = std::move(value);
 }
 
-void CFormulaValues::AddDouble(double value) { Push(vtDouble).doubleValue = value; }
+void CFormulaValues::AddDouble(double value) {
+  if (m_allDoubles) m_doubles.push_back(value);
+  else Push(vtDouble).doubleValue = value;
+}
 void CFormulaValues::AddInt(int value) { Push(vtInt).intValue = value; }
 void CFormulaValues::AddString(const char16_t* text) { Push(vtString).text = text; }
 
@@ -81,6 +110,7 @@ void CFormulaValues::AddMissing(const char16_t* message, int code) {
 }
 
 EFormulaValueType CFormulaValues::GetType(int index) {
+  if (m_allDoubles) return index >= 0 && static_cast<std::size_t>(index) < m_doubles.size() ? vtDouble : vtNone;
   const FORMULA_VALUE* value = At(index);
   return value ? value->type : vtNone;
 }
@@ -91,6 +121,8 @@ int CFormulaValues::GetInt(int index) {
 }
 
 double CFormulaValues::GetDouble(int index) {
+  if (m_allDoubles)
+    return index >= 0 && static_cast<std::size_t>(index) < m_doubles.size() ? m_doubles[static_cast<std::size_t>(index)] : 0.0;
   const FORMULA_VALUE* value = At(index);
   return value && value->type == vtDouble ? value->doubleValue : 0.0;
 }
@@ -101,7 +133,9 @@ const char16_t* CFormulaValues::GetString(int index) {
 }
 
 void CFormulaValues::Clear() {
+  m_doubles.clear();
   m_vpValues.clear();
+  m_allDoubles = true;
   m_iNumOfRows = 1;
   m_iNumOfCols = 1;
 }
@@ -118,7 +152,10 @@ int CFormulaValues::GetMissingCode(int index) {
 
 void CFormulaValues::CheckShape() const {
   if (m_iNumOfRows > 1 || m_iNumOfCols > 1) {
-    MASSERT(m_iNumOfRows * m_iNumOfCols == (int)m_vpValues.size());
+    // The message names the check as the matrix has always reported it.
+    if (m_iNumOfRows * m_iNumOfCols != (int)Count() &&
+        DebugHlpr_MASSERT("m_iNumOfRows * m_iNumOfCols == (int)m_vpValues.size()", __FILE__, __LINE__) == IDCANCEL)
+      platform::DebugBreak();
   }
 }
 
@@ -134,7 +171,11 @@ int CFormulaValues::GetCols() {
 
 void CFormulaValues::ReserveShape() {
   const long long wanted = static_cast<long long>(m_iNumOfRows) * m_iNumOfCols;
-  if (wanted > static_cast<long long>(m_vpValues.capacity())) m_vpValues.reserve(static_cast<std::size_t>(wanted));
+  if (m_allDoubles) {
+    if (wanted > static_cast<long long>(m_doubles.capacity())) m_doubles.reserve(static_cast<std::size_t>(wanted));
+  } else if (wanted > static_cast<long long>(m_vpValues.capacity())) {
+    m_vpValues.reserve(static_cast<std::size_t>(wanted));
+  }
 }
 
 void CFormulaValues::SetRows(int rows) {

@@ -37,18 +37,29 @@ class CFormulaValues : public IFormulaValues {
   void SetRows(int rows) override;
   void SetCols(int cols) override;
 
+  // The values as one array while every one of them is a double (not an integer), else
+  // null; valid until the matrix next changes.
+  const double* GetDoublesIfAllDoubles() const { return m_allDoubles && !m_doubles.empty() ? m_doubles.data() : nullptr; }
+
  protected:
   ~CFormulaValues() override;
 
  private:
   const FORMULA_VALUE* At(int index) const;
   FORMULA_VALUE& Push(EFormulaValueType type);
+  // Moves the doubles into the general storage, before a value of another type joins.
+  void LeaveDoubles();
+  std::size_t Count() const { return m_allDoubles ? m_doubles.size() : m_vpValues.size(); }
   void CheckShape() const;
   void ReserveShape();
 
   int32_t m_iRefCount = 1;
-  // Each value is allocated by itself, so that texts handed out stay where they are while
-  // the matrix grows.
+  // While every value is a double they are kept side by side, with no object each; the
+  // first value of another type moves them into the general storage for good (until
+  // Clear). There each value is allocated by itself, so that texts handed out stay where
+  // they are while the matrix grows.
+  bool m_allDoubles = true;
+  std::vector<double> m_doubles;
   std::vector<std::unique_ptr<FORMULA_VALUE>> m_vpValues;
   int32_t m_iNumOfRows = 1;
   int32_t m_iNumOfCols = 1;

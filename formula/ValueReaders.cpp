@@ -1,5 +1,7 @@
 #include "formula/ValueReaders.h"
 
+#include "formula/FormulaValueImp.h"
+
 bool GetNumericValueAt(IFormulaValues* values, int index, double* out, bool bMissingAsNumber) {
   switch (values->GetType(index)) {
     case vtInt: *out = static_cast<double>(values->GetInt(index)); return true;
@@ -27,6 +29,12 @@ void AppendIfNumber(IFormulaValues* values, int index, std::vector<double>& out,
 
 void GetAllNumericValues(IFormulaValues* values, std::vector<double>& out, bool bMissingAsNumber) {
   const int count = values->GetCount();
+  if (auto* matrix = dynamic_cast<CFormulaValues*>(values)) {
+    if (const double* doubles = matrix->GetDoublesIfAllDoubles()) {
+      out.insert(out.end(), doubles, doubles + count);
+      return;
+    }
+  }
   out.reserve(out.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) AppendIfNumber(values, i, out, bMissingAsNumber);
 }

@@ -452,8 +452,7 @@ std::string CFormDocument::GetMarkup(unsigned int) {
 
 CDataItem* CFormDocument::FindDataItem(const GUID& guid) {
   CDataStore* store = GetDataStore();
-  CDataItems* items = store ? store->GetDataItems() : nullptr;
-  return items ? items->Find(CDataItemFindByGUID(guid)) : nullptr;
+  return store ? store->FindDataItem(guid) : nullptr;
 }
 
 void CFormDocument::AddLockedDataItem(GUID guid, const char16_t* property, const char16_t* lockId,

@@ -200,14 +200,12 @@ std::vector<CDataItem*> CFormFormulaHost::CollectDataItems(const std::u16string&
   std::vector<CDataItem*> items;
   if (!m_pXPath || !m_pDataStore) return items;
   const std::vector<_xmlNode*> fields = FieldsNamed(m_sOutputField);
-  if (CDataItems* all = m_pDataStore->GetDataItems()) {
-    for (_xmlNode* field : fields) {
-      const std::u16string id = Attr(field, "dataid");
-      if (id.empty()) continue;
-      CDataItem* item = all->Find(CDataItemFindByGUID(groundwork::StringToGUID(id.c_str())));
-      // Rows bound to items of another type say nothing about this path.
-      if (item && item->GetItemType() && type == item->GetItemType()) items.push_back(item);
-    }
+  for (_xmlNode* field : fields) {
+    const std::u16string id = Attr(field, "dataid");
+    if (id.empty()) continue;
+    CDataItem* item = m_pDataStore->FindDataItem(groundwork::StringToGUID(id.c_str()));
+    // Rows bound to items of another type say nothing about this path.
+    if (item && item->GetItemType() && type == item->GetItemType()) items.push_back(item);
   }
   if (items.empty()) items = GetDataItemsOfType(m_pDataStore, type.c_str());
   return items;

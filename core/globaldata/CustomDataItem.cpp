@@ -68,6 +68,11 @@ CCustomDataItem::CCustomDataItem(const char16_t* type)
   m_properties->Attach(static_cast<CObserver<CCustomDataProperties>*>(this));
 }
 
+void CCustomDataItem::SetItemType(const char16_t* type) {
+  m_type = OrEmpty(type);
+  CPersistBase::IdentityMayHaveChanged();
+}
+
 CCustomDataItem::~CCustomDataItem() {
   CSubject<CCustomDataItem>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();

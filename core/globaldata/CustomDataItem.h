@@ -83,7 +83,7 @@ class CCustomDataItem : public CPersist<CCustomDataItem>,
 
   const char16_t* GetItemType() const override { return m_type.c_str(); }
   // No notification, no dirty flag.
-  void SetItemType(const char16_t* type) override { m_type = type ? type : u""; }
+  void SetItemType(const char16_t* type) override;
   GUID GetGUID() const override { return CPersist<CCustomDataItem>::GetPersistGuid(); }
   GUID GetPersistID() override { return CPersist<CCustomDataItem>::GetPersistGuid(); }
   // Its own store, or else that of the item it is attached to.

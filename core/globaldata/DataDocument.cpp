@@ -27,12 +27,7 @@ T* Member(std::intptr_t data) {
 // The data items of one type in the store, collected first: the caller may change the
 // store's collection while it works through them.
 std::vector<CDataItem*> ItemsOfType(CDataStore* store, const char16_t* type) {
-  std::vector<CDataItem*> items;
-  if (!store) return items;
-  CDataTypeFilter filter(type);
-  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
-  for (CDataItem* item = it.First(); item; item = it.Next()) items.push_back(item);
-  return items;
+  return store ? store->GetDataItemsOfType(type) : std::vector<CDataItem*>();
 }
 
 }  // namespace

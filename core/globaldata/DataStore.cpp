@@ -1,11 +1,19 @@
 #include "core/globaldata/DataStore.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/globaldata/DataFilters.h"
+#include "core/model/PersistBase.h"
 
-CDataStore::CDataStore() : m_dataItems(new CDataItems()), m_catalogItems(new CCatalogItems()) {
+CDataStore::CDataStore()
+    : m_dataItems(new CDataItems()),
+      m_catalogItems(new CCatalogItems()),
+      m_indexGeneration(CPersistBase::GetIdentityGeneration()) {
   m_dataItems->Attach(static_cast<CObserver<CDataItems>*>(this));
+  // Items destroyed while a reader held the collection leave it as soon as it lets go.
+  m_dataItems->SetUnlockHandler([](void* store) { static_cast<CDataStore*>(store)->RemoveDestroyedWhileLocked(); },
+                                this);
   m_catalogItems->Attach(static_cast<CObserver<CCatalogItems>*>(this));
 }
 
@@ -61,9 +69,11 @@ void CDataStore::OnNotify(CDataItems*, int hint, std::intptr_t data) {
     item->Attach(static_cast<CObserver<CDataItem>*>(this));
     item->SetDataStore(this);
     item->CreateAttachedDataItem();
+    Index(item);
   } else if (hint == kNotifyMemberRemoved) {
     // An item destroyed during a read is gone already and has forgotten the store.
     if (std::erase(m_destroyedWhileLocked, item) != 0) return;
+    Unindex(item);
     item->Detach(static_cast<CObserver<CDataItem>*>(this));
   }
 }
@@ -81,7 +91,11 @@ void CDataStore::OnNotify(CDataItem* item, int hint, std::intptr_t) {
   // Only the item's identity is used: it may be part-way through its destruction.
   if (hint != kNotifyDestroying || !item || !m_dataItems) return;
   if (m_dataItems->IsLocked()) {
-    if (m_dataItems->Contains(item)) m_destroyedWhileLocked.push_back(item);
+    // It cannot leave the collection until the reader lets go, but no lookup finds it.
+    if (m_dataItems->Contains(item) && !IsDestroyed(item)) {
+      m_destroyedWhileLocked.push_back(item);
+      Unindex(item);
+    }
     return;
   }
   m_dataItems->Extract(item);
@@ -96,4 +110,126 @@ void CDataStore::RemoveDestroyedWhileLocked() {
 void CDataStore::InitCatalogItems() {
   for (uint32_t i = 0; CCatalogItem* item = m_catalogItems->GetAt(i); ++i)
     if (CCatalogItem* attached = item->GetAttachedCatalogItem()) attached->Attach(static_cast<CObserver<CCatalogItem>*>(item));
+}
+
+bool CDataStore::IsDestroyed(const CDataItem* item) const {
+  return !m_destroyedWhileLocked.empty() &&
+         std::find(m_destroyedWhileLocked.begin(), m_destroyedWhileLocked.end(), item) != m_destroyedWhileLocked.end();
+}
+
+void CDataStore::Index(CDataItem* item) {
+  const auto [entry, added] = m_indexed.try_emplace(item);
+  if (!added) return;
+  CIndexed& keys = entry->second;
+  keys.order = m_nextOrder++;
+  keys.guid = item->GetGUID();
+  const char16_t* type = item->GetItemType();
+  keys.type = type ? type : u"";
+  if (!(keys.guid == GUID_NULL)) {
+    CSameGuid& same = m_byGuid[keys.guid];
+    if (same.first)
+      same.more.push_back(item);
+    else
+      same.first = item;
+  }
+  m_byType[keys.type].members.emplace_back(keys.order, item);
+}
+
+void CDataStore::Unindex(const CDataItem* item) {
+  // Only the keys read when the item joined are used: it may be part-way through its
+  // destruction.
+  const auto entry = m_indexed.find(item);
+  if (entry == m_indexed.end()) return;
+  const CIndexed& keys = entry->second;
+  if (const auto sameGuid = m_byGuid.find(keys.guid); sameGuid != m_byGuid.end()) {
+    CSameGuid& same = sameGuid->second;
+    if (same.first != item) {
+      std::erase(same.more, item);
+    } else if (same.more.empty()) {
+      m_byGuid.erase(sameGuid);
+    } else {
+      same.first = same.more.front();
+      same.more.erase(same.more.begin());
+    }
+  }
+  if (const auto sameType = m_byType.find(keys.type); sameType != m_byType.end()) {
+    COfType& ofType = sameType->second;
+    const auto place = std::lower_bound(ofType.members.begin(), ofType.members.end(), keys.order,
+                                        [](const auto& member, uint64_t order) { return member.first < order; });
+    if (place != ofType.members.end() && place->first == keys.order && place->second) {
+      place->second = nullptr;
+      ++ofType.gaps;
+    }
+    if (ofType.gaps == ofType.members.size()) {
+      m_byType.erase(sameType);
+    } else if (ofType.gaps * 2 > ofType.members.size()) {
+      std::erase_if(ofType.members, [](const auto& member) { return member.second == nullptr; });
+      ofType.gaps = 0;
+    }
+  }
+  m_indexed.erase(entry);
+}
+
+void CDataStore::RebuildIndex() {
+  m_indexed.clear();
+  m_byGuid.clear();
+  m_byType.clear();
+  m_nextOrder = 0;
+  for (uint32_t i = 0; CDataItem* item = m_dataItems->GetAt(i); ++i)
+    if (!IsDestroyed(item)) Index(item);
+}
+
+bool CDataStore::IndexIsCurrent() {
+  const uint64_t now = CPersistBase::GetIdentityGeneration();
+  if (m_indexGeneration == now) return true;
+  if (m_lookupGeneration != now) {
+    // Changes came since the last lookup and may still be coming: this one walks.
+    m_lookupGeneration = now;
+    return false;
+  }
+  RebuildIndex();
+  m_indexGeneration = now;
+  return true;
+}
+
+CDataItem* CDataStore::FindDataItem(const GUID& guid) {
+  if (guid == GUID_NULL || !m_dataItems) return nullptr;
+  if (!IndexIsCurrent())
+    return m_dataItems->Find([&](CDataItem* item) { return !IsDestroyed(item) && item->GetGUID() == guid; });
+  const auto found = m_byGuid.find(guid);
+  return found == m_byGuid.end() ? nullptr : found->second.first;
+}
+
+CDataItem* CDataStore::FindDataItemOfType(const GUID& guid, const char16_t* type) {
+  if (guid == GUID_NULL || !m_dataItems) return nullptr;
+  const CDataTypeFilter filter(type);
+  if (!IndexIsCurrent())
+    return m_dataItems->Find(
+        [&](CDataItem* item) { return !IsDestroyed(item) && item->GetGUID() == guid && filter.IsValid(item); });
+  const auto found = m_byGuid.find(guid);
+  if (found == m_byGuid.end()) return nullptr;
+  const std::u16string_view wanted = type ? type : u"";
+  const auto isWanted = [&](CDataItem* item) { return m_indexed.find(item)->second.type == wanted; };
+  const CSameGuid& same = found->second;
+  if (isWanted(same.first)) return same.first;
+  const auto other = std::find_if(same.more.begin(), same.more.end(), isWanted);
+  return other == same.more.end() ? nullptr : *other;
+}
+
+std::vector<CDataItem*> CDataStore::GetDataItemsOfType(const char16_t* type) {
+  std::vector<CDataItem*> items;
+  if (!m_dataItems) return items;
+  if (!IndexIsCurrent()) {
+    const CDataTypeFilter filter(type);
+    for (uint32_t i = 0; CDataItem* item = m_dataItems->GetAt(i); ++i)
+      if (!IsDestroyed(item) && filter.IsValid(item)) items.push_back(item);
+    return items;
+  }
+  const auto found = m_byType.find(type ? type : u"");
+  if (found == m_byType.end()) return items;
+  const COfType& ofType = found->second;
+  items.reserve(ofType.members.size() - ofType.gaps);
+  for (const auto& [order, item] : ofType.members)
+    if (item) items.push_back(item);
+  return items;
 }

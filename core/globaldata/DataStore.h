@@ -6,10 +6,18 @@
 // keeps each member's back pointer to the store, gives an adopted data item its attached
 // data item, takes a destroyed data item out of its collection, and caches catalog items
 // by type. It sends no notifications of its own.
+//
+// It also indexes its data items by GUID and by type, so that finding one by GUID costs
+// constant time and listing those of a type time in the answer. What an item answers for
+// its GUID and type is read when it joins; an object read from a storage or given a type
+// afresh may answer otherwise later (see CPersistBase::GetIdentityGeneration), and the
+// index is then built again before it is used. While such changes come in between
+// lookups (a load under way), lookups walk the collection as they would without it.
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,6 +55,14 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   // Lets each catalog item observe its attached catalog item; run after a load.
   void InitCatalogItems();
 
+  // The first data item of the collection whose GUID is the one given; null for the null
+  // GUID or when none has it.
+  CDataItem* FindDataItem(const GUID& guid);
+  // The same among the data items of the type (null as empty).
+  CDataItem* FindDataItemOfType(const GUID& guid, const char16_t* type);
+  // The data items whose type is the text (null as empty), in collection order.
+  std::vector<CDataItem*> GetDataItemsOfType(const char16_t* type);
+
  private:
   std::u16string m_author;
   CDataItems* m_dataItems;
@@ -54,6 +70,40 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   // Members destroyed while the collection was locked (a reader filling it): they leave it
   // as soon as it takes a change again.
   void RemoveDestroyedWhileLocked();
+
+  // The index of the data items. Each member has a number that grows with the order of
+  // joining, which is the order of the collection.
+  struct CIndexed {
+    uint64_t order = 0;
+    GUID guid{};
+    std::u16string type;
+  };
+  void Index(CDataItem* item);
+  void Unindex(const CDataItem* item);
+  void RebuildIndex();
+  // Whether the index answers for the collection now; builds it again when it may not and
+  // no changes came since the last lookup.
+  bool IndexIsCurrent();
+  bool IsDestroyed(const CDataItem* item) const;
+
+  std::unordered_map<const CDataItem*, CIndexed> m_indexed;
+  // The members with one GUID in collection order: almost always one, held in place.
+  struct CSameGuid {
+    CDataItem* first = nullptr;
+    std::vector<CDataItem*> more;
+  };
+  std::unordered_map<GUID, CSameGuid> m_byGuid;
+  // The members of one type by their number, in collection order. A member that leaves
+  // leaves a gap, closed once half the list is gaps, so that the list stays one array.
+  struct COfType {
+    std::vector<std::pair<uint64_t, CDataItem*>> members;
+    std::size_t gaps = 0;
+  };
+  std::unordered_map<std::u16string, COfType> m_byType;
+  uint64_t m_nextOrder = 0;
+  bool m_indexValid = true;  // an empty store has an empty index
+  uint64_t m_indexGeneration = 0;
+  uint64_t m_lookupGeneration = 0;
 
   std::map<std::u16string, CCatalogItem*> m_typeCache;
   uint32_t m_typesIndexed = 0;  // the catalog items entered in the cache, from the first

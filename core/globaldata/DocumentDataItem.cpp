@@ -51,6 +51,7 @@ void CDocumentDataItem::Init(CDocument* document, const char16_t* itemType) {
   m_pDocument = document;
   if (document) document->CSubject<CDocument>::Attach(static_cast<CObserver<CDocument>*>(this));
   m_strItemType = itemType ? itemType : u"";
+  CPersistBase::IdentityMayHaveChanged();
 }
 
 void CDocumentDataItem::Connect() {

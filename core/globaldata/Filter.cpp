@@ -79,10 +79,9 @@ CDataItemList GetDataItemsFromString(const char16_t* text, CDataStore* store) {
   CFilters filters;
   ParseFilter(text ? text : u"", filters);
   if (filters.empty() || !store) return result;
-  CDataItems* items = store->GetDataItems();
   for (const std::u16string& piece : SplitQuoted(filters.front().Value.c_str(), u",")) {
     const GUID id = groundwork::StringToGUID(piece.c_str());
-    if (CDataItem* item = items->Find(CDataItemFindByGUID(id))) result.push_back(item);
+    if (CDataItem* item = store->FindDataItem(id)) result.push_back(item);
   }
   return result;
 }
@@ -121,6 +120,7 @@ std::u16string AlterManualFilter(const char16_t* text, CDataItem* item, CDataSto
 
 CDataItem* GetDataItemFromGUID(GUID id, const char16_t* itemType, CDataStore* store) {
   if (!store) return nullptr;
+  if (!(id == GUID_NULL)) return store->FindDataItemOfType(id, itemType);
   CDataTypeFilter filter(itemType);
   CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
   for (CDataItem* item = it.First(); item; item = it.Next())

@@ -144,10 +144,16 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   void Lock() { ++m_lockCount; }
   // True when the collection is unlocked afterwards.
   bool Unlock() {
-    if (m_lockCount > 0) --m_lockCount;
+    if (m_lockCount == 0) return true;
+    if (--m_lockCount == 0 && m_onUnlocked) m_onUnlocked(m_onUnlockedContext);
     return m_lockCount == 0;
   }
   bool IsLocked() const { return m_lockCount > 0; }
+  // Called when the last lock is released, so that changes refused meanwhile can be made.
+  void SetUnlockHandler(void (*handler)(void*), void* context) {
+    m_onUnlocked = handler;
+    m_onUnlockedContext = context;
+  }
 
  private:
   CObjectCollection* Self() { return this; }
@@ -219,6 +225,8 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
   [[no_unique_address]] P m_policy;
   int32_t m_lockCount = 0;
   uint64_t m_revision = NextRevision();
+  void (*m_onUnlocked)(void*) = nullptr;
+  void* m_onUnlockedContext = nullptr;
 };
 
 // Holds a collection's lock for a scope.

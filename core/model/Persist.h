@@ -345,6 +345,8 @@ template <class T>
 void CPersist<T>::Read(CPersistStorage* storage) {
   T& self = static_cast<T&>(*this);
   CRuntimeManager& manager = CRuntimeManager::Instance();
+  // The read may give the object another GUID and the fields its type is made of.
+  CPersistBase::IdentityMayHaveChanged();
   const CRuntimeManager::CReading reading(this);
   const ULONG identity = storage->ReadObjectBegin(T::GetClassGuidString(), manager.GetPersistIdentity(this));
   manager.SetPersistIdentity(this, identity);

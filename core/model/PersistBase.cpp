@@ -14,6 +14,11 @@ ULONG& NextSerialNumber() {
   return next;
 }
 
+uint64_t& IdentityGeneration() {
+  static uint64_t generation = 0;
+  return generation;
+}
+
 ULONG TakeSerialNumber() {
   ULONG& next = NextSerialNumber();
   if (next == 0) next = 1;
@@ -27,3 +32,7 @@ CPersistBase::CPersistBase() : m_serialNumber(TakeSerialNumber()) {}
 CPersistBase::CPersistBase(const CPersistBase&) : m_serialNumber(TakeSerialNumber()) {}
 
 void CPersistBase::ResetSerialNumbers(ULONG next) { NextSerialNumber() = next; }
+
+uint64_t CPersistBase::GetIdentityGeneration() { return IdentityGeneration(); }
+
+void CPersistBase::IdentityMayHaveChanged() { ++IdentityGeneration(); }

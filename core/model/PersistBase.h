@@ -8,6 +8,8 @@
 // callers pass to the runtime manager's alias functions. Outside tests the numbering starts
 // at a random value, so that ids of different sessions seldom meet.
 
+#include <cstdint>
+
 #include "platform/base/WinTypes.h"
 
 class CPersistStorage;
@@ -31,6 +33,12 @@ class CPersistBase {
   // Test seam: the next persistent part made gets `next` (0 is skipped), the following
   // ones count up from it.
   static void ResetSerialNumbers(ULONG next = 1);
+
+  // Counts the events that may change what an object answers for its identity (its GUID,
+  // its type): every object read from a storage, and every type or owner given afresh.
+  // Indexes kept over those answers compare it to know when they must look again.
+  static uint64_t GetIdentityGeneration();
+  static void IdentityMayHaveChanged();
 
  private:
   ULONG m_serialNumber;

@@ -9,6 +9,7 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/globaldata/DataItem.h"
+#include "core/model/PersistBase.h"
 
 // Keeps every key written (or only the keys listed, when some are); counts the writes.
 class CTestDataItem : public CDataItem {
@@ -18,6 +19,11 @@ class CTestDataItem : public CDataItem {
 
   const char16_t* GetItemType() const override { return m_type.c_str(); }
   GUID GetGUID() const override { return m_guid; }
+  // As a load does: the item answers another GUID from now on.
+  void Reload(GUID guid) {
+    m_guid = guid;
+    CPersistBase::IdentityMayHaveChanged();
+  }
 
   void Put(const std::u16string& key, const std::u16string& value) { m_values[key] = value; }
   std::u16string Stored(const std::u16string& key) const {

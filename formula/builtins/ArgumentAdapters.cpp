@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "formula/FormulaErrorContext.h"
+#include "formula/FormulaValueImp.h"
 #include "formula/builtins/IndexSequence.h"
 #include "formula/ValueIndexer.h"
 #include "formula/ValueReaders.h"
@@ -375,6 +376,7 @@ void ApplyArrayBuild(const BuiltinArguments& args, CFormulaValues* result, IForm
 // Supporting operations
 
 EFormulaValueType GetCommonValueType(IFormulaValues* values) {
+  if (auto* matrix = dynamic_cast<CFormulaValues*>(values); matrix && matrix->GetDoublesIfAllDoubles()) return vtDouble;
   bool seen[5] = {};
   const int count = values->GetCount();
   for (int i = 0; i < count; ++i) seen[values->GetType(i)] = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formula/FormulaErrorContext.h"
+#include "formula/builtins/ArgumentAdapters.h"
 #include "formula/ValueIndexer.h"
 #include "formula/ValueReaders.h"
 #include "formula/tests/FormulaTestSupport.h"
@@ -45,6 +46,48 @@ TEST(FormulaValues, Shape) {
 
   values->Clear();
   EXPECT_EQ(Show(values), "1x1:");
+}
+
+// Doubles are kept side by side until another type joins; every read and change gives
+// what a matrix of separate values gives, before, across and after that move.
+TEST(FormulaValues, DoublesThenOtherTypes) {
+  Held held;
+  CFormulaValues* values = held(Make({1.5, 2.5}));
+  ASSERT_NE(values->GetDoublesIfAllDoubles(), nullptr);
+  EXPECT_EQ(GetCommonValueType(values), vtDouble);
+  values->Append(values);
+  EXPECT_EQ(Show(values), "1x1: 1.5 2.5 1.5 2.5");
+  EXPECT_EQ(values->GetType(4), vtNone);
+  EXPECT_EQ(values->GetDouble(4), 0.0);
+  EXPECT_EQ(values->GetString(0), nullptr);
+
+  values->SetMissingAt(1, u"gone", 7);
+  EXPECT_EQ(values->GetDoublesIfAllDoubles(), nullptr);
+  values->AddDouble(3.5);
+  values->AddInt(4);
+  EXPECT_EQ(Show(values), "1x1: 1.5 #7:gone 1.5 2.5 3.5 4");
+  EXPECT_EQ(GetCommonValueType(values), vtNone);
+  std::vector<double> numbers;
+  GetAllNumericValues(values, numbers, false);
+  EXPECT_EQ(numbers, (std::vector<double>{1.5, 1.5, 2.5, 3.5, 4.0}));
+
+  // Appending mixed values to doubles, and doubles to mixed ones.
+  CFormulaValues* doubles = held(Make({0.5}));
+  doubles->Append(values);
+  EXPECT_EQ(Show(doubles), "1x1: 0.5 1.5 #7:gone 1.5 2.5 3.5 4");
+  CFormulaValues* more = held(Make({8.0, 9.0}));
+  values->Append(more);
+  EXPECT_EQ(values->GetCount(), 8);
+  EXPECT_EQ(values->GetDouble(7), 9.0);
+
+  // Cleared, the matrix keeps doubles side by side again.
+  values->Clear();
+  EXPECT_EQ(GetCommonValueType(values), vtNone);
+  values->AddDouble(-1.0);
+  ASSERT_NE(values->GetDoublesIfAllDoubles(), nullptr);
+  numbers.clear();
+  GetAllNumericValues(values, numbers, true);
+  EXPECT_EQ(numbers, std::vector<double>{-1.0});
 }
 
 TEST(FormulaValues, BrokenShapeIsReported) {

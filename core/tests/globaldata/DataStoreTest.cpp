@@ -7,8 +7,11 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
+#include "groundwork/EncodingUtil.h"
 
 namespace {
+
+GUID Guid(const char16_t* text) { return groundwork::StringToGUID(text); }
 
 TEST(DataStoreTest, AuthorText) {
   CDataStore store;
@@ -82,20 +85,25 @@ TEST(DataStoreTest, DestroyedItemLeavesTheCollection) {
   store.GetDataItems()->RemoveAll();
 }
 
-TEST(DataStoreTest, ItemDestroyedDuringAReadLeavesAfterwards) {
+TEST(DataStoreTest, ItemDestroyedDuringAReadLeavesWhenTheReadEnds) {
   CDataStore store;
-  CTestDataItem kept;
-  auto* doomed = new CTestDataItem();
+  const GUID id = Guid(u"{00000000-0000-4000-8000-000000000001}");
+  auto* doomed = new CTestDataItem(u"thing", id);
   store.GetDataItems()->Add(doomed);
   store.GetDataItems()->Lock();
   delete doomed;
+  // The collection takes no change while it is read, but no lookup hands the item out:
+  // neither the walk made right after a change of identities nor the index.
   EXPECT_EQ(store.GetDataItems()->GetCount(), 1);
+  CPersistBase::IdentityMayHaveChanged();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(store.FindDataItem(id), nullptr);
+    EXPECT_EQ(store.FindDataItemOfType(id, u"thing"), nullptr);
+    EXPECT_TRUE(store.GetDataItemsOfType(u"thing").empty());
+  }
+  // It leaves as the read lets go, whether or not a member is added afterwards.
   store.GetDataItems()->Unlock();
-  // The next member added (as a reader does after the load) clears it out.
-  store.GetDataItems()->Add(&kept);
-  ASSERT_EQ(store.GetDataItems()->GetCount(), 1);
-  EXPECT_EQ(store.GetDataItems()->GetAt(0), &kept);
-  store.GetDataItems()->Remove(&kept);
+  EXPECT_EQ(store.GetDataItems()->GetCount(), 0);
 }
 
 TEST(DataStoreTest, ItemDestroyedDuringAReadIsNotTouchedByTheStoresEnd) {
@@ -151,6 +159,63 @@ TEST(DataStoreTest, CustomTypesJoinTheStore) {
   ASSERT_NE(dynamic_cast<CCustomDataItem*>(supplier.get()), nullptr);
   EXPECT_EQ(std::u16string(supplier->GetItemType()), u"supplier");
   EXPECT_EQ(supplier->GetProperty(u"city"), u"Oslo");
+}
+
+TEST(DataStoreTest, LookupsByGuidAndTypeFollowTheCollection) {
+  CDataStore store;
+  const GUID a = Guid(u"{00000000-0000-4000-8000-00000000000A}");
+  const GUID b = Guid(u"{00000000-0000-4000-8000-00000000000B}");
+  CTestDataItem first(u"thing", a), second(u"thing", b), twin(u"other", a), untyped(u"", GUID_NULL);
+  CDataItems* items = store.GetDataItems();
+  for (CTestDataItem* item : {&first, &second, &twin, &untyped}) items->Add(item);
+  auto* doomed = new CTestDataItem(u"thing", Guid(u"{00000000-0000-4000-8000-00000000000D}"));
+  items->Add(doomed);
+  using List = std::vector<CDataItem*>;
+
+  // The first of two with one GUID, in collection order; the null GUID finds nothing.
+  EXPECT_EQ(store.FindDataItem(a), &first);
+  EXPECT_EQ(store.FindDataItemOfType(a, u"other"), &twin);
+  EXPECT_EQ(store.FindDataItemOfType(b, u"other"), nullptr);
+  EXPECT_EQ(store.FindDataItem(GUID_NULL), nullptr);
+  EXPECT_EQ(store.GetDataItemsOfType(u"thing"), (List{&first, &second, doomed}));
+  EXPECT_EQ(store.GetDataItemsOfType(nullptr), (List{&untyped}));
+  EXPECT_TRUE(store.GetDataItemsOfType(u"Thing").empty());
+
+  // Released, destroyed and joining again at the end.
+  delete doomed;
+  items->Remove(&first);
+  EXPECT_EQ(store.FindDataItem(a), &twin);
+  EXPECT_EQ(store.GetDataItemsOfType(u"thing"), (List{&second}));
+  items->Add(&first);
+  EXPECT_EQ(store.FindDataItem(a), &twin);
+  EXPECT_EQ(store.GetDataItemsOfType(u"thing"), (List{&second, &first}));
+  items->RemoveAll();
+  EXPECT_EQ(store.FindDataItem(b), nullptr);
+}
+
+TEST(DataStoreTest, LookupsFollowTypesAndGuidsGivenAfresh) {
+  CDataStore store;
+  const GUID before = Guid(u"{00000000-0000-4000-8000-000000000001}");
+  const GUID after = Guid(u"{00000000-0000-4000-8000-000000000002}");
+  CCustomDataItem risk(u"risks");
+  CTestDataItem loaded(u"thing", before);
+  store.GetDataItems()->Add(&risk);
+  store.GetDataItems()->Add(&loaded);
+  ASSERT_EQ(store.GetDataItemsOfType(u"risks"), std::vector<CDataItem*>{&risk});
+  ASSERT_EQ(store.FindDataItem(before), &loaded);
+
+  // A renamed type and a GUID read from a file; each asked twice, as the first lookup after
+  // a change and once the store has caught up.
+  risk.SetItemType(u"hazards");
+  loaded.Reload(after);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(store.GetDataItemsOfType(u"risks").empty());
+    EXPECT_EQ(store.GetDataItemsOfType(u"hazards"), std::vector<CDataItem*>{&risk});
+    EXPECT_EQ(store.FindDataItem(before), nullptr);
+    EXPECT_EQ(store.FindDataItem(after), &loaded);
+    EXPECT_EQ(store.FindDataItemOfType(after, u"thing"), &loaded);
+  }
+  store.GetDataItems()->RemoveAll();
 }
 
 }  // namespace

@@ -75,11 +75,14 @@ TEST(VsmDocumentTest, ActivitiesJoinTheStoreOnlyThroughAParentThatReachesOne) {
   delete first;
   EXPECT_EQ(map.GetActivities()->GetCount(), 1);
   EXPECT_FALSE(items->Contains(first));
-  // A locked store keeps the item of an activity that leaves.
+  // An activity that leaves while the store is locked is no longer found, and its item
+  // leaves the collection as the lock is released.
+  const GUID thirdId = third->GetGUID();
   items->Lock();
   map.GetActivities()->Remove(third);
+  EXPECT_EQ(project.store.FindDataItem(thirdId), nullptr);
   items->Unlock();
-  EXPECT_EQ(items->GetCount(), 1);
+  EXPECT_EQ(items->GetCount(), 0);
   items->RemoveAll();
 
   // A parent without a store, or none: nothing registers, all else goes on.
