@@ -62,7 +62,8 @@ class TlsServer : public ::testing::Test {
                "-key", key.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    for (int i = 0; i < 100 && !Accepts(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // A loaded machine can take seconds to start the server: wait up to ten.
+    for (int i = 0; i < 330 && !Accepts(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   void TearDown() override {
     ::unsetenv("LV_HTTP_CA_FILE");
