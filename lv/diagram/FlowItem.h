@@ -118,6 +118,10 @@ class TFlowItem : public vcl::TPersistent {
   virtual TFlowItem* Clone() { return nullptr; }
   virtual void OnAdded() {}
   virtual void OnRemoved() {}
+  // Connectors: the node their begin end is attached to, and letting go of a node that is
+  // going away. Other kinds attach to nothing.
+  virtual TFlowItem* BeginNode() const { return nullptr; }
+  virtual void Unattach(TFlowItem*) {}
 
   virtual int HitTest(TPoint point) = 0;
   virtual THandleFlag HandleTest(TPoint point) = 0;
