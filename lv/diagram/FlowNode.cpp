@@ -287,7 +287,7 @@ TRect TFlowNode::GetClientRect() const {
           m_textRect.Bottom - m_textPaddingY};
 }
 
-void TFlowNode::UpdatePolygon() {
+void TFlowNode::UpdatePolygon() {  // until the outlines of the types exist
   const TRect r = GetBoundsRect();
   const TPoint corners[4] = {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
   m_polygon.SetPoints(corners, 4);
@@ -296,32 +296,8 @@ void TFlowNode::UpdatePolygon() {
   m_textRect = r;
 }
 
-int TFlowNode::HitTest(TPoint point) {
-  const TRect r = GetBoundsRect();
-  return point.X >= r.Left && point.X <= r.Right && point.Y >= r.Top && point.Y <= r.Bottom ? 1 : 0;
-}
-
-THandleFlag TFlowNode::HandleTest(TPoint point) { return HitTest(point) ? hfMiddle : hfNone; }
-
-TPoint TFlowNode::GetNearestSite(TPoint) {
-  const TRect r = GetBoundsRect();
-  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-bool TFlowNode::CanTrack(THandleFlag handle) { return handle == hfMiddle && Moveable; }
-
-void TFlowNode::Track(THandleFlag, TPoint, TTrackMode, bool) {}
-
+// Painting comes with the recording surface; until then a node draws nothing.
 void TFlowNode::Draw(vcl::TCanvas*, TDrawMode) {}
-
-void TFlowNode::Offset(int dx, int dy, bool force) {
-  if (!Moveable && !force) return;
-  if (dx == 0 && dy == 0) return;
-  BeginUpdate();
-  SetLeft(m_left + dx);
-  SetTop(m_top + dy);
-  EndUpdate();
-}
 
 // ---------------------------------------------------------------------------------------
 // Pictures in the diagram XML

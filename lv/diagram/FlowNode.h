@@ -4,6 +4,7 @@
 // shapes, text areas, groups, captions, cells and lanes.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -172,12 +173,27 @@ class TFlowNode : public TFlowItem {
   THandleFlag HighlightSite = hfNone;
 
   virtual void ResetDefaultSize();
-  virtual TRect GetExtraSpace() { return {}; }
+  virtual TRect GetExtraSpace();
   // Rebuilds the outline and the text area for the current type, bounds and turn. Until
   // the outlines of the types are built, every node is outlined by its box.
   virtual void UpdatePolygon();
   // Re-centres the attached connector ends on their sites.
-  virtual void UpdateLinks() {}
+  virtual void UpdateLinks();
+  TRect GetHandleRect(THandleFlag flag) const override;
+  // Makes a corner drag keep the aspect ratio: the larger movement wins.
+  virtual void AdjustDeltasProportionally(bool proportional, THandleFlag flag, int& dy, int& dx);
+  virtual void SetShapeAngle(TShapeAngle angle);
+  virtual void SetShapeFlipHorizontal(bool value);
+  virtual void SetShapeFlipVertical(bool value);
+  // A quarter turn: counter-clockwise on screen unless clockwise.
+  virtual void RotateShape(bool clockwise);
+  virtual void FlipShape(bool horizontal);
+  static THandleFlag _rotateHandle(int degrees, THandleFlag site);
+  static THandleFlag _flipHandle(THandleFlag site, bool horizontal);
+  // The marker image rectangles above the outline; -1 or empty outside the slots.
+  virtual TRect GetImageRect(int slot) const;
+  virtual int GetMarkerIndexAtPoint(TPoint point) const;
+  const TRect& TextDrawRect() const { return m_textDrawRect; }
   virtual void UpdateCachedImage();
 
   const TPolygon& Polygon() const { return m_polygon; }
@@ -199,6 +215,12 @@ class TFlowNode : public TFlowItem {
   void ResizeExtent(int& field, int& defaultField, int value);
   void SetTextPadding(int& field, int value);
   void SetPictureOffset(int& field, int value);
+  // Steps shared by the turn and the mirrors once the attached ends are re-sited.
+  void ReshapeAfterTurn();
+  // Gives every attached end on this node the site the map makes of its own.
+  void ReSiteLinks(const std::function<THandleFlag(THandleFlag)>& map);
+  bool IsNearOutline(TPoint point) const;
+  int HandleTolerance() const;
   void ReadNodePart(const TDiagramElement& element);
 
   TNodeType m_type;
@@ -219,6 +241,7 @@ class TFlowNode : public TFlowItem {
   int m_textPaddingY = 36;
   bool m_renderPending = false;
   TRect m_trackStartRect;
+  TRect m_textDrawRect;
   bool m_autoFitText = false;
   bool m_autoFitHeightOnly = true;
   bool m_autoFitOverrideDefaults = false;

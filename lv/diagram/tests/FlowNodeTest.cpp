@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,18 @@ class TFakeLink : public lvdiagram_test::TBoxItem {
     if (node) Unattach(node);
   }
   TFlowItem* BeginNode() const override { return begin ? node : nullptr; }
+  TFlowItem* EndNode() const override { return begin ? nullptr : node; }
+  THandleFlag BeginSite() const override { return site; }
+  THandleFlag EndSite() const override { return site; }
+  void SetBeginSite(THandleFlag value) override { site = value; }
+  void SetEndSite(THandleFlag value) override { site = value; }
+  TPoint BeginPoint() const override { return point; }
+  TPoint EndPoint() const override { return point; }
+  void SetBeginPoint(TPoint value) override { point = value, ++moves; }
+  void SetEndPoint(TPoint value) override { point = value, ++moves; }
+  THandleFlag site = hfTop;
+  TPoint point;
+  int moves = 0;
   void Unattach(TFlowItem* from) override {
     if (from != node) return;
     node->Links().Remove(this, false);
@@ -107,6 +120,7 @@ TEST_F(FlowNodes, SettersReportTheirKindOfChangeOnlyWhenSomethingChanges) {
   TFlowNode* node = Node();
   auto link = std::make_unique<TFakeLink>(chart.get(), node, true);
   node->SetLeft(node->GetLeft());
+  EXPECT_EQ(link->moves, 0);
   node->SetPictureMode(pmStretch);
   node->SetMarkerIndex(5, 3);  // no such slot
   node->SetMarkerIndex(-1, 3);
@@ -130,6 +144,7 @@ TEST_F(FlowNodes, SettersReportTheirKindOfChangeOnlyWhenSomethingChanges) {
   EXPECT_TRUE(node->GetPrintMarker(0));
   EXPECT_FALSE(node->GetPrintMarker(9));
   EXPECT_EQ(node->Polygon()[0], (TPoint{300, 200}));  // the outline follows the bounds at once
+  EXPECT_EQ(link->point, (TPoint{300 + 720, 200}));   // and the connector end its site
   link.reset();
 }
 
@@ -139,9 +154,11 @@ TEST_F(FlowNodes, ABatchGivesOneChangeAndOneLayoutEvenAcrossNestedBrackets) {
   changes.clear();
   node->BeginUpdate();
   for (int i = 0; i < 10; ++i) node->SetText("{\\rtf1 " + std::to_string(i) + "}");
-  // A move inside the batch opens and closes its own bracket: the batch's pending work
-  // must survive it.
-  node->Offset(10, 10, false);
+  // A nested bracket inside the batch must not drop the batch's pending work.
+  node->BeginUpdate();
+  node->SetLeft(10);
+  node->SetTop(10);
+  node->EndUpdate();
   EXPECT_TRUE(changes.empty());
   EXPECT_EQ(node->layouts, 0);
   node->EndUpdate();
@@ -184,6 +201,141 @@ TEST_F(FlowNodes, PicturesGetADrawingCache) {
   picture.SetGraphic(nullptr);
   node->SetPicture(picture);
   EXPECT_TRUE(node->PictureCache()->Empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Handles, dragging, turns and hit tests
+
+TEST_F(FlowNodes, HandlesKeepTheirScreenSizeAndSitesSitOnTheSides) {
+  TFlowNode* node = Node(ntRectangle, {0, 0, 1440, 900});
+  EXPECT_EQ(node->GetHandleRect(hfRight), (TRect{1395, 405, 1485, 495}));
+  EXPECT_EQ(node->GetHandleRect(hfTopLeft), (TRect{-45, -45, 45, 45}));
+  EXPECT_EQ(node->GetNearestSite({1500, 450}), (TPoint{1440, 450}));
+  EXPECT_EQ(node->GetNearestSite({720, 450}), (TPoint{720, 450}));
+  // Equally far from the top and the right site: the top wins.
+  TFlowNode* square = Node(ntRectangle, {0, 0, 900, 900});
+  EXPECT_EQ(square->GetNearestSite({900, 0}), (TPoint{450, 0}));
+  chart->SetZoom(50);
+  EXPECT_EQ(node->GetHandleRect(hfTopLeft).Width(), 180);
+  chart->SetZoom(200);
+  EXPECT_EQ(node->GetHandleRect(hfTopLeft).Width(), 45);
+  chart->SetZoom(100);
+  chart->Handles().SetStyle(hsEdges);
+  EXPECT_EQ(node->GetHandleRect(hfTop), (TRect{45, -45, 1395, 45}));
+  EXPECT_EQ(node->GetHandleRect(hfCustom), TRect{});
+}
+
+TEST_F(FlowNodes, DraggingMovesAndResizes) {
+  TFlowNode* node = Node(ntRectangle, {0, 0, 1440, 720});
+  node->Track(hfTopLeft, {0, 0}, tmBegin, true);
+  node->Track(hfTopLeft, {-300, -100}, tmMove, true);
+  EXPECT_EQ(node->GetBoundsRect(), (TRect{-300, -150, 1440, 720}));
+  node->Track(hfTopLeft, {-300, -100}, tmEnd, true);
+  EXPECT_TRUE(node->Modified);
+  EXPECT_EQ(changes, (std::vector<int>{ctBounds}));
+  EXPECT_EQ(node->GetDefaultSize(), (TPoint{1740, 870}));
+
+  node->Modified = false;
+  node->Track(hfMiddle, {0, 0}, tmBegin, false);
+  node->Track(hfMiddle, {100, 50}, tmMove, false);
+  node->Track(hfMiddle, {100, 50}, tmEnd, false);
+  EXPECT_EQ(node->GetBoundsRect(), (TRect{-200, -100, 1540, 770}));
+  EXPECT_FALSE(node->Modified);
+
+  // A minimum size holds the dragged edge.
+  node->SetMinWidth(500);
+  node->Track(hfRight, {1540, 0}, tmBegin, false);
+  node->Track(hfRight, {0, 0}, tmMove, false);
+  EXPECT_EQ(node->GetWidth(), 500);
+
+  // A node of no extent has no aspect to keep: no division by zero.
+  TFlowNode* flat = Node(ntRectangle, {0, 0, 0, 400});
+  flat->Track(hfBottomRight, {0, 400}, tmBegin, true);
+  flat->Track(hfBottomRight, {200, 500}, tmMove, true);
+  EXPECT_EQ(flat->GetBoundsRect(), (TRect{0, 0, 200, 500}));
+  int dy = 30, dx = 10;
+  flat->SetWidth(0);
+  flat->AdjustDeltasProportionally(true, hfTopRight, dy, dx);
+  EXPECT_EQ(dx, 10);
+  EXPECT_EQ(dy, 30);
+}
+
+TEST_F(FlowNodes, WhichHandlesMayBeDragged) {
+  TFlowNode* node = Node();
+  const std::tuple<bool, bool, THandleFlag, bool> cases[] = {
+      {false, true, hfTop, true},    {false, true, hfLeft, false},   {false, true, hfTopLeft, false},
+      {true, false, hfLeft, true},   {true, false, hfBottom, false}, {false, false, hfMiddle, true},
+      {false, false, hfRight, false}, {true, true, hfBottomLeft, true},
+  };
+  for (const auto& [x, y, flag, allowed] : cases) {
+    node->SizeableX = x;
+    node->SizeableY = y;
+    EXPECT_EQ(node->CanTrack(flag), allowed) << x << y << flag;
+  }
+}
+
+TEST_F(FlowNodes, OffsetStopsAtThePageEdge) {
+  TFlowNode* node = Node(ntRectangle, {100, 100, 200, 200});
+  node->Offset(-500, 50, false);
+  EXPECT_EQ(node->GetBoundsRect(), (TRect{0, 150, 100, 250}));
+  EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(FlowNodes, TurnsAndMirrorsReSiteTheConnectors) {
+  TFlowNode* node = Node(ntRectangle, {0, 0, 1440, 900});
+  TFakeLink top(chart.get(), node, true);
+  TFakeLink left(chart.get(), node, false);
+  left.site = hfLeft;
+  node->SetShapeAngle(90);
+  EXPECT_EQ(top.site, hfLeft);
+  EXPECT_EQ(left.site, hfBottom);
+  EXPECT_EQ(changes, (std::vector<int>{ctContent}));
+  node->RotateShape(true);
+  EXPECT_EQ(node->ShapeAngle(), 0);
+  EXPECT_EQ(top.site, hfTop);
+  EXPECT_EQ(left.site, hfLeft);
+  node->RotateShape(true);
+  EXPECT_EQ(node->ShapeAngle(), 270);
+  node->RotateShape(false);
+  EXPECT_EQ(node->ShapeAngle(), 0);
+
+  node->FlipShape(true);
+  EXPECT_TRUE(node->ShapeFlipHorizontal());
+  EXPECT_EQ(left.site, hfRight);
+  changes.clear();
+  node->SetShapeFlipHorizontal(true);  // already set: nothing changes
+  EXPECT_EQ(left.site, hfRight);
+  EXPECT_TRUE(changes.empty());
+  node->FlipShape(false);
+  EXPECT_EQ(top.site, hfBottom);
+  EXPECT_EQ(TFlowNode::_rotateHandle(45, hfTop), hfTop);
+  EXPECT_EQ(TFlowNode::_rotateHandle(180, hfTopLeft), hfTopLeft);
+}
+
+TEST_F(FlowNodes, HitTestsTellBodyHandleAndMiss) {
+  TFlowNode* node = Node(ntRectangle, {0, 0, 1440, 900});
+  node->UpdatePolygon();
+  EXPECT_EQ(node->HitTest({400, 300}), 1);
+  EXPECT_EQ(node->HitTest({1440, 450}), 2);
+  EXPECT_EQ(node->HitTest({3000, 3000}), 0);
+  EXPECT_EQ(node->HandleTest({400, 300}), hfMiddle);
+  EXPECT_EQ(node->HandleTest({0, 0}), hfTopLeft);
+  node->GetBackground().SetTransparent(true);
+  EXPECT_EQ(node->HitTest({400, 300}), 0);   // far from every edge of a hollow node
+  EXPECT_EQ(node->HitTest({1400, 300}), 1);  // near its outline
+  EXPECT_EQ(node->HandleTest({400, 300}), hfNone);
+  chart->SetSelectionOptions(soIgnoreTransparent);
+  EXPECT_EQ(node->HitTest({400, 300}), 1);
+  node->GetBackground().SetTransparent(false);
+  node->Moveable = false;
+  EXPECT_EQ(node->HandleTest({400, 300}), hfHit);
+  // Without an image list there are no markers.
+  node->SetMarkerIndex(0, 1);
+  EXPECT_EQ(node->GetImageRect(0), TRect{});
+  EXPECT_EQ(node->GetMarkerIndexAtPoint({0, -100}), -1);
+  node->GetPen().SetWidth(30);
+  node->GetShadow().SetOffset(100);
+  EXPECT_EQ(node->GetExtraSpace(), (TRect{15, 15, 100, 100}));
 }
 
 // ---------------------------------------------------------------------------------------
