@@ -173,17 +173,21 @@ void TFlowItem::MakeVisible() {
   }
 }
 
+// Only the outermost bracket starts and ends the pending repaint: a nested bracket (a move
+// inside a batch) must not drop what the batch changed before it.
 void TFlowItem::BeginUpdate() {
-  ++m_updateCount;
-  m_repaintPending = false;
+  if (m_updateCount++ <= 0) {
+    m_updateCount = 1;
+    m_repaintPending = false;
+  }
 }
 
 void TFlowItem::EndUpdate() {
   if (--m_updateCount <= 0) {
     m_updateCount = 0;
     if (m_repaintPending) Repaint(ctGeneral);
+    m_repaintPending = false;
   }
-  m_repaintPending = false;
 }
 
 void TFlowItem::SetProperty(const std::string& name, const std::string& value) {

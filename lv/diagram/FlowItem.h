@@ -118,6 +118,20 @@ class TFlowItem : public vcl::TPersistent {
   virtual TFlowItem* Clone() { return nullptr; }
   virtual void OnAdded() {}
   virtual void OnRemoved() {}
+  // Connectors: the node their begin end is attached to, and letting go of a node that is
+  // going away. Other kinds attach to nothing.
+  virtual TFlowItem* BeginNode() const { return nullptr; }
+  virtual TFlowItem* EndNode() const { return nullptr; }
+  virtual void Unattach(TFlowItem*) {}
+  // A connector's ends: the site of its node each is attached to, and its point.
+  virtual THandleFlag BeginSite() const { return hfNone; }
+  virtual THandleFlag EndSite() const { return hfNone; }
+  virtual void SetBeginSite(THandleFlag) {}
+  virtual void SetEndSite(THandleFlag) {}
+  virtual TPoint BeginPoint() const { return {}; }
+  virtual TPoint EndPoint() const { return {}; }
+  virtual void SetBeginPoint(TPoint) {}
+  virtual void SetEndPoint(TPoint) {}
 
   virtual int HitTest(TPoint point) = 0;
   virtual THandleFlag HandleTest(TPoint point) = 0;

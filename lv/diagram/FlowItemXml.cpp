@@ -9,7 +9,9 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -26,6 +28,7 @@ TDiagramReadState* g_readState = nullptr;
 // Creates the item an element names; the library's own kinds are added here as they
 // come, then the outside creator is asked.
 TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) {
+  if (platform::EqualsNoCaseAscii(name, "Node")) return new TFlowNode(chart, ntNone, {});
   auto& extra = TFlowItems::ExtraItemCreator();
   return extra ? extra(chart, name, pasting) : nullptr;
 }

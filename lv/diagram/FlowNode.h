@@ -1,0 +1,282 @@
+#pragma once
+// The diagram node: a typed box on the page with its outline, pen, fill, shadow, picture,
+// marker icons, text fields and the connectors attached to it. Nodes are the base of the
+// shapes, text areas, groups, captions, cells and lanes.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lv/diagram/FlowAttributes.h"
+#include "lv/diagram/FlowItem.h"
+#include "lv/diagram/FlowPaint.h"
+#include "lv/diagram/Flowhelpers.h"
+#include "platform/gfx/Path.h"
+
+namespace vcl {
+class TGraphic;
+class TMetafile;
+class TPicture;
+}  // namespace vcl
+
+enum TNodeType : int {
+  ntNone = 0,
+  ntRectangle = 1,
+  ntEllipse = 2,
+  ntRoundRect = 3,
+  ntTriangleTop = 4,
+  ntTriangleBottom = 5,
+  ntTriangleLeft = 6,
+  ntTriangleRight = 7,
+  ntDiamond = 8,
+  ntPentagon = 9,
+  ntHexagon = 10,
+  ntOctogon = 11,
+  ntTerminator = 12,
+  ntDelay = 13,
+  ntDocument = 14,
+  ntStorage = 15,
+  ntDisplay = 16,
+  ntData = 17,
+  ntPreparation = 18,
+  ntArrowRight = 19,
+  ntVsmInventory = 20,
+  ntVsmSupplierOrCustomer = 21,
+  ntVsmTruck = 22,
+  ntVsmWithdrawal = 23,
+  ntVsmKanbanPost = 24,
+  ntVsmSupermarket = 25,
+  ntVsmProcess = 26,
+  ntVsmBufferStock = 27,
+  ntVsmKaizenBurst = 28,
+  ntVsmInformation = 29,
+  ntVsmLoadLeveling = 30,
+  ntVsmSignalKanban = 31,
+  ntVsmProductionKanban = 32,
+  ntVsmWithdrawalKanban = 33,
+  ntVsmBatchesKanban = 34,
+  ntVsmSequencedPullBall = 35,
+  ntVsmFifoSequenceFlow = 36,
+  ntVsmOperator = 37,
+  ntVsmGoSeeScheduling = 38,
+};
+inline constexpr int kNodeTypeCount = 39;
+
+enum TTextAngle : int { taNone = 0, ta90 = 1, ta180 = 2, ta270 = 3 };
+using TShapeAngle = int;
+enum TPictureMode : int { pmHide = 0, pmStretch = 1, pmCustomTwip = 2, pmCustomPercent = 3 };
+
+inline constexpr int kNodeMarkerSlots = 5;
+
+// The default size a node type starts with, in twips.
+TPoint DefaultNodeSize(TNodeType type);
+
+class TFlowNode : public TFlowItem {
+ public:
+  TFlowNode(TFlowChart* chart, TNodeType type, const TRect& bounds);
+  ~TFlowNode() override;
+  TFlowNode(const TFlowNode&) = delete;
+  TFlowNode& operator=(const TFlowNode&) = delete;
+
+  TItemClass ItemClass() const override { return TItemClass::Node; }
+
+  // TFlowItem
+  TPoint GetDefaultSize() const override;
+  TRect GetBoundsRect() const override;
+  TRect GetClientRect() const override;
+  TFlowItem* Clone() override;
+  int HitTest(TPoint point) override;
+  THandleFlag HandleTest(TPoint point) override;
+  TPoint GetNearestSite(TPoint point) override;
+  bool CanLink() override { return m_linkable; }
+  bool CanTrack(THandleFlag handle) override;
+  void Track(THandleFlag handle, TPoint point, TTrackMode mode, bool proportional) override;
+  void Draw(vcl::TCanvas* canvas, TDrawMode mode) override;
+  void Offset(int dx, int dy, bool force) override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void SaveToXml(TDiagramElement& element) override;
+  void LoadFromXml(const TDiagramElement& element) override;
+
+  TNodeType Type() const { return m_type; }
+  virtual void SetType(TNodeType value);
+  virtual void SetPen(const vcl::TPen& pen);
+  virtual TNotifyPen& GetPen() { return m_pen; }
+  virtual void SetBackground(const TFlowBackground& fill);
+  virtual TFlowBackground& GetBackground() { return *m_background; }
+  virtual void SetShadow(const TFlowShadow& shadow);
+  TFlowShadow& GetShadow() { return *m_shadow; }
+  virtual void SetPicture(const vcl::TPicture& picture);
+  vcl::TPicture& Picture() { return *m_picture; }
+  // The picture as drawn; none until a picture is set.
+  const vcl::TMetafile* PictureCache() const { return m_pictureCache.get(); }
+  TPictureMode PictureMode() const { return m_pictureMode; }
+  virtual void SetPictureMode(TPictureMode value);
+  int PictureX() const { return m_pictureX; }
+  virtual void SetPictureX(int value);
+  int PictureY() const { return m_pictureY; }
+  virtual void SetPictureY(int value);
+  virtual void SetMarkerIndex(int slot, int imageIndex);
+  virtual int GetMarkerIndex(int slot) const;
+  virtual void SetPrintMarker(int slot, bool printed);
+  virtual bool GetPrintMarker(int slot) const;
+
+  int GetLeft() const { return m_left; }
+  int GetTop() const { return m_top; }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  int GetMinWidth() const { return m_minWidth; }
+  int GetMinHeight() const { return m_minHeight; }
+  virtual void SetLeft(int value);
+  virtual void SetTop(int value);
+  virtual void SetWidth(int value);
+  virtual void SetHeight(int value);
+  virtual void SetMinWidth(int value) { m_minWidth = value; }
+  virtual void SetMinHeight(int value) { m_minHeight = value; }
+
+  // The rich text and its plain form are kept as they were set or read.
+  const std::string& Text() const { return m_text; }
+  virtual void SetText(const std::string& rtf);
+  const std::u16string& GetPlainText() const { return m_plainText; }
+  void SetPlainText(const std::u16string& text) { m_plainText = text; }
+  TTextAngle TextAngle() const { return m_textAngle; }
+  virtual void SetTextAngle(TTextAngle value);
+  TShapeAngle ShapeAngle() const { return m_shapeAngle; }
+  bool ShapeFlipHorizontal() const { return m_flipHorizontal; }
+  bool ShapeFlipVertical() const { return m_flipVertical; }
+  int TextPaddingX() const { return m_textPaddingX; }
+  virtual void SetTextPaddingX(int value);
+  int TextPaddingY() const { return m_textPaddingY; }
+  virtual void SetTextPaddingY(int value);
+  bool AutoFitText() const { return m_autoFitText; }
+  virtual void SetAutoFitText(bool value) { m_autoFitText = value; }
+  bool AutoFitHeightOnly() const { return m_autoFitHeightOnly; }
+  virtual void SetAutoFitHeightOnly(bool value) { m_autoFitHeightOnly = value; }
+  bool AutoFitOverrideDefaults() const { return m_autoFitOverrideDefaults; }
+  virtual void SetAutoFitOverrideDefaults(bool value) { m_autoFitOverrideDefaults = value; }
+  int AutoFitMaxWidth() const { return m_autoFitMaxWidth; }
+  virtual void SetAutoFitMaxWidth(int value) { m_autoFitMaxWidth = value; }
+  TVerticalAlign VerticalAlign() const { return m_verticalAlign; }
+  void SetVerticalAlign(TVerticalAlign value) { m_verticalAlign = value; }
+  bool AutoDelete() const { return m_autoDelete; }
+  virtual void SetAutoDelete(bool value);
+  bool Editable() const { return m_editable; }
+  virtual void SetEditable(bool value) { m_editable = value; }
+  bool IsEditing() const { return m_isEditing; }
+  virtual void SetIsEditing(bool value) { m_isEditing = value; }
+  bool IsExpanded() const { return m_isExpanded; }
+  virtual void Expand(bool = false) { m_isExpanded = true; }
+  virtual void Collapse(bool = false) { m_isExpanded = false; }
+  void SetLinkable(bool value) { m_linkable = value; }
+  bool FillFixedHandles = true;
+  THandleFlag HighlightSite = hfNone;
+
+  virtual void ResetDefaultSize();
+  virtual TRect GetExtraSpace();
+  // Rebuilds the outline and the text area for the current type, bounds and turn. Until
+  // the outlines of the types are built, every node is outlined by its box.
+  virtual void UpdatePolygon();
+  // Re-centres the attached connector ends on their sites.
+  virtual void UpdateLinks();
+  TRect GetHandleRect(THandleFlag flag) const override;
+  // Makes a corner drag keep the aspect ratio: the larger movement wins.
+  virtual void AdjustDeltasProportionally(bool proportional, THandleFlag flag, int& dy, int& dx);
+  virtual void SetShapeAngle(TShapeAngle angle);
+  virtual void SetShapeFlipHorizontal(bool value);
+  virtual void SetShapeFlipVertical(bool value);
+  // A quarter turn: counter-clockwise on screen unless clockwise.
+  virtual void RotateShape(bool clockwise);
+  virtual void FlipShape(bool horizontal);
+  static THandleFlag _rotateHandle(int degrees, THandleFlag site);
+  static THandleFlag _flipHandle(THandleFlag site, bool horizontal);
+  // The marker image rectangles above the outline; -1 or empty outside the slots.
+  virtual TRect GetImageRect(int slot) const;
+  virtual int GetMarkerIndexAtPoint(TPoint point) const;
+  const TRect& TextDrawRect() const { return m_textDrawRect; }
+  virtual void UpdateCachedImage();
+
+  const TPolygon& Polygon() const { return m_polygon; }
+  const TRect& TextRect() const { return m_textRect; }
+  // The connectors attached to this node; the list does not own them.
+  TFlowItems& Links() { return *m_links; }
+  void OnChange(vcl::TPersistent* sender);
+
+ protected:
+  // Stores the bounds without the setters' side effects, for the loaders of derived kinds.
+  void StoreBounds(int left, int top, int width, int height);
+  // Lays the text out now, or at the end of the batch when one is open.
+  void RenderText();
+  // The layout itself: the rich text into the text picture (with the rich-text control).
+  virtual void LayoutText() {}
+  void WriteNodePart(TDiagramElement& element);
+  // The shared steps of the bounds, padding and picture setters.
+  void MoveEdge(int& field, int value);
+  void ResizeExtent(int& field, int& defaultField, int value);
+  void SetTextPadding(int& field, int value);
+  void SetPictureOffset(int& field, int value);
+  // Steps shared by the turn and the mirrors once the attached ends are re-sited.
+  void ReshapeAfterTurn();
+  // Gives every attached end on this node the site the map makes of its own.
+  void ReSiteLinks(const std::function<THandleFlag(THandleFlag)>& map);
+  bool IsNearOutline(TPoint point) const;
+  int HandleTolerance() const;
+  void ReadNodePart(const TDiagramElement& element);
+
+  TNodeType m_type;
+  int m_left, m_top, m_width, m_height;
+  int m_defaultWidth = 0;
+  int m_defaultHeight = 0;
+  int m_minWidth = -1;
+  int m_minHeight = -1;
+  std::string m_text;
+  std::u16string m_plainText;
+  TTextAngle m_textAngle = taNone;
+  TShapeAngle m_shapeAngle = 0;
+  int m_outlineAngle = 0;
+  bool m_flipVertical = false;
+  bool m_flipHorizontal = false;
+  TRect m_textRect;
+  int m_textPaddingX = 72;
+  int m_textPaddingY = 36;
+  bool m_renderPending = false;
+  TRect m_trackStartRect;
+  TRect m_textDrawRect;
+  bool m_autoFitText = false;
+  bool m_autoFitHeightOnly = true;
+  bool m_autoFitOverrideDefaults = false;
+  int m_autoFitMaxWidth = 0;
+  bool m_fitting = false;
+  bool m_fitPending = false;
+  bool m_autoDelete = false;
+  bool m_editable = true;
+  bool m_isEditing = false;
+  bool m_linkable = true;
+  bool m_isExpanded = true;
+  TVerticalAlign m_verticalAlign = vaTop;
+  TNotifyPen m_pen;
+  TPolygon m_polygon;
+  bool m_outlineHidden = false;
+  gfx::GraphicsPath m_detailPath;
+  gfx::GraphicsPath m_detailFillPath;
+  std::unique_ptr<vcl::TPicture> m_picture;
+  std::unique_ptr<vcl::TMetafile> m_pictureCache;
+  // The bytes the picture was read from, written back unchanged while the picture stays.
+  std::string m_pictureBytes;
+  TPictureMode m_pictureMode = pmStretch;
+  int m_pictureX = 0;
+  int m_pictureY = 0;
+  std::array<int, kNodeMarkerSlots> m_markers{-1, -1, -1, -1, -1};
+  std::array<bool, kNodeMarkerSlots> m_printMarkers{true, true, true, true, true};
+  std::unique_ptr<TFlowBackground> m_background;
+  std::unique_ptr<TFlowShadow> m_shadow;
+  std::unique_ptr<TFlowItems> m_links;
+};
+
+// The picture of a "Data" element: its "Type" and bytes. The graphic is refused (none)
+// for an unknown type, bytes that are not such a picture, or a picture whose pixels would
+// far outweigh its file.
+std::unique_ptr<vcl::TGraphic> GraphicFromDiagramData(const std::string& type, const std::string& bytes);
+// The "Type" and bytes a graphic is written with; an empty type for kinds the diagram
+// XML does not name.
+bool DiagramDataFromGraphic(const vcl::TGraphic& graphic, std::string& type, std::string& bytes);
