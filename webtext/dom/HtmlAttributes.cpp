@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/DomWalk.h"
 
 using platform::ComPtr;
@@ -150,6 +151,12 @@ void RemoveHTMLNodeAttribute(IHTMLElement* element, const char16_t* name) {
 }
 
 void GetHTMLNodeText(IHTMLElement* element, std::u16string& text) {
+  // An element of our own engine reads its text from the model in one pass; the walk below
+  // serves any other implementation of the interfaces.
+  if (const html::Node* node = html::NodeFromInterface(element)) {
+    text = node->TextContent();
+    return;
+  }
   std::u16string collected;
   webtext::WalkChildNodes(element, [&collected](IDispatch* child) {
     if (ComPtr<IHTMLDOMTextNode> textNode = QueryAs<IHTMLDOMTextNode>(child, IID_IHTMLDOMTextNode)) {
