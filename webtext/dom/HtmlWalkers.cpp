@@ -197,11 +197,11 @@ bool CHtmlElemFindDataTableAttr::OnElementFound(IHTMLElement* element) {
 }
 
 bool CHtmlElemFindCLVControls::OnElementFound(IHTMLElement* element) {
-  std::u16string kind;
-  GetHTMLNodeAttribute(element, u"clv:control", kind);
-  if (kind.empty()) return true;
+  m_kind.clear();
+  GetHTMLNodeAttribute(element, m_controlName, m_kind);
+  if (m_kind.empty()) return true;
   for (const std::u16string& excluded : m_exclude)
-    if (excluded == kind) return true;
+    if (excluded == m_kind) return true;
   m_found.emplace_back(element);
   return true;
 }
