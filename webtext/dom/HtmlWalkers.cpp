@@ -6,6 +6,8 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/DomWalk.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -65,10 +67,48 @@ void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor) {
   OfferCollection(held.get(), visitor);
 }
 
+namespace {
+
+// The elements of one of our own engine's documents whose tag is one of `tagNames`, in
+// source order and each once, read in one pass over the model's element list: the same
+// elements the engine's collections give, sorted by source index. False for any other
+// implementation. The elements are held before any is offered, as the collections' are.
+bool EngineElementsInSourceOrder(IDispatch* document, const std::vector<std::u16string>& tagNames,
+                                 std::vector<ComPtr<IHTMLElement>>& collected) {
+  html::Node* node = html::NodeFromInterface(document);
+  if (!node || node->Type() != html::NodeType::Document) return false;
+  std::vector<std::u16string_view> tags;
+  bool any = false;
+  for (const std::u16string& tag : tagNames) {
+    tags.emplace_back(tag.c_str());  // the engine reads a tag name up to its first NUL
+    any = any || tags.back() == u"*";
+  }
+  for (html::Element* element : static_cast<html::Document*>(node)->AllElements()) {
+    if (!any && std::none_of(tags.begin(), tags.end(), [element](std::u16string_view tag) {
+          return platform::EqualsNoCaseAscii(element->TagName(), tag);
+        }))
+      continue;
+    IHTMLElement* found = nullptr;
+    if (html::QueryNode(*element, IID_IHTMLElement, reinterpret_cast<void**>(&found)) == S_OK && found)
+      collected.push_back(ComPtr<IHTMLElement>::Adopt(found));
+  }
+  return true;
+}
+
+}  // namespace
+
 void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
                               const std::vector<std::u16string>& tagNames, bool sourceOrder) {
   ComPtr<IHTMLDocument3> document3 = QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
   if (!document3 || !visitor) return;
+  if (sourceOrder) {
+    std::vector<ComPtr<IHTMLElement>> inOrder;
+    if (EngineElementsInSourceOrder(document, tagNames, inOrder)) {
+      for (const auto& element : inOrder)
+        if (!visitor->OnElementFound(element.get())) return;
+      return;
+    }
+  }
   std::vector<ComPtr<IHTMLElement>> collected;
   collected.reserve(1000);
   for (const std::u16string& tag : tagNames) {

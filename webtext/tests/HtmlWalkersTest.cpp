@@ -67,6 +67,38 @@ TEST(HtmlWalkers, WholeDocumentAndTagsInBothOrders) {
   IterateHtmlDoc(page.doc.get(), nullptr);
 }
 
+// Removes every element it is offered from the page: the walk in source order has taken
+// its elements before it offers the first, so it offers them all and none dangles.
+struct Remover : Recorder {
+  bool OnElementFound(IHTMLElement* element) override {
+    Recorder::OnElementFound(element);
+    ComPtr<IHTMLDOMNode> node = webtext::QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+    IHTMLDOMNode* removed = nullptr;
+    if (node) node->removeNode(VARIANT_TRUE, &removed);
+    if (removed) removed->Release();
+    return true;
+  }
+};
+
+TEST(HtmlWalkers, SourceOrderTakesTagsInAnyCaseAndHoldsItsElements) {
+  Page page(kPage);
+  Recorder lower;
+  IterateHtmlDocByTagNames(page.doc.get(), &lower, {u"span", u"Div"}, true);
+  EXPECT_EQ(lower.seen, (Ids{u"d1", u"s1", u"d2", u"s2", u"s3"}));
+
+  Recorder stopped;
+  stopped.stopAfter = 2;
+  IterateHtmlDocByTagNames(page.doc.get(), &stopped, {u"SPAN", u"DIV"}, true);
+  EXPECT_EQ(stopped.seen, (Ids{u"d1", u"s1"}));
+
+  Remover remover;
+  IterateHtmlDocByTagNames(page.doc.get(), &remover, {u"DIV", u"SPAN"}, true);
+  EXPECT_EQ(remover.seen, (Ids{u"d1", u"s1", u"d2", u"s2", u"s3"}));
+  Recorder left;
+  IterateHtmlDocByTagNames(page.doc.get(), &left, {u"DIV", u"SPAN"}, true);
+  EXPECT_TRUE(left.seen.empty());
+}
+
 TEST(HtmlWalkers, DownUpAndDom) {
   Page page(kPage);
   ComPtr<IHTMLElement> d1 = page.ById(u"d1");
