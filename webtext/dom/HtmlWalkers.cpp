@@ -51,6 +51,26 @@ std::u16string IdOf(IHTMLElement* element) {
   return ReadBstr(hr, id);
 }
 
+// Offers every element of one of our own engine's documents as its `all` collection would,
+// reading the model's element list at each step: the length is taken once, and a visitor
+// that changes the page sees the list as the collection shows it after the change. False
+// for any other implementation.
+bool OfferEngineElements(IDispatch* document, CHtmlElemAccess* visitor) {
+  html::Node* node = html::NodeFromInterface(document);
+  if (!node || node->Type() != html::NodeType::Document) return false;
+  const html::Document& model = *static_cast<html::Document*>(node);
+  const size_t length = model.AllElements().size();
+  for (size_t i = 0; i < length; ++i) {
+    const std::vector<html::Element*>& all = model.AllElements();
+    if (i >= all.size()) continue;
+    IHTMLElement* found = nullptr;
+    if (html::QueryNode(*all[i], IID_IHTMLElement, reinterpret_cast<void**>(&found)) != S_OK || !found) continue;
+    ComPtr<IHTMLElement> element = ComPtr<IHTMLElement>::Adopt(found);
+    if (!visitor->OnElementFound(element.get())) return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor) {
@@ -61,6 +81,7 @@ void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor) {
   }
   ComPtr<IHTMLDocument2> document2 = QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);
   if (!document2) return;
+  if (OfferEngineElements(document, visitor)) return;
   IHTMLElementCollection* all = nullptr;
   if (FAILED(document2->get_all(&all)) || !all) return;
   ComPtr<IHTMLElementCollection> held = ComPtr<IHTMLElementCollection>::Adopt(all);

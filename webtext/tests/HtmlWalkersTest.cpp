@@ -80,6 +80,31 @@ struct Remover : Recorder {
   }
 };
 
+TEST(HtmlWalkers, WholeDocumentWalkSeesThePageAsAVisitorChangesIt) {
+  // The walk reads the length once and each element at its step: a visitor that takes out
+  // a later element is not offered it, and the steps past the shortened end offer nothing.
+  struct TakesOutB : Recorder {
+    IHTMLDocument3* doc3 = nullptr;
+    bool OnElementFound(IHTMLElement* element) override {
+      Recorder::OnElementFound(element);
+      if (seen.back() != u"a") return true;
+      IHTMLElement* b = nullptr;
+      doc3->getElementById(ATL::CComBSTR(u"b"), &b);
+      ComPtr<IHTMLElement> held = ComPtr<IHTMLElement>::Adopt(b);
+      ComPtr<IHTMLDOMNode> node = webtext::QueryAs<IHTMLDOMNode>(held.get(), IID_IHTMLDOMNode);
+      IHTMLDOMNode* removed = nullptr;
+      if (node) node->removeNode(VARIANT_TRUE, &removed);
+      if (removed) removed->Release();
+      return true;
+    }
+  };
+  Page page("<div id=a></div><div id=b></div><div id=c></div>");
+  TakesOutB visitor;
+  visitor.doc3 = page.doc3.get();
+  IterateHtmlDoc(page.doc.get(), &visitor);
+  EXPECT_EQ(visitor.seen, (Ids{u"HTML", u"HEAD", u"BODY", u"a", u"c"}));
+}
+
 TEST(HtmlWalkers, SourceOrderTakesTagsInAnyCaseAndHoldsItsElements) {
   Page page(kPage);
   Recorder lower;
