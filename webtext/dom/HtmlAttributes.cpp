@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/DomWalk.h"
 
 using platform::ComPtr;
@@ -23,7 +24,7 @@ struct ScopedVariant {
 bool ReadAttributeValue(IHTMLDOMAttribute* attribute, std::u16string& value) {
   ScopedVariant read;
   if (FAILED(attribute->get_nodeValue(&read.v))) return false;
-  if (platform::VariantChangeType(&read.v, &read.v, 0, VT_BSTR) != S_OK) return false;
+  if (read.v.vt != VT_BSTR && platform::VariantChangeType(&read.v, &read.v, 0, VT_BSTR) != S_OK) return false;
   if (read.v.vt != VT_BSTR || !read.v.bstrVal) return false;
   value.assign(read.v.bstrVal, platform::SysStringLen(read.v.bstrVal));
   return true;
@@ -52,10 +53,25 @@ ComPtr<IHTMLAttributeCollection> AttributesOf(IUnknown* element) {
   return NodeCollection<IHTMLAttributeCollection>(element, &IHTMLDOMNode::get_attributes, IID_IHTMLAttributeCollection);
 }
 
+// An element of our own engine gives the value its attribute node holds straight from the
+// model, without the interface round trips; null for any other implementation.
+const html::Element* EngineElement(IUnknown* element) {
+  const html::Node* node = html::NodeFromInterface(element);
+  return node && node->IsElement() ? static_cast<const html::Element*>(node) : nullptr;
+}
+
+bool ReadEngineAttribute(const html::Element& element, const ATL::CComBSTR& name, std::u16string& value) {
+  const std::u16string* found = element.GetAttribute(name.m_str ? std::u16string_view(name.m_str) : std::u16string_view());
+  if (!found) return false;
+  value = *found;
+  return true;
+}
+
 }  // namespace
 
 bool GetHTMLNodeAttribute(IHTMLElement4* element, const ATL::CComBSTR& name, std::u16string& value) {
   if (!element) return false;
+  if (const html::Element* engine = EngineElement(element)) return ReadEngineAttribute(*engine, name, value);
   IHTMLDOMAttribute* found = nullptr;
   if (FAILED(element->getAttributeNode(name, &found)) || !found) return false;
   ComPtr<IHTMLDOMAttribute> attribute = ComPtr<IHTMLDOMAttribute>::Adopt(found);
@@ -63,6 +79,7 @@ bool GetHTMLNodeAttribute(IHTMLElement4* element, const ATL::CComBSTR& name, std
 }
 
 bool GetHTMLNodeAttribute(IHTMLElement* element, const ATL::CComBSTR& name, std::u16string& value) {
+  if (const html::Element* engine = EngineElement(element)) return ReadEngineAttribute(*engine, name, value);
   ComPtr<IHTMLElement4> element4 = QueryAs<IHTMLElement4>(element, IID_IHTMLElement4);
   return GetHTMLNodeAttribute(element4.get(), name, value);
 }
@@ -150,6 +167,12 @@ void RemoveHTMLNodeAttribute(IHTMLElement* element, const char16_t* name) {
 }
 
 void GetHTMLNodeText(IHTMLElement* element, std::u16string& text) {
+  // An element of our own engine reads its text from the model in one pass; the walk below
+  // serves any other implementation of the interfaces.
+  if (const html::Node* node = html::NodeFromInterface(element)) {
+    text = node->TextContent();
+    return;
+  }
   std::u16string collected;
   webtext::WalkChildNodes(element, [&collected](IDispatch* child) {
     if (ComPtr<IHTMLDOMTextNode> textNode = QueryAs<IHTMLDOMTextNode>(child, IID_IHTMLDOMTextNode)) {

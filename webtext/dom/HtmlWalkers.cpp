@@ -6,6 +6,8 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/DomWalk.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -49,6 +51,26 @@ std::u16string IdOf(IHTMLElement* element) {
   return ReadBstr(hr, id);
 }
 
+// Offers every element of one of our own engine's documents as its `all` collection would,
+// reading the model's element list at each step: the length is taken once, and a visitor
+// that changes the page sees the list as the collection shows it after the change. False
+// for any other implementation.
+bool OfferEngineElements(IDispatch* document, CHtmlElemAccess* visitor) {
+  html::Node* node = html::NodeFromInterface(document);
+  if (!node || node->Type() != html::NodeType::Document) return false;
+  const html::Document& model = *static_cast<html::Document*>(node);
+  const size_t length = model.AllElements().size();
+  for (size_t i = 0; i < length; ++i) {
+    const std::vector<html::Element*>& all = model.AllElements();
+    if (i >= all.size()) continue;
+    IHTMLElement* found = nullptr;
+    if (html::QueryNode(*all[i], IID_IHTMLElement, reinterpret_cast<void**>(&found)) != S_OK || !found) continue;
+    ComPtr<IHTMLElement> element = ComPtr<IHTMLElement>::Adopt(found);
+    if (!visitor->OnElementFound(element.get())) return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor) {
@@ -59,16 +81,55 @@ void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor) {
   }
   ComPtr<IHTMLDocument2> document2 = QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);
   if (!document2) return;
+  if (OfferEngineElements(document, visitor)) return;
   IHTMLElementCollection* all = nullptr;
   if (FAILED(document2->get_all(&all)) || !all) return;
   ComPtr<IHTMLElementCollection> held = ComPtr<IHTMLElementCollection>::Adopt(all);
   OfferCollection(held.get(), visitor);
 }
 
+namespace {
+
+// The elements of one of our own engine's documents whose tag is one of `tagNames`, in
+// source order and each once, read in one pass over the model's element list: the same
+// elements the engine's collections give, sorted by source index. False for any other
+// implementation. The elements are held before any is offered, as the collections' are.
+bool EngineElementsInSourceOrder(IDispatch* document, const std::vector<std::u16string>& tagNames,
+                                 std::vector<ComPtr<IHTMLElement>>& collected) {
+  html::Node* node = html::NodeFromInterface(document);
+  if (!node || node->Type() != html::NodeType::Document) return false;
+  std::vector<std::u16string_view> tags;
+  bool any = false;
+  for (const std::u16string& tag : tagNames) {
+    tags.emplace_back(tag.c_str());  // the engine reads a tag name up to its first NUL
+    any = any || tags.back() == u"*";
+  }
+  for (html::Element* element : static_cast<html::Document*>(node)->AllElements()) {
+    if (!any && std::none_of(tags.begin(), tags.end(), [element](std::u16string_view tag) {
+          return platform::EqualsNoCaseAscii(element->TagName(), tag);
+        }))
+      continue;
+    IHTMLElement* found = nullptr;
+    if (html::QueryNode(*element, IID_IHTMLElement, reinterpret_cast<void**>(&found)) == S_OK && found)
+      collected.push_back(ComPtr<IHTMLElement>::Adopt(found));
+  }
+  return true;
+}
+
+}  // namespace
+
 void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
                               const std::vector<std::u16string>& tagNames, bool sourceOrder) {
   ComPtr<IHTMLDocument3> document3 = QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
   if (!document3 || !visitor) return;
+  if (sourceOrder) {
+    std::vector<ComPtr<IHTMLElement>> inOrder;
+    if (EngineElementsInSourceOrder(document, tagNames, inOrder)) {
+      for (const auto& element : inOrder)
+        if (!visitor->OnElementFound(element.get())) return;
+      return;
+    }
+  }
   std::vector<ComPtr<IHTMLElement>> collected;
   collected.reserve(1000);
   for (const std::u16string& tag : tagNames) {
@@ -197,11 +258,11 @@ bool CHtmlElemFindDataTableAttr::OnElementFound(IHTMLElement* element) {
 }
 
 bool CHtmlElemFindCLVControls::OnElementFound(IHTMLElement* element) {
-  std::u16string kind;
-  GetHTMLNodeAttribute(element, u"clv:control", kind);
-  if (kind.empty()) return true;
+  m_kind.clear();
+  GetHTMLNodeAttribute(element, m_controlName, m_kind);
+  if (m_kind.empty()) return true;
   for (const std::u16string& excluded : m_exclude)
-    if (excluded == kind) return true;
+    if (excluded == m_kind) return true;
   m_found.emplace_back(element);
   return true;
 }

@@ -142,6 +142,8 @@ class CHtmlElemFindCLVControls : public CHtmlElemAccess, public CHtmlElemFoundLi
 
  private:
   std::vector<std::u16string> m_exclude;
+  ATL::CComBSTR m_controlName{u"clv:control"};  // made once, read for every element
+  std::u16string m_kind;
 };
 
 // The cell that holds the element, the element itself included (null when none).

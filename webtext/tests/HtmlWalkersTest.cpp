@@ -67,6 +67,63 @@ TEST(HtmlWalkers, WholeDocumentAndTagsInBothOrders) {
   IterateHtmlDoc(page.doc.get(), nullptr);
 }
 
+// Removes every element it is offered from the page: the walk in source order has taken
+// its elements before it offers the first, so it offers them all and none dangles.
+struct Remover : Recorder {
+  bool OnElementFound(IHTMLElement* element) override {
+    Recorder::OnElementFound(element);
+    ComPtr<IHTMLDOMNode> node = webtext::QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+    IHTMLDOMNode* removed = nullptr;
+    if (node) node->removeNode(VARIANT_TRUE, &removed);
+    if (removed) removed->Release();
+    return true;
+  }
+};
+
+TEST(HtmlWalkers, WholeDocumentWalkSeesThePageAsAVisitorChangesIt) {
+  // The walk reads the length once and each element at its step: a visitor that takes out
+  // a later element is not offered it, and the steps past the shortened end offer nothing.
+  struct TakesOutB : Recorder {
+    IHTMLDocument3* doc3 = nullptr;
+    bool OnElementFound(IHTMLElement* element) override {
+      Recorder::OnElementFound(element);
+      if (seen.back() != u"a") return true;
+      IHTMLElement* b = nullptr;
+      doc3->getElementById(ATL::CComBSTR(u"b"), &b);
+      ComPtr<IHTMLElement> held = ComPtr<IHTMLElement>::Adopt(b);
+      ComPtr<IHTMLDOMNode> node = webtext::QueryAs<IHTMLDOMNode>(held.get(), IID_IHTMLDOMNode);
+      IHTMLDOMNode* removed = nullptr;
+      if (node) node->removeNode(VARIANT_TRUE, &removed);
+      if (removed) removed->Release();
+      return true;
+    }
+  };
+  Page page("<div id=a></div><div id=b></div><div id=c></div>");
+  TakesOutB visitor;
+  visitor.doc3 = page.doc3.get();
+  IterateHtmlDoc(page.doc.get(), &visitor);
+  EXPECT_EQ(visitor.seen, (Ids{u"HTML", u"HEAD", u"BODY", u"a", u"c"}));
+}
+
+TEST(HtmlWalkers, SourceOrderTakesTagsInAnyCaseAndHoldsItsElements) {
+  Page page(kPage);
+  Recorder lower;
+  IterateHtmlDocByTagNames(page.doc.get(), &lower, {u"span", u"Div"}, true);
+  EXPECT_EQ(lower.seen, (Ids{u"d1", u"s1", u"d2", u"s2", u"s3"}));
+
+  Recorder stopped;
+  stopped.stopAfter = 2;
+  IterateHtmlDocByTagNames(page.doc.get(), &stopped, {u"SPAN", u"DIV"}, true);
+  EXPECT_EQ(stopped.seen, (Ids{u"d1", u"s1"}));
+
+  Remover remover;
+  IterateHtmlDocByTagNames(page.doc.get(), &remover, {u"DIV", u"SPAN"}, true);
+  EXPECT_EQ(remover.seen, (Ids{u"d1", u"s1", u"d2", u"s2", u"s3"}));
+  Recorder left;
+  IterateHtmlDocByTagNames(page.doc.get(), &left, {u"DIV", u"SPAN"}, true);
+  EXPECT_TRUE(left.seen.empty());
+}
+
 TEST(HtmlWalkers, DownUpAndDom) {
   Page page(kPage);
   ComPtr<IHTMLElement> d1 = page.ById(u"d1");

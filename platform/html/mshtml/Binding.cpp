@@ -127,17 +127,24 @@ HRESULT QueryNode(Node& node, REFIID riid, void** object) {
     *object = &node;
     return S_OK;
   }
-  if (HRESULT hr = QueryEditInterface(node, riid, object); hr != E_NOINTERFACE) return hr;
-  if (HRESULT hr = QueryBrowserInterface(node, riid, object); hr != E_NOINTERFACE) return hr;
+  // The tear-off interfaces are asked for most, so they are looked up first; the editing
+  // and browser layers answer none of them.
   Slot slot = kSlotCount;
+  bool tearOffInterface = false;
   if (riid == IID_IUnknown || riid == IID_IDispatch) {
     slot = PrimarySlot(node);
+    tearOffInterface = true;
   } else {
     for (const SlotInfo& s : kSlots)
       if (*s.iid == riid) {
         if (s.applies(node)) slot = s.slot;
+        tearOffInterface = true;
         break;
       }
+  }
+  if (!tearOffInterface) {
+    if (HRESULT hr = QueryEditInterface(node, riid, object); hr != E_NOINTERFACE) return hr;
+    return QueryBrowserInterface(node, riid, object);
   }
   if (slot == kSlotCount) return E_NOINTERFACE;
   Binding& b = BindingOf(node);

@@ -349,11 +349,18 @@ void AllDescendants(Node& root, std::vector<Element*>& out) {
 }
 
 void DescendantsByTag(Node& root, std::u16string_view tag, std::vector<Element*>& out) {
+  bool any = tag == u"*";
+  auto take = [&](Element* e) {
+    if (any || EqualsNoCase(e->TagName(), tag)) out.push_back(e);
+  };
+  // A document's element list is kept by the model: it is read in place, not copied.
+  if (root.Type() == NodeType::Document) {
+    for (Element* e : static_cast<Document&>(root).AllElements()) take(e);
+    return;
+  }
   std::vector<Element*> all;
   AllDescendants(root, all);
-  bool any = tag == u"*";
-  for (Element* e : all)
-    if (any || EqualsNoCase(e->TagName(), tag)) out.push_back(e);
+  for (Element* e : all) take(e);
 }
 
 IDispatch* MakeNodeTearOff(Slot slot, Node& n) {
