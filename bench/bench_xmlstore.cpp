@@ -1,16 +1,25 @@
-// The project contents XML storage against bare libxml2 on a generated "Contents.xml" of
-// about 30 MB at full scale: a collection of 20,000 members of 14 fields each (about
-// 300,000 elements) and data storages of 1 to 200 KB.
+// The project contents XML storage against bare libxml2 on a generated "Contents.xml": a
+// collection of members of 14 fields each (about 15 elements a member) and data storages
+// of 1 to 200 KB, at 12.5, 25 and 50 MB of XML (the argument is the size in tenths of a
+// megabyte), to see how the costs grow with the size.
 //
-// Load: parse and read into objects, against xmlReadMemory of the same bytes. Save: write
-// the objects into a new tree and dump it, against xmlDocDumpFormatMemoryEnc of the parsed
-// tree. The argument is the scale in percent, to see how the costs grow with the size.
-// The load reports the heap taken by the tree and by the object graph (mallinfo2).
+// Load: parse and read into objects, then drop the tree (freed off the caller's path),
+// against xmlReadMemory of the same bytes, timed in the same iterations ("x_parse").
+// It reports the peak of the heap (mallinfo2, mapped blocks included) and of the resident
+// size (VmHWM, reset before each load) above what was there before, as multiples of the
+// XML size; the text itself is the caller's and not counted. Save: write the objects into
+// a new tree and dump it, against xmlDocDumpFormatMemoryEnc of the parsed tree.
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +27,7 @@
 #include "core/document/DataStorage.h"
 #include "core/model/Persist.h"
 #include "core/model/XmlStorage2.h"
+#include "groundwork/XmlUtil.h"
 
 // A member with the mix of fields of the system's records.
 class CBenchItem : public CPersist<CBenchItem> {
@@ -71,10 +81,14 @@ END_PERSIST_MAP()
 
 namespace {
 
-std::unique_ptr<CBenchRoot> MakeGraph(int percent) {
+// The XML size of a graph at scale 1: 20,000 members and 150 storages.
+constexpr double kMBAtScaleOne = 33.9;
+
+std::unique_ptr<CBenchRoot> MakeGraph(int tenthsMB) {
+  const double scale = tenthsMB / 10.0 / kMBAtScaleOne;
   std::mt19937 random(7);
   auto root = std::make_unique<CBenchRoot>();
-  const int items = 20000 * percent / 100;
+  const int items = static_cast<int>(20000 * scale);
   for (int i = 0; i < items; ++i) {
     auto* item = new CBenchItem;
     item->m_id = i;
@@ -93,8 +107,8 @@ std::unique_ptr<CBenchRoot> MakeGraph(int percent) {
     item->m_tag = "tag-" + std::to_string(i % 97);
     root->m_items.Add(item);
   }
-  // Storages of 1 to 200 KB, about 15 MB in all at full scale.
-  const int storages = 150 * percent / 100;
+  // Storages of 1 to 200 KB, about half the XML.
+  const int storages = static_cast<int>(150 * scale);
   for (int i = 0; i < storages; ++i) {
     auto* storage = new CDataStorage;
     storage->SetName((u"part-" + std::u16string(1, char16_t(u'a' + i % 26))).c_str());
@@ -106,11 +120,11 @@ std::unique_ptr<CBenchRoot> MakeGraph(int percent) {
   return root;
 }
 
-const std::string& ContentsText(int percent) {
-  static std::string texts[101];
-  std::string& text = texts[percent];
+const std::string& ContentsText(int tenthsMB) {
+  static std::map<int, std::string> texts;
+  std::string& text = texts[tenthsMB];
   if (text.empty()) {
-    auto root = MakeGraph(percent);
+    auto root = MakeGraph(tenthsMB);
     CXmlStorage2 storage;
     storage.NewDoc();
     root->Save(&storage);
@@ -121,7 +135,40 @@ const std::string& ContentsText(int percent) {
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-double HeapMB() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
+double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double StatusBytes(const char* field) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kb = 0;
+  const std::size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof(line), status)) {
+    if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+      kb = std::strtod(line + length + 1, nullptr);
+      break;
+    }
+  }
+  std::fclose(status);
+  return kb * 1024;
+}
+
+// Sets the resident peak to the present resident size; false where the kernel does not
+// allow it.
+bool ResetResidentPeak() {
+  FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+  if (!refs) return false;
+  const bool written = std::fputs("5", refs) >= 0;
+  return std::fclose(refs) == 0 && written;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
 
 void BM_LibxmlParse(benchmark::State& state) {
   const std::string& text = ContentsText(static_cast<int>(state.range(0)));
@@ -137,24 +184,47 @@ void BM_LibxmlParse(benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
   const std::string& text = ContentsText(static_cast<int>(state.range(0)));
-  double tree = 0, graph = 0;
+  const double size = static_cast<double>(text.size());
+  double tree = 0, graph = 0, heapPeak = 0, residentPeak = 0, loadSeconds = 0, parseSeconds = 0;
+  bool resident = true;
   for (auto _ : state) {
-    const double before = HeapMB();
+    state.PauseTiming();
+    WaitForBackgroundXMLFrees();
+    malloc_trim(0);
+    resident = ResetResidentPeak() && resident;
+    const double residentBefore = StatusBytes("VmRSS");
+    const double before = HeapBytes();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     auto storage = std::make_unique<CXmlStorage2>();
     storage->LoadFromText(text.c_str());
-    const double parsed = HeapMB();
+    const double parsed = HeapBytes();
     auto root = std::make_unique<CBenchRoot>();
     root->Load(storage.get());
-    const double both = HeapMB();
+    const double both = HeapBytes();
+    storage->ReleaseDocument();
+    loadSeconds += Seconds(start);
     state.PauseTiming();
     tree = parsed - before;
     graph = both - parsed;
+    heapPeak = std::max(heapPeak, both - before);
+    residentPeak = std::max(residentPeak, StatusBytes("VmHWM") - residentBefore);
     storage.reset();
     root.reset();
+    WaitForBackgroundXMLFrees();
+    const auto bare = std::chrono::steady_clock::now();
+    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kParseOptions);
+    parseSeconds += Seconds(bare);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
     state.ResumeTiming();
   }
-  state.counters["tree_MB"] = tree;
-  state.counters["graph_MB"] = graph;
+  state.counters["xml_MB"] = size / (1 << 20);
+  state.counters["tree_x"] = tree / size;
+  state.counters["graph_x"] = graph / size;
+  state.counters["heap_peak_x"] = heapPeak / size;
+  if (resident) state.counters["rss_peak_x"] = residentPeak / size;
+  state.counters["x_parse"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -189,7 +259,7 @@ void BM_Save(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LibxmlParse)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibxmlDump)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlParse)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlDump)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);

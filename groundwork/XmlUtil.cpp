@@ -10,11 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "groundwork/DebugHelper.h"
@@ -86,14 +90,19 @@ xmlDoc* ParseText(const char* text, int length, int extraOptions) {
              : nullptr;
 }
 
+// Names and the shortest texts go into the document's dictionary in any case (the parser
+// keeps one unless told not to); a compact tree also keeps texts shorter than two pointers
+// inside their nodes.
+int CompactOption(bool compact) { return compact ? XML_PARSE_COMPACT : 0; }
+
 // Strict first; a text that is not well-formed is read again in recovery mode.
 xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes,
-                        bool* tooLarge) {
+                        bool* tooLarge, int extraOptions) {
   if (recovered) *recovered = false;
   if (tooLarge) *tooLarge = false;
   if (!WithinMarkupLimits(text, maxNodes, tooLarge)) return nullptr;
-  if (xmlDoc* doc = ParseBytes(text, url, 0)) return doc;
-  xmlDoc* doc = ParseBytes(text, url, XML_PARSE_RECOVER);
+  if (xmlDoc* doc = ParseBytes(text, url, extraOptions)) return doc;
+  xmlDoc* doc = ParseBytes(text, url, extraOptions | XML_PARSE_RECOVER);
   if (doc && recovered) *recovered = true;
   return doc;
 }
@@ -347,14 +356,15 @@ _xmlDoc* NewXML(const char* rootName) {
   return doc;
 }
 
-_xmlDoc* LoadXML(const char16_t* path, bool* recovered, std::size_t maxNodes) {
+_xmlDoc* LoadXML(const char16_t* path, bool* recovered, std::size_t maxNodes, bool compact) {
   if (recovered) *recovered = false;
   if (!path) return nullptr;
   // Read whole and parsed from memory: the library would also inflate a compressed file.
   std::vector<char> bytes;
   groundwork::ReadBinaryFile(path, bytes);
   const std::string file = groundwork::ToNativePath(path);
-  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes, nullptr);
+  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes, nullptr,
+                                CompactOption(compact));
   if (doc && !doc->children) {
     FreeXMLDoc(doc);
     if (recovered) *recovered = false;
@@ -369,10 +379,13 @@ bool SaveXML(const char16_t* path, _xmlDoc* doc) {
   return WriteDocument(file, doc) && file.Commit();
 }
 
-_xmlDoc* ParseXML(const char* text, int length) { return ParseText(text, length, 0); }
+_xmlDoc* ParseXML(const char* text, int length, bool compact) {
+  return ParseText(text, length, CompactOption(compact));
+}
 
-_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t maxNodes, bool* tooLarge) {
-  return ParseRecovering(text, nullptr, recovered, maxNodes, tooLarge);
+_xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t maxNodes, bool* tooLarge,
+                            bool compact) {
+  return ParseRecovering(text, nullptr, recovered, maxNodes, tooLarge, CompactOption(compact));
 }
 
 std::size_t PackedXmlNodeBudget(uint64_t compressedSize) {
@@ -410,6 +423,84 @@ std::string GetXML(_xmlDoc* doc) {
 void FreeXMLDoc(_xmlDoc* doc) {
   if (doc) xmlFreeDoc(doc);
 }
+
+namespace {
+
+// One worker that frees the documents handed to it, in order. It starts with the first
+// document and is joined when the program's statics are destroyed, after it has freed
+// whatever was still queued, so no tree outlives the program's end half-freed.
+class CBackgroundFreer {
+ public:
+  ~CBackgroundFreer() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+  }
+
+  void Add(xmlDoc* doc) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (!m_stopping) {
+        m_queue.push_back(doc);
+        ++m_queued;
+        if (!m_worker.joinable()) m_worker = std::thread([this] { Run(); });
+        doc = nullptr;
+      }
+    }
+    if (doc) {
+      xmlFreeDoc(doc);  // the program is ending: no worker any more
+      return;
+    }
+    m_wake.notify_all();
+  }
+
+  void Wait() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const uint64_t target = m_queued;
+    m_done.wait(lock, [&] { return m_freed >= target; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+      if (m_queue.empty()) return;
+      xmlDoc* doc = m_queue.front();
+      m_queue.pop_front();
+      lock.unlock();
+      xmlFreeDoc(doc);
+      lock.lock();
+      ++m_freed;
+      m_done.notify_all();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_done;
+  std::deque<xmlDoc*> m_queue;
+  uint64_t m_queued = 0;
+  uint64_t m_freed = 0;
+  bool m_stopping = false;
+  std::thread m_worker;
+};
+
+CBackgroundFreer& BackgroundFreer() {
+  static CBackgroundFreer freer;
+  return freer;
+}
+
+}  // namespace
+
+void FreeXMLDocInBackground(_xmlDoc* doc) {
+  if (doc) BackgroundFreer().Add(doc);
+}
+
+void WaitForBackgroundXMLFrees() { BackgroundFreer().Wait(); }
 
 _xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive) { return doc ? xmlCopyDoc(doc, recursive) : nullptr; }
 

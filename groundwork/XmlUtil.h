@@ -34,22 +34,25 @@ _xmlDoc* NewXML(const char* rootName);
 // Reads a file. A file that is not well-formed is read again in recovery mode; recovered
 // (when given) then tells the caller that the tree may be partial, so that it is not saved
 // over the original unasked. Null when nothing could be read or no node was found, or
-// when the tree would hold more than maxNodes nodes.
+// when the tree would hold more than maxNodes nodes. Compact: as for ParseXML.
 _xmlDoc* LoadXML(const char16_t* path, bool* recovered = nullptr,
-                 std::size_t maxNodes = std::numeric_limits<std::size_t>::max());
+                 std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool compact = false);
 // Writes the document as formatted UTF-8 with its declaration. The file is replaced as a
 // whole through platform::AtomicFileWriter (a user's document: links followed, mode kept),
 // so a failed write leaves the old file. A file that the user may not write is not
 // replaced. False when anything failed.
 bool SaveXML(const char16_t* path, _xmlDoc* doc);
 // Length -1: the text runs to its terminating zero; else exactly that many bytes. No
-// recovery: malformed text gives null.
-_xmlDoc* ParseXML(const char* text, int length);
+// recovery: malformed text gives null. A compact tree (for documents that are read, then
+// dropped) holds short texts inside their nodes instead of in blocks of their own: the
+// same tree to every reader and to the libxml2 calls, in less memory.
+_xmlDoc* ParseXML(const char* text, int length, bool compact = false);
 // Outside XML from memory as LoadXML reads a file: strict first, then in recovery mode,
 // which recovered (when given) reports. Null also when the tree would hold more nodes
 // than maxNodes or the bound above allow, which tooLarge (when given) reports.
 _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered,
-                            std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool* tooLarge = nullptr);
+                            std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool* tooLarge = nullptr,
+                            bool compact = false);
 // The most nodes that the tree of an XML part packed into so many bytes may hold, so that
 // a part packing millions of tiny elements into a few kilobytes is not expanded into
 // gigabytes: 262,144 nodes, and 8 more for each packed byte (the system's own packages
@@ -65,6 +68,12 @@ std::string GetXML(_xmlDoc* doc);
 // false (nothing more is written then).
 bool WriteXML(_xmlDoc* doc, const std::function<bool(const char*, std::size_t)>& write);
 void FreeXMLDoc(_xmlDoc* doc);
+// Frees the document on a worker thread, so that whoever is done with a large tree does
+// not wait for its release. Documents still queued when the program ends are freed before
+// it does.
+void FreeXMLDocInBackground(_xmlDoc* doc);
+// Returns once every document handed to FreeXMLDocInBackground so far has been freed.
+void WaitForBackgroundXMLFrees();
 // recursive 1 copies the tree, 0 the document record alone.
 _xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive);
 // The previous root is unlinked, not freed.

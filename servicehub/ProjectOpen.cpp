@@ -78,6 +78,8 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
           m_uploadFailed = false;
         }
       }
+      // The objects are built: the tree goes, freed off the user's path.
+      storage.ReleaseDocument();
     } catch (...) {
       // A file that cannot be read whole opens nothing; a half-read project is gone.
       loaded = nullptr;

@@ -425,18 +425,24 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
     const std::size_t budget = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
     zip.Close();
     bool recovered = false;
-    xmlDoc* doc = ParseXMLRecovering(bytes, &recovered, budget, &m_tooLarge);
+    xmlDoc* doc = ParseXMLRecovering(bytes, &recovered, budget, &m_tooLarge, true);
     return TakeDocument(doc, recovered);
   }
   bool recovered = false;
-  xmlDoc* doc = LoadXML(file.c_str(), &recovered);
+  xmlDoc* doc = LoadXML(file.c_str(), &recovered, std::numeric_limits<std::size_t>::max(), true);
   return TakeDocument(doc, recovered);
 }
 
 bool CXmlStorage2::LoadFromText(const char* text) {
   Clear();
   if (!text) return false;
-  return TakeDocument(ParseXML(text, -1), false);
+  return TakeDocument(ParseXML(text, -1, true), false);
+}
+
+void CXmlStorage2::ReleaseDocument() {
+  groundwork::XmlDocHandle doc = std::move(m_doc);
+  Clear();
+  FreeXMLDocInBackground(doc.release());
 }
 
 bool CXmlStorage2::SaveToFile(const char* path) {

@@ -142,6 +142,10 @@ class CXmlStorage2 : public CPersistStorage {
   // The document as text (empty without a document); valid until the next call or the
   // storage's destruction.
   const char* SaveToText();
+  // Drops the document once the objects are read from it (IsReady is false then). A large
+  // tree takes a while to free, so it is freed on a worker thread; the storage may load or
+  // start a new document at once.
+  void ReleaseDocument();
   // The root is "Package" (any letter case) and its first element has a child element.
   bool IsValidXml();
   // The last 20 bytes of the file hold "</Package>".

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -143,6 +145,41 @@ TEST(XmlDocument, TextsOfTooManyTinyNodesAreTooLarge) {
   EXPECT_TRUE(recovered);
   EXPECT_FALSE(tooLarge) << "damage is no size";
   EXPECT_EQ(PackedXmlNodeBudget(1000), (1u << 18) + 8000u);
+}
+
+// A compact tree keeps short texts inside their nodes: it reads, writes and moves between
+// documents as the ordinary tree does.
+TEST(XmlDocument, CompactTreesBehaveAsOrdinaryOnes) {
+  const char* source = "<a><m k=\"v\">ab<i>x</i><![CDATA[c]]></m><o>a text longer than sixteen bytes</o><p>t</p></a>";
+  XmlDocHandle plain(ParseXML(source, -1));
+  XmlDocHandle compact(ParseXML(source, -1, true));
+  ASSERT_TRUE(plain && compact);
+  EXPECT_EQ(GetXML(compact.get()), GetXML(plain.get()));
+  EXPECT_FALSE(ParseXML("<a>", -1, true));
+
+  XmlDocHandle target = Parse("<t>xy</t>");
+  xmlNode* root = GetXMLRoot(compact.get());
+  xmlNode* p = FindChildNode(root, "p");
+  xmlNode* text = p->children;
+  UnlinkXMLNode(text);
+  AddChildNode(GetXMLRoot(target.get()), text);  // merges into the text before it
+  MoveNode(FindChildNode(root, "m"), GetXMLRoot(target.get()));
+  compact.reset();
+  EXPECT_EQ(GetOuterXml(GetXMLRoot(target.get())), "<t>xyt<m k=\"v\">ab<i>x</i><![CDATA[c]]></m></t>");
+}
+
+// Documents handed over from several threads are all freed by the time the wait returns.
+TEST(XmlDocument, DocumentsAreFreedInTheBackground) {
+  FreeXMLDocInBackground(nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([] {
+      for (int i = 0; i < 50; ++i) FreeXMLDocInBackground(ParseXML("<a><b>text</b><c/></a>", -1, i % 2 == 0));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  WaitForBackgroundXMLFrees();
+  WaitForBackgroundXMLFrees();  // nothing queued: returns at once
 }
 
 TEST(XmlDocument, LoadRecoversAndSaysSo) {

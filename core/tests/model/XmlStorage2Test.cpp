@@ -186,6 +186,36 @@ TEST_F(XmlStorage2Test, ObjectGraphRoundTripsWithBackReferencesBasePartsAndColle
   EXPECT_EQ(CanonicalIds(SaveText(*loaded)), CanonicalIds(text));
 }
 
+// A loaded tree keeps short texts inside its nodes: it must write the very bytes it was
+// read from, and once released it is gone from the storage, which loads again at once.
+TEST_F(XmlStorage2Test, LoadedTreeWritesTheSameBytesAndIsReleasedAfterReading) {
+  CXNode root;
+  root.m_count = 7;  // a text of one byte
+  root.m_narrow = "a < b && c ]]> d";
+  root.m_name = u"Grüße, a text well longer than the two pointers a node can hold";
+  root.m_children.Add(new CXNode);
+  const std::string text = SaveText(root);
+  const std::string path = Scratch("compact.xml");
+  lvtest::WriteAll(path, text);
+
+  for (const bool fromFile : {false, true}) {
+    CXmlStorage2 storage;
+    ASSERT_TRUE(fromFile ? storage.LoadFromFile(path.c_str()) : storage.LoadFromText(text.c_str()));
+    EXPECT_EQ(storage.SaveToText(), text) << fromFile;
+    ASSERT_TRUE(storage.LoadFromText(text.c_str()));
+    CXNode loaded;
+    loaded.Load(&storage);
+    storage.ReleaseDocument();
+    EXPECT_FALSE(storage.IsReady());
+    EXPECT_STREQ(storage.SaveToText(), "");
+    EXPECT_EQ(loaded.m_name, root.m_name);
+    EXPECT_EQ(loaded.m_count, 7);
+    ASSERT_TRUE(storage.LoadFromText(text.c_str()));
+    EXPECT_EQ(storage.SaveToText(), text);
+  }
+  WaitForBackgroundXMLFrees();
+}
+
 TEST_F(XmlStorage2Test, BasePartIsNestedUnderTheClassElement) {
   CXStorage storage;
   storage.SetName(u"diagram-xml");
