@@ -9,7 +9,8 @@
 //   BM_MuParser_Eval         the same expression in muparser, compiled once
 //   BM_MuParser_ParseAndEval muparser with the expression set anew every time
 //   BM_Engine_EvaluateAgain  the engine call for a text it has seen before, interleaved in
-//                            batches with muparser's compiled Eval; x_muparser is the ratio
+//                            batches with muparser's compiled Eval; x_muparser is the ratio,
+//                            allocs_per_call and mu_allocs_per_call the allocations each makes
 //   BM_Ratios                the two comparisons that match like for like, measured
 //                            interleaved in one run: x_tree_vs_eval (BM_Tree_Evaluate over
 //                            BM_MuParser_Eval) and x_full_vs_setexpr
@@ -20,7 +21,10 @@
 #include <muParser.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,20 @@
 #include "formula/FormulaValueImp.h"
 #include "formula/LVFormulaGrammer.h"
 #include "groundwork/StringUtil.h"
+
+// Every allocation of the process is counted, so that a benchmark can report how many
+// one call makes.
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* block) noexcept { std::free(block); }
+__attribute__((noinline)) void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -136,7 +154,9 @@ void BM_Engine_EvaluateAgain(benchmark::State& state) {
   mu.parser.SetExpr("(A + B) * C / 2");
   engine->Evaluate(kFormula, &host)->Release();
   double engineSeconds = 0, muSeconds = 0;
+  long long engineAllocations = 0, muAllocations = 0;
   for (auto _ : state) {
+    const long long before = g_allocations.load(std::memory_order_relaxed);
     const auto start = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
       IFormulaValues* result = engine->Evaluate(kFormula, &host);
@@ -144,8 +164,11 @@ void BM_Engine_EvaluateAgain(benchmark::State& state) {
       result->Release();
     }
     const auto middle = Clock::now();
+    const long long between = g_allocations.load(std::memory_order_relaxed);
     for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(mu.parser.Eval());
     const auto stop = Clock::now();
+    engineAllocations += between - before;
+    muAllocations += g_allocations.load(std::memory_order_relaxed) - between;
     const double engineBatch = std::chrono::duration<double>(middle - start).count();
     engineSeconds += engineBatch;
     muSeconds += std::chrono::duration<double>(stop - middle).count();
@@ -156,6 +179,8 @@ void BM_Engine_EvaluateAgain(benchmark::State& state) {
   state.counters["engine_ns"] = engineSeconds / calls * 1e9;
   state.counters["muparser_ns"] = muSeconds / calls * 1e9;
   state.counters["x_muparser"] = muSeconds > 0 ? engineSeconds / muSeconds : 0;
+  state.counters["allocs_per_call"] = static_cast<double>(engineAllocations) / calls;
+  state.counters["mu_allocs_per_call"] = static_cast<double>(muAllocations) / calls;
 }
 BENCHMARK(BM_Engine_EvaluateAgain)->UseManualTime()->Iterations(1000);
 void ParseBuildEvaluate(ThreeVariables& host) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "formula/builtins/BuiltinDispatch.h"
 #include "formula/FormulaErrorContext.h"
@@ -113,6 +114,12 @@ void AppendArithmetic(IFormulaValues* result, int iOperand, double a, double b) 
   }
 }
 
+// The number of a matrix of our own that holds one double; false for anything else, which
+// takes the general path.
+bool SingleDouble(IFormulaValues* values, double& out) {
+  return typeid(*values) == typeid(CFormulaValues) && static_cast<const CFormulaValues*>(values)->GetSingleDouble(out);
+}
+
 }  // namespace
 
 // Thirteen short symbols: a scan of the table is quicker than any map.
@@ -199,7 +206,10 @@ IFormulaValues* CalcUnitFunction::Evaluate() {
 
 CalcUnitBasicMath::CalcUnitBasicMath() { m_vValueTable.reserve(20); }
 
-void CalcUnitBasicMath::AddOperand(CalcUnitBase* unit, int iOperand) { m_vValueTable.emplace_back(unit, iOperand); }
+void CalcUnitBasicMath::AddOperand(CalcUnitBase* unit, int iOperand) {
+  m_vValueTable.emplace_back(unit, iOperand);
+  if (m_vValueTable.size() > 1) m_iOperators |= iOperand;
+}
 
 IFormulaValues* CalcUnitBasicMath::Evaluate() {
   if (m_vValueTable.empty()) {
@@ -215,7 +225,9 @@ IFormulaValues* CalcUnitBasicMath::Evaluate() {
   for (const auto& [unit, code] : m_vValueTable)
     vpValues.emplace_back(platform::ComPtr<IFormulaValues>::Adopt(unit->Evaluate()), code);
 
-  for (int mask : clvformula::kPrecedenceMasks) ApplyOperators(mask, vpValues);
+  for (int mask : clvformula::kPrecedenceMasks) {
+    if (mask & m_iOperators) ApplyOperators(mask, vpValues);
+  }
 
   MASSERT(vpValues.size() == 1);  // any others go with the list
   return vpValues.front().first.Detach();
@@ -242,7 +254,16 @@ void CalcUnitBasicMath::ApplyOperators(int mask, OperandList& vpValues) {
 IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaValues* right, int iOperand) {
   MASSERT(iOperand != clvformula::opNone);
   auto* result = new CFormulaValues;
-  // Two single values (the common case) always combine into one: no indexer is needed.
+  const bool equality = iOperand == clvformula::opEqual || iOperand == clvformula::opNotEqual;
+  // Two single doubles, the most common case of all, combine without reading them back
+  // through the interface.
+  if (double a = 0.0, b = 0.0; SingleDouble(left, a) && SingleDouble(right, b)) {
+    SetCurrentOperation(QuotedSymbol(iOperand));
+    if (equality) result->AddDouble(IsDoubleEqual(a, b) == (iOperand == clvformula::opEqual) ? 1.0 : 0.0);
+    else AppendArithmetic(result, iOperand, a, b);
+    return result;
+  }
+  // Two single values always combine into one: no indexer is needed.
   const auto single = [](IFormulaValues* values) { return values->GetRows() <= 1 && values->GetCols() <= 1; };
   std::optional<CValueIndexer> indexer;
   if (!single(left) || !single(right)) {
@@ -255,7 +276,6 @@ IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaV
   const int count = indexer ? indexer->m_iCount : 1;
 
   SetCurrentOperation(QuotedSymbol(iOperand));
-  const bool equality = iOperand == clvformula::opEqual || iOperand == clvformula::opNotEqual;
   std::u16string textA, textB;
   for (int e = 0; e < count; ++e) {
     const int h = indexer ? indexer->GetIndex(0, e) : 0;

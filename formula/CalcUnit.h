@@ -136,4 +136,6 @@ class CalcUnitBasicMath : public CalcUnitBase {
 
  private:
   std::vector<std::pair<std::unique_ptr<CalcUnitBase>, int>> m_vValueTable;
+  // Every operator written between the operands, so that a pass with none is skipped.
+  int m_iOperators = 0;
 };

@@ -28,6 +28,10 @@ constexpr std::size_t kTreeUnits = 16384;
 struct TreeStoreOfThread {
   TextKeyedMap<std::unique_ptr<CalcBuilder>> trees;
   std::size_t units = 0;
+  // The tree used last, with its text: a formula evaluated row after row finds it without
+  // hashing its text.
+  const std::u16string* lastText = nullptr;
+  CalcBuilder* lastTree = nullptr;
   // Evaluations in progress: only the outermost one uses the store, so that no tree is
   // evaluated twice at once or dropped while it evaluates.
   int depth = 0;
@@ -70,7 +74,12 @@ IFormulaValues* CFormulaEngine::Evaluate(const char16_t* formula, IFormulaHost* 
   const bool remember = store.depth == 0 && text.size() <= kTreeTextLimit;
   const CDepth depth(store.depth);
   if (remember) {
-    if (auto found = store.trees.find(text); found != store.trees.end()) return EvaluateTree(*found->second, host);
+    if (store.lastTree && FormulaTextEqual{}(*store.lastText, text)) return EvaluateTree(*store.lastTree, host);
+    if (auto found = store.trees.find(text); found != store.trees.end()) {
+      store.lastText = &found->first;
+      store.lastTree = found->second.get();
+      return EvaluateTree(*store.lastTree, host);
+    }
   }
 
   auto builder = std::make_unique<CalcBuilder>();
@@ -81,12 +90,16 @@ IFormulaValues* CFormulaEngine::Evaluate(const char16_t* formula, IFormulaHost* 
   const std::size_t units = builder->GetUnitCount();
   // The text limit keeps a single tree well below the unit bound.
   if (store.trees.size() >= kTreeEntries || store.units + units > kTreeUnits) {
+    store.lastText = nullptr;
+    store.lastTree = nullptr;
     store.trees.clear();
     store.units = 0;
   }
   store.units += units;
-  CalcBuilder& kept = *store.trees.emplace(std::u16string(text), std::move(builder)).first->second;
-  return EvaluateTree(kept, host);
+  const auto kept = store.trees.emplace(std::u16string(text), std::move(builder)).first;
+  store.lastText = &kept->first;
+  store.lastTree = kept->second.get();
+  return EvaluateTree(*store.lastTree, host);
 }
 
 int CFormulaEngine::Validate(const char16_t* formula, IFormulaValidatorHost* host, std::u16string& errorText) {

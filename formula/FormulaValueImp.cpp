@@ -2,13 +2,44 @@
 
 #include <algorithm>
 
+#include "formula/RecycledBlocks.h"
 #include "groundwork/DebugHelper.h"
 
 namespace {
-constexpr std::size_t kReservedValues = 100;
+using MatrixBlocks = RecycledBlocks<sizeof(CFormulaValues)>;
+using ValueBlocks = RecycledBlocks<sizeof(FORMULA_VALUE)>;
+}  // namespace
+
+CFormulaValues::CFormulaValues() = default;
+
+void* CFormulaValues::operator new(std::size_t size) {
+  return size == sizeof(CFormulaValues) ? MatrixBlocks::Take() : ::operator new(size);
 }
 
-CFormulaValues::CFormulaValues() { m_doubles.reserve(kReservedValues); }
+void CFormulaValues::operator delete(void* block, std::size_t size) noexcept {
+  if (size == sizeof(CFormulaValues)) MatrixBlocks::Give(block);
+  else ::operator delete(block);
+}
+
+void CFormulaValues::ValueDelete::operator()(FORMULA_VALUE* value) const noexcept {
+  value->~FORMULA_VALUE();
+  ValueBlocks::Give(value);
+}
+
+CFormulaValues::ValuePtr CFormulaValues::MakeValue() {
+  void* block = ValueBlocks::Take();
+  return ValuePtr(new (block) FORMULA_VALUE());
+}
+
+CFormulaValues::ValuePtr CFormulaValues::MakeValue(const FORMULA_VALUE& copy) {
+  void* block = ValueBlocks::Take();
+  try {
+    return ValuePtr(new (block) FORMULA_VALUE(copy));
+  } catch (...) {
+    ValueBlocks::Give(block);
+    throw;
+  }
+}
 
 CFormulaValues::~CFormulaValues() = default;
 
@@ -33,18 +64,19 @@ void CFormulaValues::LeaveDoubles() {
   if (!m_allDoubles) return;
   m_vpValues.reserve(std::max(m_doubles.capacity(), m_doubles.size() + 1));
   for (double number : m_doubles) {
-    auto value = std::make_unique<FORMULA_VALUE>();
+    auto value = MakeValue();
     value->type = vtDouble;
     value->doubleValue = number;
     m_vpValues.push_back(std::move(value));
   }
-  m_doubles = std::vector<double>();
+  m_doubles.clear();
+  m_doubles.shrink_to_fit();
   m_allDoubles = false;
 }
 
 FORMULA_VALUE& CFormulaValues::Push(EFormulaValueType type) {
   LeaveDoubles();
-  auto value = std::make_unique<FORMULA_VALUE>();
+  auto value = MakeValue();
   value->type = type;
   m_vpValues.push_back(std::move(value));
   return *m_vpValues.back();
@@ -64,7 +96,7 @@ void CFormulaValues::Append(IFormulaValues* other) {
     // Copy first: appending to itself must not read the values it is adding.
     LeaveDoubles();
     const std::size_t count = m_vpValues.size();
-    for (std::size_t i = 0; i < count; ++i) m_vpValues.push_back(std::make_unique<FORMULA_VALUE>(*m_vpValues[i]));
+    for (std::size_t i = 0; i < count; ++i) m_vpValues.push_back(MakeValue(*m_vpValues[i]));
     return;
   }
   const int count = other->GetCount();
@@ -89,7 +121,7 @@ void CFormulaValues::Append(IFormulaValues* other) {
 void CFormulaValues::SetMissingAt(unsigned index, const char16_t* message, int code) {
   if (index >= Count()) return;
   LeaveDoubles();
-  auto value = std::make_unique<FORMULA_VALUE>();
+  auto value = MakeValue();
   value->type = vtMissing;
   value->missingMessage = message;
   value->missingCode = code;
@@ -178,14 +210,15 @@ void CFormulaValues::ReserveShape() {
   }
 }
 
+// Storage always holds room for the shape, so an unchanged count needs no reservation.
 void CFormulaValues::SetRows(int rows) {
-  if (rows <= 0) return;
+  if (rows <= 0 || rows == m_iNumOfRows) return;
   m_iNumOfRows = rows;
   ReserveShape();
 }
 
 void CFormulaValues::SetCols(int cols) {
-  if (cols <= 0) return;
+  if (cols <= 0 || cols == m_iNumOfCols) return;
   m_iNumOfCols = cols;
   ReserveShape();
 }

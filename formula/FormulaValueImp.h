@@ -2,8 +2,9 @@
 // The one implementation of IFormulaValues, and the moves of single values between a
 // matrix and a FORMULA_VALUE.
 
+#include <boost/container/small_vector.hpp>
+
 #include <memory>
-#include <vector>
 
 #include "formula/FormulaValues.h"
 
@@ -13,6 +14,11 @@ class CFormulaValues : public IFormulaValues {
   CFormulaValues();
   CFormulaValues(const CFormulaValues&) = delete;
   CFormulaValues& operator=(const CFormulaValues&) = delete;
+
+  // Matrices are made and dropped by the thousand in an evaluation: their blocks are
+  // reused on the thread (a derived class takes plain allocations).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   void AddRef() override;
   void Release() override;
@@ -40,6 +46,12 @@ class CFormulaValues : public IFormulaValues {
   // The values as one array while every one of them is a double (not an integer), else
   // null; valid until the matrix next changes.
   const double* GetDoublesIfAllDoubles() const { return m_allDoubles && !m_doubles.empty() ? m_doubles.data() : nullptr; }
+  // True, with the number, when the matrix is a single double and nothing else.
+  bool GetSingleDouble(double& out) const {
+    if (!m_allDoubles || m_doubles.size() != 1 || m_iNumOfRows > 1 || m_iNumOfCols > 1) return false;
+    out = m_doubles.front();
+    return true;
+  }
 
  protected:
   ~CFormulaValues() override;
@@ -51,16 +63,23 @@ class CFormulaValues : public IFormulaValues {
   void LeaveDoubles();
   std::size_t Count() const { return m_allDoubles ? m_doubles.size() : m_vpValues.size(); }
   void CheckShape() const;
+  struct ValueDelete {
+    void operator()(FORMULA_VALUE* value) const noexcept;
+  };
+  using ValuePtr = std::unique_ptr<FORMULA_VALUE, ValueDelete>;
+  static ValuePtr MakeValue();
+  static ValuePtr MakeValue(const FORMULA_VALUE& copy);
   void ReserveShape();
 
   int32_t m_iRefCount = 1;
   // While every value is a double they are kept side by side, with no object each; the
   // first value of another type moves them into the general storage for good (until
   // Clear). There each value is allocated by itself, so that texts handed out stay where
-  // they are while the matrix grows.
+  // they are while the matrix grows. A scalar or a short row needs no allocation of its
+  // own: the first values of either storage stand inside the matrix.
   bool m_allDoubles = true;
-  std::vector<double> m_doubles;
-  std::vector<std::unique_ptr<FORMULA_VALUE>> m_vpValues;
+  boost::container::small_vector<double, 4> m_doubles;
+  boost::container::small_vector<ValuePtr, 2> m_vpValues;
   int32_t m_iNumOfRows = 1;
   int32_t m_iNumOfCols = 1;
 };

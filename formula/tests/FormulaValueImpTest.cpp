@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "formula/FormulaErrorContext.h"
 #include "formula/builtins/ArgumentAdapters.h"
 #include "formula/ValueIndexer.h"
@@ -88,6 +92,51 @@ TEST(FormulaValues, DoublesThenOtherTypes) {
   numbers.clear();
   GetAllNumericValues(values, numbers, true);
   EXPECT_EQ(numbers, std::vector<double>{-1.0});
+}
+
+// The first values stand inside the matrix; a text handed out stays where it is while the
+// matrix grows past them, and while it appends a copy of itself.
+TEST(FormulaValues, TextsStayWhileTheMatrixGrows) {
+  Held held;
+  CFormulaValues* values = held(new CFormulaValues);
+  values->AddString(u"a text longer than the inline buffer of a string");
+  const char16_t* first = values->GetString(0);
+  values->AddMissing(u"M", 216);
+  for (int i = 0; i < 40; ++i) values->AddString(u"more");
+  values->Append(values);
+  EXPECT_EQ(values->GetString(0), first);
+  EXPECT_EQ(std::u16string(first), u"a text longer than the inline buffer of a string");
+  ASSERT_EQ(values->GetCount(), 84);
+  EXPECT_EQ(values->GetMissingCode(43), 216);
+  EXPECT_EQ(std::u16string(values->GetString(83)), u"more");
+}
+
+// Matrices may be made on one thread and released on another, also after the thread that
+// made them has ended; a matrix made from a released one's memory starts empty.
+TEST(FormulaValues, MatricesMadeAndReleasedOnDifferentThreads) {
+  constexpr int kCount = 200;  // more than a thread keeps for reuse
+  std::vector<IFormulaValues*> made;
+  std::thread maker([&made] {
+    for (int i = 0; i < kCount; ++i) {
+      CFormulaValues* values = Make({1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, 2, 3);
+      values->SetMissingAt(static_cast<unsigned>(i % 6), u"gone", i);
+      made.push_back(values);
+    }
+  });
+  maker.join();
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(made[static_cast<std::size_t>(i)]->GetMissingCode(i % 6), i);
+    made[static_cast<std::size_t>(i)]->Release();
+  }
+  Held held;
+  CFormulaValues* fresh = held(new CFormulaValues);
+  EXPECT_EQ(Show(fresh), "1x1:");
+  IFormulaValues* handed = Make({u"t", 2.0}, 1, 2);
+  std::thread releaser([handed] {
+    EXPECT_EQ(handed->GetCount(), 2);
+    handed->Release();
+  });
+  releaser.join();
 }
 
 TEST(FormulaValues, BrokenShapeIsReported) {
