@@ -282,6 +282,28 @@ void ReleaseAll(TABLECELL_2DVECTOR& grid) {
   grid.clear();
 }
 
+// Calls `found` (row, column) for every slot holding the cell, in row order. A slot's
+// identity is asked only when its pointer differs from the slot before, so a spanning cell
+// costs one question.
+template <class Found>
+void ForEachSlotOf(const TABLECELL_2DVECTOR& grid, IHTMLTableCell* cell, Found found) {
+  ComPtr<IUnknown> wanted = webtext::QueryAs<IUnknown>(cell, IID_IUnknown);
+  if (!wanted) return;
+  IHTMLTableCell* last = nullptr;
+  bool lastMatches = false;
+  for (size_t r = 0; r < grid.size(); ++r) {
+    const TABLECELL_VECTOR& slots = grid[r];
+    for (size_t c = 0; c < slots.size(); ++c) {
+      if (!slots[c]) continue;
+      if (slots[c] != last) {
+        last = slots[c];
+        lastMatches = webtext::QueryAs<IUnknown>(last, IID_IUnknown).get() == wanted.get();
+      }
+      if (lastMatches) found(static_cast<int>(r), static_cast<int>(c));
+    }
+  }
+}
+
 int SlotCount(const TABLECELL_2DVECTOR& grid, int row) {
   return row >= 0 && row < static_cast<int>(grid.size()) ? static_cast<int>(grid[static_cast<size_t>(row)].size()) : 0;
 }
@@ -366,20 +388,14 @@ void CTableHelperBase::FillTableCell(int row, int position, int rowSpan, int col
 
 void CTableHelperBase::FindTableCell(IHTMLTableCell* cell, int* row, int* column, int* rows, int* columns) const {
   int firstRow = -1, firstColumn = -1, lastRow = -1, lastColumn = -1;
-  if (cell) {
-    for (size_t r = 0; r < m_vecTableCells.size(); ++r) {
-      const TABLECELL_VECTOR& slots = m_vecTableCells[r];
-      for (size_t c = 0; c < slots.size(); ++c) {
-        if (!slots[c] || !webtext::SameObject(slots[c], cell)) continue;
-        if (firstRow < 0) {
-          firstRow = static_cast<int>(r);
-          firstColumn = static_cast<int>(c);
-        }
-        lastRow = std::max(lastRow, static_cast<int>(r));
-        lastColumn = std::max(lastColumn, static_cast<int>(c));
-      }
+  ForEachSlotOf(m_vecTableCells, cell, [&](int r, int c) {
+    if (firstRow < 0) {
+      firstRow = r;
+      firstColumn = c;
     }
-  }
+    lastRow = std::max(lastRow, r);
+    lastColumn = std::max(lastColumn, c);
+  });
   if (row) *row = firstRow;
   if (column) *column = firstColumn;
   if (rows) *rows = firstRow < 0 ? 0 : lastRow - firstRow + 1;
@@ -407,16 +423,11 @@ bool CTableHelperBase::IsSelectionSquare(const TABLECELL_VECTOR& cells, int* top
   std::set<int> rowSet, columnSet;
   std::set<std::pair<int, int>> slotSet;
   for (IHTMLTableCell* cell : cells) {
-    if (!cell) continue;
-    for (size_t r = 0; r < m_vecTableCells.size(); ++r) {
-      const TABLECELL_VECTOR& slots = m_vecTableCells[r];
-      for (size_t c = 0; c < slots.size(); ++c) {
-        if (!slots[c] || !webtext::SameObject(slots[c], cell)) continue;
-        rowSet.insert(static_cast<int>(r));
-        columnSet.insert(static_cast<int>(c));
-        slotSet.emplace(static_cast<int>(r), static_cast<int>(c));
-      }
-    }
+    ForEachSlotOf(m_vecTableCells, cell, [&](int r, int c) {
+      rowSet.insert(r);
+      columnSet.insert(c);
+      slotSet.emplace(r, c);
+    });
   }
   bool square = true;
   for (auto r = rowSet.begin(); square && r != rowSet.end(); ++r)

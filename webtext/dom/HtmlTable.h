@@ -62,7 +62,7 @@ class CTableHelperBase {
   void SetCurrentTableCells(IHTMLTable* table, TABLECELL_2DVECTOR* grid);
 
   // A grid of more slots than this is not built: the model stays empty.
-  static constexpr long long kMaxSlots = 1 << 22;
+  static constexpr long long kMaxSlots = 1 << 20;
   // The largest column span taken from a cell, as browsers read it.
   static constexpr int kMaxColSpan = 1000;
 

@@ -135,6 +135,15 @@ TEST(TableModel, ColumnSpansAreBoundedAsBrowsersBoundThem) {
   int span = 0;
   model.FindTableCell(page.Cell(u"a").get(), nullptr, nullptr, nullptr, &span);
   EXPECT_EQ(span, CTableHelperBase::kMaxColSpan);
+
+  // A grid beyond the bound on slots is not built.
+  std::string markup = "<table id=t><tr><td colspan=1000></td><td colspan=1000></td></tr>";
+  for (int i = 0; i < 1000; ++i) markup += "<tr><td></td></tr>";
+  TablePage huge(markup + "</table>");
+  CTableHelper empty(huge.Table().get());
+  empty.GetTableSize(&rows, &columns);
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(columns, 0);
 }
 
 TEST(TableModel, SelectionRectangleAndDeletionChecks) {
