@@ -19,39 +19,6 @@ namespace {
 
 using namespace webtexttest;
 
-struct EditPage : Page {
-  explicit EditPage(std::string_view markup) : Page(markup) {
-    VARIANT on;
-    platform::VariantInit(&on);
-    on.vt = VT_BOOL;
-    on.boolVal = VARIANT_TRUE;
-    auto commands = webtext::QueryAs<IOleCommandTarget>(doc.get(), IID_IOleCommandTarget);
-    commands->Exec(&CGID_MSHTML, IDM_MULTIPLESELECTION, OLECMDEXECOPT_DONTPROMPTUSER, &on, nullptr);
-  }
-  // Selects the whole text of the body.
-  void SelectAllText() const {
-    IHTMLElement* found = nullptr;
-    doc->get_body(&found);
-    IHTMLTxtRange* range = nullptr;
-    CreateTxtRange(ComPtr<IHTMLElement>::Adopt(found).get(), &range);
-    ASSERT_NE(range, nullptr);
-    range->select();
-    range->Release();
-  }
-  // The ids of the gathered elements; releases them.
-  static std::vector<std::u16string> Ids(std::vector<IHTMLElement*>& elements) {
-    std::vector<std::u16string> ids;
-    for (IHTMLElement* e : elements) {
-      ATL::CComBSTR id;
-      e->get_id(&id.m_str);
-      ids.emplace_back(id.m_str ? id.m_str : u"", id.Length());
-      e->Release();
-    }
-    elements.clear();
-    return ids;
-  }
-};
-
 using Ids = std::vector<std::u16string>;
 
 TEST(HtmlSelectionList, SelectedItemOfACaretAndOfControls) {

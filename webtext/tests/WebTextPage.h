@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlUtil.h"
 
 namespace webtexttest {
 
@@ -36,6 +39,40 @@ struct Page {
   template <class T>
   ComPtr<T> ById(const char16_t* id, REFIID iid) const {
     return webtext::QueryAs<T>(ById(id).get(), iid);
+  }
+};
+
+// A page in edit mode with multiple selection on.
+struct EditPage : Page {
+  explicit EditPage(std::string_view markup) : Page(markup) {
+    VARIANT on;
+    platform::VariantInit(&on);
+    on.vt = VT_BOOL;
+    on.boolVal = VARIANT_TRUE;
+    auto commands = webtext::QueryAs<IOleCommandTarget>(doc.get(), IID_IOleCommandTarget);
+    commands->Exec(&CGID_MSHTML, IDM_MULTIPLESELECTION, OLECMDEXECOPT_DONTPROMPTUSER, &on, nullptr);
+  }
+  // Selects the whole text of the body.
+  void SelectAllText() const {
+    IHTMLElement* found = nullptr;
+    doc->get_body(&found);
+    IHTMLTxtRange* range = nullptr;
+    CreateTxtRange(ComPtr<IHTMLElement>::Adopt(found).get(), &range);
+    ASSERT_NE(range, nullptr);
+    range->select();
+    range->Release();
+  }
+  // The ids of the gathered elements; releases them.
+  static std::vector<std::u16string> Ids(std::vector<IHTMLElement*>& elements) {
+    std::vector<std::u16string> ids;
+    for (IHTMLElement* e : elements) {
+      ATL::CComBSTR id;
+      e->get_id(&id.m_str);
+      ids.emplace_back(id.m_str ? id.m_str : u"", id.Length());
+      e->Release();
+    }
+    elements.clear();
+    return ids;
   }
 };
 
