@@ -23,6 +23,10 @@ int Tr(double v) {
   return static_cast<int>(v);
 }
 
+struct TWidePoint {
+  long long X, Y;
+};
+
 PointF F(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
 // The path moved by (dx, dy), as a new path.
@@ -137,8 +141,9 @@ void TFlowNode::TurnDetails(double angle, TPoint centre) {
 // Flowchart shapes
 
 bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint centre) {
-  const int L = box.Left, T = box.Top, R = box.Right, B = box.Bottom;
-  const int W = R - L, H = B - T;
+  // Wide enough that no file's bounds overflow on the way.
+  const long long L = box.Left, T = box.Top, R = box.Right, B = box.Bottom;
+  const long long W = R - L, H = B - T;
   const int a = m_shapeAngle;
   const bool quarter = a == 90 || a == 270, upright = a == 0 || a == 180;
   // Where a mirror moves the text to the other side of the shape: across its height, or
@@ -147,7 +152,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
   const bool alongWidth = (m_flipVertical && quarter) || (m_flipHorizontal && upright);
   TRect text = box;
   GraphicsPath path;
-  std::vector<TPoint> points;
+  std::vector<TWidePoint> points;
   bool curved = false;
   switch (m_type) {
     case ntRectangle: points = {{L, T}, {R, T}, {R, B}, {L, B}}; break;
@@ -156,7 +161,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       curved = true;
       break;
     case ntRoundRect: {
-      const int rx = W >= 1440 ? 720 : W / 2, ry = H >= 1440 ? 720 : H / 2;
+      const long long rx = W >= 1440 ? 720 : W / 2, ry = H >= 1440 ? 720 : H / 2;
       path.AddArc(R - rx, T, rx, ry, 270, 90);
       path.AddArc(R - rx, B - ry, rx, ry, 0, 90);
       path.AddArc(L, B - ry, rx, ry, 90, 90);
@@ -188,7 +193,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       text.Left += W / 8, text.Right -= W / 8;
       break;
     case ntTerminator: {
-      const int e = W >= 1440 ? 720 : W / 2;
+      const long long e = W >= 1440 ? 720 : W / 2;
       path.AddArc(R - e, T, e, H, 270, 90);
       path.AddArc(R - e, T, e, H, 0, 90);
       path.AddArc(L, T, e, H, 90, 90);
@@ -198,7 +203,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       break;
     }
     case ntDelay: {
-      const int l = W >= 1440 ? 480 : W / 3, m = W >= 1440 ? 160 : W / 9;
+      const long long l = W >= 1440 ? 480 : W / 3, m = W >= 1440 ? 160 : W / 9;
       path.AddLine(F(L, T), F(R - l, T));
       path.AddBezier(F(R - l, T), F(R + m, T + H / 4), F(R + m, T + (H * 3) / 4), F(R - l, B));
       path.AddLine(F(R - l, B), F(L, B));
@@ -209,7 +214,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       break;
     }
     case ntDocument: {
-      const int l = H >= 1440 ? 120 : H / 12, o = H >= 1440 ? 360 : H / 4;
+      const long long l = H >= 1440 ? 120 : H / 12, o = H >= 1440 ? 360 : H / 4;
       path.AddLine(F(L, T), F(R, T));
       path.AddLine(F(R, T), F(R, B - l));
       path.AddBezier(F(R, B - l), F(L + (W * 3) / 4, B - l - o), F(L + W / 4, B + o - l), F(L, B - l));
@@ -220,7 +225,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       break;
     }
     case ntStorage: {
-      const int l = H >= 1440 ? 144 : H / 10, o = H >= 1440 ? 205 : H / 7;
+      const long long l = H >= 1440 ? 144 : H / 10, o = H >= 1440 ? 205 : H / 7;
       const PointF u = F(L, T + l), v = F(R, T + l);
       path.AddLine(v, F(R, B - l));
       path.AddBezier(F(R, B - l), F(L + (W * 3) / 4, B + o - l), F(L + W / 4, B + o - l), F(L, B - l));
@@ -234,7 +239,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       break;
     }
     case ntDisplay: {
-      const int l = W >= 1440 ? 288 : W / 5, o = W >= 1440 ? 96 : W / 15;
+      const long long l = W >= 1440 ? 288 : W / 5, o = W >= 1440 ? 96 : W / 15;
       path.AddLine(F(L, T + H / 2), F(L + l, T));
       path.AddLine(F(L + l, T), F(R - l, T));
       path.AddBezier(F(R - l, T), F(R + o, T + H / 4), F(R + o, T + (H * 3) / 4), F(R - l, B));
@@ -246,13 +251,13 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       break;
     }
     case ntData: {
-      const int l = W >= 1440 ? 360 : W / 4;
+      const long long l = W >= 1440 ? 360 : W / 4;
       points = {{L + l, T}, {R, T}, {R - l, B}, {L, B}};
-      text = {Tr(L + 0.75 * l), T, Tr(R - 0.75 * l), B};
+      text = {Tr(L + 0.75 * l), box.Top, Tr(R - 0.75 * l), box.Bottom};
       break;
     }
     case ntArrowRight: {
-      const int l = W / 3, m = H / 4;
+      const long long l = W / 3, m = H / 4;
       points = {{L, T + m}, {R - l, T + m}, {R - l, T}, {R, T + H / 2}, {R - l, B}, {R - l, B - m}, {L, B - m}};
       text.Top += m, text.Bottom -= m;
       if (alongWidth) text.Left += l / 2;
@@ -261,8 +266,13 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
     }
     default: return false;
   }
-  if (curved) SetOutline(path, angle, centre);
-  else SetOutline(std::move(points), angle, centre);
+  if (curved) {
+    SetOutline(path, angle, centre);
+  } else {
+    std::vector<TPoint> narrow;
+    for (const TWidePoint& p : points) narrow.push_back({Tr(static_cast<double>(p.X)), Tr(static_cast<double>(p.Y))});
+    SetOutline(std::move(narrow), angle, centre);
+  }
   m_textRect = text;
   return true;
 }
