@@ -287,15 +287,6 @@ TRect TFlowNode::GetClientRect() const {
           m_textRect.Bottom - m_textPaddingY};
 }
 
-void TFlowNode::UpdatePolygon() {  // until the outlines of the types exist
-  const TRect r = GetBoundsRect();
-  const TPoint corners[4] = {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
-  m_polygon.SetPoints(corners, 4);
-  m_detailPath.Reset();
-  m_detailFillPath.Reset();
-  m_textRect = r;
-}
-
 // Painting comes with the recording surface; until then a node draws nothing.
 void TFlowNode::Draw(vcl::TCanvas*, TDrawMode) {}
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lv/diagram/FlowAttributes.h"
 #include "lv/diagram/FlowItem.h"
@@ -174,8 +175,9 @@ class TFlowNode : public TFlowItem {
 
   virtual void ResetDefaultSize();
   virtual TRect GetExtraSpace();
-  // Rebuilds the outline and the text area for the current type, bounds and turn. Until
-  // the outlines of the types are built, every node is outlined by its box.
+  // Rebuilds the outline, the detail paths and the text area for the current type,
+  // bounds, turn and mirrors; a quarter turn also turns the stored bounds. Types without
+  // an outline of their own keep none.
   virtual void UpdatePolygon();
   // Re-centres the attached connector ends on their sites.
   virtual void UpdateLinks();
@@ -197,6 +199,11 @@ class TFlowNode : public TFlowItem {
   virtual void UpdateCachedImage();
 
   const TPolygon& Polygon() const { return m_polygon; }
+  // Inner lines, stroked with the pen, and inner shapes, filled and stroked.
+  const gfx::GraphicsPath& DetailPath() const { return m_detailPath; }
+  const gfx::GraphicsPath& DetailFillPath() const { return m_detailFillPath; }
+  // The outline is neither filled nor stroked: the icon is its details.
+  bool OutlineHidden() const { return m_outlineHidden; }
   const TRect& TextRect() const { return m_textRect; }
   // The connectors attached to this node; the list does not own them.
   TFlowItems& Links() { return *m_links; }
@@ -220,6 +227,36 @@ class TFlowNode : public TFlowItem {
   // Gives every attached end on this node the site the map makes of its own.
   void ReSiteLinks(const std::function<THandleFlag(THandleFlag)>& map);
   bool IsNearOutline(TPoint point) const;
+
+  // Outline builders, given the unturned box, the turn in radians and the centre it
+  // turns about. Each sets the outline, its details and the text area in the box's frame.
+  // False for a type without an outline of its own.
+  bool UpdateFlowchartPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateInventoryPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateSupplierOrCustomerPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateTruckPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateWithdrawalPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateKanbanPostPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateSupermarketPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateVsmProcessPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateBufferStockPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateKaizenBurstPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateInformationPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateLoadLevelingPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateSignalKanbanPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateProductionKanbanPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateWithdrawalKanbanPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateBatchesKanbanPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateSequencedPullBallPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateFifoSequenceFlowPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateOperatorPolygon(const TRect& box, double angle, TPoint centre);
+  void UpdateGoSeeSchedulingPolygon(const TRect& box, double angle, TPoint centre);
+  // Turns and mirrors the points about the centre and makes them the outline.
+  void SetOutline(std::vector<TPoint> points, double angle, TPoint centre);
+  // The same for the flattened path.
+  void SetOutline(const gfx::GraphicsPath& path, double angle, TPoint centre);
+  // Turns and mirrors the detail paths once they are built.
+  void TurnDetails(double angle, TPoint centre);
   int HandleTolerance() const;
   void ReadNodePart(const TDiagramElement& element);
 

@@ -59,7 +59,17 @@ bool IntersectSegmentWithPolygon(TPoint a, TPoint b, const TPoint* points, int c
 
 void RotatePoints(TPoint centre, TPoint* points, int count, double angle) {
   if (!points || count <= 0) return;
-  const double c = std::cos(angle), s = std::sin(angle);
+  double c = std::cos(angle), s = std::sin(angle);
+  // Whole quarter turns are exact: cos(3 pi / 2) is not quite 0, and truncation would put
+  // a turned corner one twip off the turned bounds.
+  const double quarters = angle / (std::numbers::pi / 2);
+  if (std::fabs(quarters - std::round(quarters)) < 1e-9) {
+    static constexpr double kCos[] = {1, 0, -1, 0};
+    static constexpr double kSin[] = {0, 1, 0, -1};
+    const int q = ((static_cast<int>(std::fmod(std::round(quarters), 4.0)) % 4) + 4) % 4;
+    c = kCos[q];
+    s = kSin[q];
+  }
   for (int i = count - 1; i >= 0; --i) {
     const double x = static_cast<double>(points[i].X) - centre.X, y = static_cast<double>(points[i].Y) - centre.Y;
     points[i] = TPoint{static_cast<int>(centre.X + c * x - s * y), static_cast<int>(centre.Y + s * x + c * y)};
@@ -88,7 +98,9 @@ void RotatePath(gfx::GraphicsPath* path, TPoint centre, double angle) {
   if (!path) return;
   gfx::Matrix m;
   m.Translate(centre.X, centre.Y);
-  m.Rotate(angle * 180 / std::numbers::pi);
+  double degrees = angle * 180 / std::numbers::pi;
+  if (std::fabs(degrees - std::round(degrees)) < 1e-9) degrees = std::round(degrees);  // quarter turns stay exact
+  m.Rotate(degrees);
   m.Translate(-centre.X, -centre.Y);
   path->Transform(m);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/gfx/Pen.h"
 
@@ -224,6 +225,32 @@ void GraphicsPath::AddPath(const GraphicsPath& other, bool connect) {
   m_types.insert(m_types.end(), other.m_types.begin(), other.m_types.end());
   if (join) m_types[first] = (m_types[first] & ~PathPointTypePathTypeMask) | PathPointTypeLine;
   m_newFigure = other.m_newFigure;
+}
+
+void GraphicsPath::Reverse() {
+  std::vector<PointF> points;
+  std::vector<uint8_t> types;
+  points.reserve(m_points.size());
+  types.reserve(m_types.size());
+  size_t end = m_points.size();
+  bool lastOpen = false;
+  while (end > 0) {
+    size_t start = end - 1;
+    while (start > 0 && (m_types[start] & PathPointTypePathTypeMask) != PathPointTypeStart) --start;
+    const bool closed = (m_types[end - 1] & PathPointTypeCloseSubpath) != 0;
+    // Each point takes the type of the segment that now ends at it: the one that began there.
+    for (size_t i = end; i-- > start;) {
+      points.push_back(m_points[i]);
+      types.push_back(i + 1 == end ? PathPointTypeStart : (m_types[i + 1] & PathPointTypePathTypeMask));
+    }
+    if (closed) types.back() |= PathPointTypeCloseSubpath;
+    lastOpen = !closed;
+    end = start;
+  }
+  m_points = std::move(points);
+  m_types = std::move(types);
+  // The figure that was first is now last; it takes what comes next when it is open.
+  m_newFigure = m_points.empty() || !lastOpen || m_newFigure;
 }
 
 void GraphicsPath::Transform(const Matrix& matrix) { matrix.TransformPoints(m_points.data(), GetPointCount()); }

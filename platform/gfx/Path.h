@@ -68,6 +68,9 @@ class GraphicsPath {
   void AddPath(const GraphicsPath& other, bool connect);
 
   void Transform(const Matrix& matrix);
+  // Reverses the order of the points: the figures come last to first, each run backwards
+  // with its curves, start and closing kept.
+  void Reverse();
   // Replaces every curve by line segments no further than `flatness` from the curve,
   // after applying the matrix when one is given.
   void Flatten(const Matrix* matrix = nullptr, float flatness = static_cast<float>(kDefaultFlatness));

@@ -143,7 +143,7 @@ TEST_F(FlowNodes, SettersReportTheirKindOfChangeOnlyWhenSomethingChanges) {
   EXPECT_FALSE(node->GetPrintMarker(1));
   EXPECT_TRUE(node->GetPrintMarker(0));
   EXPECT_FALSE(node->GetPrintMarker(9));
-  EXPECT_EQ(node->Polygon()[0], (TPoint{300, 200}));  // the outline follows the bounds at once
+  EXPECT_EQ(node->Polygon()[0], (TPoint{300, 650}));  // the outline (the diamond's left corner) follows at once
   EXPECT_EQ(link->point, (TPoint{300 + 720, 200}));   // and the connector end its site
   link.reset();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/gfx/Path.h"
 #include "platform/gfx/Pen.h"
@@ -125,6 +126,35 @@ TEST(PathTest, FlattenWithAMatrixAndAddPath) {
   line.StartFigure();
   line.AddPath(more, false);
   EXPECT_EQ(line.ToFigures().size(), 2u);
+}
+
+TEST(PathTest, ReversingRunsEachFigureBackwards) {
+  GraphicsPath path;
+  path.AddLine(0, 0, 10, 0);
+  path.AddBezier({10, 0}, {20, 0}, {20, 10}, {10, 10});
+  path.AddRectangle({100, 100, 5, 5});
+  GraphicsPath forward = path;
+  path.Reverse();
+  const std::vector<PointF> expected = {{100, 105}, {105, 105}, {105, 100}, {100, 100}, {10, 10},
+                                        {20, 10},   {20, 0},    {10, 0},    {0, 0}};
+  EXPECT_EQ(path.GetPathPoints(), expected);
+  const std::vector<uint8_t> types = {PathPointTypeStart,  PathPointTypeLine,   PathPointTypeLine,
+                                      PathPointTypeLine | PathPointTypeCloseSubpath,
+                                      PathPointTypeStart,  PathPointTypeBezier, PathPointTypeBezier,
+                                      PathPointTypeBezier, PathPointTypeLine};
+  EXPECT_EQ(path.GetPathTypes(), types);
+  // The curve flattens to the same points, in the other order.
+  Figures there = forward.ToFigures(), back = path.ToFigures();
+  ASSERT_EQ(back.size(), 2u);
+  std::vector<PointD> reversed(there[0].points.rbegin(), there[0].points.rend());
+  ASSERT_EQ(back[1].points.size(), reversed.size());
+  for (size_t i = 0; i < reversed.size(); ++i) {
+    EXPECT_NEAR(back[1].points[i].x, reversed[i].x, 1e-9);
+    EXPECT_NEAR(back[1].points[i].y, reversed[i].y, 1e-9);
+  }
+  path.Reverse();
+  EXPECT_EQ(path.GetPathPoints(), forward.GetPathPoints());
+  EXPECT_EQ(path.GetPathTypes(), forward.GetPathTypes());
 }
 
 TEST(PathTest, DashesFollowThePatternAcrossCorners) {
