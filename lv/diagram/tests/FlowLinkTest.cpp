@@ -93,6 +93,28 @@ TEST_F(FlowLinks, AttachingKeepsBothSidesInStepAndNodesLetGo) {
   EXPECT_EQ(b->Links().GetCount(), 0);
 }
 
+TEST_F(FlowLinks, NeighboursPlaceAConnectorInTheNodesListAndHandlesAttach) {
+  TFlowNode* a = Node({0, 0, 1440, 900});
+  TFlowNode* b = Node({3000, 0, 4440, 900});
+  TFlowNode* c = Node({0, 3000, 1440, 3900});
+  TFlowLink* toC = Between(a, hfBottom, c, hfTop);
+  TFlowLink* toB = Between(a, hfRight, b, hfLeft);
+  auto* added = new TFlowLink(chart.get(), ltOrthogonalTweaked, TRect{5000, 5000, 6000, 6000}, false);
+  chart->Items().Add(added);
+  added->AttachBeginNode(a, hfRight, b, true);
+  EXPECT_EQ(a->Links().IndexOf(added), 1);  // just before the connector to b
+  EXPECT_EQ(a->Links().IndexOf(toB), 2);
+  EXPECT_EQ(a->Links().IndexOf(toC), 0);
+
+  // The end under the mouse takes the node's site there; a tweaked route starts afresh.
+  const TPoint site = Mid(b->GetHandleRect(hfBottom));
+  added->SetEnd(site);
+  added->AttachFromPoint(b, site);
+  EXPECT_EQ(added->GetEndNode(), b);
+  EXPECT_EQ(added->EndSite(), hfBottom);
+  EXPECT_EQ(added->Type(), ltOrthogonal);
+}
+
 TEST_F(FlowLinks, AMissingNodeIsRefusedAndLeavesNothingBehind) {
   TFlowNode* a = Node({0, 0, 1440, 900});
   try {
