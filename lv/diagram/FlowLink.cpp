@@ -841,6 +841,10 @@ void TFlowLinkText::UpdatePosition() {
   }
   // Moved exactly: the grid's snap would pull the caption off its place.
   const long long dx = static_cast<long long>(target.X) - c0.X, dy = static_cast<long long>(target.Y) - c0.Y;
-  StoreBounds(ToInt(static_cast<double>(m_left) + dx), ToInt(static_cast<double>(m_top) + dy), m_width, m_height);
+  // The box stays within int, also for a connector far out.
+  const auto place = [](int from, long long by, int extent) {
+    return static_cast<int>(std::clamp<long long>(from + by, INT_MIN, static_cast<long long>(INT_MAX) - std::max(0, extent)));
+  };
+  StoreBounds(place(m_left, dx, m_width), place(m_top, dy, m_height), m_width, m_height);
   UpdatePolygon();
 }
