@@ -1,6 +1,6 @@
-// The diagram XML and the item collection at 5,000 and 10,000 shapes (hit tests at 10,000
-// and 20,000 items): SaveToXml, LoadFromXml, and the bare parse against libxml2's parse of
-// the same text, the outside baseline. The load's time over libxml2's is the figure that
+// The diagram XML and the item collection at 5,000 and 10,000 shapes with as many
+// connectors (hit tests at 10,000 and 20,000 items): SaveToXml, LoadFromXml, and the bare
+// parse against libxml2's parse of the same text, the outside baseline. The load's time over libxml2's is the figure that
 // matters, with the growth per doubling.
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/testkit/BoxItem.h"
 
 namespace {
@@ -51,7 +52,8 @@ TFlowChart& Chart() {
   return *chart;
 }
 
-void Fill(int count) {
+// `count` shapes; with links, as many orthogonal connectors, each from a shape to the next.
+void Fill(int count, bool links = false) {
   TFlowItems& items = Chart().Items();
   items.Clear();
   items.NextID = 0;
@@ -64,20 +66,25 @@ void Fill(int count) {
     shape->SetStyle(u"Process");
     shape->SetProperty("Owner", "Quality team");
     items.Add(shape);
+    if (links) {
+      auto* link = new TFlowLink(&Chart(), ltOrthogonal, TRect{x + 1200, y + 360, x + 1500, y + 1360}, false);
+      link->EndArrow().SetType(atFilledArrow);
+      items.Add(link);
+    }
   }
   items.SetLoading(false);
   items.ReIndex();
 }
 
 std::string Document(int count) {
-  Fill(count);
+  Fill(count, true);
   std::string text;
   Chart().Items().SaveToXml(text, true);
   return text;
 }
 
 void BM_SaveToXml(benchmark::State& state) {
-  Fill(static_cast<int>(state.range(0)));
+  Fill(static_cast<int>(state.range(0)), true);
   std::string text;
   for (auto _ : state) {
     Chart().Items().SaveToXml(text, false);

@@ -107,8 +107,9 @@ TFlowItem* TFlowChart::SelectedItem() const { return m_selection->GetItem(0); }
 
 void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   const TRect bounds = item->GetBoundsRect();
-  if (bounds.Right > m_pageX) m_pageX = bounds.Right + 1440;
-  if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom + 1440;
+  // The page grows past the item; items far out (from a file) stop it at int's end.
+  if (bounds.Right > m_pageX) m_pageX = bounds.Right > INT_MAX - 1440 ? INT_MAX : bounds.Right + 1440;
+  if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom > INT_MAX - 1440 ? INT_MAX : bounds.Bottom + 1440;
   if (m_items->IsLoading() || m_terminating || m_items->IndexOf(item) < 0) return;
   if (OnItemChanged) OnItemChanged(this, item, kind);
 }

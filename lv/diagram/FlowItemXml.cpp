@@ -9,6 +9,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
 #include "platform/base/Ascii.h"
@@ -29,6 +30,7 @@ TDiagramReadState* g_readState = nullptr;
 // come, then the outside creator is asked.
 TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) {
   if (platform::EqualsNoCaseAscii(name, "Node")) return new TFlowNode(chart, ntNone, {});
+  if (platform::EqualsNoCaseAscii(name, "Connector")) return new TFlowLink(chart, ltNone, TRect{}, true);
   auto& extra = TFlowItems::ExtraItemCreator();
   return extra ? extra(chart, name, pasting) : nullptr;
 }
@@ -207,6 +209,16 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
       item->Data = nullptr;
     }
     Add(item);
+  }
+  // Connector ends join their nodes once every item exists, at the sites they stored.
+  for (const TFixUpItem& record : state.FixUps()) {
+    auto* node = dynamic_cast<TFlowNode*>(state.Find(record.NodeID));
+    auto* link = dynamic_cast<TFlowLink*>(state.Find(record.LinkID));
+    if (!node || !link) continue;
+    if (record.End == 1)
+      link->AttachBeginNode(node, link->BeginSite(), nullptr, true);
+    else
+      link->AttachEndNode(node, link->EndSite(), nullptr, true);
   }
   const std::vector<TFlowItem*> read = state.ItemsRead();
   g_readState = nullptr;

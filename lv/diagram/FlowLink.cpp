@@ -1,0 +1,850 @@
+// Connectors: their ends and heads, attaching to nodes, dragging and moving, hit tests,
+// the interior points of each kind, the caption's place and the connector element.
+
+#include "lv/diagram/FlowLink.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "lv/diagram/DiagramXml.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowSettings.h"
+#include "lv/diagram/PathOrthogonal.h"
+
+namespace {
+
+bool Holds(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+
+TPoint Centre(const TRect& r) {
+  return {static_cast<int>((static_cast<long long>(r.Left) + r.Right) / 2),
+          static_cast<int>((static_cast<long long>(r.Top) + r.Bottom) / 2)};
+}
+
+// Truncates toward zero, kept within int so that points from any file stay defined.
+int ToInt(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+TPoint ToPoint(double x, double y) { return {ToInt(x), ToInt(y)}; }
+
+// Sums kept within int: points read from a file may lie anywhere.
+int Sat(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+TPoint Moved(TPoint p, long long dx, long long dy) { return {Sat(p.X + dx), Sat(p.Y + dy)}; }
+TRect Grown(const TRect& r, long long by) {
+  return {Sat(r.Left - by), Sat(r.Top - by), Sat(r.Right + by), Sat(r.Bottom + by)};
+}
+
+// Routes are computed for points of a real page; far beyond, a file's points are drawn
+// straight rather than risk arithmetic that leaves int.
+constexpr int kRoutableExtent = 1 << 28;
+bool Routable(const TRect& r) {
+  const auto in = [](int v) { return v >= -kRoutableExtent && v <= kRoutableExtent; };
+  return in(r.Left) && in(r.Top) && in(r.Right) && in(r.Bottom);
+}
+
+void Widen(TRect& r, TPoint p) {
+  r.Left = std::min(r.Left, p.X);
+  r.Top = std::min(r.Top, p.Y);
+  r.Right = std::max(r.Right, p.X);
+  r.Bottom = std::max(r.Bottom, p.Y);
+}
+
+int HandleSize(const TFlowChart* chart) {
+  return chart ? const_cast<TFlowChart*>(chart)->Handles().Size() : 0;
+}
+
+// The handle size as the page sees it, so that handles keep their size on screen.
+int ScaledHandleSize(const TFlowChart* chart) {
+  if (!chart) return 0;
+  return static_cast<int>(HandleSize(chart) / (chart->GetZoom() / 100.0));
+}
+
+constexpr int kHeadLengths[] = {0, 75, 120, 165, 210, 255};
+
+// Route sides of the sites: top, right, bottom, left; -1 leaves the side to be chosen.
+int SideOfSite(const TFlowNode* node, THandleFlag site) {
+  if (!node) return -1;
+  switch (site) {
+    case hfTop: return 0;
+    case hfRight: return 1;
+    case hfBottom: return 2;
+    case hfLeft: return 3;
+    default: return -1;
+  }
+}
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Arrow heads
+
+int ArrowHeadLength(int size, int penWidth) {
+  const int tpp = std::max(1, TwipsPerPixelX());
+  double k = static_cast<double>(penWidth) / tpp * 0.75;
+  if (k < 1) k = 1;
+  return ToInt(kHeadLengths[std::clamp(size, 0, 5)] * k);
+}
+
+bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth,
+                     std::vector<TPoint>& outline, TPoint* base) {
+  outline.clear();
+  if (from == to) return false;
+  const int h = ArrowHeadLength(settings.Size(), penWidth);
+  const double dx = static_cast<double>(to.X) - from.X, dy = static_cast<double>(to.Y) - from.Y;
+  double n = std::trunc(std::sqrt(dx * dx + dy * dy));
+  if (n == 0) n = std::max(1, TwipsPerPixelX());
+  const double r = h / n;
+  const TPoint p = ToPoint(to.X - r * dx, to.Y - r * dy);
+  if (base && settings.Type() != atNone) *base = p;
+  const TPoint s1{ToInt(p.X - std::trunc(r / 2 * dy)), ToInt(p.Y + std::trunc(r / 2 * dx))};
+  const TPoint s2{ToInt(p.X + std::trunc(r / 2 * dy)), ToInt(p.Y - std::trunc(r / 2 * dx))};
+  switch (settings.Type()) {
+    case atNone: break;
+    case atOpenArrow:
+    case atFilledArrow:
+    case atEmptyArrow: outline = {s1, to, s2}; break;
+    case atFilledDiamond:
+    case atEmptyDiamond: outline = {s1, to, s2, ToPoint(to.X - 2 * r * dx, to.Y - 2 * r * dy)}; break;
+    case atFilledCircle:
+    case atEmptyCircle:
+    case atPlusCircle:
+    case atMinusCircle: {
+      // A circle of diameter h, flattened so that no chord strays more than a quarter
+      // twip from the arc.
+      const double cx = to.X - r / 2 * dx, cy = to.Y - r / 2 * dy, radius = h / 2.0;
+      int steps = 8;
+      if (radius > 0.25) steps = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / radius))), 8, 720);
+      for (int i = 0; i < steps; ++i) {
+        const double a = 2 * std::numbers::pi * i / steps;
+        outline.push_back(ToPoint(cx + radius * std::cos(a), cy + radius * std::sin(a)));
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+void TArrowSettings::Assign(const vcl::TPersistent& source) {
+  if (const auto* other = dynamic_cast<const TArrowSettings*>(&source)) {
+    m_type = other->m_type;
+    m_size = other->m_size;
+    m_forceVisible = other->m_forceVisible;
+    return;
+  }
+  vcl::TPersistent::Assign(source);
+}
+
+void TArrowSettings::SetType(TFlowArrowType value) {
+  if (value == m_type) return;
+  m_type = value;
+  if (m_link) {
+    m_link->UpdatePoints();
+    m_link->Repaint(ctContent);
+  }
+}
+
+void TArrowSettings::SetSize(int value) {
+  if (value < 0 || value > 5 || value == m_size) return;
+  m_size = value;
+  if (m_link) {
+    m_link->UpdatePoints();
+    m_link->Repaint(ctContent);
+  }
+}
+
+void TArrowSettings::SetForceVisible(bool value) {
+  if (value == m_forceVisible) return;
+  m_forceVisible = value;
+  if (m_link) m_link->Repaint(ctOrder);
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, const TRect& rect, bool withCaption)
+    : TFlowItem(chart), m_type(type), m_begin{rect.Left, rect.Top}, m_end{rect.Right, rect.Bottom} {
+  Init(withCaption);
+}
+
+TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, TFlowNode* beginNode, THandleFlag beginSite,
+                     TFlowNode* endNode, THandleFlag endSite, bool withCaption)
+    : TFlowItem(chart), m_type(type) {
+  Init(withCaption);
+  if (!beginNode) throw std::invalid_argument("Invalid begin node");
+  Attach(true, beginNode, beginSite, nullptr, true);
+  if (!endNode) {
+    // The destructor does not run for a constructor that throws: leave the begin node now.
+    Detach(true);
+    throw std::invalid_argument("Invalid end node");
+  }
+  Attach(false, endNode, endSite, nullptr, true);
+}
+
+void TFlowLink::Init(bool withCaption) {
+  m_beginArrow = std::make_unique<TArrowSettings>(this);
+  m_endArrow = std::make_unique<TArrowSettings>(this);
+  m_pen.SetColor(vcl::clBlack);
+  m_pen.SetStyle(vcl::psSolid);
+  m_pen.SetWidth(1);
+  m_pen.OnChange = [this] { OnPenChange(); };
+  m_trackVisible = false;
+  if (withCaption) m_textNode = std::make_unique<TFlowLinkText>(Chart(), this);
+}
+
+TFlowLink::~TFlowLink() {
+  m_pen.OnChange = nullptr;
+  m_textNode.reset();
+  Detach(true);
+  Detach(false);
+}
+
+TFlowItem* TFlowLink::Clone() {
+  UpdateState();
+  return new TFlowLink(Chart(), ltNone, TRect{}, true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Properties
+
+void TFlowLink::SetType(TLinkType value) {
+  if (value == m_type) return;
+  m_type = value;
+  UpdatePoints();
+  Repaint(ctContent);
+}
+
+void TFlowLink::SetEndPointOf(bool begin, TPoint point) {
+  (begin ? m_begin : m_end) = point;
+  UpdatePoints();
+  Repaint(ctBounds);
+  GroupBoundsChanged();
+}
+
+void TFlowLink::SetBegin(TPoint point) { SetEndPointOf(true, point); }
+void TFlowLink::SetEnd(TPoint point) { SetEndPointOf(false, point); }
+
+void TFlowLink::SetSiteOf(bool begin, THandleFlag site) {
+  THandleFlag& handle = begin ? m_beginHandle : m_endHandle;
+  if (site == handle) return;
+  handle = site;
+  if (TFlowNode* node = begin ? m_beginNode : m_endNode) (begin ? m_begin : m_end) = Centre(node->GetHandleRect(site));
+  UpdatePoints();
+  Repaint(ctBounds);
+}
+
+void TFlowLink::SetBeginHandle(THandleFlag site) { SetSiteOf(true, site); }
+void TFlowLink::SetEndHandle(THandleFlag site) { SetSiteOf(false, site); }
+
+void TFlowLink::SetPen(const vcl::TPen& pen) {
+  const auto handler = std::move(m_pen.OnChange);
+  m_pen.OnChange = nullptr;
+  m_pen.Assign(pen);
+  m_pen.OnChange = handler;
+  OnPenChange();
+}
+
+void TFlowLink::OnPenChange() {
+  // The heads and the block arrow follow the pen's width.
+  UpdatePoints();
+  Repaint(ctAppearance);
+}
+
+void TFlowLink::SetBeginArrow(const TArrowSettings& settings) {
+  m_beginArrow->Assign(settings);
+  UpdateEndCapPolygons();
+  Repaint(ctAppearance);
+}
+
+void TFlowLink::SetEndArrow(const TArrowSettings& settings) {
+  m_endArrow->Assign(settings);
+  UpdateEndCapPolygons();
+  Repaint(ctAppearance);
+}
+
+void TFlowLink::SetTrackVisible(bool value) {
+  if (value == m_trackVisible) return;
+  m_trackVisible = value;
+  Repaint(ctOrder);
+}
+
+bool TFlowLink::GetVisible() const {
+  const bool own = TFlowItem::GetVisible();
+  if (!m_trackVisible) return own;
+  bool visible = m_beginNode ? m_beginNode->GetVisible() : own;
+  if (visible && m_endNode) visible = m_endNode->GetVisible();
+  return visible;
+}
+
+bool TFlowLink::GetHasText() const { return m_textNode && m_textNode->GetVisible(); }
+
+void TFlowLink::GroupBoundsChanged() {
+  // Groups recompute their bounds from their members once groups exist.
+}
+
+// ---------------------------------------------------------------------------------------
+// Attaching
+
+void TFlowLink::Detach(bool begin) {
+  TFlowNode*& node = begin ? m_beginNode : m_endNode;
+  if (node && node->Links().IndexOf(this) >= 0) node->Links().Remove(this, false);
+  node = nullptr;
+  (begin ? m_beginHandle : m_endHandle) = hfNone;
+}
+
+void TFlowLink::Attach(bool begin, TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
+  // A node already at either end is refused; no node always frees the end, also while
+  // the other end is free, so that a node going away is never left referenced.
+  if (node && (node == m_beginNode || node == m_endNode)) return;
+  if (!node && !(begin ? m_beginNode : m_endNode)) return;
+  Detach(begin);
+  if (!node) return;
+  (begin ? m_beginNode : m_endNode) = node;
+  TFlowItems& links = node->Links();
+  TFlowItem* next = nullptr;
+  if (neighbour) {
+    for (int i = 0; i < links.GetCount() && !next; ++i) {
+      TFlowItem* other = links.GetItem(i);
+      if (other->BeginNode() == node && other->EndNode() == neighbour) next = other;
+    }
+  }
+  if (next)
+    links.Insert(this, next, before);
+  else
+    links.Add(this);
+  (begin ? m_beginHandle : m_endHandle) = site;
+  (begin ? m_begin : m_end) = Centre(node->GetHandleRect(site));
+  UpdatePoints();
+  Repaint(ctBounds);
+}
+
+void TFlowLink::AttachBeginNode(TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
+  Attach(true, node, site, neighbour, before);
+}
+
+void TFlowLink::AttachEndNode(TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
+  Attach(false, node, site, neighbour, before);
+}
+
+void TFlowLink::AttachFromPoint(TFlowNode* node, TPoint point) {
+  if (!node) return;
+  const THandleFlag end = HandleTest(point);
+  if (end != hfBegin && end != hfEnd) return;
+  Attach(end == hfBegin, node, node->HandleTest(point), nullptr, true);
+  if (m_type == ltOrthogonalTweaked) SetType(ltOrthogonal);
+}
+
+void TFlowLink::Unattach(TFlowItem* node) {
+  if (!node) return;
+  if (node == m_beginNode) Attach(true, nullptr, hfNone, nullptr, true);
+  if (node == m_endNode) Attach(false, nullptr, hfNone, nullptr, true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Effective ends
+
+TPoint TFlowLink::ClippedEnd(bool begin, TPoint neighbour) const {
+  const TFlowNode* node = begin ? m_beginNode : m_endNode;
+  const TPoint stored = begin ? m_begin : m_end;
+  if (!node || (begin ? m_beginHandle : m_endHandle) != hfDeadCenter) return stored;
+  const TPolygon& outline = node->Polygon();
+  TPoint crossing;
+  if (outline.Count() >= 2 && IntersectSegmentWithPolygon(neighbour, stored, outline.Points(), outline.Count(), crossing))
+    return crossing;
+  return stored;
+}
+
+TPoint TFlowLink::EffectiveBegin() const {
+  return ClippedEnd(true, m_points.Count() > 0 ? m_points.Item(0) : m_end);
+}
+
+TPoint TFlowLink::EffectiveEnd() const {
+  return ClippedEnd(false, m_points.Count() > 0 ? m_points.Item(m_points.Count() - 1) : m_begin);
+}
+
+// ---------------------------------------------------------------------------------------
+// Interior points
+
+void TFlowLink::UpdatePoints() {
+  switch (m_type) {
+    case ltLine: m_points.Clear(); break;
+    case ltOrthogonal: RouteOrthogonally(); break;
+    case ltOrthogonalTweaked: TweakRoute(); break;
+    case ltLightningBolt: BuildLightningBolt(); break;
+    case ltGoods: BuildGoodsArrow(); break;
+    case ltCustom:
+    case ltNone: break;
+  }
+  UpdateEndCapPolygons();
+  if (m_textNode) m_textNode->UpdatePosition();
+}
+
+void TFlowLink::RouteOrthogonally() {
+  m_points.Clear();
+  const auto box = [](const TFlowNode* node, TPoint p) {
+    return node ? node->GetBoundsRect() : TRect{Sat(p.X - 1LL), Sat(p.Y - 1LL), Sat(p.X + 2LL), Sat(p.Y + 2LL)};
+  };
+  TPathNode from{box(m_beginNode, m_begin), m_begin, 0};
+  TPathNode to{box(m_endNode, m_end), m_end, 0};
+  if (!Routable(from.Bounds) || !Routable(to.Bounds)) return;
+  int bs = SideOfSite(m_beginNode, m_beginHandle);
+  int es = SideOfSite(m_endNode, m_endHandle);
+  const TPoint bc = Centre(from.Bounds), ec = Centre(to.Bounds);
+  if (bs < 0 && es < 0) {
+    if (m_aspect == laHorizontal) {
+      bs = bc.X < ec.X ? 1 : 3;
+      es = bc.X < ec.X ? 3 : 1;
+    } else {
+      bs = bc.Y < ec.Y ? 2 : 0;
+      es = bc.Y < ec.Y ? 0 : 2;
+    }
+  } else if (bs < 0) {
+    bs = (es == 0 || es == 2) ? (bc.Y < ec.Y ? 2 : 0) : (bc.X < ec.X ? 1 : 3);
+  } else if (es < 0) {
+    es = (bs == 0 || bs == 2) ? (ec.Y < bc.Y ? 2 : 0) : (ec.X < bc.X ? 1 : 3);
+  }
+  from.SetSide(bs);
+  to.SetSide(es);
+  // The route starts and ends at the connector's own points, which lie on the sites; the
+  // middle of a side can be a twip away from its site's centre and would slant the route.
+  from.Point = m_begin;
+  to.Point = m_end;
+  std::vector<TPoint> route;
+  RouteOrthogonal(from, to, route);
+  m_points.Add(route);
+  if (m_points.Count() > 0) {
+    const TPoint& first = m_points.Item(0);
+    const TPoint& last = m_points.Item(m_points.Count() - 1);
+    m_beginAspect = std::abs(static_cast<long long>(first.X) - m_begin.X) > 2 ? 1 : 0;
+    m_endAspect = std::abs(static_cast<long long>(last.X) - m_end.X) > 2 ? 1 : 0;
+  }
+}
+
+void TFlowLink::TweakRoute() {
+  const int n = m_points.Count();
+  if (n < 2) return;
+  TPoint& first = m_points.Item(0);
+  if (m_beginAspect != 1)
+    first.X = m_begin.X;
+  else
+    first.Y = m_begin.Y;
+  TPoint& last = m_points.Item(n - 1);
+  if (m_endAspect != 1)
+    last.X = m_end.X;
+  else
+    last.Y = m_end.Y;
+}
+
+void TFlowLink::BuildLightningBolt() {
+  m_points.Clear();
+  if (m_begin == m_end) {
+    m_points.Add(m_begin);
+    m_points.Add(m_end);
+    return;
+  }
+  const TPoint b = EffectiveBegin(), e = EffectiveEnd();
+  std::vector<TPoint> head;
+  TPoint b2 = b, e2 = e;
+  GetArrowPolygon(e, b, *m_beginArrow, m_pen.Width(), head, &b2);
+  GetArrowPolygon(b, e, *m_endArrow, m_pen.Width(), head, &e2);
+  const double dx = static_cast<double>(e2.X) - b2.X, dy = static_cast<double>(e2.Y) - b2.Y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  // Ends that meet behind their heads leave no direction for a zig: a straight line.
+  if (length <= 0) return;
+  const double a = std::max(0.03 * length, 36.0);
+  const double mx = b2.X + 0.75 * dx, my = b2.Y + 0.75 * dy;
+  const double vx = a * dx / length, vy = a * dy / length;
+  const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
+  const double rx = vx * c - vy * s, ry = vx * s + vy * c;
+  m_points.Add(ToPoint(mx + rx, my + ry));
+  m_points.Add(ToPoint(mx - rx, my - ry));
+}
+
+void TFlowLink::BuildGoodsArrow() {
+  m_points.Clear();
+  const TPoint b = EffectiveBegin(), e = EffectiveEnd();
+  const double dx = static_cast<double>(e.X) - b.X, dy = static_cast<double>(e.Y) - b.Y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0)) return;
+  const double ux = dx / length, uy = dy / length, nx = -uy, ny = ux;
+  const double w = 1.4 * m_pen.Width();
+  const TPoint b2 = ToPoint(b.X + w * ux, b.Y + w * uy);
+  const TPoint e2 = ToPoint(e.X - w * ux, e.Y - w * uy);
+  const auto at = [&](TPoint origin, double along, double across) {
+    return ToPoint(origin.X + along * ux + across * nx, origin.Y + along * uy + across * ny);
+  };
+  const double shaft = std::hypot(static_cast<double>(e2.X) - b2.X, static_cast<double>(e2.Y) - b2.Y);
+  if (std::hypot(215.0, 90.0) >= shaft) {
+    m_points.Add({at(e2, -215, 0), at(e2, -215, 90), at(e2, -215, 180), e2, at(e2, -215, -180), at(e2, -215, -90),
+                  at(e2, -215, 0)});
+    return;
+  }
+  m_points.Add({b2, at(b2, 0, 90), at(e2, -215, 90), at(e2, -215, 180), e2, at(e2, -215, -180), at(e2, -215, -90),
+                at(b2, 0, -90), b2});
+}
+
+void TFlowLink::UpdateEndCapPolygons() {
+  const int n = m_points.Count();
+  std::vector<TPoint> outline;
+  if (m_beginArrow->Type() != atNone) {
+    GetArrowPolygon(n > 0 ? m_points.Item(0) : m_end, m_begin, *m_beginArrow, m_pen.Width(), outline, nullptr);
+    m_beginArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
+  }
+  if (m_endArrow->Type() != atNone) {
+    GetArrowPolygon(n > 0 ? m_points.Item(n - 1) : m_begin, m_end, *m_endArrow, m_pen.Width(), outline, nullptr);
+    m_endArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry and tests
+
+TRect TFlowLink::GetBoundsRect() const {
+  TRect r{m_begin.X, m_begin.Y, m_end.X, m_end.Y};
+  NormalizeRect(r);
+  for (int i = 0; i < m_points.Count(); ++i) Widen(r, m_points.Item(i));
+  const TPoint b = EffectiveBegin(), e = EffectiveEnd();
+  std::vector<TPoint> head;
+  if (m_beginArrow->Type() != atNone && GetArrowPolygon(e, b, *m_beginArrow, m_pen.Width(), head, nullptr))
+    for (const TPoint& p : head) Widen(r, p);
+  if (m_endArrow->Type() != atNone && GetArrowPolygon(b, e, *m_endArrow, m_pen.Width(), head, nullptr))
+    for (const TPoint& p : head) Widen(r, p);
+  if (m_type == ltGoods) {
+    r = Grown(r, m_pen.Width() / 2);
+  }
+  return r;
+}
+
+TRect TFlowLink::GetHandleRect(THandleFlag handle) const {
+  const int s = ScaledHandleSize(Chart());
+  const auto square = [s](TPoint c) {
+    const TPoint at = Moved(c, -(s / 2), -(s / 2));
+    return TRect{at.X, at.Y, Sat(at.X + static_cast<long long>(s)), Sat(at.Y + static_cast<long long>(s))};
+  };
+  if (handle == hfBegin) return square(EffectiveBegin());
+  if (handle == hfEnd) return square(EffectiveEnd());
+  const int k = static_cast<int>(handle) - kBendHandle;
+  if (k >= 0 && m_type != ltLightningBolt && m_type != ltGoods && k < m_points.Count() - 1) {
+    const TPoint p = m_points.Item(k), q = m_points.Item(k + 1);
+    if (p.X == q.X) return square({p.X, Sat(p.Y + (static_cast<long long>(q.Y) - p.Y) / 2)});
+    return square({Sat(p.X + (static_cast<long long>(q.X) - p.X) / 2), p.Y});
+  }
+  return {};
+}
+
+THandleFlag TFlowLink::HandleTest(TPoint point) {
+  THandleFlag result = hfNone;
+  const int half = HandleSize(Chart()) / 2;
+  const TRect b = GetBoundsRect();
+  if (Holds(Grown(b, half), point)) {
+    const int t = ScaledHandleSize(Chart());
+    std::vector<TPoint> line{EffectiveBegin()};
+    for (int i = 0; i < m_points.Count(); ++i) line.push_back(m_points.Item(i));
+    line.push_back(EffectiveEnd());
+    for (size_t i = 0; i + 1 < line.size() && result == hfNone; ++i)
+      if (IsPointNearSegment(t, line[i], line[i + 1], point)) result = hfMiddle;
+  }
+  if (Holds(GetHandleRect(hfBegin), point)) {
+    result = hfBegin;
+  } else if (Holds(GetHandleRect(hfEnd), point)) {
+    result = hfEnd;
+  } else if (GetSelected()) {
+    for (int k = 0; k < m_points.Count(); ++k) {
+      const auto handle = static_cast<THandleFlag>(kBendHandle + k);
+      if (Holds(GetHandleRect(handle), point)) {
+        result = handle;
+        break;
+      }
+    }
+  }
+  if (result == hfMiddle && !Moveable) result = hfHit;
+  return result;
+}
+
+int TFlowLink::HitTest(TPoint point) {
+  const THandleFlag h = HandleTest(point);
+  int result = (h == hfNone) ? 0 : (h == hfHit || h == hfMiddle) ? 1 : 2;
+  if (GetHasText() && Holds(m_textNode->GetBoundsRect(), point)) result = 1;
+  if (m_beginArrow->Type() != atNone && IsPointInPolygon(m_beginArrow->Polygon(), point)) result = 5;
+  if (m_endArrow->Type() != atNone && IsPointInPolygon(m_endArrow->Polygon(), point)) result = 6;
+  return result;
+}
+
+TPoint TFlowLink::GetNearestSite(TPoint) {
+  // Connectors offer no site.
+  return {INT_MAX, INT_MAX};
+}
+
+bool TFlowLink::CanTrack(THandleFlag handle) {
+  return handle == hfNone || handle == hfMiddle || (SizeableX && SizeableY);
+}
+
+void TFlowLink::Draw(vcl::TCanvas*, TDrawMode) {
+  // Painting comes with the drawing of the diagram; the model keeps what it needs.
+}
+
+// ---------------------------------------------------------------------------------------
+// Dragging and moving
+
+void TFlowLink::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
+  if (m_tracking) return;
+  struct TGuard {
+    explicit TGuard(bool& f) : flag(f) { flag = true; }
+    ~TGuard() { flag = false; }
+    bool& flag;
+  } guard(m_tracking);
+  const TFlowChart* chart = Chart();
+  const bool tracked = chart && chart->TrackedItem() == this;
+  if (mode == tmBegin) m_lastMouse = point;
+  if (mode == tmMove) {
+    const int dx = Sat(static_cast<long long>(point.X) - m_lastMouse.X);
+    const int dy = Sat(static_cast<long long>(point.Y) - m_lastMouse.Y);
+    const int k = static_cast<int>(handle) - kBendHandle;
+    if (handle == hfMiddle) {
+      if (tracked || !m_beginNode) m_begin = Moved(m_begin, dx, dy);
+      if (tracked || !m_endNode) m_end = Moved(m_end, dx, dy);
+      for (int i = 0; i < m_points.Count(); ++i) m_points.Item(i) = Moved(m_points.Item(i), dx, dy);
+      UpdatePoints();
+    } else if (handle == hfBegin || handle == hfEnd) {
+      TPoint& end = handle == hfBegin ? m_begin : m_end;
+      end = Moved(end, dx, dy);
+      UpdatePoints();
+    } else if (k >= 0 && k + 1 < m_points.Count()) {
+      TPoint& p = m_points.Item(k);
+      TPoint& q = m_points.Item(k + 1);
+      if (p.X == q.X) {
+        p = Moved(p, dx, 0);
+        q = Moved(q, dx, 0);
+      } else {
+        p = Moved(p, 0, dy);
+        q = Moved(q, 0, dy);
+      }
+      m_type = ltOrthogonalTweaked;
+      if (m_textNode) m_textNode->UpdatePosition();
+    }
+    m_lastMouse = point;
+    GroupBoundsChanged();
+  }
+  if (mode == tmMove || mode == tmEnd) {
+    bool detached = false;
+    for (const bool begin : {true, false}) {
+      TFlowNode* node = begin ? m_beginNode : m_endNode;
+      if (!node) continue;
+      const THandleFlag site = begin ? m_beginHandle : m_endHandle;
+      TPoint& end = begin ? m_begin : m_end;
+      if (Holds(node->GetHandleRect(site), end)) continue;
+      if (site == hfDeadCenter) end = point;
+      Detach(begin);
+      detached = true;
+    }
+    if (detached) UpdatePoints();
+  }
+  if (mode == tmEnd) {
+    Modified = true;
+    DoItemChanged(ctBounds);
+  }
+}
+
+bool TFlowLink::MoveEnd(TPoint& point, int dx, int dy) {
+  point = Moved(point, dx, dy);
+  if (TFlowChart* chart = Chart(); chart && chart->Grid().Snap()) chart->PointToMinorGrid(point);
+  return true;
+}
+
+void TFlowLink::Offset(int dx, int dy, bool) {
+  TFlowChart* chart = Chart();
+  const bool tracked = chart && chart->TrackedItem() == this;
+  bool moved = false;
+  if (tracked || !m_beginNode) {
+    // The begin never leaves the page: the whole move shrinks by what it would overshoot.
+    if (static_cast<long long>(m_begin.X) + dx < 0) dx = m_begin.X > 0 ? -m_begin.X : 0;
+    if (static_cast<long long>(m_begin.Y) + dy < 0) dy = m_begin.Y > 0 ? -m_begin.Y : 0;
+    moved = MoveEnd(m_begin, dx, dy);
+  }
+  if (tracked || !m_endNode) {
+    moved = MoveEnd(m_end, dx, dy);
+    m_end = {std::max(0, m_end.X), std::max(0, m_end.Y)};
+  }
+  if (!moved) return;
+  for (int i = 0; i < m_points.Count(); ++i) m_points.Item(i) = Moved(m_points.Item(i), dx, dy);
+  UpdatePoints();
+}
+
+// ---------------------------------------------------------------------------------------
+// The connector element
+
+namespace {
+
+void SaveEnd(TDiagramElement& element, TPoint point, THandleFlag site, const TArrowSettings& arrow, int aspect) {
+  element.SetInt("X", point.X);
+  element.SetInt("Y", point.Y);
+  element.SetInt("Site", site);
+  element.SetInt("Type", arrow.Type());
+  element.SetInt("Size", arrow.Size());
+  element.SetInt("Aspect", aspect);
+}
+
+void LoadEnd(const TDiagramElement* element, TPoint& point, THandleFlag& site, TArrowSettings& arrow, int& aspect) {
+  static const TDiagramElement empty;
+  const TDiagramElement& e = element ? *element : empty;
+  point = {e.GetInt("X", 0), e.GetInt("Y", 0)};
+  site = static_cast<THandleFlag>(e.GetOrdinal("Site", hfNone, hfCustom + 1));
+  arrow.SetType(static_cast<TFlowArrowType>(e.GetOrdinal("Type", atNone, atMinusCircle + 1)));
+  arrow.SetSize(e.GetInt("Size", 0));
+  aspect = e.GetOrdinal("Aspect", 2, 3);
+}
+
+}  // namespace
+
+void TFlowLink::SaveToXml(TDiagramElement& element) {
+  TFlowItem::SaveToXml(element);
+  element.Name = "Connector";
+  element.SetInt("Type", m_type);
+  element.SetInt("Aspect", m_aspect);
+  element.SetBool("TrackVisibility", m_trackVisible);
+  SavePenToXml(*element.AddChild("Pen"), m_pen);
+  SaveEnd(*element.AddChild("Begin"), m_begin, m_beginHandle, *m_beginArrow, m_beginAspect);
+  SaveEnd(*element.AddChild("End"), m_end, m_endHandle, *m_endArrow, m_endAspect);
+  m_points.SaveToXml(*element.AddChild("Points"));
+  if (GetHasText()) m_textNode->SaveToXml(*element.AddChild("Caption"));
+}
+
+void TFlowLink::LoadFromXml(const TDiagramElement& element) {
+  const bool wasLoading = Loading();
+  TFlowItem::LoadFromXml(element);
+  SetLoading(true);
+  // The ends' nodes come from the document's fix-ups once every item is read.
+  m_type = static_cast<TLinkType>(element.GetOrdinal("Type", ltLine, ltNone + 1));
+  m_aspect = static_cast<TLinkAspect>(element.GetOrdinal("Aspect", laVertical, laHorizontal + 1));
+  m_trackVisible = element.GetBool("TrackVisibility", true);
+  const auto handler = std::move(m_pen.OnChange);
+  m_pen.OnChange = nullptr;
+  LoadPenFromXml(element.Child("Pen"), m_pen);
+  m_pen.OnChange = handler;
+  LoadEnd(element.Child("Begin"), m_begin, m_beginHandle, *m_beginArrow, m_beginAspect);
+  LoadEnd(element.Child("End"), m_end, m_endHandle, *m_endArrow, m_endAspect);
+  if (const TDiagramElement* points = element.Child("Points")) m_points.LoadFromXml(*points);
+  if (const TDiagramElement* caption = element.Child("Caption")) {
+    if (!m_textNode) m_textNode = std::make_unique<TFlowLinkText>(Chart(), this);
+    m_textNode->LoadFromXml(*caption);
+  }
+  SetLoading(wasLoading);
+  UpdatePoints();
+  Repaint(ctGeneral);
+}
+
+// ---------------------------------------------------------------------------------------
+// The caption
+
+TFlowLinkText::TFlowLinkText(TFlowChart* chart, TFlowLink* link)
+    : TFlowNode(chart, ntRectangle, TRect{}), m_link(link) {
+  SetLoading(true);
+  m_pen.SetStyle(vcl::psClear);
+  m_verticalAlign = vaMiddle;
+  if (chart) m_background->SetColor(chart->Color());
+  m_background->SetTransparent(false);
+  m_shadow->SetVisible(false);
+  Selectable = Moveable = SizeableX = SizeableY = false;
+  m_autoFitText = true;
+  m_autoFitHeightOnly = false;
+  m_autoFitOverrideDefaults = true;
+  m_autoFitMaxWidth = 0;
+  SetVisible(false);
+  StoreBounds(0, 0, 1440, 288);
+  UpdatePolygon();
+  SetLoading(false);
+}
+
+TFlowLinkText::~TFlowLinkText() {
+  // The connector's owning pointer lets go without freeing this caption a second time.
+  if (m_link && m_link->m_textNode.get() == this) (void)m_link->m_textNode.release();
+}
+
+void TFlowLinkText::SaveToXml(TDiagramElement& element) {
+  TFlowNode::SaveToXml(element);
+  element.Name = "Caption";
+  element.SetInt("TextPosition", m_position);
+}
+
+void TFlowLinkText::LoadFromXml(const TDiagramElement& element) {
+  TFlowNode::LoadFromXml(element);
+  m_position = static_cast<TLinkTextPosition>(element.GetOrdinal("TextPosition", tpMiddle, tpEnd + 1));
+  UpdatePosition();
+}
+
+void TFlowLinkText::SetText(const std::string& rtf) {
+  TFlowNode::SetText(rtf);
+  UpdatePosition();
+  const bool blank = IsBlank(rtf);
+  if (!GetVisible() && !blank) SetVisible(true);
+  if (GetVisible() && blank) SetVisible(false);
+}
+
+void TFlowLinkText::SetPosition(TLinkTextPosition value) {
+  if (value == m_position) return;
+  m_position = value;
+  UpdatePosition();
+  Repaint(ctBounds);
+}
+
+void TFlowLinkText::UpdatePosition() {
+  const TFlowLink* link = m_link;
+  if (!link) return;
+  const TRect bounds = GetBoundsRect();
+  const TPoint c0 = Centre(bounds);
+  const TFlowPoints& points = link->m_points;
+  const int n = points.Count();
+  const TPoint f = n > 0 ? points.Item(0) : link->m_end;
+  const TPoint l = n > 0 ? points.Item(n - 1) : link->m_begin;
+  TPoint target;
+  if (m_position == tpBegin || m_position == tpEnd) {
+    const bool begin = m_position == tpBegin;
+    const TPoint end = link->ClippedEnd(begin, begin ? f : l);
+    const TPoint toward = begin ? f : l;
+    double dx = static_cast<double>(toward.X) - end.X;
+    const double dy = static_cast<double>(toward.Y) - end.Y;
+    if (dx == 0) dx = std::numeric_limits<double>::epsilon();
+    const double angle = std::atan2(dy, dx);
+    const TArrowSettings& arrow = begin ? *link->m_beginArrow : *link->m_endArrow;
+    double g = 10.0 * TwipsPerPixelX();
+    if (arrow.Type() != atNone && arrow.Polygon().Count() > 0) {
+      const TRect head = GetPolygonBounds(arrow.Polygon());
+      g += std::max(static_cast<double>(head.Right) - head.Left, static_cast<double>(head.Bottom) - head.Top);
+    }
+    double ox = std::cos(angle) * (m_width / 2.0 + g), oy = std::sin(angle) * (m_height / 2.0 + g);
+    if (link->m_type == ltGoods) {
+      if (begin) {
+        ox = oy = 0;
+      } else {
+        ox *= 1.25;
+        oy *= 1.5;
+      }
+    }
+    target = ToPoint(end.X + ox, end.Y + oy);
+  } else if (link->m_type != ltLightningBolt && link->m_type != ltGoods && n > 0) {
+    if (n % 2 == 1) {
+      target = points.Item(n / 2);
+    } else {
+      const TPoint& p = points.Item(n / 2 - 1);
+      const TPoint& q = points.Item(n / 2);
+      target = ToPoint((static_cast<double>(p.X) + q.X) / 2, (static_cast<double>(p.Y) + q.Y) / 2);
+    }
+  } else {
+    target = Centre(link->GetBoundsRect());
+  }
+  // Moved exactly: the grid's snap would pull the caption off its place.
+  const long long dx = static_cast<long long>(target.X) - c0.X, dy = static_cast<long long>(target.Y) - c0.Y;
+  // The box stays within int, also for a connector far out.
+  const auto place = [](int from, long long by, int extent) {
+    return static_cast<int>(std::clamp<long long>(from + by, INT_MIN, static_cast<long long>(INT_MAX) - std::max(0, extent)));
+  };
+  StoreBounds(place(m_left, dx, m_width), place(m_top, dy, m_height), m_width, m_height);
+  UpdatePolygon();
+}
