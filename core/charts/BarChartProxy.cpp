@@ -45,7 +45,7 @@ double CBarChartProxy::RefLineValue(const CRefLineData& line) {
 }
 
 void CBarChartProxy::LoadOptions(const char* xml) {
-  groundwork::XmlDocHandle doc = ParseOptions(xml);
+  groundwork::XmlDocHandle doc = ParseOptions(xml, kParseAssertLine);
   if (!doc) return;
   CDoXPath xpath(doc.get(), nullptr);
   if (_xmlNode* group = xpath.DoXPath("/*/v:group")) {

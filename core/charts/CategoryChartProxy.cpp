@@ -42,16 +42,6 @@ std::string CCategoryChartProxy::CreateDrawnSeriesLegend() {
   return CreateSeriesLegend(m_vsSeries, colors, drawn);
 }
 
-groundwork::XmlDocHandle CCategoryChartProxy::ParseOptions(const char* xml) {
-  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
-  if (!doc) {
-    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", 2542);
-    return doc;
-  }
-  LoadOptionsBase(doc.get());
-  return doc;
-}
-
 void CCategoryChartProxy::ReadSharedOptions(_xmlNode* group) {
   m_sDataSource = GetNodeAttrib(group, "data-source");
   m_sXLabel = GetNodeAttrib(group, "x-label");

@@ -35,12 +35,8 @@ void CGanttChartProxy::SetData(const std::vector<IGanttDataSrc::CGanttData>& tas
 }
 
 void CGanttChartProxy::LoadOptions(const char* xml) {
-  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
-  if (!doc) {
-    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", 3258);
-    return;
-  }
-  LoadOptionsBase(doc.get());
+  groundwork::XmlDocHandle doc = ParseOptions(xml, 3258);
+  if (!doc) return;
   CDoXPath xpath(doc.get(), nullptr);
   _xmlNode* group = xpath.DoXPath("/*/v:group");
   if (!group) return;

@@ -56,8 +56,8 @@ class CCategoryChartProxy : public CGraphProxy {
   std::string SeriesColor(std::size_t series) const;
   // The legend of the drawn series, when there is more than one.
   std::string CreateDrawnSeriesLegend();
-  // The chart XML parsed and its common options read; an assertion and null when it does not parse.
-  groundwork::XmlDocHandle ParseOptions(const char* xml);
+  // The line the category charts' parse assertion reports.
+  static constexpr int kParseAssertLine = 2542;
   // The names, the count flag and the colours of the chart's top group.
   void ReadSharedOptions(_xmlNode* group);
   // The series markers of the data region, appended in document order.

@@ -8,6 +8,7 @@
 
 #include "core/CoreStrings.h"
 #include "core/charts/VMLHelper.h"
+#include "groundwork/DebugHelper.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -128,6 +129,16 @@ std::string CGraphProxy::CreateGraphVML(bool designModeArg) {
   out += CreateAdditionalData();
   out += "</v:group>";
   return out;
+}
+
+groundwork::XmlDocHandle CGraphProxy::ParseOptions(const char* xml, int assertLine) {
+  groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
+  if (!doc) {
+    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", assertLine);
+    return doc;
+  }
+  LoadOptionsBase(doc.get());
+  return doc;
 }
 
 void CGraphProxy::LoadOptionsBase(_xmlDoc* doc) {

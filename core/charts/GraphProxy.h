@@ -16,6 +16,7 @@
 
 #include "core/charts/LayoutManager.h"
 #include "core/charts/VMLHelper.h"
+#include "groundwork/XmlUtil.h"
 
 struct _xmlDoc;
 
@@ -86,6 +87,9 @@ class CGraphProxy {
   // Reads the title, the axis labels, the tick-label angles and the legend position; an
   // option whose element is missing keeps its value.
   void LoadOptionsBase(_xmlDoc* doc);
+  // The chart XML parsed and its common options read; when it does not parse, the parse
+  // assertion of source "GraphCtrl" at the given line and null.
+  groundwork::XmlDocHandle ParseOptions(const char* xml, int assertLine);
 
   CLayoutManager* GetLayoutManager() const { return m_pLayout.get(); }
 

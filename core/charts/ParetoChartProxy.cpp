@@ -22,7 +22,7 @@ std::string UserNumber(double value) { return groundwork::ToUtf8(groundwork::Dou
 }  // namespace
 
 void CParetoChartProxy::LoadOptions(const char* xml) {
-  groundwork::XmlDocHandle doc = ParseOptions(xml);
+  groundwork::XmlDocHandle doc = ParseOptions(xml, kParseAssertLine);
   if (!doc) return;
   CDoXPath xpath(doc.get(), nullptr);
   if (_xmlNode* group = xpath.DoXPath("/*/v:group")) {
