@@ -91,6 +91,8 @@ class TFlowItem : public vcl::TPersistent {
   TFlowChart* Chart() const { return m_chart; }
   TFlowGroup* Group() const { return m_group; }
   virtual TItemClass ItemClass() const { return TItemClass::Other; }
+  // True only for a group of items; lanes and layouts treat a group as one placed item.
+  virtual bool IsGroup() const { return false; }
 
   virtual void SetUniqueID(int value);
   int UniqueID() const { return m_uniqueID; }
