@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "lv/diagram/FlowLayout.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -59,6 +60,8 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
 
 TFlowChart::~TFlowChart() {
   m_terminating = true;
+  if (m_layout) m_layout->Detach(this);
+  m_layout = nullptr;
   m_selection->OnItemAdded = nullptr;
   m_items->Clear();
 }
@@ -120,13 +123,37 @@ void TFlowChart::BeginUpdate() {
 }
 
 void TFlowChart::EndUpdate() {
-  if (m_updateCount <= 0 || --m_updateCount > 0) return;
-  // An item's repaint may change the list; walk a copy.
+  if (m_updateCount <= 0 || m_updateCount-- > 1) return;
+  // The items end their updates while the batch still counts as open, so nothing they do
+  // starts a layout pass of its own. An item's repaint may change the list; walk a copy.
+  m_updateCount = 1;
   std::vector<TFlowItem*> items;
   for (int i = 0; i < m_items->GetCount(); ++i) items.push_back(m_items->GetItem(i));
   for (TFlowItem* item : items)
     if (m_items->IndexOf(item) >= 0) item->EndUpdate();
+  m_updateCount = 0;
+  if (m_layout) m_layout->Layout(this);
   Invalidate();
+}
+
+void TFlowChart::SetFlowLayout(TFlowLayout* layout) {
+  if (layout == m_layout) return;
+  TFlowLayout* previous = m_layout;
+  m_layout = layout;
+  if (previous) {
+    previous->Detach(this);
+    previous->EndLayout();
+  }
+  if (layout) layout->Attach(this);
+  Invalidate();
+}
+
+void TFlowChart::LayoutPrePaint(vcl::TCanvas* canvas, bool selectedOnly) {
+  if (m_layout) m_layout->OnPrePaint(canvas, selectedOnly);
+}
+
+void TFlowChart::LayoutPostPaint(vcl::TCanvas* canvas, bool selectedOnly) {
+  if (m_layout) m_layout->OnPostPaint(canvas, this, selectedOnly);
 }
 
 void TFlowChart::SetZoom(int level) {

@@ -12,6 +12,7 @@
 namespace vcl {
 class TCustomImageList;
 }
+class TFlowLayout;
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
@@ -44,6 +45,8 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* SelectedItem() const;
 
   void BeginUpdate();
+  // The outermost end of an update batch ends every item's update, then runs one pass of
+  // the layout.
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
 
@@ -113,6 +116,15 @@ class TFlowChart : public vcl::TCustomControl {
   bool ShowVsmDataBox = false;
   int DrawTarget = dtScreen;
 
+  // The automatic layout, not owned. Assigning another one ends the use of the previous
+  // one; assigning does not run the new one.
+  TFlowLayout* Layout() const { return m_layout; }
+  void SetFlowLayout(TFlowLayout* layout);
+  // The layout's painting before and after the items; the painting of the control calls
+  // them, with selectedOnly when only the selection is drawn.
+  void LayoutPrePaint(vcl::TCanvas* canvas, bool selectedOnly);
+  void LayoutPostPaint(vcl::TCanvas* canvas, bool selectedOnly);
+
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TItemChangeEvent OnItemChanged;
@@ -149,4 +161,5 @@ class TFlowChart : public vcl::TCustomControl {
   bool m_showAnnotations = false;
   TFlowItem* m_current = nullptr;
   TFlowItem* m_tracked = nullptr;
+  TFlowLayout* m_layout = nullptr;
 };
