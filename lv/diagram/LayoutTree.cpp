@@ -1,6 +1,11 @@
 #include "lv/diagram/LayoutTree.h"
 
+#include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLayout.h"
+
+TItemsUpdate::TItemsUpdate(TFlowChart& chart) : m_chart(chart) { m_chart.Items().BeginUpdate(); }
+
+TItemsUpdate::~TItemsUpdate() { m_chart.Items().EndUpdate(); }
 
 TLayoutTree::TLayoutTree(const TFlowLayout& layout, TFlowNode* root) {
   if (!root) return;

@@ -9,8 +9,30 @@
 #include <unordered_map>
 #include <vector>
 
+class TFlowChart;
 class TFlowLayout;
 class TFlowNode;
+
+// One update of the chart's items for the guard's life: a pass changes many items and the
+// chart hears of them once, also when the pass fails.
+class TItemsUpdate {
+ public:
+  explicit TItemsUpdate(TFlowChart& chart);
+  ~TItemsUpdate();
+  TItemsUpdate(const TItemsUpdate&) = delete;
+  TItemsUpdate& operator=(const TItemsUpdate&) = delete;
+
+ private:
+  TFlowChart& m_chart;
+};
+
+// Node positions a layout writes stay this near the origin, so that a node's far edge
+// still fits an int however far the arithmetic would send it (a radial chain doubles its
+// circle at every level).
+inline constexpr long long kLayoutLimit = 1 << 29;
+inline int LayoutPosition(long long value) {
+  return static_cast<int>(value < -kLayoutLimit ? -kLayoutLimit : value > kLayoutLimit ? kLayoutLimit : value);
+}
 
 class TLayoutTree {
  public:

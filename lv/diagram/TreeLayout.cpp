@@ -222,8 +222,8 @@ class TTreeLayout::TPass {
       const long long L = t.left, T = t.top, RW = t.width, RH = t.height;
       const std::vector<int>& children = m_tree.Children(t.index);
       auto moveTo = [node](long long x, long long y) {
-        node->SetLeft(ToInt(x));
-        node->SetTop(ToInt(y));
+        node->SetLeft(LayoutPosition(x));
+        node->SetTop(LayoutPosition(y));
       };
       std::vector<TTask> placed;
       auto child = [&](int member, long long x, long long y, TSize s, ELayoutDirection cd) {
@@ -319,11 +319,7 @@ void TTreeLayout::SetLinkType(TLinkType value) {
 
 void TTreeLayout::LayoutImp(TFlowChart* chart) {
   if (!RootNode || !chart) return;
-  chart->Items().BeginUpdate();
-  struct TClose {
-    TFlowChart* chart;
-    ~TClose() { chart->Items().EndUpdate(); }
-  } close{chart};
+  const TItemsUpdate update(*chart);
   TPass pass(*this, RootNode);
   const ELayoutDirection d = pass.OutlineRule(0) ? ldOutline : LayoutDirection;
   const TSize area = pass.Area(0, d);

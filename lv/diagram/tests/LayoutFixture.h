@@ -47,6 +47,21 @@ class LayoutFixture : public vcltest::VclTest {
     }
     return nodes;
   }
+  // A root over two nodes that share a child, which links back to the root.
+  struct TDiamond {
+    TFlowNode *root, *first, *second, *shared;
+    TFlowLink* secondToShared;
+  };
+  TDiamond Diamond(TPoint rootSize, TPoint size, TPoint sharedSize, bool closed = true) {
+    TDiamond d{Node(rootSize.X, rootSize.Y), Node(size.X, size.Y), Node(size.X, size.Y),
+               Node(sharedSize.X, sharedSize.Y), nullptr};
+    Link(d.root, d.first);
+    Link(d.root, d.second);
+    Link(d.first, d.shared);
+    d.secondToShared = Link(d.second, d.shared);
+    if (closed) Link(d.shared, d.root);
+    return d;
+  }
   static TPoint TopLeft(const TFlowNode* node) { return {node->GetLeft(), node->GetTop()}; }
   // True when the interiors of two boxes meet.
   static bool Overlap(const TFlowNode* a, const TFlowNode* b) {

@@ -243,14 +243,9 @@ TEST_F(TreeLayouts, CyclesAndSharedChildrenLayOutOnce) {
   // A diamond: the shared child goes to the parent met first and lays out as in the tree
   // without the second connector.
   chart->Items().Clear();
-  TFlowNode* r = Node(1000, 500);
-  TFlowNode* left = Node(800, 400);
-  TFlowNode* right = Node(800, 400);
-  TFlowNode* shared = Node(600, 300);
-  Link(r, left);
-  Link(r, right);
-  Link(left, shared);
-  TFlowLink* second = Link(right, shared);
+  const TDiamond d = Diamond({1000, 500}, {800, 400}, {600, 300}, false);
+  TFlowNode *r = d.root, *left = d.first, *right = d.second, *shared = d.shared;
+  TFlowLink* second = d.secondToShared;
   layout.RootNode = r;
   Run(ldHeadLeft);
   const std::vector<TPoint> diamond{TopLeft(r), TopLeft(left), TopLeft(right), TopLeft(shared)};
