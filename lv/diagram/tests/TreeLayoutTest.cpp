@@ -219,6 +219,39 @@ TEST_F(TreeLayouts, OnlyStraightAndRightAngleConnectors) {
 }
 
 // Connectors drawn by hand may close a cycle or give a node two parents.
+TEST_F(TreeLayouts, ReadsTheDirectionBackFromTheSites) {
+  TFlowNode* parent = Node(1000, 500);
+  TFlowNode* child = Node(800, 400, 3000, 0);
+  TFlowLink* link = Link(parent, child);
+  using E = TTreeLayout::EDirection;
+  struct TCase {
+    THandleFlag begin, end;
+    E toChild, fromChild, fromOutlineChild;
+  } cases[] = {
+      {hfLeft, hfRight, E::edLeft, E::edLeft, E::edLeft},
+      {hfRight, hfLeft, E::edRight, E::edRight, E::edOutline},
+      {hfTop, hfBottom, E::edUp, E::edUp, E::edUp},
+      {hfBottom, hfTop, E::edDown, E::edDown, E::edOutline},
+      {hfBottom, hfLeft, E::edOutline, E::edRight, E::edOutline},
+      {hfLeft, hfLeft, E::edNone, E::edRight, E::edOutline},
+  };
+  for (const TCase& c : cases) {
+    link->SetBeginHandle(c.begin);
+    link->SetEndHandle(c.end);
+    layout.LayoutDirection = ldHeadLeft;
+    EXPECT_EQ(layout.GetNodePosition(parent, child), c.toChild) << c.begin << "/" << c.end;
+    EXPECT_EQ(layout.GetNodePosition(child, nullptr), c.fromChild) << c.begin << "/" << c.end;
+    layout.LayoutDirection = ldTopToBottom;  // the child at depth 1 is an outline row
+    EXPECT_EQ(layout.GetNodePosition(child, nullptr), c.fromOutlineChild) << c.begin << "/" << c.end;
+  }
+  EXPECT_EQ(layout.GetNodePosition(nullptr, child), E::edNone);
+  EXPECT_EQ(layout.GetNodePosition(parent, nullptr), E::edNone) << "nothing enters the parent";
+  EXPECT_EQ(layout.GetParent(child), parent);
+  EXPECT_EQ(layout.GetLevel(child), 1);
+  EXPECT_EQ(layout.GetLink(parent, child), link);
+  EXPECT_EQ(layout.GetLink(child, parent), nullptr);
+}
+
 TEST_F(TreeLayouts, CyclesAndSharedChildrenLayOutOnce) {
   TFlowNode* a = Node(1000, 500);
   TFlowNode* b = Node(800, 400);
@@ -417,6 +450,10 @@ TEST_F(TreeDropFeedback, DrawsInPageTwipsThroughZoomAndScroll) {
     const gfx::PointD start = commands[0].device.at(0).points.front();
     EXPECT_NEAR(start.x, (1720 - 220) * zoom / 100.0 / 15, 0.01) << zoom;
     EXPECT_NEAR(start.y, (1780 - 280) * zoom / 100.0 / 15, 0.01) << zoom;
+    EXPECT_EQ(Box(commands[1]), (TRect{2440, 2915, 3880, 4355})) << zoom;
+    const gfx::PointD corner = commands[1].device.at(0).points.front();
+    EXPECT_NEAR(corner.x, (2440 - 220) * zoom / 100.0 / 15, 0.01) << zoom;
+    EXPECT_NEAR(corner.y, (2915 - 280) * zoom / 100.0 / 15, 0.01) << zoom;
   }
 }
 
