@@ -1,9 +1,9 @@
 // The tree layout: one pass over balanced trees (four children a node) and over chains
-// of 1,000, 2,000 and 4,000 nodes, moving every node and re-siting every connector. The
-// outside baseline is a plain recursive tidy-tree placement of the same shape in std
-// containers (measure each subtree, then place it), the least work any layout of the
-// tree does. The figures that matter are the growth per doubling (at most 2.3x) and the
-// pass's time over the baseline's.
+// of 1,000, 2,000 and 4,000 nodes (also as outline rows), moving every node and re-siting
+// every connector. The outside baseline is a plain recursive tidy-tree placement of the
+// same shape in std containers (measure each subtree, then place it), the least work any
+// layout of the tree does. The figures that matter are the growth per doubling (at most
+// 2.3x) and the pass's time over the baseline's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,10 +48,11 @@ TTreeChart MakeChart(int count, bool chain) {
   return made;
 }
 
-void TreePass(benchmark::State& state, bool chain) {
+void TreePass(benchmark::State& state, bool chain, ELayoutDirection direction = ldHeadLeft) {
   TTreeChart made = MakeChart(static_cast<int>(state.range(0)), chain);
   TTreeLayout layout(nullptr);
   layout.RootNode = made.root;
+  layout.LayoutDirection = direction;
   int pass = 0;
   for (auto _ : state) {
     // Every pass moves every node: the margin alternates.
@@ -64,6 +65,8 @@ void TreePass(benchmark::State& state, bool chain) {
 
 void BM_TreeLayoutBalanced(benchmark::State& state) { TreePass(state, false); }
 void BM_TreeLayoutChain(benchmark::State& state) { TreePass(state, true); }
+// Downward with outline rows below the root: every node's depth decides its form.
+void BM_TreeLayoutOutlineChain(benchmark::State& state) { TreePass(state, true, ldTopToBottom); }
 
 // The baseline: the same measuring and placing rules from left to right, recursively, on
 // plain vectors.
@@ -128,5 +131,6 @@ void BM_PlainTidyTreeChain(benchmark::State& state) { PlainPass(state, true); }
 
 BENCHMARK(BM_TreeLayoutBalanced)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLayoutChain)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLayoutOutlineChain)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTidyTreeBalanced)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainTidyTreeChain)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
