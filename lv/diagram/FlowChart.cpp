@@ -113,7 +113,7 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   // The page grows past the item; items far out (from a file) stop it at int's end.
   if (bounds.Right > m_pageX) m_pageX = bounds.Right > INT_MAX - 1440 ? INT_MAX : bounds.Right + 1440;
   if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom > INT_MAX - 1440 ? INT_MAX : bounds.Bottom + 1440;
-  if (m_items->IsLoading() || m_terminating || m_items->IndexOf(item) < 0) return;
+  if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
   if (OnItemChanged) OnItemChanged(this, item, kind);
 }
 
@@ -130,7 +130,7 @@ void TFlowChart::EndUpdate() {
   std::vector<TFlowItem*> items;
   for (int i = 0; i < m_items->GetCount(); ++i) items.push_back(m_items->GetItem(i));
   for (TFlowItem* item : items)
-    if (m_items->IndexOf(item) >= 0) item->EndUpdate();
+    if (m_items->Contains(item)) item->EndUpdate();
   m_updateCount = 0;
   if (m_layout) m_layout->Layout(this);
   Invalidate();
