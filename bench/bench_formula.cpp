@@ -5,7 +5,9 @@
 //   BM_Engine_ParseAndBuild  the grammar run for real (no replay) and the tree built
 //   BM_Engine_ReplayAndBuild the parse of a text seen before (replayed) and the tree built
 //   BM_Engine_ParseBuildEvaluate  the grammar run for real, the tree built and evaluated
-//   BM_Tree_Evaluate         evaluating an already built tree
+//   BM_Tree_Evaluate         evaluating an already built tree (laid out flat, numbers as
+//                            plain doubles)
+//   BM_Tree_EvaluateByUnits  the same tree evaluated unit by unit, every value in a matrix
 //   BM_MuParser_Eval         the same expression in muparser, compiled once
 //   BM_MuParser_ParseAndEval muparser with the expression set anew every time
 //   BM_Engine_EvaluateAgain  the engine call for a text it has seen before, interleaved in
@@ -103,18 +105,25 @@ void BM_Engine_ReplayAndBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Engine_ReplayAndBuild);
 
-void BM_Tree_Evaluate(benchmark::State& state) {
+// A built tree evaluated again and again by one of the builder's two ways.
+template <IFormulaValues* (CalcBuilder::*Evaluate)()>
+void EvaluateBuiltTree(benchmark::State& state) {
   ThreeVariables host;
   CalcBuilder builder;
   builder.SetHost(&host);
   ParseWholeFormula(kFormula, &builder);
   for (auto _ : state) {
-    IFormulaValues* result = builder.GetResult();
+    IFormulaValues* result = (builder.*Evaluate)();
     benchmark::DoNotOptimize(result->GetDouble(0));
     result->Release();
   }
 }
+
+void BM_Tree_Evaluate(benchmark::State& state) { EvaluateBuiltTree<&CalcBuilder::GetResult>(state); }
 BENCHMARK(BM_Tree_Evaluate)->Iterations(1000000);
+
+void BM_Tree_EvaluateByUnits(benchmark::State& state) { EvaluateBuiltTree<&CalcBuilder::GetResultByUnits>(state); }
+BENCHMARK(BM_Tree_EvaluateByUnits)->Iterations(1000000);
 
 // The same three variables for muparser.
 struct MuThreeVariables {

@@ -9,11 +9,13 @@ CalcBuilder::CalcBuilder() : m_pRoot(std::make_unique<CalcUnitBasicMath>()), m_s
 CalcBuilder::~CalcBuilder() = default;
 
 void CalcBuilder::AddUnit(CalcUnitBase* unit) {
+  m_pProgram.reset();
   m_stack.Current()->AddOperand(unit, m_iOperator);
   ++m_nUnits;
 }
 
 CalcUnitBasicMath* CalcBuilder::NewSequence() {
+  m_pProgram.reset();
   ++m_nUnits;
   return new CalcUnitBasicMath;
 }
@@ -54,6 +56,7 @@ void CalcBuilder::OnParenBegin() {
 }
 
 void CalcBuilder::OnParenEnd() {
+  m_pProgram.reset();  // a call may drop its empty last argument
   m_stack.Close();
   m_strFunction.clear();
   m_iOperator = clvformula::opNone;
@@ -66,12 +69,24 @@ void CalcBuilder::OnComma() {
 
 void CalcBuilder::OnLogicalOp(const char16_t* op) { m_iOperator = StringToOperator(op); }
 
-IFormulaValues* CalcBuilder::GetResult() {
+template <typename Evaluate>
+IFormulaValues* CalcBuilder::ResultOf(Evaluate evaluate) {
   try {
-    if (IFormulaValues* result = m_pRoot->Evaluate()) return result;
+    if (IFormulaValues* result = evaluate()) return result;
   } catch (const std::exception&) {
   }
   auto* failed = new CFormulaValues;
   failed->AddMissing(u"", 100);
   return failed;
+}
+
+IFormulaValues* CalcBuilder::GetResult() {
+  return ResultOf([this] {
+    if (!m_pProgram) m_pProgram = std::make_unique<CalcProgram>(m_pRoot.get());
+    return m_pProgram->Evaluate();
+  });
+}
+
+IFormulaValues* CalcBuilder::GetResultByUnits() {
+  return ResultOf([this] { return m_pRoot->Evaluate(); });
 }

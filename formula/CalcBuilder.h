@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/CalcProgram.h"
 #include "formula/CalcUnit.h"
 #include "formula/FormulaSemAct.h"
 #include "formula/SequenceStack.h"
@@ -42,13 +43,20 @@ class CalcBuilder : public IFormulaSemAct {
   // Evaluates the tree; a new matrix for the caller. An evaluation that raises a standard
   // exception (a group holding more than one value, a built-in's misuse report) gives one
   // missing value with an empty message and code 100, as a formula that does not parse.
+  // It runs the tree laid out flat (CalcProgram), made at the first call after the tree
+  // last changed.
   IFormulaValues* GetResult();
+  // The same result, evaluated unit by unit with every value in a matrix: the reference
+  // that the flat layout must match.
+  IFormulaValues* GetResultByUnits();
 
   const CalcUnitBasicMath* GetRoot() const { return m_pRoot.get(); }
 
  private:
   void AddUnit(CalcUnitBase* unit);
   CalcUnitBasicMath* NewSequence();
+  template <typename Evaluate>
+  static IFormulaValues* ResultOf(Evaluate evaluate);
 
   std::unique_ptr<CalcUnitBasicMath> m_pRoot;    // owns the whole tree
   CSequenceStack<CalcUnitBasicMath, CalcUnitFunction> m_stack;  // open sequences and calls
@@ -58,4 +66,5 @@ class CalcBuilder : public IFormulaSemAct {
   std::vector<CalcUnitVariable*> m_vVariables;   // the units that read the host
   std::vector<CalcUnitFunction*> m_vCalls;
   std::size_t m_nUnits = 1;                      // the root included
+  std::unique_ptr<CalcProgram> m_pProgram;       // the tree laid out flat; dropped when the tree changes
 };

@@ -1,9 +1,10 @@
 #include "formula/CalcUnit.h"
 
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "formula/builtins/BuiltinDispatch.h"
 #include "formula/FormulaErrorContext.h"
@@ -38,9 +39,27 @@ const OperatorRow* FindOperator(int code) {
   return nullptr;
 }
 
+// Row i is the operator of bit i, so that a code finds its row without a search.
+constexpr bool RowsInBitOrder() {
+  for (std::size_t i = 0; i < std::size(kOperators); ++i) {
+    if (kOperators[i].code != 1 << i) return false;
+  }
+  return true;
+}
+static_assert(RowsInBitOrder());
+
+constexpr std::size_t kNoRow = std::size(kOperators);
+
+// The row of an operator code: the position of its bit; kNoRow for anything else.
+constexpr std::size_t RowOf(int code) {
+  const auto bits = static_cast<unsigned>(code);
+  if (bits == 0 || (bits & (bits - 1)) != 0 || bits > static_cast<unsigned>(clvformula::opOr)) return kNoRow;
+  return static_cast<std::size_t>(std::countr_zero(bits));
+}
+
 const char16_t* QuotedSymbol(int code) {
-  const OperatorRow* row = FindOperator(code);
-  return row ? row->quoted : u"''";
+  const std::size_t row = RowOf(code);
+  return row == kNoRow ? u"''" : kOperators[row].quoted;
 }
 
 // Matrices owned by an evaluation in progress, released however it ends.
@@ -60,64 +79,72 @@ class CHeldValues {
   std::vector<IFormulaValues*> m_values;
 };
 
+using NumberFailure = CalcUnitBasicMath::NumberFailure;
+
+bool Fail(NumberFailure& failure, const char16_t* message, int code) {
+  failure = {message, code};
+  return false;
+}
+
 // "^" follows the rules of the built-in POWER, so that neither can yield a value that is
 // not a finite number.
-void AppendPower(IFormulaValues* result, double base, double exponent) {
+bool Power(double base, double exponent, double& value, NumberFailure& failure) {
   const char16_t* operation = GetCurrentOperation();
-  if ((base < 0 || std::isnan(base)) && !IsInteger(exponent)) {
-    result->AddMissing(operation, 1005);
-  } else if (!IsDoubleEqual(base, 0.0) && std::log10(std::fabs(base)) * exponent > 300) {
-    result->AddMissing(operation, 501);
-  } else if (IsDoubleEqual(base, 0.0) && !(exponent > 0)) {
-    result->AddMissing(operation, 1006);
-  } else {
-    const double value = std::pow(base, exponent);
-    if (std::isfinite(value)) {
-      result->AddDouble(value);
-    } else {
-      result->AddMissing(operation, 501);
-    }
+  if ((base < 0 || std::isnan(base)) && !IsInteger(exponent)) return Fail(failure, operation, 1005);
+  if (!IsDoubleEqual(base, 0.0) && std::log10(std::fabs(base)) * exponent > 300) return Fail(failure, operation, 501);
+  if (IsDoubleEqual(base, 0.0) && !(exponent > 0)) return Fail(failure, operation, 1006);
+  value = std::pow(base, exponent);
+  return std::isfinite(value) || Fail(failure, operation, 501);
+}
+
+// Every operator but the two equalities, on two numbers, once the current operation text
+// is set: true with the number, or false with the missing value that takes its place.
+// Inlined: it is the heart of every evaluation.
+[[gnu::always_inline]] inline bool Arithmetic(int iOperand, double a, double b, double& value, NumberFailure& failure) {
+  using namespace clvformula;
+  switch (RowOf(iOperand)) {
+    case RowOf(opAdd):
+      if (!CanAdd(a, b)) return Fail(failure, u"ADDITION", 501);
+      value = a + b;
+      break;
+    case RowOf(opSubtract): value = a - b; break;
+    case RowOf(opMultiply):
+      if (!CanMultiply(a, b)) return Fail(failure, u"MULTIPLICATION", 501);
+      value = a * b;
+      break;
+    case RowOf(opDivide):
+      if (b == 0.0) return Fail(failure, u"DIVISION", 500);
+      value = a / b;
+      break;
+    case RowOf(opPower): return Power(a, b, value, failure);
+    case RowOf(opGreater): value = a > b ? 1 : 0; break;
+    case RowOf(opGreaterEqual): value = a >= b ? 1 : 0; break;
+    case RowOf(opLess): value = a < b ? 1 : 0; break;
+    case RowOf(opLessEqual): value = a <= b ? 1 : 0; break;
+    case RowOf(opAnd): value = (a != 0 && b != 0) ? 1 : 0; break;
+    case RowOf(opOr): value = (a != 0 || b != 0) ? 1 : 0; break;
+    default: return Fail(failure, GetCurrentOperation(), 201);
   }
+  // Infinity and NaN are never stored as numbers: they stand for an overflow.
+  return std::isfinite(value) || Fail(failure, GetCurrentOperation(), 501);
+}
+
+// CalcUnitBasicMath::ApplyToNumbers, inlined into the fold of plain numbers, which runs it
+// for every operator of a scalar formula.
+[[gnu::always_inline]] inline bool NumbersCombined(int iOperand, double a, double b, double& value, NumberFailure& failure) {
+  SetCurrentOperationLiteral(QuotedSymbol(iOperand));
+  if (iOperand == clvformula::opEqual || iOperand == clvformula::opNotEqual) {
+    value = IsDoubleEqual(a, b) == (iOperand == clvformula::opEqual) ? 1.0 : 0.0;
+    return true;
+  }
+  return Arithmetic(iOperand, a, b, value, failure);
 }
 
 void AppendArithmetic(IFormulaValues* result, int iOperand, double a, double b) {
-  using namespace clvformula;
   double value = 0.0;
-  switch (iOperand) {
-    case opAdd:
-      if (!CanAdd(a, b)) return result->AddMissing(u"ADDITION", 501);
-      value = a + b;
-      break;
-    case opSubtract: value = a - b; break;
-    case opMultiply:
-      if (!CanMultiply(a, b)) return result->AddMissing(u"MULTIPLICATION", 501);
-      value = a * b;
-      break;
-    case opDivide:
-      if (b == 0.0) return result->AddMissing(u"DIVISION", 500);
-      value = a / b;
-      break;
-    case opPower: return AppendPower(result, a, b);
-    case opGreater: value = a > b ? 1 : 0; break;
-    case opGreaterEqual: value = a >= b ? 1 : 0; break;
-    case opLess: value = a < b ? 1 : 0; break;
-    case opLessEqual: value = a <= b ? 1 : 0; break;
-    case opAnd: value = (a != 0 && b != 0) ? 1 : 0; break;
-    case opOr: value = (a != 0 || b != 0) ? 1 : 0; break;
-    default: return result->AddMissing(GetCurrentOperation(), 201);
-  }
-  // Infinity and NaN are never stored as numbers: they stand for an overflow.
-  if (std::isfinite(value)) {
-    result->AddDouble(value);
-  } else {
-    result->AddMissing(GetCurrentOperation(), 501);
-  }
-}
-
-// The number of a matrix of our own that holds one double; false for anything else, which
-// takes the general path.
-bool SingleDouble(IFormulaValues* values, double& out) {
-  return typeid(*values) == typeid(CFormulaValues) && static_cast<const CFormulaValues*>(values)->GetSingleDouble(out);
+  NumberFailure failure{};
+  if (Arithmetic(iOperand, a, b, value, failure)) result->AddDouble(value);
+  else result->AddMissing(failure.message, failure.code);
 }
 
 }  // namespace
@@ -251,16 +278,42 @@ void CalcUnitBasicMath::ApplyOperators(int mask, OperandList& vpValues) {
   vpValues.resize(kept + 1);
 }
 
+bool CalcUnitBasicMath::ApplyToNumbers(int iOperand, double a, double b, double& value, NumberFailure& failure) {
+  return NumbersCombined(iOperand, a, b, value, failure);
+}
+
+bool CalcUnitBasicMath::FoldNumbers(double* values, int* codes, std::size_t count, int operators) {
+  // Unrolled, each pass knows its mask, and a pass without its operators is one test.
+#pragma GCC unroll 5
+  for (int mask : clvformula::kPrecedenceMasks) {
+    if ((mask & operators) == 0) continue;
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      if ((codes[i] & mask) == 0) {
+        ++kept;
+        values[kept] = values[i];
+        codes[kept] = codes[i];
+        continue;
+      }
+      NumberFailure failure{};
+      if (!NumbersCombined(codes[i], values[kept], values[i], values[kept], failure)) return false;
+    }
+    count = kept + 1;
+  }
+  return true;
+}
+
 IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaValues* right, int iOperand) {
   MASSERT(iOperand != clvformula::opNone);
   auto* result = new CFormulaValues;
   const bool equality = iOperand == clvformula::opEqual || iOperand == clvformula::opNotEqual;
   // Two single doubles, the most common case of all, combine without reading them back
   // through the interface.
-  if (double a = 0.0, b = 0.0; SingleDouble(left, a) && SingleDouble(right, b)) {
-    SetCurrentOperation(QuotedSymbol(iOperand));
-    if (equality) result->AddDouble(IsDoubleEqual(a, b) == (iOperand == clvformula::opEqual) ? 1.0 : 0.0);
-    else AppendArithmetic(result, iOperand, a, b);
+  if (double a = 0.0, b = 0.0; GetSingleDoubleOf(left, a) && GetSingleDoubleOf(right, b)) {
+    double value = 0.0;
+    NumberFailure failure{};
+    if (ApplyToNumbers(iOperand, a, b, value, failure)) result->AddDouble(value);
+    else result->AddMissing(failure.message, failure.code);
     return result;
   }
   // Two single values always combine into one: no indexer is needed.
@@ -275,7 +328,7 @@ IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaV
   }
   const int count = indexer ? indexer->m_iCount : 1;
 
-  SetCurrentOperation(QuotedSymbol(iOperand));
+  SetCurrentOperationLiteral(QuotedSymbol(iOperand));
   std::u16string textA, textB;
   for (int e = 0; e < count; ++e) {
     const int h = indexer ? indexer->GetIndex(0, e) : 0;

@@ -70,6 +70,8 @@ class CalcUnitConstant : public CalcUnitBase {
   // One vtDouble; a constant beyond the range of a double is missing (code 501).
   IFormulaValues* Evaluate() override;
 
+  double GetValue() const { return m_dValue; }
+
  private:
   double m_dValue;
 };
@@ -90,6 +92,9 @@ class CalcUnitVariable : public CalcUnitBase {
   // The host's values; "SYSTEM" (217) without a host, the name (216) when it gives none.
   IFormulaValues* Evaluate() override;
 
+  const std::u16string& GetName() const { return m_strName; }
+  IFormulaHost* GetFormulaHost() const { return m_pHost; }
+
  private:
   std::u16string m_strName;
   IFormulaHost* m_pHost = nullptr;
@@ -109,6 +114,7 @@ class CalcUnitFunction : public CalcUnitBase {
 
   const std::u16string& GetName() const { return m_strName; }
   std::size_t GetArgumentCount() const { return m_vArguments.size(); }
+  CalcUnitBase* GetArgument(std::size_t index) const { return m_vArguments[index].get(); }
 
  private:
   std::u16string m_strName;
@@ -123,6 +129,11 @@ class CalcUnitBasicMath : public CalcUnitBase {
   // code paired with the first operand is never read).
   void AddOperand(CalcUnitBase* unit, int iOperand);
   int GetOperandCount() const { return static_cast<int>(m_vValueTable.size()); }
+  // Operand `index` and the operator written in front of it.
+  CalcUnitBase* GetOperand(int index) const { return m_vValueTable[static_cast<std::size_t>(index)].first.get(); }
+  int GetOperator(int index) const { return m_vValueTable[static_cast<std::size_t>(index)].second; }
+  // Every operator written between the operands, one bit each.
+  int GetOperators() const { return m_iOperators; }
   IFormulaValues* Evaluate() override;
 
   // The operands' matrices, each with the operator written in front of it.
@@ -133,6 +144,20 @@ class CalcUnitBasicMath : public CalcUnitBase {
   // `left` `iOperand` `right`, element by element with broadcasting; a new matrix. The
   // inputs stay with the caller.
   static IFormulaValues* ApplyOperator(IFormulaValues* left, IFormulaValues* right, int iOperand);
+
+  // The missing value that an operator on two numbers gives instead of a number.
+  struct NumberFailure {
+    const char16_t* message;  // a literal or the current operation text
+    int code;
+  };
+  // `a` `iOperand` `b` exactly as ApplyOperator combines two single doubles, the current
+  // operation text included: true with `value`, false with `failure`. `value` may be an
+  // operand.
+  static bool ApplyToNumbers(int iOperand, double a, double b, double& value, NumberFailure& failure);
+  // The precedence passes over `count` plain numbers, each with the operator in front of
+  // it, in place: true with the result in values[0]; false as soon as an operator gives
+  // no number (only the current operation text is left changed).
+  static bool FoldNumbers(double* values, int* codes, std::size_t count, int operators);
 
  private:
   std::vector<std::pair<std::unique_ptr<CalcUnitBase>, int>> m_vValueTable;

@@ -3,15 +3,20 @@
 #include <string>
 
 namespace {
-thread_local std::u16string g_currentOperation;
+// The current text: a literal, or the copy held in g_operationCopy.
+thread_local const char16_t* g_currentOperation = u"";
+thread_local std::u16string g_operationCopy;
 thread_local int g_functionErrorCode = 0;
 }  // namespace
 
 void SetCurrentOperation(const char16_t* text) {
-  g_currentOperation.assign(text);  // assign copes with a text inside the current one
+  g_operationCopy.assign(text);  // assign copes with a text inside the current copy
+  g_currentOperation = g_operationCopy.c_str();
 }
 
-const char16_t* GetCurrentOperation() { return g_currentOperation.c_str(); }
+void SetCurrentOperationLiteral(const char16_t* text) { g_currentOperation = text; }
+
+const char16_t* GetCurrentOperation() { return g_currentOperation; }
 
 void SetFunctionErrorCode(int code) { g_functionErrorCode = code; }
 int GetFunctionErrorCode() { return g_functionErrorCode; }
@@ -31,5 +36,5 @@ void AddNotNumeric(IFormulaValues* source, int index, IFormulaValues* result, in
     }
     code = 211;
   }
-  result->AddMissing(g_currentOperation.c_str(), code);
+  result->AddMissing(g_currentOperation, code);
 }

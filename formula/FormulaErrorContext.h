@@ -8,6 +8,8 @@
 
 // Replaces the current operation text with a copy of `text` (which may point into it).
 void SetCurrentOperation(const char16_t* text);
+// The same for a text that lives as long as the thread (a literal): it is not copied.
+void SetCurrentOperationLiteral(const char16_t* text);
 // Valid until the next SetCurrentOperation.
 const char16_t* GetCurrentOperation();
 void SetFunctionErrorCode(int code);

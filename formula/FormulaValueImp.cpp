@@ -129,7 +129,7 @@ void CFormulaValues::SetMissingAt(unsigned index, const char16_t* message, int c
 }
 
 void CFormulaValues::AddDouble(double value) {
-  if (m_allDoubles) m_doubles.push_back(value);
+  if (m_allDoubles) m_doubles.emplace_back(value);
   else Push(vtDouble).doubleValue = value;
 }
 void CFormulaValues::AddInt(int value) { Push(vtInt).intValue = value; }

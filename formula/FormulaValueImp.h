@@ -5,6 +5,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <memory>
+#include <typeinfo>
 
 #include "formula/FormulaValues.h"
 
@@ -52,6 +53,8 @@ class CFormulaValues : public IFormulaValues {
     out = m_doubles.front();
     return true;
   }
+  // True while someone besides the first owner holds a reference.
+  bool IsShared() const { return m_iRefCount != 1; }
 
  protected:
   ~CFormulaValues() override;
@@ -84,6 +87,11 @@ class CFormulaValues : public IFormulaValues {
   int32_t m_iNumOfCols = 1;
 };
 
+// True, with the number, when `values` is a CFormulaValues itself (not a derived class)
+// holding a single double and nothing else.
+inline bool GetSingleDoubleOf(IFormulaValues* values, double& out) {
+  return typeid(*values) == typeid(CFormulaValues) && static_cast<const CFormulaValues*>(values)->GetSingleDouble(out);
+}
 // Stores the type of value `index` and the content of that type into `value`.
 void GetFormulaValue(IFormulaValues* values, int index, FORMULA_VALUE& value);
 // Appends `value` according to its type; a vtNone value appends nothing.

@@ -26,20 +26,18 @@ bool IsInteger(double x) {
   return IsDoubleEqual(y, std::floor(y + y * kEpsilon));
 }
 
-// Both guards first settle the common case without a logarithm: a computed product below
-// 1e307, or two addends below 1e306, are far from the bounds the logarithms are compared
-// with, so the answer is the same. Infinite and NaN inputs fail these comparisons and take
-// the logarithms as before.
-bool CanMultiply(double a, double b) {
-  if (std::fabs(a * b) < 1e307) return true;
+// Both guards (inline in the header) first settle the common case without a logarithm: a
+// computed product below 1e307, or two addends below 1e306, are far from the bounds the
+// logarithms are compared with, so the answer is the same. Infinite and NaN inputs fail
+// these comparisons and take the logarithms here.
+bool groundwork::detail::CanMultiplyLarge(double a, double b) {
   if (IsDoubleEqual(a, 0.0) || IsDoubleEqual(b, 0.0)) return true;
   const long double sum = std::log10(static_cast<long double>(std::fabs(a))) +
                           std::log10(static_cast<long double>(std::fabs(b)));
   return sum <= 308.0L;
 }
 
-bool CanAdd(double a, double b) {
-  if (std::fabs(a) < 1e306 && std::fabs(b) < 1e306) return true;
+bool groundwork::detail::CanAddLarge(double a, double b) {
   const bool sameSign = (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0);
   if (!sameSign) return true;
   return !(std::log10(std::fabs(a)) > 307.0 || std::log10(std::fabs(b)) > 307.0);

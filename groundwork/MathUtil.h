@@ -23,12 +23,24 @@ inline bool IsDoubleEqual(double a, double b) {
 // |x| is within tolerance of an integer; a value a hair below an integer counts as it.
 bool IsInteger(double x);
 
-// The product a x b stays within the range of a double (decided on the logarithms).
-bool CanMultiply(double a, double b);
+namespace groundwork::detail {
+// The logarithm rules of the two guards below, for the operands that their quick tests
+// leave undecided.
+bool CanMultiplyLarge(double a, double b);
+bool CanAddLarge(double a, double b);
+}  // namespace groundwork::detail
+
+// The product a x b stays within the range of a double (decided on the logarithms; a
+// product well inside the range needs none).
+inline bool CanMultiply(double a, double b) {
+  return std::fabs(a * b) < 1e307 || groundwork::detail::CanMultiplyLarge(a, b);
+}
 
 // The sum a + b stays within the range of a double: false only for two values of the same
 // sign of which one has a magnitude above 1e307.
-bool CanAdd(double a, double b);
+inline bool CanAdd(double a, double b) {
+  return (std::fabs(a) < 1e306 && std::fabs(b) < 1e306) || groundwork::detail::CanAddLarge(a, b);
+}
 
 // x rounded to a multiple of 10^n, half away from zero; a value stored a hair below a half
 // (1.005, 2.675) rounds up. Round(x, -2) rounds to hundredths, Round(x, 2) to hundreds.

@@ -125,13 +125,7 @@ void CDataStore::Index(CDataItem* item) {
   keys.guid = item->GetGUID();
   const char16_t* type = item->GetItemType();
   keys.type = type ? type : u"";
-  if (!(keys.guid == GUID_NULL)) {
-    CSameGuid& same = m_byGuid[keys.guid];
-    if (same.first)
-      same.more.push_back(item);
-    else
-      same.first = item;
-  }
+  if (!(keys.guid == GUID_NULL)) m_byGuid.Add(keys.guid, item);
   m_byType[keys.type].members.emplace_back(keys.order, item);
 }
 
@@ -141,17 +135,7 @@ void CDataStore::Unindex(const CDataItem* item) {
   const auto entry = m_indexed.find(item);
   if (entry == m_indexed.end()) return;
   const CIndexed& keys = entry->second;
-  if (const auto sameGuid = m_byGuid.find(keys.guid); sameGuid != m_byGuid.end()) {
-    CSameGuid& same = sameGuid->second;
-    if (same.first != item) {
-      std::erase(same.more, item);
-    } else if (same.more.empty()) {
-      m_byGuid.erase(sameGuid);
-    } else {
-      same.first = same.more.front();
-      same.more.erase(same.more.begin());
-    }
-  }
+  if (!(keys.guid == GUID_NULL)) m_byGuid.Remove(keys.guid, item);
   if (const auto sameType = m_byType.find(keys.type); sameType != m_byType.end()) {
     COfType& ofType = sameType->second;
     const auto place = std::lower_bound(ofType.members.begin(), ofType.members.end(), keys.order,
@@ -172,7 +156,7 @@ void CDataStore::Unindex(const CDataItem* item) {
 
 void CDataStore::RebuildIndex() {
   m_indexed.clear();
-  m_byGuid.clear();
+  m_byGuid.Clear();
   m_byType.clear();
   m_nextOrder = 0;
   for (uint32_t i = 0; CDataItem* item = m_dataItems->GetAt(i); ++i)
@@ -196,8 +180,7 @@ CDataItem* CDataStore::FindDataItem(const GUID& guid) {
   if (guid == GUID_NULL || !m_dataItems) return nullptr;
   if (!IndexIsCurrent())
     return m_dataItems->Find([&](CDataItem* item) { return !IsDestroyed(item) && item->GetGUID() == guid; });
-  const auto found = m_byGuid.find(guid);
-  return found == m_byGuid.end() ? nullptr : found->second.first;
+  return m_byGuid.Find(guid);
 }
 
 CDataItem* CDataStore::FindDataItemOfType(const GUID& guid, const char16_t* type) {
@@ -206,14 +189,15 @@ CDataItem* CDataStore::FindDataItemOfType(const GUID& guid, const char16_t* type
   if (!IndexIsCurrent())
     return m_dataItems->Find(
         [&](CDataItem* item) { return !IsDestroyed(item) && item->GetGUID() == guid && filter.IsValid(item); });
-  const auto found = m_byGuid.find(guid);
-  if (found == m_byGuid.end()) return nullptr;
+  CDataItem* first = m_byGuid.Find(guid);
+  if (first == nullptr) return nullptr;
   const std::u16string_view wanted = type ? type : u"";
   const auto isWanted = [&](CDataItem* item) { return m_indexed.find(item)->second.type == wanted; };
-  const CSameGuid& same = found->second;
-  if (isWanted(same.first)) return same.first;
-  const auto other = std::find_if(same.more.begin(), same.more.end(), isWanted);
-  return other == same.more.end() ? nullptr : *other;
+  if (isWanted(first)) return first;
+  const std::vector<CDataItem*>* more = m_byGuid.FindMore(guid);
+  if (more == nullptr) return nullptr;
+  const auto other = std::find_if(more->begin(), more->end(), isWanted);
+  return other == more->end() ? nullptr : *other;
 }
 
 std::vector<CDataItem*> CDataStore::GetDataItemsOfType(const char16_t* type) {

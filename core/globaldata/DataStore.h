@@ -23,6 +23,7 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/globaldata/DataItem.h"
+#include "core/globaldata/GuidTable.h"
 #include "core/model/ObjectCollection.h"
 
 using CDataItems = CObjectCollection<CDataItem, CSharedObjectPolicy<CDataItem>>;
@@ -87,12 +88,8 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   bool IsDestroyed(const CDataItem* item) const;
 
   std::unordered_map<const CDataItem*, CIndexed> m_indexed;
-  // The members with one GUID in collection order: almost always one, held in place.
-  struct CSameGuid {
-    CDataItem* first = nullptr;
-    std::vector<CDataItem*> more;
-  };
-  std::unordered_map<GUID, CSameGuid> m_byGuid;
+  // The members with one GUID in collection order: almost always one, held in the table.
+  CGuidTable<CDataItem> m_byGuid;
   // The members of one type by their number, in collection order. A member that leaves
   // leaves a gap, closed once half the list is gaps, so that the list stays one array.
   struct COfType {
