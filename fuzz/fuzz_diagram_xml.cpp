@@ -16,19 +16,8 @@
 #include "FuzzSupport.h"
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
-#include "lv/diagram/testkit/BoxItem.h"
 
 namespace {
-
-// The least item, written back under the element name the reader knows.
-class TFuzzItem : public lvdiagram_test::TBoxItem {
- public:
-  using TBoxItem::TBoxItem;
-  void SaveToXml(TDiagramElement& element) override {
-    TFlowItem::SaveToXml(element);
-    element.Name = "Shape";
-  }
-};
 
 TFlowChart* g_chart = nullptr;
 
@@ -37,9 +26,6 @@ TFlowChart* g_chart = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static QApplication app(*argc, *argv);
-  TFlowItems::ExtraItemCreator() = [](TFlowChart* chart, const std::string& name, bool) -> TFlowItem* {
-    return name == "Shape" ? new TFuzzItem(chart) : nullptr;
-  };
   g_chart = new TFlowChart(nullptr);
   return 0;
 }

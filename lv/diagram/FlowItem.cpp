@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
@@ -50,6 +51,7 @@ void TwipsToPixels(TPoint& point) {
 TFlowItem::TFlowItem(TFlowChart* chart) : m_chart(chart) {}
 
 TFlowItem::~TFlowItem() {
+  if (TFlowGroup* group = m_group) group->Members().Remove(this, false);
   m_group = nullptr;
   m_deleting = true;
   if (m_chart) {
@@ -102,7 +104,17 @@ void TFlowItem::SetHighlight(bool value) {
   Repaint(ctOrder);
 }
 
-void TFlowItem::SetGroup(TFlowGroup* group) { m_group = group; }
+// An item is in one group at a time: it leaves the old member list and joins the new.
+// A group never ends up inside itself.
+void TFlowItem::SetGroup(TFlowGroup* group) {
+  if (group == m_group) return;
+  for (const TFlowItem* outer = group; outer; outer = outer->Group())
+    if (outer == this) return;
+  TFlowGroup* old = m_group;
+  m_group = group;
+  if (old) old->Members().Remove(this, false);
+  if (group && m_group == group) group->Members().Add(this);
+}
 
 void TFlowItem::SetStyle(const std::u16string& value) { m_style = value; }
 void TFlowItem::SetComments(const std::u16string& value) { m_comments = value; }

@@ -6,6 +6,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
@@ -198,6 +199,7 @@ void TFlowNode::MoveEdge(int& field, int value) {
   if (value == field) return;
   field = value;
   UpdatePolygon();
+  if (Group()) Group()->UpdateBounds();
   UpdateLinks();
   Repaint(ctBounds);
 }
@@ -211,6 +213,7 @@ void TFlowNode::ResizeExtent(int& field, int& defaultField, int value) {
     GetDefaultSize();  // the other extent keeps the type's default
     defaultField = value;
   }
+  if (Group()) Group()->UpdateBounds();
   UpdateLinks();
   Repaint(ctBounds);
 }
