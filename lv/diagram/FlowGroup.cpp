@@ -305,26 +305,42 @@ void TFlowGroup::SetHeight(int value) {
 // ---------------------------------------------------------------------------------------
 // Order, batches and deletion
 
+// Every member goes just below the group. The chart renumbers its list after each
+// change, so "one below the group" ties with whatever lies there; a member from below the
+// group then takes the group's own number instead, which its place before the group
+// settles in the member's favour.
+void TFlowGroup::StackMembersBelow() {
+  const bool renumbered = Chart() && Chart()->Items().IndexOf(this) >= 0;
+  for (TFlowItem* member : MemberList()) {
+    const int z = ZOrder();
+    member->SetZOrder(renumbered && member->ZOrder() < z ? z : (z > INT_MIN ? z - 1 : z));
+  }
+}
+
 void TFlowGroup::SendToBack() {
   TFlowNode::SendToBack();
-  for (TFlowItem* member : MemberList()) member->SetZOrder(ZOrder() - 1);
+  StackMembersBelow();
 }
 
 void TFlowGroup::BringToFront() {
   TFlowNode::BringToFront();
-  for (TFlowItem* member : MemberList()) member->SetZOrder(ZOrder() - 1);
+  StackMembersBelow();
 }
 
 void TFlowGroup::BringForward() {
   TFlowNode::BringForward();
-  for (TFlowItem* member : MemberList()) member->SetZOrder(ZOrder() - 1);
+  StackMembersBelow();
 }
 
+// The group goes one below its lowest member, the members below it. In the chart's
+// renumbered list that number belongs to the item under the block, so the group goes one
+// further to pass it: the block moves back one place.
 void TFlowGroup::SendBackward() {
   int lowest = INT_MAX;
   for (TFlowItem* member : MemberList()) lowest = std::min(lowest, member->ZOrder());
-  if (lowest != INT_MAX) SetZOrder(lowest > INT_MIN + 1 ? lowest - 1 : INT_MIN + 1);
-  for (TFlowItem* member : MemberList()) member->SetZOrder(ZOrder() - 1);
+  const int step = Chart() && Chart()->Items().IndexOf(this) >= 0 ? 2 : 1;
+  if (lowest != INT_MAX) SetZOrder(lowest > INT_MIN + 1 ? lowest - step : lowest);
+  StackMembersBelow();
 }
 
 void TFlowGroup::BeginUpdate() { TFlowNode::BeginUpdate(); }

@@ -87,6 +87,7 @@ class TFlowGroup : public TFlowNode {
  private:
   // The frame from the members alone, without telling the groups above.
   void FitToMembers();
+  void StackMembersBelow();
   // Scales every member from the diagram's origin, across or down.
   void ScaleMembers(double ratio, bool across);
   template <class Apply>
