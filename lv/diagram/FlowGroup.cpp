@@ -130,6 +130,8 @@ void TFlowGroup::DoAdd(TFlowItems*, TFlowItem* item) {
   {
     TFlagGuard guard(m_updating);
     item->SetGroup(this);
+    // The group itself, or a group around it, cannot become its member.
+    if (item->Group() != this) m_members->Remove(item, false);
   }
   UpdateBounds();
 }
@@ -139,12 +141,15 @@ void TFlowGroup::DoRemove(TFlowItems*, TFlowItem* item) {
   m_updating = true;
   if (item->Group() == this) item->SetGroup(nullptr);
   UpdateBounds();
+  // A group of one is no group: its last member goes free and the group deletes itself.
+  // It runs inside its member list's report of the removal, which reads nothing of the
+  // list afterwards.
   // Nothing that a load has read goes away before the load ends.
   const bool loading = Chart() && Chart()->Items().IsLoading();
   if (!Deleting() && UpdateCount() <= 0 && !loading && m_members->GetCount() == 1) {
     m_members->GetItem(0)->SetGroup(nullptr);
     m_updating = false;
-    Delete();  // a group of one is no group; nothing of it may be used after this
+    Delete();  // nothing of the group may be used after this
     return;
   }
   m_updating = false;
@@ -164,7 +169,11 @@ void TFlowGroup::FitToMembers() {
     all = {std::min(all.Left, b.Left), std::min(all.Top, b.Top), std::max(all.Right, b.Right),
            std::max(all.Bottom, b.Bottom)};
   }
-  StoreBounds(all.Left, all.Top, all.Width(), all.Height());
+  // Members far apart on either side may span more than int holds.
+  const auto span = [](int from, int to) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(to) - from, INT_MAX));
+  };
+  StoreBounds(all.Left, all.Top, span(all.Left, all.Right), span(all.Top, all.Bottom));
   UpdatePolygon();
   Repaint(ctBounds);
 }

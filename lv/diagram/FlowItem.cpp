@@ -110,10 +110,12 @@ void TFlowItem::SetGroup(TFlowGroup* group) {
   if (group == m_group) return;
   for (const TFlowItem* outer = group; outer; outer = outer->Group())
     if (outer == this) return;
+  // The new group is joined first: the old one, dissolving as it loses this item, may
+  // take groups around it along, and the new group is safe from that once it holds it.
   TFlowGroup* old = m_group;
   m_group = group;
+  if (group) group->Members().Add(this);
   if (old) old->Members().Remove(this, false);
-  if (group && m_group == group) group->Members().Add(this);
 }
 
 void TFlowItem::SetStyle(const std::u16string& value) { m_style = value; }
@@ -350,9 +352,13 @@ void TFlowItems::Remove(TFlowItem* item, bool free) {
   if (at < 0) return;
   m_items.erase(m_items.begin() + at);
   m_members.erase(item);
+  // A group left with one member deletes itself, and its member list with it, while the
+  // list reports the removal: a list that owns nothing is not touched after the report.
+  const bool selection = m_selection, owning = m_owning;
+  TFlowChart* chart = m_chart;
   if (OnItemRemoved) OnItemRemoved(this, item);
-  if (m_selection && m_chart) m_chart->DoItemSelected(item, false);
-  if (!m_owning) return;
+  if (selection && chart) chart->DoItemSelected(item, false);
+  if (!owning) return;
   if (!m_clearing) ReIndex();
   if (free) delete item;
 }

@@ -88,7 +88,11 @@ TEST_F(FlowGroups, MembersJoinLeaveAndMoveBetweenGroups) {
   EXPECT_EQ(other->Group(), outer);
   outer->SetGroup(other);
   outer->SetGroup(outer);
+  other->Members().Add(outer);
+  outer->Members().Add(outer);
   EXPECT_EQ(outer->Group(), nullptr);
+  EXPECT_EQ(other->Members().IndexOf(outer), -1);
+  EXPECT_EQ(outer->Members().GetCount(), 2);
   EXPECT_EQ(outer->GetBoundsRect(), (TRect{100, 0, 3300, 1600}));
   c->SetTop(-500);  // up the chain: the inner frame, then the outer
   EXPECT_EQ(other->GetBoundsRect().Top, -500);
@@ -103,6 +107,19 @@ TEST_F(FlowGroups, MembersJoinLeaveAndMoveBetweenGroups) {
   EXPECT_EQ(other->Group(), nullptr);
   EXPECT_EQ(other->Members().GetCount(), 4);
   EXPECT_EQ(a->Group(), other);
+
+  // Moving an item from an inner group to the group around it: the inner group, left
+  // with one member, goes; the outer one keeps the item and the other member.
+  TFlowNode* w = Node({0, 0, 10, 10});
+  TFlowNode* y = Node({20, 0, 30, 10});
+  TFlowGroup* inner = Group({c, w});
+  TFlowGroup* around = Group({inner, y});
+  c->SetGroup(around);
+  EXPECT_FALSE(InChart(inner));
+  EXPECT_EQ(w->Group(), nullptr);
+  EXPECT_EQ(c->Group(), around);
+  EXPECT_EQ(around->Members().GetCount(), 2);
+  EXPECT_EQ(around->Members().IndexOf(y), 0);
 }
 
 TEST_F(FlowGroups, UngroupingDeletionAndTheUpdateBracket) {
