@@ -134,6 +134,7 @@ void TFlowGroup::DoAdd(TFlowItems*, TFlowItem* item) {
     if (item->Group() != this) m_members->Remove(item, false);
   }
   UpdateBounds();
+  UpdateSelectable();
 }
 
 void TFlowGroup::DoRemove(TFlowItems*, TFlowItem* item) {
@@ -141,6 +142,8 @@ void TFlowGroup::DoRemove(TFlowItems*, TFlowItem* item) {
   m_updating = true;
   if (item->Group() == this) item->SetGroup(nullptr);
   UpdateBounds();
+  // A selected member that goes (deleted, say) no longer keeps the clicks from the group.
+  UpdateSelectable();
   // A group of one is no group: its last member goes free and the group deletes itself.
   // It runs inside its member list's report of the removal, which reads nothing of the
   // list afterwards.

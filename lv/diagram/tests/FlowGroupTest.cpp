@@ -295,6 +295,13 @@ TEST_F(FlowGroups, HitsSelectionAndTracking) {
   EXPECT_FALSE(group->WholeGroupHit());
   chart->Selection().Remove(b, false);
   EXPECT_TRUE(group->WholeGroupHit());
+  TFlowNode* c = Node({5000, 1000, 6000, 2000});
+  group->Members().Add(c);
+  chart->Selection().Add(c);
+  EXPECT_FALSE(group->WholeGroupHit());
+  delete c;  // a selected member destroyed gives the clicks back
+  EXPECT_TRUE(group->WholeGroupHit());
+  EXPECT_EQ(group->GetBoundsRect().Right, 4000);
 
   // Only moves by default; each flag frees its direction of sizing.
   const THandleFlag handles[] = {hfNone, hfMiddle, hfDeadCenter, hfTop, hfLeft, hfTopLeft};
