@@ -414,6 +414,13 @@ TEST_F(FlowGroups, CraftedGroupsLoadWithoutLosingWhatWasRead) {
   }
   std::string saved;
   chart->Items().SaveToXml(saved, false);
+  TDiagramElement root;
+  ASSERT_TRUE(ParseDiagramXml(saved, root));
+  for (const auto& element : root.Children) {  // also for the default fill of the empty group
+    if (element->Name == "Group") {
+      EXPECT_NE(element->Child("GroupBackground"), nullptr);
+    }
+  }
   TFlowChart other(nullptr);
   ASSERT_TRUE(other.Items().LoadFromXml(saved, false));
   EXPECT_EQ(other.Items().GetCount(), 14);
