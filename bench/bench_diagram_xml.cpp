@@ -13,29 +13,9 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
-#include "lv/diagram/testkit/BoxItem.h"
+#include "lv/diagram/FlowShape.h"
 
 namespace {
-
-// A shape as the base part and its box: what every node element carries at least.
-class TBenchShape : public lvdiagram_test::TBoxItem {
- public:
-  using TBoxItem::TBoxItem;
-  void SaveToXml(TDiagramElement& e) override {
-    TFlowItem::SaveToXml(e);
-    e.Name = "Shape";
-    e.SetInt("Left", box.Left);
-    e.SetInt("Top", box.Top);
-    e.SetInt("Width", box.Width());
-    e.SetInt("Height", box.Height());
-    e.AddChild("Text")->AddChild("PlainText")->Text = "Step " + std::to_string(UniqueID()) + " \xC3\xA9";
-  }
-  void LoadFromXml(const TDiagramElement& e) override {
-    TFlowItem::LoadFromXml(e);
-    const int left = e.GetInt("Left", 0), top = e.GetInt("Top", 0);
-    box = {left, top, left + e.GetInt("Width", 0), top + e.GetInt("Height", 0)};
-  }
-};
 
 TFlowChart& Chart() {
   static std::unique_ptr<TFlowChart> chart = [] {
@@ -44,9 +24,6 @@ TFlowChart& Chart() {
     static char name[] = "bench_diagram_xml";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
-    TFlowItems::ExtraItemCreator() = [](TFlowChart* c, const std::string& element, bool) -> TFlowItem* {
-      return element == "Shape" ? new TBenchShape(c) : nullptr;
-    };
     return std::make_unique<TFlowChart>(nullptr);
   }();
   return *chart;
@@ -60,9 +37,10 @@ void Fill(int count, bool links = false) {
   // Added as a load adds them: without a sort after each one.
   items.SetLoading(true);
   for (int i = 0; i < count; ++i) {
-    auto* shape = new TBenchShape(&Chart());
     const int x = (i % 100) * 1500, y = (i / 100) * 1000;
-    shape->box = {x, y, x + 1200, y + 720};
+    auto* shape = new TFlowShape(&Chart(), ntRectangle, TRect{x, y, x + 1200, y + 720});
+    shape->SetPlainText(u"Step " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u" \u00e9");
+    shape->DataGraphics().Add({u"activity", u"Cycle time|Owner", {}, {}, 2, false});
     shape->SetStyle(u"Process");
     shape->SetProperty("Owner", "Quality team");
     items.Add(shape);

@@ -3,7 +3,8 @@
 // first byte chooses a load or a paste; the rest is the document.
 //
 // Checked: the writer's output reads back to the same text; a load never leaves an id at
-// or above the counter's cap, nor a counter below an id read.
+// or above the counter's cap, nor a counter below an id read; every grouped item is in its
+// group's member list, and every member is an item of the chart.
 #include <QApplication>
 
 #include <climits>
@@ -16,19 +17,9 @@
 #include "FuzzSupport.h"
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
-#include "lv/diagram/testkit/BoxItem.h"
+#include "lv/diagram/FlowGroup.h"
 
 namespace {
-
-// The least item, written back under the element name the reader knows.
-class TFuzzItem : public lvdiagram_test::TBoxItem {
- public:
-  using TBoxItem::TBoxItem;
-  void SaveToXml(TDiagramElement& element) override {
-    TFlowItem::SaveToXml(element);
-    element.Name = "Shape";
-  }
-};
 
 TFlowChart* g_chart = nullptr;
 
@@ -37,9 +28,6 @@ TFlowChart* g_chart = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static QApplication app(*argc, *argv);
-  TFlowItems::ExtraItemCreator() = [](TFlowChart* chart, const std::string& name, bool) -> TFlowItem* {
-    return name == "Shape" ? new TFuzzItem(chart) : nullptr;
-  };
   g_chart = new TFlowChart(nullptr);
   return 0;
 }
@@ -62,6 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       const int id = items.GetItem(i)->UniqueID();
       FUZZ_CHECK(id > 0 && id < INT_MAX);
       if (!paste) FUZZ_CHECK(id <= items.NextID);
+      TFlowItem* item = items.GetItem(i);
+      if (TFlowGroup* group = item->Group()) FUZZ_CHECK(group->Members().IndexOf(item) >= 0);
+      if (item->IsGroup()) {
+        TFlowItems& members = static_cast<TFlowGroup*>(item)->Members();
+        for (int m = 0; m < members.GetCount(); ++m) FUZZ_CHECK(items.IndexOf(members.GetItem(m)) >= 0);
+      }
     }
     FUZZ_CHECK(items.NextID < INT_MAX);
     std::string saved;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lv/diagram/FlowLayout.h"
+#include "lv/diagram/FlowGroup.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -75,6 +76,9 @@ void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {
     case TFlowItem::TItemClass::Other: break;
   }
   if (m_pasting && m_selectPasted && !item->Group()) m_selection->Add(item);
+  // A pasted group is read after its members: they leave the selection to it.
+  if (m_pasting && m_selectPasted && item->IsGroup())
+    for (TFlowItem* member : item->XmlMembers()) m_selection->Remove(member, false);
   if (!m_items->IsLoading() && OnItemAdded) OnItemAdded(this, item);
 }
 
@@ -104,6 +108,11 @@ void TFlowChart::SetSelected(TFlowItem* item) {
 void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   if (m_terminating) return;
   if (selected) m_current = item;
+  // A selected member takes the clicks from its group until none of them is selected.
+  if (TFlowGroup* group = item->Group()) {
+    if (selected && group->GetSelected()) m_selection->Remove(group, false);
+    group->UpdateSelectable();
+  }
 }
 
 TFlowItem* TFlowChart::SelectedItem() const { return m_selection->GetItem(0); }

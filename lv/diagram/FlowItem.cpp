@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
@@ -50,6 +51,7 @@ void TwipsToPixels(TPoint& point) {
 TFlowItem::TFlowItem(TFlowChart* chart) : m_chart(chart) {}
 
 TFlowItem::~TFlowItem() {
+  if (TFlowGroup* group = m_group) group->Members().Remove(this, false);
   m_group = nullptr;
   m_deleting = true;
   if (m_chart) {
@@ -102,7 +104,19 @@ void TFlowItem::SetHighlight(bool value) {
   Repaint(ctOrder);
 }
 
-void TFlowItem::SetGroup(TFlowGroup* group) { m_group = group; }
+// An item is in one group at a time: it leaves the old member list and joins the new.
+// A group never ends up inside itself.
+void TFlowItem::SetGroup(TFlowGroup* group) {
+  if (group == m_group) return;
+  for (const TFlowItem* outer = group; outer; outer = outer->Group())
+    if (outer == this) return;
+  // The new group is joined first: the old one, dissolving as it loses this item, may
+  // take groups around it along, and the new group is safe from that once it holds it.
+  TFlowGroup* old = m_group;
+  m_group = group;
+  if (group) group->Members().Add(this);
+  if (old) old->Members().Remove(this, false);
+}
 
 void TFlowItem::SetStyle(const std::u16string& value) { m_style = value; }
 void TFlowItem::SetComments(const std::u16string& value) { m_comments = value; }
@@ -338,9 +352,13 @@ void TFlowItems::Remove(TFlowItem* item, bool free) {
   if (at < 0) return;
   m_items.erase(m_items.begin() + at);
   m_members.erase(item);
+  // A group left with one member deletes itself, and its member list with it, while the
+  // list reports the removal: a list that owns nothing is not touched after the report.
+  const bool selection = m_selection, owning = m_owning;
+  TFlowChart* chart = m_chart;
   if (OnItemRemoved) OnItemRemoved(this, item);
-  if (m_selection && m_chart) m_chart->DoItemSelected(item, false);
-  if (!m_owning) return;
+  if (selection && chart) chart->DoItemSelected(item, false);
+  if (!owning) return;
   if (!m_clearing) ReIndex();
   if (free) delete item;
 }

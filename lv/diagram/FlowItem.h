@@ -195,6 +195,7 @@ class TFlowItem : public vcl::TPersistent {
 
  protected:
   void SetLoading(bool value) { m_loading = value; }
+  void SetDeleting() { m_deleting = true; }
   // Sorts the chart's collection and repaints after a change of the stacking order.
   void Restack();
 

@@ -9,8 +9,10 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowShape.h"
 #include "lv/diagram/FlowSettings.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -31,6 +33,9 @@ TDiagramReadState* g_readState = nullptr;
 TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) {
   if (platform::EqualsNoCaseAscii(name, "Node")) return new TFlowNode(chart, ntNone, {});
   if (platform::EqualsNoCaseAscii(name, "Connector")) return new TFlowLink(chart, ltNone, TRect{}, true);
+  if (platform::EqualsNoCaseAscii(name, "Shape")) return new TFlowShape(chart, ntNone, TRect{});
+  if (platform::EqualsNoCaseAscii(name, "TextArea")) return new TFlowText(chart, TRect{});
+  if (platform::EqualsNoCaseAscii(name, "Group")) return new TFlowGroup(chart);
   auto& extra = TFlowItems::ExtraItemCreator();
   return extra ? extra(chart, name, pasting) : nullptr;
 }
@@ -159,18 +164,16 @@ void TFlowItems::SaveToXml(std::string& out, bool reset) {
   TDiagramElement root("Diagram");
   root.SetInt("Version", 2);
   root.SetInt("NextID", NextID);
-  // Members precede their group, so the group finds them when it is read.
+  // Members precede their group, at every level of nesting, so the group finds them when
+  // it is read.
   std::unordered_map<const TFlowItem*, bool> written;
-  const auto write = [&](TFlowItem* item) {
+  const std::function<void(TFlowItem*)> write = [&](TFlowItem* item) {
     if (written[item]) return;
     written[item] = true;
+    for (TFlowItem* member : item->XmlMembers()) write(member);
     item->SaveToXml(*root.AddChild("Item"));
   };
-  for (TFlowItem* item : m_items) {
-    if (written[item]) continue;
-    for (TFlowItem* member : item->XmlMembers()) write(member);
-    write(item);
-  }
+  for (TFlowItem* item : m_items) write(item);
   out = WriteDiagramXml(root);
 }
 
@@ -203,7 +206,8 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     item->LoadFromXml(*child);
     state.Read(item, item->UniqueID());
     if (paste) {
-      item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
+      // A group's frame follows its members, which moved before it was read.
+      if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
       item->SetUniqueID(0);
       item->Tag = 0;
       item->Data = nullptr;

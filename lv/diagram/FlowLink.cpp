@@ -11,6 +11,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/PathOrthogonal.h"
 
@@ -286,7 +287,7 @@ bool TFlowLink::GetVisible() const {
 bool TFlowLink::GetHasText() const { return m_textNode && m_textNode->GetVisible(); }
 
 void TFlowLink::GroupBoundsChanged() {
-  // Groups recompute their bounds from their members once groups exist.
+  if (Group()) Group()->UpdateBounds();
 }
 
 // ---------------------------------------------------------------------------------------

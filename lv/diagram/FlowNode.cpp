@@ -6,6 +6,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
@@ -198,6 +199,7 @@ void TFlowNode::MoveEdge(int& field, int value) {
   if (value == field) return;
   field = value;
   UpdatePolygon();
+  if (Group()) Group()->UpdateBounds();
   UpdateLinks();
   Repaint(ctBounds);
 }
@@ -211,6 +213,7 @@ void TFlowNode::ResizeExtent(int& field, int& defaultField, int value) {
     GetDefaultSize();  // the other extent keeps the type's default
     defaultField = value;
   }
+  if (Group()) Group()->UpdateBounds();
   UpdateLinks();
   Repaint(ctBounds);
 }
@@ -442,10 +445,19 @@ void TFlowNode::LoadFromXml(const TDiagramElement& element) {
   RenderText();
 }
 
+namespace {
+
+// Bounds from a file stay where every sum and difference of their edges fits in int:
+// some nine kilometres either way, far beyond any page.
+int FileCoordinate(int value) { return std::clamp(value, -(1 << 29), 1 << 29); }
+int FileExtent(int value) { return std::clamp(value, -(1 << 30), 1 << 30); }
+
+}  // namespace
+
 void TFlowNode::ReadNodePart(const TDiagramElement& element) {
   m_type = static_cast<TNodeType>(element.GetOrdinal("Type", ntNone, kNodeTypeCount));
-  StoreBounds(element.GetInt("Left", 0), element.GetInt("Top", 0), element.GetInt("Width", 0),
-              element.GetInt("Height", 0));
+  StoreBounds(FileCoordinate(element.GetInt("Left", 0)), FileCoordinate(element.GetInt("Top", 0)),
+              FileExtent(element.GetInt("Width", 0)), FileExtent(element.GetInt("Height", 0)));
   m_defaultWidth = m_width;
   m_defaultHeight = m_height;
   m_linkable = element.GetBool("Linkable", true);

@@ -258,6 +258,10 @@ class TFlowNode : public TFlowItem {
   // Turns and mirrors the detail paths once they are built.
   void TurnDetails(double angle, TPoint centre);
   int HandleTolerance() const;
+  // The first of the handles top-left to dead centre whose square holds the point, else
+  // none; and what a handle becomes on a node that may not move.
+  THandleFlag HandleAtPoint(TPoint point) const;
+  THandleFlag UnlessImmovable(THandleFlag handle) const;
   void ReadNodePart(const TDiagramElement& element);
 
   TNodeType m_type;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
 #include "platform/vcl/ImgList.h"
@@ -124,13 +125,7 @@ int TFlowNode::HitTest(TPoint point) {
       break;
     default: break;
   }
-  if (GetSelected() || !transparent || penVisible) {
-    for (int flag = hfTopLeft; flag <= hfDeadCenter; ++flag)
-      if (Holds(GetHandleRect(static_cast<THandleFlag>(flag)), point)) {
-        result = 2;
-        break;
-      }
-  }
+  if ((GetSelected() || !transparent || penVisible) && HandleAtPoint(point) != hfNone) result = 2;
   if (transparent && penVisible && inside && IsNearOutline(point)) result = 1;
   if (Holds(m_textDrawRect, point)) result = 3;
   if (GetMarkerIndexAtPoint(point) != -1) result = 4;
@@ -151,13 +146,18 @@ THandleFlag TFlowNode::HandleTest(TPoint point) {
   if ((m_type == ntVsmWithdrawal || m_type == ntVsmKanbanPost || m_type == ntVsmSupermarket) &&
       Holds(GetBoundsRect(), point))
     result = hfMiddle;
+  if (const THandleFlag handle = HandleAtPoint(point); handle != hfNone) result = handle;
+  return UnlessImmovable(result);
+}
+
+THandleFlag TFlowNode::HandleAtPoint(TPoint point) const {
   for (int flag = hfTopLeft; flag <= hfDeadCenter; ++flag)
-    if (Holds(GetHandleRect(static_cast<THandleFlag>(flag)), point)) {
-      result = static_cast<THandleFlag>(flag);
-      break;
-    }
-  if (!Moveable && (result == hfMiddle || result == hfDeadCenter)) result = hfHit;
-  return result;
+    if (Holds(GetHandleRect(static_cast<THandleFlag>(flag)), point)) return static_cast<THandleFlag>(flag);
+  return hfNone;
+}
+
+THandleFlag TFlowNode::UnlessImmovable(THandleFlag handle) const {
+  return !Moveable && (handle == hfMiddle || handle == hfDeadCenter) ? hfHit : handle;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -282,6 +282,7 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
   if (m_minHeight > 0 && m_height < m_minHeight) m_height = m_minHeight;
   UpdatePolygon();
   RenderText();
+  if (Group()) Group()->UpdateBounds();
   UpdateLinks();
   m_defaultWidth = m_width;
   m_defaultHeight = m_height;

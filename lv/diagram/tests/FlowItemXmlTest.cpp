@@ -17,13 +17,13 @@ using namespace vcltest;
 
 namespace {
 
-// A box that stores its position as a "Shape" element and may list members, as groups do.
+// A box that stores its position as a "Box" element and may list members, as groups do.
 class TXmlBox : public lvdiagram_test::TBoxItem {
  public:
   explicit TXmlBox(TFlowChart* chart) : TBoxItem(chart, {0, 0, 100, 100}, TItemClass::Other) {}
   void SaveToXml(TDiagramElement& e) override {
     TFlowItem::SaveToXml(e);
-    e.Name = "Shape";
+    e.Name = "Box";
     e.SetInt("Left", box.Left);
     e.SetInt("Top", box.Top);
   }
@@ -50,7 +50,7 @@ class DiagramDocument : public VclTest {
   void SetUp() override {
     VclTest::SetUp();
     TFlowItems::ExtraItemCreator() = [](TFlowChart* chart, const std::string& name, bool) -> TFlowItem* {
-      return name == "Shape" ? new TXmlBox(chart) : nullptr;
+      return name == "Box" ? new TXmlBox(chart) : nullptr;
     };
     chart = std::make_unique<TFlowChart>(nullptr);
   }
@@ -115,7 +115,7 @@ TEST_F(DiagramDocument, RoundTripsTheBasePartAndIds) {
 }
 
 TEST_F(DiagramDocument, DefaultsOfABareElement) {
-  ASSERT_TRUE(chart->Items().LoadFromXml("<Diagram><Shape/></Diagram>", false));
+  ASSERT_TRUE(chart->Items().LoadFromXml("<Diagram><Box/></Diagram>", false));
   TXmlBox* box = At(*chart, 0);
   EXPECT_TRUE(box->GetVisible() && box->Selectable && box->Moveable && box->SizeableX && box->SizeableY);
   EXPECT_FALSE(box->Preview);
@@ -136,7 +136,7 @@ TEST_F(DiagramDocument, EmptyChartsAndEmptyDocuments) {
 TEST_F(DiagramDocument, ADamagedDocumentChangesNothing) {
   Box(*chart, {1, 2});
   const std::string kept = Save(*chart);
-  for (const char* text : {"", "<Diagram><Shape PageID='5'></Diagram>", "<Diagram/><Diagram/>", "\xFF\xFE<"}) {
+  for (const char* text : {"", "<Diagram><Box PageID='5'></Diagram>", "<Diagram/><Diagram/>", "\xFF\xFE<"}) {
     EXPECT_FALSE(chart->Items().LoadFromXml(text, false)) << text;
     EXPECT_FALSE(chart->Items().LoadFromXml(text, true)) << text;
   }
@@ -151,8 +151,8 @@ TEST_F(DiagramDocument, StoredIdsAndCountersAreRepaired) {
   // A counter below the ids (as imports write it), ids that are no number or out of range,
   // an ordinal outside its enumeration, elements the reader does not know.
   const std::string text =
-      "<Diagram NextID='1'><Shape PageID='5'/><Shape PageID='9'/><Item PageID='50'/><shape PageID='60'/>"
-      "<Shape PageID='x' LayoutHint='7'/><Shape PageID='2147483647' LayoutHint='-1'/></Diagram>";
+      "<Diagram NextID='1'><Box PageID='5'/><Box PageID='9'/><Item PageID='50'/><box PageID='60'/>"
+      "<Box PageID='x' LayoutHint='7'/><Box PageID='2147483647' LayoutHint='-1'/></Diagram>";
   ASSERT_TRUE(chart->Items().LoadFromXml(text, false));
   ASSERT_EQ(chart->Items().GetCount(), 4);
   std::vector<int> ids;
@@ -168,15 +168,15 @@ TEST_F(DiagramDocument, StoredIdsAndCountersAreRepaired) {
   TXmlBox* added = Box(*chart);
   for (int id : ids) EXPECT_NE(added->UniqueID(), id);
 
-  ASSERT_TRUE(chart->Items().LoadFromXml("<Diagram NextID='2147483647'><Shape/></Diagram>", false));
+  ASSERT_TRUE(chart->Items().LoadFromXml("<Diagram NextID='2147483647'><Box/></Diagram>", false));
   EXPECT_LT(chart->Items().NextID, INT_MAX);
   EXPECT_LT(chart->Items().GetItem(0)->UniqueID(), INT_MAX);
 }
 
 TEST_F(DiagramDocument, OldCustomPropertiesReadAsWindows1252) {
   ASSERT_TRUE(chart->Items().LoadFromXml(
-      "<Diagram><Shape><CustomProps><CustomProp Name='Stra&#xdf;e'>caf&#xe9;</CustomProp><X Name=''>lost</X>"
-      "<Any Name='n'>\xC3\xA9</Any></CustomProps></Shape></Diagram>",
+      "<Diagram><Box><CustomProps><CustomProp Name='Stra&#xdf;e'>caf&#xe9;</CustomProp><X Name=''>lost</X>"
+      "<Any Name='n'>\xC3\xA9</Any></CustomProps></Box></Diagram>",
       false));
   TXmlBox* box = At(*chart, 0);
   std::vector<std::string> names;
@@ -211,8 +211,8 @@ TEST_F(DiagramDocument, PastesStepByTheGridAndRestartAfterACopy) {
 TEST_F(DiagramDocument, ElementsFindWhatWasReadBeforeThem) {
   // Members by the ids of the document, also when a paste renumbers them; fix-ups once each.
   const std::string text =
-      "<Diagram><Shape PageID='30'/><Shape PageID='31' Member='30'><Links><Link LinkID='5' Type='1'/>"
-      "<Link LinkID='5' Type='1'/><Link LinkID='5' Type='2'/></Links></Shape><Shape Member='31'/><Shape Member='99'/></Diagram>";
+      "<Diagram><Box PageID='30'/><Box PageID='31' Member='30'><Links><Link LinkID='5' Type='1'/>"
+      "<Link LinkID='5' Type='1'/><Link LinkID='5' Type='2'/></Links></Box><Box Member='31'/><Box Member='99'/></Diagram>";
   for (bool paste : {false, true}) {
     ASSERT_TRUE(chart->Items().LoadFromXml(text, paste));
     const int base = chart->Items().GetCount() - 4;
@@ -241,9 +241,9 @@ TEST_F(DiagramDocument, ItemStateAndNonOwningCollections) {
   TXmlBox* box = Box(*chart, {30, 40});
   box->SetStyle(u"Start");
   const std::string state = box->GetStateAsXml();
-  EXPECT_NE(state.find("<Shape "), std::string::npos);
+  EXPECT_NE(state.find("<Box "), std::string::npos);
   TXmlBox copy(nullptr);
-  EXPECT_FALSE(copy.SetStateAsXml("<Shape"));
+  EXPECT_FALSE(copy.SetStateAsXml("<Box"));
   EXPECT_TRUE(copy.Style().empty());
   ASSERT_TRUE(copy.SetStateAsXml(state));
   EXPECT_EQ(copy.Style(), u"Start");
