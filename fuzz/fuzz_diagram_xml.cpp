@@ -3,7 +3,8 @@
 // first byte chooses a load or a paste; the rest is the document.
 //
 // Checked: the writer's output reads back to the same text; a load never leaves an id at
-// or above the counter's cap, nor a counter below an id read.
+// or above the counter's cap, nor a counter below an id read. Strokes read are hit, moved
+// and stretched, wherever their points lie.
 #include <QApplication>
 
 #include <climits>
@@ -16,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowInk.h"
 #include "lv/diagram/testkit/BoxItem.h"
 
 namespace {
@@ -64,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (!paste) FUZZ_CHECK(id <= items.NextID);
     }
     FUZZ_CHECK(items.NextID < INT_MAX);
+    for (int i = 0; i < items.GetCount() && i < 64; ++i)
+      if (auto* ink = dynamic_cast<TFlowInk*>(items.GetItem(i))) {
+        const TRect b = ink->GetBoundsRect();
+        ink->HitTest({b.Left, b.Top});
+        for (const THandleFlag h : {hfMiddle, hfBottomRight, hfTopLeft}) {
+          ink->Track(h, {b.Right, b.Bottom}, tmBegin, false);
+          ink->Track(h, {b.Left / 2, b.Top / 2}, tmMove, false);
+          ink->Track(h, {b.Left / 2, b.Top / 2}, tmEnd, false);
+        }
+      }
     std::string saved;
     items.SaveToXml(saved, false);
   }

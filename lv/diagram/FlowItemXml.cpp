@@ -9,6 +9,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
@@ -31,6 +32,7 @@ TDiagramReadState* g_readState = nullptr;
 TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) {
   if (platform::EqualsNoCaseAscii(name, "Node")) return new TFlowNode(chart, ntNone, {});
   if (platform::EqualsNoCaseAscii(name, "Connector")) return new TFlowLink(chart, ltNone, TRect{}, true);
+  if (platform::EqualsNoCaseAscii(name, "Ink")) return new TFlowInk(chart);
   auto& extra = TFlowItems::ExtraItemCreator();
   return extra ? extra(chart, name, pasting) : nullptr;
 }
