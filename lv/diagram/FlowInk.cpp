@@ -104,7 +104,7 @@ THandleFlag TFlowInk::HandleTest(TPoint point) {
       }
   }
   for (int h = hfTopLeft; h <= hfLeft; ++h)
-    if (Holds(GetHandleRect(static_cast<THandleFlag>(h)), point)) {
+    if (Holds(HandleRectAround(chart, b, static_cast<THandleFlag>(h)), point)) {
       result = static_cast<THandleFlag>(h);
       break;
     }
