@@ -101,7 +101,7 @@ void BM_GetItemAtPoint(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)));
   int i = 0;
   for (auto _ : state) {
-    const TPoint p{(i * 7919) % 150000, (i * 104729) % 200000};
+    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
     ++i;
     benchmark::DoNotOptimize(Chart().Items().GetItemAtPoint(p, ifVisible));
   }
@@ -111,7 +111,7 @@ void BM_GetItemWithNearestSite(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)));
   int i = 0;
   for (auto _ : state) {
-    const TPoint p{(i * 7919) % 150000, (i * 104729) % 200000};
+    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
     ++i;
     benchmark::DoNotOptimize(Chart().Items().GetItemWithNearestSite(p, 2000, ifVisible));
   }

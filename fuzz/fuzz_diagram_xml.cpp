@@ -5,6 +5,8 @@
 // Checked: the writer's output reads back to the same text; a load never leaves an id at
 // or above the counter's cap, nor a counter below an id read; every grouped item is in its
 // group's member list, and every member is an item of the chart.
+// or above the counter's cap, nor a counter below an id read. Strokes read are hit, moved
+// and stretched, wherever their points lie.
 #include <QApplication>
 
 #include <climits>
@@ -18,6 +20,7 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowInk.h"
 
 namespace {
 
@@ -58,6 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       }
     }
     FUZZ_CHECK(items.NextID < INT_MAX);
+    for (int i = 0; i < items.GetCount() && i < 64; ++i)
+      if (auto* ink = dynamic_cast<TFlowInk*>(items.GetItem(i))) {
+        const TRect b = ink->GetBoundsRect();
+        ink->HitTest({b.Left, b.Top});
+        for (const THandleFlag h : {hfMiddle, hfBottomRight, hfTopLeft}) {
+          ink->Track(h, {b.Right, b.Bottom}, tmBegin, false);
+          ink->Track(h, {b.Left / 2, b.Top / 2}, tmMove, false);
+          ink->Track(h, {b.Left / 2, b.Top / 2}, tmEnd, false);
+        }
+      }
     std::string saved;
     items.SaveToXml(saved, false);
   }

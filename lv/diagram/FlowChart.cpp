@@ -6,6 +6,8 @@
 
 #include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -239,21 +241,34 @@ void TFlowChart::PointToMinorGrid(TPoint& point) const {
 }
 
 TRect TFlowChart::WorkspaceRect(int flags) const {
-  TRect extent{INT_MAX, INT_MAX, 0, 0};
+  long long minX = INT_MAX, minY = INT_MAX, maxX = 0, maxY = 0;
   for (int i = 0; i < m_items->GetCount(); ++i) {
     TFlowItem* item = m_items->GetItem(i);
     if ((flags & wrSelected) && !item->GetSelected()) continue;
-    if (!(flags & wrHidden) && !item->GetVisible()) continue;
-    const TRect bounds = item->GetBoundsRect();
-    extent.Left = std::min(extent.Left, bounds.Left);
-    extent.Top = std::min(extent.Top, bounds.Top);
-    extent.Right = std::max(extent.Right, bounds.Right);
-    extent.Bottom = std::max(extent.Bottom, bounds.Bottom);
+    auto* link = dynamic_cast<TFlowLink*>(item);
+    // A connector whose head is forced visible counts while it is hidden.
+    const bool forced = link && (link->BeginArrow().ForceVisible() || link->EndArrow().ForceVisible());
+    if (!(flags & wrHidden) && !item->GetVisible() && !forced) continue;
+    TRect bounds = item->GetBoundsRect();
+    TRect margin;
+    if (auto* node = dynamic_cast<TFlowNode*>(item); node && (flags & wrExtraSpace)) margin = node->GetExtraSpace();
+    if (link && link->GetHasText()) {
+      // The caption widens the extent sideways only.
+      const TRect caption = link->GetTextNode()->GetBoundsRect();
+      bounds.Left = std::min(bounds.Left, caption.Left);
+      bounds.Right = std::max(bounds.Right, caption.Right);
+    }
+    // Wide sums: items from a file may lie at either end of int.
+    minX = std::min(minX, static_cast<long long>(bounds.Left) - margin.Left);
+    minY = std::min(minY, static_cast<long long>(bounds.Top) - margin.Top);
+    maxX = std::max(maxX, static_cast<long long>(bounds.Right) + margin.Right);
+    maxY = std::max(maxY, static_cast<long long>(bounds.Bottom) + margin.Bottom);
   }
-  if (flags & wrFromOrigin) extent.Left = extent.Top = 0;
-  if (extent.Left == INT_MAX) extent.Left = 0;
-  if (extent.Top == INT_MAX) extent.Top = 0;
-  return extent;
+  if (flags & wrFromOrigin) minX = minY = 0;
+  if (minX == INT_MAX) minX = 0;
+  if (minY == INT_MAX) minY = 0;
+  const auto in = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  return {in(minX), in(minY), in(maxX), in(maxY)};
 }
 
 void TFlowChart::SetImages(vcl::TCustomImageList* images) {

@@ -19,6 +19,27 @@ auto FindProperty(List& list, const std::string& name) {
   return std::find_if(list.begin(), list.end(), [&](const auto& p) { return platform::EqualsNoCaseAscii(p.first, name); });
 }
 
+// Visits the items from the top of the stack down until `visit` answers true, and answers
+// that item. The items lie all over the heap: fetching the ones a few steps ahead keeps
+// the walk from waiting on memory at each item once the list outgrows the caches.
+template <class Visit>
+TFlowItem* WalkFromTop(const std::deque<TFlowItem*>& items, Visit visit) {
+  constexpr int kAhead = 16;
+  constexpr int kBytes = 320;  // an item's own fields and the first of its kind's
+  const auto last = items.rend();
+  auto ahead = items.rbegin();
+  for (int k = 0; k < kAhead && ahead != last; ++k) ++ahead;
+  for (auto it = items.rbegin(); it != last; ++it) {
+    if (ahead != last) {
+      const char* bytes = reinterpret_cast<const char*>(*ahead);
+      for (int offset = 0; offset < kBytes; offset += 64) __builtin_prefetch(bytes + offset);
+      ++ahead;
+    }
+    if (visit(*it)) return *it;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void SetTwipsPerPixel(int x, int y) {
@@ -453,9 +474,7 @@ bool TFlowItems::Passes(const TFlowItem* item, int filter) const {
 }
 
 TFlowItem* TFlowItems::GetItemAtPoint(TPoint point, int filter) const {
-  for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
-    if ((*it)->HitTest(point) != 0 && Passes(*it, filter)) return *it;
-  return nullptr;
+  return WalkFromTop(m_items, [&](TFlowItem* item) { return item->HitTest(point) != 0 && Passes(item, filter); });
 }
 
 TFlowItem* TFlowItems::GetSiteAtPoint(TPoint point, THandleFlag handle, int filter) const {
@@ -470,15 +489,19 @@ TFlowItem* TFlowItems::GetSiteAtPoint(TPoint point, THandleFlag handle, int filt
 TFlowItem* TFlowItems::GetItemWithNearestSite(TPoint point, int maximum, int filter) const {
   TFlowItem* nearest = nullptr;
   const int bits = filter & (ifVisible | ifSelectable | ifNodes | ifLinks);
-  for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
-    if (!Passes(*it, bits)) continue;
-    const TPoint site = (*it)->GetNearestSite(point);
+  WalkFromTop(m_items, [&](TFlowItem* item) {
+    if (!Passes(item, bits)) return false;
+    const TPoint site = item->GetNearestSite(point);
     const double dx = static_cast<double>(site.X) - point.X, dy = static_cast<double>(site.Y) - point.Y;
-    const double d = std::sqrt(dx * dx + dy * dy);
+    const double squared = dx * dx + dy * dy;
+    // Far beyond the nearest so far: no root needed to know it loses.
+    if (maximum != -1 && squared > (maximum + 1.0) * (maximum + 1.0) * (1 + 1e-9)) return false;
+    const double d = std::sqrt(squared);
     if (maximum == -1 || d <= maximum) {
-      nearest = *it;
+      nearest = item;
       maximum = static_cast<int>(std::min(d, static_cast<double>(INT_MAX - 1)));
     }
-  }
+    return false;
+  });
   return nearest;
 }

@@ -80,6 +80,18 @@ void PixelsToTwips(TPoint& point);
 void RectPixelsToTwips(TRect& rect);
 void TwipsToPixels(TPoint& point);
 
+// Sets a flag for as long as it lives: items keep Track and Draw from re-entering with it.
+class TBusyFlag {
+ public:
+  explicit TBusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~TBusyFlag() { m_flag = false; }
+  TBusyFlag(const TBusyFlag&) = delete;
+  TBusyFlag& operator=(const TBusyFlag&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
 class TFlowItem : public vcl::TPersistent {
  public:
   // What an item is, for the typed collections and the hit-test filters.

@@ -10,6 +10,7 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowShape.h"
@@ -36,6 +37,7 @@ TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) 
   if (platform::EqualsNoCaseAscii(name, "Shape")) return new TFlowShape(chart, ntNone, TRect{});
   if (platform::EqualsNoCaseAscii(name, "TextArea")) return new TFlowText(chart, TRect{});
   if (platform::EqualsNoCaseAscii(name, "Group")) return new TFlowGroup(chart);
+  if (platform::EqualsNoCaseAscii(name, "Ink")) return new TFlowInk(chart);
   auto& extra = TFlowItems::ExtraItemCreator();
   return extra ? extra(chart, name, pasting) : nullptr;
 }

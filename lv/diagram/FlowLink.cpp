@@ -596,11 +596,7 @@ void TFlowLink::Draw(vcl::TCanvas*, TDrawMode) {
 
 void TFlowLink::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
   if (m_tracking) return;
-  struct TGuard {
-    explicit TGuard(bool& f) : flag(f) { flag = true; }
-    ~TGuard() { flag = false; }
-    bool& flag;
-  } guard(m_tracking);
+  const TBusyFlag busy(m_tracking);
   const TFlowChart* chart = Chart();
   const bool tracked = chart && chart->TrackedItem() == this;
   if (mode == tmBegin) m_lastMouse = point;

@@ -72,6 +72,9 @@ inline constexpr int kNodeMarkerSlots = 5;
 
 // The default size a node type starts with, in twips.
 TPoint DefaultNodeSize(TNodeType type);
+// A selection handle's rectangle around the bounds, placed as a node places its own for the
+// chart's handle style and size at its zoom. Strokes and tables place theirs the same way.
+TRect HandleRectAround(const TFlowChart* chart, const TRect& bounds, THandleFlag flag);
 
 class TFlowNode : public TFlowItem {
  public:

@@ -1,6 +1,8 @@
 // How the mouse and the connectors reach a node: handles and sites, dragging, moving,
 // quarter turns and mirrors, hit tests and the marker row.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -27,21 +29,24 @@ constexpr THandleFlag kSites[] = {hfTop, hfRight, hfBottom, hfLeft, hfDeadCenter
 // ---------------------------------------------------------------------------------------
 // Handles and sites
 
-TRect TFlowNode::GetHandleRect(THandleFlag flag) const {
-  const TFlowChart* chart = Chart();
+TRect HandleRectAround(const TFlowChart* chart, const TRect& bounds, THandleFlag flag) {
   const int zoom = chart ? chart->GetZoom() : 100;
   const int size = chart ? const_cast<TFlowChart*>(chart)->Handles().Size() : 0;
-  const int s = static_cast<int>(size / (zoom / 100.0));
+  const long long s = static_cast<int>(size / (zoom / 100.0));
   const bool edges = chart && const_cast<TFlowChart*>(chart)->Handles().Style() == hsEdges;
-  const TRect b = GetBoundsRect();
-  const int L = b.Left, T = b.Top, R = b.Right, B = b.Bottom, W = R - L, H = B - T, h = s / 2;
-  const auto square = [s](int x, int y) { return TRect{x, y, x + s, y + s}; };
+  // Wide sums: bounds read from a file may lie at either end of int.
+  const long long L = bounds.Left, T = bounds.Top, R = bounds.Right, B = bounds.Bottom, W = R - L, H = B - T, h = s / 2;
+  const auto rect = [](long long l, long long t, long long r, long long b) {
+    const auto in = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return TRect{in(l), in(t), in(r), in(b)};
+  };
+  const auto square = [&](long long x, long long y) { return rect(x, y, x + s, y + s); };
   if (edges) {
     switch (flag) {
-      case hfTop: return {L + h, T - h, R - h, T + h};
-      case hfBottom: return {L + h, B - h, R - h, B + h};
-      case hfLeft: return {L - h, T + h, L + h, B - h};
-      case hfRight: return {R - h, T + h, R + h, B - h};
+      case hfTop: return rect(L + h, T - h, R - h, T + h);
+      case hfBottom: return rect(L + h, B - h, R - h, B + h);
+      case hfLeft: return rect(L - h, T + h, L + h, B - h);
+      case hfRight: return rect(R - h, T + h, R + h, B - h);
       default: break;
     }
   }
@@ -58,6 +63,8 @@ TRect TFlowNode::GetHandleRect(THandleFlag flag) const {
     default: return edges ? TRect{} : square(0, 0);
   }
 }
+
+TRect TFlowNode::GetHandleRect(THandleFlag flag) const { return HandleRectAround(Chart(), GetBoundsRect(), flag); }
 
 TPoint TFlowNode::GetNearestSite(TPoint point) {
   TPoint best;
