@@ -55,6 +55,15 @@ void AppendEscaped(std::string& out, std::string_view text) {
   if (run != end) out.append(run, static_cast<std::size_t>(end - run));
 }
 
+// ` name="value"`, the value escaped.
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out.append(name);
+  out += "=\"";
+  AppendEscaped<AttributeEntity>(out, value);
+  out += '"';
+}
+
 }  // namespace
 
 void CXmlStreamWriter::StartDocument(std::string_view root) {
@@ -124,30 +133,28 @@ void CXmlStreamWriter::SetAttribute(std::string_view name, std::string_view valu
   // The start tag runs to the end of the text until the container has children, then to
   // its '>' (values escape theirs).
   const std::size_t tagEnd = open.hasChildren ? m_text.find('>', open.start) : m_text.size();
-  const std::size_t attributes = open.start + 1 + open.nameLength;
-  // A quote stands only around values (they escape theirs): ` name="` starts an attribute.
-  std::string key;
-  key.reserve(name.size() + 3);
-  key += ' ';
-  key.append(name);
-  key += "=\"";
-  const std::string_view tag(m_text.data() + attributes, tagEnd - attributes);
-  const std::size_t found = tag.find(key);
-  if (found == std::string_view::npos && tagEnd == m_text.size()) {
-    m_text += key;
-    AppendEscaped<AttributeEntity>(m_text, value);
-    m_text += '"';
+  // Its attributes, each ` name="value"`, read one after the other: a value holds no quote.
+  std::size_t at = open.start + 1 + open.nameLength;
+  while (at < tagEnd) {
+    const std::size_t equals = m_text.find('=', at);
+    const std::size_t valueStart = equals + 2;
+    const std::size_t valueEnd = m_text.find('"', valueStart);
+    if (std::string_view(m_text).substr(at + 1, equals - at - 1) == name) {
+      std::string escaped;
+      AppendEscaped<AttributeEntity>(escaped, value);
+      m_text.replace(valueStart, valueEnd - valueStart, escaped);
+      return;
+    }
+    at = valueEnd + 1;
+  }
+  if (tagEnd == m_text.size()) {
+    AppendAttribute(m_text, name, value);
     return;
   }
-  std::string escaped;
-  AppendEscaped<AttributeEntity>(escaped, value);
-  if (found == std::string_view::npos) {
-    m_text.insert(tagEnd, key + escaped + '"');
-    return;
-  }
-  const std::size_t valueStart = attributes + found + key.size();
-  const std::size_t valueEnd = m_text.find('"', valueStart);
-  m_text.replace(valueStart, valueEnd - valueStart, escaped);
+  // After the children: the attribute goes into the start tag, and what follows moves.
+  std::string attribute;
+  AppendAttribute(attribute, name, value);
+  m_text.insert(tagEnd, attribute);
 }
 
 void CXmlStreamWriter::AppendCData(std::string_view text) {

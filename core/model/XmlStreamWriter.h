@@ -75,9 +75,7 @@ class CXmlStreamWriter {
   void Indent(std::size_t level);
   // The end tag of the container at that level, and the line's end.
   void Close(std::size_t level);
-  void AppendEscapedText(std::string_view text);
   void AppendCData(std::string_view text);
-  void AppendAttributeValue(std::string_view value);
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::string m_text;

@@ -109,6 +109,17 @@ TEST_F(XmlStorage2Write, AwkwardContentGivesTheBytesOfTheTreeDump) {
          s.WriteMarker(7);
          s.WriteCollectionEnd(kXNodeGuid);
        }},
+      {"attribute values that end like the start of another attribute",
+       [](CPersistStorage& s) {
+         s.WriteCollectionBegin("x id=", kXNodeGuid, 1);
+         s.WriteMarker(7);
+         s.WriteGuid(" count=");
+         s.WriteVersion(2);
+         Object(s, 8);
+         s.WriteObjectEnd();
+         s.WriteMarker(9);
+         s.WriteCollectionEnd(kXNodeGuid);
+       }},
       {"attributes set again and after the children",
        [](CPersistStorage& s) {
          Object(s, 4);
