@@ -9,7 +9,9 @@
 // size (VmHWM, reset before each load) above what was there before, as multiples of the
 // XML size; the text itself is the caller's and not counted. Save: write the objects as
 // text (the storage's release included), against xmlDocDumpFormatMemoryEnc of the tree that
-// the tree-building writer of the tests makes of them ("x_dump").
+// the tree-building writer of the tests makes of them ("x_dump"); and the heap that each
+// holds once the objects are written, as a multiple of the XML size ("held_x" the text,
+// "tree_held_x" the tree).
 //
 // Save as a package: write the objects and pack their text as "Contents.xml" of a package
 // (SaveToArchive, the storage's release included), against libxml2's dump of the same tree
@@ -310,9 +312,21 @@ void BM_Save(benchmark::State& state) {
   const int tenths = static_cast<int>(state.range(0));
   const std::string& text = ContentsText(tenths);
   auto root = MakeGraph(tenths);
+  // What each writer holds once the objects are written: the text, or the tree.
+  malloc_trim(0);
+  double before = HeapBytes();
+  auto written = std::make_unique<CXmlStorage2>();
+  written->NewDoc();
+  root->Save(written.get());
+  written->SaveToText();
+  state.counters["held_x"] = (HeapBytes() - before) / static_cast<double>(text.size());
+  written.reset();
+  malloc_trim(0);
+  before = HeapBytes();
   CTreeXmlStorage treeWriter;
   treeWriter.NewDoc();
   root->Save(&treeWriter);
+  state.counters["tree_held_x"] = (HeapBytes() - before) / static_cast<double>(text.size());
   std::vector<double> ratios;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
