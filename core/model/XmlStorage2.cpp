@@ -11,11 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/model/XmlValueText.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
-#include "groundwork/MathUtil.h"
-#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"

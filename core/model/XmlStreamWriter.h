@@ -26,7 +26,8 @@ class CXmlStreamWriter {
  public:
   // libxml2 refuses a text node above 10,000,000 bytes (unless given its "huge" option,
   // which outside files never get). A longer text is written in sections, cut between two
-  // characters and kept apart by empty comments; readers join the sections' text.
+  // characters and kept apart by empty comments (adjacent ones would be read back as one
+  // node); readers join the sections' text.
   static constexpr std::size_t kMaxSection = 8000000;
 
   // Starts a new document (the declaration and the root container, which stays open until
