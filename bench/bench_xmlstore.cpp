@@ -7,12 +7,25 @@
 // against xmlReadMemory of the same bytes, timed in the same iterations ("x_parse").
 // It reports the peak of the heap (mallinfo2, mapped blocks included) and of the resident
 // size (VmHWM, reset before each load) above what was there before, as multiples of the
-// XML size; the text itself is the caller's and not counted. Save: write the objects into
-// a new tree and dump it, against xmlDocDumpFormatMemoryEnc of the parsed tree.
+// XML size; the text itself is the caller's and not counted. Save: write the objects as
+// text (the storage's release included), against xmlDocDumpFormatMemoryEnc of the tree that
+// the tree-building writer of the tests makes of them ("x_dump"); and the heap that each
+// holds once the objects are written, as a multiple of the XML size ("held_x" the text,
+// "tree_held_x" the tree).
+//
+// Save as a package: write the objects and pack their text as "Contents.xml" of a package
+// (SaveToArchive, the storage's release included), against libxml2's dump of the same tree
+// packed by minizip at level 6 (zip -6) into a file that is flushed and renamed into place,
+// timed in turns ("x_dump_zip", the median of the iterations' ratios), and the growth per
+// doubling of the size ("x2_growth", against the size before). Before it times anything it
+// checks that the package part holds the very bytes of libxml2's dump.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <libxml/parser.h>
 #include <malloc.h>
+#include <minizip/zip.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,11 +36,16 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/BenchScratch.h"
 #include "core/document/DataStorage.h"
 #include "core/model/Persist.h"
 #include "core/model/XmlStorage2.h"
+#include "core/tests/TreeXmlStorage.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
 
 // A member with the mix of fields of the system's records.
 class CBenchItem : public CPersist<CBenchItem> {
@@ -242,23 +260,138 @@ void BM_LibxmlDump(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+const std::string& Scratch() {
+  static const bench::CScratchFolder folder;
+  return folder.path;
+}
+
+// The baseline's package: the text deflated by minizip at zip's default level 6 into a new
+// file beside the target, flushed and renamed into place, as the storage's save does.
+bool PackWithMinizip(const std::string& contents, const std::string& target) {
+  const std::string temp = target + ".new";
+  zipFile zip = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
+  if (!zip) return false;
+  zip_fileinfo info{};
+  bool written = zipOpenNewFileInZip3_64(zip, "Contents.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
+                                         -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 1) == ZIP_OK;
+  written = written && zipWriteInFileInZip(zip, contents.data(), static_cast<unsigned>(contents.size())) == ZIP_OK;
+  written = zipCloseFileInZip(zip) == ZIP_OK && written;
+  written = zipClose(zip, nullptr) == ZIP_OK && written;
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  written = fd >= 0 && ::fsync(fd) == 0 && written;
+  if (fd >= 0) ::close(fd);
+  return std::rename(temp.c_str(), target.c_str()) == 0 && written;
+}
+
+std::string ContentsPart(const std::string& package) {
+  groundwork::CUnZip zip;
+  std::string bytes;
+  if (!zip.Open(groundwork::FromUtf8(package).c_str()) ||
+      !zip.ReadPart(zip.GetPartIndex(u"Contents.xml"), bytes, uint64_t(1) << 32))
+    bytes.clear();
+  return bytes;
+}
+
+std::string Dump(xmlDoc* tree) {
+  xmlChar* out = nullptr;
+  int length = 0;
+  xmlDocDumpFormatMemoryEnc(tree, &out, &length, "UTF-8", 1);
+  std::string text(reinterpret_cast<const char*>(out), static_cast<std::size_t>(length));
+  xmlFree(out);
+  return text;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void BM_Save(benchmark::State& state) {
-  const std::string& text = ContentsText(static_cast<int>(state.range(0)));
-  auto root = MakeGraph(static_cast<int>(state.range(0)));
+  const int tenths = static_cast<int>(state.range(0));
+  const std::string& text = ContentsText(tenths);
+  auto root = MakeGraph(tenths);
+  // What each writer holds once the objects are written: the text, or the tree.
+  malloc_trim(0);
+  double before = HeapBytes();
+  auto written = std::make_unique<CXmlStorage2>();
+  written->NewDoc();
+  root->Save(written.get());
+  written->SaveToText();
+  state.counters["held_x"] = (HeapBytes() - before) / static_cast<double>(text.size());
+  written.reset();
+  malloc_trim(0);
+  before = HeapBytes();
+  CTreeXmlStorage treeWriter;
+  treeWriter.NewDoc();
+  root->Save(&treeWriter);
+  state.counters["tree_held_x"] = (HeapBytes() - before) / static_cast<double>(text.size());
+  std::vector<double> ratios;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      CXmlStorage2 storage;
+      storage.NewDoc();
+      root->Save(&storage);
+      benchmark::DoNotOptimize(storage.SaveToText());
+    }
+    const double saved = Seconds(start);
+    state.PauseTiming();
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(Dump(treeWriter.Document()));
+    ratios.push_back(saved / Seconds(start));
+    state.ResumeTiming();
+  }
+  state.counters["x_dump"] = Median(ratios);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_SavePackage(benchmark::State& state) {
+  static std::map<int, double> savedSeconds;  // the median save of each size measured so far
+  const int tenths = static_cast<int>(state.range(0));
+  const double size = static_cast<double>(ContentsText(tenths).size());
+  auto root = MakeGraph(tenths);
+  // The tree that the storage built before it wrote its text directly.
+  CTreeXmlStorage treeWriter;
+  treeWriter.NewDoc();
+  root->Save(&treeWriter);
+  xmlDoc* tree = treeWriter.Document();
+  const std::string ours = Scratch() + "ours.lvp";
+  const std::string theirs = Scratch() + "theirs.lvp";
+  auto save = [&] {
     CXmlStorage2 storage;
     storage.NewDoc();
     root->Save(&storage);
-    benchmark::DoNotOptimize(storage.SaveToText());
+    return storage.SaveToArchive(ours.c_str());
+  };
+  auto baseline = [&] { return PackWithMinizip(Dump(tree), theirs); };
+  if (!save() || !baseline()) state.SkipWithError("a package could not be written");
+  if (ContentsPart(ours) != ContentsPart(theirs)) state.SkipWithError("the package part differs from libxml2's dump");
+  std::vector<double> mine, ratios;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    save();
+    const double saved = Seconds(start);
     state.PauseTiming();
-    storage.NewDoc();
+    start = std::chrono::steady_clock::now();
+    baseline();
+    ratios.push_back(saved / Seconds(start));
+    mine.push_back(saved);
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["xml_MB"] = size / (1 << 20);
+  state.counters["x_dump_zip"] = Median(ratios);
+  const double median = Median(mine);
+  if (auto before = savedSeconds.find(tenths / 2); before != savedSeconds.end())
+    state.counters["x2_growth"] = median / before->second;
+  savedSeconds[tenths] = median;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
 }  // namespace
 
+BENCHMARK(BM_SavePackage)->Arg(125)->Arg(250)->Arg(500)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxmlParse)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxmlDump)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -11,10 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
-#include "groundwork/MathUtil.h"
-#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
@@ -167,117 +164,9 @@ double LeadingDouble(const char* text, std::size_t length) {
   return std::isfinite(value) ? value : 0;
 }
 
-// Writes the number in decimal into the buffer; returns the text.
-std::string_view DecimalText(LONG value, char (&buffer)[16]) {
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
-}
-
-// ---- Characters XML cannot hold ----
-
-constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the UTF-8 sequence at text[i], negative when the character it encodes is
-// not allowed in XML 1.0; 0 for a byte that starts no well-formed sequence.
-int XmlCharLength(const unsigned char* text, std::size_t i, std::size_t length) {
-  const unsigned char c = text[i];
-  if (c < 0x80) return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : -1;
-  auto cont = [&](std::size_t k) { return i + k < length && (text[i + k] & 0xC0) == 0x80; };
-  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    const unsigned cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
-    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, or an encoded surrogate
-    return cp == 0xFFFE || cp == 0xFFFF ? -3 : 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    const unsigned cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
-                        (text[i + 3] & 0x3Fu);
-    return cp >= 0x10000 && cp <= 0x10FFFF ? 4 : 0;
-  }
-  return 0;
-}
-
-// The text as XML can hold it: unchanged when it is already, else a copy in `repaired`
-// in which every character XML 1.0 does not allow, and every byte that starts no UTF-8
-// sequence, is U+FFFD.
-std::string_view XmlSafeText(std::string_view text, std::string& repaired) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // Plain ASCII first: the common case costs one comparison per byte.
-    if (bytes[i] >= 0x20 && bytes[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const int n = XmlCharLength(bytes, i, text.size());
-    if (n <= 0) break;
-    i += static_cast<std::size_t>(n);
-  }
-  if (i == text.size()) return text;
-  repaired.assign(text.substr(0, i));
-  while (i < text.size()) {
-    const int n = XmlCharLength(bytes, i, text.size());
-    if (n > 0) {
-      repaired.append(text.substr(i, static_cast<std::size_t>(n)));
-      i += static_cast<std::size_t>(n);
-    } else {
-      repaired += kReplacement;
-      i += n == 0 ? 1 : static_cast<std::size_t>(-n);
-    }
-  }
-  return repaired;
-}
-
-// libxml2 refuses a text node above 10,000,000 bytes (unless given its "huge" option,
-// which outside files never get). A longer text is stored in sections, cut between two
-// characters and kept apart by empty comments (adjacent sections would be joined again
-// into one node); the reader joins the sections' text.
-constexpr std::size_t kMaxSection = 8000000;
-
-void AddContent(xmlDoc* doc, xmlNode* element, std::string_view text, bool cdata) {
-  do {
-    std::size_t n = text.size();
-    if (n > kMaxSection) {
-      n = kMaxSection;
-      while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    }
-    const auto* bytes = ToXmlChar(text.data());
-    xmlAddChild(element, cdata ? xmlNewCDataBlock(doc, bytes, static_cast<int>(n)) : xmlNewDocTextLen(doc, bytes, static_cast<int>(n)));
-    text.remove_prefix(n);
-    if (!text.empty()) xmlAddChild(element, xmlNewDocComment(doc, ToXmlChar("")));
-  } while (!text.empty());
-}
-
 // ---- Date-times ----
 // The fixed form "yyyy-MM-dd HH:mm:ss", Gregorian, whatever the user's locale, to the
 // nearest second; every automation date from 100-01-01 to 9999-12-31.
-
-void AppendDigits(std::string& out, int value, int width) {
-  char digits[8];
-  for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
-  out.append(digits, static_cast<std::size_t>(width));
-}
-
-// Empty for 0 and for a value outside the dates that the form can hold.
-std::string DateTimeText(double value) {
-  std::string text;
-  SYSTEMTIME time{};
-  if (IsDoubleEqual(value, 0) || !platform::VariantTimeToSystemTime(value, &time)) return text;
-  AppendDigits(text, time.wYear, 4);
-  text += '-';
-  AppendDigits(text, time.wMonth, 2);
-  text += '-';
-  AppendDigits(text, time.wDay, 2);
-  text += ' ';
-  AppendDigits(text, time.wHour, 2);
-  text += ':';
-  AppendDigits(text, time.wMinute, 2);
-  text += ':';
-  AppendDigits(text, time.wSecond, 2);
-  return text;
-}
 
 class CDateReader {
  public:
@@ -384,21 +273,14 @@ void CXmlStorage2::Clear() {
   m_tooLarge = false;
   m_indexParent = m_indexNode = nullptr;
   m_indexPosition = 0;
+  ClearWritten();
 }
 
-bool CXmlStorage2::IsReady() { return m_doc && m_root; }
+bool CXmlStorage2::IsReady() { return (m_doc && m_root) || m_writer.HasDocument(); }
 
 void CXmlStorage2::NewDoc() {
   Clear();
-  m_doc.reset(xmlNewDoc(ToXmlChar("1.0")));
-  // Element and attribute names are kept once per document.
-  m_doc->dict = xmlDictCreate();
-  m_root = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar("Package"), nullptr);
-  CRuntimeManager& manager = CRuntimeManager::Instance();
-  xmlNewProp(m_root, ToXmlChar("version"), ToXmlChar(manager.GetFileVersion()));
-  xmlNewProp(m_root, ToXmlChar("format"), ToXmlChar(manager.GetFileFormat()));
-  xmlDocSetRootElement(m_doc.get(), m_root);
-  Enter(m_root);
+  StartWritten();
 }
 
 bool CXmlStorage2::TakeDocument(_xmlDoc* doc, bool recovered) {
@@ -446,13 +328,15 @@ void CXmlStorage2::ReleaseDocument() {
 }
 
 bool CXmlStorage2::SaveToFile(const char* path) {
-  if (!m_doc || !path) return false;
+  if (!path) return false;
+  if (m_writer.HasDocument()) return SaveWrittenToFile(path);
+  if (!m_doc) return false;
   return SaveXML(groundwork::FromUtf8(path).c_str(), m_doc.get());
 }
 
 bool CXmlStorage2::SaveToArchive(const char* path) {
-  if (!m_doc || !path) return false;
-  const std::string text = GetXML(m_doc.get());
+  if (!path || !IsReady()) return false;
+  const std::string_view text = DocumentText();
   if (!EndsWithPackage(text) || text.size() > std::numeric_limits<unsigned int>::max()) return false;
   const std::u16string file = groundwork::FromUtf8(path);
   groundwork::CZip zip;
@@ -463,12 +347,17 @@ bool CXmlStorage2::SaveToArchive(const char* path) {
   return false;
 }
 
-const char* CXmlStorage2::SaveToText() {
+std::string_view CXmlStorage2::DocumentText() {
+  if (m_writer.HasDocument()) return m_writer.Text();
   m_output = GetXML(m_doc.get());
-  return m_output.c_str();
+  return m_output;
 }
 
+const char* CXmlStorage2::SaveToText() { return DocumentText().data(); }
+
 bool CXmlStorage2::IsValidXml() {
+  // A new document's root is "Package".
+  if (m_writer.HasDocument()) return m_writer.FirstChildHasElement();
   if (!m_doc) return false;
   xmlNode* root = xmlDocGetRootElement(m_doc.get());
   if (!root || !EqualsNoCase(FromXmlChar(root->name), "Package")) return false;
@@ -492,6 +381,13 @@ bool CXmlStorage2::CheckEndOfFile(const std::u16string& path) {
 std::string CXmlStorage2::GetTableFromGuid(const std::string& classGuidText) {
   const auto* row = CElementTable::Get().FindGuid(classGuidText.c_str());
   return row ? std::string(row->element) : std::string();
+}
+
+const char* CXmlStorage2::ElementName(const char* classGuidText, bool collection) {
+  const auto* row = CElementTable::Get().FindGuid(classGuidText);
+  if (!row) return nullptr;
+  // The element name ends its table row, so its text is terminated.
+  return collection ? row->collection.c_str() : row->element.data();
 }
 
 std::string CXmlStorage2::GetGuidFromTable(const std::string& elementName) {
@@ -541,128 +437,6 @@ _xmlNode* CXmlStorage2::ChildAt(_xmlNode* parent, UINT index) {
   }
   return node;
 }
-
-// ---- Writing ----
-
-_xmlNode* CXmlStorage2::AddValue(const char* name, std::string_view text) {
-  xmlNode* parent = Current();
-  if (!parent || !name) return nullptr;
-  xmlNode* element = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr);
-  if (!text.empty()) {
-    std::string repaired;
-    AddContent(m_doc.get(), element, XmlSafeText(text, repaired), false);
-  }
-  return xmlAddChild(parent, element);
-}
-
-_xmlNode* CXmlStorage2::AddClassElement(const char* classGuidText, bool collection) {
-  xmlNode* parent = Current();
-  const auto* row = CElementTable::Get().FindGuid(classGuidText);
-  // Every persistent class needs its row in the table: without one no reader could find
-  // the object again, so it is left out (and everything inside it).
-  MASSERT(row);
-  if (!parent || !row) return nullptr;
-  // The element name ends its table row, so its text is terminated.
-  const char* name = collection ? row->collection.c_str() : row->element.data();
-  return xmlAddChild(parent, xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr));
-}
-
-void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
-  Enter(AddClassElement(classGuidText, false));
-}
-
-void CXmlStorage2::WriteObjectBase(CPersistBase* basePart, const char*) {
-  if (basePart) basePart->Write(this, false);
-}
-
-void CXmlStorage2::WriteObjectFooter() {}
-
-void CXmlStorage2::WriteObjectEnd() { Leave(); }
-
-void CXmlStorage2::WriteMarker(ULONG id) {
-  if (xmlNode* node = Current()) {
-    char buffer[16];
-    // Ids are signed 32-bit numbers in the file: from 2^31 on they carry a minus sign.
-    const std::string text(DecimalText(static_cast<LONG>(id), buffer));
-    xmlSetProp(node, ToXmlChar("id"), ToXmlChar(text.c_str()));
-  }
-}
-
-void CXmlStorage2::WriteMarker(GUID oid) {
-  if (xmlNode* node = Current()) {
-    OLECHAR wide[39];
-    platform::StringFromGUID2(oid, wide, 39);
-    char text[39];
-    for (int i = 0; i < 39; ++i) text[i] = static_cast<char>(wide[i]);
-    xmlSetProp(node, ToXmlChar("oid"), ToXmlChar(text));
-  }
-}
-
-void CXmlStorage2::WriteGuid(const char* classGuidText) {
-  if (xmlNode* node = Current()) xmlSetProp(node, ToXmlChar("classtype"), ToXmlChar(classGuidText ? classGuidText : ""));
-}
-
-void CXmlStorage2::WriteVersion(ULONG version) {
-  if (xmlNode* node = Current()) {
-    char buffer[16];
-    const std::string text(DecimalText(static_cast<LONG>(version), buffer));
-    xmlSetProp(node, ToXmlChar("version"), ToXmlChar(text.c_str()));
-  }
-}
-
-void CXmlStorage2::WriteBool(const char* name, bool value) { AddValue(name, value ? "true" : "false"); }
-
-void CXmlStorage2::WriteLong(const char* name, LONG value) {
-  char buffer[16];
-  AddValue(name, DecimalText(value, buffer));
-}
-
-void CXmlStorage2::WriteDouble(const char* name, double value) {
-  AddValue(name, groundwork::ToUtf8(groundwork::DoubleToStr(value, groundwork::eRawFormat)));
-}
-
-void CXmlStorage2::WriteDateTime(const char* name, double value) { AddValue(name, DateTimeText(value)); }
-
-void CXmlStorage2::WriteString(const char* name, const char* text) {
-  xmlNode* parent = Current();
-  if (!parent || !name) return;
-  std::string repaired;
-  const std::string_view safe = XmlSafeText(text ? std::string_view(text) : std::string_view(), repaired);
-  xmlNode* element = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr);
-  AddContent(m_doc.get(), element, safe, true);
-  xmlAddChild(parent, element);
-}
-
-void CXmlStorage2::WriteWideString(const char* name, const char16_t* text) {
-  AddValue(name, text && *text ? groundwork::ToUtf8(text) : std::string());
-}
-
-void CXmlStorage2::WriteByte(const char*, void*, LONG) {}
-
-void CXmlStorage2::WritePointer(const char* name, CPersistBase** pointer) {
-  xmlNode* element = AddValue(name, {});
-  Enter(element);
-  CPersistBase* target = pointer ? *pointer : nullptr;
-  if (element) xmlSetProp(element, ToXmlChar("valid"), ToXmlChar(target ? "true" : "false"));
-  // Without an element the target is not written either: its writes find no parent.
-  if (target) target->Write(this, true);
-  Leave();
-}
-
-void CXmlStorage2::WriteCollectionBegin(const char* alias, const char* classGuidText, LONG count) {
-  xmlNode* element = AddClassElement(classGuidText, true);
-  if (element) {
-    char buffer[16];
-    const std::string text(DecimalText(count, buffer));
-    xmlNewProp(element, ToXmlChar("count"), ToXmlChar(text.c_str()));
-    if (alias) xmlNewProp(element, ToXmlChar("alias"), ToXmlChar(alias));
-  }
-  Enter(element);
-}
-
-void CXmlStorage2::WriteCollectionNext(UINT) {}
-
-void CXmlStorage2::WriteCollectionEnd(const char*) { Leave(); }
 
 // ---- Reading ----
 

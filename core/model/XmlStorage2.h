@@ -1,8 +1,12 @@
 #pragma once
-// The project contents XML: the storage that writes persistent objects into a libxml2
-// tree rooted at "Package" and reads them back, and the documents, files, zip packages
-// and texts that carry that tree ("Contents.xml" of projects, templates and tool files,
-// and the text form of copied objects).
+// The project contents XML: the storage that writes persistent objects as the text of a
+// document rooted at "Package" and reads them back from a libxml2 tree of it, and the
+// documents, files, zip packages and texts that carry it ("Contents.xml" of projects,
+// templates and tool files, and the text form of copied objects).
+//
+// Writing builds no tree: each write goes straight into the formatted text
+// (CXmlStreamWriter), which is byte for byte libxml2's formatted dump of the tree that the
+// writes describe. A document written is only written: it is not read from.
 //
 // The stored form is fixed, so that files of every version of the program load and come
 // back the same when saved:
@@ -41,6 +45,7 @@
 #include <string_view>
 
 #include "core/model/PersistStorage.h"
+#include "core/model/XmlStreamWriter.h"
 #include "groundwork/XmlUtil.h"
 
 class CXmlStorage2 : public CPersistStorage {
@@ -119,8 +124,8 @@ class CXmlStorage2 : public CPersistStorage {
   // Each of NewDoc, LoadFromFile and LoadFromText replaces the document the storage held
   // (its node stack and cursor go with it).
   //
-  // A new contents document: root "Package" with "version" and "format" of the runtime
-  // manager; the root is the current element.
+  // A new contents document to write: root "Package" with "version" and "format" of the
+  // runtime manager; the root is the current element.
   void NewDoc();
   // The contents of a project file: the part "Contents.xml" of a zip package (exact name),
   // or the file itself as bare XML. True with the cursor on the first stored object. A
@@ -166,11 +171,28 @@ class CXmlStorage2 : public CPersistStorage {
   void Leave() {
     if (!m_stack.empty()) m_stack.pop_back();
   }
-  // A new child of the current element named after the class, or after its collection;
-  // null (and an assertion) for a class without a row in the table.
-  _xmlNode* AddClassElement(const char* classGuidText, bool collection);
-  // A member element with the text as its (escaped) content; empty for an empty text.
-  _xmlNode* AddValue(const char* name, std::string_view text);
+  // The element name of a class or of its collection (table row, terminated); null when
+  // the table has none.
+  static const char* ElementName(const char* classGuidText, bool collection);
+  // The document as text: a written one as it stands, a loaded one dumped into m_output.
+  std::string_view DocumentText();
+
+  // ---- Writing (XmlStorage2Write.cpp) ----
+  void StartWritten();
+  void ClearWritten();
+  bool SaveWrittenToFile(const char* path);
+  // Writes reach the document: an element is open, and none of the elements entered
+  // since was left out.
+  bool Writable() const { return m_writeDepth > 0 && m_dropped == 0; }
+  // Enters the element just opened, or (opened false) one that was left out, whose
+  // content is left out with it.
+  void EnterWritten(bool opened) { opened ? ++m_writeDepth : ++m_dropped; }
+  void LeaveWritten();
+  // A new container in the current element named after the class or after its
+  // collection; false (and an assertion) for a class without a row in the table.
+  bool OpenClassElement(const char* classGuidText, bool collection);
+  // A member element holding the text (made XML characters) as character data or CDATA.
+  void AddValue(const char* name, std::string_view text, bool cdata = false);
   // The content of the member element, or null when it is absent; `length` its bytes.
   const char* MemberText(const char* name, std::size_t& length);
   // FindChildNode by index, in amortised constant time for ascending indexes.
@@ -184,6 +206,11 @@ class CXmlStorage2 : public CPersistStorage {
   std::u16string m_wide;
   std::string m_output;
   std::string m_content;  // the content of the member element last read, when joined
+  // The document being written; the root is the first of the m_writeDepth elements
+  // entered, and m_dropped elements left out are entered above them.
+  CXmlStreamWriter m_writer;
+  std::size_t m_writeDepth = 0;
+  std::size_t m_dropped = 0;
   bool m_recovered = false;
   bool m_tooLarge = false;
   uint64_t m_maxContentsSize = kDefaultMaxContentsSize;
