@@ -17,6 +17,18 @@ namespace vcl {
 class TCanvas;
 }
 
+// Where a layout puts the root and which way its levels grow. The fishbone layout keeps
+// the first two; the tree layout uses all seven.
+enum ELayoutDirection : int {
+  ldHeadLeft = 0,
+  ldHeadRight = 1,
+  ldCenterLeftRight = 2,
+  ldTopToBottom = 3,
+  ldBottomToTop = 4,
+  ldCenterTopBottom = 5,
+  ldOutline = 6,
+};
+
 class TFlowLayout : public vcl::TComponent {
  public:
   explicit TFlowLayout(vcl::TComponent* owner);
