@@ -1,6 +1,6 @@
 // The fishbone layout: measuring and placing causes around the spine, staggered stacks,
-// bones with their sites, bends and decorations, the spine, mirroring, held angles, and
-// connector graphs that are not trees.
+// bones with their sites, bends and decorations, the spine, mirroring, held angles,
+// connector graphs that are not trees, and the insertion preview painted while dragging.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,8 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/testkit/ChartTest.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -311,6 +313,157 @@ TEST_F(FishBone, EveryBoneSlantsAtTheAngle) {
     for (TFlowNode* node : nodes) before.push_back(At(node));
     Pass(nodes[0]);
     for (size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(At(nodes[i]), before[i]) << "round " << round;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The insertion preview, recorded in page twips (15 to the pixel, 1440 to the inch).
+
+class FishBonePreview : public FishBone {
+ protected:
+  void SetUp() override {
+    FishBone::SetUp();
+    canvas.Attach(surface, 1440);
+  }
+  // What one paint draws: the two segments of each bone as one line, and each box.
+  struct TPicture {
+    std::vector<std::vector<TPoint>> bones;
+    std::vector<TRect> boxes;
+  };
+  TPicture Paint() {
+    surface.Clear();
+    layout->OnPostPaint(&canvas, chart.get(), false);
+    TPicture picture;
+    auto at = [](const gfx::PointD& p) { return TPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; };
+    for (const gfx::RecordedCommand& cmd : surface.Commands()) {
+      const std::vector<gfx::PointD>& points = cmd.logical.at(0).points;
+      if (cmd.kind == gfx::CommandKind::Fill) {
+        EXPECT_EQ(cmd.fill.color, gfx::Color(75, 200, 0, 0));
+        picture.boxes.push_back({at(points[0]).X, at(points[0]).Y, at(points[2]).X, at(points[2]).Y});
+      } else if (!cmd.logical[0].closed) {
+        EXPECT_EQ(cmd.stroke.color, gfx::Color(255, 200, 0, 0));
+        EXPECT_DOUBLE_EQ(cmd.stroke.width, 30);
+        EXPECT_TRUE(cmd.antialias);
+        if (picture.bones.empty() || picture.bones.back().size() == 3) picture.bones.emplace_back();
+        if (picture.bones.back().empty()) picture.bones.back().push_back(at(points.front()));
+        picture.bones.back().push_back(at(points.back()));
+      } else {
+        EXPECT_DOUBLE_EQ(cmd.stroke.width, 15) << "the box's outline";
+      }
+    }
+    return picture;
+  }
+  void Drop(TFlowNode* target, TFlowNode* reference, int position) {
+    layout->DropTarget = target;
+    layout->DropReferenceNode = reference;
+    layout->DropPosition = position;
+  }
+  static TRect Box(int left, int top) { return {left, top, left + 1440, top + 1440}; }
+
+  gfx::RecordingSurface surface{gfx::DeviceInfo::Plain(2000, 2000)};
+  vcl::TCanvas canvas;
+};
+
+TEST_F(FishBonePreview, NothingIsPaintedWithoutADropTarget) {
+  TFlowNode* root = Node(1200, 600);
+  Drop(nullptr, root, 2);
+  EXPECT_TRUE(Paint().bones.empty());
+  EXPECT_TRUE(surface.Commands().empty());
+  Drop(root, nullptr, 0);  // a sibling of nothing
+  EXPECT_TRUE(Paint().bones.empty());
+}
+
+TEST_F(FishBonePreview, BonesAndBoxesWhereTheNewIdeaWouldGo) {
+  // The arrangement of three main causes: the root at (3660, 660), c1 above at (2160,
+  // 360), its bone arriving at (2610, 660); c2 below. And a cause (1410, 360) above the
+  // spine with sub-causes on its left (1260, 960) and right (2760, 960).
+  struct TCase {
+    const char* what;
+    int fixture;      // 0: three causes, 1: a cause with two sub-causes
+    int target, reference, position;  // indices into the fixture's nodes
+    std::vector<TPoint> bone;
+    TRect box;
+  } cases[] = {
+      {"a first sub-cause: down the cause's bone, then left", 0, 1, 1, 2,
+       {{2610, 660}, {2760, 810}, {2460, 810}}, Box(2460 - 1440, 810 - 720)},
+      {"a next sub-cause: below the last one on the joining side", 1, 1, 1, 2,
+       {{1860, 660}, {2610, 1410}, {2010, 1410}}, Box(2010 - 1440, 1410 - 720)},
+      {"a main cause before c1: its box ends 20 pixels right of c1", 0, 0, 1, 0,
+       {{3660, 960}, {3480, 960}, {2640, 1800}}, Box(3060 + 300 - 1440, 360)},
+      {"a main cause after c1: its box starts 20 pixels left of c1", 0, 0, 1, 1,
+       {{3660, 960}, {3420, 960}, {2580, 1800}}, Box(2160 - 300, 360)},
+      {"a sub-cause above the left one", 1, 1, 2, 0,
+       {{1860, 660}, {2730, 1530}, {2700, 1530}}, Box(1260, 960 - 150)},
+      {"a sub-cause below the left one", 1, 1, 2, 1,
+       {{1860, 660}, {3030, 1830}, {2700, 1830}}, Box(1260, 960 + 150)},
+  };
+  for (const TCase& c : cases) {
+    chart->Items().Clear();
+    std::vector<TFlowNode*> nodes{Node(1200, 600)};
+    if (c.fixture == 0) {
+      for (int i = 0; i < 3; ++i) nodes.push_back(Node(900, 300));
+      for (int i = 1; i <= 3; ++i) Link(nodes[0], nodes[static_cast<size_t>(i)]);
+    } else {
+      nodes.push_back(Node(900, 300));
+      nodes.push_back(Node(600, 300));
+      nodes.push_back(Node(600, 300));
+      Link(nodes[0], nodes[1]);
+      Link(nodes[1], nodes[2]);
+      Link(nodes[1], nodes[3]);
+    }
+    Pass(nodes[0]);
+    const size_t before = chart->Items().GetCount();
+    Drop(nodes[static_cast<size_t>(c.target)], nodes[static_cast<size_t>(c.reference)], c.position);
+    const TPicture picture = Paint();
+    ASSERT_EQ(picture.bones.size(), 1u) << c.what;
+    EXPECT_EQ(picture.bones[0], c.bone) << c.what;
+    ASSERT_EQ(picture.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(picture.boxes[0], c.box) << c.what;
+    EXPECT_EQ(static_cast<size_t>(chart->Items().GetCount()), before) << "the preview changes nothing";
+  }
+}
+
+TEST_F(FishBonePreview, ABoneThatWouldBendBackIsMovedOut) {
+  // A cause whose side is not fixed yet, so close to its root that the bone of a sibling
+  // before it would bend back past the root: the bend goes 20 pixels out, the end and the
+  // box move by the overlap.
+  TFlowNode* root = Node(1200, 600);
+  root->SetLeft(3000);
+  root->SetTop(1000);
+  TFlowNode* cause = Node(900, 300);
+  cause->SetLeft(2500);
+  chart->Items().Add(new TFlowLink(chart.get(), ltCustom, root, hfLeft, cause, hfBottom, false));
+  Drop(root, cause, 0);
+  const TPicture picture = Paint();
+  ASSERT_EQ(picture.bones.size(), 1u);
+  EXPECT_EQ(picture.bones[0], (std::vector<TPoint>{{3000, 1300}, {2700, 1300}, {2560, 1440}}));
+  EXPECT_EQ(picture.boxes.at(0), Box(2500 - 420 + 300, 0));
+}
+
+TEST_F(FishBonePreview, ALoneRootGetsAFirstBoneAtEveryZoom) {
+  TFlowNode* root = Node(1200, 600);
+  root->SetLeft(3000);
+  root->SetTop(1000);
+  Drop(root, root, 2);
+  struct TCase {
+    int zoom, scrollX, scrollY;
+    double deviceWidth;
+  } cases[] = {{100, 0, 0, 2}, {200, 300, 150, 4}};
+  for (const TCase& c : cases) {
+    chart->SetZoom(c.zoom);
+    chart->SetScrollX(c.scrollX);
+    chart->SetScrollY(c.scrollY);
+    const TPicture picture = Paint();
+    // From the root's left side 20 pixels left and 15 up, in page twips whatever the zoom.
+    ASSERT_EQ(picture.bones.size(), 1u);
+    EXPECT_EQ(picture.bones[0], (std::vector<TPoint>{{3000, 1300}, {2925, 1300}, {2700, 1075}}));
+    EXPECT_EQ(picture.boxes.at(0), Box(2700 - 720, 1075 - 1440));
+    // On the screen the zoom scales the page after the scroll is taken off.
+    const gfx::RecordedCommand& first = surface.Commands().at(0);
+    EXPECT_DOUBLE_EQ(first.stroke.deviceWidth, c.deviceWidth) << c.zoom;
+    const gfx::PointD device = first.device.at(0).points.at(0);
+    EXPECT_NEAR(device.x, (3000 - c.scrollX) * c.zoom / 100.0 / 15, 1e-6);
+    EXPECT_NEAR(device.y, (1300 - c.scrollY) * c.zoom / 100.0 / 15, 1e-6);
   }
 }
 
