@@ -369,21 +369,21 @@ void TFishBoneLayout::SetArea(TFlowNode* node, double x, double y, double width,
 
 namespace {
 
-// Brings the connectors to the front in the order given, as one BringToFront after the
-// other would, with a single sort of the item list instead of one per connector.
-void BringToFrontInOrder(TFlowChart* chart, const std::vector<TFlowLink*>& links) {
-  if (links.empty()) return;
-  // The last request of a connector decides its place.
-  std::vector<TFlowLink*> order;
-  std::unordered_map<const TFlowLink*, size_t> last;
-  for (size_t i = 0; i < links.size(); ++i) last[links[i]] = i;
-  for (size_t i = 0; i < links.size(); ++i)
-    if (last[links[i]] == i) order.push_back(links[i]);
+// Brings the connectors, each named once, to the front in the order given, as one
+// BringToFront after the other would, with a single sort of the item list instead of one
+// per connector.
+void BringToFrontInOrder(TFlowChart* chart, const std::vector<TFlowLink*>& order) {
+  if (order.empty()) return;
   if (!chart) {
     for (TFlowLink* link : order) link->BringToFront();
     return;
   }
   TFlowItems& items = chart->Items();
+  // Already on top in this order, as after the previous pass: nothing moves, nothing to tell.
+  const int from = items.GetCount() - static_cast<int>(order.size());
+  bool inPlace = from >= 0;
+  for (size_t i = 0; inPlace && i < order.size(); ++i) inPlace = items.GetItem(from + static_cast<int>(i)) == order[i];
+  if (inPlace) return;
   const bool wasLoading = items.IsLoading();
   int z = items.GetCount() + 1;
   for (const TFlowLink* link : order) z = std::max(z, link->ZOrder() + 1);
@@ -447,11 +447,16 @@ void TFishBoneLayout::Connect(TTree& tree) {
           default: break;
         }
       }
-      link->Points().Clear();
-      link->Points().Add(CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, false));
+      // The heads and the caption follow a bend that moved.
+      const TPoint bend = CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, false);
+      TFlowPoints& points = link->Points();
+      if (points.Count() == 1 && points.Item(0) == bend) continue;
+      points.Clear();
+      points.Add(bend);
       link->UpdatePoints();
     }
   }
+  // A connector is a bone of its begin node alone, so each is named once.
   if (!tree.entries.empty()) BringToFrontInOrder(tree.entries[0].node->Chart(), fronts);
 }
 

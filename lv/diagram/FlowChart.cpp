@@ -12,11 +12,14 @@ namespace {
 
 int ScreenPixelsPerInch() { return vcl::Screen ? vcl::Screen->PixelsPerInch() : 96; }
 
-// Keeps a typed collection in the stacking order of the all-items collection.
+// Keeps a typed collection in the stacking order of the all-items collection; one already
+// in order is left as it is.
 void SortLike(TFlowItems& typed) {
   std::vector<TFlowItem*> items;
   for (int i = 0; i < typed.GetCount(); ++i) items.push_back(typed.GetItem(i));
-  std::stable_sort(items.begin(), items.end(), [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
+  const auto lower = [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); };
+  if (std::is_sorted(items.begin(), items.end(), lower)) return;
+  std::stable_sort(items.begin(), items.end(), lower);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const int at = typed.IndexOf(items[static_cast<size_t>(i)]);
     if (at != i) typed.Move(at, i, true);
@@ -113,7 +116,7 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   // The page grows past the item; items far out (from a file) stop it at int's end.
   if (bounds.Right > m_pageX) m_pageX = bounds.Right > INT_MAX - 1440 ? INT_MAX : bounds.Right + 1440;
   if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom > INT_MAX - 1440 ? INT_MAX : bounds.Bottom + 1440;
-  if (m_items->IsLoading() || m_terminating || m_items->IndexOf(item) < 0) return;
+  if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
   if (OnItemChanged) OnItemChanged(this, item, kind);
 }
 
@@ -130,7 +133,7 @@ void TFlowChart::EndUpdate() {
   std::vector<TFlowItem*> items;
   for (int i = 0; i < m_items->GetCount(); ++i) items.push_back(m_items->GetItem(i));
   for (TFlowItem* item : items)
-    if (m_items->IndexOf(item) >= 0) item->EndUpdate();
+    if (m_items->Contains(item)) item->EndUpdate();
   m_updateCount = 0;
   if (m_layout) m_layout->Layout(this);
   Invalidate();

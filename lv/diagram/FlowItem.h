@@ -270,6 +270,8 @@ class TFlowItems : public vcl::TPersistent {
   int GetHasNodes() const;
   int GetHasLinks() const;
   int IndexOf(const TFlowItem* item) const;
+  // Membership without the position: constant time.
+  bool Contains(const TFlowItem* item) const { return m_members.contains(item); }
   int IndexOfWithID(int id) const;
 
   void Add(TFlowItem* item);

@@ -13,7 +13,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
-#include "lv/diagram/testkit/ChartTest.h"
+#include "lv/diagram/tests/ChartTest.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/Graphics.h"
 

@@ -10,7 +10,7 @@
 #include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
-#include "lv/diagram/testkit/ChartTest.h"
+#include "lv/diagram/tests/ChartTest.h"
 
 namespace {
 
