@@ -396,68 +396,89 @@ void BringToFrontInOrder(TFlowChart* chart, const std::vector<TFlowLink*>& order
 
 }  // namespace
 
+void TFishBoneLayout::Bone(TFlowLink* link, TFlowNode* node, EDirection d, EDirection p) {
+  TFlowNode* child = link->GetEndNode();
+  const bool head = child->LayoutGroupingHint == lgHead;
+  link->EndArrow().SetType(child->IsExpanded() ? atNone : atPlusCircle);
+  if (p == dirNone) {
+    link->BeginArrow().SetType(atNone);
+    link->SetBeginHandle(hfLeft);
+    link->SetEndHandle(head ? hfBottom : hfTop);
+  } else {
+    if (node->IsExpanded()) link->BeginArrow().SetType(atMinusCircle);
+    switch (d) {
+      case dirLeft: link->SetBeginHandle(hfRight); link->SetEndHandle(head ? hfBottom : hfTop); break;
+      case dirRight: link->SetBeginHandle(hfLeft); link->SetEndHandle(head ? hfBottom : hfTop); break;
+      case dirAbove: link->SetBeginHandle(hfBottom); link->SetEndHandle(head ? hfRight : hfLeft); break;
+      case dirBelow: link->SetBeginHandle(hfTop); link->SetEndHandle(head ? hfRight : hfLeft); break;
+      default: break;
+    }
+  }
+  // The heads and the caption follow a bend that moved.
+  const TPoint bend = CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, false);
+  TFlowPoints& points = link->Points();
+  if (points.Count() == 1 && points.Item(0) == bend) return;
+  points.Clear();
+  points.Add(bend);
+  link->UpdatePoints();
+}
+
 void TFishBoneLayout::Connect(TTree& tree) {
+  if (tree.entries.empty()) return;
+  // Depth first, as a recursion would go: the bones to a child, then the child's subtree,
+  // then the bones to the next child. The bones come to the front in that order.
+  struct TFrame {
+    size_t entry;
+    std::vector<std::pair<int, TFlowLink*>> bones;  // by the child's place, then connector order
+    size_t next = 0;                                // the next bone
+    size_t child = 0;                               // the next child
+  };
+  std::vector<TFrame> stack;
   std::vector<TFlowLink*> fronts;
-  std::vector<TFlowLink*> links;
-  std::vector<std::pair<size_t, TFlowLink*>> bones;
-  for (size_t at = 0; at < tree.entries.size(); ++at) {
+  auto enter = [&](size_t at) {
     const TTree::TEntry& e = tree.entries[at];
     TFlowNode* node = e.node;
-    links.clear();
     TFlowItems& list = node->Links();
-    for (int i = 0; i < list.GetCount(); ++i)
-      if (auto* link = dynamic_cast<TFlowLink*>(list.GetItem(i))) links.push_back(link);
     if (e.children.empty()) {
       // What leads away from here leads to hidden nodes.
-      for (TFlowLink* link : links)
-        if (link->GetBeginNode() == node) {
+      for (int i = 0; i < list.GetCount(); ++i)
+        if (auto* link = dynamic_cast<TFlowLink*>(list.GetItem(i)); link && link->GetBeginNode() == node) {
           link->BeginArrow().SetType(atNone);
           link->BeginArrow().SetForceVisible(false);
         }
-      continue;
+      return;
     }
-    // The bones by child, in the children's order, each child's in connector order.
-    bones.clear();
-    for (TFlowLink* link : links) {
+    TFrame frame{at, {}};
+    for (int i = 0; i < list.GetCount(); ++i) {
+      auto* link = dynamic_cast<TFlowLink*>(list.GetItem(i));
+      if (!link) continue;
       link->SetType(ltCustom);
       const auto found = tree.index.find(link->GetEndNode());
       if (found == tree.index.end() || link->GetEndNode() == node) continue;
       const TTree::TEntry& child = tree.entries[static_cast<size_t>(found->second)];
-      if (child.parent == static_cast<int>(at)) bones.emplace_back(static_cast<size_t>(child.order), link);
+      if (child.parent == static_cast<int>(at)) frame.bones.emplace_back(child.order, link);
     }
-    std::stable_sort(bones.begin(), bones.end(),
+    std::stable_sort(frame.bones.begin(), frame.bones.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const EDirection d = e.d, p = e.parentDir;
-    for (const auto& [order, link] : bones) {
-      TFlowNode* child = link->GetEndNode();
-      const bool head = child->LayoutGroupingHint == lgHead;
-      fronts.push_back(link);
-      link->EndArrow().SetType(child->IsExpanded() ? atNone : atPlusCircle);
-      if (p == dirNone) {
-        link->BeginArrow().SetType(atNone);
-        link->SetBeginHandle(hfLeft);
-        link->SetEndHandle(head ? hfBottom : hfTop);
-      } else {
-        if (node->IsExpanded()) link->BeginArrow().SetType(atMinusCircle);
-        switch (d) {
-          case dirLeft: link->SetBeginHandle(hfRight); link->SetEndHandle(head ? hfBottom : hfTop); break;
-          case dirRight: link->SetBeginHandle(hfLeft); link->SetEndHandle(head ? hfBottom : hfTop); break;
-          case dirAbove: link->SetBeginHandle(hfBottom); link->SetEndHandle(head ? hfRight : hfLeft); break;
-          case dirBelow: link->SetBeginHandle(hfTop); link->SetEndHandle(head ? hfRight : hfLeft); break;
-          default: break;
-        }
-      }
-      // The heads and the caption follow a bend that moved.
-      const TPoint bend = CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, false);
-      TFlowPoints& points = link->Points();
-      if (points.Count() == 1 && points.Item(0) == bend) continue;
-      points.Clear();
-      points.Add(bend);
-      link->UpdatePoints();
+    stack.push_back(std::move(frame));
+  };
+  enter(0);
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    const TTree::TEntry& e = tree.entries[frame.entry];
+    if (frame.child == e.children.size()) {
+      stack.pop_back();
+      continue;
     }
+    const int k = static_cast<int>(frame.child++);
+    for (; frame.next < frame.bones.size() && frame.bones[frame.next].first == k; ++frame.next) {
+      fronts.push_back(frame.bones[frame.next].second);
+      Bone(frame.bones[frame.next].second, e.node, e.d, e.parentDir);
+    }
+    enter(static_cast<size_t>(e.children[static_cast<size_t>(k)]));  // may move the frames
   }
   // A connector is a bone of its begin node alone, so each is named once.
-  if (!tree.entries.empty()) BringToFrontInOrder(tree.entries[0].node->Chart(), fronts);
+  BringToFrontInOrder(tree.entries[0].node->Chart(), fronts);
 }
 
 void TFishBoneLayout::SetHandlePosition(TFlowNode* node, EDirection d, EDirection parent) {

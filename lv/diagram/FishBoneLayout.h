@@ -96,6 +96,8 @@ class TFishBoneLayout : public TFlowLayout {
   std::unique_ptr<TTree> Measure(TFlowNode* node, EDirection d, EShape s);
   void Place(TTree& tree, double x, double y, double width, double height);
   void Connect(TTree& tree);
+  // One connector from the node to a child becomes a bone, with its sites and marks.
+  void Bone(TFlowLink* link, TFlowNode* node, EDirection d, EDirection parent);
   double Tangent() const;
 
   // Preview steps; each draws one bone and answers where it ends.

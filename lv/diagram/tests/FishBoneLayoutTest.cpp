@@ -160,7 +160,7 @@ TEST_F(FishBone, RootsWithoutChildrenAndPassesWithoutRoot) {
   EXPECT_EQ(layout->CenterLine(), nullptr) << "the end of the layout's use removes it";
 }
 
-TEST_F(FishBone, DecorationsMarkCollapsedAndExpandedNodes) {
+TEST_F(FishBone, DecorationsMarkCollapsedAndExpandedNodesAndBonesComeToTheFront) {
   TFlowNode* root = Node(1200, 600);
   TFlowNode* cause = Node(900, 300);
   TFlowNode* sub = Node(600, 300);
@@ -170,6 +170,7 @@ TEST_F(FishBone, DecorationsMarkCollapsedAndExpandedNodes) {
   TFlowLink* toSub = Link(cause, sub);
   TFlowLink* toLone = Link(cause, lone);
   TFlowLink* toHidden = Link(lone, hidden);
+  TFlowLink* toSecond = Link(root, Node(900, 300));
   hidden->SetVisible(false);
   lone->Collapse();
   toHidden->BeginArrow().SetType(atMinusCircle);
@@ -184,6 +185,12 @@ TEST_F(FishBone, DecorationsMarkCollapsedAndExpandedNodes) {
   EXPECT_EQ(toLone->EndArrow().Type(), atPlusCircle) << "a collapsed child";
   EXPECT_EQ(toHidden->BeginArrow().Type(), atNone) << "all children hidden";
   EXPECT_FALSE(toHidden->BeginArrow().ForceVisible());
+  // The bones come to the front depth first: a cause's bones before the next cause's.
+  const TFlowItems& items = chart->Items();
+  EXPECT_LT(items.IndexOf(toHidden), items.IndexOf(toCause));
+  EXPECT_LT(items.IndexOf(toCause), items.IndexOf(toSub));
+  EXPECT_LT(items.IndexOf(toSub), items.IndexOf(toLone));
+  EXPECT_LT(items.IndexOf(toLone), items.IndexOf(toSecond));
 }
 
 TEST_F(FishBone, HeadLeftMirrorsTheArrangementAndItsSpine) {
