@@ -1,4 +1,4 @@
-// A fishbone pass over a cause-and-effect diagram of 1,000, 2,000 and 4,000 causes on three
+// A fishbone pass over a cause-and-effect diagram of 1,000 to 8,000 causes on three
 // levels (10 main causes, 10 sub-causes each, the rest below those), against the outside
 // baseline: a plain recursive tree placement written here, which walks the same
 // connectors, measures every subtree, moves every node and sites every connector, in the
@@ -158,5 +158,5 @@ void BM_PlainTreePass(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FishBonePass)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainTreePass)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FishBonePass)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTreePass)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);

@@ -100,6 +100,11 @@ double TFishBoneLayout::Tangent() const { return std::tan(UsedAngle() * std::num
 std::unique_ptr<TFishBoneLayout::TTree> TFishBoneLayout::Measure(TFlowNode* node, EDirection d, EShape s) {
   auto tree = std::make_unique<TTree>();
   if (!node) return tree;
+  if (TFlowChart* chart = node->Chart()) {
+    const size_t most = static_cast<size_t>(chart->Nodes().GetCount()) + 1;
+    tree->entries.reserve(most);
+    tree->index.reserve(most);
+  }
   tree->entries.push_back({});
   tree->entries[0].node = node;
   tree->entries[0].d = d == dirNone ? dirLeft : d;
