@@ -92,6 +92,16 @@ TEST_F(FishBone, MainCausesAlternateAboveAndBelowTheSpine) {
   EXPECT_LT(items.IndexOf(l2), items.IndexOf(l3));
   EXPECT_EQ(l3->ZOrder(), items.GetCount());
 
+  // The measured areas: the root's whole arrangement, and a leaf with its slant.
+  double width = 0, height = 0;
+  layout->CalcArea(root, TFishBoneLayout::dirLeft, TFishBoneLayout::shNone, width, height);
+  EXPECT_DOUBLE_EQ(width, 2700 + 300 + 300 + 1200);
+  EXPECT_DOUBLE_EQ(height, 2 * 600);
+  std::vector<double> widths{1}, heights{1};
+  layout->CalcWidthAndHeight({c1, c2}, TFishBoneLayout::dirAbove, TFishBoneLayout::shFalling, widths, heights);
+  EXPECT_EQ(widths, (std::vector<double>{1, 1200, 1200})) << "appended";
+  EXPECT_EQ(heights, (std::vector<double>{1, 300, 300}));
+
   // The hints are kept: a second pass finds everything where it was.
   Pass(root);
   EXPECT_EQ(At(c3), (TPoint{660, 360}));
