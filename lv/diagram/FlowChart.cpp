@@ -15,11 +15,14 @@ namespace {
 
 int ScreenPixelsPerInch() { return vcl::Screen ? vcl::Screen->PixelsPerInch() : 96; }
 
-// Keeps a typed collection in the stacking order of the all-items collection.
+// Keeps a typed collection in the stacking order of the all-items collection; one already
+// in order is left as it is.
 void SortLike(TFlowItems& typed) {
   std::vector<TFlowItem*> items;
   for (int i = 0; i < typed.GetCount(); ++i) items.push_back(typed.GetItem(i));
-  std::stable_sort(items.begin(), items.end(), [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
+  const auto lower = [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); };
+  if (std::is_sorted(items.begin(), items.end(), lower)) return;
+  std::stable_sort(items.begin(), items.end(), lower);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const int at = typed.IndexOf(items[static_cast<size_t>(i)]);
     if (at != i) typed.Move(at, i, true);

@@ -93,7 +93,7 @@ void TFlowItem::SetSelected(bool value) {
     m_chart->Selection().Remove(this, false);
 }
 
-bool TFlowItem::GetSelected() const { return m_chart && m_chart->Selection().IndexOf(this) >= 0; }
+bool TFlowItem::GetSelected() const { return m_chart && m_chart->Selection().Contains(this); }
 
 void TFlowItem::Restack() {
   if (!m_chart) return;

@@ -10,9 +10,7 @@
 #include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
-#include "platform/vcl/testkit/VclTestKit.h"
-
-using namespace vcltest;
+#include "lv/diagram/tests/ChartTest.h"
 
 namespace {
 
@@ -34,31 +32,7 @@ class TCountingLayout : public TFlowLayout {
   void EndLayoutImp() override { ++ends; }
 };
 
-class FlowLayouts : public VclTest {
- protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    SetTwipsPerPixel(15, 15);
-    chart = std::make_unique<TFlowChart>(nullptr);
-    chart->Grid().SetSnap(false);
-  }
-  void TearDown() override {
-    chart.reset();
-    VclTest::TearDown();
-  }
-  TFlowNode* Node(TRect bounds) {
-    auto* node = new TFlowNode(chart.get(), ntRectangle, bounds);
-    node->UpdatePolygon();
-    chart->Items().Add(node);
-    return node;
-  }
-  TFlowLink* Link(TFlowNode* from, TFlowNode* to) {
-    auto* link = new TFlowLink(chart.get(), ltLine, from, hfRight, to, hfLeft, false);
-    chart->Items().Add(link);
-    return link;
-  }
-  std::unique_ptr<TFlowChart> chart;
-};
+using FlowLayouts = lvdiagram_test::ChartTest;
 
 TEST_F(FlowLayouts, APassRunsOnceAtTheOutermostEndOfAnUpdate) {
   TCountingLayout layout(nullptr);

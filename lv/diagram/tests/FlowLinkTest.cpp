@@ -12,7 +12,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
-#include "platform/vcl/testkit/VclTestKit.h"
+#include "lv/diagram/tests/ChartTest.h"
 
 using namespace vcltest;
 
@@ -20,24 +20,8 @@ namespace {
 
 TPoint Mid(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
-class FlowLinks : public VclTest {
+class FlowLinks : public lvdiagram_test::ChartTest {
  protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    SetTwipsPerPixel(15, 15);
-    chart = std::make_unique<TFlowChart>(nullptr);
-    chart->Grid().SetSnap(false);
-  }
-  void TearDown() override {
-    chart.reset();
-    VclTest::TearDown();
-  }
-  TFlowNode* Node(TRect bounds) {
-    auto* node = new TFlowNode(chart.get(), ntRectangle, bounds);
-    node->UpdatePolygon();
-    chart->Items().Add(node);
-    return node;
-  }
   TFlowLink* Free(TPoint from, TPoint to, TLinkType type = ltLine) {
     auto* link = new TFlowLink(chart.get(), type, TRect{from.X, from.Y, to.X, to.Y}, true);
     chart->Items().Add(link);
@@ -58,7 +42,6 @@ class FlowLinks : public VclTest {
       if (line[i].X != line[i + 1].X && line[i].Y != line[i + 1].Y) return false;
     return true;
   }
-  std::unique_ptr<TFlowChart> chart;
 };
 
 TEST_F(FlowLinks, AttachingKeepsBothSidesInStepAndNodesLetGo) {
