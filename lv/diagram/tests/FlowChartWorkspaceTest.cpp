@@ -6,7 +6,7 @@
 
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
-#include "lv/diagram/tests/ChartFixture.h"
+#include "lv/diagram/tests/ChartTest.h"
 
 namespace {
 

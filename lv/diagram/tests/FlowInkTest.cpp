@@ -12,7 +12,7 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowNode.h"
-#include "lv/diagram/tests/ChartFixture.h"
+#include "lv/diagram/tests/ChartTest.h"
 
 namespace {
 

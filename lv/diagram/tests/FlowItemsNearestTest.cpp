@@ -7,7 +7,7 @@
 #include <random>
 
 #include "lv/diagram/testkit/BoxItem.h"
-#include "lv/diagram/tests/ChartFixture.h"
+#include "lv/diagram/tests/ChartTest.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowTable.h"
-#include "lv/diagram/tests/ChartFixture.h"
+#include "lv/diagram/tests/ChartTest.h"
 
 namespace {
 
