@@ -18,6 +18,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/TreeLayout.h"
 
 namespace {
 
@@ -156,7 +157,41 @@ void BM_PlainTreePass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same diagram through the fishbone and through the tree layout, each pass moving every
+// node (the margin alternates): the fishbone should stay within three times the tree.
+template <typename TLayout>
+void MovingPass(benchmark::State& state, TLayout& layout) {
+  TFlowNode* root = Build(static_cast<int>(state.range(0)));
+  layout.RootNode = root;
+  Chart().SetFlowLayout(&layout);
+  int pass = 0;
+  for (auto _ : state) {
+    layout.HorzMargin = (pass++ % 2) ? 360 : 720;
+    layout.Layout(&Chart());
+    benchmark::DoNotOptimize(root->GetLeft());
+  }
+  Chart().SetFlowLayout(nullptr);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_FishBoneMoving(benchmark::State& state) {
+  TFishBoneLayout layout(nullptr);
+  layout.VertMargin = 360;
+  layout.HorzSpacing = 300;
+  layout.VertSpacing = 315;
+  layout.Angle = 70;
+  MovingPass(state, layout);
+}
+
+void BM_TreeLayoutMovingSameNodes(benchmark::State& state) {
+  TTreeLayout layout(nullptr);
+  layout.VertMargin = 360;
+  MovingPass(state, layout);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FishBoneMoving)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLayoutMovingSameNodes)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FishBonePass)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTreePass)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
