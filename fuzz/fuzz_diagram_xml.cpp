@@ -3,7 +3,8 @@
 // first byte chooses a load or a paste; the rest is the document.
 //
 // Checked: the writer's output reads back to the same text; a load never leaves an id at
-// or above the counter's cap, nor a counter below an id read.
+// or above the counter's cap, nor a counter below an id read; lanes and their members are
+// items of the chart, and phases never outlast the departments.
 #include <QApplication>
 
 #include <climits>
@@ -16,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/testkit/BoxItem.h"
 
 namespace {
@@ -64,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (!paste) FUZZ_CHECK(id <= items.NextID);
     }
     FUZZ_CHECK(items.NextID < INT_MAX);
+    TFlowCrossFunction& lanes = g_chart->CrossFunction();
+    FUZZ_CHECK(lanes.Departments().GetCount() > 0 || lanes.Phases().GetCount() == 0);
+    for (TFlowItems* list : {&lanes.Departments(), &lanes.Phases()})
+      for (int i = 0; i < list->GetCount(); ++i) {
+        auto* lane = static_cast<TFlowLane*>(list->GetItem(i));
+        FUZZ_CHECK(items.Contains(lane));
+        for (int j = 0; j < lane->Members().GetCount(); ++j) FUZZ_CHECK(items.Contains(lane->Members().GetItem(j)));
+      }
     std::string saved;
     items.SaveToXml(saved, false);
   }

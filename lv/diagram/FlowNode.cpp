@@ -1,6 +1,7 @@
 #include "lv/diagram/FlowNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -277,7 +278,11 @@ void TFlowNode::ResetDefaultSize() {
 }
 
 TRect TFlowNode::GetBoundsRect() const {
-  TRect r{m_left, m_top, m_left + m_width, m_top + m_height};
+  // Bounds from a file may reach past int's end; the far edges stop there.
+  const auto edge = [](int from, int extent) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + extent, INT_MIN, INT_MAX));
+  };
+  TRect r{m_left, m_top, edge(m_left, m_width), edge(m_top, m_height)};
   NormalizeRect(r);
   return r;
 }

@@ -1,6 +1,8 @@
 // How the mouse and the connectors reach a node: handles and sites, dragging, moving,
 // quarter turns and mirrors, hit tests and the marker row.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -289,7 +291,11 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
 
 void TFlowNode::Offset(int dx, int dy, bool force) {
   if (!Group() || force) {
-    TPoint p{std::max(0, m_left + dx), std::max(0, m_top + dy)};
+    // Far out (from a file) the node stops at int's end.
+    const auto moved = [](int from, int by) {
+      return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + by, 0, INT_MAX));
+    };
+    TPoint p{moved(m_left, dx), moved(m_top, dy)};
     if (Chart() && Chart()->Grid().Snap()) Chart()->PointToMinorGrid(p);
     m_left = p.X;
     m_top = p.Y;
