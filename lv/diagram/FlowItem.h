@@ -304,6 +304,8 @@ class TFlowItems : public vcl::TPersistent {
   bool IsLoading() const { return m_loading; }
   void SetLoading(bool value) { m_loading = value; }
   bool IsSorting() const { return m_sorting; }
+  // True while Clear takes every item away.
+  bool IsClearing() const { return m_clearing; }
   int NextID = 0;
   int ZCounter() const { return m_zCounter; }
 

@@ -336,6 +336,8 @@ bool TFlowCrossFunction::Terminating() const { return m_destroying || (m_chart &
 
 bool TFlowCrossFunction::Loading() const { return m_chart && m_chart->Items().IsLoading(); }
 
+bool TFlowCrossFunction::Clearing() const { return m_chart && m_chart->Items().IsClearing(); }
+
 void TFlowCrossFunction::ResetWorkspace() {
   m_length = kStandardLength;
   m_totalHeight = 0;
@@ -439,6 +441,11 @@ void TFlowCrossFunction::DoAddDepartment(TFlowItems*, TFlowItem* item) {
 
 void TFlowCrossFunction::DoRemoveDepartment(TFlowItems*, TFlowItem* item) {
   if (m_updating || Terminating()) return;
+  // Everything goes, phases included: no layout, only the sizes of an empty chart at the end.
+  if (Clearing()) {
+    if (m_departments->GetCount() == 0) ResetWorkspace();
+    return;
+  }
   TFlagScope updating(m_updating);
   const std::vector<TFlowItem*> former = Snapshot(static_cast<TFlowLane*>(item)->Members());
   UpdateDepartments(nullptr, utLaneRemoved);
@@ -478,7 +485,7 @@ void TFlowCrossFunction::DoAddPhase(TFlowItems*, TFlowItem* item) {
 }
 
 void TFlowCrossFunction::DoRemovePhase(TFlowItems*, TFlowItem* item) {
-  if (m_updating || Terminating()) return;
+  if (m_updating || Terminating() || Clearing()) return;
   TFlagScope updating(m_updating);
   const int h = m_phaseHeight;
   const std::vector<TFlowItem*> former = Snapshot(static_cast<TFlowLane*>(item)->Members());
@@ -675,7 +682,7 @@ void TFlowCrossFunction::DoItemRemoved(TFlowItem* item) {
       }
     }
   }
-  if ((member || IsMember(item)) && m_departments->GetCount() > 0 && !Terminating())
+  if ((member || IsMember(item)) && m_departments->GetCount() > 0 && !Terminating() && !Clearing())
     UpdateDepartments(nullptr, utLaneDragged);
 }
 

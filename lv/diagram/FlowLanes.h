@@ -143,7 +143,8 @@ class TFlowCrossFunction : public vcl::TPersistent {
   int DepartmentWidth() const { return m_departmentWidth; }
   int PhaseHeight() const { return m_phaseHeight; }
 
-  // While the manager or its chart is going away removals change nothing.
+  // While the manager or its chart is going away removals change nothing (nor while the
+  // chart's items are cleared, but for the sizes of an empty chart).
   bool Terminating() const;
   void ResetWorkspace();
   // The sizes again from the lanes, after a load.
@@ -185,6 +186,7 @@ class TFlowCrossFunction : public vcl::TPersistent {
 
  private:
   bool Loading() const;
+  bool Clearing() const;
   // The largest right edge of the departments' shapes (MinimumWorkspace's x).
   int ShapesReach();
   void LeaveAll(TFlowItems& lanes, TFlowItem* item, TFlowItem* except);

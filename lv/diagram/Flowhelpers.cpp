@@ -70,9 +70,13 @@ void RotatePoints(TPoint centre, TPoint* points, int count, double angle) {
     c = kCos[q];
     s = kSin[q];
   }
+  // Points far out (from a file) may turn past int's end: they stop there.
+  const auto truncated = [](double v) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  };
   for (int i = count - 1; i >= 0; --i) {
     const double x = static_cast<double>(points[i].X) - centre.X, y = static_cast<double>(points[i].Y) - centre.Y;
-    points[i] = TPoint{static_cast<int>(centre.X + c * x - s * y), static_cast<int>(centre.Y + s * x + c * y)};
+    points[i] = TPoint{truncated(centre.X + c * x - s * y), truncated(centre.Y + s * x + c * y)};
   }
 }
 

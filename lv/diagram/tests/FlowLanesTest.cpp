@@ -246,6 +246,17 @@ TEST_F(FlowLanes, RemovingLanes) {
   EXPECT_EQ(chart->Items().GetCount(), 1);
   EXPECT_EQ(Lanes().DepartmentWidth(), 1440);
   EXPECT_EQ(Lanes().Length(), 8640);
+  // Clearing the chart leaves the sizes of an empty chart, however wide the lanes were.
+  Department()->SetWidth(3000);
+  Lanes().UpdateDepartments(Lanes().Department(0), TFlowCrossFunction::utLaneDragged);
+  Phase();
+  Shape({9000, 500, 12000, 900});
+  ASSERT_EQ(Lanes().DepartmentWidth(), 3000);
+  chart->Items().Clear();
+  EXPECT_EQ(Lanes().Departments().GetCount() + Lanes().Phases().GetCount(), 0);
+  EXPECT_EQ(Lanes().DepartmentWidth(), 1440);
+  EXPECT_EQ(Lanes().Length(), 8640);
+  EXPECT_EQ(Box(Department()), TRect(0, 0, 1440, 2160));
 }
 
 TEST_F(FlowLanes, DraggingADepartmentWithAndWithoutAlt) {
