@@ -144,6 +144,7 @@ void TFlowLane::LoadFromXml(const TDiagramElement& element) {
   SetLoading(true);
   TFlowNode::LoadFromXml(element);
   StoreBounds(Sat(m_left), Sat(m_top), Sat(m_width), Sat(m_height));
+  UpdatePolygon();
   m_length = Sat(element.GetInt("Length", 0));
   const TDiagramElement* nodes = element.Child("Nodes");
   const TDiagramReadState* state = TFlowItems::ReadState();
