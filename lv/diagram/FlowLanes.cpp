@@ -12,10 +12,9 @@
 
 namespace {
 
-// Lane sizes come from files. Sums are taken wide, and what the lanes set stays within
-// 2^28 twips (some 4.7 km) of the origin, so that the nodes' own sums of a few
-// coordinates never leave int.
-constexpr long long kLaneLimit = 1 << 28;
+// Lane sizes come from files. Sums are taken wide, and what the lanes set stays as far
+// from the origin as a node read from a file may lie.
+constexpr long long kLaneLimit = kDiagramCoordinateLimit;
 int Sat(long long value) { return static_cast<int>(std::clamp<long long>(value, -kLaneLimit, kLaneLimit)); }
 long long Bottom(const TFlowNode* node) { return static_cast<long long>(node->GetTop()) + node->GetHeight(); }
 long long Right(const TFlowNode* node) { return static_cast<long long>(node->GetLeft()) + node->GetWidth(); }
@@ -143,8 +142,6 @@ void TFlowLane::LoadFromXml(const TDiagramElement& element) {
   const bool wasLoading = Loading();
   SetLoading(true);
   TFlowNode::LoadFromXml(element);
-  StoreBounds(Sat(m_left), Sat(m_top), Sat(m_width), Sat(m_height));
-  UpdatePolygon();
   m_length = Sat(element.GetInt("Length", 0));
   const TDiagramElement* nodes = element.Child("Nodes");
   const TDiagramReadState* state = TFlowItems::ReadState();

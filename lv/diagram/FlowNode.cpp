@@ -449,8 +449,10 @@ void TFlowNode::LoadFromXml(const TDiagramElement& element) {
 
 void TFlowNode::ReadNodePart(const TDiagramElement& element) {
   m_type = static_cast<TNodeType>(element.GetOrdinal("Type", ntNone, kNodeTypeCount));
-  StoreBounds(element.GetInt("Left", 0), element.GetInt("Top", 0), element.GetInt("Width", 0),
-              element.GetInt("Height", 0));
+  const auto coordinate = [&element](const char* name) {
+    return std::clamp(element.GetInt(name, 0), -kDiagramCoordinateLimit, kDiagramCoordinateLimit);
+  };
+  StoreBounds(coordinate("Left"), coordinate("Top"), coordinate("Width"), coordinate("Height"));
   m_defaultWidth = m_width;
   m_defaultHeight = m_height;
   m_linkable = element.GetBool("Linkable", true);

@@ -509,6 +509,10 @@ TEST_F(FlowNodes, NodesFarOutStayWithinInt) {
   EXPECT_EQ(node.GetTop(), INT_MAX);
   node.Offset(0, INT_MIN, true);
   EXPECT_EQ(node.GetTop(), 0);
+  // A file's bounds stay within the coordinate limit, so that no edge or span leaves int.
+  ASSERT_TRUE(node.SetStateAsXml(
+      "<Node Left='-2147483648' Top='2147483000' Width='2147483647' Height='-2147483648'/>"));
+  EXPECT_EQ(node.GetBoundsRect(), (TRect{-kDiagramCoordinateLimit, 0, 0, kDiagramCoordinateLimit}));
 }
 
 }  // namespace
