@@ -4,9 +4,9 @@
 //
 // Checked: the writer's output reads back to the same text; a load never leaves an id at
 // or above the counter's cap, nor a counter below an id read; every grouped item is in its
-// group's member list, and every member is an item of the chart.
-// or above the counter's cap, nor a counter below an id read. Strokes read are hit, moved
-// and stretched, wherever their points lie.
+// group's member list, and every member is an item of the chart; lanes and their members
+// are items of the chart, and phases never outlast the departments. Strokes read are hit,
+// moved and stretched, wherever their points lie.
 #include <QApplication>
 
 #include <climits>
@@ -21,6 +21,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowInk.h"
+#include "lv/diagram/FlowLanes.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           ink->Track(h, {b.Left / 2, b.Top / 2}, tmMove, false);
           ink->Track(h, {b.Left / 2, b.Top / 2}, tmEnd, false);
         }
+      }
+    TFlowCrossFunction& lanes = g_chart->CrossFunction();
+    FUZZ_CHECK(lanes.Departments().GetCount() > 0 || lanes.Phases().GetCount() == 0);
+    for (TFlowItems* list : {&lanes.Departments(), &lanes.Phases()})
+      for (int i = 0; i < list->GetCount(); ++i) {
+        auto* lane = static_cast<TFlowLane*>(list->GetItem(i));
+        FUZZ_CHECK(items.Contains(lane));
+        for (int j = 0; j < lane->Members().GetCount(); ++j) FUZZ_CHECK(items.Contains(lane->Members().GetItem(j)));
       }
     std::string saved;
     items.SaveToXml(saved, false);

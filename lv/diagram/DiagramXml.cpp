@@ -253,7 +253,8 @@ void WriteElement(std::string& out, const TDiagramElement& element, int depth) {
     out += "</";
     out += element.Name;
     out += ">\r\n";
-  } else if (!element.Text.empty()) {
+  } else if (element.Text.find_first_not_of('\0') != std::string::npos) {
+    // A text of NUL bytes only writes as nothing (NUL is dropped), so the element is empty.
     out += '>';
     AppendDiagramEscaped(out, element.Text);
     out += "</";

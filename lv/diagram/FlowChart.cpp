@@ -1,4 +1,5 @@
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLanes.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,6 +63,7 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
   m_items->OnItemAdded = [this](TFlowItems* c, TFlowItem* i) { DoAdd(c, i); };
   m_items->OnItemRemoved = [this](TFlowItems* c, TFlowItem* i) { DoRemove(c, i); };
   m_items->OnSort = [this](TFlowItems* c) { DoSort(c); };
+  m_crossFunction = std::make_unique<TFlowCrossFunction>(this);
 }
 
 TFlowChart::~TFlowChart() {
@@ -94,6 +96,7 @@ void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
   m_tables->Remove(item, false);
   if (m_current == item) m_current = nullptr;
   if (m_tracked == item) m_tracked = nullptr;
+  if (m_crossFunction) m_crossFunction->DoItemRemoved(item);
   m_selection->Remove(item, false);
   if (!m_terminating && OnItemRemoved) OnItemRemoved(this, item);
 }
@@ -127,6 +130,7 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   // The page grows past the item; items far out (from a file) stop it at int's end.
   if (bounds.Right > m_pageX) m_pageX = bounds.Right > INT_MAX - 1440 ? INT_MAX : bounds.Right + 1440;
   if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom > INT_MAX - 1440 ? INT_MAX : bounds.Bottom + 1440;
+  if (m_crossFunction) m_crossFunction->DoItemChanged(item);
   if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
   if (OnItemChanged) OnItemChanged(this, item, kind);
 }

@@ -13,6 +13,7 @@ namespace vcl {
 class TCustomImageList;
 }
 class TFlowLayout;
+class TFlowCrossFunction;
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
@@ -35,6 +36,8 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItems& Nodes() { return *m_nodes; }
   TFlowItems& Links() { return *m_links; }
   TFlowItems& Tables() { return *m_tables; }
+  // The swim lanes of the diagram.
+  TFlowCrossFunction& CrossFunction() { return *m_crossFunction; }
 
   void DoAdd(TFlowItems* collection, TFlowItem* item);
   void DoRemove(TFlowItems* collection, TFlowItem* item);
@@ -162,4 +165,6 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* m_current = nullptr;
   TFlowItem* m_tracked = nullptr;
   TFlowLayout* m_layout = nullptr;
+  // Last, so that it goes first: the items have left by then.
+  std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };

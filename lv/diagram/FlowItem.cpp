@@ -341,12 +341,12 @@ void TFlowItems::Add(TFlowItem* item) {
 
 void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
   if (!item || m_members.contains(item)) return;
-  m_members.insert(item);
   const int at = IndexOf(ref);
   if (at < 0) {
     Add(item);
     return;
   }
+  m_members.insert(item);
   const size_t point = static_cast<size_t>(before ? at : at + 1);
   const bool append = point >= m_items.size();
   const int zBelow = append ? 0 : m_items[point]->ZOrder();

@@ -208,6 +208,8 @@ class TFlowItem : public vcl::TPersistent {
  protected:
   void SetLoading(bool value) { m_loading = value; }
   void SetDeleting() { m_deleting = true; }
+  // Stores the drawing layer as it is, negative layers included (the lanes' own).
+  void StoreLayer(int value) { m_layer = value; }
   // Sorts the chart's collection and repaints after a change of the stacking order.
   void Restack();
 
@@ -315,6 +317,8 @@ class TFlowItems : public vcl::TPersistent {
   bool IsLoading() const { return m_loading; }
   void SetLoading(bool value) { m_loading = value; }
   bool IsSorting() const { return m_sorting; }
+  // True while Clear takes every item away.
+  bool IsClearing() const { return m_clearing; }
   int NextID = 0;
   int ZCounter() const { return m_zCounter; }
 
@@ -325,6 +329,12 @@ class TFlowItems : public vcl::TPersistent {
   // changes: false, with the collection untouched, when it does not parse or the
   // collection is not owning.
   bool LoadFromXml(std::string_view text, bool paste);
+  // The lanes of a pasted document join the chart's lanes before the other items are
+  // read: departments below the chart's lowest one (at the top of a chart without lanes),
+  // with the shift each member id is to move by; phases to the right of the chart's.
+  void PasteDepartments(const std::vector<std::unique_ptr<TDiagramElement>>& children,
+                        std::unordered_map<int, int>& offsets, std::vector<int>& memberIds);
+  void PastePhases(const std::vector<std::unique_ptr<TDiagramElement>>& children, std::unordered_map<int, int>& offsets);
 
   // Kinds of item from outside the library, asked for element names the library does not
   // know. It answers a new item or none.

@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowInk.h"
+#include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowShape.h"
@@ -38,6 +39,10 @@ TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) 
   if (platform::EqualsNoCaseAscii(name, "TextArea")) return new TFlowText(chart, TRect{});
   if (platform::EqualsNoCaseAscii(name, "Group")) return new TFlowGroup(chart);
   if (platform::EqualsNoCaseAscii(name, "Ink")) return new TFlowInk(chart);
+  // A paste merges its lanes before the items are read; phases need a department.
+  if (platform::EqualsNoCaseAscii(name, "Department")) return pasting || !chart ? nullptr : new TFlowDepartment(chart);
+  if (platform::EqualsNoCaseAscii(name, "Phase"))
+    return pasting || !chart || chart->CrossFunction().Departments().GetCount() == 0 ? nullptr : new TFlowPhase(chart);
   auto& extra = TFlowItems::ExtraItemCreator();
   return extra ? extra(chart, name, pasting) : nullptr;
 }
@@ -202,20 +207,36 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   } publish(&state);
   m_loading = true;
   if (!paste) NextID = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
+  // The shift of each pasted lane member, by its id in the document.
+  std::unordered_map<int, int> laneShifts;
+  std::vector<int> laneMembers;
+  const bool lanes = m_chart && &m_chart->Items() == this;
+  if (paste && lanes) {
+    PasteDepartments(root.Children, laneShifts, laneMembers);
+    PastePhases(root.Children, laneShifts);
+  }
   for (const auto& child : root.Children) {
     TFlowItem* item = CreateItem(m_chart, child->Name, paste);
     if (!item) continue;
     item->LoadFromXml(*child);
     state.Read(item, item->UniqueID());
     if (paste) {
-      // A group's frame follows its members, which moved before it was read.
-      if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
+      // Lane members move with their lane; the rest by the paste offset, except groups, whose
+      // frame follows their members, which moved before it was read.
+      const auto shift = item->UniqueID() > 0 ? laneShifts.find(item->UniqueID()) : laneShifts.end();
+      if (shift == laneShifts.end()) {
+        if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
+      } else if (auto* node = dynamic_cast<TFlowNode*>(item)) {
+        node->SetTop(static_cast<int>(std::clamp<long long>(static_cast<long long>(node->GetTop()) + shift->second, INT_MIN, INT_MAX)));
+      }
       item->SetUniqueID(0);
       item->Tag = 0;
       item->Data = nullptr;
     }
     Add(item);
   }
+  if (paste && lanes && m_chart->CrossFunction().Departments().GetCount() > 0)
+    m_chart->CrossFunction().UpdateDepartments(nullptr, TFlowCrossFunction::utPhaseAdded);
   // Connector ends join their nodes once every item exists, at the sites they stored.
   for (const TFixUpItem& record : state.FixUps()) {
     auto* node = dynamic_cast<TFlowNode*>(state.Find(record.NodeID));
@@ -235,7 +256,10 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     // one that was read.
     for (TFlowItem* item : m_items) NextID = std::max(NextID, item->UniqueID());
   }
+  if (lanes) m_chart->CrossFunction().UpdateWorkspace();
   if (OnItemAdded)
     for (TFlowItem* item : read) OnItemAdded(this, item);
+  // Every item finds its lanes now that all are read.
+  if (lanes) m_chart->CrossFunction().DoItemsChanged();
   return true;
 }

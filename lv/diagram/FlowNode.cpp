@@ -1,6 +1,7 @@
 #include "lv/diagram/FlowNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -280,7 +281,11 @@ void TFlowNode::ResetDefaultSize() {
 }
 
 TRect TFlowNode::GetBoundsRect() const {
-  TRect r{m_left, m_top, m_left + m_width, m_top + m_height};
+  // Bounds from a file may reach past int's end; the far edges stop there.
+  const auto edge = [](int from, int extent) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + extent, INT_MIN, INT_MAX));
+  };
+  TRect r{m_left, m_top, edge(m_left, m_width), edge(m_top, m_height)};
   NormalizeRect(r);
   return r;
 }
@@ -445,19 +450,12 @@ void TFlowNode::LoadFromXml(const TDiagramElement& element) {
   RenderText();
 }
 
-namespace {
-
-// Bounds from a file stay where every sum and difference of their edges fits in int:
-// some nine kilometres either way, far beyond any page.
-int FileCoordinate(int value) { return std::clamp(value, -(1 << 29), 1 << 29); }
-int FileExtent(int value) { return std::clamp(value, -(1 << 30), 1 << 30); }
-
-}  // namespace
-
 void TFlowNode::ReadNodePart(const TDiagramElement& element) {
   m_type = static_cast<TNodeType>(element.GetOrdinal("Type", ntNone, kNodeTypeCount));
-  StoreBounds(FileCoordinate(element.GetInt("Left", 0)), FileCoordinate(element.GetInt("Top", 0)),
-              FileExtent(element.GetInt("Width", 0)), FileExtent(element.GetInt("Height", 0)));
+  const auto coordinate = [&element](const char* name) {
+    return std::clamp(element.GetInt(name, 0), -kDiagramCoordinateLimit, kDiagramCoordinateLimit);
+  };
+  StoreBounds(coordinate("Left"), coordinate("Top"), coordinate("Width"), coordinate("Height"));
   m_defaultWidth = m_width;
   m_defaultHeight = m_height;
   m_linkable = element.GetBool("Linkable", true);

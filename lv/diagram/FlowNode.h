@@ -69,6 +69,9 @@ using TShapeAngle = int;
 enum TPictureMode : int { pmHide = 0, pmStretch = 1, pmCustomTwip = 2, pmCustomPercent = 3 };
 
 inline constexpr int kNodeMarkerSlots = 5;
+// How far from the origin positions and sizes read from a file may lie: some 4.7 km of
+// twips, so that the sums of a few coordinates in the geometry never leave int.
+inline constexpr int kDiagramCoordinateLimit = 1 << 28;
 
 // The default size a node type starts with, in twips.
 TPoint DefaultNodeSize(TNodeType type);

@@ -297,7 +297,11 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
 
 void TFlowNode::Offset(int dx, int dy, bool force) {
   if (!Group() || force) {
-    TPoint p{std::max(0, m_left + dx), std::max(0, m_top + dy)};
+    // Far out (from a file) the node stops at int's end.
+    const auto moved = [](int from, int by) {
+      return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + by, 0, INT_MAX));
+    };
+    TPoint p{moved(m_left, dx), moved(m_top, dy)};
     if (Chart() && Chart()->Grid().Snap()) Chart()->PointToMinorGrid(p);
     m_left = p.X;
     m_top = p.Y;

@@ -70,9 +70,13 @@ void RotatePoints(TPoint centre, TPoint* points, int count, double angle) {
     c = kCos[q];
     s = kSin[q];
   }
+  // Points far out (from a file) may turn past int's end: they stop there.
+  const auto truncated = [](double v) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  };
   for (int i = count - 1; i >= 0; --i) {
     const double x = static_cast<double>(points[i].X) - centre.X, y = static_cast<double>(points[i].Y) - centre.Y;
-    points[i] = TPoint{static_cast<int>(centre.X + c * x - s * y), static_cast<int>(centre.Y + s * x + c * y)};
+    points[i] = TPoint{truncated(centre.X + c * x - s * y), truncated(centre.Y + s * x + c * y)};
   }
 }
 
@@ -87,10 +91,12 @@ void FlipPoints(TPoint* points, int count, bool vertical, bool horizontal, int c
 void RotateRectQuarterTurns(TPoint centre, TRect* rect, int degrees) {
   if (!rect || degrees <= 0) return;
   const int turns = degrees == 90 ? 1 : degrees == 180 ? 2 : degrees == 270 ? 3 : 0;
-  const int px = centre.X, py = centre.Y;
+  const long long px = centre.X, py = centre.Y;
+  // Taken wide: bounds far out (from a file) stop at int's ends instead of wrapping.
+  const auto edge = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
   for (int i = 0; i < turns; ++i) {
     const TRect r = *rect;
-    *rect = TRect{px + py - r.Bottom, py + r.Left - px, px + py - r.Top, py + r.Right - px};
+    *rect = TRect{edge(px + py - r.Bottom), edge(py + r.Left - px), edge(px + py - r.Top), edge(py + r.Right - px)};
   }
 }
 

@@ -177,4 +177,14 @@ TEST(DiagramXml, RoundTripsRandomTextsAndOutsideReadersAgree) {
   }
 }
 
+TEST(DiagramXml, TextOfNulBytesOnlyWritesAsAnEmptyElement) {
+  TDiagramElement root("Diagram");
+  root.Text = std::string(3, '\0');
+  const std::string written = WriteDiagramXml(root);
+  EXPECT_NE(written.find("<Diagram/>"), std::string::npos);
+  TDiagramElement again;
+  ASSERT_TRUE(ParseDiagramXml(written, again));
+  EXPECT_EQ(WriteDiagramXml(again), written);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // attached connectors, pictures and the node element of the diagram XML.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -497,6 +498,21 @@ TEST_F(FlowNodes, ADocumentOfNodesLoadsAndSavesTheSame) {
   chart->Items().SaveToXml(again, false);
   // Only the counter moves on (each item read raises it).
   EXPECT_EQ(again.substr(again.find("<Node")), saved.substr(saved.find("<Node")));
+}
+
+TEST_F(FlowNodes, NodesFarOutStayWithinInt) {
+  TFlowNode node(chart.get(), ntRectangle, {});
+  node.SetTop(INT_MAX - 100);
+  node.SetHeight(1000);
+  EXPECT_EQ(node.GetBoundsRect().Bottom, INT_MAX);
+  node.Offset(0, 5000, true);
+  EXPECT_EQ(node.GetTop(), INT_MAX);
+  node.Offset(0, INT_MIN, true);
+  EXPECT_EQ(node.GetTop(), 0);
+  // A file's bounds stay within the coordinate limit, so that no edge or span leaves int.
+  ASSERT_TRUE(node.SetStateAsXml(
+      "<Node Left='-2147483648' Top='2147483000' Width='2147483647' Height='-2147483648'/>"));
+  EXPECT_EQ(node.GetBoundsRect(), (TRect{-kDiagramCoordinateLimit, 0, 0, kDiagramCoordinateLimit}));
 }
 
 }  // namespace

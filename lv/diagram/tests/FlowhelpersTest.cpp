@@ -143,4 +143,15 @@ TEST(Flowhelpers, Polygons) {
   EXPECT_EQ(r, (TRect{0, 5, 10, 20}));
 }
 
+TEST(Geometry, TurnsFarOutStopAtIntsEnds) {
+  TRect r{0, 0, 10, 10};
+  RotateRectQuarterTurns({INT_MAX, INT_MAX}, &r, 90);
+  EXPECT_EQ(r, (TRect{INT_MAX, 0, INT_MAX, 10}));
+  TPoint p[] = {{INT_MAX, INT_MAX}, {10, 0}};
+  RotatePoints({0, 0}, p, 2, 0.5);
+  EXPECT_EQ(p[0].X, static_cast<int>(std::cos(0.5) * INT_MAX - std::sin(0.5) * INT_MAX));
+  EXPECT_EQ(p[0].Y, INT_MAX);
+  EXPECT_EQ(p[1], (TPoint{static_cast<int>(10 * std::cos(0.5)), static_cast<int>(10 * std::sin(0.5))}));
+}
+
 }  // namespace
