@@ -5,12 +5,14 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 using namespace vcltest;
 
@@ -311,6 +313,88 @@ TEST_F(NodeShapes, TheWithdrawalArrowHasItsHeadOnTheRightAndAThinRing) {
     EXPECT_EQ(outer.X, 10 * a.X - 9 * b.X);
     EXPECT_EQ(inner.Y, 10 * b.Y - 9 * a.Y);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An outside check of the flattening: python recomputes the true curves of an ellipse, the
+// quarter-ellipse corners of a rounded rectangle and a terminator, and the Bezier side of a
+// delay, and measures how far each outline point lies from the nearest true curve or edge:
+// flattened within a quarter twip, then truncated to whole twips.
+TEST_F(NodeShapes, FlattenedCurvesStayWithinAQuarterTwipAndTruncation) {
+  if (!lvtest::RequireTool("python3")) return;
+  struct TShape {
+    const char* name;
+    TNodeType type;
+    TRect box;
+  };
+  const TShape shapes[] = {{"ellipse", ntEllipse, {0, 0, 1440, 900}},  {"ellipse", ntEllipse, {100, 200, 5000, 333}},
+                           {"round", ntRoundRect, {0, 0, 2000, 1000}}, {"round", ntRoundRect, {50, 70, 1000, 800}},
+                           {"term", ntTerminator, {0, 0, 3000, 540}},  {"term", ntTerminator, {10, 20, 1000, 600}},
+                           {"delay", ntDelay, {0, 0, 1440, 900}},      {"delay", ntDelay, {30, 40, 1000, 700}}};
+  std::string text;
+  for (const TShape& shape : shapes) {
+    auto node = Node(shape.type, shape.box);
+    const TRect b = node->GetBoundsRect();
+    text += std::string(shape.name) + " " + std::to_string(b.Left) + " " + std::to_string(b.Top) + " " +
+            std::to_string(b.Right) + " " + std::to_string(b.Bottom);
+    for (const TPoint& p : Points(*node)) text += " " + std::to_string(p.X) + " " + std::to_string(p.Y);
+    text += "\n";
+  }
+  const std::string file = lvtest::FreshPath("outlines.txt");
+  lvtest::WriteAll(file, text);
+  const std::string script = R"(import sys, math
+def arc(cx, cy, rx, ry, a0, a1):
+    return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * i / 400)),
+             cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / 400))) for i in range(401)]
+def line(a, b):
+    return [a, b]
+def bezier(p0, p1, p2, p3):
+    out = []
+    for i in range(801):
+        t = i / 800; u = 1 - t
+        out.append(tuple(u**3 * p0[k] + 3 * u * u * t * p1[k] + 3 * u * t * t * p2[k] + t**3 * p3[k] for k in (0, 1)))
+    return out
+def seg(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = dx * dx + dy * dy
+    t = 0 if n == 0 else max(0, min(1, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / n))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
+worst = 0
+for row in open(sys.argv[1]):
+    f = row.split(); kind = f[0]; L, T, R, B = map(int, f[1:5]); W, H = R - L, B - T
+    pts = list(zip(map(int, f[5::2]), map(int, f[6::2])))
+    if kind == 'ellipse':
+        curve = arc(L + W / 2, T + H / 2, W / 2, H / 2, 0, 360)
+    elif kind == 'round':
+        rx = 720 if W >= 1440 else W // 2; ry = 720 if H >= 1440 else H // 2
+        corners = [(R - rx, T, 270), (R - rx, B - ry, 0), (L, B - ry, 90), (L, T, 180)]
+        curve = []
+        for x, y, a in corners: curve += arc(x + rx / 2, y + ry / 2, rx / 2, ry / 2, a, a + 90)
+        ends = [(curve[i * 401 + 400], curve[((i + 1) % 4) * 401]) for i in range(4)]
+        for a, b in ends: curve += line(a, b)
+    elif kind == 'term':
+        e = 720 if W >= 1440 else W // 2
+        curve = arc(R - e / 2, T + H / 2, e / 2, H / 2, 270, 450) + arc(L + e / 2, T + H / 2, e / 2, H / 2, 90, 270)
+        curve += line((R - e / 2, T), (L + e / 2, T)) + line((R - e / 2, B), (L + e / 2, B))
+    else:
+        l = 480 if W >= 1440 else W // 3; m = 160 if W >= 1440 else W // 9
+        curve = bezier((R - l, T), (R + m, T + H // 4), (R + m, T + (H * 3) // 4), (R - l, B))
+        curve += line((L, T), (R - l, T)) + line((R - l, B), (L, B)) + line((L, B), (L, T))
+    segs = [(curve[i], curve[i + 1]) for i in range(len(curve) - 1)]
+    # A point truncated from within a quarter twip of the curve: the middle of its twip lies
+    # within 0.25 + sqrt(2) / 2 of the curve (the coordinates here are positive).
+    for p in pts:
+        d = min(seg((p[0] + 0.5, p[1] + 0.5), a, b) for a, b in segs)
+        worst = max(worst, d)
+        if d > 0.25 + math.sqrt(0.5) + 1e-9: print('far', kind, p, round(d, 3))
+print('worst %.3f' % worst)
+)";
+  const std::string out = lvtest::RunTool("python3 -c " + lvtest::ShellQuoted(script) + " " + file);
+  EXPECT_EQ(out.find("far"), std::string::npos) << out;
+  EXPECT_NE(out.find("worst"), std::string::npos) << out;
 }
 
 }  // namespace
