@@ -3,19 +3,25 @@
 // of 1 to 200 KB, at 12.5, 25 and 50 MB of XML (the argument is the size in tenths of a
 // megabyte), to see how the costs grow with the size.
 //
-// Load: parse and read into objects, then drop the tree (freed off the caller's path),
+// Load: parse and read into objects, then drop the document (freed off the caller's path),
 // against xmlReadMemory of the same bytes, timed in the same iterations ("x_parse").
-// It reports the peak of the heap (mallinfo2, mapped blocks included) and of the resident
-// size (VmHWM, reset before each load) above what was there before, as multiples of the
-// XML size; the text itself is the caller's and not counted. Save: write the objects into
-// a new tree and dump it, against xmlDocDumpFormatMemoryEnc of the parsed tree.
+// It reports the heap after the parse (tree_x: what the storage holds of the document) and
+// after the objects are built (graph_x), their sum at its largest (heap_peak_x, mallinfo2,
+// mapped blocks included) and the peak of the resident size (VmHWM, reset before each
+// load, so transient peaks inside the parse count), above what was there before, as
+// multiples of the XML size; the text itself is the caller's and not counted. Open: the
+// same from a package file, so the inflated part counts as well. Save: write the objects
+// into a new tree and dump it, against xmlDocDumpFormatMemoryEnc of the parsed tree.
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <malloc.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +33,9 @@
 #include "core/document/DataStorage.h"
 #include "core/model/Persist.h"
 #include "core/model/XmlStorage2.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
 
 // A member with the mix of fields of the system's records.
 class CBenchItem : public CPersist<CBenchItem> {
@@ -182,8 +190,17 @@ void BM_LibxmlParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Load(benchmark::State& state) {
-  const std::string& text = ContentsText(static_cast<int>(state.range(0)));
+// xmlReadMemory of the text, the baseline of a load.
+void BareParse(const std::string& text) {
+  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kParseOptions);
+  benchmark::DoNotOptimize(doc);
+  xmlFreeDoc(doc);
+}
+
+// The load of `text` by `load` into a storage, measured as described at the top, against
+// `baseline` (which frees what it made) for x_parse.
+void MeasureLoad(benchmark::State& state, const std::string& text, const std::function<bool(CXmlStorage2&)>& load,
+                 const std::function<void()>& baseline) {
   const double size = static_cast<double>(text.size());
   double tree = 0, graph = 0, heapPeak = 0, residentPeak = 0, loadSeconds = 0, parseSeconds = 0;
   bool resident = true;
@@ -197,7 +214,7 @@ void BM_Load(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     auto storage = std::make_unique<CXmlStorage2>();
-    storage->LoadFromText(text.c_str());
+    if (!load(*storage)) state.SkipWithError("the contents did not load");
     const double parsed = HeapBytes();
     auto root = std::make_unique<CBenchRoot>();
     root->Load(storage.get());
@@ -213,10 +230,8 @@ void BM_Load(benchmark::State& state) {
     root.reset();
     WaitForBackgroundXMLFrees();
     const auto bare = std::chrono::steady_clock::now();
-    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kParseOptions);
+    baseline();
     parseSeconds += Seconds(bare);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
     state.ResumeTiming();
   }
   state.counters["xml_MB"] = size / (1 << 20);
@@ -226,6 +241,38 @@ void BM_Load(benchmark::State& state) {
   if (resident) state.counters["rss_peak_x"] = residentPeak / size;
   state.counters["x_parse"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Load(benchmark::State& state) {
+  const std::string& text = ContentsText(static_cast<int>(state.range(0)));
+  MeasureLoad(
+      state, text, [&text](CXmlStorage2& storage) { return storage.LoadFromText(text.c_str()); },
+      [&text] { BareParse(text); });
+}
+
+void BM_Open(benchmark::State& state) {
+  const std::string& text = ContentsText(static_cast<int>(state.range(0)));
+  char path[] = "/tmp/bench_xmlstore_XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return state.SkipWithError("no temporary file");
+  ::close(fd);
+  {
+    CXmlStorage2 storage;
+    if (!storage.LoadFromText(text.c_str()) || !storage.SaveToArchive(path)) {
+      ::unlink(path);
+      return state.SkipWithError("the package was not written");
+    }
+  }
+  // The baseline inflates the part and parses it: the same work without the storage.
+  const auto inflateAndParse = [&path] {
+    groundwork::CUnZip zip;
+    std::string bytes;
+    if (zip.Open(groundwork::FromUtf8(path).c_str())) zip.ReadPart(zip.GetPartIndex(u"Contents.xml"), bytes, uint64_t(1) << 31);
+    zip.Close();
+    BareParse(bytes);
+  };
+  MeasureLoad(state, text, [&path](CXmlStorage2& storage) { return storage.LoadFromFile(path); }, inflateAndParse);
+  ::unlink(path);
 }
 
 void BM_LibxmlDump(benchmark::State& state) {
@@ -261,5 +308,6 @@ void BM_Save(benchmark::State& state) {
 
 BENCHMARK(BM_LibxmlParse)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxmlDump)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);

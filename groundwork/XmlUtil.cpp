@@ -1,6 +1,7 @@
 #include "groundwork/XmlUtil.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xpathInternals.h>
 #include <libxslt/documents.h>
@@ -76,9 +77,30 @@ bool WithinMarkupLimits(std::string_view text, std::size_t maxNodes, bool* tooLa
   return scan.WithinLimits();
 }
 
-xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions) {
-  return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr,
-                               (kParseOptions | extraOptions) & ~kUnsafeOptions));
+using ParsePreparation = std::function<void(xmlParserCtxt*)>;
+
+// xmlReadMemory, with the caller's preparation of the context before the parse.
+xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const ParsePreparation& prepare) {
+  xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
+  if (!ctxt) return nullptr;
+  xmlCtxtUseOptions(ctxt, options);
+  if (url && ctxt->input && !ctxt->input->filename) ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(ToXmlChar(url)));
+  prepare(ctxt);
+  xmlParseDocument(ctxt);
+  xmlDoc* doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (doc && !ctxt->wellFormed && !ctxt->recovery) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions, const ParsePreparation* prepare = nullptr) {
+  const int options = (kParseOptions | extraOptions) & ~kUnsafeOptions;
+  if (prepare && *prepare) return Checked(ReadPrepared(text, url, options, *prepare));
+  return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr, options));
 }
 
 xmlDoc* ParseText(const char* text, int length, int extraOptions) {
@@ -97,12 +119,12 @@ int CompactOption(bool compact) { return compact ? XML_PARSE_COMPACT : 0; }
 
 // Strict first; a text that is not well-formed is read again in recovery mode.
 xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes,
-                        bool* tooLarge, int extraOptions) {
+                        bool* tooLarge, int extraOptions, const ParsePreparation* prepare = nullptr) {
   if (recovered) *recovered = false;
   if (tooLarge) *tooLarge = false;
   if (!WithinMarkupLimits(text, maxNodes, tooLarge)) return nullptr;
-  if (xmlDoc* doc = ParseBytes(text, url, extraOptions)) return doc;
-  xmlDoc* doc = ParseBytes(text, url, extraOptions | XML_PARSE_RECOVER);
+  if (xmlDoc* doc = ParseBytes(text, url, extraOptions, prepare)) return doc;
+  xmlDoc* doc = ParseBytes(text, url, extraOptions | XML_PARSE_RECOVER, prepare);
   if (doc && recovered) *recovered = true;
   return doc;
 }
@@ -386,6 +408,16 @@ _xmlDoc* ParseXML(const char* text, int length, bool compact) {
 _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t maxNodes, bool* tooLarge,
                             bool compact) {
   return ParseRecovering(text, nullptr, recovered, maxNodes, tooLarge, CompactOption(compact));
+}
+
+_xmlDoc* ParseXMLWith(std::string_view text, const XmlParseRequest& request, bool* recovered, bool* tooLarge) {
+  if (!request.recover) {
+    if (recovered) *recovered = false;
+    if (tooLarge) *tooLarge = false;
+    return WithinMarkupLimits(text, request.maxNodes, tooLarge) ? ParseBytes(text, request.url, 0, &request.prepare)
+                                                                : nullptr;
+  }
+  return ParseRecovering(text, request.url, recovered, request.maxNodes, tooLarge, 0, &request.prepare);
 }
 
 std::size_t PackedXmlNodeBudget(uint64_t compressedSize) {

@@ -41,6 +41,7 @@
 #include <string_view>
 
 #include "core/model/PersistStorage.h"
+#include "groundwork/XmlCompactTree.h"
 #include "groundwork/XmlUtil.h"
 
 class CXmlStorage2 : public CPersistStorage {
@@ -145,6 +146,10 @@ class CXmlStorage2 : public CPersistStorage {
   // Drops the document once the objects are read from it (IsReady is false then). A large
   // tree takes a while to free, so it is freed on a worker thread; the storage may load or
   // start a new document at once.
+  //
+  // A loaded document is read from compact records (groundwork's CCompactXml), not from a
+  // libxml2 tree; the first write into it, or a save of it, builds the tree back, the same
+  // node for node.
   void ReleaseDocument();
   // The root is "Package" (any letter case) and its first element has a child element.
   bool IsValidXml();
@@ -159,10 +164,19 @@ class CXmlStorage2 : public CPersistStorage {
   void SetMaxContentsSize(uint64_t bytes) { m_maxContentsSize = bytes; }
 
  private:
+  // A node being read: a record of m_compact while the document is compact, else an
+  // _xmlNode of the tree.
+  using Ref = const void*;
+  using Record = groundwork::CCompactXml::Node;
+
   void Clear();
-  bool TakeDocument(_xmlDoc* doc, bool recovered);
-  _xmlNode* Current() const { return m_stack.empty() ? nullptr : m_stack.back(); }
-  void Enter(_xmlNode* node) { m_stack.push_back(node); }
+  bool TakeParsed(bool recovered);
+  // The element being written into; a compact document becomes a tree first.
+  _xmlNode* Current();
+  void EnsureTree();
+  bool IsCompact() const { return m_compact.IsCompact(); }
+  Ref Top() const { return m_stack.empty() ? nullptr : m_stack.back(); }
+  void Enter(Ref node) { m_stack.push_back(node); }
   void Leave() {
     if (!m_stack.empty()) m_stack.pop_back();
   }
@@ -173,13 +187,22 @@ class CXmlStorage2 : public CPersistStorage {
   _xmlNode* AddValue(const char* name, std::string_view text);
   // The content of the member element, or null when it is absent; `length` its bytes.
   const char* MemberText(const char* name, std::size_t& length);
-  // FindChildNode by index, in amortised constant time for ascending indexes.
-  _xmlNode* ChildAt(_xmlNode* parent, UINT index);
+  // Reading, on records or on the tree alike: FindChildNode by name and by index, the
+  // next element, and an attribute's text (null when absent or not plain text; `present`
+  // whether the element has it at all).
+  Ref RootRef() const;
+  Ref ChildNamed(Ref parent, const char* name) const;
+  Ref ElementChild(Ref parent, UINT index) const;
+  Ref NextElement(Ref node) const;
+  const char* Attr(Ref node, const char* name, bool* present = nullptr) const;
+  // ElementChild in amortised constant time for ascending indexes.
+  Ref ChildAt(Ref parent, UINT index);
 
   groundwork::XmlDocHandle m_doc;
+  groundwork::CCompactXml m_compact;
   _xmlNode* m_root = nullptr;
-  _xmlNode* m_cursor = nullptr;
-  std::deque<_xmlNode*> m_stack;
+  Ref m_cursor = nullptr;
+  std::deque<Ref> m_stack;
   std::string m_narrow;
   std::u16string m_wide;
   std::string m_output;
@@ -188,7 +211,7 @@ class CXmlStorage2 : public CPersistStorage {
   bool m_tooLarge = false;
   uint64_t m_maxContentsSize = kDefaultMaxContentsSize;
   // The last child found by index.
-  _xmlNode* m_indexParent = nullptr;
+  Ref m_indexParent = nullptr;
   UINT m_indexPosition = 0;
-  _xmlNode* m_indexNode = nullptr;
+  Ref m_indexNode = nullptr;
 };

@@ -216,6 +216,33 @@ TEST_F(XmlStorage2Test, LoadedTreeWritesTheSameBytesAndIsReleasedAfterReading) {
   WaitForBackgroundXMLFrees();
 }
 
+// A loaded document is read from records; writing into it (here after reading its first
+// object, a child collection included) builds its tree again, and the writes land where
+// they would have landed in the tree itself.
+TEST_F(XmlStorage2Test, WritesIntoALoadedDocumentLandWhereTheTreeWouldTakeThem) {
+  CXNode first;
+  first.m_name = u"first";
+  first.m_children.Add(new CXNode);
+  CXNode second;
+  second.m_count = 3;
+  CXmlStorage2 both;
+  both.NewDoc();
+  first.Save(&both);
+  second.Save(&both);
+  const std::string expected = both.SaveToText();
+  const std::string text = SaveText(first);
+
+  CXmlStorage2 storage;
+  ASSERT_TRUE(storage.LoadFromText(text.c_str()));
+  CXNode read;
+  read.Load(&storage);
+  EXPECT_EQ(read.m_name, u"first");
+  EXPECT_EQ(read.m_children.GetCount(), 1);
+  second.Save(&storage);
+  EXPECT_EQ(storage.SaveToText(), expected);
+  EXPECT_TRUE(storage.IsValidXml());
+}
+
 TEST_F(XmlStorage2Test, BasePartIsNestedUnderTheClassElement) {
   CXStorage storage;
   storage.SetName(u"diagram-xml");
