@@ -6,9 +6,10 @@
 // Load: parse and read into objects, then drop the document (freed off the caller's path),
 // against xmlReadMemory of the same bytes, timed in the same iterations ("x_parse").
 // It reports the heap after the parse (tree_x: what the storage holds of the document) and
-// after the objects are built (graph_x), their sum at its largest (heap_peak_x, mallinfo2,
-// mapped blocks included) and the peak of the resident size (VmHWM, reset before each
-// load, so transient peaks inside the parse count), above what was there before, as
+// after the objects are built (graph_x), the largest heap seen while the load runs
+// (heap_peak_x: mallinfo2, mapped blocks included, sampled every millisecond by a second
+// thread and at the two points above, so transient peaks inside the parse count) and the
+// peak of the resident size (VmHWM, reset before each load), above what was there before, as
 // multiples of the XML size; the text itself is the caller's and not counted. Open: the
 // same from a package file, so the inflated part counts as well. Save: write the objects
 // into a new tree and dump it, against xmlDocDumpFormatMemoryEnc of the parsed tree.
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "core/document/DataStorage.h"
 #include "core/model/Persist.h"
@@ -211,6 +214,15 @@ void MeasureLoad(benchmark::State& state, const std::string& text, const std::fu
     resident = ResetResidentPeak() && resident;
     const double residentBefore = StatusBytes("VmRSS");
     const double before = HeapBytes();
+    std::atomic<bool> done{false};
+    std::atomic<double> sampled{0};
+    std::thread sampler([&done, &sampled] {
+      while (!done.load()) {
+        const double heap = HeapBytes();
+        if (heap > sampled.load()) sampled.store(heap);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     auto storage = std::make_unique<CXmlStorage2>();
@@ -222,9 +234,11 @@ void MeasureLoad(benchmark::State& state, const std::string& text, const std::fu
     storage->ReleaseDocument();
     loadSeconds += Seconds(start);
     state.PauseTiming();
+    done.store(true);
+    sampler.join();
     tree = parsed - before;
     graph = both - parsed;
-    heapPeak = std::max(heapPeak, both - before);
+    heapPeak = std::max({heapPeak, both - before, sampled.load() - before});
     residentPeak = std::max(residentPeak, StatusBytes("VmHWM") - residentBefore);
     storage.reset();
     root.reset();

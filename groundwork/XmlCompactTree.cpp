@@ -258,7 +258,9 @@ bool CCompactXml::Parse(std::string_view text, XmlParseRequest request, bool* re
   request.prepare = [&builder](xmlParserCtxt* ctxt) { builder.Attach(ctxt); };
   m_doc.reset(ParseXMLWith(text, request, recovered, tooLarge));
   if (m_doc) builder.Finish();
-  if (m_doc && builder.Aborted()) {
+  if (m_doc && builder.Aborted() && request.taken) {
+    Clear();  // the text is gone: the caller reads it again and asks without `taken`
+  } else if (m_doc && builder.Aborted()) {
     // A document the records cannot mirror is read again into libxml2's own tree.
     Clear();
     request.prepare = nullptr;

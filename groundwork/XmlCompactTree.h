@@ -54,7 +54,9 @@ class CCompactXml {
 
   // Parses the text as the request says (its `prepare` is the builder's own). The result
   // is false when libxml2 gives no document or the document has no root element; else
-  // Document() is the skeleton or, when not IsCompact, the whole tree.
+  // Document() is the skeleton or, when not IsCompact, the whole tree. With the request's
+  // `taken`, a document that needs libxml2's whole tree also gives false (its text would
+  // have to be read again).
   bool Parse(std::string_view text, XmlParseRequest request, bool* recovered = nullptr, bool* tooLarge = nullptr);
 
   bool IsCompact() const { return m_count > 0; }

@@ -77,15 +77,15 @@ bool WithinMarkupLimits(std::string_view text, std::size_t maxNodes, bool* tooLa
   return scan.WithinLimits();
 }
 
-using ParsePreparation = std::function<void(xmlParserCtxt*)>;
-
-// xmlReadMemory, with the caller's preparation of the context before the parse.
-xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const ParsePreparation& prepare) {
+// xmlReadMemory, with the caller's preparation of the context before the parse and its
+// word once the parser has its own copy of the text.
+xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const XmlParseRequest& request) {
   xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
+  if (request.taken) request.taken();
   if (!ctxt) return nullptr;
   xmlCtxtUseOptions(ctxt, options);
   if (url && ctxt->input && !ctxt->input->filename) ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(ToXmlChar(url)));
-  prepare(ctxt);
+  if (request.prepare) request.prepare(ctxt);
   xmlParseDocument(ctxt);
   xmlDoc* doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
@@ -97,9 +97,9 @@ xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const 
   return doc;
 }
 
-xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions, const ParsePreparation* prepare = nullptr) {
+xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions, const XmlParseRequest* request = nullptr) {
   const int options = (kParseOptions | extraOptions) & ~kUnsafeOptions;
-  if (prepare && *prepare) return Checked(ReadPrepared(text, url, options, *prepare));
+  if (request && (request->prepare || request->taken)) return Checked(ReadPrepared(text, url, options, *request));
   return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr, options));
 }
 
@@ -119,12 +119,12 @@ int CompactOption(bool compact) { return compact ? XML_PARSE_COMPACT : 0; }
 
 // Strict first; a text that is not well-formed is read again in recovery mode.
 xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes,
-                        bool* tooLarge, int extraOptions, const ParsePreparation* prepare = nullptr) {
+                        bool* tooLarge, int extraOptions, const XmlParseRequest* request = nullptr) {
   if (recovered) *recovered = false;
   if (tooLarge) *tooLarge = false;
   if (!WithinMarkupLimits(text, maxNodes, tooLarge)) return nullptr;
-  if (xmlDoc* doc = ParseBytes(text, url, extraOptions, prepare)) return doc;
-  xmlDoc* doc = ParseBytes(text, url, extraOptions | XML_PARSE_RECOVER, prepare);
+  if (xmlDoc* doc = ParseBytes(text, url, extraOptions, request)) return doc;
+  xmlDoc* doc = ParseBytes(text, url, extraOptions | XML_PARSE_RECOVER, request);
   if (doc && recovered) *recovered = true;
   return doc;
 }
@@ -411,13 +411,13 @@ _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t 
 }
 
 _xmlDoc* ParseXMLWith(std::string_view text, const XmlParseRequest& request, bool* recovered, bool* tooLarge) {
-  if (!request.recover) {
+  // Once the text is taken, only the one attempt reads it.
+  if (!request.recover || request.taken) {
     if (recovered) *recovered = false;
     if (tooLarge) *tooLarge = false;
-    return WithinMarkupLimits(text, request.maxNodes, tooLarge) ? ParseBytes(text, request.url, 0, &request.prepare)
-                                                                : nullptr;
+    return WithinMarkupLimits(text, request.maxNodes, tooLarge) ? ParseBytes(text, request.url, 0, &request) : nullptr;
   }
-  return ParseRecovering(text, request.url, recovered, request.maxNodes, tooLarge, 0, &request.prepare);
+  return ParseRecovering(text, request.url, recovered, request.maxNodes, tooLarge, 0, &request);
 }
 
 std::size_t PackedXmlNodeBudget(uint64_t compressedSize) {

@@ -54,14 +54,18 @@ _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered,
                             std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool* tooLarge = nullptr,
                             bool compact = false);
 // A parse shaped by its caller, with the limits and refusals of ParseXMLRecovering:
-// strict, then (recover) in recovery mode; the file name (url) the document records; and
+// strict, then (recover) in recovery mode; the file name (url) the document records;
 // `prepare`, given libxml2's parser context of each attempt once its options are set and
-// before it parses, so that a caller may wrap the library's own tree builder.
+// before it parses, so that a caller may wrap the library's own tree builder; and `taken`,
+// called as soon as the parser holds its own copy of the text, so that the caller may
+// release the text during the parse. With `taken` the parse is strict, one attempt only:
+// a caller that wants recovery reads the text again and asks without it.
 struct XmlParseRequest {
   bool recover = true;
   const char* url = nullptr;
   std::size_t maxNodes = std::numeric_limits<std::size_t>::max();
   std::function<void(struct _xmlParserCtxt*)> prepare;
+  std::function<void()> taken;
 };
 _xmlDoc* ParseXMLWith(std::string_view text, const XmlParseRequest& request, bool* recovered = nullptr,
                       bool* tooLarge = nullptr);

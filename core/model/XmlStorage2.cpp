@@ -449,8 +449,16 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
     const int index = zip.GetPartIndex(u"Contents.xml");
     if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
     request.maxNodes = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
+    // Strict first, and the part goes as soon as the parser has its own copy of it.
+    request.taken = [&bytes] { std::string().swap(bytes); };
+    if (!m_compact.Parse(bytes, request, &recovered, &m_tooLarge) && !m_tooLarge) {
+      // Damaged, or to be read into libxml2's whole tree: the part is read again, for a
+      // strict parse and then one in recovery mode.
+      request.taken = nullptr;
+      if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
+      m_compact.Parse(bytes, request, &recovered, &m_tooLarge);
+    }
     zip.Close();
-    m_compact.Parse(bytes, request, &recovered, &m_tooLarge);
     return TakeParsed(recovered);
   }
   // Read whole and parsed from memory: the library would also inflate a compressed file.

@@ -714,6 +714,41 @@ TEST_F(XmlStorage2Test, PackagesThatExpandLikeABombAreTooLargeToOpen) {
   EXPECT_FALSE(storage.WasTooLarge());
 }
 
+// Contents that only libxml2's whole tree mirrors (a document type declaration, namespaces)
+// load all the same, from a package as from a bare file, and write back what they hold.
+TEST_F(XmlStorage2Test, ContentsThatNeedTheWholeTreeLoadFromEveryFile) {
+  const std::string doctype = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Package>\n" +
+                              Package(std::string(kNodeOpen) + "<Count>8</Count></FormItem>").substr(39);
+  const std::string prefixed =
+      Package(std::string(kNodeOpen) + "<Count xmlns:m=\"urn:m\" m:unit=\"x\">8</Count><m:Amount xmlns:m=\"urn:m\">2</m:Amount></FormItem>");
+  const struct {
+    const std::string& contents;
+    double amount;
+  } cases[] = {{doctype, 0}, {prefixed, 2}};
+  for (const auto& [contents, amount] : cases) {
+    for (const bool zipped : {false, true}) {
+      const std::string path = Scratch(zipped ? "whole.lvp" : "whole.xml");
+      if (zipped) {
+        groundwork::CZip zip;
+        ASSERT_TRUE(zip.Open(groundwork::FromUtf8(path).c_str(), false));
+        ASSERT_TRUE(zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())));
+        ASSERT_TRUE(zip.Close());
+      } else {
+        lvtest::WriteAll(path, contents);
+      }
+      CXmlStorage2 storage;
+      ASSERT_TRUE(storage.LoadFromFile(path.c_str())) << contents;
+      EXPECT_FALSE(storage.WasRecovered());
+      CXNode node;
+      node.Load(&storage);
+      EXPECT_EQ(node.m_count, 8) << contents;
+      EXPECT_EQ(node.m_amount, amount) << contents;
+      groundwork::XmlDocHandle tree(ParseXML(contents.c_str(), -1));
+      EXPECT_EQ(storage.SaveToText(), GetXML(tree.get())) << contents;
+    }
+  }
+}
+
 TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
   const std::string whole = Package(std::string(kNodeOpen) + "<Count>8</Count><Amount>1.5</Amount></FormItem>");
   const std::string cut = whole.substr(0, whole.find("<Amount>") + 5);
