@@ -714,6 +714,21 @@ TEST_F(XmlStorage2Test, PackagesThatExpandLikeABombAreTooLargeToOpen) {
   EXPECT_FALSE(storage.WasTooLarge());
 }
 
+namespace {
+
+// The contents as a package's only part, or as a bare file.
+bool WriteContents(const std::string& path, const std::string& contents, bool zipped) {
+  if (!zipped) {
+    lvtest::WriteAll(path, contents);
+    return true;
+  }
+  groundwork::CZip zip;
+  return zip.Open(groundwork::FromUtf8(path).c_str(), false) &&
+         zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())) && zip.Close();
+}
+
+}  // namespace
+
 // Contents that only libxml2's whole tree mirrors (a document type declaration, namespaces)
 // load all the same, from a package as from a bare file, and write back what they hold.
 TEST_F(XmlStorage2Test, ContentsThatNeedTheWholeTreeLoadFromEveryFile) {
@@ -728,14 +743,7 @@ TEST_F(XmlStorage2Test, ContentsThatNeedTheWholeTreeLoadFromEveryFile) {
   for (const auto& [contents, amount] : cases) {
     for (const bool zipped : {false, true}) {
       const std::string path = Scratch(zipped ? "whole.lvp" : "whole.xml");
-      if (zipped) {
-        groundwork::CZip zip;
-        ASSERT_TRUE(zip.Open(groundwork::FromUtf8(path).c_str(), false));
-        ASSERT_TRUE(zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())));
-        ASSERT_TRUE(zip.Close());
-      } else {
-        lvtest::WriteAll(path, contents);
-      }
+      ASSERT_TRUE(WriteContents(path, contents, zipped));
       CXmlStorage2 storage;
       ASSERT_TRUE(storage.LoadFromFile(path.c_str())) << contents;
       EXPECT_FALSE(storage.WasRecovered());
@@ -754,14 +762,7 @@ TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
   const std::string cut = whole.substr(0, whole.find("<Amount>") + 5);
   for (const bool zipped : {false, true}) {
     const std::string path = Scratch(zipped ? "cut.lvp" : "cut.xml");
-    if (zipped) {
-      groundwork::CZip zip;
-      ASSERT_TRUE(zip.Open(groundwork::FromUtf8(path).c_str(), false));
-      ASSERT_TRUE(zip.AddPart(u"Contents.xml", cut.data(), static_cast<unsigned>(cut.size())));
-      ASSERT_TRUE(zip.Close());
-    } else {
-      lvtest::WriteAll(path, cut);
-    }
+    ASSERT_TRUE(WriteContents(path, cut, zipped));
     CXmlStorage2 storage;
     ASSERT_TRUE(storage.LoadFromFile(path.c_str()));
     EXPECT_TRUE(storage.WasRecovered());
