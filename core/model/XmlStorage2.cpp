@@ -358,6 +358,9 @@ bool ReadContentsPart(groundwork::CUnZip& zip, int index, uint64_t cap, std::str
   const uint64_t size = zip.GetPartSize64(index);
   tooLarge = !zip.FitsInMemory(index, cap) || size > static_cast<uint64_t>(std::numeric_limits<int>::max());
   if (tooLarge) return false;
+  // Room for the size the package claims, taken up only as the part is read: the text is
+  // not copied again and again as it grows.
+  bytes.reserve(static_cast<std::size_t>(size));
   return zip.ReadPart(index, bytes, cap);
 }
 
