@@ -41,13 +41,16 @@ class CCompactXml::CBuilder {
     m_frames.clear();
     m_state = State::kActive;
     m_ctxt = ctxt;
+    m_dict = ctxt->dict;  // the document's too: it outlives the parser context
     ctxt->_private = this;
     ctxt->sax->startElementNs = &Start;
     ctxt->sax->endElementNs = &End;
   }
 
   // The elements still open when the parser stopped (a recovered document) are closed.
+  // The parser context is gone by then.
   void Finish() {
+    m_ctxt = nullptr;
     while (m_state == State::kActive && !m_frames.empty()) CloseTop();
   }
 
@@ -212,7 +215,7 @@ class CCompactXml::CBuilder {
     frame.last = index;
   }
 
-  bool Owned(const xmlChar* text) const { return m_ctxt->dict && xmlDictOwns(m_ctxt->dict, text) == 1; }
+  bool Owned(const xmlChar* text) const { return m_dict && xmlDictOwns(m_dict, text) == 1; }
 
   const char* Name(const xmlChar* name) {
     if (!name) return "";
@@ -233,6 +236,7 @@ class CCompactXml::CBuilder {
 
   CCompactXml& m_tree;
   xmlParserCtxt* m_ctxt = nullptr;
+  xmlDict* m_dict = nullptr;
   State m_state = State::kActive;
   std::vector<Frame> m_frames;
 };
