@@ -1,6 +1,7 @@
-// Outside XML read into compact records against libxml2's own tree of the same text: the
-// same answer (refused, recovered or not), every element, attribute and text the same to
-// a reader, and the tree built back from the records writing the very same bytes.
+// Outside XML read into compact records (in place where it may be) against libxml2's own
+// tree of a copy of the same text: the same answer (refused, recovered or not), every
+// element, attribute and text the same to a reader, and the tree built back from the
+// records writing the very same bytes.
 
 #include <libxml/tree.h>
 
@@ -67,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   groundwork::XmlDocHandle expected(ParseXMLRecovering(text, &expectedRecovered));
   CCompactXml tree;
   bool recovered = false;
-  const bool parsed = tree.Parse(text, {}, &recovered);
+  // Read in place where the text allows (a std::string ends in a zero byte).
+  XmlParseRequest request;
+  request.terminated = true;
+  const bool parsed = tree.Parse(text, request, &recovered);
   const bool hasRoot = expected && xmlDocGetRootElement(expected.get());
   FUZZ_CHECK(parsed == hasRoot);
   if (!parsed) return 0;

@@ -260,9 +260,16 @@ bool CCompactXml::Parse(std::string_view text, XmlParseRequest request, bool* re
   Clear();
   CBuilder builder(*this);
   request.prepare = [&builder](xmlParserCtxt* ctxt) { builder.Attach(ctxt); };
+  bool taken = false;
+  if (request.taken) {
+    request.taken = [&taken, release = std::move(request.taken)] {
+      taken = true;
+      release();
+    };
+  }
   m_doc.reset(ParseXMLWith(text, request, recovered, tooLarge));
   if (m_doc) builder.Finish();
-  if (m_doc && builder.Aborted() && request.taken) {
+  if (m_doc && builder.Aborted() && taken) {
     Clear();  // the text is gone: the caller reads it again and asks without `taken`
   } else if (m_doc && builder.Aborted()) {
     // A document the records cannot mirror is read again into libxml2's own tree.

@@ -26,6 +26,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlEscape.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/MarkupScan.h"
 
@@ -77,11 +78,53 @@ bool WithinMarkupLimits(std::string_view text, std::size_t maxNodes, bool* tooLa
   return scan.WithinLimits();
 }
 
+// Whether the parser may read the text where it lies instead of a copy: a zero byte ends
+// it (terminated) and none is inside it, and it is UTF-8 without a byte order mark, by
+// its declaration too. The library reads an input it does not own only as it stands: any
+// other encoding would have to be converted.
+bool ReadableInPlace(std::string_view text, bool terminated) {
+  if (!terminated || text.empty() || text.front() != '<' || std::memchr(text.data(), 0, text.size())) return false;
+  if (text.substr(0, 5) != "<?xml") return true;
+  const std::string_view declaration = text.substr(0, text.find("?>"));
+  if (declaration.size() == text.size()) return false;
+  std::size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return true;
+  at += 8;
+  const auto skipBlanks = [&] {
+    while (at < declaration.size() && platform::IsAsciiSpace(declaration[at])) ++at;
+  };
+  skipBlanks();
+  if (at >= declaration.size() || declaration[at] != '=') return false;
+  ++at;
+  skipBlanks();
+  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return false;
+  const char quote = declaration[at++];
+  const std::size_t end = declaration.find(quote, at);
+  if (end == std::string_view::npos) return false;
+  const std::string_view name = declaration.substr(at, end - at);
+  return platform::EqualsNoCaseAscii(name, "UTF-8") || platform::EqualsNoCaseAscii(name, "UTF8");
+}
+
+// A parser context over the text: read in place where it may be, else over libxml2's
+// copy of it.
+xmlParserCtxt* NewContext(std::string_view text, bool inPlace) {
+  if (!inPlace) return xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
+  xmlParserCtxt* ctxt = xmlNewParserCtxt();
+  if (!ctxt) return nullptr;
+  xmlParserInput* input = xmlNewStringInputStream(ctxt, ToXmlChar(text.data()));
+  if (!input || inputPush(ctxt, input) < 0) {
+    if (input) xmlFreeInputStream(input);
+    xmlFreeParserCtxt(ctxt);
+    return nullptr;
+  }
+  return ctxt;
+}
+
 // xmlReadMemory, with the caller's preparation of the context before the parse and its
 // word once the parser has its own copy of the text.
-xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const XmlParseRequest& request) {
-  xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
-  if (request.taken) request.taken();
+xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const XmlParseRequest& request, bool inPlace) {
+  xmlParserCtxt* ctxt = NewContext(text, inPlace);
+  if (request.taken && !inPlace) request.taken();
   if (!ctxt) return nullptr;
   xmlCtxtUseOptions(ctxt, options);
   if (url && ctxt->input && !ctxt->input->filename) ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(ToXmlChar(url)));
@@ -99,7 +142,8 @@ xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const 
 
 xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions, const XmlParseRequest* request = nullptr) {
   const int options = (kParseOptions | extraOptions) & ~kUnsafeOptions;
-  if (request && (request->prepare || request->taken)) return Checked(ReadPrepared(text, url, options, *request));
+  if (request && (request->prepare || request->taken || request->terminated))
+    return Checked(ReadPrepared(text, url, options, *request, ReadableInPlace(text, request->terminated)));
   return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr, options));
 }
 
@@ -411,8 +455,9 @@ _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t 
 }
 
 _xmlDoc* ParseXMLWith(std::string_view text, const XmlParseRequest& request, bool* recovered, bool* tooLarge) {
-  // Once the text is taken, only the one attempt reads it.
-  if (!request.recover || request.taken) {
+  // Once the text is taken, only the one attempt reads it; a text read in place is never
+  // taken.
+  if (!request.recover || (request.taken && !ReadableInPlace(text, request.terminated))) {
     if (recovered) *recovered = false;
     if (tooLarge) *tooLarge = false;
     return WithinMarkupLimits(text, request.maxNodes, tooLarge) ? ParseBytes(text, request.url, 0, &request) : nullptr;

@@ -59,9 +59,12 @@ _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered,
 // before it parses, so that a caller may wrap the library's own tree builder; and `taken`,
 // called as soon as the parser holds its own copy of the text, so that the caller may
 // release the text during the parse. With `taken` the parse is strict, one attempt only:
-// a caller that wants recovery reads the text again and asks without it.
+// a caller that wants recovery reads the text again and asks without it. `terminated`
+// says that a zero byte follows the text: a text in UTF-8 is then read where it lies,
+// without the parser's copy (and is never taken).
 struct XmlParseRequest {
   bool recover = true;
+  bool terminated = false;
   const char* url = nullptr;
   std::size_t maxNodes = std::numeric_limits<std::size_t>::max();
   std::function<void(struct _xmlParserCtxt*)> prepare;

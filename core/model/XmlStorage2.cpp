@@ -447,12 +447,14 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
   XmlParseRequest request;
   bool recovered = false;
   groundwork::CUnZip zip;
+  // Every text below is followed by a zero byte: the parser may read it in place.
+  request.terminated = true;
   if (zip.Open(file.c_str())) {
     std::string bytes;
     const int index = zip.GetPartIndex(u"Contents.xml");
     if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
     request.maxNodes = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
-    // Strict first, and the part goes as soon as the parser has its own copy of it.
+    // A part that the parser cannot read in place goes as soon as it has its own copy.
     request.taken = [&bytes] { std::string().swap(bytes); };
     if (!m_compact.Parse(bytes, request, &recovered, &m_tooLarge) && !m_tooLarge) {
       // Damaged, or to be read into libxml2's whole tree: the part is read again, for a
@@ -467,9 +469,10 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
   // Read whole and parsed from memory: the library would also inflate a compressed file.
   std::vector<char> bytes;
   groundwork::ReadBinaryFile(file.c_str(), bytes);
+  bytes.push_back('\0');
   const std::string native = groundwork::ToNativePath(file);
   request.url = native.c_str();
-  m_compact.Parse(std::string_view(bytes.data(), bytes.size()), request, &recovered);
+  m_compact.Parse(std::string_view(bytes.data(), bytes.size() - 1), request, &recovered);
   return TakeParsed(recovered);
 }
 
@@ -478,6 +481,7 @@ bool CXmlStorage2::LoadFromText(const char* text) {
   if (!text) return false;
   XmlParseRequest request;
   request.recover = false;
+  request.terminated = true;
   m_compact.Parse(text, request);
   return TakeParsed(false);
 }

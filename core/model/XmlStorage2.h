@@ -118,7 +118,9 @@ class CXmlStorage2 : public CPersistStorage {
 
   // ---- Documents ----
   // Each of NewDoc, LoadFromFile and LoadFromText replaces the document the storage held
-  // (its node stack and cursor go with it).
+  // (its node stack and cursor go with it). A loaded document is read from compact records
+  // (groundwork's CCompactXml), not from a libxml2 tree; the first write into it, or a
+  // save of it, builds the tree back, the same node for node.
   //
   // A new contents document: root "Package" with "version" and "format" of the runtime
   // manager; the root is the current element.
@@ -146,10 +148,6 @@ class CXmlStorage2 : public CPersistStorage {
   // Drops the document once the objects are read from it (IsReady is false then). A large
   // tree takes a while to free, so it is freed on a worker thread; the storage may load or
   // start a new document at once.
-  //
-  // A loaded document is read from compact records (groundwork's CCompactXml), not from a
-  // libxml2 tree; the first write into it, or a save of it, builds the tree back, the same
-  // node for node.
   void ReleaseDocument();
   // The root is "Package" (any letter case) and its first element has a child element.
   bool IsValidXml();

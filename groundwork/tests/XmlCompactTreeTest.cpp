@@ -36,6 +36,11 @@ const Case kCases[] = {
     {"document type", "<!DOCTYPE a [<!ATTLIST b id CDATA \"x\">]><a><b/></a>", false},
     {"namespaces", "<a xmlns:p=\"urn:p\"><p:b p:c=\"1\"/><c/></a>", false},
     {"xml attributes", "<a><b xml:lang=\"de\"/></a>", false},
+    // Read from the parser's copy only: the library converts these.
+    {"declared Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>gr\xFC\xDF</a>", true},
+    {"byte order mark", "\xEF\xBB\xBF<a>t</a>", true},
+    {"UTF-16", std::string("\xFF\xFE<\0a\0/\0>\0", 10), true},
+    {"not UTF-8", "<a>\xE9t\xE9</a>", true},
 };
 
 std::string Dump(xmlDoc* doc) { return GetXML(doc); }
@@ -49,19 +54,24 @@ TEST(CompactXml, MaterializedTreeWritesWhatLibxml2Builds) {
     bool expectedRecovered = false;
     XmlDocHandle expected(ParseXMLRecovering(c.text, &expectedRecovered));
     ASSERT_TRUE(expected) << c.name;
-    CCompactXml tree;
-    bool recovered = false;
-    ASSERT_TRUE(tree.Parse(c.text, {}, &recovered)) << c.name;
-    EXPECT_EQ(recovered, expectedRecovered) << c.name;
-    EXPECT_EQ(tree.IsCompact(), c.compact) << c.name;
-    if (tree.IsCompact()) {
-      // Only the skeleton stays a tree while the records hold the document.
-      EXPECT_EQ(xmlDocGetRootElement(tree.Document())->children, nullptr) << c.name;
-      EXPECT_EQ(xmlDocGetRootElement(tree.Document())->properties, nullptr) << c.name;
-      EXPECT_TRUE(tree.Materialize()) << c.name;
-      EXPECT_FALSE(tree.IsCompact());
+    // Read from the parser's copy, and in place.
+    for (const bool terminated : {false, true}) {
+      CCompactXml tree;
+      bool recovered = false;
+      XmlParseRequest request;
+      request.terminated = terminated;
+      ASSERT_TRUE(tree.Parse(c.text, request, &recovered)) << c.name;
+      EXPECT_EQ(recovered, expectedRecovered) << c.name;
+      EXPECT_EQ(tree.IsCompact(), c.compact) << c.name;
+      if (tree.IsCompact()) {
+        // Only the skeleton stays a tree while the records hold the document.
+        EXPECT_EQ(xmlDocGetRootElement(tree.Document())->children, nullptr) << c.name;
+        EXPECT_EQ(xmlDocGetRootElement(tree.Document())->properties, nullptr) << c.name;
+        EXPECT_TRUE(tree.Materialize()) << c.name;
+        EXPECT_FALSE(tree.IsCompact());
+      }
+      EXPECT_EQ(Dump(tree.Document()), Dump(expected.get())) << c.name;
     }
-    EXPECT_EQ(Dump(tree.Document()), Dump(expected.get())) << c.name;
   }
 }
 
