@@ -3,15 +3,20 @@
 // of 1 to 200 KB, at 12.5, 25 and 50 MB of XML (the argument is the size in tenths of a
 // megabyte), to see how the costs grow with the size.
 //
-// Load: parse and read into objects, then drop the tree (freed off the caller's path),
+// Load: parse and read into objects, then drop the document (freed off the caller's path),
 // against xmlReadMemory of the same bytes, timed in the same iterations ("x_parse").
-// It reports the peak of the heap (mallinfo2, mapped blocks included) and of the resident
-// size (VmHWM, reset before each load) above what was there before, as multiples of the
-// XML size; the text itself is the caller's and not counted. Save: write the objects as
-// text (the storage's release included), against xmlDocDumpFormatMemoryEnc of the tree that
-// the tree-building writer of the tests makes of them ("x_dump"); and the heap that each
-// holds once the objects are written, as a multiple of the XML size ("held_x" the text,
-// "tree_held_x" the tree).
+// It reports the heap after the parse (tree_x: what the storage holds of the document) and
+// after the objects are built (graph_x), the largest heap seen while the load runs
+// (heap_peak_x: mallinfo2, mapped blocks included, sampled every millisecond by a second
+// thread and at the two points above, so transient peaks inside the parse count) and the
+// peak of the resident size (VmHWM, reset before each load), above what was there before, as
+// multiples of the XML size; the text itself is the caller's and not counted. Open: the
+// same from a package file, so the inflated part counts as well.
+//
+// Save: write the objects as text (the storage's release included), against
+// xmlDocDumpFormatMemoryEnc of the tree that the tree-building writer of the tests makes of
+// them ("x_dump"); and the heap that each holds once the objects are written, as a multiple
+// of the XML size ("held_x" the text, "tree_held_x" the tree).
 //
 // Save as a package: write the objects and pack their text as "Contents.xml" of a package
 // (SaveToArchive, the storage's release included), against libxml2's dump of the same tree
@@ -28,7 +33,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +43,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchScratch.h"
@@ -200,8 +208,17 @@ void BM_LibxmlParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Load(benchmark::State& state) {
-  const std::string& text = ContentsText(static_cast<int>(state.range(0)));
+// xmlReadMemory of the text, the baseline of a load.
+void BareParse(const std::string& text) {
+  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kParseOptions);
+  benchmark::DoNotOptimize(doc);
+  xmlFreeDoc(doc);
+}
+
+// The load of `text` by `load` into a storage, measured as described at the top, against
+// `baseline` (which frees what it made) for x_parse.
+void MeasureLoad(benchmark::State& state, const std::string& text, const std::function<bool(CXmlStorage2&)>& load,
+                 const std::function<void()>& baseline) {
   const double size = static_cast<double>(text.size());
   double tree = 0, graph = 0, heapPeak = 0, residentPeak = 0, loadSeconds = 0, parseSeconds = 0;
   bool resident = true;
@@ -212,10 +229,19 @@ void BM_Load(benchmark::State& state) {
     resident = ResetResidentPeak() && resident;
     const double residentBefore = StatusBytes("VmRSS");
     const double before = HeapBytes();
+    std::atomic<bool> done{false};
+    std::atomic<double> sampled{0};
+    std::thread sampler([&done, &sampled] {
+      while (!done.load()) {
+        const double heap = HeapBytes();
+        if (heap > sampled.load()) sampled.store(heap);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     auto storage = std::make_unique<CXmlStorage2>();
-    storage->LoadFromText(text.c_str());
+    if (!load(*storage)) state.SkipWithError("the contents did not load");
     const double parsed = HeapBytes();
     auto root = std::make_unique<CBenchRoot>();
     root->Load(storage.get());
@@ -223,18 +249,18 @@ void BM_Load(benchmark::State& state) {
     storage->ReleaseDocument();
     loadSeconds += Seconds(start);
     state.PauseTiming();
+    done.store(true);
+    sampler.join();
     tree = parsed - before;
     graph = both - parsed;
-    heapPeak = std::max(heapPeak, both - before);
+    heapPeak = std::max({heapPeak, both - before, sampled.load() - before});
     residentPeak = std::max(residentPeak, StatusBytes("VmHWM") - residentBefore);
     storage.reset();
     root.reset();
     WaitForBackgroundXMLFrees();
     const auto bare = std::chrono::steady_clock::now();
-    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kParseOptions);
+    baseline();
     parseSeconds += Seconds(bare);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
     state.ResumeTiming();
   }
   state.counters["xml_MB"] = size / (1 << 20);
@@ -244,6 +270,38 @@ void BM_Load(benchmark::State& state) {
   if (resident) state.counters["rss_peak_x"] = residentPeak / size;
   state.counters["x_parse"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Load(benchmark::State& state) {
+  const std::string& text = ContentsText(static_cast<int>(state.range(0)));
+  MeasureLoad(
+      state, text, [&text](CXmlStorage2& storage) { return storage.LoadFromText(text.c_str()); },
+      [&text] { BareParse(text); });
+}
+
+void BM_Open(benchmark::State& state) {
+  const std::string& text = ContentsText(static_cast<int>(state.range(0)));
+  char path[] = "/tmp/bench_xmlstore_XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return state.SkipWithError("no temporary file");
+  ::close(fd);
+  {
+    CXmlStorage2 storage;
+    if (!storage.LoadFromText(text.c_str()) || !storage.SaveToArchive(path)) {
+      ::unlink(path);
+      return state.SkipWithError("the package was not written");
+    }
+  }
+  // The baseline inflates the part and parses it: the same work without the storage.
+  const auto inflateAndParse = [&path] {
+    groundwork::CUnZip zip;
+    std::string bytes;
+    if (zip.Open(groundwork::FromUtf8(path).c_str())) zip.ReadPart(zip.GetPartIndex(u"Contents.xml"), bytes, uint64_t(1) << 31);
+    zip.Close();
+    BareParse(bytes);
+  };
+  MeasureLoad(state, text, [&path](CXmlStorage2& storage) { return storage.LoadFromFile(path); }, inflateAndParse);
+  ::unlink(path);
 }
 
 void BM_LibxmlDump(benchmark::State& state) {
@@ -394,5 +452,6 @@ void BM_SavePackage(benchmark::State& state) {
 BENCHMARK(BM_SavePackage)->Arg(125)->Arg(250)->Arg(500)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxmlParse)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxmlDump)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);

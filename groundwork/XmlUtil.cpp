@@ -1,6 +1,7 @@
 #include "groundwork/XmlUtil.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xpathInternals.h>
 #include <libxslt/documents.h>
@@ -25,6 +26,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlEscape.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/MarkupScan.h"
 
@@ -76,9 +78,73 @@ bool WithinMarkupLimits(std::string_view text, std::size_t maxNodes, bool* tooLa
   return scan.WithinLimits();
 }
 
-xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions) {
-  return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr,
-                               (kParseOptions | extraOptions) & ~kUnsafeOptions));
+// Whether the parser may read the text where it lies instead of a copy: a zero byte ends
+// it (terminated) and none is inside it, and it is UTF-8 without a byte order mark, by
+// its declaration too. The library reads an input it does not own only as it stands: any
+// other encoding would have to be converted.
+bool ReadableInPlace(std::string_view text, bool terminated) {
+  if (!terminated || text.empty() || text.front() != '<' || std::memchr(text.data(), 0, text.size())) return false;
+  if (text.substr(0, 5) != "<?xml") return true;
+  const std::string_view declaration = text.substr(0, text.find("?>"));
+  if (declaration.size() == text.size()) return false;
+  std::size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return true;
+  at += 8;
+  const auto skipBlanks = [&] {
+    while (at < declaration.size() && platform::IsAsciiSpace(declaration[at])) ++at;
+  };
+  skipBlanks();
+  if (at >= declaration.size() || declaration[at] != '=') return false;
+  ++at;
+  skipBlanks();
+  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return false;
+  const char quote = declaration[at++];
+  const std::size_t end = declaration.find(quote, at);
+  if (end == std::string_view::npos) return false;
+  const std::string_view name = declaration.substr(at, end - at);
+  return platform::EqualsNoCaseAscii(name, "UTF-8") || platform::EqualsNoCaseAscii(name, "UTF8");
+}
+
+// A parser context over the text: read in place where it may be, else over libxml2's
+// copy of it.
+xmlParserCtxt* NewContext(std::string_view text, bool inPlace) {
+  if (!inPlace) return xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
+  xmlParserCtxt* ctxt = xmlNewParserCtxt();
+  if (!ctxt) return nullptr;
+  xmlParserInput* input = xmlNewStringInputStream(ctxt, ToXmlChar(text.data()));
+  if (!input || inputPush(ctxt, input) < 0) {
+    if (input) xmlFreeInputStream(input);
+    xmlFreeParserCtxt(ctxt);
+    return nullptr;
+  }
+  return ctxt;
+}
+
+// xmlReadMemory, with the caller's preparation of the context before the parse and its
+// word once the parser has its own copy of the text.
+xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const XmlParseRequest& request, bool inPlace) {
+  xmlParserCtxt* ctxt = NewContext(text, inPlace);
+  if (request.taken && !inPlace) request.taken();
+  if (!ctxt) return nullptr;
+  xmlCtxtUseOptions(ctxt, options);
+  if (url && ctxt->input && !ctxt->input->filename) ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(ToXmlChar(url)));
+  if (request.prepare) request.prepare(ctxt);
+  xmlParseDocument(ctxt);
+  xmlDoc* doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (doc && !ctxt->wellFormed && !ctxt->recovery) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+xmlDoc* ParseBytes(std::string_view text, const char* url, int extraOptions, const XmlParseRequest* request = nullptr) {
+  const int options = (kParseOptions | extraOptions) & ~kUnsafeOptions;
+  if (request && (request->prepare || request->taken || request->terminated))
+    return Checked(ReadPrepared(text, url, options, *request, ReadableInPlace(text, request->terminated)));
+  return Checked(xmlReadMemory(text.data(), static_cast<int>(text.size()), url, nullptr, options));
 }
 
 xmlDoc* ParseText(const char* text, int length, int extraOptions) {
@@ -97,12 +163,12 @@ int CompactOption(bool compact) { return compact ? XML_PARSE_COMPACT : 0; }
 
 // Strict first; a text that is not well-formed is read again in recovery mode.
 xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes,
-                        bool* tooLarge, int extraOptions) {
+                        bool* tooLarge, int extraOptions, const XmlParseRequest* request = nullptr) {
   if (recovered) *recovered = false;
   if (tooLarge) *tooLarge = false;
   if (!WithinMarkupLimits(text, maxNodes, tooLarge)) return nullptr;
-  if (xmlDoc* doc = ParseBytes(text, url, extraOptions)) return doc;
-  xmlDoc* doc = ParseBytes(text, url, extraOptions | XML_PARSE_RECOVER);
+  if (xmlDoc* doc = ParseBytes(text, url, extraOptions, request)) return doc;
+  xmlDoc* doc = ParseBytes(text, url, extraOptions | XML_PARSE_RECOVER, request);
   if (doc && recovered) *recovered = true;
   return doc;
 }
@@ -386,6 +452,17 @@ _xmlDoc* ParseXML(const char* text, int length, bool compact) {
 _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered, std::size_t maxNodes, bool* tooLarge,
                             bool compact) {
   return ParseRecovering(text, nullptr, recovered, maxNodes, tooLarge, CompactOption(compact));
+}
+
+_xmlDoc* ParseXMLWith(std::string_view text, const XmlParseRequest& request, bool* recovered, bool* tooLarge) {
+  // Once the text is taken, only the one attempt reads it; a text read in place is never
+  // taken.
+  if (!request.recover || (request.taken && !ReadableInPlace(text, request.terminated))) {
+    if (recovered) *recovered = false;
+    if (tooLarge) *tooLarge = false;
+    return WithinMarkupLimits(text, request.maxNodes, tooLarge) ? ParseBytes(text, request.url, 0, &request) : nullptr;
+  }
+  return ParseRecovering(text, request.url, recovered, request.maxNodes, tooLarge, 0, &request);
 }
 
 std::size_t PackedXmlNodeBudget(uint64_t compressedSize) {

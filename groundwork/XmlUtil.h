@@ -53,6 +53,25 @@ _xmlDoc* ParseXML(const char* text, int length, bool compact = false);
 _xmlDoc* ParseXMLRecovering(std::string_view text, bool* recovered,
                             std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool* tooLarge = nullptr,
                             bool compact = false);
+// A parse shaped by its caller, with the limits and refusals of ParseXMLRecovering:
+// strict, then (recover) in recovery mode; the file name (url) the document records;
+// `prepare`, given libxml2's parser context of each attempt once its options are set and
+// before it parses, so that a caller may wrap the library's own tree builder; and `taken`,
+// called as soon as the parser holds its own copy of the text, so that the caller may
+// release the text during the parse. With `taken` the parse is strict, one attempt only:
+// a caller that wants recovery reads the text again and asks without it. `terminated`
+// says that a zero byte follows the text: a text in UTF-8 is then read where it lies,
+// without the parser's copy (and is never taken).
+struct XmlParseRequest {
+  bool recover = true;
+  bool terminated = false;
+  const char* url = nullptr;
+  std::size_t maxNodes = std::numeric_limits<std::size_t>::max();
+  std::function<void(struct _xmlParserCtxt*)> prepare;
+  std::function<void()> taken;
+};
+_xmlDoc* ParseXMLWith(std::string_view text, const XmlParseRequest& request, bool* recovered = nullptr,
+                      bool* tooLarge = nullptr);
 // The most nodes that the tree of an XML part packed into so many bytes may hold, so that
 // a part packing millions of tiny elements into a few kilobytes is not expanded into
 // gigabytes: 262,144 nodes, and 8 more for each packed byte (the system's own packages

@@ -247,6 +247,9 @@ bool ReadContentsPart(groundwork::CUnZip& zip, int index, uint64_t cap, std::str
   const uint64_t size = zip.GetPartSize64(index);
   tooLarge = !zip.FitsInMemory(index, cap) || size > static_cast<uint64_t>(std::numeric_limits<int>::max());
   if (tooLarge) return false;
+  // Room for the size the package claims, taken up only as the part is read: the text is
+  // not copied again and again as it grows.
+  bytes.reserve(static_cast<std::size_t>(size));
   return zip.ReadPart(index, bytes, cap);
 }
 
@@ -265,6 +268,7 @@ CXmlStorage2::CXmlStorage2() = default;
 CXmlStorage2::~CXmlStorage2() { Clear(); }
 
 void CXmlStorage2::Clear() {
+  m_compact.Clear();
   m_doc.reset();
   m_root = nullptr;
   m_cursor = nullptr;
@@ -283,45 +287,84 @@ void CXmlStorage2::NewDoc() {
   StartWritten();
 }
 
-bool CXmlStorage2::TakeDocument(_xmlDoc* doc, bool recovered) {
-  groundwork::XmlDocHandle owned(doc);
-  xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
-  if (!root) return false;
-  m_doc = std::move(owned);
-  m_root = root;
+bool CXmlStorage2::TakeParsed(bool recovered) {
+  m_doc.reset(m_compact.ReleaseDocument());
+  m_root = m_doc ? xmlDocGetRootElement(m_doc.get()) : nullptr;
+  if (!m_root) {
+    // WasTooLarge still tells why.
+    m_compact.Clear();
+    m_doc.reset();
+    return false;
+  }
   m_recovered = recovered;
-  m_cursor = FindChildNode(root, 0);
+  const Ref root = RootRef();
+  m_cursor = ElementChild(root, 0);
   Enter(root);
   return true;
+}
+
+void CXmlStorage2::EnsureTree() {
+  if (!IsCompact()) return;
+  // Every record the storage points at becomes the element built for it.
+  std::vector<const Record*> track;
+  for (Ref ref : m_stack) track.push_back(static_cast<const Record*>(ref));
+  for (Ref ref : {m_cursor, m_indexParent, m_indexNode}) track.push_back(static_cast<const Record*>(ref));
+  std::vector<xmlNode*> found;
+  m_compact.MaterializeInto(m_doc.get(), track, &found);
+  for (std::size_t i = 0; i < m_stack.size(); ++i) m_stack[i] = found[i];
+  m_cursor = found[m_stack.size()];
+  m_indexParent = found[m_stack.size() + 1];
+  m_indexNode = found[m_stack.size() + 2];
 }
 
 bool CXmlStorage2::LoadFromFile(const char* path) {
   Clear();
   if (!path) return false;
   const std::u16string file = groundwork::FromUtf8(path);
+  XmlParseRequest request;
+  bool recovered = false;
   groundwork::CUnZip zip;
+  // Every text below is followed by a zero byte: the parser may read it in place.
+  request.terminated = true;
   if (zip.Open(file.c_str())) {
     std::string bytes;
     const int index = zip.GetPartIndex(u"Contents.xml");
     if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
-    const std::size_t budget = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
+    request.maxNodes = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
+    // A part that the parser cannot read in place goes as soon as it has its own copy.
+    request.taken = [&bytes] { std::string().swap(bytes); };
+    if (!m_compact.Parse(bytes, request, &recovered, &m_tooLarge) && !m_tooLarge) {
+      // Damaged, or to be read into libxml2's whole tree: the part is read again, for a
+      // strict parse and then one in recovery mode.
+      request.taken = nullptr;
+      if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
+      m_compact.Parse(bytes, request, &recovered, &m_tooLarge);
+    }
     zip.Close();
-    bool recovered = false;
-    xmlDoc* doc = ParseXMLRecovering(bytes, &recovered, budget, &m_tooLarge, true);
-    return TakeDocument(doc, recovered);
+    return TakeParsed(recovered);
   }
-  bool recovered = false;
-  xmlDoc* doc = LoadXML(file.c_str(), &recovered, std::numeric_limits<std::size_t>::max(), true);
-  return TakeDocument(doc, recovered);
+  // Read whole and parsed from memory: the library would also inflate a compressed file.
+  std::vector<char> bytes;
+  groundwork::ReadBinaryFile(file.c_str(), bytes);
+  bytes.push_back('\0');
+  const std::string native = groundwork::ToNativePath(file);
+  request.url = native.c_str();
+  m_compact.Parse(std::string_view(bytes.data(), bytes.size() - 1), request, &recovered);
+  return TakeParsed(recovered);
 }
 
 bool CXmlStorage2::LoadFromText(const char* text) {
   Clear();
   if (!text) return false;
-  return TakeDocument(ParseXML(text, -1, true), false);
+  XmlParseRequest request;
+  request.recover = false;
+  request.terminated = true;
+  m_compact.Parse(text, request);
+  return TakeParsed(false);
 }
 
 void CXmlStorage2::ReleaseDocument() {
+  m_compact.Clear();
   groundwork::XmlDocHandle doc = std::move(m_doc);
   Clear();
   FreeXMLDocInBackground(doc.release());
@@ -331,6 +374,7 @@ bool CXmlStorage2::SaveToFile(const char* path) {
   if (!path) return false;
   if (m_writer.HasDocument()) return SaveWrittenToFile(path);
   if (!m_doc) return false;
+  EnsureTree();
   return SaveXML(groundwork::FromUtf8(path).c_str(), m_doc.get());
 }
 
@@ -349,6 +393,7 @@ bool CXmlStorage2::SaveToArchive(const char* path) {
 
 std::string_view CXmlStorage2::DocumentText() {
   if (m_writer.HasDocument()) return m_writer.Text();
+  EnsureTree();
   m_output = GetXML(m_doc.get());
   return m_output;
 }
@@ -359,10 +404,12 @@ bool CXmlStorage2::IsValidXml() {
   // A new document's root is "Package".
   if (m_writer.HasDocument()) return m_writer.FirstChildHasElement();
   if (!m_doc) return false;
-  xmlNode* root = xmlDocGetRootElement(m_doc.get());
-  if (!root || !EqualsNoCase(FromXmlChar(root->name), "Package")) return false;
-  xmlNode* first = FindChildNode(root, 0);
-  return first && FindChildNode(first, 0);
+  const Ref root = RootRef();
+  if (!root) return false;
+  const char* name = IsCompact() ? static_cast<const Record*>(root)->name : FromXmlChar(static_cast<const xmlNode*>(root)->name);
+  if (!EqualsNoCase(name, "Package")) return false;
+  const Ref first = ElementChild(root, 0);
+  return first && ElementChild(first, 0);
 }
 
 bool CXmlStorage2::CheckEndOfFile(const std::u16string& path) {
@@ -417,19 +464,75 @@ _xmlNode* CXmlStorage2::FindNextNode(_xmlNode* node) {
   return nullptr;
 }
 
-_xmlNode* CXmlStorage2::ChildAt(_xmlNode* parent, UINT index) {
+// ---- Reading the records or the tree ----
+
+namespace {
+
+using Record = groundwork::CCompactXml::Node;
+using RecordKind = groundwork::CCompactXml::Kind;
+
+const Record* AsRecord(const void* ref) { return static_cast<const Record*>(ref); }
+xmlNode* AsNode(const void* ref) { return static_cast<xmlNode*>(const_cast<void*>(ref)); }
+bool IsTextRecord(const Record* record) {
+  return record && (record->kind == RecordKind::kText || record->kind == RecordKind::kCData);
+}
+
+}  // namespace
+
+CXmlStorage2::Ref CXmlStorage2::RootRef() const {
+  if (IsCompact()) return m_compact.Root();
+  return m_doc ? xmlDocGetRootElement(m_doc.get()) : nullptr;
+}
+
+CXmlStorage2::Ref CXmlStorage2::ChildNamed(Ref parent, const char* name) const {
+  if (!IsCompact()) return FindChildNode(AsNode(parent), name);
+  if (!parent || !name) return nullptr;
+  for (const Record* child = m_compact.FirstChild(AsRecord(parent)); child; child = m_compact.Next(child))
+    if (child->kind == RecordKind::kElement && EqualsNoCase(child->name, name)) return child;
+  return nullptr;
+}
+
+CXmlStorage2::Ref CXmlStorage2::NextElement(Ref node) const {
+  if (!IsCompact()) return FindNextNode(AsNode(node));
+  for (const Record* next = m_compact.Next(AsRecord(node)); next; next = m_compact.Next(next))
+    if (next->kind == RecordKind::kElement) return next;
+  return nullptr;
+}
+
+CXmlStorage2::Ref CXmlStorage2::ElementChild(Ref parent, UINT index) const {
+  if (!IsCompact()) {
+    return index <= static_cast<UINT>(std::numeric_limits<int>::max()) ? FindChildNode(AsNode(parent), static_cast<int>(index))
+                                                                       : nullptr;
+  }
+  const Record* child = m_compact.FirstChild(AsRecord(parent));
+  while (child && child->kind != RecordKind::kElement) child = m_compact.Next(child);
+  for (; child && index > 0; --index) child = AsRecord(NextElement(child));
+  return child;
+}
+
+const char* CXmlStorage2::Attr(Ref node, const char* name, bool* present) const {
+  if (IsCompact()) {
+    const Record* attribute = groundwork::CCompactXml::Attribute(AsRecord(node), name);
+    if (present) *present = attribute != nullptr;
+    return attribute ? attribute->text : nullptr;
+  }
+  if (present) *present = node && xmlHasProp(AsNode(node), ToXmlChar(name)) != nullptr;
+  return AttrText(AsNode(node), name);
+}
+
+CXmlStorage2::Ref CXmlStorage2::ChildAt(Ref parent, UINT index) {
   if (!parent) return nullptr;
   // A collection is read member after member: the next index is the next element.
   if (parent == m_indexParent && m_indexNode && index >= m_indexPosition) {
-    xmlNode* node = m_indexNode;
-    for (UINT at = m_indexPosition; node && at < index; ++at) node = FindNextNode(node);
+    Ref node = m_indexNode;
+    for (UINT at = m_indexPosition; node && at < index; ++at) node = NextElement(node);
     if (node) {
       m_indexPosition = index;
       m_indexNode = node;
     }
     return node;
   }
-  xmlNode* node = index <= static_cast<UINT>(std::numeric_limits<int>::max()) ? FindChildNode(parent, static_cast<int>(index)) : nullptr;
+  Ref node = ElementChild(parent, index);
   if (node) {
     m_indexParent = parent;
     m_indexPosition = index;
@@ -444,7 +547,7 @@ ULONG CXmlStorage2::ReadObjectBegin(const char* classGuidText, ULONG) {
   if (!m_cursor) {
     // A base part, or an object asked for by class: the first child of its element name.
     const auto* row = CElementTable::Get().FindGuid(classGuidText);
-    m_cursor = row ? FindChildNode(Current(), row->element.data()) : nullptr;
+    m_cursor = row ? ChildNamed(Top(), row->element.data()) : nullptr;
   }
   Enter(m_cursor);
   return 0;
@@ -458,39 +561,50 @@ void CXmlStorage2::ReadObjectBase(CPersistBase* basePart, const char*) {
 void CXmlStorage2::ReadObjectFooter() {}
 
 void CXmlStorage2::ReadObjectEnd() {
-  m_cursor = FindNextNode(Current());
+  m_cursor = NextElement(Top());
   Leave();
 }
 
-ULONG CXmlStorage2::ReadMarker() { return static_cast<ULONG>(LeadingLong(AttrText(m_cursor, "id"))); }
+ULONG CXmlStorage2::ReadMarker() { return static_cast<ULONG>(LeadingLong(Attr(m_cursor, "id"))); }
 
 GUID CXmlStorage2::ReadMarker2() {
   GUID oid{};
-  if (const char* text = AttrText(m_cursor, "oid")) platform::CLSIDFromString(groundwork::FromUtf8(text).c_str(), &oid);
+  if (const char* text = Attr(m_cursor, "oid")) platform::CLSIDFromString(groundwork::FromUtf8(text).c_str(), &oid);
   return oid;
 }
 
 const char* CXmlStorage2::ReadGuid() {
-  const char* text = AttrText(m_cursor, "classtype");
+  const char* text = Attr(m_cursor, "classtype");
   m_narrow.assign(text ? text : "");
   return m_narrow.c_str();
 }
 
-ULONG CXmlStorage2::ReadVersion() { return static_cast<ULONG>(LeadingLong(AttrText(m_cursor, "version"))); }
+ULONG CXmlStorage2::ReadVersion() { return static_cast<ULONG>(LeadingLong(Attr(m_cursor, "version"))); }
 
 const char* CXmlStorage2::MemberText(const char* name, std::size_t& length) {
   length = 0;
-  xmlNode* element = FindChildNode(Current(), name);
-  if (!element) return nullptr;
-  xmlNode* child = element->children;
-  if (!child) return "";
-  // The usual case, one text or CDATA child, is read in place.
-  if (!child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
-    const char* text = FromXmlChar(child->content);
-    length = text ? std::strlen(text) : 0;
-    return text ? text : "";
+  const Ref found = ChildNamed(Top(), name);
+  if (!found) return nullptr;
+  if (IsCompact()) {
+    const Record* element = AsRecord(found);
+    // The usual case, one text or CDATA child, is read in place.
+    if (element->textKind != RecordKind::kNone) {
+      length = element->length;
+      return element->text;
+    }
+    if (!element->child) return "";
+    m_content = m_compact.JoinedText(element);
+  } else {
+    xmlNode* element = AsNode(found);
+    xmlNode* child = element->children;
+    if (!child) return "";
+    if (!child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
+      const char* text = FromXmlChar(child->content);
+      length = text ? std::strlen(text) : 0;
+      return text ? text : "";
+    }
+    m_content = GetNodeValue(element);
   }
-  m_content = GetNodeValue(element);
   length = m_content.size();
   return m_content.c_str();
 }
@@ -521,11 +635,18 @@ double CXmlStorage2::ReadDateTime(const char* name) {
 
 const char* CXmlStorage2::ReadString(const char* name) {
   m_narrow.clear();
-  xmlNode* element = FindChildNode(Current(), name);
-  xmlNode* first = element ? element->children : nullptr;
+  const Ref element = ChildNamed(Top(), name);
+  bool text = false;
+  if (element && IsCompact()) {
+    const Record* record = AsRecord(element);
+    text = record->textKind != RecordKind::kNone || IsTextRecord(m_compact.FirstChild(record));
+  } else if (element) {
+    const xmlNode* first = AsNode(element)->children;
+    text = first && (first->type == XML_TEXT_NODE || first->type == XML_CDATA_SECTION_NODE);
+  }
   // Plain text and CDATA alike, all sections joined: a text holding "]]>" is stored in
   // two CDATA sections, a very long one in several.
-  if (first && (first->type == XML_TEXT_NODE || first->type == XML_CDATA_SECTION_NODE)) {
+  if (text) {
     std::size_t length;
     const char* text = MemberText(name, length);
     m_narrow.assign(text, length);
@@ -544,11 +665,11 @@ const char16_t* CXmlStorage2::ReadWideString(const char* name) {
 void* CXmlStorage2::ReadByte(const char*, LONG) { return nullptr; }
 
 void CXmlStorage2::ReadPointer(const char* name, CPersistBase** pointer, const CPersistPointerRule& rule) {
-  xmlNode* element = FindChildNode(Current(), name);
+  const Ref element = ChildNamed(Top(), name);
   Enter(element);
-  const char* valid = AttrText(element, "valid");
+  const char* valid = Attr(element, "valid");
   if (valid && EqualsNoCase(valid, "true") && pointer) {
-    m_cursor = FindChildNode(element, 0);
+    m_cursor = ElementChild(element, 0);
     ResolvePointer(pointer, rule);
   }
   Leave();
@@ -556,25 +677,25 @@ void CXmlStorage2::ReadPointer(const char* name, CPersistBase** pointer, const C
 
 UINT CXmlStorage2::ReadCollectionBegin(const char* alias, const char* classGuidText) {
   const auto* row = CElementTable::Get().FindGuid(classGuidText);
-  xmlNode* element = row ? FindChildNode(Current(), row->collection.c_str()) : nullptr;
+  Ref element = row ? ChildNamed(Top(), row->collection.c_str()) : nullptr;
   if (alias) {
     // The collection that carries the alias: this element or one of its later siblings.
     while (element) {
-      const char* stored = AttrText(element, "alias");
+      const char* stored = Attr(element, "alias");
       if (stored && std::strcmp(stored, alias) == 0) break;
-      element = FindNextNode(element);
+      element = NextElement(element);
     }
   }
   Enter(element);
-  const UINT count = static_cast<UINT>(LeadingLong(AttrText(element, "count")));
+  const UINT count = static_cast<UINT>(LeadingLong(Attr(element, "count")));
   if (count != 0) m_cursor = ChildAt(element, 0);
   return count;
 }
 
-void CXmlStorage2::ReadCollectionNext(UINT index) { m_cursor = ChildAt(Current(), index); }
+void CXmlStorage2::ReadCollectionNext(UINT index) { m_cursor = ChildAt(Top(), index); }
 
 void CXmlStorage2::ReadCollectionEnd(const char*) {
-  if (xmlNode* element = Current()) m_cursor = FindNextNode(element);
+  if (const Ref element = Top()) m_cursor = NextElement(element);
   Leave();
 }
 
@@ -582,7 +703,9 @@ ULONG CXmlStorage2::MarkerOrIdentity(ULONG marker, ULONG) { return marker; }
 
 int CXmlStorage2::NextToken() {
   if (!m_cursor) return 0;
-  if (xmlHasProp(m_cursor, ToXmlChar("classtype"))) return 2;
-  if (xmlHasProp(m_cursor, ToXmlChar("id"))) return 1;
-  return 0;
+  bool present = false;
+  Attr(m_cursor, "classtype", &present);
+  if (present) return 2;
+  Attr(m_cursor, "id", &present);
+  return present ? 1 : 0;
 }

@@ -46,6 +46,7 @@
 
 #include "core/model/PersistStorage.h"
 #include "core/model/XmlStreamWriter.h"
+#include "groundwork/XmlCompactTree.h"
 #include "groundwork/XmlUtil.h"
 
 class CXmlStorage2 : public CPersistStorage {
@@ -122,7 +123,9 @@ class CXmlStorage2 : public CPersistStorage {
 
   // ---- Documents ----
   // Each of NewDoc, LoadFromFile and LoadFromText replaces the document the storage held
-  // (its node stack and cursor go with it).
+  // (its node stack and cursor go with it). A loaded document is read from compact records
+  // (groundwork's CCompactXml), not from a libxml2 tree; the first write into it, or a
+  // save of it, builds the tree back, the same node for node.
   //
   // A new contents document to write: root "Package" with "version" and "format" of the
   // runtime manager; the root is the current element.
@@ -164,10 +167,18 @@ class CXmlStorage2 : public CPersistStorage {
   void SetMaxContentsSize(uint64_t bytes) { m_maxContentsSize = bytes; }
 
  private:
+  // A node being read: a record of m_compact while the document is compact, else an
+  // _xmlNode of the tree.
+  using Ref = const void*;
+  using Record = groundwork::CCompactXml::Node;
+
   void Clear();
-  bool TakeDocument(_xmlDoc* doc, bool recovered);
-  _xmlNode* Current() const { return m_stack.empty() ? nullptr : m_stack.back(); }
-  void Enter(_xmlNode* node) { m_stack.push_back(node); }
+  bool TakeParsed(bool recovered);
+  // A compact document becomes libxml2's tree, node for node (before a dump of it).
+  void EnsureTree();
+  bool IsCompact() const { return m_compact.IsCompact(); }
+  Ref Top() const { return m_stack.empty() ? nullptr : m_stack.back(); }
+  void Enter(Ref node) { m_stack.push_back(node); }
   void Leave() {
     if (!m_stack.empty()) m_stack.pop_back();
   }
@@ -195,13 +206,22 @@ class CXmlStorage2 : public CPersistStorage {
   void AddValue(const char* name, std::string_view text, bool cdata = false);
   // The content of the member element, or null when it is absent; `length` its bytes.
   const char* MemberText(const char* name, std::size_t& length);
-  // FindChildNode by index, in amortised constant time for ascending indexes.
-  _xmlNode* ChildAt(_xmlNode* parent, UINT index);
+  // Reading, on records or on the tree alike: FindChildNode by name and by index, the
+  // next element, and an attribute's text (null when absent or not plain text; `present`
+  // whether the element has it at all).
+  Ref RootRef() const;
+  Ref ChildNamed(Ref parent, const char* name) const;
+  Ref ElementChild(Ref parent, UINT index) const;
+  Ref NextElement(Ref node) const;
+  const char* Attr(Ref node, const char* name, bool* present = nullptr) const;
+  // ElementChild in amortised constant time for ascending indexes.
+  Ref ChildAt(Ref parent, UINT index);
 
   groundwork::XmlDocHandle m_doc;
+  groundwork::CCompactXml m_compact;
   _xmlNode* m_root = nullptr;
-  _xmlNode* m_cursor = nullptr;
-  std::deque<_xmlNode*> m_stack;
+  Ref m_cursor = nullptr;
+  std::deque<Ref> m_stack;
   std::string m_narrow;
   std::u16string m_wide;
   std::string m_output;
@@ -215,7 +235,7 @@ class CXmlStorage2 : public CPersistStorage {
   bool m_tooLarge = false;
   uint64_t m_maxContentsSize = kDefaultMaxContentsSize;
   // The last child found by index.
-  _xmlNode* m_indexParent = nullptr;
+  Ref m_indexParent = nullptr;
   UINT m_indexPosition = 0;
-  _xmlNode* m_indexNode = nullptr;
+  Ref m_indexNode = nullptr;
 };

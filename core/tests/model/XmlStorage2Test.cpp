@@ -216,6 +216,29 @@ TEST_F(XmlStorage2Test, LoadedTreeWritesTheSameBytesAndIsReleasedAfterReading) {
   WaitForBackgroundXMLFrees();
 }
 
+// A loaded document is read from records; writing into it (here after reading its first
+// object, a child collection included) builds its tree again, and the writes land where
+// they would have landed in the tree itself.
+// A document is either read or written: writes into a loaded one leave it as it was read.
+TEST_F(XmlStorage2Test, WritesIntoALoadedDocumentLeaveItAsRead) {
+  CXNode first;
+  first.m_name = u"first";
+  first.m_children.Add(new CXNode);
+  CXNode second;
+  second.m_count = 3;
+  const std::string text = SaveText(first);
+
+  CXmlStorage2 storage;
+  ASSERT_TRUE(storage.LoadFromText(text.c_str()));
+  CXNode read;
+  read.Load(&storage);
+  EXPECT_EQ(read.m_name, u"first");
+  EXPECT_EQ(read.m_children.GetCount(), 1);
+  second.Save(&storage);
+  EXPECT_EQ(storage.SaveToText(), text);
+  EXPECT_TRUE(storage.IsValidXml());
+}
+
 TEST_F(XmlStorage2Test, BasePartIsNestedUnderTheClassElement) {
   CXStorage storage;
   storage.SetName(u"diagram-xml");
@@ -687,19 +710,55 @@ TEST_F(XmlStorage2Test, PackagesThatExpandLikeABombAreTooLargeToOpen) {
   EXPECT_FALSE(storage.WasTooLarge());
 }
 
+namespace {
+
+// The contents as a package's only part, or as a bare file.
+bool WriteContents(const std::string& path, const std::string& contents, bool zipped) {
+  if (!zipped) {
+    lvtest::WriteAll(path, contents);
+    return true;
+  }
+  groundwork::CZip zip;
+  return zip.Open(groundwork::FromUtf8(path).c_str(), false) &&
+         zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())) && zip.Close();
+}
+
+}  // namespace
+
+// Contents that only libxml2's whole tree mirrors (a document type declaration, namespaces)
+// load all the same, from a package as from a bare file, and write back what they hold.
+TEST_F(XmlStorage2Test, ContentsThatNeedTheWholeTreeLoadFromEveryFile) {
+  const std::string doctype = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Package>\n" +
+                              Package(std::string(kNodeOpen) + "<Count>8</Count></FormItem>").substr(39);
+  const std::string prefixed =
+      Package(std::string(kNodeOpen) + "<Count xmlns:m=\"urn:m\" m:unit=\"x\">8</Count><m:Amount xmlns:m=\"urn:m\">2</m:Amount></FormItem>");
+  const struct {
+    const std::string& contents;
+    double amount;
+  } cases[] = {{doctype, 0}, {prefixed, 2}};
+  for (const auto& [contents, amount] : cases) {
+    for (const bool zipped : {false, true}) {
+      const std::string path = Scratch(zipped ? "whole.lvp" : "whole.xml");
+      ASSERT_TRUE(WriteContents(path, contents, zipped));
+      CXmlStorage2 storage;
+      ASSERT_TRUE(storage.LoadFromFile(path.c_str())) << contents;
+      EXPECT_FALSE(storage.WasRecovered());
+      CXNode node;
+      node.Load(&storage);
+      EXPECT_EQ(node.m_count, 8) << contents;
+      EXPECT_EQ(node.m_amount, amount) << contents;
+      groundwork::XmlDocHandle tree(ParseXML(contents.c_str(), -1));
+      EXPECT_EQ(storage.SaveToText(), GetXML(tree.get())) << contents;
+    }
+  }
+}
+
 TEST_F(XmlStorage2Test, DamagedFilesOpenRecoveredAndSaySo) {
   const std::string whole = Package(std::string(kNodeOpen) + "<Count>8</Count><Amount>1.5</Amount></FormItem>");
   const std::string cut = whole.substr(0, whole.find("<Amount>") + 5);
   for (const bool zipped : {false, true}) {
     const std::string path = Scratch(zipped ? "cut.lvp" : "cut.xml");
-    if (zipped) {
-      groundwork::CZip zip;
-      ASSERT_TRUE(zip.Open(groundwork::FromUtf8(path).c_str(), false));
-      ASSERT_TRUE(zip.AddPart(u"Contents.xml", cut.data(), static_cast<unsigned>(cut.size())));
-      ASSERT_TRUE(zip.Close());
-    } else {
-      lvtest::WriteAll(path, cut);
-    }
+    ASSERT_TRUE(WriteContents(path, cut, zipped));
     CXmlStorage2 storage;
     ASSERT_TRUE(storage.LoadFromFile(path.c_str()));
     EXPECT_TRUE(storage.WasRecovered());
