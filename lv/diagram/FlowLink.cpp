@@ -540,7 +540,30 @@ TRect TFlowLink::GetHandleRect(THandleFlag handle) const {
   return {};
 }
 
+bool TFlowLink::MayHit(TPoint point) const {
+  if (!DiagramShortcuts()) return true;
+  // The line, its clipped ends and every handle lie within a handle's size (and a twip of
+  // rounding) of the box of the stored ends and the interior points.
+  long long left = std::min(m_begin.X, m_end.X), right = std::max(m_begin.X, m_end.X);
+  long long top = std::min(m_begin.Y, m_end.Y), bottom = std::max(m_begin.Y, m_end.Y);
+  for (int i = 0; i < m_points.Count(); ++i) {
+    const TPoint& p = m_points.Item(i);
+    left = std::min<long long>(left, p.X), right = std::max<long long>(right, p.X);
+    top = std::min<long long>(top, p.Y), bottom = std::max<long long>(bottom, p.Y);
+  }
+  const long long by = std::abs(static_cast<long long>(ScaledHandleSize(Chart()))) + 2;
+  if (point.X >= left - by && point.X <= right + by && point.Y >= top - by && point.Y <= bottom + by) return true;
+  // The heads are hit inside their own outlines, the caption inside its box.
+  for (const TArrowSettings* head : {m_beginArrow.get(), m_endArrow.get()}) {
+    if (head->Type() == atNone || head->Polygon().Count() == 0) continue;
+    const TRect b = GetPolygonBounds(head->Polygon());
+    if (point.X >= b.Left && point.X < b.Right && point.Y >= b.Top && point.Y < b.Bottom) return true;
+  }
+  return GetHasText() && Holds(m_textNode->GetBoundsRect(), point);
+}
+
 THandleFlag TFlowLink::HandleTest(TPoint point) {
+  if (!MayHit(point)) return hfNone;
   THandleFlag result = hfNone;
   const int half = HandleSize(Chart()) / 2;
   const TRect b = GetBoundsRect();
@@ -570,6 +593,7 @@ THandleFlag TFlowLink::HandleTest(TPoint point) {
 }
 
 int TFlowLink::HitTest(TPoint point) {
+  if (!MayHit(point)) return 0;
   const THandleFlag h = HandleTest(point);
   int result = (h == hfNone) ? 0 : (h == hfHit || h == hfMiddle) ? 1 : 2;
   if (GetHasText() && Holds(m_textNode->GetBoundsRect(), point)) result = 1;

@@ -112,6 +112,9 @@ class TFlowLink : public TFlowItem {
   TFlowItem* Clone() override;
   int HitTest(TPoint point) override;
   THandleFlag HandleTest(TPoint point) override;
+  // False only where neither test can answer anything for the point: a first check
+  // over the connector's own points, without building its outline.
+  bool MayHit(TPoint point) const;
   TPoint GetNearestSite(TPoint point) override;
   bool CanLink() override { return false; }
   bool CanTrack(THandleFlag handle) override;

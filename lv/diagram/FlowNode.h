@@ -92,6 +92,9 @@ class TFlowNode : public TFlowItem {
   TFlowItem* Clone() override;
   int HitTest(TPoint point) override;
   THandleFlag HandleTest(TPoint point) override;
+  // False only where neither test can answer anything for the point: a cheap first
+  // check that needs only the node's own box and the chart's handle size.
+  bool MayHit(TPoint point) const;
   TPoint GetNearestSite(TPoint point) override;
   bool CanLink() override { return m_linkable; }
   bool CanTrack(THandleFlag handle) override;
@@ -269,6 +272,9 @@ class TFlowNode : public TFlowItem {
 
   TNodeType m_type;
   int m_left, m_top, m_width, m_height;
+  // The outline's bounds, half open, kept with the outline (and next to the box, which
+  // the hit tests read first).
+  TRect m_outlineBounds;
   int m_defaultWidth = 0;
   int m_defaultHeight = 0;
   int m_minWidth = -1;
