@@ -187,6 +187,11 @@ class TFlowNode : public TFlowItem {
   virtual void UpdatePolygon();
   // Re-centres the attached connector ends on their sites.
   virtual void UpdateLinks();
+  // While held, inside a batch, a move only stores the new place: the outline, the
+  // group's bounds and the attached connectors follow once, when the hold ends. For
+  // passes that move many nodes and read only their boxes until all are placed.
+  void HoldGeometry() { m_geometryHeld = true; }
+  void ReleaseGeometry();
   TRect GetHandleRect(THandleFlag flag) const override;
   // Makes a corner drag keep the aspect ratio: the larger movement wins.
   virtual void AdjustDeltasProportionally(bool proportional, THandleFlag flag, int& dy, int& dx);
@@ -303,6 +308,8 @@ class TFlowNode : public TFlowItem {
   bool m_isEditing = false;
   bool m_linkable = true;
   bool m_isExpanded = true;
+  bool m_geometryHeld = false;
+  bool m_geometryPending = false;
   TVerticalAlign m_verticalAlign = vaTop;
   TNotifyPen m_pen;
   TPolygon m_polygon;
