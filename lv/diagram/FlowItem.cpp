@@ -26,8 +26,8 @@ template <class Visit>
 TFlowItem* WalkFromTop(const std::deque<TFlowItem*>& items, Visit visit) {
   constexpr int kAhead = 16;
   // The lines the tests read: the item's flags and chart, and a node's box, outline
-  // bounds and text area (a connector's ends lie in the same lines).
-  constexpr int kLines[] = {0, 64, 256, 384};
+  // bounds and text area (a connector's ends lie in the same line).
+  constexpr int kLines[] = {0, 64, 256};
   const auto last = items.rend();
   auto ahead = items.rbegin();
   for (int k = 0; k < kAhead && ahead != last; ++k) ++ahead;

@@ -277,9 +277,10 @@ class TFlowNode : public TFlowItem {
 
   TNodeType m_type;
   int m_left, m_top, m_width, m_height;
-  // The outline's bounds, half open, kept with the outline (and next to the box, which
-  // the hit tests read first).
+  // The outline's bounds, half open, kept with the outline; with the text area next to
+  // the box, which the hit tests read first.
   TRect m_outlineBounds;
+  TRect m_textDrawRect;
   int m_defaultWidth = 0;
   int m_defaultHeight = 0;
   int m_minWidth = -1;
@@ -296,7 +297,6 @@ class TFlowNode : public TFlowItem {
   int m_textPaddingY = 36;
   bool m_renderPending = false;
   TRect m_trackStartRect;
-  TRect m_textDrawRect;
   bool m_autoFitText = false;
   bool m_autoFitHeightOnly = true;
   bool m_autoFitOverrideDefaults = false;
