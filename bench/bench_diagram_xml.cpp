@@ -99,25 +99,25 @@ void BM_Libxml2Parse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// The i-th probe point: spread over the whole grid of shapes.
+TPoint Probe(int i) { return {static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)}; }
+
+// Asks the collection about one probe point per iteration.
+template <class Ask>
+void AskAtProbes(benchmark::State& state, Ask ask) {
+  int i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ask(Probe(i++)));
+}
+
 void BM_GetItemAtPoint(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)));
-  int i = 0;
-  for (auto _ : state) {
-    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
-    ++i;
-    benchmark::DoNotOptimize(Chart().Items().GetItemAtPoint(p, ifVisible));
-  }
+  AskAtProbes(state, [](TPoint p) { return Chart().Items().GetItemAtPoint(p, ifVisible); });
 }
 
 // Half shapes, half the orthogonal connectors between them, with heads.
 void BM_GetItemAtPointWithConnectors(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)) / 2, true);
-  int i = 0;
-  for (auto _ : state) {
-    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
-    ++i;
-    benchmark::DoNotOptimize(Chart().Items().GetItemAtPoint(p, ifVisible));
-  }
+  AskAtProbes(state, [](TPoint p) { return Chart().Items().GetItemAtPoint(p, ifVisible); });
 }
 
 // The baseline of the hit tests: the same boxes, each on the heap as an item is, walked
@@ -128,27 +128,19 @@ void BM_PlainBoxWalk(benchmark::State& state) {
     const int x = (k % 100) * 1500, y = (k / 100) * 1000;
     boxes.push_back(std::make_unique<TRect>(TRect{x, y, x + 1200, y + 720}));
   }
-  int i = 0;
-  for (auto _ : state) {
-    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
-    ++i;
+  AskAtProbes(state, [&](TPoint p) {
     const TRect* found = nullptr;
     for (auto it = boxes.rbegin(); it != boxes.rend() && !found; ++it) {
       const TRect& r = **it;
       if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) found = it->get();
     }
-    benchmark::DoNotOptimize(found);
-  }
+    return found;
+  });
 }
 
 void BM_GetItemWithNearestSite(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)));
-  int i = 0;
-  for (auto _ : state) {
-    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
-    ++i;
-    benchmark::DoNotOptimize(Chart().Items().GetItemWithNearestSite(p, 2000, ifVisible));
-  }
+  AskAtProbes(state, [](TPoint p) { return Chart().Items().GetItemWithNearestSite(p, 2000, ifVisible); });
 }
 
 }  // namespace
