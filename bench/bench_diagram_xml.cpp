@@ -1,7 +1,8 @@
 // The diagram XML and the item collection at 5,000 and 10,000 shapes with as many
 // connectors (hit tests at 10,000 and 20,000 items): SaveToXml, LoadFromXml, and the bare
 // parse against libxml2's parse of the same text, the outside baseline. The load's time over libxml2's is the figure that
-// matters, with the growth per doubling.
+// matters, with the growth per doubling. The hit tests' baseline is a plain walk over the
+// same boxes.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
@@ -97,24 +99,48 @@ void BM_Libxml2Parse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// The i-th probe point: spread over the whole grid of shapes.
+TPoint Probe(int i) { return {static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)}; }
+
+// Asks the collection about one probe point per iteration.
+template <class Ask>
+void AskAtProbes(benchmark::State& state, Ask ask) {
+  int i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ask(Probe(i++)));
+}
+
 void BM_GetItemAtPoint(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)));
-  int i = 0;
-  for (auto _ : state) {
-    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
-    ++i;
-    benchmark::DoNotOptimize(Chart().Items().GetItemAtPoint(p, ifVisible));
+  AskAtProbes(state, [](TPoint p) { return Chart().Items().GetItemAtPoint(p, ifVisible); });
+}
+
+// Half shapes, half the orthogonal connectors between them, with heads.
+void BM_GetItemAtPointWithConnectors(benchmark::State& state) {
+  Fill(static_cast<int>(state.range(0)) / 2, true);
+  AskAtProbes(state, [](TPoint p) { return Chart().Items().GetItemAtPoint(p, ifVisible); });
+}
+
+// The baseline of the hit tests: the same boxes, each on the heap as an item is, walked
+// from the top for the first that holds the point; the least work any hit test does.
+void BM_PlainBoxWalk(benchmark::State& state) {
+  std::vector<std::unique_ptr<TRect>> boxes;
+  for (int k = 0; k < state.range(0); ++k) {
+    const int x = (k % 100) * 1500, y = (k / 100) * 1000;
+    boxes.push_back(std::make_unique<TRect>(TRect{x, y, x + 1200, y + 720}));
   }
+  AskAtProbes(state, [&](TPoint p) {
+    const TRect* found = nullptr;
+    for (auto it = boxes.rbegin(); it != boxes.rend() && !found; ++it) {
+      const TRect& r = **it;
+      if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) found = it->get();
+    }
+    return found;
+  });
 }
 
 void BM_GetItemWithNearestSite(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)));
-  int i = 0;
-  for (auto _ : state) {
-    const TPoint p{static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)};
-    ++i;
-    benchmark::DoNotOptimize(Chart().Items().GetItemWithNearestSite(p, 2000, ifVisible));
-  }
+  AskAtProbes(state, [](TPoint p) { return Chart().Items().GetItemWithNearestSite(p, 2000, ifVisible); });
 }
 
 }  // namespace
@@ -124,4 +150,6 @@ BENCHMARK(BM_LoadFromXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDiagramXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Parse)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetItemAtPoint)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetItemAtPointWithConnectors)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainBoxWalk)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetItemWithNearestSite)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);

@@ -25,14 +25,16 @@ auto FindProperty(List& list, const std::string& name) {
 template <class Visit>
 TFlowItem* WalkFromTop(const std::deque<TFlowItem*>& items, Visit visit) {
   constexpr int kAhead = 16;
-  constexpr int kBytes = 320;  // an item's own fields and the first of its kind's
+  // The lines the tests read: the item's flags and chart, and a node's box, outline
+  // bounds and text area (a connector's ends lie in the same line).
+  constexpr int kLines[] = {0, 64, 256};
   const auto last = items.rend();
   auto ahead = items.rbegin();
   for (int k = 0; k < kAhead && ahead != last; ++k) ++ahead;
   for (auto it = items.rbegin(); it != last; ++it) {
     if (ahead != last) {
       const char* bytes = reinterpret_cast<const char*>(*ahead);
-      for (int offset = 0; offset < kBytes; offset += 64) __builtin_prefetch(bytes + offset);
+      for (int offset : kLines) __builtin_prefetch(bytes + offset);
       ++ahead;
     }
     if (visit(*it)) return *it;
@@ -64,6 +66,11 @@ void RectPixelsToTwips(TRect& rect) {
 void TwipsToPixels(TPoint& point) {
   point.X /= g_twipsPerPixelX;
   point.Y /= g_twipsPerPixelY;
+}
+
+bool& DiagramShortcuts() {
+  static bool enabled = true;
+  return enabled;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -80,6 +80,10 @@ void PixelsToTwips(TPoint& point);
 void RectPixelsToTwips(TRect& rect);
 void TwipsToPixels(TPoint& point);
 
+// The shortcuts of the hit tests and of the layout passes (early rejections, work done
+// once per pass) give the answers of the plain paths; tests turn them off to compare.
+bool& DiagramShortcuts();
+
 // Sets a flag for as long as it lives: items keep Track and Draw from re-entering with it.
 class TBusyFlag {
  public:

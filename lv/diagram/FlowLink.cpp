@@ -4,10 +4,13 @@
 #include "lv/diagram/FlowLink.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
@@ -87,6 +90,25 @@ bool IsBlank(const std::string& text) {
 // ---------------------------------------------------------------------------------------
 // Arrow heads
 
+namespace {
+
+// The cosines and sines of a circle cut into `steps` (8 to 720) equal angles, as the heads
+// use them; each count is computed once, so a pass re-shaping many heads costs no
+// trigonometry.
+const std::vector<std::pair<double, double>>& CircleSteps(int steps) {
+  static thread_local std::array<std::vector<std::pair<double, double>>, 721> tables;
+  std::vector<std::pair<double, double>>& table = tables[static_cast<size_t>(steps)];
+  if (table.empty()) {
+    for (int i = 0; i < steps; ++i) {
+      const double a = 2 * std::numbers::pi * i / steps;
+      table.emplace_back(std::cos(a), std::sin(a));
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
 int ArrowHeadLength(int size, int penWidth) {
   const int tpp = std::max(1, TwipsPerPixelX());
   double k = static_cast<double>(penWidth) / tpp * 0.75;
@@ -123,10 +145,15 @@ bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int
       const double cx = to.X - r / 2 * dx, cy = to.Y - r / 2 * dy, radius = h / 2.0;
       int steps = 8;
       if (radius > 0.25) steps = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / radius))), 8, 720);
-      for (int i = 0; i < steps; ++i) {
-        const double a = 2 * std::numbers::pi * i / steps;
-        outline.push_back(ToPoint(cx + radius * std::cos(a), cy + radius * std::sin(a)));
+      if (!DiagramShortcuts()) {
+        for (int i = 0; i < steps; ++i) {
+          const double a = 2 * std::numbers::pi * i / steps;
+          outline.push_back(ToPoint(cx + radius * std::cos(a), cy + radius * std::sin(a)));
+        }
+        break;
       }
+      outline.reserve(static_cast<size_t>(steps));
+      for (const auto& [cosine, sine] : CircleSteps(steps)) outline.push_back(ToPoint(cx + radius * cosine, cy + radius * sine));
       break;
     }
   }
@@ -224,9 +251,23 @@ void TFlowLink::SetType(TLinkType value) {
 
 void TFlowLink::SetEndPointOf(bool begin, TPoint point) {
   (begin ? m_begin : m_end) = point;
+  // Held: the points are a function of the ends, the nodes and the settings alone, so
+  // building them once at the end gives what every move would have built.
+  if (m_pointsHeld && DiagramShortcuts() && UpdateCount() > 0 && !Group()) {
+    m_pointsPending = true;
+    Repaint(ctBounds);
+    return;
+  }
   UpdatePoints();
   Repaint(ctBounds);
   GroupBoundsChanged();
+}
+
+void TFlowLink::ReleasePoints() {
+  m_pointsHeld = false;
+  if (!m_pointsPending) return;
+  m_pointsPending = false;
+  UpdatePoints();
 }
 
 void TFlowLink::SetBegin(TPoint point) { SetEndPointOf(true, point); }
@@ -493,7 +534,7 @@ void TFlowLink::BuildGoodsArrow() {
 
 void TFlowLink::UpdateEndCapPolygons() {
   const int n = m_points.Count();
-  std::vector<TPoint> outline;
+  static thread_local std::vector<TPoint> outline;  // kept: heads are shaped often
   if (m_beginArrow->Type() != atNone) {
     GetArrowPolygon(n > 0 ? m_points.Item(0) : m_end, m_begin, *m_beginArrow, m_pen.Width(), outline, nullptr);
     m_beginArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
@@ -512,7 +553,7 @@ TRect TFlowLink::GetBoundsRect() const {
   NormalizeRect(r);
   for (int i = 0; i < m_points.Count(); ++i) Widen(r, m_points.Item(i));
   const TPoint b = EffectiveBegin(), e = EffectiveEnd();
-  std::vector<TPoint> head;
+  static thread_local std::vector<TPoint> head;  // kept: bounds are asked for often
   if (m_beginArrow->Type() != atNone && GetArrowPolygon(e, b, *m_beginArrow, m_pen.Width(), head, nullptr))
     for (const TPoint& p : head) Widen(r, p);
   if (m_endArrow->Type() != atNone && GetArrowPolygon(b, e, *m_endArrow, m_pen.Width(), head, nullptr))
@@ -540,7 +581,30 @@ TRect TFlowLink::GetHandleRect(THandleFlag handle) const {
   return {};
 }
 
+bool TFlowLink::MayHit(TPoint point) const {
+  if (!DiagramShortcuts()) return true;
+  // The line, its clipped ends and every handle lie within a handle's size (and a twip of
+  // rounding) of the box of the stored ends and the interior points.
+  long long left = std::min(m_begin.X, m_end.X), right = std::max(m_begin.X, m_end.X);
+  long long top = std::min(m_begin.Y, m_end.Y), bottom = std::max(m_begin.Y, m_end.Y);
+  for (int i = 0; i < m_points.Count(); ++i) {
+    const TPoint& p = m_points.Item(i);
+    left = std::min<long long>(left, p.X), right = std::max<long long>(right, p.X);
+    top = std::min<long long>(top, p.Y), bottom = std::max<long long>(bottom, p.Y);
+  }
+  const long long by = std::abs(static_cast<long long>(ScaledHandleSize(Chart()))) + 2;
+  if (point.X >= left - by && point.X <= right + by && point.Y >= top - by && point.Y <= bottom + by) return true;
+  // The heads are hit inside their own outlines, the caption inside its box.
+  for (const TArrowSettings* head : {m_beginArrow.get(), m_endArrow.get()}) {
+    if (head->Type() == atNone || head->Polygon().Count() == 0) continue;
+    const TRect b = GetPolygonBounds(head->Polygon());
+    if (point.X >= b.Left && point.X < b.Right && point.Y >= b.Top && point.Y < b.Bottom) return true;
+  }
+  return GetHasText() && Holds(m_textNode->GetBoundsRect(), point);
+}
+
 THandleFlag TFlowLink::HandleTest(TPoint point) {
+  if (!MayHit(point)) return hfNone;
   THandleFlag result = hfNone;
   const int half = HandleSize(Chart()) / 2;
   const TRect b = GetBoundsRect();
@@ -570,6 +634,7 @@ THandleFlag TFlowLink::HandleTest(TPoint point) {
 }
 
 int TFlowLink::HitTest(TPoint point) {
+  if (!MayHit(point)) return 0;
   const THandleFlag h = HandleTest(point);
   int result = (h == hfNone) ? 0 : (h == hfHit || h == hfMiddle) ? 1 : 2;
   if (GetHasText() && Holds(m_textNode->GetBoundsRect(), point)) result = 1;

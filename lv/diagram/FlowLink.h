@@ -112,6 +112,9 @@ class TFlowLink : public TFlowItem {
   TFlowItem* Clone() override;
   int HitTest(TPoint point) override;
   THandleFlag HandleTest(TPoint point) override;
+  // False only where neither test can answer anything for the point: a first check
+  // over the connector's own points, without building its outline.
+  bool MayHit(TPoint point) const;
   TPoint GetNearestSite(TPoint point) override;
   bool CanLink() override { return false; }
   bool CanTrack(THandleFlag handle) override;
@@ -129,6 +132,10 @@ class TFlowLink : public TFlowItem {
   void SetEndSite(THandleFlag site) override { SetEndHandle(site); }
   TPoint BeginPoint() const override { return m_begin; }
   TPoint EndPoint() const override { return m_end; }
+  // While held, inside a batch, moving an end only stores it: the route, the heads and
+  // the caption follow once, when the hold ends. For passes that move both ends.
+  void HoldPoints() { m_pointsHeld = true; }
+  void ReleasePoints();
   void SetBeginPoint(TPoint point) override { SetBegin(point); }
   void SetEndPoint(TPoint point) override { SetEnd(point); }
 
@@ -207,6 +214,8 @@ class TFlowLink : public TFlowItem {
   int m_endAspect = 2;
   TNotifyPen m_pen;
   bool m_trackVisible = false;
+  bool m_pointsHeld = false;
+  bool m_pointsPending = false;
   std::unique_ptr<TFlowLinkText> m_textNode;
   TPoint m_lastMouse;
 };

@@ -199,10 +199,27 @@ bool TFlowNode::GetPrintMarker(int slot) const { return IsSlot(slot) && m_printM
 void TFlowNode::MoveEdge(int& field, int value) {
   if (value == field) return;
   field = value;
+  // Held: the outline is a function of the box alone here (no turn pending, no group
+  // to refit), so building it once at the end gives what every move would have built.
+  if (m_geometryHeld && DiagramShortcuts() && UpdateCount() > 0 && !Group() && !IsGroup() &&
+      m_outlineAngle == m_shapeAngle && m_width >= 0 && m_height >= 0) {
+    m_geometryPending = true;
+    Repaint(ctBounds);
+    return;
+  }
   UpdatePolygon();
   if (Group()) Group()->UpdateBounds();
   UpdateLinks();
   Repaint(ctBounds);
+}
+
+void TFlowNode::ReleaseGeometry() {
+  m_geometryHeld = false;
+  if (!m_geometryPending) return;
+  m_geometryPending = false;
+  UpdatePolygon();
+  if (Group()) Group()->UpdateBounds();
+  UpdateLinks();
 }
 
 void TFlowNode::ResizeExtent(int& field, int& defaultField, int value) {

@@ -95,6 +95,9 @@ class TFlowNode : public TFlowItem {
   TFlowItem* Clone() override;
   int HitTest(TPoint point) override;
   THandleFlag HandleTest(TPoint point) override;
+  // False only where neither test can answer anything for the point: a cheap first
+  // check that needs only the node's own box and the chart's handle size.
+  bool MayHit(TPoint point) const;
   TPoint GetNearestSite(TPoint point) override;
   bool CanLink() override { return m_linkable; }
   bool CanTrack(THandleFlag handle) override;
@@ -187,6 +190,11 @@ class TFlowNode : public TFlowItem {
   virtual void UpdatePolygon();
   // Re-centres the attached connector ends on their sites.
   virtual void UpdateLinks();
+  // While held, inside a batch, a move only stores the new place: the outline, the
+  // group's bounds and the attached connectors follow once, when the hold ends. For
+  // passes that move many nodes and read only their boxes until all are placed.
+  void HoldGeometry() { m_geometryHeld = true; }
+  void ReleaseGeometry();
   TRect GetHandleRect(THandleFlag flag) const override;
   // Makes a corner drag keep the aspect ratio: the larger movement wins.
   virtual void AdjustDeltasProportionally(bool proportional, THandleFlag flag, int& dy, int& dx);
@@ -272,6 +280,10 @@ class TFlowNode : public TFlowItem {
 
   TNodeType m_type;
   int m_left, m_top, m_width, m_height;
+  // The outline's bounds, half open, kept with the outline; with the text area next to
+  // the box, which the hit tests read first.
+  TRect m_outlineBounds;
+  TRect m_textDrawRect;
   int m_defaultWidth = 0;
   int m_defaultHeight = 0;
   int m_minWidth = -1;
@@ -288,7 +300,6 @@ class TFlowNode : public TFlowItem {
   int m_textPaddingY = 36;
   bool m_renderPending = false;
   TRect m_trackStartRect;
-  TRect m_textDrawRect;
   bool m_autoFitText = false;
   bool m_autoFitHeightOnly = true;
   bool m_autoFitOverrideDefaults = false;
@@ -300,6 +311,8 @@ class TFlowNode : public TFlowItem {
   bool m_isEditing = false;
   bool m_linkable = true;
   bool m_isExpanded = true;
+  bool m_geometryHeld = false;
+  bool m_geometryPending = false;
   TVerticalAlign m_verticalAlign = vaTop;
   TNotifyPen m_pen;
   TPolygon m_polygon;

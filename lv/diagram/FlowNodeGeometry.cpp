@@ -29,11 +29,26 @@ constexpr THandleFlag kSites[] = {hfTop, hfRight, hfBottom, hfLeft, hfDeadCenter
 // ---------------------------------------------------------------------------------------
 // Handles and sites
 
-TRect HandleRectAround(const TFlowChart* chart, const TRect& bounds, THandleFlag flag) {
+namespace {
+
+// The handle size at the chart's zoom and the handle style: what every handle of one
+// item shares.
+struct THandleMetrics {
+  long long size;
+  bool edges;
+};
+
+THandleMetrics HandleMetrics(const TFlowChart* chart) {
   const int zoom = chart ? chart->GetZoom() : 100;
   const int size = chart ? const_cast<TFlowChart*>(chart)->Handles().Size() : 0;
-  const long long s = static_cast<int>(size / (zoom / 100.0));
   const bool edges = chart && const_cast<TFlowChart*>(chart)->Handles().Style() == hsEdges;
+  return {static_cast<int>(size / (zoom / 100.0)), edges};
+}
+
+// Inlined where a caller asks for several handles: each then costs a few sums.
+[[gnu::always_inline]] inline TRect HandleRectWith(const THandleMetrics& metrics, const TRect& bounds, THandleFlag flag) {
+  const long long s = metrics.size;
+  const bool edges = metrics.edges;
   // Wide sums: bounds read from a file may lie at either end of int.
   const long long L = bounds.Left, T = bounds.Top, R = bounds.Right, B = bounds.Bottom, W = R - L, H = B - T, h = s / 2;
   const auto rect = [](long long l, long long t, long long r, long long b) {
@@ -64,18 +79,32 @@ TRect HandleRectAround(const TFlowChart* chart, const TRect& bounds, THandleFlag
   }
 }
 
+}  // namespace
+
+TRect HandleRectAround(const TFlowChart* chart, const TRect& bounds, THandleFlag flag) {
+  return HandleRectWith(HandleMetrics(chart), bounds, flag);
+}
+
 TRect TFlowNode::GetHandleRect(THandleFlag flag) const { return HandleRectAround(Chart(), GetBoundsRect(), flag); }
 
 TPoint TFlowNode::GetNearestSite(TPoint point) {
+  // The sites are handle centres; bounds and handle size are the same for all five.
+  const THandleMetrics metrics = HandleMetrics(Chart());
+  const TRect bounds = GetBoundsRect();
   TPoint best;
   long long bestDistance = -1;
+  double bestSquared = 0;
   for (THandleFlag site : kSites) {
-    const TPoint at = Centre(GetHandleRect(site));
+    const TPoint at = Centre(HandleRectWith(metrics, bounds, site));
     const double dx = static_cast<double>(at.X) - point.X;
     const double dy = static_cast<double>(at.Y) - point.Y;
-    const auto distance = static_cast<long long>(std::sqrt(dx * dx + dy * dy));
+    const double squared = dx * dx + dy * dy;
+    // The root grows with the square: a site no nearer in the square is no nearer.
+    if (bestDistance >= 0 && squared >= bestSquared) continue;
+    const auto distance = static_cast<long long>(std::sqrt(squared));
     if (bestDistance < 0 || distance < bestDistance) {
       bestDistance = distance;
+      bestSquared = squared;
       best = at;
     }
   }
@@ -114,6 +143,7 @@ bool TFlowNode::IsNearOutline(TPoint point) const {
 }
 
 int TFlowNode::HitTest(TPoint point) {
+  if (!MayHit(point)) return 0;
   const TRect r = GetBoundsRect();
   const bool transparent = m_background->GetTransparent();
   const bool hasPicture = m_picture->Graphic() != nullptr;
@@ -140,6 +170,7 @@ int TFlowNode::HitTest(TPoint point) {
 }
 
 THandleFlag TFlowNode::HandleTest(TPoint point) {
+  if (!MayHit(point)) return hfNone;
   const bool transparent = m_background->GetTransparent();
   const bool inside = IsPointInPolygon(m_polygon, point);
   THandleFlag result = hfNone;
@@ -158,9 +189,27 @@ THandleFlag TFlowNode::HandleTest(TPoint point) {
 }
 
 THandleFlag TFlowNode::HandleAtPoint(TPoint point) const {
+  const THandleMetrics metrics = HandleMetrics(Chart());
+  const TRect bounds = GetBoundsRect();
   for (int flag = hfTopLeft; flag <= hfDeadCenter; ++flag)
-    if (Holds(GetHandleRect(static_cast<THandleFlag>(flag)), point)) return static_cast<THandleFlag>(flag);
+    if (Holds(HandleRectWith(metrics, bounds, static_cast<THandleFlag>(flag)), point))
+      return static_cast<THandleFlag>(flag);
   return hfNone;
+}
+
+bool TFlowNode::MayHit(TPoint point) const {
+  if (!DiagramShortcuts()) return true;
+  // Handles lie within the bounds grown by a handle's size, the box and the outline's
+  // inside within their own bounds (both half open, as the tests that use them).
+  const long long s = std::abs(HandleMetrics(Chart()).size);
+  const TRect r = GetBoundsRect();
+  if (point.X >= r.Left - s && point.X < r.Right + s && point.Y >= r.Top - s && point.Y < r.Bottom + s) return true;
+  if (Holds(m_outlineBounds, point) || Holds(m_textDrawRect, point)) return true;
+  // Markers are few: the full test places them.
+  if (Chart() && Chart()->Images())
+    for (int index : m_markers)
+      if (index != -1) return true;
+  return false;
 }
 
 THandleFlag TFlowNode::UnlessImmovable(THandleFlag handle) const {

@@ -104,6 +104,7 @@ void TFlowNode::UpdatePolygon() {
         // No outline of its own: nothing to paint or hit, rather than the outline of an
         // earlier type or place. The text keeps the box.
         m_polygon.SetPoints(nullptr, 0);
+        m_outlineBounds = {};
         m_textRect = box;
       }
       break;
@@ -123,6 +124,16 @@ void TFlowNode::SetOutline(std::vector<TPoint> points, double angle, TPoint cent
   RotatePoints(centre, points.data(), n, angle);
   FlipPoints(points.data(), n, m_flipVertical, m_flipHorizontal, centre.X, centre.Y);
   m_polygon.SetPoints(points.data(), n);
+  m_outlineBounds = {};
+  if (m_polygon.Count() > 0) {
+    m_outlineBounds = {points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TPoint& p : points) {
+      m_outlineBounds.Left = std::min(m_outlineBounds.Left, p.X);
+      m_outlineBounds.Top = std::min(m_outlineBounds.Top, p.Y);
+      m_outlineBounds.Right = std::max(m_outlineBounds.Right, p.X);
+      m_outlineBounds.Bottom = std::max(m_outlineBounds.Bottom, p.Y);
+    }
+  }
 }
 
 void TFlowNode::SetOutline(const gfx::GraphicsPath& path, double angle, TPoint centre) {

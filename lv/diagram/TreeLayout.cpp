@@ -214,6 +214,16 @@ class TTreeLayout::TPass {
     };
     std::vector<TTask> stack{{index, left, top, width, height, d}};
     const long long spacing = m_layout.LevelSpacing, gap = m_layout.AdjacentSpacing;
+    // Placing reads only boxes: outlines and connectors follow each node once, when all
+    // are placed, in the order they were placed.
+    struct THeld {
+      std::vector<TFlowNode*> nodes;
+      std::vector<TFlowLink*> links;
+      ~THeld() {
+        for (TFlowNode* node : nodes) node->ReleaseGeometry();
+        for (TFlowLink* link : links) link->ReleasePoints();
+      }
+    } held;
     while (!stack.empty()) {
       const TTask t = stack.back();
       stack.pop_back();
@@ -221,7 +231,14 @@ class TTreeLayout::TPass {
       const long long W = node->GetWidth(), H = node->GetHeight();
       const long long L = t.left, T = t.top, RW = t.width, RH = t.height;
       const std::vector<int>& children = m_tree.Children(t.index);
-      auto moveTo = [node](long long x, long long y) {
+      auto moveTo = [node, &held](long long x, long long y) {
+        node->HoldGeometry();
+        held.nodes.push_back(node);
+        for (int i = 0; i < node->Links().GetCount(); ++i)
+          if (TFlowLink* link = LinkAt(node, i)) {
+            link->HoldPoints();
+            held.links.push_back(link);
+          }
         node->SetLeft(LayoutPosition(x));
         node->SetTop(LayoutPosition(y));
       };
