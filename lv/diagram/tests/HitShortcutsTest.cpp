@@ -12,7 +12,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/diagram/tests/ChartFixture.h"
+#include "lv/diagram/tests/ChartTest.h"
 #include "platform/vcl/ImgList.h"
 
 namespace {
