@@ -347,12 +347,30 @@ bool AttribEqualsUtf8(const xmlAttr* attribute, const std::string& value) {
 // Whether the list field already holds exactly the items a fill would write: one "Item"
 // per list value with its name as text, its value and "selected" on the chosen ones only.
 // `texts`, where given, holds the values' texts in UTF-8.
+// A name compared by its text once, then by its address: the items of a list mostly share
+// their names' storage (the document's dictionary), which stays while they are read.
+class CKnownName {
+ public:
+  explicit CKnownName(const char* name) : m_name(name) {}
+  bool Is(const xmlChar* name) {
+    if (name == m_known) return true;
+    if (!SameName(name, m_name)) return false;
+    m_known = name;
+    return true;
+  }
+
+ private:
+  const char* m_name;
+  const xmlChar* m_known = nullptr;
+};
+
 template <typename Chosen>
 bool ListMatches(_xmlNode* field, const CListValues& values, const CListTexts* texts, Chosen chosen) {
   _xmlNode* entry = field->children;
   int position = 0;
+  CKnownName itemName(kItem), valueName(kValue), selectedName(kSelected);
   for (const auto& [name, listValue] : values) {
-    if (!entry || !IsNamed(entry, kItem)) return false;
+    if (!entry || entry->type != XML_ELEMENT_NODE || !itemName.Is(entry->name)) return false;
     // The items lie apart in memory: the next one and its parts are fetched while this one
     // is compared.
     if (_xmlNode* next = entry->next) {
@@ -363,13 +381,13 @@ bool ListMatches(_xmlNode* field, const CListValues& values, const CListTexts* t
     const size_t at = static_cast<size_t>(position);
     if (texts ? !TextEqualsUtf8(entry, texts->names[at]) : !TextEqualsWide(entry, name)) return false;
     const xmlAttr* first = entry->properties;
-    if (!first || first->ns || !SameName(first->name, kValue) ||
+    if (!first || first->ns || !valueName.Is(first->name) ||
         (texts ? !AttribEqualsUtf8(first, texts->values[at]) : !AttribEqualsWide(first, listValue))) {
       return false;
     }
     const xmlAttr* second = first->next;
     if (chosen(position, listValue)) {
-      if (!second || second->next || second->ns || !SameName(second->name, kSelected) || !AttribHolds(second, kTrue)) {
+      if (!second || second->next || second->ns || !selectedName.Is(second->name) || !AttribHolds(second, kTrue)) {
         return false;
       }
     } else if (second) {
