@@ -6,10 +6,12 @@
 // - the first fill of a table that has one row;
 // - the pass after the filter has dropped half the items.
 // Time per pass against the monitor's period: BM_SteadyState/5000 should take at most a
-// tenth of 1,500 ms.
+// tenth of 1,500 ms. BM_SteadyStateBaseline is libxml2 alone reading the filled form once;
+// the steady state is compared with it at each size.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,5 +136,31 @@ void BM_FilterDropsHalf(benchmark::State& state) {
   RefreshCopies(state, filled.get(), data);
 }
 BENCHMARK(BM_FilterDropsHalf)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The outside baseline of the steady state: libxml2 alone reading every node of the filled
+// form once (names, texts and attribute texts folded into a hash), the least a refresh that
+// checks each cell against the store must read. The steady state is reported against it.
+uint64_t ReadEveryNode(const _xmlNode* node, uint64_t hash) {
+  for (; node; node = node->next) {
+    hash = (hash ^ reinterpret_cast<std::uintptr_t>(node->name)) * 1099511628211ull;
+    for (const xmlChar* c = node->content; c && *c; ++c) hash = hash * 31 + *c;
+    if (node->type == XML_ELEMENT_NODE) {
+      for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+        hash = ReadEveryNode(attribute->children, hash ^ reinterpret_cast<std::uintptr_t>(attribute->name));
+      }
+    }
+    hash = ReadEveryNode(node->children, hash);
+  }
+  return hash;
+}
+
+void BM_SteadyStateBaseline(benchmark::State& state) {
+  CBenchStore data(static_cast<int>(state.range(0)));
+  groundwork::XmlDocHandle doc(ParseXML(OneRowForm("").c_str(), -1));
+  ExecuteSharedData(doc.get(), &data.store);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadEveryNode(doc->children, 0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SteadyStateBaseline)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -103,15 +103,20 @@ _xmlNode* FindTable(_xmlDoc* doc, const char* tableId) {
 
 // Writes that leave a node as it is when it already holds what they would write, so that a
 // refresh that changes nothing allocates nothing: the document comes out the same.
+// Whether the attribute (null for none) holds the value.
+bool AttribHolds(const xmlAttr* attribute, const char* value) {
+  if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return false;
+  const xmlNode* text = attribute->children;
+  if (!text) return !*value;
+  return text->type == XML_TEXT_NODE && !text->next && xmlStrEqual(text->content, groundwork::ToXmlChar(value));
+}
+
 bool AttribEquals(_xmlNode* node, const char* name, const char* value) {
   // The attribute xmlHasNsProp finds without a namespace (a default of the DTD is no
   // attribute node, so it never equals).
   xmlAttr* attribute = node->type == XML_ELEMENT_NODE ? node->properties : nullptr;
   while (attribute && (attribute->ns || !SameName(attribute->name, name))) attribute = attribute->next;
-  if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return false;
-  const xmlNode* text = attribute->children;
-  if (!text) return !*value;
-  return text->type == XML_TEXT_NODE && !text->next && xmlStrEqual(text->content, groundwork::ToXmlChar(value));
+  return AttribHolds(attribute, value);
 }
 
 void SetAttrib(_xmlNode* node, const char* name, const char* value) {
@@ -143,13 +148,19 @@ std::string_view AttribView(xmlAttr* attribute, std::string& copy) {
 }
 
 // The attributes of a field that a fill reads, taken in one walk over its attribute list
-// (the first of each local name, whatever its namespace, as GetNodeAttrib reads them).
+// (the first of each local name, whatever its namespace, as GetNodeAttrib reads them), with
+// the "disabled" and "dataid" attributes that a fill writes (the first of each name without
+// a namespace, as AttribEquals finds them).
 struct CFieldAttribs {
   explicit CFieldAttribs(_xmlNode* field) {
     for (xmlAttr* attribute = field->properties; attribute; attribute = attribute->next) {
       const char* name = reinterpret_cast<const char*>(attribute->name);
       if (name[0] == 'i' && SameName(attribute->name, kInvalidDataSrc)) hasInvalidDataSrc = true;
       if (name[0] != 'd' && name[0] != 'r') continue;
+      if (!attribute->ns) {
+        if (!disabled && SameName(attribute->name, kDisabled)) disabled = attribute;
+        if (!dataId && SameName(attribute->name, kDataId)) dataId = attribute;
+      }
       std::string* slot = nullptr;
       bool* seen = nullptr;
       if (SameName(attribute->name, kDataSrc)) slot = &dataSrc, seen = &hasDataSrc;
@@ -166,6 +177,8 @@ struct CFieldAttribs {
   std::string dataSrc, dataForm, dataType, repeatCol, defaultValue;
   bool hasDataSrc = false, hasDataForm = false, hasDataType = false, hasRepeatCol = false, hasDefaultValue = false;
   bool hasInvalidDataSrc = false;
+  xmlAttr* disabled = nullptr;
+  xmlAttr* dataId = nullptr;
 };
 
 // The field's first "dataid" attribute and whether it has "repeatcol", in one walk.
@@ -212,6 +225,19 @@ CBinding ReadBinding(CCatalogItem* catalog, const std::string& source) {
   return binding;
 }
 
+// The texts of list values as the document holds them (UTF-8).
+struct CListTexts {
+  explicit CListTexts(const CListValues& list) {
+    names.reserve(list.size());
+    values.reserve(list.size());
+    for (const auto& [name, value] : list) {
+      names.push_back(Narrow(name));
+      values.push_back(Narrow(value));
+    }
+  }
+  std::vector<std::string> names, values;
+};
+
 // The bindings of data-source paths per catalog item, kept for one pass: the catalog answers
 // the same within it, also with an item (types answer per item only for read-only flags), so
 // a field's path is split, converted and looked up once per pass, not once per field.
@@ -223,9 +249,16 @@ class CBindingKinds {
     if (it == bindings.end()) it = bindings.emplace(source, ReadBinding(catalog, source)).first;
     return it->second;
   }
+  // The UTF-8 texts of a list that stays where it is for the pass.
+  const CListTexts& Texts(const CListValues& values) {
+    auto it = m_texts.find(&values);
+    if (it == m_texts.end()) it = m_texts.emplace(&values, CListTexts(values)).first;
+    return it->second;
+  }
 
  private:
   std::unordered_map<CCatalogItem*, std::unordered_map<std::string, CBinding>> m_bindings;
+  std::unordered_map<const CListValues*, CListTexts> m_texts;
 };
 
 bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* catalog, const CBindingKind& kind) {
@@ -260,11 +293,11 @@ bool BindingFits(_xmlNode* field, const CFieldAttribs& attribs, CCatalogItem* ca
 
 // The item of a fill with what every field of a row asks of it.
 struct CFillItem {
-  // `wideKey` is the item's key where the caller has it already.
-  explicit CFillItem(CDataItem* dataItem, CBindingKinds* bindingKinds = nullptr, const std::u16string* wideKey = nullptr)
+  // `itemKey` is the item's key where the caller has it already.
+  explicit CFillItem(CDataItem* dataItem, CBindingKinds* bindingKinds = nullptr, const std::string* itemKey = nullptr)
       : item(dataItem), kinds(bindingKinds) {
     if (!item) return;
-    key = wideKey ? Narrow(*wideKey) : DataKey(item);
+    key = itemKey ? *itemKey : DataKey(item);
     catalog = CatalogOf(item);
   }
   CDataItem* item;
@@ -296,23 +329,65 @@ bool AttribEqualsWide(const xmlAttr* attribute, const std::u16string& value) {
   return text->type == XML_TEXT_NODE && !text->next && SameText(text->content, value);
 }
 
+// A text node's content equals the UTF-8 text.
+bool SameUtf8(const xmlNode* text, const std::string& value) {
+  if (text->type != XML_TEXT_NODE || text->next) return false;
+  const char* content = text->content ? reinterpret_cast<const char*>(text->content) : "";
+  return std::string_view(content) == value;
+}
+
+bool TextEqualsUtf8(const _xmlNode* node, const std::string& value) {
+  return node->children ? SameUtf8(node->children, value) : value.empty();
+}
+
+bool AttribEqualsUtf8(const xmlAttr* attribute, const std::string& value) {
+  return attribute->children ? SameUtf8(attribute->children, value) : value.empty();
+}
+
 // Whether the list field already holds exactly the items a fill would write: one "Item"
 // per list value with its name as text, its value and "selected" on the chosen ones only.
+// `texts`, where given, holds the values' texts in UTF-8.
+// A name compared by its text once, then by its address: the items of a list mostly share
+// their names' storage (the document's dictionary), which stays while they are read.
+class CKnownName {
+ public:
+  explicit CKnownName(const char* name) : m_name(name) {}
+  bool Is(const xmlChar* name) {
+    if (name == m_known) return true;
+    if (!SameName(name, m_name)) return false;
+    m_known = name;
+    return true;
+  }
+
+ private:
+  const char* m_name;
+  const xmlChar* m_known = nullptr;
+};
+
 template <typename Chosen>
-bool ListMatches(_xmlNode* field, const CListValues& values, Chosen chosen) {
+bool ListMatches(_xmlNode* field, const CListValues& values, const CListTexts* texts, Chosen chosen) {
   _xmlNode* entry = field->children;
   int position = 0;
+  CKnownName itemName(kItem), valueName(kValue), selectedName(kSelected);
   for (const auto& [name, listValue] : values) {
-    if (!entry || !IsNamed(entry, kItem) || !TextEqualsWide(entry, name)) return false;
+    if (!entry || entry->type != XML_ELEMENT_NODE || !itemName.Is(entry->name)) return false;
+    // The items lie apart in memory: the next one and its parts are fetched while this one
+    // is compared.
+    if (_xmlNode* next = entry->next) {
+      __builtin_prefetch(next->next);
+      __builtin_prefetch(next->children);
+      __builtin_prefetch(next->properties);
+    }
+    const size_t at = static_cast<size_t>(position);
+    if (texts ? !TextEqualsUtf8(entry, texts->names[at]) : !TextEqualsWide(entry, name)) return false;
     const xmlAttr* first = entry->properties;
-    if (!first || first->ns || !SameName(first->name, kValue) ||
-        !AttribEqualsWide(first, listValue)) {
+    if (!first || first->ns || !valueName.Is(first->name) ||
+        (texts ? !AttribEqualsUtf8(first, texts->values[at]) : !AttribEqualsWide(first, listValue))) {
       return false;
     }
     const xmlAttr* second = first->next;
     if (chosen(position, listValue)) {
-      if (!second || second->next || second->ns || !SameName(second->name, kSelected) ||
-          !AttribEquals(entry, kSelected, kTrue)) {
+      if (!second || second->next || second->ns || !selectedName.Is(second->name) || !AttribHolds(second, kTrue)) {
         return false;
       }
     } else if (second) {
@@ -334,10 +409,13 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
     SetFieldDisabled(field, true);
     return field;
   }
-  SetFieldDisabled(field, false);
-  const CFieldAttribs attribs(field);
+  CFieldAttribs attribs(field);
+  if (!AttribHolds(attribs.disabled, kFalse)) {
+    SetFieldDisabled(field, false);
+    attribs = CFieldAttribs(field);
+  }
   if (!attribs.repeatCol.empty() && IsInTableBody(field) && IsInDataTable(field)) return field;
-  SetAttrib(field, kDataId, fill.key.c_str());
+  if (!AttribHolds(attribs.dataId, fill.key.c_str())) SetNodeAttrib(field, kDataId, fill.key.c_str());
   CCatalogItem* catalog = fill.catalog;
   if (!catalog) return field;
   const std::string& source = attribs.dataSrc;
@@ -397,7 +475,9 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
     auto chosen = [&](int position, const std::u16string& listValue) {
       return option == CDataItem::paoListValue ? listValue == value : position == index;
     };
-    if (ListMatches(field, *values, chosen)) return field;
+    // The texts are kept per list of the caller's cache, which stays for the pass.
+    const CListTexts* texts = fill.kinds && cache ? &fill.kinds->Texts(*values) : nullptr;
+    if (ListMatches(field, *values, texts, chosen)) return field;
     field = EmptyNode(field, false);
     int position = 0;
     for (const auto& [name, listValue] : *values) {
@@ -422,9 +502,13 @@ bool RowHasDataID(_xmlNode* row) {
 }
 
 void PopulateRow(_xmlNode* row, CDataItem* item, ListValuesCache* cache, CBindingKinds* kinds = nullptr,
-                 const std::u16string* key = nullptr) {
+                 const std::string* key = nullptr) {
   const CFillItem fill(item, kinds, key);
-  for (_xmlNode* field : Children(row, kField)) PopulateField(field, fill, cache);
+  // A list field may come back as a new element in the place of the old one.
+  for (_xmlNode* field = NextNamed(row ? row->children : nullptr, kField); field;
+       field = NextNamed(field->next, kField)) {
+    if (_xmlNode* filled = PopulateField(field, fill, cache)) field = filled;
+  }
 }
 
 // The first attribute of the field named "dataid" in any letter case, as the case-blind
@@ -828,8 +912,13 @@ void CollectRowDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
   }
 }
 
-void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
+namespace {
+
+// CollectColDataIDs, leaving out the body when the caller knows it has no repeating-column
+// field.
+void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys, bool withBody) {
   for (const char* section : {kHeader, kBody, kFooter}) {
+    if (!withBody && section == kBody) continue;
     for (_xmlNode* row : SectionRows(table, section)) {
       for (_xmlNode* field = NextNamed(row->children, kField); field; field = NextNamed(field->next, kField)) {
         xmlAttr* dataId = nullptr;
@@ -840,6 +929,99 @@ void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
     }
   }
 }
+
+// The data ids of the body rows, read in one walk over their fields: per id the number
+// MapDataIDsToRows gives its row (0 for none) and whether CollectRowDataIDs collects it,
+// and whether any body field has a repeating column.
+struct CBodyIds {
+  struct CEntry {
+    int row = 0;
+    bool collected = false;
+    bool shown = false;  // a selected item has the id
+  };
+
+  explicit CBodyIds(_xmlNode* table) {
+    CEntry* last = nullptr;
+    std::string lastId, copy;
+    for (_xmlNode* body = NextNamed(table->children, kBody); body; body = NextNamed(body->next, kBody)) {
+      int number = 0;
+      for (_xmlNode* row = NextNamed(body->children, kRow); row; row = NextNamed(row->next, kRow)) {
+        ++number;
+        for (_xmlNode* field = NextNamed(row->children, kField); field; field = NextNamed(field->next, kField)) {
+          xmlAttr* dataId = nullptr;
+          bool repeatCol = false;
+          FindIdAndRepeat(field, dataId, repeatCol);
+          bodyHasRepeatCol = bodyHasRepeatCol || repeatCol;
+          const std::string_view id = dataId ? AttribView(dataId, copy) : std::string_view(copy = GetNodeAttrib(field, kDataId));
+          const bool collect = dataId && !repeatCol;
+          if (id.empty() && !collect) continue;
+          // The fields of a row mostly share one id.
+          if (!last || id != lastId) {
+            lastId = id;
+            last = &ids[lastId];
+          }
+          if (!id.empty()) last->row = number;
+          last->collected = last->collected || collect;
+        }
+      }
+    }
+  }
+
+  std::unordered_map<std::string, CEntry> ids;
+  bool bodyHasRepeatCol = false;
+};
+
+void UpdateColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache, bool bodyHasRepeatCol);
+
+// The row pass; gives whether the body has a repeating-column field afterwards (what the
+// column pass reads of it).
+bool UpdateRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache) {
+  CBodyIds bodyIds(table);
+  const std::string source = GetNodeAttrib(table, kDataSrcRow);
+  if (!source.empty()) {
+    const CTableBinding binding(table, kDataSrcRow, kFilterRow, kFilterRowManual, kDataModeRow);
+    if (store->GetCatalogItemByType(binding.type.c_str())) {
+      // Row number to row, kept in step as rows are appended.
+      std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+      CBindingKinds kinds;
+      const CFilterList automaticList(binding.automatic), manualList(binding.manual);
+      CDataTypeFilter filter(binding.type.c_str());
+      CDataItemIterator items(store->GetDataItems(), &filter);
+      for (CDataItem* item = items.First(); item; item = items.Next()) {
+        if (!RowRule(automaticList, manualList, binding.dataMode, item)) continue;
+        const std::string key = DataKey(item);
+        auto known = bodyIds.ids.find(key);
+        const int row = known != bodyIds.ids.end() ? known->second.row : 0;
+        if (row >= 1) {
+          if (static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache, &kinds, &key);
+        } else if (!rows.empty()) {
+          // The fields of a new row ask the catalog through the pass's cache: within
+          // one pass it gives the same lists as asking anew.
+          const CFillItem fill(item, &kinds, &key);
+          rows.push_back(formdoc::CopyRow(rows.back(), false, nullptr,
+                                          [&](_xmlNode* field) { PopulateField(field, fill, cache); }));
+        }
+        if (known != bodyIds.ids.end()) known->second.shown = true;
+      }
+    }
+  }
+  std::set<std::u16string> orphans;
+  for (const auto& [id, entry] : bodyIds.ids) {
+    if (entry.collected && !entry.shown) orphans.insert(Wide(id));
+  }
+  RemoveOrphanRows(doc, table, orphans);
+  if (!source.empty()) {
+    const std::vector<_xmlNode*> rows = SectionRows(table, kBody);
+    if (rows.size() == 1 && !RowHasDataID(rows[0])) PopulateRow(rows[0], nullptr, nullptr);
+  }
+  // Rows are copied from rows of the body and filled, cleared or deleted: none gains a
+  // repeating column.
+  return bodyIds.bodyHasRepeatCol;
+}
+
+}  // namespace
+
+void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) { CollectColDataIDs(table, keys, true); }
 
 namespace {
 
@@ -985,51 +1167,18 @@ void RemoveOrphanCols(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
 }
 
 void UpdateDataTableRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache) {
-  if (!table || !store) return;
-  std::set<std::u16string> orphans;
-  CollectRowDataIDs(table, orphans);
-  const std::string source = GetNodeAttrib(table, kDataSrcRow);
-  if (!source.empty()) {
-    const CTableBinding binding(table, kDataSrcRow, kFilterRow, kFilterRowManual, kDataModeRow);
-    if (store->GetCatalogItemByType(binding.type.c_str())) {
-      DataIDIndex index;
-      MapDataIDsToRows(table, index);
-      // Row number to row, kept in step as rows are appended.
-      std::vector<_xmlNode*> rows = SectionRows(table, kBody);
-      CBindingKinds kinds;
-      const CFilterList automaticList(binding.automatic), manualList(binding.manual);
-      CDataTypeFilter filter(binding.type.c_str());
-      CDataItemIterator items(store->GetDataItems(), &filter);
-      for (CDataItem* item = items.First(); item; item = items.Next()) {
-        const bool shown = RowRule(automaticList, manualList, binding.dataMode, item);
-        const std::u16string key = groundwork::GUIDToString(item->GetGUID(), false);
-        int row = 0;
-        if (shown) {
-          if (FindDataIDRow(table, key.c_str(), row, &index)) {
-            if (row >= 1 && static_cast<size_t>(row) <= rows.size()) PopulateRow(rows[row - 1], item, cache, &kinds, &key);
-          } else if (!rows.empty()) {
-            // The fields of a new row ask the catalog through the pass's cache: within
-            // one pass it gives the same lists as asking anew.
-            const CFillItem fill(item, &kinds, &key);
-            rows.push_back(formdoc::CopyRow(rows.back(), false, nullptr,
-                                            [&](_xmlNode* field) { PopulateField(field, fill, cache); }));
-          }
-          orphans.erase(key);
-        }
-      }
-    }
-  }
-  RemoveOrphanRows(doc, table, orphans);
-  if (!source.empty()) {
-    const std::vector<_xmlNode*> rows = SectionRows(table, kBody);
-    if (rows.size() == 1 && !RowHasDataID(rows[0])) PopulateRow(rows[0], nullptr, nullptr);
-  }
+  if (table && store) UpdateRows(doc, table, store, cache);
 }
 
 void UpdateDataTableColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache) {
-  if (!table || !store) return;
+  if (table && store) UpdateColumns(doc, table, store, cache, true);
+}
+
+namespace {
+
+void UpdateColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache, bool bodyHasRepeatCol) {
   std::set<std::u16string> orphans;
-  CollectColDataIDs(table, orphans);
+  CollectColDataIDs(table, orphans, bodyHasRepeatCol);
   const std::string source = GetNodeAttrib(table, kDataSrcCol);
   if (!source.empty()) {
     CTableColumns columns(table);
@@ -1069,6 +1218,13 @@ void UpdateDataTableColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, Li
   }
 }
 
+// Rows, then columns.
+void UpdateTable(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache) {
+  UpdateColumns(doc, table, store, cache, UpdateRows(doc, table, store, cache));
+}
+
+}  // namespace
+
 // ---- Update entry points --------------------------------------------------------------------
 
 void ExecuteSharedData(_xmlDoc* doc, CDataStore* store) {
@@ -1077,18 +1233,12 @@ void ExecuteSharedData(_xmlDoc* doc, CDataStore* store) {
   PopulateSharedFields(doc, store);
   std::vector<_xmlNode*> tables;
   SimpleDoXPath("/Form/DataTable", doc, tables);
-  for (_xmlNode* table : tables) {
-    UpdateDataTableRows(doc, table, store, &cache);
-    UpdateDataTableColumns(doc, table, store, &cache);
-  }
+  for (_xmlNode* table : tables) UpdateTable(doc, table, store, &cache);
 }
 
 void UpdateDataTable(_xmlDoc* doc, const char* tableId, CDataStore* store, ListValuesCache* cache) {
   if (!doc || !store) return;
-  if (_xmlNode* table = FindTable(doc, tableId)) {
-    UpdateDataTableRows(doc, table, store, cache);
-    UpdateDataTableColumns(doc, table, store, cache);
-  }
+  if (_xmlNode* table = FindTable(doc, tableId)) UpdateTable(doc, table, store, cache);
 }
 
 void UpdateManualFilter(_xmlDoc* doc, const char* tableId, const char* name, const char* value) {

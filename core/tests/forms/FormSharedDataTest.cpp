@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/catalog/CatalogProperty.h"
@@ -438,6 +439,75 @@ TEST_F(SharedDataTest, RowsFollowTheItemsInStoreOrder) {
   EXPECT_EQ(Count(doc.get(), "//Body/Row"), 1);
   EXPECT_EQ(Count(doc.get(), "//Body/Row/Field[@disabled='true' and @dataid='']"), 2);
   EXPECT_EQ(Count(doc.get(), "//Body/Row/Field[@id='L']/Item"), 0);
+}
+
+// A settled table (a pass has changed nothing) follows every later change of what it shows:
+// of the items, of their values, of the table's filters and mode, of the category's fields
+// and list values, and of the cells themselves.
+TEST_F(SharedDataTest, SettledTableFollowsEveryChangeOfItsInputs) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* names;  // the name column afterwards
+    std::string match;  // an expression that must then find exactly `count` nodes, if any
+    int count;
+  };
+  const CListValues levels = {{u"Low", u"1"}, {u"Mid", u"2"}, {u"High", u"3"}};
+  const std::string selected = "//Body/Row[1]/Field[@id='L']/Item[@selected='true']";
+  const std::vector<Case> cases = {
+      {"an item added", [&] { AddItem(3, u"three"); }, "one|two|three", "//Body/Row[3]/Field[@dataid]", 2},
+      {"an item removed", [&] { store.GetDataItems()->Remove(items[1].get()); }, "one", "//Body/Row", 1},
+      {"a value", [&] { items[1]->Put(u"name", u"deux"); }, "one|deux", "", 0},
+      {"a list choice", [&] { items[0]->Put(u"level", u"2"); }, "one|two", selected + "[@value='3']", 1},
+      {"a filter", [&] { SetNodeAttrib(Node("//DataTable"), "filter-row", "name starts t"); }, "two", "", 0},
+      {"the data mode", [&] { SetNodeAttrib(Node("//DataTable"), "datamode-row", "manual"); }, "", "//Body/Row", 1},
+      {"a field's control type",
+       [&] {
+         catalog->GetProperty(u"level")->SetPropertyFlag(PF_CONTROLTYPE,
+                                                         std::u16string(1, char16_t(u'0' + CONTROLTYPE_SINGLE)).c_str());
+       },
+       "one|two", "//Body/Row/Field[@id='L' and @invalid-datasrc='true']", 2},
+      {"a list's names", [&] { catalog->lists[u"level"] = {{u"Low", u"1"}, {u"Mitt\u00e9", u"2"}, {u"High", u"3"}}; },
+       "one|two", "//Body/Row/Field[@id='L']/Item[2][.='Mitt\xc3\xa9']", 2},
+      {"a list's values", [&] { catalog->lists[u"level"] = {{u"Low", u"1"}, {u"Mid", u"20"}, {u"High", u"3"}}; },
+       "one|two", "//Body/Row/Field[@id='L']/Item[@value='20']", 2},
+      {"a list growing", [&] { catalog->lists[u"level"].emplace_back(u"Top", u"4"); }, "one|two",
+       "//Body/Row/Field[@id='L' and count(Item)=4]", 2},
+      {"a cell typed over", [&] { SetNodeValue(Node("//Body/Row[2]/Field[@id='N']"), "typed", true); }, "one|two",
+       "", 0},
+      {"a choice cleared in the page", [&] { RemoveNodeAttrib(Node(selected), "selected"); }, "one|two",
+       selected + "[@value='1']", 1},
+      {"an item's row given away", [&] { SetNodeAttrib(Node("//Body/Row[1]/Field[@id='N']"), "dataid", ""); },
+       "one|two", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& item : items) store.GetDataItems()->Remove(item.get());
+    items.clear();
+    catalog->lists[u"level"] = levels;
+    catalog->GetProperty(u"level")->SetPropertyFlag(PF_CONTROLTYPE,
+                                                    std::u16string(1, char16_t(u'0' + CONTROLTYPE_LIST)).c_str());
+    AddItem(1, u"one");
+    AddItem(2, u"two");
+    Load(RowTable("datasrc-row='/risk/name'", BodyRow("", "unbound")));
+    ExecuteSharedData(doc.get(), &store);
+    const std::string settled = GetXML(doc.get());
+    ExecuteSharedData(doc.get(), &store);
+    ASSERT_EQ(GetXML(doc.get()), settled);
+    ASSERT_EQ(Column("N"), "one|two");
+    ASSERT_EQ(Count(doc.get(), selected + "[@value='1']"), 1);
+
+    c.change();
+    ExecuteSharedData(doc.get(), &store);
+    EXPECT_EQ(Column("N"), c.names);
+    if (!c.match.empty()) {
+      EXPECT_EQ(Count(doc.get(), c.match), c.count) << c.match;
+    }
+    // And the table is settled again.
+    const std::string refreshed = GetXML(doc.get());
+    ExecuteSharedData(doc.get(), &store);
+    EXPECT_EQ(GetXML(doc.get()), refreshed);
+  }
 }
 
 TEST_F(SharedDataTest, RowPassEdgeCases) {
