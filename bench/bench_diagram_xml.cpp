@@ -3,15 +3,14 @@
 // parse against libxml2's parse of the same text, the outside baseline. The load's time over libxml2's is the figure that
 // matters, with the growth per doubling. The hit tests' baseline is a plain walk over the
 // same boxes.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenApp.h"
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -21,11 +20,7 @@ namespace {
 
 TFlowChart& Chart() {
   static std::unique_ptr<TFlowChart> chart = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "bench_diagram_xml";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    bench::StartOffscreenApp();
     return std::make_unique<TFlowChart>(nullptr);
   }();
   return *chart;

@@ -5,15 +5,14 @@
 // same update batch. The pass's time over the baseline's is the figure that matters, with
 // the growth per doubling. Both run as at the end of every update batch: on a diagram
 // already arranged.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/OffscreenApp.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -24,11 +23,7 @@ namespace {
 
 TFlowChart& Chart() {
   static std::unique_ptr<TFlowChart> chart = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "bench_fishbone";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    bench::StartOffscreenApp();
     SetTwipsPerPixel(15, 15);
     auto made = std::make_unique<TFlowChart>(nullptr);
     made->Grid().SetSnap(false);
@@ -128,13 +123,18 @@ class TPlainTree {
   std::unordered_map<const TFlowNode*, int> m_heights;
 };
 
-void BM_FishBonePass(benchmark::State& state) {
-  TFlowNode* root = Build(static_cast<int>(state.range(0)));
-  TFishBoneLayout layout(nullptr);
+// The brainstorm view's settings.
+void Configure(TFishBoneLayout& layout) {
   layout.HorzMargin = layout.VertMargin = 360;
   layout.HorzSpacing = 300;
   layout.VertSpacing = 315;
   layout.Angle = 70;
+}
+
+void BM_FishBonePass(benchmark::State& state) {
+  TFlowNode* root = Build(static_cast<int>(state.range(0)));
+  TFishBoneLayout layout(nullptr);
+  Configure(layout);
   layout.RootNode = root;
   Chart().SetFlowLayout(&layout);
   layout.Layout(&Chart());
@@ -176,10 +176,7 @@ void MovingPass(benchmark::State& state, TLayout& layout) {
 
 void BM_FishBoneMoving(benchmark::State& state) {
   TFishBoneLayout layout(nullptr);
-  layout.VertMargin = 360;
-  layout.HorzSpacing = 300;
-  layout.VertSpacing = 315;
-  layout.Angle = 70;
+  Configure(layout);
   MovingPass(state, layout);
 }
 
