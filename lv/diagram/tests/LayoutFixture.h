@@ -10,31 +10,15 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
-#include "platform/vcl/testkit/VclTestKit.h"
+#include "lv/diagram/tests/ChartTest.h"
 
 namespace lvlayout_test {
 
-class LayoutFixture : public vcltest::VclTest {
+class LayoutFixture : public lvdiagram_test::ChartTest {
  protected:
-  void SetUp() override {
-    VclTest::SetUp();
-    chart = std::make_unique<TFlowChart>(nullptr);
-    chart->Grid().SetSnap(false);
-  }
-  void TearDown() override {
-    chart.reset();
-    VclTest::TearDown();
-  }
+  using ChartTest::Node;
   TFlowNode* Node(int width, int height, int left = 0, int top = 0) {
-    auto* node = new TFlowNode(chart.get(), ntRectangle, TRect{left, top, left + width, top + height});
-    node->UpdatePolygon();
-    chart->Items().Add(node);
-    return node;
-  }
-  TFlowLink* Link(TFlowNode* from, TFlowNode* to) {
-    auto* link = new TFlowLink(chart.get(), ltLine, from, hfRight, to, hfLeft, false);
-    chart->Items().Add(link);
-    return link;
+    return Node(TRect{left, top, left + width, top + height});
   }
   // A tree of `count` nodes of random sizes; each node after the first hangs below a
   // random earlier one. Returned in creation order, the root first.
@@ -68,8 +52,6 @@ class LayoutFixture : public vcltest::VclTest {
     return a->GetLeft() < b->GetLeft() + b->GetWidth() && b->GetLeft() < a->GetLeft() + a->GetWidth() &&
            a->GetTop() < b->GetTop() + b->GetHeight() && b->GetTop() < a->GetTop() + a->GetHeight();
   }
-
-  std::unique_ptr<TFlowChart> chart;
 };
 
 }  // namespace lvlayout_test
