@@ -134,20 +134,20 @@ void FlipHorizontally(TFlowChart* chart) {
   for (int i = 0; i < items.GetCount(); ++i) {
     auto* link = dynamic_cast<TFlowLink*>(items.GetItem(i));
     if (!link || !link->GetVisible()) continue;
-    if (link->BeginSite() == hfNone) {
-      TPoint p = link->BeginPoint();
-      p.X = clamp(mirror - p.X);
-      link->SetBegin(p);
-    } else if (link->BeginSite() == hfLeft || link->BeginSite() == hfRight) {
-      link->SetBeginHandle(MirroredSite(link->BeginSite()));
-    }
-    if (link->EndSite() == hfNone) {
-      TPoint p = link->EndPoint();
-      p.X = clamp(mirror - p.X);
-      link->SetEnd(p);
-    } else if (link->EndSite() == hfLeft || link->EndSite() == hfRight) {
-      link->SetEndHandle(MirroredSite(link->EndSite()));
-    }
+    // A free end is mirrored; an end on a node's left or right side changes sides, and the
+    // node, already moved, gives its point.
+    const auto mirrorEnd = [&](THandleFlag site, TPoint point, auto setPoint, auto setSite) {
+      if (site == hfNone) {
+        point.X = clamp(mirror - point.X);
+        setPoint(point);
+      } else if (site == hfLeft || site == hfRight) {
+        setSite(MirroredSite(site));
+      }
+    };
+    mirrorEnd(link->BeginSite(), link->BeginPoint(), [link](TPoint p) { link->SetBegin(p); },
+              [link](THandleFlag h) { link->SetBeginHandle(h); });
+    mirrorEnd(link->EndSite(), link->EndPoint(), [link](TPoint p) { link->SetEnd(p); },
+              [link](THandleFlag h) { link->SetEndHandle(h); });
     if (link->Type() == ltCustom)
       for (int p = 0; p < link->Points().Count(); ++p) {
         TPoint& point = link->Points().Item(p);
