@@ -434,7 +434,8 @@ std::string CFormDocument::GetMarkup(unsigned int) {
     if (dataType == "decimal") formatter.SetDataType(eCtrlDataTypeDecimal);
     else if (dataType == "integer") formatter.SetDataType(eCtrlDataTypeInteger);
     formatter.SetFormatString(FromUtf8(GetNodeAttrib(element, formxml::kFormat)).c_str());
-    const std::u16string shown = formatter.Format(FromUtf8(GetNodeValue(element)).c_str(), true);
+    // The data XML holds the value in its stored form ("." decimal), whatever the user's locale.
+    const std::u16string shown = formatter.Format(FromUtf8(GetNodeValue(element)).c_str(), /*userForm=*/false);
     SetNodeValue(element, ToUtf8(shown).c_str(), true);
   }
   for (_xmlNode* element : SelectControls(result.get(), "rotatedtext")) {
