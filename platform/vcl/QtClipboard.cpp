@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <limits>
 
 #include "platform/vcl/Clipbrd.h"
 
@@ -59,6 +60,18 @@ class QtClipboardStore : public IClipboardStore {
     }
     if (std::size_t(bytes.size()) > limit) return std::nullopt;
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }
+
+  std::optional<std::size_t> Size(const std::string& mimeType) const override {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return std::nullopt;
+    QString type = QString::fromStdString(mimeType);
+    // The bytes are shared with the clipboard's copy, not copied.
+    if (data->hasFormat(type)) return std::size_t(data->data(type).size());
+    // A picture object is encoded to find its size, as reading it does.
+    auto bytes = Data(mimeType, std::numeric_limits<std::size_t>::max());
+    if (!bytes) return std::nullopt;
+    return bytes->size();
   }
 
   void Watch(std::function<void()> changed) override { m_changed = std::move(changed); }
