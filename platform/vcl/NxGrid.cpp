@@ -185,7 +185,10 @@ int TNxCustomColumn::CompareCells(const TCell& a, const TCell& b) const {
 }
 
 void TNxCustomColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool) const {
-  std::u16string text = DisplayText(cell);
+  DrawText(canvas, r, DisplayText(cell));
+}
+
+void TNxCustomColumn::DrawText(TCanvas& canvas, const TRect& r, std::u16string_view text) const {
   if (text.empty()) return;
   int w = canvas.TextWidth(text);
   int x = m_header.Alignment() == taLeftJustify ? r.Left + kCellPadding
@@ -218,6 +221,11 @@ TNxDateColumn::TNxDateColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) { Set
 std::u16string TNxDateColumn::DisplayText(const TCell& cell) const {
   if (m_hideWhenEmpty && CellDate(cell) == 0) return {};
   return cell.AsString();
+}
+
+void TNxDateColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool) const {
+  const bool empty = m_hideWhenEmpty && CellDate(cell) == 0;
+  DrawText(canvas, r, empty ? m_emptyCaption : cell.AsString());
 }
 
 TNxImageColumn::TNxImageColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) {

@@ -173,6 +173,10 @@ class TNxCustomColumn : public TComponent {
   virtual void DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const;
 
  protected:
+  // Draws `text` inside `r` as the header's alignment places it, centred from top to bottom.
+  void DrawText(TCanvas& canvas, const TRect& r, std::u16string_view text) const;
+
+ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Changed();
 
@@ -224,16 +228,18 @@ class TNxComboBoxColumn : public TNxCustomColumn {
 class TNxDateColumn : public TNxCustomColumn {
  public:
   explicit TNxDateColumn(TComponent* AOwner);
-  // Cells without a date are drawn empty.
+  // Cells without a date read "" and are drawn with EmptyCaption.
   bool HideWhenEmpty() const { return m_hideWhenEmpty; }
   void SetHideWhenEmpty(bool v) { m_hideWhenEmpty = v; }
-  // The caption of the pop-up's button that clears the date.
+  // The text of an empty cell when HideWhenEmpty, and the caption of the pop-up's button
+  // that clears the date.
   const std::u16string& EmptyCaption() const { return m_emptyCaption; }
   void SetEmptyCaption(std::u16string_view c) { m_emptyCaption = c; }
   const std::u16string& TodayCaption() const { return m_todayCaption; }
   void SetTodayCaption(std::u16string_view c) { m_todayCaption = c; }
   TNxEditorKind EditorKind() const override { return TNxEditorKind::Date; }
   std::u16string DisplayText(const TCell& cell) const override;
+  void DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const override;
 
  private:
   bool m_hideWhenEmpty = false;

@@ -436,6 +436,27 @@ TEST_F(Grid, FormattingRunsBeforeEachCellIsDrawn) {
   grid->OnCellFormating = {};
 }
 
+TEST_F(Grid, AnEmptyDateReadsEmptyAndIsDrawnWithTheEmptyCaption) {
+  Fill({u"open", u"due"});
+  grid->SetCells(3, 1, u"3/4/2026");
+  due->SetEmptyCaption(u"Never");
+  EXPECT_EQ(due->DisplayText(grid->Cell(3, 0)), u"");
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(grid->Width(), grid->Height()));
+  grid->PaintTo(s);
+  auto never = TextsOn(s, u"Never");
+  ASSERT_EQ(never.size(), 1u) << "only the row without a date";
+  TRect cell = grid->GetCellRect(3, 0);
+  EXPECT_GE(never[0].textDeviceOrigin.x, cell.Left);
+  EXPECT_LT(never[0].textDeviceOrigin.x, cell.Right);
+  EXPECT_EQ(TextsOn(s, grid->Cells(3, 1)).size(), 1u);
+
+  // Without HideWhenEmpty the cell shows its own text.
+  due->SetHideWhenEmpty(false);
+  gfx::RecordingSurface plain(gfx::DeviceInfo::Plain(grid->Width(), grid->Height()));
+  grid->PaintTo(plain);
+  EXPECT_TRUE(TextsOn(plain, u"Never").empty());
+}
+
 TEST_F(Grid, HeaderClicksSortAndCustomSortsAskTheCompareEvent) {
   Fill({u"item10", u"item9", u"Item1", u"item2"});
   grid->SetSelectedRow(1);  // item9
