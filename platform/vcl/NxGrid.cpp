@@ -10,6 +10,7 @@
 
 #include "platform/base/Collator.h"
 #include "platform/base/DateTime.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 
@@ -361,6 +362,7 @@ class FilteredEditor : public Base {
 class ComboEditor final : public TNextGrid::Editor {
  public:
   ComboEditor(TNextGrid& grid, const TNxComboBoxColumn& column) : m_combo(grid) {
+    m_combo.SetCtl3D(false);  // flat inside the cell
     m_combo.SetStyle(column.Style() == cbsDropDownList ? csDropDownList : csDropDown);
     m_combo.Items().Assign(column.Items());
   }
@@ -420,7 +422,9 @@ template <class EditT>
 class EditEditor final : public TNextGrid::Editor {
  public:
   template <class... Args>
-  explicit EditEditor(Args&&... args) : m_edit(std::forward<Args>(args)...) {}
+  explicit EditEditor(Args&&... args) : m_edit(std::forward<Args>(args)...) {
+    m_edit.SetBorderStyle(TBorderStyle::bsNone);  // flat inside the cell
+  }
   TWinControl& Control() override { return m_edit; }
   std::u16string Text() const override { return m_edit.Text(); }
   void SetText(std::u16string_view text, bool caretAtEnd) override {
@@ -891,8 +895,12 @@ void TNextGrid::OpenEditor(int col, int row, std::u16string_view text, bool care
   TWinControl& control = editor->Control();
   control.Font().Assign(c->Font());
   control.SetParent(this);
+  // Inside the cell, off its grid lines (the input row's is above it), the text where
+  // the cell drew it.
   TRect r = GetCellRect(col, row);
-  control.SetBounds(r.Left, r.Top, std::max(r.Width(), 20), r.Height());
+  const int top = row == kNxInputRow ? r.Top + 1 : r.Top;
+  const int bottom = row == kNxInputRow ? r.Bottom : r.Bottom - 1;
+  control.SetBounds(r.Left + 1, top, std::max(r.Width() - 2, 20), std::max(bottom - top, 1));
   m_editor = editor.release();
   m_editCol = col;
   m_editRow = row;
@@ -1323,7 +1331,11 @@ void TNextGrid::DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRe
   c.Brush().SetColor(back);
   c.FillRect(r);
   c.Brush().SetStyle(bsClear);
+  // The content stays inside its cell.
+  c.Handle()->SaveDC();
+  c.Handle()->IntersectClipRect(r.Left, r.Top, r.Right, r.Bottom);
   column.DrawContent(c, r, cell, Enabled());
+  c.Handle()->RestoreDC(-1);
   c.Brush().SetStyle(bsSolid);
 }
 
@@ -1345,7 +1357,10 @@ void TNextGrid::Paint() {
     int left = ColumnLeft(*col) - m_horzOffset;
     if (left + col->Width() > 0 && left < width) shown.push_back({col, left});
   }
-  // Rows.
+  // Rows, clipped to the body: a row shown in part ends at the input row.
+  gfx::DeviceContext& dc = *c.Handle();
+  dc.SaveDC();
+  dc.IntersectClipRect(0, HeaderSize(), width, bottom);
   int lastBottom = HeaderSize();
   for (int row = m_topRow; row < RowCount(); ++row) {
     int top = HeaderSize() + (row - m_topRow) * m_rowSize;
@@ -1365,6 +1380,7 @@ void TNextGrid::Paint() {
       c.LineTo(left + col->Width() - 1, lastBottom);
     }
   }
+  dc.RestoreDC(-1);
   // The header.
   if (HeaderSize() > 0) {
     for (auto [col, left] : shown) {

@@ -457,6 +457,68 @@ TEST_F(Grid, AnEmptyDateReadsEmptyAndIsDrawnWithTheEmptyCaption) {
   EXPECT_TRUE(TextsOn(plain, u"Never").empty());
 }
 
+// The device bounds of a recorded command, its clip applied.
+gfx::RectD DrawnBounds(const gfx::RecordedCommand& c) {
+  gfx::RectD r{1e9, 1e9, -1e9, -1e9};
+  auto add = [&](gfx::PointD p) {
+    r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
+  };
+  if (c.kind == gfx::CommandKind::Text) {
+    add(c.textDeviceOrigin);
+    add({c.textDeviceOrigin.x, c.textDeviceOrigin.y + c.textDeviceEm});
+  } else {
+    for (const gfx::Figure& f : c.device)
+      for (gfx::PointD p : f.points) add(p);
+  }
+  if (c.clip) r.bottom = std::min(r.bottom, c.clip->bottom);
+  return r;
+}
+
+TEST_F(Grid, TheEditorIsFlatInsideItsCellAndRowsEndAtTheBody) {
+  Add<TNxCheckBoxColumn>(u"Done", 20);
+  Fill({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j", u"k", u"l", u"m", u"n", u"o", u"p", u"q", u"r"});
+  // Half a row more than the body holds whole.
+  const int body = grid->GetCellRect(0, kNxInputRow).Top - grid->GetCellRect(0, kNxHeaderRow).Bottom;
+  grid->SetHeight(grid->Height() - body % grid->RowSize() + grid->RowSize() / 2);
+  const int bodyTop = grid->GetCellRect(0, kNxHeaderRow).Bottom;
+  const int bodyBottom = grid->GetCellRect(0, kNxInputRow).Top;
+  ASSERT_LT(bodyTop + grid->VisibleRowCount() * grid->RowSize(), bodyBottom) << "a row shows in part";
+
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(grid->Width(), grid->Height()));
+  grid->PaintTo(s);
+  for (const auto& c : s.Commands()) {
+    gfx::RectD r = DrawnBounds(c);
+    if (r.top < bodyTop || r.top >= bodyBottom) continue;  // the header's and the input row's
+    EXPECT_LE(r.bottom, bodyBottom + 0.5) << "a body command reaches into the input row, kind "
+                                          << static_cast<int>(c.kind) << " from " << r.top;
+  }
+
+  // The editor: inside the cell, off the grid line below it, without a sunken frame; its
+  // text fits the row.
+  ClickCell(*grid, 2, 1);
+  input::KeyDown(*grid, VK_F2, 0);
+  TWinControl* editor = grid->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  TRect cell = grid->GetCellRect(2, 1);
+  TRect bounds = editor->BoundsRect();
+  EXPECT_GE(bounds.Left, cell.Left);
+  EXPECT_LE(bounds.Right, cell.Right);
+  EXPECT_GE(bounds.Top, cell.Top);
+  EXPECT_LT(bounds.Bottom, cell.Bottom);
+  gfx::RecordingSurface e(gfx::DeviceInfo::Plain(editor->Width(), editor->Height()), gfx::TextMetricsKind::Font);
+  editor->PaintTo(e);
+  for (const auto& c : e.Commands()) {
+    if (c.kind == gfx::CommandKind::Fill) {
+      EXPECT_NE(c.fill.color.ToCOLORREF(), ColorToRGB(clBtnShadow)) << "a frame";
+    }
+    if (c.kind == gfx::CommandKind::Text) {
+      EXPECT_GE(c.textDeviceOrigin.y, 0);
+      EXPECT_LE(c.textDeviceOrigin.y + c.textDeviceEm, editor->Height());
+    }
+  }
+  input::KeyDown(*editor, VK_ESCAPE, 0);
+}
+
 TEST_F(Grid, HeaderClicksSortAndCustomSortsAskTheCompareEvent) {
   Fill({u"item10", u"item9", u"Item1", u"item2"});
   grid->SetSelectedRow(1);  // item9
