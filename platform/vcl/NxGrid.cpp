@@ -1350,17 +1350,30 @@ void TNextGrid::Paint() {
   c.Brush().SetStyle(bsSolid);
   c.Brush().SetColor(Color());
   c.FillRect(ClientRect());
-  int width = ClientWidth(), bottom = RowsBottom();
-  std::vector<std::pair<TNxCustomColumn*, int>> shown;  // visible columns with their left edge
+  const ShownColumns shown = ColumnsShown();
+  PaintRows(c, shown);
+  PaintHeader(c, shown);
+  if (m_showInput) PaintInputRow(c, shown);
+}
+
+TNextGrid::ShownColumns TNextGrid::ColumnsShown() const {
+  ShownColumns shown;
+  const int width = ClientWidth();
   for (TNxCustomColumn* col : m_columns.m_positions) {
     if (!col->Visible()) continue;
     int left = ColumnLeft(*col) - m_horzOffset;
     if (left + col->Width() > 0 && left < width) shown.push_back({col, left});
   }
-  // Rows, clipped to the body: a row shown in part ends at the input row.
+  return shown;
+}
+
+// The rows with their grid lines, clipped to the body: a row shown in part ends at the
+// input row.
+void TNextGrid::PaintRows(TCanvas& c, const ShownColumns& shown) {
+  const int bottom = RowsBottom();
   gfx::DeviceContext& dc = *c.Handle();
   dc.SaveDC();
-  dc.IntersectClipRect(0, HeaderSize(), width, bottom);
+  dc.IntersectClipRect(0, HeaderSize(), ClientWidth(), bottom);
   int lastBottom = HeaderSize();
   for (int row = m_topRow; row < RowCount(); ++row) {
     int top = HeaderSize() + (row - m_topRow) * m_rowSize;
@@ -1381,57 +1394,62 @@ void TNextGrid::Paint() {
     }
   }
   dc.RestoreDC(-1);
-  // The header.
-  if (HeaderSize() > 0) {
-    for (auto [col, left] : shown) {
-      TRect r{left, 0, left + col->Width(), HeaderSize()};
-      c.Font().Assign(Font());
-      c.Brush().SetColor(clBtnFace);
-      c.FillRect(r);
-      TRect frame = r;
-      Frame3D(c, frame, clBtnHighlight, clBtnShadow);
-      c.Brush().SetStyle(bsClear);
-      const std::u16string& caption = col->Header().Caption();
-      int w = c.TextWidth(caption);
-      int x = col->Header().Alignment() == taLeftJustify ? r.Left + kCellPadding
-              : col->Header().Alignment() == taCenter    ? (r.Left + r.Right - w) / 2
-                                                         : r.Right - w - kCellPadding;
-      c.TextRect(frame, x, std::max(0, (HeaderSize() - c.TextHeight(caption)) / 2), caption);
-      c.Brush().SetStyle(bsSolid);
-      if (col->Sorted() && r.Width() > 12) {
-        // The sort mark: a small triangle at the right, up for ascending.
-        int mx = r.Right - 10, my = HeaderSize() / 2;
-        bool up = col->SortKind() == skAscending;
-        const TPoint mark[] = {{mx, up ? my + 2 : my - 2}, {mx + 6, up ? my + 2 : my - 2}, {mx + 3, up ? my - 2 : my + 2}};
-        c.Brush().SetColor(clBtnShadow);
-        c.Pen().SetColor(clBtnShadow);
-        c.Polygon(mark);
-      }
-    }
-  }
-  // The input row, with its caption while it is not selected and no input value differs
-  // from its column's default.
-  if (m_showInput) {
-    TRect r{0, bottom, width, ClientHeight()};
+}
+
+void TNextGrid::PaintHeader(TCanvas& c, const ShownColumns& shown) {
+  if (HeaderSize() <= 0) return;
+  for (auto [col, left] : shown) {
+    TRect r{left, 0, left + col->Width(), HeaderSize()};
+    c.Font().Assign(Font());
     c.Brush().SetColor(clBtnFace);
     c.FillRect(r);
-    bool empty = true;
-    for (TNxCustomColumn* col : m_columns.m_items)
-      empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
-    if (empty && !m_inputSelected && !m_inputCaption.empty()) {
-      c.Font().Assign(Font());
-      c.Font().SetColor(clGrayText);
-      c.Brush().SetStyle(bsClear);
-      c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2),
-                 m_inputCaption);
-      c.Brush().SetStyle(bsSolid);
-    } else {
-      for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
-    }
-    c.Pen().SetColor(clBtnShadow);
-    c.MoveTo(0, bottom);
-    c.LineTo(width, bottom);
+    TRect frame = r;
+    Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+    c.Brush().SetStyle(bsClear);
+    const std::u16string& caption = col->Header().Caption();
+    int w = c.TextWidth(caption);
+    int x = col->Header().Alignment() == taLeftJustify ? r.Left + kCellPadding
+            : col->Header().Alignment() == taCenter    ? (r.Left + r.Right - w) / 2
+                                                       : r.Right - w - kCellPadding;
+    c.TextRect(frame, x, std::max(0, (HeaderSize() - c.TextHeight(caption)) / 2), caption);
+    c.Brush().SetStyle(bsSolid);
+    if (col->Sorted() && r.Width() > 12) PaintSortMark(c, *col, r);
   }
+}
+
+// The sort mark: a small triangle at the right of the header, up for ascending.
+void TNextGrid::PaintSortMark(TCanvas& c, const TNxCustomColumn& column, const TRect& r) {
+  int mx = r.Right - 10, my = HeaderSize() / 2;
+  bool up = column.SortKind() == skAscending;
+  const TPoint mark[] = {{mx, up ? my + 2 : my - 2}, {mx + 6, up ? my + 2 : my - 2}, {mx + 3, up ? my - 2 : my + 2}};
+  c.Brush().SetColor(clBtnShadow);
+  c.Pen().SetColor(clBtnShadow);
+  c.Polygon(mark);
+}
+
+// The input row, with its caption while it is not selected and no input value differs
+// from its column's default.
+void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
+  const int bottom = RowsBottom(), width = ClientWidth();
+  TRect r{0, bottom, width, ClientHeight()};
+  c.Brush().SetColor(clBtnFace);
+  c.FillRect(r);
+  bool empty = true;
+  for (TNxCustomColumn* col : m_columns.m_items)
+    empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
+  if (empty && !m_inputSelected && !m_inputCaption.empty()) {
+    c.Font().Assign(Font());
+    c.Font().SetColor(clGrayText);
+    c.Brush().SetStyle(bsClear);
+    c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2),
+               m_inputCaption);
+    c.Brush().SetStyle(bsSolid);
+  } else {
+    for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
+  }
+  c.Pen().SetColor(clBtnShadow);
+  c.MoveTo(0, bottom);
+  c.LineTo(width, bottom);
 }
 
 }  // namespace vcl

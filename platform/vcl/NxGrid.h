@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
@@ -510,6 +511,13 @@ class TNextGrid : public TCustomControl {
   int ColumnLeft(const TNxCustomColumn& column) const;
   int RowsBottom() const;
   void DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRect& r);
+  // The parts Paint draws, each over the columns shown (with their left edges).
+  using ShownColumns = std::vector<std::pair<TNxCustomColumn*, int>>;
+  ShownColumns ColumnsShown() const;
+  void PaintRows(TCanvas& c, const ShownColumns& shown);
+  void PaintHeader(TCanvas& c, const ShownColumns& shown);
+  void PaintSortMark(TCanvas& c, const TNxCustomColumn& column, const TRect& r);
+  void PaintInputRow(TCanvas& c, const ShownColumns& shown);
 
   TNxColumns m_columns;
   std::vector<Row> m_rows;
