@@ -25,7 +25,7 @@ struct Box {
   CharFormat format;
   double x = 0;  // left edge, from the rectangle's left
   double width = 0;
-  double trailing = 0;  // the part of width taken by blanks at the box's end
+  double trailing = 0;       // the part of width taken by blanks at the box's end
   double baselineShift = 0;  // positive raises (superscript, \up)
   double ascent = 0;
   double descent = 0;

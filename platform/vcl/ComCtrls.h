@@ -240,10 +240,11 @@ std::u16string ShortDateText(TDateTime date);
 // Tree views
 //
 // Rows are a fixed 16 units high, from the top of the client area (inside the border);
-// each level is indented by Indent (19). A row holds, from the left: the indents of its parents, the expand button's column (Indent wide; the top
-// level has it only with ShowRoot), the state image, the image and the label (the text
-// with 2 units of padding either side). Everything is in 96-dpi units, scaled by the
-// screen's pixels per inch as every control is.
+// each level is indented by Indent (19). A row holds, from the left: the indents of its
+// parents, the expand button's column (Indent wide; the top level has it only with
+// ShowRoot), the state image, the image and the label (the text with 2 units of padding
+// either side). Everything is in 96-dpi units, scaled by the screen's pixels per inch as
+// every control is.
 
 class TTreeNodes;
 class TCustomTreeView;

@@ -1441,8 +1441,7 @@ void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
     c.Font().Assign(Font());
     c.Font().SetColor(clGrayText);
     c.Brush().SetStyle(bsClear);
-    c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2),
-               m_inputCaption);
+    c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2), m_inputCaption);
     c.Brush().SetStyle(bsSolid);
   } else {
     for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});

@@ -187,7 +187,10 @@ class TCustomEdit : public TWinControl {
   // Without the border (a grid's in-place editor) the text sits centred from top to
   // bottom, two units from the left.
   TBorderStyle BorderStyle() const { return m_borderStyle; }
-  void SetBorderStyle(TBorderStyle style) { m_borderStyle = style; Invalidate(); }
+  void SetBorderStyle(TBorderStyle style) {
+    m_borderStyle = style;
+    Invalidate();
+  }
   // True once the user changed the text; text set in code clears it.
   bool Modified() const { return m_modified; }
   void SetModified(bool modified) { m_modified = modified; }

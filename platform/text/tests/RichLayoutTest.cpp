@@ -199,7 +199,7 @@ TEST(RichLayoutTest, TheDrawnUnionLeavesTrailingBlanksOut) {
     bool boldBlank;  // the breaking blank in a format of its own, a box by itself
     TwipsRect drawn;
   } cases[] = {
-      {Align::Left, false, {0, 0, 700, 400}},  {Align::Right, false, {100, 0, 800, 400}},
+      {Align::Left, false, {0, 0, 700, 400}},    {Align::Right, false, {100, 0, 800, 400}},
       {Align::Centre, false, {50, 0, 750, 400}}, {Align::Left, true, {0, 0, 700, 400}},
       {Align::Right, true, {100, 0, 800, 400}},
   };

@@ -489,8 +489,8 @@ TEST_F(Grid, TheEditorIsFlatInsideItsCellAndRowsEndAtTheBody) {
   for (const auto& c : s.Commands()) {
     gfx::RectD r = DrawnBounds(c);
     if (r.top < bodyTop || r.top >= bodyBottom) continue;  // the header's and the input row's
-    EXPECT_LE(r.bottom, bodyBottom + 0.5) << "a body command reaches into the input row, kind "
-                                          << static_cast<int>(c.kind) << " from " << r.top;
+    EXPECT_LE(r.bottom, bodyBottom + 0.5)
+        << "a body command reaches into the input row, kind " << static_cast<int>(c.kind) << " from " << r.top;
   }
 
   // The editor: inside the cell, off the grid line below it, without a sunken frame; its

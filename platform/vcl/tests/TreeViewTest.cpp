@@ -323,7 +323,7 @@ std::vector<std::pair<int, int>> DottedRuns(const gfx::RecordingSurface& s, int 
 
 TEST_F(Tree, DottedLinesJoinSiblingsAndParentsInsideTheBorder) {
   tree->SetBorderStyle(TBorderStyle::bsSingle);  // the class default
-  tree->Items().Add(project, u"archive");  // a second top-level node below the project
+  tree->Items().Add(project, u"archive");        // a second top-level node below the project
   tree->FullExpand();
   // Inside the two-unit border: row i from 2 + 16 i, its middle 8 lower; the button
   // columns' centres at 11, 30, 49 and 68 for levels 0 to 3.
@@ -339,9 +339,9 @@ TEST_F(Tree, DottedLinesJoinSiblingsAndParentsInsideTheBorder) {
     int x;
     std::vector<std::pair<int, int>> runs;  // dot to dot, a unit either way for the step
   } cases[] = {
-      {11, {{10, 138}}},             // project's middle down to archive's
-      {30, {{18, 122}}},             // roadmap past phase1's children to related
-      {49, {{34, 90}}},              // phase1 to phase2; nothing beside tool3 (phase2 is last)
+      {11, {{10, 138}}},            // project's middle down to archive's
+      {30, {{18, 122}}},            // roadmap past phase1's children to related
+      {49, {{34, 90}}},             // phase1 to phase2; nothing beside tool3 (phase2 is last)
       {68, {{50, 74}, {98, 106}}},  // tool1 to tool2, then tool3 under phase2 alone
   };
   for (const Case& c : cases) {

@@ -136,8 +136,8 @@ TEST_F(ViewPictures, TheGridWithItsEditor) {
   add(new TNxNumberColumn(grid), u"Hours", 60);
   grid->SetShowInput(true);
   grid->SetInputCaption(u"Click here to add a task");
-  const char16_t* subjects[] = {u"Agree the charter", u"Walk the line", u"Gauge study", u"Pilot the fix",
-                                u"Control plan", u"Hand over", u"Close the project", u"Celebrate"};
+  const char16_t* subjects[] = {u"Agree the charter", u"Walk the line", u"Gauge study",       u"Pilot the fix",
+                                u"Control plan",      u"Hand over",     u"Close the project", u"Celebrate"};
   // One row more than the body holds: the last shows in part, above the input row.
   for (int i = 0; i < 8; ++i) {
     grid->AddRow();
