@@ -18,12 +18,14 @@ class QtClipboardStore : public IClipboardStore {
  public:
   QtClipboardStore() {
     m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
+      m_pictureSize.reset();
       if (m_changed) m_changed();
     });
   }
   ~QtClipboardStore() override { QObject::disconnect(m_connection); }
 
   void Publish(Items items) override {
+    m_pictureSize.reset();
     auto* data = new QMimeData;
     for (auto& [type, bytes] : items)
       data->setData(QString::fromStdString(type),
@@ -68,10 +70,14 @@ class QtClipboardStore : public IClipboardStore {
     QString type = QString::fromStdString(mimeType);
     // The bytes are shared with the clipboard's copy, not copied.
     if (data->hasFormat(type)) return std::size_t(data->data(type).size());
-    // A picture object is encoded to find its size, as reading it does.
-    auto bytes = Data(mimeType, std::numeric_limits<std::size_t>::max());
-    if (!bytes) return std::nullopt;
-    return bytes->size();
+    // A picture object is encoded to find its size, as reading it does; once for each
+    // content, as idle updates ask again and again.
+    if (mimeType != "image/png" || !data->hasImage()) return std::nullopt;
+    if (!m_pictureSize) {
+      auto bytes = Data(mimeType, std::numeric_limits<std::size_t>::max());
+      m_pictureSize = bytes ? bytes->size() : std::numeric_limits<std::size_t>::max();
+    }
+    return m_pictureSize;
   }
 
   void Watch(std::function<void()> changed) override { m_changed = std::move(changed); }
@@ -79,6 +85,7 @@ class QtClipboardStore : public IClipboardStore {
  private:
   QMetaObject::Connection m_connection;
   std::function<void()> m_changed;
+  mutable std::optional<std::size_t> m_pictureSize;  // of the picture object, once encoded
 };
 
 }  // namespace
