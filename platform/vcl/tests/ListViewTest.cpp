@@ -10,6 +10,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -299,8 +300,8 @@ TEST_F(ListView, SmallIconsAreCentredOnTheirRowsAndDrawnOverTheHighlight) {
     const gfx::RecordedCommand& c = s.Commands()[i];
     if (c.kind == gfx::CommandKind::Fill && c.fill.color.ToCOLORREF() == highlight) highlightAt = i;
     if (c.kind != gfx::CommandKind::Image) continue;
-    double top = 1e9, bottom = -1e9;
-    for (gfx::PointD p : c.imageDeviceQuad.points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    const gfx::RectD drawn = vcltest::DeviceBounds(c);
+    const double top = drawn.top, bottom = drawn.bottom;
     if (top < row.Top || top >= row.Bottom) continue;
     imageAt = i;
     EXPECT_GE(top, row.Top);

@@ -20,6 +20,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/GridTestKit.h"
+#include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -459,17 +460,7 @@ TEST_F(Grid, AnEmptyDateReadsEmptyAndIsDrawnWithTheEmptyCaption) {
 
 // The device bounds of a recorded command, its clip applied.
 gfx::RectD DrawnBounds(const gfx::RecordedCommand& c) {
-  gfx::RectD r{1e9, 1e9, -1e9, -1e9};
-  auto add = [&](gfx::PointD p) {
-    r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
-  };
-  if (c.kind == gfx::CommandKind::Text) {
-    add(c.textDeviceOrigin);
-    add({c.textDeviceOrigin.x, c.textDeviceOrigin.y + c.textDeviceEm});
-  } else {
-    for (const gfx::Figure& f : c.device)
-      for (gfx::PointD p : f.points) add(p);
-  }
+  gfx::RectD r = DeviceBounds(c);
   if (c.clip) r.bottom = std::min(r.bottom, c.clip->bottom);
   return r;
 }

@@ -12,6 +12,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -290,14 +291,10 @@ TEST_F(Tree, RowMetricsAndHitTests) {
   EXPECT_EQ(tool1->DisplayRect(true).Left, 36 + 3 * 19 - 10);
 }
 
-// The device rectangle a fill covers.
+// The device rectangle a fill covers, in whole pixels.
 TRect FillBounds(const gfx::RecordedCommand& c) {
-  double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
-  for (const gfx::Figure& f : c.device)
-    for (gfx::PointD p : f.points) {
-      l = std::min(l, p.x), t = std::min(t, p.y), r = std::max(r, p.x), b = std::max(b, p.y);
-    }
-  return {int(std::lround(l)), int(std::lround(t)), int(std::lround(r)), int(std::lround(b))};
+  gfx::RectD r = DeviceBounds(c);
+  return {int(std::lround(r.left)), int(std::lround(r.top)), int(std::lround(r.right)), int(std::lround(r.bottom))};
 }
 
 // The runs of a dotted vertical line at x: each from its first dot to its last, the dots
