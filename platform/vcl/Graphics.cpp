@@ -273,6 +273,11 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, 
   canvas.Brush().SetStyle(style);
 }
 
+void SunkenBorder(TCanvas& canvas, TRect rect) {
+  Frame3D(canvas, rect, clBtnShadow, clWhite);
+  Frame3D(canvas, rect, clBlack, clBtnFace);
+}
+
 // ---------------------------------------------------------------------------------------
 // Pictures
 
