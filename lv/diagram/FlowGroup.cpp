@@ -92,12 +92,7 @@ TFlowGroup::~TFlowGroup() {
   m_groupBackground->SetOnChange(nullptr);
   m_groupBackground->Brush().OnChange = nullptr;
   // The members stay in the diagram, ungrouped.
-  m_updating = true;
-  while (m_members->GetCount() > 0) {
-    TFlowItem* member = m_members->GetItem(0);
-    member->SetGroup(nullptr);
-    m_members->Remove(member, false);
-  }
+  ReleaseMembers();
   m_members->OnItemAdded = nullptr;
   m_members->OnItemRemoved = nullptr;
 }
@@ -137,8 +132,31 @@ void TFlowGroup::DoAdd(TFlowItems*, TFlowItem* item) {
   UpdateSelectable();
 }
 
+bool TFlowGroup::GoesWithChart() const {
+  TFlowChart* chart = Chart();
+  return chart && chart->Items().IsClearing() && chart->Items().Contains(this);
+}
+
+// Front to back: each member leaves from the head of the list, so each step is constant.
+void TFlowGroup::ReleaseMembers() {
+  TFlagGuard guard(m_updating);
+  while (m_members->GetCount() > 0) {
+    TFlowItem* member = m_members->GetItem(0);
+    if (member->Group() == this) member->SetGroup(nullptr);
+    m_members->Remove(member, false);
+  }
+}
+
 void TFlowGroup::DoRemove(TFlowItems*, TFlowItem* item) {
   if (m_updating) return;
+  // The chart takes every item away, this group too: its frame and hits no longer matter,
+  // and refitting them after each member would make the close quadratic. The members go
+  // free at once, as they would when the group itself is freed.
+  if (GoesWithChart()) {
+    if (item->Group() == this) item->SetGroup(nullptr);
+    ReleaseMembers();
+    return;
+  }
   m_updating = true;
   if (item->Group() == this) item->SetGroup(nullptr);
   UpdateBounds();
