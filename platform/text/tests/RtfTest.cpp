@@ -272,7 +272,7 @@ TEST(RtfWriteTest, RoundTripKeepsTextRunsAndFormats) {
 // right after one: the delimiter goes only where a control word needs one, so the text
 // reads back as it was and a second save writes the same bytes.
 TEST(RtfWriteTest, LinkTextsRoundTripWhateverTheirEnds) {
-  for (const std::u16string& shown : {u"a\t", u"\ta", u"a\t1", u"a\u000Bb", u"\t", u"x\u00e9\t"}) {
+  for (std::u16string_view shown : {u"a\t", u"\ta", u"a\t1", u"a\u000Bb", u"\t", u"x\u00e9\t"}) {
     RichText t;
     t.Replace(0, 0, u"before ", CharFormat{});
     CharFormat link = t.FormatAt(0);  // as the text before, so no control word comes between
