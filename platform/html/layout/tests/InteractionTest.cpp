@@ -730,6 +730,52 @@ TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
   EXPECT_EQ(p.navigations.size(), 1u);
 }
 
+// A text field's and a text area's caret stands where their text puts it (the controls'
+// own font: equal steps per character, a line of the font per line), and a click in them
+// lands on the nearest boundary between characters, not at the end.
+TEST(FormControls, CaretAndClicksFollowTheTextOfFields) {
+  Page p("<body><input id=t value=abcdef><textarea id=ta>one\ntwo</textarea></body>");
+  html::Node& field = p.Id(u"t");
+  html::Node& area = *p.Id(u"ta").FirstChild();
+  auto caretAt = [&](html::Node& n, int offset) {
+    POINT at{-1, -1};
+    EXPECT_TRUE(p.Layout().CaretLocation(n, offset, at)) << offset;
+    return at;
+  };
+  LayoutRect bar;
+  ASSERT_TRUE(static_cast<html::FixedMetricsLayout*>(hb::DocumentLayout::Of(p.Doc()))->layout.CaretBar(field, 2, bar));
+  EXPECT_GT(bar.height, 8);
+  POINT start = caretAt(field, 0), line = caretAt(area, 0);
+  LONG step = caretAt(field, 1).x - start.x;
+  LayoutRect box = p.Box(u"t");
+  EXPECT_GT(start.x, box.left);
+  EXPECT_GT(step, 4);
+  EXPECT_NEAR(caretAt(field, 3).x, start.x + 3 * step, 1);  // fractional character widths
+  EXPECT_GE(start.y, box.top);
+  EXPECT_LE(start.y + bar.height, box.top + box.height);
+  EXPECT_EQ(caretAt(area, 5).x, line.x + step);  // after the "t" of the second line
+  EXPECT_EQ(caretAt(area, 5).y, line.y + bar.height);
+
+  struct Case {
+    POINT at;
+    html::Node* node;
+    int offset;
+  } cases[] = {
+      {{start.x + 2 * step + step / 2 - 1, start.y + 4}, &field, 2},  // nearer the boundary after "b"
+      {{start.x + 2 * step + step / 2 + 1, start.y + 4}, &field, 3},
+      {{box.left + box.width - 3, start.y + 4}, &field, 6},  // past the text: its end
+      {{box.left + 1, start.y + 4}, &field, 0},
+      {{line.x + 2 * step - 1, line.y + bar.height + 4}, &area, 6},  // second line, after "tw"
+      {{line.x + 1, line.y + 4}, &area, 0},
+  };
+  for (const Case& c : cases) {
+    p.In().Click(c.at.x, c.at.y);
+    html::Point caret = p.Ctx().Caret().Get();
+    EXPECT_EQ(caret.node, c.node) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(caret.offset, c.offset) << c.at.x << "," << c.at.y;
+  }
+}
+
 // Drags: from inside the page with dataTransfer's setData, and from outside with a data
 // object whose HTML is inserted as pasted HTML is (sanitised); an element that cancels
 // "ondragover" takes a drop in a page that is not editable, and its handler reads the
