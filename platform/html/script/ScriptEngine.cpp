@@ -20,6 +20,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/script/CallSites.h"
 
 namespace html::script {
 
@@ -55,6 +56,7 @@ struct ScriptEngine::Core {
   uint32_t nextKey = 1;
   std::vector<Timer> timers;
   long nextTimer = 1;
+  CallSites callSites;
 };
 
 namespace {
@@ -617,6 +619,12 @@ int GetImpl(duk_context* ctx) {
     PushHrError(ctx, name, hr, nullptr);
     return -1;
   }
+  // The callee of a call is invoked once, as a method, when it is called (a host object
+  // may answer by id alone, whatever the kind of the invoke).
+  if (CoreOf(ctx).callSites.IsCallee(ctx)) {
+    PushMethod(ctx, t.object, id, t.strict, name);
+    return 1;
+  }
   HRESULT failed = S_OK;
   if (InvokePush(ctx, t.object, name, id, DISPATCH_PROPERTYGET, args, t.strict, &failed)) return 1;
   if (failed == DISP_E_MEMBERNOTFOUND || failed == DISP_E_BADPARAMCOUNT) {
@@ -723,6 +731,23 @@ duk_ret_t ApplyTrap(duk_context* ctx) {
   return rc;
 }
 
+// A member without a method called as one ("document.all('a')"): its value, read as a
+// property, is called with the `count` arguments at the bottom of the stack.
+int CallPropertyValue(duk_context* ctx, const Target& t, DISPID id, const std::u16string& name, duk_idx_t count) {
+  std::vector<VARIANT> none;
+  if (!InvokePush(ctx, t.object, name, id, DISPATCH_PROPERTYGET, none, t.strict)) return -1;
+  if (!duk_is_callable(ctx, -1)) {
+    duk_pop(ctx);
+    PushHrError(ctx, name, DISP_E_MEMBERNOTFOUND, nullptr);
+    return -1;
+  }
+  duk_insert(ctx, 0);
+  duk_push_undefined(ctx);
+  duk_insert(ctx, 1);
+  duk_set_top(ctx, count + 2);
+  return duk_pcall_method(ctx, count) == DUK_EXEC_SUCCESS ? 1 : -1;
+}
+
 int MethodImpl(duk_context* ctx) {
   duk_idx_t n = duk_get_top(ctx);
   duk_push_current_function(ctx);
@@ -742,7 +767,13 @@ int MethodImpl(duk_context* ctx) {
       return -1;
     }
   }
-  return InvokePush(ctx, t.object, name, id, DISPATCH_METHOD, args, t.strict) ? 1 : -1;
+  HRESULT failed = S_OK;
+  if (InvokePush(ctx, t.object, name, id, DISPATCH_METHOD, args, t.strict, &failed)) return 1;
+  if (failed != DISP_E_MEMBERNOTFOUND) {
+    PushHrError(ctx, name, failed, nullptr);
+    return -1;
+  }
+  return CallPropertyValue(ctx, t, id, name, n);
 }
 
 duk_ret_t MethodCall(duk_context* ctx) {
@@ -927,6 +958,7 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_put_prop_string(ctx, -2, "apply");
   duk_put_prop_string(ctx, -2, "handler");
   duk_pop(ctx);
+  core.callSites.Learn(ctx);
 
   duk_push_global_object(ctx);
   duk_push_global_object(ctx);
