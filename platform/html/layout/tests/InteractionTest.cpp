@@ -468,6 +468,7 @@ TEST(EditingKeys, EnterBackspaceAndDeleteAtBlockEdges) {
     SCOPED_TRACE(std::to_string(c.key) + " at " + std::to_string(c.offset));
     Page p(kParagraphs, true);
     p.Click(c.id, c.offset);
+    std::string before = p.Caret();
     p.In().PressKey(c.key, c.modifiers);
     EXPECT_EQ(p.Body(), c.body);
     if (*c.caret) {
@@ -475,6 +476,27 @@ TEST(EditingKeys, EnterBackspaceAndDeleteAtBlockEdges) {
     }
     p.Exec(IDM_UNDO);
     EXPECT_EQ(p.Body(), "<P id=a>abc def</P><P id=b>ghi</P>");
+    EXPECT_EQ(p.Caret(), before);  // undo puts the caret back, redo brings it again
+    p.Exec(IDM_REDO);
+    EXPECT_EQ(p.Body(), c.body);
+    if (*c.caret) {
+      EXPECT_EQ(p.Caret(), c.caret);
+    }
+  }
+  // After Enter and its undo, what is typed lands where the caret was, in the paragraph;
+  // a text selection comes back whole.
+  {
+    Page p(kParagraphs, true);
+    p.Click(u"a", 3);
+    p.In().PressKey(kReturn);
+    p.Exec(IDM_UNDO);
+    p.In().TypeText(u"X");
+    EXPECT_EQ(p.Body(), "<P id=a>abcX def</P><P id=b>ghi</P>");
+    p.Click(u"a", 1);
+    p.Click(u"a", 3, hb::kShiftKey);
+    p.Exec(IDM_BOLD);
+    p.Exec(IDM_UNDO);
+    EXPECT_EQ(p.Selected(), "bc");
   }
   // A line break joins back with Backspace after it.
   Page p("<body><p id=a>ab<br>cd</p></body>", true);
