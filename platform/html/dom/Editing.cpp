@@ -150,10 +150,11 @@ bool UndoManager::Redo() {
 
 EditContext::EditContext(Document& doc) : doc_(doc), caret_(*this) {
   doc_.AddObserver(this);
-  undo_.SetSelectionKeeper({[this] { return Save(); }, [this](const SavedSelection& s) { Restore(s); }});
+  undo_.SetSelectionKeeper(
+      {[this] { return SaveSelection(); }, [this](const SavedSelection& s) { RestoreSelection(s); }});
 }
 
-SavedSelection EditContext::Save() const {
+SavedSelection EditContext::SaveSelection() const {
   SavedSelection saved;
   for (const Segment& s : segments_) {
     Point a = s.start->Get(), b = s.end->Get();
@@ -173,7 +174,7 @@ bool InDocument(const Document& doc, const Node* n, int offset) {
 
 }  // namespace
 
-void EditContext::Restore(const SavedSelection& saved) {
+void EditContext::RestoreSelection(const SavedSelection& saved) {
   for (const SavedSelection::Piece& p : saved.pieces)
     if (!InDocument(doc_, p.startNode.get(), p.startOffset) || !InDocument(doc_, p.endNode.get(), p.endOffset)) return;
   if (saved.caretNode && !InDocument(doc_, saved.caretNode.get(), saved.caretOffset)) return;

@@ -156,6 +156,10 @@ class EditContext final : public MutationObserver {
   void SelectElement(Element& e, bool add);
   bool RemoveSegment(size_t index);
   void ClearSelection();
+  // The selection and caret as they stand, and put back (nothing when one of the kept
+  // nodes has left the document): for commands that move the selected nodes around.
+  SavedSelection SaveSelection() const;
+  void RestoreSelection(const SavedSelection& saved);
   // The caret: a point kept with the selection (the end of a text selection).
   LivePoint& Caret() { return caret_; }
   bool caretVisible = false;
@@ -171,9 +175,7 @@ class EditContext final : public MutationObserver {
 
  private:
   friend class LivePoint;
-  SavedSelection Save() const;
-  // Puts a kept selection back; nothing when one of its nodes has left the document.
-  void Restore(const SavedSelection& saved);
+
   void Adjust(const Mutation& m);
   Document& doc_;
   UndoManager undo_;

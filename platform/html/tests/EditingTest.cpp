@@ -478,6 +478,51 @@ TEST(HtmlCommands, FormatsToggleLatchAndUndo) {
   EXPECT_EQ(p.Status(IDM_ORDERLIST) & OLECMDF_LATCHED, 0u);
 }
 
+// The text of the document's selection.
+std::string SelectedText(const Page& p) {
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Com<IDispatch> made;
+  sel->createRange(made.Out());
+  Com<IHTMLTxtRange> tr;
+  if (made.Query(IID_IHTMLTxtRange, tr) != S_OK) return "?";
+  return Text(tr.get());
+}
+
+// The list commands and Indent move the selected text into new blocks: the selection
+// follows it, so the command's state latches and a second Exec undoes the first; a
+// command that changes nothing answers so and leaves no undo unit.
+TEST(HtmlCommands, BlockCommandsKeepTheSelection) {
+  struct Case {
+    DWORD id, back;
+    const char* markup;
+    LONG from, length;
+    const char* selected;
+  } cases[] = {
+      {IDM_ORDERLIST, IDM_ORDERLIST, "<p>one</p><p>two</p>", 0, 7, "one\r\ntwo"},
+      {IDM_UNORDERLIST, IDM_UNORDERLIST, "<p>one two</p>", 4, 2, "tw"},
+      {IDM_INDENT, IDM_OUTDENT, "<p>one</p><p>two</p>", 1, 4, "ne\r\nt"},
+  };
+  for (const auto& c : cases) {
+    Page p(c.markup);
+    std::string before = p.BodyHtml();
+    SelectChars(p, c.from, c.length);
+    EXPECT_EQ(p.Exec(c.id), S_OK) << c.markup;
+    EXPECT_EQ(SelectedText(p), c.selected) << c.markup;
+    if (c.id == c.back) {
+      EXPECT_EQ(p.Status(c.id) & OLECMDF_LATCHED, OLECMDF_LATCHED) << c.markup;
+    }
+    EXPECT_EQ(p.Exec(c.back), S_OK) << c.markup;
+    EXPECT_EQ(p.BodyHtml(), before) << c.markup;
+    EXPECT_EQ(SelectedText(p), c.selected) << c.markup;
+  }
+  Page p("<p>one</p>");
+  SelectChars(p, 0, 3);
+  EXPECT_EQ(p.Exec(IDM_OUTDENT), OLECMDERR_E_DISABLED);
+  EXPECT_EQ(p.Exec(IDM_UNDO), E_FAIL);  // nothing to undo
+  EXPECT_EQ(p.BodyHtml(), "<P>one</P>");
+}
+
 TEST(HtmlCommands, FontValuesApplyAndRead) {
   Page p("<p>abc</p>");
   SelectChars(p, 0, 3);
