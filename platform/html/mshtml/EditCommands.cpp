@@ -448,6 +448,15 @@ void DeleteSelection(EditContext& ctx) {
   ctx.SelectText(at, at);
 }
 
+// The markup a block handed to paste stands for: the fragment of an "HTML Format" block
+// (one with the fragment markers; its header and context stay out), else the block itself.
+std::u16string PastedMarkup(std::u16string_view given) {
+  std::string block = platform::ToUtf8(given);
+  std::u16string fragment = FragmentOfHtmlFormat(block);
+  if (fragment.empty() && block.find("<!--StartFragment-->") == std::string::npos) return std::u16string(given);
+  return fragment;
+}
+
 void PasteMarkup(EditContext& ctx, std::u16string_view markup, bool isText) {
   Point a, b;
   if (!TextSpan(ctx, a, b)) {
@@ -596,9 +605,10 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
         else DeleteSelection(ctx);
         break;
       case IDM_PASTE: {
-        // A block handed in is pasted as it stands; the clipboard is only read.
+        // A block handed in is pasted as markup, only its fragment when it is an "HTML
+        // Format" block; the clipboard is only read.
         if (in && in->vt == VT_BSTR) {
-          PasteMarkup(ctx, View(in->bstrVal), false);
+          PasteMarkup(ctx, PastedMarkup(View(in->bstrVal)), false);
           break;
         }
         std::string block;

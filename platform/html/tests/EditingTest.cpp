@@ -625,6 +625,14 @@ TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
   clip.ReadHtml(block);
   EXPECT_EQ(block, kept);
   EXPECT_EQ(clip.writes, writes) << "a paste never writes the clipboard";
+  // An "HTML Format" block handed in pastes only its fragment: no header, no markers.
+  std::u16string formatted = platform::FromUtf8(html::MakeHtmlFormat(u"<i>f</i>"));
+  in.vt = VT_BSTR;
+  in.bstrVal = platform::SysAllocString(formatted.c_str());
+  SelectChars(p, 0, 0);
+  EXPECT_EQ(p.Exec(IDM_PASTE, &in), S_OK);
+  platform::VariantClear(&in);
+  EXPECT_EQ(p.BodyHtml(), "<P><SPAN><I>f</I>s</SPAN>two <B></B> three</P>");
   // A header with lying numbers is never trusted; text pastes as text.
   EXPECT_EQ(lvtest::Utf8(html::FragmentOfHtmlFormat("StartFragment:0000099999<!--StartFragment-->ok<!--EndFragment-->")), "ok");
   EXPECT_EQ(html::FragmentOfHtmlFormat("<!--EndFragment--><!--StartFragment-->"), u"");
