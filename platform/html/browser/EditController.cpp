@@ -918,10 +918,12 @@ void EditController::Erase(bool forward) {
 
 // ---- The mouse ----
 
+// Controls and pictures are selected whole in design mode; with atomic selection, in both
+// modes, so is an element of editable content that is not editable itself or is marked
+// atomic.
 bool EditController::ControlSelectable(Element& e) {
-  if (!m_doc->DesignMode()) return false;
-  if (IsFormControl(e) || e.Is(Tag::Img) || e.Is(Tag::Object) || e.Is(Tag::Embed)) return true;
-  if (!EditOf(*m_doc).atomicSelection) return false;
+  if (m_doc->DesignMode() && (IsFormControl(e) || e.Is(Tag::Img) || e.Is(Tag::Object) || e.Is(Tag::Embed))) return true;
+  if (!EditOf(*m_doc).atomicSelection || !EditableAt(e.Parent())) return false;
   return platform::EqualsNoCaseAscii(AttrOf(e, u"contenteditable"), u"false") ||
          platform::EqualsNoCaseAscii(AttrOf(e, u"atomicselection"), u"true");
 }
@@ -995,9 +997,8 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
       }
   }
   Element* control = nullptr;
-  if (design)
-    for (Element* e = target; e && !e->Is(Tag::Body); e = e->ParentElement())
-      if (ControlSelectable(*e)) control = e;  // the outermost one
+  for (Element* e = target; e && !e->Is(Tag::Body); e = e->ParentElement())
+    if (ControlSelectable(*e)) control = e;  // the outermost one
   if (control) {
     bool multiple = ctx.multipleSelection && add;
     bool already = false;
@@ -1027,7 +1028,9 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
   }
   Point p;
   if (!EditableAt(target) || !PositionAt(x, y, p) || !EditableAt(p.node)) {
-    if (design) {  // a press on content that cannot be edited leaves nothing selected
+    // A press on content that cannot be edited leaves nothing selected (in browse mode, no
+    // element selected whole).
+    if (design || ctx.Type() == EditContext::SelectionType::Control) {
       ctx.ClearSelection();
       Changed();
     }

@@ -597,6 +597,23 @@ TEST(EditingMouse, ControlSelection) {
   EXPECT_EQ(p.Caret(), "ab |1");
 }
 
+// Atomic selection holds in browse mode too: a click on an element of editable content
+// that is not editable selects it whole; outside editable content nothing is selected.
+TEST(EditingMouse, AtomicSelectionInBrowseMode) {
+  Page p(
+      "<body><div id=d contenteditable=true>ab <span id=s contenteditable=false>locked</span> cd</div>"
+      "<p><span id=o contenteditable=false>outside</span></p></body>");
+  p.ClickBox(u"s");
+  EXPECT_NE(p.Ctx().Type(), html::EditContext::SelectionType::Control);  // off: no control selection
+  VARIANT on = htmltest::VarBool(true);
+  p.Exec(IDM_ATOMICSELECTION, &on);
+  p.ClickBox(u"s");
+  ASSERT_EQ(p.Ctx().Type(), html::EditContext::SelectionType::Control);
+  EXPECT_EQ(p.Ctx().Segments().front().element.get(), &p.Id(u"s"));
+  p.ClickBox(u"o");
+  EXPECT_NE(p.Ctx().Type(), html::EditContext::SelectionType::Control);
+}
+
 // The handles of a selected control resize it: "onresizestart" (which may cancel the
 // browser's own resizing), style width and height written as the mouse moves, one undo
 // step, then "onresizeend". A press inside the control and a drag moves it.
