@@ -27,8 +27,6 @@ constexpr WORD VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B
                VK_DOWN = 0x28, VK_DELETE = 0x2E;
 // How far the mouse moves with the button held before a press on a control becomes a drag.
 constexpr int kDragThreshold = 4;
-// How near to a selected control's border box a press grabs a resize handle.
-constexpr int kHandleReach = 4;
 // The most units a line walk looks at (for Home, End, Up and Down in very long lines).
 constexpr size_t kMaxLineWalk = 4096;
 // Controls are never made smaller than this by the browser's own resizing.
@@ -933,19 +931,13 @@ bool EditController::ResizeHandleAt(Element& e, int x, int y, int& hEdge, int& v
   LayoutRect box;
   if (!layout || !layout->BoundingBox(e, box)) return false;
   double z = Zoom();
-  LONG cx = LONG(x / z), cy = LONG(y / z);
-  LONG right = box.left + box.width, bottom = box.top + box.height;
-  auto near = [](LONG a, LONG b) { return std::labs(a - b) <= kHandleReach; };
-  bool inX = cx >= box.left - kHandleReach && cx <= right + kHandleReach;
-  bool inY = cy >= box.top - kHandleReach && cy <= bottom + kHandleReach;
-  if (!inX || !inY) return false;
-  hEdge = near(cx, box.left) ? -1 : near(cx, right) ? 1 : 0;
-  vEdge = near(cy, box.top) ? -1 : near(cy, bottom) ? 1 : 0;
-  if (!hEdge && !vEdge) return false;
-  // The handles sit at the corners and the middles of the sides.
-  LONG midX = box.left + box.width / 2, midY = box.top + box.height / 2;
-  bool onHandle = (hEdge && (vEdge || near(cy, midY))) || (vEdge && near(cx, midX));
-  return onHandle;
+  for (const ResizeHandle& h : ResizeHandles(box, z))
+    if (h.Contains(x / z, y / z)) {
+      hEdge = h.hEdge;
+      vEdge = h.vEdge;
+      return true;
+    }
+  return false;
 }
 
 void EditController::MouseDown(int x, int y, int button, unsigned modifiers) {

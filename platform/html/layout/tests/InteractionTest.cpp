@@ -646,6 +646,31 @@ TEST(EditingMouse, ResizeAndMoveControls) {
   p.In().MouseUp(right + 10, box.top + 40);
   EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"width"), u"50px");
   EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"height"), u"30px");
+  // A press anywhere on a drawn handle (seven pixels outside the box) resizes; beside it
+  // or inside the box it does not.
+  box = p.Box(u"g");
+  right = box.left + box.width;
+  bottom = box.top + box.height;
+  struct Press {
+    int x, y;
+    bool resizes;
+  } presses[] = {
+      {right + 6, bottom + 6, true},
+      {right, bottom, true},
+      {box.left - 7, box.top - 7, true},
+      {right + 8, bottom + 3, false},
+      {right - 2, bottom - 2, false},
+      {right + 3, box.top + box.height / 2 - 1, true},  // the middle of the right side
+      {right + 3, box.top + 1, false},
+  };
+  for (const Press& at : presses) {
+    log.clear();
+    p.ClickBox(u"g");
+    p.In().MouseDown(at.x, at.y);
+    p.In().MouseUp(at.x, at.y);
+    EXPECT_EQ(log.size(), at.resizes ? 2u : 0u) << at.x - right << "," << at.y - bottom;
+  }
+  p.ClickBox(u"g");
   Handler cancel("cancel", &log, CancelDefault);
   p.Attach(u"g", u"onresizestart", cancel);
   log.clear();
