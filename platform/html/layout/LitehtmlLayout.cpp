@@ -6,6 +6,7 @@
 
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
+#include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
 
 #include <algorithm>
@@ -91,6 +92,8 @@ class Container final : public lh::document_container {
   int viewHeight = 0;
   // The element of ours whose litehtml element is being made (for create_element).
   const Element* creating = nullptr;
+  // While a cell of a table with collapsed borders draws its borders.
+  bool collapsedBorders = false;
   // While the page paints: the canvas of the page's coordinates, one more for each clip.
   std::vector<layout::PaintCanvas> canvases;
   LitehtmlLayout::PictureSource pictures;
@@ -363,6 +366,12 @@ void Container::draw_borders(lh::uint_ptr, const lh::borders& borders, const lh:
       case lh::border_style_groove:
       case lh::border_style_ridge: {
         layout::EdgeColors e = layout::ThreeDColors(color);
+        // Collapsed, a cell's edge is shared with its neighbour's or the table's: one
+        // colour on every side, so that no edge of the grid looks lit.
+        if (collapsedBorders) {
+          band(i, 0, 1, e.outerShade);
+          break;
+        }
         bool sunkenOuter = s.style == lh::border_style_inset || s.style == lh::border_style_groove;
         bool sunkenInner = s.style == lh::border_style_inset || s.style == lh::border_style_ridge;
         // Sunken edges are shaded above and left, lit below and right; raised the reverse.
@@ -671,10 +680,26 @@ class VmlBox final : public lh::html_tag {
   const Element* element_;
 };
 
+// A table cell that tells the container, while it draws its borders, whether its table
+// collapses them.
+class CellBox final : public lh::el_td {
+ public:
+  explicit CellBox(const std::shared_ptr<lh::document>& doc) : el_td(doc) {}
+
+  void draw_background(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
+    auto* container = static_cast<Container*>(get_document()->container());
+    const lh::tchar_t* collapse = get_style_property("border-collapse", true, "separate");
+    container->collapsedBorders = collapse && std::string_view(collapse) == "collapse";
+    el_td::draw_background(hdc, x, y, clip);
+    container->collapsedBorders = false;
+  }
+};
+
 std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
                                                        const std::shared_ptr<lh::document>& doc) {
   std::string_view name = tag ? tag : "";
   if (name == "img") return std::make_shared<ImageBox>(doc);
+  if (name == "td" || name == "th") return std::make_shared<CellBox>(doc);
   if (creating && layout::IsVmlElement(*creating)) return std::make_shared<VmlBox>(doc, creating);
   auto attr = [&](const char* n) {
     auto it = attributes.find(n);
