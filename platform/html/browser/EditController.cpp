@@ -8,6 +8,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/html/browser/CaretMoves.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/html/dom/Editing.h"
 #include "platform/html/dom/Parser.h"
@@ -27,21 +28,10 @@ constexpr WORD VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B
                VK_DOWN = 0x28, VK_DELETE = 0x2E;
 // How far the mouse moves with the button held before a press on a control becomes a drag.
 constexpr int kDragThreshold = 4;
-// The most units a line walk looks at (for Home, End, Up and Down in very long lines).
-constexpr size_t kMaxLineWalk = 4096;
 // Controls are never made smaller than this by the browser's own resizing.
 constexpr LONG kMinControlSize = 1;
 
 bool Has(unsigned modifiers, unsigned m) { return (modifiers & m) != 0; }
-
-// The point of the caret at position `p` of a text map: after the unit before it, so that
-// the caret at the end of a line stays on that line; before unit `p` at the start of a
-// scope or line.
-Point CaretPoint(const TextMap& map, size_t p) {
-  p = std::min(p, map.Size());
-  if (p > 0 && map.Units()[p - 1] != kBreakUnit) return map.EndPointAt(p);
-  return map.PointAt(p);
-}
 
 std::u16string AttrOf(const Element& e, std::u16string_view name) {
   const std::u16string* v = e.GetAttribute(name);
@@ -664,6 +654,29 @@ bool EditController::EditKey(WORD key, unsigned modifiers) {
   }
 }
 
+namespace {
+CaretKey CaretKeyOf(WORD key) {
+  switch (key) {
+    case VK_LEFT:
+      return CaretKey::kLeft;
+    case VK_RIGHT:
+      return CaretKey::kRight;
+    case VK_HOME:
+      return CaretKey::kHome;
+    case VK_END:
+      return CaretKey::kEnd;
+    case VK_UP:
+      return CaretKey::kUp;
+    case VK_DOWN:
+      return CaretKey::kDown;
+    case VK_PRIOR:
+      return CaretKey::kPageUp;
+    default:
+      return CaretKey::kPageDown;
+  }
+}
+}  // namespace
+
 void EditController::Move(WORD key, unsigned modifiers) {
   EndTypingRun();
   EditContext& ctx = EditOf(*m_doc);
@@ -677,106 +690,20 @@ void EditController::Move(WORD key, unsigned modifiers) {
   }
   Node* scope = ScopeFor(caret.node);
   if (!scope) return;
-  const TextMap& map = ctx.MapOf(*scope);
-  const std::u16string& units = map.Units();
-  size_t n = map.Size(), pos = std::min(map.PositionOf(caret), n);
   // Without Shift, a text selection collapses to the side the arrow points to.
   if (!extend && (key == VK_LEFT || key == VK_RIGHT) && !ctrl && ctx.Type() == EditContext::SelectionType::Text) {
     Point s = ctx.Segments().front().start->Get(), e = ctx.Segments().front().end->Get();
     PlaceCaret(key == VK_LEFT ? s : e, false);
     return;
   }
-  ILayoutProvider* layout = LayoutProviderOf(*m_doc);
-  auto lineTop = [&](size_t p, LONG& x, LONG& y) {
-    Point q = CaretPoint(map, p);
-    POINT where{0, 0};
-    if (!layout || !q.node || !layout->CaretLocation(*q.node, q.offset, where)) return false;
-    x = where.x;
-    y = where.y;
-    return true;
-  };
-  LONG x = 0, y = 0;
-  bool placed = lineTop(pos, x, y);
-  size_t to = pos;
-  switch (key) {
-    case VK_LEFT: to = ctrl ? map.PreviousWord(pos) : (pos > 0 ? pos - 1 : 0); break;
-    case VK_RIGHT: to = ctrl ? map.NextWord(pos) : std::min(n, pos + 1); break;
-    case VK_HOME:
-    case VK_END: {
-      if (ctrl) {
-        to = key == VK_HOME ? 0 : n;
-        break;
-      }
-      bool back = key == VK_HOME;
-      to = pos;
-      for (size_t steps = 0; steps < kMaxLineWalk; ++steps) {
-        size_t next = back ? to - 1 : to + 1;
-        if (back ? to == 0 : to >= n) break;
-        if (units[back ? to - 1 : to] == kBreakUnit) break;
-        LONG nx = 0, ny = 0;
-        if (placed && lineTop(next, nx, ny) && ny != y) break;
-        to = next;
-      }
-      break;
-    }
-    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: {
-      bool down = key == VK_DOWN || key == VK_NEXT;
-      if (!placed) {  // no layout: lines are what the breaks divide
-        size_t lineStart = pos;
-        while (lineStart > 0 && units[lineStart - 1] != kBreakUnit) --lineStart;
-        size_t column = pos - lineStart;
-        if (down) {
-          size_t next = pos;
-          while (next < n && units[next] != kBreakUnit) ++next;
-          if (next >= n) { to = n; break; }
-          ++next;
-          to = next;
-          while (to < n && to - next < column && units[to] != kBreakUnit) ++to;
-        } else {
-          if (lineStart == 0) { to = 0; break; }
-          size_t prevStart = lineStart - 1;
-          while (prevStart > 0 && units[prevStart - 1] != kBreakUnit) --prevStart;
-          to = std::min(prevStart + column, lineStart - 1);
-        }
-        break;
-      }
-      LONG targetY = y;
-      if (key == VK_PRIOR || key == VK_NEXT) {
-        LayoutRect view;
-        Element* body = m_doc->Body();
-        LONG height = body && layout->ClientBox(*body, view) ? view.height : 600;
-        targetY = y + (down ? height : -height);
-      } else {
-        // The top of the next (or previous) line: the first unit whose line differs.
-        bool found = false;
-        size_t p = pos;
-        for (size_t steps = 0; steps < kMaxLineWalk; ++steps) {
-          if (down ? p >= n : p == 0) break;
-          p = down ? p + 1 : p - 1;
-          LONG nx = 0, ny = 0;
-          if (lineTop(p, nx, ny) && ny != y) {
-            targetY = ny;
-            found = true;
-            break;
-          }
-        }
-        if (!found) {
-          to = down ? n : 0;
-          break;
-        }
-      }
-      Node* node = nullptr;
-      int offset = 0;
-      if (layout->PointToPosition(x, std::max<LONG>(targetY, 0) + 1, node, offset) && node &&
-          (node == scope || scope->Contains(node)))
-        to = std::min(map.PositionOf(Point{node, offset}), n);
-      else
-        to = down ? n : 0;
-      break;
-    }
-    default: break;
-  }
-  PlaceCaret(CaretPoint(map, to), extend);
+  const TextMap& map = ctx.MapOf(*scope);
+  CaretMove move{map,
+                 LayoutProviderOf(*m_doc),
+                 *scope,
+                 map.PositionOf(caret),
+                 CaretKeyOf(key),
+                 ctrl ? CaretReach::kFar : CaretReach::kNear};
+  PlaceCaret(CaretPoint(map, CaretTarget(move)), extend);
   ScrollCaretIntoView();
 }
 

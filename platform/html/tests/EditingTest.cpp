@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/html/browser/CaretMoves.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
@@ -1098,6 +1099,40 @@ TEST(HtmlClipboard, HtmlFormatOffsetsReadOutside) {
     EXPECT_EQ(result.status, 0);
   }
   html::SetClipboard(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a layout the caret keys walk the text map: lines are what the breaks divide, Up
+// and Down keep the column where the line is long enough, Ctrl reaches words and the ends.
+TEST(CaretMoves, KeysWithoutALayoutFollowTheBreaks) {
+  using html::browser::CaretKey;
+  using html::browser::CaretReach;
+  Page p("<p>abcd</p><p>ef</p><p>ghij kl</p>");
+  html::TextMap map(*p.d->Body());  // "abcd\nef\nghij kl"
+  struct Case {
+    size_t from;
+    CaretKey key;
+    CaretReach reach;
+    size_t to;
+  } cases[] = {
+      {3, CaretKey::kDown, CaretReach::kNear, 7},   // the shorter line's end
+      {7, CaretKey::kDown, CaretReach::kNear, 10},  // the same column below
+      {10, CaretKey::kUp, CaretReach::kNear, 7},
+      {1, CaretKey::kUp, CaretReach::kNear, 0},      // the first line: its start
+      {12, CaretKey::kDown, CaretReach::kNear, 15},  // the last line: the end
+      {6, CaretKey::kHome, CaretReach::kNear, 5},
+      {6, CaretKey::kEnd, CaretReach::kNear, 7},
+      {6, CaretKey::kEnd, CaretReach::kFar, 15},
+      {0, CaretKey::kLeft, CaretReach::kNear, 0},
+      {8, CaretKey::kRight, CaretReach::kFar, 13},  // after the word and its blank
+  };
+  for (const Case& c : cases) {
+    html::browser::CaretMove move{map, nullptr, *p.d->Body(), c.from, c.key, c.reach};
+    EXPECT_EQ(html::browser::CaretTarget(move), c.to) << c.from << " key " << int(c.key);
+  }
 }
 
 }  // namespace
