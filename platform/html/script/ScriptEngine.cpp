@@ -577,6 +577,36 @@ bool IsIndex(const std::u16string& s) {
   return s.size() == 1 || s[0] != u'0';
 }
 
+// The functions of members called before, kept on the target by name apart from its
+// properties, so that a call does not look its member up again and a read still reads.
+bool PushKeptCallee(duk_context* ctx) {
+  if (!duk_get_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"))) {
+    duk_pop(ctx);
+    return false;
+  }
+  duk_dup(ctx, 1);
+  if (duk_get_prop(ctx, -2)) {
+    duk_remove(ctx, -2);
+    return true;
+  }
+  duk_pop_2(ctx);
+  return false;
+}
+
+// Keeps the function on top of the stack as the callee of the name at index 1.
+void KeepCallee(duk_context* ctx) {
+  if (!duk_get_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"))) {
+    duk_pop(ctx);
+    duk_push_object(ctx);
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"));
+  }
+  duk_dup(ctx, 1);
+  duk_dup(ctx, -3);
+  duk_put_prop(ctx, -3);
+  duk_pop(ctx);
+}
+
 // Returns 1 with the value pushed, or -1 with an error pushed.
 int GetImpl(duk_context* ctx) {
   if (duk_is_number(ctx, 1)) duk_to_string(ctx, 1);  // coll[3] may come as a number
@@ -592,6 +622,8 @@ int GetImpl(duk_context* ctx) {
     duk_get_prop(ctx, 0);
     return 1;
   }
+  bool callee = CoreOf(ctx).callSites.IsCallee(ctx);
+  if (callee && PushKeptCallee(ctx)) return 1;
   Target t = TargetAt(ctx, 0);
   std::u16string name = TextAt(ctx, 1);
   DISPID id = DISPID_UNKNOWN;
@@ -621,8 +653,9 @@ int GetImpl(duk_context* ctx) {
   }
   // The callee of a call is invoked once, as a method, when it is called (a host object
   // may answer by id alone, whatever the kind of the invoke).
-  if (CoreOf(ctx).callSites.IsCallee(ctx)) {
+  if (callee) {
     PushMethod(ctx, t.object, id, t.strict, name);
+    KeepCallee(ctx);
     return 1;
   }
   HRESULT failed = S_OK;
