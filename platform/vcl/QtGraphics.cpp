@@ -104,12 +104,15 @@ class CaptureRouter final : public QObject {
   }
 };
 
+// The router, watching the application that runs (one for the life of the process: Qt's
+// filter list holds it).
 CaptureRouter& Router() {
-  static auto* router = [] {
-    auto* r = new CaptureRouter;
-    qApp->installEventFilter(r);
-    return r;
-  }();
+  static auto* router = new CaptureRouter;
+  static QPointer<QCoreApplication> watched;
+  if (qApp && watched != qApp) {
+    qApp->installEventFilter(router);
+    watched = qApp;
+  }
   return *router;
 }
 
