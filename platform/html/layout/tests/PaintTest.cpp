@@ -350,8 +350,9 @@ TEST(Paint, NestedListsTakeTheirOwnBullets) {
 // A table with a border and collapsed borders draws every line of its grid in one colour:
 // the outer right and bottom edges are not lit.
 TEST(Paint, CollapsedTableBordersAreOneColour) {
-  Page p("<body style='margin:0'><table border=1 style='border-collapse:collapse'><tr><td>a</td><td>b</td></tr>"
-         "<tr><td>c</td><td>d</td></tr></table></body>");
+  Page p(
+      "<body style='margin:0'><table border=1 style='border-collapse:collapse'><tr><td>a</td><td>b</td></tr>"
+      "<tr><td>c</td><td>d</td></tr></table></body>");
   std::vector<uint32_t> colours;
   for (const auto& c : p.Paint())
     if (c.kind == CommandKind::Fill && c.fill.color != Color(0xFF, 0xFF, 0xFF) &&
