@@ -835,6 +835,10 @@ HRESULT HtmlBrowser::State::Complete(bool navigated) {
       if (owner.events.timerSet) owner.events.timerSet();
     });
   }
+  // The host hears of the navigation before the page's scripts run (it may hand them
+  // their external object then), and of the whole document after "onload".
+  if (navigated && owner.events.navigateComplete2) owner.events.navigateComplete2(url);
+  if (document.get() != doc.get()) return S_OK;  // the host went on elsewhere
   // The frames load first, so that the page's scripts find them.
   if (Node* node = NodeFromInterface(doc.get())) {
     framesLoaded = 0;
@@ -843,7 +847,6 @@ HRESULT HtmlBrowser::State::Complete(bool navigated) {
   if (engine) engine->RunPageScripts();
   if (engine) engine->FireWindowEvent(u"onload");
   if (Node* node = NodeFromInterface(doc.get())) NotifyReadyState(node->OwnerDocument());
-  if (navigated && owner.events.navigateComplete2) owner.events.navigateComplete2(url);
   if (owner.events.documentComplete) owner.events.documentComplete(url);
   return S_OK;
 }

@@ -20,6 +20,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/script/CallSites.h"
 
 namespace html::script {
 
@@ -55,6 +56,7 @@ struct ScriptEngine::Core {
   uint32_t nextKey = 1;
   std::vector<Timer> timers;
   long nextTimer = 1;
+  CallSites callSites;
 };
 
 namespace {
@@ -575,6 +577,36 @@ bool IsIndex(const std::u16string& s) {
   return s.size() == 1 || s[0] != u'0';
 }
 
+// The functions of members called before, kept on the target by name apart from its
+// properties, so that a call does not look its member up again and a read still reads.
+bool PushKeptCallee(duk_context* ctx) {
+  if (!duk_get_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"))) {
+    duk_pop(ctx);
+    return false;
+  }
+  duk_dup(ctx, 1);
+  if (duk_get_prop(ctx, -2)) {
+    duk_remove(ctx, -2);
+    return true;
+  }
+  duk_pop_2(ctx);
+  return false;
+}
+
+// Keeps the function on top of the stack as the callee of the name at index 1.
+void KeepCallee(duk_context* ctx) {
+  if (!duk_get_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"))) {
+    duk_pop(ctx);
+    duk_push_object(ctx);
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"));
+  }
+  duk_dup(ctx, 1);
+  duk_dup(ctx, -3);
+  duk_put_prop(ctx, -3);
+  duk_pop(ctx);
+}
+
 // Returns 1 with the value pushed, or -1 with an error pushed.
 int GetImpl(duk_context* ctx) {
   if (duk_is_number(ctx, 1)) duk_to_string(ctx, 1);  // coll[3] may come as a number
@@ -590,6 +622,8 @@ int GetImpl(duk_context* ctx) {
     duk_get_prop(ctx, 0);
     return 1;
   }
+  bool callee = CoreOf(ctx).callSites.IsCallee(ctx);
+  if (callee && PushKeptCallee(ctx)) return 1;
   Target t = TargetAt(ctx, 0);
   std::u16string name = TextAt(ctx, 1);
   DISPID id = DISPID_UNKNOWN;
@@ -616,6 +650,13 @@ int GetImpl(duk_context* ctx) {
     }
     PushHrError(ctx, name, hr, nullptr);
     return -1;
+  }
+  // The callee of a call is invoked once, as a method, when it is called (a host object
+  // may answer by id alone, whatever the kind of the invoke).
+  if (callee) {
+    PushMethod(ctx, t.object, id, t.strict, name);
+    KeepCallee(ctx);
+    return 1;
   }
   HRESULT failed = S_OK;
   if (InvokePush(ctx, t.object, name, id, DISPATCH_PROPERTYGET, args, t.strict, &failed)) return 1;
@@ -723,6 +764,23 @@ duk_ret_t ApplyTrap(duk_context* ctx) {
   return rc;
 }
 
+// A member without a method called as one ("document.all('a')"): its value, read as a
+// property, is called with the `count` arguments at the bottom of the stack.
+int CallPropertyValue(duk_context* ctx, const Target& t, DISPID id, const std::u16string& name, duk_idx_t count) {
+  std::vector<VARIANT> none;
+  if (!InvokePush(ctx, t.object, name, id, DISPATCH_PROPERTYGET, none, t.strict)) return -1;
+  if (!duk_is_callable(ctx, -1)) {
+    duk_pop(ctx);
+    PushHrError(ctx, name, DISP_E_MEMBERNOTFOUND, nullptr);
+    return -1;
+  }
+  duk_insert(ctx, 0);
+  duk_push_undefined(ctx);
+  duk_insert(ctx, 1);
+  duk_set_top(ctx, count + 2);
+  return duk_pcall_method(ctx, count) == DUK_EXEC_SUCCESS ? 1 : -1;
+}
+
 int MethodImpl(duk_context* ctx) {
   duk_idx_t n = duk_get_top(ctx);
   duk_push_current_function(ctx);
@@ -742,7 +800,13 @@ int MethodImpl(duk_context* ctx) {
       return -1;
     }
   }
-  return InvokePush(ctx, t.object, name, id, DISPATCH_METHOD, args, t.strict) ? 1 : -1;
+  HRESULT failed = S_OK;
+  if (InvokePush(ctx, t.object, name, id, DISPATCH_METHOD, args, t.strict, &failed)) return 1;
+  if (failed != DISP_E_MEMBERNOTFOUND) {
+    PushHrError(ctx, name, failed, nullptr);
+    return -1;
+  }
+  return CallPropertyValue(ctx, t, id, name, n);
 }
 
 duk_ret_t MethodCall(duk_context* ctx) {
@@ -927,6 +991,7 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_put_prop_string(ctx, -2, "apply");
   duk_put_prop_string(ctx, -2, "handler");
   duk_pop(ctx);
+  core.callSites.Learn(ctx);
 
   duk_push_global_object(ctx);
   duk_push_global_object(ctx);
