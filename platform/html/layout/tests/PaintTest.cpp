@@ -331,7 +331,9 @@ TEST(Paint, NestedListsTakeTheirOwnBullets) {
     const RecordedCommand* text = TextOf(cs, item);
     ASSERT_NE(text, nullptr);
     gfx::RectD at{text->textDeviceOrigin.x, text->textDeviceOrigin.y, 0, 0};
-    if (previousTop >= 0) EXPECT_EQ(at.top - previousTop, 16) << platform::ToUtf8(item);  // the next line
+    if (previousTop >= 0) {
+      EXPECT_EQ(at.top - previousTop, 16) << platform::ToUtf8(item);  // the next line
+    }
     previousTop = at.top;
     std::string kind = "none";
     for (const auto& c : cs) {
