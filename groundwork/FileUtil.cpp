@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -137,9 +136,9 @@ std::size_t FileNameStart(std::u16string_view path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string();
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  platform::ReadFileCapped(path, platform::kNoReadCap, bytes);  // empty on any failure
+  return bytes;
 }
 
 // Text mode: each CR LF pair becomes LF.
@@ -349,15 +348,7 @@ std::string ReadTextFile(const char16_t* path) { return path ? ReadInTextMode(To
 
 void ReadBinaryFile(const char16_t* path, std::vector<char>& data) {
   data.clear();
-  if (!path) return;
-  std::ifstream in(ToNativePath(path), std::ios::binary | std::ios::ate);
-  if (!in) return;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return;
-  data.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(data.data(), size);
-  data.resize(static_cast<std::size_t>(in.gcount()));
+  if (path) platform::ReadFileCapped(ToNativePath(path), platform::kNoReadCap, data);  // empty on any failure
 }
 
 std::u16string VerifyExt(const std::u16string& name, const std::u16string& extensions) {

@@ -11,12 +11,11 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 
 namespace {
 
 using Cells = std::vector<xmlNode*>;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The fields of that name in the body rows of the table, in document order; with
 // `anywhere` and an empty table name, every field of that name in the document. Names are
@@ -79,19 +78,19 @@ std::optional<double> ReadLeadingNumber(const char* text) {
   const char* start = p;
   if (*p == '+' || *p == '-') ++p;
   const char* digits = p;
-  while (IsDigit(*p)) ++p;
+  while (platform::IsAsciiDigit(*p)) ++p;
   bool any = p > digits;
   if (*p == '.') {
     const char* fraction = ++p;
-    while (IsDigit(*p)) ++p;
+    while (platform::IsAsciiDigit(*p)) ++p;
     any = any || p > fraction;
   }
   if (!any) return 0.0;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
     if (*q == '+' || *q == '-') ++q;
-    if (IsDigit(*q)) {
-      while (IsDigit(*q)) ++q;
+    if (platform::IsAsciiDigit(*q)) {
+      while (platform::IsAsciiDigit(*q)) ++q;
       p = q;
     }
   }

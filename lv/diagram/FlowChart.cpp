@@ -9,6 +9,7 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "platform/base/Saturate.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -274,8 +275,8 @@ TRect TFlowChart::WorkspaceRect(int flags) const {
   if (flags & wrFromOrigin) minX = minY = 0;
   if (minX == INT_MAX) minX = 0;
   if (minY == INT_MAX) minY = 0;
-  const auto in = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-  return {in(minX), in(minY), in(maxX), in(maxY)};
+  using platform::SaturatedInt;
+  return {SaturatedInt(minX), SaturatedInt(minY), SaturatedInt(maxX), SaturatedInt(maxY)};
 }
 
 void TFlowChart::SetImages(vcl::TCustomImageList* images) {

@@ -7,6 +7,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -183,7 +184,7 @@ void TFlowItem::BringToFront() {
 }
 
 void TFlowItem::SendBackward() {
-  m_zOrder = m_zOrder > INT_MIN + 1 ? m_zOrder - 2 : INT_MIN;
+  m_zOrder = platform::SaturatedInt(int64_t{m_zOrder} - 2);
   Restack();
 }
 

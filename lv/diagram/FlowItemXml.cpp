@@ -17,6 +17,8 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/FlowSettings.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -201,10 +203,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
 
   TDiagramReadState state;
   // Published to the elements while they read, and withdrawn however the load ends.
-  struct TPublish {
-    explicit TPublish(TDiagramReadState* s) { g_readState = s; }
-    ~TPublish() { g_readState = nullptr; }
-  } publish(&state);
+  const platform::AutoReset publish(g_readState, &state);
   m_loading = true;
   if (!paste) NextID = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
   // The shift of each pasted lane member, by its id in the document.
@@ -227,7 +226,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
       if (shift == laneShifts.end()) {
         if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
       } else if (auto* node = dynamic_cast<TFlowNode*>(item)) {
-        node->SetTop(static_cast<int>(std::clamp<long long>(static_cast<long long>(node->GetTop()) + shift->second, INT_MIN, INT_MAX)));
+        node->SetTop(platform::SaturatedInt(int64_t{node->GetTop()} + shift->second));
       }
       item->SetUniqueID(0);
       item->Tag = 0;

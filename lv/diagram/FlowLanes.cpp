@@ -8,6 +8,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/AutoReset.h"
 #include "platform/vcl/SystemFacts.h"
 
 namespace {
@@ -38,18 +39,6 @@ class TCarryScope {
  private:
   TFlowLane* m_lane;
   bool m_saved;
-};
-
-// Sets a flag for the length of a scope.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~TFlagScope() { m_flag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& m_flag;
 };
 
 constexpr int kMinDepartmentSize = 720;
@@ -423,7 +412,7 @@ void TFlowCrossFunction::DoAddDepartment(TFlowItems*, TFlowItem* item) {
     return;
   }
   if (m_updating) return;
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   department->SetLeft(0);
   department->SetWidth(m_departmentWidth);
   department->SetLength(m_length);
@@ -444,7 +433,7 @@ void TFlowCrossFunction::DoRemoveDepartment(TFlowItems*, TFlowItem* item) {
     if (m_departments->GetCount() == 0) ResetWorkspace();
     return;
   }
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   const std::vector<TFlowItem*> former = Snapshot(static_cast<TFlowLane*>(item)->Members());
   UpdateDepartments(nullptr, utLaneRemoved);
   // The shapes of the lane move to the lanes they now lie in.
@@ -465,7 +454,7 @@ void TFlowCrossFunction::DoAddPhase(TFlowItems*, TFlowItem* item) {
     return;
   }
   if (m_updating) return;
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   if (m_phases->GetCount() == 1) {
     // Room for the header row.
     m_phaseHeight = kMinPhaseHeight;
@@ -484,7 +473,7 @@ void TFlowCrossFunction::DoAddPhase(TFlowItems*, TFlowItem* item) {
 
 void TFlowCrossFunction::DoRemovePhase(TFlowItems*, TFlowItem* item) {
   if (m_updating || Terminating() || Clearing()) return;
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   const int h = m_phaseHeight;
   const std::vector<TFlowItem*> former = Snapshot(static_cast<TFlowLane*>(item)->Members());
   UpdatePhases(nullptr, utLaneRemoved);

@@ -9,6 +9,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 
@@ -299,9 +300,7 @@ void TFlowNode::ResetDefaultSize() {
 
 TRect TFlowNode::GetBoundsRect() const {
   // Bounds from a file may reach past int's end; the far edges stop there.
-  const auto edge = [](int from, int extent) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + extent, INT_MIN, INT_MAX));
-  };
+  const auto edge = [](int from, int extent) { return platform::SaturatedInt(int64_t{from} + extent); };
   TRect r{m_left, m_top, edge(m_left, m_width), edge(m_top, m_height)};
   NormalizeRect(r);
   return r;

@@ -8,6 +8,7 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowSettings.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
@@ -87,9 +88,7 @@ void DeleteAll(TFlowItems& list) {
 // cells stay edge to edge (each cell clamped or snapped on its own would slide under its
 // neighbour).
 TPoint MovedCorner(const TFlowChart* chart, int left, int top, int dx, int dy) {
-  const auto moved = [](int v, int d) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + d, 0, INT_MAX));
-  };
+  const auto moved = [](int v, int d) { return std::max(0, platform::SaturatedInt(int64_t{v} + d)); };
   TPoint p{moved(left, dx), moved(top, dy)};
   if (chart && const_cast<TFlowChart*>(chart)->Grid().Snap()) chart->PointToMinorGrid(p);
   return p;
@@ -175,7 +174,7 @@ THandleFlag TFlowTableRow::HandleTest(TPoint point) {
 
 void TFlowTableRow::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
   if (m_tracking) return;
-  const TBusyFlag busy(m_tracking);
+  const TBusyFlag busy(m_tracking, true);
   if (mode == tmBegin) m_trackingStart = point;
   if (mode == tmMove) {
     const int dx = point.X - m_trackingStart.X, dy = point.Y - m_trackingStart.Y;
@@ -268,7 +267,7 @@ THandleFlag TFlowTable::HandleTest(TPoint point) {
 
 void TFlowTable::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool flag) {
   if (m_tracking) return;
-  const TBusyFlag busy(m_tracking);
+  const TBusyFlag busy(m_tracking, true);
   const int n = m_rows->GetCount();
   if (mode == tmBegin) {
     m_trackingStart = point;

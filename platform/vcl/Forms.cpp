@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/DragInput.h"
@@ -1046,7 +1047,7 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
     if (key == 0) return false;
   }
   control.KeyDown(key, shift);
-  bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  bool letterOrDigit = platform::IsAsciiUpper(key) || platform::IsAsciiDigit(key);
   if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(platform::CharLower(key)))
     return true;
   // The menu key (or Shift+F10) that the control left opens its context menu.

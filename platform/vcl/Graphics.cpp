@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
+#include "platform/base/Ascii.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/FileOutput.h"
@@ -284,17 +285,14 @@ std::string PathOf(std::u16string_view fileName) { return platform::ToUtf8(fileN
 constexpr long long kMinPixelBudget = 4LL << 20;
 
 // Picture files are read whole; a file beyond this size is no picture we draw.
-constexpr std::streamsize kMaxPictureFile = std::streamsize(256) << 20;
+constexpr std::size_t kMaxPictureFile = std::size_t(256) << 20;
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInvalidGraphic(u"Cannot open file \"" + platform::FromUtf8(path) + u"\"");
-  in.seekg(0, std::ios::end);
-  std::streamsize size = in.tellg();
-  if (size < 0 || size > kMaxPictureFile) throw EInvalidGraphic(u"The picture file is too large");
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  std::vector<std::uint8_t> bytes;
+  const platform::FileRead read = platform::ReadFileCapped(path, kMaxPictureFile, bytes);
+  if (read == platform::FileRead::kTooLarge) throw EInvalidGraphic(u"The picture file is too large");
+  if (read != platform::FileRead::kRead)
+    throw EInvalidGraphic(u"Cannot open file \"" + platform::FromUtf8(path) + u"\"");
   return bytes;
 }
 
@@ -304,7 +302,7 @@ std::u16string LowerExtension(std::u16string_view fileName) {
   if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && slash > dot)) return {};
   std::u16string ext(fileName.substr(dot));
   for (char16_t& c : ext)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (platform::IsAsciiUpper(c)) c = static_cast<char16_t>(c - u'A' + u'a');
   return ext;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Ascii.h"
 #include "platform/html/dom/Serializer.h"
 
 namespace html {
@@ -257,7 +258,7 @@ std::u16string TextMap::Text(size_t from, size_t to) const {
 }
 
 bool TextMap::IsWordChar(char16_t c) {
-  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+  if (c < 0x80) return platform::IsAsciiDigit(c) || platform::IsAsciiLetter(c) || c == u'_';
   if (c == kObjectUnit || c == u'\xA0') return false;
   if (c >= 0xD800 && c <= 0xDFFF) return true;  // the halves of a supplementary letter
   int8_t type = u_charType(c);
@@ -471,7 +472,7 @@ void SanitizePasted(std::vector<Ref<Node>>& nodes) {
     std::u16string s;
     for (char16_t c : v) {
       if (c <= u' ') continue;  // browsers skip blanks and control characters in schemes
-      s.push_back(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+      s.push_back(platform::IsAsciiUpper(c) ? char16_t(c + 32) : c);
       if (s.size() >= 11) break;
     }
     return s.rfind(u"javascript:", 0) == 0 || s.rfind(u"vbscript:", 0) == 0;

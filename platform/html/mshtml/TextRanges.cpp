@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/html/dom/Parser.h"
+#include "platform/base/Ascii.h"
 #include "platform/html/mshtml/EditSupport.h"
 
 namespace html::detail {
@@ -67,7 +68,7 @@ long MovePosition(const TextMap& map, Unit unit, long count, size_t& pos) {
 }
 
 char16_t Fold(char16_t c) {
-  if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+  if (c < 0x80) return platform::IsAsciiUpper(c) ? char16_t(c + 32) : c;
   UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
   return f <= 0xFFFF ? char16_t(f) : c;
 }
