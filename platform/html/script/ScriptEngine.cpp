@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/ComObject.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/html/mshtml/ComSupport.h"
@@ -231,36 +232,22 @@ void PushVariant(duk_context* ctx, const VARIANT& v, bool strict);
 HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy = nullptr);
 
 // A script function as an IDispatch: its default member calls it.
-class ScriptFunction final : public IDispatch {
+class ScriptFunction final : public platform::ComObject<IDispatch> {
  public:
   ScriptFunction(std::shared_ptr<Core> core, uint32_t key, void* function, void* thisProxy, bool handler)
       : core_(std::move(core)), key_(key), function_(function), this_(thisProxy), handler_(handler) {}
+  // The last reference gone: the script function leaves the stash, unless the engine went
+  // first.
+  ~ScriptFunction() override {
+    duk_context* ctx = core_->ctx;
+    if (!ctx) return;
+    core_->functionOf.erase(function_);
+    duk_push_global_stash(ctx);
+    duk_get_prop_string(ctx, -1, "f");
+    duk_del_prop_index(ctx, -1, key_);
+    duk_pop_2(ctx);
+  }
 
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) {
-      if (duk_context* ctx = core_->ctx) {
-        core_->functionOf.erase(function_);
-        duk_push_global_stash(ctx);
-        duk_get_prop_string(ctx, -1, "f");
-        duk_del_prop_index(ctx, -1, key_);
-        duk_pop_2(ctx);
-      }
-      delete this;
-    }
-    return n;
-  }
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (count) *count = 0;
     return S_OK;
@@ -283,7 +270,10 @@ class ScriptFunction final : public IDispatch {
   void* function_;  // kept alive by the stash entry under key_
   void* this_;      // a proxy kept by the core, or null for the global object
   bool handler_;
-  ULONG refs_ = 0;
+
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+  }
 };
 
 // Calls what is on the stack (function, this, args...) under a depth count; after the
