@@ -20,7 +20,7 @@ constexpr int64_t kUploadFileLimit = (int64_t(1) << 31) - 1;
 std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 std::u16string Encoded(const std::u16string& value) {
-  return Widen(groundwork::HttpEscapeExcept(groundwork::ToUtf8(value), kKeptInUrl, false));
+  return Widen(groundwork::HttpEscapeExcept(groundwork::ToUtf8(value), kKeptInUrl, /*keepEscapes=*/false));
 }
 
 void AppendUtf8(std::vector<char>& out, const std::u16string& text) {

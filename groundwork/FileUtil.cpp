@@ -68,7 +68,8 @@ bool ListFolder(const std::string& folder, std::vector<CEntry>& entries, int& er
 // Replaces the target with a copy that has the source's permissions and last-write time;
 // 0 or errno.
 int CopyOneFile(const std::string& source, const std::string& target) {
-  return platform::CopyFileAtomically(source, target, platform::FileKind::kDocument, true) ? 0 : errno;
+  return platform::CopyFileAtomically(source, target, platform::FileKind::kDocument, /*sourceAttributes=*/true) ? 0
+                                                                                                                : errno;
 }
 
 int CopyFolderTree(const std::string& source, const std::string& target) {
@@ -336,9 +337,9 @@ bool IsFileReadOnly(const std::u16string& path) {
   return Stat(ToNativePath(path), info) && !S_ISDIR(info.st_mode) && !(info.st_mode & S_IWUSR);
 }
 
-void RemoveReadOnly(const std::u16string& path) { ChangeWritePermission(path, true); }
+void RemoveReadOnly(const std::u16string& path) { ChangeWritePermission(path, /*writable=*/true); }
 
-void SetFileReadOnly(const std::u16string& path) { ChangeWritePermission(path, false); }
+void SetFileReadOnly(const std::u16string& path) { ChangeWritePermission(path, /*writable=*/false); }
 
 // ---- Reading --------------------------------------------------------------------------
 
@@ -356,7 +357,7 @@ std::u16string VerifyExt(const std::u16string& name, const std::u16string& exten
   if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"') return name;
   const std::u16string extension = ToLower(ExtractFileExt(name).c_str());
   std::vector<std::u16string> items;
-  Split(extensions.c_str(), items, u",", true);
+  Split(extensions.c_str(), items, u",", /*skipEmpty=*/true);
   if (items.empty()) return name;
   for (const std::u16string& item : items) {
     if (item == extension) return name;
@@ -407,7 +408,8 @@ std::u16string TempFilePath(const std::u16string& fileName) {
 
 }  // namespace
 
-CTempFile::CTempFile() : m_file(TempFilePath(groundwork::GUIDToString(groundwork::CreateGUID(), true))) {}
+CTempFile::CTempFile()
+    : m_file(TempFilePath(groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/true))) {}
 
 CTempFile::CTempFile(const std::u16string& fileName) : m_file(TempFilePath(fileName)) {}
 

@@ -90,9 +90,9 @@ std::u16string DecodeFile(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     text = DecodeBytes(bytes.substr(3));
   } else if (bytes.starts_with("\xFF\xFE")) {
-    text = DecodeUtf16(bytes.substr(2), false);
+    text = DecodeUtf16(bytes.substr(2), /*bigEndian=*/false);
   } else if (bytes.starts_with("\xFE\xFF")) {
-    text = DecodeUtf16(bytes.substr(2), true);
+    text = DecodeUtf16(bytes.substr(2), /*bigEndian=*/true);
   } else {
     text = DecodeBytes(bytes);
   }

@@ -31,7 +31,9 @@ constexpr size_t kUserNameBuffer = 80;
 constexpr char kFormSafe[] = "-._~!$'()*,;:@/";      // "&", "+", "=" and "#" mean something in a form body
 constexpr char kPathSafe[] = "-._~!$&'()*+,;=:@/";  // what a URL path may hold as it stands
 
-std::string EncodeKeepingEscapes(std::string_view text, const char* safe) { return HttpEscapeExcept(text, safe, true); }
+std::string EncodeKeepingEscapes(std::string_view text, const char* safe) {
+  return HttpEscapeExcept(text, safe, /*keepEscapes=*/true);
+}
 
 // A value of the answer without the carriage return that a CR LF answer leaves on it.
 std::string WithoutFinalCr(std::string value) {

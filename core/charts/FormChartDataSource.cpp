@@ -33,8 +33,8 @@ Cells GetCells(xmlDoc* doc, const char* table, const char* field, bool anywhere 
   return cells;
 }
 
-std::string ValueText(xmlNode* cell) { return GetFieldValue(cell, false); }
-std::string DisplayText(xmlNode* cell) { return GetFieldValue(cell, true); }
+std::string ValueText(xmlNode* cell) { return GetFieldValue(cell, /*referenceText=*/false); }
+std::string DisplayText(xmlNode* cell) { return GetFieldValue(cell, /*referenceText=*/true); }
 std::string DataType(xmlNode* cell) { return GetNodeAttrib(cell, "datatype"); }
 
 bool IsMissing(const std::string& text) { return text.empty() || text == "*"; }
@@ -110,8 +110,8 @@ std::optional<double> ReadLeadingNumber(const char* text) {
 void GetFormRefLineData(xmlDoc* doc, const char* table, const char* labelField, const char* valueField,
                         CRefLineList& lines) {
   if (!doc) return;
-  const Cells labels = GetCells(doc, table, labelField, true);
-  const Cells values = GetCells(doc, table, valueField, true);
+  const Cells labels = GetCells(doc, table, labelField, /*anywhere=*/true);
+  const Cells values = GetCells(doc, table, valueField, /*anywhere=*/true);
   lines.clear();
   for (size_t i = 0; i < values.size(); ++i) {
     std::string value = ValueText(values[i]);

@@ -118,8 +118,8 @@ void GetNiceSteps(double dMinValue, double dMaxValue, const double* niceStems, c
   ranks.clear();
   double a, b;
   int ea, ia, eb, ib;
-  GetNiceNumber(dMinValue, niceStems, iNiceStemCt, false, a, ea, ia);
-  GetNiceNumber(dMaxValue, niceStems, iNiceStemCt, true, b, eb, ib);
+  GetNiceNumber(dMinValue, niceStems, iNiceStemCt, /*roundDown=*/false, a, ea, ia);
+  GetNiceNumber(dMaxValue, niceStems, iNiceStemCt, /*roundDown=*/true, b, eb, ib);
   if (a == 0) {
     ea = eb - 1;
     ia = 0;

@@ -155,7 +155,7 @@ std::string CFormXMLDataUpdate::GetData(EFormXMLControlType type, const char* fi
 bool CFormXMLDataUpdate::UpdateValueData(_xmlNode* field, const char* value) {
   const std::string text = Text(value);
   if (GetNodeValue(field) == text) return false;
-  SetNodeValue(field, text.c_str(), true);
+  SetNodeValue(field, text.c_str(), /*escape=*/true);
   return true;
 }
 

@@ -384,7 +384,7 @@ bool CXmlStorage2::SaveToArchive(const char* path) {
   if (!EndsWithPackage(text) || text.size() > std::numeric_limits<unsigned int>::max()) return false;
   const std::u16string file = groundwork::FromUtf8(path);
   groundwork::CZip zip;
-  if (!zip.Open(file.c_str(), false)) return false;
+  if (!zip.Open(file.c_str(), /*append=*/false)) return false;
   if (zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned int>(text.size()))) return zip.Close();
   // The incomplete package never takes the place of the file at the path.
   zip.Discard();

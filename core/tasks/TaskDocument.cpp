@@ -98,7 +98,8 @@ std::string CTaskDocument::GetMarkup(unsigned int) {
       AppendHtmlCell(html, u"");
     } else {
       if (!tools) tools = catalog->GetListValues(u"tool");
-      AppendHtmlCell(html, ToolEntryName(*tools, groundwork::GUIDToString(task.GetToolGUID(), false)));
+      AppendHtmlCell(html,
+                     ToolEntryName(*tools, groundwork::GUIDToString(task.GetToolGUID(), /*withoutBraces=*/false)));
     }
     AppendHtmlCell(html, groundwork::BaseIntToStr(task.GetTag(), 10));
     AppendHtmlCell(html, task.GetSubject());

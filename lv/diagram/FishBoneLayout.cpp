@@ -461,7 +461,7 @@ void TFishBoneLayout::Bone(TFlowLink* link, TFlowNode* node, EDirection d, EDire
     }
   }
   // The heads and the caption follow a bend that moved.
-  const TPoint bend = CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, false);
+  const TPoint bend = CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, /*unplaced=*/false);
   TFlowPoints& points = link->Points();
   if (points.Count() == 1 && points.Item(0) == bend) return;
   points.Clear();

@@ -193,7 +193,8 @@ TPoint TFishBoneLayout::DrawFirstChildLink(TPreview& paint, TFlowLink* link, TFl
     const long long a = (joinsHead == wide ? 20 : 10) * px;
     end = Moved(q, joinsHead ? -a : a, (d == dirAbove ? 10 : -10) * px);
   }
-  const TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, true), Unplaced(parent, node));
+  const TPoint bend =
+      CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, /*asParent=*/true), Unplaced(parent, node));
   paint.Bone(begin, bend, end);
   return end;
 }
@@ -215,7 +216,8 @@ TPoint TFishBoneLayout::DrawNextChildLink(TPreview& paint, TFlowNode* parent, TF
     const bool plus = (fromRight && !root) || (!fromRight && root);
     end = Moved(q, (plus ? 10 : -10) * px, (d == dirAbove ? 20 : -20) * px);
   }
-  const TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, true), Unplaced(parent, node));
+  const TPoint bend =
+      CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, /*asParent=*/true), Unplaced(parent, node));
   paint.Bone(begin, bend, end);
   return end;
 }
@@ -236,7 +238,7 @@ TPoint TFishBoneLayout::DrawLink(TPreview& paint, TFlowLink* link, int x, int y,
   }
   TPoint end{SaturatedInt(endX), SaturatedInt(endY)};
   const bool unplaced = Unplaced(parent, node);
-  TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, true), unplaced);
+  TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, /*asParent=*/true), unplaced);
   shift = 0;
   // A bone of a side not yet fixed may bend back past its start: move it out by the overlap.
   if (unplaced && ((d == dirLeft && bend.X <= begin.X) || (d == dirRight && bend.X >= begin.X))) {
@@ -254,7 +256,8 @@ void TFishBoneLayout::OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool)
   TFlowNode* node = asChild ? DropReferenceNode : DropTarget;
   TFlowNode* sibling = asChild ? nullptr : DropReferenceNode;
   if (!node || (!asChild && !sibling)) return;
-  EDirection d = asChild ? GetNodePosition(node, nullptr, false) : GetNodePosition(node, sibling, true);
+  EDirection d =
+      asChild ? GetNodePosition(node, nullptr, /*asParent=*/false) : GetNodePosition(node, sibling, /*asParent=*/true);
   TFlowNode* parent = ParentOf(node);
   if (asChild && d == dirNone && !parent) d = dirRight;
 
@@ -266,7 +269,7 @@ void TFishBoneLayout::OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool)
     // A lone root: the first bone leaves its left side.
     const TPoint begin{node->GetLeft(), SaturatedInt(node->GetTop() + static_cast<long long>(node->GetHeight()) / 2)};
     const TPoint end = Moved(begin, -s, -15 * px);
-    paint.Bone(begin, CalcLinkMidPoint(begin, end, d, dirNone, false), end);
+    paint.Bone(begin, CalcLinkMidPoint(begin, end, d, dirNone, /*unplaced=*/false), end);
     paint.Box(end.X - minW / 2, end.Y - minH);
     return;
   }

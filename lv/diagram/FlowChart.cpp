@@ -27,7 +27,7 @@ void SortLike(TFlowItems& typed) {
   std::stable_sort(items.begin(), items.end(), lower);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const int at = typed.IndexOf(items[static_cast<size_t>(i)]);
-    if (at != i) typed.Move(at, i, true);
+    if (at != i) typed.Move(at, i, /*before=*/true);
   }
 }
 
@@ -86,19 +86,19 @@ void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {
   if (m_pasting && m_selectPasted && !item->Group()) m_selection->Add(item);
   // A pasted group is read after its members: they leave the selection to it.
   if (m_pasting && m_selectPasted && item->IsGroup())
-    for (TFlowItem* member : item->XmlMembers()) m_selection->Remove(member, false);
+    for (TFlowItem* member : item->XmlMembers()) m_selection->Remove(member, /*free=*/false);
   if (!m_items->IsLoading() && OnItemAdded) OnItemAdded(this, item);
 }
 
 void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
   item->OnRemoved();
-  m_nodes->Remove(item, false);
-  m_links->Remove(item, false);
-  m_tables->Remove(item, false);
+  m_nodes->Remove(item, /*free=*/false);
+  m_links->Remove(item, /*free=*/false);
+  m_tables->Remove(item, /*free=*/false);
   if (m_current == item) m_current = nullptr;
   if (m_tracked == item) m_tracked = nullptr;
   if (m_crossFunction) m_crossFunction->DoItemRemoved(item);
-  m_selection->Remove(item, false);
+  m_selection->Remove(item, /*free=*/false);
   if (!m_terminating && OnItemRemoved) OnItemRemoved(this, item);
 }
 
@@ -119,7 +119,7 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   if (selected) m_current = item;
   // A selected member takes the clicks from its group until none of them is selected.
   if (TFlowGroup* group = item->Group()) {
-    if (selected && group->GetSelected()) m_selection->Remove(group, false);
+    if (selected && group->GetSelected()) m_selection->Remove(group, /*free=*/false);
     group->UpdateSelectable();
   }
 }

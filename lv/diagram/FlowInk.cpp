@@ -148,7 +148,7 @@ void TFlowInk::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
     const TPoint d{SaturatedInt(static_cast<long long>(point.X) - m_trackingStart.X),
                    SaturatedInt(static_cast<long long>(point.Y) - m_trackingStart.Y)};
     if (handle == hfMiddle) {
-      Offset(d.X, d.Y, false);
+      Offset(d.X, d.Y, /*flag=*/false);
       m_trackingStart = point;
     } else if (handle >= hfTopLeft && handle <= hfLeft) {
       // A refused step keeps the remembered point, so the next accepted one covers it.

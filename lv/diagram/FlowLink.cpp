@@ -201,13 +201,13 @@ TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, TFlowNode* beginNode, TH
     : TFlowItem(chart), m_type(type) {
   Init(withCaption);
   if (!beginNode) throw std::invalid_argument("Invalid begin node");
-  Attach(true, beginNode, beginSite, nullptr, true);
+  Attach(/*begin=*/true, beginNode, beginSite, nullptr, /*before=*/true);
   if (!endNode) {
     // The destructor does not run for a constructor that throws: leave the begin node now.
     Detach(true);
     throw std::invalid_argument("Invalid end node");
   }
-  Attach(false, endNode, endSite, nullptr, true);
+  Attach(/*begin=*/false, endNode, endSite, nullptr, /*before=*/true);
 }
 
 void TFlowLink::Init(bool withCaption) {
@@ -230,7 +230,7 @@ TFlowLink::~TFlowLink() {
 
 TFlowItem* TFlowLink::Clone() {
   UpdateState();
-  return new TFlowLink(Chart(), ltNone, TRect{}, true);
+  return new TFlowLink(Chart(), ltNone, TRect{}, /*withCaption=*/true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,8 +264,8 @@ void TFlowLink::ReleasePoints() {
   UpdatePoints();
 }
 
-void TFlowLink::SetBegin(TPoint point) { SetEndPointOf(true, point); }
-void TFlowLink::SetEnd(TPoint point) { SetEndPointOf(false, point); }
+void TFlowLink::SetBegin(TPoint point) { SetEndPointOf(/*begin=*/true, point); }
+void TFlowLink::SetEnd(TPoint point) { SetEndPointOf(/*begin=*/false, point); }
 
 void TFlowLink::SetSiteOf(bool begin, THandleFlag site) {
   THandleFlag& handle = begin ? m_beginHandle : m_endHandle;
@@ -276,8 +276,8 @@ void TFlowLink::SetSiteOf(bool begin, THandleFlag site) {
   Repaint(ctBounds);
 }
 
-void TFlowLink::SetBeginHandle(THandleFlag site) { SetSiteOf(true, site); }
-void TFlowLink::SetEndHandle(THandleFlag site) { SetSiteOf(false, site); }
+void TFlowLink::SetBeginHandle(THandleFlag site) { SetSiteOf(/*begin=*/true, site); }
+void TFlowLink::SetEndHandle(THandleFlag site) { SetSiteOf(/*begin=*/false, site); }
 
 void TFlowLink::SetPen(const vcl::TPen& pen) {
   const auto handler = std::move(m_pen.OnChange);
@@ -330,7 +330,7 @@ void TFlowLink::GroupBoundsChanged() {
 
 void TFlowLink::Detach(bool begin) {
   TFlowNode*& node = begin ? m_beginNode : m_endNode;
-  if (node && node->Links().IndexOf(this) >= 0) node->Links().Remove(this, false);
+  if (node && node->Links().IndexOf(this) >= 0) node->Links().Remove(this, /*free=*/false);
   node = nullptr;
   (begin ? m_beginHandle : m_endHandle) = hfNone;
 }
@@ -362,25 +362,25 @@ void TFlowLink::Attach(bool begin, TFlowNode* node, THandleFlag site, TFlowNode*
 }
 
 void TFlowLink::AttachBeginNode(TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
-  Attach(true, node, site, neighbour, before);
+  Attach(/*begin=*/true, node, site, neighbour, before);
 }
 
 void TFlowLink::AttachEndNode(TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
-  Attach(false, node, site, neighbour, before);
+  Attach(/*begin=*/false, node, site, neighbour, before);
 }
 
 void TFlowLink::AttachFromPoint(TFlowNode* node, TPoint point) {
   if (!node) return;
   const THandleFlag end = HandleTest(point);
   if (end != hfBegin && end != hfEnd) return;
-  Attach(end == hfBegin, node, node->HandleTest(point), nullptr, true);
+  Attach(end == hfBegin, node, node->HandleTest(point), nullptr, /*before=*/true);
   if (m_type == ltOrthogonalTweaked) SetType(ltOrthogonal);
 }
 
 void TFlowLink::Unattach(TFlowItem* node) {
   if (!node) return;
-  if (node == m_beginNode) Attach(true, nullptr, hfNone, nullptr, true);
-  if (node == m_endNode) Attach(false, nullptr, hfNone, nullptr, true);
+  if (node == m_beginNode) Attach(/*begin=*/true, nullptr, hfNone, nullptr, /*before=*/true);
+  if (node == m_endNode) Attach(/*begin=*/false, nullptr, hfNone, nullptr, /*before=*/true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -398,11 +398,11 @@ TPoint TFlowLink::ClippedEnd(bool begin, TPoint neighbour) const {
 }
 
 TPoint TFlowLink::EffectiveBegin() const {
-  return ClippedEnd(true, m_points.Count() > 0 ? m_points.Item(0) : m_end);
+  return ClippedEnd(/*begin=*/true, m_points.Count() > 0 ? m_points.Item(0) : m_end);
 }
 
 TPoint TFlowLink::EffectiveEnd() const {
-  return ClippedEnd(false, m_points.Count() > 0 ? m_points.Item(m_points.Count() - 1) : m_begin);
+  return ClippedEnd(/*begin=*/false, m_points.Count() > 0 ? m_points.Item(m_points.Count() - 1) : m_begin);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -782,7 +782,7 @@ void TFlowLink::LoadFromXml(const TDiagramElement& element) {
   // The ends' nodes come from the document's fix-ups once every item is read.
   m_type = static_cast<TLinkType>(element.GetOrdinal("Type", ltLine, ltNone + 1));
   m_aspect = static_cast<TLinkAspect>(element.GetOrdinal("Aspect", laVertical, laHorizontal + 1));
-  m_trackVisible = element.GetBool("TrackVisibility", true);
+  m_trackVisible = element.GetBool("TrackVisibility", /*fallback=*/true);
   const auto handler = std::move(m_pen.OnChange);
   m_pen.OnChange = nullptr;
   LoadPenFromXml(element.Child("Pen"), m_pen);

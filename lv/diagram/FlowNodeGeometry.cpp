@@ -400,14 +400,14 @@ void TFlowNode::SetShapeAngle(TShapeAngle angle) {
 void TFlowNode::SetShapeFlipHorizontal(bool value) {
   if (value == m_flipHorizontal) return;
   m_flipHorizontal = value;
-  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, true); });
+  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, /*horizontal=*/true); });
   ReshapeAfterTurn();
 }
 
 void TFlowNode::SetShapeFlipVertical(bool value) {
   if (value == m_flipVertical) return;
   m_flipVertical = value;
-  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, false); });
+  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, /*horizontal=*/false); });
   ReshapeAfterTurn();
 }
 

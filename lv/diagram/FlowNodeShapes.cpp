@@ -331,15 +331,15 @@ void TFlowNode::UpdateTruckPolygon(const TRect& box, double angle, TPoint centre
             x2 = TruncatedInt(f.L + 0.8125 * f.W);
   const int yc = TruncatedInt(f.T + 0.33 * f.H), xc = TruncatedInt(f.L + 0.66 * f.W), d = TruncatedInt(0.25 * f.H);
   // Each wheel is two arcs of its circle, 225 and 135 degrees.
-  const GraphicsPath a = Arc(x2 - d / 2, yw, d, d, 270, 225, true);
-  const GraphicsPath b = Arc(x1 - d / 2, yw, d, d, 135, 135, true);
+  const GraphicsPath a = Arc(x2 - d / 2, yw, d, d, 270, 225, /*reversed=*/true);
+  const GraphicsPath b = Arc(x1 - d / 2, yw, d, d, 135, 135, /*reversed=*/true);
   GraphicsPath outline;
-  outline.AddPath(a, true);
+  outline.AddPath(a, /*connect=*/true);
   const PointF body[] = {F(f.R, yw), F(f.R, yc), F(xc, yc), F(xc, f.T), F(f.L, f.T), F(f.L, yw)};
   outline.AddLines(body, 6);
-  outline.AddPath(b, true);
-  outline.AddPath(Moved(a, x1 - x2, 0), true);
-  outline.AddPath(Moved(b, x2 - x1, 0), true);
+  outline.AddPath(b, /*connect=*/true);
+  outline.AddPath(Moved(a, x1 - x2, 0), /*connect=*/true);
+  outline.AddPath(Moved(b, x2 - x1, 0), /*connect=*/true);
   SetOutline(outline, angle, centre);
   m_detailPath.AddLine(F(xc, yc), F(xc, yw));  // the back wall of the cab
 }
@@ -350,7 +350,7 @@ void TFlowNode::UpdateWithdrawalPolygon(const TRect& box, double angle, TPoint c
   const double g = f.W > 0 ? std::atan(f.H / (2 * f.W)) * degrees : 90;
   const double h = f.W > 0 ? std::atan(f.H / f.W) * degrees : 90;
   const double sweep = 360 - g - h;
-  std::vector<TPoint> points = FlatPoints(Arc(f.L, f.T, f.W, f.H, g, sweep, true));
+  std::vector<TPoint> points = FlatPoints(Arc(f.L, f.T, f.W, f.H, g, sweep, /*reversed=*/true));
   // The ring's width, and the inner arc.
   const int t = TruncatedInt(std::max(0.02 * std::min(f.W, f.H), 4.0));
   const std::vector<TPoint> inner = FlatPoints(Arc(f.L + t / 2, f.T + t / 2, f.W - t, f.H - t, g, sweep));
@@ -481,14 +481,15 @@ void TFlowNode::UpdateBatchesKanbanPolygon(const TRect& box, double angle, TPoin
   edge.AddLines(p.data(), static_cast<int>(p.size()));
   for (int card = 1; card <= 2; ++card) {
     m_detailPath.StartFigure();
-    m_detailPath.AddPath(Moved(edge, -dx * card, dy * card), false);
+    m_detailPath.AddPath(Moved(edge, -dx * card, dy * card), /*connect=*/false);
   }
 }
 
 void TFlowNode::UpdateSequencedPullBallPolygon(const TRect& box, double angle, TPoint centre) {
   const TFrame f(box);
   SetOutline(Arc(f.L, f.T, f.W, f.H, 0, 360), angle, centre);
-  m_detailPath.AddPath(Arc(f.L + 0.25 * f.W, f.T + 0.25 * f.H, 0.5 * f.W, 0.5 * f.H, 0, -360), false);  // a ring
+  m_detailPath.AddPath(Arc(f.L + 0.25 * f.W, f.T + 0.25 * f.H, 0.5 * f.W, 0.5 * f.H, 0, -360),
+                       /*connect=*/false);  // a ring
 }
 
 void TFlowNode::UpdateFifoSequenceFlowPolygon(const TRect& box, double angle, TPoint centre) {
@@ -543,10 +544,10 @@ void TFlowNode::UpdateOperatorPolygon(const TRect& box, double angle, TPoint cen
   const double hx = f.L + 0.25 * f.W, hy = f.T + 0.25 * f.H, hw = 0.5 * f.W, hh = 0.5 * f.H;
   // For hit tests: the top of the head, then the shoulders.
   GraphicsPath outline = Arc(hx, hy, hw, hh, 180, 180);
-  outline.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), true);
+  outline.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), /*connect=*/true);
   SetOutline(outline, angle, centre);
   m_outlineHidden = true;
-  m_detailPath.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), false);
+  m_detailPath.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), /*connect=*/false);
   m_detailFillPath.AddEllipse(static_cast<float>(hx), static_cast<float>(hy), static_cast<float>(hw),
                               static_cast<float>(hh));
 }
@@ -558,21 +559,21 @@ void TFlowNode::UpdateGoSeeSchedulingPolygon(const TRect& box, double angle, TPo
   GraphicsPath temple;
   const PointF ends[] = {F(L + 2 * u, T + hh / 3), F(L + 1.5 * u, T), F(L, T + 1.25 * hh)};
   temple.AddLines(ends, 3);
-  const GraphicsPath upper = Moved(Arc(L, T + hh, 2 * u, hh, 180, 180, true), 3 * u, 0);
-  const GraphicsPath lower = Arc(L, T + hh, 2 * u, hh, 0, 180, true);
+  const GraphicsPath upper = Moved(Arc(L, T + hh, 2 * u, hh, 180, 180, /*reversed=*/true), 3 * u, 0);
+  const GraphicsPath lower = Arc(L, T + hh, 2 * u, hh, 0, 180, /*reversed=*/true);
   GraphicsPath outline;
-  outline.AddPath(temple, true);
-  outline.AddPath(lower, true);
-  outline.AddPath(Moved(lower, 3 * u, 0), true);
+  outline.AddPath(temple, /*connect=*/true);
+  outline.AddPath(lower, /*connect=*/true);
+  outline.AddPath(Moved(lower, 3 * u, 0), /*connect=*/true);
   temple = Moved(temple, 5 * u, 0);
   temple.Reverse();
-  outline.AddPath(temple, true);
+  outline.AddPath(temple, /*connect=*/true);
   temple.Reverse();
-  outline.AddPath(temple, true);
-  outline.AddPath(upper, true);
-  outline.AddPath(Moved(upper, -3 * u, 0), true);
+  outline.AddPath(temple, /*connect=*/true);
+  outline.AddPath(upper, /*connect=*/true);
+  outline.AddPath(Moved(upper, -3 * u, 0), /*connect=*/true);
   temple = Moved(temple, -5 * u, 0);
   temple.Reverse();
-  outline.AddPath(temple, true);
+  outline.AddPath(temple, /*connect=*/true);
   SetOutline(outline, angle, centre);
 }

@@ -147,21 +147,25 @@ void TFlowTableRow::SetHeight(int h) {
 }
 
 void TFlowTableRow::SetWidth(int w) {
-  Share<TFlowTableCell>(*m_cells, w, true, [](TFlowTableCell* cell, int share) { cell->SetWidth(share); });
+  Share<TFlowTableCell>(*m_cells, w, /*remainderFirst=*/true,
+                        [](TFlowTableCell* cell, int share) { cell->SetWidth(share); });
 }
 
-TPoint TFlowTableRow::GetDefaultSize() const { return DefaultSizeOf<TFlowTableCell>(*m_cells, true); }
+TPoint TFlowTableRow::GetDefaultSize() const { return DefaultSizeOf<TFlowTableCell>(*m_cells, /*across=*/true); }
 
 TRect TFlowTableRow::GetBoundsRect() const {
-  return Composed<TFlowTableCell>(*m_cells, [](TFlowTableCell* cell) { return cell->GetBoundsRect(); }, true);
+  return Composed<TFlowTableCell>(
+      *m_cells, [](TFlowTableCell* cell) { return cell->GetBoundsRect(); }, /*across=*/true);
 }
 
 TRect TFlowTableRow::GetClientRect() const {
-  return Composed<TFlowTableCell>(*m_cells, [](TFlowTableCell* cell) { return cell->GetClientRect(); }, true);
+  return Composed<TFlowTableCell>(
+      *m_cells, [](TFlowTableCell* cell) { return cell->GetClientRect(); }, /*across=*/true);
 }
 
 TRect TFlowTableRow::GetHandleRect(THandleFlag handle) const {
-  return Composed<TFlowTableCell>(*m_cells, [handle](TFlowTableCell* cell) { return cell->GetHandleRect(handle); }, true);
+  return Composed<TFlowTableCell>(
+      *m_cells, [handle](TFlowTableCell* cell) { return cell->GetHandleRect(handle); }, /*across=*/true);
 }
 
 int TFlowTableRow::HitTest(TPoint point) {
@@ -242,17 +246,20 @@ void TFlowTable::SetWidth(int w) {
 }
 
 void TFlowTable::SetHeight(int h) {
-  Share<TFlowTableRow>(*m_rows, h, false, [](TFlowTableRow* row, int share) { row->SetHeight(share); });
+  Share<TFlowTableRow>(*m_rows, h, /*remainderFirst=*/false,
+                       [](TFlowTableRow* row, int share) { row->SetHeight(share); });
 }
 
-TPoint TFlowTable::GetDefaultSize() const { return DefaultSizeOf<TFlowTableRow>(*m_rows, false); }
+TPoint TFlowTable::GetDefaultSize() const { return DefaultSizeOf<TFlowTableRow>(*m_rows, /*across=*/false); }
 
 TRect TFlowTable::GetBoundsRect() const {
-  return Composed<TFlowTableRow>(*m_rows, [](TFlowTableRow* row) { return row->GetBoundsRect(); }, false);
+  return Composed<TFlowTableRow>(
+      *m_rows, [](TFlowTableRow* row) { return row->GetBoundsRect(); }, /*across=*/false);
 }
 
 TRect TFlowTable::GetClientRect() const {
-  return Composed<TFlowTableRow>(*m_rows, [](TFlowTableRow* row) { return row->GetClientRect(); }, false);
+  return Composed<TFlowTableRow>(
+      *m_rows, [](TFlowTableRow* row) { return row->GetClientRect(); }, /*across=*/false);
 }
 
 TRect TFlowTable::GetHandleRect(THandleFlag handle) const { return HandleRectAround(Chart(), GetBoundsRect(), handle); }

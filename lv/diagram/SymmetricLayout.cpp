@@ -120,7 +120,7 @@ void TSymmetricLayout::LayoutImp(TFlowChart* chart) {
   const TItemsUpdate update(*chart);
   TPass pass(*this, RootNode);
   const long long r = pass.Radius(0);
-  pass.Place({SaturatedInt(HorzMargin + r), SaturatedInt(VertMargin + r)}, std::numbers::pi / 4, true);
+  pass.Place({SaturatedInt(HorzMargin + r), SaturatedInt(VertMargin + r)}, std::numbers::pi / 4, /*root=*/true);
   AdjustLeftTop(chart);
   ResetLinkAttrib(chart);
 }

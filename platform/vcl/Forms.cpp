@@ -23,7 +23,7 @@ TScreen* Screen = new TScreen;
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   AssignVisible(false);
-  peer::SetVisible(*Peer(), false);
+  peer::SetVisible(*Peer(), /*visible=*/false);
   SetBounds(0, 0, 320, 240);
   ApplyWindowFrame();
   Screen->AddForm(this);
@@ -105,10 +105,10 @@ void TCustomForm::SetFullScreen(bool fullScreen) {
   if (fullScreen) {
     m_fullScreenBounds = BoundsRect();
     SetBoundsRect(Screen->MonitorFromRect(BoundsRect()).BoundsRect);
-    peer::SetFullScreen(*Peer(), true, static_cast<int>(m_windowState));
+    peer::SetFullScreen(*Peer(), /*fullScreen=*/true, static_cast<int>(m_windowState));
   } else {
     SetBoundsRect(m_fullScreenBounds);
-    peer::SetFullScreen(*Peer(), false, static_cast<int>(m_windowState));
+    peer::SetFullScreen(*Peer(), /*fullScreen=*/false, static_cast<int>(m_windowState));
   }
 }
 
@@ -172,13 +172,13 @@ void TCustomForm::SetShown(bool visible) {
     AssignVisible(true);
     DoShow();
     if (!Visible()) return;  // OnShow hid it again
-    peer::SetVisible(*Peer(), true);
+    peer::SetVisible(*Peer(), /*visible=*/true);
     if (m_windowState != wsNormal) peer::SetWindowState(*Peer(), static_cast<int>(m_windowState));
     Activate();
   } else {
     AssignVisible(false);
     DoHide();
-    peer::SetVisible(*Peer(), false);
+    peer::SetVisible(*Peer(), /*visible=*/false);
     if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
     if (Screen->ActiveForm() == this) {
       // The most recently shown form that is still visible takes over.
@@ -361,7 +361,7 @@ void TCustomForm::BeginModal() {
   m_modal = true;
   m_modalResult = mrNone;
   m_activeBeforeModal = Screen->ActiveForm();
-  peer::SetWindowModal(*Peer(), true);
+  peer::SetWindowModal(*Peer(), /*modal=*/true);
   SetVisible(true);
 }
 
@@ -379,7 +379,7 @@ void TCustomForm::CloseModal() {
 
 void TCustomForm::EndModal() {
   SetVisible(false);
-  peer::SetWindowModal(*Peer(), false);
+  peer::SetWindowModal(*Peer(), /*modal=*/false);
   m_modal = false;
   TCustomForm* back = m_activeBeforeModal;
   m_activeBeforeModal = nullptr;
@@ -949,7 +949,7 @@ bool LockWindowUpdate(HWND window) {
   TWinControl* locked = g_lockedWindow ? FindControl(g_lockedWindow) : nullptr;
   if (!locked) g_lockedWindow = 0;
   if (window == 0) {
-    if (locked) peer::SetUpdatesEnabled(*locked->Peer(), true);
+    if (locked) peer::SetUpdatesEnabled(*locked->Peer(), /*enabled=*/true);
     g_lockedWindow = 0;
     return locked != nullptr;
   }
@@ -957,7 +957,7 @@ bool LockWindowUpdate(HWND window) {
   TWinControl* control = FindControl(window);
   if (!control) return false;
   g_lockedWindow = window;
-  peer::SetUpdatesEnabled(*control->Peer(), false);
+  peer::SetUpdatesEnabled(*control->Peer(), /*enabled=*/false);
   return true;
 }
 

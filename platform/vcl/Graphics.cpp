@@ -143,7 +143,7 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-  Prepare(true, false, false);
+  Prepare(/*pen=*/true, /*brush=*/false, /*font=*/false);
   if (m_dc) {
     m_dc->MoveToEx(m_penPos.X, m_penPos.Y);
     m_dc->LineTo(x, y);
@@ -152,12 +152,12 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  Prepare(true, true, false);
+  Prepare(/*pen=*/true, /*brush=*/true, /*font=*/false);
   if (m_dc) m_dc->Rectangle(x1, y1, x2, y2);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  Prepare(true, true, false);
+  Prepare(/*pen=*/true, /*brush=*/true, /*font=*/false);
   if (m_dc) m_dc->Ellipse(x1, y1, x2, y2);
 }
 
@@ -177,7 +177,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
 }
 
 void TCanvas::Polyline(std::span<const TPoint> points) {
-  Prepare(true, false, false);
+  Prepare(/*pen=*/true, /*brush=*/false, /*font=*/false);
   if (m_dc && !points.empty()) {
     auto p = Points(points);
     m_dc->Polyline(p.data(), static_cast<int>(p.size()));
@@ -185,7 +185,7 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 void TCanvas::Polygon(std::span<const TPoint> points) {
-  Prepare(true, true, false);
+  Prepare(/*pen=*/true, /*brush=*/true, /*font=*/false);
   if (m_dc && !points.empty()) {
     auto p = Points(points);
     m_dc->Polygon(p.data(), static_cast<int>(p.size()));
@@ -206,7 +206,7 @@ void TCanvas::FrameRect(const TRect& r) {
 }
 
 void TCanvas::TextOut(int x, int y, std::u16string_view text) {
-  Prepare(false, false, true);
+  Prepare(/*pen=*/false, /*brush=*/false, /*font=*/true);
   if (m_dc) m_dc->TextOut(x, y, text);
 }
 
@@ -221,7 +221,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::u16string_view text) {
 
 TPoint TCanvas::TextExtent(std::u16string_view text) {
   if (m_dc) {
-    Prepare(false, false, true);
+    Prepare(/*pen=*/false, /*brush=*/false, /*font=*/true);
     gfx::Size s = m_dc->GetTextExtentPoint(text);
     return {s.cx, s.cy};
   }

@@ -291,7 +291,7 @@ class WebBrowserObject final : public detail::ComObject<IWebBrowser2> {
     if (!browser_) return E_FAIL;
     return detail::OutBstr(browser_->LocationURL(), url);
   }
-  HRESULT get_Busy(VARIANT_BOOL* busy) override { return detail::OutBool(false, busy); }
+  HRESULT get_Busy(VARIANT_BOOL* busy) override { return detail::OutBool(/*v=*/false, busy); }
   HRESULT get_ReadyState(READYSTATE* state) override {
     if (!state) return E_POINTER;
     *state = browser_ && browser_->Document() ? READYSTATE_COMPLETE : READYSTATE_UNINITIALIZED;
@@ -1002,7 +1002,7 @@ HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
   if (FAILED(hr)) {
     bool stop = false;
     if (events.navigateError) events.navigateError(url, hr, stop);
-    if (!stop) Load(ErrorPage(url, hr), url, false);
+    if (!stop) Load(ErrorPage(url, hr), url, /*trusted=*/false);
     return hr;
   }
   if (!(flags & navNoHistory)) {

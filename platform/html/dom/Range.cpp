@@ -411,9 +411,12 @@ std::u16string HtmlBetween(const Point& a, const Point& b) {
   std::u16string out;
   if (!a.node || !b.node || ComparePoints(a, b) >= 0) return out;
   if (a.node == b.node) {
-    if (Text* t = As<Text>(a.node)) AppendEscaped(out, std::u16string_view(t->Data()).substr(size_t(a.offset), size_t(b.offset - a.offset)), false);
+    if (Text* t = As<Text>(a.node))
+      AppendEscaped(out, std::u16string_view(t->Data()).substr(size_t(a.offset), size_t(b.offset - a.offset)),
+                    /*attribute=*/false);
     if (Element* in = AsInput(a.node))
-      AppendEscaped(out, std::u16string_view(ValueOf(*in)).substr(size_t(a.offset), size_t(b.offset - a.offset)), false);
+      AppendEscaped(out, std::u16string_view(ValueOf(*in)).substr(size_t(a.offset), size_t(b.offset - a.offset)),
+                    /*attribute=*/false);
     if (a.node->Type() == NodeType::Text || AsInput(a.node)) return out;
   }
   Node* root = a.node;
@@ -444,7 +447,7 @@ std::u16string HtmlBetween(const Point& a, const Point& b) {
     if (Text* t = As<Text>(c)) {
       size_t from = t == a.node ? size_t(a.offset) : 0;
       size_t to = t == b.node ? size_t(b.offset) : t->Data().size();
-      if (to > from) AppendEscaped(out, std::u16string_view(t->Data()).substr(from, to - from), false);
+      if (to > from) AppendEscaped(out, std::u16string_view(t->Data()).substr(from, to - from), /*attribute=*/false);
       continue;
     }
     bool partial = c->Contains(a.node) || c->Contains(b.node);

@@ -581,15 +581,15 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
       case IDM_PASTE: {
         // A block handed in is pasted as it stands; the clipboard is only read.
         if (in && in->vt == VT_BSTR) {
-          PasteMarkup(ctx, View(in->bstrVal), false);
+          PasteMarkup(ctx, View(in->bstrVal), /*isText=*/false);
           break;
         }
         std::string block;
         std::u16string t;
         if (CurrentClipboard().ReadHtml(block) && !FragmentOfHtmlFormat(block).empty())
-          PasteMarkup(ctx, FragmentOfHtmlFormat(block), false);
+          PasteMarkup(ctx, FragmentOfHtmlFormat(block), /*isText=*/false);
         else if (CurrentClipboard().ReadText(t))
-          PasteMarkup(ctx, t, true);
+          PasteMarkup(ctx, t, /*isText=*/true);
         else
           hr = OLECMDERR_E_DISABLED;
         break;
@@ -597,8 +597,8 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
       case IDM_FONTNAME: case IDM_FONTSIZE: case IDM_FORECOLOR: hr = FontCommand(ctx, id, in, out); break;
       case IDM_ORDERLIST: ToggleList(ctx, Tag::Ol); break;
       case IDM_UNORDERLIST: ToggleList(ctx, Tag::Ul); break;
-      case IDM_INDENT: Indent(ctx, true); break;
-      case IDM_OUTDENT: Indent(ctx, false); break;
+      case IDM_INDENT: Indent(ctx, /*in=*/true); break;
+      case IDM_OUTDENT: Indent(ctx, /*in=*/false); break;
       default: hr = OLECMDERR_E_NOTSUPPORTED; break;
     }
   }

@@ -163,8 +163,12 @@ class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
     SetPositions(pos, pos);
     return actual ? OutLong(moved, actual) : S_OK;
   }
-  HRESULT moveStart(BSTR unit, LONG count, LONG* actual) override { return MoveEnd(unit, count, actual, true); }
-  HRESULT moveEnd(BSTR unit, LONG count, LONG* actual) override { return MoveEnd(unit, count, actual, false); }
+  HRESULT moveStart(BSTR unit, LONG count, LONG* actual) override {
+    return MoveEnd(unit, count, actual, /*start=*/true);
+  }
+  HRESULT moveEnd(BSTR unit, LONG count, LONG* actual) override {
+    return MoveEnd(unit, count, actual, /*start=*/false);
+  }
   HRESULT select() override {
     ctx_.SelectText(Start(), End());
     return S_OK;
@@ -381,7 +385,7 @@ class ControlRange final : public ComObject<IHTMLControlRange> {
   HRESULT select() override {
     EditContext& ctx = EditOf(static_cast<Document&>(*doc_));
     ctx.ClearSelection();
-    for (auto& e : items) ctx.SelectElement(*e, true);
+    for (auto& e : items) ctx.SelectElement(*e, /*add=*/true);
     return S_OK;
   }
   HRESULT add(IHTMLControlElement* item) override {

@@ -311,7 +311,7 @@ HRESULT ScriptFunction::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
   else
     duk_push_global_object(ctx);
   UINT n = params ? params->cArgs : 0;
-  for (UINT i = 0; i < n; ++i) PushVariant(ctx, params->rgvarg[n - 1 - i], false);
+  for (UINT i = 0; i < n; ++i) PushVariant(ctx, params->rgvarg[n - 1 - i], /*strict=*/false);
   HRESULT hr = S_OK;
   if (GuardedCall(*core_, duk_idx_t(n)) != DUK_EXEC_SUCCESS) {
     ReportError(u"handler", ErrorText(ctx, -1));
@@ -397,7 +397,7 @@ HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy
       }
       if (duk_is_function(ctx, idx)) {
         out->vt = VT_DISPATCH;
-        out->pdispVal = FunctionDispatch(ctx, idx, thisProxy, false);
+        out->pdispVal = FunctionDispatch(ctx, idx, thisProxy, /*handler=*/false);
         return S_OK;
       }
       return DISP_E_TYPEMISMATCH;  // plain script objects do not cross
@@ -662,7 +662,7 @@ int SetImpl(duk_context* ctx) {
         it->second->Release();
         handlers.erase(it);
       }
-      if (duk_is_function(ctx, 2)) handlers[lower] = FunctionDispatch(ctx, 2, nullptr, true);
+      if (duk_is_function(ctx, 2)) handlers[lower] = FunctionDispatch(ctx, 2, nullptr, /*handler=*/true);
       duk_push_true(ctx);
       return 1;
     }
@@ -745,7 +745,7 @@ duk_ret_t MethodCall(duk_context* ctx) {
 
 duk_ret_t GetDocument(duk_context* ctx) {
   Core& core = CoreOf(ctx);
-  PushObject(ctx, core.document.get(), false);
+  PushObject(ctx, core.document.get(), /*strict=*/false);
   return 1;
 }
 
@@ -756,7 +756,7 @@ duk_ret_t GetFrames(duk_context* ctx) {
     duk_push_null(ctx);
     return 1;
   }
-  PushObject(ctx, frames, false);
+  PushObject(ctx, frames, /*strict=*/false);
   frames->Release();
   return 1;
 }
@@ -764,7 +764,7 @@ duk_ret_t GetFrames(duk_context* ctx) {
 duk_ret_t GetExternal(duk_context* ctx) {
   Core& core = CoreOf(ctx);
   if (core.external)
-    PushObject(ctx, core.external.get(), true);
+    PushObject(ctx, core.external.get(), /*strict=*/true);
   else
     duk_push_null(ctx);
   return 1;
@@ -774,7 +774,7 @@ duk_ret_t GetEvent(duk_context* ctx) {
   Core& core = CoreOf(ctx);
   IHTMLEventObj* ev = core.documentNode ? detail::BindingOf(*core.documentNode).currentEvent : nullptr;
   if (ev)
-    PushObject(ctx, ev, false);
+    PushObject(ctx, ev, /*strict=*/false);
   else
     duk_push_null(ctx);
   return 1;
@@ -821,12 +821,12 @@ int AddTimer(duk_context* ctx, bool repeat) {
   return 1;
 }
 duk_ret_t SetTimeout(duk_context* ctx) {
-  int rc = AddTimer(ctx, false);
+  int rc = AddTimer(ctx, /*repeat=*/false);
   if (rc < 0) (void)duk_throw(ctx);
   return rc;
 }
 duk_ret_t SetInterval(duk_context* ctx) {
-  int rc = AddTimer(ctx, true);
+  int rc = AddTimer(ctx, /*repeat=*/true);
   if (rc < 0) (void)duk_throw(ctx);
   return rc;
 }
@@ -858,7 +858,7 @@ int WindowEventImpl(duk_context* ctx, bool attach) {
   void* p = nullptr;
   window->QueryInterface(IID_IHTMLWindow3, &p);
   ComPtr<IHTMLWindow3> w3 = ComPtr<IHTMLWindow3>::Adopt(static_cast<IHTMLWindow3*>(p));
-  ComPtr<IDispatch> f = ComPtr<IDispatch>::Adopt(FunctionDispatch(ctx, 1, nullptr, false));
+  ComPtr<IDispatch> f = ComPtr<IDispatch>::Adopt(FunctionDispatch(ctx, 1, nullptr, /*handler=*/false));
   BSTR n = platform::SysAllocStringLen(name.data(), UINT(name.size()));
   VARIANT_BOOL ok = VARIANT_TRUE;
   if (w3) {
@@ -871,8 +871,8 @@ int WindowEventImpl(duk_context* ctx, bool attach) {
   duk_push_boolean(ctx, ok != VARIANT_FALSE);
   return 1;
 }
-duk_ret_t AttachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, true); }
-duk_ret_t DetachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, false); }
+duk_ret_t AttachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, /*attach=*/true); }
+duk_ret_t DetachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, /*attach=*/false); }
 
 void DefineGetter(duk_context* ctx, const char* name, duk_c_function getter) {
   duk_push_string(ctx, name);
@@ -957,10 +957,10 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
       void* p = nullptr;
       ComPtr<IDispatch> el;
       if (QueryNode(element, IID_IDispatch, &p) == S_OK) el = ComPtr<IDispatch>::Adopt(static_cast<IDispatch*>(p));
-      PushObject(ctx, el.get(), false);
+      PushObject(ctx, el.get(), /*strict=*/false);
       void* proxy = duk_get_heapptr(ctx, -1);
       duk_pop(ctx);
-      IDispatch* f = FunctionDispatch(ctx, -1, proxy, true);
+      IDispatch* f = FunctionDispatch(ctx, -1, proxy, /*handler=*/true);
       duk_pop(ctx);
       return f;
     };
@@ -1053,7 +1053,7 @@ HRESULT ScriptEngine::CallFunction(std::u16string_view name, const VARIANT* args
     return DISP_E_UNKNOWNNAME;
   }
   duk_swap(ctx, -1, -2);  // function, this (the global object)
-  for (UINT i = 0; i < count; ++i) PushVariant(ctx, args[i], false);
+  for (UINT i = 0; i < count; ++i) PushVariant(ctx, args[i], /*strict=*/false);
   HRESULT hr = S_OK;
   if (GuardedCall(*keep, duk_idx_t(count)) != DUK_EXEC_SUCCESS) {
     ReportError(name, ErrorText(ctx, -1));

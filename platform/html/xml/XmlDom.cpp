@@ -124,20 +124,20 @@ class DocumentObject final : public platform::ComObject<NodeImpl<IXMLDOMDocument
     OrphanAll();
     if (!parsed) {
       Reset();
-      detail::OutBool(false, ok);
+      detail::OutBool(/*v=*/false, ok);
       return S_FALSE;
     }
     doc_.reset(parsed);
-    detail::OutBool(true, ok);
+    detail::OutBool(/*v=*/true, ok);
     return S_OK;
   }
   HRESULT load(VARIANT, VARIANT_BOOL* ok) override {
-    detail::OutBool(false, ok);
+    detail::OutBool(/*v=*/false, ok);
     return E_ACCESSDENIED;
   }
   HRESULT get_documentElement(IXMLDOMElement** root) override;
   HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** nodes) override;
-  HRESULT get_async(VARIANT_BOOL* async) override { return detail::OutBool(false, async); }
+  HRESULT get_async(VARIANT_BOOL* async) override { return detail::OutBool(/*v=*/false, async); }
   HRESULT put_async(VARIANT_BOOL) override { return S_OK; }
   HRESULT setProperty(BSTR name, VARIANT value) override;
 
@@ -384,7 +384,7 @@ HRESULT NodeImpl<I>::put_text(BSTR text) {
   if (n->type == XML_DOCUMENT_NODE) return E_FAIL;
   if (n->type != XML_ATTRIBUTE_NODE)
     for (xmlNode* c = n->children; c; c = c->next) Doc().Forget(c);
-  SetNodeValue(n, Utf8(text).c_str(), true);
+  SetNodeValue(n, Utf8(text).c_str(), /*escape=*/true);
   return S_OK;
 }
 
