@@ -65,39 +65,45 @@ LITEHTML_FOLDER = "platform/html/layout/"
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
 
 
-# One home per helper: a pattern that library code outside the home may not contain, the
-# home, and what to use instead. Test code may spell out what it checks; comments are not
-# looked at.
+# One home per helper: what library code outside the home may not write, in the manner of
+# a banned-function list. Each row: a name, the pattern, the files that are the home, the
+# folders the rule holds in (all when empty), and what to use instead. Test code may spell
+# out what it checks; comments are not looked at.
 ONE_HOME = [
-    (re.compile(r"\bclamp\b[^;]*\bINT_MIN\b|\bclamp<long long>\([^;]*\bINT_MAX\b|"
+    ("int clamp",
+     re.compile(r"\bclamp\b[^;]*\bINT_MIN\b|\bclamp<long long>\([^;]*\bINT_MAX\b|"
                 r"INT_M(IN|AX)\)*\s*return\s+INT_M(IN|AX)\b"),
-     ("platform/base/Saturate.h",),
+     ("platform/base/Saturate.h",), (),
      "a clamp to int: use SaturatedInt, TruncatedInt or RoundedInt of platform/base/Saturate.h"),
-    (re.compile(r">=\s*u?'[aA0]'\s*&&[^;]*<=\s*u?'[zZ9]'"),
-     ("platform/base/Ascii.h",),
+    ("ASCII range",
+     re.compile(r">=\s*u?'[aA0]'\s*&&[^;]*<=\s*u?'[zZ9]'"),
+     ("platform/base/Ascii.h",), (),
      "a hand-written ASCII range: use IsAsciiDigit, IsAsciiLetter and the others of platform/base/Ascii.h"),
-    (re.compile(r"\b146097\b"),
-     ("platform/base/CalendarMath.h",),
+    ("calendar days",
+     re.compile(r"\b146097\b"),
+     ("platform/base/CalendarMath.h",), (),
      "day arithmetic of the calendar: use platform/base/CalendarMath.h"),
-    (re.compile(r"~\w+\(\)\s*\{\s*[\w.>-]+\s*=\s*(false|true)\s*;\s*\}"),
-     (),
+    ("flag reset",
+     re.compile(r"~\w+\(\)\s*\{\s*[\w.>-]+\s*=\s*(false|true)\s*;\s*\}"),
+     (), (),
      "a destructor that resets a flag: use platform::AutoReset of platform/base/AutoReset.h"),
-    (re.compile(r"::unlink\(|::rmdir\(|\bopendir\("),
-     (),
+    ("servicehub files",
+     re.compile(r"::unlink\(|::rmdir\(|\bopendir\("),
+     (), ("servicehub/",),
      "servicehub/ removes and lists files through groundwork/FileUtil.h"),
 ]
-ONE_HOME_FOLDERS = {4: ("servicehub/",)}  # rules that hold only in some folders
-# Files that still hold a copy, each replaced on its owner's branch; an entry goes when
-# its file is mended.
+# Files that still hold a copy, each to be mended on the branch that owns it; an entry goes
+# when its file is mended.
 ONE_HOME_PENDING = {
-    0: {"groundwork/VisioConnectors.cpp", "groundwork/VisioItems.cpp", "groundwork/VisioLanes.cpp",
-        "groundwork/VisioShapes.cpp", "groundwork/VisioText.cpp", "lv/diagram/FlowGroup.cpp"},
-    1: {"core/forms/FormSharedData.cpp", "platform/html/browser/EditController.cpp",
-        "platform/html/layout/LitehtmlLayout.cpp", "platform/html/layout/Presentation.cpp",
-        "platform/html/layout/Vml.cpp"},
-    3: {"lv/diagram/FlowGroup.cpp", "platform/vcl/NxGrid.cpp"},
-    4: {"servicehub/LockFile.cpp", "servicehub/ProjectOpen.cpp", "servicehub/ProjectRelated.cpp",
-        "servicehub/ProjectSave.cpp", "servicehub/ProjectService.cpp", "servicehub/ProjectTools.cpp"},
+    "int clamp": {"groundwork/VisioConnectors.cpp", "groundwork/VisioItems.cpp", "groundwork/VisioLanes.cpp",
+                  "groundwork/VisioShapes.cpp", "groundwork/VisioText.cpp", "lv/diagram/FlowGroup.cpp"},
+    "ASCII range": {"core/forms/FormSharedData.cpp", "platform/html/browser/EditController.cpp",
+                    "platform/html/layout/LitehtmlLayout.cpp", "platform/html/layout/Presentation.cpp",
+                    "platform/html/layout/Vml.cpp"},
+    "flag reset": {"lv/diagram/FlowGroup.cpp", "platform/vcl/NxGrid.cpp"},
+    "servicehub files": {"servicehub/LockFile.cpp", "servicehub/ProjectOpen.cpp", "servicehub/ProjectRelated.cpp",
+                         "servicehub/ProjectSave.cpp", "servicehub/ProjectService.cpp",
+                         "servicehub/ProjectTools.cpp"},
 }
 LINE_COMMENT = re.compile(r"//.*$", re.M)
 
@@ -180,10 +186,9 @@ def one_home_breaks(path, text):
         return []
     code = LINE_COMMENT.sub("", text)
     breaks = []
-    for index, (pattern, homes, message) in enumerate(ONE_HOME):
-        if path in homes or path in ONE_HOME_PENDING.get(index, ()):
+    for name, pattern, homes, folders, message in ONE_HOME:
+        if path in homes or path in ONE_HOME_PENDING.get(name, ()):
             continue
-        folders = ONE_HOME_FOLDERS.get(index)
         if folders and not path.startswith(folders):
             continue
         for match in pattern.finditer(code):
