@@ -595,7 +595,7 @@ _xmlNode* CreateNode(_xmlNode* parent, const char* name, const char* text) {
   if (!name) return nullptr;
   if (parent) return xmlNewChild(parent, nullptr, ToXmlChar(name), ToXmlChar(text));
   xmlNode* node = xmlNewNode(nullptr, ToXmlChar(name));
-  if (node) SetNodeValue(node, text, true);
+  if (node) SetNodeValue(node, text, /*escape=*/true);
   return node;
 }
 
@@ -833,16 +833,18 @@ std::string TransformTexts(const char* stylesheet, const char* input, bool restr
 
 }  // namespace
 
-std::string DoXSLT(const char* stylesheet, const char* input) { return TransformTexts(stylesheet, input, false); }
+std::string DoXSLT(const char* stylesheet, const char* input) {
+  return TransformTexts(stylesheet, input, /*restricted=*/false);
+}
 
 _xmlDoc* DoRestrictedXSLT(_xmlDoc* stylesheet, _xmlDoc* input) {
   if (!stylesheet) return nullptr;
   CRestrictedScope restricted;
-  return Transform(Compile(stylesheet).get(), input, true);
+  return Transform(Compile(stylesheet).get(), input, /*restricted=*/true);
 }
 
 std::string DoRestrictedXSLT(const char* stylesheet, const char* input) {
-  return TransformTexts(stylesheet, input, true);
+  return TransformTexts(stylesheet, input, /*restricted=*/true);
 }
 
 CRestrictedStylesheet::CRestrictedStylesheet(_xmlDoc* stylesheet) {
@@ -861,5 +863,5 @@ CRestrictedStylesheet::~CRestrictedStylesheet() {
 _xmlDoc* CRestrictedStylesheet::Apply(_xmlDoc* input) const {
   if (!m_style) return nullptr;
   CRestrictedScope restricted;
-  return Transform(m_style, input, true);
+  return Transform(m_style, input, /*restricted=*/true);
 }

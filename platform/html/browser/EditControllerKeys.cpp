@@ -108,10 +108,11 @@ void EditController::PressKey(WORD key, unsigned modifiers) {
   bool taken = KeyDown(key, modifiers);
   char16_t c = 0;
   if (!taken && !Has(modifiers, kCtrlKey) && !Has(modifiers, kAltKey)) {
-    if (key >= 'A' && key <= 'Z')
-      c = Has(modifiers, kShiftKey) ? char16_t(key) : char16_t(key - 'A' + 'a');
-    else if ((key >= '0' && key <= '9') || key == VK_SPACE)
-      c = char16_t(key);
+    const char16_t k = char16_t(key);
+    if (platform::IsAsciiUpper(k))
+      c = Has(modifiers, kShiftKey) ? k : platform::ToLowerAscii(k);
+    else if (platform::IsAsciiDigit(k) || key == VK_SPACE)
+      c = k;
   }
   if (c) KeyPress(c, modifiers);
   KeyUp(key, modifiers);
@@ -121,11 +122,11 @@ void EditController::TypeText(std::u16string_view text) {
   for (char16_t c : text) {
     WORD key = 0;
     unsigned modifiers = 0;
-    if (c >= u'a' && c <= u'z')
-      key = WORD(c - u'a' + 'A');
-    else if (c >= u'A' && c <= u'Z')
+    if (platform::IsAsciiLower(c))
+      key = WORD(platform::ToUpperAscii(c));
+    else if (platform::IsAsciiUpper(c))
       key = WORD(c), modifiers = kShiftKey;
-    else if ((c >= u'0' && c <= u'9') || c == u' ')
+    else if (platform::IsAsciiDigit(c) || c == u' ')
       key = WORD(c);
     bool taken = key && KeyDown(key, modifiers);
     if (!taken) KeyPress(c, modifiers);

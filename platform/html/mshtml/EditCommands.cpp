@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/Utf.h"
+#include "platform/base/Ascii.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/EditSupport.h"
@@ -254,7 +255,7 @@ LONG ColorRefOf(std::u16string_view text) {
   if (text.size() != 7 || text[0] != u'#') return 0;
   auto hex = [&](size_t i) {
     char16_t c = text[i];
-    return c >= u'0' && c <= u'9' ? c - u'0' : (c | 0x20) >= u'a' && (c | 0x20) <= u'f' ? (c | 0x20) - u'a' + 10 : 0;
+    return platform::IsAsciiDigit(c) ? c - u'0' : (c | 0x20) >= u'a' && (c | 0x20) <= u'f' ? (c | 0x20) - u'a' + 10 : 0;
   };
   LONG r = hex(1) * 16 + hex(2), g = hex(3) * 16 + hex(4), b = hex(5) * 16 + hex(6);
   return r | (g << 8) | (b << 16);
@@ -608,15 +609,15 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
         // A block handed in is pasted as markup, only its fragment when it is an "HTML
         // Format" block; the clipboard is only read.
         if (in && in->vt == VT_BSTR) {
-          PasteMarkup(ctx, PastedMarkup(View(in->bstrVal)), false);
+          PasteMarkup(ctx, PastedMarkup(View(in->bstrVal)), /*isText=*/false);
           break;
         }
         std::string block;
         std::u16string t;
         if (CurrentClipboard().ReadHtml(block) && !FragmentOfHtmlFormat(block).empty())
-          PasteMarkup(ctx, FragmentOfHtmlFormat(block), false);
+          PasteMarkup(ctx, FragmentOfHtmlFormat(block), /*isText=*/false);
         else if (CurrentClipboard().ReadText(t))
-          PasteMarkup(ctx, t, true);
+          PasteMarkup(ctx, t, /*isText=*/true);
         else
           hr = OLECMDERR_E_DISABLED;
         break;
