@@ -922,7 +922,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       root->apply_stylesheet(context.master_css());
       root->parse_attributes();
       // After the master stylesheet: links know their ":link" then.
-      layout::PrematchSelectors(pageCss, *root);
+      if (!layout::PrematchSelectors(pageCss, *root))
+        platform::OutputDebugText(
+            u"Some selectors of the page's style would take too long to match: they are not applied.\n");
       root->apply_stylesheet(pageCss);
       root->parse_styles();
       root->init();

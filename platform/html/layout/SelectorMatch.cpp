@@ -1,5 +1,6 @@
 #include "platform/html/layout/SelectorMatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -79,31 +80,85 @@ std::vector<char> Related(const CTree& tree, const std::vector<char>& left, lh::
   return out;
 }
 
-// The elements the whole selector matches: its compounds from the left, each over the
-// elements the part before it reached. The last compound is tried as litehtml first tries
-// it, pseudo-classes counted as possible; litehtml itself decides the rest.
-std::vector<char> MatchSelector(const CTree& tree, const lh::css_selector& sel) {
+// Which elements may stand for the left part of the combinator to one of `right`: the
+// parent, ancestors, element before or earlier siblings of one. (Walked backwards, each
+// element passes what it needs on to its parent or the sibling before it.)
+std::vector<char> Needed(const CTree& tree, const std::vector<char>& right, lh::css_combinator combinator) {
+  const std::size_t n = tree.elements.size();
+  std::vector<char> out(n, 0), passed(n, 0);
+  for (std::size_t e = n; e-- > 0;) {
+    const std::size_t p = tree.parent[e], b = tree.previous[e];
+    const bool wants = right[e] || passed[e];
+    switch (combinator) {
+      case lh::combinator_descendant:
+        if (p != kNone && wants) out[p] = passed[p] = 1;
+        break;
+      case lh::combinator_child:
+        if (p != kNone && right[e]) out[p] = 1;
+        break;
+      case lh::combinator_adjacent_sibling:
+        if (b != kNone && right[e]) out[b] = 1;
+        break;
+      case lh::combinator_general_sibling:
+        if (b != kNone && wants) out[b] = passed[b] = 1;
+        break;
+    }
+  }
+  return out;
+}
+
+// Marks in `matched` the elements the whole selector matches. From the right, the
+// elements each compound may matter for; then from the left, each compound tried on those
+// of them that the part before it reached. The last compound is tried as litehtml first
+// tries it, pseudo-classes counted as possible; litehtml itself decides the rest. Each
+// compound tried on an element costs one unit of `work`, and so do sixteen elements of a
+// pass over the tree. False, with nothing marked, once the work is spent.
+bool MatchSelector(const CTree& tree, const lh::css_selector& sel, std::size_t& work, std::vector<char>& matched) {
+  const std::size_t n = tree.elements.size();
+  matched.assign(n, 0);
+  if (work == 0) return false;
   std::vector<const lh::css_selector*> chain;
   for (const lh::css_selector* s = &sel; s; s = s->m_left.get()) chain.push_back(s);
-  std::vector<char> matched(tree.elements.size(), 1);
-  for (std::size_t k = chain.size(); k-- > 0;) {
-    const lh::css_selector& s = *chain[k];
-    const bool last = k == 0;
-    for (std::size_t e = 0; e < matched.size(); ++e)
-      matched[e] = matched[e] && tree.elements[e]->select(s.m_right, /*apply_pseudo=*/!last) != lh::select_no_match;
-    if (!last) matched = Related(tree, matched, chain[k - 1]->m_combinator);
+  std::vector<std::vector<char>> needed(chain.size(), std::vector<char>(n, 0));
+  for (std::size_t e = 0; e < n; ++e)
+    needed[0][e] = tree.elements[e]->select(sel.m_right, /*apply_pseudo=*/false) != lh::select_no_match;
+  if (std::find(needed[0].begin(), needed[0].end(), 1) == needed[0].end()) return true;
+  auto spend = [&work](std::size_t units) {
+    const bool paid = units <= work;
+    work = paid ? work - units : 0;
+    return paid;
+  };
+  if (!spend(chain.size() * 2 * n / 16)) return false;
+  for (std::size_t k = 1; k < chain.size(); ++k) needed[k] = Needed(tree, needed[k - 1], chain[k - 1]->m_combinator);
+  matched = needed.back();
+  for (std::size_t k = chain.size() - 1; k > 0; --k) {
+    std::size_t tried = 0;
+    for (std::size_t e = 0; e < n; ++e) {
+      if (!matched[e]) continue;
+      ++tried;
+      matched[e] = tree.elements[e]->select(chain[k]->m_right) != lh::select_no_match;
+    }
+    if (!spend(tried)) {
+      matched.assign(n, 0);
+      return false;
+    }
+    matched = Related(tree, matched, chain[k - 1]->m_combinator);
+    for (std::size_t e = 0; e < n; ++e) matched[e] = matched[e] && needed[k - 1][e];
   }
-  return matched;
+  return true;
 }
 
 }  // namespace
 
-void PrematchSelectors(const lh::css& sheet, lh::element& root) {
+bool PrematchSelectors(const lh::css& sheet, lh::element& root) {
   const CTree tree = FlattenTree(root);
+  std::size_t work = kMaxPrematchWork;
+  bool complete = true;
   std::size_t marks = 0;
+  std::vector<char> matched;
   for (const lh::css_selector::ptr& sel : sheet.selectors()) {
     if (!sel || !NeedsPrematch(*sel)) continue;
-    const std::vector<char> matched = MatchSelector(tree, *sel);
+    if (!MatchSelector(tree, *sel, work, matched)) complete = false;
     // A space starts no attribute name of a page.
     const std::string mark = " matched " + std::to_string(marks++);
     for (std::size_t e = 0; e < matched.size(); ++e)
@@ -114,6 +169,7 @@ void PrematchSelectors(const lh::css& sheet, lh::element& root) {
     sel->m_right.m_attrs.push_back(condition);
     sel->m_left = nullptr;
   }
+  return complete;
 }
 
 }  // namespace html::layout

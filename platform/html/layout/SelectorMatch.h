@@ -6,8 +6,9 @@
 // instead, over the whole tree in one pass for each compound, and litehtml is left only
 // their last compound and a mark of the elements that matched.
 
-// litehtml.h first: the element headers rely on its declarations.
 #include <litehtml/litehtml.h>
+
+#include <cstddef>
 
 namespace html::layout {
 
@@ -17,6 +18,14 @@ namespace html::layout {
 // order stay; so litehtml applies it to the same elements, in the same cascade, in one
 // step for each element. Dynamic pseudo-classes (":hover") left of the last compound
 // never match, as the layout never sets them.
-void PrematchSelectors(const litehtml::css& sheet, litehtml::element& root);
+//
+// The matching is bounded: a compound is tried only on the elements where it may matter
+// (ancestors, parents or earlier siblings of those the compound to its right may match),
+// and the matching of one page tries at most kMaxPrematchWork compounds on elements, a
+// pass over the tree counting as one for sixteen of its elements (litehtml itself tries
+// the last compounds of 2,048 selectors on 4,096 elements as often). A selector the work
+// left cannot pay for matches nothing, and the answer is false.
+constexpr std::size_t kMaxPrematchWork = std::size_t(1) << 23;
+bool PrematchSelectors(const litehtml::css& sheet, litehtml::element& root);
 
 }  // namespace html::layout

@@ -66,14 +66,30 @@ class CStyleScanner {
     for (std::size_t start = first; start <= prelude.size();) {
       std::size_t comma = prelude.find(',', start);
       if (comma == std::string_view::npos) comma = prelude.size();
-      CountSelector(comma - start);
+      CountSelector(prelude.substr(start, comma - start));
       start = comma + 1;
     }
   }
 
-  void CountSelector(std::size_t length) {
+  void CountSelector(std::string_view selector) {
     if (++m_scan.selectors > m_limits.maxSelectors) m_scan.verdict = EStyleVerdict::eTooManySelectors;
-    if (length > m_limits.maxSelectorLength) m_scan.verdict = EStyleVerdict::eSelectorTooLong;
+    if (selector.size() > m_limits.maxSelectorLength) m_scan.verdict = EStyleVerdict::eSelectorTooLong;
+    if (Compounds(selector) > m_limits.maxCompounds) m_scan.verdict = EStyleVerdict::eTooManyCompounds;
+  }
+
+  // The runs of a selector between its combinators (white space, ">", "+", "~"), outside
+  // brackets and parentheses.
+  static std::size_t Compounds(std::string_view selector) {
+    std::size_t compounds = 0, nesting = 0;
+    bool between = true;
+    for (char c : selector) {
+      const bool combinator = nesting == 0 && (IsCssWhite(c) || c == '>' || c == '+' || c == '~');
+      if (c == '[' || c == '(') ++nesting;
+      if ((c == ']' || c == ')') && nesting > 0) --nesting;
+      if (!combinator && between) ++compounds;
+      between = combinator;
+    }
+    return compounds;
   }
 
   std::string_view m_text;
@@ -93,6 +109,8 @@ std::string StyleScanMessage(const CStyleScan& scan, const CStyleLimits& limits)
       return "The page's style nests deeper than " + std::to_string(limits.maxDepth) + " levels.";
     case EStyleVerdict::eTooManySelectors:
       return "The page's style holds more than " + std::to_string(limits.maxSelectors) + " selectors.";
+    case EStyleVerdict::eTooManyCompounds:
+      return "A selector of the page's style joins more than " + std::to_string(limits.maxCompounds) + " compounds.";
     case EStyleVerdict::eSelectorTooLong:
       return "A selector of the page's style is longer than " + std::to_string(limits.maxSelectorLength) + " bytes.";
     default:

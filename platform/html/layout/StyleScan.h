@@ -1,9 +1,10 @@
 #pragma once
 // A cheap pass over the style text of a page before litehtml reads it. litehtml copies
 // the inside of every block it enters (nesting costs the square of the text's length in
-// time and memory), tries every selector against every element, and removes comments one
-// by one from the front of the text; so the pass counts how deep blocks nest, how many
-// selectors the rules hold and how long one selector is, and gives the text without its
+// time and memory), copies the rest of a selector for each compound it reads, tries every
+// selector against every element, and removes comments one by one from the front of the
+// text; so the pass counts how deep blocks nest, how many selectors the rules hold, how
+// long one selector is and how many compounds it joins, and gives the text without its
 // comments. A style text beyond a limit is dropped as a whole (the page then lays out
 // without it, with the message below in the debugger output); the limits lie far above
 // what pages and forms hold.
@@ -12,7 +13,8 @@
 // next "*/" or the end, wherever it starts (as litehtml reads it, also inside a quoted
 // value, and also where removing one comment brings "/" and "*" together); every "{" opens a block and every "}" closes
 // one (none below the top); each selector of a rule's prelude (its text before the "{" split at commas) counts, and its
-// length is its bytes, white space included. At-rules' preludes ("@media print") are not
+// length is its bytes, white space included; its compounds are the runs between white
+// space, ">", "+" and "~" outside brackets and parentheses. At-rules' preludes ("@media print") are not
 // selectors.
 
 #include <cstddef>
@@ -25,9 +27,10 @@ struct CStyleLimits {
   std::size_t maxDepth = 16;
   std::size_t maxSelectors = 4096;
   std::size_t maxSelectorLength = 1024;  // bytes
+  std::size_t maxCompounds = 32;         // of one selector
 };
 
-enum class EStyleVerdict { eWithinLimits, eTooDeep, eTooManySelectors, eSelectorTooLong };
+enum class EStyleVerdict { eWithinLimits, eTooDeep, eTooManySelectors, eSelectorTooLong, eTooManyCompounds };
 
 struct CStyleScan {
   EStyleVerdict verdict = EStyleVerdict::eWithinLimits;

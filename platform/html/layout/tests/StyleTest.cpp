@@ -56,6 +56,8 @@ TEST(StyleScan, CountsDepthSelectorsAndSelectorLength) {
       {"4097 selectors over two rules", Repeat("p,", 4095) + "p{x:y} b{x:y}", EStyleVerdict::eTooManySelectors},
       {"a selector of 1024 bytes", std::string(1024, 'p') + "{x:y}", EStyleVerdict::eWithinLimits},
       {"a selector of 1025 bytes", "a, " + std::string(1025, 'p') + "{x:y}", EStyleVerdict::eSelectorTooLong},
+      {"32 compounds", Repeat("div > ", 31) + "p:not(a b c)[x~=\"y z\"]{x:y}", EStyleVerdict::eWithinLimits},
+      {"33 compounds", Repeat("div ", 32) + "p{x:y}", EStyleVerdict::eTooManyCompounds},
       {"a long media condition is no selector", "@media " + std::string(3000, 'x') + "{p{x:y}}",
        EStyleVerdict::eWithinLimits},
   };
@@ -124,6 +126,22 @@ TEST(StyleSelectors, DeepDescendantChainsMatchOverDeepNesting) {
       "div div div div div div div div span { font-size: 12px }</style></head><body>" +
       Repeat("<div>", 60) + "<span id=s>deep</span>" + Repeat("</div>", 60) + "</body>");
   EXPECT_EQ(p.FontSize(u"s"), "12px");
+}
+
+// Long selectors that match all along deep nesting: the matching stops at its bound,
+// says so, and the rest of the style applies.
+TEST(StyleSelectors, MatchingStopsAtItsBound) {
+  std::u16string notes;
+  platform::DebugOutputSink previous =
+      platform::SetDebugOutputSink([&notes](std::u16string_view text) { notes += text; });
+  std::string style = "span.k { font-size: 12px }";
+  for (int i = 0; i < 1200; ++i) style += Repeat("div ", 31) + "span { color: red }";
+  Page p("<head><style>" + style + "</style></head><body>" +
+         Repeat(Repeat("<div>", 120) + "<span class=k>x</span>" + Repeat("</div>", 120), 16) +
+         "<span id=s class=k>y</span></body>");
+  EXPECT_EQ(p.FontSize(u"s"), "12px");
+  EXPECT_NE(notes.find(u"would take too long to match"), std::u16string::npos) << platform::ToUtf8(notes);
+  platform::SetDebugOutputSink(previous);
 }
 
 }  // namespace
