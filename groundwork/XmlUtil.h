@@ -167,8 +167,8 @@ bool SetInnerXml(_xmlNode*& node, const char* innerXml);
 // - 262,144 + 16 n nodes built: the result and the trees of its variables;
 // - templates nested 1,000 deep;
 // - 100,000,000 XPath operations over all the evaluations of the transform.
-// The system's own stylesheets spend a step or two for each node of their input, and
-// build about one node for each.
+// The system's own stylesheets stay far inside it: the starter metric page spends 126
+// steps and builds 349 nodes.
 // The compiled stylesheet takes over the stylesheet document when it compiles (the caller
 // must not free it then); when it does not compile, null is returned and the stylesheet
 // document stays the caller's. The input stays the caller's; the result is the caller's.

@@ -682,7 +682,7 @@ TEST(XmlTransform, OwnStylesheetsStayFarInsideTheBudget) {
   const std::string result = DoRestrictedXSLT(style.c_str(), input.c_str());
   const CTransformWork work = LastTransformWork();
   EXPECT_FALSE(work.spent);
-  EXPECT_LT(work.steps, std::size_t(1000)) << "a step or two for each node of the input";
+  EXPECT_LT(work.steps, std::size_t(1000)) << "it takes 12";
   EXPECT_LT(work.nodes, std::size_t(1000));
   if (lvtest::RequireTool("xsltproc") && lvtest::RequireTool("xmllint")) {
     EXPECT_EQ(result, lvtest::RunTool("xsltproc " + lvtest::DataFile("transform.xsl") + " " +
