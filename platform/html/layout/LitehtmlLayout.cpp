@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Diagnostics.h"
 #include "platform/base/FontSubstitution.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/Font.h"
@@ -22,6 +23,8 @@
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/Presentation.h"
 #include "platform/html/layout/ReplacedElements.h"
+#include "platform/html/layout/SelectorMatch.h"
+#include "platform/html/layout/StyleScan.h"
 #include "platform/html/layout/Vml.h"
 
 namespace html {
@@ -810,6 +813,19 @@ std::u16string ClampLengths(std::u16string_view text) {
   return out;
 }
 
+namespace {
+
+// The page's style text as litehtml reads it: without comments, or nothing when the
+// pre-scan refuses it (the page then lays out with the master stylesheet alone).
+std::string PageStyle(const std::u16string& cssText) {
+  layout::CStyleScan scan = layout::ScanStyle(platform::ToUtf8(ClampLengths(cssText)));
+  if (!scan.WithinLimits())
+    platform::OutputDebugText(platform::FromUtf8(layout::StyleScanMessage(scan) + " The page lays out without it.\n"));
+  return std::move(scan.text);
+}
+
+}  // namespace
+
 // ---- The mirror ----
 
 struct LitehtmlLayout::Impl final : public MutationObserver {
@@ -989,7 +1005,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
       pushChildren(*e, el, item.depth + 1);
     }
-    pageCss.parse_stylesheet(platform::ToUtf8(ClampLengths(cssText)).c_str(), nullptr, page, nullptr);
+    pageCss.parse_stylesheet(PageStyle(cssText).c_str(), nullptr, page, nullptr);
     pageCss.sort_selectors();
   }
 
@@ -1005,6 +1021,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       lh::element::ptr root = page->root();
       root->apply_stylesheet(context.master_css());
       root->parse_attributes();
+      // After the master stylesheet: links know their ":link" then.
+      if (!layout::PrematchSelectors(pageCss, *root))
+        platform::OutputDebugText(
+            u"Some selectors of the page's style would take too long to match: they are not applied.\n");
       root->apply_stylesheet(pageCss);
       root->parse_styles();
       root->init();
