@@ -1,6 +1,7 @@
 // The status record shared by every routine of the distribution library, and its checks.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "formula/stats/Distributions.h"
@@ -13,9 +14,9 @@ namespace {
 
 void SetStatus(const char* routine, int32_t code) {
   dist_status.code = code;
-  size_t i = 0;
-  for (; i + 1 < sizeof(dist_status.routine) && routine[i] != '\0'; ++i) dist_status.routine[i] = routine[i];
-  dist_status.routine[i] = '\0';
+  const size_t length = strnlen(routine, sizeof(dist_status.routine) - 1);
+  std::memcpy(dist_status.routine, routine, length);
+  dist_status.routine[length] = '\0';
 }
 
 }  // namespace
