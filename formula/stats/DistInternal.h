@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "formula/stats/Distributions.h"
 
@@ -30,5 +31,26 @@ inline void NewtonStep(DistTail kind, double p, double P, double Q, double f, do
   }
   *fac = std::max(*fac, x);
 }
+
+// Values that depend on the two shape parameters alone, kept for the last pair asked for:
+// a quantile's Newton steps and a mixture's terms evaluate one distribution again and
+// again. Hold one per thread (thread_local), as the values of the gamma functions are.
+template <class Values>
+class LastShapePair {
+ public:
+  template <class Compute>
+  const Values& Get(double a, double b, Compute compute) {
+    if (!(a == m_a && b == m_b)) {
+      m_values = compute(a, b);
+      m_a = a;
+      m_b = b;
+    }
+    return m_values;
+  }
+
+ private:
+  double m_a = NAN, m_b = NAN;
+  Values m_values{};
+};
 
 }  // namespace dist_detail

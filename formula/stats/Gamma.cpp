@@ -52,8 +52,9 @@ class RecentResults {
   }
 
  private:
-  static constexpr int kSize = 4;
-  double m_keys[kSize] = {NAN, NAN, NAN, NAN};
+  // A beta evaluation alone asks for the shapes a, b and a + b and their successors.
+  static constexpr int kSize = 8;
+  double m_keys[kSize] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
   double m_values[kSize] = {};
   int m_next = 0;
 };
