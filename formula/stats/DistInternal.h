@@ -32,25 +32,34 @@ inline void NewtonStep(DistTail kind, double p, double P, double Q, double f, do
   *fac = std::max(*fac, x);
 }
 
-// Values that depend on the two shape parameters alone, kept for the last pair asked for:
-// a quantile's Newton steps and a mixture's terms evaluate one distribution again and
-// again. Hold one per thread (thread_local), as the values of the gamma functions are.
+// Values that depend on the two shape parameters alone, kept for the last two pairs asked
+// for: a quantile's Newton steps and a mixture's terms evaluate one distribution again and
+// again, and the beta routines reflect it, (a, b) on one side of 1/2 and (b, a) on the
+// other. Hold one per thread (thread_local), as the values of the gamma functions are.
 template <class Values>
-class LastShapePair {
+class RecentShapePairs {
  public:
   template <class Compute>
   const Values& Get(double a, double b, Compute compute) {
-    if (!(a == m_a && b == m_b)) {
-      m_values = compute(a, b);
-      m_a = a;
-      m_b = b;
+    for (Entry& entry : m_entries) {
+      if (entry.a == a && entry.b == b) return entry.values;
     }
-    return m_values;
+    Entry& entry = m_entries[m_next];
+    m_next = (m_next + 1) % kSize;
+    entry.values = compute(a, b);
+    entry.a = a;
+    entry.b = b;
+    return entry.values;
   }
 
  private:
-  double m_a = NAN, m_b = NAN;
-  Values m_values{};
+  static constexpr int kSize = 2;
+  struct Entry {
+    double a = NAN, b = NAN;
+    Values values{};
+  };
+  Entry m_entries[kSize];
+  int m_next = 0;
 };
 
 }  // namespace dist_detail

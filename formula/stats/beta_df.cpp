@@ -40,13 +40,13 @@ PowerSeriesScale ComputePowerSeriesScale(double a, double b) {
   return {Gamma(a), lnGamma(a), std::exp(T), T};
 }
 
-thread_local dist_detail::LastShapePair<PowerSeriesScale> g_powerSeriesScale;
+thread_local dist_detail::RecentShapePairs<PowerSeriesScale> g_powerSeriesScale;
 
 }  // namespace
 
 double beta_median(double a, double b) {
   if (b >= 1 && a >= 0.6) return a / (a + b) - (b - a) / (3.0 * (a + b) * (a + b));
-  thread_local dist_detail::LastShapePair<double> median;
+  thread_local dist_detail::RecentShapePairs<double> median;
   return median.Get(a, b, MedianFromGamma);
 }
 

@@ -34,7 +34,7 @@ SeriesConstants ComputeSeriesConstants(double a, double b) {
   return {gammod(a), h};
 }
 
-thread_local dist_detail::LastShapePair<SeriesConstants> g_seriesConstants;
+thread_local dist_detail::RecentShapePairs<SeriesConstants> g_seriesConstants;
 
 }  // namespace
 

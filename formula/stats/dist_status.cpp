@@ -1,7 +1,6 @@
 // The status record shared by every routine of the distribution library, and its checks.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "formula/stats/Distributions.h"
@@ -9,23 +8,6 @@
 #include "platform/base/Diagnostics.h"
 
 DistStatusRecord dist_status = {0, ""};
-
-namespace {
-
-void SetStatus(const char* routine, int32_t code) {
-  dist_status.code = code;
-  const size_t length = strnlen(routine, sizeof(dist_status.routine) - 1);
-  std::memcpy(dist_status.routine, routine, length);
-  dist_status.routine[length] = '\0';
-}
-
-}  // namespace
-
-void dist_begin(const char* routine) { SetStatus(routine, 0); }
-
-void dist_report(const char* routine, int32_t code, DistMode mode) {
-  if (mode == DistMode::F || code > dist_status.code) SetStatus(routine, code);
-}
 
 const char* dist_message(int32_t code) {
   switch (code) {

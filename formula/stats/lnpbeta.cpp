@@ -18,7 +18,7 @@ ShapeTerms ComputeTerms(double a, double b) {
   return {std::log(a), std::log(b), std::log(f), stirling_rem(f) - stirling_rem(a) - stirling_rem(b)};
 }
 
-thread_local dist_detail::LastShapePair<ShapeTerms> g_terms;
+thread_local dist_detail::RecentShapePairs<ShapeTerms> g_terms;
 
 }  // namespace
 
