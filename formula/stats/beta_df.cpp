@@ -57,7 +57,8 @@ void beta_df_lower(double x, double a, double b, double* lower, double* upper, d
       dist_report(kRoutine, 4, DistMode::N);
       return;
     }
-    if (std::log(J) + L < PREC_MIN_E_EXP)
+    // From J = 1 on the logarithm cannot take the sum below the limit that L is above.
+    if (J < 1 && std::log(J) + L < PREC_MIN_E_EXP)
       SetTails(lower, upper, 0.0, 1);
     else
       SetTails(lower, upper, density * J, 0);

@@ -46,7 +46,7 @@ double beta_ps(double x, double a, double b) {
   const double g = k.g, h = k.h;
   const double lnbx = std::log(b * x);
   const double c = std::fabs(lnbx) < DIST_TINY / a ? -lnbx : -exps(a * lnbx) / a;
-  double term = x * std::pow(b * x, a) * (b - 1.0) / (a + 1.0);
+  double term = x * std::exp(a * lnbx) * (b - 1.0) / (a + 1.0);  // x (b x)^a (b - 1)/(a + 1)
   double sum = term;
   for (int i = 2; i <= 30 && std::fabs(term) > TAMIS_EPSILON; ++i) {
     term = x * (-(b - i) / i) * (a + i - 1.0) / (a + i) * term;
