@@ -100,9 +100,50 @@ constexpr double kInvSqrtPi = 0.5641895835477563;
 // -x - ln(pi x)/2 >= PREC_MIN_E_EXP. Above it the general logarithm decides.
 constexpr double kHalfShapeSafeX = 600.0;
 
+// The factors of the two series of shape 1/2, fixed by the shape: 1/(k + 1/2) and
+// (k - 1/2)/(k (k + 1/2)), so that a term costs multiplications alone.
+constexpr int kHalfShapeTerms = 41;
+struct HalfShapeFactors {
+  double reciprocal[kHalfShapeTerms];
+  double power[kHalfShapeTerms];
+};
+constexpr HalfShapeFactors kHalfShapeFactors = [] {
+  HalfShapeFactors f{};
+  for (int k = 1; k < kHalfShapeTerms; ++k) {
+    f.reciprocal[k] = 1.0 / (k + 0.5);
+    f.power[k] = (k - 0.5) / (k * (k + 0.5));
+  }
+  return f;
+}();
+
+// gamma_Iax for shape 1/2 at x up to its median, where the terms fall below TAMIS_EPSILON
+// within a dozen steps.
+double HalfShapeLowerSeries(double x) {
+  double t = 1.0;
+  int n = 0;
+  while (t >= TAMIS_EPSILON && n + 1 < kHalfShapeTerms) {
+    ++n;
+    t *= x * kHalfShapeFactors.reciprocal[n];
+  }
+  double s = 1.0;
+  for (int k = n; k >= 1; --k) s = x * kHalfShapeFactors.reciprocal[k] * s + 1.0;
+  return s;
+}
+
+// The sum of gamma_ps for shape 1/2, 0 < x < 1: Gamma(1/2) Q(1/2, x) = sum + (2 - 2 sqrt(x))
+// - gammod(1/2).
+double HalfShapePowerSeries(double x, double root) {
+  double term = x * root / 1.5;
+  double sum = term;
+  for (int i = 2; i < kHalfShapeTerms && std::fabs(term) > TAMIS_EPSILON; ++i) {
+    term = -x * kHalfShapeFactors.power[i] * term;
+    sum += term;
+  }
+  return sum;
+}
+
 // Shape 1/2, the normal distribution's: the paths of the general routine with the
-// constants of the shape taken once, f(x) = e^-x / sqrt(pi x), Gamma(1/2) = sqrt(pi), and
-// the lower series and upper power series written out for it.
+// constants of the shape taken once, f(x) = e^-x / sqrt(pi x) and Gamma(1/2) = sqrt(pi).
 void HalfShape(double x, double* lower, double* upper, double* density) {
   // The median and 1 - Gamma(3/2) as the general routines compute them.
   static const double median = gamma_median(0.5);
@@ -118,19 +159,10 @@ void HalfShape(double x, double* lower, double* upper, double* density) {
   const double e = std::exp(-x);
   *density = e * kInvSqrtPi / root;
   if (x <= median) {
-    double S;
-    gamma_Iax(0.5, x, &S);
-    *lower = 2.0 * kInvSqrtPi * root * e * S;
+    *lower = 2.0 * kInvSqrtPi * root * e * HalfShapeLowerSeries(x);
     *upper = 1.0 - *lower;
   } else if (x < 1) {
-    // gamma_ps: Gamma(1/2) Q = sum + (2 - 2 sqrt(x)) - gammod(1/2).
-    double term = x * root / 1.5;
-    double sum = term;
-    for (int i = 2; i <= 40 && std::fabs(term) > TAMIS_EPSILON; ++i) {
-      term = -x / i * (i - 0.5) / (i + 0.5) * term;
-      sum += term;
-    }
-    *upper = (sum - 2.0 * (root - 1.0) - halfGammod) / kSqrtPi;
+    *upper = (HalfShapePowerSeries(x, root) - 2.0 * (root - 1.0) - halfGammod) / kSqrtPi;
     *lower = 1.0 - *upper;
   } else {
     double J;
