@@ -45,8 +45,14 @@ double beta_ps(double x, double a, double b) {
   const SeriesConstants& k = g_seriesConstants.Get(a, b, ComputeSeriesConstants);
   const double g = k.g, h = k.h;
   const double lnbx = std::log(b * x);
-  const double c = std::fabs(lnbx) < DIST_TINY / a ? -lnbx : -exps(a * lnbx) / a;
-  double term = x * std::exp(a * lnbx) * (b - 1.0) / (a + 1.0);  // x (b x)^a (b - 1)/(a + 1)
+  const double power = std::exp(a * lnbx);  // (b x)^a
+  // 1/a - (b x)^a / a; exps(y) is e^y - 1 from |y| > 0.01 on.
+  double c;
+  if (std::fabs(lnbx) < DIST_TINY / a)
+    c = -lnbx;
+  else
+    c = std::fabs(a * lnbx) > 0.01 ? -(power - 1.0) / a : -exps(a * lnbx) / a;
+  double term = x * power * (b - 1.0) / (a + 1.0);
   double sum = term;
   for (int i = 2; i <= 30 && std::fabs(term) > TAMIS_EPSILON; ++i) {
     term = x * (-(b - i) / i) * (a + i - 1.0) / (a + i) * term;
