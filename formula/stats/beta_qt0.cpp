@@ -11,14 +11,14 @@ double ExpOrTiny(double e) { return e < PREC_MIN_E_EXP ? DIST_TINY : std::exp(e)
 
 // The terms of the start near 0 that depend on the shapes alone, each kept as it is added.
 struct NearZeroTerms {
-  double lnF, lnB;                 // ln(a + b), ln b
-  double remA, remB, remF;         // stirling_rem of a, b and a + b
-  double shiftA, shiftB;           // a ln(1 + b/a), b ln(1 + a/b)
+  double lnF, lnB;          // ln(a + b), ln b
+  double remA, remB, remF;  // stirling_rem of a, b and a + b
+  double shiftA, shiftB;    // a ln(1 + b/a), b ln(1 + a/b)
 };
 
 NearZeroTerms ComputeNearZeroTerms(double a, double b) {
-  return {std::log(a + b), std::log(b),        stirling_rem(a), stirling_rem(b), stirling_rem(a + b),
-          a * logs(b / a), b * logs(a / b)};
+  return {std::log(a + b),     std::log(b),     stirling_rem(a), stirling_rem(b),
+          stirling_rem(a + b), a * logs(b / a), b * logs(a / b)};
 }
 
 thread_local dist_detail::RecentShapePairs<NearZeroTerms> g_nearZeroTerms;

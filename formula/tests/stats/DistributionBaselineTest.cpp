@@ -11,9 +11,12 @@
 //   B x a b | lower upper density       beta_df
 //   P p a b | x                         beta_lower_quant
 //   F p n1 n2 | x                       F_upper_qt
+// The table was written once, by the library before the change, with this system's C
+// library; a changed library must match it, never rewrite it.
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -41,7 +44,11 @@ std::vector<Recorded> ReadRecorded() {
     std::istringstream fields(line);
     Recorded row;
     fields >> row.kind;
-    for (std::string field; fields >> field;) row.numbers.push_back(std::stod(field));
+    for (std::string field; fields >> field;) {
+      double value = NAN;
+      std::from_chars(field.data(), field.data() + field.size(), value);  // whatever the locale
+      row.numbers.push_back(value);
+    }
     rows.push_back(row);
   }
   return rows;
@@ -54,56 +61,65 @@ std::vector<Recorded> ReadRecorded() {
                                        << std::fabs(got - recorded) / std::fabs(recorded);
 }
 
-// A kind of recorded call: its argument count and the call, which gives the results.
+using Results = std::vector<double>;
+
+Results NormalTails(const double* n) {
+  double lower = 0, upper = 0;
+  normal_df(n[0], &lower, &upper);
+  return {lower, upper};
+}
+Results NormalQuantile(const double* n) {
+  double z = 0;
+  inv_normal_df(n[0], &z);
+  return {z};
+}
+Results TQuantile(const double* n) {
+  double t = 0;
+  t_upper_qt(n[0], n[1], &t);
+  return {t};
+}
+Results TTails(const double* n) {
+  double lower = 0, upper = 0;
+  t_df(n[0], n[1], &lower, &upper);
+  return {lower, upper};
+}
+Results GammaTails(const double* n) {
+  double lower = 0, upper = 0, density = -1;
+  gamma_df(n[0], n[1], &lower, &upper, &density);
+  return {lower, upper, density};
+}
+Results BetaTails(const double* n) {
+  double lower = 0, upper = 0, density = -1;
+  beta_df(n[0], n[1], n[2], &lower, &upper, &density);
+  return {lower, upper, density};
+}
+Results BetaQuantile(const double* n) {
+  double x = 0;
+  beta_lower_quant(n[0], n[1], n[2], &x);
+  return {x};
+}
+Results FQuantile(const double* n) {
+  double x = 0;
+  F_upper_qt(n[0], n[1], n[2], &x);
+  return {x};
+}
+
+// A kind of recorded call: its letter, its argument count and the call.
 struct Kind {
-  int arguments;
-  std::vector<double> (*call)(const double* n);
+  const char* letter;
+  size_t arguments;
+  Results (*call)(const double* n);
 };
 
-const std::map<std::string, Kind>& Kinds() {
-  static const std::map<std::string, Kind> kinds = {
-      {"N", {1, [](const double* n) {
-               double lower = 0, upper = 0;
-               normal_df(n[0], &lower, &upper);
-               return std::vector<double>{lower, upper};
-             }}},
-      {"Q", {1, [](const double* n) {
-               double z = 0;
-               inv_normal_df(n[0], &z);
-               return std::vector<double>{z};
-             }}},
-      {"T", {2, [](const double* n) {
-               double t = 0;
-               t_upper_qt(n[0], n[1], &t);
-               return std::vector<double>{t};
-             }}},
-      {"C", {2, [](const double* n) {
-               double lower = 0, upper = 0;
-               t_df(n[0], n[1], &lower, &upper);
-               return std::vector<double>{lower, upper};
-             }}},
-      {"G", {2, [](const double* n) {
-               double lower = 0, upper = 0, density = -1;
-               gamma_df(n[0], n[1], &lower, &upper, &density);
-               return std::vector<double>{lower, upper, density};
-             }}},
-      {"B", {3, [](const double* n) {
-               double lower = 0, upper = 0, density = -1;
-               beta_df(n[0], n[1], n[2], &lower, &upper, &density);
-               return std::vector<double>{lower, upper, density};
-             }}},
-      {"P", {3, [](const double* n) {
-               double x = 0;
-               beta_lower_quant(n[0], n[1], n[2], &x);
-               return std::vector<double>{x};
-             }}},
-      {"F", {3, [](const double* n) {
-               double x = 0;
-               F_upper_qt(n[0], n[1], n[2], &x);
-               return std::vector<double>{x};
-             }}},
-  };
-  return kinds;
+constexpr Kind kKinds[] = {{"N", 1, NormalTails},  {"Q", 1, NormalQuantile}, {"T", 2, TQuantile},
+                           {"C", 2, TTails},       {"G", 2, GammaTails},     {"B", 3, BetaTails},
+                           {"P", 3, BetaQuantile}, {"F", 3, FQuantile}};
+
+const Kind* KindOf(const std::string& letter) {
+  for (const Kind& kind : kKinds) {
+    if (letter == kind.letter) return &kind;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -113,18 +129,18 @@ TEST(DistributionBaseline, ResultsMatchTheRecordedOnes) {
   ASSERT_GT(rows.size(), 15000u);
   std::map<std::string, int> counts;
   for (const Recorded& row : rows) {
-    ASSERT_EQ(Kinds().count(row.kind), 1u) << row.kind;
-    const Kind& kind = Kinds().at(row.kind);
-    const std::vector<double> got = kind.call(row.numbers.data());
+    const Kind* kind = KindOf(row.kind);
+    ASSERT_NE(kind, nullptr) << row.kind;
+    const Results got = kind->call(row.numbers.data());
     const int code = dist_status.code;
-    ASSERT_EQ(row.numbers.size(), kind.arguments + got.size() + 1);
+    ASSERT_EQ(row.numbers.size(), kind->arguments + got.size() + 1);
     SCOPED_TRACE(::testing::Message() << row.kind << " " << row.numbers[0] << " " << row.numbers[1] << " "
                                       << row.numbers[2]);
     ASSERT_EQ(code, static_cast<int>(row.numbers.back()));
     if (code >= 2) continue;  // a failure's outputs carry no meaning
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Same(got[i], row.numbers[kind.arguments + i]));
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Same(got[i], row.numbers[kind->arguments + i]));
     ++counts[row.kind];
   }
   // Every kind of call was checked on many arguments.
-  for (const auto& [name, kind] : Kinds()) EXPECT_GT(counts[name], 900) << name;
+  for (const Kind& kind : kKinds) EXPECT_GT(counts[kind.letter], 900) << kind.letter;
 }
