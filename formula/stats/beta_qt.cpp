@@ -22,7 +22,7 @@ double Upper(double z, double a, double b) {
 // t^(a-1) (1-t)^(b-1)/B(a, b) with (1-t)^(b-1) at most 1 + DIST_TINY, and for a <= 1
 // 1/(a B(a, b)) = Gamma(a+b)/(Gamma(a+1) Gamma(b)) is at most 1.28 max(b, 1)^a (Wendel's
 // inequality, and Gamma above 0.88 on [1, 2]); with b below TAMIS_MAXINT the bound
-// 1.28 (b DIST_TINY)^a falls below 1e-12 from a = 0.043 on.
+// 1.28 (b DIST_TINY)^a falls below 1e-12 from a = 0.044 on.
 bool TinyLowerTailNegligible(double a) { return a >= 0.05 && a <= 1; }
 
 // The start near 0 (option -1), lowered to 0.5 when larger.
