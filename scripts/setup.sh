@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain and build
   build-essential cmake ninja-build ccache clang libclang-rt-14-dev pkg-config git
+  # the layout and argument-comment checks
+  clang-format clang-tidy
   # libraries of the system
   libxml2-dev libxslt1-dev libtidy-dev libminizip-dev zlib1g-dev
   libboost-dev libboost-regex-dev libboost-math-dev
