@@ -26,3 +26,43 @@ class IDialogFactory {
 };
 
 }  // namespace presenters
+
+namespace presenters {
+
+// Both editions' factories: the same GUIDs in the same order, each with its edition's
+// view models.
+template <class Options, class About, class SpellCheck, class FindReplace>
+class CApplicationDialogFactory : public IDialogFactory {
+ public:
+  // The options and about view models are given the resolver.
+  explicit CApplicationDialogFactory(IDependencyResolver* resolver) : m_resolver(resolver) {}
+  IGenericDialogViewModel* CreateDialogViewModel(const GUID& dialogId) override;
+
+ private:
+  IDependencyResolver* m_resolver;  // not owned: the application view model's
+};
+
+class CTraditionalOptionsDialogViewModel;
+class CTraditionalAboutDialogViewModel;
+class CTraditionalSpellCheckDialogViewModel;
+class CTraditionalFindReplaceDialogViewModel;
+class CTessarinOptionsDialogViewModel;
+class CTessarinAboutDialogViewModel;
+class CTessarinSpellCheckDialogViewModel;
+class CTessarinFindReplaceDialogViewModel;
+
+class CTraditionalApplicationDialogFactory
+    : public CApplicationDialogFactory<CTraditionalOptionsDialogViewModel, CTraditionalAboutDialogViewModel,
+                                       CTraditionalSpellCheckDialogViewModel, CTraditionalFindReplaceDialogViewModel> {
+ public:
+  using CApplicationDialogFactory::CApplicationDialogFactory;
+};
+
+class CTessarinApplicationDialogFactory
+    : public CApplicationDialogFactory<CTessarinOptionsDialogViewModel, CTessarinAboutDialogViewModel,
+                                       CTessarinSpellCheckDialogViewModel, CTessarinFindReplaceDialogViewModel> {
+ public:
+  using CApplicationDialogFactory::CApplicationDialogFactory;
+};
+
+}  // namespace presenters
