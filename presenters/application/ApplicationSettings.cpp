@@ -41,7 +41,9 @@ std::u16string ReadInstallationValue(const std::u16string& registryKey, const ch
 // ---- Desktop edition ----
 
 CTraditionalApplicationSettings::CTraditionalApplicationSettings(const std::u16string& programFolder)
-    : m_registryKey(ReadRegistryKey(IniPath(programFolder))), m_iniPath(IniPath(programFolder)) {}
+    : m_iniPath(IniPath(programFolder)) {
+  m_registryKey = ReadRegistryKey(m_iniPath);
+}
 
 const char16_t* CTraditionalApplicationSettings::GetRegistryKey() {
   if (m_registryKey.empty()) m_registryKey = ReadRegistryKey(m_iniPath);
@@ -56,7 +58,9 @@ const char16_t* CTraditionalApplicationSettings::GetApplicationVersion() {
 // ---- Server edition ----
 
 CTessarinApplicationSettings::CTessarinApplicationSettings(const std::u16string& programFolder)
-    : m_registryKey(ReadRegistryKey(IniPath(programFolder))), m_iniPath(IniPath(programFolder)) {}
+    : m_iniPath(IniPath(programFolder)) {
+  m_registryKey = ReadRegistryKey(m_iniPath);
+}
 
 const char16_t* CTessarinApplicationSettings::InstallationValue(std::u16string& field, const char16_t* valueName) {
   if (field.empty()) field = ReadInstallationValue(m_registryKey, valueName);
@@ -71,7 +75,9 @@ const char16_t* CTessarinApplicationSettings::GetApplicationVersion() {
   return InstallationValue(m_applicationVersion, u"Version");
 }
 
-const char16_t* CTessarinApplicationSettings::GetLocaleCode() { return InstallationValue(m_localeCode, u"LocationCode"); }
+const char16_t* CTessarinApplicationSettings::GetLocaleCode() {
+  return InstallationValue(m_localeCode, u"LocationCode");
+}
 
 const char16_t* CTessarinApplicationSettings::GetHelpBaseUrl() {
   if (m_helpBaseUrl.empty()) m_helpBaseUrl = ReadIniItem(m_iniPath, u"1033", u"HelpUrl");

@@ -10,16 +10,33 @@
 
 namespace presenters {
 
-CApplicationViewModel::CApplicationViewModel() : m_registryProxy(std::make_unique<groundwork::CWindowsRegistryProxy>()) {}
+CApplicationViewModel::CApplicationViewModel()
+    : m_registryProxy(std::make_unique<groundwork::CWindowsRegistryProxy>()) {}
 
 CApplicationViewModel::~CApplicationViewModel() {
   m_projectManagerViewModel.reset();
-  for (std::unique_ptr<ICommand>* command :
-       {&m_openCommand, &m_newTemplateCommand, &m_saveCommand, &m_saveProjectAsTemplateCommand, &m_reservedCommand,
-        &m_saveToolAsTemplateCommand, &m_autoSaveCommand, &m_startupCommand, &m_closeProjectCommand,
-        &m_getStartedCommand, &m_helpCommand, &m_contentsCommand, &m_webcastsCommand, &m_knowledgebaseCommand,
-        &m_checkForUpdatesCommand, &m_feedbackCommand, &m_technicalSupportCommand, &m_onTheWebCommand,
-        &m_contactUsCommand, &m_aboutCommand, &m_installTemplatesCommand, &m_launchDashboardCommand})
+  for (std::unique_ptr<ICommand>* command : {&m_openCommand,
+                                             &m_newTemplateCommand,
+                                             &m_saveCommand,
+                                             &m_saveProjectAsTemplateCommand,
+                                             &m_reservedCommand,
+                                             &m_saveToolAsTemplateCommand,
+                                             &m_autoSaveCommand,
+                                             &m_startupCommand,
+                                             &m_closeProjectCommand,
+                                             &m_getStartedCommand,
+                                             &m_helpCommand,
+                                             &m_contentsCommand,
+                                             &m_webcastsCommand,
+                                             &m_knowledgebaseCommand,
+                                             &m_checkForUpdatesCommand,
+                                             &m_feedbackCommand,
+                                             &m_technicalSupportCommand,
+                                             &m_onTheWebCommand,
+                                             &m_contactUsCommand,
+                                             &m_aboutCommand,
+                                             &m_installTemplatesCommand,
+                                             &m_launchDashboardCommand})
     command->reset();
   m_recentFilesViewModel.reset();
   m_gettingStartedViewModel.reset();

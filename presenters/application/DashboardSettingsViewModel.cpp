@@ -9,7 +9,8 @@ namespace presenters {
 
 CDashboardSettingsViewModel::CDashboardSettingsViewModel(IDependencyResolver* resolver)
     : m_settings(ResolveRequired<IRegistryService>(resolver, servicehub::kRegistryServiceGuid, "IRegistryService")),
-      m_urlProvider(ResolveRequired<IDashboardUrlProvider>(resolver, IID_IDashboardUrlProvider, "IDashboardUrlProvider")) {
+      m_urlProvider(
+          ResolveRequired<IDashboardUrlProvider>(resolver, IID_IDashboardUrlProvider, "IDashboardUrlProvider")) {
   m_rememberMe = m_settings->GetBool(kCredentialsKey, kRememberMeItem, false);
 }
 

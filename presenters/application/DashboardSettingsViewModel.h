@@ -40,8 +40,8 @@ class CDashboardSettingsViewModel : public IDashboardSettingsViewModel {
 
  private:
   bool m_rememberMe = false;
-  IRegistryService* m_settings;           // not owned
-  IDashboardUrlProvider* m_urlProvider;   // not owned
+  IRegistryService* m_settings;          // not owned
+  IDashboardUrlProvider* m_urlProvider;  // not owned
 };
 
 }  // namespace presenters

@@ -5,8 +5,10 @@
 namespace presenters {
 
 CProductNameProvider::CProductNameProvider(ESKUType edition) {
-  if (edition == skuTraditional) m_productName = LoadPresentersString(IDS_PRODUCT_NAME_DESKTOP);
-  else if (edition == skuTessarin) m_productName = LoadPresentersString(IDS_PRODUCT_NAME_SERVER);
+  if (edition == skuTraditional)
+    m_productName = LoadPresentersString(IDS_PRODUCT_NAME_DESKTOP);
+  else if (edition == skuTessarin)
+    m_productName = LoadPresentersString(IDS_PRODUCT_NAME_SERVER);
 }
 
 }  // namespace presenters

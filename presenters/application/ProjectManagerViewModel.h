@@ -22,7 +22,7 @@ class CProjectManagerViewModel : public virtual ICommandProvider {
   IPhaseCoachViewModel* GetPhaseCoachViewModel() { return m_phaseCoach; }
 
  private:
-  ICommandProvider* m_commandProvider;  // not owned: the application view model
+  ICommandProvider* m_commandProvider;   // not owned: the application view model
   IToolViewModelFactory* m_toolFactory;  // not owned
   IPhaseCoachViewModel* m_phaseCoach;    // not owned
 };

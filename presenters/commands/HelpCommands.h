@@ -63,8 +63,8 @@ ECallbackState CallbackState(const T* callback) {
 class CHelpMenuCommand : public CBaseCommand {
  public:
   void Execute(ICommandArg* arg) override;
-  bool IsEnabled(ICommandArg* arg) override { return m_enabled; }
-  bool IsAvailable(ICommandArg* arg) override { return m_offered; }
+  bool IsEnabled(ICommandArg*) override { return m_enabled; }
+  bool IsAvailable(ICommandArg*) override { return m_offered; }
   const char16_t* GetCaption() override { return m_itemCaption.c_str(); }
 
  protected:
@@ -263,8 +263,8 @@ class CTessarinLaunchDashboardCommand : public CHelpMenuCommand {
 
  private:
   void Run() override;
-  IShowWebpageCallback* m_callback;        // not owned: the main window
-  IDashboardUrlProvider* m_urlProvider;    // not owned: the server edition's settings
+  IShowWebpageCallback* m_callback;      // not owned: the main window
+  IDashboardUrlProvider* m_urlProvider;  // not owned: the server edition's settings
 };
 
 }  // namespace presenters

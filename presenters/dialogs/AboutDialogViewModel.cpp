@@ -21,8 +21,6 @@ constexpr double kDesignPixelsPerInch = 96;
 
 std::u16string LoadRichText(const char* name) { return groundwork::GetRichTextResource(name, kPresentersModule); }
 
-std::u16string ProgramFileDate() { return ShortFileDate(platform::FromUtf8(platform::ExecutablePath())); }
-
 }  // namespace
 
 void CDisplaySystemInfoCallback::DisplaySystemInfo(const char16_t* path) {
@@ -38,16 +36,23 @@ std::u16string ShortFileDate(const std::u16string& path) {
   return date;
 }
 
-CBaseAboutDialogViewModel::CBaseAboutDialogViewModel(IDependencyResolver* resolver)
-    : m_registry(ResolveRequired<groundwork::IWindowsRegistryProxy>(resolver, IID_IWindowsRegistryProxy)),
+CBaseAboutDialogViewModel::CBaseAboutDialogViewModel(IDependencyResolver* resolver, ESKUType edition,
+                                                     unsigned int captionId)
+    : m_caption(LoadPresentersString(captionId)),
+      m_registry(ResolveRequired<groundwork::IWindowsRegistryProxy>(resolver, IID_IWindowsRegistryProxy)),
       m_systemInfoCallback(ResolveRequired<IDisplaySystemInfoCallback>(resolver, IID_IDisplaySystemInfoCallback)),
       m_settings(ResolveRequired<IApplicationSettings>(resolver, IID_IApplicationSettings)),
-      m_screen(ResolveRequired<IScreenInfoProvider>(resolver, IID_IScreenInfoProvider)) {
+      m_screen(ResolveRequired<IScreenInfoProvider>(resolver, IID_IScreenInfoProvider)),
+      m_productNameProvider(edition) {
   // Read access is implied; the flag asks for the 32-bit view.
   m_systemInfoPath =
       m_registry->GetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Shared Tools\\MSInfo", u"Path", KEY_WOW64_32KEY);
   m_creditsText = groundwork::StringReplace(LoadRichText("IDT_ABOUT_COPYRIGHT").c_str(), u"<--other-->", u"");
   m_contactText = LoadRichText("IDT_ABOUT_CONTACT");
+}
+
+std::u16string CBaseAboutDialogViewModel::GetProgramFileDate() {
+  return ShortFileDate(platform::FromUtf8(platform::ExecutablePath()));
 }
 
 void CBaseAboutDialogViewModel::BuildInstalledProducts() {
@@ -94,20 +99,12 @@ void CBaseAboutDialogViewModel::ShowSystemInformation() {
 }
 
 CTraditionalAboutDialogViewModel::CTraditionalAboutDialogViewModel(IDependencyResolver* resolver)
-    : CBaseAboutDialogViewModel(resolver), m_productNameProvider(skuTraditional) {
-  m_caption = LoadPresentersString(IDS_ABOUT_CAPTION_DESKTOP);
-}
-
-std::u16string CTraditionalAboutDialogViewModel::GetProgramFileDate() { return ProgramFileDate(); }
+    : CBaseAboutDialogViewModel(resolver, skuTraditional, IDS_ABOUT_CAPTION_DESKTOP) {}
 
 void CTraditionalAboutDialogViewModel::ShowEditionImage(IAboutDialogView* view) { view->ShowDesktopEditionImage(); }
 
 CTessarinAboutDialogViewModel::CTessarinAboutDialogViewModel(IDependencyResolver* resolver)
-    : CBaseAboutDialogViewModel(resolver), m_productNameProvider(skuTessarin) {
-  m_caption = LoadPresentersString(IDS_ABOUT_CAPTION_SERVER);
-}
-
-std::u16string CTessarinAboutDialogViewModel::GetProgramFileDate() { return ProgramFileDate(); }
+    : CBaseAboutDialogViewModel(resolver, skuTessarin, IDS_ABOUT_CAPTION_SERVER) {}
 
 void CTessarinAboutDialogViewModel::ShowEditionImage(IAboutDialogView* view) { view->ShowServerEditionImage(); }
 

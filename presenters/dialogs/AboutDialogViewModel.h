@@ -78,6 +78,7 @@ std::u16string ShortFileDate(const std::u16string& path);
 class CBaseAboutDialogViewModel : public IAboutDialogViewModel {
  public:
   bool IsHelpAvailable() override { return false; }
+  IProductNameProvider* GetProductNameProvider() override { return &m_productNameProvider; }
   void Initialize(IAboutDialogView* view) override;
   void ShowInstalledProducts() override;
   void ShowContactInformation() override;
@@ -86,18 +87,18 @@ class CBaseAboutDialogViewModel : public IAboutDialogViewModel {
  protected:
   // Throws "Cannot resolve dependency" without the application settings, the
   // system-information callback, the screen information or the registry proxy.
-  explicit CBaseAboutDialogViewModel(IDependencyResolver* resolver);
+  CBaseAboutDialogViewModel(IDependencyResolver* resolver, ESKUType edition, unsigned int captionId);
 
-  // The date of the edition's program file, as the products text shows it.
-  virtual std::u16string GetProgramFileDate() = 0;
+  // The date of the program file, as the products text shows it: the running program's
+  // own file, in both editions.
+  virtual std::u16string GetProgramFileDate();
   virtual void ShowEditionImage(IAboutDialogView* view) = 0;
-
-  std::u16string m_caption;
 
  private:
   void BuildInstalledProducts();
   void ShowModules(const std::u16string& text);
 
+  std::u16string m_caption;
   std::u16string m_systemInfoPath;
   std::u16string m_creditsText;
   std::u16string m_installedProductsText;  // built at the first Initialize
@@ -107,34 +108,23 @@ class CBaseAboutDialogViewModel : public IAboutDialogViewModel {
   IApplicationSettings* m_settings;                  // not owned
   IScreenInfoProvider* m_screen;                     // not owned
   IAboutDialogView* m_view = nullptr;                // not owned; set by Initialize
+  CProductNameProvider m_productNameProvider;
 };
 
 class CTraditionalAboutDialogViewModel : public CBaseAboutDialogViewModel {
  public:
   explicit CTraditionalAboutDialogViewModel(IDependencyResolver* resolver);
-  IProductNameProvider* GetProductNameProvider() override { return &m_productNameProvider; }
 
  protected:
-  // The running program's own file.
-  std::u16string GetProgramFileDate() override;
   void ShowEditionImage(IAboutDialogView* view) override;
-
- private:
-  CProductNameProvider m_productNameProvider;
 };
 
 class CTessarinAboutDialogViewModel : public CBaseAboutDialogViewModel {
  public:
   explicit CTessarinAboutDialogViewModel(IDependencyResolver* resolver);
-  IProductNameProvider* GetProductNameProvider() override { return &m_productNameProvider; }
 
  protected:
-  // The running program's own file.
-  std::u16string GetProgramFileDate() override;
   void ShowEditionImage(IAboutDialogView* view) override;
-
- private:
-  CProductNameProvider m_productNameProvider;
 };
 
 }  // namespace presenters

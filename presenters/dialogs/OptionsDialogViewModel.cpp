@@ -51,8 +51,8 @@ void ProjectManagerState::WriteTo(IPropertyMap& map) const {
 }
 
 template <class Generic>
-COptionsDialogViewModel<Generic>::COptionsDialogViewModel(ESKUType edition, IDependencyResolver* resolver,
-                                                          std::unique_ptr<CDashboardSettingsViewModel> dashboardSettings)
+COptionsDialogViewModel<Generic>::COptionsDialogViewModel(
+    ESKUType edition, IDependencyResolver* resolver, std::unique_ptr<CDashboardSettingsViewModel> dashboardSettings)
     : m_edition(edition),
       m_dashboardSettings(std::move(dashboardSettings)),
       m_propertyMap(ResolveOptional<IPropertyMap>(resolver, IID_IPropertyMap)),

@@ -97,7 +97,7 @@ class COptionsDialogViewModel : public IOptionsDialogViewModel, public Generic {
   std::unique_ptr<CDashboardSettingsViewModel> m_dashboardSettings;  // server edition only
   IPropertyMap* m_propertyMap;                                       // not owned; null without a project
   std::unique_ptr<ProjectManagerState> m_projectManagerState;
-  IUpdateProjectManagerCallback* m_updateCallback;                   // not owned: the main window
+  IUpdateProjectManagerCallback* m_updateCallback;  // not owned: the main window
 };
 
 class CTraditionalOptionsDialogViewModel : public COptionsDialogViewModel<CTraditionalGenericDialogViewModel> {

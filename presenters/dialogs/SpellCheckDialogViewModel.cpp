@@ -14,28 +14,9 @@ std::u16string CustomDictionaryPath(ESKUType edition, const char16_t* fileName) 
   return path.GetPath();
 }
 
-std::u16string CTraditionalSpellCheckDialogViewModel::GetUserDictionaryPath() {
-  return CustomDictionaryPath(skuTraditional, kUserDictionaryFile);
-}
-
-std::u16string CTraditionalSpellCheckDialogViewModel::GetProjectDictionaryPath() {
-  return CustomDictionaryPath(skuTraditional, kProjectDictionaryFile);
-}
-
-std::u16string CTraditionalSpellCheckDialogViewModel::GetFinishedMessage() {
-  return LoadPresentersString(IDS_SPELL_CHECK_FINISHED_DESKTOP);
-}
-
-std::u16string CTessarinSpellCheckDialogViewModel::GetUserDictionaryPath() {
-  return CustomDictionaryPath(skuTessarin, kUserDictionaryFile);
-}
-
-std::u16string CTessarinSpellCheckDialogViewModel::GetProjectDictionaryPath() {
-  return CustomDictionaryPath(skuTessarin, kProjectDictionaryFile);
-}
-
-std::u16string CTessarinSpellCheckDialogViewModel::GetFinishedMessage() {
-  return LoadPresentersString(IDS_SPELL_CHECK_FINISHED_SERVER);
+std::u16string SpellCheckFinishedMessage(ESKUType edition) {
+  return LoadPresentersString(edition == skuTessarin ? IDS_SPELL_CHECK_FINISHED_SERVER
+                                                     : IDS_SPELL_CHECK_FINISHED_DESKTOP);
 }
 
 }  // namespace presenters

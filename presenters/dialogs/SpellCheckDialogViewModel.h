@@ -16,6 +16,8 @@ inline constexpr char16_t kProjectDictionaryFile[] = u"project.adu";
 // The dictionary file of the edition: the local data folder, the edition's folder
 // ("Lumivane/" or "Tessarin Tools/") and the file name.
 std::u16string CustomDictionaryPath(ESKUType edition, const char16_t* fileName);
+// "<product> has finished spell-checking the document."
+std::u16string SpellCheckFinishedMessage(ESKUType edition);
 
 class ISpellCheckDialogViewModel {
  public:
@@ -25,20 +27,19 @@ class ISpellCheckDialogViewModel {
   virtual std::u16string GetFinishedMessage() = 0;
 };
 
-class CTraditionalSpellCheckDialogViewModel : public ISpellCheckDialogViewModel,
-                                              public virtual CTraditionalGenericDialogViewModel {
+// Both editions' classes: `Generic` is the edition's generic dialog view model.
+template <class Generic, ESKUType kEdition>
+class CSpellCheckDialogViewModel : public ISpellCheckDialogViewModel, public virtual Generic {
  public:
-  std::u16string GetUserDictionaryPath() override;
-  std::u16string GetProjectDictionaryPath() override;
-  std::u16string GetFinishedMessage() override;
+  std::u16string GetUserDictionaryPath() override { return CustomDictionaryPath(kEdition, kUserDictionaryFile); }
+  std::u16string GetProjectDictionaryPath() override { return CustomDictionaryPath(kEdition, kProjectDictionaryFile); }
+  std::u16string GetFinishedMessage() override { return SpellCheckFinishedMessage(kEdition); }
 };
 
-class CTessarinSpellCheckDialogViewModel : public ISpellCheckDialogViewModel,
-                                           public virtual CTessarinGenericDialogViewModel {
- public:
-  std::u16string GetUserDictionaryPath() override;
-  std::u16string GetProjectDictionaryPath() override;
-  std::u16string GetFinishedMessage() override;
-};
+class CTraditionalSpellCheckDialogViewModel
+    : public CSpellCheckDialogViewModel<CTraditionalGenericDialogViewModel, skuTraditional> {};
+
+class CTessarinSpellCheckDialogViewModel
+    : public CSpellCheckDialogViewModel<CTessarinGenericDialogViewModel, skuTessarin> {};
 
 }  // namespace presenters

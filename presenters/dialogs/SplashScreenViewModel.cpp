@@ -4,14 +4,17 @@
 
 namespace presenters {
 
-CSplashScreenViewModel::CSplashScreenViewModel(unsigned int captionId, unsigned int copyrightId,
-                                               ESplashPicture picture)
-    : m_caption(LoadPresentersString(captionId)), m_copyrightText(LoadPresentersString(copyrightId)), m_picture(picture) {}
+CSplashScreenViewModel::CSplashScreenViewModel(unsigned int captionId, unsigned int copyrightId, ESplashPicture picture)
+    : m_caption(LoadPresentersString(captionId)),
+      m_copyrightText(LoadPresentersString(copyrightId)),
+      m_picture(picture) {}
 
 void CSplashScreenViewModel::ConfigureSplashScreen(ISplashScreenDialog* dialog) {
   dialog->SetCaption(m_caption.c_str());
-  if (m_picture == ESplashPicture::kStandard) dialog->ShowStandardImage();
-  else dialog->ShowTessarinImage();
+  if (m_picture == ESplashPicture::kStandard)
+    dialog->ShowStandardImage();
+  else
+    dialog->ShowTessarinImage();
   dialog->SetMinimumDisplayTime(m_minimumDisplayTime);
   dialog->SetHeight(m_height);
   dialog->SetWidth(m_width);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstring>
+#include <thread>
 
 #include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"

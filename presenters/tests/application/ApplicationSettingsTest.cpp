@@ -32,12 +32,18 @@ std::string InstallerScript(const std::string& regKey, const std::string& helpUr
          "folder = sys.argv[1]\n"
          "ini = configparser.ConfigParser(interpolation=None)\n"
          "ini.optionxform = str\n"
-         "ini['Lumivane'] = {'RegKey': r'''" + regKey + "'''} if r'''" + regKey + "''' else {}\n"
-         "ini['1033'] = {'HelpUrl': r'''" + helpUrl + "'''} if r'''" + helpUrl + "''' else {}\n"
+         "ini['Lumivane'] = {'RegKey': r'''" +
+         regKey + "'''} if r'''" + regKey +
+         "''' else {}\n"
+         "ini['1033'] = {'HelpUrl': r'''" +
+         helpUrl + "'''} if r'''" + helpUrl +
+         "''' else {}\n"
          "with open(os.path.join(folder, 'lvan.ini'), 'w') as f: ini.write(f)\n"
          "reg = configparser.ConfigParser(interpolation=None)\n"
          "reg.optionxform = str\n"
-         "reg[r'HKEY_LOCAL_MACHINE\\" + std::string(kKey) + "'] = {" + values + "}\n"
+         "reg[r'HKEY_LOCAL_MACHINE\\" +
+         std::string(kKey) + "'] = {" + values +
+         "}\n"
          "with open(os.path.join(folder, 'registry.ini'), 'w') as f: reg.write(f)\n"
          "print('ok')\n";
 }

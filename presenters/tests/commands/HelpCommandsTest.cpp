@@ -52,17 +52,15 @@ const Row kRows[] = {
      "ShowFeedback()"},
     {"TessarinFeedback", [](FakeMainWindow* w, auto*) { return new CTessarinFeedbackCommand(w); }, "Feedback",
      "ShowFeedback()"},
-    {"TraditionalTechnicalSupport",
-     [](FakeMainWindow* w, auto*) { return new CTraditionalTechnicalSupportCommand(w); }, "Technical Support",
-     "ShowWebpage(" + kSite + "/support/)"},
+    {"TraditionalTechnicalSupport", [](FakeMainWindow* w, auto*) { return new CTraditionalTechnicalSupportCommand(w); },
+     "Technical Support", "ShowWebpage(" + kSite + "/support/)"},
     {"TessarinTechnicalSupport", [](FakeMainWindow* w, auto*) { return new CTessarinTechnicalSupportCommand(w); },
      "Technical Support", "ShowWebpage(" + kSite + "/support/)"},
-    {"TraditionalLumivaneOnTheWeb",
-     [](FakeMainWindow* w, auto*) { return new CTraditionalLumivaneOnTheWebCommand(w); }, "Lumivane on the Web",
-     "ShowWebpage(" + kSite + "/products/lumivane/)"},
+    {"TraditionalLumivaneOnTheWeb", [](FakeMainWindow* w, auto*) { return new CTraditionalLumivaneOnTheWebCommand(w); },
+     "Lumivane on the Web", "ShowWebpage(" + kSite + "/products/lumivane/)"},
     {"TessarinLumivaneOnTheWeb", [](auto*, auto*) { return new CTessarinLumivaneOnTheWebCommand(); }, "", ""},
-    {"TraditionalContactUs", [](FakeMainWindow* w, auto*) { return new CTraditionalContactUsCommand(w); },
-     "Contact Us", "ShowWebpage(" + kSite + "/contacts/)"},
+    {"TraditionalContactUs", [](FakeMainWindow* w, auto*) { return new CTraditionalContactUsCommand(w); }, "Contact Us",
+     "ShowWebpage(" + kSite + "/contacts/)"},
     {"TessarinContactUs", [](FakeMainWindow* w, auto*) { return new CTessarinContactUsCommand(w); }, "Contact Us",
      "ShowWebpage(" + kSite + "/contacts/)"},
     {"TraditionalGetStarted", [](FakeMainWindow* w, auto*) { return new CTraditionalGetStartedCommand(w); },
@@ -70,8 +68,8 @@ const Row kRows[] = {
     {"TessarinGetStarted", [](auto*, auto*) { return new CTessarinGetStartedCommand(); }, "", ""},
     {"TraditionalAbout", [](FakeMainWindow* w, auto*) { return new CTraditionalAboutCommand(w); }, "&About Lumivane",
      "ShowAboutDialog()"},
-    {"TessarinAbout", [](FakeMainWindow* w, auto*) { return new CTessarinAboutCommand(w); },
-     "&About Tessarin Tools", "ShowAboutDialog()"},
+    {"TessarinAbout", [](FakeMainWindow* w, auto*) { return new CTessarinAboutCommand(w); }, "&About Tessarin Tools",
+     "ShowAboutDialog()"},
     {"TraditionalLaunchDashboard", [](auto*, auto*) { return new CTraditionalLaunchDashboardCommand(); }, "", ""},
     {"TessarinLaunchDashboard",
      [](FakeMainWindow* w, IDashboardUrlProvider* p) { return new CTessarinLaunchDashboardCommand(w, p); },
@@ -93,7 +91,8 @@ TEST(HelpCommandsTest, EachCommandHasItsCaptionAndCallAndDeadOnesDoNothing) {
       EXPECT_EQ(command->IsEnabled(arg), live);
       command->Execute(arg);
     }
-    const std::vector<std::string> expected = live ? std::vector<std::string>{row.call, row.call} : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        live ? std::vector<std::string>{row.call, row.call} : std::vector<std::string>{};
     EXPECT_EQ(window.Calls(), expected);
   }
 }
@@ -125,7 +124,7 @@ TEST(HelpCommandsTest, TheDashboardCommandAsksForTheAddressAtEveryExecute) {
   url.url = u"https://moved.example/";
   command.Execute(nullptr);
   EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowWebpage(https://dashboard.example/)",
-                                                       "ShowWebpage(https://moved.example/)"}));
+                                                      "ShowWebpage(https://moved.example/)"}));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "platform/base/Process.h"
 #include "platform/base/Utf.h"
 #include "presenters/dialogs/ApplicationDialogFactory.h"
-#include "presenters/tests/dialogs/AboutDialogTestSupport.h"
+#include "presenters/tests/dialogs/DialogTestSupport.h"
 #include "testkit/TestFiles.h"
+#include "testkit/TestLocale.h"
 
 namespace presenters {
 namespace {
@@ -147,6 +148,9 @@ TEST_F(AboutDialogTest, TheDateIsThatOfTheRunningProgramNotOfAFileInTheCurrentDi
 // locale's short form (as python3 writes it) and the owner line.
 TEST_F(AboutDialogTest, TheProductsTextReadsAsRtfWithTheLocaleShortDate) {
   if (!lvtest::RequireTool("unrtf") || !lvtest::RequireTool("python3")) return;
+  const char* run = std::getenv("LV_LOCALE");
+  const std::string tag = run && std::string(run) == "de-DE" ? "de-DE" : "en-US";
+  lvtest::ScopedUserLocale locale(tag);
   collaborators.registry.values["SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion|RegisteredOwner"] = u"Ann Lee";
   auto about = Create(server);
   RecordingAboutBox box;
@@ -154,23 +158,24 @@ TEST_F(AboutDialogTest, TheProductsTextReadsAsRtfWithTheLocaleShortDate) {
   const std::string rtf = lvtest::FreshPath("about/products.rtf");
   lvtest::WriteAll(rtf, U8(box.modules));
   const std::string text = lvtest::RunTool("unrtf --text " + lvtest::ShellQuoted(rtf));
-  const char* locale = std::getenv("LV_LOCALE");
+  const std::string format =
+      tag == "de-DE" ? "f'{t.tm_mday:02}.{t.tm_mon:02}.{t.tm_year}'" : "f'{t.tm_mon}/{t.tm_mday}/{t.tm_year}'";
   const std::string date = test::RunPythonOn(
       "import os, sys, time\n"
       "t = time.localtime(os.path.getmtime(sys.argv[1]))\n"
-      "german = os.environ.get('LV_LOCALE', '') == 'de-DE'\n"
-      "print(f'{t.tm_mday:02}.{t.tm_mon:02}.{t.tm_year}' if german else f'{t.tm_mon}/{t.tm_mday}/{t.tm_year}')\n",
+      "print(" +
+          format + ")\n",
       platform::ExecutablePath());
   ASSERT_FALSE(date.empty());
   EXPECT_NE(text.find("7.2.0"), std::string::npos) << text;
-  EXPECT_NE(text.find(date.substr(0, date.size() - 1)), std::string::npos) << text << " locale " << (locale ? locale : "");
+  EXPECT_NE(text.find(date.substr(0, date.size() - 1)), std::string::npos) << text << " in " << tag;
   EXPECT_NE(text.find("Ann Lee"), std::string::npos) << text;
   EXPECT_NE(text.find("Products installed:"), std::string::npos) << text;
 }
 
 TEST_F(AboutDialogTest, AMissingCollaboratorStopsTheConstruction) {
-  for (const GUID& iid : {IID_IApplicationSettings, IID_IDisplaySystemInfoCallback, IID_IScreenInfoProvider,
-                          IID_IWindowsRegistryProxy}) {
+  for (const GUID& iid :
+       {IID_IApplicationSettings, IID_IDisplaySystemInfoCallback, IID_IScreenInfoProvider, IID_IWindowsRegistryProxy}) {
     FakeMainWindow bare;
     AboutCollaborators some(bare);
     bare.Omit(iid);

@@ -12,7 +12,7 @@
 #include "presenters/dialogs/FindReplaceDialogViewModel.h"
 #include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "presenters/dialogs/SpellCheckDialogViewModel.h"
-#include "presenters/tests/dialogs/AboutDialogTestSupport.h"
+#include "presenters/tests/dialogs/DialogTestSupport.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TestFiles.h"
 
@@ -21,10 +21,7 @@ namespace {
 
 using test::AboutCollaborators;
 using test::FakeMainWindow;
-
-struct FixedUrl : IDashboardUrlProvider {
-  const char16_t* GetDashboardUrl() override { return u"https://dashboard.example/"; }
-};
+using test::FixedUrl;
 
 class DialogFactoryTest : public ::testing::Test {
  protected:
@@ -110,7 +107,7 @@ TEST(CustomizeHomepageDialogViewModelTest, TheServerListStartsWithStatusAndPages
   CTraditionalCustomizeHomepageDialogViewModel desktop;
   CTessarinCustomizeHomepageDialogViewModel server;
   EXPECT_EQ(desktop.GetSectionNames(), (std::vector<std::u16string>{u"Welcome", u"Status", u"Financial Data", u"Tasks",
-                                                                      u"Variables", u"Ballots"}));
+                                                                    u"Variables", u"Ballots"}));
   EXPECT_EQ(server.GetSectionNames(),
             (std::vector<std::u16string>{u"Status", u"Financial Data", u"Tasks", u"Variables", u"Ballots"}));
   for (unsigned int index = 0; index < 6; ++index) EXPECT_EQ(desktop.GetSectionPage(index), static_cast<int>(index));

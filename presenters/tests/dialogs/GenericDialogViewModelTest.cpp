@@ -46,9 +46,9 @@ TEST(SplashScreenViewModelTest, ConfiguresTheWindowInOrderWithTheEditionsPicture
   for (const auto& c : cases) {
     RecordingSplash splash;
     c.viewModel->ConfigureSplashScreen(&splash);
-    EXPECT_EQ(splash.calls, (std::vector<std::string>{"SetCaption(" + c.caption + ")", c.picture,
-                                                       "SetMinimumDisplayTime(2000)", "SetHeight(358)",
-                                                       "SetWidth(500)", "SetCopyrightText(" + c.notice + ")"}));
+    EXPECT_EQ(splash.calls,
+              (std::vector<std::string>{"SetCaption(" + c.caption + ")", c.picture, "SetMinimumDisplayTime(2000)",
+                                        "SetHeight(358)", "SetWidth(500)", "SetCopyrightText(" + c.notice + ")"}));
   }
 }
 

@@ -12,7 +12,7 @@
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/dialogs/ApplicationDialogFactory.h"
 #include "presenters/dialogs/OptionsDialogViewModel.h"
-#include "presenters/tests/FakeMainWindow.h"
+#include "presenters/tests/dialogs/DialogTestSupport.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TestFiles.h"
 
@@ -20,10 +20,7 @@ namespace presenters {
 namespace {
 
 using test::FakeMainWindow;
-
-struct FixedUrl : IDashboardUrlProvider {
-  const char16_t* GetDashboardUrl() override { return u"https://dashboard.example/"; }
-};
+using test::FixedUrl;
 
 class OptionsDialogTest : public ::testing::Test {
  protected:

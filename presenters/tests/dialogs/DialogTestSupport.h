@@ -1,6 +1,7 @@
 #pragma once
-// The collaborators the about view model resolves, as test doubles: the registry, the
-// installation settings, the screen and the system-information starter.
+// The collaborators the dialog view models resolve, as test doubles: the registry, the
+// installation settings, the dashboard address, the screen and the system-information
+// starter.
 
 #include <map>
 #include <string>
@@ -29,6 +30,10 @@ class FakeRegistry : public groundwork::IWindowsRegistryProxy {
 
 struct FixedSettings : IApplicationSettings {
   const char16_t* GetApplicationVersion() override { return u"7.2.0"; }
+};
+
+struct FixedUrl : IDashboardUrlProvider {
+  const char16_t* GetDashboardUrl() override { return u"https://dashboard.example/"; }
 };
 
 struct FixedScreen : IScreenInfoProvider {
