@@ -47,6 +47,10 @@ inline constexpr GUID IID_IUpdateRecentFiles = ParseClassGuid("59DE7621-406E-4A5
 inline constexpr GUID IID_IProductNameProvider = ParseClassGuid("290C2E62-70B4-442B-B6C2-764129F47B4F");
 inline constexpr GUID IID_ITessarinApplicationSettings = ParseClassGuid("CD5CEBE0-85FD-4470-8749-97AF311F615E");
 inline constexpr GUID IID_IDashboardUrlProvider = ParseClassGuid("52D0E568-F172-417B-903C-DADA76C64628");
+inline constexpr GUID IID_IProjectRuntimeManager = ParseClassGuid("4D314129-A4C3-4051-9C78-C37C4D25BA4A");
+inline constexpr GUID IID_IDisplaySystemInfoCallback = ParseClassGuid("F007B0BA-8FF9-4AB8-97D7-DEC082B5CFB2");
+inline constexpr GUID IID_IWindowsRegistryProxy = ParseClassGuid("76CC9C43-50FA-4387-A763-F8BC65878906");
+inline constexpr GUID IID_IApplicationSettings = ParseClassGuid("07AABF73-8BB6-4C2F-9073-F4B231499376");
 inline constexpr GUID IID_ITraditionalTemplateProvider = ParseClassGuid("8E6F51A2-EE4C-4D4C-954D-599F30E7866D");
 
 }  // namespace presenters

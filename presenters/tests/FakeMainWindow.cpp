@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
@@ -243,7 +245,19 @@ bool FakeMainWindow::CanCloseAllViews() {
   return Next("CanCloseAllViews").accepted;
 }
 
-void FakeMainWindow::ShowProgressDialog(IIndeterminateProgressDialogViewModel*) { Record("ShowProgressDialog"); }
+void FakeMainWindow::ShowProgressDialog(IIndeterminateProgressDialogViewModel* viewModel) {
+  Record("ShowProgressDialog");
+  ProgressDialog dialog(this);
+  viewModel->Initialize(&dialog);
+  for (int tick = 0; !dialog.Closed(); ++tick) {
+    if (tick == kProgressTickLimit) {
+      ADD_FAILURE() << "the progress dialog was never closed";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    viewModel->CheckCompletion();
+  }
+}
 
 void FakeMainWindow::OpenRecoveryFile(const char16_t* programPath, const char16_t* argument) {
   Record("OpenRecoveryFile", {programPath, argument});

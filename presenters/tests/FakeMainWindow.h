@@ -16,6 +16,7 @@
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/RecentFiles.h"
 #include "presenters/application/UICallbacks.h"
+#include "presenters/dialogs/IndeterminateProgressDialog.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
 
@@ -114,7 +115,10 @@ class FakeMainWindow : public IDependencyResolver,
   void UpdateProjectManager(ProjectManagerState* state) override;
   double GetPixelsPerInch() override { return 96; }
   bool CanCloseAllViews() override;
+  // Hands the view model a recording dialog and ticks it until it closes; the test fails
+  // when it has not closed after kProgressTickLimit ticks of 1 ms.
   void ShowProgressDialog(IIndeterminateProgressDialogViewModel* viewModel) override;
+  static constexpr int kProgressTickLimit = 10000;
   void OpenRecoveryFile(const char16_t* programPath, const char16_t* argument) override;
   void NotifyProjectInfoChanged(const char16_t* fileName, EReadOnlyState readOnly) override;
   void ShowImportSummary(CCustomDataImportSummaryState& state) override;
@@ -131,6 +135,23 @@ class FakeMainWindow : public IDependencyResolver,
   // Two-button boxes: the OK-role button sets the first flag, anything else the second.
   template <class State>
   bool AnswerTwoButtons(const std::string& call, State& state);
+
+  // The progress dialog as the view model sees it; its calls join the window's.
+  class ProgressDialog : public IIndeterminateProgressDialogView {
+   public:
+    explicit ProgressDialog(FakeMainWindow* window) : m_window(window) {}
+    void SetMessage(const char16_t* message) override { m_window->Record("SetMessage", {message}); }
+    void SetTitle(const char16_t* title) override { m_window->Record("SetTitle", {title}); }
+    void Close() override {
+      m_window->Record("Close");
+      m_closed = true;
+    }
+    bool Closed() const { return m_closed; }
+
+   private:
+    FakeMainWindow* m_window;
+    bool m_closed = false;
+  };
 
   struct GuidLess {
     bool operator()(const GUID& a, const GUID& b) const;
