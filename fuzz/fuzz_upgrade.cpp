@@ -40,12 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(!std::filesystem::exists(groundwork::ToUtf8(newPath)));
   }
   // Every step the chain has, over whatever contents the file holds.
-  xmlDoc* contents = nullptr;
+  groundwork::XmlDocHandle contents;
   Upgrade::LoadFileDocuments(widePath.c_str(), &contents, nullptr, nullptr);
   if (contents) {
-    Upgrade::CFileUpgrade::Instance().RunUpgradeCases(contents, nullptr, 2, 0);
-    FUZZ_CHECK(GetNodeAttrib(GetXMLRoot(contents), "format") == "20110228");
-    FreeXMLDoc(contents);
+    Upgrade::CFileUpgrade::Instance().RunUpgradeCases(contents.get(), nullptr, 2, 0);
+    FUZZ_CHECK(GetNodeAttrib(GetXMLRoot(contents.get()), "format") == "20110228");
   }
 
   const std::string folder = Upgrade::UpgradeFolder();
