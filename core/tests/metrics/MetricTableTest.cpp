@@ -10,6 +10,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "core/tests/metrics/MetricTestFiles.h"
 #include "testkit/TestDateTime.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
@@ -18,7 +19,7 @@ namespace {
 
 using Cells = std::vector<std::vector<std::u16string>>;
 
-std::string Starter() { return lvtest::ReadAll(lvtest::DataFile("metrics/starter_metrics.xml")); }
+std::string Starter() { return lvtest::ReadAll(lvtest::StarterMetricsFile("Metrics.xml")); }
 
 // The values of an attribute over the nodes an expression selects, in document order.
 std::vector<std::string> Attribs(const std::string& xml, const std::string& expression, const char* attribute) {
