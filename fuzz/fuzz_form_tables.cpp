@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UpdateDataTable(doc.get(), groundwork::ToUtf8(id).c_str(), &fuzzStore->store, nullptr);
   std::set<std::u16string> names;
   std::vector<std::u16string> list;
-  GetFieldNames(doc.get(), names, 31, 7);
-  GetFieldNamesGlobal(doc.get(), list, 31, 7);
-  GetFieldNamesInDataTable(doc.get(), u"t", list, 31, 7);
+  GetFieldNames(doc.get(), names, kAnyFieldType, kAnyFieldForm);
+  GetFieldNamesGlobal(doc.get(), list, kAnyFieldType, kAnyFieldForm);
+  GetFieldNamesInDataTable(doc.get(), u"t", list, kAnyFieldType, kAnyFieldForm);
   std::vector<_xmlNode*> fields;
   SimpleDoXPath("//Field", doc.get(), fields);
   for (size_t i = 0; i < fields.size() && i < 64; ++i) GetFieldValue(fields[i], true);

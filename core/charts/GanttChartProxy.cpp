@@ -79,6 +79,11 @@ bool CGanttChartProxy::RefLineDate(const std::string& value, double& date) {
 }
 
 void CGanttChartProxy::GetDataFromSource() {
+  // A second drawing starts afresh instead of listing every task and tick twice.
+  m_vTasks.clear();
+  m_vdTicks.clear();
+  m_vRefLines.clear();
+  m_dAxisMin = m_dAxisMax = 0;
   if (!m_dataSrc.Get()) return;
   m_dataSrc.Get()->GetGanttData(m_sDataSource.c_str(), m_sBeginDate.c_str(), m_sEndDate.c_str(), m_sProgress.c_str(),
                            m_sLabel.c_str(), m_vTasks);

@@ -45,6 +45,8 @@ std::string CParetoChartProxy::CreateMainOptions() {
 }
 
 void CParetoChartProxy::GetDataFromSource() {
+  // A second drawing starts afresh instead of listing every category twice.
+  m_vBars.clear();
   m_vdYTicks.clear();
   m_vdSeriesTotals.clear();
   if (!m_dataSrc.Get()) return;

@@ -159,13 +159,10 @@ void CFormDocument::SetParent(CDocument* parent) {
 }
 
 void CFormDocument::DeleteXmlDocObj(bool dataXmlToo) {
-  FreeXMLDoc(m_pDocXslt);
-  m_pDocXslt = nullptr;
-  FreeXMLDoc(m_pDocNoDataXml);
-  m_pDocNoDataXml = nullptr;
+  m_pDocXslt.reset();
+  m_pDocNoDataXml.reset();
   if (!dataXmlToo) return;
-  FreeXMLDoc(m_pDocDataXml);
-  m_pDocDataXml = nullptr;
+  m_pDocDataXml.reset();
 }
 
 // ---- Storages ---------------------------------------------------------------------------
@@ -199,9 +196,9 @@ void StoreDocument(CDataStorage* storage, _xmlDoc* doc) {
 
 void CFormDocument::OnPreSave(CPersistStorage*) {
   const CFormStorages storages(GetStorages());
-  StoreDocument(storages.xslt, m_pDocXslt);
-  StoreDocument(storages.noDataXml, m_pDocNoDataXml);
-  StoreDocument(storages.dataXml, m_pDocDataXml);
+  StoreDocument(storages.xslt, m_pDocXslt.get());
+  StoreDocument(storages.noDataXml, m_pDocNoDataXml.get());
+  StoreDocument(storages.dataXml, m_pDocDataXml.get());
   SaveDataItemLockState();
 }
 
@@ -209,9 +206,9 @@ void CFormDocument::OnPostLoad(CPersistStorage*) {
   DeleteXmlDocObj(true);
   const CFormStorages storages(GetStorages());
   if (storages.xslt && storages.dataXml && storages.noDataXml) {
-    m_pDocXslt = ParseXML(storages.xslt->GetUTF8(), -1);
-    m_pDocDataXml = ParseXML(storages.dataXml->GetUTF8(), -1);
-    m_pDocNoDataXml = ParseXML(storages.noDataXml->GetUTF8(), -1);
+    m_pDocXslt.reset(ParseXML(storages.xslt->GetUTF8(), -1));
+    m_pDocDataXml.reset(ParseXML(storages.dataXml->GetUTF8(), -1));
+    m_pDocNoDataXml.reset(ParseXML(storages.noDataXml->GetUTF8(), -1));
   }
   // Templates of older releases gave their table header style the type of a user style.
   CStyle* header = GetStyles()->Find(CStyleFindByName(u"Table Header"));
@@ -223,11 +220,11 @@ void CFormDocument::OnPostLoad(CPersistStorage*) {
 // ---- Rendering ----------------------------------------------------------------------------
 
 void CFormDocument::GetData(bool noData, std::string& output) {
-  _xmlDoc* pDocXml = noData ? m_pDocNoDataXml : m_pDocDataXml;
+  _xmlDoc* pDocXml = noData ? m_pDocNoDataXml.get() : m_pDocDataXml.get();
   MASSERT(pDocXml);
   MASSERT(m_pDocXslt);
   if (!pDocXml || !m_pDocXslt) return;
-  const CRestrictedStylesheet stylesheet(m_pDocXslt);
+  const CRestrictedStylesheet stylesheet(m_pDocXslt.get());
   if (!stylesheet.IsValid()) return;
   const XmlDocHandle result(stylesheet.Apply(pDocXml));
   std::string page = GetXML(result.get());
@@ -239,9 +236,9 @@ void CFormDocument::GetDataTable(const char* tableId, std::string& output) {
   MASSERT(m_pDocDataXml);
   MASSERT(m_pDocXslt);
   if (!m_pDocDataXml || !m_pDocXslt) return;
-  const CRestrictedStylesheet stylesheet(m_pDocXslt);
+  const CRestrictedStylesheet stylesheet(m_pDocXslt.get());
   if (!stylesheet.IsValid()) return;
-  const XmlDocHandle result(stylesheet.Apply(m_pDocDataXml));
+  const XmlDocHandle result(stylesheet.Apply(m_pDocDataXml.get()));
   std::string table;
   if (_xmlNode* root = GetXMLRoot(result.get())) {
     // The page's elements are in the default namespace of its root, if it has one.
@@ -279,7 +276,7 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
     if (noData) {
       if (m_pDocDataXml) {
         // Nothing comes back when either text does not parse: the entries then stay.
-        std::string sXmlData = GetXML(m_pDocDataXml);
+        std::string sXmlData = GetXML(m_pDocDataXml.get());
         if (!SyncFormXMLData(sXmlNoData.c_str(), sXmlData)) sXmlData.clear();
         MASSERT(!sXmlData.empty());
         if (!sXmlData.empty()) data.reset(ParseXML(sXmlData.c_str(), -1));
@@ -291,23 +288,19 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
   }
 
   if (xslt) {
-    FreeXMLDoc(m_pDocXslt);
-    m_pDocXslt = xslt.release();
+    m_pDocXslt = std::move(xslt);
   }
   if (noData) {
-    FreeXMLDoc(m_pDocNoDataXml);
-    m_pDocNoDataXml = noData.release();
+    m_pDocNoDataXml = std::move(noData);
   }
   if (data) {
-    FreeXMLDoc(m_pDocDataXml);
-    m_pDocDataXml = data.release();
+    m_pDocDataXml = std::move(data);
   }
   if (rebuild) ValidateData();
 }
 
 void CFormDocument::SetDataXML(const char* xml) {
-  FreeXMLDoc(m_pDocDataXml);
-  m_pDocDataXml = xml ? ParseXML(xml, -1) : nullptr;
+  m_pDocDataXml.reset(xml ? ParseXML(xml, -1) : nullptr);
 }
 
 bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value, const char16_t* keyFieldId,
@@ -321,13 +314,13 @@ bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value
   const std::string keyId = Literal(keyFieldId ? keyFieldId : u"");
   const std::string key = Literal(keyValue ? keyValue : u"");
 
-  _xmlNode* keyField = SimpleDoXPath(("//Row[1]/Field[@id=" + keyId + "]").c_str(), m_pDocDataXml);
+  _xmlNode* keyField = SimpleDoXPath(("//Row[1]/Field[@id=" + keyId + "]").c_str(), m_pDocDataXml.get());
   if (!keyField) return false;
   const std::string tail = "]/ancestor::Row/Field[@id=" + targetId + "][" + ToUtf8(parts[1]) + "]";
   const std::string query = GetNodeAttrib(keyField, formxml::kDataForm) == formxml::kList
                                 ? "//Field[@id=" + keyId + "]/Item[@selected='true' and text()=" + key + tail
                                 : "//Field[@id=" + keyId + " and text()=" + key + tail;
-  _xmlNode* field = SimpleDoXPath(query.c_str(), m_pDocDataXml);
+  _xmlNode* field = SimpleDoXPath(query.c_str(), m_pDocDataXml.get());
   if (!field) return false;
 
   const std::string dataType = GetNodeAttrib(field, formxml::kDataType);
@@ -377,7 +370,7 @@ void CFormDocument::EndUpdate() {
 // The caller goes on whatever the check found; the message is for views that show it.
 void CFormDocument::ValidateData() {
   std::u16string message;
-  ValidateFieldData(m_pDocDataXml, message);
+  ValidateFieldData(m_pDocDataXml.get(), message);
 }
 
 // ---- Markup -------------------------------------------------------------------------------
@@ -388,8 +381,8 @@ std::string CFormDocument::GetMarkup(unsigned int) {
   // The form's formulas are evaluated first, so that the data XML holds current results.
   ExecuteFormula(this);
   if (!m_pDocXslt || !m_pDocDataXml) return std::string();
-  const std::string sXmlData = GetXML(m_pDocDataXml);
-  XmlDocHandle xslt(ParseXML(GetXML(m_pDocXslt).c_str(), -1));
+  const std::string sXmlData = GetXML(m_pDocDataXml.get());
+  XmlDocHandle xslt(ParseXML(GetXML(m_pDocXslt.get()).c_str(), -1));
   if (!xslt) return std::string();
 
   // Formula controls show the text of their field instead of the control.
@@ -434,7 +427,8 @@ std::string CFormDocument::GetMarkup(unsigned int) {
     if (dataType == "decimal") formatter.SetDataType(eCtrlDataTypeDecimal);
     else if (dataType == "integer") formatter.SetDataType(eCtrlDataTypeInteger);
     formatter.SetFormatString(FromUtf8(GetNodeAttrib(element, formxml::kFormat)).c_str());
-    const std::u16string shown = formatter.Format(FromUtf8(GetNodeValue(element)).c_str(), true);
+    // The data XML holds the value in its stored form ("." decimal), whatever the user's locale.
+    const std::u16string shown = formatter.Format(FromUtf8(GetNodeValue(element)).c_str(), /*userForm=*/false);
     SetNodeValue(element, ToUtf8(shown).c_str(), true);
   }
   for (_xmlNode* element : SelectControls(result.get(), "rotatedtext")) {
@@ -492,7 +486,7 @@ bool CFormDocument::VerifyLockState() {
       if (catalog->GetItemFlag(IF_COLLECTIONTYPE) != u"2")
         path += " and @dataid = " + SafeXPathString(ToUtf8(groundwork::GUIDToString(lock.m_guid, false)));
       path += "]";
-      _xmlNode* field = m_pDocDataXml ? DoXPath(path.c_str(), m_pDocDataXml) : nullptr;
+      _xmlNode* field = m_pDocDataXml ? DoXPath(path.c_str(), m_pDocDataXml.get()) : nullptr;
       const std::string formula = GetNodeAttrib(field, formxml::kFormula);
       if (!formula.empty()) {
         std::u16string expression;
@@ -559,11 +553,11 @@ void CFormDocument::RestoreDataItemLockState() {
 
 void CFormDocument::GetGlobalDataLinks(CGlobalDataLinks& links) {
   std::vector<std::u16string> paths;
-  for (_xmlNode* node : Select(m_pDocNoDataXml, "//*[@datasrc]")) {
+  for (_xmlNode* node : Select(m_pDocNoDataXml.get(), "//*[@datasrc]")) {
     const std::string path = GetNodeAttrib(node, formxml::kDataSrc);
     if (!path.empty()) paths.push_back(FromUtf8(path));
   }
-  for (_xmlNode* node : Select(m_pDocNoDataXml, "//*[@formula]")) {
+  for (_xmlNode* node : Select(m_pDocNoDataXml.get(), "//*[@formula]")) {
     const std::string formula = GetNodeAttrib(node, formxml::kFormula);
     if (formula.empty()) continue;
     std::u16string expression, target;

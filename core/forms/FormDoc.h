@@ -30,6 +30,7 @@
 
 #include "core/document/Document.h"
 #include "core/model/Persist.h"
+#include "groundwork/XmlUtil.h"
 
 class CDataItem;
 class CDataStorage;
@@ -102,9 +103,9 @@ class CFormDocument : public CPersist<CFormDocument>, public CDocument, public I
   bool SetDataWithKey(const char16_t* target, const char16_t* value, const char16_t* keyFieldId,
                       const char16_t* keyValue) override;
 
-  _xmlDoc* GetDataXmlDoc() const { return m_pDocDataXml; }
-  _xmlDoc* GetNoDataXmlDoc() const { return m_pDocNoDataXml; }
-  _xmlDoc* GetXsltDoc() const { return m_pDocXslt; }
+  _xmlDoc* GetDataXmlDoc() const { return m_pDocDataXml.get(); }
+  _xmlDoc* GetNoDataXmlDoc() const { return m_pDocNoDataXml.get(); }
+  _xmlDoc* GetXsltDoc() const { return m_pDocXslt.get(); }
 
   void Advise(IDataSourceEvents* listener);
   void Unadvise(IDataSourceEvents* listener);
@@ -156,8 +157,8 @@ class CFormDocument : public CPersist<CFormDocument>, public CDocument, public I
 
   std::vector<IDataSourceEvents*> m_vecListeners;
   int32_t m_nUpdateCount = 0;
-  _xmlDoc* m_pDocXslt = nullptr;
-  _xmlDoc* m_pDocNoDataXml = nullptr;
-  _xmlDoc* m_pDocDataXml = nullptr;
+  groundwork::XmlDocHandle m_pDocXslt;
+  groundwork::XmlDocHandle m_pDocNoDataXml;
+  groundwork::XmlDocHandle m_pDocDataXml;
   std::vector<CSetDataFormulaLockInfo> m_vecLockedDataItems;
 };

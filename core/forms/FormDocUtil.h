@@ -50,9 +50,22 @@ bool ValidateFieldData(_xmlDoc* doc, std::u16string& message);
 // selects.
 //
 // Field-kind masks: a field passes when the bit of its "datatype" is set in the data-type
-// mask (1 "integer", 2 "decimal", 4 "text", 8 "date", 16 "richtext") and the bit of its
-// "dataform" in the data-form mask (1 "single", 2 "list", 4 "true-false"); a missing or
-// unknown word never passes.
+// mask and the bit of its "dataform" in the data-form mask; a missing or unknown word never
+// passes.
+
+// The bits of the data-type mask, one per "datatype" word.
+inline constexpr int kFieldTypeInteger = 1;    // "integer"
+inline constexpr int kFieldTypeDecimal = 2;    // "decimal"
+inline constexpr int kFieldTypeText = 4;       // "text"
+inline constexpr int kFieldTypeDate = 8;       // "date"
+inline constexpr int kFieldTypeRichText = 16;  // "richtext"
+inline constexpr int kAnyFieldType =
+    kFieldTypeInteger | kFieldTypeDecimal | kFieldTypeText | kFieldTypeDate | kFieldTypeRichText;
+// The bits of the data-form mask, one per "dataform" word.
+inline constexpr int kFieldFormSingle = 1;     // "single"
+inline constexpr int kFieldFormList = 2;       // "list"
+inline constexpr int kFieldFormTrueFalse = 4;  // "true-false"
+inline constexpr int kAnyFieldForm = kFieldFormSingle | kFieldFormList | kFieldFormTrueFalse;
 
 // Field id to the text a new field entry takes instead of its default value.
 using FieldInitialValues = std::map<std::u16string, std::u16string>;

@@ -21,6 +21,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 
 using namespace formxml;
 
@@ -28,7 +29,9 @@ namespace {
 
 using CDataItemIterator = CObjectIterator<CDataItem, CDataItems, CDataTypeFilter>;
 
-const char16_t* const kSections[] = {u"Header", u"Body", u"Footer"};
+// The sections of a data table in document order, each an index into kSections.
+enum ETableSection : int { kHeaderSection = 0, kBodySection = 1, kFooterSection = 2, kSectionCount = 3 };
+const char16_t* const kSections[kSectionCount] = {u"Header", u"Body", u"Footer"};
 
 std::string Text(const char* text) { return text ? text : ""; }
 // The conversions, with the all-ASCII texts of ids, keys and paths widened or narrowed
@@ -52,13 +55,6 @@ bool IsNamed(const _xmlNode* node, const char* name) {
 
 bool IsNamedIgnoringCase(const _xmlNode* node, const char* name) {
   return node && node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, groundwork::ToXmlChar(name)) == 0;
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // The element children of the node that carry the name.
@@ -542,7 +538,7 @@ void WalkBodyFieldsIgnoringCase(_xmlNode* table, Visit visit) {
 class CTableColumns {
  public:
   explicit CTableColumns(_xmlNode* table) {
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < kSectionCount; ++s) {
       for (_xmlNode* row : SectionRows(table, Narrow(kSections[s]).c_str())) {
         m_rows[s].push_back({row, formdoc::RepeatColCells(row)});
       }
@@ -553,7 +549,7 @@ class CTableColumns {
   // As GetNumberOfRepeatingColumnsFromXMLDoc counts: the cells with "repeatcol" of the
   // first row of the first section that has any.
   int Count() const {
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < kSectionCount; ++s) {
       for (_xmlNode* part : Children(m_table, Narrow(kSections[s]).c_str())) {
         std::vector<_xmlNode*> rows = Children(part, kRow);
         if (rows.empty()) continue;
@@ -609,7 +605,7 @@ class CTableColumns {
     std::vector<_xmlNode*> cells;
   };
   _xmlNode* m_table = nullptr;
-  std::vector<Row> m_rows[3];
+  std::vector<Row> m_rows[kSectionCount];
 };
 
 // An exact look-up in a row or column index; the number is left unchanged when absent.
@@ -637,7 +633,7 @@ struct CTableBinding {
 };
 
 int SectionIndex(const char16_t* section) {
-  for (int s = 0; s < 3; ++s) {
+  for (int s = 0; s < kSectionCount; ++s) {
     if (section && std::u16string(section) == kSections[s]) return s;
   }
   return -1;
@@ -1093,7 +1089,7 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
   if (anyOrphan) WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* row, _xmlNode* field) {
     auto at = position.find(row);
     if (at != position.end()) {
-      std::vector<size_t>& list = rowsOfKey[AsciiLower(DataIdIgnoringCase(field))];
+      std::vector<size_t>& list = rowsOfKey[platform::AsciiLower(DataIdIgnoringCase(field))];
       if (list.empty() || list.back() != at->second) list.push_back(at->second);
     }
     return false;
@@ -1106,7 +1102,7 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
   };
   for (const std::u16string& orphan : orphanKeys) {
     if (orphan.empty()) continue;
-    auto it = rowsOfKey.find(AsciiLower(Narrow(orphan)));
+    auto it = rowsOfKey.find(platform::AsciiLower(Narrow(orphan)));
     if (it == rowsOfKey.end()) continue;
     std::vector<size_t>& list = it->second;
     size_t next = 0;
@@ -1119,7 +1115,7 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
       std::set<std::string>& kept = clearedKeys[row];
       kept.clear();
       for (_xmlNode* field = rows[row]->children; field; field = field->next) {
-        if (IsNamedIgnoringCase(field, kField)) kept.insert(AsciiLower(DataIdIgnoringCase(field)));
+        if (IsNamedIgnoringCase(field, kField)) kept.insert(platform::AsciiLower(DataIdIgnoringCase(field)));
       }
     } else {
       DeleteNode(rows[row]);
@@ -1148,7 +1144,7 @@ void RemoveOrphanCols(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
     if (!FindDataIDCol(table, orphan.c_str(), column, nullptr)) continue;
     CTableColumns columns(table);
     if (columns.Count() == 1) {
-      for (int s = 0; s < 3; ++s) columns.Populate(s, 1, nullptr, nullptr);
+      for (int s = 0; s < kSectionCount; ++s) columns.Populate(s, 1, nullptr, nullptr);
     } else {
       columns.Delete(column);
     }
@@ -1197,8 +1193,8 @@ void UpdateColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesC
         int column = 0;
         const bool found = FindDataIDCol(table, key.c_str(), column, &index);
         const int model = found ? column : columns.Count();
-        for (int s = 0; s < 3; ++s) {
-          CDataItem* shown = s == 1 && !bodyGetsItem ? nullptr : item;
+        for (int s = 0; s < kSectionCount; ++s) {
+          CDataItem* shown = s == kBodySection && !bodyGetsItem ? nullptr : item;
           if (found) {
             columns.Populate(s, model, shown, cache);
           } else {
@@ -1213,7 +1209,7 @@ void UpdateColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesC
   if (!source.empty()) {
     CTableColumns columns(table);
     if (columns.Count() == 1 && !columns.HasDataID(1)) {
-      for (int s = 0; s < 3; ++s) columns.Populate(s, 1, nullptr, nullptr);
+      for (int s = 0; s < kSectionCount; ++s) columns.Populate(s, 1, nullptr, nullptr);
     }
   }
 }

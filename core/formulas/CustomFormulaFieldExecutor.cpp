@@ -10,6 +10,7 @@
 #include "core/globaldata/DataItemsOfType.h"
 #include "core/globaldata/Filter.h"
 #include "core/formulas/FormulaErrorMessage.h"
+#include "core/formulas/FormulaResultText.h"
 #include "core/formulas/FormulaText.h"
 #include "core/formulas/FormulaVariables.h"
 #include "core/formulas/GlobalDataFormulaHost.h"
@@ -214,13 +215,15 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
     }
     std::u16string text;
     bool failed = false;
-    // Whole-number fields take numbers as decimal ones do.
+    // Whole-number fields take numbers as decimal ones do, rounded as SETDATA rounds.
     if (dataFormat == DATAFORMAT_FLOAT || dataFormat == DATAFORMAT_INT) {
       double number = 0;
-      if (GetNumericValueAt(values, k, &number, false))
-        text = groundwork::DoubleToStr(number, groundwork::eRawFormat);
-      else
+      if (!GetNumericValueAt(values, k, &number, false))
         failed = true;
+      else if (dataFormat == DATAFORMAT_INT)
+        text = WholeNumberResultText(number);
+      else
+        text = groundwork::DoubleToStr(number, groundwork::eRawFormat);
     } else if (dataFormat == DATAFORMAT_STRING) {
       failed = !GetStringValueAt(values, k, text);
     }

@@ -10,6 +10,7 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormDocUtil.h"
+#include "core/formulas/FormulaResultText.h"
 #include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataItemsOfType.h"
@@ -17,7 +18,6 @@
 #include "core/globaldata/Filter.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
-#include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -300,7 +300,7 @@ void CFormFormulaHost::StorePropertyValue(CCatalogItem* catalogItem, CDataItem* 
       const double number = values->GetType(index) == vtInt ? values->GetInt(index) : values->GetDouble(index);
       switch (dataFormat) {
         case DATAFORMAT_INT:
-          text = groundwork::DoubleToStr(Round(number, 0), groundwork::eRawFormat);
+          text = WholeNumberResultText(number);
           break;
         case DATAFORMAT_FLOAT:
           text = groundwork::DoubleToStr(number, groundwork::eRawFormat);

@@ -7,6 +7,7 @@
 
 #include "core/CoreStrings.h"
 #include "core/formulas/FormFormulaHost.h"
+#include "core/formulas/FormulaResultText.h"
 #include "core/formulas/FormulaErrorMessage.h"
 #include "core/forms/FormDoc.h"
 #include "formula/FormulaDependencies.h"
@@ -97,8 +98,11 @@ void WriteFormulaResult(const CFormFieldIndex& index, IFormulaValues* result, co
       case vtDouble: {
         double number = 0;
         GetNumericValueAt(result, index, &number, false);
+        // An integer field takes numbers as a decimal one does, rounded as SETDATA rounds.
         if (dataType == "decimal")
           value = groundwork::ToUtf8(groundwork::DoubleToStr(number, groundwork::eRawFormat));
+        else if (dataType == "integer")
+          value = groundwork::ToUtf8(WholeNumberResultText(number));
         else
           error = mismatch;
         break;

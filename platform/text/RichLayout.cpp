@@ -280,10 +280,12 @@ class ParagraphLayout {
         continue;
       }
       const std::u16string_view piece(m_text.data() + at.offset, static_cast<std::size_t>(at.length));
+      const bool allBlank = at.trailing >= at.width;
       if (join) {
         Box& b = line.boxes.back();
         b.text += piece;
         b.width += at.width;
+        b.trailing = allBlank ? b.trailing + at.width : at.trailing;
       } else {
         Box b;
         b.start = m_base + at.offset;
@@ -294,6 +296,7 @@ class ParagraphLayout {
         if (supersub) b.font.emSize *= kSuperSubScale;
         b.x = x;
         b.width = at.width;
+        b.trailing = allBlank ? at.width : at.trailing;
         b.ascent = at.ascent;
         b.descent = at.descent;
         b.baselineShift = run.format.offset;
@@ -418,12 +421,13 @@ TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double origin
         FillRect(target, {b.x, y, b.x + b.width, y + thickness}, colour, dc);
       }
       if (b.text.empty()) continue;
+      const gfx::RectD drawn{box.left, box.top, std::max(box.left, box.right - b.trailing), box.bottom};
       if (!any) {
-        bounds = box;
+        bounds = drawn;
         any = true;
       } else {
-        bounds = {std::min(bounds.left, box.left), std::min(bounds.top, box.top), std::max(bounds.right, box.right),
-                  std::max(bounds.bottom, box.bottom)};
+        bounds = {std::min(bounds.left, drawn.left), std::min(bounds.top, drawn.top),
+                  std::max(bounds.right, drawn.right), std::max(bounds.bottom, drawn.bottom)};
       }
     }
   }

@@ -25,6 +25,7 @@ struct Box {
   CharFormat format;
   double x = 0;  // left edge, from the rectangle's left
   double width = 0;
+  double trailing = 0;       // the part of width taken by blanks at the box's end
   double baselineShift = 0;  // positive raises (superscript, \up)
   double ascent = 0;
   double descent = 0;
@@ -65,7 +66,8 @@ class RichLayout {
 
   // The laid-out lines drawn onto `target` with the rectangle's top-left at `originTwips`
   // of the target (in twips of its dpi); nothing but the text and its background colours
-  // is painted. Returns the union of the drawn text boxes in twips.
+  // is painted. Returns the union of the drawn text boxes in twips, blanks at their ends
+  // left out.
   TwipsRect Render(gfx::Surface& target, double originXTwips, double originYTwips,
                    const gfx::Matrix& extra = gfx::Matrix()) const;
 

@@ -186,7 +186,8 @@ bool TCustomAction::Execute() {
 
 bool TCustomAction::Update() {
   bool handled = TContainedAction::Update();
-  if (!handled && m_disableIfNoHandler) SetEnabled(static_cast<bool>(OnExecute));
+  // The automatic rule only takes away: an action that code disabled stays disabled.
+  if (!handled && m_disableIfNoHandler && !OnExecute) SetEnabled(false);
   return handled;
 }
 

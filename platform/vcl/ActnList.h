@@ -131,8 +131,8 @@ class TCustomAction : public TContainedAction {
   // Executing toggles Checked first.
   bool AutoCheck() const { return m_autoCheck; }
   void SetAutoCheck(bool autoCheck) { m_autoCheck = autoCheck; }
-  // When true, an update that nobody handles enables the action exactly when it has an
-  // OnExecute. A command router that handles the list's OnExecute switches it off.
+  // When true, an update that nobody handles disables an action without an OnExecute; it
+  // never enables one. A command router that handles the list's OnExecute switches it off.
   bool DisableIfNoHandler() const { return m_disableIfNoHandler; }
   void SetDisableIfNoHandler(bool disable) { m_disableIfNoHandler = disable; }
 

@@ -187,6 +187,12 @@ std::optional<std::vector<std::uint8_t>> TMemoryClipboardStore::Data(const std::
   return found->second;
 }
 
+std::optional<std::size_t> TMemoryClipboardStore::Size(const std::string& mimeType) const {
+  auto found = m_items.find(mimeType);
+  if (found == m_items.end()) return std::nullopt;
+  return found->second.size();
+}
+
 TClipboard::TClipboard(IClipboardStore& store) : m_store(store) {
   m_store.Watch([this] { Changed(); });
 }
@@ -236,9 +242,13 @@ void TClipboard::Add(const std::string& mimeType, std::vector<std::uint8_t> byte
 
 bool TClipboard::HasFormat(UINT format) const {
   std::vector<std::string> types = m_store.Types();
+  // Present under that type and small enough to be read.
   auto has = [&](std::string_view type) {
-    for (const auto& t : types)
-      if (platform::EqualsNoCaseAscii(t, type)) return true;
+    for (const auto& t : types) {
+      if (!platform::EqualsNoCaseAscii(t, type)) continue;
+      std::optional<std::size_t> size = m_store.Size(t);
+      if (size && *size <= kMaxClipboardBlock) return true;
+    }
     return false;
   };
   switch (format) {

@@ -57,6 +57,8 @@ class IClipboardStore {
   virtual std::vector<std::string> Types() const = 0;
   // The bytes of one type; none when absent or when larger than `limit`.
   virtual std::optional<std::vector<std::uint8_t>> Data(const std::string& mimeType, std::size_t limit) const = 0;
+  // The byte count of one type without copying it; none when absent.
+  virtual std::optional<std::size_t> Size(const std::string& mimeType) const = 0;
   // Calls `changed` whenever the content changes (by us or another program).
   virtual void Watch(std::function<void()> changed) = 0;
 };
@@ -67,6 +69,7 @@ class TMemoryClipboardStore : public IClipboardStore {
   void Publish(Items items) override;
   std::vector<std::string> Types() const override;
   std::optional<std::vector<std::uint8_t>> Data(const std::string& mimeType, std::size_t limit) const override;
+  std::optional<std::size_t> Size(const std::string& mimeType) const override;
   void Watch(std::function<void()> changed) override { m_changed = std::move(changed); }
   // As another program would: replaces the content.
   void SetForeign(Items items) { Publish(std::move(items)); }
@@ -92,6 +95,7 @@ class TClipboard {
   // Empties the clipboard (inside a bracket: when it closes).
   void Clear();
 
+  // True when the format can be read: a block above kMaxClipboardBlock counts as absent.
   bool HasFormat(UINT format) const;
   // A block of exact size under the format; an empty block is not offered.
   void SetBuffer(UINT format, std::vector<std::uint8_t> bytes);

@@ -239,11 +239,12 @@ std::u16string ShortDateText(TDateTime date);
 // ---------------------------------------------------------------------------------------
 // Tree views
 //
-// Rows are a fixed 16 units high; each level is indented by Indent (19). A row holds, from
-// the left: the indents of its parents, the expand button's column (Indent wide; the top
-// level has it only with ShowRoot), the state image, the image and the label (the text
-// with 2 units of padding either side). Everything is in 96-dpi units, scaled by the
-// screen's pixels per inch as every control is.
+// Rows are a fixed 16 units high, from the top of the client area (inside the border);
+// each level is indented by Indent (19). A row holds, from the left: the indents of its
+// parents, the expand button's column (Indent wide; the top level has it only with
+// ShowRoot), the state image, the image and the label (the text with 2 units of padding
+// either side). Everything is in 96-dpi units, scaled by the screen's pixels per inch as
+// every control is.
 
 class TTreeNodes;
 class TCustomTreeView;
@@ -454,6 +455,10 @@ class TCustomTreeView : public TWinControl {
   void SetShowButtons(bool v) { m_showButtons = v; Invalidate(); }
   bool ShowLines() const { return m_showLines; }
   void SetShowLines(bool v) { m_showLines = v; Invalidate(); }
+  // The sunken border (the default) takes two units at each edge: the rows start inside it.
+  TBorderStyle BorderStyle() const { return m_borderStyle; }
+  void SetBorderStyle(TBorderStyle style);
+  TRect ClientRect() const override;
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool v) { m_readOnly = v; }
   bool HideSelection() const { return m_hideSelection; }
@@ -547,6 +552,9 @@ class TCustomTreeView : public TWinControl {
   virtual void Delete(TTreeNode* node);
   // Draws a row as the control does when no handler draws it.
   virtual void DrawNode(TTreeNode* node, TCustomDrawState state, bool paintImages);
+  // The dotted lines of a row: the node's own to its siblings and parent, and those of
+  // its parents that have siblings further down.
+  void DrawLines(const TTreeNode* node, const TRect& row);
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
@@ -574,6 +582,7 @@ class TCustomTreeView : public TWinControl {
   TCustomImageList* m_stateImages = nullptr;
   int m_indent = 19;
   bool m_showRoot = true, m_showButtons = true, m_showLines = true, m_readOnly = false;
+  TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
   bool m_hideSelection = true, m_hotTrack = false, m_doubleBuffered = false;
   bool m_multiSelect = false;
   TMultiSelectStyle m_multiSelectStyle = msControlSelect;
@@ -809,6 +818,8 @@ class TCustomListView : public TWinControl {
   // Every item's place, and the group headers' rows, in the current view.
   std::vector<Place> Layout(std::vector<std::pair<TListGroup*, TRect>>* headers = nullptr) const;
   int TextWidth(std::u16string_view text) const;
+  // The item's image and overlay inside its place `r`.
+  void DrawItemImages(TCanvas& c, const TListItem& item, TCustomImageList& images, const TRect& r);
   void ItemChanged(TListItem* item, TItemChange change);
   void SelectionChanged(TListItem* item, bool selected);
   void ItemGoing(TListItem* item);

@@ -127,6 +127,9 @@ int TControl::ScaleFromPixels(int pixels) {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   m_peer = peer::CreatePeer(*this);
+  // The class default paints from the start; a derived class's own default comes with
+  // its SetColor.
+  peer::SetBackground(*m_peer, ColorToRGB(m_color));
   m_font.OnChange = [this](TObject*) {
     m_parentFont = false;
     ApplyFont();

@@ -180,8 +180,6 @@ struct TControlScrollBar {
   bool Visible = true;
 };
 
-enum class TBorderStyle { bsNone, bsSingle };
-
 class TScrollBox : public TCustomControl {
  public:
   explicit TScrollBox(TComponent* AOwner);

@@ -365,6 +365,8 @@ class TPicture : public TPersistent {
 // A raised or sunken frame one unit wide: the top and left edges in one colour, the
 // bottom and right in the other (Frame3D of the class library).
 void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width = 1);
+// The sunken border two units wide of edits, lists and trees, inside `rect`.
+void SunkenBorder(TCanvas& canvas, TRect rect);
 
 // The picture in light grey (how disabled pictures are drawn), its alpha kept.
 gfx::Bitmap GreyedImage(const gfx::Bitmap& image);

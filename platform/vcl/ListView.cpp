@@ -487,6 +487,16 @@ void TCustomListView::KeyDown(WORD& Key, TShiftState Shift) {
   SetItemIndex(at);
 }
 
+void TCustomListView::DrawItemImages(TCanvas& c, const TListItem& item, TCustomImageList& images, const TRect& r) {
+  // A large icon sits at the top of its cell; a small one is centred on its row.
+  const bool large = m_viewStyle == vsIcon;
+  const int x = large ? r.Left + (kIconCell - images.Width()) / 2 : r.Left + 2;
+  const int y = large ? r.Top + 2 : r.Top + (r.Height() - images.Height()) / 2;
+  images.Draw(c, x, y, item.m_imageIndex, Enabled());
+  if (item.m_overlayIndex >= 1 && item.m_overlayIndex <= static_cast<int>(m_overlays.size()))
+    images.Draw(c, x, y, m_overlays[item.m_overlayIndex - 1], Enabled());
+}
+
 void TCustomListView::Paint() {
   TCanvas& c = ControlCanvas();
   c.Font().Assign(Font());
@@ -523,22 +533,19 @@ void TCustomListView::Paint() {
     TListItem* item = place.item;
     TRect r = place.bounds;
     if (r.Top >= ClientHeight()) continue;
-    TCustomImageList* images = m_viewStyle == vsIcon ? m_largeImages : m_smallImages;
-    int textLeft = r.Left + kCellPadding;
-    if (images) {
-      int ix = m_viewStyle == vsIcon ? r.Left + (kIconCell - images->Width()) / 2 : r.Left + 2;
-      images->Draw(c, ix, r.Top + 2, item->m_imageIndex, Enabled());
-      if (item->m_overlayIndex >= 1 && item->m_overlayIndex <= static_cast<int>(m_overlays.size()))
-        images->Draw(c, ix, r.Top + 2, m_overlays[item->m_overlayIndex - 1], Enabled());
-      if (m_viewStyle != vsIcon) textLeft = r.Left + images->Width() + 4;
-    }
     TRect label = item->DisplayRect(true);
     if (m_rowSelect && m_viewStyle == vsReport) label = r;
     c.Font().SetColor(Font().Color());
+    // The highlight first: the icon stays visible over a selected row.
     if (item->m_selected && showSelection) {
       c.Brush().SetColor(Focused() ? clHighlight : clBtnFace);
       c.FillRect(label);
       if (Focused()) c.Font().SetColor(clHighlightText);
+    }
+    int textLeft = r.Left + kCellPadding;
+    if (TCustomImageList* images = m_viewStyle == vsIcon ? m_largeImages : m_smallImages) {
+      DrawItemImages(c, *item, *images, r);
+      if (m_viewStyle != vsIcon) textLeft = r.Left + images->Width() + 4;
     }
     c.Brush().SetStyle(bsClear);
     if (m_viewStyle == vsIcon) {

@@ -10,6 +10,7 @@
 
 #include "platform/base/Collator.h"
 #include "platform/base/DateTime.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 
@@ -185,7 +186,10 @@ int TNxCustomColumn::CompareCells(const TCell& a, const TCell& b) const {
 }
 
 void TNxCustomColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool) const {
-  std::u16string text = DisplayText(cell);
+  DrawText(canvas, r, DisplayText(cell));
+}
+
+void TNxCustomColumn::DrawText(TCanvas& canvas, const TRect& r, std::u16string_view text) const {
   if (text.empty()) return;
   int w = canvas.TextWidth(text);
   int x = m_header.Alignment() == taLeftJustify ? r.Left + kCellPadding
@@ -218,6 +222,11 @@ TNxDateColumn::TNxDateColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) { Set
 std::u16string TNxDateColumn::DisplayText(const TCell& cell) const {
   if (m_hideWhenEmpty && CellDate(cell) == 0) return {};
   return cell.AsString();
+}
+
+void TNxDateColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool) const {
+  const bool empty = m_hideWhenEmpty && CellDate(cell) == 0;
+  DrawText(canvas, r, empty ? m_emptyCaption : cell.AsString());
 }
 
 TNxImageColumn::TNxImageColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) {
@@ -353,6 +362,7 @@ class FilteredEditor : public Base {
 class ComboEditor final : public TNextGrid::Editor {
  public:
   ComboEditor(TNextGrid& grid, const TNxComboBoxColumn& column) : m_combo(grid) {
+    m_combo.SetCtl3D(false);  // flat inside the cell
     m_combo.SetStyle(column.Style() == cbsDropDownList ? csDropDownList : csDropDown);
     m_combo.Items().Assign(column.Items());
   }
@@ -412,7 +422,9 @@ template <class EditT>
 class EditEditor final : public TNextGrid::Editor {
  public:
   template <class... Args>
-  explicit EditEditor(Args&&... args) : m_edit(std::forward<Args>(args)...) {}
+  explicit EditEditor(Args&&... args) : m_edit(std::forward<Args>(args)...) {
+    m_edit.SetBorderStyle(TBorderStyle::bsNone);  // flat inside the cell
+  }
   TWinControl& Control() override { return m_edit; }
   std::u16string Text() const override { return m_edit.Text(); }
   void SetText(std::u16string_view text, bool caretAtEnd) override {
@@ -883,8 +895,12 @@ void TNextGrid::OpenEditor(int col, int row, std::u16string_view text, bool care
   TWinControl& control = editor->Control();
   control.Font().Assign(c->Font());
   control.SetParent(this);
+  // Inside the cell, off its grid lines (the input row's is above it), the text where
+  // the cell drew it.
   TRect r = GetCellRect(col, row);
-  control.SetBounds(r.Left, r.Top, std::max(r.Width(), 20), r.Height());
+  const int top = row == kNxInputRow ? r.Top + 1 : r.Top;
+  const int bottom = row == kNxInputRow ? r.Bottom : r.Bottom - 1;
+  control.SetBounds(r.Left + 1, top, std::max(r.Width() - 2, 20), std::max(bottom - top, 1));
   m_editor = editor.release();
   m_editCol = col;
   m_editRow = row;
@@ -1315,7 +1331,11 @@ void TNextGrid::DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRe
   c.Brush().SetColor(back);
   c.FillRect(r);
   c.Brush().SetStyle(bsClear);
+  // The content stays inside its cell.
+  c.Handle()->SaveDC();
+  c.Handle()->IntersectClipRect(r.Left, r.Top, r.Right, r.Bottom);
   column.DrawContent(c, r, cell, Enabled());
+  c.Handle()->RestoreDC(-1);
   c.Brush().SetStyle(bsSolid);
 }
 
@@ -1330,14 +1350,30 @@ void TNextGrid::Paint() {
   c.Brush().SetStyle(bsSolid);
   c.Brush().SetColor(Color());
   c.FillRect(ClientRect());
-  int width = ClientWidth(), bottom = RowsBottom();
-  std::vector<std::pair<TNxCustomColumn*, int>> shown;  // visible columns with their left edge
+  const ShownColumns shown = ColumnsShown();
+  PaintRows(c, shown);
+  PaintHeader(c, shown);
+  if (m_showInput) PaintInputRow(c, shown);
+}
+
+TNextGrid::ShownColumns TNextGrid::ColumnsShown() const {
+  ShownColumns shown;
+  const int width = ClientWidth();
   for (TNxCustomColumn* col : m_columns.m_positions) {
     if (!col->Visible()) continue;
     int left = ColumnLeft(*col) - m_horzOffset;
     if (left + col->Width() > 0 && left < width) shown.push_back({col, left});
   }
-  // Rows.
+  return shown;
+}
+
+// The rows with their grid lines, clipped to the body: a row shown in part ends at the
+// input row.
+void TNextGrid::PaintRows(TCanvas& c, const ShownColumns& shown) {
+  const int bottom = RowsBottom();
+  gfx::DeviceContext& dc = *c.Handle();
+  dc.SaveDC();
+  dc.IntersectClipRect(0, HeaderSize(), ClientWidth(), bottom);
   int lastBottom = HeaderSize();
   for (int row = m_topRow; row < RowCount(); ++row) {
     int top = HeaderSize() + (row - m_topRow) * m_rowSize;
@@ -1357,57 +1393,62 @@ void TNextGrid::Paint() {
       c.LineTo(left + col->Width() - 1, lastBottom);
     }
   }
-  // The header.
-  if (HeaderSize() > 0) {
-    for (auto [col, left] : shown) {
-      TRect r{left, 0, left + col->Width(), HeaderSize()};
-      c.Font().Assign(Font());
-      c.Brush().SetColor(clBtnFace);
-      c.FillRect(r);
-      TRect frame = r;
-      Frame3D(c, frame, clBtnHighlight, clBtnShadow);
-      c.Brush().SetStyle(bsClear);
-      const std::u16string& caption = col->Header().Caption();
-      int w = c.TextWidth(caption);
-      int x = col->Header().Alignment() == taLeftJustify ? r.Left + kCellPadding
-              : col->Header().Alignment() == taCenter    ? (r.Left + r.Right - w) / 2
-                                                         : r.Right - w - kCellPadding;
-      c.TextRect(frame, x, std::max(0, (HeaderSize() - c.TextHeight(caption)) / 2), caption);
-      c.Brush().SetStyle(bsSolid);
-      if (col->Sorted() && r.Width() > 12) {
-        // The sort mark: a small triangle at the right, up for ascending.
-        int mx = r.Right - 10, my = HeaderSize() / 2;
-        bool up = col->SortKind() == skAscending;
-        const TPoint mark[] = {{mx, up ? my + 2 : my - 2}, {mx + 6, up ? my + 2 : my - 2}, {mx + 3, up ? my - 2 : my + 2}};
-        c.Brush().SetColor(clBtnShadow);
-        c.Pen().SetColor(clBtnShadow);
-        c.Polygon(mark);
-      }
-    }
-  }
-  // The input row, with its caption while it is not selected and no input value differs
-  // from its column's default.
-  if (m_showInput) {
-    TRect r{0, bottom, width, ClientHeight()};
+  dc.RestoreDC(-1);
+}
+
+void TNextGrid::PaintHeader(TCanvas& c, const ShownColumns& shown) {
+  if (HeaderSize() <= 0) return;
+  for (auto [col, left] : shown) {
+    TRect r{left, 0, left + col->Width(), HeaderSize()};
+    c.Font().Assign(Font());
     c.Brush().SetColor(clBtnFace);
     c.FillRect(r);
-    bool empty = true;
-    for (TNxCustomColumn* col : m_columns.m_items)
-      empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
-    if (empty && !m_inputSelected && !m_inputCaption.empty()) {
-      c.Font().Assign(Font());
-      c.Font().SetColor(clGrayText);
-      c.Brush().SetStyle(bsClear);
-      c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2),
-                 m_inputCaption);
-      c.Brush().SetStyle(bsSolid);
-    } else {
-      for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
-    }
-    c.Pen().SetColor(clBtnShadow);
-    c.MoveTo(0, bottom);
-    c.LineTo(width, bottom);
+    TRect frame = r;
+    Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+    c.Brush().SetStyle(bsClear);
+    const std::u16string& caption = col->Header().Caption();
+    int w = c.TextWidth(caption);
+    int x = col->Header().Alignment() == taLeftJustify ? r.Left + kCellPadding
+            : col->Header().Alignment() == taCenter    ? (r.Left + r.Right - w) / 2
+                                                       : r.Right - w - kCellPadding;
+    c.TextRect(frame, x, std::max(0, (HeaderSize() - c.TextHeight(caption)) / 2), caption);
+    c.Brush().SetStyle(bsSolid);
+    if (col->Sorted() && r.Width() > 12) PaintSortMark(c, *col, r);
   }
+}
+
+// The sort mark: a small triangle at the right of the header, up for ascending.
+void TNextGrid::PaintSortMark(TCanvas& c, const TNxCustomColumn& column, const TRect& r) {
+  int mx = r.Right - 10, my = HeaderSize() / 2;
+  bool up = column.SortKind() == skAscending;
+  const TPoint mark[] = {{mx, up ? my + 2 : my - 2}, {mx + 6, up ? my + 2 : my - 2}, {mx + 3, up ? my - 2 : my + 2}};
+  c.Brush().SetColor(clBtnShadow);
+  c.Pen().SetColor(clBtnShadow);
+  c.Polygon(mark);
+}
+
+// The input row, with its caption while it is not selected and no input value differs
+// from its column's default.
+void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
+  const int bottom = RowsBottom(), width = ClientWidth();
+  TRect r{0, bottom, width, ClientHeight()};
+  c.Brush().SetColor(clBtnFace);
+  c.FillRect(r);
+  bool empty = true;
+  for (TNxCustomColumn* col : m_columns.m_items)
+    empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
+  if (empty && !m_inputSelected && !m_inputCaption.empty()) {
+    c.Font().Assign(Font());
+    c.Font().SetColor(clGrayText);
+    c.Brush().SetStyle(bsClear);
+    c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2), m_inputCaption);
+    c.Brush().SetStyle(bsSolid);
+  } else {
+    for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
+  }
+  c.Pen().SetColor(clBtnShadow);
+  c.MoveTo(0, bottom);
+  c.LineTo(width, bottom);
 }
 
 }  // namespace vcl

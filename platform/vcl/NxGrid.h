@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
@@ -173,6 +174,10 @@ class TNxCustomColumn : public TComponent {
   virtual void DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const;
 
  protected:
+  // Draws `text` inside `r` as the header's alignment places it, centred from top to bottom.
+  void DrawText(TCanvas& canvas, const TRect& r, std::u16string_view text) const;
+
+ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Changed();
 
@@ -224,16 +229,18 @@ class TNxComboBoxColumn : public TNxCustomColumn {
 class TNxDateColumn : public TNxCustomColumn {
  public:
   explicit TNxDateColumn(TComponent* AOwner);
-  // Cells without a date are drawn empty.
+  // Cells without a date read "" and are drawn with EmptyCaption.
   bool HideWhenEmpty() const { return m_hideWhenEmpty; }
   void SetHideWhenEmpty(bool v) { m_hideWhenEmpty = v; }
-  // The caption of the pop-up's button that clears the date.
+  // The text of an empty cell when HideWhenEmpty, and the caption of the pop-up's button
+  // that clears the date.
   const std::u16string& EmptyCaption() const { return m_emptyCaption; }
   void SetEmptyCaption(std::u16string_view c) { m_emptyCaption = c; }
   const std::u16string& TodayCaption() const { return m_todayCaption; }
   void SetTodayCaption(std::u16string_view c) { m_todayCaption = c; }
   TNxEditorKind EditorKind() const override { return TNxEditorKind::Date; }
   std::u16string DisplayText(const TCell& cell) const override;
+  void DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const override;
 
  private:
   bool m_hideWhenEmpty = false;
@@ -504,6 +511,13 @@ class TNextGrid : public TCustomControl {
   int ColumnLeft(const TNxCustomColumn& column) const;
   int RowsBottom() const;
   void DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRect& r);
+  // The parts Paint draws, each over the columns shown (with their left edges).
+  using ShownColumns = std::vector<std::pair<TNxCustomColumn*, int>>;
+  ShownColumns ColumnsShown() const;
+  void PaintRows(TCanvas& c, const ShownColumns& shown);
+  void PaintHeader(TCanvas& c, const ShownColumns& shown);
+  void PaintSortMark(TCanvas& c, const TNxCustomColumn& column, const TRect& r);
+  void PaintInputRow(TCanvas& c, const ShownColumns& shown);
 
   TNxColumns m_columns;
   std::vector<Row> m_rows;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <limits>
 
 #include "platform/vcl/Clipbrd.h"
 
@@ -17,12 +18,14 @@ class QtClipboardStore : public IClipboardStore {
  public:
   QtClipboardStore() {
     m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
+      m_pictureSize.reset();
       if (m_changed) m_changed();
     });
   }
   ~QtClipboardStore() override { QObject::disconnect(m_connection); }
 
   void Publish(Items items) override {
+    m_pictureSize.reset();
     auto* data = new QMimeData;
     for (auto& [type, bytes] : items)
       data->setData(QString::fromStdString(type),
@@ -61,11 +64,28 @@ class QtClipboardStore : public IClipboardStore {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   }
 
+  std::optional<std::size_t> Size(const std::string& mimeType) const override {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return std::nullopt;
+    QString type = QString::fromStdString(mimeType);
+    // The bytes are shared with the clipboard's copy, not copied.
+    if (data->hasFormat(type)) return std::size_t(data->data(type).size());
+    // A picture object is encoded to find its size, as reading it does; once for each
+    // content, as idle updates ask again and again.
+    if (mimeType != "image/png" || !data->hasImage()) return std::nullopt;
+    if (!m_pictureSize) {
+      auto bytes = Data(mimeType, std::numeric_limits<std::size_t>::max());
+      m_pictureSize = bytes ? bytes->size() : std::numeric_limits<std::size_t>::max();
+    }
+    return m_pictureSize;
+  }
+
   void Watch(std::function<void()> changed) override { m_changed = std::move(changed); }
 
  private:
   QMetaObject::Connection m_connection;
   std::function<void()> m_changed;
+  mutable std::optional<std::size_t> m_pictureSize;  // of the picture object, once encoded
 };
 
 }  // namespace

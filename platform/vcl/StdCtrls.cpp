@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/EventTable.h"
@@ -57,11 +58,6 @@ std::vector<std::u16string> WrapText(TCanvas& c, std::u16string_view text, int w
   return lines;
 }
 
-void SunkenBorder(TCanvas& canvas, TRect r) {
-  Frame3D(canvas, r, clBtnShadow, clWhite);
-  Frame3D(canvas, r, clBlack, clBtnFace);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -84,7 +80,7 @@ void TButtonControl::KeyUp(WORD& Key, TShiftState Shift) {
 
 void TButtonControl::KeyPress(char16_t& Key) {
   TWinControl::KeyPress(Key);
-  bool mnemonic = (Key >= u'a' && Key <= u'z') || (Key >= u'A' && Key <= u'Z') || (Key >= u'0' && Key <= u'9');
+  bool mnemonic = platform::IsAsciiLetter(Key) || platform::IsAsciiDigit(Key);
   if (!mnemonic) return;
   if (TCustomForm* form = GetParentForm(this); form && form->DialogChar(platform::CharLower(Key))) Key = 0;
 }
@@ -353,8 +349,8 @@ void TCustomEdit::SetSelText(std::u16string_view text) {
 void TCustomEdit::UserInsert(std::u16string_view typed) {
   std::u16string text(typed);
   for (char16_t& c : text) {
-    if (m_charCase == ecUpperCase && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    if (m_charCase == ecLowerCase && c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (m_charCase == ecUpperCase && platform::IsAsciiLower(c)) c = static_cast<char16_t>(c - 32);
+    if (m_charCase == ecLowerCase && platform::IsAsciiUpper(c)) c = static_cast<char16_t>(c + 32);
   }
   if (m_maxLength > 0) {
     int room = m_maxLength - (static_cast<int>(Text().size()) - m_selLength);
@@ -418,23 +414,28 @@ void TCustomEdit::Paint() {
   TRect r = ClientRect();
   c.Brush().SetColor(Enabled() && !m_readOnly ? Color() : clBtnFace);
   c.FillRect(r);
-  SunkenBorder(c, r);
   std::u16string shown = m_passwordChar ? std::u16string(Text().size(), m_passwordChar) : Text();
+  // The text's place: inside the border, or centred in a flat edit.
+  const bool bordered = m_borderStyle == TBorderStyle::bsSingle;
+  if (bordered) SunkenBorder(c, r);
+  const int left = bordered ? 3 : 2;
+  const int top = bordered ? 3 : std::max(0, (r.Height() - c.TextHeight(u"Wg")) / 2);
+  const int bottom = bordered ? Height() - 3 : std::min(r.Bottom, top + c.TextHeight(u"Wg"));
   if (Focused() && m_selLength > 0) {
-    int x0 = 3 + c.TextWidth(shown.substr(0, m_selStart));
+    int x0 = left + c.TextWidth(shown.substr(0, m_selStart));
     int x1 = x0 + c.TextWidth(shown.substr(m_selStart, m_selLength));
     c.Brush().SetColor(clHighlight);
-    c.FillRect({x0, 3, x1, Height() - 3});
+    c.FillRect({x0, top, x1, bottom});
   }
   c.Brush().SetStyle(bsClear);
   c.Font().SetColor(Enabled() ? Font().Color() : clGrayText);
-  c.TextOut(3, 3, shown);
+  c.TextOut(left, top, shown);
   if (Focused() && m_selLength == 0) {
     // The caret.
-    int x = 3 + c.TextWidth(shown.substr(0, m_selStart));
+    int x = left + c.TextWidth(shown.substr(0, m_selStart));
     c.Pen().SetColor(clWindowText);
-    c.MoveTo(x, 3);
-    c.LineTo(x, Height() - 3);
+    c.MoveTo(x, top);
+    c.LineTo(x, bottom);
   }
 }
 

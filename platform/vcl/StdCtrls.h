@@ -24,6 +24,8 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 using enum TAlignment;
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 using enum TTextLayout;
+// A control's own frame: none, or the sunken border two units wide.
+enum class TBorderStyle { bsNone, bsSingle };
 
 // ---------------------------------------------------------------------------------------
 // Buttons
@@ -182,6 +184,13 @@ class TCustomEdit : public TWinControl {
   void SetCharCase(TEditCharCase c) { m_charCase = c; }
   bool AutoSelect() const { return m_autoSelect; }
   void SetAutoSelect(bool v) { m_autoSelect = v; }
+  // Without the border (a grid's in-place editor) the text sits centred from top to
+  // bottom, two units from the left.
+  TBorderStyle BorderStyle() const { return m_borderStyle; }
+  void SetBorderStyle(TBorderStyle style) {
+    m_borderStyle = style;
+    Invalidate();
+  }
   // True once the user changed the text; text set in code clears it.
   bool Modified() const { return m_modified; }
   void SetModified(bool modified) { m_modified = modified; }
@@ -222,6 +231,7 @@ class TCustomEdit : public TWinControl {
   bool m_readOnly = false;
   char16_t m_passwordChar = 0;
   TEditCharCase m_charCase = ecNormal;
+  TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
   bool m_autoSelect = true;
   bool m_modified = false;
   int m_selStart = 0;

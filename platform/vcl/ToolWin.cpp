@@ -7,6 +7,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/PeerApi.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
@@ -98,6 +99,7 @@ void TTBCustomDockableWindow::SetCurrentDock(TTBXDock* dock) {
     SetParent(nullptr);
     SetBoundsRect(m_floatRect);
   }
+  Realign();  // a docked window's client area may differ from its floating one's
 }
 
 void TTBCustomDockableWindow::SetDockRow(int row) {
@@ -634,6 +636,32 @@ void TTBXMDIHandler::Notification(TComponent* AComponent, TOperation Operation) 
 void TTBXDockablePanel::SetDockedWidth(int width) {
   m_dockedWidth = std::clamp(width, 16, 4096);
   if (CurrentDock()) CurrentDock()->ArrangeToolbars();
+}
+
+TRect TTBXDockablePanel::ClientRect() const {
+  const int top = Floating() ? 0 : std::min(kCaptionBarHeight, Height());
+  return {0, top, Width(), std::max(top, Height())};
+}
+
+void TTBXDockablePanel::Paint() {
+  if (Floating()) return;
+  TCanvas& c = Canvas();
+  TRect bar{0, 0, Width(), std::min(kCaptionBarHeight, Height())};
+  c.Brush().SetColor(Color());
+  c.FillRect(bar);
+  TRect edge = bar;
+  Frame3D(c, edge, clBtnHighlight, clBtnShadow);
+  c.Font().Assign(Font());
+  c.Font().SetStyle(fsBold);
+  c.Brush().SetStyle(bsClear);
+  c.TextRect(edge, edge.Left + 4, std::max(0, (bar.Height() - c.TextHeight(Caption())) / 2), Caption());
+  c.Brush().SetStyle(bsSolid);
+}
+
+void TTBXDockablePanel::TextChanged() {
+  TTBCustomDockableWindow::TextChanged();
+  peer::SetWindowTitle(*Peer(), Caption());
+  Invalidate();
 }
 
 namespace {

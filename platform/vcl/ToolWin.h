@@ -217,13 +217,20 @@ class TTBXMDIHandler : public TComponent, public IFormActions {
   TMenuItem* m_spacer = nullptr;
 };
 
-// A dockable panel with a caption and its docked width.
+// A dockable panel with a caption and its docked width. Docked, it draws a caption bar
+// with its title above its client area; floating, its window's title bar shows it.
 class TTBXDockablePanel : public TTBCustomDockableWindow {
  public:
   explicit TTBXDockablePanel(TComponent* AOwner) : TTBCustomDockableWindow(AOwner) {}
   int DockedWidth() const { return m_dockedWidth; }
   void SetDockedWidth(int width);
   int DockedThickness() const override { return m_dockedWidth; }
+  static constexpr int kCaptionBarHeight = 18;
+  TRect ClientRect() const override;
+  void Paint() override;
+
+ protected:
+  void TextChanged() override;
 
  private:
   int m_dockedWidth = 128;

@@ -14,6 +14,18 @@ constexpr int kStateImageWidth = 16;
 constexpr int kLabelPadding = 2;
 // The label's text is drawn this far below the row's top.
 constexpr int kTextTop = 1;
+constexpr int kBorderWidth = 2;
+
+// A horizontal or vertical line of every other unit from (x0, y0) up to (x1, y1), not
+// including it; the dots keep in step across rows and columns, so lines meet dot to dot.
+void DottedLine(TCanvas& canvas, int x0, int y0, int x1, int y1) {
+  const int dx = x1 > x0 ? 1 : 0, dy = dx ? 0 : 1;
+  const int length = dx ? x1 - x0 : y1 - y0;
+  for (int i = (x0 + y0) & 1; i < length; i += 2) {
+    const int x = x0 + i * dx, y = y0 + i * dy;
+    canvas.FillRect({x, y, x + 1, y + 1});
+  }
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -170,8 +182,9 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
   const TCustomTreeView* tree = TreeView();
   int row = tree->RowOf(this);
   if (row < 0) return {};
-  int top = (row - tree->m_top) * TCustomTreeView::kItemHeight;
-  if (!textOnly) return {0, top, tree->ClientWidth(), top + TCustomTreeView::kItemHeight};
+  const TRect client = tree->ClientRect();
+  int top = client.Top + (row - tree->m_top) * TCustomTreeView::kItemHeight;
+  if (!textOnly) return {client.Left, top, client.Right, top + TCustomTreeView::kItemHeight};
   int left = tree->LabelLeft(this);
   return {left, top, left + tree->LabelWidth(this), top + TCustomTreeView::kItemHeight};
 }
@@ -366,6 +379,18 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TWinControl(AOwner), m_it
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
   SetTabStop(true);
+}
+
+void TCustomTreeView::SetBorderStyle(TBorderStyle style) {
+  if (style == m_borderStyle) return;
+  m_borderStyle = style;
+  ClampTop();
+  Invalidate();
+}
+
+TRect TCustomTreeView::ClientRect() const {
+  const int b = m_borderStyle == TBorderStyle::bsSingle ? kBorderWidth : 0;
+  return {b, b, std::max(b, Width() - b), std::max(b, Height() - b)};
 }
 
 TCustomTreeView::~TCustomTreeView() {
@@ -580,16 +605,17 @@ void TCustomTreeView::WndProc(TMessage& Message) {
 
 bool TCustomTreeView::DragScroll(int Y) {
   TTreeNode* before = TopItem();
-  if (Y <= kDragScrollTop)
+  const TRect client = ClientRect();
+  if (Y - client.Top <= kDragScrollTop)
     Perform(WM_VSCROLL, SB_LINEUP);
-  else if (ClientHeight() - Y < kDragScrollBottom)
+  else if (client.Bottom - Y < kDragScrollBottom)
     Perform(WM_VSCROLL, SB_LINEDOWN);
   return TopItem() != before;
 }
 
 int TCustomTreeView::ButtonLeft(const TTreeNode* node) const {
   int columns = node->Level() + (m_showRoot ? 1 : 0) - 1;
-  return columns * m_indent - m_scrollX;
+  return ClientRect().Left + columns * m_indent - m_scrollX;
 }
 
 int TCustomTreeView::ImagesLeft(const TTreeNode* node) const { return ButtonLeft(node) + m_indent; }
@@ -614,6 +640,7 @@ int TCustomTreeView::LabelWidth(const TTreeNode* node) const {
 
 TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) const {
   (void)x;
+  y -= ClientRect().Top;
   if (y < 0) return nullptr;
   const auto& rows = Rows();
   std::size_t row = static_cast<std::size_t>(m_top + y / kItemHeight);
@@ -621,7 +648,9 @@ TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) const {
 }
 
 THitTests TCustomTreeView::GetHitTestInfoAt(int x, int y) const {
-  if (THitTests outside = HitTestsOutside(x, y, ClientWidth(), ClientHeight())) return outside;
+  const TRect client = ClientRect();
+  if (THitTests outside = HitTestsOutside(x - client.Left, y - client.Top, client.Width(), client.Height()))
+    return outside;
   TTreeNode* node = GetNodeAt(x, y);
   if (!node) return htNowhere;
   int button = ButtonLeft(node), images = ImagesLeft(node);
@@ -768,12 +797,7 @@ void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool pai
   int mid = row.Top + kItemHeight / 2;
   int button = ButtonLeft(node);
   bool hasButtonColumn = node->Level() > 0 || m_showRoot;
-  if (m_showLines && hasButtonColumn) {
-    c.Pen().SetColor(clGray);
-    int x = button + m_indent / 2;
-    c.MoveTo(x, mid);
-    c.LineTo(button + m_indent, mid);
-  }
+  if (m_showLines && hasButtonColumn) DrawLines(node, row);
   if (m_showButtons && hasButtonColumn && node->HasChildren()) {
     int x = button + m_indent / 2;
     TRect box{x - 4, mid - 4, x + 5, mid + 5};
@@ -812,6 +836,26 @@ void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool pai
   c.TextOut(label.Left + kLabelPadding, label.Top + kTextTop, node->m_text);
   c.Brush().SetStyle(bsSolid);
   c.Font().Assign(font);
+}
+
+void TCustomTreeView::DrawLines(const TTreeNode* node, const TRect& row) {
+  TCanvas& c = ControlCanvas();
+  TColor kept = c.Brush().Color();
+  c.Brush().SetColor(clGray);
+  const int mid = row.Top + kItemHeight / 2;
+  const int x = ButtonLeft(node) + m_indent / 2;
+  // Up to the sibling above or the parent (the very first node has neither), down to the
+  // next sibling, and across to the node's image.
+  const bool first = !node->m_parent && !node->GetPrevSibling();
+  DottedLine(c, x, first ? mid : row.Top, x, node->GetNextSibling() ? row.Bottom : mid + 1);
+  DottedLine(c, x, mid, ButtonLeft(node) + m_indent, mid);
+  for (const TTreeNode* p = node->m_parent; p; p = p->m_parent) {
+    if (!p->m_parent && !m_showRoot) break;  // the top level has no button column
+    if (!p->GetNextSibling()) continue;
+    const int px = ButtonLeft(p) + m_indent / 2;
+    DottedLine(c, px, row.Top, px, row.Bottom);
+  }
+  c.Brush().SetColor(kept);
 }
 
 TDragImageList* TCustomTreeView::GetDragImages() {
@@ -866,6 +910,8 @@ void TCustomTreeView::Paint() {
       OnAdvancedCustomDrawItem(this, node, state, cdPostPaint, paintImages, unusedDefault);
     }
   }
+  // The border last: rows cut off at the sides end under it.
+  if (m_borderStyle == TBorderStyle::bsSingle) SunkenBorder(c, Rect(0, 0, Width(), Height()));
 }
 
 }  // namespace vcl

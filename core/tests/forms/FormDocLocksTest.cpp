@@ -10,6 +10,7 @@
 #include "core/globaldata/DataFilters.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/model/XmlStorage2.h"
+#include "core/tests/forms/FormCtrlTestKit.h"
 #include "core/tests/forms/FormDocKit.h"
 #include "core/tests/forms/FormTestKit.h"
 #include "groundwork/EncodingUtil.h"
@@ -214,9 +215,8 @@ void SwitchOffFormulas(_xmlDoc* doc) {
 }
 
 TEST_F(FormLocksTest, MarkupIsTheStaticFilledInPage) {
-  // The formatter reads the value in the user's number format.
-  SetFieldText(form->GetDataXmlDoc(), "A2",
-               groundwork::ToUtf8(groundwork::DoubleToStr(1.23456, groundwork::eUserFormat)).c_str());
+  // The data XML holds the number in its stored form, as the formula writes it.
+  SetFieldText(form->GetDataXmlDoc(), "A2", "1.23456");
   SetFieldText(form->GetDataXmlDoc(), "A3", "turned");
   SetFieldText(form->GetDataXmlDoc(), "R1", "row value");  // the body row's field
   SwitchOffFormulas(form->GetDataXmlDoc());
@@ -251,6 +251,48 @@ TEST_F(FormLocksTest, MarkupIsTheStaticFilledInPage) {
   if (!lvtest::RequireTool("xmllint")) return;
   const std::string path = WriteScratch("markup.html", markup);
   EXPECT_EQ(lvtest::RunCommand("xmllint --html --noout '" + path + "'").status, 0);
+}
+
+// The data XML keeps numbers with "." as decimal separator whatever the user's locale; the
+// page shows them in the user's format.
+TEST_F(FormLocksTest, MarkupFormatsStoredNumbersForTheUsersLocale) {
+  struct Case {
+    const char* datatype;
+    const char* format;
+    const char* stored;
+    ctrltest::ByLocale shown;
+  };
+  const Case cases[] = {
+      {"decimal", "type:number;dec-place:2;", "2.125", {"2.13", "2,13"}},
+      {"decimal", "type:number;dec-place:2;", "1.5", {"1.50", "1,50"}},
+      {"decimal", "type:number;dec-place:1;digit-group:yes;", "1234.56", {"1,234.6", "1.234,6"}},
+      {"decimal", "type:percent;dec-place:1;", "0.125", {"12.5%", "12,5%"}},
+      {"decimal", "type:none;", "2.5", {"2.5", "2,5"}},
+      {"integer", "type:number;dec-place:0;", "12", {"12", "12"}},
+      {"decimal", "type:number;dec-place:2;", "not a number", {"not a number", "not a number"}},
+  };
+  std::string html = "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    html += "<span clv:control=\"formula\" id=\"N" + std::to_string(i) + "\" clv:controlname=\"Number" +
+            std::to_string(i) + "\" clv:formula=\"1\" clv:datatype=\"" + cases[i].datatype + "\" clv:format=\"" +
+            cases[i].format + "\"></span>";
+  }
+  html += "</body></html>";
+  form->SetData(html.c_str(), nullptr, true);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    SetFieldText(form->GetDataXmlDoc(), "N" + std::to_string(i), cases[i].stored);
+  SwitchOffFormulas(form->GetDataXmlDoc());
+  for (const char* locale : ctrltest::kLocales) {
+    lvtest::ScopedUserLocale scoped(locale);
+    auto doc = Parse(form->GetMarkup(0));
+    ASSERT_TRUE(doc) << locale;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      _xmlNode* shown = Find(doc.get(), "//*[@id='N" + std::to_string(i) + "']");
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(GetNodeValue(shown), ctrltest::Pick(cases[i].shown, locale))
+          << locale << " " << cases[i].format << " " << cases[i].stored;
+    }
+  }
 }
 
 TEST_F(FormLocksTest, MarkupEmptiesGraphsAndTakesIdsAsLiterals) {

@@ -456,7 +456,7 @@ TEST_F(FormulaFieldTest, ChainsRunInLevelOrderOnceEach) {
   Formula(part, u"d", u"[/part/c] * 3");
   Formula(part, u"c", u"[/part/b] + 1");
   Formula(part, u"b", u"[/part/a] * 2 + [/part/a]");  // two variables: still one run
-  Formula(part, u"n", u"[/part/a] / 2", DATAFORMAT_INT);  // whole-number fields take numbers
+  Formula(part, u"n", u"[/part/a] / 2", DATAFORMAT_INT);  // whole-number fields take numbers, rounded
   std::vector<CTestDataItem*> parts;
   for (int i = 1; i <= 4; ++i) {
     const std::u16string a = groundwork::DoubleToStr(i, groundwork::eRawFormat);
@@ -467,7 +467,8 @@ TEST_F(FormulaFieldTest, ChainsRunInLevelOrderOnceEach) {
     CTestDataItem* p = parts[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(Value(p, u"d"), groundwork::DoubleToStr((3 * i + 1) * 3, groundwork::eRawFormat));
     EXPECT_EQ(Error(p, u"n"), u"");
-    EXPECT_EQ(Value(p, u"n"), groundwork::DoubleToStr(i / 2.0, groundwork::eRawFormat));
+    const char16_t* halves[] = {u"1", u"1", u"2", u"2"};  // 0.5, 1, 1.5 and 2 rounded as SETDATA rounds
+    EXPECT_EQ(Value(p, u"n"), halves[i - 1]);
     EXPECT_EQ(p->writes, 4);  // b, c, d and n once each
   }
   for (CTestDataItem* p : parts) p->writes = 0;

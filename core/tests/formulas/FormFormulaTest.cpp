@@ -182,6 +182,33 @@ TEST_F(FormFormulaTest, FormulaColumnsAndAGoodRunClearingAnError) {
   EXPECT_EQ(Error(form, "Late"), "");
 }
 
+// An integer field takes numbers as a decimal one does, rounded to a whole number as
+// SETDATA rounds for an integer property.
+TEST_F(FormFormulaTest, IntegerFieldsTakeNumbersRounded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2+3", "5"}, {"12.5", "13"}, {"-2.5", "-3"}, {"2.4", "2"}, {"0.4", "0"}, {"-0.4", "0"}, {"1e6", "1000000"},
+  };
+  std::string body;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    body += FieldXml(("N" + std::to_string(i)).c_str(), "integer", cases[i].first);
+  CFormDocument* form = Form(TableXml(FieldXml("Half", "integer", "V * 1.5")) + body +
+                             FieldXml("Word", "integer", "\"a\""));
+  ExecuteFormula(form);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "N" + std::to_string(i);
+    EXPECT_EQ(Value(form, name.c_str()), cases[i].second) << cases[i].first;
+    EXPECT_EQ(Error(form, name.c_str()), "") << cases[i].first;
+  }
+  // 1.5, 3, 4.5 and 6, one per cell of the column.
+  const char* halves[] = {"2", "3", "5", "6"};
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_EQ(Value(form, "Half", row), halves[row]);
+    EXPECT_EQ(Error(form, "Half", row), "");
+  }
+  EXPECT_EQ(Value(form, "Word"), "*");
+  EXPECT_EQ(Error(form, "Word"), "Data type mismatch");
+}
+
 TEST_F(FormFormulaTest, SetDataWritesAndRefuses) {
   CCustomDataItem* first = kit.AddRecord(u"risk", u"owner", u"Ann");
   CCustomDataItem* second = kit.AddRecord(u"risk", u"owner", u"Bob");

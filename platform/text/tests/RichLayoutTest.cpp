@@ -192,5 +192,34 @@ TEST(RichLayoutTest, RendersTextBoxesAndTurnsAsAPicture) {
   EXPECT_EQ(turned, 2);
 }
 
+TEST(RichLayoutTest, TheDrawnUnionLeavesTrailingBlanksOut) {
+  // "aaa bbb " fills the 800-twip line with its blank; drawn, the line ends at 700.
+  struct Case {
+    Align align;
+    bool boldBlank;  // the breaking blank in a format of its own, a box by itself
+    TwipsRect drawn;
+  } cases[] = {
+      {Align::Left, false, {0, 0, 700, 400}},    {Align::Right, false, {100, 0, 800, 400}},
+      {Align::Centre, false, {50, 0, 750, 400}}, {Align::Left, true, {0, 0, 700, 400}},
+      {Align::Right, true, {100, 0, 800, 400}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    RichText t = Text(u"aaa bbb ccc");
+    ParaFormat pf;
+    pf.mask = ParaMaskAlignment;
+    pf.alignment = c.align;
+    t.SetParaFormat(0, 0, pf);
+    if (c.boldBlank) {
+      CharFormat bold = Em200();
+      bold.effects |= EffectBold;
+      t.SetCharFormat(7, 8, bold);
+    }
+    f.layout.Format(t, Request(800));
+    gfx::RecordingSurface picture(gfx::DeviceInfo::Plain(1000, 1000, 1440, 1440));
+    EXPECT_EQ(f.layout.Render(picture, 0, 0), c.drawn) << int(c.align) << " bold blank " << c.boldBlank;
+  }
+}
+
 }  // namespace
 }  // namespace rtf

@@ -156,6 +156,16 @@ TEST_F(Actions, ListEventsComeFirstAndTheNoHandlerSwitchDisables) {
   list->UpdateActions();
   EXPECT_FALSE(orphan->Enabled()) << "no OnExecute and nobody handled the update";
 
+  // An action with a handler that code disabled stays disabled through idle passes and
+  // shortcuts; the rule never enables.
+  print->SetEnabled(false);
+  list->UpdateActions();
+  EXPECT_FALSE(print->Enabled());
+  EXPECT_FALSE(print->Execute());
+  EXPECT_FALSE(miPrint->Enabled());
+  EXPECT_EQ(printed, 0);
+  print->SetEnabled(true);
+
   // A router handling the list's events switches the automatic disabling off.
   std::vector<TBasicAction*> routed;
   list->OnExecute = [&](TBasicAction* a, bool& handled) {

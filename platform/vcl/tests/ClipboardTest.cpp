@@ -102,7 +102,16 @@ TEST_F(ClipboardTest, ABlockAboveTheLimitIsAbsent) {
   UINT flow = RegisterClipboardFormat(u"Flowchart Format");
   std::vector<std::uint8_t> huge(kMaxClipboardBlock + 1, 'x');
   store.SetForeign({{ClipboardMimeType(flow), std::move(huge)}});
+  EXPECT_FALSE(Clipboard().HasFormat(flow));
   EXPECT_FALSE(Clipboard().GetBuffer(flow));
+
+  // Text over the limit is absent too, though a small copy under the other type counts.
+  std::vector<std::uint8_t> hugeText(kMaxClipboardBlock + 1, 'x');
+  store.SetForeign({{"text/plain", std::move(hugeText)}});
+  EXPECT_FALSE(Clipboard().HasFormat(CF_UNICODETEXT));
+  EXPECT_FALSE(Clipboard().HasFormat(CF_TEXT));
+  EXPECT_EQ(Clipboard().AsText(), u"");
+  store.SetForeign({});
 }
 
 TEST_F(ClipboardTest, PicturesAsPngAndDib) {

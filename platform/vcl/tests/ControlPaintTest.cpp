@@ -17,6 +17,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -24,27 +25,10 @@ using namespace vcltest;
 
 namespace {
 
-gfx::RectD Bounds(const gfx::RecordedCommand& c) {
-  gfx::RectD r{1e9, 1e9, -1e9, -1e9};
-  auto add = [&](gfx::PointD p) {
-    r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
-  };
-  if (c.kind == gfx::CommandKind::Text) {
-    add(c.textDeviceOrigin);
-    add({c.textDeviceOrigin.x + 1, c.textDeviceOrigin.y + c.textDeviceEm});
-  } else if (c.kind == gfx::CommandKind::Image) {
-    for (gfx::PointD p : c.imageDeviceQuad.points) add(p);
-  } else {
-    for (const gfx::Figure& f : c.device)
-      for (gfx::PointD p : f.points) add(p);
-  }
-  return r;
-}
-
 gfx::RectD Union(const std::vector<gfx::RecordedCommand>& commands) {
   gfx::RectD r{1e9, 1e9, -1e9, -1e9};
   for (const auto& c : commands) {
-    gfx::RectD b = Bounds(c);
+    gfx::RectD b = DeviceBounds(c);
     r = {std::min(r.left, b.left), std::min(r.top, b.top), std::max(r.right, b.right), std::max(r.bottom, b.bottom)};
   }
   return r;
@@ -91,7 +75,7 @@ TEST_F(Painting, TheCanvasDrawsInUnitsMappedToThePixels) {
   const auto& fill = surface.Commands()[0];
   EXPECT_EQ(fill.kind, gfx::CommandKind::Fill);
   EXPECT_EQ(fill.fill.color, gfx::Color(255, 0, 0));
-  gfx::RectD box = Bounds(fill);
+  gfx::RectD box = DeviceBounds(fill);
   EXPECT_NEAR(box.left, 12.5, 1);
   EXPECT_NEAR(box.right, 62.5, 1.5);
   const auto& text = *std::find_if(surface.Commands().begin(), surface.Commands().end(),

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/SettingsFake.h"
@@ -51,6 +55,44 @@ class Docks : public VclTest {
   TTBXToolbar* format = nullptr;
   TTBXDockablePanel* panel = nullptr;
 };
+
+// The colour of a pixel of a picture, as a COLORREF.
+COLORREF PixelAt(const QImage& image, int x, int y) {
+  QRgb p = image.pixel(x, y);
+  return gfx::RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
+}
+
+TEST_F(Docks, FormsDocksAndPanelsPaintTheirFaceAndAPanelItsCaption) {
+  // Nothing set a colour: each paints its class default from creation.
+  panel->SetCaption(u"Project");
+  auto* content = new TPanel(form);
+  content->SetParent(panel);
+  content->SetAlign(alClient);
+  std::string path = SaveScreenshot(*form, "dock_faces.png");
+  ASSERT_FALSE(path.empty());
+  QImage grab(QString::fromStdString(path));
+  ASSERT_FALSE(grab.isNull());
+  const COLORREF face = ColorToRGB(clBtnFace);
+  EXPECT_EQ(PixelAt(grab, 300, 300), face) << "the form's own face";
+  EXPECT_EQ(PixelAt(grab, 400, 10), face) << "the top dock past its toolbars";
+  EXPECT_EQ(PixelAt(grab, right->Left() + 10, 500), face) << "the right dock below its panel";
+
+  // Docked, the panel keeps a caption bar with its title above its client area.
+  EXPECT_GT(panel->ClientRect().Top, 0);
+  EXPECT_EQ(content->Top(), panel->ClientRect().Top);
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(panel->Width(), panel->Height()));
+  panel->PaintTo(s);
+  bool title = false;
+  for (const auto& c : s.Commands())
+    title = title || (c.kind == gfx::CommandKind::Text && c.text.text == u"Project" &&
+                      c.textDeviceOrigin.y < panel->ClientRect().Top);
+  EXPECT_TRUE(title) << "the title in the caption bar";
+  // Floating, the window's own title bar shows the caption instead.
+  panel->SetCanFloat(true);
+  panel->SetFloating(true);
+  EXPECT_EQ(panel->ClientRect().Top, 0);
+  EXPECT_EQ(content->Top(), 0);
+}
 
 TEST_F(Docks, RowsAndPositionsLayOutTheDock) {
   format->SetDockPos(10);

@@ -446,6 +446,7 @@ class TreeDrags : public VclTest {
     tree = new TTreeView(form);
     tree->SetParent(form);
     tree->SetBounds(0, 0, 200, 160);  // 10 rows
+    tree->SetBorderStyle(TBorderStyle::bsNone);
     tree->SetDragMode(dmAutomatic);
     tree->Items().BeginUpdate();
     for (int i = 0; i < 40; ++i) nodes.push_back(tree->Items().Add(nullptr, u"node" + platform::FromUtf8(std::to_string(i))));

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -271,6 +273,44 @@ TEST_F(ListView, CaptionsAreEditedInPlaceWithRefusalChangeAndCancel) {
   ASSERT_TRUE(second->EditCaption());
   second->Delete();
   EXPECT_FALSE(list->IsEditing());
+}
+
+TEST_F(ListView, SmallIconsAreCentredOnTheirRowsAndDrawnOverTheHighlight) {
+  auto* images = new TImageList(form);
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  picture.Canvas().Brush().SetColor(clRed);
+  picture.Canvas().FillRect(Rect(0, 0, 16, 16));
+  images->Add(&picture, nullptr);
+  list->SetSmallImages(images);
+  list->SetViewStyle(vsReport);
+  list->SetRowSelect(true);
+  list->AddColumn()->SetWidth(100);
+  Add(u"one")->SetImageIndex(0);
+  TListItem* two = Add(u"two");
+  two->SetImageIndex(0);
+  two->SetSelected(true);
+  list->SetFocus();
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(300, 200, 96, 96));
+  list->PaintTo(s);
+  const TRect row = two->DisplayRect(false);
+  const COLORREF highlight = ColorToRGB(clHighlight);
+  int highlightAt = -1, imageAt = -1;
+  for (int i = 0; i < static_cast<int>(s.Commands().size()); ++i) {
+    const gfx::RecordedCommand& c = s.Commands()[i];
+    if (c.kind == gfx::CommandKind::Fill && c.fill.color.ToCOLORREF() == highlight) highlightAt = i;
+    if (c.kind != gfx::CommandKind::Image) continue;
+    const gfx::RectD drawn = vcltest::DeviceBounds(c);
+    const double top = drawn.top, bottom = drawn.bottom;
+    if (top < row.Top || top >= row.Bottom) continue;
+    imageAt = i;
+    EXPECT_GE(top, row.Top);
+    EXPECT_LE(bottom, row.Bottom);
+    EXPECT_NEAR((top + bottom) / 2, (row.Top + row.Bottom) / 2.0, 0.5);
+  }
+  ASSERT_GE(highlightAt, 0);
+  ASSERT_GE(imageAt, 0) << "the selected row's icon";
+  EXPECT_GT(imageAt, highlightAt) << "the icon is drawn over the highlight";
 }
 
 TEST_F(ListView, HitTestsNameTheIconTheLabelAndTheOutside) {

@@ -20,6 +20,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/GridTestKit.h"
+#include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -434,6 +435,79 @@ TEST_F(Grid, FormattingRunsBeforeEachCellIsDrawn) {
   EXPECT_TRUE(TextsOn(again, u"Click here to add a task").empty());
   EXPECT_EQ(TextsOn(again, u"typed").size(), 1u);
   grid->OnCellFormating = {};
+}
+
+TEST_F(Grid, AnEmptyDateReadsEmptyAndIsDrawnWithTheEmptyCaption) {
+  Fill({u"open", u"due"});
+  grid->SetCells(3, 1, u"3/4/2026");
+  due->SetEmptyCaption(u"Never");
+  EXPECT_EQ(due->DisplayText(grid->Cell(3, 0)), u"");
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(grid->Width(), grid->Height()));
+  grid->PaintTo(s);
+  auto never = TextsOn(s, u"Never");
+  ASSERT_EQ(never.size(), 1u) << "only the row without a date";
+  TRect cell = grid->GetCellRect(3, 0);
+  EXPECT_GE(never[0].textDeviceOrigin.x, cell.Left);
+  EXPECT_LT(never[0].textDeviceOrigin.x, cell.Right);
+  EXPECT_EQ(TextsOn(s, grid->Cells(3, 1)).size(), 1u);
+
+  // Without HideWhenEmpty the cell shows its own text.
+  due->SetHideWhenEmpty(false);
+  gfx::RecordingSurface plain(gfx::DeviceInfo::Plain(grid->Width(), grid->Height()));
+  grid->PaintTo(plain);
+  EXPECT_TRUE(TextsOn(plain, u"Never").empty());
+}
+
+// The device bounds of a recorded command, its clip applied.
+gfx::RectD DrawnBounds(const gfx::RecordedCommand& c) {
+  gfx::RectD r = DeviceBounds(c);
+  if (c.clip) r.bottom = std::min(r.bottom, c.clip->bottom);
+  return r;
+}
+
+TEST_F(Grid, TheEditorIsFlatInsideItsCellAndRowsEndAtTheBody) {
+  Add<TNxCheckBoxColumn>(u"Done", 20);
+  Fill({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j", u"k", u"l", u"m", u"n", u"o", u"p", u"q", u"r"});
+  // Half a row more than the body holds whole.
+  const int body = grid->GetCellRect(0, kNxInputRow).Top - grid->GetCellRect(0, kNxHeaderRow).Bottom;
+  grid->SetHeight(grid->Height() - body % grid->RowSize() + grid->RowSize() / 2);
+  const int bodyTop = grid->GetCellRect(0, kNxHeaderRow).Bottom;
+  const int bodyBottom = grid->GetCellRect(0, kNxInputRow).Top;
+  ASSERT_LT(bodyTop + grid->VisibleRowCount() * grid->RowSize(), bodyBottom) << "a row shows in part";
+
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(grid->Width(), grid->Height()));
+  grid->PaintTo(s);
+  for (const auto& c : s.Commands()) {
+    gfx::RectD r = DrawnBounds(c);
+    if (r.top < bodyTop || r.top >= bodyBottom) continue;  // the header's and the input row's
+    EXPECT_LE(r.bottom, bodyBottom + 0.5)
+        << "a body command reaches into the input row, kind " << static_cast<int>(c.kind) << " from " << r.top;
+  }
+
+  // The editor: inside the cell, off the grid line below it, without a sunken frame; its
+  // text fits the row.
+  ClickCell(*grid, 2, 1);
+  input::KeyDown(*grid, VK_F2, 0);
+  TWinControl* editor = grid->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  TRect cell = grid->GetCellRect(2, 1);
+  TRect bounds = editor->BoundsRect();
+  EXPECT_GE(bounds.Left, cell.Left);
+  EXPECT_LE(bounds.Right, cell.Right);
+  EXPECT_GE(bounds.Top, cell.Top);
+  EXPECT_LT(bounds.Bottom, cell.Bottom);
+  gfx::RecordingSurface e(gfx::DeviceInfo::Plain(editor->Width(), editor->Height()), gfx::TextMetricsKind::Font);
+  editor->PaintTo(e);
+  for (const auto& c : e.Commands()) {
+    if (c.kind == gfx::CommandKind::Fill) {
+      EXPECT_NE(c.fill.color.ToCOLORREF(), ColorToRGB(clBtnShadow)) << "a frame";
+    }
+    if (c.kind == gfx::CommandKind::Text) {
+      EXPECT_GE(c.textDeviceOrigin.y, 0);
+      EXPECT_LE(c.textDeviceOrigin.y + c.textDeviceEm, editor->Height());
+    }
+  }
+  input::KeyDown(*editor, VK_ESCAPE, 0);
 }
 
 TEST_F(Grid, HeaderClicksSortAndCustomSortsAskTheCompareEvent) {

@@ -12,6 +12,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -30,6 +31,8 @@ class Tree : public VclTest {
     tree = new TTreeView(form);
     tree->SetParent(form);
     tree->SetBounds(0, 0, 200, 160);
+    // The metrics below count from the control's edge; the border's inset has a test.
+    tree->SetBorderStyle(TBorderStyle::bsNone);
     // project
     //   roadmap
     //     phase1: tool1, tool2
@@ -286,6 +289,78 @@ TEST_F(Tree, RowMetricsAndHitTests) {
   EXPECT_EQ(tree->TopItem(), tool1);
   tree->SetHorzScrollPos(10);
   EXPECT_EQ(tool1->DisplayRect(true).Left, 36 + 3 * 19 - 10);
+}
+
+// The device rectangle a fill covers, in whole pixels.
+TRect FillBounds(const gfx::RecordedCommand& c) {
+  gfx::RectD r = DeviceBounds(c);
+  return {int(std::lround(r.left)), int(std::lround(r.top)), int(std::lround(r.right)), int(std::lround(r.bottom))};
+}
+
+// The runs of a dotted vertical line at x: each from its first dot to its last, the dots
+// of a run two apart.
+std::vector<std::pair<int, int>> DottedRuns(const gfx::RecordingSurface& s, int x) {
+  std::vector<int> ys;
+  for (const auto& c : s.Commands()) {
+    if (c.kind != gfx::CommandKind::Fill) continue;
+    TRect r = FillBounds(c);
+    if (r.Left == x && r.Right == x + 1 && r.Bottom == r.Top + 1) ys.push_back(r.Top);
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<std::pair<int, int>> runs;
+  for (int y : ys) {
+    if (!runs.empty() && y - runs.back().second == 2)
+      runs.back().second = y;
+    else
+      runs.push_back({y, y});  // a step of one would be a solid line: a run of its own
+  }
+  return runs;
+}
+
+TEST_F(Tree, DottedLinesJoinSiblingsAndParentsInsideTheBorder) {
+  tree->SetBorderStyle(TBorderStyle::bsSingle);  // the class default
+  tree->Items().Add(project, u"archive");        // a second top-level node below the project
+  tree->FullExpand();
+  // Inside the two-unit border: row i from 2 + 16 i, its middle 8 lower; the button
+  // columns' centres at 11, 30, 49 and 68 for levels 0 to 3.
+  EXPECT_EQ(project->DisplayRect(false), (TRect{2, 2, 198, 18}));
+  EXPECT_EQ(tree->GetNodeAt(5, 1), nullptr) << "on the border";
+  EXPECT_EQ(tree->GetNodeAt(5, 17), project);
+  EXPECT_EQ(tree->GetHitTestInfoAt(11, 10), htOnButton);
+  EXPECT_EQ(tree->GetHitTestInfoAt(1, 10), htToLeft);
+  EXPECT_EQ(tree->VisibleRowCount(), 9) << "156 units inside the border";
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(200, 160, 96, 96));
+  tree->PaintTo(s);
+  struct Case {
+    int x;
+    std::vector<std::pair<int, int>> runs;  // dot to dot, a unit either way for the step
+  } cases[] = {
+      {11, {{10, 138}}},            // project's middle down to archive's
+      {30, {{18, 122}}},            // roadmap past phase1's children to related
+      {49, {{34, 90}}},             // phase1 to phase2; nothing beside tool3 (phase2 is last)
+      {68, {{50, 74}, {98, 106}}},  // tool1 to tool2, then tool3 under phase2 alone
+  };
+  for (const Case& c : cases) {
+    auto runs = DottedRuns(s, c.x);
+    ASSERT_EQ(runs.size(), c.runs.size()) << "x " << c.x;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_NEAR(runs[i].first, c.runs[i].first, 1) << "x " << c.x << " run " << i;
+      EXPECT_NEAR(runs[i].second, c.runs[i].second, 1) << "x " << c.x << " run " << i;
+    }
+  }
+  // The sunken border frames the control, over the rows.
+  const COLORREF shadow = ColorToRGB(clBtnShadow);
+  bool frame = false;
+  for (const auto& c : s.Commands())
+    frame = frame || (c.kind == gfx::CommandKind::Fill && FillBounds(c) == TRect{0, 0, 199, 1} &&
+                      c.fill.color.ToCOLORREF() == shadow);
+  EXPECT_TRUE(frame);
+
+  // Without the border the rows start at the control's edge.
+  tree->SetBorderStyle(TBorderStyle::bsNone);
+  EXPECT_EQ(project->DisplayRect(false), (TRect{0, 0, 200, 16}));
+  EXPECT_EQ(tree->GetNodeAt(5, 1), project);
 }
 
 TEST_F(Tree, RowsScaleWithThePixelsPerInch) {
