@@ -82,8 +82,7 @@ CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, con
     // The working-copy folder is made private (and cleared of a dead process's files)
     // before the upgrade's extracts move in.
     const std::u16string working = CRelatedWorkingCopy::ProcessFolder();
-    if (takeUpgraded && !working.empty())
-      groundwork::CopyFolderContents(upgraded, working);
+    if (takeUpgraded && !working.empty()) groundwork::CopyFolderContents(upgraded, working);
   }
   if (!upgraded.empty()) groundwork::EmptyAndDeleteFolder(upgraded);
   return result;

@@ -39,14 +39,12 @@ class CNewPackage {
 // The document is serialised straight into its part, never held whole as text.
 bool AddDocument(groundwork::CZip& package, const char16_t* name, xmlDoc* doc) {
   std::size_t written = 0;
-  return package.AddPartStreamed(name,
-                                 [&](const groundwork::CZip::PartWriter& write) {
-                                   return WriteXML(doc, [&](const char* bytes, std::size_t size) {
-                                     written += size;
-                                     return write(bytes, size);
-                                   });
-                                 }) &&
-         written > 0;
+  return package.AddPartStreamed(name, [&](const groundwork::CZip::PartWriter& write) {
+    return WriteXML(doc, [&](const char* bytes, std::size_t size) {
+      written += size;
+      return write(bytes, size);
+    });
+  }) && written > 0;
 }
 
 int RootFormat(xmlDoc* contents) {
@@ -102,8 +100,8 @@ bool UpgradeOnce(const char16_t* path, const char16_t* newPath, int targetFormat
 
 }  // namespace
 
-void LoadFileDocuments(const char16_t* path, groundwork::XmlDocHandle* contents, groundwork::XmlDocHandle* customDataDefs,
-                       bool* isZipped, bool* damaged) {
+void LoadFileDocuments(const char16_t* path, groundwork::XmlDocHandle* contents,
+                       groundwork::XmlDocHandle* customDataDefs, bool* isZipped, bool* damaged) {
   CLVFileHelper file;
   if (!path || !file.Open(path)) return;
   if (isZipped) *isZipped = file.IsZipped();

@@ -23,8 +23,8 @@ namespace Upgrade {
 // custom data definitions (null when missing), and whether either document parsed only in
 // recovery mode. Nothing is touched when the file is no project file. The documents
 // belong to the caller's handles, also when the reading of the second one throws.
-void LoadFileDocuments(const char16_t* path, groundwork::XmlDocHandle* contents, groundwork::XmlDocHandle* customDataDefs,
-                       bool* isZipped, bool* damaged = nullptr);
+void LoadFileDocuments(const char16_t* path, groundwork::XmlDocHandle* contents,
+                       groundwork::XmlDocHandle* customDataDefs, bool* isZipped, bool* damaged = nullptr);
 
 // The version and format texts that the loaded documents give (GetFileVersion's reading),
 // and CanUpgradeFile's code for such a format text.

@@ -135,11 +135,10 @@ void DayNumberToText(xmlNode* node) {
 // type at "/tool/type".
 void UpgradeCase1(xmlDoc* doc, groundwork::CZip*) {
   NodeList dates;
-  for (const char* xpath :
-       {"//Summary/Created", "//Summary/Modified", "//Summary/Start", "//Summary/End",
-        "//MetricDocument/Milestones/Milestone/Date", "//TaskDocument/Tasks/Task/Created",
-        "//TaskDocument/Tasks/Task/DueDate", "//TaskDocument/Tasks/Task/StartDate",
-        "//DataDocument/Inputs/Input/StatusDate"})
+  for (const char* xpath : {"//Summary/Created", "//Summary/Modified", "//Summary/Start", "//Summary/End",
+                            "//MetricDocument/Milestones/Milestone/Date", "//TaskDocument/Tasks/Task/Created",
+                            "//TaskDocument/Tasks/Task/DueDate", "//TaskDocument/Tasks/Task/StartDate",
+                            "//DataDocument/Inputs/Input/StatusDate"})
     AppendXPathNodes(xpath, doc, dates);
   for (xmlNode* node : dates) DayNumberToText(node);
 
@@ -197,7 +196,8 @@ void UpgradeCase6(xmlDoc* doc, groundwork::CZip*) {
   if (Has("//SlideDocument/Document/Styles/Style[Name='Annotation']", doc))
     SetElementText(First("//SlideDocument/Document/Styles/Style/Name[.='Annotation']", doc), "Text Box");
   // The value renamed is the one of the renamed property, never another property's.
-  xmlNode* name = First("//SlideDocument/Document/PropertyMap/PropertyMap/Propertys/Property/Name[.='\\Defaults\\Annotation']", doc);
+  xmlNode* name = First(
+      "//SlideDocument/Document/PropertyMap/PropertyMap/Propertys/Property/Name[.='\\Defaults\\Annotation']", doc);
   if (!name) return;
   SetElementText(name, "\\Defaults\\Text Box");
   if (xmlNode* value = FirstXPathNode("../Value[.='Annotation']", name)) SetElementText(value, "Text Box");
@@ -242,9 +242,8 @@ void UpgradeCase10(xmlDoc* doc, groundwork::CZip*) {
 
 // Survey questions and consensus ballots record where they came from.
 void UpgradeCase11(xmlDoc* doc, groundwork::CZip*) {
-  for (const char* xpath :
-       {"//Section/Question", "//MatrixQuestion/Question", "//ChoiceQuestion/Question", "//InputQuestion/Question",
-        "//Consensus"})
+  for (const char* xpath : {"//Section/Question", "//MatrixQuestion/Question", "//ChoiceQuestion/Question",
+                            "//InputQuestion/Question", "//Consensus"})
     EnsureChildElements(xpath, doc, "Source");
 }
 
@@ -335,7 +334,8 @@ void UpgradeCase19(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* section : XPathNodes("//*[@clv:control='optionalsection']", stylesheet))
       if (GetNodeAttrib(section, "id").empty())
-        SetNodeAttrib(section, "id", groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)).c_str());
+        SetNodeAttrib(section, "id",
+                      groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)).c_str());
   });
 }
 
@@ -374,7 +374,9 @@ void UpgradeCase21(xmlDoc* doc, groundwork::CZip*) {
 constexpr char kSlideDiagrams[] = "//SlideDocument/Slides/Slide/Storages/Storage[Name='slide-xml']/Data";
 
 // The attribute `local` in the namespace that `prefix` is bound to at the node.
-xmlNs* BoundNamespace(xmlNode* node, const char* prefix) { return xmlSearchNs(node->doc, node, groundwork::ToXmlChar(prefix)); }
+xmlNs* BoundNamespace(xmlNode* node, const char* prefix) {
+  return xmlSearchNs(node->doc, node, groundwork::ToXmlChar(prefix));
+}
 
 std::string GetPrefixedAttribute(xmlNode* node, const char* prefix, const char* local) {
   xmlNs* ns = BoundNamespace(node, prefix);
@@ -401,8 +403,9 @@ void DefaultAttribute(xmlNode* node, const char* local, const char* name, const 
 
 // Slide shapes that cannot be selected are marked -1, not 0.
 void UpgradeCase22(xmlDoc* doc, groundwork::CZip*) {
-  ForEachStorageDocument(kSlideDiagrams, doc,
-                         [](xmlDoc* diagram) { SetAttributeOnAll("//Shape[@Selectable='0']", diagram, "Selectable", "-1"); });
+  ForEachStorageDocument(kSlideDiagrams, doc, [](xmlDoc* diagram) {
+    SetAttributeOnAll("//Shape[@Selectable='0']", diagram, "Selectable", "-1");
+  });
 }
 
 // Form stylesheets take the current form style block.
@@ -609,9 +612,10 @@ void UpgradeCase34(xmlDoc* doc, groundwork::CZip*) {
       const std::string dataText = GetCDataValue(data);
       const std::string stylesheetText = GetCDataValue(stylesheet);
       NodeList others;
-      DoXPath("Storages/Storage[Name/text()!='data-xml' and Name/text()!='contents-xslt' and "
-              "Name/text()!='nodata-xml' and Name/text()!='properties-xml']",
-              form, others);
+      DoXPath(
+          "Storages/Storage[Name/text()!='data-xml' and Name/text()!='contents-xslt' and "
+          "Name/text()!='nodata-xml' and Name/text()!='properties-xml']",
+          form, others);
       for (xmlNode* storage : others) {
         xmlNode* nameNode = FindChildNode(storage, "Name");
         if (!nameNode) continue;
@@ -669,9 +673,10 @@ void UpgradeCase38(xmlDoc* doc, groundwork::CZip*) {
     for (xmlNode* text : XPathNodes("//*[@clv:control='text']", stylesheet)) {
       std::string style = GetNodeAttrib(text, "style");
       const std::string lower = Lower(style);
-      for (const auto& [property, declaration] :
-           {std::pair{"display", " ;DISPLAY: inline-block"}, {"overflow", " ;OVERFLOW: hidden"},
-            {"white-space", " ;WHITE-SPACE: normal"}, {"word-wrap", " ;WORD-WRAP: break-word"}})
+      for (const auto& [property, declaration] : {std::pair{"display", " ;DISPLAY: inline-block"},
+                                                  {"overflow", " ;OVERFLOW: hidden"},
+                                                  {"white-space", " ;WHITE-SPACE: normal"},
+                                                  {"word-wrap", " ;WORD-WRAP: break-word"}})
         if (lower.find(property) == std::string::npos) style += declaration;
       SetNodeAttrib(text, "style", style.c_str());
     }
@@ -690,7 +695,8 @@ void UpgradeCase39(xmlDoc* doc, groundwork::CZip*) {
       const std::size_t semicolon = lower.find(u';', start);
       const std::u16string cut =
           style.substr(start, semicolon == std::u16string::npos ? std::u16string::npos : semicolon - start + 1);
-      SetNodeAttrib(cell, "style", groundwork::ToUtf8(groundwork::StringReplace(style.c_str(), cut.c_str(), u"")).c_str());
+      SetNodeAttrib(cell, "style",
+                    groundwork::ToUtf8(groundwork::StringReplace(style.c_str(), cut.c_str(), u"")).c_str());
     }
   });
 }
@@ -707,9 +713,9 @@ constexpr const char* kRetiredBrainstormStyles[] = {
 // The named style for an idea of that type whose style has that type; null when none.
 const char* NamedBrainstormStyle(const std::string& ideaType, const std::string& styleType) {
   static const char* const kNames[3][3] = {
-      {"Input", "Idea", "Cause"},                       // idea type 0, by style type
-      {"Affinity", "Affinity", "Affinity"},             // idea type 1
-      {"Critical to", "Central Question", "Effect"},    // idea type 2
+      {"Input", "Idea", "Cause"},                     // idea type 0, by style type
+      {"Affinity", "Affinity", "Affinity"},           // idea type 1
+      {"Critical to", "Central Question", "Effect"},  // idea type 2
   };
   if (ideaType.size() != 1 || styleType.size() != 1) return nullptr;
   const int idea = ideaType[0] - '0', style = styleType[0] - '0';
@@ -818,12 +824,14 @@ void UpgradeCase45(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* field = project ? EnsureChildElement(project, "ProjectMetrics") : nullptr;
   if (!field) return;
   xmlNode* metrics = AddObject(field, "ProjectMetrics", "B812AEFF-13C4-4976-8152-255FDF43530D", "12345678");
-  for (const char* name :
-       {"DPMOBaseline", "DPMOFinal", "DPMOGoal", "DPMOStretchGoal", "ZbenchBaseline", "ZbenchFinal", "ZbenchGoal",
-        "ZbenchStretchGoal", "CpkBaseline", "CpkFinal", "CpkGoal", "CpkStretchGoal", "PpkBaseline", "PpkFinal",
-        "PpkGoal", "PpkStretchGoal", "CpBaseline", "CpFinal", "CpGoal", "CpStretchGoal", "YRTBaseline", "YRTFinal",
-        "YRTGoal", "YRTStretchGoal", "BaselineDate", "FinalDate", "GoalDate", "StretchGoalDate",
-        "PercentDPMOReduction"})
+  for (const char* name : {"DPMOBaseline",        "DPMOFinal",   "DPMOGoal",   "DPMOStretchGoal",
+                           "ZbenchBaseline",      "ZbenchFinal", "ZbenchGoal", "ZbenchStretchGoal",
+                           "CpkBaseline",         "CpkFinal",    "CpkGoal",    "CpkStretchGoal",
+                           "PpkBaseline",         "PpkFinal",    "PpkGoal",    "PpkStretchGoal",
+                           "CpBaseline",          "CpFinal",     "CpGoal",     "CpStretchGoal",
+                           "YRTBaseline",         "YRTFinal",    "YRTGoal",    "YRTStretchGoal",
+                           "BaselineDate",        "FinalDate",   "GoalDate",   "StretchGoalDate",
+                           "PercentDPMOReduction"})
     CreateNode(metrics, name, nullptr);
 }
 
@@ -871,7 +879,8 @@ namespace {
 
 // A process map's display settings list data graphics by group; graphics without a key are dropped.
 void UpgradeCase46(xmlDoc* doc, groundwork::CZip*) {
-  for (xmlNode* value : XPathNodes("//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]", doc)) {
+  for (xmlNode* value :
+       XPathNodes("//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]", doc)) {
     const std::string text = GetNodeValue(value);
     if (text.find(':') == std::string::npos) SetElementText(value, ConvertDisplayDefaults(text).c_str());
   }
@@ -903,14 +912,15 @@ void AddAttachedDataItems(const NodeList& elements) {
 // The records of a project may be attached to data items of their own.
 void UpgradeCase48(xmlDoc* doc, groundwork::CZip*) {
   NodeList elements;
-  for (const char* xpath : {"/Package/Project/ProjectSummary/ProjectSummary", "/Package/Project/ProjectFinancial/ProjectFinancial",
-                            "/Package/Project/ProjectMetrics/ProjectMetrics"})
-    if (xmlNode* first = First(xpath, doc)) elements.push_back(first);
   for (const char* xpath :
-       {"/Package/Project/DataDocument/DataDocument/Inputs/Input", "/Package/Project/DataDocument/DataDocument/Outputs/Output",
-        "/Package/Project/TaskDocument/TaskDocument/Tasks/Task",
-        "/Package/Project/TeamDocument/TeamDocument/TeamMembers/TeamMember",
-        "/Package/Project/Document/Documents/Flowchart/FlowActivitys/FlowActivity"})
+       {"/Package/Project/ProjectSummary/ProjectSummary", "/Package/Project/ProjectFinancial/ProjectFinancial",
+        "/Package/Project/ProjectMetrics/ProjectMetrics"})
+    if (xmlNode* first = First(xpath, doc)) elements.push_back(first);
+  for (const char* xpath : {"/Package/Project/DataDocument/DataDocument/Inputs/Input",
+                            "/Package/Project/DataDocument/DataDocument/Outputs/Output",
+                            "/Package/Project/TaskDocument/TaskDocument/Tasks/Task",
+                            "/Package/Project/TeamDocument/TeamDocument/TeamMembers/TeamMember",
+                            "/Package/Project/Document/Documents/Flowchart/FlowActivitys/FlowActivity"})
     AppendXPathNodes(xpath, doc, elements);
   AddAttachedDataItems(elements);
 }
@@ -968,13 +978,20 @@ void UpgradeCase53(xmlDoc* doc, groundwork::CZip* package) { UpgradeCase46(doc, 
 
 // The free-text fields that hold HTML text from format 20080223 on, in their order.
 constexpr const char* kFreeTextFields[] = {
-    "//Document/Summary/Summary/Description",         "//Document/Summary/Summary/Comments",
-    "//ProjectSummary/Metrics",                       "//ProjectSummary/CriticalTo",
-    "//ProjectSummary/Scope",                         "//ProjectSummary/Definition",
-    "//Flowchart/FlowActivitys/FlowActivity/Comments", "//TeamDocument/TeamMembers/TeamMember/Address",
-    "//TeamDocument/TeamMembers/TeamMember/Comments", "//TaskDocument/Tasks/Task/Description",
-    "//TaskDocument/Tasks/Task/Comments",             "//DataDocument/Inputs/Input/Comments",
-    "//DataDocument/Inputs/Input/StatusComments",     "//DataDocument/Outputs/Output/Comments",
+    "//Document/Summary/Summary/Description",
+    "//Document/Summary/Summary/Comments",
+    "//ProjectSummary/Metrics",
+    "//ProjectSummary/CriticalTo",
+    "//ProjectSummary/Scope",
+    "//ProjectSummary/Definition",
+    "//Flowchart/FlowActivitys/FlowActivity/Comments",
+    "//TeamDocument/TeamMembers/TeamMember/Address",
+    "//TeamDocument/TeamMembers/TeamMember/Comments",
+    "//TaskDocument/Tasks/Task/Description",
+    "//TaskDocument/Tasks/Task/Comments",
+    "//DataDocument/Inputs/Input/Comments",
+    "//DataDocument/Inputs/Input/StatusComments",
+    "//DataDocument/Outputs/Output/Comments",
 };
 
 void ForEachFreeTextElement(xmlDoc* doc, void (*edit)(xmlNode*)) {
@@ -1112,8 +1129,8 @@ void MoveMetricVariables(xmlDoc* metricsData) {
     }
     if (m == 0) continue;
     for (std::size_t k = 0; k < variables.size(); ++k) {
-      const std::string items = "//metrics/metric[@id=" + SafeXPathString(metricId) + "]/measurement/item[@id=" +
-                                SafeXPathString(variables[k].id) + "]";
+      const std::string items = "//metrics/metric[@id=" + SafeXPathString(metricId) +
+                                "]/measurement/item[@id=" + SafeXPathString(variables[k].id) + "]";
       SetAttributeOnAll(items.c_str(), metricsData, "id", ids[k].c_str());
     }
   }
@@ -1129,7 +1146,8 @@ void CopyVariableDisplayFlags(xmlDoc* doc) {
     const NodeList metrics = XPathNodes("//metrics/metric", metricsData);
     metricCount = metrics.size();
     for (std::size_t m = 0; m < metrics.size(); ++m) {
-      const std::string xpath = "//metrics/metric[@id=" + SafeXPathString(GetNodeAttrib(metrics[m], "id")) + "]/variable";
+      const std::string xpath =
+          "//metrics/metric[@id=" + SafeXPathString(GetNodeAttrib(metrics[m], "id")) + "]/variable";
       for (xmlNode* variable : XPathNodes(xpath.c_str(), metricsData)) {
         allIds.push_back(GetNodeAttrib(variable, "id"));
         if (m == 0) firstIds.push_back(allIds.back());
@@ -1161,7 +1179,8 @@ void CopyVariableDisplayFlags(xmlDoc* doc) {
 // Each metric has its own variables, and the stylesheet shows those of the selected metric.
 void UpgradeCase58(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
-    SetAttributeOnAll("//xsl:for-each[@select='./variable']", stylesheet, "select", "./metric[@selected='true']/variable");
+    SetAttributeOnAll("//xsl:for-each[@select='./variable']", stylesheet, "select",
+                      "./metric[@selected='true']/variable");
   });
   ForEachStorageDocument(kMetricData, doc, MoveMetricVariables);
   CopyVariableDisplayFlags(doc);
@@ -1179,7 +1198,8 @@ void UpgradeCase59(xmlDoc* doc, groundwork::CZip*) {
       // Tested in the namespace they are written in, so that a value there is kept.
       if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolguid"))
         SetNodeAttrib(control, "clv:hyperlink-toolguid", nullGuid.c_str());
-      if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolhint")) SetNodeAttrib(control, "clv:hyperlink-toolhint", "");
+      if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolhint"))
+        SetNodeAttrib(control, "clv:hyperlink-toolhint", "");
     }
   });
 }
@@ -1250,7 +1270,8 @@ void UpgradeCase63(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
-constexpr char kDisplayDefaults[] = "//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]";
+constexpr char kDisplayDefaults[] =
+    "//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]";
 
 }  // namespace
 
@@ -1363,10 +1384,12 @@ void UpgradeCase68(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* propertys = First("//Package/Project/Document/PropertyMap/PropertyMap/Propertys", doc);
   if (!propertys) return;
   static const std::pair<const char*, int> kViews[] = {
+      // clang-format off
       {"\\View\\ProjectToday", 27646358}, {"\\View\\Team", 27646359},          {"\\View\\Tasks", 27646360},
       {"\\View\\Financial", 27646361},    {"\\View\\ProcessMap", 27646362},    {"\\View\\YMetrics", 27646363},
       {"\\View\\RelatedDocs", 27646364},  {"\\View\\Custom", 27646365},        {"\\View\\ProjectData", 27646366},
       {"\\View\\ProjectSummary", 27646367}, {"\\View\\CapabilityMetrics", 27646368},
+      // clang-format on
   };
   for (const auto& [name, id] : kViews) {
     xmlNode* property = CreateNode(propertys, "Property", nullptr);
@@ -1385,6 +1408,7 @@ void UpgradeCase68(xmlDoc* doc, groundwork::CZip*) {
 
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
+    // clang-format off
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
     UpgradeCase6,  UpgradeCase7,  UpgradeCase8,  UpgradeCase9,  UpgradeCase10, UpgradeCase11,
     UpgradeCase12, UpgradeCase13, UpgradeCase14, UpgradeCase15, UpgradeCase16, UpgradeCase17,
@@ -1397,6 +1421,7 @@ constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     UpgradeCase54, UpgradeCase55, UpgradeCase56, UpgradeCase57, UpgradeCase58, UpgradeCase59,
     UpgradeCase60, UpgradeCase61, UpgradeCase62, UpgradeCase63, UpgradeCase64, UpgradeCase65,
     UpgradeCase66, UpgradeCase67, UpgradeCase68,
+    // clang-format on
 };
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "core/tasks/TaskDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "core/metrics/MetricDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
+#include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/DataTestDoubles.h"
@@ -341,7 +340,8 @@ void MovesBetweenProjects(const char16_t* type, void (*addRecord)(D&)) {
 
 TEST(ToolDocumentsInProjectTest, ADocumentMovedToAnotherProjectLeavesTheOldStore) {
   MovesBetweenProjects<CTaskDocument>(u"task", [](CTaskDocument& d) { d.GetTasks()->Add(new CTask()); });
-  MovesBetweenProjects<CTeamDocument>(u"teammember", [](CTeamDocument& d) { d.GetTeamMembers()->Add(new CTeamMember()); });
+  MovesBetweenProjects<CTeamDocument>(u"teammember",
+                                      [](CTeamDocument& d) { d.GetTeamMembers()->Add(new CTeamMember()); });
 }
 
 enum class Destroyed { kParentFirst, kOwnerFirst };
