@@ -2,8 +2,8 @@
 #
 # lv_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 #   A shared library from every .cpp file of the current folder and of its subsystem
-#   folders one level down (never tests/ or testkit/). Include paths start at the
-#   repository root.
+#   folders one level down (never tests/, testkit/ or tools/, which holds programs the
+#   build runs). Include paths start at the repository root.
 #
 # lv_test(<name> [DEPS <targets>...] [SOURCES <files>...] [EXCLUDE <files>...] [LOCALES <tags>...])
 #   A GoogleTest binary from the .cpp files of tests/ and its folders one level down
@@ -19,7 +19,7 @@ function(lv_library name)
   else()
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
                                         "${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp")
-    list(FILTER sources EXCLUDE REGEX "/(tests|testkit)/[^/]*\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "/(tests|testkit|tools)/[^/]*\\.cpp$")
   endif()
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")

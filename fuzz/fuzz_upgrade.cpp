@@ -41,17 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(!std::filesystem::exists(groundwork::ToUtf8(newPath)));
   }
   // Every step the chain has, over whatever contents the file holds.
-  xmlDoc* contents = nullptr;
+  groundwork::XmlDocHandle contents;
   Upgrade::LoadFileDocuments(widePath.c_str(), &contents, nullptr, nullptr);
   if (contents) {
-    Upgrade::CFileUpgrade::Instance().RunUpgradeCases(contents, nullptr, 2, 0);
+    Upgrade::CFileUpgrade::Instance().RunUpgradeCases(contents.get(), nullptr, 2, 0);
     // Contents that parse to no root element (only a comment, say) have no format to
     // stamp: such a file is no project file, and nothing upgrades it.
-    if (GetXMLRoot(contents))
-      FUZZ_CHECK(GetNodeAttrib(GetXMLRoot(contents), "format") == "20110228");
+    if (GetXMLRoot(contents.get()))
+      FUZZ_CHECK(GetNodeAttrib(GetXMLRoot(contents.get()), "format") == "20110228");
     else
       FUZZ_CHECK(code == Upgrade::ucNoFormat && !upgraded);
-    FreeXMLDoc(contents);
   }
 
   const std::string folder = Upgrade::UpgradeFolder();

@@ -161,7 +161,7 @@ CDocument* CCustomDataItemLoadHelper::Load(CPersistStorage* storage) {
         break;
       }
     }
-    if (conflict && m_handler && !m_handler->ConfirmReplaceData(catalog->GetItemFlag(3).c_str())) continue;
+    if (conflict && m_handler && !m_handler->ConfirmReplaceData(catalog->GetItemFlag(IF_UINAME).c_str())) continue;
     for (const std::u16string& key : properties)
       existing->SetProperty(key.c_str(), record->GetProperty(key.c_str(), CDataItem::paoDefault).c_str(),
                             CDataItem::paoDefault);

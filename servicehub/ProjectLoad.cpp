@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 #include "core/document/RelatedWorkingCopy.h"
 #include "core/globaldata/DataStore.h"
@@ -14,7 +15,9 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/RelatedFiles.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/SafeFiles.h"
 #include "servicehub/DocLoadHelper.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ProjectServiceInternal.h"
@@ -29,6 +32,10 @@ CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, con
   CDocument* result = nullptr;
   const int openStatus = GetOpenStatus(path.c_str());
   const std::u16string upgraded = servicehub::UpgradeRelatedFolder();
+  // Only an upgrade of this open fills the folder, and only when it is private; anything
+  // else in it is no part of this project.
+  const bool takeUpgraded = std::exchange(m_upgradeFolderFilled, false) && !upgraded.empty() &&
+                            platform::EnsurePrivateFolder(groundwork::UpgradeRelatedFilesFolder());
   if (openStatus != osDoNotOpen && QueryCloseProject()) {
     ShutdownProject();
     SetProject(new CProjectDocument());
@@ -75,8 +82,7 @@ CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, con
     // The working-copy folder is made private (and cleared of a dead process's files)
     // before the upgrade's extracts move in.
     const std::u16string working = CRelatedWorkingCopy::ProcessFolder();
-    if (!working.empty() && !upgraded.empty() && groundwork::DirectoryExists(upgraded))
-      groundwork::CopyFolderContents(upgraded, working);
+    if (takeUpgraded && !working.empty()) groundwork::CopyFolderContents(upgraded, working);
   }
   if (!upgraded.empty()) groundwork::EmptyAndDeleteFolder(upgraded);
   return result;

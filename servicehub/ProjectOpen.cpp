@@ -89,11 +89,13 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
     }
   }
   if (loadPath != path) ::unlink(groundwork::ToNativePath(loadPath).c_str());
+  m_upgradeFolderFilled = false;
   if (document) *document = loaded;
   return result;
 }
 
 int CProjectService::DoUpgrade(const std::u16string& path, std::u16string& loadPath, bool) {
+  m_upgradeFolderFilled = false;
   if (groundwork::FromUtf8(CRuntimeManager::Instance().GetFileFormat()) != Upgrade::GetLatestFormat()) return ocNothing;
   switch (Upgrade::CanUpgradeFile(path.c_str())) {
     case Upgrade::ucNoFormat: return ocInvalid;
@@ -106,6 +108,7 @@ int CProjectService::DoUpgrade(const std::u16string& path, std::u16string& loadP
       const bool projectFile = LowerExtension(path) == u".lvp";
       if (!temp.empty() && temp.back() != u'/' && Upgrade::UpgradeFile(path.c_str(), temp.c_str())) {
         loadPath = temp;
+        m_upgradeFolderFilled = true;
         if (projectFile) m_fileUpgraded = true;
         return ocRead;
       }

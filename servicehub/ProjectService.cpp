@@ -59,7 +59,7 @@ CProjectService::CProjectService() {
   CRuntimeManager::Instance().SetDirty(false);
   m_readOnlyUpdate = std::make_unique<CReadOnlyUpdate>();
   m_autoSaveWatch = std::make_unique<CAutoSaveWatch>(this);
-  CRuntimeManager::Instance().SetFileVersionAndFormat("3", "20110228");
+  CRuntimeManager::Instance().SetFileVersionAndFormat(servicehub::kPackageVersion, "20110228");
   m_teamMemberObserver = std::make_unique<CForwarder<CTeamMember>>(this);
   m_teamListObserver = std::make_unique<CForwarder<CTeamMembers>>(this);
 }
@@ -174,6 +174,6 @@ bool CProjectService::CloseProject() {
 }
 
 int CProjectService::QueryDocumentType(CDocument* document) {
-  if (!document) return 2;
-  return dynamic_cast<CProjectDocument*>(document) ? 0 : 1;
+  if (!document) return stNone;
+  return dynamic_cast<CProjectDocument*>(document) ? stProject : stOther;
 }

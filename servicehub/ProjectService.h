@@ -7,7 +7,7 @@
 // kProjectServiceGuid; the main program registers it wrapped in CServiceObject.
 //
 // A load that fails leaves no project open: the half-read project is destroyed, global
-// data is not monitored until the next good load, and OpenFile answers 3.
+// data is not monitored until the next good load, and OpenFile answers ocNotLoadable.
 //
 // The sources are split by area: ProjectService.cpp (state, listeners, start-up and
 // shutdown), ProjectOpen.cpp, ProjectLoad.cpp, ProjectSave.cpp, ProjectStatus.cpp,
@@ -178,6 +178,9 @@ class CProjectService : public IProjectService {
   CProjectDocument* m_project = nullptr;
   bool m_readOnly = false;
   bool m_fileUpgraded = false;
+  // Whether the upgrade folder holds the related documents of the file being opened: set by
+  // an upgrade that succeeded, taken by the next project load and cleared when the open ends.
+  bool m_upgradeFolderFilled = false;
   bool m_busy = false;
   bool m_viewer = false;
   std::u16string m_lockFilePath;

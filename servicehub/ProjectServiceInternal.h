@@ -34,6 +34,9 @@ class CDocument;
 
 namespace servicehub {
 
+// The package version of the project files this program writes.
+inline constexpr char kPackageVersion[] = "3";
+
 // Fragment mode for one document written or read on its own, its parent standing for the
 // stream's reference id 0; left again (running objects and aliases cleared) on every way
 // out. Flags 1 keep the stored GUIDs when writing; 2 give read objects fresh ones and

@@ -11,7 +11,9 @@ class IProjectService;
 
 class CSessionService : public ISessionService {
  public:
-  // AddRef and Release come from the wrapper that registers the service (CServiceObject).
+  // Destroyed through the wrapper that registers the service (CServiceObject), which
+  // also gives AddRef and Release.
+  virtual ~CSessionService() = default;
   // Binds the project service on the first call that finds one; always true.
   bool IsAvailable() override;
   const char16_t* GetName() override;

@@ -19,15 +19,6 @@ namespace {
 
 constexpr std::u16string_view kRelatedPrefix = u"RelatedDocuments/";
 
-// Owns a document and frees it on every way out.
-struct DocHolder {
-  xmlDoc* doc = nullptr;
-  DocHolder() = default;
-  ~DocHolder() { FreeXMLDoc(doc); }
-  DocHolder(const DocHolder&) = delete;
-  DocHolder& operator=(const DocHolder&) = delete;
-};
-
 // A new package that is dropped unless it was closed completely.
 class CNewPackage {
  public:
@@ -63,19 +54,23 @@ int RootFormat(xmlDoc* contents) {
 
 bool UpgradeOnce(const char16_t* path, const char16_t* newPath, int targetFormat) {
   if (!path || !newPath || !*newPath) return false;
-  DocHolder contents, customDataDefs;
+  groundwork::XmlDocHandle contents, customDataDefs;
   bool zipped = false, damaged = false;
-  LoadFileDocuments(path, &contents.doc, &customDataDefs.doc, &zipped, &damaged);
+  LoadFileDocuments(path, &contents, &customDataDefs, &zipped, &damaged);
   // Classified from the documents read once (as CanUpgradeFile does); a damaged file is
   // never upgraded from a partial tree.
   std::u16string version, format;
-  DocumentVersion(contents.doc, customDataDefs.doc, version, format);
-  if (UpgradeCodeForFormat(format) != ucUpgradable || !contents.doc || damaged) return false;
+  DocumentVersion(contents.get(), customDataDefs.get(), version, format);
+  if (UpgradeCodeForFormat(format) != ucUpgradable || !contents.get() || damaged) return false;
 
   const CFileUpgrade& chain = CFileUpgrade::Instance();
-  const int fileFormat = RootFormat(contents.doc);
+  const int fileFormat = RootFormat(contents.get());
   for (const std::size_t i : chain.CasesToRun(fileFormat, targetFormat))
     if (!chain.GetCases()[i].handler) return false;
+
+  // Whatever an earlier upgrade or another program left in the folder is no part of this
+  // file; without a folder the related documents are carried but not extracted.
+  FreshUpgradeFolder();
 
   groundwork::CUnZip old;
   if (zipped && !old.Open(path)) return false;
@@ -98,27 +93,27 @@ bool UpgradeOnce(const char16_t* path, const char16_t* newPath, int targetFormat
     if (IsSafeRelatedFileName(name)) ExtractUpgradeFile(name, old, index);
   old.Close();
 
-  chain.RunUpgradeCases(contents.doc, &package.Zip(), fileFormat, targetFormat);
+  chain.RunUpgradeCases(contents.get(), &package.Zip(), fileFormat, targetFormat);
 
-  return WritePackageDocuments(newPath, contents.doc, customDataDefs.doc, &package.Zip()) && package.Close();
+  return WritePackageDocuments(newPath, contents.get(), customDataDefs.get(), &package.Zip()) && package.Close();
 }
 
 }  // namespace
 
-void LoadFileDocuments(const char16_t* path, xmlDoc** contents, xmlDoc** customDataDefs, bool* isZipped,
-                       bool* damaged) {
+void LoadFileDocuments(const char16_t* path, groundwork::XmlDocHandle* contents,
+                       groundwork::XmlDocHandle* customDataDefs, bool* isZipped, bool* damaged) {
   CLVFileHelper file;
   if (!path || !file.Open(path)) return;
   if (isZipped) *isZipped = file.IsZipped();
   bool recovered = false;
   if (contents) {
     bool contentsRecovered = false;
-    *contents = file.GetXmlDoc(CLVFileHelper::xffContents, &contentsRecovered);
+    contents->reset(file.GetXmlDoc(CLVFileHelper::xffContents, &contentsRecovered));
     recovered = recovered || (*contents && contentsRecovered);
   }
   if (customDataDefs) {
     bool definitionsRecovered = false;
-    *customDataDefs = file.GetXmlDoc(CLVFileHelper::xffCustomDataDef, &definitionsRecovered);
+    customDataDefs->reset(file.GetXmlDoc(CLVFileHelper::xffCustomDataDef, &definitionsRecovered));
     recovered = recovered || (*customDataDefs && definitionsRecovered);
   }
   if (damaged) *damaged = recovered;

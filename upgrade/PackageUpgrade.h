@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "groundwork/XmlUtil.h"
+
 namespace groundwork {
 class CZip;
 }
@@ -20,9 +22,9 @@ namespace Upgrade {
 // Opens the file and sets each output that is not null: the zip flag, the contents and the
 // custom data definitions (null when missing), and whether either document parsed only in
 // recovery mode. Nothing is touched when the file is no project file. The documents
-// belong to the caller (FreeXMLDoc).
-void LoadFileDocuments(const char16_t* path, xmlDoc** contents, xmlDoc** customDataDefs, bool* isZipped,
-                       bool* damaged = nullptr);
+// belong to the caller's handles, also when the reading of the second one throws.
+void LoadFileDocuments(const char16_t* path, groundwork::XmlDocHandle* contents,
+                       groundwork::XmlDocHandle* customDataDefs, bool* isZipped, bool* damaged = nullptr);
 
 // The version and format texts that the loaded documents give (GetFileVersion's reading),
 // and CanUpgradeFile's code for such a format text.

@@ -32,14 +32,12 @@ int UpgradeCodeForFormat(const std::u16string& format) {
 
 void GetFileVersion(const char16_t* path, std::u16string& version, std::u16string& format) {
   try {
-    xmlDoc* contents = nullptr;
-    xmlDoc* customDataDefs = nullptr;
+    groundwork::XmlDocHandle contents, customDataDefs;
     LoadFileDocuments(path, &contents, &customDataDefs, nullptr);
-    DocumentVersion(contents, customDataDefs, version, format);
-    FreeXMLDoc(contents);
-    FreeXMLDoc(customDataDefs);
+    DocumentVersion(contents.get(), customDataDefs.get(), version, format);
   } catch (...) {
-    // Out of memory while reading: the strings keep what they held.
+    // Out of memory while reading: the strings keep what they held, and the handles free
+    // what was read.
   }
 }
 

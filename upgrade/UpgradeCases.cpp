@@ -131,6 +131,8 @@ void DayNumberToText(xmlNode* node) {
   SetElementText(node, groundwork::ToUtf8(date + u" " + time).c_str());
 }
 
+// Later formats store dates as text, give the project summary its charter fields and read a tool's
+// type at "/tool/type".
 void UpgradeCase1(xmlDoc* doc, groundwork::CZip*) {
   NodeList dates;
   for (const char* xpath : {"//Summary/Created", "//Summary/Modified", "//Summary/Start", "//Summary/End",
@@ -145,12 +147,14 @@ void UpgradeCase1(xmlDoc* doc, groundwork::CZip*) {
   SetDataSources(doc, {{"/tool/tooltype", "/tool/type"}});
 }
 
+// Slide documents gain the annotation style; their styles keep no tag any more.
 void UpgradeCase2(xmlDoc* doc, groundwork::CZip*) {
   InsertSlideStyle(doc, "Annotation", "IDT_ANNOTATION_STYLE_XML");
   CRemovedNodes removed;
   for (xmlNode* tag : XPathNodes("//SlideDocument/Document/Styles/Style/Tag", doc)) removed.Remove(tag);
 }
 
+// New slides take their annotation and title styles from these two defaults.
 void UpgradeCase3(xmlDoc* doc, groundwork::CZip*) {
   if (Has(SlidePropertyXPath("\\Defaults\\Annotation"), doc)) return;
   xmlNode* propertys = First(kSlideProperties, doc);
@@ -159,6 +163,7 @@ void UpgradeCase3(xmlDoc* doc, groundwork::CZip*) {
   AddPropertyEntry(propertys, "22222222", "\\Defaults\\Title", "Title");
 }
 
+// Option buttons of form stylesheets are written disabled, as forms of later formats write them.
 void UpgradeCase4(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     SetAttributeOnAll("//*[@clv:control='optionbutton']", stylesheet, "disabled", "disabled");
@@ -177,11 +182,14 @@ void ClassifyControls(xmlDoc* stylesheet) {
   SetElementText(style, rules.c_str());
 }
 
+// Text, rich-text and date controls are styled by their class, which older stylesheets lack.
 void UpgradeCase5(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, ClassifyControls);
   ForEachStorageDocument(kMetricStylesheets, doc, ClassifyControls);
 }
 
+// Slide documents gain the shape style and its default; the annotation style is called "Text Box"
+// from here on.
 void UpgradeCase6(xmlDoc* doc, groundwork::CZip*) {
   InsertSlideStyle(doc, "Shape", "IDT_SHAPE_STYLE_XML");
   AddDefaultProperty(doc, "\\Defaults\\Shape", "Shape", "33333333");
@@ -195,16 +203,20 @@ void UpgradeCase6(xmlDoc* doc, groundwork::CZip*) {
   if (xmlNode* value = FirstXPathNode("../Value[.='Annotation']", name)) SetElementText(value, "Text Box");
 }
 
+// Process maps number the shape type 7 of older files as 19.
 void UpgradeCase7(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kProcessMaps, doc,
                          [](xmlDoc* diagram) { SetAttributeOnAll("//Shape[@Type='7']", diagram, "Type", "19"); });
 }
 
+// Slide documents gain the line style and its default.
 void UpgradeCase8(xmlDoc* doc, groundwork::CZip*) {
   InsertSlideStyle(doc, "Line", "IDT_LINE_STYLE_XML");
   AddDefaultProperty(doc, "\\Defaults\\Line", "Line", "44444444");
 }
 
+// Projects gain their financial record; the spelling storage became the list of skipped words,
+// which starts empty.
 void UpgradeCase9(xmlDoc* doc, groundwork::CZip*) {
   if (xmlNode* project = First("//Project", doc)) {
     if (xmlNode* field = EnsureChildElement(project, "ProjectFinancial")) {
@@ -222,17 +234,20 @@ void UpgradeCase9(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* name : XPathNodes("//Storage/Name[text()='SPELLING']", doc)) SetElementText(name, "skipwords-txt");
 }
 
+// Slide documents gain the freehand style and its default.
 void UpgradeCase10(xmlDoc* doc, groundwork::CZip*) {
   InsertSlideStyle(doc, "Freehand", "IDT_FREEHAND_STYLE_XML");
   AddDefaultProperty(doc, "\\Defaults\\Freehand", "Freehand", "55555555");
 }
 
+// Survey questions and consensus ballots record where they came from.
 void UpgradeCase11(xmlDoc* doc, groundwork::CZip*) {
   for (const char* xpath : {"//Section/Question", "//MatrixQuestion/Question", "//ChoiceQuestion/Question",
                             "//InputQuestion/Question", "//Consensus"})
     EnsureChildElements(xpath, doc, "Source");
 }
 
+// The metric table is kept in the order of its measurements, never sorted by a click.
 void UpgradeCase12(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
     if (xmlNode* table = First("//*[@clv:controlname='MetricTable']", stylesheet))
@@ -246,6 +261,7 @@ void ReplaceContent(const char* xpath, xmlDoc* doc, const char* from, const char
     if (GetInnerXml(node) == from) SetInnerXml(node, to);
 }
 
+// Task priorities count from one higher than before, and two team roles were renamed.
 void UpgradeCase13(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* priority : Reversed(XPathNodes("//Tasks/Task/Priority", doc))) {
     const int value = groundwork::BaseStrToInt(groundwork::FromUtf8(GetInnerXml(priority)).c_str(), 2);
@@ -255,22 +271,26 @@ void UpgradeCase13(xmlDoc* doc, groundwork::CZip*) {
   ReplaceContent("//TeamMembers/TeamMember/Role", doc, "Finance Rep", "Financial Analyst");
 }
 
+// Optional sections no longer carry a control name.
 void UpgradeCase14(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     SetAttributeOnAll("//*[@clv:control='optionalsection']", stylesheet, "clv:controlname", "");
   });
 }
 
+// Slide documents gain the geometric style and its default.
 void UpgradeCase15(xmlDoc* doc, groundwork::CZip*) {
   InsertSlideStyle(doc, "Geometric", "IDT_GEOMETRIC_STYLE_XML");
   // The same id as the line default's.
   AddDefaultProperty(doc, "\\Defaults\\Geometric", "Geometric", "44444444");
 }
 
+// A paper size of -1 names no paper; letter stands in for it.
 void UpgradeCase16(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* size : XPathNodes("//PageSetup/PageSetup/PaperSize[.='-1']", doc)) SetElementText(size, "1");
 }
 
+// Team members are known by one name: people fields show full names, and form paths follow.
 void UpgradeCase17(xmlDoc* doc, groundwork::CZip*) {
   NodeList people;
   for (const char* xpath : {"//CreatedBy", "//ModifiedBy", "//AssignedTo"}) AppendXPathNodes(xpath, doc, people);
@@ -301,6 +321,7 @@ void UpgradeCase17(xmlDoc* doc, groundwork::CZip*) {
   }
 }
 
+// The title style is drawn at 24 points and not bold from here on.
 void UpgradeCase18(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* title = First("//SlideDocument/Document/Styles/Style[Name='Title']", doc);
   if (!title) return;
@@ -308,6 +329,7 @@ void UpgradeCase18(xmlDoc* doc, groundwork::CZip*) {
   if (xmlNode* bold = FirstXPathNode("Bold", title)) SetElementText(bold, "false");
 }
 
+// Optional sections are found by their id, so each needs one.
 void UpgradeCase19(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* section : XPathNodes("//*[@clv:control='optionalsection']", stylesheet))
@@ -317,6 +339,7 @@ void UpgradeCase19(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Milestones moved from the metric document into its metric XML.
 void UpgradeCase20(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* milestones = First("//MetricDocument/Milestones", doc);
   if (!milestones) return;
@@ -343,6 +366,7 @@ void UpgradeCase20(xmlDoc* doc, groundwork::CZip*) {
   FreeXMLDoc(metricXml);
 }
 
+// The current metric stylesheet reads the metric XML as later formats write it.
 void UpgradeCase21(xmlDoc* doc, groundwork::CZip*) {
   ReplaceCDataFromResource(kMetricStylesheets, doc, "IDT_METRICS_XSLT_XML");
 }
@@ -377,12 +401,14 @@ void DefaultAttribute(xmlNode* node, const char* local, const char* name, const 
   if (GetNodeAttrib(node, local).empty()) SetNodeAttrib(node, name, value);
 }
 
+// Slide shapes that cannot be selected are marked -1, not 0.
 void UpgradeCase22(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kSlideDiagrams, doc, [](xmlDoc* diagram) {
     SetAttributeOnAll("//Shape[@Selectable='0']", diagram, "Selectable", "-1");
   });
 }
 
+// Form stylesheets take the current form style block.
 void UpgradeCase23(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     const NodeList styles = XPathNodes("//*[@type='text/css']", stylesheet);
@@ -393,8 +419,10 @@ void UpgradeCase23(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// The format changed nothing that files store.
 void UpgradeCase24(xmlDoc*, groundwork::CZip*) {}
 
+// Formula fields are no longer addressed through the stylesheet, and keep no text of their own.
 void UpgradeCase25(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* formula : XPathNodes("//*[@clv:formula]", stylesheet)) {
@@ -408,6 +436,7 @@ void UpgradeCase25(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Data-table row sources are written without a trailing "/".
 void UpgradeCase26(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormData, doc, [](xmlDoc* data) {
     for (xmlNode* node : XPathNodes("//*[@clv:datasrc-row]", data)) {
@@ -429,6 +458,7 @@ const char* DataGraphicKey(const std::string& tag) {
   return "";
 }
 
+// Data graphics are keyed by the kind of data they show.
 void UpgradeCase27(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
     for (xmlNode* graphic : XPathNodes("//DataGraphic", diagram)) {
@@ -441,6 +471,7 @@ void UpgradeCase27(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Text, rich-text and date controls are marked as page content that is not editable.
 void UpgradeCase28(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (const char* xpath : {"//*[@clv:control='text']", "//*[@clv:control='richtext']", "//*[@clv:control='date']"})
@@ -448,6 +479,7 @@ void UpgradeCase28(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Optional sections show an icon, the orange arrow unless another is chosen.
 void UpgradeCase29(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* section : XPathNodes("//*[@clv:control='optionalsection']", stylesheet))
@@ -455,6 +487,7 @@ void UpgradeCase29(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Survey questions keep comments.
 void UpgradeCase30(xmlDoc* doc, groundwork::CZip*) {
   for (const char* xpath :
        {"//Consensus/Survey/Section/Question", "//Consensus/Survey/Section/Questions/MatrixQuestion/Question",
@@ -462,6 +495,7 @@ void UpgradeCase30(xmlDoc* doc, groundwork::CZip*) {
     EnsureChildElements(xpath, doc, "Comments");
 }
 
+// Scatterplot reference lines have a type, a value line unless given.
 void UpgradeCase31(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* line : XPathNodes("//*[@clv:graphtype='scatter-plot']//*[@clv:component='x-ref-line' or "
@@ -535,6 +569,8 @@ class CDataGraphicIndex {
   std::map<std::tuple<std::string, std::string, std::string>, NodeList> m_graphics;
 };
 
+// A shape keeps one data graphic per key and placement; labels and values are worked out, not
+// stored.
 void UpgradeCase32(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
     CRemovedNodes removed;
@@ -557,6 +593,7 @@ void UpgradeCase32(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Manual data-table filters are no longer kept.
 void UpgradeCase33(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormEmptyData, doc, [](xmlDoc* data) {
     for (xmlNode* table : XPathNodes("//DataTable", data))
@@ -565,6 +602,7 @@ void UpgradeCase33(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Forms keep only the storages that something in them names.
 void UpgradeCase34(xmlDoc* doc, groundwork::CZip*) {
   CRemovedNodes removed;
   for (xmlNode* form : XPathNodes("//Form/Document", doc)) {
@@ -600,6 +638,7 @@ void UpgradeCase34(xmlDoc* doc, groundwork::CZip*) {
   }
 }
 
+// Comments of ballot items are plain text with line breaks, not HTML breaks.
 void UpgradeCase35(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* comments : XPathNodes(
            "//Consensus/Survey/Sections/Section/Questions/MatrixQuestion/MatrixItems/MatrixItem/Comments", doc)) {
@@ -609,6 +648,7 @@ void UpgradeCase35(xmlDoc* doc, groundwork::CZip*) {
   }
 }
 
+// A formula control holds a blank, so that the page never gets it as an empty element.
 void UpgradeCase36(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* formula : XPathNodes("//*[@clv:control='formula']", stylesheet))
@@ -616,6 +656,7 @@ void UpgradeCase36(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// The body of an optional section fills its section's height.
 void UpgradeCase37(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* body : XPathNodes("//*[@clv:control='optionalsectionbody']", stylesheet)) {
@@ -626,6 +667,7 @@ void UpgradeCase37(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Text controls wrap their text inside the control.
 void UpgradeCase38(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* text : XPathNodes("//*[@clv:control='text']", stylesheet)) {
@@ -641,6 +683,7 @@ void UpgradeCase38(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Table cells no longer indent their text on the left.
 void UpgradeCase39(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* cell : XPathNodes("//*[@style]", stylesheet)) {
@@ -706,6 +749,7 @@ bool MoveStyleUsers(xmlNode* document, const std::string& oid) {
   return allMoved;
 }
 
+// Brainstorm ideas refer to named styles; the styles named by GUID are retired.
 void UpgradeCase40(xmlDoc* doc, groundwork::CZip*) {
   CRemovedNodes removed;
   for (xmlNode* document : XPathNodes("//Brainstorm/Document", doc)) {
@@ -726,6 +770,7 @@ void UpgradeCase40(xmlDoc* doc, groundwork::CZip*) {
   }
 }
 
+// Brainstorm styles draw no borders and arrows of size 2 unless they say otherwise.
 void UpgradeCase41(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* document : XPathNodes("//Brainstorm/Document", doc)) {
     xmlNode* style = nullptr;
@@ -744,16 +789,19 @@ void EnsureAll(xmlDoc* doc, const char* xpath, std::initializer_list<const char*
   for (const char* name : names) EnsureChildElements(xpath, doc, name);
 }
 
+// Schedules and tasks record their actual start and completion.
 void UpgradeCase42(xmlDoc* doc, groundwork::CZip*) {
   EnsureAll(doc, "//Schedule/Schedule", {"ActualStart", "Completion"});
   EnsureAll(doc, "//Tasks/Task", {"ActualStart", "Completion"});
 }
 
+// The project summary records the project's managers and site.
 void UpgradeCase43(xmlDoc* doc, groundwork::CZip*) {
   EnsureAll(doc, "//ProjectSummary/ProjectSummary",
             {"GeneralManager", "FactoryFacilityManager", "MasterBlackBelt", "Division", "FactoryFacility"});
 }
 
+// Financials record cash flow; the summary records an outside application's reference.
 void UpgradeCase44(xmlDoc* doc, groundwork::CZip*) {
   EnsureAll(doc, "//ProjectFinancial/ProjectFinancial", {"CashFlowEstimate", "CashFlowFinal"});
   EnsureAll(doc, "//ProjectSummary/ProjectSummary", {"ExtAppVendor", "ExtAppVersion", "ExtAppRefID"});
@@ -770,6 +818,7 @@ xmlNode* AddObject(xmlNode* field, const char* name, const char* classtype, cons
   return object;
 }
 
+// Projects gain their metrics record.
 void UpgradeCase45(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* project = First("//Project", doc);
   xmlNode* field = project ? EnsureChildElement(project, "ProjectMetrics") : nullptr;
@@ -828,6 +877,7 @@ bool MirrorFilterOperator(std::string& text) {
 
 namespace {
 
+// A process map's display settings list data graphics by group; graphics without a key are dropped.
 void UpgradeCase46(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* value :
        XPathNodes("//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]", doc)) {
@@ -847,6 +897,7 @@ void AddDocumentDataItem(xmlNode* element, const char* field) {
   SetNodeAttrib(CreateNode(item, "AttachedDataItem", nullptr), "valid", "false");
 }
 
+// The project and every document are data items through a document data item of their own.
 void UpgradeCase47(xmlDoc* doc, groundwork::CZip*) {
   AddDocumentDataItem(First("/Package/Project", doc), "ProjectDocDataItem");
   for (xmlNode* document : XPathNodes("//Document[Documents and Storages]", doc))
@@ -858,6 +909,7 @@ void AddAttachedDataItems(const NodeList& elements) {
     if (xmlNode* item = EnsureChildElement(element, "AttachedDataItem")) SetNodeAttrib(item, "valid", "false");
 }
 
+// The records of a project may be attached to data items of their own.
 void UpgradeCase48(xmlDoc* doc, groundwork::CZip*) {
   NodeList elements;
   for (const char* xpath :
@@ -873,6 +925,7 @@ void UpgradeCase48(xmlDoc* doc, groundwork::CZip*) {
   AddAttachedDataItems(elements);
 }
 
+// The same for records held directly by the package, as tool files hold them.
 void UpgradeCase49(xmlDoc* doc, groundwork::CZip*) {
   NodeList elements;
   for (const char* xpath : {"/Package/Flowchart/FlowActivitys/FlowActivity", "/Package/Task", "/Package/TeamMember"})
@@ -887,6 +940,7 @@ void MirrorFilters(xmlDoc* data, const char* xpath, const char* attribute) {
   }
 }
 
+// Data-table filters name their operands the other way round, so each comparison is mirrored.
 void UpgradeCase50(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormData, doc, [](xmlDoc* data) {
     MirrorFilters(data, "/Form/DataTable[@datamode-row='filter']", "filter-row");
@@ -900,11 +954,13 @@ void UpgradeCase50(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Form data fields carry a modified flag; values already stored count as entered.
 void UpgradeCase51(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument("//Form/Document/Storages/Storage[Name='data-xml']/Data", doc,
                          [](xmlDoc* data) { SetAttributeOnAll("//Field", data, "modified", "true"); });
 }
 
+// Saved windows record whether their bird's-eye view is open, closed unless stored.
 void UpgradeCase52(xmlDoc* doc, groundwork::CZip*) {
   constexpr char kProperties[] = "//Project/Document/PropertyMap/PropertyMap/Propertys";
   for (int n = 1;; ++n) {
@@ -917,6 +973,7 @@ void UpgradeCase52(xmlDoc* doc, groundwork::CZip*) {
   }
 }
 
+// Files written between steps 46 and 53 may hold old display settings and keyless graphics again.
 void UpgradeCase53(xmlDoc* doc, groundwork::CZip* package) { UpgradeCase46(doc, package); }
 
 // The free-text fields that hold HTML text from format 20080223 on, in their order.
@@ -974,11 +1031,13 @@ void EscapePlainText(xmlNode* element) {
   SetElementText(element, groundwork::HtmlEscape(text.c_str(), true, true, true).c_str());
 }
 
+// Free-text fields hold HTML from here on: texts that are still plain are escaped.
 void UpgradeCase54(xmlDoc* doc, groundwork::CZip*) {
   ForEachFreeTextElement(doc, EscapePlainText);
   ForEachMemoDataValue(doc, EscapePlainText);
 }
 
+// Idea shapes without a picture are no longer sized in height.
 void UpgradeCase55(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument("//Brainstorm/Document/Storages/Storage[Name='diagram-xml']/Data", doc, [](xmlDoc* diagram) {
     for (xmlNode* shape : XPathNodes("//Shape[@SizeableY='-1' and @Tag='1']", diagram))
@@ -1024,11 +1083,13 @@ void RestoreSingleBlanksOf(xmlNode* element) {
   if (restored != text) SetElementText(element, restored.c_str());
 }
 
+// A non-breaking space that stands for a single blank becomes a plain blank again.
 void UpgradeCase56(xmlDoc* doc, groundwork::CZip*) {
   ForEachFreeTextElement(doc, RestoreSingleBlanksOf);
   ForEachMemoDataValue(doc, RestoreSingleBlanksOf);
 }
 
+// The project's data document is called "Process Map Data" from here on.
 void UpgradeCase57(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* name = First("/Package/Project/DataDocument/DataDocument/Document/Name", doc);
   if (name && GetNodeValue(name) == "Data Store") SetElementText(name, "Process Map Data");
@@ -1115,6 +1176,7 @@ void CopyVariableDisplayFlags(xmlDoc* doc) {
     }
 }
 
+// Each metric has its own variables, and the stylesheet shows those of the selected metric.
 void UpgradeCase58(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
     SetAttributeOnAll("//xsl:for-each[@select='./variable']", stylesheet, "select",
@@ -1124,6 +1186,7 @@ void UpgradeCase58(xmlDoc* doc, groundwork::CZip*) {
   CopyVariableDisplayFlags(doc);
 }
 
+// Hyperlinks may open a view of a tool, so they record its GUID and hint.
 void UpgradeCase59(xmlDoc* doc, groundwork::CZip*) {
   NodeList links;
   AppendXPathNodes("//Flowchart/FlowActivitys/FlowActivity/Hyperlink/Hyperlink", doc, links);
@@ -1141,11 +1204,13 @@ void UpgradeCase59(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// Tasks may open a view of a tool too.
 void UpgradeCase60(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* task : XPathNodes("//TaskDocument/TaskDocument/Tasks/Task", doc))
     EnsureChildren(task, {"ToolViewGuid", "ToolViewHint"});
 }
 
+// The metric table's title is left-aligned, in the style text the metrics view writes.
 void UpgradeCase61(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
     xmlNode* title = First("//*[@id='TableTitle']", stylesheet);
@@ -1178,6 +1243,7 @@ void DropSetDataEverywhere(xmlDoc* doc, const char* name, const std::string& pla
   });
 }
 
+// The annual totals are plain formulas, without SETDATA into the project's financial data.
 void UpgradeCase62(xmlDoc* doc, groundwork::CZip*) {
   // One pass per storage kind with both fields, as each document is visited once.
   ForEachStorageDocument(kFormData, doc, [](xmlDoc* data) {
@@ -1194,6 +1260,7 @@ void UpgradeCase62(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// The lean and process data graphics became one activity graphic.
 void UpgradeCase63(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kProcessMaps, doc, [](xmlDoc* diagram) {
     for (xmlNode* graphic : XPathNodes("//DataGraphic", diagram)) {
@@ -1226,6 +1293,7 @@ std::string MergeActivityDisplayGroups(std::string value) {
 
 namespace {
 
+// Display settings follow: one activity group, and the cycle-time units are "units".
 void UpgradeCase64(xmlDoc* doc, groundwork::CZip*) {
   for (xmlNode* value : XPathNodes(kDisplayDefaults, doc))
     SetElementText(value, MergeActivityDisplayGroups(GetNodeValue(value)).c_str());
@@ -1244,6 +1312,7 @@ void UpgradeCase64(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
+// The format changed nothing that files store.
 void UpgradeCase65(xmlDoc*, groundwork::CZip*) {}
 
 constexpr char kRelatedClass[] = "//Related[@classtype='4A950BB7-B82D-4f18-B805-36ACCA40D6D9']";
@@ -1304,11 +1373,13 @@ void UpgradeCase66(xmlDoc* doc, groundwork::CZip* package) {
   }
 }
 
+// The same as step 62 for the formula written with "TrackingPeriod".
 void UpgradeCase67(xmlDoc* doc, groundwork::CZip*) {
   DropSetDataEverywhere(doc, "AnnualEstimateTotal", "MonthlyEstimateTotal * TrackingPeriod",
                         "/financial/hardsavings-estimate");
 }
 
+// Views that later projects show by default are switched on in older ones too.
 void UpgradeCase68(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* propertys = First("//Package/Project/Document/PropertyMap/PropertyMap/Propertys", doc);
   if (!propertys) return;

@@ -47,6 +47,11 @@ std::string UpgradeFolder() {
 
 void ForgetUpgradeFolder() { g_folderReady = false; }
 
+std::string FreshUpgradeFolder() {
+  ForgetUpgradeFolder();
+  return UpgradeFolder();
+}
+
 bool IsSafeRelatedFileName(std::u16string_view name) {
   if (name.empty() || name == u"." || name == u"..") return false;
   for (const char16_t c : name)

@@ -22,6 +22,9 @@ namespace Upgrade {
 std::string UpgradeFolder();
 // Makes the next UpgradeFolder() empty the folder again, as in a new process.
 void ForgetUpgradeFolder();
+// The folder made private and emptied for an upgrade that begins; empty when it cannot be
+// made private or emptied.
+std::string FreshUpgradeFolder();
 
 // A name that may be used as a file of the folder: not empty, ".", or "..", no "/", "\" or
 // control character, at most 255 bytes in UTF-8.

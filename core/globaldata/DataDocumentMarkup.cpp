@@ -37,14 +37,16 @@ constexpr Column kYColumns[] = {
     {"Upper Limit", u"upperlimit"},
     // clang-format on
 };
+// An activity has no property "activity": its column shows the activity's name, the text
+// by which the map shows it.
 constexpr Column kProcessColumns[] = {
-    {"Seq ID", u"sequenceid"}, {"Process Map Activity", u"activity"}, {"DPMO", u"dpmo"},
+    {"Seq ID", u"sequenceid"}, {"Process Map Activity", u"name"},     {"DPMO", u"dpmo"},
     {"Scrap %", u"scrap"},     {"Yield TRAD %", u"yieldtraditional"}, {"Rework %", u"rework"},
     {"Defect %", u"defect"},   {"Yield TP %", u"yieldthroughput"},
 };
 constexpr Column kLeanColumns[] = {
     // clang-format off
-    {"Seq ID", u"sequenceid"}, {"Process Map Activity", u"activity"}, {"Cycle Time", u"cycletime"},
+    {"Seq ID", u"sequenceid"}, {"Process Map Activity", u"name"}, {"Cycle Time", u"cycletime"},
     {"Units", u"units"},       {"StDev", u"cycletimestdev"},          {"VA %", u"vapct"},
     {"BVA %", u"bvapct"},      {"NVA %", u"nvapct"},                  {"VA CT", u"vact"},
     {"BVA CT", u"bvact"},      {"NVA CT", u"nvact"},                  {"Cost Per Unit", u"cost"},

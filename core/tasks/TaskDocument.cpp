@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/document/HtmlTableCells.h"
-#include "core/globaldata/RegisteredItems.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "platform/base/AutoReset.h"
@@ -20,7 +19,6 @@ END_PERSIST_MAP()
 CTaskDocument::CTaskDocument(CDocument* parent) : CDocument(parent) {
   m_tasks = new CTasks();
   m_tasks->Attach(static_cast<CObserver<CTasks>*>(this));
-  m_catalogItem = new CCatalogTask(this);
   SetParent(parent);
 }
 
@@ -28,18 +26,16 @@ CTaskDocument::~CTaskDocument() {
   // Each task leaves the store as it leaves the collection.
   delete m_tasks;
   m_tasks = nullptr;
-  DeleteRegisteredCatalogItem(m_dataStore, m_catalogItem);
-  m_catalogItem = nullptr;
 }
 
 void CTaskDocument::SetParent(CDocument* parent) {
   CDocument::SetParent(parent);
-  RegisterWithParentStore(parent, m_dataStore, *m_tasks, m_catalogItem);
+  m_registration.Register(parent, *m_tasks);
 }
 
 // Tasks read from a file keep their stored tags.
 void CTaskDocument::OnNotify(CTasks*, int kind, std::intptr_t data) {
-  FollowCollectionEvent<CTask>(this, m_dataStore, kind, data, [this](CTask* task) {
+  FollowCollectionEvent<CTask>(this, m_registration.GetStore(), kind, data, [this](CTask* task) {
     if (!m_loading) task->AssignTag();
   });
 }

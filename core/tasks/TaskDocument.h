@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/document/Document.h"
+#include "core/globaldata/RegisteredItems.h"
 #include "core/model/ObjectCollection.h"
 #include "core/tasks/CatalogTask.h"
 #include "core/tasks/Task.h"
@@ -41,7 +42,7 @@ class CTaskDocument : public CPersist<CTaskDocument>,
   // Raises the counter and returns it: 1 for the first tag of a new document.
   virtual LONG GetNextTag() { return ++m_autoInc; }
   CTasks* GetTasks() { return m_tasks; }
-  CCatalogTask* GetCatalogItem() const { return m_catalogItem; }
+  CCatalogTask* GetCatalogItem() const { return static_cast<CCatalogTask*>(m_registration.GetItem()); }
 
   // Kind 2 and 3 of the collection, data the task.
   void OnNotify(CTasks* tasks, int kind, std::intptr_t data) override;
@@ -60,6 +61,6 @@ class CTaskDocument : public CPersist<CTaskDocument>,
   bool m_loading = false;
   LONG m_autoInc = 0;
   CTasks* m_tasks = nullptr;
-  CCatalogTask* m_catalogItem = nullptr;
-  CDataStore* m_dataStore = nullptr;
+  // The catalog item and the store; destroyed after the records, which leave the store first.
+  CCatalogRegistration m_registration{[this] { return new CCatalogTask(this); }};
 };

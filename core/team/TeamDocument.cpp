@@ -2,7 +2,6 @@
 
 #include "core/CoreStrings.h"
 #include "core/document/HtmlTableCells.h"
-#include "core/globaldata/RegisteredItems.h"
 #include "groundwork/StringUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CTeamDocument, "5D7C00A3-78B5-4A10-A633-C8783385C5C1")
@@ -44,7 +43,6 @@ unsigned GetSharedRoleIndex(const char16_t* roleName, CTeamMembers* members) {
 CTeamDocument::CTeamDocument(CDocument* parent) : CDocument(parent) {
   m_members = new CTeamMembers();
   m_members->Attach(static_cast<CObserver<CTeamMembers>*>(this));
-  m_catalogItem = new CCatalogTeamMember(this);
   SetParent(parent);
 }
 
@@ -52,13 +50,11 @@ CTeamDocument::~CTeamDocument() {
   // Each member leaves the store as it leaves the collection.
   delete m_members;
   m_members = nullptr;
-  DeleteRegisteredCatalogItem(m_dataStore, m_catalogItem);
-  m_catalogItem = nullptr;
 }
 
 void CTeamDocument::SetParent(CDocument* parent) {
   CDocument::SetParent(parent);
-  RegisterWithParentStore(parent, m_dataStore, *m_members, m_catalogItem);
+  m_registration.Register(parent, *m_members);
 }
 
 const char16_t* CTeamDocument::GetSharedRole(const char16_t* roleName) {
@@ -95,7 +91,7 @@ void CTeamDocument::SetSharedRole(const char16_t* roleName, const char16_t* memb
 }
 
 void CTeamDocument::OnNotify(CTeamMembers*, int kind, std::intptr_t data) {
-  FollowCollectionEvent<CTeamMember>(this, m_dataStore, kind, data, [](CTeamMember*) {});
+  FollowCollectionEvent<CTeamMember>(this, m_registration.GetStore(), kind, data, [](CTeamMember*) {});
 }
 
 void CTeamDocument::OnNotify(CTeamMember* member, int kind, std::intptr_t) {

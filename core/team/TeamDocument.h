@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/document/Document.h"
+#include "core/globaldata/RegisteredItems.h"
 #include "core/model/ObjectCollection.h"
 #include "core/team/CatalogTeam.h"
 #include "core/team/TeamMember.h"
@@ -34,7 +35,7 @@ class CTeamDocument : public CPersist<CTeamDocument>,
   void SetParent(CDocument* parent) override;
 
   CTeamMembers* GetTeamMembers() { return m_members; }
-  CCatalogTeamMember* GetCatalogItem() const { return m_catalogItem; }
+  CCatalogTeamMember* GetCatalogItem() const { return static_cast<CCatalogTeamMember*>(m_registration.GetItem()); }
 
   // The name of the first member whose role equals the text ignoring case (any role, not
   // only shared ones); "" when none. The text belongs to the member. Null reads as "".
@@ -58,8 +59,8 @@ class CTeamDocument : public CPersist<CTeamDocument>,
 
  private:
   CTeamMembers* m_members = nullptr;
-  CCatalogTeamMember* m_catalogItem = nullptr;
-  CDataStore* m_dataStore = nullptr;
+  // The catalog item and the store; destroyed after the records, which leave the store first.
+  CCatalogRegistration m_registration{[this] { return new CCatalogTeamMember(this); }};
 };
 
 // Whether the text, case ignored, is one of the seven shared role names (texts

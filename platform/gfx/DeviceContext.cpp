@@ -203,10 +203,13 @@ void DeviceContext::PaintBox(const RectD& box, bool ellipse) {
   } else {
     figures = {RectangleFigure(outline.left, outline.top, outline.right, outline.bottom)};
   }
-  // A rectangle's fill covers the whole box. An ellipse is filled inside its outline: the
-  // outline's coordinates name pixels, the fill's are areas, whose pixel centres lie half
-  // a pixel further on.
-  Figures fill{RectangleFigure(box.left, box.top, box.right, box.bottom)};
+  // A rectangle's fill covers the whole box; under a pen it ends on the outline's last
+  // pixels, so that fill and outline follow the same right-and-bottom rule and no player
+  // of a metafile draws the fill past the outline. An ellipse is filled inside its
+  // outline: the outline's coordinates name pixels, the fill's are areas, whose pixel
+  // centres lie half a pixel further on.
+  const RectD& filled = m_state.pen.style == PS_NULL ? box : outline;
+  Figures fill{RectangleFigure(filled.left, filled.top, filled.right, filled.bottom)};
   if (ellipse) fill = MapFigures(figures, Matrix(1, 0, 0, 1, 0.5, 0.5));
   Paint(fill, figures);
 }

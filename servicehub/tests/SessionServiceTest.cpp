@@ -60,4 +60,18 @@ TEST(SessionServiceAlone, AProjectServiceGoneSinceItWasBoundIsNotReached) {
   EXPECT_EQ(Project(session), u"Untitled");
 }
 
+// The program registers the service as the broker's own counted object: the broker's
+// reference is the only one, and unregistering destroys it.
+TEST(SessionServiceAlone, RegistersWithTheBrokerAsACountedObject) {
+  auto* session = new CServiceObject<CSessionService>();
+  ASSERT_TRUE(GetServiceBroker()->RegisterService(servicehub::kSessionServiceGuid, session));
+  EXPECT_EQ(session->GetRefCount(), 1);
+  auto* found = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
+  ASSERT_EQ(found, session);
+  EXPECT_TRUE(found->IsAvailable());
+  EXPECT_EQ(std::u16string(found->GetProject()), u"Untitled");
+  EXPECT_TRUE(GetServiceBroker()->UnregisterService(servicehub::kSessionServiceGuid));
+  EXPECT_EQ(GetServiceBroker()->QueryService(servicehub::kSessionServiceGuid), nullptr);
+}
+
 }  // namespace

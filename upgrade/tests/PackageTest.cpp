@@ -159,13 +159,26 @@ TEST_F(UpgradePackageTest, StaleFilesOfAnEndedProcessAreRemoved) {
   EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"ok.txt"}));
   EXPECT_FALSE(fs::is_symlink(folder + "ok.txt"));
   EXPECT_EQ(lvtest::ReadAll(folder + "ok.txt"), "new");
-  // A second upgrade of the same process keeps what the first left, replacing same names.
-  const std::u16string again =
-      MakePackage("again.lvp",
-                  {{u"RelatedDocuments/ok.txt", "newer"}, {u"RelatedDocuments/two.txt", "2"}, {u"Contents.xml", kOld}});
+  // A second upgrade of the same process starts from the emptied folder too.
+  const std::u16string again = MakePackage("again.lvp", {{u"RelatedDocuments/two.txt", "2"}, {u"Contents.xml", kOld}});
   ASSERT_TRUE(Upgrade::UpgradeFile(again.c_str(), Path("again-new.lvp").c_str()));
-  EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"ok.txt", "two.txt"}));
-  EXPECT_EQ(lvtest::ReadAll(folder + "ok.txt"), "newer");
+  EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"two.txt"}));
+}
+
+// The folder holds only what the last upgrade put there: an upgrade of a file without
+// related documents leaves it there and empty, whatever an earlier upgrade or another
+// program left; a file that is not upgraded leaves it alone.
+TEST_F(UpgradePackageTest, EveryUpgradeStartsWithTheEmptiedFolder) {
+  const std::string folder = Folder();  // in use by this process already
+  lvtest::WriteAll(folder + "stale.txt", "left by an earlier upgrade");
+  const std::u16string current = MakeBare("current.xml", ContentsXml("20110228", "2"));
+  EXPECT_FALSE(Upgrade::UpgradeFile(current.c_str(), Path("current-new.lvp").c_str()));
+  EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"stale.txt"}));
+
+  ASSERT_TRUE(Upgrade::UpgradeFile(MakeBare("bare.xml", kOld).c_str(), Path("bare-new.lvp").c_str()));
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(Mode(folder), 0700);
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{});
 }
 
 TEST_F(UpgradePackageTest, UpgradeToATargetBelowTheFileRunsNothing) {

@@ -39,6 +39,7 @@ TEST(DataDocumentMarkupTest, RowsAndEscapedNamesPassOutsideChecks) {
   x1->SetName(u"a<b>&\"c\"");
   CTestDataItem activity(u"activity");
   activity.Put(u"sequenceid", u"7");
+  activity.Put(u"name", u"Weigh & pack");
   project.GetDataStore()->GetDataItems()->Add(&activity);
   auto* y1 = new CProcessOutput();
   doc->GetProcessOutputs()->Add(y1);
@@ -79,7 +80,8 @@ TEST(DataDocumentMarkupTest, RowsAndEscapedNamesPassOutsideChecks) {
       "    if s.cell is not None: s.cell+=d\n"
       "p=P(); p.feed(open(sys.argv[1],encoding='utf-8').read())\n"
       "for i,rows in p.tables: print(i,len(rows),[len(r) for r in rows])\n"
-      "print([r[2] for r in p.tables[0][1][1:]])\n";
+      "print([r[2] for r in p.tables[0][1][1:]])\n"
+      "print([r[2] for t in p.tables[2:] for r in t[1][1:]])\n";
   const std::string scriptPath = lvtest::FreshPath("datadoc.py");
   lvtest::WriteAll(scriptPath, script);
   EXPECT_EQ(lvtest::RunCommand("python3 " + lvtest::ShellQuoted(scriptPath) + " " + lvtest::ShellQuoted(path)).output,
@@ -87,7 +89,8 @@ TEST(DataDocumentMarkupTest, RowsAndEscapedNamesPassOutsideChecks) {
             "YVars 2 [8, 8]\n"
             "Process 2 [9, 9]\n"
             "Lean Data 2 [17, 17]\n"
-            "['a<b>&\"c\"', 'second']\n");
+            "['a<b>&\"c\"', 'second']\n"
+            "['Weigh & pack', 'Weigh & pack']\n");
 }
 
 }  // namespace

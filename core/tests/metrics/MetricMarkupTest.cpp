@@ -83,8 +83,8 @@ TEST(MetricMarkup, NewProjectGivesOneEmptySeriesAndAReadOnlyTable) {
   CMetricDocument project;
   project.SetName(u"Plant A");
   CMetricDocument doc(&project);
-  const std::string xml = MetricData("starter_metrics.xml");
-  Fill(doc, MetricData("starter_metrics.xsl"), xml);
+  const std::string xml = MetricData("Metrics.xml");
+  Fill(doc, MetricData("Metrics.xsl"), xml);
   const std::size_t at = xml.find("<variable id=\"") + 14;
   const std::string variableId = xml.substr(at, 36);
   const std::u16string key = u"\\Graph\\Display\\" + groundwork::FromUtf8(variableId);

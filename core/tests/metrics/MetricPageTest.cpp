@@ -29,7 +29,7 @@ TEST(MetricPage, OnePartOfHtmlWhateverThePartNumber) {
   EXPECT_EQ(source.GetMarkupType(0), ".html");
   EXPECT_EQ(source.GetMarkupType(7), ".html");
   EXPECT_EQ(source.GetMarkup(0), "");
-  Fill(doc, MetricData("starter_metrics.xsl"), MetricData("starter_metrics.xml"));
+  Fill(doc, MetricData("Metrics.xsl"), MetricData("Metrics.xml"));
   const std::string markup = source.GetMarkup(3);
   EXPECT_NE(markup.find("id=\"MetricGraph\""), std::string::npos) << markup;
   EXPECT_NE(markup.find(">DPMO<"), std::string::npos) << markup;
@@ -46,7 +46,7 @@ TEST(MetricPage, TheStylesheetReadsNothingButTheMetricXml) {
       "')\"/></HTML></xsl:template>"
       "</xsl:stylesheet>";
   CMetricDocument doc;
-  Fill(doc, stylesheet, MetricData("starter_metrics.xml"));
+  Fill(doc, stylesheet, MetricData("Metrics.xml"));
   std::string page;
   doc.GetData(page);
   EXPECT_EQ(page.find("kept out"), std::string::npos) << page;
@@ -56,13 +56,12 @@ TEST(MetricPage, TheStylesheetReadsNothingButTheMetricXml) {
 TEST(MetricPage, XsltprocGivesTheSamePage) {
   if (!lvtest::RequireTool("xsltproc")) return;
   CMetricDocument doc;
-  Fill(doc, MetricData("starter_metrics.xsl"), MetricData("starter_metrics.xml"));
+  Fill(doc, MetricData("Metrics.xsl"), MetricData("Metrics.xml"));
   std::string page;
   doc.GetData(page);
   ASSERT_EQ(page.compare(0, 3, kBom), 0);
-  std::string reference =
-      lvtest::RunTool("xsltproc " + lvtest::ShellQuoted(lvtest::DataFile("metrics/starter_metrics.xsl")) + " " +
-                      lvtest::ShellQuoted(lvtest::DataFile("metrics/starter_metrics.xml")));
+  std::string reference = lvtest::RunTool("xsltproc " + lvtest::ShellQuoted(lvtest::StarterMetricsFile("Metrics.xsl")) +
+                                          " " + lvtest::ShellQuoted(lvtest::StarterMetricsFile("Metrics.xml")));
   const std::size_t declarationEnd = reference.find("?>\n");
   ASSERT_NE(declarationEnd, std::string::npos) << reference;
   reference.erase(0, declarationEnd + 3);
@@ -129,7 +128,7 @@ TEST(MetricsDataSrc, PointsAreTheDatedValuesInRowOrder) {
 
   // A new project's only variable has no values yet.
   std::vector<IXYDataSrc::CXYData> none;
-  const std::string starter = MetricData("starter_metrics.xml");
+  const std::string starter = MetricData("Metrics.xml");
   source.SetData(starter);
   const std::size_t at = starter.find("<variable id=\"") + 14;
   source.GetSeriesData("", "", starter.substr(at, 36).c_str(), "", none);

@@ -6,6 +6,7 @@
 #include "core/CoreStrings.h"
 #include "core/metrics/MetricTable.h"
 #include "core/metrics/MetricXml.h"
+#include "core/tests/metrics/MetricTestFiles.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -17,7 +18,7 @@ namespace {
 
 using Cells = std::vector<std::vector<std::u16string>>;
 
-std::string Starter() { return lvtest::ReadAll(lvtest::DataFile("metrics/starter_metrics.xml")); }
+std::string Starter() { return lvtest::ReadAll(lvtest::StarterMetricsFile("Metrics.xml")); }
 
 // The values of an attribute over the nodes an expression selects, in document order.
 std::vector<std::string> Attribs(const std::string& xml, const std::string& expression, const char* attribute) {

@@ -1,6 +1,7 @@
 #pragma once
-// The test data of the metric document: the starter files, and filling a document's two
-// storages.
+// The test data of the metric document: the starter files that a new project's metric
+// document carries (product data of the locale resource folder), and filling a
+// document's two storages.
 
 #include <string>
 
@@ -10,7 +11,11 @@
 
 namespace lvtest {
 
-inline std::string MetricData(const char* name) { return ReadAll(DataFile(std::string("metrics/") + name)); }
+// "Metrics.xml" or "Metrics.xsl".
+inline std::string StarterMetricsFile(const char* name) {
+  return std::string(LV_SOURCE_DIR) + "resources/1033/Internals/" + name;
+}
+inline std::string MetricData(const char* name) { return ReadAll(StarterMetricsFile(name)); }
 
 inline void FillMetricDocument(CMetricDocument& doc, const std::string& stylesheet, const std::string& xml) {
   doc.GetMetricsXSLT()->SetUTF8(stylesheet.c_str());

@@ -389,7 +389,8 @@ TEST_F(FlowTest, ALockedStoreKeepsTheVariablesOfAnActivityThatGoes) {
   }
   ASSERT_EQ(data->GetProcessInputs()->GetCount(), 1);
   EXPECT_TRUE(items->Contains(input));
-  // The store lets go of the activity destroyed while it was locked at its next addition.
+  // The store let go of the activity destroyed while it was locked as soon as the lock
+  // ended; the variable finds it no more, also once another activity joins.
   Add(u"Weld");
   EXPECT_EQ(input->GetProperty(u"activity"), u"-1");  // its activity is gone
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,48 @@ TEST(ToolDocumentsInProjectTest, ADocumentMovedToAnotherProjectLeavesTheOldStore
   MovesBetweenProjects<CTaskDocument>(u"task", [](CTaskDocument& d) { d.GetTasks()->Add(new CTask()); });
   MovesBetweenProjects<CTeamDocument>(u"teammember",
                                       [](CTeamDocument& d) { d.GetTeamMembers()->Add(new CTeamMember()); });
+}
+
+enum class Destroyed { kParentFirst, kOwnerFirst };
+
+// A project's tool document moved into another project: its records and catalog item sit
+// in the second project's store, which may go before the first project or after it.
+// Either way both end clean; a document whose store went first keeps a catalog item of
+// its own, registered nowhere, and registers again with the next parent that has a store.
+template <class D>
+void OutlivesEitherProject(D* (CProjectDocument::*docOf)() const, const char16_t* type, void (*addRecord)(D&)) {
+  for (Destroyed order : {Destroyed::kParentFirst, Destroyed::kOwnerFirst}) {
+    SCOPED_TRACE(testing::Message() << lvtest::Utf8(type) << (order == Destroyed::kParentFirst ? " parent" : " owner"));
+    auto owner = std::make_unique<CProjectDocument>();
+    auto parent = std::make_unique<CProjectDocument>();
+    D* doc = (owner.get()->*docOf)();
+    addRecord(*doc);
+    doc->SetParent(parent.get());
+    ASSERT_EQ(CountOfType(parent->GetDataStore(), type), 1);
+    if (order == Destroyed::kOwnerFirst) {
+      owner.reset();
+      EXPECT_EQ(CountOfType(parent->GetDataStore(), type), 0);
+      EXPECT_EQ(CatalogsOfType(parent->GetDataStore(), type), 1);
+      continue;
+    }
+    parent.reset();
+    ASSERT_NE(doc->GetCatalogItem(), nullptr);
+    EXPECT_EQ(doc->GetCatalogItem()->GetDataStore(), nullptr);
+    EXPECT_EQ(doc->GetCatalogItem()->GetProjectDoc(), nullptr);
+    EXPECT_NE(doc->GetMarkup(0).find("<TR><TD>"), std::string::npos);
+    addRecord(*doc);  // joins no store
+    doc->SetParent(owner.get());
+    EXPECT_EQ(CountOfType(owner->GetDataStore(), type), 2);
+    EXPECT_EQ(owner->GetDataStore()->GetCatalogItemByType(type), doc->GetCatalogItem());
+    EXPECT_EQ(doc->GetCatalogItem()->GetProjectDoc(), owner.get());
+  }
+}
+
+TEST(ToolDocumentsInProjectTest, ADocumentMovedToAnotherProjectOutlivesEitherProject) {
+  OutlivesEitherProject<CTaskDocument>(&CProjectDocument::GetTaskDoc, u"task",
+                                       [](CTaskDocument& d) { d.GetTasks()->Add(new CTask()); });
+  OutlivesEitherProject<CTeamDocument>(&CProjectDocument::GetTeamDoc, u"teammember",
+                                       [](CTeamDocument& d) { d.GetTeamMembers()->Add(new CTeamMember()); });
 }
 
 TEST(ToolDocumentsInProjectTest, AProjectRoundTripsItsTasksTeamAndMetrics) {

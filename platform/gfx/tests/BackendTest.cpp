@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -328,6 +330,43 @@ TEST(BackendTest, AWmfReadBackHoldsTheSameShapes) {
       std::find_if(wmf.shapes.begin(), wmf.shapes.end(), [](const WmfShape& s) { return s.function == 0x0521; });
   ASSERT_NE(text, wmf.shapes.end());
   EXPECT_EQ(text->text, "Lumivane");
+}
+
+// A rectangle with a pen and a brush: a player fills it up to its outline and no further,
+// so the fill's polygon and the outline's lie on the same pixels (GDI's right-and-bottom
+// rule for both); without a pen the fill covers the whole box.
+TEST(BackendTest, AWmfRectanglesFillEndsWhereItsOutlineRuns) {
+  struct Case {
+    int penStyle;
+    Rect fill;
+  };
+  for (const Case& c : {Case{PS_SOLID, {720, 720, 2865, 1425}}, Case{PS_NULL, {720, 720, 2880, 1440}}}) {
+    SCOPED_TRACE(c.penStyle);
+    MetafileSurface metafile(800, 600);
+    {
+      DeviceContext dc(metafile);
+      dc.SetMapMode(MM_ANISOTROPIC);
+      dc.SetWindowExtEx(1440, 1440);
+      dc.SetViewportExtEx(96, 96);
+      dc.SelectPen({c.penStyle, 0, 0});
+      dc.SelectBrush({BS_SOLID, kRed.ToCOLORREF(), 0});
+      dc.Rectangle(720, 720, 2880, 1440);
+    }
+    const WmfFile wmf = ReadWmf(metafile.WmfBytes());
+    ASSERT_TRUE(wmf.valid);
+    Rect fill{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, outline = fill;
+    for (const WmfShape& shape : wmf.shapes) {
+      Rect& bounds = shape.brushStyle == 0 ? fill : outline;
+      for (const auto& polygon : shape.polygons)
+        for (const Point& p : polygon)
+          bounds = {std::min(bounds.left, p.x), std::min(bounds.top, p.y), std::max(bounds.right, p.x),
+                    std::max(bounds.bottom, p.y)};
+    }
+    EXPECT_EQ(fill, c.fill);
+    if (c.penStyle == PS_SOLID) {
+      EXPECT_EQ(outline, c.fill);
+    }
+  }
 }
 
 // The records of an EMF: type and the polygons of EMR_POLYPOLYGON, the text of

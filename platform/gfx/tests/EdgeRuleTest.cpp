@@ -170,8 +170,8 @@ TEST(EdgeRuleTest, RecordsAndMetafilesHoldTheGeometryThePixelsShow) {
   DrawEdgeRoutine(recording);
   const auto& c = recording.Commands();
   ASSERT_EQ(c.size(), 11u);
-  // The rectangle: the brush fills the box, the pen runs on its last pixels.
-  EXPECT_EQ(c[0].device[0].points, (std::vector<PointD>{{48, 96}, {192, 96}, {192, 192}, {48, 192}}));
+  // The rectangle: the pen runs on the box's last pixels, and the brush fills up to it.
+  EXPECT_EQ(c[0].device[0].points, (std::vector<PointD>{{48, 96}, {191, 96}, {191, 191}, {48, 191}}));
   EXPECT_EQ(c[1].device[0].points, (std::vector<PointD>{{48, 96}, {191, 96}, {191, 191}, {48, 191}}));
   EXPECT_TRUE(c[1].device[0].closed);
   EXPECT_EQ(FiguresBounds(c[3].device), (RectD{240, 96, 383, 191}));
