@@ -287,6 +287,24 @@ bool DeleteFolder(const std::u16string& path) {
   return !native.empty() && ::rmdir(native.c_str()) == 0;
 }
 
+bool DeleteFile(const std::u16string& path) {
+  const std::string native = ToNativePath(path);
+  struct stat info;
+  if (native.empty() || ::lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
+
+std::vector<std::u16string> ListSubFolders(const std::u16string& folder) {
+  std::vector<CEntry> entries;
+  int error = 0;
+  ListFolder(ToNativePath(folder), entries, error);
+  std::vector<std::u16string> names;
+  for (const CEntry& entry : entries) {
+    if (entry.isFolder) names.push_back(FromUtf8(entry.name));
+  }
+  return names;
+}
+
 bool IsFolderEmpty(const std::u16string& path) {
   std::vector<CEntry> entries;
   int error = 0;

@@ -60,6 +60,12 @@ bool CreateFolder(const std::u16string& path);
 std::u16string GetSpecialFolder(int csidl);
 // Removes an empty folder.
 bool DeleteFolder(const std::u16string& path);
+// Removes a file, or a link (never what it points at, never a folder). True when it was
+// removed.
+bool DeleteFile(const std::u16string& path);
+// The names of the real folders directly inside the folder (links to folders not among
+// them), in the order the system lists them; none when the folder cannot be listed.
+std::vector<std::u16string> ListSubFolders(const std::u16string& folder);
 // A folder that holds no entry; a folder that cannot be listed is not empty.
 bool IsFolderEmpty(const std::u16string& path);
 // Copies the source folder into the target folder (created one level when missing): files

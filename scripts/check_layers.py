@@ -94,12 +94,7 @@ ONE_HOME = [
 ]
 # Files that still hold a copy, each to be mended on the branch that owns it; an entry goes
 # when its file is mended.
-ONE_HOME_PENDING = {
-    "flag reset": {"platform/vcl/NxGrid.cpp"},
-    "servicehub files": {"servicehub/LockFile.cpp", "servicehub/ProjectOpen.cpp", "servicehub/ProjectRelated.cpp",
-                         "servicehub/ProjectSave.cpp", "servicehub/ProjectService.cpp",
-                         "servicehub/ProjectTools.cpp"},
-}
+ONE_HOME_PENDING: dict = {}
 LINE_COMMENT = re.compile(r"//.*$", re.M)
 
 

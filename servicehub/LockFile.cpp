@@ -34,7 +34,7 @@ bool CLockFile::IsLocked() const {
   const int64_t written = platform::ModificationTimeNs(path);
   if (written < 0) return false;
   if (RealTimeNs() - written > kStaleNs) {
-    ::unlink(path.c_str());
+    groundwork::DeleteFile(m_path);
     return false;
   }
   return true;

@@ -88,7 +88,7 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
       result = ocNotLoadable;
     }
   }
-  if (loadPath != path) ::unlink(groundwork::ToNativePath(loadPath).c_str());
+  if (loadPath != path) groundwork::DeleteFile(loadPath);
   m_upgradeFolderFilled = false;
   if (document) *document = loaded;
   return result;

@@ -1,6 +1,4 @@
 // The related documents of the open project and the working folders of ended processes.
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -47,16 +45,11 @@ DWORD ProcessIdOf(const char* name) {
 void CProjectService::CleanUpOrphanedRelatedDocumentFolders() {
   const std::string root = groundwork::TemporaryRelatedFilesFolder();
   if (root.empty()) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(root.c_str()), &::closedir);
-  if (!folder) return;
-  std::vector<std::string> orphans;
-  while (const dirent* entry = ::readdir(folder.get())) {
-    const DWORD pid = ProcessIdOf(entry->d_name);
-    if (pid == 0 || platform::ProcessIsRunning(pid)) continue;
-    const std::string path = root + entry->d_name;
-    struct stat facts {};
-    if (::lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode)) orphans.push_back(path);
-  }
+  const std::u16string base = groundwork::FromUtf8(root);
   // A folder whose files are still in use stays for a later run.
-  for (const std::string& path : orphans) groundwork::EmptyAndDeleteFolder(groundwork::FromUtf8(path));
+  for (const std::u16string& name : groundwork::ListSubFolders(base)) {
+    const DWORD pid = ProcessIdOf(groundwork::ToUtf8(name).c_str());
+    if (pid == 0 || platform::ProcessIsRunning(pid)) continue;
+    groundwork::EmptyAndDeleteFolder(base + name);
+  }
 }

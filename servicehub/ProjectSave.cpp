@@ -102,7 +102,7 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
   if (result != fsSaved) return result;
 
   if (!asTemplate && targetStatus == stOtherFile) {
-    if (!m_readOnly && !m_lockFilePath.empty()) ::unlink(groundwork::ToNativePath(m_lockFilePath).c_str());
+    if (!m_readOnly && !m_lockFilePath.empty()) groundwork::DeleteFile(m_lockFilePath);
     m_projectFile = target;
     m_webAddress.clear();
     m_uploadFailed = false;

@@ -1,6 +1,5 @@
 #include "servicehub/ProjectService.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,12 +81,10 @@ CProjectService::~CProjectService() {
   }
   // Folders of downloads whose copies went; a copy kept after a failed upload stays.
   if (!m_downloadFolder.empty()) {
-    const std::string root = groundwork::ToNativePath(m_downloadFolder);
-    if (std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(root.c_str()), &::closedir); folder) {
-      while (const dirent* entry = ::readdir(folder.get()))
-        if (entry->d_name[0] != '.') ::rmdir((root + entry->d_name).c_str());
+    for (const std::u16string& name : groundwork::ListSubFolders(m_downloadFolder)) {
+      if (name[0] != u'.') groundwork::DeleteFolder(m_downloadFolder + name);
     }
-    ::rmdir(root.c_str());
+    groundwork::DeleteFolder(m_downloadFolder);
   }
   servicehub::RemoveBuiltInTemplate(m_builtInTemplate);
 }
@@ -133,7 +130,7 @@ void CProjectService::ShutdownProject() {
   for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks)) sink->OnProjectClosed(m_project);
   CChangesLock lock;
   if (!m_readOnly && !m_lockFilePath.empty()) {
-    ::unlink(groundwork::ToNativePath(m_lockFilePath).c_str());
+    groundwork::DeleteFile(m_lockFilePath);
     m_lockFilePath.clear();
   }
   const std::u16string related = servicehub::ProcessRelatedFolder();
@@ -148,9 +145,8 @@ void CProjectService::ShutdownProject() {
   // the last save: then it is the only copy.
   if (!m_webAddress.empty() && !m_projectFile.empty() && !m_uploadFailed && !m_downloadFolder.empty() &&
       m_projectFile.compare(0, m_downloadFolder.size(), m_downloadFolder) == 0) {
-    const std::string copy = groundwork::ToNativePath(m_projectFile);
-    ::unlink(copy.c_str());
-    ::rmdir(copy.substr(0, copy.find_last_of('/')).c_str());
+    groundwork::DeleteFile(m_projectFile);
+    groundwork::DeleteFolder(groundwork::ExtractFilePath(m_projectFile));
   }
   m_projectFile.clear();
 }

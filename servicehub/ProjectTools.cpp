@@ -51,7 +51,7 @@ std::u16string WriteBuiltInTemplate() {
   const std::string path = folder + "/Project.lvt";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
-    ::rmdir(folder.c_str());
+    groundwork::DeleteFolder(groundwork::FromUtf8(folder));
     return {};
   }
   const bool written = platform::WriteAll(fd, static_cast<const char*>(data), static_cast<std::size_t>(size));
@@ -64,9 +64,8 @@ std::u16string WriteBuiltInTemplate() {
 
 void RemoveBuiltInTemplate(const std::u16string& path) {
   if (path.empty()) return;
-  const std::string native = groundwork::ToNativePath(path);
-  ::unlink(native.c_str());
-  ::rmdir(native.substr(0, native.find_last_of('/')).c_str());
+  groundwork::DeleteFile(path);
+  groundwork::DeleteFolder(groundwork::ExtractFilePath(path));
 }
 
 }  // namespace servicehub

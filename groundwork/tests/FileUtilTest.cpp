@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -212,6 +213,33 @@ TEST(FileSystem, EmptyAndDeleteFolderReportsWhetherTheFolderWent) {
   EXPECT_TRUE(fs::exists(nested + "sub/keep.txt"));
 
   EXPECT_FALSE(EmptyAndDeleteFolder(W(lvtest::Scratch("empty-missing"))));
+}
+
+// A file or a link goes, never a folder nor what a link points at; listing gives the real
+// folders only.
+TEST(FileSystem, DeleteFileAndListSubFolders) {
+  const std::string root = lvtest::FreshFolder("delete-list");
+  lvtest::WriteAll(root + "file.txt", "f");
+  fs::create_directories(root + "one");
+  fs::create_directories(root + "two");
+  fs::create_directory_symlink(root + "one", root + "link-to-one");
+  fs::create_symlink(root + "file.txt", root + "link-to-file");
+
+  std::vector<std::u16string> folders = ListSubFolders(W(root));
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, (std::vector<std::u16string>{u"one", u"two"}));
+  EXPECT_TRUE(ListSubFolders(W(root + "missing/")).empty());
+
+  EXPECT_FALSE(DeleteFile(W(root + "one")));
+  EXPECT_TRUE(fs::exists(root + "one"));
+  EXPECT_TRUE(DeleteFile(W(root + "link-to-file")));
+  EXPECT_TRUE(fs::exists(root + "file.txt"));
+  EXPECT_TRUE(DeleteFile(W(root + "link-to-one")));
+  EXPECT_TRUE(fs::exists(root + "one"));
+  EXPECT_TRUE(DeleteFile(W(root + "file.txt")));
+  EXPECT_FALSE(fs::exists(root + "file.txt"));
+  EXPECT_FALSE(DeleteFile(W(root + "file.txt")));
+  EXPECT_FALSE(DeleteFile(u""));
 }
 
 TEST(FileNames, ReplaceInvalidCharacters) {

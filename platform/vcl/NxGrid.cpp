@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/base/AutoReset.h"
 #include "platform/base/Collator.h"
 #include "platform/base/DateTime.h"
 #include "platform/gfx/DeviceContext.h"
@@ -1346,11 +1347,7 @@ void TNextGrid::DrawCell(TCanvas& c, TNxCustomColumn& column, int row, const TRe
 }
 
 void TNextGrid::Paint() {
-  m_painting = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{m_painting};
+  const platform::AutoReset painting(m_painting, true);
   TCanvas& c = ControlCanvas();
   c.Font().Assign(Font());
   c.Brush().SetStyle(bsSolid);
