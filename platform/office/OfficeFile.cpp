@@ -93,4 +93,13 @@ SavedFile SaveNewFile(const Package& package, std::u16string_view suggestion, st
   return saved;
 }
 
+const std::vector<SavedFile>& ApplicationRelease::Release(bool visible, int count, std::string_view extension,
+                                                          const std::function<Package(int)>& packageOf) {
+  if (m_released) return m_saved;
+  m_released = true;
+  if (!visible) return m_saved;
+  for (int i = 1; i <= count; ++i) m_saved.push_back(SaveNewFile(packageOf(i), m_suggestedName, extension, m_options));
+  return m_saved;
+}
+
 }  // namespace office

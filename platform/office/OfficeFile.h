@@ -13,8 +13,10 @@
 //   the absolute path one argument.
 // The caller shows the path, and whether the opener started, to the user.
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace office {
 
@@ -43,5 +45,22 @@ constexpr int kMaxNameTries = 1000;
 // Writes the package under a new name in the folder and opens it as the options say.
 SavedFile SaveNewFile(const Package& package, std::u16string_view suggestion, std::string_view extension,
                       const FileOptions& options);
+
+// The one release of an application: the first call writes packageOf(1) to
+// packageOf(count) as new files when the application was made visible (nothing otherwise);
+// later calls write nothing and answer the same.
+class ApplicationRelease {
+ public:
+  ApplicationRelease(std::u16string suggestedName, FileOptions options)
+      : m_suggestedName(std::move(suggestedName)), m_options(std::move(options)) {}
+  const std::vector<SavedFile>& Release(bool visible, int count, std::string_view extension,
+                                        const std::function<Package(int)>& packageOf);
+
+ private:
+  std::u16string m_suggestedName;
+  FileOptions m_options;
+  bool m_released = false;
+  std::vector<SavedFile> m_saved;
+};
 
 }  // namespace office

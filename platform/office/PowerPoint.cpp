@@ -261,39 +261,19 @@ NotesPage* Slide::GetNotesPage() {
 
 Slide* Slides::Add(int index, int layout) {
   if (index < 1 || index > Count() + 1 || !FindLayout(layout)) return nullptr;
-  const auto at = m_slides.insert(m_slides.begin() + (index - 1), std::make_unique<Slide>(layout));
-  return at->get();
+  return m_slides.Insert(index, std::make_unique<Slide>(layout));
 }
 
-Slide* Slides::Item(int index) {
-  return index >= 1 && index <= Count() ? m_slides[static_cast<std::size_t>(index - 1)].get() : nullptr;
-}
-
-const Slide* Slides::Item(int index) const {
-  return index >= 1 && index <= Count() ? m_slides[static_cast<std::size_t>(index - 1)].get() : nullptr;
-}
-
-Presentation* Presentations::Add(int) {
-  m_presentations.push_back(std::make_unique<Presentation>());
-  return m_presentations.back().get();
-}
-
-Presentation* Presentations::Item(int index) {
-  return index >= 1 && index <= Count() ? m_presentations[static_cast<std::size_t>(index - 1)].get() : nullptr;
-}
+Presentation* Presentations::Add(int) { return m_presentations.Append(std::make_unique<Presentation>()); }
 
 PowerPointApplication::PowerPointApplication(std::u16string suggestedName, FileOptions options)
-    : m_suggestedName(std::move(suggestedName)), m_options(std::move(options)) {}
+    : m_release(std::move(suggestedName), std::move(options)) {}
 
 PowerPointApplication::~PowerPointApplication() { Release(); }
 
 const std::vector<SavedFile>& PowerPointApplication::Release() {
-  if (m_released) return m_saved;
-  m_released = true;
-  if (!m_visible) return m_saved;
-  for (int i = 1; i <= m_presentations.Count(); ++i)
-    m_saved.push_back(SaveNewFile(PresentationPackage(*m_presentations.Item(i)), m_suggestedName, ".pptx", m_options));
-  return m_saved;
+  return m_release.Release(m_visible, m_presentations.Count(), ".pptx",
+                           [this](int i) { return PresentationPackage(*m_presentations.Item(i)); });
 }
 
 bool IsPowerPointAvailable() { return true; }

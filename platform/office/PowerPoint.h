@@ -35,6 +35,7 @@
 
 #include "platform/office/Font.h"
 #include "platform/office/OfficeFile.h"
+#include "platform/office/OwnedList.h"
 #include "platform/office/Picture.h"
 
 namespace office {
@@ -231,15 +232,16 @@ class Slide {
 
 class Slides {
  public:
-  int Count() const { return static_cast<int>(m_slides.size()); }
+  int Count() const { return m_slides.Count(); }
   // A new slide at `index` (1 to Count() + 1) made from layout ppLayoutTitle, ppLayoutText,
   // ppLayoutLargeObject or ppLayoutObject; null for another index or layout.
   Slide* Add(int index, int layout);
-  Slide* Item(int index);  // 1-based; null outside 1..Count()
-  const Slide* Item(int index) const;
+  // 1-based; null outside 1..Count().
+  Slide* Item(int index) { return m_slides.Item(index); }
+  const Slide* Item(int index) const { return m_slides.Item(index); }
 
  private:
-  std::vector<std::unique_ptr<Slide>> m_slides;
+  OwnedList<Slide> m_slides;
 };
 
 class Presentation {
@@ -255,11 +257,11 @@ class Presentations {
  public:
   // A new presentation; withWindow is recorded by nothing (the file is opened anyway).
   Presentation* Add(int withWindow);
-  int Count() const { return static_cast<int>(m_presentations.size()); }
-  Presentation* Item(int index);  // 1-based; null outside 1..Count()
+  int Count() const { return m_presentations.Count(); }
+  Presentation* Item(int index) { return m_presentations.Item(index); }  // 1-based; null outside 1..Count()
 
  private:
-  std::vector<std::unique_ptr<Presentation>> m_presentations;
+  OwnedList<Presentation> m_presentations;
 };
 
 class PowerPointApplication {
@@ -282,13 +284,10 @@ class PowerPointApplication {
   const std::vector<SavedFile>& Release();
 
  private:
-  std::u16string m_suggestedName;
-  FileOptions m_options;
   Presentations m_presentations;
   int m_activations = 0;
   bool m_visible = false;
-  bool m_released = false;
-  std::vector<SavedFile> m_saved;
+  ApplicationRelease m_release;
 };
 
 // True: presentations need nothing installed.

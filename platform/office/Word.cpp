@@ -111,27 +111,14 @@ void Document::AppendParagraph(bool keepList) {
   m_paragraphs.push_back(std::move(paragraph));
 }
 
-Document* Documents::Add() {
-  m_documents.push_back(std::make_unique<Document>());
-  return m_documents.back().get();
-}
-
-Document* Documents::Item(int index) {
-  return index >= 1 && index <= Count() ? m_documents[static_cast<std::size_t>(index - 1)].get() : nullptr;
-}
-
 WordApplication::WordApplication(std::u16string suggestedName, FileOptions options)
-    : m_suggestedName(std::move(suggestedName)), m_options(std::move(options)) {}
+    : m_release(std::move(suggestedName), std::move(options)) {}
 
 WordApplication::~WordApplication() { Release(); }
 
 const std::vector<SavedFile>& WordApplication::Release() {
-  if (m_released) return m_saved;
-  m_released = true;
-  if (!m_visible) return m_saved;
-  for (int i = 1; i <= m_documents.Count(); ++i)
-    m_saved.push_back(SaveNewFile(WordPackage(*m_documents.Item(i)), m_suggestedName, ".docx", m_options));
-  return m_saved;
+  return m_release.Release(m_visible, m_documents.Count(), ".docx",
+                           [this](int i) { return WordPackage(*m_documents.Item(i)); });
 }
 
 bool IsWordAvailable() { return true; }

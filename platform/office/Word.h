@@ -29,6 +29,7 @@
 
 #include "platform/office/Font.h"
 #include "platform/office/OfficeFile.h"
+#include "platform/office/OwnedList.h"
 #include "platform/office/Picture.h"
 
 namespace office {
@@ -212,12 +213,12 @@ class Document {
 class Documents {
  public:
   // A new, empty document; Word's four arguments are left out.
-  Document* Add();
-  int Count() const { return static_cast<int>(m_documents.size()); }
-  Document* Item(int index);  // 1-based; null outside 1..Count()
+  Document* Add() { return m_documents.Append(std::make_unique<Document>()); }
+  int Count() const { return m_documents.Count(); }
+  Document* Item(int index) { return m_documents.Item(index); }  // 1-based; null outside 1..Count()
 
  private:
-  std::vector<std::unique_ptr<Document>> m_documents;
+  OwnedList<Document> m_documents;
 };
 
 class Template {
@@ -252,15 +253,12 @@ class WordApplication {
   const std::vector<SavedFile>& Release();
 
  private:
-  std::u16string m_suggestedName;
-  FileOptions m_options;
   Documents m_documents;
   ListGalleries m_listGalleries;
   Template m_normalTemplate;
   int m_activations = 0;
   bool m_visible = false;
-  bool m_released = false;
-  std::vector<SavedFile> m_saved;
+  ApplicationRelease m_release;
 };
 
 // True: Word documents need nothing installed.
