@@ -7,8 +7,10 @@
 //   extension, never over an existing file: "Name.pptx", then "Name (2).pptx", ... up to
 //   kMaxNameTries; the name is taken by creating the file exclusively, so a file that
 //   appears meanwhile is never replaced, and the package then takes its place complete
-//   (groundwork::CZip over platform::AtomicFileWriter). A write that fails removes the
-//   file it took and leaves nothing behind;
+//   (groundwork::CZip over platform::AtomicFileWriter), so the document is the user's
+//   alone (mode 0600, the mode of the file that took the name). A write that fails removes
+//   the file it took and leaves nothing behind; the final path is checked to lie in the
+//   folder before anything is written;
 // - then opened with the desktop's opener ("xdg-open" through platform::LaunchDetached),
 //   the absolute path one argument.
 // The caller shows the path, and whether the opener started, to the user.
