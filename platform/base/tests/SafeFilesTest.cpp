@@ -149,6 +149,20 @@ TEST(LaunchTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
   EXPECT_FALSE(platform::LaunchDetached({"lumivane-no-such-program"}));
 }
 
+TEST(LaunchTest, AReplacementLauncherGetsTheArgumentsUntilItIsRemoved) {
+  std::vector<std::vector<std::string>> seen;
+  const platform::Launcher previous = platform::SetLauncherForTesting([&seen](const std::vector<std::string>& argv) {
+    seen.push_back(argv);
+    return false;
+  });
+  EXPECT_FALSE(previous);
+  EXPECT_FALSE(platform::LaunchDetached({"touch", Scratch("not made")}));
+  EXPECT_FALSE(platform::LaunchDetached({}));  // refused before the launcher
+  EXPECT_TRUE(platform::SetLauncherForTesting(nullptr));
+  EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"touch", Scratch("not made")}}));
+  EXPECT_FALSE(platform::InspectFile(Scratch("not made")).exists);
+}
+
 // ---- AtomicFileWriter ----
 
 using platform::AtomicFileWriter;
