@@ -49,7 +49,9 @@ std::u16string TSpinEdit::FormatValue(double v) const {
   return text;
 }
 
-double TSpinEdit::Value() const {
+double TSpinEdit::Value() const { return Checked(Typed().value_or(m_min)); }
+
+std::optional<double> TSpinEdit::Typed() const {
   // Our own reading: an optional sign, digits and one decimal separator of the user.
   const std::u16string& text = Text();
   char16_t sep = DecimalSeparator();
@@ -63,16 +65,18 @@ double TSpinEdit::Value() const {
     char16_t c = text[i];
     if (platform::IsAsciiDigit(c)) {
       digits = true;
-      if (scale == 0) v = v * 10 + (c - u'0');
-      else v += (c - u'0') * (scale /= 10);
+      if (scale == 0)
+        v = v * 10 + (c - u'0');
+      else
+        v += (c - u'0') * (scale /= 10);
     } else if (c == sep && scale == 0 && m_precision > 0) {
       scale = 1;
     } else {
       break;
     }
   }
-  if (!digits) return Checked(m_min);
-  return Checked(negative ? -v : v);
+  if (!digits) return std::nullopt;
+  return negative ? -v : v;
 }
 
 void TSpinEdit::SetValue(double v) { SetText(FormatValue(Checked(v))); }
@@ -103,6 +107,12 @@ void TSpinEdit::KeyPress(char16_t& Key) {
 }
 
 void TSpinEdit::DoExit() {
+  std::optional<double> typed = Typed();
+  if (OnRangeError && typed && OutOfRange(*typed)) {
+    OnRangeError(this);
+    TCustomEdit::DoExit();
+    return;
+  }
   std::u16string text = FormatValue(Value());
   if (text != Text()) UserSetText(text, 0);
   TCustomEdit::DoExit();
