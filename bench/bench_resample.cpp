@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QThreadPool>
 #include <cmath>
 #include <random>
 
@@ -45,5 +46,15 @@ void BM_QImageSmoothHalf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(page.Width()) * page.Height());
 }
 BENCHMARK(BM_QImageSmoothHalf)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The same on one thread: Qt spreads large smooth scalings over its thread pool, the
+// resampler runs on the caller's thread.
+void BM_QImageSmoothHalfOneThread(benchmark::State& state) {
+  const int threads = QThreadPool::globalInstance()->maxThreadCount();
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  BM_QImageSmoothHalf(state);
+  QThreadPool::globalInstance()->setMaxThreadCount(threads);
+}
+BENCHMARK(BM_QImageSmoothHalfOneThread)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,15 +19,6 @@ constexpr int kPickerHeight = 23;
 TObject* ValueObject(int value) { return reinterpret_cast<TObject*>(static_cast<std::intptr_t>(value)); }
 int ObjectValue(const TObject* object) { return static_cast<int>(reinterpret_cast<std::intptr_t>(object)); }
 
-void SetUpPicker(TCustomComboBox& box) {
-  box.SetStyle(csOwnerDrawFixed);
-  box.SetItemHeight(kPickerItemHeight);
-  box.SetBounds(box.Left(), box.Top(), box.Width(), kPickerHeight);
-}
-
-// The item holding the value, or -1.
-int ItemOf(const TCustomComboBox& box, int value) { return box.Items().IndexOfObject(ValueObject(value)); }
-
 // The highlighted item of the open list, or the field of a focused box.
 bool DrawnFocused(TOwnerDrawState state) { return (state & (odFocused | odSelected)) != 0; }
 
@@ -39,9 +30,44 @@ std::u16string NumberedText(const char* stem, int number) { return platform::Fro
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+// What the pickers share
+
+TStylePickerComboBox::TStylePickerComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {
+  SetStyle(csOwnerDrawFixed);
+  SetItemHeight(kPickerItemHeight);
+  SetBounds(Left(), Top(), Width(), kPickerHeight);
+}
+
+void TStylePickerComboBox::CreateWnd() {
+  TCustomComboBox::CreateWnd();
+  BuildList();
+  SetItemIndex(ItemOf(PickedValue()));
+}
+
+int TStylePickerComboBox::ItemOf(int value) const { return Items().IndexOfObject(ValueObject(value)); }
+int TStylePickerComboBox::ItemValue(int index) const { return ObjectValue(Items().Objects(index)); }
+void TStylePickerComboBox::AddValue(std::u16string_view text, int value) {
+  Items().AddObject(text, ValueObject(value));
+}
+
+void TStylePickerComboBox::TakeSelectedValue() {
+  if (ItemIndex() >= 0) TakeValue(ItemValue(ItemIndex()));
+}
+
+void TStylePickerComboBox::Click() {
+  TakeSelectedValue();
+  TCustomComboBox::Click();
+}
+
+void TStylePickerComboBox::Select() {
+  TakeSelectedValue();
+  TCustomComboBox::Select();
+}
+
+// ---------------------------------------------------------------------------------------
 // Fill styles
 
-TFillStyleComboBox::TFillStyleComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) { SetUpPicker(*this); }
+TFillStyleComboBox::TFillStyleComboBox(TComponent* AOwner) : TStylePickerComboBox(AOwner) {}
 
 void TFillStyleComboBox::BuildList() {
   Items().Clear();
@@ -49,20 +75,14 @@ void TFillStyleComboBox::BuildList() {
   for (int style = int(bsSolid); style <= int(bsDiagCross); ++style) {
     if (style == int(bsSolid) && m_solidText.empty()) continue;
     if (style == int(bsClear) && m_clearText.empty()) continue;
-    Items().AddObject(NumberedText("FillStyle ", style + 1), ValueObject(style));
+    AddValue(NumberedText("FillStyle ", style + 1), style);
   }
-}
-
-void TFillStyleComboBox::CreateWnd() {
-  TCustomComboBox::CreateWnd();
-  BuildList();
-  SetItemIndex(ItemOf(*this, int(m_fillStyle)));
 }
 
 void TFillStyleComboBox::SetFillStyle(TBrushStyle style) {
   if (style > m_maxFillStyle) return;
   HandleNeeded();
-  int item = ItemOf(*this, int(style));
+  int item = ItemOf(int(style));
   if (item < 0) return;
   m_fillStyle = style;
   SetItemIndex(item);
@@ -72,14 +92,14 @@ void TFillStyleComboBox::SetMaxFillStyle(TBrushStyle style) {
   m_maxFillStyle = style;
   HandleNeeded();
   BuildList();
-  SetItemIndex(ItemOf(*this, int(m_fillStyle)));
+  SetItemIndex(ItemOf(int(m_fillStyle)));
   SetFillStyle(m_fillStyle);
 }
 
 void TFillStyleComboBox::SetPenColor(TColor color) {
   m_penColor = color;
   HandleNeeded();
-  if (int item = ItemOf(*this, int(m_fillStyle)); item >= 0) SetItemIndex(item);
+  if (int item = ItemOf(int(m_fillStyle)); item >= 0) SetItemIndex(item);
   Invalidate();
 }
 
@@ -104,7 +124,7 @@ void TFillStyleComboBox::DrawItem(int Index, TRect r, TOwnerDrawState State) {
   TColor ink = c.Pen().Color();
   TRect swatch = SwatchRect(r);
   c.Rectangle(swatch);
-  auto style = TBrushStyle(ObjectValue(Items().Objects(Index)));
+  auto style = TBrushStyle(ItemValue(Index));
   int third = (r.Height() - 4) / 3;
   TRect band = Rect(r.Left + 4, r.Top + 2 + third, r.Right - 4, r.Top + 3 + 2 * third);
   // Hatches fill inside the frame, so that it stays whole.
@@ -135,56 +155,39 @@ void TFillStyleComboBox::DrawItem(int Index, TRect r, TOwnerDrawState State) {
   c.Brush().SetStyle(bsSolid);
 }
 
-void TFillStyleComboBox::TakeSelectedValue() {
-  if (ItemIndex() >= 0) m_fillStyle = TBrushStyle(ObjectValue(Items().Objects(ItemIndex())));
-}
-
-void TFillStyleComboBox::Click() {
-  TakeSelectedValue();
-  TCustomComboBox::Click();
-}
-
-void TFillStyleComboBox::Select() {
-  TakeSelectedValue();
-  TCustomComboBox::Select();
-}
+int TFillStyleComboBox::PickedValue() const { return int(m_fillStyle); }
+void TFillStyleComboBox::TakeValue(int value) { m_fillStyle = TBrushStyle(value); }
 
 // ---------------------------------------------------------------------------------------
 // Line styles
 
-TLineStyleComboBox::TLineStyleComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) { SetUpPicker(*this); }
+TLineStyleComboBox::TLineStyleComboBox(TComponent* AOwner) : TStylePickerComboBox(AOwner) {}
 
 void TLineStyleComboBox::BuildList() {
   Items().Clear();
   for (int style = int(psSolid); style <= int(m_maxLineStyle); ++style)
-    Items().AddObject(NumberedText("LineStyle ", style + 1), ValueObject(style));
-}
-
-void TLineStyleComboBox::CreateWnd() {
-  TCustomComboBox::CreateWnd();
-  BuildList();
-  SetItemIndex(ItemOf(*this, int(m_lineStyle)));
+    AddValue(NumberedText("LineStyle ", style + 1), style);
 }
 
 void TLineStyleComboBox::SetLineStyle(TPenStyle style) {
   if (style > m_maxLineStyle) return;
   HandleNeeded();
   m_lineStyle = style;
-  SetItemIndex(ItemOf(*this, int(style)));
+  SetItemIndex(ItemOf(int(style)));
 }
 
 void TLineStyleComboBox::SetMaxLineStyle(TPenStyle style) {
   m_maxLineStyle = style;
   HandleNeeded();
   BuildList();
-  SetItemIndex(ItemOf(*this, int(m_lineStyle)));
+  SetItemIndex(ItemOf(int(m_lineStyle)));
   SetLineStyle(m_lineStyle);
 }
 
 void TLineStyleComboBox::SetPenColor(TColor color) {
   m_penColor = color;
   HandleNeeded();
-  SetItemIndex(ItemOf(*this, int(m_lineStyle)));
+  SetItemIndex(ItemOf(int(m_lineStyle)));
   Invalidate();
 }
 
@@ -203,35 +206,24 @@ void TLineStyleComboBox::DrawItem(int Index, TRect r, TOwnerDrawState State) {
   c.Pen().SetWidth(1);
   c.Pen().SetStyle(psSolid);
   if (m_showOutline) c.Rectangle(SwatchRect(r));
-  c.Pen().SetStyle(TPenStyle(ObjectValue(Items().Objects(Index))));
+  c.Pen().SetStyle(TPenStyle(ItemValue(Index)));
   int y = r.Top + r.Height() / 2;
   c.MoveTo(r.Left + 7, y);
   c.LineTo(r.Right - 7, y);
   c.Pen().SetStyle(psSolid);
 }
 
-void TLineStyleComboBox::TakeSelectedValue() {
-  if (ItemIndex() >= 0) m_lineStyle = TPenStyle(ObjectValue(Items().Objects(ItemIndex())));
-}
-
-void TLineStyleComboBox::Click() {
-  TakeSelectedValue();
-  TCustomComboBox::Click();
-}
-
-void TLineStyleComboBox::Select() {
-  TakeSelectedValue();
-  TCustomComboBox::Select();
-}
+int TLineStyleComboBox::PickedValue() const { return int(m_lineStyle); }
+void TLineStyleComboBox::TakeValue(int value) { m_lineStyle = TPenStyle(value); }
 
 // ---------------------------------------------------------------------------------------
 // Line widths
 
-TLineWidthComboBox::TLineWidthComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) { SetUpPicker(*this); }
+TLineWidthComboBox::TLineWidthComboBox(TComponent* AOwner) : TStylePickerComboBox(AOwner) {}
 
 std::u16string TLineWidthComboBox::Label(int index) const {
   if (m_useCustomWidths) return Items().Strings(index);
-  double width = ObjectValue(Items().Objects(index)) * m_widthMultiplier;
+  double width = ItemValue(index) * m_widthMultiplier;
   return NumberedText("", platform::RoundedInt(width));
 }
 
@@ -241,23 +233,17 @@ void TLineWidthComboBox::BuildList() {
     int64_t width = m_minLineWidth;
     for (int n = 0; width <= m_maxLineWidth && n < kMaxWidthItems; ++n, width += m_incLineWidth) {
       int w = static_cast<int>(width);
-      Items().AddObject(NumberedText("", w), ValueObject(w));
+      AddValue(NumberedText("", w), w);
     }
   }
   m_widestLabel = 0;
   for (int i = 0; i < Items().Count(); ++i) m_widestLabel = std::max(m_widestLabel, Canvas().TextWidth(Label(i)) + 4);
 }
 
-void TLineWidthComboBox::CreateWnd() {
-  TCustomComboBox::CreateWnd();
-  BuildList();
-  SetItemIndex(ItemOf(*this, m_lineWidth));
-}
-
 void TLineWidthComboBox::SetLineWidth(int width) {
   HandleNeeded();
-  m_lineWidth = Items().Count() > 0 ? ObjectValue(Items().Objects(0)) : 0;
-  int item = ItemOf(*this, width);
+  m_lineWidth = Items().Count() > 0 ? ItemValue(0) : 0;
+  int item = ItemOf(width);
   if (item >= 0) m_lineWidth = width;
   // The shown item follows the value: the first one when no item holds the width.
   SetItemIndex(item >= 0 ? item : (Items().Count() > 0 ? 0 : -1));
@@ -333,7 +319,7 @@ void TLineWidthComboBox::DrawItem(int Index, TRect r, TOwnerDrawState State) {
   c.Pen().SetWidth(1);
   c.Brush().SetColor(Color());
   if (m_showOutline) c.Rectangle(SwatchRect(r));
-  int width = static_cast<int>(std::floor(ObjectValue(Items().Objects(Index)) * m_widthMultiplier));
+  int width = static_cast<int>(std::floor(ItemValue(Index) * m_widthMultiplier));
   int y = r.Top + r.Height() / 2;
   int from = r.Left + 6 + width, to = r.Right - 6 - width;
   if (m_flatEndCaps) {
@@ -348,19 +334,8 @@ void TLineWidthComboBox::DrawItem(int Index, TRect r, TOwnerDrawState State) {
   c.Pen().SetWidth(1);
 }
 
-void TLineWidthComboBox::TakeSelectedValue() {
-  if (ItemIndex() >= 0) m_lineWidth = ObjectValue(Items().Objects(ItemIndex()));
-}
-
-void TLineWidthComboBox::Click() {
-  TakeSelectedValue();
-  TCustomComboBox::Click();
-}
-
-void TLineWidthComboBox::Select() {
-  TakeSelectedValue();
-  TCustomComboBox::Select();
-}
+int TLineWidthComboBox::PickedValue() const { return m_lineWidth; }
+void TLineWidthComboBox::TakeValue(int value) { m_lineWidth = value; }
 
 // ---------------------------------------------------------------------------------------
 // Flat combo box
@@ -405,24 +380,13 @@ void TToolComboBox::SetEnabled(bool enabled) {
 }
 
 void TToolComboBox::Paint() {
-  if (!m_flat) return TCustomComboBox::Paint();
-  HandleNeeded();
+  TCustomComboBox::Paint();
+  if (!m_flat) return;
+  // The flat button in place of the raised one, then the borders over it.
   TCanvas& c = Canvas();
   c.Brush().SetColor(Color());
-  c.FillRect(ClientRect());
+  c.FillRect(Rect(Width() - 2 - kScrollBarSize, 2, Width() - 2, Height() - 2));
   if (Style() != csSimple) PaintButton(c);
-  TRect area = ItemAreaRect();
-  area.Right = std::min(area.Right, ClientWidth() - m_buttonWidth - 4);
-  TOwnerDrawState state = odComboBoxEdit;
-  if (Focused() && !DroppedDown()) state |= odSelected | odFocused;
-  if (IsOwnerDrawn()) {
-    PaintItem(ItemIndex(), area, state);
-  } else {
-    c.Font().Assign(Font());
-    c.Brush().SetColor((state & odSelected) ? clHighlight : Color());
-    if (state & odSelected) c.Font().SetColor(clHighlightText);
-    c.TextRect(area, area.Left + 1, area.Top, Caption());
-  }
   PaintNonClient(c);
 }
 

@@ -10,9 +10,33 @@
 
 #include "platform/vcl/StdCtrls.h"
 
+// What the three pickers share: owner-drawn items of one height, the list built when the
+// window is made, and the value of the chosen item taken from its object.
+class TStylePickerComboBox : public vcl::TCustomComboBox {
+ public:
+  virtual void BuildList() = 0;
+  // Builds the list and selects the current value's item.
+  void CreateWnd() override;
+  void Click() override;
+  void Select() override;
+
+ protected:
+  explicit TStylePickerComboBox(vcl::TComponent* AOwner);
+  // The picker's value as item objects hold it.
+  virtual int PickedValue() const = 0;
+  virtual void TakeValue(int value) = 0;
+  // The item holding the value, or -1; the value of an item.
+  int ItemOf(int value) const;
+  int ItemValue(int index) const;
+  void AddValue(std::u16string_view text, int value);
+
+ private:
+  void TakeSelectedValue();
+};
+
 // The fill pattern picker: solid (with SolidText), clear (with ClearText) and the six
 // hatches, each drawn as a swatch.
-class TFillStyleComboBox : public vcl::TCustomComboBox {
+class TFillStyleComboBox : public TStylePickerComboBox {
  public:
   explicit TFillStyleComboBox(vcl::TComponent* AOwner);
 
@@ -28,14 +52,14 @@ class TFillStyleComboBox : public vcl::TCustomComboBox {
   const std::u16string& ClearText() const { return m_clearText; }
   void SetClearText(std::u16string_view text);
 
-  void BuildList();
-  void CreateWnd() override;
+  void BuildList() override;
   void DrawItem(int Index, vcl::TRect Rect, vcl::TOwnerDrawState State) override;
-  void Click() override;
-  void Select() override;
+
+ protected:
+  int PickedValue() const override;
+  void TakeValue(int value) override;
 
  private:
-  void TakeSelectedValue();
   vcl::TBrushStyle m_fillStyle = vcl::bsSolid;
   vcl::TBrushStyle m_maxFillStyle = vcl::bsDiagCross;
   vcl::TColor m_penColor = vcl::clBlack;
@@ -43,7 +67,7 @@ class TFillStyleComboBox : public vcl::TCustomComboBox {
 };
 
 // The line style picker: solid to MaxLineStyle, each drawn as a sample line.
-class TLineStyleComboBox : public vcl::TCustomComboBox {
+class TLineStyleComboBox : public TStylePickerComboBox {
  public:
   explicit TLineStyleComboBox(vcl::TComponent* AOwner);
 
@@ -57,14 +81,14 @@ class TLineStyleComboBox : public vcl::TCustomComboBox {
   bool ShowOutline() const { return m_showOutline; }
   void SetShowOutline(bool show);
 
-  void BuildList();
-  void CreateWnd() override;
+  void BuildList() override;
   void DrawItem(int Index, vcl::TRect Rect, vcl::TOwnerDrawState State) override;
-  void Click() override;
-  void Select() override;
+
+ protected:
+  int PickedValue() const override;
+  void TakeValue(int value) override;
 
  private:
-  void TakeSelectedValue();
   vcl::TPenStyle m_lineStyle = vcl::psDot;
   vcl::TPenStyle m_maxLineStyle = vcl::psDashDotDot;
   vcl::TColor m_penColor = vcl::clBlack;
@@ -74,7 +98,7 @@ class TLineStyleComboBox : public vcl::TCustomComboBox {
 // The line width picker: MinLineWidth to MaxLineWidth in steps of IncLineWidth, or the
 // caller's items (texts as labels, objects as widths) with UseCustomWidths; each drawn
 // as a line of that width with an optional label.
-class TLineWidthComboBox : public vcl::TCustomComboBox {
+class TLineWidthComboBox : public TStylePickerComboBox {
  public:
   // A range longer than this many steps lists only its first ones.
   static constexpr int kMaxWidthItems = 256;
@@ -107,14 +131,14 @@ class TLineWidthComboBox : public vcl::TCustomComboBox {
   // The widest label of the list, plus 4.
   int WidestLabel() const { return m_widestLabel; }
 
-  void BuildList();
-  void CreateWnd() override;
+  void BuildList() override;
   void DrawItem(int Index, vcl::TRect Rect, vcl::TOwnerDrawState State) override;
-  void Click() override;
-  void Select() override;
+
+ protected:
+  int PickedValue() const override;
+  void TakeValue(int value) override;
 
  private:
-  void TakeSelectedValue();
   std::u16string Label(int index) const;
   void Rebuild();
   int m_lineWidth = 1;
