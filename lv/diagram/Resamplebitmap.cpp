@@ -20,18 +20,22 @@ float Sinc(float x) {
   return static_cast<float>(std::sin(static_cast<double>(px))) / px;
 }
 
-// The red, green and blue values of the line being resampled, per thread.
+// The red, green and blue values of the line being resampled, per thread, and the same
+// row packed for contributors of one sign.
 struct ScratchRows {
   std::vector<int32_t> red, green, blue;
+  std::vector<uint64_t> packed;
   void Resize(size_t n) {
     red.resize(n);
     green.resize(n);
     blue.resize(n);
+    packed.resize(n);
   }
   void Clear() {
     red.clear();
     green.clear();
     blue.clear();
+    packed.clear();
   }
 };
 thread_local ScratchRows t_scratch;
@@ -56,10 +60,17 @@ int32_t Weight(float value) { return static_cast<int32_t>(std::nearbyint(value))
 class ChannelDivisor {
  public:
   explicit ChannelDivisor(const TContributorEntry& entry) {
-    for (int32_t k = 0; k < entry.count; ++k) m_weights += entry.contributors[size_t(k)].weight;
+    bool negative = false;
+    for (int32_t k = 0; k < entry.count; ++k) {
+      m_weights += entry.contributors[size_t(k)].weight;
+      negative |= entry.contributors[size_t(k)].weight < 0;
+    }
     if (m_weights > 0 && m_weights < (1 << 16))
       m_magic = ((uint64_t(1) << 40) + uint64_t(m_weights) - 1) / uint64_t(m_weights);
+    m_packable = !negative && m_weights < kMaxPackedWeights;
   }
+  // Whether the entry's sums may be taken on packed pixels (see PackedSums).
+  bool Packable() const { return m_packable; }
   uint8_t operator()(int32_t sum) const {
     if (m_magic == 0) return Slow(sum);
     if (sum <= 0) return 0;
@@ -74,9 +85,21 @@ class ChannelDivisor {
     if (m_weights != 0) return static_cast<uint8_t>(ClampByte(sum / m_weights));
     return static_cast<uint8_t>(ClampByte(static_cast<int>(static_cast<uint32_t>(sum) >> 8)));
   }
+  // Weights of one sign whose sum stays below this keep each channel's sum (at most
+  // 255 times the weights) inside its 21 bits of a packed pixel.
+  static constexpr int32_t kMaxPackedWeights = (1 << 21) / 255;
   int32_t m_weights = 0;
   uint64_t m_magic = 0;
+  bool m_packable = false;
 };
+
+// A pixel with its channels 21 bits apart, so that one multiply-add weighs all three.
+constexpr int kLaneBits = 21;
+constexpr uint64_t kLaneMask = (uint64_t(1) << kLaneBits) - 1;
+uint64_t Packed(uint32_t pixel) {
+  return uint64_t((pixel >> 16) & 0xFF) << (2 * kLaneBits) | uint64_t((pixel >> 8) & 0xFF) << kLaneBits |
+         (pixel & 0xFF);
+}
 
 std::vector<ChannelDivisor> Divisors(const TContributorList& list) {
   std::vector<ChannelDivisor> divisors;
@@ -104,22 +127,34 @@ void HorizontalPass(const gfx::Bitmap& source, const TContributorList& columns, 
   int32_t* red = scratch.red.data();
   int32_t* green = scratch.green.data();
   int32_t* blue = scratch.blue.data();
+  uint64_t* packed = scratch.packed.data();
+  const bool channels =
+      std::any_of(divisors.begin(), divisors.end(), [](const ChannelDivisor& d) { return !d.Packable(); });
   for (int y = 0; y < source.Height(); ++y) {
     const uint32_t* row = source.Bits() + size_t(y) * size_t(sw);
-    for (int k = 0; k < sw; ++k) {
+    for (int k = 0; k < sw; ++k) packed[k] = Packed(row[k]);
+    for (int k = 0; channels && k < sw; ++k) {
       red[k] = (row[k] >> 16) & 0xFF;
       green[k] = (row[k] >> 8) & 0xFF;
       blue[k] = row[k] & 0xFF;
     }
     const size_t out = size_t(y) * size_t(dw);
     for (int i = 0; i < dw; ++i) {
-      int32_t r = 0, g = 0, b = 0;
-      for (const TContributor& c : columns[size_t(i)].contributors) {
-        r += c.weight * red[c.pixel];
-        g += c.weight * green[c.pixel];
-        b += c.weight * blue[c.pixel];
-      }
       const ChannelDivisor& divide = divisors[size_t(i)];
+      int32_t r = 0, g = 0, b = 0;
+      if (divide.Packable()) {
+        uint64_t sums = 0;
+        for (const TContributor& c : columns[size_t(i)].contributors) sums += uint64_t(c.weight) * packed[c.pixel];
+        r = static_cast<int32_t>(sums >> (2 * kLaneBits));
+        g = static_cast<int32_t>((sums >> kLaneBits) & kLaneMask);
+        b = static_cast<int32_t>(sums & kLaneMask);
+      } else {
+        for (const TContributor& c : columns[size_t(i)].contributors) {
+          r += c.weight * red[c.pixel];
+          g += c.weight * green[c.pixel];
+          b += c.weight * blue[c.pixel];
+        }
+      }
       work.red[out + size_t(i)] = divide(r);
       work.green[out + size_t(i)] = divide(g);
       work.blue[out + size_t(i)] = divide(b);
