@@ -95,12 +95,7 @@ ONE_HOME = [
 # Files that still hold a copy, each to be mended on the branch that owns it; an entry goes
 # when its file is mended.
 ONE_HOME_PENDING = {
-    "int clamp": {"groundwork/VisioConnectors.cpp", "groundwork/VisioItems.cpp", "groundwork/VisioLanes.cpp",
-                  "groundwork/VisioShapes.cpp", "groundwork/VisioText.cpp", "lv/diagram/FlowGroup.cpp"},
-    "ASCII range": {"core/forms/FormSharedData.cpp", "platform/html/browser/EditController.cpp",
-                    "platform/html/layout/LitehtmlLayout.cpp", "platform/html/layout/Presentation.cpp",
-                    "platform/html/layout/Vml.cpp"},
-    "flag reset": {"lv/diagram/FlowGroup.cpp", "platform/vcl/NxGrid.cpp"},
+    "flag reset": {"platform/vcl/NxGrid.cpp"},
     "servicehub files": {"servicehub/LockFile.cpp", "servicehub/ProjectOpen.cpp", "servicehub/ProjectRelated.cpp",
                          "servicehub/ProjectSave.cpp", "servicehub/ProjectService.cpp",
                          "servicehub/ProjectTools.cpp"},

@@ -26,6 +26,7 @@
 #include "platform/html/layout/SelectorMatch.h"
 #include "platform/html/layout/StyleScan.h"
 #include "platform/html/layout/Vml.h"
+#include "platform/base/Ascii.h"
 
 namespace html {
 
@@ -33,8 +34,8 @@ namespace lh = litehtml;
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsNameUnit(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+bool IsDigit(char16_t c) { return platform::IsAsciiDigit(c); }
+bool IsNameUnit(char16_t c) { return platform::IsAsciiLetter(c) || c == u'_'; }
 
 // The first family of a font-family list, without quotes.
 std::u16string FirstFamily(std::string_view list) {
@@ -167,10 +168,8 @@ class Container final : public lh::document_container {
   void on_anchor_click(const lh::tchar_t*, const lh::element::ptr&) override {}
   void set_cursor(const lh::tchar_t*) override {}
   void transform_text(lh::tstring& text, lh::text_transform tt) override {
-    for (char& c : text) {
-      if (tt == lh::text_transform_uppercase && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-      if (tt == lh::text_transform_lowercase && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
+    if (tt == lh::text_transform_uppercase) text = platform::AsciiUpper(text);
+    if (tt == lh::text_transform_lowercase) text = platform::AsciiLower(text);
   }
   // Linked stylesheets are never fetched: the page's own STYLE elements and the master
   // stylesheet are all the layout reads.
@@ -706,10 +705,7 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
   if (creating && layout::IsVmlElement(*creating)) return std::make_shared<VmlBox>(doc, creating);
   auto attr = [&](const char* n) {
     auto it = attributes.find(n);
-    std::string v = it == attributes.end() ? std::string() : it->second;
-    for (char& ch : v)
-      if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-    return v;
+    return it == attributes.end() ? std::string() : platform::AsciiLower(it->second);
   };
   ControlKind kind;
   if (name == "input") {
@@ -887,7 +883,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       for (char c : v) {
         if (c == '.' && !point) {
           point = true;
-        } else if (c >= '0' && c <= '9') {
+        } else if (platform::IsAsciiDigit(c)) {
           any = true;
           if (point) scale /= 10;
           n = point ? n + (c - '0') * scale : n * 10 + (c - '0');
@@ -1683,9 +1679,9 @@ constexpr const char* kDisplayNames[] = {"none",         "block",          "inli
 std::string CssName(std::u16string_view property) {
   std::string name;
   for (char16_t c : property) {
-    if (c >= u'A' && c <= u'Z') {
+    if (platform::IsAsciiUpper(c)) {
       name += '-';
-      name += char(c - u'A' + u'a');
+      name += char(platform::ToLowerAscii(c));
     } else if (c < 128) {
       name += char(c);
     }
