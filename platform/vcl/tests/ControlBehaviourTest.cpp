@@ -350,8 +350,10 @@ TEST_F(Controls, SpinEditRangeErrorReplacesTheSilentCorrection) {
     bool raised;
   };
   const Case cases[] = {
+      // clang-format off
       {u"5", u"50", true},     {u"401", u"50", true}, {u"400", u"400", false},
       {u"10", u"10", false},   {u"", u"10", false},   // no number: corrected as before
+      // clang-format on
   };
   for (const Case& c : cases) {
     seen.clear();
@@ -557,8 +559,10 @@ TEST_F(Controls, ImagesPlaceTheirPicture) {
     TRect expected;
   };
   const Case cases[] = {
+      // clang-format off
       {false, false, false, Rect(0, 0, 40, 40)},  {false, true, false, Rect(30, 5, 70, 45)},
       {true, false, false, Rect(0, 0, 100, 50)},  {true, false, true, Rect(0, 0, 50, 50)},
+      // clang-format on
       {true, true, true, Rect(25, 0, 75, 50)},
   };
   for (const Case& c : cases) {
