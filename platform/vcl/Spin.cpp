@@ -49,7 +49,9 @@ std::u16string TSpinEdit::FormatValue(double v) const {
   return text;
 }
 
-double TSpinEdit::Value() const {
+double TSpinEdit::Value() const { return Checked(Typed().value_or(m_min)); }
+
+std::optional<double> TSpinEdit::Typed() const {
   // Our own reading: an optional sign, digits and one decimal separator of the user.
   const std::u16string& text = Text();
   char16_t sep = DecimalSeparator();
@@ -73,8 +75,8 @@ double TSpinEdit::Value() const {
       break;
     }
   }
-  if (!digits) return Checked(m_min);
-  return Checked(negative ? -v : v);
+  if (!digits) return std::nullopt;
+  return negative ? -v : v;
 }
 
 void TSpinEdit::SetValue(double v) { SetText(FormatValue(Checked(v))); }
@@ -105,6 +107,12 @@ void TSpinEdit::KeyPress(char16_t& Key) {
 }
 
 void TSpinEdit::DoExit() {
+  std::optional<double> typed = Typed();
+  if (OnRangeError && typed && OutOfRange(*typed)) {
+    OnRangeError(this);
+    TCustomEdit::DoExit();
+    return;
+  }
   std::u16string text = FormatValue(Value());
   if (text != Text()) UserSetText(text, 0);
   TCustomEdit::DoExit();
