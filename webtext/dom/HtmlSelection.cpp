@@ -3,7 +3,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlType.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 using platform::ComPtr;
 using webtext::QueryAs;

@@ -12,7 +12,7 @@
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 using platform::ComPtr;
 namespace mask = webtext::style_mask;

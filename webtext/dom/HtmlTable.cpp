@@ -8,7 +8,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
 
 bool IsHiddenCell(IHTMLTableCell* cell) {

@@ -12,7 +12,7 @@
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlTable.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {

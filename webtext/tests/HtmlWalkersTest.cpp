@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "webtext/dom/HtmlAttributes.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "testkit/TestKit.h"

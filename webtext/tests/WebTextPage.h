@@ -12,7 +12,7 @@
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace webtexttest {
 

@@ -1,4 +1,4 @@
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlQuery.h"
