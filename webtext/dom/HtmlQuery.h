@@ -42,4 +42,9 @@ inline std::u16string TagName(IHTMLElement* element) {
   return name;
 }
 
+// The text of a string the engine handed out ("" for a null string).
+inline std::u16string BstrText(const ATL::CComBSTR& text) {
+  return text.m_str ? std::u16string(text.m_str, text.Length()) : std::u16string();
+}
+
 }  // namespace webtext
