@@ -22,6 +22,13 @@ inline bool SameObject(IUnknown* a, IUnknown* b) {
   return QueryAs<IUnknown>(a, IID_IUnknown).get() == QueryAs<IUnknown>(b, IID_IUnknown).get();
 }
 
+// The number of items of a collection (0 when it cannot be read).
+inline LONG CollectionLength(IHTMLElementCollection* collection) {
+  LONG length = 0;
+  if (!collection || FAILED(collection->get_length(&length))) return 0;
+  return length;
+}
+
 // Item `index` of a collection (null when it cannot be fetched).
 inline platform::ComPtr<IDispatch> CollectionItem(IHTMLElementCollection* collection, LONG index) {
   VARIANT position;

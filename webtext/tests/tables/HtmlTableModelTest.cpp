@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "webtext/dom/HtmlTable.h"
+#include "webtext/tables/HtmlTable.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {
