@@ -20,17 +20,88 @@
 using TABLECELL_VECTOR = std::vector<IHTMLTableCell*>;
 using TABLECELL_2DVECTOR = std::vector<TABLECELL_VECTOR>;
 
+using TABLEROW_VECTOR = std::vector<IHTMLTableRow*>;
+
+// What CloneTableCell copies beside the cell's presentation and inline style.
+enum ECloneCell : int { kCloneRowSpan = 1, kCloneColSpan = 2, kCloneRepeatColIndex = 4 };
+// Copies alignment, background, colours, size, wrapping and the inline style of the source
+// cell onto the target; spans above 1 and "repeatcolindex" only as `what` asks.
+void CloneTableCell(IHTMLTableCell* source, IHTMLTableCell* target, int what);
+
 // The cell's row and column spans into the out pointers given; nothing for a null cell.
 void GetTableCellSpans(IHTMLTableCell* cell, int* rowSpan, int* colSpan);
 // The nearest table at or above the cell, with a reference; stays null when none.
 void GetContainingTable(IHTMLTableCell* cell, IHTMLTable** table);
+// The nearest row or section at or above the cell, with a reference; null when none.
+void GetContainingTableRow(IHTMLTableCell* cell, IHTMLTableRow** row);
+void GetContainingTableSection(IHTMLTableCell* cell, IHTMLTableSection** section);
+// The row at that index of the table's rows collection; null outside it.
+void GetTableRow(IHTMLTable* table, int index, IHTMLTableRow** row);
+int GetNumberOfRows(IHTMLTable* table);
+int GetNumberOfCells(IHTMLTableRow* row);
+
+// "clv:datatable" is exactly "table".
+bool IsDataTable(IHTMLTable* table);
+// "clv:repeatrowindex" / "clv:repeatcolindex" reads as an integer above 0.
+bool IsRepeatingRow(IHTMLTableRow* row);
+bool IsRepeatingCol(IHTMLTableCell* cell);
+// The selection (its first control, or its text's parent) lies in a table.
+bool IsInsideTable(IDispatch* document);
+// The active element lies in a cell of a data table.
+bool IsDataTableActive(IDispatch* document);
+// The scroll width of the cell around the selection; 0 without one.
+int GetCurrentCellWidth(IDispatch* document);
+// The table of a control that merges equal values ("clv:merge-cells" = "true").
+bool GetDataTableIfGroupable(IHTMLElement* control, IHTMLElement** table);
+
 // One grid row per row of the table's rows collection, each with that row's cells in order,
 // spans not considered. The grid is expected empty.
 void FillTableCellVector(TABLECELL_2DVECTOR& grid, IHTMLTable* table);
 // Appends the cells of one row.
 void FillTableCellVector(TABLECELL_VECTOR& cells, IHTMLTableRow* row);
+// One grid row for every row with a non-empty "clv:repeatrowindex" ("0" included), in
+// document order, each with that row's cells.
+void FillTableCellVectorFromBody(TABLECELL_2DVECTOR& grid, IHTMLTable* table);
+// Appends the rows of the table's rows collection.
+void FillTableRowVector(TABLEROW_VECTOR& rows, IHTMLTable* table);
 // Exactly `rows` rows of exactly `columns` slots; what is cut is not released.
 void ResizeTableCellVector(TABLECELL_2DVECTOR& grid, int rows, int columns);
+
+enum class TCaretCell { kIgnore, kTake };
+enum class TElementCells { kCellsOnly, kEnclosingCell };
+// Appends the selected cells, each once: with kEnclosingCell a selected element stands for
+// its cell (cells of the first table met only); with kTake the caret's cell when nothing
+// else is selected.
+void GetSelectedTableCells(TABLECELL_VECTOR& cells, IDispatch* document, TCaretCell caret, TElementCells elements);
+// Puts every listed cell on the page's selection list; no highlight changes.
+void SetSelectedTableCells(const TABLECELL_VECTOR& cells, IDispatch* document);
+bool IsTableCellsSelected(IDispatch* document);
+bool IsTableCellSelected(const TABLECELL_VECTOR& cells, IHTMLTableCell* cell);
+// The selected text overlaps the element's text.
+bool IsSelectedTxtInElement(IHTMLElement* element);
+
+// Counts the rows of the header, body and footer sections of a data table.
+class CHtmlTableRowCount : public CHtmlTableAccess {
+ public:
+  virtual ~CHtmlTableRowCount() = default;
+  bool OnTableSectionFound(IHTMLTableSection* section) override;
+  int m_headerRows = 0;
+  int m_bodyRows = 0;
+  int m_footerRows = 0;
+};
+
+// Appends a grid row for each row walked (only the repeating rows in that mode).
+class CHtmlTableFillTableCellVector : public CHtmlTableAccess {
+ public:
+  enum class TRows { kAll, kRepeatingOnly };
+  CHtmlTableFillTableCellVector(TABLECELL_2DVECTOR* grid, TRows rows) : m_grid(grid), m_rows(rows) {}
+  virtual ~CHtmlTableFillTableCellVector() = default;
+  bool OnTableRowFound(IHTMLTableRow* row) override;
+
+ private:
+  TABLECELL_2DVECTOR* m_grid;  // not owned
+  TRows m_rows;
+};
 
 // A table as a grid: a slot for every row and column, each holding the cell that covers it,
 // so a spanning cell stands in several slots. Hidden cells take no slot. A snapshot of the
