@@ -14,6 +14,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "webtext/dom/HtmlTable.h"
+#include "webtext/dom/HtmlWalkers.h"
 
 // A list of cells and a grid of them, row by row. Each pointer put in by these helpers
 // carries a reference that the owner releases.
@@ -66,6 +67,54 @@ void FillTableCellVectorFromBody(TABLECELL_2DVECTOR& grid, IHTMLTable* table);
 void FillTableRowVector(TABLEROW_VECTOR& rows, IHTMLTable* table);
 // Exactly `rows` rows of exactly `columns` slots; what is cut is not released.
 void ResizeTableCellVector(TABLECELL_2DVECTOR& grid, int rows, int columns);
+
+// ---- Columns, widths and row heights ----
+// Column widths live in the inline "width" of the table's COL elements, row heights in the
+// inline "minHeight" of the rows, both as whole pixels with "px"; lengths in other units
+// are converted, anything else (a percentage) reads as 0, and every reading is held to
+// the int range.
+
+// The narrowest column that SetTableCellWidth and InsertTableColElement write.
+constexpr int kMinColumnWidth = 20;
+// Shares `total` among `parts` entries, each at least 1, the larger ones first; answers
+// total - parts (nothing is shared when that is not positive).
+int CalcSpan(int total, int parts, std::vector<int>& spans);
+// Shares total - parts among `parts` entries, each at least 0; answers total - parts.
+int CalcColsToAdd(int parts, int total, std::vector<int>& additions);
+// A COL element lies anywhere in the table (nested tables included).
+bool HasTableColGroup(IHTMLTable* table);
+// Appends the table's COL elements in document order, stopping at a nested table once one
+// was found.
+void GetTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns);
+void GetTableColElement(IHTMLTable* table, int index, IHTMLTableCol** column);
+int GetTableCellWidth(IHTMLTable* table, int column);
+// Writes at least kMinColumnWidth; answers the width written (also without such a COL).
+int SetTableCellWidth(IHTMLTable* table, int column, long width);
+// The columns that the cells before this one in its row span; left alone outside a row.
+void GetTableCellIndex(IHTMLTableCell* cell, int* column);
+int GetTableRowHeight(IHTMLTableRow* row);
+// Sets the minimum height, then keeps the rendered height when the content needs more;
+// answers the rendered height.
+int SetTableRowHeight(IHTMLTableRow* row, long height);
+enum class TColPlace { kAfter, kBefore };
+// Adds a COL (at least kMinColumnWidth wide) before or after `column` in the table's first
+// COLGROUP, made as the table's last child when there is none.
+void InsertTableColElement(IHTMLTable* table, long column, TColPlace place, int width, IHTMLElement** added);
+enum class TColWidth { kDrop, kGiveToPrevious };
+// Removes COL number `column` (counting every COL below the table).
+void RemoveTableColElement(IHTMLTable* table, long column, TColWidth width);
+void ClearContentsOfSelectedCells(const TABLECELL_VECTOR& cells);
+void ClearContentsOfSelectedCells(IDispatch* document);
+
+// Collects the COL elements of a walk over a table's descendants; a nested table ends the
+// walk once a COL was found.
+class CHtmlElemFindTableCols : public CHtmlElemAccess {
+ public:
+  ~CHtmlElemFindTableCols() override;
+  bool OnElementFound(IHTMLElement* element) override;
+  std::vector<IHTMLElement*> m_columns;  // one reference each
+  bool m_found = false;
+};
 
 enum class TCaretCell { kIgnore, kTake };
 enum class TElementCells { kCellsOnly, kEnclosingCell };
