@@ -1,10 +1,14 @@
 #include "webtext/tables/HtmlTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 
 #include "platform/base/ComPtr.h"
 #include "groundwork/DebugHelper.h"
+#include "platform/base/Diagnostics.h"
+#include "webtext/io/SharedUtil.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
@@ -276,4 +280,98 @@ bool CTableHelper::CanDeleteColumn(const TABLECELL_VECTOR& cells) const {
   int columns = 0;
   IsSelectionSquare(cells, nullptr, nullptr, nullptr, &columns);
   return columns > 0;
+}
+
+bool CTableHelperBase::IsEntireTableSelected(const TABLECELL_VECTOR& cells) const {
+  for (const TABLECELL_VECTOR& row : m_vecTableCells)
+    for (IHTMLTableCell* slot : row)
+      if (!slot || !IsTableCellSelected(cells, slot)) return false;
+  return true;
+}
+
+namespace {
+
+// Whether the listed cells, each from its first slot over its live span, reach every index
+// below `count`.
+template <class Span>
+bool CoversAll(const TABLECELL_VECTOR& cells, int count, Span span) {
+  std::set<int> covered;
+  for (IHTMLTableCell* cell : cells) {
+    auto [first, length] = span(cell);
+    if (first < 0) continue;
+    for (int i = 0; i < length && first + i < count; ++i) covered.insert(first + i);
+  }
+  return static_cast<int>(covered.size()) >= count;
+}
+
+}  // namespace
+
+bool CTableHelperBase::DoesSelectionCoverAllRows(const TABLECELL_VECTOR& cells) const {
+  return CoversAll(cells, static_cast<int>(m_vecTableCells.size()), [this](IHTMLTableCell* cell) {
+    int row = -1, column = -1, rowSpan = 0;
+    FindTableCell(cell, &row, &column, nullptr, nullptr);
+    GetTableCellSpans(cell, &rowSpan, nullptr);
+    return std::pair{row, rowSpan};
+  });
+}
+
+bool CTableHelperBase::DoesSelectionCoverAllCols(const TABLECELL_VECTOR& cells) const {
+  return CoversAll(cells, SlotCount(m_vecTableCells, 0), [this](IHTMLTableCell* cell) {
+    int row = -1, column = -1, colSpan = 0;
+    FindTableCell(cell, &row, &column, nullptr, nullptr);
+    GetTableCellSpans(cell, nullptr, &colSpan);
+    return std::pair{column, colSpan};
+  });
+}
+
+int CTableHelperBase::GetRowIndexInSection(int row) const {
+  CHtmlTableRowCount counts;
+  IterateHtmlTable(m_spElemTable.get(), &counts);
+  const int header = counts.m_headerRows, body = counts.m_bodyRows;
+  if (row <= header) return row;
+  if (row <= header + body) return row - header;
+  return row - header - body;
+}
+
+void CTableHelperBase::CheckModel() const {
+  platform::OutputDebugText(u"Y size: " + Corvanta::IntToStr(static_cast<int>(m_vecTableCells.size())) + u"\r\n");
+  for (const TABLECELL_VECTOR& row : m_vecTableCells) {
+    platform::OutputDebugText(u"  X size: " + Corvanta::IntToStr(static_cast<int>(row.size())) + u"\r\n");
+    for (IHTMLTableCell* slot : row) {
+      const std::string address = std::to_string(reinterpret_cast<std::uintptr_t>(slot));
+      platform::OutputDebugText(u"    Ptr: " + std::u16string(address.begin(), address.end()) + u"\r\n");
+    }
+  }
+}
+
+bool GetTableCell(IHTMLTable* table, int row, int column, IHTMLTableCell** cell) {
+  if (!cell) return false;
+  *cell = nullptr;
+  if (!table || row < 0 || row >= GetNumberOfRows(table) || column < 0) return false;
+  IHTMLTableRow* first = nullptr;
+  GetTableRow(table, 0, &first);
+  if (column >= GetNumberOfCells(platform::ComPtr<IHTMLTableRow>::Adopt(first).get())) return false;
+  CTableHelper model(table);
+  model.GetTableCell(row, column, cell);
+  return true;
+}
+
+void GetControlFromCell(IHTMLTableCell* cell, IHTMLControlElement** control) {
+  if (!control) return;
+  *control = nullptr;
+  auto element = webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement);
+  if (!element) return;
+  // The descendants first: the cell itself counts only when none is a control.
+  CHtmlElemFindByType<IHTMLControlElement> below(IID_IHTMLControlElement);
+  IterateHtmlDocDOM(element.get(), &below);
+  ComPtr<IHTMLControlElement> found = below.m_pElement;
+  if (!found) found = webtext::QueryAs<IHTMLControlElement>(element.get(), IID_IHTMLControlElement);
+  auto foundElement = webtext::QueryAs<IHTMLElement>(found.get(), IID_IHTMLElement);
+  if (!foundElement) return;
+  std::u16string kind;
+  GetHTMLNodeAttribute(foundElement.get(), u"clv:control", kind);
+  const bool editable = webtext::QueryAs<IHTMLInputTextElement>(found.get(), IID_IHTMLInputTextElement) ||
+                        webtext::QueryAs<IHTMLSelectElement>(found.get(), IID_IHTMLSelectElement) ||
+                        kind == u"text" || kind == u"richtext" || kind == u"date";
+  if (editable) *control = found.Detach();
 }

@@ -179,6 +179,17 @@ class CTableHelperBase {
   // them; the first row and column and the numbers of distinct rows and columns covered.
   bool IsSelectionSquare(const TABLECELL_VECTOR& cells, int* top, int* rows, int* left, int* columns) const;
   bool IsSameCell(int row1, int column1, int row2, int column2) const;
+  // Every slot holds a listed cell (true for an empty grid).
+  bool IsEntireTableSelected(const TABLECELL_VECTOR& cells) const;
+  // The listed cells, from their first slot over their live spans, reach every row or
+  // every column.
+  bool DoesSelectionCoverAllRows(const TABLECELL_VECTOR& cells) const;
+  bool DoesSelectionCoverAllCols(const TABLECELL_VECTOR& cells) const;
+  // A model row as an index within its data-table section; a position at the end of a
+  // section still counts in it.
+  int GetRowIndexInSection(int row) const;
+  // Writes the grid to the debugger output.
+  void CheckModel() const;
   // Lends the grid to another model over the same table, which must not outlive this one.
   TABLECELL_2DVECTOR* GetCurrentTableCells() { return &m_vecTableCells; }
   void SetCurrentTableCells(IHTMLTable* table, TABLECELL_2DVECTOR* grid);
@@ -197,6 +208,14 @@ class CTableHelperBase {
  private:
   void ReleaseCells();
 };
+
+// The cell of a slot of the table's model, built for the call: false for a row outside the
+// table or a column not below the cell count of its first row; true otherwise, with a
+// null cell for an empty slot.
+bool GetTableCell(IHTMLTable* table, int row, int column, IHTMLTableCell** cell);
+// The first text input, list box, or "text", "richtext" or "date" control in the cell
+// (the cell itself last); null when the first control element is of another kind.
+void GetControlFromCell(IHTMLTableCell* cell, IHTMLControlElement** control);
 
 // The model of a layout table, built by the constructor, with the checks of its edits.
 class CTableHelper : public CTableHelperBase {
