@@ -88,6 +88,8 @@ bool HasTableColGroup(IHTMLTable* table);
 void GetTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns);
 void GetTableColElement(IHTMLTable* table, int index, IHTMLTableCol** column);
 int GetTableCellWidth(IHTMLTable* table, int column);
+// The width of one COL element, read as GetTableCellWidth reads it.
+int GetTableColWidth(IHTMLElement* column);
 // Writes at least kMinColumnWidth; answers the width written (also without such a COL).
 int SetTableCellWidth(IHTMLTable* table, int column, long width);
 // The columns that the cells before this one in its row span; left alone outside a row.
@@ -115,6 +117,30 @@ class CHtmlElemFindTableCols : public CHtmlElemAccess {
   std::vector<IHTMLElement*> m_columns;  // one reference each
   bool m_found = false;
 };
+
+// ---- Cell selection of tables, row heights after a split, data ids ----
+
+// Makes the minimum height of every row that has one its rendered height.
+class CHtmlTableAdjustRowHeight : public CHtmlTableAccess {
+ public:
+  virtual ~CHtmlTableAdjustRowHeight() = default;
+  bool OnTableRowFound(IHTMLTableRow* row) override;
+};
+// Unmarks the cells of the table of the selection's first cell segment and empties the
+// editor's selection.
+void ClearTableSelection(IDispatch* document);
+void ClearTableSelection(IHTMLElement* element);
+// Unmarks the cells of every table of the element's document.
+void ClearTableSelection2(IHTMLElement* element);
+// Marks every cell of every table of the document.
+void SelectAllTableCells(IDispatch* document);
+// Marks every cell of one table (after clearing) and hides the caret.
+void SelectAllTableCells(IHTMLElement* table);
+// The data id of the one repeating row with that number, or GUID_NULL.
+GUID GetDataIDFromRow(IHTMLTable* table, int row);
+// The data id of the repeating column with that number (the last of its cells that has
+// one), or GUID_NULL.
+GUID GetDataIDFromCol(IHTMLTable* table, int column);
 
 enum class TCaretCell { kIgnore, kTake };
 enum class TElementCells { kCellsOnly, kEnclosingCell };

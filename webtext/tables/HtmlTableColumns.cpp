@@ -133,6 +133,12 @@ int GetTableCellWidth(IHTMLTable* table, int column) {
   return pixels;
 }
 
+int GetTableColWidth(IHTMLElement* column) {
+  int pixels = 0;
+  if (column) TextWidth(column, &pixels);
+  return pixels;
+}
+
 int SetTableCellWidth(IHTMLTable* table, int column, long width) {
   const int pixels = width < kMinColumnWidth ? kMinColumnWidth : SaturatedInt(static_cast<double>(width));
   IHTMLTableCol* found = nullptr;

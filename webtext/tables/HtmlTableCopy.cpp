@@ -104,19 +104,20 @@ bool CHtmlTableCopy::OnTableSectionEnd() {
 
 void CHtmlTableCopy::OnTableEnd() {
   std::u16string group;
+  std::vector<IHTMLElement*> cols;
+  GetTableColElements(m_table.get(), cols);
   if (HasTableColGroup(m_table.get())) {
     group = u"<COLGROUP>";
     for (int column : m_columns) {
-      group += u"<COL style=\"width: " + Corvanta::IntToStr(GetTableCellWidth(m_table.get(), column)) + u"px\" ";
-      IHTMLTableCol* col = nullptr;
-      GetTableColElement(m_table.get(), column, &col);
+      IHTMLElement* col = column < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(column)] : nullptr;
+      group += u"<COL style=\"width: " + Corvanta::IntToStr(GetTableColWidth(col)) + u"px\" ";
       std::u16string repeat;
-      GetHTMLNodeAttribute(QueryAs<IHTMLElement>(ComPtr<IHTMLTableCol>::Adopt(col).get(), IID_IHTMLElement).get(),
-                           u"clv:repeatcol", repeat);
+      if (col) GetHTMLNodeAttribute(col, u"clv:repeatcol", repeat);
       if (repeat == u"true") group += u"clv:repeatcol=\"true\"";
       group += u">";
     }
     group += u"</COLGROUP>";
   }
+  for (IHTMLElement* col : cols) col->Release();
   m_result = m_tableStart + group + m_sections + u"</TABLE>";
 }

@@ -9,7 +9,7 @@
 // quoted attribute value, so a value holding ">" stays whole. Cells are found by their
 // identity through an index made once, so the walk is linear in the table's cells.
 
-#include <map>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -48,7 +48,7 @@ class CHtmlTableCopy : public CHtmlTableAccess {
   std::set<int> m_columns;
   // The listed cells by identity, and the first model column of every cell of the model.
   std::unordered_set<IUnknown*> m_listed;
-  std::map<IUnknown*, int> m_firstColumn;
+  std::unordered_map<IUnknown*, int> m_firstColumn;
 };
 
 // The end of the start tag that begins at `open` (a "<"): the first ">" after it outside a
