@@ -243,7 +243,11 @@ bool GetTableCell(IHTMLTable* table, int row, int column, IHTMLTableCell** cell)
 // (the cell itself last); null when the first control element is of another kind.
 void GetControlFromCell(IHTMLTableCell* cell, IHTMLControlElement** control);
 
-// The model of a layout table, built by the constructor, with the checks of its edits.
+struct IBehaviorFactory;
+
+// The editor of a layout table over the model built by the constructor. Every step reads
+// the grid as it was built (no operation rebuilds it) and the live table as it is now;
+// one editor serves one command. A table with a missing slot is neither split nor merged.
 class CTableHelper : public CTableHelperBase {
  public:
   explicit CTableHelper(IHTMLTable* table) { CreateModel(table); }
@@ -252,5 +256,42 @@ class CTableHelper : public CTableHelperBase {
   bool CanDeleteRow(const TABLECELL_VECTOR& cells) const;
   // The cells cover at least one column.
   bool CanDeleteColumn(const TABLECELL_VECTOR& cells) const;
+
+  enum class TSplit { kColumns, kRows };
+  // Splits the cell into `count` columns or rows; a count below 2 changes nothing.
+  void SplitCell(IHTMLTableCell* cell, TSplit split, int count);
+  // The index in the live row at which a cell for grid column `column` goes: the cells that
+  // begin in the row left of it.
+  int GetCellInsertPos(int row, int column) const;
+  enum class TTableKind { kLayout, kData };
+  // Merges the rectangle of cells into its top-left cell, their contents after its own;
+  // in a data table only the controls of the first cell holding any are kept. The factory
+  // (null allowed) attaches the merged content's behaviours again.
+  void MergeCells(const TABLECELL_VECTOR& cells, IBehaviorFactory* factory, TTableKind kind);
+  enum class TInsert { kAfter, kBefore };
+  // `count` rows above the selection's top row or below its bottom row; 0 or less: none.
+  void InsertRow(const TABLECELL_VECTOR& cells, TInsert place, int count);
+  // `count` columns left of the selection's left column or right of its right column.
+  void InsertColumn(const TABLECELL_VECTOR& cells, TInsert place, int count);
+  void SelectTable();
+  // Every cell of the rows or columns the listed cells cover, spanning cells included.
+  void SelectRow(const TABLECELL_VECTOR& cells);
+  void SelectColumn(const TABLECELL_VECTOR& cells);
+  void SelectCell(IHTMLTableCell* cell);
+
+  // The minimum height given to an inserted row, in pixels.
+  static constexpr int kNewRowHeight = 20;
+
+ private:
+  IHTMLTableCell* Slot(int row, int column) const;
+  void SplitIntoColumns(IHTMLTableCell* cell, int row, int column, int count);
+  void SplitIntoRows(IHTMLTableCell* cell, int row, int column, int count);
+  void WidenColumnCells(IHTMLTableCell* cell, int column, int by);
+  void LengthenRowCells(IHTMLTableCell* cell, int row, int column, int by);
+  int MergeColumnBoundaries(int top, int rows, int left, int columns);
+  int MergeRowBoundaries(int top, int rows, int left, int columns);
+  void MoveContents(IHTMLTableCell* kept, const TABLECELL_VECTOR& others, TTableKind kind);
+  enum class TLines { kRows, kColumns };
+  void SelectSlots(const TABLECELL_VECTOR& cells, TLines lines);
 };
 
