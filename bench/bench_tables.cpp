@@ -4,6 +4,7 @@
 // selected table of 100 x 50 and 200 x 50 cells (twice the cells).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/base/ComPtr.h"
@@ -76,6 +77,28 @@ void BM_CreateModel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateModel)->Args({100, 50})->Args({200, 100})->Unit(benchmark::kMillisecond);
+
+// The model and one split of a middle cell into two columns (each run on a fresh table).
+void BM_CreateModelAndSplit(benchmark::State& state) {
+  const int rows = int(state.range(0)), columns = int(state.range(1));
+  std::unique_ptr<TableDoc> doc;
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc.reset();  // the page of the previous run goes outside the timing
+    doc = std::make_unique<TableDoc>(rows, columns);
+    ComPtr<IHTMLTable> table = doc->Table();
+    IHTMLTableCell* cell = nullptr;
+    ::GetTableCell(table.get(), rows / 2, columns / 2, &cell);
+    ComPtr<IHTMLTableCell> middle = ComPtr<IHTMLTableCell>::Adopt(cell);
+    state.ResumeTiming();
+    {
+      CTableHelper helper(table.get());
+      helper.SplitCell(middle.get(), CTableHelper::TSplit::kColumns, 2);
+    }
+    benchmark::DoNotOptimize(middle.get());
+  }
+}
+BENCHMARK(BM_CreateModelAndSplit)->Args({100, 50})->Args({200, 100})->Unit(benchmark::kMillisecond);
 
 void BM_TableCopy(benchmark::State& state) {
   TableDoc doc(int(state.range(0)), int(state.range(1)));

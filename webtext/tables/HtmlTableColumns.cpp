@@ -1,4 +1,5 @@
 // Column widths, row heights and the sharing of spans (declared in HtmlTable.h).
+#include <limits>
 #include <string>
 
 #include "platform/base/Ascii.h"
@@ -67,15 +68,23 @@ void ReleaseAll(std::vector<IHTMLElement*>& elements) {
 
 // Every element of that tag below the element, in document order.
 std::vector<ComPtr<IHTMLElement>> Descendants(IUnknown* root, const char16_t* tag) {
-  CHtmlElemFindByTagName found(tag, /*stopAtFirst=*/false);
-  IterateHtmlDocDOM(QueryAs<IHTMLElement>(root, IID_IHTMLElement).get(), &found);
   std::vector<ComPtr<IHTMLElement>> elements;
-  for (int i = 0; i < found.GetNumberOfElements(); ++i) {
-    IHTMLElement* element = nullptr;
-    found.GetElement(&element, i);
-    elements.push_back(ComPtr<IHTMLElement>::Adopt(element));
-  }
+  auto element = QueryAs<IHTMLElement2>(root, IID_IHTMLElement2);
+  IHTMLElementCollection* raw = nullptr;
+  if (!element || FAILED(element->getElementsByTagName(ATL::CComBSTR(tag), &raw))) return elements;
+  auto found = ComPtr<IHTMLElementCollection>::Adopt(raw);
+  const LONG count = webtext::CollectionLength(found.get());
+  elements.reserve(static_cast<std::size_t>(count));
+  for (LONG i = 0; i < count; ++i)
+    if (auto item = QueryAs<IHTMLElement>(webtext::CollectionItem(found.get(), i).get(), IID_IHTMLElement))
+      elements.push_back(item);
   return elements;
+}
+
+LONG SourceIndex(IHTMLElement* element) {
+  LONG index = -1;
+  if (FAILED(element->get_sourceIndex(&index))) index = -1;
+  return index;
 }
 
 ComPtr<IHTMLDOMNode> NodeOf(IUnknown* object) { return QueryAs<IHTMLDOMNode>(object, IID_IHTMLDOMNode); }
@@ -108,12 +117,24 @@ bool CHtmlElemFindTableCols::OnElementFound(IHTMLElement* element) {
 
 bool HasTableColGroup(IHTMLTable* table) { return table && !Descendants(table, u"COL").empty(); }
 
+// As a walk with CHtmlElemFindTableCols over the table's descendants would find them: in
+// document order, up to the first nested table that follows a COL. The engine's own lists
+// of the table's COL and TABLE elements give the same answer without walking every cell.
 void GetTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
   if (!table) return;
-  CHtmlElemFindTableCols found;
-  IterateHtmlDocDOM(QueryAs<IHTMLElement>(table, IID_IHTMLElement).get(), &found);
-  columns.insert(columns.end(), found.m_columns.begin(), found.m_columns.end());
-  found.m_columns.clear();  // the references pass to the caller
+  std::vector<ComPtr<IHTMLElement>> cols = Descendants(table, u"COL");
+  if (cols.empty()) return;
+  const LONG first = SourceIndex(cols.front().get());
+  LONG stop = std::numeric_limits<LONG>::max();
+  for (const ComPtr<IHTMLElement>& nested : Descendants(table, u"TABLE")) {
+    const LONG at = SourceIndex(nested.get());
+    if (at > first) {
+      stop = at;
+      break;
+    }
+  }
+  for (ComPtr<IHTMLElement>& col : cols)
+    if (SourceIndex(col.get()) < stop) columns.push_back(col.Detach());
 }
 
 void GetTableColElement(IHTMLTable* table, int index, IHTMLTableCol** column) {
