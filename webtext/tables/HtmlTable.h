@@ -6,6 +6,7 @@
 // they answer the same IUnknown. Missing interfaces end a function quietly (false, 0, a
 // null out-parameter or an unchanged list). User-interface thread only.
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -278,6 +279,29 @@ class CTableHelper : public CTableHelperBase {
   void SelectRow(const TABLECELL_VECTOR& cells);
   void SelectColumn(const TABLECELL_VECTOR& cells);
   void SelectCell(IHTMLTableCell* cell);
+
+  // Removes the table and empties the page's selection list.
+  void DeleteTable();
+  // The rows or columns the cells cover (the table when they cover all); the selection
+  // list is emptied in every case.
+  void DeleteRow(const TABLECELL_VECTOR& cells);
+  void DeleteColumn(const TABLECELL_VECTOR& cells);
+  // The table, whole rows, whole columns or only the cells' contents, as the selection
+  // amounts to.
+  void DeleteSelection(const TABLECELL_VECTOR& cells);
+  // Removes the cells of a last column that only some rows reach.
+  void FixGhostColumn();
+  // The rows a deletion of the columns leaves without cells of their own, and the new row
+  // spans of the cells crossing them; each listed row and cell carries a reference.
+  void FindExtraRowsAndCellsAffectedByDeleteCol(int left, int columns, std::vector<IHTMLTableRow*>& rows,
+                                                std::map<IHTMLTableCell*, long>& spans) const;
+  int GetColumnWidth(const TABLECELL_VECTOR& cells) const;
+  int GetRowHeight(const TABLECELL_VECTOR& cells) const;
+  void SetColumnWidth(const TABLECELL_VECTOR& cells, int width);
+  void SetRowHeight(const TABLECELL_VECTOR& cells, int height);
+  // Every selected column or row gets the mean of their widths or heights.
+  void DistributeColumnWidths(const TABLECELL_VECTOR& cells);
+  void DistributeRowHeights(const TABLECELL_VECTOR& cells);
 
   // The minimum height given to an inserted row, in pixels.
   static constexpr int kNewRowHeight = 20;

@@ -1,12 +1,17 @@
 #pragma once
 // Table pages for the tests of the table library: the table "t" and its cells by id, and
-// a model's grid written out as the ids of its slots.
+// a model's grid written out as the ids of its slots, and html5lib's view of a table.
+
+#include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "platform/base/Utf.h"
 #include "webtext/tables/HtmlTable.h"
+#include "webtext/tests/OutsideTools.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace webtexttest {
@@ -50,6 +55,75 @@ inline std::u16string Layout(const CTableHelperBase& model) {
     }
   }
   return text;
+}
+
+// A grid of single cells with the ids "rRcC" and COL elements 30 pixels wide.
+inline std::string Grid(int rows, int columns) {
+  std::string s = "<table id=t><colgroup>";
+  for (int c = 0; c < columns; ++c) s += "<col style='width:30px'>";
+  s += "</colgroup><tbody>";
+  for (int r = 0; r < rows; ++r) {
+    s += "<tr>";
+    for (int c = 0; c < columns; ++c) {
+      const std::string id = "r" + std::to_string(r) + "c" + std::to_string(c);
+      s += "<td id=" + id + ">" + id + "</td>";
+    }
+    s += "</tr>";
+  }
+  return s + "</tbody></table>";
+}
+
+// The model of the table as it is now, slot by slot: a cell's id, "+" for a cell without
+// one, "-" for an empty slot; rows separated by "|".
+inline std::u16string Now(const TablePage& page) {
+  CTableHelper model(page.Table().get());
+  int rows = 0, columns = 0;
+  model.GetTableSize(&rows, &columns);
+  std::u16string text;
+  for (int r = 0; r < rows; ++r) {
+    if (r) text += u"|";
+    for (int c = 0; c < columns; ++c) {
+      IHTMLTableCell* cell = nullptr;
+      model.GetTableCell(r, c, &cell);
+      ComPtr<IHTMLTableCell> held = ComPtr<IHTMLTableCell>::Adopt(cell);
+      const std::u16string id = IdOf(cell);
+      text += (c ? u" " : u"") + (!cell ? u"-" : id.empty() ? u"+" : id);
+    }
+  }
+  return text;
+}
+
+inline std::u16string Widths(const TablePage& page) {
+  std::u16string widths;
+  for (int c = 0; c < 8; ++c) {
+    IHTMLTableCol* col = nullptr;
+    GetTableColElement(page.Table().get(), c, &col);
+    if (!col) break;
+    col->Release();
+    widths += (c ? u" " : u"") + platform::FromUtf8(std::to_string(GetTableCellWidth(page.Table().get(), c)));
+  }
+  return widths;
+}
+
+// html5lib's view of the table: every row has cells and covers `width` columns.
+inline void ExpectWellFormed(const TablePage& page, int width) {
+  if (!HaveHtml5lib()) return;
+  auto result = RunHtml5lib("html5lib_tables.py", {platform::ToUtf8(Outer(page.ById(u"t").get()))});
+  ASSERT_EQ(result.status, 0) << result.output;
+  std::istringstream lines(result.output);
+  std::string kind;
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    words >> kind;
+    if (kind != "row") continue;
+    int cells = 0, covered = 0;
+    words >> cells >> covered;
+    EXPECT_GT(cells, 0) << line;
+    EXPECT_EQ(covered, width) << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
 }
 
 }  // namespace webtexttest
