@@ -319,3 +319,37 @@ class CTableHelper : public CTableHelperBase {
   void SelectSlots(const TABLECELL_VECTOR& cells, TLines lines);
 };
 
+// The editor of a data table: rows go into its header or footer (the body's rows repeat
+// with the data), columns go everywhere, and the repeating row and column are kept. Built
+// over a table, or empty and then lent a grid with SetCurrentTableCells.
+class CDataTableHelper : public CTableHelperBase {
+ public:
+  enum ETableSection { tsHeader = 0, tsBody = 1, tsFooter = 2 };
+  CDataTableHelper() = default;
+  explicit CDataTableHelper(IHTMLTable* table) { CreateModel(table); }
+  ~CDataTableHelper() override = default;
+
+  // The first TBODY marked for the section, with a reference; left alone when none.
+  void GetTableSection(ETableSection section, IHTMLTableSection** found) const;
+  int GetRowCountInSection(ETableSection section) const;
+  // Makes an empty header before the body and an empty footer at the end when missing.
+  void AssureHeaderAndFooterSectionExist();
+  // The first COL whose "clv:repeatcol" is exactly "true".
+  bool HasRepeatCol(int* column) const;
+  int GetNumberOfRepeatCols() const;
+  bool IsTableCellInRepeatingRow(IHTMLTableCell* cell) const;
+  bool IsTableCellInRepeatingCol(IHTMLTableCell* cell) const;
+  bool IsRepeatSectionSelected(const TABLECELL_VECTOR& cells) const;
+  enum class TInsert { kAfter, kBefore };
+  void InsertRow(const TABLECELL_VECTOR& cells, TInsert place, int count);
+  // New cells of a repeating row hold a text box named kTempControlName, 100% wide.
+  void InsertColumn(const TABLECELL_VECTOR& cells, TInsert place, int count);
+  // No listed cell lies in a repeating row (false for an empty list).
+  bool CanDeleteRow(const TABLECELL_VECTOR& cells) const;
+  bool CanDeleteColumn(const TABLECELL_VECTOR& cells) const;
+
+  // The name of a control made by InsertColumn, which the form view replaces at once.
+  static constexpr const char16_t* kTempControlName = u"__TempControlID__";
+  // The minimum height given to an inserted row, in pixels.
+  static constexpr int kNewRowHeight = 25;
+};
