@@ -348,8 +348,50 @@ class CDataTableHelper : public CTableHelperBase {
   bool CanDeleteRow(const TABLECELL_VECTOR& cells) const;
   bool CanDeleteColumn(const TABLECELL_VECTOR& cells) const;
 
+  // ---- Repeating column, sorting and fill-out ----
+  // The listed cells share one column of single cells that is not the repeating column.
+  bool CanSetAsRepeatCol(const TABLECELL_VECTOR& cells, int* column) const;
+  // Makes it the repeating column (the old marks go) and turns off its grouping options.
+  void SetAsRepeatCol(const TABLECELL_VECTOR& cells);
+  void RemoveRepeatCol();
+  // The selected column has a sortable control in a body cell.
+  bool CanSortCol(const TABLECELL_VECTOR& cells) const;
+  // The id of that control and its cell's repeat index (-1 without one); left alone when
+  // there is no such control.
+  void GetSortableCtrlNameInSelectedCol(const TABLECELL_VECTOR& cells, std::u16string& name, int* repeatIndex) const;
+  // Never the last instance of a repeating row or column.
+  bool CanDeleteRowInFillout(const TABLECELL_VECTOR& cells) const;
+  bool CanDeleteColInFillout(const TABLECELL_VECTOR& cells) const;
+  // A repeating cell whose first control is an editable text box, rich text or date.
+  bool CanPopulateFromClipboard(IHTMLTableCell* cell) const;
+  // True when exactly one cell is listed and it holds NO control; the edit status relies
+  // on this meaning, whatever the name says.
+  bool DoesContainControl(const TABLECELL_VECTOR& cells) const;
+  // The text of the column's lowest header row that has one (a rotated text's display
+  // value first).
+  std::u16string GetColumnHeaderText(int column) const;
+
   // The name of a control made by InsertColumn, which the form view replaces at once.
   static constexpr const char16_t* kTempControlName = u"__TempControlID__";
   // The minimum height given to an inserted row, in pixels.
   static constexpr int kNewRowHeight = 25;
+};
+
+// Keeps the first control of a sortable kind and stops there.
+class CHtmlFindSortableCtrl : public CHtmlElemAccess {
+ public:
+  ~CHtmlFindSortableCtrl() override = default;
+  bool OnElementFound(IHTMLElement* element) override;
+  bool IsCtrlFound() const { return static_cast<bool>(m_element); }
+  void GetElement(IHTMLElement** element) const;
+
+ private:
+  platform::ComPtr<IHTMLElement> m_element;
+};
+
+// Turns "clv:merge-cells" and "clv:auto-populate" from "true" to "false".
+class CHtmlRemoveGroupingOption : public CHtmlElemAccess {
+ public:
+  ~CHtmlRemoveGroupingOption() override = default;
+  bool OnElementFound(IHTMLElement* element) override;
 };
