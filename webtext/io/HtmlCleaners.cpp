@@ -15,12 +15,6 @@ using webtext::QueryAs;
 
 namespace {
 
-std::u16string Attribute(IHTMLElement* element, const char16_t* name) {
-  std::u16string value;
-  GetHTMLNodeAttribute(element, name, value);
-  return value;
-}
-
 std::u16string InputType(IHTMLInputElement* input) {
   ATL::CComBSTR type;
   if (FAILED(input->get_type(&type.m_str))) return {};
@@ -50,9 +44,9 @@ std::u16string InputMarkup(IHTMLElement* element) {
   auto input = QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement);
   if (!input) return {};
   const std::u16string type = InputType(input.get());
-  if (type == u"button") return Escaped(Attribute(element, u"value"));
+  if (type == u"button") return Escaped(GetHTMLNodeAttributeText(element, u"value"));
   if (type == u"checkbox" || type == u"radio") return IsChecked(input.get()) ? kChecked : kUnchecked;
-  if (type == u"image") return u"<img src=\"" + Escaped(Attribute(element, u"src")) + u"\"/>";
+  if (type == u"image") return u"<img src=\"" + Escaped(GetHTMLNodeAttributeText(element, u"src")) + u"\"/>";
   return {};
 }
 
@@ -68,7 +62,7 @@ bool IsOptionSelected(IHTMLElement* option) {
 std::u16string SelectMarkup(IHTMLElement* element) {
   auto select = QueryAs<IHTMLSelectElement>(element, IID_IHTMLSelectElement);
   if (!select) return {};
-  const bool list = Attribute(element, u"clv:control") == u"list";
+  const bool list = GetHTMLNodeAttributeText(element, u"clv:control") == u"list";
   LONG count = 0, chosen = -1;
   select->get_length(&count);
   select->get_selectedIndex(&chosen);
@@ -121,14 +115,14 @@ bool CHtmlElemResetID::OnElementFound(IHTMLElement* element) {
   if (!element) return true;
   ATL::CComBSTR id;
   element->get_id(&id.m_str);
-  const std::u16string name = Attribute(element, u"clv:controlname");
+  const std::u16string name = GetHTMLNodeAttributeText(element, u"clv:controlname");
   if (!name.empty()) {
     element->put_id(ATL::CComBSTR(kNullId));
     SetHTMLNodeAttribute(element, u"clv:temp-controlname", name.c_str());
     SetHTMLNodeAttribute(element, u"clv:temp-id", BstrText(id).c_str());
     SetHTMLNodeAttribute(element, u"clv:controlname", u"");
   }
-  if (Attribute(element, u"clv:control") == u"optionalsection") element->put_id(ATL::CComBSTR(kNullId));
+  if (GetHTMLNodeAttributeText(element, u"clv:control") == u"optionalsection") element->put_id(ATL::CComBSTR(kNullId));
   return true;
 }
 
@@ -176,7 +170,7 @@ bool CHtmlReplaceCtrlWithText::ControlMarkup(IHTMLElement* element, std::u16stri
     auto area = QueryAs<IHTMLTextAreaElement>(element, IID_IHTMLTextAreaElement);
     ATL::CComBSTR value;
     if (area) area->get_value(&value.m_str);
-    markup = Escaped(area ? BstrText(value) : Attribute(element, u"value"));
+    markup = Escaped(area ? BstrText(value) : GetHTMLNodeAttributeText(element, u"value"));
     return true;
   }
   if ((m_flags & kHyperlinks) && tag == u"A") {
@@ -188,7 +182,7 @@ bool CHtmlReplaceCtrlWithText::ControlMarkup(IHTMLElement* element, std::u16stri
 
 // Controls that stay in place but show as plain text.
 void CHtmlReplaceCtrlWithText::ShowAsText(IHTMLElement* element) {
-  const std::u16string control = Attribute(element, u"clv:control");
+  const std::u16string control = GetHTMLNodeAttributeText(element, u"clv:control");
   if (control == u"text" || control == u"richtext" || control == u"formula" || control == u"date") {
     if (auto element3 = QueryAs<IHTMLElement3>(element, IID_IHTMLElement3))
       element3->put_contentEditable(ATL::CComBSTR(u"false"));
@@ -199,7 +193,7 @@ void CHtmlReplaceCtrlWithText::ShowAsText(IHTMLElement* element) {
     SetStyleText(style.get(), u"borderStyle", u"none");
     SetStyleText(style.get(), u"backgroundColor", u"transparent");
   } else if (control == u"rotatedtext") {
-    element->put_innerText(ATL::CComBSTR(Attribute(element, u"clv:display-value").c_str()));
+    element->put_innerText(ATL::CComBSTR(GetHTMLNodeAttributeText(element, u"clv:display-value").c_str()));
   }
 }
 

@@ -23,12 +23,6 @@ using webtext::QueryAs;
 
 namespace {
 
-std::u16string Attribute(IHTMLElement* element, const char16_t* name) {
-  std::u16string value;
-  GetHTMLNodeAttribute(element, name, value);
-  return value;
-}
-
 ComPtr<IHTMLStyle> InlineStyle(IHTMLElement* element) {
   IHTMLStyle* style = nullptr;
   if (!element || FAILED(element->get_style(&style))) return {};
@@ -79,21 +73,6 @@ ComPtr<IHTMLElement> SectionBody(IHTMLElement* section) {
   return ComPtr<IHTMLElement>::Adopt(body);
 }
 
-// The element of the selection: the selected control, or the parent of the selected text.
-ComPtr<IHTMLElement> SelectionElement(IDispatch* document, ComPtr<IHTMLTxtRange>* range = nullptr) {
-  IHTMLElement* element = nullptr;
-  IHTMLTxtRange* text = nullptr;
-  GetSelectedItem(document, &element, &text);
-  auto selected = ComPtr<IHTMLElement>::Adopt(element);
-  auto textRange = ComPtr<IHTMLTxtRange>::Adopt(text);
-  if (!selected && textRange) {
-    IHTMLElement* parent = nullptr;
-    if (SUCCEEDED(textRange->parentElement(&parent))) selected = ComPtr<IHTMLElement>::Adopt(parent);
-  }
-  if (range) *range = textRange;
-  return selected;
-}
-
 int FontStyleBits(const CStyle& style) {
   return (style.GetBold() ? gfx::FontStyleBold : 0) | (style.GetItalic() ? gfx::FontStyleItalic : 0) |
          (style.GetUnderline() ? gfx::FontStyleUnderline : 0) | (style.GetStrikeThrough() ? gfx::FontStyleStrikeout : 0);
@@ -127,14 +106,14 @@ bool IsInsideElementWithAttribute(IHTMLElement* element, const char16_t* name, c
 }
 
 bool IsInsideElementWithAttribute(IDispatch* document, const char16_t* name, const char16_t* value) {
-  ComPtr<IHTMLElement> element = SelectionElement(document);
+  ComPtr<IHTMLElement> element = GetSelectedElementOrParent(document);
   return element && IsInsideElementWithAttribute(element.get(), name, value);
 }
 
 bool IsTextSelectedInOptionOrCheckBoxCtrl(IDispatch* document) {
   if (!IsInsideOptionGroup(document) && !IsInsideCheckBox(document)) return false;
   ComPtr<IHTMLTxtRange> range;
-  SelectionElement(document, &range);
+  GetSelectedElementOrParent(document, &range);
   ATL::CComBSTR text;
   return range && SUCCEEDED(range->get_text(&text.m_str)) && text.Length() > 0;
 }
@@ -192,9 +171,9 @@ void SetOptSectionState(IHTMLElement* section, TOptSection state) {
     SetStyleText(style.get(), &IHTMLStyle::put_height, std::u16string(u"20px"));
     SetHTMLNodeAttribute(section, u"clv:optsection-height", Corvanta::IntToStr(pixels).c_str());
   } else {
-    SetStyleText(style.get(), &IHTMLStyle::put_height, Attribute(section, u"clv:optsection-height") + u"px");
+    SetStyleText(style.get(), &IHTMLStyle::put_height, GetHTMLNodeAttributeText(section, u"clv:optsection-height") + u"px");
   }
-  const bool hidden = Attribute(section, u"clv:opt-section-hidden") == u"true";
+  const bool hidden = GetHTMLNodeAttributeText(section, u"clv:opt-section-hidden") == u"true";
   style->put_display(ATL::CComBSTR(hidden ? u"none" : u"inline"));
 }
 
@@ -282,9 +261,9 @@ CGraphSizeInfoByElement::CGraphSizeInfoByElement(IHTMLElement* chart) : m_chart(
     m_width = SaturatedInt(ConvertHTMLLengthUnit(width.c_str(), CUnitConvert::PixelsX));
     m_height = SaturatedInt(ConvertHTMLLengthUnit(height.c_str(), CUnitConvert::PixelsY));
   }
-  if (Attribute(chart, u"clv:original-height").empty())
+  if (GetHTMLNodeAttributeText(chart, u"clv:original-height").empty())
     SetHTMLNodeAttribute(chart, u"clv:original-height", Corvanta::IntToStr(m_height).c_str());
-  if (Attribute(chart, u"clv:original-width").empty())
+  if (GetHTMLNodeAttributeText(chart, u"clv:original-width").empty())
     SetHTMLNodeAttribute(chart, u"clv:original-width", Corvanta::IntToStr(m_width).c_str());
   m_style = style.Detach();
 }
@@ -294,7 +273,7 @@ CGraphSizeInfoByElement::~CGraphSizeInfoByElement() {
 }
 
 int CGraphSizeInfoByElement::Original(const char16_t* name, int fallback) const {
-  const std::u16string text = Attribute(m_chart, name);
+  const std::u16string text = GetHTMLNodeAttributeText(m_chart, name);
   return text.empty() ? fallback : DecimalInt(text);
 }
 

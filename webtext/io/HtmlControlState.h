@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "core/charts/GraphProxy.h"
 #include "core/document/Style.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Types.h"
@@ -61,27 +62,8 @@ int GetRadioButtonIndex(IHTMLElement* radio);
 // Checks the group's radio input at `index` (document order) and unchecks the others.
 void CheckRadioButton(IHTMLElement* group, int index);
 
-// The size a chart is laid out in and reports back.
-class IGraphSizeInfo {
- public:
-  virtual int GetWidth() = 0;
-  virtual int GetHeight() = 0;
-  virtual void SetWidth(int width) = 0;
-  virtual void SetHeight(int height) = 0;
-  virtual ~IGraphSizeInfo() = default;
-};
-
-class CGraphSizeInfo : public IGraphSizeInfo {
- public:
-  CGraphSizeInfo(int width, int height) : m_width(width), m_height(height) {}
-  int GetWidth() override { return m_width; }
-  int GetHeight() override { return m_height; }
-  void SetWidth(int width) override { m_width = width; }
-  void SetHeight(int height) override { m_height = height; }
-
- private:
-  int m_width, m_height;
-};
+// The chart size interface of the chart renderers, and a size held by value.
+using CGraphSizeInfo = CGraphSize;
 
 // The size of a chart element: its inline size in pixels, and the size it had when first
 // read, kept in "clv:original-width" and "clv:original-height", which the getters answer.

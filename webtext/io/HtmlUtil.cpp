@@ -204,12 +204,6 @@ HRESULT GetElementSize(IHTMLElement* element, int* width, int* height) {
 
 namespace {
 
-std::u16string Attribute(IHTMLElement* element, const char16_t* name) {
-  std::u16string value;
-  GetHTMLNodeAttribute(element, name, value);
-  return value;
-}
-
 int InputControlType(IHTMLElement* element) {
   auto input = webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement);
   ATL::CComBSTR type;
@@ -235,7 +229,7 @@ int GetHTMLControlType(IHTMLElement* element) {
     if (select) select->get_type(&type.m_str);
     return webtext::BstrText(type) == u"select-multiple" ? kHtmlListBox : kHtmlDropDown;
   }
-  const std::u16string control = Attribute(element, u"clv:control");
+  const std::u16string control = GetHTMLNodeAttributeText(element, u"clv:control");
   if (tag == u"SPAN" && control == u"check") return kHtmlCheckBox;
   if (tag == u"SPAN" && control == u"optiongroup") return kHtmlOptionGroup;
   if (tag == u"SPAN" && control == u"formula") return kHtmlFormula;

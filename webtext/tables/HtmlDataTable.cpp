@@ -16,26 +16,6 @@ namespace {
 
 constexpr const char16_t* kSectionNames[] = {u"header", u"body", u"footer"};
 
-std::u16string Attribute(IUnknown* object, const char16_t* name) {
-  std::u16string value;
-  GetHTMLNodeAttribute(QueryAs<IHTMLElement>(object, IID_IHTMLElement).get(), name, value);
-  return value;
-}
-
-ComPtr<IHTMLTableRow> RowOf(IHTMLTableCell* cell) {
-  IHTMLTableRow* row = nullptr;
-  GetContainingTableRow(cell, &row);
-  return ComPtr<IHTMLTableRow>::Adopt(row);
-}
-
-ComPtr<IHTMLTableCell> InsertCell(IHTMLTableRow* row, int position) {
-  if (!row) return {};
-  if (position >= GetNumberOfCells(row)) position = -1;
-  IDispatch* made = nullptr;
-  if (FAILED(row->insertCell(position, &made)) || !made) return {};
-  return QueryAs<IHTMLTableCell>(ComPtr<IDispatch>::Adopt(made).get(), IID_IHTMLTableCell);
-}
-
 void SetStyle(IUnknown* object, const char16_t* name, const char16_t* text) {
   auto element = QueryAs<IHTMLElement>(object, IID_IHTMLElement);
   IHTMLStyle* raw = nullptr;
@@ -87,7 +67,7 @@ void CDataTableHelper::GetTableSection(ETableSection section, IHTMLTableSection*
   const LONG count = webtext::CollectionLength(bodies.get());
   for (LONG i = 0; i < count; ++i) {
     ComPtr<IDispatch> item = webtext::CollectionItem(bodies.get(), i);
-    if (Attribute(item.get(), u"clv:datatable") != kSectionNames[section]) continue;
+    if (GetHTMLNodeAttributeText(item.get(), u"clv:datatable") != kSectionNames[section]) continue;
     *found = QueryAs<IHTMLTableSection>(item.get(), IID_IHTMLTableSection).Detach();
     return;
   }
@@ -111,7 +91,7 @@ void CDataTableHelper::AssureHeaderAndFooterSectionExist() {
     IHTMLTableSection* raw = nullptr;
     sections.GetSection(i, &raw);
     auto section = ComPtr<IHTMLTableSection>::Adopt(raw);
-    const std::u16string role = Attribute(section.get(), u"clv:datatable");
+    const std::u16string role = GetHTMLNodeAttributeText(section.get(), u"clv:datatable");
     header = header || role == u"header";
     footer = footer || role == u"footer";
     if (role == u"body" && !body) body = QueryAs<IHTMLElement>(section.get(), IID_IHTMLElement);
@@ -146,7 +126,7 @@ bool CDataTableHelper::HasRepeatCol(int* column) const {
   GetTableColElements(m_spTable.get(), cols);
   int found = -1;
   for (std::size_t i = 0; i < cols.size() && found < 0; ++i)
-    if (Attribute(cols[i], u"clv:repeatcol") == u"true") found = static_cast<int>(i);
+    if (GetHTMLNodeAttributeText(cols[i], u"clv:repeatcol") == u"true") found = static_cast<int>(i);
   for (IHTMLElement* col : cols) col->Release();
   if (found >= 0 && column) *column = found;
   return found >= 0;
@@ -157,19 +137,19 @@ int CDataTableHelper::GetNumberOfRepeatCols() const {
   GetTableColElements(m_spTable.get(), cols);
   int count = 0;
   for (IHTMLElement* col : cols) {
-    if (!Attribute(col, u"clv:repeatcol").empty()) ++count;
+    if (!GetHTMLNodeAttributeText(col, u"clv:repeatcol").empty()) ++count;
     col->Release();
   }
   return count;
 }
 
 bool CDataTableHelper::IsTableCellInRepeatingRow(IHTMLTableCell* cell) const {
-  ComPtr<IHTMLTableRow> row = RowOf(cell);
-  return row && !Attribute(row.get(), u"clv:repeatrowindex").empty();
+  ComPtr<IHTMLTableRow> row = ContainingRow(cell);
+  return row && !GetHTMLNodeAttributeText(row.get(), u"clv:repeatrowindex").empty();
 }
 
 bool CDataTableHelper::IsTableCellInRepeatingCol(IHTMLTableCell* cell) const {
-  return cell && !Attribute(cell, u"clv:repeatcolindex").empty();
+  return cell && !GetHTMLNodeAttributeText(cell, u"clv:repeatcolindex").empty();
 }
 
 bool CDataTableHelper::IsRepeatSectionSelected(const TABLECELL_VECTOR& cells) const {
@@ -211,7 +191,7 @@ void CDataTableHelper::InsertRow(const TABLECELL_VECTOR& cells, TInsert place, i
         continue;
       }
       if (!slot || (i > 0 && SameObject(slots[i - 1], slot))) continue;
-      ComPtr<IHTMLTableCell> cell = InsertCell(row.get(), -1);
+      ComPtr<IHTMLTableCell> cell = InsertTableCell(row.get(), -1);
       CloneTableCell(slot, cell.get(), kCloneColSpan | kCloneRepeatColIndex);
       if (repeatColumn >= 0 && static_cast<int>(i) == repeatColumn)
         SetHTMLNodeAttribute(QueryAs<IHTMLElement>(cell.get(), IID_IHTMLElement).get(), u"clv:repeatcolindex", u"1");
@@ -252,9 +232,9 @@ void CDataTableHelper::InsertColumn(const TABLECELL_VECTOR& cells, TInsert place
         if (slot(i, x - 1) && SUCCEEDED(slot(i, x - 1)->get_cellIndex(&index))) position = index + 1;
       }
       IHTMLTableRow* row = rows[static_cast<std::size_t>(i)];
-      ComPtr<IHTMLTableCell> cell = InsertCell(row, position);
+      ComPtr<IHTMLTableCell> cell = InsertTableCell(row, position);
       CloneTableCell(slot(i, e), cell.get(), kCloneRowSpan);
-      if (!Attribute(row, u"clv:repeatrowindex").empty()) {
+      if (!GetHTMLNodeAttributeText(row, u"clv:repeatrowindex").empty()) {
         CFormTextBoxProxy box;
         box.SetName(kTempControlName);
         box.GetStyleProxy()->SetWidth(u"100%");
@@ -273,7 +253,7 @@ void CDataTableHelper::InsertColumn(const TABLECELL_VECTOR& cells, TInsert place
 bool CDataTableHelper::CanDeleteRow(const TABLECELL_VECTOR& cells) const {
   if (cells.empty()) return false;
   for (IHTMLTableCell* cell : cells)
-    if (!RowOf(cell) || IsTableCellInRepeatingRow(cell)) return false;
+    if (!ContainingRow(cell) || IsTableCellInRepeatingRow(cell)) return false;
   return true;
 }
 

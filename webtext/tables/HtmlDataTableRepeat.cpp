@@ -18,18 +18,12 @@ namespace {
 constexpr const char16_t* kSortableKinds[] = {u"text",     u"date",  u"formula",     u"list",
                                               u"dropdown", u"check", u"optiongroup", u"rotatedtext"};
 
-std::u16string Attribute(IUnknown* object, const char16_t* name) {
-  std::u16string value;
-  GetHTMLNodeAttribute(QueryAs<IHTMLElement>(object, IID_IHTMLElement).get(), name, value);
-  return value;
-}
-
 ComPtr<IHTMLElement> ElementOf(IUnknown* object) { return QueryAs<IHTMLElement>(object, IID_IHTMLElement); }
 
 }  // namespace
 
 bool CHtmlFindSortableCtrl::OnElementFound(IHTMLElement* element) {
-  const std::u16string kind = Attribute(element, u"clv:control");
+  const std::u16string kind = GetHTMLNodeAttributeText(element, u"clv:control");
   for (const char16_t* sortable : kSortableKinds)
     if (kind == sortable) {
       m_element = ComPtr<IHTMLElement>(element);
@@ -44,7 +38,7 @@ void CHtmlFindSortableCtrl::GetElement(IHTMLElement** element) const {
 
 bool CHtmlRemoveGroupingOption::OnElementFound(IHTMLElement* element) {
   for (const char16_t* option : {u"clv:merge-cells", u"clv:auto-populate"})
-    if (Attribute(element, option) == u"true") SetHTMLNodeAttribute(element, option, u"false");
+    if (GetHTMLNodeAttributeText(element, option) == u"true") SetHTMLNodeAttribute(element, option, u"false");
   return true;
 }
 
@@ -149,7 +143,7 @@ bool CDataTableHelper::CanPopulateFromClipboard(IHTMLTableCell* cell) const {
   if (!first) return false;
   const ESelectedHtmlItem kind = CheckSelectedControlType(first.get(), nullptr);
   const bool editable = kind == eSelTextBox || kind == eSelRichTextBox || kind == eSelDate;
-  return editable && Attribute(first.get(), u"clv:read-only") != u"true";
+  return editable && GetHTMLNodeAttributeText(first.get(), u"clv:read-only") != u"true";
 }
 
 bool CDataTableHelper::DoesContainControl(const TABLECELL_VECTOR& cells) const {
@@ -170,7 +164,7 @@ std::u16string CDataTableHelper::GetColumnHeaderText(int column) const {
     IterateHtmlDocDown(cell.get(), &rotated);
     IHTMLElement* first = nullptr;
     rotated.GetElement(&first, 0);
-    if (first) text = Attribute(ComPtr<IHTMLElement>::Adopt(first).get(), u"clv:display-value");
+    if (first) text = GetHTMLNodeAttributeText(ComPtr<IHTMLElement>::Adopt(first).get(), u"clv:display-value");
     if (text.empty()) {
       ATL::CComBSTR inner;
       cell->get_innerText(&inner.m_str);

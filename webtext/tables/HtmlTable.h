@@ -34,6 +34,12 @@ void CloneTableCell(IHTMLTableCell* source, IHTMLTableCell* target, int what);
 void GetTableCellSpans(IHTMLTableCell* cell, int* rowSpan, int* colSpan);
 // The nearest table at or above the cell, with a reference; stays null when none.
 void GetContainingTable(IHTMLTableCell* cell, IHTMLTable** table);
+// A new cell at `position` of the row (appended when the position is past its cells or
+// negative), with a reference; null when the row refuses.
+platform::ComPtr<IHTMLTableCell> InsertTableCell(IHTMLTableRow* row, int position);
+// The nearest row at or above the cell as an owning pointer.
+platform::ComPtr<IHTMLTableRow> ContainingRow(IHTMLTableCell* cell);
+
 // The nearest row or section at or above the cell, with a reference; null when none.
 void GetContainingTableRow(IHTMLTableCell* cell, IHTMLTableRow** row);
 void GetContainingTableSection(IHTMLTableCell* cell, IHTMLTableSection** section);

@@ -43,21 +43,6 @@ int CellIndex(IHTMLTableCell* cell) {
   return static_cast<int>(index);
 }
 
-ComPtr<IHTMLTableRow> RowOf(IHTMLTableCell* cell) {
-  IHTMLTableRow* row = nullptr;
-  GetContainingTableRow(cell, &row);
-  return ComPtr<IHTMLTableRow>::Adopt(row);
-}
-
-// A new cell at `position` of the row, appended when the position is past its cells.
-ComPtr<IHTMLTableCell> InsertCell(IHTMLTableRow* row, int position) {
-  if (!row) return {};
-  if (position < 0 || position >= GetNumberOfCells(row)) position = -1;
-  IDispatch* made = nullptr;
-  if (FAILED(row->insertCell(position, &made)) || !made) return {};
-  return QueryAs<IHTMLTableCell>(ComPtr<IDispatch>::Adopt(made).get(), IID_IHTMLTableCell);
-}
-
 ComPtr<IHTMLTableRow> InsertRowAt(IUnknown* owner, int index) {
   IDispatch* made = nullptr;
   if (auto table = QueryAs<IHTMLTable>(owner, IID_IHTMLTable)) {
@@ -146,7 +131,7 @@ void CTableHelper::SplitCell(IHTMLTableCell* cell, TSplit split, int count) {
 }
 
 void CTableHelper::SplitIntoColumns(IHTMLTableCell* cell, int row, int column, int count) {
-  ComPtr<IHTMLTableRow> liveRow = RowOf(cell);
+  ComPtr<IHTMLTableRow> liveRow = ContainingRow(cell);
   if (!liveRow) return;
   const int span = ColSpan(cell);
   std::vector<int> spans, extra;
@@ -167,7 +152,7 @@ void CTableHelper::SplitIntoColumns(IHTMLTableCell* cell, int row, int column, i
     SetColSpan(cell, spans[0]);
   }
   for (int k = 1; k < count; ++k) {
-    ComPtr<IHTMLTableCell> made = InsertCell(liveRow.get(), 1 + GetCellInsertPos(row, column + k - 1));
+    ComPtr<IHTMLTableCell> made = InsertTableCell(liveRow.get(), 1 + GetCellInsertPos(row, column + k - 1));
     CloneTableCell(cell, made.get(), kCloneRowSpan);
     if (span >= count) SetColSpan(made.get(), spans[static_cast<std::size_t>(k)]);
   }
@@ -187,7 +172,7 @@ void CTableHelper::WidenColumnCells(IHTMLTableCell* cell, int column, int by) {
 }
 
 void CTableHelper::SplitIntoRows(IHTMLTableCell* cell, int row, int column, int count) {
-  ComPtr<IHTMLTableRow> liveRow = RowOf(cell);
+  ComPtr<IHTMLTableRow> liveRow = ContainingRow(cell);
   const int span = RowSpan(cell);
   const int height = GetTableRowHeight(liveRow.get()) / count;
   SetTableRowHeight(liveRow.get(), height);
@@ -200,7 +185,7 @@ void CTableHelper::SplitIntoRows(IHTMLTableCell* cell, int row, int column, int 
       IHTMLTableRow* target = nullptr;
       GetTableRow(m_spTable.get(), row + offset, &target);
       ComPtr<IHTMLTableCell> made =
-          InsertCell(ComPtr<IHTMLTableRow>::Adopt(target).get(), GetCellInsertPos(row + offset, column));
+          InsertTableCell(ComPtr<IHTMLTableRow>::Adopt(target).get(), GetCellInsertPos(row + offset, column));
       CloneTableCell(cell, made.get(), kCloneColSpan);
       SetRowSpan(made.get(), spans[static_cast<std::size_t>(k)]);
       offset += spans[static_cast<std::size_t>(k)];
@@ -217,11 +202,11 @@ void CTableHelper::SplitIntoRows(IHTMLTableCell* cell, int row, int column, int 
         if (p == 0 && g > 0) {
           IHTMLTableRow* target = nullptr;
           GetTableRow(m_spTable.get(), live, &target);
-          piece = InsertCell(ComPtr<IHTMLTableRow>::Adopt(target).get(), GetCellInsertPos(row + g, column));
+          piece = InsertTableCell(ComPtr<IHTMLTableRow>::Adopt(target).get(), GetCellInsertPos(row + g, column));
         } else if (p > 0) {
           ComPtr<IHTMLTableRow> added = InsertRowAt(section.get(), GetRowIndexInSection(live));
           SetTableRowHeight(added.get(), height);
-          piece = InsertCell(added.get(), 0);
+          piece = InsertTableCell(added.get(), 0);
         }
         if (!webtext::SameObject(piece.get(), cell)) CloneTableCell(cell, piece.get(), kCloneColSpan);
         SetRowSpan(piece.get(), 1);
@@ -297,7 +282,7 @@ void CTableHelper::MoveContents(IHTMLTableCell* kept, const TABLECELL_VECTOR& ot
   std::u16string collected;
   for (IHTMLTableCell* other : others) {
     const int index = CellIndex(other);
-    ComPtr<IHTMLTableRow> row = RowOf(other);
+    ComPtr<IHTMLTableRow> row = ContainingRow(other);
     if (!row) continue;
     const int height = GetTableRowHeight(row.get());
     ComPtr<IHTMLElement> element = ElementOf(other);
@@ -314,7 +299,7 @@ void CTableHelper::MoveContents(IHTMLTableCell* kept, const TABLECELL_VECTOR& ot
       if (SUCCEEDED(row->get_rowIndex(&rowIndex)) && rowIndex >= 0) m_spTable->deleteRow(rowIndex);
     }
   }
-  if (ComPtr<IHTMLTableRow> keptRow = RowOf(kept))
+  if (ComPtr<IHTMLTableRow> keptRow = ContainingRow(kept))
     SetTableRowHeight(keptRow.get(), GetTableRowHeight(keptRow.get()) + addedHeight);
   if (keptElement) keptElement->put_innerHTML(ATL::CComBSTR((Inner(kept) + collected).c_str()));
 }
@@ -370,7 +355,7 @@ void CTableHelper::InsertRow(const TABLECELL_VECTOR& cells, TInsert place, int c
         SetRowSpan(slot, RowSpan(slot) + 1);
         continue;
       }
-      ComPtr<IHTMLTableCell> made = InsertCell(added.get(), -1);
+      ComPtr<IHTMLTableCell> made = InsertTableCell(added.get(), -1);
       CloneTableCell(slot, made.get(), kCloneColSpan);
     }
     SetMinHeight(added.get(), u"20px");
@@ -396,7 +381,7 @@ void CTableHelper::InsertColumn(const TABLECELL_VECTOR& cells, TInsert place, in
         continue;
       }
       const int at = CellIndex(slot) + (before ? 0 : 1);
-      ComPtr<IHTMLTableCell> made = InsertCell(RowOf(slot).get(), at);
+      ComPtr<IHTMLTableCell> made = InsertTableCell(ContainingRow(slot).get(), at);
       CloneTableCell(slot, made.get(), kCloneRowSpan);
     }
     InsertTableColElement(m_spTable.get(), reference,
@@ -425,7 +410,7 @@ void CTableHelper::SelectSlots(const TABLECELL_VECTOR& cells, TLines lines) {
     for (int x = 0; x < width; ++x) {
       if (!rows && (x < left || x >= left + columnCount)) continue;
       IHTMLTableCell* slot = Slot(y, x);
-      ComPtr<IHTMLTableRow> own = RowOf(slot);
+      ComPtr<IHTMLTableRow> own = ContainingRow(slot);
       LONG rowIndex = -1;
       if (!own || FAILED(own->get_rowIndex(&rowIndex))) continue;
       chosen.emplace(static_cast<int>(rowIndex), CellIndex(slot));

@@ -18,12 +18,6 @@ using webtext::QueryAs;
 
 namespace {
 
-std::u16string Attribute(IUnknown* element, const char16_t* name) {
-  std::u16string value;
-  GetHTMLNodeAttribute(QueryAs<IHTMLElement>(element, IID_IHTMLElement).get(), name, value);
-  return value;
-}
-
 // The nearest element at or above `start` that answers the interface.
 template <class T>
 ComPtr<T> Above(IUnknown* start, REFIID iid) {
@@ -46,19 +40,6 @@ ComPtr<IHTMLElement> AboveByTag(IHTMLElement* start, const char16_t* tag) {
 bool PositiveInteger(const std::u16string& text) {
   int value = 0;
   return groundwork::BaseStrToInt(text.c_str(), &value) && value > 0;
-}
-
-ComPtr<IHTMLElement> SelectedElement(IDispatch* document) {
-  IHTMLElement* element = nullptr;
-  IHTMLTxtRange* range = nullptr;
-  GetSelectedItem(document, &element, &range);
-  auto selected = ComPtr<IHTMLElement>::Adopt(element);
-  auto text = ComPtr<IHTMLTxtRange>::Adopt(range);
-  if (!selected && text) {
-    IHTMLElement* parent = nullptr;
-    if (SUCCEEDED(text->parentElement(&parent))) selected = ComPtr<IHTMLElement>::Adopt(parent);
-  }
-  return selected;
 }
 
 ComPtr<IHTMLElementCollection> RowsOf(IHTMLTable* table) {
@@ -123,10 +104,22 @@ void CloneTableCell(IHTMLTableCell* source, IHTMLTableCell* target, int what) {
   CopyValue(source, target, &IHTMLTableCell::get_width, &IHTMLTableCell::put_width);
   if (!from || !to) return;
   if (what & kCloneRepeatColIndex) {
-    const std::u16string index = Attribute(from.get(), u"repeatcolindex");
+    const std::u16string index = GetHTMLNodeAttributeText(from.get(), u"repeatcolindex");
     if (!index.empty()) SetHTMLNodeAttribute(to.get(), u"repeatcolindex", index.c_str());
   }
   CloneStyle(from.get(), to.get());
+}
+
+platform::ComPtr<IHTMLTableCell> InsertTableCell(IHTMLTableRow* row, int position) {
+  if (!row) return {};
+  if (position < 0 || position >= GetNumberOfCells(row)) position = -1;
+  IDispatch* made = nullptr;
+  if (FAILED(row->insertCell(position, &made)) || !made) return {};
+  return QueryAs<IHTMLTableCell>(ComPtr<IDispatch>::Adopt(made).get(), IID_IHTMLTableCell);
+}
+
+platform::ComPtr<IHTMLTableRow> ContainingRow(IHTMLTableCell* cell) {
+  return cell ? Above<IHTMLTableRow>(cell, IID_IHTMLTableRow) : ComPtr<IHTMLTableRow>();
 }
 
 void GetContainingTableRow(IHTMLTableCell* cell, IHTMLTableRow** row) {
@@ -151,14 +144,14 @@ int GetNumberOfCells(IHTMLTableRow* row) {
   return static_cast<int>(webtext::CollectionLength(ComPtr<IHTMLElementCollection>::Adopt(cells).get()));
 }
 
-bool IsDataTable(IHTMLTable* table) { return table && Attribute(table, u"clv:datatable") == u"table"; }
-bool IsRepeatingRow(IHTMLTableRow* row) { return row && PositiveInteger(Attribute(row, u"clv:repeatrowindex")); }
-bool IsRepeatingCol(IHTMLTableCell* cell) { return cell && PositiveInteger(Attribute(cell, u"clv:repeatcolindex")); }
+bool IsDataTable(IHTMLTable* table) { return table && GetHTMLNodeAttributeText(table, u"clv:datatable") == u"table"; }
+bool IsRepeatingRow(IHTMLTableRow* row) { return row && PositiveInteger(GetHTMLNodeAttributeText(row, u"clv:repeatrowindex")); }
+bool IsRepeatingCol(IHTMLTableCell* cell) { return cell && PositiveInteger(GetHTMLNodeAttributeText(cell, u"clv:repeatcolindex")); }
 
 bool IsInsideTable(IDispatch* document) {
   auto document2 = QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);
   if (!document2) return false;
-  ComPtr<IHTMLElement> element = SelectedElement(document);
+  ComPtr<IHTMLElement> element = GetSelectedElementOrParent(document);
   return element && Above<IHTMLTable>(element.get(), IID_IHTMLTable);
 }
 
@@ -173,7 +166,7 @@ bool IsDataTableActive(IDispatch* document) {
 }
 
 int GetCurrentCellWidth(IDispatch* document) {
-  ComPtr<IHTMLElement> cell = AboveByTag(SelectedElement(document).get(), u"TD");
+  ComPtr<IHTMLElement> cell = AboveByTag(GetSelectedElementOrParent(document).get(), u"TD");
   auto cell2 = QueryAs<IHTMLElement2>(cell.get(), IID_IHTMLElement2);
   LONG width = 0;
   if (!cell2 || FAILED(cell2->get_scrollWidth(&width))) return 0;
@@ -194,7 +187,7 @@ bool GetDataTableIfGroupable(IHTMLElement* control, IHTMLElement** table) {
 }
 
 bool CHtmlTableFillTableCellVector::OnTableRowFound(IHTMLTableRow* row) {
-  if (m_rows == TRows::kRepeatingOnly && Attribute(row, u"clv:repeatrowindex").empty()) return true;
+  if (m_rows == TRows::kRepeatingOnly && GetHTMLNodeAttributeText(row, u"clv:repeatrowindex").empty()) return true;
   m_grid->emplace_back();
   FillTableCellVector(m_grid->back(), row);
   return true;
@@ -217,7 +210,7 @@ bool CHtmlTableRowCount::OnTableSectionFound(IHTMLTableSection* section) {
   IHTMLElementCollection* rows = nullptr;
   if (!section || FAILED(section->get_rows(&rows))) rows = nullptr;
   const int count = static_cast<int>(webtext::CollectionLength(ComPtr<IHTMLElementCollection>::Adopt(rows).get()));
-  const std::u16string role = Attribute(section, u"clv:datatable");
+  const std::u16string role = GetHTMLNodeAttributeText(section, u"clv:datatable");
   if (role == u"header") m_headerRows += count;
   if (role == u"body") m_bodyRows += count;
   if (role == u"footer") m_footerRows += count;

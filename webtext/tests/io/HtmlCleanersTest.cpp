@@ -14,12 +14,6 @@ namespace {
 
 using namespace webtexttest;
 
-std::u16string Attr(IHTMLElement* element, const char16_t* name) {
-  std::u16string value = u"<absent>";
-  GetHTMLNodeAttribute(element, name, value);
-  return value;
-}
-
 std::u16string Inner(IHTMLElement* element) {
   ATL::CComBSTR inner;
   element->get_innerHTML(&inner.m_str);
@@ -66,15 +60,15 @@ TEST(HtmlCleanersTest, ResetIdKeepsNameAndIdInTemporaryAttributes) {
   ATL::CComBSTR id;
   cost->get_id(&id.m_str);
   EXPECT_EQ(webtext::BstrText(id), CHtmlElemResetID::kNullId);
-  EXPECT_EQ(Attr(cost.get(), u"clv:temp-controlname"), u"Cost");
-  EXPECT_EQ(Attr(cost.get(), u"clv:temp-id"), u"c1");
-  EXPECT_EQ(Attr(cost.get(), u"clv:controlname"), u"");
+  EXPECT_EQ(AttrOrAbsent(cost.get(), u"clv:temp-controlname"), u"Cost");
+  EXPECT_EQ(AttrOrAbsent(cost.get(), u"clv:temp-id"), u"c1");
+  EXPECT_EQ(AttrOrAbsent(cost.get(), u"clv:controlname"), u"");
   unnamed->get_id(&id.m_str);
   EXPECT_EQ(webtext::BstrText(id), u"p");
-  EXPECT_EQ(Attr(unnamed.get(), u"clv:temp-id"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(unnamed.get(), u"clv:temp-id"), u"<absent>");
   section->get_id(&id.m_str);
   EXPECT_EQ(webtext::BstrText(id), CHtmlElemResetID::kNullId);
-  EXPECT_EQ(Attr(section.get(), u"clv:temp-id"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(section.get(), u"clv:temp-id"), u"<absent>");
 }
 
 TEST(HtmlCleanersTest, StripRemovesOnlyTheProgramsAttributes) {
@@ -82,11 +76,11 @@ TEST(HtmlCleanersTest, StripRemovesOnlyTheProgramsAttributes) {
   auto element = page.ById(u"t");
   CHtmlStripCLVAttributes strip;
   IterateHtmlDoc(page.doc.get(), &strip);
-  EXPECT_EQ(Attr(element.get(), u"clv:control"), u"<absent>");
-  EXPECT_EQ(Attr(element.get(), u"clv:datasrc"), u"<absent>");
-  EXPECT_EQ(Attr(element.get(), u"clv:"), u"keep");
-  EXPECT_EQ(Attr(element.get(), u"data-clv:a"), u"keep");
-  EXPECT_EQ(Attr(element.get(), u"title"), u"t");
+  EXPECT_EQ(AttrOrAbsent(element.get(), u"clv:control"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(element.get(), u"clv:datasrc"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(element.get(), u"clv:"), u"keep");
+  EXPECT_EQ(AttrOrAbsent(element.get(), u"data-clv:a"), u"keep");
+  EXPECT_EQ(AttrOrAbsent(element.get(), u"title"), u"t");
 
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   EXPECT_TRUE(strip.OnElementFound(nullptr));
@@ -160,20 +154,20 @@ TEST(HtmlCleanersTest, PasteCleanerStripsLooksAndHandlers) {
   CHtmlPasteCleaner cleaner;
   IterateHtmlDoc(page.doc.get(), &cleaner);
   auto table = page.ById(u"t"), cell = page.ById(u"d");
-  EXPECT_EQ(Attr(table.get(), u"border"), u"<absent>");
-  EXPECT_EQ(Attr(table.get(), u"cellpadding"), u"<absent>");
-  EXPECT_EQ(Attr(table.get(), u"class"), u"<absent>");
-  EXPECT_EQ(Attr(table.get(), u"cellspacing"), u"1");
-  EXPECT_EQ(Attr(table.get(), u"onclick"), u"");
-  EXPECT_EQ(Attr(cell.get(), u"onmouseover"), u"");
-  EXPECT_EQ(Attr(cell.get(), u"title"), u"on");
+  EXPECT_EQ(AttrOrAbsent(table.get(), u"border"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(table.get(), u"cellpadding"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(table.get(), u"class"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(table.get(), u"cellspacing"), u"1");
+  EXPECT_EQ(AttrOrAbsent(table.get(), u"onclick"), u"");
+  EXPECT_EQ(AttrOrAbsent(cell.get(), u"onmouseover"), u"");
+  EXPECT_EQ(AttrOrAbsent(cell.get(), u"title"), u"on");
   IHTMLStyle* raw = nullptr;
   table->get_style(&raw);
   auto style = webtext::QueryAs<IHTMLStyle2>(ComPtr<IHTMLStyle>::Adopt(raw).get(), IID_IHTMLStyle2);
   ATL::CComBSTR collapse;
   style->get_borderCollapse(&collapse.m_str);
   EXPECT_EQ(webtext::BstrText(collapse), u"collapse");
-  EXPECT_EQ(Attr(table.get(), u"style").find(u"color"), std::u16string::npos);
+  EXPECT_EQ(AttrOrAbsent(table.get(), u"style").find(u"color"), std::u16string::npos);
 }
 
 }  // namespace

@@ -15,12 +15,6 @@ namespace {
 
 using namespace webtexttest;
 
-std::u16string Attr(IHTMLElement* element, const char16_t* name) {
-  std::u16string value = u"<absent>";
-  GetHTMLNodeAttribute(element, name, value);
-  return value;
-}
-
 ComPtr<IHTMLStyle> StyleOf(IHTMLElement* element) {
   IHTMLStyle* style = nullptr;
   element->get_style(&style);
@@ -89,7 +83,7 @@ TEST(HtmlControlStateTest, SectionsCollapseToTwentyPixelsAndComeBack) {
   SetOptSectionState(section.get(), TOptSection::kCollapse);
   EXPECT_EQ(Display(body.get()), u"none");
   EXPECT_EQ(Height(section.get()), u"20px");
-  EXPECT_EQ(Attr(section.get(), u"clv:optsection-height"), u"138");
+  EXPECT_EQ(AttrOrAbsent(section.get(), u"clv:optsection-height"), u"138");
   EXPECT_EQ(Display(section.get()), u"inline");
   EXPECT_TRUE(IsOptSectionCollapsed(section.get()));
   ToggleOptSectionState(section.get());
@@ -111,7 +105,7 @@ TEST(HtmlControlStateTest, HugeSectionHeightIsHeldToTheIntRange) {
   Page page(kSections);
   auto big = page.ById(u"big");
   SetOptSectionState(big.get(), TOptSection::kCollapse);
-  EXPECT_EQ(Attr(big.get(), u"clv:optsection-height"), u"2147483647");
+  EXPECT_EQ(AttrOrAbsent(big.get(), u"clv:optsection-height"), u"2147483647");
 }
 
 TEST(HtmlControlStateTest, ChartSizeKeepsTheFirstReadSize) {
@@ -119,8 +113,8 @@ TEST(HtmlControlStateTest, ChartSizeKeepsTheFirstReadSize) {
             "</div><div id=k clv:original-width=50 clv:original-height=x style='width:10px;height:20px'></div>");
   auto chart = page.ById(u"c");
   CGraphSizeInfoByElement size(chart.get());
-  EXPECT_EQ(Attr(chart.get(), u"clv:original-width"), u"600");
-  EXPECT_EQ(Attr(chart.get(), u"clv:original-height"), u"400");
+  EXPECT_EQ(AttrOrAbsent(chart.get(), u"clv:original-width"), u"600");
+  EXPECT_EQ(AttrOrAbsent(chart.get(), u"clv:original-height"), u"400");
   size.SetWidth(300);
   size.SetHeight(200);
   VARIANT w;
@@ -135,7 +129,7 @@ TEST(HtmlControlStateTest, ChartSizeKeepsTheFirstReadSize) {
   CGraphSizeInfoByElement hugeSize(huge.get());
   EXPECT_EQ(hugeSize.GetWidth(), INT_MAX);
   EXPECT_EQ(hugeSize.GetHeight(), INT_MIN);
-  EXPECT_EQ(Attr(huge.get(), u"clv:original-width"), u"2147483647");
+  EXPECT_EQ(AttrOrAbsent(huge.get(), u"clv:original-width"), u"2147483647");
 
   auto kept = page.ById(u"k");
   CGraphSizeInfoByElement keptSize(kept.get());

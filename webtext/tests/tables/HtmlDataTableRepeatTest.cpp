@@ -8,12 +8,6 @@ namespace {
 
 using namespace webtexttest;
 
-std::u16string Attr(IUnknown* object, const char16_t* name) {
-  std::u16string value = u"<absent>";
-  GetHTMLNodeAttribute(webtext::QueryAs<IHTMLElement>(object, IID_IHTMLElement).get(), name, value);
-  return value;
-}
-
 constexpr std::string_view kForm =
     "<table id=t clv:datatable=table><colgroup><col id=k0 clv:repeatcol=true><col id=k1><col id=k2></colgroup>"
     "<tbody clv:datatable=header><tr><td id=h0 clv:repeatcolindex=1>Name</td>"
@@ -35,13 +29,13 @@ TEST(DataTableRepeat, MovingTheRepeatingColumnMovesItsMarks) {
   EXPECT_TRUE(helper.CanSetAsRepeatCol(column, &x));
   EXPECT_EQ(x, 1);
   helper.SetAsRepeatCol(column);
-  EXPECT_EQ(Attr(page.Cell(u"h0").get(), u"clv:repeatcolindex"), u"<absent>");
-  EXPECT_EQ(Attr(page.Cell(u"h1").get(), u"clv:repeatcolindex"), u"1");
-  EXPECT_EQ(Attr(page.Cell(u"f1").get(), u"clv:repeatcolindex"), u"1");
-  EXPECT_EQ(Attr(page.ById(u"k0").get(), u"clv:repeatcol"), u"<absent>");
-  EXPECT_EQ(Attr(page.ById(u"k1").get(), u"clv:repeatcol"), u"true");
-  EXPECT_EQ(Attr(page.ById(u"box").get(), u"clv:merge-cells"), u"false");
-  EXPECT_EQ(Attr(page.ById(u"box").get(), u"clv:auto-populate"), u"false");
+  EXPECT_EQ(AttrOrAbsent(page.Cell(u"h0").get(), u"clv:repeatcolindex"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(page.Cell(u"h1").get(), u"clv:repeatcolindex"), u"1");
+  EXPECT_EQ(AttrOrAbsent(page.Cell(u"f1").get(), u"clv:repeatcolindex"), u"1");
+  EXPECT_EQ(AttrOrAbsent(page.ById(u"k0").get(), u"clv:repeatcol"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(page.ById(u"k1").get(), u"clv:repeatcol"), u"true");
+  EXPECT_EQ(AttrOrAbsent(page.ById(u"box").get(), u"clv:merge-cells"), u"false");
+  EXPECT_EQ(AttrOrAbsent(page.ById(u"box").get(), u"clv:auto-populate"), u"false");
   Release(column);
   Release(current);
 
@@ -53,7 +47,7 @@ TEST(DataTableRepeat, MovingTheRepeatingColumnMovesItsMarks) {
   TablePage bare("<table id=t><tr><td id=a>a</td></tr></table>");
   TABLECELL_VECTOR cell = bare.Cells({u"a"});
   CDataTableHelper(bare.Table().get()).SetAsRepeatCol(cell);
-  EXPECT_EQ(Attr(bare.Cell(u"a").get(), u"clv:repeatcolindex"), u"1");
+  EXPECT_EQ(AttrOrAbsent(bare.Cell(u"a").get(), u"clv:repeatcolindex"), u"1");
   EXPECT_FALSE(CDataTableHelper(bare.Table().get()).HasRepeatCol(nullptr));
   Release(cell);
 }

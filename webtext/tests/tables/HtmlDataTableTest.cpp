@@ -18,12 +18,6 @@ constexpr std::string_view kData =
     "<td id=b1 clv:repeatcolindex=1>b1</td></tr></tbody>"
     "<tbody clv:datatable=footer><tr><td id=f0>f0</td><td id=f1 clv:repeatcolindex=1>f1</td></tr></tbody></table>";
 
-std::u16string Attr(IUnknown* object, const char16_t* name) {
-  std::u16string value = u"<absent>";
-  GetHTMLNodeAttribute(webtext::QueryAs<IHTMLElement>(object, IID_IHTMLElement).get(), name, value);
-  return value;
-}
-
 TEST(DataTable, RowsGoIntoTheHeaderOrTheFooter) {
   struct Case {
     const char16_t* cell;
@@ -61,8 +55,8 @@ TEST(DataTable, NewRowCellsOfTheRepeatingColumnAreMarked) {
   FillTableCellVector(added, row);
   row->Release();
   ASSERT_EQ(added.size(), 2u);
-  EXPECT_EQ(Attr(added[1], u"clv:repeatcolindex"), u"1");
-  EXPECT_EQ(Attr(added[0], u"clv:repeatcolindex"), u"<absent>");
+  EXPECT_EQ(AttrOrAbsent(added[1], u"clv:repeatcolindex"), u"1");
+  EXPECT_EQ(AttrOrAbsent(added[0], u"clv:repeatcolindex"), u"<absent>");
   Release(added);
 }
 
