@@ -280,22 +280,26 @@ int CGraphSizeInfoByElement::Original(const char16_t* name, int fallback) const 
 int CGraphSizeInfoByElement::GetWidth() { return Original(u"clv:original-width", m_width); }
 int CGraphSizeInfoByElement::GetHeight() { return Original(u"clv:original-height", m_height); }
 
-void CGraphSizeInfoByElement::SetWidth(int width) {
-  m_width = width;
-  if (!m_style) return;
+namespace {
+
+// Writes a whole number of pixels into a size property of the style.
+void SetPixels(IHTMLStyle* style, HRESULT (IHTMLStyle::*put)(VARIANT), int pixels) {
+  if (!style) return;
   VARIANT value;
   platform::VariantInit(&value);
   value.vt = VT_I4;
-  value.lVal = width;
-  m_style->put_width(value);
+  value.lVal = pixels;
+  (style->*put)(value);
+}
+
+}  // namespace
+
+void CGraphSizeInfoByElement::SetWidth(int width) {
+  m_width = width;
+  SetPixels(m_style, &IHTMLStyle::put_width, width);
 }
 
 void CGraphSizeInfoByElement::SetHeight(int height) {
   m_height = height;
-  if (!m_style) return;
-  VARIANT value;
-  platform::VariantInit(&value);
-  value.vt = VT_I4;
-  value.lVal = height;
-  m_style->put_height(value);
+  SetPixels(m_style, &IHTMLStyle::put_height, height);
 }
