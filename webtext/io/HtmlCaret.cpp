@@ -1,6 +1,8 @@
 // The caret, the selection and text ranges inside controls (declared in HtmlUtil.h).
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/base/DataObject.h"
+#include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
 
@@ -185,5 +187,21 @@ bool GetCaretPosition(IDispatch* document, int* x, int* y) {
   if (!caret || !x || !y || FAILED(caret->GetLocation(&at, TRUE))) return false;
   *x = at.x;
   *y = at.y;
+  return true;
+}
+
+bool GetDroppedData(IDispatch* document, unsigned int format, std::string& out) {
+  IHTMLEventObj* raw = nullptr;
+  GetLastEvent(document, &raw);
+  auto event = QueryAs<IHTMLEventObj2>(ComPtr<IHTMLEventObj>::Adopt(raw).get(), IID_IHTMLEventObj2);
+  IHTMLDataTransfer* transfer = nullptr;
+  if (!event || FAILED(event->get_dataTransfer(&transfer)) || !transfer) return false;
+  auto services = QueryAs<IServiceProvider>(ComPtr<IHTMLDataTransfer>::Adopt(transfer).get(), IID_IServiceProvider);
+  IDataObject* data = nullptr;
+  if (!services || FAILED(services->QueryService(IID_IDataObject, IID_IDataObject, reinterpret_cast<void**>(&data))))
+    return false;
+  std::string bytes;
+  if (!platform::ReadDataBlock(ComPtr<IDataObject>::Adopt(data).get(), format, bytes)) return false;
+  out += bytes;
   return true;
 }

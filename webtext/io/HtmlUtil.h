@@ -102,6 +102,10 @@ void HideCaret(IDispatch* document);
 // The caret in the view's client coordinates; false without display services or layout.
 bool GetCaretPosition(IDispatch* document, int* x, int* y);
 
+// Appends the block of `format` of the data dragged onto the page (the event being
+// handled) to `out`; false, with `out` unchanged, when there is no such data.
+bool GetDroppedData(IDispatch* document, unsigned int format, std::string& out);
+
 // The browser's server window and its mouse capture, as the class library keeps them.
 using vcl::GetBrowserDocWindowHandle;
 using vcl::IsCapturedOnIE;

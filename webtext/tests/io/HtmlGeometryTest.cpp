@@ -4,6 +4,7 @@
 
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
 #include "testkit/TestKit.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
@@ -161,6 +162,14 @@ TEST(HtmlCaretTest, RangesThatTouchOverlap) {
   second->moveStart(ATL::CComBSTR(u"character"), -2, &moved);  // "bcdef"
   EXPECT_TRUE(DoesRangeOverlap(first.get(), second.get()));
   EXPECT_TRUE(DoesRangeOverlap(second.get(), first.get()));
+}
+
+TEST(HtmlCaretTest, NoDropMeansNoDroppedData) {
+  Page page("<p>x</p>");
+  std::string stream = "kept";
+  EXPECT_FALSE(GetDroppedData(page.doc.get(), vcl::CF_UNICODETEXT, stream));
+  EXPECT_FALSE(GetDroppedData(nullptr, vcl::CF_UNICODETEXT, stream));
+  EXPECT_EQ(stream, "kept");
 }
 
 }  // namespace
