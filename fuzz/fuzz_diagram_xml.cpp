@@ -6,7 +6,8 @@
 // or above the counter's cap, nor a counter below an id read; every grouped item is in its
 // group's member list, and every member is an item of the chart; lanes and their members
 // are items of the chart, and phases never outlast the departments. Strokes read are hit,
-// moved and stretched, wherever their points lie.
+// moved and stretched, wherever their points lie. A chart grown past 1,000 items is
+// cleared, as closing the drawing clears it.
 #include <QApplication>
 
 #include <climits>
@@ -48,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const bool paste = data[0] & 1;
   TFlowItems& items = g_chart->Items();
-  if (items.GetCount() > 1000) items.Clear();
   if (items.LoadFromXml(text, paste)) {
     for (int i = 0; i < items.GetCount(); ++i) {
       const int id = items.GetItem(i)->UniqueID();
@@ -83,5 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string saved;
     items.SaveToXml(saved, false);
   }
+  // As a close does: every item goes, big groups too.
+  if (items.GetCount() > 1000) items.Clear();
   return 0;
 }

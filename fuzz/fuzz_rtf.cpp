@@ -1,5 +1,6 @@
 // RTF from project files and other programs' clipboard data. Whatever the reader makes of
-// the input, writing the model and reading it back gives the same text and paragraphs.
+// the input, writing the model and reading it back gives the same text and paragraphs,
+// and writing that again gives the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(!text.Paragraphs().empty());
 
   rtf::RichText back;
-  const rtf::ReadResult again = rtf::ReadRtf(rtf::WriteRtf(text), back);
+  const std::string written = rtf::WriteRtf(text);
+  const rtf::ReadResult again = rtf::ReadRtf(written, back);
   FUZZ_CHECK(again.ok);
   FUZZ_CHECK(back.Text() == text.Text());
   FUZZ_CHECK(back.Paragraphs().size() == text.Paragraphs().size());
   for (std::size_t i = 0; i < text.Paragraphs().size(); ++i) {
     FUZZ_CHECK(back.Paragraphs()[i].format.SameLook(text.Paragraphs()[i].format));
   }
+  // A second save of what was read back writes the same bytes.
+  FUZZ_CHECK(rtf::WriteRtf(back) == written);
   return 0;
 }

@@ -3,7 +3,8 @@
 // into a new package. Whatever the file holds, nothing may crash or run away, an answer of
 // true means a complete package with its contents part, and the related documents that
 // were extracted lie directly in the upgrade folder under safe names. Every step of the
-// chain also runs over the contents, whatever their format says.
+// chain also runs over the contents, whatever their format says, and stamps the latest
+// format on their root; contents without a root element are refused as no project file.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Upgrade::LoadFileDocuments(widePath.c_str(), &contents, nullptr, nullptr);
   if (contents) {
     Upgrade::CFileUpgrade::Instance().RunUpgradeCases(contents, nullptr, 2, 0);
-    FUZZ_CHECK(GetNodeAttrib(GetXMLRoot(contents), "format") == "20110228");
+    // Contents that parse to no root element (only a comment, say) have no format to
+    // stamp: such a file is no project file, and nothing upgrades it.
+    if (GetXMLRoot(contents))
+      FUZZ_CHECK(GetNodeAttrib(GetXMLRoot(contents), "format") == "20110228");
+    else
+      FUZZ_CHECK(code == Upgrade::ucNoFormat && !upgraded);
     FreeXMLDoc(contents);
   }
 

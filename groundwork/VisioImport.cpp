@@ -29,6 +29,24 @@ bool IsElement(const xmlNode* node, const char* name) {
 
 int ReadInt(const std::string& utf8) { return BaseStrToInt(FromUtf8(utf8).c_str(), 0); }
 
+// Whether the pages hold more shapes and connectors (at any depth of groups) than the
+// conversion takes; the walk stops at the first one beyond.
+bool TooManyShapes(const std::vector<xmlNode*>& pages, const VisioIndex& index) {
+  std::size_t shapes = 0;
+  for (xmlNode* page : pages) {
+    for (xmlNode* node = page->children; node && node != page;) {
+      if (index.Is(node, "Shape") && ++shapes > kMaxVisioShapes) return true;
+      if (node->children && node->type == XML_ELEMENT_NODE) {
+        node = node->children;
+        continue;
+      }
+      while (node != page && !node->next) node = node->parent;
+      if (node != page) node = node->next;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void VisioConverterState::StartPage() {
@@ -121,6 +139,7 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
   std::vector<xmlNode*> pages;
   visio.DoXPath(kPagesPath, pages);
   const VisioIndex index(drawing);
+  if (TooManyShapes(pages, index)) return;
   VisioConverterState state;
   for (xmlNode* page : pages) {
     state.StartPage();
@@ -137,20 +156,27 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
       }
       std::vector<ActivityData> activities;
       ConvertVisioPage(state, index, &visio, &templ, diagram, page, pageId, activities);
-      SetCDataValue(data, GetXML(diagram).c_str());
+      const std::string text = GetXML(diagram);
       FreeXMLDoc(diagram);
+      SetCDataValue(data, text.c_str());
       WritePageActivities(&templ, activities);
     }
     keepPage(templateDoc);
   }
 }
 
-std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path) {
-  std::vector<std::u16string> result;
+_xmlDoc* LoadVisioDrawing(const std::u16string& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(ToNativePath(path), error);
-  if (error || size == 0 || size > kMaxVisioFileSize) return result;
-  xmlDoc* drawing = LoadXML(path.c_str(), nullptr, static_cast<std::size_t>(size) + 1024);
+  if (error || size == 0 || size > kMaxVisioFileSize) return nullptr;
+  // The node count is checked on the text, before any tree is made.
+  const std::size_t maxNodes = std::min<std::size_t>(static_cast<std::size_t>(size) + 1024, kMaxVisioNodes);
+  return LoadXML(path.c_str(), nullptr, maxNodes);
+}
+
+std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path) {
+  std::vector<std::u16string> result;
+  xmlDoc* drawing = LoadVisioDrawing(path);
   if (!drawing) return result;
   const std::u16string templatePath = GetLocaleResourcePath(true) + kTemplateName;
   ConvertVisioDrawing(

@@ -10,7 +10,8 @@ namespace groundwork {
 
 // The full paths of the project files written, one per converted page, in page order.
 // Empty when nothing was converted (the drawing or the template unreadable, no pages, a
-// drawing over the size limit). Each call keeps its own state; nothing is shown to the user.
+// drawing over the limits of its size, of the nodes of its tree or of its shapes and
+// connectors: see VisioImportInternal.h). Each call keeps its own state; nothing is shown to the user.
 std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path);
 
 }  // namespace groundwork

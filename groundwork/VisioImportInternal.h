@@ -317,6 +317,17 @@ struct VisioConverterState {
 
 // Drawings larger than this are not read.
 inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
+// The tree of a drawing read from a file holds at most this many nodes (about 130 bytes
+// each, some 200 MB at most); a drawing that needs more is not read.
+inline constexpr std::size_t kMaxVisioNodes = 1'500'000;
+// A drawing whose pages hold more shapes and connectors than this (groups' members
+// counted) is not converted: each takes some 25 KB while its page is converted (its
+// element of the diagram, as a tree), so the conversion stays near 250 MB.
+inline constexpr std::size_t kMaxVisioShapes = 10'000;
+
+// The drawing file parsed within the limits above; null when it is missing, empty, too
+// large or does not parse.
+_xmlDoc* LoadVisioDrawing(const std::u16string& path);
 
 // The page driver: makes "Diagram" the root of the empty diagram document, converts the
 // page's shapes into it and binds the pending links. Does nothing when a document, context
@@ -342,7 +353,7 @@ void UpdateNextId(_xmlNode* diagramRoot);
 
 // Converts every page of a parsed drawing in memory. For each page, loadTemplate gives a
 // fresh template document (null: the page is skipped); the filled template goes to
-// keepPage, which takes ownership of it.
+// keepPage, which takes ownership of it. A drawing over kMaxVisioShapes gives nothing.
 void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,
                          const std::function<void(_xmlDoc*)>& keepPage);
 

@@ -3,7 +3,6 @@
 #include <libxml/tree.h>
 #include <strings.h>
 
-#include <fstream>
 #include <limits>
 
 #include "groundwork/FileUtil.h"
@@ -11,6 +10,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/SafeFiles.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kRootName = "Preferences";
 // A settings file is a few kilobytes; one beyond this is not read (nor written over).
-constexpr std::streamoff kMaxFileBytes = 64 << 20;
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 enum class EFileRead { kMissing, kRead, kUnreadable };
 
@@ -27,27 +27,80 @@ EFileRead ReadSettingsFile(const std::u16string& path, std::string& bytes) {
   const std::string native = groundwork::ToNativePath(path);
   const platform::FileFacts facts = platform::InspectFile(native);
   if (!facts.exists) return EFileRead::kMissing;
+  // Only a regular file: a pipe in its place would hold the program up.
   if (!facts.regular) return EFileRead::kUnreadable;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return EFileRead::kUnreadable;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxFileBytes) return EFileRead::kUnreadable;
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(bytes.data(), size)) return EFileRead::kUnreadable;
-  return EFileRead::kRead;
+  switch (platform::ReadFileCapped(native, kMaxFileBytes, bytes)) {
+    case platform::FileRead::kRead: return EFileRead::kRead;
+    case platform::FileRead::kMissing: return EFileRead::kMissing;
+    case platform::FileRead::kUnreadable:
+    case platform::FileRead::kTooLarge: break;
+  }
+  return EFileRead::kUnreadable;
 }
 
-_xmlDoc* NewSettingsDocument() {
-  _xmlDoc* doc = NewXML(kRootName);
-  SetNodeAttrib(GetXMLRoot(doc), "version", "1");
+groundwork::XmlDocHandle NewSettingsDocument() {
+  groundwork::XmlDocHandle doc(NewXML(kRootName));
+  SetNodeAttrib(GetXMLRoot(doc.get()), "version", "1");
   return doc;
 }
 
 bool HasSettingsRoot(_xmlDoc* doc) {
   _xmlNode* root = GetXMLRoot(doc);
   return root && GetNodeName(root) == kRootName;
+}
+
+bool IsUtf8(const xmlChar* text) { return !text || platform::IsValidUtf8(groundwork::FromXmlChar(text)); }
+
+std::string AsUtf8(const xmlChar* text) { return platform::Utf8OrAnsi(groundwork::FromXmlChar(text)); }
+
+// The strings of one node: the name of an element, attribute or instruction, the content
+// of a text. True when one of them was not UTF-8.
+bool RepairNode(xmlNode* node) {
+  bool repaired = false;
+  const bool named = node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_PI_NODE;
+  if (named && !IsUtf8(node->name)) {
+    xmlNodeSetName(node, groundwork::ToXmlChar(AsUtf8(node->name).c_str()));
+    repaired = true;
+  }
+  const bool text = node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE ||
+                    node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE;
+  if (text && !IsUtf8(node->content)) {
+    xmlNodeSetContent(node, groundwork::ToXmlChar(AsUtf8(node->content).c_str()));
+    repaired = true;
+  }
+  return repaired;
+}
+
+// The next node of the walk below `doc`, attributes aside; null at the end.
+xmlNode* NextInDocument(xmlNode* node, _xmlDoc* doc) {
+  if (node->children && node->type == XML_ELEMENT_NODE) return node->children;
+  while (!node->next) {
+    node = node->parent;
+    if (!node || node == reinterpret_cast<xmlNode*>(doc)) return nullptr;
+  }
+  return node->next;
+}
+
+// The parser keeps bytes that are not UTF-8 as they stand. They are read as Windows-1252,
+// so that every text the store hands out, and the file it writes, is UTF-8. The store has
+// no use for a document type, which could keep such bytes too: it goes. True when
+// anything was repaired.
+bool RepairEncoding(_xmlDoc* doc) {
+  bool repaired = false;
+  if (xmlDtd* dtd = xmlGetIntSubset(doc)) {
+    xmlUnlinkNode(reinterpret_cast<xmlNode*>(dtd));
+    xmlFreeDtd(dtd);
+    repaired = true;
+  }
+  for (xmlNode* node = doc->children; node; node = NextInDocument(node, doc)) {
+    repaired |= RepairNode(node);
+    if (node->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttr* attr = node->properties; attr; attr = attr->next) {
+      repaired |= RepairNode(reinterpret_cast<xmlNode*>(attr));
+      for (xmlNode* value = attr->children; value; value = value->next) repaired |= RepairNode(value);
+    }
+  }
+  return repaired;
 }
 
 std::vector<std::u16string> SplitPath(const std::u16string& path) {
@@ -63,6 +116,66 @@ std::vector<std::u16string> SplitPath(const std::u16string& path) {
   }
   if (!part.empty()) parts.push_back(std::move(part));
   return parts;
+}
+
+// An element that the store's paths name: "Key", "Item" or the root, in no namespace, as
+// the steps of KeyToXPath match them.
+bool IsPathElement(const xmlNode* node, const char* kind) {
+  return node && node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, groundwork::ToXmlChar(kind));
+}
+
+// The "name" attribute in no namespace, as "@name" reads it; empty when there is none.
+std::string NameOf(xmlNode* node) {
+  for (xmlAttr* attr = node->properties; attr; attr = attr->next) {
+    if (attr->ns || !xmlStrEqual(attr->name, groundwork::ToXmlChar("name"))) continue;
+    const groundwork::XmlStringHandle value(xmlNodeListGetString(node->doc, attr->children, 1));
+    return value ? groundwork::FromXmlChar(value.get()) : "";
+  }
+  return std::string();
+}
+
+// Whether the text the store would write reads back without recovery.
+bool WritesSound(_xmlDoc* doc) {
+  const std::string text = GetXML(doc);
+  return groundwork::XmlDocHandle(ParseXML(text.data(), static_cast<int>(text.size()))) != nullptr;
+}
+
+// The characters XML 1.0 allows.
+bool IsXmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text without the characters XML cannot hold (by way of UTF-16, which makes any
+// broken sequence U+FFFD).
+std::string XmlText(const std::string& utf8) {
+  const std::u16string wide = groundwork::FromUtf8(utf8);
+  std::u16string kept;
+  kept.reserve(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const bool pair =
+        i + 1 < wide.size() && wide[i] >= 0xD800 && wide[i] <= 0xDBFF && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+    if (pair) {
+      kept.append(wide, i++, 2);
+    } else if (IsXmlChar(wide[i])) {
+      kept.push_back(wide[i]);
+    }
+  }
+  return groundwork::ToUtf8(kept);
+}
+
+void CopyPathElements(xmlNode* from, xmlNode* to) {
+  for (xmlNode* child = from->children; child; child = child->next) {
+    const bool isItem = IsPathElement(child, "Item");
+    if (!isItem && !IsPathElement(child, "Key")) continue;
+    xmlNode* copy = xmlNewChild(to, nullptr, child->name, nullptr);
+    if (!copy) return;
+    SetNodeAttrib(copy, "name", XmlText(NameOf(child)).c_str());
+    if (isItem)
+      xmlNodeAddContent(copy, groundwork::ToXmlChar(XmlText(GetNodeValue(child)).c_str()));
+    else
+      CopyPathElements(child, copy);
+  }
 }
 
 std::string Step(const char* kind, const std::u16string& name) {
@@ -136,21 +249,7 @@ bool CRegistryService::LoadXml() {
     Report(u"the file cannot be read; changes are kept in memory only:", m_path);
     m_unreadable = true;
   } else if (read == EFileRead::kRead && !bytes.empty()) {
-    bool recovered = false;
-    bool tooLarge = false;
-    m_doc = ParseXMLRecovering(bytes, &recovered, std::numeric_limits<std::size_t>::max(), &tooLarge);
-    if (tooLarge) {
-      Report(u"the file is too large to be read; changes are kept in memory only:", m_path);
-      m_unreadable = true;
-    } else if (!m_doc || recovered || !HasSettingsRoot(m_doc)) {
-      Report(u"the file is damaged; it is set aside as \".damaged\" before it is written:", m_path);
-      m_damaged = true;
-      m_damagedBytes = std::move(bytes);
-    }
-    if (m_doc && (m_unreadable || !HasSettingsRoot(m_doc))) {
-      FreeXMLDoc(m_doc);
-      m_doc = nullptr;
-    }
+    ParseFile(std::move(bytes));
   }
   if (!m_doc) {
     m_doc = NewSettingsDocument();
@@ -162,16 +261,51 @@ bool CRegistryService::LoadXml() {
   return true;
 }
 
-bool CRegistryService::SetAsideDamaged() {
-  platform::AtomicFileWriter copy(groundwork::ToNativePath(m_readPath + u".damaged"), platform::FileKind::kPrivate);
-  if (!copy.Write(m_damagedBytes) || !copy.Commit()) {
-    Report(u"the damaged file could not be set aside; it is not written over:", m_readPath);
-    return false;
+void CRegistryService::ParseFile(std::string bytes) {
+  bool recovered = false;
+  bool tooLarge = false;
+  m_doc.reset(ParseXMLRecovering(bytes, &recovered, std::numeric_limits<std::size_t>::max(), &tooLarge));
+  if (tooLarge) {
+    Report(u"the file is too large to be read; changes are kept in memory only:", m_path);
+    m_unreadable = true;
+    m_doc.reset();
+    return;
   }
-  Report(u"the damaged file was set aside as", m_readPath + u".damaged");
-  m_damaged = false;
-  m_damagedBytes.clear();
-  return true;
+  const bool repaired = m_doc && !platform::IsValidUtf8(bytes) && RepairEncoding(m_doc.get());
+  if (!m_doc || recovered || repaired || !HasSettingsRoot(m_doc.get())) {
+    Report(u"the file is damaged; it is set aside as \".damaged\" before it is written:", m_path);
+    m_damaged = true;
+    m_damagedBytes = std::move(bytes);
+  }
+  if (m_doc && !HasSettingsRoot(m_doc.get())) m_doc.reset();
+  // What recovery made of a damaged file may not read back soundly (an instruction named
+  // "xml", say): the store then keeps only its own keys and items of it, so that the file
+  // it writes is sound and the next session sets nothing aside.
+  if (m_doc && m_damaged && !WritesSound(m_doc.get())) {
+    groundwork::XmlDocHandle clean = NewSettingsDocument();
+    CopyPathElements(GetXMLRoot(m_doc.get()), GetXMLRoot(clean.get()));
+    m_doc = std::move(clean);
+  }
+}
+
+// The first free name of ".damaged", ".damaged.2" and so on: a copy never replaces one
+// that stands there, which may be the user's original.
+bool CRegistryService::SetAsideDamaged() {
+  for (int copy = 1; copy <= kMaxDamagedCopies; ++copy) {
+    const std::u16string name =
+        m_readPath + u".damaged" + (copy == 1 ? std::u16string() : u"." + groundwork::FromUtf8(std::to_string(copy)));
+    platform::AtomicFileWriter writer(groundwork::ToNativePath(name), platform::FileKind::kPrivate);
+    if (!writer.Write(m_damagedBytes)) break;
+    if (writer.CommitIfAbsent()) {
+      Report(u"the damaged file was set aside as", name);
+      m_damaged = false;
+      m_damagedBytes.clear();
+      return true;
+    }
+    if (writer.Error() != EEXIST) break;
+  }
+  Report(u"the damaged file could not be set aside; it is not written over:", m_readPath);
+  return false;
 }
 
 bool CRegistryService::SaveXml() {
@@ -185,7 +319,7 @@ bool CRegistryService::SaveXml() {
       saved = false;
     } else if (sameFile && m_damaged && !SetAsideDamaged()) {
       saved = false;
-    } else if (!SaveXML(m_path.c_str(), m_doc)) {
+    } else if (!SaveXML(m_path.c_str(), m_doc.get())) {
       saved = false;
     } else {
       m_changed = false;
@@ -199,8 +333,8 @@ bool CRegistryService::SaveXml() {
 
 void CRegistryService::FreeXml() {
   m_current = nullptr;
-  FreeXMLDoc(m_doc);
-  m_doc = nullptr;
+  m_index.clear();
+  m_doc.reset();
   m_loaded = false;
   m_changed = false;
 }
@@ -221,6 +355,7 @@ bool CRegistryService::CloseWrite(bool done) {
 
 bool CRegistryService::RemoveCurrent(bool found) {
   if (found) {
+    Unindex(m_current);
     UnlinkXMLNode(m_current);
     FreeXMLNode(m_current);
     m_current = nullptr;
@@ -229,15 +364,77 @@ bool CRegistryService::RemoveCurrent(bool found) {
   return CloseWrite(found);
 }
 
+// ---- The index of names ----------------------------------------------------------------
+
+const CRegistryService::ChildNames& CRegistryService::IndexOf(_xmlNode* parent) {
+  const auto [it, added] = m_index.try_emplace(parent);
+  if (!added) return it->second;
+  for (_xmlNode* child = parent->children; child; child = child->next) {
+    const bool isItem = IsPathElement(child, "Item");
+    if (!isItem && !IsPathElement(child, "Key")) continue;
+    auto& names = isItem ? it->second.items : it->second.keys;
+    names[NameOf(child)].push_back(child);
+  }
+  return it->second;
+}
+
+std::vector<_xmlNode*> CRegistryService::ChildrenNamed(const std::vector<_xmlNode*>& parents, bool isItem,
+                                                       const std::string& name) {
+  std::vector<_xmlNode*> found;
+  for (_xmlNode* parent : parents) {
+    const ChildNames& index = IndexOf(parent);
+    const auto& names = isItem ? index.items : index.keys;
+    if (const auto it = names.find(name); it != names.end())
+      found.insert(found.end(), it->second.begin(), it->second.end());
+  }
+  return found;
+}
+
+void CRegistryService::IndexNewChild(_xmlNode* parent, _xmlNode* child, bool isItem, const std::string& name) {
+  const auto it = m_index.find(parent);
+  if (it == m_index.end()) return;  // indexed with the new child when first looked in
+  (isItem ? it->second.items : it->second.keys)[name].push_back(child);
+}
+
+void CRegistryService::Unindex(_xmlNode* node) {
+  if (const auto it = m_index.find(node->parent); it != m_index.end()) {
+    const bool isItem = IsPathElement(node, "Item");
+    if (isItem || IsPathElement(node, "Key")) {
+      auto& names = isItem ? it->second.items : it->second.keys;
+      if (const auto entry = names.find(NameOf(node)); entry != names.end()) std::erase(entry->second, node);
+    }
+  }
+  // The keys below it were indexed under their own elements, which are freed with it.
+  std::vector<_xmlNode*> below{node};
+  while (!below.empty()) {
+    _xmlNode* next = below.back();
+    below.pop_back();
+    m_index.erase(next);
+    for (_xmlNode* child = next->children; child; child = child->next)
+      if (child->type == XML_ELEMENT_NODE) below.push_back(child);
+  }
+}
+
+std::vector<_xmlNode*> CRegistryService::Find(const std::vector<std::u16string>& components, bool isItem) {
+  std::vector<_xmlNode*> found;
+  if (_xmlNode* root = GetXMLRoot(m_doc.get()); IsPathElement(root, kRootName)) found.push_back(root);
+  for (std::size_t i = 0; i < components.size() && !found.empty(); ++i)
+    found = ChildrenNamed(found, isItem && i + 1 == components.size(), groundwork::ToUtf8(components[i]));
+  return found;
+}
+
+// ---- Lookups ------------------------------------------------------------------------------
+
 bool CRegistryService::Lookup(const std::u16string& path, bool isItem, std::vector<std::u16string>& components) {
   if (path.empty()) return false;
   LoadXml();
   if (!m_doc) return false;
   m_current = nullptr;
-  const std::string xpath = KeyToXPath(path, components, isItem);
+  components = SplitPath(path);
   // The root itself is neither key nor item: a path without names reads as missing.
   if (components.empty()) return false;
-  m_current = SimpleDoXPath(xpath.c_str(), m_doc);
+  const std::vector<_xmlNode*> found = Find(components, isItem);
+  m_current = found.empty() ? nullptr : found.front();
   return true;
 }
 
@@ -246,24 +443,29 @@ bool CRegistryService::OpenKey(const std::u16string& path) {
   return Lookup(path, false, components) && m_current;
 }
 
+// The missing keys of the path are made in path order, each under the first element
+// found for the names before it.
 bool CRegistryService::OpenItem(const std::u16string& path, bool create) {
   std::vector<std::u16string> components;
   if (!Lookup(path, true, components)) return false;
   if (m_current || !create) return m_current != nullptr;
 
-  _xmlNode* parent = GetXMLRoot(m_doc);
-  std::string probe = "/Preferences";
+  _xmlNode* parent = GetXMLRoot(m_doc.get());
+  std::vector<_xmlNode*> found;
+  if (IsPathElement(parent, kRootName)) found.push_back(parent);
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool isItem = i + 1 == components.size();
-    const char* kind = isItem ? "Item" : "Key";
-    probe += Step(kind, components[i]);
-    _xmlNode* node = SimpleDoXPath(probe.c_str(), m_doc);
-    if (!node) {
-      node = xmlNewChild(parent, nullptr, groundwork::ToXmlChar(kind), nullptr);
+    const std::string name = groundwork::ToUtf8(components[i]);
+    found = ChildrenNamed(found, isItem, name);
+    if (found.empty()) {
+      const char* kind = isItem ? "Item" : "Key";
+      _xmlNode* node = xmlNewChild(parent, nullptr, groundwork::ToXmlChar(kind), nullptr);
       if (!node) return false;
-      SetNodeAttrib(node, "name", groundwork::ToUtf8(components[i]).c_str());
+      SetNodeAttrib(node, "name", name.c_str());
+      IndexNewChild(parent, node, isItem, name);
+      found.push_back(node);
     }
-    parent = node;
+    parent = found.front();
   }
   m_current = parent;
   m_changed = true;

@@ -89,6 +89,41 @@ TEST(VisioImport, PublicEntryReadsNothingFromUnreadableFiles) {
   EXPECT_TRUE(groundwork::ConvertVisioToProcessMap(platform::FromUtf8(junk)).empty());
 }
 
+// A page of `count` plain shapes, half of them inside one group.
+std::string ManyShapes(std::size_t count) {
+  std::string page = "<Page ID='0'><Shapes><Shape ID='1' Type='Group'><Shapes>";
+  std::size_t id = 2;
+  for (; id <= count / 2; ++id) page += "<Shape ID='" + std::to_string(id) + "'/>";
+  page += "</Shapes></Shape>";
+  for (; id <= count; ++id) page += "<Shape ID='" + std::to_string(id) + "'/>";
+  return Drawing(page + "</Shapes></Page>");
+}
+
+// The conversion takes some 25 KB for each shape or connector: a drawing over the cap
+// (groups' members counted) gives nothing, one at the cap converts as before.
+TEST(VisioImport, DrawingsOverTheCapOfShapesGiveNothing) {
+  EXPECT_TRUE(Convert(ManyShapes(kMaxVisioShapes + 1)).empty());
+  EXPECT_EQ(Convert(ManyShapes(kMaxVisioShapes)).size(), 1u);
+}
+
+// The tree of a drawing from a file is bounded in nodes, counted on the text before any
+// tree is made: a small drawing whose other parts make it too big is not read.
+TEST(VisioImport, DrawingFilesOverTheCapOfNodesAreNotRead) {
+  const auto load = [](std::size_t padding) {
+    std::string text = std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><DocumentSheet>";
+    for (std::size_t i = 0; i < padding; ++i) text += "<aaaaaa/>";  // within the reader's bytes per node
+    text += "</DocumentSheet><Pages><Page ID='0'><Shapes><Shape ID='1'/></Shapes></Page></Pages></VisioDocument>";
+    const std::string path = lvtest::FreshPath("padded.vdx");
+    lvtest::WriteAll(path, text);
+    xmlDoc* drawing = groundwork::LoadVisioDrawing(platform::FromUtf8(path));
+    const bool read = drawing != nullptr;
+    ::FreeXMLDoc(drawing);
+    return read;
+  };
+  EXPECT_TRUE(load(1000));
+  EXPECT_FALSE(load(kMaxVisioNodes));
+}
+
 // A diagram with a shape 5, a second shape 5 later (only the first is bound), a text area 7
 // and a shape 9 without a "Links" list.
 constexpr char kItems[] =

@@ -6,16 +6,12 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
 bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-
-struct TFlagGuard {
-  explicit TFlagGuard(bool& f) : flag(f) { flag = true; }
-  ~TFlagGuard() { flag = false; }
-  bool& flag;
-};
 
 }  // namespace
 
@@ -92,12 +88,7 @@ TFlowGroup::~TFlowGroup() {
   m_groupBackground->SetOnChange(nullptr);
   m_groupBackground->Brush().OnChange = nullptr;
   // The members stay in the diagram, ungrouped.
-  m_updating = true;
-  while (m_members->GetCount() > 0) {
-    TFlowItem* member = m_members->GetItem(0);
-    member->SetGroup(nullptr);
-    m_members->Remove(member, false);
-  }
+  ReleaseMembers();
   m_members->OnItemAdded = nullptr;
   m_members->OnItemRemoved = nullptr;
 }
@@ -128,7 +119,7 @@ void TFlowGroup::ToMemberNodes(Apply apply) {
 void TFlowGroup::DoAdd(TFlowItems*, TFlowItem* item) {
   if (m_updating) return;
   {
-    TFlagGuard guard(m_updating);
+    const platform::AutoReset updating(m_updating, true);
     item->SetGroup(this);
     // The group itself, or a group around it, cannot become its member.
     if (item->Group() != this) m_members->Remove(item, false);
@@ -137,8 +128,31 @@ void TFlowGroup::DoAdd(TFlowItems*, TFlowItem* item) {
   UpdateSelectable();
 }
 
+bool TFlowGroup::GoesWithChart() const {
+  TFlowChart* chart = Chart();
+  return chart && chart->Items().IsClearing() && chart->Items().Contains(this);
+}
+
+// Front to back: each member leaves from the head of the list, so each step is constant.
+void TFlowGroup::ReleaseMembers() {
+  const platform::AutoReset updating(m_updating, true);
+  while (m_members->GetCount() > 0) {
+    TFlowItem* member = m_members->GetItem(0);
+    if (member->Group() == this) member->SetGroup(nullptr);
+    m_members->Remove(member, false);
+  }
+}
+
 void TFlowGroup::DoRemove(TFlowItems*, TFlowItem* item) {
   if (m_updating) return;
+  // The chart takes every item away, this group too: its frame and hits no longer matter,
+  // and refitting them after each member would make the close quadratic. The members go
+  // free at once, as they would when the group itself is freed.
+  if (GoesWithChart()) {
+    if (item->Group() == this) item->SetGroup(nullptr);
+    ReleaseMembers();
+    return;
+  }
   m_updating = true;
   if (item->Group() == this) item->SetGroup(nullptr);
   UpdateBounds();
@@ -248,7 +262,7 @@ void TFlowGroup::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
 void TFlowGroup::Offset(int dx, int dy, bool) {
   if (m_updating) return;
   {
-    TFlagGuard guard(m_updating);
+    const platform::AutoReset updating(m_updating, true);
     TFlowNode::Offset(dx, dy, true);
     for (TFlowItem* member : MemberList()) member->Offset(dx, dy, true);
   }
@@ -274,9 +288,7 @@ void TFlowGroup::SetTop(int value) {
 }
 
 void TFlowGroup::ScaleMembers(double ratio, bool across) {
-  const auto scaled = [ratio](int v) {
-    return static_cast<int>(std::clamp(v * ratio, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-  };
+  const auto scaled = [ratio](int v) { return platform::TruncatedInt(v * ratio); };
   for (TFlowItem* member : MemberList()) {
     if (auto* node = dynamic_cast<TFlowNode*>(member)) {
       if (across) {
@@ -436,7 +448,7 @@ void TFlowGroup::LoadFromXml(const TDiagramElement& element) {
   if (const TDiagramElement* fill = element.Child("GroupBackground")) m_groupBackground->LoadFromXml(*fill);
   const TDiagramReadState* state = TFlowItems::ReadState();
   if (const TDiagramElement* nodes = element.Child("Nodes"); nodes && state) {
-    TFlagGuard guard(m_updating);
+    const platform::AutoReset updating(m_updating, true);
     for (const auto& child : nodes->Children) {
       TFlowItem* item = state->Find(child->GetInt("NodeID", 0));
       // A member stays with the group that took it first, and nesting stays shallow.

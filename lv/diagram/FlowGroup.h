@@ -93,6 +93,10 @@ class TFlowGroup : public TFlowNode {
   template <class Apply>
   void ToMemberNodes(Apply apply);
   std::vector<TFlowItem*> MemberList() const;
+  // Whether the chart is clearing and takes this group along.
+  bool GoesWithChart() const;
+  // Every member leaves the group in one pass.
+  void ReleaseMembers();
 
   bool m_wholeGroupHit = true;
   bool m_updating = false;  // set while the group offsets, adds or removes members

@@ -11,4 +11,13 @@ namespace platform {
 // as Windows does), every other byte the code point of the same number. NULs are kept.
 std::u16string AnsiToUtf16(std::string_view bytes);
 
+// The length of the valid UTF-8 sequence at the front of `bytes` (shortest form, no
+// surrogates, at most U+10FFFF); 0 when the front byte begins none.
+std::size_t Utf8SequenceLength(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
+// Text that is UTF-8 where it can be: valid sequences stay as they are, and every other
+// byte is read as Windows-1252 (as AnsiToUtf16 reads it), as hand-edited text saved in
+// the system's code page is meant. Valid UTF-8 comes back unchanged.
+std::string Utf8OrAnsi(std::string_view bytes);
+
 }  // namespace platform

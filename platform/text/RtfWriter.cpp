@@ -198,17 +198,23 @@ class Writer {
   // A run with the link effect: a hyperlink field whose target is the shown text. The
   // field's groups keep its properties inside.
   void Link(const rtf::Run& r) {
-    m_out += "{\\field{\\*\\fldinst{HYPERLINK \"";
-    m_pending = false;
+    Punctuation("{\\field{\\*\\fldinst{HYPERLINK \"");
     Text(r.text);
-    m_out += "\"}}{\\fldrslt{";
+    // The instruction may end in a control word (\tab): the quote ends it, and a delimiter
+    // written after the group would be text of the link.
+    Punctuation("\"}}{\\fldrslt{");
     const CharFormat outside = m_current;
     const bool first = m_first;
     Char(r.format);
     Text(r.text);
-    m_out += "}}}";
+    Punctuation("}}}");
     m_current = outside;
     m_first = first;
+  }
+
+  // Text that ends any control word before it, so none waits for a delimiter after it.
+  void Punctuation(const char* text) {
+    m_out += text;
     m_pending = false;
   }
 

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/tests/OutsideChecks.h"
 #include "servicehub/tests/ServiceDoubles.h"
+#include "testkit/BoundedChild.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
@@ -332,6 +336,125 @@ TEST_F(RegistryStoreTest, AFailedWriteIsReportedAndTriedAgain) {
   const std::string text = Bytes();
   EXPECT_NE(text.find(">1<"), std::string::npos) << text;
   EXPECT_NE(text.find(">2<"), std::string::npos) << text;
+}
+
+// A file edited by hand in Windows-1252 (or Latin-1): its text reads as meant, the user's
+// bytes are set aside, and the file is written back as UTF-8, so that the next session
+// finds nothing damaged and sets nothing aside again.
+TEST_F(RegistryStoreTest, TextThatIsNotUtf8ReadsAsWindows1252AndIsWrittenBackAsUtf8) {
+  const std::string original =
+      "<?xml version=\"1.0\"?>\n<Preferences version=\"1\"><Key name=\"K\"><Item name=\"a\">caf\xE9</Item>"
+      "<Item name=\"\x93q\x94\">quoted</Item><Key name=\"\xE9t\xE9\"/></Key><!-- r\xE9sum\xE9 --></Preferences>";
+  lvtest::WriteAll(path, original);
+  EXPECT_EQ(std::u16string(store.GetString(u"\\K", u"a", u"")), u"caf\u00e9");
+  EXPECT_EQ(std::u16string(store.GetString(u"\\K", u"\u201cq\u201d", u"")), u"quoted");
+  EXPECT_EQ(std::u16string(store.GetKeyNames(u"\\K")), u"\u00e9t\u00e9");
+  EXPECT_EQ(Bytes(), original) << "a read never writes";
+
+  ASSERT_TRUE(store.SetString(u"\\K", u"b", u"new"));
+  EXPECT_EQ(lvtest::ReadAll(path + ".damaged"), original);
+  const std::string written = Bytes();
+  EXPECT_TRUE(platform::IsValidUtf8(written)) << written;
+  EXPECT_NE(written.find("caf\xC3\xA9"), std::string::npos) << written;
+  lvtest::ExpectXmllintPasses(path);
+
+  Store next;
+  next.OpenSettings(File().c_str());
+  DebugLog log;
+  ASSERT_TRUE(next.SetString(u"\\K", u"c", u"more"));
+  EXPECT_EQ(std::u16string(next.GetString(u"\\K", u"a", u"")), u"caf\u00e9");
+  EXPECT_EQ(log.lines.find("damaged"), std::string::npos) << log.lines;
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged.2"));
+}
+
+// Every damaged file read is set aside under a name of its own: a copy that stands there
+// (the user's original, say) is never replaced. With every name taken, nothing is written.
+TEST_F(RegistryStoreTest, ACopySetAsideIsNeverWrittenOver) {
+  lvtest::WriteAll(path + ".damaged", "the user's original");
+  for (int copy = 2; copy <= kMaxDamagedCopies + 1; ++copy) {
+    const std::string damaged = "<Preferences><Key name=\"K\">" + std::to_string(copy);
+    lvtest::WriteAll(path, damaged);
+    Store session;
+    session.OpenSettings(File().c_str());
+    const std::string aside = path + ".damaged." + std::to_string(copy);
+    if (copy > kMaxDamagedCopies) {
+      EXPECT_FALSE(session.SetString(u"\\K", u"a", u"1"));
+      EXPECT_EQ(Bytes(), damaged) << "kept when it cannot be set aside";
+      EXPECT_FALSE(std::filesystem::exists(aside));
+      continue;
+    }
+    ASSERT_TRUE(session.SetString(u"\\K", u"a", u"1")) << copy;
+    EXPECT_EQ(lvtest::ReadAll(aside), damaged);
+  }
+  EXPECT_EQ(lvtest::ReadAll(path + ".damaged"), "the user's original");
+}
+
+// The lookups by index give the answers of the XPath of each path, also over a file with
+// duplicate names, elements in a namespace, a key inside an item and names that need
+// quoting; writes and deletions inside an update keep the index right.
+TEST_F(RegistryStoreTest, LookupsAnswerAsTheirXPath) {
+  const std::string file =
+      "<Preferences xmlns:x=\"urn:x\"><Key name=\"A\"><Item name=\"i\">1</Item></Key>"
+      "<Key name=\"A\"><Key name=\"B\"><Item name=\"i\">2</Item></Key><Item name=\"j\">3</Item></Key>"
+      "<x:Key name=\"N\"><Item name=\"i\">ns</Item></x:Key><Key x:name=\"M\"><Item name=\"i\">attr</Item></Key>"
+      "<Key name=\"C\"><Item name=\"i\"><Key name=\"D\"><Item name=\"i\">in item</Item></Key></Item></Key>"
+      "<Key name=\"q&quot;\'\"><Item name=\"i\">quotes</Item></Key><key name=\"A\"><Item name=\"k\">case</Item></key>"
+      "</Preferences>";
+  lvtest::WriteAll(path, file);
+  xmlDoc* doc = ParseXML(file.c_str(), -1);
+  ASSERT_NE(doc, nullptr);
+  const auto expected = [doc](const std::u16string& key, const std::u16string& item) {
+    xmlNode* node = SimpleDoXPath(CRegistryService::KeyToXPath(key + u"\\" + item, true).c_str(), doc);
+    return node ? platform::FromUtf8(GetNodeValue(node)) : std::u16string(u"missing");
+  };
+  store.BeginUpdate();
+  for (const char16_t* key : {u"\\A", u"\\A\\B", u"\\N", u"\\M", u"\\C", u"\\C\\i\\D", u"\\q\"'", u"\\B"})
+    for (const char16_t* item : {u"i", u"j", u"k"})
+      EXPECT_EQ(std::u16string(store.GetString(key, item, u"missing")), expected(key, item))
+          << platform::ToUtf8(key) << " " << platform::ToUtf8(item);
+  FreeXMLDoc(doc);
+
+  EXPECT_TRUE(store.DeleteKey(u"\\A"));  // the first A goes, the second answers
+  EXPECT_EQ(std::u16string(store.GetString(u"\\A", u"j", u"")), u"3");
+  EXPECT_EQ(std::u16string(store.GetString(u"\\A", u"i", u"missing")), u"missing");
+  EXPECT_TRUE(store.SetString(u"\\A\\B", u"new", u"4"));
+  EXPECT_TRUE(store.SetString(u"\\E\\F", u"i", u"5"));
+  EXPECT_EQ(std::u16string(store.GetString(u"\\A\\B", u"new", u"")), u"4");
+  EXPECT_EQ(std::u16string(store.GetString(u"\\E\\F", u"i", u"")), u"5");
+  EXPECT_TRUE(store.DeleteKey(u"\\E"));
+  EXPECT_FALSE(store.KeyExists(u"\\E\\F"));
+  EXPECT_TRUE(store.SetString(u"\\E\\F", u"i", u"6"));
+  EXPECT_EQ(std::u16string(store.GetString(u"\\E\\F", u"i", u"")), u"6");
+  EXPECT_TRUE(store.DeleteItem(u"\\E\\F", u"i"));
+  EXPECT_FALSE(store.ItemExists(u"\\E\\F", u"i"));
+  store.EndUpdate();
+  EXPECT_EQ(std::u16string(store.GetString(u"\\A\\B", u"i", u"")), u"2");
+  EXPECT_EQ(std::u16string(store.GetString(u"\\A\\B", u"new", u"")), u"4");
+}
+
+// One key with 100,000 items and 1,000 reads in one update: each read finds its item
+// through the index, so the whole stays far inside the child's CPU limit (the XPath over
+// every sibling took half a minute).
+TEST_F(RegistryStoreTest, ReadsAmongManySiblingsStayBounded) {
+  constexpr int kItems = 100'000;
+  std::string file = "<Preferences><Key name=\"K\">";
+  for (int i = 0; i < kItems; ++i) file += "<Item name=\"i" + std::to_string(i) + "\">" + std::to_string(i) + "</Item>";
+  file += "</Key></Preferences>";
+  lvtest::WriteAll(path, file);
+  const std::string outcome = lvtest::RunBounded({.cpuSeconds = 8}, [this] {
+    store.BeginUpdate();
+    bool same = true;
+    for (int n = 0; n < 1000; ++n) {
+      const int i = (n * 7919) % kItems;
+      const std::u16string name = u"i" + platform::FromUtf8(std::to_string(i));
+      same =
+          same && std::u16string(store.GetString(u"\\K", name.c_str(), u"")) == platform::FromUtf8(std::to_string(i));
+      if (n % 100 == 0) same = same && store.SetString(u"\\K", (u"new" + name).c_str(), u"x");
+    }
+    store.EndUpdate();
+    return same;
+  });
+  EXPECT_EQ(outcome, "passed");
 }
 
 }  // namespace

@@ -161,6 +161,45 @@ TEST_F(FlowGroups, UngroupingDeletionAndTheUpdateBracket) {
   EXPECT_EQ(kept->Group(), nullptr);
 }
 
+// A shape that counts how often anything reads its bounds.
+class TCountedShape : public TFlowShape {
+ public:
+  TCountedShape(TFlowChart* chart, TRect bounds, long& reads)
+      : TFlowShape(chart, ntRectangle, bounds), m_reads(reads) {}
+  TRect GetBoundsRect() const override {
+    ++m_reads;
+    return TFlowShape::GetBoundsRect();
+  }
+
+ private:
+  long& m_reads;
+};
+
+// Clearing the chart takes a big group apart once, not refitting its frame after every
+// member (which made closing a drawing quadratic); nested groups and a member list in the
+// reverse of the chart's order included. The work is counted in reads of the bounds.
+TEST_F(FlowGroups, ClearingTheChartReadsEachMembersBoundsAFewTimesOnly) {
+  constexpr int kMembers = 600;
+  long reads = 0;
+  std::vector<TFlowItem*> members;
+  for (int i = 0; i < kMembers; ++i) {
+    auto* node = new TCountedShape(chart.get(), {i * 10, 0, i * 10 + 5, 5}, reads);
+    node->UpdatePolygon();
+    chart->Items().Add(node);
+    members.push_back(node);
+  }
+  const std::vector<TFlowItem*> half(members.rbegin(), members.rbegin() + kMembers / 2);
+  TFlowGroup* inner = Group(half);
+  std::vector<TFlowItem*> rest(members.begin(), members.begin() + kMembers / 2);
+  rest.push_back(inner);
+  TFlowGroup* outer = Group(rest);
+  EXPECT_EQ(outer->GetBoundsRect(), (TRect{0, 0, (kMembers - 1) * 10 + 5, 5}));
+  reads = 0;
+  chart->Items().Clear();
+  EXPECT_EQ(chart->Items().GetCount(), 0);
+  EXPECT_LT(reads, 4 * kMembers);
+}
+
 TEST_F(FlowGroups, MovesAndSizesReachTheMembers) {
   TFlowNode* a = Node({100, 100, 500, 400});
   TFlowNode* b = Node({1000, 800, 1400, 1000});

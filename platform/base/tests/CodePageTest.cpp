@@ -9,3 +9,28 @@ TEST(CodePage, Windows1252ToUtf16) {
   EXPECT_EQ(platform::AnsiToUtf16(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
   EXPECT_EQ(platform::AnsiToUtf16(""), u"");
 }
+
+// Valid sequences stay; each byte of a broken, overlong or surrogate sequence is read as
+// Windows-1252 on its own.
+TEST(CodePage, Utf8OrAnsiKeepsValidSequencesAndReadsTheRestAsWindows1252) {
+  struct Case {
+    const char* in;
+    const char* out;
+    bool valid;
+  };
+  for (const Case& c : {
+           Case{"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+           Case{"caf\xE9", "caf\xC3\xA9", false},
+           Case{"\x80\x93q\x94", "\xE2\x82\xAC\xE2\x80\x9Cq\xE2\x80\x9D", false},
+           Case{"\xC3", "\xC3\x83", false},                                              // cut short
+           Case{"\xC0\xAF", "\xC3\x80\xC2\xAF", false},                                  // overlong
+           Case{"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", false},                  // a surrogate
+           Case{"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC", false},  // above U+10FFFF
+           Case{"\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9", false},
+           Case{"", "", true},
+       }) {
+    EXPECT_EQ(platform::Utf8OrAnsi(c.in), c.out) << c.in;
+    EXPECT_EQ(platform::IsValidUtf8(c.in), c.valid) << c.in;
+    EXPECT_TRUE(platform::IsValidUtf8(platform::Utf8OrAnsi(c.in))) << c.in;
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/base/Utf.h"
@@ -265,6 +266,41 @@ TEST(RtfWriteTest, RoundTripKeepsTextRunsAndFormats) {
   }
   // Writing what was read gives the same RTF again.
   EXPECT_EQ(WriteRtf(back), rtf);
+}
+
+// A link's text ends or begins with a control word (a tab, a line break) or holds a digit
+// right after one: the delimiter goes only where a control word needs one, so the text
+// reads back as it was and a second save writes the same bytes.
+TEST(RtfWriteTest, LinkTextsRoundTripWhateverTheirEnds) {
+  for (std::u16string_view shown : {u"a\t", u"\ta", u"a\t1", u"a\u000Bb", u"\t", u"x\u00e9\t"}) {
+    RichText t;
+    t.Replace(0, 0, u"before ", CharFormat{});
+    CharFormat link = t.FormatAt(0);  // as the text before, so no control word comes between
+    link.mask |= CharMaskLink;
+    link.effects |= EffectLink;
+    t.Replace(t.Length(), t.Length(), shown, link);
+    const std::string rtf = WriteRtf(t);
+    const RichText back = Read(rtf);
+    EXPECT_EQ(platform::ToUtf8(back.Text()), platform::ToUtf8(t.Text())) << rtf;
+    EXPECT_EQ(WriteRtf(back), rtf);
+  }
+}
+
+// Whatever the reader makes of each input the fuzz target starts from, writing it, reading
+// that and writing again gives the same bytes.
+TEST(RtfWriteTest, WriteReadWriteIsStableOverTheReadersSeeds) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(LV_SOURCE_DIR "fuzz/corpus/fuzz_rtf")) {
+    RichText first;
+    ReadRtf(lvtest::ReadAll(entry.path().string()), first);
+    const std::string written = WriteRtf(first);
+    RichText second;
+    ASSERT_TRUE(ReadRtf(written, second).ok) << entry.path();
+    EXPECT_EQ(platform::ToUtf8(second.Text()), platform::ToUtf8(first.Text())) << entry.path();
+    EXPECT_EQ(WriteRtf(second), written) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 5);
 }
 
 TEST(RtfWriteTest, UnicodeAboveTheSignedRangeIsWrittenNegative) {
