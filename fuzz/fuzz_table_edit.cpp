@@ -27,8 +27,10 @@ TABLECELL_VECTOR SomeCells(IHTMLTable* table) {
     for (int c = 0; c < columns && c < 2; ++c) {
       IHTMLTableCell* cell = nullptr;
       model.GetTableCell(r, c, &cell);
-      if (cell && !IsTableCellSelected(cells, cell)) cells.push_back(cell);
-      else if (cell) cell->Release();
+      if (cell && !IsTableCellSelected(cells, cell))
+        cells.push_back(cell);
+      else if (cell)
+        cell->Release();
     }
   return cells;
 }
@@ -47,7 +49,10 @@ void Edit(IHTMLTable* table, unsigned choice, TABLECELL_VECTOR& cells) {
     case 6: helper.DeleteSelection(cells); break;
     case 7: helper.FixGhostColumn(); break;
     case 8: data.InsertRow(cells, CDataTableHelper::TInsert::kAfter, 1); break;
-    default: data.InsertColumn(cells, CDataTableHelper::TInsert::kBefore, 1); data.SetAsRepeatCol(cells); break;
+    default:
+      data.InsertColumn(cells, CDataTableHelper::TInsert::kBefore, 1);
+      data.SetAsRepeatCol(cells);
+      break;
   }
 }
 

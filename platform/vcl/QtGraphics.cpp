@@ -20,7 +20,8 @@ namespace vcl::peer {
 
 bool PictureSize(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
   if (bytes.size() > size_t(std::numeric_limits<int>::max())) return false;
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QByteArray data =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

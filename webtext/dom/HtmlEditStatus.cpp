@@ -149,8 +149,8 @@ void TableGroup(Context& c, CHtmlEditStatus& s) {
 void AlwaysGroup(const Context& c, CHtmlEditStatus& s) {
   const bool d = c.design, cells = c.type == CFormatHtml::eSelTypeCells;
   const bool free = !c.several && !c.optionText;
-  s.canInsertControl = d && !cells && free &&
-                       (!c.occupied || (c.type == CFormatHtml::eSelTypeControls && c.kind != eSelImage));
+  s.canInsertControl =
+      d && !cells && free && (!c.occupied || (c.type == CFormatHtml::eSelTypeControls && c.kind != eSelImage));
   s.canInsertOptionalSection = d && !cells && !c.optionalSection && !c.dataTable && free;
   s.canInsertSymbol = ((d && !cells) || c.richText || c.plainTextBox) && free;
   s.canInsertPicture = s.canInsertHyperlink = ((d && !cells) || c.richText) && free;
@@ -238,8 +238,10 @@ void GetHtmlEditStatus(IDispatch* document, CHtmlEditStatus* status, TEditMode m
   AlwaysGroup(c, *status);
   if (groups & kStatusClipboard) {
     status->canSelectAll = true;
-    if (c.design) DesignClipboard(document, c, *status);
-    else FillOutClipboard(document, c, *status);
+    if (c.design)
+      DesignClipboard(document, c, *status);
+    else
+      FillOutClipboard(document, c, *status);
   }
   if (groups & kStatusUndo) UndoGroup(document, *status);
 }

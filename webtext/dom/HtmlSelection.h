@@ -18,7 +18,7 @@ void GetSelectedItem(IDispatch* document, IHTMLElement** element, IHTMLTxtRange*
 // The selected control, or the parent element of the selected text (null without either);
 // the text range into *range when asked.
 platform::ComPtr<IHTMLElement> GetSelectedElementOrParent(IDispatch* document,
-                                                         platform::ComPtr<IHTMLTxtRange>* range = nullptr);
+                                                          platform::ComPtr<IHTMLTxtRange>* range = nullptr);
 // Appends the elements of the selection that the filter lets through, each once (also
 // against what the vector held before), in the order first met.
 void GetSelectedElements(IDispatch* document, std::vector<IHTMLElement*>& elements, IHtmlSelectionFilter* filter);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/base/ComPtr.h"
 #include "groundwork/DebugHelper.h"
+#include "platform/base/ComPtr.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
-#include "webtext/io/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlUtil.h"
 
 bool IsHiddenCell(IHTMLTableCell* cell) {
   platform::ComPtr<IHTMLElement> element = webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement);
@@ -37,7 +37,8 @@ ComPtr<IHTMLElementCollection> Rows(IHTMLTableSection* section) {
 bool WalkRows(IHTMLElementCollection* rows, CHtmlTableAccess* visitor, bool skipHidden) {
   const LONG count = webtext::CollectionLength(rows);
   for (LONG i = 0; i < count; ++i) {
-    ComPtr<IHTMLTableRow> row = webtext::QueryAs<IHTMLTableRow>(webtext::CollectionItem(rows, i).get(), IID_IHTMLTableRow);
+    ComPtr<IHTMLTableRow> row =
+        webtext::QueryAs<IHTMLTableRow>(webtext::CollectionItem(rows, i).get(), IID_IHTMLTableRow);
     if (row) {
       visitor->m_rowIndex = static_cast<int>(i);
       if (!visitor->OnTableRowFound(row.get())) return false;

@@ -93,10 +93,10 @@ bool DoesRangeOverlap(IHTMLTxtRange* a, IHTMLTxtRange* b) {
   if (!a || !b) return false;
   const LONG startStart = Compare(a, u"StartToStart", b), startEnd = Compare(a, u"StartToEnd", b);
   const LONG endStart = Compare(a, u"EndToStart", b), endEnd = Compare(a, u"EndToEnd", b);
-  if (startStart >= 0 && endEnd <= 0) return true;       // a within b
-  if (startStart <= 0 && endEnd >= 0) return true;       // a holds b
-  if (endStart >= 0 && endEnd <= 0) return true;         // a's end within b
-  return startStart >= 0 && startEnd <= 0;               // a's start within b
+  if (startStart >= 0 && endEnd <= 0) return true;  // a within b
+  if (startStart <= 0 && endEnd >= 0) return true;  // a holds b
+  if (endStart >= 0 && endEnd <= 0) return true;    // a's end within b
+  return startStart >= 0 && startEnd <= 0;          // a's start within b
 }
 
 void GetRelativeSelectionRangePos(IHTMLElement* element, int* start, int* length) {

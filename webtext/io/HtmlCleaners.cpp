@@ -77,8 +77,10 @@ std::u16string SelectMarkup(IHTMLElement* element) {
     auto option = QueryAs<IHTMLElement>(ComPtr<IDispatch>::Adopt(item).get(), IID_IHTMLElement);
     if (!option) continue;
     const bool selected = list ? IsOptionSelected(option.get()) : i == chosen;
-    if (list) markup += (selected ? u"(x)&nbsp" : u"(&nbsp;)&nbsp") + Escaped(InnerText(option.get())) + u"<br />";
-    else if (selected) markup += Escaped(InnerText(option.get()));
+    if (list)
+      markup += (selected ? u"(x)&nbsp" : u"(&nbsp;)&nbsp") + Escaped(InnerText(option.get())) + u"<br />";
+    else if (selected)
+      markup += Escaped(InnerText(option.get()));
   }
   return markup;
 }
@@ -246,8 +248,8 @@ bool CHtmlPasteCleaner::OnElementFound(IHTMLElement* element) {
     platform::VariantInit(&value);
     if (!attribute || FAILED(attribute->get_nodeName(&name.m_str)) || FAILED(attribute->get_nodeValue(&value)))
       continue;
-    const bool handler = value.vt == VT_BSTR && platform::SysStringLen(value.bstrVal) > 0 &&
-                         BstrText(name).compare(0, 2, u"on") == 0;
+    const bool handler =
+        value.vt == VT_BSTR && platform::SysStringLen(value.bstrVal) > 0 && BstrText(name).compare(0, 2, u"on") == 0;
     platform::VariantClear(&value);
     if (!handler) continue;
     VARIANT empty;

@@ -75,7 +75,8 @@ ComPtr<IHTMLElement> SectionBody(IHTMLElement* section) {
 
 int FontStyleBits(const CStyle& style) {
   return (style.GetBold() ? gfx::FontStyleBold : 0) | (style.GetItalic() ? gfx::FontStyleItalic : 0) |
-         (style.GetUnderline() ? gfx::FontStyleUnderline : 0) | (style.GetStrikeThrough() ? gfx::FontStyleStrikeout : 0);
+         (style.GetUnderline() ? gfx::FontStyleUnderline : 0) |
+         (style.GetStrikeThrough() ? gfx::FontStyleStrikeout : 0);
 }
 
 gfx::Font StyleFont(const CStyle& style) {
@@ -122,7 +123,9 @@ bool IsInsideTextBox(IDispatch* document) { return IsInsideElementWithAttribute(
 bool IsInsideOptionalSection(IDispatch* document) {
   return IsInsideElementWithAttribute(document, u"clv:control", u"optionalsectionbody");
 }
-bool IsInsideRichEdit(IDispatch* document) { return IsInsideElementWithAttribute(document, u"clv:control", u"richtext"); }
+bool IsInsideRichEdit(IDispatch* document) {
+  return IsInsideElementWithAttribute(document, u"clv:control", u"richtext");
+}
 bool IsInsideHyperlink(IDispatch* document) {
   return IsInsideElementWithAttribute(document, u"clv:control", u"hyperlink");
 }
@@ -171,7 +174,8 @@ void SetOptSectionState(IHTMLElement* section, TOptSection state) {
     SetStyleText(style.get(), &IHTMLStyle::put_height, std::u16string(u"20px"));
     SetHTMLNodeAttribute(section, u"clv:optsection-height", Corvanta::IntToStr(pixels).c_str());
   } else {
-    SetStyleText(style.get(), &IHTMLStyle::put_height, GetHTMLNodeAttributeText(section, u"clv:optsection-height") + u"px");
+    SetStyleText(style.get(), &IHTMLStyle::put_height,
+                 GetHTMLNodeAttributeText(section, u"clv:optsection-height") + u"px");
   }
   const bool hidden = GetHTMLNodeAttributeText(section, u"clv:opt-section-hidden") == u"true";
   style->put_display(ATL::CComBSTR(hidden ? u"none" : u"inline"));

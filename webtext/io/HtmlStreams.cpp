@@ -207,8 +207,8 @@ void TTempBrowser::LoadDataFromClipboard() {
   WaitReadyStateComplete(m_browser);
   commands->Exec(&CGID_MSHTML, IDM_PASTE, 0, nullptr, nullptr);
 
-  std::u16string clip = platform::FromUtf8(
-      Corvanta::PasteFromClipboard(vcl::RegisterClipboardFormat(u"HTML Format")).c_str());
+  std::u16string clip =
+      platform::FromUtf8(Corvanta::PasteFromClipboard(vcl::RegisterClipboardFormat(u"HTML Format")).c_str());
   auto [clipStart, clipEnd] = HeadSpan(clip);
   std::u16string head = clipStart == std::u16string::npos ? u"" : clip.substr(clipStart, clipEnd - clipStart);
 

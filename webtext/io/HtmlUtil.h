@@ -13,7 +13,6 @@
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/webctl/BrowserWindows.h"
 
-
 // Adds the element's page position (its offsets and those of every offset parent) to *x and
 // *y. An element whose offsets cannot be read adds nothing; the walk goes on to its parent.
 void GetElementPositionOnBody(IHTMLElement* element, int* x, int* y);

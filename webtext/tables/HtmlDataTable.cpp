@@ -226,7 +226,8 @@ void CDataTableHelper::InsertColumn(const TABLECELL_VECTOR& cells, TInsert place
         continue;
       }
       int position = -1;
-      if (x == 0) position = 0;
+      if (x == 0)
+        position = 0;
       else if (x > 0) {
         LONG index = -1;
         if (slot(i, x - 1) && SUCCEEDED(slot(i, x - 1)->get_cellIndex(&index))) position = index + 1;

@@ -82,7 +82,8 @@ void CDataTableHelper::SetAsRepeatCol(const TABLECELL_VECTOR& cells) {
     SetHTMLNodeAttribute(ElementOf(row[static_cast<std::size_t>(x)]).get(), u"clv:repeatcolindex", u"1");
   std::vector<IHTMLElement*> cols;
   GetTableColElements(m_spTable.get(), cols);
-  if (x < static_cast<int>(cols.size())) SetHTMLNodeAttribute(cols[static_cast<std::size_t>(x)], u"clv:repeatcol", u"true");
+  if (x < static_cast<int>(cols.size()))
+    SetHTMLNodeAttribute(cols[static_cast<std::size_t>(x)], u"clv:repeatcol", u"true");
   for (IHTMLElement* col : cols) col->Release();
   for (const TABLECELL_VECTOR& row : m_vecTableCells) {
     CHtmlRemoveGroupingOption options;

@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
-#include "platform/base/ComPtr.h"
 #include "groundwork/DebugHelper.h"
+#include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
-#include "webtext/io/SharedUtil.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
-#include "webtext/io/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlUtil.h"
+#include "webtext/io/SharedUtil.h"
 
 using platform::ComPtr;
 
@@ -172,8 +172,8 @@ void CTableHelperBase::FillTableCell(int row, int position, int rowSpan, int col
   const long long lastRow = std::min<long long>(static_cast<long long>(row) + std::max(rowSpan, 1), height);
   for (long long r = row; r < lastRow; ++r) {
     TABLECELL_VECTOR& slots = m_vecTableCells[static_cast<size_t>(r)];
-    const long long lastColumn = std::min<long long>(static_cast<long long>(x) + std::max(colSpan, 1),
-                                                     static_cast<long long>(slots.size()));
+    const long long lastColumn =
+        std::min<long long>(static_cast<long long>(x) + std::max(colSpan, 1), static_cast<long long>(slots.size()));
     for (long long c = x; c < lastColumn; ++c) {
       IHTMLTableCell*& slot = slots[static_cast<size_t>(c)];
       if (slot) continue;
@@ -371,7 +371,7 @@ void GetControlFromCell(IHTMLTableCell* cell, IHTMLControlElement** control) {
   std::u16string kind;
   GetHTMLNodeAttribute(foundElement.get(), u"clv:control", kind);
   const bool editable = webtext::QueryAs<IHTMLInputTextElement>(found.get(), IID_IHTMLInputTextElement) ||
-                        webtext::QueryAs<IHTMLSelectElement>(found.get(), IID_IHTMLSelectElement) ||
-                        kind == u"text" || kind == u"richtext" || kind == u"date";
+                        webtext::QueryAs<IHTMLSelectElement>(found.get(), IID_IHTMLSelectElement) || kind == u"text" ||
+                        kind == u"richtext" || kind == u"date";
   if (editable) *control = found.Detach();
 }

@@ -9,9 +9,9 @@
 // quoted attribute value, so a value holding ">" stays whole. Cells are found by their
 // identity through an index made once, so the walk is linear in the table's cells.
 
-#include <unordered_map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/base/ComPtr.h"

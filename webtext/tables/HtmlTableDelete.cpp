@@ -83,7 +83,8 @@ void CTableHelper::FindExtraRowsAndCellsAffectedByDeleteCol(int left, int column
     GetTableRow(m_spTable.get(), i, &row);
     if (row) rows.push_back(row);
     for (IHTMLTableCell* cell : fromAbove) {
-      auto found = std::find_if(spans.begin(), spans.end(), [&](const auto& entry) { return SameObject(entry.first, cell); });
+      auto found =
+          std::find_if(spans.begin(), spans.end(), [&](const auto& entry) { return SameObject(entry.first, cell); });
       if (found != spans.end()) {
         --found->second;
         continue;
@@ -119,8 +120,10 @@ void CTableHelper::DeleteColumn(const TABLECELL_VECTOR& cells) {
     for (IHTMLTableCell* cell : listed) {
       int colSpan = 1;
       GetTableCellSpans(cell, nullptr, &colSpan);
-      if (colSpan < 2) DeleteFromRow(cell);
-      else cell->put_colSpan(colSpan - 1);
+      if (colSpan < 2)
+        DeleteFromRow(cell);
+      else
+        cell->put_colSpan(colSpan - 1);
     }
     for (int k = 0; k < r.columns; ++k) RemoveTableColElement(m_spTable.get(), r.left, TColWidth::kDrop);
     for (IHTMLTableRow* row : emptied) {

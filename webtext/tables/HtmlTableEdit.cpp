@@ -287,8 +287,10 @@ void CTableHelper::MoveContents(IHTMLTableCell* kept, const TABLECELL_VECTOR& ot
     const int height = GetTableRowHeight(row.get());
     ComPtr<IHTMLElement> element = ElementOf(other);
     if (kind == TTableKind::kData) {
-      if (controlMet) RemoveControls(element.get());
-      else controlMet = HoldsControl(element.get());
+      if (controlMet)
+        RemoveControls(element.get());
+      else
+        controlMet = HoldsControl(element.get());
     }
     const std::u16string inner = Inner(other);
     if (!inner.empty()) collected += u"<div>" + inner + u"</div>";
@@ -384,8 +386,7 @@ void CTableHelper::InsertColumn(const TABLECELL_VECTOR& cells, TInsert place, in
       ComPtr<IHTMLTableCell> made = InsertTableCell(ContainingRow(slot).get(), at);
       CloneTableCell(slot, made.get(), kCloneRowSpan);
     }
-    InsertTableColElement(m_spTable.get(), reference,
-                          before ? TColPlace::kBefore : TColPlace::kAfter,
+    InsertTableColElement(m_spTable.get(), reference, before ? TColPlace::kBefore : TColPlace::kAfter,
                           GetTableCellWidth(m_spTable.get(), reference), nullptr);
   }
 }

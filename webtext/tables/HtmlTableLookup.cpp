@@ -75,8 +75,8 @@ void CopyAttribute(IHTMLElement* source, IHTMLElement* target, const char16_t* n
   platform::VariantInit(&value);
   ATL::CComBSTR attribute(name);
   if (FAILED(source->getAttribute(attribute, 0, &value)) || value.vt == VT_NULL) return;
-  const bool write = textRule ? !(value.vt == VT_BSTR && value.bstrVal && std::u16string(value.bstrVal) == u"0")
-                              : Copyable(value);
+  const bool write =
+      textRule ? !(value.vt == VT_BSTR && value.bstrVal && std::u16string(value.bstrVal) == u"0") : Copyable(value);
   if (write) target->setAttribute(attribute, value, 0);
   platform::VariantClear(&value);
 }
@@ -145,8 +145,12 @@ int GetNumberOfCells(IHTMLTableRow* row) {
 }
 
 bool IsDataTable(IHTMLTable* table) { return table && GetHTMLNodeAttributeText(table, u"clv:datatable") == u"table"; }
-bool IsRepeatingRow(IHTMLTableRow* row) { return row && PositiveInteger(GetHTMLNodeAttributeText(row, u"clv:repeatrowindex")); }
-bool IsRepeatingCol(IHTMLTableCell* cell) { return cell && PositiveInteger(GetHTMLNodeAttributeText(cell, u"clv:repeatcolindex")); }
+bool IsRepeatingRow(IHTMLTableRow* row) {
+  return row && PositiveInteger(GetHTMLNodeAttributeText(row, u"clv:repeatrowindex"));
+}
+bool IsRepeatingCol(IHTMLTableCell* cell) {
+  return cell && PositiveInteger(GetHTMLNodeAttributeText(cell, u"clv:repeatcolindex"));
+}
 
 bool IsInsideTable(IDispatch* document) {
   auto document2 = QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);

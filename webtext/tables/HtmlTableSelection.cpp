@@ -108,7 +108,8 @@ void ClearTableSelection(IHTMLElement* element) {
 }
 
 void ClearTableSelection2(IHTMLElement* element) {
-  if (ComPtr<IDispatch> document = DocumentOf(element)) WalkEveryTable(document.get(), CHtmlTableCellSelection::eNoCells);
+  if (ComPtr<IDispatch> document = DocumentOf(element))
+    WalkEveryTable(document.get(), CHtmlTableCellSelection::eNoCells);
 }
 
 void SelectAllTableCells(IDispatch* document) { WalkEveryTable(document, CHtmlTableCellSelection::eAllCells); }

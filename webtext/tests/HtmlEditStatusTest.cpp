@@ -1,9 +1,8 @@
 // The edit status of a document: table limits, groups, copying and the insert commands.
-#include "webtext/dom/HtmlEditStatus.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Clipbrd.h"
+#include "webtext/dom/HtmlEditStatus.h"
 #include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -32,7 +31,9 @@ TEST(HtmlEditStatus, TableLimitsOfLayoutAndDataTables) {
   struct Case {
     int rows, columns;
     bool data, insertRow, insertColumn;
-  } cases[] = {{100, 10, false, false, true}, {99, 50, false, true, false}, {19, 3, true, true, true},
+  } cases[] = {{100, 10, false, false, true},
+               {99, 50, false, true, false},
+               {19, 3, true, true, true},
                {20, 60, true, false, false}};
   for (const Case& c : cases) {
     EditPage page(Table(c.rows, c.columns, c.data));

@@ -3,7 +3,6 @@
 // Qt's offscreen platform (no X server), before any test runs.
 
 #include <QApplication>
-
 #include <cstdlib>
 
 #include "platform/vcl/testkit/VclTestKit.h"

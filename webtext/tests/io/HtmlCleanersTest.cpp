@@ -1,11 +1,10 @@
 // The cleaners over small pages; what they leave is judged by html5lib as well.
-#include "webtext/io/HtmlCleaners.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/Utf.h"
 #include "testkit/TestKit.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/io/HtmlCleaners.h"
 #include "webtext/io/HtmlStreams.h"
 #include "webtext/tests/OutsideTools.h"
 #include "webtext/tests/WebTextPage.h"
@@ -33,8 +32,9 @@ std::string Saved(const Page& page) {
 }
 
 TEST(HtmlCleanersTest, RadioButtonsOneCheckedByWalkPosition) {
-  Page page("<div id=g><input type=radio id=a checked><span><input type=radio id=b></span>"
-            "<input type=checkbox id=c checked><input type=radio id=d></div>");
+  Page page(
+      "<div id=g><input type=radio id=a checked><span><input type=radio id=b></span>"
+      "<input type=checkbox id=c checked><input type=radio id=d></div>");
   auto checked = [&](const char16_t* id) {
     VARIANT_BOOL on = VARIANT_FALSE;
     page.ById<IHTMLInputElement>(id, IID_IHTMLInputElement)->get_checked(&on);
@@ -52,8 +52,9 @@ TEST(HtmlCleanersTest, RadioButtonsOneCheckedByWalkPosition) {
 }
 
 TEST(HtmlCleanersTest, ResetIdKeepsNameAndIdInTemporaryAttributes) {
-  Page page("<span id=c1 clv:controlname=Cost>x</span><span id=n2 clv:controlname=Name>y</span>"
-            "<span id=p>plain</span><div id=o clv:control=optionalsection></div>");
+  Page page(
+      "<span id=c1 clv:controlname=Cost>x</span><span id=n2 clv:controlname=Name>y</span>"
+      "<span id=p>plain</span><div id=o clv:control=optionalsection></div>");
   auto cost = page.ById(u"c1"), unnamed = page.ById(u"p"), section = page.ById(u"o");
   CHtmlElemResetID reset;
   IterateHtmlDoc(page.doc.get(), &reset);
@@ -98,16 +99,11 @@ TEST(HtmlCleanersTest, ControlsAndLinksBecomeTheirText) {
       "<span id=rot clv:control=rotatedtext clv:display-value=Turned>old</span>");
   Replace(page, CHtmlReplaceCtrlWithText::kControls | CHtmlReplaceCtrlWithText::kHyperlinks);
   const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"box", u"(x)&nbsp;"},
-      {u"off", u"(&nbsp;)&nbsp;"},
-      {u"drop", u"Two"},
-      {u"list", u"(x)&nbsp;A<BR>(&nbsp;)&nbsp;B<BR>"},
-      {u"link", u"plain bold"},
-      {u"area", u"padded"},
-      {u"empty", u"&nbsp;"},
-      {u"img", u"<IMG src=\"p.png\">"},
-      {u"other", u"&nbsp;"},
-      {u"rot", u"Turned"},
+      {u"box", u"(x)&nbsp;"},   {u"off", u"(&nbsp;)&nbsp;"},
+      {u"drop", u"Two"},        {u"list", u"(x)&nbsp;A<BR>(&nbsp;)&nbsp;B<BR>"},
+      {u"link", u"plain bold"}, {u"area", u"padded"},
+      {u"empty", u"&nbsp;"},    {u"img", u"<IMG src=\"p.png\">"},
+      {u"other", u"&nbsp;"},    {u"rot", u"Turned"},
   };
   for (auto [id, inner] : cases) EXPECT_EQ(Inner(page.ById(id).get()), inner) << platform::ToUtf8(id);
 }
@@ -136,21 +132,22 @@ TEST(HtmlCleanersTest, PageTextsStayTextAfterReplacement) {
 }
 
 TEST(HtmlCleanersTest, TextExtractionMarksEveryCell) {
-  Page page("<table><tr><td id=a>1</td><th id=b><input type=checkbox></th></tr></table>"
-            "<p id=t>x &amp; y</p>");
+  Page page(
+      "<table><tr><td id=a>1</td><th id=b><input type=checkbox></th></tr></table>"
+      "<p id=t>x &amp; y</p>");
   Replace(page, 7);
   EXPECT_EQ(Inner(page.ById(u"a").get()), u"1[!--TAB--]");
   EXPECT_EQ(Inner(page.ById(u"b").get()), u"(&nbsp;)&nbsp;[!--TAB--]");
   if (!HaveHtml5lib()) return;
   auto result = RunHtml5lib("html5lib_page.py", {Saved(page)});
   ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("body '1[!--TAB--](\\xa0)\\xa0[!--TAB--]x & y'"), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("body '1[!--TAB--](\\xa0)\\xa0[!--TAB--]x & y'"), std::string::npos) << result.output;
 }
 
 TEST(HtmlCleanersTest, PasteCleanerStripsLooksAndHandlers) {
-  Page page("<table id=t border=2 cellpadding=4 class=c style='color:red' onclick='go()'>"
-            "<tr><td id=d onmouseover='x()' title=on>1</td></tr></table>");
+  Page page(
+      "<table id=t border=2 cellpadding=4 class=c style='color:red' onclick='go()'>"
+      "<tr><td id=d onmouseover='x()' title=on>1</td></tr></table>");
   CHtmlPasteCleaner cleaner;
   IterateHtmlDoc(page.doc.get(), &cleaner);
   auto table = page.ById(u"t"), cell = page.ById(u"d");

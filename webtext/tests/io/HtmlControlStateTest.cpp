@@ -1,6 +1,4 @@
 // The selection's control, optional sections, rotated text, radio groups and chart sizes.
-#include "webtext/io/HtmlControlState.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,6 +6,7 @@
 
 #include "platform/gfx/RecordingSurface.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -37,8 +36,9 @@ std::u16string Height(IHTMLElement* element) {
 }
 
 TEST(HtmlControlStateTest, SelectionContextFollowsTheControlMarker) {
-  EditPage page("<p id=p>plain text</p><span id=c clv:control=check><b id=l>Label</b></span>"
-                "<span id=g clv:control=optiongroup><i id=o>Option</i></span>");
+  EditPage page(
+      "<p id=p>plain text</p><span id=c clv:control=check><b id=l>Label</b></span>"
+      "<span id=g clv:control=optiongroup><i id=o>Option</i></span>");
   SetRelativeSelectionRangePos(page.ById(u"l").get(), 2, 0);
   EXPECT_TRUE(IsInsideCheckBox(page.doc.get()));
   EXPECT_FALSE(IsInsideOptionGroup(page.doc.get()));
@@ -54,8 +54,9 @@ TEST(HtmlControlStateTest, SelectionContextFollowsTheControlMarker) {
 }
 
 TEST(HtmlControlStateTest, DesignModeVisibilityAndEditing) {
-  Page page("<div id=a style='display:none'><span id=b>x</span></div><span id=c>y</span>"
-            "<div id=d contenteditable=true>z</div>");
+  Page page(
+      "<div id=a style='display:none'><span id=b>x</span></div><span id=c>y</span>"
+      "<div id=d contenteditable=true>z</div>");
   for (auto [mode, on] : {std::pair{u"on", true}, {u"On", true}, {u"Inherit", false}, {u"off", false}}) {
     page.doc->put_designMode(ATL::CComBSTR(mode));
     EXPECT_EQ(IsInDesignMode(page.doc.get()), on) << platform::ToUtf8(mode);
@@ -109,8 +110,9 @@ TEST(HtmlControlStateTest, HugeSectionHeightIsHeldToTheIntRange) {
 }
 
 TEST(HtmlControlStateTest, ChartSizeKeepsTheFirstReadSize) {
-  Page page("<div id=c style='width:600px;height:400px'></div><div id=h style='width:1e300px;height:-1e300px'>"
-            "</div><div id=k clv:original-width=50 clv:original-height=x style='width:10px;height:20px'></div>");
+  Page page(
+      "<div id=c style='width:600px;height:400px'></div><div id=h style='width:1e300px;height:-1e300px'>"
+      "</div><div id=k clv:original-width=50 clv:original-height=x style='width:10px;height:20px'></div>");
   auto chart = page.ById(u"c");
   CGraphSizeInfoByElement size(chart.get());
   EXPECT_EQ(AttrOrAbsent(chart.get(), u"clv:original-width"), u"600");
@@ -143,8 +145,9 @@ TEST(HtmlControlStateTest, ChartSizeKeepsTheFirstReadSize) {
 }
 
 TEST(HtmlControlStateTest, RadioGroupPositionsAndChecking) {
-  Page page("<span id=g><input type=radio id=r0><input type=radio id=r1 checked><input type=radio id=r2>"
-            "</span>");
+  Page page(
+      "<span id=g><input type=radio id=r0><input type=radio id=r1 checked><input type=radio id=r2>"
+      "</span>");
   EXPECT_EQ(GetRadioButtonIndex(page.ById(u"r2").get()), 2);
   EXPECT_EQ(GetRadioButtonIndex(page.ById(u"r0").get()), 0);
   CheckRadioButton(page.ById(u"g").get(), 2);

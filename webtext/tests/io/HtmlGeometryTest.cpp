@@ -2,9 +2,9 @@
 // controls.
 #include <gtest/gtest.h>
 
-#include "platform/webctl/CppWebBrowser.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "testkit/TestKit.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
@@ -86,10 +86,9 @@ TEST(HtmlGeometryTest, ControlTypesByTagTypeAndMarker) {
       "<object id=m></object><span id=n>plain</span><span id=o clv:control=Check>x</span>"
       "<div id=p clv:control=check>x</div>");
   const std::pair<const char16_t*, int> cases[] = {
-      {u"a", 1}, {u"b", 16}, {u"c", 32}, {u"d", 0}, {u"e", 2}, {u"f", 4}, {u"g", 8}, {u"h", 16},
+      {u"a", 1},  {u"b", 16}, {u"c", 32},  {u"d", 0},   {u"e", 2},     {u"f", 4}, {u"g", 8}, {u"h", 16},
       {u"i", 32}, {u"j", 64}, {u"k", 128}, {u"l", 256}, {u"m", 32768}, {u"n", 0}, {u"o", 0}, {u"p", 0}};
-  for (auto [id, type] : cases)
-    EXPECT_EQ(GetHTMLControlType(page.ById(id).get()), type) << platform::ToUtf8(id);
+  for (auto [id, type] : cases) EXPECT_EQ(GetHTMLControlType(page.ById(id).get()), type) << platform::ToUtf8(id);
   EXPECT_EQ(GetHTMLControlType(nullptr), 0);
 }
 
@@ -98,10 +97,14 @@ TEST(HtmlGeometryTest, WebPagesAndWebFiles) {
     const char16_t *path, *list;
     bool expected;
   } cases[] = {
-      {u"https://example.org/x", u"", true},     {u"hTTp://host", u".doc", true},
-      {u"/tmp/page.HTM", u".htm, .html, .mht", true}, {u"/tmp/page.HTM", u".HTM", false},
-      {u"/tmp/page.mht", u"\".htm\",.mht", true}, {u"/tmp/a.b/page", u".b/page", false},
-      {u"/tmp/page.txt", u".htm", false},        {u"page", u"", false},
+      {u"https://example.org/x", u"", true},
+      {u"hTTp://host", u".doc", true},
+      {u"/tmp/page.HTM", u".htm, .html, .mht", true},
+      {u"/tmp/page.HTM", u".HTM", false},
+      {u"/tmp/page.mht", u"\".htm\",.mht", true},
+      {u"/tmp/a.b/page", u".b/page", false},
+      {u"/tmp/page.txt", u".htm", false},
+      {u"page", u"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsWebPageOrWebFile(c.path, c.list), c.expected) << platform::ToUtf8(c.path);
 }
@@ -153,10 +156,10 @@ TEST(HtmlCaretTest, RangesThatTouchOverlap) {
   CreateTxtRange(page.control.get(), &b);
   auto first = ComPtr<IHTMLTxtRange>::Adopt(a), second = ComPtr<IHTMLTxtRange>::Adopt(b);
   LONG moved = 0;
-  first->moveEnd(ATL::CComBSTR(u"character"), -3, &moved);   // "abc"
+  first->moveEnd(ATL::CComBSTR(u"character"), -3, &moved);    // "abc"
   second->moveStart(ATL::CComBSTR(u"character"), 3, &moved);  // "def"
   EXPECT_TRUE(DoesRangeOverlap(first.get(), second.get()));
-  first->moveEnd(ATL::CComBSTR(u"character"), -1, &moved);    // "ab": a gap before "def"
+  first->moveEnd(ATL::CComBSTR(u"character"), -1, &moved);  // "ab": a gap before "def"
   EXPECT_FALSE(DoesRangeOverlap(first.get(), second.get()));
   EXPECT_FALSE(DoesRangeOverlap(second.get(), first.get()));
   second->moveStart(ATL::CComBSTR(u"character"), -2, &moved);  // "bcdef"

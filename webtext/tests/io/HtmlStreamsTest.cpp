@@ -1,7 +1,5 @@
 // Pages in and out of streams and the hidden browser; the saved pages are judged by
 // html5lib.
-#include "webtext/io/HtmlStreams.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlStreams.h"
 #include "webtext/tests/OutsideTools.h"
 #include "webtext/tests/WebTextPage.h"
 

@@ -1,10 +1,9 @@
-#include "webtext/io/SharedUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "platform/vcl/Clipbrd.h"
+#include "webtext/io/SharedUtil.h"
 
 namespace {
 

@@ -78,8 +78,8 @@ TEST(DataTableRepeat, FillOutRulesKeepTheLastInstance) {
   TablePage page(kForm);
   CDataTableHelper helper(page.Table().get());
   TABLECELL_VECTOR body = page.Cells({u"b1"}), two = page.Cells({u"b1", u"b2"}), empty = page.Cells({u"f2"});
-  EXPECT_FALSE(helper.CanDeleteRowInFillout(body));  // one body row
-  EXPECT_FALSE(helper.CanDeleteColInFillout(body));  // one repeating column
+  EXPECT_FALSE(helper.CanDeleteRowInFillout(body));                       // one body row
+  EXPECT_FALSE(helper.CanDeleteColInFillout(body));                       // one repeating column
   EXPECT_FALSE(helper.CanPopulateFromClipboard(page.Cell(u"b0").get()));  // read-only
   EXPECT_TRUE(helper.CanPopulateFromClipboard(page.Cell(u"b1").get()));
   EXPECT_FALSE(helper.CanPopulateFromClipboard(page.Cell(u"h1").get()));

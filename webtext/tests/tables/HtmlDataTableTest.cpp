@@ -61,8 +61,9 @@ TEST(DataTable, NewRowCellsOfTheRepeatingColumnAreMarked) {
 }
 
 TEST(DataTable, OnlyABodyGetsAHeaderBeforeAndAFooterAfter) {
-  TablePage page("<table id=t clv:datatable=table><tbody clv:datatable=body><tr clv:repeatrowindex=1>"
-                 "<td id=b>b</td></tr></tbody></table>");
+  TablePage page(
+      "<table id=t clv:datatable=table><tbody clv:datatable=body><tr clv:repeatrowindex=1>"
+      "<td id=b>b</td></tr></tbody></table>");
   TABLECELL_VECTOR cells = page.Cells({u"b"});
   CDataTableHelper(page.Table().get()).InsertRow(cells, TInsert::kBefore, 1);
   Release(cells);
@@ -77,10 +78,11 @@ TEST(DataTable, OnlyABodyGetsAHeaderBeforeAndAFooterAfter) {
 }
 
 TEST(DataTable, AHeaderCellSpanningBothHeaderRowsGrowsOnce) {
-  TablePage page("<table id=t clv:datatable=table><tbody clv:datatable=header><tr><td id=s rowspan=2 "
-                 "colspan=2>s</td><td id=a>a</td></tr><tr><td id=c>c</td></tr></tbody>"
-                 "<tbody clv:datatable=body><tr clv:repeatrowindex=1><td>x</td><td>y</td><td>z</td></tr></tbody>"
-                 "<tbody clv:datatable=footer></tbody></table>");
+  TablePage page(
+      "<table id=t clv:datatable=table><tbody clv:datatable=header><tr><td id=s rowspan=2 "
+      "colspan=2>s</td><td id=a>a</td></tr><tr><td id=c>c</td></tr></tbody>"
+      "<tbody clv:datatable=body><tr clv:repeatrowindex=1><td>x</td><td>y</td><td>z</td></tr></tbody>"
+      "<tbody clv:datatable=footer></tbody></table>");
   TABLECELL_VECTOR cells = page.Cells({u"a"});
   CDataTableHelper(page.Table().get()).InsertRow(cells, TInsert::kAfter, 1);
   Release(cells);

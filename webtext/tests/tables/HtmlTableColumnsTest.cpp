@@ -51,8 +51,9 @@ TEST(HtmlTableColumnsTest, SharingSpansAndColumnsToAdd) {
 }
 
 TEST(HtmlTableColumnsTest, WidthsReadAsWholePixelsHeldToTheIntRange) {
-  Page page("<table id=t><colgroup><col style='width:50%'><col style='width:1in'><col style='width:10.9px'>"
-            "<col style='width:1e300px'><col style='width:-1e300px'><col></colgroup><tr><td>x</td></tr></table>");
+  Page page(
+      "<table id=t><colgroup><col style='width:50%'><col style='width:1in'><col style='width:10.9px'>"
+      "<col style='width:1e300px'><col style='width:-1e300px'><col></colgroup><tr><td>x</td></tr></table>");
   auto table = page.ById<IHTMLTable>(u"t", IID_IHTMLTable);
   const int expected[] = {0, 96, 10, INT_MAX, INT_MIN, 0, 0};
   for (int column = 0; column < 7; ++column) EXPECT_EQ(GetTableCellWidth(table.get(), column), expected[column]);
@@ -66,9 +67,10 @@ TEST(HtmlTableColumnsTest, WidthsReadAsWholePixelsHeldToTheIntRange) {
 }
 
 TEST(HtmlTableColumnsTest, InsertMakesTheGroupAndPlacesTheColumn) {
-  Page page("<table id=t><tr><td>a</td><td>b</td></tr></table>"
-            "<table id=g><colgroup><col style='width:30px'><col style='width:40px'></colgroup><tr><td>c</td></tr>"
-            "</table>");
+  Page page(
+      "<table id=t><tr><td>a</td><td>b</td></tr></table>"
+      "<table id=g><colgroup><col style='width:30px'><col style='width:40px'></colgroup><tr><td>c</td></tr>"
+      "</table>");
   auto bare = page.ById<IHTMLTable>(u"t", IID_IHTMLTable);
   IHTMLElement* added = nullptr;
   InsertTableColElement(bare.get(), 5, TColPlace::kBefore, 3, &added);
@@ -100,9 +102,10 @@ TEST(HtmlTableColumnsTest, InsertMakesTheGroupAndPlacesTheColumn) {
 }
 
 TEST(HtmlTableColumnsTest, NestedTablesCountForRemovalButEndTheListing) {
-  Page page("<table id=t><colgroup><col style='width:30px'></colgroup><tr><td><table><colgroup>"
-            "<col style='width:10px'><col style='width:11px'></colgroup><tr><td>in</td></tr></table></td></tr>"
-            "</table>");
+  Page page(
+      "<table id=t><colgroup><col style='width:30px'></colgroup><tr><td><table><colgroup>"
+      "<col style='width:10px'><col style='width:11px'></colgroup><tr><td>in</td></tr></table></td></tr>"
+      "</table>");
   auto table = page.ById<IHTMLTable>(u"t", IID_IHTMLTable);
   EXPECT_EQ(ColWidths(table.get()), u"30px ");
   RemoveTableColElement(table.get(), 2, TColWidth::kGiveToPrevious);  // the nested table's second COL
@@ -123,8 +126,9 @@ TEST(HtmlTableColumnsTest, CellIndexCountsTheSpansBeforeItInItsRow) {
 
 TEST(HtmlTableColumnsTest, RowHeightKeepsWhatTheContentNeeds) {
   TTempBrowser browser(400);
-  browser.LoadData("<table><tr id=r><td>one line</td></tr><tr id=h style='min-height:1e300px'><td>x</td></tr>"
-                   "<tr id=e style='min-height:30px'><td>y</td></tr></table>");
+  browser.LoadData(
+      "<table><tr id=r><td>one line</td></tr><tr id=h style='min-height:1e300px'><td>x</td></tr>"
+      "<tr id=e style='min-height:30px'><td>y</td></tr></table>");
   IHTMLElement* found = nullptr;
   ASSERT_TRUE(FindElementByID(u"r", browser.GetBrowser(), &found));
   auto row = webtext::QueryAs<IHTMLTableRow>(ComPtr<IHTMLElement>::Adopt(found).get(), IID_IHTMLTableRow);

@@ -1,9 +1,8 @@
 // The copy of selected cells as a table of their own, parsed back by html5lib.
-#include "webtext/tables/HtmlTableCopy.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/Utf.h"
+#include "webtext/tables/HtmlTableCopy.h"
 #include "webtext/tests/OutsideTools.h"
 #include "webtext/tests/tables/TableTestSupport.h"
 
@@ -35,12 +34,14 @@ TEST(TableCopy, SideBySideCellsOfOneBodyRow) {
 }
 
 TEST(TableCopy, RowsApartSpansAndNoColumnGroup) {
-  TablePage page("<table id=t><tr><td id=a colspan=2>a</td></tr><tr><td id=b>b</td></tr>"
-                 "<tr><td id=c>c</td><td id=d>d</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=a colspan=2>a</td></tr><tr><td id=b>b</td></tr>"
+      "<tr><td id=c>c</td><td id=d>d</td></tr></table>");
   TABLECELL_VECTOR cells = page.Cells({u"d", u"a"});
   const std::u16string html = Copy(page, cells);
-  EXPECT_EQ(html, u"<TABLE id=\"t\"><TBODY><TR><TD id=\"a\" colspan=\"2\">a</TD></TR><TR><TD id=\"d\">d</TD></TR>"
-                  u"</TBODY></TABLE>");
+  EXPECT_EQ(html,
+            u"<TABLE id=\"t\"><TBODY><TR><TD id=\"a\" colspan=\"2\">a</TD></TR><TR><TD id=\"d\">d</TD></TR>"
+            u"</TBODY></TABLE>");
   Release(cells);
 }
 
@@ -57,12 +58,14 @@ TEST(TableCopy, EmptyListAndCellsOfANestedTable) {
 
 // A ">" inside a quoted attribute value belongs to the value, not to the end of the tag.
 TEST(TableCopy, StartTagsKeepValuesThatHoldAngleBrackets) {
-  TablePage page("<table id=t title='a>b' summary=\"x > y\"><tbody title='s>t'><tr title='r>s' class=k>"
-                 "<td id=a>a</td><td id=b>b</td></tr></tbody></table>");
+  TablePage page(
+      "<table id=t title='a>b' summary=\"x > y\"><tbody title='s>t'><tr title='r>s' class=k>"
+      "<td id=a>a</td><td id=b>b</td></tr></tbody></table>");
   TABLECELL_VECTOR cells = page.Cells({u"a", u"b"});
   const std::u16string html = Copy(page, cells);
-  EXPECT_EQ(html, u"<TABLE id=\"t\" title=\"a>b\" summary=\"x > y\"><TBODY title=\"s>t\">"
-                  u"<TR title=\"r>s\" class=\"k\"><TD id=\"a\">a</TD><TD id=\"b\">b</TD></TR></TBODY></TABLE>");
+  EXPECT_EQ(html,
+            u"<TABLE id=\"t\" title=\"a>b\" summary=\"x > y\"><TBODY title=\"s>t\">"
+            u"<TR title=\"r>s\" class=\"k\"><TD id=\"a\">a</TD><TD id=\"b\">b</TD></TR></TBODY></TABLE>");
   Release(cells);
   const std::u16string unquoted = u"<TR a=b>c";
   EXPECT_EQ(StartTagEnd(unquoted, 0), 7u);

@@ -9,9 +9,10 @@ namespace {
 using namespace webtexttest;
 
 TEST(TableDelete, MiddleColumnNarrowsASpanningCellAndActsOnEveryRow) {
-  TablePage page("<table id=t><colgroup><col style='width:30px'><col style='width:40px'><col style='width:50px'>"
-                 "</colgroup><tr><td id=a>a</td><td id=w colspan=2>w</td></tr><tr><td id=b>b</td><td id=m>m</td>"
-                 "<td id=c>c</td></tr><tr><td id=d>d</td><td id=n>n</td><td id=e>e</td></tr></table>");
+  TablePage page(
+      "<table id=t><colgroup><col style='width:30px'><col style='width:40px'><col style='width:50px'>"
+      "</colgroup><tr><td id=a>a</td><td id=w colspan=2>w</td></tr><tr><td id=b>b</td><td id=m>m</td>"
+      "<td id=c>c</td></tr><tr><td id=d>d</td><td id=n>n</td><td id=e>e</td></tr></table>");
   TABLECELL_VECTOR cells = page.Cells({u"m", u"n"});
   CTableHelper(page.Table().get()).DeleteColumn(cells);
   Release(cells);
@@ -21,8 +22,9 @@ TEST(TableDelete, MiddleColumnNarrowsASpanningCellAndActsOnEveryRow) {
 }
 
 TEST(TableDelete, ColumnsInsideAWideCellLeaveItOneColumn) {
-  TablePage page("<table id=t><tr><td id=w colspan=3>w</td></tr><tr><td id=a>a</td><td id=b>b</td>"
-                 "<td id=c>c</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=w colspan=3>w</td></tr><tr><td id=a>a</td><td id=b>b</td>"
+      "<td id=c>c</td></tr></table>");
   TABLECELL_VECTOR cells = page.Cells({u"b", u"c"});
   CTableHelper(page.Table().get()).DeleteColumn(cells);
   Release(cells);
@@ -31,8 +33,9 @@ TEST(TableDelete, ColumnsInsideAWideCellLeaveItOneColumn) {
 }
 
 TEST(TableDelete, ARowLeftWithoutCellsOfItsOwnGoes) {
-  TablePage page("<table id=t><tr><td id=a rowspan=2>a</td><td id=b>b</td></tr><tr><td id=c>c</td></tr>"
-                 "<tr><td id=d>d</td><td id=e>e</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=a rowspan=2>a</td><td id=b>b</td></tr><tr><td id=c>c</td></tr>"
+      "<tr><td id=d>d</td><td id=e>e</td></tr></table>");
   TABLECELL_VECTOR cells = page.Cells({u"b", u"c"});
   CTableHelper(page.Table().get()).DeleteColumn(cells);
   Release(cells);
@@ -44,8 +47,9 @@ TEST(TableDelete, ARowLeftWithoutCellsOfItsOwnGoes) {
 }
 
 TEST(TableDelete, RowsThatACellCrossesStay) {
-  TablePage page("<table id=t><tr><td id=a rowspan=2>a</td><td id=b>b</td></tr><tr><td id=c>c</td></tr>"
-                 "<tr><td id=d>d</td><td id=e>e</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=a rowspan=2>a</td><td id=b>b</td></tr><tr><td id=c>c</td></tr>"
+      "<tr><td id=d>d</td><td id=e>e</td></tr></table>");
   TABLECELL_VECTOR crossed = page.Cells({u"c"});
   CTableHelper helper(page.Table().get());
   EXPECT_FALSE(helper.CanDeleteRow(crossed));
@@ -89,8 +93,7 @@ TEST(TableDelete, GhostColumnLosesTheCellsOfTheLongerRows) {
   } cases[] = {
       {"<table id=t><tr><td id=a>a</td><td id=g>g</td></tr><tr><td id=b>b</td></tr></table>", u"a|b"},
       {"<table id=t><tr><td id=a colspan=2>a</td></tr><tr><td id=b>b</td></tr></table>", u"a a|b -"},
-      {"<table id=t><tr><td id=a>a</td><td>x</td><td>y</td></tr><tr><td id=b>b</td></tr></table>",
-       u"a + +|b - -"},
+      {"<table id=t><tr><td id=a>a</td><td>x</td><td>y</td></tr><tr><td id=b>b</td></tr></table>", u"a + +|b - -"},
   };
   for (const Case& c : cases) {
     TablePage page(c.markup);
@@ -100,8 +103,9 @@ TEST(TableDelete, GhostColumnLosesTheCellsOfTheLongerRows) {
 }
 
 TEST(TableDelete, WidthsAndHeightsOfTheSelection) {
-  TablePage page("<table id=t><colgroup><col style='width:100px'><col style='width:50px'><col style='width:51px'>"
-                 "</colgroup><tr><td id=a>a</td><td id=b>b</td><td id=c>c</td></tr></table>");
+  TablePage page(
+      "<table id=t><colgroup><col style='width:100px'><col style='width:50px'><col style='width:51px'>"
+      "</colgroup><tr><td id=a>a</td><td id=b>b</td><td id=c>c</td></tr></table>");
   TABLECELL_VECTOR cells = page.Cells({u"a", u"b", u"c"});
   CTableHelper helper(page.Table().get());
   EXPECT_EQ(helper.GetColumnWidth(cells), 100);

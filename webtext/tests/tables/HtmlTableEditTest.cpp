@@ -16,8 +16,9 @@ using TSplit = CTableHelper::TSplit;
 using TInsert = CTableHelper::TInsert;
 
 TEST(TableEdit, SplitIntoColumnsAddsColumnsAndWidensTheColumnsOtherCells) {
-  TablePage page("<table id=t><colgroup><col style='width:90px'></colgroup><tr><td id=a>a</td></tr>"
-                 "<tr><td id=b>b</td></tr></table>");
+  TablePage page(
+      "<table id=t><colgroup><col style='width:90px'></colgroup><tr><td id=a>a</td></tr>"
+      "<tr><td id=b>b</td></tr></table>");
   CTableHelper(page.Table().get()).SplitCell(page.Cell(u"a").get(), TSplit::kColumns, 3);
   EXPECT_EQ(Now(page), u"a + +|b b b");
   EXPECT_EQ(Widths(page), u"30 30 30");
@@ -25,16 +26,18 @@ TEST(TableEdit, SplitIntoColumnsAddsColumnsAndWidensTheColumnsOtherCells) {
 }
 
 TEST(TableEdit, SplitAWideCellSharesItsSpan) {
-  TablePage page("<table id=t><tr><td id=w colspan=5>w</td></tr><tr><td id=a>a</td><td>b</td><td>c</td>"
-                 "<td>d</td><td>e</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=w colspan=5>w</td></tr><tr><td id=a>a</td><td>b</td><td>c</td>"
+      "<td>d</td><td>e</td></tr></table>");
   CTableHelper(page.Table().get()).SplitCell(page.Cell(u"w").get(), TSplit::kColumns, 2);
   EXPECT_EQ(Now(page), u"w w w + +|a + + + +");
   ExpectWellFormed(page, 5);
 }
 
 TEST(TableEdit, SplitPlacesNewCellsRightAfterTheCellPastSpanningCells) {
-  TablePage page("<table id=t><tr><td id=x colspan=2>x</td><td id=s>s</td><td id=y>y</td></tr>"
-                 "<tr><td>1</td><td>2</td><td>3</td><td>4</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=x colspan=2>x</td><td id=s>s</td><td id=y>y</td></tr>"
+      "<tr><td>1</td><td>2</td><td>3</td><td>4</td></tr></table>");
   CTableHelper(page.Table().get()).SplitCell(page.Cell(u"s").get(), TSplit::kColumns, 2);
   EXPECT_EQ(Now(page), u"x x s + y|+ + + + +");
   ExpectWellFormed(page, 5);
@@ -48,8 +51,9 @@ TEST(TableEdit, SplitIntoRowsAddsARowAndLengthensTheRowsOtherCells) {
 }
 
 TEST(TableEdit, SplitATallCellSharesItsRows) {
-  TablePage page("<table id=t><tr><td id=s rowspan=4>s</td><td>1</td></tr><tr><td>2</td></tr>"
-                 "<tr><td>3</td></tr><tr><td>4</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=s rowspan=4>s</td><td>1</td></tr><tr><td>2</td></tr>"
+      "<tr><td>3</td></tr><tr><td>4</td></tr></table>");
   CTableHelper(page.Table().get()).SplitCell(page.Cell(u"s").get(), TSplit::kRows, 2);
   EXPECT_EQ(Now(page), u"s +|s +|+ +|+ +");
   int rows = 0;
@@ -61,7 +65,8 @@ TEST(TableEdit, SplitATallCellSharesItsRows) {
 TEST(TableEdit, SplitCountsBelowTwoAndRaggedTablesChangeNothing) {
   TablePage page(Grid(2, 2));
   const std::u16string before = Outer(page.ById(u"t").get());
-  for (int count : {1, 0, -3}) CTableHelper(page.Table().get()).SplitCell(page.Cell(u"r0c0").get(), TSplit::kColumns, count);
+  for (int count : {1, 0, -3})
+    CTableHelper(page.Table().get()).SplitCell(page.Cell(u"r0c0").get(), TSplit::kColumns, count);
   EXPECT_EQ(Outer(page.ById(u"t").get()), before);
   TablePage ragged("<table id=t><tr><td id=a>a</td><td>b</td></tr><tr><td>c</td></tr></table>");
   const std::u16string raggedBefore = Outer(ragged.ById(u"t").get());
@@ -107,8 +112,9 @@ TEST(TableEdit, MergeTheWholeTableRemovesColumnsAndRows) {
 }
 
 TEST(TableEdit, MergeInADataTableKeepsTheFirstControls) {
-  TablePage page("<table id=t><tr><td id=a><span clv:control=text id=x>x</span></td>"
-                 "<td id=b><span clv:control=text id=y>y</span> text</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=a><span clv:control=text id=x>x</span></td>"
+      "<td id=b><span clv:control=text id=y>y</span> text</td></tr></table>");
   TABLECELL_VECTOR cells = page.Cells({u"a", u"b"});
   CTableHelper(page.Table().get()).MergeCells(cells, nullptr, CTableHelper::TTableKind::kData);
   Release(cells);
@@ -146,9 +152,10 @@ TEST(TableEdit, InsertRowsAtTheEdgeAndThroughSpanningCells) {
 }
 
 TEST(TableEdit, InsertColumnNextToSpanningCells) {
-  TablePage page("<table id=t><colgroup><col style='width:30px'><col style='width:40px'><col style='width:50px'>"
-                 "</colgroup><tr><td id=a colspan=2>a</td><td id=x>x</td></tr><tr><td id=b colspan=2>b</td>"
-                 "<td id=y>y</td></tr><tr><td id=c>c</td><td id=d>d</td><td id=e>e</td></tr></table>");
+  TablePage page(
+      "<table id=t><colgroup><col style='width:30px'><col style='width:40px'><col style='width:50px'>"
+      "</colgroup><tr><td id=a colspan=2>a</td><td id=x>x</td></tr><tr><td id=b colspan=2>b</td>"
+      "<td id=y>y</td></tr><tr><td id=c>c</td><td id=d>d</td><td id=e>e</td></tr></table>");
   TABLECELL_VECTOR cells = page.Cells({u"c"});
   CTableHelper(page.Table().get()).InsertColumn(cells, TInsert::kAfter, 1);
   Release(cells);

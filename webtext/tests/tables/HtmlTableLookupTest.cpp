@@ -94,9 +94,10 @@ TEST(HtmlTableLookupTest, RowsSectionsAndCountsAroundACell) {
 }
 
 TEST(HtmlTableLookupTest, CloneCopiesPresentationButNotUnitSpansOrZeroAlignment) {
-  Page page("<table><tr><td id=s align=0 bgcolor=#ff0000 valign=top rowspan=1 colspan=1 repeatcolindex=4 "
-            "style='color:blue'>s</td><td id=w colspan=3 rowspan=2 align=right>w</td></tr>"
-            "<tr><td id=t align=left colspan=2 rowspan=2>t</td><td id=x>x</td></tr></table>");
+  Page page(
+      "<table><tr><td id=s align=0 bgcolor=#ff0000 valign=top rowspan=1 colspan=1 repeatcolindex=4 "
+      "style='color:blue'>s</td><td id=w colspan=3 rowspan=2 align=right>w</td></tr>"
+      "<tr><td id=t align=left colspan=2 rowspan=2>t</td><td id=x>x</td></tr></table>");
   auto source = page.ById<IHTMLTableCell>(u"s", IID_IHTMLTableCell);
   auto target = page.ById<IHTMLTableCell>(u"t", IID_IHTMLTableCell);
   CloneTableCell(source.get(), target.get(), kCloneRowSpan | kCloneColSpan | kCloneRepeatColIndex);
@@ -140,7 +141,8 @@ TEST(HtmlTableLookupTest, SelectedCellsAndTheCaretCell) {
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(Id(cells[0]), u"b");
   // The same cell through another interface of its element.
-  EXPECT_TRUE(IsTableCellSelected(cells, webtext::QueryAs<IHTMLTableCell>(page.ById(u"b").get(), IID_IHTMLTableCell).get()));
+  EXPECT_TRUE(
+      IsTableCellSelected(cells, webtext::QueryAs<IHTMLTableCell>(page.ById(u"b").get(), IID_IHTMLTableCell).get()));
   EXPECT_FALSE(IsTableCellSelected(cells, page.ById<IHTMLTableCell>(u"a", IID_IHTMLTableCell).get()));
   EXPECT_FALSE(IsTableCellSelected(cells, nullptr));
   EXPECT_TRUE(IsSelectedTxtInElement(page.ById(u"b").get()));

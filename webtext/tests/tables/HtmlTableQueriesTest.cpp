@@ -39,9 +39,10 @@ TEST(TableQueries, CoverageOfRowsColumnsAndTheWholeTable) {
 }
 
 TEST(TableQueries, RowIndexWithinItsSection) {
-  TablePage page("<table id=t clv:datatable=table><thead clv:datatable=header><tr><td>h</td></tr></thead>"
-                 "<tbody clv:datatable=body><tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></tbody>"
-                 "<tfoot clv:datatable=footer><tr><td>f</td></tr></tfoot></table>");
+  TablePage page(
+      "<table id=t clv:datatable=table><thead clv:datatable=header><tr><td>h</td></tr></thead>"
+      "<tbody clv:datatable=body><tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></tbody>"
+      "<tfoot clv:datatable=footer><tr><td>f</td></tr></tfoot></table>");
   CTableHelper model(page.Table().get());
   const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 1}, {4, 3}, {5, 1}};
   for (auto [row, index] : cases) EXPECT_EQ(model.GetRowIndexInSection(row), index) << row;
@@ -62,8 +63,9 @@ TEST(TableQueries, FreeSlotLookupChecksTheFirstRowsCellCount) {
 }
 
 TEST(TableQueries, ControlOfACellIsAnEditableOne) {
-  TablePage page("<table id=t><tr><td id=a><input id=i type=text></td><td id=b><input type=checkbox></td>"
-                 "<td id=c><select id=s><option>1</select></td><td id=d>plain</td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=a><input id=i type=text></td><td id=b><input type=checkbox></td>"
+      "<td id=c><select id=s><option>1</select></td><td id=d>plain</td></tr></table>");
   const std::pair<const char16_t*, const char16_t*> cases[] = {{u"a", u"i"}, {u"b", u""}, {u"c", u"s"}, {u"d", u""}};
   for (auto [cellId, controlId] : cases) {
     IHTMLControlElement* control = nullptr;

@@ -56,12 +56,13 @@ TEST(TableSelection, ClearingATextSelectionOnlyEmptiesTheEditorsSelection) {
 }
 
 TEST(TableSelection, DataIdsOfRowsAndColumns) {
-  Page page("<table id=t clv:datatable=table><tr clv:repeatrowindex=1><td clv:dataid="
-            "'{11111111-2222-3333-4444-555555555555}'>x</td></tr>"
-            "<tr clv:repeatrowindex=2><td>y</td></tr><tr clv:repeatrowindex=2><td>z</td></tr>"
-            "<tr><td clv:repeatcolindex=1 clv:dataid='{AAAAAAAA-2222-3333-4444-555555555555}'>c</td>"
-            "<td clv:repeatcolindex=4>d</td></tr>"
-            "<tr><td clv:repeatcolindex=1 clv:dataid='{BBBBBBBB-2222-3333-4444-555555555555}'>e</td></tr></table>");
+  Page page(
+      "<table id=t clv:datatable=table><tr clv:repeatrowindex=1><td clv:dataid="
+      "'{11111111-2222-3333-4444-555555555555}'>x</td></tr>"
+      "<tr clv:repeatrowindex=2><td>y</td></tr><tr clv:repeatrowindex=2><td>z</td></tr>"
+      "<tr><td clv:repeatcolindex=1 clv:dataid='{AAAAAAAA-2222-3333-4444-555555555555}'>c</td>"
+      "<td clv:repeatcolindex=4>d</td></tr>"
+      "<tr><td clv:repeatcolindex=1 clv:dataid='{BBBBBBBB-2222-3333-4444-555555555555}'>e</td></tr></table>");
   auto table = page.ById<IHTMLTable>(u"t", IID_IHTMLTable);
   EXPECT_EQ(GetDataIDFromRow(table.get(), 1), groundwork::StringToGUID(u"{11111111-2222-3333-4444-555555555555}"));
   EXPECT_EQ(GetDataIDFromRow(table.get(), 2), GUID_NULL);  // two rows carry it
@@ -73,8 +74,9 @@ TEST(TableSelection, DataIdsOfRowsAndColumns) {
 
 TEST(TableSelection, RowHeightsFollowTheRenderedHeight) {
   TTempBrowser browser(400);
-  browser.LoadData("<table id=t><tr id=low style='min-height:10px'><td><div style='height:40px'></div></td></tr>"
-                   "<tr id=none><td>x</td></tr><tr id=huge style='min-height:1e300px'><td>y</td></tr></table>");
+  browser.LoadData(
+      "<table id=t><tr id=low style='min-height:10px'><td><div style='height:40px'></div></td></tr>"
+      "<tr id=none><td>x</td></tr><tr id=huge style='min-height:1e300px'><td>y</td></tr></table>");
   auto row = [&](const char16_t* id) {
     IHTMLElement* found = nullptr;
     FindElementByID(id, browser.GetBrowser(), &found);
