@@ -110,11 +110,3 @@ double ConvertHTMLLengthUnit(const char16_t* text, CUnitConvert::CMeasurementUni
   }
   return 0;
 }
-
-int SaturatedInt(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
-  if (value >= kMax) return std::numeric_limits<int>::max();
-  if (value <= kMin) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}

@@ -26,7 +26,3 @@ unsigned long HTMLColorToColor(VARIANT* value, unsigned long defaultColor);
 // A length with a lower-case unit suffix ("in", "cm", "mm", "pt", "pc", "px") in the
 // target unit; 0 for any other text.
 double ConvertHTMLLengthUnit(const char16_t* text, CUnitConvert::CMeasurementUnits target);
-
-// A number from the page as a whole number: cut toward zero and held to the int range (NaN
-// gives 0), since a crafted page may write any length, "1e300px" among them.
-int SaturatedInt(double value);

@@ -9,6 +9,7 @@
 #include "groundwork/ComUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Saturate.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -69,7 +70,7 @@ void WriteVariantInt(IHTMLStyle* style, VariantSetter put, LONG number) {
 }
 
 LONG LengthIn(const std::u16string& text, CUnitConvert::CMeasurementUnits unit) {
-  return SaturatedInt(ConvertHTMLLengthUnit(text.c_str(), unit));
+  return platform::TruncatedInt(ConvertHTMLLengthUnit(text.c_str(), unit));
 }
 
 // A colour text of a background or border: empty and "transparent" are no colour, a text

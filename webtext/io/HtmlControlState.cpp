@@ -6,6 +6,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/base/Saturate.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -62,7 +63,7 @@ int DecimalInt(const std::u16string& text) {
   bool negative = i < text.size() && (text[i] == u'-' || text[i] == u'+') && text[i++] == u'-';
   double value = 0;
   for (; i < text.size() && platform::IsAsciiDigit(text[i]); ++i) value = value * 10 + (text[i] - u'0');
-  return SaturatedInt(negative ? -value : value);
+  return platform::TruncatedInt(negative ? -value : value);
 }
 
 ComPtr<IHTMLElement> SectionBody(IHTMLElement* section) {
@@ -170,7 +171,7 @@ void SetOptSectionState(IHTMLElement* section, TOptSection state) {
   if (collapse) {
     std::u16string height;
     StyleLength(style.get(), &IHTMLStyle::get_height, height);
-    const int pixels = SaturatedInt(std::ceil(ConvertHTMLLengthUnit(height.c_str(), CUnitConvert::PixelsY)));
+    const int pixels = platform::TruncatedInt(std::ceil(ConvertHTMLLengthUnit(height.c_str(), CUnitConvert::PixelsY)));
     SetStyleText(style.get(), &IHTMLStyle::put_height, std::u16string(u"20px"));
     SetHTMLNodeAttribute(section, u"clv:optsection-height", Corvanta::IntToStr(pixels).c_str());
   } else {
@@ -196,8 +197,8 @@ bool IsOptSectionCollapsed(IHTMLElement* section) {
 void GetRotatedTextSize(const CStyle* style, int* width, int* height, const char16_t* text) {
   if (!style || !text) return;
   const gfx::RectF box = MeasureOnScreen(*style, text);
-  if (width) *width = SaturatedInt(box.Height + 10);
-  if (height) *height = SaturatedInt(box.Width + 15);
+  if (width) *width = platform::TruncatedInt(box.Height + 10);
+  if (height) *height = platform::TruncatedInt(box.Width + 15);
 }
 
 void GetRotatedTextSize(IHTMLStyle* style, int* width, int* height, const char16_t* text) {
@@ -262,8 +263,8 @@ CGraphSizeInfoByElement::CGraphSizeInfoByElement(IHTMLElement* chart) : m_chart(
   std::u16string width, height;
   if (StyleLength(style.get(), &IHTMLStyle::get_width, width) &&
       StyleLength(style.get(), &IHTMLStyle::get_height, height)) {
-    m_width = SaturatedInt(ConvertHTMLLengthUnit(width.c_str(), CUnitConvert::PixelsX));
-    m_height = SaturatedInt(ConvertHTMLLengthUnit(height.c_str(), CUnitConvert::PixelsY));
+    m_width = platform::TruncatedInt(ConvertHTMLLengthUnit(width.c_str(), CUnitConvert::PixelsX));
+    m_height = platform::TruncatedInt(ConvertHTMLLengthUnit(height.c_str(), CUnitConvert::PixelsY));
   }
   if (GetHTMLNodeAttributeText(chart, u"clv:original-height").empty())
     SetHTMLNodeAttribute(chart, u"clv:original-height", Corvanta::IntToStr(m_height).c_str());

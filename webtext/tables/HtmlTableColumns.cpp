@@ -5,6 +5,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/base/Saturate.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlWalkers.h"
@@ -31,7 +32,7 @@ ComPtr<IHTMLStyle> StyleOf(IUnknown* object) {
 // A length of a style value in whole pixels of that direction; 0 when it is not a length.
 int Pixels(const VARIANT& value, CUnitConvert::CMeasurementUnits unit) {
   if (value.vt != VT_BSTR || !value.bstrVal) return 0;
-  return SaturatedInt(ConvertHTMLLengthUnit(value.bstrVal, unit));
+  return platform::TruncatedInt(ConvertHTMLLengthUnit(value.bstrVal, unit));
 }
 
 bool TextWidth(IUnknown* column, int* pixels) {
@@ -161,7 +162,7 @@ int GetTableColWidth(IHTMLElement* column) {
 }
 
 int SetTableCellWidth(IHTMLTable* table, int column, long width) {
-  const int pixels = width < kMinColumnWidth ? kMinColumnWidth : SaturatedInt(static_cast<double>(width));
+  const int pixels = width < kMinColumnWidth ? kMinColumnWidth : platform::TruncatedInt(static_cast<double>(width));
   IHTMLTableCol* found = nullptr;
   GetTableColElement(table, column, &found);
   if (found) SetWidth(ComPtr<IHTMLTableCol>::Adopt(found).get(), pixels);
@@ -184,7 +185,7 @@ void GetTableCellIndex(IHTMLTableCell* cell, int* column) {
       int span = 0;
       auto before = QueryAs<IHTMLTableCell>(webtext::CollectionItem(cells.get(), i).get(), IID_IHTMLTableCell);
       if (before) GetTableCellSpans(before.get(), nullptr, &span);
-      sum = SaturatedInt(static_cast<double>(sum) + span);
+      sum = platform::TruncatedInt(static_cast<double>(sum) + span);
     }
   }
   *column = sum;
@@ -204,7 +205,7 @@ int SetTableRowHeight(IHTMLTableRow* row, long height) {
   auto style = QueryAs<IHTMLStyle4>(StyleOf(row).get(), IID_IHTMLStyle4);
   auto element = QueryAs<IHTMLElement>(row, IID_IHTMLElement);
   if (!style || !element) return 0;
-  VARIANT value = PixelText(SaturatedInt(static_cast<double>(height)));
+  VARIANT value = PixelText(platform::TruncatedInt(static_cast<double>(height)));
   style->put_minHeight(value);
   platform::VariantClear(&value);
   LONG rendered = 0;
@@ -262,7 +263,7 @@ void RemoveTableColElement(IHTMLTable* table, long column, TColWidth width) {
   int own = 0, previous = 0;
   if (width == TColWidth::kGiveToPrevious && column > 0 && TextWidth(columns[at].get(), &own) &&
       TextWidth(columns[at - 1].get(), &previous))
-    SetWidth(columns[at - 1].get(), SaturatedInt(static_cast<double>(own) + previous));
+    SetWidth(columns[at - 1].get(), platform::TruncatedInt(static_cast<double>(own) + previous));
   IHTMLDOMNode* removed = nullptr;
   if (auto node = NodeOf(columns[at].get())) node->removeNode(VARIANT_TRUE, &removed);
   if (removed) removed->Release();

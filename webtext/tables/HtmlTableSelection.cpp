@@ -2,6 +2,7 @@
 // HtmlTable.h).
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/base/Saturate.h"
 #include "webtext/dom/HtmlControlModes.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -78,7 +79,7 @@ bool CHtmlTableAdjustRowHeight::OnTableRowFound(IHTMLTableRow* row) {
   platform::VariantInit(&value);
   if (!style || FAILED(style->get_minHeight(&value))) return true;
   const bool set = value.vt == VT_BSTR && platform::SysStringLen(value.bstrVal) > 0;
-  const int height = set ? SaturatedInt(ConvertHTMLLengthUnit(value.bstrVal, CUnitConvert::PixelsY)) : 0;
+  const int height = set ? platform::TruncatedInt(ConvertHTMLLengthUnit(value.bstrVal, CUnitConvert::PixelsY)) : 0;
   platform::VariantClear(&value);
   if (!set || height == rendered) return true;
   VARIANT pixels;
