@@ -1,8 +1,11 @@
 #include "platform/vcl/QtPeer.h"
 
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/QtCanvas.h"
@@ -362,6 +365,9 @@ void EnsureApplication() {
   static char name[] = "lv";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  // The desktop's style unless one is named.
+  if (const char* name = std::getenv("LV_STYLE"); name && *name)
+    if (QStyle* style = QStyleFactory::create(QString::fromUtf8(name))) QApplication::setStyle(style);
 }
 
 bool ProcessPlatformEvents(bool wait) {
