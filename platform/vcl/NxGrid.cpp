@@ -13,6 +13,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -1401,10 +1402,8 @@ void TNextGrid::PaintHeader(TCanvas& c, const ShownColumns& shown) {
   for (auto [col, left] : shown) {
     TRect r{left, 0, left + col->Width(), HeaderSize()};
     c.Font().Assign(Font());
-    c.Brush().SetColor(clBtnFace);
-    c.FillRect(r);
-    TRect frame = r;
-    Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+    StyleServices().DrawElement(c, teHeaderSection, ThemeStateOf(*this) & tsDisabled, r);
+    TRect frame = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     c.Brush().SetStyle(bsClear);
     const std::u16string& caption = col->Header().Caption();
     int w = c.TextWidth(caption);

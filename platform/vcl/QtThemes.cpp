@@ -80,7 +80,6 @@ void PaintFrame(QPainter& p, const gfx::ElementInfo& e, const QRectF& rect, TThe
   option.midLineWidth = 0;
   option.state |= QStyle::State_Sunken;
   if (kind == teEditFrame) return Style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p);
-  p.fillRect(option.rect, option.palette.base());
   option.frameShape = QFrame::StyledPanel;
   Style()->drawControl(QStyle::CE_ShapedFrame, &option, &p);
 }

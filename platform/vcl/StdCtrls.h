@@ -52,6 +52,8 @@ class TButtonControl : public TWinControl {
   // toggles, a radio button checks itself.
   virtual void ButtonClicked() { Click(); }
   void TextChanged() override { Invalidate(); }
+  // The left button is held on the button: its face shows pressed.
+  bool MousePressed() const { return m_mousePressed; }
   bool m_spaceDown = false;
 
  private:

@@ -22,9 +22,9 @@ enum class TThemedElement {
   teToolButton,
   teCheckBox,
   teRadioButton,
-  teEditFrame,
-  teListFrame,
-  teComboBox,  // the whole closed box: frame, text and drop button
+  teEditFrame,  // the panel of a line edit: its field and frame
+  teListFrame,  // the frame alone of a list, tree, grid or memo
+  teComboBox,   // the whole closed box: frame, text and drop button
   teComboDropButton,
   teScrollArrowUp,
   teScrollArrowDown,
@@ -101,5 +101,9 @@ class TCustomStyleServices {
 
 // The services of the running application.
 TCustomStyleServices& StyleServices();
+
+// The state a control gives its elements: disabled, and focused for a windowed control
+// that has the focus.
+TThemedState ThemeStateOf(const TControl& control);
 
 }  // namespace vcl

@@ -6,6 +6,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/LabelEditor.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -802,15 +803,8 @@ void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool pai
     int x = button + m_indent / 2;
     TRect box{x - 4, mid - 4, x + 5, mid + 5};
     c.Brush().SetColor(clWindow);
-    c.Pen().SetColor(clGray);
-    c.Rectangle(box);
-    c.Pen().SetColor(clBlack);
-    c.MoveTo(x - 2, mid);
-    c.LineTo(x + 3, mid);
-    if (!node->m_expanded) {
-      c.MoveTo(x, mid - 2);
-      c.LineTo(x, mid + 3);
-    }
+    c.FillRect(box);
+    StyleServices().DrawElement(c, teTreeExpander, node->m_expanded ? tsChecked : tsNormal, box);
   }
   int x = ImagesLeft(node);
   if (m_stateImages && node->m_stateIndex >= 0) {

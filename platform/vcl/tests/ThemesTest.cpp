@@ -19,7 +19,13 @@
 
 #include "platform/gfx/QtCanvas.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/Spin.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Themes.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -30,6 +36,13 @@ using namespace vcltest;
 namespace {
 
 class Themes : public VclTest {};
+
+// The elements a control draws, from a recording of its painting.
+std::vector<gfx::ElementInfo> ElementsOf(TControl& control) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(control.Width(), control.Height()));
+  control.PaintTo(surface);
+  return surface.Elements();
+}
 
 // The share of pixels (0 to 1) that differ by more than `tolerance` in a channel.
 double DifferingShare(const QImage& a, const QImage& b, int tolerance = 24) {
@@ -223,6 +236,142 @@ TEST_F(Themes, ARecordingCanvasKeepsOneRecordPerElementAtTheDevicePixels) {
   const gfx::RecordedCommand& button = surface.Commands()[0];
   EXPECT_EQ(button.bitmap.Width(), 150);
   EXPECT_EQ(button.bitmap.Height(), 46);
+}
+
+struct ControlCase {
+  const char* what;
+  std::function<TControl*(TForm*)> make;
+  TThemedElement kind;
+  TThemedState state;
+  std::u16string text;  // the element's text, when it draws the caption itself
+};
+
+TEST_F(Themes, StandardControlsDrawTheirStylesElementsWithTheirState) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 400, 300);
+  const ControlCase cases[] = {
+      {"button", [](TForm* f) { return new TButton(f); }, tePushButton, tsNormal, u""},
+      {"disabled button",
+       [](TForm* f) {
+         auto* b = new TButton(f);
+         b->SetEnabled(false);
+         return b;
+       },
+       tePushButton, tsDisabled, u""},
+      {"grayed check box",
+       [](TForm* f) {
+         auto* c = new TCheckBox(f);
+         c->SetAllowGrayed(true);
+         c->SetState(cbGrayed);
+         return c;
+       },
+       teCheckBox, tsMixed, u""},
+      {"checked radio",
+       [](TForm* f) {
+         auto* r = new TRadioButton(f);
+         r->SetChecked(true);
+         return r;
+       },
+       teRadioButton, tsChecked, u""},
+      {"edit", [](TForm* f) { return new TEdit(f); }, teEditFrame, tsNormal, u""},
+      {"memo", [](TForm* f) { return new TMemo(f); }, teListFrame, tsNormal, u""},
+      {"list box", [](TForm* f) { return new TListBox(f); }, teListFrame, tsNormal, u""},
+      {"combo box", [](TForm* f) { return new TComboBox(f); }, teComboBox, tsNormal, u""},
+      {"group box",
+       [](TForm* f) {
+         auto* g = new TGroupBox(f);
+         g->SetCaption(u"&Advanced");
+         return g;
+       },
+       teGroupBox, tsNormal, u"&Advanced"},
+      {"page control",
+       [](TForm* f) {
+         auto* p = new TPageControl(f);
+         (new TTabSheet(f))->SetPageControl(p);
+         return p;
+       },
+       teTabPane, tsNormal, u""},
+      {"spin edit", [](TForm* f) { return new TSpinEdit(f); }, teScrollArrowUp, tsNormal, u""},
+      {"splitter",
+       [](TForm* f) {
+         auto* s = new TSplitter(f);
+         s->SetBeveled(true);
+         return s;
+       },
+       teSplitter, tsNormal, u""},
+      {"flat speed button down",
+       [](TForm* f) {
+         auto* b = new TSpeedButton(f);
+         b->SetFlat(true);
+         b->SetGroupIndex(1);
+         b->SetDown(true);
+         return b;
+       },
+       teToolButton, tsPressed | tsChecked, u""},
+      {"string grid", [](TForm* f) { return new TStringGrid(f); }, teHeaderSection, tsNormal, u""},
+  };
+  for (const ControlCase& c : cases) {
+    TControl* control = c.make(form);
+    control->SetParent(form);
+    std::vector<gfx::ElementInfo> elements = ElementsOf(*control);
+    auto found = std::find_if(elements.begin(), elements.end(), [&](auto& e) { return e.kind == int(c.kind); });
+    ASSERT_NE(found, elements.end()) << c.what;
+    EXPECT_EQ(found->state, int(c.state)) << c.what;
+    EXPECT_EQ(found->text, c.text) << c.what;
+  }
+}
+
+TEST_F(Themes, FocusAndThePressedMouseShowOnAButtonsFace) {
+  auto* form = new TForm(Application);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  form->Show();
+  button->SetFocus();
+  EXPECT_EQ(ElementsOf(*button).at(0).state, int(tsFocused));
+  MouseDown(*button, {5, 5});
+  EXPECT_EQ(ElementsOf(*button).at(0).state, int(tsFocused | tsPressed));
+  MouseUp(*button, {5, 5});
+  EXPECT_EQ(ElementsOf(*button).at(0).state, int(tsFocused));
+}
+
+TEST_F(Themes, AScrollBarGivesTheStyleTheRangeWithoutItsLastPage) {
+  auto* form = new TForm(Application);
+  auto* bar = new TScrollBar(form);
+  bar->SetParent(form);
+  bar->SetKind(sbVertical);
+  bar->SetParams(30, 0, 100);
+  bar->SetPageSize(11);
+  gfx::ElementInfo e = ElementsOf(*bar).at(0);
+  EXPECT_EQ(e.kind, int(teScrollBarVert));
+  EXPECT_EQ(e.maximum, 90);
+  EXPECT_EQ(e.position, 30);
+  EXPECT_EQ(e.page, 11);
+}
+
+// An owner-drawn combo keeps its contract: the style's box first, then the owner draws the
+// item over it.
+TEST_F(Themes, OwnerDrawnControlsDrawTheStylesBackgroundBeforeTheOwner) {
+  auto* form = new TForm(Application);
+  auto* combo = new TComboBox(form);
+  combo->SetParent(form);
+  combo->SetStyle(csOwnerDrawFixed);
+  combo->Items().Add(u"Solid");
+  combo->SetItemIndex(0);
+  combo->OnDrawItem = [&](TWinControl*, int, TRect rect, TOwnerDrawState) {
+    combo->Canvas().Pen().SetColor(clRed);
+    combo->Canvas().MoveTo(rect.Left, rect.Top);
+    combo->Canvas().LineTo(rect.Right, rect.Top);
+  };
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(combo->Width(), combo->Height()));
+  combo->PaintTo(surface);
+  const auto& commands = surface.Commands();
+  auto box = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.element.has_value(); });
+  auto owner = std::find_if(commands.begin(), commands.end(), [](auto& c) {
+    return c.kind == gfx::CommandKind::Stroke && c.stroke.color == gfx::Color(255, 0, 0);
+  });
+  ASSERT_NE(box, commands.end());
+  ASSERT_NE(owner, commands.end());
+  EXPECT_LT(box - commands.begin(), owner - commands.begin());
 }
 
 TEST_F(Themes, MetricsAreTheStylesSizesScaledByTheScreen) {
