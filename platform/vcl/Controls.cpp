@@ -17,16 +17,20 @@ namespace vcl {
 // ---------------------------------------------------------------------------------------
 // Colours
 
-COLORREF ColorToRGB(TColor color) {
-  if ((color & clSystemColor) == 0) return static_cast<COLORREF>(color) & 0xFFFFFFu;
+COLORREF GetSysColor(int index) {
   // The standard palette of the desktop (BGR), by system colour index.
   static constexpr COLORREF palette[] = {
       0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
       0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000,
       0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933,
       0xF0F0F0};
-  unsigned index = static_cast<unsigned>(color) & 0xFFu;
-  return index < std::size(palette) ? palette[index] : 0;
+  if (index < 0 || index >= static_cast<int>(std::size(palette))) return 0;
+  return peer::DesktopColor(index).value_or(palette[index]);
+}
+
+COLORREF ColorToRGB(TColor color) {
+  if ((color & clSystemColor) == 0) return static_cast<COLORREF>(color) & 0xFFFFFFu;
+  return GetSysColor(static_cast<int>(static_cast<unsigned>(color) & 0xFFu));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Themes.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -372,6 +373,107 @@ TEST_F(Themes, OwnerDrawnControlsDrawTheStylesBackgroundBeforeTheOwner) {
   ASSERT_NE(box, commands.end());
   ASSERT_NE(owner, commands.end());
   EXPECT_LT(box - commands.begin(), owner - commands.begin());
+}
+
+// A dark desktop palette for the time of a test: window and base colours dark, texts light.
+class DarkPalette {
+ public:
+  DarkPalette() : m_saved(QApplication::palette()) {
+    QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(dark);
+  }
+  ~DarkPalette() { QApplication::setPalette(m_saved); }
+
+ private:
+  QPalette m_saved;
+};
+
+int Gray(COLORREF c) { return qGray(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+TEST_F(Themes, SystemColoursFollowTheDesktopsPalette) {
+  const QPalette& light = QApplication::palette();
+  auto rgb = [](QColor c) { return COLORREF(c.red() | c.green() << 8 | c.blue() << 16); };
+  EXPECT_EQ(ColorToRGB(clWindow), rgb(light.color(QPalette::Active, QPalette::Base)));
+  EXPECT_EQ(ColorToRGB(clBtnFace), rgb(light.color(QPalette::Active, QPalette::Button)));
+  EXPECT_EQ(ColorToRGB(clHighlight), rgb(light.color(QPalette::Active, QPalette::Highlight)));
+  EXPECT_EQ(ColorToRGB(clGrayText), rgb(light.color(QPalette::Disabled, QPalette::Text)));
+  EXPECT_EQ(ColorToRGB(clInfoBk), rgb(light.color(QPalette::Active, QPalette::ToolTipBase)));
+  EXPECT_EQ(ColorToRGB(clInactiveCaptionText), rgb(light.color(QPalette::Inactive, QPalette::WindowText)));
+  EXPECT_EQ(GetSysColor(24), ColorToRGB(clInfoBk));
+  EXPECT_EQ(GetSysColor(99), 0u);
+  EXPECT_EQ(ColorToRGB(clRed), 0x0000FFu);  // plain colours stay as they are
+
+  DarkPalette dark;
+  EXPECT_LT(Gray(ColorToRGB(clWindow)), 60);
+  EXPECT_GT(Gray(ColorToRGB(clWindowText)), 200);
+  EXPECT_LT(Gray(ColorToRGB(clBtnFace)), 80);
+  EXPECT_EQ(GetSysColor(5), ColorToRGB(clWindow));
+}
+
+// A dialog of standard controls drawn under the palette: its picture for the eye, checked
+// by pngcheck and for a dark field.
+void SaveDialogPicture(const std::string& name, bool dark) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 330, 220);
+  form->SetCaption(u"Options");
+  auto place = [&](TControl* c, int x, int y, int w, int h) {
+    c->SetParent(form);
+    c->SetBounds(x, y, w, h);
+    return c;
+  };
+  auto* group = new TGroupBox(form);
+  place(group, 8, 8, 150, 110)->SetCaption(u"&Chart");
+  auto* grid = new TCheckBox(form);
+  grid->SetParent(group);
+  grid->SetBounds(10, 22, 130, 20);
+  grid->SetCaption(u"Show &grid");
+  grid->SetChecked(true);
+  auto* weekly = new TRadioButton(form);
+  weekly->SetParent(group);
+  weekly->SetBounds(10, 46, 130, 20);
+  weekly->SetCaption(u"&Weekly");
+  weekly->SetChecked(true);
+  auto* edit = new TEdit(form);
+  place(edit, 170, 14, 150, 24);
+  edit->SetText(u"Cycle time");
+  auto* combo = new TComboBox(form);
+  place(combo, 170, 46, 150, 24);
+  combo->Items().Add(u"Monthly");
+  combo->SetItemIndex(0);
+  auto* list = new TListBox(form);
+  place(list, 170, 78, 150, 60);
+  for (const char16_t* s : {u"Define", u"Measure", u"Analyze"}) list->Items().Add(s);
+  list->SetItemIndex(1);
+  auto* bar = new TScrollBar(form);
+  place(bar, 8, 128, 150, 16);
+  bar->SetPageSize(20);
+  bar->SetPosition(30);
+  auto* ok = new TButton(form);
+  place(ok, 164, 184, 75, 25)->SetCaption(u"OK");
+  ok->SetDefault(true);
+  place(new TButton(form), 245, 184, 75, 25)->SetCaption(u"Cancel");
+  form->Show();
+  std::string path = SaveScreenshot(*form, name);
+  ASSERT_FALSE(path.empty());
+  QImage image(QString::fromStdString(path));
+  QColor field = image.pixelColor(250, 27);  // inside the edit, right of its text
+  EXPECT_EQ(field.lightness() < 80, dark) << name;
+  if (lvtest::RequireTool("pngcheck")) {
+    EXPECT_NE(lvtest::RunTool("pngcheck '" + path + "'").find("OK"), std::string::npos);
+  }
+  delete form;
+}
+
+TEST_F(Themes, AThemedDialogInALightAndADarkPalette) {
+  SaveDialogPicture("themed_dialog_light.png", false);
+  DarkPalette dark;
+  SaveDialogPicture("themed_dialog_dark.png", true);
 }
 
 TEST_F(Themes, MetricsAreTheStylesSizesScaledByTheScreen) {
