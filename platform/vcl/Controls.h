@@ -423,6 +423,16 @@ class TWinControl : public TControl {
   virtual void DoEnter();
   virtual void DoExit();
 
+  // Input-method composition, for controls that take typed text. TakesComposition lets
+  // the input method in while the control has the focus. Composition hears the text
+  // committed (typed as one insertion, before anything else) and the text now being
+  // composed (shown at the caret, not yet part of the text; empty once composing ends).
+  // CompositionCaret is the caret's rectangle in client units, by which the input method
+  // places its window.
+  virtual bool TakesComposition() const { return false; }
+  virtual void Composition(std::u16string_view commit, std::u16string_view preedit) { (void)commit, (void)preedit; }
+  virtual TRect CompositionCaret() const { return {}; }
+
  protected:
   // Lays out the aligned children in `Rect` (the client rectangle), then the anchored ones.
   virtual void AlignControls(TControl* AControl, TRect& Rect);

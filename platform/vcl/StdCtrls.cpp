@@ -396,6 +396,23 @@ void TCustomEdit::KeyPress(char16_t& Key) {
   UserInsert(std::u16string_view(&Key, 1));
 }
 
+void TCustomEdit::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  if (!commit.empty()) UserInsert(commit);
+  m_preedit = preedit;
+  Invalidate();
+}
+
+// Text and caret sit inside the border, or are centred in a flat edit.
+TRect TCustomEdit::CompositionCaret() const {
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(Font());
+  const bool bordered = m_borderStyle == TBorderStyle::bsSingle;
+  int height = c.TextHeight(u"Wg");
+  int left = bordered ? 3 : 2, top = bordered ? 3 : std::max(0, (ClientHeight() - height) / 2);
+  int x = left + c.TextWidth(std::u16string_view(Text()).substr(0, m_selStart)) + c.TextWidth(m_preedit);
+  return {x, top, x + 1, top + height};
+}
+
 void TCustomEdit::DoEnter() {
   if (m_autoSelect && !IsMultiLine()) SelectAll();
   TWinControl::DoEnter();
@@ -419,6 +436,17 @@ void TCustomEdit::Paint() {
   const int left = bordered ? 3 : 2;
   const int top = bordered ? 3 : std::max(0, (r.Height() - c.TextHeight(u"Wg")) / 2);
   const int bottom = bordered ? Height() - 3 : std::min(r.Bottom, top + c.TextHeight(u"Wg"));
+  // The text being composed shows at the caret, underlined.
+  int caretAt = m_selStart;
+  if (!m_preedit.empty()) {
+    shown.insert(static_cast<size_t>(std::min<int>(m_selStart, static_cast<int>(shown.size()))), m_preedit);
+    int x0 = left + c.TextWidth(shown.substr(0, m_selStart));
+    int x1 = x0 + c.TextWidth(m_preedit);
+    c.Pen().SetColor(Font().Color());
+    c.MoveTo(x0, bottom - 1);
+    c.LineTo(x1, bottom - 1);
+    caretAt += static_cast<int>(m_preedit.size());
+  }
   if (Focused() && m_selLength > 0) {
     int x0 = left + c.TextWidth(shown.substr(0, m_selStart));
     int x1 = x0 + c.TextWidth(shown.substr(m_selStart, m_selLength));
@@ -430,7 +458,7 @@ void TCustomEdit::Paint() {
   c.TextOut(left, top, shown);
   if (Focused() && m_selLength == 0) {
     // The caret.
-    int x = left + c.TextWidth(shown.substr(0, m_selStart));
+    int x = left + c.TextWidth(shown.substr(0, caretAt));
     c.Pen().SetColor(clWindowText);
     c.MoveTo(x, top);
     c.LineTo(x, bottom);
@@ -950,6 +978,20 @@ void TCustomComboBox::KeyPress(char16_t& Key) {
   }
 }
 
+void TCustomComboBox::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  if (!commit.empty()) UserSetText(Caption() + std::u16string(commit));
+  m_preedit = preedit;
+  Invalidate();
+}
+
+TRect TCustomComboBox::CompositionCaret() const {
+  TRect area = ItemAreaRect();
+  TCanvas c;
+  c.Font().Assign(Font());
+  int x = area.Left + 1 + c.TextWidth(Caption()) + c.TextWidth(m_preedit);
+  return {x, area.Top, x + 1, area.Bottom};
+}
+
 TRect TCustomComboBox::ItemAreaRect() const { return {3, 3, Width() - 3 - kScrollBarSize, Height() - 3}; }
 
 TRect TCustomComboBox::DropDownRect() const {
@@ -975,7 +1017,13 @@ void TCustomComboBox::Paint() {
     c.Font().Assign(Font());
     c.Brush().SetColor((state & odSelected) ? clHighlight : Color());
     if (state & odSelected) c.Font().SetColor(clHighlightText);
-    c.TextRect(area, area.Left + 1, area.Top, Caption());
+    c.TextRect(area, area.Left + 1, area.Top, Caption() + m_preedit);
+    if (!m_preedit.empty()) {
+      int x0 = area.Left + 1 + c.TextWidth(Caption());
+      c.Pen().SetColor(c.Font().Color());
+      c.MoveTo(x0, area.Bottom - 1);
+      c.LineTo(x0 + c.TextWidth(m_preedit), area.Bottom - 1);
+    }
   }
   PaintNonClient(c);
 }
