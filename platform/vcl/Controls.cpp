@@ -11,6 +11,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
+#include "platform/vcl/ScrollBars.h"
 
 namespace vcl {
 
@@ -689,7 +690,25 @@ TCanvas& TControl::ControlCanvas() {
   return *m_canvas;
 }
 
+TControlScrollBars& TWinControl::EnsureScrollBars() {
+  if (!m_scrollBars) m_scrollBars = std::make_unique<TControlScrollBars>(*this);
+  return *m_scrollBars;
+}
+
+namespace {
+
+// The control's bars, brought up to date, or null when it has none.
+TWinControl* WithScrollBars(TControl& control) {
+  auto* windowed = dynamic_cast<TWinControl*>(&control);
+  if (!windowed || !windowed->ScrollBars()) return nullptr;
+  windowed->UpdateScrollBars();
+  return windowed;
+}
+
+}  // namespace
+
 void TControl::PaintTo(gfx::Surface& surface) {
+  TWinControl* scrolled = WithScrollBars(*this);
   TCanvas& canvas = ControlCanvas();
   canvas.Font().Assign(m_font);
   canvas.Brush().SetColor(EffectiveColor());
@@ -698,6 +717,7 @@ void TControl::PaintTo(gfx::Surface& surface) {
   canvas.Pen().SetStyle(psSolid);
   canvas.Attach(surface, 96);
   Paint();
+  if (scrolled) scrolled->ScrollBars()->Paint(canvas, scrolled->ScrollBarArea());
   canvas.Detach();
 }
 
@@ -730,6 +750,9 @@ void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint
   if (auto* win = dynamic_cast<TWinControl*>(&control); win && button == TMouseButton::mbLeft && win->TabStop() &&
                                                         win->CanFocus())
     win->SetFocus();
+  if (TWinControl* bars = button == TMouseButton::mbLeft ? WithScrollBars(control) : nullptr;
+      bars && bars->ScrollBars()->MouseDown(at, bars->ScrollBarArea()))
+    return;
   control.MouseDown(button, shift, at.X, at.Y);
   // In automatic mode the press may become a drag once the mouse moves far enough.
   if (button == TMouseButton::mbLeft && !(shift & ssDouble) && control.DragMode() == dmAutomatic &&
@@ -747,6 +770,9 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
   bool clicks = button == TMouseButton::mbLeft && g_pressed == &control;
   if (button == TMouseButton::mbLeft) g_pressed = nullptr;
   if (!control.Enabled()) return;
+  if (TWinControl* bars = button == TMouseButton::mbLeft ? WithScrollBars(control) : nullptr;
+      bars && bars->ScrollBars()->MouseUp(at, bars->ScrollBarArea()))
+    return;
   if (clicks && control.ClientRect().Contains(at)) control.UserClick();
   control.MouseUp(button, shift, at.X, at.Y);
   // The context menu follows the right button's release over the control.
@@ -757,6 +783,8 @@ void MouseMove(TControl& control, TShiftState shift, TPoint at) {
   drag::EventShiftScope scope(shift);
   if (drag::TakeMove(control, at, shift)) return;
   drag::NoteMouse(control, at);
+  if (TWinControl* bars = WithScrollBars(control); bars && bars->ScrollBars()->MouseMove(at, bars->ScrollBarArea()))
+    return;
   if (control.Enabled()) control.MouseMove(shift, at.X, at.Y);
 }
 

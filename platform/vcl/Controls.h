@@ -25,6 +25,7 @@ class ControlPeer;
 }
 
 class TWinControl;
+class TControlScrollBars;
 class TCustomForm;
 class TCanvas;
 class TBasicAction;
@@ -430,6 +431,14 @@ class TWinControl : public TControl {
   // CompositionCaret is the caret's rectangle in client units, by which the input method
   // places its window.
   virtual bool TakesComposition() const { return false; }
+
+  // The scroll bars of a control that scrolls (ScrollBars.h), made on first use; null
+  // before. They lie in ScrollBarArea (the control inside its border) and are drawn and
+  // take the mouse there; UpdateScrollBars brings their ranges up to date first.
+  TControlScrollBars* ScrollBars() const { return m_scrollBars.get(); }
+  TControlScrollBars& EnsureScrollBars();
+  virtual TRect ScrollBarArea() const { return Rect(0, 0, Width(), Height()); }
+  virtual void UpdateScrollBars() {}
   virtual void Composition(std::u16string_view commit, std::u16string_view preedit) { (void)commit, (void)preedit; }
   virtual TRect CompositionCaret() const { return {}; }
 
@@ -446,6 +455,7 @@ class TWinControl : public TControl {
 
   std::vector<TControl*> m_controls;
   std::vector<TWinControl*> m_tabList;
+  std::unique_ptr<TControlScrollBars> m_scrollBars;
   HWND m_handle = 0;
   bool m_tabStop = false;
   int m_alignDisabled = 0;

@@ -383,6 +383,61 @@ int TCustomStyleServices::Metric(TThemeMetric metric) const {
   return 0;
 }
 
+namespace {
+
+// The style lays a bar's parts out from its own origin: the bar is placed at (0, 0).
+QStyleOptionSlider ScrollBarOption(TThemedElement bar, const TRect& rect, const TThemedRange& range) {
+  QStyleOptionSlider option;
+  gfx::ElementInfo e;
+  e.minimum = range.Min;
+  e.maximum = range.Max;
+  e.position = range.Position;
+  e.page = range.Page;
+  InitOption(option, e, QRectF(0, 0, rect.Width(), rect.Height()));
+  InitSlider(option, e, bar == teScrollBarHorz ? Qt::Horizontal : Qt::Vertical);
+  option.subControls = QStyle::SC_All;
+  return option;
+}
+
+constexpr std::pair<TScrollBarPart, QStyle::SubControl> kScrollParts[] = {
+    {sbpLineUp, QStyle::SC_ScrollBarSubLine}, {sbpLineDown, QStyle::SC_ScrollBarAddLine},
+    {sbpPageUp, QStyle::SC_ScrollBarSubPage}, {sbpPageDown, QStyle::SC_ScrollBarAddPage},
+    {sbpThumb, QStyle::SC_ScrollBarSlider},   {sbpTrack, QStyle::SC_ScrollBarGroove}};
+
+}  // namespace
+
+TRect TCustomStyleServices::ScrollBarPartRect(TThemedElement bar, const TRect& rect, const TThemedRange& range,
+                                              TScrollBarPart part) const {
+  QStyleOptionSlider option = ScrollBarOption(bar, rect, range);
+  for (auto [ours, theirs] : kScrollParts)
+    if (ours == part) {
+      QRect r = Style()->subControlRect(QStyle::CC_ScrollBar, &option, theirs).translated(rect.Left, rect.Top);
+      return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    }
+  return {};
+}
+
+TScrollBarPart TCustomStyleServices::ScrollBarPartAt(TThemedElement bar, const TRect& rect, const TThemedRange& range,
+                                                    TPoint at) const {
+  QStyleOptionSlider option = ScrollBarOption(bar, rect, range);
+  QPoint point(at.X - rect.Left, at.Y - rect.Top);
+  QStyle::SubControl hit = Style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, point);
+  for (auto [ours, theirs] : kScrollParts)
+    if (theirs == hit) return ours;
+  return sbpNone;
+}
+
+int TCustomStyleServices::ScrollBarValueAt(TThemedElement bar, const TRect& rect, const TThemedRange& range,
+                                           int offset) const {
+  QStyleOptionSlider option = ScrollBarOption(bar, rect, range);
+  QRect groove = Style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove);
+  QRect thumb = Style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider);
+  bool horizontal = bar == teScrollBarHorz;
+  int span = horizontal ? groove.width() - thumb.width() : groove.height() - thumb.height();
+  return QStyle::sliderValueFromPosition(option.minimum, option.maximum, std::clamp(offset, 0, std::max(span, 0)),
+                                         std::max(span, 0));
+}
+
 std::u16string TCustomStyleServices::StyleName() const {
   QString name = Style()->name().toLower();
   return std::u16string(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<size_t>(name.size()));

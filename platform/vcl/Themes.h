@@ -86,6 +86,10 @@ enum class TThemeMetric {
 };
 using enum TThemeMetric;
 
+// The parts of a scroll bar, as the style lays them out.
+enum class TScrollBarPart { sbpNone, sbpLineUp, sbpLineDown, sbpPageUp, sbpPageDown, sbpThumb, sbpTrack };
+using enum TScrollBarPart;
+
 class TCustomStyleServices {
  public:
   // True when the desktop's style draws the elements (always, once the application is up).
@@ -95,6 +99,13 @@ class TCustomStyleServices {
                    std::u16string_view text = {}, const TThemedRange& range = {}) const;
   // A length of the style, in 96-dpi units.
   int Metric(TThemeMetric metric) const;
+  // Scroll bars drawn in `rect` with `range` (teScrollBarVert or teScrollBarHorz): the
+  // rectangle of a part (sbpTrack: the groove the thumb moves in), the part under a
+  // point, and the position a thumb whose leading edge lies `offset` units into the
+  // track stands for.
+  TRect ScrollBarPartRect(TThemedElement bar, const TRect& rect, const TThemedRange& range, TScrollBarPart part) const;
+  TScrollBarPart ScrollBarPartAt(TThemedElement bar, const TRect& rect, const TThemedRange& range, TPoint at) const;
+  int ScrollBarValueAt(TThemedElement bar, const TRect& rect, const TThemedRange& range, int offset) const;
   // The name of the style in use ("fusion", "windows" ...), in lower case.
   std::u16string StyleName() const;
 };

@@ -58,9 +58,7 @@ bool Drew(TControl& control, std::u16string_view text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-int CaretX(TControl& control) {
-  return peer::WidgetOf(control)->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
-}
+int CaretX(TControl& control) { return peer::WidgetOf(control)->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); }
 
 struct TextControlCase {
   const char* what;
