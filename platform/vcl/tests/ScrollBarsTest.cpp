@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/NxGrid.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Themes.h"
@@ -176,6 +180,96 @@ TEST_F(ScrollBars, ATreeOf10000NodesShowsItsShareAndReachesTheLastNodeByTheThumb
   MouseUp(*tree, {x, track.Bottom + 40});
   EXPECT_EQ(tree->TopItem()->AbsoluteIndex(), kNodes - rows);
   EXPECT_EQ(tree->GetNodeAt(10, area.Top + (rows - 1) * TCustomTreeView::kItemHeight + 4), last);
+}
+
+// A grid of 10,000 rows and columns wider than itself: both bars, the corner between them,
+// and the thumb dragged to the end showing the last row.
+TNextGrid* MakeGrid(TForm* form, int rows) {
+  auto* grid = new TNextGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(8, 8, 300, 200);
+  for (int c = 0; c < 5; ++c) {
+    auto* column = new TNxTextColumn(grid);
+    column->SetWidth(90);
+    column->Header().SetCaption(u"Column");
+    grid->Columns().AddColumn(column);
+  }
+  grid->BeginUpdate();
+  grid->AddRow(rows);
+  for (int r = 0; r < rows; ++r) grid->Cell(0, r).SetAsString(u"Row");
+  grid->EndUpdate();
+  return grid;
+}
+
+TEST_F(ScrollBars, AGridScrollsItsRowsAndColumnsByItsBars) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 330, 230);
+  TNextGrid* grid = MakeGrid(form, 10000);
+  form->Show();
+  const int extent = GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(grid->ClientWidth(), 300 - extent);
+  EXPECT_EQ(grid->ClientHeight(), 200 - extent);
+  grid->UpdateScrollBars();
+  TControlScrollBars& bars = *grid->ScrollBars();
+  const TRect area = grid->ScrollBarArea();
+  EXPECT_TRUE(bars.Visible(SB_VERT));
+  EXPECT_TRUE(bars.Visible(SB_HORZ));
+  EXPECT_EQ(bars.Info(SB_HORZ).nMax, 5 * 90 - 1);
+
+  TRect thumb = bars.ThumbRect(SB_VERT, area);
+  const TRect bar = bars.BarRect(SB_VERT, area);
+  const int x = (bar.Left + bar.Right) / 2;
+  MouseDown(*grid, {x, (thumb.Top + thumb.Bottom) / 2});
+  MouseMove(*grid, {x, bar.Bottom + 30});
+  MouseUp(*grid, {x, bar.Bottom + 30});
+  EXPECT_EQ(grid->TopRow(), 10000 - grid->VisibleRowCount());
+
+  // The horizontal arrow moves the columns by a line; rows that fit need no bar.
+  const TRect across = bars.BarRect(SB_HORZ, area);
+  MouseDown(*grid, {across.Right - 3, (across.Top + across.Bottom) / 2});
+  MouseUp(*grid, {across.Right - 3, (across.Top + across.Bottom) / 2});
+  EXPECT_EQ(bars.Info(SB_HORZ).nPos, 8);
+  TNextGrid* small = MakeGrid(form, 3);
+  small->Columns().Item(4)->SetVisible(false);
+  small->Columns().Item(3)->SetVisible(false);
+  small->UpdateScrollBars();
+  EXPECT_FALSE(small->ScrollBars()->Visible(SB_VERT));
+  EXPECT_EQ(small->ClientWidth(), 300);
+}
+
+// Pictures of a tree and a grid with their bars, in the light and in a dark palette.
+TEST_F(ScrollBars, PicturesOfATreeAndAGridWithTheirBars) {
+  for (bool dark : {false, true}) {
+    QPalette saved = QApplication::palette();
+    if (dark) {
+      QPalette p(QColor(53, 53, 53), QColor(42, 42, 42));
+      p.setColor(QPalette::Base, QColor(30, 30, 30));
+      for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(role, QColor(230, 230, 230));
+      QApplication::setPalette(p);
+    }
+    auto* form = new TForm(Application);
+    form->SetBounds(0, 0, 560, 230);
+    auto* tree = new TTreeView(form);
+    tree->SetParent(form);
+    tree->SetBounds(8, 8, 220, 200);
+    TTreeNode* phase = nullptr;
+    for (int i = 0; i < 60; ++i)
+      i % 6 == 0 ? (phase = tree->Items().Add(nullptr, u"Phase")) : tree->Items().AddChild(phase, u"Tool");
+    tree->FullExpand();
+    TNextGrid* grid = MakeGrid(form, 200);
+    grid->SetLeft(240);
+    form->Show();
+    std::string path = SaveScreenshot(*form, dark ? "bars_dark.png" : "bars_light.png");
+    QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull());
+    const TRect bar = tree->ScrollBars()->BarRect(SB_VERT, tree->ScrollBarArea());
+    EXPECT_NE(image.pixel(8 + bar.Left + bar.Width() / 2, 8 + bar.Top + bar.Height() / 2),
+              image.pixel(8 + 100, 8 + 195))
+        << "the tree's bar is drawn beside its rows";
+    delete form;
+    QApplication::setPalette(saved);
+  }
 }
 
 }  // namespace
