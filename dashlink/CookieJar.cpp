@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/CalendarMath.h"
 #include "platform/base/Url.h"
 
 namespace dashlink {
@@ -39,15 +40,10 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = platform::ToLowerAscii(c);
-  return out;
-}
-
 bool IsIpAddress(std::string_view host) {
   if (host.starts_with('[')) return true;
-  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+  return !host.empty() &&
+         std::all_of(host.begin(), host.end(), [](char c) { return platform::IsAsciiDigit(c) || c == '.'; });
 }
 
 bool DomainMatches(const std::string& host, const std::string& domain) {
@@ -79,7 +75,7 @@ bool SplitTarget(std::string_view url, Target& target) {
   platform::UrlParts parts;
   if (!platform::SplitUrl(url, parts)) return false;
   if (parts.schemeNumber != INTERNET_SCHEME_HTTP && parts.schemeNumber != INTERNET_SCHEME_HTTPS) return false;
-  target.host = Lower(parts.host);
+  target.host = platform::AsciiLower(parts.host);
   target.path = parts.path.empty() ? std::string("/") : std::string(parts.path);
   target.secure = parts.schemeNumber == INTERNET_SCHEME_HTTPS;
   return !target.host.empty();
@@ -101,27 +97,16 @@ bool IsDelimiter(unsigned char c) {
          (c >= 0x7B && c <= 0x7E);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // 1 to `most` leading digits of the token, followed by a non-digit or nothing.
 bool LeadingNumber(std::string_view token, size_t most, int& value, size_t& used) {
   used = 0;
   value = 0;
-  while (used < token.size() && IsDigit(token[used])) {
+  while (used < token.size() && platform::IsAsciiDigit(token[used])) {
     if (used == most) return false;
     value = value * 10 + (token[used] - '0');
     ++used;
   }
   return used > 0;
-}
-
-long long DaysFromCivil(int year, int month, int day) {
-  year -= month <= 2;
-  const long long era = (year >= 0 ? year : year - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(year - era * 400);
-  const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
 }  // namespace
@@ -169,7 +154,7 @@ bool ParseCookieDate(std::string_view text, long long& seconds) {
   if (haveYear && year >= 0 && year <= 69) year += 2000;
   if (!haveTime || !haveDay || !haveMonth || !haveYear) return false;
   if (day < 1 || day > 31 || year < 1601 || hour > 23 || minute > 59 || second > 59) return false;
-  seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  seconds = platform::calendar::DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   return true;
 }
 
@@ -206,7 +191,7 @@ bool StoreCookie(std::string_view url, std::string_view line) {
     } else if (platform::EqualsNoCaseAscii(name, "max-age")) {
       bool negative = value.starts_with('-');
       std::string_view digits = negative ? value.substr(1) : value;
-      if (!digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit)) {
+      if (!digits.empty() && std::all_of(digits.begin(), digits.end(), platform::IsAsciiDigit<char>)) {
         long long delta = 0;
         for (char c : digits) delta = std::min<long long>(delta * 10 + (c - '0'), 1LL << 40);
         haveMaxAge = true;
@@ -215,7 +200,7 @@ bool StoreCookie(std::string_view url, std::string_view line) {
     } else if (platform::EqualsNoCaseAscii(name, "domain")) {
       std::string_view domain = value;
       if (domain.starts_with('.')) domain.remove_prefix(1);
-      domainAttribute = Lower(domain);
+      domainAttribute = platform::AsciiLower(domain);
     } else if (platform::EqualsNoCaseAscii(name, "path")) {
       pathAttribute = std::string(value);
     } else if (platform::EqualsNoCaseAscii(name, "secure")) {

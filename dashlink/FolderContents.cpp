@@ -29,7 +29,7 @@ _xmlNode* DataSize(_xmlNode* item) {
 
 CGetFolderContentsResponse::CGetFolderContentsResponse() { InitErrorMaps(); }
 
-CGetFolderContentsResponse::~CGetFolderContentsResponse() { FreeXMLDoc(m_replyDocument); }
+CGetFolderContentsResponse::~CGetFolderContentsResponse() = default;
 
 void CGetFolderContentsResponse::InitErrorMaps() {
   AddExact(kDashAuthorizationFailedText, kDashAuthorizationFailed);
@@ -39,15 +39,14 @@ void CGetFolderContentsResponse::InitErrorMaps() {
 }
 
 void CGetFolderContentsResponse::ParseServerResponse() {
-  FreeXMLDoc(m_replyDocument);
-  m_replyDocument = ParseReplyDocument();
-  if (m_replyDocument && !ReadMessage(m_replyDocument)) m_errorCode = kDashSucceeded;
+  m_replyDocument.reset(ParseReplyDocument());
+  if (m_replyDocument && !ReadMessage(m_replyDocument.get())) m_errorCode = kDashSucceeded;
 }
 
 void CGetFolderContentsResponse::GetFolderContents(std::vector<CFolderItem*>& items) {
   if (!m_replyDocument) return;
   std::vector<_xmlNode*> nodes;
-  SimpleDoXPath("/ResponseData/Item", m_replyDocument, nodes);
+  SimpleDoXPath("/ResponseData/Item", m_replyDocument.get(), nodes);
   items.reserve(items.size() + nodes.size());
   for (_xmlNode* node : nodes) items.push_back(GetFolderItemFromNode(node));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dashlink/Response.h"
+#include "groundwork/XmlUtil.h"
 
 inline constexpr double kDashFolderNotFound = 1400;
 inline constexpr double kDashFolderBadGuid = 1401;
@@ -80,5 +81,5 @@ class CGetFolderContentsResponse : public CBaseResponse, public IGetFolderConten
   static bool ReadFlag(const std::u16string& text);
 
  private:
-  _xmlDoc* m_replyDocument = nullptr;
+  groundwork::XmlDocHandle m_replyDocument;  // the last reply parsed
 };

@@ -24,7 +24,7 @@ bool CInternetCache::IsReservedName(const std::u16string& name) {
 
 void CInternetCache::GetCookieParts(const std::u16string& cookie, CookieParts& parts) {
   std::vector<std::u16string> pieces;
-  groundwork::Split(cookie.c_str(), pieces, u";", false, 0);
+  groundwork::Split(cookie.c_str(), pieces, u";", /*skipEmpty=*/false, 0);
   for (const std::u16string& piece : pieces) {
     const size_t equals = piece.find(u'=');
     if (equals == std::u16string::npos || equals == 0) continue;

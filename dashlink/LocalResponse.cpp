@@ -51,7 +51,7 @@ bool GetLocalResponseCode(const std::u16string& name, int32_t& code) {
     start = end + 1;
     if (line.find('/') != std::string::npos) continue;
     std::vector<std::u16string> pieces;
-    groundwork::Split(groundwork::FromUtf8(line).c_str(), pieces, u":", false, 0);
+    groundwork::Split(groundwork::FromUtf8(line).c_str(), pieces, u":", /*skipEmpty=*/false, 0);
     if (pieces.size() != 2) continue;
     if (groundwork::Trim(pieces[0].c_str()) != name) continue;
     const int value = groundwork::BaseStrToInt(groundwork::Trim(pieces[1].c_str()).c_str(), -1);

@@ -1,15 +1,12 @@
 #include "dashlink/RequestInfo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/UrlBuilder.h"
+#include "platform/base/SafeFiles.h"
 
 namespace {
 
@@ -23,7 +20,7 @@ constexpr int64_t kUploadFileLimit = (int64_t(1) << 31) - 1;
 std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 std::u16string Encoded(const std::u16string& value) {
-  return Widen(groundwork::HttpEscapeExcept(groundwork::ToUtf8(value), kKeptInUrl, false));
+  return Widen(groundwork::HttpEscapeExcept(groundwork::ToUtf8(value), kKeptInUrl, /*keepEscapes=*/false));
 }
 
 void AppendUtf8(std::vector<char>& out, const std::u16string& text) {
@@ -33,26 +30,12 @@ void AppendUtf8(std::vector<char>& out, const std::u16string& text) {
 
 // The whole file, or false when it cannot be opened, is too large or is not read to its end.
 bool ReadFileBytes(const std::u16string& path, std::vector<char>& bytes) {
-  const int fd = ::open(groundwork::ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat facts {};
-  bool ok = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size <= kUploadFileLimit;
-  if (ok) {
-    const size_t start = bytes.size();
-    const size_t size = static_cast<size_t>(facts.st_size);
-    bytes.resize(start + size);
-    size_t done = 0;
-    while (ok && done < size) {
-      const ssize_t n = ::read(fd, bytes.data() + start + done, size - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ok = false;  // the file shrank or could not be read
-      else done += static_cast<size_t>(n);
-    }
-    char extra;
-    if (ok && ::read(fd, &extra, 1) != 0) ok = false;  // the file grew meanwhile
-  }
-  ::close(fd);
-  return ok;
+  const std::string native = groundwork::ToNativePath(path);
+  if (!platform::InspectFile(native).regular) return false;
+  std::vector<char> file;
+  if (platform::ReadFileCapped(native, kUploadFileLimit, file) != platform::FileRead::kRead) return false;
+  bytes.insert(bytes.end(), file.begin(), file.end());
+  return true;
 }
 
 }  // namespace

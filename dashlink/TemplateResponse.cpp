@@ -7,14 +7,13 @@
 
 CTemplateResponse::CTemplateResponse() { AddExact(kDashAuthorizationFailedText, kDashAuthorizationFailed); }
 
-CTemplateResponse::~CTemplateResponse() { FreeXMLDoc(m_replyDocument); }
+CTemplateResponse::~CTemplateResponse() = default;
 
 void CTemplateResponse::ParseServerResponse() {
   m_errorCode = kDashEmptyReply;
   if (m_serverResponseAsString.empty()) return;  // a document held from before stays
-  FreeXMLDoc(m_replyDocument);
-  m_replyDocument = ParseReplyDocument();
-  if (m_replyDocument && !ReadMessage(m_replyDocument)) m_errorCode = kDashSucceeded;
+  m_replyDocument.reset(ParseReplyDocument());
+  if (m_replyDocument && !ReadMessage(m_replyDocument.get())) m_errorCode = kDashSucceeded;
 }
 
 std::u16string CTemplateResponse::GetChildNodeValue(const char* name, _xmlNode* node) {
@@ -25,7 +24,7 @@ std::u16string CTemplateResponse::GetChildNodeValue(const char* name, _xmlNode* 
 void CTemplateResponse::GetTemplateMetadata(std::vector<CTemplateInfo*>& templates) {
   if (!m_replyDocument) return;
   std::vector<_xmlNode*> nodes;
-  SimpleDoXPath("//Item", m_replyDocument, nodes);
+  SimpleDoXPath("//Item", m_replyDocument.get(), nodes);
   for (_xmlNode* node : nodes) {
     auto* info = new CTemplateInfo();
     info->SetId(GetChildNodeValue("UniqueId", node));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dashlink/Response.h"
+#include "groundwork/XmlUtil.h"
 
 class CTemplateInfo {
  public:
@@ -58,5 +59,5 @@ class CTemplateResponse : public CBaseResponse, public ITemplateResponse {
   static std::u16string GetChildNodeValue(const char* name, _xmlNode* node);
 
  private:
-  _xmlDoc* m_replyDocument = nullptr;
+  groundwork::XmlDocHandle m_replyDocument;  // the last reply parsed
 };

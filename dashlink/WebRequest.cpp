@@ -283,14 +283,14 @@ void WebRequest::SendRequest(IRequestInfo* info) {
 
 void WebRequest::SendRequestAsync(IResponse* response) {
   if (m_worker.joinable()) m_worker.join();  // one exchange per object; a second waits for the first
-  m_context->state = 0;
+  m_context->state = RequestState::kSent;
   m_context->request = this;
   m_context->response = response;
   try {
     m_worker = std::thread([this] { GetRequestedDataAsync(m_context.get()); });
   } catch (const std::system_error&) {
     // No thread: the exchange fails at once, on the calling thread.
-    m_context->state = 2;
+    m_context->state = RequestState::kComplete;
     if (response) response->SetServerResponse({}, 0);
     dashlink::PostCompletion(response);
   }
@@ -318,7 +318,7 @@ void WebRequest::GetRequestedDataAsync(RequestContext* context) {
       response->SetServerResponse(context->reply, m_status);
     }
   }
-  context->state = 2;
+  context->state = RequestState::kComplete;
   dashlink::PostCompletion(response);
 }
 

@@ -85,12 +85,18 @@ inline constexpr uint64_t kDashFileBodyCap = uint64_t(4) << 30;
 
 class WebRequest;
 
+// Where an asynchronous exchange stands.
+enum class RequestState : int32_t {
+  kIdle = -1,     // nothing sent yet
+  kSent = 0,      // the exchange runs
+  kComplete = 2,  // the reply is complete and the response filled (also after a failure)
+};
+
 // What travels with an asynchronous exchange.
 struct RequestContext {
   IResponse* response = nullptr;  // borrowed
   WebRequest* request = nullptr;
-  // -1 idle, 0 sent, 2 reply complete (the response filled).
-  std::atomic<int32_t> state{-1};
+  std::atomic<RequestState> state{RequestState::kIdle};
   std::vector<char> reply;
 };
 

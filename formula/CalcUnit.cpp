@@ -334,8 +334,8 @@ IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaV
     const int h = indexer ? indexer->GetIndex(0, e) : 0;
     const int k = indexer ? indexer->GetIndex(1, e) : 0;
     double a = 0.0, b = 0.0;
-    const bool numberA = GetNumericValueAt(left, h, &a, false);
-    const bool numberB = GetNumericValueAt(right, k, &b, false);
+    const bool numberA = GetNumericValueAt(left, h, &a, /*bMissingAsNumber=*/false);
+    const bool numberB = GetNumericValueAt(right, k, &b, /*bMissingAsNumber=*/false);
 
     if (equality) {
       bool equal = false;

@@ -89,7 +89,7 @@ void CValidatorBuilder::OnFunction(const char16_t* name) { m_strFunction = name;
 
 void CValidatorBuilder::OnVariable(const char16_t* name) {
   AddUnit(new CValidatorUnitVariable(name, m_pHost));
-  if (groundwork::StringsEqual(name, m_strOutput.c_str(), false)) m_bSelfReference = true;
+  if (groundwork::StringsEqual(name, m_strOutput.c_str(), /*caseSensitive=*/false)) m_bSelfReference = true;
 }
 
 void CValidatorBuilder::OnOutputVariable(const char16_t* name) { m_strOutput = name; }

@@ -107,11 +107,11 @@ void CreateCurrencyList(std::vector<CCurrencyInfo>& list) {
 }
 
 bool FormatCurrency(const char16_t* amount, LCID lcid, std::u16string& out) {
-  return Format(amount, lcid, 0, false, false, out);
+  return Format(amount, lcid, 0, /*grouping=*/false, /*override=*/false, out);
 }
 
 bool FormatCurrency(const char16_t* amount, LCID lcid, int digits, bool grouping, std::u16string& out) {
-  return Format(amount, lcid, digits, grouping, true, out);
+  return Format(amount, lcid, digits, grouping, /*override=*/true, out);
 }
 
 bool FormatCurrency(double amount, LCID lcid, std::u16string& out) {

@@ -81,8 +81,10 @@ std::u16string EscapeUnits(std::u16string_view units, bool keepBlanks) {
 
 }  // namespace
 
-std::u16string StrToRTF(const char16_t* text) { return text ? EscapeUnits(text, false) : std::u16string(); }
+std::u16string StrToRTF(const char16_t* text) {
+  return text ? EscapeUnits(text, /*keepBlanks=*/false) : std::u16string();
+}
 
-std::u16string EscapeRtfUnicode(const std::u16string& text) { return EscapeUnits(text, true); }
+std::u16string EscapeRtfUnicode(const std::u16string& text) { return EscapeUnits(text, /*keepBlanks=*/true); }
 
 }  // namespace groundwork

@@ -168,7 +168,7 @@ bool EncryptData(const char16_t* plainText, std::u16string& out, const char16_t*
   CleansedBytes cipher(0);
   std::size_t size = 0;
   const bool enciphered =
-      Cipher(true, key, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), cipher, size);
+      Cipher(/*encrypt=*/true, key, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), cipher, size);
   OPENSSL_cleanse(plain.data(), plain.size());
   OPENSSL_cleanse(key.data(), key.size());
   if (!enciphered) return false;
@@ -199,7 +199,7 @@ bool DecryptData(const char16_t* cipherText, std::u16string& out, const char16_t
   if (!DeriveKey(passphrase, key)) return false;
   CleansedBytes plain(0);
   std::size_t size = 0;
-  const bool deciphered = Cipher(false, key, bytes.data(), bytes.size(), plain, size);
+  const bool deciphered = Cipher(/*encrypt=*/false, key, bytes.data(), bytes.size(), plain, size);
   OPENSSL_cleanse(key.data(), key.size());
   if (!deciphered) return false;
 

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -69,7 +68,8 @@ bool ListFolder(const std::string& folder, std::vector<CEntry>& entries, int& er
 // Replaces the target with a copy that has the source's permissions and last-write time;
 // 0 or errno.
 int CopyOneFile(const std::string& source, const std::string& target) {
-  return platform::CopyFileAtomically(source, target, platform::FileKind::kDocument, true) ? 0 : errno;
+  return platform::CopyFileAtomically(source, target, platform::FileKind::kDocument, /*sourceAttributes=*/true) ? 0
+                                                                                                                : errno;
 }
 
 int CopyFolderTree(const std::string& source, const std::string& target) {
@@ -137,9 +137,9 @@ std::size_t FileNameStart(std::u16string_view path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string();
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  platform::ReadFileCapped(path, platform::kNoReadCap, bytes);  // empty on any failure
+  return bytes;
 }
 
 // Text mode: each CR LF pair becomes LF.
@@ -337,9 +337,9 @@ bool IsFileReadOnly(const std::u16string& path) {
   return Stat(ToNativePath(path), info) && !S_ISDIR(info.st_mode) && !(info.st_mode & S_IWUSR);
 }
 
-void RemoveReadOnly(const std::u16string& path) { ChangeWritePermission(path, true); }
+void RemoveReadOnly(const std::u16string& path) { ChangeWritePermission(path, /*writable=*/true); }
 
-void SetFileReadOnly(const std::u16string& path) { ChangeWritePermission(path, false); }
+void SetFileReadOnly(const std::u16string& path) { ChangeWritePermission(path, /*writable=*/false); }
 
 // ---- Reading --------------------------------------------------------------------------
 
@@ -349,15 +349,7 @@ std::string ReadTextFile(const char16_t* path) { return path ? ReadInTextMode(To
 
 void ReadBinaryFile(const char16_t* path, std::vector<char>& data) {
   data.clear();
-  if (!path) return;
-  std::ifstream in(ToNativePath(path), std::ios::binary | std::ios::ate);
-  if (!in) return;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return;
-  data.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(data.data(), size);
-  data.resize(static_cast<std::size_t>(in.gcount()));
+  if (path) platform::ReadFileCapped(ToNativePath(path), platform::kNoReadCap, data);  // empty on any failure
 }
 
 std::u16string VerifyExt(const std::u16string& name, const std::u16string& extensions) {
@@ -365,7 +357,7 @@ std::u16string VerifyExt(const std::u16string& name, const std::u16string& exten
   if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"') return name;
   const std::u16string extension = ToLower(ExtractFileExt(name).c_str());
   std::vector<std::u16string> items;
-  Split(extensions.c_str(), items, u",", true);
+  Split(extensions.c_str(), items, u",", /*skipEmpty=*/true);
   if (items.empty()) return name;
   for (const std::u16string& item : items) {
     if (item == extension) return name;
@@ -416,7 +408,8 @@ std::u16string TempFilePath(const std::u16string& fileName) {
 
 }  // namespace
 
-CTempFile::CTempFile() : m_file(TempFilePath(groundwork::GUIDToString(groundwork::CreateGUID(), true))) {}
+CTempFile::CTempFile()
+    : m_file(TempFilePath(groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/true))) {}
 
 CTempFile::CTempFile(const std::u16string& fileName) : m_file(TempFilePath(fileName)) {}
 

@@ -190,7 +190,7 @@ void PutFloat(Out<CharT>& out, const Spec& spec, double value) {
 
   if (!std::isfinite(value)) {
     const char* text = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-    PaddedNumber(out, spec, std::string_view(prefix, plen), text, false);
+    PaddedNumber(out, spec, std::string_view(prefix, plen), text, /*zeroAllowed=*/false);
     return;
   }
 
@@ -234,7 +234,7 @@ void PutFloat(Out<CharT>& out, const Spec& spec, double value) {
   if (upper)
     for (char& ch : body)
       if (ch == 'e') ch = 'E';
-  PaddedNumber(out, spec, std::string_view(prefix, plen), body, true);
+  PaddedNumber(out, spec, std::string_view(prefix, plen), body, /*zeroAllowed=*/true);
 }
 
 // A floating value under an integer directive: converted as a cast does, saturating.
@@ -262,7 +262,7 @@ template <class CharT>
 void PutText(Out<CharT>& out, const Spec& spec, const Arg& a) {
   const void* source = a.kind == Arg::Kind::kWide ? static_cast<const void*>(a.wide) : a.narrow;
   if (!source) {
-    PaddedNumber(out, spec, {}, "(null)", false);
+    PaddedNumber(out, spec, {}, "(null)", /*zeroAllowed=*/false);
     return;
   }
   const TextOf<CharT> text(a);

@@ -81,7 +81,7 @@ class CThicket {
 
   // "<thicket>/<file name>" as a URL relative to the page.
   std::string Reference(const std::u16string& fileName) const {
-    return ToUtf8(m_name) + "/" + HttpEscapeExcept(ToUtf8(fileName), kFileNameSafe, false);
+    return ToUtf8(m_name) + "/" + HttpEscapeExcept(ToUtf8(fileName), kFileNameSafe, /*keepEscapes=*/false);
   }
 
  private:
@@ -188,7 +188,7 @@ void SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dat
   std::vector<_xmlNode*> spans;
   DoXPath("//html:span[@*]", doc, spans, "html");
   for (_xmlNode* span : spans)
-    if (GetInnerXml(span).empty()) SetNodeValue(span, " ", true);
+    if (GetInnerXml(span).empty()) SetNodeValue(span, " ", /*escape=*/true);
 
   SaveXML(page.c_str(), doc);
   FreeXMLDoc(doc);

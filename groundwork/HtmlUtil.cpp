@@ -82,7 +82,7 @@ bool IsWebPageOrWebFile(const char16_t* path, const char16_t* extensions) {
   const std::u16string extension = ExtractFileExt(upper);
   if (extension.empty()) return false;
   std::vector<std::u16string> listed;
-  Split(ToUpper(OrEmpty(extensions)).c_str(), listed, u", ", true);
+  Split(ToUpper(OrEmpty(extensions)).c_str(), listed, u", ", /*skipEmpty=*/true);
   return std::find(listed.begin(), listed.end(), extension) != listed.end();
 }
 

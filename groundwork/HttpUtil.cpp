@@ -84,7 +84,7 @@ std::string HttpEscapeExcept(std::string_view text, const char* keep, bool keepE
 
 std::string HttpEscape(const char* data, unsigned int length) {
   if (!data) return {};
-  return HttpEscapeExcept(std::string_view(data, length), nullptr, false);
+  return HttpEscapeExcept(std::string_view(data, length), nullptr, /*keepEscapes=*/false);
 }
 
 std::u16string HttpEscapeW(const char16_t* text, unsigned int length) {

@@ -40,7 +40,7 @@ void GetTextExtent(const char16_t* text, int fontSize, const char16_t* faceName,
   *size = SIZE{0, 0};
   const platform::Font* font = CFontObjManager::Instance().GetFont(faceName ? faceName : u"", fontSize);
   if (!font) font = platform::Font::Default();
-  if (font && text) *size = font->MeasureText(text, true);
+  if (font && text) *size = font->MeasureText(text, /*mnemonics=*/true);
 }
 
 void GetMaxTextExtent(const std::vector<std::u16string>& texts, int fontSize, const char16_t* faceName, SIZE* size) {

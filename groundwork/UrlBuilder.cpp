@@ -113,7 +113,7 @@ bool UrlBuilder::UpdateComponent() {
 
 void UrlBuilder::BreakApartExtraInfo(const char16_t* extraInfo) {
   std::vector<std::u16string> fields;
-  groundwork::Split(Text(extraInfo), fields, u"#", false);
+  groundwork::Split(Text(extraInfo), fields, u"#", /*skipEmpty=*/false);
   if (fields.empty()) return;
   SeparateQueryStringValues(fields[0].c_str());
   m_strAnchor = fields.size() > 1 ? fields[1] : std::u16string();
@@ -127,10 +127,10 @@ void UrlBuilder::SeparateQueryStringValues(const char16_t* queryString) {
   if (start == std::u16string_view::npos) return;
   query.remove_prefix(start + 1);
   std::vector<std::u16string> parts;
-  groundwork::Split(std::u16string(query).c_str(), parts, u"&", true);
+  groundwork::Split(std::u16string(query).c_str(), parts, u"&", /*skipEmpty=*/true);
   for (const std::u16string& part : parts) {
     std::vector<std::u16string> fields;
-    groundwork::Split(part.c_str(), fields, u"=", false);
+    groundwork::Split(part.c_str(), fields, u"=", /*skipEmpty=*/false);
     if (fields.empty() || fields[0].empty()) continue;
     // Names and values in a URL are already escaped: they are kept as they stand.
     m_cQueryStringMap[fields[0]] = fields.size() > 1 ? fields[1] : std::u16string();

@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "groundwork/FileUtil.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 
 namespace groundwork {
@@ -90,9 +90,9 @@ std::u16string DecodeFile(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     text = DecodeBytes(bytes.substr(3));
   } else if (bytes.starts_with("\xFF\xFE")) {
-    text = DecodeUtf16(bytes.substr(2), false);
+    text = DecodeUtf16(bytes.substr(2), /*bigEndian=*/false);
   } else if (bytes.starts_with("\xFE\xFF")) {
-    text = DecodeUtf16(bytes.substr(2), true);
+    text = DecodeUtf16(bytes.substr(2), /*bigEndian=*/true);
   } else {
     text = DecodeBytes(bytes);
   }
@@ -345,14 +345,8 @@ void SkipCard(const std::vector<std::u16string>& lines, std::size_t& pos) {
 
 void VCardParser::ParseFile(const char16_t* path) {
   if (!path) return;
-  std::ifstream in(ToNativePath(path), std::ios::binary | std::ios::ate);
-  if (!in) return;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<std::uint64_t>(size) > kMaxFileSize) return;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::string bytes;
+  if (platform::ReadFileCapped(ToNativePath(path), kMaxFileSize, bytes) != platform::FileRead::kRead) return;
   ParseBuffer(bytes);
 }
 

@@ -12,6 +12,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Saturate.h"
 
 namespace groundwork {
 
@@ -23,7 +24,7 @@ double Number(const VisioIndex& index, xmlNode* parent, const char* name, bool* 
   return cell ? StrToDouble(FromUtf8(GetNodeValue(cell)).c_str(), eRawFormat, 0.0) : 0.0;
 }
 
-std::string Text(long long value) { return std::to_string(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+std::string Text(long long value) { return std::to_string(platform::SaturatedInt(value)); }
 
 void SetAttributes(xmlNode* node, std::initializer_list<std::pair<const char*, std::string>> attributes) {
   for (const auto& [name, value] : attributes) SetNodeAttrib(node, name, value.c_str());

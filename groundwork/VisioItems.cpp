@@ -11,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Saturate.h"
 
 namespace groundwork {
 
@@ -35,7 +36,7 @@ void QuarterTurn(VisioBox& box) {
   const long long left = ReadInt(box.Left), top = ReadInt(box.Top);
   const long long width = ReadInt(box.Width), height = ReadInt(box.Height);
   const long long cx = width / 2 + left, cy = height / 2 + top;
-  auto text = [](long long value) { return std::to_string(std::clamp<long long>(value, INT_MIN, INT_MAX)); };
+  auto text = [](long long value) { return std::to_string(platform::SaturatedInt(value)); };
   box.Left = text(cx - height / 2);
   box.Top = text(cy - width / 2);
   std::swap(box.Width, box.Height);
@@ -138,7 +139,7 @@ _xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& g
       {"Tag", id},
       {"Type", "1"},
       {"Left", std::to_string(InchesToTwips(extent.Left))},
-      {"Top", std::to_string(std::clamp<long long>(top, INT_MIN, INT_MAX))},
+      {"Top", std::to_string(platform::SaturatedInt(top))},
       {"Width", std::to_string(width)},
       {"Height", std::to_string(height)},
       {"Linkable", "-1"},

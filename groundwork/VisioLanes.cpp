@@ -11,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Saturate.h"
 
 namespace groundwork {
 
@@ -42,7 +43,7 @@ bool SubShapeHeight(const VisioIndex& index, xmlNode* shape, int& height) {
   return cell != nullptr;
 }
 
-std::string Text(long long value) { return std::to_string(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+std::string Text(long long value) { return std::to_string(platform::SaturatedInt(value)); }
 
 xmlNode* WriteLaneItem(const VisioPageWriting& page, const DispatchedShape& shape, const char* element,
                        const char* zOrder, const VisioBox& box, const std::string& length) {

@@ -13,6 +13,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Saturate.h"
 
 namespace groundwork {
 
@@ -77,9 +78,7 @@ double CellValue(const VisioIndex& index, xmlNode* parent, const char* cell, boo
   return node ? StrToDouble(FromUtf8(GetNodeValue(node)).c_str(), eRawFormat, 0.0) : 0.0;
 }
 
-int32_t Saturate(long long value) {
-  return static_cast<int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int32_t Saturate(long long value) { return platform::SaturatedInt(value); }
 
 std::string Decimal(int32_t value) { return std::to_string(value); }
 
@@ -340,10 +339,7 @@ double FlipVisioPageY(const VisioIndex& index, int pageId, double y) {
 int32_t InchesToTwips(double inches) {
   // What a twips converter's UnitToBase gives for inches (1440 per inch, base factor 1).
   const double twips = inches * kInchTwips;
-  if (std::isnan(twips)) return 0;
-  if (twips >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (twips <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int32_t>(twips);  // toward zero
+  return platform::TruncatedInt(twips);
 }
 
 namespace {

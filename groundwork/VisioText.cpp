@@ -12,6 +12,7 @@
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Saturate.h"
 
 namespace groundwork {
 
@@ -147,7 +148,7 @@ long long LeadingNumber(const std::string& text) {
   long long value = 0;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
     value = std::min<long long>(value * 10 + (text[i] - '0'), static_cast<long long>(INT_MAX) + 1);
-  return std::clamp<long long>(negative ? -value : value, INT_MIN, INT_MAX);
+  return platform::SaturatedInt(negative ? -value : value);
 }
 
 void ObjectHeader(xmlNode* node, const char* classType) {

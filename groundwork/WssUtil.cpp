@@ -1,10 +1,7 @@
 #include "groundwork/WssUtil.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "groundwork/XmlUtil.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Url.h"
 
 namespace groundwork {
@@ -33,7 +31,9 @@ constexpr size_t kUserNameBuffer = 80;
 constexpr char kFormSafe[] = "-._~!$'()*,;:@/";      // "&", "+", "=" and "#" mean something in a form body
 constexpr char kPathSafe[] = "-._~!$&'()*+,;=:@/";  // what a URL path may hold as it stands
 
-std::string EncodeKeepingEscapes(std::string_view text, const char* safe) { return HttpEscapeExcept(text, safe, true); }
+std::string EncodeKeepingEscapes(std::string_view text, const char* safe) {
+  return HttpEscapeExcept(text, safe, /*keepEscapes=*/true);
+}
 
 // A value of the answer without the carriage return that a CR LF answer leaves on it.
 std::string WithoutFinalCr(std::string value) {
@@ -98,18 +98,18 @@ bool IsNameByte(unsigned char c) { return platform::IsAsciiAlnum(c) || c == '_' 
 
 enum class EFileRead { eRead, eUnreadable, eTooLarge };
 
+// The form travels with the file in one post whose length is an int.
+constexpr std::size_t kMaxPostedFile = std::numeric_limits<int>::max();
+
 EFileRead ReadWholeFile(const char16_t* path, std::string& bytes) {
   if (!path || !*path) return EFileRead::eUnreadable;
-  std::string name = ToNativePath(path);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(name, error)) return EFileRead::eUnreadable;
-  // The form travels with the file in one post whose length is an int.
-  const auto size = std::filesystem::file_size(name, error);
-  if (!error && size > static_cast<uintmax_t>(std::numeric_limits<int>::max())) return EFileRead::eTooLarge;
-  std::ifstream file(name, std::ios::binary);
-  if (!file.is_open()) return EFileRead::eUnreadable;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return file.bad() ? EFileRead::eUnreadable : EFileRead::eRead;
+  const std::string name = ToNativePath(path);
+  if (!platform::InspectFile(name).regular) return EFileRead::eUnreadable;
+  switch (platform::ReadFileCapped(name, kMaxPostedFile, bytes)) {
+    case platform::FileRead::kRead: return EFileRead::eRead;
+    case platform::FileRead::kTooLarge: return EFileRead::eTooLarge;
+    default: return EFileRead::eUnreadable;
+  }
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ class CCompactXml::CBuilder {
       Node& record = m_tree.At(++at);
       record.kind = Kind::kAttribute;
       record.name = Name(attribute->name);
-      SetText(record, value ? value->content : nullptr, true);
+      SetText(record, value ? value->content : nullptr, /*emptyForNull=*/true);
     }
     if (!m_frames.empty()) Link(m_frames.back(), index);
     m_frames.push_back({node, index, 0, nullptr});

@@ -69,16 +69,16 @@ std::basic_string<C> Escape(std::basic_string_view<C> text, bool attribute, cons
 }  // namespace
 
 std::u16string EscapeXmlContent(std::u16string_view text, const XmlEscapeOptions& options) {
-  return Escape(text, false, options);
+  return Escape(text, /*attribute=*/false, options);
 }
 std::string EscapeXmlContent(std::string_view text, const XmlEscapeOptions& options) {
-  return Escape(text, false, options);
+  return Escape(text, /*attribute=*/false, options);
 }
 std::u16string EscapeXmlAttribute(std::u16string_view text, const XmlEscapeOptions& options) {
-  return Escape(text, true, options);
+  return Escape(text, /*attribute=*/true, options);
 }
 std::string EscapeXmlAttribute(std::string_view text, const XmlEscapeOptions& options) {
-  return Escape(text, true, options);
+  return Escape(text, /*attribute=*/true, options);
 }
 
 }  // namespace groundwork

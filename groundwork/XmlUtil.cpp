@@ -274,9 +274,93 @@ std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> NewRestrictedPrefs(bool no
 // loader alone would still let document('') read the stylesheet itself.)
 void RefuseDocumentFunction(xmlXPathParserContext* parser, int) { xmlXPathSetError(parser, XPATH_INVALID_OPERAND); }
 
-// Bounds the XPath work of one restricted transform, so that a hostile stylesheet cannot
-// keep the program busy with an endless evaluation.
-constexpr unsigned long kRestrictedOpLimit = 200000000UL;
+// ---- The budget of a transform --------------------------------------------------------
+//
+// libxslt lets a debugger see every instruction before it runs; that hook counts the
+// instructions of a transform, and libxml2's node hook of the thread counts the nodes it
+// builds (the result, and the trees of its variables). Past either bound the hook stops
+// the engine, and the transform gives no result.
+
+constexpr std::size_t kBaseSteps = std::size_t(1) << 22;
+constexpr std::size_t kStepsPerInputNode = 64;
+constexpr std::size_t kBaseNodes = std::size_t(1) << 18;
+constexpr std::size_t kNodesPerInputNode = 16;
+constexpr int kMaxTemplateDepth = 1000;
+// The XPath work of one transform, counted by libxml2 over all its evaluations.
+constexpr unsigned long kXPathOpLimit = 100000000UL;
+
+struct CTransformBudget {
+  std::size_t maxSteps = 0;
+  std::size_t maxNodes = 0;
+  CTransformWork work;
+};
+
+thread_local CTransformBudget* t_budget = nullptr;
+thread_local CTransformWork t_lastWork;
+
+void SpendStep(xmlNode* instruction, xmlNode*, xsltTemplate*, xsltTransformContext* context) {
+  CTransformBudget* budget = t_budget;
+  if (!budget || !context || context->state == XSLT_STATE_STOPPED) return;
+  ++budget->work.steps;
+  if (budget->work.steps <= budget->maxSteps && budget->work.nodes <= budget->maxNodes) return;
+  budget->work.spent = true;
+  xsltTransformError(context, nullptr, instruction, "The transform was stopped: it spent its budget of work.\n");
+  context->state = XSLT_STATE_STOPPED;
+}
+
+int AddCall(xsltTemplate*, xmlNode*) { return 0; }
+void DropCall() {}
+
+void CountNode(xmlNode*) {
+  if (t_budget) ++t_budget->work.nodes;
+}
+
+void InstallBudgetHooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* hooks[] = {reinterpret_cast<void*>(&SpendStep), reinterpret_cast<void*>(&AddCall),
+                     reinterpret_cast<void*>(&DropCall)};
+    xsltSetDebuggerCallbacks(3, hooks);
+  });
+}
+
+std::size_t CountNodes(xmlNode* node) {
+  std::size_t count = 0;
+  for (xmlNode* n = node; n; n = n->next) {
+    ++count;
+    if (n->type == XML_ELEMENT_NODE) {
+      for (xmlAttr* a = n->properties; a; a = a->next) ++count;
+    }
+    if (n->children && n->type != XML_ENTITY_REF_NODE) count += CountNodes(n->children);
+  }
+  return count;
+}
+
+// Holds the budget of one transform on this thread, with libxml2's node hook, and leaves
+// what it spent for LastTransformWork.
+class CBudgetScope {
+ public:
+  explicit CBudgetScope(std::size_t inputNodes) : m_outer(t_budget) {
+    m_budget.maxSteps = kBaseSteps + kStepsPerInputNode * inputNodes;
+    m_budget.maxNodes = kBaseNodes + kNodesPerInputNode * inputNodes;
+    t_budget = &m_budget;
+    m_previousHook = xmlRegisterNodeDefault(&CountNode);
+  }
+  ~CBudgetScope() {
+    xmlRegisterNodeDefault(m_previousHook);
+    t_budget = m_outer;
+    t_lastWork = m_budget.work;
+  }
+  CBudgetScope(const CBudgetScope&) = delete;
+  CBudgetScope& operator=(const CBudgetScope&) = delete;
+
+  bool Spent() const { return m_budget.work.spent; }
+
+ private:
+  CTransformBudget m_budget;
+  CTransformBudget* m_outer;
+  xmlRegisterNodeFunc m_previousHook = nullptr;
+};
 
 xmlDoc* Transform(xsltStylesheet* style, xmlDoc* input, bool restricted = false) {
   if (!style || !input) return nullptr;
@@ -288,12 +372,23 @@ xmlDoc* Transform(xsltStylesheet* style, xmlDoc* input, bool restricted = false)
     if (!xpath) return nullptr;
     xmlXPathRegisterFuncNS(xpath, ToXmlChar("document"), nullptr, nullptr);  // removes libxslt's
     if (xmlXPathRegisterFunc(xpath, ToXmlChar("document"), &RefuseDocumentFunction) != 0) return nullptr;
-    context->opLimit = kRestrictedOpLimit;
   }
-  xmlDoc* result = xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, context.get());
+  InstallBudgetHooks();
+  context->debugStatus = XSLT_DEBUG_RUN;  // every instruction passes SpendStep
+  context->maxTemplateDepth = kMaxTemplateDepth;
+  context->opLimit = kXPathOpLimit;
+  CBudgetScope budget(CountNodes(input->children));
+  XmlDocHandle result(xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, context.get()));
   groundwork::ResetFPU();
-  return result;
+  if (budget.Spent()) return nullptr;
+  return result.release();
 }
+
+}  // namespace
+
+CTransformWork LastTransformWork() { return t_lastWork; }
+
+namespace {
 
 // ---- Moving nodes between documents ----------------------------------------------------
 
@@ -595,7 +690,7 @@ _xmlNode* CreateNode(_xmlNode* parent, const char* name, const char* text) {
   if (!name) return nullptr;
   if (parent) return xmlNewChild(parent, nullptr, ToXmlChar(name), ToXmlChar(text));
   xmlNode* node = xmlNewNode(nullptr, ToXmlChar(name));
-  if (node) SetNodeValue(node, text, true);
+  if (node) SetNodeValue(node, text, /*escape=*/true);
   return node;
 }
 
@@ -833,16 +928,18 @@ std::string TransformTexts(const char* stylesheet, const char* input, bool restr
 
 }  // namespace
 
-std::string DoXSLT(const char* stylesheet, const char* input) { return TransformTexts(stylesheet, input, false); }
+std::string DoXSLT(const char* stylesheet, const char* input) {
+  return TransformTexts(stylesheet, input, /*restricted=*/false);
+}
 
 _xmlDoc* DoRestrictedXSLT(_xmlDoc* stylesheet, _xmlDoc* input) {
   if (!stylesheet) return nullptr;
   CRestrictedScope restricted;
-  return Transform(Compile(stylesheet).get(), input, true);
+  return Transform(Compile(stylesheet).get(), input, /*restricted=*/true);
 }
 
 std::string DoRestrictedXSLT(const char* stylesheet, const char* input) {
-  return TransformTexts(stylesheet, input, true);
+  return TransformTexts(stylesheet, input, /*restricted=*/true);
 }
 
 CRestrictedStylesheet::CRestrictedStylesheet(_xmlDoc* stylesheet) {
@@ -861,5 +958,5 @@ CRestrictedStylesheet::~CRestrictedStylesheet() {
 _xmlDoc* CRestrictedStylesheet::Apply(_xmlDoc* input) const {
   if (!m_style) return nullptr;
   CRestrictedScope restricted;
-  return Transform(m_style, input, true);
+  return Transform(m_style, input, /*restricted=*/true);
 }

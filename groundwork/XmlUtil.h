@@ -157,6 +157,18 @@ bool SetInnerXml(_xmlNode*& node, const char* innerXml);
 
 // Transformations. Every transform may read local files but never write files, create
 // folders or use the network.
+//
+// Every transform has a budget of work, so that no stylesheet keeps the program busy or
+// fills its memory, however it loops or recurses; a transform that spends it stops with
+// no result (null, or an empty text), and LastTransformWork says so. For an input of n
+// nodes (attributes count) the budget is:
+// - 4,194,304 + 64 n steps, a step being one instruction run (a literal result element,
+//   a text, an xsl: instruction, a variable), counted however templates are reached;
+// - 262,144 + 16 n nodes built: the result and the trees of its variables;
+// - templates nested 1,000 deep;
+// - 100,000,000 XPath operations over all the evaluations of the transform.
+// The system's own stylesheets stay far inside it: the starter metric page spends 126
+// steps and builds 349 nodes.
 // The compiled stylesheet takes over the stylesheet document when it compiles (the caller
 // must not free it then); when it does not compile, null is returned and the stylesheet
 // document stays the caller's. The input stays the caller's; the result is the caller's.
@@ -170,6 +182,15 @@ std::string DoXSLT(const char* stylesheet, const char* input);
 // transform with no result.
 _xmlDoc* DoRestrictedXSLT(_xmlDoc* stylesheet, _xmlDoc* input);
 std::string DoRestrictedXSLT(const char* stylesheet, const char* input);
+
+// What the last transform on this thread did: its steps and the nodes it built (as the
+// budget above counts them), and whether it stopped because it spent its budget.
+struct CTransformWork {
+  std::size_t steps = 0;
+  std::size_t nodes = 0;
+  bool spent = false;
+};
+CTransformWork LastTransformWork();
 
 // A stylesheet from a project file or a template compiled once from a copy of the
 // caller's document (which stays the caller's), applied as DoRestrictedXSLT applies it.

@@ -154,7 +154,7 @@ bool CZip::AddPart(const char16_t* name, const char* bytes, unsigned int size) {
 }
 
 bool CZip::AddPartStreamed(const char16_t* name, const std::function<bool(const PartWriter& write)>& produce) {
-  if (!produce || !OpenPart(name, 0, false)) return false;
+  if (!produce || !OpenPart(name, 0, /*large=*/false)) return false;
   uint64_t total = 0;
   bool failed = false;
   const PartWriter write = [&](const char* bytes, std::size_t size) {

@@ -15,8 +15,10 @@ Rules:
      the tool documents sit above it.
   6. In library code only files named Qt* include Qt, so Qt stays behind the peers and
      back ends of the platform layers.
-  6. Only platform/html/layout/ includes litehtml, so that another litehtml changes that
+  7. Only platform/html/layout/ includes litehtml, so that another litehtml changes that
      folder alone.
+  8. One home per helper (ONE_HOME below): library code outside a helper's home does not
+     write the helper again.
 
 bench/ and fuzz/ sit on top of everything and are not checked. Prints every break with
 its file and line and exits 1 when there is one; runs in well under a second.
@@ -61,6 +63,44 @@ QT_HEADER = re.compile(r"^Q[A-Z]\w*(/|$)|^Qt")
 LITEHTML_HEADER = re.compile(r"^litehtml(/|\.h$)")
 LITEHTML_FOLDER = "platform/html/layout/"
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
+
+
+# One home per helper: what library code outside the home may not write, in the manner of
+# a banned-function list. Each row: a name, the pattern, the files that are the home, the
+# folders the rule holds in (all when empty), and what to use instead. Test code may spell
+# out what it checks; comments are not looked at.
+ONE_HOME = [
+    ("int clamp",
+     re.compile(r"\bclamp\b[^;]*\bINT_MIN\b|\bclamp<long long>\([^;]*\bINT_MAX\b|"
+                r"INT_M(IN|AX)\)*\s*return\s+INT_M(IN|AX)\b"),
+     ("platform/base/Saturate.h",), (),
+     "a clamp to int: use SaturatedInt, TruncatedInt or RoundedInt of platform/base/Saturate.h"),
+    ("ASCII range",
+     re.compile(r">=\s*u?'[aA0]'\s*&&[^;]*<=\s*u?'[zZ9]'"),
+     ("platform/base/Ascii.h",), (),
+     "a hand-written ASCII range: use IsAsciiDigit, IsAsciiLetter and the others of platform/base/Ascii.h"),
+    ("calendar days",
+     re.compile(r"\b146097\b"),
+     ("platform/base/CalendarMath.h",), (),
+     "day arithmetic of the calendar: use platform/base/CalendarMath.h"),
+    ("flag reset",
+     re.compile(r"~\w+\(\)\s*\{\s*[\w.>-]+\s*=\s*(false|true)\s*;\s*\}"),
+     (), (),
+     "a destructor that resets a flag: use platform::AutoReset of platform/base/AutoReset.h"),
+    ("servicehub files",
+     re.compile(r"::unlink\(|::rmdir\(|\bopendir\("),
+     (), ("servicehub/",),
+     "servicehub/ removes and lists files through groundwork/FileUtil.h"),
+]
+# Files that still hold a copy, each to be mended on the branch that owns it; an entry goes
+# when its file is mended.
+ONE_HOME_PENDING = {
+    "flag reset": {"platform/vcl/NxGrid.cpp"},
+    "servicehub files": {"servicehub/LockFile.cpp", "servicehub/ProjectOpen.cpp", "servicehub/ProjectRelated.cpp",
+                         "servicehub/ProjectSave.cpp", "servicehub/ProjectService.cpp",
+                         "servicehub/ProjectTools.cpp"},
+}
+LINE_COMMENT = re.compile(r"//.*$", re.M)
 
 
 def closure(name, seen=None):
@@ -135,6 +175,23 @@ def check_include(path, target):
     return None
 
 
+def one_home_breaks(path, text):
+    """Each copy of a helper that `path` writes outside the helper's home."""
+    if is_test_code(path):
+        return []
+    code = LINE_COMMENT.sub("", text)
+    breaks = []
+    for name, pattern, homes, folders, message in ONE_HOME:
+        if path in homes or path in ONE_HOME_PENDING.get(name, ()):
+            continue
+        if folders and not path.startswith(folders):
+            continue
+        for match in pattern.finditer(code):
+            line = code.count("\n", 0, match.start()) + 1
+            breaks.append(f"{path}:{line}: {message}")
+    return breaks
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     breaks = []
@@ -154,13 +211,14 @@ def main():
             if problem:
                 line = text.count("\n", 0, match.start()) + 1
                 breaks.append(f"{path}:{line}: includes {match.group(1)}: {problem}")
+        breaks += one_home_breaks(path, text)
     if breaks:
         print("Layering check failed:", file=sys.stderr)
         for entry in breaks:
             print("  " + entry, file=sys.stderr)
         print("The layers, bottom up: platform/base -> groundwork -> formula -> core -> servicehub; "
               "platform/gfx, platform/vcl and platform/html sit above groundwork "
-              "(see scripts/check_layers.py).", file=sys.stderr)
+              "(see scripts/check_layers.py); each helper has one home (ONE_HOME there).", file=sys.stderr)
         return 1
     print("Layering check passed.")
     return 0

@@ -3,7 +3,6 @@
 #include <libxml/tree.h>
 #include <strings.h>
 
-#include <fstream>
 #include <limits>
 
 #include "groundwork/FileUtil.h"
@@ -19,7 +18,7 @@ namespace {
 
 constexpr const char* kRootName = "Preferences";
 // A settings file is a few kilobytes; one beyond this is not read (nor written over).
-constexpr std::streamoff kMaxFileBytes = 64 << 20;
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 enum class EFileRead { kMissing, kRead, kUnreadable };
 
@@ -28,16 +27,15 @@ EFileRead ReadSettingsFile(const std::u16string& path, std::string& bytes) {
   const std::string native = groundwork::ToNativePath(path);
   const platform::FileFacts facts = platform::InspectFile(native);
   if (!facts.exists) return EFileRead::kMissing;
+  // Only a regular file: a pipe in its place would hold the program up.
   if (!facts.regular) return EFileRead::kUnreadable;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return EFileRead::kUnreadable;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxFileBytes) return EFileRead::kUnreadable;
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(bytes.data(), size)) return EFileRead::kUnreadable;
-  return EFileRead::kRead;
+  switch (platform::ReadFileCapped(native, kMaxFileBytes, bytes)) {
+    case platform::FileRead::kRead: return EFileRead::kRead;
+    case platform::FileRead::kMissing: return EFileRead::kMissing;
+    case platform::FileRead::kUnreadable:
+    case platform::FileRead::kTooLarge: break;
+  }
+  return EFileRead::kUnreadable;
 }
 
 groundwork::XmlDocHandle NewSettingsDocument() {

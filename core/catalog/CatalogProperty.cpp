@@ -5,6 +5,7 @@
 #include "core/catalog/CustomDefChange.h"
 #include "groundwork/NumberUtil.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Saturate.h"
 
 int32_t ReadLeadingLong(const char16_t* text) {
   if (!text) return 0;
@@ -18,9 +19,7 @@ int32_t ReadLeadingLong(const char16_t* text) {
   for (; platform::IsAsciiDigit(*p); ++p)
     if (magnitude <= kLimit) magnitude = magnitude * 10 + (*p - u'0');
   const int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
+  return platform::SaturatedInt(value);
 }
 
 int ReadFlagNumber(const std::u16string& flag) {
@@ -31,7 +30,7 @@ int ReadFlagNumber(const std::u16string& flag) {
   if (digits >= 1 && digits <= 9 && (flag[sign] != u'0' || (digits == 1 && !sign))) {
     int value = 0;
     size_t i = sign;
-    for (; i < flag.size() && flag[i] >= u'0' && flag[i] <= u'9'; ++i) value = value * 10 + (flag[i] - u'0');
+    for (; i < flag.size() && platform::IsAsciiDigit(flag[i]); ++i) value = value * 10 + (flag[i] - u'0');
     if (i == flag.size()) return sign ? -value : value;
   }
   return groundwork::BaseStrToInt(flag.c_str(), 0);

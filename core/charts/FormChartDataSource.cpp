@@ -11,12 +11,11 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 
 namespace {
 
 using Cells = std::vector<xmlNode*>;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The fields of that name in the body rows of the table, in document order; with
 // `anywhere` and an empty table name, every field of that name in the document. Names are
@@ -34,8 +33,8 @@ Cells GetCells(xmlDoc* doc, const char* table, const char* field, bool anywhere 
   return cells;
 }
 
-std::string ValueText(xmlNode* cell) { return GetFieldValue(cell, false); }
-std::string DisplayText(xmlNode* cell) { return GetFieldValue(cell, true); }
+std::string ValueText(xmlNode* cell) { return GetFieldValue(cell, /*referenceText=*/false); }
+std::string DisplayText(xmlNode* cell) { return GetFieldValue(cell, /*referenceText=*/true); }
 std::string DataType(xmlNode* cell) { return GetNodeAttrib(cell, "datatype"); }
 
 bool IsMissing(const std::string& text) { return text.empty() || text == "*"; }
@@ -79,19 +78,19 @@ std::optional<double> ReadLeadingNumber(const char* text) {
   const char* start = p;
   if (*p == '+' || *p == '-') ++p;
   const char* digits = p;
-  while (IsDigit(*p)) ++p;
+  while (platform::IsAsciiDigit(*p)) ++p;
   bool any = p > digits;
   if (*p == '.') {
     const char* fraction = ++p;
-    while (IsDigit(*p)) ++p;
+    while (platform::IsAsciiDigit(*p)) ++p;
     any = any || p > fraction;
   }
   if (!any) return 0.0;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
     if (*q == '+' || *q == '-') ++q;
-    if (IsDigit(*q)) {
-      while (IsDigit(*q)) ++q;
+    if (platform::IsAsciiDigit(*q)) {
+      while (platform::IsAsciiDigit(*q)) ++q;
       p = q;
     }
   }
@@ -111,8 +110,8 @@ std::optional<double> ReadLeadingNumber(const char* text) {
 void GetFormRefLineData(xmlDoc* doc, const char* table, const char* labelField, const char* valueField,
                         CRefLineList& lines) {
   if (!doc) return;
-  const Cells labels = GetCells(doc, table, labelField, true);
-  const Cells values = GetCells(doc, table, valueField, true);
+  const Cells labels = GetCells(doc, table, labelField, /*anywhere=*/true);
+  const Cells values = GetCells(doc, table, valueField, /*anywhere=*/true);
   lines.clear();
   for (size_t i = 0; i < values.size(); ++i) {
     std::string value = ValueText(values[i]);

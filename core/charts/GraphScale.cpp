@@ -118,8 +118,8 @@ void GetNiceSteps(double dMinValue, double dMaxValue, const double* niceStems, c
   ranks.clear();
   double a, b;
   int ea, ia, eb, ib;
-  GetNiceNumber(dMinValue, niceStems, iNiceStemCt, false, a, ea, ia);
-  GetNiceNumber(dMaxValue, niceStems, iNiceStemCt, true, b, eb, ib);
+  GetNiceNumber(dMinValue, niceStems, iNiceStemCt, /*roundDown=*/false, a, ea, ia);
+  GetNiceNumber(dMaxValue, niceStems, iNiceStemCt, /*roundDown=*/true, b, eb, ib);
   if (a == 0) {
     ea = eb - 1;
     ia = 0;
@@ -203,189 +203,269 @@ void GetNiceStarts(double lowest, double highest, const int* lastDigitRanks, int
 
 // --- The numeric scale ---
 
-void CalcNiceScale(int iMinTickCt, int iMaxTickCt, double dataMin, double dataMax, double lowMarginMin,
-                   double lowMarginMax, double highMarginMin, double highMarginMax, double lowTickFraction,
-                   double highTickFraction, int& tickCount, double& axisMin, double& axisMax, double& firstTick,
-                   double& lastTick, double& step, double lowerTickLimit, double upperTickLimit) {
-  Check(iMinTickCt > 1, "iMinTickCt > 1");
-  Check(iMaxTickCt > 1, "iMaxTickCt > 1");
-  // Going on after a failed check: fewer than two ticks would divide by zero.
-  iMinTickCt = std::max(iMinTickCt, 2);
-  iMaxTickCt = std::max(iMaxTickCt, 2);
-  double minimum = dataMin, maximum = dataMax;
-  if (!Finite({minimum, maximum})) minimum = maximum = lowerTickLimit = upperTickLimit = 0;
-  if (minimum > maximum) minimum = maximum = 0;
-  double range = std::max(maximum - minimum, 0.0);
+namespace {
 
-  if (range / (iMaxTickCt - 1) <= kTolerance * 10 * std::max(maximum, -minimum) + kTolerance * 0.01) {
-    const double mid = (std::fabs(minimum) + std::fabs(maximum)) * 0.5;
-    if (mid < kTolerance) {
-      minimum = -0.5;
-      maximum = 0.5;
-    } else {
-      const double half = 0.5 * groundwork::PowerOfTen(ExponentOf(mid, 2));
-      minimum -= half;
-      maximum += half;
-    }
-    range = maximum - minimum;
+// The penalty of a candidate scale. Its four gaps (of each axis end beyond its least
+// margin, of each outer tick inside its axis end), each as a part of what it may be, are
+// averaged; the ranks of the first tick's last digit, of the step and of the tick count
+// (lower is nicer) add their mean times kRankWeight. A first tick off the step's grid, data
+// across zero without a zero tick and an axis end past its widest margin each cost more
+// than all lesser faults together.
+constexpr double kWorstRank = 7;             // of a last digit and of a step
+constexpr double kTickCountRankScale = 0.1;  // the tick count's ranks run from 0 to 10
+constexpr double kRankWeight = 10000;
+constexpr double kOffGridPenalty = 1e6;
+constexpr double kNoZeroTickPenalty = 1e8;
+constexpr double kPastMarginPenalty = 1e9;
+
+// The request as searched: data of some width, the larger end positive (mirrored
+// otherwise) and divided by 10^exponent, so that it lies near 1.
+struct TSearch {
+  NiceScaleRequest r;
+  double minimum = 0, maximum = 0, range = 0;
+  bool mirrored = false;
+  int exponent = 0;
+};
+
+// Data of no width get some: half a unit of their magnitude's second digit on either
+// side, or -0.5 to 0.5 around 0.
+void WidenEmptyRange(TSearch& s) {
+  const double mid = (std::fabs(s.minimum) + std::fabs(s.maximum)) * 0.5;
+  if (mid < kTolerance) {
+    s.minimum = -0.5;
+    s.maximum = 0.5;
+  } else {
+    const double half = 0.5 * groundwork::PowerOfTen(ExponentOf(mid, 2));
+    s.minimum -= half;
+    s.maximum += half;
+  }
+  s.range = s.maximum - s.minimum;
+}
+
+void Mirror(NiceScaleRequest& r) {
+  std::tie(r.lowerTickLimit, r.upperTickLimit) = std::make_pair(-r.upperTickLimit, -r.lowerTickLimit);
+  std::swap(r.lowMarginMin, r.highMarginMin);
+  std::swap(r.lowMarginMax, r.highMarginMax);
+  std::swap(r.lowTickFraction, r.highTickFraction);
+}
+
+TSearch Normalize(const NiceScaleRequest& request) {
+  TSearch s{request};
+  NiceScaleRequest& r = s.r;
+  s.minimum = r.dataMin;
+  s.maximum = r.dataMax;
+  if (!Finite({s.minimum, s.maximum})) s.minimum = s.maximum = r.lowerTickLimit = r.upperTickLimit = 0;
+  if (s.minimum > s.maximum) s.minimum = s.maximum = 0;
+  s.range = std::max(s.maximum - s.minimum, 0.0);
+  if (s.range / (r.maxTickCount - 1) <= kTolerance * 10 * std::max(s.maximum, -s.minimum) + kTolerance * 0.01)
+    WidenEmptyRange(s);
+
+  s.mirrored = std::fabs(s.maximum) < std::fabs(s.minimum);
+  if (s.mirrored) {
+    std::tie(s.minimum, s.maximum) = std::make_pair(-s.maximum, -s.minimum);
+    Mirror(r);
   }
 
-  const bool mirrored = std::fabs(maximum) < std::fabs(minimum);
-  if (mirrored) {
-    std::tie(minimum, maximum) = std::make_pair(-maximum, -minimum);
-    std::tie(lowerTickLimit, upperTickLimit) = std::make_pair(-upperTickLimit, -lowerTickLimit);
-    std::swap(lowMarginMin, highMarginMin);
-    std::swap(lowMarginMax, highMarginMax);
-    std::swap(lowTickFraction, highTickFraction);
+  double reference = s.minimum;
+  if (std::fabs(s.minimum) * DBL_MAX <= std::fabs(s.maximum)) {
+    s.minimum = 0;
+    reference = s.maximum;
   }
+  s.exponent = ExponentOf(reference, kSignificantDigits);
+  const double scale = groundwork::PowerOfTen(-s.exponent);
+  s.minimum *= scale;
+  s.maximum *= scale;
+  s.range = s.maximum - s.minimum;
+  if (!(scale > 1 &&
+        (std::fabs(r.lowerTickLimit) > DBL_MAX / scale || std::fabs(r.upperTickLimit) > DBL_MAX / scale))) {
+    r.lowerTickLimit *= scale;
+    r.upperTickLimit *= scale;
+  }
+  return s;
+}
 
-  double reference = minimum;
-  if (std::fabs(minimum) * DBL_MAX <= std::fabs(maximum)) {
-    minimum = 0;
-    reference = maximum;
-  }
-  const int e = ExponentOf(reference, kSignificantDigits);
-  const double scale = groundwork::PowerOfTen(-e);
-  minimum *= scale;
-  maximum *= scale;
-  range = maximum - minimum;
-  if (!(scale > 1 && (std::fabs(lowerTickLimit) > DBL_MAX / scale || std::fabs(upperTickLimit) > DBL_MAX / scale))) {
-    lowerTickLimit *= scale;
-    upperTickLimit *= scale;
-  }
+// The bounds of the search: each axis end lies between its least (1) and widest (2) margin.
+struct TBounds {
+  double lower2, lower1, upper1, upper2;
+};
 
-  const double lower2 = minimum - lowMarginMax * range;
-  const double lower1 = minimum - lowMarginMin * range;
-  const double upper1 = maximum + highMarginMin * range;
-  const double upper2 = maximum + highMarginMax * range;
-  if (!Finite({lower2, lower1, upper1, upper2, range}) || !(range > 0)) {
-    // The margins left the range of a double: the scale of all-zero data.
-    CalcNiceScale(iMinTickCt, iMaxTickCt, 0, 0, mirrored ? highMarginMin : lowMarginMin,
-                  mirrored ? highMarginMax : lowMarginMax, mirrored ? lowMarginMin : highMarginMin,
-                  mirrored ? lowMarginMax : highMarginMax, mirrored ? highTickFraction : lowTickFraction,
-                  mirrored ? lowTickFraction : highTickFraction, tickCount, axisMin, axisMax, firstTick, lastTick,
-                  step, 0, 0);
-    return;
-  }
+// One candidate: first tick f, step s, n ticks, and the axis from low to high.
+struct TCandidate {
+  double f, s;
+  int n;
+  double low, high, last;
+  int digitRank, stepRank;
+};
 
-  const double smallestStep = (upper1 - lower1) / ((iMaxTickCt - 1) + lowTickFraction + highTickFraction);
-  const double largestStep = (upper2 - lower2) / (iMinTickCt - 1);
+double Penalty(const TSearch& search, const TBounds& b, const TCandidate& c, bool spansZero) {
+  const NiceScaleRequest& r = search.r;
+  double r1 = (b.lower1 - c.low) / search.range;
+  if (r.lowMarginMax > 0) r1 /= r.lowMarginMax;
+  double r2 = (c.high - b.upper1) / search.range;
+  if (r.highMarginMax > 0) r2 /= r.highMarginMax;
+  double r3 = (c.f - c.low) / c.s;
+  if (r.lowTickFraction > 0) r3 /= r.lowTickFraction;
+  double r4 = (c.high - c.last) / c.s;
+  if (r.highTickFraction > 0) r4 /= r.highTickFraction;
+  double score = (r1 + r2 + r3 + r4) / 4;
+  const double digitRank = c.f == 0 ? 0 : c.digitRank;
+  const double countRank = kTickCountRankScale * (c.n > 11 ? 10 : kTickCountRanks[c.n - 1]);
+  score += (digitRank / kWorstRank + c.stepRank / kWorstRank + countRank) * kRankWeight / 3;
+  if (!IsWholeNumber(c.f / c.s, 0)) score += kOffGridPenalty;
+  if (spansZero) {
+    bool zeroTick = false;
+    double tick = c.f;
+    for (int i = 0; i < c.n && !zeroTick; ++i, tick += c.s) zeroTick = std::fabs(tick) <= kTolerance;
+    if (!zeroTick) score += kNoZeroTickPenalty;
+  }
+  if (c.high > b.upper2) score += kPastMarginPenalty;
+  return score;
+}
+
+// The candidate of the lowest penalty so far.
+struct TBest {
+  bool found = false;
+  double penalty = 0;
+  NiceScale scale;
+};
+
+// The tick counts a first tick and a step allow, each scored against the best so far. With
+// one step only, an axis past its widest margin is scored rather than left out.
+void TryTickCounts(const TSearch& search, const TBounds& b, TCandidate c, size_t stepCount, TBest& best) {
+  const NiceScaleRequest& r = search.r;
+  const bool spansZero = search.minimum <= kTolerance && search.maximum >= -kTolerance;
+  for (c.n = r.maxTickCount; c.n >= r.minTickCount; --c.n) {
+    c.last = c.f + (c.n - 1) * c.s;
+    c.high = std::max(c.last, b.upper1);
+    if (c.high > b.upper2 && stepCount > 1) continue;
+    if (!(std::min(c.high - r.highTickFraction * c.s, r.upperTickLimit) <= c.last &&
+          c.last <= std::min(c.high, r.upperTickLimit)))
+      continue;
+    const double penalty = Penalty(search, b, c, spansZero);
+    if (!best.found || penalty < best.penalty) best = {true, penalty, {c.n, c.low, c.high, c.f, c.last, c.s}};
+  }
+}
+
+// The candidate of the lowest penalty among the nice steps, first ticks and tick counts;
+// false when none fits the bounds.
+bool FindBest(const TSearch& search, const TBounds& b, NiceScale& scale) {
+  const NiceScaleRequest& r = search.r;
+  const double smallestStep = (b.upper1 - b.lower1) / ((r.maxTickCount - 1) + r.lowTickFraction + r.highTickFraction);
+  const double largestStep = (b.upper2 - b.lower2) / (r.minTickCount - 1);
   std::vector<double> steps;
   std::vector<int> stepRanks;
   GetNiceSteps(smallestStep, largestStep, kNiceStems, kStemRanks, kNiceStemCt, steps, stepRanks);
   std::vector<double> starts;
   std::vector<int> startRanks;
   if (!steps.empty()) {
-    GetNiceStarts(std::max(lower2, lowerTickLimit), std::max(lower1 + lowTickFraction * largestStep, lowerTickLimit),
-                  kLastDigitRanks, kNiceStemCt, ExponentOf(steps[0], 2), starts, startRanks);
+    GetNiceStarts(std::max(b.lower2, r.lowerTickLimit),
+                  std::max(b.lower1 + r.lowTickFraction * largestStep, r.lowerTickLimit), kLastDigitRanks, kNiceStemCt,
+                  ExponentOf(steps[0], 2), starts, startRanks);
   }
-
-  bool found = false;
-  double best = 0;
-  const bool spansZero = minimum <= kTolerance && maximum >= -kTolerance;
+  TBest best;
   for (size_t si = 0; si < steps.size(); ++si) {
-    const double s = steps[si];
     for (size_t fi = 0; fi < starts.size(); ++fi) {
-      const double f = starts[fi];
-      const double low = std::min(f, lower1);
-      if (low < lower2) continue;
-      if (!(std::max(low, lowerTickLimit) <= f && f <= std::max(low + lowTickFraction * s, lowerTickLimit))) continue;
-      for (int n = iMaxTickCt; n >= iMinTickCt; --n) {
-        const double last = f + (n - 1) * s;
-        const double high = std::max(last, upper1);
-        if (high > upper2 && steps.size() > 1) continue;
-        if (!(std::min(high - highTickFraction * s, upperTickLimit) <= last && last <= std::min(high, upperTickLimit)))
-          continue;
-        double r1 = (lower1 - low) / range;
-        if (lowMarginMax > 0) r1 /= lowMarginMax;
-        double r2 = (high - upper1) / range;
-        if (highMarginMax > 0) r2 /= highMarginMax;
-        double r3 = (f - low) / s;
-        if (lowTickFraction > 0) r3 /= lowTickFraction;
-        double r4 = (high - last) / s;
-        if (highTickFraction > 0) r4 /= highTickFraction;
-        double score = (r1 + r2 + r3 + r4) / 4;
-        const double digitRank = f == 0 ? 0 : startRanks[fi];
-        const double countRank = 0.1 * (n > 11 ? 10 : kTickCountRanks[n - 1]);
-        score += (digitRank / 7 + stepRanks[si] / 7.0 + countRank) * 10000 / 3;
-        if (!IsWholeNumber(f / s, 0)) score += 1e6;
-        if (spansZero) {
-          bool zeroTick = false;
-          double tick = f;
-          for (int i = 0; i < n && !zeroTick; ++i, tick += s) zeroTick = std::fabs(tick) <= kTolerance;
-          if (!zeroTick) score += 1e8;
-        }
-        if (high > upper2) score += 1e9;
-        if (!found || score < best) {
-          found = true;
-          best = score;
-          tickCount = n;
-          axisMin = low;
-          axisMax = high;
-          firstTick = f;
-          lastTick = last;
-          step = s;
-        }
-      }
+      TCandidate c{starts[fi], steps[si], 0, std::min(starts[fi], b.lower1), 0, 0, startRanks[fi], stepRanks[si]};
+      if (c.low < b.lower2) continue;
+      if (!(std::max(c.low, r.lowerTickLimit) <= c.f &&
+            c.f <= std::max(c.low + r.lowTickFraction * c.s, r.lowerTickLimit)))
+        continue;
+      TryTickCounts(search, b, c, steps.size(), best);
     }
   }
-  if (!found) {
-    tickCount = iMinTickCt;
-    axisMin = firstTick = minimum;
-    axisMax = lastTick = maximum;
-    step = (maximum - minimum) / (iMinTickCt - 1);
-  }
+  if (best.found) scale = best.scale;
+  return best.found;
+}
 
-  if (mirrored) {
-    std::tie(axisMin, axisMax) = std::make_pair(-axisMax, -axisMin);
-    std::tie(firstTick, lastTick) = std::make_pair(-lastTick, -firstTick);
+// The scale found, back in the request's orientation and units, with its ends kept clear
+// of the outer ticks and rounded to five significant digits where a margin may vary.
+NiceScale Finish(const TSearch& search, NiceScale scale) {
+  const NiceScaleRequest& r = search.r;
+  double lowMarginMin = r.lowMarginMin, lowMarginMax = r.lowMarginMax;
+  double highMarginMin = r.highMarginMin, highMarginMax = r.highMarginMax;
+  if (search.mirrored) {
+    std::tie(scale.axisMin, scale.axisMax) = std::make_pair(-scale.axisMax, -scale.axisMin);
+    std::tie(scale.firstTick, scale.lastTick) = std::make_pair(-scale.lastTick, -scale.firstTick);
     std::swap(lowMarginMin, highMarginMin);
     std::swap(lowMarginMax, highMarginMax);
-    std::swap(lowTickFraction, highTickFraction);
   }
-
   if (lowMarginMax > lowMarginMin) {
-    const double gap = (firstTick - axisMin) / range;
-    if (gap < kSmallestEndGap) axisMin -= (kSmallestEndGap - gap) * range;
+    const double gap = (scale.firstTick - scale.axisMin) / search.range;
+    if (gap < kSmallestEndGap) scale.axisMin -= (kSmallestEndGap - gap) * search.range;
   }
   if (highMarginMax > highMarginMin) {
-    const double gap = (axisMax - lastTick) / range;
-    if (gap < kSmallestEndGap) axisMax += (kSmallestEndGap - gap) * range;
+    const double gap = (scale.axisMax - scale.lastTick) / search.range;
+    if (gap < kSmallestEndGap) scale.axisMax += (kSmallestEndGap - gap) * search.range;
   }
-
-  const double span = axisMax - axisMin;
+  const double span = scale.axisMax - scale.axisMin;
   if (std::isfinite(span) && span > 0) {
     const int k = 4 - static_cast<int>(std::floor(std::log10(span)));
-    if (lowMarginMax > lowMarginMin) axisMin = RoundToDecimals(axisMin, k);
-    if (highMarginMax > highMarginMin) axisMax = RoundToDecimals(axisMax, k);
+    if (lowMarginMax > lowMarginMin) scale.axisMin = RoundToDecimals(scale.axisMin, k);
+    if (highMarginMax > highMarginMin) scale.axisMax = RoundToDecimals(scale.axisMax, k);
   }
+  const double back = groundwork::PowerOfTen(search.exponent);
+  scale.axisMin *= back;
+  scale.axisMax *= back;
+  scale.firstTick *= back;
+  scale.lastTick *= back;
+  scale.step *= back;
+  return scale;
+}
 
-  const double back = groundwork::PowerOfTen(e);
-  axisMin *= back;
-  axisMax *= back;
-  firstTick *= back;
-  lastTick *= back;
-  step *= back;
+}  // namespace
+
+NiceScale CalcNiceScale(NiceScaleRequest request) {
+  Check(request.minTickCount > 1, "iMinTickCt > 1");
+  Check(request.maxTickCount > 1, "iMaxTickCt > 1");
+  // Going on after a failed check: fewer than two ticks would divide by zero.
+  request.minTickCount = std::max(request.minTickCount, 2);
+  request.maxTickCount = std::max(request.maxTickCount, 2);
+  const TSearch search = Normalize(request);
+  const NiceScaleRequest& r = search.r;
+  const TBounds b{search.minimum - r.lowMarginMax * search.range, search.minimum - r.lowMarginMin * search.range,
+                  search.maximum + r.highMarginMin * search.range, search.maximum + r.highMarginMax * search.range};
+  if (!Finite({b.lower2, b.lower1, b.upper1, b.upper2, search.range}) || !(search.range > 0)) {
+    // The margins left the range of a double: the scale of all-zero data.
+    NiceScaleRequest zero = request;
+    zero.dataMin = zero.dataMax = zero.lowerTickLimit = zero.upperTickLimit = 0;
+    return CalcNiceScale(zero);
+  }
+  NiceScale scale;
+  if (!FindBest(search, b, scale)) {
+    scale.tickCount = r.minTickCount;
+    scale.axisMin = scale.firstTick = search.minimum;
+    scale.axisMax = scale.lastTick = search.maximum;
+    scale.step = (search.maximum - search.minimum) / (r.minTickCount - 1);
+  }
+  return Finish(search, scale);
 }
 
 void CalcAxisScale(double dataMin, double dataMax, double& axisMin, double& axisMax, std::vector<double>& ticks,
                    double lowMarginMax, double highMarginMax, double lowMarginMin, double highMarginMin) {
   groundwork::ResetFPU();
-  auto run = [&](double minimum, double maximum, int& count, double& low, double& high, double& first, double& last,
-                 double& step) {
-    CalcNiceScale(3, 11, minimum, maximum, lowMarginMin, lowMarginMax, highMarginMin, highMarginMax, 0.99, 0.99, count,
-                  low, high, first, last, step, minimum, maximum);
+  const auto run = [&](double minimum, double maximum) {
+    NiceScaleRequest request;
+    request.dataMin = minimum;
+    request.dataMax = maximum;
+    request.lowMarginMin = lowMarginMin;
+    request.lowMarginMax = lowMarginMax;
+    request.highMarginMin = highMarginMin;
+    request.highMarginMax = highMarginMax;
+    request.lowTickFraction = request.highTickFraction = 0.99;
+    request.lowerTickLimit = minimum;
+    request.upperTickLimit = maximum;
+    return CalcNiceScale(request);
   };
-  int count = 0;
-  double low = 0, high = 0, first = 0, last = 0, step = 0;
   if (!Finite({dataMin, dataMax})) dataMin = dataMax = 0;
-  run(dataMin, dataMax, count, low, high, first, last, step);
+  NiceScale scale = run(dataMin, dataMax);
   // Margins beyond the range of a double: the axis of all-zero data.
-  if (!Finite({low, high, first, last, step, first + (count - 1) * step})) run(0, 0, count, low, high, first, last, step);
-  axisMin = low;
-  axisMax = high;
-  for (int i = 0; i < count; ++i) {
-    const double tick = first + i * step;
+  if (!Finite({scale.axisMin, scale.axisMax, scale.firstTick, scale.lastTick, scale.step,
+               scale.firstTick + (scale.tickCount - 1) * scale.step}))
+    scale = run(0, 0);
+  axisMin = scale.axisMin;
+  axisMax = scale.axisMax;
+  for (int i = 0; i < scale.tickCount; ++i) {
+    const double tick = scale.firstTick + i * scale.step;
     ticks.push_back(std::fabs(tick) < kTolerance ? 0.0 : tick);
   }
 }

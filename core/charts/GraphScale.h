@@ -15,11 +15,25 @@ void CalcAxisScale(double dataMin, double dataMax, double& axisMin, double& axis
                    double lowMarginMax, double highMarginMax, double lowMarginMin, double highMarginMin);
 void CalcDateAxisScale(double firstDate, double lastDate, double& axisMin, double& axisMax, std::vector<double>& ticks);
 
-// The search behind CalcAxisScale.
-void CalcNiceScale(int iMinTickCt, int iMaxTickCt, double dataMin, double dataMax, double lowMarginMin,
-                   double lowMarginMax, double highMarginMin, double highMarginMax, double lowTickFraction,
-                   double highTickFraction, int& tickCount, double& axisMin, double& axisMax, double& firstTick,
-                   double& lastTick, double& step, double lowerTickLimit, double upperTickLimit);
+// The search behind CalcAxisScale: what it is asked for and what it answers. Margins are
+// fractions of the data range beyond each end (the axis reaches at least the first, at most
+// the second); tick fractions are how far, in steps, the outer ticks may stand inside the
+// axis ends; the tick limits bound the ticks.
+struct NiceScaleRequest {
+  int minTickCount = 3;
+  int maxTickCount = 11;
+  double dataMin = 0, dataMax = 0;
+  double lowMarginMin = 0, lowMarginMax = 0;
+  double highMarginMin = 0, highMarginMax = 0;
+  double lowTickFraction = 0, highTickFraction = 0;
+  double lowerTickLimit = 0, upperTickLimit = 0;
+};
+struct NiceScale {
+  int tickCount = 0;
+  double axisMin = 0, axisMax = 0;
+  double firstTick = 0, lastTick = 0, step = 0;
+};
+NiceScale CalcNiceScale(NiceScaleRequest request);
 // The nice steps from dMinValue rounded up to dMaxValue rounded down, with their ranks.
 void GetNiceSteps(double dMinValue, double dMaxValue, const double* niceStems, const int* stemRanks, int iNiceStemCt,
                   std::vector<double>& steps, std::vector<int>& ranks);

@@ -21,6 +21,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 
 using namespace formxml;
 
@@ -54,13 +55,6 @@ bool IsNamed(const _xmlNode* node, const char* name) {
 
 bool IsNamedIgnoringCase(const _xmlNode* node, const char* name) {
   return node && node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, groundwork::ToXmlChar(name)) == 0;
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // The element children of the node that carry the name.
@@ -1095,7 +1089,7 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
   if (anyOrphan) WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* row, _xmlNode* field) {
     auto at = position.find(row);
     if (at != position.end()) {
-      std::vector<size_t>& list = rowsOfKey[AsciiLower(DataIdIgnoringCase(field))];
+      std::vector<size_t>& list = rowsOfKey[platform::AsciiLower(DataIdIgnoringCase(field))];
       if (list.empty() || list.back() != at->second) list.push_back(at->second);
     }
     return false;
@@ -1108,7 +1102,7 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
   };
   for (const std::u16string& orphan : orphanKeys) {
     if (orphan.empty()) continue;
-    auto it = rowsOfKey.find(AsciiLower(Narrow(orphan)));
+    auto it = rowsOfKey.find(platform::AsciiLower(Narrow(orphan)));
     if (it == rowsOfKey.end()) continue;
     std::vector<size_t>& list = it->second;
     size_t next = 0;
@@ -1121,7 +1115,7 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
       std::set<std::string>& kept = clearedKeys[row];
       kept.clear();
       for (_xmlNode* field = rows[row]->children; field; field = field->next) {
-        if (IsNamedIgnoringCase(field, kField)) kept.insert(AsciiLower(DataIdIgnoringCase(field)));
+        if (IsNamedIgnoringCase(field, kField)) kept.insert(platform::AsciiLower(DataIdIgnoringCase(field)));
       }
     } else {
       DeleteNode(rows[row]);

@@ -14,6 +14,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 
 using namespace formxml;
 
@@ -32,7 +33,7 @@ long long ReadInteger(const char* text) {
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   long long value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
+  for (; platform::IsAsciiDigit(*text); ++text) {
     if (value < LLONG_MAX / 10) value = value * 10 + (*text - '0');
   }
   return negative ? -value : value;
@@ -154,7 +155,7 @@ std::string CFormXMLDataUpdate::GetData(EFormXMLControlType type, const char* fi
 bool CFormXMLDataUpdate::UpdateValueData(_xmlNode* field, const char* value) {
   const std::string text = Text(value);
   if (GetNodeValue(field) == text) return false;
-  SetNodeValue(field, text.c_str(), true);
+  SetNodeValue(field, text.c_str(), /*escape=*/true);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 
 namespace {
@@ -14,9 +15,9 @@ namespace {
 bool CouldBeNumber(const std::u16string& text) {
   bool digit = false;
   for (const char16_t c : text) {
-    if (c >= u'0' && c <= u'9') {
+    if (platform::IsAsciiDigit(c)) {
       digit = true;
-    } else if (((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) && c != u'e' && c != u'E') {
+    } else if (platform::IsAsciiLetter(c) && c != u'e' && c != u'E') {
       return false;
     }
   }

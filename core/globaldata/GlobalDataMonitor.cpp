@@ -11,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ long ReadLong(const char16_t* text) {
   const bool negative = *text == u'-';
   if (*text == u'-' || *text == u'+') ++text;
   long value = 0;
-  for (; *text >= u'0' && *text <= u'9'; ++text) {
+  for (; platform::IsAsciiDigit(*text); ++text) {
     if (value > 100000000) break;  // far beyond any boolean: the sign is what counts
     value = value * 10 + (*text - u'0');
   }

@@ -140,7 +140,7 @@ LONG LeadingLong(const char* text, std::size_t length) {
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   int64_t value = 0;
-  for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+  for (; i < length && platform::IsAsciiDigit(text[i]); ++i)
     if (value <= int64_t(1) << 32) value = value * 10 + (text[i] - '0');
   if (negative) value = -value;
   if (value > std::numeric_limits<LONG>::max()) return std::numeric_limits<LONG>::max();
@@ -185,7 +185,7 @@ class CDateReader {
   bool Number(int maxDigits, int& value) {
     value = 0;
     int digits = 0;
-    for (; m_text < m_end && *m_text >= '0' && *m_text <= '9' && digits < maxDigits; ++m_text, ++digits)
+    for (; m_text < m_end && platform::IsAsciiDigit(*m_text) && digits < maxDigits; ++m_text, ++digits)
       value = value * 10 + (*m_text - '0');
     return digits > 0;
   }
@@ -384,7 +384,7 @@ bool CXmlStorage2::SaveToArchive(const char* path) {
   if (!EndsWithPackage(text) || text.size() > std::numeric_limits<unsigned int>::max()) return false;
   const std::u16string file = groundwork::FromUtf8(path);
   groundwork::CZip zip;
-  if (!zip.Open(file.c_str(), false)) return false;
+  if (!zip.Open(file.c_str(), /*append=*/false)) return false;
   if (zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned int>(text.size()))) return zip.Close();
   // The incomplete package never takes the place of the file at the path.
   zip.Discard();

@@ -4,6 +4,7 @@
 
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 
 void CActivityNameIndex::Index(const void* member, const char16_t* name) {
   std::u16string folded = groundwork::ToLower(name ? name : u"");
@@ -46,7 +47,7 @@ int CActivityNameIndex::FreeSuffix(const void* member, const std::u16string& fol
     if (name.size() > foldedBase.size() && digits <= 9 && name.compare(0, foldedBase.size(), foldedBase) == 0 &&
         name[foldedBase.size()] != u'0' &&
         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(foldedBase.size()), name.end(),
-                    [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+                    [](char16_t c) { return platform::IsAsciiDigit(c); })) {
       const int m = groundwork::BaseStrToInt(name.c_str() + foldedBase.size(), 0);
       if (m >= 2 && m < n && !IsFoldedNameTaken(member, name)) return m;
     }

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "core/model/PersistStorage.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/WinTypes.h"
 
 class CActivityNameIndex {
@@ -52,15 +53,10 @@ inline void KeepCounterAboveTag(LONG& counter, int tag) {
 }
 
 // Reads the document's activity collection with the flag raised (the document then knows
-// that the activities joining it are loaded ones), lowered again however the read ends.
+// that the activities joining it are loaded ones), given back its earlier value however the
+// read ends.
 template <class C>
 void ReadActivityCollection(CPersistStorage* storage, C& activities, bool& reading) {
-  reading = true;
-  try {
-    storage->ReadCollection(activities, nullptr);
-  } catch (...) {
-    reading = false;
-    throw;
-  }
-  reading = false;
+  const platform::AutoReset raised(reading, true);
+  storage->ReadCollection(activities, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "core/globaldata/RegisteredItems.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/AutoReset.h"
 
 IMPLEMENT_PERSIST_CLASS(CTaskDocument, "D99791F3-426D-410d-B367-84BAE2063F3B")
 // clang-format off
@@ -48,14 +49,8 @@ void CTaskDocument::OnNotify(CTask* task, int kind, std::intptr_t) {
 }
 
 void CTaskDocument::OnPostLoad(CPersistStorage* storage) {
-  m_loading = true;
-  try {
-    storage->ReadCollection(*m_tasks, nullptr);
-  } catch (...) {
-    m_loading = false;
-    throw;
-  }
-  m_loading = false;
+  const platform::AutoReset loading(m_loading, true);
+  storage->ReadCollection(*m_tasks, nullptr);
 }
 
 void CTaskDocument::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_tasks, nullptr); }
@@ -103,7 +98,8 @@ std::string CTaskDocument::GetMarkup(unsigned int) {
       AppendHtmlCell(html, u"");
     } else {
       if (!tools) tools = catalog->GetListValues(u"tool");
-      AppendHtmlCell(html, ToolEntryName(*tools, groundwork::GUIDToString(task.GetToolGUID(), false)));
+      AppendHtmlCell(html,
+                     ToolEntryName(*tools, groundwork::GUIDToString(task.GetToolGUID(), /*withoutBraces=*/false)));
     }
     AppendHtmlCell(html, groundwork::BaseIntToStr(task.GetTag(), 10));
     AppendHtmlCell(html, task.GetSubject());

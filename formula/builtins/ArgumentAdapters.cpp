@@ -88,7 +88,8 @@ void ApplyNumbers(const BuiltinArguments& args, CFormulaValues* result, const st
   WalkCombined(args, result, [&](const std::vector<int>& at) {
     std::array<double, N> numbers{};
     std::array<bool, N> readable{};
-    for (std::size_t i = 0; i < N; ++i) readable[i] = GetNumericValueAt(args[i], at[i], &numbers[i], false);
+    for (std::size_t i = 0; i < N; ++i)
+      readable[i] = GetNumericValueAt(args[i], at[i], &numbers[i], /*bMissingAsNumber=*/false);
     for (std::size_t i = 0; i < N; ++i) {
       if (!readable[i]) return AddNotNumeric(args[i], at[i], result, codes[i]);
     }
@@ -140,7 +141,7 @@ void ApplyUnary(const BuiltinArguments& args, CFormulaValues* result, IFormulaHo
   const int count = argument->GetCount();
   for (int i = 0; i < count; ++i) {
     double x = 0.0;
-    if (GetNumericValueAt(argument, i, &x, false)) {
+    if (GetNumericValueAt(argument, i, &x, /*bMissingAsNumber=*/false)) {
       AddComputed(result, [&] { return fn(x); });
     } else {
       AddNotNumeric(argument, i, result, 201);
@@ -173,7 +174,8 @@ void ApplyTextNumber(const BuiltinArguments& args, CFormulaValues* result, IForm
     std::u16string text;
     double n = 0.0;
     if (!GetStringValueAt(args[0], at[0], text)) return AddNotNumeric(args[0], at[0], result, 208);
-    if (!GetNumericValueAt(args[1], at[1], &n, false)) return AddNotNumeric(args[1], at[1], result, 203);
+    if (!GetNumericValueAt(args[1], at[1], &n, /*bMissingAsNumber=*/false))
+      return AddNotNumeric(args[1], at[1], result, 203);
     AddComputedText(result, [&] { return fn(text, n); });
   });
 }
@@ -185,8 +187,10 @@ void ApplyTextTwoNumbers(const BuiltinArguments& args, CFormulaValues* result, I
     std::u16string text;
     double n1 = 0.0, n2 = 0.0;
     if (!GetStringValueAt(args[0], at[0], text)) return AddNotNumeric(args[0], at[0], result, 208);
-    if (!GetNumericValueAt(args[1], at[1], &n1, false)) return AddNotNumeric(args[1], at[1], result, 203);
-    if (!GetNumericValueAt(args[2], at[2], &n2, false)) return AddNotNumeric(args[2], at[2], result, 204);
+    if (!GetNumericValueAt(args[1], at[1], &n1, /*bMissingAsNumber=*/false))
+      return AddNotNumeric(args[1], at[1], result, 203);
+    if (!GetNumericValueAt(args[2], at[2], &n2, /*bMissingAsNumber=*/false))
+      return AddNotNumeric(args[2], at[2], result, 204);
     AddComputedText(result, [&] { return fn(text, n1, n2); });
   });
 }
@@ -233,7 +237,7 @@ void ApplyTruthList(const BuiltinArguments& args, CFormulaValues* result, IFormu
   WalkCombined(args, result, [&](const std::vector<int>& at) {
     for (std::size_t i = 0; i < args.size(); ++i) {
       double x = 0.0;
-      truths[i] = GetNumericValueAt(args[i], at[i], &x, false) && x != 0;
+      truths[i] = GetNumericValueAt(args[i], at[i], &x, /*bMissingAsNumber=*/false) && x != 0;
     }
     AddComputed(result, [&] { return fn(truths) ? 1.0 : 0.0; });
   });
@@ -272,7 +276,7 @@ void ApplyListTransform(const BuiltinArguments& args, CFormulaValues* result, IF
   IFormulaValues* argument = args.front();
   if (GetCommonValueType(argument) == vtString) return AddFailure(result, 200);
   NumberList numbers;
-  GetAllNumericValues(argument, numbers, true);
+  GetAllNumericValues(argument, numbers, /*bMissingAsNumber=*/true);
   const int length = AddComputedList(result, 1008, [&] { return fn(numbers); });
   // Texts mixed into the argument are skipped, and the list is then shorter than the
   // argument's shape: it stays a plain list rather than break the shape.
@@ -285,7 +289,8 @@ void ApplyGenerateList(const BuiltinArguments& args, CFormulaValues* result, IFo
   IFormulaValues* argument = args.front();
   if (argument->GetCount() != 1) return AddFailure(result, 200);
   double count = 0.0;
-  if (!GetNumericValueAt(argument, 0, &count, false)) return AddNotNumeric(argument, 0, result, 201);
+  if (!GetNumericValueAt(argument, 0, &count, /*bMissingAsNumber=*/false))
+    return AddNotNumeric(argument, 0, result, 201);
   if (count > kMaxGeneratedCount) return AddFailure(result, 212);
   const int length = AddComputedList(result, 211, [&] { return fn(count); });
   if (length > 0) SetShape(result, length, 1);
@@ -321,7 +326,8 @@ void ApplyChoice(const BuiltinArguments& args, CFormulaValues* result, IFormulaH
       ifFalse.doubleValue = 0.0;
     }
     double condition = 0.0;
-    if (!GetNumericValueAt(args[0], at[0], &condition, false)) return AddNotNumeric(args[0], at[0], result, 201);
+    if (!GetNumericValueAt(args[0], at[0], &condition, /*bMissingAsNumber=*/false))
+      return AddNotNumeric(args[0], at[0], result, 201);
     AddFormulaValue(result, condition != 0 ? ifTrue : ifFalse);  // a NaN condition counts as true
   });
 }
@@ -347,7 +353,7 @@ void ApplyArrayBuild(const BuiltinArguments& args, CFormulaValues* result, IForm
     double number = 0.0;
     std::u16string text;
     if (kind == vtInt || kind == vtDouble) {
-      if (GetNumericValueAt(argument, 0, &number, false)) {
+      if (GetNumericValueAt(argument, 0, &number, /*bMissingAsNumber=*/false)) {
         AddNumber(result, number);
       } else {
         AddNotNumeric(argument, 0, result, 200);
@@ -391,13 +397,15 @@ std::vector<NumberList> GatherNumericVectors(IFormulaValues* values, int repeat)
   std::vector<NumberList> lists;
   if (repeat == 1) {
     lists.resize(static_cast<std::size_t>(values->GetRows()));
-    for (std::size_t r = 0; r < lists.size(); ++r) GetNumericValuesAtRow(values, static_cast<int>(r), lists[r], false);
+    for (std::size_t r = 0; r < lists.size(); ++r)
+      GetNumericValuesAtRow(values, static_cast<int>(r), lists[r], /*bMissingAsNumber=*/false);
   } else if (repeat == 2) {
     lists.resize(static_cast<std::size_t>(values->GetCols()));
-    for (std::size_t c = 0; c < lists.size(); ++c) GetNumericValuesAtCol(values, static_cast<int>(c), lists[c], false);
+    for (std::size_t c = 0; c < lists.size(); ++c)
+      GetNumericValuesAtCol(values, static_cast<int>(c), lists[c], /*bMissingAsNumber=*/false);
   } else {
     lists.resize(1);
-    GetAllNumericValues(values, lists.front(), false);
+    GetAllNumericValues(values, lists.front(), /*bMissingAsNumber=*/false);
   }
   return lists;
 }
@@ -406,7 +414,7 @@ bool PairNumericVectors(IFormulaValues* first, IFormulaValues* second,
                         std::vector<std::pair<NumberList, NumberList>>& pairs) {
   auto all = [](IFormulaValues* values) {
     NumberList list;
-    GetAllNumericValues(values, list, true);
+    GetAllNumericValues(values, list, /*bMissingAsNumber=*/true);
     return list;
   };
   const bool firstMatrix = IsMatrix(first);

@@ -27,7 +27,7 @@ void CopyShape(CFormulaValues* result, IFormulaValues* from) {
 // A number other than 0 (a text, a missing or an empty value is false).
 bool IsTrue(IFormulaValues* values, int index) {
   double x = 0.0;
-  return GetNumericValueAt(values, index, &x, false) && !IsDoubleEqual(x, 0.0);
+  return GetNumericValueAt(values, index, &x, /*bMissingAsNumber=*/false) && !IsDoubleEqual(x, 0.0);
 }
 
 // 1 or 0 for each value of the single argument, in its shape.
@@ -77,7 +77,7 @@ void BuiltinArrayIf(const BuiltinArguments& args, CFormulaValues* result, IFormu
     if (!IsTrue(conditions, i)) continue;
     double number = 0.0;
     std::u16string text;
-    if (GetNumericValueAt(values, i, &number, false)) {
+    if (GetNumericValueAt(values, i, &number, /*bMissingAsNumber=*/false)) {
       result->AddDouble(number);
     } else if (GetStringValueAt(values, i, text)) {
       result->AddString(text.c_str());
@@ -95,8 +95,8 @@ void BuiltinSequence(const BuiltinArguments& args, CFormulaValues* result, IForm
   if (!HasArguments(args, result, 2)) return;
   if (args[0]->GetCount() != 1 || args[1]->GetCount() != 1) return AddFailure(result, 214);
   double value = 0.0, step = 0.0;
-  if (!GetNumericValueAt(args[0], 0, &value, false)) return AddNotNumeric(args[0], 0, result, 200);
-  if (!GetNumericValueAt(args[1], 0, &step, false)) return AddNotNumeric(args[1], 0, result, 200);
+  if (!GetNumericValueAt(args[0], 0, &value, /*bMissingAsNumber=*/false)) return AddNotNumeric(args[0], 0, result, 200);
+  if (!GetNumericValueAt(args[1], 0, &step, /*bMissingAsNumber=*/false)) return AddNotNumeric(args[1], 0, result, 200);
   int count = host ? host->GetOutputCount() : 0;
   if (count == 0) count = 1;
   // The count comes from the host, which takes it from the document: bound it.

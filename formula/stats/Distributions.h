@@ -13,6 +13,8 @@
 // The library keeps one process-wide status record and is not re-entrant.
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 // ---------------------------------------------------------------------------------------
 // Limits and tolerances (one set for all routines)
@@ -53,8 +55,22 @@ extern DistStatusRecord dist_status;
 // unconditionally, N (raise) only when the new code is greater than the current one.
 enum class DistMode { F, N };
 
-void dist_begin(const char* routine);
-void dist_report(const char* routine, int32_t code, DistMode mode);
+namespace dist_detail {
+// Sets code and routine. Inline, so that the length of a literal name is known where it is
+// written: every evaluation of a distribution function writes the record two or three times.
+inline void SetStatus(const char* routine, int32_t code) {
+  dist_status.code = code;
+  size_t length = std::char_traits<char>::length(routine);
+  if (length >= sizeof(dist_status.routine)) length = sizeof(dist_status.routine) - 1;
+  std::memcpy(dist_status.routine, routine, length);
+  dist_status.routine[length] = '\0';
+}
+}  // namespace dist_detail
+
+inline void dist_begin(const char* routine) { dist_detail::SetStatus(routine, 0); }
+inline void dist_report(const char* routine, int32_t code, DistMode mode) {
+  if (mode == DistMode::F || code > dist_status.code) dist_detail::SetStatus(routine, code);
+}
 // Writes "<text>: <message> (issued from: <routine>)" or, without a text,
 // "<message> (issued from: <routine>)" as one line to the standard error stream.
 void dist_print_status(const char* text = nullptr);

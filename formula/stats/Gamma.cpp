@@ -1,9 +1,12 @@
 // The gamma function and its relatives, all through the Stirling sum with seven Bernoulli
 // numbers after shifting the argument to at least 10.
 
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "formula/stats/Distributions.h"
 
@@ -30,32 +33,36 @@ double StirlingSum(double x) {
   return s / x;
 }
 
-// A few recent results of a function, by argument. The distribution routines ask for the
-// same shape parameters over and over (a quantile's Newton steps, a mixture's terms), so
-// the gamma function, its logarithm and the Stirling remainder keep their last results.
+// Results of a function kept by argument, in a table of kSize places where an argument's
+// place follows from its bits and a newer argument takes the place over. The distribution
+// routines ask for the same shape parameters over and over (a quantile's Newton steps, a
+// mixture's terms, a column of quantiles for a few degrees of freedom), so the gamma
+// function, its logarithm and the Stirling remainder keep what they computed.
 class RecentResults {
  public:
   bool Find(double x, double* value) const {
-    for (int i = 0; i < kSize; ++i) {
-      if (m_keys[i] == x) {
-        *value = m_values[i];
-        return true;
-      }
-    }
-    return false;
+    const Entry& entry = m_entries[PlaceOf(x)];
+    if (!(entry.key == x)) return false;
+    *value = entry.value;
+    return true;
   }
   double Keep(double x, double value) {
-    m_keys[m_next] = x;
-    m_values[m_next] = value;
-    m_next = (m_next + 1) % kSize;
+    m_entries[PlaceOf(x)] = {x, value};
     return value;
   }
 
  private:
-  static constexpr int kSize = 4;
-  double m_keys[kSize] = {NAN, NAN, NAN, NAN};
-  double m_values[kSize] = {};
-  int m_next = 0;
+  static constexpr int kPlaceBits = 6;
+  static constexpr int kSize = 1 << kPlaceBits;
+  struct Entry {
+    double key = NAN;
+    double value = 0.0;
+  };
+  // Fibonacci hashing of the bits: the top bits of their product with 2^64 / phi.
+  static size_t PlaceOf(double x) {
+    return static_cast<size_t>((std::bit_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) >> (64 - kPlaceBits));
+  }
+  Entry m_entries[kSize];
 };
 
 thread_local RecentResults g_gamma, g_lnGamma, g_stirlingRem;

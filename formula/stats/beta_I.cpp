@@ -5,13 +5,20 @@
 
 #include "formula/stats/Distributions.h"
 
+namespace {
+// The first ratios of the series are kept for its sum.
+constexpr int32_t kKeptRatios = 64;
+}  // namespace
+
 int beta_Iabx(double a, double b, double x, double* J) {
   const double ratio = x / (1.0 - x);
   double t = 1.0, r = 0.0;
+  double ratios[kKeptRatios + 1];
   int32_t n = 0;
   while (std::fabs(t) >= TAMIS_EPSILON && r >= -0.5 && n <= BETA_MAXIT) {
     ++n;
     r = (b - n) / (a + n) * ratio;
+    if (n <= kKeptRatios) ratios[n] = r;
     t = r * t;
   }
   if (!dist_check(n <= BETA_MAXIT, "n1 <= BETA_MAXIT")) {
@@ -21,7 +28,7 @@ int beta_Iabx(double a, double b, double x, double* J) {
   if (std::fabs(t) < TAMIS_EPSILON) {
     // The geometric tail whose ratio tends to -x/(1-x) sums to 1 - x.
     double S = n <= b - 1.0 ? 1.0 : 1.0 - x;
-    for (int32_t k = n; k >= 1; --k) S = (b - k) / (a + k) * ratio * S + 1.0;
+    for (int32_t k = n; k >= 1; --k) S = (k <= kKeptRatios ? ratios[k] : (b - k) / (a + k) * ratio) * S + 1.0;
     *J = x / a * S;
     dist_report("beta_Iabx", 0, DistMode::N);
     return 0;

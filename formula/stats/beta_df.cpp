@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "formula/stats/Distributions.h"
+#include "formula/stats/DistInternal.h"
 
 namespace {
 constexpr const char* kRoutine = "beta_df";
@@ -18,10 +18,8 @@ void SetTails(double* lower, double* upper, double lowerValue, int32_t code) {
   *upper = 1.0 - lowerValue;
   dist_report(kRoutine, code, DistMode::F);
 }
-}  // namespace
 
-double beta_median(double a, double b) {
-  if (b >= 1 && a >= 0.6) return a / (a + b) - (b - a) / (3.0 * (a + b) * (a + b));
+double MedianFromGamma(double a, double b) {
   double t = lnGamma(a + 1.0) - std::log(2.0);
   if (b > 100)
     t -= a * std::log(b);
@@ -31,6 +29,27 @@ double beta_median(double a, double b) {
   return std::min(std::exp(t / a), 0.5);
 }
 
+// The scale of the upper power series: Gamma(a) and b^a Gamma(b)/Gamma(a + b), each with
+// its logarithm.
+struct PowerSeriesScale {
+  double gammaA, lnGammaA, ratio, lnRatio;
+};
+
+PowerSeriesScale ComputePowerSeriesScale(double a, double b) {
+  const double T = beta_lnratio(a, b);
+  return {Gamma(a), lnGamma(a), std::exp(T), T};
+}
+
+thread_local dist_detail::RecentShapePairs<PowerSeriesScale> g_powerSeriesScale;
+
+}  // namespace
+
+double beta_median(double a, double b) {
+  if (b >= 1 && a >= 0.6) return a / (a + b) - (b - a) / (3.0 * (a + b) * (a + b));
+  thread_local dist_detail::RecentShapePairs<double> median;
+  return median.Get(a, b, MedianFromGamma);
+}
+
 void beta_df_lower(double x, double a, double b, double* lower, double* upper, double density, double L) {
   double J;
   if (L >= PREC_MIN_E_EXP) {
@@ -38,7 +57,8 @@ void beta_df_lower(double x, double a, double b, double* lower, double* upper, d
       dist_report(kRoutine, 4, DistMode::N);
       return;
     }
-    if (std::log(J) + L < PREC_MIN_E_EXP)
+    // From J = 1 on the logarithm cannot take the sum below the limit that L is above.
+    if (J < 1 && std::log(J) + L < PREC_MIN_E_EXP)
       SetTails(lower, upper, 0.0, 1);
     else
       SetTails(lower, upper, density * J, 0);
@@ -62,8 +82,8 @@ void beta_df_lower(double x, double a, double b, double* lower, double* upper, d
 void beta_df_upper(double x, double a, double b, double* lower, double* upper, double density, double L) {
   if (a < 1 && b * x < 1) {
     const double P = beta_ps(x, a, b);
-    const double T = beta_lnratio(a, b);
-    const double u = std::log(P) - lnGamma(a) - T < PREC_MIN_E_EXP ? 0.0 : P / Gamma(a) / std::exp(T);
+    const PowerSeriesScale& s = g_powerSeriesScale.Get(a, b, ComputePowerSeriesScale);
+    const double u = std::log(P) - s.lnGammaA - s.lnRatio < PREC_MIN_E_EXP ? 0.0 : P / s.gammaA / s.ratio;
     SetTails(upper, lower, u, 0);
     return;
   }

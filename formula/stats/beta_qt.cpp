@@ -17,6 +17,14 @@ double Upper(double z, double a, double b) {
   return Q;
 }
 
+// Whether I_x(a, b) at x = DIST_TINY is certainly below PMIN, the smallest probability a
+// quantile is asked for, so that the routines need not evaluate it. Near 0 the integrand is
+// t^(a-1) (1-t)^(b-1)/B(a, b) with (1-t)^(b-1) at most 1 + DIST_TINY, and for a <= 1
+// 1/(a B(a, b)) = Gamma(a+b)/(Gamma(a+1) Gamma(b)) is at most 1.28 max(b, 1)^a (Wendel's
+// inequality, and Gamma above 0.88 on [1, 2]); with b below TAMIS_MAXINT the bound
+// 1.28 (b DIST_TINY)^a falls below 1e-12 from a = 0.044 on.
+bool TinyLowerTailNegligible(double a) { return a >= 0.05 && a <= 1; }
+
 // The start near 0 (option -1), lowered to 0.5 when larger.
 double StartNearZeroAtMostHalf(double p, double a, double b) {
   double first, second;
@@ -26,7 +34,7 @@ double StartNearZeroAtMostHalf(double p, double a, double b) {
 
 // Both shapes below 1 and the quantile left of the point of least density.
 void SmallShapesLeft(double p, double a, double b, double* x) {
-  if (p < Lower(DIST_TINY, a, b)) {
+  if (!TinyLowerTailNegligible(a) && p < Lower(DIST_TINY, a, b)) {
     *x = 0.0;
     return;
   }
@@ -42,7 +50,7 @@ bool InDomain(double p, double a, double b) { return p >= PMIN && p <= PMAX && a
 
 void beta_qt_upper(double p, double a, double b, double* y) {
   dist_check((a <= 1.0 && b >= 1.0) || (a <= b && b <= 1), "a <= 1.0 && b >= 1.0 || a <= b && b <= 1");
-  if (Upper(DIST_TINY, a, b) < p) {
+  if (!TinyLowerTailNegligible(a) && Upper(DIST_TINY, a, b) < p) {
     *y = 0.0;
     return;
   }
@@ -61,7 +69,7 @@ void beta_qt(double p, double a, double b, double* x, double* y) {
   dist_check(PMIN <= p && p <= PMAX, "PMIN <= p && p <= PMAX");
   bool foundY = false;  // whether the complement y was found rather than x
   if (a <= 1 && 1 <= b) {
-    if (p < Lower(DIST_TINY, a, b)) {
+    if (!TinyLowerTailNegligible(a) && p < Lower(DIST_TINY, a, b)) {
       *x = 0.0;
     } else {
       double first;

@@ -3,10 +3,26 @@
 
 #include <cmath>
 
-#include "formula/stats/Distributions.h"
+#include "formula/stats/DistInternal.h"
 
 namespace {
+
 double ExpOrTiny(double e) { return e < PREC_MIN_E_EXP ? DIST_TINY : std::exp(e); }
+
+// The terms of the start near 0 that depend on the shapes alone, each kept as it is added.
+struct NearZeroTerms {
+  double lnF, lnB;          // ln(a + b), ln b
+  double remA, remB, remF;  // stirling_rem of a, b and a + b
+  double shiftA, shiftB;    // a ln(1 + b/a), b ln(1 + a/b)
+};
+
+NearZeroTerms ComputeNearZeroTerms(double a, double b) {
+  return {std::log(a + b),     std::log(b),     stirling_rem(a), stirling_rem(b),
+          stirling_rem(a + b), a * logs(b / a), b * logs(a / b)};
+}
+
+thread_local dist_detail::RecentShapePairs<NearZeroTerms> g_nearZeroTerms;
+
 }  // namespace
 
 void beta_qt0(double p, double a, double b, int option, double* first, double* second) {
@@ -17,9 +33,8 @@ void beta_qt0(double p, double a, double b, int option, double* first, double* s
   if (option == -1 || option == 1) {
     const double lp = option == -1 ? std::log(p) : logs(-p);
     *first = ExpOrTiny(lp / a);
-    *second = ExpOrTiny((std::log(a + b) + lp - std::log(b) + stirling_rem(a) + stirling_rem(b) - stirling_rem(a + b) -
-                         a * logs(b / a) - b * logs(a / b)) /
-                        a);
+    const NearZeroTerms& t = g_nearZeroTerms.Get(a, b, ComputeNearZeroTerms);
+    *second = ExpOrTiny((t.lnF + lp - t.lnB + t.remA + t.remB - t.remF - t.shiftA - t.shiftB) / a);
     return;
   }
   if (option == 2 || option == -2) {

@@ -9,23 +9,6 @@
 
 DistStatusRecord dist_status = {0, ""};
 
-namespace {
-
-void SetStatus(const char* routine, int32_t code) {
-  dist_status.code = code;
-  size_t i = 0;
-  for (; i + 1 < sizeof(dist_status.routine) && routine[i] != '\0'; ++i) dist_status.routine[i] = routine[i];
-  dist_status.routine[i] = '\0';
-}
-
-}  // namespace
-
-void dist_begin(const char* routine) { SetStatus(routine, 0); }
-
-void dist_report(const char* routine, int32_t code, DistMode mode) {
-  if (mode == DistMode::F || code > dist_status.code) SetStatus(routine, code);
-}
-
 const char* dist_message(int32_t code) {
   switch (code) {
     case 0: return "no errors detected";

@@ -14,8 +14,10 @@ int gamma_Iax(double a, double x, double* S) {
     dist_report("gamma_Iax", 4, DistMode::F);
     return 4;
   }
+  // Each step's ratio stands apart from the running sum, so that the divisions need not
+  // wait for one another.
   double s = 1.0;
-  for (int32_t k = n; k >= 1; --k) s = x * s / (a + k) + 1.0;
+  for (int32_t k = n; k >= 1; --k) s = x / (a + k) * s + 1.0;
   *S = s;
   dist_report("gamma_Iax", 0, DistMode::N);
   return 0;

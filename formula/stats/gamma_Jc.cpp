@@ -14,14 +14,18 @@ int gamma_Jc(double x, double a, double* J) {
   }
   // The convergents v2 = B/D (below) and v1 = A/C (above) are compared without dividing:
   // (v1 - v2)/v2 < TAMIS_EPSILON as A D < (1 + TAMIS_EPSILON) B C, all four being positive.
-  // They grow by about x + i per step; a rescale keeps the products finite.
+  // They grow by about x + i per step; a rescale keeps the products finite. A step is
+  //   B' = x A + (i - a) B,  A' = i A + B' = (x + i) A + (i - a) B,
+  // and likewise for D and C, each new value formed from the old ones alone.
   double A = 1.0, B = 0.0, C = 1.0, D = 1.0;
   bool converged = false;
   for (int i = 1; i <= 80 && !converged; ++i) {
-    B = x * A + (i - a) * B;
-    D = x * C + (i - a) * D;
-    A = i * A + B;
-    C = i * C + D;
+    const double k = i - a, xi = x + i;
+    const double nextA = xi * A + k * B, nextC = xi * C + k * D;
+    B = x * A + k * B;
+    D = x * C + k * D;
+    A = nextA;
+    C = nextC;
     if (C > 1e100) {
       A /= C;
       B /= C;

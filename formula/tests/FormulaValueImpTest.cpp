@@ -72,7 +72,7 @@ TEST(FormulaValues, DoublesThenOtherTypes) {
   EXPECT_EQ(Show(values), "1x1: 1.5 #7:gone 1.5 2.5 3.5 4");
   EXPECT_EQ(GetCommonValueType(values), vtNone);
   std::vector<double> numbers;
-  GetAllNumericValues(values, numbers, false);
+  GetAllNumericValues(values, numbers, /*bMissingAsNumber=*/false);
   EXPECT_EQ(numbers, (std::vector<double>{1.5, 1.5, 2.5, 3.5, 4.0}));
 
   // Appending mixed values to doubles, and doubles to mixed ones.
@@ -90,7 +90,7 @@ TEST(FormulaValues, DoublesThenOtherTypes) {
   values->AddDouble(-1.0);
   ASSERT_NE(values->GetDoublesIfAllDoubles(), nullptr);
   numbers.clear();
-  GetAllNumericValues(values, numbers, true);
+  GetAllNumericValues(values, numbers, /*bMissingAsNumber=*/true);
   EXPECT_EQ(numbers, std::vector<double>{-1.0});
 }
 
@@ -216,10 +216,10 @@ TEST(ValueReaders, NumbersAndTexts) {
   EXPECT_EQ(number, -1);
 
   std::vector<double> all;
-  GetAllNumericValues(values, all, false);
+  GetAllNumericValues(values, all, /*bMissingAsNumber=*/false);
   EXPECT_EQ(all, (std::vector<double>{1.0, 2.5}));
   all.clear();
-  GetAllNumericValues(values, all, true);
+  GetAllNumericValues(values, all, /*bMissingAsNumber=*/true);
   EXPECT_EQ(all, (std::vector<double>{1.0, MISSING_NUMBER, 2.5}));
 
   std::u16string text = u"kept";
@@ -230,14 +230,14 @@ TEST(ValueReaders, NumbersAndTexts) {
 
   CFormulaValues* matrix = held(Make({1, 2, 3, 4, 5, 6}, 2, 3));
   std::vector<double> row{9}, col;
-  GetNumericValuesAtRow(matrix, 1, row, false);
+  GetNumericValuesAtRow(matrix, 1, row, /*bMissingAsNumber=*/false);
   EXPECT_EQ(row, (std::vector<double>{9, 4, 5, 6}));
-  GetNumericValuesAtCol(matrix, 2, col, false);
+  GetNumericValuesAtCol(matrix, 2, col, /*bMissingAsNumber=*/false);
   EXPECT_EQ(col, (std::vector<double>{3, 6}));
   std::vector<double> none;
-  GetNumericValuesAtRow(matrix, 2, none, false);
-  GetNumericValuesAtRow(matrix, -1, none, false);
-  GetNumericValuesAtCol(matrix, 3, none, false);
+  GetNumericValuesAtRow(matrix, 2, none, /*bMissingAsNumber=*/false);
+  GetNumericValuesAtRow(matrix, -1, none, /*bMissingAsNumber=*/false);
+  GetNumericValuesAtCol(matrix, 3, none, /*bMissingAsNumber=*/false);
   EXPECT_TRUE(none.empty());
 }
 

@@ -610,3 +610,82 @@ TEST(XmlTransform, RestrictedDocumentFormOwnership) {
   EXPECT_EQ(DoRestrictedXSLT(notStyle.get(), input.get()), nullptr);
   EXPECT_EQ(GetNodeName(GetXMLRoot(notStyle.get())), "x");
 }
+
+// Stylesheets that would run for minutes or fill the memory stop on their budget with no
+// result; each is small, and so is its input.
+TEST(XmlTransform, EndlessStylesheetsStopOnTheirBudget) {
+  const std::string head = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+  std::string doubling = head;
+  for (int i = 0; i < 40; ++i) {
+    const std::string next = "t" + std::to_string(i + 1);
+    doubling += "<xsl:template name=\"t" + std::to_string(i) + "\"><xsl:call-template name=\"" + next +
+                "\"/><xsl:call-template name=\"" + next + "\"/></xsl:template>";
+  }
+  doubling +=
+      "<xsl:template name=\"t40\">.</xsl:template>"
+      "<xsl:template match=\"/\"><r><xsl:call-template name=\"t0\"/></r></xsl:template></xsl:stylesheet>";
+  std::string fields = "<form>";
+  for (int i = 0; i < 400; ++i) fields += "<f a=\"1\">t</f>";
+  fields += "</form>";
+  struct Case {
+    const char* what;
+    std::string style;
+    std::string input;
+  };
+  const Case cases[] = {
+      {"each template calling the next twice", doubling, "<x/>"},
+      {"three loops over every element",
+       head + "<xsl:template match=\"/\"><r><xsl:for-each select=\"//*\"><xsl:for-each select=\"//*\">"
+              "<xsl:for-each select=\"//*\">.</xsl:for-each></xsl:for-each></xsl:for-each></r></xsl:template>"
+              "</xsl:stylesheet>",
+       fields},
+      {"a copy of the input for each of its elements",
+       head + "<xsl:template match=\"/\"><r><xsl:for-each select=\"//*\"><xsl:for-each select=\"//*\">"
+              "<xsl:copy-of select=\"/\"/></xsl:for-each></xsl:for-each></r></xsl:template></xsl:stylesheet>",
+       fields},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DoRestrictedXSLT(c.style.c_str(), c.input.c_str()), "") << c.what;
+    EXPECT_TRUE(LastTransformWork().spent) << c.what;
+  }
+  // Recursion without end stops at the depth of templates.
+  const std::string endless = head +
+                              "<xsl:template name=\"r\"><x><xsl:call-template name=\"r\"/></x></xsl:template>"
+                              "<xsl:template match=\"/\"><xsl:call-template name=\"r\"/></xsl:template>"
+                              "</xsl:stylesheet>";
+  EXPECT_EQ(DoRestrictedXSLT(endless.c_str(), "<x/>"), "");
+}
+
+// The budget belongs to one transform: a compiled stylesheet whose every application
+// spends most of it applies again and again.
+TEST(XmlTransform, EachTransformHasABudgetOfItsOwn) {
+  XmlDocHandle style = Parse(
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:template match=\"/\"><r><xsl:for-each select=\"//*\"><xsl:for-each select=\"//*\">.</xsl:for-each>"
+      "</xsl:for-each></r></xsl:template></xsl:stylesheet>");
+  std::string fields = "<form>";
+  for (int i = 0; i < 1500; ++i) fields += "<f/>";
+  XmlDocHandle input = Parse((fields + "</form>").c_str());
+  const CRestrictedStylesheet compiled(style.get());
+  for (int round = 0; round < 3; ++round) {
+    XmlDocHandle result(compiled.Apply(input.get()));
+    ASSERT_TRUE(result) << round;
+    EXPECT_GT(LastTransformWork().steps, std::size_t(2000000)) << round;
+    EXPECT_FALSE(LastTransformWork().spent) << round;
+  }
+}
+
+// The system's stylesheets transform as libxslt's own command does, far inside the budget.
+TEST(XmlTransform, OwnStylesheetsStayFarInsideTheBudget) {
+  const std::string style = lvtest::ReadAll(lvtest::DataFile("transform.xsl"));
+  const std::string input = lvtest::ReadAll(lvtest::DataFile("project.xml"));
+  const std::string result = DoRestrictedXSLT(style.c_str(), input.c_str());
+  const CTransformWork work = LastTransformWork();
+  EXPECT_FALSE(work.spent);
+  EXPECT_LT(work.steps, std::size_t(1000)) << "it takes 12";
+  EXPECT_LT(work.nodes, std::size_t(1000));
+  if (lvtest::RequireTool("xsltproc") && lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(result, lvtest::RunTool("xsltproc " + lvtest::DataFile("transform.xsl") + " " +
+                                      lvtest::DataFile("project.xml") + " | xmllint --format -"));
+  }
+}

@@ -9,26 +9,13 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
-// Nearest integer, halves upward; held to the range of int, so that absurd node sizes
-// from a file give absurd positions rather than undefined ones.
-int Round(double x) {
-  const double r = std::floor(x + 0.5);
-  if (!(r > INT_MIN)) return INT_MIN;
-  if (!(r < INT_MAX)) return INT_MAX;
-  return static_cast<int>(r);
-}
-
-// Toward zero, held likewise.
-int Trunc(double x) {
-  if (!(x > INT_MIN)) return INT_MIN;
-  if (!(x < INT_MAX)) return INT_MAX;
-  return static_cast<int>(x);
-}
-
-int Sat(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+using platform::RoundedInt;
+using platform::SaturatedInt;
+using platform::TruncatedInt;
 
 double MaxOf(const std::vector<double>& values) {
   return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
@@ -51,26 +38,38 @@ bool Horizontal(TFishBoneLayout::EDirection d) {
 
 }  // namespace
 
-// One pass's view of the subtree: every node once, in the order it was reached, with
-// where it lies, its two groups in the order they are used, and its measured area. A
-// parent always comes before its children.
+// One node of a pass: where it lies, its two groups in the order they are used, and its
+// measured area.
+struct TFishBoneLayout::TTreeEntry {
+  TFlowNode* node = nullptr;
+  EDirection d = dirNone;
+  EShape s = shNone;
+  EDirection parentDir = dirNone;
+  int parent = -1;
+  int order = 0;              // the place among the parent's children
+  std::vector<int> children;  // in connector order
+  std::vector<int> head;      // in the order of use
+  std::vector<int> tail;
+  double width = 0, height = 0;
+  // The area the parent gives the subtree.
+  double x = 0, y = 0, areaWidth = 0, areaHeight = 0;
+};
+
+// One pass's view of the subtree: every node once, in the order it was reached. A parent
+// always comes before its children.
 struct TFishBoneLayout::TTree {
-  struct TEntry {
-    TFlowNode* node = nullptr;
-    EDirection d = dirNone;
-    EShape s = shNone;
-    EDirection parentDir = dirNone;
-    int parent = -1;
-    int order = 0;              // the place among the parent's children
-    std::vector<int> children;  // in connector order
-    std::vector<int> head;      // in the order of use
-    std::vector<int> tail;
-    double width = 0, height = 0;
-    // The area the parent gives the subtree.
-    double x = 0, y = 0, areaWidth = 0, areaHeight = 0;
-  };
+  using TEntry = TTreeEntry;
   std::vector<TEntry> entries;
   std::unordered_map<const TFlowNode*, int> index;
+
+  // Gives a child its area.
+  void Give(int child, double x, double y, double width, double height) {
+    TEntry& c = entries[static_cast<size_t>(child)];
+    c.x = x;
+    c.y = y;
+    c.areaWidth = width;
+    c.areaHeight = height;
+  }
 
   void Sizes(const std::vector<int>& group, std::vector<double>& widths, std::vector<double>& heights) const {
     widths.clear();
@@ -80,6 +79,12 @@ struct TFishBoneLayout::TTree {
       heights.push_back(entries[static_cast<size_t>(i)].height);
     }
   }
+};
+
+// The widths and heights of a parent's two groups: the head (A) and the tail (B). Held by
+// the pass and filled again for each parent.
+struct TFishBoneLayout::TGroupSizes {
+  std::vector<double> Aw, Ah, Bw, Bh;
 };
 
 TFishBoneLayout::TFishBoneLayout(vcl::TComponent* owner) : TFlowLayout(owner) {}
@@ -110,99 +115,121 @@ std::unique_ptr<TFishBoneLayout::TTree> TFishBoneLayout::Measure(TFlowNode* node
   tree->entries[0].d = d == dirNone ? dirLeft : d;
   tree->entries[0].s = s;
   tree->index.emplace(node, 0);
+  Reach(*tree);
+  // Children come after their parent, so backwards every child is measured first.
+  TGroupSizes sizes;
+  for (size_t n = tree->entries.size(); n-- > 0;) MeasureEntry(*tree, tree->entries[n], sizes);
+  return tree;
+}
 
-  // Reach the nodes depth first, the first child first; a node takes as children only
-  // the nodes no one reached before it.
+// Reaches the nodes depth first, the first child first; a node takes as children only the
+// nodes no one reached before it.
+void TFishBoneLayout::Reach(TTree& tree) {
   std::vector<int> stack{0};
-  std::vector<TFlowNode*> found, fresh, head, tail;
+  std::vector<TFlowNode*> found, fresh;
   while (!stack.empty()) {
     const int at = stack.back();
     stack.pop_back();
     found.clear();
     fresh.clear();
-    GetChildNodes(tree->entries[static_cast<size_t>(at)].node, found);
+    GetChildNodes(tree.entries[static_cast<size_t>(at)].node, found);
     for (TFlowNode* child : found)
-      if (tree->index.emplace(child, -1).second) fresh.push_back(child);
+      if (tree.index.emplace(child, -1).second) fresh.push_back(child);
     if (fresh.empty()) continue;
-    head.clear();
-    tail.clear();
-    SubgroupNodes(fresh, head, tail);
-
-    const EDirection pd = tree->entries[static_cast<size_t>(at)].d;
-    const EShape ps = tree->entries[static_cast<size_t>(at)].s;
-    EDirection headDir = dirLeft, tailDir = dirRight;
-    EShape headShape = ps, tailShape = ps;
-    if (Horizontal(pd)) {
-      headDir = dirAbove;
-      tailDir = dirBelow;
-      headShape = pd == dirRight ? shRising : shFalling;
-      tailShape = pd == dirRight ? shFalling : shRising;
-    }
-    if (ps != shNone && pd != dirAbove) {
-      std::reverse(head.begin(), head.end());
-      std::reverse(tail.begin(), tail.end());
-    }
-    auto add = [&](TFlowNode* child, EDirection cd, EShape cs) {
-      const int i = static_cast<int>(tree->entries.size());
-      tree->entries.push_back({});
-      TTree::TEntry& e = tree->entries.back();
-      e.node = child;
-      e.d = cd;
-      e.s = cs;
-      e.parentDir = pd;
-      e.parent = at;
-      tree->index[child] = i;
-      return i;
-    };
-    std::vector<int> headIdx, tailIdx;
-    for (TFlowNode* child : head) headIdx.push_back(add(child, headDir, headShape));
-    for (TFlowNode* child : tail) tailIdx.push_back(add(child, tailDir, tailShape));
-    TTree::TEntry& parent = tree->entries[static_cast<size_t>(at)];
-    for (TFlowNode* child : fresh) {
-      const int i = tree->index[child];
-      tree->entries[static_cast<size_t>(i)].order = static_cast<int>(parent.children.size());
-      parent.children.push_back(i);
-    }
-    parent.head = std::move(headIdx);
-    parent.tail = std::move(tailIdx);
+    AddChildren(tree, at, fresh);
+    const TTree::TEntry& parent = tree.entries[static_cast<size_t>(at)];
     for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) stack.push_back(*it);
   }
+}
 
+// The fresh children of the entry at `at` join the tree in their two groups, with the
+// direction and shape of their group.
+void TFishBoneLayout::AddChildren(TTree& tree, int at, const std::vector<TFlowNode*>& fresh) {
+  std::vector<TFlowNode*> head, tail;
+  SubgroupNodes(fresh, head, tail);
+  const EDirection pd = tree.entries[static_cast<size_t>(at)].d;
+  const EShape ps = tree.entries[static_cast<size_t>(at)].s;
+  EDirection headDir = dirLeft, tailDir = dirRight;
+  EShape headShape = ps, tailShape = ps;
+  if (Horizontal(pd)) {
+    headDir = dirAbove;
+    tailDir = dirBelow;
+    headShape = pd == dirRight ? shRising : shFalling;
+    tailShape = pd == dirRight ? shFalling : shRising;
+  }
+  if (ps != shNone && pd != dirAbove) {
+    std::reverse(head.begin(), head.end());
+    std::reverse(tail.begin(), tail.end());
+  }
+  auto add = [&](TFlowNode* child, EDirection cd, EShape cs) {
+    const int i = static_cast<int>(tree.entries.size());
+    tree.entries.push_back({});
+    TTree::TEntry& e = tree.entries.back();
+    e.node = child;
+    e.d = cd;
+    e.s = cs;
+    e.parentDir = pd;
+    e.parent = at;
+    tree.index[child] = i;
+    return i;
+  };
+  std::vector<int> headIdx, tailIdx;
+  for (TFlowNode* child : head) headIdx.push_back(add(child, headDir, headShape));
+  for (TFlowNode* child : tail) tailIdx.push_back(add(child, tailDir, tailShape));
+  TTree::TEntry& parent = tree.entries[static_cast<size_t>(at)];
+  for (TFlowNode* child : fresh) {
+    const int i = tree.index[child];
+    tree.entries[static_cast<size_t>(i)].order = static_cast<int>(parent.children.size());
+    parent.children.push_back(i);
+  }
+  parent.head = std::move(headIdx);
+  parent.tail = std::move(tailIdx);
+}
+
+// The area of one entry, its children measured.
+void TFishBoneLayout::MeasureEntry(const TTree& tree, TTree::TEntry& e, TGroupSizes& sizes) {
+  const double W = e.node->GetWidth(), H = e.node->GetHeight();
+  if (e.children.empty()) {
+    e.width = W + H / Tangent();
+    e.height = H;
+    return;
+  }
+  tree.Sizes(e.head, sizes.Aw, sizes.Ah);
+  tree.Sizes(e.tail, sizes.Bw, sizes.Bh);
+  if (Horizontal(e.d))
+    MeasureAlongBone(e, sizes);
+  else
+    MeasureStacked(e, sizes);
+}
+
+// A parent on a horizontal bone: its groups stand above and below it.
+void TFishBoneLayout::MeasureAlongBone(TTree::TEntry& e, const TGroupSizes& sizes) const {
   const double t = Tangent();
   const double HS = HorzSpacing, VS = VertSpacing;
-  std::vector<double> Aw, Ah, Bw, Bh;
-  // Children come after their parent, so backwards every child is measured first.
-  for (size_t n = tree->entries.size(); n-- > 0;) {
-    TTree::TEntry& e = tree->entries[n];
-    const double W = e.node->GetWidth(), H = e.node->GetHeight();
-    if (e.children.empty()) {
-      e.width = W + H / t;
-      e.height = H;
-      continue;
-    }
-    tree->Sizes(e.head, Aw, Ah);
-    tree->Sizes(e.tail, Bw, Bh);
-    if (Horizontal(e.d)) {
-      const double up = std::max(H / 2, VS + MaxOf(Ah));
-      const double down = std::max(H / 2, VS + MaxOf(Bh));
-      const double span = std::max(Span(Aw, HorzSpacing), Span(Bw, HorzSpacing));
-      if (e.s == shNone) {
-        e.height = 2 * std::max(up, down);
-        e.width = span + std::max(MaxOf(Ah), MaxOf(Bh)) / t + HS + W;
-      } else {
-        e.height = up + down;
-        e.width = W + span + H / t + HS + VS / t;
-      }
-    } else {
-      double stackA = Span(Ah, VertSpacing), stackB = Span(Bh, VertSpacing);
-      if (Stagger) (e.d == dirAbove ? stackB : stackA) += VS / 2;
-      const bool slanted = (e.s == shFalling && e.d == dirAbove) || (e.s == shRising && e.d == dirBelow);
-      const double halfWidth = W / 2 + (slanted ? H / t : 0.0);
-      e.height = std::max(stackA, stackB) + H + VS;
-      e.width = std::max(HS + MaxOf(Aw), halfWidth) + std::max(HS + MaxOf(Bw), halfWidth);
-    }
+  const double W = e.node->GetWidth(), H = e.node->GetHeight();
+  const double up = std::max(H / 2, VS + MaxOf(sizes.Ah));
+  const double down = std::max(H / 2, VS + MaxOf(sizes.Bh));
+  const double span = std::max(Span(sizes.Aw, HorzSpacing), Span(sizes.Bw, HorzSpacing));
+  if (e.s == shNone) {
+    e.height = 2 * std::max(up, down);
+    e.width = span + std::max(MaxOf(sizes.Ah), MaxOf(sizes.Bh)) / t + HS + W;
+  } else {
+    e.height = up + down;
+    e.width = W + span + H / t + HS + VS / t;
   }
-  return tree;
+}
+
+// A parent on a slanted bone: its groups are stacked on either side of the bone.
+void TFishBoneLayout::MeasureStacked(TTree::TEntry& e, const TGroupSizes& sizes) const {
+  const double t = Tangent();
+  const double HS = HorzSpacing, VS = VertSpacing;
+  const double W = e.node->GetWidth(), H = e.node->GetHeight();
+  double stackA = Span(sizes.Ah, VertSpacing), stackB = Span(sizes.Bh, VertSpacing);
+  if (Stagger) (e.d == dirAbove ? stackB : stackA) += VS / 2;
+  const bool slanted = (e.s == shFalling && e.d == dirAbove) || (e.s == shRising && e.d == dirBelow);
+  const double halfWidth = W / 2 + (slanted ? H / t : 0.0);
+  e.height = std::max(stackA, stackB) + H + VS;
+  e.width = std::max(HS + MaxOf(sizes.Aw), halfWidth) + std::max(HS + MaxOf(sizes.Bw), halfWidth);
 }
 
 void TFishBoneLayout::CalcArea(TFlowNode* node, EDirection d, EShape s, double& width, double& height) {
@@ -232,134 +259,148 @@ void TFishBoneLayout::Place(TTree& tree, double x, double y, double width, doubl
   tree.entries[0].y = y;
   tree.entries[0].areaWidth = width;
   tree.entries[0].areaHeight = height;
-  const double t = Tangent();
-  const double HS = HorzSpacing, VS = VertSpacing;
-  std::vector<double> Aw, Ah, Bw, Bh;
-  auto give = [&tree](int child, double cx, double cy, double cw, double ch) {
-    TTree::TEntry& c = tree.entries[static_cast<size_t>(child)];
-    c.x = cx;
-    c.y = cy;
-    c.areaWidth = cw;
-    c.areaHeight = ch;
-  };
+  TGroupSizes sizes;
   // Parents come first, so each subtree has its area before it is placed.
   for (TTree::TEntry& e : tree.entries) {
-    TFlowNode* node = e.node;
-    const double X = e.x, Y = e.y, Wd = e.areaWidth, Ht = e.areaHeight;
-    const int Wi = node->GetWidth(), Hi = node->GetHeight();
-    const double W = Wi, H = Hi;
-    const double halfW = Wi / 2, halfH = Hi / 2;
-    const bool falling = e.s == shFalling;
-    const double g = falling ? 1.0 : -1.0;
     if (e.children.empty()) {
-      switch (e.d) {
-        case dirRight: node->SetLeft(Round(X + (falling ? Ht / t : 0.0))); node->SetTop(Round(Y)); break;
-        case dirAbove: node->SetLeft(Round(X + (falling ? H : Ht - H) / t)); node->SetTop(Round(Y)); break;
-        case dirBelow:
-          node->SetLeft(Round(X + (falling ? Ht : H - Ht) / t));
-          node->SetTop(Round(Y + Ht - H));
-          break;
-        default: node->SetLeft(Round(X + Wd - W - (falling ? 0.0 : Ht / t))); node->SetTop(Round(Y)); break;
-      }
+      PlaceLeaf(e);
       continue;
     }
-    tree.Sizes(e.head, Aw, Ah);
-    tree.Sizes(e.tail, Bw, Bh);
-    const double maxAh = MaxOf(Ah);
-    if (Horizontal(e.d)) {
-      const double up = std::max(H / 2, VS + maxAh);
-      const double down = std::max(H / 2, VS + MaxOf(Bh));
-      if (e.s == shNone) {
-        // Every main cause gets an area of the same height on both sides of the spine,
-        // which lies at Y + m.
-        const double m = std::max(up, down);
-        double cx = X + Wd - (W + (m - VS) / t);
-        double cy = Y + up - (VS + maxAh);
-        for (size_t i = 0; i < e.head.size(); ++i) {
-          cx -= Aw[i] + HS;
-          give(e.head[i], cx, cy, Aw[i], m - VS);
-        }
-        cx = X + Wd - W;
-        cy = Y + m + VS;
-        for (size_t i = 0; i < e.tail.size(); ++i) {
-          cx -= Bw[i] + HS;
-          give(e.tail[i], cx, cy, Bw[i], m - VS);
-        }
-        node->SetLeft(Round(X + Wd - W));
-        node->SetTop(Round(Y + m - halfH));
-        continue;
-      }
-      const bool left = e.d == dirLeft;
-      double cy = Y + up - (VS + maxAh);
-      if (left) {
-        double cx = X + Wd + HS - (falling ? 0.0 : 2 * (up - VS) / t);
-        for (size_t i = 0; i < e.head.size(); ++i) {
-          cx -= Aw[i] + HS;
-          give(e.head[i], cx, cy, Aw[i], Ah[i]);
-        }
-      } else {
-        double cx = X + (falling ? 2 * (up - VS) / t : 0.0);
-        for (size_t i = 0; i < e.head.size(); ++i) {
-          give(e.head[i], cx, cy, Aw[i], Ah[i]);
-          cx += Aw[i] + HS;
-        }
-      }
-      cy = Y + up + VS;
-      if (left) {
-        double cx = X + Wd + HS + g * (VS + up) / t;
-        for (size_t i = 0; i < e.tail.size(); ++i) {
-          cx -= Bw[i] + HS;
-          give(e.tail[i], cx, cy, Bw[i], Bh[i]);
-        }
-      } else {
-        double cx = X + g * (VS + up) / t;
-        for (size_t i = 0; i < e.tail.size(); ++i) {
-          give(e.tail[i], cx, cy, Bw[i], Bh[i]);
-          cx += Bw[i] + HS;
-        }
-      }
-      node->SetTop(Round(Y + maxAh + VS - halfH));
-      if (left)
-        node->SetLeft(Round(X + g * (up - halfH) / t));
-      else
-        node->SetLeft(Round(X + Wd - W + (falling ? (up - halfH) / t : -(halfH + up) / t)));
-      continue;
-    }
-
-    // Stacked along a slanted bone whose line runs through x = X + LA + HS + g (y - Y) / t.
-    const bool above = e.d == dirAbove;
-    const double nA = static_cast<double>(e.head.size()), nB = static_cast<double>(e.tail.size());
-    const double stackA = Span(Ah, VertSpacing), stackB = Span(Bh, VertSpacing);
-    const double LA = std::max(MaxOf(Aw), halfW + (falling ? 0.0 : H / t) - HS);
-    const double y0 = above ? Y + H + VS : Y;
-    double freeA = Ht - H - VS - stackA, freeB = Ht - H - VS - stackB;
-    if (Stagger) {
-      if (above) {
-        freeA -= std::min(VS / 2, std::max(0.0, VS / 2 + stackB - stackA));
-        freeB -= VS / 2;
-      } else {
-        freeA -= VS / 2;
-        freeB -= std::min(VS / 2, std::max(0.0, VS / 2 + stackA - stackB));
-      }
-    }
-    const double gapA = freeA / (nA + 1), gapB = freeB / (nB + 1);
-    double yA = y0 + gapA + (Stagger && !above ? VS / 2 : 0.0);
-    for (size_t i = 0; i < e.head.size(); ++i) {
-      give(e.head[i], X + LA + g * (yA - Y) / t - Aw[i], yA, Aw[i], Ah[i]);
-      yA += Ah[i] + VS + gapA;
-    }
-    double yB = y0 + gapB + (Stagger && above ? VS / 2 : 0.0);
-    for (size_t i = 0; i < e.tail.size(); ++i) {
-      give(e.tail[i], X + LA + 2 * HS + g * (yB - Y) / t, yB, Bw[i], Bh[i]);
-      yB += Bh[i] + VS + gapB;
-    }
-    const int top = Trunc(above ? Y : Y + Ht - H);
-    node->SetTop(top);
-    if (above)
-      node->SetLeft(Round(X + LA + HS - halfW + g * H / t));
+    tree.Sizes(e.head, sizes.Aw, sizes.Ah);
+    tree.Sizes(e.tail, sizes.Bw, sizes.Bh);
+    if (!Horizontal(e.d))
+      PlaceStacked(tree, e, sizes);
+    else if (e.s == shNone)
+      PlaceOnSpine(tree, e, sizes);
     else
-      node->SetLeft(Round(X + LA + HS + g * (top - Y) / t - halfW));
+      PlaceAlongBone(tree, e, sizes);
   }
+}
+
+// A node without children fills its area at the side its direction and shape give.
+void TFishBoneLayout::PlaceLeaf(TTree::TEntry& e) const {
+  TFlowNode* node = e.node;
+  const double t = Tangent();
+  const double X = e.x, Y = e.y, Wd = e.areaWidth, Ht = e.areaHeight;
+  const double W = node->GetWidth(), H = node->GetHeight();
+  const bool falling = e.s == shFalling;
+  double left = X + Wd - W - (falling ? 0.0 : Ht / t), top = Y;
+  switch (e.d) {
+    case dirRight: left = X + (falling ? Ht / t : 0.0); break;
+    case dirAbove: left = X + (falling ? H : Ht - H) / t; break;
+    case dirBelow:
+      left = X + (falling ? Ht : H - Ht) / t;
+      top = Y + Ht - H;
+      break;
+    default: break;
+  }
+  node->SetLeft(RoundedInt(left));
+  node->SetTop(RoundedInt(top));
+}
+
+// The head on the spine: every main cause gets an area of the same height on both sides
+// of the spine, which lies at Y + m.
+void TFishBoneLayout::PlaceOnSpine(TTree& tree, TTree::TEntry& e, const TGroupSizes& sizes) const {
+  const double t = Tangent();
+  const double HS = HorzSpacing, VS = VertSpacing;
+  const double X = e.x, Y = e.y, Wd = e.areaWidth;
+  const int Hi = e.node->GetHeight();
+  const double W = e.node->GetWidth(), H = Hi, halfH = Hi / 2;
+  const double maxAh = MaxOf(sizes.Ah);
+  const double up = std::max(H / 2, VS + maxAh);
+  const double down = std::max(H / 2, VS + MaxOf(sizes.Bh));
+  const double m = std::max(up, down);
+  double cx = X + Wd - (W + (m - VS) / t);
+  double cy = Y + up - (VS + maxAh);
+  for (size_t i = 0; i < e.head.size(); ++i) {
+    cx -= sizes.Aw[i] + HS;
+    tree.Give(e.head[i], cx, cy, sizes.Aw[i], m - VS);
+  }
+  cx = X + Wd - W;
+  cy = Y + m + VS;
+  for (size_t i = 0; i < e.tail.size(); ++i) {
+    cx -= sizes.Bw[i] + HS;
+    tree.Give(e.tail[i], cx, cy, sizes.Bw[i], m - VS);
+  }
+  e.node->SetLeft(RoundedInt(X + Wd - W));
+  e.node->SetTop(RoundedInt(Y + m - halfH));
+}
+
+// A cause on a horizontal bone off a slanted one: its head group in a row above the bone,
+// its tail group in a row below, both running from the bone's free end.
+void TFishBoneLayout::PlaceAlongBone(TTree& tree, TTree::TEntry& e, const TGroupSizes& sizes) const {
+  const double t = Tangent();
+  const double HS = HorzSpacing, VS = VertSpacing;
+  const double X = e.x, Y = e.y, Wd = e.areaWidth;
+  const int Hi = e.node->GetHeight();
+  const double W = e.node->GetWidth(), H = Hi, halfH = Hi / 2;
+  const bool falling = e.s == shFalling;
+  const double g = falling ? 1.0 : -1.0;
+  const double maxAh = MaxOf(sizes.Ah);
+  const double up = std::max(H / 2, VS + maxAh);
+  const bool left = e.d == dirLeft;
+  // One row: leftwards from `cx` for a bone pointing left, rightwards otherwise.
+  const auto row = [&](const std::vector<int>& group, const std::vector<double>& widths,
+                       const std::vector<double>& heights, double cx, double cy) {
+    for (size_t i = 0; i < group.size(); ++i) {
+      if (left) cx -= widths[i] + HS;
+      tree.Give(group[i], cx, cy, widths[i], heights[i]);
+      if (!left) cx += widths[i] + HS;
+    }
+  };
+  const double headX =
+      left ? X + Wd + HS - (falling ? 0.0 : 2 * (up - VS) / t) : X + (falling ? 2 * (up - VS) / t : 0.0);
+  row(e.head, sizes.Aw, sizes.Ah, headX, Y + up - (VS + maxAh));
+  row(e.tail, sizes.Bw, sizes.Bh, (left ? X + Wd + HS : X) + g * (VS + up) / t, Y + up + VS);
+  e.node->SetTop(RoundedInt(Y + maxAh + VS - halfH));
+  if (left)
+    e.node->SetLeft(RoundedInt(X + g * (up - halfH) / t));
+  else
+    e.node->SetLeft(RoundedInt(X + Wd - W + (falling ? (up - halfH) / t : -(halfH + up) / t)));
+}
+
+// Stacked along a slanted bone whose line runs through x = X + LA + HS + g (y - Y) / t:
+// the head group on its left, the tail group on its right, the free height shared out.
+void TFishBoneLayout::PlaceStacked(TTree& tree, TTree::TEntry& e, const TGroupSizes& sizes) const {
+  const double t = Tangent();
+  const double HS = HorzSpacing, VS = VertSpacing;
+  const double X = e.x, Y = e.y, Ht = e.areaHeight;
+  const int Wi = e.node->GetWidth(), Hi = e.node->GetHeight();
+  const double H = Hi, halfW = Wi / 2;
+  const bool falling = e.s == shFalling;
+  const double g = falling ? 1.0 : -1.0;
+  const bool above = e.d == dirAbove;
+  const double nA = static_cast<double>(e.head.size()), nB = static_cast<double>(e.tail.size());
+  const double stackA = Span(sizes.Ah, VertSpacing), stackB = Span(sizes.Bh, VertSpacing);
+  const double LA = std::max(MaxOf(sizes.Aw), halfW + (falling ? 0.0 : H / t) - HS);
+  const double y0 = above ? Y + H + VS : Y;
+  double freeA = Ht - H - VS - stackA, freeB = Ht - H - VS - stackB;
+  if (Stagger) {
+    if (above) {
+      freeA -= std::min(VS / 2, std::max(0.0, VS / 2 + stackB - stackA));
+      freeB -= VS / 2;
+    } else {
+      freeA -= VS / 2;
+      freeB -= std::min(VS / 2, std::max(0.0, VS / 2 + stackA - stackB));
+    }
+  }
+  const double gapA = freeA / (nA + 1), gapB = freeB / (nB + 1);
+  double yA = y0 + gapA + (Stagger && !above ? VS / 2 : 0.0);
+  for (size_t i = 0; i < e.head.size(); ++i) {
+    tree.Give(e.head[i], X + LA + g * (yA - Y) / t - sizes.Aw[i], yA, sizes.Aw[i], sizes.Ah[i]);
+    yA += sizes.Ah[i] + VS + gapA;
+  }
+  double yB = y0 + gapB + (Stagger && above ? VS / 2 : 0.0);
+  for (size_t i = 0; i < e.tail.size(); ++i) {
+    tree.Give(e.tail[i], X + LA + 2 * HS + g * (yB - Y) / t, yB, sizes.Bw[i], sizes.Bh[i]);
+    yB += sizes.Bh[i] + VS + gapB;
+  }
+  const int top = TruncatedInt(above ? Y : Y + Ht - H);
+  e.node->SetTop(top);
+  if (above)
+    e.node->SetLeft(RoundedInt(X + LA + HS - halfW + g * H / t));
+  else
+    e.node->SetLeft(RoundedInt(X + LA + HS + g * (top - Y) / t - halfW));
 }
 
 void TFishBoneLayout::SetArea(TFlowNode* node, double x, double y, double width, double height, EDirection d,
@@ -420,7 +461,7 @@ void TFishBoneLayout::Bone(TFlowLink* link, TFlowNode* node, EDirection d, EDire
     }
   }
   // The heads and the caption follow a bend that moved.
-  const TPoint bend = CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, false);
+  const TPoint bend = CalcLinkMidPoint(link->BeginPoint(), link->EndPoint(), d, p, /*unplaced=*/false);
   TFlowPoints& points = link->Points();
   if (points.Count() == 1 && points.Item(0) == bend) return;
   points.Clear();
@@ -496,13 +537,13 @@ void TFishBoneLayout::SetHandlePosition(TFlowNode* node, EDirection d, EDirectio
 
 TPoint TFishBoneLayout::CalcLinkMidPoint(TPoint begin, TPoint end, EDirection d, EDirection parent,
                                          bool unplaced) const {
-  const long long run = Round(std::abs(static_cast<double>(end.Y) - begin.Y) / Tangent());
-  if (parent == dirNone) return {Sat(d == dirLeft && unplaced ? end.X - run : end.X + run), begin.Y};
-  if (d == dirLeft) return {Sat(end.X + run), begin.Y};
-  if (d == dirRight) return {Sat(end.X - run), begin.Y};
+  const long long run = RoundedInt(std::abs(static_cast<double>(end.Y) - begin.Y) / Tangent());
+  if (parent == dirNone) return {SaturatedInt(d == dirLeft && unplaced ? end.X - run : end.X + run), begin.Y};
+  if (d == dirLeft) return {SaturatedInt(end.X + run), begin.Y};
+  if (d == dirRight) return {SaturatedInt(end.X - run), begin.Y};
   int k = parent == dirLeft ? 1 : -1;
   if (unplaced) k = -k;
-  return {Sat(begin.X + k * run), end.Y};
+  return {SaturatedInt(begin.X + k * run), end.Y};
 }
 
 // ---------------------------------------------------------------------------------------

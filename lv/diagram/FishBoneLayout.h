@@ -90,11 +90,23 @@ class TFishBoneLayout : public TFlowLayout {
   void EndLayoutImp() override;
 
  private:
+  struct TTreeEntry;
   struct TTree;
   struct TPreview;
+  struct TGroupSizes;
   // The tree of one pass from the node, measured.
   std::unique_ptr<TTree> Measure(TFlowNode* node, EDirection d, EShape s);
+  void Reach(TTree& tree);
+  void AddChildren(TTree& tree, int at, const std::vector<TFlowNode*>& fresh);
+  void MeasureEntry(const TTree& tree, TTreeEntry& e, TGroupSizes& sizes);
+  void MeasureAlongBone(TTreeEntry& e, const TGroupSizes& sizes) const;
+  void MeasureStacked(TTreeEntry& e, const TGroupSizes& sizes) const;
+  // Gives each node of the tree its place, the root the area given.
   void Place(TTree& tree, double x, double y, double width, double height);
+  void PlaceLeaf(TTreeEntry& e) const;
+  void PlaceOnSpine(TTree& tree, TTreeEntry& e, const TGroupSizes& sizes) const;
+  void PlaceAlongBone(TTree& tree, TTreeEntry& e, const TGroupSizes& sizes) const;
+  void PlaceStacked(TTree& tree, TTreeEntry& e, const TGroupSizes& sizes) const;
   void Connect(TTree& tree);
   // One connector from the node to a child becomes a bone, with its sites and marks.
   void Bone(TFlowLink* link, TFlowNode* node, EDirection d, EDirection parent);

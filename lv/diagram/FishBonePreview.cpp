@@ -9,12 +9,15 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "platform/base/Saturate.h"
 #include "platform/gfx/Brush.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Pen.h"
 #include "platform/vcl/Graphics.h"
 
 namespace {
+
+using platform::SaturatedInt;
 
 constexpr gfx::Color kPreviewRed(255, 200, 0, 0);
 constexpr gfx::Color kPreviewFill(75, 200, 0, 0);
@@ -166,8 +169,7 @@ bool Unplaced(const TFlowNode* parent, const TFlowNode* node) {
 }
 
 // Sums of page positions and offsets, held to the range of int: positions come from files.
-int Sat(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-TPoint Moved(TPoint p, long long dx, long long dy) { return {Sat(p.X + dx), Sat(p.Y + dy)}; }
+TPoint Moved(TPoint p, long long dx, long long dy) { return {SaturatedInt(p.X + dx), SaturatedInt(p.Y + dy)}; }
 long long Right(const TFlowNode* node) { return static_cast<long long>(node->GetLeft()) + node->GetWidth(); }
 
 }  // namespace
@@ -191,7 +193,8 @@ TPoint TFishBoneLayout::DrawFirstChildLink(TPreview& paint, TFlowLink* link, TFl
     const long long a = (joinsHead == wide ? 20 : 10) * px;
     end = Moved(q, joinsHead ? -a : a, (d == dirAbove ? 10 : -10) * px);
   }
-  const TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, true), Unplaced(parent, node));
+  const TPoint bend =
+      CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, /*asParent=*/true), Unplaced(parent, node));
   paint.Bone(begin, bend, end);
   return end;
 }
@@ -213,7 +216,8 @@ TPoint TFishBoneLayout::DrawNextChildLink(TPreview& paint, TFlowNode* parent, TF
     const bool plus = (fromRight && !root) || (!fromRight && root);
     end = Moved(q, (plus ? 10 : -10) * px, (d == dirAbove ? 20 : -20) * px);
   }
-  const TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, true), Unplaced(parent, node));
+  const TPoint bend =
+      CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, /*asParent=*/true), Unplaced(parent, node));
   paint.Bone(begin, bend, end);
   return end;
 }
@@ -232,15 +236,15 @@ TPoint TFishBoneLayout::DrawLink(TPreview& paint, TFlowLink* link, int x, int y,
     endX = x + (link->EndSite() == hfRight ? paint.minWidth : 0);
     endY = y + ((d == dirAbove) == first ? -10 : 10) * px + paint.minHeight / 2;
   }
-  TPoint end{Sat(endX), Sat(endY)};
+  TPoint end{SaturatedInt(endX), SaturatedInt(endY)};
   const bool unplaced = Unplaced(parent, node);
-  TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, true), unplaced);
+  TPoint bend = CalcLinkMidPoint(begin, end, d, GetNodePosition(parent, node, /*asParent=*/true), unplaced);
   shift = 0;
   // A bone of a side not yet fixed may bend back past its start: move it out by the overlap.
   if (unplaced && ((d == dirLeft && bend.X <= begin.X) || (d == dirRight && bend.X >= begin.X))) {
     shift = std::abs(static_cast<long long>(bend.X) - begin.X) + s;
     end = Moved(end, d == dirLeft ? shift : -shift, 0);
-    bend.X = Sat(begin.X + (d == dirLeft ? s : -s));
+    bend.X = SaturatedInt(begin.X + (d == dirLeft ? s : -s));
   }
   paint.Bone(begin, bend, end);
   return end;
@@ -252,7 +256,8 @@ void TFishBoneLayout::OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool)
   TFlowNode* node = asChild ? DropReferenceNode : DropTarget;
   TFlowNode* sibling = asChild ? nullptr : DropReferenceNode;
   if (!node || (!asChild && !sibling)) return;
-  EDirection d = asChild ? GetNodePosition(node, nullptr, false) : GetNodePosition(node, sibling, true);
+  EDirection d =
+      asChild ? GetNodePosition(node, nullptr, /*asParent=*/false) : GetNodePosition(node, sibling, /*asParent=*/true);
   TFlowNode* parent = ParentOf(node);
   if (asChild && d == dirNone && !parent) d = dirRight;
 
@@ -262,9 +267,9 @@ void TFishBoneLayout::OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool)
   TFlowItems& links = node->Links();
   if (links.GetCount() == 0 && !parent && asChild) {
     // A lone root: the first bone leaves its left side.
-    const TPoint begin{node->GetLeft(), Sat(node->GetTop() + static_cast<long long>(node->GetHeight()) / 2)};
+    const TPoint begin{node->GetLeft(), SaturatedInt(node->GetTop() + static_cast<long long>(node->GetHeight()) / 2)};
     const TPoint end = Moved(begin, -s, -15 * px);
-    paint.Bone(begin, CalcLinkMidPoint(begin, end, d, dirNone, false), end);
+    paint.Bone(begin, CalcLinkMidPoint(begin, end, d, dirNone, /*unplaced=*/false), end);
     paint.Box(end.X - minW / 2, end.Y - minH);
     return;
   }

@@ -9,6 +9,7 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "platform/base/Saturate.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -26,7 +27,7 @@ void SortLike(TFlowItems& typed) {
   std::stable_sort(items.begin(), items.end(), lower);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const int at = typed.IndexOf(items[static_cast<size_t>(i)]);
-    if (at != i) typed.Move(at, i, true);
+    if (at != i) typed.Move(at, i, /*before=*/true);
   }
 }
 
@@ -85,19 +86,19 @@ void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {
   if (m_pasting && m_selectPasted && !item->Group()) m_selection->Add(item);
   // A pasted group is read after its members: they leave the selection to it.
   if (m_pasting && m_selectPasted && item->IsGroup())
-    for (TFlowItem* member : item->XmlMembers()) m_selection->Remove(member, false);
+    for (TFlowItem* member : item->XmlMembers()) m_selection->Remove(member, /*free=*/false);
   if (!m_items->IsLoading() && OnItemAdded) OnItemAdded(this, item);
 }
 
 void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
   item->OnRemoved();
-  m_nodes->Remove(item, false);
-  m_links->Remove(item, false);
-  m_tables->Remove(item, false);
+  m_nodes->Remove(item, /*free=*/false);
+  m_links->Remove(item, /*free=*/false);
+  m_tables->Remove(item, /*free=*/false);
   if (m_current == item) m_current = nullptr;
   if (m_tracked == item) m_tracked = nullptr;
   if (m_crossFunction) m_crossFunction->DoItemRemoved(item);
-  m_selection->Remove(item, false);
+  m_selection->Remove(item, /*free=*/false);
   if (!m_terminating && OnItemRemoved) OnItemRemoved(this, item);
 }
 
@@ -118,7 +119,7 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   if (selected) m_current = item;
   // A selected member takes the clicks from its group until none of them is selected.
   if (TFlowGroup* group = item->Group()) {
-    if (selected && group->GetSelected()) m_selection->Remove(group, false);
+    if (selected && group->GetSelected()) m_selection->Remove(group, /*free=*/false);
     group->UpdateSelectable();
   }
 }
@@ -274,8 +275,8 @@ TRect TFlowChart::WorkspaceRect(int flags) const {
   if (flags & wrFromOrigin) minX = minY = 0;
   if (minX == INT_MAX) minX = 0;
   if (minY == INT_MAX) minY = 0;
-  const auto in = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-  return {in(minX), in(minY), in(maxX), in(maxY)};
+  using platform::SaturatedInt;
+  return {SaturatedInt(minX), SaturatedInt(minY), SaturatedInt(maxX), SaturatedInt(maxY)};
 }
 
 void TFlowChart::SetImages(vcl::TCustomImageList* images) {

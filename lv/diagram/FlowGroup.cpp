@@ -6,16 +6,12 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
 bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-
-struct TFlagGuard {
-  explicit TFlagGuard(bool& f) : flag(f) { flag = true; }
-  ~TFlagGuard() { flag = false; }
-  bool& flag;
-};
 
 }  // namespace
 
@@ -123,7 +119,7 @@ void TFlowGroup::ToMemberNodes(Apply apply) {
 void TFlowGroup::DoAdd(TFlowItems*, TFlowItem* item) {
   if (m_updating) return;
   {
-    TFlagGuard guard(m_updating);
+    const platform::AutoReset updating(m_updating, true);
     item->SetGroup(this);
     // The group itself, or a group around it, cannot become its member.
     if (item->Group() != this) m_members->Remove(item, false);
@@ -139,7 +135,7 @@ bool TFlowGroup::GoesWithChart() const {
 
 // Front to back: each member leaves from the head of the list, so each step is constant.
 void TFlowGroup::ReleaseMembers() {
-  TFlagGuard guard(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   while (m_members->GetCount() > 0) {
     TFlowItem* member = m_members->GetItem(0);
     if (member->Group() == this) member->SetGroup(nullptr);
@@ -266,7 +262,7 @@ void TFlowGroup::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
 void TFlowGroup::Offset(int dx, int dy, bool) {
   if (m_updating) return;
   {
-    TFlagGuard guard(m_updating);
+    const platform::AutoReset updating(m_updating, true);
     TFlowNode::Offset(dx, dy, true);
     for (TFlowItem* member : MemberList()) member->Offset(dx, dy, true);
   }
@@ -292,9 +288,7 @@ void TFlowGroup::SetTop(int value) {
 }
 
 void TFlowGroup::ScaleMembers(double ratio, bool across) {
-  const auto scaled = [ratio](int v) {
-    return static_cast<int>(std::clamp(v * ratio, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-  };
+  const auto scaled = [ratio](int v) { return platform::TruncatedInt(v * ratio); };
   for (TFlowItem* member : MemberList()) {
     if (auto* node = dynamic_cast<TFlowNode*>(member)) {
       if (across) {
@@ -454,7 +448,7 @@ void TFlowGroup::LoadFromXml(const TDiagramElement& element) {
   if (const TDiagramElement* fill = element.Child("GroupBackground")) m_groupBackground->LoadFromXml(*fill);
   const TDiagramReadState* state = TFlowItems::ReadState();
   if (const TDiagramElement* nodes = element.Child("Nodes"); nodes && state) {
-    TFlagGuard guard(m_updating);
+    const platform::AutoReset updating(m_updating, true);
     for (const auto& child : nodes->Children) {
       TFlowItem* item = state->Find(child->GetInt("NodeID", 0));
       // A member stays with the group that took it first, and nesting stays shallow.

@@ -12,17 +12,12 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/Flowhelpers.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
-bool Holds(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
-
-// Points read from a file may lie anywhere: moves and stretches stay within int.
-int Saturated(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-int Saturated(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+using platform::SaturatedInt;
+using platform::TruncatedInt;
 
 // How a handle stretches one axis: 0 leaves it alone, +1 moves the far (right or bottom)
 // edge with the mouse, scaling about the near one, -1 moves the near edge, scaling about
@@ -40,7 +35,7 @@ void StretchOf(THandleFlag handle, int& x, int& y) {
 // and truncated toward zero.
 int Scaled(int c, int anchor, int extent, long long by) {
   const double factor = (static_cast<double>(extent) + static_cast<double>(by)) / extent;
-  return Saturated(static_cast<double>(anchor) + (static_cast<double>(c) - anchor) * factor + 0.5);
+  return TruncatedInt(static_cast<double>(anchor) + (static_cast<double>(c) - anchor) * factor + 0.5);
 }
 
 }  // namespace
@@ -95,8 +90,9 @@ THandleFlag TFlowInk::HandleTest(TPoint point) {
   const int size = chart ? chart->Handles().Size() : 0;
   const long long half = size / 2;
   const TRect b = GetBoundsRect();
-  const TRect near{Saturated(b.Left - half), Saturated(b.Top - half), Saturated(b.Right + half), Saturated(b.Bottom + half)};
-  if (Holds(near, point)) {
+  const TRect near{SaturatedInt(b.Left - half), SaturatedInt(b.Top - half), SaturatedInt(b.Right + half),
+                   SaturatedInt(b.Bottom + half)};
+  if (near.Contains(point)) {
     const int t = chart ? static_cast<int>(size / (chart->GetZoom() / 100.0)) : 0;
     for (int i = 0; i + 1 < m_points.Count(); ++i)
       if (IsPointNearSegment(t, m_points.Item(i), m_points.Item(i + 1), point)) {
@@ -105,7 +101,7 @@ THandleFlag TFlowInk::HandleTest(TPoint point) {
       }
   }
   for (int h = hfTopLeft; h <= hfLeft; ++h)
-    if (Holds(HandleRectAround(chart, b, static_cast<THandleFlag>(h)), point)) {
+    if (HandleRectAround(chart, b, static_cast<THandleFlag>(h)).Contains(point)) {
       result = static_cast<THandleFlag>(h);
       break;
     }
@@ -121,7 +117,7 @@ int TFlowInk::HitTest(TPoint point) {
 void TFlowInk::Offset(int dx, int dy, bool) {
   for (int i = 0; i < m_points.Count(); ++i) {
     TPoint& p = m_points.Item(i);
-    p = {Saturated(static_cast<long long>(p.X) + dx), Saturated(static_cast<long long>(p.Y) + dy)};
+    p = {SaturatedInt(static_cast<long long>(p.X) + dx), SaturatedInt(static_cast<long long>(p.Y) + dy)};
   }
 }
 
@@ -132,8 +128,8 @@ bool TFlowInk::Stretch(THandleFlag handle, TPoint point, TPoint delta) {
   // A step that would turn the box inside out is refused as a whole.
   if ((x < 0 && point.X >= b.Right) || (x > 0 && point.X <= b.Left)) return false;
   if ((y < 0 && point.Y >= b.Bottom) || (y > 0 && point.Y <= b.Top)) return false;
-  const int width = Saturated(static_cast<long long>(b.Right) - b.Left);
-  const int height = Saturated(static_cast<long long>(b.Bottom) - b.Top);
+  const int width = SaturatedInt(static_cast<long long>(b.Right) - b.Left);
+  const int height = SaturatedInt(static_cast<long long>(b.Bottom) - b.Top);
   const int anchorX = x < 0 ? b.Right : b.Left, anchorY = y < 0 ? b.Bottom : b.Top;
   for (int i = 0; i < m_points.Count(); ++i) {
     TPoint& p = m_points.Item(i);
@@ -146,13 +142,13 @@ bool TFlowInk::Stretch(THandleFlag handle, TPoint point, TPoint delta) {
 
 void TFlowInk::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
   if (m_tracking) return;
-  const TBusyFlag busy(m_tracking);
+  const TBusyFlag busy(m_tracking, true);
   if (mode == tmBegin) m_trackingStart = point;
   if (mode == tmMove) {
-    const TPoint d{Saturated(static_cast<long long>(point.X) - m_trackingStart.X),
-                   Saturated(static_cast<long long>(point.Y) - m_trackingStart.Y)};
+    const TPoint d{SaturatedInt(static_cast<long long>(point.X) - m_trackingStart.X),
+                   SaturatedInt(static_cast<long long>(point.Y) - m_trackingStart.Y)};
     if (handle == hfMiddle) {
-      Offset(d.X, d.Y, false);
+      Offset(d.X, d.Y, /*flag=*/false);
       m_trackingStart = point;
     } else if (handle >= hfTopLeft && handle <= hfLeft) {
       // A refused step keeps the remembered point, so the next accepted one covers it.

@@ -7,6 +7,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -79,12 +80,12 @@ bool& DiagramShortcuts() {
 TFlowItem::TFlowItem(TFlowChart* chart) : m_chart(chart) {}
 
 TFlowItem::~TFlowItem() {
-  if (TFlowGroup* group = m_group) group->Members().Remove(this, false);
+  if (TFlowGroup* group = m_group) group->Members().Remove(this, /*free=*/false);
   m_group = nullptr;
   m_deleting = true;
   if (m_chart) {
-    m_chart->Items().Remove(this, false);
-    if (m_chart->Selection().IndexOf(this) >= 0) m_chart->Selection().Remove(this, false);
+    m_chart->Items().Remove(this, /*free=*/false);
+    if (m_chart->Selection().IndexOf(this) >= 0) m_chart->Selection().Remove(this, /*free=*/false);
   }
 }
 
@@ -97,7 +98,7 @@ void TFlowItem::SetSelected(bool value) {
   if (value)
     m_chart->SetSelected(this);
   else
-    m_chart->Selection().Remove(this, false);
+    m_chart->Selection().Remove(this, /*free=*/false);
 }
 
 bool TFlowItem::GetSelected() const { return m_chart && m_chart->Selection().Contains(this); }
@@ -143,7 +144,7 @@ void TFlowItem::SetGroup(TFlowGroup* group) {
   TFlowGroup* old = m_group;
   m_group = group;
   if (group) group->Members().Add(this);
-  if (old) old->Members().Remove(this, false);
+  if (old) old->Members().Remove(this, /*free=*/false);
 }
 
 void TFlowItem::SetStyle(const std::u16string& value) { m_style = value; }
@@ -155,7 +156,7 @@ void TFlowItem::DoItemChanged(TChangeType kind) {
 
 void TFlowItem::Delete() {
   m_deleting = true;
-  if (m_chart) m_chart->Items().Remove(this, true);
+  if (m_chart) m_chart->Items().Remove(this, /*free=*/true);
 }
 
 void TFlowItem::Repaint(TChangeType kind) {
@@ -183,7 +184,7 @@ void TFlowItem::BringToFront() {
 }
 
 void TFlowItem::SendBackward() {
-  m_zOrder = m_zOrder > INT_MIN + 1 ? m_zOrder - 2 : INT_MIN;
+  m_zOrder = platform::SaturatedInt(int64_t{m_zOrder} - 2);
   Restack();
 }
 
@@ -320,7 +321,7 @@ void TFlowItems::AssignID(TFlowItem* item) {
 
 void TFlowItems::Announce(TFlowItem* item) {
   if (OnItemAdded) OnItemAdded(this, item);
-  if (m_selection && m_chart) m_chart->DoItemSelected(item, true);
+  if (m_selection && m_chart) m_chart->DoItemSelected(item, /*selected=*/true);
 }
 
 void TFlowItems::Add(TFlowItem* item) {
@@ -385,14 +386,14 @@ void TFlowItems::Remove(TFlowItem* item, bool free) {
   const bool selection = m_selection, owning = m_owning;
   TFlowChart* chart = m_chart;
   if (OnItemRemoved) OnItemRemoved(this, item);
-  if (selection && chart) chart->DoItemSelected(item, false);
+  if (selection && chart) chart->DoItemSelected(item, /*selected=*/false);
   if (!owning) return;
   if (!m_clearing) ReIndex();
   if (free) delete item;
 }
 
 void TFlowItems::Delete(int index) {
-  if (TFlowItem* item = GetItem(index)) Remove(item, true);
+  if (TFlowItem* item = GetItem(index)) Remove(item, /*free=*/true);
 }
 
 void TFlowItems::Move(int from, int to, bool before) {
@@ -408,7 +409,7 @@ void TFlowItems::Clear() {
   // Every item goes, so the others need no renumbering after each one.
   const bool wasClearing = m_clearing;
   m_clearing = true;
-  while (!m_items.empty()) Remove(m_items.front(), true);
+  while (!m_items.empty()) Remove(m_items.front(), /*free=*/true);
   m_clearing = wasClearing;
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/AutoReset.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Types.h"
 
@@ -84,17 +85,8 @@ void TwipsToPixels(TPoint& point);
 // once per pass) give the answers of the plain paths; tests turn them off to compare.
 bool& DiagramShortcuts();
 
-// Sets a flag for as long as it lives: items keep Track and Draw from re-entering with it.
-class TBusyFlag {
- public:
-  explicit TBusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~TBusyFlag() { m_flag = false; }
-  TBusyFlag(const TBusyFlag&) = delete;
-  TBusyFlag& operator=(const TBusyFlag&) = delete;
-
- private:
-  bool& m_flag;
-};
+// Raises a flag for as long as it lives: items keep Track and Draw from re-entering with it.
+using TBusyFlag = platform::AutoReset<bool>;
 
 class TFlowItem : public vcl::TPersistent {
  public:

@@ -17,6 +17,8 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/FlowSettings.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -34,7 +36,8 @@ TDiagramReadState* g_readState = nullptr;
 // come, then the outside creator is asked.
 TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) {
   if (platform::EqualsNoCaseAscii(name, "Node")) return new TFlowNode(chart, ntNone, {});
-  if (platform::EqualsNoCaseAscii(name, "Connector")) return new TFlowLink(chart, ltNone, TRect{}, true);
+  if (platform::EqualsNoCaseAscii(name, "Connector"))
+    return new TFlowLink(chart, ltNone, TRect{}, /*withCaption=*/true);
   if (platform::EqualsNoCaseAscii(name, "Shape")) return new TFlowShape(chart, ntNone, TRect{});
   if (platform::EqualsNoCaseAscii(name, "TextArea")) return new TFlowText(chart, TRect{});
   if (platform::EqualsNoCaseAscii(name, "Group")) return new TFlowGroup(chart);
@@ -84,12 +87,12 @@ void TFlowItem::LoadFromXml(const TDiagramElement& element) {
   const int id = element.GetInt("PageID", 0);
   if (IsStorableID(id)) SetUniqueID(id);
   m_zOrder = element.GetInt("ZOrder", 0);
-  SetVisible(element.GetBool("Visible", true));
-  Selectable = element.GetBool("Selectable", true);
-  Moveable = element.GetBool("Moveable", true);
-  SizeableX = element.GetBool("SizeableX", true);
-  SizeableY = element.GetBool("SizeableY", true);
-  Preview = element.GetBool("Preview", false);
+  SetVisible(element.GetBool("Visible", /*fallback=*/true));
+  Selectable = element.GetBool("Selectable", /*fallback=*/true);
+  Moveable = element.GetBool("Moveable", /*fallback=*/true);
+  SizeableX = element.GetBool("SizeableX", /*fallback=*/true);
+  SizeableY = element.GetBool("SizeableY", /*fallback=*/true);
+  Preview = element.GetBool("Preview", /*fallback=*/false);
   LayoutGroupingHint = static_cast<EGroupingHint>(element.GetOrdinal("LayoutHint", lgUnspecified, lgTail + 1));
   SetStyle(element.GetText("Style"));
   Tag = element.GetInt("Tag", -1);
@@ -201,10 +204,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
 
   TDiagramReadState state;
   // Published to the elements while they read, and withdrawn however the load ends.
-  struct TPublish {
-    explicit TPublish(TDiagramReadState* s) { g_readState = s; }
-    ~TPublish() { g_readState = nullptr; }
-  } publish(&state);
+  const platform::AutoReset publish(g_readState, &state);
   m_loading = true;
   if (!paste) NextID = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
   // The shift of each pasted lane member, by its id in the document.
@@ -225,9 +225,9 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
       // frame follows their members, which moved before it was read.
       const auto shift = item->UniqueID() > 0 ? laneShifts.find(item->UniqueID()) : laneShifts.end();
       if (shift == laneShifts.end()) {
-        if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, false);
+        if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, /*snap=*/false);
       } else if (auto* node = dynamic_cast<TFlowNode*>(item)) {
-        node->SetTop(static_cast<int>(std::clamp<long long>(static_cast<long long>(node->GetTop()) + shift->second, INT_MIN, INT_MAX)));
+        node->SetTop(platform::SaturatedInt(int64_t{node->GetTop()} + shift->second));
       }
       item->SetUniqueID(0);
       item->Tag = 0;
@@ -243,9 +243,9 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     auto* link = dynamic_cast<TFlowLink*>(state.Find(record.LinkID));
     if (!node || !link) continue;
     if (record.End == 1)
-      link->AttachBeginNode(node, link->BeginSite(), nullptr, true);
+      link->AttachBeginNode(node, link->BeginSite(), nullptr, /*before=*/true);
     else
-      link->AttachEndNode(node, link->EndSite(), nullptr, true);
+      link->AttachEndNode(node, link->EndSite(), nullptr, /*before=*/true);
   }
   const std::vector<TFlowItem*> read = state.ItemsRead();
   g_readState = nullptr;

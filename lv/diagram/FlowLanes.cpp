@@ -8,6 +8,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/AutoReset.h"
 #include "platform/vcl/SystemFacts.h"
 
 namespace {
@@ -38,18 +39,6 @@ class TCarryScope {
  private:
   TFlowLane* m_lane;
   bool m_saved;
-};
-
-// Sets a flag for the length of a scope.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~TFlagScope() { m_flag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& m_flag;
 };
 
 constexpr int kMinDepartmentSize = 720;
@@ -86,8 +75,8 @@ TFlowLane::~TFlowLane() { Leave(); }
 
 void TFlowLane::Leave() {
   // The chart hears of the lane while it still is one, so the manager lets go of it.
-  if (Chart() && Chart()->Items().Contains(this)) Chart()->Items().Remove(this, false);
-  if (m_managerList && m_managerList->Contains(this)) m_managerList->Remove(this, false);
+  if (Chart() && Chart()->Items().Contains(this)) Chart()->Items().Remove(this, /*free=*/false);
+  if (m_managerList && m_managerList->Contains(this)) m_managerList->Remove(this, /*free=*/false);
   m_managerList = nullptr;
   m_manager = nullptr;
 }
@@ -96,7 +85,7 @@ void TFlowLane::Join(TFlowItem* before) {
   m_manager = &Chart()->CrossFunction();
   m_managerList = ManagerList();
   if (before)
-    m_managerList->Insert(this, before, true);
+    m_managerList->Insert(this, before, /*before=*/true);
   else
     m_managerList->Add(this);
 }
@@ -104,7 +93,7 @@ void TFlowLane::Join(TFlowItem* before) {
 void TFlowLane::OnRemoved() {
   TFlowItems* list = m_managerList;
   m_managerList = nullptr;
-  if (list) list->Remove(this, false);
+  if (list) list->Remove(this, /*free=*/false);
   m_manager = nullptr;
 }
 
@@ -116,7 +105,7 @@ void TFlowLane::SetLength(int length) {
 
 void TFlowLane::OffsetShapes(int dx, int dy) {
   for (TFlowItem* member : Snapshot(*m_members))
-    if (m_members->Contains(member)) member->Offset(dx, dy, false);
+    if (m_members->Contains(member)) member->Offset(dx, dy, /*snap=*/false);
 }
 
 TPoint TFlowLane::GetNearestSite(TPoint) { return {INT_MAX, INT_MAX}; }
@@ -234,7 +223,7 @@ void TFlowDepartment::SetShapeSelection(bool select) {
     if (select)
       selection.Add(member);
     else
-      selection.Remove(member, false);
+      selection.Remove(member, /*free=*/false);
   }
 }
 
@@ -388,7 +377,7 @@ bool TFlowCrossFunction::AltKeyDown() {
 void TFlowCrossFunction::OffsetShapes(int dx, int dy) {
   if (!m_chart) return;
   for (TFlowItem* item : Snapshot(m_chart->Items()))
-    if (IsMember(item) && MovesAlone(item) && m_chart->Items().Contains(item)) item->Offset(dx, dy, false);
+    if (IsMember(item) && MovesAlone(item) && m_chart->Items().Contains(item)) item->Offset(dx, dy, /*snap=*/false);
 }
 
 void TFlowCrossFunction::DoItemsChanged() {
@@ -423,7 +412,7 @@ void TFlowCrossFunction::DoAddDepartment(TFlowItems*, TFlowItem* item) {
     return;
   }
   if (m_updating) return;
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   department->SetLeft(0);
   department->SetWidth(m_departmentWidth);
   department->SetLength(m_length);
@@ -444,7 +433,7 @@ void TFlowCrossFunction::DoRemoveDepartment(TFlowItems*, TFlowItem* item) {
     if (m_departments->GetCount() == 0) ResetWorkspace();
     return;
   }
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   const std::vector<TFlowItem*> former = Snapshot(static_cast<TFlowLane*>(item)->Members());
   UpdateDepartments(nullptr, utLaneRemoved);
   // The shapes of the lane move to the lanes they now lie in.
@@ -465,7 +454,7 @@ void TFlowCrossFunction::DoAddPhase(TFlowItems*, TFlowItem* item) {
     return;
   }
   if (m_updating) return;
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   if (m_phases->GetCount() == 1) {
     // Room for the header row.
     m_phaseHeight = kMinPhaseHeight;
@@ -484,7 +473,7 @@ void TFlowCrossFunction::DoAddPhase(TFlowItems*, TFlowItem* item) {
 
 void TFlowCrossFunction::DoRemovePhase(TFlowItems*, TFlowItem* item) {
   if (m_updating || Terminating() || Clearing()) return;
-  TFlagScope updating(m_updating);
+  const platform::AutoReset updating(m_updating, true);
   const int h = m_phaseHeight;
   const std::vector<TFlowItem*> former = Snapshot(static_cast<TFlowLane*>(item)->Members());
   UpdatePhases(nullptr, utLaneRemoved);
@@ -515,7 +504,7 @@ void TFlowCrossFunction::UpdateDepartments(TFlowDepartment* department, TUpdateT
   for (int i = 0; i < count; ++i) {
     TFlowDepartment* d = Department(i);
     {
-      TCarryScope still(d, false);
+      TCarryScope still(d, /*carry=*/false);
       d->SetWidth(m_departmentWidth);
       d->SetLength(m_length);
       d->SetLeft(0);
@@ -603,7 +592,7 @@ void TFlowCrossFunction::UpdatePhases(TFlowPhase* phase, TUpdateTrigger trigger)
 void TFlowCrossFunction::LeaveAll(TFlowItems& lanes, TFlowItem* item, TFlowItem* except) {
   for (int i = 0; i < lanes.GetCount(); ++i) {
     auto* lane = static_cast<TFlowLane*>(lanes.GetItem(i));
-    if (lane != except) lane->Members().Remove(item, false);
+    if (lane != except) lane->Members().Remove(item, /*free=*/false);
   }
 }
 
@@ -626,7 +615,7 @@ void TFlowCrossFunction::DoItemChanged(TFlowItem* item) {
     const long long dx = left < m_departmentWidth ? m_departmentWidth - left : 0;
     const long long dy = top < m_phaseHeight ? m_phaseHeight - top : 0;
     if (dx != 0 || dy != 0) {
-      item->Offset(Sat(dx), Sat(dy), false);
+      item->Offset(Sat(dx), Sat(dy), /*snap=*/false);
       // The lanes are chosen and grown for where the shape is now, not where it was.
       measure();
     }
@@ -675,7 +664,7 @@ void TFlowCrossFunction::DoItemRemoved(TFlowItem* item) {
     for (int i = 0; i < lanes->GetCount(); ++i) {
       TFlowItems& members = static_cast<TFlowLane*>(lanes->GetItem(i))->Members();
       if (members.Contains(item)) {
-        members.Remove(item, false);
+        members.Remove(item, /*free=*/false);
         member = true;
       }
     }

@@ -6,6 +6,8 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Saturate.h"
 
 TFlowLayout::TFlowLayout(vcl::TComponent* owner) : vcl::TComponent(owner) {}
 
@@ -24,11 +26,7 @@ void TFlowLayout::Detach(TFlowChart* chart) { std::erase(m_charts, chart); }
 
 void TFlowLayout::Layout(TFlowChart* chart) {
   if (m_inLayout || !chart || chart->UpdateCount() > 0) return;
-  struct TPassGuard {
-    bool& flag;
-    ~TPassGuard() { flag = false; }
-  } guard{m_inLayout};
-  m_inLayout = true;
+  const platform::AutoReset inLayout(m_inLayout, true);
   if (OnStartLayout) OnStartLayout(this);
   LayoutImp(chart);
   if (OnEndLayout) OnEndLayout(this);
@@ -125,11 +123,11 @@ void FlipHorizontally(TFlowChart* chart) {
   }
   if (!any) return;
   const long long mirror = minX + maxX;
-  auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
   for (int i = 0; i < items.GetCount(); ++i) {
     TFlowItem* item = items.GetItem(i);
     if (!item->GetVisible()) continue;
-    if (auto* node = dynamic_cast<TFlowNode*>(item)) node->SetLeft(clamp(mirror - node->GetWidth() - node->GetLeft()));
+    if (auto* node = dynamic_cast<TFlowNode*>(item))
+      node->SetLeft(platform::SaturatedInt(mirror - node->GetWidth() - node->GetLeft()));
   }
   for (int i = 0; i < items.GetCount(); ++i) {
     auto* link = dynamic_cast<TFlowLink*>(items.GetItem(i));
@@ -138,7 +136,7 @@ void FlipHorizontally(TFlowChart* chart) {
     // node, already moved, gives its point.
     const auto mirrorEnd = [&](THandleFlag site, TPoint point, auto setPoint, auto setSite) {
       if (site == hfNone) {
-        point.X = clamp(mirror - point.X);
+        point.X = platform::SaturatedInt(mirror - point.X);
         setPoint(point);
       } else if (site == hfLeft || site == hfRight) {
         setSite(MirroredSite(site));
@@ -151,7 +149,7 @@ void FlipHorizontally(TFlowChart* chart) {
     if (link->Type() == ltCustom)
       for (int p = 0; p < link->Points().Count(); ++p) {
         TPoint& point = link->Points().Item(p);
-        point.X = clamp(mirror - point.X);
+        point.X = platform::SaturatedInt(mirror - point.X);
       }
   }
 }

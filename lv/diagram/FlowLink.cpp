@@ -17,29 +17,23 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/PathOrthogonal.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
-bool Holds(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+using platform::SaturatedInt;
+using platform::TruncatedInt;
 
 TPoint Centre(const TRect& r) {
   return {static_cast<int>((static_cast<long long>(r.Left) + r.Right) / 2),
           static_cast<int>((static_cast<long long>(r.Top) + r.Bottom) / 2)};
 }
 
-// Truncates toward zero, kept within int so that points from any file stay defined.
-int ToInt(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
+TPoint ToPoint(double x, double y) { return {TruncatedInt(x), TruncatedInt(y)}; }
 
-TPoint ToPoint(double x, double y) { return {ToInt(x), ToInt(y)}; }
-
-// Sums kept within int: points read from a file may lie anywhere.
-int Sat(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-TPoint Moved(TPoint p, long long dx, long long dy) { return {Sat(p.X + dx), Sat(p.Y + dy)}; }
+TPoint Moved(TPoint p, long long dx, long long dy) { return {SaturatedInt(p.X + dx), SaturatedInt(p.Y + dy)}; }
 TRect Grown(const TRect& r, long long by) {
-  return {Sat(r.Left - by), Sat(r.Top - by), Sat(r.Right + by), Sat(r.Bottom + by)};
+  return {SaturatedInt(r.Left - by), SaturatedInt(r.Top - by), SaturatedInt(r.Right + by), SaturatedInt(r.Bottom + by)};
 }
 
 // Routes are computed for points of a real page; far beyond, a file's points are drawn
@@ -113,7 +107,7 @@ int ArrowHeadLength(int size, int penWidth) {
   const int tpp = std::max(1, TwipsPerPixelX());
   double k = static_cast<double>(penWidth) / tpp * 0.75;
   if (k < 1) k = 1;
-  return ToInt(kHeadLengths[std::clamp(size, 0, 5)] * k);
+  return TruncatedInt(kHeadLengths[std::clamp(size, 0, 5)] * k);
 }
 
 bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth,
@@ -127,8 +121,8 @@ bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int
   const double r = h / n;
   const TPoint p = ToPoint(to.X - r * dx, to.Y - r * dy);
   if (base && settings.Type() != atNone) *base = p;
-  const TPoint s1{ToInt(p.X - std::trunc(r / 2 * dy)), ToInt(p.Y + std::trunc(r / 2 * dx))};
-  const TPoint s2{ToInt(p.X + std::trunc(r / 2 * dy)), ToInt(p.Y - std::trunc(r / 2 * dx))};
+  const TPoint s1{TruncatedInt(p.X - std::trunc(r / 2 * dy)), TruncatedInt(p.Y + std::trunc(r / 2 * dx))};
+  const TPoint s2{TruncatedInt(p.X + std::trunc(r / 2 * dy)), TruncatedInt(p.Y - std::trunc(r / 2 * dx))};
   switch (settings.Type()) {
     case atNone: break;
     case atOpenArrow:
@@ -207,13 +201,13 @@ TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, TFlowNode* beginNode, TH
     : TFlowItem(chart), m_type(type) {
   Init(withCaption);
   if (!beginNode) throw std::invalid_argument("Invalid begin node");
-  Attach(true, beginNode, beginSite, nullptr, true);
+  Attach(/*begin=*/true, beginNode, beginSite, nullptr, /*before=*/true);
   if (!endNode) {
     // The destructor does not run for a constructor that throws: leave the begin node now.
     Detach(true);
     throw std::invalid_argument("Invalid end node");
   }
-  Attach(false, endNode, endSite, nullptr, true);
+  Attach(/*begin=*/false, endNode, endSite, nullptr, /*before=*/true);
 }
 
 void TFlowLink::Init(bool withCaption) {
@@ -236,7 +230,7 @@ TFlowLink::~TFlowLink() {
 
 TFlowItem* TFlowLink::Clone() {
   UpdateState();
-  return new TFlowLink(Chart(), ltNone, TRect{}, true);
+  return new TFlowLink(Chart(), ltNone, TRect{}, /*withCaption=*/true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -270,8 +264,8 @@ void TFlowLink::ReleasePoints() {
   UpdatePoints();
 }
 
-void TFlowLink::SetBegin(TPoint point) { SetEndPointOf(true, point); }
-void TFlowLink::SetEnd(TPoint point) { SetEndPointOf(false, point); }
+void TFlowLink::SetBegin(TPoint point) { SetEndPointOf(/*begin=*/true, point); }
+void TFlowLink::SetEnd(TPoint point) { SetEndPointOf(/*begin=*/false, point); }
 
 void TFlowLink::SetSiteOf(bool begin, THandleFlag site) {
   THandleFlag& handle = begin ? m_beginHandle : m_endHandle;
@@ -282,8 +276,8 @@ void TFlowLink::SetSiteOf(bool begin, THandleFlag site) {
   Repaint(ctBounds);
 }
 
-void TFlowLink::SetBeginHandle(THandleFlag site) { SetSiteOf(true, site); }
-void TFlowLink::SetEndHandle(THandleFlag site) { SetSiteOf(false, site); }
+void TFlowLink::SetBeginHandle(THandleFlag site) { SetSiteOf(/*begin=*/true, site); }
+void TFlowLink::SetEndHandle(THandleFlag site) { SetSiteOf(/*begin=*/false, site); }
 
 void TFlowLink::SetPen(const vcl::TPen& pen) {
   const auto handler = std::move(m_pen.OnChange);
@@ -336,7 +330,7 @@ void TFlowLink::GroupBoundsChanged() {
 
 void TFlowLink::Detach(bool begin) {
   TFlowNode*& node = begin ? m_beginNode : m_endNode;
-  if (node && node->Links().IndexOf(this) >= 0) node->Links().Remove(this, false);
+  if (node && node->Links().IndexOf(this) >= 0) node->Links().Remove(this, /*free=*/false);
   node = nullptr;
   (begin ? m_beginHandle : m_endHandle) = hfNone;
 }
@@ -368,25 +362,25 @@ void TFlowLink::Attach(bool begin, TFlowNode* node, THandleFlag site, TFlowNode*
 }
 
 void TFlowLink::AttachBeginNode(TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
-  Attach(true, node, site, neighbour, before);
+  Attach(/*begin=*/true, node, site, neighbour, before);
 }
 
 void TFlowLink::AttachEndNode(TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
-  Attach(false, node, site, neighbour, before);
+  Attach(/*begin=*/false, node, site, neighbour, before);
 }
 
 void TFlowLink::AttachFromPoint(TFlowNode* node, TPoint point) {
   if (!node) return;
   const THandleFlag end = HandleTest(point);
   if (end != hfBegin && end != hfEnd) return;
-  Attach(end == hfBegin, node, node->HandleTest(point), nullptr, true);
+  Attach(end == hfBegin, node, node->HandleTest(point), nullptr, /*before=*/true);
   if (m_type == ltOrthogonalTweaked) SetType(ltOrthogonal);
 }
 
 void TFlowLink::Unattach(TFlowItem* node) {
   if (!node) return;
-  if (node == m_beginNode) Attach(true, nullptr, hfNone, nullptr, true);
-  if (node == m_endNode) Attach(false, nullptr, hfNone, nullptr, true);
+  if (node == m_beginNode) Attach(/*begin=*/true, nullptr, hfNone, nullptr, /*before=*/true);
+  if (node == m_endNode) Attach(/*begin=*/false, nullptr, hfNone, nullptr, /*before=*/true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -404,11 +398,11 @@ TPoint TFlowLink::ClippedEnd(bool begin, TPoint neighbour) const {
 }
 
 TPoint TFlowLink::EffectiveBegin() const {
-  return ClippedEnd(true, m_points.Count() > 0 ? m_points.Item(0) : m_end);
+  return ClippedEnd(/*begin=*/true, m_points.Count() > 0 ? m_points.Item(0) : m_end);
 }
 
 TPoint TFlowLink::EffectiveEnd() const {
-  return ClippedEnd(false, m_points.Count() > 0 ? m_points.Item(m_points.Count() - 1) : m_begin);
+  return ClippedEnd(/*begin=*/false, m_points.Count() > 0 ? m_points.Item(m_points.Count() - 1) : m_begin);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -431,7 +425,9 @@ void TFlowLink::UpdatePoints() {
 void TFlowLink::RouteOrthogonally() {
   m_points.Clear();
   const auto box = [](const TFlowNode* node, TPoint p) {
-    return node ? node->GetBoundsRect() : TRect{Sat(p.X - 1LL), Sat(p.Y - 1LL), Sat(p.X + 2LL), Sat(p.Y + 2LL)};
+    return node ? node->GetBoundsRect()
+                : TRect{SaturatedInt(p.X - 1LL), SaturatedInt(p.Y - 1LL), SaturatedInt(p.X + 2LL),
+                        SaturatedInt(p.Y + 2LL)};
   };
   TPathNode from{box(m_beginNode, m_begin), m_begin, 0};
   TPathNode to{box(m_endNode, m_end), m_end, 0};
@@ -568,15 +564,16 @@ TRect TFlowLink::GetHandleRect(THandleFlag handle) const {
   const int s = ScaledHandleSize(Chart());
   const auto square = [s](TPoint c) {
     const TPoint at = Moved(c, -(s / 2), -(s / 2));
-    return TRect{at.X, at.Y, Sat(at.X + static_cast<long long>(s)), Sat(at.Y + static_cast<long long>(s))};
+    return TRect{at.X, at.Y, SaturatedInt(at.X + static_cast<long long>(s)),
+                 SaturatedInt(at.Y + static_cast<long long>(s))};
   };
   if (handle == hfBegin) return square(EffectiveBegin());
   if (handle == hfEnd) return square(EffectiveEnd());
   const int k = static_cast<int>(handle) - kBendHandle;
   if (k >= 0 && m_type != ltLightningBolt && m_type != ltGoods && k < m_points.Count() - 1) {
     const TPoint p = m_points.Item(k), q = m_points.Item(k + 1);
-    if (p.X == q.X) return square({p.X, Sat(p.Y + (static_cast<long long>(q.Y) - p.Y) / 2)});
-    return square({Sat(p.X + (static_cast<long long>(q.X) - p.X) / 2), p.Y});
+    if (p.X == q.X) return square({p.X, SaturatedInt(p.Y + (static_cast<long long>(q.Y) - p.Y) / 2)});
+    return square({SaturatedInt(p.X + (static_cast<long long>(q.X) - p.X) / 2), p.Y});
   }
   return {};
 }
@@ -600,7 +597,7 @@ bool TFlowLink::MayHit(TPoint point) const {
     const TRect b = GetPolygonBounds(head->Polygon());
     if (point.X >= b.Left && point.X < b.Right && point.Y >= b.Top && point.Y < b.Bottom) return true;
   }
-  return GetHasText() && Holds(m_textNode->GetBoundsRect(), point);
+  return GetHasText() && m_textNode->GetBoundsRect().Contains(point);
 }
 
 THandleFlag TFlowLink::HandleTest(TPoint point) {
@@ -608,7 +605,7 @@ THandleFlag TFlowLink::HandleTest(TPoint point) {
   THandleFlag result = hfNone;
   const int half = HandleSize(Chart()) / 2;
   const TRect b = GetBoundsRect();
-  if (Holds(Grown(b, half), point)) {
+  if (Grown(b, half).Contains(point)) {
     const int t = ScaledHandleSize(Chart());
     std::vector<TPoint> line{EffectiveBegin()};
     for (int i = 0; i < m_points.Count(); ++i) line.push_back(m_points.Item(i));
@@ -616,14 +613,14 @@ THandleFlag TFlowLink::HandleTest(TPoint point) {
     for (size_t i = 0; i + 1 < line.size() && result == hfNone; ++i)
       if (IsPointNearSegment(t, line[i], line[i + 1], point)) result = hfMiddle;
   }
-  if (Holds(GetHandleRect(hfBegin), point)) {
+  if (GetHandleRect(hfBegin).Contains(point)) {
     result = hfBegin;
-  } else if (Holds(GetHandleRect(hfEnd), point)) {
+  } else if (GetHandleRect(hfEnd).Contains(point)) {
     result = hfEnd;
   } else if (GetSelected()) {
     for (int k = 0; k < m_points.Count(); ++k) {
       const auto handle = static_cast<THandleFlag>(kBendHandle + k);
-      if (Holds(GetHandleRect(handle), point)) {
+      if (GetHandleRect(handle).Contains(point)) {
         result = handle;
         break;
       }
@@ -637,7 +634,7 @@ int TFlowLink::HitTest(TPoint point) {
   if (!MayHit(point)) return 0;
   const THandleFlag h = HandleTest(point);
   int result = (h == hfNone) ? 0 : (h == hfHit || h == hfMiddle) ? 1 : 2;
-  if (GetHasText() && Holds(m_textNode->GetBoundsRect(), point)) result = 1;
+  if (GetHasText() && m_textNode->GetBoundsRect().Contains(point)) result = 1;
   if (m_beginArrow->Type() != atNone && IsPointInPolygon(m_beginArrow->Polygon(), point)) result = 5;
   if (m_endArrow->Type() != atNone && IsPointInPolygon(m_endArrow->Polygon(), point)) result = 6;
   return result;
@@ -661,13 +658,13 @@ void TFlowLink::Draw(vcl::TCanvas*, TDrawMode) {
 
 void TFlowLink::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
   if (m_tracking) return;
-  const TBusyFlag busy(m_tracking);
+  const TBusyFlag busy(m_tracking, true);
   const TFlowChart* chart = Chart();
   const bool tracked = chart && chart->TrackedItem() == this;
   if (mode == tmBegin) m_lastMouse = point;
   if (mode == tmMove) {
-    const int dx = Sat(static_cast<long long>(point.X) - m_lastMouse.X);
-    const int dy = Sat(static_cast<long long>(point.Y) - m_lastMouse.Y);
+    const int dx = SaturatedInt(static_cast<long long>(point.X) - m_lastMouse.X);
+    const int dy = SaturatedInt(static_cast<long long>(point.Y) - m_lastMouse.Y);
     const int k = static_cast<int>(handle) - kBendHandle;
     if (handle == hfMiddle) {
       if (tracked || !m_beginNode) m_begin = Moved(m_begin, dx, dy);
@@ -701,7 +698,7 @@ void TFlowLink::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
       if (!node) continue;
       const THandleFlag site = begin ? m_beginHandle : m_endHandle;
       TPoint& end = begin ? m_begin : m_end;
-      if (Holds(node->GetHandleRect(site), end)) continue;
+      if (node->GetHandleRect(site).Contains(end)) continue;
       if (site == hfDeadCenter) end = point;
       Detach(begin);
       detached = true;
@@ -785,7 +782,7 @@ void TFlowLink::LoadFromXml(const TDiagramElement& element) {
   // The ends' nodes come from the document's fix-ups once every item is read.
   m_type = static_cast<TLinkType>(element.GetOrdinal("Type", ltLine, ltNone + 1));
   m_aspect = static_cast<TLinkAspect>(element.GetOrdinal("Aspect", laVertical, laHorizontal + 1));
-  m_trackVisible = element.GetBool("TrackVisibility", true);
+  m_trackVisible = element.GetBool("TrackVisibility", /*fallback=*/true);
   const auto handler = std::move(m_pen.OnChange);
   m_pen.OnChange = nullptr;
   LoadPenFromXml(element.Child("Pen"), m_pen);
@@ -905,7 +902,7 @@ void TFlowLinkText::UpdatePosition() {
   const long long dx = static_cast<long long>(target.X) - c0.X, dy = static_cast<long long>(target.Y) - c0.Y;
   // The box stays within int, also for a connector far out.
   const auto place = [](int from, long long by, int extent) {
-    return static_cast<int>(std::clamp<long long>(from + by, INT_MIN, static_cast<long long>(INT_MAX) - std::max(0, extent)));
+    return std::min(SaturatedInt(from + by), INT_MAX - std::max(0, extent));
   };
   StoreBounds(place(m_left, dx, m_width), place(m_top, dy, m_height), m_width, m_height);
   UpdatePolygon();

@@ -9,6 +9,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 
@@ -69,7 +70,7 @@ TFlowNode::~TFlowNode() {
   while (m_links->GetCount() > 0) {
     TFlowItem* link = m_links->GetItem(0);
     link->Unattach(this);
-    if (m_links->IndexOf(link) >= 0) m_links->Remove(link, false);
+    if (m_links->IndexOf(link) >= 0) m_links->Remove(link, /*free=*/false);
   }
 }
 
@@ -299,9 +300,7 @@ void TFlowNode::ResetDefaultSize() {
 
 TRect TFlowNode::GetBoundsRect() const {
   // Bounds from a file may reach past int's end; the far edges stop there.
-  const auto edge = [](int from, int extent) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + extent, INT_MIN, INT_MAX));
-  };
+  const auto edge = [](int from, int extent) { return platform::SaturatedInt(int64_t{from} + extent); };
   TRect r{m_left, m_top, edge(m_left, m_width), edge(m_top, m_height)};
   NormalizeRect(r);
   return r;
@@ -475,12 +474,12 @@ void TFlowNode::ReadNodePart(const TDiagramElement& element) {
   StoreBounds(coordinate("Left"), coordinate("Top"), coordinate("Width"), coordinate("Height"));
   m_defaultWidth = m_width;
   m_defaultHeight = m_height;
-  m_linkable = element.GetBool("Linkable", true);
-  m_isExpanded = element.GetBool("IsExpanded", true);
+  m_linkable = element.GetBool("Linkable", /*fallback=*/true);
+  m_isExpanded = element.GetBool("IsExpanded", /*fallback=*/true);
   m_shapeAngle = element.GetOrdinal("ShapeAngle", 0, 361);
   m_outlineAngle = m_shapeAngle;
-  m_flipVertical = element.GetBool("FlipVertical", false);
-  m_flipHorizontal = element.GetBool("FlipHorizontal", false);
+  m_flipVertical = element.GetBool("FlipVertical", /*fallback=*/false);
+  m_flipHorizontal = element.GetBool("FlipHorizontal", /*fallback=*/false);
 
   LoadPenFromXml(element.Child("Pen"), m_pen);
   if (const TDiagramElement* background = element.Child("Background")) {
@@ -509,13 +508,13 @@ void TFlowNode::ReadNodePart(const TDiagramElement& element) {
   const TDiagramElement* text = element.Child("Text");
   const TDiagramElement empty;
   const TDiagramElement& t = text ? *text : empty;
-  m_editable = t.GetBool("Editable", true);
+  m_editable = t.GetBool("Editable", /*fallback=*/true);
   m_verticalAlign = static_cast<TVerticalAlign>(t.GetOrdinal("VerticalAlign", vaTop, vaIndeterminate + 1));
-  m_autoFitText = t.GetBool("AutoFitText", true);
-  m_autoFitHeightOnly = t.GetBool("AutoFitHeightOnly", true);
-  m_autoFitOverrideDefaults = t.GetBool("AutoFitOverrideDefaults", false);
+  m_autoFitText = t.GetBool("AutoFitText", /*fallback=*/true);
+  m_autoFitHeightOnly = t.GetBool("AutoFitHeightOnly", /*fallback=*/true);
+  m_autoFitOverrideDefaults = t.GetBool("AutoFitOverrideDefaults", /*fallback=*/false);
   m_autoFitMaxWidth = t.GetInt("AutoFitMaxWidth", 0);
-  m_autoDelete = t.GetBool("AutoDelete", false);
+  m_autoDelete = t.GetBool("AutoDelete", /*fallback=*/false);
   m_textPaddingX = t.GetInt("TextPaddingX", 72);
   m_textPaddingY = t.GetInt("TextPaddingY", 36);
   m_textAngle = static_cast<TTextAngle>(t.GetOrdinal("TextAngle", taNone, ta270 + 1));

@@ -11,14 +11,14 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Saturate.h"
 #include "platform/vcl/ImgList.h"
 
 namespace {
 
 // The aspect ratio of the drag in progress; one drag at a time.
 double g_trackAspect = 1.0;
-
-bool Holds(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
 
 TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
@@ -52,8 +52,8 @@ THandleMetrics HandleMetrics(const TFlowChart* chart) {
   // Wide sums: bounds read from a file may lie at either end of int.
   const long long L = bounds.Left, T = bounds.Top, R = bounds.Right, B = bounds.Bottom, W = R - L, H = B - T, h = s / 2;
   const auto rect = [](long long l, long long t, long long r, long long b) {
-    const auto in = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-    return TRect{in(l), in(t), in(r), in(b)};
+    using platform::SaturatedInt;
+    return TRect{SaturatedInt(l), SaturatedInt(t), SaturatedInt(r), SaturatedInt(b)};
   };
   const auto square = [&](long long x, long long y) { return rect(x, y, x + s, y + s); };
   if (edges) {
@@ -158,13 +158,13 @@ int TFlowNode::HitTest(TPoint point) {
     case ntVsmSupermarket:
     case ntVsmOperator:
     case ntVsmGoSeeScheduling:
-      if (Holds(r, point)) result = 1;
+      if (r.Contains(point)) result = 1;
       break;
     default: break;
   }
   if ((GetSelected() || !transparent || penVisible) && HandleAtPoint(point) != hfNone) result = 2;
   if (transparent && penVisible && inside && IsNearOutline(point)) result = 1;
-  if (Holds(m_textDrawRect, point)) result = 3;
+  if (m_textDrawRect.Contains(point)) result = 3;
   if (GetMarkerIndexAtPoint(point) != -1) result = 4;
   return result;
 }
@@ -178,11 +178,11 @@ THandleFlag TFlowNode::HandleTest(TPoint point) {
     result = hfMiddle;
   } else if (transparent && m_pen.Style() != vcl::psClear && inside) {
     result = IsNearOutline(point) ? hfMiddle : hfNone;
-  } else if (Holds(m_textDrawRect, point)) {
+  } else if (m_textDrawRect.Contains(point)) {
     result = hfMiddle;
   }
   if ((m_type == ntVsmWithdrawal || m_type == ntVsmKanbanPost || m_type == ntVsmSupermarket) &&
-      Holds(GetBoundsRect(), point))
+      GetBoundsRect().Contains(point))
     result = hfMiddle;
   if (const THandleFlag handle = HandleAtPoint(point); handle != hfNone) result = handle;
   return UnlessImmovable(result);
@@ -192,7 +192,7 @@ THandleFlag TFlowNode::HandleAtPoint(TPoint point) const {
   const THandleMetrics metrics = HandleMetrics(Chart());
   const TRect bounds = GetBoundsRect();
   for (int flag = hfTopLeft; flag <= hfDeadCenter; ++flag)
-    if (Holds(HandleRectWith(metrics, bounds, static_cast<THandleFlag>(flag)), point))
+    if (HandleRectWith(metrics, bounds, static_cast<THandleFlag>(flag)).Contains(point))
       return static_cast<THandleFlag>(flag);
   return hfNone;
 }
@@ -204,7 +204,7 @@ bool TFlowNode::MayHit(TPoint point) const {
   const long long s = std::abs(HandleMetrics(Chart()).size);
   const TRect r = GetBoundsRect();
   if (point.X >= r.Left - s && point.X < r.Right + s && point.Y >= r.Top - s && point.Y < r.Bottom + s) return true;
-  if (Holds(m_outlineBounds, point) || Holds(m_textDrawRect, point)) return true;
+  if (m_outlineBounds.Contains(point) || m_textDrawRect.Contains(point)) return true;
   // Markers are few: the full test places them.
   if (Chart() && Chart()->Images())
     for (int index : m_markers)
@@ -241,11 +241,7 @@ void TFlowNode::AdjustDeltasProportionally(bool proportional, THandleFlag flag, 
 
 void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool proportional) {
   if (m_tracking) return;
-  struct TGuard {
-    bool& flag;
-    explicit TGuard(bool& f) : flag(f) { flag = true; }
-    ~TGuard() { flag = false; }
-  } guard(m_tracking);
+  const platform::AutoReset tracking(m_tracking, true);
   TFlowChart* chart = Chart();
   if (chart && chart->Grid().Snap()) chart->PointToMinorGrid(point);
   TRect r{m_left, m_top, m_left + m_width, m_top + m_height};
@@ -347,9 +343,7 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
 void TFlowNode::Offset(int dx, int dy, bool force) {
   if (!Group() || force) {
     // Far out (from a file) the node stops at int's end.
-    const auto moved = [](int from, int by) {
-      return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + by, 0, INT_MAX));
-    };
+    const auto moved = [](int from, int by) { return std::max(0, platform::SaturatedInt(int64_t{from} + by)); };
     TPoint p{moved(m_left, dx), moved(m_top, dy)};
     if (Chart() && Chart()->Grid().Snap()) Chart()->PointToMinorGrid(p);
     m_left = p.X;
@@ -406,14 +400,14 @@ void TFlowNode::SetShapeAngle(TShapeAngle angle) {
 void TFlowNode::SetShapeFlipHorizontal(bool value) {
   if (value == m_flipHorizontal) return;
   m_flipHorizontal = value;
-  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, true); });
+  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, /*horizontal=*/true); });
   ReshapeAfterTurn();
 }
 
 void TFlowNode::SetShapeFlipVertical(bool value) {
   if (value == m_flipVertical) return;
   m_flipVertical = value;
-  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, false); });
+  ReSiteLinks([](THandleFlag site) { return _flipHandle(site, /*horizontal=*/false); });
   ReshapeAfterTurn();
 }
 
@@ -444,7 +438,7 @@ TRect TFlowNode::GetImageRect(int slot) const {
 int TFlowNode::GetMarkerIndexAtPoint(TPoint point) const {
   if (!Chart() || !Chart()->Images()) return -1;
   for (int slot = 0; slot < kNodeMarkerSlots; ++slot)
-    if (m_markers[static_cast<size_t>(slot)] != -1 && Holds(GetImageRect(slot), point)) return slot;
+    if (m_markers[static_cast<size_t>(slot)] != -1 && GetImageRect(slot).Contains(point)) return slot;
   return -1;
 }
 

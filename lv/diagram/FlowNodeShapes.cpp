@@ -10,18 +10,14 @@
 #include <vector>
 
 #include "lv/diagram/FlowNode.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
+using platform::TruncatedInt;
+
 using gfx::GraphicsPath;
 using gfx::PointF;
-
-// Floating point becomes twips by truncation toward zero, held within the int range.
-int Tr(double v) {
-  if (!(v > INT_MIN)) return INT_MIN;
-  if (!(v < INT_MAX)) return INT_MAX;
-  return static_cast<int>(v);
-}
 
 struct TWidePoint {
   long long X, Y;
@@ -50,7 +46,7 @@ GraphicsPath Arc(double x, double y, double w, double h, double start, double sw
 std::vector<TPoint> FlatPoints(const GraphicsPath& path) {
   std::vector<TPoint> points;
   for (const gfx::Figure& figure : path.ToFigures(gfx::kDefaultFlatness))
-    for (const gfx::PointD& p : figure.points) points.push_back({Tr(p.x), Tr(p.y)});
+    for (const gfx::PointD& p : figure.points) points.push_back({TruncatedInt(p.x), TruncatedInt(p.y)});
   return points;
 }
 
@@ -257,14 +253,16 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       path.AddLine(F(R - l, B), F(L + l, B));
       path.AddLine(F(L + l, B), F(L, T + H / 2));
       curved = true;
-      if (alongWidth) text.Left += o, text.Right = Tr(R - 0.75 * l);
-      else text.Left = Tr(L + 0.75 * l), text.Right -= o;
+      if (alongWidth)
+        text.Left += o, text.Right = TruncatedInt(R - 0.75 * l);
+      else
+        text.Left = TruncatedInt(L + 0.75 * l), text.Right -= o;
       break;
     }
     case ntData: {
       const long long l = W >= 1440 ? 360 : W / 4;
       points = {{L + l, T}, {R, T}, {R - l, B}, {L, B}};
-      text = {Tr(L + 0.75 * l), box.Top, Tr(R - 0.75 * l), box.Bottom};
+      text = {TruncatedInt(L + 0.75 * l), box.Top, TruncatedInt(R - 0.75 * l), box.Bottom};
       break;
     }
     case ntArrowRight: {
@@ -281,7 +279,8 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
     SetOutline(path, angle, centre);
   } else {
     std::vector<TPoint> narrow;
-    for (const TWidePoint& p : points) narrow.push_back({Tr(static_cast<double>(p.X)), Tr(static_cast<double>(p.Y))});
+    for (const TWidePoint& p : points)
+      narrow.push_back({TruncatedInt(static_cast<double>(p.X)), TruncatedInt(static_cast<double>(p.Y))});
     SetOutline(std::move(narrow), angle, centre);
   }
   m_textRect = text;
@@ -297,7 +296,7 @@ namespace {
 struct TFrame {
   explicit TFrame(const TRect& box)
       : L(box.Left), T(box.Top), R(box.Right), B(box.Bottom), W(box.Width()), H(box.Bottom - box.Top) {}
-  TPoint P(double x, double y) const { return {Tr(x), Tr(y)}; }
+  TPoint P(double x, double y) const { return {TruncatedInt(x), TruncatedInt(y)}; }
   double L, T, R, B, W, H;
 };
 
@@ -328,18 +327,19 @@ void TFlowNode::UpdateSupplierOrCustomerPolygon(const TRect& box, double angle, 
 
 void TFlowNode::UpdateTruckPolygon(const TRect& box, double angle, TPoint centre) {
   const TFrame f(box);
-  const int yw = Tr(f.T + 0.75 * f.H), x1 = Tr(f.L + 0.21875 * f.W), x2 = Tr(f.L + 0.8125 * f.W);
-  const int yc = Tr(f.T + 0.33 * f.H), xc = Tr(f.L + 0.66 * f.W), d = Tr(0.25 * f.H);
+  const int yw = TruncatedInt(f.T + 0.75 * f.H), x1 = TruncatedInt(f.L + 0.21875 * f.W),
+            x2 = TruncatedInt(f.L + 0.8125 * f.W);
+  const int yc = TruncatedInt(f.T + 0.33 * f.H), xc = TruncatedInt(f.L + 0.66 * f.W), d = TruncatedInt(0.25 * f.H);
   // Each wheel is two arcs of its circle, 225 and 135 degrees.
-  const GraphicsPath a = Arc(x2 - d / 2, yw, d, d, 270, 225, true);
-  const GraphicsPath b = Arc(x1 - d / 2, yw, d, d, 135, 135, true);
+  const GraphicsPath a = Arc(x2 - d / 2, yw, d, d, 270, 225, /*reversed=*/true);
+  const GraphicsPath b = Arc(x1 - d / 2, yw, d, d, 135, 135, /*reversed=*/true);
   GraphicsPath outline;
-  outline.AddPath(a, true);
+  outline.AddPath(a, /*connect=*/true);
   const PointF body[] = {F(f.R, yw), F(f.R, yc), F(xc, yc), F(xc, f.T), F(f.L, f.T), F(f.L, yw)};
   outline.AddLines(body, 6);
-  outline.AddPath(b, true);
-  outline.AddPath(Moved(a, x1 - x2, 0), true);
-  outline.AddPath(Moved(b, x2 - x1, 0), true);
+  outline.AddPath(b, /*connect=*/true);
+  outline.AddPath(Moved(a, x1 - x2, 0), /*connect=*/true);
+  outline.AddPath(Moved(b, x2 - x1, 0), /*connect=*/true);
   SetOutline(outline, angle, centre);
   m_detailPath.AddLine(F(xc, yc), F(xc, yw));  // the back wall of the cab
 }
@@ -350,9 +350,9 @@ void TFlowNode::UpdateWithdrawalPolygon(const TRect& box, double angle, TPoint c
   const double g = f.W > 0 ? std::atan(f.H / (2 * f.W)) * degrees : 90;
   const double h = f.W > 0 ? std::atan(f.H / f.W) * degrees : 90;
   const double sweep = 360 - g - h;
-  std::vector<TPoint> points = FlatPoints(Arc(f.L, f.T, f.W, f.H, g, sweep, true));
+  std::vector<TPoint> points = FlatPoints(Arc(f.L, f.T, f.W, f.H, g, sweep, /*reversed=*/true));
   // The ring's width, and the inner arc.
-  const int t = Tr(std::max(0.02 * std::min(f.W, f.H), 4.0));
+  const int t = TruncatedInt(std::max(0.02 * std::min(f.W, f.H), 4.0));
   const std::vector<TPoint> inner = FlatPoints(Arc(f.L + t / 2, f.T + t / 2, f.W - t, f.H - t, g, sweep));
   if (points.empty() || inner.empty()) {
     SetOutline(std::move(points), angle, centre);
@@ -361,9 +361,9 @@ void TFlowNode::UpdateWithdrawalPolygon(const TRect& box, double angle, TPoint c
   // The head: barbs nine ring widths beyond the ring on either side, the tip in the middle
   // of the right side.
   const TPoint A = points.back(), B = inner.front();
-  points.push_back({Tr(10.0 * A.X - 9.0 * B.X), Tr(10.0 * A.Y - 9.0 * B.Y)});
+  points.push_back({TruncatedInt(10.0 * A.X - 9.0 * B.X), TruncatedInt(10.0 * A.Y - 9.0 * B.Y)});
   points.push_back(f.P(f.R, f.T + box.Height() / 2));
-  points.push_back({Tr(10.0 * B.X - 9.0 * A.X), Tr(10.0 * B.Y - 9.0 * A.Y)});
+  points.push_back({TruncatedInt(10.0 * B.X - 9.0 * A.X), TruncatedInt(10.0 * B.Y - 9.0 * A.Y)});
   points.insert(points.end(), inner.begin(), inner.end());
   SetOutline(std::move(points), angle, centre);
 }
@@ -471,8 +471,8 @@ void TFlowNode::UpdateBatchesKanbanPolygon(const TRect& box, double angle, TPoin
                                  F(L + 8 * dx, T + 9 * dy), F(L + 9 * dx, T + 9 * dy), F(L + 9 * dx, T + 8 * dy)};
   std::vector<PointF> p = {F(R, T + 8 * dy), F(R, T + 3 * dy), F(L + 7 * dx, T), F(L + 2 * dx, T)};
   std::vector<TPoint> outline;
-  for (const PointF& pt : q) outline.push_back({Tr(pt.X), Tr(pt.Y)});
-  for (const PointF& pt : p) outline.push_back({Tr(pt.X), Tr(pt.Y)});
+  for (const PointF& pt : q) outline.push_back({TruncatedInt(pt.X), TruncatedInt(pt.Y)});
+  for (const PointF& pt : p) outline.push_back({TruncatedInt(pt.X), TruncatedInt(pt.Y)});
   SetOutline(std::move(outline), angle, centre);
   // The top edges of the two cards below.
   p.front() = F(R, T + 7 * dy);
@@ -481,14 +481,15 @@ void TFlowNode::UpdateBatchesKanbanPolygon(const TRect& box, double angle, TPoin
   edge.AddLines(p.data(), static_cast<int>(p.size()));
   for (int card = 1; card <= 2; ++card) {
     m_detailPath.StartFigure();
-    m_detailPath.AddPath(Moved(edge, -dx * card, dy * card), false);
+    m_detailPath.AddPath(Moved(edge, -dx * card, dy * card), /*connect=*/false);
   }
 }
 
 void TFlowNode::UpdateSequencedPullBallPolygon(const TRect& box, double angle, TPoint centre) {
   const TFrame f(box);
   SetOutline(Arc(f.L, f.T, f.W, f.H, 0, 360), angle, centre);
-  m_detailPath.AddPath(Arc(f.L + 0.25 * f.W, f.T + 0.25 * f.H, 0.5 * f.W, 0.5 * f.H, 0, -360), false);  // a ring
+  m_detailPath.AddPath(Arc(f.L + 0.25 * f.W, f.T + 0.25 * f.H, 0.5 * f.W, 0.5 * f.H, 0, -360),
+                       /*connect=*/false);  // a ring
 }
 
 void TFlowNode::UpdateFifoSequenceFlowPolygon(const TRect& box, double angle, TPoint centre) {
@@ -543,10 +544,10 @@ void TFlowNode::UpdateOperatorPolygon(const TRect& box, double angle, TPoint cen
   const double hx = f.L + 0.25 * f.W, hy = f.T + 0.25 * f.H, hw = 0.5 * f.W, hh = 0.5 * f.H;
   // For hit tests: the top of the head, then the shoulders.
   GraphicsPath outline = Arc(hx, hy, hw, hh, 180, 180);
-  outline.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), true);
+  outline.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), /*connect=*/true);
   SetOutline(outline, angle, centre);
   m_outlineHidden = true;
-  m_detailPath.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), false);
+  m_detailPath.AddPath(Arc(f.L, f.T, f.W, f.H, 0, 180), /*connect=*/false);
   m_detailFillPath.AddEllipse(static_cast<float>(hx), static_cast<float>(hy), static_cast<float>(hw),
                               static_cast<float>(hh));
 }
@@ -558,21 +559,21 @@ void TFlowNode::UpdateGoSeeSchedulingPolygon(const TRect& box, double angle, TPo
   GraphicsPath temple;
   const PointF ends[] = {F(L + 2 * u, T + hh / 3), F(L + 1.5 * u, T), F(L, T + 1.25 * hh)};
   temple.AddLines(ends, 3);
-  const GraphicsPath upper = Moved(Arc(L, T + hh, 2 * u, hh, 180, 180, true), 3 * u, 0);
-  const GraphicsPath lower = Arc(L, T + hh, 2 * u, hh, 0, 180, true);
+  const GraphicsPath upper = Moved(Arc(L, T + hh, 2 * u, hh, 180, 180, /*reversed=*/true), 3 * u, 0);
+  const GraphicsPath lower = Arc(L, T + hh, 2 * u, hh, 0, 180, /*reversed=*/true);
   GraphicsPath outline;
-  outline.AddPath(temple, true);
-  outline.AddPath(lower, true);
-  outline.AddPath(Moved(lower, 3 * u, 0), true);
+  outline.AddPath(temple, /*connect=*/true);
+  outline.AddPath(lower, /*connect=*/true);
+  outline.AddPath(Moved(lower, 3 * u, 0), /*connect=*/true);
   temple = Moved(temple, 5 * u, 0);
   temple.Reverse();
-  outline.AddPath(temple, true);
+  outline.AddPath(temple, /*connect=*/true);
   temple.Reverse();
-  outline.AddPath(temple, true);
-  outline.AddPath(upper, true);
-  outline.AddPath(Moved(upper, -3 * u, 0), true);
+  outline.AddPath(temple, /*connect=*/true);
+  outline.AddPath(upper, /*connect=*/true);
+  outline.AddPath(Moved(upper, -3 * u, 0), /*connect=*/true);
   temple = Moved(temple, -5 * u, 0);
   temple.Reverse();
-  outline.AddPath(temple, true);
+  outline.AddPath(temple, /*connect=*/true);
   SetOutline(outline, angle, centre);
 }

@@ -8,6 +8,7 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowSettings.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
@@ -87,9 +88,7 @@ void DeleteAll(TFlowItems& list) {
 // cells stay edge to edge (each cell clamped or snapped on its own would slide under its
 // neighbour).
 TPoint MovedCorner(const TFlowChart* chart, int left, int top, int dx, int dy) {
-  const auto moved = [](int v, int d) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + d, 0, INT_MAX));
-  };
+  const auto moved = [](int v, int d) { return std::max(0, platform::SaturatedInt(int64_t{v} + d)); };
   TPoint p{moved(left, dx), moved(top, dy)};
   if (chart && const_cast<TFlowChart*>(chart)->Grid().Snap()) chart->PointToMinorGrid(p);
   return p;
@@ -148,21 +147,25 @@ void TFlowTableRow::SetHeight(int h) {
 }
 
 void TFlowTableRow::SetWidth(int w) {
-  Share<TFlowTableCell>(*m_cells, w, true, [](TFlowTableCell* cell, int share) { cell->SetWidth(share); });
+  Share<TFlowTableCell>(*m_cells, w, /*remainderFirst=*/true,
+                        [](TFlowTableCell* cell, int share) { cell->SetWidth(share); });
 }
 
-TPoint TFlowTableRow::GetDefaultSize() const { return DefaultSizeOf<TFlowTableCell>(*m_cells, true); }
+TPoint TFlowTableRow::GetDefaultSize() const { return DefaultSizeOf<TFlowTableCell>(*m_cells, /*across=*/true); }
 
 TRect TFlowTableRow::GetBoundsRect() const {
-  return Composed<TFlowTableCell>(*m_cells, [](TFlowTableCell* cell) { return cell->GetBoundsRect(); }, true);
+  return Composed<TFlowTableCell>(
+      *m_cells, [](TFlowTableCell* cell) { return cell->GetBoundsRect(); }, /*across=*/true);
 }
 
 TRect TFlowTableRow::GetClientRect() const {
-  return Composed<TFlowTableCell>(*m_cells, [](TFlowTableCell* cell) { return cell->GetClientRect(); }, true);
+  return Composed<TFlowTableCell>(
+      *m_cells, [](TFlowTableCell* cell) { return cell->GetClientRect(); }, /*across=*/true);
 }
 
 TRect TFlowTableRow::GetHandleRect(THandleFlag handle) const {
-  return Composed<TFlowTableCell>(*m_cells, [handle](TFlowTableCell* cell) { return cell->GetHandleRect(handle); }, true);
+  return Composed<TFlowTableCell>(
+      *m_cells, [handle](TFlowTableCell* cell) { return cell->GetHandleRect(handle); }, /*across=*/true);
 }
 
 int TFlowTableRow::HitTest(TPoint point) {
@@ -175,7 +178,7 @@ THandleFlag TFlowTableRow::HandleTest(TPoint point) {
 
 void TFlowTableRow::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
   if (m_tracking) return;
-  const TBusyFlag busy(m_tracking);
+  const TBusyFlag busy(m_tracking, true);
   if (mode == tmBegin) m_trackingStart = point;
   if (mode == tmMove) {
     const int dx = point.X - m_trackingStart.X, dy = point.Y - m_trackingStart.Y;
@@ -243,17 +246,20 @@ void TFlowTable::SetWidth(int w) {
 }
 
 void TFlowTable::SetHeight(int h) {
-  Share<TFlowTableRow>(*m_rows, h, false, [](TFlowTableRow* row, int share) { row->SetHeight(share); });
+  Share<TFlowTableRow>(*m_rows, h, /*remainderFirst=*/false,
+                       [](TFlowTableRow* row, int share) { row->SetHeight(share); });
 }
 
-TPoint TFlowTable::GetDefaultSize() const { return DefaultSizeOf<TFlowTableRow>(*m_rows, false); }
+TPoint TFlowTable::GetDefaultSize() const { return DefaultSizeOf<TFlowTableRow>(*m_rows, /*across=*/false); }
 
 TRect TFlowTable::GetBoundsRect() const {
-  return Composed<TFlowTableRow>(*m_rows, [](TFlowTableRow* row) { return row->GetBoundsRect(); }, false);
+  return Composed<TFlowTableRow>(
+      *m_rows, [](TFlowTableRow* row) { return row->GetBoundsRect(); }, /*across=*/false);
 }
 
 TRect TFlowTable::GetClientRect() const {
-  return Composed<TFlowTableRow>(*m_rows, [](TFlowTableRow* row) { return row->GetClientRect(); }, false);
+  return Composed<TFlowTableRow>(
+      *m_rows, [](TFlowTableRow* row) { return row->GetClientRect(); }, /*across=*/false);
 }
 
 TRect TFlowTable::GetHandleRect(THandleFlag handle) const { return HandleRectAround(Chart(), GetBoundsRect(), handle); }
@@ -268,7 +274,7 @@ THandleFlag TFlowTable::HandleTest(TPoint point) {
 
 void TFlowTable::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool flag) {
   if (m_tracking) return;
-  const TBusyFlag busy(m_tracking);
+  const TBusyFlag busy(m_tracking, true);
   const int n = m_rows->GetCount();
   if (mode == tmBegin) {
     m_trackingStart = point;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/base/Saturate.h"
 #include "platform/gfx/Matrix.h"
 
 void TPolygon::SetPoints(const TPoint* points, int count) {
@@ -71,12 +72,10 @@ void RotatePoints(TPoint centre, TPoint* points, int count, double angle) {
     s = kSin[q];
   }
   // Points far out (from a file) may turn past int's end: they stop there.
-  const auto truncated = [](double v) {
-    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-  };
   for (int i = count - 1; i >= 0; --i) {
     const double x = static_cast<double>(points[i].X) - centre.X, y = static_cast<double>(points[i].Y) - centre.Y;
-    points[i] = TPoint{truncated(centre.X + c * x - s * y), truncated(centre.Y + s * x + c * y)};
+    points[i] =
+        TPoint{platform::TruncatedInt(centre.X + c * x - s * y), platform::TruncatedInt(centre.Y + s * x + c * y)};
   }
 }
 
@@ -93,7 +92,7 @@ void RotateRectQuarterTurns(TPoint centre, TRect* rect, int degrees) {
   const int turns = degrees == 90 ? 1 : degrees == 180 ? 2 : degrees == 270 ? 3 : 0;
   const long long px = centre.X, py = centre.Y;
   // Taken wide: bounds far out (from a file) stop at int's ends instead of wrapping.
-  const auto edge = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  const auto edge = platform::SaturatedInt;
   for (int i = 0; i < turns; ++i) {
     const TRect r = *rect;
     *rect = TRect{edge(px + py - r.Bottom), edge(py + r.Left - px), edge(px + py - r.Top), edge(py + r.Right - px)};

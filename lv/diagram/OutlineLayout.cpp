@@ -7,6 +7,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/LayoutTree.h"
+#include "platform/base/Saturate.h"
 
 TOutlineLayout::TOutlineLayout(vcl::TComponent* owner) : TFlowLayout(owner) {}
 
@@ -21,7 +22,6 @@ int TOutlineLayout::PlaceNode(TFlowNode* node, int left, int top) {
   if (!node) return top;
   // Pre-order rows: each node below the one before it, indented by its depth.
   const TLayoutTree tree(*this, node);
-  auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
   long long y = top;
   for (int i = 0; i < tree.Count(); ++i) {
     TFlowNode* row = tree.Node(i);
@@ -29,7 +29,7 @@ int TOutlineLayout::PlaceNode(TFlowNode* node, int left, int top) {
     row->SetTop(LayoutPosition(y));
     y += static_cast<long long>(row->GetHeight()) + VertSpacing;
   }
-  return clamp(y);
+  return platform::SaturatedInt(y);
 }
 
 void TOutlineLayout::ResetLinkAttrib(TFlowChart* chart) {

@@ -9,18 +9,14 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/LayoutTree.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 
+using platform::SaturatedInt;
+using platform::TruncatedInt;
+
 constexpr double kTwoPi = 2 * std::numbers::pi;
-
-// Cut toward zero, kept inside int.
-int CutToInt(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -40,7 +36,7 @@ class TSymmetricLayout::TPass {
       const TBody body = Body(i);
       int radius = m_tree.Children(i).empty() ? m_layout.GetRadius(m_tree.Node(i)) : 0;
       for (size_t c = 0; c < body.radii.size(); ++c)
-        radius = std::max(radius, ClampToInt(static_cast<long long>(body.radii[c]) + body.distances[c]));
+        radius = std::max(radius, SaturatedInt(static_cast<long long>(body.radii[c]) + body.distances[c]));
       m_radii[static_cast<size_t>(i)] = LayoutPosition(radius);
     }
   }
@@ -65,9 +61,9 @@ class TSymmetricLayout::TPass {
     for (int r : body.radii) {
       const double wedge = sum > 0 ? r * circle / static_cast<double>(sum) : circle / static_cast<double>(children.size());
       body.angles.push_back(wedge);
-      const int clear = CutToInt(1.5 * r + own);
+      const int clear = TruncatedInt(1.5 * r + own);
       const double tangent = std::tan(wedge / 2);
-      const int fit = r > 0 && tangent != 0 ? CutToInt(r / tangent) : clear;
+      const int fit = r > 0 && tangent != 0 ? TruncatedInt(r / tangent) : clear;
       body.distances.push_back(std::max(fit, clear));
     }
     return body;
@@ -100,8 +96,8 @@ class TSymmetricLayout::TPass {
       for (size_t i = 0; i < children.size(); ++i) {
         theta += body.angles[i] / 2;
         const double d = body.distances[i];
-        const vcl::TPoint p{LayoutPosition(CutToInt(t.centre.X + d * std::sin(theta))),
-                                LayoutPosition(CutToInt(t.centre.Y - d * std::cos(theta)))};
+        const vcl::TPoint p{LayoutPosition(TruncatedInt(t.centre.X + d * std::sin(theta))),
+                            LayoutPosition(TruncatedInt(t.centre.Y - d * std::cos(theta)))};
         placed.push_back({children[i], p, theta + std::numbers::pi, false});
         theta += body.angles[i] / 2 + gap;
       }
@@ -124,7 +120,7 @@ void TSymmetricLayout::LayoutImp(TFlowChart* chart) {
   const TItemsUpdate update(*chart);
   TPass pass(*this, RootNode);
   const long long r = pass.Radius(0);
-  pass.Place({ClampToInt(HorzMargin + r), ClampToInt(VertMargin + r)}, std::numbers::pi / 4, true);
+  pass.Place({SaturatedInt(HorzMargin + r), SaturatedInt(VertMargin + r)}, std::numbers::pi / 4, /*root=*/true);
   AdjustLeftTop(chart);
   ResetLinkAttrib(chart);
 }
@@ -132,7 +128,7 @@ void TSymmetricLayout::LayoutImp(TFlowChart* chart) {
 int TSymmetricLayout::GetRadius(TFlowNode* node) const {
   if (!node) return 0;
   const double w = node->GetWidth(), h = node->GetHeight();
-  return CutToInt(std::sqrt(w * w + h * h) / 2);
+  return TruncatedInt(std::sqrt(w * w + h * h) / 2);
 }
 
 int TSymmetricLayout::CalcRadius(TFlowNode* node, bool) {

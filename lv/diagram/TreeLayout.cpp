@@ -10,11 +10,14 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/LayoutTree.h"
+#include "platform/base/Saturate.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Pen.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
+
+using platform::SaturatedInt;
 
 using TPointF = gfx::PointF;
 
@@ -30,8 +33,6 @@ ELayoutDirection OneSided(ELayoutDirection d) {
 // The two sides of a centre direction: the head side first.
 ELayoutDirection FirstSide(ELayoutDirection d) { return d == ldCenterLeftRight ? ldHeadRight : ldBottomToTop; }
 ELayoutDirection SecondSide(ELayoutDirection d) { return d == ldCenterLeftRight ? ldHeadLeft : ldTopToBottom; }
-
-int ToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // Twips of one screen pixel.
 double PixelTwips() {
@@ -349,8 +350,8 @@ void TTreeLayout::CalcArea(TFlowNode* node, int& width, int& height, ELayoutDire
   if (!node) return;
   TPass pass(*this, node);
   const TSize area = pass.Area(0, direction);
-  width = ToInt(area.width);
-  height = ToInt(area.height);
+  width = SaturatedInt(area.width);
+  height = SaturatedInt(area.height);
 }
 
 void TTreeLayout::CalcAreaGroup(const std::vector<TFlowNode*>& nodes, std::vector<int>& widths,

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/ComObject.h"
 #include "platform/base/Process.h"
 
 namespace platform {
@@ -62,23 +63,10 @@ void RegisterClassObject(REFCLSID clsid, IClassFactory* factory) {
 
 namespace {
 
-class CreatorFactory final : public IClassFactory {
+class CreatorFactory final : public ComObject<IClassFactory> {
  public:
-  explicit CreatorFactory(std::function<HRESULT(REFIID, void**)> create) : create_(std::move(create)) {}
-  HRESULT QueryInterface(REFIID riid, void** p) override {
-    if (!p) return E_POINTER;
-    *p = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
-    *p = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
+  // Made with the creator's reference.
+  explicit CreatorFactory(std::function<HRESULT(REFIID, void**)> create) : ComObject(1), create_(std::move(create)) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -90,7 +78,10 @@ class CreatorFactory final : public IClassFactory {
   HRESULT LockServer(BOOL) override { return S_OK; }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : nullptr;
+  }
+
   std::function<HRESULT(REFIID, void**)> create_;
 };
 

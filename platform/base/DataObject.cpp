@@ -1,42 +1,21 @@
 #include "platform/base/DataObject.h"
 
-#include <atomic>
+#include "platform/base/ComObject.h"
 
 namespace platform {
 
 namespace {
 
-template <class I>
-class Counted : public I {
- public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-
+// An object of one interface, answering IUnknown and that interface's id.
+template <class I, const IID& kOwn>
+class SingleInterface : public ComObject<I> {
  protected:
-  virtual ~Counted() = default;
-  HRESULT Answer(REFIID riid, REFIID own, void** object) {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == own) {
-      *object = static_cast<I*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-
- private:
-  std::atomic<ULONG> refs_{0};
+  void* Find(REFIID riid) override { return riid == IID_IUnknown || riid == kOwn ? static_cast<I*>(this) : nullptr; }
 };
 
-class FormatEnum final : public Counted<IEnumFORMATETC> {
+class FormatEnum final : public SingleInterface<IEnumFORMATETC, IID_IEnumFORMATETC> {
  public:
   explicit FormatEnum(std::vector<UINT> formats) : formats_(std::move(formats)) {}
-  HRESULT QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_IEnumFORMATETC, object); }
   HRESULT Next(ULONG count, FORMATETC* out, ULONG* fetched) override {
     if (count && !out) return E_POINTER;
     ULONG n = 0;
@@ -59,13 +38,12 @@ class FormatEnum final : public Counted<IEnumFORMATETC> {
   size_t at_ = 0;
 };
 
-class MemoryDataObject final : public Counted<IDataObject> {
+class MemoryDataObject final : public SingleInterface<IDataObject, IID_IDataObject> {
  public:
   explicit MemoryDataObject(std::vector<std::pair<UINT, std::string>> blocks) {
     for (auto& b : blocks)
       if (!b.second.empty() && b.second.size() <= kMaxDataBlock && !Find(b.first)) blocks_.push_back(std::move(b));
   }
-  HRESULT QueryInterface(REFIID riid, void** object) override { return Answer(riid, IID_IDataObject, object); }
   HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override {
     if (!format || !medium) return E_POINTER;
     *medium = STGMEDIUM{0, nullptr, nullptr};

@@ -4,24 +4,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Ascii.h"
+
 namespace platform {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
   for (std::string_view candidate : names)
-    if (EqualsNoCase(name, candidate)) return true;
+    if (EqualsNoCaseAscii(name, candidate)) return true;
   return false;
 }
 
@@ -39,13 +30,13 @@ struct NameHash {
   bool fold;
   std::size_t operator()(std::string_view name) const {
     std::size_t hash = 1469598103934665603u;
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(fold ? Lower(c) : c)) * 1099511628211u;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(fold ? ToLowerAscii(c) : c)) * 1099511628211u;
     return hash;
   }
 };
 struct NameEqual {
   bool fold;
-  bool operator()(std::string_view a, std::string_view b) const { return fold ? EqualsNoCase(a, b) : a == b; }
+  bool operator()(std::string_view a, std::string_view b) const { return fold ? EqualsNoCaseAscii(a, b) : a == b; }
 };
 
 class CScanner {
@@ -77,7 +68,7 @@ class CScanner {
 
   void CountText(std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
-      if (!IsSpace(m_text[i])) {
+      if (!IsHtmlSpace(m_text[i])) {
         AddNode();
         return;
       }
@@ -123,7 +114,8 @@ class CScanner {
 
   std::string_view NameAt(std::size_t& i) const {
     const std::size_t start = i;
-    while (i < m_text.size() && !IsSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>' && m_text[i] != '<') ++i;
+    while (i < m_text.size() && !IsHtmlSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>' && m_text[i] != '<')
+      ++i;
     return m_text.substr(start, i - start);
   }
 
@@ -143,7 +135,7 @@ class CScanner {
     while (i < n) {
       const char c = m_text[i];
       if (c == '>' || c == '<') break;
-      if (IsSpace(c)) {
+      if (IsHtmlSpace(c)) {
         ++i;
         continue;
       }
@@ -154,7 +146,7 @@ class CScanner {
       }
       // An attribute: its name (a leading "=" belongs to it), then perhaps a value.
       ++i;
-      while (i < n && !IsSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>' && m_text[i] != '<' &&
+      while (i < n && !IsHtmlSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>' && m_text[i] != '<' &&
              m_text[i] != '=')
         ++i;
       if (++count > m_limits.maxAttributes) {
@@ -165,10 +157,10 @@ class CScanner {
       AddNode();
       if (!m_scan.WithinLimits()) return n;
       std::size_t j = i;
-      while (j < n && IsSpace(m_text[j])) ++j;
+      while (j < n && IsHtmlSpace(m_text[j])) ++j;
       if (j >= n || m_text[j] != '=') continue;
       ++j;
-      while (j < n && IsSpace(m_text[j])) ++j;
+      while (j < n && IsHtmlSpace(m_text[j])) ++j;
       i = j < n && (m_text[j] == '"' || m_text[j] == '\'') ? QuotedValueEnd(j) : UnquotedValueEnd(j);
     }
     const std::size_t next = i < n && m_text[i] == '>' ? i + 1 : i;
@@ -190,14 +182,14 @@ class CScanner {
   }
 
   std::size_t UnquotedValueEnd(std::size_t i) const {
-    while (i < m_text.size() && !IsSpace(m_text[i]) && m_text[i] != '>' && m_text[i] != '<') ++i;
+    while (i < m_text.size() && !IsHtmlSpace(m_text[i]) && m_text[i] != '>' && m_text[i] != '<') ++i;
     return i;
   }
 
   // Where the end tag of a raw-text element begins (the walk reads it as an end tag).
   std::size_t RawTextEnd(std::size_t from, std::string_view name) const {
     for (std::size_t at = m_text.find("</", from); at != std::string_view::npos; at = m_text.find("</", at + 2))
-      if (EqualsNoCase(m_text.substr(at + 2, name.size()), name)) return at;
+      if (EqualsNoCaseAscii(m_text.substr(at + 2, name.size()), name)) return at;
     return m_text.size();
   }
 

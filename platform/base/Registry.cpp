@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 
 namespace platform {
@@ -176,15 +176,8 @@ std::optional<RegistryKey::Value> ParseValueLine(std::string_view line) {
 }
 
 std::optional<std::string> ReadRegistryFile() {
-  std::ifstream in(RegistryFilePath(), std::ios::binary);
-  if (!in) return std::nullopt;
   std::string content;
-  char buffer[8192];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (content.size() > kMaxFileSize) return std::nullopt;
-  }
-  if (in.bad()) return std::nullopt;
+  if (ReadFileCapped(RegistryFilePath(), kMaxFileSize, content) != FileRead::kRead) return std::nullopt;
   return content;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,63 @@ int64_t ModificationTimeNs(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// ---- Reading a whole file -------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+// Reads from the descriptor to its end. The buffer grows a block at a time, so that a file
+// larger than the cap never takes more than the cap and one block.
+template <class Buffer>
+FileRead ReadToEnd(int fd, std::size_t maxBytes, Buffer& bytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    const auto claimed = static_cast<std::size_t>(st.st_size);
+    if (S_ISREG(st.st_mode) && claimed > maxBytes) return FileRead::kTooLarge;  // not worth reading
+    bytes.reserve(claimed + 1);  // otherwise a hint only: the reads decide
+  }
+  std::size_t size = 0;
+  for (;;) {
+    const std::size_t room = std::min(kReadBlock, maxBytes - std::min(maxBytes, size)) + 1;
+    bytes.resize(size + room);
+    const ssize_t n = ::read(fd, bytes.data() + size, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileRead::kUnreadable;
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+    if (size > maxBytes) return FileRead::kTooLarge;
+  }
+  bytes.resize(size);
+  return FileRead::kRead;
+}
+
+template <class Buffer>
+FileRead ReadCapped(const std::string& path, std::size_t maxBytes, Buffer& bytes) {
+  bytes.clear();
+  if (path.empty()) return FileRead::kMissing;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnreadable;
+  const FileRead result = ReadToEnd(fd, maxBytes, bytes);
+  ::close(fd);
+  if (result != FileRead::kRead) Buffer().swap(bytes);
+  return result;
+}
+
+}  // namespace
+
+FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+  return ReadCapped(path, maxBytes, bytes);
+}
+
+FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vector<char>& bytes) {
+  return ReadCapped(path, maxBytes, bytes);
+}
+
+FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes) {
+  return ReadCapped(path, maxBytes, bytes);
 }
 
 // ---- Replacing a file safely ----------------------------------------------------------

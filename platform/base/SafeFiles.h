@@ -1,7 +1,8 @@
 #pragma once
 // Files and folders that the program keeps for itself, such as the working copies of files
-// stored in a project, the facts about a file that decide whether it may be opened, and
-// the one way in which a file is replaced (AtomicFileWriter).
+// stored in a project, the facts about a file that decide whether it may be opened, the
+// one way in which a whole file is read (ReadFileCapped) and the one way in which a file is
+// replaced (AtomicFileWriter).
 //
 // Paths are UTF-8. Nothing follows a symbolic link at the place of a private folder: such
 // a place is refused. (A file that AtomicFileWriter replaces is reached through its links.)
@@ -12,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -40,6 +42,25 @@ bool WriteAll(int fd, const char* bytes, std::size_t size);
 // The last modification time in nanoseconds since 1970 (UTC), or -1 for a missing path or
 // a folder.
 int64_t ModificationTimeNs(const std::string& path);
+
+// ---- Reading a whole file -------------------------------------------------------------
+//
+// Every reader of a whole file goes through ReadFileCapped. It reads sequentially to the
+// end, as files under /proc claim 0 bytes, pipes claim nothing and a file may grow while
+// it is read. More than `maxBytes` bytes answer kTooLarge, holding at most the cap and
+// one block meanwhile; a regular file that claims more than the cap is refused unread
+// (the one use of the claim). A folder or a file that cannot be read to its end is
+// kUnreadable; a path that names nothing (also a dangling link, or a file where a folder
+// should be on the way) is kMissing. The bytes hold the content on kRead and are empty
+// otherwise. Links are followed; the path is UTF-8. Nothing throws but std::bad_alloc.
+enum class FileRead { kRead, kMissing, kUnreadable, kTooLarge };
+
+// No cap beyond what memory holds, for readers whose contract has none.
+inline constexpr std::size_t kNoReadCap = static_cast<std::size_t>(-1);
+
+FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::string& bytes);
+FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vector<char>& bytes);
+FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes);
 
 // ---- Replacing a file safely ----------------------------------------------------------
 //

@@ -1,8 +1,9 @@
 #include "platform/base/Stream.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+
+#include "platform/base/ComObject.h"
 
 namespace platform {
 
@@ -11,25 +12,10 @@ namespace {
 // The identity of memory streams, for MemoryStreamBytes.
 constexpr IID IID_MemoryStream{0x5E0C7B51, 0x93A2, 0x4C1D, {0x8F, 0x3E, 0x61, 0x2A, 0xD4, 0x07, 0xB9, 0x18}};
 
-class MemoryStream final : public IStream {
+class MemoryStream final : public ComObject<IStream> {
  public:
-  explicit MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream || riid == IID_MemoryStream) {
-      *object = static_cast<IStream*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
+  // Handed out with the creator's reference.
+  explicit MemoryStream(std::string bytes) : ComObject(1), bytes_(std::move(bytes)) {}
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
     if (!buffer && size) return E_POINTER;
     size_t n = position_ < bytes_.size() ? std::min<size_t>(size, bytes_.size() - position_) : 0;
@@ -66,7 +52,11 @@ class MemoryStream final : public IStream {
   const std::string& Bytes() const { return bytes_; }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  void* Find(REFIID riid) override {
+    const bool known = riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream;
+    return known || riid == IID_MemoryStream ? static_cast<IStream*>(this) : nullptr;
+  }
+
   std::string bytes_;
   size_t position_ = 0;
 };

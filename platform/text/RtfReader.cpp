@@ -9,6 +9,7 @@
 
 #include <unicode/ucnv.h>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Utf.h"
 
@@ -271,13 +272,13 @@ class Reader {
       return;
     }
     const char c = m_in[m_pos];
-    if (!IsAlpha(c)) {
+    if (!platform::IsAsciiLetter(c)) {
       ++m_pos;
       Symbol(c);
       return;
     }
     const std::size_t start = m_pos;
-    while (m_pos < m_in.size() && IsAlpha(m_in[m_pos])) ++m_pos;
+    while (m_pos < m_in.size() && platform::IsAsciiLetter(m_in[m_pos])) ++m_pos;
     if (m_pos - start > 32) {
       Fail("control word too long");
       return;
@@ -285,11 +286,11 @@ class Reader {
     const std::string_view name = m_in.substr(start, m_pos - start);
     bool hasParam = false;
     int64_t param = 0;
-    if (m_pos < m_in.size() && (m_in[m_pos] == '-' || IsDigit(m_in[m_pos]))) {
+    if (m_pos < m_in.size() && (m_in[m_pos] == '-' || platform::IsAsciiDigit(m_in[m_pos]))) {
       const bool negative = m_in[m_pos] == '-';
       if (negative) ++m_pos;
       const std::size_t digits = m_pos;
-      while (m_pos < m_in.size() && IsDigit(m_in[m_pos])) {
+      while (m_pos < m_in.size() && platform::IsAsciiDigit(m_in[m_pos])) {
         param = param * 10 + (m_in[m_pos] - '0');
         ++m_pos;
         if (m_pos - digits > 10 || param > int64_t{2147483648}) {
@@ -307,9 +308,6 @@ class Reader {
     if (m_pos < m_in.size() && m_in[m_pos] == ' ') ++m_pos;
     Keyword(name, hasParam, static_cast<int32_t>(param));
   }
-
-  static bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
   void Symbol(char c) {
     if (c == '\'') {

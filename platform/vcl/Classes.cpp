@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "platform/base/Utf.h"
 
@@ -39,9 +40,9 @@ void TPersistent::Assign(const TPersistent& Source) {
 // TComponent
 
 bool IsValidIdent(std::u16string_view name) {
-  auto alpha = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+  auto alpha = [](char16_t c) { return platform::IsAsciiLetter(c) || c == u'_'; };
   if (name.empty() || !alpha(name[0])) return false;
-  return std::all_of(name.begin() + 1, name.end(), [&](char16_t c) { return alpha(c) || (c >= u'0' && c <= u'9'); });
+  return std::all_of(name.begin() + 1, name.end(), [&](char16_t c) { return alpha(c) || platform::IsAsciiDigit(c); });
 }
 
 namespace {

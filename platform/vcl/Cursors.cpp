@@ -3,10 +3,10 @@
 #include <dirent.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <span>
 
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/MetafileReader.h"
 #include "platform/vcl/Forms.h"
@@ -92,14 +92,9 @@ HCURSOR LoadCursorFromBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 HCURSOR LoadCursorFromFile(std::u16string_view fileName) {
-  std::ifstream in(platform::ToUtf8(fileName), std::ios::binary);
-  if (!in) return nullptr;
   std::vector<uint8_t> bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > kMaxCursorFile) return nullptr;
-  }
+  if (platform::ReadFileCapped(platform::ToUtf8(fileName), kMaxCursorFile, bytes) != platform::FileRead::kRead)
+    return nullptr;
   return LoadCursorFromBytes(bytes);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ModalDriver.h"
@@ -61,18 +62,11 @@ std::vector<std::u16string> Split(std::u16string_view text, char16_t separator) 
 
 bool TCommonDialog::Execute() {
   if (m_showing) return false;
-  m_showing = true;
+  const platform::AutoReset showing(m_showing, true);
   BeginSession();
   if (OnShow) OnShow(this);
-  bool accepted = false;
-  try {
-    accepted = ModalDriver().Execute(*this, [this] { return RunInteractive(); });
-  } catch (...) {
-    m_showing = false;
-    throw;
-  }
+  const bool accepted = ModalDriver().Execute(*this, [this] { return RunInteractive(); });
   if (OnClose) OnClose(this);
-  m_showing = false;
   return accepted;
 }
 

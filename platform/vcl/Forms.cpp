@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/DragInput.h"
@@ -22,7 +23,7 @@ TScreen* Screen = new TScreen;
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   AssignVisible(false);
-  peer::SetVisible(*Peer(), false);
+  peer::SetVisible(*Peer(), /*visible=*/false);
   SetBounds(0, 0, 320, 240);
   ApplyWindowFrame();
   Screen->AddForm(this);
@@ -104,10 +105,10 @@ void TCustomForm::SetFullScreen(bool fullScreen) {
   if (fullScreen) {
     m_fullScreenBounds = BoundsRect();
     SetBoundsRect(Screen->MonitorFromRect(BoundsRect()).BoundsRect);
-    peer::SetFullScreen(*Peer(), true, static_cast<int>(m_windowState));
+    peer::SetFullScreen(*Peer(), /*fullScreen=*/true, static_cast<int>(m_windowState));
   } else {
     SetBoundsRect(m_fullScreenBounds);
-    peer::SetFullScreen(*Peer(), false, static_cast<int>(m_windowState));
+    peer::SetFullScreen(*Peer(), /*fullScreen=*/false, static_cast<int>(m_windowState));
   }
 }
 
@@ -171,13 +172,13 @@ void TCustomForm::SetShown(bool visible) {
     AssignVisible(true);
     DoShow();
     if (!Visible()) return;  // OnShow hid it again
-    peer::SetVisible(*Peer(), true);
+    peer::SetVisible(*Peer(), /*visible=*/true);
     if (m_windowState != wsNormal) peer::SetWindowState(*Peer(), static_cast<int>(m_windowState));
     Activate();
   } else {
     AssignVisible(false);
     DoHide();
-    peer::SetVisible(*Peer(), false);
+    peer::SetVisible(*Peer(), /*visible=*/false);
     if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
     if (Screen->ActiveForm() == this) {
       // The most recently shown form that is still visible takes over.
@@ -360,7 +361,7 @@ void TCustomForm::BeginModal() {
   m_modal = true;
   m_modalResult = mrNone;
   m_activeBeforeModal = Screen->ActiveForm();
-  peer::SetWindowModal(*Peer(), true);
+  peer::SetWindowModal(*Peer(), /*modal=*/true);
   SetVisible(true);
 }
 
@@ -378,7 +379,7 @@ void TCustomForm::CloseModal() {
 
 void TCustomForm::EndModal() {
   SetVisible(false);
-  peer::SetWindowModal(*Peer(), false);
+  peer::SetWindowModal(*Peer(), /*modal=*/false);
   m_modal = false;
   TCustomForm* back = m_activeBeforeModal;
   m_activeBeforeModal = nullptr;
@@ -948,7 +949,7 @@ bool LockWindowUpdate(HWND window) {
   TWinControl* locked = g_lockedWindow ? FindControl(g_lockedWindow) : nullptr;
   if (!locked) g_lockedWindow = 0;
   if (window == 0) {
-    if (locked) peer::SetUpdatesEnabled(*locked->Peer(), true);
+    if (locked) peer::SetUpdatesEnabled(*locked->Peer(), /*enabled=*/true);
     g_lockedWindow = 0;
     return locked != nullptr;
   }
@@ -956,7 +957,7 @@ bool LockWindowUpdate(HWND window) {
   TWinControl* control = FindControl(window);
   if (!control) return false;
   g_lockedWindow = window;
-  peer::SetUpdatesEnabled(*control->Peer(), false);
+  peer::SetUpdatesEnabled(*control->Peer(), /*enabled=*/false);
   return true;
 }
 
@@ -1046,7 +1047,7 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
     if (key == 0) return false;
   }
   control.KeyDown(key, shift);
-  bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  bool letterOrDigit = platform::IsAsciiUpper(key) || platform::IsAsciiDigit(key);
   if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(platform::CharLower(key)))
     return true;
   // The menu key (or Shift+F10) that the control left opens its context menu.

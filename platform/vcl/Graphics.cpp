@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
+#include "platform/base/Ascii.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/FileOutput.h"
@@ -143,7 +144,7 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-  Prepare(true, false, false);
+  Prepare(/*pen=*/true, /*brush=*/false, /*font=*/false);
   if (m_dc) {
     m_dc->MoveToEx(m_penPos.X, m_penPos.Y);
     m_dc->LineTo(x, y);
@@ -152,12 +153,12 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  Prepare(true, true, false);
+  Prepare(/*pen=*/true, /*brush=*/true, /*font=*/false);
   if (m_dc) m_dc->Rectangle(x1, y1, x2, y2);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  Prepare(true, true, false);
+  Prepare(/*pen=*/true, /*brush=*/true, /*font=*/false);
   if (m_dc) m_dc->Ellipse(x1, y1, x2, y2);
 }
 
@@ -177,7 +178,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
 }
 
 void TCanvas::Polyline(std::span<const TPoint> points) {
-  Prepare(true, false, false);
+  Prepare(/*pen=*/true, /*brush=*/false, /*font=*/false);
   if (m_dc && !points.empty()) {
     auto p = Points(points);
     m_dc->Polyline(p.data(), static_cast<int>(p.size()));
@@ -185,7 +186,7 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 void TCanvas::Polygon(std::span<const TPoint> points) {
-  Prepare(true, true, false);
+  Prepare(/*pen=*/true, /*brush=*/true, /*font=*/false);
   if (m_dc && !points.empty()) {
     auto p = Points(points);
     m_dc->Polygon(p.data(), static_cast<int>(p.size()));
@@ -206,7 +207,7 @@ void TCanvas::FrameRect(const TRect& r) {
 }
 
 void TCanvas::TextOut(int x, int y, std::u16string_view text) {
-  Prepare(false, false, true);
+  Prepare(/*pen=*/false, /*brush=*/false, /*font=*/true);
   if (m_dc) m_dc->TextOut(x, y, text);
 }
 
@@ -221,7 +222,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::u16string_view text) {
 
 TPoint TCanvas::TextExtent(std::u16string_view text) {
   if (m_dc) {
-    Prepare(false, false, true);
+    Prepare(/*pen=*/false, /*brush=*/false, /*font=*/true);
     gfx::Size s = m_dc->GetTextExtentPoint(text);
     return {s.cx, s.cy};
   }
@@ -287,17 +288,14 @@ std::string PathOf(std::u16string_view fileName) { return platform::ToUtf8(fileN
 constexpr long long kMinPixelBudget = 4LL << 20;
 
 // Picture files are read whole; a file beyond this size is no picture we draw.
-constexpr std::streamsize kMaxPictureFile = std::streamsize(256) << 20;
+constexpr std::size_t kMaxPictureFile = std::size_t(256) << 20;
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInvalidGraphic(u"Cannot open file \"" + platform::FromUtf8(path) + u"\"");
-  in.seekg(0, std::ios::end);
-  std::streamsize size = in.tellg();
-  if (size < 0 || size > kMaxPictureFile) throw EInvalidGraphic(u"The picture file is too large");
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  std::vector<std::uint8_t> bytes;
+  const platform::FileRead read = platform::ReadFileCapped(path, kMaxPictureFile, bytes);
+  if (read == platform::FileRead::kTooLarge) throw EInvalidGraphic(u"The picture file is too large");
+  if (read != platform::FileRead::kRead)
+    throw EInvalidGraphic(u"Cannot open file \"" + platform::FromUtf8(path) + u"\"");
   return bytes;
 }
 
@@ -307,7 +305,7 @@ std::u16string LowerExtension(std::u16string_view fileName) {
   if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && slash > dot)) return {};
   std::u16string ext(fileName.substr(dot));
   for (char16_t& c : ext)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (platform::IsAsciiUpper(c)) c = static_cast<char16_t>(c - u'A' + u'a');
   return ext;
 }
 

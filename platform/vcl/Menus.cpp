@@ -36,7 +36,7 @@ std::u16string KeyText(WORD key) {
     if (k.key == key) return k.name;
   if (key >= VK_F1 && key <= VK_F12) return u"F" + std::u16string(key - VK_F1 >= 9 ? u"1" : u"") +
                                              static_cast<char16_t>(u'0' + (key - VK_F1 + 1) % 10);
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::u16string(1, static_cast<char16_t>(key));
+  if (platform::IsAsciiUpper(key) || platform::IsAsciiDigit(key)) return std::u16string(1, static_cast<char16_t>(key));
   return {};
 }
 

@@ -1,12 +1,14 @@
 // The Qt side of the pictures and of the system facilities.
+#include <QApplication>
 #include <QBuffer>
 #include <QIcon>
 #include <QImageReader>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPolygon>
 #include <QRegion>
 #include <QStyle>
 #include <QStyleHints>
-
 #include <algorithm>
 #include <limits>
 
@@ -71,12 +73,52 @@ int DoubleClickTime() {
   return ms > 0 ? ms : 500;
 }
 
-void GrabMouse(ControlPeer* peer) {
-  // The offscreen platform has no pointer to grab (and says so each time).
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-  if (QWidget* current = QWidget::mouseGrabber(); current && current != peer) current->releaseMouse();
-  if (peer && peer->isVisible()) peer->grabMouse();
+namespace {
+
+// Mouse capture is the layer's own: while a peer holds it, every mouse press, move, release
+// and double click that Qt delivers to another of our widgets goes to that peer instead,
+// at the same point of the screen. The pointer is never grabbed at the platform, so the
+// offscreen platform of the tests routes as the desktop does. An open popup (a menu) keeps
+// its own mouse.
+class CaptureRouter final : public QObject {
+ public:
+  QPointer<ControlPeer> target;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!target || !IsMouse(event->type()) || QApplication::activePopupWidget()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget == target) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QPointF global = mouse->globalPosition();
+    QMouseEvent routed(event->type(), target->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
+                       mouse->modifiers());
+    QPointer<ControlPeer> to = target;
+    QCoreApplication::sendEvent(to, &routed);
+    return true;
+  }
+
+ private:
+  static bool IsMouse(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+  }
+};
+
+// The router, watching the application that runs (one for the life of the process: Qt's
+// filter list holds it).
+CaptureRouter& Router() {
+  static auto* router = new CaptureRouter;
+  static QPointer<QCoreApplication> watched;
+  if (qApp && watched != qApp) {
+    qApp->installEventFilter(router);
+    watched = qApp;
+  }
+  return *router;
 }
+
+}  // namespace
+
+void GrabMouse(ControlPeer* peer) { Router().target = peer; }
 
 void SetWindowShape(ControlPeer& peer, const std::vector<std::vector<TPoint>>& polygons) {
   if (polygons.empty()) return peer.clearMask();

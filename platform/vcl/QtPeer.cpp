@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/Cursors.h"
@@ -544,7 +545,7 @@ WORD VirtualKeyFromQt(int key) {
 }
 
 int QtKeyFromVirtualKey(WORD vk) {
-  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
+  if (platform::IsAsciiUpper(vk) || platform::IsAsciiDigit(vk)) return vk;
   if (vk >= VK_F1 && vk < VK_F1 + 24) return Qt::Key_F1 + (vk - VK_F1);
   for (const KeyPair& k : kKeys)
     if (k.vk == vk) return k.qt;

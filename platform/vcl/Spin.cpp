@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
 #include "platform/vcl/Themes.h"
 
@@ -61,7 +62,7 @@ double TSpinEdit::Value() const {
   bool digits = false;
   for (; i < text.size(); ++i) {
     char16_t c = text[i];
-    if (c >= u'0' && c <= u'9') {
+    if (platform::IsAsciiDigit(c)) {
       digits = true;
       if (scale == 0) v = v * 10 + (c - u'0');
       else v += (c - u'0') * (scale /= 10);
@@ -96,8 +97,8 @@ void TSpinEdit::KeyDown(WORD& Key, TShiftState Shift) {
 }
 
 void TSpinEdit::KeyPress(char16_t& Key) {
-  bool allowed = Key < 0x20 || (Key >= u'0' && Key <= u'9') || Key == u'-' ||
-                 (m_precision > 0 && Key == DecimalSeparator());
+  bool allowed =
+      Key < 0x20 || platform::IsAsciiDigit(Key) || Key == u'-' || (m_precision > 0 && Key == DecimalSeparator());
   if (!allowed || (!m_editorEnabled && Key >= 0x20)) Key = 0;
   TCustomEdit::KeyPress(Key);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/EventTable.h"
@@ -84,7 +85,7 @@ void TButtonControl::KeyUp(WORD& Key, TShiftState Shift) {
 
 void TButtonControl::KeyPress(char16_t& Key) {
   TWinControl::KeyPress(Key);
-  bool mnemonic = (Key >= u'a' && Key <= u'z') || (Key >= u'A' && Key <= u'Z') || (Key >= u'0' && Key <= u'9');
+  bool mnemonic = platform::IsAsciiLetter(Key) || platform::IsAsciiDigit(Key);
   if (!mnemonic) return;
   if (TCustomForm* form = GetParentForm(this); form && form->DialogChar(platform::CharLower(Key))) Key = 0;
 }
@@ -341,8 +342,8 @@ void TCustomEdit::SetSelText(std::u16string_view text) {
 void TCustomEdit::UserInsert(std::u16string_view typed) {
   std::u16string text(typed);
   for (char16_t& c : text) {
-    if (m_charCase == ecUpperCase && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    if (m_charCase == ecLowerCase && c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (m_charCase == ecUpperCase && platform::IsAsciiLower(c)) c = static_cast<char16_t>(c - 32);
+    if (m_charCase == ecLowerCase && platform::IsAsciiUpper(c)) c = static_cast<char16_t>(c + 32);
   }
   if (m_maxLength > 0) {
     int room = m_maxLength - (static_cast<int>(Text().size()) - m_selLength);

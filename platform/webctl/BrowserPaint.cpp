@@ -74,8 +74,21 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
     owner.Invalidate();
   }
 
+  // A caret that moved is painted away from where it was and shown where it is now.
+  void FollowCaret(PageLayout* page) {
+    std::optional<RECT> bar = page ? page->Painter().CaretRect() : std::nullopt;
+    auto same = [](const RECT& a, const RECT& b) {
+      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    if (bar.has_value() == caretShown.has_value() && (!bar || same(*bar, *caretShown))) return;
+    for (const std::optional<RECT>& r : {caretShown, bar})
+      if (r) Add({double(r->left), double(r->top), double(r->right), double(r->bottom)});
+    caretShown = bar;
+  }
+
   TCppWebBrowser& owner;
   html::Ref<html::Document> doc;
+  std::optional<RECT> caretShown;  // the caret's bar as last painted
   TTimer* caret;  // owned by the control as a component
   std::unique_ptr<gfx::ImageSurface> back;
   bool allDirty = true;
@@ -111,6 +124,8 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   }
   double scale = double(info.dpiX) / 96;
   gfx::Matrix viewToDevice(scale, 0, 0, double(info.dpiY) / 96, 0, 0);
+  PageLayout* page = s.doc ? PageLayout::Of(*s.doc) : nullptr;
+  s.FollowCaret(page);
   std::optional<gfx::RectD> area;
   if (s.allDirty)
     area = gfx::RectD{0, 0, double(w), double(h)};
@@ -119,7 +134,6 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   s.allDirty = false;
   s.dirty.reset();
   s.lastPainted = TRect();
-  PageLayout* page = s.doc ? PageLayout::Of(*s.doc) : nullptr;
   if (area && !area->IsEmpty()) {
     gfx::RectD a{std::floor(area->left), std::floor(area->top), std::ceil(area->right), std::ceil(area->bottom)};
     s.lastPainted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/html/dom/Style.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr const char16_t* kSizeKeywords[7] = {u"xx-small", u"x-small", u"small",
                                               u"large",    u"x-large", u"xx-large"};
 
 int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (platform::IsAsciiDigit(c)) return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   return -1;

@@ -16,26 +16,10 @@
 using platform::ComPtr;
 using webtext::QueryAs;
 
-HRESULT CBrowserEventSink::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IOleClientSite)
-    *object = static_cast<IOleClientSite*>(this);
-  else if (riid == IID_IPropertyNotifySink)
-    *object = static_cast<IPropertyNotifySink*>(this);
-  else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG CBrowserEventSink::AddRef() { return ++m_refs; }
-
-ULONG CBrowserEventSink::Release() {
-  ULONG left = --m_refs;
-  if (left == 0) delete this;
-  return left;
+void* CBrowserEventSink::Find(REFIID riid) {
+  if (riid == IID_IUnknown || riid == IID_IOleClientSite) return static_cast<IOleClientSite*>(this);
+  if (riid == IID_IPropertyNotifySink) return static_cast<IPropertyNotifySink*>(this);
+  return nullptr;
 }
 
 CBrowserEventSink::~CBrowserEventSink() { DropDocument(); }

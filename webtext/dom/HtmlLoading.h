@@ -13,22 +13,16 @@
 
 #include <cstdint>
 
+#include "platform/base/ComObject.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/mshtml/MsHtml.h"
 
 // Hears the document's property changes during one wait, and notes when its ready state
 // reads complete (the note is never cleared). It becomes the document's client site, all of
 // whose methods answer E_NOTIMPL. Reference counted, starting at 0; made with new.
-class CBrowserEventSink final : public IOleClientSite, public IPropertyNotifySink {
+class CBrowserEventSink final : public platform::ComObject<IOleClientSite, IPropertyNotifySink> {
  public:
   CBrowserEventSink() = default;
-  CBrowserEventSink(const CBrowserEventSink&) = delete;
-  CBrowserEventSink& operator=(const CBrowserEventSink&) = delete;
-
-  // IUnknown and IOleClientSite answer the client site, IPropertyNotifySink the sink.
-  HRESULT QueryInterface(REFIID riid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT SaveObject() override { return E_NOTIMPL; }
   HRESULT GetMoniker(DWORD, DWORD, IUnknown**) override { return E_NOTIMPL; }
@@ -49,10 +43,11 @@ class CBrowserEventSink final : public IOleClientSite, public IPropertyNotifySin
   bool IsComplete() const { return m_complete; }
 
  private:
-  ~CBrowserEventSink();
+  ~CBrowserEventSink() override;
+  // IUnknown and IOleClientSite answer the client site, IPropertyNotifySink the sink.
+  void* Find(REFIID riid) override;
   void CheckReadyState();
 
-  ULONG m_refs = 0;
   IHTMLDocument2* m_document = nullptr;
   bool m_complete = false;
 };

@@ -271,6 +271,19 @@ TEST(BetaQuantiles, EdgeValuesAndPaths) {
   beta_qt(1e-12, 0.01, 5.0, &x, &y);
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y, 1.0);
+  // From a = 0.05 on the quantiles take the probability at DIST_TINY as below 1e-12
+  // without evaluating it; it is, up to the largest second shape, and not far below.
+  for (double a : {0.05, 0.1, 0.5, 1.0}) {
+    for (double b : {0.05, 0.5, 1.0, 10.0, 1e4, 9.49e7}) {
+      if (b < a) continue;
+      double lower, upper, density;
+      beta_df(DIST_TINY, a, b, &lower, &upper, &density);
+      EXPECT_LT(lower, PMIN) << a << " " << b;
+    }
+  }
+  double density;
+  beta_df(DIST_TINY, 0.04, 9.49e7, &x, &y, &density);
+  EXPECT_GT(x, PMIN);
   // Large symmetric shapes: normal start then Newton, and the normal approximation alone.
   for (double a : {30000.0, 50000.0}) {
     beta_lower_quant(0.01, a, a, &x);

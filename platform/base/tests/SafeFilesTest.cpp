@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Launch.h"
 #include "testkit/FileSizeLimit.h"
@@ -73,6 +74,68 @@ TEST(SafeFilesTest, ModificationTimeHasNanosecondsAndIgnoresFolders) {
   EXPECT_EQ(platform::ModificationTimeNs(file), 1700000000123456789LL);
   EXPECT_EQ(platform::ModificationTimeNs(lvtest::HomeDir()), -1);
   EXPECT_EQ(platform::ModificationTimeNs(Scratch("missing")), -1);
+}
+
+// One row per kind of path: what is there, the cap, the answer and the bytes read.
+TEST(SafeFilesTest, ReadFileCappedAnswersEachKindOfPath) {
+  using platform::FileRead;
+  const std::string folder = Scratch("reads/");
+  ::mkdir(folder.c_str(), 0700);
+  { std::ofstream(folder + "ten") << "0123456789"; }
+  { std::ofstream(folder + "empty"); }
+  ::symlink((folder + "ten").c_str(), (folder + "link").c_str());
+  ::symlink((folder + "gone").c_str(), (folder + "dangling").c_str());
+  const struct {
+    std::string path;
+    std::size_t cap;
+    FileRead answer;
+    std::string bytes;
+  } cases[] = {
+      {folder + "ten", 10, FileRead::kRead, "0123456789"},  // exactly the cap
+      {folder + "ten", 9, FileRead::kTooLarge, ""},
+      {folder + "ten", platform::kNoReadCap, FileRead::kRead, "0123456789"},
+      {folder + "link", 100, FileRead::kRead, "0123456789"},
+      {folder + "empty", 0, FileRead::kRead, ""},
+      {folder + "missing", 100, FileRead::kMissing, ""},
+      {folder + "dangling", 100, FileRead::kMissing, ""},
+      {folder + "ten/below", 100, FileRead::kMissing, ""},  // a file on the way, not a folder
+      {"", 100, FileRead::kMissing, ""},
+      {folder, 100, FileRead::kUnreadable, ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "stale";
+    EXPECT_EQ(platform::ReadFileCapped(c.path, c.cap, bytes), c.answer) << c.path << " cap " << c.cap;
+    EXPECT_EQ(bytes, c.bytes) << c.path;
+  }
+}
+
+// Files that claim no size: /proc says 0, a pipe has none. Both are read to their end.
+TEST(SafeFilesTest, ReadFileCappedReadsPastTheSizeAFileClaims) {
+  std::vector<char> status;
+  ASSERT_EQ(platform::ReadFileCapped("/proc/self/status", 1 << 20, status), platform::FileRead::kRead);
+  EXPECT_NE(std::string(status.begin(), status.end()).find("Pid:"), std::string::npos);
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string block(200000, 'p');  // more than one read block and the pipe's buffer
+  std::thread writer([&] {
+    platform::WriteAll(ends[1], block.data(), block.size());
+    ::close(ends[1]);
+  });
+  std::vector<uint8_t> bytes;
+  const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
+  EXPECT_EQ(platform::ReadFileCapped(path, block.size(), bytes), platform::FileRead::kRead);
+  writer.join();
+  ::close(ends[0]);
+  EXPECT_EQ(bytes.size(), block.size());
+
+  ASSERT_EQ(::pipe(ends), 0);  // within the pipe's buffer: written before the read
+  ASSERT_TRUE(platform::WriteAll(ends[1], block.data(), 5000));
+  ::close(ends[1]);
+  const std::string again = "/proc/self/fd/" + std::to_string(ends[0]);
+  EXPECT_EQ(platform::ReadFileCapped(again, 1000, bytes), platform::FileRead::kTooLarge);
+  ::close(ends[0]);
+  EXPECT_TRUE(bytes.empty());
 }
 
 TEST(LaunchTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {

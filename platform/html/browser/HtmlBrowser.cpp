@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -13,6 +12,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Launch.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Url.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/DocumentState.h"
@@ -121,7 +121,8 @@ std::u16string SchemeOf(std::u16string_view url) {
   if (colon == std::u16string_view::npos || colon == 0) return {};
   for (size_t i = 0; i < colon; ++i) {
     char16_t c = url[i];
-    bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+    bool ok =
+        platform::IsAsciiLetter(c) || (i > 0 && (platform::IsAsciiDigit(c) || c == u'+' || c == u'-' || c == u'.'));
     if (!ok) return {};
   }
   return platform::AsciiLower(url.substr(0, colon));
@@ -290,7 +291,7 @@ class WebBrowserObject final : public detail::ComObject<IWebBrowser2> {
     if (!browser_) return E_FAIL;
     return detail::OutBstr(browser_->LocationURL(), url);
   }
-  HRESULT get_Busy(VARIANT_BOOL* busy) override { return detail::OutBool(false, busy); }
+  HRESULT get_Busy(VARIANT_BOOL* busy) override { return detail::OutBool(/*v=*/false, busy); }
   HRESULT get_ReadyState(READYSTATE* state) override {
     if (!state) return E_POINTER;
     *state = browser_ && browser_->Document() ? READYSTATE_COMPLETE : READYSTATE_UNINITIALIZED;
@@ -835,6 +836,10 @@ HRESULT HtmlBrowser::State::Complete(bool navigated) {
       if (owner.events.timerSet) owner.events.timerSet();
     });
   }
+  // The host hears of the navigation before the page's scripts run (it may hand them
+  // their external object then), and of the whole document after "onload".
+  if (navigated && owner.events.navigateComplete2) owner.events.navigateComplete2(url);
+  if (document.get() != doc.get()) return S_OK;  // the host went on elsewhere
   // The frames load first, so that the page's scripts find them.
   if (Node* node = NodeFromInterface(doc.get())) {
     framesLoaded = 0;
@@ -843,7 +848,6 @@ HRESULT HtmlBrowser::State::Complete(bool navigated) {
   if (engine) engine->RunPageScripts();
   if (engine) engine->FireWindowEvent(u"onload");
   if (Node* node = NodeFromInterface(doc.get())) NotifyReadyState(node->OwnerDocument());
-  if (navigated && owner.events.navigateComplete2) owner.events.navigateComplete2(url);
   if (owner.events.documentComplete) owner.events.documentComplete(url);
   return S_OK;
 }
@@ -964,19 +968,11 @@ HRESULT HtmlBrowser::State::ReadSource(const std::u16string& url, std::string& b
       hr = E_ACCESSDENIED;
     } else {
       trusted = inside->trusted;
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
+      const platform::FileRead read = platform::ReadFileCapped(path.string(), HtmlBrowser::kMaxPageBytes, bytes);
+      if (read == platform::FileRead::kTooLarge)
+        hr = E_OUTOFMEMORY;
+      else if (read != platform::FileRead::kRead)
         hr = INET_E_RESOURCE_NOT_FOUND;
-      } else {
-        char buffer[8192];
-        while (in.read(buffer, sizeof buffer) || in.gcount()) {
-          bytes.append(buffer, size_t(in.gcount()));
-          if (bytes.size() > HtmlBrowser::kMaxPageBytes) {
-            hr = E_OUTOFMEMORY;
-            break;
-          }
-        }
-      }
     }
   } else if (scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"clv") {
     hr = E_ACCESSDENIED;  // never read: web addresses go to the desktop, "clv:" to the owner
@@ -1009,7 +1005,7 @@ HRESULT HtmlBrowser::Navigate(const std::u16string& url, long flags) {
   if (FAILED(hr)) {
     bool stop = false;
     if (events.navigateError) events.navigateError(url, hr, stop);
-    if (!stop) Load(ErrorPage(url, hr), url, false);
+    if (!stop) Load(ErrorPage(url, hr), url, /*trusted=*/false);
     return hr;
   }
   if (!(flags & navNoHistory)) {

@@ -2,6 +2,7 @@
 // attached to it.
 #include <unordered_map>
 
+#include "platform/base/ComObject.h"
 #include "platform/html/browser/DocumentState.h"
 
 namespace html::browser {
@@ -14,23 +15,9 @@ std::unordered_map<const Document*, DocumentLayout*>& Attached() {
   return map;
 }
 
-class ViewObject final : public IViewObject {
+class ViewObject final : public platform::ComObject<IViewObject> {
  public:
   explicit ViewObject(Document& doc) : doc_(&doc) {}
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IViewObject) return E_NOINTERFACE;
-    *object = static_cast<IViewObject*>(this);
-    AddRef();
-    return S_OK;
-  }
   HRESULT Draw(DWORD aspect, LONG, void*, void*, HDC, HDC drawDc, const RECTL* bounds, const RECTL*,
                BOOL (*)(std::uintptr_t), std::uintptr_t) override {
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
@@ -43,7 +30,10 @@ class ViewObject final : public IViewObject {
   HRESULT Unfreeze(DWORD) override { return E_NOTIMPL; }
 
  private:
-  ULONG refs_ = 0;
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IViewObject ? static_cast<IViewObject*>(this) : nullptr;
+  }
+
   Ref<Document> doc_;
 };
 

@@ -12,8 +12,15 @@ LivePoint::~LivePoint() { ctx_.points_.erase(std::find(ctx_.points_.begin(), ctx
 
 // ---- Undo ----
 
+UndoManager::Unit UndoManager::Opened(std::u16string title) const {
+  Unit u;
+  u.title = std::move(title);
+  u.before = Saved();
+  return u;
+}
+
 void UndoManager::Begin(std::u16string title) {
-  if (depth_++ == 0) open_ = Unit{std::move(title), {}};
+  if (depth_++ == 0) open_ = Opened(std::move(title));
 }
 
 bool UndoManager::End() {
@@ -73,7 +80,7 @@ void UndoManager::Record(const Mutation& m) {
   if (open_) {
     open_->changes.push_back(std::move(c));
   } else {
-    Unit u{u"", {}};
+    Unit u = Opened(u"");
     u.changes.push_back(std::move(c));
     Push(undo_, std::move(u));
   }
@@ -110,13 +117,22 @@ void UndoManager::Apply(const Change& c, bool undo) {
   }
 }
 
+void UndoManager::Replay(Unit& u, bool undo) {
+  replaying_ = true;
+  if (undo)
+    for (auto it = u.changes.rbegin(); it != u.changes.rend(); ++it) Apply(*it, true);
+  else
+    for (const Change& c : u.changes) Apply(c, false);
+  replaying_ = false;
+  if (keeper_.restore) keeper_.restore(undo ? u.before : u.after);
+}
+
 bool UndoManager::Undo() {
   if (undo_.empty() || depth_ > 0) return false;
   Unit u = std::move(undo_.back());
   undo_.pop_back();
-  replaying_ = true;
-  for (auto it = u.changes.rbegin(); it != u.changes.rend(); ++it) Apply(*it, true);
-  replaying_ = false;
+  u.after = Saved();  // the selection the unit left, or where it was moved since
+  Replay(u, true);
   Push(redo_, std::move(u));
   return true;
 }
@@ -125,16 +141,56 @@ bool UndoManager::Redo() {
   if (redo_.empty() || depth_ > 0) return false;
   Unit u = std::move(redo_.back());
   redo_.pop_back();
-  replaying_ = true;
-  for (const Change& c : u.changes) Apply(c, false);
-  replaying_ = false;
+  Replay(u, false);
   Push(undo_, std::move(u));
   return true;
 }
 
 // ---- The context ----
 
-EditContext::EditContext(Document& doc) : doc_(doc), caret_(*this) { doc_.AddObserver(this); }
+EditContext::EditContext(Document& doc) : doc_(doc), caret_(*this) {
+  doc_.AddObserver(this);
+  undo_.SetSelectionKeeper(
+      {[this] { return SaveSelection(); }, [this](const SavedSelection& s) { RestoreSelection(s); }});
+}
+
+SavedSelection EditContext::SaveSelection() const {
+  SavedSelection saved;
+  for (const Segment& s : segments_) {
+    Point a = s.start->Get(), b = s.end->Get();
+    saved.pieces.push_back({s.element, a.node, b.node, a.offset, b.offset});
+  }
+  Point c = caret_.Get();
+  saved.caretNode = c.node;
+  saved.caretOffset = c.offset;
+  return saved;
+}
+
+namespace {
+
+bool InDocument(const Document& doc, const Node* n, int offset) {
+  return n && doc.Contains(n) && offset >= 0 && offset <= EndOf(const_cast<Node&>(*n)).offset;
+}
+
+}  // namespace
+
+void EditContext::RestoreSelection(const SavedSelection& saved) {
+  for (const SavedSelection::Piece& p : saved.pieces)
+    if (!InDocument(doc_, p.startNode.get(), p.startOffset) || !InDocument(doc_, p.endNode.get(), p.endOffset)) return;
+  if (saved.caretNode && !InDocument(doc_, saved.caretNode.get(), saved.caretOffset)) return;
+  segments_.clear();
+  for (const SavedSelection::Piece& p : saved.pieces) {
+    if (p.element) {
+      SelectElement(*p.element, true);
+      continue;
+    }
+    Segment s;
+    s.start = std::make_shared<LivePoint>(*this, Point{p.startNode.get(), p.startOffset});
+    s.end = std::make_shared<LivePoint>(*this, Point{p.endNode.get(), p.endOffset});
+    segments_.push_back(std::move(s));
+  }
+  caret_.Set({saved.caretNode.get(), saved.caretOffset});
+}
 
 EditContext::~EditContext() {
   segments_.clear();

@@ -4,6 +4,7 @@
 // One EditContext observes one document's mutations; it holds the document by a plain
 // pointer (the document owns it through the interface layer) and its nodes by reference.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,9 +40,30 @@ class LivePoint {
   int offset_ = 0;
 };
 
-// The undo history: units of recorded changes with their inverses.
+// The selection as an undo unit keeps it: each segment's ends (or its element) and the caret.
+struct SavedSelection {
+  struct Piece {
+    Ref<Element> element;
+    Ref<Node> startNode, endNode;
+    int startOffset = 0, endOffset = 0;
+  };
+  std::vector<Piece> pieces;
+  Ref<Node> caretNode;
+  int caretOffset = 0;
+};
+
+// The undo history: units of recorded changes with their inverses, each with the selection
+// before it (read when it opens) and after it (read when it is undone), which undo and redo
+// put back.
 class UndoManager {
  public:
+  // Where the selection is read and put back (the edit context's own selection).
+  struct SelectionKeeper {
+    std::function<SavedSelection()> save;
+    std::function<void(const SavedSelection&)> restore;
+  };
+  void SetSelectionKeeper(SelectionKeeper keeper) { keeper_ = std::move(keeper); }
+
   static constexpr size_t kMaxUnits = 1000;
 
   // Units nest; the outermost title names the unit. False from End without a Begin.
@@ -84,12 +106,17 @@ class UndoManager {
   struct Unit {
     std::u16string title;
     std::vector<Change> changes;
+    SavedSelection before, after;
   };
   void Push(std::vector<Unit>& stack, Unit unit);
+  Unit Opened(std::u16string title) const;
+  SavedSelection Saved() const { return keeper_.save ? keeper_.save() : SavedSelection{}; }
+  void Replay(Unit& unit, bool undo);
   static void Apply(const Change& c, bool undo);
 
   std::vector<Unit> undo_, redo_;
   std::optional<Unit> open_;
+  SelectionKeeper keeper_;
   int depth_ = 0;
   bool replaying_ = false;
   uint64_t version_ = 0;
@@ -129,6 +156,10 @@ class EditContext final : public MutationObserver {
   void SelectElement(Element& e, bool add);
   bool RemoveSegment(size_t index);
   void ClearSelection();
+  // The selection and caret as they stand, and put back (nothing when one of the kept
+  // nodes has left the document): for commands that move the selected nodes around.
+  SavedSelection SaveSelection() const;
+  void RestoreSelection(const SavedSelection& saved);
   // The caret: a point kept with the selection (the end of a text selection).
   LivePoint& Caret() { return caret_; }
   bool caretVisible = false;
@@ -144,6 +175,7 @@ class EditContext final : public MutationObserver {
 
  private:
   friend class LivePoint;
+
   void Adjust(const Mutation& m);
   Document& doc_;
   UndoManager undo_;

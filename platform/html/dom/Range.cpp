@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Ascii.h"
 #include "platform/html/dom/Serializer.h"
 
 namespace html {
@@ -257,7 +258,7 @@ std::u16string TextMap::Text(size_t from, size_t to) const {
 }
 
 bool TextMap::IsWordChar(char16_t c) {
-  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+  if (c < 0x80) return platform::IsAsciiDigit(c) || platform::IsAsciiLetter(c) || c == u'_';
   if (c == kObjectUnit || c == u'\xA0') return false;
   if (c >= 0xD800 && c <= 0xDFFF) return true;  // the halves of a supplementary letter
   int8_t type = u_charType(c);
@@ -410,9 +411,12 @@ std::u16string HtmlBetween(const Point& a, const Point& b) {
   std::u16string out;
   if (!a.node || !b.node || ComparePoints(a, b) >= 0) return out;
   if (a.node == b.node) {
-    if (Text* t = As<Text>(a.node)) AppendEscaped(out, std::u16string_view(t->Data()).substr(size_t(a.offset), size_t(b.offset - a.offset)), false);
+    if (Text* t = As<Text>(a.node))
+      AppendEscaped(out, std::u16string_view(t->Data()).substr(size_t(a.offset), size_t(b.offset - a.offset)),
+                    /*attribute=*/false);
     if (Element* in = AsInput(a.node))
-      AppendEscaped(out, std::u16string_view(ValueOf(*in)).substr(size_t(a.offset), size_t(b.offset - a.offset)), false);
+      AppendEscaped(out, std::u16string_view(ValueOf(*in)).substr(size_t(a.offset), size_t(b.offset - a.offset)),
+                    /*attribute=*/false);
     if (a.node->Type() == NodeType::Text || AsInput(a.node)) return out;
   }
   Node* root = a.node;
@@ -443,7 +447,7 @@ std::u16string HtmlBetween(const Point& a, const Point& b) {
     if (Text* t = As<Text>(c)) {
       size_t from = t == a.node ? size_t(a.offset) : 0;
       size_t to = t == b.node ? size_t(b.offset) : t->Data().size();
-      if (to > from) AppendEscaped(out, std::u16string_view(t->Data()).substr(from, to - from), false);
+      if (to > from) AppendEscaped(out, std::u16string_view(t->Data()).substr(from, to - from), /*attribute=*/false);
       continue;
     }
     bool partial = c->Contains(a.node) || c->Contains(b.node);
@@ -471,7 +475,7 @@ void SanitizePasted(std::vector<Ref<Node>>& nodes) {
     std::u16string s;
     for (char16_t c : v) {
       if (c <= u' ') continue;  // browsers skip blanks and control characters in schemes
-      s.push_back(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+      s.push_back(platform::IsAsciiUpper(c) ? char16_t(c + 32) : c);
       if (s.size() >= 11) break;
     }
     return s.rfind(u"javascript:", 0) == 0 || s.rfind(u"vbscript:", 0) == 0;

@@ -2,7 +2,8 @@
 // above and below and 10 at the sides, text is Times New Roman at 16 pixels, tables keep
 // 2 pixels between cells and 1 inside them, and form controls sit in the line as boxes of
 // their own: 13 px Arial, a 2 px inset border and 1 px of padding (push buttons 6 px at the
-// sides, raised), check boxes 13 px square.
+// sides, raised), check boxes 13 px square. A list inside a list takes no space above or
+// below, and its bullets go from discs to circles to squares.
 #include "platform/html/layout/DefaultStyle.h"
 
 namespace html::layout {
@@ -27,6 +28,9 @@ h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em; font-weight: 
 ul, ol, dir, menu { margin-top: 1em; margin-bottom: 1em; padding-left: 40px; }
 ol { list-style-type: decimal; }
 ul { list-style-type: disc; }
+ul ul, ol ul { list-style-type: circle; }
+ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square; }
+ul ul, ul ol, ol ul, ol ol { margin-top: 0; margin-bottom: 0; }
 li { display: list-item; }
 dd { margin-left: 40px; }
 b, strong, th { font-weight: bold; }

@@ -6,6 +6,7 @@
 
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
+#include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Diagnostics.h"
 #include "platform/base/FontSubstitution.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/Font.h"
@@ -21,7 +23,10 @@
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/Presentation.h"
 #include "platform/html/layout/ReplacedElements.h"
+#include "platform/html/layout/SelectorMatch.h"
+#include "platform/html/layout/StyleScan.h"
 #include "platform/html/layout/Vml.h"
+#include "platform/base/Ascii.h"
 
 namespace html {
 
@@ -29,8 +34,8 @@ namespace lh = litehtml;
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsNameUnit(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+bool IsDigit(char16_t c) { return platform::IsAsciiDigit(c); }
+bool IsNameUnit(char16_t c) { return platform::IsAsciiLetter(c) || c == u'_'; }
 
 // The first family of a font-family list, without quotes.
 std::u16string FirstFamily(std::string_view list) {
@@ -91,6 +96,8 @@ class Container final : public lh::document_container {
   int viewHeight = 0;
   // The element of ours whose litehtml element is being made (for create_element).
   const Element* creating = nullptr;
+  // While a cell of a table with collapsed borders draws its borders.
+  bool collapsedBorders = false;
   // While the page paints: the canvas of the page's coordinates, one more for each clip.
   std::vector<layout::PaintCanvas> canvases;
   LitehtmlLayout::PictureSource pictures;
@@ -104,8 +111,9 @@ class Container final : public lh::document_container {
   const gfx::TextFont* Font(lh::uint_ptr handle) const {
     return handle > 0 && handle <= fonts_.size() ? &fonts_[handle - 1] : nullptr;
   }
-  double Width(const gfx::TextFont& font, std::u16string_view text) const {
-    return surface_.MeasureText(font, text).width;
+  double Width(const gfx::TextFont& font, std::u16string_view text) const { return Extent(font, text).width; }
+  gfx::TextExtent Extent(const gfx::TextFont& font, std::u16string_view text) const {
+    return surface_.MeasureText(font, text);
   }
 
   lh::uint_ptr create_font(const lh::tchar_t* faceName, int size, int weight, lh::font_style italic,
@@ -160,10 +168,8 @@ class Container final : public lh::document_container {
   void on_anchor_click(const lh::tchar_t*, const lh::element::ptr&) override {}
   void set_cursor(const lh::tchar_t*) override {}
   void transform_text(lh::tstring& text, lh::text_transform tt) override {
-    for (char& c : text) {
-      if (tt == lh::text_transform_uppercase && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-      if (tt == lh::text_transform_lowercase && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
+    if (tt == lh::text_transform_uppercase) text = platform::AsciiUpper(text);
+    if (tt == lh::text_transform_lowercase) text = platform::AsciiLower(text);
   }
   // Linked stylesheets are never fetched: the page's own STYLE elements and the master
   // stylesheet are all the layout reads.
@@ -362,6 +368,12 @@ void Container::draw_borders(lh::uint_ptr, const lh::borders& borders, const lh:
       case lh::border_style_groove:
       case lh::border_style_ridge: {
         layout::EdgeColors e = layout::ThreeDColors(color);
+        // Collapsed, a cell's edge is shared with its neighbour's or the table's: one
+        // colour on every side, so that no edge of the grid looks lit.
+        if (collapsedBorders) {
+          band(i, 0, 1, e.outerShade);
+          break;
+        }
         bool sunkenOuter = s.style == lh::border_style_inset || s.style == lh::border_style_groove;
         bool sunkenInner = s.style == lh::border_style_inset || s.style == lh::border_style_ridge;
         // Sunken edges are shaded above and left, lit below and right; raised the reverse.
@@ -423,6 +435,79 @@ class ControlBox final : public lh::html_tag {
     gfx::RectD box{double(pos.x - m_padding.left), double(pos.y - m_padding.top),
                    double(pos.x + pos.width + m_padding.right), double(pos.y + pos.height + m_padding.bottom)};
     if (c->Outside(box)) return;
+    layout::PaintControl(State(), box, Padding(), *c);
+  }
+
+  // The caret's bar before unit `index` of the text a text field or text area shows, in
+  // page coordinates; false for the other controls.
+  bool TextCaret(int index, lh::position& bar) {
+    layout::ControlState s = State();
+    if (!ShowsText(s.look)) return false;
+    std::u16string shown = layout::ShownText(s);
+    size_t at = std::min(size_t(std::max(index, 0)), shown.size());
+    size_t newline = at ? shown.rfind(u'\n', at - 1) : std::u16string::npos;
+    size_t lineStart = newline == std::u16string::npos ? 0 : newline + 1;
+    auto line = std::count(shown.begin(), shown.begin() + std::ptrdiff_t(lineStart), u'\n');
+    layout::FieldTextFrame frame = Frame(s, shown);
+    double x = frame.left + LineWidth(s, std::u16string_view(shown).substr(lineStart, at - lineStart));
+    bar = lh::position(int(std::lround(x)), int(std::lround(frame.top + double(line) * frame.lineHeight)), 1,
+                       std::max(1, int(std::lround(frame.lineHeight))));
+    return true;
+  }
+
+  // The boundary between units of that text nearest a page point (on the point's line);
+  // -1 for the other controls.
+  int TextIndexAt(int x, int y) {
+    layout::ControlState s = State();
+    if (!ShowsText(s.look)) return -1;
+    std::u16string shown = layout::ShownText(s);
+    layout::FieldTextFrame frame = Frame(s, shown);
+    double row = frame.lineHeight > 0 ? std::floor((y - frame.top) / frame.lineHeight) : 0;
+    size_t start = 0;
+    for (double r = 0; r < row; ++r) {
+      size_t next = shown.find(u'\n', start);
+      if (next == std::u16string::npos) break;
+      start = next + 1;
+    }
+    size_t end = std::min(shown.find(u'\n', start), shown.size());
+    std::u16string_view text = std::u16string_view(shown).substr(start, end - start);
+    size_t best = 0;
+    for (size_t k = 1; k <= text.size(); ++k) {
+      double before = LineWidth(s, text.substr(0, k - 1)), after = LineWidth(s, text.substr(0, k));
+      if (x - frame.left < (before + after) / 2) break;
+      best = k;
+    }
+    return int(start + best);
+  }
+
+ private:
+  static bool ShowsText(layout::ControlLook look) {
+    return look == layout::ControlLook::TextField || look == layout::ControlLook::Password ||
+           look == layout::ControlLook::TextArea;
+  }
+  Container& Host() { return *static_cast<Container*>(get_document()->container()); }
+  double Padding() const { return std::min({m_padding.left, m_padding.top}) * 1.0; }
+  // The padding box in page coordinates.
+  gfx::RectD PaddingBox() {
+    lh::position p = get_placement();
+    return {double(p.x - m_padding.left), double(p.y - m_padding.top), double(p.x + p.width + m_padding.right),
+            double(p.y + p.height + m_padding.bottom)};
+  }
+  layout::FieldTextFrame Frame(const layout::ControlState& s, std::u16string_view shown) {
+    // A field centres its text as measured; an empty one, a line of the font.
+    double height = s.look == layout::ControlLook::TextArea
+                        ? s.lineHeight
+                        : Host().Extent(s.font, shown.empty() ? u"x" : shown).Height();
+    return layout::FieldTextFrameOf(s, PaddingBox(), Padding(), height);
+  }
+  // The width of a piece of one line as the control draws it (a line's CR is not drawn).
+  double LineWidth(const layout::ControlState& s, std::u16string_view text) {
+    if (!text.empty() && text.back() == u'\r') text.remove_suffix(1);
+    return text.empty() ? 0 : Host().Extent(s.font, text).width;
+  }
+
+  layout::ControlState State() {
+    auto* container = &Host();
     lh::font_metrics fm;
     lh::uint_ptr font = get_font(&fm);
     layout::ControlState state;
@@ -470,9 +555,10 @@ class ControlBox final : public lh::html_tag {
         if (element_) state.text = element_->TextContent();
         break;
     }
-    layout::PaintControl(state, box, std::min({m_padding.left, m_padding.top}) * 1.0, *c);
+    return state;
   }
 
+ public:
   int render(int x, int y, int max_width, bool) override {
     calc_outlines(max_width);
     m_pos.move_to(x, y);
@@ -596,17 +682,30 @@ class VmlBox final : public lh::html_tag {
   const Element* element_;
 };
 
+// A table cell that tells the container, while it draws its borders, whether its table
+// collapses them.
+class CellBox final : public lh::el_td {
+ public:
+  explicit CellBox(const std::shared_ptr<lh::document>& doc) : el_td(doc) {}
+
+  void draw_background(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
+    auto* container = static_cast<Container*>(get_document()->container());
+    const lh::tchar_t* collapse = get_style_property("border-collapse", true, "separate");
+    container->collapsedBorders = collapse && std::string_view(collapse) == "collapse";
+    el_td::draw_background(hdc, x, y, clip);
+    container->collapsedBorders = false;
+  }
+};
+
 std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
                                                        const std::shared_ptr<lh::document>& doc) {
   std::string_view name = tag ? tag : "";
   if (name == "img") return std::make_shared<ImageBox>(doc);
+  if (name == "td" || name == "th") return std::make_shared<CellBox>(doc);
   if (creating && layout::IsVmlElement(*creating)) return std::make_shared<VmlBox>(doc, creating);
   auto attr = [&](const char* n) {
     auto it = attributes.find(n);
-    std::string v = it == attributes.end() ? std::string() : it->second;
-    for (char& ch : v)
-      if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-    return v;
+    return it == attributes.end() ? std::string() : platform::AsciiLower(it->second);
   };
   ControlKind kind;
   if (name == "input") {
@@ -710,6 +809,19 @@ std::u16string ClampLengths(std::u16string_view text) {
   return out;
 }
 
+namespace {
+
+// The page's style text as litehtml reads it: without comments, or nothing when the
+// pre-scan refuses it (the page then lays out with the master stylesheet alone).
+std::string PageStyle(const std::u16string& cssText) {
+  layout::CStyleScan scan = layout::ScanStyle(platform::ToUtf8(ClampLengths(cssText)));
+  if (!scan.WithinLimits())
+    platform::OutputDebugText(platform::FromUtf8(layout::StyleScanMessage(scan) + " The page lays out without it.\n"));
+  return std::move(scan.text);
+}
+
+}  // namespace
+
 // ---- The mirror ----
 
 struct LitehtmlLayout::Impl final : public MutationObserver {
@@ -771,7 +883,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       for (char c : v) {
         if (c == '.' && !point) {
           point = true;
-        } else if (c >= '0' && c <= '9') {
+        } else if (platform::IsAsciiDigit(c)) {
           any = true;
           if (point) scale /= 10;
           n = point ? n + (c - '0') * scale : n * 10 + (c - '0');
@@ -889,7 +1001,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
       pushChildren(*e, el, item.depth + 1);
     }
-    pageCss.parse_stylesheet(platform::ToUtf8(ClampLengths(cssText)).c_str(), nullptr, page, nullptr);
+    pageCss.parse_stylesheet(PageStyle(cssText).c_str(), nullptr, page, nullptr);
     pageCss.sort_selectors();
   }
 
@@ -905,6 +1017,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       lh::element::ptr root = page->root();
       root->apply_stylesheet(context.master_css());
       root->parse_attributes();
+      // After the master stylesheet: links know their ":link" then.
+      if (!layout::PrematchSelectors(pageCss, *root))
+        platform::OutputDebugText(
+            u"Some selectors of the page's style would take too long to match: they are not applied.\n");
       root->apply_stylesheet(pageCss);
       root->parse_styles();
       root->init();
@@ -1047,6 +1163,54 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
 
   bool IsDocumentScroller(const Element& e) const { return &e == doc->Body() || &e == doc->DocumentElement(); }
 
+  // ---- The text of text fields and text areas ----
+
+  // The laid-out text control holding a point (an INPUT with an offset into its value, a
+  // TEXTAREA's text) and the index of the point in the text the control shows.
+  ControlBox* FieldOf(Node& node, int offset, int& index) {
+    Element* control = As<Element>(&node);
+    if (Text* t = As<Text>(&node)) {
+      control = t->ParentElement();
+      if (!control || !control->Is(Tag::TextArea)) return nullptr;
+      offset = std::min(offset, int(t->Data().size()));
+      for (const auto& child : control->Children()) {
+        if (child.get() == t) break;
+        offset += int(child->TextContent().size());
+      }
+    } else if (control && control->Is(Tag::TextArea)) {
+      const auto& kids = control->Children();
+      int units = 0;
+      for (size_t i = 0; i < kids.size() && int(i) < offset; ++i) units += int(kids[i]->TextContent().size());
+      offset = units;
+    }
+    if (!control || !IsTextControl(*control)) return nullptr;
+    lh::element* el = LaidOut(*control);
+    index = offset;
+    return el ? dynamic_cast<ControlBox*>(el) : nullptr;
+  }
+
+  // The caret's bar at a point of a text control's text, in client coordinates.
+  bool FieldCaret(Node& node, int offset, LayoutRect& bar) {
+    int index = 0;
+    ControlBox* field = FieldOf(node, offset, index);
+    lh::position at;
+    if (!field || !field->TextCaret(index, at)) return false;
+    bar = LayoutRect{LONG(at.x - scrollLeft), LONG(at.y - scrollTop), LONG(at.width), LONG(at.height)};
+    return true;
+  }
+
+  // The point before unit `index` of a text control's text.
+  static Point FieldPoint(Element& control, int index) {
+    if (!control.Is(Tag::TextArea)) return {&control, index};
+    for (const auto& child : control.Children()) {
+      Text* t = As<Text>(child.get());
+      int size = t ? int(t->Data().size()) : 0;
+      if (t && index <= size) return {t, index};
+      index -= int(child->TextContent().size());
+    }
+    return EndOf(control);
+  }
+
   // ---- Text ----
 
   double PrefixWidth(const Piece& p, int units) const {
@@ -1138,6 +1302,8 @@ void LitehtmlLayout::TextParts(const Point& start, const Point& end, const std::
 }
 
 bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
+  impl_->Ensure();
+  if (impl_->FieldCaret(node, offset, bar)) return true;
   POINT at{};
   if (!CaretLocation(node, offset, at)) return false;
   Impl& m = *impl_;
@@ -1272,6 +1438,11 @@ bool LitehtmlLayout::TextBox(const Point& start, const Point& end, LayoutRect& b
 bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
   Impl& m = *impl_;
   m.Ensure();
+  LayoutRect bar;
+  if (m.FieldCaret(node, offset, bar)) {
+    where = POINT{bar.left, bar.top};
+    return true;
+  }
   const Impl::Piece* at = nullptr;
   int units = 0;
   if (Text* t = As<Text>(&node)) {
@@ -1317,6 +1488,14 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
   Impl& m = *impl_;
   m.Ensure();
   int px = int(x) + m.scrollLeft, py = int(y) + m.scrollTop;
+  // In a text field or text area: the nearest boundary of the text it shows.
+  if (Element* hit = ElementFromPoint(x, y); hit && IsTextControl(*hit))
+    if (auto* field = dynamic_cast<ControlBox*>(m.LaidOut(*hit))) {
+      Point p = Impl::FieldPoint(*hit, std::max(0, field->TextIndexAt(px, py)));
+      node = p.node;
+      offset = p.offset;
+      return true;
+    }
   // The nearest piece: on the point's line first, then by horizontal distance.
   const Impl::Piece* best = nullptr;
   long bestScore = 0;
@@ -1500,9 +1679,9 @@ constexpr const char* kDisplayNames[] = {"none",         "block",          "inli
 std::string CssName(std::u16string_view property) {
   std::string name;
   for (char16_t c : property) {
-    if (c >= u'A' && c <= u'Z') {
+    if (platform::IsAsciiUpper(c)) {
       name += '-';
-      name += char(c - u'A' + u'a');
+      name += char(platform::ToLowerAscii(c));
     } else if (c < 128) {
       name += char(c);
     }

@@ -188,26 +188,21 @@ void PagePainter::PaintSelection(const PaintCanvas& client, double zoom) {
     return;
   }
   if (edit.Type() != EditContext::SelectionType::Control) return;
-  // Eight handles of seven view pixels around each selected element; the first element
-  // (the primary one) has black handles, the others white ones.
-  double h = 7 / zoom;
+  // Eight handles around each selected element; the first element (the primary one) has
+  // black handles, the others white ones.
   bool primary = true;
   for (const Segment& s : edit.Segments()) {
     if (!s.element) continue;
     LayoutRect box;
     if (!layout_.BoundingBox(*s.element, box)) continue;
     gfx::RectD r = RectOf(box);
-    double xs[3] = {r.left - h, (r.left + r.right - h) / 2, r.right};
-    double ys[3] = {r.top - h, (r.top + r.bottom - h) / 2, r.bottom};
     client.FrameRect({r.left - 1 / zoom, r.top - 1 / zoom, r.right + 1 / zoom, r.bottom + 1 / zoom},
                      gfx::Color(0x80, 0x80, 0x80), 1 / zoom, LineStyle::Dotted);
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        if (i == 1 && j == 1) continue;
-        gfx::RectD handle{xs[i], ys[j], xs[i] + h, ys[j] + h};
-        client.FillRect(handle, primary ? gfx::Color(0, 0, 0) : gfx::Color(0xFF, 0xFF, 0xFF));
-        client.FrameRect(handle, primary ? gfx::Color(0xFF, 0xFF, 0xFF) : gfx::Color(0, 0, 0), 1 / zoom);
-      }
+    for (const ResizeHandle& at : ResizeHandles(box, zoom)) {
+      gfx::RectD handle{at.left, at.top, at.right, at.bottom};
+      client.FillRect(handle, primary ? gfx::Color(0, 0, 0) : gfx::Color(0xFF, 0xFF, 0xFF));
+      client.FrameRect(handle, primary ? gfx::Color(0xFF, 0xFF, 0xFF) : gfx::Color(0, 0, 0), 1 / zoom);
+    }
     primary = false;
   }
 }

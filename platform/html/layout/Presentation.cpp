@@ -1,6 +1,7 @@
 #include "platform/html/layout/Presentation.h"
 
 #include "platform/html/dom/Style.h"
+#include "platform/base/Ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +11,7 @@ namespace html::layout {
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) { return platform::IsAsciiDigit(c); }
 
 // A non-negative count attribute ("span", "colspan"); `fallback` when absent or bad.
 int CountAttribute(const Element& e, std::u16string_view name, int fallback, int limit) {

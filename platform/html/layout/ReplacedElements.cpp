@@ -60,8 +60,10 @@ void PaintControl(const ControlState& s, const gfx::RectD& box, double padding, 
     case ControlLook::TextField:
     case ControlLook::Password: {
       c.FillRect(box, s.disabled ? kButtonFace : kWindow);
-      std::u16string shown = s.look == ControlLook::Password ? std::u16string(s.text.size(), u'\u25CF') : s.text;
-      TextIn(content, s, shown, content.left + 1, text, c);
+      std::u16string shown = ShownText(s);
+      if (shown.empty()) break;
+      FieldTextFrame frame = FieldTextFrameOf(s, box, padding, c.Measure(s.font, shown).Height());
+      c.ClippedTo(content).Text(s.font, shown, {frame.left, frame.top}, text);
       break;
     }
     case ControlLook::File: {
@@ -133,20 +135,32 @@ void PaintControl(const ControlState& s, const gfx::RectD& box, double padding, 
     case ControlLook::TextArea: {
       c.FillRect(box, s.disabled ? kButtonFace : kWindow);
       PaintCanvas clipped = c.ClippedTo(content);
-      double y = content.top;
+      FieldTextFrame frame = FieldTextFrameOf(s, box, padding, s.lineHeight);
+      double y = frame.top;
       size_t start = 0;
       while (start <= s.text.size() && y < content.bottom) {
         size_t end = s.text.find(u'\n', start);
         if (end == std::u16string::npos) end = s.text.size();
         std::u16string_view line = std::u16string_view(s.text).substr(start, end - start);
         if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
-        clipped.Text(s.font, line, {content.left + 1, y}, text);
-        y += s.lineHeight;
+        clipped.Text(s.font, line, {frame.left, y}, text);
+        y += frame.lineHeight;
         start = end + 1;
       }
       break;
     }
   }
+}
+
+std::u16string ShownText(const ControlState& s) {
+  return s.look == ControlLook::Password ? std::u16string(s.text.size(), u'\u25CF') : s.text;
+}
+
+FieldTextFrame FieldTextFrameOf(const ControlState& s, const gfx::RectD& box, double padding, double textHeight) {
+  gfx::RectD content{box.left + padding, box.top + padding, box.right - padding, box.bottom - padding};
+  if (s.look == ControlLook::TextArea) return {content.left + 1, content.top, s.lineHeight};
+  // A field's one line sits in the middle of its box.
+  return {content.left + 1, content.top + std::max(0.0, (content.Height() - textHeight) / 2), textHeight};
 }
 
 void PaintBrokenImage(const gfx::RectD& box, std::u16string_view alt, const gfx::TextFont& font,

@@ -38,6 +38,19 @@ struct ControlState {
 // Paints a control whose padding box is `box` (content inset by `padding` on each side).
 void PaintControl(const ControlState& state, const gfx::RectD& box, double padding, const PaintCanvas& canvas);
 
+// The text a text field or text area shows: a password's value as bullets.
+std::u16string ShownText(const ControlState& state);
+// Where a text field or text area of padding box `box` draws its text: the left edge of
+// its lines, the top of the first and the distance between lines (`textHeight`, the height
+// of the field's text as measured, centres a field's one line). The caret and clicks in
+// the field follow the same frame.
+struct FieldTextFrame {
+  double left = 0;
+  double top = 0;
+  double lineHeight = 0;
+};
+FieldTextFrame FieldTextFrameOf(const ControlState& state, const gfx::RectD& box, double padding, double textHeight);
+
 // The broken-picture frame: a sunken one-pixel frame with a small red cross in its
 // top-left corner and the alternative text beside it, clipped to the box.
 void PaintBrokenImage(const gfx::RectD& box, std::u16string_view alt, const gfx::TextFont& font,

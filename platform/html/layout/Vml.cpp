@@ -7,6 +7,7 @@
 
 #include "platform/base/FontSubstitution.h"
 #include "platform/gfx/Font.h"
+#include "platform/base/Ascii.h"
 
 namespace html::layout {
 
@@ -15,8 +16,8 @@ namespace {
 constexpr double kMaxNumber = 1e7;
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+bool IsDigit(char16_t c) { return platform::IsAsciiDigit(c); }
+char16_t Lower(char16_t c) { return platform::ToLowerAscii(c); }
 
 bool EqualsLower(std::u16string_view a, std::u16string_view lowerB) {
   if (a.size() != lowerB.size()) return false;
@@ -377,7 +378,7 @@ std::vector<double> VmlNumbers(std::u16string_view text, size_t limit) {
     if (ReadNumber(text, i, v)) {
       out.push_back(v);
       // A unit right after the number.
-      while (i < text.size() && Lower(text[i]) >= u'a' && Lower(text[i]) <= u'z') ++i;
+      while (i < text.size() && platform::IsAsciiLetter(text[i])) ++i;
     } else {
       ++i;
     }

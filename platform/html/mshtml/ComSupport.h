@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/ComObject.h"
 #include "platform/html/dom/Node.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 
@@ -105,30 +106,12 @@ class ElementTearOff : public TearOff<I> {
 
 // ---- Free-standing objects with their own count ----
 
+// The count and QueryInterface of platform::ComObject over this layer's dispatch tables.
+// Find answers IUnknown and IDispatch with the first interface.
 template <class... I>
-class ComObject : public DispatchImpl<I>... {
- public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = Find(riid);
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-
+class ComObject : public platform::ComObject<DispatchImpl<I>...> {
  protected:
-  virtual ~ComObject() = default;
-  // The interface for `riid` (IUnknown and IDispatch give the first interface), or null.
-  virtual void* Find(REFIID riid) = 0;
-
- private:
-  std::atomic<ULONG> refs_{0};
+  ~ComObject() override = default;
 };
 
 // ---- Per-node state of this layer ----

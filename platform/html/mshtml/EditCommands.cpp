@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/Utf.h"
+#include "platform/base/Ascii.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/EditSupport.h"
@@ -254,7 +255,7 @@ LONG ColorRefOf(std::u16string_view text) {
   if (text.size() != 7 || text[0] != u'#') return 0;
   auto hex = [&](size_t i) {
     char16_t c = text[i];
-    return c >= u'0' && c <= u'9' ? c - u'0' : (c | 0x20) >= u'a' && (c | 0x20) <= u'f' ? (c | 0x20) - u'a' + 10 : 0;
+    return platform::IsAsciiDigit(c) ? c - u'0' : (c | 0x20) >= u'a' && (c | 0x20) <= u'f' ? (c | 0x20) - u'a' + 10 : 0;
   };
   LONG r = hex(1) * 16 + hex(2), g = hex(3) * 16 + hex(4), b = hex(5) * 16 + hex(6);
   return r | (g << 8) | (b << 16);
@@ -337,9 +338,11 @@ bool ListLatched(EditContext& ctx, Tag kind) {
   return true;
 }
 
-void ToggleList(EditContext& ctx, Tag kind) {
+// Each of the block commands below answers whether it changed the page; the selection
+// follows the text they move.
+bool ToggleList(EditContext& ctx, Tag kind) {
   auto blocks = SelectedBlocks(ctx);
-  if (blocks.empty()) return;
+  if (blocks.empty()) return false;
   Document& doc = ctx.Doc();
   if (ListLatched(ctx, kind)) {
     // Each item becomes a paragraph where it stood: the items before it stay in the list,
@@ -358,12 +361,12 @@ void ToggleList(EditContext& ctx, Tag kind) {
       li->Remove();
       if (!list->FirstChild()) list->Remove();
     }
-    return;
+    return true;
   }
   Element* first = blocks.front();
   Ref<Element> list = doc.CreateElement(kind == Tag::Ol ? u"OL" : u"UL");
   Node* parent = first->Is(Tag::Li) ? ListOf(first) : first;
-  if (!parent || !parent->Parent()) return;
+  if (!parent || !parent->Parent()) return false;
   parent->Parent()->InsertBefore(*list, parent);
   for (Element* blk : blocks) {
     Ref<Element> li = blk->Is(Tag::Li) ? Ref<Element>(blk) : doc.CreateElement(u"LI");
@@ -377,22 +380,38 @@ void ToggleList(EditContext& ctx, Tag kind) {
     }
     list->AppendChild(*li);
   }
+  return true;
 }
 
-void Indent(EditContext& ctx, bool in) {
+bool Indent(EditContext& ctx, bool in) {
   auto blocks = SelectedBlocks(ctx);
-  if (blocks.empty()) return;
+  if (blocks.empty()) return false;
   if (in) {
     Element* first = blocks.front();
-    if (first == ctx.TextScope()) return;
+    if (first == ctx.TextScope()) return false;
     Ref<Element> q = ctx.Doc().CreateElement(u"BLOCKQUOTE");
     first->Parent()->InsertBefore(*q, first);
     for (Element* blk : blocks)
       if (blk != ctx.TextScope() && !blk->Contains(q.get())) q->AppendChild(*blk);
-    return;
+    return true;
   }
+  bool changed = false;
   for (Element* blk : blocks)
-    if (Element* q = AncestorTagged(blk, u"BLOCKQUOTE", nullptr, ctx.TextScope())) Unwrap(*q);
+    if (Element* q = AncestorTagged(blk, u"BLOCKQUOTE", nullptr, ctx.TextScope())) {
+      Unwrap(*q);
+      changed = true;
+    }
+  return changed;
+}
+
+// Runs a block command keeping the selection on the text it moves; a command that
+// changes nothing is disabled.
+template <typename F>
+HRESULT BlockCommand(EditContext& ctx, F&& command) {
+  SavedSelection kept = ctx.SaveSelection();
+  if (!command()) return OLECMDERR_E_DISABLED;
+  ctx.RestoreSelection(kept);
+  return S_OK;
 }
 
 // The selection's content as HTML and as text.
@@ -428,6 +447,15 @@ void DeleteSelection(EditContext& ctx) {
   if (!TextSpan(ctx, a, b)) return;
   Point at = DeleteBetween(a, b);
   ctx.SelectText(at, at);
+}
+
+// The markup a block handed to paste stands for: the fragment of an "HTML Format" block
+// (one with the fragment markers; its header and context stay out), else the block itself.
+std::u16string PastedMarkup(std::u16string_view given) {
+  std::string block = platform::ToUtf8(given);
+  std::u16string fragment = FragmentOfHtmlFormat(block);
+  if (fragment.empty() && block.find("<!--StartFragment-->") == std::string::npos) return std::u16string(given);
+  return fragment;
 }
 
 void PasteMarkup(EditContext& ctx, std::u16string_view markup, bool isText) {
@@ -578,26 +606,31 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
         else DeleteSelection(ctx);
         break;
       case IDM_PASTE: {
-        // A block handed in is pasted as it stands; the clipboard is only read.
+        // A block handed in is pasted as markup, only its fragment when it is an "HTML
+        // Format" block; the clipboard is only read.
         if (in && in->vt == VT_BSTR) {
-          PasteMarkup(ctx, View(in->bstrVal), false);
+          PasteMarkup(ctx, PastedMarkup(View(in->bstrVal)), /*isText=*/false);
           break;
         }
         std::string block;
         std::u16string t;
         if (CurrentClipboard().ReadHtml(block) && !FragmentOfHtmlFormat(block).empty())
-          PasteMarkup(ctx, FragmentOfHtmlFormat(block), false);
+          PasteMarkup(ctx, FragmentOfHtmlFormat(block), /*isText=*/false);
         else if (CurrentClipboard().ReadText(t))
-          PasteMarkup(ctx, t, true);
+          PasteMarkup(ctx, t, /*isText=*/true);
         else
           hr = OLECMDERR_E_DISABLED;
         break;
       }
       case IDM_FONTNAME: case IDM_FONTSIZE: case IDM_FORECOLOR: hr = FontCommand(ctx, id, in, out); break;
-      case IDM_ORDERLIST: ToggleList(ctx, Tag::Ol); break;
-      case IDM_UNORDERLIST: ToggleList(ctx, Tag::Ul); break;
-      case IDM_INDENT: Indent(ctx, true); break;
-      case IDM_OUTDENT: Indent(ctx, false); break;
+      case IDM_ORDERLIST:
+      case IDM_UNORDERLIST:
+        hr = BlockCommand(ctx, [&] { return ToggleList(ctx, id == IDM_ORDERLIST ? Tag::Ol : Tag::Ul); });
+        break;
+      case IDM_INDENT:
+      case IDM_OUTDENT:
+        hr = BlockCommand(ctx, [&] { return Indent(ctx, id == IDM_INDENT); });
+        break;
       default: hr = OLECMDERR_E_NOTSUPPORTED; break;
     }
   }

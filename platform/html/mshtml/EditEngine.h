@@ -3,13 +3,14 @@
 // host's handler of the commands it forwards (print, find), the layout seam, and the
 // hooks through which the event and paint steps reach designers, behaviours and sinks.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/html/dom/Node.h"
 #include "platform/html/dom/Editing.h"
+#include "platform/html/dom/Node.h"
 #include "platform/html/dom/Range.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
@@ -81,6 +82,28 @@ void SetHostCommandHandler(Document& doc, HostCommandHandler handler);
 struct LayoutRect {
   LONG left = 0, top = 0, width = 0, height = 0;
 };
+
+// The eight resize handles around a selected element's box (page units) at a zoom:
+// squares of kResizeHandleSize view pixels just outside the corners and at the middles of
+// the sides, each with the edges it moves (-1 left or top, 1 right or bottom, 0 neither).
+// What is drawn is what a press hits.
+constexpr double kResizeHandleSize = 7;
+struct ResizeHandle {
+  double left, top, right, bottom;
+  int hEdge, vEdge;
+  bool Contains(double x, double y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+inline std::array<ResizeHandle, 8> ResizeHandles(const LayoutRect& box, double zoom) {
+  double h = kResizeHandleSize / zoom;
+  double l = box.left, t = box.top, r = box.left + box.width, b = box.top + box.height;
+  const double xs[3] = {l - h, (l + r - h) / 2, r}, ys[3] = {t - h, (t + b - h) / 2, b};
+  std::array<ResizeHandle, 8> out{};
+  size_t n = 0;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (i != 1 || j != 1) out[n++] = {xs[i], ys[j], xs[i] + h, ys[j] + h, i - 1, j - 1};
+  return out;
+}
 
 // The layout seam: geometry questions the document model cannot answer alone. Without a
 // provider (no layout) they fail, and the geometry members answer 0 as an unrendered page

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/html/dom/Parser.h"
+#include "platform/base/Ascii.h"
 #include "platform/html/mshtml/EditSupport.h"
 
 namespace html::detail {
@@ -67,7 +68,7 @@ long MovePosition(const TextMap& map, Unit unit, long count, size_t& pos) {
 }
 
 char16_t Fold(char16_t c) {
-  if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+  if (c < 0x80) return platform::IsAsciiUpper(c) ? char16_t(c + 32) : c;
   UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
   return f <= 0xFFFF ? char16_t(f) : c;
 }
@@ -162,8 +163,12 @@ class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
     SetPositions(pos, pos);
     return actual ? OutLong(moved, actual) : S_OK;
   }
-  HRESULT moveStart(BSTR unit, LONG count, LONG* actual) override { return MoveEnd(unit, count, actual, true); }
-  HRESULT moveEnd(BSTR unit, LONG count, LONG* actual) override { return MoveEnd(unit, count, actual, false); }
+  HRESULT moveStart(BSTR unit, LONG count, LONG* actual) override {
+    return MoveEnd(unit, count, actual, /*start=*/true);
+  }
+  HRESULT moveEnd(BSTR unit, LONG count, LONG* actual) override {
+    return MoveEnd(unit, count, actual, /*start=*/false);
+  }
   HRESULT select() override {
     ctx_.SelectText(Start(), End());
     return S_OK;
@@ -380,7 +385,7 @@ class ControlRange final : public ComObject<IHTMLControlRange> {
   HRESULT select() override {
     EditContext& ctx = EditOf(static_cast<Document&>(*doc_));
     ctx.ClearSelection();
-    for (auto& e : items) ctx.SelectElement(*e, true);
+    for (auto& e : items) ctx.SelectElement(*e, /*add=*/true);
     return S_OK;
   }
   HRESULT add(IHTMLControlElement* item) override {

@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/ComObject.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/html/mshtml/ComSupport.h"
+#include "platform/html/script/CallSites.h"
 
 namespace html::script {
 
@@ -55,6 +57,7 @@ struct ScriptEngine::Core {
   uint32_t nextKey = 1;
   std::vector<Timer> timers;
   long nextTimer = 1;
+  CallSites callSites;
 };
 
 namespace {
@@ -231,36 +234,22 @@ void PushVariant(duk_context* ctx, const VARIANT& v, bool strict);
 HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy = nullptr);
 
 // A script function as an IDispatch: its default member calls it.
-class ScriptFunction final : public IDispatch {
+class ScriptFunction final : public platform::ComObject<IDispatch> {
  public:
   ScriptFunction(std::shared_ptr<Core> core, uint32_t key, void* function, void* thisProxy, bool handler)
       : core_(std::move(core)), key_(key), function_(function), this_(thisProxy), handler_(handler) {}
+  // The last reference gone: the script function leaves the stash, unless the engine went
+  // first.
+  ~ScriptFunction() override {
+    duk_context* ctx = core_->ctx;
+    if (!ctx) return;
+    core_->functionOf.erase(function_);
+    duk_push_global_stash(ctx);
+    duk_get_prop_string(ctx, -1, "f");
+    duk_del_prop_index(ctx, -1, key_);
+    duk_pop_2(ctx);
+  }
 
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) {
-      if (duk_context* ctx = core_->ctx) {
-        core_->functionOf.erase(function_);
-        duk_push_global_stash(ctx);
-        duk_get_prop_string(ctx, -1, "f");
-        duk_del_prop_index(ctx, -1, key_);
-        duk_pop_2(ctx);
-      }
-      delete this;
-    }
-    return n;
-  }
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (count) *count = 0;
     return S_OK;
@@ -283,7 +272,10 @@ class ScriptFunction final : public IDispatch {
   void* function_;  // kept alive by the stash entry under key_
   void* this_;      // a proxy kept by the core, or null for the global object
   bool handler_;
-  ULONG refs_ = 0;
+
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+  }
 };
 
 // Calls what is on the stack (function, this, args...) under a depth count; after the
@@ -321,7 +313,7 @@ HRESULT ScriptFunction::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
   else
     duk_push_global_object(ctx);
   UINT n = params ? params->cArgs : 0;
-  for (UINT i = 0; i < n; ++i) PushVariant(ctx, params->rgvarg[n - 1 - i], false);
+  for (UINT i = 0; i < n; ++i) PushVariant(ctx, params->rgvarg[n - 1 - i], /*strict=*/false);
   HRESULT hr = S_OK;
   if (GuardedCall(*core_, duk_idx_t(n)) != DUK_EXEC_SUCCESS) {
     ReportError(u"handler", ErrorText(ctx, -1));
@@ -407,7 +399,7 @@ HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy
       }
       if (duk_is_function(ctx, idx)) {
         out->vt = VT_DISPATCH;
-        out->pdispVal = FunctionDispatch(ctx, idx, thisProxy, false);
+        out->pdispVal = FunctionDispatch(ctx, idx, thisProxy, /*handler=*/false);
         return S_OK;
       }
       return DISP_E_TYPEMISMATCH;  // plain script objects do not cross
@@ -575,6 +567,36 @@ bool IsIndex(const std::u16string& s) {
   return s.size() == 1 || s[0] != u'0';
 }
 
+// The functions of members called before, kept on the target by name apart from its
+// properties, so that a call does not look its member up again and a read still reads.
+bool PushKeptCallee(duk_context* ctx) {
+  if (!duk_get_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"))) {
+    duk_pop(ctx);
+    return false;
+  }
+  duk_dup(ctx, 1);
+  if (duk_get_prop(ctx, -2)) {
+    duk_remove(ctx, -2);
+    return true;
+  }
+  duk_pop_2(ctx);
+  return false;
+}
+
+// Keeps the function on top of the stack as the callee of the name at index 1.
+void KeepCallee(duk_context* ctx) {
+  if (!duk_get_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"))) {
+    duk_pop(ctx);
+    duk_push_object(ctx);
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, 0, DUK_HIDDEN_SYMBOL("calls"));
+  }
+  duk_dup(ctx, 1);
+  duk_dup(ctx, -3);
+  duk_put_prop(ctx, -3);
+  duk_pop(ctx);
+}
+
 // Returns 1 with the value pushed, or -1 with an error pushed.
 int GetImpl(duk_context* ctx) {
   if (duk_is_number(ctx, 1)) duk_to_string(ctx, 1);  // coll[3] may come as a number
@@ -590,6 +612,8 @@ int GetImpl(duk_context* ctx) {
     duk_get_prop(ctx, 0);
     return 1;
   }
+  bool callee = CoreOf(ctx).callSites.IsCallee(ctx);
+  if (callee && PushKeptCallee(ctx)) return 1;
   Target t = TargetAt(ctx, 0);
   std::u16string name = TextAt(ctx, 1);
   DISPID id = DISPID_UNKNOWN;
@@ -616,6 +640,13 @@ int GetImpl(duk_context* ctx) {
     }
     PushHrError(ctx, name, hr, nullptr);
     return -1;
+  }
+  // The callee of a call is invoked once, as a method, when it is called (a host object
+  // may answer by id alone, whatever the kind of the invoke).
+  if (callee) {
+    PushMethod(ctx, t.object, id, t.strict, name);
+    KeepCallee(ctx);
+    return 1;
   }
   HRESULT failed = S_OK;
   if (InvokePush(ctx, t.object, name, id, DISPATCH_PROPERTYGET, args, t.strict, &failed)) return 1;
@@ -672,7 +703,7 @@ int SetImpl(duk_context* ctx) {
         it->second->Release();
         handlers.erase(it);
       }
-      if (duk_is_function(ctx, 2)) handlers[lower] = FunctionDispatch(ctx, 2, nullptr, true);
+      if (duk_is_function(ctx, 2)) handlers[lower] = FunctionDispatch(ctx, 2, nullptr, /*handler=*/true);
       duk_push_true(ctx);
       return 1;
     }
@@ -723,6 +754,23 @@ duk_ret_t ApplyTrap(duk_context* ctx) {
   return rc;
 }
 
+// A member without a method called as one ("document.all('a')"): its value, read as a
+// property, is called with the `count` arguments at the bottom of the stack.
+int CallPropertyValue(duk_context* ctx, const Target& t, DISPID id, const std::u16string& name, duk_idx_t count) {
+  std::vector<VARIANT> none;
+  if (!InvokePush(ctx, t.object, name, id, DISPATCH_PROPERTYGET, none, t.strict)) return -1;
+  if (!duk_is_callable(ctx, -1)) {
+    duk_pop(ctx);
+    PushHrError(ctx, name, DISP_E_MEMBERNOTFOUND, nullptr);
+    return -1;
+  }
+  duk_insert(ctx, 0);
+  duk_push_undefined(ctx);
+  duk_insert(ctx, 1);
+  duk_set_top(ctx, count + 2);
+  return duk_pcall_method(ctx, count) == DUK_EXEC_SUCCESS ? 1 : -1;
+}
+
 int MethodImpl(duk_context* ctx) {
   duk_idx_t n = duk_get_top(ctx);
   duk_push_current_function(ctx);
@@ -742,7 +790,13 @@ int MethodImpl(duk_context* ctx) {
       return -1;
     }
   }
-  return InvokePush(ctx, t.object, name, id, DISPATCH_METHOD, args, t.strict) ? 1 : -1;
+  HRESULT failed = S_OK;
+  if (InvokePush(ctx, t.object, name, id, DISPATCH_METHOD, args, t.strict, &failed)) return 1;
+  if (failed != DISP_E_MEMBERNOTFOUND) {
+    PushHrError(ctx, name, failed, nullptr);
+    return -1;
+  }
+  return CallPropertyValue(ctx, t, id, name, n);
 }
 
 duk_ret_t MethodCall(duk_context* ctx) {
@@ -755,7 +809,7 @@ duk_ret_t MethodCall(duk_context* ctx) {
 
 duk_ret_t GetDocument(duk_context* ctx) {
   Core& core = CoreOf(ctx);
-  PushObject(ctx, core.document.get(), false);
+  PushObject(ctx, core.document.get(), /*strict=*/false);
   return 1;
 }
 
@@ -766,7 +820,7 @@ duk_ret_t GetFrames(duk_context* ctx) {
     duk_push_null(ctx);
     return 1;
   }
-  PushObject(ctx, frames, false);
+  PushObject(ctx, frames, /*strict=*/false);
   frames->Release();
   return 1;
 }
@@ -774,7 +828,7 @@ duk_ret_t GetFrames(duk_context* ctx) {
 duk_ret_t GetExternal(duk_context* ctx) {
   Core& core = CoreOf(ctx);
   if (core.external)
-    PushObject(ctx, core.external.get(), true);
+    PushObject(ctx, core.external.get(), /*strict=*/true);
   else
     duk_push_null(ctx);
   return 1;
@@ -784,7 +838,7 @@ duk_ret_t GetEvent(duk_context* ctx) {
   Core& core = CoreOf(ctx);
   IHTMLEventObj* ev = core.documentNode ? detail::BindingOf(*core.documentNode).currentEvent : nullptr;
   if (ev)
-    PushObject(ctx, ev, false);
+    PushObject(ctx, ev, /*strict=*/false);
   else
     duk_push_null(ctx);
   return 1;
@@ -831,12 +885,12 @@ int AddTimer(duk_context* ctx, bool repeat) {
   return 1;
 }
 duk_ret_t SetTimeout(duk_context* ctx) {
-  int rc = AddTimer(ctx, false);
+  int rc = AddTimer(ctx, /*repeat=*/false);
   if (rc < 0) (void)duk_throw(ctx);
   return rc;
 }
 duk_ret_t SetInterval(duk_context* ctx) {
-  int rc = AddTimer(ctx, true);
+  int rc = AddTimer(ctx, /*repeat=*/true);
   if (rc < 0) (void)duk_throw(ctx);
   return rc;
 }
@@ -868,7 +922,7 @@ int WindowEventImpl(duk_context* ctx, bool attach) {
   void* p = nullptr;
   window->QueryInterface(IID_IHTMLWindow3, &p);
   ComPtr<IHTMLWindow3> w3 = ComPtr<IHTMLWindow3>::Adopt(static_cast<IHTMLWindow3*>(p));
-  ComPtr<IDispatch> f = ComPtr<IDispatch>::Adopt(FunctionDispatch(ctx, 1, nullptr, false));
+  ComPtr<IDispatch> f = ComPtr<IDispatch>::Adopt(FunctionDispatch(ctx, 1, nullptr, /*handler=*/false));
   BSTR n = platform::SysAllocStringLen(name.data(), UINT(name.size()));
   VARIANT_BOOL ok = VARIANT_TRUE;
   if (w3) {
@@ -881,8 +935,8 @@ int WindowEventImpl(duk_context* ctx, bool attach) {
   duk_push_boolean(ctx, ok != VARIANT_FALSE);
   return 1;
 }
-duk_ret_t AttachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, true); }
-duk_ret_t DetachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, false); }
+duk_ret_t AttachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, /*attach=*/true); }
+duk_ret_t DetachWindowEvent(duk_context* ctx) { return WindowEventImpl(ctx, /*attach=*/false); }
 
 void DefineGetter(duk_context* ctx, const char* name, duk_c_function getter) {
   duk_push_string(ctx, name);
@@ -927,6 +981,7 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_put_prop_string(ctx, -2, "apply");
   duk_put_prop_string(ctx, -2, "handler");
   duk_pop(ctx);
+  core.callSites.Learn(ctx);
 
   duk_push_global_object(ctx);
   duk_push_global_object(ctx);
@@ -967,10 +1022,10 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
       void* p = nullptr;
       ComPtr<IDispatch> el;
       if (QueryNode(element, IID_IDispatch, &p) == S_OK) el = ComPtr<IDispatch>::Adopt(static_cast<IDispatch*>(p));
-      PushObject(ctx, el.get(), false);
+      PushObject(ctx, el.get(), /*strict=*/false);
       void* proxy = duk_get_heapptr(ctx, -1);
       duk_pop(ctx);
-      IDispatch* f = FunctionDispatch(ctx, -1, proxy, true);
+      IDispatch* f = FunctionDispatch(ctx, -1, proxy, /*handler=*/true);
       duk_pop(ctx);
       return f;
     };
@@ -1063,7 +1118,7 @@ HRESULT ScriptEngine::CallFunction(std::u16string_view name, const VARIANT* args
     return DISP_E_UNKNOWNNAME;
   }
   duk_swap(ctx, -1, -2);  // function, this (the global object)
-  for (UINT i = 0; i < count; ++i) PushVariant(ctx, args[i], false);
+  for (UINT i = 0; i < count; ++i) PushVariant(ctx, args[i], /*strict=*/false);
   HRESULT hr = S_OK;
   if (GuardedCall(*keep, duk_idx_t(count)) != DUK_EXEC_SUCCESS) {
     ReportError(name, ErrorText(ctx, -1));

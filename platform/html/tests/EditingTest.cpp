@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/html/browser/CaretMoves.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
@@ -478,6 +479,51 @@ TEST(HtmlCommands, FormatsToggleLatchAndUndo) {
   EXPECT_EQ(p.Status(IDM_ORDERLIST) & OLECMDF_LATCHED, 0u);
 }
 
+// The text of the document's selection.
+std::string SelectedText(const Page& p) {
+  Com<IHTMLSelectionObject> sel;
+  p.doc->get_selection(sel.Out());
+  Com<IDispatch> made;
+  sel->createRange(made.Out());
+  Com<IHTMLTxtRange> tr;
+  if (made.Query(IID_IHTMLTxtRange, tr) != S_OK) return "?";
+  return Text(tr.get());
+}
+
+// The list commands and Indent move the selected text into new blocks: the selection
+// follows it, so the command's state latches and a second Exec undoes the first; a
+// command that changes nothing answers so and leaves no undo unit.
+TEST(HtmlCommands, BlockCommandsKeepTheSelection) {
+  struct Case {
+    DWORD id, back;
+    const char* markup;
+    LONG from, length;
+    const char* selected;
+  } cases[] = {
+      {IDM_ORDERLIST, IDM_ORDERLIST, "<p>one</p><p>two</p>", 0, 7, "one\r\ntwo"},
+      {IDM_UNORDERLIST, IDM_UNORDERLIST, "<p>one two</p>", 4, 2, "tw"},
+      {IDM_INDENT, IDM_OUTDENT, "<p>one</p><p>two</p>", 1, 4, "ne\r\nt"},
+  };
+  for (const auto& c : cases) {
+    Page p(c.markup);
+    std::string before = p.BodyHtml();
+    SelectChars(p, c.from, c.length);
+    EXPECT_EQ(p.Exec(c.id), S_OK) << c.markup;
+    EXPECT_EQ(SelectedText(p), c.selected) << c.markup;
+    if (c.id == c.back) {
+      EXPECT_EQ(p.Status(c.id) & OLECMDF_LATCHED, OLECMDF_LATCHED) << c.markup;
+    }
+    EXPECT_EQ(p.Exec(c.back), S_OK) << c.markup;
+    EXPECT_EQ(p.BodyHtml(), before) << c.markup;
+    EXPECT_EQ(SelectedText(p), c.selected) << c.markup;
+  }
+  Page p("<p>one</p>");
+  SelectChars(p, 0, 3);
+  EXPECT_EQ(p.Exec(IDM_OUTDENT), OLECMDERR_E_DISABLED);
+  EXPECT_EQ(p.Exec(IDM_UNDO), E_FAIL);  // nothing to undo
+  EXPECT_EQ(p.BodyHtml(), "<P>one</P>");
+}
+
 TEST(HtmlCommands, FontValuesApplyAndRead) {
   Page p("<p>abc</p>");
   SelectChars(p, 0, 3);
@@ -580,6 +626,14 @@ TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
   clip.ReadHtml(block);
   EXPECT_EQ(block, kept);
   EXPECT_EQ(clip.writes, writes) << "a paste never writes the clipboard";
+  // An "HTML Format" block handed in pastes only its fragment: no header, no markers.
+  std::u16string formatted = platform::FromUtf8(html::MakeHtmlFormat(u"<i>f</i>"));
+  in.vt = VT_BSTR;
+  in.bstrVal = platform::SysAllocString(formatted.c_str());
+  SelectChars(p, 0, 0);
+  EXPECT_EQ(p.Exec(IDM_PASTE, &in), S_OK);
+  platform::VariantClear(&in);
+  EXPECT_EQ(p.BodyHtml(), "<P><SPAN><I>f</I>s</SPAN>two <B></B> three</P>");
   // A header with lying numbers is never trusted; text pastes as text.
   EXPECT_EQ(lvtest::Utf8(html::FragmentOfHtmlFormat("StartFragment:0000099999<!--StartFragment-->ok<!--EndFragment-->")), "ok");
   EXPECT_EQ(html::FragmentOfHtmlFormat("<!--EndFragment--><!--StartFragment-->"), u"");
@@ -1045,6 +1099,40 @@ TEST(HtmlClipboard, HtmlFormatOffsetsReadOutside) {
     EXPECT_EQ(result.status, 0);
   }
   html::SetClipboard(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a layout the caret keys walk the text map: lines are what the breaks divide, Up
+// and Down keep the column where the line is long enough, Ctrl reaches words and the ends.
+TEST(CaretMoves, KeysWithoutALayoutFollowTheBreaks) {
+  using html::browser::CaretKey;
+  using html::browser::CaretReach;
+  Page p("<p>abcd</p><p>ef</p><p>ghij kl</p>");
+  html::TextMap map(*p.d->Body());  // "abcd\nef\nghij kl"
+  struct Case {
+    size_t from;
+    CaretKey key;
+    CaretReach reach;
+    size_t to;
+  } cases[] = {
+      {3, CaretKey::kDown, CaretReach::kNear, 7},   // the shorter line's end
+      {7, CaretKey::kDown, CaretReach::kNear, 10},  // the same column below
+      {10, CaretKey::kUp, CaretReach::kNear, 7},
+      {1, CaretKey::kUp, CaretReach::kNear, 0},      // the first line: its start
+      {12, CaretKey::kDown, CaretReach::kNear, 15},  // the last line: the end
+      {6, CaretKey::kHome, CaretReach::kNear, 5},
+      {6, CaretKey::kEnd, CaretReach::kNear, 7},
+      {6, CaretKey::kEnd, CaretReach::kFar, 15},
+      {0, CaretKey::kLeft, CaretReach::kNear, 0},
+      {8, CaretKey::kRight, CaretReach::kFar, 13},  // after the word and its blank
+  };
+  for (const Case& c : cases) {
+    html::browser::CaretMove move{map, nullptr, *p.d->Body(), c.from, c.key, c.reach};
+    EXPECT_EQ(html::browser::CaretTarget(move), c.to) << c.from << " key " << int(c.key);
+  }
 }
 
 }  // namespace

@@ -111,6 +111,26 @@ std::u16string BodyText(HtmlBrowser& b) {
   return t.Str();
 }
 
+// NavigateComplete2 comes before the page's scripts run, DocumentComplete after its onload.
+TEST(HtmlBrowser, NavigateCompleteBeforeScriptsAndOnloadBeforeDocumentComplete) {
+  HtmlBrowser b;
+  std::vector<std::string> log;
+  b.resourceReader = [](std::u16string_view, std::string& bytes) {
+    bytes =
+        "<head><script>document.body.innerText += ' script';</script></head>"
+        "<body onload=\"document.body.innerText += ' onload'\">A</body>";
+    return true;
+  };
+  b.events.navigateComplete2 = [&](const std::u16string&) {
+    log.push_back("navigated:" + platform::ToUtf8(BodyText(b)));
+  };
+  b.events.documentComplete = [&](const std::u16string&) {
+    log.push_back("complete:" + platform::ToUtf8(BodyText(b)));
+  };
+  EXPECT_EQ(b.Navigate(u"res://lv/a.htm"), S_OK);
+  EXPECT_EQ(log, (std::vector<std::string>{"navigated:A", "complete:A script onload"}));
+}
+
 TEST(HtmlBrowser, NavigationEventsCancelHandOffAndHistory) {
   HtmlBrowser b;
   Recorder rec;

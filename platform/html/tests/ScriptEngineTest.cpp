@@ -197,6 +197,67 @@ TEST_F(ScriptTest, ExternalValuesAndErrors) {
   EXPECT_EQ(host.refs, 1u);  // the heap let go of every reference
 }
 
+// A host object that answers by id and argument count alone, whatever the kind of the
+// invoke (as the program's own dispatch tables do): Nothing() takes no argument,
+// ShowHelp(topic) one, Version is read. Every invoke is logged as "kind/count".
+class KindBlindExternal final : public IDispatch {
+ public:
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = riid == IID_IUnknown || riid == IID_IDispatch ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  HRESULT GetTypeInfoCount(UINT* c) override { return *c = 0, S_OK; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
+    static const std::map<std::u16string, DISPID> kIds = {{u"Nothing", 1}, {u"ShowHelp", 2}, {u"Version", 3}};
+    auto it = kIds.find(names[0]);
+    *ids = it == kIds.end() ? DISPID_UNKNOWN : it->second;
+    return it == kIds.end() ? DISP_E_UNKNOWNNAME : S_OK;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* p, VARIANT* r, EXCEPINFO*, UINT*) override {
+    log += std::to_string(flags) + "/" + std::to_string(p->cArgs) + " ";
+    platform::VariantInit(r);
+    static const UINT kCounts[] = {0, 0, 1, 0};
+    if (p->cArgs != kCounts[id]) return DISP_E_BADPARAMCOUNT;
+    if (id == 3) {
+      r->vt = VT_I4;
+      r->lVal = 7;
+    }
+    return S_OK;
+  }
+  std::string log;
+};
+
+// A called member is invoked once, as a method, with the arguments as given; a read is
+// one property get.
+TEST_F(ScriptTest, CalledMembersAreInvokedOnceAsMethods) {
+  auto doc = htmltest::Load("<body></body>");
+  KindBlindExternal host;
+  ScriptEngine engine(doc.get());
+  engine.SetExternal(&host);
+  struct Case {
+    const char16_t* code;
+    const char16_t* result;
+    const char* invokes;
+  } cases[] = {
+      {u"r = external.Nothing()", u"undefined", "1/0 "},
+      {u"r = external.ShowHelp('a')", u"undefined", "1/1 "},
+      {u"try { external.ShowHelp(1, 2); r = 'ran' } catch (x) { r = x.number }", u"-2147352562", "1/2 "},
+      {u"try { external.ShowHelp(); r = 'ran' } catch (x) { r = x.number }", u"-2147352562", "1/0 "},
+      {u"r = external['Nothing']()", u"undefined", "1/0 "},
+      {u"r = (function () { 'use strict'; return external.ShowHelp(3); })()", u"undefined", "1/1 "},
+      {u"r = external.Version", u"7", "2/0 "},
+      {u"r = [external.Version][0] + 1", u"8", "2/0 "},
+  };
+  for (const Case& c : cases) {
+    host.log.clear();
+    EXPECT_EQ(Eval(engine, c.code), c.result) << std::string(c.code, c.code + 30);
+    EXPECT_EQ(host.log, c.invokes) << std::string(c.code, c.code + 30);
+  }
+}
+
 TEST_F(ScriptTest, CallingPageFunctions) {
   auto doc = htmltest::Load("<body><script>function twice(a){ return a + a; }"
                             "function boom(){ throw new Error('kaput'); } var seen = 0;</script></body>");

@@ -12,6 +12,7 @@
 #include "groundwork/XmlUtil.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComActivation.h"
+#include "platform/base/ComObject.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/ComSupport.h"
@@ -28,31 +29,6 @@ std::string Utf8(BSTR s) { return platform::ToUtf8(detail::View(s)); }
 HRESULT OutText(const std::string& utf8, BSTR* out) { return detail::OutBstr(platform::FromUtf8(utf8), out); }
 
 class DocumentObject;
-
-// A reference count and QueryInterface over Find, for the two kinds of node object.
-template <class Base>
-class Counted : public Base {
- public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = Find(riid);
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-
- protected:
-  virtual void* Find(REFIID riid) = 0;
-
- private:
-  std::atomic<ULONG> refs_{0};
-};
 
 // A node of the document; one object per node while it lives, so that scripts see one
 // identity. Objects of nodes that a change or a new load removes are orphaned: they answer
@@ -137,7 +113,7 @@ class AttributeMap final : public detail::ComObject<IXMLDOMNamedNodeMap> {
   DocumentObject& doc_;
 };
 
-class DocumentObject final : public Counted<NodeImpl<IXMLDOMDocument>> {
+class DocumentObject final : public platform::ComObject<NodeImpl<IXMLDOMDocument>> {
  public:
   DocumentObject() { Reset(); }
   ~DocumentObject() override;
@@ -148,20 +124,20 @@ class DocumentObject final : public Counted<NodeImpl<IXMLDOMDocument>> {
     OrphanAll();
     if (!parsed) {
       Reset();
-      detail::OutBool(false, ok);
+      detail::OutBool(/*v=*/false, ok);
       return S_FALSE;
     }
     doc_.reset(parsed);
-    detail::OutBool(true, ok);
+    detail::OutBool(/*v=*/true, ok);
     return S_OK;
   }
   HRESULT load(VARIANT, VARIANT_BOOL* ok) override {
-    detail::OutBool(false, ok);
+    detail::OutBool(/*v=*/false, ok);
     return E_ACCESSDENIED;
   }
   HRESULT get_documentElement(IXMLDOMElement** root) override;
   HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** nodes) override;
-  HRESULT get_async(VARIANT_BOOL* async) override { return detail::OutBool(false, async); }
+  HRESULT get_async(VARIANT_BOOL* async) override { return detail::OutBool(/*v=*/false, async); }
   HRESULT put_async(VARIANT_BOOL) override { return S_OK; }
   HRESULT setProperty(BSTR name, VARIANT value) override;
 
@@ -193,7 +169,7 @@ class DocumentObject final : public Counted<NodeImpl<IXMLDOMDocument>> {
   std::vector<std::pair<std::string, std::string>> namespaces_;  // SelectionNamespaces
 };
 
-class NodeObject final : public Counted<NodeImpl<IXMLDOMElement>> {
+class NodeObject final : public platform::ComObject<NodeImpl<IXMLDOMElement>> {
  public:
   NodeObject(DocumentObject& doc, xmlNode* node) : doc_(&doc), node_(node) { doc.AddRef(); }
   ~NodeObject() override {
@@ -408,7 +384,7 @@ HRESULT NodeImpl<I>::put_text(BSTR text) {
   if (n->type == XML_DOCUMENT_NODE) return E_FAIL;
   if (n->type != XML_ATTRIBUTE_NODE)
     for (xmlNode* c = n->children; c; c = c->next) Doc().Forget(c);
-  SetNodeValue(n, Utf8(text).c_str(), true);
+  SetNodeValue(n, Utf8(text).c_str(), /*escape=*/true);
   return S_OK;
 }
 

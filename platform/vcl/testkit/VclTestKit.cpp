@@ -135,8 +135,8 @@ QPoint Pixels(TPoint p) { return QPoint(TControl::ScaleToPixels(p.X), TControl::
 // The character a key types without modifiers other than Shift, or 0.
 char16_t CharOfKey(WORD key, TShiftState shift) {
   if (shift & (ssCtrl | ssAlt)) return 0;
-  if (key >= 'A' && key <= 'Z') return (shift & ssShift) ? key : static_cast<char16_t>(key - 'A' + 'a');
-  if (key >= '0' && key <= '9') return key;
+  if (platform::IsAsciiUpper(key)) return (shift & ssShift) ? key : static_cast<char16_t>(key - 'A' + 'a');
+  if (platform::IsAsciiDigit(key)) return key;
   switch (key) {
     case VK_SPACE: return u' ';
     case VK_RETURN: return u'\r';
@@ -149,12 +149,12 @@ char16_t CharOfKey(WORD key, TShiftState shift) {
 // The key a character is typed with.
 WORD KeyOfChar(char16_t c, TShiftState& shift) {
   shift = 0;
-  if (c >= u'a' && c <= u'z') return static_cast<WORD>(c - u'a' + 'A');
-  if (c >= u'A' && c <= u'Z') {
+  if (platform::IsAsciiLower(c)) return static_cast<WORD>(c - u'a' + 'A');
+  if (platform::IsAsciiUpper(c)) {
     shift = ssShift;
     return c;
   }
-  if (c >= u'0' && c <= u'9') return c;
+  if (platform::IsAsciiDigit(c)) return c;
   if (c == u' ') return VK_SPACE;
   if (c == u'\r' || c == u'\n') return VK_RETURN;
   return 0;
@@ -346,7 +346,7 @@ void ChooseTab(TPageControl& pages, std::u16string_view caption) {
 }
 
 void PressMnemonic(char16_t letter) {
-  char16_t upper = letter >= u'a' && letter <= u'z' ? static_cast<char16_t>(letter - 32) : letter;
+  char16_t upper = platform::IsAsciiLower(letter) ? static_cast<char16_t>(letter - 32) : letter;
   PressKey(upper, ssAlt);
 }
 

@@ -161,6 +161,11 @@ TEST_F(BrowserPaint, CaretBlinksOnTheTimerClock) {
   TRect bar = b->LastPaintedArea();
   EXPECT_EQ(bar.Width(), 1);
   EXPECT_GT(bar.Height(), 10);
+  // A caret that moves without a change of the page repaints its old and new places.
+  edit.Caret().Set({Doc(*b).FindById(u"p")->Children()[0].get(), 4});
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea().Left, bar.Left);
+  EXPECT_GT(b->LastPaintedArea().Right, bar.Right + 8);
 }
 
 // The cursor of what lies under the mouse.

@@ -468,6 +468,7 @@ TEST(EditingKeys, EnterBackspaceAndDeleteAtBlockEdges) {
     SCOPED_TRACE(std::to_string(c.key) + " at " + std::to_string(c.offset));
     Page p(kParagraphs, true);
     p.Click(c.id, c.offset);
+    std::string before = p.Caret();
     p.In().PressKey(c.key, c.modifiers);
     EXPECT_EQ(p.Body(), c.body);
     if (*c.caret) {
@@ -475,6 +476,27 @@ TEST(EditingKeys, EnterBackspaceAndDeleteAtBlockEdges) {
     }
     p.Exec(IDM_UNDO);
     EXPECT_EQ(p.Body(), "<P id=a>abc def</P><P id=b>ghi</P>");
+    EXPECT_EQ(p.Caret(), before);  // undo puts the caret back, redo brings it again
+    p.Exec(IDM_REDO);
+    EXPECT_EQ(p.Body(), c.body);
+    if (*c.caret) {
+      EXPECT_EQ(p.Caret(), c.caret);
+    }
+  }
+  // After Enter and its undo, what is typed lands where the caret was, in the paragraph;
+  // a text selection comes back whole.
+  {
+    Page p(kParagraphs, true);
+    p.Click(u"a", 3);
+    p.In().PressKey(kReturn);
+    p.Exec(IDM_UNDO);
+    p.In().TypeText(u"X");
+    EXPECT_EQ(p.Body(), "<P id=a>abcX def</P><P id=b>ghi</P>");
+    p.Click(u"a", 1);
+    p.Click(u"a", 3, hb::kShiftKey);
+    p.Exec(IDM_BOLD);
+    p.Exec(IDM_UNDO);
+    EXPECT_EQ(p.Selected(), "bc");
   }
   // A line break joins back with Backspace after it.
   Page p("<body><p id=a>ab<br>cd</p></body>", true);
@@ -575,6 +597,23 @@ TEST(EditingMouse, ControlSelection) {
   EXPECT_EQ(p.Caret(), "ab |1");
 }
 
+// Atomic selection holds in browse mode too: a click on an element of editable content
+// that is not editable selects it whole; outside editable content nothing is selected.
+TEST(EditingMouse, AtomicSelectionInBrowseMode) {
+  Page p(
+      "<body><div id=d contenteditable=true>ab <span id=s contenteditable=false>locked</span> cd</div>"
+      "<p><span id=o contenteditable=false>outside</span></p></body>");
+  p.ClickBox(u"s");
+  EXPECT_NE(p.Ctx().Type(), html::EditContext::SelectionType::Control);  // off: no control selection
+  VARIANT on = htmltest::VarBool(true);
+  p.Exec(IDM_ATOMICSELECTION, &on);
+  p.ClickBox(u"s");
+  ASSERT_EQ(p.Ctx().Type(), html::EditContext::SelectionType::Control);
+  EXPECT_EQ(p.Ctx().Segments().front().element.get(), &p.Id(u"s"));
+  p.ClickBox(u"o");
+  EXPECT_NE(p.Ctx().Type(), html::EditContext::SelectionType::Control);
+}
+
 // The handles of a selected control resize it: "onresizestart" (which may cancel the
 // browser's own resizing), style width and height written as the mouse moves, one undo
 // step, then "onresizeend". A press inside the control and a drag moves it.
@@ -607,6 +646,31 @@ TEST(EditingMouse, ResizeAndMoveControls) {
   p.In().MouseUp(right + 10, box.top + 40);
   EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"width"), u"50px");
   EXPECT_EQ(html::InlineStyleValue(p.Id(u"g"), u"height"), u"30px");
+  // A press anywhere on a drawn handle (seven pixels outside the box) resizes; beside it
+  // or inside the box it does not.
+  box = p.Box(u"g");
+  right = box.left + box.width;
+  bottom = box.top + box.height;
+  struct Press {
+    int x, y;
+    bool resizes;
+  } presses[] = {
+      {right + 6, bottom + 6, true},
+      {right, bottom, true},
+      {box.left - 7, box.top - 7, true},
+      {right + 8, bottom + 3, false},
+      {right - 2, bottom - 2, false},
+      {right + 3, box.top + box.height / 2 - 1, true},  // the middle of the right side
+      {right + 3, box.top + 1, false},
+  };
+  for (const Press& at : presses) {
+    log.clear();
+    p.ClickBox(u"g");
+    p.In().MouseDown(at.x, at.y);
+    p.In().MouseUp(at.x, at.y);
+    EXPECT_EQ(log.size(), at.resizes ? 2u : 0u) << at.x - right << "," << at.y - bottom;
+  }
+  p.ClickBox(u"g");
   Handler cancel("cancel", &log, CancelDefault);
   p.Attach(u"g", u"onresizestart", cancel);
   log.clear();
@@ -728,6 +792,52 @@ TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
   p.Doc().SetDesignMode(true);
   p.ClickBox(u"k");
   EXPECT_EQ(p.navigations.size(), 1u);
+}
+
+// A text field's and a text area's caret stands where their text puts it (the controls'
+// own font: equal steps per character, a line of the font per line), and a click in them
+// lands on the nearest boundary between characters, not at the end.
+TEST(FormControls, CaretAndClicksFollowTheTextOfFields) {
+  Page p("<body><input id=t value=abcdef><textarea id=ta>one\ntwo</textarea></body>");
+  html::Node& field = p.Id(u"t");
+  html::Node& area = *p.Id(u"ta").FirstChild();
+  auto caretAt = [&](html::Node& n, int offset) {
+    POINT at{-1, -1};
+    EXPECT_TRUE(p.Layout().CaretLocation(n, offset, at)) << offset;
+    return at;
+  };
+  LayoutRect bar;
+  ASSERT_TRUE(static_cast<html::FixedMetricsLayout*>(hb::DocumentLayout::Of(p.Doc()))->layout.CaretBar(field, 2, bar));
+  EXPECT_GT(bar.height, 8);
+  POINT start = caretAt(field, 0), line = caretAt(area, 0);
+  LONG step = caretAt(field, 1).x - start.x;
+  LayoutRect box = p.Box(u"t");
+  EXPECT_GT(start.x, box.left);
+  EXPECT_GT(step, 4);
+  EXPECT_NEAR(caretAt(field, 3).x, start.x + 3 * step, 1);  // fractional character widths
+  EXPECT_GE(start.y, box.top);
+  EXPECT_LE(start.y + bar.height, box.top + box.height);
+  EXPECT_EQ(caretAt(area, 5).x, line.x + step);  // after the "t" of the second line
+  EXPECT_EQ(caretAt(area, 5).y, line.y + bar.height);
+
+  struct Case {
+    POINT at;
+    html::Node* node;
+    int offset;
+  } cases[] = {
+      {{start.x + 2 * step + step / 2 - 1, start.y + 4}, &field, 2},  // nearer the boundary after "b"
+      {{start.x + 2 * step + step / 2 + 1, start.y + 4}, &field, 3},
+      {{box.left + box.width - 3, start.y + 4}, &field, 6},  // past the text: its end
+      {{box.left + 1, start.y + 4}, &field, 0},
+      {{line.x + 2 * step - 1, line.y + bar.height + 4}, &area, 6},  // second line, after "tw"
+      {{line.x + 1, line.y + 4}, &area, 0},
+  };
+  for (const Case& c : cases) {
+    p.In().Click(c.at.x, c.at.y);
+    html::Point caret = p.Ctx().Caret().Get();
+    EXPECT_EQ(caret.node, c.node) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(caret.offset, c.offset) << c.at.x << "," << c.at.y;
+  }
 }
 
 // Drags: from inside the page with dataTransfer's setData, and from outside with a data

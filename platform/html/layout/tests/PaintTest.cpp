@@ -318,3 +318,52 @@ TEST(Paint, BackgroundPictures) {
 }
 
 }  // namespace
+namespace {
+
+// Lists inside lists: no blank line above or below, and the bullets go disc, circle,
+// square (the marker in front of each item's line).
+TEST(Paint, NestedListsTakeTheirOwnBullets) {
+  Page p("<body style='margin:0'><ul><li>one<ul><li>two<ul><li>three</ul></ul></ul></body>");
+  const auto& cs = p.Paint();
+  std::vector<std::string> bullets;
+  double previousTop = -1;
+  for (const char16_t* item : {u"one", u"two", u"three"}) {
+    const RecordedCommand* text = TextOf(cs, item);
+    ASSERT_NE(text, nullptr);
+    gfx::RectD at{text->textDeviceOrigin.x, text->textDeviceOrigin.y, 0, 0};
+    if (previousTop >= 0) {
+      EXPECT_EQ(at.top - previousTop, 16) << platform::ToUtf8(item);  // the next line
+    }
+    previousTop = at.top;
+    std::string kind = "none";
+    for (const auto& c : cs) {
+      gfx::RectD b = DeviceBounds(c);
+      if (c.kind == CommandKind::Text || b.right > at.left || b.right < at.left - 30 || b.top < at.top ||
+          b.bottom > at.top + 16)
+        continue;
+      size_t points = c.device.empty() ? 0 : c.device.front().points.size();
+      kind = c.kind == CommandKind::Stroke ? "circle" : points > 5 ? "disc" : "square";
+    }
+    bullets.push_back(kind);
+  }
+  EXPECT_EQ(bullets, (std::vector<std::string>{"disc", "circle", "square"}));
+}
+
+// A table with a border and collapsed borders draws every line of its grid in one colour:
+// the outer right and bottom edges are not lit.
+TEST(Paint, CollapsedTableBordersAreOneColour) {
+  Page p(
+      "<body style='margin:0'><table border=1 style='border-collapse:collapse'><tr><td>a</td><td>b</td></tr>"
+      "<tr><td>c</td><td>d</td></tr></table></body>");
+  std::vector<uint32_t> colours;
+  for (const auto& c : p.Paint())
+    if (c.kind == CommandKind::Fill && c.fill.color != Color(0xFF, 0xFF, 0xFF) &&
+        std::find(colours.begin(), colours.end(), c.fill.color.GetValue()) == colours.end())
+      colours.push_back(c.fill.color.GetValue());
+  EXPECT_EQ(colours.size(), 1u);
+  // Separated, the cells keep their sunken look.
+  Page separate("<body style='margin:0'><table border=1><tr><td>a</td></tr></table></body>");
+  EXPECT_FALSE(Fills(separate.Paint(), Color(0xC0, 0xC0, 0xC0)).empty());
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The focus: the focused element and moves of the focus in tab order.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "platform/base/Ascii.h"
+#include "platform/base/ComPtr.h"
+#include "platform/base/Utf.h"
+#include "platform/html/browser/CaretMoves.h"
+#include "platform/html/browser/EditControllerParts.h"
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/html/dom/Editing.h"
+#include "platform/html/dom/Parser.h"
+#include "platform/html/dom/Style.h"
+#include "platform/html/mshtml/EditSupport.h"
+
+namespace html::browser {
+
+using detail::BindingOf;
+using detail::EditOf;
+using platform::ComPtr;
+using namespace editing;
+
+// ---- Focus ----
+
+void EditController::SetFocus(Element* element) {
+  if (!Doc()) return;
+  Ref<Document> keep(m_doc);
+  detail::Binding& b = BindingOf(*m_doc);
+  Ref<Element> old = b.activeElement;
+  if (old.get() == element) return;
+  EndTypingRun();
+  CloseList();
+  b.activeElement = nullptr;
+  EventInfo info;
+  info.bubbles = false;
+  if (old) {
+    info.type = u"onblur";
+    Fire(*old, info);
+  }
+  if (!element || !m_doc->Contains(element)) return;
+  b.activeElement = element;
+  info.type = u"onfocus";
+  Fire(*element, info);
+  if (IsTextControl(*element) && BindingOf(*m_doc).activeElement.get() == element) {
+    EditContext& ctx = EditOf(*m_doc);
+    Point end = EndOf(*element);
+    ctx.SelectText(end, end);
+    ctx.caretVisible = true;
+  }
+  Changed();
+}
+
+namespace {
+// The element Tab moves the focus to from `from` (null: from either end), or null.
+Element* NextFocusable(Document& doc, Element* from, bool forward) {
+  const std::vector<Element*>& all = doc.AllElements();
+  long n = long(all.size());
+  long at = from ? doc.SourceIndex(*from) : (forward ? -1 : n);
+  if (from && at < 0) at = forward ? -1 : n;
+  for (long i = forward ? at + 1 : at - 1; i >= 0 && i < n; i += forward ? 1 : -1) {
+    Element* e = all[size_t(i)];
+    if (FocusableOf(e) == e && !(e->Is(Tag::A) && !e->HasAttribute(u"href")) &&
+        detail::ParseLong(AttrOf(*e, u"tabindex"), 0) >= 0)
+      return e;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool EditController::CanMoveFocus(bool forward) {
+  if (!Doc()) return false;
+  return NextFocusable(*m_doc, FocusedElement(), forward) != nullptr;
+}
+
+bool EditController::MoveFocus(bool forward) {
+  if (!Doc()) return false;
+  Element* next = NextFocusable(*m_doc, FocusedElement(), forward);
+  if (!next) return false;
+  SetFocus(next);
+  return true;
+}
+
+}  // namespace html::browser
