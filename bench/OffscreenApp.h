@@ -2,7 +2,6 @@
 // The Qt application a benchmark of controls needs, on the offscreen platform; made once.
 
 #include <QApplication>
-
 #include <cstdlib>
 
 namespace bench {

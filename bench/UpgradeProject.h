@@ -73,8 +73,9 @@ struct Project {
 };
 
 inline Project MakeProject(int forms, int maps, std::size_t storageBytes) {
-  std::string body = "<Project><Document><PropertyMap><PropertyMap><Propertys count='0'/></PropertyMap></PropertyMap>"
-                     "<Documents>";
+  std::string body =
+      "<Project><Document><PropertyMap><PropertyMap><Propertys count='0'/></PropertyMap></PropertyMap>"
+      "<Documents>";
   for (int i = 0; i < forms; ++i)
     body += "<Form><Document><Storages count='2'>" + StorageXml("contents-xslt", Stylesheet(storageBytes)) +
             StorageXml("data-xml", Data(storageBytes)) + "</Storages></Document></Form>";
@@ -82,7 +83,8 @@ inline Project MakeProject(int forms, int maps, std::size_t storageBytes) {
     body += "<Flowchart><Document><Storages count='1'>" + StorageXml("diagram-xml", Diagram(storageBytes)) +
             "</Storages></Document></Flowchart>";
   body += "</Documents></Document></Project>";
-  const std::string xml = "<?xml version='1.0' encoding='UTF-8'?><Package version='2' format='2'>" + body + "</Package>";
+  const std::string xml =
+      "<?xml version='1.0' encoding='UTF-8'?><Package version='2' format='2'>" + body + "</Package>";
   const std::string path = std::filesystem::temp_directory_path() / ("bench-upgrade-" + std::to_string(forms) + ".lvp");
   groundwork::CZip zip;
   zip.Open(groundwork::FromUtf8(path).c_str(), false);

@@ -91,8 +91,8 @@ void BM_Base64DecodeLine(benchmark::State& state) {
   std::vector<unsigned char> out(text.size());
   for (auto _ : state) {
     int size = static_cast<int>(out.size());
-    benchmark::DoNotOptimize(codec.decode(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size()),
-                                          out.data(), &size));
+    benchmark::DoNotOptimize(
+        codec.decode(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size()), out.data(), &size));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * int64_t{kBytes});

@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
+#include "formula/FormulaValueImp.h"
 #include "formula/builtins/BuiltinArithmetic.h"
 #include "formula/builtins/BuiltinDispatch.h"
 #include "formula/builtins/BuiltinStatistics.h"
-#include "formula/FormulaValueImp.h"
 
 namespace {
 

@@ -111,8 +111,8 @@ std::string Shape(int i) {
   return CVMLHelper::CreateShape(i % 600, i % 400, "Circle", "#FF8C00", 7, "clv:data-value=\"point\"");
 }
 std::string Text(int i) {
-  return CVMLHelper::CreateText("Tick label", 10, "tahoma", "#000000", Corvanta::Rect<int>(i % 600, i % 600 + 50, 20, 20),
-                                CVMLHelper::taCenter, nullptr);
+  return CVMLHelper::CreateText("Tick label", 10, "tahoma", "#000000",
+                                Corvanta::Rect<int>(i % 600, i % 600 + 50, 20, 20), CVMLHelper::taCenter, nullptr);
 }
 
 void BM_CreateShape(benchmark::State& state) {
@@ -261,8 +261,8 @@ std::vector<CXYDataSrc::CSeriesData> ScatterSeries(int points) {
   for (int s = 0; s < 3; ++s) {
     CXYDataSrc::CSeriesData one{"series " + std::to_string(s), {}};
     for (int i = 0; i < points; ++i)
-      one.m_vData.push_back({static_cast<double>(i), static_cast<double>((i * 37 + s * 11) % 1000) / 7,
-                             "p" + std::to_string(i)});
+      one.m_vData.push_back(
+          {static_cast<double>(i), static_cast<double>((i * 37 + s * 11) % 1000) / 7, "p" + std::to_string(i)});
     series.push_back(std::move(one));
   }
   return series;
@@ -292,7 +292,8 @@ void BM_LibxmlSameElements(benchmark::State& state) {
     xmlDocSetRootElement(doc, root);
     for (const auto& one : series)
       for (const auto& point : one.m_vData) {
-        const std::string x = std::to_string(static_cast<int>(point.m_dX)), y = std::to_string(static_cast<int>(point.m_dY));
+        const std::string x = std::to_string(static_cast<int>(point.m_dX)),
+                          y = std::to_string(static_cast<int>(point.m_dY));
         xmlNodePtr label = xmlNewChild(root, nullptr, BAD_CAST "line", nullptr);
         xmlSetProp(label, BAD_CAST "from", BAD_CAST(x + "," + y).c_str());
         xmlSetProp(label, BAD_CAST "string", BAD_CAST point.m_sLabel.c_str());

@@ -91,7 +91,8 @@ void Args(benchmark::internal::Benchmark* b) {
 void BM_ResultsPage(benchmark::State& state) {
   ResultsBallot ballot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    xmlDoc* page = xmlReadMemory(ballot.xml.data(), static_cast<int>(ballot.xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlDoc* page =
+        xmlReadMemory(ballot.xml.data(), static_cast<int>(ballot.xml.size()), nullptr, nullptr, XML_PARSE_NONET);
     CConsensusXMLHelper helper(&ballot.doc, page);
     benchmark::DoNotOptimize(helper.PreprocessDoc());
     xmlFreeDoc(page);
@@ -126,9 +127,11 @@ BENCHMARK(BM_ScanBaseline)->Apply(Args);
 void BM_PlainPageBaseline(benchmark::State& state) {
   ResultsBallot ballot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    xmlDoc* page = xmlReadMemory(ballot.xml.data(), static_cast<int>(ballot.xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlDoc* page =
+        xmlReadMemory(ballot.xml.data(), static_cast<int>(ballot.xml.size()), nullptr, nullptr, XML_PARSE_NONET);
     std::unordered_map<std::u16string, std::vector<int>> byKey;
-    for (const auto& [key, response] : ballot.answers) byKey[key].push_back(groundwork::LeadingIntToInt(response.c_str()));
+    for (const auto& [key, response] : ballot.answers)
+      byKey[key].push_back(groundwork::LeadingIntToInt(response.c_str()));
     auto average = [&](const std::u16string& key) {
       const auto at = byKey.find(key);
       if (at == byKey.end() || at->second.empty()) return 0.0;
@@ -141,7 +144,8 @@ void BM_PlainPageBaseline(benchmark::State& state) {
     xmlNode* root = xmlDocGetRootElement(page);
     for (const std::u16string& key : ballot.cellKeys) {
       const std::string score = std::to_string(average(key) * weights);
-      xmlNewTextChild(root, nullptr, reinterpret_cast<const xmlChar*>("Score"), reinterpret_cast<const xmlChar*>(score.c_str()));
+      xmlNewTextChild(root, nullptr, reinterpret_cast<const xmlChar*>("Score"),
+                      reinterpret_cast<const xmlChar*>(score.c_str()));
     }
     xmlChar* out = nullptr;
     int size = 0;

@@ -33,8 +33,8 @@ class BlobServer {
   explicit BlobServer(size_t bytes) {
     std::string body(bytes, '\0');
     for (size_t i = 0; i < bytes; ++i) body[i] = static_cast<char>(i * 131 + (i >> 12));
-    m_answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-               std::to_string(bytes) + "\r\nConnection: close\r\n\r\n" + body;
+    m_answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(bytes) +
+               "\r\nConnection: close\r\n\r\n" + body;
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

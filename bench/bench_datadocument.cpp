@@ -8,8 +8,8 @@
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
-#include "core/globaldata/CustomDataItem.h"
 #include "core/catalog/CustomDefChange.h"
+#include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"

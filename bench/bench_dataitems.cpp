@@ -66,9 +66,7 @@ class CLoadedStore {
   std::vector<std::unique_ptr<CDataItem>> items;
 };
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->Arg(20000)->Arg(40000)->Complexity();
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(20000)->Arg(40000)->Complexity(); }
 
 // The GUIDs asked for, spread over the whole collection.
 std::vector<GUID> LookupOrder(const CLoadedStore& data) {

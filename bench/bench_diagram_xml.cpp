@@ -1,8 +1,7 @@
 // The diagram XML and the item collection at 5,000 and 10,000 shapes with as many
 // connectors (hit tests at 10,000 and 20,000 items): SaveToXml, LoadFromXml, and the bare
-// parse against libxml2's parse of the same text, the outside baseline. The load's time over libxml2's is the figure that
-// matters, with the growth per doubling. The hit tests' baseline is a plain walk over the
-// same boxes.
+// parse against libxml2's parse of the same text, the outside baseline. The load's time over libxml2's is the figure
+// that matters, with the growth per doubling. The hit tests' baseline is a plain walk over the same boxes.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 

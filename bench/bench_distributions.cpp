@@ -21,10 +21,10 @@ namespace {
 constexpr int kCount = 100000;
 
 struct Arguments {
-  std::vector<double> x;          // normal and t arguments in [-8, 8]
-  std::vector<double> positive;   // F arguments in (0, 10]
-  std::vector<double> p;          // probabilities in (0, 1)
-  std::vector<double> df1, df2;   // whole degrees of freedom
+  std::vector<double> x;         // normal and t arguments in [-8, 8]
+  std::vector<double> positive;  // F arguments in (0, 10]
+  std::vector<double> p;         // probabilities in (0, 1)
+  std::vector<double> df1, df2;  // whole degrees of freedom
 };
 
 const Arguments& Args() {
@@ -56,23 +56,41 @@ void Run(benchmark::State& state, F f) {
 
 const Arguments& a = Args();
 
-void Lumivane_NormalCdf(benchmark::State& s) { Run(s, [](int i) { return NormSDist(a.x[i]); }); }
-void Boost_NormalCdf(benchmark::State& s) { Run(s, [](int i) { return bm::cdf(bm::normal_distribution<>(), a.x[i]); }); }
-void Lumivane_NormalQuantile(benchmark::State& s) { Run(s, [](int i) { return NormSInv(a.p[i]); }); }
-void Boost_NormalQuantile(benchmark::State& s) { Run(s, [](int i) { return bm::quantile(bm::normal_distribution<>(), a.p[i]); }); }
+void Lumivane_NormalCdf(benchmark::State& s) {
+  Run(s, [](int i) { return NormSDist(a.x[i]); });
+}
+void Boost_NormalCdf(benchmark::State& s) {
+  Run(s, [](int i) { return bm::cdf(bm::normal_distribution<>(), a.x[i]); });
+}
+void Lumivane_NormalQuantile(benchmark::State& s) {
+  Run(s, [](int i) { return NormSInv(a.p[i]); });
+}
+void Boost_NormalQuantile(benchmark::State& s) {
+  Run(s, [](int i) { return bm::quantile(bm::normal_distribution<>(), a.p[i]); });
+}
 
-void Lumivane_TCdf(benchmark::State& s) { Run(s, [](int i) { return TDist(a.x[i], a.df1[i]); }); }
-void Boost_TCdf(benchmark::State& s) { Run(s, [](int i) { return bm::cdf(bm::students_t_distribution<>(a.df1[i]), a.x[i]); }); }
-void Lumivane_TQuantile(benchmark::State& s) { Run(s, [](int i) { return TInv(a.p[i], a.df1[i]); }); }
+void Lumivane_TCdf(benchmark::State& s) {
+  Run(s, [](int i) { return TDist(a.x[i], a.df1[i]); });
+}
+void Boost_TCdf(benchmark::State& s) {
+  Run(s, [](int i) { return bm::cdf(bm::students_t_distribution<>(a.df1[i]), a.x[i]); });
+}
+void Lumivane_TQuantile(benchmark::State& s) {
+  Run(s, [](int i) { return TInv(a.p[i], a.df1[i]); });
+}
 void Boost_TQuantile(benchmark::State& s) {
   Run(s, [](int i) { return bm::quantile(bm::students_t_distribution<>(a.df1[i]), a.p[i]); });
 }
 
-void Lumivane_FCdf(benchmark::State& s) { Run(s, [](int i) { return FDist(a.positive[i], a.df1[i], a.df2[i]); }); }
+void Lumivane_FCdf(benchmark::State& s) {
+  Run(s, [](int i) { return FDist(a.positive[i], a.df1[i], a.df2[i]); });
+}
 void Boost_FCdf(benchmark::State& s) {
   Run(s, [](int i) { return bm::cdf(bm::fisher_f_distribution<>(a.df1[i], a.df2[i]), a.positive[i]); });
 }
-void Lumivane_FQuantile(benchmark::State& s) { Run(s, [](int i) { return FInv(a.p[i], a.df1[i], a.df2[i]); }); }
+void Lumivane_FQuantile(benchmark::State& s) {
+  Run(s, [](int i) { return FInv(a.p[i], a.df1[i], a.df2[i]); });
+}
 void Boost_FQuantile(benchmark::State& s) {
   Run(s, [](int i) { return bm::quantile(bm::fisher_f_distribution<>(a.df1[i], a.df2[i]), a.p[i]); });
 }
@@ -95,9 +113,8 @@ void BoostDouble_FCdf(benchmark::State& s) {
   });
 }
 void BoostDouble_FQuantile(benchmark::State& s) {
-  Run(s, [](int i) {
-    return bm::quantile(bm::fisher_f_distribution<double, DoublePolicy>(a.df1[i], a.df2[i]), a.p[i]);
-  });
+  Run(s,
+      [](int i) { return bm::quantile(bm::fisher_f_distribution<double, DoublePolicy>(a.df1[i], a.df2[i]), a.p[i]); });
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class TemplateFolder {
       const std::string contents =
           "<?xml version=\"1.0\"?>\n<Project><Document id=\"1\"><TemplateKey>TK" + std::to_string(i) +
           "</TemplateKey><Summary id=\"2\"><CreatedBy>Ann</CreatedBy><Created>2023-03-14 15:30:00</Created>"
-          "<Category>Lean</Category><Keywords>k</Keywords><Description>Template " + std::to_string(i) +
-          "</Description></Summary><Body>" + filler + "</Body></Document></Project>";
+          "<Category>Lean</Category><Keywords>k</Keywords><Description>Template " +
+          std::to_string(i) + "</Description></Summary><Body>" + filler + "</Body></Document></Project>";
       const std::u16string path = groundwork::FromUtf8((m_folder / ("t" + std::to_string(i) + ".lvt")).string());
       groundwork::CZip zip;
       zip.Open(path.c_str(), false);

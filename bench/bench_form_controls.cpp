@@ -129,8 +129,8 @@ void BM_TextBoxCreateHTML(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
   }
   state.SetComplexityN(count);
-  state.counters["ns_per_box"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_box"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TextBoxCreateHTML)->Arg(10000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 

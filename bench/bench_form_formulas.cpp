@@ -34,9 +34,9 @@
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/forms/FormDoc.h"
 #include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/formulas/FormFormulaRun.h"
-#include "core/forms/FormDoc.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
@@ -61,7 +61,8 @@ std::string FormXml(int rows) {
   for (int chain = 0; chain < 20; ++chain)
     for (int link = 0; link < 10; ++link) {
       const std::string name = "F" + std::to_string(chain) + "_" + std::to_string(link);
-      const std::string formula = link == 0 ? "1" : "F" + std::to_string(chain) + "_" + std::to_string(link - 1) + " + 1";
+      const std::string formula =
+          link == 0 ? "1" : "F" + std::to_string(chain) + "_" + std::to_string(link - 1) + " + 1";
       xml += Field(name, formula.c_str(), "");
     }
   xml += "<DataTable><Body>";
@@ -203,7 +204,12 @@ void BM_ChainedFormulaFieldsAfterAChange(benchmark::State& state) {
   for (auto& item : items) store.GetDataItems()->Extract(item.get());
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ChainedFormulaFieldsAfterAChange)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainedFormulaFieldsAfterAChange)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 std::u16string Utf16Number(double x) { return groundwork::FromUtf8(NumberText(x)); }
 
@@ -223,7 +229,8 @@ void BM_MapsMuparserChain(benchmark::State& state) {
   for (auto _ : state) {
     items[0][u"a"] = Utf16Number(++value);
     for (const auto& field : chain) {
-      for (std::size_t i = 0; i < count; ++i) column[i] = ReadNumber(groundwork::ToUtf8(items[i][field.source]).c_str());
+      for (std::size_t i = 0; i < count; ++i)
+        column[i] = ReadNumber(groundwork::ToUtf8(items[i][field.source]).c_str());
       mu::Parser parser;
       parser.DefineVar(groundwork::ToUtf8(field.source), &cell);
       parser.SetExpr(field.formula);
@@ -253,7 +260,8 @@ void BM_DataDocumentPage(benchmark::State& state) {
 BENCHMARK(BM_DataDocumentPage)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
 
 xmlNode* Element(xmlNode* parent, const char* name, const std::string& text = {}) {
-  return xmlNewTextChild(parent, nullptr, groundwork::ToXmlChar(name), text.empty() ? nullptr : groundwork::ToXmlChar(text.c_str()));
+  return xmlNewTextChild(parent, nullptr, groundwork::ToXmlChar(name),
+                         text.empty() ? nullptr : groundwork::ToXmlChar(text.c_str()));
 }
 
 void BM_LibxmlHtmlTable(benchmark::State& state) {
@@ -261,8 +269,8 @@ void BM_LibxmlHtmlTable(benchmark::State& state) {
   std::vector<std::array<std::string, 12>> rows(static_cast<std::size_t>(state.range(0)));
   for (std::size_t i = 0; i < rows.size(); ++i)
     rows[i] = {"Unmapped Variable", "x<" + std::to_string(i) + ">", "", "", "", "", "", "Potential", "", "", "", ""};
-  const char* titles[] = {"Process Map Activity", "Name", "Type", "Data Type", "Lower Limit", "Target", "Upper Limit",
-                          "Status", "Analysis", "Results", "Status Date", "Units"};
+  const char* titles[] = {"Process Map Activity", "Name",   "Type",     "Data Type", "Lower Limit", "Target",
+                          "Upper Limit",          "Status", "Analysis", "Results",   "Status Date", "Units"};
   for (auto _ : state) {
     htmlDocPtr doc = htmlNewDocNoDtD(nullptr, nullptr);
     xmlNode* root = xmlNewNode(nullptr, groundwork::ToXmlChar("html"));

@@ -84,7 +84,11 @@ void BM_StableSortKeysBaseline(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_StableSortKeysBaseline)->Arg(10000)->Arg(20000)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortKeysBaseline)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<std::vector<std::u16string>> Block(int rows) {
   std::vector<std::vector<std::u16string>> block;

@@ -38,8 +38,9 @@ class CBenchStore {
     CListValues values;
     for (int v = 0; v < 20; ++v) values.emplace_back(u"Choice " + Number(v), Number(v));
     for (int f = 0; f < kSingleFields; ++f) {
-      category->CreateProperty(Name(f).c_str(), Name(f).c_str(), Name(f).c_str(), f % 2 ? DATAFORMAT_FLOAT : DATAFORMAT_STRING,
-                               CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+      category->CreateProperty(Name(f).c_str(), Name(f).c_str(), Name(f).c_str(),
+                               f % 2 ? DATAFORMAT_FLOAT : DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                               u"");
     }
     for (int f = 0; f < kListFields; ++f) {
       const std::u16string name = u"list" + Number(f);
@@ -53,7 +54,8 @@ class CBenchStore {
       for (int f = 0; f < kSingleFields; ++f) {
         item->AddCustomDataProperty(Name(f).c_str(), f % 2 ? Number(i % 97).c_str() : (u"text " + Number(i)).c_str());
       }
-      for (int f = 0; f < kListFields; ++f) item->AddCustomDataProperty((u"list" + Number(f)).c_str(), Number(i % 20).c_str());
+      for (int f = 0; f < kListFields; ++f)
+        item->AddCustomDataProperty((u"list" + Number(f)).c_str(), Number(i % 20).c_str());
       store.GetDataItems()->Add(item.get());
       items.push_back(std::move(item));
     }
@@ -93,7 +95,8 @@ std::string OneRowForm(const char* filter) {
 
 void Alternate(CBenchStore& data) {
   for (size_t i = 0; i < data.items.size(); ++i) {
-    data.items[i]->SetProperty(u"field0", (std::u16string(i % 2 ? u"odd " : u"even ") + CBenchStore::Number(i)).c_str());
+    data.items[i]->SetProperty(u"field0",
+                               (std::u16string(i % 2 ? u"odd " : u"even ") + CBenchStore::Number(i)).c_str());
   }
 }
 

@@ -41,14 +41,16 @@ std::string MakeForm(int controls, int tableColumns = 6) {
   static const char* kinds[] = {"text", "date", "formula", "rotatedtext"};
   const int inTable = controls / 10;
   for (int i = 0; i < controls - inTable; ++i) {
-    html += "<p><span clv:control=\"" + std::string(kinds[i % 4]) + "\" id=\"" + Id('A', i) +
-            "\" clv:controlname=\"c" + std::to_string(i) + "\" clv:default-value=\"v\">x</span></p>";
+    html += "<p><span clv:control=\"" + std::string(kinds[i % 4]) + "\" id=\"" + Id('A', i) + "\" clv:controlname=\"c" +
+            std::to_string(i) + "\" clv:default-value=\"v\">x</span></p>";
   }
-  html += "<table clv:datatable=\"table\" id=\"" + Id('B', 1) + "\" clv:controlname=\"t\"><tbody clv:datatable=\"body\">";
+  html +=
+      "<table clv:datatable=\"table\" id=\"" + Id('B', 1) + "\" clv:controlname=\"t\"><tbody clv:datatable=\"body\">";
   for (int i = 0; i < inTable; i += tableColumns) {
     html += "<tr clv:repeatrowindex=\"1\">";
     for (int c = 0; c < tableColumns && i + c < inTable; ++c) {
-      html += "<td><span clv:control=\"text\" id=\"" + Id('C', i + c) + "\" clv:controlname=\"k" + std::to_string(c) + "\"/></td>";
+      html += "<td><span clv:control=\"text\" id=\"" + Id('C', i + c) + "\" clv:controlname=\"k" + std::to_string(c) +
+              "\"/></td>";
     }
     html += "</tr>";
   }
@@ -77,7 +79,12 @@ void BM_ConvertAndCreateXslt(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ConvertAndCreateXslt)->Arg(250)->Arg(500)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAndCreateXslt)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // 300 controls besides a 200 x 6 table.
 struct RenderInputs {
@@ -162,11 +169,17 @@ void BM_FormSetDataWithRebuild(benchmark::State& state) {
   for (auto _ : state) form.SetData(html.c_str(), nullptr, true);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FormSetDataWithRebuild)->Arg(250)->Arg(500)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormSetDataWithRebuild)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // The keyed table: 2,000 body rows whose first column holds the row's key.
 std::string KeyedData() {
-  groundwork::XmlDocHandle doc(ParseXML(WithRows(ConvertXHTMLToFormXML(MakeForm(60, 6).c_str()), 2000, false).c_str(), -1));
+  groundwork::XmlDocHandle doc(
+      ParseXML(WithRows(ConvertXHTMLToFormXML(MakeForm(60, 6).c_str()), 2000, false).c_str(), -1));
   std::vector<xmlNode*> keys;
   SimpleDoXPath(("//Body/Row/Field[@id='" + Id('C', 0) + "']").c_str(), doc.get(), keys);
   for (std::size_t i = 0; i < keys.size(); ++i) SetNodeValue(keys[i], ("r" + std::to_string(i)).c_str(), true);

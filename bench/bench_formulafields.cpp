@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
-#include "core/globaldata/CustomDataItem.h"
 #include "core/formulas/CustomFormulaFieldExecutor.h"
+#include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/NumberUtil.h"
 

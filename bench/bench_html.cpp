@@ -30,17 +30,18 @@ const std::string& FormPage() {
               s += "<span id=\"c" + id + "\" clv:control=\"text\" clv:controlname=\"Text " + id +
                    "\" contenteditable=\"true\">Measured value &amp; notes</span>";
               break;
-            case 1:
-              s += "<input id=\"c" + id + "\" type=\"text\" clv:control=\"number\" value=\"" + id + "\">";
-              break;
+            case 1: s += "<input id=\"c" + id + "\" type=\"text\" clv:control=\"number\" value=\"" + id + "\">"; break;
             case 2:
-              s += "<select id=\"c" + id + "\" clv:control=\"list\"><option>Low</option><option selected>High"
+              s += "<select id=\"c" + id +
+                   "\" clv:control=\"list\"><option>Low</option><option selected>High"
                    "</option></select>";
               break;
             default:
-              s += "<v:group id=\"c" + id + "\" clv:control=\"chart\" style=\"width: 200px; height: 120px\">"
+              s += "<v:group id=\"c" + id +
+                   "\" clv:control=\"chart\" style=\"width: 200px; height: 120px\">"
                    "<v:rect fillcolor=\"highlight\" /><v:line from=\"0,0\" to=\"10,10\"/>"
-                   "<v:textbox>Chart " + id + "</v:textbox></v:group>";
+                   "<v:textbox>Chart " +
+                   id + "</v:textbox></v:group>";
               break;
           }
           s += "</td>";

@@ -17,8 +17,8 @@
 
 namespace {
 
-const char* const kWords[] = {"measure", "the", "process", "before", "changing", "it", "and", "record",
-                              "every", "sample", "with", "its", "time", "operator", "shift", "value"};
+const char* const kWords[] = {"measure", "the",    "process", "before", "changing", "it",       "and",   "record",
+                              "every",   "sample", "with",    "its",    "time",     "operator", "shift", "value"};
 
 // `paragraphs` paragraphs of `words` words each.
 std::string Page(int paragraphs, int words) {
@@ -143,7 +143,13 @@ void BM_WordMovesOneByOne(benchmark::State& state) {
     return total;
   });
 }
-BENCHMARK(BM_WordMovesOneByOne)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordMovesOneByOne)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WordMoveAtOnce(benchmark::State& state) {
   WordMoves(state, [](IHTMLTxtRange* r, BSTR unit) {
@@ -152,7 +158,13 @@ void BM_WordMoveAtOnce(benchmark::State& state) {
     return moved;
   });
 }
-BENCHMARK(BM_WordMoveAtOnce)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordMoveAtOnce)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 // Bold over range(0) selected paragraphs, then its undo: one Exec 52 and one Exec 43.
 void BM_BoldAndUndo(benchmark::State& state) {

@@ -76,8 +76,12 @@ struct TPlainTree {
   std::vector<long long> areaW, areaH, left, top;
 
   TPlainTree(int count, bool chain)
-      : children(static_cast<size_t>(count)), width(static_cast<size_t>(count)), height(static_cast<size_t>(count)),
-        areaW(static_cast<size_t>(count)), areaH(static_cast<size_t>(count)), left(static_cast<size_t>(count)),
+      : children(static_cast<size_t>(count)),
+        width(static_cast<size_t>(count)),
+        height(static_cast<size_t>(count)),
+        areaW(static_cast<size_t>(count)),
+        areaH(static_cast<size_t>(count)),
+        left(static_cast<size_t>(count)),
         top(static_cast<size_t>(count)) {
     for (int i = 0; i < count; ++i) {
       width[static_cast<size_t>(i)] = 900 + (i % 5) * 100;

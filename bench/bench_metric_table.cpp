@@ -15,9 +15,11 @@
 namespace {
 
 std::string MetricText(int rows, int variables) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metrics><metric id=\"M\" selected=\"true\" name=\"m\">";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metrics><metric id=\"M\" selected=\"true\" name=\"m\">";
   for (int v = 0; v < variables; ++v)
-    xml += "<variable id=\"00000000-0000-0000-0000-0000000000" + std::to_string(10 + v) + "\" name=\"v\" projecty=\"false\"/>";
+    xml += "<variable id=\"00000000-0000-0000-0000-0000000000" + std::to_string(10 + v) +
+           "\" name=\"v\" projecty=\"false\"/>";
   for (int r = 0; r < rows; ++r) {
     xml += "<measurement id=\"R" + std::to_string(r) + "\" date=\"2026-01-01\" name=\"\" type=\"" +
            (r < 3 ? "static" : "dynamic") + "\">";

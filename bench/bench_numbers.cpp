@@ -54,7 +54,9 @@ struct TextPool {
     units.push_back(Char{});
   }
   const Char* Text(size_t i) const { return units.data() + starts[i]; }
-  const Char* End(size_t i) const { return units.data() + (i + 1 < starts.size() ? starts[i + 1] - 1 : units.size() - 1); }
+  const Char* End(size_t i) const {
+    return units.data() + (i + 1 < starts.size() ? starts[i + 1] - 1 : units.size() - 1);
+  }
   size_t Count() const { return starts.size(); }
 };
 

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -104,7 +103,11 @@ void BM_GridCustomSort(benchmark::State& state) {
   }
   state.SetComplexityN(rows);
 }
-BENCHMARK(BM_GridCustomSort)->RangeMultiplier(2)->Range(2500, 20000)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridCustomSort)
+    ->RangeMultiplier(2)
+    ->Range(2500, 20000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StableSortBaseline(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
@@ -113,11 +116,16 @@ void BM_StableSortBaseline(benchmark::State& state) {
     state.PauseTiming();
     for (int r = 0; r < rows; ++r) texts[r] = Text(r, 0);
     state.ResumeTiming();
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return platform::StrCmpLogical(a, b) < 0; });
+    std::stable_sort(texts.begin(), texts.end(), [](const std::u16string& a, const std::u16string& b) {
+      return platform::StrCmpLogical(a, b) < 0;
+    });
   }
   state.SetComplexityN(rows);
 }
-BENCHMARK(BM_StableSortBaseline)->RangeMultiplier(2)->Range(2500, 20000)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortBaseline)
+    ->RangeMultiplier(2)
+    ->Range(2500, 20000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,6 @@
 // work leaves make the time of one size swing by a third, more than the check's margin.
 
 #include <benchmark/benchmark.h>
-
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -54,17 +53,13 @@ class CBenchRoot : public CPersist<CBenchRoot> {
 
 IMPLEMENT_PERSIST_CLASS(CBenchItem, "3E8A0C55-1B2D-4C3E-9F40-5A6B7C8D9E01")
 BEGIN_PERSIST_MAP(CBenchItem)
-  PersistEntry<&CBenchItem::m_index>("Index"),
-  PersistEntry<&CBenchItem::m_value>("Value"),
-  PersistEntry<&CBenchItem::m_flag>("Flag"),
-  PersistEntry<&CBenchItem::m_name>("Name"),
-  PersistEntry<&CBenchItem::m_previous, ptReference>("Previous"),
-END_PERSIST_MAP()
+PersistEntry<&CBenchItem::m_index>("Index"), PersistEntry<&CBenchItem::m_value>("Value"),
+    PersistEntry<&CBenchItem::m_flag>("Flag"), PersistEntry<&CBenchItem::m_name>("Name"),
+    PersistEntry<&CBenchItem::m_previous, ptReference>("Previous"), END_PERSIST_MAP()
 
 IMPLEMENT_PERSIST_CLASS(CBenchRoot, "3E8A0C55-1B2D-4C3E-9F40-5A6B7C8D9E02")
 BEGIN_PERSIST_MAP(CBenchRoot)
-  PersistEntry<&CBenchRoot::m_title>("Title"),
-END_PERSIST_MAP()
+PersistEntry<&CBenchRoot::m_title>("Title"), END_PERSIST_MAP()
 
 namespace {
 
@@ -100,8 +95,8 @@ void Load(CRecordingStorage& storage) {
 }
 
 void PerObject(benchmark::State& state) {
-  state.counters["per_object"] =
-      benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Save(benchmark::State& state) {
@@ -230,8 +225,9 @@ void BM_Scaling(benchmark::State& state) {
   if (instructions.Works())
     state.SkipWithError("a doubling of the object count cost more than 2.2 times as many instructions");
   else
-    std::fprintf(stderr, "a doubling cost more than 2.2 times as much processor time; instructions cannot be counted "
-                         "here, so this is not taken as a failure\n");
+    std::fprintf(stderr,
+                 "a doubling cost more than 2.2 times as much processor time; instructions cannot be counted "
+                 "here, so this is not taken as a failure\n");
 }
 BENCHMARK(BM_Scaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 // directly; and a metafile of N records read and drawn (the growth per doubling of N).
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +12,8 @@
 #include "platform/gfx/MetafileReader.h"
 #include "platform/gfx/MetafileSurface.h"
 #include "platform/gfx/QtSurface.h"
-#include "platform/vcl/Printers.h"
 #include "platform/vcl/PeerApi.h"
+#include "platform/vcl/Printers.h"
 
 namespace {
 
@@ -42,13 +41,16 @@ void DrawPage(gfx::DeviceContext& dc, int page) {
   for (int i = 0; i < 200; ++i) {
     int x = 100 + (i % 10) * 440, y = 100 + (i / 10) * 300;
     dc.SelectBrush({gfx::BS_SOLID, COLORREF(0x101010 * (i % 15)), 0});
-    if (i % 2) dc.Ellipse(x, y, x + 400, y + 250);
-    else dc.Rectangle(x, y, x + 400, y + 250);
+    if (i % 2)
+      dc.Ellipse(x, y, x + 400, y + 250);
+    else
+      dc.Rectangle(x, y, x + 400, y + 250);
   }
   dc.SetBkMode(gfx::TRANSPARENT);
   for (int line = 0; line < 50; ++line)
-    dc.TextOut(150, 100 + line * 130, u"Page " + std::u16string(1, char16_t(u'A' + page % 26)) +
-                                          u": the measure of the process, line by line");
+    dc.TextOut(
+        150, 100 + line * 130,
+        u"Page " + std::u16string(1, char16_t(u'A' + page % 26)) + u": the measure of the process, line by line");
 }
 
 // The printer of this benchmark: one A4 printer whose jobs write a PDF file.
@@ -133,8 +135,10 @@ std::vector<uint8_t> Metafile(int records, bool enhanced) {
     int x = (i * 37) % 760, y = (i * 53) % 560;
     dc.SelectBrush({gfx::BS_SOLID, COLORREF(i * 2654435761u) & 0xFFFFFF, 0});
     dc.SelectPen({gfx::PS_NULL, 0, 0});
-    if (i % 2) dc.Ellipse(x, y, x + 40, y + 30);
-    else dc.Rectangle(x, y, x + 40, y + 30);
+    if (i % 2)
+      dc.Ellipse(x, y, x + 40, y + 30);
+    else
+      dc.Rectangle(x, y, x + 40, y + 30);
   }
   return enhanced ? surface.EmfBytes() : surface.WmfBytes();
 }

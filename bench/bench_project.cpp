@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
+#include "core/model/XmlStorage2.h"
+#include "core/project/ProjectDocument.h"
 #include "core/slides/SlideDocument.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
-#include "core/model/XmlStorage2.h"
 #include "platform/base/Folders.h"
 
 namespace {

@@ -1,19 +1,18 @@
 // Saving a project as its package, against the same work done by the outside libraries
 // alone: the project written into a libxml2 tree of its contents document (as the storage
-// once wrote it), the tree dumped by libxml2, and a zip package made by minizip of the contents and the related documents' bytes,
-// flushed and renamed into place. The project has 50 tools, 2,000 tasks (data items) and
-// 20 MB of related documents stored inside it. Aim: SaveProject and DoAutoSave at most
-// 1.3 times the baseline (rows "ratio" of the counters).
+// once wrote it), the tree dumped by libxml2, and a zip package made by minizip of the contents and the related
+// documents' bytes, flushed and renamed into place. The project has 50 tools, 2,000 tasks (data items) and 20 MB of
+// related documents stored inside it. Aim: SaveProject and DoAutoSave at most 1.3 times the baseline (rows "ratio" of
+// the counters).
 //
 // Also the time that Stop of the lock-file refresher and of the auto-save watch takes, as
 // a share of their step (100 ms, 1 s); aim at most 5 %.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <minizip/zip.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <minizip/zip.h>
 
 #include <chrono>
 #include <cstdio>
@@ -54,8 +53,8 @@ const std::string& Home() {
 
 // Text of words: documents compress about as office files do.
 std::string Words(std::size_t bytes, unsigned seed) {
-  static const char* words[] = {"quality", "process", "measure", "defect", "customer", "value", "stream", "cause",
-                                "effect", "control", "sample", "variance", "team", "goal", "2011", "report"};
+  static const char* words[] = {"quality", "process", "measure", "defect",   "customer", "value", "stream", "cause",
+                                "effect",  "control", "sample",  "variance", "team",     "goal",  "2011",   "report"};
   std::mt19937 random(seed);
   std::string text;
   text.reserve(bytes + 16);
@@ -208,13 +207,15 @@ void StopLatency(benchmark::State& state, Worker& worker, Start start, int stepM
 void BM_ReadOnlyUpdateStop(benchmark::State& state) {
   CReadOnlyUpdate refresher;
   const std::u16string path = platform::FromUtf8(Home() + "/~Plan.lvp");
-  StopLatency(state, refresher, [&] { refresher.Start(path); }, CReadOnlyUpdate::kStepMs);
+  StopLatency(
+      state, refresher, [&] { refresher.Start(path); }, CReadOnlyUpdate::kStepMs);
 }
 BENCHMARK(BM_ReadOnlyUpdateStop)->Unit(benchmark::kMicrosecond);
 
 void BM_AutoSaveWatchStop(benchmark::State& state) {
   CAutoSaveWatch watch(nullptr);
-  StopLatency(state, watch, [&] { watch.Start(600); }, CAutoSaveWatch::kStepMs);
+  StopLatency(
+      state, watch, [&] { watch.Start(600); }, CAutoSaveWatch::kStepMs);
 }
 BENCHMARK(BM_AutoSaveWatchStop)->Unit(benchmark::kMicrosecond);
 

@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTextDocument>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,8 +27,8 @@ const char kFrame[] =
     "Tahoma;}}{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\sl240\\slmult1\\qc\\cf1\\f0\\fs16 ";
 
 std::string Plain(int i) {
-  static const char* words[] = {"Reduce", "waiting", "time", "in", "the", "clinic", "by", "half", "within",
-                                "six", "months", "for", "all", "patients"};
+  static const char* words[] = {"Reduce", "waiting", "time", "in",     "the", "clinic", "by",
+                                "half",   "within",  "six",  "months", "for", "all",    "patients"};
   std::string s;
   for (int k = 0; k < 6 + i % 9; ++k) {
     if (k) s += ' ';

@@ -18,7 +18,10 @@ class Host final : public IDispatch {
   }
   ULONG AddRef() override { return 2; }
   ULONG Release() override { return 1; }
-  HRESULT GetTypeInfoCount(UINT* c) override { *c = 0; return S_OK; }
+  HRESULT GetTypeInfoCount(UINT* c) override {
+    *c = 0;
+    return S_OK;
+  }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
     *ids = std::u16string_view(names[0]) == u"Add" ? 1 : DISPID_UNKNOWN;
@@ -68,13 +71,14 @@ BENCHMARK(BM_PlainDuktapeCalls)->Unit(benchmark::kMillisecond);
 
 // About 200 KB: a table of tasks with inline handlers, and a script that fills a list at onload.
 std::string TaskPane() {
-  std::string page = "<html><head><script>var n = 0; function pick(e){ n++; }"
-                     "function init(){ var l = document.getElementById('list');"
-                     " for (var i = 0; i < 50; ++i) { var d = document.createElement('div'); d.innerText = 'item ' + i;"
-                     " l.appendChild(d); } }</script></head><body onload='init()'><div id=list></div><table>";
+  std::string page =
+      "<html><head><script>var n = 0; function pick(e){ n++; }"
+      "function init(){ var l = document.getElementById('list');"
+      " for (var i = 0; i < 50; ++i) { var d = document.createElement('div'); d.innerText = 'item ' + i;"
+      " l.appendChild(d); } }</script></head><body onload='init()'><div id=list></div><table>";
   for (int i = 0; page.size() < 200 * 1024; ++i)
-    page += "<tr><td class=task onclick='pick(this)'>Task " + std::to_string(i) +
-            "</td><td><input type=checkbox id=c" + std::to_string(i) + "></td><td>Owner</td></tr>";
+    page += "<tr><td class=task onclick='pick(this)'>Task " + std::to_string(i) + "</td><td><input type=checkbox id=c" +
+            std::to_string(i) + "></td><td>Owner</td></tr>";
   return page + "</table></body></html>";
 }
 

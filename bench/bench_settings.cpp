@@ -112,13 +112,16 @@ void Ratio(benchmark::State& state, const char* counter, First first, Second sec
 }
 
 void BM_GetStringOutsideUpdate(benchmark::State& state) {
-  Ratio(state, "ratio", [] { return StoreSeconds(false); }, [] { return BaselineSeconds(false); });
+  Ratio(
+      state, "ratio", [] { return StoreSeconds(false); }, [] { return BaselineSeconds(false); });
 }
 void BM_GetStringInsideUpdate(benchmark::State& state) {
-  Ratio(state, "ratio", [] { return StoreSeconds(true); }, [] { return BaselineSeconds(true); });
+  Ratio(
+      state, "ratio", [] { return StoreSeconds(true); }, [] { return BaselineSeconds(true); });
 }
 void BM_UpdateSpeedup(benchmark::State& state) {
-  Ratio(state, "update_speedup", [] { return StoreSeconds(false); }, [] { return StoreSeconds(true); });
+  Ratio(
+      state, "update_speedup", [] { return StoreSeconds(false); }, [] { return StoreSeconds(true); });
 }
 
 // One key of 100,000 items (about 3.5 MB), 1,000 reads inside one update: the store against

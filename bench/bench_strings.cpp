@@ -43,8 +43,13 @@ std::vector<std::u16string> MakeTexts(Mix mix) {
       case 2: texts.push_back(groundwork::Format(u"-%d", small(random))); break;
       case 3: texts.push_back(groundwork::Format(u"%s%d", kWords[word(random)], small(random))); break;
       case 4: texts.push_back(groundwork::Format(u"%s %d", kWords[word(random)], large(random))); break;
-      case 5: texts.push_back(groundwork::Format(u"%s%d_v%d", kWords[word(random)], small(random), small(random) % 10)); break;
-      case 6: texts.push_back(groundwork::Format(u"%s-%04d-%02d", kWords[word(random)], 1990 + small(random) % 40, 1 + small(random) % 12)); break;
+      case 5:
+        texts.push_back(groundwork::Format(u"%s%d_v%d", kWords[word(random)], small(random), small(random) % 10));
+        break;
+      case 6:
+        texts.push_back(groundwork::Format(u"%s-%04d-%02d", kWords[word(random)], 1990 + small(random) % 40,
+                                           1 + small(random) % 12));
+        break;
       default: texts.push_back(groundwork::Format(u"%s %s", kWords[word(random)], kWords[word(random)])); break;
     }
   }

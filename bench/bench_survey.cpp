@@ -18,7 +18,9 @@
 
 namespace {
 
-std::u16string Key(int i) { return u"Sec1\\Q1\\Q" + groundwork::BaseIntToStr(i % 3 + 1, 10) + u"\\MI" + groundwork::BaseIntToStr(i % 10, 10); }
+std::u16string Key(int i) {
+  return u"Sec1\\Q1\\Q" + groundwork::BaseIntToStr(i % 3 + 1, 10) + u"\\MI" + groundwork::BaseIntToStr(i % 10, 10);
+}
 
 void BM_GetAverageResponse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

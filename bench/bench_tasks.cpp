@@ -91,13 +91,15 @@ void BM_TaskMarkupBaselineLibxml2(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::vector<std::vector<std::string>> rows;
   for (int i = 0; i < count; ++i)
-    rows.push_back({"PICTURE", "Normal", "", std::to_string(i + 1), groundwork::ToUtf8(Numbered(u"Check valve & seal <", i)),
+    rows.push_back({"PICTURE", "Normal", "", std::to_string(i + 1),
+                    groundwork::ToUtf8(Numbered(u"Check valve & seal <", i)),
                     groundwork::ToUtf8(Numbered(u"Assignee ", i)), "12/9/2025", "3/19/2026", "In Progress", "50%"});
   for (auto _ : state) {
     htmlDocPtr doc = htmlNewDoc(nullptr, nullptr);
     xmlNodePtr html = xmlNewNode(nullptr, BAD_CAST "HTML");
     xmlDocSetRootElement(doc, html);
-    xmlNodePtr table = xmlNewChild(xmlNewChild(html, nullptr, BAD_CAST "Body", nullptr), nullptr, BAD_CAST "Table", nullptr);
+    xmlNodePtr table =
+        xmlNewChild(xmlNewChild(html, nullptr, BAD_CAST "Body", nullptr), nullptr, BAD_CAST "Table", nullptr);
     xmlNewProp(table, BAD_CAST "Border", nullptr);
     for (const auto& row : rows) {
       xmlNodePtr tr = xmlNewChild(table, nullptr, BAD_CAST "TR", nullptr);

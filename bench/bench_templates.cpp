@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/document/DocumentProperties.h"
 #include "bench/BenchScratch.h"
+#include "core/document/DocumentProperties.h"
 #include "platform/base/Utf.h"
 #include "servicehub/TemplateService.h"
 

@@ -10,8 +10,9 @@
 namespace {
 
 std::vector<std::u16string> ShortTexts() {
-  static const char16_t* words[] = {u"Candidate", u"Voter 12", u"Average", u"Criterion &A", u"Total\nscore",
-                                    u"Plan \u00E9t\u00E9", u"42", u"Weighted mean", u"Q3 2026", u"Root cause"};
+  static const char16_t* words[] = {u"Candidate",    u"Voter 12",           u"Average", u"Criterion &A",
+                                    u"Total\nscore", u"Plan \u00E9t\u00E9", u"42",      u"Weighted mean",
+                                    u"Q3 2026",      u"Root cause"};
   std::vector<std::u16string> texts;
   texts.reserve(100000);
   for (int i = 0; i < 100000; ++i) texts.push_back(std::u16string(words[i % 10]) + char16_t(u'a' + i % 26));

@@ -76,14 +76,10 @@ vcl::TControl* MakeControl(vcl::TForm& form, int i) {
 
 QWidget* MakeWidget(int i) {
   switch (i % 6) {
-    case 0:
-      return new QPushButton(QStringLiteral("Apply"));
-    case 1:
-      return new QCheckBox(QStringLiteral("Show grid"));
-    case 2:
-      return new QRadioButton(QStringLiteral("Weekly"));
-    case 3:
-      return new QLineEdit(QStringLiteral("Cycle time"));
+    case 0: return new QPushButton(QStringLiteral("Apply"));
+    case 1: return new QCheckBox(QStringLiteral("Show grid"));
+    case 2: return new QRadioButton(QStringLiteral("Weekly"));
+    case 3: return new QLineEdit(QStringLiteral("Cycle time"));
     case 4: {
       auto* combo = new QComboBox;
       combo->addItem(QStringLiteral("Monthly"));

@@ -92,6 +92,10 @@ void BM_UpgradePeakMemory(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(project.size);
   RemoveProject(project);
 }
-BENCHMARK(BM_UpgradePeakMemory)->Args({100, 25, 100000})->Args({200, 50, 100000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UpgradePeakMemory)
+    ->Args({100, 25, 100000})
+    ->Args({200, 50, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

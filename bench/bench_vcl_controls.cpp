@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
-
 #include <cstdlib>
 #include <string>
 
@@ -44,6 +43,7 @@ vcl::TForm* MakeDialog() {
   for (int i = 0; i < kControls; ++i) {
     TControl* c = nullptr;
     switch (i % 8) {
+      // clang-format off
       case 0: { auto* l = new TLabel(form); l->SetCaption(u"&Name:"); c = l; break; }
       case 1: { auto* e = new TEdit(form); e->SetText(u"Cycle time"); c = e; break; }
       case 2: { auto* b = new TComboBox(form); b->SetStyle(csDropDownList); for (const char16_t* s : {u"Text", u"Integer", u"Decimal"}) b->Items().Add(s); b->SetItemIndex(1); c = b; break; }
@@ -52,6 +52,7 @@ vcl::TForm* MakeDialog() {
       case 5: { auto* m = new TMemo(form); m->SetText(u"one\r\ntwo"); c = m; break; }
       case 6: { auto* l = new TListBox(form); l->Items().Add(u"Map"); l->Items().Add(u"Data"); c = l; break; }
       default: { auto* r = new TRadioButton(form); r->SetCaption(u" L&ean"); c = r; break; }
+        // clang-format on
     }
     c->SetParent(form);
     c->SetBoundsRect(Place(i));
@@ -67,11 +68,18 @@ QWidget* MakeQtDialog() {
     switch (i % 8) {
       case 0: c = new QLabel(QStringLiteral("&Name:"), form); break;
       case 1: c = new QLineEdit(QStringLiteral("Cycle time"), form); break;
+      // clang-format off
       case 2: { auto* b = new QComboBox(form); b->addItems({"Text", "Integer", "Decimal"}); b->setCurrentIndex(1); c = b; break; }
       case 3: { auto* x = new QCheckBox(QStringLiteral("&Minimum:"), form); x->setChecked(true); c = x; break; }
+      // clang-format on
       case 4: c = new QPushButton(QStringLiteral("OK"), form); break;
       case 5: c = new QPlainTextEdit(QStringLiteral("one\ntwo"), form); break;
-      case 6: { auto* l = new QListWidget(form); l->addItems({"Map", "Data"}); c = l; break; }
+      case 6: {
+        auto* l = new QListWidget(form);
+        l->addItems({"Map", "Data"});
+        c = l;
+        break;
+      }
       default: c = new QRadioButton(QStringLiteral(" L&ean"), form); break;
     }
     vcl::TRect r = Place(i);
@@ -114,7 +122,8 @@ void BM_OwnerDrawnComboList(benchmark::State& state) {
   combo.SetParent(&form);
   combo.SetStyle(vcl::csOwnerDrawFixed);
   combo.SetItemHeight(17);
-  for (int i = 0; i < items; ++i) combo.Items().Add(u"Style " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+  for (int i = 0; i < items; ++i)
+    combo.Items().Add(u"Style " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
   combo.SetItemIndex(items / 2);
   combo.OnDrawItem = [&](vcl::TWinControl*, int index, vcl::TRect r, vcl::TOwnerDrawState) {
     vcl::TCanvas& c = combo.Canvas();
@@ -131,6 +140,10 @@ void BM_OwnerDrawnComboList(benchmark::State& state) {
   }
   state.SetComplexityN(items);
 }
-BENCHMARK(BM_OwnerDrawnComboList)->RangeMultiplier(2)->Range(250, 4000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OwnerDrawnComboList)
+    ->RangeMultiplier(2)
+    ->Range(250, 4000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
-
 #include <cstdlib>
 #include <memory>
 #include <string>

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTreeWidget>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -67,13 +66,20 @@ void BM_TreeFillExpandPaint(benchmark::State& state) {
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TreeFillExpandPaint)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeFillExpandPaint)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_QTreeWidgetFillExpandPaint(benchmark::State& state) {
   EnsureApp();
   const int n = static_cast<int>(state.range(0));
   std::vector<QString> texts;
-  for (const std::u16string& t : Texts(n)) texts.push_back(QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size())));
+  for (const std::u16string& t : Texts(n))
+    texts.push_back(QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size())));
   QWidget form;
   form.setGeometry(0, 0, kWidth + 20, kHeight + 20);
   form.show();
@@ -99,7 +105,13 @@ void BM_QTreeWidgetFillExpandPaint(benchmark::State& state) {
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_QTreeWidgetFillExpandPaint)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTreeWidgetFillExpandPaint)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kShownRows = 200;
 
@@ -137,7 +149,11 @@ void BM_DragOverRows(benchmark::State& state) {
   state.counters["accepted"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
   state.SetComplexityN(rows);
 }
-BENCHMARK(BM_DragOverRows)->RangeMultiplier(2)->Range(200, 3200)->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragOverRows)
+    ->RangeMultiplier(2)
+    ->Range(200, 3200)
+    ->Complexity(benchmark::o1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same per-move work on a QTreeWidget: the item at the point and its rectangle.
 void BM_QTreeWidgetItemAtRows(benchmark::State& state) {
@@ -164,6 +180,10 @@ void BM_QTreeWidgetItemAtRows(benchmark::State& state) {
   benchmark::DoNotOptimize(found);
   state.SetComplexityN(rows);
 }
-BENCHMARK(BM_QTreeWidgetItemAtRows)->RangeMultiplier(2)->Range(200, 3200)->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QTreeWidgetItemAtRows)
+    ->RangeMultiplier(2)
+    ->Range(200, 3200)
+    ->Complexity(benchmark::o1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,8 +18,9 @@ constexpr char kTemplate[] =
 
 std::string Drawing(int shapes) {
   static const char* const kMasters[] = {"Process", "Decision", "Document", "Data", "Terminator", "Dynamic connector"};
-  std::string text = "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'>"
-                     "<Colors>";
+  std::string text =
+      "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'>"
+      "<Colors>";
   for (int i = 0; i < 24; ++i)
     text += "<ColorEntry IX='" + std::to_string(i) + "' RGB='#" + std::to_string(100000 + i * 7) + "'/>";
   text += "</Colors><StyleSheets>";
@@ -30,10 +31,12 @@ std::string Drawing(int shapes) {
             "<Para><Bullet>0</Bullet></Para></StyleSheet>";
   text += "</StyleSheets><Masters>";
   for (int i = 0; i < 50; ++i)
-    text += "<Master ID='" + std::to_string(i) + "' NameU='" + (i < 6 ? std::string(kMasters[i]) : "Master " + std::to_string(i)) +
-            "'><Shapes><Shape ID='1' FillStyle='" + std::to_string(i % 10) + "'/></Shapes></Master>";
-  text += "</Masters><Pages><Page ID='0'><PageSheet><PageProps><PageHeight>40</PageHeight></PageProps></PageSheet>"
-          "<Shapes>";
+    text += "<Master ID='" + std::to_string(i) + "' NameU='" +
+            (i < 6 ? std::string(kMasters[i]) : "Master " + std::to_string(i)) + "'><Shapes><Shape ID='1' FillStyle='" +
+            std::to_string(i % 10) + "'/></Shapes></Master>";
+  text +=
+      "</Masters><Pages><Page ID='0'><PageSheet><PageProps><PageHeight>40</PageHeight></PageProps></PageSheet>"
+      "<Shapes>";
   std::string connects;
   for (int i = 1; i <= shapes; ++i) {
     const std::string id = std::to_string(i);
@@ -46,8 +49,9 @@ std::string Drawing(int shapes) {
       const std::string from = std::to_string(i - 1), to = std::to_string(i + 1);
       text += "<Shape ID='" + id + "' Type='Shape' Master='5'><XForm1D><BeginX F='PAR(PNT(Sheet." + from +
               "!Connections.X1))'>" + std::to_string(x - 1) + "</BeginX><BeginY>" + std::to_string(y) +
-              "</BeginY><EndX F='PAR(PNT(Sheet." + to + "!Connections.X1))'>" + std::to_string(x) +
-              "</EndX><EndY>" + std::to_string(y - 0.3) + "</EndY></XForm1D><TextXForm><TxtPinX>0.5</TxtPinX>"
+              "</BeginY><EndX F='PAR(PNT(Sheet." + to + "!Connections.X1))'>" + std::to_string(x) + "</EndX><EndY>" +
+              std::to_string(y - 0.3) +
+              "</EndY></XForm1D><TextXForm><TxtPinX>0.5</TxtPinX>"
               "<TxtWidth>1</TxtWidth><TxtHeight>0.25</TxtHeight></TextXForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>"
               "<LineTo><X>0.5</X><Y>0</Y></LineTo><LineTo><X>0.5</X><Y>-0.3</Y></LineTo><LineTo><X>1</X><Y>-0.3</Y>"
               "</LineTo></Geom></Shape>";

@@ -129,9 +129,7 @@ BENCHMARK(BM_XPathNoPrefix)->Unit(benchmark::kMillisecond);
 void BM_XPathDefaultPrefix(benchmark::State& state) { RunQueries(state, "/h:html/h:body/h:div[3]", "h"); }
 BENCHMARK(BM_XPathDefaultPrefix)->Unit(benchmark::kMillisecond);
 
-void BM_XPathRootPrefix(benchmark::State& state) {
-  RunQueries(state, "/*[1]/*[1]/*[1]/*[@clv:control='c5']", nullptr);
-}
+void BM_XPathRootPrefix(benchmark::State& state) { RunQueries(state, "/*[1]/*[1]/*[1]/*[@clv:control='c5']", nullptr); }
 BENCHMARK(BM_XPathRootPrefix)->Unit(benchmark::kMillisecond);
 
 // The worst case: the prefix's declaration stands at the end of the document.

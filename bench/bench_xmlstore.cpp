@@ -35,10 +35,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -68,21 +68,14 @@ class CBenchItem : public CPersist<CBenchItem> {
 
 IMPLEMENT_PERSIST_CLASS(CBenchItem, "F043BC5C-66D4-4605-BB86-D2C60122F137")
 BEGIN_PERSIST_MAP(CBenchItem)
-  PersistEntry<&CBenchItem::m_id>("ID"),
-  PersistEntry<&CBenchItem::m_order>("Order"),
-  PersistEntry<&CBenchItem::m_status>("Status"),
-  PersistEntry<&CBenchItem::m_priority>("Priority"),
-  PersistEntry<&CBenchItem::m_amount>("Amount"),
-  PersistEntry<&CBenchItem::m_percent>("PercentComplete"),
-  PersistEntry<&CBenchItem::m_start, ptDateTime>("StartDate"),
-  PersistEntry<&CBenchItem::m_end, ptDateTime>("EndDate"),
-  PersistEntry<&CBenchItem::m_done>("Done"),
-  PersistEntry<&CBenchItem::m_visible>("Visible"),
-  PersistEntry<&CBenchItem::m_name>("Name"),
-  PersistEntry<&CBenchItem::m_owner>("Owner"),
-  PersistEntry<&CBenchItem::m_comment>("Comment"),
-  PersistEntry<&CBenchItem::m_tag>("Tag"),
-END_PERSIST_MAP()
+PersistEntry<&CBenchItem::m_id>("ID"), PersistEntry<&CBenchItem::m_order>("Order"),
+    PersistEntry<&CBenchItem::m_status>("Status"), PersistEntry<&CBenchItem::m_priority>("Priority"),
+    PersistEntry<&CBenchItem::m_amount>("Amount"), PersistEntry<&CBenchItem::m_percent>("PercentComplete"),
+    PersistEntry<&CBenchItem::m_start, ptDateTime>("StartDate"),
+    PersistEntry<&CBenchItem::m_end, ptDateTime>("EndDate"), PersistEntry<&CBenchItem::m_done>("Done"),
+    PersistEntry<&CBenchItem::m_visible>("Visible"), PersistEntry<&CBenchItem::m_name>("Name"),
+    PersistEntry<&CBenchItem::m_owner>("Owner"), PersistEntry<&CBenchItem::m_comment>("Comment"),
+    PersistEntry<&CBenchItem::m_tag>("Tag"), END_PERSIST_MAP()
 
 class CBenchRoot : public CPersist<CBenchRoot> {
   DECLARE_PERSIST_CLASS(CBenchRoot)
@@ -102,8 +95,7 @@ class CBenchRoot : public CPersist<CBenchRoot> {
 
 IMPLEMENT_PERSIST_CLASS(CBenchRoot, "068A435F-11A6-4B15-A223-ED1ED146065C")
 BEGIN_PERSIST_MAP(CBenchRoot)
-  PersistEntry<&CBenchRoot::m_version>("Version"),
-END_PERSIST_MAP()
+PersistEntry<&CBenchRoot::m_version>("Version"), END_PERSIST_MAP()
 
 namespace {
 
@@ -296,11 +288,13 @@ void BM_Open(benchmark::State& state) {
   const auto inflateAndParse = [&path] {
     groundwork::CUnZip zip;
     std::string bytes;
-    if (zip.Open(groundwork::FromUtf8(path).c_str())) zip.ReadPart(zip.GetPartIndex(u"Contents.xml"), bytes, uint64_t(1) << 31);
+    if (zip.Open(groundwork::FromUtf8(path).c_str()))
+      zip.ReadPart(zip.GetPartIndex(u"Contents.xml"), bytes, uint64_t(1) << 31);
     zip.Close();
     BareParse(bytes);
   };
-  MeasureLoad(state, text, [&path](CXmlStorage2& storage) { return storage.LoadFromFile(path); }, inflateAndParse);
+  MeasureLoad(
+      state, text, [&path](CXmlStorage2& storage) { return storage.LoadFromFile(path); }, inflateAndParse);
   ::unlink(path);
 }
 

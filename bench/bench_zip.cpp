@@ -70,7 +70,8 @@ void PackWithCZip(const std::string& target) {
   groundwork::CZip zip;
   zip.Open(groundwork::FromUtf8(target).c_str(), false);
   for (const std::string& name : data.names)
-    zip.AddPartFromFile(groundwork::FromUtf8(name).c_str(), groundwork::FromUtf8((data.folder / "parts" / name).string()).c_str());
+    zip.AddPartFromFile(groundwork::FromUtf8(name).c_str(),
+                        groundwork::FromUtf8((data.folder / "parts" / name).string()).c_str());
   zip.Close();
 }
 

@@ -207,8 +207,10 @@ bool StoreCookie(std::string_view url, std::string_view line) {
       cookie.secure = true;
     }
   }
-  if (haveMaxAge) cookie.persistent = true, cookie.expires = maxAgeExpiry;
-  else if (haveDate) cookie.persistent = true, cookie.expires = dateExpiry;
+  if (haveMaxAge)
+    cookie.persistent = true, cookie.expires = maxAgeExpiry;
+  else if (haveDate)
+    cookie.persistent = true, cookie.expires = dateExpiry;
 
   if (!domainAttribute.empty()) {
     if (!DomainMatches(target.host, domainAttribute)) return false;

@@ -25,11 +25,16 @@ CProxyFactory::~CProxyFactory() { delete m_requestFactory; }
 bool CProxyFactory::Create(const GUID& iid, void** out) {
   if (!out) return false;
   *out = nullptr;
-  if (iid == IID_ISignInProxy) *out = static_cast<ISignInProxy*>(new CSignInProxy(m_requestFactory));
-  else if (iid == IID_IRepositoryProxy) *out = static_cast<IRepositoryProxy*>(new CRepositoryProxy(m_requestFactory));
-  else if (iid == IID_IIdentityProxy) *out = static_cast<IIdentityProxy*>(new CIdentityProxy(m_requestFactory));
-  else if (iid == IID_ITemplateProxy) *out = static_cast<ITemplateProxy*>(new CTemplateProxy(m_requestFactory));
-  else if (iid == IID_ISignOutProxy) *out = static_cast<ISignOutProxy*>(new CSignOutProxy(m_requestFactory));
+  if (iid == IID_ISignInProxy)
+    *out = static_cast<ISignInProxy*>(new CSignInProxy(m_requestFactory));
+  else if (iid == IID_IRepositoryProxy)
+    *out = static_cast<IRepositoryProxy*>(new CRepositoryProxy(m_requestFactory));
+  else if (iid == IID_IIdentityProxy)
+    *out = static_cast<IIdentityProxy*>(new CIdentityProxy(m_requestFactory));
+  else if (iid == IID_ITemplateProxy)
+    *out = static_cast<ITemplateProxy*>(new CTemplateProxy(m_requestFactory));
+  else if (iid == IID_ISignOutProxy)
+    *out = static_cast<ISignOutProxy*>(new CSignOutProxy(m_requestFactory));
   return *out != nullptr;
 }
 
@@ -38,7 +43,9 @@ CRepositoryProxy::~CRepositoryProxy() {
   m_pendingRequests.clear();
 }
 
-void CRepositoryProxy::MakeRequest(IRequestInfo* info, IResponse* response) { Exchange(m_requestFactory, info, response); }
+void CRepositoryProxy::MakeRequest(IRequestInfo* info, IResponse* response) {
+  Exchange(m_requestFactory, info, response);
+}
 
 void CRepositoryProxy::MakeRequestAsync(IRequestInfo* info, IResponse* response) {
   IRequest* request = m_requestFactory->Create();
@@ -135,8 +142,7 @@ CIdentityResponse* CIdentityProxy::GetIdentity(const std::u16string& server) {
   auto* response = new CIdentityResponse();
   CIdentityRequestInfo info(server);
   Exchange(m_requestFactory, &info, response);
-  if (response->GetStatusCode() != 200)
-    response->SetErrorMessage(dashlink::ConnectionErrorMessage(server).c_str());
+  if (response->GetStatusCode() != 200) response->SetErrorMessage(dashlink::ConnectionErrorMessage(server).c_str());
   return response;
 }
 

@@ -105,10 +105,14 @@ std::u16string CBaseFileUploadRequestInfo::EscapeFileName(const std::u16string& 
   std::u16string out;
   out.reserve(name.size());
   for (char16_t c : name) {
-    if (c == u'"') out += u"%22";
-    else if (c == u'\r') out += u"%0D";
-    else if (c == u'\n') out += u"%0A";
-    else out += c;
+    if (c == u'"')
+      out += u"%22";
+    else if (c == u'\r')
+      out += u"%0D";
+    else if (c == u'\n')
+      out += u"%0A";
+    else
+      out += c;
   }
   return out;
 }
@@ -133,7 +137,8 @@ CCheckInOutRequestInfo::CCheckInOutRequestInfo(const std::u16string& serverAddre
   m_serverAddress = serverAddress;
   m_requestUrl = ComposeDashboardUrl(serverAddress, u"Repository/Items/%ITEMID%/Locked", u"%ITEMID%", itemId);
   if (mode == 0 || mode == 1) {
-    m_textBody = mode == 1 ? u"{\"ItemId\":\"%ITEMID%\",\"Locked\":true}" : u"{\"ItemId\":\"%ITEMID%\",\"Locked\":false}";
+    m_textBody =
+        mode == 1 ? u"{\"ItemId\":\"%ITEMID%\",\"Locked\":true}" : u"{\"ItemId\":\"%ITEMID%\",\"Locked\":false}";
     groundwork::StringReplace(m_textBody, u"%ITEMID%", JsonStringContent(itemId).c_str());
   }
 }
@@ -171,8 +176,8 @@ void CDownloadFileRequestInfo::GetAcceptTypes(std::vector<AcceptType>& types) {
 CGetFolderContentsRequestInfo::CGetFolderContentsRequestInfo(const std::u16string& serverAddress,
                                                              const std::u16string& folderId) {
   m_serverAddress = serverAddress;
-  m_requestUrl = ComposeDashboardUrl(serverAddress, u"Repository/Items/%PARENTFOLDERID%/Items", u"%PARENTFOLDERID%",
-                                     folderId);
+  m_requestUrl =
+      ComposeDashboardUrl(serverAddress, u"Repository/Items/%PARENTFOLDERID%/Items", u"%PARENTFOLDERID%", folderId);
 }
 
 CIdentityRequestInfo::CIdentityRequestInfo(const std::u16string& serverAddress) { m_serverAddress = serverAddress; }

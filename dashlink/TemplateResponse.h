@@ -13,8 +13,13 @@ class CTemplateInfo {
   CTemplateInfo(const std::u16string& name, const std::u16string& id, const std::u16string& key,
                 const std::u16string& created, const std::u16string& createdBy, const std::u16string& description,
                 const std::u16string& category)
-      : m_created(created), m_createdBy(createdBy), m_category(category), m_description(description), m_name(name),
-        m_key(key), m_id(id) {}
+      : m_created(created),
+        m_createdBy(createdBy),
+        m_category(category),
+        m_description(description),
+        m_name(name),
+        m_key(key),
+        m_id(id) {}
 
   const std::u16string& GetCreated() const { return m_created; }
   const std::u16string& GetCreatedBy() const { return m_createdBy; }

@@ -62,7 +62,9 @@ namespace {
 constexpr char kAgent[] = "Lumivane";
 constexpr int kRedirectLimit = 10;
 
-bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool IsRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 // The header lines without those naming a Content-Type (a body that is no longer sent).
 std::string WithoutContentType(const std::string& headers) {
@@ -174,8 +176,10 @@ void WebRequest::ExtractRequestInfo(IRequestInfo* info) {
   for (AcceptType type : types) AddAcceptType(type);
   AddHeader(info->GetHeaders());
   SetRequestFlags(info->GetRequestFlags());
-  if (!info->GetUploadData().empty()) SetUploadData(info->GetUploadData());
-  else SetUploadData(info->GetUploadText().c_str());
+  if (!info->GetUploadData().empty())
+    SetUploadData(info->GetUploadData());
+  else
+    SetUploadData(info->GetUploadText().c_str());
   m_refused = !info->CanBeSent();
 }
 
@@ -324,7 +328,9 @@ void WebRequest::GetRequestedDataAsync(RequestContext* context) {
 
 uint32_t WebRequest::GetRequestStatus() { return m_sent ? m_status : 0; }
 
-void WebRequest::GetRequestedData(std::vector<char>& data) { data.insert(data.end(), m_replyBody.begin(), m_replyBody.end()); }
+void WebRequest::GetRequestedData(std::vector<char>& data) {
+  data.insert(data.end(), m_replyBody.begin(), m_replyBody.end());
+}
 
 void WebRequest::GetRequestedData(std::u16string& data) {
   data = groundwork::FromUtf8(std::string_view(m_replyBody.c_str()));

@@ -58,13 +58,13 @@ class CalcBuilder : public IFormulaSemAct {
   template <typename Evaluate>
   static IFormulaValues* ResultOf(Evaluate evaluate);
 
-  std::unique_ptr<CalcUnitBasicMath> m_pRoot;    // owns the whole tree
+  std::unique_ptr<CalcUnitBasicMath> m_pRoot;                   // owns the whole tree
   CSequenceStack<CalcUnitBasicMath, CalcUnitFunction> m_stack;  // open sequences and calls
-  int m_iOperator = clvformula::opNone;          // joins the next operand to the previous
-  std::u16string m_strFunction;                  // the latest function name reported
+  int m_iOperator = clvformula::opNone;                         // joins the next operand to the previous
+  std::u16string m_strFunction;                                 // the latest function name reported
   IFormulaHost* m_pHost = nullptr;
-  std::vector<CalcUnitVariable*> m_vVariables;   // the units that read the host
+  std::vector<CalcUnitVariable*> m_vVariables;  // the units that read the host
   std::vector<CalcUnitFunction*> m_vCalls;
-  std::size_t m_nUnits = 1;                      // the root included
-  std::unique_ptr<CalcProgram> m_pProgram;       // the tree laid out flat; dropped when the tree changes
+  std::size_t m_nUnits = 1;                 // the root included
+  std::unique_ptr<CalcProgram> m_pProgram;  // the tree laid out flat; dropped when the tree changes
 };

@@ -39,7 +39,8 @@ void CalcProgram::Lay(CalcUnitBase* unit) {
   }
   // A group of one sequence with operands yields that sequence's value: its steps stand
   // in its place. Every other call, and a group that fails, evaluates as its unit.
-  if (auto* call = dynamic_cast<CalcUnitFunction*>(unit); call && call->GetName().empty() && call->GetArgumentCount() == 1) {
+  if (auto* call = dynamic_cast<CalcUnitFunction*>(unit);
+      call && call->GetName().empty() && call->GetArgumentCount() == 1) {
     auto* inner = dynamic_cast<CalcUnitBasicMath*>(call->GetArgument(0));
     if (inner && inner->GetOperandCount() > 0) return LaySequence(inner);
   }
@@ -127,8 +128,10 @@ bool CalcProgram::ReadVariable(VariableSlot& slot, double& number, IFormulaValue
     return false;
   }
   // The host receives an empty 1 x 1 matrix, as the unit would give it.
-  if (slot.matrix) slot.matrix->Clear();
-  else slot.matrix = platform::ComPtr<CFormulaValues>::Adopt(new CFormulaValues);
+  if (slot.matrix)
+    slot.matrix->Clear();
+  else
+    slot.matrix = platform::ComPtr<CFormulaValues>::Adopt(new CFormulaValues);
   const std::u16string& name = slot.unit->GetName();
   host->GetVariable(name.c_str(), slot.matrix.get());
   if (!slot.matrix->IsShared() && slot.matrix->GetSingleDouble(number)) return true;

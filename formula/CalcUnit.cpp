@@ -6,11 +6,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "formula/builtins/BuiltinDispatch.h"
 #include "formula/FormulaErrorContext.h"
 #include "formula/FormulaValueImp.h"
 #include "formula/ValueIndexer.h"
 #include "formula/ValueReaders.h"
+#include "formula/builtins/BuiltinDispatch.h"
 #include "groundwork/DebugHelper.h"
 #include "groundwork/MathUtil.h"
 
@@ -23,12 +23,14 @@ struct OperatorRow {
 };
 
 constexpr OperatorRow kOperators[] = {
+    // clang-format off
     {clvformula::opAdd, u"+", u"'+'"},          {clvformula::opSubtract, u"-", u"'-'"},
     {clvformula::opMultiply, u"*", u"'*'"},     {clvformula::opDivide, u"/", u"'/'"},
     {clvformula::opPower, u"^", u"'^'"},        {clvformula::opEqual, u"=", u"'='"},
     {clvformula::opNotEqual, u"<>", u"'<>'"},   {clvformula::opGreater, u">", u"'>'"},
     {clvformula::opGreaterEqual, u">=", u"'>='"}, {clvformula::opLess, u"<", u"'<'"},
     {clvformula::opLessEqual, u"<=", u"'<='"},  {clvformula::opAnd, u"&", u"'&'"},
+    // clang-format on
     {clvformula::opOr, u"|", u"'|'"},
 };
 
@@ -131,7 +133,8 @@ bool Power(double base, double exponent, double& value, NumberFailure& failure) 
 
 // CalcUnitBasicMath::ApplyToNumbers, inlined into the fold of plain numbers, which runs it
 // for every operator of a scalar formula.
-[[gnu::always_inline]] inline bool NumbersCombined(int iOperand, double a, double b, double& value, NumberFailure& failure) {
+[[gnu::always_inline]] inline bool NumbersCombined(int iOperand, double a, double b, double& value,
+                                                   NumberFailure& failure) {
   SetCurrentOperationLiteral(QuotedSymbol(iOperand));
   if (iOperand == clvformula::opEqual || iOperand == clvformula::opNotEqual) {
     value = IsDoubleEqual(a, b) == (iOperand == clvformula::opEqual) ? 1.0 : 0.0;
@@ -143,8 +146,10 @@ bool Power(double base, double exponent, double& value, NumberFailure& failure) 
 void AppendArithmetic(IFormulaValues* result, int iOperand, double a, double b) {
   double value = 0.0;
   NumberFailure failure{};
-  if (Arithmetic(iOperand, a, b, value, failure)) result->AddDouble(value);
-  else result->AddMissing(failure.message, failure.code);
+  if (Arithmetic(iOperand, a, b, value, failure))
+    result->AddDouble(value);
+  else
+    result->AddMissing(failure.message, failure.code);
 }
 
 }  // namespace
@@ -312,8 +317,10 @@ IFormulaValues* CalcUnitBasicMath::ApplyOperator(IFormulaValues* left, IFormulaV
   if (double a = 0.0, b = 0.0; GetSingleDoubleOf(left, a) && GetSingleDoubleOf(right, b)) {
     double value = 0.0;
     NumberFailure failure{};
-    if (ApplyToNumbers(iOperand, a, b, value, failure)) result->AddDouble(value);
-    else result->AddMissing(failure.message, failure.code);
+    if (ApplyToNumbers(iOperand, a, b, value, failure))
+      result->AddDouble(value);
+    else
+      result->AddMissing(failure.message, failure.code);
     return result;
   }
   // Two single values always combine into one: no indexer is needed.

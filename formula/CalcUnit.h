@@ -9,7 +9,6 @@
 // raises an exception ("Invalid use of parentheses").
 
 #include <boost/container/small_vector.hpp>
-
 #include <memory>
 #include <string>
 #include <utility>

@@ -36,7 +36,8 @@ EEvalValueType CValidatorUnitFunction::Validate() {
   types.reserve(m_vArguments.size());
   for (const auto& argument : m_vArguments) types.push_back(argument->Validate());
   EEvalValueType result = evtAny;
-  if (const int code = CheckFunctionSignature(m_strName.c_str(), types, result)) throw CValidationError{code, m_strName};
+  if (const int code = CheckFunctionSignature(m_strName.c_str(), types, result))
+    throw CValidationError{code, m_strName};
   return result;
 }
 
@@ -78,8 +79,7 @@ void CValidatorUnitBasicMath::ApplyOperators(int mask, std::vector<std::pair<EEv
 
 // ---------------------------------------------------------------------------------------
 
-CValidatorBuilder::CValidatorBuilder()
-    : m_pRoot(std::make_unique<CValidatorUnitBasicMath>()), m_stack(m_pRoot.get()) {}
+CValidatorBuilder::CValidatorBuilder() : m_pRoot(std::make_unique<CValidatorUnitBasicMath>()), m_stack(m_pRoot.get()) {}
 
 CValidatorBuilder::~CValidatorBuilder() = default;
 

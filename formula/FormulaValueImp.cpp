@@ -17,8 +17,10 @@ void* CFormulaValues::operator new(std::size_t size) {
 }
 
 void CFormulaValues::operator delete(void* block, std::size_t size) noexcept {
-  if (size == sizeof(CFormulaValues)) MatrixBlocks::Give(block);
-  else ::operator delete(block);
+  if (size == sizeof(CFormulaValues))
+    MatrixBlocks::Give(block);
+  else
+    ::operator delete(block);
 }
 
 void CFormulaValues::ValueDelete::operator()(FORMULA_VALUE* value) const noexcept {
@@ -100,8 +102,10 @@ void CFormulaValues::Append(IFormulaValues* other) {
     return;
   }
   const int count = other->GetCount();
-  if (m_allDoubles) m_doubles.reserve(m_doubles.size() + static_cast<std::size_t>(count));
-  else m_vpValues.reserve(m_vpValues.size() + static_cast<std::size_t>(count));
+  if (m_allDoubles)
+    m_doubles.reserve(m_doubles.size() + static_cast<std::size_t>(count));
+  else
+    m_vpValues.reserve(m_vpValues.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     switch (other->GetType(i)) {
       case vtInt: Push(vtInt).intValue = other->GetInt(i); break;
@@ -129,8 +133,10 @@ void CFormulaValues::SetMissingAt(unsigned index, const char16_t* message, int c
 }
 
 void CFormulaValues::AddDouble(double value) {
-  if (m_allDoubles) m_doubles.emplace_back(value);
-  else Push(vtDouble).doubleValue = value;
+  if (m_allDoubles)
+    m_doubles.emplace_back(value);
+  else
+    Push(vtDouble).doubleValue = value;
 }
 void CFormulaValues::AddInt(int value) { Push(vtInt).intValue = value; }
 void CFormulaValues::AddString(const char16_t* text) { Push(vtString).text = text; }
@@ -154,7 +160,8 @@ int CFormulaValues::GetInt(int index) {
 
 double CFormulaValues::GetDouble(int index) {
   if (m_allDoubles)
-    return index >= 0 && static_cast<std::size_t>(index) < m_doubles.size() ? m_doubles[static_cast<std::size_t>(index)] : 0.0;
+    return index >= 0 && static_cast<std::size_t>(index) < m_doubles.size() ? m_doubles[static_cast<std::size_t>(index)]
+                                                                            : 0.0;
   const FORMULA_VALUE* value = At(index);
   return value && value->type == vtDouble ? value->doubleValue : 0.0;
 }

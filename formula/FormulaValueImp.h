@@ -3,7 +3,6 @@
 // matrix and a FORMULA_VALUE.
 
 #include <boost/container/small_vector.hpp>
-
 #include <memory>
 #include <typeinfo>
 
@@ -46,7 +45,9 @@ class CFormulaValues : public IFormulaValues {
 
   // The values as one array while every one of them is a double (not an integer), else
   // null; valid until the matrix next changes.
-  const double* GetDoublesIfAllDoubles() const { return m_allDoubles && !m_doubles.empty() ? m_doubles.data() : nullptr; }
+  const double* GetDoublesIfAllDoubles() const {
+    return m_allDoubles && !m_doubles.empty() ? m_doubles.data() : nullptr;
+  }
   // True, with the number, when the matrix is a single double and nothing else.
   bool GetSingleDouble(double& out) const {
     if (!m_allDoubles || m_doubles.size() != 1 || m_iNumOfRows > 1 || m_iNumOfCols > 1) return false;

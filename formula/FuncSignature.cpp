@@ -154,8 +154,7 @@ SignatureTable BuildSignatureTable() {
 
 }  // namespace
 
-int CheckFunctionSignature(const char16_t* name, const std::vector<EEvalValueType>& arguments,
-                           EEvalValueType& result) {
+int CheckFunctionSignature(const char16_t* name, const std::vector<EEvalValueType>& arguments, EEvalValueType& result) {
   static const SignatureTable table = BuildSignatureTable();
   const auto found = table.find(groundwork::ToUpper(name));
   if (found == table.end()) return 3;

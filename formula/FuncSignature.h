@@ -29,10 +29,10 @@ class CFuncSignature {
   CFuncSignature(EEvalValueType result, EEvalValueType a1, EEvalValueType a2, EValidationScheme scheme);
   CFuncSignature(EEvalValueType result, EEvalValueType a1, EEvalValueType a2, EEvalValueType a3,
                  EValidationScheme scheme);
-  CFuncSignature(EEvalValueType result, EEvalValueType a1, EEvalValueType a2, EEvalValueType a3,
-                 EEvalValueType a4, EValidationScheme scheme);
-  CFuncSignature(EEvalValueType result, EEvalValueType a1, EEvalValueType a2, EEvalValueType a3,
-                 EEvalValueType a4, EEvalValueType a5, EValidationScheme scheme);
+  CFuncSignature(EEvalValueType result, EEvalValueType a1, EEvalValueType a2, EEvalValueType a3, EEvalValueType a4,
+                 EValidationScheme scheme);
+  CFuncSignature(EEvalValueType result, EEvalValueType a1, EEvalValueType a2, EEvalValueType a3, EEvalValueType a4,
+                 EEvalValueType a5, EValidationScheme scheme);
 
   // 0 when the call matches (`result` then holds the call's type), 4 for a wrong number of
   // arguments, 5 for an argument of a wrong type (`result` untouched). The number of
@@ -50,5 +50,4 @@ class CFuncSignature {
 
 // 3 when no built-in has the name (matched in upper case), else what the signature's
 // Validate answers.
-int CheckFunctionSignature(const char16_t* name, const std::vector<EEvalValueType>& arguments,
-                           EEvalValueType& result);
+int CheckFunctionSignature(const char16_t* name, const std::vector<EEvalValueType>& arguments, EEvalValueType& result);

@@ -6,10 +6,9 @@
 #pragma GCC diagnostic ignored "-Wuse-after-free"
 #endif
 
-#include <boost/spirit/include/classic_core.hpp>
-#include <boost/spirit/include/classic_chset.hpp>
-
 #include <algorithm>
+#include <boost/spirit/include/classic_chset.hpp>
+#include <boost/spirit/include/classic_core.hpp>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -34,8 +33,8 @@ thread_local IFormulaSemAct* g_pSemActReceiver = nullptr;
 
 double OutOfRange(std::u16string_view digits) {
   // The decimal position of the first significant digit, with the exponent, decides.
-  long integerDigits = 0;         // significant digits before the point
-  long zerosAfterPoint = 0;       // zeros between the point and the first significant digit
+  long integerDigits = 0;    // significant digits before the point
+  long zerosAfterPoint = 0;  // zeros between the point and the first significant digit
   bool seenPoint = false, seenSignificant = false;
   std::size_t i = 0;
   for (; i < digits.size() && digits[i] != u'e' && digits[i] != u'E'; ++i) {
@@ -161,8 +160,8 @@ nesting_guard<SubjectT> Nested(SubjectT const& subject, NestingState* state) {
 // Character classes, compared as unsigned 16-bit code units.
 
 struct CharClasses {
-  sc::chset<char16_t> letter, digit, nameChar, bracketChar, outputBracketChar, doubleQuoted,
-      singleQuoted, exponentLetter, sign, blank;
+  sc::chset<char16_t> letter, digit, nameChar, bracketChar, outputBracketChar, doubleQuoted, singleQuoted,
+      exponentLetter, sign, blank;
 
   CharClasses() {
     auto add = [](sc::chset<char16_t>& set, char16_t from, char16_t to) { set.set(sc::range<char16_t>(from, to)); };
@@ -201,8 +200,8 @@ struct FormulaGrammar : sc::grammar<FormulaGrammar> {
 
   template <typename ScannerT>
   struct definition {
-    sc::rule<ScannerT> formulaText, expression, operand, functionCall, argumentList, number,
-        variable, outputVariable, stringLiteral, infixOperator, functionName;
+    sc::rule<ScannerT> formulaText, expression, operand, functionCall, argumentList, number, variable, outputVariable,
+        stringLiteral, infixOperator, functionName;
 
     explicit definition(FormulaGrammar const& self) {
       const CharClasses& c = Chars();
@@ -218,45 +217,36 @@ struct FormulaGrammar : sc::grammar<FormulaGrammar> {
 
       // Letters, and underscores after the first letter, so that ARRAY_RAND can be called;
       // no digits. An operand that starts with no letter reports an empty name.
-      functionName =
-          lexeme_d[(!(c.letter >> *(c.letter | ch_p(u'_'))))[FireText{&IFormulaSemAct::OnFunction}]];
+      functionName = lexeme_d[(!(c.letter >> *(c.letter | ch_p(u'_'))))[FireText{&IFormulaSemAct::OnFunction}]];
 
       functionCall = functionName >> ch_p(u'(')[FirePlain{&IFormulaSemAct::OnParenBegin}] >>
-                     Nested(!argumentList, self.m_state) >>
-                     ch_p(u')')[FirePlain{&IFormulaSemAct::OnParenEnd}];
+                     Nested(!argumentList, self.m_state) >> ch_p(u')')[FirePlain{&IFormulaSemAct::OnParenEnd}];
 
       argumentList = expression >> *(ch_p(u',')[FirePlain{&IFormulaSemAct::OnComma}] >> expression);
 
       // A sign belongs to the number only when written directly in front of it; an
       // exponent letter must be followed by digits, or the whole number fails.
-      number = lexeme_d[(!c.sign >>
-                         ((+c.digit >> !(ch_p(u'.') >> *c.digit)) | (ch_p(u'.') >> +c.digit)) >>
-                         ((c.exponentLetter >> !c.sign >> +c.digit) | ~sc::eps_p(c.exponentLetter)))
-                            [FireConstant{}]];
+      number = lexeme_d[(!c.sign >> ((+c.digit >> !(ch_p(u'.') >> *c.digit)) | (ch_p(u'.') >> +c.digit)) >>
+                         ((c.exponentLetter >> !c.sign >> +c.digit) | ~sc::eps_p(c.exponentLetter)))[FireConstant{}]];
 
       variable = lexeme_d[(c.letter >> *c.nameChar)[FireText{&IFormulaSemAct::OnVariable}] |
-                          (ch_p(u'[') >> +c.bracketChar >> ch_p(u']'))
-                              [FireEnclosed{&IFormulaSemAct::OnVariable}]];
+                          (ch_p(u'[') >> +c.bracketChar >> ch_p(u']'))[FireEnclosed{&IFormulaSemAct::OnVariable}]];
 
       // The name fires as soon as it has been read, before "]" or "=" is looked for.
       outputVariable =
           lexeme_d[(c.letter >> *c.nameChar)[FireText{&IFormulaSemAct::OnOutputVariable}] |
-                   (ch_p(u'[') >> (+c.outputBracketChar)[FireText{&IFormulaSemAct::OnOutputVariable}] >>
-                    ch_p(u']'))];
+                   (ch_p(u'[') >> (+c.outputBracketChar)[FireText{&IFormulaSemAct::OnOutputVariable}] >> ch_p(u']'))];
 
-      stringLiteral = lexeme_d[(ch_p(u'"') >> +c.doubleQuoted >> ch_p(u'"'))
-                                   [FireEnclosed{&IFormulaSemAct::OnStringLiteral}] |
-                               (ch_p(u'\'') >> +c.singleQuoted >> ch_p(u'\''))
-                                   [FireEnclosed{&IFormulaSemAct::OnStringLiteral}]];
+      stringLiteral =
+          lexeme_d[(ch_p(u'"') >> +c.doubleQuoted >> ch_p(u'"'))[FireEnclosed{&IFormulaSemAct::OnStringLiteral}] |
+                   (ch_p(u'\'') >> +c.singleQuoted >> ch_p(u'\''))[FireEnclosed{&IFormulaSemAct::OnStringLiteral}]];
 
       const FireText calc{&IFormulaSemAct::OnCalcOp};
       const FireText logical{&IFormulaSemAct::OnLogicalOp};
-      infixOperator = lexeme_d[str_p(u"+")[calc] | str_p(u"-")[calc] | str_p(u"**")[calc] |
-                               str_p(u"*")[calc] | str_p(u"/")[calc] | str_p(u"^")[calc] |
-                               str_p(u"=")[logical] | str_p(u"<>")[logical] |
-                               str_p(u">=")[logical] | str_p(u"<=")[logical] |
-                               str_p(u">")[logical] | str_p(u"<")[logical] |
-                               str_p(u"&")[logical] | str_p(u"|")[logical]];
+      infixOperator = lexeme_d[str_p(u"+")[calc] | str_p(u"-")[calc] | str_p(u"**")[calc] | str_p(u"*")[calc] |
+                               str_p(u"/")[calc] | str_p(u"^")[calc] | str_p(u"=")[logical] | str_p(u"<>")[logical] |
+                               str_p(u">=")[logical] | str_p(u"<=")[logical] | str_p(u">")[logical] |
+                               str_p(u"<")[logical] | str_p(u"&")[logical] | str_p(u"|")[logical]];
     }
 
     sc::rule<ScannerT> const& start() const { return formulaText; }
@@ -357,7 +347,9 @@ class CActionTape : public IFormulaSemAct {
 
  private:
   enum Kind : uint8_t {
+    // clang-format off
     kFunction, kVariable, kOutput, kString, kConstant, kCalcOp, kParenBegin, kParenEnd, kComma, kLogicalOp
+    // clang-format on
   };
   struct Action {
     Kind kind;

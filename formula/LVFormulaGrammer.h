@@ -33,9 +33,9 @@ IFormulaSemAct* GetSemActReceiver();
 class CLVFormulaGrammer {
  public:
   struct ParseResult {
-    bool hit = false;          // the start rule matched
-    bool full = false;         // ... and nothing but white space follows
-    std::size_t length = 0;    // code units matched
+    bool hit = false;        // the start rule matched
+    bool full = false;       // ... and nothing but white space follows
+    std::size_t length = 0;  // code units matched
   };
 
   // Resets the current receiver to null.

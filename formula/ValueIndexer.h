@@ -18,8 +18,8 @@ class CValueIndexer {
   // The index into argument `argument` for position `position` of the combined result.
   int32_t GetIndex(int argument, int position) const;
 
-  bool m_bValid = true;   // all arguments could be combined
-  int32_t m_iCount = 1;   // positions of the combined result: rows * columns
+  bool m_bValid = true;  // all arguments could be combined
+  int32_t m_iCount = 1;  // positions of the combined result: rows * columns
   int32_t m_iRows = 1;
   int32_t m_iCols = 1;
   std::vector<std::pair<int32_t, int32_t>> m_vShapes;  // (rows, columns) per argument

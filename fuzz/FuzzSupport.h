@@ -19,8 +19,8 @@ namespace fuzz {
 
 // Aborts with the message when the condition does not hold: a property the target checks
 // was broken by the input.
-#define FUZZ_CHECK(cond)                                \
-  do {                                                  \
+#define FUZZ_CHECK(cond)                                         \
+  do {                                                           \
     if (!(cond)) ::fuzz::CheckFailed(#cond, __FILE__, __LINE__); \
   } while (0)
 [[noreturn]] void CheckFailed(const char* condition, const char* file, int line);

@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBarChartProxy loaded;
   loaded.LoadOptions(xml.c_str());
   loaded.SetData({{{3, -1}, "a&<"}, {{2}, ""}}, {});
-  fuzz::CheckChartRoundTrip(loaded, CheckSame,
-                            [](const CBarChartProxy&, const CBarChartProxy&) {});
+  fuzz::CheckChartRoundTrip(loaded, CheckSame, [](const CBarChartProxy&, const CBarChartProxy&) {});
   return 0;
 }

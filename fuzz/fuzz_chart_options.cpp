@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string xml = fuzz::UpToNul(fuzz::Bytes(data, size));
   CScatterplotProxy loaded;
   loaded.LoadOptions(xml.c_str());
-  fuzz::CheckChartRoundTrip(loaded, CheckSame,
-                            [](const CScatterplotProxy& a, const CScatterplotProxy& b) {
+  fuzz::CheckChartRoundTrip(loaded, CheckSame, [](const CScatterplotProxy& a, const CScatterplotProxy& b) {
     FUZZ_CHECK(a.GetNumberOfSeries() == b.GetNumberOfSeries());
     FUZZ_CHECK(a.GetNumberOfCalcLines() == b.GetNumberOfCalcLines());
   });

@@ -36,7 +36,8 @@ void CompareElements(const CCompactXml& tree, const xmlNode* top, const CCompact
       const CCompactXml::Node* record = element + 1 + attributes;
       FUZZ_CHECK(std::strcmp(reinterpret_cast<const char*>(attribute->name), record->name) == 0);
       const xmlNode* value = attribute->children;
-      FUZZ_CHECK(std::strcmp(value && value->content ? reinterpret_cast<const char*>(value->content) : "", record->text) == 0);
+      FUZZ_CHECK(
+          std::strcmp(value && value->content ? reinterpret_cast<const char*>(value->content) : "", record->text) == 0);
       // A name read finds the first attribute of that name, as libxml2's lookup does.
       const xmlAttr* first = xmlHasProp(const_cast<xmlNode*>(node), attribute->name);
       const CCompactXml::Node* found = CCompactXml::Attribute(element, record->name);
@@ -53,8 +54,10 @@ void CompareElements(const CCompactXml& tree, const xmlNode* top, const CCompact
     const CCompactXml::Node* next = tree.FirstChild(element);
     for (; child; child = child->next, next = tree.Next(next)) {
       FUZZ_CHECK(next);
-      if (child->type == XML_ELEMENT_NODE) pending.emplace_back(child, next);
-      else FUZZ_CHECK(next->kind != CCompactXml::Kind::kElement);
+      if (child->type == XML_ELEMENT_NODE)
+        pending.emplace_back(child, next);
+      else
+        FUZZ_CHECK(next->kind != CCompactXml::Kind::kElement);
     }
     FUZZ_CHECK(!next);
   }

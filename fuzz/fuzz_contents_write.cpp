@@ -66,15 +66,9 @@ CReplay Replay(const uint8_t* data, std::size_t size, Storage& storage, Text tex
   for (int writes = 0; in.Left() > 0 && writes < 4000 && textBytes < 65536; ++writes) {
     const uint8_t op = in.Byte();
     switch (op & 0x0F) {
-      case 0:
-        storage.WriteObjectBegin(nullptr, ClassGuid(in.Byte()));
-        break;
-      case 1:
-        storage.WriteObjectEnd();
-        break;
-      case 2:
-        storage.WriteMarker(in.Number());
-        break;
+      case 0: storage.WriteObjectBegin(nullptr, ClassGuid(in.Byte())); break;
+      case 1: storage.WriteObjectEnd(); break;
+      case 2: storage.WriteMarker(in.Number()); break;
       case 3: {
         GUID oid{};
         oid.Data1 = in.Number();
@@ -82,18 +76,10 @@ CReplay Replay(const uint8_t* data, std::size_t size, Storage& storage, Text tex
         storage.WriteMarker(oid);
         break;
       }
-      case 4:
-        storage.WriteGuid(op & 0x10 ? nullptr : take().c_str());
-        break;
-      case 5:
-        storage.WriteVersion(in.Number());
-        break;
-      case 6:
-        storage.WriteBool(name().c_str(), in.Bool());
-        break;
-      case 7:
-        storage.WriteLong(name().c_str(), static_cast<LONG>(in.Number()));
-        break;
+      case 4: storage.WriteGuid(op & 0x10 ? nullptr : take().c_str()); break;
+      case 5: storage.WriteVersion(in.Number()); break;
+      case 6: storage.WriteBool(name().c_str(), in.Bool()); break;
+      case 7: storage.WriteLong(name().c_str(), static_cast<LONG>(in.Number())); break;
       case 8: {
         const std::string member = name();
         if (op & 0x10)
@@ -129,15 +115,11 @@ CReplay Replay(const uint8_t* data, std::size_t size, Storage& storage, Text tex
         storage.WriteCollectionBegin(op & 0x10 ? nullptr : alias.c_str(), guid, static_cast<LONG>(in.Number()));
         break;
       }
-      case 13:
-        storage.WriteCollectionEnd(nullptr);
-        break;
+      case 13: storage.WriteCollectionEnd(nullptr); break;
       case 14:
         if (replay.texts.size() < 50) replay.texts.push_back(text());
         break;
-      default:
-        storage.WriteObjectFooter();
-        break;
+      default: storage.WriteObjectFooter(); break;
     }
   }
   replay.texts.push_back(text());
@@ -154,10 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   help.SetTitle(u"Help");
   CXmlStorage2 storage;
   storage.NewDoc();
-  const CReplay written = Replay(data, size, storage, [&] { return std::string(storage.SaveToText()); }, &help);
+  const CReplay written = Replay(
+      data, size, storage, [&] { return std::string(storage.SaveToText()); }, &help);
   CTreeXmlStorage tree;
   tree.NewDoc();
-  const CReplay dumped = Replay(data, size, tree, [&] { return tree.Text(); }, &help);
+  const CReplay dumped = Replay(
+      data, size, tree, [&] { return tree.Text(); }, &help);
   FUZZ_CHECK(written.texts == dumped.texts);
   // Names of any text make markup of their own; with the members' names the text reads
   // back with the shape the storage says it has.

@@ -9,7 +9,6 @@
 // moved and stretched, wherever their points lie. A chart grown past 1,000 items is
 // cleared, as closing the drawing clears it.
 #include <QApplication>
-
 #include <climits>
 #include <cstddef>
 #include <cstdint>

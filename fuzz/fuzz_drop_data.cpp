@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& blocks : {std::vector<std::pair<UINT, std::string>>{{kHtml, bytes}},
                              std::vector<std::pair<UINT, std::string>>{{kHtml, asBlock}, {kText, bytes}},
                              std::vector<std::pair<UINT, std::string>>{{kText, bytes}}}) {
-    platform::ComPtr<IDataObject> object = platform::ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject(blocks));
+    platform::ComPtr<IDataObject> object =
+        platform::ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject(blocks));
     input.DropData(object.get(), 20, 22);
     input.DropData(object.get(), 60, 40);
   }

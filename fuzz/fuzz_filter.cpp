@@ -33,7 +33,8 @@ CDataStore* Store() { return g_project->GetDataStore(); }
 std::vector<GUID> ItemIds() {
   std::vector<GUID> ids;
   CDataItems* items = Store()->GetDataItems();
-  for (uint32_t i = 0; i < 10 && i < static_cast<uint32_t>(items->GetCount()); ++i) ids.push_back(items->GetAt(i)->GetGUID());
+  for (uint32_t i = 0; i < 10 && i < static_cast<uint32_t>(items->GetCount()); ++i)
+    ids.push_back(items->GetAt(i)->GetGUID());
   return ids;
 }
 
@@ -88,12 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(GetDataItemsFromString(written.c_str(), Store()) == named);
 
   CDataItem* first = Store()->GetDataItems()->GetAt(0);
-  const CDataItemList removed = GetDataItemsFromString(AlterManualFilter(text.c_str(), first, Store(), false).c_str(), Store());
+  const CDataItemList removed =
+      GetDataItemsFromString(AlterManualFilter(text.c_str(), first, Store(), false).c_str(), Store());
   FUZZ_CHECK(std::find(removed.begin(), removed.end(), first) == removed.end());
   FUZZ_CHECK(removed.size() == named.size() - std::count(named.begin(), named.end(), first));
-  const CDataItemList added = GetDataItemsFromString(AlterManualFilter(text.c_str(), first, Store(), true).c_str(), Store());
+  const CDataItemList added =
+      GetDataItemsFromString(AlterManualFilter(text.c_str(), first, Store(), true).c_str(), Store());
   FUZZ_CHECK(added.size() == named.size() + 1 && added.back() == first);
 
-  for (CDataItem* found : named) FUZZ_CHECK(GetDataItemFromGUID(found->GetGUID(), found->GetItemType(), Store()) != nullptr);
+  for (CDataItem* found : named)
+    FUZZ_CHECK(GetDataItemFromGUID(found->GetGUID(), found->GetItemType(), Store()) != nullptr);
   return 0;
 }

@@ -11,7 +11,6 @@
 // Checked: with the root on the right a second pass moves nothing; the preview adds no
 // item.
 #include <QApplication>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
 #include "core/forms/FormXMLSync.h"
 #include "core/forms/FormXMLUpdate.h"
+#include "fuzz/FuzzSupport.h"
 #include "groundwork/XmlUtil.h"
 #include "platform/base/Diagnostics.h"
 

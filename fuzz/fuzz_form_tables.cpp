@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/forms/FormDocUtil.h"
@@ -19,6 +18,7 @@
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
+#include "fuzz/FuzzSupport.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -34,7 +34,8 @@ struct CFuzzStore {
     category->CreateProperty(u"name", u"name", u"name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
     category->CreateProperty(u"level", u"level", u"level", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"");
     category->CreateProperty(u"due", u"due", u"due", DATAFORMAT_DATE, CONTROLTYPE_DATE, u"", u"", u"", u"", u"");
-    category->CreateProperty(u"notes", u"notes", u"notes", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u"");
+    category->CreateProperty(u"notes", u"notes", u"notes", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"",
+                             u"");
     category->SetPropertyFlag(u"level", PF_LISTVALUES,
                               CCustomCatalogItem::MakeListValuesString({{u"Low", u"1"}, {u"High", u"2"}}).c_str());
     store.GetCatalogItems()->Add(category);

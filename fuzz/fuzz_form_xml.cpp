@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
 #include "core/forms/FormXMLConvert.h"
 #include "core/forms/FormXSLTConvert.h"
+#include "fuzz/FuzzSupport.h"
 #include "groundwork/XmlUtil.h"
 #include "platform/base/Diagnostics.h"
 

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     case 2: {
       const std::u16string html = fuzz::UpToNul(groundwork::FromUtf8(in.Rest()));
-      for (bool keep : {false, true}) FUZZ_CHECK(groundwork::ConvertHtmlToPlainText(html.c_str(), keep).size() <= html.size());
+      for (bool keep : {false, true})
+        FUZZ_CHECK(groundwork::ConvertHtmlToPlainText(html.c_str(), keep).size() <= html.size());
       break;
     }
     case 3: {

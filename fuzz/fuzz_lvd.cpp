@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   bool written = false;
   CreateLVD(&project, nullptr, written);
   std::vector<std::pair<std::u16string, std::u16string>> lines;
-  for (const auto result : {IImportLVDEventSink::irImported, IImportLVDEventSink::irExisting, IImportLVDEventSink::irConflict})
+  for (const auto result :
+       {IImportLVDEventSink::irImported, IImportLVDEventSink::irExisting, IImportLVDEventSink::irConflict})
     summary.GetDetails(result, lines);
   return 0;
 }

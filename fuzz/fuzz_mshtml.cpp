@@ -58,7 +58,8 @@ class Com {
 
 class Bstr {
  public:
-  explicit Bstr(const std::u16string& s = {}) : s_(platform::SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
+  explicit Bstr(const std::u16string& s = {})
+      : s_(platform::SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
   ~Bstr() { platform::SysFreeString(s_); }
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
@@ -169,7 +170,8 @@ class Session {
       case 8: {
         const std::u16string name = Text();
         const std::u16string value = Text();
-        if (Com<IHTMLElement> e = Element()) Check(e->setAttribute(Bstr(name), Variant::Text(value).get(), in_.Byte() & 1));
+        if (Com<IHTMLElement> e = Element())
+          Check(e->setAttribute(Bstr(name), Variant::Text(value).get(), in_.Byte() & 1));
         break;
       }
       case 9: {
@@ -286,7 +288,8 @@ class Session {
         Com<IHTMLDocument4> d4 = Com<IHTMLDocument4>::From(doc_.get(), IID_IHTMLDocument4);
         Com<IDispatch> spaces;
         Check(d4->get_namespaces(spaces.Out()));
-        Com<IHTMLNamespaceCollection> collection = Com<IHTMLNamespaceCollection>::From(spaces.get(), IID_IHTMLNamespaceCollection);
+        Com<IHTMLNamespaceCollection> collection =
+            Com<IHTMLNamespaceCollection>::From(spaces.get(), IID_IHTMLNamespaceCollection);
         LONG length = 0;
         if (collection) Check(collection->get_length(&length));
         Com<IDispatch> item;
@@ -464,7 +467,8 @@ class Session {
       Check(input->put_maxLength(number));
       Bstr type;
       Check(input->get_type(type.Out()));
-    } else if (Com<IHTMLTextAreaElement> area = Com<IHTMLTextAreaElement>::From(cursor_.get(), IID_IHTMLTextAreaElement)) {
+    } else if (Com<IHTMLTextAreaElement> area =
+                   Com<IHTMLTextAreaElement>::From(cursor_.get(), IID_IHTMLTextAreaElement)) {
       Check(area->put_value(Bstr(text)));
       Bstr value;
       Check(area->get_value(value.Out()));

@@ -22,7 +22,8 @@ const std::string& RegistryFile() {
 
 // Roots and key paths of the section lines; value names of the other lines (at most a few
 // dozen of each, so that a long file costs its reading, not a square of it).
-void NamesOf(const std::string& text, std::set<std::pair<LONG, std::u16string>>& keys, std::set<std::u16string>& values) {
+void NamesOf(const std::string& text, std::set<std::pair<LONG, std::u16string>>& keys,
+             std::set<std::u16string>& values) {
   static const std::pair<const char*, LONG> kRoots[] = {{"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
                                                         {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
                                                         {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
@@ -35,7 +36,8 @@ void NamesOf(const std::string& text, std::set<std::pair<LONG, std::u16string>>&
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > 2 && line.front() == '[') {
-      const std::string inside = line.substr(1, line.find(']') == std::string::npos ? std::string::npos : line.find(']') - 1);
+      const std::string inside =
+          line.substr(1, line.find(']') == std::string::npos ? std::string::npos : line.find(']') - 1);
       const std::size_t slash = inside.find('\\');
       for (const auto& [name, root] : kRoots)
         if (inside.compare(0, slash, name) == 0)

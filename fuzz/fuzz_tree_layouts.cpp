@@ -10,7 +10,6 @@
 //
 // Checked: the symmetric layout leaves the smallest left and top at the margins.
 #include <QApplication>
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>

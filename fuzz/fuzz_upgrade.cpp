@@ -13,8 +13,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "groundwork/StringUtil.h"
-#include "groundwork/Zip.h"
 #include "groundwork/XmlUtil.h"
+#include "groundwork/Zip.h"
 #include "upgrade/FileUpgrade.h"
 #include "upgrade/PackageUpgrade.h"
 #include "upgrade/Upgrade.h"

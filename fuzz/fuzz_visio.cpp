@@ -22,7 +22,8 @@ constexpr char kTemplate[] =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;
-  xmlDoc* drawing = ParseXMLRecovering(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, size + 1024);
+  xmlDoc* drawing =
+      ParseXMLRecovering(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, size + 1024);
   if (!drawing) return 0;
   std::size_t pages = 0;
   groundwork::ConvertVisioDrawing(

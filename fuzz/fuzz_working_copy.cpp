@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::u16string wideNext = groundwork::FromUtf8(next);
   // The stored package holds the part; the next one, as the project service starts it,
   // its contents.
-  for (const auto& [path, name, content] : {std::tuple(widePackage, part, bytes),
-                                            std::tuple(wideNext, std::u16string(u"Contents.xml"), std::string("<Package/>"))}) {
+  for (const auto& [path, name, content] :
+       {std::tuple(widePackage, part, bytes),
+        std::tuple(wideNext, std::u16string(u"Contents.xml"), std::string("<Package/>"))}) {
     groundwork::CZip zip;
     if (!zip.Open(path.c_str(), false)) return 0;
     zip.AddPart(name.c_str(), content.data(), static_cast<unsigned int>(content.size()));

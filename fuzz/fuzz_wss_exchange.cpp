@@ -76,14 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case 3: ok = groundwork::WssCheckoutDocument(kDocument, &info); break;
     case 4: ok = groundwork::WssUncheckoutDocument(kDocument, &info); break;
     case 5: ok = groundwork::WssGetDocsMetaInfo(kDocument, &info); break;
-    case 6: ok = groundwork::WssPutDocument(kDocument, wideFile.c_str(), u"vti_title;SW|Plan", &info, u"", operation & 8); break;
+    case 6:
+      ok = groundwork::WssPutDocument(kDocument, wideFile.c_str(), u"vti_title;SW|Plan", &info, u"", operation & 8);
+      break;
   }
   // Success carries no message, except a checkout refused because this user holds the file.
   if (ok && operation % 7 != 3) FUZZ_CHECK(info.msg.empty());
   if (!ok) FUZZ_CHECK(!info.msg.empty());
   for (const std::string& url : g_exchange.urls) {
     platform::UrlParts parts;
-    FUZZ_CHECK(platform::SplitUrl(url, parts) && platform::EqualsNoCaseAscii(parts.host, "sp.example") && parts.port == 80);
+    FUZZ_CHECK(platform::SplitUrl(url, parts) && platform::EqualsNoCaseAscii(parts.host, "sp.example") &&
+               parts.port == 80);
     FUZZ_CHECK(url.find_first_of(" \r\n") == std::string::npos);
   }
   return 0;

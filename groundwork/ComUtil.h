@@ -4,8 +4,8 @@
 // by the platform's activation table (platform/base/ComActivation.h), which the program
 // fills at start; the file name that the two creators take is not consulted.
 
-#include "platform/base/ComBSTR.h"
 #include "platform/base/Com.h"
+#include "platform/base/ComBSTR.h"
 
 namespace groundwork {
 

@@ -57,8 +57,7 @@ std::optional<CURRENCYFMTW> CurrencyFormat(LCID lcid, int digits, bool grouping,
 bool Format(const char16_t* amount, LCID lcid, int digits, bool grouping, bool override, std::u16string& out) {
   const std::optional<CURRENCYFMTW> format = CurrencyFormat(lcid, digits, grouping, override);
   if (!format) return false;
-  return platform::GetCurrencyFormat(0, 0, amount ? std::u16string_view(amount) : std::u16string_view(), &*format,
-                                     out);
+  return platform::GetCurrencyFormat(0, 0, amount ? std::u16string_view(amount) : std::u16string_view(), &*format, out);
 }
 
 }  // namespace
@@ -80,8 +79,10 @@ bool GetCurrencyInfo(LCID lcid, CURRENCYFMTW* format) {
   texts.symbol = usd ? std::u16string(u"USD") : GetLocaleInfoA(lcid, LOCALE_SCURRENCY);
 
   // A value the platform does not deliver leaves the record as the caller set it.
+  // clang-format off
   const std::u16string* values[] = {&digits,           &leadingZero,       &grouping,     &negative,
                                     &positive,         &texts.decimalSep,  &texts.thousandSep, &texts.symbol};
+  // clang-format on
   for (const std::u16string* text : values)
     if (text->empty()) return false;
   if (!format) return true;

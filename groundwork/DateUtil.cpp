@@ -9,14 +9,13 @@
 namespace groundwork {
 namespace {
 
-constexpr double kFirstValidDate = -109205;   // 1601-01-01
-constexpr double kLastValidDate = 2958465;    // 9999-12-31
+constexpr double kFirstValidDate = -109205;  // 1601-01-01
+constexpr double kLastValidDate = 2958465;   // 9999-12-31
 
 // The platform's formatters over a valid date; out is replaced only on success.
 using Formatter = bool (*)(LCID, DWORD, const SYSTEMTIME*, const char16_t*, std::u16string&);
 
-bool FormatDate(Formatter format, double date, DWORD flags, const char16_t* picture, std::u16string& out,
-                LCID lcid) {
+bool FormatDate(Formatter format, double date, DWORD flags, const char16_t* picture, std::u16string& out, LCID lcid) {
   SYSTEMTIME time;
   if (!ValidateDate(date) || !platform::VariantTimeToSystemTime(date, &time)) return false;
   return format(lcid, flags, &time, picture, out);

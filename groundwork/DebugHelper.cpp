@@ -10,8 +10,7 @@
 namespace {
 
 // Texts are composed in growing strings: a long condition or path is never cut.
-std::string Compose(const char* condition, const char* file, int line, const char* middle,
-                    const char* lineSep) {
+std::string Compose(const char* condition, const char* file, int line, const char* middle, const char* lineSep) {
   std::string text = condition ? condition : "";
   text += middle;
   text += file ? file : "";
@@ -32,8 +31,7 @@ int DebugHlpr_MASSERT(const char* condition, const char* file, int line) {
   std::string message = block + "\n\nPress [Y]es to terminate, [N]o to continue or [C]ancel to Debug";
 
   int answer = platform::ShowMessageBox(platform::FromUtf8(message), u"MASSERT",
-                                        platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION |
-                                            platform::MB_TASKMODAL);
+                                        platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL);
   if (answer == IDYES) {
     throw std::runtime_error(Compose(condition, file, line, " failed - ", "/"));
   }
@@ -48,9 +46,7 @@ CDisplayExecuteTime::CDisplayExecuteTime(const char16_t* name)
   }
 }
 
-CDisplayExecuteTime::~CDisplayExecuteTime() {
-  Output(u"end", static_cast<int32_t>(platform::TimeGetTime() - m_start));
-}
+CDisplayExecuteTime::~CDisplayExecuteTime() { Output(u"end", static_cast<int32_t>(platform::TimeGetTime() - m_start)); }
 
 void CDisplayExecuteTime::Check(const char16_t* label) {
   const uint32_t now = platform::TimeGetTime();
@@ -61,8 +57,7 @@ void CDisplayExecuteTime::Check(const char16_t* label) {
 void CDisplayExecuteTime::Output(const char16_t* label, int32_t milliseconds) {
   // A wide stream's default: general notation with six significant digits.
   char digits[32];
-  auto res = std::to_chars(digits, digits + sizeof digits, milliseconds * 0.001,
-                           std::chars_format::general, 6);
+  auto res = std::to_chars(digits, digits + sizeof digits, milliseconds * 0.001, std::chars_format::general, 6);
   std::u16string text = m_prefix;
   text += u"< ";
   if (label) text += label;

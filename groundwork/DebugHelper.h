@@ -14,12 +14,11 @@ int DebugHlpr_MASSERT(const char* condition, const char* file, int line);
 
 // The check stays active in every build. Unreachable branches are written as
 // MASSERT(!"name of the case").
-#define MASSERT(cond)                                                  \
-  do {                                                                 \
-    if (!(cond)) {                                                     \
-      if (DebugHlpr_MASSERT(#cond, __FILE__, __LINE__) == IDCANCEL)    \
-        platform::DebugBreak();                                        \
-    }                                                                  \
+#define MASSERT(cond)                                                                       \
+  do {                                                                                      \
+    if (!(cond)) {                                                                          \
+      if (DebugHlpr_MASSERT(#cond, __FILE__, __LINE__) == IDCANCEL) platform::DebugBreak(); \
+    }                                                                                       \
   } while (0)
 
 // Writes elapsed times to the debugger output: "<prefix>< label > :time[ seconds ]".

@@ -113,8 +113,8 @@ std::string ReadSecret(const std::string& path) {
   if (fd < 0) return std::string();
   std::string secret;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-      (info.st_mode & 077) == 0 && info.st_size == static_cast<off_t>(kSecretHexLength)) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0 &&
+      info.st_size == static_cast<off_t>(kSecretHexLength)) {
     secret.resize(kSecretHexLength);
     if (::read(fd, secret.data(), secret.size()) != static_cast<ssize_t>(secret.size()) || !IsHexText(secret)) {
       OPENSSL_cleanse(secret.data(), secret.size());

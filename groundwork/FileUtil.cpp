@@ -118,10 +118,8 @@ bool IsNetworkFileSystem(const std::string& path) {
     case kCifs:
     case kSmb2:
     case kAfs:
-    case kCeph:
-      return true;
-    default:
-      return false;
+    case kCeph: return true;
+    default: return false;
   }
 }
 
@@ -190,8 +188,10 @@ std::vector<std::u16string>& NetworkFoldersForTests() {
 }  // namespace
 
 void MarkNetworkFolderForTests(const std::u16string& folder) {
-  if (folder.empty()) NetworkFoldersForTests().clear();
-  else NetworkFoldersForTests().push_back(folder);
+  if (folder.empty())
+    NetworkFoldersForTests().clear();
+  else
+    NetworkFoldersForTests().push_back(folder);
 }
 
 bool IsNetworkPath(const std::u16string& path) {
@@ -237,10 +237,12 @@ double FileGetTime(const std::u16string& path) {
   if (!Stat(ToNativePath(path), info) || S_ISDIR(info.st_mode)) return 0;
   struct tm local;
   if (!::localtime_r(&info.st_mtim.tv_sec, &local)) return 0;
+  // clang-format off
   const SYSTEMTIME time{static_cast<WORD>(local.tm_year + 1900), static_cast<WORD>(local.tm_mon + 1),
                         static_cast<WORD>(local.tm_wday),        static_cast<WORD>(local.tm_mday),
                         static_cast<WORD>(local.tm_hour),        static_cast<WORD>(local.tm_min),
                         static_cast<WORD>(std::min(local.tm_sec, 59)), 0};
+  // clang-format on
   DATE date = 0;
   return platform::SystemTimeToVariantTime(&time, &date) ? date : 0;
 }

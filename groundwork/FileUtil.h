@@ -64,8 +64,9 @@ bool DeleteFolder(const std::u16string& path);
 bool IsFolderEmpty(const std::u16string& path);
 // Copies the source folder into the target folder (created one level when missing): files
 // with overwriting (each replaced whole, platform::CopyFileAtomically) and with their
-// permissions and last-write time, sub-folders recursively, links to folders as links. Entries whose names begin with "." are skipped. 0 on success, else the
-// system's error number of the first failure (a source that cannot be listed included).
+// permissions and last-write time, sub-folders recursively, links to folders as links. Entries whose names begin with
+// "." are skipped. 0 on success, else the system's error number of the first failure (a source that cannot be listed
+// included).
 DWORD CopyFolder(const std::u16string& source, const std::u16string& target);
 // Copies the files directly inside source (not its sub-folders) into the existing target
 // folder with overwriting; stops at the first failure (false).

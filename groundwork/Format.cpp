@@ -13,13 +13,13 @@ namespace format_detail {
 namespace {
 
 struct Spec {
-  bool left = false;      // '-'
-  bool plus = false;      // '+'
-  bool space = false;     // ' '
-  bool zero = false;      // '0'
-  bool alt = false;       // '#'
+  bool left = false;   // '-'
+  bool plus = false;   // '+'
+  bool space = false;  // ' '
+  bool zero = false;   // '0'
+  bool alt = false;    // '#'
   int width = 0;
-  int precision = -1;     // -1: none given
+  int precision = -1;  // -1: none given
   char conversion = 0;
 };
 
@@ -140,10 +140,14 @@ void PutChar(Out<CharT>& out, const Spec& spec, char32_t c) {
 
 // The sign of a signed conversion: "-", or "+" / " " as the flags ask; its length.
 size_t PutSign(const Spec& spec, bool negative, char* prefix) {
-  if (negative) *prefix = '-';
-  else if (spec.plus) *prefix = '+';
-  else if (spec.space) *prefix = ' ';
-  else return 0;
+  if (negative)
+    *prefix = '-';
+  else if (spec.plus)
+    *prefix = '+';
+  else if (spec.space)
+    *prefix = ' ';
+  else
+    return 0;
   return 1;
 }
 
@@ -154,7 +158,8 @@ void PutInteger(Out<CharT>& out, const Spec& spec, bool negative, uint64_t magni
   const int base = conv == 'x' || conv == 'X' || conv == 'p' ? 16 : conv == 'o' ? 8 : 10;
   char digits[24];  // 22 octal digits at most
   char* end = digits;
-  if (!(magnitude == 0 && spec.precision == 0)) end = std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr;
+  if (!(magnitude == 0 && spec.precision == 0))
+    end = std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr;
   size_t count = end - digits;
   if (conv == 'X')
     for (char* q = digits; q < end; ++q) *q = platform::ToUpperAscii(*q);
@@ -341,19 +346,19 @@ void Put(Out<CharT>& out, Spec spec, const Arg& a) {
       PutFloat(out, spec, negative ? -d : d);
       break;
     }
-    default:
-      PutInteger(out, spec, negative, magnitude);
-      break;
+    default: PutInteger(out, spec, negative, magnitude); break;
   }
 }
 
 bool IsConversion(char c) {
   switch (c) {
+    // clang-format off
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': case 's':
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'p':
       return true;
     default:
       return false;
+      // clang-format on
   }
 }
 
@@ -390,12 +395,18 @@ std::basic_string<CharT> Run(const CharT* pattern, const Arg* args, size_t count
     Spec spec;
     bool missing = false;
     for (;; ++q) {
-      if (*q == CharT('-')) spec.left = true;
-      else if (*q == CharT('+')) spec.plus = true;
-      else if (*q == CharT(' ')) spec.space = true;
-      else if (*q == CharT('0')) spec.zero = true;
-      else if (*q == CharT('#')) spec.alt = true;
-      else break;
+      if (*q == CharT('-'))
+        spec.left = true;
+      else if (*q == CharT('+'))
+        spec.plus = true;
+      else if (*q == CharT(' '))
+        spec.space = true;
+      else if (*q == CharT('0'))
+        spec.zero = true;
+      else if (*q == CharT('#'))
+        spec.alt = true;
+      else
+        break;
     }
     if (*q == CharT('*')) {
       ++q;
@@ -458,13 +469,9 @@ std::basic_string<CharT> Run(const CharT* pattern, const Arg* args, size_t count
 
 }  // namespace
 
-std::u16string FormatArgs(const char16_t* pattern, const Arg* args, size_t count) {
-  return Run(pattern, args, count);
-}
+std::u16string FormatArgs(const char16_t* pattern, const Arg* args, size_t count) { return Run(pattern, args, count); }
 
-std::string FormatArgsNarrow(const char* pattern, const Arg* args, size_t count) {
-  return Run(pattern, args, count);
-}
+std::string FormatArgsNarrow(const char* pattern, const Arg* args, size_t count) { return Run(pattern, args, count); }
 
 }  // namespace format_detail
 }  // namespace groundwork

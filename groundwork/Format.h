@@ -73,8 +73,8 @@ Arg MakeArg(const T& value) {
     a.kind = Arg::Kind::kSigned;
     a.bytes = sizeof(int);
     a.i = value ? 1 : 0;
-  } else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, char16_t> ||
-                       std::is_same_v<U, char32_t> || std::is_same_v<U, char8_t>) {
+  } else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, char16_t> || std::is_same_v<U, char32_t> ||
+                       std::is_same_v<U, char8_t>) {
     a.kind = Arg::Kind::kChar;
     a.bytes = sizeof(U);
     a.c = static_cast<char32_t>(static_cast<std::make_unsigned_t<U>>(value));

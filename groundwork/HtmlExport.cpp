@@ -53,7 +53,8 @@ bool IsRegularFile(const std::u16string& path) {
 // A key of the project's data that can name a file in the thicket folder as it stands.
 bool IsSafeKey(std::u16string_view key) {
   if (key.empty() || key == u"." || key.find(u"..") != std::u16string_view::npos) return false;
-  return std::none_of(key.begin(), key.end(), [](char16_t c) { return c < 0x20 || c == 0x7F || c == u'/' || c == u'\\'; });
+  return std::none_of(key.begin(), key.end(),
+                      [](char16_t c) { return c < 0x20 || c == 0x7F || c == u'/' || c == u'\\'; });
 }
 
 // The files of one export: each source gets one file name in the thicket folder, and no

@@ -23,7 +23,8 @@ void ParseHtmlStyleString(const char16_t* style, StyleMap& map) {
     const std::size_t end = text.find(u';', start);
     const std::u16string_view item = text.substr(start, end == std::u16string_view::npos ? end : end - start);
     const std::size_t colon = item.find(u':');
-    if (colon != std::u16string_view::npos) map.try_emplace(Trimmed(item.substr(0, colon)), Trimmed(item.substr(colon + 1)));
+    if (colon != std::u16string_view::npos)
+      map.try_emplace(Trimmed(item.substr(0, colon)), Trimmed(item.substr(colon + 1)));
     if (end == std::u16string_view::npos) break;
     start = end + 1;
   }

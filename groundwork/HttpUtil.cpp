@@ -145,8 +145,7 @@ std::u16string HttpUrlToPath(const std::u16string& url) {
   size_t slashes = rest.find_first_not_of(u'/');
   if (slashes == std::u16string_view::npos) slashes = rest.size();
   std::u16string_view path = rest.substr(slashes);
-  bool drive = path.size() >= 2 && path[1] == u':' &&
-               platform::IsAsciiLetter(path[0]);
+  bool drive = path.size() >= 2 && path[1] == u':' && platform::IsAsciiLetter(path[0]);
   // A drive path drops its slashes; a Linux path keeps one, so that it stays absolute.
   if (slashes > 0 && !drive) return u"/" + std::u16string(path);
   return std::u16string(path);

@@ -15,12 +15,9 @@ namespace {
 
 const char16_t* PartNameOf(CLVFileHelper::EXmlFileFormat kind, bool preferred) {
   switch (kind) {
-    case CLVFileHelper::xffContents:
-      return preferred ? u"Package.xml" : u"Contents.xml";
-    case CLVFileHelper::xffCustomDataDef:
-      return u"CustomDataDef.xml";
-    case CLVFileHelper::xffFileVersion:
-      return u"FileVersion";
+    case CLVFileHelper::xffContents: return preferred ? u"Package.xml" : u"Contents.xml";
+    case CLVFileHelper::xffCustomDataDef: return u"CustomDataDef.xml";
+    case CLVFileHelper::xffFileVersion: return u"FileVersion";
   }
   return nullptr;
 }

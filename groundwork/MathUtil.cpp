@@ -32,8 +32,8 @@ bool IsInteger(double x) {
 // these comparisons and take the logarithms here.
 bool groundwork::detail::CanMultiplyLarge(double a, double b) {
   if (IsDoubleEqual(a, 0.0) || IsDoubleEqual(b, 0.0)) return true;
-  const long double sum = std::log10(static_cast<long double>(std::fabs(a))) +
-                          std::log10(static_cast<long double>(std::fabs(b)));
+  const long double sum =
+      std::log10(static_cast<long double>(std::fabs(a))) + std::log10(static_cast<long double>(std::fabs(b)));
   return sum <= 308.0L;
 }
 

@@ -44,7 +44,7 @@ inline double RoundUpAtPlace(double v, int n) {
 // log10's own rounding decides, log10 itself is asked.
 int DecimalExponent(double a) {
   int binary;
-  std::frexp(a, &binary);  // a = f x 2^binary, f in [0.5, 1)
+  std::frexp(a, &binary);                // a = f x 2^binary, f in [0.5, 1)
   int k = ((binary - 1) * 78913) >> 18;  // floor((binary - 1) x log10(2)), at most one low
   if (a >= PowerOfTen(k + 1)) ++k;
   constexpr double kMargin = 1e-12;
@@ -81,7 +81,7 @@ bool TakeDigitsExactly(double m, int (&digits)[kSignificantDigits]) {
   if (!(m >= 1.0 && m < 10.0)) return false;
   int binary;
   const double fraction = std::frexp(m, &binary);  // m = fraction x 2^binary, binary 1 to 4
-  const int shift = 53 - binary;                  // m = mantissa x 2^-shift
+  const int shift = 53 - binary;                   // m = mantissa x 2^-shift
   const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
   const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 100000000000000ull;  // x 10^14
   uint64_t whole = static_cast<uint64_t>(scaled >> shift);
@@ -284,8 +284,7 @@ bool GroupingMatchesLocale(std::u16string_view text, const NumberSettings& s) {
     }
   }
   std::u16string formatted;
-  if (!platform::GetNumberFormat(s.userLcid, 0, std::u16string_view(digits, length), nullptr, formatted))
-    return false;
+  if (!platform::GetNumberFormat(s.userLcid, 0, std::u16string_view(digits, length), nullptr, formatted)) return false;
   return BeforeSeparator(formatted, decimal) == BeforeSeparator(text, decimal);
 }
 
@@ -406,8 +405,8 @@ std::u16string DoubleToENotation(double value, int fractionDigits, ENumberFormat
   const double mantissa = Round(value / PowerOfTen(exponent), -fractionDigits);
   std::u16string text = DoubleToStr(mantissa, format);
 
-  const std::u16string_view separator = format == eRawFormat ? std::u16string_view(u".")
-                                                             : std::u16string_view(Settings().userDecimalSep);
+  const std::u16string_view separator =
+      format == eRawFormat ? std::u16string_view(u".") : std::u16string_view(Settings().userDecimalSep);
   // A negative count rounds the mantissa to an integer, which has no separator to adjust.
   const size_t digits = static_cast<size_t>(fractionDigits > 0 ? fractionDigits : 0);
   const size_t cappedDigits = digits < 14 ? digits : 14;

@@ -1,8 +1,8 @@
 #include "groundwork/RelatedFiles.h"
 
-#include "groundwork/StringUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/HtmlUtil.h"
+#include "groundwork/StringUtil.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Process.h"
 

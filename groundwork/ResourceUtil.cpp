@@ -42,7 +42,8 @@ std::u16string GetRichTextResource(const char* name, const char* moduleName) {
   void* data = nullptr;
   int size = 0;
   if (!GetResourceData(name, "TEXT", moduleName, &data, &size)) return {};
-  return UpToNul(platform::AnsiToUtf16(std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size))));
+  return UpToNul(
+      platform::AnsiToUtf16(std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size))));
 }
 
 std::u16string GetLocaleResourcePath(bool appendLanguageFolder) {
@@ -69,8 +70,7 @@ std::u16string GetRegistryString(LONG root, const char16_t* keyPath, const char1
   if (platform::RegQueryValueExW(key, valueName, nullptr, nullptr, nullptr, &size) == platform::ERROR_SUCCESS &&
       size > 0) {
     std::vector<BYTE> bytes(size);
-    if (platform::RegQueryValueExW(key, valueName, nullptr, nullptr, bytes.data(), &size) ==
-        platform::ERROR_SUCCESS) {
+    if (platform::RegQueryValueExW(key, valueName, nullptr, nullptr, bytes.data(), &size) == platform::ERROR_SUCCESS) {
       // UTF-16 little-endian; an odd last byte is no character.
       std::u16string text(size / 2, u'\0');
       for (std::size_t i = 0; i < text.size(); ++i)

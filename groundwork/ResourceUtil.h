@@ -45,8 +45,7 @@ class IWindowsRegistryProxy {
 
 class CWindowsRegistryProxy : public IWindowsRegistryProxy {
  public:
-  std::u16string GetString(LONG root, const char16_t* keyPath, const char16_t* valueName,
-                           DWORD extraAccess) override;
+  std::u16string GetString(LONG root, const char16_t* keyPath, const char16_t* valueName, DWORD extraAccess) override;
 };
 
 }  // namespace groundwork

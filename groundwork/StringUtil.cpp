@@ -89,7 +89,8 @@ bool ReadPlainDecimal(const char16_t* text, char16_t separator, PlainDecimal& d)
   while (!d.whole.empty() && d.whole.front() == u'0') d.whole.remove_prefix(1);
   while (!d.fraction.empty() && d.fraction.back() == u'0') d.fraction.remove_suffix(1);
   size_t significant = d.whole.size() + d.fraction.size();
-  if (d.whole.empty()) significant = d.fraction.size() - std::min(d.fraction.find_first_not_of(u'0'), d.fraction.size());
+  if (d.whole.empty())
+    significant = d.fraction.size() - std::min(d.fraction.find_first_not_of(u'0'), d.fraction.size());
   if (significant > kDigits) return false;
   if (d.whole.empty() && d.fraction.empty()) d.negative = false;  // "-0" is 0
   return true;

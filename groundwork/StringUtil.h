@@ -111,12 +111,14 @@ class _UNICODECONVERT {
   _UNICODECONVERT& operator=(const _UNICODECONVERT&) = delete;
 
   operator const char*() const;
-  operator const unsigned char*() const { return reinterpret_cast<const unsigned char*>(static_cast<const char*>(*this)); }
+  operator const unsigned char*() const {
+    return reinterpret_cast<const unsigned char*>(static_cast<const char*>(*this));
+  }
   operator const char16_t*() const;
 
  private:
   const char* m_narrow = nullptr;
   const char16_t* m_wide = nullptr;
-  mutable std::string m_utf8;     // produced on the first request
+  mutable std::string m_utf8;      // produced on the first request
   mutable std::u16string m_utf16;  // produced on the first request
 };

@@ -106,8 +106,10 @@ std::u16string DecodeFile(std::string_view bytes) {
 std::size_t FindUnquoted(std::u16string_view text, char16_t c) {
   bool quoted = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'"') quoted = !quoted;
-    else if (text[i] == c && !quoted) return i;
+    if (text[i] == u'"')
+      quoted = !quoted;
+    else if (text[i] == c && !quoted)
+      return i;
   }
   return std::u16string_view::npos;
 }
@@ -336,8 +338,10 @@ std::u16string AssembleAddress(const std::vector<std::u16string>& parts, bool qu
 void SkipCard(const std::vector<std::u16string>& lines, std::size_t& pos) {
   std::size_t open = 1;
   for (; pos < lines.size(); ++pos) {
-    if (IsCardLine(lines[pos], u"BEGIN:VCARD")) ++open;
-    else if (IsCardLine(lines[pos], u"END:VCARD") && --open == 0) return;
+    if (IsCardLine(lines[pos], u"BEGIN:VCARD"))
+      ++open;
+    else if (IsCardLine(lines[pos], u"END:VCARD") && --open == 0)
+      return;
   }
 }
 

@@ -101,7 +101,8 @@ xmlNode* WriteCaptionBackground(xmlNode* caption, xmlNode* textBlock, const Visi
 xmlNode* WriteCaptionShadow(xmlNode* caption) {
   xmlNode* shadow = CreateNode(caption, "Shadow", nullptr);
   if (shadow)
-    SetAttributes(shadow, {{"Visible", "0"}, {"Offset", "120"}, {"Placement", "2"}, {"Color", "536870911"}, {"Style", "0"}});
+    SetAttributes(shadow,
+                  {{"Visible", "0"}, {"Offset", "120"}, {"Placement", "2"}, {"Color", "536870911"}, {"Style", "0"}});
   return shadow;
 }
 
@@ -119,8 +120,7 @@ std::string GetGlueSheetName(const std::string& formula) {
 _xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
                              int endKind) {
   if (!page.Diagram || !page.Index || !page.State) return nullptr;
-  xmlNode* connect =
-      page.Index->Connect(std::to_string(page.PageId), endKind == 1 ? "BeginX" : "EndX", connectorId);
+  xmlNode* connect = page.Index->Connect(std::to_string(page.PageId), endKind == 1 ? "BeginX" : "EndX", connectorId);
   if (!connect) return nullptr;
   const int target = BaseStrToInt(FromUtf8(VisioAttribute(connect, "ToSheet")).c_str(), 0);
   const bool known = target != 0 && page.State->RegisteredSheets.count({target, sheetName}) > 0;
@@ -152,8 +152,8 @@ _xmlNode* WriteLinkPoints(_xmlNode* connector, const VisioConnectorPath& path, i
   return points;
 }
 
-_xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, double beginX,
-                           double beginY, int topAdjust) {
+_xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, double beginX, double beginY,
+                           int topAdjust) {
   if (!connector || !shape) return nullptr;
   xmlNode* caption = CreateNode(connector, "Caption", nullptr);
   if (!caption) return nullptr;
@@ -215,8 +215,7 @@ _xmlNode* WriteConnectorItem(const VisioPageWriting& page, const DispatchedShape
     }
     bool present = false;
     const double raw = Number(index, xform, yName, &present);
-    if (present)
-      y = connector.InGroup ? connector.OriginY - raw : FlipVisioPageY(index, page.PageId, raw);
+    if (present) y = connector.InGroup ? connector.OriginY - raw : FlipVisioPageY(index, page.PageId, raw);
   };
   readEnd("BeginX", "BeginY", path.BeginX, path.BeginY, beginFormula);
   readEnd("EndX", "EndY", path.EndX, path.EndY, endFormula);

@@ -161,8 +161,8 @@ struct VisioBox {
 // shape has no transform. Members of a group count from the group's origin (its left and
 // bottom edge, inches, bottom measured from the page top); text blocks and bands are
 // placed by their top-left corner, everything else by its centre.
-bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY,
-                  int pageId, bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box);
+bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY, int pageId,
+                  bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box);
 
 struct VisioExtent {
   double Left = 0, Bottom = 0, Width = 0, Height = 0;  // inches, bottom measured from the page top
@@ -193,12 +193,12 @@ struct DispatchedShape {
   std::string ItemId;   // a new GUID without braces
   std::string ShapeId;  // the Visio "ID" text
   int NodeType = 0;
-  std::string Name;     // the shape's name cut at its first "."
-  VisioBox Box;         // for kinds with a box
+  std::string Name;  // the shape's name cut at its first "."
+  VisioBox Box;      // for kinds with a box
   _xmlNode* Shape = nullptr;
   bool InGroup = false;
-  double OriginX = 0, OriginY = 0;  // the level's origin (the page: 0, 0)
-  VisioExtent GroupExtent;          // GroupEnd: the group's extent
+  double OriginX = 0, OriginY = 0;     // the level's origin (the page: 0, 0)
+  VisioExtent GroupExtent;             // GroupEnd: the group's extent
   std::vector<std::string> MemberIds;  // GroupEnd: the "ID" texts of the group's shapes
 };
 
@@ -270,8 +270,8 @@ _xmlNode* WriteLinkEnd(_xmlNode* connector, _xmlNode* shape, const VisioIndex& i
                        int topAdjust);
 _xmlNode* WriteLinkPoints(_xmlNode* connector, const VisioConnectorPath& path, int topAdjust);
 // The connector's "Caption" from its text block.
-_xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, double beginX,
-                           double beginY, int topAdjust);
+_xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, double beginX, double beginY,
+                           int topAdjust);
 // The "Connector" item of a 1-D connector shape; null without a 1-D transform or geometry
 // (its ends are looked up all the same once it has a 1-D transform).
 _xmlNode* WriteConnectorItem(const VisioPageWriting& page, const DispatchedShape& connector);

@@ -81,7 +81,8 @@ xmlNode* WriteItem(const VisioPageWriting& page, const DispatchedShape& shape, c
   SetNodeAttrib(item, "ID", shape.ItemId.c_str());
   SetNodeAttrib(item, "PageID", shape.ShapeId.c_str());
   SetNodeAttrib(item, "ZOrder", "1");
-  for (const char* name : {"Visible", "Selectable", "Moveable", "SizeableX", "SizeableY"}) SetNodeAttrib(item, name, "-1");
+  for (const char* name : {"Visible", "Selectable", "Moveable", "SizeableX", "SizeableY"})
+    SetNodeAttrib(item, name, "-1");
   for (const char* name : {"Preview", "LayoutHint"}) SetNodeAttrib(item, name, "0");
   SetNodeAttrib(item, "Style", style);
   SetNodeAttrib(item, "Tag", shape.ShapeId.c_str());
@@ -124,29 +125,28 @@ _xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& g
   if (width == 0) width = 1440;
   if (height == 0) height = 900;
   const std::string id = VisioAttribute(group.Shape, "ID");
-  const std::pair<const char*, std::string> attributes[] = {
-      {"ID", group.ItemId},
-      {"PageID", id},
-      {"ZOrder", "9999"},
-      {"Visible", "-1"},
-      {"Selectable", "-1"},
-      {"Moveable", "-1"},
-      {"SizeableX", "0"},
-      {"SizeableY", "0"},
-      {"Preview", "0"},
-      {"LayoutHint", "0"},
-      {"Style", ""},
-      {"Tag", id},
-      {"Type", "1"},
-      {"Left", std::to_string(InchesToTwips(extent.Left))},
-      {"Top", std::to_string(platform::SaturatedInt(top))},
-      {"Width", std::to_string(width)},
-      {"Height", std::to_string(height)},
-      {"Linkable", "-1"},
-      {"IsExpanded", "-1"},
-      {"ShapeAngle", "0"},
-      {"FlipVertical", "0"},
-      {"FlipHorizontal", "0"}};
+  const std::pair<const char*, std::string> attributes[] = {{"ID", group.ItemId},
+                                                            {"PageID", id},
+                                                            {"ZOrder", "9999"},
+                                                            {"Visible", "-1"},
+                                                            {"Selectable", "-1"},
+                                                            {"Moveable", "-1"},
+                                                            {"SizeableX", "0"},
+                                                            {"SizeableY", "0"},
+                                                            {"Preview", "0"},
+                                                            {"LayoutHint", "0"},
+                                                            {"Style", ""},
+                                                            {"Tag", id},
+                                                            {"Type", "1"},
+                                                            {"Left", std::to_string(InchesToTwips(extent.Left))},
+                                                            {"Top", std::to_string(platform::SaturatedInt(top))},
+                                                            {"Width", std::to_string(width)},
+                                                            {"Height", std::to_string(height)},
+                                                            {"Linkable", "-1"},
+                                                            {"IsExpanded", "-1"},
+                                                            {"ShapeAngle", "0"},
+                                                            {"FlipVertical", "0"},
+                                                            {"FlipHorizontal", "0"}};
   for (const auto& [name, value] : attributes) SetNodeAttrib(item, name, value.c_str());
   SetAttributes(CreateNode(item, "Pen", nullptr), {{"Color", "255"}, {"Style", "0"}, {"Width", "1"}});
   xmlNode* background = CreateNode(item, "Background", nullptr);
@@ -155,9 +155,11 @@ _xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& g
   SetAttributes(CreateNode(item, "Shadow", nullptr),
                 {{"Visible", "0"}, {"Offset", "120"}, {"Placement", "2"}, {"Color", "16777215"}, {"Style", "0"}});
   xmlNode* text = CreateNode(item, "Text", nullptr);
+  // clang-format off
   SetAttributes(text, {{"Editable", "0"}, {"VerticalAlign", "1"}, {"AutoFitText", "0"}, {"AutoFitHeightOnly", "-1"},
                        {"AutoFitOverrideDefaults", "0"}, {"AutoFitMaxWidth", "0"}, {"AutoDelete", "0"},
                        {"TextPaddingX", "72"}, {"TextPaddingY", "36"}, {"TextAngle", "0"}});
+  // clang-format on
   if (text) {
     CreateNode(text, "RichText", nullptr);
     CreateNode(text, "PlainText", nullptr);
@@ -191,20 +193,13 @@ _xmlNode* WriteTitleBlockItem(const VisioPageWriting& page, const DispatchedShap
 VisioItemWriter PageItemWriter(const VisioPageWriting& page) {
   return [page](const DispatchedShape& shape) -> xmlNode* {
     switch (shape.Kind) {
-      case VisioShapeKind::Node:
-        return WriteShapeItem(page, shape);
-      case VisioShapeKind::TextBlock:
-        return WriteTextAreaItem(page, shape);
-      case VisioShapeKind::TitleBlock:
-        return WriteTitleBlockItem(page, shape);
-      case VisioShapeKind::GroupEnd:
-        return CreateGroupItem(page, shape);
-      case VisioShapeKind::FunctionalBand:
-        return CreateDepartmentItem(page, shape);
-      case VisioShapeKind::Separator:
-        return CreatePhaseItem(page, shape);
-      case VisioShapeKind::Connector:
-        return WriteConnectorItem(page, shape);
+      case VisioShapeKind::Node: return WriteShapeItem(page, shape);
+      case VisioShapeKind::TextBlock: return WriteTextAreaItem(page, shape);
+      case VisioShapeKind::TitleBlock: return WriteTitleBlockItem(page, shape);
+      case VisioShapeKind::GroupEnd: return CreateGroupItem(page, shape);
+      case VisioShapeKind::FunctionalBand: return CreateDepartmentItem(page, shape);
+      case VisioShapeKind::Separator: return CreatePhaseItem(page, shape);
+      case VisioShapeKind::Connector: return WriteConnectorItem(page, shape);
     }
     return nullptr;
   };

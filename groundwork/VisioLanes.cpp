@@ -49,6 +49,7 @@ xmlNode* WriteLaneItem(const VisioPageWriting& page, const DispatchedShape& shap
                        const char* zOrder, const VisioBox& box, const std::string& length) {
   xmlNode* item = CreateNode(page.Diagram, element, nullptr);
   if (!item) return nullptr;
+  // clang-format off
   const std::pair<const char*, std::string> attributes[] = {
       {"ID", shape.ItemId},        {"PageID", shape.ShapeId},     {"ZOrder", zOrder},        {"Visible", "-1"},
       {"Selectable", "-1"},        {"Moveable", "0"},             {"SizeableX", "-1"},       {"SizeableY", "-1"},
@@ -56,6 +57,7 @@ xmlNode* WriteLaneItem(const VisioPageWriting& page, const DispatchedShape& shap
       {"Type", std::to_string(shape.NodeType)},                   {"Left", box.Left},        {"Top", box.Top},
       {"Width", box.Width},        {"Height", box.Height},        {"Linkable", "-1"},        {"IsExpanded", "-1"},
       {"ShapeAngle", "0"},         {"FlipVertical", "0"},         {"FlipHorizontal", "0"},   {"Length", length}};
+  // clang-format on
   for (const auto& [name, value] : attributes) SetNodeAttrib(item, name, value.c_str());
   return item;
 }

@@ -28,24 +28,18 @@ constexpr int kMaxGroupDepth = 64;
 
 const char* SectionName(VisioSection section) {
   switch (section) {
-    case VisioSection::Fill:
-      return "Fill";
-    case VisioSection::Line:
-      return "Line";
-    case VisioSection::Para:
-      return "Para";
+    case VisioSection::Fill: return "Fill";
+    case VisioSection::Line: return "Line";
+    case VisioSection::Para: return "Para";
   }
   return "";
 }
 
 const char* StyleAttribute(VisioSection section) {
   switch (section) {
-    case VisioSection::Fill:
-      return "FillStyle";
-    case VisioSection::Line:
-      return "LineStyle";
-    case VisioSection::Para:
-      return "TextStyle";
+    case VisioSection::Fill: return "FillStyle";
+    case VisioSection::Line: return "LineStyle";
+    case VisioSection::Para: return "TextStyle";
   }
   return "";
 }
@@ -188,20 +182,46 @@ _xmlNode* ResolveSection(_xmlNode* shape, const VisioIndex& index, VisioSection 
 
 int ArrowTypeOf(int visioArrow) {
   switch (visioArrow) {
-    case 1: case 3: case 7: case 9: case 12:
-      return 1;
-    case 2: case 4: case 5: case 6: case 8: case 13: case 39:
-      return 2;
-    case 14: case 15: case 16: case 17: case 18: case 19: case 40: case 43: case 44: case 45:
-      return 3;
-    case 22:
-      return 5;
-    case 10: case 11: case 35: case 36: case 37: case 38: case 42:
-      return 6;
-    case 20: case 21: case 29: case 30: case 31: case 32: case 33: case 34: case 41:
-      return 7;
-    default:
-      return 0;
+    case 1:
+    case 3:
+    case 7:
+    case 9:
+    case 12: return 1;
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 13:
+    case 39: return 2;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 40:
+    case 43:
+    case 44:
+    case 45: return 3;
+    case 22: return 5;
+    case 10:
+    case 11:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 42: return 6;
+    case 20:
+    case 21:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 41: return 7;
+    default: return 0;
   }
 }
 
@@ -308,9 +328,12 @@ _xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, 
   const double dx = CellValue(index, fill, "ShapeShdwOffsetX");
   const double dy = CellValue(index, fill, "ShapeShdwOffsetY");
   int placement = 2;
-  if (dx < 0 && dy < 0) placement = 3;
-  else if (dx < 0 && dy > 0) placement = 0;
-  else if (dx > 0 && dy > 0) placement = 1;
+  if (dx < 0 && dy < 0)
+    placement = 3;
+  else if (dx < 0 && dy > 0)
+    placement = 0;
+  else if (dx > 0 && dy > 0)
+    placement = 1;
   int offset = InchesToTwips(std::max(std::fabs(dx), std::fabs(dy)));
   if (offset == 0) offset = 120;
   const int color = ResolveVisioColor(index, index.Child(fill, pattern == 1 ? "ShdwForegnd" : "ShdwBkgnd"),
@@ -357,8 +380,8 @@ void PinPosition(const VisioIndex& index, xmlNode* xform, bool fromOrigin, doubl
 
 }  // namespace
 
-bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY,
-                  int pageId, bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box) {
+bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY, int pageId,
+                  bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box) {
   xmlNode* xform = shape ? index.Child(shape, "XForm") : nullptr;
   if (!xform) return false;
   double x = 0, y = 0;

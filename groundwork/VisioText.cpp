@@ -68,9 +68,9 @@ _xmlNode* AddVisioShapeText(_xmlNode* item, _xmlNode* shape, const VisioIndex& i
   xmlNode* element = CreateNode(item, "Text", nullptr);
   if (!element) return nullptr;
   static const std::pair<const char*, const char*> kAttributes[] = {
-      {"Editable", "-1"},         {"VerticalAlign", "1"}, {"AutoFitText", "-1"}, {"AutoFitHeightOnly", "-1"},
-      {"AutoFitOverrideDefaults", "0"}, {"AutoFitMaxWidth", "0"}, {"AutoDelete", "0"}, {"TextPaddingX", "72"},
-      {"TextPaddingY", "36"}};
+      {"Editable", "-1"},          {"VerticalAlign", "1"},           {"AutoFitText", "-1"},
+      {"AutoFitHeightOnly", "-1"}, {"AutoFitOverrideDefaults", "0"}, {"AutoFitMaxWidth", "0"},
+      {"AutoDelete", "0"},         {"TextPaddingX", "72"},           {"TextPaddingY", "36"}};
   for (const auto& [name, value] : kAttributes) SetNodeAttrib(element, name, value);
   SetNodeAttrib(element, "TextAngle", textAngle.c_str());
 
@@ -99,9 +99,9 @@ _xmlNode* AddVisioActivityProps(_xmlNode* item, _xmlNode* shape, const VisioInde
   state.UsedActivityNames.push_back(name);
   state.UsedActivityNameSet.insert(name);
   activities.emplace_back(nodeType, name, caption, shapeId);
-  const std::pair<const char*, std::string> values[] = {
-      {"sequenceid", shapeId}, {"path", mapName + " - " + name}, {"name", name},
-      {"units", "0"},          {"processmap", mapName},          {"caption", caption}};
+  const std::pair<const char*, std::string> values[] = {{"sequenceid", shapeId}, {"path", mapName + " - " + name},
+                                                        {"name", name},          {"units", "0"},
+                                                        {"processmap", mapName}, {"caption", caption}};
   for (const auto& [key, value] : values)
     if (xmlNode* prop = CreateTextNode(props, "CustomProp", value.c_str())) SetNodeAttrib(prop, "Name", key);
   return props;
@@ -194,8 +194,8 @@ void WritePageActivities(CDoXPath* templ, std::vector<ActivityData> activities) 
     CreateTextNode(element, "Units", "0");
     CreateNode(element, "Comments", nullptr);
     AddHyperlink(element);
-    for (const char* name : {"CycleTime", "StandardDeviation", "VAPercent", "BVAPercent", "NVAPercent", "VACT",
-                             "BVACT", "NVACT", "Cost", "FTE", "MaxQueue", "AvgQueue", "InventoryTurns", "DPMO", "Scrap",
+    for (const char* name : {"CycleTime", "StandardDeviation", "VAPercent", "BVAPercent", "NVAPercent", "VACT", "BVACT",
+                             "NVACT", "Cost", "FTE", "MaxQueue", "AvgQueue", "InventoryTurns", "DPMO", "Scrap",
                              "TraditionalYield", "Rework", "Defect", "RightYield"})
       CreateNode(element, name, nullptr);
     CreateTextNode(element, "Shape", std::to_string(NodeTypeToActivityShape(activity.NodeType)).c_str());

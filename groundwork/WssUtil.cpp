@@ -28,7 +28,7 @@ constexpr char kFormHeaders[] =
 constexpr size_t kUserNameBuffer = 80;
 
 // Characters that stay as they are, besides ASCII letters, digits and valid %XX escapes.
-constexpr char kFormSafe[] = "-._~!$'()*,;:@/";      // "&", "+", "=" and "#" mean something in a form body
+constexpr char kFormSafe[] = "-._~!$'()*,;:@/";     // "&", "+", "=" and "#" mean something in a form body
 constexpr char kPathSafe[] = "-._~!$&'()*+,;=:@/";  // what a URL path may hold as it stands
 
 std::string EncodeKeepingEscapes(std::string_view text, const char* safe) {
@@ -71,9 +71,7 @@ int PostForm(const std::string& target, const std::string& body, std::string* re
                          static_cast<int>(std::strlen(kFormHeaders)), reply);
 }
 
-std::string Escaped(const std::string& text) {
-  return HttpEscape(text.data(), static_cast<unsigned int>(text.size()));
-}
+std::string Escaped(const std::string& text) { return HttpEscape(text.data(), static_cast<unsigned int>(text.size())); }
 
 std::string EscapedUtf16(const char16_t* text) { return Escaped(ToUtf8(text ? text : u"")); }
 
@@ -246,8 +244,7 @@ bool WssCheckoutDocument(const char16_t* documentUrl, CWssErrorInfo* info) {
 
 bool WssUncheckoutDocument(const char16_t* documentUrl, CWssErrorInfo* info) {
   return RunExchange(documentUrl, info, [](const std::string& file) {
-           return "method=uncheckout+document&service_name=&document_name=" + file +
-                  "&force=false&rlsshortterm=false";
+           return "method=uncheckout+document&service_name=&document_name=" + file + "&force=false&rlsshortterm=false";
          }) == EWssReply::eSuccess;
 }
 

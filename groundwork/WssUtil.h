@@ -57,8 +57,7 @@ bool WssPutDocument(const char16_t* documentUrl, const char16_t* localFile, cons
 // Asks whether the server hands out the document; no bytes are kept.
 bool WssGetDocument(const char16_t* documentUrl, CWssErrorInfo* info);
 
-bool WssCheckinDocument(const char16_t* documentUrl, CWssErrorInfo* info, const char16_t* comment,
-                        bool keepCheckedOut);
+bool WssCheckinDocument(const char16_t* documentUrl, CWssErrorInfo* info, const char16_t* comment, bool keepCheckedOut);
 // Also true when the server refuses with a message that names the current user as a
 // whole word (the document is already checked out to this user); msg then stays set.
 bool WssCheckoutDocument(const char16_t* documentUrl, CWssErrorInfo* info);

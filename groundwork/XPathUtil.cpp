@@ -101,8 +101,7 @@ xmlXPathContext* NewContext(xmlDoc* doc) {
 
 // ---- CDoXPath ---------------------------------------------------------------------------
 
-CDoXPath::CDoXPath(_xmlDoc* doc, const char* defaultPrefix)
-    : m_ownsDocument(false), m_doc(doc), m_context(nullptr) {
+CDoXPath::CDoXPath(_xmlDoc* doc, const char* defaultPrefix) : m_ownsDocument(false), m_doc(doc), m_context(nullptr) {
   CreateContext(defaultPrefix);
 }
 

@@ -48,7 +48,8 @@ class CDoXPath {
 // One evaluation each, with a CDoXPath on the document: against the document (context node
 // its root) or against the node's document (context node the node).
 void DoXPath(const char* expression, _xmlDoc* doc, std::vector<_xmlNode*>& nodes, const char* defaultPrefix = nullptr);
-void DoXPath(const char* expression, _xmlNode* node, std::vector<_xmlNode*>& nodes, const char* defaultPrefix = nullptr);
+void DoXPath(const char* expression, _xmlNode* node, std::vector<_xmlNode*>& nodes,
+             const char* defaultPrefix = nullptr);
 _xmlNode* DoXPath(const char* expression, _xmlDoc* doc, const char* defaultPrefix = nullptr);
 _xmlNode* DoXPath(const char* expression, _xmlNode* node, const char* defaultPrefix = nullptr);
 int GetNodeCount(const char* expression, _xmlDoc* doc, const char* defaultPrefix = nullptr);

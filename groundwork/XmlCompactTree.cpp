@@ -210,8 +210,10 @@ class CCompactXml::CBuilder {
   }
 
   void Link(Frame& frame, uint32_t index) {
-    if (frame.last) m_tree.At(frame.last).next = index;
-    else m_tree.At(frame.record).child = index;
+    if (frame.last)
+      m_tree.At(frame.last).next = index;
+    else
+      m_tree.At(frame.record).child = index;
     frame.last = index;
   }
 
@@ -286,7 +288,8 @@ bool CCompactXml::Parse(std::string_view text, XmlParseRequest request, bool* re
 uint32_t CCompactXml::Allocate(uint32_t count) {
   // The records of an element and its attributes lie in one chunk.
   if ((m_count & (kChunkSize - 1)) + count > kChunkSize) m_count = (m_count | (kChunkSize - 1)) + 1;
-  while ((m_count + count - 1) >> kChunkBits >= m_chunks.size()) m_chunks.push_back(std::make_unique<Node[]>(kChunkSize));
+  while ((m_count + count - 1) >> kChunkBits >= m_chunks.size())
+    m_chunks.push_back(std::make_unique<Node[]>(kChunkSize));
   const uint32_t index = m_count;
   m_count += count;
   return index;
@@ -385,8 +388,6 @@ bool CCompactXml::MaterializeInto(_xmlDoc* doc, const std::vector<const Node*>& 
   return true;
 }
 
-std::size_t CCompactXml::MemoryUse() const {
-  return m_chunks.size() * kChunkSize * sizeof(Node) + m_blockBytes;
-}
+std::size_t CCompactXml::MemoryUse() const { return m_chunks.size() * kChunkSize * sizeof(Node) + m_blockBytes; }
 
 }  // namespace groundwork

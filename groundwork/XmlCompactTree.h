@@ -39,9 +39,9 @@ class CCompactXml {
     // content (may be null for the last two); element: the content of its only child when
     // that is a text or CDATA section (see textKind), else null. Terminated by a zero.
     const char* text = nullptr;
-    uint32_t length = 0;  // of text
-    uint32_t next = 0;    // the index of the next sibling; 0: none (the root has index 0)
-    uint32_t child = 0;   // element: the index of the first child; 0: none
+    uint32_t length = 0;      // of text
+    uint32_t next = 0;        // the index of the next sibling; 0: none (the root has index 0)
+    uint32_t child = 0;       // element: the index of the first child; 0: none
     uint16_t attributes = 0;  // element: the attributes, the records right after it
     Kind kind = Kind::kNone;
     Kind textKind = Kind::kNone;  // element: kText or kCData when text is its only child

@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -27,8 +27,8 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlEscape.h"
 #include "platform/base/Ascii.h"
-#include "platform/base/SafeFiles.h"
 #include "platform/base/MarkupScan.h"
+#include "platform/base/SafeFiles.h"
 
 using groundwork::EscapeXmlAttribute;
 using groundwork::FromXmlChar;
@@ -72,7 +72,8 @@ bool WithinMarkupLimits(std::string_view text, std::size_t maxNodes, bool* tooLa
     return false;
   }
   platform::CMarkupLimits limits;
-  limits.maxNodes = static_cast<std::size_t>(std::min<uint64_t>(maxNodes, kFreeNodes + text.size() / kTextBytesPerNode));
+  limits.maxNodes =
+      static_cast<std::size_t>(std::min<uint64_t>(maxNodes, kFreeNodes + text.size() / kTextBytesPerNode));
   const platform::CMarkupScan scan = platform::ScanMarkup(text, platform::EMarkupKind::eXml, limits);
   if (tooLarge && scan.verdict == platform::EMarkupVerdict::eTooManyNodes) *tooLarge = true;
   return scan.WithinLimits();
@@ -122,12 +123,14 @@ xmlParserCtxt* NewContext(std::string_view text, bool inPlace) {
 
 // xmlReadMemory, with the caller's preparation of the context before the parse and its
 // word once the parser has its own copy of the text.
-xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const XmlParseRequest& request, bool inPlace) {
+xmlDoc* ReadPrepared(std::string_view text, const char* url, int options, const XmlParseRequest& request,
+                     bool inPlace) {
   xmlParserCtxt* ctxt = NewContext(text, inPlace);
   if (request.taken && !inPlace) request.taken();
   if (!ctxt) return nullptr;
   xmlCtxtUseOptions(ctxt, options);
-  if (url && ctxt->input && !ctxt->input->filename) ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(ToXmlChar(url)));
+  if (url && ctxt->input && !ctxt->input->filename)
+    ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(ToXmlChar(url)));
   if (request.prepare) request.prepare(ctxt);
   xmlParseDocument(ctxt);
   xmlDoc* doc = ctxt->myDoc;
@@ -162,8 +165,8 @@ xmlDoc* ParseText(const char* text, int length, int extraOptions) {
 int CompactOption(bool compact) { return compact ? XML_PARSE_COMPACT : 0; }
 
 // Strict first; a text that is not well-formed is read again in recovery mode.
-xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes,
-                        bool* tooLarge, int extraOptions, const XmlParseRequest* request = nullptr) {
+xmlDoc* ParseRecovering(std::string_view text, const char* url, bool* recovered, std::size_t maxNodes, bool* tooLarge,
+                        int extraOptions, const XmlParseRequest* request = nullptr) {
   if (recovered) *recovered = false;
   if (tooLarge) *tooLarge = false;
   if (!WithinMarkupLimits(text, maxNodes, tooLarge)) return nullptr;
@@ -262,8 +265,8 @@ StylesheetHandle Compile(xmlDoc* stylesheet) {
 std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> NewRestrictedPrefs(bool noReads) {
   std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> prefs(xsltNewSecurityPrefs());
   if (!prefs) return prefs;
-  for (xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+  for (xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
+                                    XSLT_SECPREF_WRITE_NETWORK}) {
     if (xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid) != 0) return nullptr;
   }
   if (noReads && xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_FILE, xsltSecurityForbid) != 0) return nullptr;
@@ -524,8 +527,8 @@ _xmlDoc* LoadXML(const char16_t* path, bool* recovered, std::size_t maxNodes, bo
   std::vector<char> bytes;
   groundwork::ReadBinaryFile(path, bytes);
   const std::string file = groundwork::ToNativePath(path);
-  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes, nullptr,
-                                CompactOption(compact));
+  xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes,
+                                nullptr, CompactOption(compact));
   if (doc && !doc->children) {
     FreeXMLDoc(doc);
     if (recovered) *recovered = false;
@@ -576,9 +579,8 @@ bool XmlDeclaresEntities(const _xmlDoc* doc) {
 bool WriteXML(_xmlDoc* doc, const std::function<bool(const char*, std::size_t)>& write) {
   if (!doc) return false;
   xmlCharEncodingHandler* encoder = xmlFindCharEncodingHandler("UTF-8");
-  xmlOutputBuffer* buffer =
-      xmlOutputBufferCreateIO(&WriteToSink, &CloseSink, const_cast<std::function<bool(const char*, std::size_t)>*>(&write),
-                              encoder);
+  xmlOutputBuffer* buffer = xmlOutputBufferCreateIO(
+      &WriteToSink, &CloseSink, const_cast<std::function<bool(const char*, std::size_t)>*>(&write), encoder);
   if (!buffer) return false;
   return xmlSaveFormatFileTo(buffer, doc, "UTF-8", 1) >= 0;  // closes the buffer
 }
@@ -773,12 +775,9 @@ std::string GetNodeValue(_xmlNode* node) {
     case XML_ATTRIBUTE_NODE:
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:
-    case XML_DOCUMENT_FRAG_NODE:
-      return JoinedText(node);
-    case XML_ENTITY_REF_NODE:
-      return std::string();
-    default:
-      return TakeXmlString(xmlNodeGetContent(node));
+    case XML_DOCUMENT_FRAG_NODE: return JoinedText(node);
+    case XML_ENTITY_REF_NODE: return std::string();
+    default: return TakeXmlString(xmlNodeGetContent(node));
   }
 }
 

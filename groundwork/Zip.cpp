@@ -35,9 +35,7 @@ std::string NativePath(const char16_t* path) {
   return ToNativePath(path ? std::u16string_view(path) : std::u16string_view());
 }
 
-std::string PartName(const char16_t* name) {
-  return ToUtf8(name ? std::u16string_view(name) : std::u16string_view());
-}
+std::string PartName(const char16_t* name) { return ToUtf8(name ? std::u16string_view(name) : std::u16string_view()); }
 
 // The local wall-clock time of the moment, as minizip takes it.
 zip_fileinfo NowFileInfo() {
@@ -228,8 +226,7 @@ struct CUnZip::State {
   bool ReadCurrentEntry(std::string& nameBuffer) {
     unz_file_info64 info{};
     nameBuffer.resize(kNameBufferSize);
-    if (unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
+    if (unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
       return false;
     if (info.size_filename >= nameBuffer.size()) {
       nameBuffer.resize(info.size_filename + 1);
@@ -418,7 +415,8 @@ bool CUnZip::SavePartToFile(int index, const char16_t* targetPath) {
         copied = true;
         break;
       }
-      if (n < 0 || std::fwrite(buffer.get(), 1, static_cast<std::size_t>(n), target.get()) != static_cast<std::size_t>(n))
+      if (n < 0 ||
+          std::fwrite(buffer.get(), 1, static_cast<std::size_t>(n), target.get()) != static_cast<std::size_t>(n))
         break;
     }
     copied = std::fclose(target.release()) == 0 && copied;

@@ -218,7 +218,8 @@ bool CBallotService::SyncResults(const GUID& ballotGuid) {
       auto* criterion = dynamic_cast<CChoiceQuestion*>(questions->GetAt(q));
       if (!criterion) continue;
       const std::u16string score = GetScore(ballot, criterion, candidate);
-      if (data->SetDataWithKey(criterion->GetSource(), score.c_str(), key.c_str(), candidate->GetCaption())) written = true;
+      if (data->SetDataWithKey(criterion->GetSource(), score.c_str(), key.c_str(), candidate->GetCaption()))
+        written = true;
     }
   }
   data->EndUpdate();

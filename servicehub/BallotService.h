@@ -72,7 +72,8 @@ class CBallotService : public IBallotService {
   void SetUseWeighting(bool weighting) override;
   bool AddVoter(const char16_t* name) override;
   bool AddCandidate(const char16_t* caption) override;
-  bool AddCriterion(const char16_t* caption, const char16_t* source, int scaleSize, const char16_t* instructions) override;
+  bool AddCriterion(const char16_t* caption, const char16_t* source, int scaleSize,
+                    const char16_t* instructions) override;
   bool SyncResults(const GUID& ballot) override;
   bool CanSyncResults(const GUID& ballot) override;
 

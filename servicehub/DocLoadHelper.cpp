@@ -169,7 +169,8 @@ CDocument* CCustomDataItemLoadHelper::Load(CPersistStorage* storage) {
   return data;
 }
 
-CDocLoadHelper* CreateDocLoadHelper(const GUID& classGuid, IProjectUIHandler* handler, std::u16string* lastCustomDataOpened) {
+CDocLoadHelper* CreateDocLoadHelper(const GUID& classGuid, IProjectUIHandler* handler,
+                                    std::u16string* lastCustomDataOpened) {
   if (classGuid == CFlowDocument::GetClassGuid()) return new CFlowLoadHelper();
   if (classGuid == CFormDocument::GetClassGuid()) return new CFormLoadHelper();
   if (classGuid == CTeamMember::GetClassGuid()) return new CTeamLoadHelper();

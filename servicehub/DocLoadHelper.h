@@ -92,4 +92,5 @@ class CCustomDataItemLoadHelper : public CDocLoadHelper {
 };
 
 // The loader for the class GUID, or null for a class that has none. The caller owns it.
-CDocLoadHelper* CreateDocLoadHelper(const GUID& classGuid, IProjectUIHandler* handler, std::u16string* lastCustomDataOpened);
+CDocLoadHelper* CreateDocLoadHelper(const GUID& classGuid, IProjectUIHandler* handler,
+                                    std::u16string* lastCustomDataOpened);

@@ -19,12 +19,12 @@ class CProjectDocument;
 // program. 0 and 4 are reported and not fatal, 1 is a save that happened; 2, 3 and 5 are
 // fatal (IsUnrecoverableError) and end the program.
 enum EFileSaveStatusType : int {
-  fsNotSaved = 0,         // nothing was written and nothing is lost (the user cancelled)
+  fsNotSaved = 0,  // nothing was written and nothing is lost (the user cancelled)
   fsSaved = 1,
-  fsInvalidXml = 2,       // the project XML is not a valid package document
-  fsWriteFailed = 3,      // the storage could not be written into the package
-  fsMoveFailed = 4,       // the package could not be put in place; the target is unchanged
-  fsFileVersionFailed = 5 // the "FileVersion" part could not be added
+  fsInvalidXml = 2,        // the project XML is not a valid package document
+  fsWriteFailed = 3,       // the storage could not be written into the package
+  fsMoveFailed = 4,        // the package could not be put in place; the target is unchanged
+  fsFileVersionFailed = 5  // the "FileVersion" part could not be added
 };
 
 // True exactly for 2, 3 and 5.
@@ -32,13 +32,13 @@ bool IsUnrecoverableError(int status);
 
 // The codes of NewProject and OpenFile.
 enum EOpenCode : int {
-  ocNothing = 0,       // nothing opened: empty path or name, failed upgrade or download
-  ocRead = 1,          // read; the out document is the project or tool, or null
-  ocViewerRefused = 2, // a data-definitions file in viewer mode
-  ocNotLoadable = 3,   // the project contents could not be loaded
-  ocTooOld = 4,        // older than the oldest format that can be upgraded
-  ocTooNew = 5,        // written by a newer version
-  ocInvalid = 6        // no format: not a valid file
+  ocNothing = 0,        // nothing opened: empty path or name, failed upgrade or download
+  ocRead = 1,           // read; the out document is the project or tool, or null
+  ocViewerRefused = 2,  // a data-definitions file in viewer mode
+  ocNotLoadable = 3,    // the project contents could not be loaded
+  ocTooOld = 4,         // older than the oldest format that can be upgraded
+  ocTooNew = 5,         // written by a newer version
+  ocInvalid = 6         // no format: not a valid file
 };
 
 // A search request: bit 2 adds tool categories and keywords, bit 8 comments and

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "groundwork/StringUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
 #include "platform/base/SafeFiles.h"
 
 namespace {
@@ -55,7 +55,8 @@ std::u16string CLockFile::ReadUserName() const {
   if (bytes.size() > kMaxLockBytes) bytes.resize(kMaxLockBytes);
   std::u16string name;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const char16_t unit = char16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    const char16_t unit =
+        char16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
     if (unit == 0) break;
     name.push_back(unit);
   }

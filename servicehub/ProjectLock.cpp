@@ -2,8 +2,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "groundwork/StringUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/SessionService.h"

@@ -8,11 +8,11 @@
 #include "core/catalog/ImportLVDSummary.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
-#include "groundwork/StringUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
 #include "groundwork/LVFileHelper.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/WssUtil.h"
 #include "platform/base/SafeFiles.h"
 #include "servicehub/ProjectService.h"
@@ -34,8 +34,8 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
     // Worked on from a private local copy; the copy stays while the project is open.
     const std::u16string folder = DownloadFolder();
     const std::u16string copy = folder.empty() ? folder : folder + groundwork::ExtractFileName(path);
-    if (!folder.empty() &&
-        platform::CopyFileAtomically(groundwork::ToNativePath(path), groundwork::ToNativePath(copy), platform::FileKind::kPrivate)) {
+    if (!folder.empty() && platform::CopyFileAtomically(groundwork::ToNativePath(path), groundwork::ToNativePath(copy),
+                                                        platform::FileKind::kPrivate)) {
       networkPath = path;
       path = copy;
     }
@@ -54,8 +54,10 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
       int type = stNone;
       const bool contents = file.HasXmlDoc(CLVFileHelper::xffContents);
       if (contents) {
-        if (!storage.LoadFromFile(groundwork::ToUtf8(loadPath).c_str())) result = ocNotLoadable;
-        else type = QueryStorageType(&storage);
+        if (!storage.LoadFromFile(groundwork::ToUtf8(loadPath).c_str()))
+          result = ocNotLoadable;
+        else
+          type = QueryStorageType(&storage);
       }
       // Definitions go into the open project only for a file of definitions or of a tool,
       // before the tool loads; a project file brings its own project.
@@ -94,8 +96,7 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
 int CProjectService::DoUpgrade(const std::u16string& path, std::u16string& loadPath, bool) {
   if (groundwork::FromUtf8(CRuntimeManager::Instance().GetFileFormat()) != Upgrade::GetLatestFormat()) return ocNothing;
   switch (Upgrade::CanUpgradeFile(path.c_str())) {
-    case Upgrade::ucNoFormat:
-      return ocInvalid;
+    case Upgrade::ucNoFormat: return ocInvalid;
     case Upgrade::ucCurrent:
       loadPath = path;
       m_fileUpgraded = false;
@@ -111,12 +112,9 @@ int CProjectService::DoUpgrade(const std::u16string& path, std::u16string& loadP
       if (projectFile) m_fileUpgraded = false;
       return ocNothing;
     }
-    case Upgrade::ucTooOld:
-      return ocTooOld;
-    case Upgrade::ucTooNew:
-      return ocTooNew;
-    default:
-      return ocNothing;
+    case Upgrade::ucTooOld: return ocTooOld;
+    case Upgrade::ucTooNew: return ocTooNew;
+    default: return ocNothing;
   }
 }
 

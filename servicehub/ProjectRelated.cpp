@@ -7,10 +7,10 @@
 #include "core/document/RelatedDocument.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
-#include "groundwork/StringUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/RelatedFiles.h"
+#include "groundwork/StringUtil.h"
 #include "platform/base/Process.h"
 #include "servicehub/ProjectService.h"
 

@@ -9,9 +9,9 @@
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/project/ProjectDocument.h"
-#include "groundwork/StringUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/WssUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -64,8 +64,7 @@ int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* s
   if (related) {
     for (CRelatedDocument* document : *related) {
       // A stored copy that cannot be carried over would be lost with the old file.
-      if (document && !document->SaveToZip(package.c_str(), projectSource ? projectSource : u""))
-        return fsMoveFailed;
+      if (document && !document->SaveToZip(package.c_str(), projectSource ? projectSource : u"")) return fsMoveFailed;
     }
   }
   if (fileVersion && *fileVersion && !AppendPart(package, u"FileVersion", fileVersion)) return fsFileVersionFailed;
@@ -92,7 +91,8 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
     if (asTemplate) CleanTemplateFileForSave(&storage);
     UnlockProject();
     released = true;
-    result = WriteProjectPackage(target.c_str(), &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(), &related);
+    result =
+        WriteProjectPackage(target.c_str(), &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(), &related);
   } catch (...) {
     // Reported and not fatal: the target is as it was and the project keeps its changes.
     result = fsMoveFailed;

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool Holds(std::u16string_view text, const std::u16string& pattern) { return text.find(pattern) != std::u16string_view::npos; }
+bool Holds(std::u16string_view text, const std::u16string& pattern) {
+  return text.find(pattern) != std::u16string_view::npos;
+}
 
 void AddHit(std::vector<std::unique_ptr<SEARCHRESULTSINFO>>& results, const std::u16string& path, int flags) {
   if (flags == 0) return;
@@ -60,7 +62,8 @@ bool CProjectService::SearchProject(const char16_t* patternText, SEARCHINFO* inf
       if (CDocumentSummary* summary = document->GetSummary()) {
         if ((request & 2) && (Holds(summary->GetCategory(), pattern) || Holds(summary->GetKeywords(), pattern)))
           flags |= 2;
-        if ((request & 8) && (Holds(summary->GetDescription(false), pattern) || Holds(summary->GetComments(false), pattern)))
+        if ((request & 8) &&
+            (Holds(summary->GetDescription(false), pattern) || Holds(summary->GetComments(false), pattern)))
           flags |= 8;
       }
       AddHit(m_searchResults, std::u16string(u".\\") + phase->GetName() + u"\\" + document->GetName(), flags);

@@ -3,23 +3,22 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <memory>
-
 #include <algorithm>
+#include <memory>
 
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
-#include "groundwork/StringUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/RelatedFiles.h"
+#include "groundwork/StringUtil.h"
 #include "platform/base/Ascii.h"
 #include "servicehub/ProjectServiceInternal.h"
-#include "servicehub/SessionService.h"
 #include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionService.h"
 
 namespace servicehub {
 
@@ -51,7 +50,9 @@ std::u16string FillPlaceholder(std::u16string text, const std::u16string& value)
 
 using servicehub::CChangesLock;
 
-bool IsUnrecoverableError(int status) { return status == fsInvalidXml || status == fsWriteFailed || status == fsFileVersionFailed; }
+bool IsUnrecoverableError(int status) {
+  return status == fsInvalidXml || status == fsWriteFailed || status == fsFileVersionFailed;
+}
 
 CProjectService::CProjectService() {
   CRuntimeManager::Instance().Reset();
@@ -116,7 +117,8 @@ void CProjectService::ShowError(const std::u16string& message) {
 void CProjectService::StartupProject(std::u16string path) {
   m_projectFile = std::move(path);
   if (!m_readOnly && !m_viewer) LockProject(m_projectFile);
-  for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks)) sink->OnProjectOpened(m_project, m_projectFile.c_str());
+  for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks))
+    sink->OnProjectOpened(m_project, m_projectFile.c_str());
   if (m_project && m_project->GetTeamDoc()) {
     CTeamMembers* members = m_project->GetTeamDoc()->GetTeamMembers();
     members->Attach(m_teamListObserver.get());

@@ -1,8 +1,8 @@
 // Where a save may go and how a file may be opened.
 #include <sys/stat.h>
 
-#include "groundwork/StringUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
 #include "platform/base/Folders.h"
 #include "servicehub/ProjectService.h"
 

@@ -168,7 +168,8 @@ std::u16string CProjectService::GetPathFromTemplateName(const std::u16string& na
   if (workgroup && *workgroup) answer = std::u16string(workgroup) + name + u".lvt";
   if (!groundwork::FileExists(answer)) {
     const std::u16string personalDefault = groundwork::GetSpecialFolder(26) + u"Corvanta/Lumivane/Templates/";
-    const char16_t* personal = settings->GetString(u"\\General\\Folders", u"PersonalTemplates", personalDefault.c_str());
+    const char16_t* personal =
+        settings->GetString(u"\\General\\Folders", u"PersonalTemplates", personalDefault.c_str());
     if (personal && *personal) answer = std::u16string(personal) + name + u".lvt";
   }
   if (!groundwork::FileExists(answer)) {

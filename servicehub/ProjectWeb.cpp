@@ -2,10 +2,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "groundwork/StringUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/WssUtil.h"
 #include "platform/base/Http.h"
 #include "platform/base/SafeFiles.h"

@@ -539,9 +539,7 @@ bool CRegistryService::KeyExists(const char16_t* key) {
   return found;
 }
 
-bool CRegistryService::DeleteKey(const char16_t* key) {
-  return RemoveCurrent(OpenKey(Text(key)));
-}
+bool CRegistryService::DeleteKey(const char16_t* key) { return RemoveCurrent(OpenKey(Text(key))); }
 
 bool CRegistryService::ItemExists(const char16_t* key, const char16_t* item) {
   const bool found = OpenItem(ItemPath(key, item), false);

@@ -9,16 +9,18 @@
 inline constexpr const char* kServicehubModule = "servicehub.dll";
 
 enum ServicehubStringId : unsigned int {
-  IDS_DOWNLOAD_FAILED = 101,      // "%s": the address
-  IDS_ERROR_SAVING = 102,         // "%s": the target path
+  IDS_DOWNLOAD_FAILED = 101,  // "%s": the address
+  IDS_ERROR_SAVING = 102,     // "%s": the target path
   IDS_PROJECT_LEADER = 103,
-  IDS_UNRECOVERABLE_SAVE = 105,   // "%s1": the target path
-  IDS_UPGRADE_FAILED = 109,       // "%s": the file
-  IDS_UPLOAD_FAILED = 110,        // "%s": the address, "%m": the library's message
-  IDS_SYNC_TITLE = 120,           // the progress of copying the workgroup templates
+  IDS_UNRECOVERABLE_SAVE = 105,  // "%s1": the target path
+  IDS_UPGRADE_FAILED = 109,      // "%s": the file
+  IDS_UPLOAD_FAILED = 110,       // "%s": the address, "%m": the library's message
+  IDS_SYNC_TITLE = 120,          // the progress of copying the workgroup templates
   IDS_SYNC_CANCELLING = 121,
   IDS_SYNC_DURATION = 122,
-  IDS_SYNC_FILE = 123,            // "%s": the template's file name
+  IDS_SYNC_FILE = 123,  // "%s": the template's file name
 };
 
-inline std::u16string ServicehubString(ServicehubStringId id) { return groundwork::GetResourceString(id, kServicehubModule); }
+inline std::u16string ServicehubString(ServicehubStringId id) {
+  return groundwork::GetResourceString(id, kServicehubModule);
+}

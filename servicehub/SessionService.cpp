@@ -1,9 +1,8 @@
-#include "servicehub/SessionServiceImpl.h"
-
 #include "core/project/ProjectDocument.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionServiceImpl.h"
 
 bool CSessionService::IsAvailable() {
   if (!m_projectService) m_projectService = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);

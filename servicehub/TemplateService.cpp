@@ -109,8 +109,8 @@ void CTemplateService::SynchWorkgroupFolders() {
 
   std::vector<std::u16string> toCopy;
   for (const TemplateEntry& entry : shared) {
-    const auto copy = std::find_if(copies.begin(), copies.end(),
-                                   [&](const TemplateEntry& c) { return c.first == entry.first; });
+    const auto copy =
+        std::find_if(copies.begin(), copies.end(), [&](const TemplateEntry& c) { return c.first == entry.first; });
     if (copy == copies.end()) {
       toCopy.push_back(entry.first);
       continue;
@@ -125,9 +125,9 @@ void CTemplateService::SynchWorkgroupFolders() {
   }
   if (toCopy.empty()) return;
 
-  const bool shown =
-      m_progress && m_progress->Start(ServicehubString(IDS_SYNC_TITLE).c_str(), ServicehubString(IDS_SYNC_CANCELLING).c_str(),
-                                      ServicehubString(IDS_SYNC_DURATION).c_str());
+  const bool shown = m_progress && m_progress->Start(ServicehubString(IDS_SYNC_TITLE).c_str(),
+                                                     ServicehubString(IDS_SYNC_CANCELLING).c_str(),
+                                                     ServicehubString(IDS_SYNC_DURATION).c_str());
   const unsigned total = static_cast<unsigned>(toCopy.size());
   for (unsigned i = 0; i < total; ++i) {
     const std::u16string& name = toCopy[i];
@@ -178,7 +178,8 @@ void ConfigureTemplateService(ITemplateService* service, IRegistryService* setti
   groundwork::CreateFolder(installed);
   service->SetTemplateFolder(installed.c_str(), ITemplateService::eInstalledTemplates);
 
-  std::u16string personal = settings ? std::u16string(settings->GetString(kFoldersKey, u"PersonalTemplates", u"")) : u"";
+  std::u16string personal =
+      settings ? std::u16string(settings->GetString(kFoldersKey, u"PersonalTemplates", u"")) : u"";
   if (personal.empty()) personal = WithSeparator(groundwork::ReadProfileString(profile, u"Folders", u"Personal"));
   if (personal.empty()) personal = appData + u"Templates/";
   if (settings) settings->SetString(kFoldersKey, u"PersonalTemplates", personal.c_str());

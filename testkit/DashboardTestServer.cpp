@@ -47,11 +47,16 @@ std::string FormField(const std::string& body, const std::string& name) {
 std::string XmlEscaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -90,8 +95,7 @@ bool JsonStringAt(const std::string& json, size_t start, std::string& value, siz
 // The whole body is `prefix`, one JSON string and `suffix`; the string's value.
 bool JsonBody(const std::string& json, const std::string& prefix, const std::string& suffix, std::string& value) {
   size_t end = 0;
-  return json.starts_with(prefix) && JsonStringAt(json, prefix.size(), value, &end) &&
-         json.substr(end + 1) == suffix;
+  return json.starts_with(prefix) && JsonStringAt(json, prefix.size(), value, &end) && json.substr(end + 1) == suffix;
 }
 
 std::string MixedCase(const std::string& text) {
@@ -182,8 +186,8 @@ void DashboardTestServer::Violation(const std::string& what) { m_violations.push
 
 void DashboardTestServer::ExpectAccept(const HttpTestServer::Request& request, const std::string& accept) {
   if (request.Header("Accept") != accept)
-    Violation(request.method + " " + request.target + ": Accept \"" + request.Header("Accept") + "\", not \"" +
-              accept + "\"");
+    Violation(request.method + " " + request.target + ": Accept \"" + request.Header("Accept") + "\", not \"" + accept +
+              "\"");
 }
 
 void DashboardTestServer::CheckJsonRequest(const HttpTestServer::Request& request) {
@@ -214,7 +218,8 @@ HttpTestServer::Reply DashboardTestServer::Message(int status, const std::string
 
 HttpTestServer::Reply DashboardTestServer::OnPortal(const HttpTestServer::Request& request) {
   std::lock_guard lock(m_mutex);
-  if (request.Header("User-Agent") != "Lumivane") Violation("portal: User-Agent \"" + request.Header("User-Agent") + "\"");
+  if (request.Header("User-Agent") != "Lumivane")
+    Violation("portal: User-Agent \"" + request.Header("User-Agent") + "\"");
   if (request.method != "POST" || PathOf(request.target) != "/adfs/ls/") return HttpTestServer::Reply::Status(404);
   if (FormField(QueryOf(request.target), "mode") != "LV") Violation("portal: mode is not LV: " + request.target);
   if (request.target.find("mode=DB") != std::string::npos) Violation("portal: mode=DB left in " + request.target);
@@ -226,8 +231,9 @@ HttpTestServer::Reply DashboardTestServer::OnPortal(const HttpTestServer::Reques
   HttpTestServer::Reply reply;
   reply.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
   if (user != m_user || password != m_password) {
-    reply.body = "<html><head><title>Sign in</title></head><body><failureMessage>Incorrect user ID or password. "
-                 "Type the correct user ID and password, and try again.</failureMessage></body></html>";
+    reply.body =
+        "<html><head><title>Sign in</title></head><body><failureMessage>Incorrect user ID or password. "
+        "Type the correct user ID and password, and try again.</failureMessage></body></html>";
     return reply;
   }
   m_token = "<t:Token id=\"" + std::to_string(++m_counter) + "\"/> &amp; more";
@@ -247,8 +253,9 @@ HttpTestServer::Reply DashboardTestServer::OnDashboard(const HttpTestServer::Req
   if (path == "/_trust/") {
     if (request.method != "POST") return HttpTestServer::Reply::Status(405);
     if (request.Header("Content-Type") != kFormType) Violation("trust: Content-Type " + request.Header("Content-Type"));
-    if (m_token.empty() || FormField(request.body, "wresult") != m_token || FormField(request.body, "wa") != "wsignin1.0" ||
-        request.body.find("note=") != std::string::npos || request.body.back() != '&') {
+    if (m_token.empty() || FormField(request.body, "wresult") != m_token ||
+        FormField(request.body, "wa") != "wsignin1.0" || request.body.find("note=") != std::string::npos ||
+        request.body.back() != '&') {
       Violation("trust: the form came back as " + request.body);
       return HttpTestServer::Reply::Status(400);
     }
@@ -282,7 +289,8 @@ bool DashboardTestServer::ReadMultipart(const HttpTestServer::Request& request, 
   const std::string where = request.method + " " + request.target + ": ";
   if (request.Header("Content-Type") != std::string("multipart/form-data; boundary=") + kBoundary)
     Violation(where + "Content-Type " + request.Header("Content-Type"));
-  const std::string head = std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"";
+  const std::string head =
+      std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"";
   const std::string headEnd = "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
   const std::string closing = std::string("\r\n--") + kBoundary + "--\r\n";
   const std::string& body = request.body;
@@ -312,8 +320,9 @@ HttpTestServer::Reply DashboardTestServer::OnApi(const HttpTestServer::Request& 
       return reply;
     }
     case Hostile::kLoginPage200:
-      return Reply::Ok("<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><form action=\"/login\">"
-                       "<input type=\"password\" name=\"p\"/></form></body></html>");
+      return Reply::Ok(
+          "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><form action=\"/login\">"
+          "<input type=\"password\" name=\"p\"/></form></body></html>");
     case Hostile::kEmptyBody: return Reply::Ok("");
     case Hostile::kLongContentLength: {
       Reply reply;
@@ -376,10 +385,11 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     ExpectAccept(request, "text/xml");
     const std::string key = FormField(QueryOf(request.target), "key");
     if (FormField(QueryOf(request.target), "source") != "templates") Violation(where + "source is not templates");
-    return Xml(200, "<Items><Item><UniqueId>T-1</UniqueId><Name>Charter &amp;lt;" + XmlEscaped(key) +
-                        "&amp;gt;</Name><TemplateKey>" + XmlEscaped(key) +
-                        "</TemplateKey><Created>2024-05-01</Created><CreatedBy>Ann</CreatedBy><Category>Define</Category>"
-                        "<Description>A charter</Description></Item></Items>");
+    return Xml(200,
+               "<Items><Item><UniqueId>T-1</UniqueId><Name>Charter &amp;lt;" + XmlEscaped(key) +
+                   "&amp;gt;</Name><TemplateKey>" + XmlEscaped(key) +
+                   "</TemplateKey><Created>2024-05-01</Created><CreatedBy>Ann</CreatedBy><Category>Define</Category>"
+                   "<Description>A charter</Description></Item></Items>");
   }
   if (segments.size() == 3 && segments[1] == "Jobs") {
     expectMethod("GET");
@@ -395,7 +405,8 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     if (segments.size() != 3) return Reply::Status(404);
     if (request.method == "GET") {
       ExpectAccept(request, "application/octet-stream, text/xml");
-      if (badGuid) return Message(400, "Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
+      if (badGuid)
+        return Message(400, "Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
       auto item = m_items.find(segments[2]);
       if (item == m_items.end() || item->second.folder) return Message(404, "Requested item not found.");
       Reply reply = Reply::Ok(item->second.content);
@@ -440,7 +451,9 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     if (bodyId != id) Violation(where + "ItemId of the body differs");
     if (item == m_items.end()) return Message(404, "Requested item not found.");
     if (item->second.folder) return Message(400, "Cannot check-out or check-in folders.");
-    if (lock && item->second.locked) return Message(409, item->second.lockedBy == m_user ? "Item already checked out." : "Item checked out to another user.");
+    if (lock && item->second.locked)
+      return Message(
+          409, item->second.lockedBy == m_user ? "Item already checked out." : "Item checked out to another user.");
     if (!lock && !item->second.locked) return Message(409, "Item already checked in.");
     item->second.locked = lock;
     item->second.lockedBy = lock ? m_user : "";
@@ -449,7 +462,8 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
   if (what == "Path") {
     expectMethod("GET");
     ExpectAccept(request, "text/xml");
-    if (badGuid) return Message(400, "Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
+    if (badGuid)
+      return Message(400, "Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
     if (item == m_items.end()) return Message(404, "Requested item not found.");
     std::string text;
     for (auto at = item; at != m_items.end() && !at->second.parentId.empty(); at = m_items.find(at->second.parentId))
@@ -472,7 +486,8 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
   }
   if (what == "Items") {
     ExpectAccept(request, "text/xml");
-    if (badGuid) return Message(400, "Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
+    if (badGuid)
+      return Message(400, "Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
     if (item == m_items.end()) return Message(404, "Requested item not found.");
     if (!item->second.folder) return Message(400, "Requested item is not a folder.");
     if (request.method == "POST") {
@@ -483,7 +498,8 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
         return Message(400, "Error converting value");
       }
       if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
-        return Message(400, "Please specify a name that does not contain the following characters:  \\ / : * ? \" < > |");
+        return Message(400,
+                       "Please specify a name that does not contain the following characters:  \\ / : * ? \" < > |");
       for (const auto& [key, other] : m_items)
         if (other.parentId == id && other.name == name)
           return Message(409, "The destination already contains a folder named '" + name + "'");
@@ -498,10 +514,10 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
       inner += "<Item><UniqueId>" + other.id + "</UniqueId><ParentId>" + other.parentId + "</ParentId><OwnerId>" +
                XmlEscaped(m_user) + "</OwnerId><Name>" + XmlEscaped(other.name) +
                "</Name><Description/><DateCreated>2024-05-01T10:00:00</DateCreated><DateModified>2024-05-02T11:30:00"
-               "</DateModified><Data><Size>" + std::to_string(other.content.size()) + "</Size></Data><Locked>" +
-               (other.locked ? "true" : "false") + "</Locked><LockedBy>" + XmlEscaped(other.lockedBy) +
-               "</LockedBy><IsPublic>False</IsPublic><ItemType>" + (other.folder ? "0" : "1") +
-               "</ItemType><ItemTypeDescription>" + (other.folder ? "Folder" : "File") +
+               "</DateModified><Data><Size>" +
+               std::to_string(other.content.size()) + "</Size></Data><Locked>" + (other.locked ? "true" : "false") +
+               "</Locked><LockedBy>" + XmlEscaped(other.lockedBy) + "</LockedBy><IsPublic>False</IsPublic><ItemType>" +
+               (other.folder ? "0" : "1") + "</ItemType><ItemTypeDescription>" + (other.folder ? "Folder" : "File") +
                "</ItemTypeDescription></Item>";
     }
     return Xml(200, inner);

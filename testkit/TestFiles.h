@@ -125,7 +125,8 @@ inline bool HaveTool(std::string_view name) {
 // helps, its Debian package): failed under continuous integration (InCi), where
 // scripts/setup.sh has installed everything, and skipped elsewhere.
 inline void ReportMissingTool(std::string_view what, std::source_location where = std::source_location::current()) {
-  const std::string reason = "the outside program " + std::string(what) + " is not installed (scripts/setup.sh installs it)";
+  const std::string reason =
+      "the outside program " + std::string(what) + " is not installed (scripts/setup.sh installs it)";
   if (InCi()) {
     GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), "", ::testing::TestPartResult::kFatalFailure)
         << reason << "; CI is set, so a missing program fails the test";

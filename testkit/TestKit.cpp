@@ -7,8 +7,8 @@ namespace lvtest {
 std::string Utf8(std::u16string_view text) { return platform::ToUtf8(text); }
 
 ScopedMessageBoxAnswer::ScopedMessageBoxAnswer(int answer) {
-  m_previous = platform::SetMessageBoxHandler(
-      [this, answer](std::u16string_view text, std::u16string_view caption, UINT flags) {
+  m_previous =
+      platform::SetMessageBoxHandler([this, answer](std::u16string_view text, std::u16string_view caption, UINT flags) {
         m_shown.push_back({std::u16string(text), std::u16string(caption), flags});
         return answer;
       });

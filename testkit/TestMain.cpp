@@ -3,11 +3,11 @@
 // expects them (lvtest::ScopedMessageBoxAnswer).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/base/Diagnostics.h"
 #include "testkit/TestKit.h"
@@ -28,10 +28,11 @@ void MakeHome() {
     std::exit(2);
   }
   g_home = base + "/";
-  const std::pair<const char*, const char*> folders[] = {
-      {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
-      {"XDG_CACHE_HOME", ".cache"},   {"XDG_RUNTIME_DIR", "run"},
-      {"TMPDIR", "tmp"}};
+  const std::pair<const char*, const char*> folders[] = {{"XDG_CONFIG_HOME", ".config"},
+                                                         {"XDG_DATA_HOME", ".local/share"},
+                                                         {"XDG_CACHE_HOME", ".cache"},
+                                                         {"XDG_RUNTIME_DIR", "run"},
+                                                         {"TMPDIR", "tmp"}};
   setenv("HOME", base.c_str(), 1);
   for (const auto& [var, sub] : folders) {
     std::filesystem::path p = std::filesystem::path(base) / sub;

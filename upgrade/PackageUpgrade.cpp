@@ -48,14 +48,12 @@ class CNewPackage {
 // The document is serialised straight into its part, never held whole as text.
 bool AddDocument(groundwork::CZip& package, const char16_t* name, xmlDoc* doc) {
   std::size_t written = 0;
-  return package.AddPartStreamed(name,
-                                 [&](const groundwork::CZip::PartWriter& write) {
-                                   return WriteXML(doc, [&](const char* bytes, std::size_t size) {
-                                     written += size;
-                                     return write(bytes, size);
-                                   });
-                                 }) &&
-         written > 0;
+  return package.AddPartStreamed(name, [&](const groundwork::CZip::PartWriter& write) {
+    return WriteXML(doc, [&](const char* bytes, std::size_t size) {
+      written += size;
+      return write(bytes, size);
+    });
+  }) && written > 0;
 }
 
 int RootFormat(xmlDoc* contents) {

@@ -18,11 +18,11 @@ using UpgradeCompletedCallback = void (*)(const char16_t* xmlBefore, const char1
 
 // The answers of CanUpgradeFile.
 enum EUpgradeCode : int {
-  ucNoFormat = 0,   // not a project file, or its "format" is empty or missing
-  ucCurrent = 1,    // the latest format; also a file of custom data definitions only
-  ucUpgradable = 2, // oldest format <= format < latest format
-  ucTooOld = 3,     // below the oldest format; a "format" that is no whole number counts as 0
-  ucTooNew = 4,     // above the latest format
+  ucNoFormat = 0,    // not a project file, or its "format" is empty or missing
+  ucCurrent = 1,     // the latest format; also a file of custom data definitions only
+  ucUpgradable = 2,  // oldest format <= format < latest format
+  ucTooOld = 3,      // below the oldest format; a "format" that is no whole number counts as 0
+  ucTooNew = 4,      // above the latest format
 };
 
 // The root's "version" and "format" of the file's contents; for a file that holds only

@@ -133,11 +133,10 @@ void DayNumberToText(xmlNode* node) {
 
 void UpgradeCase1(xmlDoc* doc, groundwork::CZip*) {
   NodeList dates;
-  for (const char* xpath :
-       {"//Summary/Created", "//Summary/Modified", "//Summary/Start", "//Summary/End",
-        "//MetricDocument/Milestones/Milestone/Date", "//TaskDocument/Tasks/Task/Created",
-        "//TaskDocument/Tasks/Task/DueDate", "//TaskDocument/Tasks/Task/StartDate",
-        "//DataDocument/Inputs/Input/StatusDate"})
+  for (const char* xpath : {"//Summary/Created", "//Summary/Modified", "//Summary/Start", "//Summary/End",
+                            "//MetricDocument/Milestones/Milestone/Date", "//TaskDocument/Tasks/Task/Created",
+                            "//TaskDocument/Tasks/Task/DueDate", "//TaskDocument/Tasks/Task/StartDate",
+                            "//DataDocument/Inputs/Input/StatusDate"})
     AppendXPathNodes(xpath, doc, dates);
   for (xmlNode* node : dates) DayNumberToText(node);
 
@@ -189,7 +188,8 @@ void UpgradeCase6(xmlDoc* doc, groundwork::CZip*) {
   if (Has("//SlideDocument/Document/Styles/Style[Name='Annotation']", doc))
     SetElementText(First("//SlideDocument/Document/Styles/Style/Name[.='Annotation']", doc), "Text Box");
   // The value renamed is the one of the renamed property, never another property's.
-  xmlNode* name = First("//SlideDocument/Document/PropertyMap/PropertyMap/Propertys/Property/Name[.='\\Defaults\\Annotation']", doc);
+  xmlNode* name = First(
+      "//SlideDocument/Document/PropertyMap/PropertyMap/Propertys/Property/Name[.='\\Defaults\\Annotation']", doc);
   if (!name) return;
   SetElementText(name, "\\Defaults\\Text Box");
   if (xmlNode* value = FirstXPathNode("../Value[.='Annotation']", name)) SetElementText(value, "Text Box");
@@ -228,9 +228,8 @@ void UpgradeCase10(xmlDoc* doc, groundwork::CZip*) {
 }
 
 void UpgradeCase11(xmlDoc* doc, groundwork::CZip*) {
-  for (const char* xpath :
-       {"//Section/Question", "//MatrixQuestion/Question", "//ChoiceQuestion/Question", "//InputQuestion/Question",
-        "//Consensus"})
+  for (const char* xpath : {"//Section/Question", "//MatrixQuestion/Question", "//ChoiceQuestion/Question",
+                            "//InputQuestion/Question", "//Consensus"})
     EnsureChildElements(xpath, doc, "Source");
 }
 
@@ -313,7 +312,8 @@ void UpgradeCase19(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* section : XPathNodes("//*[@clv:control='optionalsection']", stylesheet))
       if (GetNodeAttrib(section, "id").empty())
-        SetNodeAttrib(section, "id", groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)).c_str());
+        SetNodeAttrib(section, "id",
+                      groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)).c_str());
   });
 }
 
@@ -350,7 +350,9 @@ void UpgradeCase21(xmlDoc* doc, groundwork::CZip*) {
 constexpr char kSlideDiagrams[] = "//SlideDocument/Slides/Slide/Storages/Storage[Name='slide-xml']/Data";
 
 // The attribute `local` in the namespace that `prefix` is bound to at the node.
-xmlNs* BoundNamespace(xmlNode* node, const char* prefix) { return xmlSearchNs(node->doc, node, groundwork::ToXmlChar(prefix)); }
+xmlNs* BoundNamespace(xmlNode* node, const char* prefix) {
+  return xmlSearchNs(node->doc, node, groundwork::ToXmlChar(prefix));
+}
 
 std::string GetPrefixedAttribute(xmlNode* node, const char* prefix, const char* local) {
   xmlNs* ns = BoundNamespace(node, prefix);
@@ -376,8 +378,9 @@ void DefaultAttribute(xmlNode* node, const char* local, const char* name, const 
 }
 
 void UpgradeCase22(xmlDoc* doc, groundwork::CZip*) {
-  ForEachStorageDocument(kSlideDiagrams, doc,
-                         [](xmlDoc* diagram) { SetAttributeOnAll("//Shape[@Selectable='0']", diagram, "Selectable", "-1"); });
+  ForEachStorageDocument(kSlideDiagrams, doc, [](xmlDoc* diagram) {
+    SetAttributeOnAll("//Shape[@Selectable='0']", diagram, "Selectable", "-1");
+  });
 }
 
 void UpgradeCase23(xmlDoc* doc, groundwork::CZip*) {
@@ -571,9 +574,10 @@ void UpgradeCase34(xmlDoc* doc, groundwork::CZip*) {
       const std::string dataText = GetCDataValue(data);
       const std::string stylesheetText = GetCDataValue(stylesheet);
       NodeList others;
-      DoXPath("Storages/Storage[Name/text()!='data-xml' and Name/text()!='contents-xslt' and "
-              "Name/text()!='nodata-xml' and Name/text()!='properties-xml']",
-              form, others);
+      DoXPath(
+          "Storages/Storage[Name/text()!='data-xml' and Name/text()!='contents-xslt' and "
+          "Name/text()!='nodata-xml' and Name/text()!='properties-xml']",
+          form, others);
       for (xmlNode* storage : others) {
         xmlNode* nameNode = FindChildNode(storage, "Name");
         if (!nameNode) continue;
@@ -627,9 +631,10 @@ void UpgradeCase38(xmlDoc* doc, groundwork::CZip*) {
     for (xmlNode* text : XPathNodes("//*[@clv:control='text']", stylesheet)) {
       std::string style = GetNodeAttrib(text, "style");
       const std::string lower = Lower(style);
-      for (const auto& [property, declaration] :
-           {std::pair{"display", " ;DISPLAY: inline-block"}, {"overflow", " ;OVERFLOW: hidden"},
-            {"white-space", " ;WHITE-SPACE: normal"}, {"word-wrap", " ;WORD-WRAP: break-word"}})
+      for (const auto& [property, declaration] : {std::pair{"display", " ;DISPLAY: inline-block"},
+                                                  {"overflow", " ;OVERFLOW: hidden"},
+                                                  {"white-space", " ;WHITE-SPACE: normal"},
+                                                  {"word-wrap", " ;WORD-WRAP: break-word"}})
         if (lower.find(property) == std::string::npos) style += declaration;
       SetNodeAttrib(text, "style", style.c_str());
     }
@@ -647,7 +652,8 @@ void UpgradeCase39(xmlDoc* doc, groundwork::CZip*) {
       const std::size_t semicolon = lower.find(u';', start);
       const std::u16string cut =
           style.substr(start, semicolon == std::u16string::npos ? std::u16string::npos : semicolon - start + 1);
-      SetNodeAttrib(cell, "style", groundwork::ToUtf8(groundwork::StringReplace(style.c_str(), cut.c_str(), u"")).c_str());
+      SetNodeAttrib(cell, "style",
+                    groundwork::ToUtf8(groundwork::StringReplace(style.c_str(), cut.c_str(), u"")).c_str());
     }
   });
 }
@@ -664,9 +670,9 @@ constexpr const char* kRetiredBrainstormStyles[] = {
 // The named style for an idea of that type whose style has that type; null when none.
 const char* NamedBrainstormStyle(const std::string& ideaType, const std::string& styleType) {
   static const char* const kNames[3][3] = {
-      {"Input", "Idea", "Cause"},                       // idea type 0, by style type
-      {"Affinity", "Affinity", "Affinity"},             // idea type 1
-      {"Critical to", "Central Question", "Effect"},    // idea type 2
+      {"Input", "Idea", "Cause"},                     // idea type 0, by style type
+      {"Affinity", "Affinity", "Affinity"},           // idea type 1
+      {"Critical to", "Central Question", "Effect"},  // idea type 2
   };
   if (ideaType.size() != 1 || styleType.size() != 1) return nullptr;
   const int idea = ideaType[0] - '0', style = styleType[0] - '0';
@@ -769,12 +775,14 @@ void UpgradeCase45(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* field = project ? EnsureChildElement(project, "ProjectMetrics") : nullptr;
   if (!field) return;
   xmlNode* metrics = AddObject(field, "ProjectMetrics", "B812AEFF-13C4-4976-8152-255FDF43530D", "12345678");
-  for (const char* name :
-       {"DPMOBaseline", "DPMOFinal", "DPMOGoal", "DPMOStretchGoal", "ZbenchBaseline", "ZbenchFinal", "ZbenchGoal",
-        "ZbenchStretchGoal", "CpkBaseline", "CpkFinal", "CpkGoal", "CpkStretchGoal", "PpkBaseline", "PpkFinal",
-        "PpkGoal", "PpkStretchGoal", "CpBaseline", "CpFinal", "CpGoal", "CpStretchGoal", "YRTBaseline", "YRTFinal",
-        "YRTGoal", "YRTStretchGoal", "BaselineDate", "FinalDate", "GoalDate", "StretchGoalDate",
-        "PercentDPMOReduction"})
+  for (const char* name : {"DPMOBaseline",        "DPMOFinal",   "DPMOGoal",   "DPMOStretchGoal",
+                           "ZbenchBaseline",      "ZbenchFinal", "ZbenchGoal", "ZbenchStretchGoal",
+                           "CpkBaseline",         "CpkFinal",    "CpkGoal",    "CpkStretchGoal",
+                           "PpkBaseline",         "PpkFinal",    "PpkGoal",    "PpkStretchGoal",
+                           "CpBaseline",          "CpFinal",     "CpGoal",     "CpStretchGoal",
+                           "YRTBaseline",         "YRTFinal",    "YRTGoal",    "YRTStretchGoal",
+                           "BaselineDate",        "FinalDate",   "GoalDate",   "StretchGoalDate",
+                           "PercentDPMOReduction"})
     CreateNode(metrics, name, nullptr);
 }
 
@@ -821,7 +829,8 @@ bool MirrorFilterOperator(std::string& text) {
 namespace {
 
 void UpgradeCase46(xmlDoc* doc, groundwork::CZip*) {
-  for (xmlNode* value : XPathNodes("//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]", doc)) {
+  for (xmlNode* value :
+       XPathNodes("//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]", doc)) {
     const std::string text = GetNodeValue(value);
     if (text.find(':') == std::string::npos) SetElementText(value, ConvertDisplayDefaults(text).c_str());
   }
@@ -851,14 +860,15 @@ void AddAttachedDataItems(const NodeList& elements) {
 
 void UpgradeCase48(xmlDoc* doc, groundwork::CZip*) {
   NodeList elements;
-  for (const char* xpath : {"/Package/Project/ProjectSummary/ProjectSummary", "/Package/Project/ProjectFinancial/ProjectFinancial",
-                            "/Package/Project/ProjectMetrics/ProjectMetrics"})
-    if (xmlNode* first = First(xpath, doc)) elements.push_back(first);
   for (const char* xpath :
-       {"/Package/Project/DataDocument/DataDocument/Inputs/Input", "/Package/Project/DataDocument/DataDocument/Outputs/Output",
-        "/Package/Project/TaskDocument/TaskDocument/Tasks/Task",
-        "/Package/Project/TeamDocument/TeamDocument/TeamMembers/TeamMember",
-        "/Package/Project/Document/Documents/Flowchart/FlowActivitys/FlowActivity"})
+       {"/Package/Project/ProjectSummary/ProjectSummary", "/Package/Project/ProjectFinancial/ProjectFinancial",
+        "/Package/Project/ProjectMetrics/ProjectMetrics"})
+    if (xmlNode* first = First(xpath, doc)) elements.push_back(first);
+  for (const char* xpath : {"/Package/Project/DataDocument/DataDocument/Inputs/Input",
+                            "/Package/Project/DataDocument/DataDocument/Outputs/Output",
+                            "/Package/Project/TaskDocument/TaskDocument/Tasks/Task",
+                            "/Package/Project/TeamDocument/TeamDocument/TeamMembers/TeamMember",
+                            "/Package/Project/Document/Documents/Flowchart/FlowActivitys/FlowActivity"})
     AppendXPathNodes(xpath, doc, elements);
   AddAttachedDataItems(elements);
 }
@@ -911,13 +921,20 @@ void UpgradeCase53(xmlDoc* doc, groundwork::CZip* package) { UpgradeCase46(doc, 
 
 // The free-text fields that hold HTML text from format 20080223 on, in their order.
 constexpr const char* kFreeTextFields[] = {
-    "//Document/Summary/Summary/Description",         "//Document/Summary/Summary/Comments",
-    "//ProjectSummary/Metrics",                       "//ProjectSummary/CriticalTo",
-    "//ProjectSummary/Scope",                         "//ProjectSummary/Definition",
-    "//Flowchart/FlowActivitys/FlowActivity/Comments", "//TeamDocument/TeamMembers/TeamMember/Address",
-    "//TeamDocument/TeamMembers/TeamMember/Comments", "//TaskDocument/Tasks/Task/Description",
-    "//TaskDocument/Tasks/Task/Comments",             "//DataDocument/Inputs/Input/Comments",
-    "//DataDocument/Inputs/Input/StatusComments",     "//DataDocument/Outputs/Output/Comments",
+    "//Document/Summary/Summary/Description",
+    "//Document/Summary/Summary/Comments",
+    "//ProjectSummary/Metrics",
+    "//ProjectSummary/CriticalTo",
+    "//ProjectSummary/Scope",
+    "//ProjectSummary/Definition",
+    "//Flowchart/FlowActivitys/FlowActivity/Comments",
+    "//TeamDocument/TeamMembers/TeamMember/Address",
+    "//TeamDocument/TeamMembers/TeamMember/Comments",
+    "//TaskDocument/Tasks/Task/Description",
+    "//TaskDocument/Tasks/Task/Comments",
+    "//DataDocument/Inputs/Input/Comments",
+    "//DataDocument/Inputs/Input/StatusComments",
+    "//DataDocument/Outputs/Output/Comments",
 };
 
 void ForEachFreeTextElement(xmlDoc* doc, void (*edit)(xmlNode*)) {
@@ -1051,8 +1068,8 @@ void MoveMetricVariables(xmlDoc* metricsData) {
     }
     if (m == 0) continue;
     for (std::size_t k = 0; k < variables.size(); ++k) {
-      const std::string items = "//metrics/metric[@id=" + SafeXPathString(metricId) + "]/measurement/item[@id=" +
-                                SafeXPathString(variables[k].id) + "]";
+      const std::string items = "//metrics/metric[@id=" + SafeXPathString(metricId) +
+                                "]/measurement/item[@id=" + SafeXPathString(variables[k].id) + "]";
       SetAttributeOnAll(items.c_str(), metricsData, "id", ids[k].c_str());
     }
   }
@@ -1068,7 +1085,8 @@ void CopyVariableDisplayFlags(xmlDoc* doc) {
     const NodeList metrics = XPathNodes("//metrics/metric", metricsData);
     metricCount = metrics.size();
     for (std::size_t m = 0; m < metrics.size(); ++m) {
-      const std::string xpath = "//metrics/metric[@id=" + SafeXPathString(GetNodeAttrib(metrics[m], "id")) + "]/variable";
+      const std::string xpath =
+          "//metrics/metric[@id=" + SafeXPathString(GetNodeAttrib(metrics[m], "id")) + "]/variable";
       for (xmlNode* variable : XPathNodes(xpath.c_str(), metricsData)) {
         allIds.push_back(GetNodeAttrib(variable, "id"));
         if (m == 0) firstIds.push_back(allIds.back());
@@ -1099,7 +1117,8 @@ void CopyVariableDisplayFlags(xmlDoc* doc) {
 
 void UpgradeCase58(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kMetricStylesheets, doc, [](xmlDoc* stylesheet) {
-    SetAttributeOnAll("//xsl:for-each[@select='./variable']", stylesheet, "select", "./metric[@selected='true']/variable");
+    SetAttributeOnAll("//xsl:for-each[@select='./variable']", stylesheet, "select",
+                      "./metric[@selected='true']/variable");
   });
   ForEachStorageDocument(kMetricData, doc, MoveMetricVariables);
   CopyVariableDisplayFlags(doc);
@@ -1116,7 +1135,8 @@ void UpgradeCase59(xmlDoc* doc, groundwork::CZip*) {
       // Tested in the namespace they are written in, so that a value there is kept.
       if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolguid"))
         SetNodeAttrib(control, "clv:hyperlink-toolguid", nullGuid.c_str());
-      if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolhint")) SetNodeAttrib(control, "clv:hyperlink-toolhint", "");
+      if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolhint"))
+        SetNodeAttrib(control, "clv:hyperlink-toolhint", "");
     }
   });
 }
@@ -1183,7 +1203,8 @@ void UpgradeCase63(xmlDoc* doc, groundwork::CZip*) {
   });
 }
 
-constexpr char kDisplayDefaults[] = "//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]";
+constexpr char kDisplayDefaults[] =
+    "//Flowchart//PropertyMap//Property/Value[contains(../Name, '\\Defaults\\Display')]";
 
 }  // namespace
 
@@ -1292,10 +1313,12 @@ void UpgradeCase68(xmlDoc* doc, groundwork::CZip*) {
   xmlNode* propertys = First("//Package/Project/Document/PropertyMap/PropertyMap/Propertys", doc);
   if (!propertys) return;
   static const std::pair<const char*, int> kViews[] = {
+      // clang-format off
       {"\\View\\ProjectToday", 27646358}, {"\\View\\Team", 27646359},          {"\\View\\Tasks", 27646360},
       {"\\View\\Financial", 27646361},    {"\\View\\ProcessMap", 27646362},    {"\\View\\YMetrics", 27646363},
       {"\\View\\RelatedDocs", 27646364},  {"\\View\\Custom", 27646365},        {"\\View\\ProjectData", 27646366},
       {"\\View\\ProjectSummary", 27646367}, {"\\View\\CapabilityMetrics", 27646368},
+      // clang-format on
   };
   for (const auto& [name, id] : kViews) {
     xmlNode* property = CreateNode(propertys, "Property", nullptr);
@@ -1314,6 +1337,7 @@ void UpgradeCase68(xmlDoc* doc, groundwork::CZip*) {
 
 // Indexed by step number; index 0 is unused.
 constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
+    // clang-format off
     nullptr,      UpgradeCase1, UpgradeCase2, UpgradeCase3, UpgradeCase4,  UpgradeCase5,
     UpgradeCase6,  UpgradeCase7,  UpgradeCase8,  UpgradeCase9,  UpgradeCase10, UpgradeCase11,
     UpgradeCase12, UpgradeCase13, UpgradeCase14, UpgradeCase15, UpgradeCase16, UpgradeCase17,
@@ -1326,6 +1350,7 @@ constexpr UpgradeCaseHandler kHandlers[kUpgradeCaseCount + 1] = {
     UpgradeCase54, UpgradeCase55, UpgradeCase56, UpgradeCase57, UpgradeCase58, UpgradeCase59,
     UpgradeCase60, UpgradeCase61, UpgradeCase62, UpgradeCase63, UpgradeCase64, UpgradeCase65,
     UpgradeCase66, UpgradeCase67, UpgradeCase68,
+    // clang-format on
 };
 
 }  // namespace

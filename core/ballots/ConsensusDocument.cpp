@@ -168,14 +168,10 @@ bool CConsensusDocument::GetScore(CQuestion* criterion, CMatrixItem* candidate, 
   if (!criterion || !candidate) return false;
   const std::u16string key = BallotAnswerKey(criterion, candidate);
   switch (m_ballotType) {
-    case btRatingVote:
-      return Selected(key, true, score);
+    case btRatingVote: return Selected(key, true, score);
     case btMultiVote:
-    case btGroupMultiVote:
-      Selected(key, false, score);
-      return true;
-    default:
-      return false;
+    case btGroupMultiVote: Selected(key, false, score); return true;
+    default: return false;
   }
 }
 

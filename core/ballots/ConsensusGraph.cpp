@@ -136,11 +136,12 @@ std::string CMultiVoteDetailsGraph::GetGraphMarkup(IGraphSizeInfo* info) {
 std::string CMultiVoteSummaryGraph::GetGraphMarkup(IGraphSizeInfo* info) {
   CChartParts parts;
   double largest = 0;
-  parts.bars = CandidateBars(m_pDocument->GetMatrixQuestion(), [&](CMatrixItem* candidate, std::vector<double>& values) {
-    double share = 0;
-    if (m_pDocument->GetAverageScore(candidate, share, true)) values.push_back(share);
-    largest = std::max(largest, share);
-  });
+  parts.bars =
+      CandidateBars(m_pDocument->GetMatrixQuestion(), [&](CMatrixItem* candidate, std::vector<double>& values) {
+        double share = 0;
+        if (m_pDocument->GetAverageScore(candidate, share, true)) values.push_back(share);
+        largest = std::max(largest, share);
+      });
   parts.title = Text(IDS_CONSENSUS_OVERALL_RESULTS);
   parts.xLabel = Text(IDS_CONSENSUS_CANDIDATE);
   parts.yLabel = Text(IDS_CONSENSUS_PERCENT);
@@ -173,11 +174,12 @@ std::string CRatingSummaryGraph::GetGraphMarkup(IGraphSizeInfo* info) {
 
 std::string CRatingAveragesGraph::GetGraphMarkup(IGraphSizeInfo* info) {
   CChartParts parts;
-  parts.bars = CandidateBars(m_pDocument->GetMatrixQuestion(), [&](CMatrixItem* candidate, std::vector<double>& values) {
-    double average = 0;
-    m_pDocument->GetAverageScore(candidate, average, m_bWeighted);
-    values.push_back(average);
-  });
+  parts.bars =
+      CandidateBars(m_pDocument->GetMatrixQuestion(), [&](CMatrixItem* candidate, std::vector<double>& values) {
+        double average = 0;
+        m_pDocument->GetAverageScore(candidate, average, m_bWeighted);
+        values.push_back(average);
+      });
   parts.title = Text(IDS_CONSENSUS_OVERALL_RESULTS);
   parts.xLabel = Text(IDS_CONSENSUS_CANDIDATE);
   parts.yLabel = Text(m_bWeighted ? IDS_CONSENSUS_WEIGHTED_AVERAGE : IDS_CONSENSUS_AVERAGE);
@@ -248,8 +250,8 @@ std::string CWeightingDistributionGraph::GetGraphMarkup(IGraphSizeInfo* info) {
   CQuestion* criterion = FindCriterion(m_pDocument->GetMatrixQuestion(), m_criterion);
   if (!criterion) return {};
   CChartParts parts = CountScalePoints(m_pDocument, std::u16string(criterion->GetKey()) + u"\\_WEIGHT");
-  parts.title = groundwork::ToUtf8(groundwork::StringReplace(CoreString(IDS_CONSENSUS_WEIGHT_DISTRIBUTION).c_str(),
-                                                             u"%s", criterion->GetCaption()));
+  parts.title = groundwork::ToUtf8(
+      groundwork::StringReplace(CoreString(IDS_CONSENSUS_WEIGHT_DISTRIBUTION).c_str(), u"%s", criterion->GetCaption()));
   parts.xLabel = Text(IDS_CONSENSUS_WEIGHT_VALUE);
   return CreateChart(parts, m_nLabelAngle, info);
 }

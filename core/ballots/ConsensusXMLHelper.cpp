@@ -84,8 +84,7 @@ _xmlDoc* CConsensusXMLHelper::PreprocessDoc() {
   if (!m_pDocument || !m_pXmlDoc) return m_pXmlDoc;
   CConsensusDocument::CScoringScope scoring(*m_pDocument);
   switch (m_pDocument->GetVotingState()) {
-    case vsVoterSelection:
-      break;
+    case vsVoterSelection: break;
     case vsVoting:
       InsertCurrentVoter();
       InsertRespondentsOldVotes();
@@ -305,11 +304,8 @@ int CConsensusXMLHelper::GetBallotPageCriteriaWidth(const std::u16string& font, 
       const int scaleWidth = 20 * scale + (scale < 9 ? 40 : 60);
       return std::max(scaleWidth, GetResultsPageCriteriaWidth(font, size));
     }
-    case CConsensusDocument::btMultiVote:
-      return 40;
-    case CConsensusDocument::btGroupMultiVote:
-      return 60;
-    default:
-      return 0;
+    case CConsensusDocument::btMultiVote: return 40;
+    case CConsensusDocument::btGroupMultiVote: return 60;
+    default: return 0;
   }
 }

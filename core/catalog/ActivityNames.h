@@ -36,7 +36,8 @@ TActivity* FindFirstActivity(CObjectCollection<TActivity, CDefaultObjectPolicy<T
 // activity of the item's document has it (only for an item of TActivity in a document);
 // null when the name may be given.
 template <class TActivity>
-const char16_t* ActivityNameError(CDataItem* item, const char16_t* value, const char16_t* blank, const char16_t* taken) {
+const char16_t* ActivityNameError(CDataItem* item, const char16_t* value, const char16_t* blank,
+                                  const char16_t* taken) {
   if (!value || !*value) return blank;
   auto* activity = dynamic_cast<TActivity*>(item);
   if (!activity || !activity->GetDocument()) return nullptr;

@@ -16,8 +16,10 @@ namespace {
 const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
 
 constexpr std::array<std::u16string_view, 12> kBuiltInTypes = {
+    // clang-format off
     u"xvariable", u"yvariable", u"activity",         u"project",      u"projectsummary", u"financial",
     u"teammember", u"task",     u"capabilitymetric", u"vsmshapedata", u"vsmmapdata",     u"tool"};
+// clang-format on
 
 // A bound in the user's number form with as many decimals as it needs.
 std::u16string FormatBound(double bound) {
@@ -61,15 +63,17 @@ void CCatalogItem::OnNotify(CCatalogProperties*, int hint, std::intptr_t) {
   if (hint == kNotifyMemberRemoved) m_propertyCache.clear();
 }
 
-void CCatalogItem::OnNotify(CCatalogItem*, int hint, std::intptr_t data) { CSubject<CCatalogItem>::Notify(this, hint, data); }
+void CCatalogItem::OnNotify(CCatalogItem*, int hint, std::intptr_t data) {
+  CSubject<CCatalogItem>::Notify(this, hint, data);
+}
 
 void CCatalogItem::AddItemToCollection(CDataItem*) {}
 
 CListValues CCatalogItem::GetListValuesImpl(const char16_t*) { return {}; }
 
-void CCatalogItem::CreateProperty(const char16_t* name, const char16_t* uiName, const char16_t* longName, int dataFormat,
-                                  int controlType, const char16_t* min, const char16_t* max, const char16_t* type,
-                                  const char16_t* readOnly, const char16_t* defaultValue) {
+void CCatalogItem::CreateProperty(const char16_t* name, const char16_t* uiName, const char16_t* longName,
+                                  int dataFormat, int controlType, const char16_t* min, const char16_t* max,
+                                  const char16_t* type, const char16_t* readOnly, const char16_t* defaultValue) {
   auto* property = new CCatalogProperty();
   property->SetPropertyFlag(PF_NAME, name);
   property->SetPropertyFlag(PF_UINAME, uiName);
@@ -211,8 +215,7 @@ std::u16string CCatalogItem::GetDisplayValue(const char16_t* key, const char16_t
         groundwork::ConvertDateToStr(date, u"ddddd", result, LOCALE_USER_DEFAULT);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return result;
 }

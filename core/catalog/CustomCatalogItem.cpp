@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/globaldata/CustomDataItem.h"
 #include "core/catalog/CustomDefChange.h"
+#include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataFilters.h"
 #include "groundwork/NumberUtil.h"

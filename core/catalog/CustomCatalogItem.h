@@ -17,7 +17,9 @@
 
 class CDataDocument;
 
-class CCustomCatalogItem : public CPersist<CCustomCatalogItem>, public CSubject<CCustomCatalogItem>, public CCatalogItem {
+class CCustomCatalogItem : public CPersist<CCustomCatalogItem>,
+                           public CSubject<CCustomCatalogItem>,
+                           public CCatalogItem {
   DECLARE_PERSIST_CLASS(CCustomCatalogItem)
  public:
   explicit CCustomCatalogItem(CDataDocument* document = nullptr);

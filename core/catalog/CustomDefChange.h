@@ -15,13 +15,13 @@
 class CCustomDefChange {
  public:
   enum ECustomDataChangeType {
-    ctItemTypeChanged = 0,        // a category's type name: new name, -, old, new
-    ctItemUINameChanged = 1,      // a category's display name: new name, -, old, new
-    ctPropertyNameChanged = 2,    // a field's name: new name, path, old name, new name
-    ctUINameChanged = 3,          // a field's display name: field name, -, old, new
-    ctControlTypeChanged = 4,     // field name, path, old code, new code
-    ctDataFormatChanged = 5,      // field name, path, old code, new code
-    ctListValuesChanged = 6,      // field name, path, -, the old positions of the new list joined by ","
+    ctItemTypeChanged = 0,      // a category's type name: new name, -, old, new
+    ctItemUINameChanged = 1,    // a category's display name: new name, -, old, new
+    ctPropertyNameChanged = 2,  // a field's name: new name, path, old name, new name
+    ctUINameChanged = 3,        // a field's display name: field name, -, old, new
+    ctControlTypeChanged = 4,   // field name, path, old code, new code
+    ctDataFormatChanged = 5,    // field name, path, old code, new code
+    ctListValuesChanged = 6,    // field name, path, -, the old positions of the new list joined by ","
   };
   using EChangeType = ECustomDataChangeType;
 

@@ -8,10 +8,10 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/formulas/FormulaVariables.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataStore.h"
-#include "core/formulas/FormulaVariables.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -106,7 +106,8 @@ bool WriteCatalogElement(CCatalogItem* item, _xmlNode* element, const std::set<s
 }
 
 // A custom formula field of the category: its formula, or nothing.
-bool FormulaOf(CDataStore* store, const std::u16string& category, const std::u16string& field, std::u16string& formula) {
+bool FormulaOf(CDataStore* store, const std::u16string& category, const std::u16string& field,
+               std::u16string& formula) {
   CCatalogItem* item = store->GetCatalogItemByType(category.c_str());
   if (!item || !item->IsCustomProperty(field.c_str())) return false;
   if (ToInt(item->GetPropertyFlag(field.c_str(), 4, nullptr), 1) != kControlFormula) return false;
@@ -347,7 +348,8 @@ void ImportCatalogFields(CCustomCatalogItem* target, _xmlNode* catalog, IImportL
                              limits[0].c_str(), limits[1].c_str(), limits[2].c_str(), limits[3].c_str(),
                              limits[4].c_str());
       // The new property is the first of its key: its flags are set on it directly.
-      if (CCatalogProperty* created = properties->GetCount() > static_cast<int32_t>(before) ? properties->GetAt(before) : nullptr) {
+      if (CCatalogProperty* created =
+              properties->GetCount() > static_cast<int32_t>(before) ? properties->GetAt(before) : nullptr) {
         if (controlType == kControlList) created->SetPropertyFlag(PF_LISTVALUES, listValues.c_str());
         if (controlType == kControlFormula) created->SetPropertyFlag(PF_FORMULA, formula.c_str());
       }
@@ -399,7 +401,8 @@ void ImportCustomCatalog(CDataDocument* dataDoc, _xmlNode* catalog, IImportLVDEv
   Report(sink, IImportLVDEventSink::itCategory, result, std::move(detail));
 }
 
-void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportLVDEventSink* sink, CImportIndex& index) {
+void ImportBuiltInCatalog(CProjectDocument* project, _xmlNode* catalog, IImportLVDEventSink* sink,
+                          CImportIndex& index) {
   CDataStore* store = project->GetDataStore();
   if (!store) return;
   // A type resolves the same way throughout an import: categories are only ever added

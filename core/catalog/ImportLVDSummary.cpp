@@ -31,16 +31,13 @@ std::u16string CImportLVDSummary::CreateErrorDetail(const CImportDetail& detail)
     case 2:
       return u"The field id (" + ShownId(detail.FieldId) + u") for this field already exists under \u2018" +
              detail.CategoryName + u"\u2019.";
-    case 3:
-      return u"This category already exists in the project, but with a different category id.";
+    case 3: return u"This category already exists in the project, but with a different category id.";
     case 4:
-      return u"This field already exists under \u2018" + detail.CategoryName + u"\u2019, but with a different field id.";
-    case 5:
-      return u"This category already exists in the project, but with a different type.";
-    case 6:
-      return u"This field already exists under '" + detail.CategoryName + u"', but with a different property.";
-    default:
-      return {};
+      return u"This field already exists under \u2018" + detail.CategoryName +
+             u"\u2019, but with a different field id.";
+    case 5: return u"This category already exists in the project, but with a different type.";
+    case 6: return u"This field already exists under '" + detail.CategoryName + u"', but with a different property.";
+    default: return {};
   }
 }
 

@@ -80,7 +80,7 @@ void CBarChartProxy::GetDataFromSource() {
   if (!m_dataSrc.Get()) return;
 
   m_dataSrc.Get()->GetBarData(m_sDataSource.c_str(), m_vsSeries, m_sXLabel.c_str(),
-                         m_bUseCateVariable ? IBarDataSrc::kCountMode : 0, m_vBars);
+                              m_bUseCateVariable ? IBarDataSrc::kCountMode : 0, m_vBars);
 
   double dataMin = m_bYScaleRange ? m_dYScaleMin : kMax;
   double dataMax = m_bYScaleRange ? m_dYScaleMax : -kMax;

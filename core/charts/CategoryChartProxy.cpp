@@ -1,5 +1,4 @@
 #include "core/charts/GraphCtrl.h"
-
 #include "groundwork/DebugHelper.h"
 
 CCategoryChartProxy::~CCategoryChartProxy() = default;
@@ -7,7 +6,7 @@ CCategoryChartProxy::~CCategoryChartProxy() = default;
 void CCategoryChartProxy::SetDataSrc(IBarDataSrc* source) { m_dataSrc.Borrow(source); }
 
 void CCategoryChartProxy::SetData(const std::vector<IBarDataSrc::CBarData>& categories,
-                               const std::vector<std::string>& series) {
+                                  const std::vector<std::string>& series) {
   for (const std::string& name : series) AddSeries(name.c_str());
   auto source = std::make_unique<CBarDataSrc>();
   source->SetData(categories);

@@ -1,6 +1,5 @@
 #include "core/charts/ChartDataSource.h"
 
-
 void CXYDataSrc::GetSeriesData(const char*, const char* xField, const char*, const char*,
                                std::vector<CXYData>& points) {
   const char* name = xField ? xField : "";

@@ -89,7 +89,8 @@ class CXYDataSrc : public IXYDataSrc {
 class CBarDataSrc : public IBarDataSrc {
  public:
   void SetData(const std::vector<CBarData>& bars) { m_vBars = bars; }
-  void GetBarData(const char*, const std::vector<std::string>&, const char*, int, std::vector<CBarData>& bars) override {
+  void GetBarData(const char*, const std::vector<std::string>&, const char*, int,
+                  std::vector<CBarData>& bars) override {
     bars = m_vBars;
   }
 

@@ -26,7 +26,8 @@ Cells GetCells(xmlDoc* doc, const char* table, const char* field, bool anywhere 
   if (anywhere && (!table || !*table)) {
     expression = "//Field[@name=" + name + "]";
   } else {
-    expression = "/Form/DataTable[@name=" + SafeXPathString(table ? table : "") + "]/Body/Row/Field[@name=" + name + "]";
+    expression =
+        "/Form/DataTable[@name=" + SafeXPathString(table ? table : "") + "]/Body/Row/Field[@name=" + name + "]";
   }
   Cells cells;
   SimpleDoXPath(expression.c_str(), doc, cells);
@@ -41,13 +42,15 @@ bool IsMissing(const std::string& text) { return text.empty() || text == "*"; }
 
 std::optional<double> ReadDate(const std::string& text) {
   double date = 0;
-  if (!groundwork::ConvertStrToDate(groundwork::FromUtf8(text).c_str(), &date, LOCALE_USER_DEFAULT)) return std::nullopt;
+  if (!groundwork::ConvertStrToDate(groundwork::FromUtf8(text).c_str(), &date, LOCALE_USER_DEFAULT))
+    return std::nullopt;
   return date;
 }
 
 std::string DateDisplay(const std::string& text) {
   std::u16string out;
-  if (!groundwork::ConvertDateFormat(groundwork::FromUtf8(text).c_str(), out, u"ddddd", LOCALE_USER_DEFAULT)) return text;
+  if (!groundwork::ConvertDateFormat(groundwork::FromUtf8(text).c_str(), out, u"ddddd", LOCALE_USER_DEFAULT))
+    return text;
   return groundwork::ToUtf8(out);
 }
 

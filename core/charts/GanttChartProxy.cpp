@@ -86,7 +86,7 @@ void CGanttChartProxy::GetDataFromSource() {
   m_dAxisMin = m_dAxisMax = 0;
   if (!m_dataSrc.Get()) return;
   m_dataSrc.Get()->GetGanttData(m_sDataSource.c_str(), m_sBeginDate.c_str(), m_sEndDate.c_str(), m_sProgress.c_str(),
-                           m_sLabel.c_str(), m_vTasks);
+                                m_sLabel.c_str(), m_vTasks);
 
   // A stable sort over strict weak orders: equal keys keep the data order.
   using Task = IGanttDataSrc::CGanttData;
@@ -111,8 +111,7 @@ void CGanttChartProxy::GetDataFromSource() {
       for (std::size_t i = 0; i < named.size(); ++i) m_vTasks[i] = std::move(named[i].second);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 
   bool any = m_bShowToday;
@@ -126,7 +125,8 @@ void CGanttChartProxy::GetDataFromSource() {
   }
 
   CRefLineList lines;
-  m_dataSrc.Get()->GetRefLineData(m_sRefLineDataSource.c_str(), m_sRefLineLabel.c_str(), m_sRefLineValue.c_str(), lines);
+  m_dataSrc.Get()->GetRefLineData(m_sRefLineDataSource.c_str(), m_sRefLineLabel.c_str(), m_sRefLineValue.c_str(),
+                                  lines);
   m_vRefLines.resize(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     double date = 0;

@@ -76,7 +76,6 @@ class CCategoryChartProxy : public CGraphProxy {
   std::vector<IBarDataSrc::CBarData> m_vBars;
   std::vector<double> m_vdYTicks;
   std::vector<std::string> m_vsBarColors;
-
 };
 
 class CBarChartProxy : public CCategoryChartProxy {
@@ -93,7 +92,6 @@ class CBarChartProxy : public CCategoryChartProxy {
   enum EXLabelOrder : int { xloAlphanumeric = 0, xloAsAppeared = 1 };
 
   CBarChartProxy() = default;
-
 
   // Adds the chart's options, series and reference lines to what the proxy holds.
   void LoadOptions(const char* xml) override;

@@ -64,10 +64,10 @@ void CRegionYAxisLabel::GetPreferredSize(double& width, double& height) {
   height = w;
 }
 
-
 // --- Scales ---
 
-void CRegionXScale::SetLabels(const char16_t* fontName, const std::vector<std::u16string>& labels, int angle, bool ticks) {
+void CRegionXScale::SetLabels(const char16_t* fontName, const std::vector<std::u16string>& labels, int angle,
+                              bool ticks) {
   m_iAngle = angle;
   SetFontName(fontName);
   m_vLabels = labels;
@@ -117,7 +117,9 @@ void CRegionLegend::SetItems(const char16_t* fontName, const std::vector<std::u1
   SetFontName(fontName);
 }
 
-double CRegionLegend::GetSymbolWidth() const { return std::max(m_iSymbolBaseWidth * m_dXScale, double(m_iSymbolMinimum)); }
+double CRegionLegend::GetSymbolWidth() const {
+  return std::max(m_iSymbolBaseWidth * m_dXScale, double(m_iSymbolMinimum));
+}
 
 void CRegionLegend::GetPreferredSize(double& width, double& height) {
   double mw, mh;

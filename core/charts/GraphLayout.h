@@ -239,7 +239,8 @@ class CRegionBarExtraLabel : public CRegion {
 // A fixed gap.
 class CRegionMergin : public CRegion {
  public:
-  CRegionMergin(const char16_t* name, double width, double height) : CRegion(name, 12), m_dWidth(width), m_dHeight(height) {}
+  CRegionMergin(const char16_t* name, double width, double height)
+      : CRegion(name, 12), m_dWidth(width), m_dHeight(height) {}
   void GetPreferredSize(double& width, double& height) override {
     width = m_dWidth;
     height = m_dHeight;

@@ -32,8 +32,10 @@ bool ReadComponentText(_xmlDoc* doc, const char* component, std::string& out) {
 }  // namespace
 
 CGraphProxy::CGraphProxy()
-    : m_sLegendTitle(groundwork::ToUtf8(CoreString(IDS_CHART_VARIABLE))), m_pLayout(std::make_unique<CLayoutManager>()) {
-  for (const char16_t* region : {u"LEGEND", u"WIDELEGEND", u"XSECSCALE", u"YSECSCALE", u"BAREXTRALABEL", u"YSECAXISLABEL"})
+    : m_sLegendTitle(groundwork::ToUtf8(CoreString(IDS_CHART_VARIABLE))),
+      m_pLayout(std::make_unique<CLayoutManager>()) {
+  for (const char16_t* region :
+       {u"LEGEND", u"WIDELEGEND", u"XSECSCALE", u"YSECSCALE", u"BAREXTRALABEL", u"YSECAXISLABEL"})
     m_pLayout->SetRegionVisible(region, false);
 }
 
@@ -90,10 +92,9 @@ std::string CGraphProxy::CreateTextPart(const std::string& text, const char16_t*
                                         const Corvanta::Rect<int>& line, const char* component) {
   const std::string escaped = CVMLHelper::EscapeAttribute(text.c_str());
   const std::string extra = OptionAttribute("clv:component", component) + OptionAttribute("clv:text", text);
-  return CVMLHelper::CreateText(escaped.c_str(), m_pLayout->GetFontSize(region),
-                                CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
-                                CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), line, CVMLHelper::taCenter,
-                                extra.c_str());
+  return CVMLHelper::CreateText(
+      escaped.c_str(), m_pLayout->GetFontSize(region), CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
+      CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), line, CVMLHelper::taCenter, extra.c_str());
 }
 
 std::string CGraphProxy::CreateGraphVML(bool designModeArg) {
@@ -194,8 +195,8 @@ std::string CGraphProxy::CreateLegendFrame(int unused) {
   m_pLayout->GetLegendRect(unused, legend);
   const int w = legend.right - legend.left, h = legend.bottom - legend.top;
   std::string out = "<v:group style=\"left: " + std::to_string(legend.left) + "; width: " + std::to_string(w) +
-                    "; top: " + std::to_string(legend.top) + "; height: " + std::to_string(h) +
-                    "\" coordsize = \"" + std::to_string(w) + ',' + std::to_string(h) + "\">";
+                    "; top: " + std::to_string(legend.top) + "; height: " + std::to_string(h) + "\" coordsize = \"" +
+                    std::to_string(w) + ',' + std::to_string(h) + "\">";
   out += CVMLHelper::CreateRect(Corvanta::Rect<int>(0, w, 0, h), 1, "black", "white", nullptr);
   return out;
 }

@@ -49,7 +49,9 @@ int CompareWithTolerance(double x, double y, double dMagnitude) {
 
 bool IsEqualWithTolerance(double x, double y, double dMagnitude) { return CompareWithTolerance(x, y, dMagnitude) == 0; }
 
-bool IsWholeNumber(double x, double dMagnitude) { return IsEqualWithTolerance(RoundHalfAwayFromZero(x), x, dMagnitude); }
+bool IsWholeNumber(double x, double dMagnitude) {
+  return IsEqualWithTolerance(RoundHalfAwayFromZero(x), x, dMagnitude);
+}
 
 double RoundHalfAwayFromZero(double x) { return x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); }
 
@@ -507,7 +509,8 @@ void DateScale(double firstDate, double lastDate, double& axisMin, double& axisM
 
 }  // namespace
 
-void CalcDateAxisScale(double firstDate, double lastDate, double& axisMin, double& axisMax, std::vector<double>& ticks) {
+void CalcDateAxisScale(double firstDate, double lastDate, double& axisMin, double& axisMax,
+                       std::vector<double>& ticks) {
   groundwork::ResetFPU();
   if (!Finite({firstDate, lastDate})) firstDate = lastDate = 0;
   if (lastDate < firstDate) std::swap(firstDate, lastDate);

@@ -26,8 +26,8 @@ struct RegionSpec {
   const char16_t* panel;  // null for the root
   int row;
   int column;
-  int fontSize;           // or the inset of a panel
-  double fixedWidth;      // margins only
+  int fontSize;       // or the inset of a panel
+  double fixedWidth;  // margins only
 };
 
 // The chart, top to bottom: title, body, wide legend. The body's middle row, left to right:
@@ -155,8 +155,8 @@ void CLayoutManager::SetYAxisLabel(const char16_t* text) { SetLabelText(u"YAXISL
 void CLayoutManager::SetYSecAxisLabel(const char16_t* text) { SetLabelText(u"YSECAXISLABEL", text); }
 void CLayoutManager::SetXAxisLabel(const char16_t* text) { SetLabelText(u"XAXISLABEL", text); }
 
-CRegionXScale* CLayoutManager::SetXScale(bool primary, const char16_t* fontName, const std::vector<std::u16string>& labels,
-                                         int angle, bool ticks) {
+CRegionXScale* CLayoutManager::SetXScale(bool primary, const char16_t* fontName,
+                                         const std::vector<std::u16string>& labels, int angle, bool ticks) {
   auto* scale = dynamic_cast<CRegionXScale*>(Find(primary ? u"XPRIMESCALE" : u"XSECSCALE"));
   if (scale) scale->SetLabels(fontName, labels, angle, ticks);
   return scale;
@@ -359,7 +359,8 @@ void CLayoutManager::GetXTickLabelRect(double percent, Rect& rect, bool primary,
   if (angle == 0) {
     rect.left = Rnd(px - 100);
     rect.right = rect.left + 200;
-    rect.top = rect.bottom = primary ? Rnd(r.top + 2 * t + (r.bottom - r.top - 2 * t) * 0.5) : Rnd(r.top + (r.bottom - r.top) * 0.5);
+    rect.top = rect.bottom =
+        primary ? Rnd(r.top + 2 * t + (r.bottom - r.top - 2 * t) * 0.5) : Rnd(r.top + (r.bottom - r.top) * 0.5);
     return;
   }
   const double a = angle * kPi / 180.0;

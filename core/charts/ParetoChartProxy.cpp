@@ -17,7 +17,9 @@ namespace {
 // Marks the Pareto chart in the mode given to the data source; the sources read only bit 1.
 constexpr int kParetoMode = 2;
 
-std::string UserNumber(double value) { return groundwork::ToUtf8(groundwork::DoubleToStr(value, groundwork::eUserFormat)); }
+std::string UserNumber(double value) {
+  return groundwork::ToUtf8(groundwork::DoubleToStr(value, groundwork::eUserFormat));
+}
 
 }  // namespace
 
@@ -52,7 +54,7 @@ void CParetoChartProxy::GetDataFromSource() {
   if (!m_dataSrc.Get()) return;
 
   m_dataSrc.Get()->GetBarData(m_sDataSource.c_str(), m_vsSeries, m_sXLabel.c_str(),
-                         kParetoMode | (m_bUseCateVariable ? IBarDataSrc::kCountMode : 0), m_vBars);
+                              kParetoMode | (m_bUseCateVariable ? IBarDataSrc::kCountMode : 0), m_vBars);
 
   // Every category gets exactly the first one's number of values; a missing value is 0, and
   // so is a negative or NaN one.
@@ -263,7 +265,8 @@ std::string CParetoChartProxy::CreateAdditionalData() {
     const IBarDataSrc::CBarData& bar = m_vBars[static_cast<std::size_t>(k)];
     Corvanta::Rect<int> line;
     m_pLayout->GetCategoryLabelRect(k, categories, 0, 1, gap, angle, true, line);
-    out += CreateUserText(bar.m_sCategory, u"XPRIMESCALE", line, angle != 0 ? CVMLHelper::taRight : CVMLHelper::taCenter);
+    out +=
+        CreateUserText(bar.m_sCategory, u"XPRIMESCALE", line, angle != 0 ? CVMLHelper::taRight : CVMLHelper::taCenter);
     for (std::size_t s = 0; s < n; ++s) {
       const double v = ValueAt(bar, s);
       const auto cell = [&](int row, const std::string& text) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <limits>
 #include <map>
 #include <set>
@@ -205,8 +204,7 @@ void CScatterplotProxy::LoadOptions(const char* xml) {
     AddCalcLine(line);
   }
 
-  for (const auto& [component, direction] :
-       {std::pair{"x-ref-line", rldX}, std::pair{"y-ref-line", rldY}}) {
+  for (const auto& [component, direction] : {std::pair{"x-ref-line", rldX}, std::pair{"y-ref-line", rldY}}) {
     nodes.clear();
     xpath.DoXPath((std::string("/*/v:group/v:group[@clv:component='") + component + "']/v:line").c_str(), nodes);
     for (_xmlNode* node : nodes) {
@@ -384,8 +382,8 @@ std::string CScatterplotProxy::CreateDataDrawing() {
             groundwork::FromUtf8(groundwork::HtmlEscape(point.m_sLabel.c_str(), false, true, false)).size());
         const double limit = 100 - 0.2 * (10 * n);
         const bool right = px <= 50 || px < limit;
-        const Corvanta::Rect<int> baseline = right ? Corvanta::Rect<int>(X + 10, X + 50, Y, Y)
-                                                   : Corvanta::Rect<int>(X - 50, X - 10, Y, Y);
+        const Corvanta::Rect<int> baseline =
+            right ? Corvanta::Rect<int>(X + 10, X + 50, Y, Y) : Corvanta::Rect<int>(X - 50, X - 10, Y, Y);
         out += CVMLHelper::CreateText(label.c_str(), m_pLayout->GetFontSize(u"DATA"),
                                       CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
                                       CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), baseline,
@@ -475,7 +473,8 @@ std::string CScatterplotProxy::CreateRefLineLabels() {
     for (const auto& resolved : line.resolvedValues) {
       Corvanta::Rect<int> baseline;
       m_pLayout->GetXTickLabelRect(GetXPercentile(resolved.first), baseline, false, angle);
-      out += CreateUserText(resolved.second, u"XSECSCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taLeft);
+      out += CreateUserText(resolved.second, u"XSECSCALE", baseline,
+                            angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taLeft);
     }
   return out;
 }
@@ -514,8 +513,8 @@ std::string CScatterplotProxy::CreateLegend() {
 void CScatterplotProxy::ResolveRefLines(ERefLineDirection direction, double& low, double& high) {
   for (CRefLineData& line : RefLines(direction)) {
     if (line.type == 0) {
-      const double v = direction == rldX ? ConvertXValue(line.value.c_str(), nullptr)
-                                         : ConvertYValue(line.value.c_str(), nullptr);
+      const double v =
+          direction == rldX ? ConvertXValue(line.value.c_str(), nullptr) : ConvertYValue(line.value.c_str(), nullptr);
       line.resolvedValues.emplace_back(v, line.label);
       Widen(v, low, high);
       continue;
@@ -552,7 +551,7 @@ void CScatterplotProxy::GetDataFromSource() {
     for (const CSeriesData& series : m_vSeries) {
       std::vector<IXYDataSrc::CXYData> points;
       m_dataSrc.Get()->GetSeriesData(m_sDataSource.c_str(), series.xvariable.c_str(), series.yvariable.c_str(),
-                                series.label.c_str(), points);
+                                     series.label.c_str(), points);
       for (const IXYDataSrc::CXYData& point : points) {
         Widen(point.m_dX, xLow, xHigh);
         Widen(point.m_dY, yLow, yHigh);

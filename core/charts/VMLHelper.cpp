@@ -1,8 +1,8 @@
 #include "core/charts/VMLHelper.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "groundwork/HtmlUtil.h"
@@ -17,10 +17,12 @@ bool CVMLHelper::m_bInitialized = false;
 
 namespace {
 
+// clang-format off
 constexpr const char* kDashStyles[] = {"solid", "shortdash", "shortdot",    "shortdashdot", "shortdashdotdot", "dot",
                                        "dash",  "longdash",  "dashdot",     "longdashdot",  "longdashdotdot"};
 constexpr const char* kMarkerTypes[] = {"TriangleUp", "TriangleDown", "Square",       "Diamond",      "Circle",
                                         "Cross",      "XCross",       "HourGlass",    "TriangleLeft", "TriangleRight"};
+// clang-format on
 constexpr const char* kMarkerColors[] = {"#0000FF", "#008000", "#FF0000", "#800080", "#FF8C00",
                                          "#800000", "#008080", "#FF00FF", "#00FF00", "#00FFFF"};
 constexpr const char* kBarColors[] = {"#00FF00", "#1E90FF", "#FF7F50", "#9370DB", "#008080",

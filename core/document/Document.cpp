@@ -1,13 +1,13 @@
 #include "core/document/Document.h"
 
-#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/document/CustomHelp.h"
 #include "core/document/DataStorage.h"
-#include "core/globaldata/DocumentDataItem.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
 #include "core/document/PageSetup.h"
 #include "core/document/PropertyMap.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
+#include "core/globaldata/DocumentDataItem.h"
 
 IMPLEMENT_PERSIST_CLASS(CDocument, "86217B86-6E7B-4280-A6A9-11041045799E")
 // clang-format off

@@ -19,9 +19,9 @@
 
 #include <string>
 
+#include "core/document/Style.h"
 #include "core/model/ObjectCollection.h"
 #include "core/model/Persist.h"
-#include "core/document/Style.h"
 #include "core/model/Subject.h"
 #include "platform/base/Com.h"
 

@@ -141,7 +141,8 @@ bool WalkChunks(int size, ReadStart readStart, CDocumentProperties::CDocProps& p
     const int read = readStart(buffer.data(), chunk);
     if (read <= 0) return false;
     buffer[static_cast<std::size_t>(read)] = 0;
-    if (!platform::ScanMarkup(std::string_view(buffer.data(), static_cast<std::size_t>(read)), platform::EMarkupKind::eXml)
+    if (!platform::ScanMarkup(std::string_view(buffer.data(), static_cast<std::size_t>(read)),
+                              platform::EMarkupKind::eXml)
              .WithinLimits())
       return false;
     groundwork::XmlDocHandle taken;  // outlives the reader
@@ -161,7 +162,8 @@ bool WalkPackage(groundwork::CUnZip& zip, CDocumentProperties::CDocProps& props,
   if (index < 0) index = 0;
   const int size = zip.GetPartSize(index);
   if (size <= 0 || !zip.FitsInMemory(index, static_cast<uint64_t>(size))) return false;
-  return WalkChunks(size, [&](char* buffer, int length) { return zip.GetPart(index, buffer, length); }, props, created);
+  return WalkChunks(
+      size, [&](char* buffer, int length) { return zip.GetPart(index, buffer, length); }, props, created);
 }
 
 // A bare file; an empty one is read, and yields nothing.

@@ -31,10 +31,12 @@ bool HasControlCharacter(std::u16string_view text) {
 
 bool IsLauncherFileType(const std::u16string& path) {
   static constexpr std::u16string_view kTypes[] = {
+      // clang-format off
       u".desktop", u".sh",   u".bash", u".zsh",  u".csh", u".ksh",   u".fish",    u".command", u".py",  u".pyc",
       u".pyw",     u".pl",   u".pm",   u".rb",   u".php", u".lua",   u".tcl",     u".js",      u".mjs", u".jar",
       u".exe",     u".com",  u".bat",  u".cmd",  u".msi", u".ps1",   u".vbs",     u".vbe",     u".wsf", u".scr",
       u".lnk",     u".run",  u".bin",  u".appimage", u".deb", u".rpm", u".flatpakref", u".url"};
+  // clang-format on
   const std::u16string ext = platform::AsciiLower(groundwork::ExtractFileExt(path));
   if (ext.empty()) return false;
   return std::find(std::begin(kTypes), std::end(kTypes), ext) != std::end(kTypes);

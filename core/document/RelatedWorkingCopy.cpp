@@ -83,7 +83,8 @@ const std::u16string& CRelatedWorkingCopy::PrepareTemporaryPath(const GUID& tag,
 
 void CRelatedWorkingCopy::RecordTime() { m_recordedTime = platform::ModificationTimeNs(Native(m_temporaryPath)); }
 
-int CRelatedWorkingCopy::FindPart(groundwork::CUnZip& zip, const std::u16string& linkPart, const std::u16string& lastPart) {
+int CRelatedWorkingCopy::FindPart(groundwork::CUnZip& zip, const std::u16string& linkPart,
+                                  const std::u16string& lastPart) {
   int index = linkPart.empty() ? -1 : zip.GetPartIndex(linkPart.c_str());
   if (index < 0 && !lastPart.empty()) index = zip.GetPartIndex(lastPart.c_str());
   return index;
@@ -97,8 +98,9 @@ bool CRelatedWorkingCopy::LoadFromFile(const GUID& tag, const char16_t* link, co
   // Through a new file that then replaces the copy: the source may be the working copy
   // itself (chosen again), which opening it for writing would empty, and a failed copy
   // leaves the working copy that was there.
-  const bool copied = !m_temporaryPath.empty() && facts.regular &&
-                      platform::CopyFileAtomically(facts.resolvedPath, Native(m_temporaryPath), platform::FileKind::kPrivate);
+  const bool copied =
+      !m_temporaryPath.empty() && facts.regular &&
+      platform::CopyFileAtomically(facts.resolvedPath, Native(m_temporaryPath), platform::FileKind::kPrivate);
   RecordTime();
   return copied;
 }

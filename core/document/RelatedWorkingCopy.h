@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/base/WinTypes.h"
 #include "platform/base/Com.h"
+#include "platform/base/WinTypes.h"
 
 namespace groundwork {
 class CUnZip;

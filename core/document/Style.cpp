@@ -317,8 +317,8 @@ constexpr std::u16string_view kBorderStyleWords[] = {u"solid",      u"dash", u"d
                                                      u"dashdotdot", u"none", u"insideframe", u"double"};
 // Every connector kind and arrow head has a word of its own, so that styles differing only
 // there never describe alike.
-constexpr std::u16string_view kConnectorWords[] = {u"straight", u"rightangle", u"rightangletweaked", u"custom",
-                                                   u"lightningbolt", u"goods", u"none"};
+constexpr std::u16string_view kConnectorWords[] = {
+    u"straight", u"rightangle", u"rightangletweaked", u"custom", u"lightningbolt", u"goods", u"none"};
 constexpr std::u16string_view kArrowWords[] = {u"",
                                                u"open arrow",
                                                u"filled arrow",
@@ -333,10 +333,12 @@ constexpr std::u16string_view kTextAlignWords[] = {u"left", u"right", u"center"}
 constexpr std::u16string_view kVerticalAlignWords[] = {u"top", u"middle", u"bottom"};
 constexpr std::u16string_view kLineSpacingWords[] = {u"single", u"1.5 lines", u"double"};
 constexpr std::u16string_view kNumberingWords[] = {u"", u"bullets", u"numbers"};
+// clang-format off
 constexpr std::u16string_view kPatternWords[] = {u"solid",           u"none",
                                                  u"horizontal",      u"vertical",
                                                  u"forward diagonal", u"backward diagonal",
                                                  u"cross",           u"diagonal cross"};
+// clang-format on
 
 std::u16string Decimal(LONG value) { return groundwork::BaseIntToStr(value, 10); }
 std::u16string Hex(COLORREF color) { return groundwork::BaseIntToStr(static_cast<int>(color), 16); }

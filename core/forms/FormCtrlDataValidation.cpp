@@ -62,7 +62,8 @@ void CFormCtrlDataValidation::ApplyFormat(const groundwork::StyleMap& declaratio
     return found == declarations.end() ? nullptr : &found->second;
   };
   if (const std::u16string* type = value(u"type")) m_dataFormat = DataFormatFromString(*type);
-  if (const std::u16string* places = value(u"dec-place")) m_decimalPlaces = groundwork::LeadingIntToInt(places->c_str());
+  if (const std::u16string* places = value(u"dec-place"))
+    m_decimalPlaces = groundwork::LeadingIntToInt(places->c_str());
   if (const std::u16string* group = value(u"digit-group")) m_useDigitGroup = *group == u"yes";
   if (const std::u16string* lcid = value(u"currency-symbol"))
     m_currencyLcid = static_cast<LCID>(groundwork::LeadingIntToInt(lcid->c_str()));
@@ -118,7 +119,8 @@ bool CFormCtrlDataValidation::Validate(const char16_t* value, std::u16string& me
   const std::u16string minText = groundwork::DoubleToStr(m_min * scale, groundwork::eUserFormat);
   const std::u16string maxText = groundwork::DoubleToStr(m_max * scale, groundwork::eUserFormat);
   if (m_hasMin && m_hasMax && (number > m_max || number < m_min)) {
-    message = groundwork::Format(CoreString(integer ? IDS_INTEGER_BETWEEN : IDS_VALUE_BETWEEN).c_str(), minText, maxText);
+    message =
+        groundwork::Format(CoreString(integer ? IDS_INTEGER_BETWEEN : IDS_VALUE_BETWEEN).c_str(), minText, maxText);
     return false;
   }
   if (m_hasMin && number < m_min) {
@@ -158,8 +160,7 @@ std::u16string CFormCtrlDataValidation::Format(const char16_t* value, bool userF
     }
     case CFormCtrlFormatProxy::eFormatScientific:
       return groundwork::DoubleToENotation(number, m_decimalPlaces, groundwork::eUserFormat);
-    default:
-      return groundwork::FormatNumber(number, m_decimalPlaces, true, m_useDigitGroup);
+    default: return groundwork::FormatNumber(number, m_decimalPlaces, true, m_useDigitGroup);
   }
 }
 

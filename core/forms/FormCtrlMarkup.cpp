@@ -6,12 +6,9 @@
 
 std::u16string CtrlDataTypeToString(EFormCtrlDataType type) {
   switch (type) {
-    case eCtrlDataTypeText:
-      return u"text";
-    case eCtrlDataTypeInteger:
-      return u"integer";
-    case eCtrlDataTypeDecimal:
-      return u"decimal";
+    case eCtrlDataTypeText: return u"text";
+    case eCtrlDataTypeInteger: return u"integer";
+    case eCtrlDataTypeDecimal: return u"decimal";
   }
   return {};
 }
@@ -45,7 +42,9 @@ std::u16string EscapeCLVAttribValue(const char16_t* value) {
   return value ? groundwork::EscapeXmlAttribute(value, options) : std::u16string();
 }
 
-std::u16string EscapeCLVText(const std::u16string& text) { return groundwork::HtmlEscape(text.c_str(), false, true, false); }
+std::u16string EscapeCLVText(const std::u16string& text) {
+  return groundwork::HtmlEscape(text.c_str(), false, true, false);
+}
 
 void AppendCLVAttrib(std::u16string& html, const char16_t* name, const std::u16string& value) {
   html += CreateCLVAttribText(name, value.c_str());

@@ -23,27 +23,19 @@ std::u16string CFormCtrlStyleProxy::CreateColorStr(COLORREF color) {
 
 std::u16string CFormCtrlStyleProxy::CreateBorderStyleStr(CStyle::CBorderStyle style) {
   switch (style) {
-    case CStyle::bdrSolid:
-      return u"solid";
-    case CStyle::bdrDash:
-      return u"dashed";
-    case CStyle::bdrDot:
-      return u"dotted";
-    case CStyle::bdrDouble:
-      return u"double";
-    default:
-      return u"none";
+    case CStyle::bdrSolid: return u"solid";
+    case CStyle::bdrDash: return u"dashed";
+    case CStyle::bdrDot: return u"dotted";
+    case CStyle::bdrDouble: return u"double";
+    default: return u"none";
   }
 }
 
 std::u16string CFormCtrlStyleProxy::CreateTextAlignText() const {
   switch (m_horzAlign) {
-    case eAlignLeft:
-      return u"left";
-    case eAlignCenter:
-      return u"center";
-    case eAlignRight:
-      return u"right";
+    case eAlignLeft: return u"left";
+    case eAlignCenter: return u"center";
+    case eAlignRight: return u"right";
   }
   return {};
 }

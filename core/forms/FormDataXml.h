@@ -73,9 +73,11 @@ inline constexpr const char kDate[] = "date";
 
 // The data-source attributes that a field or table copies from its control, in the order
 // in which they are written; "dataid" is written always, the others only when not empty.
+// clang-format off
 inline constexpr const char* kTableSourceAttributes[] = {kDataSrcRow,     kDataSrcCol,     kFilterRow,
                                                          kFilterCol,      kFilterRowManual, kFilterColManual,
                                                          kDataModeRow,    kDataModeCol};
+// clang-format on
 
 }  // namespace formxml
 

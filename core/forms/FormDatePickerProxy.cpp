@@ -17,8 +17,8 @@ std::u16string CFormDatePickerProxy::CreateHTML() {
     groundwork::ConvertDateToStr(m_defaultDate, m_dateFormat.c_str(), shown, lcid);
   }
   if (m_id.empty()) m_id = CreateNewControlID();
-  std::u16string html = u"<span type=\"text\" contenteditable=\"false\" class=\"datepicker\" id=\"" +
-                        EscapeCLVAttribValue(m_id) + u"\" ";
+  std::u16string html =
+      u"<span type=\"text\" contenteditable=\"false\" class=\"datepicker\" id=\"" + EscapeCLVAttribValue(m_id) + u"\" ";
   html += u"style=\"" + EscapeCLVAttribValue(m_style.CreateStyleString()) + u";padding-right:20px\" ";
   AppendCLVAttrib(html, u"control", u"date");
   AppendCLVAttrib(html, u"controlname", EscapeCLVAttribValue(m_name));

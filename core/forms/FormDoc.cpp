@@ -11,8 +11,6 @@
 #include "core/document/CustomHelp.h"
 #include "core/document/DataStorage.h"
 #include "core/document/Style.h"
-#include "core/formulas/FormFormulaRun.h"
-#include "core/formulas/FormulaText.h"
 #include "core/forms/FormCtrlDataValidation.h"
 #include "core/forms/FormDataXml.h"
 #include "core/forms/FormDocUtil.h"
@@ -20,6 +18,8 @@
 #include "core/forms/FormXMLConvert.h"
 #include "core/forms/FormXMLSync.h"
 #include "core/forms/FormXSLTConvert.h"
+#include "core/formulas/FormFormulaRun.h"
+#include "core/formulas/FormulaText.h"
 #include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
@@ -212,8 +212,8 @@ void CFormDocument::OnPostLoad(CPersistStorage*) {
   }
   // Templates of older releases gave their table header style the type of a user style.
   CStyle* header = GetStyles()->Find(CStyleFindByName(u"Table Header"));
-  if (header && (header->GetBackgroundColor() == kTableHeaderBackground ||
-                 header->GetBorderColor() == kTableHeaderBorder))
+  if (header &&
+      (header->GetBackgroundColor() == kTableHeaderBackground || header->GetBorderColor() == kTableHeaderBorder))
     header->SetType(CStyle::styBuiltIn);
 }
 
@@ -243,8 +243,8 @@ void CFormDocument::GetDataTable(const char* tableId, std::string& output) {
   if (_xmlNode* root = GetXMLRoot(result.get())) {
     // The page's elements are in the default namespace of its root, if it has one.
     const bool qualified = xmlSearchNs(result.get(), root, nullptr) != nullptr;
-    const std::string query = std::string(qualified ? "//html:table" : "//table") + "[@id=" +
-                              SafeXPathString(tableId ? tableId : "") + "]";
+    const std::string query =
+        std::string(qualified ? "//html:table" : "//table") + "[@id=" + SafeXPathString(tableId ? tableId : "") + "]";
     table = GetOuterXml(DoXPath(query.c_str(), result.get(), qualified ? "html" : nullptr));
   }
   ReplaceFormMarkers(table);
@@ -299,9 +299,7 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
   if (rebuild) ValidateData();
 }
 
-void CFormDocument::SetDataXML(const char* xml) {
-  m_pDocDataXml.reset(xml ? ParseXML(xml, -1) : nullptr);
-}
+void CFormDocument::SetDataXML(const char* xml) { m_pDocDataXml.reset(xml ? ParseXML(xml, -1) : nullptr); }
 
 bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value, const char16_t* keyFieldId,
                                    const char16_t* keyValue) {
@@ -424,8 +422,10 @@ std::string CFormDocument::GetMarkup(unsigned int) {
   for (_xmlNode* element : SelectWithAttribute(result.get(), "format", true)) {
     const std::string dataType = GetNodeAttrib(element, formxml::kDataType);
     CFormCtrlDataValidation formatter(false);
-    if (dataType == "decimal") formatter.SetDataType(eCtrlDataTypeDecimal);
-    else if (dataType == "integer") formatter.SetDataType(eCtrlDataTypeInteger);
+    if (dataType == "decimal")
+      formatter.SetDataType(eCtrlDataTypeDecimal);
+    else if (dataType == "integer")
+      formatter.SetDataType(eCtrlDataTypeInteger);
     formatter.SetFormatString(FromUtf8(GetNodeAttrib(element, formxml::kFormat)).c_str());
     // The data XML holds the value in its stored form ("." decimal), whatever the user's locale.
     const std::u16string shown = formatter.Format(FromUtf8(GetNodeValue(element)).c_str(), /*userForm=*/false);

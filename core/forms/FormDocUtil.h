@@ -254,7 +254,8 @@ template <typename Fill>
 void AddRowToXMLDoc(_xmlDoc* doc, const char16_t* tableId, int row, bool before, FieldInitialValues* initialValues,
                     Fill fill) {
   if (row < 1) return;
-  const std::vector<_xmlNode*> rows = formdoc::TableSectionRows(doc, groundwork::ToUtf8(tableId ? tableId : u""), "Body");
+  const std::vector<_xmlNode*> rows =
+      formdoc::TableSectionRows(doc, groundwork::ToUtf8(tableId ? tableId : u""), "Body");
   // The n-th row of the body, as "Body/Row[n]" finds it.
   if (static_cast<size_t>(row) > rows.size()) return;
   formdoc::CopyRow(rows[row - 1], before, initialValues, fill);

@@ -128,18 +128,10 @@ void ValidationPass(_xmlDoc* doc, bool stylesheet, CProjectDocument* project) {
     const std::u16string viewGuid = links.Read(link, "hyperlink-toolguid");
     std::u16string repaired;
     switch (ValidateHyperlinks(url.c_str(), toolName.c_str(), viewGuid.c_str(), hint.c_str(), project, repaired)) {
-      case 1:
-        DeleteNode(link);
-        break;
-      case 2:
-        links.SetToolName(link, repaired);
-        break;
-      case 3:
-        links.Write(link, "clv:hyperlink-toolhint", repaired);
-        break;
-      default:
-        links.FillEmptyTitle(link, toolName);
-        break;
+      case 1: DeleteNode(link); break;
+      case 2: links.SetToolName(link, repaired); break;
+      case 3: links.Write(link, "clv:hyperlink-toolhint", repaired); break;
+      default: links.FillEmptyTitle(link, toolName); break;
     }
   }
 }

@@ -13,12 +13,9 @@ int CFormListBoxProxy::FirstSelected() const {
 
 std::u16string CFormListBoxProxy::CreateHTML() {
   switch (m_listType) {
-    case eListBox:
-      return CreateListOrComboHTML(true);
-    case eDropDown:
-      return CreateListOrComboHTML(false);
-    case eOptionGroup:
-      return CreateRadioGroupHTML();
+    case eListBox: return CreateListOrComboHTML(true);
+    case eDropDown: return CreateListOrComboHTML(false);
+    case eOptionGroup: return CreateRadioGroupHTML();
   }
   return {};
 }

@@ -7,8 +7,10 @@
 namespace {
 
 const char16_t* IconWord(CFormOptSectionProxy::EOptSectionIcon icon) {
+  // clang-format off
   static constexpr const char16_t* kWords[] = {u"orange-arrow", u"help",  u"edit",  u"table",
                                                u"check",        u"calc",  u"graph", u"warning"};
+  // clang-format on
   return icon < std::size(kWords) ? kWords[icon] : kWords[0];
 }
 

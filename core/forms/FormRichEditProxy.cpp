@@ -8,7 +8,8 @@ CFormRichEditProxy::CFormRichEditProxy() {
 std::u16string CFormRichEditProxy::CreateHTML() {
   if (m_id.empty()) m_id = CreateNewControlID();
   const std::u16string value = EscapeCLVText(m_defaultValue);
-  std::u16string html = u"<div contenteditable=\"false\" class=\"richedit\" id=\"" + EscapeCLVAttribValue(m_id) + u"\" ";
+  std::u16string html =
+      u"<div contenteditable=\"false\" class=\"richedit\" id=\"" + EscapeCLVAttribValue(m_id) + u"\" ";
   html += u"style=\"" + EscapeCLVAttribValue(m_style.CreateStyleString()) + u"\" ";
   AppendCLVAttrib(html, u"control", u"richtext");
   AppendCLVAttrib(html, u"controlname", EscapeCLVAttribValue(m_name));

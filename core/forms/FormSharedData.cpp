@@ -43,7 +43,8 @@ std::u16string Wide(std::string_view text) {
   return groundwork::FromUtf8(text);
 }
 std::string Narrow(const std::u16string& text) {
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return std::string(text.begin(), text.end());
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+    return std::string(text.begin(), text.end());
   return groundwork::ToUtf8(text);
 }
 
@@ -132,14 +133,16 @@ void SetText(_xmlNode* node, const std::string& value) {
 // The text of an attribute node.
 std::string AttribText(xmlAttr* attribute) {
   const xmlNode* text = attribute->children;
-  if (text && text->type == XML_TEXT_NODE && !text->next) return text->content ? reinterpret_cast<const char*>(text->content) : "";
+  if (text && text->type == XML_TEXT_NODE && !text->next)
+    return text->content ? reinterpret_cast<const char*>(text->content) : "";
   return GetNodeValue(reinterpret_cast<_xmlNode*>(attribute));
 }
 
 // AttribText as a view where the attribute is one text node, else copied into `copy`.
 std::string_view AttribView(xmlAttr* attribute, std::string& copy) {
   const xmlNode* text = attribute->children;
-  if (text && text->type == XML_TEXT_NODE && !text->next && text->content) return reinterpret_cast<const char*>(text->content);
+  if (text && text->type == XML_TEXT_NODE && !text->next && text->content)
+    return reinterpret_cast<const char*>(text->content);
   return copy = AttribText(attribute);
 }
 
@@ -159,11 +162,16 @@ struct CFieldAttribs {
       }
       std::string* slot = nullptr;
       bool* seen = nullptr;
-      if (SameName(attribute->name, kDataSrc)) slot = &dataSrc, seen = &hasDataSrc;
-      else if (SameName(attribute->name, kDataForm)) slot = &dataForm, seen = &hasDataForm;
-      else if (SameName(attribute->name, kDataType)) slot = &dataType, seen = &hasDataType;
-      else if (SameName(attribute->name, kRepeatCol)) slot = &repeatCol, seen = &hasRepeatCol;
-      else if (SameName(attribute->name, kDefaultValue)) slot = &defaultValue, seen = &hasDefaultValue;
+      if (SameName(attribute->name, kDataSrc))
+        slot = &dataSrc, seen = &hasDataSrc;
+      else if (SameName(attribute->name, kDataForm))
+        slot = &dataForm, seen = &hasDataForm;
+      else if (SameName(attribute->name, kDataType))
+        slot = &dataType, seen = &hasDataType;
+      else if (SameName(attribute->name, kRepeatCol))
+        slot = &repeatCol, seen = &hasRepeatCol;
+      else if (SameName(attribute->name, kDefaultValue))
+        slot = &defaultValue, seen = &hasDefaultValue;
       if (slot && !*seen) {
         *slot = AttribText(attribute);
         *seen = true;
@@ -456,7 +464,8 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
       SetAttrib(field, kError, error.c_str());
     }
   } else if (dataForm == kList) {
-    const CDataItem::EPropertyAccessOption option = property == u"activity" ? CDataItem::paoListValue : CDataItem::paoDefault;
+    const CDataItem::EPropertyAccessOption option =
+        property == u"activity" ? CDataItem::paoListValue : CDataItem::paoDefault;
     const std::u16string value = item->GetProperty(property.c_str(), option);
     const int index = groundwork::BaseStrToInt(value.c_str(), 0);
     CListValues uncached;
@@ -491,7 +500,8 @@ _xmlNode* PopulateField(_xmlNode* field, CDataItem* item, ListValuesCache* cache
 
 bool RowHasDataID(_xmlNode* row) {
   std::string copy;
-  for (_xmlNode* field = NextNamed(row ? row->children : nullptr, kField); field; field = NextNamed(field->next, kField)) {
+  for (_xmlNode* field = NextNamed(row ? row->children : nullptr, kField); field;
+       field = NextNamed(field->next, kField)) {
     if (!DataIdView(field, copy).empty()) return true;
   }
   return false;
@@ -576,8 +586,7 @@ class CTableColumns {
     for (Row& row : m_rows[section]) {
       if (row.cells.size() < static_cast<size_t>(model)) continue;
       _xmlNode* added = nullptr;
-      formdoc::CopyCell(row.cells[model - 1], false,
-                        [&](_xmlNode* cell) { added = PopulateField(cell, item, cache); });
+      formdoc::CopyCell(row.cells[model - 1], false, [&](_xmlNode* cell) { added = PopulateField(cell, item, cache); });
       row.cells.insert(row.cells.begin() + model, added);
     }
   }
@@ -652,8 +661,9 @@ void CPopulateNode::operator()(_xmlNode* node) const {
 void PopulateSharedFields(_xmlDoc* doc, CDataStore* store) {
   if (!doc || !store) return;
   std::vector<_xmlNode*> fields;
-  for (const char* expression : {"/Form/Field[@datasrc]", "/Form/DataTable/Header/Row/Field[@datasrc and not(@repeatcol)]",
-                                 "/Form/DataTable/Footer/Row/Field[@datasrc and not(@repeatcol)]"}) {
+  for (const char* expression :
+       {"/Form/Field[@datasrc]", "/Form/DataTable/Header/Row/Field[@datasrc and not(@repeatcol)]",
+        "/Form/DataTable/Footer/Row/Field[@datasrc and not(@repeatcol)]"}) {
     SimpleDoXPath(expression, doc, fields);
   }
   // The first item of each type, looked up once per call.
@@ -672,7 +682,8 @@ void PopulateSharedFields(_xmlDoc* doc, CDataStore* store) {
 }
 
 bool ValidateFieldDataSrc(_xmlNode* field, CCatalogItem* catalog, const char16_t* property) {
-  return field && BindingFits(field, CFieldAttribs(field), catalog, catalog ? ReadBindingKind(catalog, property) : CBindingKind());
+  return field && BindingFits(field, CFieldAttribs(field), catalog,
+                              catalog ? ReadBindingKind(catalog, property) : CBindingKind());
 }
 
 void ClearPopulatedField(_xmlNode* field) {
@@ -818,7 +829,8 @@ bool DoesDataItemPassFilter(const std::vector<CFilter>& conditions, CDataItem* i
   return CFilterList(conditions).Passes(item);
 }
 
-bool DoesItemGetRow(const CFilters& automatic, const CFilters& manual, const std::u16string& dataMode, CDataItem* item) {
+bool DoesItemGetRow(const CFilters& automatic, const CFilters& manual, const std::u16string& dataMode,
+                    CDataItem* item) {
   return RowRule(CFilterList(automatic), CFilterList(manual), dataMode, item);
 }
 
@@ -874,7 +886,8 @@ bool FindDataIDRow(_xmlNode* table, const char16_t* dataId, int& row, DataIDInde
   const std::string wanted = Narrow(id);
   _xmlNode* found = nullptr;
   WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* candidate, _xmlNode* field) {
-    if (xmlStrcasecmp(groundwork::ToXmlChar(DataIdIgnoringCase(field).c_str()), groundwork::ToXmlChar(wanted.c_str())) != 0) {
+    if (xmlStrcasecmp(groundwork::ToXmlChar(DataIdIgnoringCase(field).c_str()),
+                      groundwork::ToXmlChar(wanted.c_str())) != 0) {
       return false;
     }
     found = candidate;
@@ -882,7 +895,8 @@ bool FindDataIDRow(_xmlNode* table, const char16_t* dataId, int& row, DataIDInde
   });
   if (!found) return false;
   int number = 1;
-  for (_xmlNode* sibling = found->prev; sibling; sibling = sibling->prev) number += IsNamedIgnoringCase(sibling, kRow) ? 1 : 0;
+  for (_xmlNode* sibling = found->prev; sibling; sibling = sibling->prev)
+    number += IsNamedIgnoringCase(sibling, kRow) ? 1 : 0;
   row = number;
   return true;
 }
@@ -948,7 +962,8 @@ struct CBodyIds {
           bool repeatCol = false;
           FindIdAndRepeat(field, dataId, repeatCol);
           bodyHasRepeatCol = bodyHasRepeatCol || repeatCol;
-          const std::string_view id = dataId ? AttribView(dataId, copy) : std::string_view(copy = GetNodeAttrib(field, kDataId));
+          const std::string_view id =
+              dataId ? AttribView(dataId, copy) : std::string_view(copy = GetNodeAttrib(field, kDataId));
           const bool collect = dataId && !repeatCol;
           if (id.empty() && !collect) continue;
           // The fields of a row mostly share one id.
@@ -1080,20 +1095,22 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
   std::vector<_xmlNode*> rows = SectionRows(table, kBody);
   std::vector<bool> alive(rows.size(), true);
   size_t live = rows.size();
-  const bool anyOrphan = std::any_of(orphanKeys.begin(), orphanKeys.end(), [](const auto& key) { return !key.empty(); });
+  const bool anyOrphan =
+      std::any_of(orphanKeys.begin(), orphanKeys.end(), [](const auto& key) { return !key.empty(); });
   std::unordered_map<_xmlNode*, size_t> position;
   if (anyOrphan) {
     for (size_t i = 0; i < rows.size(); ++i) position[rows[i]] = i;
   }
   std::unordered_map<std::string, std::vector<size_t>> rowsOfKey;
-  if (anyOrphan) WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* row, _xmlNode* field) {
-    auto at = position.find(row);
-    if (at != position.end()) {
-      std::vector<size_t>& list = rowsOfKey[platform::AsciiLower(DataIdIgnoringCase(field))];
-      if (list.empty() || list.back() != at->second) list.push_back(at->second);
-    }
-    return false;
-  });
+  if (anyOrphan)
+    WalkBodyFieldsIgnoringCase(table, [&](_xmlNode* row, _xmlNode* field) {
+      auto at = position.find(row);
+      if (at != position.end()) {
+        std::vector<size_t>& list = rowsOfKey[platform::AsciiLower(DataIdIgnoringCase(field))];
+        if (list.empty() || list.back() != at->second) list.push_back(at->second);
+      }
+      return false;
+    });
   // A row cleared in place keeps only the ids that clearing left in it.
   std::unordered_map<size_t, std::set<std::string>> clearedKeys;
   auto stillShows = [&](size_t row, const std::string& key) {
@@ -1250,9 +1267,9 @@ std::string GetAttribFromDataTable(_xmlDoc* doc, const char* tableId, const char
 bool DoesDataTableHaveSharedData(_xmlDoc* doc, const char* tableId, bool rows) {
   if (!doc) return false;
   const std::string table = "/Form/DataTable[@id=" + XPathLiteral(Text(tableId)) + "]/";
-  const std::string expression = rows ? table + "Body" + "/Row/Field[@" + "disabled" + " = 'false'" + "]"
-                                      : table + "*" + "/Row/Field[@" + "disabled" + " = 'false'" + " and @" +
-                                            "repeatcol" + " = 'true'" + "]";
+  const std::string expression =
+      rows ? table + "Body" + "/Row/Field[@" + "disabled" + " = 'false'" + "]"
+           : table + "*" + "/Row/Field[@" + "disabled" + " = 'false'" + " and @" + "repeatcol" + " = 'true'" + "]";
   return SimpleDoXPath(expression.c_str(), doc) != nullptr;
 }
 

@@ -16,12 +16,9 @@ void CFormTextBoxProxy::Init() {
 
 std::u16string CFormTextBoxProxy::CreateQuickFillValue() const {
   switch (m_quickFillOption) {
-    case eQuickFillNone:
-      return u"none";
-    case eQuickFillColumn:
-      return u"column";
-    case eQuickFillSource:
-      return u"source:" + m_quickFillDataSrc;
+    case eQuickFillNone: return u"none";
+    case eQuickFillColumn: return u"column";
+    case eQuickFillSource: return u"source:" + m_quickFillDataSrc;
     case eQuickFillCustom: {
       std::u16string value = u"custom:";
       for (const std::u16string& item : m_quickFillCustomList) value += item + u";";

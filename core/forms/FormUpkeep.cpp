@@ -54,8 +54,7 @@ bool Touches(const CCustomDefChange& change, const CBindings& bindings) {
     case CCustomDefChange::ctItemTypeChanged:
       // The form still names the type by its old key.
       return bindings.types.count(change.GetFirst()) || bindings.types.count(change.GetThird());
-    case CCustomDefChange::ctItemUINameChanged:
-      return bindings.types.count(change.GetFirst()) != 0;
+    case CCustomDefChange::ctItemUINameChanged: return bindings.types.count(change.GetFirst()) != 0;
     case CCustomDefChange::ctPropertyNameChanged: {
       if (bindings.paths.count(change.GetSecond())) return true;
       // The path names the field by its new name; the form still binds the old one.
@@ -66,8 +65,7 @@ bool Touches(const CCustomDefChange& change, const CBindings& bindings) {
     case CCustomDefChange::ctUINameChanged:
     case CCustomDefChange::ctControlTypeChanged:
     case CCustomDefChange::ctDataFormatChanged:
-    case CCustomDefChange::ctListValuesChanged:
-      return bindings.paths.count(change.GetSecond()) != 0;
+    case CCustomDefChange::ctListValuesChanged: return bindings.paths.count(change.GetSecond()) != 0;
   }
   return false;
 }

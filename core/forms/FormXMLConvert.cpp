@@ -98,7 +98,8 @@ void CFormXMLDataConversion::ConvertTableSection(_xmlNode* dataTable, _xmlNode* 
                                                  const char* elementName) {
   _xmlNode* sectionElement = CreateNode(dataTable, elementName, nullptr);
   std::vector<_xmlNode*> rows;
-  const std::string expression = std::string("html:tbody[@") + "clv" + ":" + "datatable" + "='" + section + "']/html:tr";
+  const std::string expression =
+      std::string("html:tbody[@") + "clv" + ":" + "datatable" + "='" + section + "']/html:tr";
   m_pXPath->DoXPath(expression.c_str(), rows, table);
   int placeholders = 1;
   for (_xmlNode* row : rows) {

@@ -36,7 +36,9 @@ _xmlNode* TableOfField(_xmlNode* field) {
   return row->parent->parent;
 }
 
-bool SameAttribute(_xmlNode* a, _xmlNode* b, const char* name) { return GetNodeAttrib(a, name) == GetNodeAttrib(b, name); }
+bool SameAttribute(_xmlNode* a, _xmlNode* b, const char* name) {
+  return GetNodeAttrib(a, name) == GetNodeAttrib(b, name);
+}
 
 void InsertCopiesAfter(_xmlNode* node, int copies) {
   for (int i = 0; i < copies; ++i) xmlAddNextSibling(node, xmlCopyNode(node, 1));
@@ -53,7 +55,8 @@ struct COldSection {
     if (k == 0 || k > rows.size()) return nullptr;
     if (!indexed[k - 1]) {
       indexed[k - 1] = true;
-      for (_xmlNode* field : ChildElements(rows[k - 1], kField)) fieldsById[k - 1][GetNodeAttrib(field, kId)].push_back(field);
+      for (_xmlNode* field : ChildElements(rows[k - 1], kField))
+        fieldsById[k - 1][GetNodeAttrib(field, kId)].push_back(field);
     }
     const auto& byId = fieldsById[k - 1];
     const auto found = byId.find(id);
@@ -79,7 +82,8 @@ std::string CFormXMLSync::Sync(const char* newNoDataXml, const char* oldDataXml)
   m_state = std::make_unique<CState>();
 
   // The repeating-cell names of the whole form, as every table's check compares them.
-  for (auto [doc, names] : {std::pair{newDoc.get(), &m_state->newRepeatNames}, std::pair{oldDoc.get(), &m_state->oldRepeatNames}}) {
+  for (auto [doc, names] :
+       {std::pair{newDoc.get(), &m_state->newRepeatNames}, std::pair{oldDoc.get(), &m_state->oldRepeatNames}}) {
     std::vector<_xmlNode*> cells;
     SimpleDoXPath("//*[@repeatcol='true']", doc, cells);
     for (_xmlNode* cell : cells) {
@@ -213,9 +217,10 @@ void CFormXMLSync::SyncDataTable(_xmlNode* newTable, _xmlNode* oldTable) {
 
 bool CFormXMLSync::HasCommonRepeatingColumn(_xmlNode*, _xmlNode*) {
   const auto& smaller = m_state->newRepeatNames.size() < m_state->oldRepeatNames.size() ? m_state->newRepeatNames
-                                                                                          : m_state->oldRepeatNames;
+                                                                                        : m_state->oldRepeatNames;
   const auto& larger = &smaller == &m_state->newRepeatNames ? m_state->oldRepeatNames : m_state->newRepeatNames;
-  return std::any_of(smaller.begin(), smaller.end(), [&larger](const std::string& name) { return larger.count(name) > 0; });
+  return std::any_of(smaller.begin(), smaller.end(),
+                     [&larger](const std::string& name) { return larger.count(name) > 0; });
 }
 
 void CFormXMLSync::SyncRepeatingColumns(_xmlNode* newTable, _xmlNode* oldTable) {

@@ -56,9 +56,11 @@ EFormXMLControlType CtrlStringToCtrlType(const char* control) {
   static const struct {
     const char* name;
     EFormXMLControlType type;
+    // clang-format off
   } kinds[] = {{"text", fxctText},   {"richtext", fxctRichText},       {"dropdown", fxctDropDown},
                {"list", fxctList},   {"check", fxctCheck},             {"optiongroup", fxctOptionGroup},
                {"date", fxctDate},   {"rotatedtext", fxctRotatedText}};
+  // clang-format on
   if (!control) return fxctNone;
   for (const auto& kind : kinds) {
     if (std::strcmp(control, kind.name) == 0) return kind.type;
@@ -181,7 +183,9 @@ bool CFormXMLDataUpdate::UpdateCheckData(_xmlNode* field, const char* value) {
   return true;
 }
 
-bool CFormXMLDataUpdate::UpdateRichEditData(_xmlNode*& field, const char* value) { return UpdateRichEditXml(field, value); }
+bool CFormXMLDataUpdate::UpdateRichEditData(_xmlNode*& field, const char* value) {
+  return UpdateRichEditXml(field, value);
+}
 
 void CFormXMLDataUpdate::SetDirty(_xmlNode* field) { SetNodeAttrib(field, kModified, kTrue); }
 
@@ -192,8 +196,8 @@ void UpdateFormXMLData(_xmlDoc* doc, EFormXMLControlType type, const char* field
 }
 
 std::string GetFormXMLData(_xmlDoc* doc, EFormXMLControlType type, const char* fieldId, const char* tableId,
-                           const char* section, int row, int column, std::vector<CListItemInfo>& items,
-                           bool* disabled, std::u16string* error) {
+                           const char* section, int row, int column, std::vector<CListItemInfo>& items, bool* disabled,
+                           std::u16string* error) {
   return CFormXMLDataUpdate(doc).GetData(type, fieldId, tableId, section, row, column, items, disabled, error);
 }
 

@@ -51,8 +51,8 @@ class CFormXMLDataUpdate {
               const char* section, int row, int column, int rowCount);
   // The value of the first field that the address selects; appends the items of a
   // list-type field. Without a field, the outputs are left as they are.
-  std::string GetData(EFormXMLControlType type, const char* fieldId, const char* tableId, const char* section,
-                      int row, int column, std::vector<CListItemInfo>& items, bool* disabled, std::u16string* error);
+  std::string GetData(EFormXMLControlType type, const char* fieldId, const char* tableId, const char* section, int row,
+                      int column, std::vector<CListItemInfo>& items, bool* disabled, std::u16string* error);
   std::string CreateXPath(const char* fieldId, const char* tableId, const char* section, int row, int column,
                           int rowCount);
 
@@ -69,8 +69,8 @@ class CFormXMLDataUpdate {
 void UpdateFormXMLData(_xmlDoc* doc, EFormXMLControlType type, const char* fieldId, const char* value,
                        const char* tableId, const char* section, int row, int column, int rowCount, bool* changed);
 std::string GetFormXMLData(_xmlDoc* doc, EFormXMLControlType type, const char* fieldId, const char* tableId,
-                           const char* section, int row, int column, std::vector<CListItemInfo>& items,
-                           bool* disabled, std::u16string* error);
+                           const char* section, int row, int column, std::vector<CListItemInfo>& items, bool* disabled,
+                           std::u16string* error);
 
 // Replaces the rich-text field's content by the HTML fragment repaired into XHTML; false,
 // with nothing changed, when the fragment does not repair or differs from the content only

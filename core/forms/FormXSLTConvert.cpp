@@ -43,7 +43,8 @@ void Clear(_xmlNode* element, const char* text) {
   if (text && *text) xmlAddChild(element, xmlNewDocText(element->doc, ToXmlChar(text)));
 }
 
-_xmlNode* AppendElement(_xmlNode* parent, const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes) {
+_xmlNode* AppendElement(_xmlNode* parent, const char* name,
+                        std::initializer_list<std::pair<const char*, std::string>> attributes) {
   _xmlNode* element = CreateNode(parent, name, nullptr);
   for (const auto& [attribute, value] : attributes) SetNodeAttrib(element, attribute, value.c_str());
   return element;
@@ -64,8 +65,7 @@ std::string AttributeValueTemplate(const std::string& path) {
 
 _xmlNode* FirstChildElement(_xmlNode* element, const char* name) {
   for (_xmlNode* child = element->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, ToXmlChar(name)) &&
-        child->ns == element->ns) {
+    if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, ToXmlChar(name)) && child->ns == element->ns) {
       return child;
     }
   }
@@ -74,7 +74,8 @@ _xmlNode* FirstChildElement(_xmlNode* element, const char* name) {
 
 // Puts an empty loop just before the node; the caller moves the node into it.
 _xmlNode* WrapInLoop(_xmlNode* node, const std::string& select) {
-  _xmlNode* loop = xmlNewDocNode(node->doc, node->parent ? node->parent->ns : nullptr, ToXmlChar("xsl:for-each"), nullptr);
+  _xmlNode* loop =
+      xmlNewDocNode(node->doc, node->parent ? node->parent->ns : nullptr, ToXmlChar("xsl:for-each"), nullptr);
   SetNodeAttrib(loop, "select", select.c_str());
   xmlAddPrevSibling(node, loop);
   return loop;
@@ -274,7 +275,8 @@ void CFormXSLTConversion::ConvertDataTable(_xmlNode* table) {
   ConvertRepeatColumnCells(table, tableId, "footer", "Footer", true);
 
   std::vector<_xmlNode*> rows;
-  m_pXPath->DoXPath((std::string("html:tbody[@") + "clv:datatable" + "='" + "body" + "']/html:tr").c_str(), rows, table);
+  m_pXPath->DoXPath((std::string("html:tbody[@") + "clv:datatable" + "='" + "body" + "']/html:tr").c_str(), rows,
+                    table);
   const std::string select = "DataTable[@id=" + formxml::XPathLiteral(tableId) + "]/Body/Row";
   for (_xmlNode* row : rows) {
     RemoveNodeAttrib(row, "repeatrowindex");
@@ -286,9 +288,11 @@ void CFormXSLTConversion::ConvertDataTable(_xmlNode* table) {
 }
 
 void CFormXSLTConversion::ConvertRepeatColumnGroup(_xmlNode* table, const std::string& tableId) {
-  _xmlNode* column = m_pXPath->DoXPath((std::string("html:colgroup/html:col[@") + "clv:repeatcol" + "]").c_str(), table);
+  _xmlNode* column =
+      m_pXPath->DoXPath((std::string("html:colgroup/html:col[@") + "clv:repeatcol" + "]").c_str(), table);
   if (!column) return;
-  _xmlNode* outer = WrapInLoop(column, "DataTable[@id=" + formxml::XPathLiteral(tableId) + "]/*[name()='Body'][1]/Row[1]");
+  _xmlNode* outer =
+      WrapInLoop(column, "DataTable[@id=" + formxml::XPathLiteral(tableId) + "]/*[name()='Body'][1]/Row[1]");
   _xmlNode* inner = AppendElement(outer, "xsl:for-each", {{"select", std::string("*[@") + "repeatcol" + "]"}});
   UnlinkXMLNode(column);
   xmlAddChild(inner, column);
@@ -302,7 +306,8 @@ void CFormXSLTConversion::ConvertRepeatColumnCells(_xmlNode* table, const std::s
   m_pXPath->DoXPath(expression.c_str(), cells, table);
   int placeholders = 1;
   const std::string prefix =
-      qualified ? "DataTable[@id=" + formxml::XPathLiteral(tableId) + "]" + "/" + sectionElement + "/Row/" : std::string();
+      qualified ? "DataTable[@id=" + formxml::XPathLiteral(tableId) + "]" + "/" + sectionElement + "/Row/"
+                : std::string();
   for (_xmlNode* cell : cells) {
     RemoveNodeAttrib(cell, "repeatcolindex");
     _xmlNode* control = m_pXPath->DoXPath((std::string(".//*[@") + "clv:control" + "]").c_str(), cell);

@@ -58,4 +58,3 @@ class CFormXSLTConversion {
 // its marker text first, so that the form's own text is never read as an attribute value
 // template.
 std::string CreateFormXSLT(const char* xhtml, const char* graphXml);
-

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/catalog/CatalogProperty.h"
 #include "core/CoreStrings.h"
+#include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomDefChange.h"
-#include "core/globaldata/DataDocument.h"
-#include "core/globaldata/DataItemsOfType.h"
-#include "core/globaldata/Filter.h"
 #include "core/formulas/FormulaErrorMessage.h"
 #include "core/formulas/FormulaResultText.h"
 #include "core/formulas/FormulaText.h"
 #include "core/formulas/FormulaVariables.h"
 #include "core/formulas/GlobalDataFormulaHost.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataItemsOfType.h"
+#include "core/globaldata/Filter.h"
 #include "formula/FormulaDependencies.h"
 #include "formula/FormulaEngine.h"
 #include "formula/ValueReaders.h"

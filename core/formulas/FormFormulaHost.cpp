@@ -229,11 +229,8 @@ void CFormFormulaHost::AddPropertyValue(CCatalogItem* catalogItem, CDataItem* it
       break;
     }
     case DATAFORMAT_STRING:
-    case DATAFORMAT_GUID:
-      values->AddString(text.c_str());
-      break;
-    default:
-      break;
+    case DATAFORMAT_GUID: values->AddString(text.c_str()); break;
+    default: break;
   }
 }
 
@@ -299,15 +296,9 @@ void CFormFormulaHost::StorePropertyValue(CCatalogItem* catalogItem, CDataItem* 
     case vtDouble: {
       const double number = values->GetType(index) == vtInt ? values->GetInt(index) : values->GetDouble(index);
       switch (dataFormat) {
-        case DATAFORMAT_INT:
-          text = WholeNumberResultText(number);
-          break;
-        case DATAFORMAT_FLOAT:
-          text = groundwork::DoubleToStr(number, groundwork::eRawFormat);
-          break;
-        case DATAFORMAT_DATE:
-          text = groundwork::DoubleToStr(std::floor(number), groundwork::eRawFormat);
-          break;
+        case DATAFORMAT_INT: text = WholeNumberResultText(number); break;
+        case DATAFORMAT_FLOAT: text = groundwork::DoubleToStr(number, groundwork::eRawFormat); break;
+        case DATAFORMAT_DATE: text = groundwork::DoubleToStr(std::floor(number), groundwork::eRawFormat); break;
         default:
           // A number has no place in a text or GUID property: say so instead of dropping it.
           refuse(label + u". " + CoreString(IDS_FORMULA_TYPE_MISMATCH));
@@ -315,11 +306,8 @@ void CFormFormulaHost::StorePropertyValue(CCatalogItem* catalogItem, CDataItem* 
       }
       break;
     }
-    case vtString:
-      text = values->GetString(index) ? values->GetString(index) : u"";
-      break;
-    default:
-      return;  // a missing value keeps its own message
+    case vtString: text = values->GetString(index) ? values->GetString(index) : u""; break;
+    default: return;  // a missing value keeps its own message
   }
   if (!catalogItem->Validate(item, key, text.c_str(), CCatalogItem::voListValue)) {
     refuse(label + u". " + catalogItem->GetValidateError());
@@ -327,7 +315,8 @@ void CFormFormulaHost::StorePropertyValue(CCatalogItem* catalogItem, CDataItem* 
   }
   // An unchanged value is not written again: a steady formula sends no change notices, so
   // it neither marks the project changed nor starts the next shared-data run.
-  if (item->GetProperty(key, CDataItem::paoListValue) != text) item->SetProperty(key, text.c_str(), CDataItem::paoListValue);
+  if (item->GetProperty(key, CDataItem::paoListValue) != text)
+    item->SetProperty(key, text.c_str(), CDataItem::paoListValue);
   const std::u16string uiName = GetLockUIName();
   item->Lock(key, lockId.c_str(), uiName.c_str());
   if (m_pForm) {
@@ -336,6 +325,8 @@ void CFormFormulaHost::StorePropertyValue(CCatalogItem* catalogItem, CDataItem* 
   }
 }
 
-int CFormFormulaHost::GetOutputRepeat() { return m_nOutputRepeatKind == 1 || m_nOutputRepeatKind == 2 ? m_nOutputRepeatKind : 0; }
+int CFormFormulaHost::GetOutputRepeat() {
+  return m_nOutputRepeatKind == 1 || m_nOutputRepeatKind == 2 ? m_nOutputRepeatKind : 0;
+}
 
 int CFormFormulaHost::GetOutputCount() { return m_nOutputCount; }

@@ -87,8 +87,8 @@ class CFormFormulaHost : public IFormulaHost {
   std::vector<CDataItem*> CollectDataItems(const std::u16string& type);
   void AddPropertyValue(CCatalogItem* catalogItem, CDataItem* item, const std::u16string& property, int dataFormat,
                         IFormulaValues* values) const;
-  void StorePropertyValue(CCatalogItem* catalogItem, CDataItem* item, const std::u16string& property,
-                          int dataFormat, IFormulaValues* values, int index);
+  void StorePropertyValue(CCatalogItem* catalogItem, CDataItem* item, const std::u16string& property, int dataFormat,
+                          IFormulaValues* values, int index);
 
   CFormDocument* m_pForm = nullptr;
   _xmlDoc* m_pDataXml = nullptr;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/CoreStrings.h"
-#include "core/formulas/FormFormulaHost.h"
-#include "core/formulas/FormulaResultText.h"
-#include "core/formulas/FormulaErrorMessage.h"
 #include "core/forms/FormDoc.h"
+#include "core/formulas/FormFormulaHost.h"
+#include "core/formulas/FormulaErrorMessage.h"
+#include "core/formulas/FormulaResultText.h"
 #include "formula/FormulaDependencies.h"
 #include "formula/FormulaEngine.h"
 #include "formula/ValueReaders.h"
@@ -117,7 +117,8 @@ void WriteFormulaResult(const CFormFieldIndex& index, IFormulaValues* result, co
         break;
       }
       default:
-        error = groundwork::ToUtf8(GetFormulaErrorMessage(result->GetMissingCode(index), result->GetMissingMessage(index)));
+        error =
+            groundwork::ToUtf8(GetFormulaErrorMessage(result->GetMissingCode(index), result->GetMissingMessage(index)));
         break;
     }
     SetFieldResult(fields[j], value, error);

@@ -16,10 +16,14 @@ void ReplaceUnquotedChar(char16_t from, char16_t to, std::u16string& text) {
   for (char16_t& c : text) {
     switch (state) {
       case kPlain:
-        if (c == u'"') state = kDouble;
-        else if (c == u'\'') state = kSingle;
-        else if (c == u'[') state = kBracket;
-        else if (c == from) c = to;
+        if (c == u'"')
+          state = kDouble;
+        else if (c == u'\'')
+          state = kSingle;
+        else if (c == u'[')
+          state = kBracket;
+        else if (c == from)
+          c = to;
         break;
       case kDouble:
         if (c == u'"') state = kPlain;
@@ -107,7 +111,8 @@ namespace {
 // The characters from `from`, `count` of them; a negative count runs to the end.
 std::u16string Slice(const std::u16string& text, std::ptrdiff_t from, std::ptrdiff_t count) {
   if (from < 0 || static_cast<std::size_t>(from) > text.size()) return std::u16string();
-  return text.substr(static_cast<std::size_t>(from), count < 0 ? std::u16string::npos : static_cast<std::size_t>(count));
+  return text.substr(static_cast<std::size_t>(from),
+                     count < 0 ? std::u16string::npos : static_cast<std::size_t>(count));
 }
 
 std::ptrdiff_t Position(std::size_t found) {

@@ -21,21 +21,14 @@ bool ValidateFormula(const char16_t* formula, IFormulaValidatorHost* host, const
   if (code < 1 || code > 9) return false;
   std::u16string text = CoreString(IDS_VALIDATE_SYNTAX + static_cast<unsigned>(code - 1));
   switch (code) {
-    case 2:
-      groundwork::StringReplace(text, u"%s", resultName ? resultName : u"");
-      break;
+    case 2: groundwork::StringReplace(text, u"%s", resultName ? resultName : u""); break;
     case 3:
     case 4:
-    case 5:
-      groundwork::StringReplace(text, u"%s", groundwork::ToUpper(message.c_str()).c_str());
-      break;
+    case 5: groundwork::StringReplace(text, u"%s", groundwork::ToUpper(message.c_str()).c_str()); break;
     case 6:
     case 7:
-    case 8:
-      groundwork::StringReplace(text, u"%s", message.c_str());
-      break;
-    default:
-      break;
+    case 8: groundwork::StringReplace(text, u"%s", message.c_str()); break;
+    default: break;
   }
   message = text;
   return false;
@@ -79,11 +72,8 @@ int CGlobalDataFormulaValidatorHost::OnVariableType(const char16_t* name) {
   switch (groundwork::BaseStrToInt(catalogItem->GetPropertyFlag(property.c_str(), PF_DATAFORMAT, nullptr).c_str(), 0)) {
     case DATAFORMAT_INT:
     case DATAFORMAT_FLOAT:
-    case DATAFORMAT_DATE:
-      return vtDouble;
-    case DATAFORMAT_STRING:
-      return vtString;
-    default:
-      return vtNone;
+    case DATAFORMAT_DATE: return vtDouble;
+    case DATAFORMAT_STRING: return vtString;
+    default: return vtNone;
   }
 }

@@ -51,12 +51,8 @@ void CGlobalDataFormulaHost::GetVariable(const char16_t* name, IFormulaValues* v
           values->AddMissing(displayPath.c_str(), kDataMissing);
         break;
       }
-      case DATAFORMAT_STRING:
-        values->AddString(text.c_str());
-        break;
-      default:
-        values->AddMissing(displayPath.c_str(), kDataMissing);
-        break;
+      case DATAFORMAT_STRING: values->AddString(text.c_str()); break;
+      default: values->AddMissing(displayPath.c_str(), kDataMissing); break;
     }
   }
   values->SetRows(static_cast<int>(items.size()));

@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/processmap/CatalogInputOutput.h"
 #include "core/catalog/CustomDefChange.h"
 #include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataStore.h"
+#include "core/processmap/CatalogInputOutput.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/NumberUtil.h"
 
@@ -62,7 +62,8 @@ CDataDocument::~CDataDocument() {
   m_customDataItems = nullptr;
   delete m_customCatalogItems;
   m_customCatalogItems = nullptr;
-  for (CCatalogItem* catalog : {static_cast<CCatalogItem*>(m_catalogInput), static_cast<CCatalogItem*>(m_catalogOutput)}) {
+  for (CCatalogItem* catalog :
+       {static_cast<CCatalogItem*>(m_catalogInput), static_cast<CCatalogItem*>(m_catalogOutput)}) {
     if (m_dataStore && m_dataStore->GetCatalogItems()->Contains(catalog))
       m_dataStore->GetCatalogItems()->Remove(catalog);
     else

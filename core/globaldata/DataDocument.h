@@ -23,8 +23,8 @@
 #include <string>
 
 #include "core/catalog/CustomCatalogItem.h"
-#include "core/globaldata/CustomDataItem.h"
 #include "core/document/Document.h"
+#include "core/globaldata/CustomDataItem.h"
 #include "core/processmap/ProcessVariables.h"
 
 class CCatalogInput;

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/catalog/CatalogProperty.h"
-#include "core/processmap/CatalogInputOutput.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogActivity.h"
+#include "core/processmap/CatalogInputOutput.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 
@@ -23,27 +23,33 @@ struct Column {
 };
 
 constexpr Column kXColumns[] = {
+    // clang-format off
     {"Process Map Activity", u"activity"}, {"Name", u"name"},        {"Type", u"type"},
     {"Data Type", u"datatype"},            {"Lower Limit", u"lowerlimit"}, {"Target", u"target"},
     {"Upper Limit", u"upperlimit"},        {"Status", u"status"},    {"Analysis", u"analysis"},
     {"Results", u"results"},               {"Status Date", u"statusdate"}, {"Units", u"units"},
+    // clang-format on
 };
 constexpr Column kYColumns[] = {
+    // clang-format off
     {"Process Map Activity", u"activity"}, {"Name", u"name"},          {"Data Type", u"datatype"},
     {"Units", u"units"},                   {"Lower Limit", u"lowerlimit"}, {"Target", u"target"},
     {"Upper Limit", u"upperlimit"},
+    // clang-format on
 };
 constexpr Column kProcessColumns[] = {
     {"Seq ID", u"sequenceid"}, {"Process Map Activity", u"activity"}, {"DPMO", u"dpmo"},
-    {"Scrap %", u"scrap"},     {"Yield TRAD %", u"yieldtraditional"},  {"Rework %", u"rework"},
+    {"Scrap %", u"scrap"},     {"Yield TRAD %", u"yieldtraditional"}, {"Rework %", u"rework"},
     {"Defect %", u"defect"},   {"Yield TP %", u"yieldthroughput"},
 };
 constexpr Column kLeanColumns[] = {
+    // clang-format off
     {"Seq ID", u"sequenceid"}, {"Process Map Activity", u"activity"}, {"Cycle Time", u"cycletime"},
     {"Units", u"units"},       {"StDev", u"cycletimestdev"},          {"VA %", u"vapct"},
     {"BVA %", u"bvapct"},      {"NVA %", u"nvapct"},                  {"VA CT", u"vact"},
     {"BVA CT", u"bvact"},      {"NVA CT", u"nvact"},                  {"Cost Per Unit", u"cost"},
     {"FTE", u"fte"},           {"# Inventory Turns", u"inventory"},   {"Max Queue", u"maxqueue"},
+    // clang-format on
     {"Avg Queue", u"avgqueue"},
 };
 
@@ -97,7 +103,7 @@ class CCellTexts {
     if (!groundwork::IsInteger(position.c_str(), groundwork::eRawFormat)) return position;
     const int index = groundwork::BaseStrToInt(position.c_str(), -1);
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)].first
-                                                                        : position;
+                                                                       : position;
   }
 
  private:

@@ -108,7 +108,10 @@ std::u16string DumpCategory(CCatalogItem* item) {
 std::u16string DumpListCategory(CCatalogItem* item) {
   if (!item) return {};
   CXmlText xml;
-  xml.Open(u"Category").Attribute(u"code-name", item->GetItemFlag(IF_TYPE)).Attribute(u"ui-name", UIName(item)).EndStart();
+  xml.Open(u"Category")
+      .Attribute(u"code-name", item->GetItemFlag(IF_TYPE))
+      .Attribute(u"ui-name", UIName(item))
+      .EndStart();
   bool anyList = false;
   for (const std::u16string& name : item->GetPropertyList()) {
     if (ReadFlagNumber(item->GetPropertyFlag(name.c_str(), PF_CONTROLTYPE, nullptr)) != CONTROLTYPE_LIST) continue;
@@ -146,7 +149,9 @@ std::u16string DumpItemProperties(CCustomDataItem* item) {
 // Item texts by type name, the types in code-unit order.
 using CGroups = std::map<std::u16string, std::vector<std::u16string>>;
 
-void AddToGroup(const std::u16string& type, std::u16string text, CGroups& groups) { groups[type].push_back(std::move(text)); }
+void AddToGroup(const std::u16string& type, std::u16string text, CGroups& groups) {
+  groups[type].push_back(std::move(text));
+}
 
 void WriteGroups(CXmlText& xml, const CGroups& groups) {
   for (const auto& [type, items] : groups) {
@@ -163,7 +168,8 @@ void WriteGroups(CXmlText& xml, const CGroups& groups) {
 CDataStore* StoreOf(CDataDocument* document) { return document ? document->GetDataStore() : nullptr; }
 
 // One "CatalogItems" document over the store's catalog items, each written by `category`.
-std::string DumpCatalog(CDataDocument* document, const char16_t* stylesheet, std::u16string (*category)(CCatalogItem*)) {
+std::string DumpCatalog(CDataDocument* document, const char16_t* stylesheet,
+                        std::u16string (*category)(CCatalogItem*)) {
   CDataStore* store = StoreOf(document);
   if (!store || !store->GetCatalogItems()) return {};
   CXmlText xml;
@@ -188,7 +194,8 @@ std::string DumpCGD(CDataDocument* document) {
     for (uint32_t i = 0; CDataItem* item = items->GetAt(i); ++i) {
       const std::u16string type = item->GetItemType() ? item->GetItemType() : u"";
       if (CCatalogItem::IsBuiltInCatalog(type.c_str())) {
-        if (CCustomDataItem* attached = item->GetAttachedDataItem()) AddToGroup(type, DumpItemProperties(attached), builtIn);
+        if (CCustomDataItem* attached = item->GetAttachedDataItem())
+          AddToGroup(type, DumpItemProperties(attached), builtIn);
       } else if (auto* customItem = dynamic_cast<CCustomDataItem*>(item)) {
         AddToGroup(type, DumpItemProperties(customItem), custom);
       }
@@ -206,7 +213,9 @@ std::string DumpCGD(CDataDocument* document) {
   return groundwork::ToUtf8(xml.Text());
 }
 
-std::string DumpCatalogItems(CDataDocument* document) { return DumpCatalog(document, u"CatalogItems.xsl", &DumpCategory); }
+std::string DumpCatalogItems(CDataDocument* document) {
+  return DumpCatalog(document, u"CatalogItems.xsl", &DumpCategory);
+}
 
 std::string DumpGDListFields(CDataDocument* document) {
   return DumpCatalog(document, u"CDListValue.xsl", &DumpListCategory);

@@ -133,7 +133,8 @@ void CDataItem::SetProperty(const char16_t* key, const char16_t* value, EPropert
 std::u16string CDataItem::ConvertListIndexToValue(const char16_t* key, const char16_t* index) {
   const char16_t* i = OrEmpty(index);
   CCatalogItem* catalog = GetCatalogItem();
-  if (!catalog || !groundwork::IsInteger(i, groundwork::eRawFormat) || GetControlType(key) != CONTROLTYPE_LIST) return {};
+  if (!catalog || !groundwork::IsInteger(i, groundwork::eRawFormat) || GetControlType(key) != CONTROLTYPE_LIST)
+    return {};
   return catalog->ListIndexToValue(OrEmpty(key), groundwork::BaseStrToInt(i, 0));
 }
 

@@ -114,6 +114,7 @@ class CDataItem : public CSubject<CDataItem>, public CObserver<CDataItem> {
   bool m_destroyNotified = false;
 };
 
-inline CDataItem::EPropertyAccessOption operator|(CDataItem::EPropertyAccessOption a, CDataItem::EPropertyAccessOption b) {
+inline CDataItem::EPropertyAccessOption operator|(CDataItem::EPropertyAccessOption a,
+                                                  CDataItem::EPropertyAccessOption b) {
   return static_cast<CDataItem::EPropertyAccessOption>(static_cast<int>(a) | static_cast<int>(b));
 }

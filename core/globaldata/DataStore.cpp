@@ -20,8 +20,8 @@ CDataStore::CDataStore()
 CDataStore::~CDataStore() {
   // The items live on; a pointer to the store they keep would lead nowhere.
   for (uint32_t i = 0; CDataItem* item = m_dataItems->GetAt(i); ++i) {
-    const bool gone = std::find(m_destroyedWhileLocked.begin(), m_destroyedWhileLocked.end(), item) !=
-                      m_destroyedWhileLocked.end();
+    const bool gone =
+        std::find(m_destroyedWhileLocked.begin(), m_destroyedWhileLocked.end(), item) != m_destroyedWhileLocked.end();
     if (!gone && item->GetDataStore() == this) item->SetDataStore(nullptr);
   }
   delete m_dataItems;
@@ -109,7 +109,8 @@ void CDataStore::RemoveDestroyedWhileLocked() {
 
 void CDataStore::InitCatalogItems() {
   for (uint32_t i = 0; CCatalogItem* item = m_catalogItems->GetAt(i); ++i)
-    if (CCatalogItem* attached = item->GetAttachedCatalogItem()) attached->Attach(static_cast<CObserver<CCatalogItem>*>(item));
+    if (CCatalogItem* attached = item->GetAttachedCatalogItem())
+      attached->Attach(static_cast<CObserver<CCatalogItem>*>(item));
 }
 
 bool CDataStore::IsDestroyed(const CDataItem* item) const {

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "core/globaldata/AttachedDataItemPersist.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
+#include "core/globaldata/AttachedDataItemPersist.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
@@ -184,6 +184,7 @@ void CDocumentDataItem::SetPropertyImpl(const char16_t* keyText, const char16_t*
   } else if (key == u"percentcomplete") {
     SetNumber(value, [&](double v) { schedule->SetPercentComplete(v); });
   } else if (key == u"status") {
-    if (groundwork::IsInteger(value.c_str(), eRawFormat)) schedule->SetStatus(groundwork::BaseStrToInt(value.c_str(), 0));
+    if (groundwork::IsInteger(value.c_str(), eRawFormat))
+      schedule->SetStatus(groundwork::BaseStrToInt(value.c_str(), 0));
   }
 }

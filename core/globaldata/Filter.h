@@ -35,8 +35,8 @@ void SplitDataSrcPath(const char16_t* path, std::u16string& item, std::u16string
 void ParseFilter(const char16_t* text, CFilters& filters);
 
 // True when the condition reads back unchanged from its filter string: no apostrophe in any
-// field, no space in the property or the operator, and no value behind an empty operator. The format has no escape, so callers
-// refuse a condition that fails this rather than store one that reads back differently.
+// field, no space in the property or the operator, and no value behind an empty operator. The format has no escape, so
+// callers refuse a condition that fails this rather than store one that reads back differently.
 bool IsFilterWritable(const CFilter& filter);
 
 // The filter string of the conditions, in list order; empty for an empty list. The parser

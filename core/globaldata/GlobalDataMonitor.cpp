@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/document/PropertyMap.h"
-#include "core/formulas/FormFormulaRun.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormSharedData.h"
+#include "core/formulas/FormFormulaRun.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -85,8 +85,10 @@ void CGlobalDataMonitor::OnNotify(CDataItem* item, int hint, std::intptr_t data)
 
 void CGlobalDataMonitor::OnNotify(CDataItems* collection, int kind, std::intptr_t data) {
   if (auto* item = reinterpret_cast<CDataItem*>(data)) {
-    if (kind == kNotifyMemberAdded) item->Attach(static_cast<CObserver<CDataItem>*>(this));
-    else if (kind == kNotifyMemberRemoved) item->Detach(static_cast<CObserver<CDataItem>*>(this));
+    if (kind == kNotifyMemberAdded)
+      item->Attach(static_cast<CObserver<CDataItem>*>(this));
+    else if (kind == kNotifyMemberRemoved)
+      item->Detach(static_cast<CObserver<CDataItem>*>(this));
   }
   CGlobalDataNotifyInfo info{collection, kind, data};
   Notify(this, kMonitorCollectionNotice, reinterpret_cast<std::intptr_t>(&info));

@@ -84,7 +84,7 @@ class CGuidTable {
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
   static bool Same(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-  std::size_t Home(const GUID& guid) const { return std::hash<GUID>{}(guid) & m_mask; }
+  std::size_t Home(const GUID& guid) const { return std::hash<GUID>{}(guid)&m_mask; }
 
   std::size_t Locate(const GUID& guid) const {
     if (m_count == 0) return kNowhere;

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "core/globaldata/DataItem.h"
-#include "core/model/Persist.h"
 #include "core/globaldata/RichTextData.h"
+#include "core/model/Persist.h"
 #include "core/model/Subject.h"
 #include "groundwork/HtmlUtil.h"
 
@@ -55,8 +55,8 @@ bool AssignRecordText(R& record, std::u16string& field, const char16_t* value, c
 // Compared in the argument's form (current is the field read in that form), so that a
 // plain text set again is no change even though escaping altered its stored form.
 template <class R>
-void AssignRecordMemo(R& record, std::u16string& field, const std::u16string& current, const char16_t* text,
-                      bool rich, const char16_t* key) {
+void AssignRecordMemo(R& record, std::u16string& field, const std::u16string& current, const char16_t* text, bool rich,
+                      const char16_t* key) {
   if (current == RecordText(text)) return;
   field = MemoStoredForm(text, rich);
   NotifyRecordChange(record, key);

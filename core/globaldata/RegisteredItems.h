@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/globaldata/DataStore.h"
 #include "core/document/Document.h"
+#include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 
 // The steps of SetParent after the parent is kept: a null parent keeps the store and the

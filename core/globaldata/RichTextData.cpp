@@ -58,6 +58,10 @@ std::u16string RichTextDataToPlainText(const char16_t* value) {
   return groundwork::ConvertHtmlToPlainText(html.c_str(), true);
 }
 
-std::u16string ExtractFormulaErrorMsgData(const std::u16string& value) { return After(value, kFormulaErrorMessageMarker); }
+std::u16string ExtractFormulaErrorMsgData(const std::u16string& value) {
+  return After(value, kFormulaErrorMessageMarker);
+}
 
-std::u16string StripFormulaErrorMsgData(const std::u16string& value) { return Before(value, kFormulaErrorMessageMarker); }
+std::u16string StripFormulaErrorMsgData(const std::u16string& value) {
+  return Before(value, kFormulaErrorMessageMarker);
+}

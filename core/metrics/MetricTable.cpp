@@ -171,7 +171,8 @@ bool PopulateMetricTable(std::string& xml, const char16_t*, int row, int column,
       const int first = column >= 1 ? column + 1 : 1;
       const int items = static_cast<int>(Select("measurement[1]/item", metric).size());
       if (items > 0) {
-        for (int extra = width + first - items - 2; extra > 0; --extra) AddMetricColumnToXMLDoc(doc.get(), items, false);
+        for (int extra = width + first - items - 2; extra > 0; --extra)
+          AddMetricColumnToXMLDoc(doc.get(), items, false);
         const Nodes measurements = Select("measurement[@type='dynamic']", metric);
         for (int s = 0; s < width; ++s) {
           const bool dates = column < 1 && s == 0;
@@ -187,8 +188,9 @@ bool PopulateMetricTable(std::string& xml, const char16_t*, int row, int column,
             xmlNode* target = At(targets, row + i);
             if (!target) continue;
             const std::vector<std::u16string>& pasted = cells[static_cast<std::size_t>(i)];
-            const std::string text =
-                static_cast<std::size_t>(s) < pasted.size() ? groundwork::ToUtf8(pasted[static_cast<std::size_t>(s)]) : "";
+            const std::string text = static_cast<std::size_t>(s) < pasted.size()
+                                         ? groundwork::ToUtf8(pasted[static_cast<std::size_t>(s)])
+                                         : "";
             SetNodeAttrib(target, dates ? "date" : "value", text.c_str());
           }
         }

@@ -14,8 +14,8 @@ std::string ItemsOfVariable(const std::string& variableId) {
 }
 
 std::string Cell(const std::string& measurementId, const std::string& variableId) {
-  return std::string(kMeasurements) + "[@id=" + SafeXPathString(measurementId) + "]/item[@id=" +
-         SafeXPathString(variableId) + "]";
+  return std::string(kMeasurements) + "[@id=" + SafeXPathString(measurementId) +
+         "]/item[@id=" + SafeXPathString(variableId) + "]";
 }
 
 std::string MetricById(const std::string& id) { return "/metrics/metric[@id=" + SafeXPathString(id) + "]"; }

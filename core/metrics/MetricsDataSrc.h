@@ -16,7 +16,8 @@ class CMetricsDataSrc : public IXYDataSrc {
   ~CMetricsDataSrc() override = default;
 
   // x is a date, y is not; needs no document.
-  void GetAxisDateData(const char* table, const char* xField, const char* yField, bool& xIsDate, bool& yIsDate) override;
+  void GetAxisDateData(const char* table, const char* xField, const char* yField, bool& xIsDate,
+                       bool& yIsDate) override;
   // Appends the points of the variable whose id is yField; a measurement without an item
   // of that variable gives no point.
   void GetSeriesData(const char* table, const char* xField, const char* yField, const char* labelField,

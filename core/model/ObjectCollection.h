@@ -122,9 +122,7 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
 
   int32_t GetCount() const { return static_cast<int32_t>(m_items.size() - m_head); }
 
-  T* GetAt(uint32_t index) const {
-    return index < m_items.size() - m_head ? m_items[m_head + index] : nullptr;
-  }
+  T* GetAt(uint32_t index) const { return index < m_items.size() - m_head ? m_items[m_head + index] : nullptr; }
 
   uint64_t GetRevision() const { return m_revision; }
   // The revision last given to any collection of this type.

@@ -27,36 +27,24 @@ void WriteValue(CPersistStorage* storage, EPersistType type, const char* name, v
       storage->WriteLong(name, value);
       break;
     }
-    case ptDouble:
-      storage->WriteDouble(name, *static_cast<const double*>(member));
-      break;
-    case ptBool:
-      storage->WriteBool(name, *static_cast<const bool*>(member));
-      break;
-    case ptString:
-      storage->WriteString(name, static_cast<const std::string*>(member)->c_str());
-      break;
-    case ptWideString:
-      storage->WriteWideString(name, static_cast<const std::u16string*>(member)->c_str());
-      break;
-    case ptDateTime:
-      storage->WriteDateTime(name, *static_cast<const double*>(member));
-      break;
-    case ptBytes:
-      storage->WriteByte(name, member, static_cast<LONG>(size));
-      break;
+    case ptDouble: storage->WriteDouble(name, *static_cast<const double*>(member)); break;
+    case ptBool: storage->WriteBool(name, *static_cast<const bool*>(member)); break;
+    case ptString: storage->WriteString(name, static_cast<const std::string*>(member)->c_str()); break;
+    case ptWideString: storage->WriteWideString(name, static_cast<const std::u16string*>(member)->c_str()); break;
+    case ptDateTime: storage->WriteDateTime(name, *static_cast<const double*>(member)); break;
+    case ptBytes: storage->WriteByte(name, member, static_cast<LONG>(size)); break;
     case ptGuid: {
       OLECHAR text[39];
       platform::StringFromGUID2(*static_cast<const GUID*>(member), text, 39);
       storage->WriteWideString(name, text);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
-void ReadValue(CPersistStorage* storage, EPersistType type, const char* name, void* member, uint32_t size, bool assign) {
+void ReadValue(CPersistStorage* storage, EPersistType type, const char* name, void* member, uint32_t size,
+               bool assign) {
   switch (type) {
     case ptLong:
     case ptEnum: {
@@ -100,8 +88,7 @@ void ReadValue(CPersistStorage* storage, EPersistType type, const char* name, vo
       if (assign) platform::CLSIDFromString(text ? text : u"", static_cast<GUID*>(member));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

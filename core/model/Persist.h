@@ -134,7 +134,8 @@ void ReadValue(CPersistStorage* storage, EPersistType type, const char* name, vo
 }  // namespace persist_detail
 
 // A persist-map row for the member, its value type deduced (or given and checked).
-template <auto Member, EPersistType Type = persist_detail::DeducedType<typename persist_detail::MemberPointer<decltype(Member)>::Value>()>
+template <auto Member, EPersistType Type = persist_detail::DeducedType<
+                           typename persist_detail::MemberPointer<decltype(Member)>::Value>()>
 constexpr PERSIST_MAP_ENTRY<typename persist_detail::MemberPointer<decltype(Member)>::Class> PersistEntry(
     const char* name, int32_t version = 1, uint32_t flags = 0) {
   using Class = typename persist_detail::MemberPointer<decltype(Member)>::Class;
@@ -248,12 +249,12 @@ class CPersist : public CPersistBase {
  private:
   // Whether T itself declares the hook (a hook found only in a base class does not count:
   // it runs for the base part). Checked here, where T's private hooks are accessible.
-#define LV_PERSIST_OWN_HOOK(Hook)                                                      \
-  static constexpr bool HasOwn##Hook() {                                               \
-    if constexpr (requires { &T::Hook; })                                              \
-      return std::is_same_v<decltype(&T::Hook), void (T::*)(CPersistStorage*)>;       \
-    else                                                                               \
-      return false;                                                                    \
+#define LV_PERSIST_OWN_HOOK(Hook)                                               \
+  static constexpr bool HasOwn##Hook() {                                        \
+    if constexpr (requires { &T::Hook; })                                       \
+      return std::is_same_v<decltype(&T::Hook), void (T::*)(CPersistStorage*)>; \
+    else                                                                        \
+      return false;                                                             \
   }
   LV_PERSIST_OWN_HOOK(OnPreLoad)
   LV_PERSIST_OWN_HOOK(OnPostLoad)
@@ -306,7 +307,8 @@ void CPersist<T>::Write(CPersistStorage* storage, bool checkReference) {
 
   for (const PERSIST_MAP_ENTRY<T>* e = T::GetPersistMap(); e->version != -1; ++e) {
     if (e->size != 0) {
-      if (e->type < ptObject || e->type == ptGuid) persist_detail::WriteValue(storage, e->type, e->name, e->member(self), e->size);
+      if (e->type < ptObject || e->type == ptGuid)
+        persist_detail::WriteValue(storage, e->type, e->name, e->member(self), e->size);
       continue;
     }
     switch (e->type) {
@@ -332,8 +334,7 @@ void CPersist<T>::Write(CPersistStorage* storage, bool checkReference) {
         }
         break;
       }
-      default:
-        break;  // a value type without a size: skipped
+      default: break;  // a value type without a size: skipped
     }
   }
   storage->WriteObjectFooter();
@@ -356,7 +357,8 @@ void CPersist<T>::Read(CPersistStorage* storage) {
   const int flags = manager.GetFlags();
   const GUID oid = storage->ReadMarker2();
   if (!manager.IsFragment() || (flags & kPersistFlagTakeStoredGuid)) m_guid = oid;
-  if (storage->ReadVersion() > T::PersistClassVersion) throw CPersistError(CPersistError::Reason::NewerVersion, "stream version error");
+  if (storage->ReadVersion() > T::PersistClassVersion)
+    throw CPersistError(CPersistError::Reason::NewerVersion, "stream version error");
   if constexpr (!std::is_void_v<typename T::PersistBaseClass>) {
     CPersistBase* base = BasePart(self);
     manager.SetPersistIdentity(base, identity);
@@ -373,9 +375,7 @@ void CPersist<T>::Read(CPersistStorage* storage) {
       continue;
     }
     switch (e->type) {
-      case ptObject:
-        storage->ReadObjectBase(e->getObject(self), e->name);
-        break;
+      case ptObject: storage->ReadObjectBase(e->getObject(self), e->name); break;
       case ptOwnedObject:
       case ptReference: {
         CPersistBase* target = e->getObject(self);
@@ -400,8 +400,7 @@ void CPersist<T>::Read(CPersistStorage* storage) {
           manager.AwaitObject(referenceId, {this, e, e->getObject(self), &CPersist<T>::RetargetReference});
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   storage->ReadObjectFooter();
@@ -411,19 +410,19 @@ void CPersist<T>::Read(CPersistStorage* storage) {
 
 // ---- Declarations of a persistent class ----
 
-#define LV_PERSIST_CLASS_MEMBERS(Class)                                    \
- public:                                                                   \
-  static constexpr ULONG PersistClassVersion = 1;                          \
-  static CRuntimeClass class##Class;                                       \
-  static CPersistBase* CreateObject();                                     \
-  static GUID GetClassGuid();                                              \
-  static const char* GetClassGuidString();                                 \
-  static const PERSIST_MAP_ENTRY<Class>* GetPersistMap();                  \
-  GUID GetPersistID() const override;                                      \
+#define LV_PERSIST_CLASS_MEMBERS(Class)                                     \
+ public:                                                                    \
+  static constexpr ULONG PersistClassVersion = 1;                           \
+  static CRuntimeClass class##Class;                                        \
+  static CPersistBase* CreateObject();                                      \
+  static GUID GetClassGuid();                                               \
+  static const char* GetClassGuidString();                                  \
+  static const PERSIST_MAP_ENTRY<Class>* GetPersistMap();                   \
+  GUID GetPersistID() const override;                                       \
   /* The persistent part of the whole object (the most derived class's). */ \
-  virtual CPersistBase* GetPersistObject();                                \
-  virtual void Load(CPersistStorage* storage);                             \
-  virtual void Save(CPersistStorage* storage);                             \
+  virtual CPersistBase* GetPersistObject();                                 \
+  virtual void Load(CPersistStorage* storage);                              \
+  virtual void Save(CPersistStorage* storage);                              \
   friend class CPersist<Class>;
 
 // In the class body of a persistent class without a persistent base class.
@@ -439,26 +438,25 @@ void CPersist<T>::Read(CPersistStorage* storage) {
   LV_PERSIST_CLASS_MEMBERS(Class)
 
 // In the class's .cpp: its registration record, made at library load, and its statics.
-#define IMPLEMENT_PERSIST_CLASS(Class, GuidText)                                                            \
-  CRuntimeClass Class::class##Class(ParseClassGuid(GuidText), GuidText, &Class::CreateObject);             \
-  CPersistBase* Class::CreateObject() { return static_cast<CPersist<Class>*>(new Class()); }              \
-  GUID Class::GetClassGuid() {                                                                              \
-    static constexpr GUID guid = ParseClassGuid(GuidText);                                                  \
-    return guid;                                                                                            \
-  }                                                                                                         \
-  const char* Class::GetClassGuidString() { return GuidText; }                                              \
-  GUID Class::GetPersistID() const { return CPersist<Class>::GetPersistGuid(); }                            \
-  CPersistBase* Class::GetPersistObject() { return static_cast<CPersist<Class>*>(this); }                   \
-  void Class::Load(CPersistStorage* storage) { CPersist<Class>::LoadObject(storage); }                      \
+#define IMPLEMENT_PERSIST_CLASS(Class, GuidText)                                               \
+  CRuntimeClass Class::class##Class(ParseClassGuid(GuidText), GuidText, &Class::CreateObject); \
+  CPersistBase* Class::CreateObject() { return static_cast<CPersist<Class>*>(new Class()); }   \
+  GUID Class::GetClassGuid() {                                                                 \
+    static constexpr GUID guid = ParseClassGuid(GuidText);                                     \
+    return guid;                                                                               \
+  }                                                                                            \
+  const char* Class::GetClassGuidString() { return GuidText; }                                 \
+  GUID Class::GetPersistID() const { return CPersist<Class>::GetPersistGuid(); }               \
+  CPersistBase* Class::GetPersistObject() { return static_cast<CPersist<Class>*>(this); }      \
+  void Class::Load(CPersistStorage* storage) { CPersist<Class>::LoadObject(storage); }         \
   void Class::Save(CPersistStorage* storage) { CPersist<Class>::SaveObject(storage); }
 
-#define BEGIN_PERSIST_MAP(Class)                                 \
-  const PERSIST_MAP_ENTRY<Class>* Class::GetPersistMap() {       \
-    using PersistMapClass = Class;                               \
+#define BEGIN_PERSIST_MAP(Class)                           \
+  const PERSIST_MAP_ENTRY<Class>* Class::GetPersistMap() { \
+    using PersistMapClass = Class;                         \
     static constexpr PERSIST_MAP_ENTRY<Class> persistMap[] = {
-
 #define END_PERSIST_MAP()               \
-  PERSIST_MAP_ENTRY<PersistMapClass>{} \
+  PERSIST_MAP_ENTRY<PersistMapClass> {} \
   }                                     \
   ;                                     \
   return persistMap;                    \

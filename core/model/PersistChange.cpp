@@ -1,4 +1,6 @@
 #include "core/model/PersistChange.h"
 
 CPersistChange::CPersistChange(const char* classGuidText, ULONG persistIdentity, CChangeType changeType)
-    : m_classGuidText(classGuidText ? classGuidText : ""), m_persistIdentity(persistIdentity), m_changeType(changeType) {}
+    : m_classGuidText(classGuidText ? classGuidText : ""),
+      m_persistIdentity(persistIdentity),
+      m_changeType(changeType) {}

@@ -66,10 +66,8 @@ CPersistBase* CRuntimeManager::Create(CPersistStorage* storage, bool& isReferenc
       if (referenceId) *referenceId = id;
       return GetRunningObject(id);
     }
-    case 2:
-      return Create(ReadType(storage).c_str());
-    default:
-      return nullptr;
+    case 2: return Create(ReadType(storage).c_str());
+    default: return nullptr;
   }
 }
 

@@ -171,14 +171,14 @@ class CRuntimeManager {
 
   std::unordered_map<ULONG, CPersistBase*> m_running;
   std::unordered_map<const CPersistBase*, uint32_t> m_runningKeyCount;
-  std::map<ULONG, ULONG> m_aliases;               // key -> alias
-  std::map<ULONG, std::set<ULONG>> m_aliasKeys;   // alias -> keys carrying it
-  std::unordered_set<const void*> m_adopted;      // most-derived objects
-  std::unordered_map<const void*, uint32_t> m_reading;  // most-derived objects being read
-  std::unordered_set<ULONG> m_referencedAhead;    // keys registered by a reference only
-  ULONG m_referenceKey = 0;                       // the target of the reference being written
-  std::unordered_multimap<ULONG, CAwaitedReference> m_awaited;            // by id
-  std::unordered_map<const CPersistBase*, uint32_t> m_awaitedParties;    // owners and resolved objects
+  std::map<ULONG, ULONG> m_aliases;                                    // key -> alias
+  std::map<ULONG, std::set<ULONG>> m_aliasKeys;                        // alias -> keys carrying it
+  std::unordered_set<const void*> m_adopted;                           // most-derived objects
+  std::unordered_map<const void*, uint32_t> m_reading;                 // most-derived objects being read
+  std::unordered_set<ULONG> m_referencedAhead;                         // keys registered by a reference only
+  ULONG m_referenceKey = 0;                                            // the target of the reference being written
+  std::unordered_multimap<ULONG, CAwaitedReference> m_awaited;         // by id
+  std::unordered_map<const CPersistBase*, uint32_t> m_awaitedParties;  // owners and resolved objects
   std::unordered_map<const CPersistBase*, ULONG> m_identities;
 
   bool m_fragment = false;

@@ -104,8 +104,7 @@ class CWaitingNotif {
   // payload are equal when their payloads hold equal values.
   bool operator==(const CWaitingNotif& other) const {
     if (m_subject != other.m_subject || m_kind != other.m_kind) return false;
-    if (m_payload || other.m_payload)
-      return m_payload && other.m_payload && m_payload->Equals(*other.m_payload);
+    if (m_payload || other.m_payload) return m_payload && other.m_payload && m_payload->Equals(*other.m_payload);
     return m_data == other.m_data;
   }
 

@@ -1,13 +1,13 @@
 #include "core/model/TextStorage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <istream>
-#include <streambuf>
 #include <limits>
 #include <stdexcept>
+#include <streambuf>
 #include <vector>
 
 #include "core/model/PersistError.h"
@@ -250,7 +250,8 @@ void* CTextStorage::ReadByte(const char*, LONG size) {
     TakeSeparator();
     return nullptr;
   }
-  const std::size_t kept = size > 0 && static_cast<std::size_t>(size) < stored ? static_cast<std::size_t>(size) : stored;
+  const std::size_t kept =
+      size > 0 && static_cast<std::size_t>(size) < stored ? static_cast<std::size_t>(size) : stored;
   // The whole block is read, what lies past the kept bytes dropped, so that the next token
   // is in place.
   std::vector<char> bytes;
@@ -258,7 +259,9 @@ void* CTextStorage::ReadByte(const char*, LONG size) {
   for (std::size_t done = 0; done < stored;) {
     const std::size_t n = std::min(stored - done, piece.size());
     TakeBytes(piece.data(), n);
-    if (bytes.size() < kept) bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(std::min(n, kept - bytes.size())));
+    if (bytes.size() < kept)
+      bytes.insert(bytes.end(), piece.begin(),
+                   piece.begin() + static_cast<std::ptrdiff_t>(std::min(n, kept - bytes.size())));
     done += n;
   }
   TakeSeparator();

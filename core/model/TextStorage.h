@@ -27,8 +27,8 @@
 // clear the running objects.
 
 #include <iosfwd>
-#include <streambuf>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 

@@ -116,9 +116,7 @@ struct CElementTable {
 
 using platform::IsAsciiSpace;
 
-bool EqualsNoCase(const char* a, const char* b) {
-  return a && b && xmlStrcasecmp(ToXmlChar(a), ToXmlChar(b)) == 0;
-}
+bool EqualsNoCase(const char* a, const char* b) { return a && b && xmlStrcasecmp(ToXmlChar(a), ToXmlChar(b)) == 0; }
 
 // The value of an attribute as stored in the tree (no copy), or null when it is absent.
 const char* AttrText(xmlNode* node, const char* name) {
@@ -406,7 +404,8 @@ bool CXmlStorage2::IsValidXml() {
   if (!m_doc) return false;
   const Ref root = RootRef();
   if (!root) return false;
-  const char* name = IsCompact() ? static_cast<const Record*>(root)->name : FromXmlChar(static_cast<const xmlNode*>(root)->name);
+  const char* name =
+      IsCompact() ? static_cast<const Record*>(root)->name : FromXmlChar(static_cast<const xmlNode*>(root)->name);
   if (!EqualsNoCase(name, "Package")) return false;
   const Ref first = ElementChild(root, 0);
   return first && ElementChild(first, 0);
@@ -501,8 +500,9 @@ CXmlStorage2::Ref CXmlStorage2::NextElement(Ref node) const {
 
 CXmlStorage2::Ref CXmlStorage2::ElementChild(Ref parent, UINT index) const {
   if (!IsCompact()) {
-    return index <= static_cast<UINT>(std::numeric_limits<int>::max()) ? FindChildNode(AsNode(parent), static_cast<int>(index))
-                                                                       : nullptr;
+    return index <= static_cast<UINT>(std::numeric_limits<int>::max())
+               ? FindChildNode(AsNode(parent), static_cast<int>(index))
+               : nullptr;
   }
   const Record* child = m_compact.FirstChild(AsRecord(parent));
   while (child && child->kind != RecordKind::kElement) child = m_compact.Next(child);

@@ -13,16 +13,11 @@ static_assert(kIndent.size() == 60);
 // and not as a line end); null for a byte written as it is.
 const char* TextEntity(char c) {
   switch (c) {
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '&':
-      return "&amp;";
-    case '\r':
-      return "&#13;";
-    default:
-      return nullptr;
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '\r': return "&#13;";
+    default: return nullptr;
   }
 }
 
@@ -30,14 +25,10 @@ const char* TextEntity(char c) {
 // would otherwise normalise to a space.
 const char* AttributeEntity(char c) {
   switch (c) {
-    case '\n':
-      return "&#10;";
-    case '\t':
-      return "&#9;";
-    case '"':
-      return "&quot;";
-    default:
-      return TextEntity(c);
+    case '\n': return "&#10;";
+    case '\t': return "&#9;";
+    case '"': return "&quot;";
+    default: return TextEntity(c);
   }
 }
 

@@ -53,16 +53,18 @@ constexpr std::pair<const char16_t*, const char16_t*> kFormulas[] = {
     {u"yieldthroughput", u"1.0 - [/activity/scrap] - [/activity/rework]"},
 };
 
-constexpr std::array<std::u16string_view, 8> kPercentKeys = {u"vapct", u"bvapct", u"nvapct",          u"scrap",
-                                                             u"rework", u"yieldtraditional", u"defect", u"yieldthroughput"};
+constexpr std::array<std::u16string_view, 8> kPercentKeys = {
+    u"vapct", u"bvapct", u"nvapct", u"scrap", u"rework", u"yieldtraditional", u"defect", u"yieldthroughput"};
 
 constexpr const char16_t* kUnitNames[] = {u"", u"sec", u"min", u"hours", u"days", u"weeks", u"months"};
 
 // The keys that a delay shape (7) and a downward triangle (6) answer "0" for flag 8.
+// clang-format off
 constexpr std::array<std::u16string_view, 10> kDelayKeys = {u"avgqueue",         u"dpmo",   u"scrap",
                                                             u"yieldtraditional", u"rework", u"defect",
                                                             u"yieldthroughput",  u"fte",    u"inventory",
                                                             u"maxqueue"};
+// clang-format on
 constexpr std::array<std::u16string_view, 2> kTriangleKeys = {u"maxqueue", u"avgqueue"};
 
 template <std::size_t N>

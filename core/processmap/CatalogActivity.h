@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/catalog/CatalogItem.h"
 #include "core/catalog/ActivityNames.h"
+#include "core/catalog/CatalogItem.h"
 #include "core/processmap/FlowActivity.h"
 
 class CCatalogActivity : public CCatalogItem {

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "core/processmap/ActivityLookups.h"
 #include "core/catalog/CatalogProperty.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/Filter.h"
+#include "core/processmap/ActivityLookups.h"
 #include "core/processmap/ProcessVariables.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
@@ -119,8 +119,8 @@ CVariableCatalog<Variable>::CVariableCatalog(CDataDocument* document, CNames nam
                  u"", u"", u"", u"", NullGuidText().c_str());
   CreateProperty(u"name", u"Name", u"Name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
   for (const CCatalogPropertyRow* r = rows; r != rows + count; ++r)
-    CreateProperty(r->name, r->uiName, r->longName, r->dataFormat, r->controlType, r->min, r->max, r->type,
-                   r->readOnly, r->defaultValue);
+    CreateProperty(r->name, r->uiName, r->longName, r->dataFormat, r->controlType, r->min, r->max, r->type, r->readOnly,
+                   r->defaultValue);
 }
 
 template <class Variable>

@@ -355,8 +355,7 @@ void CFlowDocument::SetParent(CDocument* parent) {
   CDocument::SetParent(parent);
   CDataStore* store = parent ? parent->GetDataStore() : nullptr;
   if (!store) return;
-  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i)
-    store->GetDataItems()->Add(activity);
+  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i) store->GetDataItems()->Add(activity);
 }
 
 CDataStorage* CFlowDocument::GetData() { return FindDiagramStorage(GetStorages()); }
@@ -404,8 +403,6 @@ std::string CFlowDocument::GetMarkupType(unsigned int) { return ".html"; }
 
 std::string CFlowDocument::GetMarkup(unsigned int) { return GetDiagramMarkup(GetData()); }
 
-void CFlowDocument::OnPostLoad(CPersistStorage* storage) {
-  ReadActivityCollection(storage, *m_activities, m_reading);
-}
+void CFlowDocument::OnPostLoad(CPersistStorage* storage) { ReadActivityCollection(storage, *m_activities, m_reading); }
 
 void CFlowDocument::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_activities, nullptr); }

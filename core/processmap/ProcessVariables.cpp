@@ -54,7 +54,8 @@ const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
 
 // A list key's stored value as the position in the catalog's list, unless the caller asks
 // for the value itself.
-std::u16string ListRead(CDataItem* item, const char16_t* key, std::u16string value, CDataItem::EPropertyAccessOption option) {
+std::u16string ListRead(CDataItem* item, const char16_t* key, std::u16string value,
+                        CDataItem::EPropertyAccessOption option) {
   if (option & CDataItem::paoListValue) return value;
   return item->ConvertListValueToIndex(key, value.c_str());
 }
@@ -97,30 +98,49 @@ void AssignMemo(V& variable, std::u16string& field, const char16_t* text, bool r
 // The keys inputs and outputs share; false for another key.
 template <class V>
 bool ReadSharedKey(V& v, std::u16string_view k, CDataItem::EPropertyAccessOption option, std::u16string& out) {
-  if (k == u"name") out = v.GetName();
-  else if (k == u"datatype") out = ListRead(&v, u"datatype", Code(v.GetDataType()), option);
-  else if (k == u"units") out = v.GetUnits();
-  else if (k == u"upperlimit") out = v.GetUpperLimit();
-  else if (k == u"target") out = v.GetTarget();
-  else if (k == u"lowerlimit") out = v.GetLowerLimit();
-  else if (k == u"comments") out = v.GetComments(true);
-  else if (k == u"activity") out = ListRead(&v, u"activity", groundwork::GUIDToString(v.GetActivityGUID(), false), option);
-  else if (k == u"dataid") out = groundwork::GUIDToString(v.GetGUID(), false);
-  else return false;
+  if (k == u"name")
+    out = v.GetName();
+  else if (k == u"datatype")
+    out = ListRead(&v, u"datatype", Code(v.GetDataType()), option);
+  else if (k == u"units")
+    out = v.GetUnits();
+  else if (k == u"upperlimit")
+    out = v.GetUpperLimit();
+  else if (k == u"target")
+    out = v.GetTarget();
+  else if (k == u"lowerlimit")
+    out = v.GetLowerLimit();
+  else if (k == u"comments")
+    out = v.GetComments(true);
+  else if (k == u"activity")
+    out = ListRead(&v, u"activity", groundwork::GUIDToString(v.GetActivityGUID(), false), option);
+  else if (k == u"dataid")
+    out = groundwork::GUIDToString(v.GetGUID(), false);
+  else
+    return false;
   return true;
 }
 
 template <class V>
 bool WriteSharedKey(V& v, std::u16string_view k, const std::u16string& text) {
-  if (k == u"name") v.SetName(text.c_str());
-  else if (k == u"datatype") WriteCode(text, [&](int code) { v.SetDataType(code); });
-  else if (k == u"units") v.SetUnits(text.c_str());
-  else if (k == u"upperlimit") v.SetUpperLimit(text.c_str());
-  else if (k == u"target") v.SetTarget(text.c_str());
-  else if (k == u"lowerlimit") v.SetLowerLimit(text.c_str());
-  else if (k == u"comments") v.SetComments(text.c_str(), true);
-  else if (k == u"activity") v.SetActivityGUID(groundwork::StringToGUID(text.c_str()));
-  else return false;
+  if (k == u"name")
+    v.SetName(text.c_str());
+  else if (k == u"datatype")
+    WriteCode(text, [&](int code) { v.SetDataType(code); });
+  else if (k == u"units")
+    v.SetUnits(text.c_str());
+  else if (k == u"upperlimit")
+    v.SetUpperLimit(text.c_str());
+  else if (k == u"target")
+    v.SetTarget(text.c_str());
+  else if (k == u"lowerlimit")
+    v.SetLowerLimit(text.c_str());
+  else if (k == u"comments")
+    v.SetComments(text.c_str(), true);
+  else if (k == u"activity")
+    v.SetActivityGUID(groundwork::StringToGUID(text.c_str()));
+  else
+    return false;
   return true;
 }
 
@@ -136,27 +156,19 @@ CProcessInput::~CProcessInput() {
 void CProcessInput::SetName(const char16_t* name) { AssignRecordText(*this, m_name, name, u"name"); }
 void CProcessInput::SetType(int type) { Assign(*this, m_type, static_cast<LONG>(type), u"type"); }
 void CProcessInput::SetDataType(int dataType) { Assign(*this, m_dataType, static_cast<LONG>(dataType), u"datatype"); }
-void CProcessInput::SetUnits(const char16_t* units) {
-  AssignRecordText(*this, m_units, units, u"units");
-}
-void CProcessInput::SetOptimal(const char16_t* optimal) {
-  AssignRecordText(*this, m_optimal, optimal, u"optimal");
-}
+void CProcessInput::SetUnits(const char16_t* units) { AssignRecordText(*this, m_units, units, u"units"); }
+void CProcessInput::SetOptimal(const char16_t* optimal) { AssignRecordText(*this, m_optimal, optimal, u"optimal"); }
 void CProcessInput::SetUpperLimit(const char16_t* limit) {
   AssignRecordText(*this, m_upperLimit, limit, u"upperlimit");
 }
-void CProcessInput::SetTarget(const char16_t* target) {
-  AssignRecordText(*this, m_target, target, u"target");
-}
+void CProcessInput::SetTarget(const char16_t* target) { AssignRecordText(*this, m_target, target, u"target"); }
 void CProcessInput::SetLowerLimit(const char16_t* limit) {
   AssignRecordText(*this, m_lowerLimit, limit, u"lowerlimit");
 }
 void CProcessInput::SetAnalysis(const char16_t* analysis) {
   AssignRecordText(*this, m_analysis, analysis, u"analysis");
 }
-void CProcessInput::SetResult(const char16_t* result) {
-  AssignRecordText(*this, m_result, result, u"results");
-}
+void CProcessInput::SetResult(const char16_t* result) { AssignRecordText(*this, m_result, result, u"results"); }
 void CProcessInput::SetStatusDate(double date) { Assign(*this, m_statusDate, date, u"statusdate"); }
 void CProcessInput::SetActivityGUID(GUID activity) { Assign(*this, m_activityGuid, activity, u"activity"); }
 
@@ -206,15 +218,21 @@ void CProcessInput::SetPropertyImpl(const char16_t* key, const char16_t* value, 
   std::u16string text = OrEmpty(value);
   if (IsListKey(k, {u"type", u"datatype", u"status", u"activity"}) && !ListWrite(this, key, text, option)) return;
   if (WriteSharedKey(*this, k, text)) return;
-  if (k == u"type") WriteCode(text, [&](int v) { SetType(v); });
-  else if (k == u"optimal") SetOptimal(text.c_str());
-  else if (k == u"status") WriteCode(text, [&](int v) { SetStatusType(v); });
+  if (k == u"type")
+    WriteCode(text, [&](int v) { SetType(v); });
+  else if (k == u"optimal")
+    SetOptimal(text.c_str());
+  else if (k == u"status")
+    WriteCode(text, [&](int v) { SetStatusType(v); });
   else if (k == u"statusdate") {
     if (text.empty() || groundwork::IsNumber(text.c_str(), eRawFormat))
       SetStatusDate(groundwork::StrToDouble(text.c_str(), eRawFormat, 0));
-  } else if (k == u"analysis") SetAnalysis(text.c_str());
-  else if (k == u"results") SetResult(text.c_str());
-  else if (k == u"statuscomments") SetStatusComments(text.c_str(), true);
+  } else if (k == u"analysis")
+    SetAnalysis(text.c_str());
+  else if (k == u"results")
+    SetResult(text.c_str());
+  else if (k == u"statuscomments")
+    SetStatusComments(text.c_str(), true);
 }
 
 // ---- CProcessOutput ----
@@ -226,15 +244,11 @@ CProcessOutput::~CProcessOutput() {
 
 void CProcessOutput::SetName(const char16_t* name) { AssignRecordText(*this, m_name, name, u"name"); }
 void CProcessOutput::SetDataType(int dataType) { Assign(*this, m_dataType, static_cast<LONG>(dataType), u"datatype"); }
-void CProcessOutput::SetUnits(const char16_t* units) {
-  AssignRecordText(*this, m_units, units, u"units");
-}
+void CProcessOutput::SetUnits(const char16_t* units) { AssignRecordText(*this, m_units, units, u"units"); }
 void CProcessOutput::SetUpperLimit(const char16_t* limit) {
   AssignRecordText(*this, m_upperLimit, limit, u"upperlimit");
 }
-void CProcessOutput::SetTarget(const char16_t* target) {
-  AssignRecordText(*this, m_target, target, u"target");
-}
+void CProcessOutput::SetTarget(const char16_t* target) { AssignRecordText(*this, m_target, target, u"target"); }
 void CProcessOutput::SetLowerLimit(const char16_t* limit) {
   AssignRecordText(*this, m_lowerLimit, limit, u"lowerlimit");
 }

@@ -77,7 +77,8 @@ std::u16string CCatalogProject::GetItemFlag(int flag) const {
   if (!tool && m_type != u"project") return {};
   switch (flag) {
     case IF_TYPE: return m_type;
-    case IF_COLLECTIONTYPE: return groundwork::BaseIntToStr(tool ? COLLECTIONTYPE_COLLECTION : COLLECTIONTYPE_SINGLE, 10);
+    case IF_COLLECTIONTYPE:
+      return groundwork::BaseIntToStr(tool ? COLLECTIONTYPE_COLLECTION : COLLECTIONTYPE_SINGLE, 10);
     case IF_UINAME: return tool ? u"Tool" : u"Project";
     case IF_UINAMEPLURAL: return tool ? u"Tools" : u"Projects";
     case IF_CANCREATE:

@@ -104,8 +104,9 @@ std::u16string CCatalogProjectFinancial::GetItemFlag(int flag) const {
 
 CCatalogProjectMetrics::CCatalogProjectMetrics() {
   CreateProperties(kMetricsRows);
-  SetFormula(u"percentdpmoreduce",
-             u"([/capabilitymetric/dpmo-baseline] - [/capabilitymetric/dpmo-final]) / [/capabilitymetric/dpmo-baseline]");
+  SetFormula(
+      u"percentdpmoreduce",
+      u"([/capabilitymetric/dpmo-baseline] - [/capabilitymetric/dpmo-final]) / [/capabilitymetric/dpmo-baseline]");
 }
 
 std::u16string CCatalogProjectMetrics::GetItemFlag(int flag) const {

@@ -10,9 +10,7 @@ BEGIN_PERSIST_MAP(CPhase)
 END_PERSIST_MAP()
 // clang-format on
 
-CPhase::CPhase() : m_customHelp(new CCustomHelp()), m_docs(new CPhaseDocuments()) {
-  m_docs->Attach(this);
-}
+CPhase::CPhase() : m_customHelp(new CCustomHelp()), m_docs(new CPhaseDocuments()) { m_docs->Attach(this); }
 
 CPhase::~CPhase() {
   CSubject<CPhase>::Notify(this, kNotifyDestroying, 0);

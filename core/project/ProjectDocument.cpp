@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-#include "core/processmap/CatalogActivity.h"
-#include "core/project/CatalogProject.h"
-#include "core/project/CatalogProjectRecords.h"
-#include "core/vsm/CatalogVsm.h"
-#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/document/CustomHelp.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/DocumentDataItem.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/metrics/MetricDocument.h"
+#include "core/model/RuntimeManager.h"
+#include "core/processmap/CatalogActivity.h"
+#include "core/project/CatalogProject.h"
+#include "core/project/CatalogProjectRecords.h"
 #include "core/project/ProjectFinancial.h"
 #include "core/project/ProjectMetrics.h"
 #include "core/project/ProjectSummary.h"
-#include "core/model/RuntimeManager.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
+#include "core/vsm/CatalogVsm.h"
 
 IMPLEMENT_PERSIST_CLASS(CProjectDocument, "C821B3F0-108C-4baf-9905-F61C4337D4E1")
 // clang-format off
@@ -110,7 +110,7 @@ CProjectDocument::~CProjectDocument() {
 }
 
 void CProjectDocument::InitCatalogItems() {
-  CCatalogItem* items[] = {new CCatalogProject(u"project"), new CCatalogProject(u"tool"),  new CCatalogProjectSummary(),
+  CCatalogItem* items[] = {new CCatalogProject(u"project"), new CCatalogProject(u"tool"), new CCatalogProjectSummary(),
                            new CCatalogProjectFinancial(),  new CCatalogProjectMetrics(), new CCatalogActivity(),
                            new CCatalogVsmActivity()};
   for (CCatalogItem* item : items) {

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/SupportsCustomProperties.h"
 #include "core/document/Document.h"
 #include "core/model/ObjectCollection.h"
 #include "core/model/Persist.h"
 #include "core/project/Phase.h"
-#include "core/catalog/SupportsCustomProperties.h"
 
 class CDataDocument;
 class CDataItem;

@@ -71,7 +71,9 @@ void CProjectFinancial::SetHardSavingsEstimate(double value) {
 void CProjectFinancial::SetSoftSavingsEstimate(double value) {
   Assign(m_softSavingsEstimate, value, u"softsavings-estimate");
 }
-void CProjectFinancial::SetImplCostsEstimate(double value) { Assign(m_implCostsEstimate, value, u"implcosts-estimate"); }
+void CProjectFinancial::SetImplCostsEstimate(double value) {
+  Assign(m_implCostsEstimate, value, u"implcosts-estimate");
+}
 void CProjectFinancial::SetHardSavingsFinal(double value) { Assign(m_hardSavingsFinal, value, u"hardsavings-final"); }
 void CProjectFinancial::SetSoftSavingsFinal(double value) { Assign(m_softSavingsFinal, value, u"softsavings-final"); }
 void CProjectFinancial::SetImplCostsFinal(double value) { Assign(m_implCostsFinal, value, u"implcosts-final"); }

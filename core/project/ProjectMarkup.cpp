@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/project/CatalogProject.h"
 #include "core/globaldata/DataItem.h"
+#include "core/project/CatalogProject.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlEscape.h"
@@ -31,8 +31,8 @@ std::string CProjectDocument::GetMarkup(unsigned int) {
     const std::u16string value = item ? item->GetProperty(key, CDataItem::paoDefault) : std::u16string();
     return EscapeCell(catalog->GetDisplayValue(key, value.c_str()));
   };
-  html += "<tr><td>" + cell(u"name") + "</td><td>" + cell(u"startdate") + "</td><td>" + cell(u"enddate") +
-          "</td><td>" + cell(u"percentcomplete") + "</td><td>" + cell(u"status") + "</td><td>" + cell(u"assignedto");
+  html += "<tr><td>" + cell(u"name") + "</td><td>" + cell(u"startdate") + "</td><td>" + cell(u"enddate") + "</td><td>" +
+          cell(u"percentcomplete") + "</td><td>" + cell(u"status") + "</td><td>" + cell(u"assignedto");
   html += "</tr><tr><td><B>Tools</B></td></tr></td></tr></table>";
   html += "</Body></html>";
   return html;

@@ -109,10 +109,16 @@ CProjectMetrics::~CProjectMetrics() {
   project_record::LeaveProjectStore(m_project, this);
 }
 
-void CProjectMetrics::SetDPMOBaseline(int value) { Assign(m_dpmoBaseline, static_cast<LONG>(value), u"dpmo-baseline", u"percentdpmoreduce"); }
-void CProjectMetrics::SetDPMOFinal(int value) { Assign(m_dpmoFinal, static_cast<LONG>(value), u"dpmo-final", u"percentdpmoreduce"); }
+void CProjectMetrics::SetDPMOBaseline(int value) {
+  Assign(m_dpmoBaseline, static_cast<LONG>(value), u"dpmo-baseline", u"percentdpmoreduce");
+}
+void CProjectMetrics::SetDPMOFinal(int value) {
+  Assign(m_dpmoFinal, static_cast<LONG>(value), u"dpmo-final", u"percentdpmoreduce");
+}
 void CProjectMetrics::SetDPMOGoal(int value) { Assign(m_dpmoGoal, static_cast<LONG>(value), u"dpmo-goal"); }
-void CProjectMetrics::SetDPMOStretchGoal(int value) { Assign(m_dpmoStretchGoal, static_cast<LONG>(value), u"dpmo-stretchgoal"); }
+void CProjectMetrics::SetDPMOStretchGoal(int value) {
+  Assign(m_dpmoStretchGoal, static_cast<LONG>(value), u"dpmo-stretchgoal");
+}
 void CProjectMetrics::SetZbenchBaseline(double value) { Assign(m_zbenchBaseline, value, u"zbench-baseline"); }
 void CProjectMetrics::SetZbenchFinal(double value) { Assign(m_zbenchFinal, value, u"zbench-final"); }
 void CProjectMetrics::SetZbenchGoal(double value) { Assign(m_zbenchGoal, value, u"zbench-goal"); }
@@ -156,18 +162,14 @@ std::u16string CProjectMetrics::GetPropertyImpl(const char16_t* key, EPropertyAc
   const MetricKey* row = project_record::FindKey(kKeys, key);
   if (!row) return {};
   switch (row->kind) {
-    case kInteger:
-      return groundwork::BaseIntToStr((this->*row->getInt)(), 10);
-    case kNumber:
-      return groundwork::DoubleToStr((this->*row->getNumber)(), eRawFormat);
+    case kInteger: return groundwork::BaseIntToStr((this->*row->getInt)(), 10);
+    case kNumber: return groundwork::DoubleToStr((this->*row->getNumber)(), eRawFormat);
     case kDate: {
       const double date = (this->*row->getNumber)();
       return IsDoubleEqual(date, 0) ? std::u16string() : groundwork::DoubleToStr(date, eRawFormat);
     }
-    case kText:
-      return m_percentDPMOReduction;
-    case kIdentity:
-      break;
+    case kText: return m_percentDPMOReduction;
+    case kIdentity: break;
   }
   return groundwork::GUIDToString(GetGUID(), false);
 }
@@ -177,19 +179,14 @@ void CProjectMetrics::SetPropertyImpl(const char16_t* key, const char16_t* value
   if (!row) return;
   const char16_t* text = value ? value : u"";
   switch (row->kind) {
-    case kInteger:
-      (this->*row->setInt)(groundwork::BaseStrToInt(text, 0));
-      break;
+    case kInteger: (this->*row->setInt)(groundwork::BaseStrToInt(text, 0)); break;
     case kNumber:
-    case kDate:
-      (this->*row->setNumber)(groundwork::StrToDouble(text, eRawFormat, 0.0));
-      break;
+    case kDate: (this->*row->setNumber)(groundwork::StrToDouble(text, eRawFormat, 0.0)); break;
     case kText:
       // The formula evaluator's result: kept as it comes, no change of the project.
       m_percentDPMOReduction = text;
       break;
-    case kIdentity:
-      break;
+    case kIdentity: break;
   }
 }
 

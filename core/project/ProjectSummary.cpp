@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/globaldata/AttachedDataItemPersist.h"
 #include "core/CoreStrings.h"
+#include "core/globaldata/AttachedDataItemPersist.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/ProjectRecord.h"
 #include "core/team/TeamDocument.h"
@@ -86,17 +86,13 @@ struct SharedRole {
 };
 
 constexpr SharedRole kRoles[] = {
-    {IDS_ROLE_PROJECT_LEADER, u"projectleader"},
-    {IDS_ROLE_CHAMPION, u"champion"},
-    {IDS_ROLE_FINANCIAL_ANALYST, u"financialanalyst"},
-    {IDS_ROLE_PROCESS_OWNER, u"processowner"},
-    {IDS_ROLE_GENERAL_MANAGER, u"generalmanager"},
-    {IDS_ROLE_FACTORY_FACILITY_MANAGER, u"factoryfacilitymanager"},
+    {IDS_ROLE_PROJECT_LEADER, u"projectleader"},       {IDS_ROLE_CHAMPION, u"champion"},
+    {IDS_ROLE_FINANCIAL_ANALYST, u"financialanalyst"}, {IDS_ROLE_PROCESS_OWNER, u"processowner"},
+    {IDS_ROLE_GENERAL_MANAGER, u"generalmanager"},     {IDS_ROLE_FACTORY_FACILITY_MANAGER, u"factoryfacilitymanager"},
     {IDS_ROLE_MASTER_BLACK_BELT, u"masterblackbelt"},
 };
 
 // Loaded at every use: the role names belong to the string table.
-
 
 }  // namespace
 
@@ -112,12 +108,16 @@ CProjectSummary::~CProjectSummary() {
 }
 
 void CProjectSummary::SetProjectY(const char16_t* value) { AssignRecordText(*this, m_projectY, value, u"projecty"); }
-void CProjectSummary::SetOrganization(const char16_t* value) { AssignRecordText(*this, m_organization, value, u"organization"); }
+void CProjectSummary::SetOrganization(const char16_t* value) {
+  AssignRecordText(*this, m_organization, value, u"organization");
+}
 void CProjectSummary::SetLocation(const char16_t* value) { AssignRecordText(*this, m_location, value, u"location"); }
 void CProjectSummary::SetProductService(const char16_t* value) {
   AssignRecordText(*this, m_productService, value, u"productservice");
 }
-void CProjectSummary::SetProjectNumber(const char16_t* value) { AssignRecordText(*this, m_projectNumber, value, u"projectnumber"); }
+void CProjectSummary::SetProjectNumber(const char16_t* value) {
+  AssignRecordText(*this, m_projectNumber, value, u"projectnumber");
+}
 void CProjectSummary::SetDivision(const char16_t* value) { AssignRecordText(*this, m_division, value, u"division"); }
 void CProjectSummary::SetFactoryFacility(const char16_t* value) {
   AssignRecordText(*this, m_factoryFacility, value, u"factoryfacility");
@@ -135,27 +135,19 @@ void CProjectSummary::SetExtAppRefID(const char16_t* value) {
 void CProjectSummary::SetMetrics(const char16_t* text, bool rich) {
   AssignRecordMemo(*this, m_metrics, GetMetrics(rich), text, rich, u"metrics");
 }
-std::u16string CProjectSummary::GetMetrics(bool rich) const {
-  return MemoReading(m_metrics, rich);
-}
+std::u16string CProjectSummary::GetMetrics(bool rich) const { return MemoReading(m_metrics, rich); }
 void CProjectSummary::SetCriticalTo(const char16_t* text, bool rich) {
   AssignRecordMemo(*this, m_criticalTo, GetCriticalTo(rich), text, rich, u"criticalto");
 }
-std::u16string CProjectSummary::GetCriticalTo(bool rich) const {
-  return MemoReading(m_criticalTo, rich);
-}
+std::u16string CProjectSummary::GetCriticalTo(bool rich) const { return MemoReading(m_criticalTo, rich); }
 void CProjectSummary::SetScope(const char16_t* text, bool rich) {
   AssignRecordMemo(*this, m_scope, GetScope(rich), text, rich, u"scope");
 }
-std::u16string CProjectSummary::GetScope(bool rich) const {
-  return MemoReading(m_scope, rich);
-}
+std::u16string CProjectSummary::GetScope(bool rich) const { return MemoReading(m_scope, rich); }
 void CProjectSummary::SetDefectDefinition(const char16_t* text, bool rich) {
   AssignRecordMemo(*this, m_defectDefinition, GetDefectDefinition(rich), text, rich, u"defectdefinition");
 }
-std::u16string CProjectSummary::GetDefectDefinition(bool rich) const {
-  return MemoReading(m_defectDefinition, rich);
-}
+std::u16string CProjectSummary::GetDefectDefinition(bool rich) const { return MemoReading(m_defectDefinition, rich); }
 
 void CProjectSummary::SetFinancialAnalyst(const char16_t* name) { SetRole(IDS_ROLE_FINANCIAL_ANALYST, name); }
 const char16_t* CProjectSummary::GetFinancialAnalyst() const { return GetRole(IDS_ROLE_FINANCIAL_ANALYST); }

@@ -120,7 +120,8 @@ void CChoiceQuestion::LoadFrom(CRespondent* respondent) {
     const int n = groundwork::LeadingIntToInt(datum->GetResponse());
     if (n == 0) continue;
     const int32_t count = m_items->GetCount();
-    CChoiceItem* item = count == 1 ? m_items->GetAt(0) : (n >= 1 && n <= count ? m_items->GetAt(static_cast<uint32_t>(n - 1)) : nullptr);
+    CChoiceItem* item = count == 1 ? m_items->GetAt(0)
+                                   : (n >= 1 && n <= count ? m_items->GetAt(static_cast<uint32_t>(n - 1)) : nullptr);
     if (!item) continue;
     const std::u16string slot(key.substr(prefix.size()));
     item->GetResponse(slot.c_str(), true)->SetValue(1);

@@ -8,8 +8,8 @@
 #include "core/ballots/ConsensusDocument.h"
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/catalog/CustomCatalogItem.h"
-#include "core/forms/FormDoc.h"
 #include "core/document/RelatedDocument.h"
+#include "core/forms/FormDoc.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/metrics/MetricDocument.h"
@@ -93,7 +93,9 @@ const char16_t* RoadmapView(CDocument* document) {
   return u"";
 }
 
-std::u16string ObjectGuidText(const CDocument& object) { return groundwork::GUIDToString(object.GetPersistID(), false); }
+std::u16string ObjectGuidText(const CDocument& object) {
+  return groundwork::GUIDToString(object.GetPersistID(), false);
+}
 
 // The link to a document shown in one view with one hint.
 std::pair<std::u16string, std::u16string> ToolEntry(std::u16string name, const CDocument& document,

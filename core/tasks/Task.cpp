@@ -168,8 +168,7 @@ bool CTask::AssignGuid(GUID& field, GUID value) {
 
 std::u16string CTask::GetToolLink() const {
   std::u16string link = groundwork::GUIDToString(m_tool, false);
-  if (!(m_toolViewGuid == GUID_NULL))
-    link += groundwork::GUIDToString(m_toolViewGuid, false);
+  if (!(m_toolViewGuid == GUID_NULL)) link += groundwork::GUIDToString(m_toolViewGuid, false);
   return link + m_toolViewHint;
 }
 
@@ -202,22 +201,38 @@ void CTask::SetToolLink(const std::u16string& text) {
 std::u16string CTask::GetPropertyImpl(const char16_t* keyText, EPropertyAccessOption option) {
   const std::u16string_view key = RecordText(keyText);
   std::u16string result;
-  if (key == u"tag") result = groundwork::BaseIntToStr(m_tag, 10);
-  else if (key == u"created") result = groundwork::DoubleToStr(m_created, eRawFormat);
-  else if (key == u"createdby") result = m_createdBy;
-  else if (key == u"subject") result = m_subject;
-  else if (key == u"description") result = GetDescription(true);
-  else if (key == u"priority") result = groundwork::BaseIntToStr(m_priority, 10);
-  else if (key == u"comments") result = GetComments(true);
-  else if (key == u"assignedto") result = m_assignedTo;
-  else if (key == u"enddate") result = DateText(m_dueDate);
-  else if (key == u"startdate") result = DateText(m_startDate);
-  else if (key == u"completiondate") result = DateText(m_completion);
-  else if (key == u"actualstartdate") result = DateText(m_actualStart);
-  else if (key == u"status") result = groundwork::BaseIntToStr(m_status, 10);
-  else if (key == u"percentcomplete") result = groundwork::DoubleToStr(m_percentComplete, eRawFormat);
-  else if (key == u"tool") result = GetToolLink();
-  else if (key == u"dataid") result = groundwork::GUIDToString(GetGUID(), false);
+  if (key == u"tag")
+    result = groundwork::BaseIntToStr(m_tag, 10);
+  else if (key == u"created")
+    result = groundwork::DoubleToStr(m_created, eRawFormat);
+  else if (key == u"createdby")
+    result = m_createdBy;
+  else if (key == u"subject")
+    result = m_subject;
+  else if (key == u"description")
+    result = GetDescription(true);
+  else if (key == u"priority")
+    result = groundwork::BaseIntToStr(m_priority, 10);
+  else if (key == u"comments")
+    result = GetComments(true);
+  else if (key == u"assignedto")
+    result = m_assignedTo;
+  else if (key == u"enddate")
+    result = DateText(m_dueDate);
+  else if (key == u"startdate")
+    result = DateText(m_startDate);
+  else if (key == u"completiondate")
+    result = DateText(m_completion);
+  else if (key == u"actualstartdate")
+    result = DateText(m_actualStart);
+  else if (key == u"status")
+    result = groundwork::BaseIntToStr(m_status, 10);
+  else if (key == u"percentcomplete")
+    result = groundwork::DoubleToStr(m_percentComplete, eRawFormat);
+  else if (key == u"tool")
+    result = GetToolLink();
+  else if (key == u"dataid")
+    result = groundwork::GUIDToString(GetGUID(), false);
   if (IsListKey(key) && !(option & paoListValue)) result = ConvertListValueToIndex(keyText, result.c_str());
   return result;
 }

@@ -109,6 +109,7 @@ std::string CTaskDocument::GetMarkup(unsigned int) {
     const std::u16string due = groundwork::DoubleToStr(task.GetDueDate(), groundwork::eRawFormat);
     AppendHtmlCell(html, catalog->GetDisplayValue(u"enddate", due.c_str()));
     AppendHtmlCell(html, ListEntryName(statuses, groundwork::BaseIntToStr(task.GetStatus(), 10)));
-    AppendHtmlCell(html, ListEntryName(fractions, groundwork::DoubleToStr(task.GetPercentComplete(), groundwork::eRawFormat)));
+    AppendHtmlCell(
+        html, ListEntryName(fractions, groundwork::DoubleToStr(task.GetPercentComplete(), groundwork::eRawFormat)));
   });
 }

@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/tasks/CatalogTask.h"
 #include "core/document/Document.h"
 #include "core/model/ObjectCollection.h"
+#include "core/tasks/CatalogTask.h"
 #include "core/tasks/Task.h"
 
 using CTasks = CObjectCollection<CTask, CPersistDefaultObjectPolicy<CTask>>;

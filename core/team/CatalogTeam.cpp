@@ -24,11 +24,13 @@ constexpr CCatalogPropertyRow kMemberRows[] = {
 };
 // clang-format on
 
+// clang-format off
 constexpr const char16_t* kRoles[] = {u"Champion",        u"Master Black Belt",     u"Process Owner",
                                       u"Financial Analyst", u"Consultant",          u"Facilitator",
                                       u"Project Leader",  u"Quality Manager",       u"Maintenance Rep",
                                       u"Health and Safety Rep", u"Team Member",     u"Factory/Facility Manager",
                                       u"General Manager"};
+// clang-format on
 constexpr const char16_t* kJobTitles[] = {u"Black Belt", u"Green Belt", u"White Belt", u"Yellow Belt",
                                           u"Master Black Belt"};
 
@@ -95,8 +97,7 @@ void CCatalogTeamMember::AddItemToCollection(CDataItem* item) {
   if (auto* member = dynamic_cast<CTeamMember*>(item)) members->Add(member);
 }
 
-bool CCatalogTeamMember::Validate(CDataItem* item, const char16_t* key, const char16_t* value,
-                                  EValidateOption option) {
+bool CCatalogTeamMember::Validate(CDataItem* item, const char16_t* key, const char16_t* value, EValidateOption option) {
   if (!CCatalogItem::Validate(item, key, value, option)) return false;
   if (!key || std::u16string_view(key) != u"name" || (value && *value)) return true;
   SetValidateError(u"Name cannot be blank.");

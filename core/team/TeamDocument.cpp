@@ -71,11 +71,13 @@ void CTeamDocument::SetSharedRole(const char16_t* roleName, const char16_t* memb
   const char16_t* role = roleName ? roleName : u"";
   const char16_t* name = memberName ? memberName : u"";
   if (!*name) {
-    if (CTeamMember* holder = FirstMember(m_members, [role](CTeamMember* m) { return EqualNoCase(m->GetRole(), role); }))
+    if (CTeamMember* holder =
+            FirstMember(m_members, [role](CTeamMember* m) { return EqualNoCase(m->GetRole(), role); }))
       holder->SetRole(u"");
     return;
   }
-  if (CTeamMember* member = FirstMember(m_members, [name](CTeamMember* m) { return EqualNoCase(m->GetName(), name); })) {
+  if (CTeamMember* member =
+          FirstMember(m_members, [name](CTeamMember* m) { return EqualNoCase(m->GetName(), name); })) {
     member->SetRole(role);
     return;
   }

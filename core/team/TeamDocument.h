@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/team/CatalogTeam.h"
 #include "core/document/Document.h"
 #include "core/model/ObjectCollection.h"
+#include "core/team/CatalogTeam.h"
 #include "core/team/TeamMember.h"
 
 using CTeamMembers = CObjectCollection<CTeamMember, CPersistDefaultObjectPolicy<CTeamMember>>;

@@ -163,13 +163,22 @@ std::u16string CTeamMember::GetPropertyImpl(const char16_t* keyText, EPropertyAc
 void CTeamMember::SetPropertyImpl(const char16_t* keyText, const char16_t* valueText, EPropertyAccessOption) {
   const std::u16string_view key = RecordText(keyText);
   const char16_t* value = valueText ? valueText : u"";
-  if (key == u"name") SetName(value);
-  else if (key == u"jobtitle") SetJobTitle(value);
-  else if (key == u"department") SetDepartment(value);
-  else if (key == u"role") SetRole(value);
-  else if (key == u"email") SetEmail(value);
-  else if (key == u"businessphone") SetBusinessPhone(value);
-  else if (key == u"mobilephone") SetMobilePhone(value);
-  else if (key == u"address") SetAddress(value, true);
-  else if (key == u"comments") SetComments(value, true);
+  if (key == u"name")
+    SetName(value);
+  else if (key == u"jobtitle")
+    SetJobTitle(value);
+  else if (key == u"department")
+    SetDepartment(value);
+  else if (key == u"role")
+    SetRole(value);
+  else if (key == u"email")
+    SetEmail(value);
+  else if (key == u"businessphone")
+    SetBusinessPhone(value);
+  else if (key == u"mobilephone")
+    SetMobilePhone(value);
+  else if (key == u"address")
+    SetAddress(value, true);
+  else if (key == u"comments")
+    SetComments(value, true);
 }

@@ -1,7 +1,6 @@
-#include "core/CoreStrings.h"
-
 #include <gtest/gtest.h>
 
+#include "core/CoreStrings.h"
 #include "testkit/TestKit.h"
 
 // Each named id reads the text it stands for from the compiled table, so that the names

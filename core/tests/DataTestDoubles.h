@@ -14,7 +14,8 @@
 // Keeps every key written (or only the keys listed, when some are); counts the writes.
 class CTestDataItem : public CDataItem {
  public:
-  explicit CTestDataItem(std::u16string type = u"thing", GUID guid = GUID_NULL) : m_type(std::move(type)), m_guid(guid) {}
+  explicit CTestDataItem(std::u16string type = u"thing", GUID guid = GUID_NULL)
+      : m_type(std::move(type)), m_guid(guid) {}
   ~CTestDataItem() override { NotifyDestroying(); }
 
   const char16_t* GetItemType() const override { return m_type.c_str(); }

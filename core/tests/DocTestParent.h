@@ -3,8 +3,8 @@
 // tool documents that register their items with the store of their parent. The store is
 // made before and destroyed after any child the test declares later.
 
-#include "core/globaldata/DataStore.h"
 #include "core/document/Document.h"
+#include "core/globaldata/DataStore.h"
 
 class CStoreParentDocument : public CDocument {
  public:

@@ -22,8 +22,8 @@ struct ExpectedCell {
 };
 using ExpectedRow = std::vector<ExpectedCell>;
 
-inline void CheckListMarkupOutside(const std::string& name, const std::string& html, const std::vector<ExpectedRow>& rows,
-                                   const std::string& locale) {
+inline void CheckListMarkupOutside(const std::string& name, const std::string& html,
+                                   const std::vector<ExpectedRow>& rows, const std::string& locale) {
   if (!RequireTool("xmllint") || !RequireTool("python3")) return;
   const std::string folder = FreshFolder("list-markup-" + name);
   WriteAll(folder + "page.html", html);
@@ -54,7 +54,8 @@ inline void CheckListMarkupOutside(const std::string& name, const std::string& h
            "def date_text(days, locale):\n"
            "    d = datetime.datetime(1899, 12, 30) + datetime.timedelta(days=float(days))\n"
            "    if float(days) == 0: return ''\n"
-           "    return '%02d.%02d.%d' % (d.day, d.month, d.year) if locale == 'de-DE' else '%d/%d/%d' % (d.month, d.day, d.year)\n"
+           "    return '%02d.%02d.%d' % (d.day, d.month, d.year) if locale == 'de-DE' else '%d/%d/%d' % (d.month, "
+           "d.day, d.year)\n"
            "html, want, locale = sys.argv[1], sys.argv[2], sys.argv[3]\n"
            "page = Table()\n"
            "page.feed(open(html, 'rb').read().decode('utf-8'))\n"
@@ -63,8 +64,9 @@ inline void CheckListMarkupOutside(const std::string& name, const std::string& h
            "if page.tables != 1: print('tables: %d' % page.tables)\n"
            "elif page.rows != rows: print('rows differ: %r against %r' % (page.rows, rows))\n"
            "else: print('ok')\n");
-  EXPECT_EQ(RunTool("python3 '" + folder + "check.py' '" + folder + "page.html' '" + folder + "expected.txt' " + locale),
-            "ok\n");
+  EXPECT_EQ(
+      RunTool("python3 '" + folder + "check.py' '" + folder + "page.html' '" + folder + "expected.txt' " + locale),
+      "ok\n");
 }
 
 }  // namespace lvtest

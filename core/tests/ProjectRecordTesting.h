@@ -4,19 +4,19 @@
 // "item 0 projecty" and so on ("-" for no key); a fixture with a record in a project's
 // data store; the saved fields of a record.
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
-#include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/Subject.h"
+#include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
 
 template <class T>

@@ -1,7 +1,8 @@
 #include "core/tests/RecordingStorage.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 namespace {
 
@@ -143,7 +144,9 @@ void CRecordingStorage::WriteCollectionBegin(const char* alias, const char* clas
   Enter(node);
 }
 
-void CRecordingStorage::WriteCollectionNext(UINT index) { Record("WriteCollectionNext", m_record ? std::to_string(index) : std::string()); }
+void CRecordingStorage::WriteCollectionNext(UINT index) {
+  Record("WriteCollectionNext", m_record ? std::to_string(index) : std::string());
+}
 
 void CRecordingStorage::WriteCollectionEnd(const char*) {
   Record("WriteCollectionEnd");
@@ -233,14 +236,16 @@ double CRecordingStorage::ReadDateTime(const char* name) {
 const char* CRecordingStorage::ReadString(const char* name) {
   Record("ReadString", name);
   const CRecordedNode* node = Member(name);
-  m_narrow = node && std::holds_alternative<std::string>(node->value) ? std::get<std::string>(node->value) : std::string();
+  m_narrow =
+      node && std::holds_alternative<std::string>(node->value) ? std::get<std::string>(node->value) : std::string();
   return m_narrow.c_str();
 }
 
 const char16_t* CRecordingStorage::ReadWideString(const char* name) {
   Record("ReadWideString", name);
   const CRecordedNode* node = Member(name);
-  m_wide = node && std::holds_alternative<std::u16string>(node->value) ? std::get<std::u16string>(node->value) : std::u16string();
+  m_wide = node && std::holds_alternative<std::u16string>(node->value) ? std::get<std::u16string>(node->value)
+                                                                       : std::u16string();
   return m_wide.c_str();
 }
 

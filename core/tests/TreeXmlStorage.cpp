@@ -90,7 +90,8 @@ void CTreeXmlStorage::WriteMarker(GUID oid) {
 }
 
 void CTreeXmlStorage::WriteGuid(const char* classGuidText) {
-  if (xmlNode* node = Current()) xmlSetProp(node, ToXmlChar("classtype"), ToXmlChar(classGuidText ? classGuidText : ""));
+  if (xmlNode* node = Current())
+    xmlSetProp(node, ToXmlChar("classtype"), ToXmlChar(classGuidText ? classGuidText : ""));
 }
 
 void CTreeXmlStorage::WriteVersion(ULONG version) {

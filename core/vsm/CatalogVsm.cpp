@@ -60,16 +60,18 @@ constexpr CCatalogPropertyRow kMapRows[] = {
 };
 // clang-format on
 
+// clang-format off
 constexpr std::array<std::u16string_view, 7> kTimeUnitKeys = {u"cycletimeunits",      u"vactunits",
                                                               u"nvactunits",          u"changeovertimeunits",
                                                               u"everyparteveryunits", u"machineruntimeunits",
                                                               u"inventorytimeunits"};
+// clang-format on
 constexpr const char16_t* kTimeUnits[] = {u"sec", u"min", u"hr", u"days", u"wk", u"mo"};
 // The fifth entry, between the imperial and the metric units, is the separator.
 constexpr const char16_t* kDistanceUnits[] = {u"in", u"ft", u"yd", u"mi", u"", u"mm", u"cm", u"m", u"km"};
 
-constexpr std::array<std::u16string_view, 4> kFractionPercentKeys = {u"uptimepct", u"firstpassyield",
-                                                                     u"operatoravailabilitypct", u"machineavailabilitypct"};
+constexpr std::array<std::u16string_view, 4> kFractionPercentKeys = {
+    u"uptimepct", u"firstpassyield", u"operatoravailabilitypct", u"machineavailabilitypct"};
 
 template <std::size_t N>
 bool Contains(const std::array<std::u16string_view, N>& keys, std::u16string_view key) {
@@ -118,7 +120,8 @@ bool CCatalogVsmActivity::IsPropertyPercent(const char16_t* key) const {
   return k == u"defect" || Contains(kFractionPercentKeys, k);
 }
 
-bool CCatalogVsmActivity::Validate(CDataItem* item, const char16_t* key, const char16_t* value, EValidateOption option) {
+bool CCatalogVsmActivity::Validate(CDataItem* item, const char16_t* key, const char16_t* value,
+                                   EValidateOption option) {
   const std::u16string_view k = key ? key : u"";
   if (!CCatalogItem::Validate(item, key, value, option)) {
     if (k == u"defect")

@@ -74,7 +74,8 @@ constexpr CShapeKey kShapeKeys[] = {
     {u"changeovertime", &CVsmActivity::GetChangeoverTime, &CVsmActivity::SetChangeoverTime},
     {u"cycletime", &CVsmActivity::GetCycleTime, &CVsmActivity::SetCycleTime},
     {u"distance", &CVsmActivity::GetDistance, &CVsmActivity::SetDistance},
-    {u"machineavailabilitypct", &CVsmActivity::GetMachineAvailabilityPercent, &CVsmActivity::SetMachineAvailabilityPercent},
+    {u"machineavailabilitypct", &CVsmActivity::GetMachineAvailabilityPercent,
+     &CVsmActivity::SetMachineAvailabilityPercent},
     {u"everypartevery", &CVsmActivity::GetEveryPartEvery, &CVsmActivity::SetEveryPartEvery},
     {u"firstpassyield", &CVsmActivity::GetFirstPassYield, &CVsmActivity::SetFirstPassYield},
     {u"inventory", &CVsmActivity::GetInventory, &CVsmActivity::SetInventory},
@@ -154,35 +155,57 @@ void CVsmActivity::SetComments(const char16_t* comments) { AssignText(m_comments
 void CVsmActivity::SetShape(int shape) { AssignNumber(m_shape, shape, u"shape"); }
 void CVsmActivity::SetSequenceID(const char16_t* value) { AssignText(m_sequenceId, value, u"sequenceid"); }
 
-void CVsmActivity::SetOperatorAvailability(const char16_t* value) { AssignText(m_operatorAvailability, value, u"operatoravailabilitypct"); }
+void CVsmActivity::SetOperatorAvailability(const char16_t* value) {
+  AssignText(m_operatorAvailability, value, u"operatoravailabilitypct");
+}
 void CVsmActivity::SetBatchSize(const char16_t* value) { AssignText(m_batchSize, value, u"batchsize"); }
-void CVsmActivity::SetBufferStockSize(const char16_t* value) { AssignText(m_bufferStockSize, value, u"bufferstocksize"); }
+void CVsmActivity::SetBufferStockSize(const char16_t* value) {
+  AssignText(m_bufferStockSize, value, u"bufferstocksize");
+}
 void CVsmActivity::SetChangeoverTime(const char16_t* value) { AssignText(m_changeoverTime, value, u"changeovertime"); }
 void CVsmActivity::SetDistance(const char16_t* value) { AssignText(m_distance, value, u"distance"); }
-void CVsmActivity::SetMachineAvailabilityPercent(const char16_t* value) { AssignText(m_machineAvailability, value, u"machineavailabilitypct"); }
+void CVsmActivity::SetMachineAvailabilityPercent(const char16_t* value) {
+  AssignText(m_machineAvailability, value, u"machineavailabilitypct");
+}
 void CVsmActivity::SetDefectPercent(const char16_t* value) { AssignText(m_defectPercent, value, u"defect"); }
 void CVsmActivity::SetEveryPartEvery(const char16_t* value) { AssignText(m_everyPartEvery, value, u"everypartevery"); }
 void CVsmActivity::SetFirstPassYield(const char16_t* value) { AssignText(m_firstPassYield, value, u"firstpassyield"); }
 void CVsmActivity::SetInventory(const char16_t* value) { AssignText(m_inventory, value, u"inventory"); }
-void CVsmActivity::SetNumberOfKanbans(const char16_t* value) { AssignText(m_numberOfKanbans, value, u"numberofkanbans"); }
-void CVsmActivity::SetQuantityPerKanban(const char16_t* value) { AssignText(m_quantityPerKanban, value, u"quantityperkanban"); }
+void CVsmActivity::SetNumberOfKanbans(const char16_t* value) {
+  AssignText(m_numberOfKanbans, value, u"numberofkanbans");
+}
+void CVsmActivity::SetQuantityPerKanban(const char16_t* value) {
+  AssignText(m_quantityPerKanban, value, u"quantityperkanban");
+}
 void CVsmActivity::SetMachineRunTime(const char16_t* value) { AssignText(m_machineRunTime, value, u"machineruntime"); }
 void CVsmActivity::SetNVACT(const char16_t* value) { AssignText(m_nvact, value, u"nvact"); }
 void CVsmActivity::SetOperators(const char16_t* value) { AssignText(m_operators, value, u"operators"); }
 void CVsmActivity::SetInventoryTime(const char16_t* value) { AssignText(m_inventoryTime, value, u"inventorytime"); }
-void CVsmActivity::SetSafetyStockSize(const char16_t* value) { AssignText(m_safetyStockSize, value, u"safetystocksize"); }
-void CVsmActivity::SetSupermarketSize(const char16_t* value) { AssignText(m_supermarketSize, value, u"supermarketsize"); }
+void CVsmActivity::SetSafetyStockSize(const char16_t* value) {
+  AssignText(m_safetyStockSize, value, u"safetystocksize");
+}
+void CVsmActivity::SetSupermarketSize(const char16_t* value) {
+  AssignText(m_supermarketSize, value, u"supermarketsize");
+}
 void CVsmActivity::SetUptimePercent(const char16_t* value) { AssignText(m_uptimePercent, value, u"uptimepct"); }
 void CVsmActivity::SetVACT(const char16_t* value) { AssignText(m_vact, value, u"vact"); }
 void CVsmActivity::SetNVACTUnits(const char16_t* value) { AssignText(m_nvactUnits, value, u"nvactunits"); }
 void CVsmActivity::SetVACTUnits(const char16_t* value) { AssignText(m_vactUnits, value, u"vactunits"); }
-void CVsmActivity::SetChangeoverTimeUnits(const char16_t* value) { AssignText(m_changeoverTimeUnits, value, u"changeovertimeunits"); }
+void CVsmActivity::SetChangeoverTimeUnits(const char16_t* value) {
+  AssignText(m_changeoverTimeUnits, value, u"changeovertimeunits");
+}
 void CVsmActivity::SetCycleTimeUnits(const char16_t* value) { AssignText(m_cycleTimeUnits, value, u"cycletimeunits"); }
 void CVsmActivity::SetCycleTime(const char16_t* value) { AssignText(m_cycleTime, value, u"cycletime"); }
 void CVsmActivity::SetDistanceUnits(const char16_t* value) { AssignText(m_distanceUnits, value, u"distanceunits"); }
-void CVsmActivity::SetEveryPartEveryUnits(const char16_t* value) { AssignText(m_everyPartEveryUnits, value, u"everyparteveryunits"); }
-void CVsmActivity::SetMachineRunTimeUnits(const char16_t* value) { AssignText(m_machineRunTimeUnits, value, u"machineruntimeunits"); }
-void CVsmActivity::SetInventoryTimeUnits(const char16_t* value) { AssignText(m_inventoryTimeUnits, value, u"inventorytimeunits"); }
+void CVsmActivity::SetEveryPartEveryUnits(const char16_t* value) {
+  AssignText(m_everyPartEveryUnits, value, u"everyparteveryunits");
+}
+void CVsmActivity::SetMachineRunTimeUnits(const char16_t* value) {
+  AssignText(m_machineRunTimeUnits, value, u"machineruntimeunits");
+}
+void CVsmActivity::SetInventoryTimeUnits(const char16_t* value) {
+  AssignText(m_inventoryTimeUnits, value, u"inventorytimeunits");
+}
 
 const char16_t* CVsmActivity::GetPath() {
   m_path.clear();

@@ -92,8 +92,7 @@ bool ReadNumber(const std::u16string& text, double& value) {
 }  // namespace
 
 CVsmMapData::CVsmMapData()
-    :
-      m_breakMinutesPerShift(u"0"),
+    : m_breakMinutesPerShift(u"0"),
       m_daysPerMonth(u"20"),
       m_daysPerWeek(u"5"),
       m_hoursPerShift(u"8"),
@@ -112,6 +111,7 @@ CVsmMapData::~CVsmMapData() {
   NotifyDestroying();
 }
 
+// clang-format off
 void CVsmMapData::SetBreakMinutesPerShift(const char16_t* value) { Assign(m_breakMinutesPerShift, value, u"breakminutespershift", EFollowUp::kHoursPerDay); }
 void CVsmMapData::SetCustomerDemand(const char16_t* value) { Assign(m_customerDemand, value, u"customerdemand", EFollowUp::kTaktTime); }
 void CVsmMapData::SetDaysPerMonth(const char16_t* value) { Assign(m_daysPerMonth, value, u"dayspermonth", EFollowUp::kTaktTime); }
@@ -119,11 +119,17 @@ void CVsmMapData::SetDaysPerWeek(const char16_t* value) { Assign(m_daysPerWeek, 
 void CVsmMapData::SetTotalDistance(const char16_t* value) { Assign(m_totalDistance, value, u"totaldistance", EFollowUp::kNone); }
 void CVsmMapData::SetHoursPerShift(const char16_t* value) { Assign(m_hoursPerShift, value, u"hourspershift", EFollowUp::kHoursPerDay); }
 void CVsmMapData::SetHoursPerDay(const char16_t* value) { Assign(m_hoursPerDay, value, u"hoursperday", EFollowUp::kNone); }
+// clang-format on
 void CVsmMapData::SetLeadTime(const char16_t* value) { Assign(m_leadTime, value, u"leadtime", EFollowUp::kNone); }
-void CVsmMapData::SetShiftsPerDay(const char16_t* value) { Assign(m_shiftsPerDay, value, u"shiftsperday", EFollowUp::kHoursPerDay); }
+void CVsmMapData::SetShiftsPerDay(const char16_t* value) {
+  Assign(m_shiftsPerDay, value, u"shiftsperday", EFollowUp::kHoursPerDay);
+}
 void CVsmMapData::SetTaktTime(const char16_t* value) { Assign(m_taktTime, value, u"takttime", EFollowUp::kNone); }
-void CVsmMapData::SetTotalCycleTime(const char16_t* value) { Assign(m_totalCycleTime, value, u"totalcycletime", EFollowUp::kNone); }
+void CVsmMapData::SetTotalCycleTime(const char16_t* value) {
+  Assign(m_totalCycleTime, value, u"totalcycletime", EFollowUp::kNone);
+}
 void CVsmMapData::SetWIPTime(const char16_t* value) { Assign(m_wipTime, value, u"wiptime", EFollowUp::kNone); }
+// clang-format off
 void CVsmMapData::SetWIPTimeUnits(const char16_t* value) { Assign(m_wipTimeUnits, value, u"wiptimeunits", EFollowUp::kNone); }
 void CVsmMapData::SetTaktTimeUnits(const char16_t* value) { Assign(m_taktTimeUnits, value, u"takttimeunits", EFollowUp::kTaktTime); }
 void CVsmMapData::SetCustomerDemandUnits(const char16_t* value) { Assign(m_customerDemandUnits, value, u"customerdemandunits", EFollowUp::kTaktTime); }
@@ -134,6 +140,7 @@ void CVsmMapData::SetTotalVATimeUnits(const char16_t* value) { Assign(m_totalVAT
 void CVsmMapData::SetTotalNVATimeUnits(const char16_t* value) { Assign(m_totalNVATimeUnits, value, u"totalnvatimeunits", EFollowUp::kNone); }
 void CVsmMapData::SetTotalVATime(const char16_t* value) { Assign(m_totalVATime, value, u"totalvatime", EFollowUp::kNone); }
 void CVsmMapData::SetTotalNVATime(const char16_t* value) { Assign(m_totalNVATime, value, u"totalnvatime", EFollowUp::kNone); }
+// clang-format on
 
 void CVsmMapData::NotifyKey(const char16_t* key) {
   CSubject<CVsmMapData>::NotifyText(this, kNotifyChanged, key);
@@ -200,10 +207,12 @@ double CVsmMapData::GetTimeUnitToSeconds(const char16_t* unit, bool& ok) const {
     case 2: return 3600;
     case 3: ok = groundwork::IsNumber(m_hoursPerDay.c_str(), eRawFormat); return hours * 3600;
     case 4:
-      ok = groundwork::IsNumber(m_hoursPerDay.c_str(), eRawFormat) && groundwork::IsNumber(m_daysPerWeek.c_str(), eRawFormat);
+      ok = groundwork::IsNumber(m_hoursPerDay.c_str(), eRawFormat) &&
+           groundwork::IsNumber(m_daysPerWeek.c_str(), eRawFormat);
       return groundwork::StrToDouble(m_daysPerWeek.c_str(), eRawFormat, 0.0) * 3600 * hours;
     case 5:
-      ok = groundwork::IsNumber(m_hoursPerDay.c_str(), eRawFormat) && groundwork::IsNumber(m_daysPerMonth.c_str(), eRawFormat);
+      ok = groundwork::IsNumber(m_hoursPerDay.c_str(), eRawFormat) &&
+           groundwork::IsNumber(m_daysPerMonth.c_str(), eRawFormat);
       return groundwork::StrToDouble(m_daysPerMonth.c_str(), eRawFormat, 0.0) * 3600 * hours;
     default: return 1;
   }

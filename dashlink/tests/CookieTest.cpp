@@ -53,10 +53,8 @@ TEST_F(CookieTest, CookieDates) {
     const char* text;
     long long seconds;
   } cases[] = {
-      {"Sat,01-Jan-2000 00:00:00 GMT", 946684800},
-      {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
-      {"Sunday, 06-Nov-94 08:49:37 GMT", 784111777},
-      {"Sun Nov  6 08:49:37 1994", 784111777},
+      {"Sat,01-Jan-2000 00:00:00 GMT", 946684800},   {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
+      {"Sunday, 06-Nov-94 08:49:37 GMT", 784111777}, {"Sun Nov  6 08:49:37 1994", 784111777},
       {"Thu, 01-Jan-1970 00:00:01 GMT", 1},
   };
   for (const Case& c : cases) {

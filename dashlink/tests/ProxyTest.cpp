@@ -3,7 +3,6 @@
 // switches of the server.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -82,16 +81,21 @@ class ProxyTest : public ::testing::Test {
 };
 
 TEST_F(ProxyTest, FactoryHandsOutEveryProxy) {
-  for (const GUID& iid : {IID_ISignInProxy, IID_IRepositoryProxy, IID_IIdentityProxy, IID_ITemplateProxy,
-                          IID_ISignOutProxy}) {
+  for (const GUID& iid :
+       {IID_ISignInProxy, IID_IRepositoryProxy, IID_IIdentityProxy, IID_ITemplateProxy, IID_ISignOutProxy}) {
     void* out = nullptr;
     ASSERT_TRUE(factory.Create(iid, &out));
     ASSERT_NE(out, nullptr);
-    if (iid == IID_ISignInProxy) delete static_cast<ISignInProxy*>(out);
-    else if (iid == IID_IRepositoryProxy) delete static_cast<IRepositoryProxy*>(out);
-    else if (iid == IID_IIdentityProxy) delete static_cast<IIdentityProxy*>(out);
-    else if (iid == IID_ITemplateProxy) delete static_cast<ITemplateProxy*>(out);
-    else delete static_cast<ISignOutProxy*>(out);
+    if (iid == IID_ISignInProxy)
+      delete static_cast<ISignInProxy*>(out);
+    else if (iid == IID_IRepositoryProxy)
+      delete static_cast<IRepositoryProxy*>(out);
+    else if (iid == IID_IIdentityProxy)
+      delete static_cast<IIdentityProxy*>(out);
+    else if (iid == IID_ITemplateProxy)
+      delete static_cast<ITemplateProxy*>(out);
+    else
+      delete static_cast<ISignOutProxy*>(out);
   }
   void* out = reinterpret_cast<void*>(1);
   EXPECT_FALSE(factory.Create(IID_IProxyFactory, &out));
@@ -214,7 +218,8 @@ TEST_F(ProxyTest, JobsThatNeverEndOrSpeakGarbage) {
   lvtest::WriteAll(local, "x");
   auto upload = Own(repository->UploadFile(server_, U(DashboardTestServer::kRootId), U(local)));
   server.SetHostile(Hostile::kJobNeverEnds);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Own(repository->PollUploadFileStatus(server_, upload->GetJobId()))->GetStatus(), 0);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Own(repository->PollUploadFileStatus(server_, upload->GetJobId()))->GetStatus(), 0);
   server.SetHostile(Hostile::kJobGarbageStatus);
   auto garbage = Own(repository->PollUploadFileStatus(server_, upload->GetJobId()));
   EXPECT_EQ(garbage->GetStatus(), 2);
@@ -242,7 +247,8 @@ TEST_F(ProxyTest, DownloadsCompleteOnce) {
   EXPECT_EQ(dashlink::DrainCompletions(), 1u);
 
   // A second download through the same proxy; errors of every kind still complete.
-  std::unique_ptr<IDownloadFileResponse> missing(repository->DownloadFile(server_, U(server.AddFolder(DashboardTestServer::kRootId, "f")), U(folder + "x.lvp")));
+  std::unique_ptr<IDownloadFileResponse> missing(
+      repository->DownloadFile(server_, U(server.AddFolder(DashboardTestServer::kRootId, "f")), U(folder + "x.lvp")));
   ASSERT_TRUE(WaitComplete(missing.get()));
   EXPECT_EQ(missing->GetErrorCode(), 1300);
   std::unique_ptr<IDownloadFileResponse> badGuid(repository->DownloadFile(server_, u"12", U(folder + "x.lvp")));
@@ -326,7 +332,7 @@ TEST_F(ProxyTest, NoOperationSucceedsOnHostileAnswers) {
     Hostile hostile;
     int pollState;
   } switches[] = {
-      {Hostile::kHtml500, 2},          {Hostile::kLoginPage200, 2}, {Hostile::kEmptyBody, 2},
+      {Hostile::kHtml500, 2},           {Hostile::kLoginPage200, 2}, {Hostile::kEmptyBody, 2},
       {Hostile::kLongContentLength, 0}, {Hostile::kDropMidBody, 0},  {Hostile::kRedirectLoop, 2},
       {Hostile::kCrossHostRedirect, 2},
   };
@@ -336,7 +342,8 @@ TEST_F(ProxyTest, NoOperationSucceedsOnHostileAnswers) {
       std::unique_ptr<IReadOnlyResponse> response(operation());
       EXPECT_FALSE(response->GetSucceeded()) << name << " under " << static_cast<int>(s.hostile);
     }
-    for (auto* poll : {repository->PollUploadFileStatus(server_, u"J1"), repository->PollOverwriteFileStatus(server_, u"J1")}) {
+    for (auto* poll :
+         {repository->PollUploadFileStatus(server_, u"J1"), repository->PollOverwriteFileStatus(server_, u"J1")}) {
       EXPECT_EQ(poll->GetStatus(), s.pollState) << static_cast<int>(s.hostile);
       EXPECT_FALSE(poll->GetSucceeded());
       delete poll;

@@ -2,7 +2,6 @@
 // endpoint, checked against python3's own readers of JSON and multipart bodies.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <functional>
@@ -113,8 +112,8 @@ TEST(DashboardRequestInfo, JsonBodiesStayValidJson) {
   // Every JSON body reads back as the values it was made from.
   CCheckInOutRequestInfo in(u"http://h", u"I\\1", 0), out(u"http://h", u"I\\1", 1);
   const std::string bodies = lvtest::FreshPath("dash/bodies.json");
-  lvtest::WriteAll(bodies, "[" + Utf8(in.GetUploadText()) + "," + Utf8(out.GetUploadText()) + "," +
-                               Utf8(del.GetUploadText()) + "]");
+  lvtest::WriteAll(
+      bodies, "[" + Utf8(in.GetUploadText()) + "," + Utf8(out.GetUploadText()) + "," + Utf8(del.GetUploadText()) + "]");
   EXPECT_EQ(lvtest::RunTool("python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
                             "print(d[0][\"ItemId\"], d[0][\"Locked\"], d[1][\"Locked\"], d[2][\"ItemIds\"])' " +
                             lvtest::ShellQuoted(bodies)),
@@ -131,7 +130,8 @@ TEST(DashboardRequestInfo, MultipartBodyBytes) {
   EXPECT_EQ(overwrite.GetRequestType(), WEB_REQUEST_PUT);
   EXPECT_EQ(Utf8(upload.GetUrl()), "http://h/Repository/Items/F-1/Files");
   EXPECT_EQ(Utf8(overwrite.GetUrl()), "http://h/Repository/Files/F-2");
-  EXPECT_EQ(Utf8(upload.GetHeaders()), "Content-Type: multipart/form-data; boundary=---------------------8cdfaf76df000f9\r\n");
+  EXPECT_EQ(Utf8(upload.GetHeaders()),
+            "Content-Type: multipart/form-data; boundary=---------------------8cdfaf76df000f9\r\n");
   EXPECT_EQ(Accepts(upload), std::vector<AcceptType>{ACCEPT_XML});
   EXPECT_EQ(upload.GetRequestFlags(), 0x200000);
   EXPECT_EQ(upload.GetUploadText(), u"");
@@ -169,7 +169,8 @@ TEST(DashboardRequestInfo, MultipartFileNameIsEscaped) {
       "head=b'Content-Type: multipart/form-data; boundary=---------------------8cdfaf76df000f9\\r\\n\\r\\n'\n"
       "m=email.message_from_bytes(head+raw,policy=email.policy.HTTP)\n"
       "p=list(m.iter_parts())\n"
-      "sys.stdout.buffer.write(str(len(p)).encode()+b'|'+p[0].get_param('filename',header='content-disposition').encode('utf-8')+b'|'+p[0].get_payload(decode=True))\n";
+      "sys.stdout.buffer.write(str(len(p)).encode()+b'|'+p[0].get_param('filename',header='content-disposition')."
+      "encode('utf-8')+b'|'+p[0].get_payload(decode=True))\n";
   const std::string scriptPath = lvtest::FreshPath("dash/up/read.py");
   lvtest::WriteAll(scriptPath, script);
   EXPECT_EQ(lvtest::RunTool("python3 " + lvtest::ShellQuoted(scriptPath) + " " + lvtest::ShellQuoted(bodyPath)),

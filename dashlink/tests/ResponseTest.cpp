@@ -2,7 +2,6 @@
 // the classes' own readers.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -142,7 +141,8 @@ TEST(DashboardResponse, MessageMapsOfEveryClass) {
       {"overwrite", make(COverwriteFileResponse()), "Specified item is not a file.", 1503},
       {"overwrite", make(COverwriteFileResponse()), "Item checked out to another user.", 1504},
       {"overwrite", make(COverwriteFileResponse()), "No files found.", 1508},
-      {"overwrite", make(COverwriteFileResponse()), "There is an item with the same name already in this location.", 1100},
+      {"overwrite", make(COverwriteFileResponse()), "There is an item with the same name already in this location.",
+       1100},
       {"upload", make(CUploadFileResponse()), "Requested item not found.", 1602},
       {"upload", make(CUploadFileResponse()),
        "guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).", 1601},

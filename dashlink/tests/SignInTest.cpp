@@ -161,7 +161,8 @@ TEST_F(ScriptedSignInTest, FailuresOfTheSteps) {
       {"relative portal address", {HttpTestServer::Reply::Redirect(302, "/p")}, "", 1},
       {"portal not over http", {HttpTestServer::Reply::Redirect(302, "ftp://127.0.0.1/p")}, "", 1},
       {"form action not over http",
-       {HttpTestServer::Reply::Redirect(302, dashboard.Url("/p")), HttpTestServer::Reply::Ok(portalPage("file:///etc/passwd"))},
+       {HttpTestServer::Reply::Redirect(302, dashboard.Url("/p")),
+        HttpTestServer::Reply::Ok(portalPage("file:///etc/passwd"))},
        "",
        2},
       {"FedAuth1 missing",
@@ -176,7 +177,8 @@ TEST_F(ScriptedSignInTest, FailuresOfTheSteps) {
     for (auto& reply : c.replies) dashboard.Enqueue(reply);
     auto response = SignIn(dashboard.Url("/"));
     EXPECT_FALSE(response->GetSucceeded()) << c.what;
-    const std::u16string expected = c.message.empty() ? dashlink::ConnectionErrorMessage(U(dashboard.Url("/"))) : U(c.message);
+    const std::u16string expected =
+        c.message.empty() ? dashlink::ConnectionErrorMessage(U(dashboard.Url("/"))) : U(c.message);
     EXPECT_EQ(std::u16string(response->GetErrorMessage()), expected) << c.what;
     EXPECT_EQ(dashboard.RequestCount() - before, c.requests) << c.what;
   }
@@ -207,7 +209,8 @@ TEST(SignInPage, CredentialsGoOnlyOverHttpAndNeverDownFromHttps) {
       {u"", u"http://dash/", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SignInPostAllowed(c.target, c.dashboard), c.allowed) << lvtest::Utf8(c.target) << " " << lvtest::Utf8(c.dashboard);
+    EXPECT_EQ(SignInPostAllowed(c.target, c.dashboard), c.allowed)
+        << lvtest::Utf8(c.target) << " " << lvtest::Utf8(c.dashboard);
 }
 
 TEST(SignInPage, Readers) {

@@ -3,7 +3,6 @@
 // its single completion, and TLS against openssl's own server.
 
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -191,8 +190,8 @@ TEST_F(WebRequestTest, BrokenRepliesAreFailedExchanges) {
   stalled.stallMs = 3000;  // last: the server answers nothing else meanwhile
   HttpTestServer::Reply pieces = HttpTestServer::Reply::Ok("<ResponseData/>");
   pieces.pieceSize = 1;
-  for (const auto& [reply, status] : std::vector<std::pair<HttpTestServer::Reply, uint32_t>>{
-           {longer, 0}, {cut, 0}, {pieces, 200}, {stalled, 0}}) {
+  for (const auto& [reply, status] :
+       std::vector<std::pair<HttpTestServer::Reply, uint32_t>>{{longer, 0}, {cut, 0}, {pieces, 200}, {stalled, 0}}) {
     server.Enqueue(reply);
     WebRequest request(U(server.Url("/")).c_str(), WEB_REQUEST_GET);
     request.SendRequest();

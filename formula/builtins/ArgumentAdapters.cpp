@@ -6,9 +6,9 @@
 
 #include "formula/FormulaErrorContext.h"
 #include "formula/FormulaValueImp.h"
-#include "formula/builtins/IndexSequence.h"
 #include "formula/ValueIndexer.h"
 #include "formula/ValueReaders.h"
+#include "formula/builtins/IndexSequence.h"
 #include "groundwork/MathUtil.h"
 
 namespace {
@@ -296,7 +296,8 @@ void ApplyGenerateList(const BuiltinArguments& args, CFormulaValues* result, IFo
   if (length > 0) SetShape(result, length, 1);
 }
 
-void ApplyOutputCount(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost* host, GenerateListFunction fn) {
+void ApplyOutputCount(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost* host,
+                      GenerateListFunction fn) {
   if (!CountIs(args, result, args.empty())) return;
   int count = host ? host->GetOutputCount() : 0;
   if (count == 0) count = 1;
@@ -468,7 +469,8 @@ std::vector<int> CountValuesByRepeat(IFormulaValues* values, int repeat) {
     const int length = repeat == 1 ? cols : rows;
     counts.assign(static_cast<std::size_t>(lists), 0);
     for (int l = 0; l < lists; ++l) {
-      for (int j = 0; j < length; ++j) counts[static_cast<std::size_t>(l)] += present(repeat == 1 ? l * cols + j : j * cols + l);
+      for (int j = 0; j < length; ++j)
+        counts[static_cast<std::size_t>(l)] += present(repeat == 1 ? l * cols + j : j * cols + l);
     }
     return counts;
   }

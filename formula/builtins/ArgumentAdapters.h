@@ -42,7 +42,8 @@ using NullaryFunction = double (*)();
 // its shape; the others walk the positions of the combined arguments. The codes are those
 // given to an unusable element of argument 1, 2, ...
 void ApplyUnary(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost* host, UnaryFunction fn);  // 201
-void ApplyBinary(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost* host, BinaryFunction fn);  // 202, 203
+void ApplyBinary(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost* host,
+                 BinaryFunction fn);  // 202, 203
 void ApplyTernary(const BuiltinArguments& args, CFormulaValues* result, IFormulaHost* host,
                   TernaryFunction fn);  // 202, 203, 204
 // The fourth number is passed as a flag, true when it is not 0; 201 for every argument.
@@ -93,7 +94,8 @@ EFormulaValueType GetCommonValueType(IFormulaValues* values);
 std::vector<NumberList> GatherNumericVectors(IFormulaValues* values, int repeat);
 // The pairs of lists that two list arguments form (missing values as MISSING_NUMBER);
 // false when their shapes do not pair.
-bool PairNumericVectors(IFormulaValues* first, IFormulaValues* second, std::vector<std::pair<NumberList, NumberList>>& pairs);
+bool PairNumericVectors(IFormulaValues* first, IFormulaValues* second,
+                        std::vector<std::pair<NumberList, NumberList>>& pairs);
 // Counts of the present values (numbers and texts): per row or per column of a matrix
 // after the repeat, otherwise one count of all.
 std::vector<int> CountValuesByRepeat(IFormulaValues* values, int repeat);
@@ -104,36 +106,70 @@ NumberList RemoveMissingNumbers(const NumberList& numbers);
 using BuiltinRunner = void (*)(const BuiltinArguments&, CFormulaValues*, IFormulaHost*);
 
 template <UnaryFunction F>
-void RunUnary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyUnary(a, r, h, F); }
+void RunUnary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyUnary(a, r, h, F);
+}
 template <BinaryFunction F>
-void RunBinary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyBinary(a, r, h, F); }
+void RunBinary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyBinary(a, r, h, F);
+}
 template <TernaryFunction F>
-void RunTernary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTernary(a, r, h, F); }
+void RunTernary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTernary(a, r, h, F);
+}
 template <TernaryFlagFunction F>
-void RunTernaryFlag(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTernaryFlag(a, r, h, F); }
+void RunTernaryFlag(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTernaryFlag(a, r, h, F);
+}
 template <QuinaryFunction F>
-void RunQuinary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyQuinary(a, r, h, F); }
+void RunQuinary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyQuinary(a, r, h, F);
+}
 template <NumberListFunction F>
-void RunNumberList(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyNumberList(a, r, h, F); }
+void RunNumberList(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyNumberList(a, r, h, F);
+}
 template <ListPairFunction F>
-void RunListPair(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyListPair(a, r, h, F); }
+void RunListPair(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyListPair(a, r, h, F);
+}
 template <ListTransformFunction F>
-void RunListTransform(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyListTransform(a, r, h, F); }
+void RunListTransform(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyListTransform(a, r, h, F);
+}
 template <GenerateListFunction F>
-void RunGenerateList(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyGenerateList(a, r, h, F); }
+void RunGenerateList(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyGenerateList(a, r, h, F);
+}
 template <GenerateListFunction F>
-void RunOutputCount(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyOutputCount(a, r, h, F); }
+void RunOutputCount(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyOutputCount(a, r, h, F);
+}
 template <TextNumberFunction F>
-void RunTextNumber(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTextNumber(a, r, h, F); }
+void RunTextNumber(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTextNumber(a, r, h, F);
+}
 template <TextTwoNumbersFunction F>
-void RunTextTwoNumbers(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTextTwoNumbers(a, r, h, F); }
+void RunTextTwoNumbers(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTextTwoNumbers(a, r, h, F);
+}
 template <TextMeasureFunction F>
-void RunTextMeasure(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTextMeasure(a, r, h, F); }
+void RunTextMeasure(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTextMeasure(a, r, h, F);
+}
 template <TwoTextsFunction F>
-void RunTwoTexts(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTwoTexts(a, r, h, F); }
+void RunTwoTexts(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTwoTexts(a, r, h, F);
+}
 template <TextJoinFunction F>
-void RunTextJoin(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTextJoin(a, r, h, F); }
+void RunTextJoin(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTextJoin(a, r, h, F);
+}
 template <TruthListFunction F>
-void RunTruthList(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyTruthList(a, r, h, F); }
+void RunTruthList(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyTruthList(a, r, h, F);
+}
 template <NullaryFunction F>
-void RunNullary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) { ApplyNullary(a, r, h, F); }
+void RunNullary(const BuiltinArguments& a, CFormulaValues* r, IFormulaHost* h) {
+  ApplyNullary(a, r, h, F);
+}

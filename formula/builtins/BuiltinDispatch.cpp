@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "formula/FormulaErrorContext.h"
 #include "formula/builtins/ArgumentAdapters.h"
 #include "formula/builtins/BuiltinArithmetic.h"
 #include "formula/builtins/BuiltinDates.h"
@@ -11,7 +12,6 @@
 #include "formula/builtins/BuiltinStatistics.h"
 #include "formula/builtins/BuiltinText.h"
 #include "formula/builtins/DistributionBuiltins.h"
-#include "formula/FormulaErrorContext.h"
 #include "formula/builtins/IndexSequence.h"
 #include "formula/builtins/RandomNumbers.h"
 #include "groundwork/StringUtil.h"

@@ -17,14 +17,16 @@ void EvaluateBuiltin(const char16_t* name, const std::vector<IFormulaValues*>& a
 
 // The adapter family of a built-in.
 enum class EBuiltinAdapter {
+  // clang-format off
   Unary, Binary, Ternary, TernaryFlag, Quinary, NumberList, ListPair, ListTransform, GenerateList, OutputCount,
   TextNumber, TextTwoNumbers, TextMeasure, TwoTexts, TextJoin, TruthList, Nullary, Choice, Count, ArrayBuild,
+  // clang-format on
   Logarithm,  // LOG: Unary with the decimal logarithm for one argument, Binary otherwise
   Computed,   // the built-in computes everything itself
 };
 
 struct BuiltinRow {
-  const char16_t* name;    // upper case
+  const char16_t* name;  // upper case
   EBuiltinAdapter adapter;
   // The adapter bound to the built-in's element function. A built-in whose computation is
   // not available answers as an unknown name does.

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "formula/FormulaErrorContext.h"
-#include "formula/builtins/IndexSequence.h"
 #include "formula/ValueIndexer.h"
 #include "formula/ValueReaders.h"
+#include "formula/builtins/IndexSequence.h"
 #include "groundwork/MathUtil.h"
 #include "platform/base/ComPtr.h"
 

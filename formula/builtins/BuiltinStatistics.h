@@ -16,11 +16,11 @@ double BuiltinSumProduct(const NumberList& x, const NumberList& y);
 // PARP marks the first product that would overflow, and every later one, OVERFLOW_NUMBER.
 NumberList BuiltinPars(const NumberList& numbers);
 NumberList BuiltinParp(const NumberList& numbers);
-double BuiltinStdev(const NumberList& numbers);   // STDEV, the sample deviation: 1013 below two numbers
-double BuiltinMedian(const NumberList& numbers);  // MEDIAN: 1014 for an empty list
-double BuiltinMin(const NumberList& numbers);     // MIN: 1015 for an empty list
-double BuiltinMax(const NumberList& numbers);     // MAX: 1016 for an empty list
-double BuiltinRange(const NumberList& numbers);   // RANGE, largest minus smallest: 1017 for an empty list
+double BuiltinStdev(const NumberList& numbers);    // STDEV, the sample deviation: 1013 below two numbers
+double BuiltinMedian(const NumberList& numbers);   // MEDIAN: 1014 for an empty list
+double BuiltinMin(const NumberList& numbers);      // MIN: 1015 for an empty list
+double BuiltinMax(const NumberList& numbers);      // MAX: 1016 for an empty list
+double BuiltinRange(const NumberList& numbers);    // RANGE, largest minus smallest: 1017 for an empty list
 double BuiltinCountIf(const NumberList& numbers);  // COUNTIF: the numbers not equal to 0
 bool BuiltinAnd(const std::vector<bool>& truths);  // AND: true for no element
 bool BuiltinOr(const std::vector<bool>& truths);   // OR: false for no element

@@ -13,7 +13,7 @@ std::u16string BuiltinRight(const std::u16string& text, double n);
 // MID: at most n characters from position start on. 1054 for an empty text, 1055 for a
 // start below 1 or past the end, 1056 for n below 1, 1057 / 1058 when start / n is not whole.
 std::u16string BuiltinMid(const std::u16string& text, double start, double n);
-double BuiltinLength(const std::u16string& text);                      // LENGTH
+double BuiltinLength(const std::u16string& text);                             // LENGTH
 std::u16string BuiltinConcatenate(const std::vector<std::u16string>& texts);  // CONCATENATE
 // REPT: the text n times; 1061 for n below 0 or above 1000, 1060 when n is not whole.
 std::u16string BuiltinRept(const std::u16string& text, double n);

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "formula/stats/Distributions.h"
 #include "formula/FormulaErrorContext.h"
 #include "formula/FormulaValues.h"
+#include "formula/stats/Distributions.h"
 #include "groundwork/MathUtil.h"
 
 namespace {

@@ -46,8 +46,8 @@ inline constexpr int64_t POISSON_MAXIT = 94906265;
 // Status record
 
 struct DistStatusRecord {
-  int32_t code;       // 0 to 4, see dist_message
-  char routine[32];   // the routine that set the code
+  int32_t code;      // 0 to 4, see dist_message
+  char routine[32];  // the routine that set the code
 };
 extern DistStatusRecord dist_status;
 
@@ -88,15 +88,15 @@ inline bool dist_check(bool condition, const char* conditionText) {
 // Elementary functions. Domain failures set errno (EDOM, ERANGE) and return a sentinel;
 // they do not touch dist_status.
 
-double exps(double x);            // e^x - 1
-double logs(double x);            // ln(1 + x)
-double Gamma(double x);           // the gamma function
-double lnGamma(double x);         // its logarithm
+double exps(double x);     // e^x - 1
+double logs(double x);     // ln(1 + x)
+double Gamma(double x);    // the gamma function
+double lnGamma(double x);  // its logarithm
 double digamma(double x);
 double trigamma(double x);
 double tetragamma(double x);
-double stirling_rem(double x);    // lnGamma(x + 1) - x ln x + x
-double gammod(double a);          // (1 - Gamma(1 + a)) / a for 0 <= a <= 1
+double stirling_rem(double x);  // lnGamma(x + 1) - x ln x + x
+double gammod(double a);        // (1 - Gamma(1 + a)) / a for 0 <= a <= 1
 // Logarithm of the beta density x^(a-1)(1-x)^(b-1)/B(a,b), without cancellation.
 void lnpbeta(double a, double b, double x, double* out);
 // Logarithm of the gamma density x^(a-1)e^(-x)/Gamma(a).
@@ -119,10 +119,10 @@ void gamma_newton(double p, double a, double* x, DistTail kind);
 double gamma_median(double a);
 void gamma_df_lower(double x, double a, double* lower, double* upper, double density, double L);
 void gamma_df_upper(double x, double a, double* lower, double* upper, double density, double L);
-int gamma_Iax(double a, double x, double* S);   // P(a, x) = f(x)(x/a) S
-int gamma_Jax(double a, double x, double* J);   // Q(a, x) = f(x) J
-int gamma_Jc(double x, double a, double* J);    // gamma_Jax for 0 < a < 1
-double gamma_ps(double x, double a);            // Gamma(a) Q(a, x), 0 < a < 1, 0 < x < 1
+int gamma_Iax(double a, double x, double* S);  // P(a, x) = f(x)(x/a) S
+int gamma_Jax(double a, double x, double* J);  // Q(a, x) = f(x) J
+int gamma_Jc(double x, double a, double* J);   // gamma_Jax for 0 < a < 1
+double gamma_ps(double x, double a);           // Gamma(a) Q(a, x), 0 < a < 1, 0 < x < 1
 
 // ---------------------------------------------------------------------------------------
 // Normal distribution
@@ -137,7 +137,7 @@ void normal_lower_quant(double p, double* z);
 
 // Internal routines of the normal distribution.
 double normal_erfc(double z);
-void norm_qt0(double p, double* z);   // start value (rational approximation)
+void norm_qt0(double p, double* z);  // start value (rational approximation)
 
 // ---------------------------------------------------------------------------------------
 // Beta distribution
@@ -154,9 +154,9 @@ int beta_Jabx(double a, double b, double x, double* J);
 double beta_median(double a, double b);
 void beta_df_lower(double x, double a, double b, double* lower, double* upper, double density, double L);
 void beta_df_upper(double x, double a, double b, double* lower, double* upper, double density, double L);
-int beta_Jc(double a, double b, double x, double* J);   // beta_Jabx for 0 < a < 1
-double beta_ps(double x, double a, double b);           // the power series for a small a
-double beta_lnratio(double a, double b);                // ln(b^a Gamma(b)/Gamma(a + b))
+int beta_Jc(double a, double b, double x, double* J);  // beta_Jabx for 0 < a < 1
+double beta_ps(double x, double a, double b);          // the power series for a small a
+double beta_lnratio(double a, double b);               // ln(b^a Gamma(b)/Gamma(a + b))
 
 // ---------------------------------------------------------------------------------------
 // Beta quantiles

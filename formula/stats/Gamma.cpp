@@ -12,13 +12,15 @@
 
 namespace {
 
-constexpr double kLn2Pi = 1.8378770664093453;       // ln(2 pi)
+constexpr double kLn2Pi = 1.8378770664093453;  // ln(2 pi)
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kInvE = 0.36787944117144233;       // 1/e
+constexpr double kInvE = 0.36787944117144233;  // 1/e
 constexpr int kBernoulliCount = 7;
 // B2, B4, ..., B14.
+// clang-format off
 constexpr double kBernoulli[kBernoulliCount] = {1.0 / 6.0,   -1.0 / 30.0, 1.0 / 42.0, -1.0 / 30.0,
                                                 5.0 / 66.0,  -691.0 / 2730.0, 7.0 / 6.0};
+// clang-format on
 
 // S(x) = sum B2k / (2k (2k - 1) x^(2k - 1)), evaluated in nested order.
 double StirlingSum(double x) {

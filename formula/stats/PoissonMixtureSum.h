@@ -29,16 +29,17 @@ namespace dist_detail {
 inline constexpr double kMixtureTolerance = 5e-10;
 
 struct MixtureLimits {
-  const char* routine;      // the name under which the sum reports
-  double stopAbove;         // return at once when the sum exceeds it
-  int64_t maxIndex;         // upward walks: the index limit
-  bool pastLimitFails;      // upward walks: whether reaching the limit past the largest term fails
+  const char* routine;  // the name under which the sum reports
+  double stopAbove;     // return at once when the sum exceeds it
+  int64_t maxIndex;     // upward walks: the index limit
+  bool pastLimitFails;  // upward walks: whether reaching the limit past the largest term fails
 };
 
 // The largest term from its logarithm, and the sum so far (the term times 1 + S). Returns
 // false with the status set to 1 when it underflows.
 template <class Terms>
-bool LargestTerm(const Terms& terms, int64_t j, double J, double S, const MixtureLimits& limits, double* term, double* sum) {
+bool LargestTerm(const Terms& terms, int64_t j, double J, double S, const MixtureLimits& limits, double* term,
+                 double* sum) {
   const double lw = terms.LnWeight(j);
   const double lf = terms.LnDensity(j);
   if (std::log(J) + lw + lf < PREC_MIN_E_EXP) {

@@ -44,7 +44,9 @@ struct Params {
 // First kind, lower tail: P(j) I_x(a + j, b), walked down.
 struct FirstLower : Params {
   double Step(int64_t j, double J) const { return x / (a + j) * ((a + b + j) * J + 1.0 - x); }
-  double Search(int64_t j, double J) const { return lambda / j * (a + b + j - 1.0) * J / ((a + b + j - 1.0) * J + 1.0 - x); }
+  double Search(int64_t j, double J) const {
+    return lambda / j * (a + b + j - 1.0) * J / ((a + b + j - 1.0) * J + 1.0 - x);
+  }
   double Past(int64_t j, double J) const { return ((1.0 - x) / ((a + b + j - 1.0) * J) + 1.0) * j / lambda; }
   double LnDensity(int64_t j) const {
     double l;
@@ -56,7 +58,9 @@ struct FirstLower : Params {
 // First kind, upper tail: P(j) (1 - I_x(a + j, b)), walked up.
 struct FirstUpper : Params {
   double Step(int64_t j, double J) const { return (1.0 - x) / (a + b + j) + (a + j) * J / ((a + b + j) * x); }
-  double Search(int64_t j, double J) const { return (a + j) * ((j + 1.0) / lambda) * J / (x * (1.0 - x) + (a + j) * J); }
+  double Search(int64_t j, double J) const {
+    return (a + j) * ((j + 1.0) / lambda) * J / (x * (1.0 - x) + (a + j) * J);
+  }
   double Past(int64_t j, double J) const { return lambda / (j + 1.0) * (x * (1.0 - x) / ((a + j) * J) + 1.0); }
   double LnDensity(int64_t j) const {
     double l;
@@ -68,7 +72,9 @@ struct FirstUpper : Params {
 // Second kind, lower tail: P(j) I_x(a, b + j), walked up.
 struct SecondLower : Params {
   double Step(int64_t j, double J) const { return x / (a + b + j) + (b + j) * J / ((1.0 - x) * (a + b + j)); }
-  double Search(int64_t j, double J) const { return (b + j) * ((j + 1.0) / lambda) * J / (x * (1.0 - x) + (b + j) * J); }
+  double Search(int64_t j, double J) const {
+    return (b + j) * ((j + 1.0) / lambda) * J / (x * (1.0 - x) + (b + j) * J);
+  }
   double Past(int64_t j, double J) const { return lambda / (j + 1.0) * (x * (1.0 - x) / ((b + j) * J) + 1.0); }
   double LnDensity(int64_t j) const {
     double l;
@@ -103,7 +109,9 @@ bool InDomain(double x, double a, double b, double lambda) {
   return x >= 0 && x <= 1 && a >= 0 && a <= TAMIS_MAXINT && b >= 0 && b <= TAMIS_MAXINT && lambda >= 0;
 }
 
-bool RangeTooWide(double shifted, double lambda) { return shifted + lambda + kPoissonRangeWidth * std::sqrt(lambda) > TAMIS_MAXINT; }
+bool RangeTooWide(double shifted, double lambda) {
+  return shifted + lambda + kPoissonRangeWidth * std::sqrt(lambda) > TAMIS_MAXINT;
+}
 
 // Computes the tail on the near side of the approximate mean first and the other one only
 // when the first exceeds 0.9.
@@ -131,9 +139,9 @@ void NearTailFirst(bool lowerFirst, LowerSum lowerSum, UpperSum upperSum, double
 // What sets the two kinds apart in their common steps.
 struct KindSteps {
   const char* routine;
-  double shifted;     // the parameter that carries the noncentrality
-  bool reflect;       // whether x lies in the half computed as the other kind at 1 - x
-  bool lowerFirst;    // whether x lies below the approximate mean
+  double shifted;   // the parameter that carries the noncentrality
+  bool reflect;     // whether x lies in the half computed as the other kind at 1 - x
+  bool lowerFirst;  // whether x lies below the approximate mean
 };
 
 // The checks, the central case, the reflection and the two mixture sums.

@@ -9,13 +9,15 @@ double beta_lnratio(double a, double b) {
   if (a >= 1e-5 && b < 50) return a * std::log(b) + lnGamma(b) - lnGamma(a + b);
   if (b >= 50) {
     const double c = a * (1.0 - a) / (2.0 * b);
-    return c * (1.0 + ((1.0 - 2.0 * a) - a * (1.0 - a) / b - (1.0 - 2.0 * a) * (1.0 + 3.0 * a - 3.0 * a * a) / (10.0 * b * b)) /
+    return c * (1.0 + ((1.0 - 2.0 * a) - a * (1.0 - a) / b -
+                       (1.0 - 2.0 * a) * (1.0 + 3.0 * a - 3.0 * a * a) / (10.0 * b * b)) /
                           (6.0 * b));
   }
   if (b < 0.006) {
     // Euler's constant, pi^2/6 and 2 zeta(3).
     return (a - 1.0) * std::log(b) + std::log(a + b) + 0.5772156649015329 * a -
-           a * (a + 2.0 * b) / 2.0 * 1.6449340668482264 + a * (a * a + 3.0 * a * b + 3.0 * b * b) / 6.0 * 2.4041138063191885;
+           a * (a + 2.0 * b) / 2.0 * 1.6449340668482264 +
+           a * (a * a + 3.0 * a * b + 3.0 * b * b) / 6.0 * 2.4041138063191885;
   }
   return a * (std::log(b) - digamma(b)) - trigamma(b) * a * a / 2.0 - tetragamma(b) * a * a * a / 6.0;
 }

@@ -44,7 +44,9 @@ void SmallShapesLeft(double p, double a, double b, double* x) {
   beta_newton(p, a, b, x, DistTail::L);
 }
 
-bool InDomain(double p, double a, double b) { return p >= PMIN && p <= PMAX && a >= AMIN && a < TAMIS_MAXINT && b >= AMIN && b < TAMIS_MAXINT; }
+bool InDomain(double p, double a, double b) {
+  return p >= PMIN && p <= PMAX && a >= AMIN && a < TAMIS_MAXINT && b >= AMIN && b < TAMIS_MAXINT;
+}
 
 }  // namespace
 

@@ -15,7 +15,8 @@ int poisson_Jk(uint32_t k, double lambda, double* S) {
     return 4;
   }
   double s = 1.0;
-  for (int64_t i = static_cast<int64_t>(k) - n + 1; i <= static_cast<int64_t>(k); ++i) s = static_cast<double>(i) / lambda * s + 1.0;
+  for (int64_t i = static_cast<int64_t>(k) - n + 1; i <= static_cast<int64_t>(k); ++i)
+    s = static_cast<double>(i) / lambda * s + 1.0;
   *S = s;
   dist_report("poisson_Jk", 0, DistMode::N);
   return 0;

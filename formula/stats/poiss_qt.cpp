@@ -19,7 +19,9 @@ bool Begin(const char* routine, double p, double lambda) {
 }
 
 // The Cornish-Fisher start lambda + sqrt(lambda) z - 1/2 + (z^2 - 1)/6, cut to an integer.
-double CornishFisher(double lambda, double z) { return std::trunc(lambda + std::sqrt(lambda) * z - 0.5 + (z * z - 1.0) / 6.0); }
+double CornishFisher(double lambda, double z) {
+  return std::trunc(lambda + std::sqrt(lambda) * z - 0.5 + (z * z - 1.0) / 6.0);
+}
 
 // Ends a quantile search: the probability must lie within the atom reached.
 void Finish(const char* routine, double diff, double pk, double* frac) {

@@ -38,8 +38,8 @@ double t_ncdf_approx(double t, double nu, double delta) {
   const double uAq = u * A1 + q;
   const double h1 = -2.0 * dq * uAq + B - B / s;
   const double h2 = uAq * uAq - 2.0 * dq * (u * A2 + A1) + C - C / s + B * B / (2.0 * s * s);
-  const double h3 = 2.0 * (uAq * (A1 + u * A2) - dq * (A2 + u * A3)) + D - B * B * B / (3.0 * s * s * s) - D / s +
-                    B * C / (s * s);
+  const double h3 =
+      2.0 * (uAq * (A1 + u * A2) - dq * (A2 + u * A3)) + D - B * B * B / (3.0 * s * s * s) - D / s + B * C / (s * s);
 
   const double g2 = g * g, g3 = g2 * g;
   const double e1 = h1 / (2.0 * rg);
@@ -54,8 +54,8 @@ double t_ncdf_approx(double t, double nu, double delta) {
   const double N = uAq * d * m1;
   const double M = d * (uAq * m2 + (A1 + u * A2) * m1 * m1);
   const double V = m1 * B / (2.0 * s) - N / (2.0 * K);
-  const double P = (4.0 * s * B * m2 + 4.0 * s * C * m1 * m1 - B * B * m1 * m1) / (8.0 * s * s) - m1 * B * N / (4.0 * s * K) +
-                   (3.0 * N * N - 4.0 * K * M) / (8.0 * K * K);
+  const double P = (4.0 * s * B * m2 + 4.0 * s * C * m1 * m1 - B * B * m1 * m1) / (8.0 * s * s) -
+                   m1 * B * N / (4.0 * s * K) + (3.0 * N * N - 4.0 * K * M) / (8.0 * K * K);
   const double c1 = 2.0 * m2 / m1 + V;
   const double c2 = 2.0 * V * m2 / m1 + P + 3.0 * m3 / m1;
 

@@ -40,7 +40,9 @@ struct LowerInX : OddParams {
 // w_j (1 - I_x(j + 1, h)) in the variable x, walked up.
 struct UpperInX : OddParams {
   double Step(int64_t j, double J) const { return (1.0 - z) / (h + 1.0 + j) + (j + 1.0) * J / ((h + 1.0 + j) * z); }
-  double Search(int64_t j, double J) const { return (j + 1.0) * ((j + 1.5) / lambda) * J / (z * (1.0 - z) + (j + 1.0) * J); }
+  double Search(int64_t j, double J) const {
+    return (j + 1.0) * ((j + 1.5) / lambda) * J / (z * (1.0 - z) + (j + 1.0) * J);
+  }
   double Past(int64_t j, double J) const { return lambda / (j + 1.5) * (z * (1.0 - z) / ((j + 1.0) * J) + 1.0); }
   double LnDensity(int64_t j) const {
     double l;
@@ -52,7 +54,9 @@ struct UpperInX : OddParams {
 // w_j I_y(h, j + 1) = w_j (1 - I_x(j + 1, h)) in the variable y, walked up.
 struct UpperInY : OddParams {
   double Step(int64_t j, double J) const { return z / (h + 1.0 + j) + (j + 1.0) * J / ((h + 1.0 + j) * (1.0 - z)); }
-  double Search(int64_t j, double J) const { return (j + 1.0) * ((j + 1.5) / lambda) * J / (z * (1.0 - z) + (j + 1.0) * J); }
+  double Search(int64_t j, double J) const {
+    return (j + 1.0) * ((j + 1.5) / lambda) * J / (z * (1.0 - z) + (j + 1.0) * J);
+  }
   double Past(int64_t j, double J) const { return lambda / (j + 1.5) * (z * (1.0 - z) / ((j + 1.0) * J) + 1.0); }
   double LnDensity(int64_t j) const {
     double l;

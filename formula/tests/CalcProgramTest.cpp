@@ -84,6 +84,7 @@ class CalcProgramTest : public ::testing::Test {
 TEST_F(CalcProgramTest, SameResultsAsTheUnits) {
   const char16_t* formulas[] = {
       // plain numbers
+      // clang-format off
       u"Y = (a + b) * c / 2", u"Y = a - b * c ^ 2", u"Y = 2 ^ 3 ^ 2", u"Y = 10 - 4 - 3", u"Y = 8 / 2 * 4",
       u"Y = 1 + 2 = 3 & 4 > 3", u"Y = 1 | 0 & 0", u"Y = 3 > 2 > 1", u"Y = 0.1 + 0.2 = 0.3", u"Y = a <> b",
       u"Y = a >= a", u"Y = a <= b", u"Y = a < b", u"Y = a ** 2", u"Y = ((((a))))", u"Y = a", u"Y = 7",
@@ -93,22 +94,41 @@ TEST_F(CalcProgramTest, SameResultsAsTheUnits) {
       u"Y = 2 ^ 1000", u"Y = 10 ^ 300", u"Y = neg ^ 0.5", u"Y = neg ^ 3", u"Y = zero ^ -1", u"Y = 0 ^ 0",
       u"Y = 1e300 / 1e-300", u"Y = 1e400", u"Y = 1e400 * 0", u"Y = a + 1e400", u"Y = a + (1 / 0) + b",
       u"Y = (1 / 0) * 0", u"Y = a * zero / zero + 1", u"Y = 1 / 0 + 1 / 0", u"Y = (1 / 0) = 1", u"Y = 2 ^ (1 / 0)",
+      // clang-format on
       u"Y = big * big > 1 | 1",
       // NaN from the host
-      u"Y = nan + 1", u"Y = nan * 2", u"Y = nan = nan", u"Y = nan > 1", u"Y = nan & 1", u"Y = nan ^ 2",
-      u"Y = nan ^ 0.5", u"Y = 1 / nan", u"Y = nan",
+      u"Y = nan + 1",
+      u"Y = nan * 2",
+      u"Y = nan = nan",
+      u"Y = nan > 1",
+      u"Y = nan & 1",
+      u"Y = nan ^ 2",
+      u"Y = nan ^ 0.5",
+      u"Y = 1 / nan",
+      u"Y = nan",
       // values that are not plain doubles
+      // clang-format off
       u"Y = i + a", u"Y = i * i", u"Y = i", u"Y = i = 7", u"Y = s + 1", u"Y = s = s", u"Y = one = 1",
       u"Y = 'x' & 1", u"Y = 'x'", u"Y = s", u"Y = lost * 2", u"Y = 2 = lost", u"Y = lost", u"Y = blank + 1",
       u"Y = blank = 1", u"Y = unknown + 1", u"Y = unknown", u"Y = empty + 1", u"Y = list + 1", u"Y = list",
+      // clang-format on
       u"Y = one1 * 2",
       // matrices
-      u"Y = row + a", u"Y = row + col", u"Y = m23 + row", u"Y = m23 + m32", u"Y = a * row / zero",
-      u"Y = 12 / row - col", u"Y = (row + 1) * (col - 1)", u"Y = row = row", u"Y = m23 ^ 2 > 10",
+      u"Y = row + a",
+      u"Y = row + col",
+      u"Y = m23 + row",
+      u"Y = m23 + m32",
+      u"Y = a * row / zero",
+      u"Y = 12 / row - col",
+      u"Y = (row + 1) * (col - 1)",
+      u"Y = row = row",
+      u"Y = m23 ^ 2 > 10",
       // calls and groups
+      // clang-format off
       u"Y = SUM(a, b) * 2", u"Y = SUM(a + b, row)", u"Y = IF(a > b, a, b) + 1", u"Y = (a, b)", u"Y = ()",
       u"Y = a + ()", u"Y = ABS(neg) ^ (1 / 3)", u"Y = MAX(row) + (a + b)", u"Y = f(a) + 1",
       u"Y = SQRT(-1) * 0", u"Y = SUM(1 / 0) + 1",
+      // clang-format on
       // longer sequences than the plain fold holds at once
       u"Y = 1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1",
       u"Y = a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b+a*b/zero",

@@ -61,8 +61,8 @@ TEST_F(EngineTest, TextEvaluatedAgain) {
 
   // Far more texts than are kept, then the first one again; and a text too long to keep.
   for (int k = 0; k < 1200; ++k) {
-    const std::u16string text = u"Y = A + " + std::u16string(1, static_cast<char16_t>(u'0' + k % 10)) +
-                                u" + " + std::u16string(static_cast<std::size_t>(k / 10 + 1), u'1');
+    const std::u16string text = u"Y = A + " + std::u16string(1, static_cast<char16_t>(u'0' + k % 10)) + u" + " +
+                                std::u16string(static_cast<std::size_t>(k / 10 + 1), u'1');
     ASSERT_EQ(Eval(text.c_str(), &host).substr(0, 5), "1x1: ") << k;
   }
   EXPECT_EQ(Eval(formula, &host), "1x1: 3.5");

@@ -64,8 +64,8 @@ TEST_F(ValidatorTest, CodesAndWhichErrorWins) {
       {u"Y = ('a')", &textOut, "0"},
       {u"Y = NOSUCH(1)", &numberOut, "3:NOSUCH"},
       {u"Y = nosuch(1)", &numberOut, "3:nosuch"},
-      {u"Y = NOSUCH(Z)", &numberOut, "8:Z"},  // arguments are typed before the signature
-      {u"Y = 'a' + Z", &numberOut, "8:Z"},    // operands before operators
+      {u"Y = NOSUCH(Z)", &numberOut, "8:Z"},      // arguments are typed before the signature
+      {u"Y = 'a' + Z", &numberOut, "8:Z"},        // operands before operators
       {u"Y = 'a' + 1 * 'b'", &numberOut, "6:*"},  // the "*" pass runs first
       {u"Y = 2 ^ 'a' * 3", &numberOut, "6:^"},
       {u"Total = total + 1", &numberOut, "2"},

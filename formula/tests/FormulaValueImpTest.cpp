@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "formula/FormulaErrorContext.h"
-#include "formula/builtins/ArgumentAdapters.h"
 #include "formula/ValueIndexer.h"
 #include "formula/ValueReaders.h"
+#include "formula/builtins/ArgumentAdapters.h"
 #include "formula/tests/FormulaTestSupport.h"
 
 using namespace formulatest;

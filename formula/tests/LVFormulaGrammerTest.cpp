@@ -54,7 +54,8 @@ TEST(LVFormulaGrammer, WorkedCallOrders) {
       {u"1 = 1", "FUNCTION:  | CONSTANT: 1 | LOGICAL_OP: = | FUNCTION:  | CONSTANT: 1"},
       {u"LOG10(x)", "OUTPUT VARIABLE: LOG10 | FUNCTION: LOG | VARIABLE: LOG10"},
       {u"", "FUNCTION: "},
-      {u"Y = ARRAY_RAND(2)", "OUTPUT VARIABLE: Y | FUNCTION: ARRAY_RAND | PARE_BEGIN:  | FUNCTION:  | CONSTANT: 2 | PARE_END: "},
+      {u"Y = ARRAY_RAND(2)",
+       "OUTPUT VARIABLE: Y | FUNCTION: ARRAY_RAND | PARE_BEGIN:  | FUNCTION:  | CONSTANT: 2 | PARE_END: "},
       {u"Y = x_1", "OUTPUT VARIABLE: Y | FUNCTION: x_ | VARIABLE: x_1"},
   };
   for (const CallOrder& c : cases) {
@@ -68,6 +69,7 @@ TEST(LVFormulaGrammer, WhatParses) {
     bool parses;
   };
   const Case cases[] = {
+      // clang-format off
       {u"", false}, {u" \t\r\n\v\f", false}, {u"  x  ", true}, {u"a**b", true}, {u"a ** b", true},
       {u"a * * b", false}, {u"a <= b", true}, {u"a < = b", false}, {u"a == b", false}, {u"1 -2", true},
       {u"1--2", true}, {u"2^-1", true}, {u"-a", false}, {u"-(1)", false}, {u"- 5", false}, {u"3 - 5", true},
@@ -78,6 +80,7 @@ TEST(LVFormulaGrammer, WhatParses) {
       {u"SUM (1, 2)", true}, {u"LOG10(x)", false}, {u"ARRAY_RAND(3)", true}, {u"_(1)", false}, {u"f()", true}, {u"f(,1)", false}, {u"f(1,)", false},
       {u"1, 2", false}, {u"(1, 2)", true}, {u"1 +", false}, {u"a = ", false}, {u"[x] = [y]", true},
       {u"a <> b & c | d", true}, {u"f(g(x), y)", true},
+      // clang-format on
   };
   for (const Case& c : cases) {
     bool full = false;
@@ -104,9 +107,11 @@ TEST(LVFormulaGrammer, NumbersConvertExactlyAndBeyondRange) {
   const struct {
     const char16_t* text;
     double value;
+    // clang-format off
   } cases[] = {{u"0.1", 0.1}, {u"1E-3", 0.001}, {u".5", 0.5}, {u"5.", 5.0}, {u"+2", 2.0},
                {u"1e400", HUGE_VAL}, {u"-1e400", -HUGE_VAL}, {u"1e-400", 0.0}, {u"123456789012345678901234567890", 1.2345678901234568e29},
                {u"0.0001e-330", 0.0}, {u"1000e306", HUGE_VAL}, {u"0.001e311", 1e308}, {u"0e999", 0.0}};
+  // clang-format on
   for (const auto& c : cases) {
     ASSERT_TRUE(ParseWholeFormula(c.text, &sink)) << lvtest::Utf8(c.text);
     EXPECT_EQ(sink.last, c.value) << lvtest::Utf8(c.text);
@@ -116,9 +121,7 @@ TEST(LVFormulaGrammer, NumbersConvertExactlyAndBeyondRange) {
 // Nesting and length are bounded: a formula from a file with thousands of "(" must not
 // exhaust the stack.
 TEST(LVFormulaGrammer, NestingAndLengthAreBounded) {
-  auto nested = [](int depth) {
-    return std::u16string(depth, u'(') + u"1" + std::u16string(depth, u')');
-  };
+  auto nested = [](int depth) { return std::u16string(depth, u'(') + u"1" + std::u16string(depth, u')'); };
   EXPECT_TRUE(ParseWholeFormula(nested(kMaxFormulaNesting).c_str(), nullptr));
   EXPECT_FALSE(ParseWholeFormula(nested(kMaxFormulaNesting + 1).c_str(), nullptr));
   EXPECT_FALSE(ParseWholeFormula(nested(100000).c_str(), nullptr));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <openssl/evp.h>
 
 #include <cmath>
@@ -25,8 +24,8 @@ std::string Decode(const std::string& text) {
   base64 codec;
   std::string out(static_cast<std::size_t>(codec.decoded_length(static_cast<int>(text.size()))), '\0');
   int size = static_cast<int>(out.size());
-  EXPECT_TRUE(codec.decode(text.data(), static_cast<int>(text.size()), reinterpret_cast<unsigned char*>(out.data()),
-                           &size));
+  EXPECT_TRUE(
+      codec.decode(text.data(), static_cast<int>(text.size()), reinterpret_cast<unsigned char*>(out.data()), &size));
   out.resize(static_cast<std::size_t>(size));
   return out;
 }
@@ -59,8 +58,12 @@ TEST(Base64, Rfc4648Vectors) {
     const char* bytes;
     const char* padded;
     const char* unpadded;
-  } cases[] = {{"", "", ""},           {"f", "Zg==", "Zg"},         {"fo", "Zm8=", "Zm8"},
-               {"foo", "Zm9v", "Zm9v"}, {"foob", "Zm9vYg==", "Zm9vYg"}, {"fooba", "Zm9vYmE=", "Zm9vYmE"},
+  } cases[] = {{"", "", ""},
+               {"f", "Zg==", "Zg"},
+               {"fo", "Zm8=", "Zm8"},
+               {"foo", "Zm9v", "Zm9v"},
+               {"foob", "Zm9vYg==", "Zm9vYg"},
+               {"fooba", "Zm9vYmE=", "Zm9vYmE"},
                {"foobar", "Zm9vYmFy", "Zm9vYmFy"}};
   for (const Case& c : cases) {
     EXPECT_EQ(Encode(c.bytes), c.padded) << c.bytes;

@@ -1,7 +1,6 @@
-#include "groundwork/ComUtil.h"
-
 #include <gtest/gtest.h>
 
+#include "groundwork/ComUtil.h"
 #include "groundwork/tests/server/ComServer.h"
 #include "platform/base/ComActivation.h"
 

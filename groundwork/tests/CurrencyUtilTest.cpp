@@ -1,7 +1,6 @@
-#include "groundwork/CurrencyUtil.h"
-
 #include <gtest/gtest.h>
 
+#include "groundwork/CurrencyUtil.h"
 #include "groundwork/LocaleUtil.h"
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"

@@ -1,11 +1,10 @@
-#include "groundwork/DateUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "groundwork/DateUtil.h"
 #include "testkit/TestDateTime.h"
 #include "testkit/TestKit.h"
 #include "testkit/TestLocale.h"
@@ -15,8 +14,8 @@ namespace {
 constexpr LCID kEnUs = 1033;
 constexpr LCID kDeDe = 1031;
 constexpr LCID kUnknownLcid = 0x7777;
-constexpr double kFeb28 = 40602;               // 2011-02-28
-constexpr double k1345 = 55.0 / 96.0;          // 13:45
+constexpr double kFeb28 = 40602;       // 2011-02-28
+constexpr double k1345 = 55.0 / 96.0;  // 13:45
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using lvtest::MakeSystemTime;
@@ -29,8 +28,10 @@ std::u16string DateText(double date, const char16_t* form, LCID lcid) {
 
 TEST(DateUtil, ValidateDateBounds) {
   const std::pair<double, bool> cases[] = {
+      // clang-format off
       {-109205, true},     {2958465, true},  {0, true},     {-109204.5, true},
       {-109205.5, false},  {2958465.5, false}, {kNaN, false}, {std::numeric_limits<double>::infinity(), false},
+      // clang-format on
   };
   for (auto [value, valid] : cases) EXPECT_EQ(valid, groundwork::ValidateDate(value)) << value;
 }
@@ -45,8 +46,8 @@ TEST(DateUtil, ConvertDateToStrPicturesAndForms) {
   EXPECT_EQ(u"Monday, February 28, 2011", DateText(kFeb28, u"dddddd", kEnUs));
   EXPECT_EQ(u"28.02.2011", DateText(kFeb28, u"ddddd", kDeDe));
   EXPECT_EQ(u"Montag, 28. Februar 2011", DateText(kFeb28, u"dddddd", kDeDe));
-  EXPECT_EQ(u"Monday", DateText(kFeb28, u"dddd", kEnUs));   // a picture, not a form
-  EXPECT_EQ(u"DDDDD", DateText(kFeb28, u"DDDDD", kEnUs));   // the form names are case-sensitive
+  EXPECT_EQ(u"Monday", DateText(kFeb28, u"dddd", kEnUs));  // a picture, not a form
+  EXPECT_EQ(u"DDDDD", DateText(kFeb28, u"DDDDD", kEnUs));  // the form names are case-sensitive
 }
 
 TEST(DateUtil, WritersFailWithoutTouchingTheText) {
@@ -97,11 +98,11 @@ TEST(DateUtil, ConvertStrToDateInEnglish) {
   ExpectReads(LOCALE_USER_DEFAULT, {
                                        {u"2011-02-28 13:45", true, kFeb28},  // the time is dropped
                                        {u"2/28/2011", true, kFeb28},
-                                       {u"10:30", false, 0},                 // a time alone is not a date
+                                       {u"10:30", false, 0},  // a time alone is not a date
                                        {u"1899-12-30", true, 0},
-                                       {u"12/30/1899", true, 0},             // day 0 in the user's short form
+                                       {u"12/30/1899", true, 0},  // day 0 in the user's short form
                                        {u"12/30/1899 10:30", false, 0},
-                                       {u"1/1/1600", false, -109571},        // before the first valid date
+                                       {u"1/1/1600", false, -109571},  // before the first valid date
                                        {u"not a date", false, kUntouched},
                                    });
   double out = kUntouched;

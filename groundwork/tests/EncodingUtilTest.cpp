@@ -18,15 +18,15 @@ TEST(Guid, NullGuidText) {
 
 TEST(Guid, AcceptedAndRefusedForms) {
   const GUID expected{0x0A1B2C3D, 0x4E5F, 0x6071, {0x82, 0x93, 0xA4, 0xB5, 0xC6, 0xD7, 0xE8, 0xF9}};
-  for (const char16_t* text :
-       {u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", u"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",
-        u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9",
-        u"0a1b2c3d-4E5F-6071-8293-A4B5C6D7E8F9"}) {
+  for (const char16_t* text : {u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", u"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",
+                               u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9",
+                               u"0a1b2c3d-4E5F-6071-8293-A4B5C6D7E8F9"}) {
     EXPECT_EQ(StringToGUID(text), expected) << lvtest::Utf8(text);
   }
-  for (const char16_t* text : {u"", u" 0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9", u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9} ",
-                               u"0A1B2C3D4E5F60718293A4B5C6D7E8F9", u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8FG}", u"{}",
-                               u"{{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}}"}) {
+  for (const char16_t* text :
+       {u"", u" 0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9", u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9} ",
+        u"0A1B2C3D4E5F60718293A4B5C6D7E8F9", u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8FG}", u"{}",
+        u"{{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}}"}) {
     EXPECT_EQ(StringToGUID(text), GUID_NULL) << lvtest::Utf8(text);
   }
   EXPECT_EQ(StringToGUID(nullptr), GUID_NULL);

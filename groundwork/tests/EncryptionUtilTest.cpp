@@ -1,5 +1,3 @@
-#include "groundwork/EncryptionUtil.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "groundwork/EncryptionUtil.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Process.h"
@@ -35,13 +34,16 @@ std::string OpensslCipher(const std::string& plain, const std::string& passphras
   const std::string key = lvtest::RunTool(
       "python3 -c \"import hashlib,sys\nh=hashlib.md5(sys.argv[1].encode()).digest()\n"
       "b=lambda f: hashlib.md5(bytes(x^y for x,y in zip(h.ljust(64,b'\\0'),bytes([f])*64))).hexdigest()\n"
-      "print(b(0x36)+b(0x5c),end='')\" '" + passphrase + "'");
+      "print(b(0x36)+b(0x5c),end='')\" '" +
+      passphrase + "'");
   EXPECT_EQ(key.size(), 64u);
   return HexOf(lvtest::RunTool("openssl enc -aes-256-cbc -K " + key + " -iv 00000000000000000000000000000000 -in '" +
                                input + "'"));
 }
 
-std::string SecretPath() { return platform::SpecialFolder(platform::CSIDL_APPDATA) + "Corvanta/Lumivane/credentials.key"; }
+std::string SecretPath() {
+  return platform::SpecialFolder(platform::CSIDL_APPDATA) + "Corvanta/Lumivane/credentials.key";
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ TEST(EncryptionUtilTest, RefusesDamagedTextsAndOtherPassphrasesLeavingOutUnchang
   EXPECT_EQ(again, cipher);
 
   const std::u16string cases[] = {
-      cipher.substr(0, cipher.size() - 1),   // odd length: no assertion, just false
-      cipher.substr(0, cipher.size() - 2),   // not whole blocks
+      cipher.substr(0, cipher.size() - 1),  // odd length: no assertion, just false
+      cipher.substr(0, cipher.size() - 2),  // not whole blocks
       cipher.substr(0, cipher.size() - 1) + u"g",
       u"",
   };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,9 +32,11 @@ TEST(FilePaths, Extension) {
   struct Case {
     const char16_t* path;
     const char16_t* ext;
+    // clang-format off
   } cases[] = {{u"C:\\a.b\\file", u""},         {u"archive.tar.gz", u".gz"},  {u"my file.x y", u""},
                {u".profile", u".profile"},     {u"Report.HTM", u".HTM"},     {u"/home/u/dir.d/file", u""},
                {u"dir.d/file.txt", u".txt"},   {u"name.", u"."},             {u"", u""}};
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ExtractFileExt(c.path), c.ext) << lvtest::Utf8(c.path);
 }
 
@@ -44,10 +45,12 @@ TEST(FilePaths, NameAndFolder) {
     const char16_t* path;
     const char16_t* name;
     const char16_t* folder;
+    // clang-format off
   } cases[] = {{u"C:\\dir\\a.txt", u"a.txt", u"C:\\dir\\"}, {u"C:\\dir\\", u"dir\\", u"C:\\"},
                {u"C:\\", u"C:\\", u""},                    {u"a.txt", u"a.txt", u""},
                {u"/home/u/f.txt", u"f.txt", u"/home/u/"},   {u"/home/u/", u"u/", u"/home/"},
                {u"C:a.txt", u"a.txt", u"C:"},              {u"dir//x", u"x", u"dir//"}};
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(ExtractFileName(c.path), c.name) << lvtest::Utf8(c.path);
     EXPECT_EQ(ExtractFilePath(c.path), c.folder) << lvtest::Utf8(c.path);
@@ -232,10 +235,12 @@ TEST(FileNames, VerifyExt) {
     const char16_t* name;
     const char16_t* list;
     const char16_t* expected;
+    // clang-format off
   } cases[] = {{u"Report.HTM", u".htm,.html", u"Report.HTM"},  {u"Report", u".htm,.html", u"Report.htm"},
                {u"Report.txt", u".htm,.html", u"Report.txt.htm"}, {u"\"Report\"", u".htm,.html", u"\"Report\""},
                {u"", u".htm", u""},                           {u"card.VCF", u".vcf", u"card.VCF"},
                {u"dir.mht/page", u".mht", u"dir.mht/page.mht"}, {u"Report", u"", u"Report"}};
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(VerifyExt(c.name, c.list), c.expected) << lvtest::Utf8(c.name);
 }
 

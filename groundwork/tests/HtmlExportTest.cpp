@@ -1,11 +1,10 @@
-#include "groundwork/HtmlExport.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
 
+#include "groundwork/HtmlExport.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "testkit/TestFiles.h"
@@ -90,9 +89,10 @@ TEST_F(HtmlExport, ProjectPicturesComeFromTheDataSource) {
   CFakeDataSource source;
   source.data[u"{k}"] = std::string("\x89PNG\0bytes", 10);
   source.data[u"../../evil"] = "never";
-  Save("<img src='zid://picture/{k}'/><img src='zid://picture/{unknown}'/>"
-       "<img src='zid://picture/../../evil'/><img src='zid://{k}'/>",
-       &source);
+  Save(
+      "<img src='zid://picture/{k}'/><img src='zid://picture/{unknown}'/>"
+      "<img src='zid://picture/../../evil'/><img src='zid://{k}'/>",
+      &source);
   EXPECT_EQ(lvtest::ReadAll(Thicket() / "{k}.png"), source.data[u"{k}"]);
   EXPECT_EQ(std::distance(fs::directory_iterator(Thicket()), fs::directory_iterator()), 1);
   EXPECT_FALSE(fs::exists(root / "evil.png"));
@@ -134,9 +134,10 @@ TEST_F(HtmlExport, BackslashInThePagePathIsASeparator) {
 
 TEST_F(HtmlExport, OnlyFilesOfTheElementsKindAreCopied) {
   ASSERT_EQ(mkfifo((root / "in/pipe.png").c_str(), 0600), 0);
-  Save("<link rel='stylesheet' href='style.css'/><script src='app.js'></script>"
-       "<link rel='stylesheet' href='id_rsa'/><script src='style.css'></script><img src='pipe.png'/>"
-       "<img src='app.js'/>");
+  Save(
+      "<link rel='stylesheet' href='style.css'/><script src='app.js'></script>"
+      "<link rel='stylesheet' href='id_rsa'/><script src='style.css'></script><img src='pipe.png'/>"
+      "<img src='app.js'/>");
   EXPECT_TRUE(fs::exists(Thicket() / "style.css"));
   EXPECT_TRUE(fs::exists(Thicket() / "app.js"));
   EXPECT_FALSE(fs::exists(Thicket() / "id_rsa"));

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "groundwork/HtmlRepair.h"
-#include "testkit/TestFiles.h"
 #include "groundwork/WssReply.h"
 #include "testkit/TestFiles.h"
 
@@ -37,7 +36,8 @@ TEST(HtmlRepair, XhtmlFormOfAPage) {
   std::string report;
   const std::string page =
       "<html><head><title>t</title><style type=\"text/css\">p { color: red }</style></head>"
-      "<body><p lang=EN-US>text<p>" + std::string(300, 'w') + " <b>end</body></html>";
+      "<body><p lang=EN-US>text<p>" +
+      std::string(300, 'w') + " <b>end</body></html>";
   const std::string xhtml = ConvertHtmlToXHtml(page.c_str(), &report);
   ASSERT_FALSE(xhtml.empty());
   // Style rules alone between the tags; lines end in CR LF.
@@ -54,12 +54,13 @@ TEST(HtmlRepair, XhtmlFormOfAPage) {
 TEST(HtmlRepair, KeepsChartMarkupAndMatchesTheTidyProgram) {
   const std::string html = lvtest::ReadAll(lvtest::DataFile("form-page.htm"));
   const std::string xhtml = ConvertHtmlToXHtml(html.c_str(), nullptr);
-  for (const char* kept : {"<v:shape id=\"s1\"", "<v:fill color=\"red\"", "<clv:conditions>", "<clv:format name=\"x\""}) {
+  for (const char* kept :
+       {"<v:shape id=\"s1\"", "<v:fill color=\"red\"", "<clv:conditions>", "<clv:format name=\"x\""}) {
     EXPECT_NE(xhtml.find(kept), std::string::npos) << kept << "\n" << xhtml;
   }
   if (!lvtest::RequireTool("tidy")) return;
-  const std::string program =
-      lvtest::RunTool("tidy -q -config " + lvtest::DataFile("tidy-xhtml.cfg") + " " + lvtest::DataFile("form-page.htm"));
+  const std::string program = lvtest::RunTool("tidy -q -config " + lvtest::DataFile("tidy-xhtml.cfg") + " " +
+                                              lvtest::DataFile("form-page.htm"));
   EXPECT_EQ(xhtml, program);
 }
 

@@ -1,7 +1,6 @@
-#include "groundwork/HtmlStyle.h"
-
 #include <gtest/gtest.h>
 
+#include "groundwork/HtmlStyle.h"
 #include "groundwork/NumberUtil.h"
 #include "testkit/TestKit.h"
 

@@ -1,7 +1,6 @@
-#include "groundwork/HtmlUtil.h"
-
 #include <gtest/gtest.h>
 
+#include "groundwork/HtmlUtil.h"
 #include "testkit/TestKit.h"
 
 using groundwork::HtmlEscape;
@@ -66,17 +65,15 @@ TEST(HtmlUtilTest, ReducesHtmlToPlainText) {
   EXPECT_EQ(groundwork::ConvertHtmlToPlainText(u"<p>a<BR/>b &amp; c</p>", true), u"a\r\nb & c");
   EXPECT_EQ(groundwork::ConvertHtmlToPlainText(u"<p>a<BR/>b &amp; c</p>", false), u"ab & c");
   EXPECT_EQ(groundwork::ConvertHtmlToPlainText(u"1<br>2<br />3<Br  >4", true), u"1\r\n2\r\n3\r\n4");
-  EXPECT_EQ(groundwork::ConvertHtmlToPlainText(u"<span\nclass=\"x\">in</span><script>f()</script>", false),
-            u"inf()");
+  EXPECT_EQ(groundwork::ConvertHtmlToPlainText(u"<span\nclass=\"x\">in</span><script>f()</script>", false), u"inf()");
   EXPECT_EQ(groundwork::ConvertHtmlToPlainText(u"&amp;lt;b&amp;gt;", false), u"&lt;b&gt;");
 }
 
 TEST(HtmlUtilTest, TellsWebPagesFromOtherLinks) {
   const std::pair<const char16_t*, bool> cases[] = {
-      {u"c:\\docs\\page.HTM", true},   {u"/home/u/page.html", true},
-      {u"c:\\docs\\page.htmx", false}, {u"c:\\docs\\readme", false},
-      {u"see https://server/x.pdf", true}, {u"HTTP://server/x", true},
-      {u"ftp://server/x.pdf", false},  {u"c:\\my.htm folder\\file", false},
+      {u"c:\\docs\\page.HTM", true},  {u"/home/u/page.html", true},        {u"c:\\docs\\page.htmx", false},
+      {u"c:\\docs\\readme", false},   {u"see https://server/x.pdf", true}, {u"HTTP://server/x", true},
+      {u"ftp://server/x.pdf", false}, {u"c:\\my.htm folder\\file", false},
   };
   for (const auto& [path, expected] : cases)
     EXPECT_EQ(groundwork::IsWebPageOrWebFile(path, u".htm, .html"), expected) << lvtest::Utf8(path);

@@ -1,8 +1,7 @@
 // TLS verification against a real TLS server (openssl s_server with a self-signed
 // certificate): refused without its CA, accepted when LV_HTTP_CA_FILE names it.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -50,8 +49,10 @@ class TlsServer : public ::testing::Test {
     if (!lvtest::RequireTool("openssl")) return;
     cert = lvtest::HomeDir() + "tls-cert.pem";
     key = lvtest::HomeDir() + "tls-key.pem";
-    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                       "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
     port = FreePort();
     server = ::fork();

@@ -1,11 +1,10 @@
-#include "groundwork/HttpUtil.h"
-
 #include <gtest/gtest.h>
 
+#include "groundwork/HttpUtil.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/Http.h"
-#include "testkit/TestKit.h"
 #include "testkit/HttpTestServer.h"
+#include "testkit/TestKit.h"
 
 using groundwork::HttpPostRequest;
 using lvtest::HttpTestServer;
@@ -74,7 +73,8 @@ TEST(HttpUrlText, CombineDecodeEncode) {
       {u"http://h/a/", u"my%20pic%C3%A9.png", u"http://h/a/my pic\u00E9.png"},
       {u"not a url", u"x.png", u""},
   };
-  for (const Case& c : cases) EXPECT_EQ(groundwork::HttpCombineUrl(c.base, c.relative), c.expected) << lvtest::Utf8(c.relative);
+  for (const Case& c : cases)
+    EXPECT_EQ(groundwork::HttpCombineUrl(c.base, c.relative), c.expected) << lvtest::Utf8(c.relative);
   EXPECT_EQ(groundwork::HttpCombineUrl(u"http://h/", std::u16string(300, u'a')), u"");
 
   EXPECT_EQ(groundwork::HttpDecodeUrl(u"http://h/a/./b/../c%20d.htm"), u"http://h/a/c d.htm");
@@ -99,19 +99,15 @@ TEST(HttpRedirectRule, SameOriginOrUpgradeOnly) {
     const char* to;
     bool allowed;
   } cases[] = {
-      {"http://h/a", "http://h/b", true},
-      {"http://h:8080/a", "http://H:8080/b", true},
-      {"https://h/a", "https://h/b", true},
-      {"http://h/a", "https://h/b", true},
-      {"http://h:8080/a", "https://h/b", false},
-      {"http://h/a", "https://h:8443/b", false},
-      {"https://h/a", "http://h/b", false},
-      {"http://h/a", "http://other/b", false},
-      {"http://h/a", "http://h:81/b", false},
-      {"http://h/a", "ftp://h/b", false},
+      {"http://h/a", "http://h/b", true},        {"http://h:8080/a", "http://H:8080/b", true},
+      {"https://h/a", "https://h/b", true},      {"http://h/a", "https://h/b", true},
+      {"http://h:8080/a", "https://h/b", false}, {"http://h/a", "https://h:8443/b", false},
+      {"https://h/a", "http://h/b", false},      {"http://h/a", "http://other/b", false},
+      {"http://h/a", "http://h:81/b", false},    {"http://h/a", "ftp://h/b", false},
       {"http://h/a", "relative", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(groundwork::HttpRedirectAllowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+  for (const Case& c : cases)
+    EXPECT_EQ(groundwork::HttpRedirectAllowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
 
 TEST(HttpPostRequest, PostsBodyAndHeadersAndReadsTheReply) {
@@ -235,7 +231,8 @@ TEST(HttpPostRequest, ReportsRequestsThatBringNoAnswer) {
     closedPort = server.Port();
   }
   std::string reply = "kept";
-  EXPECT_EQ(Post("http://127.0.0.1:" + std::to_string(closedPort) + "/", "x", &reply), platform::HTTP_ERROR_CANNOT_CONNECT);
+  EXPECT_EQ(Post("http://127.0.0.1:" + std::to_string(closedPort) + "/", "x", &reply),
+            platform::HTTP_ERROR_CANNOT_CONNECT);
   EXPECT_EQ(Post("file:///etc/passwd", "x", &reply), platform::HTTP_ERROR_UNRECOGNIZED_SCHEME);
   EXPECT_EQ(Post("no url", "x", &reply), platform::HTTP_ERROR_INVALID_URL);
   // https means TLS: a server that cannot complete a handshake gets no body.

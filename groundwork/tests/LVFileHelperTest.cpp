@@ -1,5 +1,3 @@
-#include "groundwork/LVFileHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "groundwork/FileUtil.h"
+#include "groundwork/LVFileHelper.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
@@ -96,8 +95,8 @@ TEST(LVFileHelperTest, ReadsThePartsOfAPackage) {
 }
 
 TEST(LVFileHelperTest, PackageXmlWinsAndUnknownPartsAreAbsent) {
-  const std::u16string both = MakePackage("both.lvp", {{u"Contents.xml", kContents},
-                                                       {u"Package.xml", "<Package><Preferred/></Package>"}});
+  const std::u16string both =
+      MakePackage("both.lvp", {{u"Contents.xml", kContents}, {u"Package.xml", "<Package><Preferred/></Package>"}});
   CLVFileHelper file;
   ASSERT_TRUE(file.Open(both.c_str()));
   EXPECT_EQ(RootOf(file.GetXmlDoc(CLVFileHelper::xffContents)), "Package/Preferred");

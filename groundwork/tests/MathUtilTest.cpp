@@ -2,9 +2,9 @@
 
 #include <cfloat>
 #include <charconv>
-#include <string>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "groundwork/MathUtil.h"
@@ -22,14 +22,14 @@ TEST(IsDoubleEqual, ToleranceScalesWithTheLargerMagnitude) {
     bool equal;
   } const cases[] = {
       {0.1 + 0.2, 0.3, true},
-      {1e-17, 0.0, true},          // both below epsilon: absolute tolerance
-      {1e-15, 0.0, false},         // above epsilon: relative tolerance
+      {1e-17, 0.0, true},   // both below epsilon: absolute tolerance
+      {1e-15, 0.0, false},  // above epsilon: relative tolerance
       {1e20, 1e20 + 1e4, true},
       {1.0, 1.0 + 2 * DBL_EPSILON, false},
       {1.0, 1.0 + DBL_EPSILON / 2, true},
       {-3.0, 3.0, false},
       {0.0, -0.0, true},
-      {kNaN, 1.0, true},           // NaN compares equal to anything
+      {kNaN, 1.0, true},  // NaN compares equal to anything
       {kInf, kInf, true},
       {kInf, 1e308, false},
   };
@@ -76,9 +76,11 @@ TEST(OverflowGuards, SameAnswersAsTheLogarithmRules) {
     const bool sameSign = (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0);
     return !sameSign || !(std::log10(std::fabs(a)) > 307.0 || std::log10(std::fabs(b)) > 307.0);
   };
+  // clang-format off
   std::vector<double> edges = {0.0,    DBL_TRUE_MIN, DBL_MIN, DBL_EPSILON, 1e-300, 1e-154, 0.5, 1.0,   2.0,
                                1e154,  1e153,        1e155,   3.16e153,    1e300,  1e306,  1e307, 1e308, DBL_MAX,
                                kInf,   kNaN};
+  // clang-format on
   for (double near : {1e306, 1e307, 1e308, 1e154}) {
     edges.push_back(std::nextafter(near, 0.0));
     edges.push_back(std::nextafter(near, kInf));
@@ -99,10 +101,12 @@ TEST(Round, HalfAwayFromZeroAtAnyPlace) {
     int n;
     double expected;
   } const cases[] = {
+      // clang-format off
       {2.675, -2, 2.68},   {1.005, -2, 1.01}, {-2.5, 0, -3.0},  {2.5, 0, 3.0},
       {2.4999, 0, 2.0},    {1234.0, 2, 1200.0}, {1250.0, 2, 1300.0}, {-1250.0, 2, -1300.0},
       {0.0, 5, 0.0},       {1e-17, 0, 0.0},   {123.456, -1, 123.5}, {5e300, -320, 5e300},
       {5e300, 400, 0.0},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(Round(c.x, c.n), c.expected) << c.x << " at " << c.n;
   EXPECT_EQ(Round(kNaN, -2), 0.0);
@@ -113,8 +117,10 @@ TEST(DigitCounters, SignificantDigitsAndDecimalPlaces) {
     double x;
     int significant, places;
   } const cases[] = {
+      // clang-format off
       {0.0, 0, 0},   {100.0, 3, 0}, {0.001, 1, 3},   {123.45, 5, 2}, {-0.5, 1, 1},
       {7.0, 1, 0},   {0.125, 3, 3}, {1e-17, 0, 0},   {kNaN, 0, 0},   {kInf, 0, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetNumberOfSiginicantDigits(c.x), c.significant) << c.x;

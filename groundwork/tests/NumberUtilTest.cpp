@@ -85,10 +85,10 @@ TEST(RawText, DigitsAndPlaces) {
       {12345678901234.5, u"12345678901235"},
       {99.99999999999999, u"100"},
       {0.000123, u"0.000123"},
-      {2.0 / 3, u"0.66666666666667"},  // the 14-digit rounding went up
+      {2.0 / 3, u"0.66666666666667"},   // the 14-digit rounding went up
       {1.0 / 3, u"0.333333333333333"},  // it would have gone down: 15 digits stay
       {-1.0 / 3, u"-0.333333333333333"},
-      {123456789012345.6, u"123456789012350"},  // 14 digits: the rounding went up
+      {123456789012345.6, u"123456789012350"},   // 14 digits: the rounding went up
       {1.234567890123445, u"1.23456789012345"},  // a half below the 15th digit rounds up
       {4.000000000000005, u"4.00000000000001"},
       {0.0001234567890123445, u"0.000123456789012"},  // nothing below 10^-15
@@ -145,10 +145,10 @@ TEST(RawParse, UsEnglishRulesInEveryUserLocale) {
       const char16_t* text;
       double expected;  // NaN: not a number
     } const cases[] = {
-        {u"1.5", 1.5},  {u" 1.5 ", 1.5}, {u"1e3", 1000}, {u"-2.5", -2.5}, {u"2.5-", -2.5}, {u"(2)", -2},
-        {u"1,5", kNaN}, {u"1,234.5", kNaN}, {u"&H10", kNaN}, {u"&O17", kNaN}, {u"", kNaN}, {u"nan", kNaN},
-        {u"inf", kNaN}, {u"-INF", kNaN}, {u"0x1p3", kNaN}, {u"0x10", kNaN}, {u"$5", kNaN}, {u"5 \u20ac", kNaN},
-        {u"1e400", kNaN}, {u"1.5.", kNaN}, {u"abc", kNaN},
+        {u"1.5", 1.5},    {u" 1.5 ", 1.5},    {u"1e3", 1000},   {u"-2.5", -2.5}, {u"2.5-", -2.5}, {u"(2)", -2},
+        {u"1,5", kNaN},   {u"1,234.5", kNaN}, {u"&H10", kNaN},  {u"&O17", kNaN}, {u"", kNaN},     {u"nan", kNaN},
+        {u"inf", kNaN},   {u"-INF", kNaN},    {u"0x1p3", kNaN}, {u"0x10", kNaN}, {u"$5", kNaN},   {u"5 \u20ac", kNaN},
+        {u"1e400", kNaN}, {u"1.5.", kNaN},    {u"abc", kNaN},
     };
     for (const Case& c : cases) {
       const double value = Parse(c.text, eRawFormat);
@@ -176,7 +176,7 @@ TEST(UserParse, EnglishGroupingMustSitWhereTheLocalePutsIt) {
   lvtest::ScopedUserLocale scoped("en-US");
   EXPECT_EQ(Parse(u"1,234.5", eUserFormat), 1234.5);
   EXPECT_EQ(Parse(u"-1,234,567.25", eUserFormat), -1234567.25);
-  EXPECT_EQ(Parse(u"1234.5", eUserFormat), 1234.5);   // no separator, no check
+  EXPECT_EQ(Parse(u"1234.5", eUserFormat), 1234.5);  // no separator, no check
   EXPECT_EQ(Parse(u"1234.5-", eUserFormat), -1234.5);
   EXPECT_EQ(Parse(u"1.5e3", eUserFormat), 1500);
   for (const char16_t* text : {u"12,34.5", u"1,2345", u"1,234.999",  // rounds into the integer part
@@ -266,10 +266,12 @@ TEST(DoubleToENotation, MantissaRoundedAfterTheExponent) {
     int digits;
     const char16_t* expected;
   } const cases[] = {
+      // clang-format off
       {12345.678, 2, u"1.23E+4"},  {0.00012, 3, u"1.200E-4"},    {0, 2, u"0.00E+0"},
       {9.999, 2, u"10.00E+0"},     {1000, 0, u"1E+3"},           {-12345.678, 1, u"-1.2E+4"},
       {1e-5, 1, u"1.0E-5"},        {1e300, 2, u"1.00E+300"},     {0.1, 20, u"1.00000000000000E-1"},
       {123.456, 1, u"1.2E+2"},     {5, -1, u"10E+0"},            {kNaN, 1, u"0.0E+0"},
+      // clang-format on
   };
   for (const Case& c : cases)
     EXPECT_EQ(DoubleToENotation(c.value, c.digits, eRawFormat), c.expected) << c.value << " / " << c.digits;
@@ -297,10 +299,12 @@ TEST(IntegerText, BasesAndSaturation) {
     bool ok;
     int value;
   } const cases[] = {
+      // clang-format off
       {u"12.9", true, 12},           {u"1e3", true, 1},      {u" -5 ", true, -5}, {u"+7", true, 7},
       {u"99999999999", true, 2147483647}, {u"-99999999999", true, -2147483647 - 1},
       {u"2147483648", true, 2147483647},  {u"-2147483648", true, -2147483647 - 1},
       {u"abc", false, 0},            {u"", false, 0},        {u"&H10", false, 0}, {u"1,000", false, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     int value = -42;
@@ -318,9 +322,11 @@ TEST(IntegerText, HexColourCodes) {
     const char16_t* text;
     int value;
   } const cases[] = {
+      // clang-format off
       {u"#FF0000", 16711680}, {u"#00ff00", 65280},  {u"#0x1F", 31},      {u"# 1f", 31},
       {u"#-ff", -255},        {u"#ffg", 255},       {u"#zz", 0},         {u"#", 0},
       {u"", 0},               {u"#FFFFFFFFFF", 2147483647}, {u"#-FFFFFFFFFF", -2147483647 - 1},
+      // clang-format on
       {u"#0x", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(HexStrToInt(c.text), c.value) << lvtest::Utf8(c.text);

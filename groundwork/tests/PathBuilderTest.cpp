@@ -43,8 +43,10 @@ TEST(PathBuilder, Validators) {
   struct Case {
     const char16_t* text;
     int path, folder, file;
+    // clang-format off
   } cases[] = {{nullptr, 3, 3, 3}, {u"", 3, 3, 0},       {u"a:b", 0, 1, 1}, {u"a/b", 0, 1, 1},
                {u"a\\b", 0, 1, 1}, {u"a?b", 1, 1, 1},    {u"a\"b", 1, 1, 1}, {u"plain", 0, 0, 0}};
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(CPathBuilder::ValidatePath(c.text), c.path);
     EXPECT_EQ(CPathBuilder::ValidateFolderName(c.text), c.folder);

@@ -20,9 +20,9 @@ TEST(ProfileUtilTest, ValuesAreFoundBySectionAndKeyWhateverTheirCase) {
     const char16_t* key;
     const char16_t* expected;
   };
-  for (const Case& c : {Case{u"Folders", u"Personal", u"/home/ann/Templates/"}, Case{u"Folders", u"Workgroup", u""},
-                        Case{u"General", u"personal", u"/wrong/"}, Case{u"Folders", u"Odd", u""},
-                        Case{u"Missing", u"Personal", u""}}) {
+  for (const Case& c :
+       {Case{u"Folders", u"Personal", u"/home/ann/Templates/"}, Case{u"Folders", u"Workgroup", u""},
+        Case{u"General", u"personal", u"/wrong/"}, Case{u"Folders", u"Odd", u""}, Case{u"Missing", u"Personal", u""}}) {
     EXPECT_EQ(groundwork::ReadProfileString(file, c.section, c.key), c.expected)
         << platform::ToUtf8(c.section) << " " << platform::ToUtf8(c.key);
   }

@@ -59,8 +59,8 @@ TEST(RegexMatch, WholeTextOnly) {
   EXPECT_TRUE(regex_match(std::string("abc"), std::string("a.c")));
   EXPECT_FALSE(regex_match(std::u16string(u"abc"), std::u16string(u"b")));
   EXPECT_TRUE(regex_match(std::u16string(u"a\U0001F600c"), std::u16string(u"a.c")));
-  EXPECT_TRUE(regex_match(std::string("getdata( \"/ab/c_d\" )"),
-                          std::string("getdata\\(\\s*\"/[a-z_]+/[a-z_]+\"\\s*\\)")));
+  EXPECT_TRUE(
+      regex_match(std::string("getdata( \"/ab/c_d\" )"), std::string("getdata\\(\\s*\"/[a-z_]+/[a-z_]+\"\\s*\\)")));
 }
 
 TEST(Regex, InvalidPatternThrowsFromEveryForm) {

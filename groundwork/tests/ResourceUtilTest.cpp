@@ -91,11 +91,11 @@ TEST_F(RegistryStringTest, ValuesAsText) {
     const char16_t* expected;
   } cases[] = {
       {u"Terminated", u"C:\\Program Files\\Lumivane"},  // stored with its NUL: the text before it
-      {u"Bare", u"LV"},                                  // no NUL: exactly its characters
-      {u"Odd", u"L"},                                    // an odd last byte is no character
-      {u"Multi", u"first"},                              // the first of several strings
-      {u"Expandable", u"%HOME%/x"},                      // nothing is expanded
-      {u"Zero", u""},                                    // zero bytes
+      {u"Bare", u"LV"},                                 // no NUL: exactly its characters
+      {u"Odd", u"L"},                                   // an odd last byte is no character
+      {u"Multi", u"first"},                             // the first of several strings
+      {u"Expandable", u"%HOME%/x"},                     // nothing is expanded
+      {u"Zero", u""},                                   // zero bytes
       {u"EmptyText", u""},
       {u"Missing", u""},
   };

@@ -45,15 +45,15 @@ TEST(CompareStringA, NumbersByValueOtherTextInNaturalOrderEnUs) {
   ExpectComparisons({
       {u"2", u"10", -1},
       {u"1.0", u"1", 0},
-      {u"1,000", u"999", 1},       // a number in this locale, unlike under de-DE
+      {u"1,000", u"999", 1},  // a number in this locale, unlike under de-DE
       {u"-5", u"3", -1},
-      {u"1.5", u"1.25", 1},        // by value, where the natural order would say otherwise
+      {u"1.5", u"1.25", 1},  // by value, where the natural order would say otherwise
       {u" 7 ", u"7", 0},
       {u"1e3", u"999", 1},
       {u"abc", u"ABC", 0},
       {u"item9", u"item10", -1},
-      {u"10", u"9a", 1},           // one number only: natural order, 10 after 9
-      {u"$5", u"10", -1},          // a currency amount is text, compared in natural order
+      {u"10", u"9a", 1},   // one number only: natural order, 10 after 9
+      {u"$5", u"10", -1},  // a currency amount is text, compared in natural order
       {u"", u"0", -1},
       {nullptr, u"", 0},
   });
@@ -67,8 +67,8 @@ TEST(CompareStringA, NumbersFollowTheUserLocaleDeDe) {
   ExpectComparisons({
       {u"1,0", u"1", 0},
       {u"1,5", u"1,25", 1},
-      {u"1.000", u"999", 1},       // "." groups thousands here
-      {u"1,000", u"999", -1},      // and "," is the decimal point: 1
+      {u"1.000", u"999", 1},   // "." groups thousands here
+      {u"1,000", u"999", -1},  // and "," is the decimal point: 1
       {u"item9", u"item10", -1},
   });
 }
@@ -94,8 +94,15 @@ TEST(CompareStringA, NumbersCompareAsTheirParsedValues) {
       }
       return s;
     };
-    std::vector<std::u16string> texts = {u"0", u"-0", u"1", u"1.0", u"1,0", u"0.999999999999999",
-                                         u"0,999999999999999", u"1.00000000000001", u"1,00000000000001"};
+    std::vector<std::u16string> texts = {u"0",
+                                         u"-0",
+                                         u"1",
+                                         u"1.0",
+                                         u"1,0",
+                                         u"0.999999999999999",
+                                         u"0,999999999999999",
+                                         u"1.00000000000001",
+                                         u"1,00000000000001"};
     for (int i = 0; i < 3000; ++i) texts.push_back(make());
     for (size_t i = 0; i + 1 < texts.size(); ++i) {
       for (size_t j : {i + 1, texts.size() - 1 - i}) {
@@ -125,10 +132,12 @@ TEST(CompareStringA, PredicateSortsMixedLists) {
 
 TEST(CompareStringA, PreparedKeysGiveTheSameResults) {
   // Numbers, plain decimals, texts with digits and words, in both number forms.
+  // clang-format off
   const std::vector<std::u16string> texts = {u"", u"0", u"-0", u"007", u"7", u" 7 ", u"1.5", u"1,5", u"1.25",
                                              u"1,000", u"1.000", u"1e3", u"-100", u"10.10a", u"item9",
                                              u"item10", u"Item9", u"abc", u"ABC", u"$5", u"\u00e4rger", u"Zeta",
                                              u"0.999999999999999", u"1.00000000000000001"};
+  // clang-format on
   for (const char* tag : {"en-US", "de-DE"}) {
     lvtest::ScopedUserLocale locale(tag);
     std::vector<groundwork::CompareStringKey> keys;
@@ -182,15 +191,12 @@ TEST(StringUtil, StringReplaceScansOnceFromTheLeft) {
     const char16_t* replacement;
     const char16_t* expected;
   } cases[] = {
-      {u"aaa", u"aa", u"b", u"ba"},       // occurrences never overlap
-      {u"abc", u"b", u"bb", u"abbc"},     // a replacement is not searched again
-      {u"a.b.c", u".", u"", u"abc"},
-      {u"xyz", u"q", u"r", u"xyz"},       // nothing found
-      {u"abc", u"", u"x", u"abc"},        // empty search
-      {u"abc", nullptr, u"x", u"abc"},
-      {u"abc", u"b", nullptr, u"abc"},
-      {u"ab", u"ab", u"abab", u"abab"},
-      {nullptr, u"a", u"b", u""},
+      {u"aaa", u"aa", u"b", u"ba"},                                    // occurrences never overlap
+      {u"abc", u"b", u"bb", u"abbc"},                                  // a replacement is not searched again
+      {u"a.b.c", u".", u"", u"abc"},    {u"xyz", u"q", u"r", u"xyz"},  // nothing found
+      {u"abc", u"", u"x", u"abc"},                                     // empty search
+      {u"abc", nullptr, u"x", u"abc"},  {u"abc", u"b", nullptr, u"abc"},
+      {u"ab", u"ab", u"abab", u"abab"}, {nullptr, u"a", u"b", u""},
   };
   for (const auto& c : cases) {
     const std::u16string expected = c.expected;
@@ -221,14 +227,14 @@ TEST(StringUtil, SplitFollowsItsEmptyTokenAndQuoteRules) {
       {u"a", nullptr, true, 0, {u"a"}},
       {u"a b", nullptr, true, 0, {u"a b"}},
       {u"name = 'x y'", u" ", true, u'\'', {u"name", u"=", u"x y"}},
-      {u"ab'c d'e", u" ", true, u'\'', {u"abc de"}},        // quotes open and close inside a token
-      {u"a 'b c", u" ", true, u'\'', {u"a", u"b c"}},       // an unclosed quote keeps the rest
+      {u"ab'c d'e", u" ", true, u'\'', {u"abc de"}},   // quotes open and close inside a token
+      {u"a 'b c", u" ", true, u'\'', {u"a", u"b c"}},  // an unclosed quote keeps the rest
       {u"x,'a,b',y", u",", true, u'\'', {u"x", u"a,b", u"y"}},
-      {u"a,'',b", u",", true, u'\'', {u"a", u"b"}},          // an empty quoted token is an empty token
-      {u"a#b=c", u"#=", false, 0, {u"a", u"b", u"c"}},       // each character separates by itself
+      {u"a,'',b", u",", true, u'\'', {u"a", u"b"}},     // an empty quoted token is an empty token
+      {u"a#b=c", u"#=", false, 0, {u"a", u"b", u"c"}},  // each character separates by itself
       {u"k==v", u"=", false, 0, {u"k", u"", u"v"}},
       {u"", u",", false, 0, {}},
-      {u"'a,b'", u",", true, 0, {u"'a", u"b'"}},             // quote 0: quotes are ordinary
+      {u"'a,b'", u",", true, 0, {u"'a", u"b'"}},  // quote 0: quotes are ordinary
   };
   for (const auto& c : cases) {
     Tokens tokens;

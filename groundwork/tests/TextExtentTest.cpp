@@ -1,6 +1,6 @@
-#include "groundwork/TextExtent.h"
-
 #include <gtest/gtest.h>
+
+#include "groundwork/TextExtent.h"
 
 using groundwork::CFontObjManager;
 using groundwork::GetMaxTextExtent;

@@ -1,6 +1,6 @@
-#include "groundwork/UnitConvert.h"
-
 #include <gtest/gtest.h>
+
+#include "groundwork/UnitConvert.h"
 
 using U = CUnitConvert;
 

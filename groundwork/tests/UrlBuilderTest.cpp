@@ -1,7 +1,6 @@
-#include "groundwork/UrlBuilder.h"
-
 #include <gtest/gtest.h>
 
+#include "groundwork/UrlBuilder.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -82,7 +81,7 @@ TEST(UrlBuilder, RepeatedAndFailedInit) {
   EXPECT_FALSE(builder.Init((u"http://h/" + std::u16string(2100, u'p')).c_str()));
   EXPECT_EQ(std::u16string(builder.GetUrl()), u"http://server/r?a=1&b=2#end");
 
-  builder.SeparateQueryStringValues(u"#x?y=1");  // after an anchor: no query values
+  builder.SeparateQueryStringValues(u"#x?y=1");   // after an anchor: no query values
   builder.SeparateQueryStringValues(u"c=3&d=4");  // the part before the first "&" is no value
   EXPECT_EQ(std::u16string(builder.GetUrl()), u"http://server/r?a=1&b=2&d=4#end");
 

@@ -84,8 +84,7 @@ TEST(VCardParser, FieldsOfOneProperty) {
       // Characters written as they are stay, whatever the escaped bytes beside them are.
       {"NOTE;ENCODING=QUOTED-PRINTABLE:Gr\xC3\xBC=DF=E9", &TeamMemberData::Comments, "Gr\xC3\xBC\xC3\x9F\xC3\xA9"},
       {"NOTE:K=C3=B6ln", &TeamMemberData::Comments, "K=C3=B6ln"},
-      {"ADR;WORK:;;Street;Town;Region;Code;Country", &TeamMemberData::Address,
-       "Street\r\nTown Region Code\r\nCountry"},
+      {"ADR;WORK:;;Street;Town;Region;Code;Country", &TeamMemberData::Address, "Street\r\nTown Region Code\r\nCountry"},
       {"ADR;WORK:;;Street;Town", &TeamMemberData::Address, "Street\r\nTown "},
       {"ADR;TYPE=work:;;12 Main St\\, Unit 4;Springfield;IL;62704;", &TeamMemberData::Address,
        "12 Main St, Unit 4\r\nSpringfield IL 62704\r\n"},
@@ -294,13 +293,16 @@ namespace {
 // "=" and non-ASCII bytes escaped, the bytes UTF-8 or Windows-1252.
 TEST(VCardParser, QuotedPrintableAgreesWithQuopri) {
   const std::string text =
-      "Stra\xC3\x9F" "e 5 = Gr\xC3\xB6\xC3\x9F" "e; 50% of the \xE2\x82\xAC budget, a long line that needs "
+      "Stra\xC3\x9F"
+      "e 5 = Gr\xC3\xB6\xC3\x9F"
+      "e; 50% of the \xE2\x82\xAC budget, a long line that needs "
       "several soft breaks to fit into seventy-six columns, tab\there";
   for (const char* codec : {"utf-8", "cp1252"}) {
     const std::string encoded = lvtest::RunTool(
         "printf %s " + lvtest::ShellQuoted(text) +
         " | python3 -c 'import sys,quopri; sys.stdout.buffer.write(quopri.encodestring(sys.stdin.buffer.read()"
-        ".decode(\"utf-8\").encode(\"" + std::string(codec) + "\")))'");
+        ".decode(\"utf-8\").encode(\"" +
+        std::string(codec) + "\")))'");
     ASSERT_FALSE(encoded.empty()) << "python3 did not run";
     ASSERT_NE(encoded.find("=\n"), std::string::npos) << encoded;
     const TeamMemberData record = Card("NOTE;ENCODING=QUOTED-PRINTABLE:" + encoded + "\r\n");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <libxml/tree.h>
 
 #include <string>
@@ -25,7 +24,8 @@ std::string Drawing(const std::string& pages) {
 }
 
 // The diagram text stored in each converted project, in the order the pages came out.
-std::vector<std::string> Convert(const std::string& drawingText, const std::string& templateFile = "visio-process-map.lvt") {
+std::vector<std::string> Convert(const std::string& drawingText,
+                                 const std::string& templateFile = "visio-process-map.lvt") {
   xmlDoc* drawing = ::ParseXMLRecovering(drawingText, nullptr);
   std::vector<std::string> diagrams;
   const std::string templatePath = lvtest::DataFile(templateFile);
@@ -150,7 +150,8 @@ TEST(VisioImport, PendingLinksAreBoundToTheFirstShapeWithThatId) {
     items += ::GetNodeName(item) + " " + ::GetNodeAttrib(item, "PageID") + ":";
     for (xmlNode* links = item->children; links; links = links->next) {
       for (xmlNode* link = links->children; link; link = link->next) {
-        if (link->type == XML_ELEMENT_NODE) items += " " + ::GetNodeAttrib(link, "LinkID") + "/" + ::GetNodeAttrib(link, "Type");
+        if (link->type == XML_ELEMENT_NODE)
+          items += " " + ::GetNodeAttrib(link, "LinkID") + "/" + ::GetNodeAttrib(link, "Type");
       }
     }
     items += ";";
@@ -206,16 +207,19 @@ std::string OneD(double beginX, double beginY, double endX, double endY) {
 TEST(VisioImport, ShapesBecomeNodesTextAreasAndTitleBlocks) {
   const std::string xform = "<XForm><PinX>1</PinX><PinY>10</PinY><Width>0.75</Width><Height>0.25</Height></XForm>";
   const std::string drawing =
-      std::string("<VisioDocument xmlns='") + kNs + "'><Masters><Master ID='1' NameU='Process'/>"
+      std::string("<VisioDocument xmlns='") + kNs +
+      "'><Masters><Master ID='1' NameU='Process'/>"
       "<Master ID='2' NameU='Flexi-arrow 1'/><Master ID='3' NameU='Title block contemporary'/></Masters>"
       "<StyleSheets><StyleSheet ID='5'><Fill><FillPattern>1</FillPattern></Fill></StyleSheet></StyleSheets>"
       "<Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+      // clang-format off
       "<Shape ID='4' Type='Shape' Master='1' FillStyle='5'>" + xform + "<Line/><Text>Review</Text></Shape>"
       "<Shape ID='6' Type='Shape' Master='2'>" + xform + OneD(3, 1, 1, 2) + "</Shape>"
       "<Shape ID='7' Type='Shape' Master='2'>" + xform + OneD(1, 2, 3, 1) + "</Shape>"
       "<Shape ID='8' Type='Shape' Master='2'>" + xform + OneD(1, 2, 3, 2) + "</Shape>"
       "<Shape ID='9' Type='Shape' NameU='Text block 8pt'>" + xform + OneD(3, 1, 1, 2) + "<Text>note</Text></Shape>"
       "<Shape ID='10' Type='Shape' Master='3'>" + xform + "<Text>own</Text><Shapes><Shape ID='11' Type='Shape'>"
+      // clang-format on
       "<Text/></Shape><Shape ID='12' Type='Shape'><Text>Title</Text></Shape></Shapes></Shape>"
       "</Shapes></Page></Pages></VisioDocument>";
   xmlDoc* parsed = ::ParseXML(drawing.c_str(), -1);
@@ -225,7 +229,8 @@ TEST(VisioImport, ShapesBecomeNodesTextAreasAndTitleBlocks) {
   ConvertVisioDrawing(
       parsed, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
       [&](xmlDoc* project) {
-        diagrams.push_back(::GetCDataValue(::DoXPath("//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data", project)));
+        diagrams.push_back(
+            ::GetCDataValue(::DoXPath("//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data", project)));
         std::vector<xmlNode*> flows;
         ::DoXPath("//FlowActivity/Name", project, flows);
         for (xmlNode* flow : flows) activities.push_back(::GetNodeValue(flow));
@@ -261,26 +266,28 @@ std::string Pin(double x, double y, double width, double height) {
 std::string ConvertPage(const std::string& shapes) {
   const std::vector<std::string> diagrams = Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
                                                     "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5"
-                                                    "</PageHeight></PageProps></PageSheet><Shapes>" + shapes +
-                                                    "</Shapes></Page></Pages></VisioDocument>");
+                                                    "</PageHeight></PageProps></PageSheet><Shapes>" +
+                                                    shapes + "</Shapes></Page></Pages></VisioDocument>");
   return diagrams.size() == 1 ? Items(diagrams[0]) : "(no page)";
 }
 
 TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
-  const std::string holder =
-      "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1.25") + User("RY", "7.5") +
-      "<Shapes><Shape ID='20' Type='Shape' MasterShape='17'>" + Pin(0, 0, 1, 0.5) + "</Shape>"
-      "<Shape ID='21' Type='Shape' MasterShape='15'>" + Pin(0, 0, 1, 6) +
-      "<Fill><FillPattern>1</FillPattern></Fill></Shape></Shapes></Shape>";
-  const std::string bands =
-      "<Shape ID='3' Type='Shape' NameU='Functional band'>" + Pin(0.25, 6, 8, 1.5) + User("Blength", "10") +
-      User("Lwidth", "1.25") + "<Text>Sales</Text></Shape>"
-      "<Shape ID='4' Type='Shape' NameU='Functional band'>" + Pin(0.25, 7.5, 8, 1.5) + User("Lvert", "1") +
-      "<Text>Support</Text></Shape>";
-  const std::string separators = "<Shape ID='5' Type='Shape' NameU='Separator'>" + Pin(3, 4, 0, 6) +
-                                 User("RX", "3") + User("Length", "6") + "</Shape>"
-                                 "<Shape ID='6' Type='Shape' NameU='Separator'>" + Pin(5, 4, 0, 6) + User("RX", "5") +
-                                 "</Shape>";
+  const std::string holder = "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1.25") +
+                             User("RY", "7.5") + "<Shapes><Shape ID='20' Type='Shape' MasterShape='17'>" +
+                             Pin(0, 0, 1, 0.5) +
+                             "</Shape>"
+                             "<Shape ID='21' Type='Shape' MasterShape='15'>" +
+                             Pin(0, 0, 1, 6) + "<Fill><FillPattern>1</FillPattern></Fill></Shape></Shapes></Shape>";
+  const std::string bands = "<Shape ID='3' Type='Shape' NameU='Functional band'>" + Pin(0.25, 6, 8, 1.5) +
+                            User("Blength", "10") + User("Lwidth", "1.25") +
+                            "<Text>Sales</Text></Shape>"
+                            "<Shape ID='4' Type='Shape' NameU='Functional band'>" +
+                            Pin(0.25, 7.5, 8, 1.5) + User("Lvert", "1") + "<Text>Support</Text></Shape>";
+  const std::string separators = "<Shape ID='5' Type='Shape' NameU='Separator'>" + Pin(3, 4, 0, 6) + User("RX", "3") +
+                                 User("Length", "6") +
+                                 "</Shape>"
+                                 "<Shape ID='6' Type='Shape' NameU='Separator'>" +
+                                 Pin(5, 4, 0, 6) + User("RX", "5") + "</Shape>";
   const std::string process = "<Shape ID='7' Type='Shape' NameU='Process'>" + Pin(4, 4, 1, 1) + "</Shape>";
   // Every item is moved up by the holder's top and header (2160 twips); the departments
   // are ordered by their Top, and the phases follow the department made last, the last
@@ -316,7 +323,8 @@ TEST(VisioImport, LaneStateLastsOneDrawing) {
 }
 
 TEST(VisioImport, DepartmentsSortAsOneRunInPlace) {
-  xmlDoc* doc = ::ParseXML("<Diagram><X/><D Top='2000'/><D Top='500'/><Y/><D Top='1000'/><D Top='500'/><Z/></Diagram>", -1);
+  xmlDoc* doc =
+      ::ParseXML("<Diagram><X/><D Top='2000'/><D Top='500'/><Y/><D Top='1000'/><D Top='500'/><Z/></Diagram>", -1);
   ASSERT_NE(doc, nullptr);
   std::vector<xmlNode*> departments;
   for (xmlNode* node = xmlFirstElementChild(::GetXMLRoot(doc)); node; node = xmlNextElementSibling(node))
@@ -363,8 +371,8 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
   const std::string process = [] {
     std::string shapes;
     for (const char* id : {"1", "2"})
-      shapes += std::string("<Shape ID='") + id + "' Type='Shape' NameU='Process." + id + "'>" + Pin(1, 1, 1, 1) +
-                "</Shape>";
+      shapes +=
+          std::string("<Shape ID='") + id + "' Type='Shape' NameU='Process." + id + "'>" + Pin(1, 1, 1, 1) + "</Shape>";
     return shapes;
   }();
   // Connector 3 (straight, right to left) comes before the shapes it joins: its ends are
@@ -375,16 +383,18 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
       "ToSheet='2'/><Connect FromSheet='4' FromCell='BeginX' ToSheet='1'/><Connect FromSheet='4' FromCell='EndX' "
       "ToSheet='2'/><Connect FromSheet='5' FromCell='BeginX' ToSheet='2'/></Connects>";
   const std::string routed = Connector(
-      "4", 1, 8, 3, 6, "<LineTo><X>0</X><Y>-1</Y></LineTo><LineTo><X>2</X><Y>-1</Y></LineTo><LineTo><X>2</X></LineTo>"
-                       "<LineTo><X>2</X><Y>-2</Y></LineTo>",
+      "4", 1, 8, 3, 6,
+      "<LineTo><X>0</X><Y>-1</Y></LineTo><LineTo><X>2</X><Y>-1</Y></LineTo><LineTo><X>2</X></LineTo>"
+      "<LineTo><X>2</X><Y>-2</Y></LineTo>",
       "<Line><EndArrow>13</EndArrow></Line><TextXForm><TxtPinX>0.5</TxtPinX><TxtPinY>0.25</TxtPinY>"
       "<TxtWidth>1</TxtWidth><TxtHeight>0.5</TxtHeight></TextXForm><TextBlock><TextBkgnd>0</TextBkgnd></TextBlock>"
       "<Text>yes</Text>");
   const std::string drawing = std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
                               "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps>"
-                              "</PageSheet><Shapes>" + Connector("3", 3, 4, 1, 4, "<LineTo><X>-2</X><Y>0</Y></LineTo>") +
-                              process + routed + "<Shape ID='5' Type='Shape' NameU='Line connector'><XForm1D/></Shape>" +
-                              "</Shapes>" + connects + "</Page></Pages></VisioDocument>";
+                              "</PageSheet><Shapes>" +
+                              Connector("3", 3, 4, 1, 4, "<LineTo><X>-2</X><Y>0</Y></LineTo>") + process + routed +
+                              "<Shape ID='5' Type='Shape' NameU='Line connector'><XForm1D/></Shape>" + "</Shapes>" +
+                              connects + "</Page></Pages></VisioDocument>";
   const std::vector<std::string> diagrams = Convert(drawing);
   ASSERT_EQ(diagrams.size(), 1u);
   xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
@@ -393,7 +403,8 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
     std::string text;
     xmlNode* node = ::DoXPath(xpath, doc);
     for (xmlAttr* attribute = node ? node->properties : nullptr; attribute; attribute = attribute->next)
-      text += std::string(FromXmlChar(attribute->name)) + "=" + ::GetNodeAttrib(node, FromXmlChar(attribute->name)) + " ";
+      text +=
+          std::string(FromXmlChar(attribute->name)) + "=" + ::GetNodeAttrib(node, FromXmlChar(attribute->name)) + " ";
     return text;
   };
   auto count = [&](const char* xpath) {

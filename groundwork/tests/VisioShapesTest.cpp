@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <libxml/tree.h>
 
 #include <string>
@@ -19,10 +18,11 @@ constexpr char kNs[] = "http://schemas.microsoft.com/visio/2003/core";
 class Drawing {
  public:
   Drawing(const std::string& masters, const std::string& styles, const std::string& pages)
-      : m_doc(ParseXML((std::string("<VisioDocument xmlns='") + kNs + "' xmlns:o='urn:other'><Masters>" + masters +
-                        "</Masters><StyleSheets>" + styles + "</StyleSheets><Pages>" + pages + "</Pages></VisioDocument>")
-                           .c_str(),
-                       -1)),
+      : m_doc(
+            ParseXML((std::string("<VisioDocument xmlns='") + kNs + "' xmlns:o='urn:other'><Masters>" + masters +
+                      "</Masters><StyleSheets>" + styles + "</StyleSheets><Pages>" + pages + "</Pages></VisioDocument>")
+                         .c_str(),
+                     -1)),
         m_index(m_doc.get()) {
     EXPECT_TRUE(m_doc);
   }
@@ -53,29 +53,32 @@ std::string SectionMarker(xmlNode* section) {
 }
 
 TEST(VisioSections, OwnThenStyleChainThenMaster) {
-  const Drawing drawing(
-      "<Master ID='1' NameU='Process'><Shapes><Shape ID='1' FillStyle='10'>" + Fill("master own") +
-          "</Shape></Shapes></Master>"
-          "<Master ID='2' NameU='Plain'><Shapes><Shape ID='1'>" + Fill("master 2 own") + "</Shape></Shapes></Master>"
-          "<Master ID='3'><Shapes><Shape ID='1' FillStyle='11'/></Shapes></Master>"
-          "<Master ID='it&apos;s' NameU='Quoted'/>",
-      "<StyleSheet ID='10'>" + Fill("style 10") + "</StyleSheet>"
-          "<StyleSheet ID='11' FillStyle='10'/>"
-          "<StyleSheet ID='12' FillStyle='11'/>"
-          "<StyleSheet ID='13' FillStyle='13'/>"
-          "<StyleSheet ID='10'>" + Fill("second with the same ID") + "</StyleSheet>",
-      "<Page ID='1'><Shapes>"
-      "<Shape ID='1' FillStyle='10' Master='2'><Fill/></Shape>"  // own, although empty
-      "<Shape ID='2' FillStyle='11'/>"                           // the parent style's
-      "<Shape ID='3' FillStyle='12' Master='1'/>"                // grandparent only: the master's chain
-      "<Shape ID='4' FillStyle='12' Master='2'/>"                // the master shape's own section
-      "<Shape ID='5' FillStyle='13'/>"                           // names itself: stops
-      "<Shape ID='6' Master='9'/>"
-      "<Shape ID='7' Master='3'/>"                                // the master's style chain
-      "</Shapes></Page>");
+  const Drawing drawing("<Master ID='1' NameU='Process'><Shapes><Shape ID='1' FillStyle='10'>" + Fill("master own") +
+                            "</Shape></Shapes></Master>"
+                            "<Master ID='2' NameU='Plain'><Shapes><Shape ID='1'>" +
+                            Fill("master 2 own") +
+                            "</Shape></Shapes></Master>"
+                            "<Master ID='3'><Shapes><Shape ID='1' FillStyle='11'/></Shapes></Master>"
+                            "<Master ID='it&apos;s' NameU='Quoted'/>",
+                        "<StyleSheet ID='10'>" + Fill("style 10") +
+                            "</StyleSheet>"
+                            "<StyleSheet ID='11' FillStyle='10'/>"
+                            "<StyleSheet ID='12' FillStyle='11'/>"
+                            "<StyleSheet ID='13' FillStyle='13'/>"
+                            "<StyleSheet ID='10'>" +
+                            Fill("second with the same ID") + "</StyleSheet>",
+                        "<Page ID='1'><Shapes>"
+                        "<Shape ID='1' FillStyle='10' Master='2'><Fill/></Shape>"  // own, although empty
+                        "<Shape ID='2' FillStyle='11'/>"                           // the parent style's
+                        "<Shape ID='3' FillStyle='12' Master='1'/>"  // grandparent only: the master's chain
+                        "<Shape ID='4' FillStyle='12' Master='2'/>"  // the master shape's own section
+                        "<Shape ID='5' FillStyle='13'/>"             // names itself: stops
+                        "<Shape ID='6' Master='9'/>"
+                        "<Shape ID='7' Master='3'/>"  // the master's style chain
+                        "</Shapes></Page>");
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "(none)"}, {"2", "style 10"}, {"3", "master own"}, {"4", "master 2 own"}, {"5", "(none)"}, {"6", "(none)"},
-      {"7", "style 10"}};
+      {"1", "(none)"}, {"2", "style 10"}, {"3", "master own"}, {"4", "master 2 own"},
+      {"5", "(none)"}, {"6", "(none)"},   {"7", "style 10"}};
   for (const auto& [id, expected] : cases) {
     xmlNode* section = ResolveSection(drawing.Element("Shape", id), drawing.Index(), VisioSection::Fill);
     EXPECT_EQ(SectionMarker(section), expected) << "shape " << id;
@@ -108,9 +111,14 @@ TEST(VisioSections, ArrowheadsOfTheResolvedLineSection) {
 
 TEST(VisioFormat, Colors) {
   const Drawing drawing("<Master ID='1'/>", "", "");
-  for (const auto& [text, value] : std::vector<std::pair<std::string, int>>{
-           {"#FF0000", 255}, {"#0000FF", 16711680}, {"#808080", 8421504}, {"#0080FF", 16744448}, {"#FFF", 0},
-           {"#", 0}, {"", 0}, {"x#00FF00", 65280}})
+  for (const auto& [text, value] : std::vector<std::pair<std::string, int>>{{"#FF0000", 255},
+                                                                            {"#0000FF", 16711680},
+                                                                            {"#808080", 8421504},
+                                                                            {"#0080FF", 16744448},
+                                                                            {"#FFF", 0},
+                                                                            {"#", 0},
+                                                                            {"", 0},
+                                                                            {"x#00FF00", 65280}})
     EXPECT_EQ(VisioColorValue(text), value) << text;
   EXPECT_EQ(VisioRgbToBgr("#123456"), "#563412");
 }
@@ -128,8 +136,8 @@ class OneShape {
   explicit OneShape(const std::string& inner, const std::string& styles = "")
       : m_doc(ParseXML((std::string("<VisioDocument xmlns='") + kNs +
                         "'><Colors><ColorEntry IX='4' RGB='#00FF00'/><ColorEntry IX='4' RGB='#FF0000'/>"
-                        "<ColorEntry IX='5' RGB='#12'/></Colors><StyleSheets>" + styles +
-                        "</StyleSheets><Pages><Page ID='1'><Shapes><Shape ID='1'>" + inner +
+                        "<ColorEntry IX='5' RGB='#12'/></Colors><StyleSheets>" +
+                        styles + "</StyleSheets><Pages><Page ID='1'><Shapes><Shape ID='1'>" + inner +
                         "</Shape></Shapes></Page></Pages></VisioDocument>")
                            .c_str(),
                        -1)),
@@ -228,8 +236,10 @@ std::string Cells(double pinX, double pinY, double width, double height) {
 }
 
 std::string Page(const std::string& id, const std::string& height, const std::string& shapes) {
-  return "<Page ID='" + id + "'><PageSheet><PageProps><PageHeight>" + height + "</PageHeight></PageProps></PageSheet>"
-         "<Shapes>" + shapes + "</Shapes></Page>";
+  return "<Page ID='" + id + "'><PageSheet><PageProps><PageHeight>" + height +
+         "</PageHeight></PageProps></PageSheet>"
+         "<Shapes>" +
+         shapes + "</Shapes></Page>";
 }
 
 TEST(VisioTransform, BoxesInTwipsFromTheTopLeft) {
@@ -245,16 +255,28 @@ TEST(VisioTransform, BoxesInTwipsFromTheTopLeft) {
   const std::vector<Case> cases = {
       {"top level", XForm(Cells(3, 4, 2, 2)), false, false, "Process", 0, {"2880", "8640", "2880", "2880"}},
       {"group member", XForm(Cells(3, 4, 2, 2)), true, false, "Process", 0, {"4320", "5760", "2880", "2880"}},
+      // clang-format off
       {"band, not centred", XForm("<PinX>0.25</PinX><PinY>3.5</PinY><Width>8</Width><Height>1.5</Height>"), false,
        true, "Functional band", 0, {"360", "10800", "11520", "2160"}},
       {"cut toward zero", XForm("<PinX>1.15</PinX><PinY>10</PinY><Width>2.3</Width><Height>0.0003</Height>"), false,
        false, "", 0, {"0", "1439", "3311", "900"}},
+      // clang-format on
       {"missing cells", XForm("<PinX>-0.0002</PinX>"), false, true, "", 0, {"0", "0", "1440", "900"}},
       {"above the page", XForm(Cells(1, 12, 2, 2)), false, false, "", 0, {"0", "-1440", "2880", "2880"}},
-      {"flexi-arrow", XForm("<PinX>1</PinX><PinY>5</PinY><Width>1</Width><Height>0.6257</Height>"), false, true,
-       "Flexi-arrow 1", 0, {"1440", "8190", "1440", "901"}},
+      {"flexi-arrow",
+       XForm("<PinX>1</PinX><PinY>5</PinY><Width>1</Width><Height>0.6257</Height>"),
+       false,
+       true,
+       "Flexi-arrow 1",
+       0,
+       {"1440", "8190", "1440", "901"}},
       {"lane shift", XForm(Cells(3, 4, 2, 2)), false, false, "", 1000, {"2880", "7640", "2880", "2880"}},
-      {"huge", XForm("<PinX>1e300</PinX><PinY>-1e300</PinY><Width>1e300</Width>"), false, true, "", 0,
+      {"huge",
+       XForm("<PinX>1e300</PinX><PinY>-1e300</PinY><Width>1e300</Width>"),
+       false,
+       true,
+       "",
+       0,
        {"2147483647", "2147483647", "2147483647", "900"}},
   };
   for (const Case& c : cases) {
@@ -276,17 +298,20 @@ TEST(VisioTransform, BoxesInTwipsFromTheTopLeft) {
 
 TEST(VisioTransform, PageFlipAndGroupExtent) {
   const Drawing drawing("", "", Page("1", "11", "") + Page("2", "x", "") + "<Page ID='3'/>");
-  const std::vector<std::pair<std::pair<int, double>, double>> flips = {
-      {{1, 2.5}, 8.5}, {{1, 11}, 0}, {{1, 12}, 0}, {{2, 1}, 0}, {{3, 1}, 0}, {{9, 1}, 0}};
+  const std::vector<std::pair<std::pair<int, double>, double>> flips = {{{1, 2.5}, 8.5}, {{1, 11}, 0}, {{1, 12}, 0},
+                                                                        {{2, 1}, 0},     {{3, 1}, 0},  {{9, 1}, 0}};
   for (const auto& [input, expected] : flips)
     EXPECT_DOUBLE_EQ(FlipVisioPageY(drawing.Index(), input.first, input.second), expected)
         << input.first << " " << input.second;
 
   const Drawing groups("", "",
                        Page("1", "11",
-                            "<Shape ID='1' Type='Group'>" + XForm(Cells(3, 4, 2, 1)) + "</Shape>"
-                            "<Shape ID='2' Type='Group'>" + XForm("<PinX>1</PinX>") + "</Shape>"
-                            "<Shape ID='3' Type='Group'/>"));
+                            "<Shape ID='1' Type='Group'>" + XForm(Cells(3, 4, 2, 1)) +
+                                "</Shape>"
+                                "<Shape ID='2' Type='Group'>" +
+                                XForm("<PinX>1</PinX>") +
+                                "</Shape>"
+                                "<Shape ID='3' Type='Group'/>"));
   VisioExtent top;
   GetGroupExtent(groups.Element("Shape", "1"), groups.Index(), false, 5, 5, 1, top);
   EXPECT_DOUBLE_EQ(top.Left, 2);
@@ -325,7 +350,8 @@ std::vector<std::string> Dispatch(const Drawing& drawing, VisioConverterState& s
   return seen;
 }
 
-std::string Shape(const std::string& id, const std::string& attributes, const std::string& inner = XForm(Cells(2, 10, 2, 2))) {
+std::string Shape(const std::string& id, const std::string& attributes,
+                  const std::string& inner = XForm(Cells(2, 10, 2, 2))) {
   return "<Shape ID='" + id + "' Type='Shape' " + attributes + ">" + inner + "</Shape>";
 }
 
@@ -346,10 +372,12 @@ TEST(VisioDispatch, ShapesAreClassifiedByTheirName) {
                Shape("17", "NameU='Process'") + "</Shapes></Shape>"));
   VisioConverterState state;
   // Centred boxes at (1, 0) inches, the text block and the band by their corner at (2, 1).
+  // clang-format off
   const std::vector<std::string> expected = {
       "0 1 10 1440,0", "0 2 12 1440,0",   "0 3 8 1440,0", "0 4 8 1440,0",      "1 5 0 ,",
       "1 6 0 ,",       "3 7 1 1440,0",    "2 8 1 2880,1440", "0 9 1 1440,0",   "4 10 1 2880,1440",
       "5 11 1 1440,0", "0 13 1 1440,0", "0 16 1 1440,0"};
+  // clang-format on
   EXPECT_EQ(Dispatch(drawing, state), expected);
   // Shape 15 (a guide) is neither visited nor registered; shape 14 has no transform.
   EXPECT_EQ(state.ShapeRegistry.count(15), 0u);
@@ -366,16 +394,19 @@ TEST(VisioDispatch, GroupsAreEnteredWithTheirOrigins) {
   const Drawing drawing(
       "", "",
       Page("1", "11",
-           "<Shape ID='1' Type='Group'>" + XForm(Cells(2, 3, 2, 2)) + "<Shapes>"
-           "<Shape ID='2' Type='Group'>" + XForm(Cells(3, 1, 2, 2)) + "<Shapes>" +
-               Shape("4", "NameU='Process.3' Master='9'", member) + "</Shapes></Shape>"
-           "<Shape ID='3' Type='Group'>" + XForm(Cells(2, 2, 2, 2)) + "<Shapes>" + Shape("5", "", member) +
+           "<Shape ID='1' Type='Group'>" + XForm(Cells(2, 3, 2, 2)) +
+               "<Shapes>"
+               "<Shape ID='2' Type='Group'>" +
+               XForm(Cells(3, 1, 2, 2)) + "<Shapes>" + Shape("4", "NameU='Process.3' Master='9'", member) +
                "</Shapes></Shape>"
-           "</Shapes></Shape>" + Shape("12", "")));
+               "<Shape ID='3' Type='Group'>" +
+               XForm(Cells(2, 2, 2, 2)) + "<Shapes>" + Shape("5", "", member) +
+               "</Shapes></Shape>"
+               "</Shapes></Shape>" +
+               Shape("12", "")));
   VisioConverterState state;
-  const std::vector<std::string> expected = {
-      "0 4 1 4320,10080",       "6 2 0 , members 4", "0 5 1 2880,8640", "6 3 0 , members 5",
-      "6 1 0 , members 2 3", "0 12 1 1440,0"};
+  const std::vector<std::string> expected = {"0 4 1 4320,10080",  "6 2 0 , members 4",   "0 5 1 2880,8640",
+                                             "6 3 0 , members 5", "6 1 0 , members 2 3", "0 12 1 1440,0"};
   EXPECT_EQ(Dispatch(drawing, state), expected);
   EXPECT_EQ(state.GroupDepth, 0);
   EXPECT_TRUE(state.GroupOrigins.empty());

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <libxml/tree.h>
 
 #include <string>
@@ -28,8 +27,10 @@ class Page {
  public:
   explicit Page(const std::string& shapes, const std::string& styles = "")
       : m_doc(ParseXML(("<VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><StyleSheets>" + styles +
-                        "</StyleSheets><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet>"
-                        "<Shapes>" + shapes + "</Shapes></Page></Pages></VisioDocument>")
+                        "</StyleSheets><Pages><Page "
+                        "ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet>"
+                        "<Shapes>" +
+                        shapes + "</Shapes></Page></Pages></VisioDocument>")
                            .c_str(),
                        -1)),
         m_index(m_doc.get()),
@@ -77,8 +78,7 @@ TEST(VisioText, RichTextFramesAndParagraphs) {
        kBullet + "\\u65?\\f1\\par\n\\f0{\\pntext\\f2\\'B7\\tab}\\u66?" + kClosing, "A\nB"},
       {"<Shape ID='1'><Para><Bullet>2</Bullet></Para><Text>A\n\n</Text></Shape>", kPlain + "\\u65?\\par\n" + kClosing,
        "A\n\n"},
-      {"<Shape ID='1'><Text>A <cp IX='0'/>B\t}</Text></Shape>", kPlain + "\\u65? \\u66?\t\\u125?" + kClosing,
-       "A B\t}"},
+      {"<Shape ID='1'><Text>A <cp IX='0'/>B\t}</Text></Shape>", kPlain + "\\u65? \\u66?\t\\u125?" + kClosing, "A B\t}"},
       {"<Shape ID='1'><Text/></Shape>", kPlain + kClosing, ""},
       {"<Shape ID='1' TextStyle='3'><Text>x</Text></Shape>", kBullet + "\\u120?" + kClosing, "x"},
   };
@@ -91,8 +91,9 @@ TEST(VisioText, RichTextFramesAndParagraphs) {
     EXPECT_EQ(GetNodeAttrib(text, "TextPaddingX"), "72");
     EXPECT_EQ(GetNodeAttrib(text, "TextAngle"), "0");
   }
-  const Page none("<Shape ID='1'/><Shape ID='2'><Shapes><Shape ID='3'><Text/></Shape><Shape ID='4'><Text>Title</Text>"
-                  "</Shape></Shapes><Text>own</Text></Shape>");
+  const Page none(
+      "<Shape ID='1'/><Shape ID='2'><Shapes><Shape ID='3'><Text/></Shape><Shape ID='4'><Text>Title</Text>"
+      "</Shape></Shapes><Text>own</Text></Shape>");
   xmlNode* item = none.NewItem();
   EXPECT_EQ(AddVisioShapeText(item, none.Shape(0), none.Index(), false, "0"), nullptr);
   EXPECT_EQ(item->children, nullptr);
@@ -111,14 +112,16 @@ std::string Props(xmlNode* props) {
 }
 
 TEST(VisioText, ActivitiesAreNamedUniquelyOnThePage) {
-  const Page page("<Shape ID='4'><Text>Review</Text></Shape><Shape ID='9'><Text>Review</Text></Shape>"
-                  "<Shape ID='3'><Text>Shape12</Text></Shape><Shape ID='12'/><Shape ID='5'><Text>a\nb</Text></Shape>");
+  const Page page(
+      "<Shape ID='4'><Text>Review</Text></Shape><Shape ID='9'><Text>Review</Text></Shape>"
+      "<Shape ID='3'><Text>Shape12</Text></Shape><Shape ID='12'/><Shape ID='5'><Text>a\nb</Text></Shape>");
   XmlDocHandle templ(ParseXML("<Project><Flowchart><Document><Name>Map</Name></Document></Flowchart></Project>", -1));
   CDoXPath context(templ.get(), nullptr);
   VisioConverterState state;
   std::vector<ActivityData> activities;
   std::vector<std::string> props;
-  for (const auto& [n, id] : std::vector<std::pair<int, std::string>>{{0, "4"}, {1, "9"}, {2, "3"}, {3, "12"}, {4, "5"}})
+  for (const auto& [n, id] :
+       std::vector<std::pair<int, std::string>>{{0, "4"}, {1, "9"}, {2, "3"}, {3, "12"}, {4, "5"}})
     props.push_back(
         Props(AddVisioActivityProps(page.NewItem(), page.Shape(n), page.Index(), &context, id, 8, state, activities)));
   EXPECT_EQ(props[0], "sequenceid=4;path=Map - Review;name=Review;units=0;processmap=Map;caption=Review;");
@@ -170,7 +173,7 @@ class Template {
 
 TEST(VisioActivities, WrittenAsFlowActivitiesWithTheCounterPastTheirIds) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> counters = {
-      {{"5", "12", "7"}, "13"}, {{"1", "2"}, "3"}, {{"0", "0"}, "2"}, {{" +9x", "-4"}, "10"},
+      {{"5", "12", "7"}, "13"},        {{"1", "2"}, "3"}, {{"0", "0"}, "2"}, {{" +9x", "-4"}, "10"},
       {{"99999999999"}, "2147483647"}, {{"abc"}, "1"}};
   for (const auto& [ids, expected] : counters) {
     std::vector<ActivityData> activities;
@@ -208,15 +211,16 @@ TEST(VisioActivities, WrittenAsFlowActivitiesWithTheCounterPastTheirIds) {
 }
 
 TEST(VisioItems, OneDimensionalShapesTurnAboutTheirCentre) {
-  const Page page("<Shape ID='3'><XForm1D><BeginX>1</BeginX><BeginY>1</BeginY><EndX>2</EndX><EndY>2</EndY></XForm1D>"
-                  "</Shape><Shape ID='4'><XForm1D><BeginX>1</BeginX><EndX>2</EndX><EndY>0.5</EndY></XForm1D></Shape>");
+  const Page page(
+      "<Shape ID='3'><XForm1D><BeginX>1</BeginX><BeginY>1</BeginY><EndX>2</EndX><EndY>2</EndY></XForm1D>"
+      "</Shape><Shape ID='4'><XForm1D><BeginX>1</BeginX><EndX>2</EndX><EndY>0.5</EndY></XForm1D></Shape>");
   XmlDocHandle templ(ParseXML("<Project/>", -1));
   CDoXPath context(templ.get(), nullptr);
   VisioConverterState state;
   std::vector<ActivityData> activities;
   const VisioPageWriting writing{page.Diagram(), &page.Index(), &context, 1, &state, &activities};
-  const std::vector<std::pair<VisioBox, std::string>> cases = {
-      {{"100", "200", "1000", "300"}, "450,-150,300,1000"}, {{"0", "0", "5", "3"}, "1,-1,3,5"}};
+  const std::vector<std::pair<VisioBox, std::string>> cases = {{{"100", "200", "1000", "300"}, "450,-150,300,1000"},
+                                                               {{"0", "0", "5", "3"}, "1,-1,3,5"}};
   for (const auto& [box, expected] : cases) {
     DispatchedShape shape;
     shape.Shape = page.Shape(0);
@@ -224,8 +228,8 @@ TEST(VisioItems, OneDimensionalShapesTurnAboutTheirCentre) {
     shape.Box = box;
     xmlNode* item = WriteShapeItem(writing, shape);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(GetNodeAttrib(item, "Left") + "," + GetNodeAttrib(item, "Top") + "," + GetNodeAttrib(item, "Width") + "," +
-                  GetNodeAttrib(item, "Height"),
+    EXPECT_EQ(GetNodeAttrib(item, "Left") + "," + GetNodeAttrib(item, "Top") + "," + GetNodeAttrib(item, "Width") +
+                  "," + GetNodeAttrib(item, "Height"),
               expected);
   }
   // A missing BeginY counts 0 against the end's downward y (10.5): the shape points down.

@@ -1,5 +1,3 @@
-#include "groundwork/WssUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 
 #include "groundwork/StringUtil.h"
 #include "groundwork/WssReply.h"
+#include "groundwork/WssUtil.h"
 #include "platform/base/Process.h"
 #include "testkit/HttpTestServer.h"
 #include "testkit/TestKit.h"
@@ -20,8 +19,8 @@ namespace {
 constexpr char kLookupPath[] = "/_vti_bin/shtml.dll/_vti_rpc";
 
 std::string Packet(const std::string& method, const std::string& rest = "") {
-  return "<html><head><title>vermeer RPC packet</title></head>\n<body>\n<p>method=" + method + ":16.0.0.4327\n" +
-         rest + "</body>\n</html>\n";
+  return "<html><head><title>vermeer RPC packet</title></head>\n<body>\n<p>method=" + method + ":16.0.0.4327\n" + rest +
+         "</body>\n</html>\n";
 }
 
 std::string LookupAnswer(const std::string& web, const std::string& file) {
@@ -29,8 +28,8 @@ std::string LookupAnswer(const std::string& web, const std::string& file) {
 }
 
 std::string Refusal(const std::string& msg) {
-  return Packet("checkout document", "<p>status=\n<ul>\n<li>status=589838\n<li>osstatus=0\n<li>msg=" + msg +
-                                         "\n<li>osmsg=\n</ul>\n");
+  return Packet("checkout document",
+                "<p>status=\n<ul>\n<li>status=589838\n<li>osstatus=0\n<li>msg=" + msg + "\n<li>osmsg=\n</ul>\n");
 }
 
 // A library server: the lookup answers with the given web and file URLs, every document
@@ -241,7 +240,8 @@ TEST(WssExchange, RedirectedAnswersAreRead) {
   CWssErrorInfo info;
   EXPECT_TRUE(groundwork::WssCheckoutDocument(library.DocumentUrl().c_str(), &info));
   EXPECT_EQ(library.Last().target, "/moved");
-  EXPECT_EQ(library.Last().body, "method=checkout+document&service_name=&document_name=Docs%2FPlan%20A%2Exml&force=false");
+  EXPECT_EQ(library.Last().body,
+            "method=checkout+document&service_name=&document_name=Docs%2FPlan%20A%2Exml&force=false");
 }
 
 TEST(WssCheckout, RefusalNamingTheCurrentUserCountsAsCheckedOut) {
@@ -273,23 +273,23 @@ TEST(WssPut, SendsTheFormThenEveryByteOfTheFile) {
       "&put_option=overwrite&comment=&keep_checked_out=false\n";
 
   CWssErrorInfo info;
-  EXPECT_TRUE(groundwork::WssPutDocument(library.DocumentUrl().c_str(), groundwork::FromUtf8(folder + "nul.bin").c_str(),
-                                         u"", &info, u"", false));
+  EXPECT_TRUE(groundwork::WssPutDocument(library.DocumentUrl().c_str(),
+                                         groundwork::FromUtf8(folder + "nul.bin").c_str(), u"", &info, u"", false));
   EXPECT_EQ(library.Last().body, form + withNul);
   EXPECT_TRUE(groundwork::WssPutDocument(library.DocumentUrl().c_str(),
-                                         groundwork::FromUtf8(folder + "empty.bin").c_str(), u"vti_title;SW|Plan", &info,
-                                         u"new \u00E9", true));
+                                         groundwork::FromUtf8(folder + "empty.bin").c_str(), u"vti_title;SW|Plan",
+                                         &info, u"new \u00E9", true));
   EXPECT_EQ(library.Last().body,
             "method=put+document&service_name=&document=[document_name=Shared%20Documents%2Fplan;"
             "meta_info=[vti_title;SW|Plan]]&put_option=overwrite&comment=new%20%C3%A9&keep_checked_out=true\n");
 
   // A local file that cannot be read sends nothing: the stored document is never emptied.
   size_t requests = library.server.RequestCount();
-  EXPECT_FALSE(groundwork::WssPutDocument(library.DocumentUrl().c_str(),
-                                          groundwork::FromUtf8(folder + "missing.bin").c_str(), u"", &info, u"", false));
+  EXPECT_FALSE(groundwork::WssPutDocument(
+      library.DocumentUrl().c_str(), groundwork::FromUtf8(folder + "missing.bin").c_str(), u"", &info, u"", false));
   EXPECT_EQ(info.msg, groundwork::kWssUnreadableFileMessage);
-  EXPECT_FALSE(groundwork::WssPutDocument(library.DocumentUrl().c_str(), groundwork::FromUtf8(folder).c_str(), u"", &info,
-                                          u"", false));
+  EXPECT_FALSE(groundwork::WssPutDocument(library.DocumentUrl().c_str(), groundwork::FromUtf8(folder).c_str(), u"",
+                                          &info, u"", false));
   EXPECT_EQ(library.server.RequestCount(), requests);
   // Nor does one too large for a post's int length (a sparse file: no disk is used), which
   // would otherwise go out cut short.
@@ -310,7 +310,7 @@ TEST(WssPut, SendsTheFormThenEveryByteOfTheFile) {
 
   // A put that the library refuses or does not answer properly is no save.
   library.operation = Reply::Ok("<html><body>Sign in to continue</body></html>");
-  EXPECT_FALSE(groundwork::WssPutDocument(library.DocumentUrl().c_str(), groundwork::FromUtf8(folder + "nul.bin").c_str(),
-                                          u"", &info, u"", false));
+  EXPECT_FALSE(groundwork::WssPutDocument(library.DocumentUrl().c_str(),
+                                          groundwork::FromUtf8(folder + "nul.bin").c_str(), u"", &info, u"", false));
   EXPECT_EQ(info.msg, groundwork::kWssFailureMessage);
 }

@@ -1,9 +1,8 @@
-#include "groundwork/XmlCompactTree.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "groundwork/XmlCompactTree.h"
 #include "groundwork/XmlUtil.h"
 
 using groundwork::CCompactXml;
@@ -20,14 +19,17 @@ struct Case {
 // Documents that lean on every decision of libxml2's builder that looks at the tree built
 // so far: blank text kept or dropped, texts and CDATA sections joined, recovery.
 const Case kCases[] = {
-    {"contents", "<Package v=\"3\" f=\"x\"><Form classtype=\"A\" id=\"1\"><Name>a &amp; b</Name><Tag><![CDATA[t]]></Tag>"
-                 "<Empty/><Items count=\"2\"><Item id=\"2\"/><Item id=\"3\"><X>1</X></Item></Items></Form></Package>", true},
+    {"contents",
+     "<Package v=\"3\" f=\"x\"><Form classtype=\"A\" id=\"1\"><Name>a &amp; b</Name><Tag><![CDATA[t]]></Tag>"
+     "<Empty/><Items count=\"2\"><Item id=\"2\"/><Item id=\"3\"><X>1</X></Item></Items></Form></Package>",
+     true},
     {"blanks between elements", "<a>\n  <b> </b>\n  <c>\n  </c>\n  <d/>\n</a>", true},
     {"blanks after a first text", "<a>t<b/> <c/>\n<d/> </a>", true},
     {"mixed content", "<a>x <b>y</b> z<!-- c --> <?p d?> w<c/>v</a>", true},
     {"blank from references", "<a>&#32;&#10;<b/>&#9;<c/> &lt; </a>", true},
     {"sections joined", "<a><![CDATA[x]]><![CDATA[y]]>t<![CDATA[z]]><b/><![CDATA[]]></a>", true},
-    {"outside the root", "<?xml version=\"1.0\" standalone=\"yes\"?><!--head--><?pi x?><a b=\"&lt;&#38;\" c=\"\">t</a><!--tail-->", true},
+    {"outside the root",
+     "<?xml version=\"1.0\" standalone=\"yes\"?><!--head--><?pi x?><a b=\"&lt;&#38;\" c=\"\">t</a><!--tail-->", true},
     {"lone root", "<Package/>", true},
     {"text in the root", "<r>only text</r>", true},
     {"unclosed", "<a><b x=\"1\">text<c>more", true},
@@ -77,7 +79,8 @@ TEST(CompactXml, MaterializedTreeWritesWhatLibxml2Builds) {
 
 TEST(CompactXml, RecordsReadAsTheTreeDoes) {
   CCompactXml tree;
-  ASSERT_TRUE(tree.Parse("<r a=\"1\" b=\"\"><x>one</x><y><![CDATA[two]]></y><z>p<q>r</q><![CDATA[s]]><!--no--></z><e/></r>", {}));
+  ASSERT_TRUE(tree.Parse(
+      "<r a=\"1\" b=\"\"><x>one</x><y><![CDATA[two]]></y><z>p<q>r</q><![CDATA[s]]><!--no--></z><e/></r>", {}));
   ASSERT_TRUE(tree.IsCompact());
   const CCompactXml::Node* root = tree.Root();
   EXPECT_STREQ(root->name, "r");

@@ -1,8 +1,7 @@
-#include "groundwork/XmlEscape.h"
-
 #include <gtest/gtest.h>
 
 #include "groundwork/StringUtil.h"
+#include "groundwork/XmlEscape.h"
 
 using groundwork::EscapeXmlAttribute;
 using groundwork::EscapeXmlContent;
@@ -56,6 +55,9 @@ TEST(XmlEscapeTest, FormsAndOptions) {
 
 // The UTF-8 form drops the three bytes of U+FFFE and U+FFFF, and nothing of their neighbours.
 TEST(XmlEscapeTest, Utf8NonCharactersAtTheEdges) {
-  EXPECT_EQ(EscapeXmlContent(std::string_view("\xEF\xBF\xBE" "a\xEF\xBF\xBF"), kDataText), "a");
+  EXPECT_EQ(EscapeXmlContent(std::string_view("\xEF\xBF\xBE"
+                                              "a\xEF\xBF\xBF"),
+                             kDataText),
+            "a");
   EXPECT_EQ(EscapeXmlContent(std::string_view("\xEF\xBF\xBD\xEF\xBF"), kDataText), "\xEF\xBF\xBD\xEF\xBF");
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +34,8 @@ TEST(XmlDocument, NewAndSerialised) {
   XmlDocHandle doc(NewXML("Project"));
   xmlNode* tools = CreateNode(GetXMLRoot(doc.get()), "Tools", nullptr);
   CreateNode(tools, "Tool", "Pareto");
-  EXPECT_EQ(GetXML(doc.get()), std::string(kDeclaration) +
-                                   "<Project>\n  <Tools>\n    <Tool>Pareto</Tool>\n  </Tools>\n</Project>\n");
+  EXPECT_EQ(GetXML(doc.get()),
+            std::string(kDeclaration) + "<Project>\n  <Tools>\n    <Tool>Pareto</Tool>\n  </Tools>\n</Project>\n");
   EXPECT_EQ(GetXML(nullptr), "");
 }
 
@@ -86,7 +85,8 @@ TEST(XmlDocument, DocumentsThatDeclareEntitiesAreRefused) {
   const std::string secret = lvtest::Scratch("secret.txt");
   lvtest::WriteAll(secret, "SECRET");
   const std::string outside = "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>";
-  const std::string nested = "<!DOCTYPE x [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;\"><!ENTITY c \"&b;&b;\">]><x>&c;</x>";
+  const std::string nested =
+      "<!DOCTYPE x [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;\"><!ENTITY c \"&b;&b;\">]><x>&c;</x>";
   const std::string parameter = "<!DOCTYPE x [<!ENTITY % p \"\">]><x/>";
   for (const std::string& text : {outside, nested, parameter, nested.substr(0, nested.size() - 2)}) {
     SCOPED_TRACE(text);
@@ -329,8 +329,8 @@ void AppendAttributes(xmlNode* element, int count, const std::string& suffix) {
   while (last && last->next) last = last->next;
   for (int i = 0; i < count; ++i) {
     const std::string name = "n" + std::to_string(i), value = std::to_string(i) + suffix;
-    xmlAttr* attribute = xmlNewNsProp(nullptr, nullptr, groundwork::ToXmlChar(name.c_str()),
-                                      groundwork::ToXmlChar(value.c_str()));
+    xmlAttr* attribute =
+        xmlNewNsProp(nullptr, nullptr, groundwork::ToXmlChar(name.c_str()), groundwork::ToXmlChar(value.c_str()));
     attribute->parent = element;
     xmlSetTreeDoc(reinterpret_cast<xmlNode*>(attribute), element->doc);
     if (last) {
@@ -532,7 +532,9 @@ TEST(XmlTransform, StylesheetsCannotWriteFiles) {
   const std::string written = lvtest::Scratch("written-by-xslt.xml");
   const std::string style =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-      "<xsl:template match=\"/\"><xsl:document href=\"" + written + "\"><owned/></xsl:document><r/>"
+      "<xsl:template match=\"/\"><xsl:document href=\"" +
+      written +
+      "\"><owned/></xsl:document><r/>"
       "</xsl:template></xsl:stylesheet>";
   DoXSLT(style.c_str(), "<x/>");
   EXPECT_FALSE(std::filesystem::exists(written));
@@ -547,8 +549,12 @@ TEST(XmlTransform, LoadedDocumentsDoNotExpandEntities) {
   lvtest::WriteAll(declaring, "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" + secret + "\">]><d>declared &e;</d>");
   const std::string style =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-      "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other + "')/d\"/>"
-      "<xsl:value-of select=\"document('" + declaring + "')/d\"/></r>"
+      "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" +
+      other +
+      "')/d\"/>"
+      "<xsl:value-of select=\"document('" +
+      declaring +
+      "')/d\"/></r>"
       "</xsl:template></xsl:stylesheet>";
   const std::string result = DoXSLT(style.c_str(), "<x/>");
   EXPECT_NE(result.find("local"), std::string::npos) << "local reads stay allowed: " << result;
@@ -564,7 +570,8 @@ TEST(XmlTransform, RestrictedStylesheetsSeeOnlyTheirInput) {
                    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                    "<xsl:template match=\"x\"><r>MODULE</r></xsl:template></xsl:stylesheet>");
   const std::string head = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
-  const std::string plain = head + "<xsl:template match=\"/x\"><r><xsl:value-of select=\"@a\"/></r></xsl:template></xsl:stylesheet>";
+  const std::string plain =
+      head + "<xsl:template match=\"/x\"><r><xsl:value-of select=\"@a\"/></r></xsl:template></xsl:stylesheet>";
   EXPECT_NE(DoRestrictedXSLT(plain.c_str(), "<x a=\"seen\"/>").find("<r>seen</r>"), std::string::npos);
 
   struct Case {
@@ -577,7 +584,7 @@ TEST(XmlTransform, RestrictedStylesheetsSeeOnlyTheirInput) {
       {"document of a file", head + "<xsl:template match=\"/\"><r><xsl:value-of select=\"document('" + other +
                                  "')/d\"/></r></xsl:template></xsl:stylesheet>"},
       {"document of itself", head + "<xsl:template match=\"/\"><r><xsl:value-of select=\"count(document(''))\"/>"
-                                 "</r></xsl:template></xsl:stylesheet>"},
+                                    "</r></xsl:template></xsl:stylesheet>"},
       {"document in a variable", head + "<xsl:variable name=\"v\" select=\"document('" + other +
                                      "')\"/><xsl:template match=\"/\"><r><xsl:value-of select=\"$v\"/></r>"
                                      "</xsl:template></xsl:stylesheet>"},
@@ -602,7 +609,8 @@ TEST(XmlTransform, RestrictedDocumentFormOwnership) {
   XmlDocHandle input = Parse("<x a=\"1\"/>");
   xmlDoc* style = ParseXML(
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-      "<xsl:template match=\"/x\"><r n=\"{@a}\"/></xsl:template></xsl:stylesheet>", -1);
+      "<xsl:template match=\"/x\"><r n=\"{@a}\"/></xsl:template></xsl:stylesheet>",
+      -1);
   XmlDocHandle result(DoRestrictedXSLT(style, input.get()));
   ASSERT_TRUE(result);
   EXPECT_EQ(GetNodeAttrib(GetXMLRoot(result.get()), "n"), "1");

@@ -1,5 +1,3 @@
-#include "groundwork/Zip.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "groundwork/StringUtil.h"
+#include "groundwork/Zip.h"
 #include "platform/base/DateTime.h"
 #include "testkit/TestFiles.h"
 
@@ -331,13 +330,17 @@ TEST(ZipTest, ReadsArchivesOfOtherTools) {
   const Case cases[] = {
       {"zip -r", "cd '" + folder + "' && zip -qr '" + out + "r.zip' a.txt sub large.txt"},
       {"zip -0", "cd '" + folder + "' && zip -q0r '" + out + "0.zip' a.txt sub large.txt"},
-      {"zip -9 with comments", "cd '" + folder + "' && zip -q9r '" + out + "9.zip' a.txt sub large.txt && echo note |"
-                               " zip -qz '" + out + "9.zip'"},
+      {"zip -9 with comments", "cd '" + folder + "' && zip -q9r '" + out +
+                                   "9.zip' a.txt sub large.txt && echo note |"
+                                   " zip -qz '" +
+                                   out + "9.zip'"},
       // Written to a pipe: every part has a data descriptor after its bytes.
       {"streamed", "cd '" + folder + "' && zip -qr - a.txt sub large.txt | cat > '" + out + "s.zip'"},
-      {"zip64", "python3 -c \"import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED,"
-                "allowZip64=True)\nfor n,d in [('a.txt',b'alpha\\n'),('sub/b.xml',b'<b/>')]:\n with z.open(n,'w',"
-                "force_zip64=True) as f: f.write(d)\nz.comment=b'archive comment'\nz.close()\" '" + out + "64.zip'"},
+      {"zip64",
+       "python3 -c \"import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED,"
+       "allowZip64=True)\nfor n,d in [('a.txt',b'alpha\\n'),('sub/b.xml',b'<b/>')]:\n with z.open(n,'w',"
+       "force_zip64=True) as f: f.write(d)\nz.comment=b'archive comment'\nz.close()\" '" +
+           out + "64.zip'"},
   };
   const char* files[] = {"r", "0", "9", "s", "64"};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -415,11 +418,14 @@ TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
     uint64_t size, compressed;
     bool fits;
   } cases[] = {
+      // clang-format off
       {kFree, 1, true},           {kFree + 100, 1, true},          {kFree + 101, 1, false},
       {65 << 20, 65 << 10, false}, {40 << 20, 500 << 10, true},    {kGiB, kGiB / 1000, false},
       {kGiB, kGiB / 10, true},    {~uint64_t(0), ~uint64_t(0), true}, {0, 0, true},
+      // clang-format on
   };
-  for (const auto& c : cases) EXPECT_EQ(CUnZip::ExpansionFits(c.size, c.compressed), c.fits) << c.size << " " << c.compressed;
+  for (const auto& c : cases)
+    EXPECT_EQ(CUnZip::ExpansionFits(c.size, c.compressed), c.fits) << c.size << " " << c.compressed;
 
   const std::string path = lvtest::FreshPath("fits.zip");
   const std::string zeros(1 << 20, '\0');
@@ -465,7 +471,8 @@ void PointEveryPartAtTheFirst(const std::string& path) {
   std::size_t entry = bytes.find("PK\x01\x02");
   ASSERT_NE(entry, std::string::npos);
   const std::string first = bytes.substr(entry + 42, 4);
-  for (entry = bytes.find("PK\x01\x02", entry + 4); entry != std::string::npos; entry = bytes.find("PK\x01\x02", entry + 4))
+  for (entry = bytes.find("PK\x01\x02", entry + 4); entry != std::string::npos;
+       entry = bytes.find("PK\x01\x02", entry + 4))
     bytes.replace(entry + 42, 4, first);
   lvtest::WriteAll(path, bytes);
 }

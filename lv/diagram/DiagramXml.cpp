@@ -61,7 +61,8 @@ size_t ReadReference(std::string_view raw, size_t at, std::string& out) {
   if (digits.empty()) return 0;
   unsigned long value = 0;
   for (char c : digits) {
-    const int d = hex ? platform::HexDigitValue(static_cast<unsigned char>(c)) : (platform::IsAsciiDigit(c) ? c - '0' : -1);
+    const int d =
+        hex ? platform::HexDigitValue(static_cast<unsigned char>(c)) : (platform::IsAsciiDigit(c) ? c - '0' : -1);
     if (d < 0) return 0;
     value = value * (hex ? 16 : 10) + static_cast<unsigned long>(d);
     if (value > 0x10FFFF) return 0;
@@ -90,7 +91,8 @@ class TReader {
     while (m_pos < m_text.size()) {
       if (m_text[m_pos] != '<') {
         const size_t next = m_text.find('<', m_pos);
-        const std::string_view run = m_text.substr(m_pos, next == std::string_view::npos ? std::string_view::npos : next - m_pos);
+        const std::string_view run =
+            m_text.substr(m_pos, next == std::string_view::npos ? std::string_view::npos : next - m_pos);
         if (m_open.empty()) {
           if (!AllBlank(run)) return Fail(error, "text outside the root element");
         } else {
@@ -203,7 +205,8 @@ class TReader {
       if (m_pos >= m_text.size() || m_text[m_pos] != '=') return Fail(error, "attribute without a value");
       ++m_pos;
       SkipBlanks();
-      if (m_pos >= m_text.size() || (m_text[m_pos] != '"' && m_text[m_pos] != '\'')) return Fail(error, "unquoted attribute");
+      if (m_pos >= m_text.size() || (m_text[m_pos] != '"' && m_text[m_pos] != '\''))
+        return Fail(error, "unquoted attribute");
       const char quote = m_text[m_pos++];
       const size_t end = m_text.find(quote, m_pos);
       if (end == std::string_view::npos) return Fail(error, "unclosed attribute value");
@@ -296,7 +299,9 @@ void TDiagramElement::SetAttribute(std::string_view name, std::string value) {
 
 void TDiagramElement::SetInt(std::string_view name, long long value) { SetAttribute(name, std::to_string(value)); }
 
-void TDiagramElement::SetText(std::string_view name, std::u16string_view value) { SetAttribute(name, platform::ToUtf8(value)); }
+void TDiagramElement::SetText(std::string_view name, std::u16string_view value) {
+  SetAttribute(name, platform::ToUtf8(value));
+}
 
 int TDiagramElement::GetInt(std::string_view name, int fallback) const {
   const std::string* text = Attribute(name);

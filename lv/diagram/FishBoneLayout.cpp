@@ -453,10 +453,12 @@ void TFishBoneLayout::Bone(TFlowLink* link, TFlowNode* node, EDirection d, EDire
   } else {
     if (node->IsExpanded()) link->BeginArrow().SetType(atMinusCircle);
     switch (d) {
+      // clang-format off
       case dirLeft: link->SetBeginHandle(hfRight); link->SetEndHandle(head ? hfBottom : hfTop); break;
       case dirRight: link->SetBeginHandle(hfLeft); link->SetEndHandle(head ? hfBottom : hfTop); break;
       case dirAbove: link->SetBeginHandle(hfBottom); link->SetEndHandle(head ? hfRight : hfLeft); break;
       case dirBelow: link->SetBeginHandle(hfTop); link->SetEndHandle(head ? hfRight : hfLeft); break;
+      // clang-format on
       default: break;
     }
   }

@@ -313,8 +313,12 @@ void TFishBoneLayout::OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool)
     DrawLink(paint, link, sibling->GetLeft(), horizontal ? sibling->GetTop() : top, node, parent, d, shift);
     const long long left = sibling->GetLeft();
     switch (d) {
-      case dirLeft: paint.Box(shift ? left + shift - s : first ? left - s : Right(sibling) + s - minW, sibling->GetTop()); break;
-      case dirRight: paint.Box(shift ? left - shift + s : first ? Right(sibling) + s - minW : left - s, sibling->GetTop()); break;
+      case dirLeft:
+        paint.Box(shift ? left + shift - s : first ? left - s : Right(sibling) + s - minW, sibling->GetTop());
+        break;
+      case dirRight:
+        paint.Box(shift ? left - shift + s : first ? Right(sibling) + s - minW : left - s, sibling->GetTop());
+        break;
       default: paint.Box(left, top + ((d == dirAbove) == first ? -10 : 10) * px); break;
     }
   }

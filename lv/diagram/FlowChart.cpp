@@ -1,12 +1,12 @@
 #include "lv/diagram/FlowChart.h"
-#include "lv/diagram/FlowLanes.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowLanes.h"
+#include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "platform/base/Saturate.h"
@@ -217,7 +217,8 @@ void TFlowChart::SwapOrientation(TPoint& size) const {
     vcl::TPrinter& printer = vcl::Printer();
     if (printer.Printing() || !printer.HasPrinters()) return;
     const short orientation = printer.DeviceMode().orientation;
-    if ((orientation == vcl::DMORIENT_LANDSCAPE && size.Y > size.X) || (orientation == vcl::DMORIENT_PORTRAIT && size.X > size.Y))
+    if ((orientation == vcl::DMORIENT_LANDSCAPE && size.Y > size.X) ||
+        (orientation == vcl::DMORIENT_PORTRAIT && size.X > size.Y))
       std::swap(size.X, size.Y);
   } catch (const std::exception&) {
     // Without a device mode the size stays.

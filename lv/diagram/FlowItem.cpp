@@ -17,7 +17,8 @@ int g_twipsPerPixelY = 15;
 
 template <class List>
 auto FindProperty(List& list, const std::string& name) {
-  return std::find_if(list.begin(), list.end(), [&](const auto& p) { return platform::EqualsNoCaseAscii(p.first, name); });
+  return std::find_if(list.begin(), list.end(),
+                      [&](const auto& p) { return platform::EqualsNoCaseAscii(p.first, name); });
 }
 
 // Visits the items from the top of the stack down until `visit` answers true, and answers

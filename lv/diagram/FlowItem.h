@@ -330,7 +330,8 @@ class TFlowItems : public vcl::TPersistent {
   // with the shift each member id is to move by; phases to the right of the chart's.
   void PasteDepartments(const std::vector<std::unique_ptr<TDiagramElement>>& children,
                         std::unordered_map<int, int>& offsets, std::vector<int>& memberIds);
-  void PastePhases(const std::vector<std::unique_ptr<TDiagramElement>>& children, std::unordered_map<int, int>& offsets);
+  void PastePhases(const std::vector<std::unique_ptr<TDiagramElement>>& children,
+                   std::unordered_map<int, int>& offsets);
 
   // Kinds of item from outside the library, asked for element names the library does not
   // know. It answers a new item or none.

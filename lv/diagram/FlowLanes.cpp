@@ -124,7 +124,8 @@ void TFlowLane::SaveToXml(TDiagramElement& element) {
   element.SetInt("Length", m_length);
   if (m_members->GetCount() == 0) return;
   TDiagramElement* nodes = element.AddChild("Nodes");
-  for (int i = 0; i < m_members->GetCount(); ++i) nodes->AddChild("Node")->SetInt("NodeID", m_members->GetItem(i)->UniqueID());
+  for (int i = 0; i < m_members->GetCount(); ++i)
+    nodes->AddChild("Node")->SetInt("NodeID", m_members->GetItem(i)->UniqueID());
 }
 
 void TFlowLane::LoadFromXml(const TDiagramElement& element) {
@@ -180,8 +181,7 @@ void TFlowDepartment::Track(THandleFlag handle, TPoint point, TTrackMode mode, b
       lowest = std::max<long long>(lowest, b.Bottom > bottom ? b.Top : b.Bottom);
     }
     const long long least = lowest - m_top + kMargin;
-    if (lowest > 0 && least > kMinDepartmentSize)
-      m_minHeight = Sat(least);
+    if (lowest > 0 && least > kMinDepartmentSize) m_minHeight = Sat(least);
   }
   TFlowNode::Track(handle, point, mode, proportional);
   m_minWidth = minWidth;
@@ -257,7 +257,8 @@ bool TFlowPhase::CanTrack(THandleFlag handle) { return CanTrackCommon(handle, hf
 
 int TFlowPhase::CarryMinWidth() const {
   long long right = LLONG_MIN;
-  for (int i = 0; i < m_members->GetCount(); ++i) right = std::max<long long>(right, m_members->GetItem(i)->GetBoundsRect().Right);
+  for (int i = 0; i < m_members->GetCount(); ++i)
+    right = std::max<long long>(right, m_members->GetItem(i)->GetBoundsRect().Right);
   if (right == LLONG_MIN) return kMinPhaseWidth;
   return Sat(std::max<long long>(kMinPhaseWidth, right - m_left + kMargin));
 }
@@ -777,7 +778,8 @@ void TFlowItems::PastePhases(const std::vector<std::unique_ptr<TDiagramElement>>
   std::stable_sort(noted.begin(), noted.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   for (auto& [phase, left] : noted) {
     const bool more = lanes.Phases().GetCount() > 0;
-    phase->SetLeft(more ? Sat(static_cast<long long>(lanes.Length()) + lanes.DepartmentWidth() + 1) : lanes.DepartmentWidth());
+    phase->SetLeft(more ? Sat(static_cast<long long>(lanes.Length()) + lanes.DepartmentWidth() + 1)
+                        : lanes.DepartmentWidth());
     phase->SetLength(lanes.TotalHeight());
     Add(phase);
     lanes.UpdatePhases(phase, TFlowCrossFunction::utPhaseAdded);

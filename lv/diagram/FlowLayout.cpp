@@ -142,10 +142,12 @@ void FlipHorizontally(TFlowChart* chart) {
         setSite(MirroredSite(site));
       }
     };
-    mirrorEnd(link->BeginSite(), link->BeginPoint(), [link](TPoint p) { link->SetBegin(p); },
-              [link](THandleFlag h) { link->SetBeginHandle(h); });
-    mirrorEnd(link->EndSite(), link->EndPoint(), [link](TPoint p) { link->SetEnd(p); },
-              [link](THandleFlag h) { link->SetEndHandle(h); });
+    mirrorEnd(
+        link->BeginSite(), link->BeginPoint(), [link](TPoint p) { link->SetBegin(p); },
+        [link](THandleFlag h) { link->SetBeginHandle(h); });
+    mirrorEnd(
+        link->EndSite(), link->EndPoint(), [link](TPoint p) { link->SetEnd(p); },
+        [link](THandleFlag h) { link->SetEndHandle(h); });
     if (link->Type() == ltCustom)
       for (int p = 0; p < link->Points().Count(); ++p) {
         TPoint& point = link->Points().Item(p);

@@ -51,9 +51,7 @@ void Widen(TRect& r, TPoint p) {
   r.Bottom = std::max(r.Bottom, p.Y);
 }
 
-int HandleSize(const TFlowChart* chart) {
-  return chart ? const_cast<TFlowChart*>(chart)->Handles().Size() : 0;
-}
+int HandleSize(const TFlowChart* chart) { return chart ? const_cast<TFlowChart*>(chart)->Handles().Size() : 0; }
 
 // The handle size as the page sees it, so that handles keep their size on screen.
 int ScaledHandleSize(const TFlowChart* chart) {
@@ -110,8 +108,8 @@ int ArrowHeadLength(int size, int penWidth) {
   return TruncatedInt(kHeadLengths[std::clamp(size, 0, 5)] * k);
 }
 
-bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth,
-                     std::vector<TPoint>& outline, TPoint* base) {
+bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth, std::vector<TPoint>& outline,
+                     TPoint* base) {
   outline.clear();
   if (from == to) return false;
   const int h = ArrowHeadLength(settings.Size(), penWidth);
@@ -138,7 +136,8 @@ bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int
       // twip from the arc.
       const double cx = to.X - r / 2 * dx, cy = to.Y - r / 2 * dy, radius = h / 2.0;
       int steps = 8;
-      if (radius > 0.25) steps = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / radius))), 8, 720);
+      if (radius > 0.25)
+        steps = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / radius))), 8, 720);
       if (!DiagramShortcuts()) {
         for (int i = 0; i < steps; ++i) {
           const double a = 2 * std::numbers::pi * i / steps;
@@ -147,7 +146,8 @@ bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int
         break;
       }
       outline.reserve(static_cast<size_t>(steps));
-      for (const auto& [cosine, sine] : CircleSteps(steps)) outline.push_back(ToPoint(cx + radius * cosine, cy + radius * sine));
+      for (const auto& [cosine, sine] : CircleSteps(steps))
+        outline.push_back(ToPoint(cx + radius * cosine, cy + radius * sine));
       break;
     }
   }
@@ -196,8 +196,8 @@ TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, const TRect& rect, bool 
   Init(withCaption);
 }
 
-TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, TFlowNode* beginNode, THandleFlag beginSite,
-                     TFlowNode* endNode, THandleFlag endSite, bool withCaption)
+TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, TFlowNode* beginNode, THandleFlag beginSite, TFlowNode* endNode,
+                     THandleFlag endSite, bool withCaption)
     : TFlowItem(chart), m_type(type) {
   Init(withCaption);
   if (!beginNode) throw std::invalid_argument("Invalid begin node");
@@ -392,7 +392,8 @@ TPoint TFlowLink::ClippedEnd(bool begin, TPoint neighbour) const {
   if (!node || (begin ? m_beginHandle : m_endHandle) != hfDeadCenter) return stored;
   const TPolygon& outline = node->Polygon();
   TPoint crossing;
-  if (outline.Count() >= 2 && IntersectSegmentWithPolygon(neighbour, stored, outline.Points(), outline.Count(), crossing))
+  if (outline.Count() >= 2 &&
+      IntersectSegmentWithPolygon(neighbour, stored, outline.Points(), outline.Count(), crossing))
     return crossing;
   return stored;
 }

@@ -223,7 +223,7 @@ class TFlowLink : public TFlowItem {
 // A head's figure with its tip at `to`, pointing away from `from`, for a connector pen of
 // `penWidth` twips: the outline points (a circle flattened), and the point on the line one
 // head length behind the tip. False, with nothing set, when the two points are equal.
-bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth,
-                     std::vector<TPoint>& outline, TPoint* base);
+bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth, std::vector<TPoint>& outline,
+                     TPoint* base);
 // The head length of a size at a pen width, in twips.
 int ArrowHeadLength(int size, int penWidth);

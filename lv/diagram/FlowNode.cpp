@@ -340,9 +340,12 @@ std::unique_ptr<vcl::TGraphic> GraphicFromDiagramData(const std::string& type, c
   const std::string kind = platform::AsciiLower(type);
   std::unique_ptr<vcl::TGraphic> graphic;
   bool checkHeader = true;
-  if (kind == "image/bmp") graphic = std::make_unique<vcl::TBitmap>();
-  else if (kind == "image/jpeg") graphic = std::make_unique<vcl::TJPEGImage>();
-  else if (kind == "image/png") graphic = std::make_unique<vcl::TPNGObject>();
+  if (kind == "image/bmp")
+    graphic = std::make_unique<vcl::TBitmap>();
+  else if (kind == "image/jpeg")
+    graphic = std::make_unique<vcl::TJPEGImage>();
+  else if (kind == "image/png")
+    graphic = std::make_unique<vcl::TPNGObject>();
   else if (kind == "image/ico") {
     graphic = std::make_unique<vcl::TIcon>();
     checkHeader = false;  // icons are at most 256 pixels a side
@@ -525,8 +528,7 @@ void TFlowNode::ReadNodePart(const TDiagramElement& element) {
 
   const TDiagramElement* markers = element.Child("Markers");
   for (int slot = 0; slot < kNodeMarkerSlots; ++slot)
-    m_markers[static_cast<size_t>(slot)] =
-        markers ? markers->GetInt("Marker" + std::to_string(slot + 1), -1) : -1;
+    m_markers[static_cast<size_t>(slot)] = markers ? markers->GetInt("Marker" + std::to_string(slot + 1), -1) : -1;
 
   if (const TDiagramElement* links = element.Child("Links")) {
     if (TDiagramReadState* state = TFlowItems::ReadState()) {

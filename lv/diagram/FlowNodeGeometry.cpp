@@ -46,7 +46,8 @@ THandleMetrics HandleMetrics(const TFlowChart* chart) {
 }
 
 // Inlined where a caller asks for several handles: each then costs a few sums.
-[[gnu::always_inline]] inline TRect HandleRectWith(const THandleMetrics& metrics, const TRect& bounds, THandleFlag flag) {
+[[gnu::always_inline]] inline TRect HandleRectWith(const THandleMetrics& metrics, const TRect& bounds,
+                                                   THandleFlag flag) {
   const long long s = metrics.size;
   const bool edges = metrics.edges;
   // Wide sums: bounds read from a file may lie at either end of int.
@@ -290,8 +291,10 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
       r.Left += dx, r.Top += dy;
       clampLeft(), clampTop();
       if (proportional && clamped) {
-        if (q >= 1) r.Top = static_cast<int>(r.Bottom - minH * q);
-        else r.Left = static_cast<int>(r.Right - minW / q);
+        if (q >= 1)
+          r.Top = static_cast<int>(r.Bottom - minH * q);
+        else
+          r.Left = static_cast<int>(r.Right - minW / q);
       }
       break;
     case hfTopRight:
@@ -299,8 +302,10 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
       r.Right += dx, r.Top += dy;
       clampRight(), clampTop();
       if (proportional && clamped) {
-        if (q >= 1) r.Top = static_cast<int>(r.Bottom - minH * q);
-        else r.Right = static_cast<int>(r.Left + minW / q);
+        if (q >= 1)
+          r.Top = static_cast<int>(r.Bottom - minH * q);
+        else
+          r.Right = static_cast<int>(r.Left + minW / q);
       }
       break;
     case hfBottomRight:
@@ -308,8 +313,10 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
       r.Right += dx, r.Bottom += dy;
       clampRight(), clampBottom();
       if (proportional && clamped) {
-        if (q >= 1) r.Bottom = static_cast<int>(r.Top + minH * q);
-        else r.Right = static_cast<int>(r.Left + minW / q);
+        if (q >= 1)
+          r.Bottom = static_cast<int>(r.Top + minH * q);
+        else
+          r.Right = static_cast<int>(r.Left + minW / q);
       }
       break;
     case hfBottomLeft:
@@ -317,8 +324,10 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
       r.Left += dx, r.Bottom += dy;
       clampLeft(), clampBottom();
       if (proportional && clamped) {
-        if (q >= 1) r.Bottom = static_cast<int>(r.Top + minH * q);
-        else r.Left = static_cast<int>(r.Right - minW / q);
+        if (q >= 1)
+          r.Bottom = static_cast<int>(r.Top + minH * q);
+        else
+          r.Left = static_cast<int>(r.Right - minW / q);
       }
       break;
     case hfTop: r.Top += dy, clampTop(); break;
@@ -359,9 +368,12 @@ void TFlowNode::Offset(int dx, int dy, bool force) {
 THandleFlag TFlowNode::_rotateHandle(int degrees, THandleFlag site) {
   static constexpr THandleFlag ring[] = {hfTop, hfRight, hfBottom, hfLeft};
   int steps = 0;
-  if (degrees == 90) steps = 1;
-  else if (degrees == 180) steps = 2;
-  else if (degrees == 270) steps = 3;
+  if (degrees == 90)
+    steps = 1;
+  else if (degrees == 180)
+    steps = 2;
+  else if (degrees == 270)
+    steps = 3;
   for (int i = 0; i < 4; ++i)
     if (ring[i] == site) return ring[(i + steps) % 4];
   return site;
@@ -412,13 +424,17 @@ void TFlowNode::SetShapeFlipVertical(bool value) {
 }
 
 void TFlowNode::RotateShape(bool clockwise) {
-  if (clockwise) SetShapeAngle(m_shapeAngle == 0 ? 270 : m_shapeAngle - 90);
-  else SetShapeAngle((m_shapeAngle + 90) % 360);
+  if (clockwise)
+    SetShapeAngle(m_shapeAngle == 0 ? 270 : m_shapeAngle - 90);
+  else
+    SetShapeAngle((m_shapeAngle + 90) % 360);
 }
 
 void TFlowNode::FlipShape(bool horizontal) {
-  if (horizontal) SetShapeFlipHorizontal(!m_flipHorizontal);
-  else SetShapeFlipVertical(!m_flipVertical);
+  if (horizontal)
+    SetShapeFlipHorizontal(!m_flipHorizontal);
+  else
+    SetShapeFlipVertical(!m_flipVertical);
 }
 
 // ---------------------------------------------------------------------------------------

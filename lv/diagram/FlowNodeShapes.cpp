@@ -181,8 +181,10 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       points = {{L + W / 2, B}, {R, T}, {L, T}};
       text.Left += W / 8;
       text.Right -= text.Width() / 8;
-      if (acrossHeight) text.Top += H / 8;
-      else text.Bottom -= H / 8;
+      if (acrossHeight)
+        text.Top += H / 8;
+      else
+        text.Bottom -= H / 8;
       break;
     case ntDiamond: points = {{L, T + H / 2}, {L + W / 2, T}, {R, T + H / 2}, {L + W / 2, B}}; break;
     case ntPentagon:
@@ -190,12 +192,12 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       text.Left += W / 8, text.Right -= W / 8;
       break;
     case ntHexagon:
-      points = {{L, T + H / 2}, {L + W / 4, T}, {L + (W * 3) / 4, T}, {R, T + H / 2}, {L + (W * 3) / 4, B},
-                {L + W / 4, B}};
+      points = {{L, T + H / 2}, {L + W / 4, T},       {L + (W * 3) / 4, T},
+                {R, T + H / 2}, {L + (W * 3) / 4, B}, {L + W / 4, B}};
       text.Left += W / 8, text.Right -= W / 8;
       break;
     case ntOctogon:
-      points = {{L, T + H / 3},     {L + W / 3, T},         {L + (W * 2) / 3, T}, {R, T + H / 3},
+      points = {{L, T + H / 3},       {L + W / 3, T},       {L + (W * 2) / 3, T}, {R, T + H / 3},
                 {R, T + (H * 2) / 3}, {L + (W * 2) / 3, B}, {L + W / 3, B},       {L, T + (H * 2) / 3}};
       text.Left += W / 8, text.Right -= W / 8;
       break;
@@ -216,8 +218,10 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       path.AddLine(F(R - l, B), F(L, B));
       path.AddLine(F(L, B), F(L, T));
       curved = true;
-      if (alongWidth) text.Left += m;
-      else text.Right -= m;
+      if (alongWidth)
+        text.Left += m;
+      else
+        text.Right -= m;
       break;
     }
     case ntDocument: {
@@ -227,8 +231,10 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       path.AddBezier(F(R, B - l), F(L + (W * 3) / 4, B - l - o), F(L + W / 4, B + o - l), F(L, B - l));
       path.AddLine(F(L, B - l), F(L, T));
       curved = true;
-      if (acrossHeight) text.Top += l + o;
-      else text.Bottom -= l + o;
+      if (acrossHeight)
+        text.Top += l + o;
+      else
+        text.Bottom -= l + o;
       break;
     }
     case ntStorage: {
@@ -241,8 +247,10 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       path.AddBezier(v, F(L + (W * 3) / 4, T + l - o), F(L + W / 4, T + l - o), u);
       path.AddBezier(u, F(L + W / 4, T + l + o), F(L + (W * 3) / 4, T + l + o), v);
       curved = true;
-      if (acrossHeight) text.Top += l, text.Bottom -= l + o;
-      else text.Top += l + o, text.Bottom -= l;
+      if (acrossHeight)
+        text.Top += l, text.Bottom -= l + o;
+      else
+        text.Top += l + o, text.Bottom -= l;
       break;
     }
     case ntDisplay: {
@@ -269,8 +277,10 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       const long long l = W / 3, m = H / 4;
       points = {{L, T + m}, {R - l, T + m}, {R - l, T}, {R, T + H / 2}, {R - l, B}, {R - l, B - m}, {L, B - m}};
       text.Top += m, text.Bottom -= m;
-      if (alongWidth) text.Left += l / 2;
-      else text.Right -= l / 2;
+      if (alongWidth)
+        text.Left += l / 2;
+      else
+        text.Right -= l / 2;
       break;
     }
     default: return false;
@@ -320,9 +330,9 @@ void TFlowNode::UpdateInventoryPolygon(const TRect& box, double angle, TPoint ce
 void TFlowNode::UpdateSupplierOrCustomerPolygon(const TRect& box, double angle, TPoint centre) {
   const TFrame f(box);
   const double y = f.T + 0.25 * f.H, x1 = f.L + 0.66 * f.W, x2 = f.L + 0.33 * f.W;
-  SetOutline({f.P(f.L, y), f.P(f.L, f.B), f.P(f.R, f.B), f.P(f.R, f.T), f.P(x1, y), f.P(x1, f.T), f.P(x2, y),
-              f.P(x2, f.T)},
-             angle, centre);
+  SetOutline(
+      {f.P(f.L, y), f.P(f.L, f.B), f.P(f.R, f.B), f.P(f.R, f.T), f.P(x1, y), f.P(x1, f.T), f.P(x2, y), f.P(x2, f.T)},
+      angle, centre);
 }
 
 void TFlowNode::UpdateTruckPolygon(const TRect& box, double angle, TPoint centre) {
@@ -402,6 +412,7 @@ void TFlowNode::UpdateBufferStockPolygon(const TRect& box, double angle, TPoint 
 void TFlowNode::UpdateKaizenBurstPolygon(const TRect& box, double angle, TPoint centre) {
   const TFrame f(box);
   const double L = f.L, T = f.T, R = f.R, B = f.B, W = f.W, H = f.H;
+  // clang-format off
   SetOutline({f.P(L, T + 0.45 * H),          f.P(L + 0.15 * W, T + 0.35 * H),  f.P(L, T + 0.15 * H),
               f.P(L + 0.2 * W, T + 0.25 * H), f.P(L + 0.275 * W, T),           f.P(L + 0.35 * W, T + 0.27 * H),
               f.P(L + 0.425 * W, T + 0.05 * H), f.P(L + 0.5 * W, T + 0.22 * H), f.P(L + 0.575 * W, T),
@@ -413,8 +424,9 @@ void TFlowNode::UpdateKaizenBurstPolygon(const TRect& box, double angle, TPoint 
               f.P(L + 0.575 * W, B - 0.05 * H), f.P(L + 0.5 * W, B - 0.2 * H), f.P(L + 0.425 * W, B),
               f.P(L + 0.35 * W, B - 0.2 * H), f.P(L + 0.275 * W, B),           f.P(L + 0.25 * W, T + 0.8 * H),
               f.P(L, B),                      f.P(L + 0.15 * W, T + 0.775 * H), f.P(L, T + 0.7 * H),
-              f.P(L + 0.17 * W, T + 0.6 * H)},
-             angle, centre);
+       // clang-format on
+       f.P(L + 0.17 * W, T + 0.6 * H)},
+      angle, centre);
 }
 
 void TFlowNode::UpdateInformationPolygon(const TRect& box, double angle, TPoint centre) {
@@ -466,9 +478,11 @@ void TFlowNode::UpdateWithdrawalKanbanPolygon(const TRect& box, double angle, TP
 void TFlowNode::UpdateBatchesKanbanPolygon(const TRect& box, double angle, TPoint centre) {
   const TFrame f(box);
   const double L = f.L, T = f.T, R = f.R, B = f.B, dx = 0.1 * f.W, dy = 0.1 * f.H;
+  // clang-format off
   const std::vector<PointF> q = {F(L + 2 * dx, T + dy), F(L + dx, T + dy),         F(L + dx, T + 2 * dy),
                                  F(L, T + 2 * dy),      F(L, B),                   F(L + 8 * dx, B),
                                  F(L + 8 * dx, T + 9 * dy), F(L + 9 * dx, T + 9 * dy), F(L + 9 * dx, T + 8 * dy)};
+  // clang-format on
   std::vector<PointF> p = {F(R, T + 8 * dy), F(R, T + 3 * dy), F(L + 7 * dx, T), F(L + 2 * dx, T)};
   std::vector<TPoint> outline;
   for (const PointF& pt : q) outline.push_back({TruncatedInt(pt.X), TruncatedInt(pt.Y)});
@@ -528,8 +542,8 @@ void TFlowNode::UpdateFifoSequenceFlowPolygon(const TRect& box, double angle, TP
   letterF();
   c1.x += 2 * u;
   path.StartFigure();
-  path.AddArc(static_cast<float>(c1.x), static_cast<float>(c1.y), static_cast<float>(c1.w), static_cast<float>(c1.h),
-              0, -360);  // O
+  path.AddArc(static_cast<float>(c1.x), static_cast<float>(c1.y), static_cast<float>(c1.w), static_cast<float>(c1.h), 0,
+              -360);  // O
   c2.x += 10 * u;
   path.StartFigure();
   path.AddLine(F(c2.x + 0.2 * c2.w, mid), F(c2.x + c2.w, mid));

@@ -132,7 +132,8 @@ void TFlowShape::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   if (mode != dmNormal || !Chart()) return;
   // The rows and texts are placed here; their painting comes with the drawing surface.
   if (Chart()->ShowAnnotations())
-    for (TFlowAnnotationList* list : {m_leftList.get(), m_rightList.get(), m_aboveList.get(), m_belowList.get()}) list->Draw(canvas);
+    for (TFlowAnnotationList* list : {m_leftList.get(), m_rightList.get(), m_aboveList.get(), m_belowList.get()})
+      list->Draw(canvas);
   if (Chart()->ShowDataGraphics() && m_dataGraphics->Visible && m_dataGraphics->Count() > 0) LayOutDataGraphics();
 }
 

@@ -118,7 +118,8 @@ TFlowTableRow::~TFlowTableRow() { DeleteAll(*m_cells); }
 void TFlowTableRow::CreateCells(TFlowChart* chart, const TRect& rect) {
   const int w = rect.Width() / m_columnCount;
   for (int i = 0; i < m_columnCount; ++i)
-    m_cells->Add(new TFlowTableCell(chart, ntRectangle, {rect.Left + i * w, rect.Top, rect.Left + (i + 1) * w, rect.Bottom}));
+    m_cells->Add(
+        new TFlowTableCell(chart, ntRectangle, {rect.Left + i * w, rect.Top, rect.Left + (i + 1) * w, rect.Bottom}));
 }
 
 TFlowTableCell* TFlowTableRow::Cell(int index) const { return At<TFlowTableCell>(*m_cells, index); }
@@ -135,7 +136,8 @@ int TFlowTableRow::GetWidth() const {
 
 void TFlowTableRow::SetLeft(int x) {
   Stack<TFlowTableCell>(
-      *m_cells, x, [](TFlowTableCell* cell, int at) { cell->SetLeft(at); }, [](TFlowTableCell* cell) { return cell->GetWidth(); });
+      *m_cells, x, [](TFlowTableCell* cell, int at) { cell->SetLeft(at); },
+      [](TFlowTableCell* cell) { return cell->GetWidth(); });
 }
 
 void TFlowTableRow::SetTop(int y) {
@@ -238,7 +240,8 @@ void TFlowTable::SetLeft(int x) {
 
 void TFlowTable::SetTop(int y) {
   Stack<TFlowTableRow>(
-      *m_rows, y, [](TFlowTableRow* row, int at) { row->SetTop(at); }, [](TFlowTableRow* row) { return row->GetHeight(); });
+      *m_rows, y, [](TFlowTableRow* row, int at) { row->SetTop(at); },
+      [](TFlowTableRow* row) { return row->GetHeight(); });
 }
 
 void TFlowTable::SetWidth(int w) {

@@ -27,8 +27,10 @@ bool IsPointNearSegment(int tolerance, TPoint a, TPoint b, TPoint point) {
   if (a == b) return false;
   TRect box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
   // The box grows by the tolerance; its right and bottom edges are outside.
-  if (point.X < static_cast<long long>(box.Left) - tolerance || point.X >= static_cast<long long>(box.Right) + tolerance ||
-      point.Y < static_cast<long long>(box.Top) - tolerance || point.Y >= static_cast<long long>(box.Bottom) + tolerance)
+  if (point.X < static_cast<long long>(box.Left) - tolerance ||
+      point.X >= static_cast<long long>(box.Right) + tolerance ||
+      point.Y < static_cast<long long>(box.Top) - tolerance ||
+      point.Y >= static_cast<long long>(box.Bottom) + tolerance)
     return false;
   const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
   const double vx = static_cast<double>(point.X) - a.X, vy = static_cast<double>(point.Y) - a.Y;

@@ -79,7 +79,9 @@ void OppositeSides(const TPathNode& e, const TPathNode& f, std::vector<TPoint>& 
     x = e.Point.X > f.Point.X ? std::max(eb.Right, fb.Right) + kStub : std::min(eb.Left, fb.Left) - kStub;
   else
     x = f.Point.X > e.Point.X ? eb.Right + gapR / 2 : eb.Left - gapL / 2;
-  out.insert(out.end(), {{e.Point.X, e.Point.Y - kStub}, {x, e.Point.Y - kStub}, {x, f.Point.Y + kStub}, {f.Point.X, f.Point.Y + kStub}});
+  out.insert(
+      out.end(),
+      {{e.Point.X, e.Point.Y - kStub}, {x, e.Point.Y - kStub}, {x, f.Point.Y + kStub}, {f.Point.X, f.Point.Y + kStub}});
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ class TSymmetricLayout::TPass {
     }
     const double circle = kTwoPi - kTwoPi * m_layout.GapFraction;
     for (int r : body.radii) {
-      const double wedge = sum > 0 ? r * circle / static_cast<double>(sum) : circle / static_cast<double>(children.size());
+      const double wedge =
+          sum > 0 ? r * circle / static_cast<double>(sum) : circle / static_cast<double>(children.size());
       body.angles.push_back(wedge);
       const int clear = TruncatedInt(1.5 * r + own);
       const double tangent = std::tan(wedge / 2);

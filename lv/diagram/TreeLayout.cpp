@@ -57,7 +57,9 @@ struct TSize {
 class TTreeLayout::TPass {
  public:
   TPass(TTreeLayout& layout, TFlowNode* root)
-      : m_layout(layout), m_tree(layout, root), m_areas(static_cast<size_t>(m_tree.Count())),
+      : m_layout(layout),
+        m_tree(layout, root),
+        m_areas(static_cast<size_t>(m_tree.Count())),
         m_known(static_cast<size_t>(m_tree.Count()), 0) {}
 
   const TLayoutTree& Tree() const { return m_tree; }
@@ -193,10 +195,8 @@ class TTreeLayout::TPass {
     }
     const TExtent first = Extent(groups[0]), second = Extent(groups[1]);
     if (d == ldCenterLeftRight)
-      return {first.maxWidth + W + 2 * spacing + second.maxWidth,
-              std::max({first.Along(gap), second.Along(gap), H})};
-    return {std::max({first.Across(gap), second.Across(gap), W}),
-            first.maxHeight + H + 2 * spacing + second.maxHeight};
+      return {first.maxWidth + W + 2 * spacing + second.maxWidth, std::max({first.Along(gap), second.Along(gap), H})};
+    return {std::max({first.Across(gap), second.Across(gap), W}), first.maxHeight + H + 2 * spacing + second.maxHeight};
   }
 
   TTreeLayout& m_layout;
@@ -473,17 +473,26 @@ TTreeLayout::EDirection TTreeLayout::GetNodePosition(TFlowNode* node, TFlowNode*
     const THandleFlag b = link->BeginSite(), e = link->EndSite();
     if (child) {
       if (link->GetBeginNode() != node || link->GetEndNode() != child) continue;
-      if (b == hfLeft && e == hfRight) result = edLeft;
-      else if (b == hfRight && e == hfLeft) result = edRight;
-      else if (b == hfTop && e == hfBottom) result = edUp;
-      else if (b == hfBottom && e == hfTop) result = edDown;
-      else if (b == hfBottom && e == hfLeft) result = edOutline;
+      if (b == hfLeft && e == hfRight)
+        result = edLeft;
+      else if (b == hfRight && e == hfLeft)
+        result = edRight;
+      else if (b == hfTop && e == hfBottom)
+        result = edUp;
+      else if (b == hfBottom && e == hfTop)
+        result = edDown;
+      else if (b == hfBottom && e == hfLeft)
+        result = edOutline;
     } else {
       if (link->GetEndNode() != node) continue;
-      if (e == hfRight) result = edLeft;
-      else if (e == hfLeft) result = OutlineRuleApplies(node) ? edOutline : edRight;
-      else if (e == hfBottom) result = edUp;
-      else if (e == hfTop) result = OutlineRuleApplies(node) ? edOutline : edDown;
+      if (e == hfRight)
+        result = edLeft;
+      else if (e == hfLeft)
+        result = OutlineRuleApplies(node) ? edOutline : edRight;
+      else if (e == hfBottom)
+        result = edUp;
+      else if (e == hfTop)
+        result = OutlineRuleApplies(node) ? edOutline : edDown;
     }
   }
   return result;
@@ -505,9 +514,7 @@ bool HasParentLink(TFlowNode* node) {
   return false;
 }
 
-TPointF Offset(TPointF p, double dx, double dy) {
-  return {static_cast<float>(p.X + dx), static_cast<float>(p.Y + dy)};
-}
+TPointF Offset(TPointF p, double dx, double dy) { return {static_cast<float>(p.X + dx), static_cast<float>(p.Y + dy)}; }
 
 }  // namespace
 
@@ -570,8 +577,8 @@ TPointF TTreeLayout::DrawFirstChildLink(gfx::Graphics& graphics, const gfx::Pen&
   return DrawFirstChildFrom(graphics, pen, ToPointF(link->EndPoint()), node, direction, pixel);
 }
 
-TPointF TTreeLayout::DrawNextChildLink(gfx::Graphics& graphics, const gfx::Pen& pen, TFlowChart* chart,
-                                       TFlowLink* link, EDirection direction, double pixel) {
+TPointF TTreeLayout::DrawNextChildLink(gfx::Graphics& graphics, const gfx::Pen& pen, TFlowChart* chart, TFlowLink* link,
+                                       EDirection direction, double pixel) {
   if (!link || !chart) return {};
   const double mw = chart->Defaults().MinWidth, mh = chart->Defaults().MinHeight;
   const TPointF begin = ToPointF(link->BeginPoint()), last = ToPointF(link->EndPoint());

@@ -49,7 +49,9 @@ constexpr CivilDate CivilFromDays(int64_t days) {
 // Automation day numbers: day 0 is 1899-12-30.
 constexpr int64_t kAutomationEpoch = DaysFromCivil(1899, 12, 30);
 
-constexpr int64_t AutomationDay(int year, int month, int day) { return DaysFromCivil(year, month, day) - kAutomationEpoch; }
+constexpr int64_t AutomationDay(int year, int month, int day) {
+  return DaysFromCivil(year, month, day) - kAutomationEpoch;
+}
 
 constexpr CivilDate DateOfAutomationDay(int64_t day) { return CivilFromDays(day + kAutomationEpoch); }
 

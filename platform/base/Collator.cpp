@@ -80,7 +80,8 @@ AsciiWeights MakeAsciiWeights(const icu::Collator& collator) {
   order.erase(std::unique(order.begin(), order.end()), order.end());
   for (char16_t c = 0; c < 128; ++c) {
     const std::string& key = IsAsciiDigit(c) ? number : keys[c];
-    if (!key.empty()) w.rank[c] = static_cast<uint8_t>(std::lower_bound(order.begin(), order.end(), key) - order.begin() + 1);
+    if (!key.empty())
+      w.rank[c] = static_cast<uint8_t>(std::lower_bound(order.begin(), order.end(), key) - order.begin() + 1);
   }
   w.usable = true;
   return w;

@@ -226,16 +226,28 @@ bool IsCarriedType(VARTYPE vt) {
   if (vt & ~(VT_TYPEMASK | VT_BYREF)) return false;
   switch (base) {
     case VT_EMPTY:
-    case VT_NULL:
-      return !(vt & VT_BYREF);
-    case VT_VARIANT:
-      return (vt & VT_BYREF) != 0;
-    case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BSTR:
-    case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN: case VT_I1: case VT_UI1:
-    case VT_UI2: case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT:
-      return true;
-    default:
-      return false;
+    case VT_NULL: return !(vt & VT_BYREF);
+    case VT_VARIANT: return (vt & VT_BYREF) != 0;
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_UNKNOWN:
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT: return true;
+    default: return false;
   }
 }
 
@@ -251,16 +263,13 @@ HRESULT VariantClear(VARIANTARG* v) {
   if (!v) return E_INVALIDARG;
   if (!IsCarriedType(v->vt)) return DISP_E_BADVARTYPE;
   switch (v->vt) {
-    case VT_BSTR:
-      SysFreeString(v->bstrVal);
-      break;
+    case VT_BSTR: SysFreeString(v->bstrVal); break;
     case VT_DISPATCH:
     case VT_UNKNOWN:
       // IDispatch derives from IUnknown; both sit at the same place of the union.
       if (v->punkVal) v->punkVal->Release();
       break;
-    default:
-      break;
+    default: break;
   }
   v->vt = VT_EMPTY;
   v->llVal = 0;

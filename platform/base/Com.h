@@ -115,8 +115,8 @@ typedef tagVARIANT VARIANT;
 typedef tagVARIANT VARIANTARG;
 
 struct DISPPARAMS {
-  VARIANTARG* rgvarg;           // arguments in reverse order
-  DISPID* rgdispidNamedArgs;    // ids of the named arguments
+  VARIANTARG* rgvarg;         // arguments in reverse order
+  DISPID* rgdispidNamedArgs;  // ids of the named arguments
   UINT cArgs;
   UINT cNamedArgs;
 };
@@ -166,7 +166,7 @@ enum VARENUM : VARTYPE {
   VT_DISPATCH = 9,
   VT_ERROR = 10,
   VT_BOOL = 11,
-  VT_VARIANT = 12,   // only with VT_BYREF
+  VT_VARIANT = 12,  // only with VT_BYREF
   VT_UNKNOWN = 13,
   VT_I1 = 16,
   VT_UI1 = 17,
@@ -292,8 +292,8 @@ HRESULT VariantClear(VARIANTARG* v);
 HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source);
 
 // Flags of VariantChangeType.
-constexpr USHORT VARIANT_NOVALUEPROP = 0x1;   // accepted; objects are never asked for a value
-constexpr USHORT VARIANT_ALPHABOOL = 0x2;     // booleans become "True"/"False" rather than "-1"/"0"
+constexpr USHORT VARIANT_NOVALUEPROP = 0x1;  // accepted; objects are never asked for a value
+constexpr USHORT VARIANT_ALPHABOOL = 0x2;    // booleans become "True"/"False" rather than "-1"/"0"
 
 // Converts `source` to type `vt` into `dest` (which may be `source`; it is cleared first
 // otherwise). Numbers, booleans, strings, empty and null convert among each other with

@@ -101,7 +101,7 @@ void FormatDate(const calendar::LocaleCalendar& cal, const SYSTEMTIME& time, std
           out += cal.abbrevMonthNames[month];
         else
           out += hasDayNumber && !cal.genitiveMonthNames[month].empty() ? cal.genitiveMonthNames[month]
-                                                                         : cal.monthNames[month];
+                                                                        : cal.monthNames[month];
         break;
       case u'y':
         if (item.count == 1)
@@ -111,12 +111,8 @@ void FormatDate(const calendar::LocaleCalendar& cal, const SYSTEMTIME& time, std
         else
           AppendNumber(out, time.wYear, 4);
         break;
-      case u'g':
-        out += cal.era;
-        break;
-      default:
-        AppendLiteral(out, item);
-        break;
+      case u'g': out += cal.era; break;
+      default: AppendLiteral(out, item); break;
     }
   }
 }
@@ -126,14 +122,10 @@ void FormatDate(const calendar::LocaleCalendar& cal, const SYSTEMTIME& time, std
 void DropTimeElements(std::vector<PictureItem>& items, DWORD flags) {
   auto dropped = [flags](const PictureItem& item) {
     switch (item.letter) {
-      case u'm':
-        return (flags & TIME_NOMINUTESORSECONDS) != 0;
-      case u's':
-        return (flags & (TIME_NOMINUTESORSECONDS | TIME_NOSECONDS)) != 0;
-      case u't':
-        return (flags & TIME_NOTIMEMARKER) != 0;
-      default:
-        return false;
+      case u'm': return (flags & TIME_NOMINUTESORSECONDS) != 0;
+      case u's': return (flags & (TIME_NOMINUTESORSECONDS | TIME_NOSECONDS)) != 0;
+      case u't': return (flags & TIME_NOTIMEMARKER) != 0;
+      default: return false;
     }
   };
   std::vector<PictureItem> kept;
@@ -160,8 +152,8 @@ void DropTimeElements(std::vector<PictureItem>& items, DWORD flags) {
   items = std::move(kept);
 }
 
-void FormatTime(const calendar::LocaleCalendar& cal, DWORD flags, const SYSTEMTIME& time,
-                std::u16string_view picture, std::u16string& out) {
+void FormatTime(const calendar::LocaleCalendar& cal, DWORD flags, const SYSTEMTIME& time, std::u16string_view picture,
+                std::u16string& out) {
   std::vector<PictureItem> items = SplitPicture(picture, u"hHmst");
   DropTimeElements(items, flags);
   const std::u16string& marker = time.wHour < 12 ? cal.am : cal.pm;
@@ -174,24 +166,16 @@ void FormatTime(const calendar::LocaleCalendar& cal, DWORD flags, const SYSTEMTI
           break;
         }
         [[fallthrough]];
-      case u'H':
-        AppendNumber(out, time.wHour, digits);
-        break;
-      case u'm':
-        AppendNumber(out, time.wMinute, digits);
-        break;
-      case u's':
-        AppendNumber(out, time.wSecond, digits);
-        break;
+      case u'H': AppendNumber(out, time.wHour, digits); break;
+      case u'm': AppendNumber(out, time.wMinute, digits); break;
+      case u's': AppendNumber(out, time.wSecond, digits); break;
       case u't':
         if (item.count > 1)
           out += marker;
         else if (!marker.empty())  // the first character, a surrogate pair whole
           out.append(marker, 0, marker.size() > 1 && (marker[0] & 0xFC00) == 0xD800 ? 2 : 1);
         break;
-      default:
-        AppendLiteral(out, item);
-        break;
+      default: AppendLiteral(out, item); break;
     }
   }
 }
@@ -205,8 +189,7 @@ const SYSTEMTIME& TimeOrNow(const SYSTEMTIME* time, SYSTEMTIME& now) {
 
 }  // namespace
 
-bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture,
-                   std::u16string& out) {
+bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture, std::u16string& out) {
   if (flags & ~(DATE_SHORTDATE | DATE_LONGDATE | LOCALE_NOUSEROVERRIDE)) return false;
   const DWORD form = flags & (DATE_SHORTDATE | DATE_LONGDATE);
   if (form == (DATE_SHORTDATE | DATE_LONGDATE) || (form != 0 && picture)) return false;
@@ -215,7 +198,7 @@ bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_
   SYSTEMTIME now;
   const SYSTEMTIME& date = TimeOrNow(time, now);
   if (date.wYear < 1 || date.wYear > 9999 || !calendar::IsValidDate(date.wYear, date.wMonth, date.wDay)) return false;
-  const std::u16string_view chosen = picture ? std::u16string_view(picture)
+  const std::u16string_view chosen = picture                 ? std::u16string_view(picture)
                                      : form == DATE_LONGDATE ? std::u16string_view(cal->longDate)
                                                              : std::u16string_view(cal->shortDate);
   std::u16string text;
@@ -224,10 +207,9 @@ bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_
   return true;
 }
 
-bool GetTimeFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture,
-                   std::u16string& out) {
-  constexpr DWORD kKnown = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT |
-                           LOCALE_NOUSEROVERRIDE;
+bool GetTimeFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture, std::u16string& out) {
+  constexpr DWORD kKnown =
+      TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE;
   if (flags & ~kKnown) return false;
   const std::shared_ptr<const calendar::LocaleCalendar> cal = calendar::GetLocaleCalendar(lcid);
   if (!cal) return false;

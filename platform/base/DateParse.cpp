@@ -35,13 +35,13 @@ struct Token {
   char16_t separator = 0;
   bool spaceBefore = false;  // white space stands between this token and the one before
   // Word: what it names. One word may be several things (a month and a day name).
-  int month = 0;        // 1-12 for a month name
+  int month = 0;  // 1-12 for a month name
   bool dayName = false;
   enum Marker { NoMarker, Am, Pm };
   Marker marker = NoMarker;
   bool filler = false;  // literal text of the locale's date pictures, or the era
   enum Mark { None, T, YearMark, MonthMark, DayMark };
-  Mark mark = None;     // the "T" of ISO dates, the year/month/day marks of East Asian dates
+  Mark mark = None;  // the "T" of ISO dates, the year/month/day marks of East Asian dates
 };
 
 bool IsSpace(UChar32 c) { return u_isUWhiteSpace(c) || c == 0x00A0 || c == 0x202F || c == 0x2007; }
@@ -57,8 +57,7 @@ char16_t NormalizeComma(UChar32 c) {
     case 0x3001:  // ideographic
     case 0xFF0C:  // full-width
       return u',';
-    default:
-      return c < 0x10000 ? static_cast<char16_t>(c) : 0;
+    default: return c < 0x10000 ? static_cast<char16_t>(c) : 0;
   }
 }
 
@@ -73,38 +72,29 @@ bool IsUnspacedScript(UChar32 c) {
     case USCRIPT_THAI:
     case USCRIPT_LAO:
     case USCRIPT_KHMER:
-    case USCRIPT_MYANMAR:
-      return true;
-    default:
-      return false;
+    case USCRIPT_MYANMAR: return true;
+    default: return false;
   }
 }
 
 constexpr int kMaxDigits = 4;
 
 // The words a date may hold besides the locale's names.
-constexpr std::pair<std::u16string_view, Token::Mark> kMarks[] = {
-    {u"t", Token::T},           {u"\u5E74", Token::YearMark}, {u"\uB144", Token::YearMark},
-    {u"\u6708", Token::MonthMark}, {u"\uC6D4", Token::MonthMark}, {u"\u65E5", Token::DayMark},
-    {u"\uC77C", Token::DayMark}};
+constexpr std::pair<std::u16string_view, Token::Mark> kMarks[] = {{u"t", Token::T},
+                                                                  {u"\u5E74", Token::YearMark},
+                                                                  {u"\uB144", Token::YearMark},
+                                                                  {u"\u6708", Token::MonthMark},
+                                                                  {u"\uC6D4", Token::MonthMark},
+                                                                  {u"\u65E5", Token::DayMark},
+                                                                  {u"\uC77C", Token::DayMark}};
 
 void Apply(const NameEntry& entry, Token& token) {
   switch (entry.kind) {
-    case NameEntry::Month:
-      token.month = entry.index;
-      break;
-    case NameEntry::Day:
-      token.dayName = true;
-      break;
-    case NameEntry::Am:
-      token.marker = Token::Am;
-      break;
-    case NameEntry::Pm:
-      token.marker = Token::Pm;
-      break;
-    case NameEntry::Filler:
-      token.filler = true;
-      break;
+    case NameEntry::Month: token.month = entry.index; break;
+    case NameEntry::Day: token.dayName = true; break;
+    case NameEntry::Am: token.marker = Token::Am; break;
+    case NameEntry::Pm: token.marker = Token::Pm; break;
+    case NameEntry::Filler: token.filler = true; break;
   }
 }
 
@@ -463,8 +453,7 @@ bool ReadTokens(const std::vector<Token>& tokens, const LocaleCalendar& cal, std
       }
       named = true;
     }
-    if (t.kind == Token::Separator && timeSeparators.find(t.separator) != std::u16string_view::npos)
-      return false;
+    if (t.kind == Token::Separator && timeSeparators.find(t.separator) != std::u16string_view::npos) return false;
     date.push_back(&t);
   }
   auto isComma = [](const Token* t) { return t->kind == Token::Separator && t->separator == u','; };
@@ -473,10 +462,9 @@ bool ReadTokens(const std::vector<Token>& tokens, const LocaleCalendar& cal, std
 
   if (!date.empty()) {
     int year = 0, month = 0, dayOfMonth = 0;
-    const bool read = named ? ReadNamedDate(date, year, month, dayOfMonth)
-                            : ReadNumericDate(date, cal, year, month, dayOfMonth);
-    if (!read || year < 100 || year > 9999 || !calendar::IsValidDate(year, month, dayOfMonth))
-      return false;
+    const bool read =
+        named ? ReadNamedDate(date, year, month, dayOfMonth) : ReadNumericDate(date, cal, year, month, dayOfMonth);
+    if (!read || year < 100 || year > 9999 || !calendar::IsValidDate(year, month, dayOfMonth)) return false;
     day = calendar::AutomationDay(year, month, dayOfMonth);
   } else if (!time || time->shared) {
     return false;  // nothing but day names and commas, or a guessed time alone

@@ -59,8 +59,8 @@ bool SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* out) {
   if (!time || !out) return false;
   int year = time->wYear;
   if (year < 100) year = calendar::WindowTwoDigitYear(year);
-  if (year > 9999 || !calendar::IsValidDate(year, time->wMonth, time->wDay) || time->wHour > 23 ||
-      time->wMinute > 59 || time->wSecond > 59)
+  if (year > 9999 || !calendar::IsValidDate(year, time->wMonth, time->wDay) || time->wHour > 23 || time->wMinute > 59 ||
+      time->wSecond > 59)
     return false;
   *out = calendar::ComposeAutomationDate(calendar::AutomationDay(year, time->wMonth, time->wDay),
                                          time->wHour * 3600 + time->wMinute * 60 + time->wSecond);

@@ -68,8 +68,7 @@ bool VariantTimeToSystemTime(DATE value, SYSTEMTIME* out);
 // Any other character is copied. The date is checked (day within its month, year 1 to
 // 9999); its wDayOfWeek is ignored and computed. On success the text replaces `out`;
 // false, with `out` unchanged, for an unknown locale, bad flags or an invalid date.
-bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture,
-                   std::u16string& out);
+bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture, std::u16string& out);
 
 // Time formatting (GetTimeFormat). A null picture is the locale's time picture. Elements:
 //   h, hh        hour of the 12-hour clock without, with a leading zero
@@ -82,8 +81,7 @@ bool GetDateFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_
 // elements together with the separator before them; TIME_FORCE24HOURFORMAT writes h as
 // H; LOCALE_NOUSEROVERRIDE is accepted. Only the time fields of `time` are read (null
 // means now). Failure as GetDateFormat.
-bool GetTimeFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture,
-                   std::u16string& out);
+bool GetTimeFormat(LCID lcid, DWORD flags, const SYSTEMTIME* time, const char16_t* picture, std::u16string& out);
 
 // Reads a date and/or time text of a locale into an automation date (VarDateFromStr).
 // Accepted, with white space between the parts as written:

@@ -36,12 +36,9 @@ int HeadlessMessageBox(std::u16string_view text, std::u16string_view caption, UI
   std::fflush(stderr);
   switch (flags & 0x000F) {
     case MB_YESNO:
-    case MB_YESNOCANCEL:
-      return IDNO;
-    case MB_OKCANCEL:
-      return IDCANCEL;
-    default:
-      return IDOK;
+    case MB_YESNOCANCEL: return IDNO;
+    case MB_OKCANCEL: return IDCANCEL;
+    default: return IDOK;
   }
 }
 
@@ -136,7 +133,7 @@ void SetFpuControlWord(uint16_t value, uint16_t mask) {
   // Mirror exception masks and rounding into MXCSR: doubles are computed by SSE here.
   uint32_t mxcsr;
   __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
-  const uint32_t excMask = (cw & 0x3Fu) << 7;          // x87 bits 0-5 -> MXCSR bits 7-12
+  const uint32_t excMask = (cw & 0x3Fu) << 7;           // x87 bits 0-5 -> MXCSR bits 7-12
   const uint32_t rounding = ((cw >> 10) & 0x3u) << 13;  // x87 bits 10-11 -> MXCSR bits 13-14
   mxcsr = (mxcsr & ~((0x3Fu << 7) | (0x3u << 13))) | excMask | rounding;
   mxcsr &= ~0x3Fu;  // clear sticky exception flags

@@ -80,17 +80,10 @@ std::string SpecialFolder(int csidl) {
   const char* variable = nullptr;
   const char* fallback = nullptr;
   switch (csidl & ~CSIDL_FLAG_MASK) {
-    case CSIDL_APPDATA:
-      variable = "XDG_CONFIG_HOME", fallback = ".config";
-      break;
-    case CSIDL_LOCAL_APPDATA:
-      variable = "XDG_DATA_HOME", fallback = ".local/share";
-      break;
-    case CSIDL_INTERNET_CACHE:
-      variable = "XDG_CACHE_HOME", fallback = ".cache";
-      break;
-    default:
-      return {};
+    case CSIDL_APPDATA: variable = "XDG_CONFIG_HOME", fallback = ".config"; break;
+    case CSIDL_LOCAL_APPDATA: variable = "XDG_DATA_HOME", fallback = ".local/share"; break;
+    case CSIDL_INTERNET_CACHE: variable = "XDG_CACHE_HOME", fallback = ".cache"; break;
+    default: return {};
   }
   std::string folder = AbsoluteFromEnv(variable);
   if (folder.empty()) {

@@ -80,8 +80,8 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
   if (sink->body->empty()) {
     // One allocation for an announced length, never more than the cap allows.
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(sink->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-        announced > 0 && static_cast<uint64_t>(announced) <= kHttpReplyCap)
+    if (curl_easy_getinfo(sink->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0 &&
+        static_cast<uint64_t>(announced) <= kHttpReplyCap)
       sink->body->reserve(static_cast<size_t>(announced));
   }
   sink->body->append(data, bytes);
@@ -260,7 +260,8 @@ HttpResponse HttpSend(const HttpRequest& request) {
   std::string agent(request.userAgent);
   const bool sendsBody = !(request.method.empty() || request.method == "GET" || request.method == "HEAD");
   std::string headerText(request.headers);
-  if (sendsBody && !request.defaultContentType && !HasHeader(headerText, "Content-Type")) headerText += "\nContent-Type:";
+  if (sendsBody && !request.defaultContentType && !HasHeader(headerText, "Content-Type"))
+    headerText += "\nContent-Type:";
   curl_slist* headers = HeaderList(headerText);
   Sink sink{curl, &response.body, request.readBody};
   if (request.bodySink) {
@@ -283,7 +284,8 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.direct) curl_easy_setopt(curl, CURLOPT_PROXY, "");
   if (request.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-  if (parts.schemeNumber == INTERNET_SCHEME_HTTPS && (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_SPNEGO)) {
+  if (parts.schemeNumber == INTERNET_SCHEME_HTTPS &&
+      (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_SPNEGO)) {
     // A Kerberos ticket, when the user holds one, and nothing else: no stored password.
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NEGOTIATE));
     curl_easy_setopt(curl, CURLOPT_USERPWD, ":");

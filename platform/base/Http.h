@@ -59,9 +59,9 @@ struct HttpRequest {
   // "Name:" with nothing after it removes a header the library would send by itself.
   std::string_view headers;
   std::string_view body;
-  bool direct = false;       // no proxy
+  bool direct = false;        // no proxy
   long connectTimeoutMs = 0;  // 0: the library's default
-  bool readBody = true;      // false: the answer's status and headers are enough
+  bool readBody = true;       // false: the answer's status and headers are enough
   // A body sent without a Content-Type line of the caller goes out without one (the
   // library would otherwise call it a form).
   bool defaultContentType = true;

@@ -59,8 +59,7 @@ const std::vector<bool>& IcuHasData() {
     for (const LocaleEntry& e : locale_data::Locales()) {
       UErrorCode status = U_ZERO_ERROR;
       UResourceBundle* bundle = ures_open(nullptr, e.icuName, &status);
-      result.push_back(U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING &&
-                       status != U_USING_FALLBACK_WARNING);
+      result.push_back(U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING && status != U_USING_FALLBACK_WARNING);
       ures_close(bundle);
     }
     return result;
@@ -134,7 +133,9 @@ LCID ResolveLocked(LocaleState& s, LCID lcid) {
 
 // --- text helpers ------------------------------------------------------------------
 
-std::u16string ToU16(const icu::UnicodeString& s) { return std::u16string(s.getBuffer(), static_cast<std::size_t>(s.length())); }
+std::u16string ToU16(const icu::UnicodeString& s) {
+  return std::u16string(s.getBuffer(), static_cast<std::size_t>(s.length()));
+}
 
 std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
@@ -192,11 +193,16 @@ std::u16string PatternShape(std::u16string_view sub) {
     }
     if (quoted) continue;
     char16_t token;
-    if (c == u'\u00A4') token = u'C';
-    else if (c == u'#' || c == u',' || c == u'.' || c == u'@' || IsAsciiDigit(c)) token = u'n';
-    else if (c == u'-' || c == u'(' || c == u')') token = c;
-    else if (IsSpace(c)) token = u' ';
-    else continue;
+    if (c == u'\u00A4')
+      token = u'C';
+    else if (c == u'#' || c == u',' || c == u'.' || c == u'@' || IsAsciiDigit(c))
+      token = u'n';
+    else if (c == u'-' || c == u'(' || c == u')')
+      token = c;
+    else if (IsSpace(c))
+      token = u' ';
+    else
+      continue;
     if (!shape.empty() && shape.back() == token && token != u'-') continue;
     shape += token;
   }
@@ -248,9 +254,8 @@ std::u16string NegativeCurrencyOrder(const icu::UnicodeString& pattern) {
   const int positiveOrder = PositiveCurrencyOrder(positive);
   int order = -1;
   if (negative) {
-    order = IndexOf(PatternShape(*negative),
-                    {u"(Cn)", u"-Cn", u"C-n", u"Cn-", u"(nC)", u"-nC", u"n-C", u"nC-", u"-n C", u"-C n",
-                     u"n C-", u"C n-", u"C -n", u"n- C", u"(C n)", u"(n C)"});
+    order = IndexOf(PatternShape(*negative), {u"(Cn)", u"-Cn", u"C-n", u"Cn-", u"(nC)", u"-nC", u"n-C", u"nC-", u"-n C",
+                                              u"-C n", u"n C-", u"C n-", u"C -n", u"n- C", u"(C n)", u"(n C)"});
   }
   if (order < 0) {
     // A leading minus before the positive form.
@@ -266,28 +271,26 @@ std::u16string NegativeCurrencyOrder(const icu::UnicodeString& pattern) {
 // (time zones, fractions of seconds, week numbers) give "".
 std::u16string PictureField(char16_t letter, std::size_t count, bool fourDigitYear) {
   switch (letter) {
-    case u'y': case u'Y': case u'u':
-      return (count == 2 && !fourDigitYear) ? u"yy" : u"yyyy";
-    case u'M': case u'L':
-      return std::u16string(std::min<std::size_t>(count, 4), u'M');
-    case u'd':
-      return count == 1 ? u"d" : u"dd";
-    case u'E': case u'c': case u'e':
-      return count == 4 ? u"dddd" : u"ddd";
-    case u'G':
-      return u"gg";
-    case u'h': case u'K':
-      return count == 1 ? u"h" : u"hh";
-    case u'H': case u'k':
-      return count == 1 ? u"H" : u"HH";
-    case u'm':
-      return count == 1 ? u"m" : u"mm";
-    case u's':
-      return count == 1 ? u"s" : u"ss";
-    case u'a': case u'b': case u'B':
-      return u"tt";
-    default:
-      return u"";
+    case u'y':
+    case u'Y':
+    case u'u': return (count == 2 && !fourDigitYear) ? u"yy" : u"yyyy";
+    case u'M':
+    case u'L': return std::u16string(std::min<std::size_t>(count, 4), u'M');
+    case u'd': return count == 1 ? u"d" : u"dd";
+    case u'E':
+    case u'c':
+    case u'e': return count == 4 ? u"dddd" : u"ddd";
+    case u'G': return u"gg";
+    case u'h':
+    case u'K': return count == 1 ? u"h" : u"hh";
+    case u'H':
+    case u'k': return count == 1 ? u"H" : u"HH";
+    case u'm': return count == 1 ? u"m" : u"mm";
+    case u's': return count == 1 ? u"s" : u"ss";
+    case u'a':
+    case u'b':
+    case u'B': return u"tt";
+    default: return u"";
   }
 }
 
@@ -602,13 +605,11 @@ std::optional<std::u16string> IcuValue(const LocaleEntry& e, LCTYPE type) {
     case LOCALE_SCURRENCY: return DecimalSymbol(loc, icu::DecimalFormatSymbols::kCurrencySymbol);
     case LOCALE_SINTLSYMBOL: return CurrencyCode(loc);
     case LOCALE_SMONDECIMALSEP: return DecimalSymbol(loc, icu::DecimalFormatSymbols::kMonetarySeparatorSymbol);
-    case LOCALE_SMONTHOUSANDSEP:
-      return DecimalSymbol(loc, icu::DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol);
+    case LOCALE_SMONTHOUSANDSEP: return DecimalSymbol(loc, icu::DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol);
     case LOCALE_SMONGROUPING: return Grouping(SplitPattern(NumberPattern(loc, UNUM_CURRENCY)).first);
     case LOCALE_ICURRDIGITS:
     case LOCALE_IINTLCURRDIGITS: return CurrencyDigits(loc);
-    case LOCALE_ICURRENCY:
-      return Number(PositiveCurrencyOrder(SplitPattern(NumberPattern(loc, UNUM_CURRENCY)).first));
+    case LOCALE_ICURRENCY: return Number(PositiveCurrencyOrder(SplitPattern(NumberPattern(loc, UNUM_CURRENCY)).first));
     case LOCALE_INEGCURR: return NegativeCurrencyOrder(NumberPattern(loc, UNUM_CURRENCY));
     case LOCALE_SDATE: return PictureSeparator(CachedValue(e.lcid, LOCALE_SSHORTDATE), u"dMy");
     case LOCALE_STIME: return PictureSeparator(CachedValue(e.lcid, LOCALE_STIMEFORMAT), u"hHm");
@@ -637,7 +638,7 @@ std::optional<std::u16string> IcuValue(const LocaleEntry& e, LCTYPE type) {
       std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(dates, status));
       if (U_FAILURE(status)) return std::nullopt;
       const int first = calendar->getFirstDayOfWeek(status);  // 1 Sunday ... 7 Saturday
-      return Number((first + 5) % 7);                          // 0 Monday ... 6 Sunday
+      return Number((first + 5) % 7);                         // 0 Monday ... 6 Sunday
     }
     case LOCALE_SPOSITIVESIGN: return DecimalSymbol(loc, icu::DecimalFormatSymbols::kPlusSignSymbol);
     case LOCALE_SNEGATIVESIGN: return DecimalSymbol(loc, icu::DecimalFormatSymbols::kMinusSignSymbol);

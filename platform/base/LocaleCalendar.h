@@ -27,10 +27,10 @@ struct NameEntry {
 
 struct LocaleCalendar {
   LCID lcid = 0;
-  std::u16string shortDate;   // LOCALE_SSHORTDATE
-  std::u16string longDate;    // LOCALE_SLONGDATE
-  std::u16string timeFormat;  // LOCALE_STIMEFORMAT
-  std::u16string dayNames[7];        // Sunday first, as SYSTEMTIME counts
+  std::u16string shortDate;    // LOCALE_SSHORTDATE
+  std::u16string longDate;     // LOCALE_SLONGDATE
+  std::u16string timeFormat;   // LOCALE_STIMEFORMAT
+  std::u16string dayNames[7];  // Sunday first, as SYSTEMTIME counts
   std::u16string abbrevDayNames[7];
   std::u16string monthNames[12];
   std::u16string abbrevMonthNames[12];

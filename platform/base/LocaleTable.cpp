@@ -425,8 +425,8 @@ std::span<const LocaleEntry> Locales() { return kLocales; }
 
 const LocaleEntry* FindLocale(LCID lcid) {
   const auto* end = std::end(kLocales);
-  const auto* it = std::lower_bound(std::begin(kLocales), end, lcid,
-                                    [](const LocaleEntry& e, LCID id) { return e.lcid < id; });
+  const auto* it =
+      std::lower_bound(std::begin(kLocales), end, lcid, [](const LocaleEntry& e, LCID id) { return e.lcid < id; });
   return (it != end && it->lcid == lcid) ? it : nullptr;
 }
 
@@ -485,8 +485,9 @@ const char16_t* WindowsValue(const WindowsValues& v, LCTYPE type) {
 int CountryCallingCode(std::string_view region) {
   if (region.size() != 2) return 0;
   const auto* end = std::end(kCallingCodes);
-  const auto* it = std::lower_bound(std::begin(kCallingCodes), end, region,
-                                    [](const CallingCode& c, std::string_view r) { return std::string_view(c.region, 2) < r; });
+  const auto* it =
+      std::lower_bound(std::begin(kCallingCodes), end, region,
+                       [](const CallingCode& c, std::string_view r) { return std::string_view(c.region, 2) < r; });
   return (it != end && std::string_view(it->region, 2) == region) ? it->code : 0;
 }
 

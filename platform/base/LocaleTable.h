@@ -35,27 +35,27 @@ const LocaleEntry* FindDefaultForLanguage(std::string_view language);
 // nearly every locale shares have their common Windows value as default.
 struct WindowsValues {
   const char* icuName;
-  const char16_t* decimal = nullptr;          // LOCALE_SDECIMAL
-  const char16_t* thousand = nullptr;         // LOCALE_STHOUSAND
-  const char16_t* grouping = u"3;0";          // LOCALE_SGROUPING
-  const char16_t* digits = u"2";              // LOCALE_IDIGITS
-  const char16_t* leadingZero = u"1";         // LOCALE_ILZERO
-  const char16_t* negativeNumber = u"1";      // LOCALE_INEGNUMBER
-  const char16_t* currency = nullptr;         // LOCALE_SCURRENCY
-  const char16_t* monDecimal = nullptr;       // LOCALE_SMONDECIMALSEP (null: `decimal`)
-  const char16_t* monThousand = nullptr;      // LOCALE_SMONTHOUSANDSEP (null: `thousand`)
-  const char16_t* monGrouping = u"3;0";       // LOCALE_SMONGROUPING
-  const char16_t* currencyDigits = u"2";      // LOCALE_ICURRDIGITS
-  const char16_t* currencyOrder = nullptr;    // LOCALE_ICURRENCY
-  const char16_t* negativeCurrency = nullptr; // LOCALE_INEGCURR
-  const char16_t* shortDate = nullptr;        // LOCALE_SSHORTDATE
-  const char16_t* longDate = nullptr;         // LOCALE_SLONGDATE
-  const char16_t* timeFormat = nullptr;       // LOCALE_STIMEFORMAT
-  const char16_t* am = nullptr;               // LOCALE_S1159
-  const char16_t* pm = nullptr;               // LOCALE_S2359
-  const char16_t* list = nullptr;             // LOCALE_SLIST
-  const char16_t* measure = u"0";             // LOCALE_IMEASURE
-  const char16_t* abbrevLanguage = nullptr;   // LOCALE_SABBREVLANGNAME
+  const char16_t* decimal = nullptr;           // LOCALE_SDECIMAL
+  const char16_t* thousand = nullptr;          // LOCALE_STHOUSAND
+  const char16_t* grouping = u"3;0";           // LOCALE_SGROUPING
+  const char16_t* digits = u"2";               // LOCALE_IDIGITS
+  const char16_t* leadingZero = u"1";          // LOCALE_ILZERO
+  const char16_t* negativeNumber = u"1";       // LOCALE_INEGNUMBER
+  const char16_t* currency = nullptr;          // LOCALE_SCURRENCY
+  const char16_t* monDecimal = nullptr;        // LOCALE_SMONDECIMALSEP (null: `decimal`)
+  const char16_t* monThousand = nullptr;       // LOCALE_SMONTHOUSANDSEP (null: `thousand`)
+  const char16_t* monGrouping = u"3;0";        // LOCALE_SMONGROUPING
+  const char16_t* currencyDigits = u"2";       // LOCALE_ICURRDIGITS
+  const char16_t* currencyOrder = nullptr;     // LOCALE_ICURRENCY
+  const char16_t* negativeCurrency = nullptr;  // LOCALE_INEGCURR
+  const char16_t* shortDate = nullptr;         // LOCALE_SSHORTDATE
+  const char16_t* longDate = nullptr;          // LOCALE_SLONGDATE
+  const char16_t* timeFormat = nullptr;        // LOCALE_STIMEFORMAT
+  const char16_t* am = nullptr;                // LOCALE_S1159
+  const char16_t* pm = nullptr;                // LOCALE_S2359
+  const char16_t* list = nullptr;              // LOCALE_SLIST
+  const char16_t* measure = u"0";              // LOCALE_IMEASURE
+  const char16_t* abbrevLanguage = nullptr;    // LOCALE_SABBREVLANGNAME
 };
 
 // The Windows values of an ICU locale name, or null when ICU's data stand alone.

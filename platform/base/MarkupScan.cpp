@@ -19,10 +19,11 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 // HTML elements that never hold others, or that the parsers close when their kind (or the
 // document's structure) comes again: they add no depth.
 bool IsFlatHtmlElement(std::string_view name) {
-  return IsOneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "image", "img",
-                        "input", "keygen", "link", "meta", "param", "source", "track", "wbr", "p", "li", "dt", "dd",
-                        "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot", "colgroup", "rb", "rt",
-                        "rtc", "rp", "html", "head", "body"});
+  return IsOneOf(name,
+                 {"area",  "base",     "basefont", "bgsound", "br",       "col",   "embed",  "frame", "hr",    "image",
+                  "img",   "input",    "keygen",   "link",    "meta",     "param", "source", "track", "wbr",   "p",
+                  "li",    "dt",       "dd",       "option",  "optgroup", "tr",    "td",     "th",    "thead", "tbody",
+                  "tfoot", "colgroup", "rb",       "rt",      "rtc",      "rp",    "html",   "head",  "body"});
 }
 
 // Element names as the kind compares them: HTML ignores ASCII letter case.
@@ -42,7 +43,9 @@ struct NameEqual {
 class CScanner {
  public:
   CScanner(std::string_view text, EMarkupKind kind, const CMarkupLimits& limits)
-      : m_text(text), m_html(kind == EMarkupKind::eHtml), m_limits(limits),
+      : m_text(text),
+        m_html(kind == EMarkupKind::eHtml),
+        m_limits(limits),
         m_open(64, NameHash{m_html}, NameEqual{m_html}) {}
 
   CMarkupScan Run() {
@@ -237,8 +240,7 @@ std::string MarkupScanMessage(const CMarkupScan& scan, const CMarkupLimits& limi
       return "An element of the markup carries more than " + std::to_string(limits.maxAttributes) + " attributes.";
     case EMarkupVerdict::eTooManyNodes:
       return "The markup holds more than " + std::to_string(limits.maxNodes) + " nodes.";
-    default:
-      return std::string();
+    default: return std::string();
   }
 }
 

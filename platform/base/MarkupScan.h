@@ -32,7 +32,7 @@ enum class EMarkupKind { eHtml, eXml };
 
 struct CMarkupLimits {
   std::size_t maxDepth = 1000;
-  std::size_t maxAttributes = 1000;  // on one start tag
+  std::size_t maxAttributes = 1000;                     // on one start tag
   std::size_t maxNodes = static_cast<std::size_t>(-1);  // of a tree of the whole text
 };
 

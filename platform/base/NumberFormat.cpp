@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-
 // 10^0 to 10^22, each exactly a double.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -65,8 +64,8 @@ void ReadDefaults(LCID lcid, LocaleDefaults& d) {
     d.currencyDecimalSep = *monDecimal;
     d.currencyThousandSep = *monThousand;
     d.currencySymbol = *symbol;
-    d.currency = CURRENCYFMTW{*curDigits, *leadingZero, GroupingFromText(*monGrouping), nullptr, nullptr,
-                              *negCurr, *posCurr, nullptr};
+    d.currency = CURRENCYFMTW{*curDigits, *leadingZero, GroupingFromText(*monGrouping), nullptr, nullptr, *negCurr,
+                              *posCurr,   nullptr};
     d.currencyValid = true;
   }
 }
@@ -152,12 +151,11 @@ struct Layout {
 // Appends the integer digits with thousands separators by the Grouping code: its decimal
 // digits are the group sizes from the decimal separator leftwards; the last size repeats,
 // unless the code ends in 0, after which the remaining digits form one group.
-void AppendGrouped(std::u16string_view digits, UINT grouping, std::u16string_view separator,
-                   std::u16string& out) {
+void AppendGrouped(std::u16string_view digits, UINT grouping, std::u16string_view separator, std::u16string& out) {
   std::array<UINT, 10> sizes{};
   size_t count = 0;
   for (UINT g = grouping; g != 0; g /= 10) sizes[count++] = g % 10;  // least significant first
-  std::reverse(sizes.begin(), sizes.begin() + count);                  // most significant first
+  std::reverse(sizes.begin(), sizes.begin() + count);                // most significant first
   const bool repeat = count > 0 && sizes[count - 1] != 0;
   if (!repeat && count > 0) --count;
 
@@ -216,7 +214,7 @@ void FormatDecimal(const DecimalInput& in, const Layout& layout, std::u16string_
   const bool nonZero = kept.find_first_not_of(u'0') != std::u16string_view::npos;
 
   out.clear();
-  for (char16_t c : in.negative && nonZero ? negativePattern : positivePattern) {
+  for (char16_t c : in.negative&& nonZero ? negativePattern : positivePattern) {
     if (c == u'$') {
       out.append(symbol);
     } else if (c != u'n') {
@@ -237,10 +235,9 @@ void FormatDecimal(const DecimalInput& in, const Layout& layout, std::u16string_
 
 constexpr std::u16string_view kNumberNegative[] = {u"(n)", u"-n", u"- n", u"n-", u"n -"};
 constexpr std::u16string_view kCurrencyPositive[] = {u"$n", u"n$", u"$ n", u"n $"};
-constexpr std::u16string_view kCurrencyNegative[] = {
-    u"($n)", u"-$n", u"$-n", u"$n-", u"(n$)", u"-n$",  u"n-$",  u"n$-",
-    u"-n $", u"-$ n", u"n $-", u"$ n-", u"$ -n", u"n- $", u"($ n)", u"(n $)"};
-
+constexpr std::u16string_view kCurrencyNegative[] = {u"($n)", u"-$n",  u"$-n",   u"$n-",  u"(n$)", u"-n$",
+                                                     u"n-$",  u"n$-",  u"-n $",  u"-$ n", u"n $-", u"$ n-",
+                                                     u"$ -n", u"n- $", u"($ n)", u"(n $)"};
 
 // The number and the currency formatter: with a record, `flags` must be 0 and the locale
 // is not consulted; without one, the locale's defaults are taken and `flags` may hold
@@ -302,8 +299,7 @@ UINT GroupingFromText(std::u16string_view grouping) {
   return value;
 }
 
-bool GetNumberFormat(LCID lcid, DWORD flags, std::u16string_view value, const NUMBERFMTW* format,
-                     std::u16string& out) {
+bool GetNumberFormat(LCID lcid, DWORD flags, std::u16string_view value, const NUMBERFMTW* format, std::u16string& out) {
   return FormatByRecord(lcid, flags, value, format, out);
 }
 
@@ -353,9 +349,7 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
   auto skipSpace = [&] {
     while (i < n && IsAsciiSpace(text[i])) ++i;
   };
-  auto startsWith = [&](std::u16string_view token) {
-    return !token.empty() && text.substr(i, token.size()) == token;
-  };
+  auto startsWith = [&](std::u16string_view token) { return !token.empty() && text.substr(i, token.size()) == token; };
 
   skipSpace();
   bool parenthesis = false, leadingSign = false, negative = false;

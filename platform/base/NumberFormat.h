@@ -15,12 +15,12 @@
 
 // The number format record of GetNumberFormatW.
 struct NUMBERFMTW {
-  UINT NumDigits;               // fraction digits
-  UINT LeadingZero;             // 1: "0.5", 0: ".5"
-  UINT Grouping;                // 3: 123,456,789; 32: 12,34,56,789; 30: 123456,789; 0: none
+  UINT NumDigits;    // fraction digits
+  UINT LeadingZero;  // 1: "0.5", 0: ".5"
+  UINT Grouping;     // 3: 123,456,789; 32: 12,34,56,789; 30: 123456,789; 0: none
   const char16_t* lpDecimalSep;
   const char16_t* lpThousandSep;
-  UINT NegativeOrder;           // 0 "(1.1)", 1 "-1.1", 2 "- 1.1", 3 "1.1-", 4 "1.1 -"
+  UINT NegativeOrder;  // 0 "(1.1)", 1 "-1.1", 2 "- 1.1", 3 "1.1-", 4 "1.1 -"
 };
 
 // The currency format record of GetCurrencyFormatW. The orders are Windows' codes; with
@@ -52,8 +52,7 @@ constexpr UINT kMaxFormatDigits = 99;
 // (LOCALE_IDIGITS, ILZERO, SGROUPING, SDECIMAL, STHOUSAND, INEGNUMBER) and allows only
 // LOCALE_NOUSEROVERRIDE in `flags`; with a format, `lcid` is not consulted and `flags`
 // must be 0. False (out untouched) on any failure, an unknown LCID among them.
-bool GetNumberFormat(LCID lcid, DWORD flags, std::u16string_view value, const NUMBERFMTW* format,
-                     std::u16string& out);
+bool GetNumberFormat(LCID lcid, DWORD flags, std::u16string_view value, const NUMBERFMTW* format, std::u16string& out);
 
 // GetCurrencyFormatW, with the same input rules; the defaults of a null format are
 // LOCALE_ICURRDIGITS, ILZERO, SMONGROUPING, SMONDECIMALSEP, SMONTHOUSANDSEP, INEGCURR,
@@ -80,8 +79,7 @@ HRESULT VarBstrFromR8(double value, LCID lcid, DWORD flags, std::u16string& out)
 // rounded; a magnitude beyond the range of a double gives DISP_E_OVERFLOW, one below the
 // smallest subnormal reads as zero. Anything else ("nan", "inf", "0x1p3", "&H10", "1e",
 // currency symbols) gives DISP_E_TYPEMISMATCH. Out is written only on S_OK.
-HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u16string_view thousandSep,
-                double* out);
+HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u16string_view thousandSep, double* out);
 
 // The writer of VarBstrFromR8 with the decimal separator given.
 HRESULT FormatR8(double value, std::u16string_view decimalSep, std::u16string& out);

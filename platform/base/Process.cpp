@@ -1,8 +1,8 @@
 #include "platform/base/Process.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -58,8 +58,7 @@ std::vector<std::u16string> SplitKeyPath(std::u16string_view path) {
 }
 
 bool IsPredefinedRoot(LONG root) {
-  return root == HKEY_CLASSES_ROOT || root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE ||
-         root == HKEY_USERS;
+  return root == HKEY_CLASSES_ROOT || root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE || root == HKEY_USERS;
 }
 
 std::optional<LONG> RootByName(std::u16string_view name) {
@@ -243,8 +242,7 @@ LONG RegOpenKeyExW(LONG root, const char16_t* subKey, DWORD options, DWORD samDe
   return ERROR_SUCCESS;
 }
 
-LONG RegQueryValueExW(HKEY key, const char16_t* valueName, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* dataSize) {
+LONG RegQueryValueExW(HKEY key, const char16_t* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize) {
   if (!key) return ERROR_INVALID_HANDLE;
   if (reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
   const std::u16string_view name = valueName ? valueName : u"";

@@ -69,8 +69,7 @@ LONG RegOpenKeyExW(LONG root, const char16_t* subKey, DWORD options, DWORD samDe
 // (when `type` is not null) receives the value's type. ERROR_FILE_NOT_FOUND for a missing
 // value; ERROR_INVALID_HANDLE for a null key; ERROR_INVALID_PARAMETER when `reserved` is
 // not null or `data` comes without `dataSize`.
-LONG RegQueryValueExW(HKEY key, const char16_t* valueName, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* dataSize);
+LONG RegQueryValueExW(HKEY key, const char16_t* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize);
 
 // Closes a key from RegOpenKeyExW. ERROR_INVALID_HANDLE for null.
 LONG RegCloseKey(HKEY key);

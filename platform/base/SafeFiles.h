@@ -20,9 +20,9 @@ namespace platform {
 // What stands at a path, links followed.
 struct FileFacts {
   bool exists = false;
-  bool regular = false;     // a regular file (not a folder, device, socket or pipe)
-  bool executable = false;  // any execute bit set
-  std::string resolvedPath; // absolute, links and "." / ".." resolved; empty when missing
+  bool regular = false;      // a regular file (not a folder, device, socket or pipe)
+  bool executable = false;   // any execute bit set
+  std::string resolvedPath;  // absolute, links and "." / ".." resolved; empty when missing
 };
 FileFacts InspectFile(const std::string& path);
 
@@ -154,10 +154,10 @@ class AtomicFileWriter {
   bool LinkAs(const std::string& name);
   void Close();
 
-  std::string m_target;       // resolved
-  std::string m_folder;       // the target's folder
-  std::string m_name;         // the target's name in it
-  std::string m_tempName;     // the named new file, empty for an unnamed one
+  std::string m_target;    // resolved
+  std::string m_folder;    // the target's folder
+  std::string m_name;      // the target's name in it
+  std::string m_tempName;  // the named new file, empty for an unnamed one
   int m_dirFd = -1;
   int m_fd = -1;
   int m_error = 0;

@@ -34,7 +34,7 @@ class MemoryStream final : public ComObject<IStream> {
     return S_OK;
   }
   HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* position) override {
-    LONGLONG base = origin == STREAM_SEEK_SET ? 0
+    LONGLONG base = origin == STREAM_SEEK_SET   ? 0
                     : origin == STREAM_SEEK_CUR ? LONGLONG(position_)
                     : origin == STREAM_SEEK_END ? LONGLONG(bytes_.size())
                                                 : -1;

@@ -182,7 +182,7 @@ SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
       continue;
     }
     if (mnemonics && c == u'&') {
-      if (i + 1 >= text.size()) break;  // a lone "&" at the end shows nothing
+      if (i + 1 >= text.size()) break;    // a lone "&" at the end shows nothing
       if (text[i + 1] != u'&') continue;  // marks the next character, which is measured
       ++i;                                // "&&" is one "&"
     }

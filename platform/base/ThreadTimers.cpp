@@ -17,7 +17,8 @@ class CClockTimerQueue final : public IThreadTimerService {
   ThreadTimerId SetTimer(uint32_t ms, ThreadTimerCallback callback) override {
     if (++m_lastId == 0) ++m_lastId;
     const uint32_t interval = std::max<uint32_t>(ms, 1);
-    m_timers.push_back(std::make_shared<Timer>(Timer{m_lastId, interval, TimeGetTime() + interval, std::move(callback)}));
+    m_timers.push_back(
+        std::make_shared<Timer>(Timer{m_lastId, interval, TimeGetTime() + interval, std::move(callback)}));
     return m_lastId;
   }
 

@@ -182,8 +182,7 @@ bool SplitUrl(std::string_view url, UrlParts& parts) {
   } else {
     parts.port = DefaultPort(parts.schemeNumber);
   }
-  if (parts.host.empty() &&
-      (parts.schemeNumber == INTERNET_SCHEME_HTTP || parts.schemeNumber == INTERNET_SCHEME_HTTPS))
+  if (parts.host.empty() && (parts.schemeNumber == INTERNET_SCHEME_HTTP || parts.schemeNumber == INTERNET_SCHEME_HTTPS))
     return false;
 
   rest.remove_prefix(authorityEnd);

@@ -60,7 +60,7 @@ struct UrlParts {
   INTERNET_SCHEME schemeNumber = INTERNET_SCHEME_UNKNOWN;
   std::string_view userName;
   std::string_view password;
-  std::string_view host;  // brackets of an IPv6 literal included
+  std::string_view host;   // brackets of an IPv6 literal included
   INTERNET_PORT port = 0;  // the scheme's default when the URL names none
   bool explicitPort = false;
   std::string_view path;   // up to the first "?" or "#"

@@ -14,12 +14,21 @@ namespace {
 
 bool IsNumberType(VARTYPE vt) {
   switch (vt) {
-    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT:
-    case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8: case VT_UINT:
-    case VT_R4: case VT_R8: case VT_BOOL: case VT_DATE:
-      return true;
-    default:
-      return false;
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_INT:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_DATE: return true;
+    default: return false;
   }
 }
 
@@ -30,11 +39,13 @@ bool NumberOf(const VARIANT& v, double& d, bool& integral, long long& i) {
     case VT_EMPTY: i = 0; break;
     case VT_I1: i = v.cVal; break;
     case VT_I2: i = v.iVal; break;
-    case VT_I4: case VT_INT: i = v.lVal; break;
+    case VT_I4:
+    case VT_INT: i = v.lVal; break;
     case VT_I8: i = v.llVal; break;
     case VT_UI1: i = v.bVal; break;
     case VT_UI2: i = v.uiVal; break;
-    case VT_UI4: case VT_UINT: i = v.ulVal; break;
+    case VT_UI4:
+    case VT_UINT: i = v.ulVal; break;
     case VT_UI8:
       if (v.ullVal > uint64_t(std::numeric_limits<long long>::max())) {
         integral = false;
@@ -44,8 +55,15 @@ bool NumberOf(const VARIANT& v, double& d, bool& integral, long long& i) {
       i = (long long)v.ullVal;
       break;
     case VT_BOOL: i = v.boolVal ? -1 : 0; break;
-    case VT_R4: integral = false; d = v.fltVal; return true;
-    case VT_R8: case VT_DATE: integral = false; d = v.dblVal; return true;
+    case VT_R4:
+      integral = false;
+      d = v.fltVal;
+      return true;
+    case VT_R8:
+    case VT_DATE:
+      integral = false;
+      d = v.dblVal;
+      return true;
     default: return false;
   }
   d = double(i);
@@ -108,17 +126,30 @@ HRESULT FromNumber(double d, bool integral, long long i, VARTYPE vt, VARIANT& ou
   switch (vt) {
     case VT_I1: ok = FitInt(d, integral, i, out.cVal); break;
     case VT_I2: ok = FitInt(d, integral, i, out.iVal); break;
-    case VT_I4: case VT_INT: { int32_t x = 0; ok = FitInt(d, integral, i, x); out.lVal = x; break; }
+    case VT_I4:
+    case VT_INT: {
+      int32_t x = 0;
+      ok = FitInt(d, integral, i, x);
+      out.lVal = x;
+      break;
+    }
     case VT_I8: ok = FitInt(d, integral, i, out.llVal); break;
     case VT_UI1: ok = FitInt(d, integral, i, out.bVal); break;
     case VT_UI2: ok = FitInt(d, integral, i, out.uiVal); break;
-    case VT_UI4: case VT_UINT: { uint32_t x = 0; ok = FitInt(d, integral, i, x); out.ulVal = x; break; }
+    case VT_UI4:
+    case VT_UINT: {
+      uint32_t x = 0;
+      ok = FitInt(d, integral, i, x);
+      out.ulVal = x;
+      break;
+    }
     case VT_UI8: ok = FitInt(d, integral, i, out.ullVal); break;
     case VT_R4:
       if (std::fabs(d) > std::numeric_limits<float>::max()) ok = false;
       out.fltVal = float(d);
       break;
-    case VT_R8: case VT_DATE: out.dblVal = d; break;
+    case VT_R8:
+    case VT_DATE: out.dblVal = d; break;
     case VT_BOOL: out.boolVal = (integral ? i != 0 : d != 0) ? VARIANT_TRUE : VARIANT_FALSE; break;
     default: return DISP_E_TYPEMISMATCH;
   }
@@ -134,8 +165,8 @@ std::u16string_view Trimmed(std::u16string_view t) {
 }
 
 bool IsCarried(VARTYPE vt) {
-  return vt == VT_EMPTY || vt == VT_NULL || vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN ||
-         vt == VT_ERROR || IsNumberType(vt);
+  return vt == VT_EMPTY || vt == VT_NULL || vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || vt == VT_ERROR ||
+         IsNumberType(vt);
 }
 
 }  // namespace
@@ -185,7 +216,8 @@ HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* source, USHORT fla
     double d = 0;
     if (ParseNumber(text, d)) {
       hr = FromNumber(d, false, 0, vt, out);
-    } else if (vt == VT_BOOL && (EqualsNoCaseAscii(Trimmed(text), u"true") || EqualsNoCaseAscii(Trimmed(text), u"false"))) {
+    } else if (vt == VT_BOOL &&
+               (EqualsNoCaseAscii(Trimmed(text), u"true") || EqualsNoCaseAscii(Trimmed(text), u"false"))) {
       out.vt = VT_BOOL;
       out.boolVal = EqualsNoCaseAscii(Trimmed(text), u"true") ? VARIANT_TRUE : VARIANT_FALSE;
     } else {

@@ -8,7 +8,14 @@
 namespace gfx {
 
 // Numbered as both GDI (HS_*) and GDI+ number them.
-enum class HatchStyle { Horizontal = 0, Vertical = 1, ForwardDiagonal = 2, BackwardDiagonal = 3, Cross = 4, DiagonalCross = 5 };
+enum class HatchStyle {
+  Horizontal = 0,
+  Vertical = 1,
+  ForwardDiagonal = 2,
+  BackwardDiagonal = 3,
+  Cross = 4,
+  DiagonalCross = 5
+};
 
 enum class BrushType { Solid = 0, Hatch = 1, Null = 2 };
 

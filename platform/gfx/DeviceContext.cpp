@@ -318,11 +318,15 @@ bool DeviceContext::TextOut(int x, int y, std::u16string_view text) {
   // logical units from the reference point and turned by the escapement.
   double left = 0, top = 0;
   int horizontal = m_state.textAlign & TA_CENTER;
-  if (horizontal == TA_CENTER) left = -extent.width / 2;
-  else if (horizontal == TA_RIGHT) left = -extent.width;
+  if (horizontal == TA_CENTER)
+    left = -extent.width / 2;
+  else if (horizontal == TA_RIGHT)
+    left = -extent.width;
   int vertical = m_state.textAlign & TA_BASELINE;
-  if (vertical == TA_BASELINE) top = -extent.ascent;
-  else if (vertical == TA_BOTTOM) top = -extent.Height();
+  if (vertical == TA_BASELINE)
+    top = -extent.ascent;
+  else if (vertical == TA_BOTTOM)
+    top = -extent.Height();
   run.origin = {left, top};
 
   const DeviceMapping& mapping = m_state.mapping;
@@ -344,8 +348,8 @@ bool DeviceContext::TextOut(int x, int y, std::u16string_view text) {
   return true;
 }
 
-bool DeviceContext::Blit(const Rect& destination, const Bitmap& bitmap, const Rect& source,
-                         Interpolation interpolation, std::optional<Color> transparent) {
+bool DeviceContext::Blit(const Rect& destination, const Bitmap& bitmap, const Rect& source, Interpolation interpolation,
+                         std::optional<Color> transparent) {
   if (bitmap.IsNull() || source.IsEmpty()) return false;
   ImageDraw draw;
   draw.source = {double(source.left), double(source.top), double(source.right), double(source.bottom)};
@@ -369,8 +373,7 @@ bool DeviceContext::PlayPicture(const RecordingSurface& picture, const Rect& des
 
 bool DeviceContext::StretchBlt(const Rect& destination, const Bitmap& bitmap, const Rect& source) {
   return Blit(destination, bitmap, source,
-              m_state.stretchMode == HALFTONE ? Interpolation::Halftone : Interpolation::NearestNeighbor,
-              std::nullopt);
+              m_state.stretchMode == HALFTONE ? Interpolation::Halftone : Interpolation::NearestNeighbor, std::nullopt);
 }
 
 bool DeviceContext::TransparentBlt(const Rect& destination, const Bitmap& bitmap, const Rect& source,

@@ -34,8 +34,7 @@ std::vector<U_POINTL> Flat(const std::vector<std::vector<Point>>& shapes, std::v
 class EmfBuilder {
  public:
   EmfBuilder() {
-    m_ok = emf_start("/dev/null", 1 << 16, 1 << 16, &m_track) == 0 &&
-           emf_htable_create(16, 16, &m_handles) == 0;
+    m_ok = emf_start("/dev/null", 1 << 16, 1 << 16, &m_track) == 0 && emf_htable_create(16, 16, &m_handles) == 0;
   }
   ~EmfBuilder() {
     if (m_track) emf_free(&m_track);
@@ -50,8 +49,10 @@ class EmfBuilder {
       m_ok = false;
       return;
     }
-    if (m_ok && emf_append(reinterpret_cast<PU_ENHMETARECORD>(record), m_track, U_REC_FREE) != 0) m_ok = false;
-    else if (!m_ok) free(record);
+    if (m_ok && emf_append(reinterpret_cast<PU_ENHMETARECORD>(record), m_track, U_REC_FREE) != 0)
+      m_ok = false;
+    else if (!m_ok)
+      free(record);
   }
   uint32_t Create(char* (*make)(uint32_t*, EMFHANDLES*, U_LOGPEN), U_LOGPEN pen) {
     uint32_t handle = 0;
@@ -96,7 +97,8 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
       if (c.kind == CommandKind::Fill) {
         objects.push_back(out.Create(createpen_set, logpen_set(U_PS_NULL, point32_set(0, 0), colorref_set(0, 0, 0))));
         if (c.fill.type == BrushType::Hatch) {
-          objects.push_back(out.CreateBrush(logbrush_set(U_BS_HATCHED, ColorOf(c.fill.color), static_cast<int32_t>(c.fill.hatch))));
+          objects.push_back(
+              out.CreateBrush(logbrush_set(U_BS_HATCHED, ColorOf(c.fill.color), static_cast<int32_t>(c.fill.hatch))));
           if (c.fill.background.GetA() > 0) {
             out.Add(U_EMRSETBKCOLOR_set(ColorOf(c.fill.background)));
             out.Add(U_EMRSETBKMODE_set(U_OPAQUE));
@@ -107,7 +109,8 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
         out.Add(U_EMRSETPOLYFILLMODE_set(c.fillMode == FillMode::Winding ? U_WINDING : U_ALTERNATE));
       } else {
         int32_t width = c.stroke.deviceWidth <= 1 ? 0 : scale(c.stroke.deviceWidth);
-        objects.push_back(out.Create(createpen_set, logpen_set(U_PS_SOLID, point32_set(width, 0), ColorOf(c.stroke.color))));
+        objects.push_back(
+            out.Create(createpen_set, logpen_set(U_PS_SOLID, point32_set(width, 0), ColorOf(c.stroke.color))));
         objects.push_back(out.CreateBrush(logbrush_set(U_BS_NULL, colorref_set(0, 0, 0), 0)));
       }
       for (uint32_t handle : objects) out.Select(handle);
@@ -130,11 +133,11 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
       std::u16string face = run.font.family.substr(0, U_LF_FACESIZE - 1);
       face.resize(U_LF_FACESIZE, u'\0');
       int32_t escapement = static_cast<int32_t>(std::lround(-c.textAngle * 10));
-      U_LOGFONT font = logfont_set(-scale(c.textDeviceEm), 0, escapement, escapement,
-                                   run.font.style & FontStyleBold ? U_FW_BOLD : U_FW_NORMAL,
-                                   run.font.style & FontStyleItalic ? 1 : 0, run.font.style & FontStyleUnderline ? 1 : 0,
-                                   run.font.style & FontStyleStrikeout ? 1 : 0, U_DEFAULT_CHARSET, 0, 0, 0, 0,
-                                   reinterpret_cast<uint16_t*>(face.data()));
+      U_LOGFONT font = logfont_set(
+          -scale(c.textDeviceEm), 0, escapement, escapement, run.font.style & FontStyleBold ? U_FW_BOLD : U_FW_NORMAL,
+          run.font.style & FontStyleItalic ? 1 : 0, run.font.style & FontStyleUnderline ? 1 : 0,
+          run.font.style & FontStyleStrikeout ? 1 : 0, U_DEFAULT_CHARSET, 0, 0, 0, 0,
+          reinterpret_cast<uint16_t*>(face.data()));
       objects.push_back(out.CreateFont(font));
       out.Select(objects.back());
       out.Add(U_EMRSETTEXTCOLOR_set(ColorOf(run.color)));
@@ -168,11 +171,10 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
       U_BITMAPINFOHEADER header = bitmapinfoheader_set(dib->width, dib->height, 1, U_BCBM_COLOR24, U_BI_RGB,
                                                        static_cast<uint32_t>(dib->pixels.size()), 0, 0, 0, 0);
       PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
-      out.Add(U_EMRSTRETCHDIBITS_set(ToRectl({tl.x, tl.y, br.x, br.y}), point32_set(tl.x, tl.y),
-                                     point32_set(br.x - tl.x, br.y - tl.y), point32_set(0, 0),
-                                     point32_set(dib->width, dib->height), U_DIB_RGB_COLORS, U_SRCCOPY, info,
-                                     static_cast<uint32_t>(dib->pixels.size()),
-                                     reinterpret_cast<char*>(dib->pixels.data())));
+      out.Add(U_EMRSTRETCHDIBITS_set(
+          ToRectl({tl.x, tl.y, br.x, br.y}), point32_set(tl.x, tl.y), point32_set(br.x - tl.x, br.y - tl.y),
+          point32_set(0, 0), point32_set(dib->width, dib->height), U_DIB_RGB_COLORS, U_SRCCOPY, info,
+          static_cast<uint32_t>(dib->pixels.size()), reinterpret_cast<char*>(dib->pixels.data())));
       free(info);
       break;
     }
@@ -192,8 +194,9 @@ std::vector<uint8_t> WriteEmf(const std::vector<RecordedCommand>& commands, cons
   int32_t width = scale(double(frame.width)), height = scale(double(frame.height));
   // Bounds in device pixels, frame in hundredths of a millimetre.
   U_RECTL bounds = rectl_set(point32_set(0, 0), point32_set(frame.width - 1, frame.height - 1));
-  U_RECTL frameRect = rectl_set(point32_set(0, 0), point32_set(static_cast<int32_t>(std::lround(frame.width * 2540.0 / frame.dpi)),
-                                                               static_cast<int32_t>(std::lround(frame.height * 2540.0 / frame.dpi))));
+  U_RECTL frameRect =
+      rectl_set(point32_set(0, 0), point32_set(static_cast<int32_t>(std::lround(frame.width * 2540.0 / frame.dpi)),
+                                               static_cast<int32_t>(std::lround(frame.height * 2540.0 / frame.dpi))));
   std::u16string description = u"Lumivane";
   description.append(2, u'\0');
   U_SIZEL device = sizel_set(frame.width, frame.height);

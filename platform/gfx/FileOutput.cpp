@@ -12,8 +12,8 @@ namespace gfx {
 
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (path.empty() || bytes.empty()) return false;
-  return platform::WriteFileAtomically(
-      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return platform::WriteFileAtomically(path,
+                                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool CommitPdf(platform::AtomicFileWriter& file) {

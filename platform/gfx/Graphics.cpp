@@ -49,8 +49,7 @@ Graphics::Graphics(DeviceContext& dc)
   m_state.clip = m_baseClip;
 }
 
-Graphics::Graphics(Surface& surface)
-    : m_surface(surface), m_mapping(surface.Info().dpiX, surface.Info().dpiY) {}
+Graphics::Graphics(Surface& surface) : m_surface(surface), m_mapping(surface.Info().dpiX, surface.Info().dpiY) {}
 
 void Graphics::SetPageUnit(Unit unit) {
   if (unit != Unit::World) m_state.page.pageUnit = unit;
@@ -60,10 +59,14 @@ void Graphics::SetPageScale(float scale) {
   if (scale > 0) m_state.page.pageScale = scale;
 }
 
-void Graphics::TranslateTransform(float dx, float dy, MatrixOrder order) { m_state.page.world.Translate(dx, dy, order); }
+void Graphics::TranslateTransform(float dx, float dy, MatrixOrder order) {
+  m_state.page.world.Translate(dx, dy, order);
+}
 void Graphics::ScaleTransform(float sx, float sy, MatrixOrder order) { m_state.page.world.Scale(sx, sy, order); }
 void Graphics::RotateTransform(float degrees, MatrixOrder order) { m_state.page.world.Rotate(degrees, order); }
-void Graphics::MultiplyTransform(const Matrix& matrix, MatrixOrder order) { m_state.page.world.Multiply(matrix, order); }
+void Graphics::MultiplyTransform(const Matrix& matrix, MatrixOrder order) {
+  m_state.page.world.Multiply(matrix, order);
+}
 
 void Graphics::SetClip(const RectF& rect) {
   RectD device = WorldToDevice().MapBounds({rect.X, rect.Y, rect.GetRight(), rect.GetBottom()});
@@ -278,8 +281,10 @@ void Graphics::DrawLayout(const Layout& layout, const StringFormat* format, cons
       run.ascent = layout.metrics.ascent;
       run.color = brush.GetColor();
       double x = layout.box.left;
-      if (alignment == StringAlignment::Center) x += (layout.box.Width() - line.width) / 2;
-      else if (alignment == StringAlignment::Far) x += layout.box.Width() - line.width;
+      if (alignment == StringAlignment::Center)
+        x += (layout.box.Width() - line.width) / 2;
+      else if (alignment == StringAlignment::Far)
+        x += layout.box.Width() - line.width;
       run.origin = {x, y};
       m_surface.Text(run, context);
     }
@@ -289,7 +294,8 @@ void Graphics::DrawLayout(const Layout& layout, const StringFormat* format, cons
 
 void Graphics::DrawString(std::u16string_view text, const Font& font, const RectF& layout, const StringFormat* format,
                           const Brush& brush) {
-  bool clip = layout.Width > 0 && layout.Height > 0 && !(format && (format->GetFormatFlags() & StringFormatFlagsNoClip));
+  bool clip =
+      layout.Width > 0 && layout.Height > 0 && !(format && (format->GetFormatFlags() & StringFormatFlagsNoClip));
   std::optional<RectD> saved = m_state.clip;
   if (clip) IntersectClip(layout);
   DrawLayout(LayOut(text, font, layout, false, format), format, brush);

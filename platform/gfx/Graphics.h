@@ -16,11 +16,23 @@ namespace gfx {
 
 enum class SmoothingMode { Default = 0, HighSpeed = 1, HighQuality = 2, None = 3, AntiAlias = 4 };
 enum class InterpolationMode {
-  Default = 0, Low = 1, High = 2, Bilinear = 3, Bicubic = 4, NearestNeighbor = 5, HighQualityBilinear = 6,
+  Default = 0,
+  Low = 1,
+  High = 2,
+  Bilinear = 3,
+  Bicubic = 4,
+  NearestNeighbor = 5,
+  HighQualityBilinear = 6,
   HighQualityBicubic = 7
 };
-enum class TextRenderingHint { SystemDefault = 0, SingleBitPerPixelGridFit = 1, SingleBitPerPixel = 2,
-                               AntiAliasGridFit = 3, AntiAlias = 4, ClearTypeGridFit = 5 };
+enum class TextRenderingHint {
+  SystemDefault = 0,
+  SingleBitPerPixelGridFit = 1,
+  SingleBitPerPixel = 2,
+  AntiAliasGridFit = 3,
+  AntiAlias = 4,
+  ClearTypeGridFit = 5
+};
 
 using GraphicsState = unsigned int;
 
@@ -74,7 +86,9 @@ class Graphics {
   void DrawLine(const Pen& pen, float x1, float y1, float x2, float y2);
   void DrawLines(const Pen& pen, const PointF* points, int count);
   void FillRectangle(const Brush& brush, const RectF& rect);
-  void FillRectangle(const Brush& brush, float x, float y, float w, float h) { FillRectangle(brush, RectF{x, y, w, h}); }
+  void FillRectangle(const Brush& brush, float x, float y, float w, float h) {
+    FillRectangle(brush, RectF{x, y, w, h});
+  }
   void DrawRectangle(const Pen& pen, const RectF& rect);
   void DrawRectangle(const Pen& pen, float x, float y, float w, float h) { DrawRectangle(pen, RectF{x, y, w, h}); }
   void FillEllipse(const Brush& brush, const RectF& rect);

@@ -15,8 +15,7 @@ enum class MatrixOrder { Prepend = 0, Append = 1 };
 class Matrix {
  public:
   Matrix() = default;
-  Matrix(double m11, double m12, double m21, double m22, double dx, double dy)
-      : m_m{m11, m12, m21, m22, dx, dy} {}
+  Matrix(double m11, double m12, double m21, double m22, double dx, double dy) : m_m{m11, m12, m21, m22, dx, dy} {}
 
   void Reset() { m_m = {1, 0, 0, 1, 0, 0}; }
   void Translate(double dx, double dy, MatrixOrder order = MatrixOrder::Prepend);

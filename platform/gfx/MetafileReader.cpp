@@ -20,7 +20,9 @@ constexpr int kMaxFrameSide = 100000;  // pixels at 96 dpi
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 int16_t S16(const uint8_t* p) { return int16_t(U16(p)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 int32_t S32(const uint8_t* p) { return int32_t(U32(p)); }
 
 struct Unknown {};
@@ -204,18 +206,22 @@ class WmfPlayer {
     DeviceContext& dc = m_p.dc;
     switch (function) {
       case 0x001E: m_p.Save(); break;  // SAVEDC
-      case 0x0127:                      // RESTOREDC
+      case 0x0127:                     // RESTOREDC
         if (n >= 1) m_p.Restore(W(p, 0));
         break;
+      // clang-format off
       case 0x0201: if (n >= 2) dc.SetBkColor(Color(p, 0)); break;      // SETBKCOLOR
       case 0x0102: if (n >= 1) dc.SetBkMode(W(p, 0)); break;           // SETBKMODE
       case 0x0106: if (n >= 1) dc.SetPolyFillMode(W(p, 0)); break;     // SETPOLYFILLMODE
       case 0x0107: if (n >= 1) dc.SetStretchBltMode(W(p, 0)); break;   // SETSTRETCHBLTMODE
       case 0x0209: if (n >= 2) dc.SetTextColor(Color(p, 0)); break;    // SETTEXTCOLOR
       case 0x012E: if (n >= 1) dc.SetTextAlign(U16(p)); break;         // SETTEXTALIGN
+      // clang-format on
       case 0x0103: break;  // SETMAPMODE: the frame's mapping stays
-      case 0x020B: if (n >= 2) dc.SetWindowOrgEx(W(p, 1), W(p, 0)); break;  // SETWINDOWORG
-      case 0x020C:                                                          // SETWINDOWEXT
+      case 0x020B:
+        if (n >= 2) dc.SetWindowOrgEx(W(p, 1), W(p, 0));
+        break;      // SETWINDOWORG
+      case 0x020C:  // SETWINDOWEXT
         if (n >= 2 && W(p, 0) != 0 && W(p, 1) != 0) dc.SetWindowExtEx(W(p, 1), W(p, 0));
         break;
       case 0x020F:  // OFFSETWINDOWORG
@@ -228,12 +234,16 @@ class WmfPlayer {
         if (n >= 4) dc.IntersectClipRect(W(p, 3), W(p, 2), W(p, 1), W(p, 0));
         break;
       case 0x02FA:  // CREATEPENINDIRECT
-        if (n >= 5) m_p.Create(LogPen{W(p, 0) & 0xF, std::abs(W(p, 1)), Color(p, 3)});
-        else m_p.Create(Unknown{});
+        if (n >= 5)
+          m_p.Create(LogPen{W(p, 0) & 0xF, std::abs(W(p, 1)), Color(p, 3)});
+        else
+          m_p.Create(Unknown{});
         break;
       case 0x02FC:  // CREATEBRUSHINDIRECT
-        if (n >= 4) m_p.Create(LogBrush{W(p, 0), Color(p, 1), W(p, 3)});
-        else m_p.Create(Unknown{});
+        if (n >= 4)
+          m_p.Create(LogBrush{W(p, 0), Color(p, 1), W(p, 3)});
+        else
+          m_p.Create(Unknown{});
         break;
       case 0x02FB: {  // CREATEFONTINDIRECT
         if (n < 9) {
@@ -248,7 +258,8 @@ class WmfPlayer {
         font.underline = (U16(p + 10) >> 8) != 0;
         font.strikeOut = (U16(p + 12) & 0xFF) != 0;
         size_t faceBytes = std::min<size_t>((n - 9) * 2, 32);
-        font.faceName = FaceName(platform::AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(p + 18), faceBytes)));
+        font.faceName =
+            FaceName(platform::AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(p + 18), faceBytes)));
         m_p.Create(font);
         break;
       }
@@ -261,21 +272,37 @@ class WmfPlayer {
       case 0x0142:  // DIBCREATEPATTERNBRUSH: drawn in grey
         m_p.Create(LogBrush{BS_SOLID, 0x808080, 0});
         break;
-      case 0x012D: if (n >= 1) m_p.Select(U16(p)); break;  // SELECTOBJECT
-      case 0x01F0: if (n >= 1) m_p.Delete(U16(p)); break;  // DELETEOBJECT
-      case 0x0214: if (n >= 2) dc.MoveToEx(W(p, 1), W(p, 0)); break;  // MOVETO
-      case 0x0213: if (n >= 2) dc.LineTo(W(p, 1), W(p, 0)); break;    // LINETO
-      case 0x041B: if (n >= 4) dc.Rectangle(W(p, 3), W(p, 2), W(p, 1), W(p, 0)); break;  // RECTANGLE
-      case 0x0418: if (n >= 4) dc.Ellipse(W(p, 3), W(p, 2), W(p, 1), W(p, 0)); break;    // ELLIPSE
-      case 0x061C: if (n >= 6) dc.Rectangle(W(p, 5), W(p, 4), W(p, 3), W(p, 2)); break;  // ROUNDRECT
-      case 0x0324:  // POLYGON
+      case 0x012D:
+        if (n >= 1) m_p.Select(U16(p));
+        break;  // SELECTOBJECT
+      case 0x01F0:
+        if (n >= 1) m_p.Delete(U16(p));
+        break;  // DELETEOBJECT
+      case 0x0214:
+        if (n >= 2) dc.MoveToEx(W(p, 1), W(p, 0));
+        break;  // MOVETO
+      case 0x0213:
+        if (n >= 2) dc.LineTo(W(p, 1), W(p, 0));
+        break;  // LINETO
+      case 0x041B:
+        if (n >= 4) dc.Rectangle(W(p, 3), W(p, 2), W(p, 1), W(p, 0));
+        break;  // RECTANGLE
+      case 0x0418:
+        if (n >= 4) dc.Ellipse(W(p, 3), W(p, 2), W(p, 1), W(p, 0));
+        break;  // ELLIPSE
+      case 0x061C:
+        if (n >= 6) dc.Rectangle(W(p, 5), W(p, 4), W(p, 3), W(p, 2));
+        break;        // ROUNDRECT
+      case 0x0324:    // POLYGON
       case 0x0325: {  // POLYLINE
         if (n < 1) break;
         size_t count = U16(p);
         if (1 + 2 * count > n) break;
         std::vector<Point> points = Points(p, 1, count);
-        if (function == 0x0324) dc.Polygon(points.data(), int(count));
-        else dc.Polyline(points.data(), int(count));
+        if (function == 0x0324)
+          dc.Polygon(points.data(), int(count));
+        else
+          dc.Polyline(points.data(), int(count));
         break;
       }
       case 0x0538: {  // POLYPOLYGON
@@ -385,12 +412,18 @@ class EmfPlayer {
 
   void Stock(uint32_t index) {
     static const COLORREF greys[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
-    if (index <= 4) m_p.SelectObject(LogBrush{BS_SOLID, greys[index], 0});
-    else if (index == 5) m_p.SelectObject(LogBrush{BS_NULL, 0, 0});
-    else if (index == 6) m_p.SelectObject(LogPen{PS_SOLID, 0, 0xFFFFFF});
-    else if (index == 7) m_p.SelectObject(LogPen{PS_SOLID, 0, 0});
-    else if (index == 8) m_p.SelectObject(LogPen{PS_NULL, 0, 0});
-    else if (index >= 10 && index <= 17) m_p.SelectObject(LogFont{});
+    if (index <= 4)
+      m_p.SelectObject(LogBrush{BS_SOLID, greys[index], 0});
+    else if (index == 5)
+      m_p.SelectObject(LogBrush{BS_NULL, 0, 0});
+    else if (index == 6)
+      m_p.SelectObject(LogPen{PS_SOLID, 0, 0xFFFFFF});
+    else if (index == 7)
+      m_p.SelectObject(LogPen{PS_SOLID, 0, 0});
+    else if (index == 8)
+      m_p.SelectObject(LogPen{PS_NULL, 0, 0});
+    else if (index >= 10 && index <= 17)
+      m_p.SelectObject(LogFont{});
   }
 
   void Poly(uint32_t type, std::span<const uint8_t> r) {
@@ -401,9 +434,12 @@ class EmfPlayer {
     if (!points || points->size() < 2) return;
     int n = int(points->size());
     switch (type) {
-      case 3: case 86: dc.Polygon(points->data(), n); break;
-      case 4: case 87: dc.Polyline(points->data(), n); break;
-      case 6: case 89: {  // POLYLINETO: from the current position
+      case 3:
+      case 86: dc.Polygon(points->data(), n); break;
+      case 4:
+      case 87: dc.Polyline(points->data(), n); break;
+      case 6:
+      case 89: {  // POLYLINETO: from the current position
         std::vector<Point> line;
         line.reserve(points->size() + 1);
         line.push_back(m_position);
@@ -465,6 +501,7 @@ class EmfPlayer {
     DeviceContext& dc = m_p.dc;
     size_t n = r.size();
     switch (type) {
+      // clang-format off
       case 3: case 4: case 6: case 86: case 87: case 89: Poly(type, r); break;
       case 7: case 8: case 90: case 91: PolyPoly(type, r); break;
       case 9: if (n >= 16 && I(r, 8) != 0 && I(r, 12) != 0) dc.SetWindowExtEx(I(r, 8), I(r, 12)); break;
@@ -478,6 +515,7 @@ class EmfPlayer {
       case 22: if (n >= 12) dc.SetTextAlign(I(r, 8)); break;
       case 24: if (n >= 12) dc.SetTextColor(Color(r, 8)); break;
       case 25: if (n >= 12) dc.SetBkColor(Color(r, 8)); break;
+      // clang-format on
       case 27:  // MOVETOEX
         if (n >= 16) {
           m_position = {I(r, 8), I(r, 12)};
@@ -490,17 +528,25 @@ class EmfPlayer {
           dc.LineTo(m_position.x, m_position.y);
         }
         break;
-      case 30: if (n >= 24) dc.IntersectClipRect(I(r, 8), I(r, 12), I(r, 16), I(r, 20)); break;
+      case 30:
+        if (n >= 24) dc.IntersectClipRect(I(r, 8), I(r, 12), I(r, 16), I(r, 20));
+        break;
       case 33: m_p.Save(); break;
-      case 34: if (n >= 12) m_p.Restore(I(r, 8)); break;
+      case 34:
+        if (n >= 12) m_p.Restore(I(r, 8));
+        break;
       case 37:  // SELECTOBJECT
         if (n >= 12) {
           uint32_t index = U32(r.data() + 8);
-          if (index & 0x80000000u) Stock(index & 0x7FFFFFFFu);
-          else m_p.Select(index);
+          if (index & 0x80000000u)
+            Stock(index & 0x7FFFFFFFu);
+          else
+            m_p.Select(index);
         }
         break;
-      case 40: if (n >= 12) m_p.Delete(U32(r.data() + 8)); break;
+      case 40:
+        if (n >= 12) m_p.Delete(U32(r.data() + 8));
+        break;
       case 38:  // CREATEPEN
         if (n >= 28) m_p.CreateAt(U32(r.data() + 8), LogPen{I(r, 12) & 0xF, std::abs(I(r, 16)), Color(r, 24)});
         break;
@@ -510,7 +556,8 @@ class EmfPlayer {
       case 39:  // CREATEBRUSHINDIRECT
         if (n >= 24) m_p.CreateAt(U32(r.data() + 8), LogBrush{I(r, 12), Color(r, 16), I(r, 20)});
         break;
-      case 93: case 94:  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT: drawn in grey
+      case 93:
+      case 94:  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT: drawn in grey
         if (n >= 12) m_p.CreateAt(U32(r.data() + 8), LogBrush{BS_SOLID, 0x808080, 0});
         break;
       case 82: {  // EXTCREATEFONTINDIRECTW
@@ -528,8 +575,13 @@ class EmfPlayer {
         m_p.CreateAt(U32(r.data() + 8), font);
         break;
       }
-      case 42: if (n >= 24) dc.Ellipse(I(r, 8), I(r, 12), I(r, 16), I(r, 20)); break;
-      case 43: case 44: if (n >= 24) dc.Rectangle(I(r, 8), I(r, 12), I(r, 16), I(r, 20)); break;
+      case 42:
+        if (n >= 24) dc.Ellipse(I(r, 8), I(r, 12), I(r, 16), I(r, 20));
+        break;
+      case 43:
+      case 44:
+        if (n >= 24) dc.Rectangle(I(r, 8), I(r, 12), I(r, 16), I(r, 20));
+        break;
       case 83: Text(r, false); break;
       case 84: Text(r, true); break;
       case 81: {  // STRETCHDIBITS
@@ -541,7 +593,8 @@ class EmfPlayer {
         m_p.Blit({I(r, 24), I(r, 28), I(r, 24) + I(r, 72), I(r, 28) + I(r, 76)}, *bitmap, source);
         break;
       }
-      case 76: case 77: {  // BITBLT, STRETCHBLT
+      case 76:
+      case 77: {  // BITBLT, STRETCHBLT
         if (n < 100) break;
         Rect destination{I(r, 24), I(r, 28), I(r, 24) + I(r, 32), I(r, 28) + I(r, 36)};
         bool bottomUp = true;
@@ -627,7 +680,8 @@ MetafileReadResult ReadWmf(std::span<const uint8_t> bytes, bool placeable) {
 MetafileReadResult ReadEmf(std::span<const uint8_t> bytes) {
   if (bytes.size() < 88) return Fail("the file is too short for a metafile");
   uint32_t headerSize = U32(&bytes[4]);
-  if (headerSize < 88 || headerSize > bytes.size() || headerSize % 4 != 0) return Fail("the metafile header is damaged");
+  if (headerSize < 88 || headerSize > bytes.size() || headerSize % 4 != 0)
+    return Fail("the metafile header is damaged");
   Rect frame{S32(&bytes[24]), S32(&bytes[28]), S32(&bytes[32]), S32(&bytes[36])};  // hundredths of a mm, inclusive
   int32_t deviceX = S32(&bytes[72]), deviceY = S32(&bytes[76]);
   double umX = double(S32(&bytes[80])) * 1000, umY = double(S32(&bytes[84])) * 1000;

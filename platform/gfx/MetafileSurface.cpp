@@ -15,5 +15,4 @@ bool MetafileSurface::SaveWmf(const std::string& path) const { return WriteFileR
 
 bool MetafileSurface::SaveEmf(const std::string& path) const { return WriteFileReplacing(path, EmfBytes()); }
 
-
 }  // namespace gfx

@@ -18,15 +18,19 @@ constexpr int kMaxUnitsPerInch = 1440;
 constexpr size_t kMaxWmfCount = 0x7FFF;
 
 // Windows-1252's characters at 0x80 to 0x9F (0 where the code page leaves a byte unused).
+// clang-format off
 constexpr char16_t kHighControls[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// clang-format on
 
 // 16-bit records.
 class WmfStream {
  public:
-  void Record(uint16_t function, std::initializer_list<uint16_t> words) { Record(function, std::vector<uint16_t>(words)); }
+  void Record(uint16_t function, std::initializer_list<uint16_t> words) {
+    Record(function, std::vector<uint16_t>(words));
+  }
   void Record(uint16_t function, const std::vector<uint16_t>& words) {
     uint32_t size = static_cast<uint32_t>(3 + words.size());
     m_maxRecord = std::max(m_maxRecord, size);
@@ -168,12 +172,17 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
     }
     case CommandKind::Text: {
       const TextRun& run = c.text;
-      std::vector<uint16_t> font{W(-scale(c.textDeviceEm)), 0, W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
-                                 W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
-                                 static_cast<uint16_t>(run.font.style & FontStyleBold ? 700 : 400),
-                                 static_cast<uint16_t>((run.font.style & FontStyleItalic ? 1 : 0) | (run.font.style & FontStyleUnderline ? 1 : 0) << 8),
-                                 static_cast<uint16_t>(run.font.style & FontStyleStrikeout ? 1 : 0),  // strike-out, ANSI character set
-                                 0, 0};
+      std::vector<uint16_t> font{
+          W(-scale(c.textDeviceEm)),
+          0,
+          W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
+          W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
+          static_cast<uint16_t>(run.font.style & FontStyleBold ? 700 : 400),
+          static_cast<uint16_t>((run.font.style & FontStyleItalic ? 1 : 0) |
+                                (run.font.style & FontStyleUnderline ? 1 : 0) << 8),
+          static_cast<uint16_t>(run.font.style & FontStyleStrikeout ? 1 : 0),  // strike-out, ANSI character set
+          0,
+          0};
       std::string face = ToWindows1252(run.font.family).substr(0, 31);
       face.resize(32, '\0');
       AddBytes(font, face);
@@ -198,8 +207,10 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
       std::optional<Dib> dib = DibOf(c, scale);
       if (!dib) break;
       Point tl = dib->topLeft, br = dib->bottomRight;
+      // clang-format off
       std::vector<uint16_t> words{static_cast<uint16_t>(SRCCOPY & 0xFFFF), static_cast<uint16_t>(SRCCOPY >> 16), 0,
                                   W(dib->height), W(dib->width), 0, 0, W(br.y - tl.y), W(br.x - tl.x), W(tl.y), W(tl.x)};
+      // clang-format on
       std::string header(40, '\0');
       auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&header[at], &v, 4); };
       put32(0, 40);
@@ -264,8 +275,15 @@ std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, cons
   words.push_back(checksum);
   uint32_t total = static_cast<uint32_t>(9 + body.Words().size());
   uint32_t maxRecord = body.MaxRecord();
-  std::vector<uint16_t> header{1, 9, 0x0300, static_cast<uint16_t>(total & 0xFFFF), static_cast<uint16_t>(total >> 16),
-                               2, static_cast<uint16_t>(maxRecord & 0xFFFF), static_cast<uint16_t>(maxRecord >> 16), 0};
+  std::vector<uint16_t> header{1,
+                               9,
+                               0x0300,
+                               static_cast<uint16_t>(total & 0xFFFF),
+                               static_cast<uint16_t>(total >> 16),
+                               2,
+                               static_cast<uint16_t>(maxRecord & 0xFFFF),
+                               static_cast<uint16_t>(maxRecord >> 16),
+                               0};
   words.insert(words.end(), header.begin(), header.end());
   words.insert(words.end(), body.Words().begin(), body.Words().end());
 

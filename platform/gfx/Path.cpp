@@ -64,8 +64,8 @@ Figures DashFigures(const Figures& figures, const std::vector<double>& lengths, 
   for (const Figure& f : figures) {
     std::vector<PointD> points = f.points;
     if (f.closed && !points.empty()) points.push_back(points.front());
-    size_t index = 0;           // entry of the pattern
-    double left = lengths[0];   // of that entry
+    size_t index = 0;          // entry of the pattern
+    double left = lengths[0];  // of that entry
     bool drawing = true;
     if (drawing && !points.empty()) dashes.push_back(Figure{{points[0]}, false});
     for (size_t i = 1; i < points.size(); ++i) {
@@ -76,8 +76,10 @@ Figures DashFigures(const Figures& figures, const std::vector<double>& lengths, 
       while (length - done > left) {
         done += left;
         PointD at{a.x + (b.x - a.x) * done / length, a.y + (b.y - a.y) * done / length};
-        if (drawing) dashes.back().points.push_back(at);
-        else dashes.push_back(Figure{{at}, false});
+        if (drawing)
+          dashes.back().points.push_back(at);
+        else
+          dashes.push_back(Figure{{at}, false});
         drawing = !drawing;
         index = (index + 1) % lengths.size();
         left = lengths[index];

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>

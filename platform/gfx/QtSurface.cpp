@@ -6,7 +6,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -31,9 +30,7 @@ QTransform ToQTransform(const Matrix& m) {
   return QTransform(e[0], e[1], e[2], e[3], e[4], e[5]);
 }
 
-QString ToQString(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString ToQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 QPainterPath ToPath(const Figures& figures, FillMode mode) {
   QPainterPath path;
@@ -71,9 +68,11 @@ class QtPainterBackend {
   void Begin(const DrawContext& context) {
     m_painter.save();
     m_painter.resetTransform();
-    if (context.clip) m_painter.setClipRect(QRectF(context.clip->left, context.clip->top, context.clip->Width(),
-                                                   context.clip->Height()));
-    else m_painter.setClipping(false);
+    if (context.clip)
+      m_painter.setClipRect(
+          QRectF(context.clip->left, context.clip->top, context.clip->Width(), context.clip->Height()));
+    else
+      m_painter.setClipping(false);
     m_painter.setTransform(ToQTransform(context.toDevice));
     m_painter.setRenderHint(QPainter::Antialiasing, context.antialias);
     m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
@@ -307,10 +306,9 @@ PdfSurface::PdfSurface(const PdfSetup& setup) : m_impl(std::make_unique<Impl>(se
   QPdfWriter& writer = m_impl->writer;
   writer.setResolution(setup.dpi);
   writer.setTitle(ToQString(setup.title));
-  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.pageWidthMm, setup.pageHeightMm), QPageSize::Millimeter),
-                                   QPageLayout::Portrait,
-                                   QMarginsF(setup.marginMm, setup.marginMm, setup.marginMm, setup.marginMm),
-                                   QPageLayout::Millimeter));
+  writer.setPageLayout(QPageLayout(
+      QPageSize(QSizeF(setup.pageWidthMm, setup.pageHeightMm), QPageSize::Millimeter), QPageLayout::Portrait,
+      QMarginsF(setup.marginMm, setup.marginMm, setup.marginMm, setup.marginMm), QPageLayout::Millimeter));
   m_info = PagedInfo(writer.pageLayout(), setup.dpi);
   if (m_impl->painter.begin(&writer)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
 }

@@ -118,7 +118,7 @@ struct PrinterPaperDescription {
 struct PrinterDescription {
   std::u16string name;
   bool isDefault = false;
-  bool busy = false;   // printing now
+  bool busy = false;    // printing now
   bool failed = false;  // stopped or in error
   std::u16string makeAndModel;
   std::u16string location;

@@ -57,8 +57,7 @@ void RecordingSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const 
                              true};
 }
 
-void RecordingSurface::Element(const ElementInfo& element, const ElementPainter& painter,
-                               const DrawContext& context) {
+void RecordingSurface::Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) {
   size_t before = m_commands.size();
   Surface::Element(element, painter, context);
   // An element too small to paint is still noted, without a picture.

@@ -29,9 +29,9 @@ struct RecordedCommand {
   FillStyle fill;
   StrokeStyle stroke;
   TextRun text;
-  PointD textDeviceOrigin;  // the device position of the line box's top-left corner
-  double textAngle = 0;     // degrees, clockwise on the device
-  double textDeviceEm = 0;  // em height in device pixels
+  PointD textDeviceOrigin;           // the device position of the line box's top-left corner
+  double textAngle = 0;              // degrees, clockwise on the device
+  double textDeviceEm = 0;           // em height in device pixels
   std::vector<double> textAdvances;  // device pixels, one per UTF-16 unit of the text
   Bitmap bitmap;
   ImageDraw image;

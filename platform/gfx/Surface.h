@@ -19,7 +19,7 @@ namespace gfx {
 
 // What a device context reports about its device (GetDeviceCaps).
 struct DeviceInfo {
-  int width = 0;   // printable area in device pixels
+  int width = 0;  // printable area in device pixels
   int height = 0;
   int dpiX = 96;
   int dpiY = 96;
@@ -39,14 +39,14 @@ struct DeviceInfo {
 struct DrawContext {
   Matrix toDevice;            // the caller's coordinates to device pixels
   std::optional<RectD> clip;  // device pixels; none: the whole device
-  bool antialias = false;      // shapes
-  bool antialiasText = true;   // text
+  bool antialias = false;     // shapes
+  bool antialiasText = true;  // text
 };
 
 struct StrokeStyle {
   Color color;
-  double width = 1;        // in the caller's units
-  double deviceWidth = 1;  // in device pixels, at least 1
+  double width = 1;                // in the caller's units
+  double deviceWidth = 1;          // in device pixels, at least 1
   std::vector<float> dashPattern;  // multiples of the width; empty: solid
   PenAlignment alignment = PenAlignment::Center;
   LineCap cap = LineCap::Flat;

@@ -121,9 +121,7 @@ void RichEditor::SetSelParaFormat(const ParaFormat& change) {
   Changed();
 }
 
-void RichEditor::MoveTo(int32_t position, bool extend) {
-  SetSel(extend ? m_anchor : position, position);
-}
+void RichEditor::MoveTo(int32_t position, bool extend) { SetSel(extend ? m_anchor : position, position); }
 
 bool RichEditor::Key(EditKey key, bool shift, bool ctrl, const RichLayout* layout) {
   const std::u16string text = m_text.Text();
@@ -148,13 +146,12 @@ bool RichEditor::Key(EditKey key, bool shift, bool ctrl, const RichLayout* layou
       if (!shift && SelLength()) return MoveTo(SelStart() + SelLength(), false), true;
       MoveTo(ctrl ? wordRight(m_caret) : std::min(m_caret + 1, n), shift);
       return true;
-    case EditKey::Home:
-      MoveTo(ctrl ? 0 : m_text.PositionOf(here.paragraph), shift);
-      return true;
+    case EditKey::Home: MoveTo(ctrl ? 0 : m_text.PositionOf(here.paragraph), shift); return true;
     case EditKey::End:
       MoveTo(ctrl ? n : m_text.PositionOf(here.paragraph) + m_text.Paragraphs()[here.paragraph].Length(), shift);
       return true;
-    case EditKey::Up: case EditKey::Down: {
+    case EditKey::Up:
+    case EditKey::Down: {
       if (!layout) return false;
       const RichLayout::Caret c = layout->CaretAt(m_caret);
       const double y = key == EditKey::Up ? c.top - 1 : c.top + c.height + 1;
@@ -164,11 +161,13 @@ bool RichEditor::Key(EditKey key, bool shift, bool ctrl, const RichLayout* layou
     }
     case EditKey::SelectAll: SetSel(0, n); return true;
     case EditKey::Undo: return Undo();
-    case EditKey::Backspace: case EditKey::Delete: {
+    case EditKey::Backspace:
+    case EditKey::Delete: {
       if (readOnly) return false;
       if (SelLength() == 0) {
         const bool back = key == EditKey::Backspace;
-        const int32_t other = back ? (ctrl ? wordLeft(m_caret) : m_caret - 1) : (ctrl ? wordRight(m_caret) : m_caret + 1);
+        const int32_t other =
+            back ? (ctrl ? wordLeft(m_caret) : m_caret - 1) : (ctrl ? wordRight(m_caret) : m_caret + 1);
         if (other < 0 || other > n) return true;
         m_anchor = other;
       }

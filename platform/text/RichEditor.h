@@ -21,8 +21,8 @@ enum class EditKey { Left, Right, Up, Down, Home, End, Backspace, Delete, Enter,
 
 // What a copy puts on the clipboard and a paste takes from it.
 struct ClipData {
-  std::string rtf;       // "Rich Text Format"; empty when there is none
-  std::u16string text;   // Unicode text, paragraphs separated by CR LF
+  std::string rtf;      // "Rich Text Format"; empty when there is none
+  std::u16string text;  // Unicode text, paragraphs separated by CR LF
 };
 
 class RichEditor {

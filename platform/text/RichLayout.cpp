@@ -1,12 +1,12 @@
 #include "platform/text/RichLayout.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "platform/gfx/Font.h"
 
@@ -92,8 +92,8 @@ class ParagraphLayout {
       if (firstLine && pf.numbering != NumberingNone) {
         Box bullet = Marker(pf, number);
         bullet.x = pf.startIndent;
-        x = pf.startIndent + std::max({static_cast<double>(pf.offset), static_cast<double>(pf.numberingTab),
-                                       bullet.width});
+        x = pf.startIndent +
+            std::max({static_cast<double>(pf.offset), static_cast<double>(pf.numberingTab), bullet.width});
         line.boxes.push_back(std::move(bullet));
       }
       const double left = x;
@@ -221,7 +221,8 @@ class ParagraphLayout {
         rest.offset = at.offset + n;
         rest.length = at.length - n;
         rest.wordStart = true;
-        rest.width = Measure(f, std::u16string_view(m_text.data() + rest.offset, static_cast<std::size_t>(rest.length))).width;
+        rest.width =
+            Measure(f, std::u16string_view(m_text.data() + rest.offset, static_cast<std::size_t>(rest.length))).width;
         at.length = n;
         at.width = Measure(f, std::u16string_view(m_text.data() + at.offset, static_cast<std::size_t>(n))).width;
         at.trailing = 0;
@@ -271,10 +272,10 @@ class ParagraphLayout {
       if (at.wordStart && k > i) x += gap;
       if (at.hardBreak) continue;
       const rtf::Run& run = m_p.runs[at.run];
-      const bool join = !line.boxes.empty() && line.boxes.back().start >= 0 && !at.wordStart && !at.tab &&
-                        line.boxes.back().start + static_cast<int32_t>(line.boxes.back().text.size()) ==
-                            m_base + at.offset &&
-                        line.boxes.back().format.SameLook(run.format);
+      const bool join =
+          !line.boxes.empty() && line.boxes.back().start >= 0 && !at.wordStart && !at.tab &&
+          line.boxes.back().start + static_cast<int32_t>(line.boxes.back().text.size()) == m_base + at.offset &&
+          line.boxes.back().format.SameLook(run.format);
       if (at.tab) {
         x += at.width;
         continue;
@@ -326,7 +327,8 @@ gfx::TextFont FontOf(const CharFormat& f) {
   font.family = f.face;
   font.resolved = gfx::FontFamily(f.face).Resolved();
   font.emSize = f.height;
-  font.style = (f.effects & EffectBold ? gfx::FontStyleBold : 0) | (f.effects & EffectItalic ? gfx::FontStyleItalic : 0) |
+  font.style = (f.effects & EffectBold ? gfx::FontStyleBold : 0) |
+               (f.effects & EffectItalic ? gfx::FontStyleItalic : 0) |
                (f.effects & EffectUnderline ? gfx::FontStyleUnderline : 0) |
                (f.effects & EffectStrikeOut ? gfx::FontStyleStrikeout : 0);
   return font;
@@ -339,7 +341,8 @@ FormatResult RichLayout::Format(const RichText& text, const FormatRequest& reque
   const int32_t first = std::clamp(request.first, 0, length);
   const int32_t last = request.last < 0 ? length : std::clamp(request.last, first, length);
   double limit = request.rect.Height();
-  if (request.page.bottom > request.page.top) limit = std::min(limit, static_cast<double>(request.page.bottom - request.rect.top));
+  if (request.page.bottom > request.page.top)
+    limit = std::min(limit, static_cast<double>(request.page.bottom - request.rect.top));
   const double width = request.rect.Width();
 
   FormatResult result;
@@ -403,7 +406,8 @@ TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double origin
       const gfx::RectD box{b.x, top, b.x + b.width, top + b.ascent + b.descent};
       const gfx::Color colour =
           b.format.effects & EffectAutoColour ? gfx::Color(0, 0, 0) : gfx::Color::FromCOLORREF(b.format.colour);
-      if (!(b.format.effects & EffectAutoBackColour)) FillRect(target, box, gfx::Color::FromCOLORREF(b.format.backColour), dc);
+      if (!(b.format.effects & EffectAutoBackColour))
+        FillRect(target, box, gfx::Color::FromCOLORREF(b.format.backColour), dc);
       gfx::TextRun run;
       run.font = b.font;
       run.text = b.text;
@@ -474,8 +478,9 @@ RichLayout::Caret RichLayout::CaretAt(int32_t position) const {
       }
       const int32_t end = b.start + static_cast<int32_t>(b.text.size());
       if (position >= b.start && position <= end) {
-        c.x = b.x + m_reference.MeasureText(b.font, std::u16string_view(b.text).substr(
-                                                       0, static_cast<std::size_t>(position - b.start)))
+        c.x = b.x + m_reference
+                        .MeasureText(
+                            b.font, std::u16string_view(b.text).substr(0, static_cast<std::size_t>(position - b.start)))
                         .width;
         placed = true;
         break;

@@ -1,8 +1,8 @@
 #include "platform/text/RichText.h"
 
-#include <algorithm>
-
 #include <unicode/uchar.h>
+
+#include <algorithm>
 
 namespace rtf {
 
@@ -20,16 +20,15 @@ bool SameBackColour(const CharFormat& a, const CharFormat& b) {
 
 bool CharFormat::SameLook(const CharFormat& o) const {
   return effects == o.effects && height == o.height && offset == o.offset && SameColour(*this, o) &&
-         SameBackColour(*this, o) && charset == o.charset && pitch == o.pitch &&
-         underlineType == o.underlineType && face == o.face;
+         SameBackColour(*this, o) && charset == o.charset && pitch == o.pitch && underlineType == o.underlineType &&
+         face == o.face;
 }
 
 bool ParaFormat::SameLook(const ParaFormat& o) const {
   return startIndent == o.startIndent && offset == o.offset && rightIndent == o.rightIndent &&
          alignment == o.alignment && numbering == o.numbering && numberingStart == o.numberingStart &&
-         numberingStyle == o.numberingStyle && numberingTab == o.numberingTab &&
-         spaceBefore == o.spaceBefore && spaceAfter == o.spaceAfter && lineSpacing == o.lineSpacing &&
-         lineRule == o.lineRule;
+         numberingStyle == o.numberingStyle && numberingTab == o.numberingTab && spaceBefore == o.spaceBefore &&
+         spaceAfter == o.spaceAfter && lineSpacing == o.lineSpacing && lineRule == o.lineRule;
 }
 
 namespace {
@@ -40,10 +39,14 @@ struct EffectBit {
   uint32_t effect;
 };
 constexpr EffectBit kEffects[] = {
-    {CharMaskBold, EffectBold},           {CharMaskItalic, EffectItalic},
-    {CharMaskUnderline, EffectUnderline}, {CharMaskStrikeOut, EffectStrikeOut},
-    {CharMaskProtected, EffectProtected}, {CharMaskLink, EffectLink},
-    {CharMaskSuperSub, EffectSubscript | EffectSuperscript}, {CharMaskColour, EffectAutoColour},
+    {CharMaskBold, EffectBold},
+    {CharMaskItalic, EffectItalic},
+    {CharMaskUnderline, EffectUnderline},
+    {CharMaskStrikeOut, EffectStrikeOut},
+    {CharMaskProtected, EffectProtected},
+    {CharMaskLink, EffectLink},
+    {CharMaskSuperSub, EffectSubscript | EffectSuperscript},
+    {CharMaskColour, EffectAutoColour},
     {CharMaskBackColour, EffectAutoBackColour},
 };
 

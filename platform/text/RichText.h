@@ -90,10 +90,10 @@ constexpr uint16_t NumberingBullet = 1;
 constexpr uint16_t NumberingArabic = 2;
 
 // Numbering styles: how a number is followed.
-constexpr uint16_t NumberStyleParen = 0x0000;    // 1)
-constexpr uint16_t NumberStyleParens = 0x0100;   // (1)
-constexpr uint16_t NumberStylePeriod = 0x0200;   // 1.
-constexpr uint16_t NumberStylePlain = 0x0300;    // 1
+constexpr uint16_t NumberStyleParen = 0x0000;   // 1)
+constexpr uint16_t NumberStyleParens = 0x0100;  // (1)
+constexpr uint16_t NumberStylePeriod = 0x0200;  // 1.
+constexpr uint16_t NumberStylePlain = 0x0300;   // 1
 
 // Line-spacing rules.
 constexpr uint8_t LineSingle = 0;

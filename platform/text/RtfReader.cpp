@@ -1,13 +1,13 @@
 #include "platform/text/RtfReader.h"
 
+#include <unicode/ucnv.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <unicode/ucnv.h>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/CodePage.h"
@@ -82,8 +82,8 @@ class Decoder {
     auto it = m_converters.find(codePage);
     if (it != m_converters.end()) return it->second;
     UConverter* conv = nullptr;
-    for (const std::string& name : {"windows-" + std::to_string(codePage), "cp" + std::to_string(codePage),
-                                    "ibm-" + std::to_string(codePage)}) {
+    for (const std::string& name :
+         {"windows-" + std::to_string(codePage), "cp" + std::to_string(codePage), "ibm-" + std::to_string(codePage)}) {
       UErrorCode status = U_ZERO_ERROR;
       conv = ucnv_open(name.c_str(), &status);
       if (U_SUCCESS(status) && conv) break;
@@ -99,15 +99,18 @@ class Decoder {
 enum class Dest { Text, Skip, FontTable, ColourTable, Numbering, NumberingText, FieldInstruction };
 
 enum class Word {
+  // clang-format off
   Unknown, Rtf, Ansi, AnsiCpg, Deff, Uc, U, Pard, Par, Line, Tab, Plain, F, Fs, B, I, Ul, UlNone, Strike,
   Super, Sub, NoSuperSub, Up, Dn, Cf, Cb, Highlight, Ql, Qc, Qr, Qj, Fi, Li, Ri, Sb, Sa, Sl, SlMult,
   FontTable, ColourTable, Red, Green, Blue, FCharset, Fprq, PnText, PnLvlBlt, PnLvlBody, PnLvlCont, PnDec,
   PnStart, PnIndent, PnTxtA, PnTxtB, Bin, SkipDest, Sect, Emdash, Endash, LQuote, RQuote, LDblQuote,
   RDblQuote, Bullet, Row, Cell, FieldInstruction, FieldResult,
+  // clang-format on
 };
 
 const std::unordered_map<std::string_view, Word>& Words() {
   static const std::unordered_map<std::string_view, Word> words = {
+      // clang-format off
       {"rtf", Word::Rtf}, {"ansi", Word::Ansi}, {"ansicpg", Word::AnsiCpg}, {"deff", Word::Deff},
       {"uc", Word::Uc}, {"u", Word::U}, {"pard", Word::Pard}, {"par", Word::Par}, {"line", Word::Line},
       {"tab", Word::Tab}, {"plain", Word::Plain}, {"f", Word::F}, {"fs", Word::Fs}, {"b", Word::B},
@@ -136,6 +139,7 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"datastore", Word::SkipDest}, {"generator", Word::SkipDest}, {"bkmkstart", Word::SkipDest},
       {"bkmkend", Word::SkipDest}, {"falt", Word::SkipDest}, {"panose", Word::SkipDest},
       {"filetbl", Word::SkipDest}, {"revtbl", Word::SkipDest}, {"userprops", Word::SkipDest},
+      // clang-format on
   };
   return words;
 }
@@ -336,8 +340,11 @@ class Reader {
       case '~': Unit(0x00A0); return;
       case '_': Unit(0x2011); return;
       case '-': return;  // optional hyphen
-      case '\\': case '{': case '}': Char(static_cast<unsigned char>(c)); return;
-      case '\r': case '\n': EndParagraph(); return;
+      case '\\':
+      case '{':
+      case '}': Char(static_cast<unsigned char>(c)); return;
+      case '\r':
+      case '\n': EndParagraph(); return;
       case '\t': Unit(u'\t'); return;
       default: return;
     }
@@ -386,8 +393,13 @@ class Reader {
       s.cf.effects = set ? (s.cf.effects | bit) : (s.cf.effects & ~bit);
     };
     switch (w) {
-      case Word::Unknown: case Word::Rtf: case Word::Ansi: case Word::Row: return;
-      case Word::AnsiCpg: if (n > 0) m_ansiCodePage = n; return;
+      case Word::Unknown:
+      case Word::Rtf:
+      case Word::Ansi:
+      case Word::Row: return;
+      case Word::AnsiCpg:
+        if (n > 0) m_ansiCodePage = n;
+        return;
       case Word::Deff: m_defaultFont = n; return;
       case Word::Uc: s.uc = std::clamp(n, 0, 16); return;
       case Word::U: {
@@ -409,9 +421,11 @@ class Reader {
         s.pf = ParaFormat{};
         s.li = s.fi = s.sl = s.slMult = 0;
         return;
-      case Word::Par: case Word::Sect: EndParagraph(); return;
+      case Word::Par:
+      case Word::Sect: EndParagraph(); return;
       case Word::Line: Unit(LineBreak); return;
-      case Word::Tab: case Word::Cell: Unit(u'\t'); return;
+      case Word::Tab:
+      case Word::Cell: Unit(u'\t'); return;
       case Word::Emdash: Unit(0x2014); return;
       case Word::Endash: Unit(0x2013); return;
       case Word::LQuote: Unit(0x2018); return;
@@ -434,11 +448,16 @@ class Reader {
         FlushText();
         s.font = n;
         return;
-      case Word::FCharset: if (s.dest == Dest::FontTable) m_font.charset = n; return;
+      case Word::FCharset:
+        if (s.dest == Dest::FontTable) m_font.charset = n;
+        return;
       case Word::Fprq:
         if (s.dest == Dest::FontTable) m_font.pitch = static_cast<uint8_t>(std::clamp(n, 0, 2));
         return;
-      case Word::Fs: FlushText(); s.cf.height = std::clamp(n, 1, 3276) * 10; return;
+      case Word::Fs:
+        FlushText();
+        s.cf.height = std::clamp(n, 1, 3276) * 10;
+        return;
       case Word::B: effect(EffectBold, on); return;
       case Word::I: effect(EffectItalic, on); return;
       case Word::Ul: effect(EffectUnderline, on); return;
@@ -453,10 +472,17 @@ class Reader {
         effect(EffectSubscript, on);
         return;
       case Word::NoSuperSub: effect(EffectSuperscript | EffectSubscript, false); return;
-      case Word::Up: FlushText(); s.cf.offset = std::clamp(hasParam ? n : 6, -3276, 3276) * 10; return;
-      case Word::Dn: FlushText(); s.cf.offset = -std::clamp(hasParam ? n : 6, -3276, 3276) * 10; return;
+      case Word::Up:
+        FlushText();
+        s.cf.offset = std::clamp(hasParam ? n : 6, -3276, 3276) * 10;
+        return;
+      case Word::Dn:
+        FlushText();
+        s.cf.offset = -std::clamp(hasParam ? n : 6, -3276, 3276) * 10;
+        return;
       case Word::Cf: SetColour(s.cf.colour, EffectAutoColour, n); return;
-      case Word::Cb: case Word::Highlight: SetColour(s.cf.backColour, EffectAutoBackColour, n); return;
+      case Word::Cb:
+      case Word::Highlight: SetColour(s.cf.backColour, EffectAutoBackColour, n); return;
       case Word::Ql: s.pf.alignment = Align::Left; return;
       case Word::Qc: s.pf.alignment = Align::Centre; return;
       case Word::Qr: s.pf.alignment = Align::Right; return;
@@ -468,6 +494,7 @@ class Reader {
       case Word::Sa: s.pf.spaceAfter = n; return;
       case Word::Sl: s.sl = n; return;
       case Word::SlMult: s.slMult = n; return;
+      // clang-format off
       case Word::FontTable: FlushText(); s.dest = Dest::FontTable; m_fontNumber = -1; return;
       case Word::ColourTable: FlushText(); s.dest = Dest::ColourTable; return;
       case Word::Red: m_colour = (m_colour & 0xFFFF00) | static_cast<Colour>(std::clamp(n, 0, 255)); m_colourSet = true; return;
@@ -476,16 +503,20 @@ class Reader {
       case Word::PnText: FlushText(); s.dest = Dest::Skip; return;
       case Word::PnLvlBlt: if (s.dest == Dest::Numbering) s.pf.numbering = NumberingBullet; return;
       case Word::PnLvlBody: case Word::PnDec:
+        // clang-format on
         if (s.dest == Dest::Numbering) s.pf.numbering = NumberingArabic;
         return;
-      case Word::PnLvlCont: if (s.dest == Dest::Numbering) s.pf.numbering = NumberingNone; return;
+      case Word::PnLvlCont:
+        if (s.dest == Dest::Numbering) s.pf.numbering = NumberingNone;
+        return;
       case Word::PnStart:
         if (s.dest == Dest::Numbering) s.pf.numberingStart = static_cast<uint16_t>(std::clamp(n, 0, 65535));
         return;
       case Word::PnIndent:
         if (s.dest == Dest::Numbering) s.pf.numberingTab = static_cast<uint16_t>(std::clamp(n, 0, 65535));
         return;
-      case Word::PnTxtA: case Word::PnTxtB:
+      case Word::PnTxtA:
+      case Word::PnTxtB:
         if (s.dest == Dest::Numbering || s.dest == Dest::NumberingText) {
           s.dest = Dest::NumberingText;
           m_numberingAfter = w == Word::PnTxtA;
@@ -493,7 +524,10 @@ class Reader {
           s.dest = Dest::Skip;
         }
         return;
-      case Word::SkipDest: FlushText(); s.dest = Dest::Skip; return;
+      case Word::SkipDest:
+        FlushText();
+        s.dest = Dest::Skip;
+        return;
       case Word::FieldInstruction:
         FlushText();
         s.dest = Dest::FieldInstruction;
@@ -556,7 +590,7 @@ class Reader {
       case Dest::NumberingText:
         if (byte == '.' || byte == ')' || byte == '(') {
           if (m_numberingAfter) {
-            s.pf.numberingStyle = byte == '.' ? NumberStylePeriod
+            s.pf.numberingStyle = byte == '.'                                ? NumberStylePeriod
                                   : s.pf.numberingStyle == NumberStyleParens ? NumberStyleParens
                                                                              : NumberStyleParen;
           } else if (byte == '(') {

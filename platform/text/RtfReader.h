@@ -19,7 +19,7 @@ constexpr std::size_t kMaxColours = 4096;
 
 struct ReadResult {
   bool ok = true;
-  std::string error;      // English, for logs
+  std::string error;       // English, for logs
   std::size_t offset = 0;  // where the reader stopped on an error
 };
 

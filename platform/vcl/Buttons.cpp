@@ -31,11 +31,13 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
     const char16_t* caption;
     TModalResult result;
   };
+  // clang-format off
   static const KindInfo kinds[] = {{bkOK, u"OK", mrOk},          {bkCancel, u"Cancel", mrCancel},
                                    {bkHelp, u"&Help", mrNone},   {bkYes, u"&Yes", mrYes},
                                    {bkNo, u"&No", mrNo},         {bkClose, u"&Close", mrNone},
                                    {bkAbort, u"Abort", mrAbort}, {bkRetry, u"&Retry", mrRetry},
                                    {bkIgnore, u"&Ignore", mrIgnore}, {bkAll, u"&All", mrAll}};
+  // clang-format on
   for (const KindInfo& k : kinds)
     if (k.kind == kind) {
       SetCaption(k.caption);

@@ -35,17 +35,29 @@ class TBitBtn : public TButton {
   explicit TBitBtn(TComponent* AOwner);
   TBitmap& Glyph() { return m_glyph.Glyph(); }
   int NumGlyphs() const { return m_glyph.NumGlyphs(); }
-  void SetNumGlyphs(int n) { m_glyph.SetNumGlyphs(n); Invalidate(); }
+  void SetNumGlyphs(int n) {
+    m_glyph.SetNumGlyphs(n);
+    Invalidate();
+  }
   // A standard kind sets the caption, the modal result and Default or Cancel.
   TBitBtnKind Kind() const { return m_kind; }
   void SetKind(TBitBtnKind kind);
   TButtonLayout Layout() const { return m_layout; }
-  void SetLayout(TButtonLayout l) { m_layout = l; Invalidate(); }
+  void SetLayout(TButtonLayout l) {
+    m_layout = l;
+    Invalidate();
+  }
   // Units between the border and the glyph (-1: centred), and between glyph and caption.
   int Margin() const { return m_margin; }
-  void SetMargin(int m) { m_margin = m; Invalidate(); }
+  void SetMargin(int m) {
+    m_margin = m;
+    Invalidate();
+  }
   int Spacing() const { return m_spacing; }
-  void SetSpacing(int s) { m_spacing = s; Invalidate(); }
+  void SetSpacing(int s) {
+    m_spacing = s;
+    Invalidate();
+  }
   void Paint() override;
 
  private:
@@ -70,11 +82,17 @@ class TSpeedButton : public TGraphicControl {
   void SetAllowAllUp(bool v);
   // Flat buttons show their frame only while the mouse is over them.
   bool Flat() const { return m_flat; }
-  void SetFlat(bool v) { m_flat = v; Invalidate(); }
+  void SetFlat(bool v) {
+    m_flat = v;
+    Invalidate();
+  }
   bool MouseInControl() const { return m_mouseIn; }
   TBitmap& Glyph() { return m_glyph.Glyph(); }
   int NumGlyphs() const { return m_glyph.NumGlyphs(); }
-  void SetNumGlyphs(int n) { m_glyph.SetNumGlyphs(n); Invalidate(); }
+  void SetNumGlyphs(int n) {
+    m_glyph.SetNumGlyphs(n);
+    Invalidate();
+  }
 
   // The user's click: a grouped button goes down (or up, when it is down and the group
   // allows all up), then OnClick.

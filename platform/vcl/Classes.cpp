@@ -166,7 +166,8 @@ void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation) {
 // TStrings
 
 void TStrings::CheckIndex(int index, int count) const {
-  if (index < 0 || index >= count) throw EListError(u"List index out of bounds (" + platform::FromUtf8(std::to_string(index)) + u")");
+  if (index < 0 || index >= count)
+    throw EListError(u"List index out of bounds (" + platform::FromUtf8(std::to_string(index)) + u")");
 }
 
 int TStrings::CompareStrings(std::u16string_view a, std::u16string_view b) const {

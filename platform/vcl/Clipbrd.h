@@ -34,8 +34,7 @@ namespace vcl {
 class TGraphic;
 class TMetafile;
 
-constexpr UINT CF_TEXT = 1, CF_BITMAP = 2, CF_METAFILEPICT = 3, CF_DIB = 8, CF_UNICODETEXT = 13,
-               CF_ENHMETAFILE = 14;
+constexpr UINT CF_TEXT = 1, CF_BITMAP = 2, CF_METAFILEPICT = 3, CF_DIB = 8, CF_UNICODETEXT = 13, CF_ENHMETAFILE = 14;
 constexpr UINT kFirstRegisteredFormat = 0xC000;
 constexpr std::size_t kMaxClipboardBlock = std::size_t(256) << 20;
 

@@ -311,9 +311,7 @@ void TDateTimePicker::Store(TDateTime date, TDateTime time) {
 
 void TDateTimePicker::SetDate(TDateTime date) { Store(std::floor(date), m_time); }
 void TDateTimePicker::SetTime(TDateTime time) { Store(m_date, time - std::floor(time)); }
-void TDateTimePicker::SetDateTime(TDateTime value) {
-  Store(std::floor(value), value - std::floor(value));
-}
+void TDateTimePicker::SetDateTime(TDateTime value) { Store(std::floor(value), value - std::floor(value)); }
 
 std::u16string TDateTimePicker::Text() const {
   if (m_allowEmpty && m_date == 0) return m_emptyText;
@@ -446,8 +444,10 @@ void TNxDatePopup::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   if (Button != TMouseButton::mbLeft) return;
   int buttonTop = Height() - 24;
   if (Y >= buttonTop) {
-    if (X < Width() / 2) UserToday();
-    else UserNone();
+    if (X < Width() / 2)
+      UserToday();
+    else
+      UserNone();
     return;
   }
   if (TDateTime day = DateAt({X, Y}); day != 0) UserChooseDate(day);
@@ -468,8 +468,8 @@ void TNxDatePopup::Paint() {
   for (int cell = 0; cell < 42; ++cell) {
     SYSTEMTIME st{};
     if (!platform::VariantTimeToSystemTime(first + cell, &st)) continue;
-    TRect box = Bounds(kGridLeft + (cell % 7) * kCellWidth, kHeaderHeight + (cell / 7) * kCellHeight, kCellWidth,
-                       kCellHeight);
+    TRect box =
+        Bounds(kGridLeft + (cell % 7) * kCellWidth, kHeaderHeight + (cell / 7) * kCellHeight, kCellWidth, kCellHeight);
     bool chosen = first + cell == std::floor(m_date);
     if (chosen) {
       c.Brush().SetColor(clHighlight);

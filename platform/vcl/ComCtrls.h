@@ -130,7 +130,10 @@ class TDateTimePicker : public TWinControl {
   TDateTime DateTime() const { return m_date + m_time; }
   void SetDateTime(TDateTime value);
   TDateTimeKind Kind() const { return m_kind; }
-  void SetKind(TDateTimeKind k) { m_kind = k; Invalidate(); }
+  void SetKind(TDateTimeKind k) {
+    m_kind = k;
+    Invalidate();
+  }
   // The date in the user's short date format, or the empty text for no date.
   std::u16string Text() const;
   // Reads a date of the user's locale (or "" for no date, when empty is allowed); OnChange
@@ -141,16 +144,25 @@ class TDateTimePicker : public TWinControl {
   TDateTime MaxDate() const { return m_maxDate; }
   void SetMaxDate(TDateTime d) { m_maxDate = d; }
   bool ShowCheckbox() const { return m_showCheckbox; }
-  void SetShowCheckbox(bool v) { m_showCheckbox = v; Invalidate(); }
+  void SetShowCheckbox(bool v) {
+    m_showCheckbox = v;
+    Invalidate();
+  }
   bool Checked() const { return m_checked; }
-  void SetChecked(bool v) { m_checked = v; Invalidate(); }
+  void SetChecked(bool v) {
+    m_checked = v;
+    Invalidate();
+  }
   bool DroppedDown() const { return m_droppedDown; }
 
   // The suite's picker: no date allowed, its text, and the buttons of the calendar.
   bool AllowEmpty() const { return m_allowEmpty; }
   void SetAllowEmpty(bool v) { m_allowEmpty = v; }
   const std::u16string& EmptyText() const { return m_emptyText; }
-  void SetEmptyText(std::u16string_view t) { m_emptyText = t; Invalidate(); }
+  void SetEmptyText(std::u16string_view t) {
+    m_emptyText = t;
+    Invalidate();
+  }
   bool NoneButtonVisible() const { return m_noneVisible; }
   void SetNoneButtonVisible(bool v) { m_noneVisible = v; }
   bool TodayButtonVisible() const { return m_todayVisible; }
@@ -200,7 +212,10 @@ class TNxDatePopup : public TCustomControl {
  public:
   explicit TNxDatePopup(TComponent* AOwner);
   TDateTime Date() const { return m_date; }
-  void SetDate(TDateTime d) { m_date = d; Invalidate(); }
+  void SetDate(TDateTime d) {
+    m_date = d;
+    Invalidate();
+  }
   const std::u16string& NoneCaption() const { return m_noneCaption; }
   void SetNoneCaption(std::u16string_view t) { m_noneCaption = t; }
   const std::u16string& TodayCaption() const { return m_todayCaption; }
@@ -394,8 +409,10 @@ enum TMultiSelectStyleFlag : unsigned { msControlSelect = 1, msShiftSelect = 2, 
 using TMultiSelectStyle = unsigned;
 
 enum THitTestFlag : unsigned {
+  // clang-format off
   htAbove = 1, htBelow = 2, htNowhere = 4, htOnItem = 8, htOnButton = 16, htOnIcon = 32, htOnIndent = 64,
   htOnLabel = 128, htOnRight = 256, htOnStateIcon = 512, htToLeft = 1024, htToRight = 2048
+  // clang-format on
 };
 using THitTests = unsigned;
 // The flags of a point outside a client area of that size (0 inside it).
@@ -405,8 +422,15 @@ inline THitTests HitTestsOutside(int x, int y, int width, int height) {
 }
 
 enum TCustomDrawStateFlag : unsigned {
-  cdsSelected = 1, cdsGrayed = 2, cdsDisabled = 4, cdsChecked = 8, cdsFocused = 16, cdsDefault = 32, cdsHot = 64,
-  cdsMarked = 128, cdsIndeterminate = 256
+  cdsSelected = 1,
+  cdsGrayed = 2,
+  cdsDisabled = 4,
+  cdsChecked = 8,
+  cdsFocused = 16,
+  cdsDefault = 32,
+  cdsHot = 64,
+  cdsMarked = 128,
+  cdsIndeterminate = 256
 };
 using TCustomDrawState = unsigned;
 enum class TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
@@ -448,11 +472,20 @@ class TCustomTreeView : public TWinControl {
   int Indent() const { return m_indent; }
   void SetIndent(int indent);
   bool ShowRoot() const { return m_showRoot; }
-  void SetShowRoot(bool v) { m_showRoot = v; Invalidate(); }
+  void SetShowRoot(bool v) {
+    m_showRoot = v;
+    Invalidate();
+  }
   bool ShowButtons() const { return m_showButtons; }
-  void SetShowButtons(bool v) { m_showButtons = v; Invalidate(); }
+  void SetShowButtons(bool v) {
+    m_showButtons = v;
+    Invalidate();
+  }
   bool ShowLines() const { return m_showLines; }
-  void SetShowLines(bool v) { m_showLines = v; Invalidate(); }
+  void SetShowLines(bool v) {
+    m_showLines = v;
+    Invalidate();
+  }
   // The sunken border (the default) takes two units at each edge: the rows start inside it.
   TBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TBorderStyle style);
@@ -463,7 +496,10 @@ class TCustomTreeView : public TWinControl {
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool v) { m_readOnly = v; }
   bool HideSelection() const { return m_hideSelection; }
-  void SetHideSelection(bool v) { m_hideSelection = v; Invalidate(); }
+  void SetHideSelection(bool v) {
+    m_hideSelection = v;
+    Invalidate();
+  }
   bool HotTrack() const { return m_hotTrack; }
   void SetHotTrack(bool v) { m_hotTrack = v; }
   bool DoubleBuffered() const { return m_doubleBuffered; }
@@ -729,7 +765,8 @@ using enum TItemChange;
 using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
 using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
 using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
-using TLVCompareEvent = std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
+using TLVCompareEvent =
+    std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
 using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t Data)>;
 using TLVEditingEvent = std::function<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
 using TLVEditedEvent = std::function<void(TObject* Sender, TListItem* Item, std::u16string& S)>;
@@ -741,22 +778,34 @@ class TCustomListView : public TWinControl {
   std::u16string WindowClassName() const override { return u"SysListView32"; }
 
   TViewStyle ViewStyle() const { return m_viewStyle; }
-  void SetViewStyle(TViewStyle v) { m_viewStyle = v; Invalidate(); }
+  void SetViewStyle(TViewStyle v) {
+    m_viewStyle = v;
+    Invalidate();
+  }
   int ColumnCount() const { return static_cast<int>(m_columns.size()); }
   TListColumn* Column(int index) const { return m_columns.at(index).get(); }
   TListColumn* AddColumn();
   bool ShowColumnHeaders() const { return m_showColumnHeaders; }
-  void SetShowColumnHeaders(bool v) { m_showColumnHeaders = v; Invalidate(); }
+  void SetShowColumnHeaders(bool v) {
+    m_showColumnHeaders = v;
+    Invalidate();
+  }
   TListItems& Items() { return *m_items; }
   TCanvas& Canvas() { return ControlCanvas(); }
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool v) { m_readOnly = v; }
   bool RowSelect() const { return m_rowSelect; }
-  void SetRowSelect(bool v) { m_rowSelect = v; Invalidate(); }
+  void SetRowSelect(bool v) {
+    m_rowSelect = v;
+    Invalidate();
+  }
   bool MultiSelect() const { return m_multiSelect; }
   void SetMultiSelect(bool v) { m_multiSelect = v; }
   bool HideSelection() const { return m_hideSelection; }
-  void SetHideSelection(bool v) { m_hideSelection = v; Invalidate(); }
+  void SetHideSelection(bool v) {
+    m_hideSelection = v;
+    Invalidate();
+  }
   // Sorting by text (the caption, case ignored) keeps the items sorted; OnCompare, when
   // set, decides instead.
   TSortType SortType() const { return m_sortType; }
@@ -770,7 +819,10 @@ class TCustomListView : public TWinControl {
   // Overlay images: the image list's index of each overlay (1-based overlay numbers).
   void SetOverlay(int overlay, int imageIndex);
   bool GroupView() const { return m_groupView; }
-  void SetGroupView(bool v) { m_groupView = v; Invalidate(); }
+  void SetGroupView(bool v) {
+    m_groupView = v;
+    Invalidate();
+  }
   TListGroup* AddGroup();
   int GroupCount() const { return static_cast<int>(m_groups.size()); }
   TListGroup* Group(int index) const { return m_groups.at(index).get(); }

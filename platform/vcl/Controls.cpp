@@ -20,11 +20,10 @@ namespace vcl {
 
 COLORREF GetSysColor(int index) {
   // The standard palette of the desktop (BGR), by system colour index.
-  static constexpr COLORREF palette[] = {
-      0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
-      0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000,
-      0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933,
-      0xF0F0F0};
+  static constexpr COLORREF palette[] = {0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+                                         0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0,
+                                         0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+                                         0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
   if (index < 0 || index >= static_cast<int>(std::size(palette))) return 0;
   return peer::DesktopColor(index).value_or(palette[index]);
 }
@@ -283,9 +282,7 @@ void TControl::SetParentFont(bool parentFont) {
   if (parentFont) ApplyFont();
 }
 
-TColor TControl::EffectiveColor() const {
-  return (m_parentColor && m_parent) ? m_parent->EffectiveColor() : m_color;
-}
+TColor TControl::EffectiveColor() const { return (m_parentColor && m_parent) ? m_parent->EffectiveColor() : m_color; }
 
 void TControl::ApplyColor() {
   if (IsOpaque()) peer::SetBackground(*m_peer, ColorToRGB(EffectiveColor()));
@@ -618,8 +615,8 @@ void TWinControl::ApplyAnchors() {
       else if (farSide)
         pos = origPos + parent - origParent;
       else if (!nearSide && origParent > 0)
-        pos = static_cast<int>((static_cast<long long>(origPos) * 2 + origSize) * parent / origParent / 2) -
-              origSize / 2;
+        pos =
+            static_cast<int>((static_cast<long long>(origPos) * 2 + origSize) * parent / origParent / 2) - origSize / 2;
     };
     const TRect& o = c->m_anchorBounds;
     int left, width, top, height;
@@ -665,9 +662,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
           c->SetBoundsFromAlign(Rect.Right - c->m_width, Rect.Top, c->m_width, h);
           Rect.Right -= c->m_width;
           break;
-        case alClient:
-          c->SetBoundsFromAlign(Rect.Left, Rect.Top, w, h);
-          break;
+        case alClient: c->SetBoundsFromAlign(Rect.Left, Rect.Top, w, h); break;
         case alNone: break;
       }
       Rect.Bottom = std::max(Rect.Bottom, Rect.Top);
@@ -747,8 +742,8 @@ void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint
   drag::EventShiftScope scope(shift);
   drag::NoteMouse(control, at);
   if (button == TMouseButton::mbLeft) g_pressed = &control;
-  if (auto* win = dynamic_cast<TWinControl*>(&control); win && button == TMouseButton::mbLeft && win->TabStop() &&
-                                                        win->CanFocus())
+  if (auto* win = dynamic_cast<TWinControl*>(&control);
+      win && button == TMouseButton::mbLeft && win->TabStop() && win->CanFocus())
     win->SetFocus();
   if (TWinControl* bars = button == TMouseButton::mbLeft ? WithScrollBars(control) : nullptr;
       bars && bars->ScrollBars()->MouseDown(at, bars->ScrollBarArea()))

@@ -20,7 +20,9 @@ constexpr int kMaxCursorSide = 256;
 constexpr size_t kMaxCursorFile = size_t(1) << 20;
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 // The picture of an entry stored as a DIB: the colour part (the header's height is that
 // of both parts), then the AND mask, whose set bits are transparent.
@@ -32,7 +34,9 @@ std::optional<gfx::Bitmap> DibPicture(std::span<const uint8_t> data) {
   std::vector<uint8_t> header(data.begin(), data.begin() + 40);
   std::memcpy(header.data() + 8, &height, 4);
   uint32_t colorsUsed = U32(data.data() + 32);
-  size_t palette = bitCount <= 8 ? 4 * (colorsUsed ? std::min<size_t>(colorsUsed, size_t(1) << bitCount) : size_t(1) << bitCount) : 0;
+  size_t palette = bitCount <= 8
+                       ? 4 * (colorsUsed ? std::min<size_t>(colorsUsed, size_t(1) << bitCount) : size_t(1) << bitCount)
+                       : 0;
   if (40 + palette > data.size()) return std::nullopt;
   header.insert(header.end(), data.begin() + 40, data.begin() + long(40 + palette));
   size_t stride = (size_t(width) * bitCount + 31) / 32 * 4;
@@ -55,8 +59,10 @@ std::optional<gfx::Bitmap> DibPicture(std::span<const uint8_t> data) {
     for (int x = 0; x < width; ++x) {
       gfx::Color c = picture->GetPixel(x, y);
       uint8_t a = 255;
-      if (alpha) a = bits[stride * size_t(row) + 4 * size_t(x) + 3];
-      else if (!mask.empty() && (mask[maskStride * size_t(row) + size_t(x) / 8] >> (7 - x % 8)) & 1) a = 0;
+      if (alpha)
+        a = bits[stride * size_t(row) + 4 * size_t(x) + 3];
+      else if (!mask.empty() && (mask[maskStride * size_t(row) + size_t(x) / 8] >> (7 - x % 8)) & 1)
+        a = 0;
       picture->SetPixel(x, y, gfx::Color(a, c.GetR(), c.GetG(), c.GetB()));
     }
   }
@@ -125,8 +131,10 @@ HCURSOR TScreen::Cursors(TCursor id) const {
 }
 
 void TScreen::SetCursors(TCursor id, HCURSOR cursor) {
-  if (cursor) m_cursors[id] = std::move(cursor);
-  else m_cursors.erase(id);
+  if (cursor)
+    m_cursors[id] = std::move(cursor);
+  else
+    m_cursors.erase(id);
   if (id == m_cursor && id != crDefault) peer::SetOverrideCursor(id);
 }
 

@@ -12,31 +12,31 @@
 namespace vcl {
 
 enum class TCodeChange {
-  FormShown,           // TCustomForm::Show or SetVisible(true)
-  FormHidden,          // TCustomForm::Hide or SetVisible(false)
-  FormClosed,          // TCustomForm::Close
-  FormModalResultSet,  // SetModalResult on a modal form
-  ControlResized,      // SetBounds with a new size
-  ControlMoved,        // SetBounds with the same size
-  ControlCaptionSet,   // SetCaption
-  ControlClickCalled,  // Click()
-  FocusSet,            // SetFocus or SetActiveControl
-  TimerEnabled,        // TTimer::SetEnabled(true)
-  StringListChanged,   // a change to a TStringList outside BeginUpdate/EndUpdate
-  ApplicationHintSet,  // TApplication::SetHint with another text
-  CheckBoxChecked,     // a check box's Checked set
-  ComboItemIndexSet,   // a combo box's ItemIndex set
-  EditTextSet,         // an edit's Text set
-  RadioButtonChecked,  // a radio button's Checked set to true
-  RadioGroupItemIndexSet,  // a radio group's ItemIndex set
-  ListBoxItemIndexSet,     // a list box's ItemIndex set
-  CheckListBoxCheckedSet,  // a check list box's Checked[i] set
-  MemoLinesChanged,        // a memo's Lines changed (Add, Text =, ...)
-  SpinEditValueSet,        // a spin edit's Value set
-  DatePickerDateSet,       // a date picker's Date set
-  DatePickerTextSet,       // a date picker's Text set
-  ScrollBarPositionSet,    // a scroll bar's Position set: its OnChange
-  ScrollBarPositionScroll,  // a scroll bar's Position set: its OnScroll
+  FormShown,                 // TCustomForm::Show or SetVisible(true)
+  FormHidden,                // TCustomForm::Hide or SetVisible(false)
+  FormClosed,                // TCustomForm::Close
+  FormModalResultSet,        // SetModalResult on a modal form
+  ControlResized,            // SetBounds with a new size
+  ControlMoved,              // SetBounds with the same size
+  ControlCaptionSet,         // SetCaption
+  ControlClickCalled,        // Click()
+  FocusSet,                  // SetFocus or SetActiveControl
+  TimerEnabled,              // TTimer::SetEnabled(true)
+  StringListChanged,         // a change to a TStringList outside BeginUpdate/EndUpdate
+  ApplicationHintSet,        // TApplication::SetHint with another text
+  CheckBoxChecked,           // a check box's Checked set
+  ComboItemIndexSet,         // a combo box's ItemIndex set
+  EditTextSet,               // an edit's Text set
+  RadioButtonChecked,        // a radio button's Checked set to true
+  RadioGroupItemIndexSet,    // a radio group's ItemIndex set
+  ListBoxItemIndexSet,       // a list box's ItemIndex set
+  CheckListBoxCheckedSet,    // a check list box's Checked[i] set
+  MemoLinesChanged,          // a memo's Lines changed (Add, Text =, ...)
+  SpinEditValueSet,          // a spin edit's Value set
+  DatePickerDateSet,         // a date picker's Date set
+  DatePickerTextSet,         // a date picker's Text set
+  ScrollBarPositionSet,      // a scroll bar's Position set: its OnChange
+  ScrollBarPositionScroll,   // a scroll bar's Position set: its OnScroll
   PageControlActivePageSet,  // a page control's ActivePage set
   TabSetTabIndexSet,         // a tab set's TabIndex set
   SpeedButtonDownSet,        // a speed button's Down set
@@ -46,8 +46,8 @@ enum class TCodeChange {
 struct TEventFiring {
   TCodeChange change;
   std::u16string_view className;  // the class the row is about
-  std::u16string_view what;        // the change made in code
-  std::u16string_view event;       // the event it concerns
+  std::u16string_view what;       // the change made in code
+  std::u16string_view event;      // the event it concerns
   bool fires;
 };
 

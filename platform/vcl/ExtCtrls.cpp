@@ -69,8 +69,8 @@ void TCustomPanel::Paint() {
   c.Brush().SetStyle(bsClear);
   TPoint extent = c.TextExtent(text);
   int x = m_alignment == taLeftJustify ? r.Left + 2
-          : m_alignment == taCenter   ? (Width() - extent.X) / 2
-                                      : r.Right - 2 - extent.X;
+          : m_alignment == taCenter    ? (Width() - extent.X) / 2
+                                       : r.Right - 2 - extent.X;
   if (!Enabled()) c.Font().SetColor(clGrayText);
   c.TextOut(x, (Height() - extent.Y) / 2, text);
 }
@@ -270,10 +270,12 @@ TControl* TSplitter::FindControl() const {
     TControl* c = parent->Controls(i);
     if (c == this || !c->Visible() || c->Align() != Align()) continue;
     switch (Align()) {
+      // clang-format off
       case alLeft: if (c->Left() + c->Width() == Left()) return c; break;
       case alRight: if (c->Left() == Left() + Width()) return c; break;
       case alTop: if (c->Top() + c->Height() == Top()) return c; break;
       case alBottom: if (c->Top() == Top() + Height()) return c; break;
+      // clang-format on
       default: break;
     }
   }
@@ -285,8 +287,7 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   if (Button != TMouseButton::mbLeft) return;
   m_dragged = FindControl();
   m_downAt = {X + Left(), Y + Top()};
-  if (m_dragged)
-    m_startSize = (Align() == alLeft || Align() == alRight) ? m_dragged->Width() : m_dragged->Height();
+  if (m_dragged) m_startSize = (Align() == alLeft || Align() == alRight) ? m_dragged->Width() : m_dragged->Height();
 }
 
 void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
@@ -350,10 +351,12 @@ void TScrollBox::SetVertPosition(int position) {
 
 void TScrollBox::ScrollInView(TControl* control) {
   if (!control || control->Parent() != this) return;
-  if (control->Top() < 0) SetVertPosition(m_vert.Position + control->Top());
+  if (control->Top() < 0)
+    SetVertPosition(m_vert.Position + control->Top());
   else if (control->Top() + control->Height() > ClientHeight())
     SetVertPosition(m_vert.Position + control->Top() + control->Height() - ClientHeight());
-  if (control->Left() < 0) SetHorzPosition(m_horz.Position + control->Left());
+  if (control->Left() < 0)
+    SetHorzPosition(m_horz.Position + control->Left());
   else if (control->Left() + control->Width() > ClientWidth())
     SetHorzPosition(m_horz.Position + control->Left() + control->Width() - ClientWidth());
 }

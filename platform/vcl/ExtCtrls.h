@@ -25,9 +25,15 @@ class TCustomPanel : public TCustomControl {
   int BorderWidth() const { return m_borderWidth; }
   void SetBorderWidth(int w);
   TAlignment Alignment() const { return m_alignment; }
-  void SetAlignment(TAlignment a) { m_alignment = a; Invalidate(); }
+  void SetAlignment(TAlignment a) {
+    m_alignment = a;
+    Invalidate();
+  }
   bool ShowCaption() const { return m_showCaption; }
-  void SetShowCaption(bool v) { m_showCaption = v; Invalidate(); }
+  void SetShowCaption(bool v) {
+    m_showCaption = v;
+    Invalidate();
+  }
   // Inside the bevels and the border.
   TRect ClientRect() const override;
   void Paint() override;
@@ -60,9 +66,15 @@ class TBevel : public TGraphicControl {
  public:
   explicit TBevel(TComponent* AOwner);
   TBevelShape Shape() const { return m_shape; }
-  void SetShape(TBevelShape s) { m_shape = s; Invalidate(); }
+  void SetShape(TBevelShape s) {
+    m_shape = s;
+    Invalidate();
+  }
   TBevelStyle Style() const { return m_style; }
-  void SetStyle(TBevelStyle s) { m_style = s; Invalidate(); }
+  void SetStyle(TBevelStyle s) {
+    m_style = s;
+    Invalidate();
+  }
   void Paint() override;
 
  private:
@@ -76,11 +88,20 @@ class TImage : public TGraphicControl {
   ~TImage() override;
   TPicture& Picture() { return *m_picture; }
   bool Stretch() const { return m_stretch; }
-  void SetStretch(bool v) { m_stretch = v; Invalidate(); }
+  void SetStretch(bool v) {
+    m_stretch = v;
+    Invalidate();
+  }
   bool Center() const { return m_center; }
-  void SetCenter(bool v) { m_center = v; Invalidate(); }
+  void SetCenter(bool v) {
+    m_center = v;
+    Invalidate();
+  }
   bool Proportional() const { return m_proportional; }
-  void SetProportional(bool v) { m_proportional = v; Invalidate(); }
+  void SetProportional(bool v) {
+    m_proportional = v;
+    Invalidate();
+  }
   // Draws the picture with its transparent colour left out.
   bool Transparent() const { return m_transparent; }
   void SetTransparent(bool v);
@@ -149,7 +170,10 @@ class TSplitter : public TGraphicControl {
   int MinSize() const { return m_minSize; }
   void SetMinSize(int v) { m_minSize = v; }
   bool Beveled() const { return m_beveled; }
-  void SetBeveled(bool v) { m_beveled = v; Invalidate(); }
+  void SetBeveled(bool v) {
+    m_beveled = v;
+    Invalidate();
+  }
   TResizeStyle ResizeStyle() const { return m_resizeStyle; }
   void SetResizeStyle(TResizeStyle s) { m_resizeStyle = s; }
   // The control the splitter resizes, or null.
@@ -186,7 +210,10 @@ class TScrollBox : public TCustomControl {
   TControlScrollBar& HorzScrollBar() { return m_horz; }
   TControlScrollBar& VertScrollBar() { return m_vert; }
   TBorderStyle BorderStyle() const { return m_borderStyle; }
-  void SetBorderStyle(TBorderStyle s) { m_borderStyle = s; Invalidate(); }
+  void SetBorderStyle(TBorderStyle s) {
+    m_borderStyle = s;
+    Invalidate();
+  }
   // Moves the content; the positions stay within 0 and range minus the client size.
   void ScrollBy(int dx, int dy);
   void SetHorzPosition(int position);

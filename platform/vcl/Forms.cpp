@@ -144,9 +144,7 @@ void TCustomForm::PlaceByPosition() {
   switch (m_position) {
     case poScreenCenter: centreOn(Screen->MonitorFromRect(BoundsRect()).WorkareaRect); break;
     case poDesktopCenter: centreOn(Screen->DesktopRect()); break;
-    case poOwnerFormCenter:
-      other = dynamic_cast<TCustomForm*>(Owner());
-      [[fallthrough]];
+    case poOwnerFormCenter: other = dynamic_cast<TCustomForm*>(Owner()); [[fallthrough]];
     case poMainFormCenter:
       if (!other) other = Application->MainForm();
       if (other && other != this && other->Visible())
@@ -295,10 +293,12 @@ bool TCustomForm::IsShortCut(TMsg& Message) {
   bool handled = false;
   if (OnShortCut) OnShortCut(Message, handled);
   if (handled) return true;
-  TShiftState keyShift = (Message.message == WM_SYSKEYDOWN ? static_cast<TShiftState>(ssAlt) : 0u) | static_cast<TShiftState>(Message.lParam);
+  TShiftState keyShift = (Message.message == WM_SYSKEYDOWN ? static_cast<TShiftState>(ssAlt) : 0u) |
+                         static_cast<TShiftState>(Message.lParam);
   TShortCut key = ShortCut(static_cast<WORD>(Message.wParam), keyShift);
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* actions = dynamic_cast<IFormActions*>(Components(i)); actions && actions->HandleShortCut(key)) return true;
+    if (auto* actions = dynamic_cast<IFormActions*>(Components(i)); actions && actions->HandleShortCut(key))
+      return true;
   if (m_menuShortCuts && m_menuShortCuts->HandleShortCut(key)) return true;
   return false;
 }
@@ -460,9 +460,7 @@ bool TCustomForm::DispatchMDIClient(TMessage& Message) {
     case WM_MDITILE: Tile(); return true;
     case WM_MDICASCADE: Cascade(); return true;
     case WM_MDIICONARRANGE: ArrangeIcons(); return true;
-    case WM_MDIGETACTIVE:
-      Message.Result = ActiveMDIChild() ? ActiveMDIChild()->Handle() : 0;
-      return true;
+    case WM_MDIGETACTIVE: Message.Result = ActiveMDIChild() ? ActiveMDIChild()->Handle() : 0; return true;
     default: return false;
   }
 }
@@ -507,7 +505,7 @@ void TCustomForm::Tile() {
   int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   int lines = (n + across - 1) / across;
   bool vertical = m_tileMode == tbHorizontal;  // the lines run down the client area
-  std::reverse(list.begin(), list.end());  // the oldest first, the active one last
+  std::reverse(list.begin(), list.end());      // the oldest first, the active one last
   for (int i = 0; i < n; ++i) {
     int line = i / across, place = i % across;
     int inLine = line == lines - 1 ? n - line * across : across;
@@ -1051,7 +1049,8 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
   if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(platform::CharLower(key)))
     return true;
   // The menu key (or Shift+F10) that the control left opens its context menu.
-  if ((key == VK_APPS && !(shift & (ssCtrl | ssAlt | ssShift))) || (key == VK_F10 && (shift & (ssCtrl | ssAlt | ssShift)) == ssShift)) {
+  if ((key == VK_APPS && !(shift & (ssCtrl | ssAlt | ssShift))) ||
+      (key == VK_F10 && (shift & (ssCtrl | ssAlt | ssShift)) == ssShift)) {
     if (ContextPopup(control, TPoint{control.ClientWidth() / 2, control.ClientHeight() / 2})) return true;
   }
   if (key == VK_F1 && !(shift & (ssCtrl | ssAlt))) {

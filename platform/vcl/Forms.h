@@ -34,8 +34,10 @@ using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 using THelpEvent = std::function<bool(WORD Command, std::intptr_t Data, bool& CallHelp)>;
 using TShortCutEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 
+// clang-format off
 enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
                        poMainFormCenter, poOwnerFormCenter };
+// clang-format on
 using enum TPosition;
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using enum TFormBorderStyle;

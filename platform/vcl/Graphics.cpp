@@ -600,15 +600,20 @@ void TPicture::Take(std::unique_ptr<TGraphic> graphic) {
 void TPicture::SetGraphic(const TGraphic* graphic) {
   if (!graphic) return Take(nullptr);
   std::unique_ptr<TGraphic> copy;
-  if (dynamic_cast<const TBitmap*>(graphic)) copy = std::make_unique<TBitmap>();
+  if (dynamic_cast<const TBitmap*>(graphic))
+    copy = std::make_unique<TBitmap>();
   else if (dynamic_cast<const TJPEGImage*>(graphic)) {
     auto jpeg = std::make_unique<TJPEGImage>();
     jpeg->SetCompressionQuality(static_cast<const TJPEGImage*>(graphic)->CompressionQuality());
     copy = std::move(jpeg);
-  } else if (dynamic_cast<const TGIFImage*>(graphic)) copy = std::make_unique<TGIFImage>();
-  else if (dynamic_cast<const TIcon*>(graphic)) copy = std::make_unique<TIcon>();
-  else if (dynamic_cast<const TMetafile*>(graphic)) copy = std::make_unique<TMetafile>();
-  else copy = std::make_unique<TPNGObject>();
+  } else if (dynamic_cast<const TGIFImage*>(graphic))
+    copy = std::make_unique<TGIFImage>();
+  else if (dynamic_cast<const TIcon*>(graphic))
+    copy = std::make_unique<TIcon>();
+  else if (dynamic_cast<const TMetafile*>(graphic))
+    copy = std::make_unique<TMetafile>();
+  else
+    copy = std::make_unique<TPNGObject>();
   copy->Assign(*graphic);
   Take(std::move(copy));
 }

@@ -241,7 +241,8 @@ void TStringGrid::Paint() {
         c.FillRect(r);
       const std::u16string& text = m_cells[At(col, row)];
       c.Brush().SetStyle(bsClear);
-      if (!text.empty()) c.TextRect(r, r.Left + kTextLeft, r.Top + std::max(0, (r.Height() - c.TextHeight(text)) / 2), text);
+      if (!text.empty())
+        c.TextRect(r, r.Left + kTextLeft, r.Top + std::max(0, (r.Height() - c.TextHeight(text)) / 2), text);
       c.Brush().SetStyle(bsSolid);
       if (focused && !m_selection.Empty() && Focused()) {
         c.Brush().SetColor(clWindowText);

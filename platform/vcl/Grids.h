@@ -17,7 +17,9 @@ struct TGridRect {
   int Left = -1, Top = -1, Right = -1, Bottom = -1;
   bool operator==(const TGridRect&) const = default;
   bool Empty() const { return Left < 0 || Top < 0; }
-  bool Contains(int col, int row) const { return !Empty() && col >= Left && col <= Right && row >= Top && row <= Bottom; }
+  bool Contains(int col, int row) const {
+    return !Empty() && col >= Left && col <= Right && row >= Top && row <= Bottom;
+  }
 };
 
 enum TGridOption : unsigned {

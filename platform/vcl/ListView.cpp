@@ -288,8 +288,8 @@ void TCustomListView::SetSelected(TListItem* item) {
 }
 
 int TCustomListView::SelCount() const {
-  return static_cast<int>(std::count_if(m_items->m_items.begin(), m_items->m_items.end(),
-                                        [](TListItem* i) { return i->m_selected; }));
+  return static_cast<int>(
+      std::count_if(m_items->m_items.begin(), m_items->m_items.end(), [](TListItem* i) { return i->m_selected; }));
 }
 
 int TCustomListView::ItemIndex() const {
@@ -329,13 +329,9 @@ int TCustomListView::TextWidth(std::u16string_view text) const {
   return w;
 }
 
-int TCustomListView::RowHeight() const {
-  return std::max(kRowHeight, m_smallImages ? m_smallImages->Height() + 1 : 0);
-}
+int TCustomListView::RowHeight() const { return std::max(kRowHeight, m_smallImages ? m_smallImages->Height() + 1 : 0); }
 
-int TCustomListView::HeaderHeight() const {
-  return m_viewStyle == vsReport && m_showColumnHeaders ? kHeaderHeight : 0;
-}
+int TCustomListView::HeaderHeight() const { return m_viewStyle == vsReport && m_showColumnHeaders ? kHeaderHeight : 0; }
 
 std::vector<TCustomListView::Place> TCustomListView::Layout(std::vector<std::pair<TListGroup*, TRect>>* headers) const {
   std::vector<Place> places;
@@ -555,8 +551,8 @@ void TCustomListView::Paint() {
       for (int col = 0; col < ColumnCount(); ++col) {
         int w = m_columns[col]->Width();
         std::u16string text = item->ColumnText(col);
-        c.TextRect({col == 0 ? textLeft : x, r.Top, x + w, r.Bottom}, (col == 0 ? textLeft : x + kCellPadding),
-                   r.Top, text);
+        c.TextRect({col == 0 ? textLeft : x, r.Top, x + w, r.Bottom}, (col == 0 ? textLeft : x + kCellPadding), r.Top,
+                   text);
         x += w;
       }
     } else {

@@ -34,8 +34,8 @@ constexpr std::array<KeyName, 15> kKeyNames{{{VK_BACK, u"BkSp"},
 std::u16string KeyText(WORD key) {
   for (const KeyName& k : kKeyNames)
     if (k.key == key) return k.name;
-  if (key >= VK_F1 && key <= VK_F12) return u"F" + std::u16string(key - VK_F1 >= 9 ? u"1" : u"") +
-                                             static_cast<char16_t>(u'0' + (key - VK_F1 + 1) % 10);
+  if (key >= VK_F1 && key <= VK_F12)
+    return u"F" + std::u16string(key - VK_F1 >= 9 ? u"1" : u"") + static_cast<char16_t>(u'0' + (key - VK_F1 + 1) % 10);
   if (platform::IsAsciiUpper(key) || platform::IsAsciiDigit(key)) return std::u16string(1, static_cast<char16_t>(key));
   return {};
 }
@@ -401,7 +401,8 @@ bool TPopupMenu::Popup(int x, int y) {
   for (TMenuItem* item : m_root->ShownItems())
     if (TBasicAction* action = item->Action()) action->Update();
   bool chose = ModalDriver().Execute(*this, [this] {
-    m_chosen = peer::RunPopupMenu(*this, TPoint{TControl::ScaleToPixels(m_popupPoint.X), TControl::ScaleToPixels(m_popupPoint.Y)});
+    m_chosen = peer::RunPopupMenu(
+        *this, TPoint{TControl::ScaleToPixels(m_popupPoint.X), TControl::ScaleToPixels(m_popupPoint.Y)});
     return m_chosen != nullptr;
   });
   TMenuItem* chosen = chose ? m_chosen : nullptr;

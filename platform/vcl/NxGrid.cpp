@@ -353,9 +353,7 @@ class FilteredEditor : public Base {
     if (Key == 0 || Key == u'\r' || Key == u'\x1b' || Key == u'\t') return;
     Base::KeyPress(Key);
   }
-  bool WantsKey(WORD key, TShiftState) const override {
-    return key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB;
-  }
+  bool WantsKey(WORD key, TShiftState) const override { return key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB; }
 
  protected:
   TNextGrid& m_grid;
@@ -590,17 +588,19 @@ void TNextGrid::ClearRows() {
 }
 
 void TNextGrid::MoveRow(int from, int to) {
-  if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount())
-    throw EListError(u"Row index out of bounds");
+  if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount()) throw EListError(u"Row index out of bounds");
   if (from == to) return;
   if (m_editRow >= 0) EndEditing();
   Row moving = std::move(m_rows[from]);
   m_rows.erase(m_rows.begin() + from);
   m_rows.insert(m_rows.begin() + to, std::move(moving));
   auto follow = [&](int& r) {
-    if (r == from) r = to;
-    else if (from < r && r <= to) --r;
-    else if (to <= r && r < from) ++r;
+    if (r == from)
+      r = to;
+    else if (from < r && r <= to)
+      --r;
+    else if (to <= r && r < from)
+      ++r;
   };
   follow(m_selectedRow);
   follow(m_anchorRow);
@@ -754,9 +754,7 @@ void TNextGrid::SetTopRow(int row) {
 
 int TNextGrid::RowsBottom() const { return ClientHeight() - InputSize(); }
 
-int TNextGrid::VisibleRowCount() const {
-  return std::max(0, (RowsBottom() - HeaderSize()) / std::max(1, m_rowSize));
-}
+int TNextGrid::VisibleRowCount() const { return std::max(0, (RowsBottom() - HeaderSize()) / std::max(1, m_rowSize)); }
 
 void TNextGrid::ScrollToRow(int row) {
   if (row < 0 || row >= RowCount()) return;
@@ -807,7 +805,8 @@ TRect TNextGrid::GetCellRect(int col, int row) const {
   int left = ColumnLeft(c) - m_horzOffset;
   int right = left + (c.Visible() ? c.Width() : 0);
   if (row == kNxHeaderRow) return {left, 0, right, HeaderSize()};
-  if (row == kNxInputRow) return m_showInput ? TRect{left, RowsBottom(), right, ClientHeight()} : TRect{left, 0, left, 0};
+  if (row == kNxInputRow)
+    return m_showInput ? TRect{left, RowsBottom(), right, ClientHeight()} : TRect{left, 0, left, 0};
   if (row < 0 || row >= RowCount()) return {};
   int top = HeaderSize() + (row - m_topRow) * m_rowSize;
   if (row < m_topRow) return {left, HeaderSize(), right, HeaderSize()};
@@ -923,9 +922,7 @@ void TNextGrid::OpenEditor(int col, int row, std::u16string_view text, bool care
     case TNxEditorKind::ComboBox:
       editor = std::make_unique<ComboEditor>(*this, static_cast<TNxComboBoxColumn&>(*c));
       break;
-    case TNxEditorKind::Date:
-      editor = std::make_unique<DateEditor>(*this, static_cast<TNxDateColumn&>(*c));
-      break;
+    case TNxEditorKind::Date: editor = std::make_unique<DateEditor>(*this, static_cast<TNxDateColumn&>(*c)); break;
     default: editor = std::make_unique<TextEditor>(*this); break;
   }
   TWinControl& control = editor->Control();
@@ -1247,8 +1244,10 @@ void TNextGrid::KeyDown(WORD& Key, TShiftState Shift) {
   }
   if (Key == VK_F2) {
     Key = 0;
-    if (m_inputSelected) EditCell(m_selectedColumn, kNxInputRow);
-    else if (m_selectedRow >= 0) EditCell(m_selectedColumn, m_selectedRow);
+    if (m_inputSelected)
+      EditCell(m_selectedColumn, kNxInputRow);
+    else if (m_selectedRow >= 0)
+      EditCell(m_selectedColumn, m_selectedRow);
     return;
   }
   if (Key == VK_LEFT || Key == VK_RIGHT) {
@@ -1258,9 +1257,12 @@ void TNextGrid::KeyDown(WORD& Key, TShiftState Shift) {
     for (int p = pos + step; p >= 0 && p < m_columns.Count(); p += step)
       if (m_columns.m_positions[p]->Visible()) {
         int col = m_columns.m_positions[p]->Index();
-        if (m_inputSelected) SelectCell(col, kNxInputRow);
-        else if (m_selectedRow >= 0) SelectCell(col, m_selectedRow);
-        else m_selectedColumn = col;
+        if (m_inputSelected)
+          SelectCell(col, kNxInputRow);
+        else if (m_selectedRow >= 0)
+          SelectCell(col, m_selectedRow);
+        else
+          m_selectedColumn = col;
         ScrollToColumn(col);
         break;
       }
@@ -1274,14 +1276,18 @@ void TNextGrid::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_UP: at = at < 0 ? 0 : std::max(0, at - 1); break;
     case VK_NEXT: at = std::max(0, at) + page; break;
     case VK_PRIOR: at = std::max(0, at - page); break;
+    // clang-format off
     case VK_HOME: if (Shift & ssCtrl) at = 0; else return; break;
     case VK_END: if (Shift & ssCtrl) at = n - 1; else return; break;
+    // clang-format on
     default: return;
   }
   Key = 0;
   if (at >= n) {
-    if (m_showInput && (n == 0 || at == n || m_inputSelected)) SelectCell(m_selectedColumn, kNxInputRow);
-    else if (n > 0) SelectCell(m_selectedColumn, n - 1, Shift & ssShift);
+    if (m_showInput && (n == 0 || at == n || m_inputSelected))
+      SelectCell(m_selectedColumn, kNxInputRow);
+    else if (n > 0)
+      SelectCell(m_selectedColumn, n - 1, Shift & ssShift);
     return;
   }
   if (n > 0) SelectCell(m_selectedColumn, std::max(0, at), Shift & ssShift);

@@ -55,10 +55,10 @@ enum TNxCellStateFlag : unsigned { csBoundary = 1, csEmpty = 2, csFocused = 4, c
 using TNxCellState = unsigned;
 
 enum TNxGridOption : unsigned {
-  goGrid = 1,          // grid lines between the cells
-  goHeader = 2,        // the column header
-  goMultiSelect = 4,   // Ctrl and Shift select more than one row
-  goSelectFullRow = 8, // a selected row is drawn across every column
+  goGrid = 1,              // grid lines between the cells
+  goHeader = 2,            // the column header
+  goMultiSelect = 4,       // Ctrl and Shift select more than one row
+  goSelectFullRow = 8,     // a selected row is drawn across every column
   goSecondClickEdit = 16,  // a click on the focused cell opens its editor
 };
 using TNxGridOptions = unsigned;
@@ -300,7 +300,8 @@ class TNxColumns {
 
 using TNxCellEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
 using TNxCellAcceptEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& Accept)>;
-using TNxEditAcceptEvent = std::function<void(TObject* Sender, int ACol, int ARow, std::u16string& Value, bool& Accept)>;
+using TNxEditAcceptEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, std::u16string& Value, bool& Accept)>;
 using TNxAcceptEvent = std::function<void(TObject* Sender, bool& Accept)>;
 using TNxColumnEvent = std::function<void(TObject* Sender, int ACol)>;
 using TNxColumnAcceptEvent = std::function<void(TObject* Sender, int ACol, bool& Accept)>;

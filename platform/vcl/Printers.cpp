@@ -115,8 +115,8 @@ void TPrinter::Refresh() {
       slot = std::make_unique<Slot>();
       slot->mode.deviceName = name;
       std::vector<TPaper> papers = m_system.Papers(name);
-      if (!papers.empty() && std::none_of(papers.begin(), papers.end(),
-                                          [&](const TPaper& p) { return p.number == slot->mode.paperSize; }))
+      if (!papers.empty() &&
+          std::none_of(papers.begin(), papers.end(), [&](const TPaper& p) { return p.number == slot->mode.paperSize; }))
         slot->mode.paperSize = short(papers.front().number);
     }
     slots.push_back(std::move(slot));

@@ -24,7 +24,9 @@ class DeviceContext;
 
 namespace vcl {
 
-class EPrinter : public Exception { using Exception::Exception; };
+class EPrinter : public Exception {
+  using Exception::Exception;
+};
 
 // Paper numbers (the standard ones are in StandardPapers()).
 constexpr int DMPAPER_LETTER = 1, DMPAPER_LEGAL = 5, DMPAPER_EXECUTIVE = 7, DMPAPER_A3 = 8, DMPAPER_A4 = 9,

@@ -49,7 +49,8 @@ class FileDialog : public QFileDialog {
     }
     if (!dialog.Folder().empty()) setDirectory(Q(dialog.Folder()));
     selectFile(Q(dialog.GetInputFileName()));
-    if (!dialog.ButtonText(kFileDialogOk).empty()) setLabelText(QFileDialog::Accept, Q(dialog.ButtonText(kFileDialogOk)));
+    if (!dialog.ButtonText(kFileDialogOk).empty())
+      setLabelText(QFileDialog::Accept, Q(dialog.ButtonText(kFileDialogOk)));
     if (!dialog.ButtonText(kFileDialogCancel).empty())
       setLabelText(QFileDialog::Reject, Q(dialog.ButtonText(kFileDialogCancel)));
     connect(this, &QFileDialog::filterSelected, this, [this, filters](const QString& filter) {

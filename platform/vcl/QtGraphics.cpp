@@ -20,7 +20,8 @@ namespace vcl::peer {
 
 bool PictureSize(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
   if (bytes.size() > size_t(std::numeric_limits<int>::max())) return false;
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QByteArray data =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
@@ -140,6 +141,7 @@ std::optional<COLORREF> DesktopColor(int index) {
   using P = QPalette;
   // By system colour index: scroll bar, desktop, captions, menu, window, frame, texts,
   // borders, work space, highlight, the 3D faces, tool tips, hot links, the menu bar.
+  // clang-format off
   static constexpr Role roles[] = {
       {P::Active, P::Button},       {P::Active, P::Window},         {P::Active, P::Highlight},
       {P::Inactive, P::Mid},        {P::Active, P::Window},         {P::Active, P::Base},
@@ -152,6 +154,7 @@ std::optional<COLORREF> DesktopColor(int index) {
       {P::Active, P::ToolTipBase},  {P::Active, P::Window},         {P::Active, P::Link},
       {P::Active, P::Highlight},    {P::Inactive, P::Mid},          {P::Active, P::Highlight},
       {P::Active, P::Window}};
+  // clang-format on
   if (index < 0 || index >= static_cast<int>(std::size(roles))) return std::nullopt;
   QColor c = QGuiApplication::palette().color(roles[index].group, roles[index].role);
   return static_cast<COLORREF>(c.red() | (c.green() << 8) | (c.blue() << 16));

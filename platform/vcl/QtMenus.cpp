@@ -16,9 +16,7 @@ namespace vcl::peer {
 
 namespace {
 
-QString ToQt(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQt(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The cells of a colour or tool palette as a grid of buttons in the menu; a click picks the
 // cell, chooses the palette and closes the whole menu.

@@ -1,8 +1,8 @@
 #include "platform/vcl/QtPeer.h"
 
+#include <QInputMethodEvent>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QInputMethodEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <chrono>
@@ -19,7 +19,9 @@ namespace vcl::peer {
 
 namespace {
 
-QString ToQ(std::u16string_view s) { return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size())); }
+QString ToQ(std::u16string_view s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
+}
 
 QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -77,8 +79,8 @@ QVariant ControlPeer::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImEnabled: return win->TakesComposition();
     case Qt::ImCursorRectangle: {
       TRect r = win->CompositionCaret();
-      return QRect(TControl::ScaleToPixels(r.Left), TControl::ScaleToPixels(r.Top),
-                   TControl::ScaleToPixels(r.Width()), TControl::ScaleToPixels(r.Height()));
+      return QRect(TControl::ScaleToPixels(r.Left), TControl::ScaleToPixels(r.Top), TControl::ScaleToPixels(r.Width()),
+                   TControl::ScaleToPixels(r.Height()));
     }
     default: return QWidget::inputMethodQuery(query);
   }
@@ -265,14 +267,13 @@ void SetGeometry(ControlPeer& peer, const TRect& r) {
 void SetVisible(ControlPeer& peer, bool visible) { peer.setVisible(visible); }
 void SetEnabled(ControlPeer& peer, bool enabled) { peer.setEnabled(enabled); }
 void SetFocus(ControlPeer& peer) { peer.setFocus(Qt::OtherFocusReason); }
-void SetFocusable(ControlPeer& peer, bool focusable) {
-  peer.setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
-}
+void SetFocusable(ControlPeer& peer, bool focusable) { peer.setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus); }
 void SetToolTip(ControlPeer& peer, std::u16string_view text) { peer.setToolTip(ToQ(text)); }
 void SetBackground(ControlPeer& peer, COLORREF rgb) { peer.SetBackgroundColor(FromColorRef(rgb)); }
 
 namespace {
 bool CursorShape(TCursor cursor, Qt::CursorShape& shape) {
+  // clang-format off
   static const std::pair<TCursor, Qt::CursorShape> shapes[] = {
       {crArrow, Qt::ArrowCursor},        {crCross, Qt::CrossCursor},         {crIBeam, Qt::IBeamCursor},
       {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},      {crSizeNWSE, Qt::SizeFDiagCursor},
@@ -281,6 +282,7 @@ bool CursorShape(TCursor cursor, Qt::CursorShape& shape) {
       {crVSplit, Qt::SplitVCursor},      {crMultiDrag, Qt::DragCopyCursor},  {crSQLWait, Qt::WaitCursor},
       {crNo, Qt::ForbiddenCursor},       {crAppStart, Qt::BusyCursor},       {crHelp, Qt::WhatsThisCursor},
       {crHandPoint, Qt::PointingHandCursor}, {crSizeAll, Qt::SizeAllCursor}, {crNone, Qt::BlankCursor}};
+  // clang-format on
   for (auto [c, q] : shapes)
     if (c == cursor) {
       shape = q;
@@ -493,10 +495,9 @@ void SetOverrideCursor(TCursor cursor) {
 void WatchApplicationState(std::function<void(bool)> changed) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!app) return;
-  QObject::connect(app, &QGuiApplication::applicationStateChanged, app,
-                   [changed = std::move(changed)](Qt::ApplicationState state) {
-                     changed(state == Qt::ApplicationActive);
-                   });
+  QObject::connect(
+      app, &QGuiApplication::applicationStateChanged, app,
+      [changed = std::move(changed)](Qt::ApplicationState state) { changed(state == Qt::ApplicationActive); });
 }
 
 void ReadScreens(TScreen& screen) {
@@ -525,6 +526,7 @@ struct KeyPair {
   WORD vk;
 };
 constexpr KeyPair kKeys[] = {
+    // clang-format off
     {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
     {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
     {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Pause, VK_PAUSE},
@@ -533,6 +535,7 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},
     {Qt::Key_Down, VK_DOWN},      {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
     {Qt::Key_Menu, VK_APPS},      {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
+    // clang-format on
 };
 }  // namespace
 

@@ -18,7 +18,10 @@ class ControlPeer : public QWidget {
   TControl* Control() const { return m_control; }
   void Detach() { m_control = nullptr; }
   bool InEvent() const { return m_eventDepth > 0; }
-  void SetBackgroundColor(QColor color) { m_background = color; update(); }
+  void SetBackgroundColor(QColor color) {
+    m_background = color;
+    update();
+  }
   bool settingGeometry = false;
 
  protected:

@@ -247,8 +247,7 @@ void PaintSimple(QPainter& p, const gfx::ElementInfo& e, const QRectF& rect, TTh
   QStyleOption option;
   InitOption(option, e, rect);
   switch (kind) {
-    case teStatusPanel:
-      return Style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &option, &p);
+    case teStatusPanel: return Style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &option, &p);
     case teSplitter:
       if (rect.width() <= rect.height()) option.state |= QStyle::State_Horizontal;
       return Style()->drawControl(QStyle::CE_Splitter, &option, &p);
@@ -269,24 +268,16 @@ class StylePainter : public gfx::QtElementPainter {
     p.setPen(QApplication::palette().color(QPalette::WindowText));
     auto kind = static_cast<TThemedElement>(e.kind);
     switch (kind) {
-      case tePushButton:
-        return PaintButton(p, e, rect, QStyle::CE_PushButton);
-      case teCheckBox:
-        return PaintButton(p, e, rect, QStyle::CE_CheckBox);
-      case teRadioButton:
-        return PaintButton(p, e, rect, QStyle::CE_RadioButton);
-      case teToolButton:
-        return PaintToolButton(p, e, rect);
+      case tePushButton: return PaintButton(p, e, rect, QStyle::CE_PushButton);
+      case teCheckBox: return PaintButton(p, e, rect, QStyle::CE_CheckBox);
+      case teRadioButton: return PaintButton(p, e, rect, QStyle::CE_RadioButton);
+      case teToolButton: return PaintToolButton(p, e, rect);
       case teEditFrame:
-      case teListFrame:
-        return PaintFrame(p, e, rect, kind);
+      case teListFrame: return PaintFrame(p, e, rect, kind);
       case teComboBox:
-      case teComboDropButton:
-        return PaintCombo(p, e, rect, kind);
-      case teScrollBarHorz:
-        return PaintScrollBar(p, e, rect, Qt::Horizontal);
-      case teScrollBarVert:
-        return PaintScrollBar(p, e, rect, Qt::Vertical);
+      case teComboDropButton: return PaintCombo(p, e, rect, kind);
+      case teScrollBarHorz: return PaintScrollBar(p, e, rect, Qt::Horizontal);
+      case teScrollBarVert: return PaintScrollBar(p, e, rect, Qt::Vertical);
       case teScrollArrowUp:
       case teScrollArrowDown:
       case teScrollArrowLeft:
@@ -294,28 +285,19 @@ class StylePainter : public gfx::QtElementPainter {
       case teScrollTrackHorz:
       case teScrollTrackVert:
       case teScrollThumbHorz:
-      case teScrollThumbVert:
-        return PaintScrollPart(p, e, rect, kind);
-      case teTab:
-        return PaintTab(p, e, rect);
-      case teTabPane:
-        return PaintTabPane(p, e, rect);
-      case teHeaderSection:
-        return PaintHeader(p, e, rect);
-      case teTreeExpander:
-        return PaintExpander(p, e, rect);
-      case teProgressBar:
-        return PaintProgress(p, e, rect);
+      case teScrollThumbVert: return PaintScrollPart(p, e, rect, kind);
+      case teTab: return PaintTab(p, e, rect);
+      case teTabPane: return PaintTabPane(p, e, rect);
+      case teHeaderSection: return PaintHeader(p, e, rect);
+      case teTreeExpander: return PaintExpander(p, e, rect);
+      case teProgressBar: return PaintProgress(p, e, rect);
       case teMenuItem:
       case teMenuSeparator:
-      case teMenuBarItem:
-        return PaintMenuItem(p, e, rect, kind);
-      case teGroupBox:
-        return PaintGroupBox(p, e, rect);
+      case teMenuBarItem: return PaintMenuItem(p, e, rect, kind);
+      case teGroupBox: return PaintGroupBox(p, e, rect);
       case teStatusPanel:
       case teSplitter:
-      case teSizeGrip:
-        return PaintSimple(p, e, rect, kind);
+      case teSizeGrip: return PaintSimple(p, e, rect, kind);
     }
   }
 };
@@ -354,15 +336,11 @@ void TCustomStyleServices::DrawElement(TCanvas& canvas, TThemedElement kind, TTh
 int TCustomStyleServices::Metric(TThemeMetric metric) const {
   QStyle* style = Style();
   switch (metric) {
-    case tmCheckBoxSize:
-      return style->pixelMetric(QStyle::PM_IndicatorWidth);
-    case tmRadioSize:
-      return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+    case tmCheckBoxSize: return style->pixelMetric(QStyle::PM_IndicatorWidth);
+    case tmRadioSize: return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
     case tmFrameWidth:
-    case tmEdgeWidth:
-      return style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    case tmScrollBarExtent:
-      return style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    case tmEdgeWidth: return style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    case tmScrollBarExtent: return style->pixelMetric(QStyle::PM_ScrollBarExtent);
     case tmScrollArrow: {
       QStyleOptionSlider option;
       option.rect = QRect(0, 0, style->pixelMetric(QStyle::PM_ScrollBarExtent), 400);
@@ -371,14 +349,10 @@ int TCustomStyleServices::Metric(TThemeMetric metric) const {
       option.pageStep = 10;
       return style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine).height();
     }
-    case tmThumbMinimum:
-      return style->pixelMetric(QStyle::PM_ScrollBarSliderMin);
-    case tmMenuHeight:
-      return MenuBarHeight(*style);
-    case tmSplitterWidth:
-      return style->pixelMetric(QStyle::PM_SplitterWidth);
-    case tmButtonMargin:
-      return style->pixelMetric(QStyle::PM_ButtonMargin);
+    case tmThumbMinimum: return style->pixelMetric(QStyle::PM_ScrollBarSliderMin);
+    case tmMenuHeight: return MenuBarHeight(*style);
+    case tmSplitterWidth: return style->pixelMetric(QStyle::PM_SplitterWidth);
+    case tmButtonMargin: return style->pixelMetric(QStyle::PM_ButtonMargin);
   }
   return 0;
 }
@@ -418,7 +392,7 @@ TRect TCustomStyleServices::ScrollBarPartRect(TThemedElement bar, const TRect& r
 }
 
 TScrollBarPart TCustomStyleServices::ScrollBarPartAt(TThemedElement bar, const TRect& rect, const TThemedRange& range,
-                                                    TPoint at) const {
+                                                     TPoint at) const {
   QStyleOptionSlider option = ScrollBarOption(bar, rect, range);
   QPoint point(at.X - rect.Left, at.Y - rect.Top);
   QStyle::SubControl hit = Style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, point);

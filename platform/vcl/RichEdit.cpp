@@ -7,9 +7,9 @@
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/text/RtfReader.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Printers.h"
-#include "platform/text/RtfReader.h"
 
 namespace vcl {
 
@@ -347,8 +347,8 @@ const rtf::RichLayout& TCustomRichEdit::Layout() {
 void TCustomRichEdit::RequestSize() {
   const rtf::TwipsRect need = m_editor.RequiredRect(m_reference, LayoutWidthTwips());
   const int inset = Inset();
-  const TRect r = Rect(Left(), Top(), Left() + Width(),
-                       Top() + (need.Height() + kTwipsPerPixel - 1) / kTwipsPerPixel + 2 * inset);
+  const TRect r =
+      Rect(Left(), Top(), Left() + Width(), Top() + (need.Height() + kTwipsPerPixel - 1) / kTwipsPerPixel + 2 * inset);
   if (OnResizeRequest) OnResizeRequest(this, r);
 }
 
@@ -445,9 +445,11 @@ void TCustomRichEdit::KeyDown(WORD& Key, TShiftState Shift) {
         switch (Key) {
           case 'A': key(rtf::EditKey::SelectAll); break;
           case 'Z': key(rtf::EditKey::Undo); break;
+          // clang-format off
           case 'C': CopyToClipboard(); Key = 0; break;
           case 'X': CutToClipboard(); Key = 0; break;
           case 'V': PasteFromClipboard(); Key = 0; break;
+          // clang-format on
           default: break;
         }
       }

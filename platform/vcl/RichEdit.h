@@ -141,16 +141,31 @@ class TCustomRichEdit : public TCustomEdit {
   int FindText(std::u16string_view text, int start, int length, TFindOptions options) const;
 
   bool WordWrap() const { return m_wordWrap; }
-  void SetWordWrap(bool wrap) { m_wordWrap = wrap; Invalidate(); }
+  void SetWordWrap(bool wrap) {
+    m_wordWrap = wrap;
+    Invalidate();
+  }
   TScrollStyle ScrollBars() const { return m_scrollBars; }
-  void SetScrollBars(TScrollStyle s) { m_scrollBars = s; Invalidate(); }
+  void SetScrollBars(TScrollStyle s) {
+    m_scrollBars = s;
+    Invalidate();
+  }
   bool HideSelection() const { return m_hideSelection; }
-  void SetHideSelection(bool hide) { m_hideSelection = hide; Invalidate(); }
+  void SetHideSelection(bool hide) {
+    m_hideSelection = hide;
+    Invalidate();
+  }
   bool BorderVisible() const { return m_border; }
-  void SetBorderVisible(bool border) { m_border = border; Invalidate(); }
+  void SetBorderVisible(bool border) {
+    m_border = border;
+    Invalidate();
+  }
   // Nothing behind the text is painted: the control shows what lies under it.
   bool Transparent() const { return m_transparent; }
-  void SetTransparent(bool transparent) { m_transparent = transparent; Invalidate(); }
+  void SetTransparent(bool transparent) {
+    m_transparent = transparent;
+    Invalidate();
+  }
 
   // Asks for the size the text needs; OnResizeRequest receives it (client pixels, the
   // control's left and top, its width, the text's height).

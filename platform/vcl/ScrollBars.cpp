@@ -159,20 +159,11 @@ void TControlScrollBars::Step() {
     if ((part == sbpPageUp && mouse >= start) || (part == sbpPageDown && mouse < end)) return StopRepeat();
   }
   switch (part) {
-    case sbpLineUp:
-      Send(bar, SB_LINEUP);
-      break;
-    case sbpLineDown:
-      Send(bar, SB_LINEDOWN);
-      break;
-    case sbpPageUp:
-      Send(bar, SB_PAGEUP);
-      break;
-    case sbpPageDown:
-      Send(bar, SB_PAGEDOWN);
-      break;
-    default:
-      return StopRepeat();
+    case sbpLineUp: Send(bar, SB_LINEUP); break;
+    case sbpLineDown: Send(bar, SB_LINEDOWN); break;
+    case sbpPageUp: Send(bar, SB_PAGEUP); break;
+    case sbpPageDown: Send(bar, SB_PAGEDOWN); break;
+    default: return StopRepeat();
   }
   if (m_repeat && m_repeat->Interval() != kScrollRepeatInterval) m_repeat->SetInterval(kScrollRepeatInterval);
 }

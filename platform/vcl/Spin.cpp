@@ -64,8 +64,10 @@ double TSpinEdit::Value() const {
     char16_t c = text[i];
     if (platform::IsAsciiDigit(c)) {
       digits = true;
-      if (scale == 0) v = v * 10 + (c - u'0');
-      else v += (c - u'0') * (scale /= 10);
+      if (scale == 0)
+        v = v * 10 + (c - u'0');
+      else
+        v += (c - u'0') * (scale /= 10);
     } else if (c == sep && scale == 0 && m_precision > 0) {
       scale = 1;
     } else {

@@ -68,9 +68,7 @@ void TWindowTileVertical::ExecuteTarget(TCustomForm& frame) {
   frame.Tile();
 }
 
-TWindowMinimizeAll::TWindowMinimizeAll(TComponent* AOwner) : TWindowAction(AOwner) {
-  SetCaption(u"&Minimize All");
-}
+TWindowMinimizeAll::TWindowMinimizeAll(TComponent* AOwner) : TWindowAction(AOwner) { SetCaption(u"&Minimize All"); }
 
 TWindowArrange::TWindowArrange(TComponent* AOwner) : TWindowAction(AOwner) { SetCaption(u"&Arrange All"); }
 

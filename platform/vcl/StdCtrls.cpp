@@ -506,8 +506,10 @@ void TCustomMemo::KeyPress(char16_t& Key) {
     TWinControl::KeyPress(Key);
     // Without WantReturns (WantTabs) the key types nothing, even when no button took it.
     if (Key == 0 || ReadOnly()) return;
-    if (Key == u'\r' && m_wantReturns) UserInsert(u"\r\n");
-    else if (Key == u'\t' && m_wantTabs) UserInsert(u"\t");
+    if (Key == u'\r' && m_wantReturns)
+      UserInsert(u"\r\n");
+    else if (Key == u'\t' && m_wantTabs)
+      UserInsert(u"\t");
     return;
   }
   TCustomEdit::KeyPress(Key);
@@ -813,9 +815,7 @@ void TCheckListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 // ---------------------------------------------------------------------------------------
 // Combo boxes
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomListControl(AOwner) {
-  SetBounds(0, 0, 145, 0);
-}
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomListControl(AOwner) { SetBounds(0, 0, 145, 0); }
 
 void TCustomComboBox::SetParent(TWinControl* parent) {
   TCustomListControl::SetParent(parent);
@@ -1047,7 +1047,8 @@ void TCustomComboBox::PaintDropDown(gfx::Surface& surface) {
   for (int i = 0, top = 1; i < Items().Count(); ++i) {
     int height = ItemHeight();
     if (m_style == csOwnerDrawVariable) MeasureItem(i, height);
-    PaintItem(i, {1, top, Width() - 1, top + height}, i == ItemIndex() ? TOwnerDrawState(odSelected) : TOwnerDrawState(0));
+    PaintItem(i, {1, top, Width() - 1, top + height},
+              i == ItemIndex() ? TOwnerDrawState(odSelected) : TOwnerDrawState(0));
     top += height;
   }
   c.Detach();
@@ -1098,9 +1099,7 @@ void TCustomLabel::SetShowAccelChar(bool v) {
   Invalidate();
 }
 
-std::u16string TCustomLabel::DisplayText() const {
-  return m_showAccelChar ? StripHotkey(Caption()) : Caption();
-}
+std::u16string TCustomLabel::DisplayText() const { return m_showAccelChar ? StripHotkey(Caption()) : Caption(); }
 
 void TCustomLabel::TextChanged() {
   AdjustBounds();
@@ -1127,9 +1126,7 @@ void TCustomLabel::AdjustBounds() {
   }
 }
 
-bool TCustomLabel::DialogChar(char16_t key) {
-  return FocusByMnemonic(m_focusControl, m_showAccelChar, key, Caption());
-}
+bool TCustomLabel::DialogChar(char16_t key) { return FocusByMnemonic(m_focusControl, m_showAccelChar, key, Caption()); }
 
 void TCustomLabel::Paint() {
   TCanvas& c = ControlCanvas();
@@ -1157,9 +1154,7 @@ void TStaticText::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent == m_focusControl) m_focusControl = nullptr;
 }
 
-bool TStaticText::DialogChar(char16_t key) {
-  return FocusByMnemonic(m_focusControl, m_showAccelChar, key, Caption());
-}
+bool TStaticText::DialogChar(char16_t key) { return FocusByMnemonic(m_focusControl, m_showAccelChar, key, Caption()); }
 
 void TStaticText::Paint() {
   TCanvas& c = ControlCanvas();

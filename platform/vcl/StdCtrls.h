@@ -106,7 +106,10 @@ class TCustomCheckBox : public TButtonControl {
   bool AllowGrayed() const { return m_allowGrayed; }
   void SetAllowGrayed(bool allow) { m_allowGrayed = allow; }
   TAlignment Alignment() const { return m_alignment; }
-  void SetAlignment(TAlignment a) { m_alignment = a; Invalidate(); }
+  void SetAlignment(TAlignment a) {
+    m_alignment = a;
+    Invalidate();
+  }
 
   // Unchecked, checked, grayed (when allowed), unchecked.
   virtual void Toggle();
@@ -140,7 +143,10 @@ class TRadioButton : public TButtonControl {
   bool Checked() const { return m_checked; }
   void SetChecked(bool checked);
   TAlignment Alignment() const { return m_alignment; }
-  void SetAlignment(TAlignment a) { m_alignment = a; Invalidate(); }
+  void SetAlignment(TAlignment a) {
+    m_alignment = a;
+    Invalidate();
+  }
 
   bool DialogChar(char16_t key) override;
   // The arrow keys move to the next or previous button of the group and check it.
@@ -178,10 +184,16 @@ class TCustomEdit : public TWinControl {
   int MaxLength() const { return m_maxLength; }
   void SetMaxLength(int length) { m_maxLength = length < 0 ? 0 : length; }
   bool ReadOnly() const { return m_readOnly; }
-  void SetReadOnly(bool readOnly) { m_readOnly = readOnly; Invalidate(); }
+  void SetReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    Invalidate();
+  }
   // Shown for every character when not 0.
   char16_t PasswordChar() const { return m_passwordChar; }
-  void SetPasswordChar(char16_t c) { m_passwordChar = c; Invalidate(); }
+  void SetPasswordChar(char16_t c) {
+    m_passwordChar = c;
+    Invalidate();
+  }
   TEditCharCase CharCase() const { return m_charCase; }
   void SetCharCase(TEditCharCase c) { m_charCase = c; }
   bool AutoSelect() const { return m_autoSelect; }
@@ -269,9 +281,15 @@ class TCustomMemo : public TCustomEdit {
   bool WantTabs() const { return m_wantTabs; }
   void SetWantTabs(bool v) { m_wantTabs = v; }
   TScrollStyle ScrollBars() const { return m_scrollBars; }
-  void SetScrollBars(TScrollStyle s) { m_scrollBars = s; Invalidate(); }
+  void SetScrollBars(TScrollStyle s) {
+    m_scrollBars = s;
+    Invalidate();
+  }
   bool WordWrap() const { return m_wordWrap; }
-  void SetWordWrap(bool v) { m_wordWrap = v; Invalidate(); }
+  void SetWordWrap(bool v) {
+    m_wordWrap = v;
+    Invalidate();
+  }
 
   bool WantsKey(WORD key, TShiftState shift) const override;
   void KeyPress(char16_t& Key) override;
@@ -350,7 +368,10 @@ class TCustomListBox : public TCustomListControl {
   std::u16string WindowClassName() const override { return u"LISTBOX"; }
 
   TListBoxStyle Style() const { return m_style; }
-  void SetStyle(TListBoxStyle style) { m_style = style; Invalidate(); }
+  void SetStyle(TListBoxStyle style) {
+    m_style = style;
+    Invalidate();
+  }
   bool MultiSelect() const { return m_multiSelect; }
   void SetMultiSelect(bool multi);
   bool Selected(int index) const;
@@ -452,7 +473,10 @@ class TCustomComboBox : public TCustomListControl {
   void SetAutoDropDown(bool v) { m_autoDropDown = v; }
   // The three-dimensional border (false: a flat one-unit frame).
   bool Ctl3D() const { return m_ctl3D; }
-  void SetCtl3D(bool v) { m_ctl3D = v; Invalidate(); }
+  void SetCtl3D(bool v) {
+    m_ctl3D = v;
+    Invalidate();
+  }
   // Combo boxes keep the height their font and item height give (21 with Tahoma 8, the
   // item height + 6 when owner-drawn); only the width follows SetBounds.
   void SetBounds(int left, int top, int width, int height) override;
@@ -538,13 +562,22 @@ class TCustomLabel : public TGraphicControl {
   bool WordWrap() const { return m_wordWrap; }
   void SetWordWrap(bool v);
   bool Transparent() const { return m_transparent; }
-  void SetTransparent(bool v) { m_transparent = v; Invalidate(); }
+  void SetTransparent(bool v) {
+    m_transparent = v;
+    Invalidate();
+  }
   bool ShowAccelChar() const { return m_showAccelChar; }
   void SetShowAccelChar(bool v);
   TAlignment Alignment() const { return m_alignment; }
-  void SetAlignment(TAlignment a) { m_alignment = a; Invalidate(); }
+  void SetAlignment(TAlignment a) {
+    m_alignment = a;
+    Invalidate();
+  }
   TTextLayout Layout() const { return m_layout; }
-  void SetLayout(TTextLayout l) { m_layout = l; Invalidate(); }
+  void SetLayout(TTextLayout l) {
+    m_layout = l;
+    Invalidate();
+  }
 
   bool DialogChar(char16_t key) override;
   void Paint() override;
@@ -585,9 +618,15 @@ class TStaticText : public TWinControl {
   TWinControl* FocusControl() const { return m_focusControl; }
   void SetFocusControl(TWinControl* control);
   TStaticBorderStyle BorderStyle() const { return m_borderStyle; }
-  void SetBorderStyle(TStaticBorderStyle s) { m_borderStyle = s; Invalidate(); }
+  void SetBorderStyle(TStaticBorderStyle s) {
+    m_borderStyle = s;
+    Invalidate();
+  }
   bool ShowAccelChar() const { return m_showAccelChar; }
-  void SetShowAccelChar(bool v) { m_showAccelChar = v; Invalidate(); }
+  void SetShowAccelChar(bool v) {
+    m_showAccelChar = v;
+    Invalidate();
+  }
   bool DialogChar(char16_t key) override;
   void Paint() override;
 
@@ -623,7 +662,9 @@ class TGroupBox : public TCustomGroupBox {
 
 enum class TScrollBarKind { sbHorizontal, sbVertical };
 using enum TScrollBarKind;
+// clang-format off
 enum class TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+// clang-format on
 using enum TScrollCode;
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 

@@ -39,6 +39,7 @@ int GetSystemMetrics(int index) {
     bool length;
   };
   static const Metric metrics[] = {
+      // clang-format off
       {SM_CXVSCROLL, 17, true},  {SM_CYHSCROLL, 17, true},  {SM_CYCAPTION, 19, true}, {SM_CXBORDER, 1, true},
       {SM_CYBORDER, 1, true},    {SM_CXDLGFRAME, 3, true},  {SM_CYDLGFRAME, 3, true}, {SM_CYVTHUMB, 17, true},
       {SM_CXHTHUMB, 17, true},   {SM_CXICON, 32, true},     {SM_CYICON, 32, true},    {SM_CXCURSOR, 32, true},
@@ -46,6 +47,7 @@ int GetSystemMetrics(int index) {
       {SM_SWAPBUTTON, 0, false}, {SM_CXFRAME, 4, true},     {SM_CYFRAME, 4, true},    {SM_CXDOUBLECLK, 4, false},
       {SM_CYDOUBLECLK, 4, false}, {SM_CXEDGE, 2, true},     {SM_CYEDGE, 2, true},     {SM_CXSMICON, 16, true},
       {SM_CYSMICON, 16, true},   {SM_CYSMCAPTION, 15, true}, {SM_CXDRAG, 4, false},   {SM_CYDRAG, 4, false}};
+  // clang-format on
   if (index == SM_CXSCREEN) return Screen->Width();
   if (std::optional<TThemeMetric> styled = StyledMetric(index))
     return TControl::ScaleToPixels(StyleServices().Metric(*styled));

@@ -33,8 +33,8 @@ struct TItemSpan {
   int start;
   int end;
 };
-std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin,
-                                     int endMargin, const std::function<int(TMenuItem&)>& widthOf);
+std::vector<TItemSpan> LayoutItemRow(const std::vector<TMenuItem*>& items, int length, int startMargin, int endMargin,
+                                     const std::function<int(TMenuItem&)>& widthOf);
 
 // Paints a bar of items: the background in the bar's colour, separators as etched lines,
 // and each other item (spacers aside) through `paintItem` with its rectangle.
@@ -243,8 +243,8 @@ using TPositionWriteIntProc = std::function<void(std::u16string_view toolbar, st
 using TPositionWriteStringProc =
     std::function<void(std::u16string_view toolbar, std::u16string_view value, std::u16string_view data)>;
 using TPositionReadIntProc = std::function<int(std::u16string_view toolbar, std::u16string_view value, int fallback)>;
-using TPositionReadStringProc = std::function<std::u16string(std::u16string_view toolbar, std::u16string_view value,
-                                                             std::u16string_view fallback)>;
+using TPositionReadStringProc =
+    std::function<std::u16string(std::u16string_view toolbar, std::u16string_view value, std::u16string_view fallback)>;
 
 // The highest row and position a loaded value may give; larger ones are clamped.
 constexpr int kMaxDockRow = 63;

@@ -75,9 +75,7 @@ TTreeNode* TTreeNode::Item(int index) const {
   return m_children[index];
 }
 
-std::vector<TTreeNode*>& TTreeNode::Siblings() const {
-  return m_parent ? m_parent->m_children : m_owner->m_roots;
-}
+std::vector<TTreeNode*>& TTreeNode::Siblings() const { return m_parent ? m_parent->m_children : m_owner->m_roots; }
 
 int TTreeNode::Index() const {
   auto& s = Siblings();
@@ -165,8 +163,7 @@ void TTreeNode::SetFocused(bool focused) {
 
 void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
   if (destination == this) return;
-  if (destination && destination->HasAsParent(this))
-    throw EInvalidOperation(u"Cannot move a node below itself");
+  if (destination && destination->HasAsParent(this)) throw EInvalidOperation(u"Cannot move a node below itself");
   m_owner->Detach(this);
   m_owner->Attach(this, destination, mode);
   m_owner->Changed();
@@ -289,7 +286,9 @@ TTreeNode* TTreeNodes::AddNode(TTreeNode* relative, std::u16string_view text, vo
   return node;
 }
 
-TTreeNode* TTreeNodes::Add(TTreeNode* sibling, std::u16string_view text) { return AddNode(sibling, text, nullptr, naAdd); }
+TTreeNode* TTreeNodes::Add(TTreeNode* sibling, std::u16string_view text) {
+  return AddNode(sibling, text, nullptr, naAdd);
+}
 TTreeNode* TTreeNodes::AddFirst(TTreeNode* sibling, std::u16string_view text) {
   return AddNode(sibling, text, nullptr, naAddFirst);
 }
@@ -377,7 +376,8 @@ void TTreeNodes::Changed() {
 // ---------------------------------------------------------------------------------------
 // The tree view
 
-TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TWinControl(AOwner), m_items(std::make_unique<TTreeNodes>(this)) {
+TCustomTreeView::TCustomTreeView(TComponent* AOwner)
+    : TWinControl(AOwner), m_items(std::make_unique<TTreeNodes>(this)) {
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
   SetTabStop(true);
@@ -683,7 +683,8 @@ THitTests TCustomTreeView::GetHitTestInfoAt(int x, int y) const {
   int stateRight = images + (m_stateImages && node->m_stateIndex >= 0 ? m_stateImages->Width() : 0);
   int label = LabelLeft(node);
   if (x < button) return htOnIndent;
-  if (x < images) return (m_showButtons && node->HasChildren() && (node->Level() > 0 || m_showRoot)) ? htOnButton : htOnIndent;
+  if (x < images)
+    return (m_showButtons && node->HasChildren() && (node->Level() > 0 || m_showRoot)) ? htOnButton : htOnIndent;
   if (x < stateRight) return htOnStateIcon | htOnItem;
   if (x < label) return htOnIcon | htOnItem;
   if (x < label + LabelWidth(node)) return htOnLabel | htOnItem;

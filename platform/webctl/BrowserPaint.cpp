@@ -89,7 +89,7 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   TCppWebBrowser& owner;
   html::Ref<html::Document> doc;
   std::optional<RECT> caretShown;  // the caret's bar as last painted
-  TTimer* caret;  // owned by the control as a component
+  TTimer* caret;                   // owned by the control as a component
   std::unique_ptr<gfx::ImageSurface> back;
   bool allDirty = true;
   std::optional<gfx::RectD> dirty;  // view pixels

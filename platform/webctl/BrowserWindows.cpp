@@ -22,7 +22,7 @@ unsigned Modifiers(TShiftState shift) {
 }
 
 int ButtonOf(TMouseButton b) {
-  return b == TMouseButton::mbLeft ? html::browser::kLeftButton
+  return b == TMouseButton::mbLeft    ? html::browser::kLeftButton
          : b == TMouseButton::mbRight ? html::browser::kRightButton
                                       : html::browser::kMiddleButton;
 }
@@ -144,7 +144,7 @@ bool TBrowserServer::Hooked(UINT message, TShiftState shift, int x, int y) {
 void TBrowserServer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
   bool twice = (Shift & ssDouble) != 0;
-  UINT message = Button == TMouseButton::mbLeft ? (twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
+  UINT message = Button == TMouseButton::mbLeft    ? (twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
                  : Button == TMouseButton::mbRight ? WM_RBUTTONDOWN
                                                    : WM_MBUTTONDOWN;
   if (Hooked(message, Shift, X, Y)) return;
@@ -156,8 +156,9 @@ void TBrowserServer::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 
 void TBrowserServer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseUp(Button, Shift, X, Y);
-  UINT message = Button == TMouseButton::mbLeft ? WM_LBUTTONUP : Button == TMouseButton::mbRight ? WM_RBUTTONUP
-                                                                                                 : WM_MBUTTONUP;
+  UINT message = Button == TMouseButton::mbLeft    ? WM_LBUTTONUP
+                 : Button == TMouseButton::mbRight ? WM_RBUTTONUP
+                                                   : WM_MBUTTONUP;
   if (Hooked(message, Shift, X, Y)) return;
   m_browser.Browser().Input().MouseUp(X, Y, ButtonOf(Button), Modifiers(Shift));
 }

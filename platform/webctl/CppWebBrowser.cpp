@@ -10,11 +10,11 @@
 #include "platform/html/browser/EditController.h"
 #include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/SystemFacts.h"
-#include "platform/webctl/BrowserWindows.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/PageLayout.h"
 
 namespace vcl {
@@ -193,7 +193,8 @@ void TCppWebBrowser::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (!Key || !m_browser->Document()) return;
   unsigned modifiers = ((Shift & ssShift) ? html::browser::kShiftKey : 0u) |
-                       ((Shift & ssCtrl) ? html::browser::kCtrlKey : 0u) | ((Shift & ssAlt) ? html::browser::kAltKey : 0u);
+                       ((Shift & ssCtrl) ? html::browser::kCtrlKey : 0u) |
+                       ((Shift & ssAlt) ? html::browser::kAltKey : 0u);
   if (m_browser->Input().KeyDown(Key, modifiers)) Key = 0;
 }
 
@@ -230,7 +231,8 @@ void TCppWebBrowser::CloseWindow() {
   Hide();
   m_browser->Close();
   const WPARAM notify = WPARAM(WM_DESTROY);
-  for (TWinControl* p = Parent(); p; p = p->Parent()) PostMessage(p->Handle(), WM_PARENTNOTIFY, notify, LPARAM(Handle()));
+  for (TWinControl* p = Parent(); p; p = p->Parent())
+    PostMessage(p->Handle(), WM_PARENTNOTIFY, notify, LPARAM(Handle()));
 }
 
 void TCppWebBrowser::ArmScriptTimer() {

@@ -33,10 +33,9 @@ class TTimer;
 class TBrowserDocView;
 class TBrowserServer;
 
-using TWebBrowserBeforeNavigate2 =
-    std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL, const VARIANT* Flags,
-                       const VARIANT* TargetFrameName, const VARIANT* PostData, const VARIANT* Headers,
-                       VARIANT_BOOL* Cancel)>;
+using TWebBrowserBeforeNavigate2 = std::function<void(
+    TObject* Sender, IDispatch* pDisp, const VARIANT* URL, const VARIANT* Flags, const VARIANT* TargetFrameName,
+    const VARIANT* PostData, const VARIANT* Headers, VARIANT_BOOL* Cancel)>;
 using TWebBrowserNavigateComplete2 = std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL)>;
 using TWebBrowserDocumentComplete = std::function<void(TObject* Sender, IDispatch* pDisp, const VARIANT* URL)>;
 using TWebBrowserNewWindow2 = std::function<void(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel)>;
@@ -140,7 +139,7 @@ class TCppWebBrowser : public TWinControl {
   PaintState& Painting();
   std::unique_ptr<PaintState, PaintStateDeleter> m_paint;
   std::unique_ptr<html::browser::HtmlBrowser> m_browser;
-  TTimer* m_scriptTimer = nullptr;  // owned as a component
+  TTimer* m_scriptTimer = nullptr;       // owned as a component
   TBrowserDocView* m_docView = nullptr;  // owned as components
   TBrowserServer* m_server = nullptr;
   bool m_closed = false;

@@ -16,8 +16,7 @@ const char16_t* MatchKey(const CTessarinRecentFileInfo& entry) { return entry.Ge
 
 template <class Info, class Command, class Serializer>
 CRecentFilesList<Info, Command, Serializer>::CRecentFilesList(unsigned int limit, ICommand* openCommand,
-                                                              Serializer* serializer,
-                                                              IRecentFilesUICallback* callback)
+                                                              Serializer* serializer, IRecentFilesUICallback* callback)
     : m_limit(std::max(limit, 1u)), m_openCommand(openCommand), m_serializer(serializer), m_callback(callback) {}
 
 template <class Info, class Command, class Serializer>
@@ -110,8 +109,7 @@ CTraditionalRecentFilesViewModel::CTraditionalRecentFilesViewModel(unsigned int 
 
 CTraditionalRecentFilesViewModel::~CTraditionalRecentFilesViewModel() = default;
 
-CTraditionalRecentFileCommand* CTraditionalRecentFilesViewModel::MakeCommand(
-    const CTraditionalRecentFileInfo& entry) {
+CTraditionalRecentFileCommand* CTraditionalRecentFilesViewModel::MakeCommand(const CTraditionalRecentFileInfo& entry) {
   return new CTraditionalRecentFileCommand(entry, this);
 }
 

@@ -4,14 +4,14 @@ namespace presenters {
 
 // Each state copies the fields it adds in its own Copy; copy construction builds the base
 // from the other state first, and assignment to itself changes nothing.
-#define LV_STATE_COPY_OPERATIONS(Class, Base)                \
+#define LV_STATE_COPY_OPERATIONS(Class, Base)                     \
   Class::Class(const Class& other) : Base(other) { Copy(other); } \
-  Class& Class::operator=(const Class& other) {              \
-    if (this != &other) {                                    \
-      Base::operator=(other);                                \
-      Copy(other);                                           \
-    }                                                        \
-    return *this;                                            \
+  Class& Class::operator=(const Class& other) {                   \
+    if (this != &other) {                                         \
+      Base::operator=(other);                                     \
+      Copy(other);                                                \
+    }                                                             \
+    return *this;                                                 \
   }
 
 CBaseMessageBoxState::CBaseMessageBoxState(const std::u16string& title, const std::u16string& message,
@@ -39,8 +39,7 @@ LV_STATE_COPY_OPERATIONS(CConfirmMessageBoxState, CBaseMessageBoxState)
 
 void CConfirmMessageBoxState::Copy(const CConfirmMessageBoxState& other) { m_confirmText = other.m_confirmText; }
 
-CDuplicateDataMessageBoxState::CDuplicateDataMessageBoxState(const std::u16string& title,
-                                                             const std::u16string& message,
+CDuplicateDataMessageBoxState::CDuplicateDataMessageBoxState(const std::u16string& title, const std::u16string& message,
                                                              const std::u16string& continueText,
                                                              const std::u16string& cancelText)
     : CBaseMessageBoxState(title, message, mbtWarning), m_continueText(continueText), m_cancelText(cancelText) {}

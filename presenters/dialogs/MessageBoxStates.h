@@ -42,8 +42,8 @@ class CBaseMessageBoxState {
 // A notice with one OK button captioned with the confirm text.
 class CConfirmMessageBoxState : public CBaseMessageBoxState {
  public:
-  CConfirmMessageBoxState(const std::u16string& title, const std::u16string& message,
-                          const std::u16string& confirmText, EMessageBoxType type);
+  CConfirmMessageBoxState(const std::u16string& title, const std::u16string& message, const std::u16string& confirmText,
+                          EMessageBoxType type);
   CConfirmMessageBoxState(const CConfirmMessageBoxState& other);
   CConfirmMessageBoxState& operator=(const CConfirmMessageBoxState& other);
 

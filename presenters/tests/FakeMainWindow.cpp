@@ -73,8 +73,10 @@ void FakeMainWindow::ExpectScriptDone() {
 bool FakeMainWindow::Resolve(const GUID& iid, void** out) {
   *out = nullptr;
   if (std::find(m_omitted.begin(), m_omitted.end(), iid) != m_omitted.end()) return false;
-  if (auto it = m_extra.find(iid); it != m_extra.end()) *out = it->second;
-  else if (auto own = m_table.find(iid); own != m_table.end()) *out = own->second;
+  if (auto it = m_extra.find(iid); it != m_extra.end())
+    *out = it->second;
+  else if (auto own = m_table.find(iid); own != m_table.end())
+    *out = own->second;
   return *out != nullptr;
 }
 

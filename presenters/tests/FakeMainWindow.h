@@ -24,8 +24,8 @@ namespace presenters::test {
 // One scripted answer: the call it is for, and what that call gives back.
 struct ScriptedAnswer {
   std::string call;
-  int code = 0;            // button codes and choices
-  bool accepted = false;   // dialogs
+  int code = 0;              // button codes and choices
+  bool accepted = false;     // dialogs
   std::u16string text = {};  // a chosen path or name
 };
 

@@ -77,7 +77,7 @@ TEST(AutoSaveWatchTest, StopWakesTheRealSleeperAtOnce) {
   watch.Stop();
   EXPECT_EQ(watch.GetState(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CAutoSaveWatch::kStepMs * 5));
-  watch.Stop();  // idle: nothing
+  watch.Stop();    // idle: nothing
   watch.Start(0);  // ends at once by itself
   watch.Stop();
   EXPECT_EQ(watch.GetState(), 0);

@@ -68,8 +68,11 @@ TEST(BallotTemplate, TheTemplateIsAValidBallotWithItsListedValues) {
   EXPECT_EQ(std::u16string(ballot->GetName()), u"Ballot");
   EXPECT_EQ(std::u16string(ballot->GetTemplateKey()), u"Ballot");
   CPropertyMap* view = ballot->GetPropertyMap();
-  for (const auto& [key, value] : {std::pair{u"\\View\\Graph", u"1"}, {u"\\View\\Comments", u"0"},
-                                   {u"\\View\\Breakdown", u"-1"}, {u"\\Sort\\Kind", u"0"}, {u"\\Sort\\Column", u"0"},
+  for (const auto& [key, value] : {std::pair{u"\\View\\Graph", u"1"},
+                                   {u"\\View\\Comments", u"0"},
+                                   {u"\\View\\Breakdown", u"-1"},
+                                   {u"\\Sort\\Kind", u"0"},
+                                   {u"\\Sort\\Column", u"0"},
                                    {u"\\Navigation\\PagesVisited", u"0"}})
     EXPECT_EQ(std::u16string(view->GetValue(key)), value) << platform::ToUtf8(key);
   CMatrixQuestion* matrix = ballot->GetMatrixQuestion();
@@ -106,7 +109,9 @@ class BallotServiceTest : public lvtest::ProjectServiceFixture {
     phase->GetDocs()->Add(form);
     ballots.IsAvailable();
   }
-  CConsensusDocument* Ballot(const GUID& guid) { return dynamic_cast<CConsensusDocument*>(project->FindDocument(guid)); }
+  CConsensusDocument* Ballot(const GUID& guid) {
+    return dynamic_cast<CConsensusDocument*>(project->FindDocument(guid));
+  }
 
   CProjectDocument* project = nullptr;
   CPhase* phase = nullptr;

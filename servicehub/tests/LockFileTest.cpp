@@ -1,5 +1,3 @@
-#include "servicehub/LockFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,8 +5,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "servicehub/tests/ProjectFixture.h"
 #include "platform/base/SafeFiles.h"
+#include "servicehub/LockFile.h"
+#include "servicehub/tests/ProjectFixture.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -34,8 +33,9 @@ TEST(LockFileTest, NameAndContent) {
   // No byte-order mark, no terminator: two bytes per code unit.
   EXPECT_EQ(lvtest::ReadAll(path).size(), name.size() * 2);
   if (lvtest::RequireTool("python3")) {
-    const std::string decoded = lvtest::RunTool("python3 -c \"import sys; sys.stdout.write(open(sys.argv[1],'rb').read().decode('utf-16-le'))\" " +
-                                                lvtest::ShellQuoted(path));
+    const std::string decoded = lvtest::RunTool(
+        "python3 -c \"import sys; sys.stdout.write(open(sys.argv[1],'rb').read().decode('utf-16-le'))\" " +
+        lvtest::ShellQuoted(path));
     EXPECT_EQ(decoded, platform::ToUtf8(name));
   }
   // An odd last byte is dropped; the text ends at the first zero unit.

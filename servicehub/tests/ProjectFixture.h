@@ -3,8 +3,8 @@
 // settings and session doubles beside it, a scripted user interface, and helpers that write
 // project files.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -84,12 +84,10 @@ class ProjectServiceFixture : public ::testing::Test {
     return dynamic_cast<CProjectDocument*>(document);
   }
 
-
  public:
   CProjectService* Service() { return service; }
 
  protected:
-
   CProjectService* service = nullptr;
   CMemoryRegistry settings;
   CFixedSession session;

@@ -100,7 +100,8 @@ TEST_F(ProjectLifecycleTest, OrphanedRelatedFoldersOfEndedProcessesGo) {
   EXPECT_TRUE(std::filesystem::exists(running));
   EXPECT_TRUE(std::filesystem::exists(root + "upgrade_4000000001"));
   EXPECT_TRUE(std::filesystem::exists(root + "notes"));
-  for (const std::string& folder : {running, root + "upgrade_4000000001", root + "notes"}) std::filesystem::remove_all(folder);
+  for (const std::string& folder : {running, root + "upgrade_4000000001", root + "notes"})
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

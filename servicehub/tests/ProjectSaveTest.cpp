@@ -17,15 +17,17 @@ using ProjectSaveTest = lvtest::ProjectServiceFixture;
 
 // The parts of the package in stored order, one a line.
 std::string Parts(const std::string& path) {
-  return lvtest::RunTool("python3 -c \"import sys,zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" " +
-                         lvtest::ShellQuoted(path));
+  return lvtest::RunTool(
+      "python3 -c \"import sys,zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" " +
+      lvtest::ShellQuoted(path));
 }
 
 // Whether the package passes unzip -t and its Contents.xml passes xmllint.
 void ExpectSoundPackage(const std::string& path) {
   if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint")) return;
   EXPECT_EQ(lvtest::RunCommand("unzip -tq " + lvtest::ShellQuoted(path)).status, 0) << path;
-  EXPECT_EQ(lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(path) + " Contents.xml | xmllint --noout -").status, 0);
+  EXPECT_EQ(lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(path) + " Contents.xml | xmllint --noout -").status,
+            0);
 }
 
 // Files of the private temporary folder (packages being built would stay there).

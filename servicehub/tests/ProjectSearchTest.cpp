@@ -51,12 +51,12 @@ TEST_F(ProjectSearchTest, HitsNameTheirPlaceAndWhereTheTextWasFound) {
   }
 
   using Hit = std::pair<std::u16string, int>;
-  EXPECT_EQ(Hits(service, u"Plan", 0), (std::vector<Hit>{{u".\\Tasks\\Order parts", 4}, {u".\\TeamMembers\\Planner Pat", 1}}));
-  EXPECT_EQ(Hits(service, u"Plan", 2 | 8),
-            (std::vector<Hit>{{u".\\Tasks\\Order parts", 4 | 8},
-                              {u".\\TeamMembers\\Planner Pat", 1},
-                              {u".\\Define\\Map", 2},
-                              {u".\\Measure\\Map", 2}}));
+  EXPECT_EQ(Hits(service, u"Plan", 0),
+            (std::vector<Hit>{{u".\\Tasks\\Order parts", 4}, {u".\\TeamMembers\\Planner Pat", 1}}));
+  EXPECT_EQ(Hits(service, u"Plan", 2 | 8), (std::vector<Hit>{{u".\\Tasks\\Order parts", 4 | 8},
+                                                             {u".\\TeamMembers\\Planner Pat", 1},
+                                                             {u".\\Define\\Map", 2},
+                                                             {u".\\Measure\\Map", 2}}));
   EXPECT_TRUE(Hits(service, u"plan", 0).empty());  // case counts
   EXPECT_EQ(Hits(service, u"Map", 0).size(), 2u);
 

@@ -1,5 +1,3 @@
-#include "servicehub/ProjectService.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,10 +5,11 @@
 #include <vector>
 
 #include "core/globaldata/GlobalDataMonitor.h"
-#include "core/project/ProjectDocument.h"
 #include "core/model/PersistError.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
+#include "core/project/ProjectDocument.h"
+#include "servicehub/ProjectService.h"
 #include "servicehub/tests/ServiceDoubles.h"
 
 namespace {

@@ -15,12 +15,13 @@ using lvtest::U;
 using Reply = HttpTestServer::Reply;
 
 std::string Packet(const std::string& method, const std::string& rest = "") {
-  return "<html><head><title>vermeer RPC packet</title></head>\n<body>\n<p>method=" + method + ":12.0.0.6421\n" +
-         rest + "</body>\n</html>\n";
+  return "<html><head><title>vermeer RPC packet</title></head>\n<body>\n<p>method=" + method + ":12.0.0.6421\n" + rest +
+         "</body>\n</html>\n";
 }
 
 std::string Refusal(const std::string& method, const std::string& msg) {
-  return Packet(method, "<p>status=\n<ul>\n<li>status=589838\n<li>osstatus=0\n<li>msg=" + msg + "\n<li>osmsg=\n</ul>\n");
+  return Packet(method,
+                "<p>status=\n<ul>\n<li>status=589838\n<li>osstatus=0\n<li>msg=" + msg + "\n<li>osmsg=\n</ul>\n");
 }
 
 // A library that hands out one project package and answers put and check-out as told.
@@ -62,7 +63,10 @@ TEST(WebNamesTest, DownloadNamesAndServerVersions) {
     const char16_t* name;
   };
   for (const Case& c : {Case{u"http://h/Docs/Plan%20Q1.lvp", u"Plan Q1.lvp"}, Case{u"http://h/Docs/", u"download"},
-                        Case{u"http://h/Docs/..", u"download"}, Case{u"http://h/a\x01" u"b.lvp", u"ab.lvp"},
+                        Case{u"http://h/Docs/..", u"download"},
+                        Case{u"http://h/a\x01"
+                             u"b.lvp",
+                             u"ab.lvp"},
                         Case{u"http://h/a:b.lvp", u"a_b.lvp"}})
     EXPECT_EQ(servicehub::SafeDownloadName(c.url), c.name) << platform::ToUtf8(c.url);
   EXPECT_EQ(CProjectService::GetSharepointMajorVersion(u"12.0.0.6421"), 12);

@@ -115,8 +115,10 @@ TEST_F(RegistryStoreTest, MissingKeysAreCreatedInPathOrderAndHandOrderIsKept) {
                     b = text.find("name=\"B\""), c = text.find("name=\"C\""), d = text.find("name=\"D\"");
   ASSERT_NE(d, std::string::npos) << text;
   EXPECT_TRUE(z < first && first < second && second < b && b < c && c < d) << text;
-  EXPECT_NE(text.find("  <Key name=\"B\">\n    <Key name=\"C\">\n      <Key name=\"D\">\n        <Item name=\"new\">v</Item>"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          "  <Key name=\"B\">\n    <Key name=\"C\">\n      <Key name=\"D\">\n        <Item name=\"new\">v</Item>"),
+      std::string::npos)
       << text;
 }
 
@@ -266,10 +268,10 @@ TEST_F(RegistryStoreTest, ADamagedFileIsSetAsideBeforeItIsFirstWritten) {
     const char* content;
     const char16_t* recovered;  // the value of \K a that survives
   };
-  for (const Case& c : {Case{"<?xml version=\"1.0\"?><Preferences><Key name=\"K\"><Item name=\"a\">old</Item></Key><Key",
-                             u"old"},
-                        Case{"<Settings><Key name=\"K\"><Item name=\"a\">old</Item></Key></Settings>", u""},
-                        Case{"\x01\x02 not xml at all", u""}}) {
+  for (const Case& c :
+       {Case{"<?xml version=\"1.0\"?><Preferences><Key name=\"K\"><Item name=\"a\">old</Item></Key><Key", u"old"},
+        Case{"<Settings><Key name=\"K\"><Item name=\"a\">old</Item></Key></Settings>", u""},
+        Case{"\x01\x02 not xml at all", u""}}) {
     path = lvtest::FreshPath("settings/damaged.xml");
     const std::string aside = path + ".damaged";
     std::filesystem::remove(aside);

@@ -1,10 +1,9 @@
-#include "servicehub/ServiceBroker.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
 namespace {

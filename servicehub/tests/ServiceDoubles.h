@@ -158,7 +158,9 @@ class CEventLog : public IProjectEvents {
 // Registers the doubles (and the service under test) with the broker for one test.
 class CRegistered {
  public:
-  CRegistered(const GUID& guid, IBaseService* service) : m_guid(guid) { GetServiceBroker()->RegisterService(guid, service); }
+  CRegistered(const GUID& guid, IBaseService* service) : m_guid(guid) {
+    GetServiceBroker()->RegisterService(guid, service);
+  }
   ~CRegistered() { GetServiceBroker()->UnregisterService(m_guid); }
   CRegistered(const CRegistered&) = delete;
   CRegistered& operator=(const CRegistered&) = delete;

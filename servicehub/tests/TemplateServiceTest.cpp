@@ -226,7 +226,8 @@ TEST(TemplateMetadataCache, TheCacheFileHoldsEightChildrenPerTemplate) {
       "import sys, xml.etree.ElementTree as E\n"
       "r = E.parse(sys.argv[1]).getroot(); assert r.tag == 'Templates'\n"
       "t = [x for x in r.findall('Template') if x.find('File').text.endswith('/A.lvt')][0]\n"
-      "assert [c.tag for c in t] == ['File','Created','LastModified','TemplateKey','CreatedBy','Category','Keywords','Description']\n"
+      "assert [c.tag for c in t] == "
+      "['File','Created','LastModified','TemplateKey','CreatedBy','Category','Keywords','Description']\n"
       "float(t.find('LastModified').text); assert ',' not in t.find('LastModified').text\n"
       "print(t.find('TemplateKey').text, t.find('CreatedBy').text)\n";
   const std::string result = lvtest::RunPythonOn(script, cache);

@@ -16,11 +16,13 @@ TEST(UpgradeInterfaceTest, FormatTextsGiveTheirCodes) {
     int code;
   };
   const std::vector<Case> cases = {
+      // clang-format off
       {"20110228", Upgrade::ucCurrent},    {"20100712", Upgrade::ucUpgradable}, {"2", Upgrade::ucUpgradable},
       {"20060801", Upgrade::ucUpgradable}, {"20061128", Upgrade::ucUpgradable}, {"20100801", Upgrade::ucUpgradable},
       {"1", Upgrade::ucTooOld},            {"0", Upgrade::ucTooOld},            {"2-b1", Upgrade::ucTooOld},
       {"abc", Upgrade::ucTooOld},          {"-5", Upgrade::ucTooOld},           {"20110301", Upgrade::ucTooNew},
       {"99999999999", Upgrade::ucTooNew},  {"", Upgrade::ucNoFormat},           {nullptr, Upgrade::ucNoFormat},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const std::string label = c.format ? c.format : "(none)";

@@ -23,9 +23,12 @@ inline std::string ContentsXml(const char* format, const char* version = "2", co
   return xml + ">" + body + "</Package>\n";
 }
 
-inline const std::string kDefinitions = "<?xml version=\"1.0\"?>\n<DataDefinitions><Field name=\"a\"/></DataDefinitions>\n";
+inline const std::string kDefinitions =
+    "<?xml version=\"1.0\"?>\n<DataDefinitions><Field name=\"a\"/></DataDefinitions>\n";
 
-inline std::u16string Path(const std::string& name) { return groundwork::FromUtf8(lvtest::FreshPath("upgrade/" + name)); }
+inline std::u16string Path(const std::string& name) {
+  return groundwork::FromUtf8(lvtest::FreshPath("upgrade/" + name));
+}
 
 inline std::u16string MakePackage(const std::string& name, const Parts& parts) {
   const std::u16string path = Path(name);

@@ -33,8 +33,9 @@ TEST(UpgradeOperationsTest, XPathListsAppendInOrder) {
   EXPECT_EQ(GetNodeAttrib(nodes[0], "n") + GetNodeAttrib(nodes[1], "n") + GetNodeAttrib(nodes[2], "n"), "213");
 
   // Prefixes are the document's own: "clv:" selects only where it is declared.
-  Doc styled("<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:c'>"
-             "<clv:field/></xsl:stylesheet>");
+  Doc styled(
+      "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:c'>"
+      "<clv:field/></xsl:stylesheet>");
   EXPECT_EQ(XPathNodes("//clv:field", styled.doc).size(), 1u);
   EXPECT_TRUE(XPathNodes("//clv:field", d.doc).empty());
 }
@@ -61,11 +62,12 @@ TEST(UpgradeOperationsTest, EnsureChildElementAddsOnce) {
 }
 
 TEST(UpgradeOperationsTest, StorageDocumentsAreRewrittenOnlyWhenTheyParse) {
-  Doc d("<Package><Storage><Name>s</Name><Data><![CDATA[<a><b/></a>]]></Data></Storage>"
-        "<Storage><Name>s</Name><Data>&lt;a/&gt;</Data></Storage>"
-        "<Storage><Name>s</Name><Data><![CDATA[<a><b></a>]]></Data></Storage>"
-        "<Storage><Name>s</Name><Data><![CDATA[]]></Data></Storage>"
-        "<Storage><Name>s</Name><Data/></Storage></Package>");
+  Doc d(
+      "<Package><Storage><Name>s</Name><Data><![CDATA[<a><b/></a>]]></Data></Storage>"
+      "<Storage><Name>s</Name><Data>&lt;a/&gt;</Data></Storage>"
+      "<Storage><Name>s</Name><Data><![CDATA[<a><b></a>]]></Data></Storage>"
+      "<Storage><Name>s</Name><Data><![CDATA[]]></Data></Storage>"
+      "<Storage><Name>s</Name><Data/></Storage></Package>");
   const NodeList data = XPathNodes("//Storage[Name='s']/Data", d.doc);
   ASSERT_EQ(data.size(), 5u);
   std::vector<std::string> before;

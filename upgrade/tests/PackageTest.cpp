@@ -55,17 +55,17 @@ class UpgradePackageTest : public ::testing::Test {
 };
 
 TEST_F(UpgradePackageTest, NewPackageHoldsRelatedPartsThenDocuments) {
-  const std::u16string old = MakePackage(
-      "old.lvp", {{u"RelatedDocuments/{A}_b.txt", "second"},
-                  {u"Package.xml", kOld},
-                  {u"FileVersion", "{00000000-0000-0000-0000-000000000000}"},
-                  {u"relateddocuments/{C}_c.txt", "other case"},
-                  {u"RelatedDocuments/{B}_a.txt", "first"},
-                  {u"CustomDataDef.xml", kDefinitions}});
+  const std::u16string old = MakePackage("old.lvp", {{u"RelatedDocuments/{A}_b.txt", "second"},
+                                                     {u"Package.xml", kOld},
+                                                     {u"FileVersion", "{00000000-0000-0000-0000-000000000000}"},
+                                                     {u"relateddocuments/{C}_c.txt", "other case"},
+                                                     {u"RelatedDocuments/{B}_a.txt", "first"},
+                                                     {u"CustomDataDef.xml", kDefinitions}});
   const std::u16string target = Path("new.lvp");
   ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), target.c_str()));
-  EXPECT_EQ(PartNames(target), (std::vector<std::u16string>{u"RelatedDocuments/{A}_b.txt", u"RelatedDocuments/{B}_a.txt",
-                                                            u"Contents.xml", u"CustomDataDef.xml"}));
+  EXPECT_EQ(PartNames(target),
+            (std::vector<std::u16string>{u"RelatedDocuments/{A}_b.txt", u"RelatedDocuments/{B}_a.txt", u"Contents.xml",
+                                         u"CustomDataDef.xml"}));
   EXPECT_EQ(PartText(target, u"RelatedDocuments/{A}_b.txt"), "second");
   xmlDoc* contents = ParseXML(PartText(target, u"Contents.xml").c_str(), -1);
   ASSERT_NE(contents, nullptr);
@@ -104,9 +104,8 @@ TEST_F(UpgradePackageTest, TargetIsReplacedOnlyByACompletePackage) {
     const char* what;
     std::u16string source;
   };
-  const std::u16string damagedRelated =
-      MakePackage("crc.lvp", {{u"RelatedDocuments/{A}_x.txt", std::string(4000, 'r') + "unique tail"},
-                              {u"Contents.xml", kOld}});
+  const std::u16string damagedRelated = MakePackage(
+      "crc.lvp", {{u"RelatedDocuments/{A}_x.txt", std::string(4000, 'r') + "unique tail"}, {u"Contents.xml", kOld}});
   DamagePart(damagedRelated, "RelatedDocuments/{A}_x.txt");
   const std::vector<Case> failures = {
       {"current", MakePackage("current.lvp", {{u"Contents.xml", ContentsXml("20110228", "3")}})},
@@ -132,14 +131,14 @@ TEST_F(UpgradePackageTest, TargetIsReplacedOnlyByACompletePackage) {
 
 TEST_F(UpgradePackageTest, PartNamesNeverChoosePathsOutsideTheFolder) {
   const std::u16string old = MakePackage("names.lvp", {{u"RelatedDocuments/../../escaped.txt", "a"},
-                                                      {u"RelatedDocuments/sub/inner.txt", "b"},
-                                                      {u"RelatedDocuments/..", "c"},
-                                                      {u"RelatedDocuments/", "d"},
-                                                      {u"RelatedDocuments/back\\slash.txt", "e"},
-                                                      {u"RelatedDocuments/ctl\x01.txt", "f"},
-                                                      {u"RelatedDocuments/" + std::u16string(256, u'n'), "g"},
-                                                      {u"RelatedDocuments/ok.txt", "h"},
-                                                      {u"Contents.xml", kOld}});
+                                                       {u"RelatedDocuments/sub/inner.txt", "b"},
+                                                       {u"RelatedDocuments/..", "c"},
+                                                       {u"RelatedDocuments/", "d"},
+                                                       {u"RelatedDocuments/back\\slash.txt", "e"},
+                                                       {u"RelatedDocuments/ctl\x01.txt", "f"},
+                                                       {u"RelatedDocuments/" + std::u16string(256, u'n'), "g"},
+                                                       {u"RelatedDocuments/ok.txt", "h"},
+                                                       {u"Contents.xml", kOld}});
   const std::u16string target = Path("names-new.lvp");
   ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), target.c_str()));
   // Every part travels; only the single safe name is extracted.
@@ -155,16 +154,15 @@ TEST_F(UpgradePackageTest, StaleFilesOfAnEndedProcessAreRemoved) {
   lvtest::WriteAll(folder + "stale.txt", "from an ended process with the same id");
   fs::create_symlink("/etc/passwd", folder + "ok.txt");
   Upgrade::ForgetUpgradeFolder();
-  const std::u16string old =
-      MakePackage("stale.lvp", {{u"RelatedDocuments/ok.txt", "new"}, {u"Contents.xml", kOld}});
+  const std::u16string old = MakePackage("stale.lvp", {{u"RelatedDocuments/ok.txt", "new"}, {u"Contents.xml", kOld}});
   ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), Path("stale-new.lvp").c_str()));
   EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"ok.txt"}));
   EXPECT_FALSE(fs::is_symlink(folder + "ok.txt"));
   EXPECT_EQ(lvtest::ReadAll(folder + "ok.txt"), "new");
   // A second upgrade of the same process keeps what the first left, replacing same names.
   const std::u16string again =
-      MakePackage("again.lvp", {{u"RelatedDocuments/ok.txt", "newer"}, {u"RelatedDocuments/two.txt", "2"},
-                                {u"Contents.xml", kOld}});
+      MakePackage("again.lvp",
+                  {{u"RelatedDocuments/ok.txt", "newer"}, {u"RelatedDocuments/two.txt", "2"}, {u"Contents.xml", kOld}});
   ASSERT_TRUE(Upgrade::UpgradeFile(again.c_str(), Path("again-new.lvp").c_str()));
   EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"ok.txt", "two.txt"}));
   EXPECT_EQ(lvtest::ReadAll(folder + "ok.txt"), "newer");
@@ -195,7 +193,8 @@ TEST_F(UpgradePackageTest, WritePackageDocumentsWithAPackageOfItsOwn) {
 TEST_F(UpgradePackageTest, EndToEndFromTheFirstFormat) {
   const std::string embedded =
       "<Project><Document><PropertyMap><PropertyMap><Propertys count='0'/></PropertyMap></PropertyMap>"
-      "<Documents><Related classtype='4A950BB7-B82D-4f18-B805-36ACCA40D6D9' oid='{0A1B2C3D-0000-1111-2222-333344445555}'>"
+      "<Documents><Related classtype='4A950BB7-B82D-4f18-B805-36ACCA40D6D9' "
+      "oid='{0A1B2C3D-0000-1111-2222-333344445555}'>"
       "<InternalStorage>true</InternalStorage><Link>C:\\Docs\\plan.doc</Link><Document><Storages count='1'><Storage>"
       "<Name>DOCUMENT</Name><Data><![CDATA[aGVsbG8=]]></Data></Storage></Storages></Document></Related></Documents>"
       "</Document></Project>";
@@ -205,9 +204,10 @@ TEST_F(UpgradePackageTest, EndToEndFromTheFirstFormat) {
   EXPECT_EQ(Upgrade::CanUpgradeFile(old.c_str()), Upgrade::ucUpgradable);
   const std::u16string target = Path("format2-new.lvp");
   ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), target.c_str()));
-  EXPECT_EQ(PartNames(target), (std::vector<std::u16string>{u"RelatedDocuments/{B}_old.txt",
-                                                            u"RelatedDocuments/{0A1B2C3D-0000-1111-2222-333344445555}_plan.doc",
-                                                            u"Contents.xml", u"CustomDataDef.xml"}));
+  EXPECT_EQ(PartNames(target),
+            (std::vector<std::u16string>{u"RelatedDocuments/{B}_old.txt",
+                                         u"RelatedDocuments/{0A1B2C3D-0000-1111-2222-333344445555}_plan.doc",
+                                         u"Contents.xml", u"CustomDataDef.xml"}));
   EXPECT_EQ(Upgrade::CanUpgradeFile(target.c_str()), Upgrade::ucCurrent);
   std::u16string version, format;
   Upgrade::GetFileVersion(target.c_str(), version, format);
@@ -215,7 +215,8 @@ TEST_F(UpgradePackageTest, EndToEndFromTheFirstFormat) {
   const std::string contents = PartText(target, u"Contents.xml");
   EXPECT_EQ(contents.find("DOCUMENT"), std::string::npos);
   EXPECT_NE(contents.find("\\View\\CapabilityMetrics"), std::string::npos);
-  EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"{0A1B2C3D-0000-1111-2222-333344445555}_plan.doc", "{B}_old.txt"}));
+  EXPECT_EQ(FolderFiles(),
+            (std::vector<std::string>{"{0A1B2C3D-0000-1111-2222-333344445555}_plan.doc", "{B}_old.txt"}));
 
   // A stop on the way: "20070606" ends after the step that produces it.
   ASSERT_TRUE(Upgrade::UpgradeFileTo(old.c_str(), target.c_str(), u"20070606"));
@@ -244,18 +245,20 @@ TEST_F(UpgradePackageTest, OutsideToolsAcceptThePackage) {
   if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
   const std::string form =
       "<Form><Document><Storages count='1'><Storage><Name>contents-xslt</Name><Data><![CDATA[<xsl:stylesheet "
-      "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv'><script><![CDATA[if (a<b) f();]]]]><![CDATA["
+      "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv'><script><![CDATA[if (a<b) "
+      "f();]]]]><![CDATA["
       "></script><a clv:control='text'/></xsl:stylesheet>]]></Data></Storage></Storages></Document></Form>";
   const std::u16string old = MakePackage("tools.lvp", {{u"RelatedDocuments/{A}_b.txt", "b"},
-                                                      {u"Contents.xml", ContentsXml("2", "2", form)},
-                                                      {u"CustomDataDef.xml", kDefinitions}});
+                                                       {u"Contents.xml", ContentsXml("2", "2", form)},
+                                                       {u"CustomDataDef.xml", kDefinitions}});
   const std::u16string target = Path("tools-new.lvp");
   ASSERT_TRUE(Upgrade::UpgradeFile(old.c_str(), target.c_str()));
   const std::string quoted = lvtest::ShellQuoted(groundwork::ToUtf8(target));
   EXPECT_EQ(lvtest::RunCommand("unzip -tq " + quoted).status, 0);
-  EXPECT_EQ(lvtest::RunTool("python3 -c 'import sys, zipfile; print(\",\".join(zipfile.ZipFile(sys.argv[1]).namelist()))' " +
-                            quoted),
-            "RelatedDocuments/{A}_b.txt,Contents.xml,CustomDataDef.xml\n");
+  EXPECT_EQ(
+      lvtest::RunTool("python3 -c 'import sys, zipfile; print(\",\".join(zipfile.ZipFile(sys.argv[1]).namelist()))' " +
+                      quoted),
+      "RelatedDocuments/{A}_b.txt,Contents.xml,CustomDataDef.xml\n");
   const std::string contents = lvtest::Scratch("upgrade/tools-contents.xml");
   lvtest::WriteAll(contents, PartText(target, u"Contents.xml"));
   const std::string quotedContents = lvtest::ShellQuoted(contents);
@@ -269,10 +272,11 @@ TEST_F(UpgradePackageTest, OutsideToolsAcceptThePackage) {
       "text = ''.join(n.data for n in d.childNodes)\n"
       "open(sys.argv[2], 'w').write(text)\n"
       "s = m.parseString(text.encode())\n"
-      "print(s.getElementsByTagName('script')[0].firstChild.data, s.getElementsByTagName('a')[0].getAttribute('class'))\n";
+      "print(s.getElementsByTagName('script')[0].firstChild.data, "
+      "s.getElementsByTagName('a')[0].getAttribute('class'))\n";
   lvtest::WriteAll(lvtest::Scratch("upgrade/storage.py"), script);
-  EXPECT_EQ(lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::Scratch("upgrade/storage.py")) + " " + quotedContents +
-                            " " + lvtest::ShellQuoted(stylesheet)),
+  EXPECT_EQ(lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::Scratch("upgrade/storage.py")) + " " +
+                            quotedContents + " " + lvtest::ShellQuoted(stylesheet)),
             "if (a<b) f(); textbox\n");
   EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(stylesheet)).status, 0);
 }

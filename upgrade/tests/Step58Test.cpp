@@ -14,7 +14,9 @@ std::string MetricDocument(const std::string& metricsData, const std::string& pr
          "]]></Data></Storage><Storage><Name>METRICSXSLT</Name><Data><![CDATA[<xsl:stylesheet "
          "xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:for-each select='./variable'/>"
          "<xsl:for-each select='./variable[1]'/></xsl:stylesheet>]]></Data></Storage></Storages><PropertyMap>"
-         "<PropertyMap><Propertys count='1'>" + properties + "</Propertys></PropertyMap></PropertyMap></Document>"
+         "<PropertyMap><Propertys count='1'>" +
+         properties +
+         "</Propertys></PropertyMap></PropertyMap></Document>"
          "</MetricDocument>";
 }
 
@@ -67,12 +69,17 @@ TEST(UpgradeStep58Test, EveryMetricGetsItsOwnVariables) {
 
 TEST(UpgradeStep58Test, FewMetricsOrVariables) {
   RunStepCases({
-      {"one metric keeps its ids", 58,
+      {"one metric keeps its ids",
+       58,
        MetricDocument("<metrics><variable id='A'/><metric id='m'/></metrics>", ""),
        {{"/metrics/metric/variable/@id", "A", kData}, {"//Propertys/@count", "1"}}},
-      {"no variables", 58, MetricDocument("<metrics><metric id='m'/><metric id='n'/></metrics>", ""),
+      {"no variables",
+       58,
+       MetricDocument("<metrics><metric id='m'/><metric id='n'/></metrics>", ""),
        {{"//variable", "#0", kData}, {"//Property", "#0"}}},
-      {"no metric leaves the variables", 58, MetricDocument("<metrics><variable id='A'/></metrics>", ""),
+      {"no metric leaves the variables",
+       58,
+       MetricDocument("<metrics><variable id='A'/></metrics>", ""),
        {{"/metrics/variable/@id", "A", kData}}},
   });
 }

@@ -31,8 +31,7 @@ struct StepCase {
 };
 
 // The namespaces of form stylesheets: XSLT, the program's own ("clv") and VML ("v").
-inline const std::string kClv =
-    "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv' xmlns:v='urn:v'";
+inline const std::string kClv = "xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='urn:clv' xmlns:v='urn:v'";
 inline constexpr char kStylesheet[] = "//Storage[Name='contents-xslt']/Data";
 
 // A storage of the given name holding the text as CDATA, in the given document kind.

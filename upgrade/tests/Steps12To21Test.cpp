@@ -8,16 +8,18 @@ namespace {
 
 using namespace upgradetest;
 
-
 std::string Member(const std::string& inner) { return "<TeamMember>" + inner + "</TeamMember>"; }
 
 TEST(UpgradeSteps12To21Test, StepsTwelveToSixteen) {
   RunStepCases({
-      {"metric table unsortable", 12,
+      {"metric table unsortable",
+       12,
        Storage("MetricDocument", "METRICSXSLT",
-               "<xsl:stylesheet " + kClv + "><t clv:controlname='MetricTable'/><t clv:controlname='MetricTable'/></xsl:stylesheet>"),
+               "<xsl:stylesheet " + kClv +
+                   "><t clv:controlname='MetricTable'/><t clv:controlname='MetricTable'/></xsl:stylesheet>"),
        {{"//t[1]/@clv:sort", "disabled", "//Data"}, {"//t[@clv:sort]", "#1", "//Data"}}},
-      {"priorities and roles", 13,
+      {"priorities and roles",
+       13,
        "<Tasks><Task><Priority>0</Priority></Task><Task><Priority>4</Priority></Task><Task><Priority/></Task>"
        "<Task><Priority>high</Priority></Task></Tasks><TeamMembers><TeamMember><Role>Leader</Role></TeamMember>"
        "<TeamMember><Role>leader</Role></TeamMember><TeamMember><Role>Leader </Role></TeamMember>"
@@ -30,15 +32,18 @@ TEST(UpgradeSteps12To21Test, StepsTwelveToSixteen) {
         {"//TeamMember[2]/Role", "leader"},
         {"//TeamMember[3]/Role", "Leader "},
         {"//TeamMember[4]/Role", "Financial Analyst"}}},
-      {"optional section names emptied", 14,
+      {"optional section names emptied",
+       14,
        Storage("Form", "contents-xslt",
                "<xsl:stylesheet " + kClv + "><s clv:control='optionalsection' clv:controlname='x'/></xsl:stylesheet>"),
        {{"//s/@clv:controlname", "", "//Data"}}},
-      {"geometric default shares the line id", 15,
+      {"geometric default shares the line id",
+       15,
        "<SlideDocument><Document><Styles count='0'/><PropertyMap><PropertyMap><Propertys count='0'/></PropertyMap>"
        "</PropertyMap></Document></SlideDocument>",
        {{"//Property[Name='\\Defaults\\Geometric']/@id", "44444444"}, {"//Styles/@count", "0"}}},
-      {"paper size", 16,
+      {"paper size",
+       16,
        "<PageSetup><PageSetup><PaperSize>-1</PaperSize></PageSetup></PageSetup>"
        "<PageSetup><PageSetup><PaperSize>9</PaperSize></PageSetup></PageSetup>",
        {{"//PageSetup[1]/PageSetup/PaperSize", "1"}, {"//PageSetup[2]/PageSetup/PaperSize", "9"}}},
@@ -47,12 +52,16 @@ TEST(UpgradeSteps12To21Test, StepsTwelveToSixteen) {
 
 TEST(UpgradeSteps12To21Test, TeamMembersGetNames) {
   RunStepCases({
-      {"user names to full names", 17,
-       "<Tasks><Task><AssignedTo>jdoe</AssignedTo><CreatedBy>nobody</CreatedBy><ModifiedBy>empty</ModifiedBy></Task></Tasks>"
-       "<TeamMembers>" + Member("<UserName>jdoe</UserName><FullName>J &amp; Doe</FullName>") +
+      {"user names to full names",
+       17,
+       "<Tasks><Task><AssignedTo>jdoe</AssignedTo><CreatedBy>nobody</CreatedBy><ModifiedBy>empty</ModifiedBy></Task></"
+       "Tasks>"
+       "<TeamMembers>" +
+           Member("<UserName>jdoe</UserName><FullName>J &amp; Doe</FullName>") +
            Member("<UserName>empty</UserName><FullName/>") + Member("<FullName/><UserName>solo</UserName>") +
            Member("<FullName/><UserName/>") + Member("<FullName>Only Full</FullName>") + "</TeamMembers>" +
-           Storage("Form", "data-xml", "<d><Field datasrc='/teammember/fullname'/><Field datasrc='/teammember/username'/></d>"),
+           Storage("Form", "data-xml",
+                   "<d><Field datasrc='/teammember/fullname'/><Field datasrc='/teammember/username'/></d>"),
        {{"//AssignedTo", "J & Doe"},
         {"//CreatedBy", "nobody"},
         {"//ModifiedBy", "empty"},
@@ -64,7 +73,8 @@ TEST(UpgradeSteps12To21Test, TeamMembersGetNames) {
         {"//FullName", "#0"},
         {"//Field[@datasrc='/teammember/name']", "#1", "//Data"},
         {"//Field[@datasrc='']", "#1", "//Data"}}},
-      {"title style", 18,
+      {"title style",
+       18,
        "<SlideDocument><Document><Styles><Style><Name>Title</Name><FontSize>12</FontSize><Bold>true</Bold></Style>"
        "</Styles></Document></SlideDocument>",
        {{"//Style/FontSize", "24"}, {"//Style/Bold", "false"}}},
@@ -72,11 +82,14 @@ TEST(UpgradeSteps12To21Test, TeamMembersGetNames) {
 }
 
 TEST(UpgradeSteps12To21Test, SectionIdsAndMilestones) {
-  const StepRun sections(19, Storage("Form", "contents-xslt",
-                                     "<xsl:stylesheet " + kClv + "><s clv:control='optionalsection' id='abc'/>"
-                                     "<s clv:control='optionalsection'/><s clv:control='optionalsection' id=''/></xsl:stylesheet>"));
+  const StepRun sections(
+      19, Storage("Form", "contents-xslt",
+                  "<xsl:stylesheet " + kClv +
+                      "><s clv:control='optionalsection' id='abc'/>"
+                      "<s clv:control='optionalsection'/><s clv:control='optionalsection' id=''/></xsl:stylesheet>"));
   sections.Verify({"//s[1]/@id", "abc", "//Data"}, "step 19");
-  xmlDoc* stylesheet = ParseXML(Upgrade::GetStorageText(Upgrade::XPathNodes("//Data", sections.Doc()).front()).c_str(), -1);
+  xmlDoc* stylesheet =
+      ParseXML(Upgrade::GetStorageText(Upgrade::XPathNodes("//Data", sections.Doc()).front()).c_str(), -1);
   ASSERT_NE(stylesheet, nullptr);
   const std::regex guid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
   const Upgrade::NodeList all = Upgrade::XPathNodes("//s", stylesheet);
@@ -90,7 +103,8 @@ TEST(UpgradeSteps12To21Test, SectionIdsAndMilestones) {
       "<Milestones count='3'><Milestone><Name>M1</Name><Date>d1</Date><Display>true</Display></Milestone>"
       "<Milestone><Name>M2</Name></Milestone></Milestones>";
   RunStepCases({
-      {"milestones into the metric XML", 20,
+      {"milestones into the metric XML",
+       20,
        "<MetricDocument>" + milestones +
            "<Document><Storages><Storage><Name>METRICSXML</Name><Data><![CDATA[<metrics><m/></metrics>]]></Data>"
            "</Storage></Storages></Document></MetricDocument>",
@@ -100,17 +114,21 @@ TEST(UpgradeSteps12To21Test, SectionIdsAndMilestones) {
         {"/metrics/milestone[1]/@display", "true", "//Data"},
         {"/metrics/milestone[2]/@date", "", "//Data"},
         {"//Milestones/Milestone", "#2"}}},
-      {"count 0", 20,
+      {"count 0",
+       20,
        "<MetricDocument><Milestones count='0'><Milestone/></Milestones><Document><Storages><Storage>"
        "<Name>METRICSXML</Name><Data><![CDATA[<metrics/>]]></Data></Storage></Storages></Document></MetricDocument>",
        {{"//Data", "<metrics/>"}}},
-      {"root other than metrics", 20,
+      {"root other than metrics",
+       20,
        "<MetricDocument>" + milestones +
            "<Document><Storages><Storage><Name>METRICSXML</Name><Data><![CDATA[<other/>]]></Data></Storage>"
            "</Storages></Document></MetricDocument>",
        {{"//Data", "<other/>"}}},
-      {"no metric stylesheet resource", 21,
-       Storage("MetricDocument", "METRICSXSLT", "<keep  a='1'/>"), {{"//Data", "<keep  a='1'/>"}}},
+      {"no metric stylesheet resource",
+       21,
+       Storage("MetricDocument", "METRICSXSLT", "<keep  a='1'/>"),
+       {{"//Data", "<keep  a='1'/>"}}},
   });
 }
 

@@ -10,14 +10,15 @@ namespace {
 
 using namespace upgradetest;
 
-
 std::string Title(const std::string& style) {
-  return Storage("MetricDocument", "METRICSXSLT", "<s><td id='TableTitle' style='" + style + "'/><td id='TableTitle' style='text-align: center'/></s>");
+  return Storage("MetricDocument", "METRICSXSLT",
+                 "<s><td id='TableTitle' style='" + style + "'/><td id='TableTitle' style='text-align: center'/></s>");
 }
 
 TEST(UpgradeSteps59To68Test, StorageAndProjectEdits) {
   RunStepCases({
-      {"hyperlink fields and controls", 59,
+      {"hyperlink fields and controls",
+       59,
        "<Flowchart><FlowActivitys><FlowActivity><Hyperlink><Hyperlink><ToolViewGuid>g</ToolViewGuid></Hyperlink>"
        "</Hyperlink></FlowActivity></FlowActivitys></Flowchart>" +
            Form("<a clv:control='hyperlink'/><b clv:control='hyperlink' clv:hyperlink-toolhint='h'/>"),
@@ -26,14 +27,22 @@ TEST(UpgradeSteps59To68Test, StorageAndProjectEdits) {
         {"//a/@clv:hyperlink-toolguid", "{00000000-0000-0000-0000-000000000000}", kStylesheet},
         {"//a/@clv:hyperlink-toolhint", "", kStylesheet},
         {"//b/@clv:hyperlink-toolhint", "h", kStylesheet}}},
-      {"task fields", 60, "<TaskDocument><TaskDocument><Tasks><Task/></Tasks></TaskDocument></TaskDocument><Task/>",
+      {"task fields",
+       60,
+       "<TaskDocument><TaskDocument><Tasks><Task/></Tasks></TaskDocument></TaskDocument><Task/>",
        {{"//Tasks/Task/*", "#2"}, {"/Package/Task/*", "#0"}}},
-      {"centred title", 61, Title("TEXT-ALIGN: center; FONT-SIZE: 14pt"),
+      {"centred title",
+       61,
+       Title("TEXT-ALIGN: center; FONT-SIZE: 14pt"),
        {{"//td[1]/@style", "TEXT-ALIGN:left; FONT-SIZE: 14pt", "//Data"},
         {"//td[2]/@style", "text-align: center", "//Data"}}},
-      {"right title", 61, Title("text-align:right;color:Red"), {{"//td[1]/@style", "TEXT-ALIGN:right;color:red", "//Data"}}},
+      {"right title",
+       61,
+       Title("text-align:right;color:Red"),
+       {{"//td[1]/@style", "TEXT-ALIGN:right;color:red", "//Data"}}},
       {"no alignment", 61, Title("FONT-SIZE: 14pt"), {{"//td[1]/@style", "FONT-SIZE: 14pt", "//Data"}}},
-      {"SETDATA formulas", 62,
+      {"SETDATA formulas",
+       62,
        Storage("Form", "data-xml",
                "<d><Field name='AnnualEstimateTotal' formula='SETDATA(MonthlyEstimateTotal * trackingPeriod, "
                "\"/financial/hardsavings-estimate\")'/><Field name='AnnualFinalTotal' "
@@ -44,22 +53,27 @@ TEST(UpgradeSteps59To68Test, StorageAndProjectEdits) {
         {"//Field[2]/@formula", "SETDATA(MonthlyFinalTotal * TrackingPeriod,  \"/financial/hardsavings-final\")",
          "//Storage[Name='data-xml']/Data"},
         {"//c/@clv:formula", "MonthlyFinalTotal * TrackingPeriod", kStylesheet}}},
-      {"estimate with TrackingPeriod", 67,
+      {"estimate with TrackingPeriod",
+       67,
        Storage("Form", "data-xml",
                "<d><Field name='AnnualEstimateTotal' formula='SETDATA(MonthlyEstimateTotal * TrackingPeriod, "
                "\"/financial/hardsavings-estimate\")'/></d>"),
        {{"//Field/@formula", "MonthlyEstimateTotal * TrackingPeriod", "//Data"}}},
-      {"activity keys", 63,
-       Storage("Flowchart", "diagram-xml", "<g><DataGraphic Key='lean'/><DataGraphic Key='Lean'/><DataGraphic Key='process'/></g>"),
+      {"activity keys",
+       63,
+       Storage("Flowchart", "diagram-xml",
+               "<g><DataGraphic Key='lean'/><DataGraphic Key='Lean'/><DataGraphic Key='process'/></g>"),
        {{"//DataGraphic[@Key='activity']", "#2", "//Data"}, {"//DataGraphic[2]/@Key", "Lean", "//Data"}}},
-      {"activity groups", 64,
+      {"activity groups",
+       64,
        "<Flowchart><PropertyMap><Propertys><Property><Name>\\Defaults\\Display</Name>"
        "<Value>lean:cycletimeplusunits,process:dpmo</Value></Property></Propertys></PropertyMap></Flowchart>" +
            Storage("Flowchart", "diagram-xml", "<g><DataGraphic Tag='cycletimeplusunits'/><DataGraphic/></g>"),
        {{"//Property/Value", "activity:units|dpmo,"},
         {"//DataGraphic[1]/@Tag", "units", "(//Storage)[1]/Data"},
         {"//DataGraphic[2]/@*", "#0", "(//Storage)[1]/Data"}}},
-      {"view properties", 68,
+      {"view properties",
+       68,
        "<Project><Document><PropertyMap><PropertyMap><Propertys count='5'><Property/></Propertys></PropertyMap>"
        "</PropertyMap></Document></Project>",
        {{"//Propertys/@count", "16"},
@@ -87,12 +101,11 @@ std::string Related(const char* oid, const char* internal, const char* link, con
 TEST(UpgradeSteps59To68Test, EmbeddedDocumentsBecomeParts) {
   Upgrade::ForgetUpgradeFolder();
   const std::string guid = "{0A1B2C3D-0000-1111-2222-333344445555}";
-  const std::string input =
-      Related(guid.c_str(), "True", "C:\\Docs\\plan.doc", "aGVsbG8=") +       // embedded: "hello"
-      Related(guid.c_str(), "true", "http://host/page.aspx", "d2Vi") +       // "web"
-      Related("../../.config/autostart/x", "true", "evil.desktop", "eA==") + // hostile identity
-      Related(guid.c_str(), "false", "C:\\x.doc", "") +                     // linked only
-      Related(guid.c_str(), nullptr, "C:\\y.doc", "eQ==");                  // no flag
+  const std::string input = Related(guid.c_str(), "True", "C:\\Docs\\plan.doc", "aGVsbG8=") +       // embedded: "hello"
+                            Related(guid.c_str(), "true", "http://host/page.aspx", "d2Vi") +        // "web"
+                            Related("../../.config/autostart/x", "true", "evil.desktop", "eA==") +  // hostile identity
+                            Related(guid.c_str(), "false", "C:\\x.doc", "") +                       // linked only
+                            Related(guid.c_str(), nullptr, "C:\\y.doc", "eQ==");                    // no flag
   const std::u16string packagePath = Path("step66.lvp");
   groundwork::CZip package;
   ASSERT_TRUE(package.Open(packagePath.c_str(), false));
@@ -100,8 +113,9 @@ TEST(UpgradeSteps59To68Test, EmbeddedDocumentsBecomeParts) {
   Upgrade::GetUpgradeCaseHandler(66)(run.Doc(), &package);
   ASSERT_TRUE(package.Close());
 
-  EXPECT_EQ(PartNames(packagePath), (std::vector<std::u16string>{u"RelatedDocuments/" + groundwork::FromUtf8(guid) + u"_plan.doc",
-                                                                 u"RelatedDocuments/" + groundwork::FromUtf8(guid) + u"_page.aspx.mht"}));
+  EXPECT_EQ(PartNames(packagePath),
+            (std::vector<std::u16string>{u"RelatedDocuments/" + groundwork::FromUtf8(guid) + u"_plan.doc",
+                                         u"RelatedDocuments/" + groundwork::FromUtf8(guid) + u"_page.aspx.mht"}));
   EXPECT_EQ(PartText(packagePath, u"RelatedDocuments/" + groundwork::FromUtf8(guid) + u"_plan.doc"), "hello");
   EXPECT_EQ(lvtest::ReadAll(Upgrade::UpgradeFolder() + guid + "_plan.doc"), "hello");
   for (const Check& check : std::vector<Check>{

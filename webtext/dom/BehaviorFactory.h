@@ -14,9 +14,9 @@ struct IBehaviorFactoryEvents : IUnknown {
 };
 
 struct IBehaviorFactory : IDispatch {
-  virtual HRESULT SetDoc(IDispatch* document) = 0;               // dispid 1
-  virtual HRESULT Advise(IBehaviorFactoryEvents* events) = 0;    // dispid 2
+  virtual HRESULT SetDoc(IDispatch* document) = 0;             // dispid 1
+  virtual HRESULT Advise(IBehaviorFactoryEvents* events) = 0;  // dispid 2
   // Attaches to the element and to every element inside it the behaviours that their
   // form-control attributes call for.
-  virtual HRESULT SetElement(IDispatch* element) = 0;            // dispid 3
+  virtual HRESULT SetElement(IDispatch* element) = 0;  // dispid 3
 };

@@ -61,7 +61,8 @@ const html::Element* EngineElement(IUnknown* element) {
 }
 
 bool ReadEngineAttribute(const html::Element& element, const ATL::CComBSTR& name, std::u16string& value) {
-  const std::u16string* found = element.GetAttribute(name.m_str ? std::u16string_view(name.m_str) : std::u16string_view());
+  const std::u16string* found =
+      element.GetAttribute(name.m_str ? std::u16string_view(name.m_str) : std::u16string_view());
   if (!found) return false;
   value = *found;
   return true;

@@ -14,12 +14,14 @@ struct ControlKind {
 
 // Compared whole and case-sensitively, first match wins.
 constexpr ControlKind kKinds[] = {
+    // clang-format off
     {u"text", eSelTextBox},         {u"richtext", eSelRichTextBox},
     {u"check", eSelCheckBox},       {u"optiongroup", eSelOptionGroup},
     {u"formula", eSelFormula},      {u"date", eSelDate},
     {u"list", eSelListBox},         {u"dropdown", eSelDropDown},
     {u"optionalsection", eSelOptionalSection}, {u"rotatedtext", eSelRotatedText},
     {u"graph", eSelChart},          {u"hyperlink", eSelHyperlink},
+    // clang-format on
 };
 
 ESelectedHtmlItem Classify(IHTMLElement* element) {

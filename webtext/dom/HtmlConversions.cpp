@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char16_t* kSizeKeywords[7] = {u"xx-small", u"x-small", u"small", u"medium",
+constexpr const char16_t* kSizeKeywords[7] = {u"xx-small", u"x-small", u"small",   u"medium",
                                               u"large",    u"x-large", u"xx-large"};
 
 int HexDigit(char16_t c) {
@@ -63,8 +63,10 @@ unsigned long HexToColor(const char16_t* text) {
   // A 32-bit long, saturated on overflow as the C library does.
   int64_t value = 0;
   for (int digit; (digit = HexDigit(*p)) >= 0; ++p) value = value > INT32_MAX ? value : value * 16 + digit;
-  if (negative) value = value > int64_t(INT32_MAX) + 1 ? INT32_MIN : -value;
-  else if (value > INT32_MAX) value = INT32_MAX;
+  if (negative)
+    value = value > int64_t(INT32_MAX) + 1 ? INT32_MIN : -value;
+  else if (value > INT32_MAX)
+    value = INT32_MAX;
   return static_cast<uint32_t>(static_cast<int32_t>(value));
 }
 

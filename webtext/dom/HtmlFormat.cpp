@@ -286,7 +286,6 @@ void CFormatHtml::SetStyle(CStyle* style, int edges) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -130,8 +130,8 @@ bool WaitReadyStateComplete(IHTMLDocument2* document) {
     bool grace = false;
     for (;;) {
       vcl::TMsg msg{};
-      const bool got =
-          vcl::PeekMessage(&msg, 0, 0, 0, vcl::PM_REMOVE | vcl::PM_QS_POSTMESSAGE | vcl::PM_QS_SENDMESSAGE | vcl::PM_QS_PAINT);
+      const bool got = vcl::PeekMessage(
+          &msg, 0, 0, 0, vcl::PM_REMOVE | vcl::PM_QS_POSTMESSAGE | vcl::PM_QS_SENDMESSAGE | vcl::PM_QS_PAINT);
       if (got) {
         vcl::TranslateMessage(&msg);
         vcl::DispatchMessage(&msg);

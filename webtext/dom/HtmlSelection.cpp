@@ -82,8 +82,7 @@ ComPtr<IHTMLElement> ScopeOf(IMarkupPointer* pointer) {
 }
 
 // The two ends of a text segment as markup pointers; false when they cannot be placed.
-bool PlaceEnds(IMarkupServices* markup, ISegment* segment, ComPtr<IMarkupPointer>& start,
-               ComPtr<IMarkupPointer>& end) {
+bool PlaceEnds(IMarkupServices* markup, ISegment* segment, ComPtr<IMarkupPointer>& start, ComPtr<IMarkupPointer>& end) {
   start = NewPointer(markup);
   end = NewPointer(markup);
   return start && end && SUCCEEDED(segment->GetPointers(start.get(), end.get()));
@@ -215,7 +214,8 @@ void RemoveFromSelectionList(IHTMLElement* element) {
 }
 
 void ClearSelectionList(IHTMLElement* element) {
-  if (ComPtr<ISelectionServices> services = ServicesOf(element)) services->SetSelectionType(SELECTION_TYPE_None, nullptr);
+  if (ComPtr<ISelectionServices> services = ServicesOf(element))
+    services->SetSelectionType(SELECTION_TYPE_None, nullptr);
 }
 
 std::u16string PeekSelectionList(IDispatch* document) {

@@ -206,9 +206,7 @@ void HtmlParaStyleToCStyle(IHTMLStyle* style, CStyle* record, bool forceMask) {
   record->SetSpacingAfter(LengthIn(ReadVariantText(style, &IHTMLStyle::get_paddingBottom), CUnitConvert::Twips));
   const std::u16string height = ReadVariantText(style, &IHTMLStyle::get_lineHeight);
   const double lines = height.empty() ? 0 : groundwork::StrToDouble(height.c_str(), groundwork::eRawFormat, 0);
-  record->SetLineSpacing(lines >= 2.0   ? CStyle::lspDouble
-                         : lines >= 1.5 ? CStyle::lspOneAndHalf
-                                        : CStyle::lspSingle);
+  record->SetLineSpacing(lines >= 2.0 ? CStyle::lspDouble : lines >= 1.5 ? CStyle::lspOneAndHalf : CStyle::lspSingle);
   if (forceMask) record->SetMask(mask::kParagraphGroup);
 }
 
@@ -218,8 +216,8 @@ void HtmlParaStyleFromCStyle(IHTMLStyle* style, CStyle* record) {
   if (bits & mask::kTextAlign) {
     const int align = record->GetTextAlign();
     WriteText(style, &IHTMLStyle::put_textAlign,
-              align == CStyle::txaLeft    ? u"left"
-              : align == CStyle::txaRight ? u"right"
+              align == CStyle::txaLeft     ? u"left"
+              : align == CStyle::txaRight  ? u"right"
               : align == CStyle::txaCenter ? u"center"
                                            : u"");
   }
@@ -227,7 +225,9 @@ void HtmlParaStyleFromCStyle(IHTMLStyle* style, CStyle* record) {
     const int vertical = record->GetVerticalAlign();
     if (vertical == CStyle::vtaTop || vertical == CStyle::vtaMiddle || vertical == CStyle::vtaBottom)
       WriteVariantText(style, &IHTMLStyle::put_verticalAlign,
-                       vertical == CStyle::vtaTop ? u"top" : vertical == CStyle::vtaMiddle ? u"middle" : u"bottom");
+                       vertical == CStyle::vtaTop      ? u"top"
+                       : vertical == CStyle::vtaMiddle ? u"middle"
+                                                       : u"bottom");
     else
       WriteVariantEmpty(style, &IHTMLStyle::put_verticalAlign);
   }
@@ -313,8 +313,8 @@ void HtmlBorderStyleFromCStyle(IHTMLStyle* style, CStyle* record) {
               color == CStyle::clDefault ? std::u16string() : ColorToHex(FlipColor(color)));
   }
   if (bits & mask::kBorderWidth)
-    WriteText(style, &IHTMLStyle::put_borderWidth, groundwork::DoubleToStr(record->GetBorderWidth() * 0.05,
-                                                                            groundwork::eRawFormat) + u"pt");
+    WriteText(style, &IHTMLStyle::put_borderWidth,
+              groundwork::DoubleToStr(record->GetBorderWidth() * 0.05, groundwork::eRawFormat) + u"pt");
   const std::u16string name =
       BorderStyleName((bits & mask::kBorderStyle) ? record->GetBorderStyle() : present.GetBorderStyle());
   struct Side {
@@ -466,5 +466,6 @@ void HideBrowserScrollbarsAndBorder(IDispatch* document) {
     element->put_scroll(ATL::CComBSTR(u"no"));
   IHTMLStyle* inline_ = nullptr;
   if (FAILED(body->get_style(&inline_))) inline_ = nullptr;
-  if (ComPtr<IHTMLStyle> style = ComPtr<IHTMLStyle>::Adopt(inline_)) style->put_border(ATL::CComBSTR(u"0px none black"));
+  if (ComPtr<IHTMLStyle> style = ComPtr<IHTMLStyle>::Adopt(inline_))
+    style->put_border(ATL::CComBSTR(u"0px none black"));
 }

@@ -20,9 +20,9 @@ inline constexpr uint32_t kBorderGroup = 0xFE;
 inline constexpr uint32_t kColor = 0x100, kFontName = 0x200, kFontSize = 0x400, kItalic = 0x800, kBold = 0x1000,
                           kStrikeThrough = 0x2000, kUnderline = 0x4000;
 inline constexpr uint32_t kFontGroup = 0x7F00;
-inline constexpr uint32_t kTextAlign = 0x8000, kVerticalAlign = 0x10000, kLineSpacing = 0x200000,
-                          kNumbering = 0x400000, kIndentRight = 0x800000, kIndentLeft = 0x1000000,
-                          kIndentFirst = 0x2000000, kSpacingBefore = 0x4000000, kSpacingAfter = 0x8000000;
+inline constexpr uint32_t kTextAlign = 0x8000, kVerticalAlign = 0x10000, kLineSpacing = 0x200000, kNumbering = 0x400000,
+                          kIndentRight = 0x800000, kIndentLeft = 0x1000000, kIndentFirst = 0x2000000,
+                          kSpacingBefore = 0x4000000, kSpacingAfter = 0x8000000;
 inline constexpr uint32_t kParagraphGroup = 0xFA18000;
 }  // namespace webtext::style_mask
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/base/ComPtr.h"
 #include "groundwork/DebugHelper.h"
+#include "platform/base/ComPtr.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
@@ -43,7 +43,8 @@ LONG LengthOf(IHTMLElementCollection* collection) {
 bool WalkRows(IHTMLElementCollection* rows, CHtmlTableAccess* visitor, bool skipHidden) {
   const LONG count = LengthOf(rows);
   for (LONG i = 0; i < count; ++i) {
-    ComPtr<IHTMLTableRow> row = webtext::QueryAs<IHTMLTableRow>(webtext::CollectionItem(rows, i).get(), IID_IHTMLTableRow);
+    ComPtr<IHTMLTableRow> row =
+        webtext::QueryAs<IHTMLTableRow>(webtext::CollectionItem(rows, i).get(), IID_IHTMLTableRow);
     if (row) {
       visitor->m_rowIndex = static_cast<int>(i);
       if (!visitor->OnTableRowFound(row.get())) return false;
@@ -375,8 +376,8 @@ void CTableHelperBase::FillTableCell(int row, int position, int rowSpan, int col
   const long long lastRow = std::min<long long>(static_cast<long long>(row) + std::max(rowSpan, 1), height);
   for (long long r = row; r < lastRow; ++r) {
     TABLECELL_VECTOR& slots = m_vecTableCells[static_cast<size_t>(r)];
-    const long long lastColumn = std::min<long long>(static_cast<long long>(x) + std::max(colSpan, 1),
-                                                     static_cast<long long>(slots.size()));
+    const long long lastColumn =
+        std::min<long long>(static_cast<long long>(x) + std::max(colSpan, 1), static_cast<long long>(slots.size()));
     for (long long c = x; c < lastColumn; ++c) {
       IHTMLTableCell*& slot = slots[static_cast<size_t>(c)];
       if (slot) continue;

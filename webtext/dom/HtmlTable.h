@@ -120,11 +120,11 @@ class CHtmlTableCellSelection : public CHtmlTableAccess {
   enum ESelectionMode {
     eAllCells = 0,
     eNoCells = 1,
-    eRows = 2,        // rows [first row, first row + row count)
-    eColumns = 3,     // cell indices [first column, first column + column count)
-    eOneCell = 4,     // (first row, first column)
-    eRectangle = 5,   // cells whose box overlaps the selection rectangle
-    eCellSet = 6,     // the (row, cell) pairs given
+    eRows = 2,       // rows [first row, first row + row count)
+    eColumns = 3,    // cell indices [first column, first column + column count)
+    eOneCell = 4,    // (first row, first column)
+    eRectangle = 5,  // cells whose box overlaps the selection rectangle
+    eCellSet = 6,    // the (row, cell) pairs given
   };
   explicit CHtmlTableCellSelection(ESelectionMode mode) : m_mode(mode) {}
   virtual ~CHtmlTableCellSelection() = default;

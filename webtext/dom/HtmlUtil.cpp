@@ -75,8 +75,7 @@ void MoveCaret(IHTMLElement* element, int flags) {
   IMarkupPointer* rawMarkup = nullptr;
   if (FAILED(markup->CreateMarkupPointer(&rawMarkup))) rawMarkup = nullptr;
   ComPtr<IMarkupPointer> at = ComPtr<IMarkupPointer>::Adopt(rawMarkup);
-  if (!at || FAILED(at->MoveAdjacentToElement(element, (flags & 4) ? ELEM_ADJ_AfterBegin : ELEM_ADJ_BeforeEnd)))
-    return;
+  if (!at || FAILED(at->MoveAdjacentToElement(element, (flags & 4) ? ELEM_ADJ_AfterBegin : ELEM_ADJ_BeforeEnd))) return;
   IDisplayPointer* rawDisplay = nullptr;
   if (FAILED(display->CreateDisplayPointer(&rawDisplay))) rawDisplay = nullptr;
   ComPtr<IDisplayPointer> shown = ComPtr<IDisplayPointer>::Adopt(rawDisplay);

@@ -306,7 +306,6 @@ void GetEnclosingTableCell(IHTMLElement* element, IHTMLTableCell** cell) {
   EnclosingOf(element, IID_IHTMLTableCell, cell);
 }
 
-
 void GetEnclosingParagraph(IHTMLTxtRange* range, IHTMLParaElement** paragraph) {
   EnclosingOf(RangeParent(range, paragraph, "ppParaElem").get(), IID_IHTMLParaElement, paragraph);
 }

@@ -1,8 +1,7 @@
 // Images by source and page-break positions.
-#include "webtext/dom/HtmlCollectors.h"
-
 #include <gtest/gtest.h>
 
+#include "webtext/dom/HtmlCollectors.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {

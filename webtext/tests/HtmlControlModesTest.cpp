@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "webtext/dom/HtmlAttributes.h"
 #include "groundwork/EncodingUtil.h"
 #include "testkit/TestKit.h"
 #include "webtext/dom/BehaviorFactory.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlModes.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -16,16 +16,15 @@ namespace {
 using webtexttest::ComPtr;
 using webtexttest::Page;
 
-constexpr const char* kForm =
-    R"(<div id=text clv:control="text">t</div>)"
-    R"(<div id=readonly clv:control="text" clv:read-only="true">t</div>)"
-    R"(<div id=upper clv:control="richtext" clv:read-only="TRUE">t</div>)"
-    R"(<select id=drop clv:control="dropdown" clv:invalid-datasrc="true"></select>)"
-    R"(<div id=group clv:control="optiongroup" clv:disabled="true">)"
-    R"(<input id=button type=radio clv:control="optionbutton" disabled></div>)"
-    R"(<div id=section clv:control="optionalsectionbody" contenteditable=true>s</div>)"
-    R"(<span id=rotated clv:control="rotatedtext">r</span>)"
-    R"(<span id=formula clv:control="formula" contenteditable=true>f</span>)";
+constexpr const char* kForm = R"(<div id=text clv:control="text">t</div>)"
+                              R"(<div id=readonly clv:control="text" clv:read-only="true">t</div>)"
+                              R"(<div id=upper clv:control="richtext" clv:read-only="TRUE">t</div>)"
+                              R"(<select id=drop clv:control="dropdown" clv:invalid-datasrc="true"></select>)"
+                              R"(<div id=group clv:control="optiongroup" clv:disabled="true">)"
+                              R"(<input id=button type=radio clv:control="optionbutton" disabled></div>)"
+                              R"(<div id=section clv:control="optionalsectionbody" contenteditable=true>s</div>)"
+                              R"(<span id=rotated clv:control="rotatedtext">r</span>)"
+                              R"(<span id=formula clv:control="formula" contenteditable=true>f</span>)";
 
 struct State {
   bool editable;
@@ -58,9 +57,11 @@ TEST(HtmlControlModes, LockTableAndASecondRunChangesNothing) {
     bool disabled;
   };
   const Case cases[] = {
+      // clang-format off
       {u"text", true, false},      {u"readonly", false, false}, {u"upper", true, false},  // exact comparison
       {u"drop", false, true},      {u"group", false, true},     {u"button", false, false},
       {u"section", false, false},  {u"rotated", false, false},  {u"formula", true, false},  // untouched
+      // clang-format on
   };
   for (const Case& c : cases) {
     State state = StateOf(page, c.id);

@@ -39,9 +39,11 @@ TEST(HtmlConversions, ColoursBetweenTextAndValue) {
     unsigned long expected;
   };
   const Case cases[] = {
+      // clang-format off
       {u"#0000FF", 0xFF0000},  {u"transparent", 7}, {u"", 7}, {u"Transparent", 0},
       {u"red", 0x0000FF},      {u"white", 0xFFFFFF}, {u"#f00", 0x0000FF}, {u"rgb(1, 2, 3)", 0x030201},
       {u"#a1b2c3", 0xC3B2A1},
+      // clang-format on
   };
   for (const Case& c : cases) {
     ATL::CComBSTR text(c.text);

@@ -1,10 +1,9 @@
 // Reading and applying the formatting of a selection: controls, table cells and a caret.
-#include "webtext/dom/HtmlFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "webtext/dom/HtmlFormat.h"
 #include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlStyle.h"
 #include "webtext/tests/WebTextPage.h"
@@ -94,11 +93,11 @@ struct SolidBorder : ScratchStyle {
   explicit SolidBorder(uint32_t bits) {
     CStyle& record = *this;
     for (auto set : {&CStyle::SetBorderLeft, &CStyle::SetBorderRight, &CStyle::SetBorderTop, &CStyle::SetBorderBottom})
-    (record.*set)(true);
-  record.SetBorderColor(0);
-  record.SetBorderStyle(CStyle::bdrSolid);
-  record.ClearMask();
-  record.SetMask(bits);
+      (record.*set)(true);
+    record.SetBorderColor(0);
+    record.SetBorderStyle(CStyle::bdrSolid);
+    record.ClearMask();
+    record.SetMask(bits);
   }
 };
 
@@ -125,10 +124,10 @@ TEST(FormatHtml, CellBlockBordersOnRequestedEdgesAndClearsFacingNeighbours) {
   EXPECT_FALSE(Has(opposite, u"border-left"));
   // Eight neighbours lose the side that faces the block; the corners are not touched.
   const std::pair<const char16_t*, const char16_t*> facing[] = {
-      {u"r1c0", u"border-right-style: none"}, {u"r2c0", u"border-right-style: none"},
-      {u"r1c3", u"border-left-style: none"},  {u"r2c3", u"border-left-style: none"},
+      {u"r1c0", u"border-right-style: none"},  {u"r2c0", u"border-right-style: none"},
+      {u"r1c3", u"border-left-style: none"},   {u"r2c3", u"border-left-style: none"},
       {u"r0c1", u"border-bottom-style: none"}, {u"r0c2", u"border-bottom-style: none"},
-      {u"r3c1", u"border-top-style: none"},   {u"r3c2", u"border-top-style: none"},
+      {u"r3c1", u"border-top-style: none"},    {u"r3c2", u"border-top-style: none"},
   };
   for (auto [id, expected] : facing) EXPECT_EQ(StyleText(page, id), expected);
   for (const char16_t* id : {u"r0c0", u"r0c3", u"r3c0", u"r3c3"}) EXPECT_EQ(StyleText(page, id), u"");

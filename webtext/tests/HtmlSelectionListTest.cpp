@@ -1,7 +1,5 @@
 // The selected item, the elements a selection covers, the selection list and selecting
 // controls.
-#include "webtext/dom/HtmlSelection.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlTable.h"
 #include "webtext/dom/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
@@ -221,8 +220,8 @@ TEST(HtmlTableCellSelection, ModesMarkAndUnmarkCells) {
     std::map<std::u16string, html::LayoutRect> boxes;
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c)
-        boxes[u"c" + std::u16string(1, char16_t(u'0' + r)) + std::u16string(1, char16_t(u'0' + c))] = {
-            100 * c, 20 * r, 100, 20};
+        boxes[u"c" + std::u16string(1, char16_t(u'0' + r)) + std::u16string(1, char16_t(u'0' + c))] = {100 * c, 20 * r,
+                                                                                                       100, 20};
     BoxLayout layout(page, boxes);
     CHtmlTableCellSelection half(CHtmlTableCellSelection::eRectangle);
     half.SetSelectionRange(150, 5, 200, 15);

@@ -42,6 +42,7 @@ TEST(ControlType, ClassifiesByTagThenExactKind) {
     bool control;
   };
   const Case cases[] = {
+      // clang-format off
       {u"hr", eSelHorizontalRule, false}, {u"img", eSelImage, false},   {u"t", eSelTextBox, true},
       {u"rt", eSelRichTextBox, true},     {u"dt", eSelDate, true},      {u"ls", eSelListBox, true},
       {u"dd", eSelDropDown, true},        {u"ck", eSelCheckBox, true},  {u"og", eSelOptionGroup, true},
@@ -49,6 +50,7 @@ TEST(ControlType, ClassifiesByTagThenExactKind) {
       {u"ro", eSelRotatedText, true},     {u"gr", eSelChart, true},     {u"hl", eSelHyperlink, true},
       {u"upper", eSelNone, false},        {u"longer", eSelNone, false}, {u"cb", eSelNone, false},
       {u"empty", eSelNone, false},        {u"plain", eSelNone, false},
+      // clang-format on
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -87,8 +89,9 @@ std::vector<std::u16string> Offer(IHtmlSelectionFilter& filter, const Page& page
 using Answers = std::vector<std::u16string>;
 
 TEST(SelectionFilters, ParagraphsInRangeClimbToNearestParagraph) {
-  Page page("<div id=d><table><tr><td id=td><b id=b>x</b></td></tr></table><p id=p>y</p></div>"
-            "<h1 id=h>z</h1>");
+  Page page(
+      "<div id=d><table><tr><td id=td><b id=b>x</b></td></tr></table><p id=p>y</p></div>"
+      "<h1 id=h>z</h1>");
   CHtmlSelFilterParasInRange filter;
   EXPECT_EQ(filter.GetSelectionType(), 1);
   EXPECT_EQ(Offer(filter, page, {u"b", u"td", u"p", u"d"}), (Answers{u">td", u"td", u"p", u"d"}));
@@ -115,8 +118,9 @@ TEST(SelectionFilters, ControlParagraphsSkipRulesAndListLikeControls) {
 }
 
 TEST(SelectionFilters, ControlsAndPictures) {
-  Page page("<img id=img><hr id=hr><span id=tx clv:control=text></span><span id=pb clv:control=pagebreak></span>"
-            "<p id=p></p>");
+  Page page(
+      "<img id=img><hr id=hr><span id=tx clv:control=text></span><span id=pb clv:control=pagebreak></span>"
+      "<p id=p></p>");
   CHtmlSelFilterCtrlAndImg filter;
   EXPECT_EQ(filter.GetSelectionType(), 2);
   EXPECT_EQ(Offer(filter, page, {u"img", u"hr", u"tx", u"pb", u"p"}), (Answers{u"img", u"-", u"tx", u"-", u"-"}));
@@ -149,7 +153,8 @@ TEST(CompoundControlFormat, StripsNestedFormattingOnlyInCheckBoxesAndOptionGroup
             u"<DIV id=\"ck\" clv:control=\"check\"><INPUT type=\"checkbox\">Yes</DIV>");
   EXPECT_EQ(webtexttest::Outer(page.ById(u"og").get()),
             u"<DIV id=\"og\" clv:control=\"optiongroup\">A B C <I>D</I></DIV>");
-  EXPECT_EQ(webtexttest::Outer(page.ById(u"tx").get()), u"<DIV id=\"tx\" clv:control=\"text\"><STRONG>keep</STRONG></DIV>");
+  EXPECT_EQ(webtexttest::Outer(page.ById(u"tx").get()),
+            u"<DIV id=\"tx\" clv:control=\"text\"><STRONG>keep</STRONG></DIV>");
   EXPECT_EQ(webtexttest::Outer(page.ById(u"p").get()), u"<P id=\"p\"><FONT>keep</FONT></P>");
 
   ClearCompoundCtrlFormat(nullptr);

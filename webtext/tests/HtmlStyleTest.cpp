@@ -1,6 +1,4 @@
 // Style groups between an element's inline style, the selection and CStyle.
-#include "webtext/dom/HtmlStyle.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,6 +6,7 @@
 
 #include "groundwork/ComUtil.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
+#include "webtext/dom/HtmlStyle.h"
 #include "webtext/dom/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -190,12 +189,11 @@ TEST(HtmlStyle, BorderGroupReads) {
     bool left, right, top, bottom;
   };
   const Case cases[] = {
-      {"border-left-style: none; border-right-style: dashed", CStyle::bdrDash, CStyle::clNone, 0, false, true,
-       false, false},
+      {"border-left-style: none; border-right-style: dashed", CStyle::bdrDash, CStyle::clNone, 0, false, true, false,
+       false},
       {"", CStyle::bdrSolid, CStyle::clNone, 0, false, false, false, false},
       {"border: 1pt dotted red", CStyle::bdrDot, 0x0000FF, 20, true, true, true, true},
-      {"border: 2px double #0000ff; border-top-style: none", CStyle::bdrDouble, 0xFF0000, 30, true, true, false,
-       true},
+      {"border: 2px double #0000ff; border-top-style: none", CStyle::bdrDouble, 0xFF0000, 30, true, true, false, true},
       // As forms saved by the browser carry it: the empty left style is the one picked.
       {"BORDER-RIGHT: black 1px solid", CStyle::bdrSolid, CStyle::clNone, 0, false, true, false, false},
   };
@@ -342,8 +340,9 @@ TEST(HtmlStyle, NumberingOfTheSelection) {
 }
 
 TEST(HtmlStyle, CloneBodyStyleAndGeometry) {
-  StyledPage page("<body style='margin: 0'><p id=a style='color: red; padding: 2pt'>x</p><p id=b "
-                  "style='color: blue'>y</p><p id=c>z</p></body>");
+  StyledPage page(
+      "<body style='margin: 0'><p id=a style='color: red; padding: 2pt'>x</p><p id=b "
+      "style='color: blue'>y</p><p id=c>z</p></body>");
   CloneStyle(page.ById(u"a").get(), page.ById(u"b").get());
   EXPECT_EQ(page.StyleText(u"b"), u"color: red; padding: 2pt");
   CloneStyle(page.ById(u"c").get(), page.ById(u"b").get());  // an empty source changes nothing

@@ -69,8 +69,8 @@ TEST(TableModel, CellsStandAtEveryPositionTheyCover) {
       {"<tr><td id=A></td><td id=H style='display:none'></td><td id=B></td></tr>", u"A B", false},
       // Spans reaching past the grid are cut; a slot taken from above keeps its cell, and the
       // cells that find no free slot from their position on are left out.
-      {"<tr><td id=A rowspan=9 colspan=2></td></tr><tr><td id=D></td><td id=E></td><td id=F></td></tr>",
-       u"A A -|A A D", true},
+      {"<tr><td id=A rowspan=9 colspan=2></td></tr><tr><td id=D></td><td id=E></td><td id=F></td></tr>", u"A A -|A A D",
+       true},
       {"<tr><td id=A></td><td id=B rowspan=2></td></tr><tr><td id=D colspan=2></td></tr>", u"A B|D B", false},
       {"", u"", false},
   };
@@ -163,12 +163,12 @@ TEST(TableModel, SelectionRectangleAndDeletionChecks) {
     bool deleteRow;
   };
   const Case cases[] = {
-      {{u"a", u"g"}, true, 0, 2, 0, 1, false},  // rows need not be next to each other; rows 0 and 1 would go
-      {{u"a", u"E"}, false, 0, 3, 0, 3, true},  // not a full rectangle, but no cell is cut
+      {{u"a", u"g"}, true, 0, 2, 0, 1, false},       // rows need not be next to each other; rows 0 and 1 would go
+      {{u"a", u"E"}, false, 0, 3, 0, 3, true},       // not a full rectangle, but no cell is cut
       {{u"d", u"E", u"f"}, true, 1, 2, 0, 3, true},  // both of E's rows go
-      {{u"d"}, true, 1, 1, 0, 1, false},              // E reaches out of row 1 downwards
-      {{u"f"}, true, 2, 1, 0, 1, false},              // E reaches into row 2 from above
-      {{u"h", u"i"}, true, 3, 1, 1, 2, true},         // the last row
+      {{u"d"}, true, 1, 1, 0, 1, false},             // E reaches out of row 1 downwards
+      {{u"f"}, true, 2, 1, 0, 1, false},             // E reaches into row 2 from above
+      {{u"h", u"i"}, true, 3, 1, 1, 2, true},        // the last row
       {{u"a", u"b", u"c"}, true, 0, 1, 0, 3, true},
       {{}, true, 0, 0, 0, 0, false},
   };
@@ -186,7 +186,8 @@ TEST(TableModel, SelectionRectangleAndDeletionChecks) {
 }
 
 TEST(TableModel, ContainingTableAndSpans) {
-  TablePage page("<table id=t><tr><td id=a rowspan=3 colspan=2><table><tr><td id=in></td></tr></table></td></tr></table>");
+  TablePage page(
+      "<table id=t><tr><td id=a rowspan=3 colspan=2><table><tr><td id=in></td></tr></table></td></tr></table>");
   IHTMLTable* table = nullptr;
   GetContainingTable(page.Cell(u"a").get(), &table);
   ComPtr<IHTMLTable> held = ComPtr<IHTMLTable>::Adopt(table);

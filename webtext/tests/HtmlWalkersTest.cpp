@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/html/mshtml/MsHtmlEdit.h"
+#include "testkit/TestKit.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
-#include "platform/html/mshtml/MsHtmlEdit.h"
-#include "testkit/TestKit.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {
@@ -173,7 +173,8 @@ TEST(HtmlWalkers, DomWalkCostsNoCallDepth) {
 }
 
 TEST(HtmlFinders, ByIdAttributeAndTag) {
-  Page page(R"(<p id=Para clv:x="Value">1</p><p clv:x="value">2</p><p clv:x="Value ">3</p><P id=last clv:x="Value">4</P>)");
+  Page page(
+      R"(<p id=Para clv:x="Value">1</p><p clv:x="value">2</p><p clv:x="Value ">3</p><P id=last clv:x="Value">4</P>)");
   CHtmlElemFindByID exact(u"para");
   IterateHtmlDoc(page.doc.get(), &exact);
   EXPECT_FALSE(exact.IsElementFound());
@@ -211,9 +212,10 @@ TEST(HtmlFinders, ByIdAttributeAndTag) {
 }
 
 TEST(HtmlFinders, TypesTablesAndControls) {
-  Page page(R"(<table id=outer><tbody clv:datatable="body"><tr clv:repeatrowindex="2"><td clv:repeatcolindex="3">)"
-            R"(<table id=inner><tr><td id=cell><b id=b>x</b></td></tr></table></td></tr></tbody></table>)"
-            R"(<span id=free clv:control="textbox">t</span><div clv:control="pagebreak"></div><div clv:control="">e</div>)");
+  Page page(
+      R"(<table id=outer><tbody clv:datatable="body"><tr clv:repeatrowindex="2"><td clv:repeatcolindex="3">)"
+      R"(<table id=inner><tr><td id=cell><b id=b>x</b></td></tr></table></td></tr></tbody></table>)"
+      R"(<span id=free clv:control="textbox">t</span><div clv:control="pagebreak"></div><div clv:control="">e</div>)");
   CHtmlElemFindByType<IHTMLTableCell> cellFinder(IID_IHTMLTableCell);
   IterateHtmlDocUp(page.ById(u"b").get(), &cellFinder);
   ASSERT_TRUE(cellFinder.m_pElement);

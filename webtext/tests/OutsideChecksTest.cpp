@@ -36,7 +36,7 @@ TEST(OutsideChecks, LengthsAgainstCssUnits) {
     const char* name;
     CUnitConvert::CMeasurementUnits unit;
   };
-  const Unit targets[] = {{"in", CUnitConvert::Inches}, {"cm", CUnitConvert::Centimeters},
+  const Unit targets[] = {{"in", CUnitConvert::Inches},      {"cm", CUnitConvert::Centimeters},
                           {"mm", CUnitConvert::Millimeters}, {"tw", CUnitConvert::Twips},
                           {"pt", CUnitConvert::Points},      {"pc", CUnitConvert::Picas},
                           {"px", CUnitConvert::PixelsX}};
@@ -125,8 +125,8 @@ TEST(OutsideChecks, ChangedPagesParseBackWithHtml5lib) {
     std::ofstream(path, std::ios::binary) << Serialized(*page);
     args += " " + lvtest::ShellQuoted(path);
   }
-  const lvtest::CommandResult result = lvtest::RunCommand(
-      "/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("html5lib_check.py")) + args);
+  const lvtest::CommandResult result =
+      lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("html5lib_check.py")) + args);
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(result.output,
             "['a<b>\\nc & d'] 1\ninside []\noutside 0\n#end\n"

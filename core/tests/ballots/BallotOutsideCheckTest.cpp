@@ -92,8 +92,13 @@ TEST(BallotOutsideCheck, XmllintReadsTheGraphSlots) {
   CheckedBallot b;
   const std::u16string candidate = groundwork::GUIDToString(b.items[0]->GetPersistID(), true);
   const std::u16string criterion = groundwork::GUIDToString(b.criteria[0]->GetPersistID(), true);
-  const std::u16string requests[] = {u"", u"average", u"weightedaverage", u"totalweighting", u"weighting_" + criterion,
-                                     u"candidate_" + candidate, u"question_" + criterion,
+  const std::u16string requests[] = {u"",
+                                     u"average",
+                                     u"weightedaverage",
+                                     u"totalweighting",
+                                     u"weighting_" + criterion,
+                                     u"candidate_" + candidate,
+                                     u"question_" + criterion,
                                      u"score_" + candidate + u"_" + criterion};
   std::string page = "<html xmlns:v='urn:schemas-microsoft-com:vml' xmlns:clv='http://schemas.corvanta.com/clv/2005'>";
   for (const std::u16string& request : requests) {

@@ -58,9 +58,10 @@ Bars Records(const std::vector<std::pair<std::string, std::vector<double>>>& rec
 
 // A chart's options read back from its markup, inside a root that binds its prefixes.
 void Load(CBarChartProxy& chart, const std::string& markup) {
-  chart.LoadOptions(("<chart xmlns:v='urn:schemas-microsoft-com:vml' xmlns:clv='http://schemas.corvanta.com/clv/2005'>" +
-                     markup + "</chart>")
-                        .c_str());
+  chart.LoadOptions(
+      ("<chart xmlns:v='urn:schemas-microsoft-com:vml' xmlns:clv='http://schemas.corvanta.com/clv/2005'>" + markup +
+       "</chart>")
+          .c_str());
 }
 
 // The title and axis labels that a chart's markup carries.
@@ -205,8 +206,13 @@ TEST(ConsensusGraphs, VoteChartsShowVotesAndSharesOnTheirScale) {
     std::vector<int> votes;
     double top;
   };
-  const Case cases[] = {{{}, 20}, {{0, 0}, 20}, {{1, 5}, 100}, {{1, 1}, 50}, {{1, 5, 0, 0}, 100},
-                        {{1, 1, 1, 1, 1}, 50}, {{1, 1, 1, 1, 1, 1}, 20}};
+  const Case cases[] = {{{}, 20},
+                        {{0, 0}, 20},
+                        {{1, 5}, 100},
+                        {{1, 1}, 50},
+                        {{1, 5, 0, 0}, 100},
+                        {{1, 1, 1, 1, 1}, 50},
+                        {{1, 1, 1, 1, 1, 1}, 20}};
   for (const Case& c : cases) {
     Ballot b(CConsensusDocument::btMultiVote);
     CInputQuestion* votes = b.AddInput(u"Votes");

@@ -1,11 +1,10 @@
 // Brainstorm documents: their ideas, defaults and storage, and a project package holding a
 // process map and a brainstorm diagram checked by outside tools.
-#include "core/brainstorm/BrainstormDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/brainstorm/BrainstormDocument.h"
 #include "core/document/DataStorage.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/model/XmlStorage2.h"
@@ -198,10 +197,11 @@ TEST(BrainstormDocumentTest, AProjectPackageWithAMapAndADiagramPassesOutsideChec
   EXPECT_EQ(lvtest::RunCommand("unzip -tq " + quoted).status, 0);
   const std::string contents = folder + "Contents.xml";
   ASSERT_EQ(lvtest::RunCommand("unzip -p " + quoted + " Contents.xml > '" + contents + "'").status, 0);
-  EXPECT_EQ(lvtest::RunTool("xmllint --nonet --xpath "
-                            "'count(//Flowchart/*/FlowActivity[@classtype=\"BDAAE724-D16C-4e4c-A723-E1F1ECCDFF87\"])' '" +
-                            contents + "'"),
-            "3\n");
+  EXPECT_EQ(
+      lvtest::RunTool("xmllint --nonet --xpath "
+                      "'count(//Flowchart/*/FlowActivity[@classtype=\"BDAAE724-D16C-4e4c-A723-E1F1ECCDFF87\"])' '" +
+                      contents + "'"),
+      "3\n");
   const std::string script = folder + "order.py";
   lvtest::WriteAll(script,
                    "import sys, xml.etree.ElementTree as E\n"

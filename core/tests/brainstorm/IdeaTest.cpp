@@ -1,11 +1,10 @@
 // Ideas of a brainstorm diagram: fields, the tree, its operations and styles.
-#include "core/brainstorm/Idea.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/brainstorm/Idea.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/TextCopy.h"
 
@@ -219,7 +218,7 @@ TEST_F(IdeaTest, ADestroyedStyleGivesWayToTheDefaultButNeverToItself) {
   doc.GetStyles()->Remove(own);
   EXPECT_EQ(idea->GetStyle(), fallback);
   EXPECT_EQ(bare->GetStyle(), nullptr);  // no default for its type
-  doc.GetStyles()->Remove(cause);  // its type's default itself
+  doc.GetStyles()->Remove(cause);        // its type's default itself
   EXPECT_EQ(heading->GetStyle(), nullptr);
   EXPECT_EQ(doc.GetDefaultStyle(CIdea::itAffinity), nullptr);
   EXPECT_EQ(doc.GetDefaultStyle(CIdea::itIdea), fallback);

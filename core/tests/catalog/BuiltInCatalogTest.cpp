@@ -8,15 +8,15 @@
 #include <memory>
 #include <sstream>
 
+#include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogActivity.h"
+#include "core/processmap/FlowActivity.h"
 #include "core/project/CatalogProject.h"
 #include "core/project/CatalogProjectRecords.h"
-#include "core/vsm/CatalogVsm.h"
-#include "core/globaldata/DataStore.h"
-#include "core/processmap/FlowActivity.h"
 #include "core/project/ProjectDocument.h"
-#include "core/vsm/VsmActivity.h"
 #include "core/tests/DataTestDoubles.h"
+#include "core/vsm/CatalogVsm.h"
+#include "core/vsm/VsmActivity.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/TestKit.h"
 
@@ -53,7 +53,8 @@ std::map<std::u16string, std::vector<std::vector<std::u16string>>> ReadTable() {
 TEST(BuiltInCatalogTest, PropertyTables) {
   const auto table = ReadTable();
   ASSERT_EQ(table.size(), 8u);
-  constexpr int kFlags[] = {PF_NAME, PF_UINAME, PF_LONGNAME, PF_DATAFORMAT, PF_CONTROLTYPE, PF_MIN, PF_MAX, PF_TYPE, PF_READONLY, PF_DEFAULT};
+  constexpr int kFlags[] = {PF_NAME, PF_UINAME, PF_LONGNAME, PF_DATAFORMAT, PF_CONTROLTYPE,
+                            PF_MIN,  PF_MAX,    PF_TYPE,     PF_READONLY,   PF_DEFAULT};
   for (const auto& [type, rows] : table) {
     std::unique_ptr<CCatalogItem> catalog = MakeCatalog(type);
     ASSERT_TRUE(catalog) << lvtest::Utf8(type);
@@ -108,7 +109,8 @@ TEST(BuiltInCatalogTest, ItemFlags) {
   };
   for (const auto& c : cases) {
     std::unique_ptr<CCatalogItem> catalog = MakeCatalog(c.type);
-    for (int flag = 1; flag <= 6; ++flag) EXPECT_EQ(catalog->GetItemFlag(flag), c.flags[flag - 1]) << lvtest::Utf8(c.type) << flag;
+    for (int flag = 1; flag <= 6; ++flag)
+      EXPECT_EQ(catalog->GetItemFlag(flag), c.flags[flag - 1]) << lvtest::Utf8(c.type) << flag;
     for (int flag : {0, 7, -1}) EXPECT_EQ(catalog->GetItemFlag(flag), u"") << lvtest::Utf8(c.type) << flag;
     EXPECT_TRUE(catalog->IsBuiltInCatalog());
     EXPECT_EQ(catalog->CreateNewItem(), nullptr);
@@ -178,7 +180,8 @@ TEST(BuiltInCatalogTest, ProjectDateOrder) {
   }
   item.Put(u"completiondate", u"45000");
   EXPECT_FALSE(project.Validate(&item, u"actualstartdate", u"45001", CCatalogItem::voListIndex));
-  EXPECT_EQ(std::u16string(project.GetValidateError()), u"The actual start date cannot occur after the completion date.");
+  EXPECT_EQ(std::u16string(project.GetValidateError()),
+            u"The actual start date cannot occur after the completion date.");
 }
 
 TEST(BuiltInCatalogTest, ToolAndProjectNames) {
@@ -279,7 +282,8 @@ TEST(BuiltInCatalogTest, ActivityValidation) {
       {u"name", u" ", u""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(catalog.Validate(nullptr, c.key, c.value, CCatalogItem::voListIndex), c.message.empty()) << lvtest::Utf8(c.key);
+    EXPECT_EQ(catalog.Validate(nullptr, c.key, c.value, CCatalogItem::voListIndex), c.message.empty())
+        << lvtest::Utf8(c.key);
     EXPECT_EQ(std::u16string(catalog.GetValidateError()), c.message) << lvtest::Utf8(c.key) << lvtest::Utf8(c.value);
   }
   EXPECT_TRUE(catalog.IsPropertyPercent(u"yieldthroughput"));
@@ -375,7 +379,8 @@ TEST(BuiltInCatalogTest, VsmListsAndPercents) {
       {u"name", u" ", u""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(shapes.Validate(nullptr, c.key, c.value, CCatalogItem::voListIndex), c.message.empty()) << lvtest::Utf8(c.key);
+    EXPECT_EQ(shapes.Validate(nullptr, c.key, c.value, CCatalogItem::voListIndex), c.message.empty())
+        << lvtest::Utf8(c.key);
     EXPECT_EQ(std::u16string(shapes.GetValidateError()), c.message) << lvtest::Utf8(c.key) << lvtest::Utf8(c.value);
   }
   EXPECT_FALSE(shapes.IsPropertyPercent(u"Defect"));
@@ -405,9 +410,11 @@ TEST(BuiltInCatalogTest, ProjectBuildsTheCatalogInOrder) {
   CProjectDocument project;
   CCatalogItems* items = project.GetDataStore()->GetCatalogItems();
   // The project's own documents register their types first.
+  // clang-format off
   const char16_t* expected[] = {u"task",           u"teammember", u"xvariable",        u"yvariable",
                                 u"project",        u"tool",       u"projectsummary",   u"financial",
                                 u"capabilitymetric", u"activity", u"vsmshapedata"};
+  // clang-format on
   ASSERT_EQ(items->GetCount(), 11);
   for (uint32_t i = 0; i < 11; ++i) {
     EXPECT_EQ(items->GetAt(i)->GetItemFlag(IF_TYPE), expected[i]);

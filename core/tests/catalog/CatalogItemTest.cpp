@@ -1,7 +1,6 @@
-#include "core/catalog/CatalogItem.h"
-
 #include <gtest/gtest.h>
 
+#include "core/catalog/CatalogItem.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
@@ -21,11 +20,12 @@ struct CExtendedSummary {
     summary = project.GetDataStore()->GetCatalogItemByType(u"projectsummary");
     custom = new CCustomCatalogItem(nullptr);
     custom->SetItemFlag(IF_TYPE, u"projectsummary");
-    custom->CreateProperty(u"budgetowner", u"Budget Owner", u"Budget Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE,
-                           u"", u"", u"", u"", u"");
+    custom->CreateProperty(u"budgetowner", u"Budget Owner", u"Budget Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"",
+                           u"", u"", u"", u"");
     custom->CreateProperty(u"risk", u"Risk", u"Risk", DATAFORMAT_INT, CONTROLTYPE_LIST, u"", u"", u"", u"", u"");
     custom->CreateProperty(u"notes", u"Notes", u"Notes", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u"");
-    custom->SetPropertyFlag(u"risk", PF_LISTVALUES, CCustomCatalogItem::MakeListValuesString({{u"Low", u"1"}, {u"High", u"3"}}).c_str());
+    custom->SetPropertyFlag(u"risk", PF_LISTVALUES,
+                            CCustomCatalogItem::MakeListValuesString({{u"Low", u"1"}, {u"High", u"3"}}).c_str());
     project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
   }
   CProjectDocument project;
@@ -133,11 +133,13 @@ TEST(CatalogItemTest, DisplayValues) {
     const char16_t* value;
     std::u16string shown;
   } cases[] = {
+      // clang-format off
       {u"pick", u"1", u"b"},           {u"pick", u"5", u"5"},           {u"pick", u"1.5", u"1.5"},
       {u"pick", u"x", u"x"},           {u"count", u"1234", userThousand}, {u"count", u"12.5", u"12.5"},
       {u"ratio", u"3.14159265", user(3.1416)}, {u"ratio", u"12345.678", user(12346)}, {u"ratio", u"abc", u"abc"},
       {u"when", u"0", u""},            {u"when", u"", u""},             {u"when", u"soon", u"soon"},
       {u"when", u"45000", shortDate},  {u"text", u"1.23456789", u"1.23456789"}, {u"none", u"7.77777", u"7.77777"},
+      // clang-format on
   };
   for (const auto& c : cases)
     EXPECT_EQ(item.GetDisplayValue(c.key, c.value), c.shown) << lvtest::Utf8(c.key) << " " << lvtest::Utf8(c.value);

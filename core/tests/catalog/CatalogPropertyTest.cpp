@@ -1,10 +1,9 @@
-#include "core/catalog/CatalogProperty.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <optional>
 
+#include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomDefChange.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/RecordingStorage.h"
@@ -40,10 +39,14 @@ TEST(CatalogPropertyTest, CodesAreReadAsTheLeadingInteger) {
     const char16_t* text;
     const char16_t* stored;
   } cases[] = {
+      // clang-format off
       {u"2", u"2"},          {u"5abc", u"5"},        {u"abc", u"0"},         {u" -7", u"-7"},
       {u"\t+12x", u"12"},    {u"DATAFORMAT_FLOAT", u"0"}, {nullptr, u"0"},   {u"3.9", u"3"},
+      // clang-format on
       // Wider numbers saturate at the 32-bit range instead of wrapping.
-      {u"99999999999", u"2147483647"}, {u"-99999999999", u"-2147483648"}, {u"4294967298", u"2147483647"},
+      {u"99999999999", u"2147483647"},
+      {u"-99999999999", u"-2147483648"},
+      {u"4294967298", u"2147483647"},
   };
   for (const auto& c : cases) {
     CCatalogProperty property;
@@ -55,16 +58,18 @@ TEST(CatalogPropertyTest, CodesAreReadAsTheLeadingInteger) {
 
 // The short path for the catalog's own flag texts reads every text as the number parser does.
 TEST(CatalogPropertyTest, FlagNumbersReadAsRawNumbers) {
-  for (const char16_t* text : {u"", u"0", u"7", u"12", u"-1", u"-0", u"007", u"-05", u"+3", u" 4", u"4 ", u"1.5",
-                               u"1e3", u"12a", u"-", u"--1", u"999999999", u"-999999999", u"2147483647",
-                               u"-2147483648", u"2147483648", u"99999999999", u"١", u"0x10"}) {
+  for (const char16_t* text :
+       {u"",          u"0",          u"7",          u"12",          u"-1",         u"-0",          u"007", u"-05",
+        u"+3",        u" 4",         u"4 ",         u"1.5",         u"1e3",        u"12a",         u"-",   u"--1",
+        u"999999999", u"-999999999", u"2147483647", u"-2147483648", u"2147483648", u"99999999999", u"١",   u"0x10"}) {
     EXPECT_EQ(ReadFlagNumber(text), groundwork::BaseStrToInt(text, 0)) << lvtest::Utf8(text);
   }
 }
 
 TEST(CatalogPropertyTest, EveryFlagHasItsField) {
   CCatalogProperty property;
-  const char16_t* texts[] = {nullptr, u"cost", u"Cost Per Unit", u"2", u"1", u"0", u"9", u"lean", u"1", u"12", u"a|1", u"Long", u"[/x/y]"};
+  const char16_t* texts[] = {nullptr, u"cost", u"Cost Per Unit", u"2",    u"1",     u"0", u"9", u"lean",
+                             u"1",    u"12",   u"a|1",           u"Long", u"[/x/y]"};
   for (int flag = 1; flag <= 12; ++flag) property.SetPropertyFlag(flag, texts[flag]);
   for (int flag = 1; flag <= 12; ++flag) EXPECT_EQ(property.GetPropertyFlag(flag), texts[flag]) << flag;
   // Long name is flag 11 but the third field of the descriptive text.
@@ -147,7 +152,8 @@ namespace {
 
 TEST(CatalogPropertyTest, SavedAndLoadedWithEveryField) {
   CCatalogProperty saved;
-  const char16_t* texts[] = {nullptr, u"grade", u"Grade", u"1", u"2", u"0", u"5", u"tag", u"1", u"3", u"A|1,B|2", u"Grade Level", u"[/x/y]"};
+  const char16_t* texts[] = {nullptr, u"grade", u"Grade", u"1",       u"2",           u"0",     u"5",
+                             u"tag",  u"1",     u"3",     u"A|1,B|2", u"Grade Level", u"[/x/y]"};
   for (int flag = 1; flag <= 12; ++flag) saved.SetPropertyFlag(flag, texts[flag]);
   CRecordingStorage storage(false);
   saved.Save(&storage);
@@ -156,7 +162,8 @@ TEST(CatalogPropertyTest, SavedAndLoadedWithEveryField) {
   loaded.Load(&storage);
   EXPECT_EQ(loaded.GetPropertyString(), saved.GetPropertyString());
   EXPECT_EQ(loaded.GetPersistID(), saved.GetPersistID());
-  const char* names[] = {"Name", "UIName", "LongName", "DataFormat", "ControlType", "Min", "Max", "Type", "ReadOnly", "Default", "ListValues", "Formula"};
+  const char* names[] = {"Name", "UIName", "LongName", "DataFormat", "ControlType", "Min",
+                         "Max",  "Type",   "ReadOnly", "Default",    "ListValues",  "Formula"};
   CRecordedNode* object = storage.Root().children.at(0).get();
   ASSERT_EQ(object->children.size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(object->children[i]->name, names[i]);

@@ -54,7 +54,8 @@ TEST(CustomCatalogItemTest, ItemFlagsReadTheirTextsAndNotifyOnlyChanges) {
   item.SetItemFlag(IF_UINAME, nullptr);
   ASSERT_EQ(recorder.heard.size(), 2u);
   ASSERT_TRUE(recorder.heard[1].record);
-  EXPECT_EQ(*recorder.heard[1].record, CCustomDefChange(CCustomDefChange::ctItemUINameChanged, u"", u"", u"Costs", u""));
+  EXPECT_EQ(*recorder.heard[1].record,
+            CCustomDefChange(CCustomDefChange::ctItemUINameChanged, u"", u"", u"Costs", u""));
 
   // The other flags notify with no record, and only when the value changes.
   recorder.heard.clear();

@@ -24,7 +24,8 @@ TEST(CustomDefinitionEdgeTest, OnlyCategoriesOfManyRecordsLoseThemWithTheirLastF
     doc->GetCustomCatalogItems()->Add(MakeCategory(u"_bare", c.collectionType));
     for (int i = 0; i < 2; ++i) doc->GetCustomDataItems()->Add(new CCustomDataItem(u"_bare"));
     doc->UpdateCustomDataItems(nullptr);
-    EXPECT_EQ(doc->GetCustomDataItems()->GetCount(), c.recordsLeft) << "collection type " << static_cast<char>(c.collectionType[0]);
+    EXPECT_EQ(doc->GetCustomDataItems()->GetCount(), c.recordsLeft)
+        << "collection type " << static_cast<char>(c.collectionType[0]);
     CRuntimeManager::Instance().SetDirty(false);
   }
 }

@@ -1,5 +1,3 @@
-#include "core/catalog/DataDefinitions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +10,11 @@
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/catalog/DataDefinitions.h"
+#include "core/catalog/ImportLVDSummary.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
-#include "core/catalog/ImportLVDSummary.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/TestFiles.h"
@@ -42,18 +41,24 @@ CCustomCatalogItem* AddCategory(CProjectDocument& project, const char16_t* type,
 struct CDefinedProject {
   CDefinedProject() {
     supplier = AddCategory(project, u"_supplier", u"Supplier", u"1");
-    supplier->CreateProperty(u"_rating", u"Rating", u"Rating", DATAFORMAT_STRING, CONTROLTYPE_LIST, u"", u"", u"", u"", u"");
-    supplier->SetPropertyFlag(u"_rating", PF_LISTVALUES,
-                              CCustomCatalogItem::MakeListValuesString({{u"Low", u"1"}, {u"High | top", u"3"}}).c_str());
-    supplier->CreateProperty(u"_weight", u"Weight", u"Weight", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
-    supplier->CreateProperty(u"_score", u"Score", u"Score", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+    supplier->CreateProperty(u"_rating", u"Rating", u"Rating", DATAFORMAT_STRING, CONTROLTYPE_LIST, u"", u"", u"", u"",
+                             u"");
+    supplier->SetPropertyFlag(
+        u"_rating", PF_LISTVALUES,
+        CCustomCatalogItem::MakeListValuesString({{u"Low", u"1"}, {u"High | top", u"3"}}).c_str());
+    supplier->CreateProperty(u"_weight", u"Weight", u"Weight", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                             u"");
+    supplier->CreateProperty(u"_score", u"Score", u"Score", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"",
+                             u"");
     supplier->SetPropertyFlag(u"_score", PF_FORMULA, u"[/_supplier/_weight] * 2");
     site = AddCategory(project, u"_site", u"Site", u"2");
-    site->CreateProperty(u"_address", u"Address", u"Address", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"", u"");
+    site->CreateProperty(u"_address", u"Address", u"Address", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"", u"", u"", u"",
+                         u"");
     auto* extension = new CCustomCatalogItem(nullptr);
     extension->SetItemFlag(IF_TYPE, u"project");
     extension->SetItemFlag(IF_UINAME, u"Project");
-    extension->CreateProperty(u"_margin", u"Margin", u"Margin", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+    extension->CreateProperty(u"_margin", u"Margin", u"Margin", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"",
+                              u"", u"");
     extension->SetPropertyFlag(u"_margin", PF_FORMULA, u"[/_supplier/_weight] + 1");
     project.GetDataDoc()->GetCustomCatalogItems()->Add(extension);
   }
@@ -135,14 +140,14 @@ TEST(DataDefinitionsTest, ASelectedFormulaBringsTheFieldsItReads) {
   CDefinedProject defined;
   // A cycle: the site's field reads the supplier's score, which reads the weight; the
   // weight is made a formula that reads the site's field back.
-  defined.site->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+  defined.site->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"",
+                               u"");
   defined.site->SetPropertyFlag(u"_cost", PF_FORMULA, u"[/_supplier/_score] + [project/name] + [/nowhere/x]");
   LVDSelection selection = {{u"_site", {u"_cost"}}, {u"_unknown", {}}};
   bool written = false;
   const std::string text = CreateLVD(&defined.project, selection, written);
   EXPECT_TRUE(written);
-  const LVDSelection expected = {
-      {u"_site", {u"_cost"}}, {u"_supplier", {u"_score", u"_weight"}}, {u"_unknown", {}}};
+  const LVDSelection expected = {{u"_site", {u"_cost"}}, {u"_supplier", {u"_score", u"_weight"}}, {u"_unknown", {}}};
   EXPECT_EQ(selection, expected);
   EXPECT_NE(text.find("<Catalog/>"), std::string::npos) << text;  // the unknown id
   EXPECT_EQ(Count(text, "<Property "), 3u) << text;
@@ -181,8 +186,10 @@ TEST(DataDefinitionsTest, EveryConflictIsReportedWithItsSummaryLine) {
   Lines imported;
   summary.GetDetails(Sink::irImported, imported);
   const Lines expectedImported = {
+      // clang-format off
       {u"Audit", u""},          {u"        Finding", u""}, {u"( Project )", u""},
       {u"        Owner", u""},  {u"( Supplier )", u""},    {u"        Region", u""},
+      // clang-format on
   };
   EXPECT_EQ(imported, expectedImported);
 
@@ -285,8 +292,7 @@ TEST(DataDefinitionsTest, TheFirstCategoryOrFieldSharingIdOrNameDecides) {
     // Every other category holds a single record, and a field for it.
     text += "<Catalog BuiltIn=\"false\" Type=\"_c" + n + "\" UIName=\"C" + n + "\" CollectionType=\"" +
             std::to_string(1 + i % 2) + "\">" +
-            (i % 2 ? "<Property PropName=\"_v\" UIName=\"V\" DataFormat=\"3\" ControlType=\"1\"/>" : "") +
-            "</Catalog>";
+            (i % 2 ? "<Property PropName=\"_v\" UIName=\"V\" DataFormat=\"3\" ControlType=\"1\"/>" : "") + "</Catalog>";
     // Every third field repeats the name of the one before under a new id.
     fields += "<Property PropName=\"_f" + n + "\" UIName=\"F" + (i % 3 == 2 ? earlier : n) +
               "\" DataFormat=\"3\" ControlType=\"" + (i % 2 ? "2" : "5") + "\"/>";
@@ -347,7 +353,9 @@ TEST(DataDefinitionsTest, AFieldWithTheIdOfABuiltInFieldIsAConflict) {
   const std::string text =
       "<DataDefinitions><Catalog Type=\"project\" BuiltIn=\"true\">"
       "<Property PropName=\"name\" UIName=\"Title\" DataFormat=\"3\" ControlType=\"1\"/>"
-      "<Property PropName=\"name\" UIName=\"" + groundwork::ToUtf8(nameLabel) + "\" DataFormat=\"3\" ControlType=\"1\"/>"
+      "<Property PropName=\"name\" UIName=\"" +
+      groundwork::ToUtf8(nameLabel) +
+      "\" DataFormat=\"3\" ControlType=\"1\"/>"
       "<Property PropName=\"_title\" UIName=\"Title\" DataFormat=\"3\" ControlType=\"1\"/>"
       "</Catalog></DataDefinitions>";
   RecordingSink sink;

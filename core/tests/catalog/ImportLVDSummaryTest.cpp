@@ -1,10 +1,10 @@
-#include "core/catalog/ImportLVDSummary.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/catalog/ImportLVDSummary.h"
 
 namespace {
 
@@ -40,13 +40,16 @@ TEST(ImportLVDSummaryTest, MessagesByDetailCode) {
   // An empty id shows empty instead of failing.
   Detail bare = Make(u"Cat", u"F", 1);
   bare.CategoryId = u"";
-  EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare), u"The category id () for this category already exists in the project.");
+  EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare),
+            u"The category id () for this category already exists in the project.");
   bare.FieldId = u"";
   bare.DetailCode = 2;
-  EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare), u"The field id () for this field already exists under \u2018Cat\u2019.");
+  EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare),
+            u"The field id () for this field already exists under \u2018Cat\u2019.");
   // The id of a built-in field has no marker to drop.
   bare.FieldId = u"name";
-  EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare), u"The field id (name) for this field already exists under \u2018Cat\u2019.");
+  EXPECT_EQ(CImportLVDSummary::CreateErrorDetail(bare),
+            u"The field id (name) for this field already exists under \u2018Cat\u2019.");
 }
 
 TEST(ImportLVDSummaryTest, CountsAreKeptByKindAndResult) {

@@ -138,12 +138,9 @@ TEST(BarChartData, AxisRangeAlwaysHoldsZeroValuesAndLines) {
     double atLeast, atMost;  // the axis covers [atMost, atLeast]
   };
   const Case cases[] = {
-      {{3, 7, 12}, nullptr, false, true, false, 12, 0},
-      {{-5, -2}, nullptr, false, false, true, 0, -5},
-      {{-4, 6}, nullptr, false, false, false, 6, -4},
-      {{1, 10}, "50", false, true, false, 50, 0},
-      {{10, 40}, nullptr, true, true, false, 100, 0},
-      {{10, 140}, nullptr, true, true, false, 140, 0},
+      {{3, 7, 12}, nullptr, false, true, false, 12, 0},  {{-5, -2}, nullptr, false, false, true, 0, -5},
+      {{-4, 6}, nullptr, false, false, false, 6, -4},    {{1, 10}, "50", false, true, false, 50, 0},
+      {{10, 40}, nullptr, true, true, false, 100, 0},    {{10, 140}, nullptr, true, true, false, 140, 0},
       {{0, 0}, "not a number", false, true, true, 0, 0},
   };
   for (const Case& c : cases) {

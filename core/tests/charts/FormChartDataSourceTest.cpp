@@ -97,9 +97,11 @@ TEST(ChartNumberReading, LongestLeadingNumber) {
   struct {
     const char* text;
     std::optional<double> value;
+    // clang-format off
   } cases[] = {{"12", 12},     {"  -3.5e2kg", -350}, {"+6", 6},    {".5", 0.5},  {"-.25x", -0.25}, {"5.", 5},
                {"1e", 1},      {"2e+x", 2},          {"abc", 0},   {"", 0},      {"-", 0},         {".", 0},
                {"1e999", std::nullopt},              {"-1e999", std::nullopt},  {"1e-999", 0}, {"1,5", 1}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ReadLeadingNumber(c.text), c.value) << c.text;
   EXPECT_EQ(ReadLeadingNumber(nullptr), 0.0);
 }

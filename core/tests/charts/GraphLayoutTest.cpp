@@ -22,7 +22,8 @@ SIZE Extent(const std::u16string& text, int size, const char16_t* face = u"Tahom
 // A region of a fixed preferred size, for the grid.
 class CFixedRegion : public CRegion {
  public:
-  CFixedRegion(const char16_t* name, double w, double h, int stretch = 0) : CRegion(name), m_w(w), m_h(h), m_stretch(stretch) {}
+  CFixedRegion(const char16_t* name, double w, double h, int stretch = 0)
+      : CRegion(name), m_w(w), m_h(h), m_stretch(stretch) {}
   void GetPreferredSize(double& w, double& h) override {
     w = m_w;
     h = m_h;
@@ -210,7 +211,7 @@ TEST(LayoutManager, BuildsTheSixteenRegionsInTheirCells) {
     const char16_t* name;
     const char16_t* parent;
   };
-  const Expected regions[] = {{u"TITLE", u"GRAPH"},          {u"WIDELEGEND", u"GRAPH"},  {u"NON_TITLE", u"GRAPH"},
+  const Expected regions[] = {{u"TITLE", u"GRAPH"},          {u"WIDELEGEND", u"GRAPH"},   {u"NON_TITLE", u"GRAPH"},
                               {u"YAXISLABEL", u"NON_TITLE"}, {u"YSECAXISLABEL", nullptr}, {u"XAXISLABEL", nullptr},
                               {u"XPRIMESCALE", nullptr},     {u"XSECSCALE", nullptr},     {u"YPRIMESCALE", nullptr},
                               {u"YSECSCALE", nullptr},       {u"DATA", nullptr},          {u"MARGIN1", nullptr},
@@ -310,7 +311,8 @@ TEST_F(LayoutGeometry, RegionsTileTheChart) {
 
   Corvanta::Rect<int> r;
   layout.GetTitleRect(r);
-  EXPECT_EQ(r, Corvanta::Rect<int>(10, 590, Rnd(title.top + (title.bottom - title.top) / 2), Rnd(title.top + (title.bottom - title.top) / 2)));
+  EXPECT_EQ(r, Corvanta::Rect<int>(10, 590, Rnd(title.top + (title.bottom - title.top) / 2),
+                                   Rnd(title.top + (title.bottom - title.top) / 2)));
   layout.GetYAxisLabelRect(r);  // upward
   const CRegionRect yl = Region(u"YAXISLABEL");
   EXPECT_EQ(r.top, Rnd(yl.bottom));
@@ -489,7 +491,8 @@ TEST(LayoutManager, ExtraLabelBandLines) {
   Corvanta::Rect<int> r;
   layout.GetExtraLabelCaptionRect(2, r);
   const int y = static_cast<int>(std::floor(lh * 0.5 + lh * 2 * 1.25 + br.top + 0.5));
-  EXPECT_EQ(r, Corvanta::Rect<int>(static_cast<int>(std::floor(yl.left + 0.5)), static_cast<int>(std::floor(yl.right + 0.5)), y, y));
+  EXPECT_EQ(r, Corvanta::Rect<int>(static_cast<int>(std::floor(yl.left + 0.5)),
+                                   static_cast<int>(std::floor(yl.right + 0.5)), y, y));
   layout.GetExtraLabelRect(0, 1, 0, 1, 0, 2, r);
   EXPECT_EQ(r.top, y);
   EXPECT_EQ(r.left, static_cast<int>(std::floor(br.left + (br.right - br.left) * 0.05 + 0.5)));

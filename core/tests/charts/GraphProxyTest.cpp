@@ -63,9 +63,9 @@ TEST(GraphProxy, DefaultFrame) {
   Corvanta::Rect<int> data;
   proxy.GetLayoutManager()->GetDataRect(data);
   const int w = data.right - data.left, h = data.bottom - data.top;
-  const std::string dataGroup = "<v:group style=\"left: " + std::to_string(data.left) + "; width: " +
-                                std::to_string(w) + "; top: " + std::to_string(data.top) + "; height: " +
-                                std::to_string(h) + "px\" coordsize = \"" + std::to_string(w) + ',' +
+  const std::string dataGroup = "<v:group style=\"left: " + std::to_string(data.left) +
+                                "; width: " + std::to_string(w) + "; top: " + std::to_string(data.top) +
+                                "; height: " + std::to_string(h) + "px\" coordsize = \"" + std::to_string(w) + ',' +
                                 std::to_string(h) + "\">";
   EXPECT_NE(xml.find(dataGroup), std::string::npos) << xml;
   EXPECT_EQ(xml.substr(xml.size() - 20), "</v:group></v:group>");
@@ -147,8 +147,8 @@ TEST(GraphProxy, LoadOptionsBaseRules) {
       // Legend position compares exactly; angles read their leading number, unchecked.
       {"clv:legend-position=\"Bottom\" clv:xprimescale-ticklabel-angle=\" -5abc\" clv:xsecscale-ticklabel-angle=\"x\"",
        "<v:line clv:component=\"title\" clv:text=\"A\"/>", -5, 0, false, "A"},
-      {"clv:legend-position=\"bottom\" clv:xprimescale-ticklabel-angle=\"120\"",
-       "<v:line clv:component=\"title\"/>", 120, 0, true, ""},
+      {"clv:legend-position=\"bottom\" clv:xprimescale-ticklabel-angle=\"120\"", "<v:line clv:component=\"title\"/>",
+       120, 0, true, ""},
       // No title part: the title stays as it was.
       {"", "<v:line clv:component=\"other\" clv:text=\"B\"/>", 0, 0, false, "kept"},
   };
@@ -217,9 +217,11 @@ TEST(GraphProxy, EmptyTitleHidesItsRegionInDesignModeToo) {
 }
 
 TEST(GraphProxy, ReadOptionInt) {
+  // clang-format off
   const std::pair<const char*, int> cases[] = {{"", 0},       {"  42px", 42},          {"+7", 7},
                                                {"-0", 0},     {"abc", 0},              {"- 3", 0},
                                                {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+  // clang-format on
   for (const auto& [text, value] : cases) EXPECT_EQ(CGraphProxy::ReadOptionInt(text), value) << text;
 }
 

@@ -66,7 +66,8 @@ TEST(GraphScale, KnownRanges) {
       {"dates 9 days apart", true, day, day + 9, day - 0.9, day + 9.9, Range(day, 3, 4)},
       {"last date first (swapped)", true, day + 2, day, day - 0.25, day + 2.25, Range(day, 1, 3)},
   };
-  for (const Case& c : cases) ExpectScale(c.date ? Dates(c.lo, c.hi) : Numeric(c.lo, c.hi), c.min, c.max, c.ticks, c.what);
+  for (const Case& c : cases)
+    ExpectScale(c.date ? Dates(c.lo, c.hi) : Numeric(c.lo, c.hi), c.min, c.max, c.ticks, c.what);
 }
 
 TEST(GraphScale, TinyTicksAreWrittenAsZero) {

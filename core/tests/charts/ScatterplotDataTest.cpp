@@ -216,8 +216,8 @@ class RegionProxy : public CScatterplotProxy {
   // A text of the data region as the drawing writes it.
   std::string DataText(const char* text, const Corvanta::Rect<int>& baseline, CVMLHelper::ETextAlign align) {
     const std::string escaped = CVMLHelper::EscapeAttribute(text);
-    return CVMLHelper::CreateText(escaped.c_str(), m_pLayout->GetFontSize(u"DATA"), "tahoma", "black", baseline,
-                                  align, nullptr);
+    return CVMLHelper::CreateText(escaped.c_str(), m_pLayout->GetFontSize(u"DATA"), "tahoma", "black", baseline, align,
+                                  nullptr);
   }
 };
 
@@ -251,7 +251,7 @@ TEST(ScatterplotRegion, LabelSidesAndTooltips) {
     const char* label;
     bool right;
   } cases[] = {{60, "abcde", true}, {95, "abcde", false}, {95, "a", true}, {50, "a long label here", true},
-               {89, "a<b", false}, {89, "abc", true}};
+               {89, "a<b", false},  {89, "abc", true}};
   for (const Case& c : cases) {
     FakeSource source;
     source.series["a"] = {{c.px, 50, c.label}};

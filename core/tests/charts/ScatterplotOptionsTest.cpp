@@ -327,9 +327,7 @@ namespace {
 // Sets the axis ranges that the data fetch would settle.
 class RangedProxy : public CScatterplotProxy {
  public:
-  void SetAxes(double x0, double x1, double y0, double y1) {
-    m_dXMin = x0, m_dXMax = x1, m_dYMin = y0, m_dYMax = y1;
-  }
+  void SetAxes(double x0, double x1, double y0, double y1) { m_dXMin = x0, m_dXMax = x1, m_dYMin = y0, m_dYMax = y1; }
 };
 
 TEST(ScatterplotValues, PercentilesAndEmptyRanges) {
@@ -363,7 +361,7 @@ TEST(ScatterplotValues, ConvertValues) {
     const char* text;
     double value;
     bool ok;
-  } numbers[] = {{"12.5", 12.5, true}, {"12,5", 0, false}, {"1,250", 0, false},
+  } numbers[] = {{"12.5", 12.5, true}, {"12,5", 0, false},  {"1,250", 0, false},
                  {"", 0, false},       {nullptr, 0, false}, {"x", 0, false}};
   for (const Case& c : numbers) {
     bool ok = !c.ok;

@@ -29,8 +29,11 @@ TEST(VMLHelper, TablesAndTheirWrapping) {
     int index;
     const char* markerColor;
     const char* markerType;
-  } markers[] = {{0, "#0000FF", "TriangleUp"},   {10, "#008000", "TriangleUp"}, {11, "#FF0000", "TriangleDown"},
-                 {19, "#0000FF", "TriangleRight"}, {20, "#FF0000", "TriangleUp"}};
+  } markers[] = {{0, "#0000FF", "TriangleUp"},
+                 {10, "#008000", "TriangleUp"},
+                 {11, "#FF0000", "TriangleDown"},
+                 {19, "#0000FF", "TriangleRight"},
+                 {20, "#FF0000", "TriangleUp"}};
   for (const auto& m : markers) {
     EXPECT_EQ(CVMLHelper::GetMarkerColor(m.index), m.markerColor) << m.index;
     EXPECT_EQ(CVMLHelper::GetMarkerType(m.index), m.markerType) << m.index;
@@ -69,8 +72,9 @@ TEST(VMLHelper, TextLengthensShortBaselines) {
   };
   for (const Case& c : cases) {
     const std::string vml = CVMLHelper::CreateText("t", 8, "Tahoma", "red", c.baseline, c.align, "clv:x=\"1\"");
-    EXPECT_NE(vml.find(std::string("<v:line ") + c.fromTo + " filled=\"t\" fillcolor=\"black\" stroked=\"f\" clv:x=\"1\">"),
-              std::string::npos)
+    EXPECT_NE(
+        vml.find(std::string("<v:line ") + c.fromTo + " filled=\"t\" fillcolor=\"black\" stroked=\"f\" clv:x=\"1\">"),
+        std::string::npos)
         << vml;
   }
   EXPECT_NE(CVMLHelper::CreateText("t", 8, "Tahoma", "red", R(), static_cast<CVMLHelper::ETextAlign>(7), nullptr)
@@ -86,8 +90,9 @@ TEST(VMLHelper, LinesPolylinesShapesAndRects) {
             std::string::npos);
   EXPECT_EQ(CVMLHelper::CreatePolyline({{5, 6}}, 1, "red", CVMLHelper::lsSolid, 100).substr(0, 26),
             "<v:polyline points=\"5,6\"><");
-  EXPECT_NE(CVMLHelper::CreatePolyline({{1, 2}, {-3, 4}}, 1, "red", CVMLHelper::lsSolid, 100).find("points=\"1,2,-3,4\""),
-            std::string::npos);
+  EXPECT_NE(
+      CVMLHelper::CreatePolyline({{1, 2}, {-3, 4}}, 1, "red", CVMLHelper::lsSolid, 100).find("points=\"1,2,-3,4\""),
+      std::string::npos);
   EXPECT_NE(CVMLHelper::CreatePolyline({}, 1, "red", CVMLHelper::lsSolid, 100).find("points=\"\""), std::string::npos);
 
   EXPECT_EQ(CVMLHelper::CreateShape(10, 20, "Circle", "#00FF00", 7, "clv:data=\"a\""),
@@ -133,9 +138,11 @@ TEST(VMLHelper, EscapeAttributeKeepsMarkupOut) {
 // well-formed for xmllint, and Python's reader gives every text back (CR LF as "<br/>").
 TEST(VMLHelperOutside, HostileTextsGiveWellFormedMarkup) {
   if (!lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
-  const std::vector<std::string> hostile = {
-      "a\" onload=\"x", "<script>alert(1)</script>", "line1\r\nline2", "&amp; &#65; &bogus;", "]]> <!-- -->",
-      "tab\there\nand\rthere", "ctl\x01\x1f", "quote ' apostrophe", "bad utf8 \xc3(", "ünïcödé €"};
+  const std::vector<std::string> hostile = {"a\" onload=\"x", "<script>alert(1)</script>",
+                                            "line1\r\nline2", "&amp; &#65; &bogus;",
+                                            "]]> <!-- -->",   "tab\there\nand\rthere",
+                                            "ctl\x01\x1f",    "quote ' apostrophe",
+                                            "bad utf8 \xc3(", "ünïcödé €"};
   for (const char* root : {"<Graph xmlns:v=\"microsoft-vml\" xmlns:clv=\"corvanta-clv\">",
                            "<Graph xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:clv=\"urn:lumivane:clv\">"}) {
     std::string fragment;
@@ -185,7 +192,8 @@ TEST(VMLHelperOutside, HostileTextsGiveWellFormedMarkup) {
         "o=[]\n"
         "for e in r.iter():\n"
         "  for k in (C,'string','title'):\n"
-        "    if k in e.attrib: o.append(e.attrib[k].replace('\\r','\\\\r').replace('\\n','\\\\n').replace('\\t','\\\\t'))\n"
+        "    if k in e.attrib: "
+        "o.append(e.attrib[k].replace('\\r','\\\\r').replace('\\n','\\\\n').replace('\\t','\\\\t'))\n"
         "sys.stdout.buffer.write(('\\n'.join(o)+'\\n').encode('utf-8'))\n";
     const std::string scriptPath = lvtest::Scratch("vml_read.py");
     lvtest::WriteAll(scriptPath, script);

@@ -1,11 +1,10 @@
-#include "core/document/CustomHelp.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/document/CustomHelp.h"
 #include "core/model/XmlStorage2.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/TestFiles.h"
@@ -54,7 +53,8 @@ TEST(CustomHelpTest, NewHelpAndWhenItIsEnabled) {
 TEST(CustomHelpTest, ArchivedCopyIsSavedToAFile) {
   CCustomHelp help;
   const std::string page = std::string("MIME-Version: 1.0\r\n\0\xFF", 22);
-  ASSERT_TRUE(help.GetStorage()->SetBinary(reinterpret_cast<const unsigned char*>(page.data()), static_cast<int32_t>(page.size())));
+  ASSERT_TRUE(help.GetStorage()->SetBinary(reinterpret_cast<const unsigned char*>(page.data()),
+                                           static_cast<int32_t>(page.size())));
   EXPECT_TRUE(help.GetInternalStorage());
   const std::u16string path = ScratchPath("page.mht");
   EXPECT_TRUE(help.SaveStorageToFile(path.c_str()));

@@ -1,10 +1,10 @@
-#include "core/document/DataStorage.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/document/DataStorage.h"
 
 namespace {
 
@@ -45,12 +45,16 @@ TEST_F(DataStorageTest, SettersNotifyOnceForEachChangeAndMarkTheProjectDirty) {
   EXPECT_EQ(watch.kinds, std::vector<int>{0});
   EXPECT_TRUE(storage.IsDirty());
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
-  EXPECT_STREQ(storage.GetData(), "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_STREQ(storage.GetData(),
+               "Gr\xC3\xBC\xC3\x9F"
+               "e");
   EXPECT_EQ(storage.GetText(), std::u16string(u"Grüße"));
 
   // The same UTF-8 through another setter: only the type changes.
   watch.kinds.clear();
-  storage.SetUTF8("Gr\xC3\xBC\xC3\x9F" "e");
+  storage.SetUTF8(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e");
   EXPECT_EQ(watch.kinds, std::vector<int>{0});
   EXPECT_EQ(storage.GetType(), CDataStorage::ftUTF8);
   storage.SetText(u"Grüße");

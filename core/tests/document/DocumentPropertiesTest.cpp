@@ -1,10 +1,9 @@
-#include "core/document/DocumentProperties.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "core/document/DocumentProperties.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
@@ -111,10 +110,10 @@ TEST_F(DocumentPropertiesTest, WalkEndsAndSkipsAsStored) {
        Contents("<Summary><CreatedBy>Ann</CreatedBy><Description></Description><Keywords>late</Keywords></Summary>"),
        u"TK-1", u"Ann", u""},
       {"no summary", Contents(""), u"TK-1", u"", u""},
-      {"CDATA is not taken", Contents("<Summary><CreatedBy><![CDATA[Ann]]></CreatedBy></Summary>"), u"TK-1", u"",
-       u""},
+      {"CDATA is not taken", Contents("<Summary><CreatedBy><![CDATA[Ann]]></CreatedBy></Summary>"), u"TK-1", u"", u""},
       {"broken after the creator",
-       Contents("<Summary><CreatedBy>Ann</CreatedBy><Filler>" + std::string(100000, 'f') + "</Filler><Category>c</Summary>"),
+       Contents("<Summary><CreatedBy>Ann</CreatedBy><Filler>" + std::string(100000, 'f') +
+                "</Filler><Category>c</Summary>"),
        u"TK-1", u"Ann", u""},
       {"not XML", "plain words", u"", u"", u""},
   };
@@ -142,8 +141,9 @@ TEST_F(DocumentPropertiesTest, ContentsThatDeclareEntitiesAreRefused) {
   EXPECT_TRUE(CDocumentProperties::m_mapDocProps.empty());
   EXPECT_EQ(std::u16string(props.GetCreatedBy()), u"");
   // A document type without entities is no reason to refuse.
-  const std::string plain = "<?xml version=\"1.0\"?>\n<!DOCTYPE Project [<!ELEMENT Project ANY>]>" +
-                            Contents("<Summary><CreatedBy>Ann</CreatedBy><Description>d</Description></Summary>").substr(22);
+  const std::string plain =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE Project [<!ELEMENT Project ANY>]>" +
+      Contents("<Summary><CreatedBy>Ann</CreatedBy><Description>d</Description></Summary>").substr(22);
   EXPECT_TRUE(props.Open(WritePlain("plain-doctype.xml", plain).c_str()));
   EXPECT_EQ(std::u16string(props.GetCreatedBy()), u"Ann");
 }

@@ -1,11 +1,10 @@
-#include "core/document/DocumentSchedule.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/document/DocumentSchedule.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/StatusLogic.h"
 #include "core/tests/ContentsXml.h"
@@ -28,9 +27,7 @@ using Keys = std::vector<std::u16string>;
 class DocumentScheduleTest : public ::testing::Test {
  protected:
   void SetUp() override { schedule.Attach(&recorder); }
-  void TearDown() override {
-    schedule.Detach(&recorder);
-  }
+  void TearDown() override { schedule.Detach(&recorder); }
   // Puts the schedule into a state without running rules (rules run, then keys cleared).
   void Start(int status, double percent, double completion = 0, double actualStart = 0) {
     schedule.SetStatus(status);

@@ -1,11 +1,10 @@
-#include "core/document/DocumentSummary.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/document/DocumentSummary.h"
 #include "core/model/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
@@ -25,9 +24,7 @@ class DocumentSummaryTest : public ::testing::Test {
     CRuntimeManager::Instance().SetDirty(false);
     summary.Attach(&recorder);
   }
-  void TearDown() override {
-    summary.Detach(&recorder);
-  }
+  void TearDown() override { summary.Detach(&recorder); }
   void ClearFlags() {
     recorder.notices.clear();
     summary.SetDirty(false);
@@ -132,8 +129,8 @@ TEST(DocumentSummaryPersistTest, RoundTripKeepsEveryFieldAndNotifiesNothing) {
   // The fields in their stored order.
   const std::string body = ElementBody(xml, "Summary");
   std::size_t last = 0;
-  for (const char* name : {"CreatedBy", "Created", "ModifiedBy", "Modified", "Category", "Keywords", "Description",
-                           "Comments"}) {
+  for (const char* name :
+       {"CreatedBy", "Created", "ModifiedBy", "Modified", "Category", "Keywords", "Description", "Comments"}) {
     const std::size_t at = body.find(std::string("<") + name + ">");
     ASSERT_NE(at, std::string::npos) << name;
     EXPECT_GE(at, last) << name;

@@ -1,18 +1,17 @@
-#include "core/document/Document.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/document/CustomHelp.h"
 #include "core/document/DataStorage.h"
-#include "core/globaldata/DocumentDataItem.h"
+#include "core/document/Document.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
 #include "core/document/PageSetup.h"
 #include "core/document/PropertyMap.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
+#include "core/globaldata/DocumentDataItem.h"
 #include "core/model/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"

@@ -1,5 +1,3 @@
-#include "core/document/Hyperlink.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/document/Hyperlink.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/metrics/MetricDocument.h"
 #include "core/project/ProjectDocument.h"
@@ -140,7 +139,6 @@ TEST(HyperlinkTest, CustomUINameIsTheNameOfTheFirstCategoryOfTheHintsType) {
   EXPECT_EQ(h.GetCustomUIName(u"_site", nullptr), u"");
 }
 
-
 // A project with one named and one unnamed tool at project level, and one tool that the
 // project owns but that no phase or project-level list refers to.
 struct LinkProject {
@@ -211,8 +209,8 @@ TEST(HyperlinkTest, SetupHyperlinkClassifiesTheLinkAgainstTheProject) {
       {"stale internal link keeps the display as link", missing, u"", CHyperlink::htInternal, text, text, u""},
       {"owned tool outside every list is not found", LinkProject::Link(p.orphan), u"", CHyperlink::htInternal, text,
        text, u""},
-      {"anything else", u"mailto:someone@example.org", u"", CHyperlink::htExternal, text,
-       u"mailto:someone@example.org", u""},
+      {"anything else", u"mailto:someone@example.org", u"", CHyperlink::htExternal, text, u"mailto:someone@example.org",
+       u""},
   };
   for (const SetupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,8 +297,8 @@ TEST(HyperlinkTest, ValidateHyperlinksReportsTheRepairALinkNeeds) {
       {"renamed, hint equals the tool name", LinkProject::Link(p.map), u"Old map", u"", u"Old map", 0, untouched},
       {"renamed, financial hint", LinkProject::Link(p.map), u"Old map", u"", u"financial", 0, untouched},
       {"project stored as Project Today", LinkProject::Link(p.Self()), u"Project Today", u"", u"", 0, untouched},
-      {"unnamed data document stored as Data Store", LinkProject::Link(p.project.GetDataDoc()), u"Data Store", u"",
-       u"", 2, u"Process Map Data"},
+      {"unnamed data document stored as Data Store", LinkProject::Link(p.project.GetDataDoc()), u"Data Store", u"", u"",
+       2, u"Process Map Data"},
       {"unnamed tool", LinkProject::Link(p.unnamed), u"Unnamed", u"", u"", 0, untouched},
       {"category by type, name current", u"", u"Sites", dataView, u"_site", 0, untouched},
       {"category by type, renamed", u"", u"Old sites", gridView, u"_site", 2, u"Sites"},
@@ -310,9 +308,9 @@ TEST(HyperlinkTest, ValidateHyperlinksReportsTheRepairALinkNeeds) {
   for (const ValidateCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::u16string result = untouched;
-    EXPECT_EQ(ValidateHyperlinks(c.link.c_str(), c.toolName.c_str(), c.viewGuid.c_str(), c.hint.c_str(),
-                                 &p.project, result),
-              c.code);
+    EXPECT_EQ(
+        ValidateHyperlinks(c.link.c_str(), c.toolName.c_str(), c.viewGuid.c_str(), c.hint.c_str(), &p.project, result),
+        c.code);
     EXPECT_EQ(result, c.result);
   }
 }
@@ -321,8 +319,8 @@ TEST(HyperlinkTest, ValidateHyperlinksFirstCategoryMatchingByNameWinsOverALaterO
   LinkProject p;
   std::u16string result;
   // "Suppliers list" (type _supplier) comes first and matches by name before "_site" is looked at.
-  EXPECT_EQ(ValidateHyperlinks(u"", u"Suppliers list", u"{FA2834C1-DEDB-4041-BAF4-7D0323C52D48}", u"_site",
-                               &p.project, result),
+  EXPECT_EQ(ValidateHyperlinks(u"", u"Suppliers list", u"{FA2834C1-DEDB-4041-BAF4-7D0323C52D48}", u"_site", &p.project,
+                               result),
             3);
   EXPECT_EQ(result, u"_supplier");
 }

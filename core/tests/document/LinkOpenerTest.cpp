@@ -1,5 +1,3 @@
-#include "core/document/LinkOpener.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/LinkOpener.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"

@@ -1,5 +1,3 @@
-#include "core/document/PageSetup.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/PageSetup.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/RecordedFields.h"
@@ -185,9 +184,11 @@ TEST(PageSetupTest, SavedPageSetupReloadsEveryField) {
   const CRecordedNode* element = storage.Root().Child(CPageSetup::GetClassGuidString());
   ASSERT_NE(element, nullptr);
   const std::vector<std::string> expected = {
+      // clang-format off
       "Orientation",  "Scaling",      "AdjustSize", "FitWide", "FitTall",        "PaperSize", "LayoutStyle", "Centering",
       "LeftMargin",   "RightMargin",  "TopMargin",  "BottomMargin", "HeaderMargin", "FooterMargin", "Header", "Footer",
       "ColumnHeadings", "PageMode",   "Overlap",    "SwimLanes", "Phases",         "PageOrder"};
+  // clang-format on
   EXPECT_EQ(StoredNames(*element), expected);
 
   storage.Rewind();
@@ -250,9 +251,10 @@ TEST(PageSetupTest, ContentsXmlRoundTrip) {
   const std::string text = SaveToContentsXml(p);
   const std::string body = ElementBody(text, "PageSetup");
   EXPECT_NE(text.find("<PageSetup classtype=\"A41E905B-651E-4c2e-B26B-7F2F0544FB3C\""), std::string::npos) << text;
-  for (const char* member : {"<Orientation>1</Orientation>", "<Centering>3</Centering>", "<LeftMargin>1080.0001</LeftMargin>",
-                             "<TopMargin>1440</TopMargin>", "<ColumnHeadings>true</ColumnHeadings>",
-                             "<PageOrder>0</PageOrder>", "<LayoutStyle>&lt;Book&gt; &amp; \xc3\xa9</LayoutStyle>"})
+  for (const char* member :
+       {"<Orientation>1</Orientation>", "<Centering>3</Centering>", "<LeftMargin>1080.0001</LeftMargin>",
+        "<TopMargin>1440</TopMargin>", "<ColumnHeadings>true</ColumnHeadings>", "<PageOrder>0</PageOrder>",
+        "<LayoutStyle>&lt;Book&gt; &amp; \xc3\xa9</LayoutStyle>"})
     EXPECT_NE(body.find(member), std::string::npos) << member << "\n" << text;
 
   CPageSetup q;

@@ -1,11 +1,10 @@
-#include "core/document/PropertyMap.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/document/PropertyMap.h"
 #include "core/model/PersistError.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"

@@ -1,12 +1,11 @@
-#include "core/document/RelatedDocument.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "core/document/CustomHelp.h"
+#include "core/document/RelatedDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/EncodingUtil.h"

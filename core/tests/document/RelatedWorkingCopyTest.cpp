@@ -1,13 +1,12 @@
-#include "core/document/RelatedWorkingCopy.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/document/RelatedWorkingCopy.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/Zip.h"

@@ -77,7 +77,8 @@ TEST(StyleDescriptionTest, EntriesAndTheirValues) {
          s.SetBackgroundColor(S::clNone);
        },
        u"; background-color: transparent; background-pattern-color: #ff; background-pattern: none"},
-      {"transparent pattern colour", [](S& s) { s.SetPatternColor(S::clNone); }, u"; background-pattern-color: transparent;"},
+      {"transparent pattern colour", [](S& s) { s.SetPatternColor(S::clNone); },
+       u"; background-pattern-color: transparent;"},
       {"colours in stored byte order",
        [](S& s) {
          s.SetColor(0xFF0000);
@@ -104,10 +105,11 @@ TEST(StyleDescriptionTest, EntriesAndTheirValues) {
          s.SetArrowEndSize(7);
        },
        u"; arrow-end: empty circle; arrow-end-size: 7; horizontal-align"},
-      {"filled circle", [](S& s) { s.SetArrowBegin(S::arrFilledCircle); }, u"; arrow-begin: filled circle; arrow-begin-size: 2"},
-      {"an arrow out of range has no word",
-       [](S& s) { s.SetArrowEnd(static_cast<S::CArrowStyle>(10)); },
+      {"filled circle", [](S& s) { s.SetArrowBegin(S::arrFilledCircle); },
+       u"; arrow-begin: filled circle; arrow-begin-size: 2"},
+      {"an arrow out of range has no word", [](S& s) { s.SetArrowEnd(static_cast<S::CArrowStyle>(10)); },
        u"; arrow-end: ; arrow-end-size: 2"},
+      // clang-format off
       {"numbering", [](S& s) { s.SetNumbering(S::numBullets); }, u"; line-spacing: single; numbering: bullets; background-color"},
       {"numbering out of range", [](S& s) { s.SetNumbering(static_cast<S::CNumbering>(3)); }, u"; numbering: ; background-color: "},
       {"alignment out of range", [](S& s) { s.SetTextAlign(static_cast<S::CTextAlign>(3)); }, u"; horizontal-align: ; vertical-align: middle"},
@@ -115,9 +117,15 @@ TEST(StyleDescriptionTest, EntriesAndTheirValues) {
       {"empty font name", [](S& s) { s.SetFontName(u""); }, u"font-family: ; font-size: 8pt"},
       {"font name as stored", [](S& s) { s.SetFontName(u"Times \"New\" Roman"); s.SetFontSize(-2); }, u"font-family: Times \"New\" Roman; font-size: -2pt"},
       {"border width and style", [](S& s) { s.SetBorderWidth(3); s.SetBorderStyle(S::bdrInsideFrame); }, u"border-width: 3; border-style: insideframe;"},
+      // clang-format on
       {"line spacing", [](S& s) { s.SetLineSpacing(S::lspOneAndHalf); }, u"; line-spacing: 1.5 lines; "},
       {"pattern", [](S& s) { s.SetPatternStyle(S::patBackwardDiagonal); }, u"; background-pattern: backward diagonal"},
-      {"spacings as whole points", [](S& s) { s.SetSpacingBefore(30); s.SetSpacingAfter(-30); }, u"; spacing-before: 1; spacing-after: -1; "},
+      {"spacings as whole points",
+       [](S& s) {
+         s.SetSpacingBefore(30);
+         s.SetSpacingAfter(-30);
+       },
+       u"; spacing-before: 1; spacing-after: -1; "},
       {"spacing below a point", [](S& s) { s.SetSpacingBefore(19); }, u"; spacing-before: 0; "},
       {"indents in inches",
        [](S& s) {
@@ -126,7 +134,12 @@ TEST(StyleDescriptionTest, EntriesAndTheirValues) {
          s.SetIndentFirst(-360);
        },
        Decimal(u"; indent-left: 0.5; indent-right: 1; indent-first: -0.25; ")},
-      {"indent to the hundredth", [](S& s) { s.SetIndentLeft(10); s.SetIndentRight(-5); }, Decimal(u"; indent-left: 0.01; indent-right: 0; ")},
+      {"indent to the hundredth",
+       [](S& s) {
+         s.SetIndentLeft(10);
+         s.SetIndentRight(-5);
+       },
+       Decimal(u"; indent-left: 0.01; indent-right: 0; ")},
   };
   for (const Case& c : cases) {
     const std::u16string text = Describe(c.setup);
@@ -151,8 +164,9 @@ TEST(StyleDescriptionTest, EveryConnectorKindAndArrowHeadDescribesApart) {
   for (int32_t v = CStyle::arrNone; v <= CStyle::arrMinusCircle; ++v)
     arrows.insert(Describe([v](CStyle& s) { s.SetArrowEnd(static_cast<CStyle::CArrowStyle>(v)); }));
   EXPECT_EQ(arrows.size(), 10u);
-  EXPECT_NE(Describe([](CStyle& s) { s.SetConnectorStyle(CStyle::conRightAngleTweaked); })
-                .find(u"; connector-style: rightangletweaked; "),
+  EXPECT_NE(Describe([](CStyle& s) {
+              s.SetConnectorStyle(CStyle::conRightAngleTweaked);
+            }).find(u"; connector-style: rightangletweaked; "),
             std::u16string::npos);
   EXPECT_NE(Describe([](CStyle& s) { s.SetArrowBegin(CStyle::arrPlusCircle); }).find(u"arrow-begin: plus circle;"),
             std::u16string::npos);

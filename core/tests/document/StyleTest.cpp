@@ -1,5 +1,3 @@
-#include "core/document/Style.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/Style.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/RecordedFields.h"
@@ -46,7 +45,8 @@ TEST_F(StyleTest, NewStyleHoldsTheDefaults) {
   EXPECT_EQ(s.GetArrowEndSize(), 2);
   EXPECT_EQ(s.GetLineSpacing(), CStyle::lspSingle);
   EXPECT_EQ(s.GetNumbering(), CStyle::numNone);
-  EXPECT_EQ(s.GetIndentLeft() | s.GetIndentRight() | s.GetIndentFirst() | s.GetSpacingBefore() | s.GetSpacingAfter(), 0);
+  EXPECT_EQ(s.GetIndentLeft() | s.GetIndentRight() | s.GetIndentFirst() | s.GetSpacingBefore() | s.GetSpacingAfter(),
+            0);
   EXPECT_FALSE(s.GetShadow());
   EXPECT_EQ(s.GetShadowColor(), 0x00808080u);
   EXPECT_EQ(s.GetMask(), 0u);
@@ -67,32 +67,45 @@ struct AttrCase {
 const std::vector<AttrCase>& Attributes() {
   using S = CStyle;
   static const std::vector<AttrCase> cases = {
-      {"BackgroundColor", S::mskBackgroundColor, [](S& s) { s.SetBackgroundColor(0xFFFFFF); }, [](S& s) { s.SetBackgroundColor(0xFF); }},
-      {"PatternStyle", S::mskPatternStyle, [](S& s) { s.SetPatternStyle(S::patSolid); }, [](S& s) { s.SetPatternStyle(S::patCross); }},
+      {"BackgroundColor", S::mskBackgroundColor, [](S& s) { s.SetBackgroundColor(0xFFFFFF); },
+       [](S& s) { s.SetBackgroundColor(0xFF); }},
+      {"PatternStyle", S::mskPatternStyle, [](S& s) { s.SetPatternStyle(S::patSolid); },
+       [](S& s) { s.SetPatternStyle(S::patCross); }},
       {"PatternColor", S::mskPatternColor, [](S& s) { s.SetPatternColor(0); }, [](S& s) { s.SetPatternColor(0xFF00); }},
       {"BorderTop", S::mskBorderTop, [](S& s) { s.SetBorderTop(false); }, [](S& s) { s.SetBorderTop(true); }},
-      {"BorderBottom", S::mskBorderBottom, [](S& s) { s.SetBorderBottom(false); }, [](S& s) { s.SetBorderBottom(true); }},
+      {"BorderBottom", S::mskBorderBottom, [](S& s) { s.SetBorderBottom(false); },
+       [](S& s) { s.SetBorderBottom(true); }},
       {"BorderLeft", S::mskBorderLeft, [](S& s) { s.SetBorderLeft(false); }, [](S& s) { s.SetBorderLeft(true); }},
       {"BorderRight", S::mskBorderRight, [](S& s) { s.SetBorderRight(false); }, [](S& s) { s.SetBorderRight(true); }},
       {"BorderColor", S::mskBorderColor, [](S& s) { s.SetBorderColor(0); }, [](S& s) { s.SetBorderColor(0xFF0000); }},
       {"BorderWidth", S::mskBorderWidth, [](S& s) { s.SetBorderWidth(0); }, [](S& s) { s.SetBorderWidth(3); }},
-      {"BorderStyle", S::mskBorderStyle, [](S& s) { s.SetBorderStyle(S::bdrSolid); }, [](S& s) { s.SetBorderStyle(S::bdrDot); }},
+      {"BorderStyle", S::mskBorderStyle, [](S& s) { s.SetBorderStyle(S::bdrSolid); },
+       [](S& s) { s.SetBorderStyle(S::bdrDot); }},
       {"Color", S::mskColor, [](S& s) { s.SetColor(0); }, [](S& s) { s.SetColor(0x123456); }},
       {"FontName", S::mskFontName, [](S& s) { s.SetFontName(u"Tahoma"); }, [](S& s) { s.SetFontName(u"tahoma"); }},
       {"FontSize", S::mskFontSize, [](S& s) { s.SetFontSize(8); }, [](S& s) { s.SetFontSize(12); }},
       {"Italic", S::mskItalic, [](S& s) { s.SetItalic(false); }, [](S& s) { s.SetItalic(true); }},
       {"Bold", S::mskBold, [](S& s) { s.SetBold(false); }, [](S& s) { s.SetBold(true); }},
-      {"TextAlign", S::mskTextAlign, [](S& s) { s.SetTextAlign(S::txaLeft); }, [](S& s) { s.SetTextAlign(S::txaCenter); }},
-      {"StrikeThrough", S::mskStrikeThrough, [](S& s) { s.SetStrikeThrough(false); }, [](S& s) { s.SetStrikeThrough(true); }},
+      {"TextAlign", S::mskTextAlign, [](S& s) { s.SetTextAlign(S::txaLeft); },
+       [](S& s) { s.SetTextAlign(S::txaCenter); }},
+      {"StrikeThrough", S::mskStrikeThrough, [](S& s) { s.SetStrikeThrough(false); },
+       [](S& s) { s.SetStrikeThrough(true); }},
       {"Underline", S::mskUnderline, [](S& s) { s.SetUnderline(false); }, [](S& s) { s.SetUnderline(true); }},
-      {"VerticalAlign", S::mskVerticalAlign, [](S& s) { s.SetVerticalAlign(S::vtaMiddle); }, [](S& s) { s.SetVerticalAlign(S::vtaTop); }},
-      {"ConnectorStyle", S::mskConnectorStyle, [](S& s) { s.SetConnectorStyle(S::conStraight); }, [](S& s) { s.SetConnectorStyle(S::conGoods); }},
-      {"ArrowBegin", S::mskArrowBegin, [](S& s) { s.SetArrowBegin(S::arrNone); }, [](S& s) { s.SetArrowBegin(S::arrPlusCircle); }},
-      {"ArrowBeginSize", S::mskArrowBeginSize, [](S& s) { s.SetArrowBeginSize(2); }, [](S& s) { s.SetArrowBeginSize(5); }},
-      {"ArrowEnd", S::mskArrowEnd, [](S& s) { s.SetArrowEnd(S::arrNone); }, [](S& s) { s.SetArrowEnd(S::arrOpenArrow); }},
+      {"VerticalAlign", S::mskVerticalAlign, [](S& s) { s.SetVerticalAlign(S::vtaMiddle); },
+       [](S& s) { s.SetVerticalAlign(S::vtaTop); }},
+      {"ConnectorStyle", S::mskConnectorStyle, [](S& s) { s.SetConnectorStyle(S::conStraight); },
+       [](S& s) { s.SetConnectorStyle(S::conGoods); }},
+      {"ArrowBegin", S::mskArrowBegin, [](S& s) { s.SetArrowBegin(S::arrNone); },
+       [](S& s) { s.SetArrowBegin(S::arrPlusCircle); }},
+      {"ArrowBeginSize", S::mskArrowBeginSize, [](S& s) { s.SetArrowBeginSize(2); },
+       [](S& s) { s.SetArrowBeginSize(5); }},
+      {"ArrowEnd", S::mskArrowEnd, [](S& s) { s.SetArrowEnd(S::arrNone); },
+       [](S& s) { s.SetArrowEnd(S::arrOpenArrow); }},
       {"ArrowEndSize", S::mskArrowEndSize, [](S& s) { s.SetArrowEndSize(2); }, [](S& s) { s.SetArrowEndSize(-1); }},
-      {"LineSpacing", S::mskLineSpacing, [](S& s) { s.SetLineSpacing(S::lspSingle); }, [](S& s) { s.SetLineSpacing(S::lspDouble); }},
-      {"Numbering", S::mskNumbering, [](S& s) { s.SetNumbering(S::numNone); }, [](S& s) { s.SetNumbering(S::numBullets); }},
+      {"LineSpacing", S::mskLineSpacing, [](S& s) { s.SetLineSpacing(S::lspSingle); },
+       [](S& s) { s.SetLineSpacing(S::lspDouble); }},
+      {"Numbering", S::mskNumbering, [](S& s) { s.SetNumbering(S::numNone); },
+       [](S& s) { s.SetNumbering(S::numBullets); }},
       {"IndentLeft", S::mskIndentLeft, [](S& s) { s.SetIndentLeft(0); }, [](S& s) { s.SetIndentLeft(720); }},
       {"IndentRight", S::mskIndentRight, [](S& s) { s.SetIndentRight(0); }, [](S& s) { s.SetIndentRight(1); }},
       {"IndentFirst", S::mskIndentFirst, [](S& s) { s.SetIndentFirst(0); }, [](S& s) { s.SetIndentFirst(-360); }},
@@ -278,8 +291,8 @@ TEST_F(StyleTest, OverlayMarksDifferencesOnly) {
   c.SetFontName(u"tahoma");
   a.OverlayStyle(&c);
   a.OverlayStyle(nullptr);
-  EXPECT_EQ(a.GetOverlayMask(), CStyle::mskBold | CStyle::mskBackgroundColor | CStyle::mskPatternStyle |
-                                    CStyle::mskFontName);
+  EXPECT_EQ(a.GetOverlayMask(),
+            CStyle::mskBold | CStyle::mskBackgroundColor | CStyle::mskPatternStyle | CStyle::mskFontName);
 }
 
 TEST_F(StyleTest, CopyMaskedOrAll) {
@@ -434,12 +447,14 @@ TEST_F(StyleTest, SavedStyleReloadsEveryValueWithEmptyMasks) {
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->classtype, "A00A73BF-CC94-418f-B73E-4764366CA9F8");
   const std::vector<std::string> expected = {
+      // clang-format off
       "Name",         "Type",          "Color",         "BackgroundColor", "PatternColor", "PatternStyle",
       "BorderColor",  "BorderWidth",   "BorderStyle",   "BorderTop",       "BorderBottom", "BorderLeft",
       "BorderRight",  "FontName",      "FontSize",      "Bold",            "Italic",       "Underline",
       "StrikeThrough", "TextAlign",    "VerticalAlign", "ConnectorStyle",  "ArrowBegin",   "ArrowBeginSize",
       "ArrowEnd",     "ArrowEndSize",  "IndentLeft",    "IndentRight",     "IndentFirst",  "LineSpacing",
       "SpacingBefore", "SpacingAfter", "Numbering",     "Shadow",          "ShadowColor"};
+  // clang-format on
   EXPECT_EQ(StoredNames(*element), expected);
 
   storage.Rewind();
@@ -481,10 +496,11 @@ TEST_F(StyleTest, ContentsXmlRoundTrip) {
   const std::string text = SaveToContentsXml(s);
   const std::string body = ElementBody(text, "Style");
   EXPECT_NE(text.find("<Style classtype=\"A00A73BF-CC94-418f-B73E-4764366CA9F8\""), std::string::npos) << text;
-  for (const char* member : {"<Name>Decision &amp; &lt;Check&gt;</Name>", "<Type>0</Type>", "<Color>-2147483643</Color>",
-                             "<BackgroundColor>536870911</BackgroundColor>", "<PatternStyle>6</PatternStyle>",
-                             "<BorderStyle>4</BorderStyle>", "<Italic>true</Italic>", "<IndentFirst>-360</IndentFirst>",
-                             "<ConnectorStyle>6</ConnectorStyle>", "<ShadowColor>8421504</ShadowColor>"})
+  for (const char* member :
+       {"<Name>Decision &amp; &lt;Check&gt;</Name>", "<Type>0</Type>", "<Color>-2147483643</Color>",
+        "<BackgroundColor>536870911</BackgroundColor>", "<PatternStyle>6</PatternStyle>",
+        "<BorderStyle>4</BorderStyle>", "<Italic>true</Italic>", "<IndentFirst>-360</IndentFirst>",
+        "<ConnectorStyle>6</ConnectorStyle>", "<ShadowColor>8421504</ShadowColor>"})
     EXPECT_NE(body.find(member), std::string::npos) << member << "\n" << text;
 
   CStyle t;

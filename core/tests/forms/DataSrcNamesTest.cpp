@@ -1,13 +1,12 @@
 // Data sources by their display names, property names sorted by them, and copies of data
 // items' values.
 
-#include "core/forms/DataSrcNames.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "core/forms/DataSrcNames.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/RichTextData.h"
@@ -47,9 +46,11 @@ TEST_F(DataSrcNamesTest, DisplayNamesOfPaths) {
     const char16_t* path;
     const char16_t* shown;
   } cases[] = {
+      // clang-format off
       {u"/risk/owner", u"Risk / Owner"}, {u"/risk/code", u"Risk"},  {u"/risk/unknown", u"Risk"},
       {u"/risk", u"Risk"},               {u"risk/owner", u"Risk / Owner"}, {u"/hidden/owner", u""},
       {u"/nothing/owner", u""},          {u"", u""},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(DataSrcToUIPathName(c.path, &store), c.shown) << lvtest::Utf8(c.path);
   EXPECT_EQ(DataSrcToUIPathName(static_cast<const char16_t*>(nullptr), &store), u"");
@@ -63,7 +64,7 @@ TEST(CompareDisplayStringPredicate, SortsByDisplayNamesNumbersFirst) {
   lvtest::ScopedUserLocale locale("en-US");
   CTestCatalogItem type(u"t");
   const std::pair<const char16_t*, const char16_t*> properties[] = {
-      {u"a", u"Item 10"}, {u"b", u"Item 9"}, {u"c", u"item 2"}, {u"d", u"10"},   {u"e", u"9.5"},
+      {u"a", u"Item 10"}, {u"b", u"Item 9"}, {u"c", u"item 2"}, {u"d", u"10"},    {u"e", u"9.5"},
       {u"f", u"1.7x"},    {u"g", u"1.10"},   {u"h", u"1.5"},    {u"i", u"Item 9"}};
   for (const auto& [name, ui] : properties) {
     type.CreateProperty(name, ui, name, DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");

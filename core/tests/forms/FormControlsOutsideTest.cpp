@@ -5,7 +5,6 @@
 // attribute. Date serials are checked against Python's datetime.
 
 #include <gtest/gtest.h>
-
 #include <libxml/HTMLparser.h>
 
 #include <map>
@@ -54,16 +53,20 @@ std::vector<Page> HostilePages() {
     box.GetStyleProxy()->SetWidth(kHostile);
     box.GetCondFormatProxy()->AppendNew(kHostile);
     box.GetCondFormatProxy()->Get(0)->SetOverwriteText(kHostile);
-    pages.push_back({"text box", box.CreateHTML(),
-                     {{"clv:controlname", kHostileAttr},
-                      {"clv:datasrc", kHostileAttr},
-                      {"clv:default-value", kHostileText},
-                      {"clv:quick-fill", "source:" + kHostileText},
-                      {"clv:cond-format-1", "condition:" + kHostileText + ";overwrite-formula-result:false;overwrite-text:" +
-                                                kHostileText + ";"}}});
+    pages.push_back(
+        {"text box",
+         box.CreateHTML(),
+         {{"clv:controlname", kHostileAttr},
+          {"clv:datasrc", kHostileAttr},
+          {"clv:default-value", kHostileText},
+          {"clv:quick-fill", "source:" + kHostileText},
+          {"clv:cond-format-1",
+           "condition:" + kHostileText + ";overwrite-formula-result:false;overwrite-text:" + kHostileText + ";"}}});
     box.SetRotateText(true);
-    pages.push_back({"rotated text box", box.CreateHTML(),
-                     {{"clv:control", "rotatedtext"}, {"clv:value", kHostileText}, {"clv:display-value", kHostileText}}});
+    pages.push_back(
+        {"rotated text box",
+         box.CreateHTML(),
+         {{"clv:control", "rotatedtext"}, {"clv:value", kHostileText}, {"clv:display-value", kHostileText}}});
   }
   {
     CFormFormulaProxy formula;
@@ -71,7 +74,8 @@ std::vector<Page> HostilePages() {
     formula.SetName(kHostile);
     formula.SetFormula(kHostile);
     formula.GetStyleProxy()->SetHeight(kHostile);
-    pages.push_back({"formula", formula.CreateHTML(), {{"clv:controlname", kHostileAttr}, {"clv:formula", kHostileText}}});
+    pages.push_back(
+        {"formula", formula.CreateHTML(), {{"clv:controlname", kHostileAttr}, {"clv:formula", kHostileText}}});
   }
   for (auto type : {CFormListBoxProxy::eListBox, CFormListBoxProxy::eDropDown, CFormListBoxProxy::eOptionGroup}) {
     CFormListBoxProxy list(type);
@@ -81,7 +85,8 @@ std::vector<Page> HostilePages() {
     list.AddListItem({kHostile, kHostile, true});
     list.AddListItem({u"b", u"b", false});
     list.GetStyleProxy()->SetWidth(kHostile);
-    pages.push_back({"choice", list.CreateHTML(),
+    pages.push_back({"choice",
+                     list.CreateHTML(),
                      {{"clv:controlname", kHostileAttr}, {"clv:datasrc", kHostileAttr}, {"clv:default-value", "0"}}});
   }
   {
@@ -92,7 +97,8 @@ std::vector<Page> HostilePages() {
     check.SetValueUnchecked(kHostile);
     check.SetDisplayName(u"Done");  // the label is markup of the dialog's author
     check.GetStyleProxy()->SetWidth(kHostile);
-    pages.push_back({"check box", check.CreateHTML(),
+    pages.push_back({"check box",
+                     check.CreateHTML(),
                      {{"clv:controlname", kHostileAttr},
                       {"clv:value-checked", kHostileText},
                       {"clv:value-unchecked", kHostileText}}});
@@ -104,8 +110,10 @@ std::vector<Page> HostilePages() {
     rich.SetDataSrc(kHostile);
     rich.SetDefaultValue(kHostile);
     rich.GetStyleProxy()->SetHeight(kHostile);
-    pages.push_back({"rich text", rich.CreateHTML(),
-                     {{"clv:controlname", kHostileAttr}, {"clv:datasrc", kHostileAttr}, {"clv:default-value", kHostileText}}});
+    pages.push_back(
+        {"rich text",
+         rich.CreateHTML(),
+         {{"clv:controlname", kHostileAttr}, {"clv:datasrc", kHostileAttr}, {"clv:default-value", kHostileText}}});
   }
   {
     CFormDatePickerProxy date;
@@ -115,7 +123,8 @@ std::vector<Page> HostilePages() {
     date.SetFormatting(u"d'\"<&>'MMM");
     date.SetDefaultValue(45000.0);
     date.GetStyleProxy()->SetWidth(kHostile);
-    pages.push_back({"date", date.CreateHTML(),
+    pages.push_back({"date",
+                     date.CreateHTML(),
                      {{"clv:controlname", kHostileAttr},
                       {"clv:datasrc", kHostileAttr},
                       {"clv:date-format", "d'\"<&>'MMM"},
@@ -128,7 +137,8 @@ std::vector<Page> HostilePages() {
     section.SetDisplayName(kHostile);
     section.SetInnerHtml(u"<p>Body</p>");
     section.GetStyleProxy()->SetWidth(kHostile);
-    pages.push_back({"optional section", section.CreateHTML(),
+    pages.push_back({"optional section",
+                     section.CreateHTML(),
                      {{"clv:controlname", kHostileAttr}, {"clv:displayname", kHostileText}}});
   }
   {
@@ -137,7 +147,8 @@ std::vector<Page> HostilePages() {
     link.SetUrl(kHostile);
     link.SetToolName(kHostile);
     link.SetToolViewHint(kHostile);
-    pages.push_back({"hyperlink", link.CreateHTML(),
+    pages.push_back({"hyperlink",
+                     link.CreateHTML(),
                      {{"clv:hyperlink-url", kHostileText},
                       {"clv:hyperlink-toolname", kHostileText},
                       {"clv:hyperlink-toolhint", kHostileText},
@@ -255,7 +266,8 @@ TEST(FormControlsOutside, EveryAttributeSurvivesTidy) {
   for (size_t i = 0; i < pages.size(); ++i) {
     ASSERT_EQ(before[i].size(), after[i].size()) << pages[i].kind;
     EXPECT_GE(before[i].size(), pages[i].expected.size()) << pages[i].kind;
-    for (auto b = before[i].begin(), a = after[i].begin(); b != before[i].end(); ++b, ++a) EXPECT_EQ(b->first, a->first);
+    for (auto b = before[i].begin(), a = after[i].begin(); b != before[i].end(); ++b, ++a)
+      EXPECT_EQ(b->first, a->first);
   }
 }
 

@@ -66,28 +66,32 @@ TEST(FormFormula, ExampleAndEdges) {
 TEST(FormListBox, Examples) {
   CFormListBoxProxy list(CFormListBoxProxy::eListBox);
   AddColours(list);
-  EXPECT_EQ(list.CreateHTML(), u"<select id=\"c1\" disabled=\"true\" style=\"" + kS +
-                                   u"\" clv:control=\"list\" clv:controlname=\"Colour\" clv:datatype=\"text\" "
-                                   u"clv:read-only=\"false\" clv:datasrc=\"\" size=\"2\" clv:default-value=\"1\" >"
-                                   u"<option value=\"r\" >Red</option><option value=\"b\" selected>Blue</option></select>");
+  EXPECT_EQ(list.CreateHTML(),
+            u"<select id=\"c1\" disabled=\"true\" style=\"" + kS +
+                u"\" clv:control=\"list\" clv:controlname=\"Colour\" clv:datatype=\"text\" "
+                u"clv:read-only=\"false\" clv:datasrc=\"\" size=\"2\" clv:default-value=\"1\" >"
+                u"<option value=\"r\" >Red</option><option value=\"b\" selected>Blue</option></select>");
 
   CFormListBoxProxy dropdown(CFormListBoxProxy::eDropDown);
   AddColours(dropdown);
-  EXPECT_EQ(dropdown.CreateHTML(), u"<select id=\"c1\" disabled=\"true\" style=\"" + kS +
-                                       u"\" clv:control=\"dropdown\" clv:controlname=\"Colour\" clv:datatype=\"text\" "
-                                       u"clv:read-only=\"false\" clv:datasrc=\"\" clv:default-value=\"1\" >"
-                                       u"<option value=\"r\" >Red</option><option value=\"b\" selected>Blue</option></select>");
+  EXPECT_EQ(dropdown.CreateHTML(),
+            u"<select id=\"c1\" disabled=\"true\" style=\"" + kS +
+                u"\" clv:control=\"dropdown\" clv:controlname=\"Colour\" clv:datatype=\"text\" "
+                u"clv:read-only=\"false\" clv:datasrc=\"\" clv:default-value=\"1\" >"
+                u"<option value=\"r\" >Red</option><option value=\"b\" selected>Blue</option></select>");
 
   CFormListBoxProxy group(CFormListBoxProxy::eOptionGroup);
   AddColours(group);
-  EXPECT_EQ(group.CreateHTML(),
-            u"<span contenteditable=\"false\" id=\"c1\" style=\"" + kS +
-                u"\" clv:controlname=\"Colour\" clv:control=\"optiongroup\" clv:datatype=\"text\" clv:datasrc=\"\" "
-                u"clv:read-only=\"false\" clv:controllayout=\"stack\" clv:default-value=\"1\" >"
-                u"<input type=\"radio\" disabled=\"true\" name=\"c1\" id=\"c1_1\" value=\"r\" clv:control=\"optionbutton\" />"
-                u"<label for=\"c1_1\">Red</label><br/>"
-                u"<input type=\"radio\" disabled=\"true\" name=\"c1\" id=\"c1_2\" value=\"b\" clv:control=\"optionbutton\"  checked/>"
-                u"<label for=\"c1_2\">Blue</label></span>");
+  EXPECT_EQ(
+      group.CreateHTML(),
+      u"<span contenteditable=\"false\" id=\"c1\" style=\"" + kS +
+          u"\" clv:controlname=\"Colour\" clv:control=\"optiongroup\" clv:datatype=\"text\" clv:datasrc=\"\" "
+          u"clv:read-only=\"false\" clv:controllayout=\"stack\" clv:default-value=\"1\" >"
+          u"<input type=\"radio\" disabled=\"true\" name=\"c1\" id=\"c1_1\" value=\"r\" clv:control=\"optionbutton\" />"
+          u"<label for=\"c1_1\">Red</label><br/>"
+          u"<input type=\"radio\" disabled=\"true\" name=\"c1\" id=\"c1_2\" value=\"b\" clv:control=\"optionbutton\"  "
+          u"checked/>"
+          u"<label for=\"c1_2\">Blue</label></span>");
 }
 
 TEST(FormListBox, SizesSelectionLayoutsAndKinds) {
@@ -106,8 +110,9 @@ TEST(FormListBox, SizesSelectionLayoutsAndKinds) {
   }
   const std::u16string list = five.CreateHTML();
   EXPECT_TRUE(Has(list, u"size=\"5\" clv:default-value=\"1\" >")) << N(list);
-  EXPECT_TRUE(Has(list, u"<option value=\"2\" selected>2</option><option value=\"3\" >3</option>"
-                        u"<option value=\"4\" >4</option>"));
+  EXPECT_TRUE(Has(list,
+                  u"<option value=\"2\" selected>2</option><option value=\"3\" >3</option>"
+                  u"<option value=\"4\" >4</option>"));
   group.SetID(u"g");
   const std::u16string radios = group.CreateHTML();
   EXPECT_TRUE(Has(radios, u"clv:default-value=\"1\" >"));
@@ -145,7 +150,8 @@ TEST(FormListBox, SizesSelectionLayoutsAndKinds) {
   typed.SetDataType(eCtrlDataTypeInteger);
   typed.SetReadOnly(true);
   typed.SetDataSrc(u"/Project/Phase");
-  EXPECT_TRUE(Has(typed.CreateHTML(), u"clv:datatype=\"integer\" clv:read-only=\"true\" clv:datasrc=\"/Project/Phase\" "));
+  EXPECT_TRUE(
+      Has(typed.CreateHTML(), u"clv:datatype=\"integer\" clv:read-only=\"true\" clv:datasrc=\"/Project/Phase\" "));
 }
 
 TEST(FormListBox, ItemsAndNamesAreEscaped) {
@@ -183,11 +189,13 @@ TEST(FormCheckBox, ExampleAndEdges) {
   fresh.SetDisplayName(u"A & B");
   fresh.SetValueUnchecked(nullptr);
   const std::u16string html = fresh.CreateHTML();
-  EXPECT_EQ(html, u"<span contenteditable=\"false\" id=\"" + fresh.GetID() + u"\" style=\"" + kS +
-                      u"\" clv:control=\"check\" clv:controlname=\"\" clv:datatype=\"text\" clv:value-checked=\"A &amp; B\" "
-                      u"clv:value-unchecked=\"\" clv:default-value=\"unchecked\" ><input type=\"checkbox\" disabled=\"true\" "
-                      u"id=\"" + fresh.GetID() + u"_1\" clv:control=\"checkbutton\" ><label for=\"" + fresh.GetID() +
-                      u"_1\">A & B</label></span>");
+  EXPECT_EQ(html,
+            u"<span contenteditable=\"false\" id=\"" + fresh.GetID() + u"\" style=\"" + kS +
+                u"\" clv:control=\"check\" clv:controlname=\"\" clv:datatype=\"text\" clv:value-checked=\"A &amp; B\" "
+                u"clv:value-unchecked=\"\" clv:default-value=\"unchecked\" ><input type=\"checkbox\" disabled=\"true\" "
+                u"id=\"" +
+                fresh.GetID() + u"_1\" clv:control=\"checkbutton\" ><label for=\"" + fresh.GetID() +
+                u"_1\">A & B</label></span>");
   EXPECT_EQ(fresh.CreateHTML(), html);
 }
 
@@ -197,17 +205,20 @@ TEST(FormRichEdit, ExampleAndEdges) {
   rich.SetID(u"r1");
   rich.SetName(u"Notes");
   rich.SetDefaultValue(u"a < b\r\nc");
-  EXPECT_EQ(rich.CreateHTML(), u"<div contenteditable=\"false\" class=\"richedit\" id=\"r1\" style=\"" + style +
-                                   u"\" clv:control=\"richtext\" clv:controlname=\"Notes\" clv:datasrc=\"\" "
-                                   u"clv:read-only=\"false\" clv:default-value=\"a &lt; b<br/>c\" >a &lt; b<br/>c</div>");
+  EXPECT_EQ(rich.CreateHTML(),
+            u"<div contenteditable=\"false\" class=\"richedit\" id=\"r1\" style=\"" + style +
+                u"\" clv:control=\"richtext\" clv:controlname=\"Notes\" clv:datasrc=\"\" "
+                u"clv:read-only=\"false\" clv:default-value=\"a &lt; b<br/>c\" >a &lt; b<br/>c</div>");
   CFormRichEditProxy fresh;
   fresh.SetReadOnly(true);
   fresh.SetName(u"<i>");
   const std::u16string html = fresh.CreateHTML();
-  EXPECT_TRUE(html.ends_with(u"clv:controlname=\"&lt;i&gt;\" clv:datasrc=\"\" clv:read-only=\"true\" "
-                             u"clv:default-value=\"\" ></div>"))
+  EXPECT_TRUE(
+      html.ends_with(u"clv:controlname=\"&lt;i&gt;\" clv:datasrc=\"\" clv:read-only=\"true\" "
+                     u"clv:default-value=\"\" ></div>"))
       << N(html);
-  EXPECT_TRUE(html.starts_with(u"<div contenteditable=\"false\" class=\"richedit\" id=\"" + fresh.GetID() + u"\" style=\"" + style));
+  EXPECT_TRUE(html.starts_with(u"<div contenteditable=\"false\" class=\"richedit\" id=\"" + fresh.GetID() +
+                               u"\" style=\"" + style));
 }
 
 TEST(FormDatePicker, ExampleAndDates) {
@@ -218,8 +229,9 @@ TEST(FormDatePicker, ExampleAndDates) {
   date.SetDefaultValue(45000.0);
   const std::u16string head = u"<span type=\"text\" contenteditable=\"false\" class=\"datepicker\" id=\"d1\" style=\"" +
                               kS + u";padding-right:20px\" clv:control=\"date\" clv:controlname=\"Start\" ";
-  EXPECT_EQ(date.CreateHTML(), head + u"clv:date-format=\"ddddd\" clv:datasrc=\"\" clv:read-only=\"false\" "
-                                      u"clv:default-value=\"2023-03-15\" >15/03/2023</span>");
+  EXPECT_EQ(date.CreateHTML(), head +
+                                   u"clv:date-format=\"ddddd\" clv:datasrc=\"\" clv:read-only=\"false\" "
+                                   u"clv:default-value=\"2023-03-15\" >15/03/2023</span>");
   date.SetDefaultValue(45000.75);
   EXPECT_TRUE(date.CreateHTML().ends_with(u"clv:default-value=\"2023-03-15\" >15/03/2023</span>"));
   date.SetDefaultValue(0.0);
@@ -228,8 +240,9 @@ TEST(FormDatePicker, ExampleAndDates) {
   EXPECT_TRUE(date.CreateHTML().ends_with(u"clv:default-value=\"\" ></span>"));
 
   CFormDatePickerProxy fresh;
-  EXPECT_TRUE(Has(fresh.CreateHTML(), u"clv:date-format=\"ddddd\" clv:datasrc=\"\" clv:read-only=\"false\" "
-                                      u"clv:default-value=\"\" ></span>"));
+  EXPECT_TRUE(Has(fresh.CreateHTML(),
+                  u"clv:date-format=\"ddddd\" clv:datasrc=\"\" clv:read-only=\"false\" "
+                  u"clv:default-value=\"\" ></span>"));
 }
 
 TEST(FormDatePicker, PicturesAreEnglishLongDatesAreTheUsers) {
@@ -240,9 +253,9 @@ TEST(FormDatePicker, PicturesAreEnglishLongDatesAreTheUsers) {
     picture.SetID(u"p");
     picture.SetDefaultValue(45000.0);
     picture.SetFormatting(u"MMMM dd','yyyy");
-    EXPECT_TRUE(picture.CreateHTML().ends_with(
-        u"clv:date-format=\"MMMM dd','yyyy\" clv:datasrc=\"\" clv:read-only=\"false\" "
-        u"clv:default-value=\"2023-03-15\" >March 15,2023</span>"))
+    EXPECT_TRUE(
+        picture.CreateHTML().ends_with(u"clv:date-format=\"MMMM dd','yyyy\" clv:datasrc=\"\" clv:read-only=\"false\" "
+                                       u"clv:default-value=\"2023-03-15\" >March 15,2023</span>"))
         << locale << N(picture.CreateHTML());
     picture.SetFormatting(u"dddddd");
     EXPECT_TRUE(picture.CreateHTML().ends_with(de ? u">Mittwoch, 15. M\u00e4rz 2023</span>"
@@ -272,13 +285,14 @@ TEST(FormOptSection, ExampleAndEdges) {
   const std::u16string html = fresh.CreateHTML();
   EXPECT_EQ(fresh.GetID().size(), 36u);
   EXPECT_EQ(fresh.CreateHTML(), html);
-  EXPECT_TRUE(Has(html, u"clv:controlname=\"\" clv:control=\"optionalsection\" clv:displayname=\"Optional Section\" "
-                        u"clv:opt-section-icon=\"orange-arrow\" clv:opt-section-hidden=\"false\" "));
+  EXPECT_TRUE(Has(html,
+                  u"clv:controlname=\"\" clv:control=\"optionalsection\" clv:displayname=\"Optional Section\" "
+                  u"clv:opt-section-icon=\"orange-arrow\" clv:opt-section-hidden=\"false\" "));
   EXPECT_TRUE(html.ends_with(u"style=\"display:block; height:100%\"></div></div>"));
 
   const std::pair<unsigned, const char16_t*> icons[] = {
-      {2, u"edit"}, {3, u"table"}, {4, u"check"}, {5, u"calc"}, {6, u"graph"}, {7, u"warning"}, {8, u"orange-arrow"},
-      {0xFFFFFFFFu, u"orange-arrow"}};
+      {2, u"edit"},  {3, u"table"},   {4, u"check"},        {5, u"calc"},
+      {6, u"graph"}, {7, u"warning"}, {8, u"orange-arrow"}, {0xFFFFFFFFu, u"orange-arrow"}};
   for (const auto& [icon, word] : icons) {
     fresh.SetIcon(static_cast<CFormOptSectionProxy::EOptSectionIcon>(icon));
     EXPECT_TRUE(Has(fresh.CreateHTML(), std::u16string(u"clv:opt-section-icon=\"") + word + u"\" ")) << icon;
@@ -302,7 +316,8 @@ TEST(FormHyperlink, ExamplesAndEdges) {
   EXPECT_EQ(external.CreateHTML(),
             u"<a style=\"cursor: pointer\" href=\"\" title=\"Go to: plan.doc\" clv:hyperlink-url=\"plan.doc\" "
             u"clv:control=\"hyperlink\" clv:hyperlink-type=\"external\" clv:hyperlink-toolname=\"\" "
-            u"clv:hyperlink-toolguid=\"" + g + u"\" clv:hyperlink-toolhint=\"\" >Plan</a>");
+            u"clv:hyperlink-toolguid=\"" +
+                g + u"\" clv:hyperlink-toolhint=\"\" >Plan</a>");
   external.SetDesignMode(true);
   EXPECT_EQ(external.CreateHTML(), external.CreateHTML());
 
@@ -316,7 +331,8 @@ TEST(FormHyperlink, ExamplesAndEdges) {
   EXPECT_EQ(tool.CreateHTML(),
             u"<a style=\"cursor: pointer\" href=\"\" title=\"Go to: Risks &amp; Issues\" clv:hyperlink-url=\"{D}\" "
             u"clv:control=\"hyperlink\" clv:hyperlink-type=\"internal\" clv:hyperlink-toolname=\"Risks &amp; Issues\" "
-            u"clv:hyperlink-toolguid=\"" + g + u"\" clv:hyperlink-toolhint=\"\" >Charter</a>");
+            u"clv:hyperlink-toolguid=\"" +
+                g + u"\" clv:hyperlink-toolhint=\"\" >Charter</a>");
 
   // A proxy whose caller sets neither type nor view: an external link with the null GUID.
   CFormHyperlinkProxy fresh;

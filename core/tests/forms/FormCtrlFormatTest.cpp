@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "core/forms/FormCtrlDataValidation.h"
 #include "core/forms/FormCtrlFormatProxy.h"
 #include "core/forms/FormCtrlMarkup.h"
@@ -18,7 +17,8 @@ TEST(FormCtrlMarkup, AttributeTextAndDataTypeWords) {
   EXPECT_EQ(CreateCLVAttribText(u"name", u""), u"clv:name=\"\"");
   // Written unchanged: producers escape before they call it.
   EXPECT_EQ(CreateCLVAttribText(u"a", u"x\"y"), u"clv:a=\"x\"y\"");
-  EXPECT_EQ(CreateCLVAttribText("datasrc", "/Gr\xc3\xbc\xc3\x9f\xe2\x82\xac/x"), u"clv:datasrc=\"/Gr\u00fc\u00df\u20ac/x\"");
+  EXPECT_EQ(CreateCLVAttribText("datasrc", "/Gr\xc3\xbc\xc3\x9f\xe2\x82\xac/x"),
+            u"clv:datasrc=\"/Gr\u00fc\u00df\u20ac/x\"");
   EXPECT_EQ(CreateCLVAttribText("n", u"v"), u"clv:n=\"v\"");
   EXPECT_EQ(CreateCLVAttribText(u"n", "v"), u"clv:n=\"v\"");
 

@@ -157,8 +157,10 @@ void FillExample(CFormCondFormatProxy& proxy) {
 
 constexpr char16_t kExampleGroup[] =
     u"clv:cond-format-count=\"2\" "
-    u"clv:cond-format-1=\"condition:X&gt;10;overwrite-formula-result:false;overwrite-text:;bg-color:16711680;bold:true;\" "
-    u"clv:cond-format-2=\"condition:X&lt;0;overwrite-formula-result:true;overwrite-text:n/a;font-color:255;cell-color:0;\" "
+    u"clv:cond-format-1=\"condition:X&gt;10;overwrite-formula-result:false;overwrite-text:;bg-color:16711680;bold:true;"
+    u"\" "
+    u"clv:cond-format-2=\"condition:X&lt;0;overwrite-formula-result:true;overwrite-text:n/"
+    u"a;font-color:255;cell-color:0;\" "
     u"clv:cond-format-default=\"condition:;overwrite-formula-result:false;overwrite-text:;\" "
     u"clv:cond-format-default-specified=\"false\" ";
 
@@ -197,7 +199,8 @@ TEST(FormCondFormat, RecordTexts) {
   texts.SetOverwriteText(u"x\r\ny\nz'");
   EXPECT_EQ(texts.CreateHTML(true),
             u"condition:a&lt;b &amp; &quot;c&quot;;overwrite-formula-result:false;overwrite-text:x<br/>y\nz';");
-  EXPECT_EQ(texts.CreateHTML(false), u"condition:a<b & \"c\";overwrite-formula-result:false;overwrite-text:x\r\ny\nz';");
+  EXPECT_EQ(texts.CreateHTML(false),
+            u"condition:a<b & \"c\";overwrite-formula-result:false;overwrite-text:x\r\ny\nz';");
 }
 
 TEST(FormCondFormat, ListOperationsAndGroup) {
@@ -229,7 +232,8 @@ TEST(FormCondFormat, ListOperationsAndGroup) {
   EXPECT_EQ(std::u16string(example.Get(0)->GetCondition()), u"X>10");
   EXPECT_EQ(example.CreateHTML(),
             u"clv:cond-format-count=\"1\" "
-            u"clv:cond-format-1=\"condition:X&gt;10;overwrite-formula-result:false;overwrite-text:;bg-color:16711680;bold:true;\" "
+            u"clv:cond-format-1=\"condition:X&gt;10;overwrite-formula-result:false;overwrite-text:;bg-color:16711680;"
+            u"bold:true;\" "
             u"clv:cond-format-default=\"condition:;overwrite-formula-result:false;overwrite-text:;\" "
             u"clv:cond-format-default-specified=\"false\" ");
 

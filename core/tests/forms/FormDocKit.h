@@ -24,7 +24,8 @@ namespace formtest {
 inline constexpr const char kFormHtml[] =
     "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><head><title>Risk</title></head><body>"
     "<p>Braces {x} and }</p>"
-    "<span clv:control=\"text\" id=\"A1\" clv:controlname=\"Owner\" clv:datatype=\"text\" clv:datasrc=\"/risk/owner\">x</span>"
+    "<span clv:control=\"text\" id=\"A1\" clv:controlname=\"Owner\" clv:datatype=\"text\" "
+    "clv:datasrc=\"/risk/owner\">x</span>"
     "<span clv:control=\"formula\" id=\"A2\" clv:controlname=\"Total\" "
     "clv:formula=\"SETDATA(1.23456,&quot;/risk/cost&quot;)\" clv:datatype=\"decimal\" "
     "clv:format=\"type:number;dec-place:2;\"></span>"

@@ -1,5 +1,3 @@
-#include "core/forms/FormDoc.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
+#include "core/forms/FormDoc.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/GlobalDataMonitor.h"
@@ -34,8 +33,8 @@ std::vector<std::u16string> StorageNames(CFormDocument& form) {
 
 TEST(FormDocumentTest, ANewFormHasFourEmptyStoragesAndSavesNothingIntoThem) {
   CFormDocument form;
-  EXPECT_EQ(StorageNames(form), (std::vector<std::u16string>{u"contents-xslt", u"nodata-xml", u"data-xml",
-                                                             u"data-item-lock-state-xml"}));
+  EXPECT_EQ(StorageNames(form),
+            (std::vector<std::u16string>{u"contents-xslt", u"nodata-xml", u"data-xml", u"data-item-lock-state-xml"}));
   EXPECT_NE(form.GetCustomHelp(), nullptr);
   EXPECT_EQ(form.GetXsltDoc(), nullptr);
   SaveToContentsXml(form);
@@ -68,7 +67,8 @@ TEST(FormDocumentTest, ReloadGivesTheSameDocumentsAndMendsTheTableHeaderStyle) {
   form.GetStyles()->Add(second);
 
   const std::string text = SaveToContentsXml(form);
-  CFormDocument* loaded = static_cast<CFormDocument*>(static_cast<CPersist<CFormDocument>*>(CFormDocument::CreateObject()));
+  CFormDocument* loaded =
+      static_cast<CFormDocument*>(static_cast<CPersist<CFormDocument>*>(CFormDocument::CreateObject()));
   ASSERT_TRUE(LoadFromContentsXml(*loaded, text));
   EXPECT_EQ(GetXML(loaded->GetXsltDoc()), GetXML(form.GetXsltDoc()));
   EXPECT_EQ(GetXML(loaded->GetNoDataXmlDoc()), GetXML(form.GetNoDataXmlDoc()));

@@ -1,9 +1,8 @@
 // Fields of the form data XML and the repeating rows and columns of its data tables.
 
-#include "core/forms/FormDocUtil.h"
-
 #include <gtest/gtest.h>
 
+#include "core/forms/FormDocUtil.h"
 #include "core/tests/forms/FormTestKit.h"
 
 using formtest::Attr;
@@ -194,7 +193,8 @@ TEST_F(FormDocUtilTest, RowNumbersOutsideTheTableChangeNothing) {
 TEST(FormDocUtilIds, IdsWithApostrophesAndQuotesAreLiterals) {
   groundwork::XmlDocHandle doc = formtest::Parse(
       "<Form><Field id=\"a'b\">one</Field><Field id='x\"y&apos;z'>two</Field><DataTable id=\"t'1\" name=\"n'1\">"
-      "<Body><Row><Field id='c' name='col' datatype='text' dataform='single'/></Row></Body></DataTable><DataTable id='t'><Body><Row/><Row/></Body>"
+      "<Body><Row><Field id='c' name='col' datatype='text' dataform='single'/></Row></Body></DataTable><DataTable "
+      "id='t'><Body><Row/><Row/></Body>"
       "</DataTable></Form>");
   ASSERT_TRUE(doc);
   std::u16string value;

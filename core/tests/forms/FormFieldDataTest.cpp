@@ -11,9 +11,7 @@ using formtest::Find;
 
 namespace {
 
-std::string FormOf(const std::string& fields) {
-  return "<Form xmlns:clv=\"urn:lumivane:clv\">" + fields + "</Form>";
-}
+std::string FormOf(const std::string& fields) { return "<Form xmlns:clv=\"urn:lumivane:clv\">" + fields + "</Form>"; }
 
 std::string Field(const std::string& id, const std::string& attributes, const std::string& value) {
   return "<Field id=\"" + id + "\" " + attributes + ">" + value + "</Field>";
@@ -29,16 +27,14 @@ TEST(ValidateFieldData, ClearsEveryFailingValueAndNamesTheFirst) {
   const std::string single = "dataform=\"single\" ";
   groundwork::XmlDocHandle doc = formtest::Parse(FormOf(
       Field("text", single + "datatype=\"text\"", "anything &amp; 12.5") +
-      Field("int", single + "datatype=\"integer\"", "12.5") +
-      Field("dec", single + "datatype=\"decimal\"", "1234.5") +
+      Field("int", single + "datatype=\"integer\"", "12.5") + Field("dec", single + "datatype=\"decimal\"", "1234.5") +
       Field("date", single + "datatype=\"date\"", "3/9/2026") +
       Field("baddate", single + "datatype=\"date\"", "31/31/2020") +
       Field("formula", single + "datatype=\"integer\" formula=\"=A+B\"", "1.5") +
       Field("bound", single + "datatype=\"integer\" datasrc=\"/risk/score\"", "2.5") +
       Field("list", "dataform=\"list\" datatype=\"integer\"", "<Item value=\"x\">x</Item>") +
-      Field("empty", single + "datatype=\"integer\"", "") +
-      "<DataTable id=\"T\"><Body><Row>" + Field("cell", single + "datatype=\"decimal\"", "abc") +
-      "</Row></Body></DataTable>"));
+      Field("empty", single + "datatype=\"integer\"", "") + "<DataTable id=\"T\"><Body><Row>" +
+      Field("cell", single + "datatype=\"decimal\"", "abc") + "</Row></Body></DataTable>"));
   ASSERT_TRUE(doc);
 
   std::u16string message;
@@ -46,8 +42,8 @@ TEST(ValidateFieldData, ClearsEveryFailingValueAndNamesTheFirst) {
   EXPECT_EQ(message, u"12.5 is an invalid format.  Enter an integer value.");
   for (const char* cleared : {"int", "baddate", "cell"}) EXPECT_EQ(ValueOf(doc.get(), cleared), "") << cleared;
   const std::pair<const char*, const char*> kept[] = {
-      {"text", "anything & 12.5"}, {"dec", "1234.5"}, {"date", "3/9/2026"}, {"formula", "1.5"}, {"bound", "2.5"},
-      {"list", "x"}};
+      {"text", "anything & 12.5"}, {"dec", "1234.5"}, {"date", "3/9/2026"},
+      {"formula", "1.5"},          {"bound", "2.5"},  {"list", "x"}};
   for (const auto& [id, value] : kept) EXPECT_EQ(ValueOf(doc.get(), id), value) << id;
 
   // A second run finds nothing left to clear.
@@ -78,10 +74,10 @@ TEST(ValidateFieldData, DateHintShowsTodayInTheShortDateFormat) {
 TEST(ValidateFieldData, StoredNumbersAreReadInStorageFormWhateverTheLocale) {
   lvtest::ScopedUserLocale locale("de-DE");
   // "1,5" is the German user form; the data XML holds the storage form only.
-  groundwork::XmlDocHandle doc = formtest::Parse(FormOf(
-      Field("a", "dataform=\"single\" datatype=\"decimal\"", "1.5") +
-      Field("b", "dataform=\"single\" datatype=\"decimal\"", "1,5") +
-      Field("c", "dataform=\"single\" datatype=\"integer\" format=\"min:10;max:20\"", "25")));
+  groundwork::XmlDocHandle doc =
+      formtest::Parse(FormOf(Field("a", "dataform=\"single\" datatype=\"decimal\"", "1.5") +
+                             Field("b", "dataform=\"single\" datatype=\"decimal\"", "1,5") +
+                             Field("c", "dataform=\"single\" datatype=\"integer\" format=\"min:10;max:20\"", "25")));
   std::u16string message;
   EXPECT_FALSE(ValidateFieldData(doc.get(), message));
   EXPECT_EQ(ValueOf(doc.get(), "a"), "1.5");

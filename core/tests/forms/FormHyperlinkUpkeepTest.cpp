@@ -42,7 +42,9 @@ struct LinkProject {
     category->SetItemFlag(3, u"Sites");
     project.GetDataDoc()->GetCustomCatalogItems()->Add(category);
   }
-  static std::string Link(const CDocument* doc) { return groundwork::ToUtf8(groundwork::GUIDToString(doc->GetPersistID(), false)); }
+  static std::string Link(const CDocument* doc) {
+    return groundwork::ToUtf8(groundwork::GUIDToString(doc->GetPersistID(), false));
+  }
 };
 
 struct LinkSpec {
@@ -56,9 +58,9 @@ struct LinkSpec {
 };
 
 std::string LinkMarkup(const LinkSpec& l) {
-  std::string a = std::string("<a clv:control=\"hyperlink\" clv:hyperlink-type=\"") + l.type + "\" clv:hyperlink-url=\"" +
-                  l.url + "\" clv:hyperlink-toolname=\"" + l.name + "\" clv:hyperlink-toolhint=\"" + l.hint +
-                  "\" clv:hyperlink-toolguid=\"" + l.view + "\"";
+  std::string a = std::string("<a clv:control=\"hyperlink\" clv:hyperlink-type=\"") + l.type +
+                  "\" clv:hyperlink-url=\"" + l.url + "\" clv:hyperlink-toolname=\"" + l.name +
+                  "\" clv:hyperlink-toolhint=\"" + l.hint + "\" clv:hyperlink-toolguid=\"" + l.view + "\"";
   if (l.title) a += std::string(" title=\"") + l.title + "\"";
   return a + ">" + l.id + "</a>";
 }
@@ -68,7 +70,8 @@ std::string DataXml(const std::vector<LinkSpec>& links) {
   std::string first;
   std::string second;
   for (size_t i = 0; i < links.size(); ++i) (i % 2 ? second : first) += LinkMarkup(links[i]);
-  return "<Form xmlns:clv=\"" + std::string(groundwork::kClvNamespaceURI) + "\"><Field id=\"R\" datatype=\"richtext\"><p>" + first +
+  return "<Form xmlns:clv=\"" + std::string(groundwork::kClvNamespaceURI) +
+         "\"><Field id=\"R\" datatype=\"richtext\"><p>" + first +
          "</p></Field><DataTable id=\"T\"><Body><Row><Field id=\"S\" datatype=\"richtext\"><div>" + second +
          "</div></Field></Row></Body></DataTable></Form>";
 }
@@ -100,7 +103,8 @@ class HyperlinkUpkeepTest : public ::testing::TestWithParam<bool> {
   void Validate() { (Xslt() ? UpdateHyperlinksOnViewOpenXSLT : UpdateHyperlinksOnViewOpenXML)(doc.get(), &p.project); }
   // An attribute of the link with that text, markers read back as braces.
   std::string Of(const char* id, const char* name) {
-    std::string value = Attr(doc.get(), std::string("//*[@*[local-name()='control']='hyperlink'][.='") + id + "']", name);
+    std::string value =
+        Attr(doc.get(), std::string("//*[@*[local-name()='control']='hyperlink'][.='") + id + "']", name);
     groundwork::StringReplace(value, kFormLeftBraceMarker, "{");
     groundwork::StringReplace(value, kFormRightBraceMarker, "}");
     return value;

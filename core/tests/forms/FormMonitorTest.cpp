@@ -180,7 +180,8 @@ TEST_F(FormMonitorTest, StartingRestoresTheLockStatesOnceEvenWithoutAProject) {
 // row at most; a change from outside starts the count again.
 TEST_F(FormMonitorTest, SelfFeedingRunsStopAfterThreeRestarts) {
   std::string feeding = kFormHtml;
-  groundwork::StringReplace(feeding, "SETDATA(1.23456,&quot;/risk/cost&quot;)", "SETDATA(RAND(),&quot;/risk/cost&quot;)");
+  groundwork::StringReplace(feeding, "SETDATA(1.23456,&quot;/risk/cost&quot;)",
+                            "SETDATA(RAND(),&quot;/risk/cost&quot;)");
   kit.project.GetDocs()->Remove(form);
   form = kit.AddForm(feeding.c_str());
   monitor.StartMonitoring(&kit.project);

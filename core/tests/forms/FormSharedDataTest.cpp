@@ -1,8 +1,6 @@
 // Fields and data tables of the form data XML filled from global data: the field fill,
 // filters, binding look-ups, row and column synchronisation and the update entry points.
 
-#include "core/forms/FormSharedData.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +9,7 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/forms/FormDocUtil.h"
+#include "core/forms/FormSharedData.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/RichTextData.h"
@@ -98,13 +97,14 @@ TEST_F(SharedDataTest, SingleValuesFormulaAndBindingChecks) {
   item->Put(u"cost", u"12.5");
   item->Put(u"count", u"3");
   item->Put(u"calc", std::u16string(u"42") + kFormulaErrorMessageMarker + u"Division by zero");
-  Load("<Form><Field id='a' datatype='text' dataform='single' datasrc='/risk/name'>old</Field>"
-       "<Field id='b' datatype='decimal' dataform='single' datasrc='/risk/cost' invalid-datasrc='true'/>"
-       "<Field id='c' datatype='integer' dataform='single' datasrc='/risk/name'>kept</Field>"
-       "<Field id='d' datatype='decimal' dataform='single' datasrc='/risk/calc'/>"
-       "<Field id='e' datatype='text' dataform='single' datasrc='/risk/unknown'>kept</Field>"
-       "<Field id='f' datatype='text' dataform='single' default-value='dflt'/>"
-       "<Field id='g' datatype='text' dataform='single'>typed</Field></Form>");
+  Load(
+      "<Form><Field id='a' datatype='text' dataform='single' datasrc='/risk/name'>old</Field>"
+      "<Field id='b' datatype='decimal' dataform='single' datasrc='/risk/cost' invalid-datasrc='true'/>"
+      "<Field id='c' datatype='integer' dataform='single' datasrc='/risk/name'>kept</Field>"
+      "<Field id='d' datatype='decimal' dataform='single' datasrc='/risk/calc'/>"
+      "<Field id='e' datatype='text' dataform='single' datasrc='/risk/unknown'>kept</Field>"
+      "<Field id='f' datatype='text' dataform='single' default-value='dflt'/>"
+      "<Field id='g' datatype='text' dataform='single'>typed</Field></Form>");
   for (const char* id : {"a", "b", "c", "d", "e", "f", "g"}) {
     PopulateFieldNode(Node(std::string("//Field[@id='") + id + "']"), item, nullptr);
   }
@@ -158,10 +158,11 @@ TEST_F(SharedDataTest, DateFill) {
 
 TEST_F(SharedDataTest, ListFillWithAndWithoutCache) {
   CTestDataItem* item = AddItem(1, u"x");
-  Load("<Form><Field id='L' datatype='integer' dataform='list' datasrc='/risk/level' dataid='' x='y'>"
-       "<Item value='9'>Nine</Item></Field>"
-       "<Field id='M' datatype='integer' dataform='list' datasrc='/risk/level'/>"
-       "<Field id='A' datatype='text' dataform='list' datasrc='/risk/activity'/></Form>");
+  Load(
+      "<Form><Field id='L' datatype='integer' dataform='list' datasrc='/risk/level' dataid='' x='y'>"
+      "<Item value='9'>Nine</Item></Field>"
+      "<Field id='M' datatype='integer' dataform='list' datasrc='/risk/level'/>"
+      "<Field id='A' datatype='text' dataform='list' datasrc='/risk/activity'/></Form>");
   struct Case {
     const char16_t* stored;
     const char* selected;
@@ -172,7 +173,8 @@ TEST_F(SharedDataTest, ListFillWithAndWithoutCache) {
     PopulateFieldNode(before, item, nullptr);
     _xmlNode* after = Node("//Field[@id='L']");
     std::string selected;
-    for (_xmlNode* entry : formdoc::ElementChildren(after)) selected += GetNodeAttrib(entry, "selected") == "true" ? '1' : '0';
+    for (_xmlNode* entry : formdoc::ElementChildren(after))
+      selected += GetNodeAttrib(entry, "selected") == "true" ? '1' : '0';
     EXPECT_EQ(selected, c.selected) << lvtest::Utf8(c.stored);
     EXPECT_EQ(GetNodeAttrib(after, "x"), "y");
     EXPECT_EQ(GetNodeAttrib(after, "dataid"), Key(1));
@@ -206,10 +208,11 @@ TEST_F(SharedDataTest, ListFillWithAndWithoutCache) {
 TEST_F(SharedDataTest, RichTextAndRepeatingBodyCells) {
   CTestDataItem* item = AddItem(1, u"x");
   item->Put(u"notes", u"<p>Hello <b>there</b></p>");
-  Load("<Form><Field id='R' datatype='richtext' dataform='single' datasrc='/risk/notes'><p>old</p></Field>"
-       "<DataTable id='T'><Header><Row><Field id='H' repeatcol='false' datatype='text' dataform='single' "
-       "datasrc='/risk/name'/></Row></Header><Body><Row><Field id='B' repeatcol='false' datatype='text' "
-       "dataform='single' datasrc='/risk/name'>typed</Field></Row></Body></DataTable></Form>");
+  Load(
+      "<Form><Field id='R' datatype='richtext' dataform='single' datasrc='/risk/notes'><p>old</p></Field>"
+      "<DataTable id='T'><Header><Row><Field id='H' repeatcol='false' datatype='text' dataform='single' "
+      "datasrc='/risk/name'/></Row></Header><Body><Row><Field id='B' repeatcol='false' datatype='text' "
+      "dataform='single' datasrc='/risk/name'>typed</Field></Row></Body></DataTable></Form>");
   PopulateFieldNode(Node("//Field[@id='R']"), item, nullptr);
   EXPECT_EQ(Value("//Field[@id='R']/p/b"), "there");
   EXPECT_EQ(Attr(doc.get(), "//Field[@id='R']", "dataid"), Key(1));
@@ -229,12 +232,14 @@ TEST_F(SharedDataTest, BindingRules) {
     const char* dataForm;
     bool fits;
   } cases[] = {
+      // clang-format off
       {u"name", "text", "single", true},     {u"name", "integer", "single", false}, {u"name", "text", "list", false},
       {u"cost", "decimal", "single", true},  {u"cost", "integer", "single", false}, {u"count", "integer", "single", true},
       {u"calc", "decimal", "single", true},  {u"calc", "decimal", "list", false},   {u"level", "integer", "list", true},
       {u"level", "text", "list", false},     {u"due", "date", "anything", true},    {u"due", "text", "single", false},
       {u"notes", "richtext", "", true},      {u"notes", "text", "single", false},   {u"owner", "anything", "single", true},
       {u"unknown", "text", "single", false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     Load(std::string("<Form><Field datatype='") + c.dataType + "' dataform='" + c.dataForm + "'/></Form>");
@@ -250,13 +255,14 @@ TEST_F(SharedDataTest, SharedFieldsTakeTheFirstItemOfTheirType) {
   AddItem(1, u"other type", u"issue");
   AddItem(2, u"first");
   AddItem(3, u"second");
-  Load("<Form><Field id='a' datatype='text' dataform='single' datasrc='/risk/name'/>"
-       "<Field id='n' datatype='text' dataform='single' datasrc='/none/name' dataid='{K}' disabled='true'>keep</Field>"
-       "<DataTable><Header><Row><Field id='h' datatype='text' dataform='single' datasrc='/risk/name'/>"
-       "<Field id='r' repeatcol='true' datatype='text' dataform='single' datasrc='/risk/name'/></Row></Header>"
-       "<Body><Row><Field id='b' datatype='text' dataform='single' datasrc='/risk/name'/></Row></Body>"
-       "<Footer><Row><Field id='f' datatype='text' dataform='single' datasrc='/risk/name'/></Row></Footer>"
-       "</DataTable></Form>");
+  Load(
+      "<Form><Field id='a' datatype='text' dataform='single' datasrc='/risk/name'/>"
+      "<Field id='n' datatype='text' dataform='single' datasrc='/none/name' dataid='{K}' disabled='true'>keep</Field>"
+      "<DataTable><Header><Row><Field id='h' datatype='text' dataform='single' datasrc='/risk/name'/>"
+      "<Field id='r' repeatcol='true' datatype='text' dataform='single' datasrc='/risk/name'/></Row></Header>"
+      "<Body><Row><Field id='b' datatype='text' dataform='single' datasrc='/risk/name'/></Row></Body>"
+      "<Footer><Row><Field id='f' datatype='text' dataform='single' datasrc='/risk/name'/></Row></Footer>"
+      "</DataTable></Form>");
   PopulateSharedFields(doc.get(), nullptr);
   PopulateSharedFields(nullptr, &store);
   EXPECT_EQ(Value("//Field[@id='a']"), "");
@@ -289,6 +295,7 @@ TEST_F(SharedDataTest, FilterOperatorsByDataFormat) {
     std::u16string key, op, value;
     bool holds;
   } cases[] = {
+      // clang-format off
       {u"name", u"=", u"testing", true},         {u"name", u"<>", u"TESTING", false},
       {u"name", u"starts", u"TEST", true},       {u"name", u"starts", u"Testing more", false},
       {u"name", u"ends", u"ing", true},          {u"name", u"contains", u"", true},
@@ -304,10 +311,12 @@ TEST_F(SharedDataTest, FilterOperatorsByDataFormat) {
       {u"due", u">", laterDate, false},          {u"due", u"=", u"no date", false},
       {u"owner", u"=", u"{AB}", true},           {u"owner", u"=", u"{ab}", false},
       {u"owner", u"<>", u"{ab}", true},          {u"owner", u"contains", u"A", false},
+      // clang-format on
       {u"dataid", u"IN", u"'" + id + u",{X}'", true},
       {u"anything", u"IN", u"x" + id + u"y", true},
       {u"dataid", u"IN", id.substr(1, 36), false},
-      {u"unknown", u"=", u"", false},            {u"name", u"", u"", false},
+      {u"unknown", u"=", u"", false},
+      {u"name", u"", u"", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DoesDataItemPassFilter({{c.key, c.op, c.value}}, item), c.holds)
@@ -334,11 +343,13 @@ TEST_F(SharedDataTest, SelectionRules) {
     const CFilters& manual;
     bool row, column;
   } cases[] = {
+      // clang-format off
       {u"all", failing, failing, true, true},   {u"", none, none, true, true},
       {u"manual", none, none, false, false},    {u"manual", none, listed, true, true},
       {u"", passing, none, true, true},         {u"", failing, none, false, false},
       {u"", failing, listed, false, true},      {u"", none, failing, false, false},
       {u"manual", passing, none, true, true},   {u"All", none, none, true, true},
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DoesItemGetRow(c.automatic, c.manual, c.mode, item), c.row) << lvtest::Utf8(c.mode);
@@ -349,17 +360,18 @@ TEST_F(SharedDataTest, SelectionRules) {
 // ---- Binding look-ups -------------------------------------------------------------------------
 
 TEST_F(SharedDataTest, BindingLookups) {
-  Load("<Form><DataTable id='T'><Header><Row><Field repeatcol='true'/></Row></Header><Body>"
-       "<Row><Field dataid=''/><Field dataid='{A}'/></Row>text<Row><Field dataid=''/></Row>more"
-       "<Row><Field dataid='{b}'/><Field repeatcol='true' dataid=''/><Field repeatcol='true' dataid='{C}'/></Row>"
-       "<Row><Field dataid='{A}'/></Row></Body>"
-       "<Footer><Row><Field repeatcol='true' dataid='{F}'/></Row></Footer></DataTable></Form>");
+  Load(
+      "<Form><DataTable id='T'><Header><Row><Field repeatcol='true'/></Row></Header><Body>"
+      "<Row><Field dataid=''/><Field dataid='{A}'/></Row>text<Row><Field dataid=''/></Row>more"
+      "<Row><Field dataid='{b}'/><Field repeatcol='true' dataid=''/><Field repeatcol='true' dataid='{C}'/></Row>"
+      "<Row><Field dataid='{A}'/></Row></Body>"
+      "<Footer><Row><Field repeatcol='true' dataid='{F}'/></Row></Footer></DataTable></Form>");
   _xmlNode* table = Node("//DataTable");
   EXPECT_TRUE(DoesBodyRowHaveDataID(table, 1));
   EXPECT_FALSE(DoesBodyRowHaveDataID(table, 2));
   EXPECT_FALSE(DoesBodyRowHaveDataID(table, 5));
   EXPECT_FALSE(DoesBodyRowHaveDataID(table, 0));
-  EXPECT_TRUE(DoesSectionColHaveDataID(table, u"Body", 2));   // rows with fewer cells skipped
+  EXPECT_TRUE(DoesSectionColHaveDataID(table, u"Body", 2));  // rows with fewer cells skipped
   EXPECT_FALSE(DoesSectionColHaveDataID(table, u"Body", 1));
   EXPECT_FALSE(DoesSectionColHaveDataID(table, u"Header", 1));
   EXPECT_FALSE(DoesSectionColHaveDataID(table, u"Body", 0));
@@ -395,7 +407,6 @@ TEST_F(SharedDataTest, BindingLookups) {
   EXPECT_EQ(rowKeys, (std::set<std::u16string>{u"", u"{A}", u"{b}"}));
   EXPECT_EQ(colKeys, (std::set<std::u16string>{u"", u"{C}", u"{F}"}));
 }
-
 
 // ---- Row and column synchronisation -----------------------------------------------------
 
@@ -463,18 +474,24 @@ TEST_F(SharedDataTest, SettledTableFollowsEveryChangeOfItsInputs) {
       {"the data mode", [&] { SetNodeAttrib(Node("//DataTable"), "datamode-row", "manual"); }, "", "//Body/Row", 1},
       {"a field's control type",
        [&] {
-         catalog->GetProperty(u"level")->SetPropertyFlag(PF_CONTROLTYPE,
-                                                         std::u16string(1, char16_t(u'0' + CONTROLTYPE_SINGLE)).c_str());
+         catalog->GetProperty(u"level")->SetPropertyFlag(
+             PF_CONTROLTYPE, std::u16string(1, char16_t(u'0' + CONTROLTYPE_SINGLE)).c_str());
        },
        "one|two", "//Body/Row/Field[@id='L' and @invalid-datasrc='true']", 2},
-      {"a list's names", [&] { catalog->lists[u"level"] = {{u"Low", u"1"}, {u"Mitt\u00e9", u"2"}, {u"High", u"3"}}; },
+      {"a list's names",
+       [&] {
+         catalog->lists[u"level"] = {{u"Low", u"1"}, {u"Mitt\u00e9", u"2"}, {u"High", u"3"}};
+       },
        "one|two", "//Body/Row/Field[@id='L']/Item[2][.='Mitt\xc3\xa9']", 2},
-      {"a list's values", [&] { catalog->lists[u"level"] = {{u"Low", u"1"}, {u"Mid", u"20"}, {u"High", u"3"}}; },
+      {"a list's values",
+       [&] {
+         catalog->lists[u"level"] = {{u"Low", u"1"}, {u"Mid", u"20"}, {u"High", u"3"}};
+       },
        "one|two", "//Body/Row/Field[@id='L']/Item[@value='20']", 2},
       {"a list growing", [&] { catalog->lists[u"level"].emplace_back(u"Top", u"4"); }, "one|two",
        "//Body/Row/Field[@id='L' and count(Item)=4]", 2},
-      {"a cell typed over", [&] { SetNodeValue(Node("//Body/Row[2]/Field[@id='N']"), "typed", true); }, "one|two",
-       "", 0},
+      {"a cell typed over", [&] { SetNodeValue(Node("//Body/Row[2]/Field[@id='N']"), "typed", true); }, "one|two", "",
+       0},
       {"a choice cleared in the page", [&] { RemoveNodeAttrib(Node(selected), "selected"); }, "one|two",
        selected + "[@value='1']", 1},
       {"an item's row given away", [&] { SetNodeAttrib(Node("//Body/Row[1]/Field[@id='N']"), "dataid", ""); },
@@ -551,16 +568,19 @@ TEST_F(SharedDataTest, RowPassEdgeCases) {
 }
 
 // A table bound by columns: a label cell, then repeating cells in header, body and footer.
-std::string ColumnTable(const std::string& attributes, int headerCells, int bodyCells, const std::string& bodyKey = "") {
+std::string ColumnTable(const std::string& attributes, int headerCells, int bodyCells,
+                        const std::string& bodyKey = "") {
   auto cells = [](int n, const char* id, const std::string& key) {
     std::string text;
     for (int i = 0; i < n; ++i) {
-      text += std::string("<Field id='") + id + "' repeatcol='true' datatype='text' dataform='single' datasrc='/risk/name' dataid='" +
-              key + "'>c" + std::to_string(i + 1) + "</Field>";
+      text += std::string("<Field id='") + id +
+              "' repeatcol='true' datatype='text' dataform='single' datasrc='/risk/name' dataid='" + key + "'>c" +
+              std::to_string(i + 1) + "</Field>";
     }
     return text;
   };
-  return "<Form><DataTable id='T' " + attributes + "><Header><Row><Field id='HL'>label</Field>" + cells(headerCells, "H", "") +
+  return "<Form><DataTable id='T' " + attributes + "><Header><Row><Field id='HL'>label</Field>" +
+         cells(headerCells, "H", "") +
          "</Row></Header><Body><Row><Field id='BL' datasrc='/risk/name' datatype='text' dataform='single' dataid='" +
          bodyKey + "'/>" + cells(bodyCells, "B", "") + "</Row></Body><Footer><Row>" + cells(headerCells, "F", "") +
          "</Row></Footer></DataTable></Form>";
@@ -635,7 +655,7 @@ TEST_F(SharedDataTest, ColumnPassEdgeCases) {
 TEST_F(SharedDataTest, UpdateEntryPoints) {
   AddItem(1, u"one");
   Load("<Form><Field id='P' datatype='text' dataform='single' datasrc='/risk/name'/>" +
-       RowTable("datasrc-row='/risk/name'", BodyRow("")).substr(6, std::string::npos) );
+       RowTable("datasrc-row='/risk/name'", BodyRow("")).substr(6, std::string::npos));
   ASSERT_TRUE(doc);
   // Null store or document: nothing happens.
   const std::string before = GetXML(doc.get());
@@ -691,9 +711,11 @@ TEST_F(SharedDataTest, TwoTablesInDocumentOrderAndRealCategories) {
     store.GetDataItems()->Add(records.back().get());
   }
   AddItem(1, u"risk one");
-  Load("<Form><DataTable id='A' datasrc-row='/_r/title'><Body><Row><Field id='t' datatype='text' dataform='single' "
-       "datasrc='/_r/title'/><Field id='g' datatype='integer' dataform='list' datasrc='/_r/grade'/></Row></Body>"
-       "</DataTable><DataTable id='T' datasrc-row='/risk/name'><Body>" + BodyRow("") + "</Body></DataTable></Form>");
+  Load(
+      "<Form><DataTable id='A' datasrc-row='/_r/title'><Body><Row><Field id='t' datatype='text' dataform='single' "
+      "datasrc='/_r/title'/><Field id='g' datatype='integer' dataform='list' datasrc='/_r/grade'/></Row></Body>"
+      "</DataTable><DataTable id='T' datasrc-row='/risk/name'><Body>" +
+      BodyRow("") + "</Body></DataTable></Form>");
   ExecuteSharedData(doc.get(), &store);
   std::vector<std::string> titles;
   GetDataFromXML(doc.get(), "t", "A", "Body", titles);

@@ -115,8 +115,8 @@ TEST(PopulateDataTable, CopiesTheFieldsOwnColumnBesideAnother) {
   for (const char* p : {"p1", "p2"}) row += std::string("<Field id=\"P\" ") + cell + ">" + p + "</Field>";
   for (const char* q : {"q1", "q2"}) row += std::string("<Field id=\"Q\" ") + cell + ">" + q + "</Field>";
   row += "</Row>";
-  groundwork::XmlDocHandle doc = formtest::Parse("<Form><DataTable id=\"T\"><Header/><Body>" + row + row +
-                                                 "</Body><Footer/></DataTable></Form>");
+  groundwork::XmlDocHandle doc =
+      formtest::Parse("<Form><DataTable id=\"T\"><Header/><Body>" + row + row + "</Body><Footer/></DataTable></Form>");
   std::u16string message;
   EXPECT_TRUE(PopulateDataTable(doc.get(), u"T", 1, 2, u"Q", {{u"a", u"b", u"c"}, {u"d", u"e", u"f"}}, message));
   for (int r = 1; r <= 2; ++r) {
@@ -197,7 +197,7 @@ TEST(DataTableShape, SizeAndPlaceOfFields) {
     const char* name;
     bool inRow;
     bool inColumnOfT;
-  } cases[] = {{"Task", true, false}, {"BCol", true, true}, {"HCol", false, true}, {"FCol", false, true},
+  } cases[] = {{"Task", true, false}, {"BCol", true, true},    {"HCol", false, true}, {"FCol", false, true},
                {"Only", true, false}, {"Title", false, false}, {"", false, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsInsideRepeatRow(doc.get(), c.name), c.inRow) << c.name;
@@ -211,7 +211,8 @@ TEST(DataTableShape, GroupingValuesOfARow) {
   groundwork::XmlDocHandle doc = formtest::Parse(
       "<Form><DataTable id=\"T\"><Body>"
       "<Row><Field id=\"a\" auto-populate=\"true\">Plant</Field><Field id=\"b\" auto-populate=\"True\">x</Field>"
-      "<Field id=\"c\" auto-populate=\"true\"/><Field id=\"d\">y</Field><Field id=\"e\" auto-populate=\"true\">Line 2</Field></Row>"
+      "<Field id=\"c\" auto-populate=\"true\"/><Field id=\"d\">y</Field><Field id=\"e\" auto-populate=\"true\">Line "
+      "2</Field></Row>"
       "<Row><Field id=\"a\" auto-populate=\"true\">Office</Field></Row></Body></DataTable></Form>");
   std::vector<std::pair<std::u16string, std::u16string>> values{{u"kept", u"first"}};
   GetGroupingFieldValue(doc.get(), u"T", 1, values);
@@ -266,22 +267,32 @@ TEST(SortDataTable, EveryKeyKindBothWays) {
   const std::string single = "dataform=\"single\" ";
   const SortCase cases[] = {
       {"integer", single + "datatype=\"integer\"", {"10", "9", "", "abc"}, "3 4 2 1", "1 2 4 3"},
-      {"decimal reads a leading number", single + "datatype=\"decimal\"", {"2.5x", "-1e1", " 2.25", "+3"}, "2 3 1 4",
+      {"decimal reads a leading number",
+       single + "datatype=\"decimal\"",
+       {"2.5x", "-1e1", " 2.25", "+3"},
+       "2 3 1 4",
        "4 1 3 2"},
       {"numeric", single + "datatype=\"numeric\"", {"0.5", "0.25"}, "2 1", "1 2"},
       {"text", single + "datatype=\"text\"", {"b", "A", "a", "item 10", "item 9"}, "2 3 1 5 4", "4 5 1 3 2"},
-      {"text numbers first by value", single + "datatype=\"text\"", {"1.7x", "1.10", "1.5", "x", "10", "9"},
-       "2 3 6 5 1 4", "4 1 5 6 3 2"},
+      {"text numbers first by value",
+       single + "datatype=\"text\"",
+       {"1.7x", "1.10", "1.5", "x", "10", "9"},
+       "2 3 6 5 1 4",
+       "4 1 5 6 3 2"},
       {"text numbers equal by value", single, {"2.0", "b", "2"}, "1 3 2", "2 3 1"},
       {"list by the selected item's place",
        "dataform=\"list\" datatype=\"text\"",
        {"<Item value=\"z\">Z</Item><Item value=\"a\" selected=\"true\">A</Item>",
         "<Item value=\"z\">Z</Item><Item value=\"a\">A</Item>",
         "<Item value=\"z\" selected=\"true\">Z</Item><Item value=\"a\">A</Item>"},
-       "2 3 1", "1 3 2"},
+       "2 3 1",
+       "1 3 2"},
       {"true-false", "dataform=\"true-false\" datatype=\"text\" checked=\"true\"", {"", "", ""}, "1 2 3", "3 2 1"},
-      {"date", single + "datatype=\"date\"", {"3/1/2024", "", "12/31/2023", "not a date", "1/15/2024"},
-       "2 4 3 5 1", "1 5 3 4 2"},
+      {"date",
+       single + "datatype=\"date\"",
+       {"3/1/2024", "", "12/31/2023", "not a date", "1/15/2024"},
+       "2 4 3 5 1",
+       "1 5 3 4 2"},
   };
   for (const SortCase& c : cases) {
     for (bool ascending : {true, false}) {
@@ -310,9 +321,9 @@ TEST(SortDataTable, RepeatingColumnsAndRowsWithoutTheField) {
     return std::string("<Row><Field id=\"N\">") + name + "</Field>" + cell + first + "</Field>" + cell + second +
            "</Field></Row>";
   };
-  groundwork::XmlDocHandle doc = formtest::Parse(
-      "<Form><DataTable id=\"T\"><Body>" + row("1", "1", "30") + "<Row><Field id=\"N\">free</Field></Row>" +
-      row("2", "2", "10") + row("3", "3", "20") + "</Body></DataTable></Form>");
+  groundwork::XmlDocHandle doc = formtest::Parse("<Form><DataTable id=\"T\"><Body>" + row("1", "1", "30") +
+                                                 "<Row><Field id=\"N\">free</Field></Row>" + row("2", "2", "10") +
+                                                 row("3", "3", "20") + "</Body></DataTable></Form>");
   SortDataTable(doc.get(), u"T", u"C", true, 2);
   EXPECT_EQ(RowOrder(doc.get()), "free 2 3 1") << "by the second copies; the row without the field stays first";
   // Without a position a row matches once per copy, yet moves once, by its first copy.

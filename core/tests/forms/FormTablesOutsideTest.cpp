@@ -66,7 +66,8 @@ TEST_F(FormTablesOutsideTest, RowAndColumnOperations) {
 
   AddColumnToXMLDoc(doc.get(), u"T", 1, true);
   ExpectLikeFile(doc.get(), "add_column.xml");
-  EXPECT_EQ(XmllintCount(doc.get(), "columns.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol='true'])"), 4);
+  EXPECT_EQ(XmllintCount(doc.get(), "columns.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol='true'])"),
+            4);
   EXPECT_EQ(XmllintCount(doc.get(), "header.xml", "count(/Form/DataTable[@id='T']/Header/Row[1]/*[@repeatcol])"),
             GetNumberOfRepeatingColumnsFromXMLDoc(doc.get(), u"T"));
 
@@ -76,7 +77,8 @@ TEST_F(FormTablesOutsideTest, RowAndColumnOperations) {
   DeleteRowFromXMLDoc(doc.get(), u"U", 1);
   ExpectLikeFile(doc.get(), "deleted.xml");
   EXPECT_EQ(XmllintCount(doc.get(), "left.xml", "count(/Form/DataTable[@id='T']/Body/Row)"), 3);
-  EXPECT_EQ(XmllintCount(doc.get(), "left2.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol='true'])"), 2);
+  EXPECT_EQ(XmllintCount(doc.get(), "left2.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol='true'])"),
+            2);
 }
 
 // Pastes that grow the table by rows and by copies of a column, then sorts of the body.
@@ -90,8 +92,8 @@ TEST_F(FormTablesOutsideTest, PastesAndSorts) {
 
   EXPECT_TRUE(PopulateDataTable(doc.get(), u"T", 3, 3, u"BC", {{u"5", u"6"}, {u"8", u"9"}}, message));
   ExpectLikeFile(doc.get(), "paste_columns.xml");
-  EXPECT_EQ(XmllintCount(doc.get(), "paste_cols_count.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol])"),
-            4);
+  EXPECT_EQ(
+      XmllintCount(doc.get(), "paste_cols_count.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol])"), 4);
 
   SortDataTable(doc.get(), u"T", u"B2", false, -1);
   ExpectLikeFile(doc.get(), "sorted_by_cost.xml");
@@ -125,7 +127,8 @@ TEST_F(FormTablesOutsideTest, SharedDataOverTheFixture) {
   ExecuteSharedData(shared.get(), &store);
   ExpectLikeFile(shared.get(), "shared.xml");
   EXPECT_EQ(XmllintCount(shared.get(), "shared_rows.xml", "count(/Form/DataTable[@id='R']/Body/Row)"), 2);
-  EXPECT_EQ(XmllintCount(shared.get(), "shared_cols.xml", "count(/Form/DataTable[@id='C']/Header/Row/*[@repeatcol])"), 3);
+  EXPECT_EQ(XmllintCount(shared.get(), "shared_cols.xml", "count(/Form/DataTable[@id='C']/Header/Row/*[@repeatcol])"),
+            3);
   // A second run changes nothing.
   const std::string settled = GetXML(shared.get());
   ExecuteSharedData(shared.get(), &store);
@@ -140,16 +143,18 @@ TEST(FormTablesOutside, DateFillAgreesWithPythonDatetime) {
   store.GetCatalogItems()->Add(catalog);
   CTestDataItem item(u"risk", Guid(1));
   store.GetDataItems()->Add(&item);
-  const std::vector<std::string> serials{"40000", "40000.75", "0", "1", "60", "61", "36526", "-1", "-109205", "2958465"};
+  const std::vector<std::string> serials{"40000", "40000.75", "0",  "1",       "60",
+                                         "61",    "36526",    "-1", "-109205", "2958465"};
   std::string list;
   for (const std::string& serial : serials) list += serial + ",";
   // One date per line, the day part of each serial counted from 1899-12-30.
-  const std::string python = formtest::RunTool(
-      "python3 -c \"import datetime,math\nfor v in [" + list +
-      "]: print((datetime.date(1899,12,30)+datetime.timedelta(days=math.trunc(v))).isoformat())\"");
+  const std::string python =
+      formtest::RunTool("python3 -c \"import datetime,math\nfor v in [" + list +
+                        "]: print((datetime.date(1899,12,30)+datetime.timedelta(days=math.trunc(v))).isoformat())\"");
   std::string expected;
   for (const std::string& serial : serials) {
-    groundwork::XmlDocHandle doc = formtest::Parse("<Form><Field datatype='date' dataform='single' datasrc='/risk/due'/></Form>");
+    groundwork::XmlDocHandle doc =
+        formtest::Parse("<Form><Field datatype='date' dataform='single' datasrc='/risk/due'/></Form>");
     item.Put(u"due", groundwork::FromUtf8(serial));
     PopulateFieldNode(formtest::Find(doc.get(), "//Field"), &item, nullptr);
     expected += GetNodeValue(formtest::Find(doc.get(), "//Field")) + "\n";

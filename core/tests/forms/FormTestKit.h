@@ -39,7 +39,9 @@ inline std::string Render(const std::string& xslt, const std::string& dataXml) {
   return ReplaceMarkers(DoRestrictedXSLT(xslt.c_str(), dataXml.c_str()));
 }
 
-inline groundwork::XmlDocHandle Parse(const std::string& xml) { return groundwork::XmlDocHandle(ParseXML(xml.c_str(), -1)); }
+inline groundwork::XmlDocHandle Parse(const std::string& xml) {
+  return groundwork::XmlDocHandle(ParseXML(xml.c_str(), -1));
+}
 
 // The first node of a namespace-free expression, and an attribute or text of it.
 inline _xmlNode* Find(_xmlDoc* doc, const std::string& expression) { return SimpleDoXPath(expression.c_str(), doc); }
@@ -53,8 +55,8 @@ inline int Count(_xmlDoc* doc, const std::string& expression) {
 }
 
 // Leaves the test when the outside tool is missing (skipped, or failed under CI).
-#define FORMTEST_REQUIRE_TOOL(tool) \
-  do {                              \
+#define FORMTEST_REQUIRE_TOOL(tool)         \
+  do {                                      \
     if (!lvtest::RequireTool(tool)) return; \
   } while (0)
 

@@ -45,8 +45,10 @@ TEST(FormTextBox, Examples) {
                 u"\" clv:control=\"text\" clv:controlname=\"Result\" clv:datatype=\"text\" clv:format=\"type:none;\" "
                 u"clv:datasrc=\"\" clv:auto-populate=\"false\" clv:merge-cells=\"false\" clv:read-only=\"false\" "
                 u"clv:default-value=\"a&lt;b\" clv:quick-fill=\"custom:Yes;No;\" clv:cond-format-count=\"2\" "
-                u"clv:cond-format-1=\"condition:X&gt;10;overwrite-formula-result:false;overwrite-text:;bg-color:16711680;bold:true;\" "
-                u"clv:cond-format-2=\"condition:X&lt;0;overwrite-formula-result:true;overwrite-text:n/a;font-color:255;cell-color:0;\" "
+                u"clv:cond-format-1=\"condition:X&gt;10;overwrite-formula-result:false;overwrite-text:;bg-color:"
+                u"16711680;bold:true;\" "
+                u"clv:cond-format-2=\"condition:X&lt;0;overwrite-formula-result:true;overwrite-text:n/"
+                u"a;font-color:255;cell-color:0;\" "
                 u"clv:cond-format-default=\"condition:;overwrite-formula-result:false;overwrite-text:;\" "
                 u"clv:cond-format-default-specified=\"false\" >a&lt;b</span>");
 
@@ -54,8 +56,8 @@ TEST(FormTextBox, Examples) {
   FillExample(rotated);
   rotated.SetRotateText(true);
   const std::u16string html = rotated.CreateHTML();
-  EXPECT_TRUE(html.ends_with(
-      u"clv:quick-fill=\"custom:Yes;No;\" clv:value=\"a&lt;b\" clv:display-value=\"a&lt;b\" ></span>"))
+  EXPECT_TRUE(
+      html.ends_with(u"clv:quick-fill=\"custom:Yes;No;\" clv:value=\"a&lt;b\" clv:display-value=\"a&lt;b\" ></span>"))
       << N(html);
   EXPECT_NE(html.find(u"clv:control=\"rotatedtext\""), std::u16string::npos);
   // The style's rotation is the caller's: without it the width stays 150px.
@@ -93,7 +95,8 @@ TEST(FormTextBox, FreshProxyAndIds) {
 
 TEST(FormTextBox, QuickFillValues) {
   CFormTextBoxProxy box;
-  const std::pair<int, const char16_t*> cases[] = {{0, u"none"}, {1, u"column"}, {2, u"source:"}, {3, u"custom:"}, {4, u""}};
+  const std::pair<int, const char16_t*> cases[] = {
+      {0, u"none"}, {1, u"column"}, {2, u"source:"}, {3, u"custom:"}, {4, u""}};
   for (const auto& [option, text] : cases) {
     box.SetQuickFillOption(static_cast<CFormTextBoxProxy::EQuickFillOption>(option));
     EXPECT_EQ(box.CreateQuickFillValue(), text) << option;
@@ -103,7 +106,8 @@ TEST(FormTextBox, QuickFillValues) {
   box.SetQuickFillOption(CFormTextBoxProxy::eQuickFillSource);
   box.SetQuickFillDataSrc(u"/Team/Name & \"Role\"");
   EXPECT_EQ(box.CreateQuickFillValue(), u"source:/Team/Name & \"Role\"");
-  EXPECT_NE(box.CreateHTML().find(u"clv:quick-fill=\"source:/Team/Name &amp; &quot;Role&quot;\" "), std::u16string::npos);
+  EXPECT_NE(box.CreateHTML().find(u"clv:quick-fill=\"source:/Team/Name &amp; &quot;Role&quot;\" "),
+            std::u16string::npos);
 }
 
 TEST(FormTextBox, DisplayValueUnderTwoLocales) {

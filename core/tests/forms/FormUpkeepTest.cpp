@@ -1,5 +1,3 @@
-#include "core/forms/FormUpkeep.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "core/catalog/CustomDefChange.h"
 #include "core/document/DataStorage.h"
 #include "core/forms/FormDoc.h"
+#include "core/forms/FormUpkeep.h"
 #include "core/tests/forms/FormDocKit.h"
 #include "core/tests/forms/FormTestKit.h"
 

@@ -1,8 +1,7 @@
-#include "core/forms/FormXMLConvert.h"
-
 #include <gtest/gtest.h>
 
 #include "core/forms/FormDocUtil.h"
+#include "core/forms/FormXMLConvert.h"
 #include "core/tests/forms/FormTestKit.h"
 #include "groundwork/HtmlRepair.h"
 
@@ -40,10 +39,12 @@ TEST(FormXMLConvert, EveryKindInItsGroupOrderWithItsAttributes) {
   for (_xmlNode* n = GetXMLRoot(doc)->children; n; n = n->next) {
     if (n->type == XML_ELEMENT_NODE) order.push_back(GetNodeName(n) + ":" + GetNodeAttrib(n, "name"));
   }
+  // clang-format off
   const std::vector<std::string> expected = {"Field:Project name", "Field:Notes",  "Field:Colour", "Field:Size",
                                              "Field:Done",         "Field:Level",  "Field:Total",  "Field:Start",
                                              "Field:Side",         "Graph:Chart",  "DataTable:Risks",
                                              "DataTable:Only body"};
+  // clang-format on
   EXPECT_EQ(order, expected);
   EXPECT_NE(c.xml.find("<Form xmlns:clv=\"http://schemas.corvanta.com/clv/2005\">"), std::string::npos);
 
@@ -138,7 +139,8 @@ TEST(FormXMLConvert, EmptyAndBrokenInput) {
   }
   // Without the default namespace nothing matches.
   Converted noNamespace = Convert(
-      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body><span clv:control=\"text\" id=\"X\"/></body></html>");
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body><span clv:control=\"text\" "
+      "id=\"X\"/></body></html>");
   EXPECT_FALSE(GetXMLRoot(noNamespace.doc.get())->children);
   // Another host of the namespace reads through the document's own binding.
   Converted otherHost = Convert(
@@ -159,7 +161,8 @@ TEST(FormXMLConvert, TidyRouteGivesTheSameNoDataXml) {
   const std::string path = WriteScratch("every_kind.html", html);
   const std::string tidied = RunTool(
       "tidy -q -asxhtml --tidy-mark no --wrap 0 --doctype omit --output-encoding utf8 --input-encoding utf8 "
-      "--new-inline-tags clv:conditions,clv:format " + path);
+      "--new-inline-tags clv:conditions,clv:format " +
+      path);
   ASSERT_FALSE(tidied.empty());
   const std::string theirs = ConvertXHTMLToFormXML(tidied.c_str());
   EXPECT_EQ(Normalised(theirs), Normalised(ours));
@@ -207,7 +210,8 @@ TEST(FormDocUtil, NewControlIdsAreDistinctGuidTexts) {
   const std::u16string b = CreateNewControlID();
   EXPECT_NE(a, b);
   ASSERT_EQ(a.size(), 36u);
-  for (char16_t c : a) EXPECT_TRUE(c == u'-' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')) << lvtest::Utf8(a);
+  for (char16_t c : a)
+    EXPECT_TRUE(c == u'-' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')) << lvtest::Utf8(a);
 }
 
 TEST(FormDocUtil, ValidateHtml) {

@@ -1,7 +1,6 @@
-#include "core/forms/FormXMLSync.h"
-
 #include <gtest/gtest.h>
 
+#include "core/forms/FormXMLSync.h"
 #include "core/tests/forms/FormTestKit.h"
 
 using namespace formtest;
@@ -27,21 +26,22 @@ std::string Table(const std::string& attributes, const std::string& body, const 
 }  // namespace
 
 TEST(FormXMLSync, FieldValuesCarryOnlyWhenModifiedAndSameSource) {
-  const std::string fresh = Doc(
-      "<Field id=\"F1\" dataform=\"single\">default</Field>"
-      "<Field id=\"F2\" dataform=\"single\">default</Field>"
-      "<Field id=\"F3\" dataform=\"single\" datasrc=\"new\">default</Field>"
-      "<Field id=\"C1\" dataform=\"true-false\" checked=\"true\"/>"
-      "<Field id=\"R1\" dataform=\"single\" datatype=\"richtext\" name=\"new name\"><p>default</p></Field>"
-      "<Field id=\"N1\" dataform=\"single\">brand new</Field>"
-      "<Graph id=\"G1\" name=\"g\"/>");
-  const std::string old = Doc(
-      "<Field id=\"F1\" dataform=\"single\" modified=\"true\" dataid=\"D1\">a &lt; b</Field>"
-      "<Field id=\"F2\" dataform=\"single\">not modified</Field>"
-      "<Field id=\"F3\" dataform=\"single\" datasrc=\"old\" modified=\"true\">other source</Field>"
-      "<Field id=\"C1\" dataform=\"true-false\" modified=\"true\"/>"
-      "<Field id=\"R1\" dataform=\"single\" datatype=\"richtext\" modified=\"true\" error=\"e\" name=\"old\"><p>old <b>rich</b></p></Field>"
-      "<Field id=\"GONE\" dataform=\"single\" modified=\"true\">dropped</Field>");
+  const std::string fresh =
+      Doc("<Field id=\"F1\" dataform=\"single\">default</Field>"
+          "<Field id=\"F2\" dataform=\"single\">default</Field>"
+          "<Field id=\"F3\" dataform=\"single\" datasrc=\"new\">default</Field>"
+          "<Field id=\"C1\" dataform=\"true-false\" checked=\"true\"/>"
+          "<Field id=\"R1\" dataform=\"single\" datatype=\"richtext\" name=\"new name\"><p>default</p></Field>"
+          "<Field id=\"N1\" dataform=\"single\">brand new</Field>"
+          "<Graph id=\"G1\" name=\"g\"/>");
+  const std::string old =
+      Doc("<Field id=\"F1\" dataform=\"single\" modified=\"true\" dataid=\"D1\">a &lt; b</Field>"
+          "<Field id=\"F2\" dataform=\"single\">not modified</Field>"
+          "<Field id=\"F3\" dataform=\"single\" datasrc=\"old\" modified=\"true\">other source</Field>"
+          "<Field id=\"C1\" dataform=\"true-false\" modified=\"true\"/>"
+          "<Field id=\"R1\" dataform=\"single\" datatype=\"richtext\" modified=\"true\" error=\"e\" "
+          "name=\"old\"><p>old <b>rich</b></p></Field>"
+          "<Field id=\"GONE\" dataform=\"single\" modified=\"true\">dropped</Field>");
   groundwork::XmlDocHandle doc = SyncDocs(fresh, old);
   _xmlDoc* d = doc.get();
   EXPECT_EQ(GetNodeValue(Find(d, "/Form/Field[@id='F1']")), "a < b");
@@ -61,19 +61,20 @@ TEST(FormXMLSync, FieldValuesCarryOnlyWhenModifiedAndSameSource) {
 }
 
 TEST(FormXMLSync, ListSelections) {
-  const std::string fresh = Doc(
-      "<Field id=\"L\" dataform=\"list\"><Item value=\"3\">C</Item><Item value=\"1\">A</Item><Item value=\"2\">B</Item></Field>"
-      "<Field id=\"V\" dataform=\"list\"><Item value=\"x\"/><Item value=\"y\"/></Field>"
-      "<Field id=\"P\" dataform=\"list\"><Item value=\"\"/><Item value=\"\"/></Field>"
-      "<Field id=\"Q\" dataform=\"list\"><Item value=\"q\">it's \"quoted\"</Item></Field>"
-      "<Field id=\"S\" dataform=\"list\"><Item value=\"a\" selected=\"true\">A</Item></Field>");
-  const std::string old = Doc(
-      "<Field id=\"L\" dataform=\"list\" modified=\"true\"><Item value=\"1\" selected=\"true\">A</Item>"
-      "<Item value=\"2\">B</Item><Item value=\"3\" selected=\"true\">C</Item></Field>"
-      "<Field id=\"V\" dataform=\"list\" modified=\"true\"><Item value=\"y\" selected=\"true\"/></Field>"
-      "<Field id=\"P\" dataform=\"list\" modified=\"true\"><Item/><Item selected=\"true\"/></Field>"
-      "<Field id=\"Q\" dataform=\"list\" modified=\"true\"><Item selected=\"true\">it's \"quoted\"</Item></Field>"
-      "<Field id=\"S\" dataform=\"single\" modified=\"true\">was text</Field>");
+  const std::string fresh =
+      Doc("<Field id=\"L\" dataform=\"list\"><Item value=\"3\">C</Item><Item value=\"1\">A</Item><Item "
+          "value=\"2\">B</Item></Field>"
+          "<Field id=\"V\" dataform=\"list\"><Item value=\"x\"/><Item value=\"y\"/></Field>"
+          "<Field id=\"P\" dataform=\"list\"><Item value=\"\"/><Item value=\"\"/></Field>"
+          "<Field id=\"Q\" dataform=\"list\"><Item value=\"q\">it's \"quoted\"</Item></Field>"
+          "<Field id=\"S\" dataform=\"list\"><Item value=\"a\" selected=\"true\">A</Item></Field>");
+  const std::string old =
+      Doc("<Field id=\"L\" dataform=\"list\" modified=\"true\"><Item value=\"1\" selected=\"true\">A</Item>"
+          "<Item value=\"2\">B</Item><Item value=\"3\" selected=\"true\">C</Item></Field>"
+          "<Field id=\"V\" dataform=\"list\" modified=\"true\"><Item value=\"y\" selected=\"true\"/></Field>"
+          "<Field id=\"P\" dataform=\"list\" modified=\"true\"><Item/><Item selected=\"true\"/></Field>"
+          "<Field id=\"Q\" dataform=\"list\" modified=\"true\"><Item selected=\"true\">it's \"quoted\"</Item></Field>"
+          "<Field id=\"S\" dataform=\"single\" modified=\"true\">was text</Field>");
   groundwork::XmlDocHandle doc = SyncDocs(fresh, old);
   _xmlDoc* d = doc.get();
   // Two old selections: the first matching item in the new order wins.
@@ -87,7 +88,8 @@ TEST(FormXMLSync, ListSelections) {
 
 TEST(FormXMLSync, RowsColumnsDataIdsAndFilters) {
   const std::string newRow =
-      "<Row><Field id=\"A\" dataform=\"single\">dA</Field><Field id=\"B\" dataform=\"single\" name=\"col\" repeatcol=\"true\">dB</Field>"
+      "<Row><Field id=\"A\" dataform=\"single\">dA</Field><Field id=\"B\" dataform=\"single\" name=\"col\" "
+      "repeatcol=\"true\">dB</Field>"
       "<Empty1 repeatcol=\"true\"/></Row>";
   std::string oldBody;
   for (int k = 1; k <= 5; ++k) {
@@ -103,8 +105,10 @@ TEST(FormXMLSync, RowsColumnsDataIdsAndFilters) {
       "<Row><Field id=\"H\" dataform=\"single\" repeatcol=\"true\" modified=\"true\" dataid=\"HD\">h</Field></Row>";
   const std::string fresh = Doc(Table("datasrc-row=\"rows\" filter-row-manual=\"new\" datasrc-col=\"c2\"", newRow,
                                       "<Row><Field id=\"H\" dataform=\"single\" repeatcol=\"true\"/></Row>"));
-  const std::string old = Doc(Table("datasrc-row=\"rows\" filter-row-manual=\"picked\" datasrc-col=\"c1\" "
-                                    "filter-col-manual=\"cols\"", oldBody, footer));
+  const std::string old =
+      Doc(Table("datasrc-row=\"rows\" filter-row-manual=\"picked\" datasrc-col=\"c1\" "
+                "filter-col-manual=\"cols\"",
+                oldBody, footer));
   groundwork::XmlDocHandle doc = SyncDocs(fresh, old);
   _xmlDoc* d = doc.get();
   const std::string body = "/Form/DataTable/Body/Row";
@@ -129,12 +133,14 @@ TEST(FormXMLSync, RowsColumnsDataIdsAndFilters) {
 
 TEST(FormXMLSync, SharedColumnNameElsewhereDoesNotAskForNegativeCopies) {
   // The old table at hand has no repeating cell, another table shares the column name.
-  const std::string fresh = Doc(
-      "<DataTable id=\"T\"><Header/><Body><Row><Field id=\"B\" name=\"col\" repeatcol=\"true\" dataform=\"single\"/></Row>"
-      "</Body><Footer/></DataTable>");
-  const std::string old = Doc(
-      "<DataTable id=\"T\"><Header/><Body/><Footer/></DataTable>"
-      "<DataTable id=\"U\"><Header/><Body><Row><Field id=\"X\" name=\"col\" repeatcol=\"true\"/></Row></Body><Footer/></DataTable>");
+  const std::string fresh =
+      Doc("<DataTable id=\"T\"><Header/><Body><Row><Field id=\"B\" name=\"col\" repeatcol=\"true\" "
+          "dataform=\"single\"/></Row>"
+          "</Body><Footer/></DataTable>");
+  const std::string old =
+      Doc("<DataTable id=\"T\"><Header/><Body/><Footer/></DataTable>"
+          "<DataTable id=\"U\"><Header/><Body><Row><Field id=\"X\" name=\"col\" "
+          "repeatcol=\"true\"/></Row></Body><Footer/></DataTable>");
   groundwork::XmlDocHandle doc = SyncDocs(fresh, old);
   EXPECT_EQ(Count(doc.get(), "/Form/DataTable/Body/Row"), 1);
   EXPECT_EQ(Count(doc.get(), "/Form/DataTable/Body/Row/Field"), 1);
@@ -145,7 +151,8 @@ TEST(FormXMLSync, TwoRepeatingColumnsKeepTheirInstances) {
     return "<Row><Field id=\"A\" name=\"a\" repeatcol=\"true\" dataform=\"single\" modified=\"true\">" + a1 +
            "</Field><Field id=\"A\" name=\"a\" repeatcol=\"true\" dataform=\"single\" modified=\"true\">" + a2 +
            "</Field><Field id=\"B\" name=\"b\" repeatcol=\"true\" dataform=\"single\" modified=\"true\">" + b1 +
-           "</Field><Field id=\"B\" name=\"b\" repeatcol=\"true\" dataform=\"single\" modified=\"true\">" + b2 + "</Field></Row>";
+           "</Field><Field id=\"B\" name=\"b\" repeatcol=\"true\" dataform=\"single\" modified=\"true\">" + b2 +
+           "</Field></Row>";
   };
   const std::string fresh = Doc(Table("",
                                       "<Row><Field id=\"A\" name=\"a\" repeatcol=\"true\" dataform=\"single\"/>"
@@ -167,7 +174,8 @@ TEST(FormXMLSync, UnparsableInputKeepsTheOldData) {
 
 TEST(FormXMLSync, OutsideCheck) {
   FORMTEST_REQUIRE_TOOL("xmllint");
-  std::string data = Doc(Table("", "<Row><Field id=\"A\" dataform=\"single\" modified=\"true\">x &amp; y</Field></Row>"));
+  std::string data =
+      Doc(Table("", "<Row><Field id=\"A\" dataform=\"single\" modified=\"true\">x &amp; y</Field></Row>"));
   ASSERT_TRUE(SyncFormXMLData(Doc(Table("", "<Row><Field id=\"A\" dataform=\"single\"/></Row>")).c_str(), data));
   ExpectWellFormedByXmllint(data, "synced.xml");
 }

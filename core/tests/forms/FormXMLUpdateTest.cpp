@@ -1,7 +1,6 @@
-#include "core/forms/FormXMLUpdate.h"
-
 #include <gtest/gtest.h>
 
+#include "core/forms/FormXMLUpdate.h"
 #include "core/tests/forms/FormTestKit.h"
 #include "testkit/TestLocale.h"
 
@@ -13,7 +12,8 @@ const char kData[] =
     "<Form xmlns:clv=\"http://schemas.corvanta.com/clv/2005\">"
     "<Field id=\"F1\" dataform=\"single\" disabled=\"true\" error=\"\xC3\xA9rr\">abc</Field>"
     "<Field id=\"D1\" dataform=\"single\" datatype=\"date\">1899-12-30</Field>"
-    "<Field id=\"L1\" dataform=\"list\"><Item value=\"a\">A</Item><Item value=\"b\" selected=\"true\">B</Item><Item value=\"c\">C</Item></Field>"
+    "<Field id=\"L1\" dataform=\"list\"><Item value=\"a\">A</Item><Item value=\"b\" selected=\"true\">B</Item><Item "
+    "value=\"c\">C</Item></Field>"
     "<Field id=\"C1\" dataform=\"true-false\" checked=\"false\"/>"
     "<Field id=\"R1\" dataform=\"single\" datatype=\"richtext\"><p>one</p>\n  <p>two</p></Field>"
     "<Field id=\"x' or '1'='1\" dataform=\"single\">odd id</Field>"
@@ -58,7 +58,8 @@ TEST(FormXMLUpdate, AddressesOfCreateXPath) {
   EXPECT_EQ(update.CreateXPath("F1", "T1", "Body", 3, 2, 2),
             "/Form/DataTable[@id='T1']/Body/Row[position() >= 3 and position() < 5]/Field[@id='F1'][2]");
   EXPECT_EQ(update.CreateXPath("F1", "T1", "Body", 0, 0, 1), "/Form/DataTable[@id='T1']/Body/Row/Field[@id='F1']");
-  EXPECT_EQ(update.CreateXPath("F1", "T1", "Footer", 4, 0, 1), "/Form/DataTable[@id='T1']/Footer/Row[4]/Field[@id='F1']");
+  EXPECT_EQ(update.CreateXPath("F1", "T1", "Footer", 4, 0, 1),
+            "/Form/DataTable[@id='T1']/Footer/Row[4]/Field[@id='F1']");
   EXPECT_EQ(update.CreateXPath("x'y", nullptr, "", 0, 0, 1), "/Form/Field[@id=\"x'y\"]");
 }
 

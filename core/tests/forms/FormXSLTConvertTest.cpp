@@ -1,9 +1,8 @@
-#include "core/forms/FormXSLTConvert.h"
-
 #include <gtest/gtest.h>
 
 #include "core/forms/FormXMLConvert.h"
 #include "core/forms/FormXMLUpdate.h"
+#include "core/forms/FormXSLTConvert.h"
 #include "core/tests/forms/FormTestKit.h"
 
 using namespace formtest;
@@ -86,8 +85,8 @@ TEST(FormXSLTConvert, StylesheetShape) {
 
 TEST(FormXSLTConvert, EveryControlRendersItsField) {
   lvtest::ScopedMessageBoxAnswer answer(IDNO);  // no charts given: nothing is reported
-  const Rendered r = RenderTemplate(Fixture("every_kind.xhtml"), FilledData(),
-                                    Fixture("every_kind.graphs.xml").c_str());
+  const Rendered r =
+      RenderTemplate(Fixture("every_kind.xhtml"), FilledData(), Fixture("every_kind.graphs.xml").c_str());
   ASSERT_TRUE(r.doc) << r.page;
   EXPECT_TRUE(answer.shown().empty());
   EXPECT_EQ(r.page.find("TempDeleteAfterXslt"), std::string::npos);
@@ -98,7 +97,8 @@ TEST(FormXSLTConvert, EveryControlRendersItsField) {
   EXPECT_EQ(GetNodeValue(text), "a < b & {c}");
   EXPECT_EQ(GetNodeAttrib(text, "dataid"), "{D1}");
   EXPECT_EQ(GetNodeAttrib(text, "disabled"), "");
-  EXPECT_EQ(GetNodeValue(Find(r.doc.get(), "//*[@id='A0000002-0000-4000-8000-000000000002']/*[local-name()='p']/*")), "rich");
+  EXPECT_EQ(GetNodeValue(Find(r.doc.get(), "//*[@id='A0000002-0000-4000-8000-000000000002']/*[local-name()='p']/*")),
+            "rich");
   // List: only the field's items, the selected one marked.
   _xmlNode* list = ById(r, "A0000003-0000-4000-8000-000000000003");
   EXPECT_EQ(Count(r.doc.get(), "//*[@id='A0000003-0000-4000-8000-000000000003']/*"), 2);
@@ -145,15 +145,18 @@ TEST(FormXSLTConvert, DataTableRowsAndRepeatingColumns) {
   // instances each).
   EXPECT_EQ(Count(r.doc.get(), "//*[local-name()='col'][@*[local-name()='repeatcol']]"), 6);
   // The footer's placeholder cell, qualified from the form.
-  EXPECT_EQ(Count(r.doc.get(), "//*[@*[local-name()='datatable']='footer']/*/*[@*[local-name()='repeatcolindex']='1']"), 1);
+  EXPECT_EQ(Count(r.doc.get(), "//*[@*[local-name()='datatable']='footer']/*/*[@*[local-name()='repeatcolindex']='1']"),
+            1);
   // A body row without a row index renders empty fields.
   EXPECT_EQ(GetNodeValue(ById(r, "C0000008-0000-4000-8000-000000000008")), "");
 }
 
 TEST(FormXSLTConvert, FieldPathsAndBraces) {
   const std::string xslt = CreateFormXSLT(Fixture("every_kind.xhtml").c_str(), nullptr);
-  EXPECT_NE(xslt.find("select=\"DataTable/Header/Row/Field[@id='C0000001-0000-4000-8000-000000000001']\""), std::string::npos);
-  EXPECT_NE(xslt.find("<xsl:value-of select=\"Field[@id='C0000003-0000-4000-8000-000000000003']\"/>"), std::string::npos);
+  EXPECT_NE(xslt.find("select=\"DataTable/Header/Row/Field[@id='C0000001-0000-4000-8000-000000000001']\""),
+            std::string::npos);
+  EXPECT_NE(xslt.find("<xsl:value-of select=\"Field[@id='C0000003-0000-4000-8000-000000000003']\"/>"),
+            std::string::npos);
   EXPECT_NE(xslt.find("clv:dataid=\"{./@dataid}\""), std::string::npos);
   // The check without input counts as a control here, so the body has one placeholder loop.
   EXPECT_NE(xslt.find("select=\"Empty1\""), std::string::npos);
@@ -177,9 +180,13 @@ TEST(FormXSLTConvert, FieldPathsAndBraces) {
   r = RenderTemplate(hostile, GetXML(doc.get()));
   EXPECT_EQ(GetNodeValue(ById(r, "F1")), "secret");
   EXPECT_EQ(GetNodeValue(Find(r.doc.get(), "//*[@*[local-name()='controlname']='a']")), "");
-  groundwork::XmlDocHandle braces(ParseXML(CFormXSLTConversion(
-      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:clv=\"http://schemas.corvanta.com/clv/2005\">"
-      "<span clv:control=\"rotatedtext\" id=\"a}b\"/></html>", nullptr).GetXSLT(), -1));
+  groundwork::XmlDocHandle braces(
+      ParseXML(CFormXSLTConversion(
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:clv=\"http://schemas.corvanta.com/clv/2005\">"
+                   "<span clv:control=\"rotatedtext\" id=\"a}b\"/></html>",
+                   nullptr)
+                   .GetXSLT(),
+               -1));
   EXPECT_EQ(Attr(braces.get(), "//*[@id='a}b']", "value"), "");
 }
 
@@ -210,7 +217,8 @@ TEST(FormXSLTConvert, NestedControlsAndTablesAreRewrittenSafely) {
 TEST(FormXSLTConvert, OutsideChecksAgainstXsltprocAndXmllint) {
   FORMTEST_REQUIRE_TOOL("xsltproc");
   FORMTEST_REQUIRE_TOOL("xmllint");
-  const std::string xslt = CreateFormXSLT(Fixture("every_kind.xhtml").c_str(), Fixture("every_kind.graphs.xml").c_str());
+  const std::string xslt =
+      CreateFormXSLT(Fixture("every_kind.xhtml").c_str(), Fixture("every_kind.graphs.xml").c_str());
   const std::string data = FilledData();
   ExpectWellFormedByXmllint(xslt, "form.xsl");
   ExpectWellFormedByXmllint(data, "data.xml");
@@ -228,7 +236,8 @@ TEST(FormXSLTConvert, OutsideChecksAgainstXsltprocAndXmllint) {
     return result;
   };
   EXPECT_EQ(query("string(//span[@id='" + kText + "'])"), "a < b & {c}");
-  EXPECT_EQ(query("count(//table[@id='B0000001-0000-4000-8000-000000000001']//tr[@*[name()='clv:repeatrowindex']])"), "3");
+  EXPECT_EQ(query("count(//table[@id='B0000001-0000-4000-8000-000000000001']//tr[@*[name()='clv:repeatrowindex']])"),
+            "3");
   EXPECT_EQ(query("string(//tbody[@*[name()='clv:datatable']='body']/tr[3]/@*[name()='clv:repeatrowindex'])"), "3");
   EXPECT_EQ(query("string(//a/@title)"), "{not a template}");
   EXPECT_EQ(query("count(//td[@*[name()='clv:repeatcolindex']][not(*)][.='plain'])"), "6");

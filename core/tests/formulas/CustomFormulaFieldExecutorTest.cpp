@@ -1,17 +1,16 @@
-#include "core/formulas/CustomFormulaFieldExecutor.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "core/project/CatalogProjectRecords.h"
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
-#include "core/globaldata/DataDocument.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/formulas/FormulaErrorMessage.h"
 #include "core/formulas/FormulaText.h"
 #include "core/formulas/GlobalDataFormulaHost.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/project/CatalogProjectRecords.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
 #include "formula/FormulaValueImp.h"
@@ -455,7 +454,7 @@ TEST_F(FormulaFieldTest, ChainsRunInLevelOrderOnceEach) {
   part->AddProperty(u"a", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE);
   Formula(part, u"d", u"[/part/c] * 3");
   Formula(part, u"c", u"[/part/b] + 1");
-  Formula(part, u"b", u"[/part/a] * 2 + [/part/a]");  // two variables: still one run
+  Formula(part, u"b", u"[/part/a] * 2 + [/part/a]");      // two variables: still one run
   Formula(part, u"n", u"[/part/a] / 2", DATAFORMAT_INT);  // whole-number fields take numbers, rounded
   std::vector<CTestDataItem*> parts;
   for (int i = 1; i <= 4; ++i) {
@@ -475,8 +474,8 @@ TEST_F(FormulaFieldTest, ChainsRunInLevelOrderOnceEach) {
   parts[1]->SetProperty(u"a", u"10");
   EXPECT_EQ(Value(parts[1], u"d"), u"93");
   EXPECT_EQ(Value(parts[0], u"d"), u"12");
-  EXPECT_EQ(parts[0]->writes, 4);      // b, c, d, n: one column write each
-  EXPECT_EQ(parts[1]->writes, 5);      // and the change itself
+  EXPECT_EQ(parts[0]->writes, 4);  // b, c, d, n: one column write each
+  EXPECT_EQ(parts[1]->writes, 5);  // and the change itself
 }
 
 }  // namespace

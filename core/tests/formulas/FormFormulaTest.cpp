@@ -23,8 +23,9 @@ namespace {
 // A top-level field of the form's data XML.
 std::string FieldXml(const char* name, const char* datatype, const char* formula = nullptr, const char* value = "",
                      const char* extra = "") {
-  std::string xml = std::string("<Field name=\"") + name + "\" key=\"" + groundwork::ToUtf8(groundwork::ToUpper(groundwork::FromUtf8(name).c_str())) +
-                    "\" datatype=\"" + datatype + "\"";
+  std::string xml = std::string("<Field name=\"") + name + "\" key=\"" +
+                    groundwork::ToUtf8(groundwork::ToUpper(groundwork::FromUtf8(name).c_str())) + "\" datatype=\"" +
+                    datatype + "\"";
   if (formula) {
     std::string escaped = formula;
     groundwork::StringReplace(escaped, "\"", "&quot;");
@@ -51,7 +52,7 @@ class FormFormulaTest : public ::testing::Test {
     std::vector<_xmlNode*> fields;
     SimpleDoXPath(("//Field[@name='" + std::string(name) + "']").c_str(), form->GetDataXmlDoc(), fields);
     return index < static_cast<int>(fields.size()) ? GetNodeAttrib(fields[static_cast<std::size_t>(index)], "error")
-                                                    : "<none>";
+                                                   : "<none>";
   }
   CCustomCatalogItem* Risk() {
     return dynamic_cast<CCustomCatalogItem*>(kit.project.GetDataStore()->GetCatalogItemByType(u"risk"));
@@ -71,13 +72,14 @@ std::string TableXml(const std::string& extraBodyCell = "", const std::string& f
     xml += extraBodyCell + "</Row>";
   }
   xml += "</Body><Footer><Row>";
-  for (int col = 0; col < 3; ++col) xml += FieldXml("F", "decimal", nullptr, std::to_string(col + 1).c_str(), "repeatcol=\"true\"");
+  for (int col = 0; col < 3; ++col)
+    xml += FieldXml("F", "decimal", nullptr, std::to_string(col + 1).c_str(), "repeatcol=\"true\"");
   return xml + footerCell + "</Row></Footer></DataTable>";
 }
 
 TEST_F(FormFormulaTest, HostShapesFieldsByWhereTheyLie) {
-  CFormDocument* form = Form(FieldXml("Total", "decimal", nullptr, "7") + TableXml() +
-                             "<Row>" + FieldXml("Lost", "decimal", nullptr, "1", "repeatcol=\"true\"") + "</Row>");
+  CFormDocument* form = Form(FieldXml("Total", "decimal", nullptr, "7") + TableXml() + "<Row>" +
+                             FieldXml("Lost", "decimal", nullptr, "1", "repeatcol=\"true\"") + "</Row>");
   CFormFormulaHost host(form);
   struct Case {
     const char16_t* name;
@@ -85,11 +87,11 @@ TEST_F(FormFormulaTest, HostShapesFieldsByWhereTheyLie) {
     double first, last;
   };
   const Case cases[] = {
-      {u"total", 1, 1, 7, 7},   // names match without regard to case
-      {u"v", 4, 1, 1, 4},       // body column
-      {u"M", 4, 3, 10, 42},     // repeating body column, row by row
-      {u"f", 1, 3, 1, 3},       // repeating footer column
-      {u"LOST", 1, 1, 1, 1},    // a row outside any table section: in no table at all
+      {u"total", 1, 1, 7, 7},  // names match without regard to case
+      {u"v", 4, 1, 1, 4},      // body column
+      {u"M", 4, 3, 10, 42},    // repeating body column, row by row
+      {u"f", 1, 3, 1, 3},      // repeating footer column
+      {u"LOST", 1, 1, 1, 1},   // a row outside any table section: in no table at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(groundwork::ToUtf8(c.name));
@@ -120,8 +122,7 @@ TEST_F(FormFormulaTest, FieldValuesThatCannotBeUsedAreMissing) {
   CFormDocument* form = Form(FieldXml("Empty", "decimal") + FieldXml("Failed", "decimal", nullptr, "*") +
                              FieldXml("Bad", "text", nullptr, "x", "error=\"broken\"") +
                              FieldXml("Gone", "text", nullptr, "x", "invalid-datasrc=\"true\"") +
-                             FieldXml("Pic", "image", nullptr, "x") +
-                             FieldXml("Out", "decimal", "Empty + 1"));
+                             FieldXml("Pic", "image", nullptr, "x") + FieldXml("Out", "decimal", "Empty + 1"));
   CFormFormulaHost host(form);
   const std::pair<const char16_t*, int> cases[] = {
       {u"Empty", 211}, {u"Failed", 211}, {u"Bad", 211}, {u"Gone", 211}, {u"Pic", 218}};
@@ -161,17 +162,17 @@ TEST_F(FormFormulaTest, RunFollowsLevelsAndMarksCycles) {
 }
 
 TEST_F(FormFormulaTest, FormulaColumnsAndAGoodRunClearingAnError) {
-  CFormDocument* form =
-      Form(TableXml(FieldXml("One", "decimal", "1") + FieldXml("Twice", "decimal", "V * 2") +
-                    FieldXml("Three", "decimal", "F") + FieldXml("RowSum", "decimal", "SUM(M)")) +
-           FieldXml("Mean", "decimal", "MEAN(V)") + FieldXml("Sd", "decimal", "STDEV(M)") +
-           FieldXml("Late", "decimal", "B", "*", "error=\"old\"") + FieldXml("B", "decimal", "2"));
+  CFormDocument* form = Form(TableXml(FieldXml("One", "decimal", "1") + FieldXml("Twice", "decimal", "V * 2") +
+                                      FieldXml("Three", "decimal", "F") + FieldXml("RowSum", "decimal", "SUM(M)")) +
+                             FieldXml("Mean", "decimal", "MEAN(V)") + FieldXml("Sd", "decimal", "STDEV(M)") +
+                             FieldXml("Late", "decimal", "B", "*", "error=\"old\"") + FieldXml("B", "decimal", "2"));
   ExecuteFormula(form);
   for (int row = 0; row < 4; ++row) {
     EXPECT_EQ(Value(form, "One", row), "1");
     EXPECT_EQ(Value(form, "Twice", row), std::to_string(2 * (row + 1)));
     EXPECT_EQ(Value(form, "Three", row), "*");
-    EXPECT_EQ(Error(form, "Three", row), "The number of calculated values does not match the number of formula outputs");
+    EXPECT_EQ(Error(form, "Three", row),
+              "The number of calculated values does not match the number of formula outputs");
     // One sum per row: 10+11+12, 20+21+22, ...
     EXPECT_EQ(Value(form, "RowSum", row), std::to_string(30 * (row + 1) + 3));
   }
@@ -191,8 +192,8 @@ TEST_F(FormFormulaTest, IntegerFieldsTakeNumbersRounded) {
   std::string body;
   for (size_t i = 0; i < std::size(cases); ++i)
     body += FieldXml(("N" + std::to_string(i)).c_str(), "integer", cases[i].first);
-  CFormDocument* form = Form(TableXml(FieldXml("Half", "integer", "V * 1.5")) + body +
-                             FieldXml("Word", "integer", "\"a\""));
+  CFormDocument* form =
+      Form(TableXml(FieldXml("Half", "integer", "V * 1.5")) + body + FieldXml("Word", "integer", "\"a\""));
   ExecuteFormula(form);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string name = "N" + std::to_string(i);
@@ -213,10 +214,10 @@ TEST_F(FormFormulaTest, SetDataWritesAndRefuses) {
   CCustomDataItem* first = kit.AddRecord(u"risk", u"owner", u"Ann");
   CCustomDataItem* second = kit.AddRecord(u"risk", u"owner", u"Bob");
   // Three values for two items: nothing stored, and the field says why.
-  CFormDocument* three = Form(std::string("<DataTable><Body><Row>") + FieldXml("V", "decimal", nullptr, "1") +
-                              "</Row><Row>" + FieldXml("V", "decimal", nullptr, "2") + "</Row><Row>" +
-                              FieldXml("V", "decimal", nullptr, "3") + "</Row></Body></DataTable>" +
-                              FieldXml("Two", "decimal", "SETDATA(V, \"/risk/cost\")"));
+  CFormDocument* three =
+      Form(std::string("<DataTable><Body><Row>") + FieldXml("V", "decimal", nullptr, "1") + "</Row><Row>" +
+           FieldXml("V", "decimal", nullptr, "2") + "</Row><Row>" + FieldXml("V", "decimal", nullptr, "3") +
+           "</Row></Body></DataTable>" + FieldXml("Two", "decimal", "SETDATA(V, \"/risk/cost\")"));
   ExecuteFormula(three);
   EXPECT_EQ(first->GetProperty(u"cost"), u"");
   EXPECT_EQ(Error(three, "Two"), "The number of calculated values does not match the number of formula outputs");
@@ -234,8 +235,9 @@ TEST_F(FormFormulaTest, SetDataWritesAndRefuses) {
   CFormDocument* other = Form(FieldXml("Grab", "decimal", "SETDATA(9, \"/risk/cost\")"));
   ExecuteFormula(other);
   EXPECT_EQ(first->GetProperty(u"cost"), u"2.5");
-  EXPECT_EQ(Error(other, "Grab"),
-            "Failed to set value to \"risk / cost\" because this field is locked by the Total formula in the Charter form.");
+  EXPECT_EQ(
+      Error(other, "Grab"),
+      "Failed to set value to \"risk / cost\" because this field is locked by the Total formula in the Charter form.");
   // A number has no place in a text property.
   EXPECT_EQ(first->GetProperty(u"owner"), u"Ann");
   EXPECT_EQ(Error(form, "Name"), "Failed to set value to \"risk / owner\". Data type mismatch");
@@ -256,8 +258,9 @@ TEST_F(FormFormulaTest, IntegersRoundAndDatesRoundDown) {
   item->AddCustomDataProperty(u"due", u"");
   const std::pair<const char*, const char16_t*> cases[] = {{"2.5", u"3"}, {"-2.5", u"-3"}, {"2.4", u"2"}};
   for (const auto& [number, rounded] : cases) {
-    CFormDocument* form = Form(FieldXml("N", "decimal", ("SETDATA(" + std::string(number) + ", \"/risk/count\")").c_str()) +
-                               FieldXml("D", "decimal", ("SETDATA(" + std::string(number) + " + 40000, \"/risk/due\")").c_str()));
+    CFormDocument* form =
+        Form(FieldXml("N", "decimal", ("SETDATA(" + std::string(number) + ", \"/risk/count\")").c_str()) +
+             FieldXml("D", "decimal", ("SETDATA(" + std::string(number) + " + 40000, \"/risk/due\")").c_str()));
     ExecuteFormula(form);
     EXPECT_EQ(item->GetProperty(u"count"), rounded) << number;
     form->UnlockDataItems();
@@ -271,16 +274,18 @@ TEST_F(FormFormulaTest, BoundRowsOfAnotherTypeAreLeftAlone) {
   const std::string siteId = groundwork::ToUtf8(groundwork::GUIDToString(site->GetGUID(), false));
   const std::string riskId = groundwork::ToUtf8(groundwork::GUIDToString(risk->GetGUID(), false));
   // The rows are bound to the site record: the risk path falls back to all risk records.
-  CFormDocument* form = Form("<DataTable><Body><Row dataid=\"" + siteId + "\">" +
-                             FieldXml("Who", "text", "GETDATA(\"/risk/owner\")", "", ("dataid=\"" + siteId + "\"").c_str()) +
-                             "</Row></Body></DataTable>");
+  CFormDocument* form =
+      Form("<DataTable><Body><Row dataid=\"" + siteId + "\">" +
+           FieldXml("Who", "text", "GETDATA(\"/risk/owner\")", "", ("dataid=\"" + siteId + "\"").c_str()) +
+           "</Row></Body></DataTable>");
   ExecuteFormula(form);
   EXPECT_EQ(Value(form, "Who"), "Ann");
   // Bound to the risk record itself, among others: that one.
   kit.AddRecord(u"risk", u"owner", u"Bob");
-  CFormDocument* bound = Form("<DataTable><Body><Row>" +
-                              FieldXml("Who", "text", "GETDATA(\"/risk/owner\")", "", ("dataid=\"" + riskId + "\"").c_str()) +
-                              "</Row></Body></DataTable>");
+  CFormDocument* bound =
+      Form("<DataTable><Body><Row>" +
+           FieldXml("Who", "text", "GETDATA(\"/risk/owner\")", "", ("dataid=\"" + riskId + "\"").c_str()) +
+           "</Row></Body></DataTable>");
   ExecuteFormula(bound);
   EXPECT_EQ(Value(bound, "Who"), "Ann");
   EXPECT_EQ(Error(bound, "Who"), "");

@@ -90,8 +90,8 @@ TEST_F(ConditionTestTest, FirstConditionThatHoldsPerCell) {
   IFormulaValues* values = nullptr;
   EXPECT_EQ(TestCondition(u"A", &conditions, form, &values, 0, 0, 0), 0);  // both hold
   ASSERT_NE(values, nullptr);
-  EXPECT_EQ(TestCondition(u"A", nullptr, form, &values, 1, 0, 0), 1);      // only B<0
-  EXPECT_EQ(TestCondition(u"A", nullptr, form, &values, 2, 0, 0), -1);     // neither
+  EXPECT_EQ(TestCondition(u"A", nullptr, form, &values, 1, 0, 0), 1);   // only B<0
+  EXPECT_EQ(TestCondition(u"A", nullptr, form, &values, 2, 0, 0), -1);  // neither
   EXPECT_EQ(TestCondition(u"A", nullptr, form, &values, -1, 0, 0), -1);
   EXPECT_EQ(TestCondition(u"A", nullptr, form, &values, 3, 0, 0), -1);
   values->Release();

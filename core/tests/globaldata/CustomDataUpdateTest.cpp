@@ -8,16 +8,16 @@
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
-#include "core/globaldata/CustomDataItem.h"
 #include "core/catalog/CustomDefChange.h"
 #include "core/catalog/DataDefinitions.h"
+#include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/DocumentDataItem.h"
+#include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/CustomCategoryKit.h"
 #include "core/tests/NotifyRecorder.h"
-#include "core/model/RuntimeManager.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 
@@ -114,7 +114,8 @@ TEST(CustomDataUpdateTest, ARenamedFieldKeepsItsValueOnlyInItsOwnCategory) {
   CNotifyRecorder<CCustomDataProperties> removals;
   inT.GetCustomDataProperties()->Attach(&removals);
   inT.UpdateDataProperties(t, &changes);
-  EXPECT_EQ(Properties(inT), (std::vector<std::pair<std::u16string, std::u16string>>{{u"price", u"12"}, {u"added", u"d"}}));
+  EXPECT_EQ(Properties(inT),
+            (std::vector<std::pair<std::u16string, std::u16string>>{{u"price", u"12"}, {u"added", u"d"}}));
   int removed = 0;
   for (const auto& n : removals.notices) removed += n.kind == 3;
   EXPECT_EQ(removed, 2);
@@ -134,7 +135,8 @@ TEST(CustomDataUpdateTest, ARenamedFieldKeepsItsValueOnlyInItsOwnCategory) {
   CCustomDataItem retyped(u"_t");
   retyped.AddCustomDataProperty(u"cost", u"12");
   retyped.UpdateDataProperties(t, &both);
-  EXPECT_EQ(Properties(retyped), (std::vector<std::pair<std::u16string, std::u16string>>{{u"price", u""}, {u"added", u"d"}}));
+  EXPECT_EQ(Properties(retyped),
+            (std::vector<std::pair<std::u16string, std::u16string>>{{u"price", u""}, {u"added", u"d"}}));
 
   // A category of another type changes nothing.
   CCustomDataItem other(u"_v");
@@ -235,12 +237,11 @@ struct DataDocumentUpdateTest : ::testing::Test {
   CDataDocument* doc = project.GetDataDoc();
   CNotifyRecorder<CDataDocument> heard;
   DataDocumentUpdateTest() { doc->CSubject<CDataDocument>::Attach(&heard); }
-  ~DataDocumentUpdateTest() override {
-    doc->CSubject<CDataDocument>::Detach(&heard);
-  }
+  ~DataDocumentUpdateTest() override { doc->CSubject<CDataDocument>::Detach(&heard); }
   int RecordsOf(const char16_t* type) {
     int n = 0;
-    for (uint32_t i = 0; CCustomDataItem* r = doc->GetCustomDataItems()->GetAt(i); ++i) n += type == std::u16string(r->GetItemType());
+    for (uint32_t i = 0; CCustomDataItem* r = doc->GetCustomDataItems()->GetAt(i); ++i)
+      n += type == std::u16string(r->GetItemType());
     return n;
   }
 };
@@ -341,7 +342,8 @@ TEST(CustomDefUpdateDetailsTest, FindComparesOneTextOfOneKindExactly) {
   EXPECT_EQ(changes.Find(Change::ctPropertyNameChanged, u"a", CCustomDefUpdateDetails::fbOldValue), nullptr);
   changes.Add(Change(Change::ctPropertyNameChanged, u"b", u"/t/b", u"a", u"b"));
   changes.Add(Change(Change::ctPropertyNameChanged, u"c", u"/t/c", u"a", u"c"));
-  const CCustomDefChange* first = changes.Find(Change::ctPropertyNameChanged, u"a", CCustomDefUpdateDetails::fbOldValue);
+  const CCustomDefChange* first =
+      changes.Find(Change::ctPropertyNameChanged, u"a", CCustomDefUpdateDetails::fbOldValue);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetNewValue(), u"b");
   EXPECT_EQ(changes.Find(Change::ctPropertyNameChanged, u"A", CCustomDefUpdateDetails::fbOldValue), nullptr);

@@ -1,5 +1,3 @@
-#include "core/globaldata/DataDocument.h"
-
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -7,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/processmap/CatalogInputOutput.h"
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomDefChange.h"
 #include "core/catalog/DataDefinitions.h"
+#include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/DocumentDataItem.h"
+#include "core/processmap/CatalogInputOutput.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/CustomCategoryKit.h"

@@ -1,5 +1,3 @@
-#include "core/globaldata/DataDumps.h"
-
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -9,6 +7,7 @@
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataDumps.h"
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
@@ -20,7 +19,8 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
 // The parsed dump; null when it is not well-formed XML.
 std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> Parse(const std::string& text) {
-  return {xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+  return {xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
           xmlFreeDoc};
 }
 
@@ -62,7 +62,8 @@ TEST(DataDumpsTest, CustomDataGroupedByType) {
   CCustomCatalogItem* zeta = AddCustomType(project, u"Zeta");
   zeta->CreateProperty(u"size", u"Size", u"Size", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"4");
   auto* extension = AddCustomType(project, u"financial");
-  extension->CreateProperty(u"budget", u"Budget", u"Budget", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  extension->CreateProperty(u"budget", u"Budget", u"Budget", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                            u"");
 
   std::vector<std::unique_ptr<CDataItem>> items;
   for (const char16_t* type : {u"alpha", u"Zeta", u"alpha", u"alpha"}) items.emplace_back(new CCustomDataItem(type));
@@ -105,7 +106,10 @@ TEST(DataDumpsTest, CatalogItems) {
   EXPECT_EQ(dump.find('\n'), std::string::npos);
   auto doc = Parse(dump);
   ASSERT_TRUE(doc) << dump;
-  EXPECT_EQ(dump.rfind(std::string(kDeclaration) + "<?xml-stylesheet type=\"text/xsl\" href=\"CatalogItems.xsl\"?><CatalogItems>", 0), 0u);
+  EXPECT_EQ(dump.rfind(std::string(kDeclaration) +
+                           "<?xml-stylesheet type=\"text/xsl\" href=\"CatalogItems.xsl\"?><CatalogItems>",
+                       0),
+            0u);
   xmlNode* root = xmlDocGetRootElement(doc.get());
   EXPECT_EQ(xmlChildElementCount(root), 12u);
 
@@ -122,8 +126,14 @@ TEST(DataDumpsTest, CatalogItems) {
   EXPECT_EQ(Attribute(odd, "control-type"), "");
   EXPECT_EQ(Attribute(odd, "read-only"), "");
   xmlNode* lock = xmlLastElementChild(category);
-  const char* expected[][2] = {{"code-name", "lock"}, {"data-format", "DATAFORMAT_DATE"}, {"control-type", "CONTROLTYPE_DATE"},
-                               {"min", "1"}, {"max", "9"}, {"read-only", "Yes"}, {"default", "d"}, {"activity-type", "lean"},
+  const char* expected[][2] = {{"code-name", "lock"},
+                               {"data-format", "DATAFORMAT_DATE"},
+                               {"control-type", "CONTROLTYPE_DATE"},
+                               {"min", "1"},
+                               {"max", "9"},
+                               {"read-only", "Yes"},
+                               {"default", "d"},
+                               {"activity-type", "lean"},
                                {"formula", ""}};
   for (const auto& [name, value] : expected) EXPECT_EQ(Attribute(lock, name), value) << name;
 
@@ -149,11 +159,13 @@ TEST(DataDumpsTest, ListFields) {
   std::vector<std::string> types;
   for (xmlNode* c = xmlFirstElementChild(xmlDocGetRootElement(doc.get())); c; c = xmlNextElementSibling(c))
     types.push_back(Attribute(c, "code-name"));
-  EXPECT_EQ(types, (std::vector<std::string>{"task", "xvariable", "yvariable", "project", "tool", "activity", "lists"}));
-  EXPECT_NE(dump.find("<Category code-name=\"lists\" ui-name=\"lists\"><ListValues name=\"empty\"></ListValues>"
-                      "<ListValues name=\"grade\"><Value name=\"Gr\xc3\xbcn\" value=\"1\"/><Value name=\"A,B\" value=\"2\"/>"
-                      "</ListValues></Category>"),
-            std::string::npos);
+  EXPECT_EQ(types,
+            (std::vector<std::string>{"task", "xvariable", "yvariable", "project", "tool", "activity", "lists"}));
+  EXPECT_NE(
+      dump.find("<Category code-name=\"lists\" ui-name=\"lists\"><ListValues name=\"empty\"></ListValues>"
+                "<ListValues name=\"grade\"><Value name=\"Gr\xc3\xbcn\" value=\"1\"/><Value name=\"A,B\" value=\"2\"/>"
+                "</ListValues></Category>"),
+      std::string::npos);
   EXPECT_NE(dump.find("href=\"CDListValue.xsl\""), std::string::npos);
 }
 

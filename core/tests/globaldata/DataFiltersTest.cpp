@@ -1,7 +1,6 @@
-#include "core/globaldata/DataFilters.h"
-
 #include <gtest/gtest.h>
 
+#include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataStore.h"
 #include "core/tests/DataTestDoubles.h"
 

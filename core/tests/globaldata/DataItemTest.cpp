@@ -1,14 +1,13 @@
-#include "core/globaldata/DataItem.h"
-
 #include <gtest/gtest.h>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
+#include "core/globaldata/RichTextData.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/ProjectDocument.h"
-#include "core/globaldata/RichTextData.h"
 #include "core/tests/DataTestDoubles.h"
 #include "testkit/TestKit.h"
 
@@ -119,7 +118,8 @@ class AttachedDataItemTest : public ::testing::Test {
   AttachedDataItemTest() {
     auto* custom = new CCustomCatalogItem(nullptr);
     custom->SetItemFlag(IF_TYPE, u"financial");
-    custom->CreateProperty(u"budget", u"Budget", u"Budget", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"7");
+    custom->CreateProperty(u"budget", u"Budget", u"Budget", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                           u"7");
     custom->CreateProperty(u"trackingperiod", u"T", u"T", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
     project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
     project.GetDataStore()->GetDataItems()->Add(&record);
@@ -185,7 +185,7 @@ TEST(DataItemLockTest, FirstHolderKeepsTheLock) {
   CDataItemRecorder recorder;
   item.Attach(&recorder);
   item.Lock(u"name", u"form1", u"Charter");
-  item.Lock(u"name", u"form2", u"Other");  // refused silently
+  item.Lock(u"name", u"form2", u"Other");    // refused silently
   item.Lock(u"name", u"form1", u"Charter");  // nothing changes
   item.Lock(u"name", u"form1", u"Charter Form");
   EXPECT_TRUE(item.IsLocked(u"name"));

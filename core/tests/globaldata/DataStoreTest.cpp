@@ -1,10 +1,9 @@
-#include "core/globaldata/DataStore.h"
-
 #include <gtest/gtest.h>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
 #include "groundwork/EncodingUtil.h"

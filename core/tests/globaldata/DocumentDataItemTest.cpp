@@ -1,13 +1,12 @@
-#include "core/globaldata/DocumentDataItem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/globaldata/DataStore.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
+#include "core/globaldata/DataStore.h"
+#include "core/globaldata/DocumentDataItem.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/DateUtil.h"
@@ -26,9 +25,7 @@ class DocumentDataItemTest : public ::testing::Test {
     project.GetDataStore()->GetDataItems()->Add(item);
     schedule = document.GetSchedule();
   }
-  void TearDown() override {
-    project.GetDataStore()->GetDataItems()->Extract(item);
-  }
+  void TearDown() override { project.GetDataStore()->GetDataItems()->Extract(item); }
   std::u16string Get(const char16_t* key, CDataItem::EPropertyAccessOption option = CDataItem::paoDefault) {
     return item->GetProperty(key, option);
   }

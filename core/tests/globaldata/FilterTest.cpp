@@ -1,8 +1,7 @@
-#include "core/globaldata/Filter.h"
-
 #include <gtest/gtest.h>
 
 #include "core/globaldata/DataStore.h"
+#include "core/globaldata/Filter.h"
 #include "core/tests/DataTestDoubles.h"
 #include "groundwork/EncodingUtil.h"
 #include "testkit/TestKit.h"
@@ -79,10 +78,7 @@ TEST(FilterTest, ParseFilter) {
 
 TEST(FilterTest, WritableConditionsRoundTrip) {
   const CFilter conditions[] = {
-      {u"name", u"=", u"Smith"},
-      {u"name", u"contains", u"a b  c"},
-      {u"name", u"missing", u""},
-      {u"", u"=", u"x"},
+      {u"name", u"=", u"Smith"}, {u"name", u"contains", u"a b  c"}, {u"name", u"missing", u""}, {u"", u"=", u"x"},
       {u"name", u"", u""},
   };
   for (const CFilter& condition : conditions) {
@@ -100,12 +96,8 @@ TEST(FilterTest, WritableConditionsRoundTrip) {
 // check and reported by the writer, which still writes the text the stored form expects.
 TEST(FilterTest, UnwritableConditionsAreReported) {
   const CFilter conditions[] = {
-      {u"name", u"=", u"O'Brien"},
-      {u"it's", u"=", u"x"},
-      {u"name", u"'=", u"x"},
-      {u"first name", u"=", u"x"},
-      {u"name", u"starts with", u"x"},
-      {u"name", u"", u"x"},  // the value would read back as the operator
+      {u"name", u"=", u"O'Brien"},     {u"it's", u"=", u"x"}, {u"name", u"'=", u"x"}, {u"first name", u"=", u"x"},
+      {u"name", u"starts with", u"x"}, {u"name", u"", u"x"},  // the value would read back as the operator
   };
   for (const CFilter& condition : conditions) {
     EXPECT_FALSE(IsFilterWritable(condition)) << lvtest::Utf8(condition.Value);

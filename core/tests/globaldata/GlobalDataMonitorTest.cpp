@@ -1,10 +1,9 @@
-#include "core/globaldata/GlobalDataMonitor.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
+#include "core/globaldata/GlobalDataMonitor.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/DataTestDoubles.h"
 

@@ -1,10 +1,10 @@
-#include "core/globaldata/GuidTable.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <vector>
+
+#include "core/globaldata/GuidTable.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ TEST(GuidTableTest, FollowsAModelThroughAddsAndRemoves) {
         const bool none = found == model.end() || found->second.empty();
         ASSERT_EQ(table.Find(guid), none ? nullptr : found->second.front());
         const std::vector<int*>* more = table.FindMore(guid);
-        const std::vector<int*> expected = none ? std::vector<int*>{}
-                                                : std::vector<int*>(found->second.begin() + 1, found->second.end());
+        const std::vector<int*> expected =
+            none ? std::vector<int*>{} : std::vector<int*>(found->second.begin() + 1, found->second.end());
         ASSERT_EQ(more ? *more : std::vector<int*>{}, expected);
         ASSERT_TRUE(more == nullptr || !more->empty());
       }

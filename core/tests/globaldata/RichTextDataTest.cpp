@@ -1,8 +1,7 @@
-#include "core/globaldata/RichTextData.h"
-
 #include <gtest/gtest.h>
 
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/RichTextData.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
@@ -62,12 +61,8 @@ TEST(RichTextDataTest, PackedListValues) {
     const char16_t* packed;
     CListValues pairs;
   } cases[] = {
-      {u"High|3,A/,B|1//2", example},
-      {u"a|1,", {{u"a", u"1"}, {u"", u""}}},
-      {u"|", {{u"", u""}}},
-      {u"", {}},
-      {u"x/|y|z", {{u"x|y", u"z"}}},
-      {u"name only", {{u"name only", u""}}},
+      {u"High|3,A/,B|1//2", example}, {u"a|1,", {{u"a", u"1"}, {u"", u""}}}, {u"|", {{u"", u""}}}, {u"", {}},
+      {u"x/|y|z", {{u"x|y", u"z"}}},  {u"name only", {{u"name only", u""}}},
   };
   for (const auto& c : cases) EXPECT_EQ(CCustomCatalogItem::EscapedPairsSplit(c.packed), c.pairs);
   EXPECT_EQ(CCustomCatalogItem::EscapeListString(u"a/b|c,d"), u"a//b/|c/,d");
@@ -79,6 +74,7 @@ TEST(RichTextDataOutside, PngPicturesRoundTripThroughPython) {
   if (!lvtest::RequireTool("python3")) return;
   const std::string folder = lvtest::ScratchFolder("pictures");
   const std::string script = folder + "make.py";
+  // clang-format off
   lvtest::WriteAll(script,
                    "import base64, struct, sys, zlib\n"
                    "def png(w, h, rgb):\n"
@@ -91,6 +87,7 @@ TEST(RichTextDataOutside, PngPicturesRoundTripThroughPython) {
                    "    data = png(w, h, rgb)\n"
                    "    open(sys.argv[1] + 'p%d.png' % i, 'wb').write(data)\n"
                    "    print(base64.b64encode(data).decode())\n");
+  // clang-format on
   std::vector<std::u16string> encoded;
   std::u16string line;
   for (char c : lvtest::RunTool("python3 " + script + " " + folder)) {
@@ -108,8 +105,8 @@ TEST(RichTextDataOutside, PngPicturesRoundTripThroughPython) {
   for (int i = 0; i < 3; ++i) block += (i ? u"," : u"") + keys[i] + encoded[i];
 
   // The HTML still shows pictures 0 and 2; picture 1 goes.
-  const std::u16string html = u"<p><img src=\"zid://picture/" + keys[2] + u"\"/>text<img src=\"zid://picture/" + keys[0] +
-                              u"\"/></p>";
+  const std::u16string html =
+      u"<p><img src=\"zid://picture/" + keys[2] + u"\"/>text<img src=\"zid://picture/" + keys[0] + u"\"/></p>";
   RemoveUnusedRichTextImgData(block, html.c_str());
   const std::u16string stored = html + kPictures + block;
   std::u16string cut = stored;
@@ -122,9 +119,10 @@ TEST(RichTextDataOutside, PngPicturesRoundTripThroughPython) {
   for (int i : {0, 2}) {
     const std::string data = folder + "d" + std::to_string(i) + ".txt";
     lvtest::WriteAll(data, lvtest::Utf8(pictures[keys[i]]));
-    const std::string check = "python3 -c \"import base64,sys; a=base64.b64decode(open(sys.argv[1]).read(), validate=True); "
-                              "b=open(sys.argv[2],'rb').read(); print(a==b and b[:4]==b'\\x89PNG')\" " +
-                              data + " " + folder + "p" + std::to_string(i) + ".png";
+    const std::string check =
+        "python3 -c \"import base64,sys; a=base64.b64decode(open(sys.argv[1]).read(), validate=True); "
+        "b=open(sys.argv[2],'rb').read(); print(a==b and b[:4]==b'\\x89PNG')\" " +
+        data + " " + folder + "p" + std::to_string(i) + ".png";
     EXPECT_EQ(lvtest::RunTool(check), "True\n") << i;
   }
 }

@@ -1,10 +1,9 @@
-#include "core/metrics/MetricDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/document/DataStorage.h"
+#include "core/metrics/MetricDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"

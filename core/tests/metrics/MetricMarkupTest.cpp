@@ -29,9 +29,9 @@ constexpr auto Fill = lvtest::FillMetricDocument;
 
 // A page of n chart placeholders and an editable region of each given contenteditable value.
 std::string Stylesheet(int placeholders, const std::vector<std::string>& editable = {}) {
-  std::string out = std::string(
-                        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='") +
-                    kClv + "'><xsl:template match='/metrics'><HTML><BODY>";
+  std::string out =
+      std::string("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:clv='") + kClv +
+      "'><xsl:template match='/metrics'><HTML><BODY>";
   for (const std::string& value : editable) out += "<SPAN contenteditable='" + value + "'>x</SPAN>";
   for (int i = 0; i < placeholders; ++i) out += "<DIV clv:control='graph'/>";
   return out + "</BODY></HTML></xsl:template></xsl:stylesheet>";
@@ -48,9 +48,9 @@ std::vector<std::unique_ptr<CScatterplotProxy>> Charts(const std::string& markup
     const std::string inner = GetInnerXml(node);
     if (inner.empty()) continue;
     charts.push_back(std::make_unique<CScatterplotProxy>());
-    charts.back()->LoadOptions((std::string("<chart xmlns:v='urn:schemas-microsoft-com:vml' xmlns:clv='") + kClv +
-                                "'>" + inner + "</chart>")
-                                   .c_str());
+    charts.back()->LoadOptions(
+        (std::string("<chart xmlns:v='urn:schemas-microsoft-com:vml' xmlns:clv='") + kClv + "'>" + inner + "</chart>")
+            .c_str());
   }
   return charts;
 }
@@ -76,9 +76,7 @@ std::vector<std::string> Lines(const CScatterplotProxy& chart, CScatterplotProxy
   return lines;
 }
 
-std::size_t PropertyCount(const CMetricDocument& doc) {
-  return doc.GetPropertyMap()->GetProperties()->GetCount();
-}
+std::size_t PropertyCount(const CMetricDocument& doc) { return doc.GetPropertyMap()->GetProperties()->GetCount(); }
 
 TEST(MetricMarkup, NewProjectGivesOneEmptySeriesAndAReadOnlyTable) {
   lvtest::ScopedUserLocale locale("en-US");
@@ -222,8 +220,7 @@ TEST(MetricMarkup, PlaceholdersLoseTheirContentAndKeepTheirAttributes) {
             std::string::npos)
       << markup;
   EXPECT_NE(markup.find("<DIV id=\"g2\" clv:control=\"graph\">"), std::string::npos);
-  EXPECT_NE(markup.find("<DIV xmlns:v=\"urn:other\" id=\"g3\" clv:control=\"graph\">kept</DIV>"),
-            std::string::npos);
+  EXPECT_NE(markup.find("<DIV xmlns:v=\"urn:other\" id=\"g3\" clv:control=\"graph\">kept</DIV>"), std::string::npos);
   EXPECT_EQ(markup.find("<!--"), std::string::npos);
 }
 
@@ -232,8 +229,8 @@ TEST(MetricMarkup, MilestoneLabelAngleComesFromTheDisplaySettings) {
     const char16_t* value;  // null: no key
     int angle;
   };
-  for (const Case& c : {Case{nullptr, 0}, Case{u"abc", 0}, Case{u"120", 0}, Case{u"-5", 0}, Case{u"45", 45},
-                        Case{u" 90", 90}}) {
+  for (const Case& c :
+       {Case{nullptr, 0}, Case{u"abc", 0}, Case{u"120", 0}, Case{u"-5", 0}, Case{u"45", 45}, Case{u" 90", 90}}) {
     CMetricDocument doc;
     if (c.value) doc.GetPropertyMap()->SetValue(u"\\Graph\\Display\\MilestoneLabelAngle", c.value);
     Fill(doc, Stylesheet(1), kVariables);
@@ -296,12 +293,14 @@ TEST(MetricMarkup, BrokenInputsGiveNoPage) {
   const Case cases[] = {
       {"stylesheet does not parse", "<xsl:stylesheet", kVariables},
       {"metric XML does not parse", good, "<metrics>"},
-      {"output is not XML", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                            "<xsl:output method='text'/><xsl:template match='/'>&lt;HTML&gt;&lt;BR&gt;"
-                            "&lt;P clv:control='graph'&gt;a</xsl:template></xsl:stylesheet>",
+      {"output is not XML",
+       "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+       "<xsl:output method='text'/><xsl:template match='/'>&lt;HTML&gt;&lt;BR&gt;"
+       "&lt;P clv:control='graph'&gt;a</xsl:template></xsl:stylesheet>",
        kVariables},
-      {"output is empty", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                          "<xsl:template match='/'/></xsl:stylesheet>",
+      {"output is empty",
+       "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+       "<xsl:template match='/'/></xsl:stylesheet>",
        kVariables},
   };
   for (const Case& c : cases) {

@@ -8,10 +8,10 @@
 
 #include "core/document/DataStorage.h"
 #include "core/metrics/MetricDocument.h"
-#include "core/tests/metrics/MetricTestFiles.h"
 #include "core/metrics/MetricTable.h"
 #include "core/metrics/MetricXml.h"
 #include "core/metrics/MetricsDataSrc.h"
+#include "core/tests/metrics/MetricTestFiles.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
@@ -41,7 +41,9 @@ TEST(MetricPage, TheStylesheetReadsNothingButTheMetricXml) {
   lvtest::WriteAll(secret, "<secret>kept out</secret>");
   const std::string stylesheet =
       "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-      "<xsl:template match='/'><HTML><xsl:value-of select=\"document('" + secret + "')\"/></HTML></xsl:template>"
+      "<xsl:template match='/'><HTML><xsl:value-of select=\"document('" +
+      secret +
+      "')\"/></HTML></xsl:template>"
       "</xsl:stylesheet>";
   CMetricDocument doc;
   Fill(doc, stylesheet, MetricData("starter_metrics.xml"));
@@ -58,8 +60,9 @@ TEST(MetricPage, XsltprocGivesTheSamePage) {
   std::string page;
   doc.GetData(page);
   ASSERT_EQ(page.compare(0, 3, kBom), 0);
-  std::string reference = lvtest::RunTool("xsltproc " + lvtest::ShellQuoted(lvtest::DataFile("metrics/starter_metrics.xsl")) +
-                                          " " + lvtest::ShellQuoted(lvtest::DataFile("metrics/starter_metrics.xml")));
+  std::string reference =
+      lvtest::RunTool("xsltproc " + lvtest::ShellQuoted(lvtest::DataFile("metrics/starter_metrics.xsl")) + " " +
+                      lvtest::ShellQuoted(lvtest::DataFile("metrics/starter_metrics.xml")));
   const std::size_t declarationEnd = reference.find("?>\n");
   ASSERT_NE(declarationEnd, std::string::npos) << reference;
   reference.erase(0, declarationEnd + 3);
@@ -70,19 +73,24 @@ TEST(MetricPage, XsltprocGivesTheSamePage) {
 constexpr char kSeries[] =
     "<metrics><milestone id='X' name='m' date='2026-01-01' display='true'/>"
     "<metric id='M' selected='true' name='Yield'>"
-    "<measurement id='S' type='static' date='' name='Baseline'><item id='A' value='10'/><item id='B' value='1'/></measurement>"
-    "<measurement id='D1' type='dynamic' date='2026-02-03'><item id='A' value='12abc'/><item id='B' value='2'/></measurement>"
-    "<measurement id='D2' type='dynamic' date='2026-01-05'><item id='A' value='-3.5'/><item id='B' value=''/></measurement>"
+    "<measurement id='S' type='static' date='' name='Baseline'><item id='A' value='10'/><item id='B' "
+    "value='1'/></measurement>"
+    "<measurement id='D1' type='dynamic' date='2026-02-03'><item id='A' value='12abc'/><item id='B' "
+    "value='2'/></measurement>"
+    "<measurement id='D2' type='dynamic' date='2026-01-05'><item id='A' value='-3.5'/><item id='B' "
+    "value=''/></measurement>"
     "<measurement id='D3' type='dynamic' date=''><item id='A' value='4'/><item id='B' value='4'/></measurement>"
     "<measurement id='D4' type='dynamic' date='2025-12-31'><item id='B' value='5'/></measurement>"
     "<variable id='A' name='a'/><variable id='B' name='b'/></metric>"
-    "<metric id='N' selected='false'><measurement type='dynamic' date='2026-01-01'><item id='A' value='99'/></measurement>"
+    "<metric id='N' selected='false'><measurement type='dynamic' date='2026-01-01'><item id='A' "
+    "value='99'/></measurement>"
     "</metric></metrics>";
 
 // Days since 30 December 1899, as python3's datetime counts them.
 double OleDate(const char* isoDate) {
-  const std::string out = lvtest::RunTool(std::string("python3 -c \"import datetime as d; print((d.date.fromisoformat('") +
-                                          isoDate + "') - d.date(1899, 12, 30)).days)\"");
+  const std::string out =
+      lvtest::RunTool(std::string("python3 -c \"import datetime as d; print((d.date.fromisoformat('") + isoDate +
+                      "') - d.date(1899, 12, 30)).days)\"");
   return out.empty() ? -1 : std::stod(out);
 }
 

@@ -1,11 +1,10 @@
-#include "core/metrics/MetricTable.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/CoreStrings.h"
+#include "core/metrics/MetricTable.h"
 #include "core/metrics/MetricXml.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -36,7 +35,8 @@ bool IsIdForm(const std::string& id) {
   if (id.size() != 36) return false;
   for (std::size_t i = 0; i < id.size(); ++i) {
     const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? id[i] != '-' : !std::isxdigit(static_cast<unsigned char>(id[i])) || std::islower(static_cast<unsigned char>(id[i])))
+    if (dash ? id[i] != '-'
+             : !std::isxdigit(static_cast<unsigned char>(id[i])) || std::islower(static_cast<unsigned char>(id[i])))
       return false;
   }
   return true;
@@ -47,7 +47,8 @@ std::string ThreeColumns() {
   std::string xml = "<metrics><metric id='M' selected='true' name='m'>";
   for (int v = 1; v <= 3; ++v) xml += "<variable id='V" + std::to_string(v) + "' name='v' projecty='false'/>";
   for (int r = 1; r <= 4; ++r) {
-    xml += "<measurement id='R" + std::to_string(r) + "' date='' name='' type='" + (r <= 2 ? "static" : "dynamic") + "'>";
+    xml +=
+        "<measurement id='R" + std::to_string(r) + "' date='' name='' type='" + (r <= 2 ? "static" : "dynamic") + "'>";
     for (int v = 1; v <= 3; ++v)
       xml += "<item id='V" + std::to_string(v) + "' value='" + std::to_string(r) + "." + std::to_string(v) + "'/>";
     xml += "</measurement>";
@@ -61,8 +62,9 @@ TEST(MetricTable, CountsOfANewProjectAndOfOddDocuments) {
   EXPECT_EQ(GetNumberOfColumns(u"t", xml), 1);
   EXPECT_EQ(GetNumberOfRows(u"t", "<metrics"), 0);
   // Without a static measurement there is nothing to count: 0, not an exception.
-  EXPECT_EQ(GetNumberOfColumns(u"t", "<metrics><metric selected='true'><measurement type='dynamic'><item/></measurement>"
-                                     "</metric></metrics>"),
+  EXPECT_EQ(GetNumberOfColumns(u"t",
+                               "<metrics><metric selected='true'><measurement type='dynamic'><item/></measurement>"
+                               "</metric></metrics>"),
             0);
   EXPECT_EQ(GetNumberOfRows(u"t", "<metrics><metric selected='yes'><measurement/></metric></metrics>"), 0);
 }
@@ -81,8 +83,10 @@ TEST(MetricTable, AddedRowsAreEmptyCopiesWithNewIds) {
   // In front: the copy of row 1 of ThreeColumns has empty values and the old ids of items.
   std::string three = ThreeColumns();
   AddRowToXMLData(three, 1, true);
-  EXPECT_EQ(Attribs(three, metricxml::DynamicMeasurement(1) + "/item", "value"), (std::vector<std::string>{"", "", ""}));
-  EXPECT_EQ(Attribs(three, metricxml::DynamicMeasurement(1) + "/item", "id"), (std::vector<std::string>{"V1", "V2", "V3"}));
+  EXPECT_EQ(Attribs(three, metricxml::DynamicMeasurement(1) + "/item", "value"),
+            (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(Attribs(three, metricxml::DynamicMeasurement(1) + "/item", "id"),
+            (std::vector<std::string>{"V1", "V2", "V3"}));
   EXPECT_EQ(Attribs(three, metricxml::DynamicMeasurement(2), "id"), std::vector<std::string>{"R3"});
 
   // Positions outside the rows change nothing.
@@ -162,7 +166,8 @@ TEST_F(MetricPaste, ABlockAddsTheRowsAndColumnsItNeeds) {
   EXPECT_EQ(Attribs(xml, metricxml::kDynamicMeasurements + std::string("/item[1]"), "value")[2], "3");
   EXPECT_EQ(Attribs(xml, metricxml::kDynamicMeasurements + std::string("/item[2]"), "value")[6], "7.5");
   // The static rows got an item for the new variable too, and kept their empty values.
-  EXPECT_EQ(Attribs(xml, metricxml::kStaticMeasurements + std::string("/item"), "value"), std::vector<std::string>(6, ""));
+  EXPECT_EQ(Attribs(xml, metricxml::kStaticMeasurements + std::string("/item"), "value"),
+            std::vector<std::string>(6, ""));
 }
 
 TEST_F(MetricPaste, ShortRowsAndMissingTargetsAreSkipped) {

@@ -93,7 +93,7 @@ TEST_F(FragmentCopy, AReferenceAheadOfItsTargetLeavesTheFullWriteToTheOwner) {
   CRecordedNode* second = children->children[1].get();
   EXPECT_EQ(second->id, source.second->GetSerialNumber());
   EXPECT_EQ(source.second->m_postSaves, 1);
-  ASSERT_TRUE(second->hasClass);  // in full where its owner writes it
+  ASSERT_TRUE(second->hasClass);                                 // in full where its owner writes it
   EXPECT_FALSE(second->Child("Ref")->children.at(0)->hasClass);  // outside: not copied
   EXPECT_EQ(outside.m_postSaves, 0);
 

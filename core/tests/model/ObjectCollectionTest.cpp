@@ -1,10 +1,10 @@
-#include "core/model/ObjectCollection.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "core/model/ObjectCollection.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ class CCollectionWatcher : public CObserver<C> {
     auto* item = reinterpret_cast<Item*>(data);
     std::string line = "kind " + std::to_string(kind);
     if (item) line += " item " + std::to_string(item->id);  // the member is still intact
-    if (item && (kind == 2 || kind == 3))
-      line += collection->Contains(item) ? " inside" : " outside";
+    if (item && (kind == 2 || kind == 3)) line += collection->Contains(item) ? " inside" : " outside";
     if (kind == 2 && m_dirtyProbe) line += CRuntimeManager::Instance().IsDirty() ? " dirty" : " clean";
     m_log.push_back(line);
   }
@@ -98,7 +97,7 @@ TEST(ObjectCollection, TheRevisionMovesWithEveryChangeAndOnlyThen) {
   EXPECT_TRUE(changed(items));
   ASSERT_TRUE(other.Add(&a));
   EXPECT_TRUE(changed(other));
-  for (auto change : {+[](Shared& s, Item* i) { return s.Add(i); }, +[](Shared& s, Item* i) { return s.Extract(i); }})
+  for (auto change : {+[](Shared&s, Item*i) { return s.Add(i); }, +[](Shared&s, Item*i) { return s.Extract(i); }})
     for (Item* item : {&b, &c}) {
       ASSERT_TRUE(change(items, item));
       EXPECT_TRUE(changed(items));

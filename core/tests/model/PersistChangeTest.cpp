@@ -1,7 +1,6 @@
-#include "core/model/PersistChange.h"
-
 #include <gtest/gtest.h>
 
+#include "core/model/PersistChange.h"
 #include "core/tests/TestModel.h"
 
 namespace {

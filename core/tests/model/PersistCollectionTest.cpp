@@ -48,8 +48,8 @@ TEST_F(PersistCollections, WritesAndReadsEveryMemberInOrder) {
   CTestNode root;
   CRecordingStorage empty;
   root.Save(&empty);
-  EXPECT_EQ(Matching(empty.Calls(), "Collection"), (Calls{"WriteCollectionBegin 0", "WriteCollectionEnd",
-                                                         "WriteCollectionBegin 0", "WriteCollectionEnd"}));
+  EXPECT_EQ(Matching(empty.Calls(), "Collection"),
+            (Calls{"WriteCollectionBegin 0", "WriteCollectionEnd", "WriteCollectionBegin 0", "WriteCollectionEnd"}));
 
   for (LONG i = 1; i <= 3; ++i) AddChild(root, i);
   CRecordingStorage storage;

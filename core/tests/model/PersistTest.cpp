@@ -1,5 +1,3 @@
-#include "core/model/Persist.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/Persist.h"
 #include "core/model/PersistError.h"
 #include "core/tests/RecordingStorage.h"
 #include "core/tests/TestModel.h"
@@ -68,7 +67,8 @@ TEST_F(Persist, CallSequencesOfFullObjectsAndBackReferences) {
   EXPECT_EQ(head, (Calls{"WriteObjectBegin", "WriteGuid", "WriteMarker id=100", "WriteMarker oid", "WriteVersion",
                          "WriteLong Count"}));
   // The child: in full under Ref, then id and oid only under Owned.
-  const auto owned = calls.size() - 1 - (std::find(calls.rbegin(), calls.rend(), "WritePointer Owned") - calls.rbegin());
+  const auto owned =
+      calls.size() - 1 - (std::find(calls.rbegin(), calls.rend(), "WritePointer Owned") - calls.rbegin());
   const Calls backReference(calls.begin() + static_cast<long>(owned), calls.begin() + static_cast<long>(owned) + 5);
   EXPECT_EQ(backReference, (Calls{"WritePointer Owned", "WriteObjectBegin", "WriteMarker id=101", "WriteMarker oid",
                                   "WriteObjectEnd"}));
@@ -200,6 +200,7 @@ TEST_F(Persist, BasePartIsANestedObjectWithItsOwnIdentity) {
   const ULONG own = derived.CPersist<CTestDerived>::GetSerialNumber();
   const ULONG base = derived.CPersist<CTestBase>::GetSerialNumber();
   const ULONG embedded = derived.m_embedded.GetSerialNumber();
+  // clang-format off
   EXPECT_EQ(storage.Calls(),
             (Calls{"WriteObjectBegin", "WriteGuid", "WriteMarker id=" + std::to_string(own), "WriteMarker oid",
                    "WriteVersion", "WriteObjectBase", "WriteObjectBegin", "WriteMarker id=" + std::to_string(base),
@@ -207,6 +208,7 @@ TEST_F(Persist, BasePartIsANestedObjectWithItsOwnIdentity) {
                    "WriteMarker id=" + std::to_string(embedded), "WriteMarker oid", "WriteVersion", "WriteLong Value",
                    "WriteObjectFooter", "WriteObjectEnd", "WriteObjectFooter", "WriteObjectEnd", "WriteLong DerivedValue",
                    "WriteObjectFooter", "WriteObjectEnd"}));
+  // clang-format on
 
   storage.GiveIdentity(21);
   auto loaded = LoadFirst<CTestDerived>(storage);

@@ -1,10 +1,9 @@
-#include "core/model/RuntimeManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/model/RuntimeClass.h"
+#include "core/model/RuntimeManager.h"
 #include "core/tests/RecordingStorage.h"
 #include "core/tests/TestModel.h"
 

@@ -1,8 +1,8 @@
-#include "core/model/SimpleUndoRedo.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/model/SimpleUndoRedo.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ TEST(SimpleUndoRedoTest, SameOnlyForEqualKindTagAndState) {
   EXPECT_TRUE(CSimpleUndoRedo(kSnapshot, "diagram", state.c_str()).IsSame(&record));
   EXPECT_FALSE(CSimpleUndoRedo(kSnapshot, "diagram", otherState.c_str()).IsSame(&record));
   EXPECT_FALSE(CSimpleUndoRedo(kSnapshot, "Diagram", state.c_str()).IsSame(&record));
-  EXPECT_FALSE(CSimpleUndoRedo(static_cast<CSimpleUndoRedo::EUndoRedoType>(2), "diagram", state.c_str())
-                   .IsSame(&record));
+  EXPECT_FALSE(
+      CSimpleUndoRedo(static_cast<CSimpleUndoRedo::EUndoRedoType>(2), "diagram", state.c_str()).IsSame(&record));
 }
 
 TEST(SimpleUndoRedoTest, NullTextsAreEmptyAndTextsEndAtNul) {

@@ -1,5 +1,3 @@
-#include "core/model/Subject.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/model/Subject.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "core/model/TextStorage.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +5,7 @@
 
 #include "core/document/CustomHelp.h"
 #include "core/model/PersistError.h"
+#include "core/model/TextStorage.h"
 #include "core/tests/TextCopy.h"
 #include "core/tests/XmlTestModel.h"
 
@@ -80,7 +79,8 @@ TEST_F(TextStorageTest, ValuesKeepEveryDigitAndEveryByte) {
   const struct {
     double value;
     const char* text;
-  } doubles[] = {{0.1, "0.1 "}, {2.0, "2 "}, {1234.56789, "1234.56789 "}, {123456789, "123456789 "}, {0.00001, "1e-05 "}};
+  } doubles[] = {
+      {0.1, "0.1 "}, {2.0, "2 "}, {1234.56789, "1234.56789 "}, {123456789, "123456789 "}, {0.00001, "1e-05 "}};
   for (const auto& d : doubles) {
     std::stringstream stream;
     CTextStorage storage(&stream);

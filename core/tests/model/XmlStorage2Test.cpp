@@ -1,5 +1,3 @@
-#include "core/model/XmlStorage2.h"
-
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 #include <sys/resource.h>
@@ -16,6 +14,7 @@
 #include <string>
 
 #include "core/document/CustomHelp.h"
+#include "core/model/XmlStorage2.h"
 #include "core/tests/TestModel.h"
 #include "core/tests/XmlTestModel.h"
 #include "groundwork/EncodingUtil.h"
@@ -85,10 +84,13 @@ std::string Oid(const GUID& guid) { return groundwork::ToUtf8(groundwork::GUIDTo
 
 // A contents document holding the body under its root.
 std::string Package(const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package version=\"3\" format=\"20110228\">" + body + "</Package>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package version=\"3\" format=\"20110228\">" + body +
+         "</Package>\n";
 }
 
-constexpr const char* kNodeOpen = "<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"1\" oid=\"{00000000-0000-0000-0000-000000000001}\" version=\"1\">";
+constexpr const char* kNodeOpen =
+    "<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"1\" "
+    "oid=\"{00000000-0000-0000-0000-000000000001}\" version=\"1\">";
 
 }  // namespace
 
@@ -159,7 +161,9 @@ TEST_F(XmlStorage2Test, ObjectGraphRoundTripsWithBackReferencesBasePartsAndColle
   EXPECT_TRUE(XmllintAccepts(text));
   // Members in map order, then the collections; a member written before is a
   // back-reference with id and oid only.
-  EXPECT_NE(text.find("<Count>-5</Count>\n    <Amount>0.1</Amount>\n    <Flag>true</Flag>\n    <Kind>2</Kind>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Count>-5</Count>\n    <Amount>0.1</Amount>\n    <Flag>true</Flag>\n    <Kind>2</Kind>"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("<When>2011-02-28 13:05:09</When>"), std::string::npos);
   EXPECT_NE(text.find("<FormItems count=\"2\">"), std::string::npos);
   EXPECT_NE(text.find("<FormItems count=\"1\" alias=\"Shared\">"), std::string::npos);
@@ -262,11 +266,12 @@ TEST_F(XmlStorage2Test, BasePartIsNestedUnderTheClassElement) {
 TEST_F(XmlStorage2Test, HandMadeFilesReadTolerantly) {
   // Names in any letter case and order, members missing, the collection element in lower
   // case, bool texts other than "true" false, a bare serial date value.
-  const std::string text = Package(std::string(kNodeOpen) +
-                                   "<KIND>1</KIND><when>40602.25</when><flag>True</flag><COUNT> -12abc</COUNT>"
-                                   "<Amount>2.5e3</Amount><name>x</name><formitems count=\"1\">"
-                                   "<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"2\" version=\"1\">"
-                                   "<Flag>yes</Flag><Count></Count></FormItem></formitems></FormItem>");
+  const std::string text =
+      Package(std::string(kNodeOpen) +
+              "<KIND>1</KIND><when>40602.25</when><flag>True</flag><COUNT> -12abc</COUNT>"
+              "<Amount>2.5e3</Amount><name>x</name><formitems count=\"1\">"
+              "<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"2\" version=\"1\">"
+              "<Flag>yes</Flag><Count></Count></FormItem></formitems></FormItem>");
   auto node = LoadText<CXNode>(text);
   EXPECT_EQ(node->m_kind, xkOne);
   EXPECT_EQ(node->m_when, 40602.25);
@@ -284,8 +289,8 @@ TEST_F(XmlStorage2Test, HandMadeFilesReadTolerantly) {
 
   // Non-finite texts are not numbers: they read as 0, like any other text without one.
   for (const char* bad : {"nan", "-inf", "infinity", " NaN(1)"}) {
-    auto other = LoadText<CXNode>(Package(std::string(kNodeOpen) + "<Amount>" + bad + "</Amount><When>" + bad +
-                                          "</When></FormItem>"));
+    auto other = LoadText<CXNode>(
+        Package(std::string(kNodeOpen) + "<Amount>" + bad + "</Amount><When>" + bad + "</When></FormItem>"));
     EXPECT_EQ(other->m_amount, 0) << bad;
     EXPECT_EQ(other->m_when, 0) << bad;
   }
@@ -365,11 +370,14 @@ TEST_F(XmlStorage2Test, PointersAndCollectionsFromHandMadeFiles) {
   const std::string object = "classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" version=\"1\"";
   // valid="false" and a missing element leave no target; valid="true" without a child
   // creates none; the aliased collection is the later element that carries the alias.
-  const std::string text = Package(std::string(kNodeOpen) +
-                                   "<Owned valid=\"false\"><FormItem " + object + " id=\"9\"/></Owned>"
+  const std::string text = Package(std::string(kNodeOpen) + "<Owned valid=\"false\"><FormItem " + object +
+                                   " id=\"9\"/></Owned>"
                                    "<Help valid=\"TRUE\"/>"
-                                   "<FormItems count=\"1\"><FormItem " + object + " id=\"2\"><Count>2</Count></FormItem></FormItems>"
-                                   "<FormItems count=\"2\" alias=\"Shared\"><FormItem id=\"2\"/><FormItem " + object +
+                                   "<FormItems count=\"1\"><FormItem " +
+                                   object +
+                                   " id=\"2\"><Count>2</Count></FormItem></FormItems>"
+                                   "<FormItems count=\"2\" alias=\"Shared\"><FormItem id=\"2\"/><FormItem " +
+                                   object +
                                    " id=\"3\"/></FormItems>"
                                    "<Ref valid=\"true\"><FormItem id=\"1\"/></Ref></FormItem>");
   auto node = LoadText<CXNode>(text);
@@ -391,14 +399,19 @@ TEST_F(XmlStorage2Test, HostileContentsAreReadSafely) {
   // A count far above the members, a negative count, a member of another class, an
   // unknown class and a back-reference to nothing: the members that are there, of the
   // right class, are read.
-  const std::string text = Package(std::string(kNodeOpen) +
-                                   "<FormItems count=\"2147483647\">"
-                                   "<CustomHelp classtype=\"DFAAA111-2E44-44AD-A966-130811CFD35F\" id=\"5\" version=\"1\"/>"
-                                   "<Thing classtype=\"00000000-1111-2222-3333-444444444444\" id=\"6\"/>"
-                                   "<FormItem id=\"77\"/>"
-                                   "<FormItem " + object + " id=\"7\"><Count>7</Count></FormItem></FormItems>"
-                                   "<FormItems count=\"-3\" alias=\"Shared\"><FormItem " + object + " id=\"8\"/></FormItems>"
-                                   "</FormItem>");
+  const std::string text =
+      Package(std::string(kNodeOpen) +
+              "<FormItems count=\"2147483647\">"
+              "<CustomHelp classtype=\"DFAAA111-2E44-44AD-A966-130811CFD35F\" id=\"5\" version=\"1\"/>"
+              "<Thing classtype=\"00000000-1111-2222-3333-444444444444\" id=\"6\"/>"
+              "<FormItem id=\"77\"/>"
+              "<FormItem " +
+              object +
+              " id=\"7\"><Count>7</Count></FormItem></FormItems>"
+              "<FormItems count=\"-3\" alias=\"Shared\"><FormItem " +
+              object +
+              " id=\"8\"/></FormItems>"
+              "</FormItem>");
   auto node = LoadText<CXNode>(text);
   ASSERT_EQ(node->m_children.GetCount(), 1);
   EXPECT_EQ(node->m_children.GetAt(0)->m_count, 7);
@@ -406,7 +419,8 @@ TEST_F(XmlStorage2Test, HostileContentsAreReadSafely) {
 
   // A stored version above 1 is the reader's error; the pass is reset.
   const std::string newer = Package(
-      "<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"1\" version=\"2\"><Count>1</Count></FormItem>");
+      "<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"1\" "
+      "version=\"2\"><Count>1</Count></FormItem>");
   CXmlStorage2 storage;
   ASSERT_TRUE(storage.LoadFromText(newer.c_str()));
   CXNode target;
@@ -464,7 +478,8 @@ TEST_F(XmlStorage2Test, NewDocumentAndTheTableLookups) {
   EXPECT_STREQ(storage.SaveToText(), "");
   storage.NewDoc();
   EXPECT_TRUE(storage.IsReady());
-  EXPECT_STREQ(storage.SaveToText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package version=\"3\" format=\"20110228\"/>\n");
+  EXPECT_STREQ(storage.SaveToText(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package version=\"3\" format=\"20110228\"/>\n");
   EXPECT_FALSE(storage.IsValidXml());
 
   EXPECT_EQ(CXmlStorage2::GetTableFromGuid("CA0B38B0-99D8-4ed8-A821-83AD83E21FD1"), "Summary");
@@ -484,7 +499,8 @@ TEST_F(XmlStorage2Test, ReplacingTheDocumentDropsTheOldNodeStack) {
   storage.WriteObjectEnd();
   storage.WriteObjectEnd();
   storage.WriteLong("Count", 1);
-  EXPECT_STREQ(storage.SaveToText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package version=\"3\" format=\"20110228\"/>\n");
+  EXPECT_STREQ(storage.SaveToText(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package version=\"3\" format=\"20110228\"/>\n");
 
   ASSERT_TRUE(storage.LoadFromText(Package(std::string(kNodeOpen) + "<Count>4</Count></FormItem>").c_str()));
   storage.ReadObjectBegin(kXNodeGuid, 0);  // left open
@@ -589,7 +605,8 @@ TEST_F(XmlStorage2Test, FilesAndPackagesSaveAndLoad) {
 // there after a save.
 std::map<std::string, bool> Listing(const std::string& folder) {
   std::map<std::string, bool> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names[entry.path().filename()] = entry.is_symlink();
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names[entry.path().filename()] = entry.is_symlink();
   return names;
 }
 
@@ -731,7 +748,8 @@ TEST_F(XmlStorage2Test, ContentsThatNeedTheWholeTreeLoadFromEveryFile) {
   const std::string doctype = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Package>\n" +
                               Package(std::string(kNodeOpen) + "<Count>8</Count></FormItem>").substr(39);
   const std::string prefixed =
-      Package(std::string(kNodeOpen) + "<Count xmlns:m=\"urn:m\" m:unit=\"x\">8</Count><m:Amount xmlns:m=\"urn:m\">2</m:Amount></FormItem>");
+      Package(std::string(kNodeOpen) +
+              "<Count xmlns:m=\"urn:m\" m:unit=\"x\">8</Count><m:Amount xmlns:m=\"urn:m\">2</m:Amount></FormItem>");
   const struct {
     const std::string& contents;
     double amount;

@@ -77,7 +77,9 @@ TEST_F(XmlStorage2Write, AwkwardContentGivesTheBytesOfTheTreeDump) {
       {"non-ASCII and bytes that are not UTF-8",
        [](CPersistStorage& s) {
          Object(s, 2);
-         Members(s, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xC3(\xED\xA0\x80\xEF\xBF\xBE",
+         Members(s,
+                 "Gr\xC3\xBC\xC3\x9F"
+                 "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xC3(\xED\xA0\x80\xEF\xBF\xBE",
                  u"J\u00F6rg \u20AC \U0001F600 \xD800 \uFFFE \uFFFF");
          s.WriteObjectEnd();
        }},
@@ -288,7 +290,8 @@ TEST_F(XmlStorage2Write, ValidityOfTheWrittenShape) {
   } cases[] = {
       {"empty root", [](CPersistStorage&) {}, false},
       {"an empty object", [](CPersistStorage& s) { Object(s, 1), s.WriteObjectEnd(); }, false},
-      {"a value first", [](CPersistStorage& s) { s.WriteLong("Count", 1), Object(s, 1), s.WriteLong("Count", 1); }, false},
+      {"a value first", [](CPersistStorage& s) { s.WriteLong("Count", 1), Object(s, 1), s.WriteLong("Count", 1); },
+       false},
       {"an object with a member", [](CPersistStorage& s) { Object(s, 1), s.WriteLong("Count", 1); }, true},
       {"an empty object, then a full one",
        [](CPersistStorage& s) { Object(s, 1), s.WriteObjectEnd(), Object(s, 2), s.WriteLong("Count", 1); }, false},

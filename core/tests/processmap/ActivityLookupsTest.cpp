@@ -1,11 +1,10 @@
-#include "core/processmap/ActivityLookups.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
+#include "core/processmap/ActivityLookups.h"
 #include "core/processmap/ProcessVariables.h"
 #include "core/tests/DataTestDoubles.h"
 #include "groundwork/EncodingUtil.h"

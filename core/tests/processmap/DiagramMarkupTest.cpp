@@ -1,11 +1,10 @@
 // The markup of the diagram documents: colours rewritten, then the stylesheet.
-#include "core/processmap/DiagramMarkup.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/document/DataStorage.h"
+#include "core/processmap/DiagramMarkup.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -58,14 +57,17 @@ TEST(DiagramMarkupTest, TheStylesheetReadsNothingBesidesTheDiagram) {
   lvtest::WriteAll(secret, "<secret>kept</secret>");
   const std::string sheet =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-      "<xsl:template match=\"/\"><out><xsl:value-of select=\"document('" + secret + "')\"/></out></xsl:template>"
+      "<xsl:template match=\"/\"><out><xsl:value-of select=\"document('" +
+      secret +
+      "')\"/></out></xsl:template>"
       "</xsl:stylesheet>";
   EXPECT_EQ(TransformDiagramXml("<Diagram/>", sheet.c_str(), static_cast<int>(sheet.size())).find("kept"),
             std::string::npos);
 }
 
 TEST(DiagramMarkupTest, TheMarkupIsWellFormedForXmllint) {
-  const std::string markup = Copy("<Diagram><Shape Color=\"255\" Text=\"a &amp; b\"/><Line PatternColor=\"7\"/></Diagram>");
+  const std::string markup =
+      Copy("<Diagram><Shape Color=\"255\" Text=\"a &amp; b\"/><Line PatternColor=\"7\"/></Diagram>");
   ASSERT_FALSE(markup.empty());
   if (!lvtest::RequireTool("xmllint")) return;
   const std::string path = lvtest::FreshPath("markup.html");

@@ -1,6 +1,4 @@
 // Process maps and their activities: names, measures, the data store, variables, storage.
-#include "core/processmap/FlowActivity.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogActivity.h"
 #include "core/processmap/CatalogInputOutput.h"
+#include "core/processmap/FlowActivity.h"
 #include "core/processmap/ProcessVariables.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/ContentsXml.h"
@@ -265,10 +264,12 @@ TEST(FlowDocumentTest, TheCycleTimeRecomputesTheValueAddedTimes) {
 // Every text key written and read back; keys that cannot be written stay as they are.
 TEST_F(FlowTest, KeysReachTheirFields) {
   CFlowActivity* activity = Add(u"Cut");
+  // clang-format off
   const char16_t* textKeys[] = {u"caption", u"cycletimestdev", u"vapct", u"bvapct", u"nvapct", u"vact",
                                 u"bvact", u"nvact", u"cost", u"fte", u"maxqueue", u"avgqueue", u"inventory",
                                 u"dpmo", u"scrap", u"yieldtraditional", u"rework", u"defect",
                                 u"yieldthroughput", u"sequenceid", u"cycletime", u"name", u"comments"};
+  // clang-format on
   for (const char16_t* key : textKeys) {
     const std::u16string value = u"v-" + std::u16string(key);
     activity->SetProperty(key, value.c_str());
@@ -288,7 +289,8 @@ TEST_F(FlowTest, KeysReachTheirFields) {
   const std::u16string dataid = activity->GetProperty(u"dataid");
   EXPECT_EQ(dataid, groundwork::GUIDToString(activity->GetGUID(), false));
   EXPECT_EQ(dataid.size(), 38u);
-  for (const char16_t* key : {u"dataid", u"shape", u"processmap", u"path", u"Name", u""}) activity->SetProperty(key, u"1");
+  for (const char16_t* key : {u"dataid", u"shape", u"processmap", u"path", u"Name", u""})
+    activity->SetProperty(key, u"1");
   EXPECT_TRUE(item.heard.empty());
   EXPECT_EQ(activity->GetProperty(u"dataid"), dataid);
   EXPECT_EQ(activity->GetProperty(u"shape"), u"-3");
@@ -445,7 +447,8 @@ TEST_F(FlowTest, TheDocumentKeepsItsActivitiesThroughTheContents) {
   CFlowActivity* copy = loaded.GetActivities()->GetAt(0);
   EXPECT_EQ(copy->GetGUID(), cut->GetGUID());
   EXPECT_EQ(copy->GetDocument(), &loaded);
-  for (const char16_t* key : {u"name", u"caption", u"cycletime", u"vact", u"comments", u"units", u"shape", u"sequenceid"})
+  for (const char16_t* key :
+       {u"name", u"caption", u"cycletime", u"vact", u"comments", u"units", u"shape", u"sequenceid"})
     EXPECT_EQ(copy->GetProperty(key, CDataItem::paoListValue), cut->GetProperty(key, CDataItem::paoListValue))
         << groundwork::ToUtf8(key);
   EXPECT_EQ(Text(loaded.GetActivities()->GetAt(1)->GetName()), u"Join");

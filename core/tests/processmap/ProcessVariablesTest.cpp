@@ -1,14 +1,13 @@
 // X and Y variables and their catalog items inside a project's data document.
-#include "core/processmap/ProcessVariables.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/processmap/CatalogInputOutput.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
+#include "core/processmap/CatalogInputOutput.h"
+#include "core/processmap/ProcessVariables.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/DataTestDoubles.h"
@@ -114,7 +113,8 @@ TEST_F(ProcessVariablesTest, NamesAreUniqueWithoutRegardToCaseWithinAnActivity) 
 TEST_F(ProcessVariablesTest, ListKeysExchangePositionsUnlessAskedForValues) {
   CProcessInput* input = NewInput(u"Speed");
   EXPECT_EQ(inputs->GetListValues(u"activity"),
-            (CListValues{{u"Unmapped Variable", kNullGuid}, {u"Map / Cut", kFirstActivity}, {u"Map / Weld", kSecondActivity}}));
+            (CListValues{
+                {u"Unmapped Variable", kNullGuid}, {u"Map / Cut", kFirstActivity}, {u"Map / Weld", kSecondActivity}}));
   EXPECT_TRUE(outputs->GetListValues(u"status").empty());
   EXPECT_TRUE(inputs->GetListValues(nullptr).empty());
 
@@ -203,9 +203,9 @@ TEST(ProcessVariableTest, AnInputKeepsEveryFieldThroughTheContents) {
   EXPECT_NE(text.find("<AttachedDataItem valid=\"false\""), std::string::npos);
   CProcessInput loaded;
   ASSERT_TRUE(LoadFromContentsXml(loaded, text));
-  for (const char16_t* key : {u"name", u"type", u"datatype", u"units", u"optimal", u"upperlimit", u"target",
-                              u"lowerlimit", u"comments", u"status", u"statusdate", u"analysis", u"results",
-                              u"statuscomments", u"activity", u"dataid"})
+  for (const char16_t* key :
+       {u"name", u"type", u"datatype", u"units", u"optimal", u"upperlimit", u"target", u"lowerlimit", u"comments",
+        u"status", u"statusdate", u"analysis", u"results", u"statuscomments", u"activity", u"dataid"})
     EXPECT_EQ(loaded.GetProperty(key, CDataItem::paoListValue), input.GetProperty(key, CDataItem::paoListValue))
         << groundwork::ToUtf8(key);
 }
@@ -253,7 +253,8 @@ TEST_F(ProcessVariablesTest, KeysFollowTheirEdgeCases) {
   // A status written by position is dated today.
   input->SetStatusDate(0);
   input->SetProperty(u"status", u"0");  // from "Eliminated" to "Critical"
-  EXPECT_EQ(input->GetProperty(u"statusdate"), groundwork::DoubleToStr(groundwork::GetCurrentDate(), groundwork::eRawFormat));
+  EXPECT_EQ(input->GetProperty(u"statusdate"),
+            groundwork::DoubleToStr(groundwork::GetCurrentDate(), groundwork::eRawFormat));
   // An activity that leaves the store: "-1" by position, its GUID by value.
   input->SetProperty(u"activity", kFirstActivity, value);
   project.GetDataStore()->GetDataItems()->Extract(&first);
@@ -274,7 +275,8 @@ TEST(ProcessVariableTest, OutsideAStoreAndOnOutputsKeysAnswerOnlyWhatTheyHold) {
   CProcessOutput output;
   CDataItemRecorder data;
   output.CSubject<CDataItem>::Attach(&data);
-  for (const char16_t* key : {u"status", u"type", u"optimal", u"analysis", u"results", u"statusdate", u"statuscomments"}) {
+  for (const char16_t* key :
+       {u"status", u"type", u"optimal", u"analysis", u"results", u"statusdate", u"statuscomments"}) {
     output.SetProperty(key, u"1", CDataItem::paoListValue);
     EXPECT_EQ(output.GetProperty(key, CDataItem::paoListValue), u"") << groundwork::ToUtf8(key);
   }
@@ -313,6 +315,7 @@ TEST_F(ProcessVariablesTest, TheCatalogsDescribeTheirTypes) {
     int format, control;
     const char16_t* defaultValue;
   } xRows[] = {
+      // clang-format off
       {u"activity", u"Process Map - Activity", 4, 2, kNullGuid}, {u"name", u"Name", 3, 1, u""},
       {u"type", u"Type", 1, 2, u"0"},                            {u"datatype", u"Data Type", 1, 2, u"0"},
       {u"optimal", u"Optimal Setting", 3, 1, u""},               {u"lowerlimit", u"Lower Limit", 2, 1, u""},
@@ -320,6 +323,7 @@ TEST_F(ProcessVariablesTest, TheCatalogsDescribeTheirTypes) {
       {u"status", u"Status", 1, 2, u"1"},                        {u"statuscomments", u"Status Comments", 3, 4, u""},
       {u"analysis", u"Analysis", 3, 1, u""},                     {u"results", u"Results", 3, 1, u""},
       {u"statusdate", u"Status Date", 5, 3, u""},                {u"units", u"Units", 3, 1, u""},
+      // clang-format on
       {u"comments", u"Comments", 3, 4, u""},
   };
   std::vector<std::u16string> keys;
@@ -350,14 +354,17 @@ TEST_F(ProcessVariablesTest, TheCatalogsDescribeTheirTypes) {
     EXPECT_EQ(outputs->GetItemFlag(flag), u"");
   }
 
-  EXPECT_EQ(inputs->GetListValues(u"status"), (CListValues{{u"Critical", u"1"}, {u"Potential", u"2"}, {u"Eliminated", u"3"}}));
+  EXPECT_EQ(inputs->GetListValues(u"status"),
+            (CListValues{{u"Critical", u"1"}, {u"Potential", u"2"}, {u"Eliminated", u"3"}}));
   EXPECT_EQ(inputs->GetListValues(u"type"),
             (CListValues{{u"", u"0"}, {u"Controllable", u"1"}, {u"SOP", u"2"}, {u"Noise", u"3"}}));
-  EXPECT_EQ(outputs->GetListValues(u"datatype"), (CListValues{{u"", u"0"}, {u"Continuous", u"1"}, {u"Attribute", u"2"}}));
+  EXPECT_EQ(outputs->GetListValues(u"datatype"),
+            (CListValues{{u"", u"0"}, {u"Continuous", u"1"}, {u"Attribute", u"2"}}));
   EXPECT_TRUE(outputs->GetListValues(u"status").empty());
   EXPECT_TRUE(inputs->GetListValues(nullptr).empty());
   EXPECT_EQ(outputs->GetListValues(u"activity"),
-            (CListValues{{u"Unmapped Variable", kNullGuid}, {u"Map / Cut", kFirstActivity}, {u"Map / Weld", kSecondActivity}}));
+            (CListValues{
+                {u"Unmapped Variable", kNullGuid}, {u"Map / Cut", kFirstActivity}, {u"Map / Weld", kSecondActivity}}));
 }
 
 }  // namespace

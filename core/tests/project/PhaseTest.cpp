@@ -1,5 +1,3 @@
-#include "core/project/Phase.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "core/globaldata/DocumentDataItem.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/Phase.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 

@@ -10,17 +10,17 @@
 
 #include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/globaldata/DataStore.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/XmlStorage2.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/ProjectFinancial.h"
 #include "core/project/ProjectMetrics.h"
 #include "core/project/ProjectSummary.h"
-#include "core/model/RuntimeManager.h"
 #include "core/slides/SlideDocument.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
-#include "core/model/XmlStorage2.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/TestFiles.h"
@@ -75,7 +75,8 @@ std::string SaveText(CProjectDocument& project) {
 std::vector<std::string> StoreItems(CProjectDocument& project) {
   std::vector<std::string> items;
   for (uint32_t i = 0; CDataItem* item = project.GetDataStore()->GetDataItems()->GetAt(i); ++i)
-    items.push_back(groundwork::ToUtf8(std::u16string(item->GetItemType()) + u" " + groundwork::GUIDToString(item->GetGUID(), false)));
+    items.push_back(groundwork::ToUtf8(std::u16string(item->GetItemType()) + u" " +
+                                       groundwork::GUIDToString(item->GetGUID(), false)));
   std::sort(items.begin(), items.end());
   return items;
 }

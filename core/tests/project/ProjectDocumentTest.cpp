@@ -1,5 +1,3 @@
-#include "core/project/ProjectDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
-#include "core/globaldata/GlobalDataMonitor.h"
 #include "core/globaldata/DocumentDataItem.h"
+#include "core/globaldata/GlobalDataMonitor.h"
 #include "core/metrics/MetricDocument.h"
+#include "core/model/RuntimeManager.h"
+#include "core/project/ProjectDocument.h"
 #include "core/project/ProjectFinancial.h"
 #include "core/project/ProjectMetrics.h"
 #include "core/project/ProjectSummary.h"
-#include "core/model/RuntimeManager.h"
 #include "core/slides/SlideDocument.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
@@ -71,9 +70,9 @@ TEST_F(ProjectDocumentTest, ANewProjectHoldsItsTypesAndItemsInOrder) {
   CProjectDocument project;
   CDataStore* store = project.GetDataStore();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(CatalogTypes(store), (std::vector<std::u16string>{u"task", u"teammember", u"xvariable", u"yvariable", u"project", u"tool",
-                                                              u"projectsummary", u"financial", u"capabilitymetric", u"activity",
-                                                              u"vsmshapedata"}));
+  EXPECT_EQ(CatalogTypes(store), (std::vector<std::u16string>{u"task", u"teammember", u"xvariable", u"yvariable",
+                                                              u"project", u"tool", u"projectsummary", u"financial",
+                                                              u"capabilitymetric", u"activity", u"vsmshapedata"}));
   EXPECT_EQ(DataItems(store), (std::vector<CDataItem*>{project.GetProjectDataItem(), project.GetProjectSummary(),
                                                        project.GetProjectFinancial(), project.GetProjectMetrics()}));
   EXPECT_EQ(std::u16string(project.GetProjectDataItem()->GetItemType()), u"project");
@@ -243,7 +242,8 @@ TEST_F(ProjectDocumentTest, EachToolIsWrittenOnceAndReferencedElsewhere) {
   EXPECT_EQ(Occurrences(text, "<SlideDocument classtype="), 2u);
   EXPECT_EQ(Occurrences(text, "<Name>Deck</Name>"), 1u);
   // Back-references carry the id and the object GUID only.
-  const std::string deckRef = "\" oid=\"" + groundwork::ToUtf8(groundwork::GUIDToString(deck->GetPersistID(), false)) + "\"/>";
+  const std::string deckRef =
+      "\" oid=\"" + groundwork::ToUtf8(groundwork::GUIDToString(deck->GetPersistID(), false)) + "\"/>";
   EXPECT_EQ(Occurrences(text, deckRef), 2u) << text;
   EXPECT_NE(text.find("<Documents count=\"1\" alias=\"ProjectDocuments\">"), std::string::npos);
   // The phases and "ProjectDocuments" come after the fields of the project.
@@ -349,7 +349,8 @@ TEST_F(ProjectDocumentTest, LoadsAHandMadeProjectAndSavesItBack) {
 TEST_F(ProjectDocumentTest, AFailedLoadResetsTheRuntimeManagerAndPassesTheError) {
   std::string text = kHandMadeProject;
   const std::string phase = "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"1\"";
-  text.replace(text.find(phase), phase.size(), "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"2\"");
+  text.replace(text.find(phase), phase.size(),
+               "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"2\"");
   CProjectDocument project;
   CXmlStorage2 storage;
   ASSERT_TRUE(storage.LoadFromText(text.c_str()));
@@ -367,7 +368,7 @@ namespace {
 // A stored object that claims a newer version stops the load wherever it stands; the
 // project keeps what was read until then and can still be destroyed cleanly.
 TEST_F(ProjectDocumentTest, ALoadThatFailsAnywhereLeavesAProjectThatCanBeDestroyed) {
-  const char* const failingIds[] = {"id=\"1\"", "id=\"2\"", "id=\"3\"", "id=\"5\"", "id=\"7\"",
+  const char* const failingIds[] = {"id=\"1\"", "id=\"2\"",  "id=\"3\"",  "id=\"5\"", "id=\"7\"",
                                     "id=\"9\"", "id=\"10\"", "id=\"11\"", "id=\"12\""};
   for (const char* id : failingIds) {
     std::string text = kHandMadeProject;
@@ -421,7 +422,8 @@ TEST_F(ProjectDocumentTest, PhasesAndProjectLevelListKeepOnlyTheProjectsToolDocu
   }
   // The second phase claims a newer version: the first, with its stray reference, was read.
   const std::string phase = "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"1\"";
-  text.replace(text.find(phase), phase.size(), "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"2\"");
+  text.replace(text.find(phase), phase.size(),
+               "id=\"12\" oid=\"{66666666-0000-0000-0000-00000000000C}\" version=\"2\"");
   auto* project = new CProjectDocument();
   CXmlStorage2 storage;
   ASSERT_TRUE(storage.LoadFromText(text.c_str()));
@@ -493,7 +495,8 @@ TEST_F(ProjectDocumentTest, AToolListThatNamesItsOwnProjectOpensWithTheReference
       "</Documents></Project>";
   std::string text = kHandMadeProject;
   const std::string level = "<Documents count=\"1\" alias=\"ProjectDocuments\">";
-  text.replace(text.find(level), level.size(), "<Documents count=\"2\" alias=\"ProjectDocuments\">" + std::string(kInner));
+  text.replace(text.find(level), level.size(),
+               "<Documents count=\"2\" alias=\"ProjectDocuments\">" + std::string(kInner));
   {
     CProjectDocument project;
     ASSERT_TRUE(LoadFromContentsXml(project, text));

@@ -1,5 +1,3 @@
-#include "core/project/ProjectFinancial.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,8 +5,9 @@
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
-#include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/ProjectDocument.h"
+#include "core/project/ProjectFinancial.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/ProjectRecordTesting.h"
@@ -50,10 +49,12 @@ TEST_F(ProjectFinancialTest, TextsThatAreNoRawNumbersWriteZero) {
     const char16_t* stored;
   };
   const Case cases[] = {
+      // clang-format off
       {u"trackingperiod", u"12", u"12"},        {u"trackingperiod", u"12.7", u"12"},
       {u"trackingperiod", u"1,000", u"0"},      {u"trackingperiod", u"abc", u"0"},
       {u"cashflow-final", u"1e3", u"1000"},     {u"cashflow-final", u"1,5", u"0"},
       {u"cashflow-final", u"", u"0"},           {u"hardsavings-final", u"0.1", u"0.1"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(groundwork::ToUtf8(c.key) + " <- " + groundwork::ToUtf8(c.value));
@@ -106,8 +107,7 @@ TEST_F(ProjectFinancialTest, RoundTripKeepsFiguresAndIdentityAndNotifiesNothing)
                                       {"CashFlowEstimate", "0"},
                                       {"CashFlowFinal", "-20"}}));
 
-  std::unique_ptr<CProjectFinancial> loaded(
-      dynamic_cast<CProjectFinancial*>(CProjectFinancial::CreateObject()));
+  std::unique_ptr<CProjectFinancial> loaded(dynamic_cast<CProjectFinancial*>(CProjectFinancial::CreateObject()));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->GetProject(), nullptr);
   CRecordLog<CProjectFinancial> loadLog(*loaded);

@@ -1,5 +1,3 @@
-#include "core/project/ProjectMetrics.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +7,9 @@
 
 #include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/globaldata/DataStore.h"
-#include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/ProjectDocument.h"
+#include "core/project/ProjectMetrics.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/ProjectRecordTesting.h"
 #include "groundwork/EncodingUtil.h"

@@ -7,11 +7,11 @@
 
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
+#include "core/project/ProjectFinancial.h"
+#include "core/project/ProjectMetrics.h"
 #include "core/project/ProjectSummary.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
-#include "core/project/ProjectFinancial.h"
-#include "core/project/ProjectMetrics.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/ProjectRecordTesting.h"
 
@@ -33,9 +33,7 @@ class ProjectSharedRolesTest : public ::testing::Test {
     }
     log = std::make_unique<CRecordLog<CProjectSummary>>(*summary);
   }
-  void TearDown() override {
-    log.reset();
-  }
+  void TearDown() override { log.reset(); }
 
   CTeamMember* AddMember(const char16_t* name, const char16_t* role) {
     auto* member = new CTeamMember(team);

@@ -1,5 +1,3 @@
-#include "core/project/ProjectSummary.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +6,10 @@
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
-#include "core/project/ProjectDocument.h"
 #include "core/globaldata/RichTextData.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/ProjectDocument.h"
+#include "core/project/ProjectSummary.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/ProjectRecordTesting.h"
@@ -141,8 +140,8 @@ TEST_F(ProjectSummaryTest, IdentityAndKeysTheTableDoesNotHold) {
   EXPECT_TRUE(log.entries.empty());
 
   // The summary itself answers alike whatever the option.
-  for (auto option : {CDataItem::paoPlainText, CDataItem::paoListValue, CDataItem::paoImageData,
-                      CDataItem::paoFormulaMessage}) {
+  for (auto option :
+       {CDataItem::paoPlainText, CDataItem::paoListValue, CDataItem::paoImageData, CDataItem::paoFormulaMessage}) {
     EXPECT_EQ(record.GetPropertyImpl(u"projecty", option), u"Fewer defects");
     EXPECT_EQ(record.GetPropertyImpl(u"dataid", option), id);
   }
@@ -184,10 +183,12 @@ TEST_F(ProjectSummaryTest, RoundTripKeepsTextsIdentityAndStoredRoleTexts) {
     for (const auto& field : fields) n.push_back(field.first);
     return n;
   }();
+  // clang-format off
   EXPECT_EQ(names, (Strings{"ProjectY", "Organization", "Location", "ProductService", "FinancialAnalyst",
                             "ProcessOwner", "Champion", "ProjectNumber", "ProjectLeader", "Metrics", "CriticalTo",
                             "Scope", "DefectDefinition", "Division", "FactoryFacility", "GeneralManager",
                             "FactoryFacilityManager", "MasterBlackBelt", "ExtAppVendor", "ExtAppVersion",
+                            // clang-format on
                             "ExtAppRefID"}));
 
   // A file that names a financial analyst in the summary itself: the text is carried

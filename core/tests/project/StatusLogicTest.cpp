@@ -1,11 +1,10 @@
-#include "core/project/StatusLogic.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "core/document/DocumentSchedule.h"
+#include "core/project/StatusLogic.h"
 #include "core/tests/ContentsXml.h"
 #include "groundwork/DateUtil.h"
 #include "platform/base/DateTime.h"
@@ -51,7 +50,6 @@ class ChangeCounter : public CObserver<CDocumentSchedule> {
 
 class StatusCascadeTest : public ::testing::Test {
  protected:
-
   // Puts the schedule into the state as a load does, without running any rule, so that
   // states the rules would never leave behind can be started from too.
   void Load(CDocumentSchedule& schedule, const Progress& p) {
@@ -130,15 +128,9 @@ TEST_F(StatusCascadeTest, CascadesEndInLine) {
     CDocumentSchedule schedule;
     Load(schedule, c.before);
     switch (c.setter) {
-      case kPercent:
-        schedule.SetPercentComplete(c.value);
-        break;
-      case kStatus:
-        schedule.SetStatus(static_cast<int>(c.value));
-        break;
-      case kCompletion:
-        schedule.SetCompletionDate(c.value);
-        break;
+      case kPercent: schedule.SetPercentComplete(c.value); break;
+      case kStatus: schedule.SetStatus(static_cast<int>(c.value)); break;
+      case kCompletion: schedule.SetCompletionDate(c.value); break;
     }
     EXPECT_EQ(schedule.GetStatus(), c.after.status);
     EXPECT_EQ(schedule.GetPercentComplete(), c.after.percent);

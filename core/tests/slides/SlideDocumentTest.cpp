@@ -1,10 +1,9 @@
-#include "core/slides/SlideDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/slides/SlideDocument.h"
 #include "core/tests/ContentsXml.h"
 
 namespace {

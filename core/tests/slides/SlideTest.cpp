@@ -1,9 +1,8 @@
-#include "core/slides/Slide.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/slides/Slide.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 

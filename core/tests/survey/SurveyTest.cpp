@@ -1,5 +1,3 @@
-#include "core/survey/SurveyDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/InputQuestion.h"
 #include "core/survey/MatrixQuestion.h"
+#include "core/survey/SurveyDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 #include "groundwork/NumberUtil.h"
@@ -64,7 +63,8 @@ struct Ballot {
   }
   int Taken(const char16_t* candidate) {
     for (uint32_t i = 0; CChoiceItem* c = rating->GetChoiceItems()->GetAt(i); ++i)
-      if (CChoiceResponse* r = c->GetResponse(candidate, false); r && r->GetValue() != 0) return static_cast<int>(i + 1);
+      if (CChoiceResponse* r = c->GetResponse(candidate, false); r && r->GetValue() != 0)
+        return static_cast<int>(i + 1);
     return 0;
   }
 
@@ -243,13 +243,13 @@ TEST(SurveyWalk, LoadingReadsOnlyItsOwnPathAndStopsAtTheWeight) {
   ASSERT_EQ(std::u16string(tenth->GetKey()), u"Q10");
   CRespondent r;
   r.AddDatum(u"Sec1\\Q1\\Q10\\MI1", u"x");
-  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"7");   // beyond five choices: skipped
-  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"0");   // no choice: skipped
-  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"two"); // not a number: skipped
+  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"7");    // beyond five choices: skipped
+  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"0");    // no choice: skipped
+  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"two");  // not a number: skipped
   r.AddDatum(u"Sec1\\Q1\\Q1\\MI2", u" 4th");
-  r.AddDatum(u"Sec1\\Q1\\Q1\\MI2", u"1");   // exclusive: the last one read wins
+  r.AddDatum(u"Sec1\\Q1\\Q1\\MI2", u"1");  // exclusive: the last one read wins
   r.AddDatum(u"Sec1\\Q1\\Q1\\_WEIGHT", u"3");
-  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"5");   // after the weight: never read
+  r.AddDatum(u"Sec1\\Q1\\Q1\\MI1", u"5");  // after the weight: never read
   r.AddDatum(u"Sec1\\Q1\\Q2\\MI1", u"a");
   r.AddDatum(u"Sec1\\Q1\\Q2\\MI1", u"b");
   b.survey.LoadFrom(&r);
@@ -410,8 +410,10 @@ TEST(SurveyAnswers, SelectionsFollowEveryChangeOfTheAnswers) {
     voters.push_back(new CRespondent(&survey));
     survey.GetRespondents()->Add(voters.back());
   }
+  // clang-format off
   const char16_t* keys[] = {u"Sec1\\Q1\\MI1", u"A\\B\\B", u"X\\AB", u"A\\",  u"",
                             u"Q2\\MI1",         u"MI1",         u"B",       u"AB\\B", u"Sec1\\Q1\\MI11"};
+  // clang-format on
   for (std::size_t i = 0; i < std::size(keys); ++i) voters[i % 3]->AddDatum(keys[i], u"1");
   const auto walked = [&](const char16_t* key) {
     std::vector<const CRespondentDatum*> out;
@@ -426,8 +428,7 @@ TEST(SurveyAnswers, SelectionsFollowEveryChangeOfTheAnswers) {
     for (uint32_t i = 0; CRespondentDatum* d = selection->GetAt(i); ++i) out.push_back(d);
     return out;
   };
-  const char16_t* queries[] = {u"MI1", u"\\MI1", u"Q1\\MI1", u"B", u"\\B", u"AB", u"A\\", u"\\", u"", u"1",
-                               u"Q9\\MI1"};
+  const char16_t* queries[] = {u"MI1", u"\\MI1", u"Q1\\MI1", u"B", u"\\B", u"AB", u"A\\", u"\\", u"", u"1", u"Q9\\MI1"};
   const auto check = [&](const char* after) {
     for (const char16_t* q : queries) EXPECT_EQ(selected(q), walked(q)) << after << ", key " << groundwork::ToUtf8(q);
   };
@@ -490,8 +491,12 @@ TEST(SurveyAnswers, DestroyingARespondentReportsItsAnswersFirst) {
   auto* r = new CRespondent();
   for (const char16_t* k : {u"a", u"b", u"c"}) r->AddDatum(k, u"1");
   struct Order : CObserver<CRespondentData>, CObserver<CRespondent> {
-    void OnNotify(CRespondentData*, int kind, std::intptr_t) override { events.push_back(kind == kNotifyMemberRemoved ? 'r' : 'c'); }
-    void OnNotify(CRespondent*, int kind, std::intptr_t) override { events.push_back(kind == kNotifyDestroying ? 'D' : '?'); }
+    void OnNotify(CRespondentData*, int kind, std::intptr_t) override {
+      events.push_back(kind == kNotifyMemberRemoved ? 'r' : 'c');
+    }
+    void OnNotify(CRespondent*, int kind, std::intptr_t) override {
+      events.push_back(kind == kNotifyDestroying ? 'D' : '?');
+    }
     std::string events;
   } order;
   r->GetRespondentData()->Attach(&order);
@@ -562,7 +567,8 @@ TEST(SurveyPersist, TheSavedFileIsWellFormedXmlWithCountedCollections) {
       "print('caption', [q.findtext('Caption') for q in root.iter('Question') if q.findtext('Key') == 'Q1'][1])\n";
   const std::string scriptPath = lvtest::FreshPath("survey/check.py");
   lvtest::WriteAll(scriptPath, script);
-  const std::string out = lvtest::RunTool("python3 " + lvtest::ShellQuoted(scriptPath) + " " + lvtest::ShellQuoted(path));
+  const std::string out =
+      lvtest::RunTool("python3 " + lvtest::ShellQuoted(scriptPath) + " " + lvtest::ShellQuoted(path));
   EXPECT_EQ(out,
             "Sections 1 1\nQuestions 1 1\nQuestions 2 2\nMatrixItems 2 2\nChoiceItems 5 5\nRespondents 2 2\n"
             "RespondentDatums 1 1\nRespondentDatums 0 0\ncaption ]]> & \xC3\xA9\n");

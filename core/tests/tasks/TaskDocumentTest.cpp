@@ -1,5 +1,3 @@
-#include "core/tasks/TaskDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +6,9 @@
 #include "core/document/DataStorage.h"
 #include "core/globaldata/DataStore.h"
 #include "core/metrics/MetricDocument.h"
-#include "core/project/ProjectDocument.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/ProjectDocument.h"
+#include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/DataTestDoubles.h"
@@ -340,7 +339,8 @@ void MovesBetweenProjects(const char16_t* type, void (*addRecord)(D&)) {
 
 TEST(ToolDocumentsInProjectTest, ADocumentMovedToAnotherProjectLeavesTheOldStore) {
   MovesBetweenProjects<CTaskDocument>(u"task", [](CTaskDocument& d) { d.GetTasks()->Add(new CTask()); });
-  MovesBetweenProjects<CTeamDocument>(u"teammember", [](CTeamDocument& d) { d.GetTeamMembers()->Add(new CTeamMember()); });
+  MovesBetweenProjects<CTeamDocument>(u"teammember",
+                                      [](CTeamDocument& d) { d.GetTeamMembers()->Add(new CTeamMember()); });
 }
 
 TEST(ToolDocumentsInProjectTest, AProjectRoundTripsItsTasksTeamAndMetrics) {

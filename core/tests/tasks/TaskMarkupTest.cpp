@@ -47,8 +47,8 @@ TEST(TaskMarkupTest, RowsInCollectionOrderByteForByte) {
   CTask* first = AddTask(doc, u"Fix <valve> & \"seal\"");
   first->SetTag(12);
   first->SetAssignedTo(u"Zo\u00EB");
-  first->SetStartDate(46000);  // 12/9/2025
-  first->SetDueDate(46100);    // 3/19/2026
+  first->SetStartDate(46000);      // 12/9/2025
+  first->SetDueDate(46100);        // 3/19/2026
   first->SetPercentComplete(0.5);  // and so "In Progress"
   first->SetToolGUID(project.GetTeamDoc()->GetPersistID());
   CTask* second = AddTask(doc, u"");
@@ -108,17 +108,21 @@ TEST(TaskMarkupTest, OutsideParsersReadTheTableBack) {
         {u"two\r\nlines", u"\u65E5\u672C", 0, 36526.5},
         {u"&amp; stays text", u"", 2, 0},
     };
+    // clang-format off
     std::vector<lvtest::ExpectedRow> expected = {
         {{"*Pic*"}, {"Priority"}, {"Tool"}, {"ID"}, {"Subject"}, {"Assigned To"}, {"Start Date"}, {"End Date"},
          {"Status"}, {"% Complete"}}};
+    // clang-format on
     for (const auto& row : rows) {
       CTask* task = AddTask(&doc, row.subject);
       task->SetAssignedTo(row.assignee);
       task->SetStartDate(row.start);
       task->SetDueDate(row.due);
+      // clang-format off
       expected.push_back({{"PICTURE"}, {"Normal"}, {""}, {std::to_string(task->GetTag())},
                           {groundwork::ToUtf8(row.subject)}, {groundwork::ToUtf8(row.assignee)},
                           {std::to_string(row.start), true}, {std::to_string(row.due), true}, {"Not Started"}, {"0%"}});
+      // clang-format on
     }
     lvtest::CheckListMarkupOutside("tasks", doc.GetMarkup(0), expected, tag);
   }

@@ -1,5 +1,3 @@
-#include "core/tasks/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 
 #include "core/model/RuntimeManager.h"
 #include "core/project/StatusLogic.h"
+#include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/DocTestParent.h"
@@ -25,8 +24,10 @@ using Keys = std::vector<std::u16string>;
 class TaskRecorder : public CObserver<CDataItem>, public CObserver<CTask> {
  public:
   void OnNotify(CDataItem*, int kind, std::intptr_t data) override {
-    if (kind == 0) keys.push_back(data ? reinterpret_cast<const char16_t*>(data) : u"<null>");
-    else kinds.push_back(kind);
+    if (kind == 0)
+      keys.push_back(data ? reinterpret_cast<const char16_t*>(data) : u"<null>");
+    else
+      kinds.push_back(kind);
   }
   void OnNotify(CTask*, int kind, std::intptr_t data) override {
     taskNotices.push_back(kind);
@@ -169,22 +170,86 @@ TEST_F(TaskTest, StatusRulesCascadeThroughTheSetters) {
     Keys keys;
   };
   const Case cases[] = {
-      {"percent 1 completes today", -3, 0.5, 0, 0, [](CTask& t, double) { t.SetPercentComplete(1.0); }, -4, 1.0, NAN,
+      {"percent 1 completes today",
+       -3,
+       0.5,
+       0,
+       0,
+       [](CTask& t, double) { t.SetPercentComplete(1.0); },
+       -4,
+       1.0,
+       NAN,
        {u"percentcomplete", u"status", u"completiondate"}},
-      {"percent between starts", -2, 0, 0, 0, [](CTask& t, double) { t.SetPercentComplete(0.5); }, -3, 0.5, 0,
+      {"percent between starts",
+       -2,
+       0,
+       0,
+       0,
+       [](CTask& t, double) { t.SetPercentComplete(0.5); },
+       -3,
+       0.5,
+       0,
        {u"percentcomplete", u"status"}},
-      {"percent 0 resets", -4, 1.0, 45000, 0, [](CTask& t, double) { t.SetPercentComplete(0.0); }, -2, 0.0, 0,
+      {"percent 0 resets",
+       -4,
+       1.0,
+       45000,
+       0,
+       [](CTask& t, double) { t.SetPercentComplete(0.0); },
+       -2,
+       0.0,
+       0,
        {u"percentcomplete", u"status", u"completiondate"}},
-      {"status completed", -3, 0.5, 0, 0, [](CTask& t, double) { t.SetStatus(-4); }, -4, 1.0, NAN,
+      {"status completed",
+       -3,
+       0.5,
+       0,
+       0,
+       [](CTask& t, double) { t.SetStatus(-4); },
+       -4,
+       1.0,
+       NAN,
        {u"status", u"percentcomplete", u"completiondate"}},
-      {"status reopened", -4, 1.0, 45000, 0, [](CTask& t, double) { t.SetStatus(-3); }, -3, 0.0, 0,
+      {"status reopened",
+       -4,
+       1.0,
+       45000,
+       0,
+       [](CTask& t, double) { t.SetStatus(-3); },
+       -3,
+       0.0,
+       0,
        {u"status", u"percentcomplete", u"completiondate"}},
       {"status waiting", -3, 0.4, 0, 0, [](CTask& t, double) { t.SetStatus(-5); }, -5, 0.4, 0, {u"status"}},
-      {"completion set", -3, 0.4, 0, -1, [](CTask& t, double d) { t.SetCompletionDate(d - 3); }, -4, 1.0, -3,
+      {"completion set",
+       -3,
+       0.4,
+       0,
+       -1,
+       [](CTask& t, double d) { t.SetCompletionDate(d - 3); },
+       -4,
+       1.0,
+       -3,
        {u"completiondate", u"status", u"percentcomplete", u"completiondate", u"completiondate"}},
-      {"completion cleared", -4, 1.0, 45000, 0, [](CTask& t, double) { t.SetCompletionDate(0); }, -3, 0.0, 0,
+      {"completion cleared",
+       -4,
+       1.0,
+       45000,
+       0,
+       [](CTask& t, double) { t.SetCompletionDate(0); },
+       -3,
+       0.0,
+       0,
        {u"completiondate", u"status", u"percentcomplete"}},
-      {"percent out of range", -3, 0.5, 0, 0, [](CTask& t, double) { t.SetPercentComplete(100.0); }, -3, 100.0, 0,
+      {"percent out of range",
+       -3,
+       0.5,
+       0,
+       0,
+       [](CTask& t, double) { t.SetPercentComplete(100.0); },
+       -3,
+       100.0,
+       0,
        {u"percentcomplete"}},
   };
   for (const Case& c : cases) {
@@ -203,8 +268,8 @@ TEST_F(TaskTest, StatusRulesCascadeThroughTheSetters) {
     EXPECT_EQ(t.GetStatus(), c.endStatus);
     EXPECT_EQ(t.GetPercentComplete(), c.endPercent);
     const double completion = std::isnan(c.endCompletion) ? today
-                              : c.endCompletion < 0      ? today + c.endCompletion
-                                                         : c.endCompletion;
+                              : c.endCompletion < 0       ? today + c.endCompletion
+                                                          : c.endCompletion;
     EXPECT_EQ(t.GetCompletionDate(), completion);
     EXPECT_EQ(r.keys, c.keys);
   }

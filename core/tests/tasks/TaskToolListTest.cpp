@@ -41,8 +41,11 @@ struct ToolProject {
   CRelatedDocument* attached = new CRelatedDocument();
 
   ToolProject() {
-    const std::pair<CDocument*, const char16_t*> named[] = {
-        {flow, u"Order flow"}, {vsm, u"Current state"}, {brainstorm, u"Causes"}, {slides, u"Review"}, {attached, u"Spec.pdf"}};
+    const std::pair<CDocument*, const char16_t*> named[] = {{flow, u"Order flow"},
+                                                            {vsm, u"Current state"},
+                                                            {brainstorm, u"Causes"},
+                                                            {slides, u"Review"},
+                                                            {attached, u"Spec.pdf"}};
     for (const auto& [document, name] : named) {
       document->SetName(name);
       project.GetDocs()->Add(document);

@@ -44,18 +44,25 @@ TEST(TeamMarkupTest, RowsInListOrderByteForByte) {
   second->SetRole(u"Project Leader");
   second->SetAddress(u"very long address", false);
   second->SetComments(u"<p>notes</p>", true);
-  EXPECT_EQ(team.GetMarkup(0), kHead +
-                                   "<TR><TD>PICTURE</TD><TD>Zed</TD><TD></TD><TD></TD><TD></TD><TD></TD><TD></TD><TD></TD></TR>"
-                                   "<TR><TD>PICTURE</TD><TD>&lt;Al&gt; \xC3\x85se</TD><TD>Black Belt</TD><TD>R&amp;D</TD>"
-                                   "<TD>al@example.org</TD><TD>+1 555</TD><TD>&quot;mobile&quot;</TD><TD>Project Leader</TD>"
-                                   "</TR>" +
-                                   kTail);
+  EXPECT_EQ(team.GetMarkup(0),
+            kHead +
+                "<TR><TD>PICTURE</TD><TD>Zed</TD><TD></TD><TD></TD><TD></TD><TD></TD><TD></TD><TD></TD></TR>"
+                "<TR><TD>PICTURE</TD><TD>&lt;Al&gt; \xC3\x85se</TD><TD>Black Belt</TD><TD>R&amp;D</TD>"
+                "<TD>al@example.org</TD><TD>+1 555</TD><TD>&quot;mobile&quot;</TD><TD>Project Leader</TD>"
+                "</TR>" +
+                kTail);
 }
 
 TEST(TeamMarkupTest, OutsideParsersReadTheTableBack) {
   CTeamDocument team;
-  std::vector<lvtest::ExpectedRow> expected = {{{"*Pic*"}, {"Full Name"}, {"Job Title"}, {"Department"}, {"E-mail"},
-                                                {"Business Phone"}, {"Mobile Phone"}, {"Role"}}};
+  std::vector<lvtest::ExpectedRow> expected = {{{"*Pic*"},
+                                                {"Full Name"},
+                                                {"Job Title"},
+                                                {"Department"},
+                                                {"E-mail"},
+                                                {"Business Phone"},
+                                                {"Mobile Phone"},
+                                                {"Role"}}};
   const std::vector<std::u16string> rows[] = {
       {u"A & B", u"<lead>", u"\"Ops\" 'x'", u"a@b.c", u"1\r\n2", u"", u"Champion"},
       {u"\u0141ucja \u65E5", u"", u"&amp;", u"", u"", u"+49 \u00B7", u"Team Member"},

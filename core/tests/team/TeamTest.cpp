@@ -1,5 +1,3 @@
-#include "core/team/TeamDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "core/project/ProjectSummary.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
+#include "core/team/TeamDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/DocTestParent.h"
@@ -73,12 +72,15 @@ TEST(SharedRoleTest, SevenRoleNamesInAnyCaseAndNothingElse) {
     const char16_t* text;
     bool shared;
   } cases[] = {
+      // clang-format off
       {u"Project Leader", true},     {u"process owner", true},      {u"FINANCIAL ANALYST", true},
       {u"Champion", true},           {u"master black belt", true},  {u"General Manager", true},
       {u"Factory/Facility Manager", true}, {u"Master Black Belt ", false}, {u"Leader", false},
       {u"Facilitator", false},       {u"", false},                  {nullptr, false},
+      // clang-format on
   };
-  for (const auto& c : cases) EXPECT_EQ(IsSharedRole(c.text), c.shared) << (c.text ? groundwork::ToUtf8(c.text) : "null");
+  for (const auto& c : cases)
+    EXPECT_EQ(IsSharedRole(c.text), c.shared) << (c.text ? groundwork::ToUtf8(c.text) : "null");
   EXPECT_EQ(GetSharedRoleIndex(u"Champion", nullptr), static_cast<unsigned>(-1));
 }
 
@@ -349,7 +351,7 @@ TEST_F(TeamTest, SuggestionListsMergeFixedAndMemberTexts) {
 
 // The nine texts of a member in their stored order, address and comments rich.
 Texts Fields(CTeamMember* m) {
-  return {m->GetName(),  m->GetJobTitle(),      m->GetDepartment(),  m->GetRole(),       m->GetEmail(),
+  return {m->GetName(),          m->GetJobTitle(),    m->GetDepartment(),  m->GetRole(),        m->GetEmail(),
           m->GetBusinessPhone(), m->GetMobilePhone(), m->GetAddress(true), m->GetComments(true)};
 }
 
@@ -367,8 +369,8 @@ void Fill(CTeamMember* m, const Texts& f) {
 
 TEST_F(TeamTest, BlankFieldsAreCompletedWithOneNoticeAndNoSetterSteps) {
   CTeamMember full;
-  const Texts all = {u"Bob", u"Analyst", u"Ops", u"Facilitator", u"bob@example.org", u"123", u"456",
-                     u"Main St &lt;2&gt;", u"<b>ok</b>"};
+  const Texts all = {u"Bob", u"Analyst",           u"Ops",      u"Facilitator", u"bob@example.org", u"123",
+                     u"456", u"Main St &lt;2&gt;", u"<b>ok</b>"};
   Fill(&full, all);
   CTeamMember empty;
   CNotifyRecorder<CTeamMember> own;

@@ -1,7 +1,5 @@
 // Value stream activities: identity, tags and names, the quantities and units with their
 // notices, update brackets, and the properties by key.
-#include "core/vsm/VsmActivity.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "core/model/RuntimeManager.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/NotifyRecorder.h"
+#include "core/vsm/VsmActivity.h"
 #include "core/vsm/VsmDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
@@ -114,9 +113,12 @@ TEST(VsmActivityTest, AutomaticNamesFollowTheCaptionAndStayUnique) {
     const char16_t* caption;
     const char16_t* name;
   } cases[] = {
+      // clang-format off
       {u"", u"Shape1"},        {u"", u"Shape2"},        {u"press", u"press"},   {u"Press", u"Press2"},
       {u"PRESS", u"PRESS3"},   {u"Shape", u"Shape3"},   {u"shape", u"shape"},   {u"Cut\r\nSaw", u"Cut Saw"},
-      {u"Cut\nSaw", u"Cut\nSaw"}, {u"\r\n", u" "},
+      // clang-format on
+      {u"Cut\nSaw", u"Cut\nSaw"},
+      {u"\r\n", u" "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(lvtest::Utf8(c.caption));
@@ -236,8 +238,11 @@ TEST(VsmActivityTest, KeysReachTheirAccessors) {
     const char16_t* key;
     std::u16string value;
   };
-  std::vector<CKey> readable = {{u"name", u"Weld"}, {u"caption", u"Weld"}, {u"comments", u"hot"},
-                                {u"sequenceid", u"A1"}, {u"path", u"Future - Weld"}};
+  std::vector<CKey> readable = {{u"name", u"Weld"},
+                                {u"caption", u"Weld"},
+                                {u"comments", u"hot"},
+                                {u"sequenceid", u"A1"},
+                                {u"path", u"Future - Weld"}};
   for (const CQuantity& q : kQuantities) readable.push_back({q.key, q.initial});
   const std::u16string dataid = groundwork::GUIDToString(activity->GetGUID(), false);
   EXPECT_EQ(dataid.size(), 38u);

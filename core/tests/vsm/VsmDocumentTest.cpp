@@ -1,8 +1,6 @@
 // Value stream map documents: their parts, the store registration of their activities, the
 // map data updates, and their storage, alone and inside a project package checked by
 // outside tools.
-#include "core/vsm/VsmDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -19,6 +17,7 @@
 #include "core/tests/DocTestParent.h"
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/TextCopy.h"
+#include "core/vsm/VsmDocument.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
@@ -234,7 +233,8 @@ TEST(VsmDocumentTest, TheAvailableWorkTimeIsKeptAsStored) {
   std::string text = SaveToContentsXml(map);
   text = std::regex_replace(text, std::regex("<AvailableWorkTime/>|<AvailableWorkTime></AvailableWorkTime>"),
                             "<AvailableWorkTime>27000 &amp; more</AvailableWorkTime>");
-  text = std::regex_replace(text, std::regex("<AvailableWorkTimeUnits/>|<AvailableWorkTimeUnits></AvailableWorkTimeUnits>"),
+  text = std::regex_replace(text,
+                            std::regex("<AvailableWorkTimeUnits/>|<AvailableWorkTimeUnits></AvailableWorkTimeUnits>"),
                             "<AvailableWorkTimeUnits>0</AvailableWorkTimeUnits>");
   ASSERT_NE(text.find("27000"), std::string::npos);
   CVsmDocument loaded;
@@ -288,7 +288,8 @@ TEST(VsmDocumentTest, AProjectPackageWithAValueStreamMapPassesOutsideChecks) {
     CXmlStorage2 storage;
     ASSERT_TRUE(storage.LoadFromFile(package.c_str()));
     loaded.Load(&storage);
-    auto* press = dynamic_cast<CVsmActivity*>(loaded.GetDataStore()->GetDataItems()->Find(CDataItemFindByGUID(pressGuid)));
+    auto* press =
+        dynamic_cast<CVsmActivity*>(loaded.GetDataStore()->GetDataItems()->Find(CDataItemFindByGUID(pressGuid)));
     ASSERT_NE(press, nullptr);
     EXPECT_EQ(press->GetProperty(u"cycletime"), u"39");
     EXPECT_EQ(press->GetDocument()->GetMapData()->GetProperty(u"totalvatime"), u"12");

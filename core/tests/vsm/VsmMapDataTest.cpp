@@ -1,7 +1,5 @@
 // The map data record of value stream maps: defaults, notices and recomputations, unit
 // conversions and takt time, its keys, and its storage.
-#include "core/vsm/VsmMapData.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -10,6 +8,7 @@
 
 #include "core/model/RuntimeManager.h"
 #include "core/tests/ContentsXml.h"
+#include "core/vsm/VsmMapData.h"
 #include "groundwork/NumberUtil.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
@@ -58,6 +57,7 @@ TEST(VsmMapDataTest, ANewRecordHoldsItsDefaultsAndComputesNothing) {
     const char16_t* key;
     const char16_t* value;
   } defaults[] = {
+      // clang-format off
       {u"breakminutespershift", u"0"}, {u"customerdemand", u""},    {u"dayspermonth", u"20"},
       {u"daysperweek", u"5"},          {u"totaldistance", u""},     {u"hourspershift", u"8"},
       {u"hoursperday", u""},           {u"leadtime", u""},          {u"shiftsperday", u"1"},
@@ -66,6 +66,7 @@ TEST(VsmMapDataTest, ANewRecordHoldsItsDefaultsAndComputesNothing) {
       {u"totaldistanceunits", u"1"},   {u"leadtimeunits", u"3"},    {u"totalcycletimeunits", u"2"},
       {u"totalvatime", u""},           {u"totalnvatime", u""},      {u"totalvatimeunits", u"2"},
       {u"totalnvatimeunits", u"2"},
+      // clang-format on
   };
   for (const auto& d : defaults) EXPECT_EQ(record.GetProperty(d.key), d.value) << lvtest::Utf8(d.key);
   EXPECT_EQ(std::u16string(record.GetItemType()), u"vsmmapdata");
@@ -81,6 +82,7 @@ TEST(VsmMapDataTest, SettersNotifyTheirKeyAndRunTheirFollowUps) {
     const char16_t* key;
     Keys followUps;
   } cases[] = {
+      // clang-format off
       {u"breakminutespershift", hoursThenTakt}, {u"customerdemand", {"takttime"}}, {u"dayspermonth", {"takttime"}},
       {u"daysperweek", {"takttime"}},           {u"totaldistance", {}},            {u"hourspershift", hoursThenTakt},
       {u"hoursperday", {}},                     {u"leadtime", {}},                 {u"shiftsperday", hoursThenTakt},
@@ -89,6 +91,7 @@ TEST(VsmMapDataTest, SettersNotifyTheirKeyAndRunTheirFollowUps) {
       {u"takttimeunits", {"takttime"}},         {u"totaldistanceunits", {}},       {u"leadtimeunits", {}},
       {u"totalcycletimeunits", {}},             {u"totalvatime", {}},              {u"totalnvatime", {}},
       {u"totalvatimeunits", {}},                {u"totalnvatimeunits", {}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     CVsmMapData record;
@@ -175,61 +178,106 @@ TEST(VsmMapDataTest, HoursPerDayAndTaktTime) {
   } cases[] = {
       {"two shifts with a break", {{u"shiftsperday", u"2"}, {u"breakminutespershift", u"30"}}, Raw(15), u""},
       {"per day in seconds",
-       {{u"shiftsperday", u"2"}, {u"breakminutespershift", u"30"}, {u"customerdemand", u"900"},
-        {u"customerdemandunits", u"3"}, {u"takttimeunits", u"0"}},
-       Raw(15), Raw(60)},
+       {{u"shiftsperday", u"2"},
+        {u"breakminutespershift", u"30"},
+        {u"customerdemand", u"900"},
+        {u"customerdemandunits", u"3"},
+        {u"takttimeunits", u"0"}},
+       Raw(15),
+       Raw(60)},
       {"per day in minutes",
-       {{u"shiftsperday", u"2"}, {u"breakminutespershift", u"30"}, {u"customerdemand", u"900"},
+       {{u"shiftsperday", u"2"},
+        {u"breakminutespershift", u"30"},
+        {u"customerdemand", u"900"},
         {u"customerdemandunits", u"3"}},
-       Raw(15), Raw(1)},
+       Raw(15),
+       Raw(1)},
       {"the demand alone computes nothing", {{u"customerdemand", u"460"}}, u"", u""},
-      {"the same hours written another way", {{u"customerdemand", u"460"}, {u"hourspershift", u"8.0"}}, Raw(8),
+      {"the same hours written another way",
+       {{u"customerdemand", u"460"}, {u"hourspershift", u"8.0"}},
+       Raw(8),
        Raw(480.0 / 3680)},
       {"hours that are no number", {{u"customerdemand", u"460"}, {u"hourspershift", u"abc"}}, u"", u""},
       {"no demand", {{u"hourspershift", u"9"}, {u"customerdemand", u""}}, Raw(9), u""},
-      {"monthly demand without days", {{u"hourspershift", u"9"}, {u"customerdemand", u"10"},
-                                       {u"customerdemandunits", u"5"}, {u"dayspermonth", u""}}, Raw(9), u""},
-      {"weekly demand in hours", {{u"hourspershift", u"9"}, {u"customerdemand", u"90"},
-                                  {u"customerdemandunits", u"4"}, {u"takttimeunits", u"2"}}, Raw(9), Raw(0.5)},
+      {"monthly demand without days",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"10"}, {u"customerdemandunits", u"5"}, {u"dayspermonth", u""}},
+       Raw(9),
+       u""},
+      {"weekly demand in hours",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"90"}, {u"customerdemandunits", u"4"}, {u"takttimeunits", u"2"}},
+       Raw(9),
+       Raw(0.5)},
       {"shifts that are no number",
-       {{u"customerdemand", u"10"}, {u"hoursperday", u"8"}, {u"shiftsperday", u"x"}, {u"hoursperday", u"8"}}, Raw(8),
+       {{u"customerdemand", u"10"}, {u"hoursperday", u"8"}, {u"shiftsperday", u"x"}, {u"hoursperday", u"8"}},
+       Raw(8),
        u""},
       {"a break longer than the shift", {{u"breakminutespershift", u"600"}}, Raw(-2), u""},
-      {"a negative demand", {{u"hourspershift", u"9"}, {u"customerdemand", u"-9"}, {u"customerdemandunits", u"3"},
-                             {u"takttimeunits", u"2"}}, Raw(9), Raw(-1)},
+      {"a negative demand",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"-9"}, {u"customerdemandunits", u"3"}, {u"takttimeunits", u"2"}},
+       Raw(9),
+       Raw(-1)},
       {"a unit with a fraction counts by its whole part",
-       {{u"hourspershift", u"9"}, {u"customerdemand", u"9"}, {u"customerdemandunits", u"3.9"},
-        {u"takttimeunits", u"2.5"}}, Raw(9), Raw(1)},
+       {{u"hourspershift", u"9"},
+        {u"customerdemand", u"9"},
+        {u"customerdemandunits", u"3.9"},
+        {u"takttimeunits", u"2.5"}},
+       Raw(9),
+       Raw(1)},
       {"a unit that is no number counts as 0",
-       {{u"hourspershift", u"9"}, {u"customerdemand", u"9"}, {u"customerdemandunits", u"day"},
-        {u"takttimeunits", u"2"}}, Raw(9), Raw(1.0 / 32400)},
+       {{u"hourspershift", u"9"},
+        {u"customerdemand", u"9"},
+        {u"customerdemandunits", u"day"},
+        {u"takttimeunits", u"2"}},
+       Raw(9),
+       Raw(1.0 / 32400)},
       // Takt units 3 to 5: days, weeks and months of the map.
-      {"takt in days", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"3"},
-                        {u"takttimeunits", u"3"}}, Raw(9), Raw(0.25)},
-      {"takt in weeks", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"3"},
-                         {u"takttimeunits", u"4"}}, Raw(9), Raw(0.05)},
-      {"takt in months", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"3"},
-                          {u"takttimeunits", u"5"}}, Raw(9), Raw(0.0125)},
-      {"takt in weeks without days", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"},
-                                      {u"takttimeunits", u"4"}, {u"daysperweek", u"few"}}, Raw(9), u""},
+      {"takt in days",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"3"}, {u"takttimeunits", u"3"}},
+       Raw(9),
+       Raw(0.25)},
+      {"takt in weeks",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"3"}, {u"takttimeunits", u"4"}},
+       Raw(9),
+       Raw(0.05)},
+      {"takt in months",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"3"}, {u"takttimeunits", u"5"}},
+       Raw(9),
+       Raw(0.0125)},
+      {"takt in weeks without days",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"takttimeunits", u"4"}, {u"daysperweek", u"few"}},
+       Raw(9),
+       u""},
       // Units outside the lists: no takt time.
-      {"an unknown takt unit", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"takttimeunits", u"6"}},
-       Raw(9), u""},
-      {"a negative takt unit", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"takttimeunits", u"-1"}},
-       Raw(9), u""},
+      {"an unknown takt unit",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"takttimeunits", u"6"}},
+       Raw(9),
+       u""},
+      {"a negative takt unit",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"takttimeunits", u"-1"}},
+       Raw(9),
+       u""},
       {"an unknown demand period",
-       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"9"}}, Raw(9), u""},
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"9"}},
+       Raw(9),
+       u""},
       // What would divide by zero or leave the range of a double is no number either.
       {"a zero demand", {{u"hourspershift", u"9"}, {u"customerdemand", u"0"}}, Raw(9), u""},
-      {"no working days in a week", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"},
-                                     {u"customerdemandunits", u"4"}, {u"daysperweek", u"0"}}, Raw(9), u""},
-      {"no working days in a month", {{u"hourspershift", u"9"}, {u"customerdemand", u"4"},
-                                      {u"customerdemandunits", u"5"}, {u"dayspermonth", u"0"}}, Raw(9), u""},
-      {"hours beyond a double", {{u"customerdemand", u"4"}, {u"shiftsperday", u"10"}, {u"hourspershift", u"1e308"}},
-       u"", u""},
+      {"no working days in a week",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"4"}, {u"daysperweek", u"0"}},
+       Raw(9),
+       u""},
+      {"no working days in a month",
+       {{u"hourspershift", u"9"}, {u"customerdemand", u"4"}, {u"customerdemandunits", u"5"}, {u"dayspermonth", u"0"}},
+       Raw(9),
+       u""},
+      {"hours beyond a double",
+       {{u"customerdemand", u"4"}, {u"shiftsperday", u"10"}, {u"hourspershift", u"1e308"}},
+       u"",
+       u""},
       {"hours per day set beyond a double",
        {{u"shiftsperday", u"3"}, {u"takttimeunits", u"0"}, {u"hoursperday", u"1e308"}, {u"customerdemand", u"4"}},
-       u"1e308", u""},
+       u"1e308",
+       u""},
       {"inf and nan are no numbers", {{u"hourspershift", u"inf"}, {u"customerdemand", u"nan"}}, u"", u""},
   };
   for (const auto& c : cases) {
@@ -249,11 +297,13 @@ TEST(VsmMapDataTest, TimeUnitsInSeconds) {
     double seconds;
     int ok;  // -1: left as it was
   } cases[] = {
+      // clang-format off
       {u"", u"5", u"0", 1, -1},        {u"", u"5", u"1", 60, -1},       {u"", u"5", u"2", 3600, -1},
       {u"", u"5", u"", 1, -1},         {u"", u"5", u"9", 1, -1},        {u"", u"5", u"-2", 1, -1},
       {u"", u"5", u"hr", 1, -1},       {u"", u"5", u"3", 0, 0},         {u"8", u"5", u"3", 28800, 1},
       {u"8", u"5", u"4", 144000, 1},   {u"8", u"", u"4", 0, 0},         {u"", u"5", u"4", 0, 0},
       {u"8", u"5", u"5", 576000, 1},   {u"8", u"5", u"5.7", 576000, 1},
+      // clang-format on
   };
   for (const auto& c : cases) {
     record.SetHoursPerDay(c.hoursPerDay);
@@ -328,19 +378,25 @@ TEST(VsmMapDataTest, TheNumbersAgreeWithAnOutsideComputation) {
   const struct {
     const char16_t *hours, *shifts, *breakMinutes, *demand, *period, *taktUnit;
   } inputs[] = {
+      // clang-format off
       {u"8", u"2", u"30", u"900", u"3", u"0"},     {u"8.0", u"1", u"0", u"460", u"2", u"1"},
       {u"7.5", u"3", u"45", u"1234", u"4", u"1"},  {u"10", u"2", u"20", u"77", u"5", u"2"},
       {u"8", u"1", u"15", u"3.3", u"1", u"0"},     {u"12", u"2", u"60", u"0.25", u"0", u"2"},
       {u"9.25", u"1", u"7", u"5000", u"5", u"0"},  {u"6", u"4", u"10", u"333", u"3", u"1"},
       {u"1e-3", u"1", u"0", u"7", u"2", u"0"},     {u"24", u"1", u"1439", u"100", u"4", u"2"},
       {u"8", u"3", u"35.5", u"2e4", u"5", u"1"},   {u"0.5", u"7", u"1", u"1", u"0", u"0"},
+      // clang-format on
   };
   const std::string folder = lvtest::ScratchFolder("vsm-numbers");
   std::string table;
   for (const auto& in : inputs) {
     CVsmMapData record;
-    Fill(record, {{u"hourspershift", in.hours}, {u"shiftsperday", in.shifts}, {u"breakminutespershift", in.breakMinutes},
-                  {u"customerdemand", in.demand}, {u"customerdemandunits", in.period}, {u"takttimeunits", in.taktUnit}});
+    Fill(record, {{u"hourspershift", in.hours},
+                  {u"shiftsperday", in.shifts},
+                  {u"breakminutespershift", in.breakMinutes},
+                  {u"customerdemand", in.demand},
+                  {u"customerdemandunits", in.period},
+                  {u"takttimeunits", in.taktUnit}});
     for (const char16_t* text : {in.hours, in.shifts, in.breakMinutes, in.demand, in.period, in.taktUnit,
                                  record.GetHoursPerDay(), record.GetTaktTime()})
       table += lvtest::Utf8(text) + " ";
@@ -380,8 +436,8 @@ TEST(VsmMapDataTest, KeysMatchExactlyAndIgnoreTheAccessOption) {
   record.SetProperty(nullptr, u"1");
   EXPECT_TRUE(log.heard.empty());
   EXPECT_FALSE(record.IsDirty());
-  for (auto option : {CDataItem::paoPlainText, CDataItem::paoListValue, CDataItem::paoImageData,
-                      CDataItem::paoFormulaMessage}) {
+  for (auto option :
+       {CDataItem::paoPlainText, CDataItem::paoListValue, CDataItem::paoImageData, CDataItem::paoFormulaMessage}) {
     EXPECT_EQ(record.GetProperty(u"takttime", option), u"42");
     record.SetProperty(u"leadtime", u"<b>3</b>", option);
     EXPECT_EQ(std::u16string(record.GetLeadTime()), u"<b>3</b>");
@@ -390,11 +446,17 @@ TEST(VsmMapDataTest, KeysMatchExactlyAndIgnoreTheAccessOption) {
 
 TEST(VsmMapDataTest, ARecordReadsBackItsTextsInPersistMapOrder) {
   CVsmMapData original;
-  const char16_t* keys[] = {u"breakminutespershift", u"customerdemand", u"dayspermonth", u"daysperweek",
-                            u"totaldistance", u"hourspershift", u"hoursperday", u"leadtime", u"shiftsperday",
-                            u"takttime", u"totalcycletime", u"wiptime", u"wiptimeunits", u"customerdemandunits",
-                            u"takttimeunits", u"totaldistanceunits", u"leadtimeunits", u"totalcycletimeunits",
-                            u"totalvatime", u"totalnvatime", u"totalvatimeunits", u"totalnvatimeunits"};
+  const char16_t* keys[] = {u"breakminutespershift", u"customerdemand",
+                            u"dayspermonth",         u"daysperweek",
+                            u"totaldistance",        u"hourspershift",
+                            u"hoursperday",          u"leadtime",
+                            u"shiftsperday",         u"takttime",
+                            u"totalcycletime",       u"wiptime",
+                            u"wiptimeunits",         u"customerdemandunits",
+                            u"takttimeunits",        u"totaldistanceunits",
+                            u"leadtimeunits",        u"totalcycletimeunits",
+                            u"totalvatime",          u"totalnvatime",
+                            u"totalvatimeunits",     u"totalnvatimeunits"};
   int n = 0;
   for (const char16_t* key : keys) original.SetProperty(key, (u"v" + Raw(++n) + u" & <x>").c_str());
   const std::string text = SaveToContentsXml(original);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "formula/FormulaEngine.h"
+#include "formula/FormulaErrorContext.h"
+#include "formula/FuncSignature.h"
 #include "formula/builtins/ArgumentAdapters.h"
 #include "formula/builtins/BuiltinDispatch.h"
-#include "formula/FormulaErrorContext.h"
-#include "formula/FormulaEngine.h"
-#include "formula/FuncSignature.h"
 #include "formula/builtins/IndexSequence.h"
 #include "formula/tests/FormulaTestSupport.h"
 
@@ -59,11 +59,13 @@ std::u16string Join(const std::vector<std::u16string>& texts) {
   return out;
 }
 bool All(const std::vector<bool>& truths) {
-  for (bool t : truths) if (!t) return false;
+  for (bool t : truths)
+    if (!t) return false;
   return true;
 }
 bool Any(const std::vector<bool>& truths) {
-  for (bool t : truths) if (t) return true;
+  for (bool t : truths)
+    if (t) return true;
   return false;
 }
 double Seven() { return 7; }
@@ -95,7 +97,7 @@ TEST_F(AdapterTest, ElementWiseFamilies) {
   EXPECT_EQ(Run(ApplyBinary, {Make({1.0, 2.0, 3.0}, 3, 1), Make({2.0})}, Raise), "3x1: 1 4 9");
   EXPECT_EQ(Run(ApplyBinary, {Make({1.0, 2.0, 3.0}, 3, 1), Make({1.0, 2.0}, 2, 1)}, Raise), "1x1: #213:FN");
   EXPECT_EQ(Run(ApplyBinary, {Make({2.0, 2.0}, 2, 1), Make({1.0, u"x"}, 2, 1)}, Raise), "2x1: 2 #203:FN");
-  EXPECT_EQ(Run(ApplyBinary, {Make({u"x"}), Make({u"y"})}, Raise), "1x1: #202:FN");  // the first unusable wins
+  EXPECT_EQ(Run(ApplyBinary, {Make({u"x"}), Make({u"y"})}, Raise), "1x1: #202:FN");   // the first unusable wins
   EXPECT_EQ(Run(ApplyBinary, {Make({10.0}), Make({400.0})}, Raise), "1x1: #501:FN");  // not finite
   EXPECT_EQ(Run(ApplyTernary, {Make({1.0}), Make({2.0}), Make({u"c"})}, Sum3), "1x1: #204:FN");
   EXPECT_EQ(Run(ApplyTernaryFlag, {Make({1.0}), Make({2.0}), Make({3.0}), Make({0.5})}, Flagged), "1x1: 6");
@@ -208,9 +210,7 @@ TEST(BuiltinDispatch, TableMatchesTheSignatures) {
 }
 
 struct DispatchTest : ::testing::Test {
-  DispatchTest() : engine(CreateFormulaEngine()) {
-    host.variables[u"x"] = {{1.0}};
-  }
+  DispatchTest() : engine(CreateFormulaEngine()) { host.variables[u"x"] = {{1.0}}; }
   ~DispatchTest() override { engine->Release(); }
   std::string Eval(const char16_t* formula) {
     IFormulaValues* result = engine->Evaluate(formula, &host);

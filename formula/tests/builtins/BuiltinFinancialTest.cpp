@@ -12,9 +12,7 @@ namespace {
 // Annuity closed forms, written independently: present worth of n payments of A, and the
 // payment of an annuity-immediate (t = 0) or annuity-due (t = 1).
 double PresentWorth(double i, double n, double A) { return A * (1 - std::pow(1 + i, -n)) / i; }
-double Payment(double r, double n, double pv, double t) {
-  return pv * r / ((1 - std::pow(1 + r, -n)) * (1 + r * t));
-}
+double Payment(double r, double n, double pv, double t) { return pv * r / ((1 - std::pow(1 + r, -n)) * (1 + r * t)); }
 
 TEST(FinancialTest, InterestFactors) {
   struct Case {
@@ -22,16 +20,21 @@ TEST(FinancialTest, InterestFactors) {
     double i, n, amount, expected;
   };
   const Case cases[] = {
+      // clang-format off
       {BuiltinFP, 0.1, 2, 100, -121},        {BuiltinPF, 0.1, 2, 121, -100},
       {BuiltinPA, 0, 10, 100, -1000},        {BuiltinFA, 0.1, 2, 100, -210},
       {BuiltinAF, 0.1, 2, 210, -100},        {BuiltinAP, 0, 4, 100, -25},
       {BuiltinFA, 0, 3, 5, -15},             {BuiltinAF, 0, 4, 100, -25},
+      // clang-format on
       {BuiltinPA, 0.05, 10, 100, -PresentWorth(0.05, 10, 100)},
       {BuiltinAP, 0.05, 10, PresentWorth(0.05, 10, 100), -100},
-      {BuiltinFP, 0.05, 0, 100, -100},       {BuiltinPF, 0.05, 2.5, 100, -100 * std::pow(1.05, -2.5)},
+      {BuiltinFP, 0.05, 0, 100, -100},
+      {BuiltinPF, 0.05, 2.5, 100, -100 * std::pow(1.05, -2.5)},
       // Long horizons: the factors that shrink need no size test.
+      // clang-format off
       {BuiltinPA, 0.1, 8000, 100, -1000},    {BuiltinAP, 0.1, 8000, 1000, -100},
       {BuiltinAF, 0.1, 8000, 1000, 0},       {BuiltinPF, 0.1, 8000, 1000, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(c.fn(c.i, c.n, c.amount), c.expected, 1e-9 * std::fabs(c.expected) + 1e-12)
@@ -46,6 +49,7 @@ TEST(FinancialTest, FactorFailures) {
     int code;
   };
   const Case cases[] = {
+      // clang-format off
       {BuiltinPA, -0.01, 10, 100, 1300}, {BuiltinPF, NAN, 1, 1, 1300},
       {BuiltinPA, 0.05, -1, 100, 1301},  {BuiltinFA, 0.05, -1, 100, 1301},
       {BuiltinAP, 0.05, 0, 100, 1302},   {BuiltinAF, 0.05, -2, 100, 1302},
@@ -53,6 +57,7 @@ TEST(FinancialTest, FactorFailures) {
       // 1000 log10(2) + log10(1) is about 301; 990 log10(2) about 298.
       {BuiltinFP, 1, 1000, 1, 501},      {BuiltinFP, 1, 990, 1, 0},
       {BuiltinFA, 1, 1000, 0, 501},      {BuiltinFA, 1, 990, 1, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FailureCode([&] { c.fn(c.i, c.n, c.amount); }), c.code) << c.i << " " << c.n << " " << c.amount;

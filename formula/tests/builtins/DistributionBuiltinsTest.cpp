@@ -59,7 +59,8 @@ TEST(DistributionBuiltins, NormDistAndNormSDist) {
 TEST(DistributionBuiltins, NormSInvOverItsRange) {
   EXPECT_EQ(NormSInv(0.5), 0.0);
   EXPECT_NEAR(NormSInv(0.975), 1.959963984540054, 2e-9);
-  for (double p : {0.0, 1.0, -0.5, 2.0, 1e-300}) EXPECT_TRUE(FailsWith([p] { return NormSInv(p); }, "NORMSINV", 1020)) << p;
+  for (double p : {0.0, 1.0, -0.5, 2.0, 1e-300})
+    EXPECT_TRUE(FailsWith([p] { return NormSInv(p); }, "NORMSINV", 1020)) << p;
   // Below the range of the inverse normal function the root finder serves.
   EXPECT_NEAR(NormSInv(1e-15), NormalQuantile(1e-15), 1e-9 * 7.94);
   // Down to the bottom of the bracket, where the values are too small for products.
@@ -86,7 +87,8 @@ TEST(DistributionBuiltins, GammaDist) {
   EXPECT_NEAR(GammaDist(1e-300, 0.5, 1, 0), 1e150 / std::sqrt(M_PI), 1e138);
   EXPECT_NEAR(GammaDist(4e-300, 1, 2, 0), 0.5, 1e-15);
   EXPECT_EQ(GammaDist(3e8, 2, 1, 0), 0.0);
-  EXPECT_TRUE(FailsWith([] { return GammaDist(1e-322, 0.001, 1, 0); }, "GAMMADIST", 1045));  // beyond the largest double
+  EXPECT_TRUE(
+      FailsWith([] { return GammaDist(1e-322, 0.001, 1, 0); }, "GAMMADIST", 1045));  // beyond the largest double
 }
 
 TEST(DistributionBuiltins, FDistAndFInv) {
@@ -101,8 +103,7 @@ TEST(DistributionBuiltins, FDistAndFInv) {
   EXPECT_EQ(FInv(0, 2, 3), 0.0);
   EXPECT_NEAR(FInv(0.95, 2, 2), 19.0, 19e-9);
   EXPECT_NEAR(FInv(0.05, 2, 2), 1 / 19.0, 1e-9 / 19);
-  for (double p : {1.0, 1e10, 5.0, -0.1})
-    EXPECT_TRUE(FailsWith([p] { return FInv(p, 2, 3); }, "FINV", 1046)) << p;
+  for (double p : {1.0, 1e10, 5.0, -0.1}) EXPECT_TRUE(FailsWith([p] { return FInv(p, 2, 3); }, "FINV", 1046)) << p;
   EXPECT_TRUE(FailsWith([] { return FInv(0.5, 0.001, 3); }, "FINV", 1046));  // judged by the quantile
 }
 

@@ -17,8 +17,7 @@ TEST(UniformGenerator, SeedsAndSteps) {
   CUniformGenerator generator;
   generator.Seed(0);  // every seed 1
   EXPECT_DOUBLE_EQ(generator.Next(), Fraction(157.0 / 32363 + 146.0 / 31727 + 142.0 / 31657));
-  EXPECT_DOUBLE_EQ(generator.Next(),
-                   Fraction(157.0 * 157 / 32363 + 146.0 * 146 / 31727 + 142.0 * 142 / 31657));
+  EXPECT_DOUBLE_EQ(generator.Next(), Fraction(157.0 * 157 / 32363 + 146.0 * 146 / 31727 + 142.0 * 142 / 31657));
   for (int i = 0; i < 10000; ++i) {
     const double x = generator.Next();
     ASSERT_TRUE(x >= 0 && x < 1) << x;

@@ -34,9 +34,11 @@ double Reference(const std::function<double()>& compute) {
 ::testing::AssertionResult Near(double got, double ref, double rel = 1e-8, double absBelow = 1e-12) {
   if (std::isnan(ref)) return ::testing::AssertionSuccess();
   const double err = std::fabs(got - ref);
-  const bool ok = std::fabs(ref) < 1e-4 ? (err <= absBelow || err <= rel * std::fabs(ref)) : err <= rel * std::fabs(ref);
+  const bool ok =
+      std::fabs(ref) < 1e-4 ? (err <= absBelow || err <= rel * std::fabs(ref)) : err <= rel * std::fabs(ref);
   if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got << ", reference " << ref << ", relative error " << err / std::fabs(ref);
+  return ::testing::AssertionFailure() << "got " << got << ", reference " << ref << ", relative error "
+                                       << err / std::fabs(ref);
 }
 
 // The two tails sum to 1 within a few units in the last place.
@@ -55,8 +57,10 @@ template <class Dist>
   return Near(got, ref) << " (P back " << back << " for p " << p << ")";
 }
 
-const std::vector<double> kProbabilities = {1e-12, 1e-9, 1e-6, 1e-4, 0.001, 0.01, 0.05, 0.1, 0.25, 0.3, 0.45, 0.4999, 0.5};
-const std::vector<double> kCdfLevels = {1e-10, 1e-6, 1e-3, 0.01, 0.1, 0.3, 0.5, 0.7, 0.9, 0.99, 0.999, 1 - 1e-6, 1 - 1e-10};
+const std::vector<double> kProbabilities = {1e-12, 1e-9, 1e-6, 1e-4, 0.001,  0.01, 0.05,
+                                            0.1,   0.25, 0.3,  0.45, 0.4999, 0.5};
+const std::vector<double> kCdfLevels = {1e-10, 1e-6, 1e-3, 0.01,  0.1,      0.3,      0.5,
+                                        0.7,   0.9,  0.99, 0.999, 1 - 1e-6, 1 - 1e-10};
 
 }  // namespace
 
@@ -205,7 +209,8 @@ TEST(DistributionAccuracy, FMatchesReferenceOverDegreesOfFreedom) {
         ASSERT_LE(dist_status.code, 1);
         // For n1 = n2 = 2 the upper quantile is 1/p - 1 exactly; the reference is off by
         // 2e-5 at p = 1e-12, so it is checked against the closed form there.
-        const double ref = n1 == 2 && n2 == 2 ? 1.0 / p - 1.0 : Reference([&] { return bm::quantile(bm::complement(dist, p)); });
+        const double ref =
+            n1 == 2 && n2 == 2 ? 1.0 / p - 1.0 : Reference([&] { return bm::quantile(bm::complement(dist, p)); });
         EXPECT_TRUE(QuantileNear(x, ref, dist, p, true));
       }
     }

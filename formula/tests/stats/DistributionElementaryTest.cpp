@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/math/special_functions/digamma.hpp>
-#include <boost/math/special_functions/trigamma.hpp>
 #include <boost/math/special_functions/polygamma.hpp>
+#include <boost/math/special_functions/trigamma.hpp>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -91,7 +91,8 @@ TEST(DistributionElementary, GammaFunctionAndStirlingRemainder) {
   for (double x : {1e-10, 0.3, 0.5, 1.0, 2.5, 9.99, 10.0, 57.3, 170.5})
     EXPECT_NEAR(Gamma(x), std::tgamma(x), std::tgamma(x) * 2e-14) << x;  // (x/e)^x carries x ulps
   EXPECT_NEAR(lnGamma(0.5), std::log(std::sqrt(M_PI)), 1e-15);
-  for (double x : {1e-5, 0.7, 3.0, 12.5, 1e3, 1e7}) EXPECT_NEAR(lnGamma(x), std::lgamma(x), 1e-13 * std::fmax(1.0, std::fabs(std::lgamma(x)))) << x;
+  for (double x : {1e-5, 0.7, 3.0, 12.5, 1e3, 1e7})
+    EXPECT_NEAR(lnGamma(x), std::lgamma(x), 1e-13 * std::fmax(1.0, std::fabs(std::lgamma(x)))) << x;
   {
     lvtest::ScopedDebugOutput output;  // the check "x>0"
     EXPECT_EQ(Gamma(0.0), 0.0);
@@ -130,10 +131,12 @@ TEST(DistributionElementary, LogarithmsOfDensities) {
   struct Beta {
     double a, b, x;
   };
-  for (const Beta& c : {Beta{2, 3, 0.3}, Beta{0.5, 0.5, 1e-9}, Beta{1e6, 1e6 + 3, 0.5}, Beta{0.01, 50, 0.2}, Beta{7, 0.2, 0.99}}) {
+  for (const Beta& c :
+       {Beta{2, 3, 0.3}, Beta{0.5, 0.5, 1e-9}, Beta{1e6, 1e6 + 3, 0.5}, Beta{0.01, 50, 0.2}, Beta{7, 0.2, 0.99}}) {
     double out;
     lnpbeta(c.a, c.b, c.x, &out);
-    const double ref = (c.a - 1) * std::log(c.x) + (c.b - 1) * std::log1p(-c.x) - (std::lgamma(c.a) + std::lgamma(c.b) - std::lgamma(c.a + c.b));
+    const double ref = (c.a - 1) * std::log(c.x) + (c.b - 1) * std::log1p(-c.x) -
+                       (std::lgamma(c.a) + std::lgamma(c.b) - std::lgamma(c.a + c.b));
     EXPECT_NEAR(out, ref, 1e-9 * std::fmax(1.0, std::fabs(ref))) << c.a << " " << c.b << " " << c.x;
   }
   struct Gam {

@@ -139,7 +139,7 @@ TEST(NormalDistribution, QuantileDomainFailures) {
 TEST(BetaDistribution, EdgeValuesAndReflection) {
   double lower, upper, density;
   beta_df(0.3, 2.0, 3.0, &lower, &upper, &density);
-    EXPECT_NEAR(lower, 0.3483, 5e-5);
+  EXPECT_NEAR(lower, 0.3483, 5e-5);
   EXPECT_NEAR(upper, 0.6517, 5e-5);
   EXPECT_NEAR(density, 1.764, 5e-4);
   EXPECT_EQ(dist_status.code, 0);
@@ -259,8 +259,9 @@ TEST(BetaQuantiles, EdgeValuesAndPaths) {
     void (*quantile)(double, double, double, double*);
     double p, a, b, x, tolerance;
   };
-  for (const Case& c : {Case{beta_lower_quant, 0.05, 2, 3, 0.0976, 5e-5}, Case{beta_upper_quant, 0.05, 2, 3, 0.7514, 5e-5},
-                        Case{beta_lower_quant, 0.5, 2, 2, 0.5, 1e-12}}) {
+  for (const Case& c :
+       {Case{beta_lower_quant, 0.05, 2, 3, 0.0976, 5e-5}, Case{beta_upper_quant, 0.05, 2, 3, 0.7514, 5e-5},
+        Case{beta_lower_quant, 0.5, 2, 2, 0.5, 1e-12}}) {
     double x;
     c.quantile(c.p, c.a, c.b, &x);
     EXPECT_LE(dist_status.code, 1);
@@ -411,11 +412,13 @@ TEST(TDistribution, NoncentralPathsAndCodes) {
 TEST(TDistribution, ApproximationIsNeverNegative) {
   for (double t : {-100.0, -20.0, -5.0, -1.0, -0.01})
     for (double nu : {1.0, 10.0, 1000.0})
-      for (double delta : {0.1, 2.0, 20.0, 36.0}) EXPECT_GE(t_ncdf_approx(t, nu, delta), 0.0) << t << " " << nu << " " << delta;
+      for (double delta : {0.1, 2.0, 20.0, 36.0})
+        EXPECT_GE(t_ncdf_approx(t, nu, delta), 0.0) << t << " " << nu << " " << delta;
   // On many degrees of freedom the approximation alone serves negative t.
   double lower, upper;
   t_ncapp(-1.0, 2000.0, 1.0, &lower, &upper);
-  const double reference = bm::cdf(bm::students_t_distribution<>(2000.0), -2.0);  // a rough bound: below the shifted central
+  const double reference =
+      bm::cdf(bm::students_t_distribution<>(2000.0), -2.0);  // a rough bound: below the shifted central
   EXPECT_GT(lower, 0.0);
   EXPECT_LT(lower, 2.0 * reference);
 }

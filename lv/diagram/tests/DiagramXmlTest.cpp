@@ -39,9 +39,9 @@ TEST(DiagramXml, Unescapes) {
       {"&AMP;&Lt;&gt;&QUOT;&apos;", "&<>\"'"},
       {"&#xc3;&#xA9;", "\xC3\xA9"},
       {"&#XC3;&#195;&#169;", "\xC3\xC3\xA9"},
-      {"&#0;&#x0;", "&#0;&#x0;"},                  // not above 0: literal
-      {"a & b &#65", "a & b &#65"},                // no closing semicolon
-      {"&#x41;&nbsp;&#xZZ;", "A&nbsp;&#xZZ;"},     // unknown names and bad digits stay
+      {"&#0;&#x0;", "&#0;&#x0;"},               // not above 0: literal
+      {"a & b &#65", "a & b &#65"},             // no closing semicolon
+      {"&#x41;&nbsp;&#xZZ;", "A&nbsp;&#xZZ;"},  // unknown names and bad digits stay
       {"&#x20AC;&#x110000;", "\xE2\x82\xAC&#x110000;"},
       {"&#xD800;", "&#xD800;"},
   };
@@ -76,9 +76,11 @@ TEST(DiagramXml, RefusesMalformedDocuments) {
     return s;
   }();
   const std::string cases[] = {
+      // clang-format off
       "",          "   ",          "<a>",           "<a></b>",          "<a/><b/>",         "x<a/>",
       "<a b/>",    "<a b=c/>",     "<a b='1/>",     "<a b='<'/>",       "<a><!-- </a>",     "<a/ >",
       "<>",        "<a></a>tail",  "<a><![CDATA[x", deep,
+      // clang-format on
   };
   for (const auto& text : cases) {
     TDiagramElement root("old");
@@ -96,8 +98,8 @@ TEST(DiagramXml, RefusesMalformedDocuments) {
 
 TEST(DiagramXml, TypedValues) {
   TDiagramElement e;
-  e.Attributes = {{"Int", " -12 "}, {"Bad", "12x"}, {"Huge", "2147483648"}, {"Min", "-2147483648"},
-                  {"Empty", ""},    {"Word", "TRUE"}, {"No", "false"},      {"Yes", "yes"},
+  e.Attributes = {{"Int", " -12 "}, {"Bad", "12x"},   {"Huge", "2147483648"}, {"Min", "-2147483648"},
+                  {"Empty", ""},    {"Word", "TRUE"}, {"No", "false"},        {"Yes", "yes"},
                   {"One", "1"},     {"Neg", "-1"},    {"Zero", "0"}};
   EXPECT_EQ(e.GetInt("int", 5), -12);
   EXPECT_EQ(e.GetInt("Bad", 5), -1);
@@ -112,7 +114,7 @@ TEST(DiagramXml, TypedValues) {
     const char* name;
     bool fallback, expected;
   } bools[] = {{"Empty", true, true}, {"Absent", true, true}, {"Word", false, true}, {"No", true, false},
-               {"Yes", true, false},  {"One", false, true},   {"Neg", false, true}, {"Zero", true, false}};
+               {"Yes", true, false},  {"One", false, true},   {"Neg", false, true},  {"Zero", true, false}};
   for (const auto& b : bools) EXPECT_EQ(e.GetBool(b.name, b.fallback), b.expected) << b.name;
 }
 
@@ -131,8 +133,10 @@ TEST(DiagramXml, PictureHexAndOldNarrowText) {
 
 // Random texts: markup characters, line breaks, tabs, characters beyond the BMP.
 std::u16string RandomText(std::mt19937& random) {
+  // clang-format off
   static const std::u16string pool[] = {u"\"", u"&", u"'", u"<", u">", u"]]>", u"\r\n", u"\t",   u"a",
                                         u"Z",  u" ", u"\u00e9", u"\u20ac", u"\u4e2d", u"\U0001F600", u"\u00ff"};
+  // clang-format on
   std::u16string out;
   const int length = static_cast<int>(random() % 12);
   for (int i = 0; i < length; ++i) out += pool[random() % std::size(pool)];

@@ -351,7 +351,9 @@ class FishBonePreview : public FishBone {
     surface.Clear();
     layout->OnPostPaint(&canvas, chart.get(), false);
     TPicture picture;
-    auto at = [](const gfx::PointD& p) { return TPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; };
+    auto at = [](const gfx::PointD& p) {
+      return TPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+    };
     for (const gfx::RecordedCommand& cmd : surface.Commands()) {
       const std::vector<gfx::PointD>& points = cmd.logical.at(0).points;
       if (cmd.kind == gfx::CommandKind::Fill) {
@@ -396,23 +398,41 @@ TEST_F(FishBonePreview, BonesAndBoxesWhereTheNewIdeaWouldGo) {
   // spine with sub-causes on its left (1260, 960) and right (2760, 960).
   struct TCase {
     const char* what;
-    int fixture;      // 0: three causes, 1: a cause with two sub-causes
+    int fixture;                      // 0: three causes, 1: a cause with two sub-causes
     int target, reference, position;  // indices into the fixture's nodes
     std::vector<TPoint> bone;
     TRect box;
   } cases[] = {
-      {"a first sub-cause: down the cause's bone, then left", 0, 1, 1, 2,
-       {{2610, 660}, {2760, 810}, {2460, 810}}, Box(2460 - 1440, 810 - 720)},
-      {"a next sub-cause: below the last one on the joining side", 1, 1, 1, 2,
-       {{1860, 660}, {2610, 1410}, {2010, 1410}}, Box(2010 - 1440, 1410 - 720)},
-      {"a main cause before c1: its box ends 20 pixels right of c1", 0, 0, 1, 0,
-       {{3660, 960}, {3480, 960}, {2640, 1800}}, Box(3060 + 300 - 1440, 360)},
-      {"a main cause after c1: its box starts 20 pixels left of c1", 0, 0, 1, 1,
-       {{3660, 960}, {3420, 960}, {2580, 1800}}, Box(2160 - 300, 360)},
-      {"a sub-cause above the left one", 1, 1, 2, 0,
-       {{1860, 660}, {2730, 1530}, {2700, 1530}}, Box(1260, 960 - 150)},
-      {"a sub-cause below the left one", 1, 1, 2, 1,
-       {{1860, 660}, {3030, 1830}, {2700, 1830}}, Box(1260, 960 + 150)},
+      {"a first sub-cause: down the cause's bone, then left",
+       0,
+       1,
+       1,
+       2,
+       {{2610, 660}, {2760, 810}, {2460, 810}},
+       Box(2460 - 1440, 810 - 720)},
+      {"a next sub-cause: below the last one on the joining side",
+       1,
+       1,
+       1,
+       2,
+       {{1860, 660}, {2610, 1410}, {2010, 1410}},
+       Box(2010 - 1440, 1410 - 720)},
+      {"a main cause before c1: its box ends 20 pixels right of c1",
+       0,
+       0,
+       1,
+       0,
+       {{3660, 960}, {3480, 960}, {2640, 1800}},
+       Box(3060 + 300 - 1440, 360)},
+      {"a main cause after c1: its box starts 20 pixels left of c1",
+       0,
+       0,
+       1,
+       1,
+       {{3660, 960}, {3420, 960}, {2580, 1800}},
+       Box(2160 - 300, 360)},
+      {"a sub-cause above the left one", 1, 1, 2, 0, {{1860, 660}, {2730, 1530}, {2700, 1530}}, Box(1260, 960 - 150)},
+      {"a sub-cause below the left one", 1, 1, 2, 1, {{1860, 660}, {3030, 1830}, {2700, 1830}}, Box(1260, 960 + 150)},
   };
   for (const TCase& c : cases) {
     chart->Items().Clear();

@@ -114,7 +114,8 @@ TEST(FlowPaintXml, RoundTripsAndReadsCraftedValues) {
 
   // Ordinals outside their enumerations read as the defaults; an absent pen stays.
   ASSERT_TRUE(ParseDiagramXml(
-      "<Node><Background PatternStyle='8'/><Shadow Placement='4' Style='-1'/><Pen Style='7' Width='-5'/></Node>", read));
+      "<Node><Background PatternStyle='8'/><Shadow Placement='4' Style='-1'/><Pen Style='7' Width='-5'/></Node>",
+      read));
   fill2.LoadFromXml(*read.Child("Background"));
   EXPECT_EQ(fill2.Brush().Style(), vcl::bsSolid);
   EXPECT_EQ(fill2.Color(), 0);

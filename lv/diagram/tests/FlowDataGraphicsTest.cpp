@@ -55,7 +55,7 @@ TEST_F(Annotations, DataGraphicRecords) {
   EXPECT_EQ(found[0].Placement, 1);
   EXPECT_EQ(found[1].ValueText, u"V");
   EXPECT_TRUE(graphics.Find(u"activity", u"Cycle time").empty());  // the key alone does not match
-  EXPECT_TRUE(graphics.Find(u"Activity", u"Owner").empty());        // exact comparison
+  EXPECT_TRUE(graphics.Find(u"Activity", u"Owner").empty());       // exact comparison
   graphics.Remove(0);
   EXPECT_EQ(graphics.Item(0).Tag, u"Owner");
   graphics.Clear();

@@ -77,10 +77,14 @@ TEST_F(FlowInks, HitsTheLineAndTheHandles) {
     THandleFlag handle;
     int hit;
   } cases[] = {
-      {{1000, 1089}, hfMiddle, 1},   {{1000, 1090}, hfNone, 0}, {{2040, 1500}, hfMiddle, 1},
+      {{1000, 1089}, hfMiddle, 1},
+      {{1000, 1090}, hfNone, 0},
+      {{2040, 1500}, hfMiddle, 1},
       // beyond half a handle outside the bounds nothing is near the line
+      // clang-format off
       {{2080, 1500}, hfNone, 0},     {{1000, 2000}, hfNone, 0}, {{0, 3000}, hfBottomLeft, 2},
       {{1000, 990}, hfTop, 2},       {{-44, 956}, hfTopLeft, 2}, {{2040, 2000}, hfRight, 2},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ink->HandleTest(c.at), c.handle) << c.at.X << "," << c.at.Y;

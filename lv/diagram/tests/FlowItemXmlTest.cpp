@@ -181,8 +181,12 @@ TEST_F(DiagramDocument, OldCustomPropertiesReadAsWindows1252) {
   TXmlBox* box = At(*chart, 0);
   std::vector<std::string> names;
   box->GetPropertyNames(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"Stra\xC3\x9F" "e", "n"}));
-  EXPECT_EQ(box->GetProperty("Stra\xC3\x9F" "e"), "caf\xC3\xA9");
+  EXPECT_EQ(names, (std::vector<std::string>{"Stra\xC3\x9F"
+                                             "e",
+                                             "n"}));
+  EXPECT_EQ(box->GetProperty("Stra\xC3\x9F"
+                             "e"),
+            "caf\xC3\xA9");
   EXPECT_EQ(box->GetProperty("n"), "\xC3\xA9");
 }
 
@@ -212,7 +216,8 @@ TEST_F(DiagramDocument, ElementsFindWhatWasReadBeforeThem) {
   // Members by the ids of the document, also when a paste renumbers them; fix-ups once each.
   const std::string text =
       "<Diagram><Box PageID='30'/><Box PageID='31' Member='30'><Links><Link LinkID='5' Type='1'/>"
-      "<Link LinkID='5' Type='1'/><Link LinkID='5' Type='2'/></Links></Box><Box Member='31'/><Box Member='99'/></Diagram>";
+      "<Link LinkID='5' Type='1'/><Link LinkID='5' Type='2'/></Links></Box><Box Member='31'/><Box "
+      "Member='99'/></Diagram>";
   for (bool paste : {false, true}) {
     ASSERT_TRUE(chart->Items().LoadFromXml(text, paste));
     const int base = chart->Items().GetCount() - 4;

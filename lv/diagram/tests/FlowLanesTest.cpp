@@ -126,9 +126,12 @@ TEST_F(FlowLanes, WhichHandlesLanesTrack) {
     THandleFlag handle;
     bool department, phase;
   } cases[] = {
+      // clang-format off
       {true, true, hfBottomRight, true, true}, {true, true, hfMiddle, true, true},  {true, true, hfTopLeft, false, false},
       {true, false, hfBottom, true, false},    {true, false, hfRight, false, true}, {false, true, hfRight, true, false},
-      {false, true, hfBottom, false, true},    {false, false, hfNone, false, false},
+      // clang-format on
+      {false, true, hfBottom, false, true},
+      {false, false, hfNone, false, false},
   };
   for (const auto& c : cases) {
     d->SizeableX = p->SizeableX = c.x;
@@ -367,8 +370,11 @@ TEST_F(FlowLanes, PointsAndItemsFindTheirLanes) {
     TPoint point;
     TFlowDepartment* department;
     TFlowPhase* phase;
-  } cases[] = {{{0, 360}, lanes[0], nullptr},  {{1440, 2520}, lanes[0], p1}, {{2881, 2521}, lanes[1], p2},
-               {{5000, 9000}, nullptr, nullptr}, {{2880, 100}, nullptr, p1}};
+  } cases[] = {{{0, 360}, lanes[0], nullptr},
+               {{1440, 2520}, lanes[0], p1},
+               {{2881, 2521}, lanes[1], p2},
+               {{5000, 9000}, nullptr, nullptr},
+               {{2880, 100}, nullptr, p1}};
   for (const auto& c : cases) {
     EXPECT_EQ(Lanes().DepartmentAtPoint(c.point), c.department) << c.point.X << "," << c.point.Y;
     EXPECT_EQ(Lanes().PhaseAtPoint(c.point), c.phase) << c.point.X << "," << c.point.Y;
@@ -443,7 +449,8 @@ TEST_F(FlowLanes, AHandWrittenDocument) {
       " <Node PageID=\"2\" Type=\"1\" Left=\"2000\" Top=\"800\" Width=\"500\" Height=\"300\"/>\n"
       " <Connector PageID=\"3\"/>\n"
       " <DEPARTMENT PageID=\"4\" Left=\"0\" Top=\"0\" Width=\"1440\" Height=\"2160\" length=\"9000\">\n"
-      "  <nodes><node nodeid=\"2\"/><Node NodeID=\"3\"/><Node NodeID=\"4\"/><Node NodeID=\"5\"/><Node NodeID=\"77\"/></nodes>\n"
+      "  <nodes><node nodeid=\"2\"/><Node NodeID=\"3\"/><Node NodeID=\"4\"/><Node NodeID=\"5\"/><Node "
+      "NodeID=\"77\"/></nodes>\n"
       " </DEPARTMENT>\n"
       " <Node PageID=\"5\" Type=\"1\" Left=\"2000\" Top=\"1200\" Width=\"500\" Height=\"300\"/>\n"
       " <Phase PageID=\"6\" Left=\"1440\" Top=\"0\" Width=\"2000\" Height=\"360\" Length=\"2160\">\n"
@@ -467,7 +474,8 @@ TEST_F(FlowLanes, NumbersFromAFileStayWithinInt) {
   const std::string text =
       "<Diagram NextID=\"5\">\n"
       " <Node PageID=\"1\" Type=\"1\" Left=\"2000\" Top=\"2147483000\" Width=\"500\" Height=\"300\"/>\n"
-      " <Department PageID=\"2\" Top=\"2147483000\" Width=\"2147483000\" Height=\"2147483000\" Length=\"2147483647\"/>\n"
+      " <Department PageID=\"2\" Top=\"2147483000\" Width=\"2147483000\" Height=\"2147483000\" "
+      "Length=\"2147483647\"/>\n"
       " <Department PageID=\"3\" Top=\"-2147483000\" Width=\"-5\" Height=\"2147483647\" Length=\"-2147483648\"/>\n"
       " <Phase PageID=\"4\" Left=\"2147483000\" Width=\"2147483647\" Height=\"2147483647\" Length=\"2147483647\"/>\n"
       "</Diagram>\n";

@@ -155,7 +155,7 @@ TEST_F(FlowLinks, OrthogonalRoutesLeaveAndEnterByTheirSides) {
     EXPECT_TRUE(Orthogonal(*routed)) << endY;
     const TPoint last = routed->Points().Item(routed->Points().Count() - 1);
     EXPECT_EQ(last.X, 4000) << endY;
-    EXPECT_EQ(last.Y > endY, endY < 3450) << endY;  // above: entered from below
+    EXPECT_EQ(last.Y > endY, endY < 3450) << endY;                  // above: entered from below
     EXPECT_LT(routed->Points().Item(0).Y, routed->BeginPoint().Y);  // leaves upward
   }
 
@@ -318,9 +318,10 @@ TEST_F(FlowLinks, ConnectorsRoundTripAndJoinTheirNodes) {
 
   // Ordinals outside their enumerations read as defaults; a size outside 0 to 5 is ignored.
   TDiagramElement root;
-  ASSERT_TRUE(ParseDiagramXml("<Connector Type=\"99\" Aspect=\"-3\"><Begin Site=\"40\" Type=\"12\" Size=\"9\" "
-                              "Aspect=\"7\"/></Connector>",
-                              root));
+  ASSERT_TRUE(
+      ParseDiagramXml("<Connector Type=\"99\" Aspect=\"-3\"><Begin Site=\"40\" Type=\"12\" Size=\"9\" "
+                      "Aspect=\"7\"/></Connector>",
+                      root));
   TFlowLink read(chart.get(), ltNone, TRect{}, true);
   read.LoadFromXml(root);
   EXPECT_EQ(read.Type(), ltLine);

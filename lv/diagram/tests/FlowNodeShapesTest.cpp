@@ -53,7 +53,10 @@ TEST_F(NodeShapes, StraightOutlinesAndTheirTextAreas) {
       {ntDiamond, {1440, 900}, {{0, 450}, {720, 0}, {1440, 450}, {720, 900}}, {0, 0, 1440, 900}},
       {ntTriangleBottom, {1440, 900}, {{720, 900}, {1440, 0}, {0, 0}}, {180, 0, 1283, 788}},
       {ntPentagon, {1440, 900}, {{0, 300}, {720, 0}, {1440, 300}, {1080, 900}, {360, 900}}, {180, 0, 1260, 900}},
-      {ntHexagon, {1440, 900}, {{0, 450}, {360, 0}, {1080, 0}, {1440, 450}, {1080, 900}, {360, 900}}, {180, 0, 1260, 900}},
+      {ntHexagon,
+       {1440, 900},
+       {{0, 450}, {360, 0}, {1080, 0}, {1440, 450}, {1080, 900}, {360, 900}},
+       {180, 0, 1260, 900}},
       {ntOctogon,
        {1440, 900},
        {{0, 300}, {480, 0}, {960, 0}, {1440, 300}, {1440, 600}, {960, 900}, {480, 900}, {0, 600}},
@@ -71,13 +74,17 @@ TEST_F(NodeShapes, StraightOutlinesAndTheirTextAreas) {
        {0, 0, 1000, 800}},
       {ntVsmKanbanPost,
        {648, 1008},
+       // clang-format off
        {{0, 0}, {64, 504}, {324, 504}, {324, 1008}, {129, 1008}, {518, 1008}, {324, 1008}, {324, 504}, {583, 504},
         {648, 0}, {583, 504}, {64, 504}, {0, 0}},
+       // clang-format on
        {0, 0, 648, 1008}},
       {ntVsmSupermarket,
        {432, 1440},
+       // clang-format off
        {{0, 0}, {432, 0}, {432, 1440}, {0, 1440}, {432, 1440}, {432, 950}, {0, 950}, {432, 950}, {432, 475}, {0, 475},
         {432, 475}, {432, 0}, {0, 0}},
+       // clang-format on
        {0, 0, 432, 1440}},
       {ntVsmProcess, {1440, 900}, {{0, 0}, {1440, 0}, {1440, 900}, {0, 900}}, {0, 0, 1440, 900}},
       {ntVsmInformation, {1152, 576}, {{0, 0}, {1152, 0}, {1152, 576}, {0, 576}}, {0, 0, 1152, 576}},
@@ -86,8 +93,10 @@ TEST_F(NodeShapes, StraightOutlinesAndTheirTextAreas) {
       {ntVsmWithdrawalKanban, {700, 400}, {{0, 0}, {0, 400}, {700, 400}, {700, 140}, {455, 0}}, {0, 0, 700, 400}},
       {ntVsmBatchesKanban,
        {900, 500},
+       // clang-format off
        {{180, 50}, {90, 50}, {90, 100}, {0, 100}, {0, 500}, {720, 500}, {720, 450}, {810, 450}, {810, 400}, {900, 400},
         {900, 150}, {630, 0}, {180, 0}},
+       // clang-format on
        {0, 0, 900, 500}},
   };
   for (const TCase& c : cases) {
@@ -116,9 +125,11 @@ bool HasPointNear(const TFlowNode& node, TPoint p) {
 TEST_F(NodeShapes, CurvedOutlinesReachTheirBoxAndFollowTheirCurves) {
   // Which box edges the outline reaches; curves are flattened within a quarter twip before
   // truncation.
+  // clang-format off
   const TNodeType reaching[] = {ntEllipse,        ntRoundRect,     ntTerminator,         ntDelay,
                                 ntDisplay,       ntVsmTruck,           ntVsmSequencedPullBall,
                                 ntVsmGoSeeScheduling, ntVsmKaizenBurst, ntVsmLoadLeveling, ntVsmFifoSequenceFlow};
+  // clang-format on
   for (TNodeType type : reaching) {
     auto node = Node(type, {100, 200, 1540, 1100});
     const TRect b = GetPolygonBounds(node->Polygon());
@@ -158,11 +169,13 @@ TEST_F(NodeShapes, MirroredShapesMoveTheirTextToTheOtherSide) {
     TRect text;
   };
   const TCase cases[] = {
+      // clang-format off
       {ntDelay, false, false, {0, 0, 1280, 900}},      {ntDelay, true, false, {160, 0, 1440, 900}},
       {ntDocument, false, false, {0, 0, 1440, 600}},   {ntDocument, false, true, {0, 300, 1440, 900}},
       {ntStorage, false, false, {0, 218, 1440, 810}},  {ntStorage, false, true, {0, 90, 1440, 682}},
       {ntDisplay, false, false, {216, 0, 1344, 900}},  {ntDisplay, true, false, {96, 0, 1224, 900}},
       {ntTriangleBottom, false, true, {180, 112, 1283, 900}}, {ntArrowRight, true, false, {240, 225, 1440, 675}},
+      // clang-format on
       {ntArrowRight, false, true, {0, 225, 1200, 675}},  // a top-bottom mirror keeps the arrow pointing right
   };
   for (const TCase& c : cases) {

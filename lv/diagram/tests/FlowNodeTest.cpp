@@ -90,11 +90,16 @@ class FlowNodes : public VclTest {
 
 TEST_F(FlowNodes, DefaultSizesFollowTheTypeUntilTheSizeIsSet) {
   const std::pair<TNodeType, TPoint> cases[] = {
+      // clang-format off
       {ntRectangle, {1440, 900}},         {ntEllipse, {540, 540}},         {ntHexagon, {1440, 540}},
       {ntVsmInventory, {648, 648}},       {ntVsmKanbanPost, {648, 1008}},  {ntVsmBufferStock, {432, 1440}},
       {ntVsmKaizenBurst, {1728, 1080}},   {ntVsmInformation, {1152, 576}}, {ntVsmFifoSequenceFlow, {1600, 400}},
-      {ntVsmWithdrawalKanban, {700, 400}}, {ntVsmBatchesKanban, {900, 500}}, {ntVsmOperator, {350, 350}},
-      {ntVsmGoSeeScheduling, {720, 450}}, {ntVsmProcess, {1440, 900}},
+      // clang-format on
+      {ntVsmWithdrawalKanban, {700, 400}},
+      {ntVsmBatchesKanban, {900, 500}},
+      {ntVsmOperator, {350, 350}},
+      {ntVsmGoSeeScheduling, {720, 450}},
+      {ntVsmProcess, {1440, 900}},
   };
   for (const auto& [type, size] : cases) {
     TFlowNode node(nullptr, type, {});
@@ -135,8 +140,8 @@ TEST_F(FlowNodes, SettersReportTheirKindOfChangeOnlyWhenSomethingChanges) {
   node->SetPen(vcl::TPen());
   node->GetBackground().SetColor(vcl::clRed);  // the owned fill tells the node
   node->SetAutoDelete(true);
-  EXPECT_EQ(changes, (std::vector<int>{ctBounds, ctContent, ctAppearance | ctBounds, ctAppearance, ctAppearance,
-                                       ctGeneral}));
+  EXPECT_EQ(changes,
+            (std::vector<int>{ctBounds, ctContent, ctAppearance | ctBounds, ctAppearance, ctAppearance, ctGeneral}));
   EXPECT_EQ(node->GetMarkerIndex(2), 7);
   EXPECT_EQ(node->GetMarkerIndex(5), -1);
   node->SetPrintMarker(1, false);
@@ -264,9 +269,12 @@ TEST_F(FlowNodes, DraggingMovesAndResizes) {
 TEST_F(FlowNodes, WhichHandlesMayBeDragged) {
   TFlowNode* node = Node();
   const std::tuple<bool, bool, THandleFlag, bool> cases[] = {
+      // clang-format off
       {false, true, hfTop, true},    {false, true, hfLeft, false},   {false, true, hfTopLeft, false},
       {true, false, hfLeft, true},   {true, false, hfBottom, false}, {false, false, hfMiddle, true},
-      {false, false, hfRight, false}, {true, true, hfBottomLeft, true},
+      // clang-format on
+      {false, false, hfRight, false},
+      {true, true, hfBottomLeft, true},
   };
   for (const auto& [x, y, flag, allowed] : cases) {
     node->SizeableX = x;
@@ -510,8 +518,8 @@ TEST_F(FlowNodes, NodesFarOutStayWithinInt) {
   node.Offset(0, INT_MIN, true);
   EXPECT_EQ(node.GetTop(), 0);
   // A file's bounds stay within the coordinate limit, so that no edge or span leaves int.
-  ASSERT_TRUE(node.SetStateAsXml(
-      "<Node Left='-2147483648' Top='2147483000' Width='2147483647' Height='-2147483648'/>"));
+  ASSERT_TRUE(
+      node.SetStateAsXml("<Node Left='-2147483648' Top='2147483000' Width='2147483647' Height='-2147483648'/>"));
   EXPECT_EQ(node.GetBoundsRect(), (TRect{-kDiagramCoordinateLimit, 0, 0, kDiagramCoordinateLimit}));
 }
 

@@ -73,10 +73,10 @@ TEST_F(FlowShapes, DataGraphicTextsAreLaidOutAroundTheShapeAndWidenItsExtraSpace
   TFlowShape* shape = Shape({1000, 2000, 2000, 2500});
   TFlowDataGraphics& graphics = shape->DataGraphics();
   graphics.Add({u"activity", u"Owner", u"Owner", u"Quality team", 3, false});
-  graphics.Add({u"activity", u"Cycle", u"Cycle time", u"", 3, false});   // empty value: left out
-  graphics.Add({u"activity", u"Wait", u"Wait time", u"", 3, true});      // unless shown when empty
-  graphics.Add({u"activity", u"Blank", u"", u"12", 3, true});            // no label: never shown
-  graphics.Add({u"activity", u"Other", u"Elsewhere", u"x", 7, true});    // no such placement
+  graphics.Add({u"activity", u"Cycle", u"Cycle time", u"", 3, false});  // empty value: left out
+  graphics.Add({u"activity", u"Wait", u"Wait time", u"", 3, true});     // unless shown when empty
+  graphics.Add({u"activity", u"Blank", u"", u"12", 3, true});           // no label: never shown
+  graphics.Add({u"activity", u"Other", u"Elsewhere", u"x", 7, true});   // no such placement
   graphics.Add({u"activity", u"Note", u"Note", u"Check", 2, false});
   const TRect before = shape->GetExtraSpace();
   EXPECT_EQ(shape->DataGraphicMargins(), TRect{});

@@ -25,7 +25,8 @@ class FlowTables : public lvdiagram_test::ChartTest {
     std::vector<std::vector<TRect>> rows;
     for (int r = 0; r < table.Rows().GetCount(); ++r) {
       rows.emplace_back();
-      for (int c = 0; c < table.Row(r)->Cells().GetCount(); ++c) rows.back().push_back(table.Row(r)->Cell(c)->GetBoundsRect());
+      for (int c = 0; c < table.Row(r)->Cells().GetCount(); ++c)
+        rows.back().push_back(table.Row(r)->Cell(c)->GetBoundsRect());
     }
     return rows;
   }
@@ -102,9 +103,9 @@ TEST_F(FlowTables, TestsReachTheCells) {
     int hit;
     THandleFlag handle;
   } cases[] = {
-      {{1200, 100}, 1, hfMiddle},        // inside the second cell of the first row
-      {{2500, 800}, 1, hfMiddle},        // the last cell of the second row
-      {{1500, 250}, 2, hfDeadCenter},    // a cell's own centre site
+      {{1200, 100}, 1, hfMiddle},      // inside the second cell of the first row
+      {{2500, 800}, 1, hfMiddle},      // the last cell of the second row
+      {{1500, 250}, 2, hfDeadCenter},  // a cell's own centre site
       {{5000, 5000}, 0, hfNone},
   };
   for (const auto& c : cases) {

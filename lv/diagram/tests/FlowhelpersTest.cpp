@@ -30,8 +30,7 @@ TEST(Flowhelpers, PointNearSegment) {
       {{0, 0}, {100, 100}, {50, 54}, 2, true},   // distance 2.83 truncates to 2
       {{0, 0}, {100, 100}, {50, 55}, 2, false},  // distance 3.54
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(IsPointNearSegment(c.tolerance, c.a, c.b, c.p), c.hit) << c.p.X << "," << c.p.Y;
+  for (const Case& c : cases) EXPECT_EQ(IsPointNearSegment(c.tolerance, c.a, c.b, c.p), c.hit) << c.p.X << "," << c.p.Y;
 }
 
 TEST(Flowhelpers, SegmentCrossings) {
@@ -39,7 +38,7 @@ TEST(Flowhelpers, SegmentCrossings) {
   EXPECT_TRUE(SegmentsIntersect({0, 0}, {100, 100}, {0, 100}, {100, 0}, at));
   EXPECT_EQ(at, (TPoint{50, 50}));
   at = {-1, -1};
-  EXPECT_FALSE(SegmentsIntersect({0, 0}, {100, 0}, {0, 0}, {0, 100}, at));  // shared start
+  EXPECT_FALSE(SegmentsIntersect({0, 0}, {100, 0}, {0, 0}, {0, 100}, at));    // shared start
   EXPECT_TRUE(SegmentsIntersect({0, 0}, {100, 0}, {100, 50}, {100, 0}, at));  // ends touch
   EXPECT_EQ(at, (TPoint{100, 0}));
   EXPECT_FALSE(SegmentsIntersect({0, 0}, {100, 0}, {0, 10}, {100, 10}, at));  // parallel
@@ -77,8 +76,12 @@ TEST(Flowhelpers, QuarterTurnsOfARectangle) {
   };
   const TRect start{0, 0, 200, 100};
   const std::vector<Case> cases = {
-      {90, {50, -50, 150, 150}}, {180, {0, 0, 200, 100}}, {270, {50, -50, 150, 150}},
-      {45, start},               {0, start},              {-90, start},
+      {90, {50, -50, 150, 150}},
+      {180, {0, 0, 200, 100}},
+      {270, {50, -50, 150, 150}},
+      {45, start},
+      {0, start},
+      {-90, start},
   };
   for (const Case& c : cases) {
     TRect r = start;
@@ -125,8 +128,12 @@ TEST(Flowhelpers, Polygons) {
     TPoint p;
     bool inside;
   };
-  for (const Case& c : std::vector<Case>{{{10, 10}, true}, {{60, 60}, false}, {{0, 50}, true},
-                                          {{-1, 50}, false}, {{50, 0}, true}, {{50, 100}, false}})
+  for (const Case& c : std::vector<Case>{{{10, 10}, true},
+                                         {{60, 60}, false},
+                                         {{0, 50}, true},
+                                         {{-1, 50}, false},
+                                         {{50, 0}, true},
+                                         {{50, 100}, false}})
     EXPECT_EQ(IsPointInPolygon(polygon, c.p), c.inside) << c.p.X << "," << c.p.Y;
 
   // A self-crossing bow tie: the even-odd rule leaves the middle of each wing inside.

@@ -63,9 +63,12 @@ class HitShortcuts : public lvdiagram_test::ChartTest {
         EXPECT_EQ(a.sites.back(), PlainNearestSite(*node, p));
       }
     }
-    a.walks = {items.GetItemAtPoint(p, ifVisible), items.GetItemAtPoint(p, ifLinks),
-               items.GetSiteAtPoint(p, hfMiddle, ifVisible), items.GetSiteAtPoint(p, hfTopLeft, 0),
-               items.GetItemWithNearestSite(p, -1, ifVisible), items.GetItemWithNearestSite(p, 700, 0)};
+    a.walks = {items.GetItemAtPoint(p, ifVisible),
+               items.GetItemAtPoint(p, ifLinks),
+               items.GetSiteAtPoint(p, hfMiddle, ifVisible),
+               items.GetSiteAtPoint(p, hfTopLeft, 0),
+               items.GetItemWithNearestSite(p, -1, ifVisible),
+               items.GetItemWithNearestSite(p, 700, 0)};
     return a;
   }
 

@@ -49,7 +49,8 @@ struct TScene {
         for (int k = 0; k < link->Points().Count(); ++k) points.push_back(link->Points().Item(k));
         const TPoint ends[] = {link->BeginPoint(), link->EndPoint()};
         line += " type " + std::to_string(link->Type()) + " sites " + std::to_string(link->BeginSite()) + "," +
-                std::to_string(link->EndSite()) + " ends" + Points(ends, 2) + " points" + Points(points.data(), static_cast<int>(points.size()));
+                std::to_string(link->EndSite()) + " ends" + Points(ends, 2) + " points" +
+                Points(points.data(), static_cast<int>(points.size()));
         for (const TArrowSettings* head : {&link->BeginArrow(), &link->EndArrow()})
           line += " head " + std::to_string(head->Type()) + Points(head->Polygon().Points(), head->Polygon().Count());
         if (link->GetTextNode()) line += " caption " + Box(link->GetTextNode()->GetBoundsRect());
@@ -91,8 +92,8 @@ class LayoutShortcuts : public vcltest::VclTest {
       if (i == 0) continue;
       static constexpr THandleFlag kSites[] = {hfTop, hfRight, hfBottom, hfLeft, hfDeadCenter};
       TFlowNode* parent = nodes[static_cast<size_t>(pick(i))];
-      auto* link = new TFlowLink(chart, static_cast<TLinkType>(pick(3)), parent, kSites[pick(5)], node,
-                                 kSites[pick(5)], true);
+      auto* link =
+          new TFlowLink(chart, static_cast<TLinkType>(pick(3)), parent, kSites[pick(5)], node, kSites[pick(5)], true);
       items.Add(link);
       link->EndArrow().SetType(static_cast<TFlowArrowType>(pick(10)));
       if (pick(3) == 0) {
@@ -108,7 +109,8 @@ class LayoutShortcuts : public vcltest::VclTest {
     }
     auto* outside = new TFlowNode(chart, ntEllipse, TRect{9000, 9000, 10'000, 9600});
     items.Add(outside);
-    items.Add(new TFlowLink(chart, ltOrthogonal, outside, hfLeft, nodes[static_cast<size_t>(pick(count))], hfTop, true));
+    items.Add(
+        new TFlowLink(chart, ltOrthogonal, outside, hfLeft, nodes[static_cast<size_t>(pick(count))], hfTop, true));
     // A group of two nodes of the tree, which moves the slow way.
     if (count > 4 && pick(2)) {
       auto* group = new TFlowGroup(chart);
@@ -125,7 +127,7 @@ class LayoutShortcuts : public vcltest::VclTest {
 };
 
 TEST_F(LayoutShortcuts, PassesLeaveWhatThePlainPassLeaves) {
-  const ELayoutDirection directions[] = {ldHeadLeft,   ldHeadRight,   ldCenterLeftRight, ldTopToBottom,
+  const ELayoutDirection directions[] = {ldHeadLeft,    ldHeadRight,       ldCenterLeftRight, ldTopToBottom,
                                          ldBottomToTop, ldCenterTopBottom, ldOutline};
   for (unsigned seed = 1; seed <= 28; ++seed) {
     std::unique_ptr<TScene> quick = Build(seed), plain = Build(seed);

@@ -49,12 +49,22 @@ TEST(PathOrthogonal, KnownRoutes) {
     std::vector<TPoint> bends;
   } cases[] = {
       {"top to a left side up and right", End(a, 0), End({2000, 0, 3000, 600}, 3), {{500, 300}}},
-      {"side by side, right to left", End({0, 0, 1000, 600}, 1), End({2000, 100, 3000, 700}, 3), {{1500, 300}, {1500, 400}}},
-      {"one above the other, bottom to top", End({0, 0, 1000, 600}, 2), End({200, 1600, 1200, 2200}, 0),
+      {"side by side, right to left",
+       End({0, 0, 1000, 600}, 1),
+       End({2000, 100, 3000, 700}, 3),
+       {{1500, 300}, {1500, 400}}},
+      {"one above the other, bottom to top",
+       End({0, 0, 1000, 600}, 2),
+       End({200, 1600, 1200, 2200}, 0),
        {{500, 1100}, {700, 1100}}},
-      {"too close, bottom to top", End({0, 0, 1000, 600}, 2), End({200, 700, 1200, 1300}, 0),
+      {"too close, bottom to top",
+       End({0, 0, 1000, 600}, 2),
+       End({200, 700, 1200, 1300}, 0),
        {{500, 960}, {-360, 960}, {-360, 340}, {700, 340}}},
-      {"odd extents stay aligned", End({0, 0, 1001, 601}, 3), End({2000, 0, 3001, 601}, 0), {{-360, 300}, {-360, -360}, {2500, -360}}},
+      {"odd extents stay aligned",
+       End({0, 0, 1001, 601}, 3),
+       End({2000, 0, 3001, 601}, 0),
+       {{-360, 300}, {-360, -360}, {2500, -360}}},
       {"both tops at one height", End({0, 0, 1000, 600}, 0), End({3000, 0, 4000, 600}, 0), {{500, -360}, {3500, -360}}},
   };
   for (const auto& c : cases) EXPECT_EQ(Route(c.from, c.to), c.bends) << c.what;

@@ -17,7 +17,9 @@ constexpr double kPi = std::numbers::pi;
 
 class SymmetricLayouts : public LayoutFixture {
  protected:
-  static TPoint Centre(const TFlowNode* n) { return {n->GetLeft() + n->GetWidth() / 2, n->GetTop() + n->GetHeight() / 2}; }
+  static TPoint Centre(const TFlowNode* n) {
+    return {n->GetLeft() + n->GetWidth() / 2, n->GetTop() + n->GetHeight() / 2};
+  }
   TSymmetricLayout layout{nullptr};
 };
 

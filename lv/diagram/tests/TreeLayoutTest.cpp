@@ -292,8 +292,8 @@ TEST_F(TreeLayouts, CyclesAndSharedChildrenLayOutOnce) {
 
 TEST_F(TreeLayouts, RandomTreesKeepTheirGeometryInEveryDirection) {
   std::mt19937 random(56);
-  for (ELayoutDirection d : {ldHeadLeft, ldHeadRight, ldCenterLeftRight, ldTopToBottom, ldBottomToTop,
-                             ldCenterTopBottom, ldOutline}) {
+  for (ELayoutDirection d :
+       {ldHeadLeft, ldHeadRight, ldCenterLeftRight, ldTopToBottom, ldBottomToTop, ldCenterTopBottom, ldOutline}) {
     for (int count : {2, 37, 200}) {
       SCOPED_TRACE(std::to_string(d) + " / " + std::to_string(count));
       chart->Items().Clear();
@@ -377,7 +377,8 @@ class TreeDropFeedback : public TreeLayouts {
   static TRect Box(const gfx::RecordedCommand& command) {
     std::vector<TPoint> p = Points(command);
     TRect r{p[0].X, p[0].Y, p[0].X, p[0].Y};
-    for (TPoint q : p) r = {std::min(r.Left, q.X), std::min(r.Top, q.Y), std::max(r.Right, q.X), std::max(r.Bottom, q.Y)};
+    for (TPoint q : p)
+      r = {std::min(r.Left, q.X), std::min(r.Top, q.Y), std::max(r.Right, q.X), std::max(r.Bottom, q.Y)};
     return r;
   }
   // One ghost connector, then the box filled and outlined.

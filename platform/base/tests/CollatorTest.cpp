@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Collator.h"
@@ -39,16 +39,16 @@ TEST(Collator, LogicalOrderComparesDigitRunsByValueAndIgnoresCase) {
           {u"item9", u"item10", -1},
           {u"x2y", u"x10y", -1},
           {u"file 100 b", u"file 100 c", -1},
-          {u"abc", u"ABC", 0},         // case alone never orders
+          {u"abc", u"ABC", 0},  // case alone never orders
           {u"abc", u"abc", 0},
-          {u"a", u"B", -1},            // not by code unit: 'B' < 'a' there
+          {u"a", u"B", -1},  // not by code unit: 'B' < 'a' there
           {u"abc", u"abd", -1},
-          {u"e", u"\u00e9", -1},       // accents count
-          {u"\u00e9", u"f", -1},       // ... after the letter itself
-          {u"1", u"a", -1},            // digits before letters
+          {u"e", u"\u00e9", -1},  // accents count
+          {u"\u00e9", u"f", -1},  // ... after the letter itself
+          {u"1", u"a", -1},       // digits before letters
           {u"", u"a", -1},
-          {u"01", u"1", -1},           // equal collation, ordered by the case-folded code units
-          {u"1.5", u"1.10", -1},       // the fraction is a digit run of its own
+          {u"01", u"1", -1},      // equal collation, ordered by the case-folded code units
+          {u"1.5", u"1.10", -1},  // the fraction is a digit run of its own
       },
       platform::StrCmpLogical);
 
@@ -85,7 +85,12 @@ TEST(Collator, LogicalOrderOfAsciiTextsIsTheCollatorsOwn) {
   };
   for (const char* tag : {"en-US", "de-DE", "sv-SE", "cs-CZ", "da-DK", "ja-JP"}) {
     lvtest::ScopedUserLocale locale(tag);
-    ASSERT_EQ(platform::CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u00ad" u"ab", u"ab"), 0) << tag;
+    ASSERT_EQ(platform::CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
+                                      u"\u00ad"
+                                      u"ab",
+                                      u"ab"),
+              0)
+        << tag;
     for (int n = 0; n < 20000; ++n) {
       const std::u16string a = make();
       const std::u16string b = make();
@@ -101,9 +106,9 @@ TEST(Collator, StrCmpIComparesFoldedCodeUnits) {
           {u"abc", u"ABD", -1},
           {u"\u00c4B", u"\u00e4b", 0},
           {u"a", u"ab", -1},
-          {u"_", u"A", -1},            // 'A' folds to 'a' (0x61) before comparing, above '_' (0x5F)
-          {u"\u03a3", u"\u03c3", 0},   // Greek sigma
-          {u"z", u"\u00e9", -1},       // ordinal, not linguistic
+          {u"_", u"A", -1},           // 'A' folds to 'a' (0x61) before comparing, above '_' (0x5F)
+          {u"\u03a3", u"\u03c3", 0},  // Greek sigma
+          {u"z", u"\u00e9", -1},      // ordinal, not linguistic
           {u"\U0001F600", u"\U0001F600", 0},
       },
       platform::StrCmpI);
@@ -129,10 +134,13 @@ TEST(Collator, CaseMappingKeepsEveryCodeUnitInPlace) {
     char16_t upper;
     char16_t lower;
   } cases[] = {
-      {u'a', u'A', u'a'},           {u'Z', u'Z', u'z'},           {u'\u00e9', u'\u00c9', u'\u00e9'},
+      {u'a', u'A', u'a'},
+      {u'Z', u'Z', u'z'},
+      {u'\u00e9', u'\u00c9', u'\u00e9'},
       {u'\u00df', u'\u00df', u'\u00df'},  // sharp s has no single upper-case unit
       {u'\u0130', u'\u0130', u'i'},       // dotted capital I lowers to plain i
-      {u'\u03c3', u'\u03a3', u'\u03c3'},  {u'1', u'1', u'1'},
+      {u'\u03c3', u'\u03a3', u'\u03c3'},
+      {u'1', u'1', u'1'},
       {u'\xd801', u'\xd801', u'\xd801'},  // surrogates stay, even where the pair would map
       {u'\xdc28', u'\xdc28', u'\xdc28'},
   };

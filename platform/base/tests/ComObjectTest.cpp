@@ -1,6 +1,6 @@
-#include "platform/base/ComObject.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/base/ComObject.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/base/ComPtr.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/base/ComPtr.h"
 
 using platform::ComPtr;
 

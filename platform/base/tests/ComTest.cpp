@@ -63,8 +63,8 @@ TEST(Guid, NewGuidsAreRandomVersion4AndRoundTrip) {
   for (int i = 0; i < 64; ++i) {
     GUID g;
     ASSERT_EQ(platform::CoCreateGuid(&g), S_OK);
-    EXPECT_EQ(g.Data3 >> 12, 4);             // version
-    EXPECT_EQ(g.Data4[0] & 0xC0, 0x80);      // RFC 4122 variant
+    EXPECT_EQ(g.Data3 >> 12, 4);         // version
+    EXPECT_EQ(g.Data4[0] & 0xC0, 0x80);  // RFC 4122 variant
     CLSID back;
     ASSERT_EQ(platform::CLSIDFromString(GuidText(g).c_str(), &back), S_OK);
     EXPECT_EQ(back, g);
@@ -167,7 +167,10 @@ class Counted : public IDispatch {
     if (n == 0) delete this;
     return n;
   }
-  HRESULT GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+  HRESULT GetTypeInfoCount(UINT* n) override {
+    *n = 0;
+    return S_OK;
+  }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
   HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {

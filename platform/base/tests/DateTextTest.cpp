@@ -102,8 +102,8 @@ TEST(DateFormat, GenitiveMonthNamesBesideADayNumber) {
 
 TEST(DateFormat, FailsWithoutTouchingTheText) {
   const SYSTEMTIME good = MakeSystemTime(2011, 2, 28);
-  const SYSTEMTIME invalid[] = {MakeSystemTime(2011, 2, 29), MakeSystemTime(2011, 13, 1), MakeSystemTime(2011, 4, 31), MakeSystemTime(0, 1, 1),
-                                MakeSystemTime(10000, 1, 1)};
+  const SYSTEMTIME invalid[] = {MakeSystemTime(2011, 2, 29), MakeSystemTime(2011, 13, 1), MakeSystemTime(2011, 4, 31),
+                                MakeSystemTime(0, 1, 1), MakeSystemTime(10000, 1, 1)};
   for (const SYSTEMTIME& t : invalid) EXPECT_EQ(u"<failed>", Date(kEnUs, t, u"yyyy")) << t.wYear << "-" << t.wMonth;
   EXPECT_EQ(u"<failed>", Date(kEnUs, good, u"yyyy", DATE_SHORTDATE));  // a picture and a form
   EXPECT_EQ(u"<failed>", Date(kEnUs, good, nullptr, DATE_SHORTDATE | DATE_LONGDATE));
@@ -128,10 +128,12 @@ TEST(TimeFormat, PictureElementsAndFlags) {
   const SYSTEMTIME afternoon = MakeSystemTime(2011, 2, 28, 13, 5, 9);
   const SYSTEMTIME midnight = MakeSystemTime(2011, 2, 28, 0, 7, 3);
   const PictureCase cases[] = {
+      // clang-format off
       {u"h:mm:ss tt", u"1:05:09 PM"}, {u"hh", u"01"},        {u"hhh", u"01"},        {u"H", u"13"},
       {u"HH", u"13"},                 {u"m", u"5"},          {u"mm", u"05"},         {u"s", u"9"},
       {u"ss", u"09"},                 {u"t", u"P"},          {u"tt", u"PM"},         {u" HH:mm:ss", u" 13:05:09"},
       {u"'at' H", u"at 13"},          {u"d H", u"d 13"},     {u"HH'h'mm", u"13h05"},
+      // clang-format on
   };
   for (const PictureCase& c : cases)
     EXPECT_EQ(std::u16string(c.expected), TimeText(kEnUs, afternoon, c.picture)) << lvtest::Utf8(c.picture);
@@ -216,9 +218,9 @@ TEST(VarDateFromStr, EnglishForms) {
                           {u"Sept 1, 2011", 40787},
                           {u"February 2011", 40575},
                           {u"2/2011", 40575},
-                          {u"2/28", 42063},          // the current year
+                          {u"2/28", 42063},  // the current year
                           {u"February 28", 42063},
-                          {u"1/1/29", 47119},        // two-digit years: 2000-2029, 1930-1999
+                          {u"1/1/29", 47119},  // two-digit years: 2000-2029, 1930-1999
                           {u"1/1/30", 10959},
                           {u"12/30/1899", 0},
                           {u"1/1/100", -657434},

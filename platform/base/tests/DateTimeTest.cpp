@@ -1,10 +1,9 @@
-#include "platform/base/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "platform/base/DateTime.h"
 #include "testkit/TestDateTime.h"
 
 namespace {
@@ -12,12 +11,12 @@ namespace {
 using lvtest::MakeSystemTime;
 
 ::testing::AssertionResult SameFields(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-  if (a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
-      a.wMinute == b.wMinute && a.wSecond == b.wSecond)
+  if (a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour && a.wMinute == b.wMinute &&
+      a.wSecond == b.wSecond)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << a.wYear << "-" << a.wMonth << "-" << a.wDay << " " << a.wHour << ":"
-                                       << a.wMinute << ":" << a.wSecond << " vs " << b.wYear << "-" << b.wMonth
-                                       << "-" << b.wDay << " " << b.wHour << ":" << b.wMinute << ":" << b.wSecond;
+                                       << a.wMinute << ":" << a.wSecond << " vs " << b.wYear << "-" << b.wMonth << "-"
+                                       << b.wDay << " " << b.wHour << ":" << b.wMinute << ":" << b.wSecond;
 }
 
 struct KnownDate {
@@ -105,8 +104,12 @@ TEST(AutomationDate, RoundsToTheNearestSecond) {
 }
 
 TEST(AutomationDate, RefusesValuesOutsideTheRange) {
-  const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                        -std::numeric_limits<double>::infinity(), -657435.0, 2958466.0, 1e300};
+  const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(),
+                        -657435.0,
+                        2958466.0,
+                        1e300};
   for (double value : bad) {
     SYSTEMTIME t = MakeSystemTime(2000, 1, 1);
     EXPECT_FALSE(platform::VariantTimeToSystemTime(value, &t)) << value;
@@ -116,8 +119,10 @@ TEST(AutomationDate, RefusesValuesOutsideTheRange) {
 }
 
 TEST(AutomationDate, ChecksTheFieldsOfASystemTime) {
-  const SYSTEMTIME bad[] = {MakeSystemTime(2011, 2, 29), MakeSystemTime(1900, 2, 29), MakeSystemTime(2011, 13, 1), MakeSystemTime(2011, 0, 1),
-                            MakeSystemTime(2011, 4, 31), MakeSystemTime(2011, 1, 0),  MakeSystemTime(2011, 1, 1, 24), MakeSystemTime(2011, 1, 1, 0, 60),
+  const SYSTEMTIME bad[] = {MakeSystemTime(2011, 2, 29),          MakeSystemTime(1900, 2, 29),
+                            MakeSystemTime(2011, 13, 1),          MakeSystemTime(2011, 0, 1),
+                            MakeSystemTime(2011, 4, 31),          MakeSystemTime(2011, 1, 0),
+                            MakeSystemTime(2011, 1, 1, 24),       MakeSystemTime(2011, 1, 1, 0, 60),
                             MakeSystemTime(2011, 1, 1, 0, 0, 60), MakeSystemTime(10000, 1, 1)};
   for (const SYSTEMTIME& t : bad) {
     DATE value = 7;

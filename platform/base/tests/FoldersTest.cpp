@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +71,11 @@ TEST(PrivateTempFolder, RefusesWhatItDidNotMakeSafe) {
   fs::remove(place);
 
   // A plain file.
-  { int fd = ::open(place.c_str(), O_CREAT | O_WRONLY, 0600); ASSERT_GE(fd, 0); ::close(fd); }
+  {
+    int fd = ::open(place.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
   EXPECT_EQ(platform::PrivateTempFolder(), "");
   fs::remove(place);
 
@@ -122,7 +125,11 @@ TEST(SpecialFolder, UnknownIdsAndUncreatableFoldersGiveEmpty) {
   EXPECT_EQ(platform::SpecialFolder(5), "");
   EXPECT_EQ(platform::SpecialFolder(0), "");
   const std::string file = Scratch("blocked") + "/file";
-  { int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0600); ASSERT_GE(fd, 0); ::close(fd); }
+  {
+    int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
   ScopedEnv v("XDG_CACHE_HOME", file + "/below");
   EXPECT_EQ(platform::SpecialFolder(platform::CSIDL_INTERNET_CACHE), "");
   ScopedEnv w("XDG_CONFIG_HOME", file);

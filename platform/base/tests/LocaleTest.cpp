@@ -29,7 +29,8 @@ class ScopedLocaleEnvironment {
       : m_override(UserLocaleOverrideForTesting()) {
     for (const char* name : kLocaleVariables) {
       auto it = values.find(name);
-      m_variables.push_back(std::make_unique<lvtest::ScopedEnv>(name, it != values.end() ? it->second.c_str() : nullptr));
+      m_variables.push_back(
+          std::make_unique<lvtest::ScopedEnv>(name, it != values.end() ? it->second.c_str() : nullptr));
     }
     SetUserLocaleForTesting(std::nullopt);
   }
@@ -69,8 +70,8 @@ TEST(Locale, UserAndSystemLocaleFromTheEnvironment) {
       {{{"LV_LOCALE", "1036"}}, kFrFr, kFrFr},
       {{{"LV_LOCALE", "ja-JP"}, {"LANG", "de_DE.UTF-8"}}, 1041, 1041},  // LV_LOCALE first
       {{{"LV_LOCALE", "xx-YY"}}, LCID_EN_US, LCID_EN_US},
-      {{{"LV_LOCALE", "1074"}}, LCID_EN_US, LCID_EN_US},                // known, no ICU data
-      {{{"LV_LOCALE", "127"}}, LCID_EN_US, LCID_EN_US},                 // invariant is no user locale
+      {{{"LV_LOCALE", "1074"}}, LCID_EN_US, LCID_EN_US},  // known, no ICU data
+      {{{"LV_LOCALE", "127"}}, LCID_EN_US, LCID_EN_US},   // invariant is no user locale
       {{{"LC_ALL", "fr_FR.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, kFrFr, kFrFr},
       {{{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}, LCID_EN_US, LCID_EN_US},
       {{{"LC_NUMERIC", "sv_SE.UTF-8@euro"}, {"LANG", "de_DE"}}, 1053, 1053},
@@ -133,8 +134,8 @@ TEST(Locale, InstalledLocales) {
   EXPECT_GE(installed.size(), 100u);
   EXPECT_TRUE(std::is_sorted(installed.begin(), installed.end()));
   EXPECT_EQ(std::adjacent_find(installed.begin(), installed.end()), installed.end());
-  for (LCID lcid : {1033u, 1031u, 2057u, 3079u, 2055u, 1036u, 3084u, 3082u, 1040u, 1043u, 1046u, 1053u,
-                    1045u, 1049u, 1041u, 2052u, 1042u, 1035u, 1029u})
+  for (LCID lcid : {1033u, 1031u, 2057u, 3079u, 2055u, 1036u, 3084u, 3082u, 1040u, 1043u, 1046u, 1053u, 1045u, 1049u,
+                    1041u, 2052u, 1042u, 1035u, 1029u})
     EXPECT_NE(std::find(installed.begin(), installed.end(), lcid), installed.end()) << lcid;
   // The invariant locale is valid but not enumerated; a locale without data is neither.
   EXPECT_EQ(std::find(installed.begin(), installed.end(), LOCALE_INVARIANT), installed.end());
@@ -227,7 +228,7 @@ TEST(Locale, WindowsValuesOfOtherTabledLocales) {
   const ValueCase cases[] = {
       {2055, LOCALE_STHOUSAND, u"'"},  // de-CH
       {2055, LOCALE_SDECIMAL, u"."},
-      {3079, LOCALE_INEGCURR, u"9"},   // de-AT: -€ 1.234,56
+      {3079, LOCALE_INEGCURR, u"9"},  // de-AT: -€ 1.234,56
       {1036, LOCALE_STHOUSAND, u"\u202F"},
       {3084, LOCALE_SSHORTDATE, u"yyyy-MM-dd"},
       {3084, LOCALE_SDATE, u"-"},
@@ -272,7 +273,7 @@ TEST(Locale, LocalesOnlyIcuDescribes) {
       {0x281A, LOCALE_IDEFAULTANSICODEPAGE, u"1251"},  // sr-Cyrl-RS
       {1081, LOCALE_IDEFAULTANSICODEPAGE, u"0"},       // hi-IN: Unicode only
       {1081, LOCALE_IDEFAULTCODEPAGE, u"1"},
-      {4105, LOCALE_ICOUNTRY, u"2"},                   // en-CA
+      {4105, LOCALE_ICOUNTRY, u"2"},  // en-CA
   };
   ExpectValues(cases);
 }

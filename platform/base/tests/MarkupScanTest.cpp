@@ -1,8 +1,8 @@
-#include "platform/base/MarkupScan.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/base/MarkupScan.h"
 
 using platform::CMarkupLimits;
 using platform::EMarkupKind;
@@ -83,8 +83,8 @@ TEST(MarkupScan, DepthAndAttributesAgainstTheLimits) {
 }
 
 TEST(MarkupScan, CountsWhatATreeHolds) {
-  const auto scan = ScanMarkup("<?xml version=\"1.0\"?>\n<r a=\"1\" b='2'>\n  <x>text</x><!-- c --><y/>\n</r>",
-                               EMarkupKind::eXml);
+  const auto scan =
+      ScanMarkup("<?xml version=\"1.0\"?>\n<r a=\"1\" b='2'>\n  <x>text</x><!-- c --><y/>\n</r>", EMarkupKind::eXml);
   EXPECT_TRUE(scan.WithinLimits());
   EXPECT_EQ(scan.elements, 3u);
   EXPECT_EQ(scan.attributes, 2u);

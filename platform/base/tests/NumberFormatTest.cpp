@@ -28,11 +28,10 @@ TEST(GetNumberFormat, GroupingCodes) {
     UINT grouping;
     const char16_t* expected;
   } const cases[] = {
-      {3, u"1,234,567,890.13"},   // threes, repeated
+      {3, u"1,234,567,890.13"},    // threes, repeated
       {32, u"1,23,45,67,890.13"},  // three, then twos
       {30, u"1234567,890.13"},     // one group of three only
-      {0, u"1234567890.13"},
-      {2, u"12,34,56,78,90.13"},
+      {0, u"1234567890.13"},      {2, u"12,34,56,78,90.13"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatOrFail(u"1234567890.125", Format(2, c.grouping)), c.expected) << c.grouping;
@@ -46,13 +45,16 @@ TEST(GetNumberFormat, RoundsTheDecimalDigitsHalfAwayFromZero) {
     UINT digits;
     const char16_t* expected;
   } const cases[] = {
+      // clang-format off
       {u"2.675", 2, u"2.68"},     {u"2.674999", 2, u"2.67"},  {u"-2.675", 2, u"-2.68"},
       {u"9.995", 2, u"10.00"},    {u"999.5", 0, u"1,000"},    {u"0.5", 0, u"1"},
       {u"1.5", 4, u"1.5000"},     {u"7", 2, u"7.00"},         {u".25", 1, u"0.3"},
       {u"5.", 1, u"5.0"},         {u"-0.001", 2, u"0.00"},    {u"-0", 0, u"0"},
+      // clang-format on
       {u"-0.005", 2, u"-0.01"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatOrFail(c.value, Format(c.digits, 3)), c.expected) << lvtest::Utf8(c.value);
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatOrFail(c.value, Format(c.digits, 3)), c.expected) << lvtest::Utf8(c.value);
 }
 
 TEST(GetNumberFormat, NegativeOrdersAndLeadingZero) {
@@ -68,8 +70,8 @@ TEST(GetNumberFormat, NegativeOrdersAndLeadingZero) {
 }
 
 TEST(GetNumberFormat, RejectsAnythingButPlainDecimals) {
-  for (const char16_t* value : {u"", u"-", u".", u"+1", u" 1", u"1 ", u"1e3", u"1,000", u"1.2.3", u"--1", u"1-",
-                                u"abc", u"0x10", u"1\u00a0000"}) {
+  for (const char16_t* value : {u"", u"-", u".", u"+1", u" 1", u"1 ", u"1e3", u"1,000", u"1.2.3", u"--1", u"1-", u"abc",
+                                u"0x10", u"1\u00a0000"}) {
     const NUMBERFMTW format = Format(2, 3);
     std::u16string out = u"untouched";
     EXPECT_FALSE(platform::GetNumberFormat(0, 0, value, &format, out)) << lvtest::Utf8(value);
@@ -88,7 +90,7 @@ TEST(GetNumberFormat, RejectsBadRecordsAndFlags) {
   EXPECT_FALSE(platform::GetNumberFormat(0, 0, u"1", &noSeparator, out));
   const NUMBERFMTW good = Format(2, 3);
   EXPECT_FALSE(platform::GetNumberFormat(0, LOCALE_NOUSEROVERRIDE, u"1", &good, out));  // flags need a null record
-  EXPECT_FALSE(platform::GetNumberFormat(0xFFFF, 0, u"1", nullptr, out));              // unknown locale
+  EXPECT_FALSE(platform::GetNumberFormat(0xFFFF, 0, u"1", nullptr, out));               // unknown locale
 }
 
 TEST(GetNumberFormat, LocaleDefaults) {
@@ -100,9 +102,9 @@ TEST(GetNumberFormat, LocaleDefaults) {
 }
 
 TEST(GetCurrencyFormat, AllOrders) {
-  const char16_t* const negative[] = {u"($1,234.50)", u"-$1,234.50", u"$-1,234.50", u"$1,234.50-",
-                                      u"(1,234.50$)", u"-1,234.50$", u"1,234.50-$", u"1,234.50$-",
-                                      u"-1,234.50 $", u"-$ 1,234.50", u"1,234.50 $-", u"$ 1,234.50-",
+  const char16_t* const negative[] = {u"($1,234.50)", u"-$1,234.50",  u"$-1,234.50",   u"$1,234.50-",
+                                      u"(1,234.50$)", u"-1,234.50$",  u"1,234.50-$",   u"1,234.50$-",
+                                      u"-1,234.50 $", u"-$ 1,234.50", u"1,234.50 $-",  u"$ 1,234.50-",
                                       u"$ -1,234.50", u"1,234.50- $", u"($ 1,234.50)", u"(1,234.50 $)"};
   const char16_t* const positive[] = {u"$1,234.50", u"1,234.50$", u"$ 1,234.50", u"1,234.50 $"};
   CURRENCYFMTW format{2, 1, 3, u".", u",", 0, 0, u"$"};
@@ -141,15 +143,19 @@ TEST(ParseR8, AcceptsTheListedForms) {
     const char16_t* text;
     double expected;
   } const cases[] = {
+      // clang-format off
       {u"1.5", 1.5},        {u" \t1.5 \n", 1.5},  {u"-1.5", -1.5},     {u"+1.5", 1.5},
       {u"1.5-", -1.5},      {u"1.5 -", -1.5},     {u"- 1.5", -1.5},    {u"(1.5)", -1.5},
       {u"( 1.5 )", -1.5},   {u"1,234.5", 1234.5}, {u"1,2,3", 123},     {u"1e3", 1000},
       {u"1E+3", 1000},      {u"2.5e-3", 0.0025},  {u".5", 0.5},        {u"5.", 5},
       {u"007", 7},          {u"1e-400", 0},       {u"0e999999", 0},    {u"4.9e-324", 4.9e-324},
       {u"0.1", 0.1},        {u"1.7976931348623157e308", 1.7976931348623157e308},
+      // clang-format on
       {u"123456789012345678901234567890", 1.2345678901234568e29},
       {u"9007199254740993", 9007199254740992.0},  // beyond 2^53: the tie goes to even
-      {u"1e22", 1e22},      {u"1e23", 1e23},      {u"0.000001e-20", 1e-26},
+      {u"1e22", 1e22},
+      {u"1e23", 1e23},
+      {u"0.000001e-20", 1e-26},
       {u"-0", -0.0},
   };
   for (const Case& c : cases) {
@@ -161,9 +167,9 @@ TEST(ParseR8, AcceptsTheListedForms) {
 
 TEST(ParseR8, RejectsEverythingElse) {
   for (const char16_t* text :
-       {u"", u"   ", u"-", u".", u"e3", u"1e", u"1e+", u"1.5.5", u"1..5", u",1", u"1,", u"1,,2", u"1.5,3",
-        u"--1", u"-1-", u"+1-", u"(1", u"1)", u"(-1)", u"(1)-", u"nan", u"NaN", u"inf", u"-Infinity", u"0x1p3",
-        u"0x10", u"&H10", u"&O17", u"$1", u"1$", u"1 2", u"1\u00a0", u"1.5d", u"\uff11"}) {
+       {u"",      u"   ",  u"-",    u".",    u"e3", u"1e", u"1e+",  u"1.5.5",   u"1..5", u",1",    u"1,",  u"1,,2",
+        u"1.5,3", u"--1",  u"-1-",  u"+1-",  u"(1", u"1)", u"(-1)", u"(1)-",    u"nan",  u"NaN",   u"inf", u"-Infinity",
+        u"0x1p3", u"0x10", u"&H10", u"&O17", u"$1", u"1$", u"1 2",  u"1\u00a0", u"1.5d", u"\uff11"}) {
     double value = -42;
     EXPECT_EQ(platform::ParseR8(text, u".", u",", &value), DISP_E_TYPEMISMATCH) << lvtest::Utf8(text);
     EXPECT_EQ(value, -42);

@@ -66,9 +66,9 @@ TEST_F(RegistryTest, ValueForms) {
       {u"", Utf16Bytes(u"default"), REG_SZ},
       {nullptr, Utf16Bytes(u"default"), REG_SZ},
       {u"odd=name", Utf16Bytes(u"eq"), REG_SZ},
-      {u"DUP", Utf16Bytes(u"first"), REG_SZ},           // the first of two counts
+      {u"DUP", Utf16Bytes(u"first"), REG_SZ},  // the first of two counts
       {u"unicode", Utf16Bytes(u"caf\u00e9 \u20ac"), REG_SZ},
-      {u"Later", Utf16Bytes(u"added"), REG_SZ},         // a later section of the same key
+      {u"Later", Utf16Bytes(u"added"), REG_SZ},  // a later section of the same key
   };
   for (const auto& c : cases) {
     const std::string label = c.name ? lvtest::Utf8(c.name) : "(null)";

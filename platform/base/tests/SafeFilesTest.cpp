@@ -1,8 +1,6 @@
-#include "platform/base/SafeFiles.h"
-
 #include <dirent.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Launch.h"
+#include "platform/base/SafeFiles.h"
 #include "testkit/FileSizeLimit.h"
 #include "testkit/TestKit.h"
 
@@ -175,7 +174,8 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     std::string& facts = entries[name];
     if (S_ISLNK(st.st_mode)) {
       char target[PATH_MAX] = {};
-      facts = "link to " + std::string(target, static_cast<std::size_t>(::readlink(path.c_str(), target, sizeof target)));
+      facts =
+          "link to " + std::string(target, static_cast<std::size_t>(::readlink(path.c_str(), target, sizeof target)));
     } else if (S_ISREG(st.st_mode)) {
       facts = "file " + std::to_string(st.st_mode & 0777) + " " + ReadText(path).substr(0, 40);
     } else {
@@ -356,10 +356,8 @@ TEST_P(AtomicFileWriterTest, CopiesTakeTheSourcesAttributesWhenAsked) {
   ::mkfifo((folder + "pipe").c_str(), 0600);
   EXPECT_FALSE(platform::CopyFileAtomically(folder + "pipe", folder + "plain"));
   EXPECT_EQ(errno, EINVAL);
-  const std::map<std::string, std::string> expected{{"alike", "file 388 old"},
-                                                    {"pipe", "other"},
-                                                    {"plain", "file 416 old"},
-                                                    {"source", "file 388 old"}};
+  const std::map<std::string, std::string> expected{
+      {"alike", "file 388 old"}, {"pipe", "other"}, {"plain", "file 416 old"}, {"source", "file 388 old"}};
   EXPECT_EQ(Snapshot(folder), expected);
 }
 

@@ -21,12 +21,9 @@ TEST(Saturate, WideIntegersStopAtTheEndsOfInt) {
     int64_t value;
     int expected;
   } cases[] = {
-      {INT_MAX, INT_MAX},
-      {int64_t{INT_MAX} + 1, INT_MAX},
-      {INT_MIN, INT_MIN},
-      {int64_t{INT_MIN} - 1, INT_MIN},
-      {INT64_MAX, INT_MAX},
-      {INT64_MIN, INT_MIN},
+      {INT_MAX, INT_MAX},   {int64_t{INT_MAX} + 1, INT_MAX},
+      {INT_MIN, INT_MIN},   {int64_t{INT_MIN} - 1, INT_MIN},
+      {INT64_MAX, INT_MAX}, {INT64_MIN, INT_MIN},
       {-12345, -12345},
   };
   for (const auto& c : cases) EXPECT_EQ(SaturatedInt(c.value), c.expected) << c.value;

@@ -1,8 +1,7 @@
-#include "platform/base/TextMetrics.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/FontSubstitution.h"
+#include "platform/base/TextMetrics.h"
 
 TEST(FontSubstitution, MapsWindowsFacesIgnoringCase) {
   EXPECT_EQ(platform::SubstituteFontFamily(u"Arial"), u"Liberation Sans");

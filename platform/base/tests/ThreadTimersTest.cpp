@@ -1,10 +1,9 @@
-#include "platform/base/ThreadTimers.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/base/ThreadTimers.h"
 #include "testkit/TestKit.h"
 
 namespace {

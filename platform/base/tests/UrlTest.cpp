@@ -1,6 +1,6 @@
-#include "platform/base/Url.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/base/Url.h"
 
 TEST(Url, SplitsTheParts) {
   platform::UrlParts p;

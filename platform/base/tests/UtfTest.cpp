@@ -18,12 +18,12 @@ TEST(Utf, MalformedInputBecomesReplacement) {
     std::string bytes;
     std::u16string expected;
   } cases[] = {
-      {"\xFF", u"\uFFFD"},                  // never a lead byte
-      {"a\xC3", u"a\uFFFD"},                // cut short at the end
-      {"\xC3x", u"\uFFFDx"},                // broken continuation resumes at x
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},        // overlong two-byte form
-      {"\xED\xA0\x80", u"\uFFFD"},          // encoded surrogate
-      {"\xF4\x90\x80\x80", u"\uFFFD"},      // beyond U+10FFFF
+      {"\xFF", u"\uFFFD"},              // never a lead byte
+      {"a\xC3", u"a\uFFFD"},            // cut short at the end
+      {"\xC3x", u"\uFFFDx"},            // broken continuation resumes at x
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong two-byte form
+      {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},  // beyond U+10FFFF
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(FromUtf8(c.bytes), c.expected) << c.bytes;

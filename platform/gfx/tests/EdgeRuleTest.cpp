@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "testkit/TestFiles.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/MetafileSurface.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/gfx/tests/ScreenPdf.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace gfx {
@@ -41,7 +41,7 @@ void DrawEdgeRoutine(Surface& surface) {
   dc.MoveToEx(0, 240);
   dc.LineTo(96, 336);  // diagonal
   dc.MoveToEx(460, 10);
-  dc.LineTo(461, 10);  // one pixel
+  dc.LineTo(461, 10);                // one pixel
   dc.SelectPen({PS_DASH, 0, kPen});  // 18 on, 6 off
   dc.MoveToEx(0, 360);
   dc.LineTo(96, 360);  // ends where a fifth dash would start
@@ -197,7 +197,7 @@ TEST(EdgeRuleTest, RecordsAndMetafilesHoldTheGeometryThePixelsShow) {
   DrawEdgeRoutine(metafile);
   std::vector<uint8_t> wmf = metafile.WmfBytes();
   EXPECT_TRUE(Holds(wmf, Words({0x0324, 4, 720, 1440, 2865, 1440, 2865, 2865, 720, 2865})));  // META_POLYGON
-  EXPECT_TRUE(Holds(wmf, Words({0x0325, 2, 0, 720, 4320, 720})));                           // META_POLYLINE
+  EXPECT_TRUE(Holds(wmf, Words({0x0325, 2, 0, 720, 4320, 720})));                             // META_POLYLINE
   EXPECT_TRUE(Holds(wmf, Words({0x0325, 2, 6900, 150, 6915, 150})));
   EXPECT_TRUE(Holds(wmf, Words({0x0325, 2, 0, 5400, 270, 5400})));  // the first dash, 18 pixels
 }
@@ -213,8 +213,8 @@ TEST(EdgeRuleTest, PdfPageRenderedByPopplerShowsTheSameEdges) {
     ASSERT_TRUE(surface.Finish());
   }
   std::string stem = lvtest::HomeDir() + "edges";
-  lvtest::CommandResult rendered = lvtest::RunCommand(
-      "pdftoppm -r 96 -png -singlefile " + lvtest::ShellQuoted(pdf) + " " + lvtest::ShellQuoted(stem));
+  lvtest::CommandResult rendered = lvtest::RunCommand("pdftoppm -r 96 -png -singlefile " + lvtest::ShellQuoted(pdf) +
+                                                      " " + lvtest::ShellQuoted(stem));
   ASSERT_EQ(rendered.status, 0) << "pdftoppm failed";
   std::optional<Bitmap> page = Bitmap::Load(stem + ".png");
   ASSERT_TRUE(page.has_value());

@@ -20,8 +20,8 @@ namespace {
 RectD Bounds(const Figures& figures) {
   RectD box{1e9, 1e9, -1e9, -1e9};
   for (const Figure& f : figures)
-    for (PointD p : f.points) box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
-                                     std::max(box.bottom, p.y)};
+    for (PointD p : f.points)
+      box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
   return box;
 }
 
@@ -146,7 +146,8 @@ struct Wmf {
   }
   std::vector<uint8_t> Bytes(bool eof = true) {
     if (eof) Record(0, {});
-    std::vector<uint8_t> out = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0x40, 0x01, 0xA0, 0, 0xA0, 0x05, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> out = {0xD7, 0xCD, 0xC6, 0x9A, 0,    0, 0, 0, 0, 0, 0x40,
+                                0x01, 0xA0, 0,    0xA0, 0x05, 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> header = {1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0};
     out.insert(out.end(), header.begin(), header.end());
     out.insert(out.end(), body.begin(), body.end());
@@ -195,6 +196,7 @@ TEST(MetafileReader, HostileRecordsAreBounded) {
   // picture: each such record is skipped and the rest is drawn.
   Wmf skipped;
   skipped.Record(0x0324, {30000, 0, 0, 10, 10});  // POLYGON of 30000 points in 4 words
+  // clang-format off
   skipped.Record(0x0538, {2, 3, 30000, 0, 0});     // POLYPOLYGON
   skipped.Record(0x012D, {9999});                  // SELECTOBJECT of no object
   skipped.Record(0x01F0, {-1});                    // DELETEOBJECT
@@ -203,6 +205,7 @@ TEST(MetafileReader, HostileRecordsAreBounded) {
   skipped.Record(0x0F43, dib);                                        // STRETCHDIB of 16384 x 16384
   skipped.Record(0x0A32, {0, 0, 30000, 0});                           // EXTTEXTOUT longer than its record
   skipped.Record(0x041B, {100, 100, 0, 0});                           // RECTANGLE
+  // clang-format on
   MetafileReadResult read = ReadMetafile(skipped.Bytes());
   ASSERT_TRUE(read.picture) << read.error;
   ASSERT_EQ(read.picture->picture->Commands().size(), 2u) << "the rectangle's fill and outline only";
@@ -239,9 +242,9 @@ TEST(DecodeDib, DepthsAndDamage) {
   info[8] = 2;  // bottom-up
   info[12] = 1;
   info[14] = 8;
-  info[32] = 2;                             // colours used
-  info[40] = 0xFF;                          // blue
-  info[44 + 2] = 0xFF;                      // red
+  info[32] = 2;                                          // colours used
+  info[40] = 0xFF;                                       // blue
+  info[44 + 2] = 0xFF;                                   // red
   std::vector<uint8_t> bits = {0, 1, 0, 0, 1, 1, 0, 0};  // bottom row first
   auto bitmap = DecodeDib(info, bits);
   ASSERT_TRUE(bitmap);

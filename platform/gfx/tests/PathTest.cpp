@@ -138,10 +138,12 @@ TEST(PathTest, ReversingRunsEachFigureBackwards) {
   const std::vector<PointF> expected = {{100, 105}, {105, 105}, {105, 100}, {100, 100}, {10, 10},
                                         {20, 10},   {20, 0},    {10, 0},    {0, 0}};
   EXPECT_EQ(path.GetPathPoints(), expected);
+  // clang-format off
   const std::vector<uint8_t> types = {PathPointTypeStart,  PathPointTypeLine,   PathPointTypeLine,
                                       PathPointTypeLine | PathPointTypeCloseSubpath,
                                       PathPointTypeStart,  PathPointTypeBezier, PathPointTypeBezier,
                                       PathPointTypeBezier, PathPointTypeLine};
+  // clang-format on
   EXPECT_EQ(path.GetPathTypes(), types);
   // The curve flattens to the same points, in the other order.
   Figures there = forward.ToFigures(), back = path.ToFigures();
@@ -164,7 +166,7 @@ TEST(PathTest, DashesFollowThePatternAcrossCorners) {
   ASSERT_EQ(dashes.size(), 5u);
   EXPECT_EQ(dashes[0].points, (std::vector<PointD>{{0, 0}, {6, 0}}));
   EXPECT_EQ(dashes[1].points, (std::vector<PointD>{{8, 0}, {10, 0}, {10, 4}}));  // round the corner
-  EXPECT_EQ(dashes[4].points, (std::vector<PointD>{{0, 8}, {0, 2}}));              // the closing side
+  EXPECT_EQ(dashes[4].points, (std::vector<PointD>{{0, 8}, {0, 2}}));            // the closing side
   EXPECT_EQ(DashFigures(square, {}), square);
   EXPECT_EQ(DashFigures(square, {3, 0}), square);
   // A line that would make millions of dashes (a hostile metafile's) stays solid.

@@ -5,15 +5,14 @@
 #include <sys/stat.h>
 
 #include <QFile>
-
 #include <sstream>
 
-#include "testkit/TestFiles.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtCanvas.h"
 #include "platform/gfx/tests/ScreenPdf.h"
 #include "testkit/FileSizeLimit.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace gfx {
@@ -39,8 +38,8 @@ TEST(QtSurfaceTest, InsetPensStayInsideTheOutline) {
   Pen centred(kBlack, 10);
   g.DrawRectangle(centred, RectF{0, 0, 0, 0});  // empty: nothing
   Bitmap b = image.ToBitmap();
-  EXPECT_EQ(Count(b, kBlack, 0, 0, 100, 20), 0);       // nothing outside
-  EXPECT_EQ(b.GetPixel(22, 50), kBlack);               // the band inside the left edge
+  EXPECT_EQ(Count(b, kBlack, 0, 0, 100, 20), 0);  // nothing outside
+  EXPECT_EQ(b.GetPixel(22, 50), kBlack);          // the band inside the left edge
   EXPECT_EQ(b.GetPixel(29, 50), kBlack);
   EXPECT_EQ(b.GetPixel(31, 50), kWhite);
   EXPECT_EQ(b.GetPixel(18, 50), kWhite);
@@ -76,8 +75,7 @@ TEST(QtSurfaceTest, DashesAndHatchesInDevicePixels) {
     PainterSurface printer(painter, info);
     Graphics(printer).FillRectangle(HatchBrush(HatchStyle::Horizontal, kBlack, kWhite), 0, 0, 64, 64);
   }
-  for (int y = 0; y < 64; ++y)
-    EXPECT_EQ(sheet.pixelColor(10, y) == QColor(Qt::black), y % 16 < 2) << y;
+  for (int y = 0; y < 64; ++y) EXPECT_EQ(sheet.pixelColor(10, y) == QColor(Qt::black), y % 16 < 2) << y;
 }
 
 TEST(QtSurfaceTest, TurnedTextRunsUpwardInsideItsBox) {
@@ -86,7 +84,8 @@ TEST(QtSurfaceTest, TurnedTextRunsUpwardInsideItsBox) {
   g.SetTextRenderingHint(TextRenderingHint::SingleBitPerPixel);
   g.TranslateTransform(20, 190);
   g.RotateTransform(-90);
-  g.DrawString(u"IIIIIIII", Font(u"Verdana", 20, FontStyleBold, Unit::Pixel), PointF{5, 5}, nullptr, SolidBrush(kBlack));
+  g.DrawString(u"IIIIIIII", Font(u"Verdana", 20, FontStyleBold, Unit::Pixel), PointF{5, 5}, nullptr,
+               SolidBrush(kBlack));
   Bitmap b = image.ToBitmap();
   // The letters stand in the column right of x = 25, from y = 185 upward.
   int inColumn = Count(b, kBlack, 25, 0, 50, 186);
@@ -150,8 +149,7 @@ TEST(QtSurfaceTest, TextOnPdfPagesExtractsAsDrawnWithoutLigatures) {
                  SolidBrush(kBlack));
     ASSERT_TRUE(pdf.Finish());
   }
-  lvtest::CommandResult text =
-      lvtest::RunCommand("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(path) + " -");
+  lvtest::CommandResult text = lvtest::RunCommand("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(path) + " -");
   ASSERT_EQ(text.status, 0) << "pdftotext failed";
   std::vector<std::string> lines;
   std::istringstream in(text.output);

@@ -181,7 +181,8 @@ TEST(RecordingTest, StringsAreMeasuredAlignedAndWrapped) {
       {u"abcd", {0, 0, 100, 50}, &centred, {40, 40, 20, 10}},
       {u"aaaa bbbb cc", {0, 0, 50, 0}, nullptr, {0, 0, 45, 20}},  // wraps after "aaaa bbbb"
   };
-  for (const Case& c : cases) EXPECT_EQ(g.MeasureString(c.text, font, c.layout, c.format), c.box) << lvtest::Utf8(c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(g.MeasureString(c.text, font, c.layout, c.format), c.box) << lvtest::Utf8(c.text);
   StringFormat noWrap(StringFormatFlagsNoWrap);
   EXPECT_EQ(g.MeasureString(u"aaaa bbbb cc", font, RectF{0, 0, 50, 0}, &noWrap), (RectF{0, 0, 60, 10}));
 

@@ -110,16 +110,13 @@ size_t CaretTarget(const CaretMove& m) {
   LONG x = 0, y = 0;
   bool placed = LineTop(m, pos, x, y);
   switch (m.key) {
-    case CaretKey::kLeft:
-      return far ? m.map.PreviousWord(pos) : (pos > 0 ? pos - 1 : 0);
-    case CaretKey::kRight:
-      return far ? m.map.NextWord(pos) : std::min(n, pos + 1);
+    case CaretKey::kLeft: return far ? m.map.PreviousWord(pos) : (pos > 0 ? pos - 1 : 0);
+    case CaretKey::kRight: return far ? m.map.NextWord(pos) : std::min(n, pos + 1);
     case CaretKey::kHome:
     case CaretKey::kEnd:
       if (far) return m.key == CaretKey::kHome ? 0 : n;
       return LineEdge(m, pos, placed, y);
-    default:
-      return placed ? LineByLayout(m, pos, x, y) : LineByBreaks(m, pos);
+    default: return placed ? LineByLayout(m, pos, x, y) : LineByBreaks(m, pos);
   }
 }
 

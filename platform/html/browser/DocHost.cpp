@@ -138,7 +138,11 @@ class NotifyPoint final : public detail::TearOff<IConnectionPoint> {
 
 struct BrowserState final : NodeExtension {
   explicit BrowserState(Node& document)
-      : customDoc(document), oleObject(document), oleControl(document), persist(document), container(document),
+      : customDoc(document),
+        oleObject(document),
+        oleControl(document),
+        persist(document),
+        container(document),
         point(document) {}
   CustomDoc customDoc;
   OleObject oleObject;
@@ -204,12 +208,18 @@ HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object) {
   BrowserState* s = nullptr;
   auto state = [&]() -> BrowserState& { return s ? *s : *(s = &StateOf(node)); };
   IUnknown* found = nullptr;
-  if (riid == IID_ICustomDoc || riid == IID_EngineCustomDoc) found = &state().customDoc;
-  else if (riid == IID_IOleObject) found = &state().oleObject;
-  else if (riid == IID_IOleControl) found = &state().oleControl;
-  else if (riid == IID_IPersistStreamInit) found = &state().persist;
-  else if (riid == IID_IConnectionPointContainer) found = &state().container;
-  else if (riid == IID_IViewObject) return browser::QueryViewObject(static_cast<Document&>(node), object);
+  if (riid == IID_ICustomDoc || riid == IID_EngineCustomDoc)
+    found = &state().customDoc;
+  else if (riid == IID_IOleObject)
+    found = &state().oleObject;
+  else if (riid == IID_IOleControl)
+    found = &state().oleControl;
+  else if (riid == IID_IPersistStreamInit)
+    found = &state().persist;
+  else if (riid == IID_IConnectionPointContainer)
+    found = &state().container;
+  else if (riid == IID_IViewObject)
+    return browser::QueryViewObject(static_cast<Document&>(node), object);
   if (!found) return E_NOINTERFACE;
   found->AddRef();
   *object = found;

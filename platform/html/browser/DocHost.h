@@ -40,14 +40,15 @@ struct IOleInPlaceUIWindow;
 struct IDropTarget;
 struct IDataObject;
 
-inline constexpr IID IID_IDocHostUIHandler{0xBD3F23C0, 0xD43E, 0x11CF, {0x89, 0x3B, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x1A}};
+inline constexpr IID IID_IDocHostUIHandler{
+    0xBD3F23C0, 0xD43E, 0x11CF, {0x89, 0x3B, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x1A}};
 inline constexpr IID IID_ICustomDoc{0x3050F3F0, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
 struct IDocHostUIHandler : IUnknown {
   // S_OK: the handler showed (or suppressed) the menu; anything else lets the browser show its own.
   virtual HRESULT ShowContextMenu(DWORD id, POINT* point, IUnknown* target, IDispatch* object) = 0;
   virtual HRESULT GetHostInfo(DOCHOSTUIINFO* info) = 0;
-  virtual HRESULT ShowUI(DWORD id, IOleInPlaceActiveObject* active, IOleCommandTarget* target,
-                         IOleInPlaceFrame* frame, IOleInPlaceUIWindow* doc) = 0;
+  virtual HRESULT ShowUI(DWORD id, IOleInPlaceActiveObject* active, IOleCommandTarget* target, IOleInPlaceFrame* frame,
+                         IOleInPlaceUIWindow* doc) = 0;
   virtual HRESULT HideUI() = 0;
   virtual HRESULT UpdateUI() = 0;
   virtual HRESULT EnableModeless(BOOL enable) = 0;

@@ -29,9 +29,9 @@ class DocumentHost {
 struct FrameSlot {
   Ref<Element> element;
   std::u16string url;
-  platform::ComPtr<IHTMLDocument2> page;  // null while none is loaded
+  platform::ComPtr<IHTMLDocument2> page;         // null while none is loaded
   std::unique_ptr<script::ScriptEngine> engine;  // when the page's scripts run
-  std::unique_ptr<DocumentLayout> layout;         // when the owner lays pages out
+  std::unique_ptr<DocumentLayout> layout;        // when the owner lays pages out
 };
 // The frames the browser loaded for the document (kept with the document's state).
 std::vector<FrameSlot>& FrameSlots(Document& doc);

@@ -181,41 +181,25 @@ bool EditController::EditKey(WORD key, unsigned modifiers) {
     case VK_HOME:
     case VK_END:
     case VK_PRIOR:
-    case VK_NEXT:
-      Move(key, modifiers);
-      return true;
-    case VK_BACK:
-      Erase(false);
-      return true;
-    case VK_DELETE:
-      Erase(true);
-      return true;
-    case VK_RETURN:
-      return Enter(Has(modifiers, kShiftKey));
-    default:
-      return false;
+    case VK_NEXT: Move(key, modifiers); return true;
+    case VK_BACK: Erase(false); return true;
+    case VK_DELETE: Erase(true); return true;
+    case VK_RETURN: return Enter(Has(modifiers, kShiftKey));
+    default: return false;
   }
 }
 
 namespace {
 CaretKey CaretKeyOf(WORD key) {
   switch (key) {
-    case VK_LEFT:
-      return CaretKey::kLeft;
-    case VK_RIGHT:
-      return CaretKey::kRight;
-    case VK_HOME:
-      return CaretKey::kHome;
-    case VK_END:
-      return CaretKey::kEnd;
-    case VK_UP:
-      return CaretKey::kUp;
-    case VK_DOWN:
-      return CaretKey::kDown;
-    case VK_PRIOR:
-      return CaretKey::kPageUp;
-    default:
-      return CaretKey::kPageDown;
+    case VK_LEFT: return CaretKey::kLeft;
+    case VK_RIGHT: return CaretKey::kRight;
+    case VK_HOME: return CaretKey::kHome;
+    case VK_END: return CaretKey::kEnd;
+    case VK_UP: return CaretKey::kUp;
+    case VK_DOWN: return CaretKey::kDown;
+    case VK_PRIOR: return CaretKey::kPageUp;
+    default: return CaretKey::kPageDown;
   }
 }
 }  // namespace

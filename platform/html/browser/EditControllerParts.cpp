@@ -84,10 +84,8 @@ Element* BlockOf(Node* n, Node* scope) {
       case Tag::Form:
       case Tag::Ul:
       case Tag::Ol:
-      case Tag::Hr:
-        return nullptr;
-      default:
-        return e;
+      case Tag::Hr: return nullptr;
+      default: return e;
     }
   }
   return nullptr;

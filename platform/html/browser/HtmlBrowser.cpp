@@ -1,7 +1,5 @@
 #include "platform/html/browser/HtmlBrowser.h"
 
-#include "platform/html/browser/EditController.h"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "platform/base/Url.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/DocumentState.h"
+#include "platform/html/browser/EditController.h"
 #include "platform/html/browser/UrlMon.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
@@ -42,7 +41,8 @@ class Session final : public IInternetSession {
   }
   ULONG AddRef() override { return 2; }  // lives as long as the process
   ULONG Release() override { return 1; }
-  HRESULT RegisterNameSpace(IClassFactory* factory, REFCLSID, LPCOLESTR scheme, DWORD, const LPCOLESTR*, DWORD) override {
+  HRESULT RegisterNameSpace(IClassFactory* factory, REFCLSID, LPCOLESTR scheme, DWORD, const LPCOLESTR*,
+                            DWORD) override {
     if (!factory || !scheme || !*scheme) return E_INVALIDARG;
     std::lock_guard<std::mutex> lock(mutex_);
     entries_.push_back({platform::AsciiLower(std::u16string_view(scheme)), ComPtr<IClassFactory>(factory)});
@@ -172,9 +172,12 @@ std::string ErrorPage(const std::u16string& url, HRESULT hr) {
   std::string text = "<html><head><title>Page not available</title></head><body><h1>Page not available</h1><p>";
   std::u16string escaped;
   for (char16_t c : url) {
-    if (c == u'<') escaped += u"&lt;";
-    else if (c == u'&') escaped += u"&amp;";
-    else escaped += c;
+    if (c == u'<')
+      escaped += u"&lt;";
+    else if (c == u'&')
+      escaped += u"&amp;";
+    else
+      escaped += c;
   }
   text += platform::ToUtf8(escaped);
   char code[16];
@@ -215,7 +218,8 @@ std::string StylesheetOf(const std::string& bytes) {
   groundwork::XmlDocHandle doc(ParseXML(bytes.c_str(), -1));
   if (!doc) return {};
   for (xmlNode* n = doc->children; n && n->type != XML_ELEMENT_NODE; n = n->next) {
-    if (n->type != XML_PI_NODE || !n->name || std::string(groundwork::FromXmlChar(n->name)) != "xml-stylesheet") continue;
+    if (n->type != XML_PI_NODE || !n->name || std::string(groundwork::FromXmlChar(n->name)) != "xml-stylesheet")
+      continue;
     std::string text = n->content ? groundwork::FromXmlChar(n->content) : "";
     std::string type = PseudoAttribute(text, "type");
     if (type.empty() || type == "text/xsl" || type == "text/xml" || type == "application/xml" ||
@@ -298,8 +302,7 @@ class WebBrowserObject final : public detail::ComObject<IWebBrowser2> {
     return S_OK;
   }
   // The control's properties by their dispatch ids, as its wrapper reads them.
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                 UINT*) override {
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
     VARIANT scratch;
     VARIANT* r = result ? result : &scratch;
     platform::VariantInit(r);
@@ -596,7 +599,7 @@ void HtmlBrowser::State::UnloadFrame(FrameSlot& f) {
 }
 
 std::unique_ptr<DocumentLayout> HtmlBrowser::State::LayOut(html::Document& doc, int width, int height,
-                                                            std::optional<std::u16string> address) {
+                                                           std::optional<std::u16string> address) {
   if (!layoutFactory) return nullptr;
   auto read = [this, address = std::move(address)](std::u16string_view src, std::u16string_view base,
                                                    std::string& bytes) {

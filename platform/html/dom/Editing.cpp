@@ -112,8 +112,7 @@ void UndoManager::Apply(const Change& c, bool undo) {
       static_cast<CharacterData*>(c.target.get())
           ->SetData(undo ? c.values->oldValue.value_or(u"") : c.values->newValue.value_or(u""));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -319,8 +318,7 @@ void EditContext::Adjust(const Mutation& m) {
         if (p->node_.get() == m.target) p->offset_ = std::min(p->offset_, len);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -26,6 +26,7 @@ void ResetSerialNumbers(uint32_t next) { g_nextSerial.store(next ? next : 1u); }
 
 Tag TagFromName(std::u16string_view name) {
   static const std::unordered_map<std::u16string, Tag> kTags = {
+      // clang-format off
       {u"HTML", Tag::Html},     {u"HEAD", Tag::Head},       {u"BODY", Tag::Body},     {u"TITLE", Tag::Title},
       {u"META", Tag::Meta},     {u"LINK", Tag::Link},       {u"STYLE", Tag::Style},   {u"SCRIPT", Tag::Script},
       {u"DIV", Tag::Div},       {u"SPAN", Tag::Span},       {u"P", Tag::P},           {u"BR", Tag::Br},
@@ -37,6 +38,7 @@ Tag TagFromName(std::u16string_view name) {
       {u"OBJECT", Tag::Object}, {u"EMBED", Tag::Embed},     {u"IFRAME", Tag::IFrame}, {u"FONT", Tag::Font},
       {u"B", Tag::B},           {u"I", Tag::I},             {u"U", Tag::U},           {u"UL", Tag::Ul},
       {u"OL", Tag::Ol},         {u"LI", Tag::Li},
+      // clang-format on
   };
   if (name.size() > 8) return Tag::Other;
   auto it = kTags.find(AsciiUpper(name));
@@ -45,11 +47,15 @@ Tag TagFromName(std::u16string_view name) {
 
 bool IsVoidElement(Tag t) {
   switch (t) {
-    case Tag::Br: case Tag::Hr: case Tag::Img: case Tag::Input: case Tag::Meta: case Tag::Link:
-    case Tag::Col: case Tag::Embed:
-      return true;
-    default:
-      return false;
+    case Tag::Br:
+    case Tag::Hr:
+    case Tag::Img:
+    case Tag::Input:
+    case Tag::Meta:
+    case Tag::Link:
+    case Tag::Col:
+    case Tag::Embed: return true;
+    default: return false;
   }
 }
 

@@ -38,9 +38,11 @@ enum class NodeType { Element = 1, Attribute = 2, Text = 3, Comment = 8, Documen
 
 // The element kinds the engine gives behaviour to; everything else is Other.
 enum class Tag {
+  // clang-format off
   Other, Html, Head, Body, Title, Meta, Link, Style, Script, Div, Span, P, Br, Hr, Img,
   Input, Select, Option, TextArea, Button, Form, Label, A, Table, Caption, ColGroup, Col,
   THead, TBody, TFoot, Tr, Td, Th, Object, Embed, IFrame, Font, B, I, U, Ul, Ol, Li,
+  // clang-format on
 };
 
 class Document;
@@ -214,7 +216,6 @@ class Element final : public Node {
   const std::vector<std::pair<std::u16string, std::u16string>>& RuntimeStyle() const { return runtime_; }
   void SetRuntimeStyle(std::u16string_view property, std::u16string value);
 
-
  private:
   friend class Attr;
   Ref<Node> CloneSelf() const override;
@@ -233,11 +234,11 @@ class Element final : public Node {
 struct Mutation {
   enum Kind { Inserted, Removed, Attribute, CharacterData, RuntimeStyle };
   Kind kind;
-  Node* target;            // the parent (Inserted, Removed), the element, or the text node
-  Node* child = nullptr;   // the node inserted or removed
-  std::u16string_view name = {};  // attribute or style property
+  Node* target;                              // the parent (Inserted, Removed), the element, or the text node
+  Node* child = nullptr;                     // the node inserted or removed
+  std::u16string_view name = {};             // attribute or style property
   const std::u16string* oldValue = nullptr;  // the value before (null when there was none)
-  Node* before = nullptr;  // Removed: the sibling the child stood before (null: it was last)
+  Node* before = nullptr;                    // Removed: the sibling the child stood before (null: it was last)
   // CharacterData from ReplaceData: the place and size of the change (offset -1: unknown,
   // the whole data may have changed).
   long spliceOffset = -1;
@@ -340,12 +341,20 @@ void ResetSerialNumbers(uint32_t next);
 template <class T>
 T* As(Node* n);
 template <>
-inline Element* As<Element>(Node* n) { return n && n->Type() == NodeType::Element ? static_cast<Element*>(n) : nullptr; }
+inline Element* As<Element>(Node* n) {
+  return n && n->Type() == NodeType::Element ? static_cast<Element*>(n) : nullptr;
+}
 template <>
-inline Text* As<Text>(Node* n) { return n && n->Type() == NodeType::Text ? static_cast<Text*>(n) : nullptr; }
+inline Text* As<Text>(Node* n) {
+  return n && n->Type() == NodeType::Text ? static_cast<Text*>(n) : nullptr;
+}
 template <>
-inline Attr* As<Attr>(Node* n) { return n && n->Type() == NodeType::Attribute ? static_cast<Attr*>(n) : nullptr; }
+inline Attr* As<Attr>(Node* n) {
+  return n && n->Type() == NodeType::Attribute ? static_cast<Attr*>(n) : nullptr;
+}
 template <>
-inline Document* As<Document>(Node* n) { return n && n->Type() == NodeType::Document ? static_cast<Document*>(n) : nullptr; }
+inline Document* As<Document>(Node* n) {
+  return n && n->Type() == NodeType::Document ? static_cast<Document*>(n) : nullptr;
+}
 
 }  // namespace html

@@ -210,7 +210,8 @@ std::string MarkFormEnds(std::string_view s, std::vector<unsigned>& markers) {
 }
 
 bool IsFormEndMarker(const GumboNode* g, const std::vector<unsigned>& markers) {
-  return g->type == GUMBO_NODE_COMMENT && std::binary_search(markers.begin(), markers.end(), g->v.text.start_pos.offset);
+  return g->type == GUMBO_NODE_COMMENT &&
+         std::binary_search(markers.begin(), markers.end(), g->v.text.start_pos.offset);
 }
 
 bool IsTextNode(const GumboNode* g) {
@@ -276,8 +277,7 @@ void Convert(Document& doc, const GumboVector& children, Node& to, const std::ve
         if (!IsFormEndMarker(g, markers)) parent->BuildAppend(doc.CreateComment(platform::FromUtf8(g->v.text.text)));
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }

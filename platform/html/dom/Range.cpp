@@ -43,21 +43,31 @@ Node* NodeAfterPoint(const Point& p) {
 
 bool IsHiddenElement(const Element& e) {
   switch (e.Kind()) {
-    case Tag::Head: case Tag::Script: case Tag::Style: case Tag::Title: case Tag::Meta: case Tag::Link:
-    case Tag::Option: case Tag::ColGroup: case Tag::Col:
-      return true;
-    default:
-      return false;
+    case Tag::Head:
+    case Tag::Script:
+    case Tag::Style:
+    case Tag::Title:
+    case Tag::Meta:
+    case Tag::Link:
+    case Tag::Option:
+    case Tag::ColGroup:
+    case Tag::Col: return true;
+    default: return false;
   }
 }
 
 bool IsObjectElement(const Element& e) {
   switch (e.Kind()) {
-    case Tag::Input: case Tag::Select: case Tag::TextArea: case Tag::Button: case Tag::Img: case Tag::Object:
-    case Tag::Embed: case Tag::IFrame: case Tag::Hr:
-      return true;
-    default:
-      return false;
+    case Tag::Input:
+    case Tag::Select:
+    case Tag::TextArea:
+    case Tag::Button:
+    case Tag::Img:
+    case Tag::Object:
+    case Tag::Embed:
+    case Tag::IFrame:
+    case Tag::Hr: return true;
+    default: return false;
   }
 }
 
@@ -77,14 +87,23 @@ bool IsTextControl(const Element& e) {
 
 bool IsBlockElement(const Element& e) {
   switch (e.Kind()) {
-    case Tag::Body: case Tag::Div: case Tag::P: case Tag::Form: case Tag::Table: case Tag::Caption: case Tag::Tr:
-    case Tag::Td: case Tag::Th: case Tag::Ul: case Tag::Ol: case Tag::Li: case Tag::Hr:
-      return true;
-    default:
-      break;
+    case Tag::Body:
+    case Tag::Div:
+    case Tag::P:
+    case Tag::Form:
+    case Tag::Table:
+    case Tag::Caption:
+    case Tag::Tr:
+    case Tag::Td:
+    case Tag::Th:
+    case Tag::Ul:
+    case Tag::Ol:
+    case Tag::Li:
+    case Tag::Hr: return true;
+    default: break;
   }
-  static const char16_t* const kOthers[] = {u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"BLOCKQUOTE", u"PRE",
-                                            u"ADDRESS", u"CENTER", u"DL", u"DT", u"DD", u"FIELDSET"};
+  static const char16_t* const kOthers[] = {u"H1",  u"H2",      u"H3",     u"H4", u"H5", u"H6", u"BLOCKQUOTE",
+                                            u"PRE", u"ADDRESS", u"CENTER", u"DL", u"DT", u"DD", u"FIELDSET"};
   if (e.TagName().size() > 10) return false;
   for (const char16_t* n : kOthers)
     if (e.TagName() == n) return true;

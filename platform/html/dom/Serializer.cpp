@@ -88,11 +88,8 @@ void AppendNodes(std::u16string& out, const Node& root, bool includeRoot) {
         out += static_cast<const Comment&>(n).Data();
         out += u"-->";
         break;
-      case NodeType::Document:
-        pushChildren(n);
-        break;
-      case NodeType::Attribute:
-        break;
+      case NodeType::Document: pushChildren(n); break;
+      case NodeType::Attribute: break;
     }
   }
 }

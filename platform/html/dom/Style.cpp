@@ -156,14 +156,17 @@ bool ParseColor(std::u16string_view text, COLORREF* color) {
     return true;
   }
   static const std::pair<const char16_t*, COLORREF> kNamed[] = {
+      // clang-format off
       {u"black", Rgb(0, 0, 0)},        {u"silver", Rgb(192, 192, 192)}, {u"gray", Rgb(128, 128, 128)},
       {u"white", Rgb(255, 255, 255)},  {u"maroon", Rgb(128, 0, 0)},     {u"red", Rgb(255, 0, 0)},
       {u"purple", Rgb(128, 0, 128)},   {u"fuchsia", Rgb(255, 0, 255)},  {u"green", Rgb(0, 128, 0)},
       {u"lime", Rgb(0, 255, 0)},       {u"olive", Rgb(128, 128, 0)},    {u"yellow", Rgb(255, 255, 0)},
       {u"navy", Rgb(0, 0, 128)},       {u"blue", Rgb(0, 0, 255)},       {u"teal", Rgb(0, 128, 128)},
+      // clang-format on
       {u"aqua", Rgb(0, 255, 255)},
       // The selection colours of the desktop.
-      {u"highlight", Rgb(0, 120, 215)}, {u"highlighttext", Rgb(255, 255, 255)},
+      {u"highlight", Rgb(0, 120, 215)},
+      {u"highlighttext", Rgb(255, 255, 255)},
   };
   for (const auto& [name, value] : kNamed)
     if (lower == name) {

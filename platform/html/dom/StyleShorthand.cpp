@@ -58,8 +58,10 @@ int BoxSide(std::u16string_view name, std::u16string_view family) {
   return side >= 0 ? side : -2;
 }
 
+// clang-format off
 constexpr std::array<std::u16string_view, 6> kFontParts = {u"font-style",  u"font-variant", u"font-weight",
                                                            u"font-size",   u"line-height",  u"font-family"};
+// clang-format on
 
 // The longhands a property sets (the property itself for a longhand or an unknown name).
 std::vector<std::u16string> Longhands(std::u16string_view name) {
@@ -69,7 +71,8 @@ std::vector<std::u16string> Longhands(std::u16string_view name) {
     for (int s = 0; s < 4; ++s)
       for (int p = 0; p < 3; ++p)
         if ((side < 0 || side == s) && (part < 0 || part == p))
-          out.push_back(u"border-" + std::u16string(kSides[size_t(s)]) + u"-" + std::u16string(kBorderParts[size_t(p)]));
+          out.push_back(u"border-" + std::u16string(kSides[size_t(s)]) + u"-" +
+                        std::u16string(kBorderParts[size_t(p)]));
     return out;
   }
   for (std::u16string_view family : {std::u16string_view(u"padding"), std::u16string_view(u"margin")})
@@ -141,16 +144,16 @@ bool StartsNumeric(std::u16string_view t) {
 }
 
 bool IsBorderStyleWord(std::u16string_view t) {
-  return IsOneOf(t, {u"none", u"hidden", u"dotted", u"dashed", u"solid", u"double", u"groove", u"ridge", u"inset",
-                     u"outset"});
+  return IsOneOf(
+      t, {u"none", u"hidden", u"dotted", u"dashed", u"solid", u"double", u"groove", u"ridge", u"inset", u"outset"});
 }
 
 // The part (0 colour, 1 width, 2 style) of a "border" or "border-<side>" value.
 std::u16string BorderPart(std::u16string_view value, int part) {
   for (const Token& t : Tokens(value)) {
-    int kind = IsBorderStyleWord(t.text)                                             ? 2
+    int kind = IsBorderStyleWord(t.text)                                                    ? 2
                : (StartsNumeric(t.text) || IsOneOf(t.text, {u"thin", u"medium", u"thick"})) ? 1
-                                                                                           : 0;
+                                                                                            : 0;
     if (kind == part) return std::u16string(t.text);
   }
   return {};
@@ -176,15 +179,16 @@ std::optional<std::array<std::u16string, 6>> FontParts(std::u16string_view value
       parts[0] = std::u16string(w);
     else if (IsOneOf(w, {u"small-caps"}))
       parts[1] = std::u16string(w);
-    else if (IsOneOf(w, {u"bold", u"bolder", u"lighter"}) || (w.size() == 3 && StartsNumeric(w) && w.substr(1) == u"00"))
+    else if (IsOneOf(w, {u"bold", u"bolder", u"lighter"}) ||
+             (w.size() == 3 && StartsNumeric(w) && w.substr(1) == u"00"))
       parts[2] = std::u16string(w);
     else if (!IsOneOf(w, {u"normal"}))
       break;
   }
   if (i >= t.size()) return std::nullopt;
   std::u16string_view size = t[i].text;
-  bool sizeWord = IsOneOf(size, {u"xx-small", u"x-small", u"small", u"medium", u"large", u"x-large", u"xx-large",
-                                 u"larger", u"smaller"});
+  bool sizeWord = IsOneOf(
+      size, {u"xx-small", u"x-small", u"small", u"medium", u"large", u"x-large", u"xx-large", u"larger", u"smaller"});
   if (!sizeWord && !StartsNumeric(size)) return std::nullopt;
   size_t familyFrom = t[i].end;
   size_t slash = size.find(u'/');
@@ -216,9 +220,9 @@ std::optional<std::u16string> Component(std::u16string_view name, std::u16string
   if (name == longhand) return std::u16string(value);
   int ls, lp, ns, np;
   if (SplitBorderName(longhand, &ls, &lp) && ls >= 0 && lp >= 0 && SplitBorderName(name, &ns, &np)) {
-    if (ns >= 0 && np >= 0) return std::nullopt;                           // another longhand
-    if (np < 0 && (ns < 0 || ns == ls)) return BorderPart(value, lp);       // border, border-<side>
-    if (ns < 0 && np == lp) return FourSided(value, ls);                    // border-<part>
+    if (ns >= 0 && np >= 0) return std::nullopt;                       // another longhand
+    if (np < 0 && (ns < 0 || ns == ls)) return BorderPart(value, lp);  // border, border-<side>
+    if (ns < 0 && np == lp) return FourSided(value, ls);               // border-<part>
     return std::nullopt;
   }
   for (std::u16string_view family : {std::u16string_view(u"padding"), std::u16string_view(u"margin")}) {

@@ -2,12 +2,11 @@
 #include "platform/html/layout/LitehtmlLayout.h"
 
 // litehtml.h first: the element headers rely on its declarations.
-#include <litehtml/litehtml.h>
-
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
 #include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
+#include <litehtml/litehtml.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/FontSubstitution.h"
 #include "platform/base/Utf.h"
@@ -26,7 +26,6 @@
 #include "platform/html/layout/SelectorMatch.h"
 #include "platform/html/layout/StyleScan.h"
 #include "platform/html/layout/Vml.h"
-#include "platform/base/Ascii.h"
 
 namespace html {
 
@@ -63,10 +62,12 @@ std::u16string NumberMarker(lh::list_style_type type, int index) {
     }
     case lh::list_style_type_lower_roman:
     case lh::list_style_type_upper_roman: {
+      // clang-format off
       static constexpr std::pair<int, const char*> kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
                                                                {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
                                                                {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
                                                                {1, "i"}};
+      // clang-format on
       if (n >= 4000) {
         out = std::to_string(n);
         break;
@@ -76,12 +77,8 @@ std::u16string NumberMarker(lh::list_style_type type, int index) {
       if (type == lh::list_style_type_upper_roman) out = AsciiUpper(out);
       break;
     }
-    case lh::list_style_type_decimal_leading_zero:
-      out = (n < 10 ? "0" : "") + std::to_string(n);
-      break;
-    default:
-      out = std::to_string(n);
-      break;
+    case lh::list_style_type_decimal_leading_zero: out = (n < 10 ? "0" : "") + std::to_string(n); break;
+    default: out = std::to_string(n); break;
   }
   return platform::FromUtf8(out);
 }
@@ -92,7 +89,7 @@ class Container final : public lh::document_container {
  public:
   explicit Container(const gfx::Surface& surface) : surface_(surface) {}
 
-  int viewWidth = 0;   // CSS pixels the page is laid out in
+  int viewWidth = 0;  // CSS pixels the page is laid out in
   int viewHeight = 0;
   // The element of ours whose litehtml element is being made (for create_element).
   const Element* creating = nullptr;
@@ -260,19 +257,13 @@ void Container::draw_list_marker(lh::uint_ptr, const lh::list_marker& marker) {
     }
   }
   switch (marker.marker_type) {
-    case lh::list_style_type_none:
-      return;
+    case lh::list_style_type_none: return;
     case lh::list_style_type_circle:
       c->StrokeEllipse({box.left + 0.5, box.top + 0.5, box.right - 0.5, box.bottom - 0.5}, color, 1);
       return;
-    case lh::list_style_type_square:
-      c->FillRect(box, color);
-      return;
-    case lh::list_style_type_disc:
-      c->FillEllipse(box, color);
-      return;
-    default:
-      break;
+    case lh::list_style_type_square: c->FillRect(box, color); return;
+    case lh::list_style_type_disc: c->FillEllipse(box, color); return;
+    default: break;
   }
   // Numbered kinds: the number and a full stop, right-aligned before the item.
   const gfx::TextFont* f = Font(marker.font);
@@ -304,8 +295,7 @@ void Container::draw_background(lh::uint_ptr, const lh::background_paint& bg) {
   double across = rx ? std::ceil((clip.right - x0) / w) : 1, down = ry ? std::ceil((clip.bottom - y0) / h) : 1;
   if (across * down > 4096) across = down = 1;
   for (int j = 0; j < int(down); ++j)
-    for (int i = 0; i < int(across); ++i)
-      in.Image(*b, {x0 + i * w, y0 + j * h, x0 + (i + 1) * w, y0 + (j + 1) * h});
+    for (int i = 0; i < int(across); ++i) in.Image(*b, {x0 + i * w, y0 + j * h, x0 + (i + 1) * w, y0 + (j + 1) * h});
 }
 
 void Container::draw_borders(lh::uint_ptr, const lh::borders& borders, const lh::position& pos, bool) {
@@ -351,8 +341,8 @@ void Container::draw_borders(lh::uint_ptr, const lh::borders& borders, const lh:
           case 2: line = {{box.right - far, box.top}, {box.right - far, box.bottom}}; break;
           default: line = {{box.left, box.bottom - far}, {box.right, box.bottom - far}}; break;
         }
-        c->Stroke(line, color, w[i], s.style == lh::border_style_dotted ? layout::LineStyle::Dotted
-                                                                         : layout::LineStyle::Dashed);
+        c->Stroke(line, color, w[i],
+                  s.style == lh::border_style_dotted ? layout::LineStyle::Dotted : layout::LineStyle::Dashed);
         break;
       }
       case lh::border_style_double:
@@ -387,9 +377,7 @@ void Container::draw_borders(lh::uint_ptr, const lh::borders& borders, const lh:
         }
         break;
       }
-      default:
-        band(i, 0, 1, color);
-        break;
+      default: band(i, 0, 1, color); break;
     }
   }
 }
@@ -529,9 +517,7 @@ class ControlBox final : public lh::html_tag {
         state.look = layout::ControlLook::PushButton;
         state.text = platform::FromUtf8(Label());
         break;
-      case ControlKind::File:
-        state.look = layout::ControlLook::File;
-        break;
+      case ControlKind::File: state.look = layout::ControlLook::File; break;
       case ControlKind::DropDown:
       case ControlKind::ListBox: {
         state.look = kind_ == ControlKind::DropDown ? layout::ControlLook::DropDown : layout::ControlLook::ListBox;
@@ -606,15 +592,12 @@ class ControlBox final : public lh::html_tag {
     int ch = std::max(1, width("xxxxxxxxxx") / 10);
     int line = std::max(1, fm.height);
     switch (kind_) {
-      case ControlKind::TextField:
-        return {Attribute("size", 20, 4096) * ch, line};
-      case ControlKind::Check:
-        return {13, 13};
+      case ControlKind::TextField: return {Attribute("size", 20, 4096) * ch, line};
+      case ControlKind::Check: return {13, 13};
       case ControlKind::PushButton: {
         return {width(Label()), line};
       }
-      case ControlKind::File:
-        return {Attribute("size", 20, 4096) * ch + 80, line};
+      case ControlKind::File: return {Attribute("size", 20, 4096) * ch + 80, line};
       case ControlKind::DropDown:
       case ControlKind::ListBox: {
         int widest = 0;
@@ -627,8 +610,7 @@ class ControlBox final : public lh::html_tag {
         int rows = kind_ == ControlKind::ListBox ? Attribute("size", 4, 4096) : 1;
         return {widest + 20, rows * line};
       }
-      case ControlKind::TextArea:
-        return {Attribute("cols", 20, 4096) * ch + 16, Attribute("rows", 2, 4096) * line};
+      case ControlKind::TextArea: return {Attribute("cols", 20, 4096) * ch + 16, Attribute("rows", 2, 4096) * line};
     }
     return {0, 0};
   }
@@ -711,7 +693,7 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
   if (name == "input") {
     std::string type = attr("type");
     if (type == "hidden" || type == "image") return nullptr;
-    kind = type == "checkbox" || type == "radio"                       ? ControlKind::Check
+    kind = type == "checkbox" || type == "radio"                     ? ControlKind::Check
            : type == "button" || type == "submit" || type == "reset" ? ControlKind::PushButton
            : type == "file"                                          ? ControlKind::File
                                                                      : ControlKind::TextField;
@@ -730,8 +712,9 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
 
 // Attributes whose values litehtml reads as lengths: their numbers are clamped.
 bool IsLengthAttribute(std::u16string_view name) {
-  static constexpr std::u16string_view kNames[] = {u"width", u"height", u"cellspacing", u"cellpadding", u"border",
-                                                   u"size", u"cols", u"rows", u"hspace", u"vspace", u"span"};
+  static constexpr std::u16string_view kNames[] = {u"width",  u"height", u"cellspacing", u"cellpadding",
+                                                   u"border", u"size",   u"cols",        u"rows",
+                                                   u"hspace", u"vspace", u"span"};
   for (auto n : kNames)
     if (n == name) return true;
   return false;
@@ -968,7 +951,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     };
     std::vector<Item> stack;
     auto pushChildren = [&](const Node& n, const lh::element::ptr& parent, int depth) {
-      for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it) stack.push_back({it->get(), parent, depth});
+      for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it)
+        stack.push_back({it->get(), parent, depth});
     };
     pushChildren(*html, root, 1);
     while (!stack.empty()) {
@@ -1257,7 +1241,8 @@ void LitehtmlLayout::PaintContent(const layout::PaintCanvas& page, const gfx::Re
   m.Ensure();
   if (!m.page || !m.page->root()) return;
   m.container.canvases.assign(1, page);
-  lh::position clip(int(std::floor(area.left)), int(std::floor(area.top)), int(std::ceil(area.right)) - int(std::floor(area.left)),
+  lh::position clip(int(std::floor(area.left)), int(std::floor(area.top)),
+                    int(std::ceil(area.right)) - int(std::floor(area.left)),
                     int(std::ceil(area.bottom)) - int(std::floor(area.top)));
   m.page->draw(0, 0, 0, &clip);
   m.container.canvases.clear();
@@ -1278,7 +1263,8 @@ POINT LitehtmlLayout::ScrollPosition() {
   return POINT{impl_->scrollLeft, impl_->scrollTop};
 }
 
-void LitehtmlLayout::TextParts(const Point& start, const Point& end, const std::function<void(const TextPart&)>& visit) {
+void LitehtmlLayout::TextParts(const Point& start, const Point& end,
+                               const std::function<void(const TextPart&)>& visit) {
   if (!start.node || !end.node || ComparePoints(start, end) >= 0) return;
   Impl& m = *impl_;
   m.Ensure();
@@ -1292,8 +1278,8 @@ void LitehtmlLayout::TextParts(const Point& start, const Point& end, const std::
     lh::position pos = p.el->get_placement();
     int left = int(std::lround(m.PrefixWidth(p, a))), right = int(std::lround(m.PrefixWidth(p, b)));
     TextPart part;
-    part.box = LayoutRect{LONG(pos.x + left - m.scrollLeft), LONG(pos.y - m.scrollTop), LONG(right - left),
-                          LONG(pos.height)};
+    part.box =
+        LayoutRect{LONG(pos.x + left - m.scrollLeft), LONG(pos.y - m.scrollTop), LONG(right - left), LONG(pos.height)};
     part.text = p.text->Data().substr(size_t(p.offset + a), size_t(b - a));
     if (const gfx::TextFont* f = m.container.Font(p.el->get_font())) part.font = *f;
     part.textTop = LONG(m.container.TextTop(p.el->get_font(), pos) - m.scrollTop);
@@ -1669,11 +1655,13 @@ namespace html {
 
 namespace {
 
+// clang-format off
 constexpr const char* kDisplayNames[] = {"none",         "block",          "inline",          "inline-block",
                                          "inline-table", "list-item",      "table",           "table-caption",
                                          "table-cell",   "table-column",   "table-column-group",
                                          "table-footer-group", "table-header-group", "table-row",
                                          "table-row-group", "inline"};
+// clang-format on
 
 // "fontSize" and "font-size" alike, as CSS names them.
 std::string CssName(std::u16string_view property) {
@@ -1715,10 +1703,10 @@ bool LitehtmlLayout::ComputedStyle(Element& e, std::u16string_view property, std
   }
   if ((name == "width" || name == "height") && shown && !inlineBox) {
     Rect r = m.BorderBox(el);
-    value = name == "width" ? Px(std::max(0, r.w - el->padding_left() - el->padding_right() - el->border_left() -
-                                                 el->border_right()))
-                            : Px(std::max(0, r.h - el->padding_top() - el->padding_bottom() - el->border_top() -
-                                                 el->border_bottom()));
+    value =
+        name == "width"
+            ? Px(std::max(0, r.w - el->padding_left() - el->padding_right() - el->border_left() - el->border_right()))
+            : Px(std::max(0, r.h - el->padding_top() - el->padding_bottom() - el->border_top() - el->border_bottom()));
     return true;
   }
   struct Used {
@@ -1726,12 +1714,18 @@ bool LitehtmlLayout::ComputedStyle(Element& e, std::u16string_view property, std
     int (lh::element::*get)() const;
   };
   static constexpr Used kUsed[] = {
+      // clang-format off
       {"padding-left", &lh::element::padding_left},  {"padding-right", &lh::element::padding_right},
       {"padding-top", &lh::element::padding_top},    {"padding-bottom", &lh::element::padding_bottom},
-      {"border-left-width", &lh::element::border_left}, {"border-right-width", &lh::element::border_right},
-      {"border-top-width", &lh::element::border_top},   {"border-bottom-width", &lh::element::border_bottom},
+      // clang-format on
+      {"border-left-width", &lh::element::border_left},
+      {"border-right-width", &lh::element::border_right},
+      {"border-top-width", &lh::element::border_top},
+      {"border-bottom-width", &lh::element::border_bottom},
+      // clang-format off
       {"margin-left", &lh::element::margin_left},    {"margin-right", &lh::element::margin_right},
       {"margin-top", &lh::element::margin_top},      {"margin-bottom", &lh::element::margin_bottom},
+      // clang-format on
   };
   if (shown)
     for (const Used& u : kUsed)

@@ -1,11 +1,11 @@
 #include "platform/html/layout/Presentation.h"
 
-#include "platform/html/dom/Style.h"
-#include "platform/base/Ascii.h"
-
 #include <algorithm>
 #include <cctype>
 #include <vector>
+
+#include "platform/base/Ascii.h"
+#include "platform/html/dom/Style.h"
 
 namespace html::layout {
 

@@ -63,18 +63,10 @@ std::vector<char> Related(const CTree& tree, const std::vector<char>& left, lh::
   for (std::size_t e = 0; e < out.size(); ++e) {
     const std::size_t p = tree.parent[e], b = tree.previous[e];
     switch (combinator) {
-      case lh::combinator_descendant:
-        out[e] = p != kNone && (left[p] || out[p]);
-        break;
-      case lh::combinator_child:
-        out[e] = p != kNone && left[p];
-        break;
-      case lh::combinator_adjacent_sibling:
-        out[e] = b != kNone && left[b];
-        break;
-      case lh::combinator_general_sibling:
-        out[e] = b != kNone && (left[b] || out[b]);
-        break;
+      case lh::combinator_descendant: out[e] = p != kNone && (left[p] || out[p]); break;
+      case lh::combinator_child: out[e] = p != kNone && left[p]; break;
+      case lh::combinator_adjacent_sibling: out[e] = b != kNone && left[b]; break;
+      case lh::combinator_general_sibling: out[e] = b != kNone && (left[b] || out[b]); break;
     }
   }
   return out;

@@ -45,11 +45,8 @@ class CStyleScanner {
         if (m_depth > 0) --m_depth;
         m_preludeStart = m_scan.text.size();
         return;
-      case ';':
-        m_preludeStart = m_scan.text.size();
-        return;
-      default:
-        return;
+      case ';': m_preludeStart = m_scan.text.size(); return;
+      default: return;
     }
   }
 
@@ -113,8 +110,7 @@ std::string StyleScanMessage(const CStyleScan& scan, const CStyleLimits& limits)
       return "A selector of the page's style joins more than " + std::to_string(limits.maxCompounds) + " compounds.";
     case EStyleVerdict::eSelectorTooLong:
       return "A selector of the page's style is longer than " + std::to_string(limits.maxSelectorLength) + " bytes.";
-    default:
-      return std::string();
+    default: return std::string();
   }
 }
 

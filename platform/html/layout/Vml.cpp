@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/FontSubstitution.h"
 #include "platform/gfx/Font.h"
-#include "platform/base/Ascii.h"
 
 namespace html::layout {
 

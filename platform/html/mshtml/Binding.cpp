@@ -3,8 +3,8 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
-#include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/dom/Parser.h"
+#include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditSupport.h"
 
 namespace html {
@@ -24,12 +24,20 @@ bool IsDoc(Node& n) { return n.Type() == NodeType::Document; }
 Tag KindOf(Node& n) { return n.IsElement() ? static_cast<Element&>(n).Kind() : Tag::Other; }
 bool IsControl(Node& n) {
   switch (KindOf(n)) {
-    case Tag::Input: case Tag::Select: case Tag::TextArea: case Tag::Button: case Tag::Img:
-    case Tag::Object: case Tag::Embed: case Tag::IFrame: case Tag::Div: case Tag::Span:
-    case Tag::Table: case Tag::Td: case Tag::Th:
-      return true;
-    default:
-      return false;
+    case Tag::Input:
+    case Tag::Select:
+    case Tag::TextArea:
+    case Tag::Button:
+    case Tag::Img:
+    case Tag::Object:
+    case Tag::Embed:
+    case Tag::IFrame:
+    case Tag::Div:
+    case Tag::Span:
+    case Tag::Table:
+    case Tag::Td:
+    case Tag::Th: return true;
+    default: return false;
   }
 }
 bool IsTable(Node& n) { return KindOf(n) == Tag::Table; }
@@ -104,16 +112,27 @@ Slot PrimarySlot(Node& n) {
 
 IDispatch* MakeTearOff(Slot slot, Node& n) {
   switch (slot) {
-    case kDomNode: case kDomNode2: case kTextNode: case kAttribute:
-      return MakeNodeTearOff(slot, n);
-    case kTable: case kSection: case kRow: case kCell: case kCol:
-      return MakeTableTearOff(slot, static_cast<Element&>(n));
-    case kImg: case kInput: case kInputText: case kSelect: case kTextArea: case kScript: case kLink:
-      return MakeFormTearOff(slot, static_cast<Element&>(n));
-    case kDocument2: case kDocument3: case kDocument4: case kDocument5:
-      return MakeDocumentTearOff(slot, static_cast<Document&>(n));
-    default:
-      return MakeElementTearOff(slot, static_cast<Element&>(n));
+    case kDomNode:
+    case kDomNode2:
+    case kTextNode:
+    case kAttribute: return MakeNodeTearOff(slot, n);
+    case kTable:
+    case kSection:
+    case kRow:
+    case kCell:
+    case kCol: return MakeTableTearOff(slot, static_cast<Element&>(n));
+    case kImg:
+    case kInput:
+    case kInputText:
+    case kSelect:
+    case kTextArea:
+    case kScript:
+    case kLink: return MakeFormTearOff(slot, static_cast<Element&>(n));
+    case kDocument2:
+    case kDocument3:
+    case kDocument4:
+    case kDocument5: return MakeDocumentTearOff(slot, static_cast<Document&>(n));
+    default: return MakeElementTearOff(slot, static_cast<Element&>(n));
   }
 }
 
@@ -260,13 +279,16 @@ bool VariantText(const VARIANT& v, std::u16string& text) {
   switch (v.vt) {
     case VT_BSTR: text.assign(v.bstrVal, platform::SysStringLen(v.bstrVal)); return true;
     case VT_I2: text = IntText(v.iVal); return true;
-    case VT_I4: case VT_INT: text = IntText(v.lVal); return true;
-    case VT_UI4: case VT_UINT: text = IntText(v.ulVal); return true;
+    case VT_I4:
+    case VT_INT: text = IntText(v.lVal); return true;
+    case VT_UI4:
+    case VT_UINT: text = IntText(v.ulVal); return true;
     case VT_I8: text = IntText(v.llVal); return true;
     case VT_R4: text = NumberText(v.fltVal); return true;
     case VT_R8: text = NumberText(v.dblVal); return true;
     case VT_BOOL: text = v.boolVal ? u"true" : u"false"; return true;
-    case VT_EMPTY: case VT_NULL: text.clear(); return true;
+    case VT_EMPTY:
+    case VT_NULL: text.clear(); return true;
     default: return false;
   }
 }

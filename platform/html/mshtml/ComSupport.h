@@ -55,8 +55,8 @@ HRESULT OutNodeAs(Node* node, REFIID riid, I** out) {
 // for the members of every table interface it has (a node for all its tear-offs).
 
 HRESULT TableGetIDsOfNames(IUnknown* self, LPOLESTR* names, UINT count, DISPID* ids);
-HRESULT TableInvoke(IUnknown* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                    EXCEPINFO* excep, UINT* argErr);
+HRESULT TableInvoke(IUnknown* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                    UINT* argErr);
 
 template <class I>
 class DispatchImpl : public I {
@@ -121,14 +121,16 @@ class WindowObject;
 
 // Interface slots of a node's tear-offs.
 enum Slot {
+  // clang-format off
   kDomNode, kDomNode2, kTextNode, kAttribute, kElement, kElement2, kElement3, kElement4, kControl,
   kTable, kSection, kRow, kCell, kCol, kBody, kPara, kImg, kInput, kInputText, kSelect, kTextArea,
   kScript, kLink, kDocument2, kDocument3, kDocument4, kDocument5, kSlotCount
+  // clang-format on
 };
 
 struct Listener {
-  std::u16string name;   // lower case, "onclick"
-  IDispatch* handler;    // holds a reference
+  std::u16string name;  // lower case, "onclick"
+  IDispatch* handler;   // holds a reference
 };
 
 class Binding : public NodeExtension {
@@ -136,13 +138,13 @@ class Binding : public NodeExtension {
   ~Binding() override;
   std::array<std::unique_ptr<IDispatch>, kSlotCount> tearOffs;
   std::vector<Listener> listeners;
-  std::vector<Listener> windowListeners;  // the document's window
+  std::vector<Listener> windowListeners;                  // the document's window
   std::map<std::u16string, IDispatch*> propertyHandlers;  // onclick = handler
-  StyleObject* inlineStyle = nullptr;    // not owned; the style object clears it
+  StyleObject* inlineStyle = nullptr;                     // not owned; the style object clears it
   StyleObject* runtimeStyle = nullptr;
   // Document only:
-  WindowObject* window = nullptr;        // not owned
-  IHTMLEventObj* currentEvent = nullptr; // the event being dispatched (one reference)
+  WindowObject* window = nullptr;         // not owned
+  IHTMLEventObj* currentEvent = nullptr;  // the event being dispatched (one reference)
   Ref<Element> activeElement;
   std::u16string charset = u"utf-8";
   // The page's script engine, when its scripts run: compiles an element's inline handler

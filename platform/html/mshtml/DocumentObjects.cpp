@@ -68,8 +68,7 @@ HRESULT OutTagCollection(Document& d, std::u16string tag, IHTMLElementCollection
 bool ValidTagName(std::u16string_view name) {
   if (name.empty()) return false;
   for (char16_t c : name)
-    if (!(platform::IsAsciiAlnum(c) || c == u'-' || c == u'_' || c == u':'))
-      return false;
+    if (!(platform::IsAsciiAlnum(c) || c == u'-' || c == u'_' || c == u':')) return false;
   return true;
 }
 
@@ -257,7 +256,8 @@ std::u16string InstructionValue(std::u16string_view text, std::u16string_view ke
   size_t i = at + key.size() + 1;
   char16_t quote = i < text.size() && (text[i] == u'"' || text[i] == u'\'') ? text[i++] : 0;
   size_t end = i;
-  while (end < text.size() && (quote ? text[end] != quote : text[end] != u' ' && text[end] != u'>' && text[end] != u'/'))
+  while (end < text.size() &&
+         (quote ? text[end] != quote : text[end] != u' ' && text[end] != u'>' && text[end] != u'/'))
     ++end;
   return std::u16string(text.substr(i, end - i));
 }

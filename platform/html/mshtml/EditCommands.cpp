@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/base/Utf.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Utf.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/EditSupport.h"
@@ -58,11 +58,13 @@ struct CommandName {
   DWORD id;
 };
 const CommandName kNames[] = {
+    // clang-format off
     {u"Copy", IDM_COPY}, {u"Cut", IDM_CUT}, {u"Delete", IDM_DELETE}, {u"Paste", IDM_PASTE},
     {u"SelectAll", IDM_SELECTALL}, {u"Undo", IDM_UNDO}, {u"Redo", IDM_REDO}, {u"Bold", IDM_BOLD},
     {u"Italic", IDM_ITALIC}, {u"Underline", IDM_UNDERLINE}, {u"StrikeThrough", IDM_STRIKETHROUGH},
     {u"FontName", IDM_FONTNAME}, {u"FontSize", IDM_FONTSIZE}, {u"ForeColor", IDM_FORECOLOR},
     {u"InsertOrderedList", IDM_ORDERLIST}, {u"InsertUnorderedList", IDM_UNORDERLIST}, {u"Indent", IDM_INDENT},
+    // clang-format on
     {u"Outdent", IDM_OUTDENT},
 };
 
@@ -72,7 +74,9 @@ struct Format {
   const char16_t* other;  // the older tag of the same format
 };
 const Format kFormats[] = {
-    {IDM_BOLD, u"STRONG", u"B"}, {IDM_ITALIC, u"EM", u"I"}, {IDM_UNDERLINE, u"U", u"INS"},
+    {IDM_BOLD, u"STRONG", u"B"},
+    {IDM_ITALIC, u"EM", u"I"},
+    {IDM_UNDERLINE, u"U", u"INS"},
     {IDM_STRIKETHROUGH, u"STRIKE", u"S"},
 };
 
@@ -102,7 +106,8 @@ Text* SplitText(Text& t, size_t offset) {
 bool HasText(const Text& t, size_t from = 0, size_t to = std::u16string::npos) {
   const std::u16string& d = t.Data();
   to = std::min(to, d.size());
-  return from < to && std::any_of(d.begin() + long(from), d.begin() + long(to), [](char16_t c) { return c > u' ' && c != u'\xA0'; });
+  return from < to &&
+         std::any_of(d.begin() + long(from), d.begin() + long(to), [](char16_t c) { return c > u' ' && c != u'\xA0'; });
 }
 
 // Calls f(text, from, to) for the part of each text node inside [a, b), in document order.
@@ -154,9 +159,12 @@ std::vector<Ref<Text>> CoveredTexts(Point a, Point b) {
       if (HasText(*mid)) out.push_back(mid);
       return out;
     }
-    if (Text* tail = SplitText(*t, size_t(a.offset))) a = PointBefore(*tail);
-    else if (size_t(a.offset) >= t->Data().size()) a = PointAfter(*t);
-    else a = PointBefore(*t);
+    if (Text* tail = SplitText(*t, size_t(a.offset)))
+      a = PointBefore(*tail);
+    else if (size_t(a.offset) >= t->Data().size())
+      a = PointAfter(*t);
+    else
+      a = PointBefore(*t);
   }
   if (Text* t = As<Text>(b.node)) b = b.offset == 0 ? PointBefore(*t) : PointAfter(*t);
   ForEachTextBetween(a, b, [&](Text& t, size_t, size_t) {
@@ -272,10 +280,14 @@ HRESULT FontCommand(EditContext& ctx, DWORD id, VARIANT* in, VARIANT* out) {
       value = View(in->bstrVal);
     } else {
       LONG n = 0;
-      if (in->vt == VT_I4 || in->vt == VT_INT) n = in->lVal;
-      else if (in->vt == VT_I2) n = in->iVal;
-      else if (in->vt == VT_BSTR && id == IDM_FONTSIZE) n = ParseLong(View(in->bstrVal), 0);
-      else return E_INVALIDARG;
+      if (in->vt == VT_I4 || in->vt == VT_INT)
+        n = in->lVal;
+      else if (in->vt == VT_I2)
+        n = in->iVal;
+      else if (in->vt == VT_BSTR && id == IDM_FONTSIZE)
+        n = ParseLong(View(in->bstrVal), 0);
+      else
+        return E_INVALIDARG;
       if (id == IDM_FONTSIZE && (n < 1 || n > 7)) return E_INVALIDARG;
       value = id == IDM_FONTSIZE ? IntText(n) : ColorText(n);
     }
@@ -494,7 +506,8 @@ const char16_t* UndoTitle(DWORD id) {
     case IDM_FONTNAME: return u"Font";
     case IDM_FONTSIZE: return u"Font Size";
     case IDM_FORECOLOR: return u"Color";
-    case IDM_ORDERLIST: case IDM_UNORDERLIST: return u"List";
+    case IDM_ORDERLIST:
+    case IDM_UNORDERLIST: return u"List";
     case IDM_INDENT: return u"Indent";
     case IDM_OUTDENT: return u"Outdent";
     default: return u"Format";
@@ -514,7 +527,6 @@ bool* SwitchOf(EditContext& ctx, DWORD id) {
 
 }  // namespace
 
-
 DWORD CommandIdFromName(std::u16string_view name) {
   for (const CommandName& c : kNames)
     if (EqualsNoCase(name, c.name)) return c.id;
@@ -527,26 +539,33 @@ DWORD CommandStatus(Document& doc, DWORD id) {
   bool hasSelection = ctx.Type() != EditContext::SelectionType::None;
   Point a, b;
   bool text = TextSpan(ctx, a, b);
-  if (const Format* f = FormatOf(id)) return text ? on | (FormatLatched(ctx, *f) ? OLECMDF_LATCHED : 0) : OLECMDF_SUPPORTED;
+  if (const Format* f = FormatOf(id))
+    return text ? on | (FormatLatched(ctx, *f) ? OLECMDF_LATCHED : 0) : OLECMDF_SUPPORTED;
   if (bool* s = SwitchOf(ctx, id)) return on | (*s ? OLECMDF_LATCHED : 0);
   switch (id) {
-    case IDM_COPY: case IDM_CUT: case IDM_DELETE:
-      return hasSelection ? on : OLECMDF_SUPPORTED;
+    case IDM_COPY:
+    case IDM_CUT:
+    case IDM_DELETE: return hasSelection ? on : OLECMDF_SUPPORTED;
     case IDM_PASTE: {
       std::string h;
       std::u16string t;
       bool any = CurrentClipboard().ReadHtml(h) || CurrentClipboard().ReadText(t);
       return any && (text || ctx.TextScope()) ? on : OLECMDF_SUPPORTED;
     }
-    case IDM_SELECTALL: case IDM_CLEARSELECTION: case IDM_PROPERTIES:
-      return on;
+    case IDM_SELECTALL:
+    case IDM_CLEARSELECTION:
+    case IDM_PROPERTIES: return on;
     case IDM_UNDO: return ctx.Undo().CanUndo() ? on : OLECMDF_SUPPORTED;
     case IDM_REDO: return ctx.Undo().CanRedo() ? on : OLECMDF_SUPPORTED;
-    case IDM_FONTNAME: case IDM_FONTSIZE: case IDM_FORECOLOR: case IDM_INDENT: case IDM_OUTDENT:
-      return text ? on : OLECMDF_SUPPORTED;
+    case IDM_FONTNAME:
+    case IDM_FONTSIZE:
+    case IDM_FORECOLOR:
+    case IDM_INDENT:
+    case IDM_OUTDENT: return text ? on : OLECMDF_SUPPORTED;
     case IDM_ORDERLIST: return text ? on | (ListLatched(ctx, Tag::Ol) ? OLECMDF_LATCHED : 0) : OLECMDF_SUPPORTED;
     case IDM_UNORDERLIST: return text ? on | (ListLatched(ctx, Tag::Ul) ? OLECMDF_LATCHED : 0) : OLECMDF_SUPPORTED;
-    case IDM_PRINT: case IDM_FIND: return HostHandlerOf(doc) ? on : OLECMDF_SUPPORTED;
+    case IDM_PRINT:
+    case IDM_FIND: return HostHandlerOf(doc) ? on : OLECMDF_SUPPORTED;
     default: return 0;
   }
 }
@@ -587,8 +606,7 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
       if (id == IDM_COPY) return S_OK;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (!FormatOf(id) && CommandStatus(doc, id) == 0) return OLECMDERR_E_NOTSUPPORTED;
   // Everything below changes the page: one undo unit each.
@@ -597,13 +615,18 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
   ctx.Undo().Begin(UndoTitle(id));
   HRESULT hr = S_OK;
   if (const Format* f = FormatOf(id)) {
-    if (text) ToggleFormat(ctx, *f);
-    else hr = OLECMDERR_E_DISABLED;
+    if (text)
+      ToggleFormat(ctx, *f);
+    else
+      hr = OLECMDERR_E_DISABLED;
   } else {
     switch (id) {
-      case IDM_CUT: case IDM_DELETE:
-        if (ctx.Type() == EditContext::SelectionType::None) hr = OLECMDERR_E_DISABLED;
-        else DeleteSelection(ctx);
+      case IDM_CUT:
+      case IDM_DELETE:
+        if (ctx.Type() == EditContext::SelectionType::None)
+          hr = OLECMDERR_E_DISABLED;
+        else
+          DeleteSelection(ctx);
         break;
       case IDM_PASTE: {
         // A block handed in is pasted as markup, only its fragment when it is an "HTML
@@ -622,15 +645,15 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
           hr = OLECMDERR_E_DISABLED;
         break;
       }
-      case IDM_FONTNAME: case IDM_FONTSIZE: case IDM_FORECOLOR: hr = FontCommand(ctx, id, in, out); break;
+      case IDM_FONTNAME:
+      case IDM_FONTSIZE:
+      case IDM_FORECOLOR: hr = FontCommand(ctx, id, in, out); break;
       case IDM_ORDERLIST:
       case IDM_UNORDERLIST:
         hr = BlockCommand(ctx, [&] { return ToggleList(ctx, id == IDM_ORDERLIST ? Tag::Ol : Tag::Ul); });
         break;
       case IDM_INDENT:
-      case IDM_OUTDENT:
-        hr = BlockCommand(ctx, [&] { return Indent(ctx, id == IDM_INDENT); });
-        break;
+      case IDM_OUTDENT: hr = BlockCommand(ctx, [&] { return Indent(ctx, id == IDM_INDENT); }); break;
       default: hr = OLECMDERR_E_NOTSUPPORTED; break;
     }
   }

@@ -114,11 +114,13 @@ class MarkupPointer final : public PointerObject<IMarkupPointer> {
     while (n && !n->IsElement()) n = n->Parent();
     return OutNodeAs(n, IID_IHTMLElement, scope);
   }
+  // clang-format off
   HRESULT IsLeftOf(IMarkupPointer* o, BOOL* r) override { return Compare(o, r, [](int c) { return c < 0; }); }
   HRESULT IsLeftOfOrEqualTo(IMarkupPointer* o, BOOL* r) override { return Compare(o, r, [](int c) { return c <= 0; }); }
   HRESULT IsRightOf(IMarkupPointer* o, BOOL* r) override { return Compare(o, r, [](int c) { return c > 0; }); }
   HRESULT IsRightOfOrEqualTo(IMarkupPointer* o, BOOL* r) override { return Compare(o, r, [](int c) { return c >= 0; }); }
   HRESULT IsEqualTo(IMarkupPointer* o, BOOL* r) override { return Compare(o, r, [](int c) { return c == 0; }); }
+  // clang-format on
   HRESULT MoveUnit(MOVEUNIT_ACTION unit) override {
     if (!Positioned()) return E_UNEXPECTED;
     EditContext& ctx = EditOf(static_cast<Document&>(*doc_));
@@ -127,14 +129,20 @@ class MarkupPointer final : public PointerObject<IMarkupPointer> {
     const TextMap& m = ctx.MapOf(*scope);
     size_t pos = m.PositionOf(Get()), next = pos;
     switch (unit) {
-      case MOVEUNIT_PREVCHAR: case MOVEUNIT_PREVCLUSTERBEGIN: case MOVEUNIT_PREVCLUSTEREND:
+      case MOVEUNIT_PREVCHAR:
+      case MOVEUNIT_PREVCLUSTERBEGIN:
+      case MOVEUNIT_PREVCLUSTEREND:
         if (pos > 0) next = pos - 1;
         break;
-      case MOVEUNIT_NEXTCHAR: case MOVEUNIT_NEXTCLUSTERBEGIN: case MOVEUNIT_NEXTCLUSTEREND:
+      case MOVEUNIT_NEXTCHAR:
+      case MOVEUNIT_NEXTCLUSTERBEGIN:
+      case MOVEUNIT_NEXTCLUSTEREND:
         if (pos < m.Size()) next = pos + 1;
         break;
-      case MOVEUNIT_PREVWORDBEGIN: case MOVEUNIT_PREVWORDEND: next = m.PreviousWord(pos); break;
-      case MOVEUNIT_NEXTWORDBEGIN: case MOVEUNIT_NEXTWORDEND: next = m.NextWord(pos); break;
+      case MOVEUNIT_PREVWORDBEGIN:
+      case MOVEUNIT_PREVWORDEND: next = m.PreviousWord(pos); break;
+      case MOVEUNIT_NEXTWORDBEGIN:
+      case MOVEUNIT_NEXTWORDEND: next = m.NextWord(pos); break;
       default: return E_INVALIDARG;
     }
     if (next == pos) return S_FALSE;
@@ -196,7 +204,9 @@ class SegmentObject final : public ComObject<IElementSegment> {
       return E_INVALIDARG;
     return S_OK;
   }
-  HRESULT GetElement(IHTMLElement** element) override { return OutNodeAs(seg_.element.get(), IID_IHTMLElement, element); }
+  HRESULT GetElement(IHTMLElement** element) override {
+    return OutNodeAs(seg_.element.get(), IID_IHTMLElement, element);
+  }
   HRESULT SetPrimary(BOOL primary) override {
     primary_ = primary;
     return S_OK;
@@ -476,7 +486,15 @@ class CommandTarget final : public DocumentService<IOleCommandTarget> {
 class DocumentEdit final : public NodeExtension, public MutationObserver {
  public:
   explicit DocumentEdit(Document& d)
-      : ctx(d), markup(d), display(d), caret(d), segments(d), selection(d), undo(d), services(d), provider(d),
+      : ctx(d),
+        markup(d),
+        display(d),
+        caret(d),
+        segments(d),
+        selection(d),
+        undo(d),
+        services(d),
+        provider(d),
         commands(d) {
     d.AddObserver(this);
   }
@@ -729,14 +747,22 @@ HRESULT QueryEditInterface(Node& node, REFIID riid, void** object) {
     DocumentEdit* de = nullptr;
     auto get = [&]() -> DocumentEdit& { return de ? *de : *(de = &DocEdit(*d)); };
     IDispatch* found = nullptr;
-    if (riid == IID_IOleCommandTarget) found = &get().commands;
-    else if (riid == IID_IServiceProvider) found = &get().provider;
-    else if (riid == IID_IMarkupServices) found = &get().markup;
-    else if (riid == IID_IDisplayServices) found = &get().display;
-    else if (riid == IID_IOleUndoManager) found = &get().undo;
-    else if (riid == IID_IHTMLEditServices) found = &get().services;
-    else if (riid == IID_ISelectionServices) found = &get().selection;
-    else if (riid == IID_ISegmentList) found = &get().segments;
+    if (riid == IID_IOleCommandTarget)
+      found = &get().commands;
+    else if (riid == IID_IServiceProvider)
+      found = &get().provider;
+    else if (riid == IID_IMarkupServices)
+      found = &get().markup;
+    else if (riid == IID_IDisplayServices)
+      found = &get().display;
+    else if (riid == IID_IOleUndoManager)
+      found = &get().undo;
+    else if (riid == IID_IHTMLEditServices)
+      found = &get().services;
+    else if (riid == IID_ISelectionServices)
+      found = &get().selection;
+    else if (riid == IID_ISegmentList)
+      found = &get().segments;
     if (!found) return E_NOINTERFACE;
     found->AddRef();
     *object = found;
@@ -744,8 +770,10 @@ HRESULT QueryEditInterface(Node& node, REFIID riid, void** object) {
   }
   if (Element* e = As<Element>(&node)) {
     IDispatch* found = nullptr;
-    if (riid == IID_IProvideClassInfo2) found = &ElemEdit(*e).info;
-    else if (riid == IID_IConnectionPointContainer) found = &ElemEdit(*e).container;
+    if (riid == IID_IProvideClassInfo2)
+      found = &ElemEdit(*e).info;
+    else if (riid == IID_IConnectionPointContainer)
+      found = &ElemEdit(*e).container;
     if (!found) return E_NOINTERFACE;
     found->AddRef();
     *object = found;
@@ -807,7 +835,9 @@ HostCommandHandler* HostHandlerOf(Document& doc) {
 
 }  // namespace detail
 
-void SetHostCommandHandler(Document& doc, HostCommandHandler handler) { detail::DocEdit(doc).host = std::move(handler); }
+void SetHostCommandHandler(Document& doc, HostCommandHandler handler) {
+  detail::DocEdit(doc).host = std::move(handler);
+}
 void SetLayoutProvider(Document& doc, ILayoutProvider* provider) { detail::DocEdit(doc).layout = provider; }
 ILayoutProvider* LayoutProviderOf(Document& doc) { return detail::DocEdit(doc).layout; }
 

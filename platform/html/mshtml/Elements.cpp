@@ -357,7 +357,9 @@ class Element2Impl final : public ElementTearOff<IHTMLElement2> {
     *p = NewElementCollection(E(), [tag](Node& root, std::vector<Element*>& out) { DescendantsByTag(root, tag, out); });
     return S_OK;
   }
-  HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) override { return AddBehavior(E(), url, factory, cookie); }
+  HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) override {
+    return AddBehavior(E(), url, factory, cookie);
+  }
   HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* result) override { return RemoveBehavior(E(), cookie, result); }
   HRESULT createControlRange(IDispatch** range) override { return NewControlRange(D(), range); }
   HRESULT get_currentStyle(IHTMLCurrentStyle** p) override {

@@ -134,8 +134,10 @@ class SelectImpl final : public ElementTearOff<IHTMLSelectElement> {
     std::vector<Element*> options;
     Options(E(), options);
     long i = -1;
-    if (name.vt == VT_I4 || name.vt == VT_INT) i = name.lVal;
-    else if (index.vt == VT_I4 || index.vt == VT_INT) i = index.lVal;
+    if (name.vt == VT_I4 || name.vt == VT_INT)
+      i = name.lVal;
+    else if (index.vt == VT_I4 || index.vt == VT_INT)
+      i = index.lVal;
     if (i < 0 || size_t(i) >= options.size()) return S_OK;
     return OutNodeAs(options[i], IID_IDispatch, p);
   }

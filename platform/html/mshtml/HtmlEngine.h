@@ -30,8 +30,8 @@ Node* NodeFromInterface(IUnknown* object);
 // One event as the host reports it. `type` is the handler name ("onclick").
 struct EventInfo {
   std::u16string type;
-  LONG button = 0;        // 1 left, 2 right, 4 middle
-  LONG x = 0, y = 0;      // relative to the target's positioned parent
+  LONG button = 0;    // 1 left, 2 right, 4 middle
+  LONG x = 0, y = 0;  // relative to the target's positioned parent
   LONG clientX = 0, clientY = 0;
   LONG screenX = 0, screenY = 0;
   LONG offsetX = 0, offsetY = 0;
@@ -40,7 +40,7 @@ struct EventInfo {
   Element* fromElement = nullptr;
   Element* toElement = nullptr;
   IHTMLDataTransfer* dataTransfer = nullptr;  // of drag events; the event object keeps a reference
-  bool bubbles = true;  // false: only the target's handlers run ("onfocus", "onblur")
+  bool bubbles = true;                        // false: only the target's handlers run ("onfocus", "onblur")
 };
 
 // Dispatches the event at `target`: the handlers attached to the target, then to each

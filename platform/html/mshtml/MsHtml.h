@@ -14,8 +14,12 @@
 
 namespace html::detail {
 // The identifiers of the 3050Fxxx-98B5-11CF-BB82-00AA00BDCE0B family.
-constexpr IID MsHtmlIid(uint32_t first) { return IID{first, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}}; }
-constexpr IID OmIid(uint32_t first) { return IID{first, 0x26CB, 0x11D0, {0xB4, 0x83, 0x00, 0xC0, 0x4F, 0xD9, 0x01, 0x19}}; }
+constexpr IID MsHtmlIid(uint32_t first) {
+  return IID{first, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
+}
+constexpr IID OmIid(uint32_t first) {
+  return IID{first, 0x26CB, 0x11D0, {0xB4, 0x83, 0x00, 0xC0, 0x4F, 0xD9, 0x01, 0x19}};
+}
 }  // namespace html::detail
 
 inline constexpr IID IID_IHTMLDOMNode = html::detail::MsHtmlIid(0x3050F5DA);
@@ -75,17 +79,17 @@ struct IHTMLEventObj;
 struct IHTMLDataTransfer;
 struct IHTMLDOMAttribute;
 struct IHTMLTableSection;
-struct IHTMLTxtRange;         // MsHtmlEdit.h
+struct IHTMLTxtRange;  // MsHtmlEdit.h
 struct IHTMLSelectionObject;
 
 // ---- Nodes ---------------------------------------------------------------------------
 
 struct IHTMLDOMNode : IDispatch {
-  virtual HRESULT get_nodeType(LONG* p) = 0;              // 1 element, 3 text, 8 comment, 9 document
+  virtual HRESULT get_nodeType(LONG* p) = 0;  // 1 element, 3 text, 8 comment, 9 document
   virtual HRESULT get_parentNode(IHTMLDOMNode** p) = 0;
   virtual HRESULT hasChildNodes(VARIANT_BOOL* p) = 0;
-  virtual HRESULT get_childNodes(IDispatch** p) = 0;      // IHTMLDOMChildrenCollection
-  virtual HRESULT get_attributes(IDispatch** p) = 0;      // IHTMLAttributeCollection (null for non-elements)
+  virtual HRESULT get_childNodes(IDispatch** p) = 0;  // IHTMLDOMChildrenCollection
+  virtual HRESULT get_attributes(IDispatch** p) = 0;  // IHTMLAttributeCollection (null for non-elements)
   // refChild: a node (VT_UNKNOWN or VT_DISPATCH) to insert before; anything else appends.
   virtual HRESULT insertBefore(IHTMLDOMNode* newChild, VARIANT refChild, IHTMLDOMNode** node) = 0;
   virtual HRESULT removeChild(IHTMLDOMNode* oldChild, IHTMLDOMNode** node) = 0;
@@ -96,7 +100,7 @@ struct IHTMLDOMNode : IDispatch {
   virtual HRESULT appendChild(IHTMLDOMNode* newChild, IHTMLDOMNode** node) = 0;
   virtual HRESULT get_nodeName(BSTR* p) = 0;
   virtual HRESULT put_nodeValue(VARIANT v) = 0;
-  virtual HRESULT get_nodeValue(VARIANT* p) = 0;          // text of text and comment nodes; VT_NULL otherwise
+  virtual HRESULT get_nodeValue(VARIANT* p) = 0;  // text of text and comment nodes; VT_NULL otherwise
   virtual HRESULT get_firstChild(IHTMLDOMNode** p) = 0;
   virtual HRESULT get_lastChild(IHTMLDOMNode** p) = 0;
   virtual HRESULT get_previousSibling(IHTMLDOMNode** p) = 0;
@@ -114,15 +118,15 @@ struct IHTMLDOMTextNode : IDispatch {
 };
 
 struct IHTMLDOMAttribute : IDispatch {
-  virtual HRESULT get_nodeName(BSTR* p) = 0;              // lower case
-  virtual HRESULT put_nodeValue(VARIANT v) = 0;           // stored as text
-  virtual HRESULT get_nodeValue(VARIANT* p) = 0;          // VT_BSTR
+  virtual HRESULT get_nodeName(BSTR* p) = 0;      // lower case
+  virtual HRESULT put_nodeValue(VARIANT v) = 0;   // stored as text
+  virtual HRESULT get_nodeValue(VARIANT* p) = 0;  // VT_BSTR
   virtual HRESULT get_specified(VARIANT_BOOL* p) = 0;
 };
 
 struct IHTMLDOMChildrenCollection : IDispatch {
   virtual HRESULT get_length(LONG* p) = 0;
-  virtual HRESULT item(LONG index, IDispatch** p) = 0;    // E_INVALIDARG outside the collection
+  virtual HRESULT item(LONG index, IDispatch** p) = 0;  // E_INVALIDARG outside the collection
 };
 
 // The attribute nodes of an element: the specified ones in their order, then the common
@@ -161,7 +165,7 @@ struct IHTMLElement : IDispatch {
   virtual HRESULT get_tagName(BSTR* p) = 0;
   virtual HRESULT get_parentElement(IHTMLElement** p) = 0;
   virtual HRESULT get_style(IHTMLStyle** p) = 0;
-  virtual HRESULT get_document(IDispatch** p) = 0;        // IHTMLDocument2
+  virtual HRESULT get_document(IDispatch** p) = 0;  // IHTMLDocument2
   virtual HRESULT put_title(BSTR v) = 0;
   virtual HRESULT get_title(BSTR* p) = 0;
   virtual HRESULT put_onclick(VARIANT v) = 0;
@@ -184,8 +188,8 @@ struct IHTMLElement : IDispatch {
   // "beforeBegin", "afterBegin", "beforeEnd" or "afterEnd".
   virtual HRESULT insertAdjacentHTML(BSTR where, BSTR html) = 0;
   virtual HRESULT click() = 0;
-  virtual HRESULT get_all(IDispatch** p) = 0;             // the descendants, in source order
-  virtual HRESULT get_children(IDispatch** p) = 0;        // the element children
+  virtual HRESULT get_all(IDispatch** p) = 0;       // the descendants, in source order
+  virtual HRESULT get_children(IDispatch** p) = 0;  // the element children
   // The element's text as rendered, as innerText; setting it replaces the element itself
   // by the text (E_INVALIDARG for an element without a parent).
   virtual HRESULT put_outerText(BSTR v) = 0;
@@ -213,7 +217,7 @@ struct IHTMLElement2 : IDispatch {
   // IElementBehaviorFactory) finds for `url`; *cookie identifies it for removeBehavior.
   virtual HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) = 0;
   virtual HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* result) = 0;
-  virtual HRESULT createControlRange(IDispatch** range) = 0;   // an empty IHTMLControlRange
+  virtual HRESULT createControlRange(IDispatch** range) = 0;  // an empty IHTMLControlRange
   // The style as laid out (a snapshot read from the layout on each call) and the border box
   // in client coordinates; without a layout the style's members fail and the box is 0.
   virtual HRESULT get_currentStyle(IHTMLCurrentStyle** p) = 0;
@@ -403,7 +407,7 @@ struct IHTMLTable : IDispatch {
   virtual HRESULT get_borderColor(VARIANT* p) = 0;
   virtual HRESULT put_align(BSTR v) = 0;
   virtual HRESULT get_align(BSTR* p) = 0;
-  virtual HRESULT get_rows(IHTMLElementCollection** p) = 0;     // THEAD rows, body rows, TFOOT rows
+  virtual HRESULT get_rows(IHTMLElementCollection** p) = 0;  // THEAD rows, body rows, TFOOT rows
   virtual HRESULT get_tHead(IHTMLTableSection** p) = 0;
   virtual HRESULT get_tFoot(IHTMLTableSection** p) = 0;
   virtual HRESULT get_tBodies(IHTMLElementCollection** p) = 0;
@@ -413,7 +417,7 @@ struct IHTMLTable : IDispatch {
   virtual HRESULT deleteTFoot() = 0;
   // index -1 (or the number of rows) appends to the last body (made when there is none).
   virtual HRESULT insertRow(LONG index, IDispatch** row) = 0;
-  virtual HRESULT deleteRow(LONG index) = 0;            // -1 deletes the last row
+  virtual HRESULT deleteRow(LONG index) = 0;  // -1 deletes the last row
 };
 
 struct IHTMLTableSection : IDispatch {
@@ -435,15 +439,15 @@ struct IHTMLTableRow : IDispatch {
   virtual HRESULT get_vAlign(BSTR* p) = 0;
   virtual HRESULT put_bgColor(VARIANT v) = 0;
   virtual HRESULT get_bgColor(VARIANT* p) = 0;
-  virtual HRESULT get_rowIndex(LONG* p) = 0;            // in the table's rows; -1 outside a table
+  virtual HRESULT get_rowIndex(LONG* p) = 0;  // in the table's rows; -1 outside a table
   virtual HRESULT get_sectionRowIndex(LONG* p) = 0;
   virtual HRESULT get_cells(IHTMLElementCollection** p) = 0;
-  virtual HRESULT insertCell(LONG index, IDispatch** cell) = 0;   // -1 appends
+  virtual HRESULT insertCell(LONG index, IDispatch** cell) = 0;  // -1 appends
   virtual HRESULT deleteCell(LONG index) = 0;
 };
 
 struct IHTMLTableCell : IDispatch {
-  virtual HRESULT put_rowSpan(LONG v) = 0;              // 1 or more; else E_INVALIDARG
+  virtual HRESULT put_rowSpan(LONG v) = 0;  // 1 or more; else E_INVALIDARG
   virtual HRESULT get_rowSpan(LONG* p) = 0;
   virtual HRESULT put_colSpan(LONG v) = 0;
   virtual HRESULT get_colSpan(LONG* p) = 0;
@@ -461,7 +465,7 @@ struct IHTMLTableCell : IDispatch {
   virtual HRESULT get_width(VARIANT* p) = 0;
   virtual HRESULT put_height(VARIANT v) = 0;
   virtual HRESULT get_height(VARIANT* p) = 0;
-  virtual HRESULT get_cellIndex(LONG* p) = 0;           // among the row's cells; -1 outside a row
+  virtual HRESULT get_cellIndex(LONG* p) = 0;  // among the row's cells; -1 outside a row
 };
 
 struct IHTMLTableCol : IDispatch {
@@ -484,7 +488,7 @@ struct IHTMLBodyElement : IDispatch {
   virtual HRESULT get_bgColor(VARIANT* p) = 0;
   virtual HRESULT put_scroll(BSTR v) = 0;
   virtual HRESULT get_scroll(BSTR* p) = 0;
-  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;   // over the body's text
+  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;  // over the body's text
 };
 
 struct IHTMLParaElement : IDispatch {
@@ -500,15 +504,15 @@ struct IHTMLImgElement : IDispatch {
   virtual HRESULT put_border(VARIANT v) = 0;
   virtual HRESULT get_border(VARIANT* p) = 0;
   virtual HRESULT put_width(LONG v) = 0;
-  virtual HRESULT get_width(LONG* p) = 0;               // the attribute; 0 without it (no layout)
+  virtual HRESULT get_width(LONG* p) = 0;  // the attribute; 0 without it (no layout)
   virtual HRESULT put_height(LONG v) = 0;
   virtual HRESULT get_height(LONG* p) = 0;
-  virtual HRESULT get_complete(VARIANT_BOOL* p) = 0;    // always true: nothing is fetched
+  virtual HRESULT get_complete(VARIANT_BOOL* p) = 0;  // always true: nothing is fetched
 };
 
 struct IHTMLInputElement : IDispatch {
   virtual HRESULT put_type(BSTR v) = 0;
-  virtual HRESULT get_type(BSTR* p) = 0;                // lower case; "text" by default
+  virtual HRESULT get_type(BSTR* p) = 0;  // lower case; "text" by default
   virtual HRESULT put_value(BSTR v) = 0;
   virtual HRESULT get_value(BSTR* p) = 0;
   virtual HRESULT put_name(BSTR v) = 0;
@@ -536,30 +540,30 @@ struct IHTMLInputTextElement : IDispatch {
   virtual HRESULT put_maxLength(LONG v) = 0;
   virtual HRESULT get_maxLength(LONG* p) = 0;
   virtual HRESULT select() = 0;
-  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;   // over the value
+  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;  // over the value
 };
 
 struct IHTMLSelectElement : IDispatch {
   virtual HRESULT put_name(BSTR v) = 0;
   virtual HRESULT get_name(BSTR* p) = 0;
-  virtual HRESULT get_length(LONG* p) = 0;              // the number of OPTION elements
-  virtual HRESULT put_selectedIndex(LONG v) = 0;        // -1 selects none
+  virtual HRESULT get_length(LONG* p) = 0;        // the number of OPTION elements
+  virtual HRESULT put_selectedIndex(LONG v) = 0;  // -1 selects none
   virtual HRESULT get_selectedIndex(LONG* p) = 0;
   virtual HRESULT put_value(BSTR v) = 0;
-  virtual HRESULT get_value(BSTR* p) = 0;               // of the selected option
-  virtual HRESULT get_type(BSTR* p) = 0;                // "select-one" or "select-multiple"
+  virtual HRESULT get_value(BSTR* p) = 0;  // of the selected option
+  virtual HRESULT get_type(BSTR* p) = 0;   // "select-one" or "select-multiple"
   virtual HRESULT item(VARIANT name, VARIANT index, IDispatch** p) = 0;
 };
 
 struct IHTMLTextAreaElement : IDispatch {
-  virtual HRESULT put_value(BSTR v) = 0;                // the element's text
+  virtual HRESULT put_value(BSTR v) = 0;  // the element's text
   virtual HRESULT get_value(BSTR* p) = 0;
   virtual HRESULT put_name(BSTR v) = 0;
   virtual HRESULT get_name(BSTR* p) = 0;
   virtual HRESULT put_readOnly(VARIANT_BOOL v) = 0;
   virtual HRESULT get_readOnly(VARIANT_BOOL* p) = 0;
   virtual HRESULT select() = 0;
-  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;   // over the text
+  virtual HRESULT createTextRange(IHTMLTxtRange** range) = 0;  // over the text
 };
 
 struct IHTMLScriptElement : IDispatch {
@@ -591,14 +595,14 @@ struct IHTMLFramesCollection2 : IDispatch {
 };
 
 struct IHTMLDocument2 : IDispatch {
-  virtual HRESULT get_all(IHTMLElementCollection** p) = 0;      // every element, source order
+  virtual HRESULT get_all(IHTMLElementCollection** p) = 0;  // every element, source order
   virtual HRESULT get_body(IHTMLElement** p) = 0;
   virtual HRESULT get_activeElement(IHTMLElement** p) = 0;
   virtual HRESULT get_images(IHTMLElementCollection** p) = 0;
   virtual HRESULT get_scripts(IHTMLElementCollection** p) = 0;
-  virtual HRESULT put_designMode(BSTR v) = 0;                   // "On", "Off" or "Inherit"
+  virtual HRESULT put_designMode(BSTR v) = 0;  // "On", "Off" or "Inherit"
   virtual HRESULT get_designMode(BSTR* p) = 0;
-  virtual HRESULT get_readyState(BSTR* p) = 0;                  // "complete"
+  virtual HRESULT get_readyState(BSTR* p) = 0;  // "complete"
   virtual HRESULT put_title(BSTR v) = 0;
   virtual HRESULT get_title(BSTR* p) = 0;
   virtual HRESULT put_charset(BSTR v) = 0;
@@ -618,7 +622,7 @@ struct IHTMLDocument3 : IDispatch {
   virtual HRESULT detachEvent(BSTR event, IDispatch* handler) = 0;
   virtual HRESULT createTextNode(BSTR text, IHTMLDOMNode** p) = 0;
   virtual HRESULT getElementsByName(BSTR name, IHTMLElementCollection** p) = 0;
-  virtual HRESULT getElementById(BSTR id, IHTMLElement** p) = 0;   // S_OK with null when absent
+  virtual HRESULT getElementById(BSTR id, IHTMLElement** p) = 0;  // S_OK with null when absent
   virtual HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) = 0;
 };
 
@@ -631,11 +635,11 @@ struct IHTMLNamespace : IDispatch {
 
 struct IHTMLNamespaceCollection : IDispatch {
   virtual HRESULT get_length(LONG* p) = 0;
-  virtual HRESULT item(VARIANT index, IDispatch** p) = 0;   // by position or by name
+  virtual HRESULT item(VARIANT index, IDispatch** p) = 0;  // by position or by name
 };
 
 struct IHTMLDocument4 : IDispatch {
-  virtual HRESULT get_namespaces(IDispatch** p) = 0;          // IHTMLNamespaceCollection
+  virtual HRESULT get_namespaces(IDispatch** p) = 0;  // IHTMLNamespaceCollection
   virtual HRESULT focus() = 0;
   virtual HRESULT hasFocus(VARIANT_BOOL* p) = 0;
   virtual HRESULT createEventObject(VARIANT* from, IHTMLEventObj** p) = 0;
@@ -645,12 +649,12 @@ struct IHTMLDocument4 : IDispatch {
 struct IHTMLDocument5 : IDispatch {
   virtual HRESULT createAttribute(BSTR name, IHTMLDOMAttribute** p) = 0;
   virtual HRESULT createComment(BSTR data, IHTMLDOMNode** p) = 0;
-  virtual HRESULT get_compatMode(BSTR* p) = 0;                  // "CSS1Compat"
+  virtual HRESULT get_compatMode(BSTR* p) = 0;  // "CSS1Compat"
 };
 
 struct IHTMLWindow2 : IDispatch {
   virtual HRESULT get_document(IHTMLDocument2** p) = 0;
-  virtual HRESULT get_event(IHTMLEventObj** p) = 0;             // the event being dispatched, else null
+  virtual HRESULT get_event(IHTMLEventObj** p) = 0;  // the event being dispatched, else null
   virtual HRESULT focus() = 0;
   virtual HRESULT blur() = 0;
 };
@@ -668,7 +672,7 @@ struct IHTMLEventObj : IDispatch {
   virtual HRESULT get_ctrlKey(VARIANT_BOOL* p) = 0;
   virtual HRESULT get_shiftKey(VARIANT_BOOL* p) = 0;
   virtual HRESULT put_returnValue(VARIANT v) = 0;
-  virtual HRESULT get_returnValue(VARIANT* p) = 0;              // VT_EMPTY until a handler sets it
+  virtual HRESULT get_returnValue(VARIANT* p) = 0;  // VT_EMPTY until a handler sets it
   virtual HRESULT put_cancelBubble(VARIANT_BOOL v) = 0;
   virtual HRESULT get_cancelBubble(VARIANT_BOOL* p) = 0;
   virtual HRESULT get_fromElement(IHTMLElement** p) = 0;
@@ -676,7 +680,7 @@ struct IHTMLEventObj : IDispatch {
   virtual HRESULT put_keyCode(LONG v) = 0;
   virtual HRESULT get_keyCode(LONG* p) = 0;
   virtual HRESULT get_button(LONG* p) = 0;
-  virtual HRESULT get_type(BSTR* p) = 0;                        // without "on": "click"
+  virtual HRESULT get_type(BSTR* p) = 0;  // without "on": "click"
   virtual HRESULT get_x(LONG* p) = 0;
   virtual HRESULT get_y(LONG* p) = 0;
   virtual HRESULT get_clientX(LONG* p) = 0;
@@ -694,7 +698,7 @@ struct IHTMLEventObj : IDispatch {
 // dragged data object (service and interface IID_IDataObject) when there is one.
 struct IHTMLDataTransfer : IDispatch {
   virtual HRESULT setData(BSTR format, VARIANT* data, VARIANT_BOOL* done) = 0;
-  virtual HRESULT getData(BSTR format, VARIANT* data) = 0;   // VT_NULL when absent
+  virtual HRESULT getData(BSTR format, VARIANT* data) = 0;  // VT_NULL when absent
   virtual HRESULT clearData(BSTR format, VARIANT_BOOL* done) = 0;
   virtual HRESULT put_dropEffect(BSTR v) = 0;
   virtual HRESULT get_dropEffect(BSTR* p) = 0;
@@ -703,5 +707,5 @@ struct IHTMLDataTransfer : IDispatch {
 };
 
 struct IHTMLEventObj2 : IDispatch {
-  virtual HRESULT get_dataTransfer(IHTMLDataTransfer** p) = 0;   // null outside drag events
+  virtual HRESULT get_dataTransfer(IHTMLDataTransfer** p) = 0;  // null outside drag events
 };

@@ -44,14 +44,21 @@ inline constexpr IID IID_IElementBehaviorSite = html::detail::MsHtmlIid(0x3050F4
 inline constexpr IID IID_IHTMLPaintSite = html::detail::MsHtmlIid(0x3050F6A7);
 inline constexpr IID IID_IHTMLPainter = html::detail::MsHtmlIid(0x3050F6A6);
 inline constexpr IID DIID_HTMLElementEvents2 = html::detail::MsHtmlIid(0x3050F60F);
-inline constexpr GUID CGID_MSHTML = html::detail::ComGuid(0xDE4BA900, 0x59CA, 0x11CF, 0x95, 0x92, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00);
-inline constexpr IID IID_IOleCommandTarget = html::detail::ComGuid(0xB722BCCB, 0x4E68, 0x101B, 0xA2, 0xBC, 0x00, 0xAA, 0x00, 0x40, 0x47, 0x70);
-inline constexpr IID IID_IServiceProvider = html::detail::ComGuid(0x6D5140C1, 0x7436, 0x11CE, 0x80, 0x34, 0x00, 0xAA, 0x00, 0x60, 0x09, 0xFA);
-inline constexpr IID IID_IOleUndoManager = html::detail::ComGuid(0xD001F200, 0xEF97, 0x11CE, 0x9B, 0xC9, 0x00, 0xAA, 0x00, 0x60, 0x8E, 0x01);
+inline constexpr GUID CGID_MSHTML =
+    html::detail::ComGuid(0xDE4BA900, 0x59CA, 0x11CF, 0x95, 0x92, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00);
+inline constexpr IID IID_IOleCommandTarget =
+    html::detail::ComGuid(0xB722BCCB, 0x4E68, 0x101B, 0xA2, 0xBC, 0x00, 0xAA, 0x00, 0x40, 0x47, 0x70);
+inline constexpr IID IID_IServiceProvider =
+    html::detail::ComGuid(0x6D5140C1, 0x7436, 0x11CE, 0x80, 0x34, 0x00, 0xAA, 0x00, 0x60, 0x09, 0xFA);
+inline constexpr IID IID_IOleUndoManager =
+    html::detail::ComGuid(0xD001F200, 0xEF97, 0x11CE, 0x9B, 0xC9, 0x00, 0xAA, 0x00, 0x60, 0x8E, 0x01);
 inline constexpr GUID SID_SOleUndoManager = IID_IOleUndoManager;
-inline constexpr IID IID_IProvideClassInfo2 = html::detail::ComGuid(0xA6BC3AC0, 0xDBAA, 0x11CE, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51);
-inline constexpr IID IID_IConnectionPointContainer = html::detail::ComGuid(0xB196B284, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
-inline constexpr IID IID_IConnectionPoint = html::detail::ComGuid(0xB196B286, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
+inline constexpr IID IID_IProvideClassInfo2 =
+    html::detail::ComGuid(0xA6BC3AC0, 0xDBAA, 0x11CE, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51);
+inline constexpr IID IID_IConnectionPointContainer =
+    html::detail::ComGuid(0xB196B284, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
+inline constexpr IID IID_IConnectionPoint =
+    html::detail::ComGuid(0xB196B286, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
 
 constexpr HRESULT OLECMDERR_E_NOTSUPPORTED = static_cast<HRESULT>(0x80040100u);
 constexpr HRESULT OLECMDERR_E_DISABLED = static_cast<HRESULT>(0x80040101u);
@@ -145,20 +152,37 @@ struct IHTMLSelectionObject : IDispatch {
   // IHTMLControlRange for a control selection.
   virtual HRESULT createRange(IDispatch** range) = 0;
   virtual HRESULT empty() = 0;
-  virtual HRESULT clear() = 0;        // deletes the selected content
+  virtual HRESULT clear() = 0;            // deletes the selected content
   virtual HRESULT get_type(BSTR* p) = 0;  // "None", "Text", "Control"
 };
 
 // ---- Markup services -----------------------------------------------------------------
 
-enum ELEMENT_ADJACENCY { ELEM_ADJ_BeforeBegin = 0, ELEM_ADJ_AfterBegin = 1, ELEM_ADJ_BeforeEnd = 2, ELEM_ADJ_AfterEnd = 3 };
+enum ELEMENT_ADJACENCY {
+  ELEM_ADJ_BeforeBegin = 0,
+  ELEM_ADJ_AfterBegin = 1,
+  ELEM_ADJ_BeforeEnd = 2,
+  ELEM_ADJ_AfterEnd = 3
+};
 enum MOVEUNIT_ACTION {
+  // clang-format off
   MOVEUNIT_PREVCHAR = 0, MOVEUNIT_NEXTCHAR = 1, MOVEUNIT_PREVCLUSTERBEGIN = 2, MOVEUNIT_NEXTCLUSTERBEGIN = 3,
   MOVEUNIT_PREVCLUSTEREND = 4, MOVEUNIT_NEXTCLUSTEREND = 5, MOVEUNIT_PREVWORDBEGIN = 6, MOVEUNIT_NEXTWORDBEGIN = 7,
   MOVEUNIT_PREVWORDEND = 8, MOVEUNIT_NEXTWORDEND = 9,
+  // clang-format on
 };
-enum SELECTION_TYPE { SELECTION_TYPE_None = 0, SELECTION_TYPE_Caret = 1, SELECTION_TYPE_Text = 2, SELECTION_TYPE_Control = 3 };
-enum CARET_DIRECTION { CARET_DIRECTION_INDETERMINATE = 0, CARET_DIRECTION_SAME = 1, CARET_DIRECTION_BACKWARD = 2, CARET_DIRECTION_FORWARD = 3 };
+enum SELECTION_TYPE {
+  SELECTION_TYPE_None = 0,
+  SELECTION_TYPE_Caret = 1,
+  SELECTION_TYPE_Text = 2,
+  SELECTION_TYPE_Control = 3
+};
+enum CARET_DIRECTION {
+  CARET_DIRECTION_INDETERMINATE = 0,
+  CARET_DIRECTION_SAME = 1,
+  CARET_DIRECTION_BACKWARD = 2,
+  CARET_DIRECTION_FORWARD = 3
+};
 
 struct IMarkupPointer : IDispatch {
   virtual HRESULT IsPositioned(BOOL* positioned) = 0;
@@ -195,7 +219,7 @@ struct IElementSegment : ISegment {
 struct ISegmentListIterator : IDispatch {
   virtual HRESULT Current(ISegment** segment) = 0;
   virtual HRESULT First() = 0;
-  virtual HRESULT IsDone() = 0;   // S_OK when past the last segment, else S_FALSE
+  virtual HRESULT IsDone() = 0;  // S_OK when past the last segment, else S_FALSE
   virtual HRESULT Advance() = 0;
 };
 
@@ -222,7 +246,7 @@ struct IDisplayPointer : IDispatch {
   virtual HRESULT MoveToPointer(IDisplayPointer* other) = 0;
   virtual HRESULT IsPositioned(BOOL* positioned) = 0;
   virtual HRESULT MoveToPoint(POINT point, LONG coordSystem, IHTMLElement* element, DWORD hitTestOptions,
-                              DWORD* hitTestResults) = 0;   // fails without layout
+                              DWORD* hitTestResults) = 0;  // fails without layout
 };
 
 struct IHTMLCaret : IDispatch {
@@ -234,14 +258,17 @@ struct IHTMLCaret : IDispatch {
   virtual HRESULT IsVisible(BOOL* visible) = 0;
   virtual HRESULT Show(BOOL scrollIntoView) = 0;
   virtual HRESULT Hide() = 0;
-  virtual HRESULT GetLocation(POINT* point, BOOL translate) = 0;   // fails without layout
+  virtual HRESULT GetLocation(POINT* point, BOOL translate) = 0;  // fails without layout
 };
 
 // The coordinate systems of point transforms: the view's client area (global, and the
 // frame, which is the same in this engine), an element's parent's content box (parent),
 // its own padding box (container) and its own content box (content).
 enum COORD_SYSTEM : LONG {
-  COORD_SYSTEM_GLOBAL = 0, COORD_SYSTEM_PARENT = 1, COORD_SYSTEM_CONTAINER = 2, COORD_SYSTEM_CONTENT = 3,
+  COORD_SYSTEM_GLOBAL = 0,
+  COORD_SYSTEM_PARENT = 1,
+  COORD_SYSTEM_CONTAINER = 2,
+  COORD_SYSTEM_CONTENT = 3,
   COORD_SYSTEM_FRAME = 4,
 };
 
@@ -271,12 +298,14 @@ struct OLECMDTEXT {
 
 // The command ids of the CGID_MSHTML group that the engine carries.
 enum : DWORD {
+  // clang-format off
   IDM_COPY = 15, IDM_CUT = 16, IDM_DELETE = 17, IDM_FONTNAME = 18, IDM_FONTSIZE = 19, IDM_PASTE = 26,
   IDM_PRINT = 27, IDM_PROPERTIES = 28, IDM_REDO = 29, IDM_SELECTALL = 31, IDM_UNDO = 43, IDM_BOLD = 52,
   IDM_FORECOLOR = 55, IDM_ITALIC = 56, IDM_UNDERLINE = 63, IDM_FIND = 67, IDM_STRIKETHROUGH = 91,
   IDM_ORDERLIST = 2184, IDM_UNORDERLIST = 2185, IDM_INDENT = 2186, IDM_OUTDENT = 2187,
   IDM_CLEARSELECTION = 2007, IDM_SHOWZEROBORDERATDESIGNTIME = 2328, IDM_MULTIPLESELECTION = 2393,
   IDM_ATOMICSELECTION = 2399, IDM_DISABLE_EDITFOCUS_UI = 2404, IDM_KEEPSELECTION = 2410,
+  // clang-format on
 };
 
 struct IOleCommandTarget : IDispatch {
@@ -289,7 +318,7 @@ struct IServiceProvider : IDispatch {
 };
 
 struct IOleUndoManager : IDispatch {
-  virtual HRESULT GetLastUndoDescription(BSTR* description) = 0;   // E_FAIL on an empty stack
+  virtual HRESULT GetLastUndoDescription(BSTR* description) = 0;  // E_FAIL on an empty stack
   virtual HRESULT GetLastRedoDescription(BSTR* description) = 0;
 };
 
@@ -304,7 +333,7 @@ struct IHTMLEditDesigner : IDispatch {
 
 struct IHTMLEditServices : IDispatch {
   virtual HRESULT AddDesigner(IHTMLEditDesigner* designer) = 0;
-  virtual HRESULT RemoveDesigner(IHTMLEditDesigner* designer) = 0;   // E_INVALIDARG when not added
+  virtual HRESULT RemoveDesigner(IHTMLEditDesigner* designer) = 0;  // E_INVALIDARG when not added
   virtual HRESULT GetSelectionServices(IMarkupContainer* container, ISelectionServices** services) = 0;
 };
 
@@ -312,7 +341,7 @@ struct IHTMLEditServices : IDispatch {
 
 struct IElementBehavior : IDispatch {
   virtual HRESULT Init(IElementBehaviorSite* site) = 0;
-  virtual HRESULT Notify(LONG event, VARIANT* value) = 0;   // 0 content ready, 1 document ready
+  virtual HRESULT Notify(LONG event, VARIANT* value) = 0;  // 0 content ready, 1 document ready
   virtual HRESULT Detach() = 0;
 };
 
@@ -327,7 +356,7 @@ struct IElementBehaviorSite : IDispatch {
 
 struct IHTMLPaintSite : IDispatch {
   virtual HRESULT InvalidatePainterInfo() = 0;
-  virtual HRESULT InvalidateRect(void* rect) = 0;   // null: the whole element
+  virtual HRESULT InvalidateRect(void* rect) = 0;  // null: the whole element
   // A point of the painter's (from the element's border box's top-left corner) in the
   // view's client coordinates. Fails without a layout.
   virtual HRESULT TransformLocalToGlobal(POINT local, POINT* global) = 0;
@@ -367,7 +396,7 @@ struct IHTMLPainter : IDispatch {
 constexpr DWORD GUIDKIND_DEFAULT_SOURCE_DISP_IID = 1;
 
 struct IProvideClassInfo2 : IDispatch {
-  virtual HRESULT GetClassInfo(ITypeInfo** info) = 0;   // E_NOTIMPL: no type information
+  virtual HRESULT GetClassInfo(ITypeInfo** info) = 0;  // E_NOTIMPL: no type information
   virtual HRESULT GetGUID(DWORD kind, GUID* guid) = 0;
 };
 
@@ -376,7 +405,7 @@ struct IConnectionPointContainer;
 struct IConnectionPoint : IDispatch {
   virtual HRESULT GetConnectionInterface(IID* iid) = 0;
   virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) = 0;
-  virtual HRESULT Advise(IUnknown* sink, DWORD* cookie) = 0;   // the sink must answer IDispatch
+  virtual HRESULT Advise(IUnknown* sink, DWORD* cookie) = 0;  // the sink must answer IDispatch
   virtual HRESULT Unadvise(DWORD cookie) = 0;
 };
 

@@ -108,9 +108,7 @@ class DomNode final : public TearOff<IHTMLDOMNode> {
 class DomNode2 final : public TearOff<IHTMLDOMNode2> {
  public:
   using TearOff::TearOff;
-  HRESULT get_ownerDocument(IDispatch** p) override {
-    return OutNodeAs(&node_.OwnerDocument(), IID_IDispatch, p);
-  }
+  HRESULT get_ownerDocument(IDispatch** p) override { return OutNodeAs(&node_.OwnerDocument(), IID_IDispatch, p); }
 };
 
 class TextNode final : public TearOff<IHTMLDOMTextNode> {
@@ -168,8 +166,8 @@ class ChildrenCollection final : public ComObject<IHTMLDOMChildrenCollection> {
 };
 
 // Attributes that every element lists, specified or not.
-constexpr const char16_t* kCommonAttributes[] = {u"id", u"class", u"title", u"lang", u"dir", u"accesskey",
-                                                 u"tabindex", u"contenteditable"};
+constexpr const char16_t* kCommonAttributes[] = {u"id",  u"class",     u"title",    u"lang",
+                                                 u"dir", u"accesskey", u"tabindex", u"contenteditable"};
 
 class AttributeCollection final : public ComObject<IHTMLAttributeCollection, IHTMLAttributeCollection2> {
  public:
@@ -194,7 +192,8 @@ class AttributeCollection final : public ComObject<IHTMLAttributeCollection, IHT
     }
     long index;
     switch (name->vt) {
-      case VT_I4: case VT_INT: index = name->lVal; break;
+      case VT_I4:
+      case VT_INT: index = name->lVal; break;
       case VT_I2: index = name->iVal; break;
       default: return E_INVALIDARG;
     }
@@ -258,7 +257,8 @@ class ElementCollection final : public ComObject<IHTMLElementCollection> {
         if ((id && *id == key) || (nm && *nm == key)) matches.push_back(e);
       }
       if (matches.empty()) return S_OK;
-      if (IndexOf(index, at)) return at >= 0 && size_t(at) < matches.size() ? OutNodeAs(matches[at], IID_IDispatch, p) : S_OK;
+      if (IndexOf(index, at))
+        return at >= 0 && size_t(at) < matches.size() ? OutNodeAs(matches[at], IID_IDispatch, p) : S_OK;
       if (matches.size() == 1) return OutNodeAs(matches[0], IID_IDispatch, p);
       std::vector<Ref<Element>> kept(matches.begin(), matches.end());
       auto* sub = new ElementCollection(*root_, [kept](Node&, std::vector<Element*>& out) {
@@ -294,7 +294,8 @@ class ElementCollection final : public ComObject<IHTMLElementCollection> {
   }
   static bool IndexOf(const VARIANT& v, long& out) {
     switch (v.vt) {
-      case VT_I4: case VT_INT: out = v.lVal; return true;
+      case VT_I4:
+      case VT_INT: out = v.lVal; return true;
       case VT_I2: out = v.iVal; return true;
       case VT_UI4: out = long(v.ulVal); return true;
       default: return false;

@@ -131,11 +131,11 @@ class StyleObjectImpl final : public StyleObject {
  public:
   using StyleObject::StyleObject;
 
-#define LV_STYLE_TEXT(Name, css)                                              \
-  HRESULT put_##Name(BSTR v) override { return PutT(css, v); }                \
+#define LV_STYLE_TEXT(Name, css)                               \
+  HRESULT put_##Name(BSTR v) override { return PutT(css, v); } \
   HRESULT get_##Name(BSTR* p) override { return GetT(css, p); }
-#define LV_STYLE_VARIANT(Name, css, kind)                                     \
-  HRESULT put_##Name(VARIANT v) override { return PutV(css, v, kind); }       \
+#define LV_STYLE_VARIANT(Name, css, kind)                               \
+  HRESULT put_##Name(VARIANT v) override { return PutV(css, v, kind); } \
   HRESULT get_##Name(VARIANT* p) override { return GetV(css, p); }
 
   LV_STYLE_TEXT(fontFamily, u"font-family")

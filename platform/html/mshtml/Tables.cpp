@@ -142,9 +142,13 @@ class TableImpl final : public ElementTearOff<IHTMLTable> {
     return OutNodeAs(FirstChildOfKind(E(), Tag::TFoot), IID_IHTMLTableSection, p);
   }
   HRESULT get_tBodies(IHTMLElementCollection** p) override {
-    return OutCollection(E(), [](Node& t, std::vector<Element*>& out) {
-      ChildElements(t, [](const Element& e) { return e.Is(Tag::TBody); }, out);
-    }, p);
+    return OutCollection(
+        E(),
+        [](Node& t, std::vector<Element*>& out) {
+          ChildElements(
+              t, [](const Element& e) { return e.Is(Tag::TBody); }, out);
+        },
+        p);
   }
   HRESULT createTHead(IDispatch** head) override {
     Element* h = FirstChildOfKind(E(), Tag::THead);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/html/dom/Parser.h"
 #include "platform/base/Ascii.h"
+#include "platform/html/dom/Parser.h"
 #include "platform/html/mshtml/EditSupport.h"
 
 namespace html::detail {
@@ -61,8 +61,7 @@ long MovePosition(const TextMap& map, Unit unit, long count, size_t& pos) {
         moved = -1;
       }
       break;
-    case Unit::Invalid:
-      break;
+    case Unit::Invalid: break;
   }
   return moved;
 }
@@ -76,7 +75,11 @@ char16_t Fold(char16_t c) {
 class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
  public:
   TextRange(Node& scope, const Point& a, const Point& b)
-      : doc_(&scope.OwnerDocument()), scope_(&scope), ctx_(EditOf(scope.OwnerDocument())), start_(ctx_, a), end_(ctx_, b) {}
+      : doc_(&scope.OwnerDocument()),
+        scope_(&scope),
+        ctx_(EditOf(scope.OwnerDocument())),
+        start_(ctx_, a),
+        end_(ctx_, b) {}
 
   Point Start() const { return start_.Get(); }
   Point End() const { return end_.Get(); }
@@ -143,7 +146,9 @@ class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
     } else if (u == Unit::Character) {
       if (ne == ns && ne < m.Size()) ne += ne + 1 < m.Size() && U16_IS_LEAD(t[ne]) && U16_IS_TRAIL(t[ne + 1]) ? 2 : 1;
     } else {
-      auto inside = [&](size_t p) { return p > 0 && p < t.size() && TextMap::IsWordChar(t[p - 1]) && TextMap::IsWordChar(t[p]); };
+      auto inside = [&](size_t p) {
+        return p > 0 && p < t.size() && TextMap::IsWordChar(t[p - 1]) && TextMap::IsWordChar(t[p]);
+      };
       while (inside(ns)) --ns;
       if (ne == ns)
         ne = m.NextWord(ns);
@@ -304,7 +309,8 @@ class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
       DWORD id = CommandIdFromName(name);
       if (!id) return E_INVALIDARG;
       ctx_.SelectText(Start(), End());
-      HRESULT hr = ExecCommand(static_cast<Document&>(*doc_), id, OLECMDEXECOPT_DONTPROMPTUSER, value.vt == VT_EMPTY ? nullptr : &value, nullptr);
+      HRESULT hr = ExecCommand(static_cast<Document&>(*doc_), id, OLECMDEXECOPT_DONTPROMPTUSER,
+                               value.vt == VT_EMPTY ? nullptr : &value, nullptr);
       if (FAILED(hr)) return hr;
       // The range follows what the command left selected.
       if (!ctx_.Segments().empty() && !ctx_.Segments().front().element) {

@@ -52,7 +52,7 @@ struct ScriptEngine::Core {
   size_t allocated = 0;
   // Proxy (heap pointer) to the object it stands for; each entry holds a reference.
   std::unordered_map<void*, IDispatch*> proxies;
-  std::unordered_map<IUnknown*, void*> proxyOf;  // identity to proxy
+  std::unordered_map<IUnknown*, void*> proxyOf;           // identity to proxy
   std::unordered_map<void*, ScriptFunction*> functionOf;  // script function to its dispatch (no reference)
   uint32_t nextKey = 1;
   std::vector<Timer> timers;
@@ -295,8 +295,7 @@ void AfterOutermost(const std::shared_ptr<Core>& keep) {
   }
 }
 
-HRESULT ScriptFunction::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                               UINT*) {
+HRESULT ScriptFunction::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) {
   if (result) platform::VariantInit(result);
   if (id != DISPID_VALUE) return DISP_E_MEMBERNOTFOUND;
   std::shared_ptr<Core> keep = core_;
@@ -365,7 +364,8 @@ IDispatch* FunctionDispatch(duk_context* ctx, duk_idx_t idx, void* thisProxy, bo
 HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy) {
   platform::VariantInit(out);
   switch (duk_get_type(ctx, idx)) {
-    case DUK_TYPE_UNDEFINED: case DUK_TYPE_NONE: return S_OK;
+    case DUK_TYPE_UNDEFINED:
+    case DUK_TYPE_NONE: return S_OK;
     case DUK_TYPE_NULL: out->vt = VT_NULL; return S_OK;
     case DUK_TYPE_BOOLEAN:
       out->vt = VT_BOOL;
@@ -404,8 +404,7 @@ HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy
       }
       return DISP_E_TYPEMISMATCH;  // plain script objects do not cross
     }
-    default:
-      return DISP_E_TYPEMISMATCH;
+    default: return DISP_E_TYPEMISMATCH;
   }
 }
 
@@ -462,15 +461,19 @@ void PushVariant(duk_context* ctx, const VARIANT& given, bool strict) {
     case VT_EMPTY: duk_push_undefined(ctx); return;
     case VT_NULL: duk_push_null(ctx); return;
     case VT_BOOL: duk_push_boolean(ctx, v.boolVal != VARIANT_FALSE); return;
-    case VT_BSTR: PushText(ctx, std::u16string_view(v.bstrVal ? v.bstrVal : u"", platform::SysStringLen(v.bstrVal))); return;
-    case VT_DISPATCH: case VT_UNKNOWN: {
+    case VT_BSTR:
+      PushText(ctx, std::u16string_view(v.bstrVal ? v.bstrVal : u"", platform::SysStringLen(v.bstrVal)));
+      return;
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
       if (!v.punkVal) {
         duk_push_null(ctx);
         return;
       }
       ComPtr<IDispatch> d;
       void* p = nullptr;
-      if (v.punkVal->QueryInterface(IID_IDispatch, &p) == S_OK) d = ComPtr<IDispatch>::Adopt(static_cast<IDispatch*>(p));
+      if (v.punkVal->QueryInterface(IID_IDispatch, &p) == S_OK)
+        d = ComPtr<IDispatch>::Adopt(static_cast<IDispatch*>(p));
       if (!d) {
         duk_push_null(ctx);
         return;
@@ -1006,7 +1009,8 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
 
   if (core.documentNode) {
     std::weak_ptr<Core> weak = core_;
-    detail::BindingOf(*core.documentNode).inlineHandler = [weak](Element& element, const std::u16string& name) -> IDispatch* {
+    detail::BindingOf(*core.documentNode).inlineHandler = [weak](Element& element,
+                                                                 const std::u16string& name) -> IDispatch* {
       auto c = weak.lock();
       if (!c || !c->ctx) return nullptr;
       const std::u16string* code = element.GetAttribute(name);
@@ -1170,9 +1174,8 @@ int ScriptEngine::RunTimers(uint32_t now) {
   std::vector<Timer> due;
   for (const Timer& t : core.timers)
     if (int32_t(now - t.due) >= 0) due.push_back(t);
-  std::stable_sort(due.begin(), due.end(), [&](const Timer& a, const Timer& b) {
-    return int32_t(a.due - now) < int32_t(b.due - now);
-  });
+  std::stable_sort(due.begin(), due.end(),
+                   [&](const Timer& a, const Timer& b) { return int32_t(a.due - now) < int32_t(b.due - now); });
   int ran = 0;
   for (const Timer& t : due) {
     duk_context* ctx = core.ctx;

@@ -20,9 +20,12 @@ using htmltest::Com;
 class Sink final : public IPropertyNotifySink, public IOleClientSite {
  public:
   HRESULT QueryInterface(REFIID riid, void** p) override {
-    if (riid == IID_IUnknown || riid == IID_IOleClientSite) *p = static_cast<IOleClientSite*>(this);
-    else if (riid == IID_IPropertyNotifySink) *p = static_cast<IPropertyNotifySink*>(this);
-    else return *p = nullptr, E_NOINTERFACE;
+    if (riid == IID_IUnknown || riid == IID_IOleClientSite)
+      *p = static_cast<IOleClientSite*>(this);
+    else if (riid == IID_IPropertyNotifySink)
+      *p = static_cast<IPropertyNotifySink*>(this);
+    else
+      return *p = nullptr, E_NOINTERFACE;
     AddRef();
     return S_OK;
   }
@@ -70,9 +73,9 @@ std::u16string Title(IHTMLDocument2* doc) {
 
 TEST(DocumentSite, ParserDocumentLoadsInPlaceAndTellsItsSinks) {
   Com<IHTMLDocument2> doc;
-  ASSERT_EQ(platform::CoCreateInstance(CLSID_HTMLDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IHTMLDocument2,
-                                       doc.OutVoid()),
-            S_OK);
+  ASSERT_EQ(
+      platform::CoCreateInstance(CLSID_HTMLDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IHTMLDocument2, doc.OutVoid()),
+      S_OK);
   Sink sink;
   Com<IOleObject> ole;
   ASSERT_EQ(doc->QueryInterface(IID_IOleObject, ole.OutVoid()), S_OK);
@@ -91,8 +94,9 @@ TEST(DocumentSite, ParserDocumentLoadsInPlaceAndTellsItsSinks) {
   EXPECT_EQ(ReadyState(doc.get()), READYSTATE_COMPLETE);
 
   // A byte-order mark is taken; the page's script never runs in a parser document.
-  ASSERT_EQ(LoadStream(doc.get(), "\xEF\xBB\xBF<title>T</title><p id=x>caf\xC3\xA9</p>"
-                                  "<script>document.title = 'ran'</script>"),
+  ASSERT_EQ(LoadStream(doc.get(),
+                       "\xEF\xBB\xBF<title>T</title><p id=x>caf\xC3\xA9</p>"
+                       "<script>document.title = 'ran'</script>"),
             S_OK);
   EXPECT_EQ(sink.readyChanges, 1);
   EXPECT_EQ(ReadyState(doc.get()), READYSTATE_COMPLETE);

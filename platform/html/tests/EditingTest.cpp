@@ -164,7 +164,9 @@ TEST(HtmlTextRange, CompareEndPointsAndSetEndPoint) {
     EXPECT_EQ(a->compareEndPoints(how, b.get(), &v), S_OK);
     EXPECT_EQ(v, c.expect) << lvtest::Utf8(c.how);
     EXPECT_EQ(a->compareEndPoints(how, a.get(), &v), S_OK);
-    EXPECT_EQ(v, std::u16string_view(c.how) == u"StartToEnd" ? -1 : std::u16string_view(c.how) == u"EndToStart" ? 1 : 0);
+    EXPECT_EQ(v, std::u16string_view(c.how) == u"StartToEnd"   ? -1
+                 : std::u16string_view(c.how) == u"EndToStart" ? 1
+                                                               : 0);
   }
   Bstr bad(u"Sideways");
   LONG v;
@@ -182,9 +184,11 @@ TEST(HtmlTextRange, FindTextWithFlagsAndDirections) {
     bool found;
     LONG startAt;  // characters before the match
   } cases[] = {
+      // clang-format off
       {u"cat", 1, 0, true, 4},        {u"cat", 1, 4, true, 4},  {u"Cat", 1, 4, true, 18},
       {u"cat", -1, 0, true, 32},      {u"cat", -1, 4, true, 9}, {u"cat", -1, 6, true, 4},
       {u"at", 1, 2, false, 0},        {u"dog", 1, 0, false, 0}, {u"CAT", -1, 6, true, 32},
+      // clang-format on
   };
   for (const auto& c : cases) {
     auto r = p.Body();
@@ -635,7 +639,9 @@ TEST(HtmlClipboard, CopyCutPasteAndTheHtmlFormatBlock) {
   platform::VariantClear(&in);
   EXPECT_EQ(p.BodyHtml(), "<P><SPAN><I>f</I>s</SPAN>two <B></B> three</P>");
   // A header with lying numbers is never trusted; text pastes as text.
-  EXPECT_EQ(lvtest::Utf8(html::FragmentOfHtmlFormat("StartFragment:0000099999<!--StartFragment-->ok<!--EndFragment-->")), "ok");
+  EXPECT_EQ(
+      lvtest::Utf8(html::FragmentOfHtmlFormat("StartFragment:0000099999<!--StartFragment-->ok<!--EndFragment-->")),
+      "ok");
   EXPECT_EQ(html::FragmentOfHtmlFormat("<!--EndFragment--><!--StartFragment-->"), u"");
   html::SetClipboard(nullptr);
 }
@@ -646,7 +652,9 @@ struct Designer : html::detail::ComObject<IHTMLEditDesigner> {
   HRESULT TranslateAccelerator(DISPID, IHTMLEventObj*) override { return S_FALSE; }
   HRESULT PostEditorEventNotify(DISPID, IHTMLEventObj*) override { return S_FALSE; }
   void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLEditDesigner ? static_cast<IHTMLEditDesigner*>(this) : nullptr;
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLEditDesigner
+               ? static_cast<IHTMLEditDesigner*>(this)
+               : nullptr;
   }
 };
 
@@ -663,7 +671,8 @@ struct Behavior : html::detail::ComObject<IElementBehavior, IHTMLPainter> {
     Bstr id;
     e->get_id(id.Out());
     Com<IHTMLPaintSite> paint;
-    log.lines.push_back("init " + lvtest::Utf8(id.Str()) + (site->QueryInterface(IID_IHTMLPaintSite, paint.OutVoid()) == S_OK ? " paint" : ""));
+    log.lines.push_back("init " + lvtest::Utf8(id.Str()) +
+                        (site->QueryInterface(IID_IHTMLPaintSite, paint.OutVoid()) == S_OK ? " paint" : ""));
     return S_OK;
   }
   HRESULT Notify(LONG event, VARIANT*) override {
@@ -679,7 +688,8 @@ struct Behavior : html::detail::ComObject<IElementBehavior, IHTMLPainter> {
   HRESULT GetPainterInfo(HTML_PAINTER_INFO*) override { return E_NOTIMPL; }
   HRESULT HitTestPoint(POINT, BOOL*, LONG*) override { return E_NOTIMPL; }
   void* Find(REFIID riid) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior) return static_cast<IElementBehavior*>(this);
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehavior)
+      return static_cast<IElementBehavior*>(this);
     if (riid == IID_IHTMLPainter) return static_cast<IHTMLPainter*>(this);
     return nullptr;
   }
@@ -695,7 +705,9 @@ struct Factory : html::detail::ComObject<IElementBehaviorFactory> {
     return S_OK;
   }
   void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehaviorFactory ? static_cast<IElementBehaviorFactory*>(this) : nullptr;
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IElementBehaviorFactory
+               ? static_cast<IElementBehaviorFactory*>(this)
+               : nullptr;
   }
 };
 
@@ -705,7 +717,9 @@ struct Sink : html::detail::ComObject<IDispatch> {
     calls.push_back(id);
     return S_OK;
   }
-  void* Find(REFIID riid) override { return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr; }
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+  }
 };
 
 TEST(HtmlEditHooks, DesignersBehavioursAndEventSources) {
@@ -776,8 +790,9 @@ TEST(HtmlEditHooks, DesignersBehavioursAndEventSources) {
     EXPECT_EQ(html::FireElementEvent(*de, -605), 0);
     sink->Release();
   }
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"find #lv#painter", "init s paint", "notify 0", "notify 1", "detach",
-                                                 "find #lv#painter", "init d paint", "notify 0", "notify 1", "detach"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"find #lv#painter", "init s paint", "notify 0", "notify 1", "detach",
+                                      "find #lv#painter", "init d paint", "notify 0", "notify 1", "detach"}));
 }
 
 TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
@@ -821,17 +836,20 @@ TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
   EXPECT_EQ(p.BodyHtml(), "<P id=\"a\">xabc</P>");
 }
 
-
 TEST(HtmlTextRange, SurrogatePairsAreOneCharacter) {
   // U+1F600 between two letters: three characters as shown, four UTF-16 code units.
-  Page p("<p>a\xF0\x9F\x98\x80" "b</p>");
+  Page p(
+      "<p>a\xF0\x9F\x98\x80"
+      "b</p>");
   auto r = p.Body();
   r->collapse(VARIANT_TRUE);
   EXPECT_EQ(Move(r.get(), u"end", u"character", 2), 2);
   EXPECT_EQ(Text(r.get()), "a\xF0\x9F\x98\x80");
   EXPECT_EQ(Move(r.get(), u"end", u"character", 1000), 1);
   EXPECT_EQ(Move(r.get(), u"start", u"character", 1), 1);
-  EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(Text(r.get()),
+            "\xF0\x9F\x98\x80"
+            "b");
   EXPECT_EQ(Move(r.get(), u"end", u"character", -1), -1);
   EXPECT_EQ(Text(r.get()), "\xF0\x9F\x98\x80") << "never half a pair";
   r->collapse(VARIANT_TRUE);
@@ -947,12 +965,14 @@ TEST(HtmlSelection, TextSegmentsAddUpAndAtomicElementsSelectWhole) {
   EXPECT_EQ(st, SELECTION_TYPE_Text);
   // A format applies to every text segment, and is latched when all have it.
   EXPECT_EQ(p.Exec(IDM_BOLD), S_OK);
-  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\"><STRONG>one two</STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">whole "
-                          "<B id=\"in\">part</B></SPAN> y</P>");
+  EXPECT_EQ(p.BodyHtml(),
+            "<P id=\"a\"><STRONG>one two</STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">whole "
+            "<B id=\"in\">part</B></SPAN> y</P>");
   EXPECT_EQ(p.Status(IDM_BOLD) & OLECMDF_LATCHED, OLECMDF_LATCHED);
   EXPECT_EQ(p.Exec(IDM_ITALIC), S_OK);
-  EXPECT_EQ(p.BodyHtml(), "<P id=\"a\"><STRONG><EM>one two</EM></STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">"
-                          "whole <B id=\"in\"><EM>part</EM></B></SPAN> y</P>");
+  EXPECT_EQ(p.BodyHtml(),
+            "<P id=\"a\"><STRONG><EM>one two</EM></STRONG></P><P>x <SPAN id=\"s\" atomicselection=\"true\">"
+            "whole <B id=\"in\"><EM>part</EM></B></SPAN> y</P>");
   EXPECT_EQ(segmentTexts(), (std::vector<std::string>{"part", "one two"}));
   p.Exec(IDM_UNDO);
   p.Exec(IDM_UNDO);
@@ -1042,8 +1062,10 @@ TEST(HtmlCommands, ResultsParseCleanlyOutside) {
       SelectChars(p, c.from, c.length);
     VARIANT in;
     platform::VariantInit(&in);
-    if (c.input) in = VarText(platform::SysAllocString(c.input));
-    else if (c.number) in = VarI4(c.number);
+    if (c.input)
+      in = VarText(platform::SysAllocString(c.input));
+    else if (c.number)
+      in = VarI4(c.number);
     EXPECT_EQ(p.Exec(c.id, in.vt == VT_EMPTY ? nullptr : &in), S_OK);
     platform::VariantClear(&in);
     const std::string result = lvtest::Utf8(html::OuterHtml(*p.d->DocumentElement()));
@@ -1093,8 +1115,9 @@ TEST(HtmlClipboard, HtmlFormatOffsetsReadOutside) {
     const std::string fragmentFile = lvtest::Scratch("fragment" + std::to_string(i) + ".txt");
     lvtest::WriteAll(blockFile, block);
     lvtest::WriteAll(fragmentFile, lvtest::Utf8(html.Str()));
-    lvtest::CommandResult result = lvtest::RunCommand("python3 " + lvtest::ShellQuoted(lvtest::DataFile("html_format_offsets.py")) +
-                                                      " " + lvtest::ShellQuoted(blockFile) + " " + lvtest::ShellQuoted(fragmentFile));
+    lvtest::CommandResult result =
+        lvtest::RunCommand("python3 " + lvtest::ShellQuoted(lvtest::DataFile("html_format_offsets.py")) + " " +
+                           lvtest::ShellQuoted(blockFile) + " " + lvtest::ShellQuoted(fragmentFile));
     EXPECT_EQ(result.output, "ok\n");
     EXPECT_EQ(result.status, 0);
   }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
-#include "testkit/TestFiles.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -52,10 +52,14 @@ const Shape kShapes[] = {
 std::string Quoted(const std::u16string& text) {
   std::string out = "\"";
   for (char c : platform::ToUtf8(text)) {
-    if (c == '\\' || c == '"') out += '\\', out += c;
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\\' || c == '"')
+      out += '\\', out += c;
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -103,12 +107,15 @@ TEST(FormParseTest, FormsParseAsHtml5libParsesThem) {
   std::vector<std::string> theirs(1);
   std::istringstream lines(result.output);
   for (std::string line; std::getline(lines, line);) {
-    if (line == "#end") theirs.emplace_back();
-    else theirs.back() += line + "\n";
+    if (line == "#end")
+      theirs.emplace_back();
+    else
+      theirs.back() += line + "\n";
   }
   theirs.pop_back();
   ASSERT_EQ(theirs.size(), ours.size());
-  for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i], theirs[i]) << kShapes[i].name << ": " << kShapes[i].markup;
+  for (size_t i = 0; i < ours.size(); ++i)
+    EXPECT_EQ(ours[i], theirs[i]) << kShapes[i].name << ": " << kShapes[i].markup;
 }
 
 TEST(FormParseTest, TheLastTextStaysInItsFormThroughAFragmentAndARoundTrip) {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/html/browser/HtmlBrowser.h"
-#include "platform/html/browser/UrlMon.h"
 #include "platform/base/Stream.h"
 #include "platform/base/Utf.h"
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/html/browser/UrlMon.h"
 #include "platform/html/tests/HtmlTestSupport.h"
 #include "testkit/TestFiles.h"
 
@@ -20,7 +20,8 @@ using html::browser::HtmlBrowser;
 // A protocol that serves a fixed page for every address, recording the address it got.
 class PageProtocol final : public IInternetProtocol {
  public:
-  PageProtocol(std::string page, std::u16string* seen, HRESULT result) : page_(std::move(page)), seen_(seen), result_(result) {}
+  PageProtocol(std::string page, std::u16string* seen, HRESULT result)
+      : page_(std::move(page)), seen_(seen), result_(result) {}
   HRESULT QueryInterface(REFIID riid, void** p) override {
     if (riid == IID_IUnknown || riid == IID_IInternetProtocol || riid == IID_IInternetProtocolRoot) {
       *p = static_cast<IInternetProtocol*>(this);
@@ -97,9 +98,15 @@ struct Recorder {
       log.push_back("before " + platform::ToUtf8(url));
       cancel = url.rfind(u"res://stop", 0) == 0;
     };
-    b.events.navigateComplete2 = [this](const std::u16string& url) { log.push_back("navigated " + platform::ToUtf8(url)); };
-    b.events.documentComplete = [this](const std::u16string& url) { log.push_back("complete " + platform::ToUtf8(url)); };
-    b.events.navigateError = [this](const std::u16string& url, HRESULT, bool&) { log.push_back("error " + platform::ToUtf8(url)); };
+    b.events.navigateComplete2 = [this](const std::u16string& url) {
+      log.push_back("navigated " + platform::ToUtf8(url));
+    };
+    b.events.documentComplete = [this](const std::u16string& url) {
+      log.push_back("complete " + platform::ToUtf8(url));
+    };
+    b.events.navigateError = [this](const std::u16string& url, HRESULT, bool&) {
+      log.push_back("error " + platform::ToUtf8(url));
+    };
   }
 };
 
@@ -138,9 +145,12 @@ TEST(HtmlBrowser, NavigationEventsCancelHandOffAndHistory) {
   std::vector<std::u16string> opened;
   b.desktopOpener = [&](const std::u16string& url) { opened.push_back(url); };
   b.resourceReader = [](std::u16string_view path, std::string& bytes) {
-    if (path == u"lv/a.htm") bytes = "<body>A<script>document.body.innerText = 'A ran';</script></body>";
-    else if (path == u"lv/b.htm") bytes = "<body>B</body>";
-    else return false;
+    if (path == u"lv/a.htm")
+      bytes = "<body>A<script>document.body.innerText = 'A ran';</script></body>";
+    else if (path == u"lv/b.htm")
+      bytes = "<body>B</body>";
+    else
+      return false;
     return true;
   };
   std::vector<std::pair<long, bool>> states;
@@ -150,8 +160,8 @@ TEST(HtmlBrowser, NavigationEventsCancelHandOffAndHistory) {
   EXPECT_TRUE(b.Trusted());
   EXPECT_EQ(b.Navigate(u"res://lv/b.htm"), S_OK);
   EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
-  EXPECT_EQ(b.Navigate(u"res://stop.htm"), S_OK);    // cancelled: nothing changes
-  EXPECT_EQ(b.Navigate(u"clv:Open?x=1"), S_OK);      // never loaded
+  EXPECT_EQ(b.Navigate(u"res://stop.htm"), S_OK);        // cancelled: nothing changes
+  EXPECT_EQ(b.Navigate(u"clv:Open?x=1"), S_OK);          // never loaded
   EXPECT_EQ(b.Navigate(u"https://example.org/"), S_OK);  // handed to the desktop
   EXPECT_EQ(b.LocationURL(), u"res://lv/b.htm");
   EXPECT_EQ(opened, std::vector<std::u16string>{u"https://example.org/"});
@@ -163,11 +173,10 @@ TEST(HtmlBrowser, NavigationEventsCancelHandOffAndHistory) {
   EXPECT_EQ(b.GoForward(), E_FAIL);
   EXPECT_EQ(states.back(), std::make_pair(html::browser::CSC_NAVIGATEFORWARD, false));
   std::vector<std::string> expected = {
-      "before res://lv/a.htm", "navigated res://lv/a.htm", "complete res://lv/a.htm",
-      "before res://lv/b.htm", "navigated res://lv/b.htm", "complete res://lv/b.htm",
-      "before res://stop.htm", "before clv:Open?x=1", "before https://example.org/",
-      "before res://lv/a.htm", "navigated res://lv/a.htm", "complete res://lv/a.htm",
-      "before res://lv/b.htm", "navigated res://lv/b.htm", "complete res://lv/b.htm"};
+      "before res://lv/a.htm",       "navigated res://lv/a.htm", "complete res://lv/a.htm",  "before res://lv/b.htm",
+      "navigated res://lv/b.htm",    "complete res://lv/b.htm",  "before res://stop.htm",    "before clv:Open?x=1",
+      "before https://example.org/", "before res://lv/a.htm",    "navigated res://lv/a.htm", "complete res://lv/a.htm",
+      "before res://lv/b.htm",       "navigated res://lv/b.htm", "complete res://lv/b.htm"};
   EXPECT_EQ(rec.log, expected);
 }
 
@@ -280,7 +289,8 @@ TEST(HtmlBrowser, HostHandlerDecidesMenusKeysAndExternal) {
   EXPECT_TRUE(b.Key(KeyDown('C'), true, false));     // copy let through
   EXPECT_TRUE(b.Key(KeyDown(0x08), false, false));   // Backspace outside editable text goes back
   EXPECT_EQ(b.LocationURL(), u"res://one");
-  EXPECT_EQ(host.log, (std::vector<std::string>{"menu 7", "key 116 0", "key 67 15 mshtml ctrl", "key 8 0", "hostinfo"}));
+  EXPECT_EQ(host.log,
+            (std::vector<std::string>{"menu 7", "key 116 0", "key 67 15 mshtml ctrl", "key 8 0", "hostinfo"}));
   // A handler installed on the document comes before the browser's.
   htmltest::Com<ICustomDoc> custom;
   ASSERT_EQ(b.Document()->QueryInterface(IID_ICustomDoc, custom.OutVoid()), S_OK);
@@ -305,7 +315,9 @@ TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
   std::string base = server.Url("/");
   std::string page = "<html><head><link rel=stylesheet href='" + base + "a.css'><script src='" + base +
                      "b.js'></script></head><body onload=\"document.body.innerText='ran'\"><img src='" + base +
-                     "c.png'><iframe src='" + base + "d.htm'></iframe><script>document.body.appendChild(document.createElement('img')).src = '" + base + "f.png';</script></body></html>";
+                     "c.png'><iframe src='" + base +
+                     "d.htm'></iframe><script>document.body.appendChild(document.createElement('img')).src = '" + base +
+                     "f.png';</script></body></html>";
   HtmlBrowser b;
   b.Load(page, u"res://lv/net.htm", true);     // ours, with scripts
   b.Load(page, u"zid://project/page", false);  // outside content
@@ -315,9 +327,9 @@ TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
   EXPECT_EQ(opened.size(), 1u);
   // An XML view whose stylesheet is a web address, and a frame that shows one, read nothing.
   b.resourceReader = [&](std::u16string_view path, std::string& bytes) {
-    bytes = path == u"lv/x.xml" ? "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"" + base +
-                                      "s.xsl\"?><r/>"
-                                : "<iframe src='x.xml'></iframe><iframe src='" + base + "g.htm'></iframe>";
+    bytes = path == u"lv/x.xml"
+                ? "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"" + base + "s.xsl\"?><r/>"
+                : "<iframe src='x.xml'></iframe><iframe src='" + base + "g.htm'></iframe>";
     return true;
   };
   EXPECT_EQ(b.Navigate(u"res://lv/x.xml"), E_ACCESSDENIED);
@@ -354,8 +366,9 @@ TEST(HtmlBrowser, FramesAreChildPagesByTheSameRules) {
   b.resourceReader = [&](std::u16string_view path, std::string& bytes) {
     asked.emplace_back(path);
     if (path == u"lv/main.htm")
-      bytes = "<title>main</title><iframe name=list src='list.htm'></iframe><iframe src='http://127.0.0.1:9/x'></iframe>"
-              "<script>var seen = frames.length + ':' + frames('list').document.title;</script>";
+      bytes =
+          "<title>main</title><iframe name=list src='list.htm'></iframe><iframe src='http://127.0.0.1:9/x'></iframe>"
+          "<script>var seen = frames.length + ':' + frames('list').document.title;</script>";
     else if (path == u"lv/list.htm")
       bytes = "<title>list</title><script>document.title = 'list ran'</script>";
     else if (path == u"lv/self.htm")
@@ -520,18 +533,19 @@ TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
   std::ofstream(root / "views" / "topic.xsl")
       << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
          "<xsl:output method=\"html\"/>"
-         "<xsl:template match=\"/topic\"><html><head><title>t</title></head><body><h1><xsl:value-of select=\"title\"/></h1>"
+         "<xsl:template match=\"/topic\"><html><head><title>t</title></head><body><h1><xsl:value-of "
+         "select=\"title\"/></h1>"
          "<ul><xsl:for-each select=\"item\"><li id=\"i{@n}\"><xsl:value-of select=\"concat(@n, ': ', .)\"/></li>"
          "</xsl:for-each></ul><p>Total <xsl:value-of select=\"count(item)\"/></p>"
          "<script>document.title = 'ran'</script></body></html></xsl:template></xsl:stylesheet>";
-  std::ofstream(root / "views" / "include.xml")
-      << "<?xml version=\"1.0\"?><?xml-stylesheet href=\"include.xsl\"?><r/>";
+  std::ofstream(root / "views" / "include.xml") << "<?xml version=\"1.0\"?><?xml-stylesheet href=\"include.xsl\"?><r/>";
   std::ofstream(root / "views" / "include.xsl")
       << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
          "<xsl:include href=\"topic.xsl\"/></xsl:stylesheet>";
   std::ofstream(root / "views" / "outside.xml")
       << "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"../elsewhere/s.xsl\"?><r/>";
-  std::ofstream(root / "elsewhere" / "s.xsl") << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>";
+  std::ofstream(root / "elsewhere" / "s.xsl")
+      << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>";
 
   HtmlBrowser b;
   b.AllowFolder((root / "views").string(), true);
@@ -545,15 +559,17 @@ TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
     return;
   }
   std::string reference = lvtest::RunTool("xsltproc '" + (root / "views" / "topic.xsl").string() + "' '" +
-                              (root / "views" / "topic.xml").string() + "'");
+                                          (root / "views" / "topic.xml").string() + "'");
   ASSERT_FALSE(reference.empty());
   // The text a reader sees: blanks between blocks collapse, as layout collapses them.
   auto shown = [](std::u16string text) {
     std::u16string out;
     for (char16_t c : text) {
       bool blank = c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
-      if (!blank) out += c;
-      else if (!out.empty() && out.back() != u' ') out += u' ';
+      if (!blank)
+        out += c;
+      else if (!out.empty() && out.back() != u' ')
+        out += u' ';
     }
     while (!out.empty() && out.back() == u' ') out.pop_back();
     return out;
@@ -624,9 +640,12 @@ TEST(HtmlBrowser, LinksNavigateWhenNoHandlerCancels) {
 
   // Links in a frame: the owner hears them, and the frame (not the page) loads them.
   b.resourceReader = [](std::u16string_view path, std::string& bytes) {
-    if (path == u"lv/holder.htm") bytes = "<iframe src='help/list.htm'></iframe>";
-    else if (path == u"lv/help/list.htm") bytes = "<a id=topic href='topic.htm'>t</a><a id=clv href='clv:showhelp/7'>c</a>";
-    else bytes = "<title>" + platform::ToUtf8(path) + "</title>";
+    if (path == u"lv/holder.htm")
+      bytes = "<iframe src='help/list.htm'></iframe>";
+    else if (path == u"lv/help/list.htm")
+      bytes = "<a id=topic href='topic.htm'>t</a><a id=clv href='clv:showhelp/7'>c</a>";
+    else
+      bytes = "<title>" + platform::ToUtf8(path) + "</title>";
     return true;
   };
   ASSERT_EQ(b.Navigate(u"res://lv/holder.htm"), S_OK);

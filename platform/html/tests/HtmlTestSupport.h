@@ -182,7 +182,8 @@ class StubHostHandler : public IDocHostUIHandler {
   ULONG Release() override { return --refs; }
   HRESULT ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
   HRESULT GetHostInfo(DOCHOSTUIINFO*) override { return E_NOTIMPL; }
-  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
+  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                 IOleInPlaceUIWindow*) override {
     return S_OK;
   }
   HRESULT HideUI() override { return S_OK; }

@@ -21,9 +21,9 @@ TEST(HtmlInterfaces, OneIdentityThroughEveryInterface) {
   auto doc = Load("<table><tr><td id=c>x</td></tr></table>");
   auto cell = ById(doc, u"c");
   IUnknown* id = Identity(cell.get());
-  for (const IID* iid : {&IID_IHTMLElement, &IID_IHTMLElement2, &IID_IHTMLElement3, &IID_IHTMLElement4,
-                         &IID_IHTMLDOMNode, &IID_IHTMLDOMNode2, &IID_IHTMLTableCell, &IID_IHTMLControlElement,
-                         &IID_IDispatch}) {
+  for (const IID* iid :
+       {&IID_IHTMLElement, &IID_IHTMLElement2, &IID_IHTMLElement3, &IID_IHTMLElement4, &IID_IHTMLDOMNode,
+        &IID_IHTMLDOMNode2, &IID_IHTMLTableCell, &IID_IHTMLControlElement, &IID_IDispatch}) {
     Com<IUnknown> other;
     ASSERT_EQ(cell.Query(*iid, other), S_OK);
     EXPECT_EQ(Identity(other.get()), id);
@@ -55,16 +55,22 @@ TEST(HtmlInterfaces, QueriesForOtherKindsFail) {
     bool answers;
   };
   const Query queries[] = {
+      // clang-format off
       {u"div", &IID_IHTMLTableCell, false},  {u"div", &IID_IHTMLTable, false},
       {u"div", &IID_IHTMLControlElement, true}, {u"div", &IID_IHTMLParaElement, false},
       {u"p", &IID_IHTMLParaElement, true},    {u"t", &IID_IHTMLTable, true},
       {u"t", &IID_IHTMLTableRow, false},      {u"r", &IID_IHTMLTableRow, true},
       {u"r", &IID_IHTMLTableCell, false},     {u"td", &IID_IHTMLTableCell, true},
       {u"img", &IID_IHTMLImgElement, true},   {u"img", &IID_IHTMLInputElement, false},
-      {u"text", &IID_IHTMLInputTextElement, true}, {u"box", &IID_IHTMLInputTextElement, false},
-      {u"box", &IID_IHTMLInputElement, true}, {u"sel", &IID_IHTMLSelectElement, true},
-      {u"ta", &IID_IHTMLTextAreaElement, true}, {u"div", &IID_IHTMLDOMTextNode, false},
-      {u"div", &IID_IHTMLDocument2, false},   {u"div", &IID_IHTMLDOMAttribute, false},
+      // clang-format on
+      {u"text", &IID_IHTMLInputTextElement, true},
+      {u"box", &IID_IHTMLInputTextElement, false},
+      {u"box", &IID_IHTMLInputElement, true},
+      {u"sel", &IID_IHTMLSelectElement, true},
+      {u"ta", &IID_IHTMLTextAreaElement, true},
+      {u"div", &IID_IHTMLDOMTextNode, false},
+      {u"div", &IID_IHTMLDocument2, false},
+      {u"div", &IID_IHTMLDOMAttribute, false},
   };
   for (const Query& q : queries) {
     auto e = ById(doc, q.id);
@@ -229,8 +235,9 @@ TEST(HtmlInterfaces, AllAndSourceIndex) {
 }
 
 TEST(HtmlInterfaces, ContentEditableAndDesignMode) {
-  auto doc = Load("<div id=outer contenteditable=true><p id=inner>x</p><span id=off contenteditable=false>"
-                  "<b id=deep>y</b></span></div><p id=plain></p>");
+  auto doc = Load(
+      "<div id=outer contenteditable=true><p id=inner>x</p><span id=off contenteditable=false>"
+      "<b id=deep>y</b></span></div><p id=plain></p>");
   auto editable = [&](const char16_t* id) {
     Com<IHTMLElement3> e3;
     EXPECT_EQ(ById(doc, id).Query(IID_IHTMLElement3, e3), S_OK);
@@ -307,9 +314,10 @@ TEST(HtmlInterfaces, OuterAndInnerHtmlSetters) {
 }
 
 TEST(HtmlInterfaces, TablesSectionsRowsAndCells) {
-  auto doc = Load("<table id=t><thead><tr><th>h</th></tr></thead><tr><td id=a colspan=2>1</td><td rowspan=x>2"
-                  "</td></tr><tfoot><tr><td>f</td></tr></tfoot></table><table id=bare></table>"
-                  "<table><colgroup><col id=col span=3><col id=col1></colgroup></table>");
+  auto doc = Load(
+      "<table id=t><thead><tr><th>h</th></tr></thead><tr><td id=a colspan=2>1</td><td rowspan=x>2"
+      "</td></tr><tfoot><tr><td>f</td></tr></tfoot></table><table id=bare></table>"
+      "<table><colgroup><col id=col span=3><col id=col1></colgroup></table>");
   Com<IHTMLTable> table;
   ASSERT_EQ(ById(doc, u"t").Query(IID_IHTMLTable, table), S_OK);
   Com<IHTMLElementCollection> rows, bodies;
@@ -353,8 +361,9 @@ TEST(HtmlInterfaces, TablesSectionsRowsAndCells) {
   ASSERT_EQ(table->deleteRow(1), S_OK);
   Com<IHTMLElement> te;
   table.Query(IID_IHTMLElement, te);
-  EXPECT_EQ(Outer(te.get()), u"<TABLE id=\"t\"><THEAD><TR><TH>h</TH></TR></THEAD><TBODY><TR><TD></TD></TR></TBODY>"
-                             u"<TFOOT><TR><TD>f</TD></TR></TFOOT></TABLE>");
+  EXPECT_EQ(Outer(te.get()),
+            u"<TABLE id=\"t\"><THEAD><TR><TH>h</TH></TR></THEAD><TBODY><TR><TD></TD></TR></TBODY>"
+            u"<TFOOT><TR><TD>f</TD></TR></TFOOT></TABLE>");
 
   // A table without a body gets one for its first row.
   Com<IHTMLTable> bare;
@@ -485,9 +494,10 @@ namespace {
 using namespace htmltest;
 
 TEST(HtmlInterfaces, NamespacesOfThePage) {
-  auto doc = Load("<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head>"
-                  "<?import namespace=\"clv\" urn=\"urn:lumivane\" implementation=\"#default#x\" ?></head>"
-                  "<body></body></html>");
+  auto doc = Load(
+      "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head>"
+      "<?import namespace=\"clv\" urn=\"urn:lumivane\" implementation=\"#default#x\" ?></head>"
+      "<body></body></html>");
   Com<IHTMLDocument4> d4;
   ASSERT_EQ(doc.Query(IID_IHTMLDocument4, d4), S_OK);
   Com<IDispatch> disp;
@@ -520,9 +530,10 @@ namespace {
 using namespace htmltest;
 
 TEST(HtmlInterfaces, FormFieldsKeepTheirStateInTheMarkup) {
-  auto doc = Load("<input id=box type=checkbox><input id=text value=a maxlength=5>"
-                  "<select id=sel><option value=l>Low</option><option>High</option></select>"
-                  "<textarea id=ta>old</textarea>");
+  auto doc = Load(
+      "<input id=box type=checkbox><input id=text value=a maxlength=5>"
+      "<select id=sel><option value=l>Low</option><option>High</option></select>"
+      "<textarea id=ta>old</textarea>");
   Com<IHTMLInputElement> box;
   ASSERT_EQ(ById(doc, u"box").Query(IID_IHTMLInputElement, box), S_OK);
   box->put_checked(VARIANT_TRUE);

@@ -35,8 +35,7 @@ const Case kCases[] = {
     {"/> inside a quoted value is not the end", "<v:shape title=\"a/>b\" /><b>x</b>",
      u"<v:shape title=\"a/>b\"></v:shape><B>x</B>"},
     {"/> on an HTML element follows HTML's rules", "<div/>x", u"<DIV>x</DIV>"},
-    {"attribute names lower case, values exact, order kept",
-     "<div CLV:ControlName=\" Box A \" ID=a class='c'></div>",
+    {"attribute names lower case, values exact, order kept", "<div CLV:ControlName=\" Box A \" ID=a class='c'></div>",
      u"<DIV clv:controlname=\" Box A \" id=\"a\" class=\"c\"></DIV>"},
     {"escaping of text and values", "<p title='a\"b&amp;'>1 &lt; 2 &amp;&nbsp;3 &gt; 0</p>",
      u"<P title=\"a&quot;b&amp;\">1 &lt; 2 &amp;&nbsp;3 &gt; 0</P>"},
@@ -46,7 +45,8 @@ const Case kCases[] = {
      "<p>a</p><script>if (a < b) s = \"<v:x/>&amp;\";</script>",
      u"<P>a</P><SCRIPT>if (a < b) s = \"<v:x/>&amp;\";</SCRIPT>"},
     {"comments kept", "<p>x</p><!-- note -->", u"<P>x</P><!-- note -->"},
-    {"table sections and columns", "<table><colgroup><col span=2></colgroup><thead><tr><th>h</th></tr></thead>"
+    {"table sections and columns",
+     "<table><colgroup><col span=2></colgroup><thead><tr><th>h</th></tr></thead>"
      "<tfoot><tr><td>f</td></tr></tfoot><tr><td>b</td></tr></table>",
      u"<TABLE><COLGROUP><COL span=\"2\"></COLGROUP><THEAD><TR><TH>h</TH></TR></THEAD><TFOOT><TR><TD>f</TD></TR>"
      u"</TFOOT><TBODY><TR><TD>b</TD></TR></TBODY></TABLE>"},

@@ -11,9 +11,9 @@
 
 namespace {
 
+using html::script::ScriptEngine;
 using htmltest::Bstr;
 using htmltest::Com;
-using html::script::ScriptEngine;
 
 // A host object with a few members of each result kind.
 class External final : public IDispatch {
@@ -29,10 +29,13 @@ class External final : public IDispatch {
     *p = nullptr;
     return E_NOINTERFACE;
   }
-  HRESULT GetTypeInfoCount(UINT* c) override { *c = 0; return S_OK; }
+  HRESULT GetTypeInfoCount(UINT* c) override {
+    *c = 0;
+    return S_OK;
+  }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
-    static const std::map<std::u16string, DISPID> kIds = {{u"Add", 1}, {u"Name", 2}, {u"Flag", 3}, {u"Half", 4},
+    static const std::map<std::u16string, DISPID> kIds = {{u"Add", 1},    {u"Name", 2}, {u"Flag", 3},    {u"Half", 4},
                                                           {u"Helper", 5}, {u"Fail", 6}, {u"Nothing", 7}, {u"Store", 8}};
     auto it = kIds.find(names[0]);
     if (it == kIds.end()) {
@@ -63,8 +66,14 @@ class External final : public IDispatch {
         r->vt = VT_BSTR;
         r->bstrVal = platform::SysAllocStringLen(name.data(), UINT(name.size()));
         return S_OK;
-      case 3: r->vt = VT_BOOL; r->boolVal = VARIANT_TRUE; return S_OK;
-      case 4: r->vt = VT_R8; r->dblVal = 0.5; return S_OK;
+      case 3:
+        r->vt = VT_BOOL;
+        r->boolVal = VARIANT_TRUE;
+        return S_OK;
+      case 4:
+        r->vt = VT_R8;
+        r->dblVal = 0.5;
+        return S_OK;
       case 5:
         if (!method) return DISP_E_MEMBERNOTFOUND;
         r->vt = VT_DISPATCH;
@@ -140,16 +149,20 @@ TEST_F(ScriptTest, PageSeesTheDomByName) {
       {u"r = document.getElementById('a') === document.getElementById('a')", u"true"},
       {u"r = document.getElementById('nope')", u"null"},
       {u"var t = document.getElementById('t'); t.insertRow(-1).insertCell(-1).innerText = 'z';"
-       u" r = t.rows.length + ':' + t.rows[1].cells[0].innerText", u"2:z"},
+       u" r = t.rows.length + ':' + t.rows[1].cells[0].innerText",
+       u"2:z"},
       {u"document.getElementById('t').deleteRow(0); r = document.getElementById('t').rows.length", u"1"},
       {u"r = document.getElementById('s').selectedIndex + ':' + document.getElementById('s').options.length"
-       u" + ':' + document.getElementById('s').options[0].innerText", u"1:2:p"},
+       u" + ':' + document.getElementById('s').options[0].innerText",
+       u"1:2:p"},
       {u"var i = document.getElementById('i'); i.checked = true; i.disabled = 1; r = i.checked + ':' + i.disabled",
        u"true:true"},
       {u"var e = document.createElement('span'); e.id = 'n'; e.setAttribute('data-x', 5);"
-       u" document.body.appendChild(e); r = document.getElementById('n').getAttribute('data-x')", u"5"},
+       u" document.body.appendChild(e); r = document.getElementById('n').getAttribute('data-x')",
+       u"5"},
       {u"var d = document.getElementById('a'); d.style.color = 'red'; d.style.width = 12;"
-       u" r = d.style.color + ' ' + d.style.width", u"red 12px"},
+       u" r = d.style.color + ' ' + d.style.width",
+       u"red 12px"},
       {u"var d = document.getElementById('a'); d.contentEditable = 'true'; r = d.isContentEditable", u"true"},
       {u"var d = document.getElementById('a'); d.expando = 7; r = d.expando + document.getElementById('a').expando",
        u"14"},
@@ -183,11 +196,10 @@ TEST_F(ScriptTest, ExternalValuesAndErrors) {
       const char16_t* call;
       const char16_t* number;
     } errors[] = {
-        {u"external.Missing()", u"-2147352570"},  // DISP_E_UNKNOWNNAME
-        {u"external.Missing", u"-2147352570"},
-        {u"external.Add(1)", u"-2147352562"},     // DISP_E_BADPARAMCOUNT
-        {u"external.Add('a', 1)", u"-2147352571"},  // DISP_E_TYPEMISMATCH
-        {u"external.Fail()", u"-2147467259"},     // E_FAIL
+        {u"external.Missing()", u"-2147352570"},                                          // DISP_E_UNKNOWNNAME
+        {u"external.Missing", u"-2147352570"},     {u"external.Add(1)", u"-2147352562"},  // DISP_E_BADPARAMCOUNT
+        {u"external.Add('a', 1)", u"-2147352571"},                                        // DISP_E_TYPEMISMATCH
+        {u"external.Fail()", u"-2147467259"},                                             // E_FAIL
     };
     for (const auto& e : errors)
       EXPECT_EQ(Eval(engine, std::u16string(u"try { ") + e.call + u"; r = 'no error'; } catch (x) { r = x.number; }"),
@@ -259,8 +271,9 @@ TEST_F(ScriptTest, CalledMembersAreInvokedOnceAsMethods) {
 }
 
 TEST_F(ScriptTest, CallingPageFunctions) {
-  auto doc = htmltest::Load("<body><script>function twice(a){ return a + a; }"
-                            "function boom(){ throw new Error('kaput'); } var seen = 0;</script></body>");
+  auto doc = htmltest::Load(
+      "<body><script>function twice(a){ return a + a; }"
+      "function boom(){ throw new Error('kaput'); } var seen = 0;</script></body>");
   ScriptEngine engine(doc.get());
   engine.RunPageScripts();
   VARIANT arg = htmltest::VarI4(21), r;
@@ -280,8 +293,9 @@ TEST_F(ScriptTest, CallingPageFunctions) {
 }
 
 TEST_F(ScriptTest, ScriptsOfOtherLanguagesAndSourcesDoNotRun) {
-  auto doc = htmltest::Load("<body><script type='text/vbscript'>x</script><script src='http://x/a.js'>var a=1;</script>"
-                            "<script language='JScript'>var b = 2;</script></body>");
+  auto doc = htmltest::Load(
+      "<body><script type='text/vbscript'>x</script><script src='http://x/a.js'>var a=1;</script>"
+      "<script language='JScript'>var b = 2;</script></body>");
   ScriptEngine engine(doc.get());
   engine.RunPageScripts();
   EXPECT_EQ(Read(engine, u"a"), u"undefined");
@@ -317,14 +331,15 @@ TEST_F(ScriptTest, WindowEventsAndTimersOnTheTestClock) {
   uint32_t now = 1000;
   auto previous = platform::SetMillisecondClock([&] { return now; });
   {
-    auto doc = htmltest::Load("<body onload=\"log += 'body;'\"><script>var log = '';"
-                              "window.attachEvent('onload', function(){ log += 'attached;'; });"
-                              "window.onload = function(){ log += 'prop;'; };"
-                              "var t1 = setTimeout(function(){ log += 't50;'; }, 50);"
-                              "var t2 = setTimeout(\"log += 't10;'\", 10);"
-                              "var t3 = setTimeout(function(){ log += 'never;'; }, 20); clearTimeout(t3);"
-                              "var n = 0; var iv = setInterval(function(){ if (++n == 3) clearInterval(iv); }, 5);"
-                              "</script></body>");
+    auto doc = htmltest::Load(
+        "<body onload=\"log += 'body;'\"><script>var log = '';"
+        "window.attachEvent('onload', function(){ log += 'attached;'; });"
+        "window.onload = function(){ log += 'prop;'; };"
+        "var t1 = setTimeout(function(){ log += 't50;'; }, 50);"
+        "var t2 = setTimeout(\"log += 't10;'\", 10);"
+        "var t3 = setTimeout(function(){ log += 'never;'; }, 20); clearTimeout(t3);"
+        "var n = 0; var iv = setInterval(function(){ if (++n == 3) clearInterval(iv); }, 5);"
+        "</script></body>");
     ScriptEngine engine(doc.get());
     engine.RunPageScripts();
     engine.FireWindowEvent(u"onload");

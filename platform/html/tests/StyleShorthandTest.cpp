@@ -1,9 +1,8 @@
 // Longhands read through shorthands, the later declaration winning, and setters that keep
 // what they write in effect.
-#include "platform/html/dom/StyleShorthand.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/html/dom/StyleShorthand.h"
 #include "platform/html/tests/HtmlTestSupport.h"
 
 namespace {

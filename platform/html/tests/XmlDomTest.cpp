@@ -115,12 +115,12 @@ TEST(XmlDom, HostileXmlIsRefused) {
   std::u16string deep;
   for (int i = 0; i < 5000; ++i) deep += u"<a>";
   const std::u16string cases[] = {
-      u"<!DOCTYPE r [<!ENTITY e \"boom\">]><r>&e;</r>",                                  // entities declared
-      u"<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>",             // an outside entity
+      u"<!DOCTYPE r [<!ENTITY e \"boom\">]><r>&e;</r>",                                 // entities declared
+      u"<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>",            // an outside entity
       u"<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r/>",                          // no DTD is fetched
       u"<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><r>&b;&b;</r>",  // expansion
-      deep,                                                                            // depth
-      u"<r>",                                                                          // not well-formed
+      deep,                                                                             // depth
+      u"<r>",                                                                           // not well-formed
   };
   for (const std::u16string& text : cases) {
     SCOPED_TRACE(platform::ToUtf8(text.substr(0, 60)));
@@ -139,7 +139,9 @@ TEST(XmlDom, HostileXmlIsRefused) {
     }
   }
   // XInclude stays an element: nothing is included.
-  ASSERT_TRUE(LoadXml(doc.get(), u"<r xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"/etc/passwd\" parse=\"text\"/></r>"));
+  ASSERT_TRUE(LoadXml(
+      doc.get(),
+      u"<r xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"/etc/passwd\" parse=\"text\"/></r>"));
   Com<IXMLDOMElement> root;
   doc->get_documentElement(root.Out());
   EXPECT_EQ(Text(root.get()), u"");
@@ -188,6 +190,7 @@ TEST(XmlDom, PageScriptsReachItByName) {
   html::script::ScriptEngine engine(page.get());
   engine.SetExternal(data.get());
   std::u16string error;
+  // clang-format off
   ASSERT_TRUE(engine.Execute(
       u"var d = external;"
       u"var items = d.documentElement.selectNodes('item');"
@@ -197,6 +200,7 @@ TEST(XmlDom, PageScriptsReachItByName) {
       u"try { d.transformNode(d); } catch (e) { r.push('unknown'); }"
       u"document.body.innerText = r.join('|');",
       &error))
+      // clang-format on
       << platform::ToUtf8(error);
   Com<IHTMLElement> body;
   page->get_body(body.Out());

@@ -236,7 +236,8 @@ std::string Markup(xmlNode* n) {
   xmlBuffer* buffer = xmlBufferCreate();
   if (!buffer) return {};
   std::string text;
-  if (xmlNodeDump(buffer, n->doc, n, 0, 0) >= 0) text.assign(FromXmlChar(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+  if (xmlNodeDump(buffer, n->doc, n, 0, 0) >= 0)
+    text.assign(FromXmlChar(xmlBufferContent(buffer)), xmlBufferLength(buffer));
   xmlBufferFree(buffer);
   return text;
 }
@@ -331,12 +332,16 @@ HRESULT NodeImpl<I>::get_lastChild(IXMLDOMNode** child) {
 
 template <class I>
 HRESULT NodeImpl<I>::get_previousSibling(IXMLDOMNode** sibling) {
-  return Related(sibling, [](xmlNode* n) { return n->type == XML_ATTRIBUTE_NODE || n->type == XML_DOCUMENT_NODE ? nullptr : n->prev; });
+  return Related(sibling, [](xmlNode* n) {
+    return n->type == XML_ATTRIBUTE_NODE || n->type == XML_DOCUMENT_NODE ? nullptr : n->prev;
+  });
 }
 
 template <class I>
 HRESULT NodeImpl<I>::get_nextSibling(IXMLDOMNode** sibling) {
-  return Related(sibling, [](xmlNode* n) { return n->type == XML_ATTRIBUTE_NODE || n->type == XML_DOCUMENT_NODE ? nullptr : n->next; });
+  return Related(sibling, [](xmlNode* n) {
+    return n->type == XML_ATTRIBUTE_NODE || n->type == XML_DOCUMENT_NODE ? nullptr : n->next;
+  });
 }
 
 template <class I>
@@ -426,9 +431,7 @@ HRESULT NodeImpl<I>::selectSingleNode(BSTR expression, IXMLDOMNode** node) {
 
 // ---- DocumentObject ----
 
-DocumentObject::~DocumentObject() {
-  OrphanAll();
-}
+DocumentObject::~DocumentObject() { OrphanAll(); }
 
 IXMLDOMNode* DocumentObject::Wrap(xmlNode* node) {
   if (!node) return nullptr;
@@ -488,7 +491,7 @@ HRESULT DocumentObject::setProperty(BSTR name, VARIANT value) {
   std::u16string_view n = detail::View(name);
   if (platform::EqualsNoCaseAscii(n, u"SelectionLanguage"))
     return platform::EqualsNoCaseAscii(text, u"XPath") || platform::EqualsNoCaseAscii(text, u"XSLPattern") ? S_OK
-                                                                                                            : E_FAIL;
+                                                                                                           : E_FAIL;
   if (!platform::EqualsNoCaseAscii(n, u"SelectionNamespaces")) return E_FAIL;
   // xmlns:p='uri' (or "uri") pairs, separated by blanks.
   std::string s = platform::ToUtf8(text);
@@ -526,7 +529,8 @@ void DocumentObject::Evaluate(const std::string& expression, xmlNode* context, s
     for (xmlNode* c = n->last; c; c = c->prev)
       if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
   }
-  for (const auto& [prefix, uri] : namespaces_) xmlXPathRegisterNs(ctx, ToXmlChar(prefix.c_str()), ToXmlChar(uri.c_str()));
+  for (const auto& [prefix, uri] : namespaces_)
+    xmlXPathRegisterNs(ctx, ToXmlChar(prefix.c_str()), ToXmlChar(uri.c_str()));
   ctx->node = context;
   ctx->error = IgnoreXPathError;  // a bad expression finds nothing, quietly
   xmlXPathObject* result = xmlXPathEvalExpression(ToXmlChar(expression.c_str()), ctx);
@@ -560,8 +564,10 @@ NodeList::~NodeList() {
 }
 
 void NodeList::Forget(xmlNode* removed) {
-  if (!removed) nodes_.clear();
-  else std::erase(nodes_, removed);
+  if (!removed)
+    nodes_.clear();
+  else
+    std::erase(nodes_, removed);
 }
 
 HRESULT NodeList::item(LONG index, IXMLDOMNode** node) {

@@ -100,8 +100,8 @@ TEST(RichLayoutTest, SpacingIndentsAndBullets) {
     uint8_t rule;
     int32_t spacing;
     double height;
-  } cases[] = {{LineSingle, 0, 200}, {LineOneAndHalf, 0, 300}, {LineDouble, 0, 400}, {LineMultiple, 30, 300},
-               {LineAtLeast, 100, 200}, {LineAtLeast, 260, 260}, {LineExactly, 150, 150}};
+  } cases[] = {{LineSingle, 0, 200},    {LineOneAndHalf, 0, 300}, {LineDouble, 0, 400},   {LineMultiple, 30, 300},
+               {LineAtLeast, 100, 200}, {LineAtLeast, 260, 260},  {LineExactly, 150, 150}};
   Fixture f;
   RichText t = Text(u"x");
   for (const Case& c : cases) {

@@ -122,7 +122,7 @@ TEST(RichTextTest, FindHonoursCaseWholeWordAndRange) {
       {u"cat", 0, -1, FindMatchCase | FindWholeWord, 12},
       {u"cat", 1, -1, FindWholeWord, 12},
       {u"cat", 1, 8, 0, 5},
-      {u"cat", 1, 7, 0, -1},  // the range ends inside the match
+      {u"cat", 1, 7, 0, -1},    // the range ends inside the match
       {u"r\rc", 0, -1, 0, 10},  // a paragraph mark is a CR
       {u"", 0, -1, 0, -1},
   };

@@ -78,13 +78,20 @@ TEST(RtfReadTest, CharacterControlWords) {
     char16_t ch;
     uint32_t effects;
   } expected[] = {
-      {u'B', EffectBold}, {u'I', EffectItalic}, {u'U', EffectUnderline}, {u'V', EffectUnderline},
-      {u'S', EffectStrikeOut}, {u'P', EffectSuperscript}, {u'D', EffectSubscript}, {u'M', 0}, {u'X', 0},
+      {u'B', EffectBold},
+      {u'I', EffectItalic},
+      {u'U', EffectUnderline},
+      {u'V', EffectUnderline},
+      {u'S', EffectStrikeOut},
+      {u'P', EffectSuperscript},
+      {u'D', EffectSubscript},
+      {u'M', 0},
+      {u'X', 0},
   };
   const std::u16string text = t.Text();
   EXPECT_EQ(text, u"BIUVSPDMLRKHX");
-  constexpr uint32_t kShown = EffectBold | EffectItalic | EffectUnderline | EffectStrikeOut | EffectSuperscript |
-                              EffectSubscript;
+  constexpr uint32_t kShown =
+      EffectBold | EffectItalic | EffectUnderline | EffectStrikeOut | EffectSuperscript | EffectSubscript;
   for (const Expect& e : expected) {
     const int32_t at = static_cast<int32_t>(text.find(e.ch));
     EXPECT_EQ(t.GetCharFormat(at, at + 1).effects & kShown, e.effects) << char(e.ch);
@@ -183,12 +190,12 @@ TEST(RtfReadTest, HostileInputStopsWithTheTextReadSoFar) {
     std::u16string text;
   } cases[] = {
       {"plain text", u""},
-      {"{\\rtf1 abc", u"abc"},                                    // never closed
-      {"{\\rtf1 ab\\bin99999 cd}", u"ab"},                        // binary beyond the end
-      {"{\\rtf1 ab\\fs99999999999 cd}", u"ab"},                   // number beyond 32 bits
-      {"{\\rtf1 ab\\'4", u"ab"},                                  // truncated escape
-      {"{\\rtf1 ab" + std::string(10000, '{') + "x", u"ab"},      // groups too deep
-      {"{\\rtf1 ab\\" + std::string(100, 'x') + " c}", u"ab"},    // word too long
+      {"{\\rtf1 abc", u"abc"},                                  // never closed
+      {"{\\rtf1 ab\\bin99999 cd}", u"ab"},                      // binary beyond the end
+      {"{\\rtf1 ab\\fs99999999999 cd}", u"ab"},                 // number beyond 32 bits
+      {"{\\rtf1 ab\\'4", u"ab"},                                // truncated escape
+      {"{\\rtf1 ab" + std::string(10000, '{') + "x", u"ab"},    // groups too deep
+      {"{\\rtf1 ab\\" + std::string(100, 'x') + " c}", u"ab"},  // word too long
   };
   for (const Case& c : cases) {
     RichText t;

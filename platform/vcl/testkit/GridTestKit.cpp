@@ -15,15 +15,15 @@ namespace {
 
 TPoint CellCentre(TNextGrid& grid, int col, int row) {
   TRect r = grid.GetCellRect(col, row);
-  if (r.Width() <= 0 || r.Height() <= 0 || r.Left >= grid.ClientWidth() || r.Right <= 0 ||
-      r.Top >= grid.ClientHeight())
+  if (r.Width() <= 0 || r.Height() <= 0 || r.Left >= grid.ClientWidth() || r.Right <= 0 || r.Top >= grid.ClientHeight())
     throw FindError("the cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " +
                     platform::ToUtf8(grid.Name()) + " is not shown");
   return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
 void Press(TNextGrid& grid, TPoint at, TShiftState shift) {
-  if (!grid.Showing() || !grid.Enabled()) throw FindError("the grid " + platform::ToUtf8(grid.Name()) + " cannot be clicked");
+  if (!grid.Showing() || !grid.Enabled())
+    throw FindError("the grid " + platform::ToUtf8(grid.Name()) + " cannot be clicked");
   input::MouseDown(grid, TMouseButton::mbLeft, shift | ssLeft, at);
   input::MouseUp(grid, TMouseButton::mbLeft, shift, at);
 }
@@ -76,13 +76,15 @@ bool EnterInputRow(TNextGrid& grid, const std::vector<std::pair<int, std::u16str
 
 void ClickHeader(TNextGrid& grid, int col) {
   TRect r = grid.GetCellRect(col, kNxHeaderRow);
-  if (r.Width() <= 0 || r.Height() <= 0) throw FindError("the header of column " + std::to_string(col) + " is not shown");
+  if (r.Width() <= 0 || r.Height() <= 0)
+    throw FindError("the header of column " + std::to_string(col) + " is not shown");
   // Away from the right edge, which resizes.
   Press(grid, {r.Left + std::max(1, r.Width() / 3), r.Height() / 2}, 0);
 }
 
 void SelectRows(TNextGrid& grid, const std::vector<int>& rows) {
-  for (std::size_t i = 0; i < rows.size(); ++i) ClickCell(grid, grid.SelectedColumn(), rows[i], i == 0 ? TShiftState(0) : TShiftState(ssCtrl));
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    ClickCell(grid, grid.SelectedColumn(), rows[i], i == 0 ? TShiftState(0) : TShiftState(ssCtrl));
 }
 
 }  // namespace vcltest

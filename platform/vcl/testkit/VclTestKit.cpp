@@ -8,18 +8,17 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
-#include <QUrl>
-#include <QWheelEvent>
 #include <QPixmap>
 #include <QTest>
-
+#include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <deque>
 #include <memory>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
-#include "platform/base/Ascii.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
@@ -411,7 +410,8 @@ bool EditLabel(TCustomTreeView& tree, TTreeNode& node, std::u16string_view text,
   RequireUsable(tree, "edit a label of");
   if (!tree.Focused()) tree.SetFocus();
   if (tree.Selected() != &node) tree.Select(&node);
-  return EditWithF2(tree, [&] { return tree.EditControl(); }, text, accept);
+  return EditWithF2(
+      tree, [&] { return tree.EditControl(); }, text, accept);
 }
 
 bool EditLabel(TCustomListView& list, TListItem& item, std::u16string_view text, bool accept) {
@@ -419,7 +419,8 @@ bool EditLabel(TCustomListView& list, TListItem& item, std::u16string_view text,
   if (!list.Focused()) list.SetFocus();
   list.SetSelected(&item);
   item.SetFocused(true);
-  return EditWithF2(list, [&] { return list.EditControl(); }, text, accept);
+  return EditWithF2(
+      list, [&] { return list.EditControl(); }, text, accept);
 }
 
 void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
-
 #include <cstdlib>
 
 #include "platform/vcl/testkit/VclTestKit.h"

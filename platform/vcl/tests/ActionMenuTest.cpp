@@ -222,10 +222,12 @@ TEST(ShortCutText, NamesAndBack) {
   struct Case {
     TShortCut shortCut;
     const char16_t* text;
+    // clang-format off
   } cases[] = {{ShortCut('P', ssCtrl), u"Ctrl+P"},          {ShortCut(VK_DELETE, ssCtrl), u"Ctrl+Del"},
                {ShortCut(VK_INSERT, ssCtrl), u"Ctrl+Ins"},  {ShortCut(VK_HOME, ssCtrl), u"Ctrl+Home"},
                {ShortCut(VK_END, ssCtrl), u"Ctrl+End"},     {ShortCut(VK_F2, 0), u"F2"},
                {ShortCut(VK_F12, ssShift), u"Shift+F12"},   {ShortCut('X', ssShift | ssCtrl | ssAlt), u"Shift+Ctrl+Alt+X"},
+               // clang-format on
                {ShortCut(VK_F10, 0), u"F10"}};
   for (const Case& c : cases) {
     EXPECT_EQ(ShortCutToText(c.shortCut), c.text);

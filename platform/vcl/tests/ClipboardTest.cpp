@@ -83,14 +83,17 @@ TEST_F(ClipboardTest, TextBlocksAndForeignText) {
   auto unicode = Clipboard().GetBuffer(CF_UNICODETEXT);
   ASSERT_TRUE(unicode);
   EXPECT_EQ(unicode->size(), 6u * 2) << "UTF-16 with its terminating zero";
-  EXPECT_EQ(Text(*store.Data("text/plain", 100)), "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(Text(*store.Data("text/plain", 100)),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
 
   // A block put back as it was read gives the same text.
   Clipboard().SetBuffer(CF_UNICODETEXT, *unicode);
   EXPECT_EQ(Clipboard().AsText(), u"Gr\u00FC\u00DFe");
 
   // Malformed UTF-8 from another program is replaced, not refused.
-  store.SetForeign({{"text/plain;charset=utf-8", Bytes("a\xFF" "b")}});
+  store.SetForeign({{"text/plain;charset=utf-8", Bytes("a\xFF"
+                                                       "b")}});
   EXPECT_EQ(Clipboard().AsText(), u"a\uFFFDb");
   EXPECT_TRUE(Clipboard().HasFormat(CF_UNICODETEXT));
   store.SetForeign({});

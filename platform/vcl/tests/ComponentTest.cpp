@@ -65,7 +65,8 @@ TEST(Component, NamesAreUniquePerOwnerIgnoringCase) {
 
 TEST(Component, NameMustBeAnIdentifier) {
   TComponent c(nullptr);
-  for (const char16_t* bad : {u"1abc", u"a b", u"a-b", u"ä"}) EXPECT_THROW(c.SetName(bad), EComponentError) << lvtest::Utf8(bad);
+  for (const char16_t* bad : {u"1abc", u"a b", u"a-b", u"ä"})
+    EXPECT_THROW(c.SetName(bad), EComponentError) << lvtest::Utf8(bad);
   c.SetName(u"_a1");
   EXPECT_EQ(c.Name(), u"_a1");
   c.SetName(u"");

@@ -517,8 +517,10 @@ TEST_F(Controls, ImagesPlaceTheirPicture) {
     TRect expected;
   };
   const Case cases[] = {
+      // clang-format off
       {false, false, false, Rect(0, 0, 40, 40)},  {false, true, false, Rect(30, 5, 70, 45)},
       {true, false, false, Rect(0, 0, 100, 50)},  {true, false, true, Rect(0, 0, 50, 50)},
+      // clang-format on
       {true, true, true, Rect(25, 0, 75, 50)},
   };
   for (const Case& c : cases) {

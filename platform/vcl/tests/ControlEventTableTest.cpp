@@ -211,9 +211,11 @@ std::map<TCodeChange, std::function<bool()>> Probes() {
 }
 
 const std::set<std::u16string_view> kControlClasses = {
+    // clang-format off
     u"TCheckBox",  u"TComboBox", u"TEdit",          u"TRadioButton", u"TRadioGroup", u"TListBox",
     u"TCheckListBox", u"TMemo",  u"TSpinEdit",      u"TDateTimePicker", u"TScrollBar", u"TPageControl",
     u"TTabSet",    u"TSpeedButton"};
+// clang-format on
 
 }  // namespace
 
@@ -224,8 +226,8 @@ TEST_F(ControlEventTable, EveryRowOfTheStandardControlsHolds) {
     if (!kControlClasses.count(row.className)) continue;
     auto probe = probes.find(row.change);
     ASSERT_NE(probe, probes.end()) << "no probe for " << lvtest::Utf8(row.className) << " " << lvtest::Utf8(row.what);
-    EXPECT_EQ(probe->second(), row.fires) << lvtest::Utf8(row.className) << " " << lvtest::Utf8(row.what) << " -> "
-                                          << lvtest::Utf8(row.event);
+    EXPECT_EQ(probe->second(), row.fires)
+        << lvtest::Utf8(row.className) << " " << lvtest::Utf8(row.what) << " -> " << lvtest::Utf8(row.event);
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(probes.size()));
@@ -287,12 +289,14 @@ TEST_F(ControlEventTable, ClassTreeAndWindowClassNames) {
   static_assert(std::is_same_v<TTntEdit, TEdit> && std::is_same_v<TTntPanel, TPanel> &&
                 std::is_same_v<TNxDatePicker, TDateTimePicker> && std::is_same_v<TTntPageControl, TPageControl>);
 
+  // clang-format off
   const std::pair<TWinControl*, std::u16string> names[] = {
       {&edit, u"EDIT"},         {&memo, u"EDIT"},       {&spin, u"EDIT"},
       {&button, u"BUTTON"},     {&check, u"BUTTON"},    {&radio, u"BUTTON"},
       {&list, u"LISTBOX"},      {&checkList, u"LISTBOX"}, {&combo, u"COMBOBOX"},
       {&bar, u"SCROLLBAR"},     {&picker, u"SysDateTimePick32"}, {&pages, u"SysTabControl32"},
       {&staticText, u"STATIC"}, {&panel, u"TPanel"}};
+  // clang-format on
   for (const auto& [control, name] : names) {
     EXPECT_EQ(control->WindowClassName(), name) << lvtest::Utf8(control->ClassName());
     EXPECT_EQ(GetClassName(control->Handle()), name);

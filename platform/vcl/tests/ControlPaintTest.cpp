@@ -54,8 +54,8 @@ class Painting : public VclTest {
   // Draws the control on a recording surface of its size at `ppi`.
   std::unique_ptr<gfx::RecordingSurface> Record(TControl& c, int ppi) {
     Screen->SetPixelsPerInch(ppi);
-    auto s = std::make_unique<gfx::RecordingSurface>(gfx::DeviceInfo::Plain(
-        TControl::ScaleToPixels(c.Width()), TControl::ScaleToPixels(c.Height()), ppi, ppi));
+    auto s = std::make_unique<gfx::RecordingSurface>(
+        gfx::DeviceInfo::Plain(TControl::ScaleToPixels(c.Width()), TControl::ScaleToPixels(c.Height()), ppi, ppi));
     c.PaintTo(*s);
     Screen->SetPixelsPerInch(96);
     return s;
@@ -96,7 +96,7 @@ TEST_F(Painting, TheCanvasDrawsInUnitsMappedToThePixels) {
   EXPECT_GT(canvas.TextWidth(u"Hello"), canvas.TextWidth(u"Hi"));
   canvas.Detach();
   EXPECT_EQ(canvas.Handle(), nullptr);
-  canvas.Rectangle(0, 0, 5, 5);  // a canvas without a surface draws nothing
+  canvas.Rectangle(0, 0, 5, 5);          // a canvas without a surface draws nothing
   EXPECT_GT(canvas.TextHeight(u""), 0);  // but still measures
 }
 
@@ -215,6 +215,7 @@ TEST_F(Painting, EveryKindIsDrawnInsideItselfAndScalesWithTheResolution) {
   glyph.Canvas().FillRect(Rect(2, 2, 14, 14));
   const Kind kinds[] = {
       {"TButton", [&](TForm* f) { return captioned(new TButton(f), u"&OK"); }, u"OK"},
+      // clang-format off
       {"TCheckBox", [&](TForm* f) { auto* c = captioned(new TCheckBox(f), u"&Minimum:"); c->SetChecked(true); return c; }, u"Minimum:"},
       {"TRadioButton", [&](TForm* f) { auto* c = captioned(new TRadioButton(f), u" &Process"); c->SetChecked(true); return c; }, u" Process"},
       {"TEdit", [](TForm* f) { auto* e = new TEdit(f); e->SetText(u"Cycle time"); return e; }, u"Cycle time"},
@@ -222,11 +223,21 @@ TEST_F(Painting, EveryKindIsDrawnInsideItselfAndScalesWithTheResolution) {
       {"TListBox", [](TForm* f) { auto* l = new TListBox(f); l->Items().Add(u"Map"); return l; }, u"Map"},
       {"TCheckListBox", [](TForm* f) { auto* l = new TCheckListBox(f); l->Items().Add(u"Data"); l->SetChecked(0, true); return l; }, u"Data"},
       {"TComboBox", [](TForm* f) { auto* c = new TComboBox(f); c->Items().Add(u"Potential"); c->SetItemIndex(0); return c; }, u"Potential"},
+      // clang-format on
       {"TLabel", [&](TForm* f) { return captioned(new TLabel(f), u"&Status:"); }, u"Status:"},
-      {"TStaticText", [&](TForm* f) { return captioned(new TStaticText(f), u"Change the Field ID"); }, u"Change the Field ID"},
+      {"TStaticText", [&](TForm* f) { return captioned(new TStaticText(f), u"Change the Field ID"); },
+       u"Change the Field ID"},
       {"TGroupBox", [&](TForm* f) { return captioned(new TGroupBox(f), u"Advanced"); }, u"Advanced"},
-      {"TScrollBar", [](TForm* f) { auto* b = new TScrollBar(f); b->SetPageSize(10); b->SetPosition(30); return b; }, u""},
+      {"TScrollBar",
+       [](TForm* f) {
+         auto* b = new TScrollBar(f);
+         b->SetPageSize(10);
+         b->SetPosition(30);
+         return b;
+       },
+       u""},
       {"TPanel", [&](TForm* f) { return captioned(new TPanel(f), u"Panel"); }, u"Panel"},
+      // clang-format off
       {"TBevel", [](TForm* f) { auto* b = new TBevel(f); b->SetShape(bsTopLine); b->SetBounds(0, 0, 100, 2); return b; }, u""},
       {"TImage", [&](TForm* f) { auto* i = new TImage(f); i->Picture().SetGraphic(&glyph); i->SetStretch(true); return i; }, u""},
       {"TRadioGroup", [](TForm* f) { auto* g = new TRadioGroup(f); g->SetCaption(u"Activity Type"); return g; }, u"Activity Type"},
@@ -238,6 +249,7 @@ TEST_F(Painting, EveryKindIsDrawnInsideItselfAndScalesWithTheResolution) {
       {"TNxDatePopup", [](TForm* f) { return new TNxDatePopup(f); }, u"Today"},
       {"TSpinEdit", [](TForm* f) { auto* s = new TSpinEdit(f); s->SetValue(42); return s; }, u"42"},
       {"TSplitter", [](TForm* f) { auto* s = new TSplitter(f); s->SetBeveled(true); return s; }, u""},
+      // clang-format on
       {"TScrollBox", [](TForm* f) { return new TScrollBox(f); }, u""},
   };
   for (const Kind& k : kinds) {
@@ -255,8 +267,8 @@ TEST_F(Painting, EveryKindIsDrawnInsideItselfAndScalesWithTheResolution) {
     EXPECT_NEAR(b120.Height(), b96.Height() * 1.25, 3) << k.name;
     if (!k.text.empty()) {
       auto texts = Texts(*at96);
-      EXPECT_NE(std::find(texts.begin(), texts.end(), k.text), texts.end()) << k.name << " draws no \""
-                                                                            << lvtest::Utf8(k.text) << "\"";
+      EXPECT_NE(std::find(texts.begin(), texts.end(), k.text), texts.end())
+          << k.name << " draws no \"" << lvtest::Utf8(k.text) << "\"";
     }
   }
 }

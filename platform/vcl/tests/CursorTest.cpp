@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QWidget>
-
 #include <filesystem>
 #include <fstream>
 
@@ -40,7 +39,7 @@ std::vector<uint8_t> CursorFile() {
   Put16(image, 24);
   for (int i = 0; i < 6; ++i) Put32(image, 0);
   for (int row = 0; row < 4; ++row)
-    for (int x = 0; x < 4; ++x) image.insert(image.end(), {0, 0, 255});  // rows of 12 bytes
+    for (int x = 0; x < 4; ++x) image.insert(image.end(), {0, 0, 255});   // rows of 12 bytes
   for (int row = 0; row < 4; ++row) Put32(image, row == 3 ? 0xFFu : 0u);  // bottom row first
   std::vector<uint8_t> file;
   Put16(file, 0);
@@ -87,8 +86,8 @@ TEST_F(CursorTest, TheScreensCursorsComeFromTheResourceFolderAndShow) {
   std::string folder = lvtest::HomeDir() + "cursors/";
   std::filesystem::create_directories(folder);
   for (const char* name : {"1100.cur", "1150.cur", "10200.cur", "notes.cur", "99999.cur"})
-    std::ofstream(folder + name, std::ios::binary).write(reinterpret_cast<const char*>(CursorFile().data()),
-                                                         long(CursorFile().size()));
+    std::ofstream(folder + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(CursorFile().data()), long(CursorFile().size()));
   EXPECT_EQ(LoadCursorResources(folder), 3);
   ASSERT_TRUE(Screen->Cursors(1150));
   EXPECT_EQ(Screen->Cursors(1150)->hotSpot.Y, 2);

@@ -133,8 +133,8 @@ TEST_F(DialogKeys, EnterClicksTheDefaultButtonUnlessTheFocusTakesIt) {
 }
 
 TEST_F(DialogKeys, EscapeClicksCancelFromAnyFieldAlsoAMultiLineOne) {
-  for (TWinControl* c : std::initializer_list<TWinControl*>{dialog->ebDisplayName, dialog->mmRichEditDefault,
-                                                            dialog->btnOk}) {
+  for (TWinControl* c :
+       std::initializer_list<TWinControl*>{dialog->ebDisplayName, dialog->mmRichEditDefault, dialog->btnOk}) {
     dialog->log.clear();
     dialog->SetModalResult(mrNone);
     c->SetFocus();

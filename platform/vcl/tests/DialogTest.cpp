@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
-
 #include <filesystem>
 #include <fstream>
 
@@ -18,8 +17,8 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ColorCombo.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
@@ -71,8 +70,8 @@ TEST_F(DialogTest, ASaveDialogRunsItsEventsAroundTheScript) {
   EXPECT_FALSE(dialog.Showing());
   std::string expected = lvtest::HomeDir() + "Report-t.lvt";
   EXPECT_EQ(dialog.FileName, platform::FromUtf8(expected)) << "the chosen type's extension is added";
-  EXPECT_EQ(events, (std::vector<std::string>{"show", "type 2", "can close " + expected, "can close " + expected,
-                                              "close"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"show", "type 2", "can close " + expected, "can close " + expected, "close"}));
   EXPECT_EQ(dialog.FilterPairs().size(), 3u);
   EXPECT_EQ(dialog.FilterPairs()[2].second, u"*.*");
 }
@@ -330,8 +329,7 @@ TEST_F(DialogTest, TheColourDropDownShowsItsColourAndDropsItsMenu) {
   gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(80, 22));
   combo.PaintTo(surface);
   bool swatch = false;
-  for (const auto& c : surface.Commands())
-    swatch |= c.kind == gfx::CommandKind::Fill && c.fill.color.ToCOLORREF() == 0;
+  for (const auto& c : surface.Commands()) swatch |= c.kind == gfx::CommandKind::Fill && c.fill.color.ToCOLORREF() == 0;
   EXPECT_TRUE(swatch) << "black shows as a swatch";
 
   form.Show();

@@ -185,8 +185,7 @@ TEST_F(Docks, PositionsSurviveASaveAndLoad) {
   EXPECT_NE(result.output.find("tlbFormat:Dock=dckTop,FloatBottom="), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("Floating=0,Pos=40,Row=2,Visible=1"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("pnlDockRight:Dock=dckRight,"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("tlbStandard:Dock=,FloatBottom=240,"), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("tlbStandard:Dock=,FloatBottom=240,"), std::string::npos) << result.output;
   EXPECT_EQ(settings.writes, 27) << "nine values of each of the three windows";
 }
 

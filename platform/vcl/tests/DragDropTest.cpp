@@ -87,7 +87,7 @@ TEST_F(Drags, StartsOnceTheMouseMovesTheThreshold) {
     TPoint move;    // from the press
     bool starts;
   };
-  const Case cases[] = {{-1, {4, 4}, false}, {-1, {5, 0}, true}, {-1, {0, -5}, true},
+  const Case cases[] = {{-1, {4, 4}, false}, {-1, {5, 0}, true},  {-1, {0, -5}, true},
                         {10, {9, 0}, false}, {10, {0, 10}, true}, {0, {0, 0}, true}};
   for (const Case& c : cases) {
     log.clear();
@@ -149,10 +149,12 @@ TEST_F(Drags, TargetsAcceptOrRefuseAndTheCursorFollows) {
   EXPECT_EQ(GetCapture(), 0u);
   EXPECT_EQ(endSender, source);
   // The moves of the drag before it reached the panel fell on the source (no handler).
+  // clang-format off
   Log expected{"start", "Accepting enter 20,30", "Accepting move 20,30", "Accepting leave 5,155",
                "Refusing enter 5,5", "Refusing move 5,5", "Refusing leave 150,130",
                "Accepting enter 10,10", "Accepting move 10,10", "Accepting move 10,10", "Accepting leave 10,10",
                "drop on Accepting 10,10", "end Accepting 10,10"};
+  // clang-format on
   auto first = std::find(log.begin(), log.end(), "Accepting enter 20,30");
   ASSERT_NE(first, log.end());
   log.erase(log.begin() + 1, first);
@@ -449,7 +451,8 @@ class TreeDrags : public VclTest {
     tree->SetBorderStyle(TBorderStyle::bsNone);
     tree->SetDragMode(dmAutomatic);
     tree->Items().BeginUpdate();
-    for (int i = 0; i < 40; ++i) nodes.push_back(tree->Items().Add(nullptr, u"node" + platform::FromUtf8(std::to_string(i))));
+    for (int i = 0; i < 40; ++i)
+      nodes.push_back(tree->Items().Add(nullptr, u"node" + platform::FromUtf8(std::to_string(i))));
     tree->Items().EndUpdate();
     tree->OnDragOver = [this](TObject*, TObject* src, int, int y, TDragState, bool& accept) {
       accept = src == tree;

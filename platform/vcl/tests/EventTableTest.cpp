@@ -123,8 +123,8 @@ std::map<TCodeChange, std::function<bool()>> Probes() {
 }
 
 // The classes this layer builds; the controls' rows are checked with the controls.
-const std::set<std::u16string_view> kBuiltHere = {u"TCustomForm", u"TControl", u"TWinControl", u"TTimer",
-                                                  u"TStringList", u"TApplication"};
+const std::set<std::u16string_view> kBuiltHere = {u"TCustomForm", u"TControl",    u"TWinControl",
+                                                  u"TTimer",      u"TStringList", u"TApplication"};
 
 }  // namespace
 
@@ -137,8 +137,8 @@ TEST_F(EventTable, EveryRowOfTheClassesBuiltHereHolds) {
     auto probe = probes.find(row.change);
     ASSERT_NE(probe, probes.end()) << "no probe for the row " << lvtest::Utf8(row.className) << " "
                                    << lvtest::Utf8(row.what);
-    EXPECT_EQ(probe->second(), row.fires) << lvtest::Utf8(row.className) << " " << lvtest::Utf8(row.what) << " -> "
-                                          << lvtest::Utf8(row.event);
+    EXPECT_EQ(probe->second(), row.fires)
+        << lvtest::Utf8(row.className) << " " << lvtest::Utf8(row.what) << " -> " << lvtest::Utf8(row.event);
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(probes.size()));

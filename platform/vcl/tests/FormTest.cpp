@@ -1,7 +1,7 @@
 // Forms: modal runs through the driver, closing, release, placement and MDI.
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <QWidget>
 
@@ -283,9 +283,11 @@ TEST(Captions, MnemonicsAndHints) {
     const char16_t* stripped;
     char16_t hotkey;
   };
+  // clang-format off
   const Case cases[] = {{u"&Open", u"Open", u'O'},       {u"Save &as...", u"Save as...", u'A'},
                         {u"R&&D", u"R&D", 0},            {u"&&Fish && &chips", u"&Fish & chips", u'C'},
                         {u"No mnemonic", u"No mnemonic", 0}, {u"Trailing&", u"Trailing", 0}};
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(StripHotkey(c.caption), c.stripped) << lvtest::Utf8(c.caption);
     EXPECT_EQ(GetHotkey(c.caption), c.hotkey) << lvtest::Utf8(c.caption);

@@ -41,9 +41,15 @@ struct KeyForm {
     second = new TTestBox(form, panel, u"edSecond");
     for (TTestBox* box : {first, second}) {
       std::string name = lvtest::Utf8(box->Name());
-      box->OnKeyDown = [this, name](TObject*, WORD& key, TShiftState) { log.push_back(name + " down " + std::to_string(key)); };
-      box->OnKeyPress = [this, name](TObject*, char16_t& c) { log.push_back(name + " press " + std::string(1, static_cast<char>(c))); };
-      box->OnKeyUp = [this, name](TObject*, WORD& key, TShiftState) { log.push_back(name + " up " + std::to_string(key)); };
+      box->OnKeyDown = [this, name](TObject*, WORD& key, TShiftState) {
+        log.push_back(name + " down " + std::to_string(key));
+      };
+      box->OnKeyPress = [this, name](TObject*, char16_t& c) {
+        log.push_back(name + " press " + std::string(1, static_cast<char>(c)));
+      };
+      box->OnKeyUp = [this, name](TObject*, WORD& key, TShiftState) {
+        log.push_back(name + " up " + std::to_string(key));
+      };
       box->OnEnter = [this, name](TObject*) { log.push_back(name + " enter"); };
       box->OnExit = [this, name](TObject*) { log.push_back(name + " exit"); };
     }
@@ -70,9 +76,9 @@ TEST_F(Keys, PipelineRunsInOrderAndEachStageCanStopIt) {
   k.form->OnKeyDown = [&](TObject*, WORD&, TShiftState) { k.log.push_back("form down"); };
   k.form->OnKeyPress = [&](TObject*, char16_t&) { k.log.push_back("form press"); };
   PressKey('A', ssShift);
-  EXPECT_EQ(k.log, (std::vector<std::string>{"message 256", "form shortcut", "menu", "form down", "edFirst down 65",
-                                             "message 258", "form press", "edFirst press A", "message 257",
-                                             "edFirst up 65"}));
+  EXPECT_EQ(k.log,
+            (std::vector<std::string>{"message 256", "form shortcut", "menu", "form down", "edFirst down 65",
+                                      "message 258", "form press", "edFirst press A", "message 257", "edFirst up 65"}));
 
   // A menu shortcut stops the key before the control; no character follows.
   k.log.clear();
@@ -155,7 +161,7 @@ TEST_F(Keys, AltAndAMnemonicReachTheControlWithThatCaption) {
   EXPECT_EQ(options->taken, 1);
   EXPECT_EQ(hidden->taken, 0);
   EXPECT_EQ(k.log, (std::vector<std::string>{"edFirst down 79", "edFirst up 79"}));
-  PressKey('Z', ssAlt);  // nobody's mnemonic
+  PressKey('Z', ssAlt);   // nobody's mnemonic
   PressKey('O', ssCtrl);  // not a mnemonic
   EXPECT_EQ(options->taken, 1);
 }

@@ -243,7 +243,10 @@ TEST_F(ListView, CaptionsAreEditedInPlaceWithRefusalChangeAndCancel) {
     std::function<void()> end;
   };
   const Case cancels[] = {{u"escape", [] { PressKey(VK_ESCAPE); }},
-                          {u"click", [&] { input::MouseDown(*list, TMouseButton::mbLeft, ssLeft, {200, 150}); }},
+                          {u"click",
+                           [&] {
+                             input::MouseDown(*list, TMouseButton::mbLeft, ssLeft, {200, 150});
+                           }},
                           {u"resize", [&] { list->SetWidth(280); }},
                           {u"code", [&] { second->CancelEdit(); }}};
   for (const Case& c : cancels) {
@@ -326,11 +329,13 @@ TEST_F(ListView, HitTestsNameTheIconTheLabelAndTheOutside) {
   };
   // Report rows of 17 under a header of 17; the small image is 16 wide (and 2 apart).
   const Case cases[] = {
+      // clang-format off
       {vsReport, {5, 20}, htOnItem | htOnIcon},     {vsReport, {30, 20}, htOnItem | htOnLabel},
       {vsReport, {150, 20}, htNowhere},             {vsReport, {30, 80}, htNowhere},
       {vsReport, {30, -1}, htAbove},                {vsReport, {30, 200}, htBelow},
       {vsReport, {-3, 20}, htToLeft},               {vsReport, {300, 20}, htToRight},
       {vsIcon, {30, 10}, htOnItem | htOnIcon},      {vsIcon, {30, 50}, htOnItem | htOnLabel},
+      // clang-format on
   };
   for (const Case& c : cases) {
     list->SetViewStyle(c.style);

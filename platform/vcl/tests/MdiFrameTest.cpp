@@ -7,12 +7,11 @@
 #include <QWidget>
 
 #include "platform/gfx/RecordingSurface.h"
-#include "platform/vcl/Graphics.h"
-
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/StdActns.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/StdActns.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
@@ -90,7 +89,8 @@ TEST_F(MdiFrame, MinimiseArrangeRestoreAndCloseAll) {
 
   // Close all: last to first, each through its Close, which may refuse or free.
   std::vector<std::u16string> order;
-  for (TForm* f : {a, b, c}) f->OnClose = [&order, f](TObject*, TCloseAction& action) {
+  for (TForm* f : {a, b, c})
+    f->OnClose = [&order, f](TObject*, TCloseAction& action) {
       order.push_back(f->Caption());
       action = caFree;
     };

@@ -144,7 +144,8 @@ TEST_F(Grid, CellRectanglesFollowWidthsPositionsVisibilityAndScrolling) {
   const int header = grid->HeaderSize(), row = grid->RowSize();
   EXPECT_EQ(grid->GetCellRect(2, 1), Rect(80, header + row, 230, header + 2 * row));
   EXPECT_EQ(grid->GetCellRect(2, kNxHeaderRow), Rect(80, 0, 230, header));
-  EXPECT_EQ(grid->GetCellRect(3, kNxInputRow), Rect(230, grid->ClientHeight() - grid->InputSize(), 310, grid->ClientHeight()));
+  EXPECT_EQ(grid->GetCellRect(3, kNxInputRow),
+            Rect(230, grid->ClientHeight() - grid->InputSize(), 310, grid->ClientHeight()));
 
   subject->SetPosition(0);
   EXPECT_EQ(grid->GetCellRect(2, 0).Left, 0);
@@ -631,14 +632,14 @@ TEST_F(Grid, CopiedTextReadsBackAsTabSeparatedRows) {
   std::string script =
       "import csv,sys\n"
       "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8'),dialect='excel-tab'))\n"
-      "open(sys.argv[2],'w',encoding='utf-8').write('|'.join(c.replace('\\r\\n','<nl>') for r in rows for c in r+['#']))\n";
+      "open(sys.argv[2],'w',encoding='utf-8').write('|'.join(c.replace('\\r\\n','<nl>') for r in rows for c in "
+      "r+['#']))\n";
   std::string py = dir + "grid_copy.py";
   std::ofstream(py) << script;
   ASSERT_EQ(std::system(("python3 " + py + " " + in + " " + out).c_str()), 0);
   std::ifstream result(out);
   std::string read((std::istreambuf_iterator<char>(result)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(read,
-            "|2 - p|plain|#|1/2/2024|2 - p|with\ttab|#||2 - p|say \"hi\"|#||2 - p|two<nl>lines|#");
+  EXPECT_EQ(read, "|2 - p|plain|#|1/2/2024|2 - p|with\ttab|#||2 - p|say \"hi\"|#||2 - p|two<nl>lines|#");
 
   grid->SetOptions(grid->Options() | goMultiSelect);
   grid->SetSelected(2, true);

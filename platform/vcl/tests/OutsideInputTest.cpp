@@ -34,7 +34,8 @@ struct LoggedTree {
     tree->SetMultiSelectStyle(msControlSelect | msShiftSelect | msSiblingOnly | msVisibleOnly);
     tree->SetDragMode(dmAutomatic);
     TTreeNode* root = tree->Items().Add(nullptr, u"root");
-    for (int i = 0; i < 5; ++i) nodes.push_back(tree->Items().AddChild(root, u"n" + platform::FromUtf8(std::to_string(i))));
+    for (int i = 0; i < 5; ++i)
+      nodes.push_back(tree->Items().AddChild(root, u"n" + platform::FromUtf8(std::to_string(i))));
     tree->Items().AddChild(nodes[2], u"child");
     root->Expand(false);
     tree->OnMouseDown = [this](TObject*, TMouseButton, TShiftState shift, int, int) {
@@ -77,7 +78,7 @@ TEST_F(Outside, QtClicksReachTheSameHandlersAndSelectionAsUserActions) {
     TShiftState shift;
     const char* selection;
   };
-  const Step steps[] = {{1, 0, "n1,"}, {3, ssCtrl, "n1,n3,"}, {4, ssShift, "n3,n4,"}, {1, ssShift, "n1,n2,n3,"},
+  const Step steps[] = {{1, 0, "n1,"},         {3, ssCtrl, "n1,n3,"}, {4, ssShift, "n3,n4,"}, {1, ssShift, "n1,n2,n3,"},
                         {2, ssCtrl, "n1,n3,"}, {0, 0, "n0,"}};
   for (const Step& s : steps) {
     ClickNode(*semantic.tree, *semantic.nodes[s.node], s.shift);
@@ -132,8 +133,10 @@ TEST_F(Outside, FileDropsReachControlsThatAcceptFiles) {
   auto over = [&](TObject*, TObject* source, int x, int y, TDragState state, bool& accept) {
     auto* files = dynamic_cast<TFileListDragObject*>(source);
     accept = files && !files->Files().empty() && files->Files()[0].ends_with(u".lvp");
-    log.push_back(std::string(state == dsDragEnter ? "enter" : state == dsDragMove ? "move" : "leave") + " " +
-                  std::to_string(x) + "," + std::to_string(y));
+    log.push_back(std::string(state == dsDragEnter  ? "enter"
+                              : state == dsDragMove ? "move"
+                                                    : "leave") +
+                  " " + std::to_string(x) + "," + std::to_string(y));
   };
   panel->OnDragOver = over;
   deaf->OnDragOver = over;
@@ -146,7 +149,8 @@ TEST_F(Outside, FileDropsReachControlsThatAcceptFiles) {
   EXPECT_TRUE(AcceptsFiles(panel->Handle()));
   EXPECT_FALSE(AcceptsFiles(deaf->Handle()));
 
-  EXPECT_TRUE(OutsideDrop(*panel, {20, 30}, {"file:///tmp/a%20b.lvp", "https://example.com/x.lvp", "file:///tmp/c.lvp"}));
+  EXPECT_TRUE(
+      OutsideDrop(*panel, {20, 30}, {"file:///tmp/a%20b.lvp", "https://example.com/x.lvp", "file:///tmp/c.lvp"}));
   EXPECT_EQ(dropped, (std::vector<std::u16string>{u"/tmp/a b.lvp", u"/tmp/c.lvp"}));
   EXPECT_EQ(log, (Log{"enter 20,30", "move 20,30", "move 20,30", "leave 20,30"}));
 

@@ -126,7 +126,8 @@ TEST_F(Pictures, APf16bitBitmapIsSavedAsA16BitBmp) {
     auto [out, status] = RunTool(
         "python3 -c \"import struct,sys\nd=open(sys.argv[1],'rb').read()\nassert d[:2]==b'BM'\n"
         "off=struct.unpack('<I',d[10:14])[0]\nw,h,p,bits=struct.unpack('<iiHH',d[18:30])\n"
-        "px=d[off:off+4]\nprint(bits,w,h,px.hex())\" '" + path + "'");
+        "px=d[off:off+4]\nprint(bits,w,h,px.hex())\" '" +
+        path + "'");
     ASSERT_EQ(status, 0) << out;
     std::string expectedPixel = c.bits == 16 ? "007c" : "0000ff";
     EXPECT_EQ(out.substr(0, out.find(' ')), std::to_string(c.bits));
@@ -181,7 +182,8 @@ TEST_F(Pictures, PngAndJpegFilesPassTheOutsideChecks) {
   high.SaveToFile(platform::FromUtf8(highPath));
   auto [jpeg, jpegStatus] = RunTool(
       "python3 -c \"import sys\nfor p in sys.argv[1:]:\n d=open(p,'rb').read();assert d[:2]==b'\\xff\\xd8' and "
-      "d[-2:]==b'\\xff\\xd9'\n print(len(d))\" '" + lowPath + "' '" + highPath + "'");
+      "d[-2:]==b'\\xff\\xd9'\n print(len(d))\" '" +
+      lowPath + "' '" + highPath + "'");
   ASSERT_EQ(jpegStatus, 0) << jpeg;
   int lowSize = std::stoi(jpeg), highSize = std::stoi(jpeg.substr(jpeg.find('\n') + 1));
   EXPECT_LT(lowSize, highSize);
@@ -230,9 +232,9 @@ TEST_F(Pictures, UnknownKindsDamagedFilesAndGifsAreRefused) {
   EXPECT_EQ(picture.Width(), 3);  // the picture keeps what it had
 
   // A one-pixel GIF is read; a GIF cannot be written.
-  static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-                                      0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
-                                      0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+  static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                      0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                                      0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
   {
     std::ofstream out(folder + "dot.gif", std::ios::binary);
     out.write(reinterpret_cast<const char*>(gif), sizeof gif);

@@ -66,9 +66,11 @@ TEST(PaperTable, StandardNumbersHaveTheirSizes) {
     int number;
     const char16_t* name;
     int width, height;
+    // clang-format off
   } cases[] = {{1, u"Letter", 2159, 2794},  {5, u"Legal", 2159, 3556}, {7, u"Executive", 1842, 2667},
                {9, u"A4", 2100, 2970},      {11, u"A5", 1480, 2100},   {13, u"B5 (JIS)", 1820, 2570},
                {8, u"A3", 2970, 4200},      {70, u"A6", 1050, 1480}};
+  // clang-format on
   for (const Case& c : cases) {
     auto paper = StandardPaper(c.number);
     ASSERT_TRUE(paper) << c.number;

@@ -7,13 +7,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-
 #include <sstream>
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/testkit/FakePrinter.h"

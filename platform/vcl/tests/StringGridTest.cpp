@@ -39,7 +39,8 @@ class StringGrid : public VclTest {
     std::vector<std::pair<int, int>> at;
     gfx::Color highlight = gfx::Color::FromCOLORREF(ColorToRGB(clHighlight));
     for (const auto& c : s.Commands())
-      if (c.kind == gfx::CommandKind::Fill && c.fill.color == highlight && !c.device.empty() && !c.device[0].points.empty())
+      if (c.kind == gfx::CommandKind::Fill && c.fill.color == highlight && !c.device.empty() &&
+          !c.device[0].points.empty())
         at.push_back({static_cast<int>(c.device[0].points[0].x), static_cast<int>(c.device[0].points[0].y)});
     return at;
   }

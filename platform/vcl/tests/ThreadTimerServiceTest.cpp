@@ -1,9 +1,8 @@
 // The thread timers of platform/base running on the component model's timers.
 
-#include "platform/vcl/ThreadTimerService.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/vcl/ThreadTimerService.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;

@@ -260,10 +260,12 @@ TEST_F(Tree, RowMetricsAndHitTests) {
     int x, y;
     THitTests hit;
   } cases[] = {
+      // clang-format off
       {9, 8, htOnButton},          {20, 8, htOnIcon | htOnItem},  {40, 8, htOnLabel | htOnItem},
       {190, 8, htOnRight},         {5, 24, htOnIndent},           {25, 24, htOnButton},
       {9, 130, htNowhere},         {-1, 8, htToLeft},             {9, -1, htAbove},
       {9, 170, htBelow},           {62, 72, htOnIndent},  // tool1 has no children
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(tree->GetHitTestInfoAt(c.x, c.y), c.hit) << c.x << "," << c.y;
   // A node over the whole row: the coach column finds the row too.
@@ -367,7 +369,8 @@ TEST_F(Tree, RowsScaleWithThePixelsPerInch) {
   project->Expand(false);
   for (int ppi : {96, 120}) {
     Screen->SetPixelsPerInch(ppi);
-    gfx::RecordingSurface s(gfx::DeviceInfo::Plain(TControl::ScaleToPixels(200), TControl::ScaleToPixels(160), ppi, ppi));
+    gfx::RecordingSurface s(
+        gfx::DeviceInfo::Plain(TControl::ScaleToPixels(200), TControl::ScaleToPixels(160), ppi, ppi));
     tree->PaintTo(s);
     Screen->SetPixelsPerInch(96);
     double y = -1;

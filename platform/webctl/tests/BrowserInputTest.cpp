@@ -13,9 +13,9 @@
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -80,7 +80,8 @@ TEST_F(BrowserInput, WindowsCaptureAndTheMessageHook) {
   std::vector<std::string> seen;
   Application->OnMessage = [&](TMsg& msg, bool& handled) {
     if (msg.hwnd != server) return;
-    if (msg.message == kDocumentViewFocusMessage) seen.push_back(GetFocus() == s.b->DocumentView()->Handle() ? "1169 on view" : "1169");
+    if (msg.message == kDocumentViewFocusMessage)
+      seen.push_back(GetFocus() == s.b->DocumentView()->Handle() ? "1169 on view" : "1169");
     if (msg.message == vcl::WM_KEYDOWN) seen.push_back("key " + std::to_string(msg.wParam));
     if (msg.message == WM_LBUTTONDOWN) seen.push_back("down");
     // Enter becomes Tab; Ctrl+Z is dropped.
@@ -149,9 +150,9 @@ TEST_F(BrowserInput, PhysicalInputMatchesTheInjectionApi) {
 TEST_F(BrowserInput, DropsFromOtherPrograms) {
   Shown s("<body><p id=a>abc</p></body>", true);
   TPoint at = s.At(u"a", 1);
-  EXPECT_TRUE(OutsideDropData(s.Server(), at,
-                              {{"text/html", "<i onmouseover='steal()'>it</i><script>steal()</script>"},
-                               {"text/plain", "it"}}));
+  EXPECT_TRUE(OutsideDropData(
+      s.Server(), at,
+      {{"text/html", "<i onmouseover='steal()'>it</i><script>steal()</script>"}, {"text/plain", "it"}}));
   EXPECT_EQ(s.Body(), "<P id=\"a\">a<I>it</I>bc</P>");
   EXPECT_TRUE(OutsideDropData(s.Server(), at, {{"text/plain", "T"}}));
   EXPECT_EQ(s.Body(), "<P id=\"a\">a<I>Tit</I>bc</P>");

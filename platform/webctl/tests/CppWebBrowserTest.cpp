@@ -48,9 +48,10 @@ std::u16string Title(TCppWebBrowser& b) {
 void Pages(TCppWebBrowser& b) {
   b.Browser().resourceReader = [](std::u16string_view path, std::string& bytes) {
     if (path == u"timers.htm")
-      bytes = "<title>0</title><script>var n = 0;"
-              "setTimeout(function () { document.title = 'once'; }, 50);"
-              "var id = setInterval(function () { if (++n == 3) clearInterval(id); }, 20);</script>";
+      bytes =
+          "<title>0</title><script>var n = 0;"
+          "setTimeout(function () { document.title = 'once'; }, 50);"
+          "var id = setInterval(function () { if (++n == 3) clearInterval(id); }, 20);</script>";
     else if (path == u"close.htm")
       bytes = "<body><script>function bye() { window.close(); }</script></body>";
     else
@@ -94,10 +95,10 @@ TEST_F(WebBrowser, EventsCarryTheBrowserAndTheAddress) {
   platform::SysFreeString(url);
   EXPECT_EQ(b->Navigate(u"clv:close"), S_OK);
   EXPECT_EQ(b->Navigate(u"zzz:nowhere", html::browser::navNoHistory), INET_E_UNKNOWN_PROTOCOL);
-  EXPECT_EQ(log, (std::vector<std::string>{"before res://a.htm", "state 2 off", "state 1 off", "navigated res://a.htm",
-                                           "complete res://a.htm", "before clv:close", "before zzz:nowhere",
-                                           "error zzz:nowhere failed", "navigated zzz:nowhere",
-                                           "complete zzz:nowhere"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"before res://a.htm", "state 2 off", "state 1 off", "navigated res://a.htm",
+                                      "complete res://a.htm", "before clv:close", "before zzz:nowhere",
+                                      "error zzz:nowhere failed", "navigated zzz:nowhere", "complete zzz:nowhere"}));
   EXPECT_EQ(b->ReadyState(), READYSTATE_COMPLETE);
   EXPECT_FALSE(b->Busy());
   EXPECT_EQ(b->LocationName(), u"Page not available");
@@ -228,8 +229,9 @@ TEST_F(WebBrowser, ALinkAScriptClicksNavigatesAtTheNextTurn) {
   TForm form(nullptr);
   auto* b = new TCppWebBrowser(&form);
   b->Browser().resourceReader = [](std::u16string_view path, std::string& bytes) {
-    bytes = path == u"lv/links.htm" ? "<a id=l href='b.htm'>b</a><script>function go() { document.all('l').click(); }</script>"
-                                 : "<title>b</title>";
+    bytes = path == u"lv/links.htm"
+                ? "<a id=l href='b.htm'>b</a><script>function go() { document.all('l').click(); }</script>"
+                : "<title>b</title>";
     return true;
   };
   ASSERT_EQ(b->Navigate(u"res://lv/links.htm"), S_OK);

@@ -77,8 +77,11 @@ TEST_F(RecentFilesTest, StoredCountsAreBoundedAndTruncated) {
     double count;
     size_t loaded;
   };
-  const Case cases[] = {{"2.9", 2.9, 2}, {"negative", -3, 0}, {"huge", 1e9, kMaxStoredRecentFiles},
-                        {"not a number", std::nan(""), 0}, {"infinite", HUGE_VAL, 0}};
+  const Case cases[] = {{"2.9", 2.9, 2},
+                        {"negative", -3, 0},
+                        {"huge", 1e9, kMaxStoredRecentFiles},
+                        {"not a number", std::nan(""), 0},
+                        {"infinite", HUGE_VAL, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Store().SetNumeric(u"General\\RecentFiles", u"Count", c.count);
@@ -193,8 +196,8 @@ TEST_F(RecentFilesTest, OpeningAFileThatHasGoneReportsAndRemovesIt) {
   // The command removes itself while it runs.
   model.GetCommand(0)->Execute(nullptr);
   EXPECT_EQ(open.opened.size(), 1u);
-  EXPECT_EQ(window->Calls(), (std::vector<std::string>{"ShowFileNotFoundError(" + U8(gone) + ")",
-                                                       "UpdateRecentFilesList(1)"}));
+  EXPECT_EQ(window->Calls(),
+            (std::vector<std::string>{"ShowFileNotFoundError(" + U8(gone) + ")", "UpdateRecentFilesList(1)"}));
   EXPECT_EQ(model.Count(), 1);
 
   std::remove(U8(present).c_str());

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/commands/Command.h"
 #include "presenters/commands/ToolCommands.h"
 #include "presenters/tests/FakeMainWindow.h"
-#include "platform/base/Utf.h"
 #include "testkit/TestFiles.h"
 
 namespace presenters {
@@ -162,8 +162,10 @@ TEST(ToolCommandTest, AddFromFileSendsEachChosenFileToItsImport) {
     FakeMainWindow window;
     window.Script({"ShowAddFromFileDialog", 0, c.accepted, c.chosen});
     std::unique_ptr<ICommand> command;
-    if (c.desktop) command = std::make_unique<CTraditionalAddFromFileCommand>(&window);
-    else command = std::make_unique<CTessarinAddFromFileCommand>(&window);
+    if (c.desktop)
+      command = std::make_unique<CTraditionalAddFromFileCommand>(&window);
+    else
+      command = std::make_unique<CTessarinAddFromFileCommand>(&window);
     EXPECT_TRUE(command->IsAvailable(nullptr));
     command->Execute(nullptr);
     std::vector<std::string> expected = {
@@ -209,8 +211,9 @@ TEST(ToolCommandTest, NotifyAssigneeRunsOnlyWithASelection) {
 // Packages are written by python's zipfile, an outside writer.
 std::string WritePackage(const std::string& name, const char* fileVersion) {
   const std::string path = lvtest::FreshPath(name);
-  std::string script = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n"
-                       "z.writestr('Contents.xml','<Package/>')\n";
+  std::string script =
+      "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n"
+      "z.writestr('Contents.xml','<Package/>')\n";
   if (fileVersion) script += std::string("z.writestr('FileVersion',") + fileVersion + ")\n";
   script += "z.close()\n";
   const std::string scriptPath = lvtest::FreshPath(name + ".py");

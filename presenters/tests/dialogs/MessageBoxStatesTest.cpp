@@ -65,8 +65,8 @@ TEST(MessageBoxStatesTest, ClosingTheRecoveryQuestionNeitherOpensNorDeletes) {
     EDialogAnswer outcome;
     bool open, remove;
   };
-  const Case cases[] = {{"Open", daOk, true, false}, {"Delete", daCancel, false, true},
-                        {"closed", EDialogAnswer(0), false, false}};
+  const Case cases[] = {
+      {"Open", daOk, true, false}, {"Delete", daCancel, false, true}, {"closed", EDialogAnswer(0), false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeMainWindow window;

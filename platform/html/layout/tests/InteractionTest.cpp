@@ -376,7 +376,7 @@ TEST(EditingKeys, CaretMovesAndShiftExtends) {
   } cases[] = {
       {kRight, 0, u"a", 1, "abc def|2", ""},
       {kLeft, 0, u"a", 1, "abc def|0", ""},
-      {kRight, hb::kCtrlKey, u"a", 1, "abc def|4", ""},   // after the word and its blank
+      {kRight, hb::kCtrlKey, u"a", 1, "abc def|4", ""},  // after the word and its blank
       {kLeft, hb::kCtrlKey, u"a", 6, "abc def|4", ""},
       {kHome, 0, u"a", 5, "abc def|0", ""},
       {kEnd, 0, u"a", 2, "abc def|7", ""},
@@ -618,8 +618,7 @@ TEST(EditingMouse, AtomicSelectionInBrowseMode) {
 // browser's own resizing), style width and height written as the mouse moves, one undo
 // step, then "onresizeend". A press inside the control and a drag moves it.
 TEST(EditingMouse, ResizeAndMoveControls) {
-  const std::string page =
-      "<body><p id=a>ab <img id=g style='width:40px;height:30px'> cd</p><p id=b>efgh</p></body>";
+  const std::string page = "<body><p id=a>ab <img id=g style='width:40px;height:30px'> cd</p><p id=b>efgh</p></body>";
   Page p(page, true);
   std::vector<std::string> log;
   Handler start("start", &log), end("end", &log);
@@ -781,7 +780,7 @@ TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
   EXPECT_EQ(p.In().OpenList(), nullptr);
   EXPECT_EQ(selected(u"d"), 1);
   EXPECT_FALSE(p.In().ChooseOption(0));  // closed
-  p.In().PressKey(kUp);  // the focused drop-down chooses by the keys too
+  p.In().PressKey(kUp);                  // the focused drop-down chooses by the keys too
   EXPECT_EQ(selected(u"d"), 0);
   p.In().PressKey(kUp);
   EXPECT_EQ(log, (std::vector<std::string>{"change", "change", "change"}));
@@ -850,8 +849,8 @@ TEST(DragAndDrop, OutsideDataAndDataTransfer) {
   p.In().SetDropFormats({13, kHtml});
   std::string fragment = "<b onclick=evil()>bold</b><script>evil()</script>";
   std::string block = html::MakeHtmlFormat(platform::FromUtf8(fragment));
-  ComPtr<IDataObject> data = ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject(
-      {{kHtml, block}, {13, "bold"}}));
+  ComPtr<IDataObject> data =
+      ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject({{kHtml, block}, {13, "bold"}}));
   POINT at = p.At(u"b", 1);
   EXPECT_EQ(p.In().DropData(data.get(), at.x, at.y), hb::DROPEFFECT_COPY);
   EXPECT_EQ(p.Body(), "<P id=a>abc def</P><P id=b>g<B>bold</B>hi</P>");
@@ -995,9 +994,10 @@ TEST(InputRoute, HostFilterZoomAndPages) {
 
 // Page scripts reach the drag's data through event.dataTransfer.
 TEST(DragAndDrop, ScriptsReadTheDataTransfer) {
-  Page p("<body><p id=a ondragover='event.returnValue = false' "
-         "ondrop='document.title = event.dataTransfer.getData(\"Text\") + \" \" + event.dataTransfer.effectAllowed'>"
-         "target</p></body>");
+  Page p(
+      "<body><p id=a ondragover='event.returnValue = false' "
+      "ondrop='document.title = event.dataTransfer.getData(\"Text\") + \" \" + event.dataTransfer.effectAllowed'>"
+      "target</p></body>");
   ComPtr<IDataObject> data = ComPtr<IDataObject>::Adopt(platform::CreateMemoryDataObject({{13, "dragged"}}));
   POINT at = p.At(u"a", 2);
   EXPECT_EQ(p.In().DropData(data.get(), at.x, at.y), hb::DROPEFFECT_COPY);

@@ -53,7 +53,8 @@ TEST(Layout, ElementBoxes) {
       "<span id=s>abc <b id=b>de</b></span>"
       "<table id=t cellspacing=2 cellpadding=1><tbody id=tb><tr id=r><td id=c1>ab</td>"
       "<td id=c2><div id=in>abcd</div></td></tr><tr id=r2><td id=c3>a</td><td>b</td></tr></tbody></table>"
-      "<div id=pos style='position:relative;margin-left:5px;border:1px solid'><p id=pp style='margin:0;padding-left:4px'>"
+      "<div id=pos style='position:relative;margin-left:5px;border:1px solid'><p id=pp "
+      "style='margin:0;padding-left:4px'>"
       "x</p></div></body>");
   struct Case {
     const char16_t* id;
@@ -63,7 +64,7 @@ TEST(Layout, ElementBoxes) {
       {u"a", 10, 15, 110, 30, u"BODY"},  // 100 + 2*3 padding + 2*2 border
       {u"s", 10, 45, 48, 16, u"BODY"},   // six characters of 8 px
       {u"b", 42, 45, 16, 16, u"BODY"},
-      {u"t", 10, 61, 58, 42, u"BODY"},   // cells 18 and 34 wide, rows 18 high, spacing 2
+      {u"t", 10, 61, 58, 42, u"BODY"},  // cells 18 and 34 wide, rows 18 high, spacing 2
       {u"tb", 2, 2, 54, 38, u"TABLE"},
       {u"r", 2, 2, 54, 18, u"TABLE"},
       {u"r2", 2, 22, 54, 18, u"TABLE"},
@@ -109,9 +110,9 @@ TEST(Layout, PresentationalAttributesAndColumns) {
       {u"r2c1", 50, 16, 70, 16},  // the second row starts after the row span
       {u"r2c2", 120, 16, 70, 16},
       {u"r2c3", 190, 16, 20, 16},
-      {u"r2c4", 210, 16, 30, 16},  // a width from the COL's style
-      {u"tall", 0, 32, 50, 25},    // a row's minimum height; its box the union of its one cell
-      {u"low", 0, 57, 50, 16},     // its content is taller
+      {u"r2c4", 210, 16, 30, 16},              // a width from the COL's style
+      {u"tall", 0, 32, 50, 25},                // a row's minimum height; its box the union of its one cell
+      {u"low", 0, 57, 50, 16},                 // its content is taller
       {u"i", 10, 115 + 32 + 41 + 20, 40, 30},  // on the baseline of a line the VML group makes 50 px high
   };
   for (const Case& c : cases) {
@@ -136,19 +137,20 @@ TEST(Layout, PresentationalAttributesAndColumns) {
 // a line, an average character of 6 px), a 2 px border and 1 px of padding; a width the
 // page gives holds both.
 TEST(Layout, FormControlSizes) {
-  Page p("<body><div style='line-height:0'>"
-         "<input id=t><input id=t5 size=5><input id=w style='width:100px;height:30px'>"
-         "<input id=c type=checkbox><input id=b type=button value=abcd><button id=bb>ab</button>"
-         "<select id=d><option>abc</option><option>abcdef</option></select>"
-         "<select id=l size=3><option>a</option></select><select id=m multiple><option>a</option></select>"
-         "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden>"
-         "<iframe id=f1></iframe>"
-         "<iframe id=f3 width=200 height=50 frameborder=0></iframe></div></body>");
+  Page p(
+      "<body><div style='line-height:0'>"
+      "<input id=t><input id=t5 size=5><input id=w style='width:100px;height:30px'>"
+      "<input id=c type=checkbox><input id=b type=button value=abcd><button id=bb>ab</button>"
+      "<select id=d><option>abc</option><option>abcdef</option></select>"
+      "<select id=l size=3><option>a</option></select><select id=m multiple><option>a</option></select>"
+      "<textarea id=ta cols=10 rows=3>x</textarea><input id=h type=hidden>"
+      "<iframe id=f1></iframe>"
+      "<iframe id=f3 width=200 height=50 frameborder=0></iframe></div></body>");
   struct Case {
     const char16_t* id;
     LONG width, height;
   } cases[] = {
-      {u"t", 20 * 6 + 6, 13 + 6},   // 20 characters
+      {u"t", 20 * 6 + 6, 13 + 6},  // 20 characters
       {u"t5", 5 * 6 + 6, 13 + 6},
       {u"w", 100, 30},
       {u"c", 13, 13},
@@ -174,9 +176,10 @@ TEST(Layout, FormControlSizes) {
 
 // Pictures take the size the host gives them; the page's own sizes win.
 TEST(Layout, PictureSizesFromTheHost) {
-  Page p("<body><img id=a src='zid://pictures/chart.png'><br><img id=b src='zid://pictures/chart.png' width=32>"
-         "<br><img id=c src='http://example.com/x.png'><img id=d src='zid://pictures/chart.png' width=10 height=10>"
-         "</body>");
+  Page p(
+      "<body><img id=a src='zid://pictures/chart.png'><br><img id=b src='zid://pictures/chart.png' width=32>"
+      "<br><img id=c src='http://example.com/x.png'><img id=d src='zid://pictures/chart.png' width=10 height=10>"
+      "</body>");
   std::vector<std::u16string> asked;
   p.layout.SetImageSizer([&](std::u16string_view src, std::u16string_view, int& w, int& h) {
     asked.emplace_back(src);
@@ -201,8 +204,9 @@ TEST(Layout, PictureSizesFromTheHost) {
 // Undisplayed elements and elements outside the page have no box: the members answer 0
 // and no offset parent, through the element interfaces as well.
 TEST(Layout, UndisplayedElementsMeasureZero) {
-  Page p("<head><title id=ti>t</title></head><body><div id=n style='display:none'><span id=in>abc</span></div>"
-         "<p id=v>x</p></body>");
+  Page p(
+      "<head><title id=ti>t</title></head><body><div id=n style='display:none'><span id=in>abc</span></div>"
+      "<p id=v>x</p></body>");
   LayoutRect r;
   Element* parent = nullptr;
   for (auto id : {u"n", u"in", u"ti"}) EXPECT_FALSE(p.layout.OffsetBox(p.Id(id), r, parent)) << platform::ToUtf8(id);
@@ -231,8 +235,10 @@ TEST(Layout, UndisplayedElementsMeasureZero) {
 }
 
 TEST(Layout, ClientBoxes) {
-  Page p("<body><div id=d style='width:50px;height:10px;padding:2px 3px;border-width:4px 1px;border-style:solid'>"
-         "</div><span id=s style='padding:5px'>ab</span></body>", 640, 480);
+  Page p(
+      "<body><div id=d style='width:50px;height:10px;padding:2px 3px;border-width:4px 1px;border-style:solid'>"
+      "</div><span id=s style='padding:5px'>ab</span></body>",
+      640, 480);
   LayoutRect r;
   ASSERT_TRUE(p.layout.ClientBox(p.Id(u"d"), r));
   ExpectRect(r, 1, 4, 56, 14);  // the padding box; left and top are the border widths
@@ -305,14 +311,16 @@ TEST(Layout, ZoomNarrowsThePage) {
 
 // The element under a point; a point between the cells of a table is the table's.
 TEST(Layout, ElementFromPoint) {
-  Page p("<body><div id=d style='height:20px'>text</div>"
-         "<table id=t cellspacing=4><tr><td id=c style='width:30px;height:30px'>a</td><td id=c2>b</td></tr></table>"
-         "<div style='height:2000px'></div></body>");
+  Page p(
+      "<body><div id=d style='height:20px'>text</div>"
+      "<table id=t cellspacing=4><tr><td id=c style='width:30px;height:30px'>a</td><td id=c2>b</td></tr></table>"
+      "<div style='height:2000px'></div></body>");
   struct Case {
     LONG x, y;
     const char16_t* id;  // null: the body
   } cases[] = {
-      {12, 18, u"d"},  {300, 30, u"d"},  // inside the div's box, on and beside its text
+      {12, 18, u"d"},
+      {300, 30, u"d"},                   // inside the div's box, on and beside its text
       {5, 5, nullptr},                   // the body's margin
       {10 + 5, 35 + 5, u"c"},            // a cell: the table starts at 35, its cell 4 px in
       {10 + 2, 35 + 2, u"t"},            // the cell spacing before the first cell
@@ -457,24 +465,22 @@ TEST(Layout, RenderedText) {
 }
 
 TEST(Layout, ComputedStyle) {
-  Page p("<head><style>.w { width: 50%; padding: 0 5px; font-size: 20px }</style></head>"
-         "<body><div id=d class=w style='border:2px solid'>x<span id=s>y</span></div>"
-         "<div id=n style='display:none;width:30px'></div></body>", 420, 300);
+  Page p(
+      "<head><style>.w { width: 50%; padding: 0 5px; font-size: 20px }</style></head>"
+      "<body><div id=d class=w style='border:2px solid'>x<span id=s>y</span></div>"
+      "<div id=n style='display:none;width:30px'></div></body>",
+      420, 300);
   struct Case {
     const char16_t* id;
     const char16_t* property;
     const char16_t* value;
   } cases[] = {
       {u"d", u"width", u"200px"},  // half the body's 400 px
-      {u"d", u"paddingLeft", u"5px"},
-      {u"d", u"border-top-width", u"2px"},
-      {u"d", u"display", u"block"},
-      {u"s", u"display", u"inline"},
+      {u"d", u"paddingLeft", u"5px"}, {u"d", u"border-top-width", u"2px"},
+      {u"d", u"display", u"block"},   {u"s", u"display", u"inline"},
       {u"s", u"fontSize", u"20px"},  // inherited
-      {u"s", u"width", u"auto"},
-      {u"s", u"fontFamily", u"Times New Roman"},
-      {u"n", u"display", u"none"},
-      {u"n", u"width", u"30px"},  // undisplayed: as specified
+      {u"s", u"width", u"auto"},      {u"s", u"fontFamily", u"Times New Roman"},
+      {u"n", u"display", u"none"},    {u"n", u"width", u"30px"},  // undisplayed: as specified
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(std::u16string(c.id) + u"." + c.property));
