@@ -2,11 +2,13 @@
 #include "platform/html/layout/LitehtmlLayout.h"
 
 // litehtml.h first: the element headers rely on its declarations.
+// clang-format off
+#include <litehtml/litehtml.h>
+// clang-format on
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
 #include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
-#include <litehtml/litehtml.h>
 
 #include <algorithm>
 #include <cmath>
