@@ -5,6 +5,7 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -122,11 +123,9 @@ void TSpinEdit::Paint() {
   TCustomEdit::Paint();
   TCanvas& c = ControlCanvas();
   int half = Height() / 2;
-  for (TRect r : {Rect(Width() - 17, 2, Width() - 2, half), Rect(Width() - 17, half, Width() - 2, Height() - 2)}) {
-    c.Brush().SetColor(clBtnFace);
-    c.FillRect(r);
-    Frame3D(c, r, clWhite, clBtnShadow);
-  }
+  TThemedState state = ThemeStateOf(*this) & tsDisabled;
+  StyleServices().DrawElement(c, teScrollArrowUp, state, Rect(Width() - 17, 2, Width() - 2, half));
+  StyleServices().DrawElement(c, teScrollArrowDown, state, Rect(Width() - 17, half, Width() - 2, Height() - 2));
 }
 
 }  // namespace vcl
