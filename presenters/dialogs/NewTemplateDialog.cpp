@@ -144,8 +144,10 @@ void CTessarinNewTemplateDialogViewModel::SetSelectedCategory(CCategoryInfoViewM
 void CTessarinNewTemplateDialogViewModel::SetTemplates(CTemplateInfoViewModel* selected,
                                                        const TemplateList* templates) {
   static const TemplateList kNone;
-  m_dialog->SetTemplates(templates ? *templates : kNone);
-  m_dialog->SetSelectedTemplate(selected);
+  if (m_dialog) {
+    m_dialog->SetTemplates(templates ? *templates : kNone);
+    m_dialog->SetSelectedTemplate(selected);
+  }
   SetSelectedTemplate(selected);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/DateTime.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TestDateTime.h"
 
 namespace {
@@ -172,26 +173,7 @@ TEST(LocalTime, ReadsTheClockUnlessATestSetsNow) {
 
 namespace {
 
-// Sets TZ for the scope and makes the C library read it.
-class ScopedZone {
- public:
-  explicit ScopedZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) m_old = old, m_had = true;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedZone() {
-    if (m_had)
-      setenv("TZ", m_old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::string m_old;
-  bool m_had = false;
-};
+using ScopedZone = lvtest::ScopedTimeZone;
 
 }  // namespace
 

@@ -11,31 +11,14 @@
 #include "groundwork/StringUtil.h"
 #include "presenters/dialogs/FolderItemViewModel.h"
 #include "presenters/tests/FakeMainWindow.h"
+#include "testkit/ScopedEnv.h"
 
 namespace presenters {
 namespace {
 
 using test::U8;
 
-class ScopedZone {
- public:
-  explicit ScopedZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) m_old = old, m_had = true;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedZone() {
-    if (m_had)
-      setenv("TZ", m_old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::string m_old;
-  bool m_had = false;
-};
+using ScopedZone = lvtest::ScopedTimeZone;
 
 constexpr const char* kTimes[] = {"2011-02-28T00:00:00Z", "2011-02-28T12:30:15Z", "2011-03-27T00:59:59Z",
                                   "2011-03-27T01:00:00Z", "2011-03-13T06:59:59Z", "2011-03-13T07:00:00Z",
