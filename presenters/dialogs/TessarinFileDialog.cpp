@@ -103,8 +103,8 @@ bool CTessarinFileDialogViewModel::NavigateUpFolder() {
 }
 
 int CTessarinFileDialogViewModel::CompareItems(const std::u16string& id1, const std::u16string& id2) {
-  CFolderItemViewModel* a = FindItem(id1);
-  CFolderItemViewModel* b = FindItem(id2);
+  CFolderItemViewModel* a = FindItemFor(0, id1);
+  CFolderItemViewModel* b = FindItemFor(1, id2);
   if (!a || !b) return 0;
   if (a->GetIsFolder() != b->GetIsFolder()) return a->GetIsFolder() ? -1 : 1;
   switch (m_sortProperty) {
@@ -142,6 +142,8 @@ int CTessarinFileDialogViewModel::GetFolderIndexInStack(const std::u16string& id
 
 void CTessarinFileDialogViewModel::UpdateMappings(const FolderItemList& items) {
   m_itemMap.clear();
+  m_lastFound[0] = m_lastFound[1] = {};
+  m_itemMap.reserve(items.size());
   for (CFolderItemViewModel* item : items) m_itemMap[item->GetUniqueId()] = item;
 }
 
@@ -154,6 +156,14 @@ void CTessarinFileDialogViewModel::ShowErrorMessage(double statusCode, unsigned 
 CFolderItemViewModel* CTessarinFileDialogViewModel::FindItem(const std::u16string& id) const {
   auto it = m_itemMap.find(id);
   return it == m_itemMap.end() ? nullptr : it->second;
+}
+
+CFolderItemViewModel* CTessarinFileDialogViewModel::FindItemFor(int side, const std::u16string& id) const {
+  auto& [key, item] = m_lastFound[side];
+  if (key && item && *key == id) return item;
+  item = FindItem(id);
+  key = item ? &item->GetUniqueId() : nullptr;
+  return item;
 }
 
 bool CTessarinFileDialogViewModel::FindIdForTypedName(const std::u16string& name, const std::u16string& extension,

@@ -184,6 +184,11 @@ class CTessarinFileDialogViewModel : public ITessarinFileDialogViewModel {
   // that fails.
   bool ListFolder(const std::u16string& id);
 
+  // The last item found for each side of CompareItems: a sort compares one side with
+  // many others in a row. Cleared with the item map.
+  mutable std::pair<const std::u16string*, CFolderItemViewModel*> m_lastFound[2] = {};
+  CFolderItemViewModel* FindItemFor(int side, const std::u16string& id) const;
+
   std::map<std::u16string, CachedFolder> m_folderCache;
   std::map<double, std::pair<unsigned int, unsigned int>> m_errorMap;
   CTessarinFileDialogState* m_state;  // not owned
