@@ -110,6 +110,8 @@ std::string MixedCase(const std::string& text) {
 
 DashboardTestServer::DashboardTestServer() {
   m_items[kRootId] = Item{kRootId, "", "Repository", true, "", false, ""};
+  m_items[kProjectRootId] = Item{kProjectRootId, "", "Project Repository", true, "", false, ""};
+  m_items[kTemplateRootId] = Item{kTemplateRootId, "", "Template Repository", true, "", false, ""};
   m_dashboard.SetHandler([this](const HttpTestServer::Request& request) { return OnDashboard(request); });
   m_portal.SetHandler([this](const HttpTestServer::Request& request) { return OnPortal(request); });
 }
@@ -128,6 +130,47 @@ void DashboardTestServer::SetCredentials(const std::string& user, const std::str
 void DashboardTestServer::SetHostile(Hostile hostile) {
   std::lock_guard lock(m_mutex);
   m_hostile = hostile;
+}
+
+void DashboardTestServer::SetTemplates(std::vector<Template> templates) {
+  std::lock_guard lock(m_mutex);
+  m_templatesSet = true;
+  m_templates = std::move(templates);
+}
+
+void DashboardTestServer::SetItemDates(const std::string& id, const std::string& created, const std::string& modified) {
+  std::lock_guard lock(m_mutex);
+  auto item = m_items.find(id);
+  if (item == m_items.end()) return;
+  item->second.created = created;
+  item->second.modified = modified;
+}
+
+HttpTestServer::Reply DashboardTestServer::Templates(const std::string& key) const {
+  if (!m_templatesSet)
+    return Xml(200,
+               "<Items><Item><UniqueId>T-1</UniqueId><Name>Charter &amp;lt;" + XmlEscaped(key) +
+                   "&amp;gt;</Name><TemplateKey>" + XmlEscaped(key) +
+                   "</TemplateKey><Created>2024-05-01</Created><CreatedBy>Ann</CreatedBy><Category>Define</Category>"
+                   "<Description>A charter</Description></Item></Items>");
+  std::string inner;
+  int number = 0;
+  for (const Template& entry : m_templates) {
+    ++number;
+    if (entry.key != key) continue;
+    inner += "<Item><UniqueId>T-" + std::to_string(number) + "</UniqueId><Name>" + XmlEscaped(entry.name) +
+             "</Name><TemplateKey>" + XmlEscaped(entry.key) + "</TemplateKey><Created>" + XmlEscaped(entry.created) +
+             "</Created><CreatedBy>" + XmlEscaped(entry.createdBy) + "</CreatedBy><Category>" +
+             XmlEscaped(entry.category) + "</Category><Description>" + XmlEscaped(entry.description) +
+             "</Description></Item>";
+  }
+  return Xml(200, "<Items>" + inner + "</Items>");
+}
+
+std::string DashboardTestServer::RootOf(std::string id) const {
+  for (auto at = m_items.find(id); at != m_items.end(); at = m_items.find(at->second.parentId))
+    if (at->second.parentId.empty()) return at->first;
+  return {};
 }
 
 void DashboardTestServer::SetJobPolls(int polls) {
@@ -385,11 +428,7 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     ExpectAccept(request, "text/xml");
     const std::string key = FormField(QueryOf(request.target), "key");
     if (FormField(QueryOf(request.target), "source") != "templates") Violation(where + "source is not templates");
-    return Xml(200,
-               "<Items><Item><UniqueId>T-1</UniqueId><Name>Charter &amp;lt;" + XmlEscaped(key) +
-                   "&amp;gt;</Name><TemplateKey>" + XmlEscaped(key) +
-                   "</TemplateKey><Created>2024-05-01</Created><CreatedBy>Ann</CreatedBy><Category>Define</Category>"
-                   "<Description>A charter</Description></Item></Items>");
+    return Templates(key);
   }
   if (segments.size() == 3 && segments[1] == "Jobs") {
     expectMethod("GET");
@@ -477,6 +516,11 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     if (!ReadMultipart(request, name, content)) return Message(400, "No files found.");
     if (item == m_items.end()) return Message(404, "Requested item not found.");
     if (!item->second.folder) return Message(400, "Requested item is not a folder.");
+    const std::string root = RootOf(id);
+    if (root == kTemplateRootId && name.ends_with(".lvp"))
+      return Message(400, "Cannot add projects to template repository.");
+    if (root == kProjectRootId && name.ends_with(".lvt"))
+      return Message(400, "Cannot add templates to project repository.");
     for (const auto& [key, other] : m_items)
       if (other.parentId == id && other.name == name)
         return Message(409, "There is an item with the same name already in this location.");
@@ -512,12 +556,12 @@ HttpTestServer::Reply DashboardTestServer::OnApiCall(const HttpTestServer::Reque
     for (const auto& [key, other] : m_items) {
       if (other.parentId != id) continue;
       inner += "<Item><UniqueId>" + other.id + "</UniqueId><ParentId>" + other.parentId + "</ParentId><OwnerId>" +
-               XmlEscaped(m_user) + "</OwnerId><Name>" + XmlEscaped(other.name) +
-               "</Name><Description/><DateCreated>2024-05-01T10:00:00</DateCreated><DateModified>2024-05-02T11:30:00"
-               "</DateModified><Data><Size>" +
-               std::to_string(other.content.size()) + "</Size></Data><Locked>" + (other.locked ? "true" : "false") +
-               "</Locked><LockedBy>" + XmlEscaped(other.lockedBy) + "</LockedBy><IsPublic>False</IsPublic><ItemType>" +
-               (other.folder ? "0" : "1") + "</ItemType><ItemTypeDescription>" + (other.folder ? "Folder" : "File") +
+               XmlEscaped(m_user) + "</OwnerId><Name>" + XmlEscaped(other.name) + "</Name><Description/><DateCreated>" +
+               XmlEscaped(other.created) + "</DateCreated><DateModified>" + XmlEscaped(other.modified) +
+               "</DateModified><Data><Size>" + std::to_string(other.content.size()) + "</Size></Data><Locked>" +
+               (other.locked ? "true" : "false") + "</Locked><LockedBy>" + XmlEscaped(other.lockedBy) +
+               "</LockedBy><IsPublic>False</IsPublic><ItemType>" + (other.folder ? "0" : "1") +
+               "</ItemType><ItemTypeDescription>" + (other.folder ? "Folder" : "File") +
                "</ItemTypeDescription></Item>";
     }
     return Xml(200, inner);

@@ -49,10 +49,26 @@ class DashboardTestServer {
     std::string content;
     bool locked = false;
     std::string lockedBy;
+    std::string created = "2024-05-01T10:00:00";  // the reply's UTC time texts
+    std::string modified = "2024-05-02T11:30:00";
+  };
+
+  // A template of the template list, as a test sets it.
+  struct Template {
+    std::string key;
+    std::string name;
+    std::string category;
+    std::string created;
+    std::string createdBy;
+    std::string description;
   };
 
   // The repository's root folder.
   static constexpr const char* kRootId = "00000000-0000-0000-0000-000000000001";
+  // The two fixed repositories: projects (".lvp") may not go into the template one, nor
+  // templates (".lvt") into the project one.
+  static constexpr const char* kProjectRootId = "11111111-1111-1111-1111-111111111111";
+  static constexpr const char* kTemplateRootId = "22222222-2222-2222-2222-222222222222";
 
   DashboardTestServer();
   ~DashboardTestServer();
@@ -72,6 +88,11 @@ class DashboardTestServer {
   // The identity's role: "admin", "user" or "none".
   void SetRole(const std::string& role);
 
+  // Replaces the fixed template list: the reply lists those whose key equals the asked one.
+  void SetTemplates(std::vector<Template> templates);
+  // The UTC time texts the listing gives for the item.
+  void SetItemDates(const std::string& id, const std::string& created, const std::string& modified);
+
   std::string AddFolder(const std::string& parentId, const std::string& name);
   std::string AddFile(const std::string& parentId, const std::string& name, const std::string& content);
   // A copy of the item, or an item with an empty id when there is none.
@@ -90,6 +111,9 @@ class DashboardTestServer {
   HttpTestServer::Reply OnApiCall(const HttpTestServer::Request& request, const std::string& path);
   HttpTestServer::Reply Xml(int status, const std::string& inner) const;
   HttpTestServer::Reply Message(int status, const std::string& text) const;
+  HttpTestServer::Reply Templates(const std::string& key) const;
+  // The fixed repository that holds the folder, or empty.
+  std::string RootOf(std::string id) const;
   bool HasSession(const HttpTestServer::Request& request) const;
   void Violation(const std::string& what);
   void ExpectAccept(const HttpTestServer::Request& request, const std::string& accept);
@@ -117,6 +141,8 @@ class DashboardTestServer {
     int polls = 0;
   };
   std::map<std::string, Job> m_jobs;
+  bool m_templatesSet = false;
+  std::vector<Template> m_templates;
   int m_counter = 0;
 
   // Last: they serve on their own threads until destroyed, and call back into the above.

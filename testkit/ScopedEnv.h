@@ -2,6 +2,7 @@
 // Sets or unsets one environment variable for the life of the object (test helper).
 
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,19 @@ class ScopedEnv {
  private:
   std::string m_name;
   std::optional<std::string> m_old;
+};
+
+// TZ set for the life of the object; the C library reads the zone again on entry and
+// after TZ is restored.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) : m_env("TZ", zone) { tzset(); }
+
+ private:
+  struct Reread {
+    ~Reread() { tzset(); }
+  } m_reread;  // destroyed after m_env
+  ScopedEnv m_env;
 };
 
 }  // namespace lvtest

@@ -18,11 +18,8 @@ LocalTimeSource& TimeSource() {
   return source;
 }
 
-SYSTEMTIME SystemLocalTime() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
+// The fields of a local time; a leap second reads as the last second of its minute.
+SYSTEMTIME FromTm(const tm& local) {
   SYSTEMTIME time{};
   time.wYear = static_cast<WORD>(local.tm_year + 1900);
   time.wMonth = static_cast<WORD>(local.tm_mon + 1);
@@ -30,13 +27,34 @@ SYSTEMTIME SystemLocalTime() {
   time.wDay = static_cast<WORD>(local.tm_mday);
   time.wHour = static_cast<WORD>(local.tm_hour);
   time.wMinute = static_cast<WORD>(local.tm_min);
-  // A leap second reads as the last second of its minute.
   time.wSecond = static_cast<WORD>(local.tm_sec > 59 ? 59 : local.tm_sec);
+  return time;
+}
+
+SYSTEMTIME SystemLocalTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  SYSTEMTIME time = FromTm(local);
   time.wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
   return time;
 }
 
 }  // namespace
+
+bool UtcSecondsToLocalDate(int64_t utcSeconds, DATE* out) {
+  // A day beyond the automation range on either side, whatever the zone (day 25569 is
+  // 1 January 1970).
+  constexpr int64_t kFirst = (static_cast<int64_t>(kMinAutomationDate) - 25569 - 1) * 86400;
+  constexpr int64_t kLast = (static_cast<int64_t>(kMaxAutomationDate) - 25569 + 2) * 86400;
+  if (utcSeconds < kFirst || utcSeconds > kLast) return false;
+  const time_t moment = static_cast<time_t>(utcSeconds);
+  tm local{};
+  if (!localtime_r(&moment, &local) || local.tm_year < 100 - 1900 || local.tm_year > 9999 - 1900) return false;
+  const SYSTEMTIME time = FromTm(local);
+  return SystemTimeToVariantTime(&time, out);
+}
 
 void GetLocalTime(SYSTEMTIME* now) {
   if (!now) return;

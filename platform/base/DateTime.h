@@ -8,6 +8,7 @@
 // the proleptic Gregorian one throughout. All the arithmetic is our own; the C library is
 // asked only for the local time.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,12 @@ bool SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* out);
 // time that rounds up to midnight moves to the next day), wDayOfWeek filled in. False,
 // with *out unchanged, for a value that is not a number or lies outside the range above.
 bool VariantTimeToSystemTime(DATE value, SYSTEMTIME* out);
+
+// A moment in seconds since 1 January 1970 UTC -> the local automation date, by the rules
+// of the time zone for that moment (daylight saving time included), to the second. False,
+// with *out unchanged, when the C library cannot convert the moment or the local date lies
+// outside the range above.
+bool UtcSecondsToLocalDate(int64_t utcSeconds, DATE* out);
 
 // Date formatting (GetDateFormat). `flags`: DATE_SHORTDATE or DATE_LONGDATE for the
 // locale's short or long date picture, or 0 with a picture; LOCALE_NOUSEROVERRIDE may be

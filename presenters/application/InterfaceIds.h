@@ -51,6 +51,12 @@ inline constexpr GUID IID_IProjectRuntimeManager = ParseClassGuid("4D314129-A4C3
 inline constexpr GUID IID_IDisplaySystemInfoCallback = ParseClassGuid("F007B0BA-8FF9-4AB8-97D7-DEC082B5CFB2");
 inline constexpr GUID IID_IWindowsRegistryProxy = ParseClassGuid("76CC9C43-50FA-4387-A763-F8BC65878906");
 inline constexpr GUID IID_IApplicationSettings = ParseClassGuid("07AABF73-8BB6-4C2F-9073-F4B231499376");
+inline constexpr GUID IID_ICorruptFileHandler = ParseClassGuid("9955F0FC-C587-4EE7-862E-706089F53A15");
+
+// ---- Services of the lower layers that the view models resolve ----
+inline constexpr GUID IID_IProcessChecker = ParseClassGuid("DA3DD6A6-0BD5-4511-ABCC-711ABDCC1F09");
+inline constexpr GUID IID_IInternetCache = ParseClassGuid("9FC03032-3FBB-4B3C-92E9-D6B4035485B3");
+inline constexpr GUID IID_IEncryptor = ParseClassGuid("94B9B6D2-7450-4F0D-A26F-FD9B3CE0BD2B");
 inline constexpr GUID IID_ITraditionalTemplateProvider = ParseClassGuid("8E6F51A2-EE4C-4D4C-954D-599F30E7866D");
 
 }  // namespace presenters

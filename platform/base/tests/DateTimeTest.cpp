@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <string>
 
 #include "platform/base/DateTime.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TestDateTime.h"
 
 namespace {
@@ -166,3 +170,36 @@ TEST(LocalTime, ReadsTheClockUnlessATestSetsNow) {
 }
 
 }  // namespace
+
+namespace {
+
+using ScopedZone = lvtest::ScopedTimeZone;
+
+}  // namespace
+
+TEST(LocalTime, UtcSecondsFollowTheZoneRulesOfTheirMoment) {
+  const struct {
+    const char* zone;
+    int64_t utc;
+    DATE local;  // days since 30 December 1899
+  } cases[] = {
+      {"UTC", 0, 25569},
+      {"UTC", 1298896215, 40602 + 45015 / 86400.0},                   // 2011-02-28 12:30:15
+      {"Europe/Berlin", 1298851200, 40602 + 1 / 24.0},                // midnight UTC, winter: +1
+      {"Europe/Berlin", 1301187599, 40629 + 2 / 24.0 - 1 / 86400.0},  // 2011-03-27 00:59:59 UTC: 01:59:59
+      {"Europe/Berlin", 1301187600, 40629 + 3 / 24.0},                // one second later, summer: 03:00
+      {"America/New_York", 1310515200, 40737 - 4 / 24.0},             // 2011-07-13 00:00 UTC: 20:00 the day before
+      {"America/New_York", 1320559200, 40853 + 1 / 24.0},             // 2011-11-06 06:00 UTC: 01:00 EST
+  };
+  for (const auto& c : cases) {
+    ScopedZone zone(c.zone);
+    DATE local = 0;
+    ASSERT_TRUE(platform::UtcSecondsToLocalDate(c.utc, &local)) << c.zone << " " << c.utc;
+    EXPECT_NEAR(local, c.local, 0.5 / 86400) << c.zone << " " << c.utc;
+  }
+  DATE untouched = 7;
+  EXPECT_FALSE(platform::UtcSecondsToLocalDate(std::numeric_limits<int64_t>::max(), &untouched));
+  EXPECT_FALSE(platform::UtcSecondsToLocalDate(std::numeric_limits<int64_t>::min(), &untouched));
+  EXPECT_FALSE(platform::UtcSecondsToLocalDate(-70000000000LL, &untouched));  // before the year 100
+  EXPECT_EQ(untouched, 7);
+}
