@@ -47,7 +47,9 @@ TEST_F(CorruptFileHandlerTest, CopiesTheRecordFolderWithoutDotNamesAndAgainOverI
       "  return bad\n"
       "print(walk(filecmp.dircmp(a, b, ignore=[])))",
       folder + "|" + U8(target));
-  if (!differences.empty()) EXPECT_EQ(differences, "[]\n");
+  if (!differences.empty()) {
+    EXPECT_EQ(differences, "[]\n");
+  }
 
   lvtest::WriteAll(record->GetLocalPath(), "changed");
   EXPECT_EQ(handler.SaveCorruptFile(record.get(), server.edition.corrupt), target);

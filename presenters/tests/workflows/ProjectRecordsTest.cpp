@@ -121,10 +121,11 @@ TEST_F(ProjectRecordsTest, ASavedRecordLoadsBackAndPythonReadsTheSevenItems) {
       "keys = E.parse(sys.argv[1]).getroot().findall(\".//Key[@name='TessarinDownloadedFiles']/Key\")\n"
       "for k in keys: print(k.get('name'), sorted(i.get('name') for i in k.findall('Item')))",
       server.localPath);
-  if (!items.empty())
+  if (!items.empty()) {
     EXPECT_EQ(items,
               U8(record->GetRecordId()) +
                   " ['AutoSavePath', 'DashboardId', 'FileTime', 'LocalPath', 'PID', 'ReadOnly', 'ServerPath']\n");
+  }
 }
 
 TEST_F(ProjectRecordsTest, FindingOffersOnlyCopiesOfEndedRunsThatStillExist) {

@@ -110,7 +110,9 @@ TEST_F(SignInTest, ASignInWithoutRememberStoresNameAndCookieButNoPassword) {
       "k = r.find(\".//Key[@name='Dashboard']/Key[@name='Credentials']\")\n"
       "for i in k.findall('Item'): print(i.get('name'), bool(re.fullmatch('[0-9A-Fa-f]+', i.text or '')))",
       server.localPath);
-  if (!items.empty()) EXPECT_EQ(items, "Username True\nCookie True\n");
+  if (!items.empty()) {
+    EXPECT_EQ(items, "Username True\nCookie True\n");
+  }
 
   std::u16string cookie;
   encryptor.Decrypt(Stored(u"Cookie").c_str(), cookie);
