@@ -4,13 +4,24 @@
 #include <sys/wait.h>
 
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
 namespace platform {
 
+namespace {
+Launcher& ReplacedLauncher() {
+  static Launcher launcher;
+  return launcher;
+}
+}  // namespace
+
+Launcher SetLauncherForTesting(Launcher launcher) { return std::exchange(ReplacedLauncher(), std::move(launcher)); }
+
 bool LaunchDetached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return false;
+  if (const Launcher& replaced = ReplacedLauncher()) return replaced(argv);
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

@@ -5,6 +5,7 @@
 // reads the arguments, so a link text stays one argument whatever characters it holds. The
 // child is reaped in the background; the caller does not wait for it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,11 @@ namespace platform {
 // Starts argv[0] (looked up on PATH) with the arguments argv[1..]. False when argv is
 // empty or the program cannot be started.
 bool LaunchDetached(const std::vector<std::string>& argv);
+
+// What LaunchDetached does in place of starting the program: tests record the argument
+// vector and start nothing. The answer is LaunchDetached's result; an empty launcher
+// restores the real one. Returns the launcher replaced (empty for the real one).
+using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+Launcher SetLauncherForTesting(Launcher launcher);
 
 }  // namespace platform

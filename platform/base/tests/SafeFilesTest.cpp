@@ -149,6 +149,21 @@ TEST(LaunchTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
   EXPECT_FALSE(platform::LaunchDetached({"lumivane-no-such-program"}));
 }
 
+TEST(LaunchTest, AReplacedLauncherGetsTheArgumentsAndStartsNothing) {
+  std::vector<std::vector<std::string>> started;
+  const std::string target = Scratch("never made");
+  platform::SetLauncherForTesting([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return false;
+  });
+  EXPECT_FALSE(platform::LaunchDetached({"touch", target}));
+  EXPECT_FALSE(platform::LaunchDetached({}));  // refused before the launcher
+  EXPECT_TRUE(platform::SetLauncherForTesting({}));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{"touch", target}));
+  EXPECT_FALSE(platform::InspectFile(target).exists);
+}
+
 // ---- AtomicFileWriter ----
 
 using platform::AtomicFileWriter;
