@@ -7,6 +7,13 @@
 inline constexpr const char* kLvModule = "lv.exe";
 
 enum LvStringId : unsigned int {
+  IDS_PROJECT_FILTER = 1006,       // the project and template types of the save dialog
+  IDS_FILE_EXISTS_REPLACE = 1026,  // %s the file
+  IDS_FILE_NAME_NOT_VALID = 1027,  // %s the extension typed alone
+  IDS_SAVE_OPTIONS = 2801,
+  IDS_SAVE_OPTION_ALL = 2802,
+  IDS_SAVE_OPTION_SELECTION = 2803,
+  IDS_SAVE_OPTION_COMMENTS = 2804,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
 };
 
