@@ -10,6 +10,12 @@ enum LvStringId : unsigned int {
   IDS_PROJECT_FILTER = 1006,       // the project and template types of the save dialog
   IDS_FILE_EXISTS_REPLACE = 1026,  // %s the file
   IDS_FILE_NAME_NOT_VALID = 1027,  // %s the extension typed alone
+  IDS_TITLE_TASKS = 1102,
+  IDS_TITLE_TEAM = 1108,
+  IDS_TITLE_HOME = 1109,
+  IDS_TITLE_PROCESS_DATA = 1147,
+  IDS_TITLE_METRICS = 1148,
+  IDS_UNNAMED = 1149,  // the title of a view that has no other
   IDS_SAVE_OPTIONS = 2801,
   IDS_SAVE_OPTION_ALL = 2802,
   IDS_SAVE_OPTION_SELECTION = 2803,
