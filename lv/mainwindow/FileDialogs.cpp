@@ -115,7 +115,7 @@ std::u16string GetAppDataPath(const std::u16string& subPath) {
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? platform::FromUtf8(folder) : std::u16string();
 }
 
-std::u16string GetDocumentsPath() { return platform::FromUtf8(platform::SpecialFolder(platform::CSIDL_PERSONAL)); }
+std::u16string GetDocumentsPath() { return platform::FromUtf8(platform::DocumentsFolder()); }
 
 std::u16string MakeTempFileName(const std::u16string& folder) {
   const std::string base = folder.empty() ? platform::PrivateTempFolder() : platform::ToUtf8(WithSlash(folder));

@@ -170,8 +170,12 @@ std::string GetRichEditRtf(TCustomRichEdit* edit) {
 }
 
 void ReadClipboardTable(std::vector<std::vector<std::u16string>>& rows, bool trimCells) {
-  if (!Clipboard().HasFormat(CF_UNICODETEXT)) return;
-  const std::u16string text = groundwork::StringReplace(Clipboard().AsText().c_str(), u"\r\n", u"\n");
+  if (Clipboard().HasFormat(CF_UNICODETEXT)) ReadTableText(Clipboard().AsText(), rows, trimCells);
+}
+
+void ReadTableText(const std::u16string& clipboardText, std::vector<std::vector<std::u16string>>& rows,
+                   bool trimCells) {
+  const std::u16string text = groundwork::StringReplace(clipboardText.c_str(), u"\r\n", u"\n");
   std::vector<std::u16string> lines;
   groundwork::Split(text.c_str(), lines, u"\n", /*skipEmpty=*/true);
   size_t widest = 0;

@@ -66,6 +66,8 @@ std::string GetRichEditRtf(vcl::TCustomRichEdit* edit);
 // cells at tabs, empty cells kept; trimmed of blanks with `trimCells`), then pads every
 // row of the list to the widest row just read. Nothing happens without text.
 void ReadClipboardTable(std::vector<std::vector<std::u16string>>& rows, bool trimCells);
+// The same for a text given.
+void ReadTableText(const std::u16string& text, std::vector<std::vector<std::u16string>>& rows, bool trimCells);
 
 // Edits, lists and date pickers disabled on the button-face colour; OK hidden, Cancel
 // captioned "Close"; other buttons disabled unless captioned "Help"; check boxes and

@@ -83,7 +83,6 @@ std::string SpecialFolder(int csidl) {
     case CSIDL_APPDATA: variable = "XDG_CONFIG_HOME", fallback = ".config"; break;
     case CSIDL_LOCAL_APPDATA: variable = "XDG_DATA_HOME", fallback = ".local/share"; break;
     case CSIDL_INTERNET_CACHE: variable = "XDG_CACHE_HOME", fallback = ".cache"; break;
-    case CSIDL_PERSONAL: variable = "XDG_DOCUMENTS_DIR", fallback = ""; break;
     default: return {};
   }
   std::string folder = AbsoluteFromEnv(variable);

@@ -9,8 +9,7 @@
 //
 // Special folders (the shell's CSIDL numbers): application data (26) is XDG_CONFIG_HOME
 // or ~/.config, local data (28) XDG_DATA_HOME or ~/.local/share, the browser cache (32)
-// XDG_CACHE_HOME or ~/.cache, the user's documents (5) XDG_DOCUMENTS_DIR or the home
-// folder itself. A relative XDG value is ignored, as the XDG rules say; the
+// XDG_CACHE_HOME or ~/.cache. A relative XDG value is ignored, as the XDG rules say; the
 // home folder is HOME when absolute, else the account's. Missing folders are created with
 // mode 0700; existing ones are left as they are.
 //
@@ -20,7 +19,6 @@
 
 namespace platform {
 
-constexpr int CSIDL_PERSONAL = 0x0005;
 constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
 constexpr int CSIDL_INTERNET_CACHE = 0x0020;
@@ -33,7 +31,7 @@ constexpr int CSIDL_FLAG_MASK = 0xFF00;
 std::string PrivateTempFolder();
 
 // The folder of a CSIDL id (flags allowed), created when missing; empty for an id other
-// than the four above or when the folder cannot be created.
+// than the three above or when the folder cannot be created.
 std::string SpecialFolder(int csidl);
 
 // Creates a new file for reading and writing that did not exist before: O_CREAT|O_EXCL|

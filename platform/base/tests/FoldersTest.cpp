@@ -104,7 +104,6 @@ TEST(SpecialFolder, XdgFoldersOrTheirHomeDefaults) {
       {platform::CSIDL_APPDATA, "XDG_CONFIG_HOME", "/.config/"},
       {platform::CSIDL_LOCAL_APPDATA | platform::CSIDL_FLAG_CREATE, "XDG_DATA_HOME", "/.local/share/"},
       {platform::CSIDL_INTERNET_CACHE, "XDG_CACHE_HOME", "/.cache/"},
-      {platform::CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR", "/"},  // the documents: the home folder itself
   };
   for (const auto& c : cases) {
     {
@@ -123,7 +122,7 @@ TEST(SpecialFolder, XdgFoldersOrTheirHomeDefaults) {
 }
 
 TEST(SpecialFolder, UnknownIdsAndUncreatableFoldersGiveEmpty) {
-  EXPECT_EQ(platform::SpecialFolder(0x0027), "");
+  EXPECT_EQ(platform::SpecialFolder(5), "");
   EXPECT_EQ(platform::SpecialFolder(0), "");
   const std::string file = Scratch("blocked") + "/file";
   {
