@@ -13,7 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlTable.h"
+#include "webtext/tables/HtmlTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > (1 << 16)) return 0;

@@ -45,6 +45,8 @@ LAYERS = {
     "platform/vcl": ["platform/gfx", "platform/text"],
     "platform/html": ["platform/gfx"],
     "platform/text": ["platform/gfx"],
+    # Word and PowerPoint documents written as files, over groundwork's packages.
+    "platform/office": ["groundwork"],
     # The browser control: a control of the class library over the HTML engine.
     "platform/webctl": ["platform/vcl", "platform/html"],
     "webtext": ["core", "platform/webctl", "platform/text"],

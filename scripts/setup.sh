@@ -19,7 +19,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev
   # outside references the tests check pictures, pages, parsed HTML and rich text against
-  poppler-utils python3-html5lib pngcheck libwmf-bin fonts-urw-base35 emf2svg unrtf
+  poppler-utils python3-html5lib python3-pil pngcheck libwmf-bin fonts-urw-base35 emf2svg unrtf
 )
 
 missing=()

@@ -169,7 +169,7 @@ GUID CBallotService::CreateBallot(const GUID& sourceDocument) {
     if (CDocument* source = project->FindDocument(sourceDocument)) {
       if (CPhase* phase = source->GetPhase()) phase->GetDocs()->Add(ballot);
     }
-    ballot->SetSource(groundwork::GUIDToString(sourceDocument, false).c_str());
+    ballot->SetSource(groundwork::GUIDToString(sourceDocument, /*withoutBraces=*/false).c_str());
     SetBallotInfo(ballot);
     ClearBallot();
     result = ballot->GetPersistID();
@@ -206,7 +206,8 @@ bool CBallotService::SyncResults(const GUID& ballotGuid) {
   CProjectDocument* project = Projects()->GetProjectDoc();
   auto* form = dynamic_cast<CFormDocument*>(project->FindDocument(ExtractGUIDFromSource(ballot->GetSource())));
   if (!form) return false;
-  const std::u16string key = groundwork::GUIDToString(ExtractGUIDFromSource(matrix->GetSource()), true);
+  const std::u16string key =
+      groundwork::GUIDToString(ExtractGUIDFromSource(matrix->GetSource()), /*withoutBraces=*/true);
   IDataSource2* data = form;
   bool written = false;
   data->BeginUpdate();

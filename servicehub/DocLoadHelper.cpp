@@ -68,7 +68,7 @@ void CDocLoadHelper::BeginLoad() {
   CProjectDocument* project = OpenProject();
   if (!project) return;
   CRuntimeManager& manager = CRuntimeManager::Instance();
-  manager.IsFragment(true, 2);
+  manager.IsFragment(/*fragment=*/true, 2);
   CDocument* document = project;
   const ULONG key = CRuntimeManager::GetRunningKey(document);
   manager.SetRunningObjectAlias(key, 0);
@@ -78,7 +78,7 @@ void CDocLoadHelper::BeginLoad() {
 void CDocLoadHelper::EndLoad() {
   CRuntimeManager& manager = CRuntimeManager::Instance();
   manager.ClearRunningObjects();
-  manager.IsFragment(false, 4);
+  manager.IsFragment(/*fragment=*/false, 4);
 }
 
 template <class T>

@@ -42,7 +42,7 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
   }
 
   std::u16string loadPath;
-  int result = DoUpgrade(path, loadPath, false);
+  int result = DoUpgrade(path, loadPath, /*unused=*/false);
   if (result != ocRead) return result;
 
   CDocument* loaded = nullptr;

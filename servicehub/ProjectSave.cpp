@@ -27,7 +27,7 @@ namespace {
 
 bool AppendPart(const std::u16string& package, const char16_t* name, const std::string& bytes) {
   groundwork::CZip zip;
-  if (!zip.Open(package.c_str(), true)) return false;
+  if (!zip.Open(package.c_str(), /*append=*/true)) return false;
   if (!zip.AddPart(name, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
     zip.Discard();
     return false;
@@ -122,7 +122,8 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
 
 void CProjectService::UploadToWeb() {
   groundwork::CWssErrorInfo info;
-  if (groundwork::WssPutDocument(m_webAddress.c_str(), m_projectFile.c_str(), u"", &info, u"", false)) {
+  if (groundwork::WssPutDocument(m_webAddress.c_str(), m_projectFile.c_str(), u"", &info, u"",
+                                 /*keepCheckedOut=*/false)) {
     m_uploadFailed = false;
     return;
   }
@@ -149,7 +150,7 @@ void CProjectService::CleanTemplateFileForSave(CXmlStorage2* storage) {
 
 void CProjectService::CreateBackupFile(const std::u16string& path) {
   auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-  if (!settings || !settings->GetBool(u"\\General\\Save", u"Backup", false)) return;
+  if (!settings || !settings->GetBool(u"\\General\\Save", u"Backup", /*defaultValue=*/false)) return;
   platform::CopyFileAtomically(groundwork::ToNativePath(path), groundwork::ToNativePath(path + u".bak"));
 }
 

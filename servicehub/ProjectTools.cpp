@@ -26,7 +26,7 @@ namespace servicehub {
 
 CFragmentScope::CFragmentScope(int flags, CDocument* parent) {
   CRuntimeManager& manager = CRuntimeManager::Instance();
-  manager.IsFragment(true, flags);
+  manager.IsFragment(/*fragment=*/true, flags);
   if (!parent) return;
   const ULONG key = CRuntimeManager::GetRunningKey(parent);
   manager.SetRunningObjectAlias(key, 0);
@@ -36,7 +36,7 @@ CFragmentScope::CFragmentScope(int flags, CDocument* parent) {
 CFragmentScope::~CFragmentScope() {
   CRuntimeManager& manager = CRuntimeManager::Instance();
   manager.ClearRunningObjects();
-  manager.IsFragment(false, 4);
+  manager.IsFragment(/*fragment=*/false, 4);
 }
 
 std::u16string WriteBuiltInTemplate() {
@@ -81,7 +81,7 @@ void CProjectService::AddDocToProject(CDocument* document) {
   std::u16string candidate = base;
   const auto taken = [&](const std::u16string& name) {
     for (uint32_t i = 0; CDocument* other = documents->GetAt(i); ++i)
-      if (groundwork::StringsEqual(name.c_str(), other->GetName(), false)) return true;
+      if (groundwork::StringsEqual(name.c_str(), other->GetName(), /*caseSensitive=*/false)) return true;
     return false;
   };
   for (int n = 1; taken(candidate); ++n) candidate = base + u" " + groundwork::BaseIntToStr(n, 10);

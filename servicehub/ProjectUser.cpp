@@ -68,7 +68,7 @@ std::u16string CProjectService::CreateProjectUser() {
       member->SetEmail(Setting(settings, u"Email").c_str());
       member->SetBusinessPhone(Setting(settings, u"BusinessPhone").c_str());
       member->SetMobilePhone(Setting(settings, u"MobilePhone").c_str());
-      member->SetAddress(Setting(settings, u"Address").c_str(), false);
+      member->SetAddress(Setting(settings, u"Address").c_str(), /*rich=*/false);
     }
   }
   settings->EndUpdate();

@@ -440,14 +440,14 @@ bool CRegistryService::Lookup(const std::u16string& path, bool isItem, std::vect
 
 bool CRegistryService::OpenKey(const std::u16string& path) {
   std::vector<std::u16string> components;
-  return Lookup(path, false, components) && m_current;
+  return Lookup(path, /*isItem=*/false, components) && m_current;
 }
 
 // The missing keys of the path are made in path order, each under the first element
 // found for the names before it.
 bool CRegistryService::OpenItem(const std::u16string& path, bool create) {
   std::vector<std::u16string> components;
-  if (!Lookup(path, true, components)) return false;
+  if (!Lookup(path, /*isItem=*/true, components)) return false;
   if (m_current || !create) return m_current != nullptr;
 
   _xmlNode* parent = GetXMLRoot(m_doc.get());
@@ -474,22 +474,22 @@ bool CRegistryService::OpenItem(const std::u16string& path, bool create) {
 
 const char16_t* CRegistryService::GetString(const char16_t* key, const char16_t* item, const char16_t* defaultValue) {
   m_stringResult = Text(defaultValue);
-  if (OpenItem(ItemPath(key, item), false)) m_stringResult = groundwork::FromUtf8(GetNodeValue(m_current));
+  if (OpenItem(ItemPath(key, item), /*create=*/false)) m_stringResult = groundwork::FromUtf8(GetNodeValue(m_current));
   Close();
   return m_stringResult.c_str();
 }
 
 bool CRegistryService::SetString(const char16_t* key, const char16_t* item, const char16_t* value) {
-  const bool found = OpenItem(ItemPath(key, item), true);
+  const bool found = OpenItem(ItemPath(key, item), /*create=*/true);
   if (found) {
-    SetNodeValue(m_current, groundwork::ToUtf8(Text(value)).c_str(), true);
+    SetNodeValue(m_current, groundwork::ToUtf8(Text(value)).c_str(), /*escape=*/true);
     m_changed = true;
   }
   return CloseWrite(found);
 }
 
 bool CRegistryService::ReadItemText(const char16_t* key, const char16_t* item, std::u16string& text) {
-  if (OpenItem(ItemPath(key, item), false)) text = groundwork::FromUtf8(GetNodeValue(m_current));
+  if (OpenItem(ItemPath(key, item), /*create=*/false)) text = groundwork::FromUtf8(GetNodeValue(m_current));
   Close();
   return !text.empty();
 }
@@ -542,13 +542,13 @@ bool CRegistryService::KeyExists(const char16_t* key) {
 bool CRegistryService::DeleteKey(const char16_t* key) { return RemoveCurrent(OpenKey(Text(key))); }
 
 bool CRegistryService::ItemExists(const char16_t* key, const char16_t* item) {
-  const bool found = OpenItem(ItemPath(key, item), false);
+  const bool found = OpenItem(ItemPath(key, item), /*create=*/false);
   Close();
   return found;
 }
 
 bool CRegistryService::DeleteItem(const char16_t* key, const char16_t* item) {
-  return RemoveCurrent(OpenItem(ItemPath(key, item), false));
+  return RemoveCurrent(OpenItem(ItemPath(key, item), /*create=*/false));
 }
 
 bool CRegistryService::RenameKey(const char16_t*, const char16_t*) { return false; }

@@ -65,12 +65,14 @@ int CTemplateService::GetTemplates(const char16_t* type, const char16_t* pattern
 
   std::vector<TemplateEntry> entries;
   if (!m_folders[eInstalledTemplates].empty() && !userDefined)
-    GetTemplatesAt(filePattern, m_folders[eInstalledTemplates], entries, true);
-  if (!m_folders[ePersonalTemplates].empty()) GetTemplatesAt(filePattern, m_folders[ePersonalTemplates], entries, true);
+    GetTemplatesAt(filePattern, m_folders[eInstalledTemplates], entries, /*fullPaths=*/true);
+  if (!m_folders[ePersonalTemplates].empty())
+    GetTemplatesAt(filePattern, m_folders[ePersonalTemplates], entries, /*fullPaths=*/true);
   if (!m_folders[eWorkgroupTemplates].empty()) {
     const bool useCopy =
         !m_folders[eLocalWorkgroupTemplates].empty() && groundwork::IsNetworkPath(m_folders[eWorkgroupTemplates]);
-    GetTemplatesAt(filePattern, m_folders[useCopy ? eLocalWorkgroupTemplates : eWorkgroupTemplates], entries, true);
+    GetTemplatesAt(filePattern, m_folders[useCopy ? eLocalWorkgroupTemplates : eWorkgroupTemplates], entries,
+                   /*fullPaths=*/true);
   }
 
   int count = 0;
@@ -80,7 +82,7 @@ int CTemplateService::GetTemplates(const char16_t* type, const char16_t* pattern
       CDocumentProperties properties;
       properties.Open(entry.first.c_str());
       const char16_t* key = properties.GetTemplateKey();
-      keep = userDefined ? !groundwork::StringsEqual(key, u"Project", false) : templateType == key;
+      keep = userDefined ? !groundwork::StringsEqual(key, u"Project", /*caseSensitive=*/false) : templateType == key;
     }
     if (!keep) continue;
     if (paths) paths->push_back(entry.first);
@@ -104,8 +106,8 @@ void CTemplateService::SynchWorkgroupFolders() {
     return;
   std::vector<TemplateEntry> shared;
   std::vector<TemplateEntry> copies;
-  GetTemplatesAt(u"*.lvt", workgroup, shared, false);
-  GetTemplatesAt(u"*.lvt", localCopy, copies, false);
+  GetTemplatesAt(u"*.lvt", workgroup, shared, /*fullPaths=*/false);
+  GetTemplatesAt(u"*.lvt", localCopy, copies, /*fullPaths=*/false);
 
   std::vector<std::u16string> toCopy;
   for (const TemplateEntry& entry : shared) {
@@ -141,7 +143,7 @@ void CTemplateService::SynchWorkgroupFolders() {
     // keeps the workgroup file's time. A failed copy is tried again at the next run.
     groundwork::RemoveReadOnly(target);
     platform::CopyFileAtomically(groundwork::ToNativePath(workgroup + name), groundwork::ToNativePath(target),
-                                 platform::FileKind::kDocument, true);
+                                 platform::FileKind::kDocument, /*sourceAttributes=*/true);
     groundwork::RemoveReadOnly(target);
     CDocumentProperties properties;
     properties.Open(target.c_str());

@@ -76,7 +76,7 @@ bool UpgradeOnce(const char16_t* path, const char16_t* newPath, int targetFormat
   if (zipped && !old.Open(path)) return false;
 
   CNewPackage package;
-  if (!package.Zip().Open(newPath, false)) return false;
+  if (!package.Zip().Open(newPath, /*append=*/false)) return false;
 
   // The related documents travel with their bytes, in their order.
   std::vector<std::pair<int, std::u16string>> related;
@@ -123,8 +123,8 @@ bool WritePackageDocuments(const char16_t* newPath, xmlDoc* contents, xmlDoc* cu
                            groundwork::CZip* package) {
   if (!package) {
     CNewPackage own;
-    return own.Zip().Open(newPath, false) && WritePackageDocuments(newPath, contents, customDataDefs, &own.Zip()) &&
-           own.Close();
+    return own.Zip().Open(newPath, /*append=*/false) &&
+           WritePackageDocuments(newPath, contents, customDataDefs, &own.Zip()) && own.Close();
   }
   if (contents && !AddDocument(*package, u"Contents.xml", contents)) return false;
   return !customDataDefs || AddDocument(*package, u"CustomDataDef.xml", customDataDefs);

@@ -230,7 +230,8 @@ void UpgradeCase9(xmlDoc* doc, groundwork::CZip*) {
                               "HardSavingsFinal", "SoftSavingsFinal", "ImplCostsFinal"});
     }
   }
-  for (xmlNode* data : Reversed(XPathNodes("//Storage[Name='SPELLING']/Data", doc))) EmptyNode(data, true);
+  for (xmlNode* data : Reversed(XPathNodes("//Storage[Name='SPELLING']/Data", doc)))
+    EmptyNode(data, /*dropAttributes=*/true);
   for (xmlNode* name : XPathNodes("//Storage/Name[text()='SPELLING']", doc)) SetElementText(name, "skipwords-txt");
 }
 
@@ -334,8 +335,9 @@ void UpgradeCase19(xmlDoc* doc, groundwork::CZip*) {
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
     for (xmlNode* section : XPathNodes("//*[@clv:control='optionalsection']", stylesheet))
       if (GetNodeAttrib(section, "id").empty())
-        SetNodeAttrib(section, "id",
-                      groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)).c_str());
+        SetNodeAttrib(
+            section, "id",
+            groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/true)).c_str());
   });
 }
 
@@ -839,7 +841,7 @@ void UpgradeCase45(xmlDoc* doc, groundwork::CZip*) {
 
 std::string ConvertDisplayDefaults(const std::string& old) {
   std::vector<std::u16string> keys;
-  groundwork::Split(groundwork::FromUtf8(old).c_str(), keys, u",", false, 0);
+  groundwork::Split(groundwork::FromUtf8(old).c_str(), keys, u",", /*skipEmpty=*/false, 0);
   std::string lean, process;
   bool x = false, y = false;
   for (const std::u16string& wide : keys) {
@@ -1028,7 +1030,8 @@ void EscapePlainText(xmlNode* element) {
   const std::string text = GetNodeValue(element);
   for (const char* mark : {"&amp;", "&lt;", "&gt;", "&nbsp;", "&quot;", "&minus;"})
     if (text.find(mark) != std::string::npos) return;
-  SetElementText(element, groundwork::HtmlEscape(text.c_str(), true, true, true).c_str());
+  SetElementText(element,
+                 groundwork::HtmlEscape(text.c_str(), /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true).c_str());
 }
 
 // Free-text fields hold HTML from here on: texts that are still plain are escaped.
@@ -1098,7 +1101,9 @@ void UpgradeCase57(xmlDoc* doc, groundwork::CZip*) {
 constexpr char kMetricData[] = "//MetricDocument/Document/Storages/Storage[Name='METRICSXML']/Data";
 constexpr char kMetricProperties[] = "//MetricDocument/Document/PropertyMap/PropertyMap/Propertys";
 
-std::string NewVariableId() { return groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), true)); }
+std::string NewVariableId() {
+  return groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/true));
+}
 
 // The shared variables of the metrics data go into every metric: the first keeps their
 // ids, the others get copies with new ids, to which their measurement items are pointed.
@@ -1193,7 +1198,8 @@ void UpgradeCase59(xmlDoc* doc, groundwork::CZip*) {
   AppendXPathNodes("//Brainstorm//Ideas/Idea/Hyperlink/Hyperlink", doc, links);
   for (xmlNode* link : links) EnsureChildren(link, {"ToolViewGuid", "ToolViewHint"});
   ForEachStorageDocument(kFormStylesheets, doc, [](xmlDoc* stylesheet) {
-    const std::string nullGuid = groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateNullGUID(), false));
+    const std::string nullGuid =
+        groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateNullGUID(), /*withoutBraces=*/false));
     for (xmlNode* control : XPathNodes("//*[@clv:control='hyperlink']", stylesheet)) {
       // Tested in the namespace they are written in, so that a value there is kept.
       if (!HasPrefixedAttribute(control, "clv", "hyperlink-toolguid"))

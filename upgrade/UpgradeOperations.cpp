@@ -150,7 +150,9 @@ void ReplaceCDataFromResource(const char* xpath, xmlDoc* doc, const char* resour
   for (xmlNode* node : XPathNodes(xpath, doc)) SetStorageText(node, text);
 }
 
-std::string NewObjectId() { return groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), false)); }
+std::string NewObjectId() {
+  return groundwork::ToUtf8(groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/false));
+}
 
 void CountUp(xmlNode* collection) {
   if (!collection) return;
@@ -159,7 +161,7 @@ void CountUp(xmlNode* collection) {
 }
 
 void SetElementText(xmlNode* element, const char* text) {
-  if (element) SetNodeValue(element, text ? text : "", true);
+  if (element) SetNodeValue(element, text ? text : "", /*escape=*/true);
 }
 
 xmlNode* AddPropertyEntry(xmlNode* propertys, const char* id, const char* name, const char* value) {

@@ -33,7 +33,7 @@ std::string CopyText(CConsensusDocument* source) {
   CXmlStorage2 storage;
   storage.NewDoc();
   {
-    CBallotFragmentPass pass(kPersistFlagTakeStoredGuid, source->GetParent(), true);
+    CBallotFragmentPass pass(kPersistFlagTakeStoredGuid, source->GetParent(), /*parentWritten=*/true);
     source->Save(&storage);
   }
   return storage.SaveToText();
@@ -43,7 +43,7 @@ std::string CopyText(CConsensusDocument* source) {
 
 CBallotFragmentPass::CBallotFragmentPass(int flags, CDocument* parent, bool parentWritten) {
   CRuntimeManager& manager = CRuntimeManager::Instance();
-  manager.IsFragment(true, flags);
+  manager.IsFragment(/*fragment=*/true, flags);
   if (!parent) return;
   const ULONG key = CRuntimeManager::GetRunningKey(parent);
   manager.SetRunningObjectAlias(key, 0);
@@ -53,7 +53,7 @@ CBallotFragmentPass::CBallotFragmentPass(int flags, CDocument* parent, bool pare
 CBallotFragmentPass::~CBallotFragmentPass() {
   CRuntimeManager& manager = CRuntimeManager::Instance();
   manager.ClearRunningObjects();
-  manager.IsFragment(false, 1);
+  manager.IsFragment(/*fragment=*/false, 1);
 }
 
 std::u16string GetScore(CConsensusDocument* document, CQuestion* criterion, CMatrixItem* candidate) {
@@ -61,7 +61,7 @@ std::u16string GetScore(CConsensusDocument* document, CQuestion* criterion, CMat
   double score = 0.0;
   if (!document->GetScore(criterion, candidate, score)) return NoValue(*document);
   if (document->GetBallotType() == CConsensusDocument::btRatingVote)
-    return groundwork::FormatNumber(Round(score, -2), 2, true, false);
+    return groundwork::FormatNumber(Round(score, -2), 2, /*leadingZero=*/true, /*groupDigits=*/false);
   return groundwork::DoubleToStr(Round(score, 0), groundwork::eRawFormat);
 }
 
@@ -80,7 +80,7 @@ CConsensusDocument* CloneDocument(CConsensusDocument* source) {
   const std::string text = CopyText(source);
   CXmlStorage2 storage;
   if (!storage.LoadFromText(text.c_str())) return nullptr;
-  CBallotFragmentPass pass(kPersistFlagTakeStoredGuid, source->GetParent(), true);
+  CBallotFragmentPass pass(kPersistFlagTakeStoredGuid, source->GetParent(), /*parentWritten=*/true);
   bool isReference = false;
   CPersistBase* made = CRuntimeManager::Instance().Create(&storage, isReference);
   if (!made || isReference) return nullptr;
@@ -97,14 +97,14 @@ void CloneDocument(CConsensusDocument* source, CConsensusDocument* destination) 
   const std::string text = CopyText(source);
   CXmlStorage2 storage;
   if (!storage.LoadFromText(text.c_str())) return;
-  CBallotFragmentPass pass(kPersistFlagTakeStoredGuid, source->GetParent(), true);
+  CBallotFragmentPass pass(kPersistFlagTakeStoredGuid, source->GetParent(), /*parentWritten=*/true);
   destination->Load(&storage);
 }
 
 GUID ExtractGUIDFromSource(const char16_t* source) {
   GUID guid = groundwork::CreateNullGUID();
   std::vector<std::u16string> fields;
-  groundwork::Split(source ? source : u"", fields, u":", false);
+  groundwork::Split(source ? source : u"", fields, u":", /*skipEmpty=*/false);
   if (!fields.empty()) guid = groundwork::StringToGUID(fields.front().c_str());
   return guid;
 }
@@ -153,7 +153,7 @@ int GetTotalGroupVotes(CConsensusDocument* document) {
   for (uint32_t m = 0; CMatrixItem* candidate = matrix->GetItems()->GetAt(m); ++m)
     for (uint32_t c = 0; CQuestion* criterion = matrix->GetQuestions()->GetAt(c); ++c)
       if (auto* input = dynamic_cast<CInputQuestion*>(criterion))
-        if (CInputResponse* response = input->GetResponse(candidate->GetKey(), true))
+        if (CInputResponse* response = input->GetResponse(candidate->GetKey(), /*create=*/true))
           total = std::clamp<int64_t>(total + groundwork::BaseStrToInt(response->GetValue(), 0), INT32_MIN, INT32_MAX);
   return static_cast<int>(total);
 }

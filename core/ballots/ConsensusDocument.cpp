@@ -123,7 +123,7 @@ std::string CConsensusDocument::GetXML() {
   CXmlStorage2 storage;
   storage.NewDoc();
   {
-    CBallotFragmentPass pass(kPersistFlagKeepMarkedMembers, GetParent(), false);
+    CBallotFragmentPass pass(kPersistFlagKeepMarkedMembers, GetParent(), /*parentWritten=*/false);
     Save(&storage);
   }
   return storage.SaveToText();
@@ -145,7 +145,7 @@ double CConsensusDocument::GetCriterionWeight(CQuestion* criterion) {
   int unweighted = 0;
   for (uint32_t i = 0; CQuestion* c = criteria.GetAt(i); ++i) {
     double w = 0.0;
-    const bool found = Selected(WeightKey(c), true, w);
+    const bool found = Selected(WeightKey(c), /*average=*/true, w);
     if (c == criterion) {
       own = w;
       ownFound = found;
@@ -168,9 +168,9 @@ bool CConsensusDocument::GetScore(CQuestion* criterion, CMatrixItem* candidate, 
   if (!criterion || !candidate) return false;
   const std::u16string key = BallotAnswerKey(criterion, candidate);
   switch (m_ballotType) {
-    case btRatingVote: return Selected(key, true, score);
+    case btRatingVote: return Selected(key, /*average=*/true, score);
     case btMultiVote:
-    case btGroupMultiVote: Selected(key, false, score); return true;
+    case btGroupMultiVote: Selected(key, /*average=*/false, score); return true;
     default: return false;
   }
 }

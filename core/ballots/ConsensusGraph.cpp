@@ -41,8 +41,8 @@ std::string CreateChart(const CChartParts& parts, int labelAngle, IGraphSizeInfo
   chart.SetYAxisLabel(parts.yLabel.c_str());
   if (extra) extra(chart);
   chart.SetYScaleRange(0, parts.scaleTop);
-  chart.SetXScaleTickLabelAngle(true, labelAngle);
-  return chart.CreateGraph(false, info);
+  chart.SetXScaleTickLabelAngle(/*primary=*/true, labelAngle);
+  return chart.CreateGraph(/*designMode=*/false, info);
 }
 
 CMatrixItem* FindCandidate(CMatrixQuestion* matrix, const GUID& id) {
@@ -113,7 +113,7 @@ std::string CBlankGraph::GetGraphMarkup(IGraphSizeInfo* info) {
   chart.SetTitle(Text(IDS_CONSENSUS_CLICK_A_CELL).c_str());
   chart.SetFontColor("#FF0000");
   chart.SetTitleFontSize(12);
-  return chart.CreateGraph(false, info);
+  return chart.CreateGraph(/*designMode=*/false, info);
 }
 
 std::string CMultiVoteDetailsGraph::GetGraphMarkup(IGraphSizeInfo* info) {
@@ -139,7 +139,7 @@ std::string CMultiVoteSummaryGraph::GetGraphMarkup(IGraphSizeInfo* info) {
   parts.bars =
       CandidateBars(m_pDocument->GetMatrixQuestion(), [&](CMatrixItem* candidate, std::vector<double>& values) {
         double share = 0;
-        if (m_pDocument->GetAverageScore(candidate, share, true)) values.push_back(share);
+        if (m_pDocument->GetAverageScore(candidate, share, /*weighted=*/true)) values.push_back(share);
         largest = std::max(largest, share);
       });
   parts.title = Text(IDS_CONSENSUS_OVERALL_RESULTS);

@@ -25,7 +25,7 @@ std::unique_ptr<CConsensusGraph> CConsensusGraphHelper::GetCustom() {
   if (m_nGraphNumber == 0) return std::make_unique<CRatingSummaryGraph>(doc, angle);
 
   std::vector<std::u16string> parts;
-  groundwork::Split(m_strSource.c_str(), parts, u"_", false);
+  groundwork::Split(m_strSource.c_str(), parts, u"_", /*skipEmpty=*/false);
   const std::size_t n = parts.size();
   const std::u16string keyword = n ? parts[0] : std::u16string();
   auto id = [&](std::size_t i) { return groundwork::StringToGUID(parts[i].c_str()); };

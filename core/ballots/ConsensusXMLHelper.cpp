@@ -35,9 +35,11 @@ std::u16string IntText(int value) { return groundwork::BaseIntToStr(value, 10); 
 std::u16string BoolText(bool value) { return value ? u"1" : u"0"; }
 template <class T>
 std::u16string Identity(const T& object) {
-  return groundwork::GUIDToString(object.GetPersistID(), false);
+  return groundwork::GUIDToString(object.GetPersistID(), /*withoutBraces=*/false);
 }
-std::u16string TwoDecimals(double value) { return groundwork::FormatNumber(Round(value, -2), 2, true, false); }
+std::u16string TwoDecimals(double value) {
+  return groundwork::FormatNumber(Round(value, -2), 2, /*leadingZero=*/true, /*groupDigits=*/false);
+}
 
 int Measure(const std::u16string& text, const std::u16string& font, int size) {
   SIZE extent{};
@@ -66,15 +68,15 @@ CConsensusXMLHelper::CConsensusXMLHelper(CConsensusDocument* document, _xmlDoc* 
   m_pMatrixQuestion = m_pDocument->GetMatrixQuestion();
   CPropertyMap* settings = m_pDocument->GetPropertyMap();
   if (!settings) return;
-  if (settings->Contains(kShowComments, false))
+  if (settings->Contains(kShowComments, /*partial=*/false))
     m_bShowComments = groundwork::BaseStrToInt(settings->GetValue(kShowComments), 0) != 0;
   else
     settings->SetValue(kShowComments, BoolText(m_bShowComments).c_str());
-  if (settings->Contains(kShowBreakdown, false))
+  if (settings->Contains(kShowBreakdown, /*partial=*/false))
     m_bShowBreakdown = groundwork::BaseStrToInt(settings->GetValue(kShowBreakdown), 0) != 0;
   else
     settings->SetValue(kShowBreakdown, BoolText(m_bShowBreakdown).c_str());
-  if (settings->Contains(kSortColumn, false))
+  if (settings->Contains(kSortColumn, /*partial=*/false))
     m_nSortColumn = groundwork::LeadingIntToInt(settings->GetValue(kSortColumn));
   else
     settings->SetValue(kSortColumn, IntText(m_nSortColumn).c_str());
@@ -122,7 +124,7 @@ void CConsensusXMLHelper::AddTextNode(_xmlNode* parent, const std::u16string& na
   _xmlNode* node = CreateTextNode(parent, groundwork::ToUtf8(name).c_str(), nullptr);
   if (!node) return;
   if (!id.empty()) SetNodeAttrib(node, "id", groundwork::ToUtf8(id).c_str());
-  SetNodeValue(node, groundwork::ToUtf8(text).c_str(), true);
+  SetNodeValue(node, groundwork::ToUtf8(text).c_str(), /*escape=*/true);
 }
 
 void CConsensusXMLHelper::GetNodeMap(const char* xpath, std::map<std::u16string, _xmlNode*>& map) {
@@ -158,7 +160,7 @@ void CConsensusXMLHelper::InsertRespondentsOldVotes() {
         std::u16string chosen = u"0";
         const CChoiceItems& points = *choice->GetChoiceItems();
         for (uint32_t k = 0; CChoiceItem* point = points.GetAt(k); ++k) {
-          CChoiceResponse* response = point->GetResponse(candidate->GetKey(), true);
+          CChoiceResponse* response = point->GetResponse(candidate->GetKey(), /*create=*/true);
           const int value = response ? response->GetValue() : 0;
           if (type == CConsensusDocument::btMultiVote)
             AddTextNode(voter, u"Response", IntText(value), Identity(*choice));
@@ -168,7 +170,7 @@ void CConsensusXMLHelper::InsertRespondentsOldVotes() {
         if (type == CConsensusDocument::btRatingVote) AddTextNode(voter, u"Response", chosen, Identity(*choice));
       } else if (auto* input = dynamic_cast<CInputQuestion*>(criteria.GetAt(0))) {
         // Group ballots keep their counts in the first criterion.
-        if (CInputResponse* response = input->GetResponse(candidate->GetKey(), false))
+        if (CInputResponse* response = input->GetResponse(candidate->GetKey(), /*create=*/false))
           AddTextNode(voter, u"Response", response->GetValue(), u"");
       }
     }
@@ -199,9 +201,9 @@ void CConsensusXMLHelper::InsertScores() {
       if (static_cast<int>(j) + 2 == m_nSortColumn) AddTextNode(item, u"Question", score, u"true");
     }
     double average = 0.0;
-    const bool weighted = weighting && m_pDocument->GetAverageScore(candidate, average, true);
+    const bool weighted = weighting && m_pDocument->GetAverageScore(candidate, average, /*weighted=*/true);
     AddTextNode(item, u"WeightedAverage", weighted ? TwoDecimals(average) : u"*", u"");
-    const bool plain = m_pDocument->GetAverageScore(candidate, average, false);
+    const bool plain = m_pDocument->GetAverageScore(candidate, average, /*weighted=*/false);
     AddTextNode(item, u"Average", plain ? TwoDecimals(average) : u"*", u"");
     AddTextNode(item, u"Position", IntText(static_cast<int>(i + 1)), u"");
   }

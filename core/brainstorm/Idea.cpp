@@ -160,7 +160,7 @@ void CIdea::UnassignSubIdeas(bool wholeSubtree, std::unordered_set<const CIdea*>
   visited.insert(this);
   for (CIdea* member : Members(m_subIdeas)) {
     if (!m_subIdeas->Contains(member)) continue;
-    if (wholeSubtree && visited.insert(member).second) member->UnassignSubIdeas(true, visited);
+    if (wholeSubtree && visited.insert(member).second) member->UnassignSubIdeas(/*wholeSubtree=*/true, visited);
     m_subIdeas->Remove(member);
   }
 }
@@ -175,7 +175,7 @@ void CIdea::DeleteSubIdeas(bool wholeSubtree, std::unordered_set<const CIdea*>& 
   for (CIdea* member : Members(m_subIdeas)) {
     // Gone with an earlier member, or an idea whose own operation is under way.
     if (!m_subIdeas->Contains(member) || !visited.insert(member).second) continue;
-    if (wholeSubtree) member->DeleteSubIdeas(true, visited);
+    if (wholeSubtree) member->DeleteSubIdeas(/*wholeSubtree=*/true, visited);
     // Only the document's collection destroys an idea; without one the member stays. So
     // does a member that this idea's locked sub-ideas could not let go of when it dies.
     if (m_document && !m_subIdeas->IsLocked()) m_document->GetIdeas()->Remove(member);

@@ -23,7 +23,7 @@ constexpr std::array<std::u16string_view, 12> kBuiltInTypes = {
 
 // A bound in the user's number form with as many decimals as it needs.
 std::u16string FormatBound(double bound) {
-  return groundwork::FormatNumber(bound, GetSmallestDecimalPlace(bound), true, true);
+  return groundwork::FormatNumber(bound, GetSmallestDecimalPlace(bound), /*leadingZero=*/true, /*groupDigits=*/true);
 }
 
 // The position of the first entry whose name or value (the part) is the text; -1 if none.

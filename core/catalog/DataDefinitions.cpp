@@ -99,7 +99,7 @@ bool WriteCatalogElement(CCatalogItem* item, _xmlNode* element, const std::set<s
       }
     } else if (controlType == kControlFormula) {
       _xmlNode* formula = CreateNode(field, "Formula", nullptr);
-      SetNodeValue(formula, U8(source->GetPropertyFlag(name.c_str(), 12, nullptr)).c_str(), true);
+      SetNodeValue(formula, U8(source->GetPropertyFlag(name.c_str(), 12, nullptr)).c_str(), /*escape=*/true);
     }
   }
   return wrote;

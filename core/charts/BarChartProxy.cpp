@@ -123,21 +123,21 @@ void CBarChartProxy::OnGraphCreate(bool design) {
   m_pLayout->SetRegionVisible(u"MARGIN1", side);
   m_pLayout->SetRegionVisible(u"MARGIN2", !side && m_vRefLines.empty());
   m_pLayout->SetRegionVisible(u"WIDELEGEND", several && below);
-  m_pLayout->SetRegionVisible(u"XSECSCALE", false);
+  m_pLayout->SetRegionVisible(u"XSECSCALE", /*visible=*/false);
   m_pLayout->SetRegionVisible(u"YSECSCALE", !m_vRefLines.empty());
-  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", false);
+  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", /*visible=*/false);
 
   std::vector<std::u16string> yLabels, xLabels, refLabels, legend;
-  FormatTickLabelsW(m_vdYTicks, yLabels, false);
+  FormatTickLabelsW(m_vdYTicks, yLabels, /*dates=*/false);
   for (const IBarDataSrc::CBarData& bar : m_vBars) xLabels.push_back(groundwork::FromUtf8(bar.m_sCategory));
   for (const CRefLineData& line : m_vRefLines) refLabels.push_back(groundwork::FromUtf8(line.m_sLabel));
   legend.push_back(groundwork::FromUtf8(m_sLegendTitle));
   for (const std::string& series : m_vsSeries) legend.push_back(groundwork::FromUtf8(series));
 
   const std::u16string font = groundwork::FromUtf8(m_sFontName);
-  m_pLayout->SetYScale(true, font.c_str(), yLabels, true);
-  m_pLayout->SetXScale(true, font.c_str(), xLabels, GetXScaleTickLabelAngle(true), true);
-  m_pLayout->SetYScale(false, font.c_str(), refLabels, false);
+  m_pLayout->SetYScale(/*primary=*/true, font.c_str(), yLabels, /*ticks=*/true);
+  m_pLayout->SetXScale(/*primary=*/true, font.c_str(), xLabels, GetXScaleTickLabelAngle(true), /*ticks=*/true);
+  m_pLayout->SetYScale(/*primary=*/false, font.c_str(), refLabels, /*ticks=*/false);
   m_pLayout->SetLegend(below, font.c_str(), legend);
 }
 
@@ -170,7 +170,7 @@ std::string CBarChartProxy::CreateDataRegionData() {
       if (!(low < high)) continue;
       Corvanta::Rect<int> bar;
       m_pLayout->GetBarRect(GetYPercentile(low), GetYPercentile(high), j, categories, static_cast<int>(k),
-                            static_cast<int>(seriesCount), 0.2, true, bar);
+                            static_cast<int>(seriesCount), 0.2, /*vertical=*/true, bar);
       out += CVMLHelper::CreateRect(bar, 1, "black", fills[k].c_str(), nullptr);
     }
   }
@@ -191,13 +191,13 @@ std::string CBarChartProxy::CreateAdditionalData() {
   if (designMode) return out;
 
   std::vector<std::string> labels;
-  FormatTickLabels(m_vdYTicks, labels, false);
+  FormatTickLabels(m_vdYTicks, labels, /*dates=*/false);
   for (std::size_t j = 0; j < m_vdYTicks.size(); ++j) {
     const double p = GetYPercentile(m_vdYTicks[j]);
     Corvanta::Rect<int> tick, label;
-    m_pLayout->GetYTickRect(p, tick, true);
+    m_pLayout->GetYTickRect(p, tick, /*primary=*/true);
     out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
-    m_pLayout->GetYTickLabelRect(p, label, true);
+    m_pLayout->GetYTickLabelRect(p, label, /*primary=*/true);
     out += CreateUserText(labels[j], u"YPRIMESCALE", label, CVMLHelper::taRight);
   }
 
@@ -205,7 +205,7 @@ std::string CBarChartProxy::CreateAdditionalData() {
   const int categories = static_cast<int>(m_vBars.size());
   for (int i = 0; i < categories; ++i) {
     Corvanta::Rect<int> line;
-    m_pLayout->GetCategoryLabelRect(i, categories, 0, 1, 0.2, angle, true, line);
+    m_pLayout->GetCategoryLabelRect(i, categories, 0, 1, 0.2, angle, /*xAxis=*/true, line);
     out += CreateUserText(m_vBars[static_cast<std::size_t>(i)].m_sCategory, u"BAREXTRALABEL", line,
                           angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taRight);
   }
@@ -215,7 +215,7 @@ std::string CBarChartProxy::CreateAdditionalData() {
     std::vector<Corvanta::Rect<int>> baselines(m_vRefLines.size());
     for (std::size_t i = 0; i < m_vRefLines.size(); ++i) {
       values.push_back(RefLineValue(m_vRefLines[i]));
-      m_pLayout->GetYTickLabelRect(GetYPercentile(values.back()), baselines[i], false);
+      m_pLayout->GetYTickLabelRect(GetYPercentile(values.back()), baselines[i], /*primary=*/false);
     }
     Corvanta::Rect<int> data;
     m_pLayout->GetDataRect(data);

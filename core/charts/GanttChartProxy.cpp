@@ -157,22 +157,22 @@ void CGanttChartProxy::OnGraphCreate(bool design) {
   if (design) return;
   GetDataFromSource();
 
-  m_pLayout->SetRegionVisible(u"LEGEND", false);
-  m_pLayout->SetRegionVisible(u"MARGIN1", false);
-  m_pLayout->SetRegionVisible(u"MARGIN2", true);
-  m_pLayout->SetRegionVisible(u"WIDELEGEND", false);
-  m_pLayout->SetRegionVisible(u"XSECSCALE", true);
-  m_pLayout->SetRegionVisible(u"YSECSCALE", false);
-  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", false);
+  m_pLayout->SetRegionVisible(u"LEGEND", /*visible=*/false);
+  m_pLayout->SetRegionVisible(u"MARGIN1", /*visible=*/false);
+  m_pLayout->SetRegionVisible(u"MARGIN2", /*visible=*/true);
+  m_pLayout->SetRegionVisible(u"WIDELEGEND", /*visible=*/false);
+  m_pLayout->SetRegionVisible(u"XSECSCALE", /*visible=*/true);
+  m_pLayout->SetRegionVisible(u"YSECSCALE", /*visible=*/false);
+  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", /*visible=*/false);
 
   std::vector<std::u16string> ticks, refLabels, taskLabels;
-  FormatTickLabelsW(m_vdTicks, ticks, true);
+  FormatTickLabelsW(m_vdTicks, ticks, /*dates=*/true);
   for (const CRefLineData& line : m_vRefLines) refLabels.push_back(groundwork::FromUtf8(line.m_sLabel));
   for (const IGanttDataSrc::CGanttData& t : m_vTasks) taskLabels.push_back(groundwork::FromUtf8(t.m_sLabel));
   const std::u16string font = groundwork::FromUtf8(m_sFontName);
-  m_pLayout->SetXScale(true, font.c_str(), ticks, GetXScaleTickLabelAngle(true), true);
-  m_pLayout->SetXScale(false, font.c_str(), refLabels, GetXScaleTickLabelAngle(false), false);
-  m_pLayout->SetYScale(true, font.c_str(), taskLabels, true);
+  m_pLayout->SetXScale(/*primary=*/true, font.c_str(), ticks, GetXScaleTickLabelAngle(true), /*ticks=*/true);
+  m_pLayout->SetXScale(/*primary=*/false, font.c_str(), refLabels, GetXScaleTickLabelAngle(false), /*ticks=*/false);
+  m_pLayout->SetYScale(/*primary=*/true, font.c_str(), taskLabels, /*ticks=*/true);
 }
 
 std::string CGanttChartProxy::CreateDataRegionData() {
@@ -200,11 +200,11 @@ std::string CGanttChartProxy::CreateDataRegionData() {
     if (!(x2 > x1 && x1 >= 0)) continue;
     const int row = static_cast<int>(i);
     if (!(p >= 1)) {
-      m_pLayout->GetBarRect(x1, x2, row, rows, 0, 1, m_dBarGap, false, rect);
+      m_pLayout->GetBarRect(x1, x2, row, rows, 0, 1, m_dBarGap, /*vertical=*/false, rect);
       out += CVMLHelper::CreateRect(rect, 1, "black", "#f0f0f0", nullptr);
     }
     if (p > 0) {
-      m_pLayout->GetBarRect(x1, x1 + p * (x2 - x1), row, rows, 0, 1, m_dBarGap, false, rect);
+      m_pLayout->GetBarRect(x1, x1 + p * (x2 - x1), row, rows, 0, 1, m_dBarGap, /*vertical=*/false, rect);
       out += CVMLHelper::CreateRect(rect, 0, "black", fill.c_str(), nullptr);
     }
   }
@@ -214,7 +214,7 @@ std::string CGanttChartProxy::CreateDataRegionData() {
 std::string CGanttChartProxy::SecondaryLabel(const std::string& text, double date, const char16_t* region) {
   const int angle = GetXScaleTickLabelAngle(false);
   Corvanta::Rect<int> rect;
-  m_pLayout->GetXTickLabelRect(GetXPercentile(date), rect, false, angle);
+  m_pLayout->GetXTickLabelRect(GetXPercentile(date), rect, /*primary=*/false, angle);
   return CreateUserText(text, region, rect, SecondaryAlign(angle));
 }
 
@@ -223,18 +223,18 @@ std::string CGanttChartProxy::CreateAdditionalData() {
   Corvanta::Rect<int> rect;
   const int rows = std::max(m_iMinRows, static_cast<int>(m_vTasks.size()));
   for (std::size_t i = 0; i < m_vTasks.size(); ++i) {
-    m_pLayout->GetCategoryLabelRect(static_cast<int>(i), rows, 0, 1, m_dBarGap, 0, false, rect);
+    m_pLayout->GetCategoryLabelRect(static_cast<int>(i), rows, 0, 1, m_dBarGap, 0, /*xAxis=*/false, rect);
     out += CreateUserText(m_vTasks[i].m_sLabel, u"YPRIMESCALE", rect, CVMLHelper::taRight);
   }
 
   const int angle = GetXScaleTickLabelAngle(true);
   std::vector<std::string> labels;
-  FormatTickLabels(m_vdTicks, labels, true);
+  FormatTickLabels(m_vdTicks, labels, /*dates=*/true);
   for (std::size_t i = 0; i < m_vdTicks.size(); ++i) {
     const double at = GetXPercentile(m_vdTicks[i]);
-    m_pLayout->GetXTickRect(at, rect, true);
+    m_pLayout->GetXTickRect(at, rect, /*primary=*/true);
     out += CVMLHelper::CreateLine(rect, 1, "black", CVMLHelper::lsSolid, 100);
-    m_pLayout->GetXTickLabelRect(at, rect, true, angle);
+    m_pLayout->GetXTickLabelRect(at, rect, /*primary=*/true, angle);
     out += CreateUserText(labels[i], u"XPRIMESCALE", rect, angle != 0 ? CVMLHelper::taRight : CVMLHelper::taCenter);
   }
 

@@ -36,7 +36,7 @@ CGraphProxy::CGraphProxy()
       m_pLayout(std::make_unique<CLayoutManager>()) {
   for (const char16_t* region :
        {u"LEGEND", u"WIDELEGEND", u"XSECSCALE", u"YSECSCALE", u"BAREXTRALABEL", u"YSECAXISLABEL"})
-    m_pLayout->SetRegionVisible(region, false);
+    m_pLayout->SetRegionVisible(region, /*visible=*/false);
 }
 
 CGraphProxy::~CGraphProxy() = default;
@@ -239,7 +239,7 @@ std::string CGraphProxy::SeriesMarkers(const std::vector<std::string>& series) {
 std::vector<std::string> CGraphProxy::ReadColorList(const std::string& value) {
   std::vector<std::string> colors;
   std::vector<std::u16string> pieces;
-  groundwork::Split(groundwork::FromUtf8(value).c_str(), pieces, u";", false);
+  groundwork::Split(groundwork::FromUtf8(value).c_str(), pieces, u";", /*skipEmpty=*/false);
   for (const std::u16string& piece : pieces) {
     const std::u16string color = groundwork::Trim(piece.c_str());
     if (!color.empty()) colors.push_back(groundwork::ToUtf8(color));

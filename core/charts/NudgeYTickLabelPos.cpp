@@ -28,8 +28,9 @@ void FormatTickLabels(const std::vector<double>& values, std::vector<std::string
   if (!dates)
     for (double value : values) decimals = std::max(decimals, GetSmallestDecimalPlace(value));
   for (double value : values)
-    labels.push_back(
-        groundwork::ToUtf8(dates ? ShortDate(value) : groundwork::FormatNumber(value, decimals, true, false)));
+    labels.push_back(groundwork::ToUtf8(
+        dates ? ShortDate(value)
+              : groundwork::FormatNumber(value, decimals, /*leadingZero=*/true, /*groupDigits=*/false)));
 }
 
 void FormatTickLabelsW(const std::vector<double>& values, std::vector<std::u16string>& labels, bool dates) {
@@ -63,13 +64,14 @@ void CNudgeYTickLabelPos::Nudge(const std::vector<double>& values, std::vector<C
     const int overlap = m_iTextHeight - gap;
     const int half = overlap / 2;
     const int upper = static_cast<int>(i), lower = upper + 1;
-    if (MoveLabel(upper, true, half, true) && MoveLabel(lower, false, half, true)) {
-      MoveLabel(upper, true, half, false);
-      MoveLabel(lower, false, half, false);
-    } else if (MoveLabel(upper, true, overlap, true)) {
-      MoveLabel(upper, true, overlap, false);
-    } else if (MoveLabel(lower, false, overlap, true)) {
-      MoveLabel(lower, false, overlap, false);
+    if (MoveLabel(upper, /*up=*/true, half, /*testOnly=*/true) &&
+        MoveLabel(lower, /*up=*/false, half, /*testOnly=*/true)) {
+      MoveLabel(upper, /*up=*/true, half, /*testOnly=*/false);
+      MoveLabel(lower, /*up=*/false, half, /*testOnly=*/false);
+    } else if (MoveLabel(upper, /*up=*/true, overlap, /*testOnly=*/true)) {
+      MoveLabel(upper, /*up=*/true, overlap, /*testOnly=*/false);
+    } else if (MoveLabel(lower, /*up=*/false, overlap, /*testOnly=*/true)) {
+      MoveLabel(lower, /*up=*/false, overlap, /*testOnly=*/false);
     } else {
       break;
     }

@@ -139,29 +139,29 @@ void CParetoChartProxy::OnGraphCreate(bool design) {
   const bool several = DrawnSeriesCount() > 1;
   const bool below = GetShowLegendBelowGraph();
   const bool side = several && !below;
-  m_pLayout->SetRegionVisible(u"YAXISLABEL", true);
+  m_pLayout->SetRegionVisible(u"YAXISLABEL", /*visible=*/true);
   m_pLayout->SetRegionVisible(u"LEGEND", side);
   m_pLayout->SetRegionVisible(u"MARGIN1", side);
   m_pLayout->SetRegionVisible(u"MARGIN2", !side && !m_bShowCumuPercent);
   m_pLayout->SetRegionVisible(u"WIDELEGEND", several && below);
-  m_pLayout->SetRegionVisible(u"XSECSCALE", false);
+  m_pLayout->SetRegionVisible(u"XSECSCALE", /*visible=*/false);
   m_pLayout->SetRegionVisible(u"YSECSCALE", m_bShowCumuPercent);
   m_pLayout->SetRegionVisible(u"YSECAXISLABEL", m_bShowCumuPercent);
-  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", true);
+  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", /*visible=*/true);
   m_pLayout->SetRegionVisible(u"XAXISLABEL", !m_sXAxisLabel.empty());
 
   std::vector<std::u16string> yLabels, percentLabels, xLabels, legend;
-  FormatTickLabelsW(m_vdYTicks, yLabels, false);
-  FormatTickLabelsW(m_vdPercentTicks, percentLabels, false);
+  FormatTickLabelsW(m_vdYTicks, yLabels, /*dates=*/false);
+  FormatTickLabelsW(m_vdPercentTicks, percentLabels, /*dates=*/false);
   for (const IBarDataSrc::CBarData& bar : m_vBars) xLabels.push_back(groundwork::FromUtf8(bar.m_sCategory));
   legend.push_back(groundwork::FromUtf8(m_sLegendTitle));
   for (const std::string& series : m_vsSeries) legend.push_back(groundwork::FromUtf8(series));
 
   if (m_bShowCumuPercent) m_pLayout->SetYSecAxisLabel(u"Percent");
   const std::u16string font = groundwork::FromUtf8(m_sFontName);
-  m_pLayout->SetYScale(true, font.c_str(), yLabels, true);
-  m_pLayout->SetXScale(true, font.c_str(), xLabels, GetXScaleTickLabelAngle(true), true);
-  m_pLayout->SetYScale(false, font.c_str(), percentLabels, false);
+  m_pLayout->SetYScale(/*primary=*/true, font.c_str(), yLabels, /*ticks=*/true);
+  m_pLayout->SetXScale(/*primary=*/true, font.c_str(), xLabels, GetXScaleTickLabelAngle(true), /*ticks=*/true);
+  m_pLayout->SetYScale(/*primary=*/false, font.c_str(), percentLabels, /*ticks=*/false);
   m_pLayout->SetLegend(below, font.c_str(), legend);
 }
 
@@ -195,8 +195,8 @@ std::string CParetoChartProxy::CreateDataRegionData() {
       const double v = ValueAt(m_vBars[static_cast<std::size_t>(k)], s);
       if (!(v > 0)) continue;
       Corvanta::Rect<int> bar;
-      m_pLayout->GetBarRect(0, GetYPercentile(v), k, categories, static_cast<int>(s), static_cast<int>(n), gap, true,
-                            bar);
+      m_pLayout->GetBarRect(0, GetYPercentile(v), k, categories, static_cast<int>(s), static_cast<int>(n), gap,
+                            /*vertical=*/true, bar);
       out += CVMLHelper::CreateRect(bar, 1, "black", fills[s].c_str(), nullptr);
     }
 
@@ -207,7 +207,7 @@ std::string CParetoChartProxy::CreateDataRegionData() {
       c += ValueAt(m_vBars[static_cast<std::size_t>(k)], 0);
       if (!(c > 0)) continue;
       Corvanta::Rect<int> slot;
-      m_pLayout->GetBarRect(0, GetYPercentile(c), k, categories, 0, 1, 0, true, slot);
+      m_pLayout->GetBarRect(0, GetYPercentile(c), k, categories, 0, 1, 0, /*vertical=*/true, slot);
       const int x = slot.left + (slot.right - slot.left) / 2, y = slot.top;
       out += CVMLHelper::CreateShape(x, y, "Circle", "red", m_pLayout->ScaleLength(markerSize), nullptr);
       points.emplace_back(x, y);
@@ -231,20 +231,20 @@ std::string CParetoChartProxy::CreateAdditionalData() {
   }
 
   std::vector<std::string> labels;
-  FormatTickLabels(m_vdYTicks, labels, false);
+  FormatTickLabels(m_vdYTicks, labels, /*dates=*/false);
   for (std::size_t i = 0; i < m_vdYTicks.size(); ++i) {
     const double h = GetYPercentile(m_vdYTicks[i]);
     Corvanta::Rect<int> tick, label;
-    m_pLayout->GetYTickRect(h, tick, true);
+    m_pLayout->GetYTickRect(h, tick, /*primary=*/true);
     out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
-    m_pLayout->GetYTickLabelRect(h, label, true);
+    m_pLayout->GetYTickLabelRect(h, label, /*primary=*/true);
     out += CreateUserText(labels[i], u"YSECSCALE", label, CVMLHelper::taRight);
   }
 
   if (m_bShowCumuPercent && !m_vdYTicks.empty()) {
     for (double p : m_vdPercentTicks) {
       Corvanta::Rect<int> label;
-      m_pLayout->GetYTickLabelRect(GetYPercentile(total * p * 0.01), label, false);
+      m_pLayout->GetYTickLabelRect(GetYPercentile(total * p * 0.01), label, /*primary=*/false);
       out += CreateUserText(UserNumber(p), u"YSECSCALE", label, CVMLHelper::taLeft);
     }
   }
@@ -264,7 +264,7 @@ std::string CParetoChartProxy::CreateAdditionalData() {
   for (int k = 0; k < categories; ++k) {
     const IBarDataSrc::CBarData& bar = m_vBars[static_cast<std::size_t>(k)];
     Corvanta::Rect<int> line;
-    m_pLayout->GetCategoryLabelRect(k, categories, 0, 1, gap, angle, true, line);
+    m_pLayout->GetCategoryLabelRect(k, categories, 0, 1, gap, angle, /*xAxis=*/true, line);
     out +=
         CreateUserText(bar.m_sCategory, u"XPRIMESCALE", line, angle != 0 ? CVMLHelper::taRight : CVMLHelper::taCenter);
     for (std::size_t s = 0; s < n; ++s) {

@@ -378,8 +378,10 @@ std::string CScatterplotProxy::CreateDataDrawing() {
       const std::string tooltip = m_bShowDataLabelWithTooltip ? "title=\"" + label + "\"" : std::string();
       if (m_bShowDataLabelOnGraph) {
         // The label's length as the page shows it decides its side.
-        const double n = static_cast<double>(
-            groundwork::FromUtf8(groundwork::HtmlEscape(point.m_sLabel.c_str(), false, true, false)).size());
+        const double n =
+            static_cast<double>(groundwork::FromUtf8(groundwork::HtmlEscape(point.m_sLabel.c_str(), /*spaces=*/false,
+                                                                            /*lineBreaks=*/true, /*dashes=*/false))
+                                    .size());
         const double limit = 100 - 0.2 * (10 * n);
         const bool right = px <= 50 || px < limit;
         const Corvanta::Rect<int> baseline =
@@ -425,8 +427,8 @@ std::string CScatterplotProxy::CreateScales() {
   for (std::size_t i = 0; i < m_vYTickValues.size(); ++i) {
     const double p = GetYPercentile(m_vYTickValues[i]);
     Corvanta::Rect<int> tick, baseline;
-    m_pLayout->GetYTickRect(p, tick, true);
-    m_pLayout->GetYTickLabelRect(p, baseline, true);
+    m_pLayout->GetYTickRect(p, tick, /*primary=*/true);
+    m_pLayout->GetYTickLabelRect(p, baseline, /*primary=*/true);
     out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
     out += CreateUserText(labels[i], u"YPRIMESCALE", baseline, CVMLHelper::taRight);
   }
@@ -435,8 +437,8 @@ std::string CScatterplotProxy::CreateScales() {
   for (std::size_t i = 0; i < m_vXTickValues.size(); ++i) {
     const double p = GetXPercentile(m_vXTickValues[i]);
     Corvanta::Rect<int> tick, baseline;
-    m_pLayout->GetXTickRect(p, tick, true);
-    m_pLayout->GetXTickLabelRect(p, baseline, true, angle);
+    m_pLayout->GetXTickRect(p, tick, /*primary=*/true);
+    m_pLayout->GetXTickLabelRect(p, baseline, /*primary=*/true, angle);
     out += CVMLHelper::CreateLine(tick, 1, "black", CVMLHelper::lsSolid, 100);
     out += CreateUserText(labels[i], u"XPRIMESCALE", baseline, angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taRight);
   }
@@ -453,7 +455,7 @@ std::string CScatterplotProxy::CreateRefLineLabels() {
     for (const auto& resolved : line.resolvedValues) {
       values.push_back(resolved.first);
       baselines.emplace_back();
-      m_pLayout->GetYTickLabelRect(GetYPercentile(resolved.first), baselines.back(), false);
+      m_pLayout->GetYTickLabelRect(GetYPercentile(resolved.first), baselines.back(), /*primary=*/false);
     }
   if (!values.empty()) {
     // Label positions are chart coordinates, so the data area's bottom edge bounds them.
@@ -472,7 +474,7 @@ std::string CScatterplotProxy::CreateRefLineLabels() {
   for (const CRefLineData& line : m_vXRefLines)
     for (const auto& resolved : line.resolvedValues) {
       Corvanta::Rect<int> baseline;
-      m_pLayout->GetXTickLabelRect(GetXPercentile(resolved.first), baseline, false, angle);
+      m_pLayout->GetXTickLabelRect(GetXPercentile(resolved.first), baseline, /*primary=*/false, angle);
       out += CreateUserText(resolved.second, u"XSECSCALE", baseline,
                             angle == 0 ? CVMLHelper::taCenter : CVMLHelper::taLeft);
     }
@@ -587,7 +589,7 @@ void CScatterplotProxy::OnGraphCreate(bool design) {
   m_pLayout->SetRegionVisible(u"WIDELEGEND", wanted && below);
   m_pLayout->SetRegionVisible(u"XSECSCALE", !m_vXRefLines.empty());
   m_pLayout->SetRegionVisible(u"YSECSCALE", !m_vYRefLines.empty());
-  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", false);
+  m_pLayout->SetRegionVisible(u"BAREXTRALABEL", /*visible=*/false);
 
   std::vector<std::u16string> yLabels, xLabels, ySecLabels, xSecLabels, legend;
   FormatTickLabelsW(m_vYTickValues, yLabels, m_bPlotDateOnY);
@@ -600,9 +602,9 @@ void CScatterplotProxy::OnGraphCreate(bool design) {
   for (const CSeriesData& series : m_vSeries) legend.push_back(groundwork::FromUtf8(series.name));
 
   const std::u16string font = groundwork::FromUtf8(m_sFontName);
-  m_pLayout->SetYScale(true, font.c_str(), yLabels, true);
-  m_pLayout->SetXScale(true, font.c_str(), xLabels, GetXScaleTickLabelAngle(true), true);
-  m_pLayout->SetYScale(false, font.c_str(), ySecLabels, false);
-  m_pLayout->SetXScale(false, font.c_str(), xSecLabels, GetXScaleTickLabelAngle(false), false);
+  m_pLayout->SetYScale(/*primary=*/true, font.c_str(), yLabels, /*ticks=*/true);
+  m_pLayout->SetXScale(/*primary=*/true, font.c_str(), xLabels, GetXScaleTickLabelAngle(true), /*ticks=*/true);
+  m_pLayout->SetYScale(/*primary=*/false, font.c_str(), ySecLabels, /*ticks=*/false);
+  m_pLayout->SetXScale(/*primary=*/false, font.c_str(), xSecLabels, GetXScaleTickLabelAngle(false), /*ticks=*/false);
   m_pLayout->SetLegend(below, font.c_str(), legend);
 }

@@ -319,7 +319,8 @@ std::string CVMLHelper::EscapeAttribute(const char* text) {
   if (!text) return std::string();
   // Well-formed UTF-8 first, so that the result is well-formed XML whatever came in.
   const std::string clean = groundwork::ToUtf8(groundwork::FromUtf8(text));
-  const std::string escaped = groundwork::HtmlEscape(clean.c_str(), false, true, false);
+  const std::string escaped =
+      groundwork::HtmlEscape(clean.c_str(), /*spaces=*/false, /*lineBreaks=*/true, /*dashes=*/false);
   std::string out;
   out.reserve(escaped.size() + 16);
   for (size_t i = 0; i < escaped.size(); ++i) {

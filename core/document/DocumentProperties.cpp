@@ -289,7 +289,8 @@ void CDocumentProperties::SaveCacheFile(const char16_t* path) {
     return;
   }
   auto add = [](_xmlNode* parent, const char* name, const std::u16string& value) {
-    if (_xmlNode* child = CreateNode(parent, name, "")) SetNodeValue(child, groundwork::ToUtf8(value).c_str(), true);
+    if (_xmlNode* child = CreateNode(parent, name, ""))
+      SetNodeValue(child, groundwork::ToUtf8(value).c_str(), /*escape=*/true);
   };
   for (const auto& [file, props] : m_mapDocProps) {
     _xmlNode* entry = CreateNode(root, "Template", "");

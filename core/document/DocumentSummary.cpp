@@ -24,7 +24,7 @@ std::u16string_view TextOf(const char16_t* value) { return value ? std::u16strin
 // The stored form of a memo text: markup as given, plain text escaped.
 std::u16string StoredMemo(const char16_t* text, bool markup) {
   if (markup) return std::u16string(TextOf(text));
-  return groundwork::HtmlEscape(text ? text : u"", true, true, true);
+  return groundwork::HtmlEscape(text ? text : u"", /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
 }
 
 }  // namespace

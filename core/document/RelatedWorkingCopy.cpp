@@ -37,7 +37,7 @@ bool ExtractPart(groundwork::CUnZip& zip, int index, const std::u16string& targe
 // directory were written completely.
 bool AddFileAsPart(const char16_t* package, const std::u16string& partName, const std::u16string& file) {
   groundwork::CZip zip;
-  if (!zip.Open(package, true)) return false;
+  if (!zip.Open(package, /*append=*/true)) return false;
   const bool added = zip.AddPartFromFile(partName.c_str(), file.c_str());
   return zip.Close() && added;
 }
@@ -67,13 +67,13 @@ std::u16string CRelatedWorkingCopy::GenerateInternalLink(const GUID& tag, const 
   if (name.empty()) return {};
   const std::u16string folder = ProcessFolder();
   if (folder.empty()) return {};
-  return folder + groundwork::GUIDToString(tag, false) + u"_" + name;
+  return folder + groundwork::GUIDToString(tag, /*withoutBraces=*/false) + u"_" + name;
 }
 
 std::u16string CRelatedWorkingCopy::GenerateZipPartName(const GUID& tag, const char16_t* source) {
   const std::u16string name = GenerateFileName(source);
   if (name.empty()) return {};
-  return u"RelatedDocuments/" + groundwork::GUIDToString(tag, false) + u"_" + name;
+  return u"RelatedDocuments/" + groundwork::GUIDToString(tag, /*withoutBraces=*/false) + u"_" + name;
 }
 
 const std::u16string& CRelatedWorkingCopy::PrepareTemporaryPath(const GUID& tag, const char16_t* link) {

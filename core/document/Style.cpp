@@ -190,7 +190,7 @@ void CStyle::OverlayStyle(CStyle* other) {
   mark(GetBorderBottom() == other->GetBorderBottom(), mskBorderBottom);
   mark(GetBorderLeft() == other->GetBorderLeft(), mskBorderLeft);
   mark(GetBorderRight() == other->GetBorderRight(), mskBorderRight);
-  mark(groundwork::StringsEqual(GetFontName(), other->GetFontName(), true), mskFontName);
+  mark(groundwork::StringsEqual(GetFontName(), other->GetFontName(), /*caseSensitive=*/true), mskFontName);
   mark(GetFontSize() == other->GetFontSize(), mskFontSize);
   mark(GetColor() == other->GetColor(), mskColor);
   mark(GetBold() == other->GetBold(), mskBold);
@@ -300,7 +300,7 @@ void CStyle::AssignName() {
 }
 
 bool CStyleFindByName::operator()(const CStyle* style) const {
-  return style && groundwork::StringsEqual(style->GetName(), m_name.c_str(), false);
+  return style && groundwork::StringsEqual(style->GetName(), m_name.c_str(), /*caseSensitive=*/false);
 }
 
 // ---- Description ----

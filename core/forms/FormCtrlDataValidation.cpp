@@ -152,7 +152,7 @@ std::u16string CFormCtrlDataValidation::Format(const char16_t* value, bool userF
     }
     case CFormCtrlFormatProxy::eFormatPercent:
       if (!userForm) number *= 100.0;
-      return groundwork::FormatNumber(number, m_decimalPlaces, true, m_useDigitGroup) + u"%";
+      return groundwork::FormatNumber(number, m_decimalPlaces, /*leadingZero=*/true, m_useDigitGroup) + u"%";
     case CFormCtrlFormatProxy::eFormatDate: {
       std::u16string text;
       if (groundwork::ConvertDateToStr(number, u"ddddd", text, LOCALE_USER_DEFAULT)) return text;
@@ -160,7 +160,7 @@ std::u16string CFormCtrlDataValidation::Format(const char16_t* value, bool userF
     }
     case CFormCtrlFormatProxy::eFormatScientific:
       return groundwork::DoubleToENotation(number, m_decimalPlaces, groundwork::eUserFormat);
-    default: return groundwork::FormatNumber(number, m_decimalPlaces, true, m_useDigitGroup);
+    default: return groundwork::FormatNumber(number, m_decimalPlaces, /*leadingZero=*/true, m_useDigitGroup);
   }
 }
 

@@ -43,7 +43,7 @@ std::u16string EscapeCLVAttribValue(const char16_t* value) {
 }
 
 std::u16string EscapeCLVText(const std::u16string& text) {
-  return groundwork::HtmlEscape(text.c_str(), false, true, false);
+  return groundwork::HtmlEscape(text.c_str(), /*spaces=*/false, /*lineBreaks=*/true, /*dashes=*/false);
 }
 
 void AppendCLVAttrib(std::u16string& html, const char16_t* name, const std::u16string& value) {

@@ -305,7 +305,7 @@ bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value
                                    const char16_t* keyValue) {
   if (!m_pDocDataXml) return false;
   std::vector<std::u16string> parts;
-  groundwork::Split(target ? target : u"", parts, u":", true);
+  groundwork::Split(target ? target : u"", parts, u":", /*skipEmpty=*/true);
   // The position goes into the query as it stands: only a plain positive number may.
   if (parts.size() < 2 || !IsPosition(parts[1])) return false;
   const std::string targetId = Literal(parts[0]);
@@ -336,7 +336,7 @@ bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value
     if (dataType == "decimal") return false;
     written = text;
   }
-  SetNodeValue(field, ToUtf8(written).c_str(), true);
+  SetNodeValue(field, ToUtf8(written).c_str(), /*escape=*/true);
   return true;
 }
 
@@ -412,14 +412,14 @@ std::string CFormDocument::GetMarkup(unsigned int) {
   XmlDocHandle result(page.empty() ? nullptr : ParseXML(page.c_str(), -1));
   if (!result) return std::string();
 
-  for (_xmlNode* element : SelectWithAttribute(result.get(), "contenteditable", false)) {
+  for (_xmlNode* element : SelectWithAttribute(result.get(), "contenteditable", /*clvOnly=*/false)) {
     RemoveNodeAttrib(element, "contenteditable");
     RemoveNodeAttrib(element, "contenteditable");
     SetPageAttrib(element, "contentEditable", "False");
   }
   for (const char* kind : {"dropdown", "checkbutton"})
     for (_xmlNode* element : SelectControls(result.get(), kind)) SetPageAttrib(element, "disabled", "disabled");
-  for (_xmlNode* element : SelectWithAttribute(result.get(), "format", true)) {
+  for (_xmlNode* element : SelectWithAttribute(result.get(), "format", /*clvOnly=*/true)) {
     const std::string dataType = GetNodeAttrib(element, formxml::kDataType);
     CFormCtrlDataValidation formatter(false);
     if (dataType == "decimal")
@@ -429,7 +429,7 @@ std::string CFormDocument::GetMarkup(unsigned int) {
     formatter.SetFormatString(FromUtf8(GetNodeAttrib(element, formxml::kFormat)).c_str());
     // The data XML holds the value in its stored form ("." decimal), whatever the user's locale.
     const std::u16string shown = formatter.Format(FromUtf8(GetNodeValue(element)).c_str(), /*userForm=*/false);
-    SetNodeValue(element, ToUtf8(shown).c_str(), true);
+    SetNodeValue(element, ToUtf8(shown).c_str(), /*escape=*/true);
   }
   for (_xmlNode* element : SelectControls(result.get(), "rotatedtext")) {
     groundwork::StyleMap style;
@@ -437,7 +437,7 @@ std::string CFormDocument::GetMarkup(unsigned int) {
     groundwork::SetStyleMapValue(u"writing-mode", u"tb-rl", style);
     groundwork::SetStyleMapValue(u"filter", u"flipv fliph", style);
     SetPageAttrib(element, "style", ToUtf8(groundwork::CreateHtmlStyleStringFromStyleMap(style)).c_str());
-    SetNodeValue(element, GetNodeAttrib(element, "value").c_str(), true);
+    SetNodeValue(element, GetNodeAttrib(element, "value").c_str(), /*escape=*/true);
   }
   return GetXML(result.get());
 }
@@ -484,7 +484,8 @@ bool CFormDocument::VerifyLockState() {
       const std::string fieldName = ToUtf8(lock.m_lockId.substr(separator + 3));
       std::string path = "//Field[@name = " + SafeXPathString(fieldName);
       if (catalog->GetItemFlag(IF_COLLECTIONTYPE) != u"2")
-        path += " and @dataid = " + SafeXPathString(ToUtf8(groundwork::GUIDToString(lock.m_guid, false)));
+        path +=
+            " and @dataid = " + SafeXPathString(ToUtf8(groundwork::GUIDToString(lock.m_guid, /*withoutBraces=*/false)));
       path += "]";
       _xmlNode* field = m_pDocDataXml ? DoXPath(path.c_str(), m_pDocDataXml.get()) : nullptr;
       const std::string formula = GetNodeAttrib(field, formxml::kFormula);
@@ -521,7 +522,7 @@ void CFormDocument::SaveDataItemLockState() {
   if (!root) return;
   for (const CSetDataFormulaLockInfo& lock : m_vecLockedDataItems) {
     _xmlNode* node = CreateNode(root, kLockState, nullptr);
-    SetNodeAttrib(node, kLockGuid, ToUtf8(groundwork::GUIDToString(lock.m_guid, false)).c_str());
+    SetNodeAttrib(node, kLockGuid, ToUtf8(groundwork::GUIDToString(lock.m_guid, /*withoutBraces=*/false)).c_str());
     SetNodeAttrib(node, kLockProperty, ToUtf8(lock.m_property).c_str());
     SetNodeAttrib(node, kLockId, ToUtf8(lock.m_lockId).c_str());
     SetNodeAttrib(node, kLockUIName, ToUtf8(lock.m_lockUIName).c_str());

@@ -27,7 +27,9 @@ bool IsDataTableElement(_xmlNode* node) { return GetNodeAttrib(node, "datatable"
 
 }  // namespace
 
-std::u16string CreateNewControlID() { return groundwork::GUIDToString(groundwork::CreateGUID(), true); }
+std::u16string CreateNewControlID() {
+  return groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/true);
+}
 
 bool IsNodeInDataTable(_xmlNode* node) { return FindSelfOrAncestor(node, IsDataTableElement) != nullptr; }
 

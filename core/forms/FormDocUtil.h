@@ -235,7 +235,8 @@ _xmlNode* formdoc::CopyRow(_xmlNode* model, bool before, FieldInitialValues* ini
   _xmlNode* copy = xmlCopyNode(model, 1);
   if (!copy) return nullptr;
   InsertCopy(model, copy, before);
-  for (_xmlNode* entry : ElementChildren(copy)) fill(InitializeXMLFieldEntry(entry, initialValues, true));
+  for (_xmlNode* entry : ElementChildren(copy))
+    fill(InitializeXMLFieldEntry(entry, initialValues, /*markModified=*/true));
   SetRowItemsDirty(model);
   return copy;
 }
@@ -245,7 +246,7 @@ void formdoc::CopyCell(_xmlNode* model, bool before, Fill&& fill) {
   _xmlNode* copy = xmlCopyNode(model, 1);
   if (!copy) return;
   InsertCopy(model, copy, before);
-  copy = InitializeXMLFieldEntry(copy, nullptr, true);
+  copy = InitializeXMLFieldEntry(copy, nullptr, /*markModified=*/true);
   SetNodeAttrib(model, "modified", "true");
   fill(copy);
 }

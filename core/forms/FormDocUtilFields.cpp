@@ -59,14 +59,14 @@ _xmlNode* InitializeXMLFieldEntry(_xmlNode* field, FieldInitialValues* initialVa
   if (initialValues) {
     auto it = initialValues->find(groundwork::FromUtf8(GetNodeAttrib(field, kId)));
     if (it != initialValues->end() && !it->second.empty()) {
-      SetNodeValue(field, groundwork::ToUtf8(it->second).c_str(), true);
+      SetNodeValue(field, groundwork::ToUtf8(it->second).c_str(), /*escape=*/true);
       done = true;
     }
   }
   if (!done) {
     if (dataForm == kSingle) {
-      if (dataType == kRichText) field = EmptyNode(field, false);
-      SetNodeValue(field, defaultValue.c_str(), true);
+      if (dataType == kRichText) field = EmptyNode(field, /*dropAttributes=*/false);
+      SetNodeValue(field, defaultValue.c_str(), /*escape=*/true);
     } else if (dataForm == kTrueFalse) {
       SetNodeAttrib(field, kChecked, defaultValue == "checked" ? kTrue : kFalse);
     } else {
@@ -125,32 +125,32 @@ void GetDataFromXML(_xmlDoc* doc, const char* fieldId, const char* tableId, cons
 }
 
 void GetFieldNames(_xmlDoc* doc, std::set<std::u16string>& names, int dataTypeMask, int dataFormMask) {
-  Collect(doc, "//Field", kName, true, dataTypeMask, dataFormMask, true, names);
+  Collect(doc, "//Field", kName, /*keepEmpty=*/true, dataTypeMask, dataFormMask, /*masked=*/true, names);
 }
 
 void GetFieldKeys(_xmlDoc* doc, std::set<std::u16string>& keys) {
-  Collect(doc, "//Field", kKey, false, 0, 0, false, keys);
+  Collect(doc, "//Field", kKey, /*keepEmpty=*/false, 0, 0, /*masked=*/false, keys);
 }
 void GetDataTableNames(_xmlDoc* doc, std::set<std::u16string>& names) {
-  Collect(doc, "//DataTable", kName, false, 0, 0, false, names);
+  Collect(doc, "//DataTable", kName, /*keepEmpty=*/false, 0, 0, /*masked=*/false, names);
 }
 void GetDataTableKeys(_xmlDoc* doc, std::set<std::u16string>& keys) {
-  Collect(doc, "//DataTable", kKey, false, 0, 0, false, keys);
+  Collect(doc, "//DataTable", kKey, /*keepEmpty=*/false, 0, 0, /*masked=*/false, keys);
 }
 void GetGraphNames(_xmlDoc* doc, std::set<std::u16string>& names) {
-  Collect(doc, "//Graph", kName, false, 0, 0, false, names);
+  Collect(doc, "//Graph", kName, /*keepEmpty=*/false, 0, 0, /*masked=*/false, names);
 }
 void GetGraphKeys(_xmlDoc* doc, std::set<std::u16string>& keys) {
-  Collect(doc, "//Graph", kKey, false, 0, 0, false, keys);
+  Collect(doc, "//Graph", kKey, /*keepEmpty=*/false, 0, 0, /*masked=*/false, keys);
 }
 
 void GetFieldNamesGlobal(_xmlDoc* doc, std::vector<std::u16string>& names, int dataTypeMask, int dataFormMask) {
-  Collect(doc, "//Field[not(@repeatcol) and name(../..) != 'Body']", kName, true, dataTypeMask, dataFormMask, true,
-          names);
+  Collect(doc, "//Field[not(@repeatcol) and name(../..) != 'Body']", kName, /*keepEmpty=*/true, dataTypeMask,
+          dataFormMask, /*masked=*/true, names);
 }
 
 void GetFieldNamesInDataTable(_xmlDoc* doc, const char16_t* tableName, std::vector<std::u16string>& names,
                               int dataTypeMask, int dataFormMask) {
-  Collect(doc, "//DataTable[@name=" + XPathLiteral(Utf8(tableName)) + "]/Body/Row[1]/Field", kName, true, dataTypeMask,
-          dataFormMask, true, names);
+  Collect(doc, "//DataTable[@name=" + XPathLiteral(Utf8(tableName)) + "]/Body/Row[1]/Field", kName, /*keepEmpty=*/true,
+          dataTypeMask, dataFormMask, /*masked=*/true, names);
 }

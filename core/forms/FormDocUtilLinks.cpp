@@ -140,24 +140,26 @@ void ValidationPass(_xmlDoc* doc, bool stylesheet, CProjectDocument* project) {
 
 void UpdateHyperlinksInFormXML(_xmlDoc* dataXml, const char16_t* newHint, const char16_t* oldHint,
                                const char16_t* newName, CProjectDocument* project) {
-  UpdatePass(dataXml, false, newHint, oldHint, newName, project);
+  UpdatePass(dataXml, /*stylesheet=*/false, newHint, oldHint, newName, project);
 }
 
 void UpdateHyperlinksInFormXSLT(_xmlDoc* xslt, const char16_t* newHint, const char16_t* oldHint,
                                 const char16_t* newName, CProjectDocument* project) {
-  UpdatePass(xslt, true, newHint, oldHint, newName, project);
+  UpdatePass(xslt, /*stylesheet=*/true, newHint, oldHint, newName, project);
 }
 
 void DeleteHyperlinksNodeFormXML(_xmlDoc* dataXml, const char16_t* hint, CProjectDocument* project) {
-  DeletePass(dataXml, false, hint, project);
+  DeletePass(dataXml, /*stylesheet=*/false, hint, project);
 }
 
 void DeleteHyperlinksNodeFormXSLT(_xmlDoc* xslt, const char16_t* hint, CProjectDocument* project) {
-  DeletePass(xslt, true, hint, project);
+  DeletePass(xslt, /*stylesheet=*/true, hint, project);
 }
 
 void UpdateHyperlinksOnViewOpenXML(_xmlDoc* dataXml, CProjectDocument* project) {
-  ValidationPass(dataXml, false, project);
+  ValidationPass(dataXml, /*stylesheet=*/false, project);
 }
 
-void UpdateHyperlinksOnViewOpenXSLT(_xmlDoc* xslt, CProjectDocument* project) { ValidationPass(xslt, true, project); }
+void UpdateHyperlinksOnViewOpenXSLT(_xmlDoc* xslt, CProjectDocument* project) {
+  ValidationPass(xslt, /*stylesheet=*/true, project);
+}

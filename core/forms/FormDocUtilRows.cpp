@@ -12,7 +12,7 @@ namespace {
 
 // Resets the entries of a row that stays although it was deleted.
 void ResetEntries(_xmlNode* row) {
-  for (_xmlNode* entry : formdoc::ElementChildren(row)) InitializeXMLFieldEntry(entry, nullptr, false);
+  for (_xmlNode* entry : formdoc::ElementChildren(row)) InitializeXMLFieldEntry(entry, nullptr, /*markModified=*/false);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void formdoc::DeleteCellOf(std::vector<_xmlNode*>& cells, int column) {
     DeleteNode(cells[column - 1]);
     cells.erase(cells.begin() + (column - 1));
   } else if (cells.size() == 1 && column == 1) {
-    cells[0] = InitializeXMLFieldEntry(cells[0], nullptr, false);
+    cells[0] = InitializeXMLFieldEntry(cells[0], nullptr, /*markModified=*/false);
   }
 }
 

@@ -53,7 +53,7 @@ class CTableFieldWriter {
       validation.SetFormatString(groundwork::FromUtf8(GetNodeAttrib(field, kFormat)).c_str(), m_formats);
       text = validation.UserToStorage(text.c_str());
     }
-    SetNodeValue(field, groundwork::ToUtf8(text).c_str(), true);
+    SetNodeValue(field, groundwork::ToUtf8(text).c_str(), /*escape=*/true);
     SetNodeAttrib(field, kModified, kTrue);
   }
 
@@ -122,7 +122,7 @@ void FillRepeatColumns(_xmlDoc* doc, _xmlNode* table, const std::u16string& tabl
     const int model = RepeatColumnPosition(rows.front(), copies.back());
     if (model > 0) {
       for (long added = 0; added < static_cast<long>(columns) - available; ++added) {
-        AddColumnToXMLDoc(doc, tableId.c_str(), model, false);
+        AddColumnToXMLDoc(doc, tableId.c_str(), model, /*before=*/false);
       }
     }
   }
@@ -157,7 +157,7 @@ bool PopulateDataTable(_xmlDoc* doc, const char16_t* tableId, int startRow, int 
         // Copies of the last body row, each reset; the model stays the same row throughout,
         // so a paste of n rows costs n copies, not n searches for the model.
         for (long added = static_cast<long>(blockRows) - available; added > 0 && !rows.empty(); --added) {
-          formdoc::CopyRow(rows.back(), false, nullptr, [](_xmlNode*) {});
+          formdoc::CopyRow(rows.back(), /*before=*/false, nullptr, [](_xmlNode*) {});
         }
       }
     }

@@ -29,7 +29,7 @@ bool IsValidStoredValue(_xmlNode* field, const std::u16string& value, CFormCtrlD
     CFormCtrlDataValidation validation(false);
     validation.SetDataType(dataType == "integer" ? eCtrlDataTypeInteger : eCtrlDataTypeDecimal);
     validation.SetFormatString(groundwork::FromUtf8(GetNodeAttrib(field, kFormat)).c_str(), formats);
-    return validation.Validate(value.c_str(), hint, false);
+    return validation.Validate(value.c_str(), hint, /*userForm=*/false);
   }
   if (dataType == kDate) {
     if (groundwork::IsDateFormat(value.c_str(), LOCALE_USER_DEFAULT)) return true;
@@ -53,7 +53,7 @@ bool ValidateFieldData(_xmlDoc* doc, std::u16string& message) {
     const std::u16string value = groundwork::FromUtf8(stored);
     std::u16string hint;
     if (IsValidStoredValue(field, value, formats, hint)) continue;
-    SetNodeValue(field, "", true);
+    SetNodeValue(field, "", /*escape=*/true);
     valid = false;
     // The value is an argument, never part of the pattern, whatever it holds.
     if (message.empty()) message = groundwork::Format(CoreString(IDS_INVALID_FORMAT).c_str(), value, hint);

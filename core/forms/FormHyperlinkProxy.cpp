@@ -12,7 +12,8 @@ std::u16string CFormHyperlinkProxy::CreateHTML() const {
   AppendCLVAttrib(html, u"control", u"hyperlink");
   AppendCLVAttrib(html, u"hyperlink-type", internal ? u"internal" : u"external");
   AppendCLVAttrib(html, u"hyperlink-toolname", EscapeCLVText(m_toolName));
-  AppendCLVAttrib(html, u"hyperlink-toolguid", EscapeCLVText(groundwork::GUIDToString(m_toolViewGuid, false)));
+  AppendCLVAttrib(html, u"hyperlink-toolguid",
+                  EscapeCLVText(groundwork::GUIDToString(m_toolViewGuid, /*withoutBraces=*/false)));
   AppendCLVAttrib(html, u"hyperlink-toolhint", EscapeCLVText(m_toolViewHint));
   html += u">" + EscapeCLVText(m_display) + u"</a>";
   return html;

@@ -83,7 +83,9 @@ std::vector<_xmlNode*> SectionRows(_xmlNode* table, const char* section) {
   return rows;
 }
 
-std::string DataKey(CDataItem* item) { return Narrow(groundwork::GUIDToString(item->GetGUID(), false)); }
+std::string DataKey(CDataItem* item) {
+  return Narrow(groundwork::GUIDToString(item->GetGUID(), /*withoutBraces=*/false));
+}
 
 int Flag(CCatalogItem* catalog, const char16_t* property, int flag, CDataItem* item) {
   return ReadFlagNumber(catalog->GetPropertyFlag(property, flag, item));
@@ -127,7 +129,7 @@ bool TextEquals(_xmlNode* node, const std::string& value) {
 }
 
 void SetText(_xmlNode* node, const std::string& value) {
-  if (!TextEquals(node, value)) SetNodeValue(node, value.c_str(), true);
+  if (!TextEquals(node, value)) SetNodeValue(node, value.c_str(), /*escape=*/true);
 }
 
 // The text of an attribute node.
@@ -410,12 +412,12 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
   CDataItem* item = fill.item;
   if (!item) {
     ClearPopulatedField(field);
-    SetFieldDisabled(field, true);
+    SetFieldDisabled(field, /*disabled=*/true);
     return field;
   }
   CFieldAttribs attribs(field);
   if (!AttribHolds(attribs.disabled, kFalse)) {
-    SetFieldDisabled(field, false);
+    SetFieldDisabled(field, /*disabled=*/false);
     attribs = CFieldAttribs(field);
   }
   if (!attribs.repeatCol.empty() && IsInTableBody(field) && IsInDataTable(field)) return field;
@@ -443,7 +445,7 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
     const std::string& dataType = attribs.dataType;
     if (dataType != kRichText && dataType != kDate && control != CONTROLTYPE_FORMULA) {
       // The usual case, compared before it is converted.
-      if (!TextEqualsWide(field, wideValue)) SetNodeValue(field, Narrow(wideValue).c_str(), true);
+      if (!TextEqualsWide(field, wideValue)) SetNodeValue(field, Narrow(wideValue).c_str(), /*escape=*/true);
       return field;
     }
     const std::string value = Narrow(wideValue);
@@ -483,7 +485,7 @@ _xmlNode* PopulateField(_xmlNode* field, const CFillItem& fill, ListValuesCache*
     // The texts are kept per list of the caller's cache, which stays for the pass.
     const CListTexts* texts = fill.kinds && cache ? &fill.kinds->Texts(*values) : nullptr;
     if (ListMatches(field, *values, texts, chosen)) return field;
-    field = EmptyNode(field, false);
+    field = EmptyNode(field, /*dropAttributes=*/false);
     int position = 0;
     for (const auto& [name, listValue] : *values) {
       _xmlNode* entry = CreateTextNode(field, kItem, Narrow(name).c_str());
@@ -586,7 +588,8 @@ class CTableColumns {
     for (Row& row : m_rows[section]) {
       if (row.cells.size() < static_cast<size_t>(model)) continue;
       _xmlNode* added = nullptr;
-      formdoc::CopyCell(row.cells[model - 1], false, [&](_xmlNode* cell) { added = PopulateField(cell, item, cache); });
+      formdoc::CopyCell(row.cells[model - 1], /*before=*/false,
+                        [&](_xmlNode* cell) { added = PopulateField(cell, item, cache); });
       row.cells.insert(row.cells.begin() + model, added);
     }
   }
@@ -691,10 +694,10 @@ void ClearPopulatedField(_xmlNode* field) {
   SetNodeAttrib(field, kDataId, "");
   const std::string dataForm = GetNodeAttrib(field, kDataForm);
   if (dataForm == kSingle) {
-    SetNodeValue(field, "", true);
+    SetNodeValue(field, "", /*escape=*/true);
   } else if (dataForm == kList) {
     if (!GetNodeAttrib(field, kDataSrc).empty()) {
-      SetNodeValue(field, "", true);
+      SetNodeValue(field, "", /*escape=*/true);
     } else {
       for (_xmlNode* item : Children(field, kItem)) RemoveNodeAttrib(item, kSelected);
     }
@@ -731,7 +734,7 @@ namespace {
 class CFilterList {
  public:
   explicit CFilterList(const CFilters& conditions) : m_conditions(conditions) {
-    const size_t length = groundwork::GUIDToString(GUID_NULL, false).size();
+    const size_t length = groundwork::GUIDToString(GUID_NULL, /*withoutBraces=*/false).size();
     for (const CFilter& condition : conditions) {
       std::unordered_set<std::u16string>& windows = m_windows.emplace_back();
       if (condition.Operator != u"IN") continue;
@@ -761,7 +764,8 @@ bool CFilterList::Holds(size_t index, CDataItem* item, CCatalogItem* catalog) co
   const CDataItem::EPropertyAccessOption option = control == CONTROLTYPE_LIST   ? CDataItem::paoListValue
                                                   : control == CONTROLTYPE_MEMO ? CDataItem::paoPlainText
                                                                                 : CDataItem::paoDefault;
-  if (op == u"IN") return m_windows[index].count(groundwork::GUIDToString(item->GetGUID(), false)) > 0;
+  if (op == u"IN")
+    return m_windows[index].count(groundwork::GUIDToString(item->GetGUID(), /*withoutBraces=*/false)) > 0;
   const std::u16string value = item->GetProperty(key, option);
   if (format == DATAFORMAT_INT || format == DATAFORMAT_FLOAT || format == DATAFORMAT_DATE) {
     double a = 0, b = 0;
@@ -1009,7 +1013,7 @@ bool UpdateRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCach
           // The fields of a new row ask the catalog through the pass's cache: within
           // one pass it gives the same lists as asking anew.
           const CFillItem fill(item, &kinds, &key);
-          rows.push_back(formdoc::CopyRow(rows.back(), false, nullptr,
+          rows.push_back(formdoc::CopyRow(rows.back(), /*before=*/false, nullptr,
                                           [&](_xmlNode* field) { PopulateField(field, fill, cache); }));
         }
         if (known != bodyIds.ids.end()) known->second.shown = true;
@@ -1032,7 +1036,9 @@ bool UpdateRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCach
 
 }  // namespace
 
-void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) { CollectColDataIDs(table, keys, true); }
+void CollectColDataIDs(_xmlNode* table, std::set<std::u16string>& keys) {
+  CollectColDataIDs(table, keys, /*withBody=*/true);
+}
 
 namespace {
 
@@ -1148,7 +1154,8 @@ void RemoveOrphanRows(_xmlDoc*, _xmlNode* table, const std::set<std::u16string>&
       alive[i] = false;
       --live;
     } else {
-      for (_xmlNode* entry : formdoc::ElementChildren(rows[i])) InitializeXMLFieldEntry(entry, nullptr, false);
+      for (_xmlNode* entry : formdoc::ElementChildren(rows[i]))
+        InitializeXMLFieldEntry(entry, nullptr, /*markModified=*/false);
     }
   }
 }
@@ -1184,7 +1191,7 @@ void UpdateDataTableRows(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListV
 }
 
 void UpdateDataTableColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesCache* cache) {
-  if (table && store) UpdateColumns(doc, table, store, cache, true);
+  if (table && store) UpdateColumns(doc, table, store, cache, /*bodyHasRepeatCol=*/true);
 }
 
 namespace {
@@ -1206,7 +1213,7 @@ void UpdateColumns(_xmlDoc* doc, _xmlNode* table, CDataStore* store, ListValuesC
       CDataItemIterator items(store->GetDataItems(), &filter);
       for (CDataItem* item = items.First(); item; item = items.Next()) {
         if (!ColumnRule(automaticList, manualList, binding.dataMode, item)) continue;
-        const std::u16string key = groundwork::GUIDToString(item->GetGUID(), false);
+        const std::u16string key = groundwork::GUIDToString(item->GetGUID(), /*withoutBraces=*/false);
         int column = 0;
         const bool found = FindDataIDCol(table, key.c_str(), column, &index);
         const int model = found ? column : columns.Count();

@@ -37,7 +37,7 @@ std::u16string CFormTextBoxProxy::CreateHTML() {
     CFormCtrlDataValidation validation(false);
     validation.SetDataType(m_dataType);
     validation.SetFormatString(formatString.c_str());
-    display = validation.Format(m_defaultValue.c_str(), false);
+    display = validation.Format(m_defaultValue.c_str(), /*userForm=*/false);
   }
   const std::u16string escapedDefault = EscapeCLVText(m_defaultValue);
   const std::u16string escapedDisplay = EscapeCLVText(display);

@@ -37,7 +37,7 @@ CFormXMLDataConversion::CFormXMLDataConversion(const char* xhtml) {
 
   m_pXPath = std::make_unique<CDoXPath>(pDoc.get(), "html");
   _xmlNode* root = GetXMLRoot(pDoc.get());
-  ConvertControls(form, root, true);
+  ConvertControls(form, root, /*skipTableControls=*/true);
   ConvertDataTables(form, root);
   m_sDataXml = GetXML(result.get());
 }
@@ -108,7 +108,7 @@ void CFormXMLDataConversion::ConvertTableSection(_xmlNode* dataTable, _xmlNode* 
     m_pXPath->DoXPath("html:td", cells, row);
     for (_xmlNode* cell : cells) {
       const std::string repeatColIndex = GetNodeAttrib(cell, "repeatcolindex");
-      _xmlNode* last = ConvertControls(dataRow, cell, false);
+      _xmlNode* last = ConvertControls(dataRow, cell, /*skipTableControls=*/false);
       if (repeatColIndex.empty()) continue;
       if (!last) last = CreateNode(dataRow, (kEmptyPrefix + std::to_string(placeholders++)).c_str(), nullptr);
       SetNodeAttrib(last, kRepeatCol, kTrue);
@@ -131,15 +131,16 @@ void CFormXMLDataConversion::SetFieldIdentity(_xmlNode* element, _xmlNode* contr
 }
 
 void CFormXMLDataConversion::CopyDataSourceAttributes(_xmlNode* element, _xmlNode* control) {
-  CopyAttribute(element, control, kDataSrc, false);
-  CopyAttribute(element, control, kDataId, true);
-  for (const char* name : kTableSourceAttributes) CopyAttribute(element, control, name, false);
+  CopyAttribute(element, control, kDataSrc, /*always=*/false);
+  CopyAttribute(element, control, kDataId, /*always=*/true);
+  for (const char* name : kTableSourceAttributes) CopyAttribute(element, control, name, /*always=*/false);
 }
 
 _xmlNode* CFormXMLDataConversion::CreateTextField(_xmlNode* parent, _xmlNode* control) {
   _xmlNode* field = CreateTextNode(parent, kField, GetNodeAttrib(control, "default-value").c_str());
   SetFieldIdentity(field, control);
-  for (const char* name : {kDataType, kFormat, kAutoPopulate, kMergeCells}) CopyAttribute(field, control, name, false);
+  for (const char* name : {kDataType, kFormat, kAutoPopulate, kMergeCells})
+    CopyAttribute(field, control, name, /*always=*/false);
   SetNodeAttrib(field, kDataForm, kSingle);
   return field;
 }
@@ -171,7 +172,7 @@ const std::vector<_xmlNode*>& CFormXMLDataConversion::SelectsWithId(const std::s
 _xmlNode* CFormXMLDataConversion::CreateListField(_xmlNode* parent, _xmlNode* control) {
   _xmlNode* field = CreateNode(parent, kField, nullptr);
   SetFieldIdentity(field, control);
-  CopyAttribute(field, control, kDataType, true);
+  CopyAttribute(field, control, kDataType, /*always=*/true);
   SetNodeAttrib(field, kDataForm, kList);
   // The options of every select of the document with the control's id.
   for (_xmlNode* select : SelectsWithId(GetNodeAttrib(control, "id"))) {
@@ -193,10 +194,10 @@ _xmlNode* CFormXMLDataConversion::CreateCheckField(_xmlNode* parent, _xmlNode* c
   if (!input) return nullptr;
   _xmlNode* field = CreateNode(parent, kField, nullptr);
   SetFieldIdentity(field, control);
-  CopyAttribute(field, control, kDataType, true);
+  CopyAttribute(field, control, kDataType, /*always=*/true);
   SetNodeAttrib(field, kDataForm, kTrueFalse);
-  CopyAttribute(field, control, kValueChecked, true);
-  CopyAttribute(field, control, kValueUnchecked, true);
+  CopyAttribute(field, control, kValueChecked, /*always=*/true);
+  CopyAttribute(field, control, kValueUnchecked, /*always=*/true);
   SetNodeAttrib(field, kChecked, GetNodeAttrib(input, "checked").empty() ? kFalse : kTrue);
   return field;
 }
@@ -204,7 +205,7 @@ _xmlNode* CFormXMLDataConversion::CreateCheckField(_xmlNode* parent, _xmlNode* c
 _xmlNode* CFormXMLDataConversion::CreateOptionGroupField(_xmlNode* parent, _xmlNode* control) {
   _xmlNode* field = CreateNode(parent, kField, nullptr);
   SetFieldIdentity(field, control);
-  CopyAttribute(field, control, kDataType, true);
+  CopyAttribute(field, control, kDataType, /*always=*/true);
   SetNodeAttrib(field, kDataForm, kList);
   std::vector<_xmlNode*> inputs;
   std::vector<_xmlNode*> labels;
@@ -222,8 +223,8 @@ _xmlNode* CFormXMLDataConversion::CreateOptionGroupField(_xmlNode* parent, _xmlN
 _xmlNode* CFormXMLDataConversion::CreateFormulaField(_xmlNode* parent, _xmlNode* control) {
   _xmlNode* field = CreateNode(parent, kField, nullptr);
   SetFieldIdentity(field, control);
-  CopyAttribute(field, control, kFormula, true);
-  CopyAttribute(field, control, kDataType, true);
+  CopyAttribute(field, control, kFormula, /*always=*/true);
+  CopyAttribute(field, control, kDataType, /*always=*/true);
   SetNodeAttrib(field, kDataForm, kSingle);
   return field;
 }
@@ -239,10 +240,10 @@ _xmlNode* CFormXMLDataConversion::CreateDateField(_xmlNode* parent, _xmlNode* co
 _xmlNode* CFormXMLDataConversion::CreateRotatedTextField(_xmlNode* parent, _xmlNode* control) {
   _xmlNode* field = CreateTextNode(parent, kField, GetNodeAttrib(control, "value").c_str());
   SetFieldIdentity(field, control);
-  CopyAttribute(field, control, kDataType, true);
+  CopyAttribute(field, control, kDataType, /*always=*/true);
   SetNodeAttrib(field, kDataForm, kSingle);
-  CopyAttribute(field, control, kAutoPopulate, false);
-  CopyAttribute(field, control, kMergeCells, false);
+  CopyAttribute(field, control, kAutoPopulate, /*always=*/false);
+  CopyAttribute(field, control, kMergeCells, /*always=*/false);
   return field;
 }
 

@@ -136,7 +136,7 @@ void CFormXMLSync::SyncField(_xmlNode*& newField, _xmlNode* oldField) {
       m_state->newRepeatNames.insert(GetNodeAttrib(newField, kName));
     }
   } else if (dataForm == kSingle) {
-    SetNodeValue(newField, GetNodeValue(oldField).c_str(), true);
+    SetNodeValue(newField, GetNodeValue(oldField).c_str(), /*escape=*/true);
   } else if (dataForm == kTrueFalse) {
     SetNodeAttrib(newField, kChecked, GetNodeAttrib(oldField, kChecked).c_str());
   } else if (dataForm == kList) {

@@ -54,7 +54,7 @@ _xmlNode* AppendElement(_xmlNode* parent, const char* name,
 void AppendConditionalFlag(_xmlNode* parent, const std::string& test, const char* name) {
   _xmlNode* condition = AppendElement(parent, "xsl:if", {{"test", test}});
   _xmlNode* attribute = AppendElement(condition, "xsl:attribute", {{"name", name}});
-  SetNodeValue(attribute, name, true);
+  SetNodeValue(attribute, name, /*escape=*/true);
 }
 
 // An attribute value template may not hold braces of its own: such a path gets no binding.
@@ -255,7 +255,7 @@ void CFormXSLTConversion::ConvertOptionalSectionBody(_xmlNode* element) {
 
 void CFormXSLTConversion::ConvertGraph(_xmlNode* element) {
   const std::string id = GetNodeAttrib(element, "id");
-  _xmlNode* fresh = EmptyNode(element, false);
+  _xmlNode* fresh = EmptyNode(element, /*dropAttributes=*/false);
   _xmlNode* pNodeGraph = nullptr;
   if (m_pGraphXML) {
     pNodeGraph = DoXPath(("//Graph[@id=" + formxml::XPathLiteral(id) + "]/v:group").c_str(), m_pGraphXML.get());
@@ -270,9 +270,9 @@ void CFormXSLTConversion::ConvertGraph(_xmlNode* element) {
 void CFormXSLTConversion::ConvertDataTable(_xmlNode* table) {
   const std::string tableId = GetNodeAttrib(table, "id");
   ConvertRepeatColumnGroup(table, tableId);
-  ConvertRepeatColumnCells(table, tableId, "header", "Header", true);
-  ConvertRepeatColumnCells(table, tableId, "body", "Body", false);
-  ConvertRepeatColumnCells(table, tableId, "footer", "Footer", true);
+  ConvertRepeatColumnCells(table, tableId, "header", "Header", /*qualified=*/true);
+  ConvertRepeatColumnCells(table, tableId, "body", "Body", /*qualified=*/false);
+  ConvertRepeatColumnCells(table, tableId, "footer", "Footer", /*qualified=*/true);
 
   std::vector<_xmlNode*> rows;
   m_pXPath->DoXPath((std::string("html:tbody[@") + "clv:datatable" + "='" + "body" + "']/html:tr").c_str(), rows,

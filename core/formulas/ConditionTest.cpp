@@ -34,7 +34,8 @@ IFormulaValues* EvaluateConditions(const char16_t* controlName, const std::vecto
       if (!result || result->GetCount() == 0) continue;
       const int index = result->GetCount() == 1 ? 0 : cell;
       double number = 0;
-      if (GetNumericValueAt(result, index, &number, false) && number != 0) answer = static_cast<int>(i);
+      if (GetNumericValueAt(result, index, &number, /*bMissingAsNumber=*/false) && number != 0)
+        answer = static_cast<int>(i);
     }
     answers->AddDouble(answer);
   }

@@ -218,7 +218,7 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
     // Whole-number fields take numbers as decimal ones do, rounded as SETDATA rounds.
     if (dataFormat == DATAFORMAT_FLOAT || dataFormat == DATAFORMAT_INT) {
       double number = 0;
-      if (!GetNumericValueAt(values, k, &number, false))
+      if (!GetNumericValueAt(values, k, &number, /*bMissingAsNumber=*/false))
         failed = true;
       else if (dataFormat == DATAFORMAT_INT)
         text = WholeNumberResultText(number);

@@ -83,7 +83,7 @@ CFormFormulaHost::CFormFormulaHost(CFormDocument* form, const CFormFieldIndex* i
   m_pDataXml = form->GetDataXmlDoc();
   m_pDataStore = form->GetDataStore();
   m_sFormName = form->GetName() ? form->GetName() : u"";
-  m_sFormId = groundwork::GUIDToString(form->GetPersistID(), false);
+  m_sFormId = groundwork::GUIDToString(form->GetPersistID(), /*withoutBraces=*/false);
   if (m_pDataXml) m_pXPath = std::make_unique<CDoXPath>(m_pDataXml, nullptr);
 }
 
@@ -163,7 +163,7 @@ void CFormFormulaHost::GetVariable(const char16_t* name, IFormulaValues* values)
 }
 
 void CFormFormulaHost::AddFieldValue(_xmlNode* field, IFormulaValues* values) const {
-  const std::u16string text = groundwork::FromUtf8(GetFieldValue(field, true));
+  const std::u16string text = groundwork::FromUtf8(GetFieldValue(field, /*referenceText=*/true));
   const std::u16string dataType = Attr(field, "datatype");
   const std::u16string name = Attr(field, "name");
   if (GetNodeAttrib(field, "invalid-datasrc") == "true") {

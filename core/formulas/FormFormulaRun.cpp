@@ -72,7 +72,7 @@ void CollectFormFormulas(_xmlDoc* doc, std::vector<CFormulaInfo>& formulas) {
 }
 
 void SetFieldResult(_xmlNode* field, const std::string& value, const std::string& error) {
-  SetNodeValue(field, value.c_str(), true);
+  SetNodeValue(field, value.c_str(), /*escape=*/true);
   SetNodeAttrib(field, "error", error.c_str());
 }
 
@@ -97,7 +97,7 @@ void WriteFormulaResult(const CFormFieldIndex& index, IFormulaValues* result, co
       case vtInt:
       case vtDouble: {
         double number = 0;
-        GetNumericValueAt(result, index, &number, false);
+        GetNumericValueAt(result, index, &number, /*bMissingAsNumber=*/false);
         // An integer field takes numbers as a decimal one does, rounded as SETDATA rounds.
         if (dataType == "decimal")
           value = groundwork::ToUtf8(groundwork::DoubleToStr(number, groundwork::eRawFormat));

@@ -124,7 +124,8 @@ std::u16string CCustomDataItem::GetPropertyImpl(const char16_t* key, EPropertyAc
     result = property->GetValue();
     if ((option & paoListValue) && IsListField(key)) result = ConvertListIndexToValue(key, result.c_str());
   }
-  if (std::u16string_view(OrEmpty(key)) == u"dataid") result = groundwork::GUIDToString(GetGUID(), false);
+  if (std::u16string_view(OrEmpty(key)) == u"dataid")
+    result = groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
   return result;
 }
 
@@ -173,7 +174,7 @@ void ApplyControlTypeChange(CFieldUpdate& u, const CCustomDefChange& change, int
     u.clear = controlType != CONTROLTYPE_MEMO;
   } else if (oldType == CONTROLTYPE_MEMO && controlType == CONTROLTYPE_SINGLE && dataFormat == DATAFORMAT_STRING) {
     RemoveRichTextImgData(u.value);
-    u.value = groundwork::ConvertHtmlToPlainText(u.value.c_str(), false);
+    u.value = groundwork::ConvertHtmlToPlainText(u.value.c_str(), /*keepLineBreaks=*/false);
     groundwork::StringReplace(u.value, u"\r\n", u"");
     u.clear = false;
     u.validate = false;
@@ -198,7 +199,7 @@ void ApplySingleFormatChange(CFieldUpdate& u, const CCustomDefChange& change, in
 
 void ApplyListChange(CFieldUpdate& u, const CCustomDefChange& change, const std::u16string& defaultValue) {
   std::vector<std::u16string> oldPositions;
-  groundwork::Split(change.GetNewValue().c_str(), oldPositions, u",", false);
+  groundwork::Split(change.GetNewValue().c_str(), oldPositions, u",", /*skipEmpty=*/false);
   const auto at = std::find(oldPositions.begin(), oldPositions.end(), u.value);
   u.value = at != oldPositions.end() ? groundwork::BaseIntToStr(static_cast<int>(at - oldPositions.begin()), 10)
                                      : defaultValue;

@@ -88,14 +88,15 @@ void CDataDocument::SetParent(CDocument* parent) {
   for (uint32_t i = 0; CProcessInput* input = m_processInputs->GetAt(i); ++i) Register(input);
   for (uint32_t i = 0; CProcessOutput* output = m_processOutputs->GetAt(i); ++i) Register(output);
   for (uint32_t i = 0; CCustomCatalogItem* category = m_customCatalogItems->GetAt(i); ++i)
-    RegisterCategory(category, false);
+    RegisterCategory(category, /*linkBuiltIn=*/false);
   m_dataStore->GetCatalogItems()->Add(m_catalogInput);
   m_dataStore->GetCatalogItems()->Add(m_catalogOutput);
   // Categories that extend a built-in type (the variables' among them, now registered) are
   // linked to its catalog item, so that their changes reach that item's observers after a
   // load as after an edit; a link already made stays single.
   for (uint32_t i = 0; CCustomCatalogItem* category = m_customCatalogItems->GetAt(i); ++i)
-    if (CCatalogItem::IsBuiltInCatalog(category->GetItemFlag(IF_TYPE).c_str())) RegisterCategory(category, true);
+    if (CCatalogItem::IsBuiltInCatalog(category->GetItemFlag(IF_TYPE).c_str()))
+      RegisterCategory(category, /*linkBuiltIn=*/true);
   if (auto* project = dynamic_cast<CProjectDocument*>(parent)) {
     m_catalogInput->SetProjectDoc(project);
     m_catalogOutput->SetProjectDoc(project);
@@ -153,7 +154,7 @@ void CDataDocument::OnNotify(CCustomCatalogItems*, int hint, std::intptr_t data)
   if (!category) return;
   if (hint == kNotifyMemberAdded) {
     category->CSubject<CCustomCatalogItem>::Attach(static_cast<CObserver<CCustomCatalogItem>*>(this));
-    RegisterCategory(category, true);
+    RegisterCategory(category, /*linkBuiltIn=*/true);
     category->SetDocument(this);
   } else if (hint == kNotifyMemberRemoved && m_dataStore) {
     m_dataStore->GetCatalogItems()->Extract(category);

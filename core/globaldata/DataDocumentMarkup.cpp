@@ -128,11 +128,13 @@ constexpr char kClose[] = "</Table></Div>";
 }  // namespace
 
 std::string CDataDocument::GetMarkup(unsigned int) {
-  std::string x = Opening("XVars", "X Variables: <BR/><BR/>", "<TD>PICTURE</TD>", kXColumns, true);
-  std::string y = Opening("YVars", "Y-Variables: <Br/><BR/>", "<TD><B>PICTURE</B></TD>", kYColumns, false);
+  std::string x = Opening("XVars", "X Variables: <BR/><BR/>", "<TD>PICTURE</TD>", kXColumns, /*lineBreak=*/true);
+  std::string y =
+      Opening("YVars", "Y-Variables: <Br/><BR/>", "<TD><B>PICTURE</B></TD>", kYColumns, /*lineBreak=*/false);
   std::string process =
-      Opening("Process", "Process Data: <Br/><BR/>", "<TD><B>PICTURE</B></TD>", kProcessColumns, false);
-  std::string lean = Opening("Lean Data", "Lean Data: <Br/><BR/>", "<TD><B>PICTURE</B></TD>", kLeanColumns, false);
+      Opening("Process", "Process Data: <Br/><BR/>", "<TD><B>PICTURE</B></TD>", kProcessColumns, /*lineBreak=*/false);
+  std::string lean =
+      Opening("Lean Data", "Lean Data: <Br/><BR/>", "<TD><B>PICTURE</B></TD>", kLeanColumns, /*lineBreak=*/false);
 
   CDataStore* store = GetDataStore();
   CDataItems* items = store ? store->GetDataItems() : nullptr;

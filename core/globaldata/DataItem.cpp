@@ -96,7 +96,7 @@ std::u16string CDataItem::GetProperty(const char16_t* key, EPropertyAccessOption
       value = ExtractRichTextImgData(value);
     } else {
       RemoveRichTextImgData(value);
-      if (option & paoPlainText) value = groundwork::ConvertHtmlToPlainText(value.c_str(), true);
+      if (option & paoPlainText) value = groundwork::ConvertHtmlToPlainText(value.c_str(), /*keepLineBreaks=*/true);
     }
   } else if (controlType == CONTROLTYPE_FORMULA) {
     value = (option & paoFormulaMessage) ? ExtractFormulaErrorMsgData(value) : StripFormulaErrorMsgData(value);
@@ -113,7 +113,7 @@ void CDataItem::SetProperty(const char16_t* key, const char16_t* value, EPropert
   if (controlType == CONTROLTYPE_MEMO) {
     if (option & paoPlainText) {
       if (GetProperty(k, option) == v) return;
-      v = groundwork::HtmlEscape(v.c_str(), true, true, true);
+      v = groundwork::HtmlEscape(v.c_str(), /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
     } else if (option & paoImageData) {
       const std::u16string html = GetProperty(k, paoDefault);
       std::u16string pictures = GetProperty(k, paoImageData);

@@ -113,7 +113,7 @@ std::u16string CDocumentDataItem::GetPropertyImpl(const char16_t* keyText, EProp
   CDocument* document = m_pDocument;
   if (!document) return {};
   if (key == u"name") return document->GetName();
-  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
+  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
   if (key == u"type") return document->GetTemplateKey();
   if (key == u"phase") return GetPhase();
   if (key == u"displayorder") return GetDisplayOrder();
@@ -164,8 +164,8 @@ void CDocumentDataItem::SetPropertyImpl(const char16_t* keyText, const char16_t*
     return;
   }
   if (CDocumentSummary* summary = document->GetSummary()) {
-    if (key == u"description") return summary->SetDescription(value.c_str(), true);
-    if (key == u"comments") return summary->SetComments(value.c_str(), true);
+    if (key == u"description") return summary->SetDescription(value.c_str(), /*markup=*/true);
+    if (key == u"comments") return summary->SetComments(value.c_str(), /*markup=*/true);
     if (key == u"category") return summary->SetCategory(value.c_str());
     if (key == u"keywords") return summary->SetKeywords(value.c_str());
   }

@@ -15,7 +15,7 @@ constexpr char16_t kQuote = u'\'';
 
 std::vector<std::u16string> SplitQuoted(const char16_t* text, const char16_t* separators) {
   std::vector<std::u16string> pieces;
-  groundwork::Split(text, pieces, separators, true, kQuote);
+  groundwork::Split(text, pieces, separators, /*skipEmpty=*/true, kQuote);
   return pieces;
 }
 

@@ -26,7 +26,7 @@ inline std::u16string_view RecordText(const char16_t* value) {
 // The stored form of a text given in the form named by rich.
 inline std::u16string MemoStoredForm(const char16_t* text, bool rich) {
   if (rich) return std::u16string(RecordText(text));
-  return groundwork::HtmlEscape(text ? text : u"", true, true, true);
+  return groundwork::HtmlEscape(text ? text : u"", /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
 }
 
 // The stored rich text read in the form named by rich.

@@ -55,7 +55,7 @@ void RemoveUnusedRichTextImgData(std::u16string& block, const char16_t* html) {
 std::u16string RichTextDataToPlainText(const char16_t* value) {
   std::u16string html = value ? value : u"";
   RemoveRichTextImgData(html);
-  return groundwork::ConvertHtmlToPlainText(html.c_str(), true);
+  return groundwork::ConvertHtmlToPlainText(html.c_str(), /*keepLineBreaks=*/true);
 }
 
 std::u16string ExtractFormulaErrorMsgData(const std::u16string& value) {

@@ -86,7 +86,7 @@ struct StaticSlot {
 bool IsShown(CPropertyMap* map, const std::string& variableId) {
   if (!map) return true;
   const std::u16string key = kDisplayKey + groundwork::FromUtf8(variableId);
-  if (!map->Contains(key.c_str(), false)) {
+  if (!map->Contains(key.c_str(), /*partial=*/false)) {
     map->SetValue(key.c_str(), groundwork::BaseIntToStr(1, 10).c_str());
     return true;
   }
@@ -94,7 +94,7 @@ bool IsShown(CPropertyMap* map, const std::string& variableId) {
 }
 
 int MilestoneLabelAngle(const CPropertyMap* map) {
-  if (!map || !map->Contains(kMilestoneAngleKey, false)) return 0;
+  if (!map || !map->Contains(kMilestoneAngleKey, /*partial=*/false)) return 0;
   return groundwork::BaseStrToInt(map->GetValue(kMilestoneAngleKey), 0);
 }
 
@@ -111,7 +111,7 @@ std::string CreateMetricChart(const std::string& xml, _xmlDoc* milestones, CProp
   chart.SetDataSrc(&source);
   chart.SetConnectPoints(true);
   chart.SetShowLegendBelowGraph(true);
-  chart.SetXScaleTickLabelAngle(false, MilestoneLabelAngle(map));
+  chart.SetXScaleTickLabelAngle(/*primary=*/false, MilestoneLabelAngle(map));
   chart.SetPlotDateOnX(true);
 
   _xmlNode* metric = doc ? SimpleDoXPath(metricxml::kSelectedMetric, doc.get()) : nullptr;
@@ -170,7 +170,7 @@ std::string CreateMetricChart(const std::string& xml, _xmlDoc* milestones, CProp
     line.type = 0;
     chart.AddRefLine(CScatterplotProxy::rldX, line);
   }
-  return chart.CreateGraph(false, nullptr);
+  return chart.CreateGraph(/*designMode=*/false, nullptr);
 }
 
 }  // namespace

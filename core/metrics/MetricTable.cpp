@@ -167,12 +167,12 @@ bool PopulateMetricTable(std::string& xml, const char16_t*, int row, int column,
       const int width = cells.empty() ? 0 : static_cast<int>(cells.front().size());
       const int dynamicRows = static_cast<int>(Select("measurement[@type='dynamic']", metric).size());
       for (int extra = row + pastedRows - 1 - dynamicRows; extra > 0; --extra)
-        InsertRowCopy(doc.get(), dynamicRows, false);
+        InsertRowCopy(doc.get(), dynamicRows, /*before=*/false);
       const int first = column >= 1 ? column + 1 : 1;
       const int items = static_cast<int>(Select("measurement[1]/item", metric).size());
       if (items > 0) {
         for (int extra = width + first - items - 2; extra > 0; --extra)
-          AddMetricColumnToXMLDoc(doc.get(), items, false);
+          AddMetricColumnToXMLDoc(doc.get(), items, /*before=*/false);
         const Nodes measurements = Select("measurement[@type='dynamic']", metric);
         for (int s = 0; s < width; ++s) {
           const bool dates = column < 1 && s == 0;
@@ -220,7 +220,7 @@ bool ValidateMetricXMLData(std::string& xml, std::u16string& message) {
     for (xmlNode* item : Items(measurement)) {
       const std::u16string value = groundwork::FromUtf8(GetNodeAttrib(item, "value"));
       std::u16string hint;
-      if (value.empty() || decimal.Validate(value.c_str(), hint, false)) continue;
+      if (value.empty() || decimal.Validate(value.c_str(), hint, /*userForm=*/false)) continue;
       SetNodeAttrib(item, "value", "");
       message = CoreStringWith(IDS_INVALID_FORMAT, value, hint);
       valid = false;

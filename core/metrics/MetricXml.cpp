@@ -29,7 +29,7 @@ std::string DynamicMeasurement(int n) { return std::string(kDynamicMeasurements)
 std::string NewId() {
   GUID guid{};
   platform::CoCreateGuid(&guid);
-  return groundwork::ToUtf8(groundwork::GUIDToString(guid, true));
+  return groundwork::ToUtf8(groundwork::GUIDToString(guid, /*withoutBraces=*/true));
 }
 
 double LeadingNumber(const std::string& text) {

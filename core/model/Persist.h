@@ -243,7 +243,7 @@ class CPersist : public CPersistBase {
   }
   void SaveObject(CPersistStorage* storage) {
     CPersistPass pass;
-    CPersist<T>::Write(storage, true);
+    CPersist<T>::Write(storage, /*checkReference=*/true);
   }
 
  private:

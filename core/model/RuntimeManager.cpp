@@ -75,7 +75,7 @@ CPersistBase* CRuntimeManager::Create(CPersistStorage* storage, bool& isReferenc
 
 void CRuntimeManager::Reset() {
   m_nesting = 0;
-  IsFragment(false, 1);
+  IsFragment(/*fragment=*/false, 1);
   ClearRunningObjects();
   if (m_passLockedChanges) {
     m_passLockedChanges = false;

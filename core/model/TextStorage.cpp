@@ -50,7 +50,7 @@ void CTextStorage::Put(std::string_view token) {
 void CTextStorage::WriteObjectBegin(CPersistBase*, const char*) {}
 
 void CTextStorage::WriteObjectBase(CPersistBase* basePart, const char*) {
-  if (basePart) basePart->Write(this, false);
+  if (basePart) basePart->Write(this, /*checkReference=*/false);
 }
 
 void CTextStorage::WriteObjectFooter() {}
@@ -117,7 +117,7 @@ void CTextStorage::WriteByte(const char*, void* data, LONG size) {
 void CTextStorage::WritePointer(const char* name, CPersistBase** pointer) {
   CPersistBase* target = pointer ? *pointer : nullptr;
   WriteBool(name, target != nullptr);
-  if (target) target->Write(this, true);
+  if (target) target->Write(this, /*checkReference=*/true);
 }
 
 void CTextStorage::WriteCollectionBegin(const char* alias, const char*, LONG count) { WriteLong(alias, count); }

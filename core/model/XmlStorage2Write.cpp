@@ -74,11 +74,11 @@ void CXmlStorage2::AddValue(const char* name, std::string_view text, bool cdata)
 }
 
 void CXmlStorage2::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
-  EnterWritten(OpenClassElement(classGuidText, false));
+  EnterWritten(OpenClassElement(classGuidText, /*collection=*/false));
 }
 
 void CXmlStorage2::WriteObjectBase(CPersistBase* basePart, const char*) {
-  if (basePart) basePart->Write(this, false);
+  if (basePart) basePart->Write(this, /*checkReference=*/false);
 }
 
 void CXmlStorage2::WriteObjectFooter() {}
@@ -126,7 +126,7 @@ void CXmlStorage2::WriteDateTime(const char* name, double value) {
   if (Writable()) AddValue(name, xmlvalue::DateTimeText(value));
 }
 
-void CXmlStorage2::WriteString(const char* name, const char* text) { AddValue(name, Terminated(text), true); }
+void CXmlStorage2::WriteString(const char* name, const char* text) { AddValue(name, Terminated(text), /*cdata=*/true); }
 
 void CXmlStorage2::WriteWideString(const char* name, const char16_t* text) {
   if (Writable()) AddValue(name, text && *text ? groundwork::ToUtf8(text) : std::string());
@@ -141,12 +141,12 @@ void CXmlStorage2::WritePointer(const char* name, CPersistBase** pointer) {
   CPersistBase* target = pointer ? *pointer : nullptr;
   if (opened) m_writer.SetAttribute("valid", target ? "true" : "false");
   // Without an element the target is not written either: its writes reach no document.
-  if (target) target->Write(this, true);
+  if (target) target->Write(this, /*checkReference=*/true);
   LeaveWritten();
 }
 
 void CXmlStorage2::WriteCollectionBegin(const char* alias, const char* classGuidText, LONG count) {
-  const bool opened = OpenClassElement(classGuidText, true);
+  const bool opened = OpenClassElement(classGuidText, /*collection=*/true);
   if (opened) {
     char buffer[16];
     m_writer.SetAttribute("count", DecimalText(count, buffer));

@@ -48,9 +48,10 @@ bool DoesActivityContainVariable(CDataItem* activity, CDataStore* store) {
 void MakeActivityList(CDataStore* store, std::vector<std::pair<std::u16string, std::u16string>>& list) {
   if (!store) return;
   const std::vector<CDataItem*> activities = GetDataItemsOfType(store, kActivityType);
-  list.emplace_back(kUnmapped, groundwork::GUIDToString(GUID_NULL, false));
+  list.emplace_back(kUnmapped, groundwork::GUIDToString(GUID_NULL, /*withoutBraces=*/false));
   for (CDataItem* activity : activities)
-    list.emplace_back(activity->GetProperty(u"path"), groundwork::GUIDToString(activity->GetGUID(), false));
+    list.emplace_back(activity->GetProperty(u"path"),
+                      groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
 }
 
 void MakeActivityList(CDataStore* store, std::vector<std::pair<std::u16string, CDataItem*>>& list) {

@@ -16,7 +16,7 @@
 namespace {
 
 const std::u16string& NullGuidText() {
-  static const std::u16string text = groundwork::GUIDToString(GUID_NULL, false);
+  static const std::u16string text = groundwork::GUIDToString(GUID_NULL, /*withoutBraces=*/false);
   return text;
 }
 

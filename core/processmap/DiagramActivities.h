@@ -57,6 +57,6 @@ inline void KeepCounterAboveTag(LONG& counter, int tag) {
 // read ends.
 template <class C>
 void ReadActivityCollection(CPersistStorage* storage, C& activities, bool& reading) {
-  const platform::AutoReset raised(reading, true);
+  const platform::AutoReset raised(reading, /*value=*/true);
   storage->ReadCollection(activities, nullptr);
 }

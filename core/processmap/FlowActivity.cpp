@@ -309,7 +309,7 @@ std::u16string CFlowActivity::GetPropertyImpl(const char16_t* keyText, EProperty
   if (key == u"comments") return GetComments(true);
   if (key == u"shape") return groundwork::BaseIntToStr(m_shape, 10);
   if (key == u"path") return GetPath();
-  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
+  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
   if (key == u"units") {
     const std::u16string code = groundwork::BaseIntToStr(m_units, 10);
     return (option & paoListValue) ? code : ConvertListValueToIndex(keyText, code.c_str());
@@ -322,7 +322,7 @@ void CFlowActivity::SetPropertyImpl(const char16_t* keyText, const char16_t* val
   if (const CTextKey* entry = FindTextKey(key)) {
     if (entry->set) (this->*entry->set)(std::u16string(RecordText(valueText)).c_str());
   } else if (key == u"comments") {
-    SetComments(valueText, true);
+    SetComments(valueText, /*rich=*/true);
   } else if (key == u"units") {
     std::u16string text(RecordText(valueText));
     if (!(option & paoListValue)) {

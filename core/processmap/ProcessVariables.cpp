@@ -113,9 +113,9 @@ bool ReadSharedKey(V& v, std::u16string_view k, CDataItem::EPropertyAccessOption
   else if (k == u"comments")
     out = v.GetComments(true);
   else if (k == u"activity")
-    out = ListRead(&v, u"activity", groundwork::GUIDToString(v.GetActivityGUID(), false), option);
+    out = ListRead(&v, u"activity", groundwork::GUIDToString(v.GetActivityGUID(), /*withoutBraces=*/false), option);
   else if (k == u"dataid")
-    out = groundwork::GUIDToString(v.GetGUID(), false);
+    out = groundwork::GUIDToString(v.GetGUID(), /*withoutBraces=*/false);
   else
     return false;
   return true;
@@ -136,7 +136,7 @@ bool WriteSharedKey(V& v, std::u16string_view k, const std::u16string& text) {
   else if (k == u"lowerlimit")
     v.SetLowerLimit(text.c_str());
   else if (k == u"comments")
-    v.SetComments(text.c_str(), true);
+    v.SetComments(text.c_str(), /*rich=*/true);
   else if (k == u"activity")
     v.SetActivityGUID(groundwork::StringToGUID(text.c_str()));
   else
@@ -232,7 +232,7 @@ void CProcessInput::SetPropertyImpl(const char16_t* key, const char16_t* value, 
   else if (k == u"results")
     SetResult(text.c_str());
   else if (k == u"statuscomments")
-    SetStatusComments(text.c_str(), true);
+    SetStatusComments(text.c_str(), /*rich=*/true);
 }
 
 // ---- CProcessOutput ----

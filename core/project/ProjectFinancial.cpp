@@ -92,7 +92,7 @@ std::u16string CProjectFinancial::GetPropertyImpl(const char16_t* key, EProperty
   if (!row) return {};
   if (row->getInt) return groundwork::BaseIntToStr((this->*row->getInt)(), 10);
   if (row->getNumber) return groundwork::DoubleToStr((this->*row->getNumber)(), groundwork::eRawFormat);
-  return groundwork::GUIDToString(GetGUID(), false);
+  return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
 }
 
 void CProjectFinancial::SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption) {

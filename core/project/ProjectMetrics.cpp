@@ -171,7 +171,7 @@ std::u16string CProjectMetrics::GetPropertyImpl(const char16_t* key, EPropertyAc
     case kText: return m_percentDPMOReduction;
     case kIdentity: break;
   }
-  return groundwork::GUIDToString(GetGUID(), false);
+  return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
 }
 
 void CProjectMetrics::SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption) {

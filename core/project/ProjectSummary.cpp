@@ -195,7 +195,7 @@ std::u16string CProjectSummary::GetPropertyImpl(const char16_t* key, EPropertyAc
   if (!row) return {};
   if (row->get) return (this->*row->get)();
   if (row->getRich) return (this->*row->getRich)(true);
-  return groundwork::GUIDToString(GetGUID(), false);
+  return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
 }
 
 void CProjectSummary::SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption) {

@@ -66,7 +66,7 @@ void CChoiceItem::SaveTo(CRespondent* respondent) {
 
 bool CChoiceItem::CheckComplete(const char16_t* key) {
   if (!key || !*key) return !m_responses.empty();
-  const CChoiceResponse* response = GetResponse(key, false);
+  const CChoiceResponse* response = GetResponse(key, /*create=*/false);
   return response && response->GetValue() != 0;
 }
 
@@ -93,7 +93,7 @@ void CChoiceQuestion::OnChoiceChange(CChoiceItem*, CChoiceResponse* response) {
   m_inChange = true;
   const std::u16string key = response->GetKey();
   for (uint32_t i = 0; CChoiceItem* item = m_items->GetAt(i); ++i) {
-    CChoiceResponse* other = item->GetResponse(key.c_str(), false);
+    CChoiceResponse* other = item->GetResponse(key.c_str(), /*create=*/false);
     if (other && other != response) other->SetValue(0);
   }
   m_inChange = false;
@@ -124,7 +124,7 @@ void CChoiceQuestion::LoadFrom(CRespondent* respondent) {
                                    : (n >= 1 && n <= count ? m_items->GetAt(static_cast<uint32_t>(n - 1)) : nullptr);
     if (!item) continue;
     const std::u16string slot(key.substr(prefix.size()));
-    item->GetResponse(slot.c_str(), true)->SetValue(1);
+    item->GetResponse(slot.c_str(), /*create=*/true)->SetValue(1);
   }
 }
 

@@ -31,7 +31,7 @@ void CInputQuestion::LoadFrom(CRespondent* respondent) {
     const std::u16string_view key = datum->GetKey();
     if (key.substr(0, prefix.size()) != prefix) continue;
     const std::u16string slot(key.substr(prefix.size()));
-    GetResponse(slot.c_str(), true)->SetValue(datum->GetResponse());
+    GetResponse(slot.c_str(), /*create=*/true)->SetValue(datum->GetResponse());
   }
 }
 

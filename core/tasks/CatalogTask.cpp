@@ -94,7 +94,7 @@ const char16_t* RoadmapView(CDocument* document) {
 }
 
 std::u16string ObjectGuidText(const CDocument& object) {
-  return groundwork::GUIDToString(object.GetPersistID(), false);
+  return groundwork::GUIDToString(object.GetPersistID(), /*withoutBraces=*/false);
 }
 
 // The link to a document shown in one view with one hint.

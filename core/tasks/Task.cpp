@@ -167,8 +167,8 @@ bool CTask::AssignGuid(GUID& field, GUID value) {
 }
 
 std::u16string CTask::GetToolLink() const {
-  std::u16string link = groundwork::GUIDToString(m_tool, false);
-  if (!(m_toolViewGuid == GUID_NULL)) link += groundwork::GUIDToString(m_toolViewGuid, false);
+  std::u16string link = groundwork::GUIDToString(m_tool, /*withoutBraces=*/false);
+  if (!(m_toolViewGuid == GUID_NULL)) link += groundwork::GUIDToString(m_toolViewGuid, /*withoutBraces=*/false);
   return link + m_toolViewHint;
 }
 
@@ -232,7 +232,7 @@ std::u16string CTask::GetPropertyImpl(const char16_t* keyText, EPropertyAccessOp
   else if (key == u"tool")
     result = GetToolLink();
   else if (key == u"dataid")
-    result = groundwork::GUIDToString(GetGUID(), false);
+    result = groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
   if (IsListKey(key) && !(option & paoListValue)) result = ConvertListValueToIndex(keyText, result.c_str());
   return result;
 }
@@ -254,11 +254,11 @@ void CTask::SetPropertyImpl(const char16_t* keyText, const char16_t* valueText, 
   } else if (key == u"subject") {
     SetSubject(value.c_str());
   } else if (key == u"description") {
-    SetDescription(value.c_str(), true);
+    SetDescription(value.c_str(), /*rich=*/true);
   } else if (key == u"priority") {
     if (IsIntegerText(value)) SetPriority(toInt());
   } else if (key == u"comments") {
-    SetComments(value.c_str(), true);
+    SetComments(value.c_str(), /*rich=*/true);
   } else if (key == u"assignedto") {
     SetAssignedTo(value.c_str());
   } else if (key == u"enddate") {

@@ -45,7 +45,7 @@ void CTaskDocument::OnNotify(CTask* task, int kind, std::intptr_t) {
 }
 
 void CTaskDocument::OnPostLoad(CPersistStorage* storage) {
-  const platform::AutoReset loading(m_loading, true);
+  const platform::AutoReset loading(m_loading, /*value=*/true);
   storage->ReadCollection(*m_tasks, nullptr);
 }
 

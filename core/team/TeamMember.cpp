@@ -156,7 +156,7 @@ std::u16string CTeamMember::GetPropertyImpl(const char16_t* keyText, EPropertyAc
   if (key == u"mobilephone") return m_mobilePhone;
   if (key == u"address") return GetAddress(true);
   if (key == u"comments") return GetComments(true);
-  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
+  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
   return {};
 }
 
@@ -178,7 +178,7 @@ void CTeamMember::SetPropertyImpl(const char16_t* keyText, const char16_t* value
   else if (key == u"mobilephone")
     SetMobilePhone(value);
   else if (key == u"address")
-    SetAddress(value, true);
+    SetAddress(value, /*rich=*/true);
   else if (key == u"comments")
-    SetComments(value, true);
+    SetComments(value, /*rich=*/true);
 }

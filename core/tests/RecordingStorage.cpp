@@ -55,7 +55,7 @@ void CRecordingStorage::WriteObjectBegin(CPersistBase*, const char* classGuidTex
 
 void CRecordingStorage::WriteObjectBase(CPersistBase* basePart, const char*) {
   Record("WriteObjectBase");
-  basePart->Write(this, false);
+  basePart->Write(this, /*checkReference=*/false);
 }
 
 void CRecordingStorage::WriteObjectFooter() { Record("WriteObjectFooter"); }
@@ -129,7 +129,7 @@ void CRecordingStorage::WritePointer(const char* name, CPersistBase** pointer) {
   CRecordedNode* node = Top()->Add(name);
   Enter(node);
   node->valid = *pointer != nullptr;
-  if (*pointer) (*pointer)->Write(this, true);
+  if (*pointer) (*pointer)->Write(this, /*checkReference=*/true);
   Leave();
 }
 

@@ -11,7 +11,7 @@ template <class T>
 void CopyThroughText(T& source, T& target) {
   CRuntimeManager& manager = CRuntimeManager::Instance();
   manager.ClearRunningObjects();
-  manager.IsFragment(true, 4);
+  manager.IsFragment(/*fragment=*/true, 4);
   std::stringstream first;
   CTextStorage writer(&first);
   source.Save(&writer);
@@ -19,6 +19,6 @@ void CopyThroughText(T& source, T& target) {
   CTextStorage reader(&second);
   manager.ReadType(&reader);
   target.Load(&reader);
-  manager.IsFragment(false, 4);
+  manager.IsFragment(/*fragment=*/false, 4);
   manager.ClearRunningObjects();
 }

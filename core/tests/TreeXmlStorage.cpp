@@ -54,7 +54,7 @@ _xmlNode* CTreeXmlStorage::AddValue(const char* name, std::string_view text) {
   xmlNode* element = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr);
   if (!text.empty()) {
     std::string repaired;
-    AddContent(m_doc.get(), element, xmlvalue::XmlSafeText(text, repaired), false);
+    AddContent(m_doc.get(), element, xmlvalue::XmlSafeText(text, repaired), /*cdata=*/false);
   }
   return xmlAddChild(parent, element);
 }
@@ -68,11 +68,11 @@ _xmlNode* CTreeXmlStorage::AddClassElement(const char* classGuidText, bool colle
 }
 
 void CTreeXmlStorage::WriteObjectBegin(CPersistBase*, const char* classGuidText) {
-  Enter(AddClassElement(classGuidText, false));
+  Enter(AddClassElement(classGuidText, /*collection=*/false));
 }
 
 void CTreeXmlStorage::WriteObjectBase(CPersistBase* basePart, const char*) {
-  if (basePart) basePart->Write(this, false);
+  if (basePart) basePart->Write(this, /*checkReference=*/false);
 }
 
 void CTreeXmlStorage::WriteMarker(ULONG id) {
@@ -114,7 +114,7 @@ void CTreeXmlStorage::WriteString(const char* name, const char* text) {
   std::string repaired;
   const std::string_view safe = xmlvalue::XmlSafeText(text ? std::string_view(text) : std::string_view(), repaired);
   xmlNode* element = xmlNewDocNode(m_doc.get(), nullptr, ToXmlChar(name), nullptr);
-  AddContent(m_doc.get(), element, safe, true);
+  AddContent(m_doc.get(), element, safe, /*cdata=*/true);
   xmlAddChild(parent, element);
 }
 
@@ -127,12 +127,12 @@ void CTreeXmlStorage::WritePointer(const char* name, CPersistBase** pointer) {
   Enter(element);
   CPersistBase* target = pointer ? *pointer : nullptr;
   if (element) xmlSetProp(element, ToXmlChar("valid"), ToXmlChar(target ? "true" : "false"));
-  if (target) target->Write(this, true);
+  if (target) target->Write(this, /*checkReference=*/true);
   Leave();
 }
 
 void CTreeXmlStorage::WriteCollectionBegin(const char* alias, const char* classGuidText, LONG count) {
-  xmlNode* element = AddClassElement(classGuidText, true);
+  xmlNode* element = AddClassElement(classGuidText, /*collection=*/true);
   if (element) {
     xmlNewProp(element, ToXmlChar("count"), ToXmlChar(std::to_string(count).c_str()));
     if (alias) xmlNewProp(element, ToXmlChar("alias"), ToXmlChar(alias));

@@ -258,7 +258,7 @@ void CVsmActivity::AssignNumber(LONG& field, int value, const char16_t* key) {
 std::u16string CVsmActivity::GetPropertyImpl(const char16_t* keyText, EPropertyAccessOption) {
   const std::u16string_view key = RecordText(keyText);
   if (const CShapeKey* entry = FindShapeKey(key)) return (this->*entry->get)();
-  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), false);
+  if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
   if (key == u"path") return GetPath();
   return {};
 }

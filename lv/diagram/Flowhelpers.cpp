@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <sstream>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Saturate.h"
+#include "platform/base/TextMetrics.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Matrix.h"
+#include "platform/gfx/QtSurface.h"
+#include "platform/text/RichLayout.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/RichEdit.h"
 
 void TPolygon::SetPoints(const TPoint* points, int count) {
   if (!points || count <= 0) {
@@ -151,4 +162,183 @@ bool IsPointInPolygon(const TPolygon& polygon, TPoint point) {
 void NormalizeRect(TRect& rect) {
   if (rect.Bottom < rect.Top) std::swap(rect.Top, rect.Bottom);
   if (rect.Right < rect.Left) std::swap(rect.Left, rect.Right);
+}
+
+// ---------------------------------------------------------------------------------------
+// Rich text through streams
+
+namespace {
+
+// The rest of the stream; false when reading failed, also by an exception of its buffer.
+bool ReadRest(std::istream& stream, std::string& bytes) {
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    stream.setstate(std::ios_base::badbit);
+    return false;
+  }
+  return !stream.bad();
+}
+
+}  // namespace
+
+bool StreamInRichText(vcl::TCustomRichEdit* edit, std::istream& stream) {
+  if (!edit) return false;
+  const std::istream::pos_type start = stream.tellg();
+  std::string bytes;
+  if (ReadRest(stream, bytes) && edit->SetRtfText(bytes)) return true;
+  // The same bytes again, as plain text.
+  stream.clear();
+  if (start != std::istream::pos_type(-1)) stream.seekg(start);
+  if (!stream || !ReadRest(stream, bytes)) return false;
+  edit->Editor().SetPlainText(platform::FromUtf8(bytes));
+  return true;
+}
+
+bool StreamOutRichText(vcl::TCustomRichEdit* edit, std::ostream& stream) {
+  if (!edit) return false;
+  stream << edit->RtfText();
+  stream.flush();
+  return static_cast<bool>(stream);
+}
+
+void LoadRichEditText(std::string_view text, vcl::TCustomRichEdit* edit) {
+  if (!edit) return;
+  edit->Editor().SetPlainText(u"");
+  if (text.empty()) return;
+  std::stringstream stream{std::string(text)};
+  StreamInRichText(edit, stream);
+}
+
+std::string GetRichEditText(vcl::TCustomRichEdit* edit) {
+  if (!edit) return {};
+  std::stringstream stream;
+  StreamOutRichText(edit, stream);
+  return stream.str();
+}
+
+// ---------------------------------------------------------------------------------------
+// Header and footer text
+
+THeaderFooterParts SplitHeaderFooterText(std::u16string_view text) {
+  constexpr size_t kMarker = 4;
+  constexpr size_t npos = std::u16string_view::npos;
+  const size_t l = text.find(u"&[l]"), c = text.find(u"&[c]"), r = text.find(u"&[r]");
+  // The text from the end of the marker at `from` to `to` (npos: the end); empty when
+  // the marker is missing or the end stands before it.
+  auto Part = [&](size_t from, size_t to) -> std::u16string {
+    if (from == npos) return {};
+    size_t begin = from + kMarker;
+    if (to == npos) to = text.size();
+    if (to < begin) return {};
+    return std::u16string(text.substr(begin, to - begin));
+  };
+  THeaderFooterParts parts;
+  parts.left = Part(l, c != npos ? c : r);
+  parts.centre = Part(c, r);
+  parts.right = Part(r, npos);
+  return parts;
+}
+
+void ReplaceHeaderFooterFields(vcl::TCustomRichEdit* edit, const vcl::TStrings& fields) {
+  if (!edit) return;
+  for (int i = 0; i < fields.Count(); ++i) {
+    const std::u16string name = fields.Names(i);
+    if (name.empty()) continue;
+    const std::u16string key = u"&[" + platform::AsciiLower(name) + u"]";
+    const std::u16string value = fields.Values(name);
+    for (int from = 0;;) {
+      const int found = edit->FindText(key, from, -1, {});
+      if (found < 0) break;
+      edit->SetSelStart(found);
+      edit->SetSelLength(static_cast<int>(key.size()));
+      edit->SetSelText(value);
+      from = found + static_cast<int>(value.size());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Bitmaps
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+// Bitmaps of rendered text are this many pixels taller than the text, as its last line's
+// descent may reach below the measured rectangle.
+constexpr int kRenderSlack = 5;
+
+int PixelsToTwipsAt(int pixels, int dpi) { return static_cast<int>(int64_t(pixels) * kTwipsPerInch / dpi); }
+int TwipsToPixelsAt(int twips, int dpi) { return static_cast<int>(int64_t(twips) * dpi / kTwipsPerInch); }
+
+// The edit's whole content in screen pixels: its width, and the taller of its height and
+// the laid-out text (the range of its vertical scroll bar).
+TRect WholeContent(vcl::TCustomRichEdit& edit, const gfx::Surface& reference) {
+  const int dpiX = platform::ScreenDpiX(), dpiY = platform::ScreenDpiY();
+  constexpr int kUnitsPerInch = 96;
+  const int width = edit.Width() * dpiX / kUnitsPerInch;
+  const rtf::TwipsRect needed = edit.Editor().RequiredRect(reference, PixelsToTwipsAt(width, dpiX));
+  const int height = std::max(edit.Height() * dpiY / kUnitsPerInch, TwipsToPixelsAt(needed.Height(), dpiY));
+  return {0, 0, width, height};
+}
+
+}  // namespace
+
+void RenderRichEditToBitmap(vcl::TCustomRichEdit* edit, TRect& rect, vcl::TBitmap* bitmap) {
+  if (!edit || !bitmap) return;
+  const int dpiX = platform::ScreenDpiX(), dpiY = platform::ScreenDpiY();
+  const gfx::RecordingSurface reference(gfx::DeviceInfo::Plain(1, 1, dpiX, dpiY), gfx::TextMetricsKind::Font);
+  TRect pixels = rect == TRect{0, 0, 0, 0} ? WholeContent(*edit, reference) : rect;
+  rtf::FormatRequest request;
+  request.rect = {PixelsToTwipsAt(pixels.Left, dpiX), PixelsToTwipsAt(pixels.Top, dpiY),
+                  PixelsToTwipsAt(pixels.Right, dpiX), PixelsToTwipsAt(pixels.Bottom, dpiY)};
+  request.page = request.rect;
+  rtf::RichLayout layout(reference);
+  const rtf::FormatResult result = layout.Format(edit->Editor().Text(), request);
+  rect = {result.used.left, result.used.top, result.used.right, result.used.bottom};
+
+  const int width = TwipsToPixelsAt(rect.Width(), dpiX);
+  const int height = TwipsToPixelsAt(rect.Height(), dpiY) + kRenderSlack;
+  gfx::ImageSurface surface(std::max(width, 1), std::max(height, 1), gfx::Color(255, 255, 255), dpiX);
+  layout.Render(surface, 0, 0);
+  bitmap->SetPixelFormat(vcl::pf24bit);
+  bitmap->SetTransparent(true);
+  bitmap->SetSize(width, height);
+  if (width > 0 && height > 0) bitmap->Canvas().Handle()->BitBlt(0, 0, width, height, surface.ToBitmap(), 0, 0);
+}
+
+void StretchBitmapToCanvas(vcl::TCanvas* canvas, const TRect& destination, vcl::TBitmap* bitmap, const TRect& source) {
+  if (!canvas || !bitmap || !canvas->HandleAllocated()) return;
+  gfx::DeviceContext& dc = *canvas->Handle();
+  const gfx::Bitmap pixels = bitmap->Image();
+  if (pixels.IsNull()) return;
+  const gfx::Rect to{destination.Left, destination.Top, destination.Right, destination.Bottom};
+  const gfx::Rect from{source.Left, source.Top, source.Right, source.Bottom};
+  dc.SetStretchBltMode(gfx::COLORONCOLOR);
+  // Transparent: the white background leaves what lies under it, as ANDing it would.
+  if (bitmap->Transparent())
+    dc.TransparentBlt(to, pixels, from, gfx::RGB(255, 255, 255));
+  else
+    dc.StretchBlt(to, pixels, from);
+}
+
+TCanvasDCReset::TCanvasDCReset(vcl::TCanvas* canvas) : m_canvas(canvas) {
+  if (!canvas || !canvas->HandleAllocated()) return;
+  const gfx::DeviceContext& dc = *canvas->Handle();
+  m_mapMode = dc.GetMapMode();
+  m_windowExt = dc.GetWindowExt();
+  m_viewportExt = dc.GetViewportExt();
+  m_windowOrg = dc.GetWindowOrg();
+  m_viewportOrg = dc.GetViewportOrg();
+  m_saved = true;
+}
+
+TCanvasDCReset::~TCanvasDCReset() {
+  if (!m_saved || !m_canvas->HandleAllocated()) return;
+  gfx::DeviceContext& dc = *m_canvas->Handle();
+  dc.SetMapMode(m_mapMode);
+  dc.SetWindowExtEx(m_windowExt.cx, m_windowExt.cy);
+  dc.SetViewportExtEx(m_viewportExt.cx, m_viewportExt.cy);
+  dc.SetWindowOrgEx(m_windowOrg.x, m_windowOrg.y);
+  dc.SetViewportOrgEx(m_viewportOrg.x, m_viewportOrg.y);
 }

@@ -1,12 +1,28 @@
 #pragma once
-// Geometry shared by the diagram items and the diagram control: node outlines as point
-// arrays, hit tests against segments and polygons, rotation and mirroring of points,
-// rectangles and vector paths. Coordinates are twips.
+// Geometry and drawing shared by the diagram items and the diagram control: node outlines
+// as point arrays, hit tests against segments and polygons, rotation and mirroring of
+// points, rectangles and vector paths (coordinates in twips); the rich text of labels
+// through a rich edit; header and footer text with its fields; a rich edit rendered into
+// a bitmap, bitmaps stretched onto a canvas, and a guard over a canvas's mapping.
+//
+// Null arguments make these routines do nothing or answer false or empty. Stream faults
+// during rich-text transfer become false results, never exceptions.
 
+#include <iosfwd>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/Path.h"
+#include "platform/gfx/Types.h"
 #include "platform/vcl/Types.h"
+
+namespace vcl {
+class TBitmap;
+class TCanvas;
+class TCustomRichEdit;
+class TStrings;
+}  // namespace vcl
 
 using vcl::TPoint;
 using vcl::TRect;
@@ -52,3 +68,54 @@ TRect GetPolygonBounds(const TPolygon& polygon);
 bool IsPointInPolygon(const TPolygon& polygon, TPoint point);
 // Exchanges the sides of a rectangle so that left <= right and top <= bottom.
 void NormalizeRect(TRect& rect);
+
+// Rich text through streams. StreamInRichText reads the rest of the stream as rich text;
+// when the edit refuses it, the same bytes from the remembered position are read again as
+// plain text (UTF-8). True when the last attempt succeeded.
+bool StreamInRichText(vcl::TCustomRichEdit* edit, std::istream& stream);
+// Writes the edit's content as rich text; false when the stream failed.
+bool StreamOutRichText(vcl::TCustomRichEdit* edit, std::ostream& stream);
+// Replaces the edit's content by the rich text (plain text as the fallback).
+void LoadRichEditText(std::string_view text, vcl::TCustomRichEdit* edit);
+// The edit's content as rich text; empty without an edit.
+std::string GetRichEditText(vcl::TCustomRichEdit* edit);
+
+// The three parts of a header or footer text, after the markers "&[l]", "&[c]" and
+// "&[r]" (their first occurrences), each up to the next of those markers that follows in
+// that order. Text before the first marker is dropped; a missing marker gives an empty
+// part, and so does a part whose end marker stands before its start marker.
+struct THeaderFooterParts {
+  std::u16string left, centre, right;
+};
+THeaderFooterParts SplitHeaderFooterText(std::u16string_view text);
+// For each line name=value of the list, in order, every "&[name]" of the edit's text
+// (found without regard to case) is replaced by the value; inserted values are not
+// searched again. Codes whose name is not listed stay as written.
+void ReplaceHeaderFooterFields(vcl::TCustomRichEdit* edit, const vcl::TStrings& fields);
+
+// Lays the edit's content out into the rectangle (screen pixels; (0, 0, 0, 0) is the
+// edit's whole content at its width) and draws it into the bitmap, which is sized to the
+// rectangle the text needs: 24 bits per pixel, transparent, 5 pixels taller. The rectangle
+// that the text needs comes back in twips.
+void RenderRichEditToBitmap(vcl::TCustomRichEdit* edit, TRect& rect, vcl::TBitmap* bitmap);
+// Draws the source rectangle of the bitmap (pixels, from its top) stretched into the
+// destination (logical units of the canvas), by colour on colour; a transparent bitmap
+// leaves the destination under its white pixels unchanged.
+void StretchBitmapToCanvas(vcl::TCanvas* canvas, const TRect& destination, vcl::TBitmap* bitmap, const TRect& source);
+
+// Saves a canvas's mapping (mode, window and viewport extents and origins) and restores
+// it when it goes; a canvas without a device context is left alone.
+class TCanvasDCReset {
+ public:
+  explicit TCanvasDCReset(vcl::TCanvas* canvas);
+  ~TCanvasDCReset();
+  TCanvasDCReset(const TCanvasDCReset&) = delete;
+  TCanvasDCReset& operator=(const TCanvasDCReset&) = delete;
+
+ private:
+  vcl::TCanvas* m_canvas;
+  bool m_saved = false;
+  int m_mapMode = 0;
+  gfx::Size m_windowExt, m_viewportExt;
+  gfx::Point m_windowOrg, m_viewportOrg;
+};

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
 
 namespace platform {
 
@@ -45,7 +47,67 @@ bool CreateFolders(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string WithoutFinalSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The value of a "user-dirs.dirs" line after its '=': quotes dropped, a backslash taking
+// the next character as it is.
+std::string UnquotedValue(std::string_view value) {
+  if (!value.empty() && value.front() == '"') value.remove_prefix(1);
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '"') break;
+    if (value[i] == '\\' && i + 1 < value.size()) ++i;
+    text += value[i];
+  }
+  return text;
+}
+
+// The folder that one value names, or empty.
+std::string FolderOfValue(const std::string& value, const std::string& home) {
+  constexpr std::string_view kHome = "$HOME";
+  if (value.compare(0, kHome.size(), kHome) == 0 && (value.size() == kHome.size() || value[kHome.size()] == '/'))
+    return home.empty() ? std::string() : WithoutFinalSlashes(home + value.substr(kHome.size()));
+  return value.empty() || value.front() != '/' ? std::string() : WithoutFinalSlashes(value);
+}
+
 }  // namespace
+
+std::string DocumentsFolderFromUserDirs(std::string_view content, const std::string& home) {
+  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+  std::string folder;
+  while (!content.empty()) {
+    const std::size_t end = std::min(content.find('\n'), content.size());
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(std::min(end + 1, content.size()));
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.substr(0, kKey.size()) != kKey) continue;
+    folder = FolderOfValue(UnquotedValue(line.substr(kKey.size())), home);
+  }
+  return !folder.empty() && folder == WithoutFinalSlashes(home) ? std::string() : folder;
+}
+
+std::string DocumentsFolder() {
+  const std::string home = HomeFolder();
+  std::string folder = AbsoluteFromEnv("XDG_DOCUMENTS_DIR");
+  if (folder.empty()) {
+    std::string config = AbsoluteFromEnv("XDG_CONFIG_HOME");
+    if (config.empty() && !home.empty()) config = Join(home, ".config");
+    std::string content;
+    if (!config.empty() && ReadFileCapped(Join(config, "user-dirs.dirs"), kMaxUserDirsFile, content) == FileRead::kRead)
+      folder = DocumentsFolderFromUserDirs(content, home);
+  }
+  if (folder.empty() || !IsFolder(folder)) folder = home;
+  if (folder.empty()) return {};
+  return folder.back() == '/' ? folder : folder + "/";
+}
 
 std::string PrivateTempFolder() {
   std::string folder = AbsoluteFromEnv("XDG_RUNTIME_DIR");

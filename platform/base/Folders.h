@@ -13,9 +13,14 @@
 // home folder is HOME when absolute, else the account's. Missing folders are created with
 // mode 0700; existing ones are left as they are.
 //
+// Documents folder: the XDG documents folder (XDG_DOCUMENTS_DIR when it names an absolute
+// path, else its line in "user-dirs.dirs" of the configuration folder) when it exists,
+// else the home folder. It is never created: a missing one means the user has none.
+//
 // Every folder handed out ends with '/'. Paths are UTF-8.
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -33,6 +38,17 @@ std::string PrivateTempFolder();
 // The folder of a CSIDL id (flags allowed), created when missing; empty for an id other
 // than the three above or when the folder cannot be created.
 std::string SpecialFolder(int csidl);
+
+// The documents folder (see above); empty only when there is no home folder either.
+std::string DocumentsFolder();
+
+// The documents folder that the content of a "user-dirs.dirs" file names, as written
+// there: the value of its last XDG_DOCUMENTS_DIR line ("$HOME/..." with `home` put in, or
+// an absolute path), without quotes or escapes. Empty when no line gives one, or when it
+// names the home folder itself (the user's way of having none). The file is the user's
+// own and may hold anything.
+std::string DocumentsFolderFromUserDirs(std::string_view content, const std::string& home);
+constexpr std::size_t kMaxUserDirsFile = 64 * 1024;
 
 // Creates a new file for reading and writing that did not exist before: O_CREAT|O_EXCL|
 // O_NOFOLLOW with mode 0600, so neither an existing file nor a link at `path` is ever

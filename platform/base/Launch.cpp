@@ -3,25 +3,36 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <mutex>
 #include <thread>
-#include <utility>
 
 extern char** environ;
 
 namespace platform {
 
 namespace {
-Launcher& ReplacedLauncher() {
-  static Launcher launcher;
-  return launcher;
-}
+
+std::mutex g_launcherMutex;
+Launcher g_launcher;
+
 }  // namespace
 
-Launcher SetLauncherForTesting(Launcher launcher) { return std::exchange(ReplacedLauncher(), std::move(launcher)); }
+Launcher SetLauncherForTesting(Launcher launcher) {
+  std::lock_guard<std::mutex> lock(g_launcherMutex);
+  std::swap(g_launcher, launcher);
+  return launcher;
+}
 
 bool LaunchDetached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return false;
-  if (const Launcher& replaced = ReplacedLauncher()) return replaced(argv);
+  {
+    std::unique_lock<std::mutex> lock(g_launcherMutex);
+    if (g_launcher) {
+      const Launcher launcher = g_launcher;
+      lock.unlock();
+      return launcher(argv);
+    }
+  }
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

@@ -15,9 +15,9 @@ namespace platform {
 // empty or the program cannot be started.
 bool LaunchDetached(const std::vector<std::string>& argv);
 
-// What LaunchDetached does in place of starting the program: tests record the argument
-// vector and start nothing. The answer is LaunchDetached's result; an empty launcher
-// restores the real one. Returns the launcher replaced (empty for the real one).
+// Test seam: while a launcher is set, LaunchDetached hands it the argument vector (never
+// empty) instead of starting anything, and answers what it answers. An empty launcher
+// starts programs again. Returns the previous one.
 using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 Launcher SetLauncherForTesting(Launcher launcher);
 

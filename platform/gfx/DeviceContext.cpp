@@ -126,6 +126,10 @@ int DeviceContext::SetTextAlign(int align) { return std::exchange(m_state.textAl
 int DeviceContext::SetStretchBltMode(int mode) { return std::exchange(m_state.stretchMode, mode); }
 int DeviceContext::SetPolyFillMode(int mode) { return std::exchange(m_state.polyFillMode, mode); }
 
+void DeviceContext::DrawElement(const ElementInfo& element, const ElementPainter& painter) {
+  m_surface.Element(element, painter, Context());
+}
+
 DrawContext DeviceContext::Context() const {
   DrawContext context;
   context.toDevice = m_state.mapping.ToDevice();

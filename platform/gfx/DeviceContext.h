@@ -171,6 +171,8 @@ class DeviceContext {
   bool BitBlt(int x, int y, int width, int height, const Bitmap& bitmap, int sourceX, int sourceY);
   // A recorded picture (a metafile) scaled into the destination (logical units).
   bool PlayPicture(const RecordingSurface& picture, const Rect& destination);
+  // A themed element whose rectangle is in logical units, drawn with the mapping and clip.
+  void DrawElement(const ElementInfo& element, const ElementPainter& painter);
 
  private:
   struct State {

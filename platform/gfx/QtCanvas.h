@@ -17,6 +17,16 @@ QImage& ImageQImage(ImageSurface& surface);
 QImage ToQImage(const Bitmap& bitmap);
 Bitmap FromQImage(const QImage& image);
 
+// An element painter that can paint on a painter at once: the Qt surfaces call Paint with
+// the painter set to the element's rectangle at (0, 0) in units of `scale` device pixels,
+// instead of asking for a picture.
+class QtElementPainter : public ElementPainter {
+ public:
+  virtual void Paint(QPainter& painter, const ElementInfo& element, const QRectF& rect) const = 0;
+  // Renders through Paint into a picture at that device pixel ratio.
+  Bitmap Render(const ElementInfo& element, int width, int height, double scale) const override;
+};
+
 // Draws on a painter that the caller has begun and keeps alive.
 class PainterSurface : public QtSurface {
  public:

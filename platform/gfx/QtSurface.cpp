@@ -79,6 +79,19 @@ class QtPainterBackend {
   }
   void End() { m_painter.restore(); }
 
+  // Lets the style paint the element on the painter, at the device scale of the mapping
+  // (an axis-aligned one; others take the picture path).
+  bool Element(const ElementInfo& element, const QtElementPainter& painter, const DrawContext& context) {
+    const auto& e = context.toDevice.Elements();
+    if (e[1] != 0 || e[2] != 0 || e[0] <= 0 || e[3] <= 0) return false;
+    Begin(context);
+    PointD origin = context.toDevice.Map({element.rect.left, element.rect.top});
+    m_painter.setTransform(QTransform::fromTranslate(origin.x, origin.y).scale(e[0], e[3]));
+    painter.Paint(m_painter, element, QRectF(0, 0, element.rect.Width(), element.rect.Height()));
+    End();
+    return true;
+  }
+
   void Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) {
     Begin(context);
     QBrush brush(ToQColor(style.color));
@@ -208,6 +221,24 @@ void QtSurface::Text(const TextRun& run, const DrawContext& context) {
 
 void QtSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
   if (m_backend) m_backend->Image(bitmap, draw, context);
+}
+
+void QtSurface::Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) {
+  auto* direct = dynamic_cast<const QtElementPainter*>(&painter);
+  if (m_backend && direct && m_backend->Element(element, *direct, context)) return;
+  Surface::Element(element, painter, context);
+}
+
+Bitmap QtElementPainter::Render(const ElementInfo& element, int width, int height, double scale) const {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {};
+  image.fill(Qt::transparent);
+  image.setDevicePixelRatio(scale > 0 ? scale : 1);
+  QPainter painter(&image);
+  Paint(painter, element, QRectF(0, 0, width / image.devicePixelRatio(), height / image.devicePixelRatio()));
+  painter.end();
+  image.setDevicePixelRatio(1);
+  return FromQImage(image);
 }
 
 // Pictures in memory.

@@ -24,6 +24,7 @@ class QtSurface : public Surface {
   void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) override;
   void Text(const TextRun& run, const DrawContext& context) override;
   void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) override;
+  void Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) override;
   // False when the surface could not be opened (a file that cannot be written, an
   // unknown printer); drawing on it then does nothing.
   bool IsValid() const { return m_backend != nullptr; }

@@ -57,6 +57,21 @@ void RecordingSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const 
                              true};
 }
 
+void RecordingSurface::Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) {
+  size_t before = m_commands.size();
+  Surface::Element(element, painter, context);
+  // An element too small to paint is still noted, without a picture.
+  if (m_commands.size() == before) Add(CommandKind::Image, context);
+  m_commands.back().element = element;
+}
+
+std::vector<ElementInfo> RecordingSurface::Elements() const {
+  std::vector<ElementInfo> elements;
+  for (const RecordedCommand& c : m_commands)
+    if (c.element) elements.push_back(*c.element);
+  return elements;
+}
+
 bool RecordingSurface::NewPage() {
   Add(CommandKind::Page, DrawContext{});
   return true;

@@ -36,6 +36,8 @@ struct RecordedCommand {
   Bitmap bitmap;
   ImageDraw image;
   Figure imageDeviceQuad;  // destination corners on the device
+  // Set on the picture of a themed element: what was drawn there.
+  std::optional<ElementInfo> element;
 };
 
 enum class TextMetricsKind { Fixed, Font };
@@ -50,11 +52,14 @@ class RecordingSurface : public Surface {
   void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) override;
   void Text(const TextRun& run, const DrawContext& context) override;
   void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) override;
+  void Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) override;
   bool NewPage() override;
   TextExtent MeasureText(const TextFont& font, std::u16string_view text) const override;
 
   const std::vector<RecordedCommand>& Commands() const { return m_commands; }
   void Clear() { m_commands.clear(); }
+  // The themed elements recorded, in order.
+  std::vector<ElementInfo> Elements() const;
   // Draws the recorded commands again on `target`, this surface's device pixels mapped by
   // `toTarget` to the target's and every clip intersected with `clip`.
   void Replay(Surface& target, const Matrix& toTarget, const std::optional<RectD>& clip) const;

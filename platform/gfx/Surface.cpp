@@ -1,5 +1,6 @@
 #include "platform/gfx/Surface.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,21 @@ DeviceInfo DeviceInfo::Plain(int width, int height, int dpiX, int dpiY) {
 
 DeviceInfo DeviceInfo::Screen(int width, int height) {
   return Plain(width, height, platform::ScreenDpiX(), platform::ScreenDpiY());
+}
+
+void Surface::Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) {
+  const RectD& r = element.rect;
+  PointD a = context.toDevice.Map({r.left, r.top});
+  PointD b = context.toDevice.Map({r.right, r.bottom});
+  int width = static_cast<int>(std::lround(std::abs(b.x - a.x)));
+  int height = static_cast<int>(std::lround(std::abs(b.y - a.y)));
+  if (width <= 0 || height <= 0) return;
+  Bitmap picture = painter.Render(element, width, height, context.toDevice.LinearScale());
+  if (picture.IsNull()) return;
+  ImageDraw draw;
+  draw.source = {0, 0, double(picture.Width()), double(picture.Height())};
+  draw.destination = r;
+  Image(picture, draw, context);
 }
 
 TextExtent Surface::MeasureText(const TextFont& font, std::u16string_view text) const {

@@ -95,6 +95,31 @@ struct ImageDraw {
   std::optional<Color> transparent;  // pixels of this colour are not drawn
 };
 
+// A themed element of the user interface (a button face, a check box, a scroll bar's
+// thumb): the drawing layer's own kind, state and part numbers, the rectangle in the
+// caller's coordinates and the text it shows. The layer that knows the desktop's style
+// paints it; the surface only places it.
+struct ElementInfo {
+  int kind = 0;
+  int state = 0;
+  RectD rect;
+  std::u16string text;
+  // Bars (progress, scroll): the range, the position and the page.
+  int minimum = 0;
+  int maximum = 0;
+  int position = 0;
+  int page = 0;
+  friend bool operator==(const ElementInfo&, const ElementInfo&) = default;
+};
+
+class ElementPainter {
+ public:
+  virtual ~ElementPainter() = default;
+  // The element drawn into a transparent picture of `width` by `height` device pixels,
+  // `scale` device pixels to the caller's unit.
+  virtual Bitmap Render(const ElementInfo& element, int width, int height, double scale) const = 0;
+};
+
 // Surfaces, like the device contexts and graphics over them, belong to one thread at a
 // time (the user-interface thread).
 //
@@ -114,6 +139,10 @@ class Surface {
   virtual void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) = 0;
   virtual void Text(const TextRun& run, const DrawContext& context) = 0;
   virtual void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) = 0;
+  // A themed element. The default renders it at the device size of its rectangle and
+  // draws that picture (metafiles and printers keep the picture); the Qt surfaces let the
+  // style paint on their painter, and the recording surface notes the element too.
+  virtual void Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context);
   // Ends the current page and starts the next one; false on surfaces without pages.
   virtual bool NewPage() { return false; }
 

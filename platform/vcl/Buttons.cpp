@@ -4,6 +4,7 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -158,9 +159,12 @@ void TSpeedButton::MouseLeave() {
 void TSpeedButton::Paint() {
   TCanvas& c = ControlCanvas();
   TRect r = Rect(0, 0, Width(), Height());
-  c.Brush().SetColor(m_down ? clBtnHighlight : clBtnFace);
+  c.Brush().SetColor(clBtnFace);
   c.FillRect(r);
-  if (!m_flat || m_mouseIn || m_down) Frame3D(c, r, m_down ? clBtnShadow : clWhite, m_down ? clWhite : clBtnShadow);
+  // A flat button is a tool button that rises under the mouse.
+  TThemedState state = ThemeStateOf(*this) | (m_down ? tsPressed | tsChecked : tsNormal);
+  if (m_mouseIn) state |= tsHot;
+  StyleServices().DrawElement(c, m_flat ? teToolButton : tePushButton, state, r);
   std::u16string text = StripHotkey(Caption());
   int gw = m_glyph.Width(), gh = m_glyph.Height();
   TPoint extent = text.empty() ? TPoint{} : c.TextExtent(text);

@@ -5,6 +5,7 @@
 
 #include "platform/base/DateTime.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -191,17 +192,15 @@ void TPageControl::KeyDown(WORD& Key, TShiftState Shift) {
 void TPageControl::Paint() {
   TCanvas& c = ControlCanvas();
   c.FillRect(Rect(0, 0, Width(), Height()));
-  TRect page = {0, kTabHeight + 2, Width(), Height()};
-  Frame3D(c, page, clWhite, clBtnShadow);
+  TThemedState state = ThemeStateOf(*this);
+  StyleServices().DrawElement(c, teTabPane, state & tsDisabled, Rect(0, kTabHeight + 2, Width(), Height()));
   int active = m_activePage ? m_activePage->TabIndex() : -1;
   for (int i = 0;; ++i) {
     TRect r = TabRect(i);
     if (r.Width() == 0) break;
     if (i == active) r = {r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 1};
-    c.Brush().SetColor(clBtnFace);
-    c.FillRect(r);
-    TRect frame = r;
-    Frame3D(c, frame, clWhite, clBtnShadow);
+    TThemedState tab = (state & tsDisabled) | (i == active ? tsChecked | (state & tsFocused) : tsNormal);
+    StyleServices().DrawElement(c, teTab, tab, r);
     TTabSheet* sheet = nullptr;
     for (TTabSheet* p : m_pages)
       if (p->TabIndex() == i) sheet = p;
@@ -379,12 +378,7 @@ void TDateTimePicker::Paint() {
   TCanvas& c = ControlCanvas();
   TRect r = ClientRect();
   c.FillRect(r);
-  Frame3D(c, r, clBtnShadow, clWhite);
-  Frame3D(c, r, clBlack, clBtnFace);
-  TRect button = {Width() - 2 - kScrollBarSize, 2, Width() - 2, Height() - 2};
-  c.Brush().SetColor(clBtnFace);
-  c.FillRect(button);
-  Frame3D(c, button, clWhite, clBtnShadow);
+  StyleServices().DrawElement(c, teComboBox, ThemeStateOf(*this), r);
   c.Brush().SetStyle(bsClear);
   if (!Enabled() || (m_allowEmpty && m_date == 0)) c.Font().SetColor(clGrayText);
   c.TextOut(4, 3, Text());

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
@@ -449,9 +450,6 @@ using TTVAdvancedCustomDrawItemEvent =
                        bool& PaintImages, bool& DefaultDraw)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
-// Scroll requests of WM_VSCROLL and WM_HSCROLL.
-constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
-constexpr WPARAM SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_TOP = 6, SB_BOTTOM = 7;
 // The position a scroll request's code (the low word of WParam) leads to from `pos`, by
 // lines and pages of the given sizes; SB_BOTTOM goes far past any end, for the caller to
 // clamp.
@@ -492,6 +490,9 @@ class TCustomTreeView : public TWinControl {
   TBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TBorderStyle style);
   TRect ClientRect() const override;
+  // The box inside the border: the rows and the vertical bar.
+  TRect ScrollBarArea() const override;
+  void UpdateScrollBars() override;
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool v) { m_readOnly = v; }
   bool HideSelection() const { return m_hideSelection; }
@@ -594,6 +595,8 @@ class TCustomTreeView : public TWinControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // The rows a height holds (at least one).
+  static int RowsFitting(int height);
   friend class TTreeNode;
   friend class TTreeNodes;
   class LabelEditor;

@@ -11,21 +11,26 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
+#include "platform/vcl/ScrollBars.h"
 
 namespace vcl {
 
 // ---------------------------------------------------------------------------------------
 // Colours
 
-COLORREF ColorToRGB(TColor color) {
-  if ((color & clSystemColor) == 0) return static_cast<COLORREF>(color) & 0xFFFFFFu;
+COLORREF GetSysColor(int index) {
   // The standard palette of the desktop (BGR), by system colour index.
   static constexpr COLORREF palette[] = {0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
                                          0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0,
                                          0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
                                          0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
-  unsigned index = static_cast<unsigned>(color) & 0xFFu;
-  return index < std::size(palette) ? palette[index] : 0;
+  if (index < 0 || index >= static_cast<int>(std::size(palette))) return 0;
+  return peer::DesktopColor(index).value_or(palette[index]);
+}
+
+COLORREF ColorToRGB(TColor color) {
+  if ((color & clSystemColor) == 0) return static_cast<COLORREF>(color) & 0xFFFFFFu;
+  return GetSysColor(static_cast<int>(static_cast<unsigned>(color) & 0xFFu));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -680,7 +685,25 @@ TCanvas& TControl::ControlCanvas() {
   return *m_canvas;
 }
 
+TControlScrollBars& TWinControl::EnsureScrollBars() {
+  if (!m_scrollBars) m_scrollBars = std::make_unique<TControlScrollBars>(*this);
+  return *m_scrollBars;
+}
+
+namespace {
+
+// The control's bars, brought up to date, or null when it has none.
+TWinControl* WithScrollBars(TControl& control) {
+  auto* windowed = dynamic_cast<TWinControl*>(&control);
+  if (!windowed || !windowed->ScrollBars()) return nullptr;
+  windowed->UpdateScrollBars();
+  return windowed;
+}
+
+}  // namespace
+
 void TControl::PaintTo(gfx::Surface& surface) {
+  TWinControl* scrolled = WithScrollBars(*this);
   TCanvas& canvas = ControlCanvas();
   canvas.Font().Assign(m_font);
   canvas.Brush().SetColor(EffectiveColor());
@@ -689,6 +712,7 @@ void TControl::PaintTo(gfx::Surface& surface) {
   canvas.Pen().SetStyle(psSolid);
   canvas.Attach(surface, 96);
   Paint();
+  if (scrolled) scrolled->ScrollBars()->Paint(canvas, scrolled->ScrollBarArea());
   canvas.Detach();
 }
 
@@ -721,6 +745,9 @@ void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint
   if (auto* win = dynamic_cast<TWinControl*>(&control);
       win && button == TMouseButton::mbLeft && win->TabStop() && win->CanFocus())
     win->SetFocus();
+  if (TWinControl* bars = button == TMouseButton::mbLeft ? WithScrollBars(control) : nullptr;
+      bars && bars->ScrollBars()->MouseDown(at, bars->ScrollBarArea()))
+    return;
   control.MouseDown(button, shift, at.X, at.Y);
   // In automatic mode the press may become a drag once the mouse moves far enough.
   if (button == TMouseButton::mbLeft && !(shift & ssDouble) && control.DragMode() == dmAutomatic &&
@@ -738,6 +765,9 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
   bool clicks = button == TMouseButton::mbLeft && g_pressed == &control;
   if (button == TMouseButton::mbLeft) g_pressed = nullptr;
   if (!control.Enabled()) return;
+  if (TWinControl* bars = button == TMouseButton::mbLeft ? WithScrollBars(control) : nullptr;
+      bars && bars->ScrollBars()->MouseUp(at, bars->ScrollBarArea()))
+    return;
   if (clicks && control.ClientRect().Contains(at)) control.UserClick();
   control.MouseUp(button, shift, at.X, at.Y);
   // The context menu follows the right button's release over the control.
@@ -748,6 +778,8 @@ void MouseMove(TControl& control, TShiftState shift, TPoint at) {
   drag::EventShiftScope scope(shift);
   if (drag::TakeMove(control, at, shift)) return;
   drag::NoteMouse(control, at);
+  if (TWinControl* bars = WithScrollBars(control); bars && bars->ScrollBars()->MouseMove(at, bars->ScrollBarArea()))
+    return;
   if (control.Enabled()) control.MouseMove(shift, at.X, at.Y);
 }
 

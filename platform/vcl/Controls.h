@@ -25,6 +25,7 @@ class ControlPeer;
 }
 
 class TWinControl;
+class TControlScrollBars;
 class TCustomForm;
 class TCanvas;
 class TBasicAction;
@@ -423,6 +424,24 @@ class TWinControl : public TControl {
   virtual void DoEnter();
   virtual void DoExit();
 
+  // Input-method composition, for controls that take typed text. TakesComposition lets
+  // the input method in while the control has the focus. Composition hears the text
+  // committed (typed as one insertion, before anything else) and the text now being
+  // composed (shown at the caret, not yet part of the text; empty once composing ends).
+  // CompositionCaret is the caret's rectangle in client units, by which the input method
+  // places its window.
+  virtual bool TakesComposition() const { return false; }
+
+  // The scroll bars of a control that scrolls (ScrollBars.h), made on first use; null
+  // before. They lie in ScrollBarArea (the control inside its border) and are drawn and
+  // take the mouse there; UpdateScrollBars brings their ranges up to date first.
+  TControlScrollBars* ScrollBars() const { return m_scrollBars.get(); }
+  TControlScrollBars& EnsureScrollBars();
+  virtual TRect ScrollBarArea() const { return Rect(0, 0, Width(), Height()); }
+  virtual void UpdateScrollBars() {}
+  virtual void Composition(std::u16string_view commit, std::u16string_view preedit) { (void)commit, (void)preedit; }
+  virtual TRect CompositionCaret() const { return {}; }
+
  protected:
   // Lays out the aligned children in `Rect` (the client rectangle), then the anchored ones.
   virtual void AlignControls(TControl* AControl, TRect& Rect);
@@ -436,6 +455,7 @@ class TWinControl : public TControl {
 
   std::vector<TControl*> m_controls;
   std::vector<TWinControl*> m_tabList;
+  std::unique_ptr<TControlScrollBars> m_scrollBars;
   HWND m_handle = 0;
   bool m_tabStop = false;
   int m_alignDisabled = 0;

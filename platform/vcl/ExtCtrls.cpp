@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -318,10 +319,7 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TSplitter::Paint() {
   TCanvas& c = ControlCanvas();
   c.FillRect(Rect(0, 0, Width(), Height()));
-  if (m_beveled) {
-    TRect r = Rect(0, 0, Width(), Height());
-    Frame3D(c, r, clWhite, clBtnShadow);
-  }
+  if (m_beveled) StyleServices().DrawElement(c, teSplitter, ThemeStateOf(*this), Rect(0, 0, Width(), Height()));
 }
 
 // ---------------------------------------------------------------------------------------

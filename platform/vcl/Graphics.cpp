@@ -12,6 +12,7 @@
 #include "platform/gfx/QtSurface.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/PeerGraphics.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -274,10 +275,7 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, 
   canvas.Brush().SetStyle(style);
 }
 
-void SunkenBorder(TCanvas& canvas, TRect rect) {
-  Frame3D(canvas, rect, clBtnShadow, clWhite);
-  Frame3D(canvas, rect, clBlack, clBtnFace);
-}
+void SunkenBorder(TCanvas& canvas, TRect rect) { StyleServices().DrawElement(canvas, teListFrame, tsNormal, rect); }
 
 // ---------------------------------------------------------------------------------------
 // Pictures

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -234,7 +235,10 @@ void TStringGrid::Paint() {
         c.Brush().SetColor(clHighlight);
         c.Font().SetColor(clHighlightText);
       }
-      c.FillRect(r);
+      if (fixed)
+        StyleServices().DrawElement(c, teHeaderSection, ThemeStateOf(*this) & tsDisabled, r);
+      else
+        c.FillRect(r);
       const std::u16string& text = m_cells[At(col, row)];
       c.Brush().SetStyle(bsClear);
       if (!text.empty())

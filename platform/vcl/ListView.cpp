@@ -7,6 +7,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/LabelEditor.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -502,9 +503,7 @@ void TCustomListView::Paint() {
     int x = 0;
     for (const auto& col : m_columns) {
       TRect r{x, 0, x + col->Width(), kHeaderHeight};
-      c.Brush().SetColor(clBtnFace);
-      c.FillRect(r);
-      Frame3D(c, r, clWhite, clBtnShadow);
+      StyleServices().DrawElement(c, teHeaderSection, ThemeStateOf(*this) & tsDisabled, r);
       c.Brush().SetStyle(bsClear);
       c.TextRect(r, x + kCellPadding, 2, col->Caption());
       c.Brush().SetStyle(bsSolid);

@@ -14,6 +14,8 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/ScrollBars.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -455,6 +457,40 @@ TNextGrid::TNextGrid(TComponent* AOwner) : TCustomControl(AOwner), m_columns(*th
   SetBounds(0, 0, 320, 240);
   SetColor(clWindow);
   SetTabStop(true);
+  EnsureScrollBars();
+}
+
+int TNextGrid::ColumnsWidth() const {
+  int total = 0;
+  for (TNxCustomColumn* c : m_columns.m_items)
+    if (c->Visible()) total += c->Width();
+  return total;
+}
+
+// The bars the content needs: the rows' (vertical) and the columns' (horizontal), each
+// bar's extent taken from the room of the other; decided in one pass, so that a bar that
+// appears never needs another layout.
+TRect TNextGrid::ClientRect() const {
+  const int extent = StyleServices().Metric(tmScrollBarExtent);
+  const int rowsRoom = HeaderSize() + InputSize();
+  auto rowsFit = [&](int height) { return RowCount() <= std::max(0, (height - rowsRoom) / std::max(1, m_rowSize)); };
+  bool vertical = !rowsFit(Height());
+  bool horizontal = ColumnsWidth() > Width() - (vertical ? extent : 0);
+  if (horizontal && !vertical) vertical = !rowsFit(Height() - extent);
+  return {0, 0, std::max(0, Width() - (vertical ? extent : 0)), std::max(0, Height() - (horizontal ? extent : 0))};
+}
+
+void TNextGrid::UpdateScrollBars() {
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = RowCount() - 1;
+  info.nPage = static_cast<UINT>(std::max(0, VisibleRowCount()));
+  info.nPos = m_topRow;
+  EnsureScrollBars().SetInfo(SB_VERT, info);
+  info.nMax = ColumnsWidth() - 1;
+  info.nPage = static_cast<UINT>(ClientWidth());
+  info.nPos = m_horzOffset;
+  EnsureScrollBars().SetInfo(SB_HORZ, info);
 }
 
 TNextGrid::~TNextGrid() {
@@ -1282,14 +1318,15 @@ void TNextGrid::WndProc(TMessage& Message) {
   int pos = vertical ? m_topRow : m_horzOffset;
   int page = vertical ? std::max(1, VisibleRowCount() - 1) : std::max(1, ClientWidth());
   int line = vertical ? 1 : 8;
-  pos = ScrollRequestPosition(Message.WParam & 0xFFFF, pos, line, page);
+  WPARAM code = Message.WParam & 0xFFFF;
+  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
+    pos = EnsureScrollBars().Info(vertical ? SB_VERT : SB_HORZ).nTrackPos;
+  else
+    pos = ScrollRequestPosition(code, pos, line, page);
   if (vertical) {
     SetTopRow(pos);
   } else {
-    int total = 0;
-    for (TNxCustomColumn* c : m_columns.m_items)
-      if (c->Visible()) total += c->Width();
-    pos = std::clamp(pos, 0, std::max(0, total - ClientWidth()));
+    pos = std::clamp(pos, 0, std::max(0, ColumnsWidth() - ClientWidth()));
     if (pos != m_horzOffset) {
       if (m_editor) EndEditing();
       m_horzOffset = pos;
@@ -1404,10 +1441,8 @@ void TNextGrid::PaintHeader(TCanvas& c, const ShownColumns& shown) {
   for (auto [col, left] : shown) {
     TRect r{left, 0, left + col->Width(), HeaderSize()};
     c.Font().Assign(Font());
-    c.Brush().SetColor(clBtnFace);
-    c.FillRect(r);
-    TRect frame = r;
-    Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+    StyleServices().DrawElement(c, teHeaderSection, ThemeStateOf(*this) & tsDisabled, r);
+    TRect frame = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     c.Brush().SetStyle(bsClear);
     const std::u16string& caption = col->Header().Caption();
     int w = c.TextWidth(caption);

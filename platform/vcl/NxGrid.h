@@ -480,6 +480,10 @@ class TNextGrid : public TCustomControl {
   // Scroll messages (WM_VSCROLL by rows, WM_HSCROLL by units) move the view, and so does
   // the wheel.
   void WndProc(TMessage& Message) override;
+  // The scroll bars take their room off the client: the rows' bar while the rows do not
+  // fit, the columns' while they are wider than the grid.
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
   bool ScrollsByWheel() const override { return true; }
   void Paint() override;
 
@@ -491,6 +495,8 @@ class TNextGrid : public TCustomControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // The width of the shown columns.
+  int ColumnsWidth() const;
   friend class TNxCustomColumn;
   friend class TNxColumns;
   friend class TNxColumnHeader;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,5 +69,8 @@ void SetOverrideCursor(TCursor cursor);
 void WatchApplicationState(std::function<void(bool active)> changed);
 // Fills the screen model from the desktop.
 void ReadScreens(TScreen& screen);
+// The system colour of that index (COLOR_WINDOW = 5 ...) from the application's palette,
+// or nothing before there is a GUI application (or for an index it has no role for).
+std::optional<COLORREF> DesktopColor(int index);
 
 }  // namespace vcl::peer

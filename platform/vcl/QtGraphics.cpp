@@ -132,6 +132,34 @@ void SetWindowShape(ControlPeer& peer, const std::vector<std::vector<TPoint>>& p
   peer.setMask(region);
 }
 
+std::optional<COLORREF> DesktopColor(int index) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
+  struct Role {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+  };
+  using P = QPalette;
+  // By system colour index: scroll bar, desktop, captions, menu, window, frame, texts,
+  // borders, work space, highlight, the 3D faces, tool tips, hot links, the menu bar.
+  // clang-format off
+  static constexpr Role roles[] = {
+      {P::Active, P::Button},       {P::Active, P::Window},         {P::Active, P::Highlight},
+      {P::Inactive, P::Mid},        {P::Active, P::Window},         {P::Active, P::Base},
+      {P::Active, P::Shadow},       {P::Active, P::WindowText},     {P::Active, P::Text},
+      {P::Active, P::HighlightedText}, {P::Active, P::Button},      {P::Inactive, P::Button},
+      {P::Active, P::Dark},         {P::Active, P::Highlight},      {P::Active, P::HighlightedText},
+      {P::Active, P::Button},       {P::Active, P::Dark},           {P::Disabled, P::Text},
+      {P::Active, P::ButtonText},   {P::Inactive, P::WindowText},   {P::Active, P::Light},
+      {P::Active, P::Shadow},       {P::Active, P::Midlight},       {P::Active, P::ToolTipText},
+      {P::Active, P::ToolTipBase},  {P::Active, P::Window},         {P::Active, P::Link},
+      {P::Active, P::Highlight},    {P::Inactive, P::Mid},          {P::Active, P::Highlight},
+      {P::Active, P::Window}};
+  // clang-format on
+  if (index < 0 || index >= static_cast<int>(std::size(roles))) return std::nullopt;
+  QColor c = QGuiApplication::palette().color(roles[index].group, roles[index].role);
+  return static_cast<COLORREF>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
 void SetWindowOpacity(ControlPeer& peer, int alpha) { peer.setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0); }
 
 }  // namespace vcl::peer

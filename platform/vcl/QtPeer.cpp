@@ -1,8 +1,12 @@
 #include "platform/vcl/QtPeer.h"
 
+#include <QInputMethodEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -52,8 +56,34 @@ TShiftState MouseShift(const QSinglePointEvent* e) {
 
 ControlPeer::ControlPeer(TControl& control) : m_control(&control) {
   setAttribute(Qt::WA_NoSystemBackground);
+  // Asked for each focus: only controls that take composition answer ImEnabled.
+  setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
+}
+
+void ControlPeer::inputMethodEvent(QInputMethodEvent* e) {
+  TWinControl* win = Windowed();
+  if (!win || !win->TakesComposition()) return QWidget::inputMethodEvent(e);
+  EventScope scope(m_eventDepth);
+  QString commit = e->commitString(), preedit = e->preeditString();
+  win->Composition(std::u16string_view(reinterpret_cast<const char16_t*>(commit.utf16()), commit.size()),
+                   std::u16string_view(reinterpret_cast<const char16_t*>(preedit.utf16()), preedit.size()));
+  e->accept();
+}
+
+QVariant ControlPeer::inputMethodQuery(Qt::InputMethodQuery query) const {
+  TWinControl* win = Windowed();
+  if (!win) return QWidget::inputMethodQuery(query);
+  switch (query) {
+    case Qt::ImEnabled: return win->TakesComposition();
+    case Qt::ImCursorRectangle: {
+      TRect r = win->CompositionCaret();
+      return QRect(TControl::ScaleToPixels(r.Left), TControl::ScaleToPixels(r.Top), TControl::ScaleToPixels(r.Width()),
+                   TControl::ScaleToPixels(r.Height()));
+    }
+    default: return QWidget::inputMethodQuery(query);
+  }
 }
 
 bool ControlPeer::Freeing() const {
@@ -365,6 +395,9 @@ void EnsureApplication() {
   static char name[] = "lv";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  // The desktop's style unless one is named.
+  if (const char* name = std::getenv("LV_STYLE"); name && *name)
+    if (QStyle* style = QStyleFactory::create(QString::fromUtf8(name))) QApplication::setStyle(style);
 }
 
 bool ProcessPlatformEvents(bool wait) {

@@ -470,6 +470,43 @@ void TCustomRichEdit::KeyPress(char16_t& Key) {
   }
 }
 
+void TCustomRichEdit::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  m_editor.readOnly = ReadOnly();
+  if (!commit.empty() && !ReadOnly()) m_editor.Type(commit);
+  m_preedit = preedit;
+  Invalidate();
+}
+
+TRect TCustomRichEdit::CompositionCaret() const {
+  TRect at = PreeditOrigin();
+  TCanvas c;
+  c.Font().Assign(Font());
+  int width = m_preedit.empty() ? 0 : c.TextWidth(m_preedit);
+  return {at.Left + width, at.Top, at.Right + width, at.Bottom};
+}
+
+// The caret's rectangle in the layout, where the composed text starts.
+TRect TCustomRichEdit::PreeditOrigin() const {
+  const rtf::RichLayout::Caret caret = const_cast<TCustomRichEdit&>(*this).Layout().CaretAt(m_editor.Caret());
+  const int inset = Inset();
+  const int x = inset + static_cast<int>(caret.x / kTwipsPerPixel);
+  const int top = inset + static_cast<int>((caret.top - m_scrollTop) / kTwipsPerPixel);
+  return {x, top, x + 1, top + std::max(1, static_cast<int>(caret.height / kTwipsPerPixel))};
+}
+
+// The composed text over the layout at the caret, underlined.
+void TCustomRichEdit::PaintPreedit(TCanvas& c) {
+  if (m_preedit.empty()) return;
+  TRect caret = PreeditOrigin();
+  c.Font().Assign(Font());
+  c.Brush().SetColor(Color());
+  int width = c.TextWidth(m_preedit);
+  c.TextRect({caret.Left, caret.Top, caret.Left + width, caret.Bottom}, caret.Left, caret.Top, m_preedit);
+  c.Pen().SetColor(Font().Color());
+  c.MoveTo(caret.Left, caret.Bottom - 1);
+  c.LineTo(caret.Left + width, caret.Bottom - 1);
+}
+
 int32_t TCustomRichEdit::PositionAt(int X, int Y) {
   const int inset = Inset();
   return Layout().HitTest((X - inset) * kTwipsPerPixel, (Y - inset) * kTwipsPerPixel + m_scrollTop);
@@ -501,11 +538,7 @@ void TCustomRichEdit::Paint() {
     c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
     c.FillRect(r);
   }
-  if (m_border) {
-    TRect frame = r;
-    Frame3D(c, frame, clBtnShadow, clWhite);
-    Frame3D(c, frame, clBlack, clBtnFace);
-  }
+  if (m_border) SunkenBorder(c, r);
   const int inset = Inset();
   const rtf::RichLayout& layout = Layout();
   if (gfx::DeviceContext* dc = c.Handle()) {
@@ -526,6 +559,7 @@ void TCustomRichEdit::Paint() {
       }
     }
     layout.Render(surface, inset * kTwipsPerPixel, inset * kTwipsPerPixel - m_scrollTop);
+    PaintPreedit(c);
     if (Focused() && SelLength() == 0) {
       const rtf::RichLayout::Caret caret = layout.CaretAt(m_editor.Caret());
       const int x = inset + static_cast<int>(caret.x / kTwipsPerPixel);

@@ -193,6 +193,10 @@ class TCustomRichEdit : public TCustomEdit {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
   bool WantsKey(WORD key, TShiftState shift) const override;
+  // Committed text is typed at the caret (one edit, one undo step); composed text shows
+  // underlined at the caret.
+  void Composition(std::u16string_view commit, std::u16string_view preedit) override;
+  TRect CompositionCaret() const override;
 
   // How far the text is scrolled up, in pixels: the caret is kept in view.
   int ScrollTop() const;
@@ -213,6 +217,8 @@ class TCustomRichEdit : public TCustomEdit {
   int32_t PositionAt(int X, int Y);
   int Inset() const;
   void ScrollToCaret();
+  void PaintPreedit(TCanvas& c);
+  TRect PreeditOrigin() const;
 
   rtf::RichEditor m_editor;
   TTextAttributes m_selAttributes;
@@ -231,6 +237,7 @@ class TCustomRichEdit : public TCustomEdit {
   bool m_hideSelection = true;
   bool m_border = true;
   bool m_transparent = false;
+  std::u16string m_preedit;  // the text being composed
 };
 
 class TRichEdit : public TCustomRichEdit {

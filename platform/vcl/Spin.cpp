@@ -5,6 +5,7 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -49,7 +50,9 @@ std::u16string TSpinEdit::FormatValue(double v) const {
   return text;
 }
 
-double TSpinEdit::Value() const {
+double TSpinEdit::Value() const { return Checked(Typed().value_or(m_min)); }
+
+std::optional<double> TSpinEdit::Typed() const {
   // Our own reading: an optional sign, digits and one decimal separator of the user.
   const std::u16string& text = Text();
   char16_t sep = DecimalSeparator();
@@ -73,8 +76,8 @@ double TSpinEdit::Value() const {
       break;
     }
   }
-  if (!digits) return Checked(m_min);
-  return Checked(negative ? -v : v);
+  if (!digits) return std::nullopt;
+  return negative ? -v : v;
 }
 
 void TSpinEdit::SetValue(double v) { SetText(FormatValue(Checked(v))); }
@@ -105,6 +108,12 @@ void TSpinEdit::KeyPress(char16_t& Key) {
 }
 
 void TSpinEdit::DoExit() {
+  std::optional<double> typed = Typed();
+  if (OnRangeError && typed && OutOfRange(*typed)) {
+    OnRangeError(this);
+    TCustomEdit::DoExit();
+    return;
+  }
   std::u16string text = FormatValue(Value());
   if (text != Text()) UserSetText(text, 0);
   TCustomEdit::DoExit();
@@ -114,11 +123,9 @@ void TSpinEdit::Paint() {
   TCustomEdit::Paint();
   TCanvas& c = ControlCanvas();
   int half = Height() / 2;
-  for (TRect r : {Rect(Width() - 17, 2, Width() - 2, half), Rect(Width() - 17, half, Width() - 2, Height() - 2)}) {
-    c.Brush().SetColor(clBtnFace);
-    c.FillRect(r);
-    Frame3D(c, r, clWhite, clBtnShadow);
-  }
+  TThemedState state = ThemeStateOf(*this) & tsDisabled;
+  StyleServices().DrawElement(c, teScrollArrowUp, state, Rect(Width() - 17, 2, Width() - 2, half));
+  StyleServices().DrawElement(c, teScrollArrowDown, state, Rect(Width() - 17, half, Width() - 2, Height() - 2));
 }
 
 }  // namespace vcl

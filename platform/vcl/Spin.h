@@ -2,6 +2,8 @@
 // The spin edit of the suite: a number field with up and down buttons, whole or with a
 // fixed number of decimals.
 
+#include <optional>
+
 #include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
@@ -37,12 +39,18 @@ class TSpinEdit : public TCustomEdit {
   // Only digits, a minus sign, the decimal separator (with decimals) and control
   // characters are typed.
   void KeyPress(char16_t& Key) override;
-  // Leaving the field puts an out-of-range value or a text that is no number right.
+  // Leaving the field puts an out-of-range value or a text that is no number right;
+  // with OnRangeError assigned, a number outside Min..Max raises it instead and the
+  // text stays as typed for the handler to mend.
   void DoExit() override;
+  TNotifyEvent OnRangeError;
   void Paint() override;
 
  private:
   double Checked(double v) const;
+  // The number the text shows, not kept in range; empty when the text is no number.
+  std::optional<double> Typed() const;
+  bool OutOfRange(double v) const { return m_max > m_min && (v < m_min || v > m_max); }
   char16_t DecimalSeparator() const;
   double m_min = 0, m_max = 0, m_increment = 1;
   int m_precision = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -67,6 +68,7 @@ void TSpTBXStatusBar::Paint() {
       c, *this, Layout(), [this](const TMenuItem* item) { return ItemRect(item); },
       [&](TMenuItem& it, const TRect& r) {
         TMenuItem* item = &it;
+        StyleServices().DrawElement(c, teStatusPanel, item->Enabled() ? tsNormal : tsDisabled, r);
         // The content (image, then text) is aligned in the room the item has.
         std::u16string caption = item->DisplayCaption();
         TCustomImageList* images = ItemImages(*item, Images());
@@ -91,17 +93,8 @@ void TSpTBXStatusBar::Paint() {
         }
       });
   if (SizeGripShown()) {
-    // Three diagonal ridges in the bottom right corner.
-    int right = Width() - 1, bottom = Height() - 1;
-    for (int i = 0; i < 3; ++i) {
-      int d = 4 + 4 * i;
-      c.Pen().SetColor(clBtnShadow);
-      c.MoveTo(right - d, bottom);
-      c.LineTo(right, bottom - d);
-      c.Pen().SetColor(clBtnHighlight);
-      c.MoveTo(right - d + 1, bottom);
-      c.LineTo(right, bottom - d + 1);
-    }
+    int side = std::min(Height(), kGripWidth);
+    StyleServices().DrawElement(c, teSizeGrip, tsNormal, Rect(Width() - side, Height() - side, Width(), Height()));
   }
 }
 

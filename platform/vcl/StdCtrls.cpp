@@ -8,6 +8,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/EventTable.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -23,11 +24,15 @@ void DrawCaption(TCanvas& canvas, int x, int y, std::u16string_view caption, boo
   canvas.TextOut(x, y, StripHotkey(caption));
 }
 
-// The box of a check box or the circle of a radio button, 13 units, centred vertically.
+// The box of a check box or the circle of a radio button, centred vertically.
+// The indicator of a check box or radio button: the style's size.
+int GlyphSize() { return StyleServices().Metric(tmCheckBoxSize); }
+
 TRect GlyphRect(const TControl& c, TAlignment alignment) {
-  int top = (c.Height() - kCheckBoxSize) / 2;
-  int left = alignment == taLeftJustify ? c.Width() - kCheckBoxSize : 0;
-  return Bounds(left, top, kCheckBoxSize, kCheckBoxSize);
+  int size = GlyphSize();
+  int top = (c.Height() - size) / 2;
+  int left = alignment == taLeftJustify ? c.Width() - size : 0;
+  return Bounds(left, top, size, size);
 }
 
 // The text broken into lines that fit `width`: words go onto a line while they fit, a
@@ -145,13 +150,11 @@ TRect TButton::PaintFace(TCanvas& c) {
   TRect r = ClientRect();
   c.Brush().SetColor(clBtnFace);
   c.FillRect(r);
-  if (m_default || Focused()) {
-    c.Brush().SetColor(clBlack);
-    c.FrameRect(r);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-  }
-  Frame3D(c, r, clWhite, clBtnShadow);
-  return r;
+  TThemedState state = ThemeStateOf(*this);
+  if (MousePressed()) state |= tsPressed;
+  StyleServices().DrawElement(c, tePushButton, state, r);
+  int margin = StyleServices().Metric(tmFrameWidth);
+  return {r.Left + margin, r.Top + margin, r.Right - margin, r.Bottom - margin};
 }
 
 void TButton::Paint() {
@@ -197,16 +200,12 @@ bool TCustomCheckBox::DialogChar(char16_t key) {
 
 void TCustomCheckBox::Paint() {
   TCanvas& c = ControlCanvas();
-  TRect box = GlyphRect(*this, m_alignment);
-  c.Brush().SetColor(m_state == cbGrayed ? clBtnFace : clWindow);
-  c.Pen().SetColor(clBtnShadow);
-  c.Rectangle(box);
-  if (m_state != cbUnchecked) {
-    c.Pen().SetColor(m_state == cbGrayed ? clGrayText : clWindowText);
-    const TPoint tick[] = {{box.Left + 3, box.Top + 6}, {box.Left + 5, box.Top + 8}, {box.Left + 10, box.Top + 3}};
-    c.Polyline(tick);
-  }
-  int textLeft = m_alignment == taLeftJustify ? 0 : kCheckBoxSize + 4;
+  TThemedState state = ThemeStateOf(*this);
+  if (m_state == cbChecked) state |= tsChecked;
+  if (m_state == cbGrayed) state |= tsMixed;
+  if (MousePressed()) state |= tsPressed;
+  StyleServices().DrawElement(c, teCheckBox, state, GlyphRect(*this, m_alignment));
+  int textLeft = m_alignment == taLeftJustify ? 0 : GlyphSize() + 4;
   DrawCaption(c, textLeft, (Height() - c.TextHeight(u"")) / 2, Caption(), Enabled());
 }
 
@@ -265,16 +264,10 @@ void TRadioButton::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TRadioButton::Paint() {
   TCanvas& c = ControlCanvas();
-  TRect box = GlyphRect(*this, m_alignment);
-  c.Brush().SetColor(clWindow);
-  c.Pen().SetColor(clBtnShadow);
-  c.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
-  if (m_checked) {
-    c.Brush().SetColor(clWindowText);
-    c.Pen().SetColor(clWindowText);
-    c.Ellipse(box.Left + 4, box.Top + 4, box.Right - 4, box.Bottom - 4);
-  }
-  int textLeft = m_alignment == taLeftJustify ? 0 : kCheckBoxSize + 4;
+  TThemedState state = ThemeStateOf(*this) | (m_checked ? tsChecked : tsNormal);
+  if (MousePressed()) state |= tsPressed;
+  StyleServices().DrawElement(c, teRadioButton, state, GlyphRect(*this, m_alignment));
+  int textLeft = m_alignment == taLeftJustify ? 0 : GlyphSize() + 4;
   DrawCaption(c, textLeft, (Height() - c.TextHeight(u"")) / 2, Caption(), Enabled());
 }
 
@@ -404,6 +397,23 @@ void TCustomEdit::KeyPress(char16_t& Key) {
   UserInsert(std::u16string_view(&Key, 1));
 }
 
+void TCustomEdit::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  if (!commit.empty()) UserInsert(commit);
+  m_preedit = preedit;
+  Invalidate();
+}
+
+// Text and caret sit inside the border, or are centred in a flat edit.
+TRect TCustomEdit::CompositionCaret() const {
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(Font());
+  const bool bordered = m_borderStyle == TBorderStyle::bsSingle;
+  int height = c.TextHeight(u"Wg");
+  int left = bordered ? 3 : 2, top = bordered ? 3 : std::max(0, (ClientHeight() - height) / 2);
+  int x = left + c.TextWidth(std::u16string_view(Text()).substr(0, m_selStart)) + c.TextWidth(m_preedit);
+  return {x, top, x + 1, top + height};
+}
+
 void TCustomEdit::DoEnter() {
   if (m_autoSelect && !IsMultiLine()) SelectAll();
   TWinControl::DoEnter();
@@ -412,15 +422,32 @@ void TCustomEdit::DoEnter() {
 void TCustomEdit::Paint() {
   TCanvas& c = ControlCanvas();
   TRect r = ClientRect();
-  c.Brush().SetColor(Enabled() && !m_readOnly ? Color() : clBtnFace);
+  TColor face = Enabled() && !m_readOnly ? Color() : clBtnFace;
+  c.Brush().SetColor(face);
   c.FillRect(r);
   std::u16string shown = m_passwordChar ? std::u16string(Text().size(), m_passwordChar) : Text();
   // The text's place: inside the border, or centred in a flat edit.
   const bool bordered = m_borderStyle == TBorderStyle::bsSingle;
-  if (bordered) SunkenBorder(c, r);
+  if (bordered) {
+    StyleServices().DrawElement(c, teEditFrame, ThemeStateOf(*this), r);
+    // The style's panel has the window colour; another colour fills inside its frame.
+    int frame = StyleServices().Metric(tmFrameWidth);
+    if (face != clWindow) c.FillRect({frame, frame, r.Right - frame, r.Bottom - frame});
+  }
   const int left = bordered ? 3 : 2;
   const int top = bordered ? 3 : std::max(0, (r.Height() - c.TextHeight(u"Wg")) / 2);
   const int bottom = bordered ? Height() - 3 : std::min(r.Bottom, top + c.TextHeight(u"Wg"));
+  // The text being composed shows at the caret, underlined.
+  int caretAt = m_selStart;
+  if (!m_preedit.empty()) {
+    shown.insert(static_cast<size_t>(std::min<int>(m_selStart, static_cast<int>(shown.size()))), m_preedit);
+    int x0 = left + c.TextWidth(shown.substr(0, m_selStart));
+    int x1 = x0 + c.TextWidth(m_preedit);
+    c.Pen().SetColor(Font().Color());
+    c.MoveTo(x0, bottom - 1);
+    c.LineTo(x1, bottom - 1);
+    caretAt += static_cast<int>(m_preedit.size());
+  }
   if (Focused() && m_selLength > 0) {
     int x0 = left + c.TextWidth(shown.substr(0, m_selStart));
     int x1 = x0 + c.TextWidth(shown.substr(m_selStart, m_selLength));
@@ -432,7 +459,7 @@ void TCustomEdit::Paint() {
   c.TextOut(left, top, shown);
   if (Focused() && m_selLength == 0) {
     // The caret.
-    int x = left + c.TextWidth(shown.substr(0, m_selStart));
+    int x = left + c.TextWidth(shown.substr(0, caretAt));
     c.Pen().SetColor(clWindowText);
     c.MoveTo(x, top);
     c.LineTo(x, bottom);
@@ -952,6 +979,20 @@ void TCustomComboBox::KeyPress(char16_t& Key) {
   }
 }
 
+void TCustomComboBox::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  if (!commit.empty()) UserSetText(Caption() + std::u16string(commit));
+  m_preedit = preedit;
+  Invalidate();
+}
+
+TRect TCustomComboBox::CompositionCaret() const {
+  TRect area = ItemAreaRect();
+  TCanvas c;
+  c.Font().Assign(Font());
+  int x = area.Left + 1 + c.TextWidth(Caption()) + c.TextWidth(m_preedit);
+  return {x, area.Top, x + 1, area.Bottom};
+}
+
 TRect TCustomComboBox::ItemAreaRect() const { return {3, 3, Width() - 3 - kScrollBarSize, Height() - 3}; }
 
 TRect TCustomComboBox::DropDownRect() const {
@@ -965,16 +1006,8 @@ void TCustomComboBox::Paint() {
   TRect r = ClientRect();
   c.Brush().SetColor(Color());
   c.FillRect(r);
-  TRect button = {Width() - 2 - kScrollBarSize, 2, Width() - 2, Height() - 2};
-  c.Brush().SetColor(clBtnFace);
-  c.FillRect(button);
-  TRect face = button;
-  Frame3D(c, face, clWhite, clBtnShadow);
-  int cx = (button.Left + button.Right) / 2, cy = (button.Top + button.Bottom) / 2;
-  const TPoint arrow[] = {{cx - 3, cy - 1}, {cx + 4, cy - 1}, {cx, cy + 3}};
-  c.Brush().SetColor(Enabled() ? clBtnText : clGrayText);
-  c.Pen().SetColor(Enabled() ? clBtnText : clGrayText);
-  c.Polygon(arrow);
+  // The style's box with its drop button; the item area is drawn over it.
+  StyleServices().DrawElement(c, teComboBox, ThemeStateOf(*this) | (m_droppedDown ? tsPressed : tsNormal), r);
   TRect area = ItemAreaRect();
   TOwnerDrawState state = odComboBoxEdit;
   if (Focused() && !m_droppedDown) state |= odSelected | odFocused;
@@ -985,13 +1018,19 @@ void TCustomComboBox::Paint() {
     c.Font().Assign(Font());
     c.Brush().SetColor((state & odSelected) ? clHighlight : Color());
     if (state & odSelected) c.Font().SetColor(clHighlightText);
-    c.TextRect(area, area.Left + 1, area.Top, Caption());
+    c.TextRect(area, area.Left + 1, area.Top, Caption() + m_preedit);
+    if (!m_preedit.empty()) {
+      int x0 = area.Left + 1 + c.TextWidth(Caption());
+      c.Pen().SetColor(c.Font().Color());
+      c.MoveTo(x0, area.Bottom - 1);
+      c.LineTo(x0 + c.TextWidth(m_preedit), area.Bottom - 1);
+    }
   }
   PaintNonClient(c);
 }
 
 void TCustomComboBox::PaintNonClient(TCanvas& canvas) {
-  if (m_ctl3D) return SunkenBorder(canvas, ClientRect());
+  if (m_ctl3D) return;  // the style's box has its frame
   canvas.Brush().SetColor(clBtnShadow);
   canvas.FrameRect(ClientRect());
 }
@@ -1157,16 +1196,9 @@ bool TCustomGroupBox::DialogChar(char16_t key) {
 void TCustomGroupBox::Paint() {
   TCanvas& c = ControlCanvas();
   c.FillRect(Rect(0, 0, Width(), Height()));
-  int half = c.TextHeight(u"") / 2;
-  TRect frame = {0, half, Width(), Height()};
-  Frame3D(c, frame, clBtnShadow, clWhite);
-  Frame3D(c, frame, clWhite, clBtnShadow);
-  std::u16string text = StripHotkey(Caption());
-  if (!text.empty()) {
-    c.Brush().SetColor(EffectiveColor());
-    c.FillRect({6, 0, 8 + c.TextWidth(text) + 2, 2 * half});
-    DrawCaption(c, 8, 0, Caption(), Enabled());
-  }
+  // The style draws the frame with the caption in its gap (mnemonics as "&" marks them).
+  StyleServices().DrawElement(c, teGroupBox, ThemeStateOf(*this) & tsDisabled, Rect(0, 0, Width(), Height()),
+                              Caption());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1245,26 +1277,12 @@ void TScrollBar::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TScrollBar::Paint() {
   TCanvas& c = ControlCanvas();
-  bool horizontal = m_kind == sbHorizontal;
-  int length = horizontal ? Width() : Height(), thick = horizontal ? Height() : Width();
-  c.Brush().SetColor(clScrollBar);
-  c.FillRect(ClientRect());
-  auto box = [&](int from, int to) { return horizontal ? Rect(from, 0, to, thick) : Rect(0, from, thick, to); };
-  for (TRect arrow : {box(0, thick), box(length - thick, length)}) {
-    c.Brush().SetColor(clBtnFace);
-    c.FillRect(arrow);
-    Frame3D(c, arrow, clWhite, clBtnShadow);
-  }
-  int track = length - 2 * thick;
-  int range = m_max - m_min + 1;
-  if (track <= 0 || range <= 0 || !Enabled()) return;
-  int thumb = m_pageSize > 0 ? std::max(8, track * m_pageSize / range) : std::min(thick, track);
-  int span = std::max(1, range - std::max(m_pageSize, 1));
-  int offset = (track - thumb) * (m_position - m_min) / span;
-  TRect t = box(thick + offset, thick + offset + thumb);
   c.Brush().SetColor(clBtnFace);
-  c.FillRect(t);
-  Frame3D(c, t, clWhite, clBtnShadow);
+  c.FillRect(ClientRect());
+  // The style's range ends where the last page starts.
+  TThemedRange range{m_min, std::max(m_min, m_max - std::max(m_pageSize - 1, 0)), m_position, std::max(m_pageSize, 1)};
+  StyleServices().DrawElement(c, m_kind == sbHorizontal ? teScrollBarHorz : teScrollBarVert, ThemeStateOf(*this),
+                              ClientRect(), {}, range);
 }
 
 }  // namespace vcl

@@ -52,6 +52,8 @@ class TButtonControl : public TWinControl {
   // toggles, a radio button checks itself.
   virtual void ButtonClicked() { Click(); }
   void TextChanged() override { Invalidate(); }
+  // The left button is held on the button: its face shows pressed.
+  bool MousePressed() const { return m_mousePressed; }
   bool m_spaceDown = false;
 
  private:
@@ -228,6 +230,13 @@ class TCustomEdit : public TWinControl {
   void KeyPress(char16_t& Key) override;
   void DoEnter() override;
   void Paint() override;
+  // The committed text is typed over the selection; the composed text shows underlined
+  // at the caret.
+  bool TakesComposition() const override { return Enabled() && !m_readOnly; }
+  void Composition(std::u16string_view commit, std::u16string_view preedit) override;
+  TRect CompositionCaret() const override;
+  // The text being composed by the input method ("" when none).
+  const std::u16string& Preedit() const { return m_preedit; }
 
  protected:
   virtual void Change();
@@ -250,6 +259,7 @@ class TCustomEdit : public TWinControl {
   int m_selLength = 0;
   int m_anchor = 0;
   bool m_userEdit = false;
+  std::u16string m_preedit;
 };
 
 class TEdit : public TCustomEdit {
@@ -493,6 +503,10 @@ class TCustomComboBox : public TCustomListControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  // The combo's edit takes composition as an edit does: committed text is appended.
+  bool TakesComposition() const override { return Enabled() && (m_style == csDropDown || m_style == csSimple); }
+  void Composition(std::u16string_view commit, std::u16string_view preedit) override;
+  TRect CompositionCaret() const override;
   // The face: the background, the button and the selected item or the text, then the
   // border through PaintNonClient.
   void Paint() override;
@@ -524,6 +538,7 @@ class TCustomComboBox : public TCustomListControl {
   int m_maxLength = 0;
   bool m_autoDropDown = false;
   bool m_ctl3D = true;
+  std::u16string m_preedit;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -3,12 +3,34 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerGraphics.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
+
+namespace {
+
+// The metrics the desktop's style sizes: its scroll bars, frames and menu bar.
+std::optional<TThemeMetric> StyledMetric(int index) {
+  switch (index) {
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return tmScrollBarExtent;
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL: return tmScrollArrow;
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return tmThumbMinimum;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return tmEdgeWidth;
+    case SM_CYMENU: return tmMenuHeight;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
 
 int GetSystemMetrics(int index) {
   struct Metric {
@@ -27,6 +49,8 @@ int GetSystemMetrics(int index) {
       {SM_CYSMICON, 16, true},   {SM_CYSMCAPTION, 15, true}, {SM_CXDRAG, 4, false},   {SM_CYDRAG, 4, false}};
   // clang-format on
   if (index == SM_CXSCREEN) return Screen->Width();
+  if (std::optional<TThemeMetric> styled = StyledMetric(index))
+    return TControl::ScaleToPixels(StyleServices().Metric(*styled));
   if (index == SM_CYSCREEN) return Screen->Height();
   for (const Metric& m : metrics)
     if (m.index == index) return m.length ? TControl::ScaleToPixels(m.value) : m.value;

@@ -32,9 +32,10 @@ constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL =
               SM_SWAPBUTTON = 23, SM_CXFRAME = 32, SM_CYFRAME = 33, SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37,
               SM_CXEDGE = 45, SM_CYEDGE = 46, SM_CXSMICON = 49, SM_CYSMICON = 50, SM_CYSMCAPTION = 51, SM_CXDRAG = 68,
               SM_CYDRAG = 69, SM_CXFIXEDFRAME = SM_CXDLGFRAME, SM_CYFIXEDFRAME = SM_CYDLGFRAME;
-// Windows' value of the metric at 96 dpi (the classic look), scaled by the screen's
-// pixels per inch for lengths; the screen's size from the screen model; 0 for an index
-// it does not know.
+// The metric at 96 dpi scaled by the screen's pixels per inch for lengths: the desktop's
+// style gives the scroll bars' extents, arrows and shortest thumbs, the edges and the menu
+// bar's height (Themes.h), the others keep Windows' values; the screen's size from the
+// screen model; 0 for an index it does not know.
 int GetSystemMetrics(int index);
 
 // The mouse position in screen pixels.

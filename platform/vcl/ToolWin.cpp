@@ -9,6 +9,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -363,10 +364,7 @@ void TTBXToolbar::Paint() {
             (item->Enabled() ? 0u : isDisabled) | (item == m_hot ? isSelected : 0u) | (pushed ? isPushed : 0u);
         if (auto* edit = dynamic_cast<TTBXEditItem*>(item)) {
           TRect box = Rect(r.Left + 2, r.Top + 1, r.Right - 2, r.Bottom - 1);
-          c.Brush().SetColor(item->Enabled() ? clWindow : clBtnFace);
-          c.FillRect(box);
-          c.Brush().SetColor(clBtnShadow);
-          c.FrameRect(box);
+          StyleServices().DrawElement(c, teEditFrame, item->Enabled() ? tsNormal : tsDisabled, box);
           c.Brush().SetStyle(bsClear);
           c.Font().SetColor(item->Enabled() ? clWindowText : clGrayText);
           c.TextOut(box.Left + 3, box.Top + 3, edit->Text());
@@ -376,11 +374,9 @@ void TTBXToolbar::Paint() {
           return;
         }
         if (pushed || item->Checked() || item == m_hot) {
-          TRect frame = r;
-          if (pushed || item->Checked())
-            Frame3D(c, frame, clBtnShadow, clBtnHighlight);
-          else
-            Frame3D(c, frame, clBtnHighlight, clBtnShadow);
+          TThemedState look = (item == m_hot ? tsHot : tsNormal) | (pushed ? tsPressed : tsNormal) |
+                              (item->Checked() ? tsChecked : tsNormal) | (item->Enabled() ? tsNormal : tsDisabled);
+          StyleServices().DrawElement(c, m_menuBar ? teMenuBarItem : teToolButton, look, r);
         }
         if (m_menuBar) {
           c.Brush().SetStyle(bsClear);

@@ -6,6 +6,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/LabelEditor.h"
+#include "platform/vcl/ScrollBars.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -379,6 +381,7 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner)
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
   SetTabStop(true);
+  EnsureScrollBars();
 }
 
 void TCustomTreeView::SetBorderStyle(TBorderStyle style) {
@@ -388,9 +391,28 @@ void TCustomTreeView::SetBorderStyle(TBorderStyle style) {
   Invalidate();
 }
 
-TRect TCustomTreeView::ClientRect() const {
+TRect TCustomTreeView::ScrollBarArea() const {
   const int b = m_borderStyle == TBorderStyle::bsSingle ? kBorderWidth : 0;
   return {b, b, std::max(b, Width() - b), std::max(b, Height() - b)};
+}
+
+// The vertical bar shows while the rows do not fit, and takes its width off the rows.
+TRect TCustomTreeView::ClientRect() const {
+  TRect r = ScrollBarArea();
+  if (static_cast<int>(Rows().size()) > RowsFitting(r.Height()))
+    r.Right = std::max(r.Left, r.Right - StyleServices().Metric(tmScrollBarExtent));
+  return r;
+}
+
+int TCustomTreeView::RowsFitting(int height) { return std::max(1, height / kItemHeight); }
+
+void TCustomTreeView::UpdateScrollBars() {
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = static_cast<int>(Rows().size()) - 1;
+  info.nPage = static_cast<UINT>(RowsFitting(ScrollBarArea().Height()));
+  info.nPos = m_top;
+  EnsureScrollBars().SetInfo(SB_VERT, info);
 }
 
 TCustomTreeView::~TCustomTreeView() {
@@ -548,7 +570,7 @@ int TCustomTreeView::RowOf(const TTreeNode* node) const {
   return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
-int TCustomTreeView::VisibleRowCount() const { return std::max(1, ClientHeight() / kItemHeight); }
+int TCustomTreeView::VisibleRowCount() const { return RowsFitting(ClientHeight()); }
 
 TTreeNode* TCustomTreeView::TopItem() const {
   const auto& rows = Rows();
@@ -591,7 +613,11 @@ void TCustomTreeView::WndProc(TMessage& Message) {
     int page = vertical ? VisibleRowCount() : ClientWidth();
     int line = vertical ? 1 : 5;
     int& pos = vertical ? m_top : m_scrollX;
-    pos = ScrollRequestPosition(Message.WParam & 0xFFFF, pos, line, page);
+    WPARAM code = Message.WParam & 0xFFFF;
+    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
+      pos = EnsureScrollBars().Info(vertical ? SB_VERT : SB_HORZ).nTrackPos;
+    else
+      pos = ScrollRequestPosition(code, pos, line, page);
     if (vertical)
       ClampTop();
     else
@@ -803,15 +829,8 @@ void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool pai
     int x = button + m_indent / 2;
     TRect box{x - 4, mid - 4, x + 5, mid + 5};
     c.Brush().SetColor(clWindow);
-    c.Pen().SetColor(clGray);
-    c.Rectangle(box);
-    c.Pen().SetColor(clBlack);
-    c.MoveTo(x - 2, mid);
-    c.LineTo(x + 3, mid);
-    if (!node->m_expanded) {
-      c.MoveTo(x, mid - 2);
-      c.LineTo(x, mid + 3);
-    }
+    c.FillRect(box);
+    StyleServices().DrawElement(c, teTreeExpander, node->m_expanded ? tsChecked : tsNormal, box);
   }
   int x = ImagesLeft(node);
   if (m_stateImages && node->m_stateIndex >= 0) {

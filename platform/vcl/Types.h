@@ -139,8 +139,20 @@ constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystemColor |
                  clHighlightText = clSystemColor | 14, clBtnFace = clSystemColor | 15, clBtnShadow = clSystemColor | 16,
                  clGrayText = clSystemColor | 17, clBtnText = clSystemColor | 18, clBtnHighlight = clSystemColor | 20,
                  clInfoText = clSystemColor | 23, clInfoBk = clSystemColor | 24;
-// The RGB value of a colour: system colours resolve to the standard palette of the desktop.
+constexpr TColor clActiveCaption = clSystemColor | 2, clInactiveCaption = clSystemColor | 3, clMenu = clSystemColor | 4,
+                 clWindowFrame = clSystemColor | 6, clMenuText = clSystemColor | 7, clCaptionText = clSystemColor | 9,
+                 clActiveBorder = clSystemColor | 10, clInactiveBorder = clSystemColor | 11,
+                 clAppWorkSpace = clSystemColor | 12, clInactiveCaptionText = clSystemColor | 19,
+                 cl3DDkShadow = clSystemColor | 21, cl3DLight = clSystemColor | 22, clHotLight = clSystemColor | 26,
+                 clGradientActiveCaption = clSystemColor | 27, clGradientInactiveCaption = clSystemColor | 28,
+                 clMenuHighlight = clSystemColor | 29, clMenuBar = clSystemColor | 30;
+// The RGB value of a colour: system colours come from the desktop's palette (the
+// application's, active group; the inactive group for the inactive caption's colours),
+// or the standard palette of the desktop before the application is up.
 COLORREF ColorToRGB(TColor color);
+// The RGB value of a system colour by its index (COLOR_WINDOW = 5 ...), as ColorToRGB
+// answers for clSystemColor | index; 0 for an index it does not know.
+COLORREF GetSysColor(int index);
 
 // Cursors.
 using TCursor = std::int16_t;

@@ -169,6 +169,15 @@ void TCppWebBrowser::MouseMove(TShiftState Shift, int X, int Y) {
   SetCursor(CursorAt(X, Y));
 }
 
+std::optional<TRect> TCppWebBrowser::PageCaretRect() {
+  html::Document* doc = ShownDocument(*m_browser);
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  std::optional<RECT> bar = page ? page->Painter().CaretRect() : std::nullopt;
+  if (!bar) return std::nullopt;
+  return TRect{ScaleFromPixels(bar->left), ScaleFromPixels(bar->top), ScaleFromPixels(bar->right),
+               ScaleFromPixels(bar->bottom)};
+}
+
 TCursor TCppWebBrowser::CursorAt(int X, int Y) {
   html::Document* doc = ShownDocument(*m_browser);
   PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;

@@ -118,6 +118,17 @@ void TBrowserServer::KeyUp(WORD& Key, TShiftState Shift) {
   if (Key && m_browser.Browser().Document() && m_browser.Browser().Input().KeyUp(Key, Modifiers(Shift))) Key = 0;
 }
 
+bool TBrowserServer::TakesComposition() const { return m_browser.PageCaretRect().has_value(); }
+
+void TBrowserServer::Composition(std::u16string_view commit, std::u16string_view) {
+  for (char16_t c : commit) {
+    if (!m_browser.Browser().Document()) return;
+    m_browser.Browser().Input().KeyPress(c, 0);
+  }
+}
+
+TRect TBrowserServer::CompositionCaret() const { return m_browser.PageCaretRect().value_or(TRect{}); }
+
 bool TBrowserServer::Hooked(UINT message, TShiftState shift, int x, int y) {
   WPARAM keys = ((shift & ssLeft) ? MK_LBUTTON : 0) | ((shift & ssRight) ? MK_RBUTTON : 0) |
                 ((shift & ssMiddle) ? MK_MBUTTON : 0) | ((shift & ssShift) ? MK_SHIFT : 0) |

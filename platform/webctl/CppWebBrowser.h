@@ -19,6 +19,7 @@
 // the host's input (HtmlBrowser::Click) navigate at once.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -118,6 +119,9 @@ class TCppWebBrowser : public TWinControl {
   // hand over links, the I-beam over editable text.
   void MouseMove(TShiftState Shift, int X, int Y) override;
   TCursor CursorAt(int X, int Y);
+  // The page's caret bar in client units, when the shown page has a caret (an editable
+  // page or field with the focus); input methods place their window by it.
+  std::optional<TRect> PageCaretRect();
 
  protected:
   // The control's client size is the view the page is laid out for.

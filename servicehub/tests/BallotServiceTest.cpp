@@ -122,7 +122,7 @@ class BallotServiceTest : public lvtest::ProjectServiceFixture {
 TEST_F(BallotServiceTest, ARatingBallotFromAFormTableAndItsResults) {
   const GUID table = groundwork::StringToGUID(u"{0A1B2C3D-0000-4000-8000-00000000000F}");
   ballots.SetBallotInfo(u"Which idea?", IBallotService::eRatingVote);
-  ballots.SetCandidateSource((groundwork::GUIDToString(table, false) + u":Ideas").c_str());
+  ballots.SetCandidateSource((groundwork::GUIDToString(table, /*withoutBraces=*/false) + u":Ideas").c_str());
   EXPECT_TRUE(ballots.AddCandidate(u"Alpha"));
   EXPECT_TRUE(ballots.AddCandidate(u"Beta"));
   EXPECT_FALSE(ballots.AddCandidate(u"Alpha"));

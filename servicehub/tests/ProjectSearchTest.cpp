@@ -33,8 +33,8 @@ TEST_F(ProjectSearchTest, HitsNameTheirPlaceAndWhereTheTextWasFound) {
   CProjectDocument* project = service->GetProjectDoc();
   auto* task = new CTask();
   task->SetSubject(u"Order parts");
-  task->SetDescription(u"Plan the budget", false);
-  task->SetComments(u"Plan B", false);
+  task->SetDescription(u"Plan the budget", /*rich=*/false);
+  task->SetComments(u"Plan B", /*rich=*/false);
   project->GetTaskDoc()->GetTasks()->Add(task);
   auto* member = new CTeamMember();
   member->SetName(u"Planner Pat");

@@ -200,10 +200,10 @@ TEST_F(RegistryStoreTest, BoolsAreTrueOnlyForOne) {
   store.SetString(u"\\B", u"v", u"");
   EXPECT_TRUE(store.GetBool(u"\\B", u"v", true));
   EXPECT_FALSE(store.GetBool(u"\\B", u"missing", false));
-  store.SetBool(u"\\B", u"w", true);
+  store.SetBool(u"\\B", u"w", /*value=*/true);
   EXPECT_EQ(std::u16string(store.GetString(u"\\B", u"w", u"")), u"1");
   EXPECT_DOUBLE_EQ(store.GetNumeric(u"\\B", u"w", 0), 1);
-  store.SetBool(u"\\B", u"w", false);
+  store.SetBool(u"\\B", u"w", /*value=*/false);
   EXPECT_EQ(std::u16string(store.GetString(u"\\B", u"w", u"")), u"0");
 }
 
@@ -406,7 +406,7 @@ TEST_F(RegistryStoreTest, LookupsAnswerAsTheirXPath) {
   xmlDoc* doc = ParseXML(file.c_str(), -1);
   ASSERT_NE(doc, nullptr);
   const auto expected = [doc](const std::u16string& key, const std::u16string& item) {
-    xmlNode* node = SimpleDoXPath(CRegistryService::KeyToXPath(key + u"\\" + item, true).c_str(), doc);
+    xmlNode* node = SimpleDoXPath(CRegistryService::KeyToXPath(key + u"\\" + item, /*isItem=*/true).c_str(), doc);
     return node ? platform::FromUtf8(GetNodeValue(node)) : std::u16string(u"missing");
   };
   store.BeginUpdate();

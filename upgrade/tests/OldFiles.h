@@ -33,7 +33,7 @@ inline std::u16string Path(const std::string& name) {
 inline std::u16string MakePackage(const std::string& name, const Parts& parts) {
   const std::u16string path = Path(name);
   groundwork::CZip zip;
-  zip.Open(path.c_str(), false);
+  zip.Open(path.c_str(), /*append=*/false);
   for (const auto& [part, bytes] : parts) zip.AddPart(part.c_str(), bytes.data(), static_cast<unsigned>(bytes.size()));
   zip.Close();
   return path;

@@ -216,3 +216,9 @@ void SetHTMLNodeText(IHTMLElement* element, const char16_t* text) {
   if (!document3) return;
   SetHTMLNodeText(element, text ? text : u"", document3.get());
 }
+
+std::u16string GetHTMLNodeAttributeText(IUnknown* element, const char16_t* name) {
+  std::u16string value;
+  GetHTMLNodeAttribute(webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement).get(), name, value);
+  return value;
+}

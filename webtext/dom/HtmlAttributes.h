@@ -13,6 +13,8 @@
 // The attribute by name, converted to text; false when absent or when it reads as a null
 // string.
 bool GetHTMLNodeAttribute(IHTMLElement* element, const char16_t* name, std::u16string& value);
+// The attribute's text, empty when the element (any interface of it) lacks it.
+std::u16string GetHTMLNodeAttributeText(IUnknown* element, const char16_t* name);
 bool GetHTMLNodeAttribute(IHTMLElement* element, const ATL::CComBSTR& name, std::u16string& value);
 bool GetHTMLNodeAttribute(IHTMLElement4* element, const ATL::CComBSTR& name, std::u16string& value);
 // Through the node's attributes collection, which `attributes` caches: pass null the first

@@ -3,7 +3,7 @@
 #include "platform/base/ComBSTR.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 CHtmlSaveOffImgs::~CHtmlSaveOffImgs() {
   for (auto& [source, images] : m_images)

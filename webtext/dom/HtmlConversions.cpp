@@ -1,6 +1,8 @@
 #include "webtext/dom/HtmlConversions.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "groundwork/NumberUtil.h"

@@ -7,7 +7,7 @@
 #include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlSelectionFilters.h"
 #include "webtext/dom/HtmlStyle.h"
-#include "webtext/dom/HtmlTable.h"
+#include "webtext/tables/HtmlTable.h"
 
 namespace {
 

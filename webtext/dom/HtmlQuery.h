@@ -22,6 +22,13 @@ inline bool SameObject(IUnknown* a, IUnknown* b) {
   return QueryAs<IUnknown>(a, IID_IUnknown).get() == QueryAs<IUnknown>(b, IID_IUnknown).get();
 }
 
+// The number of items of a collection (0 when it cannot be read).
+inline LONG CollectionLength(IHTMLElementCollection* collection) {
+  LONG length = 0;
+  if (!collection || FAILED(collection->get_length(&length))) return 0;
+  return length;
+}
+
 // Item `index` of a collection (null when it cannot be fetched).
 inline platform::ComPtr<IDispatch> CollectionItem(IHTMLElementCollection* collection, LONG index) {
   VARIANT position;
@@ -40,6 +47,11 @@ inline std::u16string TagName(IHTMLElement* element) {
   std::u16string name(tag, platform::SysStringLen(tag));
   platform::SysFreeString(tag);
   return name;
+}
+
+// The text of a string the engine handed out ("" for a null string).
+inline std::u16string BstrText(const ATL::CComBSTR& text) {
+  return text.m_str ? std::u16string(text.m_str, text.Length()) : std::u16string();
 }
 
 }  // namespace webtext

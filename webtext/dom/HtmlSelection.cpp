@@ -3,7 +3,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlType.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 using platform::ComPtr;
 using webtext::QueryAs;
@@ -283,4 +283,18 @@ void FixUpSelection(IDispatch* document) {
   SELECTION_TYPE type = SELECTION_TYPE_Control;
   if (!list || FAILED(list->GetType(&type))) return;
   if (type == SELECTION_TYPE_None) controls->select();
+}
+
+platform::ComPtr<IHTMLElement> GetSelectedElementOrParent(IDispatch* document, platform::ComPtr<IHTMLTxtRange>* range) {
+  IHTMLElement* element = nullptr;
+  IHTMLTxtRange* text = nullptr;
+  GetSelectedItem(document, &element, &text);
+  auto selected = platform::ComPtr<IHTMLElement>::Adopt(element);
+  auto textRange = platform::ComPtr<IHTMLTxtRange>::Adopt(text);
+  if (!selected && textRange) {
+    IHTMLElement* parent = nullptr;
+    if (SUCCEEDED(textRange->parentElement(&parent))) selected = platform::ComPtr<IHTMLElement>::Adopt(parent);
+  }
+  if (range) *range = textRange;
+  return selected;
 }

@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlSelectionFilters.h"
 
 // The first control of a control selection into *element, or the text range of a text
 // selection (a caret too) into *range; an out pointer given that gets nothing is set to null.
 void GetSelectedItem(IDispatch* document, IHTMLElement** element, IHTMLTxtRange** range);
+// The selected control, or the parent element of the selected text (null without either);
+// the text range into *range when asked.
+platform::ComPtr<IHTMLElement> GetSelectedElementOrParent(IDispatch* document,
+                                                          platform::ComPtr<IHTMLTxtRange>* range = nullptr);
 // Appends the elements of the selection that the filter lets through, each once (also
 // against what the vector held before), in the order first met.
 void GetSelectedElements(IDispatch* document, std::vector<IHTMLElement*>& elements, IHtmlSelectionFilter* filter);

@@ -9,10 +9,11 @@
 #include "groundwork/ComUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Saturate.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 using platform::ComPtr;
 namespace mask = webtext::style_mask;
@@ -68,17 +69,8 @@ void WriteVariantInt(IHTMLStyle* style, VariantSetter put, LONG number) {
   (style->*put)(value);
 }
 
-// A number from the page, cut toward zero and held to the range of the record's setters.
-LONG Saturated(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMax = std::numeric_limits<LONG>::max(), kMin = std::numeric_limits<LONG>::min();
-  if (value >= kMax) return std::numeric_limits<LONG>::max();
-  if (value <= kMin) return std::numeric_limits<LONG>::min();
-  return static_cast<LONG>(value);
-}
-
 LONG LengthIn(const std::u16string& text, CUnitConvert::CMeasurementUnits unit) {
-  return Saturated(ConvertHTMLLengthUnit(text.c_str(), unit));
+  return platform::TruncatedInt(ConvertHTMLLengthUnit(text.c_str(), unit));
 }
 
 // A colour text of a background or border: empty and "transparent" are no colour, a text

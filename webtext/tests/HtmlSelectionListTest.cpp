@@ -11,7 +11,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlTable.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "groundwork/ComUtil.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlStyle.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {

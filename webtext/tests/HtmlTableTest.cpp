@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "webtext/dom/HtmlTable.h"
+#include "webtext/tables/HtmlTable.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "testkit/TestKit.h"
 #include "webtext/dom/HtmlAttributes.h"
-#include "webtext/dom/HtmlUtil.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
 namespace {

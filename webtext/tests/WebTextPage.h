@@ -11,8 +11,9 @@
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
-#include "webtext/dom/HtmlUtil.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace webtexttest {
 
@@ -75,6 +76,13 @@ struct EditPage : Page {
     return ids;
   }
 };
+
+// The attribute's text, or "<absent>" when the element lacks it.
+inline std::u16string AttrOrAbsent(IUnknown* element, const char16_t* name) {
+  std::u16string value = u"<absent>";
+  GetHTMLNodeAttribute(webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement).get(), name, value);
+  return value;
+}
 
 inline std::u16string Outer(IHTMLElement* element) {
   BSTR text = nullptr;

@@ -90,8 +90,8 @@ TEST(BallotOutsideCheck, XmllintReadsTheBallotAndItsPages) {
 TEST(BallotOutsideCheck, XmllintReadsTheGraphSlots) {
   if (!lvtest::RequireTool("xmllint")) return;
   CheckedBallot b;
-  const std::u16string candidate = groundwork::GUIDToString(b.items[0]->GetPersistID(), true);
-  const std::u16string criterion = groundwork::GUIDToString(b.criteria[0]->GetPersistID(), true);
+  const std::u16string candidate = groundwork::GUIDToString(b.items[0]->GetPersistID(), /*withoutBraces=*/true);
+  const std::u16string criterion = groundwork::GUIDToString(b.criteria[0]->GetPersistID(), /*withoutBraces=*/true);
   const std::u16string requests[] = {u"",
                                      u"average",
                                      u"weightedaverage",

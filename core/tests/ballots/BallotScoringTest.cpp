@@ -201,14 +201,14 @@ TEST(BallotScoring, GroupTotalsCountInputCriteriaOnly) {
   const char16_t* entries[] = {u"4", u"", u"many", u"7"};
   for (const char16_t* entry : entries) {
     CMatrixItem* m = b.AddCandidate(u"X");
-    count->GetResponse(m->GetKey(), true)->SetValue(entry);
-    rating->GetChoiceItems()->GetAt(0)->GetResponse(m->GetKey(), true)->SetValue(1);
+    count->GetResponse(m->GetKey(), /*create=*/true)->SetValue(entry);
+    rating->GetChoiceItems()->GetAt(0)->GetResponse(m->GetKey(), /*create=*/true)->SetValue(1);
   }
   b.AddCandidate(u"No entry");
   EXPECT_EQ(GetTotalGroupVotes(&b.doc), 11);
   EXPECT_EQ(GetTotalGroupVotes(nullptr), 0);
   // Entries from a file may be as large as a number can be: the total stops at the top.
-  count->GetResponse(b.AddCandidate(u"Big")->GetKey(), true)->SetValue(u"2147483647");
+  count->GetResponse(b.AddCandidate(u"Big")->GetKey(), /*create=*/true)->SetValue(u"2147483647");
   EXPECT_EQ(GetTotalGroupVotes(&b.doc), 2147483647);
 }
 

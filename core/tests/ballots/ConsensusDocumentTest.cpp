@@ -242,9 +242,9 @@ TEST(ConsensusDocument, WeightingMakesEveryChoiceCriterionNeedAWeight) {
   CMatrixItem* candidate = ballot.AddCandidate(u"A");
   CChoiceQuestion* cost = ballot.AddRating(u"Cost", 5);
   CChoiceQuestion* speed = ballot.AddRating(u"Speed", 5);
-  ballot.AddInput(u"Notes")->GetResponse(candidate->GetKey(), true)->SetValue(u"fine");
-  cost->GetChoiceItems()->GetAt(2)->GetResponse(candidate->GetKey(), true)->SetValue(1);
-  speed->GetChoiceItems()->GetAt(4)->GetResponse(candidate->GetKey(), true)->SetValue(1);
+  ballot.AddInput(u"Notes")->GetResponse(candidate->GetKey(), /*create=*/true)->SetValue(u"fine");
+  cost->GetChoiceItems()->GetAt(2)->GetResponse(candidate->GetKey(), /*create=*/true)->SetValue(1);
+  speed->GetChoiceItems()->GetAt(4)->GetResponse(candidate->GetKey(), /*create=*/true)->SetValue(1);
 
   CCompleteStatus status;
   ASSERT_TRUE(ballot.doc.CheckComplete(u"", &status));

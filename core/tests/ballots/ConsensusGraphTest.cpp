@@ -46,8 +46,8 @@ std::string Chart(const Expected& e) {
     chart.SetShowLegendBelowGraph(true);
   }
   chart.SetYScaleRange(0, e.top);
-  chart.SetXScaleTickLabelAngle(true, e.angle);
-  return chart.CreateGraph(false, nullptr);
+  chart.SetXScaleTickLabelAngle(/*primary=*/true, e.angle);
+  return chart.CreateGraph(/*designMode=*/false, nullptr);
 }
 
 Bars Records(const std::vector<std::pair<std::string, std::vector<double>>>& records) {
@@ -78,7 +78,7 @@ GUID Id(T* object) {
 
 template <class T>
 std::u16string IdText(T* object) {
-  return groundwork::GUIDToString(Id(object), true);
+  return groundwork::GUIDToString(Id(object), /*withoutBraces=*/true);
 }
 
 // Three candidates rated on two criteria of five points by three voters, who also weigh

@@ -48,7 +48,7 @@ std::string One(xmlDoc* doc, const std::string& xpath) {
 
 template <class T>
 std::string Oid(const T* object) {
-  return groundwork::ToUtf8(groundwork::GUIDToString(object->GetPersistID(), false));
+  return groundwork::ToUtf8(groundwork::GUIDToString(object->GetPersistID(), /*withoutBraces=*/false));
 }
 
 int Measured(const std::u16string& text, const char16_t* font) {
@@ -120,8 +120,8 @@ TEST(ConsensusXMLHelper, TheBallotPageShowsTheVotersEarlierAnswers) {
   ballot.doc.SetVotingState(vsVoting);
   ballot.doc.SetUseWeighting(true);
   // Candidate A: two points chosen on cost (the last wins), none on speed.
-  ballot.cost->GetChoiceItems()->GetAt(1)->GetResponse(ballot.a->GetKey(), true)->SetValue(1);
-  ballot.cost->GetChoiceItems()->GetAt(3)->GetResponse(ballot.a->GetKey(), true)->SetValue(1);
+  ballot.cost->GetChoiceItems()->GetAt(1)->GetResponse(ballot.a->GetKey(), /*create=*/true)->SetValue(1);
+  ballot.cost->GetChoiceItems()->GetAt(3)->GetResponse(ballot.a->GetKey(), /*create=*/true)->SetValue(1);
   ballot.cost->SetWeight(3);
   XmlDocPtr page = Page(ballot.doc, ballot.ann, 600);
   const std::string voter = "//Respondent[@oid='" + Oid(ballot.ann) + "']";
@@ -162,7 +162,7 @@ TEST(ConsensusXMLHelper, TheResultsPageCarriesScoresAveragesAndEveryAnswer) {
   ballot.doc.SetVotingState(vsComplete);
   ballot.doc.SetSortOrder(1);
   ballot.doc.GetPropertyMap()->SetValue(u"\\Sort\\Column", u"2");
-  XmlDocPtr page = Page(ballot.doc, nullptr, 0, true);
+  XmlDocPtr page = Page(ballot.doc, nullptr, 0, /*canSync=*/true);
   const std::string cost = "//ChoiceQuestion[@oid='" + Oid(ballot.cost) + "']/Question";
   EXPECT_EQ(Texts(page.get(), cost + "/Score"), (std::vector<std::string>{"3.50@A & <B>", "1.00@Other"}));
   EXPECT_EQ(Texts(page.get(), "//ChoiceQuestion[@oid='" + Oid(ballot.speed) + "']/Question/Score"),

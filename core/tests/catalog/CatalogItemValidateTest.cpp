@@ -20,7 +20,9 @@ std::u16string DateMessage() {
   return u"A valid date is required. Use format: " + today;
 }
 
-std::u16string Bound(double value, int decimals) { return groundwork::FormatNumber(value, decimals, true, true); }
+std::u16string Bound(double value, int decimals) {
+  return groundwork::FormatNumber(value, decimals, /*leadingZero=*/true, /*groupDigits=*/true);
+}
 
 class CatalogItemValidateTest : public ::testing::Test {
  protected:

@@ -185,7 +185,7 @@ TEST(BarChartData, NoSourceGivesNothing) {
   proxy.GetAxisRange(lo, hi);
   EXPECT_TRUE(proxy.GetBars().empty() && proxy.GetYTicks().empty());
   EXPECT_TRUE(lo == 0 && hi == 0);
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(xml, "bar_no_source"));
   EXPECT_EQ(Count(xml, "dashstyle=\"longdash\""), 1);
 }
@@ -196,7 +196,7 @@ TEST(BarChartDrawing, BarsColoursAndLegend) {
   // missing counts as 0, so it draws no bar but keeps its place).
   proxy.SetData(Values({{"x &<\"1\">", {5, -3, 2}}, {"y", {0, 4}}}), {"s1", "s&2", "s3"});
   proxy.SetBarColors({"#111111", "#222222"});
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(xml, "bar_drawing"));
   // Bars: 5, -3, 2 and 4 (0 and the missing value draw none); legend boxes: 3.
   EXPECT_EQ(Count(xml, "fill color=\"#111111\""), 2 + 2);
@@ -204,11 +204,11 @@ TEST(BarChartDrawing, BarsColoursAndLegend) {
 
   Probe single;
   single.SetData(Values({{"x", {5}}}), {"only"});
-  const std::string one = single.CreateGraph(false, nullptr);
+  const std::string one = single.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_EQ(Count(one, "only"), 1);  // the series marker; no legend entry
   EXPECT_EQ(Count(one, "clv:component=\"series\""), 1);
 
-  const std::string design = proxy.CreateGraph(true, nullptr);
+  const std::string design = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_EQ(Count(design, "fill color=\"#111111\""), 0);
   EXPECT_EQ(Count(design, "clv:component=\"series\""), 3);
 }

@@ -44,8 +44,8 @@ class ChartRedraw : public ::testing::Test {
 
   // Draws the chart twice and compares; the first drawing shows the data's labels.
   static void ExpectSameTwice(const char* what, CGraphProxy& chart, const std::vector<std::string>& shown) {
-    const std::string first = chart.CreateGraph(false, nullptr);
-    const std::string second = chart.CreateGraph(false, nullptr);
+    const std::string first = chart.CreateGraph(/*designMode=*/false, nullptr);
+    const std::string second = chart.CreateGraph(/*designMode=*/false, nullptr);
     // Markup this long is not worth printing; the sizes tell how much the second one grew.
     EXPECT_TRUE(first == second) << what << ": " << first.size() << " bytes drawn first, " << second.size() << " then";
     for (const std::string& text : shown) EXPECT_NE(first.find(text), std::string::npos) << what << ": " << text;

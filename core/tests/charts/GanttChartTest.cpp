@@ -90,7 +90,7 @@ TEST(GanttChartOptions, RoundTripWithHostileNames) {
   proxy.SetLabelSortOrder(CGanttChartProxy::lsoAsAppeared);
   proxy.SetShowToday(false);
   proxy.SetBarColor("#ff0000");
-  const std::string design = proxy.CreateGraph(true, nullptr);
+  const std::string design = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(design, "gantt_design"));
   EXPECT_EQ(design.find("Today"), std::string::npos);
 
@@ -179,7 +179,7 @@ TEST(GanttChartData, TimeAxis) {
     EXPECT_LE(lo, 44986);  // 1 March 2023
     EXPECT_GE(hi, today);
     ASSERT_EQ(proxy.GetRefLines().size(), 2u);
-    const std::string xml = proxy.CreateGraph(false, nullptr);
+    const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
     EXPECT_TRUE(charttest::PassesXmllint(xml, "gantt_reflines"));
     EXPECT_EQ(Count(xml, "Start"), 1);
     EXPECT_EQ(Count(xml, "Bad"), 0);
@@ -192,7 +192,7 @@ TEST(GanttChartData, NoDatesAndTodayOffGiveNoTimeAxis) {
   CGanttChartProxy proxy;
   proxy.SetShowToday(false);
   proxy.SetData({{0, 0, 1, "undated"}, {45000, 0, 1, "half"}});
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   double lo = 1, hi = 1;
   proxy.GetAxisRange(lo, hi);
   EXPECT_EQ(lo, 0);
@@ -216,7 +216,7 @@ TEST(GanttChartDrawing, ProgressParts) {
     proxy.SetShowToday(false);
     proxy.SetBarColor("teal");
     proxy.SetData({{45000, 45009, c.progress, "a<&>"}});
-    const std::string xml = proxy.CreateGraph(false, nullptr);
+    const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
     EXPECT_EQ(Count(xml, "<v:fill color=\"#f0f0f0\""), c.grey) << c.progress;
     EXPECT_EQ(Count(xml, "<v:fill color=\"teal\""), c.coloured) << c.progress;
     EXPECT_EQ(Count(xml, "a&lt;&amp;&gt;"), 1) << c.progress;
@@ -226,7 +226,7 @@ TEST(GanttChartDrawing, ProgressParts) {
 TEST(GanttChartDrawing, DesignModeHasNoToday) {
   CGanttChartProxy proxy;
   proxy.SetData({{45000, 45009, 0.5, "a"}});
-  const std::string xml = proxy.CreateGraph(true, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_EQ(xml.find("Today"), std::string::npos);
   EXPECT_EQ(xml.find("#ff4500"), std::string::npos);
 }

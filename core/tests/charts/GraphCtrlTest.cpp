@@ -48,7 +48,7 @@ std::string BarOptions(CCategoryChartProxy& model) {
   model.SetDataSource("Defects");
   model.AddSeries("Count");
   model.SetXLabel("Kind");
-  return model.CreateGraph(true, nullptr);
+  return model.CreateGraph(/*designMode=*/true, nullptr);
 }
 
 std::string StoredBar() {
@@ -68,7 +68,7 @@ std::string StoredScatter() {
   model.SetConnectPoints(true);
   model.AddSeries({"Before", "Before", "Week", "Tag", "", ""});
   model.AddSeries({"After", "After", "Week", "", "", ""});
-  return model.CreateGraph(true, nullptr);
+  return model.CreateGraph(/*designMode=*/true, nullptr);
 }
 
 std::string StoredGantt() {
@@ -81,7 +81,7 @@ std::string StoredGantt() {
   model.SetRefLineValue("Milestone");
   model.SetRefLineLabel("MilestoneName");
   model.SetLabelSortOrder(CGanttChartProxy::lsoAlphanumeric);
-  return model.CreateGraph(true, nullptr);
+  return model.CreateGraph(/*designMode=*/true, nullptr);
 }
 
 struct Kind {
@@ -133,8 +133,8 @@ TEST_F(GraphicControl, EachKindDrawsTheFormDataOutsideDesignMode) {
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.type);
     const std::string stored = kind.stored();
-    const std::string drawn = Update(stored, kind.type, false);
-    const std::string design = Update(stored, kind.type, true);
+    const std::string drawn = Update(stored, kind.type, /*design=*/false);
+    const std::string design = Update(stored, kind.type, /*design=*/true);
     ASSERT_FALSE(drawn.empty());
     ASSERT_FALSE(design.empty());
     for (const std::string& part : kind.fromData) {
@@ -154,21 +154,21 @@ TEST_F(GraphicControl, EachKindDrawsTheFormDataOutsideDesignMode) {
 
 TEST_F(GraphicControl, KindSpecificSteps) {
   // The scatterplot's legend title is the form's "Series", not the model's default.
-  const std::string scatter = Update(StoredScatter(), "scatter-plot", false);
+  const std::string scatter = Update(StoredScatter(), "scatter-plot", /*design=*/false);
   EXPECT_NE(scatter.find("string=\"Series\""), std::string::npos);
   EXPECT_EQ(scatter.find("string=\"Variable\""), std::string::npos);
 
   // The Pareto chart reads the same table as the bar chart, without the kind that has no
   // defects; the bar chart keeps it.
-  const std::string bar = Update(StoredPareto(), "bar-chart", false);
-  const std::string pareto = Update(StoredPareto(), "pareto-chart", false);
+  const std::string bar = Update(StoredPareto(), "bar-chart", /*design=*/false);
+  const std::string pareto = Update(StoredPareto(), "pareto-chart", /*design=*/false);
   EXPECT_NE(bar.find("string=\"Nothing found\""), std::string::npos);
   EXPECT_EQ(pareto.find("string=\"Nothing found\""), std::string::npos);
 
   // In design mode a Gantt chart draws no task bars, reference lines or today line: its bar
   // colour shows only in its options.
-  const std::string gantt = Update(StoredGantt(), "gantt-chart", false);
-  const std::string design = Update(StoredGantt(), "gantt-chart", true);
+  const std::string gantt = Update(StoredGantt(), "gantt-chart", /*design=*/false);
+  const std::string design = Update(StoredGantt(), "gantt-chart", /*design=*/true);
   EXPECT_GT(Count(gantt, "#8080ff"), 1);
   EXPECT_EQ(Count(design, "#8080ff"), 1);
   EXPECT_EQ(Count(design, "longdash"), 0);
@@ -201,11 +201,11 @@ TEST_F(GraphicControl, SizeObject) {
   // A size the chart fits keeps it; one too small for the regions receives the size the
   // layout settled on, which the markup has.
   Size fits(600, 400);
-  const std::string drawn = UpdateGraphicControl(s_doc, options.c_str(), "bar-chart", &fits, false);
+  const std::string drawn = UpdateGraphicControl(s_doc, options.c_str(), "bar-chart", &fits, /*designMode=*/false);
   EXPECT_EQ(fits.writes, 0);
   EXPECT_NE(drawn.find("coordsize=\"600,400\""), std::string::npos);
   Size small(20, 10);
-  const std::string grown = UpdateGraphicControl(s_doc, options.c_str(), "bar-chart", &small, false);
+  const std::string grown = UpdateGraphicControl(s_doc, options.c_str(), "bar-chart", &small, /*designMode=*/false);
   EXPECT_GT(small.writes, 0);
   EXPECT_GT(small.GetWidth(), 20);
   EXPECT_GT(small.GetHeight(), 10);
@@ -216,7 +216,7 @@ TEST_F(GraphicControl, SizeObject) {
   // Sizes that a damaged form gives are taken within bounds, and the control learns them.
   for (const auto& [w, h] : {std::pair{INT_MAX, -7}, std::pair{INT_MIN, 1000000000}}) {
     Size odd(w, h);
-    const std::string bounded = UpdateGraphicControl(s_doc, options.c_str(), "gantt-chart", &odd, false);
+    const std::string bounded = UpdateGraphicControl(s_doc, options.c_str(), "gantt-chart", &odd, /*designMode=*/false);
     EXPECT_TRUE(odd.GetWidth() >= 1 && odd.GetWidth() <= CGraphProxy::kMaxGraphSide) << odd.GetWidth();
     EXPECT_TRUE(odd.GetHeight() >= 1 && odd.GetHeight() <= CGraphProxy::kMaxGraphSide) << odd.GetHeight();
     EXPECT_NE(
@@ -230,12 +230,12 @@ TEST_F(GraphicControl, OptionsThatDoNotParseDrawTheDefaults) {
     SCOPED_TRACE(kind.type);
     lvtest::ScopedMessageBoxAnswer box(IDNO);
     Size size(600, 400);
-    const std::string drawn = UpdateGraphicControl(s_doc, "<Graph><v:group", kind.type, &size, false);
+    const std::string drawn = UpdateGraphicControl(s_doc, "<Graph><v:group", kind.type, &size, /*designMode=*/false);
     EXPECT_EQ(box.shown().size(), 1u);
     EXPECT_FALSE(drawn.empty());
     EXPECT_TRUE(charttest::PassesXmllint(drawn, std::string("defaults_") + kind.type));
     // Without a form document (and so without data) the chart is drawn all the same.
-    const std::string empty = Update(kind.stored(), kind.type, false, nullptr);
+    const std::string empty = Update(kind.stored(), kind.type, /*design=*/false, nullptr);
     EXPECT_FALSE(empty.empty());
     for (const std::string& part : kind.fromData) {
       if (part == "string=\"Today\"") continue;  // not from the data

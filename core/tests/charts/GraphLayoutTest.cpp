@@ -89,15 +89,15 @@ TEST(ChartRegions, ScalesMeasureTheirLabels) {
   }
 
   CRegionXScale x(u"XPRIMESCALE");
-  x.SetLabels(u"Tahoma", labels, 0, true);
+  x.SetLabels(u"Tahoma", labels, 0, /*ticks=*/true);
   double w, h;
   x.GetPreferredSize(w, h);
   EXPECT_EQ(w, 0);
   EXPECT_EQ(h, 10 + m.cy);
-  x.SetLabels(u"Tahoma", labels, 0, false);
+  x.SetLabels(u"Tahoma", labels, 0, /*ticks=*/false);
   x.GetPreferredSize(w, h);
   EXPECT_EQ(h, m.cy);
-  x.SetLabels(u"Tahoma", labels, 90, false);  // turned labels keep the tick room
+  x.SetLabels(u"Tahoma", labels, 90, /*ticks=*/false);  // turned labels keep the tick room
   x.GetPreferredSize(w, h);
   EXPECT_NEAR(h, m.cx + 10, 1e-6);
 }
@@ -231,7 +231,7 @@ TEST(LayoutManager, BuildsTheSixteenRegionsInTheirCells) {
   // Only the data area stretches, so the panels holding it stretch both ways.
   EXPECT_EQ(layout.GetRoot()->GetStretch(0), 1);
   EXPECT_EQ(layout.GetRoot()->FindRegion(u"NON_TITLE")->GetStretch(1), 1);
-  layout.SetRegionVisible(u"DATA", false);
+  layout.SetRegionVisible(u"DATA", /*visible=*/false);
   EXPECT_EQ(layout.GetRoot()->GetStretch(0), 0);
 }
 
@@ -279,9 +279,9 @@ class LayoutGeometry : public ::testing::Test {
     layout.SetTitle(u"Title");
     layout.SetXAxisLabel(u"Week");
     layout.SetYAxisLabel(u"Defects");
-    layout.SetXScale(true, u"Tahoma", {u"0", u"50", u"100"}, 0, true);
-    layout.SetYScale(true, u"Tahoma", {u"0", u"500"}, true);
-    layout.SetLegend(false, u"Tahoma", {u"Series", u"A", u"Bee"});
+    layout.SetXScale(/*primary=*/true, u"Tahoma", {u"0", u"50", u"100"}, 0, /*ticks=*/true);
+    layout.SetYScale(/*primary=*/true, u"Tahoma", {u"0", u"500"}, /*ticks=*/true);
+    layout.SetLegend(/*wide=*/false, u"Tahoma", {u"Series", u"A", u"Bee"});
     int w = 600, h = 400;
     layout.SetGraphSize(w, h);
     layout.DoLayout();
@@ -342,18 +342,18 @@ TEST_F(LayoutGeometry, TicksAndTickLabels) {
   const CRegionRect ys = Region(u"YPRIMESCALE");
   const int px = Rnd(xs.left + (xs.right - xs.left) * 0.5);
   Corvanta::Rect<int> r;
-  layout.GetXTickRect(50, r, true);
+  layout.GetXTickRect(50, r, /*primary=*/true);
   EXPECT_EQ(r, Corvanta::Rect<int>(px, px, Rnd(xs.top), Rnd(xs.top + 5)));
-  layout.GetYTickRect(0, r, true);
+  layout.GetYTickRect(0, r, /*primary=*/true);
   EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.right - 5), Rnd(ys.right), Rnd(ys.bottom), Rnd(ys.bottom)));
-  layout.GetYTickLabelRect(100, r, true);
+  layout.GetYTickLabelRect(100, r, /*primary=*/true);
   EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.left + 5), Rnd(ys.right - 10), Rnd(ys.top), Rnd(ys.top)));
-  layout.GetXTickLabelRect(50, r, true, 0);
+  layout.GetXTickLabelRect(50, r, /*primary=*/true, 0);
   EXPECT_EQ(r.left, px - 100);
   EXPECT_EQ(r.right, px + 100);
   EXPECT_EQ(r.top, Rnd(xs.top + 10 + (xs.bottom - xs.top - 10) * 0.5));
   // Turned by 90 degrees: a vertical line 100 long ending 2t below the scale's top.
-  layout.GetXTickLabelRect(50, r, true, 90);
+  layout.GetXTickLabelRect(50, r, /*primary=*/true, 90);
   EXPECT_EQ(r.left, r.right);
   EXPECT_EQ(r.right, px);
   EXPECT_EQ(r.bottom, Rnd(xs.top + 10));
@@ -372,16 +372,16 @@ TEST_F(LayoutGeometry, SecondaryScalesTickOnTheirDataEdge) {
   const int px = Rnd(xs.left + (xs.right - xs.left) * 0.25);
   const int py = Rnd(ys.top + (ys.bottom - ys.top) * 0.75);
   Corvanta::Rect<int> r;
-  layout.GetXTickRect(25, r, false);
+  layout.GetXTickRect(25, r, /*primary=*/false);
   EXPECT_EQ(r, Corvanta::Rect<int>(px, px, Rnd(xs.bottom - 5), Rnd(xs.bottom)));
-  layout.GetYTickRect(25, r, false);
+  layout.GetYTickRect(25, r, /*primary=*/false);
   EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.left), Rnd(ys.left + 5), py, py));
-  layout.GetYTickLabelRect(25, r, false);
+  layout.GetYTickLabelRect(25, r, /*primary=*/false);
   EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.left + 5), Rnd(ys.right), py, py));
-  layout.GetXTickLabelRect(25, r, false, 0);
+  layout.GetXTickLabelRect(25, r, /*primary=*/false, 0);
   EXPECT_EQ(r.top, Rnd(xs.top + (xs.bottom - xs.top) * 0.5));
   // Turned by 30 degrees: rising from the tick to the upper right.
-  layout.GetXTickLabelRect(25, r, false, 30);
+  layout.GetXTickLabelRect(25, r, /*primary=*/false, 30);
   EXPECT_EQ(r.left, px);
   EXPECT_EQ(r.right, Rnd(px + 100 * std::cos(3.1415926535 / 6)));
   EXPECT_EQ(r.top, Rnd(xs.bottom - 10));
@@ -398,33 +398,33 @@ TEST_F(LayoutGeometry, BarsAndCategoryLabels) {
   const double slot = 0.9 * w / 2, bw = slot * 0.5 / 2;
   const double offset1 = slot * 0.25 + slot + w * 0.05;
   Corvanta::Rect<int> r;
-  layout.GetBarRect(10, 60, 1, 2, 1, 2, 0.5, true, r);
+  layout.GetBarRect(10, 60, 1, 2, 1, 2, 0.5, /*vertical=*/true, r);
   EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(bw + offset1), Rnd(2 * bw + offset1), Rnd(h * 0.4), Rnd(h * 0.9)));
-  layout.GetBarRect(10, 60, 0, 1, 0, 1, 0, false, r);
+  layout.GetBarRect(10, 60, 0, 1, 0, 1, 0, /*vertical=*/false, r);
   EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(0.1 * w), Rnd(0.6 * w), Rnd(h * 0.05), Rnd(h * 0.95)));
 
   const CRegionRect xs = Region(u"XPRIMESCALE");
-  layout.GetCategoryLabelRect(1, 2, 1, 2, 0.5, 0, true, r);
+  layout.GetCategoryLabelRect(1, 2, 1, 2, 0.5, 0, /*xAxis=*/true, r);
   const double xw = xs.right - xs.left;
   const double xslot = 0.9 * xw / 2, xbw = xslot * 0.5 / 2, xoff = xslot * 0.25 + xslot + xw * 0.05;
   EXPECT_EQ(r.left, Rnd(xbw + xs.left + xoff));
   EXPECT_EQ(r.right, Rnd(2 * xbw + xs.left + xoff));
 
   // Turned labels end at the middle of their bar; Y-axis labels stand at the category's middle.
-  layout.GetCategoryLabelRect(1, 2, 1, 2, 0.5, 90, true, r);
+  layout.GetCategoryLabelRect(1, 2, 1, 2, 0.5, 90, /*xAxis=*/true, r);
   EXPECT_EQ(r.right, Rnd(1.5 * xbw + xs.left + xoff));
   EXPECT_EQ(r.left, r.right);
   EXPECT_EQ(r.bottom, Rnd(xs.top + 10));
   EXPECT_EQ(r.top, r.bottom + 100);
   const CRegionRect ys = Region(u"YPRIMESCALE");
   const double yh = ys.bottom - ys.top, yslot = 0.9 * yh / 4;
-  layout.GetCategoryLabelRect(3, 4, 0, 1, 0, 0, false, r);
+  layout.GetCategoryLabelRect(3, 4, 0, 1, 0, 0, /*xAxis=*/false, r);
   EXPECT_EQ(r, Corvanta::Rect<int>(Rnd(ys.left), Rnd(ys.right - 10), Rnd(ys.top + 3 * yslot + yh * 0.05 + yslot * 0.5),
                                    Rnd(ys.top + 3 * yslot + yh * 0.05 + yslot * 0.5)));
 
   // Zero categories or bars give clamped pixels, never an out-of-range conversion.
-  layout.GetBarRect(0, 100, 0, 0, 0, 0, 0, true, r);
-  layout.GetCategoryLabelRect(0, 0, 0, 0, 0, 45, true, r);
+  layout.GetBarRect(0, 100, 0, 0, 0, 0, 0, /*vertical=*/true, r);
+  layout.GetCategoryLabelRect(0, 0, 0, 0, 0, 45, /*xAxis=*/true, r);
 }
 
 TEST_F(LayoutGeometry, SideLegendCells) {
@@ -452,7 +452,7 @@ TEST(LayoutManager, WideLegendCellsByRowAndColumn) {
   CLayoutManager layout;
   std::vector<std::u16string> texts = {u"Title"};
   for (int i = 0; i < 7; ++i) texts.push_back(u"e" + std::u16string(1, char16_t(u'0' + i)));
-  layout.SetLegend(true, u"Tahoma", texts);
+  layout.SetLegend(/*wide=*/true, u"Tahoma", texts);
   int w = 600, h = 400;
   layout.SetGraphSize(w, h);
   layout.DoLayout();

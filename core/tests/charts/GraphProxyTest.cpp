@@ -50,7 +50,7 @@ class RecordingSize : public IGraphSizeInfo {
 TEST(GraphProxy, DefaultFrame) {
   BareProxy proxy;
   EXPECT_EQ(proxy.GetLegendTitleText(), "Variable");
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   const std::string top =
       "<v:group style=\"width: 100%; height: 100%;\" coordsize=\"600,400\" clv:legend-position=\"right\" "
       "clv:xprimescale-ticklabel-angle=\"0\" clv:xsecscale-ticklabel-angle=\"0\" >";
@@ -87,10 +87,10 @@ TEST(GraphProxy, HooksInOrderAndDesignModeReachesThem) {
 
 TEST(GraphProxy, SettersIgnoreOutOfRangeValues) {
   BareProxy proxy;
-  proxy.SetXScaleTickLabelAngle(true, 45);
-  for (int angle : {91, -1}) proxy.SetXScaleTickLabelAngle(true, angle);
+  proxy.SetXScaleTickLabelAngle(/*primary=*/true, 45);
+  for (int angle : {91, -1}) proxy.SetXScaleTickLabelAngle(/*primary=*/true, angle);
   EXPECT_EQ(proxy.GetXScaleTickLabelAngle(true), 45);
-  proxy.SetXScaleTickLabelAngle(false, 90);
+  proxy.SetXScaleTickLabelAngle(/*primary=*/false, 90);
   EXPECT_EQ(proxy.GetXScaleTickLabelAngle(false), 90);
 
   proxy.SetTitle("T");
@@ -102,7 +102,7 @@ TEST(GraphProxy, SettersIgnoreOutOfRangeValues) {
   EXPECT_EQ(proxy.GetLegendTitleText(), "");
 
   // The title's drawn size comes from the layout, not from this setting.
-  const std::string before = proxy.CreateGraph(false, nullptr);
+  const std::string before = proxy.CreateGraph(/*designMode=*/false, nullptr);
   proxy.SetTitleFontSize(12);
   EXPECT_EQ(proxy.GetTitleFontSize(), 12);
   EXPECT_EQ(proxy.CreateGraph(false, nullptr), before);
@@ -116,10 +116,10 @@ TEST(GraphProxy, HostileTextsEscapedAndReadBackFromBothRoots) {
   proxy.SetTitle(hostile.c_str());
   proxy.SetYAxisLabel("y & <y>");
   proxy.SetXAxisLabel("x \"x\"");
-  proxy.SetXScaleTickLabelAngle(true, 30);
-  proxy.SetXScaleTickLabelAngle(false, 60);
+  proxy.SetXScaleTickLabelAngle(/*primary=*/true, 30);
+  proxy.SetXScaleTickLabelAngle(/*primary=*/false, 60);
   proxy.SetShowLegendBelowGraph(true);
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_NE(xml.find("clv:text=\"R&amp;D &quot;q&quot; &lt;b&gt;&lt;br/&gt;next\" "), std::string::npos) << xml;
   EXPECT_NE(xml.find("string=\"R&amp;D"), std::string::npos);
   EXPECT_TRUE(charttest::PassesXmllint(xml, "hostile-frame"));
@@ -155,7 +155,7 @@ TEST(GraphProxy, LoadOptionsBaseRules) {
   for (const Case& c : cases) {
     MarkerProxy proxy;
     proxy.SetTitle("kept");
-    proxy.SetXScaleTickLabelAngle(false, 7);
+    proxy.SetXScaleTickLabelAngle(/*primary=*/false, 7);
     const std::string chart = std::string("<v:group ") + c.topAttributes + ">" + c.lines + "</v:group>";
     proxy.LoadOptions(charttest::WrapForm(chart).c_str());
     EXPECT_EQ(proxy.GetXScaleTickLabelAngle(true), c.prime) << chart;
@@ -169,7 +169,7 @@ TEST(GraphProxy, LoadOptionsBaseRules) {
                           "<Graph xmlns:v=\"microsoft-vml\" xmlns:clv=\"corvanta-clv\"><other/></Graph>"}) {
     MarkerProxy proxy;
     proxy.SetShowLegendBelowGraph(false);
-    proxy.SetXScaleTickLabelAngle(true, 9);
+    proxy.SetXScaleTickLabelAngle(/*primary=*/true, 9);
     proxy.LoadOptions(doc);
     EXPECT_FALSE(proxy.GetShowLegendBelowGraph()) << doc;
     EXPECT_EQ(proxy.GetXScaleTickLabelAngle(true), 9) << doc;
@@ -183,7 +183,7 @@ TEST(GraphProxy, GrownSizeWrittenBackHeightFirst) {
   proxy.SetTitle("A title");
   proxy.SetXAxisLabel("X");
   RecordingSize small(20, 10);
-  const std::string xml = proxy.CreateGraph(false, &small);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, &small);
   int w = 0, h = 0;
   proxy.GetLayoutManager()->GetGraphSize(w, h);
   ASSERT_TRUE(w > 20 && h > 10);
@@ -198,19 +198,19 @@ TEST(GraphProxy, GrownSizeWrittenBackHeightFirst) {
 
 TEST(GraphProxy, EmptyTitleHidesItsRegionInDesignModeToo) {
   BareProxy untitled;
-  untitled.CreateGraph(true, nullptr);
+  untitled.CreateGraph(/*designMode=*/true, nullptr);
   Corvanta::Rect<int> plain;
   untitled.GetLayoutManager()->GetDataRect(plain);
 
   BareProxy proxy;
   proxy.SetTitle("Title");
-  proxy.CreateGraph(true, nullptr);
+  proxy.CreateGraph(/*designMode=*/true, nullptr);
   Corvanta::Rect<int> titled;
   proxy.GetLayoutManager()->GetDataRect(titled);
   EXPECT_GT(titled.top, plain.top);
 
   proxy.SetTitle("");
-  proxy.CreateGraph(true, nullptr);
+  proxy.CreateGraph(/*designMode=*/true, nullptr);
   Corvanta::Rect<int> cleared;
   proxy.GetLayoutManager()->GetDataRect(cleared);
   EXPECT_EQ(cleared, plain);

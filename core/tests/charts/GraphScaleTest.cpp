@@ -147,16 +147,17 @@ TEST(GraphScale, HelpersEndForEveryDouble) {
   int e, index;
   const double stems[] = {10, 12, 15, 20, 25, 30, 40, 50, 60, 80};
   for (double v : {inf, -inf, std::nan(""), DBL_MAX, DBL_MIN, 1e-300}) {
-    GetNiceNumber(v, stems, 10, false, nice, e, index);
+    GetNiceNumber(v, stems, 10, /*roundDown=*/false, nice, e, index);
     EXPECT_LE(std::abs(e), 400) << v;
     std::vector<int> digits;
     int exponent, sign;
     GetSignificantDigits(v, 6, digits, exponent, sign);
     EXPECT_EQ(digits.size(), 6u);
   }
-  GetNiceNumber(81, stems, 10, false, nice, e, index);  // past the last stem: 10 of the next decade
+  GetNiceNumber(81, stems, 10, /*roundDown=*/false, nice, e, index);  // past the last stem: 10 of the next decade
   EXPECT_DOUBLE_EQ(nice, 100);
-  GetNiceNumber(-81, stems, 10, false, nice, e, index);  // rounding up a negative rounds its magnitude down
+  GetNiceNumber(-81, stems, 10, /*roundDown=*/false, nice, e,
+                index);  // rounding up a negative rounds its magnitude down
   EXPECT_DOUBLE_EQ(nice, -80);
   std::vector<int> digits;
   int exponent, sign;

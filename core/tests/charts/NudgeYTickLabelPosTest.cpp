@@ -60,13 +60,13 @@ struct RecursiveNudge {
       const int gap = rects[i + 1].top - rects[i].top;
       if (gap >= height) continue;
       const int o = height - gap, h = o / 2;
-      if (Move(i, true, h, true) && Move(i + 1, false, h, true)) {
-        Move(i, true, h, false);
-        Move(i + 1, false, h, false);
-      } else if (Move(i, true, o, true)) {
-        Move(i, true, o, false);
-      } else if (Move(i + 1, false, o, true)) {
-        Move(i + 1, false, o, false);
+      if (Move(i, /*up=*/true, h, /*test=*/true) && Move(i + 1, /*up=*/false, h, /*test=*/true)) {
+        Move(i, /*up=*/true, h, /*test=*/false);
+        Move(i + 1, /*up=*/false, h, /*test=*/false);
+      } else if (Move(i, /*up=*/true, o, /*test=*/true)) {
+        Move(i, /*up=*/true, o, /*test=*/false);
+      } else if (Move(i + 1, /*up=*/false, o, /*test=*/true)) {
+        Move(i + 1, /*up=*/false, o, /*test=*/false);
       } else {
         break;
       }
@@ -178,23 +178,24 @@ TEST_F(Nudging, ThousandsOfLabelsAtOneValue) {
 
 TEST(TickLabels, NumbersAndDates) {
   std::vector<std::string> labels = {"old"};
-  FormatTickLabels({0, 2.5, 5}, labels, false);
-  const std::string sep = groundwork::ToUtf8(groundwork::FormatNumber(0.5, 1, true, false)).substr(1, 1);
+  FormatTickLabels({0, 2.5, 5}, labels, /*dates=*/false);
+  const std::string sep =
+      groundwork::ToUtf8(groundwork::FormatNumber(0.5, 1, /*leadingZero=*/true, /*groupDigits=*/false)).substr(1, 1);
   EXPECT_EQ(labels, (std::vector<std::string>{"0" + sep + "0", "2" + sep + "5", "5" + sep + "0"}));
-  FormatTickLabels({1000, 2000}, labels, false);
+  FormatTickLabels({1000, 2000}, labels, /*dates=*/false);
   EXPECT_EQ(labels, (std::vector<std::string>{"1000", "2000"}));
 
   std::vector<std::u16string> wide = {u"kept"};
-  FormatTickLabelsW({0, 2.5}, wide, false);
+  FormatTickLabelsW({0, 2.5}, wide, /*dates=*/false);
   ASSERT_EQ(wide.size(), 3u);
   EXPECT_EQ(wide[1], u"0");
   EXPECT_EQ(wide[2], groundwork::DoubleToStr(2.5, groundwork::eUserFormat));
 
-  FormatTickLabels({36527, -1e9}, labels, true);
+  FormatTickLabels({36527, -1e9}, labels, /*dates=*/true);
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_FALSE(labels[0].empty());
   EXPECT_TRUE(labels[1].empty());
-  FormatTickLabelsW({36527}, wide, true);
+  FormatTickLabelsW({36527}, wide, /*dates=*/true);
   EXPECT_EQ(groundwork::ToUtf8(wide.back()), labels[0]);
 
   EXPECT_EQ(FormatRoundedNumber(1234.5678, 2), "1200");

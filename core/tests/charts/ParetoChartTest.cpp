@@ -108,7 +108,7 @@ TEST(ParetoChartOptions, RoundTripWithHostileNames) {
   proxy.SetShowOtherCate(true);
   proxy.SetShowCumuPercent(true);
   proxy.SetBarColors({"red", "#0000ff"});
-  const std::string design = proxy.CreateGraph(true, nullptr);
+  const std::string design = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(design, "pareto_design"));
   EXPECT_EQ(Count(design, "clv:bar-colors=\"red; #0000ff; \""), 1);
 
@@ -204,7 +204,7 @@ TEST(ParetoChartData, CountAxis) {
     CParetoChartProxy zero;
     zero.SetData(Values({{"a", {0}}, {"b", {-1}}}), {"s"});
     zero.SetShowCumuPercent(cumulative);
-    const std::string xml = zero.CreateGraph(false, nullptr);
+    const std::string xml = zero.CreateGraph(/*designMode=*/false, nullptr);
     EXPECT_TRUE(zero.GetYTicks().empty());
     EXPECT_EQ(zero.GetYScaleMax(), 0);
     EXPECT_EQ(zero.GetYPercentile(5), 0);
@@ -219,7 +219,7 @@ TEST(ParetoChartDrawing, CumulativeLineAndTable) {
   CParetoChartProxy proxy;
   proxy.SetData(Values({{"b", {30}}, {"a", {50}}, {"c&<", {20}}, {"n", {0}}}), {"only"});
   proxy.SetShowCumuPercent(true);
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(xml, "pareto_cumulative"));
   EXPECT_EQ(Count(xml, "type=\"#Circle\""), 4);  // at 50, 80, 100 and 100 again
   EXPECT_EQ(Count(xml, "<v:polyline"), 1);
@@ -244,7 +244,7 @@ TEST(ParetoChartDrawing, SeveralSeriesRaggedAndEmpty) {
   proxy.SetData(Values({{"a", {5, 2, 1}}, {"b", {3}}}), {"s1", "s<2>", "s3"});
   proxy.SetBarColors({"#111111", "#222222"});
   proxy.SetShowCumuPercent(true);
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(xml, "pareto_series"));
   EXPECT_EQ(Count(xml, "<v:polyline"), 0);  // no line with several series
   // Bars 5, 3 and 1 of the first colour (the third series wraps), 2 of the second; plus the legend boxes.
@@ -254,13 +254,13 @@ TEST(ParetoChartDrawing, SeveralSeriesRaggedAndEmpty) {
 
   CParetoChartProxy empty;
   empty.AddSeries("s");
-  const std::string none = empty.CreateGraph(false, nullptr);
+  const std::string none = empty.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(none, "pareto_empty"));
   EXPECT_EQ(Count(none, "<v:rect"), Count(CParetoChartProxy().CreateGraph(false, nullptr), "<v:rect"));
   EXPECT_NE(Texts(none).find("Data values|Percent|Cum %|"), std::string::npos);
   EXPECT_EQ(Count(none, "<v:group clv:component=\"series\""), 1);
 
-  const std::string design = proxy.CreateGraph(true, nullptr);
+  const std::string design = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_EQ(Count(design, "fill color=\"#111111\""), 0);
   EXPECT_EQ(Count(design, "<v:group clv:component=\"series\""), 3);
 }
@@ -279,7 +279,7 @@ TEST(ParetoChartOutside, PythonRecomputesTheTable) {
   }
   CParetoChartProxy proxy;
   proxy.SetData(bars, {"s"});
-  std::string cells = Texts(proxy.CreateGraph(false, nullptr));
+  std::string cells = Texts(proxy.CreateGraph(/*designMode=*/false, nullptr));
   cells = cells.substr(cells.find("Cum %|") + 6);
   std::string numbers;  // the cells without the category labels
   for (std::size_t at = 0, bar; (bar = cells.find('|', at)) != std::string::npos; at = bar + 1)

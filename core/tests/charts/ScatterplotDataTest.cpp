@@ -114,7 +114,7 @@ TEST(ScatterplotData, ValueLinesAndLinesWithoutSource) {
   FakeSource source;
   source.refs["F"] = {{"R&D", "3"}};
   proxy.SetDataSrc(&source);
-  proxy.CreateGraph(false, nullptr);
+  proxy.CreateGraph(/*designMode=*/false, nullptr);
   proxy.GetRefLine(SP::rldX, 1, line);
   EXPECT_EQ(line.resolvedValues.size(), 1u);
   EXPECT_EQ(source.refCalls, 1);
@@ -126,7 +126,7 @@ TEST(ScatterplotData, LegendFollowsSeriesCountAndForce) {
     for (int i = 0; i < series; ++i) proxy.AddSeries({"s" + std::to_string(i), "y", "x", "", "", ""});
     proxy.SetForceLegend(force);
     proxy.SetShowLegendBelowGraph(below);
-    proxy.CreateGraph(false, nullptr);
+    proxy.CreateGraph(/*designMode=*/false, nullptr);
     Corvanta::Rect<int> data;
     proxy.GetLayoutManager()->GetDataRect(data);
     return std::pair<int, int>(data.right - data.left, data.bottom - data.top);
@@ -163,7 +163,7 @@ TEST(ScatterplotDrawing, ScalesReferenceLabelsAndLegend) {
   proxy.AddRefLine(SP::rldY, Line("F", "L", 1));
   proxy.AddRefLine(SP::rldX, Line("3", "x <3>", 0));
   proxy.SetConnectPoints(true);
-  const std::string xml = proxy.CreateGraph(false, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/false, nullptr);
   EXPECT_TRUE(charttest::PassesXmllint(xml, "scatter-drawing"));
 
   // One tick line per tick value of each primary scale (the data region adds none yet).
@@ -192,7 +192,7 @@ TEST(ScatterplotDrawing, ScalesReferenceLabelsAndLegend) {
   EXPECT_GT(ys.back() - ys.front(), 100);
 
   // Design mode draws none of it.
-  const std::string design = proxy.CreateGraph(true, nullptr);
+  const std::string design = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_EQ(design.find("R&amp;D &lt;"), std::string::npos);
   EXPECT_TRUE(charttest::PassesXmllint(design, "scatter-design"));
 }
@@ -206,7 +206,7 @@ class RegionProxy : public CScatterplotProxy {
  public:
   explicit RegionProxy(FakeSource& source) { SetDataSrc(&source); }
   std::string Region() {
-    CreateGraph(false, nullptr);
+    CreateGraph(/*designMode=*/false, nullptr);
     GetDataFromSource();
     m_dXMin = m_dYMin = 0;
     m_dXMax = m_dYMax = 100;

@@ -81,7 +81,7 @@ TEST(ScatterplotOptions, NewProxyAndSetters) {
 
 TEST(ScatterplotOptions, MainOptionsExactly) {
   SP proxy;
-  const std::string fresh = proxy.CreateGraph(true, nullptr);
+  const std::string fresh = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_NE(fresh.find("clv:xsecscale-ticklabel-angle=\"0\" clv:data-source=\"\" clv:connect-points=\"false\" "
                        "clv:plot-date-on-x=\"false\" clv:plot-date-on-y=\"false\" "
                        "clv:show-datalabel-on-graph=\"true\" clv:show-datalabel-with-tooltip=\"false\" >"),
@@ -92,7 +92,7 @@ TEST(ScatterplotOptions, MainOptionsExactly) {
   EXPECT_EQ(proxy.CreateGraph(false, nullptr).rfind(CVMLHelper::CreateShapeTypeList(), 0), 0u);
 
   proxy.SetXScaleRange(0, 10.25);
-  const std::string ranged = proxy.CreateGraph(true, nullptr);
+  const std::string ranged = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_NE(ranged.find("clv:show-datalabel-with-tooltip=\"false\" clv:xscale-min=\"0\" clv:xscale-max=\"10.25\" >"),
             std::string::npos);
   EXPECT_EQ(ranged.find("yscale"), std::string::npos);
@@ -110,7 +110,7 @@ TEST(ScatterplotOptions, ComponentsInDesignMode) {
   ref.label = "five";
   ref.color = "blue";
   proxy.AddRefLine(SP::rldX, ref);
-  const std::string xml = proxy.CreateGraph(true, nullptr);
+  const std::string xml = proxy.CreateGraph(/*designMode=*/true, nullptr);
   EXPECT_NE(xml.find("<v:group clv:component=\"series\" clv:name=\"s\" clv:yvariable=\"Y\" clv:xvariable=\"X\" "
                      "clv:label=\"L\" clv:symbol=\"Circle\" clv:color=\"#00FF00\" ></v:group>"
                      "<v:group clv:component=\"calc-line\" clv:label=\"c\" clv:show-calcline-name=\"false\" "

@@ -49,8 +49,8 @@ TEST_F(DocumentSummaryTest, EachSetterNotifiesItsKeyAndMarksDirtyOnceOnly) {
       {"Modified", [](S& s) { s.SetModified(45001); }, nullptr},
       {"Category", [](S& s) { s.SetCategory(u"Lean"); }, u"category"},
       {"Keywords", [](S& s) { s.SetKeywords(u"a;b"); }, u"keywords"},
-      {"Description", [](S& s) { s.SetDescription(u"<b>x</b>", true); }, u"description"},
-      {"Comments", [](S& s) { s.SetComments(u"<i>y</i>", true); }, u"comments"},
+      {"Description", [](S& s) { s.SetDescription(u"<b>x</b>", /*markup=*/true); }, u"description"},
+      {"Comments", [](S& s) { s.SetComments(u"<i>y</i>", /*markup=*/true); }, u"comments"},
   };
   for (const SetterCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,7 +96,9 @@ TEST_F(DocumentSummaryTest, PlainMemoTextsAreStoredEscapedAndComparedPlain) {
   for (bool description : {true, false}) {
     SCOPED_TRACE(description ? "description" : "comments");
     ClearFlags();
-    auto set = [&] { description ? summary.SetDescription(plain, false) : summary.SetComments(plain, false); };
+    auto set = [&] {
+      description ? summary.SetDescription(plain, /*markup=*/false) : summary.SetComments(plain, /*markup=*/false);
+    };
     auto get = [&](bool markup) { return description ? summary.GetDescription(markup) : summary.GetComments(markup); };
     set();
     EXPECT_EQ(get(true), u"a &lt; b &amp; c &minus; d");
@@ -110,7 +112,7 @@ TEST_F(DocumentSummaryTest, PlainMemoTextsAreStoredEscapedAndComparedPlain) {
 }
 
 TEST_F(DocumentSummaryTest, MarkupIsStoredUnchangedAndReadPlain) {
-  summary.SetDescription(u"<p>one<br/>two &amp; more</p>", true);
+  summary.SetDescription(u"<p>one<br/>two &amp; more</p>", /*markup=*/true);
   EXPECT_EQ(summary.GetDescription(true), u"<p>one<br/>two &amp; more</p>");
   EXPECT_EQ(summary.GetDescription(false), u"one\r\ntwo & more");
 }
@@ -123,8 +125,8 @@ TEST(DocumentSummaryPersistTest, RoundTripKeepsEveryFieldAndNotifiesNothing) {
   saved.SetModified(45010.75);
   saved.SetCategory(u"Lean");
   saved.SetKeywords(u"k1 k2");
-  saved.SetDescription(u"d<>", false);
-  saved.SetComments(u"<b>c</b>", true);
+  saved.SetDescription(u"d<>", /*markup=*/false);
+  saved.SetComments(u"<b>c</b>", /*markup=*/true);
   const std::string xml = SaveToContentsXml(saved);
   // The fields in their stored order.
   const std::string body = ElementBody(xml, "Summary");

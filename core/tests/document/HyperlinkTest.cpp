@@ -164,7 +164,9 @@ struct LinkProject {
     project.GetDataDoc()->GetCustomCatalogItems()->Add(category);
   }
   CDocument* Self() { return static_cast<CDocument*>(&project); }
-  static std::u16string Link(const CDocument* doc) { return groundwork::GUIDToString(doc->GetPersistID(), false); }
+  static std::u16string Link(const CDocument* doc) {
+    return groundwork::GUIDToString(doc->GetPersistID(), /*withoutBraces=*/false);
+  }
 };
 
 struct SetupCase {

@@ -79,7 +79,7 @@ TEST(PropertyMapTest, PartialMatchIsASubstringAnywhereInTheName) {
   map.GetProperties()->Attach(&recorder);
   const CProperty* last = map.GetProperties()->GetAt(3);
   const CProperty* third = map.GetProperties()->GetAt(2);
-  map.Remove(u"\\Desktop\\", true);
+  map.Remove(u"\\Desktop\\", /*partial=*/true);
   EXPECT_EQ(Names(map), (std::vector<std::u16string>{u"\\View\\Zoom"}));
   // From the last property to the first, each reported while still alive.
   ASSERT_EQ(recorder.notices.size(), 3u);
@@ -94,7 +94,7 @@ TEST(PropertyMapTest, EmptyKeyPartialMatchesEveryProperty) {
   map.SetValue(u"\\A", u"1");
   map.SetValue(u"\\B", u"2");
   EXPECT_TRUE(map.Contains(u"", true));
-  map.Remove(u"", true);
+  map.Remove(u"", /*partial=*/true);
   EXPECT_EQ(map.GetProperties()->GetCount(), 0);
 }
 
@@ -106,8 +106,8 @@ TEST(PropertyMapTest, AddsAndRemovalsNotifyButNothingIsMarkedDirty) {
   map.SetValue(u"\\A", u"1");
   map.SetValue(u"\\A", u"2");  // a value update is silent
   map.SetValue(u"\\B", u"3");
-  map.Remove(u"\\A", false);
-  map.Remove(u"\\Missing", false);
+  map.Remove(u"\\A", /*partial=*/false);
+  map.Remove(u"\\Missing", /*partial=*/false);
   map.Clear();
 
   std::vector<int> kinds;
@@ -125,8 +125,8 @@ TEST(PropertyMapTest, LockedCollectionRefusesMembershipChangesButTakesValues) {
     CCollectionLock<CProperties> lock(*map.GetProperties());
     map.SetValue(u"\\C", u"3");
     map.SetValue(u"\\A", u"changed");
-    map.Remove(u"\\A", false);
-    map.Remove(u"\\", true);
+    map.Remove(u"\\A", /*partial=*/false);
+    map.Remove(u"\\", /*partial=*/true);
     map.Clear();
   }
   EXPECT_EQ(Names(map), (std::vector<std::u16string>{u"\\A", u"\\B"}));
@@ -169,9 +169,9 @@ TEST(PropertyMapTest, StoredDuplicatesAreKeptAndTheFirstAnswers) {
   loaded.Load(&storage);
   ASSERT_EQ(loaded.GetProperties()->GetCount(), 3);
   EXPECT_EQ(std::u16string(loaded.GetValue(u"\\Dup")), u"first");
-  loaded.Remove(u"\\Dup", false);
+  loaded.Remove(u"\\Dup", /*partial=*/false);
   EXPECT_EQ(std::u16string(loaded.GetValue(u"\\Dup")), u"second");
-  loaded.Remove(u"\\Dup", false);
+  loaded.Remove(u"\\Dup", /*partial=*/false);
   EXPECT_FALSE(loaded.Contains(u"\\Dup", false));
   EXPECT_EQ(Names(loaded), (std::vector<std::u16string>{u"\\Other"}));
 }

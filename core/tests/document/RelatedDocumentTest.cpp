@@ -74,7 +74,7 @@ TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
   doc.SetLink(u"C:\\Docs\\Plan.xlsx");
   doc.SetInternalStorage(true);
   ASSERT_TRUE(doc.LoadStorageFromFile(source.c_str()));
-  const std::u16string tag = groundwork::GUIDToString(doc.GetPersistID(), false);
+  const std::u16string tag = groundwork::GUIDToString(doc.GetPersistID(), /*withoutBraces=*/false);
   EXPECT_EQ(std::u16string(doc.GetStoragePath()), doc.GenerateInternalLink(u"Plan.xlsx"));
   EXPECT_EQ(doc.GenerateZipPartName(u"Plan.xlsx"), u"RelatedDocuments/" + tag + u"_Plan.xlsx");
   EXPECT_FALSE(doc.IsUpdated());
@@ -141,7 +141,7 @@ TEST(RelatedDocumentTest, AWebSitesHomePageCanBeStored) {
   doc.SetLink(u"https://example.org/");
   doc.SetInternalStorage(true);
   EXPECT_TRUE(doc.LoadStorageFromFile(archive.c_str()));
-  const std::u16string tag = groundwork::GUIDToString(doc.GetPersistID(), false);
+  const std::u16string tag = groundwork::GUIDToString(doc.GetPersistID(), /*withoutBraces=*/false);
   EXPECT_EQ(doc.GenerateZipPartName(doc.GetLink()), u"RelatedDocuments/" + tag + u"_.mht");
   const std::u16string package = EmptyPackage("home.lvz");
   EXPECT_TRUE(doc.SaveToZip(package.c_str(), nullptr));

@@ -214,7 +214,7 @@ std::vector<Attributes> ReadClvAttributes(const std::vector<std::string>& paths)
 TEST(FormControlsOutside, LibxmlReadsEveryPageWithoutAnError) {
   // In process: the HTML parser reports nothing, and the hostile text made no attribute.
   for (const Page& page : HostilePages()) {
-    const std::string html = Wrap(page, false);
+    const std::string html = Wrap(page, /*withNamespace=*/false);
     htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
                                     HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
     ASSERT_NE(doc, nullptr) << page.kind;
@@ -224,8 +224,10 @@ TEST(FormControlsOutside, LibxmlReadsEveryPageWithoutAnError) {
   FORMTEST_REQUIRE_TOOL("xmllint");
   int index = 0;
   for (const Page& page : HostilePages()) {
-    const std::string path = formtest::WriteScratch("page" + std::to_string(index++) + ".html", Wrap(page, false));
-    EXPECT_EQ(RunWithErrors("xmllint --html --noout " + path), "") << page.kind << ":\n" << Wrap(page, false);
+    const std::string path =
+        formtest::WriteScratch("page" + std::to_string(index++) + ".html", Wrap(page, /*withNamespace=*/false));
+    EXPECT_EQ(RunWithErrors("xmllint --html --noout " + path), "") << page.kind << ":\n"
+                                                                   << Wrap(page, /*withNamespace=*/false);
   }
 }
 
@@ -234,12 +236,14 @@ TEST(FormControlsOutside, PythonReadsEveryAttributeBack) {
   const std::vector<Page> pages = HostilePages();
   std::vector<std::string> paths;
   for (const Page& page : pages)
-    paths.push_back(formtest::WriteScratch("py" + std::to_string(paths.size()) + ".html", Wrap(page, false)));
+    paths.push_back(
+        formtest::WriteScratch("py" + std::to_string(paths.size()) + ".html", Wrap(page, /*withNamespace=*/false)));
   const std::vector<Attributes> read = ReadClvAttributes(paths);
   for (size_t i = 0; i < pages.size(); ++i) {
     for (const auto& [name, value] : pages[i].expected) {
       const auto found = read[i].find(name);
-      ASSERT_NE(found, read[i].end()) << pages[i].kind << " " << name << "\n" << Wrap(pages[i], false);
+      ASSERT_NE(found, read[i].end()) << pages[i].kind << " " << name << "\n"
+                                      << Wrap(pages[i], /*withNamespace=*/false);
       EXPECT_EQ(found->second, value) << pages[i].kind << " " << name;
     }
   }
@@ -253,7 +257,7 @@ TEST(FormControlsOutside, EveryAttributeSurvivesTidy) {
   std::vector<std::string> originals, repaired;
   for (const Page& page : pages) {
     const std::string name = "tidy" + std::to_string(originals.size());
-    originals.push_back(formtest::WriteScratch(name + ".html", Wrap(page, true)));
+    originals.push_back(formtest::WriteScratch(name + ".html", Wrap(page, /*withNamespace=*/true)));
     const std::string xhtml = formtest::RunTool("tidy -q -asxhtml --show-warnings no " + originals.back());
     ASSERT_FALSE(xhtml.empty()) << page.kind;
     repaired.push_back(formtest::WriteScratch(name + ".xhtml", xhtml));

@@ -45,7 +45,7 @@ inline constexpr const char kFormHtml[] =
 
 // Sets the text of the first field with the id.
 inline void SetFieldText(_xmlDoc* doc, const std::string& id, const char* text) {
-  SetNodeValue(SimpleDoXPath(("//Field[@id=" + SafeXPathString(id) + "]").c_str(), doc), text, true);
+  SetNodeValue(SimpleDoXPath(("//Field[@id=" + SafeXPathString(id) + "]").c_str(), doc), text, /*escape=*/true);
 }
 
 // A project with the two categories; forms added to it register with the monitor.
@@ -75,7 +75,7 @@ class FormProject {
   // A form of the project made from the template.
   CFormDocument* AddForm(const char* html = kFormHtml) {
     auto* form = new CFormDocument();
-    form->SetData(html, nullptr, true);
+    form->SetData(html, nullptr, /*rebuild=*/true);
     project.GetDocs()->Add(form);
     return form;
   }

@@ -21,7 +21,7 @@ using namespace formtest;
 
 namespace {
 
-std::u16string BracedGuid(const GUID& guid) { return groundwork::GUIDToString(guid, false); }
+std::u16string BracedGuid(const GUID& guid) { return groundwork::GUIDToString(guid, /*withoutBraces=*/false); }
 
 class FormLocksTest : public ::testing::Test {
  protected:
@@ -192,7 +192,7 @@ TEST_F(FormLocksTest, LinksGatherTheCustomPropertiesOfAllThreeSources) {
   html.insert(html.find("</body>"),
               "<span clv:control=\"text\" id=\"B1\" clv:controlname=\"Title\" clv:datasrc=\"/projectsummary/title\">"
               "</span>");
-  form->SetData(html.c_str(), nullptr, true);
+  form->SetData(html.c_str(), nullptr, /*rebuild=*/true);
   CGlobalDataLinks links;
   form->GetGlobalDataLinks(links);
   EXPECT_EQ(links, (CGlobalDataLinks{{u"risk", {u"cost", u"owner"}}, {u"site", {u"name"}}}));
@@ -200,7 +200,7 @@ TEST_F(FormLocksTest, LinksGatherTheCustomPropertiesOfAllThreeSources) {
   // A second form adds to the same map; a form without parent adds nothing.
   links[u"other"].insert(u"kept");
   CFormDocument loose;
-  loose.SetData(html.c_str(), nullptr, true);
+  loose.SetData(html.c_str(), nullptr, /*rebuild=*/true);
   loose.GetGlobalDataLinks(links);
   EXPECT_EQ(links.size(), 3u);
 }
@@ -278,7 +278,7 @@ TEST_F(FormLocksTest, MarkupFormatsStoredNumbersForTheUsersLocale) {
             cases[i].format + "\"></span>";
   }
   html += "</body></html>";
-  form->SetData(html.c_str(), nullptr, true);
+  form->SetData(html.c_str(), nullptr, /*rebuild=*/true);
   for (size_t i = 0; i < std::size(cases); ++i)
     SetFieldText(form->GetDataXmlDoc(), "N" + std::to_string(i), cases[i].stored);
   SwitchOffFormulas(form->GetDataXmlDoc());
@@ -303,11 +303,11 @@ TEST_F(FormLocksTest, MarkupEmptiesGraphsAndTakesIdsAsLiterals) {
   const char* graphs =
       "<Graphs xmlns:v=\"urn:schemas-microsoft-com:vml\"><Graph id=\"G1\"><v:group><v:rect/></v:group></Graph>"
       "</Graphs>";
-  form->SetData(html.c_str(), graphs, true);
+  form->SetData(html.c_str(), graphs, /*rebuild=*/true);
   SetFieldText(form->GetDataXmlDoc(), "Q'1", "quoted");
   SwitchOffFormulas(form->GetDataXmlDoc());
   std::string page;
-  form->GetData(false, page);
+  form->GetData(/*noData=*/false, page);
   EXPECT_NE(page.find("rect"), std::string::npos);
   auto doc = Parse(form->GetMarkup(0));
   ASSERT_TRUE(doc);

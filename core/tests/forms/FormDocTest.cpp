@@ -52,7 +52,7 @@ TEST(FormDocumentTest, ANewFormHasFourEmptyStoragesAndSavesNothingIntoThem) {
 
 TEST(FormDocumentTest, ReloadGivesTheSameDocumentsAndMendsTheTableHeaderStyle) {
   CFormDocument form;
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   ASSERT_TRUE(form.GetXsltDoc() && form.GetNoDataXmlDoc() && form.GetDataXmlDoc());
   SetFieldText(form.GetDataXmlDoc(), "A1", "Ann");
   auto* header = new CStyle();
@@ -89,7 +89,7 @@ TEST(FormDocumentTest, ReloadGivesTheSameDocumentsAndMendsTheTableHeaderStyle) {
 
 TEST(FormDocumentTest, AMissingStorageLeavesAllThreeDocumentsOut) {
   CFormDocument form;
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   std::string text = SaveToContentsXml(form);
   form.GetStorages()->Remove(form.GetStorages()->FindStorage(u"nodata-xml"));
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
@@ -108,7 +108,7 @@ TEST(FormDocumentTest, AMissingStorageLeavesAllThreeDocumentsOut) {
 
 TEST(FormDocumentTest, GetDataRendersThePageWithItsBracesAndNoMarkers) {
   CFormDocument form;
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   SetFieldText(form.GetDataXmlDoc(), "A1", "Ann");
   for (bool noData : {true, false}) {
     std::string page;
@@ -135,7 +135,7 @@ TEST(FormDocumentTest, GetDataRendersThePageWithItsBracesAndNoMarkers) {
   CFormDocument empty;
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   std::string page = "unchanged";
-  empty.GetData(false, page);
+  empty.GetData(/*noData=*/false, page);
   empty.GetDataTable("D1", page);
   EXPECT_EQ(page, "unchanged");
   EXPECT_EQ(answer.shown().size(), 4u);
@@ -145,7 +145,7 @@ TEST(FormDocumentTest, GetDataRendersThePageWithItsBracesAndNoMarkers) {
 TEST(FormDocumentTest, AStoredStylesheetReadsNoFile) {
   const std::string secret = WriteScratch("secret.xml", "<secret>hidden words</secret>");
   CFormDocument form;
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   std::string xslt = GetXML(form.GetXsltDoc());
   groundwork::StringReplace(xslt, "<title>Risk</title>",
                             ("<title><xsl:value-of select=\"document('" + secret + "')\"/></title>").c_str());
@@ -157,7 +157,7 @@ TEST(FormDocumentTest, AStoredStylesheetReadsNoFile) {
   ASSERT_TRUE(LoadFromContentsXml(loaded, text));
   ASSERT_NE(loaded.GetXsltDoc(), nullptr);
   std::string page;
-  loaded.GetData(false, page);
+  loaded.GetData(/*noData=*/false, page);
   EXPECT_EQ(page.find("hidden words"), std::string::npos);
   EXPECT_EQ(loaded.GetMarkup(0).find("hidden words"), std::string::npos);
 }
@@ -165,14 +165,14 @@ TEST(FormDocumentTest, AStoredStylesheetReadsNoFile) {
 TEST(FormDocumentTest, XsltprocRendersTheStoredTextsAsTheFormDoes) {
   FORMTEST_REQUIRE_TOOL("xsltproc");
   CFormDocument form;
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   SetFieldText(form.GetDataXmlDoc(), "A1", "Ann & Bob");
   SaveToContentsXml(form);
   const std::string xslt = WriteScratch("form.xslt", form.GetStorages()->FindStorage(u"contents-xslt")->GetUTF8());
   const std::string data = WriteScratch("form-data.xml", form.GetStorages()->FindStorage(u"data-xml")->GetUTF8());
   const std::string outside = ReplaceMarkers(RunTool("xsltproc --nonet '" + xslt + "' '" + data + "'"));
   std::string page;
-  form.GetData(false, page);
+  form.GetData(/*noData=*/false, page);
   EXPECT_EQ(Normalised(page.substr(3)), Normalised(outside));
 }
 
@@ -180,13 +180,13 @@ TEST(FormDocumentTest, XsltprocRendersTheStoredTextsAsTheFormDoes) {
 
 TEST(FormDocumentTest, SetDataRebuildsAndCarriesTheEntriesOver) {
   CFormDocument form;
-  form.SetData("<p>", nullptr, true);  // 3 bytes: nothing
+  form.SetData("<p>", nullptr, /*rebuild=*/true);  // 3 bytes: nothing
   EXPECT_EQ(form.GetXsltDoc(), nullptr);
-  form.SetData(nullptr, nullptr, true);
+  form.SetData(nullptr, nullptr, /*rebuild=*/true);
   EXPECT_EQ(form.GetXsltDoc(), nullptr);
 
   // A new form has no entries to carry: its data XML is its structure.
-  form.SetData((std::string("\xEF\xBB\xBF") + kFormHtml).c_str(), nullptr, true);
+  form.SetData((std::string("\xEF\xBB\xBF") + kFormHtml).c_str(), nullptr, /*rebuild=*/true);
   ASSERT_NE(form.GetDataXmlDoc(), nullptr);
   EXPECT_EQ(GetXML(form.GetDataXmlDoc()), GetXML(form.GetNoDataXmlDoc()));
   SetFieldText(form.GetDataXmlDoc(), "K1", "Ann");
@@ -196,14 +196,14 @@ TEST(FormDocumentTest, SetDataRebuildsAndCarriesTheEntriesOver) {
   std::string changed = kFormHtml;
   groundwork::StringReplace(changed, "clv:controlname=\"Owner\"", "clv:controlname=\"Holder\"");
   const std::string before = GetXML(form.GetDataXmlDoc());
-  form.SetData(changed.c_str(), nullptr, false);
+  form.SetData(changed.c_str(), nullptr, /*rebuild=*/false);
   EXPECT_EQ(GetXML(form.GetDataXmlDoc()), before);
   EXPECT_EQ(Attr(form.GetNoDataXmlDoc(), "//Field[@id='A1']", "name"), "Holder");
 
   // With rebuild the entry survives in the new structure, and an invalid one is cleared.
   SetFieldText(form.GetDataXmlDoc(), "V1", "not a whole number");
   SetNodeAttrib(Find(form.GetDataXmlDoc(), "//Field[@id='V1']"), "modified", "true");
-  form.SetData(changed.c_str(), nullptr, true);
+  form.SetData(changed.c_str(), nullptr, /*rebuild=*/true);
   EXPECT_EQ(Attr(form.GetDataXmlDoc(), "//Field[@id='A1']", "name"), "Holder");
   EXPECT_EQ(GetNodeValue(Find(form.GetDataXmlDoc(), "//Field[@id='K1']")), "Ann");
   EXPECT_EQ(GetNodeValue(Find(form.GetDataXmlDoc(), "//Field[@id='V1']")), "");
@@ -213,7 +213,7 @@ TEST(FormDocumentTest, SetDataRebuildsAndCarriesTheEntriesOver) {
 // converts into nothing: the form keeps its stylesheet, its structure and its entries.
 TEST(FormDocumentTest, ATemplateThatFailsToConvertCostsTheFormNothing) {
   CFormDocument form;
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   SetFieldText(form.GetDataXmlDoc(), "A1", "Ann");
   const std::string xslt = GetXML(form.GetXsltDoc());
   const std::string noData = GetXML(form.GetNoDataXmlDoc());
@@ -236,13 +236,13 @@ TEST(FormDocumentTest, ATemplateThatFailsToConvertCostsTheFormNothing) {
 class SetDataWithKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    form.SetData(kFormHtml, nullptr, true);
+    form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
     // Two body rows keyed "a" and "b", and a list key field beside them.
     _xmlNode* row = Find(form.GetDataXmlDoc(), "//DataTable[@id='D1']/Body/Row");
-    SetNodeValue(SimpleDoXPath("Field[@id='K1']", row), "a", true);
+    SetNodeValue(SimpleDoXPath("Field[@id='K1']", row), "a", /*escape=*/true);
     _xmlNode* copy = xmlCopyNode(row, 1);
     xmlAddNextSibling(row, copy);
-    SetNodeValue(SimpleDoXPath("Field[@id='K1']", copy), "b", true);
+    SetNodeValue(SimpleDoXPath("Field[@id='K1']", copy), "b", /*escape=*/true);
   }
   std::string Cell(int row, const char* id) {
     return GetNodeValue(
@@ -295,7 +295,7 @@ TEST_F(SetDataWithKeyTest, AListKeyMatchesItsSelectedItem) {
   for (int row = 1; row <= 2; ++row) {
     _xmlNode* key = Find(form.GetDataXmlDoc(), "//DataTable/Body/Row[" + std::to_string(row) + "]/Field[@id='K1']");
     SetNodeAttrib(key, "dataform", "list");
-    SetNodeValue(key, "", true);
+    SetNodeValue(key, "", /*escape=*/true);
     CreateNode(key, "Item", row == 1 ? "x" : "y");
     SetNodeAttrib(CreateNode(key, "Item", row == 1 ? "y" : "x"), "selected", "true");
   }
@@ -320,7 +320,7 @@ TEST(FormDocumentTest, ListenersHearTheOutermostEndUpdateOnce) {
   form.Unadvise(&second);
   form.Unadvise(&second);
   form.Advise(&second);
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   form.EndUpdate();  // unmatched: nobody hears
   form.BeginUpdate();
   form.BeginUpdate();

@@ -37,11 +37,11 @@ TEST_F(FormDocUtilTest, InitializeSingleCheckAndListFields) {
 
   // true-false: only the exact word "checked" checks.
   _xmlNode* done = Node("//Field[@id='F4']");
-  InitializeXMLFieldEntry(done, nullptr, true);
+  InitializeXMLFieldEntry(done, nullptr, /*markModified=*/true);
   EXPECT_EQ(GetNodeAttrib(done, "checked"), "true");
   EXPECT_EQ(GetNodeAttrib(done, "modified"), "true");
   SetNodeAttrib(done, "default-value", "true");
-  InitializeXMLFieldEntry(done, nullptr, false);
+  InitializeXMLFieldEntry(done, nullptr, /*markModified=*/false);
   EXPECT_EQ(GetNodeAttrib(done, "checked"), "false");
   EXPECT_EQ(GetNodeAttrib(done, "modified"), "true");  // never removed
 
@@ -53,7 +53,7 @@ TEST_F(FormDocUtilTest, InitializeSingleCheckAndListFields) {
   for (const Case& c : cases) {
     _xmlNode* state = Node("/Form/DataTable/Body/Row[1]/Field[@id='B3']");
     SetNodeAttrib(state, "default-value", c.defaultValue);
-    InitializeXMLFieldEntry(state, nullptr, false);
+    InitializeXMLFieldEntry(state, nullptr, /*markModified=*/false);
     std::string selected;
     for (_xmlNode* item : formdoc::ElementChildren(state)) {
       selected += GetNodeAttrib(item, "selected") == "true" ? '1' : '0';
@@ -65,7 +65,7 @@ TEST_F(FormDocUtilTest, InitializeSingleCheckAndListFields) {
 
 TEST_F(FormDocUtilTest, InitializeRichTextReplacesTheElementAndInitialValuesWin) {
   _xmlNode* notes = Node("//Field[@id='F5']");
-  _xmlNode* fresh = InitializeXMLFieldEntry(notes, nullptr, true);
+  _xmlNode* fresh = InitializeXMLFieldEntry(notes, nullptr, /*markModified=*/true);
   EXPECT_NE(fresh, notes);
   EXPECT_EQ(fresh, Node("//Field[@id='F5']"));
   EXPECT_EQ(GetNodeValue(fresh), "none");
@@ -75,11 +75,11 @@ TEST_F(FormDocUtilTest, InitializeRichTextReplacesTheElementAndInitialValuesWin)
 
   // An initial value replaces a list's items by its plain text, markup kept literally.
   FieldInitialValues initial{{u"F3", u"<b>&"}, {u"F1", u""}};
-  _xmlNode* level = InitializeXMLFieldEntry(Node("//Field[@id='F3']"), &initial, false);
+  _xmlNode* level = InitializeXMLFieldEntry(Node("//Field[@id='F3']"), &initial, /*markModified=*/false);
   EXPECT_EQ(GetNodeValue(level), "<b>&");
   EXPECT_EQ(Count(doc.get(), "//Field[@id='F3']/Item"), 0);
   // An empty initial value counts as none.
-  InitializeXMLFieldEntry(Node("//Field[@id='F1']"), &initial, false);
+  InitializeXMLFieldEntry(Node("//Field[@id='F1']"), &initial, /*markModified=*/false);
   EXPECT_EQ(GetNodeValue(Node("//Field[@id='F1']")), "untitled");
 }
 
@@ -156,7 +156,7 @@ TEST_F(FormDocUtilTest, NameAndKeyCollectors) {
 
 TEST_F(FormDocUtilTest, AddRowBeforeTheFirst) {
   FieldInitialValues initial{{u"B2", u"9.5"}};
-  AddRowToXMLDoc(doc.get(), u"T", 1, true, &initial);
+  AddRowToXMLDoc(doc.get(), u"T", 1, /*before=*/true, &initial);
   EXPECT_EQ(Rows(), 4);
   _xmlNode* added = Node("/Form/DataTable/Body/Row[1]");
   EXPECT_EQ(GetNodeValue(SimpleDoXPath("Field[@id='B1']", added)), "new");
@@ -169,7 +169,7 @@ TEST_F(FormDocUtilTest, AddRowBeforeTheFirst) {
 
   // The callable form hands over each new entry.
   int filled = 0;
-  AddRowToXMLDoc(doc.get(), u"T", 4, false, nullptr, [&](_xmlNode* entry) { filled += entry != nullptr; });
+  AddRowToXMLDoc(doc.get(), u"T", 4, /*before=*/false, nullptr, [&](_xmlNode* entry) { filled += entry != nullptr; });
   EXPECT_EQ(filled, 6);
   EXPECT_EQ(Rows(), 5);
   EXPECT_EQ(GetNodeValue(Node("/Form/DataTable/Body/Row[5]/Field[@id='B1']")), "new");
@@ -178,12 +178,12 @@ TEST_F(FormDocUtilTest, AddRowBeforeTheFirst) {
 TEST_F(FormDocUtilTest, RowNumbersOutsideTheTableChangeNothing) {
   const std::string before = GetXML(doc.get());
   for (int row : {-1, 0, 4, 100}) {
-    AddRowToXMLDoc(doc.get(), u"T", row, false, nullptr);
+    AddRowToXMLDoc(doc.get(), u"T", row, /*before=*/false, nullptr);
     DeleteRowFromXMLDoc(doc.get(), u"T", row);
-    AddColumnToXMLDoc(doc.get(), u"T", row, false);
+    AddColumnToXMLDoc(doc.get(), u"T", row, /*before=*/false);
     DeleteColumnFromXMLDoc(doc.get(), u"T", row);
   }
-  AddRowToXMLDoc(doc.get(), u"T' or '1'='1", 1, false, nullptr);
+  AddRowToXMLDoc(doc.get(), u"T' or '1'='1", 1, /*before=*/false, nullptr);
   DeleteRowFromXMLDoc(nullptr, u"T", 1);
   EXPECT_EQ(GetXML(doc.get()), before);
   EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(nullptr, u"T"), 0);
@@ -204,7 +204,7 @@ TEST(FormDocUtilIds, IdsWithApostrophesAndQuotesAreLiterals) {
   EXPECT_EQ(value, u"two");
   EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t'1"), 1);
   EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t' or @id='t"), 0);
-  AddRowToXMLDoc(doc.get(), u"t'1", 1, false, nullptr);
+  AddRowToXMLDoc(doc.get(), u"t'1", 1, /*before=*/false, nullptr);
   EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t'1"), 2);
   EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"t"), 2);
   std::vector<std::u16string> names;
@@ -230,7 +230,7 @@ TEST_F(FormDocUtilTest, DeleteRowsDownToTheLastWhichIsCleared) {
 TEST_F(FormDocUtilTest, ColumnsAddDeleteAndCount) {
   EXPECT_EQ(GetNumberOfRepeatingColumnsFromXMLDoc(doc.get(), u"T"), 1);  // the header's
   // Column 2: header and footer rows have one repeating cell and stay as they are.
-  AddColumnToXMLDoc(doc.get(), u"T", 2, false);
+  AddColumnToXMLDoc(doc.get(), u"T", 2, /*before=*/false);
   EXPECT_EQ(Count(doc.get(), "/Form/DataTable/Header/Row/*[@repeatcol]"), 1);
   EXPECT_EQ(Count(doc.get(), "/Form/DataTable/Body/Row[2]/*[@repeatcol]"), 4);
   EXPECT_EQ(BodyCell(2, 2), "21");
@@ -253,7 +253,7 @@ TEST_F(FormDocUtilTest, ColumnsAddDeleteAndCount) {
   DeleteColumnFromSection(doc.get(), "T", "Body", 3);
   EXPECT_EQ(GetNumberOfRepeatingColumnsFromXMLDoc(doc.get(), u"T"), 2);
   int filled = 0;
-  AddColumnToSection(doc.get(), u"T", u"Body", 1, true, [&](_xmlNode*) { ++filled; });
+  AddColumnToSection(doc.get(), u"T", u"Body", 1, /*before=*/true, [&](_xmlNode*) { ++filled; });
   EXPECT_EQ(filled, 3);
   EXPECT_EQ(BodyCell(3, 1), "");
   EXPECT_EQ(BodyCell(3, 2), "31");

@@ -96,7 +96,7 @@ TEST(ValidateFieldData, MessageKeptAndRejectedValueNeverAPattern) {
   EXPECT_EQ(message, u"earlier problem");
   EXPECT_EQ(ValueOf(doc.get(), "a"), "");
 
-  SetNodeValue(Find(doc.get(), "//Field"), longValue.c_str(), true);
+  SetNodeValue(Find(doc.get(), "//Field"), longValue.c_str(), /*escape=*/true);
   message.clear();
   EXPECT_FALSE(ValidateFieldData(doc.get(), message));
   EXPECT_EQ(message, groundwork::FromUtf8(longValue) + u" is an invalid format.  Enter an integer value.");

@@ -43,7 +43,7 @@ struct LinkProject {
     project.GetDataDoc()->GetCustomCatalogItems()->Add(category);
   }
   static std::string Link(const CDocument* doc) {
-    return groundwork::ToUtf8(groundwork::GUIDToString(doc->GetPersistID(), false));
+    return groundwork::ToUtf8(groundwork::GUIDToString(doc->GetPersistID(), /*withoutBraces=*/false));
   }
 };
 
@@ -219,7 +219,7 @@ TEST(HyperlinkUpkeepOutside, BracesInANameKeepTheStylesheetWorking) {
   CFormHyperlinkProxy link;
   link.SetType(CHyperlink::htInternal);
   link.SetDisplay(u"open the plan");
-  link.SetUrl(groundwork::GUIDToString(p.plan->GetPersistID(), false).c_str());
+  link.SetUrl(groundwork::GUIDToString(p.plan->GetPersistID(), /*withoutBraces=*/false).c_str());
   link.SetToolName(u"Plan");
   const std::string page = "<html><body><p>" + groundwork::ToUtf8(link.CreateHTML()) + "</p></body></html>";
   const std::string xhtml = ConvertHtmlToXHtml(page.c_str(), nullptr);

@@ -56,21 +56,21 @@ TEST_F(FormMonitorTest, FormsRegisterOnceWithTheirDesignStateAndSharedDataUse) {
   std::string html = kFormHtml;
   groundwork::StringReplace(html, "SETDATA(", " \tsetdata(");
   auto* designed = new CFormDocument();
-  designed->SetData(html.c_str(), nullptr, true);
+  designed->SetData(html.c_str(), nullptr, /*rebuild=*/true);
   designed->GetPropertyMap()->SetValue(u"\\View\\DesignMode", u"-1");
   designed->SetParent(nullptr);  // registers also without a parent
   ASSERT_NE(Info(designed), nullptr);
   EXPECT_FALSE(Info(designed)->m_bAutoUpdate);
   EXPECT_TRUE(Info(designed)->m_bUsesSETDATA);
-  monitor.Update(designed, false);
+  monitor.Update(designed, /*autoUpdate=*/false);
   EXPECT_FALSE(Info(designed)->m_bUsesSETDATA);
-  monitor.Update(designed, true);
+  monitor.Update(designed, /*autoUpdate=*/true);
   EXPECT_TRUE(Info(designed)->m_bAutoUpdate);
   EXPECT_TRUE(Info(designed)->m_bUsesSETDATA);
   delete designed;
   EXPECT_EQ(Info(designed), nullptr);
   CFormDocument never;
-  monitor.Update(&never, true);  // never added: nothing
+  monitor.Update(&never, /*autoUpdate=*/true);  // never added: nothing
   EXPECT_EQ(Info(&never), nullptr);
 
   // A form without SETDATA.
@@ -108,7 +108,7 @@ TEST_F(FormMonitorTest, ASkipHoldsForOneRunAndDesignedFormsAreLeftOut) {
   groundwork::StringReplace(plain, "SETDATA(1.23456,&quot;/risk/cost&quot;)", "1+1");
   CFormDocument* reading = kit.AddForm(plain.c_str());  // shares no data: never run
   CFormDocument* designed = kit.AddForm();
-  monitor.Update(designed, false);
+  monitor.Update(designed, /*autoUpdate=*/false);
   monitor.StartMonitoring(&kit.project);
   monitor.SkipAutoUpdate(form);
   monitor.SkipAutoUpdate(form);
@@ -121,7 +121,7 @@ TEST_F(FormMonitorTest, ASkipHoldsForOneRunAndDesignedFormsAreLeftOut) {
   EXPECT_EQ(Owner(reading), "");
   EXPECT_EQ(Owner(designed), "");
   // A run itself may be started by hand.
-  monitor.Update(designed, true);
+  monitor.Update(designed, /*autoUpdate=*/true);
   monitor.ExecuteDataSharingAndFormula();
   EXPECT_EQ(Owner(designed), "Cleo");
 }
@@ -160,7 +160,7 @@ TEST_F(FormMonitorTest, RemovingTheLastFormEndsMonitoringAndForgetsItsSkip) {
 }
 
 TEST_F(FormMonitorTest, StartingRestoresTheLockStatesOnceEvenWithoutAProject) {
-  const std::u16string lockId = groundwork::GUIDToString(form->GetPersistID(), false) + u" - Total";
+  const std::u16string lockId = groundwork::GUIDToString(form->GetPersistID(), /*withoutBraces=*/false) + u" - Total";
   form->AddLockedDataItem(record->GetGUID(), u"cost", lockId.c_str(), u"ui");
   form->SaveDataItemLockState();
   form->UnlockDataItems();  // nothing was locked on the item: the list empties

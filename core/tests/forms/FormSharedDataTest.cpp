@@ -26,7 +26,7 @@ using formtest::Find;
 namespace {
 
 constexpr GUID Guid(uint32_t n) { return GUID{n, 0x1111, 0x2222, {0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA}}; }
-std::string Key(uint32_t n) { return groundwork::ToUtf8(groundwork::GUIDToString(Guid(n), false)); }
+std::string Key(uint32_t n) { return groundwork::ToUtf8(groundwork::GUIDToString(Guid(n), /*withoutBraces=*/false)); }
 
 // A catalog item that counts how often its lists are built.
 class CCountingCatalogItem : public CTestCatalogItem {
@@ -290,7 +290,7 @@ TEST_F(SharedDataTest, FilterOperatorsByDataFormat) {
   std::u16string dueDate, laterDate;
   ASSERT_TRUE(groundwork::ConvertDateToStr(40000, u"ddddd", dueDate, LOCALE_USER_DEFAULT));
   ASSERT_TRUE(groundwork::ConvertDateToStr(40001, u"ddddd", laterDate, LOCALE_USER_DEFAULT));
-  const std::u16string id = groundwork::GUIDToString(Guid(1), false);
+  const std::u16string id = groundwork::GUIDToString(Guid(1), /*withoutBraces=*/false);
   struct Case {
     std::u16string key, op, value;
     bool holds;
@@ -336,7 +336,7 @@ TEST_F(SharedDataTest, FilterOperatorsByDataFormat) {
 TEST_F(SharedDataTest, SelectionRules) {
   CTestDataItem* item = AddItem(1, u"b-item");
   const CFilters passing{{u"name", u"starts", u"b"}}, failing{{u"name", u"starts", u"a"}}, none;
-  const CFilters listed{{u"dataid", u"IN", groundwork::GUIDToString(Guid(1), false)}};
+  const CFilters listed{{u"dataid", u"IN", groundwork::GUIDToString(Guid(1), /*withoutBraces=*/false)}};
   struct Case {
     const char16_t* mode;
     const CFilters& automatic;
@@ -490,8 +490,8 @@ TEST_F(SharedDataTest, SettledTableFollowsEveryChangeOfItsInputs) {
        "one|two", "//Body/Row/Field[@id='L']/Item[@value='20']", 2},
       {"a list growing", [&] { catalog->lists[u"level"].emplace_back(u"Top", u"4"); }, "one|two",
        "//Body/Row/Field[@id='L' and count(Item)=4]", 2},
-      {"a cell typed over", [&] { SetNodeValue(Node("//Body/Row[2]/Field[@id='N']"), "typed", true); }, "one|two", "",
-       0},
+      {"a cell typed over", [&] { SetNodeValue(Node("//Body/Row[2]/Field[@id='N']"), "typed", /*escape=*/true); },
+       "one|two", "", 0},
       {"a choice cleared in the page", [&] { RemoveNodeAttrib(Node(selected), "selected"); }, "one|two",
        selected + "[@value='1']", 1},
       {"an item's row given away", [&] { SetNodeAttrib(Node("//Body/Row[1]/Field[@id='N']"), "dataid", ""); },

@@ -311,7 +311,7 @@ TEST(SortDataTable, TrueFalseSortsCheckedFirst) {
   std::vector<_xmlNode*> keys;
   SimpleDoXPath("//Body/Row/Field[@id='K']", doc.get(), keys);
   for (size_t i = 0; i < keys.size(); ++i) SetNodeAttrib(keys[i], "checked", checked[i]);
-  SortDataTable(doc.get(), u"T", u"K", true, -1);
+  SortDataTable(doc.get(), u"T", u"K", /*ascending=*/true, -1);
   EXPECT_EQ(RowOrder(doc.get()), "2 4 1 3");
 }
 
@@ -324,10 +324,10 @@ TEST(SortDataTable, RepeatingColumnsAndRowsWithoutTheField) {
   groundwork::XmlDocHandle doc = formtest::Parse("<Form><DataTable id=\"T\"><Body>" + row("1", "1", "30") +
                                                  "<Row><Field id=\"N\">free</Field></Row>" + row("2", "2", "10") +
                                                  row("3", "3", "20") + "</Body></DataTable></Form>");
-  SortDataTable(doc.get(), u"T", u"C", true, 2);
+  SortDataTable(doc.get(), u"T", u"C", /*ascending=*/true, 2);
   EXPECT_EQ(RowOrder(doc.get()), "free 2 3 1") << "by the second copies; the row without the field stays first";
   // Without a position a row matches once per copy, yet moves once, by its first copy.
-  SortDataTable(doc.get(), u"T", u"C", false, -1);
+  SortDataTable(doc.get(), u"T", u"C", /*ascending=*/false, -1);
   EXPECT_EQ(RowOrder(doc.get()), "free 3 2 1");
   EXPECT_EQ(Count(doc.get(), "//Body/Row"), 4);
   EXPECT_EQ(Count(doc.get(), "//Body/Row/Field[@id='C']"), 6);
@@ -336,15 +336,15 @@ TEST(SortDataTable, RepeatingColumnsAndRowsWithoutTheField) {
 TEST(SortDataTable, NothingToSortChangesNothing) {
   groundwork::XmlDocHandle doc = SortFixture("dataform=\"single\" datatype=\"integer\"", {"5"});
   const std::string one = GetXML(doc.get());
-  SortDataTable(doc.get(), u"T", u"K", false, -1);
+  SortDataTable(doc.get(), u"T", u"K", /*ascending=*/false, -1);
   EXPECT_EQ(GetXML(doc.get()), one);
 
   doc = SortFixture("dataform=\"single\" datatype=\"integer\"", {"5", "4"});
   const std::string two = GetXML(doc.get());
-  SortDataTable(doc.get(), u"none", u"K", true, -1);
-  SortDataTable(doc.get(), u"T", u"missing", true, -1);
-  SortDataTable(doc.get(), u"T", u"K", true, 3);
-  SortDataTable(doc.get(), u"T'", u"K']|//*[", true, -1);
-  SortDataTable(nullptr, u"T", u"K", true, -1);
+  SortDataTable(doc.get(), u"none", u"K", /*ascending=*/true, -1);
+  SortDataTable(doc.get(), u"T", u"missing", /*ascending=*/true, -1);
+  SortDataTable(doc.get(), u"T", u"K", /*ascending=*/true, 3);
+  SortDataTable(doc.get(), u"T'", u"K']|//*[", /*ascending=*/true, -1);
+  SortDataTable(nullptr, u"T", u"K", /*ascending=*/true, -1);
   EXPECT_EQ(GetXML(doc.get()), two);
 }

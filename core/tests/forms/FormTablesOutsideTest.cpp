@@ -58,13 +58,13 @@ class FormTablesOutsideTest : public ::testing::Test {
 
 TEST_F(FormTablesOutsideTest, RowAndColumnOperations) {
   FieldInitialValues initial{{u"B2", u"9.5"}};
-  AddRowToXMLDoc(doc.get(), u"T", 2, false, &initial);
+  AddRowToXMLDoc(doc.get(), u"T", 2, /*before=*/false, &initial);
   ExpectLikeFile(doc.get(), "add_row.xml");
   EXPECT_EQ(XmllintCount(doc.get(), "rows.xml", "count(/Form/DataTable[@id='T']/Body/Row)"),
             GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"T"));
   EXPECT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(doc.get(), u"T"), 4);
 
-  AddColumnToXMLDoc(doc.get(), u"T", 1, true);
+  AddColumnToXMLDoc(doc.get(), u"T", 1, /*before=*/true);
   ExpectLikeFile(doc.get(), "add_column.xml");
   EXPECT_EQ(XmllintCount(doc.get(), "columns.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol='true'])"),
             4);
@@ -95,9 +95,9 @@ TEST_F(FormTablesOutsideTest, PastesAndSorts) {
   EXPECT_EQ(
       XmllintCount(doc.get(), "paste_cols_count.xml", "count(/Form/DataTable[@id='T']/Body/Row[1]/*[@repeatcol])"), 4);
 
-  SortDataTable(doc.get(), u"T", u"B2", false, -1);
+  SortDataTable(doc.get(), u"T", u"B2", /*ascending=*/false, -1);
   ExpectLikeFile(doc.get(), "sorted_by_cost.xml");
-  SortDataTable(doc.get(), u"T", u"B1", true, -1);
+  SortDataTable(doc.get(), u"T", u"B1", /*ascending=*/true, -1);
   ExpectLikeFile(doc.get(), "sorted_by_task.xml");
 }
 

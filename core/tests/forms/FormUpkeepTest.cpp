@@ -24,11 +24,11 @@ CDataStorage* AddPicture(CFormDocument& form, const char16_t* name) {
 
 TEST(FormUpkeepTest, PicturesThatNeitherTextShowsLeaveTheForm) {
   CFormDocument form;
-  form.SetData(kFormHtml, nullptr, true);
+  form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
   SetFieldText(form.GetDataXmlDoc(), "K1", "<img src=\"zid://picture/{A1}\"/>");  // a rich-text value
   // The stylesheet names pictures with the braces hidden behind their markers.
   _xmlNode* title = SimpleDoXPath("//*[local-name()='title']", form.GetXsltDoc());
-  SetNodeValue(title, (std::string(kFormLeftBraceMarker) + "B2" + kFormRightBraceMarker).c_str(), true);
+  SetNodeValue(title, (std::string(kFormLeftBraceMarker) + "B2" + kFormRightBraceMarker).c_str(), /*escape=*/true);
   SetNodeAttrib(title, "alt", "{C3}");  // braces as they stand do not count
   AddPicture(form, u"{A1}");
   AddPicture(form, u"{B2}");

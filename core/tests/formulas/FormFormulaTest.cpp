@@ -271,8 +271,8 @@ TEST_F(FormFormulaTest, IntegersRoundAndDatesRoundDown) {
 TEST_F(FormFormulaTest, BoundRowsOfAnotherTypeAreLeftAlone) {
   CCustomDataItem* risk = kit.AddRecord(u"risk", u"owner", u"Ann");
   CCustomDataItem* site = kit.AddRecord(u"site", u"name", u"Plant");
-  const std::string siteId = groundwork::ToUtf8(groundwork::GUIDToString(site->GetGUID(), false));
-  const std::string riskId = groundwork::ToUtf8(groundwork::GUIDToString(risk->GetGUID(), false));
+  const std::string siteId = groundwork::ToUtf8(groundwork::GUIDToString(site->GetGUID(), /*withoutBraces=*/false));
+  const std::string riskId = groundwork::ToUtf8(groundwork::GUIDToString(risk->GetGUID(), /*withoutBraces=*/false));
   // The rows are bound to the site record: the risk path falls back to all risk records.
   CFormDocument* form =
       Form("<DataTable><Body><Row dataid=\"" + siteId + "\">" +

@@ -116,11 +116,13 @@ class ManualFilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (CTestDataItem* item : {&a, &b, &c, &otherType}) {
-      item->Put(u"dataid", groundwork::GUIDToString(item->GetGUID(), false));
+      item->Put(u"dataid", groundwork::GUIDToString(item->GetGUID(), /*withoutBraces=*/false));
       store.GetDataItems()->Add(item);
     }
   }
-  static std::u16string Id(const CDataItem& item) { return groundwork::GUIDToString(item.GetGUID(), false); }
+  static std::u16string Id(const CDataItem& item) {
+    return groundwork::GUIDToString(item.GetGUID(), /*withoutBraces=*/false);
+  }
 
   CDataStore store;
   CTestDataItem a{u"activity", kGuidA};
@@ -153,13 +155,13 @@ TEST_F(ManualFilterTest, WithoutStoreGivesNothing) {
 }
 
 TEST_F(ManualFilterTest, AlterAddsAndRemoves) {
-  std::u16string text = AlterManualFilter(u"", &a, &store, true);
+  std::u16string text = AlterManualFilter(u"", &a, &store, /*add=*/true);
   EXPECT_EQ(text, GetFilterStringFromDataItems({&a}));
-  text = AlterManualFilter(text.c_str(), CDataItemList{&b, &a}, &store, true);
+  text = AlterManualFilter(text.c_str(), CDataItemList{&b, &a}, &store, /*add=*/true);
   EXPECT_EQ(GetDataItemsFromString(text.c_str(), &store), (CDataItemList{&a, &b, &a}));
 
   // Removal takes every entry of the item and keeps the order of the rest.
-  text = AlterManualFilter(text.c_str(), &a, &store, false);
+  text = AlterManualFilter(text.c_str(), &a, &store, /*add=*/false);
   EXPECT_EQ(text, GetFilterStringFromDataItems({&b}));
   // Removing an item that is not there rebuilds the filter without stale ids.
   const std::u16string stale = text.substr(0, text.size() - 2) + u"{00000000-0000-0000-0000-000000000001},''";

@@ -73,7 +73,7 @@ TEST(MetricTable, CountsOfANewProjectAndOfOddDocuments) {
 TEST(MetricTable, AddedRowsAreEmptyCopiesWithNewIds) {
   std::string xml = Starter();
   const std::vector<std::string> before = Attribs(xml, metricxml::kDynamicMeasurements, "id");
-  AddRowToXMLData(xml, 5, false);
+  AddRowToXMLData(xml, 5, /*before=*/false);
   const std::vector<std::string> ids = Attribs(xml, metricxml::kDynamicMeasurements, "id");
   ASSERT_EQ(ids.size(), 6u);
   EXPECT_TRUE(IsIdForm(ids[5])) << ids[5];
@@ -83,7 +83,7 @@ TEST(MetricTable, AddedRowsAreEmptyCopiesWithNewIds) {
 
   // In front: the copy of row 1 of ThreeColumns has empty values and the old ids of items.
   std::string three = ThreeColumns();
-  AddRowToXMLData(three, 1, true);
+  AddRowToXMLData(three, 1, /*before=*/true);
   EXPECT_EQ(Attribs(three, metricxml::DynamicMeasurement(1) + "/item", "value"),
             (std::vector<std::string>{"", "", ""}));
   EXPECT_EQ(Attribs(three, metricxml::DynamicMeasurement(1) + "/item", "id"),
@@ -93,7 +93,7 @@ TEST(MetricTable, AddedRowsAreEmptyCopiesWithNewIds) {
   // Positions outside the rows change nothing.
   for (int row : {0, -1, 4}) {
     std::string same = ThreeColumns();
-    AddRowToXMLData(same, row, true);
+    AddRowToXMLData(same, row, /*before=*/true);
     EXPECT_EQ(Count(same, metricxml::kMeasurements), 4u) << row;
   }
 }
@@ -101,7 +101,7 @@ TEST(MetricTable, AddedRowsAreEmptyCopiesWithNewIds) {
 TEST(MetricTable, ColumnsAreAddedAndDeletedInEveryMeasurement) {
   std::string xml = Starter();
   const std::string old = Attribs(xml, metricxml::kVariables, "id").at(0);
-  const std::string id = AddColumnToXMLData(xml, 1, true);
+  const std::string id = AddColumnToXMLData(xml, 1, /*before=*/true);
   ASSERT_TRUE(IsIdForm(id)) << id;
   EXPECT_EQ(Attribs(xml, metricxml::kVariables, "name"), (std::vector<std::string>{"New Variable", "Project Y"}));
   EXPECT_EQ(Attribs(xml, metricxml::kVariables, "projecty"), (std::vector<std::string>{"false", "true"}));
@@ -230,9 +230,9 @@ TEST_F(MetricPaste, ValidationCoversTheDynamicRowsOfEveryMetricAndStopsAtTheFirs
 TEST(MetricTableOutside, XmllintCountsTheEditedRowsAndItems) {
   if (!lvtest::RequireTool("xmllint")) return;
   std::string xml = Starter();
-  AddRowToXMLData(xml, 5, false);
-  AddRowToXMLData(xml, 1, true);
-  AddColumnToXMLData(xml, 1, false);
+  AddRowToXMLData(xml, 5, /*before=*/false);
+  AddRowToXMLData(xml, 1, /*before=*/true);
+  AddColumnToXMLData(xml, 1, /*before=*/false);
   DeleteRowFromXMLData(xml, 3);
   const std::string path = lvtest::FreshPath("metrics/edited.xml");
   lvtest::WriteAll(path, xml);

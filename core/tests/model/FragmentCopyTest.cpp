@@ -79,7 +79,7 @@ using FragmentCopy = PersistTest;
 TEST_F(FragmentCopy, AReferenceAheadOfItsTargetLeavesTheFullWriteToTheOwner) {
   CTestNode outside;
   CReferencedChild<CTestNode> source(&outside);
-  Manager().IsFragment(true, 1);
+  Manager().IsFragment(/*fragment=*/true, 1);
   CRecordingStorage storage;
   source.root.Save(&storage);
 
@@ -105,7 +105,7 @@ TEST_F(FragmentCopy, AReferenceAheadOfItsTargetLeavesTheFullWriteToTheOwner) {
   ASSERT_TRUE(copy);
   copy->Load(&storage);
   Manager().ClearRunningObjects();
-  Manager().IsFragment(false, 0);
+  Manager().IsFragment(/*fragment=*/false, 0);
   ExpectOwnChildren(*copy, source, &outside);
 }
 
@@ -128,7 +128,7 @@ TEST_F(FragmentCopy, APasteResolvesReferencesReadAheadOfTheirTargets) {
   source.first->m_owned = new CXNode;
   source.first->m_owned->m_ref = &next;
 
-  Manager().IsFragment(true, 4);
+  Manager().IsFragment(/*fragment=*/true, 4);
   Manager().SetRunningObjectAlias(CRuntimeManager::GetRunningKey(&receiver), 0);
   CXmlStorage2 clipboard;
   clipboard.NewDoc();
@@ -136,7 +136,7 @@ TEST_F(FragmentCopy, APasteResolvesReferencesReadAheadOfTheirTargets) {
   next.Save(&clipboard);
   const std::string text = clipboard.SaveToText();
   Manager().ClearRunningObjects();
-  Manager().IsFragment(false, 0);
+  Manager().IsFragment(/*fragment=*/false, 0);
   const std::string full = "<FormItem classtype=\"" + std::string(kXNodeGuid) + "\" id=\"";
   EXPECT_NE(text.find(full + std::to_string(source.second->GetSerialNumber()) + "\""), std::string::npos) << text;
   EXPECT_NE(text.find(full + std::to_string(next.GetSerialNumber()) + "\""), std::string::npos) << text;
@@ -144,7 +144,7 @@ TEST_F(FragmentCopy, APasteResolvesReferencesReadAheadOfTheirTargets) {
   // Pasted objects, read as long as the storage offers them; with `dropFirst` the paste
   // discards the first object before it reads the second, which that object awaited.
   for (const bool dropFirst : {false, true}) {
-    Manager().IsFragment(true, 4);
+    Manager().IsFragment(/*fragment=*/true, 4);
     Manager().SetRunningObjectAlias(CRuntimeManager::GetRunningKey(&receiver), 0);
     Manager().SetRunningObject(CRuntimeManager::GetRunningKey(&receiver), &receiver);
     CXmlStorage2 reader;
@@ -158,7 +158,7 @@ TEST_F(FragmentCopy, APasteResolvesReferencesReadAheadOfTheirTargets) {
       if (dropFirst && pasted.size() == 1) pasted.front().reset();
     }
     Manager().ClearRunningObjects();
-    Manager().IsFragment(false, 0);
+    Manager().IsFragment(/*fragment=*/false, 0);
     ASSERT_EQ(pasted.size(), 2u) << dropFirst;
     EXPECT_EQ(pasted[1]->m_count, 7);
     if (dropFirst) continue;

@@ -55,12 +55,12 @@ TEST_F(PersistChanges, OrdinaryPassesRefuseRecordsFragmentsTakeThem) {
   EXPECT_FALSE(Changes().IsLocked());
   EXPECT_EQ(Changes().GetCount(), before);
 
-  Manager().IsFragment(true, 1);
+  Manager().IsFragment(/*fragment=*/true, 1);
   Manager().BeginPersist();
   EXPECT_FALSE(Changes().IsLocked());
   DestroyWithIdentity(3);
   Manager().EndPersist();
-  Manager().IsFragment(false, 0);
+  Manager().IsFragment(/*fragment=*/false, 0);
   ASSERT_EQ(Changes().GetCount(), before + 1);
   EXPECT_EQ(Changes().GetAt(static_cast<uint32_t>(before))->GetPersistIdentity(), 3u);
 

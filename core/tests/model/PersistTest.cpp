@@ -245,7 +245,7 @@ TEST_F(Persist, StreamVersionErrorResetsTheManager) {
 
   CTestLeaf outside;
   Manager().SetPersistIdentity(&outside, 5);
-  Manager().IsFragment(true, 4);
+  Manager().IsFragment(/*fragment=*/true, 4);
   CTestNode target;
   storage.Rewind();
   try {
@@ -276,12 +276,12 @@ TEST_F(Persist, FragmentFlagsAndAliases) {
   node.m_tag = 3;
   node.m_count = 4;
   node.m_ref = &outside;
-  Manager().IsFragment(true, 4);
+  Manager().IsFragment(/*fragment=*/true, 4);
   Manager().SetRunningObjectAlias(CRuntimeManager::GetRunningKey(&outside), 0);
   CRecordingStorage storage;
   node.Save(&storage);
   Manager().ClearRunningObjects();
-  Manager().IsFragment(false, 0);
+  Manager().IsFragment(/*fragment=*/false, 0);
   CRecordedNode* ref = Target(Stored(storage), "Ref");
   EXPECT_FALSE(ref->hasClass);  // a back-reference, not a copy
   EXPECT_EQ(ref->id, 0u);
@@ -296,14 +296,14 @@ TEST_F(Persist, FragmentFlagsAndAliases) {
   };
   for (const Case& c : {Case{4, true, true, false}, Case{1, false, false, true}, Case{2, true, false, false}}) {
     CTestNode receiver;
-    Manager().IsFragment(true, c.flags);
+    Manager().IsFragment(/*fragment=*/true, c.flags);
     if (c.registerReceiver) {
       Manager().SetRunningObjectAlias(CRuntimeManager::GetRunningKey(&receiver), 0);
       Manager().SetRunningObject(CRuntimeManager::GetRunningKey(&receiver), &receiver);
     }
     auto pasted = LoadFirst<CTestNode>(storage);
     Manager().ClearRunningObjects();
-    Manager().IsFragment(false, 0);
+    Manager().IsFragment(/*fragment=*/false, 0);
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->m_tag, c.keepsTag ? 0 : 3) << c.flags;
     EXPECT_EQ(pasted->m_count, 4);

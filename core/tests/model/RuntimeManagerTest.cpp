@@ -52,14 +52,14 @@ TEST_F(RuntimeManager, PassesClearRunningObjectsOnlyOutsideFragments) {
   EXPECT_EQ(Manager().GetRunningObject(7), nullptr);
   EXPECT_FALSE(Manager().IsStreaming());
 
-  Manager().IsFragment(true, 4);
+  Manager().IsFragment(/*fragment=*/true, 4);
   EXPECT_EQ(Manager().GetFlags(), 4);
   Manager().SetRunningObjectAlias(7, 0);
   Manager().SetRunningObject(7, &leaf);
   Manager().BeginPersist();
   Manager().EndPersist();
   EXPECT_EQ(Manager().GetRunningObject(0), &leaf);
-  Manager().IsFragment(false, 4);
+  Manager().IsFragment(/*fragment=*/false, 4);
   EXPECT_EQ(Manager().GetFlags(), 1);
   EXPECT_FALSE(Manager().IsFragment());
 }
@@ -103,7 +103,7 @@ TEST_F(RuntimeManager, RegistrationKeepsTheFirstRecord) {
 TEST_F(RuntimeManager, ResetEndsTheFragmentAndReleasesThePassLock) {
   CTestLeaf leaf;
   Manager().SetPersistIdentity(&leaf, 8);
-  Manager().IsFragment(true, 4);
+  Manager().IsFragment(/*fragment=*/true, 4);
   Manager().BeginPersist();
   Manager().BeginPersist();
   Manager().Reset();

@@ -91,7 +91,7 @@ TEST_F(TextStorageTest, ValuesKeepEveryDigitAndEveryByte) {
   std::stringstream stream;
   CTextStorage storage(&stream);
   storage.WriteWideString("Name", u"");
-  storage.WriteBool("Flag", true);
+  storage.WriteBool("Flag", /*value=*/true);
   EXPECT_EQ(stream.str(), "0  1 ");
 }
 
@@ -179,7 +179,7 @@ TEST_F(TextStorageTest, AFailedStreamThrowsInsteadOfYieldingData) {
   std::stringstream cut(text.substr(0, text.size() - 12));
   CTextStorage storage(&cut);
   CRuntimeManager& manager = CRuntimeManager::Instance();
-  manager.IsFragment(true, 4);
+  manager.IsFragment(/*fragment=*/true, 4);
   manager.ReadType(&storage);
   CCustomHelp target;
   EXPECT_THROW(target.Load(&storage), CPersistError);

@@ -80,7 +80,9 @@ std::string CanonicalIds(const std::string& text) {
 // The id as the file writes it: a signed 32-bit number.
 std::string Id(const CPersistBase& object) { return std::to_string(static_cast<int32_t>(object.GetSerialNumber())); }
 
-std::string Oid(const GUID& guid) { return groundwork::ToUtf8(groundwork::GUIDToString(guid, false)); }
+std::string Oid(const GUID& guid) {
+  return groundwork::ToUtf8(groundwork::GUIDToString(guid, /*withoutBraces=*/false));
+}
 
 // A contents document holding the body under its root.
 std::string Package(const std::string& body) {
@@ -736,7 +738,7 @@ bool WriteContents(const std::string& path, const std::string& contents, bool zi
     return true;
   }
   groundwork::CZip zip;
-  return zip.Open(groundwork::FromUtf8(path).c_str(), false) &&
+  return zip.Open(groundwork::FromUtf8(path).c_str(), /*append=*/false) &&
          zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())) && zip.Close();
 }
 

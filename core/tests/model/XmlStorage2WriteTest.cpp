@@ -44,7 +44,7 @@ std::string ExpectSameBytes(const Writes& writes, const std::string& label) {
 void Members(CPersistStorage& s, const char* narrow, const char16_t* wide) {
   s.WriteLong("Count", -2147483647 - 1);
   s.WriteDouble("Amount", 1e-300);
-  s.WriteBool("Flag", true);
+  s.WriteBool("Flag", /*value=*/true);
   s.WriteDateTime("When", 40602.5);
   s.WriteString("Narrow", narrow);
   s.WriteWideString("Name", wide);

@@ -19,7 +19,7 @@ constexpr GUID kSecondId = {0x22222222, 0x2222, 0x2222, {2, 2, 2, 2, 2, 2, 2, 2}
 constexpr GUID kThirdId = {0x33333333, 0x3333, 0x3333, {3, 3, 3, 3, 3, 3, 3, 3}};
 const std::u16string kNullText = u"{00000000-0000-0000-0000-000000000000}";
 
-std::u16string Text(GUID id) { return groundwork::GUIDToString(id, false); }
+std::u16string Text(GUID id) { return groundwork::GUIDToString(id, /*withoutBraces=*/false); }
 
 // A store whose data items the fixture owns, added in the order made.
 class ActivityLookupsTest : public ::testing::Test {

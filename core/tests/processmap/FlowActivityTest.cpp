@@ -211,10 +211,10 @@ TEST(FlowDocumentTest, SettersNotifyTheActivityThenItsDataItem) {
   EXPECT_EQ(Text(activity->GetName()), u"Trim");
 
   item.heard.clear();
-  activity->SetComments(u"a < b", false);
+  activity->SetComments(u"a < b", /*rich=*/false);
   EXPECT_EQ(activity->GetComments(true), u"a &lt; b");
   EXPECT_EQ(activity->GetComments(false), u"a < b");
-  activity->SetComments(u"a < b", false);
+  activity->SetComments(u"a < b", /*rich=*/false);
   activity->SetShape(7);
   activity->SetShape(7);
   activity->SetTag(9);
@@ -425,7 +425,7 @@ TEST_F(FlowTest, RenamesReachTheActivitiesAndEveryVariable) {
 TEST_F(FlowTest, TheDocumentKeepsItsActivitiesThroughTheContents) {
   CFlowActivity* cut = Add(u"Cut");
   cut->SetCycleTime(u"12");
-  cut->SetComments(u"<b>x</b>", true);
+  cut->SetComments(u"<b>x</b>", /*rich=*/true);
   cut->SetUnits(2);
   cut->SetShape(5);
   Add(u"Weld")->SetName(u"Join");

@@ -170,10 +170,10 @@ TEST(ProcessVariableTest, SettersNotifyTheirOwnKindThenTheDataItemWithTheKey) {
   input.SetStatusType(0);
   EXPECT_EQ(input.GetStatusType(), 2);
 
-  input.SetComments(u"a<b", false);
+  input.SetComments(u"a<b", /*rich=*/false);
   EXPECT_EQ(input.GetComments(true), u"a&lt;b");
   data.heard.clear();
-  input.SetComments(u"a<b", false);  // equal in plain form
+  input.SetComments(u"a<b", /*rich=*/false);  // equal in plain form
   EXPECT_TRUE(data.heard.empty());
   input.NotifyActivityPathChange();
   ASSERT_EQ(data.heard.size(), 1u);
@@ -192,11 +192,11 @@ TEST(ProcessVariableTest, AnInputKeepsEveryFieldThroughTheContents) {
   input.SetUpperLimit(u"9");
   input.SetTarget(u"5");
   input.SetLowerLimit(u"1");
-  input.SetComments(u"<b>c</b>", true);
+  input.SetComments(u"<b>c</b>", /*rich=*/true);
   input.SetStatusType(1);
   input.SetAnalysis(u"an");
   input.SetResult(u"re");
-  input.SetStatusComments(u"sc", true);
+  input.SetStatusComments(u"sc", /*rich=*/true);
   input.SetActivityGUID(groundwork::StringToGUID(kFirstActivity));
   const std::string text = SaveToContentsXml(input);
   EXPECT_LT(text.find("<StatusComments>"), text.find("<ActivityGUID>"));

@@ -76,7 +76,7 @@ std::vector<std::string> StoreItems(CProjectDocument& project) {
   std::vector<std::string> items;
   for (uint32_t i = 0; CDataItem* item = project.GetDataStore()->GetDataItems()->GetAt(i); ++i)
     items.push_back(groundwork::ToUtf8(std::u16string(item->GetItemType()) + u" " +
-                                       groundwork::GUIDToString(item->GetGUID(), false)));
+                                       groundwork::GUIDToString(item->GetGUID(), /*withoutBraces=*/false)));
   std::sort(items.begin(), items.end());
   return items;
 }

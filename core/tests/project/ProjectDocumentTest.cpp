@@ -243,7 +243,8 @@ TEST_F(ProjectDocumentTest, EachToolIsWrittenOnceAndReferencedElsewhere) {
   EXPECT_EQ(Occurrences(text, "<Name>Deck</Name>"), 1u);
   // Back-references carry the id and the object GUID only.
   const std::string deckRef =
-      "\" oid=\"" + groundwork::ToUtf8(groundwork::GUIDToString(deck->GetPersistID(), false)) + "\"/>";
+      "\" oid=\"" + groundwork::ToUtf8(groundwork::GUIDToString(deck->GetPersistID(), /*withoutBraces=*/false)) +
+      "\"/>";
   EXPECT_EQ(Occurrences(text, deckRef), 2u) << text;
   EXPECT_NE(text.find("<Documents count=\"1\" alias=\"ProjectDocuments\">"), std::string::npos);
   // The phases and "ProjectDocuments" come after the fields of the project.

@@ -72,31 +72,31 @@ TEST_F(ProjectSummaryTest, WithoutTrackingOnlyTheSummaryTurnsDirty) {
 }
 
 TEST_F(ProjectSummaryTest, PlainRichTextIsEscapedAndReadBackAsPlainText) {
-  record.SetScope(u"a  b - c", false);
+  record.SetScope(u"a  b - c", /*rich=*/false);
   EXPECT_EQ(record.GetScope(true), u"a&nbsp; b &minus; c");
   EXPECT_EQ(record.GetScope(false), RichTextDataToPlainText(u"a&nbsp; b &minus; c"));
   EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 scope"}));
 
-  record.SetCriticalTo(u"x\r\ny", false);
+  record.SetCriticalTo(u"x\r\ny", /*rich=*/false);
   EXPECT_EQ(record.GetCriticalTo(true), u"x<br/>y");
-  record.SetDefectDefinition(u"<b>late</b>", true);
+  record.SetDefectDefinition(u"<b>late</b>", /*rich=*/true);
   EXPECT_EQ(record.GetDefectDefinition(true), u"<b>late</b>");
   EXPECT_EQ(record.GetDefectDefinition(false), u"late");
 }
 
 TEST_F(ProjectSummaryTest, AnUnchangedPlainTextKeepsTheStoredHtmlAndPictures) {
   const std::u16string html = std::u16string(u"<p><b>Cycle</b> time</p>") + kRichTextImageDataMarker + u"pic1";
-  record.SetMetrics(html.c_str(), true);
+  record.SetMetrics(html.c_str(), /*rich=*/true);
   const std::u16string plain = record.GetMetrics(false);
   EXPECT_EQ(plain.find(u"pic1"), std::u16string::npos);
   Reset();
-  record.SetMetrics(plain.c_str(), false);
+  record.SetMetrics(plain.c_str(), /*rich=*/false);
   EXPECT_EQ(record.GetMetrics(true), html);
   EXPECT_TRUE(log.entries.empty());
   EXPECT_FALSE(record.IsDirty());
 
   // The same text as HTML differs from the stored HTML: it replaces it, pictures and all.
-  record.SetMetrics(plain.c_str(), true);
+  record.SetMetrics(plain.c_str(), /*rich=*/true);
   EXPECT_EQ(record.GetMetrics(true), plain);
   EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 metrics"}));
 }
@@ -174,7 +174,7 @@ TEST_F(ProjectSummaryTest, NotifySharedRoleNamesTheRolesKeyIgnoringCase) {
 TEST_F(ProjectSummaryTest, RoundTripKeepsTextsIdentityAndStoredRoleTexts) {
   record.SetProjectY(u"Fewer defects");
   record.SetExtAppRefID(u"R-17");
-  record.SetScope(u"<p>Line 3</p>", true);
+  record.SetScope(u"<p>Line 3</p>", /*rich=*/true);
   std::string xml = SaveToContentsXml(record);
 
   const auto fields = SavedFields(xml);

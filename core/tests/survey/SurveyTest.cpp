@@ -59,11 +59,14 @@ struct Ballot {
     return r;
   }
   void Take(int choice, const char16_t* candidate) {
-    rating->GetChoiceItems()->GetAt(static_cast<uint32_t>(choice - 1))->GetResponse(candidate, true)->SetValue(1);
+    rating->GetChoiceItems()
+        ->GetAt(static_cast<uint32_t>(choice - 1))
+        ->GetResponse(candidate, /*create=*/true)
+        ->SetValue(1);
   }
   int Taken(const char16_t* candidate) {
     for (uint32_t i = 0; CChoiceItem* c = rating->GetChoiceItems()->GetAt(i); ++i)
-      if (CChoiceResponse* r = c->GetResponse(candidate, false); r && r->GetValue() != 0)
+      if (CChoiceResponse* r = c->GetResponse(candidate, /*create=*/false); r && r->GetValue() != 0)
         return static_cast<int>(i + 1);
     return 0;
   }
@@ -205,8 +208,8 @@ TEST(SurveyWalk, SavesChoicesInKeyOrderThenTheWeightAndLoadsThemBack) {
   b.Take(5, u"MI10");
   b.Take(2, u"MI1");
   b.rating->SetWeight(-2);
-  b.votes->GetResponse(u"MI2", true)->SetValue(u"4");
-  b.votes->GetResponse(u"MI1", true);
+  b.votes->GetResponse(u"MI2", /*create=*/true)->SetValue(u"4");
+  b.votes->GetResponse(u"MI1", /*create=*/true);
   CRespondent* voter = b.AddVoter(u"Ann");
   b.survey.SaveTo(voter);
   EXPECT_EQ(Stored(*voter), (Texts{u"Sec1\\Q1\\Q1\\MI1=2", u"Sec1\\Q1\\Q1\\MI2=3", u"Sec1\\Q1\\Q1\\MI10=5",
@@ -283,7 +286,7 @@ TEST(SurveyWalk, ExclusiveChoicesClearOnlyUnderTheirKey) {
   EXPECT_EQ(b.Taken(u"MI2"), 3);
   // Clearing the taken one clears the others of that key as well.
   b.Take(1, u"MI2");
-  b.rating->GetChoiceItems()->GetAt(0)->GetResponse(u"MI2", false)->SetValue(0);
+  b.rating->GetChoiceItems()->GetAt(0)->GetResponse(u"MI2", /*create=*/false)->SetValue(0);
   EXPECT_EQ(b.Taken(u"MI2"), 0);
 
   b.rating->SetChoiceType(CChoiceQuestion::ctIndependent);
@@ -296,7 +299,7 @@ TEST(SurveyWalk, ExclusiveChoicesClearOnlyUnderTheirKey) {
             b.rating->GetChoiceItems()->GetAt(0)->GetResponse(u"MI1", true));
   // A choice without a question writes nothing.
   CChoiceItem loose;
-  loose.GetResponse(u"MI1", true)->SetValue(1);
+  loose.GetResponse(u"MI1", /*create=*/true)->SetValue(1);
   loose.SaveTo(&r);
   EXPECT_EQ(r.GetRespondentData()->GetCount(), 3);
 }
@@ -311,8 +314,8 @@ TEST(SurveyWalk, CompletenessCountsEveryPairOfAMatrixAndStopsAtTheFirstIncomplet
 
   b.matrix->GetQuestions()->Remove(b.matrix->GetQuestions()->GetAt(2));
   b.Take(2, u"MI1");
-  b.votes->GetResponse(u"MI1", true);
-  b.votes->GetResponse(u"MI2", true);
+  b.votes->GetResponse(u"MI1", /*create=*/true);
+  b.votes->GetResponse(u"MI2", /*create=*/true);
   EXPECT_FALSE(b.survey.CheckComplete(u"ignored", &status));
   EXPECT_EQ(status.Total, 4);
   EXPECT_EQ(status.Answered, 3);
@@ -342,7 +345,7 @@ TEST(SurveyWalk, CompletenessCountsEveryPairOfAMatrixAndStopsAtTheFirstIncomplet
   // The empty key asks for any response; an input response counts whatever its text.
   CInputQuestion input;
   EXPECT_FALSE(input.CheckComplete(u"", nullptr));
-  input.GetResponse(u"MI1", true);
+  input.GetResponse(u"MI1", /*create=*/true);
   EXPECT_TRUE(input.CheckComplete(u"", nullptr));
   EXPECT_FALSE(input.CheckComplete(u"MI2", nullptr));
   input.RemoveResponse(u"MI1");
@@ -512,7 +515,7 @@ TEST(SurveyPersist, ASavedBallotReadsBackWithItsQuestionsAndAnswers) {
   CRespondent* ann = b.AddVoter(u"Ann");
   b.AddVoter(u"Bea")->SetAllowSkip(true);
   b.Take(4, u"MI1");
-  b.votes->GetResponse(u"MI2", true)->SetValue(u"12");
+  b.votes->GetResponse(u"MI2", /*create=*/true)->SetValue(u"12");
   b.survey.SaveTo(ann);
   const std::string text = SaveToContentsXml(b.survey);
   for (const char* collection : {"<Sections count=\"1\"", "<Questions count=\"1\"", "<Questions count=\"2\"",

@@ -75,8 +75,8 @@ TEST(TaskMarkupTest, RowsInCollectionOrderByteForByte) {
                       kTail);
 
   // Fields the page does not show change nothing on it.
-  first->SetDescription(u"<b>long</b>", true);
-  first->SetComments(u"see & note", false);
+  first->SetDescription(u"<b>long</b>", /*rich=*/true);
+  first->SetComments(u"see & note", /*rich=*/false);
   first->SetActualStartDate(45990);
   third->SetCompletionDate(46200);  // already completed: the rules leave status and percentage
   third->SetToolViewHint(u"hint");

@@ -90,9 +90,9 @@ TEST_F(TaskTest, SettersNotifyBothGroupsWithTheirKeyOnceAndMarkDirty) {
       {u"createdby", [](CTask& t, GUID) { t.SetCreatedBy(u"Ann"); }},
       {u"created", [](CTask& t, GUID) { t.SetCreated(45000.5); }},
       {u"subject", [](CTask& t, GUID) { t.SetSubject(u"Call"); }},
-      {u"description", [](CTask& t, GUID) { t.SetDescription(u"<b>x</b>", true); }},
+      {u"description", [](CTask& t, GUID) { t.SetDescription(u"<b>x</b>", /*rich=*/true); }},
       {u"priority", [](CTask& t, GUID) { t.SetPriority(9); }},
-      {u"comments", [](CTask& t, GUID) { t.SetComments(u"note", false); }},
+      {u"comments", [](CTask& t, GUID) { t.SetComments(u"note", /*rich=*/false); }},
       {u"assignedto", [](CTask& t, GUID) { t.SetAssignedTo(u"Bea"); }},
       {u"enddate", [](CTask& t, GUID) { t.SetDueDate(45010); }},
       {u"startdate", [](CTask& t, GUID) { t.SetStartDate(45001); }},
@@ -127,10 +127,10 @@ TEST_F(TaskTest, TextsCompareExactlyAndNullIsEmpty) {
 }
 
 TEST_F(TaskTest, PlainDescriptionIsStoredEscapedAndComparedAsPlainText) {
-  task.SetDescription(u"a < b", false);
+  task.SetDescription(u"a < b", /*rich=*/false);
   EXPECT_EQ(task.GetDescription(true), u"a &lt; b");
   EXPECT_EQ(task.GetDescription(false), u"a < b");
-  task.SetDescription(u"a < b", false);
+  task.SetDescription(u"a < b", /*rich=*/false);
   EXPECT_EQ(recorder.keys, Keys{u"description"});
 }
 

@@ -28,7 +28,9 @@ namespace {
 
 using Entry = std::pair<std::u16string, std::u16string>;
 
-std::u16string Id(const CDocument* document) { return groundwork::GUIDToString(document->GetPersistID(), false); }
+std::u16string Id(const CDocument* document) {
+  return groundwork::GUIDToString(document->GetPersistID(), /*withoutBraces=*/false);
+}
 
 // A project whose roadmap has two phases of two documents each, one related document held
 // outside the phases, and three data categories.

@@ -42,8 +42,8 @@ TEST(TeamMarkupTest, RowsInListOrderByteForByte) {
   second->SetBusinessPhone(u"+1 555");
   second->SetMobilePhone(u"\"mobile\"");
   second->SetRole(u"Project Leader");
-  second->SetAddress(u"very long address", false);
-  second->SetComments(u"<p>notes</p>", true);
+  second->SetAddress(u"very long address", /*rich=*/false);
+  second->SetComments(u"<p>notes</p>", /*rich=*/true);
   EXPECT_EQ(team.GetMarkup(0),
             kHead +
                 "<TR><TD>PICTURE</TD><TD>Zed</TD><TD></TD><TD></TD><TD></TD><TD></TD><TD></TD><TD></TD></TR>"

@@ -126,9 +126,9 @@ TEST_F(TeamTest, SettersNotifyTheirKeysAndAnEqualValueNothing) {
   m->SetEmail(u"a@b.c");
   m->SetBusinessPhone(u"1");
   m->SetMobilePhone(u"2");
-  m->SetAddress(u"Main St. <5>", false);
-  m->SetAddress(u"Main St. <5>", false);
-  m->SetComments(u"<p>x</p>", true);
+  m->SetAddress(u"Main St. <5>", /*rich=*/false);
+  m->SetAddress(u"Main St. <5>", /*rich=*/false);
+  m->SetComments(u"<p>x</p>", /*rich=*/true);
   m->SetName(nullptr);
   EXPECT_EQ(log.keys, (Texts{u"name", u"jobtitle", u"department", u"email", u"businessphone", u"mobilephone",
                              u"address", u"comments", u"name"}));
@@ -255,7 +255,7 @@ TEST_F(TeamTest, LookupsTakeTheFirstHolderInListOrder) {
 
 TEST_F(TeamTest, RoundTripKeepsMembersInOrderAndRegistersThemOnSetParent) {
   for (const char16_t* name : {u"Ann", u"Bea", u"Carl"}) Add(name);
-  At(1)->SetAddress(u"<p>Home</p>", true);
+  At(1)->SetAddress(u"<p>Home</p>", /*rich=*/true);
   At(2)->SetRole(u"Champion");
   const std::string text = SaveToContentsXml(*team);
   EXPECT_NE(text.find("<TeamMembers count=\"3\""), std::string::npos) << text;
@@ -363,8 +363,8 @@ void Fill(CTeamMember* m, const Texts& f) {
   m->SetEmail(f[4].c_str());
   m->SetBusinessPhone(f[5].c_str());
   m->SetMobilePhone(f[6].c_str());
-  m->SetAddress(f[7].c_str(), true);
-  m->SetComments(f[8].c_str(), true);
+  m->SetAddress(f[7].c_str(), /*rich=*/true);
+  m->SetComments(f[8].c_str(), /*rich=*/true);
 }
 
 TEST_F(TeamTest, BlankFieldsAreCompletedWithOneNoticeAndNoSetterSteps) {

@@ -244,7 +244,7 @@ TEST(VsmActivityTest, KeysReachTheirAccessors) {
                                 {u"sequenceid", u"A1"},
                                 {u"path", u"Future - Weld"}};
   for (const CQuantity& q : kQuantities) readable.push_back({q.key, q.initial});
-  const std::u16string dataid = groundwork::GUIDToString(activity->GetGUID(), false);
+  const std::u16string dataid = groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false);
   EXPECT_EQ(dataid.size(), 38u);
   EXPECT_EQ(activity->GetProperty(u"dataid"), dataid);
   EXPECT_EQ(activity->GetProperty(u"dataid"), dataid);

@@ -156,3 +156,41 @@ TEST(CreateNewFile, OnlyEverCreatesAFreshPrivateFile) {
   EXPECT_EQ(platform::CreateNewFile(link), -1);
   EXPECT_FALSE(fs::exists(folder + "/target"));
 }
+
+TEST(DocumentsFolder, UserDirsLinesAsTheXdgToolWritesThem) {
+  const std::string home = "/home/ann";
+  struct Row {
+    const char* content;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", "/home/ann/Documents"},
+      {"# comment\n  XDG_DOCUMENTS_DIR=\"/data/docs/\"", "/data/docs"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Files\\\"\"\n", "/home/ann/My \"Files\""},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", "/home/ann/b"},  // the last wins
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", ""},         // the home folder itself: none
+      {"XDG_DOCUMENTS_DIR=\"relative/docs\"\n", ""},  // neither $HOME nor absolute
+      {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", ""},
+      {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n#XDG_DOCUMENTS_DIR=\"/x\"\n", ""},
+      {"XDG_DOCUMENTS_DIR=\"/unterminated", "/unterminated"},
+      {"", ""},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(platform::DocumentsFolderFromUserDirs(row.content, home), row.expected) << row.content;
+}
+
+TEST(DocumentsFolder, TheXdgFolderWhenItExistsElseHome) {
+  const std::string docs = Scratch("docs");
+  const std::string config = Scratch("docs-config");
+  ScopedEnv c("XDG_CONFIG_HOME", config);
+  EXPECT_EQ(platform::DocumentsFolder(), lvtest::HomeDir());  // no user-dirs.dirs
+  lvtest::WriteAll(config + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + docs + "\"\n");
+  EXPECT_EQ(platform::DocumentsFolder(), docs + "/");
+  {
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs + "/missing");
+    EXPECT_EQ(platform::DocumentsFolder(), lvtest::HomeDir());  // never created
+    EXPECT_FALSE(fs::exists(docs + "/missing"));
+  }
+  fs::remove_all(docs);
+  EXPECT_EQ(platform::DocumentsFolder(), lvtest::HomeDir());
+}

@@ -149,19 +149,18 @@ TEST(LaunchTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
   EXPECT_FALSE(platform::LaunchDetached({"lumivane-no-such-program"}));
 }
 
-TEST(LaunchTest, AReplacedLauncherGetsTheArgumentsAndStartsNothing) {
-  std::vector<std::vector<std::string>> started;
-  const std::string target = Scratch("never made");
-  platform::SetLauncherForTesting([&](const std::vector<std::string>& argv) {
-    started.push_back(argv);
+TEST(LaunchTest, AReplacementLauncherGetsTheArgumentsUntilItIsRemoved) {
+  std::vector<std::vector<std::string>> seen;
+  const platform::Launcher previous = platform::SetLauncherForTesting([&seen](const std::vector<std::string>& argv) {
+    seen.push_back(argv);
     return false;
   });
-  EXPECT_FALSE(platform::LaunchDetached({"touch", target}));
+  EXPECT_FALSE(previous);
+  EXPECT_FALSE(platform::LaunchDetached({"touch", Scratch("not made")}));
   EXPECT_FALSE(platform::LaunchDetached({}));  // refused before the launcher
-  EXPECT_TRUE(platform::SetLauncherForTesting({}));
-  ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0], (std::vector<std::string>{"touch", target}));
-  EXPECT_FALSE(platform::InspectFile(target).exists);
+  EXPECT_TRUE(platform::SetLauncherForTesting(nullptr));
+  EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"touch", Scratch("not made")}}));
+  EXPECT_FALSE(platform::InspectFile(Scratch("not made")).exists);
 }
 
 // ---- AtomicFileWriter ----

@@ -1,8 +1,11 @@
 // The main of test binaries that create widgets: the test process as every test binary
 // has it (its own HOME and XDG folders, which Qt reads too), then the QApplication on
-// Qt's offscreen platform (no X server), before any test runs.
+// Qt's offscreen platform (no X server), before any test runs. The look is fixed, so that
+// pictures are the same on every machine: the Fusion style with its own palette.
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <cstdlib>
 
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -11,6 +14,8 @@ int main(int argc, char** argv) {
   lvtest::InitTestProcess(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(QApplication::style()->standardPalette());
   vcltest::InstallTestEnvironment();
   return RUN_ALL_TESTS();
 }

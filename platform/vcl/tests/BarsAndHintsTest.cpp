@@ -116,7 +116,7 @@ TEST_F(StatusBar, IndicatorsCentreTheirTextAndImage) {
   EXPECT_EQ(image.Width(), 30);
   std::vector<double> imageLefts;
   for (const auto& c : s->Commands())
-    if (c.kind == gfx::CommandKind::Image) imageLefts.push_back(c.imageDeviceQuad.points[0].x);
+    if (c.kind == gfx::CommandKind::Image && !c.element) imageLefts.push_back(c.imageDeviceQuad.points[0].x);
   ASSERT_EQ(imageLefts.size(), 2u);
   EXPECT_NEAR(imageLefts[0], image.Left + 7, 0.5);
   // Image and text together: wider than 30, the text after the image.

@@ -333,6 +333,48 @@ TEST_F(Controls, SpinEditsStepAndKeepTheirRange) {
   EXPECT_NEAR(margin->Value(), 0.01, 1e-9);
 }
 
+TEST_F(Controls, SpinEditRangeErrorReplacesTheSilentCorrection) {
+  auto* spin = Make<TSpinEdit>(u"seZoomPercent");
+  spin->SetMin(10);
+  spin->SetMax(400);
+  spin->SetValue(100);
+  auto* next = Make<TEdit>(u"ebNext");
+  std::vector<std::u16string> seen;
+  spin->OnRangeError = [&](TObject* sender) {
+    seen.push_back(static_cast<TSpinEdit*>(sender)->Text());
+    spin->SetValue(50);
+  };
+  struct Case {
+    const char16_t* typed;
+    const char16_t* left;  // the text after leaving the field
+    bool raised;
+  };
+  const Case cases[] = {
+      // clang-format off
+      {u"5", u"50", true},     {u"401", u"50", true}, {u"400", u"400", false},
+      {u"10", u"10", false},   {u"", u"10", false},   // no number: corrected as before
+      // clang-format on
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    spin->SelectAll();
+    TypeText(*spin, c.typed);
+    if (std::u16string_view(c.typed).empty()) PressKey(VK_BACK);
+    next->SetFocus();
+    EXPECT_EQ(spin->Text(), c.left) << lvtest::Utf8(c.typed);
+    EXPECT_EQ(seen.size(), c.raised ? 1u : 0u) << lvtest::Utf8(c.typed);
+    if (c.raised) {
+      EXPECT_EQ(seen[0], c.typed);
+    }
+  }
+  // Without the handler the value is corrected silently.
+  spin->OnRangeError = nullptr;
+  spin->SelectAll();
+  TypeText(*spin, u"999");
+  next->SetFocus();
+  EXPECT_EQ(spin->Text(), u"400");
+}
+
 TEST_F(Controls, DatePickersWithTodayNoneAndEmptyText) {
   auto* picker = Make<TDateTimePicker>(u"dtpDate");
   picker->SetAllowEmpty(true);

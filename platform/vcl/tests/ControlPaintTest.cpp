@@ -34,10 +34,14 @@ gfx::RectD Union(const std::vector<gfx::RecordedCommand>& commands) {
   return r;
 }
 
+// The lines of text drawn, and the captions of themed elements (without mnemonic marks).
 std::vector<std::u16string> Texts(const gfx::RecordingSurface& s) {
   std::vector<std::u16string> texts;
   for (const auto& c : s.Commands())
-    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+    if (c.kind == gfx::CommandKind::Text)
+      texts.push_back(c.text.text);
+    else if (c.element && !c.element->text.empty())
+      texts.push_back(StripHotkey(c.element->text));
   return texts;
 }
 

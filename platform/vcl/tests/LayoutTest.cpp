@@ -133,5 +133,6 @@ TEST_F(Layout, ParentFontAndColorFollowTheParent) {
   EXPECT_EQ(own.Font().Size(), 12);
   EXPECT_EQ(peer::WidgetOf(inner)->font().family(), QStringLiteral("Verdana"));
   EXPECT_EQ(ColorToRGB(clNavy), 0x800000u);
-  EXPECT_EQ(ColorToRGB(clBtnFace), 0xF0F0F0u);
+  QColor face = peer::WidgetOf(inner)->palette().color(QPalette::Button);  // the desktop's
+  EXPECT_EQ(ColorToRGB(clBtnFace), COLORREF(face.red() | face.green() << 8 | face.blue() << 16));
 }

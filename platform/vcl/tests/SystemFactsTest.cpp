@@ -18,12 +18,13 @@ namespace {
 
 class SystemFacts : public VclTest {};
 
+// The metrics the style sizes are checked in ThemesTest.cpp.
 TEST_F(SystemFacts, MetricsAreWindowsValuesScaledByTheScreen) {
-  const std::pair<int, int> at96[] = {{SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CXEDGE, 2},     {SM_CYDLGFRAME, 3},
-                                      {SM_CXSMICON, 16},  {SM_CXICON, 32},    {SM_CYCAPTION, 19}, {SM_SWAPBUTTON, 0}};
+  const std::pair<int, int> at96[] = {{SM_CYDLGFRAME, 3}, {SM_CXSMICON, 16},  {SM_CXICON, 32},
+                                      {SM_CYCAPTION, 19}, {SM_SWAPBUTTON, 0}, {SM_CXFRAME, 4}};
   for (auto [index, value] : at96) EXPECT_EQ(GetSystemMetrics(index), value) << index;
   Screen->SetPixelsPerInch(120);
-  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 21);
+  EXPECT_EQ(GetSystemMetrics(SM_CXICON), 40);
   EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);  // not a length
   Screen->SetPixelsPerInch(96);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), Screen->Width());

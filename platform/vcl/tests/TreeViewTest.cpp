@@ -12,6 +12,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -351,13 +352,12 @@ TEST_F(Tree, DottedLinesJoinSiblingsAndParentsInsideTheBorder) {
       EXPECT_NEAR(runs[i].second, c.runs[i].second, 1) << "x " << c.x << " run " << i;
     }
   }
-  // The sunken border frames the control, over the rows.
-  const COLORREF shadow = ColorToRGB(clBtnShadow);
-  bool frame = false;
-  for (const auto& c : s.Commands())
-    frame = frame || (c.kind == gfx::CommandKind::Fill && FillBounds(c) == TRect{0, 0, 199, 1} &&
-                      c.fill.color.ToCOLORREF() == shadow);
-  EXPECT_TRUE(frame);
+  // The style's frame surrounds the control, drawn over the rows.
+  ASSERT_FALSE(s.Commands().empty());
+  const auto& last = s.Commands().back();
+  ASSERT_TRUE(last.element.has_value());
+  EXPECT_EQ(last.element->kind, int(teListFrame));
+  EXPECT_EQ(last.element->rect, (gfx::RectD{0, 0, 200, 160}));
 
   // Without the border the rows start at the control's edge.
   tree->SetBorderStyle(TBorderStyle::bsNone);

@@ -80,7 +80,10 @@ TEST_F(ViewPictures, ATree) {
   tree->SetSelected(project->Item(1)->Item(1));
   QImage image = Picture(*form, "tree.png");
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(PixelAt(image, 8, 8), ColorToRGB(clBtnShadow)) << "the border's outer corner";
+  // The style's frame sets the field off from the form's face.
+  EXPECT_NE(PixelAt(image, 8, 128), ColorToRGB(clWindow)) << "the frame's left edge";
+  EXPECT_NE(PixelAt(image, 8, 128), ColorToRGB(clBtnFace)) << "the frame's left edge";
+  EXPECT_EQ(PixelAt(image, 100, 240), ColorToRGB(clWindow)) << "inside the frame";
 }
 
 TEST_F(ViewPictures, AReportListWithSmallIconsAndASelectedRow) {
