@@ -52,6 +52,8 @@ LAYERS = {
     "webtext": ["core", "platform/webctl", "platform/text"],
     # The diagram model of the program.
     "lv/diagram": ["core", "platform/vcl"],
+    # The program: everything of lv/ but the diagram model, which sits below it.
+    "lv": ["lv/diagram", "presenters", "webtext", "servicehub"],
     # The test kit every test binary links.
     "testkit": ["platform/base"],
 }

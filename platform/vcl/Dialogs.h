@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -268,6 +270,56 @@ class TPrintDialog : public TCommonDialog {
 // the layer, shown modally: "TPagePropertiesForm" with the components cbPaper, rgOrientation,
 // seCopies, btnOk and btnCancel. True when accepted: the device mode holds the choices.
 bool ShowPageProperties(TPrinter& printer, TComponent* owner = nullptr);
+
+// The message dialog: an icon by type, the message label "Message" (wrapped, at most
+// kMessageTextWidth wide) and one row of buttons below, each named after its kind ("OK",
+// "Yes", "YesToAll", "No", "NoToAll", "All", "Abort", "Retry", "Ignore", "Cancel",
+// "Help") and answering the modal result of its kind. The row runs in the class library's
+// order: Yes, No, OK, Cancel, Abort, Retry, Ignore, All, No to all, Yes to all, Help. OK
+// is the default button when present, else Yes; Escape answers Cancel when present, else
+// No, else OK. Help asks the application's help system for the form's HelpContext and
+// leaves the dialog open. The form's class is "TMessageForm", so that tests script it
+// with ExpectModal; the caller shows and frees it.
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+using enum TMsgDlgType;
+enum TMsgDlgBtn : unsigned {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp
+};
+// A set of buttons: bit n is the button of number n.
+using TMsgDlgButtons = std::uint32_t;
+constexpr TMsgDlgButtons MsgDlgSet(std::initializer_list<TMsgDlgBtn> buttons) {
+  TMsgDlgButtons set = 0;
+  for (TMsgDlgBtn b : buttons) set |= 1u << b;
+  return set;
+}
+
+class TMessageForm : public TForm {
+ public:
+  static constexpr int kMessageTextWidth = 360;
+  explicit TMessageForm(TComponent* AOwner) : TForm(AOwner) {}
+  TMsgDlgType DialogType() const { return m_type; }
+
+ private:
+  friend std::unique_ptr<TMessageForm> CreateMessageDialog(std::u16string_view, TMsgDlgType, TMsgDlgButtons);
+  TMsgDlgType m_type = mtWarning;
+};
+
+std::unique_ptr<TMessageForm> CreateMessageDialog(std::u16string_view message, TMsgDlgType type,
+                                                  TMsgDlgButtons buttons);
+
+// The forms and frames of the Unicode control pack are the class library's own.
+using TTntForm = TForm;
+using TTntFrame = TFrame;
 
 // Internal: the file dialog through Qt.
 bool RunFileDialog(TOpenDialog& dialog, bool save);

@@ -856,6 +856,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TApplication::ActiveChanged(bool active) {
+  m_active = active;
   EachHandlerSet([&](TApplicationEventHandlers& h) {
     if (TNotifyEvent& e = active ? h.OnActivate : h.OnDeactivate) e(this);
     return false;

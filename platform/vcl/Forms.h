@@ -429,6 +429,8 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   // Hands a message to OnMessage and the listeners; true when one handled it.
   bool IsMessageHandled(TMsg& msg);
 
+  // Whether the application is the active one of the desktop (true until told otherwise).
+  bool Active() const { return m_active; }
   // Internal: the application became active (true) or another one did.
   void ActiveChanged(bool active);
   // Internal: the listeners, in the order they were made.
@@ -465,6 +467,7 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   TTimer* m_hintTimer = nullptr;
   bool m_showMainForm = true;
   bool m_terminated = false;
+  bool m_active = true;
   std::deque<TMsg> m_queue;
   std::vector<TApplicationEvents*> m_listeners;
 };

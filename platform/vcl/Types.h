@@ -131,7 +131,8 @@ constexpr WORD HELP_FINDER = 0x000B;
 using TColor = std::int32_t;
 constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clNavy = 0x800000, clGray = 0x808080,
                  clSilver = 0xC0C0C0, clRed = 0x0000FF, clFuchsia = 0xFF00FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
-                 clBlue = 0xFF0000, clWhite = 0xFFFFFF, clNone = 0x1FFFFFFF, clDefault = 0x20000000;
+                 clBlue = 0xFF0000, clPurple = 0x800080, clWhite = 0xFFFFFF, clNone = 0x1FFFFFFF,
+                 clDefault = 0x20000000;
 constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
 constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystemColor | 1, clWindow = clSystemColor | 5,
                  clWindowText = clSystemColor | 8, clHighlight = clSystemColor | 13,

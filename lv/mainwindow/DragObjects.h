@@ -1,0 +1,53 @@
+#pragma once
+// The drag object with which data items are dragged between windows, the window title of
+// every tool view, and a file copy.
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Com.h"
+#include "platform/vcl/Controls.h"
+
+class CDocument;
+
+namespace vcl {
+class TBitmap;
+class TDragImageList;
+}  // namespace vcl
+
+namespace Corvanta {
+
+// Draws the drag picture of an item; the provider sizes the bitmap.
+class IDragImageProvider {
+ public:
+  virtual void DrawDragImage(vcl::TBitmap& bitmap) = 0;
+
+ protected:
+  ~IDragImageProvider() = default;
+};
+
+// The dragged control is the source. The image list is made on first use and owned; the
+// provider (may be null: no picture) is borrowed for the drag.
+class TDataItemDragObject : public vcl::TDragControlObjectEx {
+ public:
+  TDataItemDragObject(vcl::TControl* control, IDragImageProvider* provider);
+  ~TDataItemDragObject() override;
+  // The picture with its hot spot at the middle of its bottom edge.
+  vcl::TDragImageList* GetDragImages() override;
+  void HideDragImage() override;
+  void ShowDragImage() override;
+
+ private:
+  std::unique_ptr<vcl::TDragImageList> m_images;
+  IDragImageProvider* m_provider;
+};
+
+}  // namespace Corvanta
+
+// The document's own name, unless empty or the document is the project or its data
+// document; else the fixed title of the view (a custom category's name for the custom
+// data views, "Unnamed" when nothing applies).
+std::u16string GetViewTitle(CDocument* document, const GUID& viewClass, const std::u16string& viewName);
+
+// Copies the file, replacing the target in one step; true on success.
+bool CopyFileOverwriting(const std::u16string& source, const std::u16string& target);

@@ -1,0 +1,82 @@
+#pragma once
+// Texts of the program's string table, the user's folders, safe file names, and the
+// preparation and follow-up of the open and save dialogs.
+//
+// A file dialog runs in this order: set title, filter, filter index and file name;
+// InitFileDialog; Execute; when confirmed, StoreFileDialogFolder and read the file name;
+// then FreeFileDialogEvents. All dialogs share one remembered folder (process-wide, never
+// stored); the program asks its own overwrite question and checks the name; a save dialog
+// given options offers "All" or "Selection" and "Include Comments".
+//
+// Folders end with '/'; paths are UTF-16 here and UTF-8 on disk. Temporary names are
+// reserved in the private temporary folder. DeleteFilesOlderThan deletes only inside the
+// program's folders (below "Corvanta" of the application data, or the private temporary
+// folder), removes links without following them and never touches hidden files.
+// User-interface thread only.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+class TOpenDialog;
+}
+
+// The text of a string id of the program; empty when the table has none.
+std::u16string LoadStringResource(unsigned int id);
+// The text with each "%s" or "%d" replaced by the next argument ("%%" is "%").
+std::u16string FormatStringResource(unsigned int id, std::initializer_list<std::u16string_view> args);
+
+// The application data folder (the sub-path appended), created when missing; empty when
+// it cannot be.
+std::u16string GetAppDataPath(const std::u16string& subPath);
+std::u16string GetDocumentsPath();
+// A new name "LV…" in the folder (the private temporary folder when empty): made with
+// O_EXCL and removed again, so that only the name is reserved. Empty on failure.
+std::u16string MakeTempFileName(const std::u16string& folder);
+// The path when no file is there; else base name + "(n)" + extension for the first free n
+// (the base name runs to the first ".", the extension from the last).
+std::u16string MakeUniqueFileName(const std::u16string& path);
+bool FileExistsQuietly(const std::u16string& path);
+// Every / * : ? < > | \ and double quote replaced, then blanks and control characters
+// trimmed from both ends.
+std::u16string MakeValidFileName(const std::u16string& name, const std::u16string& replacement);
+// The name unchanged when empty, in double quotes, or when its extension (ASCII lower
+// case) is one of the comma-separated list; else with the list's first entry appended.
+std::u16string EnsureFileExtension(const std::u16string& fileName, const std::u16string& extensions);
+// The files matching the pattern ("folder/*.tmp") whose time stamp lies strictly before
+// now minus `days`; with `recursive`, matching folders are emptied whatever the age and
+// removed. Returns how many entries were removed; 0 for a folder outside the program's.
+int DeleteFilesOlderThan(const std::u16string& pattern, int days, bool recursive);
+
+void SetLastFileFolder(const std::u16string& folder);
+std::u16string GetLastFileFolder();
+
+namespace Corvanta {
+inline constexpr std::uint32_t FSO_SELECTION_OFFERED = 1, FSO_COMMENTS_OFFERED = 2, FSO_SELECTION_CHOSEN = 4,
+                               FSO_COMMENTS_CHOSEN = 8;
+// The save options a caller hands to InitFileDialog; on close the flags hold the choices.
+struct FILESAVEOPTIONS {
+  std::uint32_t flags = 0;
+  // The 1-based filter indexes where "All" or "Selection" applies, as decimal text ("12").
+  std::u16string filterIndexes;
+  // When not empty, the caption of "Selection".
+  std::u16string selectionCaption;
+};
+}  // namespace Corvanta
+
+// `options` is borrowed until FreeFileDialogEvents.
+void InitFileDialog(vcl::TOpenDialog& dialog, Corvanta::FILESAVEOPTIONS* options);
+void StoreFileDialogFolder(vcl::TOpenDialog& dialog);
+void FreeFileDialogEvents(vcl::TOpenDialog& dialog);
+
+enum EFileDialogButton : int { fdbOk = 0, fdbCancel = 1, fdbHelp = 2 };
+// 1, 2 and 1038; 0 for another kind.
+int GetFileDialogButtonId(int kind);
+bool SetFileDialogButtonText(vcl::TOpenDialog& dialog, int id, const std::u16string& text);
+
+// The file name given the extension of the dialog's current filter; with
+// `removeKnownExtension` an extension that any piece of the filter names is dropped first.
+std::u16string AdjustFileNameToFilter(vcl::TOpenDialog& dialog, const std::u16string& fileName,
+                                      bool removeKnownExtension);
