@@ -16,6 +16,7 @@ enum LvStringId : unsigned int {
   IDS_TITLE_PROCESS_DATA = 1147,
   IDS_TITLE_METRICS = 1148,
   IDS_UNNAMED = 1149,  // the title of a view that has no other
+  IDS_ZOOM_OUT_OF_RANGE = 1171,
   IDS_SAVE_OPTIONS = 2801,
   IDS_SAVE_OPTION_ALL = 2802,
   IDS_SAVE_OPTION_SELECTION = 2803,
