@@ -572,8 +572,8 @@ class Reader {
       case Dest::FontTable:
         if (byte == ';') {
           CommitFont();
-        } else if (m_fontNumber >= 0 && m_font.name.size() < 256) {
-          m_font.name += static_cast<char16_t>(byte);
+        } else {
+          AddToFontName(static_cast<char16_t>(byte));
         }
         return;
       case Dest::ColourTable:
@@ -614,10 +614,16 @@ class Reader {
 
   void Unit(char16_t unit) {
     State& s = S();
-    if (s.dest == Dest::FontTable && m_fontNumber >= 0 && m_font.name.size() < 256) m_font.name += unit;
+    if (s.dest == Dest::FontTable) AddToFontName(unit);
     if (s.dest != Dest::Text) return;
     FlushBytes();
     m_text += unit;
+  }
+
+  // Control characters (an escaped line end, say) are no part of a face name: a name
+  // holding one would not read back as written.
+  void AddToFontName(char16_t c) {
+    if (m_fontNumber >= 0 && c >= 0x20 && m_font.name.size() < 256) m_font.name += c;
   }
 
   int CodePage() {

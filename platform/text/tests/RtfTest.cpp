@@ -113,6 +113,16 @@ TEST(RtfReadTest, CharacterControlWords) {
   EXPECT_EQ(at(u'X').height, 240);
 }
 
+// A face name keeps no control characters, however they are escaped, so that the name
+// written reads back as it was and a second save writes the same bytes.
+TEST(RtfReadTest, FaceNamesDropControlCharacters) {
+  const RichText t = Read("{\\rtf1{\\fonttbl{\\f0 Ar\\'0aial;}{\\f1 Cou\\u9?rier\\'0d;}}\\f0 a\\f1 b}");
+  EXPECT_EQ(t.GetCharFormat(0, 1).face, u"Arial");
+  EXPECT_EQ(t.GetCharFormat(1, 2).face, u"Courier");
+  const std::string written = WriteRtf(t);
+  EXPECT_EQ(WriteRtf(Read(written)), written);
+}
+
 TEST(RtfReadTest, ParagraphControlWords) {
   const RichText t = Read(
       "{\\rtf1 \\ql L\\par\\qr R\\par\\qj J\\par\\pard\\fi-200\\li500\\ri300\\sb120\\sa240 I\\par"
