@@ -80,7 +80,8 @@ TEST_F(OptionsDialogTest, FlagsReadAsTheNumberOne) {
   map->SetValue(u"\\View\\ProjectToday", u"1");
   map->SetValue(u"\\View\\Custom", u"2");
   OpenProject();
-  ProjectManagerState* state = Create(desktop)->GetProjectManagerState();
+  auto options = Create(desktop);  // the state lives in the view model
+  ProjectManagerState* state = options->GetProjectManagerState();
   EXPECT_TRUE(state->Team);
   EXPECT_TRUE(state->ProjectToday);
   EXPECT_FALSE(state->Tasks);
