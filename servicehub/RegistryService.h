@@ -47,3 +47,16 @@ class ILocalRegistryService : public IRegistryService {
  protected:
   ~ILocalRegistryService() = default;
 };
+
+// Brackets a group of reads and writes of a settings store for the scope it lives in, so
+// that the outermost end writes the file once, whatever way the scope is left.
+class CSettingsUpdate {
+ public:
+  explicit CSettingsUpdate(IRegistryService* store) : m_store(store) { m_store->BeginUpdate(); }
+  ~CSettingsUpdate() { m_store->EndUpdate(); }
+  CSettingsUpdate(const CSettingsUpdate&) = delete;
+  CSettingsUpdate& operator=(const CSettingsUpdate&) = delete;
+
+ private:
+  IRegistryService* m_store;  // not owned
+};

@@ -31,18 +31,6 @@ size_t StoredCount(IRegistryService* store, const char16_t* key) {
   return static_cast<size_t>(std::min(std::trunc(count), double(kMaxStoredRecentFiles)));
 }
 
-// Brackets the store's reads and writes so that the file is written once.
-class CStoreUpdate {
- public:
-  explicit CStoreUpdate(IRegistryService* store) : m_store(store) { m_store->BeginUpdate(); }
-  ~CStoreUpdate() { m_store->EndUpdate(); }
-  CStoreUpdate(const CStoreUpdate&) = delete;
-  CStoreUpdate& operator=(const CStoreUpdate&) = delete;
-
- private:
-  IRegistryService* m_store;
-};
-
 }  // namespace
 
 CTraditionalRecentFileInfo::CTraditionalRecentFileInfo(const std::u16string& path)
@@ -56,7 +44,7 @@ CTessarinRecentFileInfo::CTessarinRecentFileInfo(const std::u16string& id, const
 
 void CTraditionalRecentFilesSerializer::Load(std::vector<CTraditionalRecentFileInfo>& entries) {
   if (!m_store) return;
-  CStoreUpdate update(m_store);
+  const CSettingsUpdate update(m_store);
   const size_t count = StoredCount(m_store, kDesktopKey);
   for (size_t i = 0; i < count; ++i) {
     entries.emplace_back(m_store->GetString(kDesktopKey, EntryName(i).c_str(), u""));
@@ -65,7 +53,7 @@ void CTraditionalRecentFilesSerializer::Load(std::vector<CTraditionalRecentFileI
 
 void CTraditionalRecentFilesSerializer::Save(const std::vector<CTraditionalRecentFileInfo>& entries) {
   if (!m_store) return;
-  CStoreUpdate update(m_store);
+  const CSettingsUpdate update(m_store);
   m_store->DeleteKey(kDesktopKey);
   m_store->SetNumeric(kDesktopKey, kCountItem, double(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -75,7 +63,7 @@ void CTraditionalRecentFilesSerializer::Save(const std::vector<CTraditionalRecen
 
 void CTessarinRecentFilesSerializer::Load(std::vector<CTessarinRecentFileInfo>& entries) {
   if (!m_store) return;
-  CStoreUpdate update(m_store);
+  const CSettingsUpdate update(m_store);
   const size_t count = StoredCount(m_store, kServerKey);
   for (size_t i = 0; i < count; ++i) {
     const std::u16string key = ServerEntryKey(i);
@@ -87,7 +75,7 @@ void CTessarinRecentFilesSerializer::Load(std::vector<CTessarinRecentFileInfo>& 
 
 void CTessarinRecentFilesSerializer::Save(const std::vector<CTessarinRecentFileInfo>& entries) {
   if (!m_store) return;
-  CStoreUpdate update(m_store);
+  const CSettingsUpdate update(m_store);
   m_store->DeleteKey(kServerKey);
   m_store->SetNumeric(kServerKey, kCountItem, double(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {

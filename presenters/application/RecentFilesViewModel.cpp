@@ -20,10 +20,7 @@ CRecentFilesList<Info, Command, Serializer>::CRecentFilesList(unsigned int limit
     : m_limit(std::max(limit, 1u)), m_openCommand(openCommand), m_serializer(serializer), m_callback(callback) {}
 
 template <class Info, class Command, class Serializer>
-CRecentFilesList<Info, Command, Serializer>::~CRecentFilesList() {
-  m_serializer.reset();
-  m_entries.clear();
-}
+CRecentFilesList<Info, Command, Serializer>::~CRecentFilesList() = default;
 
 template <class Info, class Command, class Serializer>
 ICommand* CRecentFilesList<Info, Command, Serializer>::GetCommand(int index) {

@@ -65,24 +65,22 @@ CTessarinNewTemplateDialogViewModel::~CTessarinNewTemplateDialogViewModel() { Sa
 void CTessarinNewTemplateDialogViewModel::InitializeViewSettings() {
   const double scale = m_state->GetScreenInfoProvider()->GetPixelsPerInch() / 96.0;
   IRegistryService* settings = m_state->GetRegistryService();
-  settings->BeginUpdate();
+  const CSettingsUpdate update(settings);
   m_width = platform::TruncatedInt(StoredSize(settings, u"Width", kNewTemplateMinimumWidth) * scale);
   m_height = platform::TruncatedInt(StoredSize(settings, u"Height", kNewTemplateMinimumHeight) * scale);
   m_minimumWidth = platform::TruncatedInt(kNewTemplateMinimumWidth * scale);
   m_minimumHeight = platform::TruncatedInt(kNewTemplateMinimumHeight * scale);
   const std::u16string style = settings->GetString(kWindowKey, u"ViewStyle", kListStyle);
   m_viewStyle = style == kIconStyle ? ntvsLargeIcons : ntvsList;
-  settings->EndUpdate();
 }
 
 void CTessarinNewTemplateDialogViewModel::SaveViewSettings() {
   const double factor = 96.0 / m_state->GetScreenInfoProvider()->GetPixelsPerInch();
   IRegistryService* settings = m_state->GetRegistryService();
-  settings->BeginUpdate();
+  const CSettingsUpdate update(settings);
   settings->SetNumeric(kWindowKey, u"Width", m_width * factor);
   settings->SetNumeric(kWindowKey, u"Height", m_height * factor);
   settings->SetString(kWindowKey, u"ViewStyle", m_viewStyle == ntvsLargeIcons ? kIconStyle : kListStyle);
-  settings->EndUpdate();
 }
 
 void CTessarinNewTemplateDialogViewModel::SetBinding(INewTemplateDialog* dialog) {

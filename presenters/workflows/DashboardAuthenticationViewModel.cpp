@@ -56,14 +56,13 @@ bool CDashboardAuthenticationViewModel::SignIn() {
 
 void CDashboardAuthenticationViewModel::Commit() {
   if (m_settings) m_settings->SetBool(kCredentialsKey, u"RememberMe", m_rememberPassword);
-  m_localSettings->BeginUpdate();
+  const CSettingsUpdate update(m_localSettings);
   Store(u"Username", m_userName);
   if (m_rememberPassword)
     Store(u"Password", m_password);
   else
     m_localSettings->DeleteItem(kCredentialsKey, u"Password");
   Store(u"Cookie", m_cookie);
-  m_localSettings->EndUpdate();
 }
 
 void CDashboardAuthenticationViewModel::Store(const char16_t* item, const std::u16string& plain) {

@@ -52,7 +52,7 @@ CLocalFileLocator::CLocalFileLocator(IDependencyResolver* resolver)
 
 void CLocalFileLocator::SaveProjectInfo(const ITessarinProjectInfo& record) {
   const std::u16string key = RecordKey(record.GetRecordId());
-  m_settings->BeginUpdate();
+  const CSettingsUpdate update(m_settings);
   m_settings->SetString(key.c_str(), u"LocalPath", record.GetLocalPath().c_str());
   m_settings->SetString(key.c_str(), u"ServerPath", record.GetServerPath().c_str());
   m_settings->SetString(key.c_str(), u"AutoSavePath", record.GetAutoSavePath().c_str());
@@ -60,14 +60,12 @@ void CLocalFileLocator::SaveProjectInfo(const ITessarinProjectInfo& record) {
   m_settings->SetBool(key.c_str(), u"ReadOnly", record.GetReadOnly());
   m_settings->SetNumeric(key.c_str(), u"PID", record.GetPID());
   m_settings->SetNumeric(key.c_str(), u"FileTime", record.GetFileTime());
-  m_settings->EndUpdate();
 }
 
 void CLocalFileLocator::RemoveProjectInfo(const ITessarinProjectInfo& record) {
   if (!record.GetRecordId().empty()) {
-    m_settings->BeginUpdate();
+    const CSettingsUpdate update(m_settings);
     m_settings->DeleteKey(RecordKey(record.GetRecordId()).c_str());
-    m_settings->EndUpdate();
   }
   if (!record.GetLocalPath().empty())
     DeleteRecordFolder(DownloadFolderOf(m_edition), record.GetRecordId(), record.GetLocalPath());
@@ -90,14 +88,13 @@ std::vector<std::u16string> CTessarinRecoveryFileLocator::ListRecordIds() {
 }
 
 void CTessarinRecoveryFileLocator::FindRecoveryFiles(std::vector<std::unique_ptr<CTessarinProjectInfo>>& found) {
-  m_settings->BeginUpdate();
+  const CSettingsUpdate update(m_settings);
   const DWORD current = m_processChecker->GetProcessId();
   for (const std::u16string& id : ListRecordIds()) {
     const DWORD owner = StoredPid(m_settings->GetNumeric(RecordKey(id).c_str(), u"PID", 0));
     if (owner == current || m_processChecker->IsAnotherApplicationInstance(owner)) continue;
     Recover(ReadRecord(id), found);
   }
-  m_settings->EndUpdate();
 }
 
 void CTessarinRecoveryFileLocator::Recover(std::unique_ptr<CTessarinProjectInfo> record,
@@ -115,11 +112,9 @@ void CTessarinRecoveryFileLocator::Recover(std::unique_ptr<CTessarinProjectInfo>
 }
 
 std::unique_ptr<CTessarinProjectInfo> CTessarinRecoveryFileLocator::LoadProjectInfo(const std::u16string& recordId) {
-  m_settings->BeginUpdate();
-  std::unique_ptr<CTessarinProjectInfo> record;
-  if (m_settings->KeyExists(RecordKey(recordId).c_str())) record = ReadRecord(recordId);
-  m_settings->EndUpdate();
-  return record;
+  const CSettingsUpdate update(m_settings);
+  if (!m_settings->KeyExists(RecordKey(recordId).c_str())) return nullptr;
+  return ReadRecord(recordId);
 }
 
 std::unique_ptr<CTessarinProjectInfo> CTessarinRecoveryFileLocator::ReadRecord(const std::u16string& recordId) {
@@ -139,9 +134,8 @@ std::unique_ptr<CTessarinProjectInfo> CTessarinRecoveryFileLocator::ReadRecord(c
 }
 
 void CTessarinRecoveryFileLocator::ClaimProjectInfo(const std::u16string& recordId) {
-  m_settings->BeginUpdate();
+  const CSettingsUpdate update(m_settings);
   m_settings->SetNumeric(RecordKey(recordId).c_str(), u"PID", m_processChecker->GetProcessId());
-  m_settings->EndUpdate();
 }
 
 }  // namespace presenters
