@@ -75,6 +75,11 @@ class TPageControl : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
 
+ protected:
+  // CM_DIALOGKEY with Tab while Ctrl is held selects the next tab (with Shift the
+  // previous one) and answers 1.
+  void Dispatch(TMessage& Message) override;
+
  private:
   friend class TTabSheet;
   void InsertPage(TTabSheet* page);
