@@ -742,7 +742,7 @@ TEST_F(ActionTest, TheRecordUpdateCommitsAndAnnouncesAndTheRecentFilesGetTheNewI
   EXPECT_EQ(newAfter, nullptr);
   run.log.clear();
   Execute(close);
-  EXPECT_EQ(run.log, Log({"CloseProject", "SetProjectInfo()", "->cleared"}));
+  EXPECT_EQ(run.log, Log({"CloseProject", "ClearProjectInfo", "->cleared"}));
 }
 
 }  // namespace

@@ -398,7 +398,7 @@ struct FakeRuntime : IProjectRuntimeManager {
 struct FakeStateHolder : IProjectStateHolder {
   explicit FakeStateHolder(Log& log) : log(log) {}
   void SetProjectInfo(CTessarinProjectInfo* record) override {
-    log.push_back(record ? "SetProjectInfo(" + platform::ToUtf8(record->GetDashboardId()) + ")" : "SetProjectInfo()");
+    log.push_back(record ? "SetProjectInfo(" + platform::ToUtf8(record->GetDashboardId()) + ")" : "ClearProjectInfo");
     if (record) announced = *record;
     cleared = !record;
   }
