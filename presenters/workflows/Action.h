@@ -84,10 +84,23 @@ class IActionArgs {
   virtual ~IActionArgs() = default;
 };
 
+class IDependencyResolver;
+
+// An action with one link that resolves its collaborators when it executes.
+class CSingleLinkAction : public IAction {
+ public:
+  void SetNextAction(IAction* next) { m_next = next; }
+  std::vector<IAction*> Links() const override { return {m_next}; }
+
+ protected:
+  explicit CSingleLinkAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
+
+  IAction* m_next = nullptr;
+  IDependencyResolver* m_resolver;  // not owned
+};
+
 // The record of the project the run works on: the new one when there is one.
 CTessarinProjectInfo* WorkingRecord(IActionArgs* args);
-
-class IDependencyResolver;
 
 class CActionArgs : public IActionArgs {
  public:

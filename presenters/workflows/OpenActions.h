@@ -71,16 +71,10 @@ class COpenNewProjectAction : public COpenProjectActionBase {
 };
 
 // Closes the project in the project service; the outcome is not looked at.
-class CCloseProjectServiceProjectAction : public IAction {
+class CCloseProjectServiceProjectAction : public CSingleLinkAction {
  public:
-  explicit CCloseProjectServiceProjectAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetNextAction(IAction* next) { m_next = next; }
+  explicit CCloseProjectServiceProjectAction(IDependencyResolver* resolver) : CSingleLinkAction(resolver) {}
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
-
- private:
-  IAction* m_next = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 // What the run announces: the record open now, or that no project is open.
@@ -88,31 +82,21 @@ enum class EProjectInfoUpdate { kAnnounce, kClear };
 
 // kAnnounce commits the new record (when there is one) and hands the current record to
 // IProjectStateHolder; kClear hands it null.
-class CUpdateProjectInfoAction : public IAction {
+class CUpdateProjectInfoAction : public CSingleLinkAction {
  public:
   CUpdateProjectInfoAction(IDependencyResolver* resolver, EProjectInfoUpdate update)
-      : m_resolver(resolver), m_update(update) {}
-  void SetNextAction(IAction* next) { m_next = next; }
+      : CSingleLinkAction(resolver), m_update(update) {}
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
 
  private:
-  IAction* m_next = nullptr;
-  IDependencyResolver* m_resolver;
   EProjectInfoUpdate m_update;
 };
 
 // Puts the new record's item first in the recent files; nothing without a new record.
-class CUpdateRecentFilesAction : public IAction {
+class CUpdateRecentFilesAction : public CSingleLinkAction {
  public:
-  explicit CUpdateRecentFilesAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetNextAction(IAction* next) { m_next = next; }
+  explicit CUpdateRecentFilesAction(IDependencyResolver* resolver) : CSingleLinkAction(resolver) {}
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
-
- private:
-  IAction* m_next = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 }  // namespace presenters

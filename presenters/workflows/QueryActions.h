@@ -16,17 +16,13 @@ class IRelatedDocumentInfo;
 class IViewCloseQueryCallback;
 
 // A notice with one OK button; the code of the failure that led here stays.
-class CConfirmAction : public IAction {
+class CConfirmAction : public CSingleLinkAction {
  public:
   CConfirmAction(IDependencyResolver* resolver, int messageId, EMessageBoxType type)
-      : m_resolver(resolver), m_messageId(messageId), m_type(type) {}
-  void SetNextAction(IAction* next) { m_next = next; }
+      : CSingleLinkAction(resolver), m_messageId(messageId), m_type(type) {}
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
 
  private:
-  IAction* m_next = nullptr;
-  IDependencyResolver* m_resolver;
   int m_messageId;
   EMessageBoxType m_type;
 };

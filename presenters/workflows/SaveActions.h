@@ -95,42 +95,25 @@ class CProjectDirtyOnDiskAction : public IAction {
 // back to the current record's local copy (saved there with its file time kept, or opened
 // from it again when the failed open left no project), the dirty state before the run
 // comes back, and the new record's folder is deleted (through the guarded helper).
-class CRollbackAction : public IAction {
+class CRollbackAction : public CSingleLinkAction {
  public:
-  explicit CRollbackAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetNextAction(IAction* next) { m_next = next; }
+  explicit CRollbackAction(IDependencyResolver* resolver) : CSingleLinkAction(resolver) {}
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
 
  private:
   void RestoreCurrentProject(IActionArgs* args);
-
-  IAction* m_next = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
-class CCopyCorruptFileAction : public IAction {
+class CCopyCorruptFileAction : public CSingleLinkAction {
  public:
-  explicit CCopyCorruptFileAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetNextAction(IAction* next) { m_next = next; }
+  explicit CCopyCorruptFileAction(IDependencyResolver* resolver) : CSingleLinkAction(resolver) {}
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
-
- private:
-  IAction* m_next = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
-class CSaveRecoveryFileAction : public IAction {
+class CSaveRecoveryFileAction : public CSingleLinkAction {
  public:
-  explicit CSaveRecoveryFileAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetNextAction(IAction* next) { m_next = next; }
+  explicit CSaveRecoveryFileAction(IDependencyResolver* resolver) : CSingleLinkAction(resolver) {}
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
-
- private:
-  IAction* m_next = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 // Ends the program through the main window; the run ends here.

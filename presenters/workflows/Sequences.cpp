@@ -97,59 +97,71 @@ CSaveProjectAsSequence::CSaveProjectAsSequence(IDependencyResolver* resolver)
       m_giveUpExit(Make<CRelayAction>()) {
   m_entry = m_start;
   auto* dialog = Make<CSaveDialogAction>(resolver);
-  auto* saveForOverwrite = Make<CSaveLocallyAction>(resolver);
-  auto* saveForUpload = Make<CSaveLocallyAction>(resolver);
-  auto* checkOutOverwritten = Make<CCheckOutAction>(resolver);
-  auto* checkOutUploaded = Make<CCheckOutAction>(resolver);
-  auto* overwrite = Make<COverwriteProjectAction>(resolver);
-  auto* upload = Make<CUploadProjectAction>(resolver);
-  auto* path = Make<CGetFriendlyServerPathAction>(resolver, EServerPathMode::kStoreInNewRecord);
-  auto* checkIn = Make<CCheckInAction>(resolver, ECheckInMode::kRecord);
-  auto* recentFiles = Make<CUpdateRecentFilesAction>(resolver);
-  auto* update = Make<CUpdateProjectInfoAction>(resolver, EProjectInfoUpdate::kAnnounce);
   auto* rollbackToDialog = Make<CRollbackAction>(resolver);
-  CConfirmAction* failed = MakeNotice(kSaveFailedNotice);
+  const Notices notices{MakeNotice(kSaveFailedNotice), MakeNotice(kSaveFailedNotice), MakeNotice(kSaveFailedNotice)};
   CConfirmAction* nameExists = MakeNotice(kNameExistsNotice);
   CConfirmAction* folderDeleted = MakeNotice(kFolderDeletedNotice);
-  CConfirmAction* itemGone = MakeNotice(kSaveFailedNotice);
-  CConfirmAction* checkedOut = MakeNotice(kSaveFailedNotice);
-  // One lost-connection question per request; Try Again repeats that request.
-  auto lostConnection = [&](IAction* retry) {
-    auto* question = Make<CQueryLostCommunicationAction>(resolver);
-    question->SetTryAgainAction(retry);
-    question->SetSaveRecoveryFileAction(m_giveUpExit);
-    return question;
-  };
-
   m_start->SetNextAction(dialog);
-  dialog->SetOverwriteAction(saveForOverwrite);
-  dialog->SetNewFileAction(saveForUpload);
   dialog->SetCancelAction(m_cancelExit);
-  saveForOverwrite->SetSucceededAction(checkOutOverwritten);
-  saveForOverwrite->SetFailedAction(m_corruptFileExit);
-  WireSaveCheckOut(checkOutOverwritten, overwrite, lostConnection(checkOutOverwritten), itemGone, checkedOut, failed);
-  WireOverwrite(overwrite, path, lostConnection(overwrite), m_corruptFileExit, itemGone, checkedOut, failed);
-  saveForUpload->SetSucceededAction(upload);
-  saveForUpload->SetFailedAction(m_corruptFileExit);
-  WireUploadEnds(upload, lostConnection(upload), m_corruptFileExit, failed);
-  upload->SetSucceededAction(checkOutUploaded);
-  upload->SetNameExistsAction(nameExists);
-  upload->SetFolderNotFoundAction(folderDeleted);
-  upload->SetInvalidIdAction(failed);
-  upload->SetNotAFolderAction(failed);
-  upload->SetUploadRefusedAction(failed);
-  WireSaveCheckOut(checkOutUploaded, path, lostConnection(checkOutUploaded), itemGone, checkedOut, failed);
-  WireServerEnds(path, lostConnection(path), failed);
-  path->SetSucceededAction(checkIn);
-  path->SetItemNotFoundAction(itemGone);
-  path->SetInvalidIdAction(failed);
-  WireAllCheckInLinks(checkIn, recentFiles);
-  recentFiles->SetNextAction(update);
-  update->SetNextAction(m_doneExit);
-  for (CConfirmAction* notice : {failed, nameExists, folderDeleted, itemGone, checkedOut})
+  IAction* path = MakeFinish(notices);
+  dialog->SetOverwriteAction(MakeOverwriteBranch(path, notices));
+  dialog->SetNewFileAction(MakeUploadBranch(path, notices, nameExists, folderDeleted));
+  for (CConfirmAction* notice : {notices.failed, notices.itemGone, notices.checkedOut, nameExists, folderDeleted})
     notice->SetNextAction(rollbackToDialog);
   rollbackToDialog->SetNextAction(dialog);  // the user chooses again
   WireExits();
+}
+
+CQueryLostCommunicationAction* CSaveProjectAsSequence::LostConnection(IAction* retry) {
+  auto* question = Make<CQueryLostCommunicationAction>(m_resolver);
+  question->SetTryAgainAction(retry);  // repeats that request
+  question->SetSaveRecoveryFileAction(m_giveUpExit);
+  return question;
+}
+
+IAction* CSaveProjectAsSequence::MakeOverwriteBranch(IAction* path, const Notices& notices) {
+  auto* save = Make<CSaveLocallyAction>(m_resolver);
+  auto* checkOut = Make<CCheckOutAction>(m_resolver);
+  auto* overwrite = Make<COverwriteProjectAction>(m_resolver);
+  save->SetSucceededAction(checkOut);
+  save->SetFailedAction(m_corruptFileExit);
+  WireSaveCheckOut(checkOut, overwrite, LostConnection(checkOut), notices.itemGone, notices.checkedOut, notices.failed);
+  WireOverwrite(overwrite, path, LostConnection(overwrite), m_corruptFileExit, notices.itemGone, notices.checkedOut,
+                notices.failed);
+  return save;
+}
+
+IAction* CSaveProjectAsSequence::MakeUploadBranch(IAction* path, const Notices& notices, IAction* nameExists,
+                                                  IAction* folderDeleted) {
+  auto* save = Make<CSaveLocallyAction>(m_resolver);
+  auto* upload = Make<CUploadProjectAction>(m_resolver);
+  auto* checkOut = Make<CCheckOutAction>(m_resolver);
+  save->SetSucceededAction(upload);
+  save->SetFailedAction(m_corruptFileExit);
+  WireUploadEnds(upload, LostConnection(upload), m_corruptFileExit, notices.failed);
+  upload->SetSucceededAction(checkOut);
+  upload->SetNameExistsAction(nameExists);
+  upload->SetFolderNotFoundAction(folderDeleted);
+  upload->SetInvalidIdAction(notices.failed);
+  upload->SetNotAFolderAction(notices.failed);
+  upload->SetUploadRefusedAction(notices.failed);
+  WireSaveCheckOut(checkOut, path, LostConnection(checkOut), notices.itemGone, notices.checkedOut, notices.failed);
+  return save;
+}
+
+IAction* CSaveProjectAsSequence::MakeFinish(const Notices& notices) {
+  auto* path = Make<CGetFriendlyServerPathAction>(m_resolver, EServerPathMode::kStoreInNewRecord);
+  auto* checkIn = Make<CCheckInAction>(m_resolver, ECheckInMode::kRecord);
+  auto* recentFiles = Make<CUpdateRecentFilesAction>(m_resolver);
+  auto* update = Make<CUpdateProjectInfoAction>(m_resolver, EProjectInfoUpdate::kAnnounce);
+  WireServerEnds(path, LostConnection(path), notices.failed);
+  path->SetSucceededAction(checkIn);
+  path->SetItemNotFoundAction(notices.itemGone);
+  path->SetInvalidIdAction(notices.failed);
+  WireAllCheckInLinks(checkIn, recentFiles);
+  recentFiles->SetNextAction(update);
+  update->SetNextAction(m_doneExit);
+  return path;
 }
 
 void CSaveProjectAsSequence::WireExits() {
@@ -195,19 +207,11 @@ CCloseSequence::CCloseSequence(IDependencyResolver* resolver)
   auto* dirtyOnDisk = Make<CProjectDirtyOnDiskAction>();
   auto* choice = Make<CSaveOrSaveAsAction>();
   auto* saveLocally = Make<CSaveLocallyAction>(resolver);
-  auto* overwrite = Make<COverwriteProjectAction>(resolver);
-  CConfirmAction* failed = MakeNotice(kSaveFailedNotice);
-  auto* lostConnection = Make<CQueryLostCommunicationAction>(resolver);
-  auto* itemGone = Make<CQueryItemDoesNotExistAction>(resolver);
-  auto* checkedOut = Make<CQueryAlreadyCheckedOutAction>(resolver);
-  auto* duplicate = Make<CQueryDuplicateDataAction>(resolver);
-  auto* update = Make<CUpdateProjectInfoAction>(resolver, EProjectInfoUpdate::kAnnounce);
   auto* setCheckInId = Make<CSetCheckInIdAction>();
   auto* saveAsA = Make<CSaveProjectAsSequence>(resolver);
-  auto* saveAsB = Make<CSaveProjectAsSequence>(resolver);
-  auto* saveAsC = Make<CSaveProjectAsSequence>(resolver);
   auto* cancelClose = Make<CCancelCloseProjectAction>();
   auto* checkIn = Make<CCheckInAction>(resolver, ECheckInMode::kContext);
+  IAction* overwrite = MakeOverwrite(setCheckInId, saveAsA);
   m_entry = activeTool;
 
   activeTool->SetCanCloseAction(related);
@@ -225,6 +229,25 @@ CCloseSequence::CCloseSequence(IDependencyResolver* resolver)
   choice->SetSaveAsAction(saveAsA->GetStart());
   saveLocally->SetSucceededAction(overwrite);
   saveLocally->SetFailedAction(saveAsA->GetCorruptFileExit());
+  saveAsA->GetDoneExit()->SetNextAction(setCheckInId);
+  saveAsA->GetCancelExit()->SetNextAction(querySave);  // the save question is asked again
+  setCheckInId->SetNextAction(m_continue);
+  cancelClose->SetNextAction(m_end);
+  m_finished->SetNextAction(checkIn);
+  WireAllCheckInLinks(checkIn, m_end);
+  m_abort->SetNextAction(m_end);
+}
+
+IAction* CCloseSequence::MakeOverwrite(IAction* setCheckInId, CSaveProjectAsSequence* saveAsA) {
+  auto* overwrite = Make<COverwriteProjectAction>(m_resolver);
+  CConfirmAction* failed = MakeNotice(kSaveFailedNotice);
+  auto* lostConnection = Make<CQueryLostCommunicationAction>(m_resolver);
+  auto* itemGone = Make<CQueryItemDoesNotExistAction>(m_resolver);
+  auto* checkedOut = Make<CQueryAlreadyCheckedOutAction>(m_resolver);
+  auto* duplicate = Make<CQueryDuplicateDataAction>(m_resolver);
+  auto* update = Make<CUpdateProjectInfoAction>(m_resolver, EProjectInfoUpdate::kAnnounce);
+  auto* saveAsB = Make<CSaveProjectAsSequence>(m_resolver);
+  auto* saveAsC = Make<CSaveProjectAsSequence>(m_resolver);
   WireOverwrite(overwrite, update, lostConnection, saveAsA->GetCorruptFileExit(), itemGone, checkedOut, failed);
   failed->SetNextAction(saveAsA->GetGiveUpExit());
   lostConnection->SetTryAgainAction(overwrite);
@@ -236,18 +259,13 @@ CCloseSequence::CCloseSequence(IDependencyResolver* resolver)
   duplicate->SetContinueAction(saveAsC->GetStart());
   duplicate->SetCancelAction(checkedOut);
   update->SetNextAction(setCheckInId);
-  setCheckInId->SetNextAction(m_continue);
   // A cancelled save dialog asks again the question that led to it.
-  const std::pair<CSaveProjectAsSequence*, IAction*> embedded[] = {
-      {saveAsA, querySave}, {saveAsB, itemGone}, {saveAsC, checkedOut}};
-  for (const auto& [saveAs, askAgain] : embedded) {
+  for (auto [saveAs, askAgain] :
+       {std::pair<CSaveProjectAsSequence*, IAction*>{saveAsB, itemGone}, {saveAsC, checkedOut}}) {
     saveAs->GetDoneExit()->SetNextAction(setCheckInId);
     saveAs->GetCancelExit()->SetNextAction(askAgain);
   }
-  cancelClose->SetNextAction(m_end);
-  m_finished->SetNextAction(checkIn);
-  WireAllCheckInLinks(checkIn, m_end);
-  m_abort->SetNextAction(m_end);
+  return overwrite;
 }
 
 CCloseProjectSequence::CCloseProjectSequence(IDependencyResolver* resolver) : CCloseSequence(resolver) {

@@ -17,6 +17,7 @@
 namespace presenters {
 
 class CConfirmAction;
+class CQueryLostCommunicationAction;
 class CEndAction;
 class CRollbackAction;
 class IDependencyResolver;
@@ -61,6 +62,21 @@ class CSaveProjectAsSequence : public CSequence {
   CRelayAction* GetGiveUpExit() { return m_giveUpExit; }
 
  private:
+  // The notices (all 9028) after which the user chooses again in the save dialog.
+  struct Notices {
+    CConfirmAction* failed;
+    CConfirmAction* itemGone;
+    CConfirmAction* checkedOut;
+  };
+  CQueryLostCommunicationAction* LostConnection(IAction* retry);
+  // Local save, check-out and overwrite of an existing item; the first action.
+  IAction* MakeOverwriteBranch(IAction* path, const Notices& notices);
+  // Local save, upload and check-out of a new item; the first action.
+  IAction* MakeUploadBranch(IAction* path, const Notices& notices, IAction* nameExists, IAction* folderDeleted);
+  // The friendly path, the check-in of the item open before, the recent files and the
+  // record update, ending at the done exit; the first action.
+  IAction* MakeFinish(const Notices& notices);
+  // The corrupt-file and give-up exits.
   void WireExits();
 
   CRelayAction* m_cancelExit;
@@ -86,6 +102,11 @@ class CCloseSequence : public CSequence {
   CRelayAction* m_continue;
   CRelayAction* m_finished;
   CRelayAction* m_abort;
+
+ private:
+  // The overwrite of the closing project's item with every question that can follow it;
+  // the overwrite.
+  IAction* MakeOverwrite(IAction* setCheckInId, CSaveProjectAsSequence* saveAsA);
 };
 
 class CCloseProjectSequence : public CCloseSequence {

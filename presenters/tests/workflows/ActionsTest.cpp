@@ -96,6 +96,21 @@ TEST_F(ActionTest, EachQuestionTakesTheLinkOfItsAnswer) {
     owned.emplace_back(action);
     return action;
   };
+  auto lostConnection = [&](ActionTest& t) -> IAction* {
+    auto* a = keep(new CQueryLostCommunicationAction(r));
+    a->SetTryAgainAction(t.To("tryAgain"));
+    a->SetSaveRecoveryFileAction(t.To("saveRecoveryFile"));
+    return a;
+  };
+  auto relatedCheck = [&](bool open) {
+    return [&, open](ActionTest& t) -> IAction* {
+      t.run.related.open = open;
+      auto* a = keep(new CRelatedDocumentCheckAction(r));
+      a->SetContinueAction(t.To("continue"));
+      a->SetCancelAction(t.To("cancel"));
+      return a;
+    };
+  };
   const QuestionRow rows[] = {
       {"checked out, save as",
        [&](ActionTest& t) { return saveAs(t, keep(new CQueryAlreadyCheckedOutAction(r))); },
@@ -119,53 +134,16 @@ TEST_F(ActionTest, EachQuestionTakesTheLinkOfItsAnswer) {
        {{"Duplicate?", 0}},
        {"Duplicate?", "->cancel"}},
       {"lost connection closed without a choice",
-       [&](ActionTest& t) {
-         auto* a = keep(new CQueryLostCommunicationAction(r));
-         a->SetTryAgainAction(t.To("tryAgain"));
-         a->SetSaveRecoveryFileAction(t.To("saveRecoveryFile"));
-         return a;
-       },
+       lostConnection,
        {{"LostConnection?", 0}},
        {"LostConnection?", "->tryAgain"}},
       {"lost connection, recovery file",
-       [&](ActionTest& t) {
-         auto* a = keep(new CQueryLostCommunicationAction(r));
-         a->SetTryAgainAction(t.To("tryAgain"));
-         a->SetSaveRecoveryFileAction(t.To("saveRecoveryFile"));
-         return a;
-       },
+       lostConnection,
        {{"LostConnection?", 1}},
        {"LostConnection?", "->saveRecoveryFile"}},
-      {"related document open, no",
-       [&](ActionTest& t) {
-         t.run.related.open = true;
-         auto* a = keep(new CRelatedDocumentCheckAction(r));
-         a->SetContinueAction(t.To("continue"));
-         a->SetCancelAction(t.To("cancel"));
-         return a;
-       },
-       {{"RelatedOpen?", daNo}},
-       {"RelatedOpen?", "->cancel"}},
-      {"related document open, yes",
-       [&](ActionTest& t) {
-         t.run.related.open = true;
-         auto* a = keep(new CRelatedDocumentCheckAction(r));
-         a->SetContinueAction(t.To("continue"));
-         a->SetCancelAction(t.To("cancel"));
-         return a;
-       },
-       {{"RelatedOpen?", daYes}},
-       {"RelatedOpen?", "->continue"}},
-      {"no related document open: no question",
-       [&](ActionTest& t) {
-         t.run.related.open = false;
-         auto* a = keep(new CRelatedDocumentCheckAction(r));
-         a->SetContinueAction(t.To("continue"));
-         a->SetCancelAction(t.To("cancel"));
-         return a;
-       },
-       {},
-       {"->continue"}},
+      {"related document open, no", relatedCheck(true), {{"RelatedOpen?", daNo}}, {"RelatedOpen?", "->cancel"}},
+      {"related document open, yes", relatedCheck(true), {{"RelatedOpen?", daYes}}, {"RelatedOpen?", "->continue"}},
+      {"no related document open: no question", relatedCheck(false), {}, {"->continue"}},
       {"a view refuses to close",
        [&](ActionTest& t) {
          t.run.questions.canClose = false;

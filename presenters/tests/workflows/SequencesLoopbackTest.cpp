@@ -94,9 +94,12 @@ TEST_F(LoopbackRunTest, SaveAsUploadsAJobThatFinishesAfterSomePollsThenChecksOut
   const std::string local = platform::ToUtf8(after.GetLocalPath());
   const std::string mark =
       RunPythonOn("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read('FileVersion').decode())", local);
-  if (!mark.empty()) EXPECT_EQ(mark, std::string(kTessarinPackageFileVersion) + "\n");
-  if (lvtest::RequireTool("unzip"))
+  if (!mark.empty()) {
+    EXPECT_EQ(mark, std::string(kTessarinPackageFileVersion) + "\n");
+  }
+  if (lvtest::RequireTool("unzip")) {
     EXPECT_EQ(lvtest::RunTool("unzip -tq " + lvtest::ShellQuoted(local) + " >/dev/null && echo ok"), "ok\n");
+  }
 }
 
 TEST_F(LoopbackRunTest, CloseOverwritesTheItemWithTheNewerLocalCopy) {

@@ -361,7 +361,9 @@ TEST(SequencesTest, EveryPathOfTheWorkflows) {
     workflow->Execute(&args);
     EXPECT_EQ(run.log, row.expected);
     EXPECT_EQ(result.GetResultCode(), row.code);
-    if (row.workflow != EWorkflow::kSave) EXPECT_EQ(closeResult.GetSucceeded(), row.closed);
+    if (row.workflow != EWorkflow::kSave) {
+      EXPECT_EQ(closeResult.GetSucceeded(), row.closed);
+    }
     EXPECT_EQ(platform::ToUtf8(args.GetProjectInfo()->GetDashboardId()), row.committed);
     EXPECT_TRUE(run.questions.answers.empty()) << "answers left over";
   }
