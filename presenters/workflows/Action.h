@@ -99,6 +99,20 @@ class CSingleLinkAction : public IAction {
   IDependencyResolver* m_resolver;  // not owned
 };
 
+// An action with two links, of which its outcome selects one; it resolves its
+// collaborators when it executes.
+class CTwoWayAction : public IAction {
+ public:
+  std::vector<IAction*> Links() const override { return {m_first, m_second}; }
+
+ protected:
+  explicit CTwoWayAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
+
+  IAction* m_first = nullptr;
+  IAction* m_second = nullptr;
+  IDependencyResolver* m_resolver;  // not owned
+};
+
 // The record of the project the run works on: the new one when there is one.
 CTessarinProjectInfo* WorkingRecord(IActionArgs* args);
 

@@ -42,7 +42,7 @@ void CQuerySaveAsAction::Execute(IActionArgs* args) {
     callback->ShowCheckedOutMessage(state);
   else
     callback->ShowItemDeletedMessage(state);
-  ExecuteLink(state.GetSaveAs() ? m_saveAs : m_discard, args);
+  ExecuteLink(state.GetSaveAs() ? m_first : m_second, args);
 }
 
 void CQueryDuplicateDataAction::Execute(IActionArgs* args) {
@@ -50,7 +50,7 @@ void CQueryDuplicateDataAction::Execute(IActionArgs* args) {
   CDuplicateDataMessageBoxState state(Text(IDS_WARNING_TITLE), Text(IDS_DUPLICATE_DATA_QUESTION),
                                       Text(IDS_CONTINUE_BUTTON), Text(IDS_CANCEL_BUTTON));
   callback->ShowDuplicateDataMessage(state);
-  ExecuteLink(state.GetContinue() ? m_continue : m_cancel, args);
+  ExecuteLink(state.GetContinue() ? m_first : m_second, args);
 }
 
 void CQueryLostCommunicationAction::Execute(IActionArgs* args) {
@@ -58,7 +58,7 @@ void CQueryLostCommunicationAction::Execute(IActionArgs* args) {
   CLostConnectionMessageBoxState state(Text(IDS_INFORMATION_TITLE), Text(IDS_LOST_CONNECTION_QUESTION),
                                        Text(IDS_SAVE_RECOVERY_FILE_BUTTON), Text(IDS_TRY_AGAIN_BUTTON));
   callback->ShowLostConnectionMessage(state);
-  ExecuteLink(state.GetSaveRecoveryFile() ? m_saveRecoveryFile : m_tryAgain, args);
+  ExecuteLink(state.GetSaveRecoveryFile() ? m_second : m_first, args);
 }
 
 void CQueryOpenReadOnlyAction::Execute(IActionArgs* args) {
@@ -67,7 +67,7 @@ void CQueryOpenReadOnlyAction::Execute(IActionArgs* args) {
   const bool readOnly = callback->AskOpenReadOnly(state) == daYes;
   if (readOnly) WorkingRecord(args)->SetReadOnly(true);
   args->GetResultInfo()->SetResultCode(0);
-  ExecuteLink(readOnly ? m_openReadOnly : m_cancel, args);
+  ExecuteLink(readOnly ? m_first : m_second, args);
 }
 
 void CQuerySaveAction::Execute(IActionArgs* args) {
@@ -88,7 +88,7 @@ void CQuerySaveAction::Execute(IActionArgs* args) {
 }
 
 CRelatedDocumentCheckAction::CRelatedDocumentCheckAction(IDependencyResolver* resolver)
-    : m_resolver(resolver), m_checker(ResolveOptional<IRelatedDocumentInfo>(resolver, IID_IRelatedDocumentInfo)) {
+    : CTwoWayAction(resolver), m_checker(ResolveOptional<IRelatedDocumentInfo>(resolver, IID_IRelatedDocumentInfo)) {
   if (!m_checker) {
     m_ownChecker = std::make_unique<CRelatedDocumentInfo>();
     m_checker = m_ownChecker.get();
@@ -99,13 +99,13 @@ CRelatedDocumentCheckAction::~CRelatedDocumentCheckAction() = default;
 
 void CRelatedDocumentCheckAction::Execute(IActionArgs* args) {
   if (!m_checker->IsRelatedDocumentOpen()) {
-    ExecuteLink(m_continue, args);
+    ExecuteLink(m_first, args);
     return;
   }
   auto* callback =
       ResolveRequired<IRelatedDocumentCurrentlyOpenCallback>(m_resolver, IID_IRelatedDocumentCurrentlyOpenCallback);
   CBaseMessageBoxState state(ProductName(m_resolver), Text(IDS_RELATED_DOCUMENTS_OPEN_QUESTION), mbtInformation);
-  ExecuteLink(callback->AskContinue(state) == daYes ? m_continue : m_cancel, args);
+  ExecuteLink(callback->AskContinue(state) == daYes ? m_first : m_second, args);
 }
 
 CActiveToolCheckAction::CActiveToolCheckAction(IDependencyResolver* resolver)

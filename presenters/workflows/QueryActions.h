@@ -28,21 +28,18 @@ class CConfirmAction : public CSingleLinkAction {
 };
 
 // The two questions with Save As and Discard: checked out by another user, and deleted.
-class CQuerySaveAsAction : public IAction {
+class CQuerySaveAsAction : public CTwoWayAction {
  public:
-  void SetSaveAsAction(IAction* link) { m_saveAs = link; }
-  void SetDiscardAction(IAction* link) { m_discard = link; }
+  void SetSaveAsAction(IAction* link) { m_first = link; }
+  void SetDiscardAction(IAction* link) { m_second = link; }
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_saveAs, m_discard}; }
 
  protected:
   enum class EQuestion { kCheckedOut, kItemDeleted };
-  CQuerySaveAsAction(IDependencyResolver* resolver, EQuestion question) : m_resolver(resolver), m_question(question) {}
+  CQuerySaveAsAction(IDependencyResolver* resolver, EQuestion question)
+      : CTwoWayAction(resolver), m_question(question) {}
 
  private:
-  IAction* m_saveAs = nullptr;
-  IAction* m_discard = nullptr;
-  IDependencyResolver* m_resolver;
   EQuestion m_question;
 };
 
@@ -58,48 +55,30 @@ class CQueryItemDoesNotExistAction : public CQuerySaveAsAction {
       : CQuerySaveAsAction(resolver, EQuestion::kItemDeleted) {}
 };
 
-class CQueryDuplicateDataAction : public IAction {
+class CQueryDuplicateDataAction : public CTwoWayAction {
  public:
-  explicit CQueryDuplicateDataAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetContinueAction(IAction* link) { m_continue = link; }
-  void SetCancelAction(IAction* link) { m_cancel = link; }
+  explicit CQueryDuplicateDataAction(IDependencyResolver* resolver) : CTwoWayAction(resolver) {}
+  void SetContinueAction(IAction* link) { m_first = link; }
+  void SetCancelAction(IAction* link) { m_second = link; }
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_continue, m_cancel}; }
-
- private:
-  IAction* m_continue = nullptr;
-  IAction* m_cancel = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 // Closing the box without a choice counts as Try Again.
-class CQueryLostCommunicationAction : public IAction {
+class CQueryLostCommunicationAction : public CTwoWayAction {
  public:
-  explicit CQueryLostCommunicationAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetTryAgainAction(IAction* link) { m_tryAgain = link; }
-  void SetSaveRecoveryFileAction(IAction* link) { m_saveRecoveryFile = link; }
+  explicit CQueryLostCommunicationAction(IDependencyResolver* resolver) : CTwoWayAction(resolver) {}
+  void SetTryAgainAction(IAction* link) { m_first = link; }
+  void SetSaveRecoveryFileAction(IAction* link) { m_second = link; }
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_tryAgain, m_saveRecoveryFile}; }
-
- private:
-  IAction* m_tryAgain = nullptr;
-  IAction* m_saveRecoveryFile = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 // Yes marks the working record read-only; both answers record 0.
-class CQueryOpenReadOnlyAction : public IAction {
+class CQueryOpenReadOnlyAction : public CTwoWayAction {
  public:
-  explicit CQueryOpenReadOnlyAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetOpenReadOnlyAction(IAction* link) { m_openReadOnly = link; }
-  void SetCancelAction(IAction* link) { m_cancel = link; }
+  explicit CQueryOpenReadOnlyAction(IDependencyResolver* resolver) : CTwoWayAction(resolver) {}
+  void SetOpenReadOnlyAction(IAction* link) { m_first = link; }
+  void SetCancelAction(IAction* link) { m_second = link; }
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_openReadOnly, m_cancel}; }
-
- private:
-  IAction* m_openReadOnly = nullptr;
-  IAction* m_cancel = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 // No sets "SKIP_SAVE_LOCALLY"; an answer other than Yes, No or Cancel ends the run.
@@ -121,19 +100,15 @@ class CQuerySaveAction : public IAction {
 
 // Asks only when a related document is open. The checker comes from the resolver or,
 // when it has none, is the action's own.
-class CRelatedDocumentCheckAction : public IAction {
+class CRelatedDocumentCheckAction : public CTwoWayAction {
  public:
   explicit CRelatedDocumentCheckAction(IDependencyResolver* resolver);
   ~CRelatedDocumentCheckAction() override;
-  void SetContinueAction(IAction* link) { m_continue = link; }
-  void SetCancelAction(IAction* link) { m_cancel = link; }
+  void SetContinueAction(IAction* link) { m_first = link; }
+  void SetCancelAction(IAction* link) { m_second = link; }
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_continue, m_cancel}; }
 
  private:
-  IAction* m_continue = nullptr;
-  IAction* m_cancel = nullptr;
-  IDependencyResolver* m_resolver;
   IRelatedDocumentInfo* m_checker;                     // borrowed, or m_ownChecker
   std::unique_ptr<IRelatedDocumentInfo> m_ownChecker;  // when the resolver has none
 };

@@ -83,12 +83,12 @@ void CSaveLocallyAction::Execute(IActionArgs* args) {
       args->SetValue(kDirtyInMemoryKey, RuntimeManager(m_resolver)->IsDirty() ? kContextTrue : kContextFalse);
     code = CTessarinProjectServiceProxy(m_resolver).Save(WorkingRecord(args)->GetLocalPath());
   }
-  RecordAndExecute(args, code, code == 0 ? m_succeeded : m_failed);
+  RecordAndExecute(args, code, code == 0 ? m_first : m_second);
 }
 
 void CProjectDirtyInMemoryAction::Execute(IActionArgs* args) {
   const bool dirty = RuntimeManager(m_resolver)->IsDirty() || args->GetProjectInfo()->GetRecovered();
-  ExecuteLink(dirty ? m_dirty : m_clean, args);
+  ExecuteLink(dirty ? m_first : m_second, args);
 }
 
 void CProjectDirtyOnDiskAction::Execute(IActionArgs* args) {

@@ -49,33 +49,21 @@ class CSaveDialogAction : public IAction {
 
 // Saves the open project to the working record's local copy, unless "SKIP_SAVE_LOCALLY";
 // the first save of a run keeps the earlier dirty state under "DIRTY_IN_MEMORY".
-class CSaveLocallyAction : public IAction {
+class CSaveLocallyAction : public CTwoWayAction {
  public:
-  explicit CSaveLocallyAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetSucceededAction(IAction* link) { m_succeeded = link; }
-  void SetFailedAction(IAction* link) { m_failed = link; }
+  explicit CSaveLocallyAction(IDependencyResolver* resolver) : CTwoWayAction(resolver) {}
+  void SetSucceededAction(IAction* link) { m_first = link; }
+  void SetFailedAction(IAction* link) { m_second = link; }
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_succeeded, m_failed}; }
-
- private:
-  IAction* m_succeeded = nullptr;
-  IAction* m_failed = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 // Dirty: changed in memory, or the current record was recovered.
-class CProjectDirtyInMemoryAction : public IAction {
+class CProjectDirtyInMemoryAction : public CTwoWayAction {
  public:
-  explicit CProjectDirtyInMemoryAction(IDependencyResolver* resolver) : m_resolver(resolver) {}
-  void SetDirtyAction(IAction* link) { m_dirty = link; }
-  void SetCleanAction(IAction* link) { m_clean = link; }
+  explicit CProjectDirtyInMemoryAction(IDependencyResolver* resolver) : CTwoWayAction(resolver) {}
+  void SetDirtyAction(IAction* link) { m_first = link; }
+  void SetCleanAction(IAction* link) { m_second = link; }
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_dirty, m_clean}; }
-
- private:
-  IAction* m_dirty = nullptr;
-  IAction* m_clean = nullptr;
-  IDependencyResolver* m_resolver;
 };
 
 // Dirty: the local copy is newer than the record's file time (to eight decimal places).
