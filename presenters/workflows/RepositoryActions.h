@@ -173,14 +173,10 @@ class CGetFriendlyServerPathAction : public CServerAction {
 };
 
 // Keeps the current record's item (unless read-only) under "CHECK_IN_PROJECT_ID".
-class CSetCheckInIdAction : public IAction {
+class CSetCheckInIdAction : public CSingleLinkAction {
  public:
-  void SetNextAction(IAction* next) { m_next = next; }
+  CSetCheckInIdAction() : CSingleLinkAction(nullptr) {}  // resolves nothing
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
-
- private:
-  IAction* m_next = nullptr;
 };
 
 }  // namespace presenters

@@ -116,14 +116,10 @@ class CTerminateApplicationAction : public IAction {
 };
 
 // Marks a close result as not closed (a plain result changes nothing).
-class CCancelCloseProjectAction : public IAction {
+class CCancelCloseProjectAction : public CSingleLinkAction {
  public:
-  void SetNextAction(IAction* next) { m_next = next; }
+  CCancelCloseProjectAction() : CSingleLinkAction(nullptr) {}  // resolves nothing
   void Execute(IActionArgs* args) override;
-  std::vector<IAction*> Links() const override { return {m_next}; }
-
- private:
-  IAction* m_next = nullptr;
 };
 
 }  // namespace presenters
