@@ -81,7 +81,7 @@ TEST_F(RelatedDocumentInfoTest, FilesNobodyHoldsAreNotOpenAndAreLeftUnchanged) {
   EXPECT_EQ(lvtest::ReadAll(a), "related");
 }
 
-// F30b-5: opening for appending succeeds whatever other programs hold, so an open file
+// Opening for appending succeeds whatever other programs hold, so an open file
 // was never seen.
 TEST_F(RelatedDocumentInfoTest, AFileHeldByAnotherProcessIsOpen) {
   Extract("a.docx");

@@ -217,7 +217,7 @@ TEST_F(JobTest, ARunningJobIsPolledEverySecondUntilItFinishes) {
   EXPECT_EQ(pause->Now(), 3000);
 }
 
-// F30b-1: a lost connection used to keep the job polling, and the modal dialog open, for ever.
+// A lost connection used to keep the job polling, and the modal dialog open, for ever.
 TEST_F(JobTest, FiveFailedPollExchangesInARowEndTheJobAsALostConnection) {
   run.repository.codes["Poll"] = {1102, 1102, 1102, 1102, 1102, 1101};
   COverwriteContext project(u"item-1", u"/tmp/a.lvp");

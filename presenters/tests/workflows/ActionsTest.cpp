@@ -617,7 +617,7 @@ TEST_F(ActionTest, ARollbackRestoresTheProjectBeforeTheRunAndDeletesTheNewFolder
   ASSERT_NE(newAfter, nullptr) << "the new record stays in the context";
 }
 
-// F30b-4: a failed open that closed the old project left none open.
+// A failed open that closed the old project left none open.
 TEST_F(ActionTest, ARollbackAfterAnOpenThatClosedTheProjectOpensTheOldCopyAgain) {
   CRollbackAction rollback(&run.edition.window);
   rollback.SetNextAction(To("next"));
@@ -668,7 +668,7 @@ TEST_F(ActionTest, TheNewRecordOfARun) {
   EXPECT_EQ(run.log, Log(3, "->next"));
 }
 
-// F30b-3: without a new record the open went on with the open project's own copy.
+// Without a new record the open went on with the open project's own copy.
 TEST_F(ActionTest, ARecordTheFactoryCannotMakeFailsTheRun) {
   CCreateNewProjectInfoAction item(&run.edition.window, ENewRecordKind::kRepositoryItem);
   item.SetNextAction(To("next"));

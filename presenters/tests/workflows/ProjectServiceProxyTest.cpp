@@ -48,7 +48,7 @@ TEST_F(ProxyTest, CallsRunUnderTheProxysHandlerAndTheEarlierOneComesBack) {
   EXPECT_EQ(projects.GetUIHandler(), &mainWindowHandler) << "also after a failed call";
 }
 
-// F30b-2: an exception inside a call left the proxy's handler installed after the proxy
+// An exception inside a call left the proxy's handler installed after the proxy
 // was gone.
 TEST_F(ProxyTest, AnExceptionInsideACallPutsTheEarlierHandlerBack) {
   projects.onCall = [](IProjectUIHandler*) { throw std::runtime_error("storage gone"); };

@@ -134,7 +134,7 @@ TEST_F(LoopbackRunTest, AnItemAnotherUserHoldsIsOfferedReadOnly) {
   EXPECT_EQ(result.GetResultCode(), 0);
 }
 
-// F30b-1: the server stops once the overwrite job is accepted; the polls fail, the job ends
+// The server stops once the overwrite job is accepted; the polls fail, the job ends
 // as a lost connection, and the user's recovery choice ends the program.
 TEST_F(LoopbackRunTest, AServerThatStopsDuringAJobEndsInTheLostConnectionQuestion) {
   current->SetFileTime(current->GetFileTime() - 1);
