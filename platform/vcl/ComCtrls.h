@@ -450,11 +450,6 @@ using TTVAdvancedCustomDrawItemEvent =
                        bool& PaintImages, bool& DefaultDraw)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
-// The position a scroll request's code (the low word of WParam) leads to from `pos`, by
-// lines and pages of the given sizes; SB_BOTTOM goes far past any end, for the caller to
-// clamp.
-int ScrollRequestPosition(WPARAM code, int pos, int line, int page);
-
 class TCustomTreeView : public TWinControl {
  public:
   explicit TCustomTreeView(TComponent* AOwner);
@@ -858,6 +853,19 @@ class TCustomListView : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
 
+  // The bars show while the items do not fit; the report's column headers stay at the top
+  // and scroll only sideways. Positions are in pixels; a line is a row (an icon's cell in
+  // the icon view, a column of the list view).
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
+  void WndProc(TMessage& Message) override;
+  bool ScrollsByWheel() const override { return true; }
+  // How far the items are scrolled, in pixels.
+  int ScrollX() const { return m_scrollX; }
+  int ScrollY() const { return m_scrollY; }
+  // Scrolls the least that shows the item whole.
+  void MakeVisible(const TListItem* item);
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Resize() override;
@@ -870,11 +878,20 @@ class TCustomListView : public TWinControl {
     TListItem* item;
     TRect bounds;
   };
-  // Every item's place, and the group headers' rows, in the current view.
+  // Every item's place, and the group headers' rows, in the current view, scrolled.
   std::vector<Place> Layout(std::vector<std::pair<TListGroup*, TRect>>* headers = nullptr) const;
+  // The same for a client rectangle, unscrolled.
+  std::vector<Place> LayoutIn(const TRect& client, std::vector<std::pair<TListGroup*, TRect>>* headers) const;
+  // How far the items reach, unscrolled, in a client rectangle (right and bottom).
+  TPoint ContentExtent(const TRect& client) const;
+  // The largest scroll positions.
+  int MaxScrollX() const;
+  int MaxScrollY() const;
+  void ScrollTo(int x, int y);
   int TextWidth(std::u16string_view text) const;
   // The item's image and overlay inside its place `r`.
   void DrawItemImages(TCanvas& c, const TListItem& item, TCustomImageList& images, const TRect& r);
+  void PaintColumnHeaders(TCanvas& c);
   void ItemChanged(TListItem* item, TItemChange change);
   void SelectionChanged(TListItem* item, bool selected);
   void ItemGoing(TListItem* item);
@@ -899,6 +916,7 @@ class TCustomListView : public TWinControl {
   bool m_sorting = false;
   TListItem* m_editing = nullptr;
   TLabelEditor* m_editor = nullptr;
+  int m_scrollX = 0, m_scrollY = 0;
 };
 
 class TListView : public TCustomListView {

@@ -718,6 +718,12 @@ void TControl::PaintTo(gfx::Surface& surface) {
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
+TRect TCustomControl::ClientRect() const {
+  return ScrollBars() ? ScrollBars()->Client(ScrollBarArea()) : TWinControl::ClientRect();
+}
+
+bool TCustomControl::ScrollsByWheel() const { return ScrollBars() && ScrollBars()->Visible(SB_VERT); }
+
 TCustomForm* GetParentForm(const TControl* control) {
   if (!control) return nullptr;
   while (control->Parent()) control = control->Parent();

@@ -472,10 +472,15 @@ class TGraphicControl : public TControl {
 };
 
 // A windowed control that draws itself.
+// A control that draws itself. Once it gives itself scroll bars (SetScrollInfo), its
+// client rectangle is what they leave of ScrollBarArea, and the wheel scrolls it by
+// WM_VSCROLL while the vertical bar shows.
 class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* AOwner);
   TCanvas& Canvas() { return ControlCanvas(); }
+  TRect ClientRect() const override;
+  bool ScrollsByWheel() const override;
 };
 
 // The form at the top of a control's parents, or null.

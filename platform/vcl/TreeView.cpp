@@ -595,29 +595,13 @@ void TCustomTreeView::SetHorzScrollPos(int pos) {
   Invalidate();
 }
 
-int ScrollRequestPosition(WPARAM code, int pos, int line, int page) {
-  switch (code) {
-    case SB_LINEUP: return pos - line;
-    case SB_LINEDOWN: return pos + line;
-    case SB_PAGEUP: return pos - page;
-    case SB_PAGEDOWN: return pos + page;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return 1 << 20;
-    default: return pos;
-  }
-}
-
 void TCustomTreeView::WndProc(TMessage& Message) {
   if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) {
     bool vertical = Message.Msg == WM_VSCROLL;
     int page = vertical ? VisibleRowCount() : ClientWidth();
     int line = vertical ? 1 : 5;
     int& pos = vertical ? m_top : m_scrollX;
-    WPARAM code = Message.WParam & 0xFFFF;
-    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
-      pos = EnsureScrollBars().Info(vertical ? SB_VERT : SB_HORZ).nTrackPos;
-    else
-      pos = ScrollRequestPosition(code, pos, line, page);
+    pos = EnsureScrollBars().Requested(Message, pos, line, page);
     if (vertical)
       ClampTop();
     else
