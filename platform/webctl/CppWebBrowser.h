@@ -123,11 +123,24 @@ class TCppWebBrowser : public TWinControl {
   // page or field with the focus); input methods place their window by it.
   std::optional<TRect> PageCaretRect();
 
+  // The page's scroll bars: the vertical one while the page is taller than the view (or
+  // always, greyed while the page fits, when the body says scroll="yes"), the horizontal
+  // one while the page is wider; none when the body says scroll="no" or the host's flags
+  // hold DOCHOSTUIFLAG_SCROLL_NO, whose pages scroll themselves. They scroll the
+  // document by view pixels, and the page is laid out in the room they leave.
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
+
  protected:
   // The control's client size is the view the page is laid out for.
   void Resize() override;
 
  private:
+  enum class TPageBars { pbNone, pbByContent, pbVerticalAlways };
+  TPageBars PageBars() const;
+  // Scrolls the page by WM_VSCROLL's and WM_HSCROLL's codes.
+  void ScrollPage(TMessage& Message);
+  void PaintPageBars(gfx::Surface& surface);
   void ArmScriptTimer();
   void RunScriptTimers();
   void CloseWindow();

@@ -15,7 +15,11 @@
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/html/tests/HtmlTestSupport.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ScrollBars.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -238,6 +242,55 @@ TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
   EXPECT_TRUE(green);
 }
 
+// A page taller than the view scrolls by its bar, laid out in the room the bar leaves; a
+// host whose flags hold DOCHOSTUIFLAG_SCROLL_NO scrolls its pages itself: no bars.
+TEST_F(BrowserPaint, APageScrollsByItsBarUnlessTheHostScrollsIt) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  TCppWebBrowser* b = Show(form, 300, 200, "<body style='margin:0'><div style='height:2000px'></div></body>");
+  b->SetParent(&form);
+  form.Show();
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  b->UpdateScrollBars();
+  TControlScrollBars& bars = *b->ScrollBars();
+  ASSERT_TRUE(bars.Visible(SB_VERT));
+  EXPECT_FALSE(bars.Visible(SB_HORZ));
+  EXPECT_EQ(b->ClientWidth(), 300 - bar);
+  auto scrolled = [&] {
+    b->UpdateScrollBars();
+    return bars.Info(SB_VERT).nPos;
+  };
+
+  const TRect area = b->ScrollBarArea();
+  const TRect thumb = bars.ThumbRect(SB_VERT, area);
+  const int x = (thumb.Left + thumb.Right) / 2;
+  MouseDown(*b, {x, thumb.Top + 2});
+  MouseMove(*b, {x, area.Bottom + 50});
+  MouseUp(*b, {x, area.Bottom + 50});
+  EXPECT_EQ(scrolled(), 2000 - 200);
+  b->Perform(WM_VSCROLL, SB_LINEUP);
+  EXPECT_LT(scrolled(), 2000 - 200);
+
+  // The bar is drawn over the page's right edge.
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(300, 200));
+  b->PaintTo(s);
+  auto elements = s.Elements();
+  EXPECT_EQ(std::count_if(elements.begin(), elements.end(), [](auto& e) { return e.kind == int(teScrollBarVert); }), 1);
+
+  struct NoScroll : htmltest::StubHostHandler {
+    HRESULT GetHostInfo(DOCHOSTUIINFO* info) override {
+      info->dwFlags = DOCHOSTUIFLAG_SCROLL_NO;
+      return S_OK;
+    }
+  } host;
+  b->Browser().SetHostHandler(&host);
+  ASSERT_EQ(b->Browser().Load("<body><div style='height:2000px'></div></body>", u"about:blank", false), S_OK);
+  b->UpdateScrollBars();
+  EXPECT_FALSE(bars.Visible(SB_VERT));
+  EXPECT_EQ(b->ClientWidth(), 300);
+  b->Browser().SetHostHandler(nullptr);
+}
+
 // HtmlToBitmap: the body's scroll size with the minimum width; nothing for a page beyond
 // the canvas's limit; scripts are taken out as written and what is left never runs.
 TEST_F(BrowserPaint, HtmlToBitmap) {
@@ -245,6 +298,7 @@ TEST_F(BrowserPaint, HtmlToBitmap) {
   TCppWebBrowser* b = Show(form, 300, 200,
                            "<body style='margin:0'><div style='width:300px;height:1200px;background:#0000ff'>"
                            "</div></body>");
+  const int clientWidth = b->ClientWidth(), clientHeight = b->ClientHeight();
   auto wide = HtmlToBitmap(b, 640);
   ASSERT_TRUE(wide);
   EXPECT_EQ(wide->Width(), 640);
@@ -253,8 +307,9 @@ TEST_F(BrowserPaint, HtmlToBitmap) {
   ASSERT_TRUE(own);
   EXPECT_EQ(own->Width(), 300);
   EXPECT_EQ(own->Image().GetPixel(10, 1100).GetB(), 0xFF);
-  EXPECT_EQ(b->ClientWidth(), 300);  // the control's size comes back
-  EXPECT_EQ(b->ClientHeight(), 200);
+  EXPECT_EQ(b->ClientWidth(), clientWidth);  // the control's size comes back, its bars too
+  EXPECT_EQ(b->ClientHeight(), clientHeight);
+  EXPECT_EQ(b->Width(), 300);
   // A page of more than 2^28 pixels makes no picture.
   ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div style='width:300px;height:1000000px'></div></body>",
                               u"about:blank", false),
