@@ -158,7 +158,39 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   draw.source = gfx::RectD{0, 0, double(w), double(h)};
   draw.destination = draw.source;
   surface.Image(s.back->ToBitmap(), draw, gfx::DrawContext{});
+  PaintPreedit(surface);
   PaintPageBars(surface);
+}
+
+void TCppWebBrowser::SetPagePreedit(std::u16string_view preedit) {
+  if (preedit == m_preedit) return;
+  m_preedit = preedit;
+  Invalidate();
+}
+
+std::optional<TRect> TCppWebBrowser::CompositionCaretRect() {
+  std::optional<TRect> caret = PageCaretRect();
+  if (!caret || m_preedit.empty()) return caret;
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(Font());
+  return caret->Offset(c.TextWidth(m_preedit), 0);
+}
+
+// The composed text over the page at its caret, on the window's colour, underlined.
+void TCppWebBrowser::PaintPreedit(gfx::Surface& surface) {
+  std::optional<TRect> caret = m_preedit.empty() ? std::nullopt : PageCaretRect();
+  if (!caret) return;
+  TCanvas& c = ControlCanvas();
+  c.Attach(surface, 96);
+  c.Font().Assign(Font());
+  const int width = c.TextWidth(m_preedit);
+  const int bottom = std::max(caret->Bottom, caret->Top + c.TextHeight(m_preedit));
+  c.Brush().SetColor(clWindow);
+  c.TextRect({caret->Left, caret->Top, caret->Left + width, bottom}, caret->Left, caret->Top, m_preedit);
+  c.Pen().SetColor(Font().Color());
+  c.MoveTo(caret->Left, bottom - 1);
+  c.LineTo(caret->Left + width, bottom - 1);
+  c.Detach();
 }
 
 // ---------------------------------------------------------------------------------------
