@@ -350,8 +350,14 @@ class TTreeNode : public TPersistent {
   friend class TTreeNodes;
   friend class TCustomTreeView;
   std::vector<TTreeNode*>& Siblings() const;
+  // The node's place among its siblings, or kNotPlaced when it has none: each node keeps
+  // its place, so a sibling step is constant time; a list changed before a node (an insert
+  // or removal ahead of it) numbers its nodes again on the first step that finds it moved.
+  static constexpr std::size_t kNotPlaced = static_cast<std::size_t>(-1);
+  std::size_t SiblingIndex() const;
   TTreeNodes* m_owner;
   TTreeNode* m_parent;
+  mutable std::size_t m_siblingIndex = 0;
   std::vector<TTreeNode*> m_children;  // owned
   std::u16string m_text;
   void* m_data = nullptr;
