@@ -14,62 +14,67 @@
 
 namespace {
 
-// The first control makes the application, on the offscreen platform.
-void EnsureApp() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+// The first control makes the application: on the offscreen platform.
+struct OffscreenPlatform {
+  OffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+};
 
-void Fill(vcl::TTreeView& tree, int n) {
-  tree.Items().BeginUpdate();
-  for (int i = 0; i < n; ++i) tree.Items().Add(nullptr, u"Phase");
-  tree.Items().EndUpdate();
+// A tree of n top-level nodes on a form.
+struct FilledTree {
+  explicit FilledTree(int n) : tree(new vcl::TTreeView(&form)) {
+    tree->SetParent(&form);
+    tree->Items().BeginUpdate();
+    for (int i = 0; i < n; ++i) tree->Items().Add(nullptr, u"Phase");
+    tree->Items().EndUpdate();
+  }
+  OffscreenPlatform platform;  // before the form's widget
+  vcl::TForm form{nullptr};
+  vcl::TTreeView* tree;  // owned by the form
+};
+
+// Two steps a node: forward and back.
+void Count(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * 2 * n);
 }
 
 void BM_TreeSiblingWalk(benchmark::State& state) {
-  EnsureApp();
-  const int n = static_cast<int>(state.range(0));
-  vcl::TForm form(nullptr);
-  auto* tree = new vcl::TTreeView(&form);
-  tree->SetParent(&form);
-  Fill(*tree, n);
+  FilledTree filled(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     int steps = 0;
     vcl::TTreeNode* last = nullptr;
-    for (vcl::TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNextSibling()) last = node, ++steps;
+    for (vcl::TTreeNode* node = filled.tree->Items().GetFirstNode(); node; node = node->GetNextSibling())
+      last = node, ++steps;
     for (vcl::TTreeNode* node = last; node; node = node->GetPrevSibling()) ++steps;
     benchmark::DoNotOptimize(steps);
   }
-  state.SetComplexityN(n);
-  state.SetItemsProcessed(state.iterations() * 2 * n);
+  Count(state);
 }
 BENCHMARK(BM_TreeSiblingWalk)->RangeMultiplier(2)->Range(1250, 10000)->Complexity(benchmark::oN);
 
 // The baseline: the same nodes in a std::vector, walked forward and back.
 void BM_VectorWalk(benchmark::State& state) {
-  EnsureApp();
-  const int n = static_cast<int>(state.range(0));
-  vcl::TForm form(nullptr);
-  auto* tree = new vcl::TTreeView(&form);
-  tree->SetParent(&form);
-  Fill(*tree, n);
+  FilledTree filled(static_cast<int>(state.range(0)));
   std::vector<vcl::TTreeNode*> nodes;
-  for (vcl::TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNextSibling()) nodes.push_back(node);
+  for (vcl::TTreeNode* node = filled.tree->Items().GetFirstNode(); node; node = node->GetNextSibling())
+    nodes.push_back(node);
   for (auto _ : state) {
     int steps = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) steps += nodes[i] != nullptr;
     for (std::size_t i = nodes.size(); i-- > 0;) steps += nodes[i] != nullptr;
     benchmark::DoNotOptimize(steps);
   }
-  state.SetComplexityN(n);
-  state.SetItemsProcessed(state.iterations() * 2 * n);
+  Count(state);
 }
 BENCHMARK(BM_VectorWalk)->RangeMultiplier(2)->Range(1250, 10000)->Complexity(benchmark::oN);
 
 void BM_TreeAddTopLevelWithoutUpdate(benchmark::State& state) {
-  EnsureApp();
   const int n = static_cast<int>(state.range(0));
-  vcl::TForm form(nullptr);
+  FilledTree filled(0);
   for (auto _ : state) {
-    auto* tree = new vcl::TTreeView(&form);
-    tree->SetParent(&form);
+    auto* tree = new vcl::TTreeView(&filled.form);
+    tree->SetParent(&filled.form);
     for (int i = 0; i < n; ++i) tree->Items().Add(nullptr, u"Phase");
     benchmark::DoNotOptimize(tree->Items().Count());
     delete tree;

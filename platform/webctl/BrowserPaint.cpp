@@ -197,6 +197,8 @@ void TCppWebBrowser::PaintPreedit(gfx::Surface& surface) {
 // The page's scroll bars
 
 TCppWebBrowser::TPageBars TCppWebBrowser::PageBars() const {
+  // A view of no size shows nothing to scroll to (a page laid out off the screen at a width).
+  if (Width() <= 0 || Height() <= 0) return TPageBars::pbNone;
   html::Document* doc = ShownDocument(*m_browser);
   if (!doc || !PageLayout::Of(*doc) || (m_browser->HostFlags() & DOCHOSTUIFLAG_SCROLL_NO)) return TPageBars::pbNone;
   html::Element* body = doc->Body();

@@ -132,8 +132,9 @@ class TCppWebBrowser : public TWinControl {
   // The page's scroll bars: the vertical one while the page is taller than the view (or
   // always, greyed while the page fits, when the body says scroll="yes"), the horizontal
   // one while the page is wider; none when the body says scroll="no" or the host's flags
-  // hold DOCHOSTUIFLAG_SCROLL_NO, whose pages scroll themselves. They scroll the
-  // document by view pixels, and the page is laid out in the room they leave.
+  // hold DOCHOSTUIFLAG_SCROLL_NO, whose pages scroll themselves, or the control has no
+  // height or width. They scroll the document by view pixels, and the page is laid out in
+  // the room they leave.
   TRect ClientRect() const override;
   void UpdateScrollBars() override;
 

@@ -10,12 +10,12 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/html/browser/DocHost.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/layout/PagePainter.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
-#include "platform/html/tests/HtmlTestSupport.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/SystemFacts.h"
@@ -242,6 +242,38 @@ TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
   EXPECT_TRUE(green);
 }
 
+// A host that scrolls its pages itself (DOCHOSTUIFLAG_SCROLL_NO) and answers nothing else.
+class NoScrollHost : public IDocHostUIHandler {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetHostInfo(DOCHOSTUIINFO* info) override {
+    info->dwFlags = DOCHOSTUIFLAG_SCROLL_NO;
+    return S_OK;
+  }
+  HRESULT ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                 IOleInPlaceUIWindow*) override {
+    return S_OK;
+  }
+  HRESULT HideUI() override { return S_OK; }
+  HRESULT UpdateUI() override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
+  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+  HRESULT TranslateAccelerator(const MSG*, const GUID*, DWORD) override { return S_FALSE; }
+  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
+  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
+  HRESULT GetExternal(IDispatch**) override { return E_NOTIMPL; }
+  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
+  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
+};
+
 // A page taller than the view scrolls by its bar, laid out in the room the bar leaves; a
 // host whose flags hold DOCHOSTUIFLAG_SCROLL_NO scrolls its pages itself: no bars.
 TEST_F(BrowserPaint, APageScrollsByItsBarUnlessTheHostScrollsIt) {
@@ -277,12 +309,7 @@ TEST_F(BrowserPaint, APageScrollsByItsBarUnlessTheHostScrollsIt) {
   auto elements = s.Elements();
   EXPECT_EQ(std::count_if(elements.begin(), elements.end(), [](auto& e) { return e.kind == int(teScrollBarVert); }), 1);
 
-  struct NoScroll : htmltest::StubHostHandler {
-    HRESULT GetHostInfo(DOCHOSTUIINFO* info) override {
-      info->dwFlags = DOCHOSTUIFLAG_SCROLL_NO;
-      return S_OK;
-    }
-  } host;
+  NoScrollHost host;
   b->Browser().SetHostHandler(&host);
   ASSERT_EQ(b->Browser().Load("<body><div style='height:2000px'></div></body>", u"about:blank", false), S_OK);
   b->UpdateScrollBars();
