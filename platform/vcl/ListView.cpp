@@ -451,12 +451,12 @@ void TCustomListView::WndProc(TMessage& Message) {
   if (Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) return TWinControl::WndProc(Message);
   const bool vertical = Message.Msg == WM_VSCROLL;
   const TRect client = ClientRect();
-  const int icon = m_viewStyle == vsIcon ? kIconCell : RowHeight();
+  const int line = m_viewStyle == vsIcon ? kIconCell : RowHeight();
   const int column =
       m_viewStyle == vsList && !m_items->m_items.empty() ? LayoutIn(client, nullptr)[0].bounds.Width() : 8;
   TControlScrollBars& bars = EnsureScrollBars();
   if (vertical)
-    ScrollTo(m_scrollX, bars.Requested(Message, m_scrollY, icon, client.Height() - HeaderHeight()));
+    ScrollTo(m_scrollX, bars.Requested(Message, m_scrollY, line, client.Height() - HeaderHeight()));
   else
     ScrollTo(bars.Requested(Message, m_scrollX, column, client.Width()), m_scrollY);
   Message.Result = 0;
