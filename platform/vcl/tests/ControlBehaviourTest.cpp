@@ -662,7 +662,7 @@ TEST_F(Controls, RadioGroupsPanelsSplittersAndScrollBoxes) {
   inner.SetBounds(0, 180, 50, 21);
   box->VertScrollBar().Range = 300;
   box->ScrollInView(&inner);
-  EXPECT_EQ(inner.Top() + inner.Height(), box->ClientHeight());
+  EXPECT_EQ(inner.Top() + inner.Height(), box->ClientRect().Bottom);
   box->SetVertPosition(1000);
   EXPECT_EQ(box->VertScrollBar().Position, 300 - box->ClientHeight());
 }
