@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds the libraries (and, once it exists, the program).
+# Installs what is missing and builds the libraries and the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -15,6 +15,8 @@ packages=(
   libfontconfig1-dev libfreetype-dev fonts-dejavu-core
   # user-interface layers
   qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev libuemf-dev
+  # the program on a desktop: Qt's window-system plugins, the desktop's opener and mailer
+  qt6-qpa-plugins xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev

@@ -1,6 +1,13 @@
 #include "lv/mainwindow/MainFrm.h"
 
+#include <memory>
+
+#include "lv/mainwindow/ProgramEntry.h"
+#include "lv/mainwindow/Splash.h"
+#include "platform/vcl/Timers.h"
 #include "platform/vcl/ToolWin.h"
+#include "presenters/application/ConfigurationService.h"
+#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -30,6 +37,11 @@ constexpr ToolbarRow kToolbars[] = {
 };
 // clang-format on
 
+constexpr unsigned kInitAppDelay = 300;  // ms
+
+// The splash window's view model lives as long as the process may show one.
+std::unique_ptr<presenters::ISplashScreenViewModel> g_splashViewModel;
+
 bool IsToolKind(EViewToolbarType kind) { return kind >= vtBrainstorm && kind <= vtFormatting; }
 
 }  // namespace
@@ -43,7 +55,47 @@ TMainForm::TMainForm(TComponent* owner) : TTntForm(owner) {
   tbxDockMain->SetPosition(dpTop);
   tbxDockMain->SetParent(this);
   CreateToolbars();
+  tmrInitApp = new TTimer(this);
+  tmrInitApp->SetName(u"tmrInitApp");
+  tmrInitApp->SetEnabled(false);
+  tmrInitApp->SetInterval(kInitAppDelay);
+  tmrInitApp->OnTimer = [this](TObject* s) { OnInitApp(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
   MainForm = this;
+  ShowSplash();
+}
+
+// Shown unless the command line says "nosplash" or the edition is unknown; it needs the
+// configuration service for its view model.
+void TMainForm::ShowSplash() {
+  if (HasCommandLineSwitch(ProgramCommandLine(), u"nosplash")) return;
+  auto* configuration =
+      servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid);
+  if (!configuration) return;
+  const presenters::ESKUType edition = ReadProgramEdition();
+  if (edition == presenters::skuUnknown) return;
+  g_splashViewModel.reset(configuration->CreateSplashScreenViewModel(edition));
+  m_pSplash = new TSplash(Application, g_splashViewModel.get());
+  m_pSplash->Show();
+  Application->ProcessMessages();
+}
+
+void TMainForm::FormShow(TObject*) {
+  if (m_pSplash) {
+    TSplash* splash = m_pSplash;
+    m_pSplash = nullptr;
+    splash->Close();
+    delete splash;
+  }
+  tmrInitApp->SetEnabled(true);
+}
+
+void TMainForm::OnInitApp(TObject*) {
+  tmrInitApp->SetEnabled(false);
+  if (m_bBusy) return;
+  CBusyHelper busy;
+  ReleaseStartupMutex();
+  m_bStarted = true;
 }
 
 TMainForm::~TMainForm() {

@@ -14,7 +14,9 @@
 namespace vcl {
 class TTBXDock;
 class TTBXToolbar;
+class TTimer;
 }  // namespace vcl
+class TSplash;
 
 class TMainForm : public vcl::TTntForm {
  public:
@@ -28,6 +30,10 @@ class TMainForm : public vcl::TTntForm {
   // Raised by the project tree while it opens a node.
   void SetOpeningNode(bool opening) { m_bOpeningNode = opening; }
   bool IsOpeningNode() const { return m_bOpeningNode; }
+  // The splash window until the main window shows; null otherwise.
+  TSplash* GetSplash() const { return m_pSplash; }
+  // Whether the start-up timer has run.
+  bool IsStarted() const { return m_bStarted; }
 
   // The toolbar of a kind, or null for a kind outside vtBrainstorm..vtFormatting.
   vcl::TTBXToolbar* GetToolbar(EViewToolbarType kind) const;
@@ -38,6 +44,8 @@ class TMainForm : public vcl::TTntForm {
 
   // Form components, owned by the form.
   vcl::TTBXDock* tbxDockMain = nullptr;
+  // Finishes the start-up once, 300 ms after the window first shows.
+  vcl::TTimer* tmrInitApp = nullptr;
   vcl::TTBXToolbar* tlbBrainstorm = nullptr;
   vcl::TTBXToolbar* tlbFlowchart = nullptr;
   vcl::TTBXToolbar* tlbForm = nullptr;
@@ -49,9 +57,14 @@ class TMainForm : public vcl::TTntForm {
 
  private:
   void CreateToolbars();
+  void ShowSplash();
+  void FormShow(vcl::TObject* sender);
+  void OnInitApp(vcl::TObject* sender);
 
   bool m_bBusy = false;
   bool m_bOpeningNode = false;
+  bool m_bStarted = false;
+  TSplash* m_pSplash = nullptr;
   // By kind, from vtBrainstorm at index 0.
   std::array<vcl::TTBXToolbar*, vtFormatting> m_toolbars{};
 };

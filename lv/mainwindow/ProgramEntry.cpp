@@ -1,0 +1,124 @@
+#include "lv/mainwindow/ProgramEntry.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "groundwork/ProfileUtil.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/NamedMutex.h"
+#include "platform/base/Process.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QuitRequests.h"
+#include "servicehub/StepSleeper.h"
+
+namespace {
+
+constexpr const char* kStartupMutexName = "LV2 Startup";
+constexpr int kStartupTries = 50;
+constexpr int kStartupPause = 200;  // ms
+
+std::unique_ptr<platform::NamedMutex> g_startupMutex;
+std::u16string g_commandLine;
+
+bool IsSwitchStart(char16_t c) { return c == u'-' || c == u'/'; }
+
+// The process's arguments after the program, as one text with blanks between them; an
+// argument holding a blank is quoted.
+std::u16string JoinArguments(int argc, char** argv) {
+  std::u16string line;
+  for (int i = 1; i < argc; ++i) {
+    const std::u16string argument = platform::FromUtf8(argv[i]);
+    if (!line.empty()) line += u' ';
+    const bool quote = argument.empty() || argument.find_first_of(u" \t") != std::u16string::npos;
+    line += quote ? u"\"" + argument + u"\"" : argument;
+  }
+  return line;
+}
+
+void CloseMainForm() {
+  if (vcl::Application && vcl::Application->MainForm()) vcl::Application->MainForm()->Close();
+}
+
+int RunWindow() {
+  vcl::Application->Initialize();
+  vcl::InstallQuitRequestHandler(CloseMainForm);
+  TMainForm* form = nullptr;
+  vcl::Application->CreateForm(form);
+  vcl::Application->Run();
+  vcl::RemoveQuitRequestHandler();
+  delete form;
+  return 0;
+}
+
+}  // namespace
+
+bool AcquireStartupMutex(servicehub::CStepSleeper* sleeper) {
+  servicehub::CStepSleeper realSleeper;
+  if (!sleeper) sleeper = &realSleeper;
+  g_startupMutex = std::make_unique<platform::NamedMutex>(kStartupMutexName);  // the first try
+  for (int tries = 1;; ++tries) {
+    if (g_startupMutex->IsOwned()) return true;
+    // A mutex whose file cannot be opened is not waited for.
+    if (!g_startupMutex->IsHeldElsewhere()) break;
+    sleeper->Step(kStartupPause);  // also after the last try
+    if (tries == kStartupTries) break;
+    g_startupMutex->TryAcquire();
+  }
+  g_startupMutex.reset();
+  return false;
+}
+
+void ReleaseStartupMutex() { g_startupMutex.reset(); }
+
+bool HoldsStartupMutex() { return g_startupMutex && g_startupMutex->IsOwned(); }
+
+const std::u16string& ProgramCommandLine() { return g_commandLine; }
+void SetProgramCommandLine(std::u16string commandLine) { g_commandLine = std::move(commandLine); }
+
+presenters::ESKUType ReadProgramEdition() {
+  return ReadProgramEdition(platform::FromUtf8(platform::ExecutableDir() + "lvan.ini"));
+}
+
+presenters::ESKUType ReadProgramEdition(const std::u16string& ini) {
+  const std::u16string value = groundwork::ReadProfileString(ini, u"Lumivane", u"Edition");
+  if (value.empty() || value == u"0") return presenters::skuTraditional;
+  return value == u"1" ? presenters::skuTessarin : presenters::skuUnknown;
+}
+
+bool HasCommandLineSwitch(std::u16string_view commandLine, std::u16string_view name) {
+  size_t at = 0;
+  while (at < commandLine.size()) {
+    while (at < commandLine.size() && platform::IsAsciiSpace(commandLine[at])) ++at;
+    size_t end = at;
+    while (end < commandLine.size() && !platform::IsAsciiSpace(commandLine[end])) ++end;
+    std::u16string_view token = commandLine.substr(at, end - at);
+    if (token.size() >= 2 && token.front() == u'"' && token.back() == u'"') token = token.substr(1, token.size() - 2);
+    if (token.size() > 1 && IsSwitchStart(token[0]) && platform::EqualsNoCaseAscii(token.substr(1), name)) return true;
+    at = end;
+  }
+  return false;
+}
+
+int RunProgram(int argc, char** argv) {
+  try {
+    SetProgramCommandLine(JoinArguments(argc, argv));
+    if (!AcquireStartupMutex()) {
+      std::fprintf(stderr, "lv: another copy of the program is still starting; try again.\n");
+      return 1;
+    }
+    const int code = RunWindow();
+    ReleaseStartupMutex();
+    return code;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "lv: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "lv: the program ended on an unexpected error.\n");
+  }
+  ReleaseStartupMutex();
+  return 1;
+}

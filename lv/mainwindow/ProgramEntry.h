@@ -1,0 +1,41 @@
+#pragma once
+// The entry of the program: copies started together start one after another (the start-up
+// mutex, released by the main window once it has started), then the user-interface class
+// library, the main window and the message loop. SIGTERM, SIGINT and the desktop session's
+// quit close the main window as File > Exit does.
+
+#include <string>
+#include <string_view>
+
+#include "presenters/application/Edition.h"
+
+namespace servicehub {
+class CStepSleeper;
+}
+
+// Waits for and takes the start-up mutex: up to 50 tries, 200 ms apart (paused through the
+// sleeper; null: the real one). True when this process now holds it.
+bool AcquireStartupMutex(servicehub::CStepSleeper* sleeper = nullptr);
+// Gives the start-up mutex up; nothing when it is not held. Called once the main window
+// has started.
+void ReleaseStartupMutex();
+// Whether this process holds the start-up mutex.
+bool HoldsStartupMutex();
+
+// Whether the command line has the switch (introduced by "-" or "/", any letter case),
+// e.g. HasCommandLineSwitch(line, u"nosplash").
+bool HasCommandLineSwitch(std::u16string_view commandLine, std::u16string_view name);
+
+// The process's command line after the program's own name, as the start-up command reads
+// it; set by RunProgram (tests set their own).
+const std::u16string& ProgramCommandLine();
+void SetProgramCommandLine(std::u16string commandLine);
+
+// The edition this installation runs: "lvan.ini" beside the program, section "Lumivane",
+// key "Edition": "1" the server edition, absent or "0" the desktop edition, else unknown.
+presenters::ESKUType ReadProgramEdition();
+presenters::ESKUType ReadProgramEdition(const std::u16string& iniPath);
+
+// Runs the program with the process's arguments. 0 after a normal end; 1 when the start-up
+// mutex could not be had (one line on stderr, no window) or an error ended the program.
+int RunProgram(int argc, char** argv);

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Starts the built program offscreen as a user would and ends it from outside.
+
+usage: program_smoke.py <path of build/bin/lv> <sample project>
+
+1. The program starts with a copy of the sample and releases the start-up mutex once its
+   main window has started; SIGTERM then closes it as File > Exit does: exit code 0.
+2. A copy started while another holds the start-up mutex for longer than its ten seconds
+   of tries ends with exit code 1 and one line on stderr.
+"""
+import fcntl
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+STARTUP_LOCK = "LV2%20Startup.mutex"
+
+
+def environment(root):
+    runtime = os.path.join(root, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ)
+    env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, HOME=root,
+               XDG_CONFIG_HOME=os.path.join(root, "config"), XDG_DATA_HOME=os.path.join(root, "data"))
+    return env, os.path.join(runtime, "lumivane", STARTUP_LOCK)
+
+
+def lock_is_free(path):
+    if not os.path.exists(path):
+        return False
+    with open(path, "rb") as f:
+        try:
+            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            return False
+        fcntl.flock(f, fcntl.LOCK_UN)
+        return True
+
+
+def wait_until(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def start_and_terminate(program, sample, root):
+    env, lock = environment(root)
+    project = os.path.join(root, "Demo copy.lvp")
+    shutil.copyfile(sample, project)
+    child = subprocess.Popen([program, "-nosplash", project], env=env, stderr=subprocess.PIPE)
+    try:
+        if not wait_until(lambda: child.poll() is not None or lock_is_free(lock), 60):
+            raise AssertionError("the program did not finish starting")
+        if child.poll() is not None:
+            raise AssertionError("the program ended by itself: %s" % child.stderr.read().decode())
+        child.send_signal(signal.SIGTERM)
+        code = child.wait(timeout=30)
+    finally:
+        if child.poll() is None:
+            child.kill()
+    if code != 0:
+        raise AssertionError("exit code %d after SIGTERM" % code)
+    with open(sample, "rb") as a, open(project, "rb") as b:
+        if a.read() != b.read():
+            raise AssertionError("the opened project changed")
+
+
+def second_copy_gives_up(program, root):
+    env, lock = environment(root)
+    os.makedirs(os.path.dirname(lock), mode=0o700)
+    with open(lock, "wb") as held:
+        fcntl.flock(held, fcntl.LOCK_EX)
+        result = subprocess.run([program, "-nosplash"], env=env, capture_output=True, timeout=60)
+    if result.returncode != 1:
+        raise AssertionError("exit code %d of a copy that could not start" % result.returncode)
+    lines = result.stderr.decode().strip().splitlines()
+    if len(lines) != 1:
+        raise AssertionError("expected one line on stderr, got %r" % lines)
+
+
+def main():
+    program, sample = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as root:
+        start_and_terminate(program, sample, os.path.join(root, "first"))
+        second_copy_gives_up(program, os.path.join(root, "second"))
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
