@@ -155,10 +155,10 @@ class CHtmlSpellCheckCore {
   void SetEvents(ISpellCheckHelperEvents* events) { m_events = events; }
 
  private:
-  // False when the walk ends; true with `skip` set for a word that is not delivered.
+  // The current range over the next word; false when the walk ends.
   bool NextRange();
   bool EndReached(bool moved);
-  bool Skipped() const;
+  bool Skipped(IHTMLTxtRange* word) const;
 
   platform::ComPtr<IHTMLTxtRange> m_scope;
   platform::ComPtr<IHTMLTxtRange> m_current;
