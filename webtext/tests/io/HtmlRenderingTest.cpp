@@ -94,11 +94,13 @@ TEST(HtmlPicturesTest, APageAtAMinimumWidthIsAValidPictureOfThatSize) {
   ASSERT_TRUE(picture);
   const std::string path = lvtest::HomeDir() + "page.png";
   ASSERT_TRUE(picture->Image().Save(path, gfx::ImageFormat::Png));
-  if (lvtest::RequireTool("pngcheck"))
+  if (lvtest::RequireTool("pngcheck")) {
     EXPECT_NE(lvtest::RunTool("pngcheck '" + path + "'").find("OK"), std::string::npos);
+  }
   auto size = lvtest::RunCommand(
       "/usr/bin/python3 -c \"import PIL.Image,sys; print(PIL.Image.open(sys.argv[1]).size)\" '" + path + "'");
-  if (size.status == 0) EXPECT_EQ(size.output, "(640, 120)\n");
+  ASSERT_EQ(size.status, 0) << size.output;
+  EXPECT_EQ(size.output, "(640, 120)\n");
   EXPECT_EQ(HtmlRemoveScript("<SCRIPT>a()</script><Script>b()</Script>"), "<Script>b()</Script>");
 }
 
