@@ -2,6 +2,7 @@
 // over its elements, laid out as one MIME message.
 #include "webtext/io/MhtCreator.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
+#include "groundwork/StringUtil.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Folders.h"
@@ -48,16 +50,12 @@ std::u16string FileAddress(const std::u16string& path) {
   return address;
 }
 
-std::string Base64(const std::vector<char>& bytes) {
-  if (bytes.empty() || bytes.size() > size_t(INT_MAX / 2)) return {};
-  base64 encoder;
-  int size = encoder.encoded_length(int(bytes.size()));
-  std::string out(size_t(std::max(size, 0)), '\0');
-  if (size <= 0 ||
-      !encoder.encode(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), out.data(), &size))
-    return {};
-  out.resize(size_t(size));
-  return out;
+// About the size of a file's base64 (0 when it cannot be read), for reserving the archive.
+size_t EncodedSize(const std::string& path) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  const size_t bytes = std::min(size_t(info.st_size), CMhtCreator::kMaxResourceBytes);
+  return bytes / 3 * 4 + bytes / 57 * 2 + 8;
 }
 
 // The body of a GET of the address; false on any failure or a status other than 2xx.
@@ -173,10 +171,10 @@ HRESULT CMhtCreator::LoadURLFromMoniker() {
 HRESULT CMhtCreator::LoadURLFromFile() {
   if (!m_pMSHTML) return E_FAIL;
   const std::u16string path = m_scheme == 5 ? groundwork::HttpUrlToPath(m_path) : m_path;
-  std::vector<char> bytes;
-  groundwork::ReadBinaryFile(path.c_str(), bytes);
-  if (bytes.empty() || bytes.size() > kMaxPageFileBytes) return E_FAIL;
-  return LoadBytes(m_pMSHTML, std::string(bytes.begin(), bytes.end()));
+  std::string bytes;
+  if (platform::ReadFileCapped(platform::ToUtf8(path), kMaxPageFileBytes, bytes) != platform::FileRead::kRead)
+    return E_FAIL;
+  return LoadBytes(m_pMSHTML, std::move(bytes));
 }
 
 HRESULT CMhtCreator::Term() {
@@ -253,33 +251,41 @@ bool CMhtCreator::DownloadWebToFile(std::u16string& address) {
   return false;
 }
 
-// The body of a resource; false for a source that is neither a file nor a web address.
-bool CMhtCreator::ReadResource(const std::u16string& source, EResType kind, std::string& body) {
+// Where a resource's body comes from: a text body is read now; a binary body is left to
+// the layout as its file (a download's file, removed once read), so that it is encoded
+// straight into the archive. False for a source that is neither a file nor a web address.
+bool CMhtCreator::ReadResource(const std::u16string& source, TPart& part) {
   std::u16string path = groundwork::HttpUrlToPath(source);
-  bool downloaded = false;
   if (!path.empty() && IsWebPage()) return true;  // a web page's archive never reads local files
   if (path.empty() && IsWebAddress(source)) {
     path = source;
-    downloaded = DownloadWebToFile(path);
-    if (!downloaded) return true;  // an empty body
+    part.temporary = DownloadWebToFile(path);
+    if (!part.temporary) return true;  // an empty body
   }
   if (path.empty()) return false;
-  if (kind == kBinaryResource) {
-    std::vector<char> bytes;
-    groundwork::ReadBinaryFile(path.c_str(), bytes);
-    body = Base64(bytes);
-  } else if (kind == kTextResource) {
-    body = groundwork::ReadTextFile(path.c_str());
-  }
-  if (downloaded) groundwork::DeleteFile(path);
+  part.file = platform::ToUtf8(path);
+  if (part.kind != kBinaryResource) TakeBody(part, part.body);
   return true;
+}
+
+// The bytes of the part's file (empty when missing, unreadable or beyond the cap), turned
+// into its body's form; a downloaded file is removed.
+void CMhtCreator::TakeBody(TPart& part, std::string& bytes) const {
+  bytes.clear();
+  if (part.file.empty()) return;
+  platform::ReadFileCapped(part.file, kMaxResourceBytes, bytes);
+  if (part.temporary) ::unlink(part.file.c_str());
+  part.file.clear();
+  if (part.kind == kTextResource) groundwork::StringReplace(bytes, "\r\n", "\n");
+  if (part.kind != kTextResource && part.kind != kBinaryResource) bytes.clear();
 }
 
 bool CMhtCreator::CollectResource(const std::u16string& source, const std::u16string& location, EResType kind,
                                   const std::u16string& contentType) {
   if (source.empty() || location.empty()) return false;
-  TPart part{contentType, location, kind == kBinaryResource ? "BASE64" : kind == kTextResource ? "8bit" : "", {}};
-  if (!ReadResource(source, kind, part.body)) return false;
+  TPart part{contentType, location, kind, kind == kBinaryResource ? "BASE64" : kind == kTextResource ? "8bit" : "",
+             {},          {},       false};
+  if (!ReadResource(source, part)) return false;
   m_parts.push_back(std::move(part));
   return true;
 }
@@ -294,10 +300,35 @@ bool CMhtCreator::CreateMhtResource(const char16_t* source, const char16_t* loca
   return true;
 }
 
-std::string CMhtCreator::FormatPart(const TPart& part) const {
-  return "\n\n--" + m_boundary + "\nContent-Type: " + platform::ToUtf8(part.contentType) +
-         "\nContent-Transfer-Encoding: " + part.encoding + "\nContent-Location: " + platform::ToUtf8(part.location) +
-         "\n\n" + part.body;
+std::string CMhtCreator::FormatPart(TPart& part) {
+  std::string out;
+  AppendPart(out, part);
+  return out;
+}
+
+// Appends base64 of the bytes to `out`, lines of 76 characters with CR LF.
+static void AppendBase64(std::string& out, const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > size_t(INT_MAX / 2)) return;
+  base64 encoder;
+  int size = encoder.encoded_length(int(bytes.size()));
+  if (size <= 0) return;
+  const size_t at = out.size();
+  out.resize(at + size_t(size));
+  if (!encoder.encode(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), out.data() + at, &size))
+    size = 0;
+  out.resize(at + size_t(size));
+}
+
+void CMhtCreator::AppendPart(std::string& out, TPart& part) {
+  out.append("\n\n--").append(m_boundary).append("\nContent-Type: ").append(platform::ToUtf8(part.contentType));
+  out.append("\nContent-Transfer-Encoding: ").append(part.encoding);
+  out.append("\nContent-Location: ").append(platform::ToUtf8(part.location)).append("\n\n");
+  if (part.kind != kBinaryResource) {
+    out.append(part.body);
+    return;
+  }
+  TakeBody(part, m_readBuffer);
+  AppendBase64(out, m_readBuffer);
 }
 
 // The four checks of one element; false when a resource cannot be archived.
@@ -352,6 +383,7 @@ std::string CMhtCreator::MessageHeader() const {
 // The fixed boundary, unless the page or a resource holds its text.
 void CMhtCreator::ChooseBoundary() {
   bool clash = m_pageHtml.find(kBoundary) != std::string::npos;
+  // Base64 bodies cannot hold it: '-' is outside their alphabet.
   for (const TPart& part : m_parts) clash = clash || part.body.find(kBoundary) != std::string::npos;
   m_boundary = std::string(kBoundary);
   if (!clash) return;
@@ -382,8 +414,15 @@ HRESULT CMhtCreator::Walk() {
     }
   }
   ChooseBoundary();
-  m_mht = MessageHeader() + "\n--" + m_boundary + "\nContent-Type: text/html\n\n" + m_pageHtml + "\n";
-  for (const TPart& part : m_parts) m_mht += FormatPart(part);
+  // One allocation for the whole archive: its bodies are most of it.
+  size_t size = m_pageHtml.size() + 1024;
+  for (const TPart& part : m_parts) size += part.body.size() + EncodedSize(part.file) + 256 + 3 * part.location.size();
+  m_mht.clear();
+  m_mht.reserve(size);
+  m_mht.append(MessageHeader()).append("\n--").append(m_boundary).append("\nContent-Type: text/html\n\n");
+  m_mht.append(m_pageHtml).append("\n");
+  for (TPart& part : m_parts) AppendPart(m_mht, part);
+  m_parts.clear();
   if (!complete) return E_UNEXPECTED;
   m_mht += "\n\n--" + m_boundary + "--\n";
   return S_OK;

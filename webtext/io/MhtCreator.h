@@ -46,8 +46,10 @@ class CMhtCreator final : public platform::ComObject<IPropertyNotifySink, IOleCl
   static constexpr long kDownloadInactivitySeconds = 20;
   static constexpr long kConnectTimeoutMs = 10000;
   static constexpr uint64_t kMaxDownloadBytes = uint64_t(32) << 20;
-  // A page file larger than this is not loaded.
+  // A page file larger than this is not loaded; a resource file larger than this gets an
+  // empty body.
   static constexpr size_t kMaxPageFileBytes = size_t(64) << 20;
+  static constexpr size_t kMaxResourceBytes = size_t(32) << 20;
 
   // The count starts at 1, for the caller.
   CMhtCreator() : ComObject(1) {}
@@ -58,7 +60,8 @@ class CMhtCreator final : public platform::ComObject<IPropertyNotifySink, IOleCl
   // Loads the page, then walks it: E_FAIL for a scheme that cannot be loaded or a page that
   // did not complete, the load's error, or the walk's result.
   HRESULT Run();
-  std::string Get_Mht() const { return m_mht; }
+  // The archive (the caller copies it as needed).
+  const std::string& Get_Mht() const { return m_mht; }
   // Disconnects from the document and releases it; may be called again.
   HRESULT Term();
 
@@ -104,18 +107,23 @@ class CMhtCreator final : public platform::ComObject<IPropertyNotifySink, IOleCl
 
   struct TPart {
     std::u16string contentType, location;
+    EResType kind;
     const char* encoding;
-    std::string body;
+    std::string body;  // a text body
+    std::string file;  // a binary body's file (UTF-8), read when the part is laid out
+    bool temporary;    // the file is a download, removed once read
   };
   bool IsWebPage() const;
   // The reference made absolute against the page's location.
   std::u16string Resolve(const std::u16string& reference) const;
   bool CollectResource(const std::u16string& source, const std::u16string& location, EResType kind,
                        const std::u16string& contentType);
-  bool ReadResource(const std::u16string& source, EResType kind, std::string& body);
+  bool ReadResource(const std::u16string& source, TPart& part);
+  void TakeBody(TPart& part, std::string& bytes) const;
   bool WalkElement(IHTMLElement* element);
   std::string MessageHeader() const;
-  std::string FormatPart(const TPart& part) const;
+  std::string FormatPart(TPart& part);
+  void AppendPart(std::string& out, TPart& part);
   void ChooseBoundary();
 
   IHTMLDocument2* m_pMSHTML = nullptr;  // one reference, from Init to Term
@@ -132,6 +140,7 @@ class CMhtCreator final : public platform::ComObject<IPropertyNotifySink, IOleCl
   std::string m_boundary{kBoundary};
   std::vector<std::u16string> m_archived;  // sources already in the archive
   std::vector<TPart> m_parts;
+  std::string m_readBuffer;  // the bytes of one binary body at a time
 };
 
 class CMhtDecoder {
