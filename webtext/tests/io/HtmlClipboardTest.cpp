@@ -141,3 +141,20 @@ TEST(NormalizePastedTableTest, ColumnsGetOneColEachAndShortRowsGetCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hidden cell takes no slot of the grid: its row gets a cell for the empty slot, and each
+// column a COL of its measured width (at least the narrowest a COL is written).
+TEST(NormalizePastedTableTest, AHiddenCellsSlotGetsANewCellAndEveryColumnACol) {
+  webtexttest::Page page(
+      "<table id=t><tr><td>a</td><td style='display:none'>h</td></tr><tr><td>b</td><td>c</td></tr></table>");
+  auto table = page.ById<IHTMLTable>(u"t", IID_IHTMLTable);
+  NormalizePastedTable(table.get());
+  EXPECT_EQ(webtexttest::Outer(page.ById(u"t").get()),
+            u"<TABLE id=\"t\" style=\"width: auto; table-layout: fixed\"><TBODY><TR><TD>a</TD>"
+            u"<TD style=\"display:none\">h</TD><TD></TD></TR><TR><TD>b</TD><TD>c</TD></TR></TBODY><COLGROUP>"
+            u"<COL style=\"width: 20px\"><COL style=\"width: 20px\"></COLGROUP></TABLE>");
+}
+
+}  // namespace
