@@ -210,27 +210,14 @@ IHTMLDocument2* DocumentOf(const TTempBrowser& browser) {
 void ClearTableWidth(IHTMLTable* table) {
   auto element = QueryAs<IHTMLElement>(table, IID_IHTMLElement);
   if (!element) return;
-  VARIANT width;
-  platform::VariantInit(&width);
-  if (SUCCEEDED(table->get_width(&width)) && width.vt == VT_BSTR && platform::SysStringLen(width.bstrVal) > 0) {
-    VARIANT empty;
-    platform::VariantInit(&empty);
-    empty.vt = VT_BSTR;
-    empty.bstrVal = platform::SysAllocString(u"");
-    table->put_width(empty);
-    platform::VariantClear(&empty);
-  }
-  platform::VariantClear(&width);
+  webtext::ScopedVariant width;
+  if (SUCCEEDED(table->get_width(&width.v)) && width.v.vt == VT_BSTR && platform::SysStringLen(width.v.bstrVal) > 0)
+    table->put_width(webtext::ScopedVariant(u"").v);
   IHTMLStyle* style = nullptr;
   if (FAILED(element->get_style(&style)) || !style) return;
   auto owned = ComPtr<IHTMLStyle>::Adopt(style);
   if (auto style2 = QueryAs<IHTMLStyle2>(owned.get(), IID_IHTMLStyle2)) {
-    VARIANT automatic;
-    platform::VariantInit(&automatic);
-    automatic.vt = VT_BSTR;
-    automatic.bstrVal = platform::SysAllocString(u"auto");
-    owned->put_width(automatic);
-    platform::VariantClear(&automatic);
+    owned->put_width(webtext::ScopedVariant(u"auto").v);
     style2->put_tableLayout(ATL::CComBSTR(u"fixed"));
   }
 }

@@ -102,6 +102,24 @@ bool CHtmlSelectionRangeHelper::GetNextCellRange(IHTMLTxtRange** range) {
   return *range != nullptr;
 }
 
+platform::ComPtr<IHTMLTxtRange> CHtmlSelectionRangeHelper::FirstScope(bool* withinCell) {
+  IHTMLTxtRange* range = nullptr;
+  *withinCell = m_cellMode;
+  if (m_cellMode)
+    GetNextCellRange(&range);
+  else
+    GetRange(&range);
+  return ComPtr<IHTMLTxtRange>::Adopt(range);
+}
+
+platform::ComPtr<IHTMLTxtRange> CHtmlSelectionRangeHelper::NextCellScope() {
+  while (m_cellMode && m_cellIndex < CellCount()) {
+    IHTMLTxtRange* range = nullptr;
+    if (GetNextCellRange(&range)) return ComPtr<IHTMLTxtRange>::Adopt(range);
+  }
+  return {};
+}
+
 void CHtmlSelectionRangeHelper::SetCellIndex(int index) {
   if (index >= 0 && index < int(m_cells.size())) m_cellIndex = index;
 }
@@ -248,13 +266,8 @@ bool CHtmlFindReplaceCore::Replace(const char16_t* findWhat, const char16_t* rep
 
 CHtmlFindReplaceHelper::CHtmlFindReplaceHelper(IDispatch* document)
     : m_selection(document), m_core(IsInDesignMode(document)) {
-  IHTMLTxtRange* range = nullptr;
-  if (m_selection.IsCellSelection()) {
-    if (m_selection.GetNextCellRange(&range)) m_core.SetRange(ComPtr<IHTMLTxtRange>::Adopt(range).get(), true);
-    return;
-  }
-  m_selection.GetRange(&range);
-  if (range) m_core.SetRange(ComPtr<IHTMLTxtRange>::Adopt(range).get(), false);
+  bool withinCell = false;
+  if (auto scope = m_selection.FirstScope(&withinCell)) m_core.SetRange(scope.get(), withinCell);
 }
 
 void CHtmlFindReplaceHelper::SetEvents(IFindReplaceHelperEvents* events) {
@@ -268,14 +281,11 @@ void CHtmlFindReplaceHelper::OnInit(char16_t* findWhat, int* value) {
 }
 
 bool CHtmlFindReplaceHelper::NextCell() {
-  while (m_selection.IsCellSelection() && m_selection.GetCellIndex() < m_selection.CellCount()) {
-    IHTMLTxtRange* cell = nullptr;
-    if (!m_selection.GetNextCellRange(&cell)) continue;
-    m_core.Init();
-    m_core.SetRange(ComPtr<IHTMLTxtRange>::Adopt(cell).get(), true);
-    return true;
-  }
-  return false;
+  auto cell = m_selection.NextCellScope();
+  if (!cell) return false;
+  m_core.Init();
+  m_core.SetRange(cell.get(), true);
+  return true;
 }
 
 bool CHtmlFindReplaceHelper::OnFindData(const char16_t* findWhat, FINDREPLACEINFO* info) {

@@ -7,7 +7,6 @@
 #include "webtext/io/HtmlTextRanges.h"
 #include "webtext/io/Htmltext.h"
 
-using platform::ComPtr;
 using webtext::CompareEnds;
 using webtext::Duplicate;
 using webtext::MoveRangeEnd;
@@ -143,13 +142,8 @@ void CHtmlSpellCheckCore::SelectInitialRange() {
 
 CHtmlSpellCheckHelper::CHtmlSpellCheckHelper(IDispatch* document)
     : m_selection(document), m_core(IsInDesignMode(document)), m_designMode(IsInDesignMode(document)) {
-  IHTMLTxtRange* range = nullptr;
-  if (m_selection.IsCellSelection()) {
-    if (m_selection.GetNextCellRange(&range)) m_core.SetRange(ComPtr<IHTMLTxtRange>::Adopt(range).get(), true);
-    return;
-  }
-  m_selection.GetRange(&range);
-  if (range) m_core.SetRange(ComPtr<IHTMLTxtRange>::Adopt(range).get(), false);
+  bool withinCell = false;
+  if (auto scope = m_selection.FirstScope(&withinCell)) m_core.SetRange(scope.get(), withinCell);
 }
 
 void CHtmlSpellCheckHelper::SetEvents(ISpellCheckHelperEvents* events) {
@@ -159,13 +153,10 @@ void CHtmlSpellCheckHelper::SetEvents(ISpellCheckHelperEvents* events) {
 
 bool CHtmlSpellCheckHelper::FindNextWord(std::u16string& word) {
   while (!m_core.FindNextWord(word, 0)) {
-    IHTMLTxtRange* cell = nullptr;
-    for (;;) {
-      if (!m_selection.IsCellSelection() || m_selection.GetCellIndex() >= m_selection.CellCount()) return false;
-      if (m_selection.GetNextCellRange(&cell)) break;
-    }
+    auto cell = m_selection.NextCellScope();
+    if (!cell) return false;
     m_core.Init();
-    m_core.SetRange(ComPtr<IHTMLTxtRange>::Adopt(cell).get(), true);
+    m_core.SetRange(cell.get(), true);
   }
   return true;
 }
@@ -179,11 +170,9 @@ void CHtmlSpellCheckHelper::Change(const char16_t* newWord, TChange which) {
   CHtmlSpellCheckCore others(m_designMode);
   others.SetEvents(m_events);
   const int index = m_selection.GetCellIndex();
-  while (m_selection.GetCellIndex() < m_selection.CellCount()) {
-    IHTMLTxtRange* cell = nullptr;
-    if (!m_selection.GetNextCellRange(&cell)) continue;
+  while (auto cell = m_selection.NextCellScope()) {
     others.Init();
-    others.SetRange(ComPtr<IHTMLTxtRange>::Adopt(cell).get(), true);
+    others.SetRange(cell.get(), true);
     others.ChangeAll(newWord, oldWord.c_str());
   }
   m_selection.SetCellIndex(index);

@@ -45,6 +45,11 @@ class CHtmlSelectionRangeHelper {
   bool GetNextCellRange(IHTMLTxtRange** range);
   int GetCellIndex() const { return m_cellIndex; }
   int CellCount() const { return int(m_cells.size()); }
+  // The range a search or walk starts with: the first cell's (bounded to the cell) or the
+  // word-adjusted one; null without a selection.
+  platform::ComPtr<IHTMLTxtRange> FirstScope(bool* withinCell);
+  // The range of the next cell that gives one; null when the cells are used up.
+  platform::ComPtr<IHTMLTxtRange> NextCellScope();
   // Kept only when 0 <= index < the number of cells.
   void SetCellIndex(int index);
 

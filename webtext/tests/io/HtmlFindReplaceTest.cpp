@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "webtext/io/Htmltext.h"
-#include "webtext/tests/WebTextPage.h"
+#include "webtext/tests/io/TextRangeTestSupport.h"
 
 namespace {
 
@@ -13,41 +13,8 @@ using namespace webtexttest;
 
 constexpr FINDREPLACEINFO kDown{false, false, true}, kUp{false, false, false};
 
-struct SearchPage : EditPage {
-  using EditPage::EditPage;
-  ComPtr<IHTMLElement> Body() const {
-    IHTMLElement* body = nullptr;
-    doc->get_body(&body);
-    return ComPtr<IHTMLElement>::Adopt(body);
-  }
-  // Selects the n-th (from 0) occurrence of the text, or puts the caret before it
-  // (collapse kStart) or after it (kEnd).
-  enum class TAt { kSelect, kBefore, kAfter };
-  void Place(const char16_t* text, int nth, TAt at) const {
-    IHTMLTxtRange* range = nullptr;
-    CreateTxtRange(Body().get(), &range);
-    auto r = ComPtr<IHTMLTxtRange>::Adopt(range);
-    for (int i = 0; i <= nth; ++i) {
-      if (i) r->collapse(VARIANT_FALSE);
-      VARIANT_BOOL found = VARIANT_FALSE;
-      r->findText(ATL::CComBSTR(text), 1, 0, &found);
-      ASSERT_TRUE(found) << i;
-    }
-    if (at != TAt::kSelect) r->collapse(at == TAt::kBefore ? VARIANT_TRUE : VARIANT_FALSE);
-    r->select();
-  }
-  // Where the selection starts in the body's text.
-  int SelectionStart() const {
-    int start = -1, length = -1;
-    GetRelativeSelectionRangePos(Body().get(), &start, &length);
-    return start;
-  }
-  std::u16string Text() const {
-    ATL::CComBSTR text;
-    Body()->get_innerText(&text.m_str);
-    return webtext::BstrText(text);
-  }
-};
+using SearchPage = TextPage;
+using Events = RecordedEvents<IFindReplaceHelperEvents>;
 
 // The selection start after each find until the first false.
 std::vector<int> Finds(CHtmlFindReplaceHelper& helper, const SearchPage& page, const char16_t* what,
@@ -56,12 +23,6 @@ std::vector<int> Finds(CHtmlFindReplaceHelper& helper, const SearchPage& page, c
   for (int i = 0; i < 10 && helper.OnFindData(what, &info); ++i) starts.push_back(page.SelectionStart());
   return starts;
 }
-
-struct Events : IFindReplaceHelperEvents {
-  void OnElementSelected(IHTMLElement* e) override { selected.push_back(Outer(e)); }
-  void OnElementChanged(IHTMLElement* e) override { changed.push_back(Outer(e)); }
-  std::vector<std::u16string> selected, changed;
-};
 
 TEST(HtmlFindReplaceTest, FromTheCaretASearchWrapsOnceAndStopsWhereItBegan) {
   // 0   4   8   12  16  20

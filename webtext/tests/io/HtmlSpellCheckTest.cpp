@@ -5,42 +5,15 @@
 #include <vector>
 
 #include "webtext/io/Htmltext.h"
-#include "webtext/tests/WebTextPage.h"
+#include "webtext/tests/io/TextRangeTestSupport.h"
 
 namespace {
 
 using namespace webtexttest;
 
-struct SpellPage : EditPage {
-  explicit SpellPage(std::string_view markup, const char16_t* design = u"On") : EditPage(markup) {
+struct SpellPage : TextPage {
+  explicit SpellPage(std::string_view markup, const char16_t* design = u"On") : TextPage(markup) {
     doc->put_designMode(ATL::CComBSTR(design));
-  }
-  ComPtr<IHTMLElement> Body() const {
-    IHTMLElement* body = nullptr;
-    doc->get_body(&body);
-    return ComPtr<IHTMLElement>::Adopt(body);
-  }
-  // Selects the first occurrence of the text; with kCaret, the caret goes `offset`
-  // characters into it.
-  enum class TAt { kSelect, kCaret };
-  void Place(const char16_t* text, TAt at, LONG offset = 0) const {
-    IHTMLTxtRange* range = nullptr;
-    CreateTxtRange(Body().get(), &range);
-    auto r = ComPtr<IHTMLTxtRange>::Adopt(range);
-    VARIANT_BOOL found = VARIANT_FALSE;
-    r->findText(ATL::CComBSTR(text), 1, 0, &found);
-    ASSERT_TRUE(found);
-    if (at == TAt::kCaret) {
-      r->collapse(VARIANT_TRUE);
-      LONG moved = 0;
-      r->move(ATL::CComBSTR(u"character"), offset, &moved);
-    }
-    r->select();
-  }
-  std::u16string BodyHtml() const {
-    ATL::CComBSTR html;
-    Body()->get_innerHTML(&html.m_str);
-    return webtext::BstrText(html);
   }
 };
 
@@ -55,14 +28,14 @@ using Words_ = std::vector<std::u16string>;
 
 TEST(HtmlSpellCheckTest, FromACaretInsideAWordTheWalkWrapsOnce) {
   SpellPage page("<p>one two three four</p>");
-  page.Place(u"three", SpellPage::TAt::kCaret, 2);
+  page.PlaceCaretInto(u"three", 2);
   CHtmlSpellCheckHelper helper(page.doc.get());
   EXPECT_EQ(Words(helper), (Words_{u"three", u"four", u"one", u"two"}));
 }
 
 TEST(HtmlSpellCheckTest, ASelectionWithTextBoundsTheWalk) {
   SpellPage page("<p>one two three four</p>");
-  page.Place(u"two three", SpellPage::TAt::kSelect);
+  page.Place(u"two three", 0, TextPage::TAt::kSelect);
   CHtmlSpellCheckHelper helper(page.doc.get());
   EXPECT_EQ(Words(helper), (Words_{u"two", u"three"}));
 }
@@ -72,25 +45,21 @@ TEST(HtmlSpellCheckTest, HiddenReadOnlyAndDropDownWordsAreNeverDelivered) {
       "<div contenteditable=true>alpha <span style='display:none'>hidden</span> "
       "<span contenteditable=false>fixed</span> <select><option>choice</option></select> omega</div>";
   SpellPage browse(markup, u"Off");
-  browse.Place(u"alpha", SpellPage::TAt::kCaret);
+  browse.PlaceCaretInto(u"alpha", 0);
   CHtmlSpellCheckHelper walk(browse.doc.get());
   EXPECT_EQ(Words(walk), (Words_{u"alpha", u"omega"}));
 
   SpellPage design(markup);
-  design.Place(u"alpha", SpellPage::TAt::kCaret);
+  design.PlaceCaretInto(u"alpha", 0);
   CHtmlSpellCheckHelper designWalk(design.doc.get());
   EXPECT_EQ(Words(designWalk), (Words_{u"alpha", u"hidden", u"fixed", u"omega"}));
 }
 
-struct Events : ISpellCheckHelperEvents {
-  void OnElementSelected(IHTMLElement* e) override { selected.push_back(Outer(e)); }
-  void OnElementChanged(IHTMLElement* e) override { changed.push_back(Outer(e)); }
-  std::vector<std::u16string> selected, changed;
-};
+using Events = RecordedEvents<ISpellCheckHelperEvents>;
 
 TEST(HtmlSpellCheckTest, AChangeReplacesOnlyTheWordAndKeepsItsLabel) {
   SpellPage page("<p id=p>teh  end <label id=l for=x>wrod</label></p>");
-  page.Place(u"teh", SpellPage::TAt::kCaret);
+  page.PlaceCaretInto(u"teh", 0);
   CHtmlSpellCheckHelper helper(page.doc.get());
   Events events;
   helper.SetEvents(&events);
@@ -112,7 +81,7 @@ TEST(HtmlSpellCheckTest, AChangeReplacesOnlyTheWordAndKeepsItsLabel) {
 // The new word is text, also where it holds markup characters.
 TEST(HtmlSpellCheckTest, ANewWordWithMarkupCharactersStaysText) {
   SpellPage page("<p>teh end</p>");
-  page.Place(u"teh", SpellPage::TAt::kCaret);
+  page.PlaceCaretInto(u"teh", 0);
   CHtmlSpellCheckHelper helper(page.doc.get());
   std::u16string word;
   ASSERT_TRUE(helper.FindNextWord(word));
@@ -122,7 +91,7 @@ TEST(HtmlSpellCheckTest, ANewWordWithMarkupCharactersStaysText) {
 
 TEST(HtmlSpellCheckTest, ChangeAllTakesTheExactLaterWordsAndTheWalkGoesOn) {
   SpellPage page("<p>teh one teh Teh two teh</p>");
-  page.Place(u"teh", SpellPage::TAt::kCaret);
+  page.PlaceCaretInto(u"teh", 0);
   CHtmlSpellCheckHelper helper(page.doc.get());
   std::u16string word;
   ASSERT_TRUE(helper.FindNextWord(word));
