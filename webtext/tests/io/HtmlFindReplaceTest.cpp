@@ -24,6 +24,15 @@ std::vector<int> Finds(CHtmlFindReplaceHelper& helper, const SearchPage& page, c
   return starts;
 }
 
+// What the dialog does when it opens: the events, then the look at the selection (which
+// always answers 1).
+void Open(CHtmlFindReplaceHelper& helper, char16_t* what, IFindReplaceHelperEvents* events) {
+  helper.SetEvents(events);
+  int value = 0;
+  helper.OnInit(what, &value);
+  EXPECT_EQ(value, 1);
+}
+
 TEST(HtmlFindReplaceTest, FromTheCaretASearchWrapsOnceAndStopsWhereItBegan) {
   // 0   4   8   12  16  20
   SearchPage page("<p>cat one cat two cat</p>");
@@ -31,11 +40,8 @@ TEST(HtmlFindReplaceTest, FromTheCaretASearchWrapsOnceAndStopsWhereItBegan) {
   {
     CHtmlFindReplaceHelper helper(page.doc.get());
     Events events;
-    helper.SetEvents(&events);
     char16_t what[1024] = u"keep";
-    int value = 0;
-    helper.OnInit(what, &value);
-    EXPECT_EQ(value, 1);
+    Open(helper, what, &events);
     EXPECT_EQ(std::u16string(what), u"keep");  // a caret gives no find text
     EXPECT_EQ(Finds(helper, page, u"cat", kDown), (std::vector<int>{16, 0, 8}));
     EXPECT_EQ(events.selected.size(), 3u);
@@ -53,8 +59,7 @@ TEST(HtmlFindReplaceTest, AOneWordSelectionBecomesTheFindTextAndIsReplacedFirst)
   {
     CHtmlFindReplaceHelper helper(page.doc.get());
     char16_t what[1024] = u"";
-    int value = 0;
-    helper.OnInit(what, &value);
+    Open(helper, what, nullptr);
     EXPECT_EQ(std::u16string(what), u"cat");  // without the blank the word unit takes along
     // After the word; wrapped, the search stops before the word it began at.
     EXPECT_EQ(Finds(helper, page, what, kDown), (std::vector<int>{8}));
@@ -63,10 +68,8 @@ TEST(HtmlFindReplaceTest, AOneWordSelectionBecomesTheFindTextAndIsReplacedFirst)
   page.Place(u"cat", 0, SearchPage::TAt::kSelect);
   CHtmlFindReplaceHelper helper(page.doc.get());
   Events events;
-  helper.SetEvents(&events);
   char16_t what[1024] = u"";
-  int value = 0;
-  helper.OnInit(what, &value);
+  Open(helper, what, &events);
   FINDREPLACEINFO info = kDown;
   EXPECT_TRUE(helper.OnReplaceData(what, u"cow", &info, false));  // finds the word itself
   EXPECT_EQ(page.SelectionStart(), 0);
@@ -82,8 +85,7 @@ TEST(HtmlFindReplaceTest, ASelectionOfSeveralWordsBoundsTheSearch) {
   page.Place(u"a cat b", 0, SearchPage::TAt::kSelect);
   CHtmlFindReplaceHelper helper(page.doc.get());
   char16_t what[1024] = u"old";
-  int value = 0;
-  helper.OnInit(what, &value);
+  Open(helper, what, nullptr);
   EXPECT_EQ(std::u16string(what), u"old");
   EXPECT_EQ(Finds(helper, page, u"cat", kDown), (std::vector<int>{6}));
   EXPECT_EQ(Finds(helper, page, u"cat", kUp), (std::vector<int>{6}));
@@ -136,10 +138,8 @@ TEST(HtmlFindReplaceTest, SelectedCellsAreSearchedOneAfterTheOther) {
   for (IHTMLTableCell* cell : cells) cell->Release();
   CHtmlFindReplaceHelper helper(page.doc.get());
   Events events;
-  helper.SetEvents(&events);
   char16_t what[1024] = u"";
-  int value = 0;
-  helper.OnInit(what, &value);
+  Open(helper, what, &events);
   EXPECT_EQ(Finds(helper, page, u"cat", kDown).size(), 3u);  // not in d
   EXPECT_EQ(events.selected, (std::vector<std::u16string>{u"<TD id=\"b\">cat</TD>", u"<TD id=\"c\">cat cat</TD>",
                                                           u"<TD id=\"c\">cat cat</TD>"}));
