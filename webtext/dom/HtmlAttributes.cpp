@@ -9,16 +9,9 @@
 using platform::ComPtr;
 using webtext::QueryAs;
 
-namespace {
+using webtext::ScopedVariant;
 
-// A variant that clears itself.
-struct ScopedVariant {
-  VARIANT v;
-  ScopedVariant() { platform::VariantInit(&v); }
-  ~ScopedVariant() { platform::VariantClear(&v); }
-  ScopedVariant(const ScopedVariant&) = delete;
-  ScopedVariant& operator=(const ScopedVariant&) = delete;
-};
+namespace {
 
 // The attribute node's value as text; false when it cannot be read or reads as null.
 bool ReadAttributeValue(IHTMLDOMAttribute* attribute, std::u16string& value) {
@@ -31,9 +24,7 @@ bool ReadAttributeValue(IHTMLDOMAttribute* attribute, std::u16string& value) {
 }
 
 void WriteAttributeValue(IHTMLDOMAttribute* attribute, const char16_t* value) {
-  ScopedVariant text;
-  text.v.vt = VT_BSTR;
-  text.v.bstrVal = platform::SysAllocString(value ? value : u"");
+  ScopedVariant text(value);
   attribute->put_nodeValue(text.v);
 }
 

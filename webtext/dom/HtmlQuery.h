@@ -49,6 +49,19 @@ inline std::u16string TagName(IHTMLElement* element) {
   return name;
 }
 
+// A variant that clears itself; the text form holds a copy of the text (VT_BSTR).
+struct ScopedVariant {
+  VARIANT v;
+  ScopedVariant() { platform::VariantInit(&v); }
+  explicit ScopedVariant(const char16_t* text) : ScopedVariant() {
+    v.vt = VT_BSTR;
+    v.bstrVal = platform::SysAllocString(text ? text : u"");
+  }
+  ~ScopedVariant() { platform::VariantClear(&v); }
+  ScopedVariant(const ScopedVariant&) = delete;
+  ScopedVariant& operator=(const ScopedVariant&) = delete;
+};
+
 // The text of a string the engine handed out ("" for a null string).
 inline std::u16string BstrText(const ATL::CComBSTR& text) {
   return text.m_str ? std::u16string(text.m_str, text.Length()) : std::u16string();

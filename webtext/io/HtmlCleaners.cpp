@@ -252,12 +252,8 @@ bool CHtmlPasteCleaner::OnElementFound(IHTMLElement* element) {
         value.vt == VT_BSTR && platform::SysStringLen(value.bstrVal) > 0 && BstrText(name).compare(0, 2, u"on") == 0;
     platform::VariantClear(&value);
     if (!handler) continue;
-    VARIANT empty;
-    platform::VariantInit(&empty);
-    empty.vt = VT_BSTR;
-    empty.bstrVal = platform::SysAllocString(u"");
-    attribute->put_nodeValue(empty);
-    platform::VariantClear(&empty);
+    webtext::ScopedVariant empty(u"");
+    attribute->put_nodeValue(empty.v);
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
+#include "webtext/tests/ClipboardBridge.h"
 #include "webtext/tests/OutsideTools.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -100,35 +101,7 @@ TEST(HtmlStreamsTest, PageWithHeadTakesTheOneHeadAndKeepsTheTail) {
 }
 
 // The engine's paste reads the process clipboard, as the user-interface layer connects it.
-class ClassLibraryClipboard final : public html::ClipboardAdapter {
- public:
-  void Write(const std::string&, const std::u16string&) override {}
-  bool ReadHtml(std::string& block) override {
-    auto bytes = vcl::Clipboard().GetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"));
-    if (bytes) block.assign(bytes->begin(), bytes->end());
-    return bytes.has_value();
-  }
-  bool ReadText(std::u16string& text) override {
-    if (!vcl::Clipboard().HasFormat(vcl::CF_UNICODETEXT)) return false;
-    text = vcl::Clipboard().AsText();
-    return true;
-  }
-};
-
-class TempBrowserTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_previous = vcl::SetClipboardStore(&m_store);
-    html::SetClipboard(&m_bridge);
-  }
-  void TearDown() override {
-    html::SetClipboard(nullptr);
-    vcl::SetClipboardStore(m_previous);
-  }
-  vcl::TMemoryClipboardStore m_store;
-  vcl::IClipboardStore* m_previous = nullptr;
-  ClassLibraryClipboard m_bridge;
-};
+class TempBrowserTest : public ClipboardTest {};
 
 TEST_F(TempBrowserTest, HiddenBrowserIsLaidOutOffScreenAtItsWidth) {
   TTempBrowser browser(640);

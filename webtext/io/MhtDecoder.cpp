@@ -1,0 +1,171 @@
+// The web-archive reader: the page part into the page file, every resource part into the
+// folder beside it, and the page's references rewritten to the files.
+#include <sys/stat.h>
+
+#include <climits>
+#include <vector>
+
+#include "groundwork/Base64.h"
+#include "groundwork/StringUtil.h"
+#include "platform/base/SafeFiles.h"
+#include "platform/base/Utf.h"
+#include "webtext/io/MhtCreator.h"
+#include "webtext/io/SafePaths.h"
+
+// The archive's lines, each without its line feed (a carriage return before it stays).
+class CMhtDecoder::TLines {
+ public:
+  explicit TLines(std::string_view text) : m_text(text) {}
+  // The next line; false at the end of the archive.
+  bool Next(std::string_view& line) {
+    if (m_at >= m_text.size()) {
+      m_ended = true;
+      return false;
+    }
+    const size_t end = m_text.find('\n', m_at);
+    const size_t stop = end == std::string_view::npos ? m_text.size() : end;
+    line = m_text.substr(m_at, stop - m_at);
+    m_at = end == std::string_view::npos ? m_text.size() : end + 1;
+    return true;
+  }
+  bool Ended() const { return m_ended; }
+
+ private:
+  std::string_view m_text;
+  size_t m_at = 0;
+  bool m_ended = false;
+};
+
+namespace {
+
+bool Contains(std::string_view line, std::string_view text) { return line.find(text) != std::string_view::npos; }
+
+std::string Decoded(const std::string& body) {
+  if (body.size() > size_t(INT_MAX / 2)) return {};
+  base64 decoder;
+  int size = decoder.decoded_length(int(body.size())) + 1;
+  std::string out(size_t(size), '\0');
+  if (!decoder.decode(body.data(), int(body.size()), reinterpret_cast<unsigned char*>(out.data()), &size)) return {};
+  out.resize(size_t(size));
+  return out;
+}
+
+}  // namespace
+
+std::string CMhtDecoder::TrimAttribute(std::string_view line, std::string_view key) {
+  const size_t at = line.find(key);
+  if (at == std::string_view::npos) return {};
+  std::string_view value = line.substr(at + key.size());
+  value = value.substr(0, value.find_first_of(";\r\n\""));
+  return platform::ToUtf8(groundwork::Trim(platform::FromUtf8(value).c_str()));
+}
+
+bool CMhtDecoder::GetBoundaryName(std::string_view archive, std::string& boundary) {
+  constexpr std::string_view kKey = "boundary=\"";
+  // Only lines that a line feed ends count.
+  for (size_t at = 0, end = 0; (end = archive.find('\n', at)) != std::string_view::npos; at = end + 1) {
+    const std::string_view line = archive.substr(at, end - at);
+    if (!Contains(line, kKey)) continue;
+    boundary = TrimAttribute(line, kKey);
+    return true;
+  }
+  return false;
+}
+
+void CMhtDecoder::CreateDirectoryA(const char16_t* targetPath) {
+  const std::u16string target = targetPath ? targetPath : u"";
+  const size_t slash = target.find_last_of(u"/\\");
+  const std::u16string folder = slash == std::u16string::npos ? u"" : target.substr(0, slash + 1);
+  std::u16string name = target.substr(folder.size());
+  const size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos) name.erase(dot);
+  m_pagePath = folder + name + u".htm";
+  m_folderName = name + u"_files";
+  m_folderPath = folder + m_folderName;
+  m_page.clear();
+  platform::WriteFileAtomically(platform::ToUtf8(m_pagePath), "");
+  ::mkdir(platform::ToUtf8(m_folderPath).c_str(), 0777);
+}
+
+void CMhtDecoder::GetAttributes(TLines& lines, std::string& location, std::string& contentType, std::string& encoding) {
+  std::string_view line;
+  lines.Next(line);
+  for (int taken = 0; taken < 3 && !lines.Ended(); lines.Next(line)) {
+    if (Contains(line, "Content-Type:"))
+      contentType = TrimAttribute(line, "Content-Type:");
+    else if (Contains(line, "Content-Location:"))
+      location = TrimAttribute(line, "Content-Location:");
+    else if (Contains(line, "Content-Transfer-Encoding:"))
+      encoding = TrimAttribute(line, "Content-Transfer-Encoding:");
+    else
+      continue;
+    ++taken;
+  }
+}
+
+// From the first line holding "<HTML" to the first holding "/HTML", each without its line
+// feed; then one further line into `line`. False at the end of the archive.
+bool CMhtDecoder::WriteHtml(TLines& lines, std::string_view& line) {
+  while (lines.Next(line) && !Contains(line, "<HTML")) {
+  }
+  if (lines.Ended()) return false;
+  for (;;) {
+    if (m_page.size() + line.size() <= kMaxPageBytes) m_page.append(line);
+    if (Contains(line, "/HTML")) break;
+    if (!lines.Next(line)) return false;
+  }
+  return lines.Next(line);
+}
+
+void CMhtDecoder::UpdateHtmlFile(const std::u16string& relativePath, const std::string& location) {
+  if (location.empty()) return;
+  const std::string relative = platform::ToUtf8(relativePath);
+  std::string updated;
+  size_t copied = 0;
+  for (size_t at = m_page.find(location); at != std::string::npos; at = m_page.find(location, at + location.size())) {
+    updated.append(m_page, copied, at - copied).append(relative);
+    copied = at + location.size();
+    if (updated.size() > kMaxPageBytes) return;  // a page that would grow past its bound stays
+  }
+  if (copied == 0) return;
+  updated.append(m_page, copied, std::string::npos);
+  if (updated.size() <= kMaxPageBytes) m_page = std::move(updated);
+}
+
+// One resource part: its header, then its body up to the next marker line, which is left
+// in `line`. False at the end of the archive.
+bool CMhtDecoder::ReadPart(TLines& lines, std::string_view& line, const std::string& marker) {
+  std::string location, contentType, encoding;
+  GetAttributes(lines, location, contentType, encoding);
+  if (lines.Ended()) return false;
+  std::string body;
+  while (lines.Next(line) && !Contains(line, marker)) body.append(line);
+  const std::u16string name = SafeBaseName(platform::FromUtf8(location));
+  const std::string path = platform::ToUtf8(m_folderPath + u"/" + name);
+  // A part without a usable file name, or whose file would leave the folder, is skipped.
+  if (!name.empty() && IsPathInsideFolder(path, platform::ToUtf8(m_folderPath))) {
+    UpdateHtmlFile(m_folderName + u"/" + name, location);
+    platform::WriteFileAtomically(path, encoding == "BASE64" ? Decoded(body) : body);
+  }
+  return !lines.Ended();
+}
+
+void CMhtDecoder::Init(const char16_t* targetPath, std::string_view archive) {
+  CreateDirectoryA(targetPath);
+  std::string boundary;
+  if (!GetBoundaryName(archive, boundary) || boundary.empty()) return;
+  const std::string marker = "--" + boundary;
+  TLines lines(archive);
+  std::string_view line;
+  int parts = 0;
+  bool have = lines.Next(line);
+  while (have && parts <= kMaxParts) {
+    if (!Contains(line, marker))
+      have = lines.Next(line);
+    else if (parts++ == 0)
+      have = WriteHtml(lines, line);
+    else
+      have = ReadPart(lines, line, marker);
+  }
+  platform::WriteFileAtomically(platform::ToUtf8(m_pagePath), m_page);
+}

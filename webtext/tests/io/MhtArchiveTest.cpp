@@ -1,0 +1,256 @@
+// Web archives: the writer's bytes for a page of every resource kind (whole archives
+// compared, python's email package as outside reader), the boundary rule, web pages and
+// their resources, and the reader's files (html5lib parses the unpacked page, every
+// reference resolves inside its folder), with names that try to leave the folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "groundwork/DateUtil.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Http.h"
+#include "platform/base/Utf.h"
+#include "testkit/TestFiles.h"
+#include "webtext/io/MhtCreator.h"
+#include "webtext/tests/OutsideTools.h"
+
+namespace {
+
+using namespace webtexttest;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// 200 bytes, so the base64 body has several lines.
+std::string PictureBytes(char seed) {
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes.push_back(char(seed + i));
+  return bytes;
+}
+
+class MhtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previousClock = platform::SetLocalTimeSourceForTesting([] { return SYSTEMTIME{2026, 3, 0, 5, 14, 7, 9, 0}; });
+    m_folder = lvtest::HomeDir() + "mht-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override {
+    platform::SetLocalTimeSourceForTesting(m_previousClock);
+    platform::SetHttpWireSource({});
+  }
+  // Runs the writer over the page path; the archive, with the result in *hr.
+  static std::string Archive(const std::u16string& page, int flags, HRESULT* hr) {
+    auto* creator = new CMhtCreator;
+    *hr = creator->Init(page.c_str(), u"Lumivane", flags);
+    if (SUCCEEDED(*hr)) *hr = creator->Run();
+    std::string mht = creator->Get_Mht();
+    creator->Term();
+    EXPECT_EQ(creator->Release(), 0u);
+    return mht;
+  }
+  static std::string DateLine() {
+    std::u16string date, time;
+    const double now = groundwork::GetTickCount();
+    groundwork::ConvertDateToStr(now, u"ddd, d MMM yyyy", date, LOCALE_USER_DEFAULT);
+    groundwork::ConvertTimeToStr(now, u"HH:mm:ss", time, LOCALE_USER_DEFAULT);
+    return "Date: " + platform::ToUtf8(date) + " " + platform::ToUtf8(time) + "\n";
+  }
+  static std::string Header(const std::string& boundary = "boundary-example") {
+    return "From: <Saved by Lumivane>\nSubject: Test File\n" + DateLine() +
+           "MIME-Version: 1.0\nContent-Type: multipart/related;boundary=\"" + boundary + "\";type=\"text/html\"\n";
+  }
+  platform::LocalTimeSource m_previousClock;
+  std::string m_folder;
+};
+
+TEST_F(MhtTest, APageWithoutResourcesIsHeaderPageAndClosing) {
+  WriteFile(m_folder + "plain.htm", "<html><body><p>only text</p></body></html>");
+  HRESULT hr = E_FAIL;
+  const std::string mht = Archive(platform::FromUtf8(m_folder + "plain.htm"), 0, &hr);
+  ASSERT_EQ(hr, S_OK);
+  EXPECT_EQ(mht, Header() +
+                     "\n--boundary-example\nContent-Type: text/html\n\n"
+                     "<HTML><HEAD></HEAD><BODY><P>only text</P></BODY></HTML>\n\n\n--boundary-example--\n");
+  // With flag bit 0, the page's folder with its final slash.
+  const std::string located = Archive(platform::FromUtf8(m_folder + "plain.htm"), CMhtCreator::kWriteBaseLocation, &hr);
+  EXPECT_NE(located.find("type=\"text/html\"\nContent-Location: " + m_folder + "\n\n--boundary-example\n"),
+            std::string::npos)
+      << located;
+}
+
+TEST_F(MhtTest, EveryResourceKindBecomesOnePartJudgedByPythonsEmail) {
+  WriteFile(m_folder + "images/a.png", PictureBytes('a'));
+  WriteFile(m_folder + "pic", "P");
+  WriteFile(m_folder + "m.wmf", "W");
+  WriteFile(m_folder + "s.css", "p {}\r\nb {}\r\n");
+  WriteFile(m_folder + "j.js", "f();\n");
+  WriteFile(m_folder + "bg.gif", PictureBytes('g'));
+  WriteFile(m_folder + "page.htm",
+            "<html><head><link rel=STYLESHEET href=s.css><link rel='stylesheet alternate' href=x.css>"
+            "<script src=j.js></script></head><body background=bg.gif><img src=images/a.png>"
+            "<img src=images/a.png><img src=pic><img src=m.wmf></body></html>");
+  HRESULT hr = E_FAIL;
+  const std::string mht = Archive(platform::FromUtf8(m_folder + "page.htm"), 0, &hr);
+  ASSERT_EQ(hr, S_OK);
+  EXPECT_NE(mht.find("\n\n--boundary-example\nContent-Type: text/css\nContent-Transfer-Encoding: 8bit\n"
+                     "Content-Location: s.css\n\np {}\nb {}\n"),
+            std::string::npos);
+  EXPECT_NE(mht.find("Content-Type: text/html\nContent-Transfer-Encoding: 8bit\nContent-Location: j.js\n\nf();\n"),
+            std::string::npos);
+  EXPECT_NE(mht.find("Content-Type: \nContent-Transfer-Encoding: BASE64\nContent-Location: pic\n"), std::string::npos);
+  EXPECT_EQ(mht.find("x.css"), mht.rfind("x.css"));  // only in the page
+  const std::string path = m_folder + "page.mht";
+  WriteFile(path, mht);
+  auto result = lvtest::RunCommand(
+      "/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("mht_check.py")) + " " + lvtest::ShellQuoted(path) +
+      " images/a.png=" + lvtest::ShellQuoted(m_folder + "images/a.png") +
+      " bg.gif=" + lvtest::ShellQuoted(m_folder + "bg.gif") + " pic=" + lvtest::ShellQuoted(m_folder + "pic") +
+      " m.wmf=" + lvtest::ShellQuoted(m_folder + "m.wmf"));
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            "multipart True multipart/related text/html\n"
+            "text/html\n"
+            "text/css s.css\n"
+            "text/html j.js\n"
+            "image/gif bg.gif decodes\n"
+            "image/png images/a.png decodes\n"
+            "text/plain pic decodes\n"
+            "image/bmp m.wmf decodes\n"
+            "header LF only True\nboundary lines LF only True\n");
+}
+
+TEST_F(MhtTest, AnotherSchemeFailsTheWalkWithoutClosingLine) {
+  WriteFile(m_folder + "zid.htm", "<html><body><img src='zid://picture/1.png'></body></html>");
+  HRESULT hr = S_OK;
+  const std::string mht = Archive(platform::FromUtf8(m_folder + "zid.htm"), 0, &hr);
+  EXPECT_EQ(hr, E_UNEXPECTED);
+  EXPECT_EQ(mht.find("--boundary-example--"), std::string::npos);
+  EXPECT_EQ(mht.substr(mht.size() - 8), "</HTML>\n");
+  Archive(platform::FromUtf8(m_folder + "missing.htm"), 0, &hr);
+  EXPECT_EQ(hr, E_FAIL);
+  Archive(u"mailto:someone@example.com", 0, &hr);
+  EXPECT_EQ(hr, E_FAIL);
+}
+
+TEST_F(MhtTest, APageHoldingTheBoundaryGetsASuffixedOneThatTheReaderFollows) {
+  WriteFile(m_folder + "a.png", "A");
+  WriteFile(m_folder + "clash.htm", "<html><body><p>--boundary-example</p><img src=a.png></body></html>");
+  HRESULT hr = E_FAIL;
+  const std::string mht = Archive(platform::FromUtf8(m_folder + "clash.htm"), 0, &hr);
+  ASSERT_EQ(hr, S_OK);
+  std::string boundary;
+  ASSERT_TRUE(CMhtDecoder::GetBoundaryName(mht, boundary));
+  EXPECT_EQ(boundary.rfind("boundary-example-", 0), 0u);
+  EXPECT_EQ(boundary.size(), std::string("boundary-example-").size() + 8);
+  std::filesystem::create_directories(m_folder + "out");
+  CMhtDecoder decoder;
+  decoder.Init(platform::FromUtf8(m_folder + "out/clash.html").c_str(), mht);
+  EXPECT_EQ(ReadAll(m_folder + "out/clash.htm"),
+            "<HTML><HEAD></HEAD><BODY><P>--boundary-example</P><IMG src=\"clash_files/a.png\"></BODY></HTML>");
+  EXPECT_EQ(ReadAll(m_folder + "out/clash_files/a.png"), "A");
+}
+
+TEST_F(MhtTest, AWebPageFetchesOnlyWebResources) {
+  WriteFile(m_folder + "secret.txt", "SECRET");
+  const std::string page = "<html><head><link rel=stylesheet href=s.css></head><body><img src='file://" + m_folder +
+                           "secret.txt'><img src='https://host/t.png'><img src='p.png'></body></html>";
+  std::vector<std::string> asked;
+  platform::SetHttpWireSource([&](const platform::HttpRequest& request) {
+    asked.emplace_back(request.url);
+    const std::string body = request.url == "http://host/dir/page.htm" ? page
+                             : request.url == "http://host/dir/s.css"  ? "css"
+                                                                       : "PNG";
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  });
+  HRESULT hr = E_FAIL;
+  const std::string mht = Archive(u"http://host/dir/page.htm", 0, &hr);
+  ASSERT_EQ(hr, S_OK);
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"http://host/dir/page.htm", "http://host/dir/s.css", "http://host/dir/p.png"}));
+  EXPECT_EQ(mht.find("SECRET"), std::string::npos);
+  EXPECT_EQ(mht.find(platform::ToUtf8(u"U0VDUkVU")), std::string::npos);                                // nor in base64
+  EXPECT_NE(mht.find("Content-Location: file://" + m_folder + "secret.txt\n\n\n"), std::string::npos);  // empty body
+  EXPECT_NE(mht.find("Content-Location: https://host/t.png\n\n\n"), std::string::npos);  // no TLS server: empty
+  EXPECT_NE(mht.find("Content-Location: s.css\n\ncss"), std::string::npos);
+  EXPECT_NE(mht.find("Content-Location: p.png\n\nUE5H"), std::string::npos);
+}
+
+// An archive of the writer's layout, written by hand for the reader's cases.
+std::string HandArchive(const std::string& page, const std::vector<std::array<std::string, 3>>& parts,
+                        const std::string& boundaryParameter = "boundary=\"boundary-example\"") {
+  std::string mht = "From: <Saved by x>\nContent-Type: multipart/related;" + boundaryParameter +
+                    ";type=\"text/html\"\n\n--boundary-example\nContent-Type: text/html\n\n" + page + "\n";
+  for (const auto& [encoding, location, body] : parts)
+    mht += "\n\n--boundary-example\nContent-Type: IMAGE/PNG\nContent-Transfer-Encoding: " + encoding +
+           "\nContent-Location: " + location + "\n\n" + body;
+  return mht + "\n\n--boundary-example--\n";
+}
+
+TEST_F(MhtTest, TheReaderWritesThePageAndItsFilesAndRewritesTheReferences) {
+  const std::string page =
+      "<HTML><BODY><IMG src=\"images/a.png\"><IMG src=\"one/b.png\"><IMG src=\"two/b.png\">"
+      "<LINK href=\"s.css\">images/a.png <IMG src=\"\xC3\xA9t\xC3\xA9.png\"></BODY></HTML>";
+  const std::string mht = HandArchive(page, {{"BASE64", "images/a.png", "QUJD\r\nREVG"},
+                                             {"BASE64", "one/b.png", "T05F"},
+                                             {"BASE64", "two/b.png", "VFdP"},
+                                             {"8bit", "s.css", "p {}\nb {}"},
+                                             {"base64", "\xC3\xA9t\xC3\xA9.png", "QUJD"}});
+  CMhtDecoder decoder;
+  decoder.Init(platform::FromUtf8(m_folder + "coach.html").c_str(), mht);
+  EXPECT_EQ(decoder.PagePath(), platform::FromUtf8(m_folder + "coach.htm"));
+  EXPECT_EQ(decoder.FolderName(), u"coach_files");
+  const std::string unpacked = ReadAll(m_folder + "coach.htm");
+  EXPECT_EQ(unpacked,
+            "<HTML><BODY><IMG src=\"coach_files/a.png\"><IMG src=\"coach_files/b.png\"><IMG src=\"coach_files/b.png\">"
+            "<LINK href=\"coach_files/s.css\">coach_files/a.png <IMG "
+            "src=\"coach_files/\xC3\xA9t\xC3\xA9.png\"></BODY></HTML>");
+  EXPECT_EQ(ReadAll(m_folder + "coach_files/a.png"), "ABCDEF");
+  EXPECT_EQ(ReadAll(m_folder + "coach_files/b.png"), "TWO");                   // the later part wins
+  EXPECT_EQ(ReadAll(m_folder + "coach_files/s.css"), "p {}b {}");              // lines without their feeds
+  EXPECT_EQ(ReadAll(m_folder + "coach_files/\xC3\xA9t\xC3\xA9.png"), "QUJD");  // lower case is not decoded
+  if (!HaveHtml5lib()) return;
+  auto result = RunHtml5lib("html5lib_check.py", {unpacked});
+  EXPECT_EQ(result.status, 0) << result.output;
+}
+
+TEST_F(MhtTest, NamesFromTheArchiveStayInsideTheFolder) {
+  const std::string page =
+      "<HTML><BODY><IMG src=\"../../evil.png\"><IMG src=\"a/../../x.png\"><IMG src=\"..\"></BODY></HTML>";
+  const std::string mht = HandArchive(
+      page, {{"8bit", "../../evil.png", "E"}, {"8bit", "a/../../x.png", "X"}, {"8bit", "..", "D"}, {"8bit", "", "N"}});
+  const std::string target = m_folder + "deep/er/page.htm";
+  std::filesystem::create_directories(m_folder + "deep/er");
+  CMhtDecoder decoder;
+  decoder.Init(platform::FromUtf8(target).c_str(), mht);
+  EXPECT_EQ(ReadAll(m_folder + "deep/er/page_files/evil.png"), "E");
+  EXPECT_EQ(ReadAll(m_folder + "deep/er/page_files/x.png"), "X");
+  EXPECT_FALSE(std::filesystem::exists(m_folder + "deep/evil.png"));
+  EXPECT_FALSE(std::filesystem::exists(m_folder + "x.png"));
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 3u);  // the page and two pictures
+  EXPECT_EQ(
+      ReadAll(target),
+      "<HTML><BODY><IMG src=\"page_files/evil.png\"><IMG src=\"page_files/x.png\"><IMG src=\"..\"></BODY></HTML>");
+}
+
+TEST_F(MhtTest, AnUnquotedBoundaryLeavesAnEmptyPage) {
+  const std::string mht = HandArchive("<HTML></HTML>", {}, "boundary=boundary-example");
+  CMhtDecoder decoder;
+  decoder.Init(platform::FromUtf8(m_folder + "p.htm").c_str(), mht);
+  EXPECT_TRUE(std::filesystem::exists(m_folder + "p.htm"));
+  EXPECT_EQ(ReadAll(m_folder + "p.htm"), "");
+  EXPECT_TRUE(std::filesystem::is_directory(m_folder + "p_files"));
+}
+
+}  // namespace
