@@ -1,5 +1,3 @@
-#include "platform/vcl/QuitRequests.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+
+#include "platform/vcl/QuitRequests.h"
 
 namespace vcl {
 
