@@ -17,6 +17,8 @@ packages=(
   qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev libuemf-dev
   # the program on a desktop: Qt's window-system plugins, the desktop's opener and mailer
   qt6-qpa-plugins xdg-utils
+  # a real X server for the program's smoke test on the xcb platform
+  xvfb xauth
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Starts the built program offscreen as a user would and ends it from outside.
 
-usage: program_smoke.py <path of build/bin/lv> <sample project>
+usage: program_smoke.py [--platform xcb] <path of build/bin/lv> <sample project>
+
+Offscreen by default; with "--platform xcb" on the X server of DISPLAY (xvfb-run), as on
+a desktop.
 
 1. The program starts with a copy of the sample and releases the start-up mutex once its
    main window has started; SIGTERM then closes it as File > Exit does: exit code 0.
@@ -20,11 +23,14 @@ import time
 STARTUP_LOCK = "LV2%20Startup.mutex"
 
 
+PLATFORM = "offscreen"
+
+
 def environment(root):
     runtime = os.path.join(root, "runtime")
     os.makedirs(runtime, mode=0o700)
     env = dict(os.environ)
-    env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, HOME=root,
+    env.update(QT_QPA_PLATFORM=PLATFORM, XDG_RUNTIME_DIR=runtime, HOME=root,
                XDG_CONFIG_HOME=os.path.join(root, "config"), XDG_DATA_HOME=os.path.join(root, "data"))
     return env, os.path.join(runtime, "lumivane", STARTUP_LOCK)
 
@@ -86,7 +92,11 @@ def second_copy_gives_up(program, root):
 
 
 def main():
-    program, sample = sys.argv[1], sys.argv[2]
+    global PLATFORM
+    args = sys.argv[1:]
+    if args[:1] == ["--platform"]:
+        PLATFORM, args = args[1], args[2:]
+    program, sample = args
     with tempfile.TemporaryDirectory() as root:
         start_and_terminate(program, sample, os.path.join(root, "first"))
         second_copy_gives_up(program, os.path.join(root, "second"))
