@@ -9,7 +9,11 @@
 #include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/Flowhelpers.h"
 #include "platform/base/Saturate.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -37,11 +41,15 @@ int Snapped(int value, int step) {
   return static_cast<int>(std::floor(static_cast<double>(value) / step + 0.5) * step);
 }
 
-// Stores a changed flag and repaints.
-void StoreFlag(TFlowChart& chart, bool& field, bool value) {
-  if (field == value) return;
-  field = value;
-  chart.Invalidate();
+constexpr const char* kDefaultClipboardName = "Flowchart Format";
+
+// A rich edit child of the chart: hidden and of no size until it is used.
+TFlowRichEdit* MakeRichChild(TFlowChart& chart, TRichEditLook look) {
+  auto* edit = new TFlowRichEdit(&chart, look);
+  edit->SetParent(&chart);
+  edit->SetBounds(0, 0, 0, 0);
+  edit->Hide();
+  return edit;
 }
 
 }  // namespace
@@ -65,6 +73,9 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
   m_items->OnItemRemoved = [this](TFlowItems* c, TFlowItem* i) { DoRemove(c, i); };
   m_items->OnSort = [this](TFlowItems* c) { DoSort(c); };
   m_crossFunction = std::make_unique<TFlowCrossFunction>(this);
+  m_editor = MakeRichChild(*this, TRichEditLook::kFramed);
+  m_helperRich = MakeRichChild(*this, TRichEditLook::kTransparent);
+  SetFlowFormat(kDefaultClipboardName);
 }
 
 TFlowChart::~TFlowChart() {
@@ -97,6 +108,8 @@ void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
   m_tables->Remove(item, /*free=*/false);
   if (m_current == item) m_current = nullptr;
   if (m_tracked == item) m_tracked = nullptr;
+  if (m_linkTarget == item) m_linkTarget = nullptr;
+  if (m_editNode == item) m_editNode = nullptr;
   if (m_crossFunction) m_crossFunction->DoItemRemoved(item);
   m_selection->Remove(item, /*free=*/false);
   if (!m_terminating && OnItemRemoved) OnItemRemoved(this, item);
@@ -117,6 +130,7 @@ void TFlowChart::SetSelected(TFlowItem* item) {
 void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   if (m_terminating) return;
   if (selected) m_current = item;
+  if (OnItemSelected) OnItemSelected(this, item, selected);
   // A selected member takes the clicks from its group until none of them is selected.
   if (TFlowGroup* group = item->Group()) {
     if (selected && group->GetSelected()) m_selection->Remove(group, /*free=*/false);
@@ -125,6 +139,9 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
 }
 
 TFlowItem* TFlowChart::SelectedItem() const { return m_selection->GetItem(0); }
+
+TFlowNode* TFlowChart::GetSelectedNode() const { return dynamic_cast<TFlowNode*>(SelectedItem()); }
+TFlowLink* TFlowChart::GetSelectedLink() const { return dynamic_cast<TFlowLink*>(SelectedItem()); }
 
 void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   const TRect bounds = item->GetBoundsRect();
@@ -177,9 +194,12 @@ void TFlowChart::LayoutPostPaint(vcl::TCanvas* canvas, bool selectedOnly) {
 
 void TFlowChart::SetZoom(int level) {
   if (!((level >= 1 && level <= 400) || level == -2 || level == -3)) return;
+  EndEdit();
+  if (level == m_zoomLevel) return;
   m_zoomLevel = level;
   if (level > 0) m_effectiveZoom = level;
   Invalidate();
+  if (OnZoomChanged) OnZoomChanged(this);
 }
 
 int TFlowChart::GetZoom() const {
@@ -200,6 +220,7 @@ void TFlowChart::SetScrollX(int value) {
   if (value == m_scrollX) return;
   m_scrollX = value;
   Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
 }
 
 void TFlowChart::SetScrollY(int value) {
@@ -207,6 +228,47 @@ void TFlowChart::SetScrollY(int value) {
   if (value == m_scrollY) return;
   m_scrollY = value;
   Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
+}
+
+void TFlowChart::SetPageX(int value) {
+  if (value == m_pageX) return;
+  m_pageX = value > 0 ? value : ViewWidth();
+  Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
+}
+
+void TFlowChart::SetPageY(int value) {
+  if (value == m_pageY) return;
+  m_pageY = value > 0 ? value : ViewHeight();
+  Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
+}
+
+void TFlowChart::UpdateViewMetrics() {
+  if (m_pageX == 0) m_pageX = ViewWidth();
+  if (m_pageY == 0) m_pageY = ViewHeight();
+}
+
+void TFlowChart::Loaded() {
+  m_editor->SetHideSelection(false);
+  UpdateViewMetrics();
+}
+
+void TFlowChart::Resize() {
+  vcl::TCustomControl::Resize();
+  UpdateViewMetrics();
+}
+
+void TFlowChart::SetMode(TMouseMode mode) {
+  m_mode = mode;
+  SetCursor(mode == mmAutoPan ? crFlowAutoPan : vcl::crDefault);
+}
+
+void TFlowChart::SetFlowFormat(const std::string& name) {
+  if (name == m_clipboardName && m_clipboardFormat) return;
+  m_clipboardName = name;
+  m_clipboardFormat = vcl::RegisterClipboardFormat(platform::FromUtf8(name));
 }
 
 int TFlowChart::VisibleWidth() const { return ClientWidth() * TwipsPerPixelX(); }
@@ -287,6 +349,8 @@ void TFlowChart::SetImages(vcl::TCustomImageList* images) {
 }
 
 void TFlowChart::ResetInteraction() {
+  SetMode(mmSelect);
+  m_linkTarget = nullptr;
   m_tracked = nullptr;
   m_current = nullptr;
   m_selection->Clear();
@@ -300,9 +364,18 @@ void TFlowChart::SetSelectionOptions(unsigned options) {
 
 void TFlowChart::SetReadOnly(bool value) {
   m_readOnly = value;
+  EndEdit();
   ResetInteraction();
 }
 
-void TFlowChart::SetShowAllSites(bool value) { StoreFlag(*this, m_showAllSites, value); }
-void TFlowChart::SetShowDataGraphics(bool value) { StoreFlag(*this, m_showDataGraphics, value); }
-void TFlowChart::SetShowAnnotations(bool value) { StoreFlag(*this, m_showAnnotations, value); }
+// Stores a changed show flag; the editor closes, as the picture under it changes.
+void TFlowChart::StoreShowFlag(bool& field, bool value) {
+  if (field == value) return;
+  field = value;
+  EndEdit();
+  Invalidate();
+}
+
+void TFlowChart::SetShowAllSites(bool value) { StoreShowFlag(m_showAllSites, value); }
+void TFlowChart::SetShowDataGraphics(bool value) { StoreShowFlag(m_showDataGraphics, value); }
+void TFlowChart::SetShowAnnotations(bool value) { StoreShowFlag(m_showAnnotations, value); }

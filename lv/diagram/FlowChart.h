@@ -11,14 +11,52 @@
 
 namespace vcl {
 class TCustomImageList;
-}
+class TCustomRichEdit;
+enum class TCustomDrawStage;
+}  // namespace vcl
 class TFlowLayout;
 class TFlowCrossFunction;
+class TFlowLink;
+class TFlowNode;
+class TFlowRichEdit;
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
 // The flags of WorkspaceRect.
 enum : int { wrHidden = 1, wrSelected = 2, wrExtraSpace = 4, wrFromOrigin = 8 };
+
+// What the pointer does (the Mode property).
+enum TMouseMode : int {
+  mmNone = 0,
+  mmSelect = 1,
+  mmLink = 2,
+  mmShape = 3,
+  mmText = 4,
+  mmInk = 5,
+  mmAutoPan = 6,
+  mmTable = 7
+};
+
+// The program's cursors of the diagram, by id in the screen's cursor table.
+enum : int {
+  crFlowCross = 1100,
+  crFlowNode = 1101,
+  crFlowLink = 1102,
+  crFlowAutoPan = 1103,
+  crFlowNorthPan = 1104,
+  crFlowSouthPan = 1105,
+  crFlowWestPan = 1106,
+  crFlowEastPan = 1107,
+  crFlowNorthWestPan = 1108,
+  crFlowNorthEastPan = 1109,
+  crFlowSouthWestPan = 1110,
+  crFlowSouthEastPan = 1111,
+  crFlowPen = 1112
+};
+
+// The message the chart posts itself when an edit ends: the long parameter is the edited
+// node's unique id.
+inline constexpr unsigned kFlowEditEndedMessage = 14269;
 
 // Where items are being drawn.
 enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
@@ -27,6 +65,12 @@ class TFlowChart : public vcl::TCustomControl {
  public:
   using TItemEvent = std::function<void(TFlowChart*, TFlowItem*)>;
   using TItemChangeEvent = std::function<void(TFlowChart*, TFlowItem*, TChangeType)>;
+  using TChartEvent = std::function<void(TFlowChart*)>;
+  using TItemSelectedEvent = std::function<void(TFlowChart*, TFlowItem*, bool selected)>;
+  using TItemHandleEvent = std::function<void(TFlowChart*, TFlowItem*, THandleFlag)>;
+  using TEditingEvent = std::function<void(TFlowChart*, TFlowItem*, bool& allowEdit)>;
+  using TEditedEvent = std::function<void(TFlowChart*, TFlowItem*, std::u16string& newText)>;
+  using TCustomDrawEvent = std::function<void(TFlowChart*, vcl::TCustomDrawStage)>;
 
   explicit TFlowChart(vcl::TComponent* owner);
   ~TFlowChart() override;
@@ -46,6 +90,41 @@ class TFlowChart : public vcl::TCustomControl {
   void DoItemSelected(TFlowItem* item, bool selected);
   void DoItemChanged(TFlowItem* item, TChangeType kind);
   TFlowItem* SelectedItem() const;
+  // The current item when it is a node, or a connector; else null.
+  TFlowNode* GetSelectedNode() const;
+  TFlowLink* GetSelectedLink() const;
+
+  // The in-place editor, and the hidden rich edit through which items lay out their text.
+  TFlowRichEdit& Editor() { return *m_editor; }
+  TFlowRichEdit& HelperRich() { return *m_helperRich; }
+  // The node whose text the editor edits; null while not editing.
+  TFlowNode* EditNode() const { return m_editNode; }
+  // The node a connector being drawn or dragged would attach to.
+  TFlowNode* LinkTarget() const { return m_linkTarget; }
+  void SetLinkTarget(TFlowNode* node) { m_linkTarget = node; }
+
+  // In-place editing: opens the editor on the single selected node or connector caption,
+  // and closes it, writing the text back (nothing when not editing).
+  bool IsEditing() const;
+  void StartEdit();
+  void EndEdit();
+  // The node's rich text into the edit, and the edit's content as the node's text; each
+  // does nothing without both.
+  void NodeToRich(TFlowNode* node, vcl::TCustomRichEdit* edit);
+  void RichToNode(TFlowNode* node, vcl::TCustomRichEdit* edit);
+  // Keeps the node's text attributes in step with the editor's selection.
+  void DoEditorSelectionChange(vcl::TObject* sender);
+
+  // The view metrics follow the control's size: after the form is read, and every resize.
+  void Loaded();
+  void Resize() override;
+
+  TMouseMode Mode() const { return m_mode; }
+  void SetMode(TMouseMode mode);
+  // The clipboard format of the diagram, registered by its name.
+  const std::string& ClipboardName() const { return m_clipboardName; }
+  unsigned ClipboardFormat() const { return m_clipboardFormat; }
+  void SetFlowFormat(const std::string& name);
 
   void BeginUpdate();
   // The outermost end of an update batch ends every item's update, then runs one pass of
@@ -72,8 +151,8 @@ class TFlowChart : public vcl::TCustomControl {
   int PageX() const { return m_pageX; }
   int PageY() const { return m_pageY; }
   // 0 means the view's size.
-  void SetPageX(int value) { m_pageX = value > 0 ? value : ViewWidth(); }
-  void SetPageY(int value) { m_pageY = value > 0 ? value : ViewHeight(); }
+  void SetPageX(int value);
+  void SetPageY(int value);
   // The client area in page twips at zoom 100.
   int VisibleWidth() const;
   int VisibleHeight() const;
@@ -131,10 +210,26 @@ class TFlowChart : public vcl::TCustomControl {
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TItemChangeEvent OnItemChanged;
+  TItemSelectedEvent OnItemSelected;
+  TItemHandleEvent OnItemResizeStart;
+  TItemEvent OnItemResizing;
+  TItemHandleEvent OnItemResizeEnd;
+  TEditingEvent OnEditing;
+  TEditedEvent OnEdited;
+  TCustomDrawEvent OnAdvancedCustomDraw;
+  // ScrollX, ScrollY, PageX or PageY changed; the zoom level changed.
+  TChartEvent OnScrollChanged;
+  TChartEvent OnZoomChanged;
+  // OnMouseEnter and OnMouseLeave are the control's own.
 
  private:
   // Drops the selection, the current and the tracked item, as a change of mode does.
   void ResetInteraction();
+  // The page extents once the view's size is known.
+  void UpdateViewMetrics();
+  void StoreShowFlag(bool& field, bool value);
+  // The editor's rectangle over the node, in client pixels.
+  TRect EditorRect(TFlowNode& node) const;
 
   std::unique_ptr<TFlowItems> m_items;
   std::unique_ptr<TFlowItems> m_selection;
@@ -151,8 +246,8 @@ class TFlowChart : public vcl::TCustomControl {
   mutable int m_effectiveZoom = 100;
   int m_scrollX = 0;
   int m_scrollY = 0;
-  int m_pageX = 12240;
-  int m_pageY = 15840;
+  int m_pageX = 0;
+  int m_pageY = 0;
   bool m_terminating = false;
   bool m_pasting = false;
   bool m_selectPasted = false;
@@ -165,6 +260,14 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* m_current = nullptr;
   TFlowItem* m_tracked = nullptr;
   TFlowLayout* m_layout = nullptr;
+  TMouseMode m_mode = mmSelect;
+  std::string m_clipboardName;
+  unsigned m_clipboardFormat = 0;
+  TFlowNode* m_editNode = nullptr;
+  TFlowNode* m_linkTarget = nullptr;
+  // Children of the control: it frees them.
+  TFlowRichEdit* m_editor = nullptr;
+  TFlowRichEdit* m_helperRich = nullptr;
   // Last, so that it goes first: the items have left by then.
   std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };
