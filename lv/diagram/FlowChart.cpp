@@ -12,8 +12,10 @@
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/Flowhelpers.h"
 #include "platform/base/Saturate.h"
+#include "platform/base/StringTable.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -43,6 +45,26 @@ int Snapped(int value, int step) {
 
 constexpr const char* kDefaultClipboardName = "Flowchart Format";
 
+// The cursor resources by id, from crFlowCross on.
+constexpr const char* kCursorNames[] = {
+    "CURSOR_CROSS",        "CURSOR_NODE",         "CURSOR_LINK",    "CURSOR_AUTOPAN",      "CURSOR_NORTHPAN",
+    "CURSOR_SOUTHPAN",     "CURSOR_WESTPAN",      "CURSOR_EASTPAN", "CURSOR_NORTHWESTPAN", "CURSOR_NORTHEASTPAN",
+    "CURSOR_SOUTHWESTPAN", "CURSOR_SOUTHEASTPAN", "CURSOR_PEN"};
+static_assert(std::size(kCursorNames) == crFlowPen - crFlowCross + 1);
+
+std::vector<std::uint8_t> ResourceBytesOf(const char* type, const char* name) {
+  const platform::ResourceBytes found = platform::FindResourceData(kDiagramResourceModule, type, name);
+  return found ? std::vector<std::uint8_t>(found.data, found.data + found.size) : std::vector<std::uint8_t>();
+}
+
+std::unique_ptr<vcl::TBitmap> LoadAutoPanGhost() {
+  auto bitmap = std::make_unique<vcl::TBitmap>();
+  const std::vector<std::uint8_t> bytes = ResourceBytesOf("BITMAP", "BITMAP_AUTOPAN_GHOST");
+  if (!bytes.empty()) bitmap->LoadFromBytes(bytes);
+  bitmap->SetTransparent(true);
+  return bitmap;
+}
+
 // A rich edit child of the chart: hidden and of no size until it is used.
 TFlowRichEdit* MakeRichChild(TFlowChart& chart, TRichEditLook look) {
   auto* edit = new TFlowRichEdit(&chart, look);
@@ -53,6 +75,13 @@ TFlowRichEdit* MakeRichChild(TFlowChart& chart, TRichEditLook look) {
 }
 
 }  // namespace
+
+void LoadFlowCursors() {
+  if (!vcl::Screen) return;
+  for (int i = 0; i < static_cast<int>(std::size(kCursorNames)); ++i)
+    if (vcl::HCURSOR cursor = vcl::LoadCursorFromBytes(ResourceBytesOf("CURSOR", kCursorNames[i])))
+      vcl::Screen->SetCursors(crFlowCross + i, std::move(cursor));
+}
 
 TFlowChart::TFlowChart(vcl::TComponent* owner)
     : vcl::TCustomControl(owner),
@@ -65,7 +94,8 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
       m_handles(std::make_unique<THandleSettings>(this)),
       m_pageBreaks(std::make_unique<TPageBreakSettings>(this)),
       m_defaults(std::make_unique<TDefaultSettings>(this)),
-      m_printSettings(std::make_unique<TPrintSettings>(this)) {
+      m_printSettings(std::make_unique<TPrintSettings>(this)),
+      m_autoPanGhost(LoadAutoPanGhost()) {
   const int ppi = std::max(1, ScreenPixelsPerInch());
   SetTwipsPerPixel(1440 / ppi, 1440 / ppi);
   SetColor(vcl::clWindow);
@@ -76,6 +106,7 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
   m_editor = MakeRichChild(*this, TRichEditLook::kFramed);
   m_helperRich = MakeRichChild(*this, TRichEditLook::kTransparent);
   SetFlowFormat(kDefaultClipboardName);
+  LoadFlowCursors();
 }
 
 TFlowChart::~TFlowChart() {

@@ -10,6 +10,7 @@
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
+class TBitmap;
 class TCustomImageList;
 class TCustomRichEdit;
 enum class TCustomDrawStage;
@@ -53,6 +54,11 @@ enum : int {
   crFlowSouthEastPan = 1111,
   crFlowPen = 1112
 };
+
+// The module the diagram's named resources are registered under.
+inline constexpr const char* kDiagramResourceModule = "lv_diagram";
+// Puts the diagram's cursors into the screen's cursor table; every chart calls it.
+void LoadFlowCursors();
 
 // The message the chart posts itself when an edit ends: the long parameter is the edited
 // node's unique id.
@@ -119,6 +125,8 @@ class TFlowChart : public vcl::TCustomControl {
   void Loaded();
   void Resize() override;
 
+  // The auto-pan marker, transparent.
+  const vcl::TBitmap& AutoPanGhost() const { return *m_autoPanGhost; }
   TMouseMode Mode() const { return m_mode; }
   void SetMode(TMouseMode mode);
   // The clipboard format of the diagram, registered by its name.
@@ -241,6 +249,7 @@ class TFlowChart : public vcl::TCustomControl {
   std::unique_ptr<TPageBreakSettings> m_pageBreaks;
   std::unique_ptr<TDefaultSettings> m_defaults;
   std::unique_ptr<TPrintSettings> m_printSettings;
+  std::unique_ptr<vcl::TBitmap> m_autoPanGhost;
   int m_updateCount = 0;
   int m_zoomLevel = 100;
   mutable int m_effectiveZoom = 100;

@@ -7,7 +7,9 @@
 
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/tests/ChartTest.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -44,6 +46,18 @@ TEST_F(ChartTest, ANewChartHasNoPageUntilItHasASize) {
   EXPECT_EQ(chart->ViewHeight(), 9000);
   EXPECT_EQ(chart->PageX(), 12000);
   EXPECT_EQ(chart->PageY(), 9000);
+}
+
+TEST_F(ChartTest, TheCursorsAndTheAutoPanMarkerAreTheLibrarysOwn) {
+  for (int id = crFlowCross; id <= crFlowPen; ++id) {
+    const auto cursor = vcl::Screen->Cursors(id);
+    ASSERT_NE(cursor, nullptr) << id;
+    EXPECT_EQ(cursor->image.Width(), 32);
+  }
+  EXPECT_EQ(vcl::Screen->Cursors(crFlowCross)->hotSpot, (TPoint{15, 15}));
+  EXPECT_EQ(vcl::Screen->Cursors(crFlowPen)->hotSpot, (TPoint{1, 30}));
+  EXPECT_EQ(chart->AutoPanGhost().Width(), 32);
+  EXPECT_TRUE(chart->AutoPanGhost().Transparent());
 }
 
 TEST_F(ChartTest, ZoomAndPageChangesFireTheirEventsOnce) {
