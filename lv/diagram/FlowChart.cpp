@@ -14,6 +14,7 @@
 #include "platform/base/Saturate.h"
 #include "platform/base/StringTable.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/QtSurface.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
@@ -95,7 +96,9 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
       m_pageBreaks(std::make_unique<TPageBreakSettings>(this)),
       m_defaults(std::make_unique<TDefaultSettings>(this)),
       m_printSettings(std::make_unique<TPrintSettings>(this)),
-      m_autoPanGhost(LoadAutoPanGhost()) {
+      m_autoPanGhost(LoadAutoPanGhost()),
+      m_timeline(std::make_unique<TFlowTimeline>()),
+      m_dataBox(std::make_unique<TFlowVsmDataBox>()) {
   const int ppi = std::max(1, ScreenPixelsPerInch());
   SetTwipsPerPixel(1440 / ppi, 1440 / ppi);
   SetColor(vcl::clWindow);
@@ -365,6 +368,14 @@ TRect TFlowChart::WorkspaceRect(int flags) const {
     minY = std::min(minY, static_cast<long long>(bounds.Top) - margin.Top);
     maxX = std::max(maxX, static_cast<long long>(bounds.Right) + margin.Right);
     maxY = std::max(maxY, static_cast<long long>(bounds.Bottom) + margin.Bottom);
+  }
+  if (!(flags & wrSelected) && ShowTimeline) {
+    maxX = std::max<long long>(maxX, m_timeline->RightExtent());
+    maxY = std::max<long long>(maxY, m_timeline->BottomExtent());
+  }
+  if (!(flags & wrSelected) && ShowVsmDataBox) {
+    maxX = std::max<long long>(maxX, m_dataBox->RightExtent());
+    maxY = std::max<long long>(maxY, m_dataBox->BottomExtent());
   }
   if (flags & wrFromOrigin) minX = minY = 0;
   if (minX == INT_MAX) minX = 0;

@@ -7,10 +7,16 @@
 
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowSettings.h"
+#include "lv/diagram/Flowtimeline.h"
 #include "platform/vcl/Controls.h"
 
+namespace gfx {
+class ImageSurface;
+class Surface;
+}  // namespace gfx
 namespace vcl {
 class TBitmap;
+class TStrings;
 class TCustomImageList;
 class TCustomRichEdit;
 enum class TCustomDrawStage;
@@ -215,6 +221,37 @@ class TFlowChart : public vcl::TCustomControl {
   void LayoutPrePaint(vcl::TCanvas* canvas, bool selectedOnly);
   void LayoutPostPaint(vcl::TCanvas* canvas, bool selectedOnly);
 
+  // Painting. Paint draws the view into a client-sized back buffer in twips and copies it
+  // to the window; RenderView draws the same onto any surface of the client's size.
+  void Paint() override;
+  void RenderView(gfx::Surface& target);
+  // While a paint renders, the back buffer's canvas (twips); else the control's.
+  vcl::TCanvas* GetCanvas();
+  // Nothing is invalidated while an update batch is open.
+  void Invalidate();
+  // The rubber band being dragged, in page twips; none when empty.
+  void SetRubberBand(const TRect& rect) { m_rubberBand = rect; }
+  const TRect& RubberBand() const { return m_rubberBand; }
+
+  // Printing: the division of the diagram into pages by the print settings, and one page
+  // with its header and footer on any canvas (a printer's, a preview's, a metafile's).
+  void PreviewPageInit(int& across, int& down, double& scale);
+  int PreviewPageCount();
+  // The part of the diagram on the page (from 1), in page twips; empty when none.
+  TRect PreviewPageRect(int page);
+  // 1 when the page was drawn, 0 when it holds nothing. Shown numbers of 0 are the page's own.
+  int PreviewPage(vcl::TCanvas* canvas, int page, int shownPage, int shownCount);
+  // Every page on the current printer; false when the job failed.
+  bool Print();
+  // Header or footer text with its fields filled in, drawn into the bitmap at its size.
+  void CreateHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, vcl::TBitmap* bitmap);
+
+  // The value stream decorations and the source of their texts (not owned).
+  TFlowTimeline& Timeline() { return *m_timeline; }
+  TFlowVsmDataBox& DataBox() { return *m_dataBox; }
+  IFlowVsmDataUpdater* VsmDataUpdater() const { return m_vsmDataUpdater; }
+  void SetVsmDataUpdater(IFlowVsmDataUpdater* updater) { m_vsmDataUpdater = updater; }
+
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TItemChangeEvent OnItemChanged;
@@ -236,6 +273,16 @@ class TFlowChart : public vcl::TCustomControl {
   // The page extents once the view's size is known.
   void UpdateViewMetrics();
   void StoreShowFlag(bool& field, bool value);
+  // The passes of a paint and of a printed page.
+  void DrawGrid(vcl::TCanvas& canvas);
+  void DrawPageBreaks(vcl::TCanvas& canvas);
+  // Layers -2 to 0, shadows then bodies; `visible` culls items that miss it (page twips).
+  void DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible);
+  void DrawSelection(vcl::TCanvas& canvas);
+  void DrawRubberBand(vcl::TCanvas& canvas);
+  void DrawHeaderAndFooter(vcl::TCanvas& canvas, int page, int shownPage, int shownCount, TPoint origin);
+  // The extent printed: the workspace of the printed items, a pixel wider on every side.
+  TRect PrintedExtent() const;
   // The editor's rectangle over the node, in client pixels.
   TRect EditorRect(TFlowNode& node) const;
 
@@ -277,6 +324,14 @@ class TFlowChart : public vcl::TCustomControl {
   // Children of the control: it frees them.
   TFlowRichEdit* m_editor = nullptr;
   TFlowRichEdit* m_helperRich = nullptr;
+  std::unique_ptr<TFlowTimeline> m_timeline;
+  std::unique_ptr<TFlowVsmDataBox> m_dataBox;
+  IFlowVsmDataUpdater* m_vsmDataUpdater = nullptr;
+  // The last paint's picture; a paint during a printed page only shows it again.
+  std::unique_ptr<gfx::ImageSurface> m_paintBitmap;
+  vcl::TCanvas* m_paintCanvas = nullptr;
+  bool m_useCached = false;
+  TRect m_rubberBand;
   // Last, so that it goes first: the items have left by then.
   std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };

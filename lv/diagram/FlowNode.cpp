@@ -291,7 +291,6 @@ TRect TFlowNode::GetClientRect() const {
 }
 
 // Painting comes with the recording surface; until then a node draws nothing.
-void TFlowNode::Draw(vcl::TCanvas*, TDrawMode) {}
 
 // ---------------------------------------------------------------------------------------
 // Pictures in the diagram XML

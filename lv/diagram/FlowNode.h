@@ -243,6 +243,8 @@ class TFlowNode : public TFlowItem {
   // The marker image rectangles above the outline; -1 or empty outside the slots.
   virtual TRect GetImageRect(int slot) const;
   virtual int GetMarkerIndexAtPoint(TPoint point) const;
+  // The slot shows an image of the chart's list.
+  bool HasMarker(int slot) const;
   const TRect& TextDrawRect() const { return m_textDrawRect; }
   virtual void UpdateCachedImage();
 
@@ -310,6 +312,12 @@ class TFlowNode : public TFlowItem {
   // Turns and mirrors the detail paths once they are built.
   void TurnDetails(double angle, TPoint centre);
   int HandleTolerance() const;
+  // The passes of Draw.
+  void DrawBody(gfx::Graphics& graphics, TDrawMode mode);
+  void DrawPicture(gfx::Graphics& graphics, const TRect& pb);
+  void DrawMarkers(gfx::Graphics& graphics, const TRect& pb);
+  void DrawHandles(gfx::Graphics& graphics);
+  void DrawSites(gfx::Graphics& graphics, TDrawMode mode);
   // The first of the handles top-left to dead centre whose square holds the point, else
   // none; and what a handle becomes on a node that may not move.
   THandleFlag HandleAtPoint(TPoint point) const;

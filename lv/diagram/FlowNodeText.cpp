@@ -182,14 +182,14 @@ void TFlowNode::LayoutText() {
   // A node that fits its width to the text measures the text unwrapped.
   const bool fitsAcross = m_autoFitText && !m_autoFitHeightOnly;
   rtf::TwipsRect used = format(fitsAcross ? kUnwrappedWidth : w, kMaxLayoutHeight);
-  // The picture's size in whole pixels, as a recorded picture reports it: from the
-  // origin to the end of what was drawn.
-  const auto inkRight = [&] {
+  // The picture's size in whole pixels, as a recorded picture reports it: the extent of
+  // what was drawn across, the laid-out lines down.
+  const auto inkBounds = [&] {
     gfx::RecordingSurface ink(ScreenInfo(1, 1), gfx::TextMetricsKind::Font);
-    return layout.Render(ink, 0, 0).right;
+    return layout.Render(ink, 0, 0);
   };
   const auto toPixels = [](int twips, int per) { return (std::max(0, twips) + per - 1) / per * per; };
-  TRect e{0, 0, toPixels(inkRight(), px), toPixels(used.Height(), py)};
+  TRect e{0, 0, toPixels(inkBounds().Width(), px), toPixels(used.Height(), py)};
   if (m_autoFitText) {
     w = e.Width() + (m_attributes->GetFont().Style() & vcl::fsItalic ? kItalicAllowancePixels * px : 0);
     if (m_autoFitMaxWidth != 0 && m_autoFitMaxWidth < w) {
@@ -202,13 +202,14 @@ void TFlowNode::LayoutText() {
   m_textExtent = {e.Left - 2 * px, e.Top - 2 * py, e.Right + 2 * px, e.Bottom + 2 * py};
   // One twip more: the used height is cut to whole twips.
   format(std::max(w, 1), std::max(used.bottom, 0) + 1);
-  // The picture in screen pixels, turned for the text angle.
-  const int widthPx = std::max(1, toPixels(std::min(inkRight(), w), px) / px);
+  // The picture in screen pixels from the ink's left edge, turned for the text angle.
+  const rtf::TwipsRect ink = inkBounds();
+  const int widthPx = std::max(1, toPixels(std::min(ink.Width(), w), px) / px);
   const int heightPx = std::max(1, toPixels(used.bottom, py) / py);
   const bool vertical = IsVertical(m_textAngle);
   m_textImage = std::make_unique<gfx::RecordingSurface>(
       ScreenInfo(vertical ? heightPx : widthPx, vertical ? widthPx : heightPx), gfx::TextMetricsKind::Font);
-  layout.Render(*m_textImage, 0, 0, TurnFor(m_textAngle, widthPx, heightPx));
+  layout.Render(*m_textImage, -ink.left, 0, TurnFor(m_textAngle, widthPx, heightPx));
   m_textImageRect = {0, 0, m_textImage->Info().width * px, m_textImage->Info().height * py};
 }
 
