@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "lv/diagram/FlowAttributes.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/Flowtimeline.h"
@@ -281,6 +282,10 @@ class TFlowChart : public vcl::TCustomControl {
   void DrawSelection(vcl::TCanvas& canvas);
   void DrawRubberBand(vcl::TCanvas& canvas);
   void DrawHeaderAndFooter(vcl::TCanvas& canvas, int page, int shownPage, int shownCount, TPoint origin);
+  void LoadHeaderFooterPart(const std::u16string& part, THorizontalAlign align, const vcl::TStrings& fields);
+  // The header or footer set as text into the band (device pixels) of a printer's page.
+  void PrintHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, gfx::Surface& target,
+                           const TRect& band);
   // The extent printed: the workspace of the printed items, a pixel wider on every side.
   TRect PrintedExtent() const;
   // The editor's rectangle over the node, in client pixels.

@@ -2,6 +2,7 @@
 // into printed pages with their headers and footers.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtSurface.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/text/RichLayout.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -73,9 +76,9 @@ TRect PaintExtent(TFlowItem& item) {
   return r;
 }
 
-// One device pixel's worth of twips of the canvas, across and down.
-double PixelTwips(const gfx::DeviceInfo& info, bool across) {
-  return 1440.0 / std::max(1, across ? info.dpiX : info.dpiY);
+// The parts of a header or footer with the alignment each is set in.
+std::array<std::pair<const std::u16string*, THorizontalAlign>, 3> PlacedParts(const THeaderFooterParts& parts) {
+  return {{{&parts.left, haLeft}, {&parts.centre, haCenter}, {&parts.right, haRight}}};
 }
 
 }  // namespace
@@ -273,19 +276,22 @@ TRect TFlowChart::PreviewPageRect(int page) {
   return cut.Width() > 0 && cut.Height() > 0 ? cut : TRect{};
 }
 
+void TFlowChart::LoadHeaderFooterPart(const std::u16string& part, THorizontalAlign align, const vcl::TStrings& fields) {
+  TFlowRichEdit& edit = *m_helperRich;
+  edit.Editor().SetPlainText(u"");
+  edit.SelectAll();
+  edit.Paragraph2().SetHorizontalAlign(align);
+  edit.SetSelText(part);
+  ReplaceHeaderFooterFields(&edit, fields);
+}
+
 void TFlowChart::CreateHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, vcl::TBitmap* bitmap) {
   if (!bitmap) return;
   const THeaderFooterParts parts = SplitHeaderFooterText(text);
   TFlowRichEdit& edit = *m_helperRich;
   edit.SetBounds(0, 0, bitmap->Width(), bitmap->Height());
-  const std::pair<const std::u16string*, THorizontalAlign> placed[] = {
-      {&parts.left, haLeft}, {&parts.centre, haCenter}, {&parts.right, haRight}};
-  for (auto [part, align] : placed) {
-    edit.Editor().SetPlainText(u"");
-    edit.SelectAll();
-    edit.Paragraph2().SetHorizontalAlign(align);
-    edit.SetSelText(*part);
-    ReplaceHeaderFooterFields(&edit, fields);
+  for (auto [part, align] : PlacedParts(parts)) {
+    LoadHeaderFooterPart(*part, align, fields);
     TRect rect{0, 0, bitmap->Width(), bitmap->Height()};
     vcl::TBitmap band;
     RenderRichEditToBitmap(&edit, rect, &band);
@@ -293,6 +299,23 @@ void TFlowChart::CreateHeaderOrFooter(std::u16string_view text, const vcl::TStri
                           {0, 0, band.Width(), band.Height()});
   }
   edit.SetBounds(0, 0, 0, 0);
+}
+
+void TFlowChart::PrintHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, gfx::Surface& target,
+                                     const TRect& band) {
+  const gfx::DeviceInfo& info = target.Info();
+  gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(1, 1), gfx::TextMetricsKind::Font);
+  const int widthTwips = band.Width() * 1440 / std::max(1, info.dpiX);
+  const int heightTwips = band.Height() * 1440 / std::max(1, info.dpiY);
+  const THeaderFooterParts parts = SplitHeaderFooterText(text);
+  for (auto [part, align] : PlacedParts(parts)) {
+    LoadHeaderFooterPart(*part, align, fields);
+    rtf::RichLayout layout(screen);
+    rtf::FormatRequest request;
+    request.rect = request.page = {0, 0, widthTwips, heightTwips};
+    layout.Format(m_helperRich->Editor().Text(), request);
+    layout.Render(target, band.Left * 1440.0 / info.dpiX, band.Top * 1440.0 / info.dpiY);
+  }
 }
 
 void TFlowChart::DrawHeaderAndFooter(vcl::TCanvas& canvas, int page, int shownPage, int shownCount, TPoint origin) {
@@ -308,11 +331,17 @@ void TFlowChart::DrawHeaderAndFooter(vcl::TCanvas& canvas, int page, int shownPa
   fields.SetValues(u"pages", platform::FromUtf8(std::to_string(shown ? shownCount : PreviewPageCount())));
   const auto band = [&](const std::u16string& text, int height, int top) {
     if (height <= 0) return;
+    const TRect to{origin.X, top, origin.X + area.X * dx / 1440, top + height * dy / 1440};
+    // On paper the text is set as text: sharp at the printer's resolution, and found by
+    // whoever searches the document.
+    if (info.printer) {
+      PrintHeaderOrFooter(text, fields, canvas.Handle()->GetSurface(), to);
+      return;
+    }
     vcl::TBitmap bitmap;
     bitmap.SetSize(std::max(1, area.X * sx / 1440), std::max(1, height * sy / 1440));
     CreateHeaderOrFooter(text, fields, &bitmap);
     bitmap.SetTransparent(true);
-    const TRect to{origin.X, top, origin.X + area.X * dx / 1440, top + height * dy / 1440};
     StretchBitmapToCanvas(&canvas, to, &bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
   };
   band(p.Header, p.TopMargin() - p.HeaderMargin, p.HeaderMargin * dy / 1440 - info.offsetY);
