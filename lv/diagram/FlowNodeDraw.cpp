@@ -39,18 +39,6 @@ TPoint ShadowOffset(const TFlowShadow& shadow) {
   return {o, o};
 }
 
-// The handle colours: the disabled look while the chart lacks the focus, when asked for.
-struct THandleColors {
-  vcl::TColor pen;
-  vcl::TColor fill;
-};
-
-THandleColors HandleColors(TFlowChart& chart, bool current) {
-  THandleSettings& h = chart.Handles();
-  if (h.ShowDisabled() && !chart.Focused()) return {h.DisabledPenColor(), h.DisabledColor()};
-  return {h.PenColor(), current ? h.PrimaryColor() : h.SecondaryColor()};
-}
-
 }  // namespace
 
 void TFlowNode::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
@@ -146,26 +134,10 @@ void TFlowNode::DrawMarkers(gfx::Graphics& graphics, const TRect& pb) {
 }
 
 void TFlowNode::DrawHandles(gfx::Graphics& graphics) {
-  TFlowChart* chart = Chart();
-  if (!chart) return;
-  THandleSettings& settings = chart->Handles();
-  const THandleColors colors = HandleColors(*chart, chart->SelectedItem() == this);
-  const gfx::SolidBrush fill(GdiColor(colors.fill));
-  const gfx::SolidBrush white(gfx::Color(FillFixedHandles ? 255 : 0, 255, 255, 255));
-  const gfx::Pen pen(GdiColor(colors.pen), static_cast<float>(TwipsPerPixelX()) * 100.0f / chart->GetZoom());
-  const bool edges = settings.Style() == hsEdges;
-  for (THandleFlag handle : kSizeHandles) {
-    const TRect r = GetHandleRect(handle);
-    const bool draggable = CanTrack(handle);
-    graphics.FillRectangle(edges || draggable ? static_cast<const gfx::Brush&>(fill) : white, ToRectF(r));
-    if (!edges && draggable) graphics.DrawRectangle(pen, ToRectF(r));
-  }
-  if (!edges) return;
-  const int half = settings.Size() / 2, size = settings.Size();
-  const TRect b = GetBoundsRect();
-  const TRect outer{b.Left - half, b.Top - half, b.Right + half, b.Bottom + half};
-  graphics.DrawRectangle(pen, ToRectF(outer));
-  graphics.DrawRectangle(pen, ToRectF({outer.Left + size, outer.Top + size, outer.Right - size, outer.Bottom - size}));
+  if (!Chart()) return;
+  const THandleRank rank = Chart()->SelectedItem() == this ? THandleRank::kPrimary : THandleRank::kSecondary;
+  DrawSizeHandles(graphics, *this, rank, gfx::Color(FillFixedHandles ? 255 : 0, 255, 255, 255),
+                  TEdgeFrame::kOuterLessSize);
 }
 
 void TFlowNode::DrawSites(gfx::Graphics& graphics, TDrawMode mode) {

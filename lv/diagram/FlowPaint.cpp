@@ -2,6 +2,7 @@
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowItem.h"
 #include "platform/gfx/Graphics.h"
 
 void TNotifyPen::SetColor(vcl::TColor color) {
@@ -99,4 +100,37 @@ gfx::Brush FillBrush(vcl::TColor fill, const vcl::TBrush& pattern) {
 gfx::RectF ToRectF(const vcl::TRect& rect) {
   return {static_cast<float>(rect.Left), static_cast<float>(rect.Top), static_cast<float>(rect.Width()),
           static_cast<float>(rect.Height())};
+}
+
+void DrawSizeHandles(gfx::Graphics& graphics, TFlowItem& item, THandleRank rank, gfx::Color fixedFill,
+                     TEdgeFrame frame) {
+  TFlowChart* chart = item.Chart();
+  if (!chart) return;
+  THandleSettings& h = chart->Handles();
+  const bool disabled = h.ShowDisabled() && !chart->Focused();
+  const gfx::SolidBrush fill(GdiColor(disabled                        ? h.DisabledColor()
+                                      : rank == THandleRank::kPrimary ? h.PrimaryColor()
+                                                                      : h.SecondaryColor()));
+  const gfx::SolidBrush fixed(fixedFill);
+  // One pixel wide at every zoom.
+  const gfx::Pen pen(GdiColor(disabled ? h.DisabledPenColor() : h.PenColor()),
+                     static_cast<float>(TwipsPerPixelX()) * 100.0f / chart->GetZoom());
+  const bool edges = h.Style() == hsEdges;
+  for (int flag = hfTopLeft; flag <= hfLeft; ++flag) {
+    const auto handle = static_cast<THandleFlag>(flag);
+    const gfx::RectF r = ToRectF(item.GetHandleRect(handle));
+    const bool draggable = item.CanTrack(handle);
+    graphics.FillRectangle(edges || draggable ? static_cast<const gfx::Brush&>(fill) : fixed, r);
+    if (!edges && draggable) graphics.DrawRectangle(pen, r);
+  }
+  if (!edges) return;
+  const int size = h.Size(), half = size / 2;
+  const vcl::TRect b = item.GetBoundsRect();
+  const vcl::TRect outer{b.Left - half, b.Top - half, b.Right + half, b.Bottom + half};
+  const vcl::TRect inner =
+      frame == TEdgeFrame::kOuterLessSize
+          ? vcl::TRect{outer.Left + size, outer.Top + size, outer.Right - size, outer.Bottom - size}
+          : vcl::TRect{b.Left + half, b.Top + half, b.Right - half, b.Bottom - half};
+  graphics.DrawRectangle(pen, ToRectF(outer));
+  graphics.DrawRectangle(pen, ToRectF(inner));
 }

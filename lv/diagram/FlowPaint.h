@@ -13,6 +13,7 @@ class Graphics;
 }
 class TDiagramElement;
 class TFlowChart;
+class TFlowItem;
 
 class TNotifyPen : public vcl::TPen {
  public:
@@ -65,3 +66,13 @@ gfx::Pen ItemPen(const vcl::TPen& pen);
 gfx::Brush FillBrush(vcl::TColor fill, const vcl::TBrush& pattern);
 // A rectangle of integer twips for the vector graphics.
 gfx::RectF ToRectF(const vcl::TRect& rect);
+
+// Which handle fill marks the item: the primary colour, or the secondary one.
+enum class THandleRank { kPrimary, kSecondary };
+// The inner frame of the edge style: the outer frame less the handle size, or the bounds
+// less half of it.
+enum class TEdgeFrame { kOuterLessSize, kBoundsLessHalf };
+// The eight sizing handles of an item around its bounds, as nodes, strokes and tables
+// draw them; handles that cannot be dragged are filled with `fixedFill`.
+void DrawSizeHandles(gfx::Graphics& graphics, TFlowItem& item, THandleRank rank, gfx::Color fixedFill,
+                     TEdgeFrame frame);

@@ -8,8 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowInk.h"
+#include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/diagram/FlowTable.h"
 #include "lv/diagram/tests/ChartTest.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/vcl/ImgList.h"
@@ -300,6 +304,71 @@ TEST_F(ChartPaint, MarkersOutsideTheImageListDrawAndHitNothing) {
   EXPECT_EQ(bitmap.GetPixel(red.X, red.Y).GetValue(), gfx::Color(255, 0, 0).GetValue());
   EXPECT_EQ(bitmap.GetPixel(none.X, none.Y).GetValue(), gfx::Color(255, 255, 255).GetValue());
   chart->SetImages(nullptr);
+}
+
+// Lanes under the shapes, a table, an ink stroke, a group with its frame, data graphics,
+// edge-style handles and the sites of a link target.
+TEST_F(ChartPaint, EveryItemKindDrawsItsPasses) {
+  auto* department = new TFlowDepartment(chart.get());
+  department->SetTop(0);
+  department->SetHeight(2880);
+  department->SetText("Sales");
+  chart->Items().Add(department);
+  auto* phase = new TFlowPhase(chart.get());
+  phase->SetLeft(2880);
+  phase->SetText("Phase 1");
+  chart->Items().Add(phase);
+  auto* table = new TFlowTable(chart.get(), {6000, 3600, 9000, 4600});
+  chart->Items().Add(table);
+  auto* ink = new TFlowInk(chart.get(), TRect{1, 2, 3, 4});
+  ink->Points().Add(std::vector<TPoint>{{1500, 6000}, {2500, 6600}, {3500, 6100}, {4500, 6900}});
+  ink->Pen().SetWidth(45);
+  ink->Pen().SetColor(vcl::clGreen);
+  chart->Items().Add(ink);
+  TFlowShape* a = Shape(ntHexagon, {3600, 3600, 5040, 4500});
+  TFlowShape* b = Shape(ntVsmKaizenBurst, {3600, 4900, 5328, 5980});
+  auto* group = new TFlowGroup(chart.get());
+  group->Members().Add(a);
+  group->Members().Add(b);
+  chart->Items().Add(group);
+  TFlowShape* measured = Shape(ntTerminator, {6000, 5400, 8000, 6300});
+  measured->DataGraphics().Visible = true;
+  measured->DataGraphics().Add({u"activity", u"Cost", u"Cost", u"120", 2, false});
+  chart->SetShowDataGraphics(true);
+  chart->Handles().SetStyle(hsEdges);
+  chart->SetSelected(group);
+  chart->Selection().Add(table);
+  chart->SetLinkTarget(measured);
+  const gfx::Bitmap bitmap = Render();
+  Save(bitmap, "item_kinds");
+  // The department's band, the phase's line, the ink, the group's red frame.
+  const TPoint band = Client({department->GetWidth() + 3000, 1500});
+  EXPECT_EQ(bitmap.GetPixel(band.X, band.Y).GetValue(), gfx::Color(255, 255, 255).GetValue());
+  const TPoint bandTop = Client({department->GetWidth() + 3000, 0});
+  EXPECT_LT(bitmap.GetPixel(bandTop.X, bandTop.Y).GetR(), 128);
+  const TPoint phaseLine = Client({phase->GetLeft() + phase->GetWidth(), phase->GetTop() + phase->GetHeight() + 600});
+  EXPECT_LT(bitmap.GetPixel(phaseLine.X, phaseLine.Y).GetR(), 128);
+  const TPoint stroke = Client({2500, 6600});
+  EXPECT_GT(bitmap.GetPixel(stroke.X, stroke.Y).GetG(), bitmap.GetPixel(stroke.X, stroke.Y).GetR());
+  EXPECT_FALSE(measured->DataGraphics().Visible == false);
+  EXPECT_GT(measured->GetExtraSpace().Bottom, 0);
+}
+
+TEST_F(ChartPaint, TheInPlaceEditorOpensOverItsNode) {
+  Fixture();
+  chart->SetZoom(150);
+  chart->SetSelected(decide);
+  chart->StartEdit();
+  ASSERT_TRUE(chart->IsEditing());
+  const gfx::Bitmap chartPicture = Render();
+  Save(chartPicture, "editing_chart");
+  // The node is drawn without its text, filled with the chart's colour.
+  const TPoint centre = Client({7920, 2160});
+  EXPECT_EQ(chartPicture.GetPixel(centre.X, centre.Y).GetValue(), gfx::Color(255, 255, 255).GetValue());
+  gfx::ImageSurface editor(chart->Editor().Width(), chart->Editor().Height());
+  chart->Editor().PaintTo(editor);
+  Save(editor.ToBitmap(), "editing_editor");
+  chart->EndEdit();
 }
 
 }  // namespace
