@@ -151,28 +151,29 @@ void TParaAttributes2::SetNumbering(TNumberingStyle2 numbering) {
   SetFormat(f);
 }
 
+int TParaAttributes2::Consistent(uint32_t mask, int32_t rtf::ParaFormat::*field) const {
+  const rtf::ParaFormat f = GetFormat();
+  return f.mask & mask ? f.*field : 0;
+}
+
+void TParaAttributes2::SetTwips(uint32_t mask, int32_t rtf::ParaFormat::*field, int twips) {
+  rtf::ParaFormat f;
+  f.mask = mask;
+  f.*field = twips;
+  SetFormat(f);
+}
+
 int TParaAttributes2::GetSpaceBefore() const {
-  const rtf::ParaFormat f = GetFormat();
-  return f.mask & rtf::ParaMaskSpaceBefore ? f.spaceBefore : 0;
+  return Consistent(rtf::ParaMaskSpaceBefore, &rtf::ParaFormat::spaceBefore);
 }
-
 int TParaAttributes2::GetSpaceAfter() const {
-  const rtf::ParaFormat f = GetFormat();
-  return f.mask & rtf::ParaMaskSpaceAfter ? f.spaceAfter : 0;
+  return Consistent(rtf::ParaMaskSpaceAfter, &rtf::ParaFormat::spaceAfter);
 }
-
 void TParaAttributes2::SetSpaceBefore(int twips) {
-  rtf::ParaFormat f;
-  f.mask = rtf::ParaMaskSpaceBefore;
-  f.spaceBefore = twips;
-  SetFormat(f);
+  SetTwips(rtf::ParaMaskSpaceBefore, &rtf::ParaFormat::spaceBefore, twips);
 }
-
 void TParaAttributes2::SetSpaceAfter(int twips) {
-  rtf::ParaFormat f;
-  f.mask = rtf::ParaMaskSpaceAfter;
-  f.spaceAfter = twips;
-  SetFormat(f);
+  SetTwips(rtf::ParaMaskSpaceAfter, &rtf::ParaFormat::spaceAfter, twips);
 }
 
 TLineSpacing2 TParaAttributes2::GetLineSpacing() const {
@@ -201,24 +202,11 @@ void TParaAttributes2::SetLineSpacing(TLineSpacing2 spacing) {
 }
 
 void TParaAttributes2::SetStartIndent(int twips) {
-  rtf::ParaFormat f;
-  f.mask = rtf::ParaMaskStartIndent;
-  f.startIndent = twips;
-  SetFormat(f);
+  SetTwips(rtf::ParaMaskStartIndent, &rtf::ParaFormat::startIndent, twips);
 }
-
-void TParaAttributes2::SetOffset(int twips) {
-  rtf::ParaFormat f;
-  f.mask = rtf::ParaMaskOffset;
-  f.offset = twips;
-  SetFormat(f);
-}
-
+void TParaAttributes2::SetOffset(int twips) { SetTwips(rtf::ParaMaskOffset, &rtf::ParaFormat::offset, twips); }
 void TParaAttributes2::SetRightIndent(int twips) {
-  rtf::ParaFormat f;
-  f.mask = rtf::ParaMaskRightIndent;
-  f.rightIndent = twips;
-  SetFormat(f);
+  SetTwips(rtf::ParaMaskRightIndent, &rtf::ParaFormat::rightIndent, twips);
 }
 
 // ---------------------------------------------------------------------------------------

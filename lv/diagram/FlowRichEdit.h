@@ -67,6 +67,11 @@ class TParaAttributes2 : public vcl::TParaAttributes {
   void SetOffset(int twips);
   int GetRightIndent() const { return GetFormat().rightIndent; }
   void SetRightIndent(int twips);
+
+ private:
+  // A field in twips: its value when the selection agrees on it, else 0; and set alone.
+  int Consistent(uint32_t mask, int32_t rtf::ParaFormat::*field) const;
+  void SetTwips(uint32_t mask, int32_t rtf::ParaFormat::*field, int twips);
 };
 
 // Whether the editor's window lets what lies under it show through.

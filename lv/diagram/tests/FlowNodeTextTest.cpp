@@ -7,8 +7,10 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/tests/ChartTest.h"
+#include "platform/base/Utf.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -45,6 +47,12 @@ TEST_F(NodeText, PlainTextTakesTheFormatOfTheOldTextsStart) {
   EXPECT_EQ(edit->SelAttributes2().GetEffects() & teBold, teBold);
   EXPECT_EQ(edit->SelAttributes().Color(), static_cast<vcl::TColor>(0x0000FF));
   EXPECT_EQ(node->Text().back(), '}');
+  // An outside reader of RTF finds the same plain text.
+  node->SetText("Plan and check");
+  const std::string rtfPath = lvtest::FreshPath("nodetext/word.rtf");
+  lvtest::WriteAll(rtfPath, node->Text());
+  const std::string read = lvtest::RunTool("unrtf --text " + rtfPath);
+  EXPECT_NE(read.find(platform::ToUtf8(node->GetPlainText())), std::string::npos) << read << node->Text();
 }
 
 TEST_F(NodeText, RichTextIsKeptUpToItsLastBrace) {
