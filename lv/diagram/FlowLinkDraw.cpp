@@ -116,7 +116,8 @@ void TFlowLink::DrawLinkHandles(gfx::Graphics& graphics) const {
 void TFlowLink::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
   if (m_drawing || !dc) return;
-  {
+  // Shadows and sites are not a connector's.
+  if (mode == dmNormal || mode == dmOutline || (mode == dmHandles && GetSelected())) {
     const TBusyFlag drawing(m_drawing, true);
     gfx::Graphics graphics(*dc);
     PrepareItemGraphics(graphics, Chart());

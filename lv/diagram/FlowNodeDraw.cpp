@@ -45,14 +45,19 @@ void TFlowNode::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   if (m_width == 0 || m_height == 0 || m_drawing) return;
   gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
   if (!dc) return;
-  const TBusyFlag drawing(m_drawing, true);
-  gfx::Graphics graphics(*dc);
-  PrepareItemGraphics(graphics, Chart());
   const bool visible = GetVisible();
-  if ((mode == dmShadow && visible && m_shadow->Visible()) || (mode == dmNormal && visible) || mode == dmOutline)
-    DrawBody(graphics, mode);
-  if (mode == dmHandles && GetSelected() && !m_isEditing && visible) DrawHandles(graphics);
-  if (CanLink() && (mode == dmSites || (Chart() && Chart()->ShowAllSites()))) DrawSites(graphics, mode);
+  const bool body =
+      (mode == dmShadow && visible && m_shadow->Visible()) || (mode == dmNormal && visible) || mode == dmOutline;
+  const bool handles = mode == dmHandles && GetSelected() && !m_isEditing && visible;
+  const bool sites = CanLink() && (mode == dmSites || (Chart() && Chart()->ShowAllSites()));
+  if (body || handles || sites) {
+    const TBusyFlag drawing(m_drawing, true);
+    gfx::Graphics graphics(*dc);
+    PrepareItemGraphics(graphics, Chart());
+    if (body) DrawBody(graphics, mode);
+    if (handles) DrawHandles(graphics);
+    if (sites) DrawSites(graphics, mode);
+  }
   if (mode == dmOutline)
     for (int i = 0; i < m_links->GetCount(); ++i) m_links->GetItem(i)->Draw(canvas, dmOutline);
 }
