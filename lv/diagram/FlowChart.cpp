@@ -9,7 +9,14 @@
 #include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/Flowhelpers.h"
 #include "platform/base/Saturate.h"
+#include "platform/base/StringTable.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/QtSurface.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 
@@ -37,14 +44,45 @@ int Snapped(int value, int step) {
   return static_cast<int>(std::floor(static_cast<double>(value) / step + 0.5) * step);
 }
 
-// Stores a changed flag and repaints.
-void StoreFlag(TFlowChart& chart, bool& field, bool value) {
-  if (field == value) return;
-  field = value;
-  chart.Invalidate();
+constexpr const char* kDefaultClipboardName = "Flowchart Format";
+
+// The cursor resources by id, from crFlowCross on.
+constexpr const char* kCursorNames[] = {
+    "CURSOR_CROSS",        "CURSOR_NODE",         "CURSOR_LINK",    "CURSOR_AUTOPAN",      "CURSOR_NORTHPAN",
+    "CURSOR_SOUTHPAN",     "CURSOR_WESTPAN",      "CURSOR_EASTPAN", "CURSOR_NORTHWESTPAN", "CURSOR_NORTHEASTPAN",
+    "CURSOR_SOUTHWESTPAN", "CURSOR_SOUTHEASTPAN", "CURSOR_PEN"};
+static_assert(std::size(kCursorNames) == crFlowPen - crFlowCross + 1);
+
+std::vector<std::uint8_t> ResourceBytesOf(const char* type, const char* name) {
+  const platform::ResourceBytes found = platform::FindResourceData(kDiagramResourceModule, type, name);
+  return found ? std::vector<std::uint8_t>(found.data, found.data + found.size) : std::vector<std::uint8_t>();
+}
+
+std::unique_ptr<vcl::TBitmap> LoadAutoPanGhost() {
+  auto bitmap = std::make_unique<vcl::TBitmap>();
+  const std::vector<std::uint8_t> bytes = ResourceBytesOf("BITMAP", "BITMAP_AUTOPAN_GHOST");
+  if (!bytes.empty()) bitmap->LoadFromBytes(bytes);
+  bitmap->SetTransparent(true);
+  return bitmap;
+}
+
+// A rich edit child of the chart: hidden and of no size until it is used.
+TFlowRichEdit* MakeRichChild(TFlowChart& chart, TRichEditLook look) {
+  auto* edit = new TFlowRichEdit(&chart, look);
+  edit->SetParent(&chart);
+  edit->SetBounds(0, 0, 0, 0);
+  edit->Hide();
+  return edit;
 }
 
 }  // namespace
+
+void LoadFlowCursors() {
+  if (!vcl::Screen) return;
+  for (int i = 0; i < static_cast<int>(std::size(kCursorNames)); ++i)
+    if (vcl::HCURSOR cursor = vcl::LoadCursorFromBytes(ResourceBytesOf("CURSOR", kCursorNames[i])))
+      vcl::Screen->SetCursors(crFlowCross + i, std::move(cursor));
+}
 
 TFlowChart::TFlowChart(vcl::TComponent* owner)
     : vcl::TCustomControl(owner),
@@ -57,7 +95,10 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
       m_handles(std::make_unique<THandleSettings>(this)),
       m_pageBreaks(std::make_unique<TPageBreakSettings>(this)),
       m_defaults(std::make_unique<TDefaultSettings>(this)),
-      m_printSettings(std::make_unique<TPrintSettings>(this)) {
+      m_printSettings(std::make_unique<TPrintSettings>(this)),
+      m_autoPanGhost(LoadAutoPanGhost()),
+      m_timeline(std::make_unique<TFlowTimeline>()),
+      m_dataBox(std::make_unique<TFlowVsmDataBox>()) {
   const int ppi = std::max(1, ScreenPixelsPerInch());
   SetTwipsPerPixel(1440 / ppi, 1440 / ppi);
   SetColor(vcl::clWindow);
@@ -65,6 +106,10 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
   m_items->OnItemRemoved = [this](TFlowItems* c, TFlowItem* i) { DoRemove(c, i); };
   m_items->OnSort = [this](TFlowItems* c) { DoSort(c); };
   m_crossFunction = std::make_unique<TFlowCrossFunction>(this);
+  m_editor = MakeRichChild(*this, TRichEditLook::kFramed);
+  m_helperRich = MakeRichChild(*this, TRichEditLook::kTransparent);
+  SetFlowFormat(kDefaultClipboardName);
+  LoadFlowCursors();
 }
 
 TFlowChart::~TFlowChart() {
@@ -97,6 +142,8 @@ void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
   m_tables->Remove(item, /*free=*/false);
   if (m_current == item) m_current = nullptr;
   if (m_tracked == item) m_tracked = nullptr;
+  if (m_linkTarget == item) m_linkTarget = nullptr;
+  if (m_editNode == item) m_editNode = nullptr;
   if (m_crossFunction) m_crossFunction->DoItemRemoved(item);
   m_selection->Remove(item, /*free=*/false);
   if (!m_terminating && OnItemRemoved) OnItemRemoved(this, item);
@@ -117,6 +164,7 @@ void TFlowChart::SetSelected(TFlowItem* item) {
 void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   if (m_terminating) return;
   if (selected) m_current = item;
+  if (OnItemSelected) OnItemSelected(this, item, selected);
   // A selected member takes the clicks from its group until none of them is selected.
   if (TFlowGroup* group = item->Group()) {
     if (selected && group->GetSelected()) m_selection->Remove(group, /*free=*/false);
@@ -125,6 +173,9 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
 }
 
 TFlowItem* TFlowChart::SelectedItem() const { return m_selection->GetItem(0); }
+
+TFlowNode* TFlowChart::GetSelectedNode() const { return dynamic_cast<TFlowNode*>(SelectedItem()); }
+TFlowLink* TFlowChart::GetSelectedLink() const { return dynamic_cast<TFlowLink*>(SelectedItem()); }
 
 void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   const TRect bounds = item->GetBoundsRect();
@@ -177,9 +228,12 @@ void TFlowChart::LayoutPostPaint(vcl::TCanvas* canvas, bool selectedOnly) {
 
 void TFlowChart::SetZoom(int level) {
   if (!((level >= 1 && level <= 400) || level == -2 || level == -3)) return;
+  EndEdit();
+  if (level == m_zoomLevel) return;
   m_zoomLevel = level;
   if (level > 0) m_effectiveZoom = level;
   Invalidate();
+  if (OnZoomChanged) OnZoomChanged(this);
 }
 
 int TFlowChart::GetZoom() const {
@@ -200,6 +254,7 @@ void TFlowChart::SetScrollX(int value) {
   if (value == m_scrollX) return;
   m_scrollX = value;
   Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
 }
 
 void TFlowChart::SetScrollY(int value) {
@@ -207,6 +262,47 @@ void TFlowChart::SetScrollY(int value) {
   if (value == m_scrollY) return;
   m_scrollY = value;
   Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
+}
+
+void TFlowChart::SetPageX(int value) {
+  if (value == m_pageX) return;
+  m_pageX = value > 0 ? value : ViewWidth();
+  Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
+}
+
+void TFlowChart::SetPageY(int value) {
+  if (value == m_pageY) return;
+  m_pageY = value > 0 ? value : ViewHeight();
+  Invalidate();
+  if (OnScrollChanged) OnScrollChanged(this);
+}
+
+void TFlowChart::UpdateViewMetrics() {
+  if (m_pageX == 0) m_pageX = ViewWidth();
+  if (m_pageY == 0) m_pageY = ViewHeight();
+}
+
+void TFlowChart::Loaded() {
+  m_editor->SetHideSelection(false);
+  UpdateViewMetrics();
+}
+
+void TFlowChart::Resize() {
+  vcl::TCustomControl::Resize();
+  UpdateViewMetrics();
+}
+
+void TFlowChart::SetMode(TMouseMode mode) {
+  m_mode = mode;
+  SetCursor(mode == mmAutoPan ? crFlowAutoPan : vcl::crDefault);
+}
+
+void TFlowChart::SetFlowFormat(const std::string& name) {
+  if (name == m_clipboardName && m_clipboardFormat) return;
+  m_clipboardName = name;
+  m_clipboardFormat = vcl::RegisterClipboardFormat(platform::FromUtf8(name));
 }
 
 int TFlowChart::VisibleWidth() const { return ClientWidth() * TwipsPerPixelX(); }
@@ -273,6 +369,14 @@ TRect TFlowChart::WorkspaceRect(int flags) const {
     maxX = std::max(maxX, static_cast<long long>(bounds.Right) + margin.Right);
     maxY = std::max(maxY, static_cast<long long>(bounds.Bottom) + margin.Bottom);
   }
+  if (!(flags & wrSelected) && ShowTimeline) {
+    maxX = std::max<long long>(maxX, m_timeline->RightExtent());
+    maxY = std::max<long long>(maxY, m_timeline->BottomExtent());
+  }
+  if (!(flags & wrSelected) && ShowVsmDataBox) {
+    maxX = std::max<long long>(maxX, m_dataBox->RightExtent());
+    maxY = std::max<long long>(maxY, m_dataBox->BottomExtent());
+  }
   if (flags & wrFromOrigin) minX = minY = 0;
   if (minX == INT_MAX) minX = 0;
   if (minY == INT_MAX) minY = 0;
@@ -287,6 +391,8 @@ void TFlowChart::SetImages(vcl::TCustomImageList* images) {
 }
 
 void TFlowChart::ResetInteraction() {
+  SetMode(mmSelect);
+  m_linkTarget = nullptr;
   m_tracked = nullptr;
   m_current = nullptr;
   m_selection->Clear();
@@ -300,9 +406,18 @@ void TFlowChart::SetSelectionOptions(unsigned options) {
 
 void TFlowChart::SetReadOnly(bool value) {
   m_readOnly = value;
+  EndEdit();
   ResetInteraction();
 }
 
-void TFlowChart::SetShowAllSites(bool value) { StoreFlag(*this, m_showAllSites, value); }
-void TFlowChart::SetShowDataGraphics(bool value) { StoreFlag(*this, m_showDataGraphics, value); }
-void TFlowChart::SetShowAnnotations(bool value) { StoreFlag(*this, m_showAnnotations, value); }
+// Stores a changed show flag; the editor closes, as the picture under it changes.
+void TFlowChart::StoreShowFlag(bool& field, bool value) {
+  if (field == value) return;
+  field = value;
+  EndEdit();
+  Invalidate();
+}
+
+void TFlowChart::SetShowAllSites(bool value) { StoreShowFlag(m_showAllSites, value); }
+void TFlowChart::SetShowDataGraphics(bool value) { StoreShowFlag(m_showDataGraphics, value); }
+void TFlowChart::SetShowAnnotations(bool value) { StoreShowFlag(m_showAnnotations, value); }

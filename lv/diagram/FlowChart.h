@@ -5,20 +5,71 @@
 #include <functional>
 #include <memory>
 
+#include "lv/diagram/FlowAttributes.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowSettings.h"
+#include "lv/diagram/Flowtimeline.h"
 #include "platform/vcl/Controls.h"
 
+namespace gfx {
+class ImageSurface;
+class Surface;
+}  // namespace gfx
 namespace vcl {
+class TBitmap;
+class TStrings;
 class TCustomImageList;
-}
+class TCustomRichEdit;
+enum class TCustomDrawStage;
+}  // namespace vcl
 class TFlowLayout;
 class TFlowCrossFunction;
+class TFlowLink;
+class TFlowNode;
+class TFlowRichEdit;
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
 // The flags of WorkspaceRect.
 enum : int { wrHidden = 1, wrSelected = 2, wrExtraSpace = 4, wrFromOrigin = 8 };
+
+// What the pointer does (the Mode property).
+enum TMouseMode : int {
+  mmNone = 0,
+  mmSelect = 1,
+  mmLink = 2,
+  mmShape = 3,
+  mmText = 4,
+  mmInk = 5,
+  mmAutoPan = 6,
+  mmTable = 7
+};
+
+// The program's cursors of the diagram, by id in the screen's cursor table.
+enum : int {
+  crFlowCross = 1100,
+  crFlowNode = 1101,
+  crFlowLink = 1102,
+  crFlowAutoPan = 1103,
+  crFlowNorthPan = 1104,
+  crFlowSouthPan = 1105,
+  crFlowWestPan = 1106,
+  crFlowEastPan = 1107,
+  crFlowNorthWestPan = 1108,
+  crFlowNorthEastPan = 1109,
+  crFlowSouthWestPan = 1110,
+  crFlowSouthEastPan = 1111,
+  crFlowPen = 1112
+};
+
+// The module the diagram's named resources are registered under.
+inline constexpr const char* kDiagramResourceModule = "lv_diagram";
+// Puts the diagram's cursors into the screen's cursor table; every chart calls it.
+void LoadFlowCursors();
+
+// The message the chart posts itself when an edit ends: the long parameter is the edited
+// node's unique id.
+inline constexpr unsigned kFlowEditEndedMessage = 14269;
 
 // Where items are being drawn.
 enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
@@ -27,6 +78,12 @@ class TFlowChart : public vcl::TCustomControl {
  public:
   using TItemEvent = std::function<void(TFlowChart*, TFlowItem*)>;
   using TItemChangeEvent = std::function<void(TFlowChart*, TFlowItem*, TChangeType)>;
+  using TChartEvent = std::function<void(TFlowChart*)>;
+  using TItemSelectedEvent = std::function<void(TFlowChart*, TFlowItem*, bool selected)>;
+  using TItemHandleEvent = std::function<void(TFlowChart*, TFlowItem*, THandleFlag)>;
+  using TEditingEvent = std::function<void(TFlowChart*, TFlowItem*, bool& allowEdit)>;
+  using TEditedEvent = std::function<void(TFlowChart*, TFlowItem*, std::u16string& newText)>;
+  using TCustomDrawEvent = std::function<void(TFlowChart*, vcl::TCustomDrawStage)>;
 
   explicit TFlowChart(vcl::TComponent* owner);
   ~TFlowChart() override;
@@ -46,6 +103,43 @@ class TFlowChart : public vcl::TCustomControl {
   void DoItemSelected(TFlowItem* item, bool selected);
   void DoItemChanged(TFlowItem* item, TChangeType kind);
   TFlowItem* SelectedItem() const;
+  // The current item when it is a node, or a connector; else null.
+  TFlowNode* GetSelectedNode() const;
+  TFlowLink* GetSelectedLink() const;
+
+  // The in-place editor, and the hidden rich edit through which items lay out their text.
+  TFlowRichEdit& Editor() { return *m_editor; }
+  TFlowRichEdit& HelperRich() { return *m_helperRich; }
+  // The node whose text the editor edits; null while not editing.
+  TFlowNode* EditNode() const { return m_editNode; }
+  // The node a connector being drawn or dragged would attach to.
+  TFlowNode* LinkTarget() const { return m_linkTarget; }
+  void SetLinkTarget(TFlowNode* node) { m_linkTarget = node; }
+
+  // In-place editing: opens the editor on the single selected node or connector caption,
+  // and closes it, writing the text back (nothing when not editing).
+  bool IsEditing() const;
+  void StartEdit();
+  void EndEdit();
+  // The node's rich text into the edit, and the edit's content as the node's text; each
+  // does nothing without both.
+  void NodeToRich(TFlowNode* node, vcl::TCustomRichEdit* edit);
+  void RichToNode(TFlowNode* node, vcl::TCustomRichEdit* edit);
+  // Keeps the node's text attributes in step with the editor's selection.
+  void DoEditorSelectionChange(vcl::TObject* sender);
+
+  // The view metrics follow the control's size: after the form is read, and every resize.
+  void Loaded();
+  void Resize() override;
+
+  // The auto-pan marker, transparent.
+  const vcl::TBitmap& AutoPanGhost() const { return *m_autoPanGhost; }
+  TMouseMode Mode() const { return m_mode; }
+  void SetMode(TMouseMode mode);
+  // The clipboard format of the diagram, registered by its name.
+  const std::string& ClipboardName() const { return m_clipboardName; }
+  unsigned ClipboardFormat() const { return m_clipboardFormat; }
+  void SetFlowFormat(const std::string& name);
 
   void BeginUpdate();
   // The outermost end of an update batch ends every item's update, then runs one pass of
@@ -72,8 +166,8 @@ class TFlowChart : public vcl::TCustomControl {
   int PageX() const { return m_pageX; }
   int PageY() const { return m_pageY; }
   // 0 means the view's size.
-  void SetPageX(int value) { m_pageX = value > 0 ? value : ViewWidth(); }
-  void SetPageY(int value) { m_pageY = value > 0 ? value : ViewHeight(); }
+  void SetPageX(int value);
+  void SetPageY(int value);
   // The client area in page twips at zoom 100.
   int VisibleWidth() const;
   int VisibleHeight() const;
@@ -128,13 +222,74 @@ class TFlowChart : public vcl::TCustomControl {
   void LayoutPrePaint(vcl::TCanvas* canvas, bool selectedOnly);
   void LayoutPostPaint(vcl::TCanvas* canvas, bool selectedOnly);
 
+  // Painting. Paint draws the view into a client-sized back buffer in twips and copies it
+  // to the window; RenderView draws the same onto any surface of the client's size.
+  void Paint() override;
+  void RenderView(gfx::Surface& target);
+  // While a paint renders, the back buffer's canvas (twips); else the control's.
+  vcl::TCanvas* GetCanvas();
+  // Nothing is invalidated while an update batch is open.
+  void Invalidate();
+  // The rubber band being dragged, in page twips; none when empty.
+  void SetRubberBand(const TRect& rect) { m_rubberBand = rect; }
+  const TRect& RubberBand() const { return m_rubberBand; }
+
+  // Printing: the division of the diagram into pages by the print settings, and one page
+  // with its header and footer on any canvas (a printer's, a preview's, a metafile's).
+  void PreviewPageInit(int& across, int& down, double& scale);
+  int PreviewPageCount();
+  // The part of the diagram on the page (from 1), in page twips; empty when none.
+  TRect PreviewPageRect(int page);
+  // 1 when the page was drawn, 0 when it holds nothing. Shown numbers of 0 are the page's own.
+  int PreviewPage(vcl::TCanvas* canvas, int page, int shownPage, int shownCount);
+  // Every page on the current printer; false when the job failed.
+  bool Print();
+  // Header or footer text with its fields filled in, drawn into the bitmap at its size.
+  void CreateHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, vcl::TBitmap* bitmap);
+
+  // The value stream decorations and the source of their texts (not owned).
+  TFlowTimeline& Timeline() { return *m_timeline; }
+  TFlowVsmDataBox& DataBox() { return *m_dataBox; }
+  IFlowVsmDataUpdater* VsmDataUpdater() const { return m_vsmDataUpdater; }
+  void SetVsmDataUpdater(IFlowVsmDataUpdater* updater) { m_vsmDataUpdater = updater; }
+
   TItemEvent OnItemAdded;
   TItemEvent OnItemRemoved;
   TItemChangeEvent OnItemChanged;
+  TItemSelectedEvent OnItemSelected;
+  TItemHandleEvent OnItemResizeStart;
+  TItemEvent OnItemResizing;
+  TItemHandleEvent OnItemResizeEnd;
+  TEditingEvent OnEditing;
+  TEditedEvent OnEdited;
+  TCustomDrawEvent OnAdvancedCustomDraw;
+  // ScrollX, ScrollY, PageX or PageY changed; the zoom level changed.
+  TChartEvent OnScrollChanged;
+  TChartEvent OnZoomChanged;
+  // OnMouseEnter and OnMouseLeave are the control's own.
 
  private:
   // Drops the selection, the current and the tracked item, as a change of mode does.
   void ResetInteraction();
+  // The page extents once the view's size is known.
+  void UpdateViewMetrics();
+  void StoreShowFlag(bool& field, bool value);
+  // The passes of a paint and of a printed page.
+  void DrawGrid(vcl::TCanvas& canvas);
+  void DrawPageBreaks(vcl::TCanvas& canvas);
+  // Layers -2 to 0, shadows then bodies; `visible` culls items that miss it (page twips).
+  void DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible);
+  void DrawSelection(vcl::TCanvas& canvas);
+  void DrawRubberBand(vcl::TCanvas& canvas);
+  void DrawHeaderAndFooter(vcl::TCanvas& canvas, int page, int shownPage, int shownCount, TPoint origin);
+  void LoadHeaderFooterPart(const std::u16string& part, THorizontalAlign align, const vcl::TStrings& fields);
+  // The header or footer set as text into the band (device pixels) of a printer's page.
+  void PrintHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, gfx::Surface& target,
+                           const TRect& band);
+  // The extent printed: the workspace of the printed items, a pixel wider on every side.
+  TRect PrintedExtent() const;
+  // The editor's rectangle over the node, in client pixels.
+  TRect EditorRect(TFlowNode& node) const;
 
   std::unique_ptr<TFlowItems> m_items;
   std::unique_ptr<TFlowItems> m_selection;
@@ -146,13 +301,14 @@ class TFlowChart : public vcl::TCustomControl {
   std::unique_ptr<TPageBreakSettings> m_pageBreaks;
   std::unique_ptr<TDefaultSettings> m_defaults;
   std::unique_ptr<TPrintSettings> m_printSettings;
+  std::unique_ptr<vcl::TBitmap> m_autoPanGhost;
   int m_updateCount = 0;
   int m_zoomLevel = 100;
   mutable int m_effectiveZoom = 100;
   int m_scrollX = 0;
   int m_scrollY = 0;
-  int m_pageX = 12240;
-  int m_pageY = 15840;
+  int m_pageX = 0;
+  int m_pageY = 0;
   bool m_terminating = false;
   bool m_pasting = false;
   bool m_selectPasted = false;
@@ -165,6 +321,22 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* m_current = nullptr;
   TFlowItem* m_tracked = nullptr;
   TFlowLayout* m_layout = nullptr;
+  TMouseMode m_mode = mmSelect;
+  std::string m_clipboardName;
+  unsigned m_clipboardFormat = 0;
+  TFlowNode* m_editNode = nullptr;
+  TFlowNode* m_linkTarget = nullptr;
+  // Children of the control: it frees them.
+  TFlowRichEdit* m_editor = nullptr;
+  TFlowRichEdit* m_helperRich = nullptr;
+  std::unique_ptr<TFlowTimeline> m_timeline;
+  std::unique_ptr<TFlowVsmDataBox> m_dataBox;
+  IFlowVsmDataUpdater* m_vsmDataUpdater = nullptr;
+  // The last paint's picture; a paint during a printed page only shows it again.
+  std::unique_ptr<gfx::ImageSurface> m_paintBitmap;
+  vcl::TCanvas* m_paintCanvas = nullptr;
+  bool m_useCached = false;
+  TRect m_rubberBand;
   // Last, so that it goes first: the items have left by then.
   std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };

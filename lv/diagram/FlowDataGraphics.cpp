@@ -6,16 +6,34 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+
+namespace {
+
+// On a device of p pixels per inch, 8 x (1440 / p) points measure in pixels what 8 points
+// measure in twips.
+gfx::Font DiagramDataFont(int ppi) {
+  return gfx::Font(u"Verdana", static_cast<float>(8 * (1440 / std::max(1, ppi))), gfx::FontStyleRegular,
+                   gfx::Unit::Point);
+}
+
+}  // namespace
+
+void DrawDiagramDataText(gfx::Graphics& graphics, std::u16string_view text, float x, float y) {
+  if (text.empty()) return;
+  gfx::StringFormat format;
+  format.SetAlignment(gfx::StringAlignment::Near);
+  graphics.DrawString(text, DiagramDataFont(static_cast<int>(graphics.GetDpiY())), gfx::PointF{x, y}, &format,
+                      gfx::SolidBrush(gfx::Color(0, 0, 0)));
+}
 
 TTextExtent MeasureDiagramDataTextExact(std::u16string_view text) {
   if (text.empty()) return {};
-  // On a screen of p pixels per inch, 8 x (1440 / p) points measure in pixels what 8
-  // points measure in twips.
   const int ppi = std::max(1, vcl::Screen ? vcl::Screen->PixelsPerInch() : 96);
   gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(1, 1, ppi, ppi), gfx::TextMetricsKind::Font);
   gfx::Graphics graphics(screen);
   graphics.SetPageUnit(gfx::Unit::Pixel);
-  const gfx::Font font(u"Verdana", static_cast<float>(8 * (1440 / ppi)), gfx::FontStyleRegular, gfx::Unit::Point);
+  const gfx::Font font = DiagramDataFont(ppi);
   gfx::StringFormat format;
   format.SetAlignment(gfx::StringAlignment::Near);
   const gfx::RectF box = graphics.MeasureString(text, font, gfx::PointF{0, 0}, &format);
@@ -89,10 +107,17 @@ TRect TFlowAnnotation::GetBoundsRect() const {
   return {m_position.X, m_position.Y, right, m_position.Y + m_label.Height};
 }
 
-void TFlowAnnotation::Draw(vcl::TCanvas*, TPoint point) {
+void TFlowAnnotation::Draw(vcl::TCanvas* canvas, TPoint point) {
   // The label goes at the point and the value one label column and the padding to its
-  // right; the captions are painted with the drawing surface.
+  // right, on the canvas as it is: the lists do not zoom.
   m_position = point;
+  gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
+  if (!dc || !m_list) return;
+  gfx::Graphics graphics(*dc);
+  graphics.SetPageUnit(gfx::Unit::Pixel);
+  DrawDiagramDataText(graphics, m_label.Caption, static_cast<float>(point.X), static_cast<float>(point.Y));
+  const int valueX = point.X + m_list->GetLabelColumnWidth() + m_list->GetColumnPadding();
+  DrawDiagramDataText(graphics, m_value.Caption, static_cast<float>(valueX), static_cast<float>(point.Y));
 }
 
 void TFlowAnnotation::Detach() {

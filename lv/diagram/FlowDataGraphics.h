@@ -11,6 +11,9 @@
 
 #include "lv/diagram/FlowItem.h"
 
+namespace gfx {
+class Graphics;
+}
 class TDiagramElement;
 class TFlowNode;
 class TFlowAnnotation;
@@ -27,6 +30,8 @@ struct TTextExtent {
 TTextExtent MeasureDiagramDataTextExact(std::u16string_view text);
 // The same in whole twips, truncated.
 TPoint MeasureDiagramDataText(std::u16string_view text);
+// Draws data text at the point (world units of the graphics) as it is measured above.
+void DrawDiagramDataText(gfx::Graphics& graphics, std::u16string_view text, float x, float y);
 
 // One field choice. The label and value texts are filled by the views before drawing and
 // are not stored.

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Saturate.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -252,8 +255,19 @@ void TFlowGroup::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool f
 }
 
 void TFlowGroup::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
-  // The members draw themselves; the frame's red outline comes with the drawing surface.
   for (TFlowItem* member : MemberList()) member->Draw(canvas, mode);
+  // A group fills nothing: its red outline shows while it is dragged or selected, and on
+  // screen only.
+  const bool onScreen = Chart() && Chart()->DrawTarget == dtScreen;
+  const bool framed = mode == dmOutline || mode == dmHandles || (mode == dmNormal && GetSelected() && onScreen);
+  gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
+  if (!framed || !dc || m_polygon.Count() == 0) return;
+  gfx::Graphics graphics(*dc);
+  PrepareItemGraphics(graphics, Chart());
+  std::vector<gfx::PointF> points;
+  for (int i = 0; i < m_polygon.Count(); ++i)
+    points.push_back({static_cast<float>(m_polygon[i].X), static_cast<float>(m_polygon[i].Y)});
+  graphics.DrawPolygon(gfx::Pen(gfx::Color(255, 0, 0), 1.0f), points.data(), static_cast<int>(points.size()));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
@@ -13,6 +14,8 @@
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/Flowhelpers.h"
 #include "platform/base/Saturate.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -164,8 +167,23 @@ void TFlowInk::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
   }
 }
 
-void TFlowInk::Draw(vcl::TCanvas*, TDrawMode) {
-  // Painting comes with the drawing of the diagram; the model keeps what it needs.
+void TFlowInk::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
+  gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
+  if (m_drawing || !dc) return;
+  const TBusyFlag drawing(m_drawing, true);
+  gfx::Graphics graphics(*dc);
+  PrepareItemGraphics(graphics, Chart());
+  if ((mode == dmNormal || mode == dmOutline) && GetVisible() && m_points.Count() > 1) {
+    std::vector<gfx::PointF> points;
+    for (int i = 0; i < m_points.Count(); ++i)
+      points.push_back({static_cast<float>(m_points.Item(i).X), static_cast<float>(m_points.Item(i).Y)});
+    graphics.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+    graphics.DrawLines(ItemPen(m_pen), points.data(), static_cast<int>(points.size()));
+  }
+  if (mode == dmHandles && GetSelected() && Chart()) {
+    const THandleRank rank = Chart()->TrackedItem() == this ? THandleRank::kPrimary : THandleRank::kSecondary;
+    DrawSizeHandles(graphics, *this, rank, gfx::Color(255, 255, 255), TEdgeFrame::kBoundsLessHalf);
+  }
 }
 
 void TFlowInk::SaveToXml(TDiagramElement& element) {

@@ -26,6 +26,7 @@ class TDiagramElement;
 class TFlowChart;
 class TFlowGroup;
 class TFlowItems;
+class TFlowRichEdit;
 namespace vcl {
 class TCanvas;
 }
@@ -97,6 +98,9 @@ class TFlowItem : public vcl::TPersistent {
   ~TFlowItem() override;
 
   TFlowChart* Chart() const { return m_chart; }
+  // The hidden rich edit that lays out and formats rich text: the chart's, or one shared
+  // by the items without a chart.
+  TFlowRichEdit* GetHelperRich() const;
   TFlowGroup* Group() const { return m_group; }
   virtual TItemClass ItemClass() const { return TItemClass::Other; }
   // True only for a group of items; lanes and layouts treat a group as one placed item.

@@ -9,6 +9,8 @@
 #include "lv/diagram/FlowLink.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/SystemFacts.h"
 
 namespace {
@@ -791,4 +793,36 @@ void TFlowItems::PastePhases(const std::vector<std::unique_ptr<TDiagramElement>>
   if (dy == 0) return;
   lanes.OffsetShapes(0, dy);
   for (auto& entry : offsets) entry.second = Sat(static_cast<long long>(entry.second) + dy);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+void TFlowLane::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
+  const bool body = (mode == dmNormal || mode == dmOutline) && GetVisible();
+  gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
+  if (HeaderOrder() == THeaderOrder::kHeaderFirst) TFlowNode::Draw(canvas, mode);
+  if (body && dc) {
+    gfx::Graphics graphics(*dc);
+    PrepareItemGraphics(graphics, Chart());
+    graphics.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+    DrawBody(graphics, mode);
+  }
+  if (HeaderOrder() == THeaderOrder::kBodyFirst) TFlowNode::Draw(canvas, mode);
+}
+
+void TFlowDepartment::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
+  const float left = static_cast<float>(GetLeft() + GetWidth()), top = static_cast<float>(GetTop());
+  const float right = left + static_cast<float>(Length()), bottom = top + static_cast<float>(GetHeight());
+  const gfx::Brush fill = mode == dmOutline ? gfx::SolidBrush(gfx::Color(0, 0, 0, 0))
+                                            : FillBrush(m_background->Color(), m_background->Brush());
+  graphics.FillRectangle(fill, left, top, right - left, bottom - top);
+  // Open on the header's side.
+  const gfx::PointF edge[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+  graphics.DrawLines(ItemPen(m_pen), edge, 4);
+}
+
+void TFlowPhase::DrawBody(gfx::Graphics& graphics, TDrawMode) {
+  const float x = static_cast<float>(GetLeft() + GetWidth()), y = static_cast<float>(GetTop() + GetHeight());
+  graphics.DrawLine(ItemPen(m_pen), x, y, x, y + static_cast<float>(Length()));
 }

@@ -44,7 +44,9 @@ class TFlowLane : public TFlowNode {
   TPoint GetNearestSite(TPoint) override;
   bool CanLink() override { return false; }
   void Offset(int, int, bool) override {}
-  void Draw(vcl::TCanvas*, TDrawMode) override {}
+  // The header as a node and the lane past it: a department's band under its header
+  // drawn after it, a phase's line drawn after its header.
+  void Draw(vcl::TCanvas* canvas, TDrawMode mode) override;
   void OnRemoved() override;
   // The node part, "Length" and the member ids; members are found among the items read
   // before the lane.
@@ -53,6 +55,9 @@ class TFlowLane : public TFlowNode {
 
  protected:
   TFlowLane(TFlowChart* chart, int layer, int width, int minHeight);
+  enum class THeaderOrder { kBodyFirst, kHeaderFirst };
+  virtual THeaderOrder HeaderOrder() const = 0;
+  virtual void DrawBody(gfx::Graphics& graphics, TDrawMode mode) = 0;
   // The manager's list this kind of lane belongs to.
   virtual TFlowItems* ManagerList() const = 0;
   virtual const char* ElementName() const = 0;
@@ -94,6 +99,8 @@ class TFlowDepartment : public TFlowLane {
  protected:
   TFlowItems* ManagerList() const override;
   const char* ElementName() const override { return "Department"; }
+  THeaderOrder HeaderOrder() const override { return THeaderOrder::kBodyFirst; }
+  void DrawBody(gfx::Graphics& graphics, TDrawMode mode) override;
 };
 
 class TFlowPhase : public TFlowLane {
@@ -114,6 +121,8 @@ class TFlowPhase : public TFlowLane {
  protected:
   TFlowItems* ManagerList() const override;
   const char* ElementName() const override { return "Phase"; }
+  THeaderOrder HeaderOrder() const override { return THeaderOrder::kHeaderFirst; }
+  void DrawBody(gfx::Graphics& graphics, TDrawMode mode) override;
 
  private:
   int m_carryMinHeight = 360;

@@ -650,10 +650,6 @@ bool TFlowLink::CanTrack(THandleFlag handle) {
   return handle == hfNone || handle == hfMiddle || (SizeableX && SizeableY);
 }
 
-void TFlowLink::Draw(vcl::TCanvas*, TDrawMode) {
-  // Painting comes with the drawing of the diagram; the model keeps what it needs.
-}
-
 // ---------------------------------------------------------------------------------------
 // Dragging and moving
 

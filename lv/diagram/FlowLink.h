@@ -11,6 +11,9 @@
 #include "lv/diagram/FlowPaint.h"
 #include "lv/diagram/Flowhelpers.h"
 
+namespace gfx {
+class Graphics;
+}
 class TFlowLink;
 
 enum TLinkType : int {
@@ -180,9 +183,14 @@ class TFlowLink : public TFlowItem {
   // node's outline.
   TPoint EffectiveBegin() const;
   TPoint EffectiveEnd() const;
+  // Draws one head with its tip at `to`, pointing away from `from`, and gives the point
+  // where the line stops behind it; nothing when the two points coincide.
+  void DrawArrow(gfx::Graphics& graphics, TPoint from, TPoint to, const TArrowSettings& settings, TPoint* base) const;
 
  private:
   friend class TArrowSettings;
+  void DrawLine(gfx::Graphics& graphics) const;
+  void DrawLinkHandles(gfx::Graphics& graphics) const;
   friend class TFlowLinkText;
   struct TEnd;
   void Init(bool withCaption);

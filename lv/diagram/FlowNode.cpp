@@ -11,6 +11,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/Graphics.h"
 
 TPoint DefaultNodeSize(TNodeType type) {
@@ -49,7 +50,9 @@ TFlowNode::TFlowNode(TFlowChart* chart, TNodeType type, const TRect& bounds)
       m_picture(std::make_unique<vcl::TPicture>()),
       m_background(std::make_unique<TFlowBackground>(this)),
       m_shadow(std::make_unique<TFlowShadow>(this)),
-      m_links(std::make_unique<TFlowItems>(chart, false, false)) {
+      m_links(std::make_unique<TFlowItems>(chart, false, false)),
+      m_attributes(std::make_unique<TFlowAttributes>(this)) {
+  m_attributes->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
   m_pen.OnChange = [this] { OnChange(&m_pen); };
   m_background->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
   m_shadow->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
@@ -99,11 +102,11 @@ void TFlowNode::EndUpdate() {
   const bool outermost = UpdateCount() <= 1;
   TFlowItem::EndUpdate();
   if (!outermost) return;
-  const bool render = m_renderPending;
-  // Fitting needs the text layout, which comes with the rich text; the request is dropped.
+  const bool render = m_renderPending, fit = m_fitPending;
   m_renderPending = false;
   m_fitPending = false;
   if (render) RenderText();
+  if (fit) DoFitToTextInternal();
 }
 
 void TFlowNode::RenderText() {
@@ -249,30 +252,6 @@ void TFlowNode::StoreBounds(int left, int top, int width, int height) {
   m_height = height;
 }
 
-void TFlowNode::SetText(const std::string& rtf) {
-  if (rtf == m_text) return;
-  m_text = rtf;
-  if (!m_isEditing) RenderText();
-  Repaint(ctContent);
-}
-
-void TFlowNode::SetTextAngle(TTextAngle value) {
-  if (value == m_textAngle) return;
-  m_textAngle = value;
-  RenderText();
-  Repaint(ctContent);
-}
-
-void TFlowNode::SetTextPadding(int& field, int value) {
-  if (value == field) return;
-  field = value;
-  RenderText();
-  Repaint(ctContent);
-}
-
-void TFlowNode::SetTextPaddingX(int value) { SetTextPadding(m_textPaddingX, value); }
-void TFlowNode::SetTextPaddingY(int value) { SetTextPadding(m_textPaddingY, value); }
-
 void TFlowNode::SetAutoDelete(bool value) {
   if (value == m_autoDelete) return;
   m_autoDelete = value;
@@ -312,7 +291,6 @@ TRect TFlowNode::GetClientRect() const {
 }
 
 // Painting comes with the recording surface; until then a node draws nothing.
-void TFlowNode::Draw(vcl::TCanvas*, TDrawMode) {}
 
 // ---------------------------------------------------------------------------------------
 // Pictures in the diagram XML
@@ -466,6 +444,8 @@ void TFlowNode::LoadFromXml(const TDiagramElement& element) {
   ReadNodePart(element);
   SetLoading(wasLoading);
   UpdatePolygon();
+  // The text stays as stored; its attributes and layout are read from it.
+  m_attributes->Update();
   RenderText();
 }
 
@@ -516,10 +496,14 @@ void TFlowNode::ReadNodePart(const TDiagramElement& element) {
   m_autoFitText = t.GetBool("AutoFitText", /*fallback=*/true);
   m_autoFitHeightOnly = t.GetBool("AutoFitHeightOnly", /*fallback=*/true);
   m_autoFitOverrideDefaults = t.GetBool("AutoFitOverrideDefaults", /*fallback=*/false);
-  m_autoFitMaxWidth = t.GetInt("AutoFitMaxWidth", 0);
+  // Text geometry from a file stays within the diagram's reach, as coordinates do.
+  const auto extent = [&t](const char* name, int fallback, int low) {
+    return std::clamp(t.GetInt(name, fallback), low, kDiagramCoordinateLimit);
+  };
+  m_autoFitMaxWidth = extent("AutoFitMaxWidth", 0, 0);
   m_autoDelete = t.GetBool("AutoDelete", /*fallback=*/false);
-  m_textPaddingX = t.GetInt("TextPaddingX", 72);
-  m_textPaddingY = t.GetInt("TextPaddingY", 36);
+  m_textPaddingX = extent("TextPaddingX", 72, -kDiagramCoordinateLimit);
+  m_textPaddingY = extent("TextPaddingY", 36, -kDiagramCoordinateLimit);
   m_textAngle = static_cast<TTextAngle>(t.GetOrdinal("TextAngle", taNone, ta270 + 1));
   const TDiagramElement* rich = t.Child("RichText");
   m_text = rich ? rich->Text : std::string();

@@ -15,8 +15,13 @@
 #include "lv/diagram/Flowhelpers.h"
 #include "platform/gfx/Path.h"
 
+namespace gfx {
+class Graphics;
+class RecordingSurface;
+}  // namespace gfx
 namespace vcl {
 class TGraphic;
+struct TFindOptions;
 class TMetafile;
 class TPicture;
 }  // namespace vcl
@@ -66,6 +71,10 @@ inline constexpr int kNodeTypeCount = 39;
 
 enum TTextAngle : int { taNone = 0, ta90 = 1, ta180 = 2, ta270 = 3 };
 using TShapeAngle = int;
+// Which extents a fit to the text sets, and whether it may go below the default size.
+enum class TFitExtent { kWidthAndHeight, kHeightOnly };
+enum class TFitDefaults { kKeep, kOverride };
+
 enum TPictureMode : int { pmHide = 0, pmStretch = 1, pmCustomTwip = 2, pmCustomPercent = 3 };
 
 inline constexpr int kNodeMarkerSlots = 5;
@@ -145,9 +154,10 @@ class TFlowNode : public TFlowItem {
   virtual void SetMinWidth(int value) { m_minWidth = value; }
   virtual void SetMinHeight(int value) { m_minHeight = value; }
 
-  // The rich text and its plain form are kept as they were set or read.
+  // The rich text (RTF) and its plain form. SetText takes an RTF document (kept up to its
+  // last "}") or UTF-8 plain text, which takes the format of the old text's start.
   const std::string& Text() const { return m_text; }
-  virtual void SetText(const std::string& rtf);
+  virtual void SetText(const std::string& text);
   const std::u16string& GetPlainText() const { return m_plainText; }
   void SetPlainText(const std::u16string& text) { m_plainText = text; }
   TTextAngle TextAngle() const { return m_textAngle; }
@@ -160,13 +170,37 @@ class TFlowNode : public TFlowItem {
   int TextPaddingY() const { return m_textPaddingY; }
   virtual void SetTextPaddingY(int value);
   bool AutoFitText() const { return m_autoFitText; }
-  virtual void SetAutoFitText(bool value) { m_autoFitText = value; }
+  virtual void SetAutoFitText(bool value);
   bool AutoFitHeightOnly() const { return m_autoFitHeightOnly; }
-  virtual void SetAutoFitHeightOnly(bool value) { m_autoFitHeightOnly = value; }
+  virtual void SetAutoFitHeightOnly(bool value);
   bool AutoFitOverrideDefaults() const { return m_autoFitOverrideDefaults; }
-  virtual void SetAutoFitOverrideDefaults(bool value) { m_autoFitOverrideDefaults = value; }
+  virtual void SetAutoFitOverrideDefaults(bool value);
   int AutoFitMaxWidth() const { return m_autoFitMaxWidth; }
-  virtual void SetAutoFitMaxWidth(int value) { m_autoFitMaxWidth = value; }
+  virtual void SetAutoFitMaxWidth(int value);
+  // Turns horizontal text upward and back; upside-down and downward text stay.
+  void RotateText();
+  // Fits the node to its text now, whatever AutoFitText says, below the default size too.
+  void FitToText(TFitExtent extent);
+  void DoFitToText(TFitExtent extent, TFitDefaults defaults);
+  // The first match in [start, start + length) of the plain text, or -1.
+  int FindText(std::u16string_view text, int start, int length, vcl::TFindOptions options);
+  // Replaces every match in the window once (start -1 and length -1: the whole text);
+  // true when one was replaced.
+  bool ReplaceText(std::u16string_view find, std::u16string_view replace, int start, int length,
+                   vcl::TFindOptions options);
+  // Selects the node and opens the chart's editor on it.
+  void EditText();
+  // The rich edit holding the node's text: the in-place editor while editing, else the
+  // chart's helper with the text loaded, caret at 0, all of it selected when asked.
+  TFlowRichEdit* GetRichEdit(bool selectAll);
+  TFlowAttributes& GetAttributes() { return *m_attributes; }
+  // The laid-out text, turned for the text angle; its size in twips; the laid-out size
+  // grown by two pixels on every side.
+  const gfx::RecordingSurface* TextImage() const { return m_textImage.get(); }
+  const TRect& TextImageRect() const { return m_textImageRect; }
+  const TRect& TextExtent() const { return m_textExtent; }
+  // Places the text picture in the text area by the alignment; nothing for blank text.
+  void DrawText(gfx::Graphics& graphics);
   TVerticalAlign VerticalAlign() const { return m_verticalAlign; }
   void SetVerticalAlign(TVerticalAlign value) { m_verticalAlign = value; }
   bool AutoDelete() const { return m_autoDelete; }
@@ -209,6 +243,8 @@ class TFlowNode : public TFlowItem {
   // The marker image rectangles above the outline; -1 or empty outside the slots.
   virtual TRect GetImageRect(int slot) const;
   virtual int GetMarkerIndexAtPoint(TPoint point) const;
+  // The slot shows an image of the chart's list.
+  bool HasMarker(int slot) const;
   const TRect& TextDrawRect() const { return m_textDrawRect; }
   virtual void UpdateCachedImage();
 
@@ -229,7 +265,11 @@ class TFlowNode : public TFlowItem {
   // Lays the text out now, or at the end of the batch when one is open.
   void RenderText();
   // The layout itself: the rich text into the text picture (with the rich-text control).
-  virtual void LayoutText() {}
+  virtual void LayoutText();
+  void DoFitToTextInternal();
+  bool HasBlankText() const;
+  // The layout width the text area gives, before fitting.
+  int LayoutWidth() const;
   void WriteNodePart(TDiagramElement& element);
   // The shared steps of the bounds, padding and picture setters.
   void MoveEdge(int& field, int value);
@@ -272,6 +312,12 @@ class TFlowNode : public TFlowItem {
   // Turns and mirrors the detail paths once they are built.
   void TurnDetails(double angle, TPoint centre);
   int HandleTolerance() const;
+  // The passes of Draw.
+  void DrawBody(gfx::Graphics& graphics, TDrawMode mode);
+  void DrawPicture(gfx::Graphics& graphics, const TRect& pb);
+  void DrawMarkers(gfx::Graphics& graphics, const TRect& pb);
+  void DrawHandles(gfx::Graphics& graphics);
+  void DrawSites(gfx::Graphics& graphics, TDrawMode mode);
   // The first of the handles top-left to dead centre whose square holds the point, else
   // none; and what a handle becomes on a node that may not move.
   THandleFlag HandleAtPoint(TPoint point) const;
@@ -331,6 +377,10 @@ class TFlowNode : public TFlowItem {
   std::unique_ptr<TFlowBackground> m_background;
   std::unique_ptr<TFlowShadow> m_shadow;
   std::unique_ptr<TFlowItems> m_links;
+  std::unique_ptr<TFlowAttributes> m_attributes;
+  std::unique_ptr<gfx::RecordingSurface> m_textImage;
+  TRect m_textImageRect;
+  TRect m_textExtent;
 };
 
 // The picture of a "Data" element: its "Type" and bytes. The graphic is refused (none)

@@ -440,6 +440,14 @@ void TFlowNode::FlipShape(bool horizontal) {
 // ---------------------------------------------------------------------------------------
 // Markers and the space drawing adds
 
+bool TFlowNode::HasMarker(int slot) const {
+  const vcl::TCustomImageList* images = Chart() ? Chart()->Images() : nullptr;
+  if (!images || slot < 0 || slot >= kNodeMarkerSlots) return false;
+  // An index read from a file may lie outside the list: such a marker is not there.
+  const int index = m_markers[static_cast<size_t>(slot)];
+  return index >= 0 && index < images->Count();
+}
+
 TRect TFlowNode::GetImageRect(int slot) const {
   const vcl::TCustomImageList* images = Chart() ? Chart()->Images() : nullptr;
   if (!images || slot < 0 || slot >= kNodeMarkerSlots) return {};
@@ -454,7 +462,7 @@ TRect TFlowNode::GetImageRect(int slot) const {
 int TFlowNode::GetMarkerIndexAtPoint(TPoint point) const {
   if (!Chart() || !Chart()->Images()) return -1;
   for (int slot = 0; slot < kNodeMarkerSlots; ++slot)
-    if (m_markers[static_cast<size_t>(slot)] != -1 && GetImageRect(slot).Contains(point)) return slot;
+    if (HasMarker(slot) && GetImageRect(slot).Contains(point)) return slot;
   return -1;
 }
 

@@ -5,6 +5,8 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 
 // ---------------------------------------------------------------------------------------
@@ -134,7 +136,14 @@ void TFlowShape::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   if (Chart()->ShowAnnotations())
     for (TFlowAnnotationList* list : {m_leftList.get(), m_rightList.get(), m_aboveList.get(), m_belowList.get()})
       list->Draw(canvas);
-  if (Chart()->ShowDataGraphics() && m_dataGraphics->Visible && m_dataGraphics->Count() > 0) LayOutDataGraphics();
+  if (!Chart()->ShowDataGraphics() || !m_dataGraphics->Visible || m_dataGraphics->Count() == 0) return;
+  const std::vector<TDataGraphicText> texts = LayOutDataGraphics();
+  gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
+  if (!dc) return;
+  gfx::Graphics graphics(*dc);
+  PrepareItemGraphics(graphics, Chart());
+  for (const TDataGraphicText& text : texts)
+    DrawDiagramDataText(graphics, text.Text, static_cast<float>(text.X), static_cast<float>(text.Y));
 }
 
 std::vector<TDataGraphicText> TFlowShape::LayOutDataGraphics() {

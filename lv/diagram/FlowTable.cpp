@@ -9,6 +9,8 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowSettings.h"
 #include "platform/base/Saturate.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -304,9 +306,16 @@ void TFlowTable::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool f
 }
 
 void TFlowTable::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
-  // The selection handles are painted with the drawing of the diagram.
-  if (mode == dmHandles) return;
-  ForEach<TFlowTableRow>(*m_rows, [=](TFlowTableRow* row) { row->Draw(canvas, mode); });
+  if (mode != dmHandles) {
+    ForEach<TFlowTableRow>(*m_rows, [=](TFlowTableRow* row) { row->Draw(canvas, mode); });
+    return;
+  }
+  gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
+  if (!dc || !Chart()) return;
+  gfx::Graphics graphics(*dc);
+  PrepareItemGraphics(graphics, Chart());
+  const THandleRank rank = Chart()->TrackedItem() == this ? THandleRank::kPrimary : THandleRank::kSecondary;
+  DrawSizeHandles(graphics, *this, rank, gfx::Color(255, 255, 255), TEdgeFrame::kBoundsLessHalf);
 }
 
 void TFlowTable::Offset(int dx, int dy, bool) {

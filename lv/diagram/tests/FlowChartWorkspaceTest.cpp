@@ -35,8 +35,7 @@ TEST_F(Workspace, NodesCaptionsAndForcedHeadsCount) {
   // to both sides, but not downward.
   TFlowLink* link = Free({1400, 3000}, {1500, 3000});
   TFlowLinkText* caption = link->GetTextNode();
-  caption->SetWidth(2000);
-  caption->SetText("Yes");
+  caption->SetText("Yes, with a caption wider than the node");
   const TRect c = caption->GetBoundsRect();
   ASSERT_LT(c.Left, 1000);
   ASSERT_GT(c.Right, 2000);

@@ -231,8 +231,9 @@ TEST_F(FlowItems, ChangesGrowThePage) {
   TBox* a = Box();
   a->box = {0, 0, 20000, 100};
   a->SetHighlight(true);
+  // The page starts empty until the control has a size; the item grows it by an inch.
   EXPECT_EQ(chart->PageX(), 21440);
-  EXPECT_EQ(chart->PageY(), 15840);
+  EXPECT_EQ(chart->PageY(), 1540);
 }
 
 TEST_F(FlowItems, MakeVisibleScrollsWithAMargin) {

@@ -261,7 +261,9 @@ TEST_F(FlowLinks, CaptionsShowWithTextAndSitOnTheRoute) {
   EXPECT_FALSE(link->GetHasText());
   caption->SetText("Yes");
   EXPECT_TRUE(link->GetHasText());
-  EXPECT_EQ(link->HitTest({2100, 1100}), 1);  // on the caption, off the line
+  // The caption fits its text about the route's middle; its lower left lies off the line.
+  const TRect c = caption->GetBoundsRect();
+  EXPECT_EQ(link->HitTest({c.Left + 10, c.Bottom - 10}), 1);
   caption->SetText("  ");
   EXPECT_FALSE(link->GetHasText());
   EXPECT_EQ(link->HitTest({2100, 1100}), 0);

@@ -1,0 +1,233 @@
+// Painting and pointing at the diagram, at 1,000 to 8,000 shapes (mixed types, two-line
+// texts, fills, hatches, shadows) with as many orthogonal connectors (heads, captions):
+// - the repaint of everything into a 1600 x 1000 back buffer, against a plain QPainter
+//   walk drawing the same polygons, polylines, heads and texts (QStaticText) on a QImage;
+// - the repaint at zoom 100 of the middle of the diagram (growth per doubling);
+// - 1,000 pointer positions answered as a move in select mode, against a top-down walk of
+//   the same outlines with QPolygon::containsPoint;
+// - loading 5,000 shapes with rich text, laid out, against the same load without layout.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QStaticText>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/OffscreenApp.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowShape.h"
+#include "platform/gfx/QtSurface.h"
+
+namespace {
+
+constexpr int kWidth = 1600, kHeight = 1000;
+constexpr TNodeType kTypes[] = {ntRectangle, ntEllipse, ntDiamond, ntRoundRect, ntHexagon, ntDocument};
+constexpr vcl::TBrushStyle kStyles[] = {vcl::bsSolid, vcl::bsSolid, vcl::bsCross, vcl::bsFDiagonal};
+
+TFlowChart& Chart() {
+  static std::unique_ptr<TFlowChart> chart = [] {
+    bench::StartOffscreenApp();
+    auto made = std::make_unique<TFlowChart>(nullptr);
+    made->SetBounds(0, 0, kWidth, kHeight);
+    return made;
+  }();
+  return *chart;
+}
+
+TRect Box(int i, int columns) {
+  const int x = (i % columns) * 2200, y = (i / columns) * 1500;
+  return {x, y, x + 1440, y + 900};
+}
+
+void Fill(int count) {
+  TFlowChart& chart = Chart();
+  TFlowItems& items = chart.Items();
+  items.Clear();
+  const int columns = 100;
+  chart.BeginUpdate();
+  std::vector<TFlowShape*> shapes;
+  for (int i = 0; i < count; ++i) {
+    auto* shape = new TFlowShape(&chart, kTypes[i % 6], Box(i, columns));
+    shape->UpdatePolygon();
+    shape->GetBackground().SetColor(static_cast<vcl::TColor>(0x99E6FF + i % 7));
+    shape->GetBackground().Brush().SetStyle(kStyles[i % 4]);
+    shape->GetShadow().SetVisible(i % 2 == 0);
+    items.Add(shape);
+    shape->SetText("Step " + std::to_string(i) + "\vowner team");
+    shapes.push_back(shape);
+  }
+  for (int i = 0; i + 1 < count; ++i) {
+    auto* link = new TFlowLink(&chart, ltOrthogonal, shapes[static_cast<size_t>(i)], hfRight,
+                               shapes[static_cast<size_t>(i + 1)], hfLeft, true);
+    link->EndArrow().SetType(atFilledArrow);
+    items.Add(link);
+    link->GetTextNode()->SetText("yes");
+  }
+  chart.EndUpdate();
+}
+
+// The zoom that shows every item of `count` in the buffer.
+int FitZoom(int count) {
+  const TRect w = Chart().WorkspaceRect(wrFromOrigin);
+  const int zx = kWidth * 15 * 100 / std::max(1, w.Width()), zy = kHeight * 15 * 100 / std::max(1, w.Height());
+  (void)count;
+  return std::max(1, std::min(zx, zy));
+}
+
+void BM_RepaintAll(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Fill(count);
+  Chart().SetScrollX(0);
+  Chart().SetScrollY(0);
+  Chart().SetZoom(FitZoom(count));
+  gfx::ImageSurface buffer(kWidth, kHeight);
+  for (auto _ : state) Chart().RenderView(buffer);
+  state.counters["items"] = Chart().Items().GetCount();
+}
+
+void BM_RepaintMiddle(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Fill(count);
+  const TRect w = Chart().WorkspaceRect(wrFromOrigin);
+  Chart().SetZoom(100);
+  Chart().SetScrollX(w.Width() / 2);
+  Chart().SetScrollY(w.Height() / 2);
+  gfx::ImageSurface buffer(kWidth, kHeight);
+  for (auto _ : state) Chart().RenderView(buffer);
+}
+
+// The same figures drawn straight with QPainter: each shape's outline filled and stroked
+// antialiased, each connector's polyline and head, and the texts as static texts.
+void BM_QPainterBaseline(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Fill(count);
+  const double z = FitZoom(count) / 100.0 / 15.0;
+  std::vector<QPolygonF> outlines, lines, heads;
+  std::vector<std::pair<QPointF, QStaticText>> texts;
+  TFlowItems& nodes = Chart().Nodes();
+  for (int i = 0; i < nodes.GetCount(); ++i) {
+    auto* node = static_cast<TFlowNode*>(nodes.GetItem(i));
+    QPolygonF outline;
+    for (int k = 0; k < node->Polygon().Count(); ++k)
+      outline << QPointF(node->Polygon()[k].X * z, node->Polygon()[k].Y * z);
+    outlines.push_back(outline);
+    const TRect c = node->GetClientRect();
+    texts.emplace_back(QPointF(c.Left * z, c.Top * z), QStaticText(QString::fromUtf16(node->GetPlainText().c_str())));
+  }
+  TFlowItems& links = Chart().Links();
+  for (int i = 0; i < links.GetCount(); ++i) {
+    auto* link = static_cast<TFlowLink*>(links.GetItem(i));
+    QPolygonF line;
+    line << QPointF(link->EffectiveBegin().X * z, link->EffectiveBegin().Y * z);
+    for (int k = 0; k < link->Points().Count(); ++k)
+      line << QPointF(link->Points().Item(k).X * z, link->Points().Item(k).Y * z);
+    line << QPointF(link->EffectiveEnd().X * z, link->EffectiveEnd().Y * z);
+    lines.push_back(line);
+    QPolygonF head;
+    for (int k = 0; k < link->EndArrow().Polygon().Count(); ++k)
+      head << QPointF(link->EndArrow().Polygon()[k].X * z, link->EndArrow().Polygon()[k].Y * z);
+    heads.push_back(head);
+  }
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(255, 230, 153));
+    for (const QPolygonF& outline : outlines) painter.drawPolygon(outline);
+    for (const QPolygonF& line : lines) painter.drawPolyline(line);
+    painter.setBrush(Qt::black);
+    for (const QPolygonF& head : heads) painter.drawPolygon(head);
+    for (const auto& [at, text] : texts) painter.drawStaticText(at, text);
+  }
+}
+
+// Pointer positions over the diagram, answered as a move in select mode: the item under
+// the pointer and the handle of the topmost selected item.
+void BM_HitTest(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Fill(count);
+  const TRect w = Chart().WorkspaceRect(wrFromOrigin);
+  Chart().SetSelected(Chart().Nodes().GetItem(0));
+  std::vector<TPoint> points;
+  for (int i = 0; i < 1000; ++i)
+    points.push_back({(i * 7919) % std::max(1, w.Width()), (i * 104729) % std::max(1, w.Height())});
+  for (auto _ : state) {
+    int hits = 0;
+    for (TPoint p : points) {
+      hits += Chart().Items().GetItemAtPoint(p, 3) != nullptr;
+      hits += Chart().SelectedItem()->HandleTest(p) != hfNone;
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+}
+
+void BM_HitTestBaseline(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Fill(count);
+  const TRect w = Chart().WorkspaceRect(wrFromOrigin);
+  std::vector<QPolygon> outlines;
+  TFlowItems& items = Chart().Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    QPolygon outline;
+    if (auto* node = dynamic_cast<TFlowNode*>(items.GetItem(i)))
+      for (int k = 0; k < node->Polygon().Count(); ++k) outline << QPoint(node->Polygon()[k].X, node->Polygon()[k].Y);
+    outlines.push_back(outline);
+  }
+  std::vector<QPoint> points;
+  for (int i = 0; i < 1000; ++i)
+    points.push_back(QPoint((i * 7919) % std::max(1, w.Width()), (i * 104729) % std::max(1, w.Height())));
+  for (auto _ : state) {
+    int hits = 0;
+    for (const QPoint& p : points)
+      for (auto it = outlines.rbegin(); it != outlines.rend(); ++it)
+        if (it->containsPoint(p, Qt::OddEvenFill)) {
+          ++hits;
+          break;
+        }
+    benchmark::DoNotOptimize(hits);
+  }
+}
+
+std::string Document(int count) {
+  Fill(count);
+  std::string text;
+  Chart().Items().SaveToXml(text, true);
+  return text;
+}
+
+// Loading with the text laid out, and the same load with the rich text taken out.
+void BM_LoadWithText(benchmark::State& state) {
+  const std::string text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Chart().Items().LoadFromXml(text, false));
+}
+
+void BM_LoadWithoutText(benchmark::State& state) {
+  std::string text = Document(static_cast<int>(state.range(0)));
+  // Without rich text nothing is laid out.
+  for (size_t at = text.find("<RichText>"); at != std::string::npos; at = text.find("<RichText>", at)) {
+    const size_t end = text.find("</RichText>", at);
+    text.erase(at, end + 11 - at);
+  }
+  for (size_t at = text.find("<PlainText>"); at != std::string::npos; at = text.find("<PlainText>", at)) {
+    const size_t end = text.find("</PlainText>", at);
+    text.erase(at, end + 12 - at);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(Chart().Items().LoadFromXml(text, false));
+}
+
+}  // namespace
+
+BENCHMARK(BM_RepaintAll)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterBaseline)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMiddle)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTest)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestBaseline)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithText)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithoutText)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,432 @@
+// Painting the chart on screen through a back buffer in twips, and dividing the diagram
+// into printed pages with their headers and footers.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowLayout.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/Flowhelpers.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Saturate.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/QtSurface.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/text/RichLayout.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Printers.h"
+
+namespace {
+
+// Marks and pages closer than this many pixels on screen are not drawn.
+constexpr int kLeastScreenPixels = 5;
+// Pages across and down a print job may have.
+constexpr long long kMaxPagesPerDirection = 10000;
+
+bool Meets(const TRect& a, const TRect& b) {
+  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
+
+TRect Grown(const TRect& r, long long by) {
+  using platform::SaturatedInt;
+  return {SaturatedInt(r.Left - by), SaturatedInt(r.Top - by), SaturatedInt(r.Right + by), SaturatedInt(r.Bottom + by)};
+}
+
+TRect United(const TRect& a, const TRect& b) {
+  if (b.Width() <= 0 && b.Height() <= 0 && b.Left == 0 && b.Top == 0) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+TRect PolygonExtent(const TPolygon& polygon) { return polygon.Count() > 0 ? GetPolygonBounds(polygon) : TRect{}; }
+
+// What a node may paint: its box and outline with its extra space, its markers and the
+// text picture placed anywhere around its text area.
+TRect NodePaintExtent(TFlowNode& node) {
+  TRect r = United(node.GetBoundsRect(), PolygonExtent(node.Polygon()));
+  const TRect extra = node.GetExtraSpace();
+  r = {r.Left - extra.Left, r.Top - extra.Top, r.Right + extra.Right, r.Bottom + extra.Bottom};
+  for (int slot = 0; slot < kNodeMarkerSlots; ++slot)
+    if (node.HasMarker(slot)) r = United(r, Grown(node.GetImageRect(slot), 5 * TwipsPerPixelX() * (slot + 1)));
+  if (node.TextImage()) {
+    const TRect c = node.GetClientRect(), t = node.TextImageRect();
+    r = United(r, {c.Left - t.Width(), c.Top - t.Height(), c.Right + t.Width(), c.Bottom + t.Height()});
+  }
+  return r;
+}
+
+// What an item may paint, in page twips.
+TRect PaintExtent(TFlowItem& item) {
+  if (auto* node = dynamic_cast<TFlowNode*>(&item)) return NodePaintExtent(*node);
+  TRect r = item.GetBoundsRect();
+  if (auto* link = dynamic_cast<TFlowLink*>(&item)) {
+    r = United(r, PolygonExtent(link->BeginArrow().Polygon()));
+    r = United(r, PolygonExtent(link->EndArrow().Polygon()));
+    if (link->GetHasText()) r = United(r, NodePaintExtent(*link->GetTextNode()));
+    r = Grown(r, link->Pen().Width() + ArrowHeadLength(5, link->Pen().Width()));
+  }
+  return r;
+}
+
+// The parts of a header or footer with the alignment each is set in.
+std::array<std::pair<const std::u16string*, THorizontalAlign>, 3> PlacedParts(const THeaderFooterParts& parts) {
+  return {{{&parts.left, haLeft}, {&parts.centre, haCenter}, {&parts.right, haRight}}};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The screen
+
+void TFlowChart::Invalidate() {
+  if (m_updateCount > 0) return;
+  vcl::TCustomControl::Invalidate();
+}
+
+vcl::TCanvas* TFlowChart::GetCanvas() { return m_paintCanvas ? m_paintCanvas : &Canvas(); }
+
+void TFlowChart::Paint() {
+  gfx::DeviceContext* dc = Canvas().Handle();
+  if (!dc) return;
+  if (!m_useCached || !m_paintBitmap) {
+    const gfx::DeviceInfo& info = dc->GetSurface().Info();
+    m_paintBitmap = std::make_unique<gfx::ImageSurface>(std::max(1, info.width), std::max(1, info.height),
+                                                        GdiColor(Color()), std::max(1, info.dpiX));
+    RenderView(*m_paintBitmap);
+  }
+  gfx::Graphics graphics(*dc);
+  graphics.DrawImage(m_paintBitmap->ToBitmap(),
+                     gfx::RectF{0, 0, static_cast<float>(ClientWidth()), static_cast<float>(ClientHeight())});
+}
+
+void TFlowChart::RenderView(gfx::Surface& target) {
+  vcl::TCanvas canvas;
+  canvas.Attach(target, 1440);
+  const platform::AutoReset<vcl::TCanvas*> painting(m_paintCanvas, &canvas);
+  const platform::AutoReset<int> drawTarget(DrawTarget, dtScreen);
+  const gfx::DeviceInfo& info = target.Info();
+  const double z = GetZoom() / 100.0;
+  {
+    gfx::Graphics background(*canvas.Handle());
+    background.SetPageUnit(gfx::Unit::Pixel);
+    background.FillRectangle(gfx::SolidBrush(GdiColor(Color())), 0, 0, info.width * 1440.0f / info.dpiX,
+                             info.height * 1440.0f / info.dpiY);
+  }
+  if (OnAdvancedCustomDraw) OnAdvancedCustomDraw(this, vcl::cdPrePaint);
+  DrawGrid(canvas);
+  LayoutPrePaint(&canvas, false);
+  // The page rectangle the window shows, with room for what items draw past their edges.
+  const TRect visible = Grown({m_scrollX, m_scrollY, platform::SaturatedInt(m_scrollX + ViewWidth() / z),
+                               platform::SaturatedInt(m_scrollY + ViewHeight() / z)},
+                              static_cast<long long>(4 * TwipsPerPixelX() / z) + 2);
+  DrawLayers(canvas, false, DiagramShortcuts() ? &visible : nullptr);
+  LayoutPostPaint(&canvas, false);
+  m_timeline->Draw(this, m_vsmDataUpdater, &canvas, ShowTimeline ? TTimelineShow::kShown : TTimelineShow::kHidden);
+  if (ShowVsmDataBox) m_dataBox->Draw(this, m_vsmDataUpdater, &canvas);
+  DrawPageBreaks(canvas);
+  DrawSelection(canvas);
+  DrawRubberBand(canvas);
+  if (OnAdvancedCustomDraw) OnAdvancedCustomDraw(this, vcl::cdPostPaint);
+}
+
+void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible) {
+  for (int layer = -2; layer <= 0; ++layer) {
+    for (int i = 0; i < m_items->GetCount(); ++i) {
+      TFlowItem* item = m_items->GetItem(i);
+      if (item->Layer() != layer || (selectedOnly && !item->GetSelected())) continue;
+      if (visible && !Meets(PaintExtent(*item), *visible)) continue;
+      item->Draw(&canvas, dmShadow);
+      item->Draw(&canvas, dmNormal);
+    }
+  }
+}
+
+void TFlowChart::DrawGrid(vcl::TCanvas& canvas) {
+  const TGridSettings& grid = *m_grid;
+  // A step of nothing would never end: such a grid draws no dots.
+  if (!grid.Visible() || grid.MajorWidth() <= 0 || grid.MajorHeight() <= 0 || grid.TickWidth() <= 0 ||
+      grid.TickHeight() <= 0)
+    return;
+  const double z = GetZoom() / 100.0;
+  const int px = TwipsPerPixelX(), py = TwipsPerPixelY();
+  long long sx = grid.MajorWidth(), sy = grid.MajorHeight();
+  while (kLeastScreenPixels * px > sx * z || kLeastScreenPixels * py > sy * z) {
+    sx *= 2;
+    sy *= 2;
+  }
+  gfx::Graphics graphics(*canvas.Handle());
+  graphics.SetPageUnit(gfx::Unit::Pixel);
+  const gfx::SolidBrush dot(GdiColor(m_grid->Pen().Color()));
+  const double endX = ViewWidth() / z + m_scrollX, endY = ViewHeight() / z + m_scrollY;
+  // Marks left of the window are not looked at.
+  const long long firstX = std::max(sx, m_scrollX / sx * sx), firstY = std::max(sy, m_scrollY / sy * sy);
+  for (long long x = firstX; x <= endX; x += sx) {
+    for (long long y = firstY; y <= endY; y += sy) {
+      if (x % grid.TickWidth() != 0 && y % grid.TickHeight() != 0) continue;
+      graphics.FillRectangle(dot, static_cast<float>(std::trunc(z * (x - m_scrollX))),
+                             static_cast<float>(std::trunc(z * (y - m_scrollY))), static_cast<float>(px),
+                             static_cast<float>(py));
+    }
+  }
+}
+
+void TFlowChart::DrawPageBreaks(vcl::TCanvas& canvas) {
+  const TPageBreakSettings& breaks = *m_pageBreaks;
+  const double z = GetZoom() / 100.0;
+  const int w = breaks.Width(), h = breaks.Height();
+  // Pages of nothing (or of a few pixels) show no breaks.
+  if (!breaks.Visible() || w <= 0 || h <= 0) return;
+  if (kLeastScreenPixels * TwipsPerPixelX() >= w * z || kLeastScreenPixels * TwipsPerPixelY() >= h * z) return;
+  gfx::Graphics graphics(*canvas.Handle());
+  graphics.SetPageUnit(gfx::Unit::Pixel);
+  const gfx::Pen pen = ItemPen(m_pageBreaks->Pen());
+  const float viewW = static_cast<float>(ViewWidth()), viewH = static_cast<float>(ViewHeight());
+  for (long long x = w; x <= ViewWidth() / z + m_scrollX; x += w) {
+    const float at = static_cast<float>(std::trunc(z * (x - m_scrollX)));
+    if (at >= 0) graphics.DrawLine(pen, at, 0, at, viewH);
+  }
+  for (long long y = h; y <= ViewHeight() / z + m_scrollY; y += h) {
+    const float at = static_cast<float>(std::trunc(z * (y - m_scrollY)));
+    if (at >= 0) graphics.DrawLine(pen, 0, at, viewW, at);
+  }
+}
+
+void TFlowChart::DrawSelection(vcl::TCanvas& canvas) {
+  TFlowItem* current = SelectedItem();
+  for (int i = 0; i < m_selection->GetCount(); ++i) {
+    m_selection->GetItem(i)->Draw(&canvas, dmHandles);
+    if (current && current->Group()) current->Group()->Draw(&canvas, dmOutline);
+  }
+  if (current) current->Draw(&canvas, dmHandles);
+  if (m_linkTarget) m_linkTarget->Draw(&canvas, dmSites);
+}
+
+void TFlowChart::DrawRubberBand(vcl::TCanvas& canvas) {
+  TRect band = m_rubberBand;
+  NormalizeRect(band);
+  if (band.Width() <= 0 && band.Height() <= 0) return;
+  gfx::Graphics graphics(*canvas.Handle());
+  PrepareItemGraphics(graphics, this);
+  graphics.FillRectangle(gfx::SolidBrush(GdiColor(vcl::clHighlight, 32)), ToRectF(band));
+  graphics.DrawRectangle(gfx::Pen(GdiColor(vcl::clHighlight), 2.0f * TwipsPerPixelX()), ToRectF(band));
+}
+
+// ---------------------------------------------------------------------------------------
+// Pages
+
+TRect TFlowChart::PrintedExtent() const {
+  const TRect w =
+      WorkspaceRect(m_printSettings->Selection ? (wrSelected | wrExtraSpace) : (wrExtraSpace | wrFromOrigin));
+  return {w.Left - TwipsPerPixelX(), w.Top - TwipsPerPixelY(), w.Right + TwipsPerPixelX(), w.Bottom + TwipsPerPixelY()};
+}
+
+void TFlowChart::PreviewPageInit(int& across, int& down, double& scale) {
+  const TPrintSettings& p = *m_printSettings;
+  const TPoint area = p.GetPrintAreaSize();
+  // Margins wider than the paper leave a print area of a twip, not of nothing.
+  const double ax = std::max(1, area.X), ay = std::max(1, area.Y);
+  const TRect w = PrintedExtent();
+  const double ww = std::max(1, w.Width()), wh = std::max(1, w.Height());
+  scale = 1;
+  if (p.Scaling == psFitTo)
+    scale = std::min({ax * std::max(1, p.FitToPagesX) / ww, ay * std::max(1, p.FitToPagesY) / wh, 1.0});
+  if (p.Scaling == psZoom) scale = std::clamp(p.Zoom, 1, 400) * 0.01;
+  const auto pages = [](double extent, double page) {
+    const double n = std::ceil(extent / page);
+    return static_cast<int>(std::clamp<double>(n, 1, kMaxPagesPerDirection));
+  };
+  across = pages(ww * scale, ax);
+  down = pages(wh * scale, ay);
+}
+
+int TFlowChart::PreviewPageCount() {
+  int across = 1, down = 1;
+  double scale = 1;
+  PreviewPageInit(across, down, scale);
+  return across * down;
+}
+
+TRect TFlowChart::PreviewPageRect(int page) {
+  int across = 1, down = 1;
+  double s = 1;
+  PreviewPageInit(across, down, s);
+  if (page < 1 || page > across * down) return {};
+  const bool acrossDown = m_printSettings->Ordering == poAcrossDown;
+  const int column = acrossDown ? (page - 1) % across : (page - 1) / down;
+  const int row = acrossDown ? (page - 1) / across : (page - 1) % down;
+  const TRect w = PrintedExtent();
+  const TPoint area = m_printSettings->GetPrintAreaSize();
+  const double ax = std::max(1, area.X), ay = std::max(1, area.Y);
+  const TPoint origin = m_printSettings->Selection ? TPoint{w.Left, w.Top} : TPoint{0, 0};
+  using platform::SaturatedInt;
+  const long long left = static_cast<long long>(origin.X + column * ax / s);
+  const long long top = static_cast<long long>(origin.Y + row * ay / s);
+  const TRect r{SaturatedInt(left), SaturatedInt(top), SaturatedInt(left + static_cast<long long>(ax / s)),
+                SaturatedInt(top + static_cast<long long>(ay / s))};
+  const TRect cut{std::max(r.Left, w.Left), std::max(r.Top, w.Top), std::min(r.Right, w.Right),
+                  std::min(r.Bottom, w.Bottom)};
+  return cut.Width() > 0 && cut.Height() > 0 ? cut : TRect{};
+}
+
+void TFlowChart::LoadHeaderFooterPart(const std::u16string& part, THorizontalAlign align, const vcl::TStrings& fields) {
+  TFlowRichEdit& edit = *m_helperRich;
+  edit.Editor().SetPlainText(u"");
+  edit.SelectAll();
+  edit.Paragraph2().SetHorizontalAlign(align);
+  edit.SetSelText(part);
+  ReplaceHeaderFooterFields(&edit, fields);
+}
+
+void TFlowChart::CreateHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, vcl::TBitmap* bitmap) {
+  if (!bitmap) return;
+  const THeaderFooterParts parts = SplitHeaderFooterText(text);
+  TFlowRichEdit& edit = *m_helperRich;
+  edit.SetBounds(0, 0, bitmap->Width(), bitmap->Height());
+  for (auto [part, align] : PlacedParts(parts)) {
+    LoadHeaderFooterPart(*part, align, fields);
+    TRect rect{0, 0, bitmap->Width(), bitmap->Height()};
+    vcl::TBitmap band;
+    RenderRichEditToBitmap(&edit, rect, &band);
+    StretchBitmapToCanvas(&bitmap->Canvas(), {0, 0, band.Width(), band.Height()}, &band,
+                          {0, 0, band.Width(), band.Height()});
+  }
+  edit.SetBounds(0, 0, 0, 0);
+}
+
+void TFlowChart::PrintHeaderOrFooter(std::u16string_view text, const vcl::TStrings& fields, gfx::Surface& target,
+                                     const TRect& band) {
+  const gfx::DeviceInfo& info = target.Info();
+  gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(1, 1), gfx::TextMetricsKind::Font);
+  const int widthTwips = band.Width() * 1440 / std::max(1, info.dpiX);
+  const int heightTwips = band.Height() * 1440 / std::max(1, info.dpiY);
+  const THeaderFooterParts parts = SplitHeaderFooterText(text);
+  for (auto [part, align] : PlacedParts(parts)) {
+    LoadHeaderFooterPart(*part, align, fields);
+    rtf::RichLayout layout(screen);
+    rtf::FormatRequest request;
+    request.rect = request.page = {0, 0, widthTwips, heightTwips};
+    layout.Format(m_helperRich->Editor().Text(), request);
+    layout.Render(target, band.Left * 1440.0 / info.dpiX, band.Top * 1440.0 / info.dpiY);
+  }
+}
+
+void TFlowChart::DrawHeaderAndFooter(vcl::TCanvas& canvas, int page, int shownPage, int shownCount, TPoint origin) {
+  const TPrintSettings& p = *m_printSettings;
+  const gfx::DeviceInfo& info = canvas.Handle()->GetSurface().Info();
+  const int sx = vcl::Screen ? vcl::Screen->PixelsPerInch() : 96, sy = sx;
+  const int dx = info.dpiX, dy = info.dpiY;
+  const TPoint area = p.GetPrintAreaSize();
+  vcl::TStringList fields;
+  for (const std::u16string& line : p.Fields) fields.Add(line);
+  const bool shown = shownPage != 0 || shownCount != 0;
+  fields.SetValues(u"page", platform::FromUtf8(std::to_string(shown ? shownPage : page)));
+  fields.SetValues(u"pages", platform::FromUtf8(std::to_string(shown ? shownCount : PreviewPageCount())));
+  const auto band = [&](const std::u16string& text, int height, int top) {
+    if (height <= 0) return;
+    const TRect to{origin.X, top, origin.X + area.X * dx / 1440, top + height * dy / 1440};
+    // On paper the text is set as text: sharp at the printer's resolution, and found by
+    // whoever searches the document.
+    if (info.printer) {
+      PrintHeaderOrFooter(text, fields, canvas.Handle()->GetSurface(), to);
+      return;
+    }
+    vcl::TBitmap bitmap;
+    bitmap.SetSize(std::max(1, area.X * sx / 1440), std::max(1, height * sy / 1440));
+    CreateHeaderOrFooter(text, fields, &bitmap);
+    bitmap.SetTransparent(true);
+    StretchBitmapToCanvas(&canvas, to, &bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
+  };
+  band(p.Header, p.TopMargin() - p.HeaderMargin, p.HeaderMargin * dy / 1440 - info.offsetY);
+  band(p.Footer, p.BottomMargin() - p.FooterMargin,
+       (p.TopMargin() + area.Y + p.FooterMargin) * dy / 1440 - info.offsetY);
+}
+
+int TFlowChart::PreviewPage(vcl::TCanvas* canvas, int page, int shownPage, int shownCount) {
+  if (!canvas || !canvas->Handle()) return 0;
+  // Every change is undone on the way out, also when drawing fails.
+  const platform::AutoReset<bool> cached(m_useCached, true);
+  const platform::AutoReset<int> scrollX(m_scrollX, m_scrollX), scrollY(m_scrollY, m_scrollY);
+  const platform::AutoReset<int> zoomLevel(m_zoomLevel, m_zoomLevel), effective(m_effectiveZoom, m_effectiveZoom);
+  const platform::AutoReset<int> drawTarget(DrawTarget, DrawTarget);
+  const TCanvasDCReset mapping(canvas);
+  gfx::DeviceContext& dc = *canvas->Handle();
+  const int saved = dc.SaveDC();
+  const TRect r = PreviewPageRect(page);
+  int drawn = 0;
+  if (r.Width() > 0 && r.Height() > 0) {
+    int across = 1, down = 1;
+    double s = 1;
+    PreviewPageInit(across, down, s);
+    m_scrollX = m_scrollY = 0;
+    m_zoomLevel = m_effectiveZoom = 100;
+    DrawTarget = dtPrinter;
+    const gfx::DeviceInfo& info = dc.GetSurface().Info();
+    const TPrintSettings& p = *m_printSettings;
+    const TPoint area = p.GetPrintAreaSize();
+    const int dx = info.dpiX, dy = info.dpiY;
+    const int left = p.LeftMargin() * dx / 1440 - info.offsetX, top = p.TopMargin() * dy / 1440 - info.offsetY;
+    const int pw = std::max(1, area.X) * dx / 1440, ph = std::max(1, area.Y) * dy / 1440;
+    dc.SetMapMode(gfx::MM_TEXT);
+    DrawHeaderAndFooter(*canvas, page, shownPage, shownCount, {left, top});
+    int shiftX = 0, shiftY = 0;
+    const int cw = r.Width() * dx / 1440, ch = r.Height() * dy / 1440;
+    if (p.CenterHorizontal && cw < pw) shiftX = pw / 2 - cw / 2;
+    if (p.CenterVertical && ch < ph) shiftY = ph / 2 - ch / 2;
+    dc.IntersectClipRect(left, top, left + pw, top + ph);
+    dc.SetMapMode(gfx::MM_ANISOTROPIC);
+    const int extent = std::max(1, static_cast<int>(1440 / s));
+    dc.SetWindowExtEx(extent, extent);
+    dc.SetViewportExtEx(dx, dy);
+    dc.SetWindowOrgEx(r.Left, r.Top);
+    dc.SetViewportOrgEx(left + shiftX, top + shiftY);
+    const bool selection = p.Selection;
+    LayoutPrePaint(canvas, selection);
+    DrawLayers(*canvas, selection, nullptr);
+    if (!selection) {
+      m_timeline->Draw(this, m_vsmDataUpdater, canvas, ShowTimeline ? TTimelineShow::kShown : TTimelineShow::kHidden);
+      if (ShowVsmDataBox) m_dataBox->Draw(this, m_vsmDataUpdater, canvas);
+    }
+    LayoutPostPaint(canvas, selection);
+    drawn = 1;
+  }
+  dc.RestoreDC(saved);
+  return drawn;
+}
+
+bool TFlowChart::Print() {
+  const platform::AutoReset<int> drawTarget(DrawTarget, dtPrinter);
+  vcl::TPrinter& printer = vcl::Printer();
+  const int count = PreviewPageCount();
+  try {
+    printer.BeginDoc();
+  } catch (const std::exception&) {
+    return false;
+  }
+  bool ok = true;
+  try {
+    for (int n = 1; n <= count; ++n) {
+      PreviewPage(&printer.Canvas(), n, 0, 0);
+      if (n < count) printer.NewPage();
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  try {
+    if (ok) {
+      printer.EndDoc();
+    } else {
+      printer.Abort();
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  return ok;
+}
