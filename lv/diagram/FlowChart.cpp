@@ -296,7 +296,7 @@ void TFlowChart::Resize() {
 
 void TFlowChart::SetMode(TMouseMode mode) {
   m_mode = mode;
-  SetCursor(mode == mmAutoPan ? crFlowAutoPan : vcl::crDefault);
+  SetCursor(mode == mmAutoPan ? vcl::TCursor{crFlowAutoPan} : vcl::crDefault);
 }
 
 void TFlowChart::SetFlowFormat(const std::string& name) {
