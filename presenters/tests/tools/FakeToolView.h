@@ -50,6 +50,9 @@ class FakeToolView : public IDependencyResolver,
  public:
   // ---- The test's side ----
   void Omit(const GUID& iid) { m_omitted.push_back(iid); }
+  void AnswerEverything() { m_omitted.clear(); }
+  // Asked for what the view does not answer itself (the window's callbacks).
+  IDependencyResolver* next = nullptr;
   void Answer(SaveDialogAnswer answer) { m_answer = std::move(answer); }
   std::u16string name;
   EBrainstormTypes type = btCTTree;
@@ -67,6 +70,7 @@ class FakeToolView : public IDependencyResolver,
     if (iid == IID_INameProvider) *out = static_cast<INameProvider*>(this);
     if (iid == IID_IBrainstormTypeProvider) *out = static_cast<IBrainstormTypeProvider*>(this);
     if (iid == IID_ISupportsCustomProperties) *out = static_cast<ISupportsCustomProperties*>(this);
+    if (!*out && next) return next->Resolve(iid, out);
     return *out != nullptr;
   }
 
