@@ -7,6 +7,7 @@
 
 #include "presenters/dialogs/CustomizeHomepageDialogViewModel.h"
 #include "presenters/tests/tools/FakeApplication.h"
+#include "presenters/tests/tools/Html5lib.h"
 #include "presenters/tools/HomeViewModel.h"
 #include "testkit/TestFiles.h"
 
@@ -66,7 +67,7 @@ doc = html5lib.parse(open(sys.argv[1], encoding='utf-8').read(), namespaceHTMLEl
 for div in doc.iter('div'):
     arrow = [s for s in div.iter('span') if s.get('id') == 'welcome'][0]
     content = [t for t in div.iter('table') if t.get('id') == 'welcome_content'][0]
-    heads = [s.text for s in div.iter('span') if s.get('class') == 'heading']
+    heads = [''.join(s.itertext()) for s in div.iter('span') if s.get('class') == 'heading']
     links = [a.get('href') for a in div.iter('a')]
     print(arrow.get('title'), arrow.text, content.get('style'), '|'.join(heads), ' '.join(links))
 )";
@@ -76,7 +77,7 @@ for div in doc.iter('div'):
     out << "<html><body>" << U8(home.GetWelcomeHtml(EWelcomeSection::kExpanded))
         << U8(home.GetWelcomeHtml(EWelcomeSection::kCollapsed)) << "</body></html>";
   }
-  const std::string result = test::RunPythonOn(script, path);
+  const std::string result = test::RunHtml5libOn(script, path);
   if (result.empty()) return;
   const std::string links =
       "help:2500 help:1302 help:3100 clv:gettingstarted/ help:1303 help:1304 help:1305 help:2012 clv:showhow/";
