@@ -96,8 +96,8 @@ PaneHelp GetBrainstormPaneHelp(EPaneKind kind, ESKUType edition, int brainstormT
   return help;
 }
 
-CTraditionalProcessMapVariableTaskPaneViewModel::CTraditionalProcessMapVariableTaskPaneViewModel() {
-  const PaneHelp help = GetPaneHelp(EPaneKind::kProcessMapVariable, skuTraditional);
+CProcessMapVariableHelpTaskPaneViewModel::CProcessMapVariableHelpTaskPaneViewModel(ESKUType edition) {
+  const PaneHelp help = GetPaneHelp(EPaneKind::kProcessMapVariable, edition);
   m_context = help.context;
   m_command = help.command;
   m_text = LoadPresentersString(help.textId);
@@ -108,13 +108,6 @@ int CTraditionalProcessMapVariableTaskPaneViewModel::GetHelpContext(const char16
   if (kind == kXVariable) m_context = kXVariableContext;
   if (kind == kYVariable) m_context = kYVariableContext;
   return m_context;
-}
-
-CTessarinProcessMapVariableTaskPaneViewModel::CTessarinProcessMapVariableTaskPaneViewModel() {
-  const PaneHelp help = GetPaneHelp(EPaneKind::kProcessMapVariable, skuTessarin);
-  m_context = help.context;
-  m_command = help.command;
-  m_text = LoadPresentersString(help.textId);
 }
 
 }  // namespace presenters

@@ -131,33 +131,34 @@ class CTasksHelpTaskPaneViewModel
   ICommand* m_notifyAssignee;  // not owned; may be null
 };
 
-// The desktop variable pane: "xvariable" selects context 2004, "yvariable" 2003 (exact
-// names); any other name answers the context last selected. It starts at 2004.
-class CTraditionalProcessMapVariableTaskPaneViewModel : public IProcessMapVariableTaskPaneViewModel {
+// The variable pane's help values, of its edition's row of the table.
+class CProcessMapVariableHelpTaskPaneViewModel : public IProcessMapVariableTaskPaneViewModel {
  public:
-  CTraditionalProcessMapVariableTaskPaneViewModel();
-  int GetHelpContext(const char16_t* variableKind) override;
   const char16_t* GetHelpText() override { return m_text.c_str(); }
   int GetHelpCommand() override { return m_command; }
 
- private:
+ protected:
+  explicit CProcessMapVariableHelpTaskPaneViewModel(ESKUType edition);
   int m_context;
+
+ private:
   int m_command;
   std::u16string m_text;
 };
 
-// The server variable pane answers one context whatever the kind.
-class CTessarinProcessMapVariableTaskPaneViewModel : public IProcessMapVariableTaskPaneViewModel {
+// The desktop variable pane: "xvariable" selects context 2004, "yvariable" 2003 (exact
+// names); any other name answers the context last selected. It starts at 2004.
+class CTraditionalProcessMapVariableTaskPaneViewModel : public CProcessMapVariableHelpTaskPaneViewModel {
  public:
-  CTessarinProcessMapVariableTaskPaneViewModel();
-  int GetHelpContext(const char16_t*) override { return m_context; }
-  const char16_t* GetHelpText() override { return m_text.c_str(); }
-  int GetHelpCommand() override { return m_command; }
+  CTraditionalProcessMapVariableTaskPaneViewModel() : CProcessMapVariableHelpTaskPaneViewModel(skuTraditional) {}
+  int GetHelpContext(const char16_t* variableKind) override;
+};
 
- private:
-  int m_context;
-  int m_command;
-  std::u16string m_text;
+// The server variable pane answers one context whatever the kind.
+class CTessarinProcessMapVariableTaskPaneViewModel : public CProcessMapVariableHelpTaskPaneViewModel {
+ public:
+  CTessarinProcessMapVariableTaskPaneViewModel() : CProcessMapVariableHelpTaskPaneViewModel(skuTessarin) {}
+  int GetHelpContext(const char16_t*) override { return m_context; }
 };
 
 // The two classes of a pane kind whose help is its row of the table.
