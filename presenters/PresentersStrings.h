@@ -138,6 +138,7 @@ enum PresentersStringId : unsigned int {
   IDS_REPOSITORY_BAD_ID = 2020,
   IDS_LISTED_FOLDER_NOT_FOUND = 2021,
   IDS_REPOSITORY_ACTION_FAILED = 2022,
+  IDS_SERVER_PATH_PREFIX = 2023,  // "Project Repository", the friendly path's first part
   IDS_OPEN_COMMIT_BUTTON = 2028,
   IDS_OPEN_FILE_NOT_FOUND = 2029,  // "%s": the typed name
   IDS_READ_ONLY_TITLE = 2006,
@@ -182,6 +183,7 @@ enum PresentersStringId : unsigned int {
   IDS_FILE_UPLOAD_MESSAGE = 2501,
   IDS_FILE_DOWNLOAD_TITLE = 2502,
   IDS_FILE_DOWNLOAD_MESSAGE = 2503,
+  IDS_OPENING_PROJECT_STATUS = 6000,  // "%s": the document's address
   IDS_SAVE_DIALOG_TITLE = 9001,
   IDS_SAVE_COMMIT_BUTTON = 9002,
   IDS_SAVE_INFORMATION_CAPTION = 9003,
