@@ -3,6 +3,7 @@
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/application/UICallbacks.h"
+#include "presenters/tools/TemplateUploader.h"
 
 namespace presenters {
 namespace {
@@ -100,8 +101,11 @@ const char16_t* CDocumentToolViewModel<Interface, E, SaveAsCommand, Document>::G
 
 template <class Interface, ESKUType E, class SaveAsCommand, class Document>
 int CDocumentToolViewModel<Interface, E, SaveAsCommand, Document>::UploadTemplate() {
-  // The server edition's upload comes with the template uploader.
-  return 0;
+  if constexpr (E == skuTessarin) {
+    return CTemplateUploader(&m_resolvers).Upload();
+  } else {
+    return 0;
+  }
 }
 
 template <class Interface, ESKUType E, class SaveAsCommand, class Document>
