@@ -41,6 +41,12 @@ inline constexpr GUID IID_IMainTaskPaneUpdateRecentFilesCallback =
 // ---- Callbacks of tool views ----
 inline constexpr GUID IID_IAddFromFileCallback = ParseClassGuid("CEC0A2A6-AFAA-4001-BDD5-194F9FE51D03");
 inline constexpr GUID IID_INotifyAssigneeCallback = ParseClassGuid("43E06021-4488-4C08-A84F-7F5E15CEDDA1");
+inline constexpr GUID IID_IToolSaveAsCallback = ParseClassGuid("BBA01634-25F7-4C8A-90A7-E99A4C5BA5E1");
+inline constexpr GUID IID_ISaveAsTemplateCallback = ParseClassGuid("0FC48D5C-99AA-4BE7-811C-8355AAB7B9C4");
+
+// ---- Interfaces of the documents and the project that tool views hand out ----
+inline constexpr GUID IID_IBrainstormTypeProvider = ParseClassGuid("309187C9-7968-476C-82AE-E5077B3FA719");
+inline constexpr GUID IID_ISupportsCustomProperties = ParseClassGuid("288085E8-7AC0-4577-8BE8-26B806E1A733");
 
 // ---- Interfaces of the view models themselves ----
 inline constexpr GUID IID_IUpdateRecentFiles = ParseClassGuid("59DE7621-406E-4A5C-97F0-8ED1EE43266F");

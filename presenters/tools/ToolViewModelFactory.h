@@ -1,12 +1,15 @@
 #pragma once
 // Makes the view model of each tool view, in the classes of the running edition. The
 // application view model creates one factory per run and deletes it through this
-// interface. Declared ahead of the tool view models it creates: each create operation
-// returns a new object that the caller owns and deletes through its interface.
+// interface. Each create operation returns a new object that the caller owns and deletes
+// through its interface.
+
+#include "presenters/application/Edition.h"
 
 namespace presenters {
 
 class CFormViewModel;
+class IApplicationViewModel;
 class IBallotViewModel;
 class IBrainstormViewModel;
 class IDependencyResolver;
@@ -40,6 +43,46 @@ class IToolViewModelFactory {
   virtual IYMetricsViewModel* CreateYMetricsViewModel() = 0;
   // The resolver the factory was made with; not a new object.
   virtual IDependencyResolver* GetDependencyResolver() = 0;
+};
+
+// Both editions' factories: the document tools get the factory's resolver (the
+// application view model's), the data and list tools the view's own, the home view model
+// the application view model, the Y metrics nothing. Both references are borrowed.
+template <ESKUType E>
+class CToolViewModelFactory : public IToolViewModelFactory {
+ public:
+  CToolViewModelFactory(IDependencyResolver* resolver, IApplicationViewModel* application)
+      : m_resolver(resolver), m_application(application) {}
+
+  IBallotViewModel* CreateBallotViewModel() override;
+  IBrainstormViewModel* CreateBrainstormViewModel() override;
+  CFormViewModel* CreateFormViewModel() override;
+  IHomeViewModel* CreateHomeViewModel() override;
+  IMultiValueDataViewModel* CreateMultiValueDataViewModel(IDependencyResolver* viewResolver) override;
+  IMultiValueDataViewModel* CreateSingleValueDataViewModel(IDependencyResolver* viewResolver) override;
+  IMultiValueDataViewModel* CreateProjectDataViewModel(IDependencyResolver* viewResolver) override;
+  IPresentationViewModel* CreatePresentationViewModel() override;
+  IProcessMapDataViewModel* CreateProcessMapDataViewModel(IDependencyResolver* viewResolver) override;
+  IProcessMapViewModel* CreateProcessMapViewModel() override;
+  ITasksViewModel* CreateTasksViewModel(IDependencyResolver* viewResolver) override;
+  ITeamViewModel* CreateTeamViewModel(IDependencyResolver* viewResolver) override;
+  IValueStreamMapViewModel* CreateValueStreamMapViewModel() override;
+  IYMetricsViewModel* CreateYMetricsViewModel() override;
+  IDependencyResolver* GetDependencyResolver() override { return m_resolver; }
+
+ private:
+  IDependencyResolver* m_resolver;       // not owned
+  IApplicationViewModel* m_application;  // not owned
+};
+
+class CTraditionalToolViewModelFactory : public CToolViewModelFactory<skuTraditional> {
+ public:
+  using CToolViewModelFactory::CToolViewModelFactory;
+};
+
+class CTessarinToolViewModelFactory : public CToolViewModelFactory<skuTessarin> {
+ public:
+  using CToolViewModelFactory::CToolViewModelFactory;
 };
 
 }  // namespace presenters
