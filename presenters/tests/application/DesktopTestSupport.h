@@ -1,7 +1,8 @@
 #pragma once
-// What the desktop edition's tests share: the real project service on temporary folders
-// (servicehub's fixture), the fake main window answering it, a view service that records
-// what it is asked, and a process checker with a fixed process id.
+// What the desktop edition's tests share: the real project service on temporary folders,
+// the fake main window answering it, a view service that records what it is asked, the
+// process checker of the server edition's tests (this process is 4242), and helpers that
+// write project packages.
 
 #include <optional>
 #include <set>
@@ -9,23 +10,68 @@
 #include <string>
 #include <vector>
 
-#include "groundwork/ProcessChecker.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/XmlStorage2.h"
+#include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
+#include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/tests/FakeMainWindow.h"
+#include "presenters/tests/workflows/ServerEditionSupport.h"
+#include "servicehub/ProjectService.h"
 #include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionService.h"
 #include "servicehub/ViewService.h"
-#include "servicehub/tests/ProjectFixture.h"
+#include "testkit/TestFiles.h"
 
 namespace presenters::test {
 
-// This process is 4242; the ids in `running` run the program too.
-class FakeProcessChecker : public IProcessChecker {
+inline std::u16string U(const std::string& text) { return platform::FromUtf8(text); }
+
+// The contents of a project "Plan" with one phase, in the file format given.
+inline std::string ProjectXml(const char* format = "20110228") {
+  CProjectDocument project;
+  project.SetName(u"Plan");
+  auto* phase = new CPhase();
+  phase->SetName(u"Define");
+  project.GetPhases()->Add(phase);
+  CRuntimeManager::Instance().SetFileVersionAndFormat("3", format);
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  project.Save(&storage);
+  CRuntimeManager::Instance().SetFileVersionAndFormat("3", "20110228");
+  return storage.SaveToText();
+}
+
+// That project as a package at the path (UTF-8).
+inline void WriteProject(const std::string& path, const char* format = "20110228") {
+  CXmlStorage2 storage;
+  ASSERT_TRUE(storage.LoadFromText(ProjectXml(format).c_str()));
+  ASSERT_TRUE(storage.SaveToArchive(path.c_str()));
+}
+
+// The signed-in user of the project service.
+class FixedSession : public ISessionService {
  public:
-  bool FindAnotherApplicationInstance() override { return !running.empty(); }
-  bool IsAnotherApplicationInstance(DWORD id) override { return running.count(id) != 0; }
-  DWORD GetProcessId() override { return 4242; }
-  std::u16string GetExecutableFilePath() override { return u"/opt/lumivane/lv"; }
-  std::set<DWORD> running;
+  bool IsAvailable() override { return true; }
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  const char16_t* GetName() override { return u"Ann"; }
+  const char16_t* GetProject() override { return u"Untitled"; }
+};
+
+// The main window's handler of the project service: goes on wherever it is asked.
+class AgreeingProjectUI : public IProjectUIHandler {
+ public:
+  bool GetSaveFileName(std::u16string&) override { return false; }
+  void ShowErrorMessage(const char16_t*) override {}
+  bool ConfirmFileInUse(const char16_t*, const char16_t*, const char16_t*, const char16_t*) override { return true; }
+  bool AskUserName(std::u16string&) override { return false; }
+  void ShowFileFormatError(int, const char16_t*) override {}
+  void QuerySaveChanges(const char16_t*, bool, bool* answer) override { *answer = true; }
+  void RequestAutoSave(bool) override {}
+  bool ConfirmReplaceData(const char16_t*) override { return true; }
+  void ShowImportSummary(CImportLVDSummary*, const char16_t*) override {}
 };
 
 // Records ShowDocument and the status texts ("status Opening Project '...'", "status"
@@ -99,7 +145,8 @@ class DesktopFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, &settings);
+    // The service's own settings; the broker frees them.
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, new CServiceObject<CRegistryService>());
     GetServiceBroker()->RegisterService(servicehub::kSessionServiceGuid, &session);
     service->SetUIHandler(&ui);
     window.Provide(servicehub::kProjectServiceGuid, static_cast<IProjectService*>(service));
@@ -108,7 +155,6 @@ class DesktopFixture : public ::testing::Test {
     CRuntimeManager::Instance().SetDirty(false);
   }
   void TearDown() override {
-    ui.allowClose = true;
     service->SetViewer(true);  // closes without a question
     service->CloseProject();
     GetServiceBroker()->UnregisterService(servicehub::kSessionServiceGuid);
@@ -117,9 +163,8 @@ class DesktopFixture : public ::testing::Test {
   }
 
   CScriptedProjectService* service = new CScriptedProjectService();
-  lvtest::CMemoryRegistry settings;
-  lvtest::CFixedSession session;
-  lvtest::CScriptedUI ui;
+  FixedSession session;
+  AgreeingProjectUI ui;
   FakeMainWindow window{"settings.xml"};
   FakeViewService views;
   FakeProcessChecker checker;

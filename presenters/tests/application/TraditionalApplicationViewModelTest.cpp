@@ -13,8 +13,8 @@
 namespace presenters {
 namespace {
 
-using lvtest::U;
 using test::TraditionalViewModelFixture;
+using test::U;
 using TraditionalApplicationViewModelTest = TraditionalViewModelFixture;
 
 TEST_F(TraditionalApplicationViewModelTest, AssemblesTheEditionsObjects) {

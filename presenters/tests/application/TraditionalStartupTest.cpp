@@ -11,7 +11,7 @@
 namespace presenters {
 namespace {
 
-using lvtest::U;
+using test::U;
 using test::U8;
 
 class TraditionalStartupTest : public test::TraditionalViewModelFixture {

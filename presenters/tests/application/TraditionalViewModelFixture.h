@@ -92,7 +92,7 @@ class TraditionalViewModelFixture : public DesktopFixture {
   }
   static std::string Project(const std::string& name, const char* format = "20110228") {
     const std::string path = Fresh(name);
-    lvtest::WriteProject(path, {}, format);
+    test::WriteProject(path, format);
     return path;
   }
   // A tool template holding one process map of that name.
@@ -101,7 +101,7 @@ class TraditionalViewModelFixture : public DesktopFixture {
     CProjectDocument project;
     CFlowDocument flow(&project);
     flow.SetName(toolName);
-    EXPECT_EQ(service->SaveDocToFile(&flow, lvtest::U(path).c_str()), fsSaved);
+    EXPECT_EQ(service->SaveDocToFile(&flow, U(path).c_str()), fsSaved);
     return path;
   }
   static std::u16string RecoveryFolder() { return groundwork::GetSpecialFolder(26) + u"Corvanta/Lumivane/"; }
@@ -109,7 +109,7 @@ class TraditionalViewModelFixture : public DesktopFixture {
   static std::u16string RecoveryFile(const std::u16string& name) {
     EXPECT_TRUE(groundwork::CreateFolder(RecoveryFolder()));
     const std::u16string path = RecoveryFolder() + name;
-    lvtest::WriteProject(U8(path));
+    WriteProject(U8(path));
     return path;
   }
   // Copies of recovery files that earlier runs left in the temporary folder.

@@ -18,7 +18,7 @@
 namespace presenters {
 namespace {
 
-using lvtest::U;
+using test::U;
 
 class TraditionalProjectServiceProxyTest : public test::DesktopFixture {
  protected:
@@ -35,7 +35,7 @@ class TraditionalProjectServiceProxyTest : public test::DesktopFixture {
   // A project file at `name`; its path.
   static std::string Project(const std::string& name, const char* format = "20110228") {
     const std::string path = Fresh(name);
-    lvtest::WriteProject(path, {}, format);
+    test::WriteProject(path, format);
     return path;
   }
   CCustomCatalogItem* AddCategory(const char16_t* type) {
@@ -94,7 +94,7 @@ TEST_F(TraditionalProjectServiceProxyTest, AToolFileOpensItsViewWithoutARecentFi
 TEST_F(TraditionalProjectServiceProxyTest, FilesOfTheServerEditionAreRefusedBeforeTheServiceIsAsked) {
   const std::string path = Fresh("Server.lvp");
   CXmlStorage2 storage;
-  ASSERT_TRUE(storage.LoadFromText(lvtest::ProjectXml({}).c_str()));
+  ASSERT_TRUE(storage.LoadFromText(test::ProjectXml().c_str()));
   ASSERT_EQ(CProjectService::WriteProjectPackage(U(path).c_str(), &storage, kTessarinPackageFileVersion, u"", nullptr),
             fsSaved);
   EXPECT_EQ(proxy.Open(U(path).c_str()), vmcTessarinFileInDesktop);
