@@ -162,6 +162,17 @@ class DesktopFixture : public ::testing::Test {
     GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);  // destroys the service
   }
 
+  // A fresh path in the test's own scratch folder.
+  static std::string Fresh(const std::string& name) {
+    return lvtest::FreshPath(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name);
+  }
+  // A project file there; its path.
+  static std::string Project(const std::string& name, const char* format = "20110228") {
+    const std::string path = Fresh(name);
+    WriteProject(path, format);
+    return path;
+  }
+
   CScriptedProjectService* service = new CScriptedProjectService();
   FixedSession session;
   AgreeingProjectUI ui;

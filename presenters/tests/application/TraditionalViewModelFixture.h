@@ -86,15 +86,6 @@ class TraditionalViewModelFixture : public DesktopFixture {
     return *m_viewModel;
   }
 
-  // A file in the test's own scratch folder.
-  static std::string Fresh(const std::string& name) {
-    return lvtest::FreshPath(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name);
-  }
-  static std::string Project(const std::string& name, const char* format = "20110228") {
-    const std::string path = Fresh(name);
-    test::WriteProject(path, format);
-    return path;
-  }
   // A tool template holding one process map of that name.
   std::string ToolTemplate(const std::string& name, const char16_t* toolName) {
     const std::string path = Fresh(name);

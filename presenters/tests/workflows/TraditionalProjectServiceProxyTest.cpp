@@ -28,16 +28,6 @@ class TraditionalProjectServiceProxyTest : public test::DesktopFixture {
     recentFiles.Initialize();
     window.ClearCalls();
   }
-  // A file at `name` in the test's own scratch folder.
-  static std::string Fresh(const std::string& name) {
-    return lvtest::FreshPath(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name);
-  }
-  // A project file at `name`; its path.
-  static std::string Project(const std::string& name, const char* format = "20110228") {
-    const std::string path = Fresh(name);
-    test::WriteProject(path, format);
-    return path;
-  }
   CCustomCatalogItem* AddCategory(const char16_t* type) {
     auto* item = new CCustomCatalogItem(nullptr);
     item->SetItemFlag(IF_TYPE, type);
