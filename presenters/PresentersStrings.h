@@ -75,7 +75,7 @@ enum PresentersStringId : unsigned int {
   IDS_FILE_UPLOAD_MESSAGE = 2501,
   IDS_FILE_DOWNLOAD_TITLE = 2502,
   IDS_FILE_DOWNLOAD_MESSAGE = 2503,
-  IDS_OPENING_PROJECT_STATUS = 6000,  // "%s": the file's path
+  IDS_OPENING_PROJECT_STATUS = 6000,  // "%s": the document's address
   IDS_SAVING_PROJECT_STATUS = 6001,   // "%s": the file's name
   IDS_SAVE_DIALOG_TITLE = 9001,
   IDS_SAVE_COMMIT_BUTTON = 9002,
