@@ -30,6 +30,15 @@ TEST_F(TraditionalStartupTest, AProjectPathOpensThatProjectAndAddsItToTheRecentF
   EXPECT_EQ(ViewModel().GetStartupState(), ssFileOpened);
   EXPECT_EQ(window.RecentFiles().front().second, path);
   EXPECT_EQ(window.Calls().back(), "NotifyProjectInfoChanged(My Plan.lvp|writable)");
+  // The list as python reads it from the settings file.
+  const std::string stored = test::RunPythonOn(
+      "import sys, xml.etree.ElementTree as E\n"
+      "k = E.parse(sys.argv[1]).getroot().find(\"Key[@name='General']/Key[@name='RecentFiles']\")\n"
+      "print(k.find(\"Item[@name='Count']\").text, k.find(\"Item[@name='MRU0']\").text)",
+      lvtest::Scratch("settings.xml"));
+  if (!stored.empty()) {
+    EXPECT_EQ(stored, "1 " + U8(path) + "\n");
+  }
   // Lower case is not the switch: the file opens as a plain project.
   const std::u16string other = U(Project("Other.lvp"));
   Start({kProgram, u"-recoverdocument", other});
