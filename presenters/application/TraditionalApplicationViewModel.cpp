@@ -50,7 +50,8 @@ CTraditionalApplicationViewModel::CTraditionalApplicationViewModel(IDependencyRe
   m_productName = CProductNameProvider(skuTraditional).GetProductName();
   m_systemInfoCallback = std::make_unique<CDisplaySystemInfoCallback>();
   m_settings = std::make_unique<CTraditionalApplicationSettings>();
-  CreateFromCollaborators();
+  CreateProjectObjects();
+  CreateHelpCommands();
   m_dialogFactory = std::make_unique<CTraditionalApplicationDialogFactory>(static_cast<IDependencyResolver*>(this));
   m_processChecker = ResolveOptional<IProcessChecker>(m_parent, IID_IProcessChecker);
   if (!m_processChecker) {
@@ -80,10 +81,7 @@ void CTraditionalApplicationViewModel::CreateCommands() {
   m_closeProjectCommand = Relay(this, &Self::CloseProject);
 }
 
-// The callbacks, the services, the recent files and the proxy, then the help and web
-// commands on the callbacks.
-void CTraditionalApplicationViewModel::CreateFromCollaborators() {
-  auto* recentFilesUI = ResolveRequired<IRecentFilesUICallback>(m_parent, IID_IRecentFilesUICallback);
+void CTraditionalApplicationViewModel::CreateHelpCommands() {
   auto* home = ResolveRequired<ITraditionalShowHomeCallback>(m_parent, IID_ITraditionalShowHomeCallback);
   auto* webpage = ResolveRequired<IShowWebpageCallback>(m_parent, IID_IShowWebpageCallback);
   auto* contents = ResolveRequired<IShowContentsCallback>(m_parent, IID_IShowContentsCallback);
@@ -91,19 +89,6 @@ void CTraditionalApplicationViewModel::CreateFromCollaborators() {
   auto* feedback = ResolveRequired<IShowFeedbackCallback>(m_parent, IID_IShowFeedbackCallback);
   auto* about = ResolveRequired<IShowAboutDialogCallback>(m_parent, IID_IShowAboutDialogCallback);
   auto* templates = ResolveRequired<IInstallTemplatesCallback>(m_parent, IID_IInstallTemplatesCallback);
-  auto* registry = ResolveRequired<IRegistryService>(m_parent, servicehub::kRegistryServiceGuid);
-  m_projectService = ResolveRequired<IProjectService>(m_parent, servicehub::kProjectServiceGuid);
-  auto* views = ResolveRequired<IViewService>(m_parent, servicehub::kViewServiceGuid);
-
-  auto recentFiles = std::make_unique<CTraditionalRecentFilesViewModel>(
-      kRecentFilesLimit, m_openCommand.get(), new CTraditionalRecentFilesSerializer(registry), recentFilesUI);
-  m_recentFiles = recentFiles.get();
-  m_recentFilesViewModel = std::move(recentFiles);
-  m_projectServiceProxy =
-      std::make_unique<CTraditionalProjectServiceProxy>(m_projectService, views, m_recentFiles, m_parent);
-  m_saveProjectAsTemplateCommand = std::make_unique<CTraditionalSaveProjectAsTemplateCommand>();
-  m_saveToolAsTemplateCommand = std::make_unique<CTraditionalSaveToolAsTemplateCommand>();
-
   m_helpCommand = std::make_unique<CTraditionalHelpCommand>(home);
   m_contentsCommand = std::make_unique<CTraditionalContentsCommand>(contents);
   m_webcastsCommand = std::make_unique<CTraditionalWebcastsCommand>(webpage);
@@ -117,6 +102,21 @@ void CTraditionalApplicationViewModel::CreateFromCollaborators() {
   m_aboutCommand = std::make_unique<CTraditionalAboutCommand>(about);
   m_installTemplatesCommand = std::make_unique<CTraditionalInstallTemplatesCommand>(templates);
   m_launchDashboardCommand = std::make_unique<CTraditionalLaunchDashboardCommand>();
+}
+
+void CTraditionalApplicationViewModel::CreateProjectObjects() {
+  auto* recentFilesUI = ResolveRequired<IRecentFilesUICallback>(m_parent, IID_IRecentFilesUICallback);
+  auto* registry = ResolveRequired<IRegistryService>(m_parent, servicehub::kRegistryServiceGuid);
+  m_projectService = ResolveRequired<IProjectService>(m_parent, servicehub::kProjectServiceGuid);
+  auto* views = ResolveRequired<IViewService>(m_parent, servicehub::kViewServiceGuid);
+  auto recentFiles = std::make_unique<CTraditionalRecentFilesViewModel>(
+      kRecentFilesLimit, m_openCommand.get(), new CTraditionalRecentFilesSerializer(registry), recentFilesUI);
+  m_recentFiles = recentFiles.get();
+  m_recentFilesViewModel = std::move(recentFiles);
+  m_projectServiceProxy =
+      std::make_unique<CTraditionalProjectServiceProxy>(m_projectService, views, m_recentFiles, m_parent);
+  m_saveProjectAsTemplateCommand = std::make_unique<CTraditionalSaveProjectAsTemplateCommand>();
+  m_saveToolAsTemplateCommand = std::make_unique<CTraditionalSaveToolAsTemplateCommand>();
 }
 
 bool CTraditionalApplicationViewModel::Resolve(const GUID& iid, void** out) {

@@ -86,9 +86,10 @@ class CTraditionalApplicationViewModel : public CApplicationViewModel,
 
  private:
   void CreateCommands();
-  // Resolves the callbacks and services, then makes the recent files, the proxy and the
-  // help and web commands on them.
-  void CreateFromCollaborators();
+  // The services, the recent files, the proxy and the template commands.
+  void CreateProjectObjects();
+  // The help and web commands on the main window's callbacks.
+  void CreateHelpCommands();
   std::u16string AskOpenFileName();
   // Sets the main window's caption; nothing for an empty path.
   void NotifyProjectInfo(const std::u16string& path, bool readOnly);
