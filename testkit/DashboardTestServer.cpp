@@ -348,6 +348,14 @@ bool DashboardTestServer::ReadMultipart(const HttpTestServer::Request& request, 
   return true;
 }
 
+void DashboardTestServer::LockAs(const std::string& id, const std::string& user) {
+  std::lock_guard lock(m_mutex);
+  auto item = m_items.find(id);
+  if (item == m_items.end()) return;
+  item->second.locked = true;
+  item->second.lockedBy = user;
+}
+
 std::string DashboardTestServer::NewJob(const std::string& itemId) {
   std::string id = "J" + std::to_string(++m_counter);
   m_jobs[id] = Job{itemId, 0};
@@ -385,6 +393,13 @@ HttpTestServer::Reply DashboardTestServer::OnApi(const HttpTestServer::Request& 
     }
     case Hostile::kRedirectLoop: return Reply::Redirect(302, m_dashboard.Url(request.target));
     case Hostile::kCrossHostRedirect: return Reply::Redirect(302, m_portal.Url(request.target));
+    case Hostile::kStopAfterJob:
+      if (m_jobs.empty()) break;
+      {
+        Reply gone;
+        gone.stallMs = 1;  // the connection closes without a byte, as a stopped server's would
+        return gone;
+      }
     default: break;
   }
   Reply reply = OnApiCall(request, path);

@@ -39,6 +39,7 @@ class DashboardTestServer {
     kJobNeverEnds,       // jobs stay running
     kJobGarbageStatus,   // jobs answer a Status that means nothing
     kMixedCaseMessages,  // server messages in a letter case of their own
+    kStopAfterJob,       // the server stops once it has accepted a job: no reply to anything after
   };
 
   struct Item {
@@ -95,6 +96,8 @@ class DashboardTestServer {
 
   std::string AddFolder(const std::string& parentId, const std::string& name);
   std::string AddFile(const std::string& parentId, const std::string& name, const std::string& content);
+  // Marks the item as checked out by that user (another user's lock, as a test sets it).
+  void LockAs(const std::string& id, const std::string& user);
   // A copy of the item, or an item with an empty id when there is none.
   Item Find(const std::string& id) const;
   // Whether a client holds the session (signed in and not signed out).

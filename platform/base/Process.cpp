@@ -79,6 +79,37 @@ std::vector<ProcessEntry> ListProcesses() {
 
 namespace {
 
+// Whether one of the process's descriptors names the file of `target`.
+bool ProcessHoldsFile(DWORD pid, const struct stat& target) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(fds.c_str()), &::closedir);
+  if (!dir) return false;  // another user's process, or one that has just ended
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (entry->d_name[0] == '.') continue;
+    struct stat facts {};
+    if (::stat((fds + entry->d_name).c_str(), &facts) != 0) continue;
+    if (facts.st_dev == target.st_dev && facts.st_ino == target.st_ino) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FileIsOpenInAnotherProcess(const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+  const DWORD self = CurrentProcessId();
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("/proc"), &::closedir);
+  if (!dir) return false;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    DWORD pid;
+    if (ParsePid(entry->d_name, pid) && pid != self && ProcessHoldsFile(pid, target)) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // One field of the password database entry of the effective user id.
 std::string PasswdField(char* passwd::*field) {
   long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);

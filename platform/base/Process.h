@@ -37,6 +37,12 @@ struct ProcessEntry {
 // many there are.
 std::vector<ProcessEntry> ListProcesses();
 
+// Whether a process other than this one holds the file open: one of its descriptors in
+// /proc/<pid>/fd names the same file (device and inode). Only the processes whose
+// descriptors this user may read are seen, which are this user's own; false for a file
+// that does not exist.
+bool FileIsOpenInAnotherProcess(const std::string& path);
+
 // The login name of the account that the process acts as (the password database's entry
 // for the effective user id); empty when the account has no entry.
 std::string CurrentUserName();

@@ -189,6 +189,16 @@ void TPageControl::KeyDown(WORD& Key, TShiftState Shift) {
   }
 }
 
+void TPageControl::Dispatch(TMessage& Message) {
+  auto shift = static_cast<TShiftState>(Message.LParam);
+  if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && (shift & ssCtrl)) {
+    SelectNextPage(!(shift & ssShift));
+    Message.Result = 1;
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
 void TPageControl::Paint() {
   TCanvas& c = ControlCanvas();
   c.FillRect(Rect(0, 0, Width(), Height()));

@@ -75,6 +75,11 @@ class TPageControl : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
 
+ protected:
+  // CM_DIALOGKEY with Tab while Ctrl is held selects the next tab (with Shift the
+  // previous one) and answers 1.
+  void Dispatch(TMessage& Message) override;
+
  private:
   friend class TTabSheet;
   void InsertPage(TTabSheet* page);
@@ -350,8 +355,14 @@ class TTreeNode : public TPersistent {
   friend class TTreeNodes;
   friend class TCustomTreeView;
   std::vector<TTreeNode*>& Siblings() const;
+  // The node's place among its siblings, or kNotPlaced when it has none: each node keeps
+  // its place, so a sibling step is constant time; a list changed before a node (an insert
+  // or removal ahead of it) numbers its nodes again on the first step that finds it moved.
+  static constexpr std::size_t kNotPlaced = static_cast<std::size_t>(-1);
+  std::size_t SiblingIndex() const;
   TTreeNodes* m_owner;
   TTreeNode* m_parent;
+  mutable std::size_t m_siblingIndex = 0;
   std::vector<TTreeNode*> m_children;  // owned
   std::u16string m_text;
   void* m_data = nullptr;
@@ -449,11 +460,6 @@ using TTVAdvancedCustomDrawItemEvent =
     std::function<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, TCustomDrawStage Stage,
                        bool& PaintImages, bool& DefaultDraw)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
-
-// The position a scroll request's code (the low word of WParam) leads to from `pos`, by
-// lines and pages of the given sizes; SB_BOTTOM goes far past any end, for the caller to
-// clamp.
-int ScrollRequestPosition(WPARAM code, int pos, int line, int page);
 
 class TCustomTreeView : public TWinControl {
  public:
@@ -858,6 +864,19 @@ class TCustomListView : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
 
+  // The bars show while the items do not fit; the report's column headers stay at the top
+  // and scroll only sideways. Positions are in pixels; a line is a row (an icon's cell in
+  // the icon view, a column of the list view).
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
+  void WndProc(TMessage& Message) override;
+  bool ScrollsByWheel() const override { return true; }
+  // How far the items are scrolled, in pixels.
+  int ScrollX() const { return m_scrollX; }
+  int ScrollY() const { return m_scrollY; }
+  // Scrolls the least that shows the item whole.
+  void MakeVisible(const TListItem* item);
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Resize() override;
@@ -870,11 +889,20 @@ class TCustomListView : public TWinControl {
     TListItem* item;
     TRect bounds;
   };
-  // Every item's place, and the group headers' rows, in the current view.
+  // Every item's place, and the group headers' rows, in the current view, scrolled.
   std::vector<Place> Layout(std::vector<std::pair<TListGroup*, TRect>>* headers = nullptr) const;
+  // The same for a client rectangle, unscrolled.
+  std::vector<Place> LayoutIn(const TRect& client, std::vector<std::pair<TListGroup*, TRect>>* headers) const;
+  // How far the items reach, unscrolled, in a client rectangle (right and bottom).
+  TPoint ContentExtent(const TRect& client) const;
+  // The largest scroll positions.
+  int MaxScrollX() const;
+  int MaxScrollY() const;
+  void ScrollTo(int x, int y);
   int TextWidth(std::u16string_view text) const;
   // The item's image and overlay inside its place `r`.
   void DrawItemImages(TCanvas& c, const TListItem& item, TCustomImageList& images, const TRect& r);
+  void PaintColumnHeaders(TCanvas& c);
   void ItemChanged(TListItem* item, TItemChange change);
   void SelectionChanged(TListItem* item, bool selected);
   void ItemGoing(TListItem* item);
@@ -899,6 +927,7 @@ class TCustomListView : public TWinControl {
   bool m_sorting = false;
   TListItem* m_editing = nullptr;
   TLabelEditor* m_editor = nullptr;
+  int m_scrollX = 0, m_scrollY = 0;
 };
 
 class TListView : public TCustomListView {

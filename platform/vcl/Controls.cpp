@@ -268,9 +268,7 @@ void TControl::ApplyFont() {
     m_font.Assign(f);
     m_font.OnChange = keep;
   }
-  TFontStyles s = m_font.Style();
-  peer::SetFont(*m_peer, m_font.Name(), m_font.Size(), s & fsBold, s & fsItalic, s & fsUnderline, s & fsStrikeOut,
-                ColorToRGB(m_font.Color()));
+  ApplyPeerFont();
   if (auto* win = dynamic_cast<TWinControl*>(this))
     for (TControl* c : win->m_controls)
       if (c->m_parentFont) c->ApplyFont();
@@ -280,6 +278,19 @@ void TControl::ApplyFont() {
 void TControl::SetParentFont(bool parentFont) {
   m_parentFont = parentFont;
   if (parentFont) ApplyFont();
+}
+
+void TControl::ApplyPeerFont() {
+  TFontStyles s = m_font.Style();
+  peer::SetFont(*m_peer, m_font.Name(), m_font.Size(), s & fsBold, s & fsItalic, s & fsUnderline, s & fsStrikeOut,
+                ColorToRGB(m_font.Color()));
+}
+
+void TControl::SystemColorsChanged() {
+  auto isSystem = [](TColor c) { return (c & clSystemColor) != 0; };
+  if (IsOpaque() && isSystem(EffectiveColor())) peer::SetBackground(*m_peer, ColorToRGB(EffectiveColor()));
+  if (isSystem(m_font.Color())) ApplyPeerFont();
+  Invalidate();
 }
 
 TColor TControl::EffectiveColor() const { return (m_parentColor && m_parent) ? m_parent->EffectiveColor() : m_color; }
@@ -717,6 +728,12 @@ void TControl::PaintTo(gfx::Surface& surface) {
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+TRect TCustomControl::ClientRect() const {
+  return ScrollBars() ? ScrollBars()->Client(ScrollBarArea()) : TWinControl::ClientRect();
+}
+
+bool TCustomControl::ScrollsByWheel() const { return ScrollBars() && ScrollBars()->Visible(SB_VERT); }
 
 TCustomForm* GetParentForm(const TControl* control) {
   if (!control) return nullptr;

@@ -306,6 +306,10 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseLeave;
 
   peer::ControlPeer* Peer() const { return m_peer; }
+  // The desktop's palette changed (the widget hears it): a colour and a font colour given
+  // as system colours (clBtnFace, clWindow, clWindowText ...) are resolved again; fixed
+  // colours stay as they are.
+  void SystemColorsChanged();
   // The pixels of a length in 96-dpi units on the current screen, and back.
   static int ScaleToPixels(int units);
   static int ScaleFromPixels(int pixels);
@@ -324,6 +328,8 @@ class TControl : public TComponent {
   virtual void UpdatePeerGeometry();
   void ApplyFont();
   void ApplyColor();
+  // Gives the widget the font in effect and its colour.
+  void ApplyPeerFont();
   TColor EffectiveColor() const;
   void RequestAlign();
   // Sets the visible flag alone (forms show their widget after OnShow).
@@ -472,10 +478,15 @@ class TGraphicControl : public TControl {
 };
 
 // A windowed control that draws itself.
+// A control that draws itself. Once it gives itself scroll bars (SetScrollInfo), its
+// client rectangle is what they leave of ScrollBarArea, and the wheel scrolls it by
+// WM_VSCROLL while the vertical bar shows.
 class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* AOwner);
   TCanvas& Canvas() { return ControlCanvas(); }
+  TRect ClientRect() const override;
+  bool ScrollsByWheel() const override;
 };
 
 // The form at the top of a control's parents, or null.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Themes.h"
 
 namespace vcl {
@@ -328,6 +329,59 @@ void TSplitter::Paint() {
 TScrollBox::TScrollBox(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 185, 41);
   SetTabStop(false);
+  EnsureScrollBars();
+}
+
+TRect TScrollBox::ScrollBarArea() const {
+  const int b = m_borderStyle == TBorderStyle::bsSingle ? 1 : 0;
+  return {b, b, std::max(b, Width() - b), std::max(b, Height() - b)};
+}
+
+int TScrollBox::ContentExtent(TBarKind kind) const {
+  const bool vertical = kind == TBarKind::bkVertical;
+  const TControlScrollBar& bar = vertical ? m_vert : m_horz;
+  if (!bar.Visible) return 0;
+  const TRect area = ScrollBarArea();
+  int extent = bar.Range;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* c = Controls(i);
+    if (!c->Visible() || c->Align() != alNone) continue;
+    const int end = vertical ? c->Top() + c->Height() - area.Top : c->Left() + c->Width() - area.Left;
+    extent = std::max(extent, end + bar.Position);
+  }
+  return extent;
+}
+
+TRect TScrollBox::ClientRect() const {
+  const TRect area = ScrollBarArea();
+  return BarsForContent(ContentExtent(TBarKind::bkHorizontal), ContentExtent(TBarKind::bkVertical), area).Client(area);
+}
+
+void TScrollBox::UpdateScrollBars() {
+  const TRect client = ClientRect();
+  auto set = [this](int which, int extent, int page, int pos) {
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, extent - 1);
+    info.nPage = static_cast<UINT>(std::max(1, page));
+    info.nPos = pos;
+    EnsureScrollBars().SetInfo(which, info);
+  };
+  set(SB_VERT, ContentExtent(TBarKind::bkVertical), client.Height(), m_vert.Position);
+  set(SB_HORZ, ContentExtent(TBarKind::bkHorizontal), client.Width(), m_horz.Position);
+}
+
+void TScrollBox::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) return TCustomControl::WndProc(Message);
+  const bool vertical = Message.Msg == WM_VSCROLL;
+  const TControlScrollBar& bar = vertical ? m_vert : m_horz;
+  const int page = vertical ? ClientHeight() : ClientWidth();
+  const int pos = EnsureScrollBars().Requested(Message, bar.Position, bar.Increment, page);
+  if (vertical)
+    SetVertPosition(pos);
+  else
+    SetHorzPosition(pos);
+  Message.Result = 0;
 }
 
 void TScrollBox::ScrollBy(int dx, int dy) {
@@ -335,30 +389,32 @@ void TScrollBox::ScrollBy(int dx, int dy) {
     TControl* c = Controls(i);
     c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
   }
+  Invalidate();
 }
 
 void TScrollBox::SetHorzPosition(int position) {
-  position = std::clamp(position, 0, std::max(0, m_horz.Range - ClientWidth()));
+  position = std::clamp(position, 0, std::max(0, ContentExtent(TBarKind::bkHorizontal) - ClientWidth()));
   ScrollBy(m_horz.Position - position, 0);
   m_horz.Position = position;
 }
 
 void TScrollBox::SetVertPosition(int position) {
-  position = std::clamp(position, 0, std::max(0, m_vert.Range - ClientHeight()));
+  position = std::clamp(position, 0, std::max(0, ContentExtent(TBarKind::bkVertical) - ClientHeight()));
   ScrollBy(0, m_vert.Position - position);
   m_vert.Position = position;
 }
 
 void TScrollBox::ScrollInView(TControl* control) {
   if (!control || control->Parent() != this) return;
-  if (control->Top() < 0)
-    SetVertPosition(m_vert.Position + control->Top());
-  else if (control->Top() + control->Height() > ClientHeight())
-    SetVertPosition(m_vert.Position + control->Top() + control->Height() - ClientHeight());
-  if (control->Left() < 0)
-    SetHorzPosition(m_horz.Position + control->Left());
-  else if (control->Left() + control->Width() > ClientWidth())
-    SetHorzPosition(m_horz.Position + control->Left() + control->Width() - ClientWidth());
+  const TRect client = ClientRect();
+  if (control->Top() < client.Top)
+    SetVertPosition(m_vert.Position + control->Top() - client.Top);
+  else if (control->Top() + control->Height() > client.Bottom)
+    SetVertPosition(m_vert.Position + control->Top() + control->Height() - client.Bottom);
+  if (control->Left() < client.Left)
+    SetHorzPosition(m_horz.Position + control->Left() - client.Left);
+  else if (control->Left() + control->Width() > client.Right)
+    SetHorzPosition(m_horz.Position + control->Left() + control->Width() - client.Right);
 }
 
 void TScrollBox::Paint() {

@@ -195,8 +195,9 @@ class TSplitter : public TGraphicControl {
   TResizeStyle m_resizeStyle = rsPattern;
 };
 
-// A scroll bar of a scroll box: the range is the extent of the content, the position how
-// far it is scrolled.
+// A scroll bar of a scroll box: the range is the extent of the content (at least; the
+// children reach further), the position how far it is scrolled. A bar shows while the
+// content is larger than the client and Visible holds.
 struct TControlScrollBar {
   int Position = 0;
   int Range = 0;
@@ -222,7 +223,18 @@ class TScrollBox : public TCustomControl {
   void ScrollInView(TControl* control);
   void Paint() override;
 
+  // The bars lie inside the border; the client is what they leave.
+  TRect ScrollBarArea() const override;
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
+  // Scrolls by WM_VSCROLL's and WM_HSCROLL's codes, a line being the bar's Increment.
+  void WndProc(TMessage& Message) override;
+
  private:
+  enum class TBarKind { bkHorizontal, bkVertical };
+  // How far the content reaches along a bar, from the client's origin unscrolled.
+  int ContentExtent(TBarKind kind) const;
+
   TControlScrollBar m_horz, m_vert;
   TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
 };

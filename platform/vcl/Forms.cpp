@@ -1007,8 +1007,8 @@ TMsg KeyMessage(TWinControl& control, UINT msg, WORD key, TShiftState shift) {
 
 }  // namespace
 
-// The MDI keys of the window system, taken before the forms' shortcuts while an MDI child
-// has the keys: Ctrl+F4 closes it, Ctrl+F6 and Ctrl+Tab go to the next child (with Shift
+// The MDI keys of the window system, taken after the child's own shortcuts and before its
+// frame's while an MDI child has the keys: Ctrl+F4 closes it, Ctrl+F6 and Ctrl+Tab go to the next child (with Shift
 // the previous one).
 bool MDISystemKey(TCustomForm* form, WORD key, TShiftState shift) {
   if (!form || form->FormStyle() != fsMDIChild || (shift & (ssCtrl | ssAlt)) != ssCtrl) return false;
@@ -1034,9 +1034,10 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
   // A drag going on takes Escape: it cancels the drag.
   if (key == VK_ESCAPE && drag::TakeEscape()) return true;
   TCustomForm* form = GetParentForm(&control);
+  // The form's shortcuts come first, so that a child window can keep an MDI key.
+  if (form && form->IsShortCut(msg)) return true;
   if (MDISystemKey(form, key, shift)) return true;
   if (form) {
-    if (form->IsShortCut(msg)) return true;
     if (form->FormStyle() == fsMDIChild && Application->MainForm() && Application->MainForm()->IsShortCut(msg))
       return true;
     if (form->DialogKey(key, shift)) return true;

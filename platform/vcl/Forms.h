@@ -506,10 +506,10 @@ void DispatchMessage(TMsg* msg);
 DWORD GetTickCount();
 
 // The key pipeline, as the widgets and the test kit's actions deliver keys to the focused
-// control: the application's OnMessage, then the MDI keys in an MDI child (Ctrl+F4 closes
-// it, Ctrl+F6 or Ctrl+Tab activates the next child, with Shift the previous one), then the
-// form's IsShortCut (OnShortCut, the menu
-// bar; for an MDI child also its frame's), then KeyPreview of the form, then the control's
+// control: the application's OnMessage, then the form's IsShortCut (OnShortCut, the menu
+// bar), then the MDI keys in an MDI child (Ctrl+F4 closes it, Ctrl+F6 or Ctrl+Tab
+// activates the next child, with Shift the previous one), then for an MDI child its
+// frame's IsShortCut, then KeyPreview of the form, then the control's
 // KeyDown, KeyPress and KeyUp. After KeyDown, Alt with a letter or digit offers the mnemonic
 // to the form's controls; F1 that nobody took asks for help on the control's help
 // context, else its parents', else the active form's.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Themes.h"
 
 namespace vcl {
@@ -15,12 +16,80 @@ constexpr int kTextLeft = 2;
 }  // namespace
 
 TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
-  SetBounds(0, 0, 320, 120);
-  SetColor(clWindow);
-  SetTabStop(true);
+  // The cells first: the client rectangle measures them.
   m_cells.resize(static_cast<std::size_t>(m_colCount) * m_rowCount);
   m_colWidths.assign(m_colCount, m_defaultColWidth);
   m_rowHeights.assign(m_rowCount, m_defaultRowHeight);
+  SetBounds(0, 0, 320, 120);
+  SetColor(clWindow);
+  SetTabStop(true);
+  EnsureScrollBars();
+}
+
+namespace {
+
+// The size of cells [first, end) with their grid lines.
+int Span(const std::vector<int>& sizes, int first, int end, int line) {
+  int total = 0;
+  for (int i = first; i < end; ++i) total += sizes[i] + line;
+  return total;
+}
+
+// The first index from which the cells up to the end fit in `room`, not before `first`.
+int LastStart(const std::vector<int>& sizes, int first, int room, int line) {
+  int start = static_cast<int>(sizes.size()) - 1;
+  for (int used = sizes.back() + line; start > first && used + sizes[start - 1] + line <= room; --start)
+    used += sizes[start - 1] + line;
+  return std::max(first, start);
+}
+
+}  // namespace
+
+TRect TStringGrid::ClientRect() const {
+  const TRect area = ScrollBarArea();
+  return BarsForContent(Span(m_colWidths, 0, m_colCount, m_gridLineWidth),
+                        Span(m_rowHeights, 0, m_rowCount, m_gridLineWidth), area)
+      .Client(area);
+}
+
+int TStringGrid::LastTopRow() const {
+  const int fixed = Span(m_rowHeights, 0, m_fixedRows, m_gridLineWidth);
+  return LastStart(m_rowHeights, m_fixedRows, ClientHeight() - fixed, m_gridLineWidth);
+}
+
+int TStringGrid::LastLeftCol() const {
+  const int fixed = Span(m_colWidths, 0, m_fixedCols, m_gridLineWidth);
+  return LastStart(m_colWidths, m_fixedCols, ClientWidth() - fixed, m_gridLineWidth);
+}
+
+void TStringGrid::UpdateScrollBars() {
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = m_fixedRows;
+  info.nMax = m_rowCount - 1;
+  info.nPage = static_cast<UINT>(m_rowCount - LastTopRow());
+  info.nPos = m_topRow;
+  EnsureScrollBars().SetInfo(SB_VERT, info);
+  info.nMin = m_fixedCols;
+  info.nMax = m_colCount - 1;
+  info.nPage = static_cast<UINT>(m_colCount - LastLeftCol());
+  info.nPos = m_leftCol;
+  EnsureScrollBars().SetInfo(SB_HORZ, info);
+}
+
+void TStringGrid::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) return TCustomControl::WndProc(Message);
+  Message.Result = 0;
+  const WPARAM code = Message.WParam & 0xFFFF;
+  if (code == SB_THUMBTRACK && !(m_options & goThumbTracking)) return;
+  const bool vertical = Message.Msg == WM_VSCROLL;
+  const int pos = vertical ? m_topRow : m_leftCol;
+  const int page = vertical ? std::max(1, m_rowCount - LastTopRow()) : std::max(1, m_colCount - LastLeftCol());
+  const int to = EnsureScrollBars().Requested(Message, pos, 1, page);
+  if (vertical)
+    SetTopRow(std::min(to, LastTopRow()));
+  else
+    SetLeftCol(std::min(to, LastLeftCol()));
 }
 
 void TStringGrid::ResizeCells(int cols, int rows) {

@@ -96,7 +96,17 @@ class TStringGrid : public TCustomControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
 
+  // The bars show while the cells do not fit: the vertical one moves TopRow, the
+  // horizontal one LeftCol, a line being a row or a column. The thumb moves the cells
+  // while it is dragged with goThumbTracking, else where it is let go.
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
+  void WndProc(TMessage& Message) override;
+
  private:
+  // The last first row (column) that still fills the client: the end of scrolling.
+  int LastTopRow() const;
+  int LastLeftCol() const;
   // Takes the new size, keeping the texts of the cells that remain.
   void ResizeCells(int cols, int rows);
   std::size_t At(int col, int row) const { return static_cast<std::size_t>(row) * m_colCount + col; }

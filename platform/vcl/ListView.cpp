@@ -7,6 +7,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/LabelEditor.h"
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Themes.h"
 
 namespace vcl {
@@ -191,6 +192,7 @@ TCustomListView::TCustomListView(TComponent* AOwner)
   SetBounds(0, 0, 250, 150);
   SetColor(clWindow);
   SetTabStop(true);
+  EnsureScrollBars();
 }
 
 TCustomListView::~TCustomListView() {
@@ -334,6 +336,15 @@ int TCustomListView::RowHeight() const { return std::max(kRowHeight, m_smallImag
 int TCustomListView::HeaderHeight() const { return m_viewStyle == vsReport && m_showColumnHeaders ? kHeaderHeight : 0; }
 
 std::vector<TCustomListView::Place> TCustomListView::Layout(std::vector<std::pair<TListGroup*, TRect>>* headers) const {
+  std::vector<Place> places = LayoutIn(ClientRect(), headers);
+  for (Place& p : places) p.bounds = p.bounds.Offset(-m_scrollX, -m_scrollY);
+  if (headers)
+    for (auto& h : *headers) h.second = h.second.Offset(0, -m_scrollY);
+  return places;
+}
+
+std::vector<TCustomListView::Place> TCustomListView::LayoutIn(
+    const TRect& client, std::vector<std::pair<TListGroup*, TRect>>* headers) const {
   std::vector<Place> places;
   const auto& items = m_items->m_items;
   int row = RowHeight();
@@ -347,7 +358,7 @@ std::vector<TCustomListView::Place> TCustomListView::Layout(std::vector<std::pai
     };
     if (m_groupView && !m_groups.empty()) {
       for (const auto& g : m_groups) {
-        if (headers) headers->push_back({g.get(), {0, y, ClientWidth(), y + kGroupHeaderHeight}});
+        if (headers) headers->push_back({g.get(), {0, y, client.Width(), y + kGroupHeaderHeight}});
         y += kGroupHeaderHeight;
         for (TListItem* item : items)
           if (item->m_groupId == g->GroupID()) put(item);
@@ -358,7 +369,7 @@ std::vector<TCustomListView::Place> TCustomListView::Layout(std::vector<std::pai
     return places;
   }
   if (m_viewStyle == vsIcon) {
-    int perRow = std::max(1, ClientWidth() / kIconCell);
+    int perRow = std::max(1, client.Width() / kIconCell);
     for (std::size_t i = 0; i < items.size(); ++i) {
       int x = static_cast<int>(i % perRow) * kIconCell, y = static_cast<int>(i / perRow) * kIconCell;
       places.push_back({items[i], {x, y, x + kIconCell, y + kIconCell}});
@@ -369,8 +380,8 @@ std::vector<TCustomListView::Place> TCustomListView::Layout(std::vector<std::pai
   int cell = 0;
   for (TListItem* item : items) cell = std::max(cell, TextWidth(item->Caption()));
   cell += (m_smallImages ? m_smallImages->Width() + 2 : 0) + 2 * kCellPadding;
-  int perColumn = std::max(1, ClientHeight() / row);
-  int perRow = std::max(1, ClientWidth() / std::max(cell, 1));
+  int perColumn = std::max(1, (client.Height() - HeaderHeight()) / row);
+  int perRow = std::max(1, client.Width() / std::max(cell, 1));
   for (std::size_t i = 0; i < items.size(); ++i) {
     int n = static_cast<int>(i);
     int col = m_viewStyle == vsList ? n / perColumn : n % perRow;
@@ -380,7 +391,92 @@ std::vector<TCustomListView::Place> TCustomListView::Layout(std::vector<std::pai
   return places;
 }
 
+TPoint TCustomListView::ContentExtent(const TRect& client) const {
+  std::vector<std::pair<TListGroup*, TRect>> headers;
+  TPoint extent{0, HeaderHeight()};
+  if (m_viewStyle == vsReport)
+    for (const auto& c : m_columns) extent.X += c->Width();
+  for (const Place& p : LayoutIn(client, &headers))
+    extent = {std::max(extent.X, p.bounds.Right), std::max(extent.Y, p.bounds.Bottom)};
+  for (const auto& h : headers) extent.Y = std::max(extent.Y, h.second.Bottom);
+  return extent;
+}
+
+TRect TCustomListView::ClientRect() const {
+  const TRect area = ScrollBarArea();
+  const TPoint extent = ContentExtent(area);
+  return BarsForContent(extent.X, extent.Y, area).Client(area);
+}
+
+int TCustomListView::MaxScrollX() const {
+  const TRect client = ClientRect();
+  return std::max(0, ContentExtent(client).X - client.Width());
+}
+
+int TCustomListView::MaxScrollY() const {
+  const TRect client = ClientRect();
+  return std::max(0, ContentExtent(client).Y - client.Height());
+}
+
+void TCustomListView::UpdateScrollBars() {
+  const TRect client = ClientRect();
+  const TPoint extent = ContentExtent(client);
+  // Items that went take their room: the view keeps to what is left.
+  m_scrollX = std::clamp(m_scrollX, 0, std::max(0, extent.X - client.Width()));
+  m_scrollY = std::clamp(m_scrollY, 0, std::max(0, extent.Y - client.Height()));
+  const int header = HeaderHeight();
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = std::max(0, extent.Y - header - 1);
+  info.nPage = static_cast<UINT>(std::max(1, client.Height() - header));
+  info.nPos = m_scrollY;
+  EnsureScrollBars().SetInfo(SB_VERT, info);
+  info.nMax = std::max(0, extent.X - 1);
+  info.nPage = static_cast<UINT>(std::max(1, client.Width()));
+  info.nPos = m_scrollX;
+  EnsureScrollBars().SetInfo(SB_HORZ, info);
+}
+
+void TCustomListView::ScrollTo(int x, int y) {
+  x = std::clamp(x, 0, MaxScrollX());
+  y = std::clamp(y, 0, MaxScrollY());
+  if (x == m_scrollX && y == m_scrollY) return;
+  CloseEditor();
+  m_scrollX = x;
+  m_scrollY = y;
+  Invalidate();
+}
+
+void TCustomListView::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) return TWinControl::WndProc(Message);
+  const bool vertical = Message.Msg == WM_VSCROLL;
+  const TRect client = ClientRect();
+  const int line = m_viewStyle == vsIcon ? kIconCell : RowHeight();
+  const int column =
+      m_viewStyle == vsList && !m_items->m_items.empty() ? LayoutIn(client, nullptr)[0].bounds.Width() : 8;
+  TControlScrollBars& bars = EnsureScrollBars();
+  if (vertical)
+    ScrollTo(m_scrollX, bars.Requested(Message, m_scrollY, line, client.Height() - HeaderHeight()));
+  else
+    ScrollTo(bars.Requested(Message, m_scrollX, column, client.Width()), m_scrollY);
+  Message.Result = 0;
+}
+
+void TCustomListView::MakeVisible(const TListItem* item) {
+  for (const Place& p : Layout()) {
+    if (p.item != item) continue;
+    const TRect client = ClientRect();
+    int x = m_scrollX, y = m_scrollY;
+    if (p.bounds.Bottom > client.Bottom) y += p.bounds.Bottom - client.Bottom;
+    if (p.bounds.Top < client.Top + HeaderHeight()) y -= client.Top + HeaderHeight() - p.bounds.Top;
+    if (m_viewStyle == vsList && p.bounds.Right > client.Right) x += p.bounds.Right - client.Right;
+    if (p.bounds.Left < client.Left) x -= client.Left - p.bounds.Left;
+    return ScrollTo(x, y);
+  }
+}
+
 TListItem* TCustomListView::GetItemAt(int x, int y) const {
+  if (y < HeaderHeight()) return nullptr;
   for (const auto& place : Layout()) {
     TRect r = place.bounds;
     // Outside RowSelect, only the first column of a report row holds the item.
@@ -439,7 +535,7 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft || (Shift & ssDouble)) return;
   if (Y < HeaderHeight()) {
-    int x = 0;
+    int x = -m_scrollX;
     for (const auto& c : m_columns) {
       if (X >= x && X < x + c->Width()) {
         if (OnColumnClick) OnColumnClick(this, c.get());
@@ -482,6 +578,7 @@ void TCustomListView::KeyDown(WORD& Key, TShiftState Shift) {
     default: return;
   }
   SetItemIndex(at);
+  MakeVisible(m_items->m_items[at]);
 }
 
 void TCustomListView::DrawItemImages(TCanvas& c, const TListItem& item, TCustomImageList& images, const TRect& r) {
@@ -498,18 +595,8 @@ void TCustomListView::Paint() {
   TCanvas& c = ControlCanvas();
   c.Font().Assign(Font());
   c.Brush().SetColor(Color());
-  c.FillRect(ClientRect());
-  if (HeaderHeight() > 0) {
-    int x = 0;
-    for (const auto& col : m_columns) {
-      TRect r{x, 0, x + col->Width(), kHeaderHeight};
-      StyleServices().DrawElement(c, teHeaderSection, ThemeStateOf(*this) & tsDisabled, r);
-      c.Brush().SetStyle(bsClear);
-      c.TextRect(r, x + kCellPadding, 2, col->Caption());
-      c.Brush().SetStyle(bsSolid);
-      x += col->Width();
-    }
-  }
+  const TRect client = ClientRect();
+  c.FillRect(client);
   std::vector<std::pair<TListGroup*, TRect>> headers;
   auto places = Layout(&headers);
   for (const auto& [group, r] : headers) {
@@ -527,7 +614,7 @@ void TCustomListView::Paint() {
   for (const auto& place : places) {
     TListItem* item = place.item;
     TRect r = place.bounds;
-    if (r.Top >= ClientHeight()) continue;
+    if (r.Top >= client.Bottom || r.Bottom <= HeaderHeight() || r.Left >= client.Right || r.Right <= 0) continue;
     TRect label = item->DisplayRect(true);
     if (m_rowSelect && m_viewStyle == vsReport) label = r;
     c.Font().SetColor(Font().Color());
@@ -547,7 +634,7 @@ void TCustomListView::Paint() {
       int w = c.TextWidth(item->m_caption);
       c.TextOut(r.Left + std::max(0, (kIconCell - w) / 2), label.Top, item->m_caption);
     } else if (m_viewStyle == vsReport) {
-      int x = 0;
+      int x = r.Left;
       for (int col = 0; col < ColumnCount(); ++col) {
         int w = m_columns[col]->Width();
         std::u16string text = item->ColumnText(col);
@@ -559,6 +646,21 @@ void TCustomListView::Paint() {
       c.TextOut(textLeft, r.Top, item->m_caption);
     }
     c.Brush().SetStyle(bsSolid);
+  }
+  PaintColumnHeaders(c);
+}
+
+// The column headers, over the rows scrolled beneath them.
+void TCustomListView::PaintColumnHeaders(TCanvas& c) {
+  if (HeaderHeight() == 0) return;
+  int x = -m_scrollX;
+  for (const auto& col : m_columns) {
+    TRect r{x, 0, x + col->Width(), kHeaderHeight};
+    StyleServices().DrawElement(c, teHeaderSection, ThemeStateOf(*this) & tsDisabled, r);
+    c.Brush().SetStyle(bsClear);
+    c.TextRect(r, x + kCellPadding, 2, col->Caption());
+    c.Brush().SetStyle(bsSolid);
+    x += col->Width();
   }
 }
 

@@ -1318,11 +1318,7 @@ void TNextGrid::WndProc(TMessage& Message) {
   int pos = vertical ? m_topRow : m_horzOffset;
   int page = vertical ? std::max(1, VisibleRowCount() - 1) : std::max(1, ClientWidth());
   int line = vertical ? 1 : 8;
-  WPARAM code = Message.WParam & 0xFFFF;
-  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
-    pos = EnsureScrollBars().Info(vertical ? SB_VERT : SB_HORZ).nTrackPos;
-  else
-    pos = ScrollRequestPosition(code, pos, line, page);
+  pos = EnsureScrollBars().Requested(Message, pos, line, page);
   if (vertical) {
     SetTopRow(pos);
   } else {

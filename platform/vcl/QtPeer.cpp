@@ -1,6 +1,7 @@
 #include "platform/vcl/QtPeer.h"
 
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -233,8 +234,33 @@ void ControlPeer::closeEvent(QCloseEvent* e) {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Hears the application's palette change (the desktop's light or dark colours) and has
+// every control resolve the system colours it was given again.
+class PaletteWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == qApp && e->type() == QEvent::ApplicationPaletteChange)
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* peer = dynamic_cast<ControlPeer*>(w); peer && peer->Control()) peer->Control()->SystemColorsChanged();
+    return false;
+  }
+};
+
+void WatchPalette() {
+  static QPointer<PaletteWatch> watch;  // goes with the application
+  if (watch) return;
+  watch = new PaletteWatch;
+  watch->setParent(qApp);
+  qApp->installEventFilter(watch);
+}
+
+}  // namespace
+
 ControlPeer* CreatePeer(TControl& control) {
   EnsureApplication();
+  WatchPalette();
   return new ControlPeer(control);
 }
 

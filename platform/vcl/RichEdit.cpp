@@ -10,6 +10,8 @@
 #include "platform/text/RtfReader.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/ScrollBars.h"
+#include "platform/vcl/Themes.h"
 
 namespace vcl {
 
@@ -329,19 +331,78 @@ int TCustomRichEdit::FindText(std::u16string_view text, int start, int length, T
   return m_editor.Find(text, start, length < 0 ? -1 : start + length, o);
 }
 
+// The room the vertical bar takes from the right, when it shows: its extent and the border.
+int TCustomRichEdit::BarRoom() const {
+  return m_vertBar ? StyleServices().Metric(tmScrollBarExtent) + (m_border ? 2 : 0) : 0;
+}
+
 int TCustomRichEdit::LayoutWidthTwips() const {
-  const int pixels = std::max(ClientRect().Width() - 2 * (kInset + (m_border ? 2 : 0)), 1);
+  const int pixels = std::max(Width() - BarRoom() - 2 * Inset(), 1);
   return m_wordWrap ? pixels * kTwipsPerPixel : INT32_MAX / 4;
 }
 
+void TCustomRichEdit::FormatLayout() {
+  rtf::FormatRequest r;
+  r.rect = {0, 0, LayoutWidthTwips(), INT32_MAX / 4};
+  m_layout.Format(m_editor.Text(), r);
+}
+
+int TCustomRichEdit::TextHeightPixels() const {
+  const auto& lines = m_layout.Lines();
+  if (lines.empty()) return 0;
+  return static_cast<int>((lines.back().top + lines.back().height + kTwipsPerPixel - 1) / kTwipsPerPixel);
+}
+
+int TCustomRichEdit::ViewHeightPixels() const { return std::max(Height() - 2 * Inset(), 1); }
+
+// The bar is decided with the layout, in one pass: text that is taller than the view at
+// the full width is taller still at the width the bar leaves.
 const rtf::RichLayout& TCustomRichEdit::Layout() {
-  if (!m_layoutValid) {
-    rtf::FormatRequest r;
-    r.rect = {0, 0, LayoutWidthTwips(), INT32_MAX / 4};
-    m_layout.Format(m_editor.Text(), r);
+  if (!m_layoutValid || m_layoutWidth != Width() || m_layoutHeight != Height()) {
+    m_vertBar = false;
+    FormatLayout();
+    if ((m_scrollBars == ssVertical || m_scrollBars == ssBoth) && TextHeightPixels() > ViewHeightPixels()) {
+      m_vertBar = true;
+      FormatLayout();
+    }
     m_layoutValid = true;
+    m_layoutWidth = Width();
+    m_layoutHeight = Height();
   }
   return m_layout;
+}
+
+TRect TCustomRichEdit::ScrollBarArea() const {
+  const int b = m_border ? 2 : 0;
+  return {b, b, std::max(b, Width() - b), std::max(b, Height() - b)};
+}
+
+TRect TCustomRichEdit::ClientRect() const {
+  const_cast<TCustomRichEdit&>(*this).Layout();
+  return {0, 0, std::max(0, Width() - BarRoom()), Height()};
+}
+
+void TCustomRichEdit::UpdateScrollBars() {
+  Layout();
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = m_vertBar ? TextHeightPixels() - 1 : 0;
+  info.nPage = static_cast<UINT>(ViewHeightPixels());
+  info.nPos = ScrollTop();
+  EnsureScrollBars().SetInfo(SB_VERT, info);
+}
+
+void TCustomRichEdit::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_VSCROLL) return TCustomEdit::WndProc(Message);
+  Layout();
+  const auto& lines = m_layout.Lines();
+  const int line = lines.empty() ? 16 : std::max(1, static_cast<int>(lines.front().height / kTwipsPerPixel));
+  const int view = ViewHeightPixels();
+  int pos = EnsureScrollBars().Requested(Message, ScrollTop(), line, view);
+  pos = std::clamp(pos, 0, std::max(0, TextHeightPixels() - view));
+  m_scrollTop = static_cast<double>(pos) * kTwipsPerPixel;
+  Invalidate();
+  Message.Result = 0;
 }
 
 void TCustomRichEdit::RequestSize() {
@@ -533,7 +594,7 @@ void TCustomRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomRichEdit::Paint() {
   TCanvas& c = ControlCanvas();
-  const TRect r = ClientRect();
+  const TRect r = Rect(0, 0, Width(), Height());
   if (!m_transparent) {
     c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
     c.FillRect(r);

@@ -143,11 +143,15 @@ class TCustomRichEdit : public TCustomEdit {
   bool WordWrap() const { return m_wordWrap; }
   void SetWordWrap(bool wrap) {
     m_wordWrap = wrap;
+    m_layoutValid = false;
     Invalidate();
   }
+  // With ssVertical or ssBoth the vertical bar shows while the text is taller than the
+  // view (inside the border, taken off the text's width) and scrolls it by pixels.
   TScrollStyle ScrollBars() const { return m_scrollBars; }
   void SetScrollBars(TScrollStyle s) {
     m_scrollBars = s;
+    m_layoutValid = false;
     Invalidate();
   }
   bool HideSelection() const { return m_hideSelection; }
@@ -158,6 +162,7 @@ class TCustomRichEdit : public TCustomEdit {
   bool BorderVisible() const { return m_border; }
   void SetBorderVisible(bool border) {
     m_border = border;
+    m_layoutValid = false;
     Invalidate();
   }
   // Nothing behind the text is painted: the control shows what lies under it.
@@ -200,6 +205,11 @@ class TCustomRichEdit : public TCustomEdit {
 
   // How far the text is scrolled up, in pixels: the caret is kept in view.
   int ScrollTop() const;
+  TRect ScrollBarArea() const override;
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
+  void WndProc(TMessage& Message) override;
+  bool ScrollsByWheel() const override { return m_vertBar; }
 
   // The layout of the client area as last painted or measured.
   const rtf::RichLayout& Layout();
@@ -214,6 +224,11 @@ class TCustomRichEdit : public TCustomEdit {
   void EditorChanged();
   void SelectionChanged();
   int LayoutWidthTwips() const;
+  int BarRoom() const;
+  void FormatLayout();
+  // The laid-out text's height and the view's, in pixels.
+  int TextHeightPixels() const;
+  int ViewHeightPixels() const;
   int32_t PositionAt(int X, int Y);
   int Inset() const;
   void ScrollToCaret();
@@ -228,6 +243,8 @@ class TCustomRichEdit : public TCustomEdit {
   gfx::RecordingSurface m_reference;
   rtf::RichLayout m_layout;
   bool m_layoutValid = false;
+  int m_layoutWidth = -1, m_layoutHeight = -1;  // the control's size the layout is for
+  bool m_vertBar = false;                       // decided with the layout
   bool m_syncing = false;
   bool m_dragging = false;
   double m_scrollTop = 0;  // twips

@@ -31,6 +31,34 @@ int Extent() { return StyleServices().Metric(tmScrollBarExtent); }
 
 }  // namespace
 
+int ScrollRequestPosition(WPARAM code, int pos, int line, int page) {
+  switch (code) {
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return 1 << 20;
+    default: return pos;
+  }
+}
+
+TBarsNeeded BarsForContent(int contentWidth, int contentHeight, const TRect& room) {
+  const int extent = Extent();
+  TBarsNeeded need;
+  need.vertical = contentHeight > room.Height();
+  need.horizontal = contentWidth > room.Width() - (need.vertical ? extent : 0);
+  if (need.horizontal && !need.vertical) need.vertical = contentHeight > room.Height() - extent;
+  return need;
+}
+
+TRect TBarsNeeded::Client(const TRect& area) const {
+  TRect r = area;
+  if (vertical) r.Right = std::max(r.Left, r.Right - Extent());
+  if (horizontal) r.Bottom = std::max(r.Top, r.Bottom - Extent());
+  return r;
+}
+
 TControlScrollBars::TControlScrollBars(TWinControl& owner) : m_owner(owner) {
   for (auto& bar : m_bars) bar = std::make_unique<Bar>();
 }
@@ -88,11 +116,14 @@ TRect TControlScrollBars::BarRect(int bar, const TRect& area) const {
 }
 
 TRect TControlScrollBars::Client(const TRect& area) const {
-  TRect r = area;
-  int extent = Extent();
-  if (Visible(SB_VERT)) r.Right = std::max(r.Left, r.Right - extent);
-  if (Visible(SB_HORZ)) r.Bottom = std::max(r.Top, r.Bottom - extent);
-  return r;
+  return TBarsNeeded{Visible(SB_VERT), Visible(SB_HORZ)}.Client(area);
+}
+
+int TControlScrollBars::Requested(const TMessage& message, int pos, int line, int page) const {
+  const WPARAM code = message.WParam & 0xFFFF;
+  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
+    return Of(message.Msg == WM_VSCROLL ? SB_VERT : SB_HORZ).info.nTrackPos;
+  return ScrollRequestPosition(code, pos, line, page);
 }
 
 TRect TControlScrollBars::ThumbRect(int bar, const TRect& area) const {
@@ -103,7 +134,10 @@ TRect TControlScrollBars::ThumbRect(int bar, const TRect& area) const {
 void TControlScrollBars::Paint(TCanvas& canvas, const TRect& area) const {
   for (int bar : {SB_VERT, SB_HORZ}) {
     if (!Visible(bar)) continue;
-    TThemedState state = m_owner.Enabled() ? tsNormal : tsDisabled;
+    // A bar shown with nothing to scroll (SIF_DISABLENOSCROLL) is greyed.
+    const SCROLLINFO& info = Of(bar).info;
+    const bool scrolls = info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+    TThemedState state = m_owner.Enabled() && scrolls ? tsNormal : tsDisabled;
     if (m_pressedBar == bar && m_pressedPart == static_cast<int>(sbpThumb)) state |= tsPressed;
     StyleServices().DrawElement(canvas, ElementOf(bar), state, BarRectOf(bar, area), {}, RangeOf(Of(bar).info));
   }

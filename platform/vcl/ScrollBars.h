@@ -47,6 +47,21 @@ struct SCROLLINFO {
 // The first delay and the repeat of an arrow or track held down, in milliseconds.
 constexpr std::uint32_t kScrollRepeatDelay = 400, kScrollRepeatInterval = 50;
 
+// The position a scroll request's code (the low word of WParam) leads to from `pos`, by
+// lines and pages of the given sizes; SB_BOTTOM goes far past any end, for the caller to
+// clamp.
+int ScrollRequestPosition(WPARAM code, int pos, int line, int page);
+
+// Which bars content of the given size needs in `room`: a bar's extent is taken from the room of
+// the other, decided in one pass, so a bar that appears needs no second layout.
+struct TBarsNeeded {
+  bool vertical = false;
+  bool horizontal = false;
+  // The area less these bars.
+  TRect Client(const TRect& area) const;
+};
+TBarsNeeded BarsForContent(int contentWidth, int contentHeight, const TRect& room);
+
 class TControlScrollBars {
  public:
   explicit TControlScrollBars(TWinControl& owner);
@@ -65,6 +80,9 @@ class TControlScrollBars {
   TRect BarRect(int bar, const TRect& area) const;
   // The area less the shown bars: the client rectangle.
   TRect Client(const TRect& area) const;
+  // The position a WM_VSCROLL or WM_HSCROLL asks for, from `pos`: the thumb's tracked
+  // position for SB_THUMBTRACK and SB_THUMBPOSITION, else ScrollRequestPosition.
+  int Requested(const TMessage& message, int pos, int line, int page) const;
   // The thumb's rectangle of a bar that shows.
   TRect ThumbRect(int bar, const TRect& area) const;
   void Paint(TCanvas& canvas, const TRect& area) const;

@@ -8,6 +8,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/EventTable.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Themes.h"
 
 namespace vcl {
@@ -469,6 +470,7 @@ void TCustomEdit::Paint() {
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), m_lines(std::make_unique<TStringList>()) {
   SetBounds(0, 0, 185, 89);
   SetAutoSelect(false);
+  EnsureScrollBars();
   m_lines->OnChange = [this](TObject*) {
     if (m_syncing) return;
     m_syncing = true;
@@ -510,44 +512,168 @@ void TCustomMemo::KeyPress(char16_t& Key) {
       UserInsert(u"\r\n");
     else if (Key == u'\t' && m_wantTabs)
       UserInsert(u"\t");
+    ScrollToCaret();
     return;
   }
   TCustomEdit::KeyPress(Key);
+  ScrollToCaret();
+}
+
+// The memo's text starts a pixel inside its client area, the border being 2 wide.
+namespace {
+constexpr int kMemoBorder = 2;
+constexpr int kMemoMargin = 1;
+}  // namespace
+
+bool TCustomMemo::HasBar(int bar) const {
+  return m_scrollBars == ssBoth || m_scrollBars == (bar == SB_VERT ? ssVertical : ssHorizontal);
+}
+
+TRect TCustomMemo::ScrollBarArea() const {
+  return {kMemoBorder, kMemoBorder, std::max(kMemoBorder, Width() - kMemoBorder),
+          std::max(kMemoBorder, Height() - kMemoBorder)};
+}
+
+TRect TCustomMemo::ClientRect() const { return TBarsNeeded{HasBar(SB_VERT), HasBar(SB_HORZ)}.Client(ScrollBarArea()); }
+
+// Long lines wrap at the right edge unless the memo scrolls sideways.
+std::vector<TCustomMemo::TShownLine> TCustomMemo::ShownLines(TCanvas& c) const {
+  std::vector<TShownLine> shown;
+  const bool wrap = m_wordWrap && !HasBar(SB_HORZ);
+  const int width = ClientRect().Width() - 2 * kMemoMargin;
+  int start = 0;
+  for (int i = 0; i < m_lines->Count(); ++i) {
+    const std::u16string& line = m_lines->Strings(i);
+    if (!wrap) {
+      shown.push_back({start, line});
+    } else {
+      std::size_t offset = 0;
+      for (std::u16string& part : WrapText(c, line, width)) {
+        // The parts follow each other in the line, the blanks at the breaks left out.
+        std::size_t at = std::min(line.find(part, offset), line.size());
+        offset = at + part.size();
+        shown.push_back({start + static_cast<int>(at), std::move(part)});
+      }
+    }
+    start += static_cast<int>(line.size()) + 2;  // the line break
+  }
+  if (shown.empty()) shown.push_back({0, {}});
+  return shown;
+}
+
+std::pair<int, int> TCustomMemo::CaretPlace(const std::vector<TShownLine>& lines) const {
+  int line = 0;
+  while (line + 1 < static_cast<int>(lines.size()) && lines[line + 1].start <= SelStart()) ++line;
+  int column = std::clamp(SelStart() - lines[line].start, 0, static_cast<int>(lines[line].text.size()));
+  return {line, column};
+}
+
+TRect TCustomMemo::CaretRect(TCanvas& c, const std::vector<TShownLine>& lines) const {
+  const auto [line, column] = CaretPlace(lines);
+  const TRect client = ClientRect();
+  const int height = c.TextHeight(u"Wg");
+  const int x = client.Left + kMemoMargin - m_scrollX +
+                c.TextWidth(std::u16string_view(lines[line].text).substr(0, column)) + c.TextWidth(Preedit());
+  const int y = client.Top + kMemoMargin + (line - m_topLine) * height;
+  return {x, y, x + 1, y + height};
+}
+
+TRect TCustomMemo::CompositionCaret() const {
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(Font());
+  return CaretRect(c, ShownLines(c));
+}
+
+int TCustomMemo::LinesFitting(TCanvas& c) const {
+  return std::max(1, (ClientRect().Height() - kMemoMargin) / std::max(1, c.TextHeight(u"Wg")));
+}
+
+void TCustomMemo::UpdateScrollBars() {
+  TCanvas c;
+  c.Font().Assign(Font());
+  const std::vector<TShownLine> lines = ShownLines(c);
+  int widest = 0;
+  if (HasBar(SB_HORZ))
+    for (const TShownLine& line : lines) widest = std::max(widest, c.TextWidth(line.text));
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (HasBar(SB_VERT) ? SIF_DISABLENOSCROLL : 0);
+  info.nMax = HasBar(SB_VERT) ? static_cast<int>(lines.size()) - 1 : 0;
+  info.nPage = static_cast<UINT>(LinesFitting(c));
+  info.nPos = m_topLine;
+  EnsureScrollBars().SetInfo(SB_VERT, info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (HasBar(SB_HORZ) ? SIF_DISABLENOSCROLL : 0);
+  info.nMax = HasBar(SB_HORZ) ? widest + 2 * kMemoMargin + 1 : 0;
+  info.nPage = static_cast<UINT>(std::max(1, ClientRect().Width()));
+  info.nPos = m_scrollX;
+  EnsureScrollBars().SetInfo(SB_HORZ, info);
+}
+
+bool TCustomMemo::ScrollsByWheel() const { return HasBar(SB_VERT); }
+
+void TCustomMemo::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) return TCustomEdit::WndProc(Message);
+  UpdateScrollBars();
+  const bool vertical = Message.Msg == WM_VSCROLL;
+  const SCROLLINFO info = EnsureScrollBars().Info(vertical ? SB_VERT : SB_HORZ);
+  const int last = std::max(0, info.nMax - std::max(1, static_cast<int>(info.nPage)) + 1);
+  int& pos = vertical ? m_topLine : m_scrollX;
+  const int line = vertical ? 1 : 8;
+  pos =
+      std::clamp(EnsureScrollBars().Requested(Message, pos, line, std::max(1, static_cast<int>(info.nPage))), 0, last);
+  Invalidate();
+  Message.Result = 0;
+}
+
+void TCustomMemo::ScrollToCaret() {
+  TCanvas c;
+  c.Font().Assign(Font());
+  const std::vector<TShownLine> lines = ShownLines(c);
+  const int line = CaretPlace(lines).first;
+  const int fitting = LinesFitting(c);
+  if (line < m_topLine) m_topLine = line;
+  if (line >= m_topLine + fitting) m_topLine = line - fitting + 1;
+  const TRect caret = CaretRect(c, lines), client = ClientRect();
+  if (HasBar(SB_HORZ) && caret.Left >= client.Right) m_scrollX += caret.Left - client.Right + 1 + client.Width() / 3;
+  if (caret.Left < client.Left) m_scrollX = std::max(0, m_scrollX - (client.Left - caret.Left) - client.Width() / 3);
+  Invalidate();
+}
+
+void TCustomMemo::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  TCustomEdit::Composition(commit, preedit);
+  ScrollToCaret();
 }
 
 void TCustomMemo::Paint() {
   TCanvas& c = ControlCanvas();
-  TRect r = ClientRect();
+  const TRect whole = Rect(0, 0, Width(), Height());
   c.Brush().SetColor(Enabled() && !ReadOnly() ? Color() : clBtnFace);
-  c.FillRect(r);
-  SunkenBorder(c, r);
-  int bar = kScrollBarSize;
-  bool vertical = m_scrollBars == ssVertical || m_scrollBars == ssBoth;
-  bool horizontal = m_scrollBars == ssHorizontal || m_scrollBars == ssBoth;
-  if (vertical) {
-    c.Brush().SetColor(clScrollBar);
-    c.FillRect({Width() - 2 - bar, 2, Width() - 2, Height() - 2});
-  }
-  if (horizontal) {
-    c.Brush().SetColor(clScrollBar);
-    c.FillRect({2, Height() - 2 - bar, Width() - 2, Height() - 2});
-  }
+  c.FillRect(whole);
+  SunkenBorder(c, whole);
   c.Brush().SetStyle(bsClear);
-  int lineHeight = c.TextHeight(u"");
-  int bottom = Height() - 2 - (horizontal ? bar : 0);
-  int right = Width() - 3 - (vertical ? bar : 0);
-  // Long lines wrap at the right edge unless the memo scrolls sideways.
-  std::vector<std::u16string> shown;
-  for (int i = 0; i < m_lines->Count(); ++i) {
-    if (!m_wordWrap || horizontal) {
-      shown.push_back(m_lines->Strings(i));
-      continue;
+  const TRect client = ClientRect();
+  const int lineHeight = c.TextHeight(u"Wg");
+  const std::vector<TShownLine> lines = ShownLines(c);
+  const auto [caretLine, caretColumn] = CaretPlace(lines);
+  const int left = client.Left + kMemoMargin - m_scrollX;
+  int y = client.Top + kMemoMargin;
+  for (int i = m_topLine; i < static_cast<int>(lines.size()) && y < client.Bottom; ++i, y += lineHeight) {
+    std::u16string text = lines[i].text;
+    // The text being composed shows at the caret, underlined.
+    if (i == caretLine && !Preedit().empty()) {
+      text.insert(static_cast<std::size_t>(caretColumn), Preedit());
+      const int x0 = left + c.TextWidth(std::u16string_view(text).substr(0, caretColumn));
+      c.Pen().SetColor(Font().Color());
+      c.MoveTo(x0, y + lineHeight - 1);
+      c.LineTo(x0 + c.TextWidth(Preedit()), y + lineHeight - 1);
     }
-    for (std::u16string& part : WrapText(c, m_lines->Strings(i), right - 3)) shown.push_back(std::move(part));
+    c.TextRect({client.Left + kMemoMargin, y, client.Right, std::min(y + lineHeight, client.Bottom)}, left, y, text);
   }
-  for (size_t i = 0, y = 3; i < shown.size() && static_cast<int>(y) < bottom; ++i, y += lineHeight)
-    c.TextRect({3, static_cast<int>(y), right, std::min(static_cast<int>(y) + lineHeight, bottom)}, 3,
-               static_cast<int>(y), shown[i]);
+  if (Focused() && SelLength() == 0 && caretLine >= m_topLine) {
+    const TRect caret = CaretRect(c, lines);
+    c.Pen().SetColor(clWindowText);
+    c.MoveTo(caret.Left, caret.Top);
+    c.LineTo(caret.Left, std::min(caret.Bottom, client.Bottom));
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
@@ -294,13 +295,43 @@ class TCustomMemo : public TCustomEdit {
   bool WantsKey(WORD key, TShiftState shift) const override;
   void KeyPress(char16_t& Key) override;
   void Paint() override;
+  void Composition(std::u16string_view commit, std::u16string_view preedit) override;
+  TRect CompositionCaret() const override;
+
+  // The bars that ScrollBars names show always, as the window system's edit shows them
+  // (greyed while everything fits), inside the border; the vertical one scrolls by shown
+  // lines, the horizontal one by pixels. Typing keeps the caret's line in view.
+  TRect ScrollBarArea() const override;
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
+  void WndProc(TMessage& Message) override;
+  bool ScrollsByWheel() const override;
+  // The first line shown and how far the lines are scrolled sideways, in pixels.
+  int TopLine() const { return m_topLine; }
+  int ScrollX() const { return m_scrollX; }
 
  protected:
   bool IsMultiLine() const override { return true; }
   void TextChanged() override;
 
  private:
+  // A line as shown (after wrapping): where it starts in the text, and its characters.
+  struct TShownLine {
+    int start = 0;
+    std::u16string text;
+  };
+  std::vector<TShownLine> ShownLines(TCanvas& c) const;
+  bool HasBar(int bar) const;
+  // The shown line and column of the caret.
+  std::pair<int, int> CaretPlace(const std::vector<TShownLine>& lines) const;
+  // The caret's rectangle (the composed text before it) in client units.
+  TRect CaretRect(TCanvas& c, const std::vector<TShownLine>& lines) const;
+  int LinesFitting(TCanvas& c) const;
+  void ScrollToCaret();
+
   std::unique_ptr<TStringList> m_lines;
+  int m_topLine = 0;
+  int m_scrollX = 0;
   bool m_syncing = false;
   bool m_wantReturns = true;
   bool m_wantTabs = false;

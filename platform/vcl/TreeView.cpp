@@ -77,9 +77,16 @@ TTreeNode* TTreeNode::Item(int index) const {
 
 std::vector<TTreeNode*>& TTreeNode::Siblings() const { return m_parent ? m_parent->m_children : m_owner->m_roots; }
 
+std::size_t TTreeNode::SiblingIndex() const {
+  const auto& s = Siblings();
+  if (m_siblingIndex < s.size() && s[m_siblingIndex] == this) return m_siblingIndex;
+  for (std::size_t i = 0; i < s.size(); ++i) s[i]->m_siblingIndex = i;
+  return m_siblingIndex < s.size() && s[m_siblingIndex] == this ? m_siblingIndex : kNotPlaced;
+}
+
 int TTreeNode::Index() const {
-  auto& s = Siblings();
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  const std::size_t at = SiblingIndex();
+  return static_cast<int>(at == kNotPlaced ? Siblings().size() : at);
 }
 
 int TTreeNode::Level() const {
@@ -203,15 +210,14 @@ TTreeNode* TTreeNode::GetPrev() const {
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const {
-  auto& s = Siblings();
-  auto it = std::find(s.begin(), s.end(), this);
-  return it != s.end() && it + 1 != s.end() ? *(it + 1) : nullptr;
+  const std::size_t at = SiblingIndex();
+  const auto& s = Siblings();
+  return at != kNotPlaced && at + 1 < s.size() ? s[at + 1] : nullptr;
 }
 
 TTreeNode* TTreeNode::GetPrevSibling() const {
-  auto& s = Siblings();
-  auto it = std::find(s.begin(), s.end(), this);
-  return it != s.end() && it != s.begin() ? *(it - 1) : nullptr;
+  const std::size_t at = SiblingIndex();
+  return at != kNotPlaced && at > 0 ? Siblings()[at - 1] : nullptr;
 }
 
 TTreeNode* TTreeNode::GetNextVisible() const {
@@ -317,17 +323,21 @@ void TTreeNodes::Attach(TTreeNode* node, TTreeNode* relative, TNodeAttachMode mo
   TTreeNode* parent = child ? relative : relative ? relative->m_parent : nullptr;
   auto& list = parent ? parent->m_children : m_roots;
   node->m_parent = parent;
+  std::size_t at = list.size();
   switch (mode) {
     case naAddFirst:
-    case naAddChildFirst: list.insert(list.begin(), node); break;
-    case naInsert: list.insert(std::find(list.begin(), list.end(), relative), node); break;
-    default: list.push_back(node); break;
+    case naAddChildFirst: at = 0; break;
+    case naInsert: at = std::min(relative->SiblingIndex(), list.size()); break;
+    default: break;
   }
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), node);
+  node->m_siblingIndex = at;
 }
 
 void TTreeNodes::Detach(TTreeNode* node) {
   auto& list = node->Siblings();
-  list.erase(std::find(list.begin(), list.end(), node));
+  if (std::size_t at = node->SiblingIndex(); at != TTreeNode::kNotPlaced)
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
   node->m_parent = nullptr;
 }
 
@@ -595,29 +605,13 @@ void TCustomTreeView::SetHorzScrollPos(int pos) {
   Invalidate();
 }
 
-int ScrollRequestPosition(WPARAM code, int pos, int line, int page) {
-  switch (code) {
-    case SB_LINEUP: return pos - line;
-    case SB_LINEDOWN: return pos + line;
-    case SB_PAGEUP: return pos - page;
-    case SB_PAGEDOWN: return pos + page;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return 1 << 20;
-    default: return pos;
-  }
-}
-
 void TCustomTreeView::WndProc(TMessage& Message) {
   if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) {
     bool vertical = Message.Msg == WM_VSCROLL;
     int page = vertical ? VisibleRowCount() : ClientWidth();
     int line = vertical ? 1 : 5;
     int& pos = vertical ? m_top : m_scrollX;
-    WPARAM code = Message.WParam & 0xFFFF;
-    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
-      pos = EnsureScrollBars().Info(vertical ? SB_VERT : SB_HORZ).nTrackPos;
-    else
-      pos = ScrollRequestPosition(code, pos, line, page);
+    pos = EnsureScrollBars().Requested(Message, pos, line, page);
     if (vertical)
       ClampTop();
     else

@@ -27,6 +27,8 @@ struct TRect {
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
   bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+  // The rectangle moved by (dx, dy).
+  TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
@@ -71,6 +73,14 @@ constexpr UINT WM_MDITILE = 0x0226;
 constexpr UINT WM_MDICASCADE = 0x0227;
 constexpr UINT WM_MDIICONARRANGE = 0x0228;
 constexpr UINT WM_MDIGETACTIVE = 0x0229;
+// Window activation by the mouse and the frame's active look; sent by the program, the
+// window system delivers none of them here.
+constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+constexpr UINT WM_NCACTIVATE = 0x0086;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+// A dialog key offered to a control (wParam: the key, lParam: the shift state); a control
+// that used it answers 1.
+constexpr UINT CM_DIALOGKEY = 0xB000 + 5;
 // Internal: a form's deferred free (Release).
 constexpr UINT CM_RELEASE = 0xB000 + 33;
 

@@ -7,6 +7,8 @@
 #include "platform/base/TextMetrics.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/PageLayout.h"
@@ -116,6 +118,7 @@ html::Document* ShownDocument(html::browser::HtmlBrowser& browser) {
 void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   PaintState& s = Painting();
   s.Watch(ShownDocument(*m_browser));
+  UpdateScrollBars();
   const gfx::DeviceInfo& info = surface.Info();
   int w = std::max(1, info.width), h = std::max(1, info.height);
   if (!s.back || s.back->Info().width != w || s.back->Info().height != h) {
@@ -155,6 +158,126 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   draw.source = gfx::RectD{0, 0, double(w), double(h)};
   draw.destination = draw.source;
   surface.Image(s.back->ToBitmap(), draw, gfx::DrawContext{});
+  PaintPreedit(surface);
+  PaintPageBars(surface);
+}
+
+void TCppWebBrowser::SetPagePreedit(std::u16string_view preedit) {
+  if (preedit == m_preedit) return;
+  m_preedit = preedit;
+  Invalidate();
+}
+
+std::optional<TRect> TCppWebBrowser::CompositionCaretRect() {
+  std::optional<TRect> caret = PageCaretRect();
+  if (!caret || m_preedit.empty()) return caret;
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(Font());
+  return caret->Offset(c.TextWidth(m_preedit), 0);
+}
+
+// The composed text over the page at its caret, on the window's colour, underlined.
+void TCppWebBrowser::PaintPreedit(gfx::Surface& surface) {
+  std::optional<TRect> caret = m_preedit.empty() ? std::nullopt : PageCaretRect();
+  if (!caret) return;
+  TCanvas& c = ControlCanvas();
+  c.Attach(surface, 96);
+  c.Font().Assign(Font());
+  const int width = c.TextWidth(m_preedit);
+  const int bottom = std::max(caret->Bottom, caret->Top + c.TextHeight(m_preedit));
+  c.Brush().SetColor(clWindow);
+  c.TextRect({caret->Left, caret->Top, caret->Left + width, bottom}, caret->Left, caret->Top, m_preedit);
+  c.Pen().SetColor(Font().Color());
+  c.MoveTo(caret->Left, bottom - 1);
+  c.LineTo(caret->Left + width, bottom - 1);
+  c.Detach();
+}
+
+// ---------------------------------------------------------------------------------------
+// The page's scroll bars
+
+TCppWebBrowser::TPageBars TCppWebBrowser::PageBars() const {
+  // A view of no size shows nothing to scroll to (a page laid out off the screen at a width).
+  if (Width() <= 0 || Height() <= 0) return TPageBars::pbNone;
+  html::Document* doc = ShownDocument(*m_browser);
+  if (!doc || !PageLayout::Of(*doc) || (m_browser->HostFlags() & DOCHOSTUIFLAG_SCROLL_NO)) return TPageBars::pbNone;
+  html::Element* body = doc->Body();
+  const std::u16string* scroll = body ? body->GetAttribute(u"scroll") : nullptr;
+  const std::u16string how = scroll ? html::AsciiLower(*scroll) : std::u16string();
+  if (how == u"no") return TPageBars::pbNone;
+  return how == u"yes" ? TPageBars::pbVerticalAlways : TPageBars::pbByContent;
+}
+
+namespace {
+
+// The page's size in view pixels (zoomed).
+TPoint PageExtent(PageLayout& page) {
+  const double z = page.Layout().Zoom();
+  return {int(std::ceil(page.Layout().PageWidth() * z)), int(std::ceil(page.Layout().PageHeight() * z))};
+}
+
+}  // namespace
+
+// The page is laid out at the width the vertical bar leaves; a horizontal bar only takes
+// height, which does not change the layout, so the bars are decided in one pass.
+TRect TCppWebBrowser::ClientRect() const {
+  const TRect area = ScrollBarArea();
+  const TPageBars bars = PageBars();
+  if (bars == TPageBars::pbNone) return area;
+  PageLayout& page = *PageLayout::Of(*ShownDocument(*m_browser));
+  const TPoint extent = PageExtent(page);
+  TBarsNeeded need{bars == TPageBars::pbVerticalAlways || extent.Y > area.Height(), false};
+  need.horizontal = extent.X > need.Client(area).Width();
+  return need.Client(area);
+}
+
+void TCppWebBrowser::UpdateScrollBars() {
+  const TPageBars bars = PageBars();
+  const TRect client = ClientRect();
+  html::Document* doc = ShownDocument(*m_browser);
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  if (page && (page->ViewWidth() != client.Width() || page->ViewHeight() != client.Height()))
+    m_browser->SetViewSize(client.Width(), client.Height());
+  const TPoint extent = page && bars != TPageBars::pbNone ? PageExtent(*page) : TPoint{0, 0};
+  const double z = page ? page->Layout().Zoom() : 1;
+  const POINT scrolled = page ? page->Layout().ScrollPosition() : POINT{0, 0};
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (bars == TPageBars::pbVerticalAlways ? SIF_DISABLENOSCROLL : 0);
+  info.nMax = std::max(0, extent.Y - 1);
+  info.nPage = UINT(std::max(1, client.Height()));
+  info.nPos = int(scrolled.y * z);
+  EnsureScrollBars().SetInfo(SB_VERT, info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = std::max(0, extent.X - 1);
+  info.nPage = UINT(std::max(1, client.Width()));
+  info.nPos = int(scrolled.x * z);
+  EnsureScrollBars().SetInfo(SB_HORZ, info);
+}
+
+void TCppWebBrowser::ScrollPage(TMessage& Message) {
+  Message.Result = 0;
+  html::Document* doc = ShownDocument(*m_browser);
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  html::Element* body = doc ? doc->Body() : nullptr;
+  if (!page || !body || PageBars() == TPageBars::pbNone) return;
+  const bool vertical = Message.Msg == WM_VSCROLL;
+  const double z = page->Layout().Zoom();
+  const POINT scrolled = page->Layout().ScrollPosition();
+  const int pos = int((vertical ? scrolled.y : scrolled.x) * z);
+  constexpr int kLine = 16;
+  const int to = EnsureScrollBars().Requested(Message, pos, kLine, vertical ? ClientHeight() : ClientWidth());
+  const LONG css = LONG(std::max(0, to) / z);
+  page->Layout().SetScroll(*body, vertical ? scrolled.x : css, vertical ? css : scrolled.y);
+  Painting().allDirty = true;
+  Invalidate();
+}
+
+void TCppWebBrowser::PaintPageBars(gfx::Surface& surface) {
+  if (!ScrollBars() || (!ScrollBars()->Visible(SB_VERT) && !ScrollBars()->Visible(SB_HORZ))) return;
+  TCanvas& canvas = ControlCanvas();
+  canvas.Attach(surface, 96);
+  ScrollBars()->Paint(canvas, ScrollBarArea());
+  canvas.Detach();
 }
 
 void TCppWebBrowser::InvalidateArea(const TRect& area) {

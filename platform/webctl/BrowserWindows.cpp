@@ -120,14 +120,15 @@ void TBrowserServer::KeyUp(WORD& Key, TShiftState Shift) {
 
 bool TBrowserServer::TakesComposition() const { return m_browser.PageCaretRect().has_value(); }
 
-void TBrowserServer::Composition(std::u16string_view commit, std::u16string_view) {
+void TBrowserServer::Composition(std::u16string_view commit, std::u16string_view preedit) {
   for (char16_t c : commit) {
     if (!m_browser.Browser().Document()) return;
     m_browser.Browser().Input().KeyPress(c, 0);
   }
+  m_browser.SetPagePreedit(preedit);
 }
 
-TRect TBrowserServer::CompositionCaret() const { return m_browser.PageCaretRect().value_or(TRect{}); }
+TRect TBrowserServer::CompositionCaret() const { return m_browser.CompositionCaretRect().value_or(TRect{}); }
 
 bool TBrowserServer::Hooked(UINT message, TShiftState shift, int x, int y) {
   WPARAM keys = ((shift & ssLeft) ? MK_LBUTTON : 0) | ((shift & ssRight) ? MK_RBUTTON : 0) |

@@ -12,6 +12,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -62,6 +63,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
   m_browser->SetLayoutFactory([](html::Document& doc, int width, int height, html::browser::PictureReader pictures) {
     return std::make_unique<PageLayout>(doc, width, height, std::move(pictures));
   });
+  EnsureScrollBars();
   m_docView = new TBrowserDocView(*this);
   m_server = new TBrowserServer(*this, *m_docView);
   html::browser::EditController& input = m_browser->Input();
@@ -94,6 +96,8 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
   };
   e.documentComplete = [this](const std::u16string& url) {
     m_closed = false;
+    // The page is laid out again in the room its bars leave.
+    UpdateScrollBars();
     ArmScriptTimer();
     if (!OnDocumentComplete) return;
     TextVariant u(url);
@@ -213,6 +217,7 @@ void TCppWebBrowser::Resize() {
 }
 
 void TCppWebBrowser::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) return ScrollPage(Message);
   if (Message.Msg == kCloseWindowMessage) {
     CloseWindow();
     return;

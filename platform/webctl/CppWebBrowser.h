@@ -122,12 +122,33 @@ class TCppWebBrowser : public TWinControl {
   // The page's caret bar in client units, when the shown page has a caret (an editable
   // page or field with the focus); input methods place their window by it.
   std::optional<TRect> PageCaretRect();
+  // The text an input method is composing on the page ("" when none): drawn over the page
+  // at its caret, underlined, not yet part of the page.
+  const std::u16string& PagePreedit() const { return m_preedit; }
+  void SetPagePreedit(std::u16string_view preedit);
+  // Where the caret shows while composing: after the composed text.
+  std::optional<TRect> CompositionCaretRect();
+
+  // The page's scroll bars: the vertical one while the page is taller than the view (or
+  // always, greyed while the page fits, when the body says scroll="yes"), the horizontal
+  // one while the page is wider; none when the body says scroll="no" or the host's flags
+  // hold DOCHOSTUIFLAG_SCROLL_NO, whose pages scroll themselves, or the control has no
+  // height or width. They scroll the document by view pixels, and the page is laid out in
+  // the room they leave.
+  TRect ClientRect() const override;
+  void UpdateScrollBars() override;
 
  protected:
   // The control's client size is the view the page is laid out for.
   void Resize() override;
 
  private:
+  enum class TPageBars { pbNone, pbByContent, pbVerticalAlways };
+  TPageBars PageBars() const;
+  // Scrolls the page by WM_VSCROLL's and WM_HSCROLL's codes.
+  void ScrollPage(TMessage& Message);
+  void PaintPageBars(gfx::Surface& surface);
+  void PaintPreedit(gfx::Surface& surface);
   void ArmScriptTimer();
   void RunScriptTimers();
   void CloseWindow();
@@ -143,6 +164,7 @@ class TCppWebBrowser : public TWinControl {
   TBrowserDocView* m_docView = nullptr;  // owned as components
   TBrowserServer* m_server = nullptr;
   bool m_closed = false;
+  std::u16string m_preedit;
 };
 
 }  // namespace vcl

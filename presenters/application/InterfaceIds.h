@@ -52,6 +52,9 @@ inline constexpr GUID IID_IDisplaySystemInfoCallback = ParseClassGuid("F007B0BA-
 inline constexpr GUID IID_IWindowsRegistryProxy = ParseClassGuid("76CC9C43-50FA-4387-A763-F8BC65878906");
 inline constexpr GUID IID_IApplicationSettings = ParseClassGuid("07AABF73-8BB6-4C2F-9073-F4B231499376");
 inline constexpr GUID IID_ICorruptFileHandler = ParseClassGuid("9955F0FC-C587-4EE7-862E-706089F53A15");
+inline constexpr GUID IID_IRelatedDocumentInfo = ParseClassGuid("995D2F55-10FF-46AD-9A8A-A9B095AF94E5");
+inline constexpr GUID IID_IActionBatchFactory = ParseClassGuid("FDC83C77-6BD1-46F5-B3A0-D47E68BB87ED");
+inline constexpr GUID IID_IProjectStateHolder = ParseClassGuid("F98BC291-EE6A-4E0F-8331-7847372B3FCE");
 
 // ---- Services of the lower layers that the view models resolve ----
 inline constexpr GUID IID_IProcessChecker = ParseClassGuid("DA3DD6A6-0BD5-4511-ABCC-711ABDCC1F09");

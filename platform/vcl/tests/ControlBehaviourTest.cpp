@@ -492,6 +492,17 @@ TEST_F(Controls, PageControlsAskBeforeTheUsersChangeAndHideTabs) {
   EXPECT_NE(pages->ActivePage(), nullptr);
 }
 
+TEST_F(Controls, APageControlTakesCtrlTabAsADialogKey) {
+  auto* pages = Make<TPageControl>(u"pcMain");
+  for (int i = 0; i < 3; ++i) (new TTabSheet(form))->SetPageControl(pages);
+  EXPECT_EQ(SendMessage(pages->Handle(), CM_DIALOGKEY, VK_TAB, ssCtrl), 1);
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_EQ(SendMessage(pages->Handle(), CM_DIALOGKEY, VK_TAB, ssCtrl | ssShift), 1);
+  EXPECT_EQ(pages->ActivePageIndex(), 0);
+  EXPECT_EQ(SendMessage(pages->Handle(), CM_DIALOGKEY, VK_TAB, 0), 0) << "Tab alone is not the page control's";
+  EXPECT_EQ(pages->ActivePageIndex(), 0);
+}
+
 TEST_F(Controls, LabelsSizeToTheirTextAndFocusTheirControl) {
   auto* label = Make<TLabel>(u"lblValue");
   label->SetCaption(u"&Value:");
@@ -651,7 +662,7 @@ TEST_F(Controls, RadioGroupsPanelsSplittersAndScrollBoxes) {
   inner.SetBounds(0, 180, 50, 21);
   box->VertScrollBar().Range = 300;
   box->ScrollInView(&inner);
-  EXPECT_EQ(inner.Top() + inner.Height(), box->ClientHeight());
+  EXPECT_EQ(inner.Top() + inner.Height(), box->ClientRect().Bottom);
   box->SetVertPosition(1000);
   EXPECT_EQ(box->VertScrollBar().Position, 300 - box->ClientHeight());
 }

@@ -73,6 +73,7 @@ TEST_F(InputMethod, ACompositionLeavesItsCommittedTextOnceInEachTextControl) {
   const TextControlCase cases[] = {
       {"edit", [](InputMethod& t) { return t.Place(new TEdit(t.form), 10); }, editText, editChange},
       {"rich edit", [](InputMethod& t) { return t.Place(new TRichEdit(t.form), 80); }, editText, editChange},
+      {"memo", [](InputMethod& t) { return t.Place(new TMemo(t.form), 230); }, editText, editChange},
       {"combo's edit", [](InputMethod& t) { return t.Place(new TComboBox(t.form), 160); },
        [](TWinControl& c) { return static_cast<TComboBox&>(c).Text(); },
        [](TWinControl& c) -> TNotifyEvent& { return static_cast<TComboBox&>(c).OnChange; }},

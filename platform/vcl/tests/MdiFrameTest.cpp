@@ -151,7 +151,7 @@ TEST_F(MdiFrame, StandardWindowActions) {
   EXPECT_EQ(frame->MDIChildCount(), 1) << "the active child closed";
 }
 
-TEST_F(MdiFrame, MdiKeysComeAfterOnMessageAndBeforeShortCuts) {
+TEST_F(MdiFrame, MdiKeysComeAfterOnMessageAndTheChildsShortCuts) {
   TForm* a = Child(u"A");
   TForm* b = Child(u"B");
   TForm* c = Child(u"C");
@@ -167,6 +167,12 @@ TEST_F(MdiFrame, MdiKeysComeAfterOnMessageAndBeforeShortCuts) {
   events.OnMessage = [](TMsg& msg, bool& handled) { handled = msg.wParam == VK_TAB; };
   PressKey(VK_TAB, ssCtrl);
   EXPECT_EQ(frame->ActiveMDIChild(), c);
+  events.OnMessage = {};
+  // The child's own shortcuts come first: a child may keep an MDI key.
+  c->OnShortCut = [](TMsg& msg, bool& handled) { handled = msg.wParam == VK_TAB; };
+  PressKey(VK_TAB, ssCtrl);
+  EXPECT_EQ(frame->ActiveMDIChild(), c);
+  c->OnShortCut = {};
   a->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
   a->Activate();
   PressKey(VK_F4, ssCtrl);

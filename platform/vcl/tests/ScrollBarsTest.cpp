@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/RichEdit.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Themes.h"
@@ -29,7 +33,6 @@ class ScrollBars : public VclTest {};
 class TLines : public TCustomControl {
  public:
   explicit TLines(TComponent* owner) : TCustomControl(owner) {}
-  TRect ClientRect() const override { return ScrollBars() ? ScrollBars()->Client(ScrollBarArea()) : ScrollBarArea(); }
   void WndProc(TMessage& m) override {
     if (m.Msg != WM_VSCROLL) return TCustomControl::WndProc(m);
     WPARAM code = m.WParam & 0xFFFF;
@@ -75,6 +78,12 @@ TEST_F(ScrollBars, ABarShowsByContentAndNarrowsTheClient) {
   EXPECT_TRUE(ShowScrollBar(lines->Handle(), SB_VERT, true));
   EXPECT_EQ(lines->ClientWidth(), 120 - extent);
   EXPECT_FALSE(ShowScrollBar(0, SB_VERT, true));
+
+  // The wheel scrolls a control that shows its vertical bar, by lines.
+  lines->codes.clear();
+  form->Show();
+  PhysicalWheel(*lines, {40, 40}, -WHEEL_DELTA);
+  EXPECT_EQ(lines->codes, (std::vector<WPARAM>(kWheelScrollLines, SB_LINEDOWN)));
 }
 
 TEST_F(ScrollBars, ArrowsTrackAndThumbSendTheScrollCodes) {
@@ -235,6 +244,172 @@ TEST_F(ScrollBars, AGridScrollsItsRowsAndColumnsByItsBars) {
   small->UpdateScrollBars();
   EXPECT_FALSE(small->ScrollBars()->Visible(SB_VERT));
   EXPECT_EQ(small->ClientWidth(), 300);
+}
+
+// Controls that scroll, each with more content than room.
+struct Scroller {
+  const char* name;
+  std::function<TWinControl*(TForm*)> make;
+  // Whether the end of the content shows, once the thumb was dragged to the end.
+  std::function<bool(TWinControl*)> endShown;
+};
+
+TWinControl* Placed(TWinControl* control, TForm* form) {
+  control->SetParent(form);
+  control->SetBounds(0, 0, 200, 150);
+  return control;
+}
+
+std::u16string Numbered(int i) { return u"Line " + std::u16string(1, char16_t(u'0' + i % 10)); }
+
+const Scroller kScrollers[] = {
+    {"list view",
+     [](TForm* f) {
+       auto* list = new TListView(f);
+       list->SetViewStyle(vsReport);
+       list->AddColumn()->SetWidth(120);
+       for (int i = 0; i < 100; ++i) list->Items().Add()->SetCaption(Numbered(i));
+       return Placed(list, f);
+     },
+     [](TWinControl* c) {
+       auto* list = static_cast<TListView*>(c);
+       return list->GetItemAt(5, list->ClientRect().Bottom - 3) == list->Items().Item(99);
+     }},
+    {"memo",
+     [](TForm* f) {
+       auto* memo = new TMemo(f);
+       memo->SetScrollBars(ssVertical);
+       for (int i = 0; i < 100; ++i) memo->Lines().Add(Numbered(i));
+       return Placed(memo, f);
+     },
+     [](TWinControl* c) {
+       auto* memo = static_cast<TMemo*>(c);
+       return memo->TopLine() + int(memo->TWinControl::ScrollBars()->Info(SB_VERT).nPage) == 100;
+     }},
+    {"rich edit",
+     [](TForm* f) {
+       auto* rich = new TRichEdit(f);
+       rich->SetScrollBars(ssVertical);
+       std::u16string text;
+       for (int i = 0; i < 100; ++i) text += Numbered(i) + u"\r";
+       rich->SetText(text);
+       return Placed(rich, f);
+     },
+     [](TWinControl* c) {
+       auto* rich = static_cast<TRichEdit*>(c);
+       SCROLLINFO info = rich->TWinControl::ScrollBars()->Info(SB_VERT);
+       return rich->ScrollTop() > 0 && rich->ScrollTop() == info.nMax - int(info.nPage) + 1;
+     }},
+    {"scroll box",
+     [](TForm* f) {
+       auto* box = new TScrollBox(f);
+       auto* inner = new TPanel(f);
+       inner->SetParent(box);
+       inner->SetBounds(0, 0, 150, 600);
+       return Placed(box, f);
+     },
+     [](TWinControl* c) {
+       TControl* inner = c->Controls(0);
+       return inner->Top() + inner->Height() == c->ClientRect().Bottom;
+     }},
+    {"string grid",
+     [](TForm* f) {
+       auto* grid = new TStringGrid(f);
+       grid->SetRowCount(50);
+       grid->SetColCount(2);
+       return Placed(grid, f);
+     },
+     [](TWinControl* c) {
+       auto* grid = static_cast<TStringGrid*>(c);
+       TRect last = grid->CellRect(1, 49);
+       return last.Bottom > last.Top && last.Bottom <= grid->ClientHeight();
+     }},
+};
+
+TEST_F(ScrollBars, ListsMemosRichEditsScrollBoxesAndStringGridsScrollByTheirBars) {
+  const int extent = GetSystemMetrics(SM_CXVSCROLL);
+  for (const Scroller& k : kScrollers) {
+    SCOPED_TRACE(k.name);
+    auto* form = new TForm(Application);
+    form->SetBounds(0, 0, 260, 200);
+    TWinControl* control = k.make(form);
+    form->Show();
+    control->UpdateScrollBars();
+    TControlScrollBars& bars = *control->ScrollBars();
+    const TRect area = control->ScrollBarArea();
+    ASSERT_TRUE(bars.Visible(SB_VERT));
+    EXPECT_FALSE(bars.Visible(SB_HORZ));
+    EXPECT_EQ(control->ClientRect().Right, area.Right - extent);
+    EXPECT_FALSE(k.endShown(control));
+
+    // The thumb dragged past the end of the track: the last page shows.
+    const TRect thumb = bars.ThumbRect(SB_VERT, area);
+    const int x = (thumb.Left + thumb.Right) / 2;
+    MouseDown(*control, {x, (thumb.Top + thumb.Bottom) / 2});
+    MouseMove(*control, {x, area.Bottom + 60});
+    MouseUp(*control, {x, area.Bottom + 60});
+    control->UpdateScrollBars();
+    const SCROLLINFO info = bars.Info(SB_VERT);
+    EXPECT_EQ(info.nPos, info.nMax - int(info.nPage) + 1);
+    EXPECT_TRUE(k.endShown(control));
+    delete form;
+  }
+}
+
+// The memo's bars follow its ScrollBars, shown greyed while the text fits, as the window
+// system's edit shows them; a list view lays its items out in the room the bar leaves and
+// Home scrolls back to the first.
+TEST_F(ScrollBars, AMemoShowsTheBarsItNamesAndAListKeepsItsFocusedItemInView) {
+  auto* form = new TForm(Application);
+  TMemo* memo = static_cast<TMemo*>(Placed(new TMemo(form), form));
+  memo->SetText(u"short");
+  memo->UpdateScrollBars();
+  EXPECT_FALSE(memo->TWinControl::ScrollBars()->Visible(SB_VERT));
+  EXPECT_EQ(memo->ClientWidth(), 200 - 4);
+  memo->SetScrollBars(ssBoth);
+  memo->UpdateScrollBars();
+  EXPECT_TRUE(memo->TWinControl::ScrollBars()->Visible(SB_VERT));
+  EXPECT_TRUE(memo->TWinControl::ScrollBars()->Visible(SB_HORZ));
+  EXPECT_EQ(memo->ClientWidth(), 200 - 4 - GetSystemMetrics(SM_CXVSCROLL));
+
+  auto* list = static_cast<TListView*>(kScrollers[0].make(form));
+  form->Show();
+  list->SetFocus();
+  list->SetItemIndex(0);
+  PressKey(VK_END);
+  EXPECT_TRUE(kScrollers[0].endShown(list));
+  PressKey(VK_HOME);
+  EXPECT_EQ(list->ScrollY(), 0);
+  EXPECT_EQ(list->GetItemAt(5, list->HeaderHeight() + 2), list->Items().Item(0));
+  delete form;
+}
+
+// A picture of a memo, a list view, a string grid and a scroll box with their bars, side by
+// side: each bar is drawn inside the control's border.
+TEST_F(ScrollBars, APictureOfTheOtherControlsWithTheirBars) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 860, 170);
+  for (int i = 0; i < 4; ++i) {
+    const Scroller& k = kScrollers[i == 3 ? 4 : i == 2 ? 3 : i];
+    TWinControl* control = k.make(form);
+    control->SetLeft(8 + i * 212);
+    control->SetTop(8);
+  }
+  static_cast<TMemo*>(form->Controls(1))->SetScrollBars(ssBoth);
+  form->Show();
+  std::string path = SaveScreenshot(*form, "bars_controls.png");
+  QImage image(QString::fromStdString(path));
+  ASSERT_FALSE(image.isNull());
+  for (int i = 0; i < form->ControlCount(); ++i) {
+    auto* control = static_cast<TWinControl*>(form->Controls(i));
+    SCOPED_TRACE(i);
+    const TRect bar = control->ScrollBars()->BarRect(SB_VERT, control->ScrollBarArea());
+    ASSERT_GT(bar.Width(), 0);
+    EXPECT_NE(image.pixel(control->Left() + bar.Left + bar.Width() / 2, control->Top() + bar.Bottom - 4),
+              image.pixel(control->Left() + bar.Left - 4, control->Top() + bar.Bottom - 4))
+        << "the bar's arrow differs from the content beside it";
+  }
+  delete form;
 }
 
 // Pictures of a tree and a grid with their bars, in the light and in a dark palette.

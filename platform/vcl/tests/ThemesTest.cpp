@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
@@ -414,6 +417,39 @@ TEST_F(Themes, SystemColoursFollowTheDesktopsPalette) {
   EXPECT_GT(Gray(ColorToRGB(clWindowText)), 200);
   EXPECT_LT(Gray(ColorToRGB(clBtnFace)), 80);
   EXPECT_EQ(GetSysColor(5), ColorToRGB(clWindow));
+}
+
+// Controls given system colours before the palette changed take the new ones while they
+// show; one given a fixed colour keeps it.
+TEST_F(Themes, APaletteChangeWhileWindowsShowRefreshesTheSystemColoursGivenEarlier) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 200, 100);
+  form->SetColor(clBtnFace);
+  auto* window = new TCustomControl(form);
+  window->SetParent(form);
+  window->SetBounds(10, 10, 40, 40);
+  window->SetColor(clWindow);
+  window->Font().SetColor(clWindowText);
+  auto* fixed = new TCustomControl(form);
+  fixed->SetParent(form);
+  fixed->SetBounds(60, 10, 40, 40);
+  fixed->SetColor(TColor(0x00C0FF));
+  form->Show();
+  auto pixel = [&](int x, int y) {
+    QColor c = peer::WidgetOf(*form)->grab().toImage().pixelColor(x, y);
+    return COLORREF(c.red() | c.green() << 8 | c.blue() << 16);
+  };
+  const COLORREF lightFace = ColorToRGB(clBtnFace);
+  ASSERT_EQ(pixel(150, 80), lightFace);
+
+  DarkPalette dark;
+  EXPECT_NE(ColorToRGB(clBtnFace), lightFace);
+  EXPECT_EQ(pixel(150, 80), ColorToRGB(clBtnFace)) << "the form's face";
+  EXPECT_EQ(pixel(30, 30), ColorToRGB(clWindow)) << "a control's window colour";
+  QColor text = peer::WidgetOf(*window)->palette().color(QPalette::WindowText);
+  EXPECT_GT(text.lightness(), 200) << "its text colour";
+  EXPECT_EQ(pixel(80, 30), 0x00C0FFu) << "a fixed colour stays";
+  delete form;
 }
 
 // A dialog of standard controls drawn under the palette: its picture for the eye, checked

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,47 @@ TEST_F(Tree, NodesKnowTheirPlaceAndMoveInEveryMode) {
   // A node cannot move below itself.
   EXPECT_THROW(project->MoveTo(tool3, naAddChild), EInvalidOperation);
   EXPECT_EQ(tree->Items().Count(), 10);
+}
+
+// Sibling steps and indexes stay right whatever changed ahead of a node: seeded inserts
+// at the front, in the middle and at the end, deletions and moves, checked against a plain
+// list after each.
+TEST_F(Tree, SiblingStepsFollowEveryChangeOfTheList) {
+  TTreeNodes& items = tree->Items();
+  std::vector<TTreeNode*> model;
+  for (TTreeNode* n = project->GetFirstChild(); n; n = n->GetNextSibling()) model.push_back(n);
+  std::mt19937 random(67);
+  for (int step = 0; step < 400; ++step) {
+    const std::size_t at = model.empty() ? 0 : random() % model.size();
+    switch (random() % 5) {
+      case 0: model.insert(model.begin(), items.AddChildFirst(project, u"first")); break;
+      case 1: model.push_back(items.AddChild(project, u"last")); break;
+      case 2:
+        if (!model.empty()) model.insert(model.begin() + at, items.Insert(model[at], u"inserted"));
+        break;
+      case 3:
+        if (model.size() > 1) {
+          items.Delete(model[at]);
+          model.erase(model.begin() + at);
+        }
+        break;
+      default:
+        if (model.size() > 1) {
+          TTreeNode* moved = model[at];
+          TTreeNode* before = moved == model.front() ? model.back() : model.front();
+          moved->MoveTo(before, naInsert);
+          model.erase(model.begin() + at);
+          model.insert(std::find(model.begin(), model.end(), before), moved);
+        }
+        break;
+    }
+    std::vector<TTreeNode*> forward, backward;
+    for (TTreeNode* n = project->GetFirstChild(); n; n = n->GetNextSibling()) forward.push_back(n);
+    for (TTreeNode* n = project->GetLastChild(); n; n = n->GetPrevSibling()) backward.insert(backward.begin(), n);
+    ASSERT_EQ(forward, model) << "step " << step;
+    ASSERT_EQ(backward, model) << "step " << step;
+    for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(model[i]->Index(), int(i)) << "step " << step;
+  }
 }
 
 TEST_F(Tree, DeletionNamesChildrenFirstAndTheSelectionForgetsThem) {

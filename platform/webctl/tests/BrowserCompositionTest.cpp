@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/HtmlEngine.h"
@@ -27,6 +29,17 @@ void Compose(TControl& control, const QString& preedit, const QString& commit = 
   QInputMethodEvent event(preedit, {});
   if (!commit.isEmpty()) event.setCommitString(commit);
   QApplication::sendEvent(peer::WidgetOf(control), &event);
+}
+
+// Whether painting the control draws `text` (underlined beneath it, as composed text is).
+bool Drew(TControl& control, std::u16string_view text) {
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(control.Width(), control.Height()));
+  control.PaintTo(s);
+  const auto& commands = s.Commands();
+  auto at = std::find_if(commands.begin(), commands.end(),
+                         [&](const auto& c) { return c.kind == gfx::CommandKind::Text && c.text.text == text; });
+  return at != commands.end() &&
+         std::any_of(at, commands.end(), [](const auto& c) { return c.kind == gfx::CommandKind::Stroke; });
 }
 
 TEST_F(BrowserComposition, AnEditablePageTakesTheCommittedTextAsOneEdit) {
@@ -54,8 +67,11 @@ TEST_F(BrowserComposition, AnEditablePageTakesTheCommittedTextAsOneEdit) {
   Compose(server, QStringLiteral("ni"));
   Compose(server, QStringLiteral("nih"));
   EXPECT_EQ(body(), "<P id=\"a\">ab</P>") << "composing types nothing yet";
+  EXPECT_TRUE(Drew(*b, u"nih")) << "the composed text shows at the caret";
+  EXPECT_GT(widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), caret.x()) << "after the composed text";
   Compose(server, {}, QString::fromUtf8("你"));
   EXPECT_EQ(body(), "<P id=\"a\">ab你</P>");
+  EXPECT_FALSE(Drew(*b, u"nih"));
   EXPECT_GT(widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), caret.x());
   in.PressKey('Z', html::browser::kCtrlKey);
   EXPECT_EQ(body(), "<P id=\"a\">ab</P>");

@@ -10,12 +10,16 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/html/browser/DocHost.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/layout/PagePainter.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ScrollBars.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -238,6 +242,82 @@ TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
   EXPECT_TRUE(green);
 }
 
+// A host that scrolls its pages itself (DOCHOSTUIFLAG_SCROLL_NO) and answers nothing else.
+class NoScrollHost : public IDocHostUIHandler {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetHostInfo(DOCHOSTUIINFO* info) override {
+    info->dwFlags = DOCHOSTUIFLAG_SCROLL_NO;
+    return S_OK;
+  }
+  HRESULT ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                 IOleInPlaceUIWindow*) override {
+    return S_OK;
+  }
+  HRESULT HideUI() override { return S_OK; }
+  HRESULT UpdateUI() override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
+  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT ResizeBorder(const void*, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+  HRESULT TranslateAccelerator(const MSG*, const GUID*, DWORD) override { return S_FALSE; }
+  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
+  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
+  HRESULT GetExternal(IDispatch**) override { return E_NOTIMPL; }
+  HRESULT TranslateUrl(DWORD, LPOLESTR, LPOLESTR*) override { return S_FALSE; }
+  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return S_FALSE; }
+};
+
+// A page taller than the view scrolls by its bar, laid out in the room the bar leaves; a
+// host whose flags hold DOCHOSTUIFLAG_SCROLL_NO scrolls its pages itself: no bars.
+TEST_F(BrowserPaint, APageScrollsByItsBarUnlessTheHostScrollsIt) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  TCppWebBrowser* b = Show(form, 300, 200, "<body style='margin:0'><div style='height:2000px'></div></body>");
+  b->SetParent(&form);
+  form.Show();
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  b->UpdateScrollBars();
+  TControlScrollBars& bars = *b->ScrollBars();
+  ASSERT_TRUE(bars.Visible(SB_VERT));
+  EXPECT_FALSE(bars.Visible(SB_HORZ));
+  EXPECT_EQ(b->ClientWidth(), 300 - bar);
+  auto scrolled = [&] {
+    b->UpdateScrollBars();
+    return bars.Info(SB_VERT).nPos;
+  };
+
+  const TRect area = b->ScrollBarArea();
+  const TRect thumb = bars.ThumbRect(SB_VERT, area);
+  const int x = (thumb.Left + thumb.Right) / 2;
+  MouseDown(*b, {x, thumb.Top + 2});
+  MouseMove(*b, {x, area.Bottom + 50});
+  MouseUp(*b, {x, area.Bottom + 50});
+  EXPECT_EQ(scrolled(), 2000 - 200);
+  b->Perform(WM_VSCROLL, SB_LINEUP);
+  EXPECT_LT(scrolled(), 2000 - 200);
+
+  // The bar is drawn over the page's right edge.
+  gfx::RecordingSurface s(gfx::DeviceInfo::Plain(300, 200));
+  b->PaintTo(s);
+  auto elements = s.Elements();
+  EXPECT_EQ(std::count_if(elements.begin(), elements.end(), [](auto& e) { return e.kind == int(teScrollBarVert); }), 1);
+
+  NoScrollHost host;
+  b->Browser().SetHostHandler(&host);
+  ASSERT_EQ(b->Browser().Load("<body><div style='height:2000px'></div></body>", u"about:blank", false), S_OK);
+  b->UpdateScrollBars();
+  EXPECT_FALSE(bars.Visible(SB_VERT));
+  EXPECT_EQ(b->ClientWidth(), 300);
+  b->Browser().SetHostHandler(nullptr);
+}
+
 // HtmlToBitmap: the body's scroll size with the minimum width; nothing for a page beyond
 // the canvas's limit; scripts are taken out as written and what is left never runs.
 TEST_F(BrowserPaint, HtmlToBitmap) {
@@ -245,6 +325,7 @@ TEST_F(BrowserPaint, HtmlToBitmap) {
   TCppWebBrowser* b = Show(form, 300, 200,
                            "<body style='margin:0'><div style='width:300px;height:1200px;background:#0000ff'>"
                            "</div></body>");
+  const int clientWidth = b->ClientWidth(), clientHeight = b->ClientHeight();
   auto wide = HtmlToBitmap(b, 640);
   ASSERT_TRUE(wide);
   EXPECT_EQ(wide->Width(), 640);
@@ -253,8 +334,9 @@ TEST_F(BrowserPaint, HtmlToBitmap) {
   ASSERT_TRUE(own);
   EXPECT_EQ(own->Width(), 300);
   EXPECT_EQ(own->Image().GetPixel(10, 1100).GetB(), 0xFF);
-  EXPECT_EQ(b->ClientWidth(), 300);  // the control's size comes back
-  EXPECT_EQ(b->ClientHeight(), 200);
+  EXPECT_EQ(b->ClientWidth(), clientWidth);  // the control's size comes back, its bars too
+  EXPECT_EQ(b->ClientHeight(), clientHeight);
+  EXPECT_EQ(b->Width(), 300);
   // A page of more than 2^28 pixels makes no picture.
   ASSERT_EQ(b->Browser().Load("<body style='margin:0'><div style='width:300px;height:1000000px'></div></body>",
                               u"about:blank", false),

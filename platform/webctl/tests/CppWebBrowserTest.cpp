@@ -10,6 +10,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/html/browser/UrlMon.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 
@@ -276,8 +277,12 @@ TEST_F(WebBrowser, PagesAreLaidOutAtTheControlsSize) {
     EXPECT_TRUE(engine->Execute(u"document.title = String(" + expression + u")", &error)) << platform::ToUtf8(error);
     return platform::ToUtf8(Title(*b));
   };
-  EXPECT_EQ(ask(u"document.all('d').offsetWidth"), "380");  // the body's margins are 10 px each side
-  EXPECT_EQ(ask(u"document.body.clientWidth + 'x' + document.body.clientHeight"), "400x300");
+  // The huge picture makes the page scroll both ways: it is laid out in the room the bars
+  // leave, and the body's margins are 10 px each side.
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+  EXPECT_EQ(ask(u"document.all('d').offsetWidth"), std::to_string(400 - bar - 20));
+  EXPECT_EQ(ask(u"document.body.clientWidth + 'x' + document.body.clientHeight"), size(400 - bar, 300 - bar));
   EXPECT_EQ(ask(u"document.all('f').offsetWidth + 'x' + document.all('f').offsetHeight"), "104x24");
   EXPECT_EQ(ask(u"document.all('f').currentStyle.width + ' ' + document.all('f').currentStyle.display"), "100px block");
   // The line above is as high as the desktop's font makes it: the box is read from its top.
@@ -292,7 +297,7 @@ TEST_F(WebBrowser, PagesAreLaidOutAtTheControlsSize) {
   EXPECT_EQ(ask(u"frames(0).document.all('w').offsetWidth"), "180");
 
   b->SetBounds(0, 0, 600, 200);
-  EXPECT_EQ(ask(u"document.all('d').offsetWidth"), "580");
-  EXPECT_EQ(ask(u"document.body.clientWidth + 'x' + document.body.clientHeight"), "600x200");
+  EXPECT_EQ(ask(u"document.all('d').offsetWidth"), std::to_string(600 - bar - 20));
+  EXPECT_EQ(ask(u"document.body.clientWidth + 'x' + document.body.clientHeight"), size(600 - bar, 200 - bar));
   EXPECT_EQ(ask(u"frames(0).document.all('w').offsetWidth"), "180");  // the frame keeps its size
 }

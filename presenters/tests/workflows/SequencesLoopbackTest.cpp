@@ -1,0 +1,152 @@
+// The workflows against the loopback dashboard: the real dashboard client and repository
+// replies, the project service and the window scripted as in SequencesTest.
+
+#include <gtest/gtest.h>
+
+#include "presenters/dialogs/ResultInfo.h"
+#include "presenters/tests/LoopbackDashboard.h"
+#include "presenters/tests/workflows/WorkflowTestSupport.h"
+#include "presenters/workflows/CloseProjectResult.h"
+#include "presenters/workflows/Sequences.h"
+
+namespace presenters::test {
+namespace {
+
+using lvtest::DashboardTestServer;
+
+struct LoopbackSettings : FakeEditionSettings {
+  const char16_t* GetDashboardUrl() override { return url.c_str(); }
+  std::u16string url;
+};
+
+std::string Bytes(const std::u16string& path) { return lvtest::ReadAll(platform::ToUtf8(path)); }
+
+// A server-edition package's bytes.
+std::string ServerPackage(const std::string& name, const std::string& contents) {
+  const std::u16string path = platform::FromUtf8(lvtest::Scratch(name));
+  WriteEditionFile(path, skuTessarin, contents);
+  return Bytes(path);
+}
+
+struct LoopbackRunTest : ::testing::Test {
+  LoopbackRunTest() {
+    settings.url = dashboard.url;
+    settings.download = run.edition.edition.download;
+    settings.corrupt = run.edition.edition.corrupt;
+    run.edition.window.Provide(IID_ITessarinApplicationSettings, static_cast<ITessarinApplicationSettings*>(&settings));
+    run.edition.window.Provide(IID_IProxyFactory, static_cast<IProxyFactory*>(&dashboard.factory));
+    EXPECT_TRUE(dashboard.SignIn());
+    plans = dashboard.server.AddFolder(DashboardTestServer::kProjectRootId, "Plans");
+    oldId = dashboard.server.AddFile(plans, "Old.lvp", ServerPackage("old.lvp", "<Package><Old/></Package>"));
+    auto proxy = dashboard.Create<IRepositoryProxy>(IID_IRepositoryProxy);
+    std::unique_ptr<CCheckInOutResponse>(proxy->CheckOut(dashboard.url, platform::FromUtf8(oldId)));
+    current = run.UploadedRecord(platform::FromUtf8(oldId));
+  }
+  // Runs the workflow; the context's current record at the end goes to `after`.
+  void Run(IAction& workflow, CResultInfo& result, std::vector<std::pair<std::u16string, std::u16string>> keys = {}) {
+    CActionArgs args(&result, std::move(current), &run.edition.window);
+    for (const auto& [key, value] : keys) args.SetValue(key, value);
+    workflow.Execute(&args);
+    after = *args.GetProjectInfo();
+  }
+  bool LockedByAnn(const std::string& id) {
+    const auto item = dashboard.server.Find(id);
+    return item.locked && item.lockedBy == "ann";
+  }
+
+  LoopbackDashboard dashboard;
+  WorkflowRun run;
+  LoopbackSettings settings;
+  std::string plans, oldId;
+  std::unique_ptr<CTessarinProjectInfo> current;
+  CTessarinProjectInfo after;
+};
+
+TEST_F(LoopbackRunTest, OpenChecksOutDownloadsOpensAndChecksTheOldItemIn) {
+  const std::string planBytes = ServerPackage("plan.lvp", "<Package><Plan/></Package>");
+  const std::string planId = dashboard.server.AddFile(plans, "Plan.lvp", planBytes);
+  COpenProjectSequence open(&run.edition.window);
+  CCloseProjectResultInfo result;
+  Run(open, result, {{kOpenProjectIdKey, platform::FromUtf8(planId)}});
+  EXPECT_EQ(result.GetResultCode(), 0);
+  EXPECT_TRUE(result.GetSucceeded());
+  EXPECT_EQ(platform::ToUtf8(after.GetDashboardId()), planId);
+  EXPECT_EQ(after.GetServerPath(), u"Project RepositoryPlans/Plan.lvp");
+  EXPECT_EQ(Bytes(after.GetLocalPath()), planBytes);
+  EXPECT_TRUE(LockedByAnn(planId));
+  EXPECT_FALSE(dashboard.server.Find(oldId).locked) << "the previous item is checked in last";
+}
+
+TEST_F(LoopbackRunTest, SaveAsUploadsAJobThatFinishesAfterSomePollsThenChecksOut) {
+  dashboard.server.SetJobPolls(3);
+  run.questions.answers = {{"SaveDialog", 1, u"Q4.lvp", u"", platform::FromUtf8(plans)}};
+  CSaveProjectSequence save(&run.edition.window);
+  CResultInfo result;
+  Run(save, result, {{kForceSaveAsKey, u"true"}});
+  ASSERT_EQ(result.GetResultCode(), 0);
+  const std::string newId = platform::ToUtf8(after.GetDashboardId());
+  const auto item = dashboard.server.Find(newId);
+  EXPECT_EQ(item.name, "Q4.lvp");
+  EXPECT_EQ(item.content, Bytes(after.GetLocalPath())) << "the repository item is the local copy, byte for byte";
+  EXPECT_TRUE(LockedByAnn(newId));
+  EXPECT_FALSE(dashboard.server.Find(oldId).locked);
+  EXPECT_EQ(after.GetServerPath(), u"Project RepositoryPlans/Q4.lvp");
+  const std::string local = platform::ToUtf8(after.GetLocalPath());
+  const std::string mark =
+      RunPythonOn("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read('FileVersion').decode())", local);
+  if (!mark.empty()) {
+    EXPECT_EQ(mark, std::string(kTessarinPackageFileVersion) + "\n");
+  }
+  if (lvtest::RequireTool("unzip")) {
+    EXPECT_EQ(lvtest::RunTool("unzip -tq " + lvtest::ShellQuoted(local) + " >/dev/null && echo ok"), "ok\n");
+  }
+}
+
+TEST_F(LoopbackRunTest, CloseOverwritesTheItemWithTheNewerLocalCopy) {
+  WriteEditionFile(current->GetLocalPath(), skuTessarin, "<Package><Changed/></Package>");
+  current->SetFileTime(current->GetFileTime() - 1);
+  CCloseProjectSequence close(&run.edition.window);
+  CCloseProjectResultInfo result;
+  const std::u16string local = current->GetLocalPath();
+  Run(close, result);
+  EXPECT_EQ(result.GetResultCode(), 0);
+  EXPECT_EQ(dashboard.server.Find(oldId).content, Bytes(local));
+  EXPECT_FALSE(dashboard.server.Find(oldId).locked);
+  EXPECT_TRUE(run.holder.cleared);
+}
+
+TEST_F(LoopbackRunTest, AnItemAnotherUserHoldsIsOfferedReadOnly) {
+  const std::string planId = dashboard.server.AddFile(plans, "Plan.lvp", ServerPackage("plan.lvp", "<Package/>"));
+  dashboard.server.LockAs(planId, "bob");
+  run.questions.answers = {{"ReadOnly?", daNo}};
+  COpenProjectSequence open(&run.edition.window);
+  CCloseProjectResultInfo result;
+  Run(open, result, {{kOpenProjectIdKey, platform::FromUtf8(planId)}});
+  EXPECT_EQ(platform::ToUtf8(after.GetDashboardId()), oldId) << "the old project stays";
+  EXPECT_TRUE(LockedByAnn(oldId)) << "and stays checked out";
+  EXPECT_EQ(dashboard.server.Find(planId).lockedBy, "bob");
+
+  run.questions.answers = {{"ReadOnly?", daYes}};
+  current = run.UploadedRecord(platform::FromUtf8(oldId));
+  Run(open, result, {{kOpenProjectIdKey, platform::FromUtf8(planId)}});
+  EXPECT_EQ(platform::ToUtf8(after.GetDashboardId()), planId);
+  EXPECT_TRUE(after.GetReadOnly());
+  EXPECT_EQ(result.GetResultCode(), 0);
+}
+
+// The server stops once the overwrite job is accepted; the polls fail, the job ends
+// as a lost connection, and the user's recovery choice ends the program.
+TEST_F(LoopbackRunTest, AServerThatStopsDuringAJobEndsInTheLostConnectionQuestion) {
+  current->SetFileTime(current->GetFileTime() - 1);
+  dashboard.server.SetHostile(DashboardTestServer::Hostile::kStopAfterJob);
+  run.questions.answers = {{"LostConnection?", 1}};
+  CCloseProjectSequence close(&run.edition.window);
+  CCloseProjectResultInfo result;
+  Run(close, result);
+  EXPECT_EQ(result.GetResultCode(), 29165);
+  EXPECT_EQ(run.log, Log({"LostConnection?", "DoAutoSave(as_Old.lvp)", "TerminateApplication"}));
+  dashboard.server.SetHostile(DashboardTestServer::Hostile::kNone);
+}
+
+}  // namespace
+}  // namespace presenters::test
