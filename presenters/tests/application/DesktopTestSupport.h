@@ -76,7 +76,7 @@ class AgreeingProjectUI : public IProjectUIHandler {
 
 // Records ShowDocument and the status texts ("status Opening Project '...'", "status"
 // for a pop); everything else does nothing.
-class FakeViewService : public IViewService {
+class RecordingViewService : public IViewService {
  public:
   bool IsAvailable() override { return true; }
   int AddRef() override { return 1; }
@@ -177,7 +177,7 @@ class DesktopFixture : public ::testing::Test {
   FixedSession session;
   AgreeingProjectUI ui;
   FakeMainWindow window{"settings.xml"};
-  FakeViewService views;
+  RecordingViewService views;
   FakeProcessChecker checker;
 };
 
