@@ -108,13 +108,13 @@ void CTraditionalApplicationViewModel::CreateProjectObjects() {
   auto* recentFilesUI = ResolveRequired<IRecentFilesUICallback>(m_parent, IID_IRecentFilesUICallback);
   auto* registry = ResolveRequired<IRegistryService>(m_parent, servicehub::kRegistryServiceGuid);
   m_projectService = ResolveRequired<IProjectService>(m_parent, servicehub::kProjectServiceGuid);
-  auto* views = ResolveRequired<IViewService>(m_parent, servicehub::kViewServiceGuid);
+  m_viewService = ResolveRequired<IViewService>(m_parent, servicehub::kViewServiceGuid);
   auto recentFiles = std::make_unique<CTraditionalRecentFilesViewModel>(
       kRecentFilesLimit, m_openCommand.get(), new CTraditionalRecentFilesSerializer(registry), recentFilesUI);
   m_recentFiles = recentFiles.get();
   m_recentFilesViewModel = std::move(recentFiles);
   m_projectServiceProxy =
-      std::make_unique<CTraditionalProjectServiceProxy>(m_projectService, views, m_recentFiles, m_parent);
+      std::make_unique<CTraditionalProjectServiceProxy>(m_projectService, m_viewService, m_recentFiles, m_parent);
   m_saveProjectAsTemplateCommand = std::make_unique<CTraditionalSaveProjectAsTemplateCommand>();
   m_saveToolAsTemplateCommand = std::make_unique<CTraditionalSaveToolAsTemplateCommand>();
 }

@@ -27,6 +27,7 @@
 class IProcessChecker;
 class IProjectService;
 class IRegistryService;
+class IViewService;
 
 namespace presenters {
 
@@ -98,6 +99,9 @@ class CTraditionalApplicationViewModel : public CApplicationViewModel,
 
   // ---- Start-up ----
   int OpenFromCommandLine(const std::vector<std::u16string>& arguments, bool recover);
+  // "-EditDocument": a blank project, then the SharePoint document when a server version
+  // is given.
+  int OpenSharePointDocument(const std::u16string& url, const std::u16string& serverVersion);
   void OpenMostRecentOrBlank(IRegistryService* settings);
   // Copies the recovery files to the temporary folder (read-only) and deletes each one
   // copied; the copies' paths.
@@ -111,6 +115,7 @@ class CTraditionalApplicationViewModel : public CApplicationViewModel,
   IProcessChecker* m_processChecker = nullptr;  // owned through m_ownProcessChecker, or the parent's
   std::unique_ptr<IProcessChecker> m_ownProcessChecker;
   IProjectService* m_projectService = nullptr;  // not owned
+  IViewService* m_viewService = nullptr;        // not owned
   // The recent files are the base's; this is the same object in its own class.
   CTraditionalRecentFilesViewModel* m_recentFiles = nullptr;
   std::unique_ptr<CTraditionalProjectServiceProxy> m_projectServiceProxy;

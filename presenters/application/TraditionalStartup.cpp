@@ -1,6 +1,7 @@
 // The desktop application view model's start-up: the command line, and the recovery files
 // of runs that ended without closing their project.
 #include "groundwork/FileUtil.h"
+#include "groundwork/HttpUtil.h"
 #include "groundwork/ProcessChecker.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
@@ -11,6 +12,7 @@
 #include "presenters/application/TraditionalApplicationViewModel.h"
 #include "presenters/application/UICallbacks.h"
 #include "presenters/dialogs/MessageBoxStates.h"
+#include "presenters/workflows/TessarinProjectServiceProxy.h"
 #include "presenters/workflows/TraditionalProjectServiceProxy.h"
 #include "presenters/workflows/TraditionalRecoveryFileLocator.h"
 #include "presenters/workflows/ViewModelCodes.h"
@@ -21,6 +23,7 @@ namespace presenters {
 namespace {
 
 constexpr char16_t kRecoverDocumentSwitch[] = u"RecoverDocument";
+constexpr char16_t kEditDocumentSwitch[] = u"EditDocument";
 
 // The name of copy attempt n of a recovery file: its own name first, then the part before
 // its first "." with "_n.lvp".
@@ -56,6 +59,9 @@ void CTraditionalApplicationViewModel::ProcessCommandLine(const char16_t* comman
   int code = vmcSuccess;
   if (arguments.size() == 2 && groundwork::FileExists(arguments[1])) {
     code = OpenFromCommandLine(arguments, parser.HasSwitch(kRecoverDocumentSwitch));
+  } else if (parser.HasSwitch(kEditDocumentSwitch) && arguments.size() == 3 &&
+             groundwork::HttpUrlExistsW(arguments[1])) {
+    code = OpenSharePointDocument(arguments[1], arguments[2]);
   } else {
     OpenMostRecentOrBlank(settings);
   }
@@ -77,6 +83,17 @@ int CTraditionalApplicationViewModel::OpenFromCommandLine(const std::vector<std:
     const std::u16string opened = m_projectServiceProxy->GetProjectFile();
     NotifyProjectInfo(opened, groundwork::IsFileReadOnly(opened));
   }
+  m_startupState = ssFileOpened;
+  return code;
+}
+
+int CTraditionalApplicationViewModel::OpenSharePointDocument(const std::u16string& url,
+                                                             const std::u16string& serverVersion) {
+  m_projectServiceProxy->OpenBlankProject();
+  if (serverVersion.empty()) return vmcSuccess;
+  CSharepointProjectServiceProxy sharePoint(url, serverVersion, m_projectService, m_viewService);
+  const int code = sharePoint.Open();
+  if (code == vmcSuccess) NotifyProjectInfo(sharePoint.GetProjectFile(), false);
   m_startupState = ssFileOpened;
   return code;
 }

@@ -2,11 +2,14 @@
 // recovery files that runs which ended without closing their project left behind.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "core/model/RuntimeManager.h"
 #include "platform/base/SafeFiles.h"
 #include "presenters/application/CommandLineParser.h"
 #include "presenters/application/RecentFilesViewModel.h"
 #include "presenters/tests/application/TraditionalViewModelFixture.h"
+#include "testkit/HttpTestServer.h"
 
 namespace presenters {
 namespace {
@@ -76,6 +79,30 @@ TEST_F(TraditionalStartupTest, WithoutAUsableFileTheMostRecentProjectOrABlankOne
     EXPECT_EQ(ViewModel().GetStartupState(), ssNothingOpened);
     service->CloseProject();
   }
+}
+
+TEST_F(TraditionalStartupTest, ASharePointDocumentOpensOverABlankProjectWhenItsAddressAnswers) {
+  lvtest::HttpTestServer server;
+  server.SetHandler([](const lvtest::HttpTestServer::Request&) { return lvtest::HttpTestServer::Reply::Status(404); });
+  const std::u16string url = U(server.Url("/sites/qi/Docs/Plan.lvp"));
+  // Without the server's version only the blank project opens.
+  Start({kProgram, url, u"-EditDocument", u""});
+  EXPECT_EQ(ViewModel().GetStartupState(), ssNothingOpened);
+  ASSERT_NE(service->GetProjectDoc(), nullptr);
+  EXPECT_TRUE(window.Calls().empty());
+  service->CloseProject();
+
+  // A document the library does not give: the blank project stays; a download that
+  // brought nothing is the project service's to report, and its code has no text.
+  const std::size_t asked = server.RequestCount();
+  Start({kProgram, url, u"-EditDocument", u"14.0.0.4762"});
+  EXPECT_GT(server.RequestCount(), asked);
+  EXPECT_EQ(ViewModel().GetStartupState(), ssFileOpened);
+  ASSERT_NE(service->GetProjectDoc(), nullptr);
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");
+  EXPECT_TRUE(window.Calls().empty());
+  EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "status Opening Project '" + U8(url) + "'"),
+            views.calls.end());
 }
 
 TEST_F(TraditionalStartupTest, ARecoveryCopyOpensChangedAndReadOnlyAndSkipsTheRecoveryOffer) {
