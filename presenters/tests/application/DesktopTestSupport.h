@@ -18,6 +18,7 @@
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/tests/FakeMainWindow.h"
 #include "presenters/tests/workflows/ServerEditionSupport.h"
+#include "presenters/tests/workflows/WorkflowTestSupport.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/SessionService.h"
@@ -74,34 +75,18 @@ class AgreeingProjectUI : public IProjectUIHandler {
   void ShowImportSummary(CImportLVDSummary*, const char16_t*) override {}
 };
 
-// Records ShowDocument and the status texts ("status Opening Project '...'", "status"
-// for a pop); everything else does nothing.
-class RecordingViewService : public IViewService {
+// The workflows' view service, recording ShowDocument and the status texts as one list
+// ("show <document>[ class][ <hint>]", "status <text>", "status" for a pop).
+class RecordingViewService : public FakeViewService {
  public:
-  bool IsAvailable() override { return true; }
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  void SetUIHandler(IViewUIHandler*) override {}
-  void SetDropInProgress(bool) override {}
-  bool IsDropInProgress() override { return false; }
-  GUID GetViewClass(CDocument*, const std::u16string&) override { return GUID_NULL; }
-  TBaseView* OpenView(CDocument*, const GUID&, const std::u16string&) override { return nullptr; }
   TBaseView* ShowDocument(CDocument* document, const GUID* viewClass, const std::u16string& hint) override {
     calls.push_back("show " + U8(document ? document->GetName() : u"(none)") +
                     (viewClass && *viewClass == GUID_NULL ? "" : " class") + (hint.empty() ? "" : " " + U8(hint)));
     return nullptr;
   }
-  bool IsToolbarDocked(EViewToolbarType) override { return false; }
-  void ShowToolbar(EViewToolbarType, bool) override {}
   void SetStatusText(const std::u16string& text, int) override {
     calls.push_back(text.empty() ? "status" : "status " + U8(text));
   }
-  void ClearStatusText() override {}
-  void SetStatusIndicator(int, int, const std::u16string&) override {}
-  bool FollowHyperlink(const CHyperlink&) override { return false; }
-  void RequestIdleUpdate() override {}
-  void RunPendingUpdates() override {}
-  bool IsViewClassOf(const GUID&, CDocument*) override { return false; }
 
   std::vector<std::string> calls;
 };
