@@ -10,6 +10,11 @@ namespace presenters {
 inline constexpr const char* kPresentersModule = "presenters.dll";
 
 enum PresentersStringId : unsigned int {
+  IDS_SAVE_PROJECT_AS_TITLE = 1354,
+  IDS_SAVE_FILTER = 1355,                   // projects and templates
+  IDS_SAVE_FILTER_WITH_DEFINITIONS = 1356,  // and data definitions
+  IDS_ERROR_SAVING_FILE = 1357,             // "%s": the file's path
+  IDS_DOCUMENT_LOCKED = 1358,
   IDS_ADD_FROM_FILE_FILTER_DESKTOP = 1403,  // vCards and the program's tool files
   IDS_ADD_FROM_FILE_FILTER_SERVER = 1404,   // vCards only
   IDS_ADD_FROM_FILE_TITLE = 1405,
@@ -169,6 +174,8 @@ enum PresentersStringId : unsigned int {
   IDS_SPLASH_NOTICE_SERVER = 3027,
   IDS_SPLASH_NOTICE_DESKTOP = 3028,
   IDS_ERROR_CAPTION = 3029,
+  IDS_MAIN_WINDOW_CAPTION_DESKTOP = 3030,
+  IDS_MAIN_WINDOW_CAPTION_SERVER = 3031,
   IDS_DASHBOARD_PAGE_CAPTION = 3034,
   IDS_DASHBOARD_SETTINGS_CAPTION = 3035,
   IDS_DASHBOARD_URL_LABEL = 3036,
@@ -184,6 +191,7 @@ enum PresentersStringId : unsigned int {
   IDS_FILE_DOWNLOAD_TITLE = 2502,
   IDS_FILE_DOWNLOAD_MESSAGE = 2503,
   IDS_OPENING_PROJECT_STATUS = 6000,  // "%s": the document's address
+  IDS_SAVING_PROJECT_STATUS = 6001,   // "%s": the file's name
   IDS_SAVE_DIALOG_TITLE = 9001,
   IDS_SAVE_COMMIT_BUTTON = 9002,
   IDS_SAVE_INFORMATION_CAPTION = 9003,

@@ -5,10 +5,11 @@
 // window's icon and first caption. Every object it creates is owned by the caller and
 // deleted through the interface's virtual destructor. User-interface thread only.
 //
-// Declared here ahead of its implementation; the slot order is the interface's contract.
+// The slot order of IConfigurationService is the interface's contract.
 
 #include <string>
 
+#include "presenters/application/DependencyResolver.h"
 #include "presenters/application/Edition.h"
 #include "servicehub/ServiceBroker.h"
 
@@ -35,6 +36,42 @@ class IConfigurationService : public IBaseService {
   virtual const char* GetAppIconResourceId(ESKUType edition) = 0;
   virtual std::u16string GetInitialMainWindowCaption(ESKUType edition) = 0;
   virtual ~IConfigurationService() = default;
+};
+
+// The service itself. The main program's service-object template supplies AddRef and
+// Release. Before Initialize it knows no edition and no parent: it creates no application
+// or generic dialog view model and resolves nothing; the operations that take an edition
+// work in both states. Any edition but skuTraditional and skuTessarin is unknown.
+//
+// The desktop edition's view model is made here; the server edition's, with its sign-in,
+// is not built yet, and that edition gets no application view model (null).
+class CConfigurationService : public IConfigurationService, public IDependencyResolver {
+ public:
+  CConfigurationService() = default;
+  ~CConfigurationService() override = default;
+
+  bool IsAvailable() override { return true; }
+  void Initialize(ESKUType edition, IDependencyResolver* resolver) override;
+  IApplicationViewModel* CreateApplicationViewModel() override;
+  IGenericDialogViewModel* CreateGenericDialogViewModel() override;
+  ISplashScreenViewModel* CreateSplashScreenViewModel(ESKUType edition) override;
+  // "Corvanta/Lumivane/settings.xml" or "Corvanta/Tessarin Tools/settings.xml" in the
+  // application-data folder, the folder created when missing.
+  std::u16string GetSharedSettingsLocation(ESKUType edition) override;
+  // "Corvanta/Tessarin Tools/localData.xml" in the local data folder for the server
+  // edition only.
+  std::u16string GetLocalSettingsLocation(ESKUType edition) override;
+  // "IDI_MAINAPP" or "IDI_MAINAPP_TESSARIN"; the previous answer for an unknown edition.
+  const char* GetAppIconResourceId(ESKUType edition) override;
+  // "Tessarin Tools" for the server edition, "Lumivane" for every other value.
+  std::u16string GetInitialMainWindowCaption(ESKUType edition) override;
+  // Forwards to the parent; answers nothing of its own.
+  bool Resolve(const GUID& iid, void** out) override;
+
+ private:
+  ESKUType m_edition = skuUnknown;
+  IDependencyResolver* m_parent = nullptr;  // not owned: the main window
+  std::string m_iconResourceName;
 };
 
 }  // namespace presenters

@@ -16,7 +16,9 @@ class IResultInfo;
 enum EViewModelCode : int {
   vmcSuccess = 0,
   vmcTemplateFolderInaccessible = 29017,  // its text holds one "%s": the result's "Folder"
+  vmcTessarinFileInDesktop = 29051,       // a server edition's file opened in the desktop edition
   vmcSaveMoveFailed = 29103,
+  vmcRecoverySaveFailed = 29104,  // the program then ends
   vmcOpenFailed = 29700,
   vmcServerOpenFailed = 29706,
 };

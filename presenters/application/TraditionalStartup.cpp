@@ -1,0 +1,152 @@
+// The desktop application view model's start-up: the command line, and the recovery files
+// of runs that ended without closing their project.
+#include "groundwork/FileUtil.h"
+#include "groundwork/HttpUtil.h"
+#include "groundwork/ProcessChecker.h"
+#include "platform/base/SafeFiles.h"
+#include "platform/base/Utf.h"
+#include "presenters/PresentersStrings.h"
+#include "presenters/application/CommandLineParser.h"
+#include "presenters/application/InterfaceIds.h"
+#include "presenters/application/RecentFilesViewModel.h"
+#include "presenters/application/TraditionalApplicationViewModel.h"
+#include "presenters/application/UICallbacks.h"
+#include "presenters/dialogs/MessageBoxStates.h"
+#include "presenters/workflows/TessarinProjectServiceProxy.h"
+#include "presenters/workflows/TraditionalProjectServiceProxy.h"
+#include "presenters/workflows/TraditionalRecoveryFileLocator.h"
+#include "presenters/workflows/ViewModelCodes.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+
+namespace presenters {
+namespace {
+
+constexpr char16_t kRecoverDocumentSwitch[] = u"RecoverDocument";
+constexpr char16_t kEditDocumentSwitch[] = u"EditDocument";
+
+// The name of copy attempt n of a recovery file: its own name first, then the part before
+// its first "." with "_n.lvp".
+std::u16string RecoveryCopyName(const std::u16string& fileName, int attempt) {
+  if (attempt == 0) return fileName;
+  return fileName.substr(0, fileName.find(u'.')) + u"_" + platform::FromUtf8(std::to_string(attempt)) + u".lvp";
+}
+
+// A read-only copy in the temporary folder under the first name that takes it; empty when
+// none did. A copy never goes over a read-only earlier one.
+std::u16string CopyToTemporaryFolder(const std::u16string& file) {
+  const std::u16string folder = groundwork::GetTempFileDir();
+  if (folder.empty()) return {};
+  const std::u16string name = groundwork::ExtractFileName(file);
+  for (int attempt = 0; attempt < kMaxRecoveryCopyAttempts; ++attempt) {
+    const std::u16string copy = folder + RecoveryCopyName(name, attempt);
+    if (groundwork::IsFileReadOnly(copy)) continue;
+    if (!platform::CopyFileAtomically(groundwork::ToNativePath(file), groundwork::ToNativePath(copy),
+                                      platform::FileKind::kPrivate))
+      continue;
+    groundwork::SetFileReadOnly(copy);
+    return copy;
+  }
+  return {};
+}
+
+}  // namespace
+
+void CTraditionalApplicationViewModel::ProcessCommandLine(const char16_t* commandLine) {
+  const CCommandLineParser parser(commandLine);
+  const std::vector<std::u16string> arguments = parser.GetArguments();
+  auto* settings = ResolveOptional<IRegistryService>(m_parent, servicehub::kRegistryServiceGuid);
+  int code = vmcSuccess;
+  if (arguments.size() == 2 && groundwork::FileExists(arguments[1])) {
+    code = OpenFromCommandLine(arguments, parser.HasSwitch(kRecoverDocumentSwitch));
+  } else if (parser.HasSwitch(kEditDocumentSwitch) && arguments.size() == 3 &&
+             groundwork::HttpUrlExistsW(arguments[1])) {
+    code = OpenSharePointDocument(arguments[1], arguments[2]);
+  } else {
+    OpenMostRecentOrBlank(settings);
+  }
+  ShowResourceMessage(m_parent, code);
+}
+
+int CTraditionalApplicationViewModel::OpenFromCommandLine(const std::vector<std::u16string>& arguments, bool recover) {
+  const std::u16string& file = arguments[1];
+  if (recover) {
+    // Failing, the start goes on as a plain one would have ended: nothing is shown.
+    if (m_projectServiceProxy->OpenRecoveryFile(file.c_str()) != vmcSuccess) return vmcSuccess;
+    NotifyProjectInfo(file, true);
+    m_startupState = ssRecoveryOpened;
+    return vmcSuccess;
+  }
+  m_projectServiceProxy->OpenBlankProject();
+  const int code = m_projectServiceProxy->Open(file.c_str());
+  if (code == vmcSuccess) {
+    const std::u16string opened = m_projectServiceProxy->GetProjectFile();
+    NotifyProjectInfo(opened, groundwork::IsFileReadOnly(opened));
+  }
+  m_startupState = ssFileOpened;
+  return code;
+}
+
+int CTraditionalApplicationViewModel::OpenSharePointDocument(const std::u16string& url,
+                                                             const std::u16string& serverVersion) {
+  m_projectServiceProxy->OpenBlankProject();
+  if (serverVersion.empty()) return vmcSuccess;
+  CSharepointProjectServiceProxy sharePoint(url, serverVersion, m_projectService, m_viewService);
+  const int code = sharePoint.Open();
+  if (code == vmcSuccess) NotifyProjectInfo(sharePoint.GetProjectFile(), false);
+  m_startupState = ssFileOpened;
+  return code;
+}
+
+void CTraditionalApplicationViewModel::OpenMostRecentOrBlank(IRegistryService* settings) {
+  if (settings && settings->GetBool(u"General\\Display", u"OpenMostRecent", false) && m_recentFiles->Count() > 0)
+    m_recentFiles->GetCommand(0)->Execute(nullptr);
+  if (!m_projectServiceProxy->IsProjectOpen()) m_projectServiceProxy->OpenBlankProject();
+}
+
+void CTraditionalApplicationViewModel::Startup(ICommandArg*) {
+  if (m_startupState == ssRecoveryOpened) return;
+  std::vector<std::u16string> files;
+  CTraditionalRecoveryFileLocator(this).FindRecoveryFiles(files);
+  if (files.empty()) return;
+  CRecoverFileMessageBoxState state(LoadPresentersString(IDS_PRODUCT_NAME_DESKTOP),
+                                    LoadPresentersString(IDS_RECOVER_FILES_DESKTOP_QUESTION),
+                                    LoadPresentersString(IDS_OPEN_BUTTON), LoadPresentersString(IDS_DELETE_BUTTON));
+  ResolveRequired<ISaveUICallback>(m_parent, IID_ISaveUICallback)->ShowRecoverFileMessage(state);
+  if (state.GetOpen()) {
+    OpenRecoveryCopies(CopyRecoveryFiles(files));
+  } else if (state.GetDelete()) {
+    for (const std::u16string& file : files) groundwork::DeleteFile(file);
+  }
+  // A question closed without an answer keeps every file for the next start.
+}
+
+std::vector<std::u16string> CTraditionalApplicationViewModel::CopyRecoveryFiles(
+    const std::vector<std::u16string>& files) {
+  std::vector<std::u16string> copies;
+  for (const std::u16string& file : files) {
+    if (!groundwork::FileExists(file)) continue;
+    std::u16string copy = CopyToTemporaryFolder(file);
+    // A file that could not be copied stays for the next start.
+    if (copy.empty()) continue;
+    groundwork::DeleteFile(file);
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+void CTraditionalApplicationViewModel::OpenRecoveryCopies(const std::vector<std::u16string>& copies) {
+  if (copies.empty()) return;
+  const std::u16string program = m_processChecker->GetExecutableFilePath();
+  auto* launcher = ResolveRequired<IOpenRecoveryFileCallback>(m_parent, IID_IOpenRecoveryFileCallback);
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    if (i == 0 && m_startupState == ssNothingOpened) {
+      m_projectServiceProxy->OpenRecoveryFile(copies[i].c_str());
+      NotifyProjectInfo(copies[i], true);
+    } else {
+      launcher->OpenRecoveryFile(program.c_str(), copies[i].c_str());
+    }
+  }
+}
+
+}  // namespace presenters

@@ -1,0 +1,209 @@
+// The desktop edition's start-up: every form of the command line, and the offer of the
+// recovery files that runs which ended without closing their project left behind.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "core/model/RuntimeManager.h"
+#include "platform/base/SafeFiles.h"
+#include "presenters/application/CommandLineParser.h"
+#include "presenters/application/RecentFilesViewModel.h"
+#include "presenters/tests/application/TraditionalViewModelFixture.h"
+#include "testkit/HttpTestServer.h"
+
+namespace presenters {
+namespace {
+
+using test::U;
+using test::U8;
+
+class TraditionalStartupTest : public test::TraditionalViewModelFixture {
+ protected:
+  void Start(const std::vector<std::u16string>& arguments) {
+    ViewModel().ProcessCommandLine(JoinCommandLine(arguments).c_str());
+  }
+  std::u16string Temporary(const std::u16string& name) { return groundwork::GetTempFileDir() + name; }
+  static constexpr char16_t kProgram[] = u"/opt/lumivane/lv";
+};
+
+TEST_F(TraditionalStartupTest, AProjectPathOpensThatProjectAndAddsItToTheRecentFiles) {
+  const std::u16string path = U(Project("My Plan.lvp"));
+  Start({kProgram, path});
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), path);
+  EXPECT_EQ(ViewModel().GetStartupState(), ssFileOpened);
+  EXPECT_EQ(window.RecentFiles().front().second, path);
+  EXPECT_EQ(window.Calls().back(), "NotifyProjectInfoChanged(My Plan.lvp|writable)");
+  // The list as python reads it from the settings file.
+  const std::string stored = test::RunPythonOn(
+      "import sys, xml.etree.ElementTree as E\n"
+      "k = E.parse(sys.argv[1]).getroot().find(\"Key[@name='General']/Key[@name='RecentFiles']\")\n"
+      "print(k.find(\"Item[@name='Count']\").text, k.find(\"Item[@name='MRU0']\").text)",
+      lvtest::Scratch("settings.xml"));
+  if (!stored.empty()) {
+    EXPECT_EQ(stored, "1 " + U8(path) + "\n");
+  }
+  // Lower case is not the switch: the file opens as a plain project.
+  const std::u16string other = U(Project("Other.lvp"));
+  Start({kProgram, u"-recoverdocument", other});
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), other);
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+}
+
+TEST_F(TraditionalStartupTest, AFileThatFailsToOpenShowsItsMessageAndLeavesTheBlankProject) {
+  const std::string bad = Fresh("Broken.lvp");
+  ASSERT_TRUE(platform::WriteFileAtomically(bad, "not a package"));
+  Start({kProgram, U(bad)});
+  EXPECT_EQ(ViewModel().GetStartupState(), ssFileOpened);
+  ASSERT_NE(service->GetProjectDoc(), nullptr);
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");
+  EXPECT_EQ(window.Calls().back().rfind("ShowMessage(Error|", 0), 0u);
+}
+
+TEST_F(TraditionalStartupTest, WithoutAUsableFileTheMostRecentProjectOrABlankOneOpens) {
+  const std::u16string recent = U(Project("Recent.lvp"));
+  ViewModel().OpenFile(recent);
+  service->CloseProject();
+  const std::u16string missing = U(lvtest::Scratch("gone.lvp"));
+  Start({kProgram, missing});
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");  // blank: the setting is off
+  EXPECT_NE(service->GetProjectDoc(), nullptr);
+  service->CloseProject();
+
+  window.Settings().SetBool(u"General\\Display", u"OpenMostRecent", true);
+  for (const std::vector<std::u16string>& line : {std::vector<std::u16string>{kProgram, missing},
+                                                  {kProgram},
+                                                  {kProgram, recent, u"extra"},
+                                                  {kProgram, u"-EditDocument", u"http://127.0.0.1:9/Plan.lvp"}}) {
+    Start(line);
+    EXPECT_EQ(std::u16string(service->GetProjectFile()), recent) << U8(JoinCommandLine(line));
+    EXPECT_EQ(ViewModel().GetStartupState(), ssNothingOpened);
+    service->CloseProject();
+  }
+}
+
+TEST_F(TraditionalStartupTest, ASharePointDocumentOpensOverABlankProjectWhenItsAddressAnswers) {
+  lvtest::HttpTestServer server;
+  server.SetHandler([](const lvtest::HttpTestServer::Request&) { return lvtest::HttpTestServer::Reply::Status(404); });
+  const std::u16string url = U(server.Url("/sites/qi/Docs/Plan.lvp"));
+  // Without the server's version only the blank project opens.
+  Start({kProgram, url, u"-EditDocument", u""});
+  EXPECT_EQ(ViewModel().GetStartupState(), ssNothingOpened);
+  ASSERT_NE(service->GetProjectDoc(), nullptr);
+  EXPECT_TRUE(window.Calls().empty());
+  service->CloseProject();
+
+  // A document the library does not give: the blank project stays; a download that
+  // brought nothing is the project service's to report, and its code has no text.
+  const std::size_t asked = server.RequestCount();
+  Start({kProgram, url, u"-EditDocument", u"14.0.0.4762"});
+  EXPECT_GT(server.RequestCount(), asked);
+  EXPECT_EQ(ViewModel().GetStartupState(), ssFileOpened);
+  ASSERT_NE(service->GetProjectDoc(), nullptr);
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");
+  EXPECT_TRUE(window.Calls().empty());
+  EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "status Opening Project '" + U8(url) + "'"),
+            views.calls.end());
+}
+
+TEST_F(TraditionalStartupTest, ARecoveryCopyOpensChangedAndReadOnlyAndSkipsTheRecoveryOffer) {
+  const std::u16string copy = U(Project("as77_1.lvp"));
+  RecoveryFile(u"as100.lvp");
+  Start({kProgram, u"-RecoverDocument", copy});
+  EXPECT_EQ(ViewModel().GetStartupState(), ssRecoveryOpened);
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), copy);
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_EQ(window.RecentFiles().size(), 0u);
+  EXPECT_EQ(window.Calls(), (std::vector<std::string>{"NotifyProjectInfoChanged(as77_1.lvp|read-only)"}));
+  window.ClearCalls();
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_TRUE(window.Calls().empty());  // no question
+  EXPECT_TRUE(groundwork::FileExists(RecoveryFolder() + u"as100.lvp"));
+}
+
+TEST_F(TraditionalStartupTest, OpenedRecoveryFilesOpenHereAndInANewInstance) {
+  const std::u16string first = RecoveryFile(u"as100.lvp");
+  const std::u16string second = RecoveryFile(u"as300.lvp");
+  RecoveryFile(u"as200.lvp");
+  checker.running = {200};
+  Start({kProgram});
+  service->CloseProject();
+  window.ClearCalls();
+  window.Script({"ShowRecoverFileMessage", daOk});
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_EQ(window.Calls(),
+            (std::vector<std::string>{
+                "ShowRecoverFileMessage(Lumivane|Lumivane was not shut down properly, would you like to open the "
+                "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.)",
+                "NotifyProjectInfoChanged(as100.lvp|read-only)",
+                "OpenRecoveryFile(/opt/lumivane/lv|" + U8(Temporary(u"as300.lvp")) + ")"}));
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as100.lvp"));
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_FALSE(groundwork::FileExists(first));
+  EXPECT_FALSE(groundwork::FileExists(second));
+  EXPECT_TRUE(groundwork::FileExists(RecoveryFolder() + u"as200.lvp"));  // its process runs
+  EXPECT_TRUE(groundwork::IsFileReadOnly(Temporary(u"as100.lvp")));
+  EXPECT_TRUE(groundwork::IsFileReadOnly(Temporary(u"as300.lvp")));
+  test::ExpectSoundPackage(U8(Temporary(u"as300.lvp")));
+}
+
+TEST_F(TraditionalStartupTest, AfterAFileFromTheCommandLineEveryCopyGoesToANewInstance) {
+  RecoveryFile(u"as100.lvp");
+  Start({kProgram, U(Project("Plan.lvp"))});
+  window.ClearCalls();
+  window.Script({"ShowRecoverFileMessage", daOk});
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_EQ(window.Calls().back(), "OpenRecoveryFile(/opt/lumivane/lv|" + U8(Temporary(u"as100.lvp")) + ")");
+  EXPECT_NE(std::u16string(service->GetProjectFile()), Temporary(u"as100.lvp"));
+}
+
+TEST_F(TraditionalStartupTest, OnlyTheDeleteButtonDeletesTheRecoveryFiles) {
+  const std::u16string first = RecoveryFile(u"as100.lvp");
+  const std::u16string second = RecoveryFile(u"as300.lvp");
+  // Closed without an answer: everything stays for the next start.
+  window.Script({"ShowRecoverFileMessage", 0});
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_TRUE(groundwork::FileExists(first));
+  EXPECT_TRUE(groundwork::FileExists(second));
+  EXPECT_FALSE(groundwork::FileExists(Temporary(u"as100.lvp")));
+
+  window.ClearCalls();
+  window.Script({"ShowRecoverFileMessage", daCancel});
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_FALSE(groundwork::FileExists(first));
+  EXPECT_FALSE(groundwork::FileExists(second));
+  EXPECT_EQ(window.Calls().size(), 1u);
+  EXPECT_FALSE(service->GetProjectDoc());
+  // Nothing left: no question.
+  window.ClearCalls();
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_TRUE(window.Calls().empty());
+}
+
+TEST_F(TraditionalStartupTest, ACopyGoesUnderTheNextFreeNameAndStaysWhenNoNameIsFree) {
+  const std::u16string file = RecoveryFile(u"as100.lvp");
+  ASSERT_TRUE(CTraditionalProjectServiceProxy::WriteDataToFile("old", Temporary(u"as100.lvp")));
+  groundwork::SetFileReadOnly(Temporary(u"as100.lvp"));
+  window.Script({"ShowRecoverFileMessage", daOk});
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as100_1.lvp"));
+  EXPECT_FALSE(groundwork::FileExists(file));
+  service->CloseProject();
+
+  // Every one of the names taken by a read-only copy: the file stays for the next start.
+  const std::u16string stuck = RecoveryFile(u"as500.lvp");
+  for (int attempt = 0; attempt < kMaxRecoveryCopyAttempts; ++attempt) {
+    const std::u16string name =
+        attempt == 0 ? u"as500.lvp" : u"as500_" + platform::FromUtf8(std::to_string(attempt)) + u".lvp";
+    ASSERT_TRUE(CTraditionalProjectServiceProxy::WriteDataToFile("old", Temporary(name)));
+    groundwork::SetFileReadOnly(Temporary(name));
+  }
+  window.ClearCalls();
+  window.Script({"ShowRecoverFileMessage", daOk});
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  EXPECT_TRUE(groundwork::FileExists(stuck));
+  EXPECT_EQ(window.Calls().size(), 1u);  // the question only: nothing to open
+  EXPECT_FALSE(service->GetProjectDoc());
+}
+
+}  // namespace
+}  // namespace presenters

@@ -1,0 +1,88 @@
+#include "presenters/workflows/TraditionalRecoveryFileLocator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "groundwork/FileUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/PathBuilder.h"
+#include "groundwork/ProcessChecker.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/Utf.h"
+#include "presenters/PresentersStrings.h"
+#include "presenters/application/DependencyResolver.h"
+#include "presenters/application/InterfaceIds.h"
+
+namespace presenters {
+namespace {
+
+constexpr int kApplicationDataFolder = 26;
+constexpr std::u16string_view kPrefix = u"as";
+constexpr std::u16string_view kExtension = u".lvp";
+
+std::u16string RecoveryFolder() {
+  const std::u16string appData = groundwork::GetSpecialFolder(kApplicationDataFolder);
+  if (appData.empty()) return {};
+  groundwork::CPathBuilder path(appData.c_str());
+  path.AddFolder(u"Corvanta");
+  path.AddFolder(LoadPresentersString(IDS_PRODUCT_NAME_DESKTOP).c_str());
+  return path.GetDirectory();
+}
+
+// "as*.lvp" in any letter case.
+bool MatchesPattern(std::u16string_view name) {
+  return name.size() >= kPrefix.size() + kExtension.size() &&
+         platform::EqualsNoCaseAscii(name.substr(0, kPrefix.size()), kPrefix) &&
+         platform::EqualsNoCaseAscii(name.substr(name.size() - kExtension.size()), kExtension);
+}
+
+std::vector<std::u16string> MatchingFileNames(const std::u16string& folder) {
+  std::vector<std::u16string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator it(groundwork::ToNativePath(folder), error);
+  if (error) return names;
+  for (const std::filesystem::directory_entry& entry : it) {
+    if (!entry.is_regular_file(error)) continue;
+    std::u16string name = platform::FromUtf8(entry.path().filename().string());
+    if (MatchesPattern(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+CTraditionalRecoveryFileLocator::CTraditionalRecoveryFileLocator(IDependencyResolver* resolver)
+    : m_folder(RecoveryFolder()), m_processChecker(ResolveRequired<IProcessChecker>(resolver, IID_IProcessChecker)) {}
+
+const char16_t* CTraditionalRecoveryFileLocator::GetRecoveryFileName() {
+  if (m_recoveryFile.empty()) {
+    const std::u16string name = std::u16string(kPrefix) +
+                                platform::FromUtf8(std::to_string(m_processChecker->GetProcessId())) +
+                                std::u16string(kExtension);
+    m_recoveryFile = m_folder + name;
+  }
+  return m_recoveryFile.c_str();
+}
+
+void CTraditionalRecoveryFileLocator::FindRecoveryFiles(std::vector<std::u16string>& files) {
+  if (m_folder.empty()) return;
+  for (const std::u16string& name : MatchingFileNames(m_folder)) {
+    if (IsOrphanRecoveryFile(name.c_str())) files.push_back(m_folder + name);
+  }
+}
+
+bool CTraditionalRecoveryFileLocator::IsOrphanRecoveryFile(const char16_t* name) {
+  if (!name) return false;
+  const std::u16string fileName = groundwork::ExtractFileName(name);
+  const std::size_t dot = fileName.find(u'.');
+  if (dot == std::u16string::npos || dot <= kPrefix.size()) return false;
+  const std::u16string number = fileName.substr(kPrefix.size(), dot - kPrefix.size());
+  if (!groundwork::IsInteger(number.c_str(), groundwork::eRawFormat)) return false;
+  int processId = 0;
+  if (!groundwork::BaseStrToInt(number.c_str(), &processId) || processId < 0) return false;
+  return !m_processChecker->IsAnotherApplicationInstance(static_cast<DWORD>(processId));
+}
+
+}  // namespace presenters
