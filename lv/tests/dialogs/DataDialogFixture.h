@@ -1,0 +1,93 @@
+#pragma once
+// The fixture of the data definition dialogs' tests: the real project service with a new
+// blank project (its data document and store), the settings and session doubles beside
+// it, and helpers that add categories and fields, read the open balloons and save the
+// project for outside checks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/tests/ServiceDoubles.h"
+#include "testkit/TestFiles.h"
+
+namespace lvtest {
+
+class DataDialogTest : public vcltest::VclTest {
+ protected:
+  void SetUp() override {
+    service = new CServiceObject<CProjectService>();
+    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, &settings);
+    GetServiceBroker()->RegisterService(servicehub::kSessionServiceGuid, &session);
+    service->SetUIHandler(&ui);
+    CDocument* document = nullptr;
+    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+    project = dynamic_cast<CProjectDocument*>(document);
+    ASSERT_NE(project, nullptr);
+    ASSERT_NE(project->GetDataDoc(), nullptr);
+  }
+  void TearDown() override {
+    CloseBalloons();
+    service->SetViewer(true);  // closes without a question
+    service->CloseProject();
+    GetServiceBroker()->UnregisterService(servicehub::kSessionServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+    vcltest::VclTest::TearDown();
+  }
+
+  CDataDocument& DataDoc() { return *project->GetDataDoc(); }
+  CDataStore& Store() { return *project->GetDataStore(); }
+
+  // A user category of the type and name, with multiple entries.
+  CCustomCatalogItem* AddCategory(const char16_t* type, const char16_t* name) {
+    auto* category = new CCustomCatalogItem();
+    category->SetItemFlag(IF_TYPE, type);
+    category->SetItemFlag(IF_UINAME, name);
+    category->SetItemFlag(IF_UINAMEPLURAL, name);
+    category->SetItemFlag(IF_COLLECTIONTYPE, u"1");
+    category->SetItemFlag(IF_CANCREATE, u"1");
+    category->SetItemFlag(IF_CANDELETE, u"1");
+    DataDoc().GetCustomCatalogItems()->Add(category);
+    return category;
+  }
+
+  // The texts of the open balloons, oldest first.
+  static std::vector<std::u16string> Balloons() {
+    std::vector<std::u16string> open;
+    for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+      if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i)))
+        open.push_back(balloon->lblMessage->DisplayText());
+    return open;
+  }
+  static void CloseBalloons() {
+    for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+      if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
+  }
+
+  // Saves the project to a fresh package and returns its Contents.xml.
+  std::string SavedContents(const std::string& name) {
+    const std::string path = FreshPath("dialogs/" + name + ".lvp");
+    EXPECT_EQ(service->SaveProject(platform::FromUtf8(path).c_str(), false), fsSaved);
+    saved = path;
+    return RunTool("unzip -p " + ShellQuoted(path) + " Contents.xml");
+  }
+
+  CProjectService* service = nullptr;
+  CProjectDocument* project = nullptr;
+  CMemoryRegistry settings;
+  CFixedSession session;
+  CScriptedUI ui;
+  std::string saved;
+};
+
+}  // namespace lvtest
