@@ -71,6 +71,7 @@ TPanel* MakeHintPanel(TComponent* owner, TWinControl* parent, const char16_t* na
   label->SetAutoSize(false);
   label->SetWordWrap(true);
   label->SetBounds(28, 5, width - 34, height - 8);
+  label->SetAnchors(akLeft | akTop | akRight);
   return panel;
 }
 

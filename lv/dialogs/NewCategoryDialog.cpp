@@ -20,7 +20,7 @@ using namespace vcl;
 namespace {
 
 constexpr int kClientWidth = 466, kDataHeight = 40, kCollapsedHeight = 26, kExpandedHeight = 126;
-constexpr int kSelectTypeHeight = 132, kButtonsHeight = 42;
+constexpr int kSelectTypeHeight = 164, kButtonsHeight = 42;
 
 // The type without the part up to and including its first "_".
 std::u16string CategoryIdOf(const std::u16string& type) {
@@ -28,12 +28,28 @@ std::u16string CategoryIdOf(const std::u16string& type) {
   return underscore == std::u16string::npos ? type : type.substr(underscore + 1);
 }
 
+// A small picture of the kind: a table of rows for multiple entries, a single field for a
+// single value.
+void DrawKindGlyph(TImage& image, ECategoryKind kind) {
+  TBitmap& bitmap = image.Picture().Bitmap();
+  bitmap.SetSize(32, 32);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Brush().SetColor(clBtnFace);
+  canvas.FillRect({0, 0, 32, 32});
+  canvas.Brush().SetColor(clWindow);
+  canvas.Pen().SetColor(clGray);
+  const int rows = kind == ckMultipleEntry ? 4 : 1;
+  const int top = kind == ckMultipleEntry ? 4 : 11;
+  for (int row = 0; row < rows; ++row) canvas.Rectangle(3, top + row * 6, 29, top + row * 6 + 7);
+  image.Invalidate();
+}
+
 TLabel* MakeWrappedLabel(TComponent* owner, TWinControl* parent, const char16_t* name, const char16_t* caption,
                          int left, int top, int width) {
   TLabel* label = MakeLabel(owner, parent, name, caption, left, top);
   label->SetAutoSize(false);
   label->SetWordWrap(true);
-  label->SetBounds(left, top, width, 42);
+  label->SetBounds(left, top, width, 60);
   return label;
 }
 
@@ -91,18 +107,16 @@ void TNewCategoryDialog::BuildSelectType() {
   MakeLabel(this, pnlSelectType, u"lblCategoryType", u"Category Type", 12, 6);
   auto* bevel = MakeControl<TBevel>(this, pnlSelectType, u"bvlCategoryType", 92, 13, 362, 2);
   bevel->SetShape(bsTopLine);
-  imgList = MakeControl<TImage>(this, pnlSelectType, u"imgList", 16, 32, 32, 32);
-  imgList->Picture().SetGraphic(SystemIcon(kIconInformation));
-  imgList->SetCenter(true);
+  imgList = MakeControl<TImage>(this, pnlSelectType, u"imgList", 16, 30, 32, 32);
+  DrawKindGlyph(*imgList, ckMultipleEntry);
   imgList->OnClick = [this](TObject* s) { OnChooseList(s); };
-  imgSingleValue = MakeControl<TImage>(this, pnlSelectType, u"imgSingleValue", 16, 84, 32, 32);
-  imgSingleValue->Picture().SetGraphic(SystemIcon(kIconInformation));
-  imgSingleValue->SetCenter(true);
+  imgSingleValue = MakeControl<TImage>(this, pnlSelectType, u"imgSingleValue", 16, 98, 32, 32);
+  DrawKindGlyph(*imgSingleValue, ckSingleValue);
   imgSingleValue->OnClick = [this](TObject* s) { OnChooseSingle(s); };
   rbList = MakeControl<TRadioButton>(this, pnlSelectType, u"rbList", 56, 30, 120, 17);
   rbList->SetCaption(u"Multiple entry");
   rbList->SetChecked(true);
-  rbSingleValue = MakeControl<TRadioButton>(this, pnlSelectType, u"rbSingleValue", 56, 82, 120, 17);
+  rbSingleValue = MakeControl<TRadioButton>(this, pnlSelectType, u"rbSingleValue", 56, 98, 120, 17);
   rbSingleValue->SetCaption(u"Single value");
   lblListType = MakeWrappedLabel(this, pnlSelectType, u"lblListType",
                                  u"The category can have multiple rows of entries.  For example, the Team Members "
@@ -113,7 +127,7 @@ void TNewCategoryDialog::BuildSelectType() {
   lblSingleType = MakeWrappedLabel(this, pnlSelectType, u"lblSingleType",
                                    u"Each field in the category has a single value for the entire project. For "
                                    u"example, the Project category contains the project name, assigned to, and status.",
-                                   180, 83, 274);
+                                   180, 99, 274);
   lblSingleType->OnClick = [this](TObject* s) { OnSingleLabelClick(s); };
 }
 
@@ -173,7 +187,8 @@ void TNewCategoryDialog::SetCategory(const char16_t* categoryType, int kind) {
     btnDelete->SetEnabled(true);
     btnDelete->SetVisible(true);
     SetClientWidth(ClientWidth() - kEditNarrowing);
-    for (TControl* control : std::initializer_list<TControl*>{ebName, ebCodeName, pnlCodeNameHint, gbAdvanced})
+    for (TControl* control : std::initializer_list<TControl*>{ebName, ebCodeName, pnlCodeNameHint, gbAdvanced, pnlData,
+                                                              pnlAdvancedCollapsed, pnlAdvancedExpanded, pnlButtons})
       control->SetWidth(control->Width() - kEditNarrowing);
     for (TButton* button : {btnCreate, btnCancel}) button->SetLeft(button->Left() - kEditNarrowing);
   }

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kClientWidth = 320, kInnerWidth = 288, kEditLeft = 88;
 constexpr int kMainHeight = 64, kCollapsedHeight = 24, kGroupTop = 123, kExpandedExtra = 136;
-constexpr int kButtonsHeight = 72, kActivityHeight = 44, kActivityGap = 5;
+constexpr int kButtonsHeight = 40, kWarningHeight = 32, kActivityHeight = 60, kActivityGap = 5;
 
 // The field types in mask-bit order: text, data format and control type (0 where the
 // list or formula panel decides).
@@ -51,7 +51,7 @@ std::u16string FieldIdOf(const std::u16string& key) { return !key.empty() && key
 
 TButton* MakeButton(TComponent* owner, TWinControl* parent, const char16_t* name, const std::u16string& caption,
                     TModalResult result, int left) {
-  auto* button = MakeControl<TButton>(owner, parent, name, left, 40, 75, 25);
+  auto* button = MakeControl<TButton>(owner, parent, name, left, 8, 75, 25);
   button->SetCaption(caption);
   button->SetModalResult(result);
   return button;
@@ -197,10 +197,10 @@ void TNewFieldDialog::BuildFormulaPanel() {
 void TNewFieldDialog::BuildButtons() {
   pnlButtons = MakePanel(this, this, u"pnlButtons", 0, 0, kClientWidth, kButtonsHeight);
   pnlEditTypeWarning = MakeHintPanel(this, pnlButtons, u"pnlEditTypeWarning", kIconWarning,
-                                     LoadLvString(IDS_CONVERSION_LOSS), 8, 6, 304, 26);
+                                     LoadLvString(IDS_CONVERSION_LOSS), 8, 6, 304, kWarningHeight - 6);
   stEditTypeWarning = static_cast<TLabel*>(FindComponent(u"pnlEditTypeWarningText"));
   pnlEditTypeWarning->SetVisible(false);
-  btnHelp = MakeControl<TBitBtn>(this, pnlButtons, u"btnHelp", 8, 40, 25, 25);
+  btnHelp = MakeControl<TBitBtn>(this, pnlButtons, u"btnHelp", 8, 8, 25, 25);
   btnHelp->SetKind(TBitBtnKind::bkHelp);
   btnHelp->SetCaption(u"");
   btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
@@ -366,6 +366,16 @@ void TNewFieldDialog::OnFieldTypeChange(TObject*) {
 void TNewFieldDialog::ShowEditTypeWarning(bool lossless) {
   const bool changed = FDataFormat != FInitialDataFormat || FControlType != FInitialControlType;
   pnlEditTypeWarning->SetVisible(!FFieldName.empty() && changed && !lossless);
+  PlaceButtons();
+}
+
+// The warning, when shown, sits above the buttons; the form ends below them.
+void TNewFieldDialog::PlaceButtons() {
+  const int warning = pnlEditTypeWarning->Visible() ? Scaled(kWarningHeight) : 0;
+  for (TControl* button : std::initializer_list<TControl*>{btnHelp, btnDeleteField, btnOk, btnCancel})
+    button->SetTop(warning + Scaled(8));
+  pnlButtons->SetHeight(warning + Scaled(kButtonsHeight));
+  SetClientHeight(pnlButtons->Top() + pnlButtons->Height());
 }
 
 bool TNewFieldDialog::IsLosslessChange() const {
@@ -440,8 +450,8 @@ void TNewFieldDialog::ApplyLayout() {
     bottom += rgActivity->Height() + Scaled(kActivityGap);
   }
   pnlButtons->SetTop(bottom);
-  SetClientHeight(bottom + pnlButtons->Height());
   btnDeleteField->SetVisible(!FFieldName.empty());
+  PlaceButtons();
 }
 
 void TNewFieldDialog::OnAdvancedClick(TObject*) {

@@ -182,6 +182,7 @@ class TNewFieldDialog : public vcl::TForm {
   int ListDataFormat() const;
   int FormulaDataFormat() const;
   void ShowEditTypeWarning(bool lossless);
+  void PlaceButtons();
   bool IsLosslessChange() const;
   void SelectType(int index);
   CCatalogItem* FindCatalogItem() const;

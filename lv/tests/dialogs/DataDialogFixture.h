@@ -14,6 +14,7 @@
 #include "core/globaldata/DataStore.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/tests/ServiceDoubles.h"
@@ -72,6 +73,24 @@ class DataDialogTest : public vcltest::VclTest {
   static void CloseBalloons() {
     for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
       if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
+  }
+
+  // Types a row into the grid's input row (name in column 0, value in column 1) and
+  // commits it as the user does; true when the row was added.
+  static bool EnterRow(vcl::TNextGrid& grid, const std::u16string& name, const std::u16string& value) {
+    grid.InputColumn(0, name);
+    grid.ApplyEditing();
+    grid.InputColumn(1, value);
+    grid.ApplyEditing();
+    return grid.AcceptInput();
+  }
+
+  // The next message box records its text into `asked` and answers `result`.
+  static void Answer(vcl::TModalResult result, std::u16string* asked = nullptr) {
+    vcltest::ExpectModal(u"TMessageForm", [result, asked](vcl::TCustomForm& form) {
+      if (asked) *asked = vcltest::Find<vcl::TLabel>(form, u"Message").Caption();
+      form.SetModalResult(result);
+    });
   }
 
   // Saves the project to a fresh package and returns its Contents.xml.

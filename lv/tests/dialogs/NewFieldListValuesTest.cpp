@@ -41,14 +41,8 @@ class ListValuesTest : public lvtest::DataDialogTest {
     Choose(*dialog.cbFieldType, u"List");
   }
 
-  // Types a row into the input row and commits it as the user does.
   static bool EnterRow(TNewFieldDialog& dialog, const std::u16string& name, const std::u16string& value) {
-    TNextGrid& grid = *dialog.gvListValues;
-    grid.InputColumn(kName, name);
-    grid.ApplyEditing();
-    grid.InputColumn(kValue, value);
-    grid.ApplyEditing();
-    return grid.AcceptInput();
+    return DataDialogTest::EnterRow(*dialog.gvListValues, name, value);
   }
 
   static std::vector<std::u16string> Column(const TNewFieldDialog& dialog, int col) {
