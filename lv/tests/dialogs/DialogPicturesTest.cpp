@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/NewCategoryDialog.h"
 #include "lv/dialogs/NewFieldDialog.h"
+#include "lv/dialogs/SharedDataDialog.h"
+#include "lv/formdialogs/HtmlElementProperties.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 
 using namespace vcl;
@@ -17,6 +20,7 @@ namespace {
 
 class DialogPicturesTest : public lvtest::DataDialogTest {
  protected:
+  static std::u16string ProposeName(const char16_t* name) { return ProposeCodeName(name); }
   // Every visible control lies inside its parent: the form's client area, or the bounds
   // of a panel or group box (whose children are placed from its top-left corner).
   static void ExpectInside(TWinControl& parent, int width, int height) {
@@ -81,6 +85,37 @@ TEST_F(DialogPicturesTest, TheCategoryDialogNewAndEdited) {
   edit.SetCategory(u"_risk", ckKeep);
   edit.Show();
   Picture(edit, "category-edit.png");
+}
+
+TEST_F(DialogPicturesTest, TheSharedDataDialogsPages) {
+  CCustomCatalogItem* risk = AddCategory(u"_risk", u"Risk Register");
+  for (const char16_t* name : {u"Owner", u"Level", u"Due", u"Notes"})
+    risk->CreateProperty((u"_" + ProposeName(name)).c_str(), name, name, DATAFORMAT_STRING,
+                         name == std::u16string(u"Due") ? CONTROLTYPE_DATE : CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                         u"");
+  CHtmlElementProperties map;
+  CHtmlElementProperties::SetProperty(map, u"control", u"text");
+  CHtmlElementProperties::SetProperty(map, u"repeatrowindex", u"0");
+  CHtmlElementProperties::SetProperty(map, u"datasrc-row", u"/_risk");
+  TSharedDataDialog field(Application);
+  field.SetControlProperties(&map, u"datasrc");
+  field.Show();
+  field.tvSharedData->SetSelected(field.tvSharedData->Items().GetFirstNode()->Item(0));
+  Picture(field, "shared-field-info.png");
+  field.tvSharedData->SetSelected(field.tvSharedData->Items().GetFirstNode()->Item(3));
+  Picture(field, "shared-field-hint.png");
+
+  CHtmlElementProperties table;
+  CHtmlElementProperties::SetProperty(table, u"control", u"datatable");
+  CHtmlElementProperties::SetProperty(table, u"datasrc-row", u"/_risk");
+  CHtmlElementProperties::SetProperty(table, u"datamode-row", u"filter");
+  CHtmlElementProperties::SetProperty(table, u"filter-row", u"_owner starts 'A'");
+  TSharedDataDialog rows(Application);
+  rows.SetControlProperties(&table, u"datasrc-row");
+  rows.Show();
+  Picture(rows, "shared-category-info.png");
+  ChooseTab(*rows.pcPages, u"Filter");
+  Picture(rows, "shared-filter.png");
 }
 
 }  // namespace
