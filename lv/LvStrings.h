@@ -103,6 +103,8 @@ enum LvStringId : unsigned int {
   IDS_HINT_NOT_IN_FORMULA = 2539,  // %s display name
   IDS_LINK_ADD = 2737,
   IDS_LINK_NEW_CATEGORY = 2747,
+  // The style cache.
+  IDS_NEW_STYLE = 1515,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
 };
 
