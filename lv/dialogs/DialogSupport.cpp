@@ -22,6 +22,17 @@ bool IsDialogHelpAvailable() {
   return model && model->IsHelpAvailable();
 }
 
+void ApplyHelpButtonRule(TControl& button) {
+  const bool available = IsDialogHelpAvailable();
+  button.SetEnabled(available);
+  button.SetVisible(available);
+}
+
+bool IsHelpRequestAllowed() {
+  return !servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid) ||
+         IsDialogHelpAvailable();
+}
+
 CProjectData FindProjectData() {
   CProjectData data;
   auto* service = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);

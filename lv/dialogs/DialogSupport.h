@@ -17,6 +17,11 @@ class CProjectDocument;
 // Whether the running edition offers help (the configuration service's dialog view
 // model); no configuration service offers none.
 bool IsDialogHelpAvailable();
+// Shows and enables a dialog's Help button exactly when help is available.
+void ApplyHelpButtonRule(vcl::TControl& button);
+// Whether a help request (F1) of a dialog goes ahead: as the configuration service's
+// dialog view model says, and always without the service.
+bool IsHelpRequestAllowed();
 
 // The open project's data. Every member is null when the project service, its project
 // or that part is missing; `store` is the project's data store.

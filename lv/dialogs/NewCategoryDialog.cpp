@@ -67,9 +67,7 @@ TNewCategoryDialog::TNewCategoryDialog(TComponent* AOwner) : TForm(AOwner) {
   pnlAdvancedExpanded->SetVisible(false);
   ApplyLayout();
   SetHelpContext(kHelpContext);
-  m_helpAvailable = IsDialogHelpAvailable();
-  btnHelp->SetEnabled(m_helpAvailable);
-  btnHelp->SetVisible(m_helpAvailable);
+  ApplyHelpButtonRule(*btnHelp);
   SetActiveControl(ebName);
 }
 
@@ -320,6 +318,6 @@ void TNewCategoryDialog::OnDeleteClick(TObject*) {
 void TNewCategoryDialog::OnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }
 
 bool TNewCategoryDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
-  CallHelp = m_helpAvailable;
-  return !m_helpAvailable;
+  CallHelp = IsHelpRequestAllowed();
+  return !CallHelp;
 }

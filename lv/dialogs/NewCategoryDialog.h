@@ -82,5 +82,4 @@ class TNewCategoryDialog : public vcl::TForm {
   void WriteEdited(class CCustomDefUpdateDetails& details);
 
   CCatalogItem* FCategory = nullptr;  // not owned
-  bool m_helpAvailable = false;
 };

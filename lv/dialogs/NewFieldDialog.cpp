@@ -76,9 +76,7 @@ TNewFieldDialog::TNewFieldDialog(TComponent* AOwner) : TForm(AOwner) {
   cbListDataType->SetItemIndex(0);
   dtpDateDefault->SetText(u"");
   SetActiveControl(ebDisplayName);
-  m_helpAvailable = IsDialogHelpAvailable();
-  btnHelp->SetEnabled(m_helpAvailable);
-  btnHelp->SetVisible(m_helpAvailable);
+  ApplyHelpButtonRule(*btnHelp);
   ApplyLayout();
 }
 
@@ -495,6 +493,6 @@ void TNewFieldDialog::OnFormulaClick(TObject*) {}
 void TNewFieldDialog::OnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }
 
 bool TNewFieldDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
-  CallHelp = m_helpAvailable;
-  return !m_helpAvailable;
+  CallHelp = IsHelpRequestAllowed();
+  return !CallHelp;
 }

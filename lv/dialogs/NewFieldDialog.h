@@ -232,5 +232,4 @@ class TNewFieldDialog : public vcl::TForm {
   int FInitialDataFormat = 0;
   int FInitialControlType = 0;
   bool FAdvancedExpanded = false;
-  bool m_helpAvailable = false;
 };

@@ -94,9 +94,7 @@ TSharedDataDialog::TSharedDataDialog(TComponent* AOwner) : TForm(AOwner) {
   cbFilterValue->SetVisible(false);
   dpFilterValue->SetVisible(false);
   dpFilterValue->SetDate(0);
-  m_helpAvailable = IsDialogHelpAvailable();
-  btnHelp->SetEnabled(m_helpAvailable);
-  btnHelp->SetVisible(m_helpAvailable);
+  ApplyHelpButtonRule(*btnHelp);
   OnShow = [this](TObject* s) { OnFormShow(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { OnSharedDataDialogClose(s, a); };
 }
@@ -495,8 +493,8 @@ void TSharedDataDialog::btnHelpClick(TObject*) {
 }
 
 bool TSharedDataDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
-  CallHelp = m_helpAvailable;
-  return !m_helpAvailable;
+  CallHelp = IsHelpRequestAllowed();
+  return !CallHelp;
 }
 
 // --- Links ------------------------------------------------------------------------------

@@ -208,7 +208,6 @@ class TSharedDataDialog : public vcl::TForm {
   std::vector<std::u16string> comparisonCodes;
   bool linkHot = false;
   bool linkPressed = false;
-  bool m_helpAvailable = false;
   // The nodes' keys; a node's data points at its entry.
   std::deque<std::u16string> m_keys;
 };

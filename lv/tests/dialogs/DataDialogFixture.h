@@ -16,11 +16,29 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "presenters/application/ConfigurationService.h"
+#include "presenters/dialogs/GenericDialogViewModel.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/tests/ServiceDoubles.h"
 #include "testkit/TestFiles.h"
 
 namespace lvtest {
+
+// The configuration service of the desktop edition, whose dialog view model offers help.
+class CDesktopHelpConfiguration : public CCountedService<presenters::IConfigurationService> {
+ public:
+  bool IsAvailable() override { return true; }
+  void Initialize(presenters::ESKUType, presenters::IDependencyResolver*) override {}
+  presenters::IApplicationViewModel* CreateApplicationViewModel() override { return nullptr; }
+  presenters::IGenericDialogViewModel* CreateGenericDialogViewModel() override {
+    return new presenters::CTraditionalGenericDialogViewModel;
+  }
+  presenters::ISplashScreenViewModel* CreateSplashScreenViewModel(presenters::ESKUType) override { return nullptr; }
+  std::u16string GetSharedSettingsLocation(presenters::ESKUType) override { return {}; }
+  std::u16string GetLocalSettingsLocation(presenters::ESKUType) override { return {}; }
+  const char* GetAppIconResourceId(presenters::ESKUType) override { return ""; }
+  std::u16string GetInitialMainWindowCaption(presenters::ESKUType) override { return {}; }
+};
 
 class DataDialogTest : public vcltest::VclTest {
  protected:

@@ -13,6 +13,8 @@
 #include "groundwork/Format.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/NewCategoryDialog.h"
+#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 
 using namespace vcl;
@@ -189,6 +191,27 @@ TEST_F(NewCategoryDialogTest, ASavedCategoryReadsBackWithItsItemFlags) {
   const std::string out = lvtest::RunTool("python3 " + program + " " + lvtest::ShellQuoted(saved));
   EXPECT_EQ(out, "_risk_register|1|Risk Register|Risk Register|true|true\n")
       << lvtest::RunTool("unzip -p " + lvtest::ShellQuoted(saved) + " Contents.xml | grep -n -B3 -A12 'Risk Register'");
+}
+
+// The Help buttons show only when the configuration service says help is available; a
+// help request goes ahead then, and also when there is no configuration service.
+TEST_F(NewCategoryDialogTest, HelpShowsOnlyWhereTheEditionOffersIt) {
+  lvtest::CDesktopHelpConfiguration configuration;
+  for (const bool registered : {false, true}) {
+    SCOPED_TRACE(registered);
+    if (registered) GetServiceBroker()->RegisterService(servicehub::kConfigurationServiceGuid, &configuration);
+    TNewCategoryDialog category(Application);
+    TNewFieldDialog field(Application);
+    TSharedDataDialog shared(Application);
+    for (TControl* help : std::initializer_list<TControl*>{category.btnHelp, field.btnHelp, shared.btnHelp}) {
+      EXPECT_EQ(help->Visible(), registered);
+      EXPECT_EQ(help->Enabled(), registered);
+    }
+    bool callHelp = false;
+    EXPECT_FALSE(category.CancelHelp(0, 0, callHelp));
+    EXPECT_TRUE(callHelp);
+  }
+  GetServiceBroker()->UnregisterService(servicehub::kConfigurationServiceGuid);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(NewFieldDialogTest, NameAndFieldIdAreCheckedInTurn) {
                     EXPECT_FALSE(ClickOk(d));
                     EXPECT_EQ(Balloons(), (std::vector<std::u16string>{LoadLvString(c.message)}));
                     EXPECT_EQ(Screen->ActiveControl()->Name(), c.at);
-                    if (std::u16string(c.at) == u"ebCodeName") EXPECT_TRUE(d.AdvancedExpanded());
+                    EXPECT_EQ(d.AdvancedExpanded(), std::u16string(c.at) == u"ebCodeName");
                     CloseBalloons();
                   }),
               mrCancel);

@@ -239,7 +239,7 @@ TEST_F(SharedDataDialogTest, TheCategoryInformationUsesTwoColumnsPastTwelveNames
     for (int i = 0; i < lines.Count(); ++i)
       if (lines.Strings(i).rfind(u"_f", 0) == 0) ++named;
     EXPECT_EQ(named, c.lines);
-    if (c.names > 12) EXPECT_NE(lines.Strings(2).find(u'\t'), std::u16string::npos) << lvtest::Utf8(lines.Strings(2));
+    EXPECT_EQ(lines.Strings(2).find(u'\t') != std::u16string::npos, c.names > 12) << lvtest::Utf8(lines.Strings(2));
     EXPECT_EQ(dialog->reDataItemInfo->ScrollBars() == ssVertical, c.scrolls);
     EXPECT_EQ(dialog->pnlDataProp->Height(), TSharedDataDialog::kCategoryInfoHeight);
   }
