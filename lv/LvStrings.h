@@ -83,12 +83,12 @@ enum LvStringId : unsigned int {
   IDS_CONTROL_LIST = 2519,
   IDS_CONTROL_DATE = 2520,
   IDS_CONTROL_RICH_EDIT = 2521,
-  IDS_HINT_INCOMPATIBLE = 2522,  // %s long name, %s control text
+  IDS_HINT_INCOMPATIBLE = 2522,       // %s long name, %s control text
   IDS_SELECTION_INCOMPATIBLE = 2523,  // %s the node's text
-  IDS_SELECTION_CATEGORY = 2524,  // %s the node's text
-  IDS_INFO_READ_ONLY = 2525,  // an RTF line
-  IDS_INFO_MIN = 2526,  // an RTF line; %s the minimum
-  IDS_INFO_MAX = 2527,  // an RTF line; %s the maximum
+  IDS_SELECTION_CATEGORY = 2524,      // %s the node's text
+  IDS_INFO_READ_ONLY = 2525,          // an RTF line
+  IDS_INFO_MIN = 2526,                // an RTF line; %s the minimum
+  IDS_INFO_MAX = 2527,                // an RTF line; %s the maximum
   IDS_CMP_IS = 2528,
   IDS_CMP_IS_NOT = 2529,
   IDS_CMP_NOT_CONTAINS = 2530,
@@ -98,7 +98,7 @@ enum LvStringId : unsigned int {
   IDS_CMP_ON_OR_AFTER = 2534,
   IDS_HINT_READ_ONLY_TARGET = 2535,
   IDS_HINT_NEEDS_NUMERIC = 2536,  // %s display name
-  IDS_HINT_NEEDS_TEXT = 2537,  // %s display name
+  IDS_HINT_NEEDS_TEXT = 2537,     // %s display name
   IDS_HINT_LIST_TARGET = 2538,
   IDS_HINT_NOT_IN_FORMULA = 2539,  // %s display name
   IDS_LINK_ADD = 2737,

@@ -87,8 +87,8 @@ class CCacheItem : public CSubject<CCacheItem<T>> {
   T* ReleaseObject() { return m_owned.release(); }
 
  private:
-  T* m_object;                // the document's, or the one m_owned holds
-  std::unique_ptr<T> m_owned; // an added object not yet handed over
+  T* m_object;                 // the document's, or the one m_owned holds
+  std::unique_ptr<T> m_owned;  // an added object not yet handed over
   std::unique_ptr<T> m_copy;
   int32_t m_state = ciUnchanged;
 };

@@ -4,6 +4,7 @@
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/catalog/CustomDefChange.h"
+#include "core/formulas/FormulaText.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/DateUtil.h"
@@ -122,35 +123,39 @@ TPanel* TNewFieldDialog::BuildDefaultPanel(const char16_t* name, int height) {
   return panel;
 }
 
-void TNewFieldDialog::BuildBoundsRow(TPanel* panel, const char16_t* boxName, const char16_t* caption,
-                                     const char16_t* editName, int top, TCheckBox*& box, TEdit*& edit) {
-  box = MakeControl<TCheckBox>(this, panel, boxName, 0, top + 2, 84, 17);
-  box->SetCaption(caption);
-  edit = MakeControl<TEdit>(this, panel, editName, kEditLeft, top, 200, 21);
-  edit->SetEnabled(false);
+void TNewFieldDialog::BuildBoundsRow(TPanel* panel, const std::u16string& name, const char16_t* caption, int top,
+                                     BoundControls bound) {
+  bound.box = MakeControl<TCheckBox>(this, panel, (u"xb" + name).c_str(), 0, top + 2, 84, 17);
+  bound.box->SetCaption(caption);
+  bound.edit = MakeControl<TEdit>(this, panel, (u"eb" + name).c_str(), kEditLeft, top, 200, 21);
+  bound.edit->SetEnabled(false);
+}
+
+// The Integer or Decimal panel: the default and the two bounds, all with the key filter.
+TPanel* TNewFieldDialog::BuildNumberPanel(const std::u16string& kind, TEdit*& defaultEdit, BoundControls min,
+                                          BoundControls max, const TKeyPressEvent& keys) {
+  TPanel* panel = BuildDefaultPanel((u"pnl" + kind).c_str(), 80);
+  defaultEdit = MakeControl<TEdit>(this, panel, (u"eb" + kind + u"Default").c_str(), kEditLeft, 0, 200, 21);
+  BuildBoundsRow(panel, kind + u"Min", u"&Minimum:", 27, min);
+  BuildBoundsRow(panel, kind + u"Max", u"Ma&ximum:", 54, max);
+  for (TEdit* edit : {defaultEdit, min.edit, max.edit}) edit->OnKeyPress = keys;
+  return panel;
 }
 
 void TNewFieldDialog::BuildTypePanels() {
   pnlText = BuildDefaultPanel(u"pnlText", 28);
   ebTextDefault = MakeControl<TEdit>(this, pnlText, u"ebTextDefault", kEditLeft, 0, 200, 21);
 
-  const auto integerKeys = [this](TObject* s, char16_t& k) { OnIntegerKeyPress(s, k); };
-  pnlInteger = BuildDefaultPanel(u"pnlInteger", 80);
-  ebIntegerDefault = MakeControl<TEdit>(this, pnlInteger, u"ebIntegerDefault", kEditLeft, 0, 200, 21);
-  BuildBoundsRow(pnlInteger, u"xbIntegerMin", u"&Minimum:", u"ebIntegerMin", 27, xbIntegerMin, ebIntegerMin);
-  BuildBoundsRow(pnlInteger, u"xbIntegerMax", u"Ma&ximum:", u"ebIntegerMax", 54, xbIntegerMax, ebIntegerMax);
+  pnlInteger =
+      BuildNumberPanel(u"Integer", ebIntegerDefault, {xbIntegerMin, ebIntegerMin}, {xbIntegerMax, ebIntegerMax},
+                       [this](TObject* s, char16_t& k) { OnIntegerKeyPress(s, k); });
   xbIntegerMin->OnClick = [this](TObject* s) { OnIntegerMinClick(s); };
   xbIntegerMax->OnClick = [this](TObject* s) { OnIntegerMaxClick(s); };
-  for (TEdit* edit : {ebIntegerDefault, ebIntegerMin, ebIntegerMax}) edit->OnKeyPress = integerKeys;
-
-  const auto decimalKeys = [this](TObject* s, char16_t& k) { OnDecimalKeyPress(s, k); };
-  pnlDecimal = BuildDefaultPanel(u"pnlDecimal", 80);
-  ebDecimalDefault = MakeControl<TEdit>(this, pnlDecimal, u"ebDecimalDefault", kEditLeft, 0, 200, 21);
-  BuildBoundsRow(pnlDecimal, u"xbDecimalMin", u"&Minimum:", u"ebDecimalMin", 27, xbDecimalMin, ebDecimalMin);
-  BuildBoundsRow(pnlDecimal, u"xbDecimalMax", u"Ma&ximum:", u"ebDecimalMax", 54, xbDecimalMax, ebDecimalMax);
+  pnlDecimal =
+      BuildNumberPanel(u"Decimal", ebDecimalDefault, {xbDecimalMin, ebDecimalMin}, {xbDecimalMax, ebDecimalMax},
+                       [this](TObject* s, char16_t& k) { OnDecimalKeyPress(s, k); });
   xbDecimalMin->OnClick = [this](TObject* s) { OnDecimalMinClick(s); };
   xbDecimalMax->OnClick = [this](TObject* s) { OnDecimalMaxClick(s); };
-  for (TEdit* edit : {ebDecimalDefault, ebDecimalMin, ebDecimalMax}) edit->OnKeyPress = decimalKeys;
 
   pnlDate = BuildDefaultPanel(u"pnlDate", 28);
   dtpDateDefault = MakeControl<TDateTimePicker>(this, pnlDate, u"dtpDateDefault", kEditLeft, 0, 200, 21);
@@ -248,9 +253,7 @@ void TNewFieldDialog::LoadField(CCatalogItem& item) {
   ebCodeName->SetText(FieldIdOf(FFieldName));
   ebDisplayName->SetText(uiName);
   switch (controlType) {
-    case CONTROLTYPE_SINGLE:
-      LoadSingleValue(item, defaultValue);
-      break;
+    case CONTROLTYPE_SINGLE: LoadSingleValue(item, defaultValue); break;
     case CONTROLTYPE_DATE: {
       double serial = 0;
       std::u16string shown;
@@ -274,7 +277,7 @@ void TNewFieldDialog::LoadField(CCatalogItem& item) {
     }
     case CONTROLTYPE_FORMULA: {
       const int format = FDataFormat;
-      mmFormula->SetText(item.GetPropertyFlag(FFieldName.c_str(), 12, nullptr));
+      mmFormula->SetText(FormulaRawToUser(item.GetPropertyFlag(FFieldName.c_str(), 12, nullptr).c_str()));
       SelectType(6);
       cbFormulaDataType->SetItemIndex(format == DATAFORMAT_FLOAT ? 0 : 1);
       OnFormulaDataTypeChange(cbFormulaDataType);
@@ -427,7 +430,8 @@ void TNewFieldDialog::ApplyLayout() {
     pnlAdvancedExpanded->SetHeight(Scaled(kExpandedExtra));
     extra = panel->Height();
   } else if (panel) {
-    const FieldTypeRow& row = kFieldTypes[static_cast<size_t>(kind == EFieldKind::RichText ? 4 : static_cast<int>(kind))];
+    const FieldTypeRow& row =
+        kFieldTypes[static_cast<size_t>(kind == EFieldKind::RichText ? 4 : static_cast<int>(kind))];
     panel->SetVisible(true);
     panel->SetTop(Scaled(kGroupTop));
     FControlType = row.controlType;

@@ -12,8 +12,9 @@
 //
 // The List type's panel (its grid of display names, values and the default mark) is in
 // NewFieldListValues.cpp. The Formula type's button leaves the formula editor to its own
-// dialog (OnFormulaClick opens nothing yet), and formula texts are shown and stored in the
-// same form. User-interface thread only.
+// dialog (OnFormulaClick opens nothing yet), and a formula's variables are shown by their
+// stored names until the formula dialogs' variables provider translates them.
+// User-interface thread only.
 
 #include <cstdint>
 #include <string>
@@ -168,8 +169,15 @@ class TNewFieldDialog : public vcl::TForm {
   void BuildMainPanel();
   void BuildAdvancedArea();
   void BuildTypePanels();
-  void BuildBoundsRow(vcl::TPanel* panel, const char16_t* boxName, const char16_t* caption, const char16_t* editName,
-                      int top, vcl::TCheckBox*& box, vcl::TEdit*& edit);
+  // The check box and edit of a minimum or maximum, filled in by the builder.
+  struct BoundControls {
+    vcl::TCheckBox*& box;
+    vcl::TEdit*& edit;
+  };
+  void BuildBoundsRow(vcl::TPanel* panel, const std::u16string& name, const char16_t* caption, int top,
+                      BoundControls bound);
+  vcl::TPanel* BuildNumberPanel(const std::u16string& kind, vcl::TEdit*& defaultEdit, BoundControls min,
+                                BoundControls max, const vcl::TKeyPressEvent& keys);
   vcl::TPanel* BuildDefaultPanel(const char16_t* name, int height);
   void BuildListPanel();
   void BuildFormulaPanel();

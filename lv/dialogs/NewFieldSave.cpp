@@ -2,8 +2,8 @@
 // change records) and its Delete.
 
 #include <climits>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/catalog/CustomDefChange.h"
@@ -94,8 +94,8 @@ bool TNewFieldDialog::ValidateInteger() {
     bool read = false;
     int value = 0;
   };
-  Entry entries[] = {{ebIntegerDefault, true}, {ebIntegerMin, xbIntegerMin->Checked()},
-                     {ebIntegerMax, xbIntegerMax->Checked()}};
+  Entry entries[] = {
+      {ebIntegerDefault, true}, {ebIntegerMin, xbIntegerMin->Checked()}, {ebIntegerMax, xbIntegerMax->Checked()}};
   bool valid = true;
   for (Entry& entry : entries) {
     const std::u16string& text = entry.edit->Text();
@@ -103,8 +103,8 @@ bool TNewFieldDialog::ValidateInteger() {
     entry.read = groundwork::BaseStrToInt(text.c_str(), &entry.value);
     double decimal = 0;
     if (ReadUser(text, decimal) && decimal == static_cast<double>(entry.value)) continue;
-    ShowBalloonHintForControl(
-        groundwork::Format(LoadLvString(IDS_INTEGER_RANGE).c_str(), INT_MAX, INT_MIN, decimal), bkError, entry.edit);
+    ShowBalloonHintForControl(groundwork::Format(LoadLvString(IDS_INTEGER_RANGE).c_str(), INT_MAX, INT_MIN, decimal),
+                              bkError, entry.edit);
     valid = false;
   }
   if (!valid) return false;
@@ -157,8 +157,8 @@ bool TNewFieldDialog::ValidateFormula() {
   }
   CGlobalDataFormulaValidatorHost host(FindProjectData().store);
   host.SetResultValueType(cbFormulaDataType->ItemIndex() == 0 ? vtDouble : vtString);
-  const std::u16string assignment = std::u16string(CGlobalDataFormulaValidatorHost::GetDummyOutputName()) + u"=" +
-                                    FormulaUserToRaw(formula.c_str());
+  const std::u16string assignment =
+      std::u16string(CGlobalDataFormulaValidatorHost::GetDummyOutputName()) + u"=" + FormulaUserToRaw(formula.c_str());
   std::u16string message;
   if (::ValidateFormula(assignment.c_str(), &host, CGlobalDataFormulaValidatorHost::GetDummyOutputName(), message))
     return true;
@@ -319,5 +319,6 @@ void TNewFieldDialog::OnDeleteClick(TObject*) {
   data.dataDoc->UpdateCustomDataItems(nullptr);
   ebDisplayName->SetText(u"");
   if (FCatalogType == u"financial")
-    if (auto* financial = data.project->GetProjectFinancial()) financial->CSubject<CProjectFinancial>::Notify(financial, kNotifyDestroying, 0);
+    if (auto* financial = data.project->GetProjectFinancial())
+      financial->CSubject<CProjectFinancial>::Notify(financial, kNotifyDestroying, 0);
 }

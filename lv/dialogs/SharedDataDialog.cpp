@@ -136,9 +136,8 @@ void TSharedDataDialog::BuildDataPage() {
   tvSharedData->SetHideSelection(false);
   tvSharedData->SetIndent(19);
   tvSharedData->OnAdvancedCustomDrawItem = [this](TCustomTreeView* t, TTreeNode* n, TCustomDrawState st,
-                                                  TCustomDrawStage sg, bool& p, bool& d) {
-    OnAdvancedCustomDrawItem(t, n, st, sg, p, d);
-  };
+                                                  TCustomDrawStage sg, bool& p,
+                                                  bool& d) { OnAdvancedCustomDrawItem(t, n, st, sg, p, d); };
   tvSharedData->OnChange = [this](TObject* s, TTreeNode* n) { OnTvSharedDataChange(s, n); };
   tvSharedData->OnChanging = [this](TObject* s, TTreeNode* n, bool& a) { OnTreeChanging(s, n, a); };
   tvSharedData->OnDblClick = [this](TObject* s) { OnTvDblClick(s); };
@@ -156,7 +155,8 @@ void TSharedDataDialog::BuildDataPage() {
   reDataItemInfo->SetReadOnly(true);
   reDataItemInfo->SetBorderStyle(TBorderStyle::bsNone);
   reDataItemInfo->SetTabStop(false);
-  pnlDataItemHint = MakePanel(this, tsData, u"pnlDataItemHint", kPaneLeft, 8 + kInfoHeight + 8, kPaneWidth, kHintHeight);
+  pnlDataItemHint =
+      MakePanel(this, tsData, u"pnlDataItemHint", kPaneLeft, 8 + kInfoHeight + 8, kPaneWidth, kHintHeight);
   pnlDataItemHint->SetAnchors(akLeft | akTop | akRight | akBottom);
   shpBackground = MakeControl<TPaintBox>(this, pnlDataItemHint, u"shpBackground", 0, 0, kPaneWidth, kHintHeight);
   shpBackground->SetAlign(alClient);
@@ -560,8 +560,8 @@ void TSharedDataDialog::AddFieldThroughDialog(TTreeNode* link) {
   TTreeNode* parent = link->Parent();
   TTreeNode* before = link;
   for (TTreeNode* child = parent->GetFirstChild(); child; child = child->GetNextSibling())
-    if (IsLinkNode(child) || ((checkMask & (ckCompatible | ckFormulaTarget | ckFormulaUsable)) &&
-                              !PassesChecks(type, FieldKey(child)))) {
+    if (IsLinkNode(child) ||
+        ((checkMask & (ckCompatible | ckFormulaTarget | ckFormulaUsable)) && !PassesChecks(type, FieldKey(child)))) {
       before = child;
       break;
     }
@@ -593,8 +593,7 @@ bool TSharedDataDialog::CheckSelection() {
     refusal = IDS_SELECTION_INCOMPATIBLE;
   if (refusal == 0) return true;
   pcPages->SetActivePage(tsData);
-  ShowBalloonHintForControl(groundwork::Format(LoadLvString(refusal).c_str(), node->Text()), bkWarning,
-                            tvSharedData);
+  ShowBalloonHintForControl(groundwork::Format(LoadLvString(refusal).c_str(), node->Text()), bkWarning, tvSharedData);
   return false;
 }
 

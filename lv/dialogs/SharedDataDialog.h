@@ -37,12 +37,12 @@ class CHtmlElementProperties;
 enum ECategoryMode : int { cmAll = 0, cmSingleValue = 1, cmCollections = 2, cmOneType = 3 };
 // Which fields the tree lists below each category, and in which order.
 enum EFieldMode : int {
-  fmNone = 0,            // categories only, and "New Category..." at the end
-  fmAll = 1,             // every field
-  fmCompatibleFirst = 2, // fields passing test A first
-  fmSingleValues = 3,    // single-value fields of a fitting data format only
-  fmTargetsFirst = 4,    // fields passing test B first
-  fmUsableFirst = 5,     // fields passing test C first
+  fmNone = 0,             // categories only, and "New Category..." at the end
+  fmAll = 1,              // every field
+  fmCompatibleFirst = 2,  // fields passing test A first
+  fmSingleValues = 3,     // single-value fields of a fitting data format only
+  fmTargetsFirst = 4,     // fields passing test B first
+  fmUsableFirst = 5,      // fields passing test C first
 };
 // The panes (bits).
 enum EPaneMask : int { pmFilterPage = 1, pmCategoryInfo = 2, pmFieldInfo = 4, pmFieldHint = 8 };
@@ -192,7 +192,7 @@ class TSharedDataDialog : public vcl::TForm {
   std::u16string CurrentSource() const;
   CCatalogItem* SelectedCategory() const;
 
-  CDataStore* dataStore = nullptr;                // not owned
+  CDataStore* dataStore = nullptr;               // not owned
   CHtmlElementProperties* properties = nullptr;  // the caller's, not owned
   std::u16string attributeName;
   int categoryMode = cmAll;

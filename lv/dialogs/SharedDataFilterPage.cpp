@@ -52,9 +52,15 @@ constexpr std::array<Comparison, 6> kDateComparisons = {{{IDS_CMP_IS, u"="},
                                                          {IDS_CMP_ON_OR_BEFORE, u"<="}}};
 
 // The value list of the tool category's "type" column.
-constexpr std::array<const char16_t*, 9> kToolTypes = {
-    u"Form",         u"Form\\Analysis Capture", u"Process Map", u"Brainstorm\\Idea Map", u"Brainstorm\\Fishbone",
-    u"Brainstorm\\CT Tree", u"Presentation",   u"Ballot",      u"Related Document"};
+constexpr std::array<const char16_t*, 9> kToolTypes = {u"Form",
+                                                       u"Form\\Analysis Capture",
+                                                       u"Process Map",
+                                                       u"Brainstorm\\Idea Map",
+                                                       u"Brainstorm\\Fishbone",
+                                                       u"Brainstorm\\CT Tree",
+                                                       u"Presentation",
+                                                       u"Ballot",
+                                                       u"Related Document"};
 
 bool IsMissingCode(const std::u16string& code) { return code == u"missing" || code == u"non-missing"; }
 
@@ -161,9 +167,9 @@ void TSharedDataDialog::FillComparisonList() {
   comparisonCodes.clear();
   CCatalogItem* category = SelectedCategory();
   const std::u16string field = SelectedColumnField();
-  const int format =
-      category && !field.empty() ? groundwork::BaseStrToInt(category->GetPropertyFlag(field.c_str(), 3, nullptr).c_str(), 0)
-                                 : 0;
+  const int format = category && !field.empty()
+                         ? groundwork::BaseStrToInt(category->GetPropertyFlag(field.c_str(), 3, nullptr).c_str(), 0)
+                         : 0;
   const auto add = [this](const auto& table, size_t count) {
     for (size_t i = 0; i < count; ++i) {
       cbFilterComparison->Items().Add(LoadLvString(table[i].text));

@@ -85,11 +85,8 @@ void CStyleCache::CommitChanges() {
         --i;  // the next item moved into this place (unsigned wrap-around brings 0 back)
         break;
       }
-      case Item::ciModified:
-        Notify(scModified, item->GetObject());
-        break;
-      default:
-        break;
+      case Item::ciModified: Notify(scModified, item->GetObject()); break;
+      default: break;
     }
   }
 }

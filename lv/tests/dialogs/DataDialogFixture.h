@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the data definition dialogs' tests: the real project service with a new
-// blank project (its data document and store), the settings and session doubles beside
-// it, and helpers that add categories and fields, read the open balloons and save the
-// project for outside checks.
+// blank project (its data document and store), the settings store on a file of the test
+// HOME and a signed-in user beside it, and helpers that add categories and fields, read the open balloons and
+// save the project for outside checks.
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,19 @@
 #include "presenters/application/ConfigurationService.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
 #include "servicehub/ProjectService.h"
-#include "servicehub/tests/ServiceDoubles.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionService.h"
 #include "testkit/TestFiles.h"
 
 namespace lvtest {
 
-// The configuration service of the desktop edition, whose dialog view model offers help.
-class CDesktopHelpConfiguration : public CCountedService<presenters::IConfigurationService> {
+// The configuration service of the desktop edition, whose dialog view model offers help;
+// counted, never deleting itself (it lives in the test).
+class CDesktopHelpConfiguration : public presenters::IConfigurationService {
  public:
+  int AddRef() override { return ++m_count; }
+  int Release() override { return --m_count; }
   bool IsAvailable() override { return true; }
   void Initialize(presenters::ESKUType, presenters::IDependencyResolver*) override {}
   presenters::IApplicationViewModel* CreateApplicationViewModel() override { return nullptr; }
@@ -38,6 +43,18 @@ class CDesktopHelpConfiguration : public CCountedService<presenters::IConfigurat
   std::u16string GetLocalSettingsLocation(presenters::ESKUType) override { return {}; }
   const char* GetAppIconResourceId(presenters::ESKUType) override { return ""; }
   std::u16string GetInitialMainWindowCaption(presenters::ESKUType) override { return {}; }
+  int m_count = 0;
+};
+
+// The signed-in user a new project is made for; counted, never deleting itself.
+class CTestSession : public ISessionService {
+ public:
+  bool IsAvailable() override { return true; }
+  int AddRef() override { return ++m_count; }
+  int Release() override { return --m_count; }
+  const char16_t* GetName() override { return u"Ann"; }
+  const char16_t* GetProject() override { return u"Untitled"; }
+  int m_count = 0;
 };
 
 class DataDialogTest : public vcltest::VclTest {
@@ -45,9 +62,10 @@ class DataDialogTest : public vcltest::VclTest {
   void SetUp() override {
     service = new CServiceObject<CProjectService>();
     GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, &settings);
     GetServiceBroker()->RegisterService(servicehub::kSessionServiceGuid, &session);
-    service->SetUIHandler(&ui);
+    auto* settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(FreshPath("dialogs/settings.xml")).c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
     CDocument* document = nullptr;
     ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
     project = dynamic_cast<CProjectDocument*>(document);
@@ -58,8 +76,8 @@ class DataDialogTest : public vcltest::VclTest {
     CloseBalloons();
     service->SetViewer(true);  // closes without a question
     service->CloseProject();
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);  // frees it
     GetServiceBroker()->UnregisterService(servicehub::kSessionServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
     GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
     vcltest::VclTest::TearDown();
   }
@@ -121,9 +139,7 @@ class DataDialogTest : public vcltest::VclTest {
 
   CProjectService* service = nullptr;
   CProjectDocument* project = nullptr;
-  CMemoryRegistry settings;
-  CFixedSession session;
-  CScriptedUI ui;
+  CTestSession session;
   std::string saved;
 };
 

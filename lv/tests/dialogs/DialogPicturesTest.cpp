@@ -29,8 +29,7 @@ class DialogPicturesTest : public lvtest::DataDialogTest {
       if (!control->Visible()) continue;
       EXPECT_LE(control->Left() + control->Width(), width) << lvtest::Utf8(control->Name());
       EXPECT_LE(control->Top() + control->Height(), height) << lvtest::Utf8(control->Name());
-      if (auto* windowed = dynamic_cast<TWinControl*>(control);
-          windowed && !dynamic_cast<TCustomRadioGroup*>(control))
+      if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && !dynamic_cast<TCustomRadioGroup*>(control))
         ExpectInside(*windowed, windowed->Width(), windowed->Height());
     }
   }

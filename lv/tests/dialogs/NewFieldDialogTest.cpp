@@ -74,8 +74,7 @@ TEST_F(NewFieldDialogTest, TheFieldIdFollowsTheNameOfANewFieldOnly) {
     Name(d, name);
     EXPECT_EQ(d.ebCodeName->Text(), id) << lvtest::Utf8(name);
   }
-  category->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
-                           u"");
+  category->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
   TNewFieldDialog edit(Application);
   edit.Setup(u"_risk", u"", u"_cost", ftmAll);
   EXPECT_EQ(edit.Caption(), u"Edit Field");
@@ -175,9 +174,9 @@ TEST_F(NewFieldDialogTest, DecimalsAreStoredRawAndShownInTheUsersForm) {
     d.ebDecimalDefault->SetText(user(0.5));
     Checked(*d.xbDecimalMin, *d.ebDecimalMin, user(1.25));
     EXPECT_FALSE(ClickOk(d));
-    EXPECT_EQ(Balloons(),
-              (std::vector<std::u16string>{
-                  groundwork::Format(LoadLvString(IDS_DECIMAL_AT_LEAST).c_str(), user(1.25))}));
+    EXPECT_EQ(
+        Balloons(),
+        (std::vector<std::u16string>{groundwork::Format(LoadLvString(IDS_DECIMAL_AT_LEAST).c_str(), user(1.25))}));
     CloseBalloons();
     d.ebDecimalDefault->SetText(user(2.75));
     EXPECT_TRUE(ClickOk(d));
@@ -232,8 +231,8 @@ TEST_F(NewFieldDialogTest, TheEditTypeWarningShowsForLossyChangesOnly) {
 }
 
 TEST_F(NewFieldDialogTest, AKeyWithoutUnderscoreIsRenamedAndItsDataFollows) {
-  category->CreateProperty(u"custom", u"Custom", u"Custom", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"",
-                           u"", u"");
+  category->CreateProperty(u"custom", u"Custom", u"Custom", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                           u"");
   CDataItem* item = category->CreateNewItem();
   ASSERT_NE(item, nullptr);
   category->AddItemToCollection(item);
@@ -294,6 +293,29 @@ TEST_F(NewFieldDialogTest, DatesAndRichTextAreStoredInTheirStoredForms) {
   EXPECT_EQ(edit.mmRichEditDefault->Text(), u"a < b");
 }
 
+TEST_F(NewFieldDialogTest, AFormulaIsCheckedAndStoredReadOnly) {
+  EXPECT_EQ(Run(u"_risk", u"",
+                [&](TNewFieldDialog& d) {
+                  Name(d, u"Score");
+                  Choose(*d.cbFieldType, u"Formula");
+                  d.mmFormula->SetText(u" \r\n ");
+                  EXPECT_FALSE(ClickOk(d));
+                  EXPECT_EQ(Balloons(), (std::vector<std::u16string>{LoadLvString(IDS_FORMULA_BLANK)}));
+                  CloseBalloons();
+                  d.mmFormula->SetText(u"(1+");
+                  EXPECT_FALSE(ClickOk(d));
+                  EXPECT_EQ(Balloons().size(), 1u);  // the validator's message
+                  CloseBalloons();
+                  d.mmFormula->SetText(u"1+2");
+                  EXPECT_TRUE(ClickOk(d));
+                }),
+            mrOk);
+  EXPECT_EQ(Flag(u"_score", 12), u"1+2");
+  EXPECT_EQ(Flag(u"_score", 8), u"1");
+  EXPECT_EQ(Flag(u"_score", 3), u"2");
+  EXPECT_EQ(Flag(u"_score", 4), u"5");
+}
+
 TEST_F(NewFieldDialogTest, AFieldOfABuiltInTypeGoesToItsAttachedCategory) {
   ASSERT_EQ(Store().GetCatalogItemByType(u"task")->GetAttachedCatalogItem(), nullptr);
   Run(u"task", u"", [&](TNewFieldDialog& d) {
@@ -330,8 +352,7 @@ TEST_F(NewFieldDialogTest, ASavedListFieldReadsBackWithItsFlags) {
       "    print('|'.join(p.findtext(k) for k in ('Name', 'DataFormat', 'ControlType', 'ListValues', 'Default')))\n";
   const std::string program = lvtest::FreshPath("dialogs/list.py");
   lvtest::WriteAll(program, script);
-  EXPECT_EQ(lvtest::RunTool("python3 " + program + " " + lvtest::ShellQuoted(saved)),
-            "_colour|3|2||,Red|1,Blue|2|1\n");
+  EXPECT_EQ(lvtest::RunTool("python3 " + program + " " + lvtest::ShellQuoted(saved)), "_colour|3|2||,Red|1,Blue|2|1\n");
 }
 
 }  // namespace

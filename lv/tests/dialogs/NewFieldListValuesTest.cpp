@@ -186,8 +186,8 @@ TEST_F(ListValuesTest, TheInputRowRefusesWhatTheListCannotHold) {
     dialog.OnListDataTypeChange(dialog.cbListDataType);
     EXPECT_FALSE(EnterRow(dialog, c.name, c.value));
     EXPECT_EQ(dialog.gvListValues->RowCount(), 1);
-    EXPECT_EQ(Balloons(), c.message ? std::vector<std::u16string>{LoadLvString(c.message)}
-                                    : std::vector<std::u16string>{});
+    EXPECT_EQ(Balloons(),
+              c.message ? std::vector<std::u16string>{LoadLvString(c.message)} : std::vector<std::u16string>{});
     if (c.reopened >= 0) {
       EXPECT_EQ(dialog.gvListValues->EditingColumn(), c.reopened);
       EXPECT_EQ(dialog.gvListValues->Columns()[c.reopened]->InputValue(), u"");
@@ -276,8 +276,7 @@ TEST_F(ListValuesTest, MovesCarryTheLoadedPositionsIntoTheMapping) {
   EXPECT_EQ(Column(dialog, kName), (std::vector<std::u16string>{u"Low", u"High", u"Mid", u"Top"}));
   EXPECT_EQ(dialog.ListIndexMapping(), u"0,2,1,-1");
   EXPECT_EQ(dialog.ListDefaultIndex(), u"0");
-  EXPECT_EQ(dialog.ListValuePairs(),
-            (CListValues{{u"Low", u"1"}, {u"High", u"3"}, {u"Mid", u"2"}, {u"Top", u"4"}}));
+  EXPECT_EQ(dialog.ListValuePairs(), (CListValues{{u"Low", u"1"}, {u"High", u"3"}, {u"Mid", u"2"}, {u"Top", u"4"}}));
 }
 
 }  // namespace

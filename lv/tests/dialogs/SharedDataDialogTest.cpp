@@ -16,7 +16,7 @@
 #include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
 #include "lv/mainwindow/UIUtil.h"
-#include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/tests/dialogs/SharedDataFixture.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -25,10 +25,10 @@ namespace {
 
 using Map = CHtmlElementProperties;
 
-class SharedDataDialogTest : public lvtest::DataDialogTest {
+class SharedDataDialogTest : public lvtest::SharedDataDialogFixture {
  protected:
   void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
+    lvtest::SharedDataDialogFixture::SetUp();
     charter = AddCategory(u"_charter", u"Charter");
     charter->SetItemFlag(IF_COLLECTIONTYPE, u"2");
     struct Field {
@@ -43,13 +43,9 @@ class SharedDataDialogTest : public lvtest::DataDialogTest {
                             {u"_due", u"Due", DATAFORMAT_DATE, CONTROLTYPE_DATE},
                             {u"_total", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA}};
     for (const Field& f : fields)
-      charter->CreateProperty(f.key, f.name, (std::u16string(f.name) + u" (long)").c_str(), f.format, f.control,
-                              u"", u"", u"", f.control == CONTROLTYPE_FORMULA ? u"1" : u"", u"");
+      charter->CreateProperty(f.key, f.name, (std::u16string(f.name) + u" (long)").c_str(), f.format, f.control, u"",
+                              u"", u"", f.control == CONTROLTYPE_FORMULA ? u"1" : u"", u"");
     charter->SetPropertyFlag(u"_phase", 10, u"Define|d,Measure|m");
-  }
-  void TearDown() override {
-    dialog.reset();
-    lvtest::DataDialogTest::TearDown();
   }
 
   // A new dialog bound through the element's own attributes.
@@ -68,13 +64,6 @@ class SharedDataDialogTest : public lvtest::DataDialogTest {
     dialog->Setup(&map, u"datasrc", TSharedDataDialog::kHelpData);
     return *dialog;
   }
-  int Show(const std::function<void(TSharedDataDialog&)>& script) {
-    ExpectModal(u"SharedDataDialog", [&](TCustomForm&) {
-      script(*dialog);
-      if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-    });
-    return dialog->ShowModal();
-  }
   // The tree as lines: an indent of two blanks per level, the text, " (grey)" for a
   // field that fails the checks.
   std::vector<std::u16string> Tree() const {
@@ -88,11 +77,6 @@ class SharedDataDialogTest : public lvtest::DataDialogTest {
     }
     return lines;
   }
-  TTreeNode* Node(const std::u16string& text) const {
-    for (TTreeNode* node = dialog->tvSharedData->Items().GetFirstNode(); node; node = node->GetNext())
-      if (node->Text() == text) return node;
-    return nullptr;
-  }
   static TPoint Middle(TTreeNode& node) {
     const TRect r = node.DisplayRect(/*textOnly=*/true);
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
@@ -100,8 +84,6 @@ class SharedDataDialogTest : public lvtest::DataDialogTest {
   std::u16string Get(const char16_t* name) const { return Map::GetProperty(map, name); }
 
   CCustomCatalogItem* charter = nullptr;
-  Map map;
-  std::unique_ptr<TSharedDataDialog> dialog;
 };
 
 TEST_F(SharedDataDialogTest, ATextBoxListsCompatibleFieldsFirstAndRefusesTheOthers) {
@@ -117,13 +99,15 @@ TEST_F(SharedDataDialogTest, ATextBoxListsCompatibleFieldsFirstAndRefusesTheOthe
     s.tvSharedData->SetSelected(Node(u"Goals"));
     Click(*s.btnOk);
     EXPECT_EQ(s.ModalResult(), mrNone);
-    EXPECT_EQ(Balloons(), (std::vector<std::u16string>{groundwork::Format(
-                              LoadLvString(IDS_SELECTION_INCOMPATIBLE).c_str(), u"Goals")}));
+    EXPECT_EQ(
+        Balloons(),
+        (std::vector<std::u16string>{groundwork::Format(LoadLvString(IDS_SELECTION_INCOMPATIBLE).c_str(), u"Goals")}));
     CloseBalloons();
     s.tvSharedData->SetSelected(Node(u"Charter"));
     Click(*s.btnOk);
-    EXPECT_EQ(Balloons(), (std::vector<std::u16string>{groundwork::Format(
-                              LoadLvString(IDS_SELECTION_CATEGORY).c_str(), u"Charter")}));
+    EXPECT_EQ(
+        Balloons(),
+        (std::vector<std::u16string>{groundwork::Format(LoadLvString(IDS_SELECTION_CATEGORY).c_str(), u"Charter")}));
     CloseBalloons();
     s.tvSharedData->SetSelected(Node(u"Cost"));
     Click(*s.btnOk);
@@ -143,8 +127,8 @@ TEST_F(SharedDataDialogTest, TheStoredPathIsSelectedAndAnUnknownOneLeavesTheFirs
 }
 
 TEST_F(SharedDataDialogTest, AControlInARepeatingRowListsOnlyItsCategoryExpanded) {
-  AddCategory(u"_risk", u"Risk")->CreateProperty(u"_level", u"Level", u"Level", DATAFORMAT_INT, CONTROLTYPE_SINGLE,
-                                                 u"", u"", u"", u"", u"");
+  AddCategory(u"_risk", u"Risk")
+      ->CreateProperty(u"_level", u"Level", u"Level", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
   Map::SetProperty(map, u"repeatrowindex", u"0");
   Map::SetProperty(map, u"datasrc-row", u"/_risk");
   ForControl(u"check");  // a kind none of the tests knows: every field fails
@@ -155,7 +139,7 @@ TEST_F(SharedDataDialogTest, AControlInARepeatingRowListsOnlyItsCategoryExpanded
 TEST_F(SharedDataDialogTest, FormulaModesOrderAndTestTheirFields) {
   charter->CreateProperty(u"_ref", u"Link", u"Link", DATAFORMAT_GUID, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
   WithModes(cmOneType, fmUsableFirst, pmFieldInfo | pmFieldHint, ckFormulaUsable);
-  EXPECT_TRUE(Tree().empty());  // no type given: nothing qualifies
+  EXPECT_TRUE(Tree().empty());                                           // no type given: nothing qualifies
   EXPECT_EQ(Show([](TSharedDataDialog& s) { Click(*s.btnOk); }), mrOk);  // writes nothing
   EXPECT_EQ(Get(u"datasrc"), u"");
   dialog.reset();
@@ -164,9 +148,8 @@ TEST_F(SharedDataDialogTest, FormulaModesOrderAndTestTheirFields) {
   dialog->SetCategoryType(u"_charter");
   dialog->SetValueKind(vkNumeric);
   dialog->Setup(&map, u"datasrc", TSharedDataDialog::kHelpData);
-  EXPECT_EQ(Tree(), (std::vector<std::u16string>{u"Charter", u"  Budget", u"  Due", u"  Cost (grey)",
-                                                 u"  Goals (grey)", u"  Link (grey)", u"  Owner (grey)",
-                                                 u"  Phase (grey)", u"  Add..."}));
+  EXPECT_EQ(Tree(), (std::vector<std::u16string>{u"Charter", u"  Budget", u"  Due", u"  Cost (grey)", u"  Goals (grey)",
+                                                 u"  Link (grey)", u"  Owner (grey)", u"  Phase (grey)", u"  Add..."}));
   struct Hint {
     const char16_t* node;
     std::u16string text;
@@ -207,8 +190,8 @@ TEST_F(SharedDataDialogTest, TheFieldInformationReadsInOrder) {
   lvtest::WriteAll(path, GetRichEditRtf(dialog->reDataItemInfo));
   const std::string text = lvtest::RunTool("unrtf --text " + lvtest::ShellQuoted(path));
   size_t at = 0;
-  for (const char* part : {"Name:", "Budget (long)", "Control required:", "Text box", "Data type:", "Decimal", "Min:",
-                           "10", "Max:", "500"}) {
+  for (const char* part : {"Name:", "Budget (long)", "Control required:", "Text box", "Data type:", "Decimal",
+                           "Min:", "10", "Max:", "500"}) {
     const size_t found = text.find(part, at);
     ASSERT_NE(found, std::string::npos) << part << "\n" << text;
     at = found + 1;
@@ -223,13 +206,12 @@ TEST_F(SharedDataDialogTest, TheCategoryInformationUsesTwoColumnsPastTwelveNames
   };
   for (const Case c : {Case{12, 12, false}, Case{13, 12, false}, Case{24, 12, false}, Case{25, 13, true}}) {
     SCOPED_TRACE(c.names);
-    DataDoc().GetCustomCatalogItems()->Remove(
-        static_cast<CCustomCatalogItem*>(Store().GetCatalogItemByType(u"_many")));
+    DataDoc().GetCustomCatalogItems()->Remove(static_cast<CCustomCatalogItem*>(Store().GetCatalogItemByType(u"_many")));
     CCustomCatalogItem* many = AddCategory(u"_many", u"Many");
     for (int i = 0; i < c.names; ++i) {
       const std::u16string key = u"_f" + groundwork::Format(u"%02d", i);
-      many->CreateProperty(key.c_str(), key.c_str(), key.c_str(), DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"",
-                           u"", u"", u"");
+      many->CreateProperty(key.c_str(), key.c_str(), key.c_str(), DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"",
+                           u"", u"");
     }
     ForControl(u"datatable", u"datasrc-row");
     dialog->tvSharedData->SetSelected(Node(u"Many"));
@@ -246,8 +228,8 @@ TEST_F(SharedDataDialogTest, TheCategoryInformationUsesTwoColumnsPastTwelveNames
 }
 
 TEST_F(SharedDataDialogTest, ADataTableChoosesACategoryAndOffersNewCategory) {
-  AddCategory(u"_risk", u"Risk")->CreateProperty(u"_level", u"Level", u"Level", DATAFORMAT_INT, CONTROLTYPE_SINGLE,
-                                                 u"", u"", u"", u"", u"");
+  AddCategory(u"_risk", u"Risk")
+      ->CreateProperty(u"_level", u"Level", u"Level", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
   ForControl(u"datatable", u"datasrc-row");
   const std::vector<std::u16string> tree = Tree();
   ASSERT_FALSE(tree.empty());

@@ -13,7 +13,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
-#include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/tests/dialogs/SharedDataFixture.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -22,10 +22,10 @@ namespace {
 
 using Map = CHtmlElementProperties;
 
-class FilterPageTest : public lvtest::DataDialogTest {
+class FilterPageTest : public lvtest::SharedDataDialogFixture {
  protected:
   void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
+    lvtest::SharedDataDialogFixture::SetUp();
     risk = AddCategory(u"_risk", u"Risk");
     struct Field {
       const char16_t *key, *name;
@@ -41,10 +41,6 @@ class FilterPageTest : public lvtest::DataDialogTest {
     risk->SetPropertyFlag(u"_level", 10, u"High|h,Low|l");
     AddCategory(u"_empty", u"Empty");
   }
-  void TearDown() override {
-    dialog.reset();
-    lvtest::DataDialogTest::TearDown();
-  }
 
   TSharedDataDialog& Open(const char16_t* attribute = u"datasrc-row") {
     Map::SetProperty(map, u"control", u"datatable");
@@ -53,13 +49,6 @@ class FilterPageTest : public lvtest::DataDialogTest {
     dialog = std::make_unique<TSharedDataDialog>(Application);
     dialog->SetControlProperties(&map, attribute);
     return *dialog;
-  }
-  int Show(const std::function<void(TSharedDataDialog&)>& script) {
-    ExpectModal(u"SharedDataDialog", [&](TCustomForm&) {
-      script(*dialog);
-      if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-    });
-    return dialog->ShowModal();
   }
   // Enters the Filter page, checks rbFilter and chooses the column and comparison.
   static void Condition(TSharedDataDialog& d, const char16_t* column, const char16_t* comparison) {
@@ -77,15 +66,12 @@ class FilterPageTest : public lvtest::DataDialogTest {
     Show([&](TSharedDataDialog& d) {
       script(d);
       Click(*d.btnOk);
-      if (d.ModalResult() == mrOk) result = Map::GetProperty(map, u"filter-row");
-      else if (refused) refused(d);
+      if (d.ModalResult() == mrOk)
+        result = Map::GetProperty(map, u"filter-row");
+      else if (refused)
+        refused(d);
     });
     return result;
-  }
-  TTreeNode* Node(const std::u16string& text) const {
-    for (TTreeNode* node = dialog->tvSharedData->Items().GetFirstNode(); node; node = node->GetNext())
-      if (node->Text() == text) return node;
-    return nullptr;
   }
   static std::vector<std::u16string> Items(const TComboBox& box) {
     std::vector<std::u16string> items;
@@ -94,8 +80,6 @@ class FilterPageTest : public lvtest::DataDialogTest {
   }
 
   CCustomCatalogItem* risk = nullptr;
-  Map map;
-  std::unique_ptr<TSharedDataDialog> dialog;
 };
 
 TEST_F(FilterPageTest, AStoredMissingConditionOpensWithoutAValueEditor) {
@@ -106,8 +90,8 @@ TEST_F(FilterPageTest, AStoredMissingConditionOpensWithoutAValueEditor) {
   EXPECT_TRUE(d.rbFilter->Checked());
   EXPECT_EQ(d.cbFilterProperty->Text(), u"Title");
   EXPECT_EQ(d.cbFilterComparison->Text(), LoadLvString(IDS_CMP_MISSING));
-  for (TControl* editor : std::initializer_list<TControl*>{d.lblValue, d.cbFilterValue, d.ebFilterValue,
-                                                           d.dpFilterValue})
+  for (TControl* editor :
+       std::initializer_list<TControl*>{d.lblValue, d.cbFilterValue, d.ebFilterValue, d.dpFilterValue})
     EXPECT_FALSE(editor->Visible()) << lvtest::Utf8(editor->Name());
   EXPECT_EQ(Written([](TSharedDataDialog&) {}), u"_title missing ''");
   EXPECT_EQ(Map::GetProperty(map, u"datamode-row"), u"filter");
@@ -120,10 +104,12 @@ TEST_F(FilterPageTest, EachColumnKindOffersItsComparisons) {
     std::vector<unsigned int> texts;
   };
   const Case cases[] = {
-      {u"Count", {IDS_CMP_EQUAL_TO, IDS_CMP_NOT_EQUAL_TO, IDS_CMP_GREATER, IDS_CMP_GREATER_EQUAL, IDS_CMP_LESS,
-                  IDS_CMP_LESS_EQUAL}},
-      {u"Title", {IDS_CMP_IS, IDS_CMP_IS_NOT, IDS_CMP_STARTS, IDS_CMP_ENDS, IDS_CMP_CONTAINS, IDS_CMP_NOT_CONTAINS,
-                  IDS_CMP_MISSING, IDS_CMP_NON_MISSING}},
+      {u"Count",
+       {IDS_CMP_EQUAL_TO, IDS_CMP_NOT_EQUAL_TO, IDS_CMP_GREATER, IDS_CMP_GREATER_EQUAL, IDS_CMP_LESS,
+        IDS_CMP_LESS_EQUAL}},
+      {u"Title",
+       {IDS_CMP_IS, IDS_CMP_IS_NOT, IDS_CMP_STARTS, IDS_CMP_ENDS, IDS_CMP_CONTAINS, IDS_CMP_NOT_CONTAINS,
+        IDS_CMP_MISSING, IDS_CMP_NON_MISSING}},
       {u"Due", {IDS_CMP_IS, IDS_CMP_IS_NOT, IDS_CMP_AFTER, IDS_CMP_ON_OR_AFTER, IDS_CMP_BEFORE, IDS_CMP_ON_OR_BEFORE}},
   };
   Show([&](TSharedDataDialog& d) {
@@ -202,22 +188,23 @@ TEST_F(FilterPageTest, OkRefusesAValueThatDoesNotSuitTheColumn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(lvtest::Utf8(c.typed));
     Open();
-    EXPECT_EQ(Written([&](TSharedDataDialog& d) {
-                ChooseTab(*d.pcPages, u"Filter");
-                Check(*d.rbFilter);
-                Choose(*d.cbFilterProperty, c.column);
-                const int code = c.comparison == std::u16string(u"=") ? 0 : 4;
-                d.cbFilterComparison->SetItemIndex(code);
-                d.OnFilterPropValueChange(d.cbFilterComparison);
-                if (d.ebFilterValue->Visible()) d.ebFilterValue->SetText(c.typed);
-                if (d.cbFilterValue->Visible()) d.cbFilterValue->SetText(c.typed);
-                ChooseTab(*d.pcPages, u"Data");
-              },
-              [&](TSharedDataDialog& d) {
-                EXPECT_EQ(Balloons(), (std::vector<std::u16string>{c.message}));
-                EXPECT_EQ(d.pcPages->ActivePage(), d.tsFilter);
-                EXPECT_EQ(d.ActiveControl() ? d.ActiveControl()->Name() : u"", c.at);
-              }),
+    EXPECT_EQ(Written(
+                  [&](TSharedDataDialog& d) {
+                    ChooseTab(*d.pcPages, u"Filter");
+                    Check(*d.rbFilter);
+                    Choose(*d.cbFilterProperty, c.column);
+                    const int code = c.comparison == std::u16string(u"=") ? 0 : 4;
+                    d.cbFilterComparison->SetItemIndex(code);
+                    d.OnFilterPropValueChange(d.cbFilterComparison);
+                    if (d.ebFilterValue->Visible()) d.ebFilterValue->SetText(c.typed);
+                    if (d.cbFilterValue->Visible()) d.cbFilterValue->SetText(c.typed);
+                    ChooseTab(*d.pcPages, u"Data");
+                  },
+                  [&](TSharedDataDialog& d) {
+                    EXPECT_EQ(Balloons(), (std::vector<std::u16string>{c.message}));
+                    EXPECT_EQ(d.pcPages->ActivePage(), d.tsFilter);
+                    EXPECT_EQ(d.ActiveControl() ? d.ActiveControl()->Name() : u"", c.at);
+                  }),
               u"refused");
     CloseBalloons();
   }
