@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,20 @@ class DataDialogTest : public vcltest::VclTest {
     category->SetItemFlag(IF_CANDELETE, u"1");
     DataDoc().GetCustomCatalogItems()->Add(category);
     return category;
+  }
+
+  // A field of the category with no bounds, type or default; the long name is the
+  // display name unless given.
+  struct FieldRow {
+    const char16_t *key, *name;
+    int format = DATAFORMAT_STRING, control = CONTROLTYPE_SINGLE;
+    const char16_t* longName = nullptr;
+    const char16_t* readOnly = u"";
+  };
+  static void AddFields(CCustomCatalogItem* category, std::initializer_list<FieldRow> rows) {
+    for (const FieldRow& f : rows)
+      category->CreateProperty(f.key, f.name, f.longName ? f.longName : f.name, f.format, f.control, u"", u"", u"",
+                               f.readOnly, u"");
   }
 
   // The texts of the open balloons, oldest first.

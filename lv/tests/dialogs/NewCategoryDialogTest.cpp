@@ -131,8 +131,7 @@ TEST_F(NewCategoryDialogTest, SetCategoryWithAnUnknownTypeStaysNewAndHidesTheKin
 TEST_F(NewCategoryDialogTest, RenamingKeepsTheTypeAndANewIdMovesTheData) {
   CCustomCatalogItem* category = AddCategory(u"_risk", u"Risk");
   // A category of many records keeps them only while it has a field.
-  category->CreateProperty(u"_owner", u"Owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
-                           u"");
+  AddFields(category, {{u"_owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE}});
   CDataItem* item = category->CreateNewItem();
   ASSERT_NE(item, nullptr);
   category->AddItemToCollection(item);

@@ -74,7 +74,7 @@ TEST_F(NewFieldDialogTest, TheFieldIdFollowsTheNameOfANewFieldOnly) {
     Name(d, name);
     EXPECT_EQ(d.ebCodeName->Text(), id) << lvtest::Utf8(name);
   }
-  category->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  AddFields(category, {{u"_cost", u"Cost", DATAFORMAT_STRING, CONTROLTYPE_SINGLE}});
   TNewFieldDialog edit(Application);
   edit.Setup(u"_risk", u"", u"_cost", ftmAll);
   EXPECT_EQ(edit.Caption(), u"Edit Field");
@@ -85,8 +85,7 @@ TEST_F(NewFieldDialogTest, TheFieldIdFollowsTheNameOfANewFieldOnly) {
 }
 
 TEST_F(NewFieldDialogTest, NameAndFieldIdAreCheckedInTurn) {
-  category->CreateProperty(u"_owner", u"Owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
-                           u"");
+  AddFields(category, {{u"_owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE}});
   struct Case {
     const char* what;
     const char16_t* type;
@@ -231,8 +230,7 @@ TEST_F(NewFieldDialogTest, TheEditTypeWarningShowsForLossyChangesOnly) {
 }
 
 TEST_F(NewFieldDialogTest, AKeyWithoutUnderscoreIsRenamedAndItsDataFollows) {
-  category->CreateProperty(u"custom", u"Custom", u"Custom", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
-                           u"");
+  AddFields(category, {{u"custom", u"Custom", DATAFORMAT_STRING, CONTROLTYPE_SINGLE}});
   CDataItem* item = category->CreateNewItem();
   ASSERT_NE(item, nullptr);
   category->AddItemToCollection(item);
@@ -249,8 +247,7 @@ TEST_F(NewFieldDialogTest, AKeyWithoutUnderscoreIsRenamedAndItsDataFollows) {
 }
 
 TEST_F(NewFieldDialogTest, DeleteAsksAndEmptiesTheName) {
-  category->CreateProperty(u"_owner", u"Owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
-                           u"");
+  AddFields(category, {{u"_owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE}});
   Run(u"_risk", u"_owner", [&](TNewFieldDialog& d) {
     EXPECT_TRUE(d.btnDeleteField->Visible());
     Name(d, u"");

@@ -31,20 +31,13 @@ class SharedDataDialogTest : public lvtest::SharedDataDialogFixture {
     lvtest::SharedDataDialogFixture::SetUp();
     charter = AddCategory(u"_charter", u"Charter");
     charter->SetItemFlag(IF_COLLECTIONTYPE, u"2");
-    struct Field {
-      const char16_t *key, *name;
-      int format, control;
-    };
-    // In the order of their display names: B, C, D, E, F, G.
-    const Field fields[] = {{u"_memo", u"Goals", DATAFORMAT_STRING, CONTROLTYPE_MEMO},
-                            {u"_owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE},
-                            {u"_phase", u"Phase", DATAFORMAT_STRING, CONTROLTYPE_LIST},
-                            {u"_budget", u"Budget", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE},
-                            {u"_due", u"Due", DATAFORMAT_DATE, CONTROLTYPE_DATE},
-                            {u"_total", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA}};
-    for (const Field& f : fields)
-      charter->CreateProperty(f.key, f.name, (std::u16string(f.name) + u" (long)").c_str(), f.format, f.control, u"",
-                              u"", u"", f.control == CONTROLTYPE_FORMULA ? u"1" : u"", u"");
+    // Listed by display name: Budget, Cost, Due, Goals, Owner, Phase.
+    AddFields(charter, {{u"_memo", u"Goals", DATAFORMAT_STRING, CONTROLTYPE_MEMO, u"Goals (long)"},
+                        {u"_owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"Owner (long)"},
+                        {u"_phase", u"Phase", DATAFORMAT_STRING, CONTROLTYPE_LIST, u"Phase (long)"},
+                        {u"_budget", u"Budget", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"Budget (long)"},
+                        {u"_due", u"Due", DATAFORMAT_DATE, CONTROLTYPE_DATE, u"Due (long)"},
+                        {u"_total", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"Cost (long)", u"1"}});
     charter->SetPropertyFlag(u"_phase", 10, u"Define|d,Measure|m");
   }
 
@@ -137,7 +130,7 @@ TEST_F(SharedDataDialogTest, AControlInARepeatingRowListsOnlyItsCategoryExpanded
 }
 
 TEST_F(SharedDataDialogTest, FormulaModesOrderAndTestTheirFields) {
-  charter->CreateProperty(u"_ref", u"Link", u"Link", DATAFORMAT_GUID, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  AddFields(charter, {{u"_ref", u"Link", DATAFORMAT_GUID, CONTROLTYPE_SINGLE}});
   WithModes(cmOneType, fmUsableFirst, pmFieldInfo | pmFieldHint, ckFormulaUsable);
   EXPECT_TRUE(Tree().empty());                                           // no type given: nothing qualifies
   EXPECT_EQ(Show([](TSharedDataDialog& s) { Click(*s.btnOk); }), mrOk);  // writes nothing

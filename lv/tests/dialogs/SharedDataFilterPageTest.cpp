@@ -27,17 +27,11 @@ class FilterPageTest : public lvtest::SharedDataDialogFixture {
   void SetUp() override {
     lvtest::SharedDataDialogFixture::SetUp();
     risk = AddCategory(u"_risk", u"Risk");
-    struct Field {
-      const char16_t *key, *name;
-      int format, control;
-    };
-    const Field fields[] = {{u"_title", u"Title", DATAFORMAT_STRING, CONTROLTYPE_SINGLE},
-                            {u"_level", u"Level", DATAFORMAT_STRING, CONTROLTYPE_LIST},
-                            {u"_count", u"Count", DATAFORMAT_INT, CONTROLTYPE_SINGLE},
-                            {u"_cost", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE},
-                            {u"_due", u"Due", DATAFORMAT_DATE, CONTROLTYPE_DATE}};
-    for (const Field& f : fields)
-      risk->CreateProperty(f.key, f.name, f.name, f.format, f.control, u"", u"", u"", u"", u"");
+    AddFields(risk, {{u"_title", u"Title"},
+                     {u"_level", u"Level", DATAFORMAT_STRING, CONTROLTYPE_LIST},
+                     {u"_count", u"Count", DATAFORMAT_INT},
+                     {u"_cost", u"Cost", DATAFORMAT_FLOAT},
+                     {u"_due", u"Due", DATAFORMAT_DATE, CONTROLTYPE_DATE}});
     risk->SetPropertyFlag(u"_level", 10, u"High|h,Low|l");
     AddCategory(u"_empty", u"Empty");
   }
