@@ -200,6 +200,8 @@ class TCustomRichEdit : public TCustomEdit {
 
   // How far the text is scrolled up, in pixels: the caret is kept in view.
   int ScrollTop() const;
+  // Scrolls the caret into view (every edit and selection change does it too).
+  void ScrollToCaret();
 
   // The layout of the client area as last painted or measured.
   const rtf::RichLayout& Layout();
@@ -216,7 +218,6 @@ class TCustomRichEdit : public TCustomEdit {
   int LayoutWidthTwips() const;
   int32_t PositionAt(int X, int Y);
   int Inset() const;
-  void ScrollToCaret();
   void PaintPreedit(TCanvas& c);
   TRect PreeditOrigin() const;
 
