@@ -86,6 +86,9 @@ class ITaskPane : public IBaseEvents {
 
 // ---- Script dispatch ---------------------------------------------------------------
 
+// Named arguments are refused (the automation code; not among the platform's common codes).
+inline constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
+
 // Dispatch ids of a table entry with a special meaning.
 inline constexpr DISPID kDispIdByPosition = -1;   // the entry's 1-based position in the table
 inline constexpr DISPID kDispIdPropertyPut = -3;  // serves the property puts of the entry before
