@@ -15,6 +15,9 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/ViewService.h"
+#include "webtext/dom/HtmlAttributes.h"
 
 using namespace vcl;
 
@@ -92,4 +95,19 @@ std::u16string GetViewTitle(CDocument* document, const GUID& viewClass, const st
 
 bool CopyFileOverwriting(const std::u16string& source, const std::u16string& target) {
   return platform::CopyFileAtomically(platform::ToUtf8(source), platform::ToUtf8(target));
+}
+
+bool GetHtmlAttributeText(IHTMLElement* element, const char16_t* name, std::u16string& value) {
+  return element && name && GetHTMLNodeAttribute(element, name, value);
+}
+
+bool SetHtmlAttributeText(IHTMLElement* element, const char16_t* name, const std::u16string& value) {
+  if (!element || !name) return false;
+  SetHTMLNodeAttribute(element, name, value.c_str());
+  return true;
+}
+
+void ShowStatusText(unsigned int id) {
+  if (auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid))
+    views->SetStatusText(LoadStringResource(id), 0);
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/Controls.h"
 
 class CDocument;
+struct IHTMLElement;
 
 namespace vcl {
 class TBitmap;
@@ -51,3 +52,13 @@ std::u16string GetViewTitle(CDocument* document, const GUID& viewClass, const st
 
 // Copies the file, replacing the target in one step; true on success.
 bool CopyFileOverwriting(const std::u16string& source, const std::u16string& target);
+
+// The element's attribute as text: true, with the value, when the element has it.
+bool GetHtmlAttributeText(IHTMLElement* element, const char16_t* name, std::u16string& value);
+// Writes the attribute, creating it when missing (an empty value writes ""); false for a
+// null element or name.
+bool SetHtmlAttributeText(IHTMLElement* element, const char16_t* name, const std::u16string& value);
+
+// The text of the string id in the status bar, through the view service (kind 0). An id
+// without a text takes the last pushed text off again. Nothing without the view service.
+void ShowStatusText(unsigned int id);

@@ -14,9 +14,12 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Themes.h"
+#include "webtext/io/SharedUtil.h"
 
 using namespace vcl;
 
@@ -247,4 +250,42 @@ int CompareTreeNodesByIndex(const TTreeNode* a, const TTreeNode* b) {
   if (!a || !b) return 0;
   const int ia = a->Index(), ib = b->Index();
   return ia < ib ? -1 : ia > ib ? 1 : 0;
+}
+
+std::u16string ReplaceHtmlMarker(const std::u16string& text, const std::u16string& marker, const std::u16string& value,
+                                 const std::u16string& fallback, unsigned flags, bool wholeWord) {
+  return Corvanta::WideStringReplace(text, marker, value.empty() ? fallback : value, flags,
+                                     wholeWord ? Corvanta::TWholeWord::kWholeWord : Corvanta::TWholeWord::kAnywhere);
+}
+
+void CResizeDialog::SaveAnchors(TControl* control) {
+  m_anchors[control] = control->Anchors();
+  control->SetAnchors(akLeft | akTop);
+  if (auto* parent = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < parent->ControlCount(); ++i) SaveAnchors(parent->Controls(i));
+}
+
+void CResizeDialog::RestoreAnchors() {
+  for (auto& [control, anchors] : m_anchors) {
+    control->SetAnchors(anchors);
+    if (dynamic_cast<TPaintBox*>(control) && control->Parent())
+      control->SetLeft(control->Parent()->ClientWidth() - control->Width());
+  }
+  m_anchors.clear();
+}
+
+void CResizeDialog::Resize(int width, int height, double factor) {
+  if (!m_dialog) return;
+  SaveAnchors(m_dialog);
+  m_dialog->SetWidth(static_cast<int>(width * factor));
+  m_dialog->SetHeight(static_cast<int>(height * factor));
+  TControl::TSizeConstraints limits = m_dialog->Constraints();
+  limits.MinWidth = static_cast<int>(limits.MinWidth * factor);
+  limits.MinHeight = static_cast<int>(limits.MinHeight * factor);
+  m_dialog->SetConstraints(limits);
+  RestoreAnchors();
+}
+
+void DrawSizeGrip(TCanvas& canvas, int left, int top, int right, int bottom) {
+  StyleServices().DrawElement(canvas, teSizeGrip, tsNormal, Rect(left, top, right, bottom));
 }

@@ -7,12 +7,16 @@
 // None of the routines shows a message. User-interface thread only.
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
+#include "platform/vcl/Types.h"
 
 namespace vcl {
+class TBitmap;
+class TCanvas;
 class TControl;
 class TCustomForm;
 class TCustomRichEdit;
@@ -80,3 +84,34 @@ void EnableControlTree(vcl::TControl* control, bool enable, bool children);
 // The sort order of lists of tree nodes: by the index among their siblings; 0 when either
 // is null.
 int CompareTreeNodesByIndex(const vcl::TTreeNode* a, const vcl::TTreeNode* b);
+
+// The rich edit's content laid out into a bitmap: the diagram library's routine
+// (lv/diagram/Flowhelpers.h), which the program's windows reach through this header too.
+void RenderRichEditToBitmap(vcl::TCustomRichEdit* edit, vcl::TRect& rect, vcl::TBitmap* bitmap);
+
+// The text with the marker ("<!--Body-->") replaced by the value, or by the fallback when
+// the value is empty; `flags` (rfReplaceAll, rfIgnoreCase) and `wholeWord` as for
+// Corvanta::WideStringReplace.
+std::u16string ReplaceHtmlMarker(const std::u16string& text, const std::u16string& marker, const std::u16string& value,
+                                 const std::u16string& fallback, unsigned flags, bool wholeWord);
+
+// Sizes a resizable dialog while it is made: its size and its minimum size scaled by the
+// screen's pixel density, with nothing inside moved by the change; afterwards each paint
+// box (the size grip's) sits at the right edge of its parent. The dialog is borrowed.
+class CResizeDialog {
+ public:
+  explicit CResizeDialog(vcl::TControl* dialog) : m_dialog(dialog) {}
+  // `width` and `height` are the dialog's minimum size in 96-dpi units; `factor` is the
+  // screen's pixels per inch / 96. Sizes are truncated.
+  void Resize(int width, int height, double factor);
+
+ private:
+  void SaveAnchors(vcl::TControl* control);
+  void RestoreAnchors();
+
+  vcl::TControl* m_dialog;
+  std::map<vcl::TControl*, unsigned> m_anchors;
+};
+
+// The system's size grip drawn into the rectangle.
+void DrawSizeGrip(vcl::TCanvas& canvas, int left, int top, int right, int bottom);

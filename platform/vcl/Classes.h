@@ -23,7 +23,7 @@ class TComponent;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// Errors of the class library (EComponentError, EInvalidOperation, EListError); `what()`
+// Errors of the class library (EComponentError, EInvalidOperation, EListError, EResNotFound); `what()`
 // holds the message in UTF-8, Message() the same text as the library writes it.
 class Exception : public std::runtime_error {
  public:
@@ -40,6 +40,10 @@ class EInvalidOperation : public Exception {
   using Exception::Exception;
 };
 class EListError : public Exception {
+  using Exception::Exception;
+};
+// A resource the program asked for is not there.
+class EResNotFound : public Exception {
   using Exception::Exception;
 };
 

@@ -165,9 +165,21 @@ void TControl::UpdatePeerGeometry() {
                                   ScaleToPixels(m_top + m_height)));
 }
 
+namespace {
+int Constrain(int size, int minimum, int maximum) {
+  if (maximum > 0) size = std::min(size, maximum);
+  return std::max(size, std::max(minimum, 0));
+}
+}  // namespace
+
+void TControl::SetConstraints(const TSizeConstraints& constraints) {
+  m_constraints = constraints;
+  SetBounds(m_left, m_top, m_width, m_height);
+}
+
 void TControl::SetBoundsFromAlign(int left, int top, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  width = Constrain(width, m_constraints.MinWidth, m_constraints.MaxWidth);
+  height = Constrain(height, m_constraints.MinHeight, m_constraints.MaxHeight);
   if (left == m_left && top == m_top && width == m_width && height == m_height) return;
   bool resized = width != m_width || height != m_height;
   m_left = left;

@@ -154,6 +154,13 @@ class TControl : public TComponent {
   void SetAlign(TAlign align);
   TAnchors Anchors() const { return m_anchors; }
   void SetAnchors(TAnchors anchors);
+  // Limits of the size (0: none); every sizing, aligning included, keeps within them, and
+  // setting them sizes the control into them at once.
+  struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+  };
+  const TSizeConstraints& Constraints() const { return m_constraints; }
+  void SetConstraints(const TSizeConstraints& constraints);
 
   bool Visible() const { return m_visible; }
   virtual void SetVisible(bool visible);
@@ -354,6 +361,7 @@ class TControl : public TComponent {
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   TAlign m_align = alNone;
   TAnchors m_anchors = akLeft | akTop;
+  TSizeConstraints m_constraints;
   // The bounds and parent client size the anchors are kept against.
   TRect m_anchorBounds;
   int m_anchorParentWidth = 0, m_anchorParentHeight = 0;

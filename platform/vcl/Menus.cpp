@@ -326,6 +326,13 @@ const std::vector<TColor>& TTBXColorPalette::PaletteColors() {
   return colors;
 }
 
+void TTBXColorSet::GetColorInfo(int col, int row, std::u16string& name, TColor& color) {
+  name.clear();
+  color = clNone;
+  if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount || !OnGetColorInfo) return;
+  OnGetColorInfo(this, col, name, color, row);
+}
+
 void TTBXColorPalette::Click() {
   if (!Enabled()) return;
   TColor picked = m_picked;

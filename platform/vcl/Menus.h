@@ -274,6 +274,25 @@ class TTBXColorPalette : public TMenuItem {
   TColor m_picked = clDefault;
 };
 
+// A named colour table that colour palettes show: ColCount x RowCount cells, each with the
+// name and colour that OnGetColorInfo gives (column, name, colour, row, as the pack's
+// event has them). Without a handler, or outside the table, a cell is "" and clNone.
+using TGetColorInfoEvent = std::function<void(TObject* Sender, int Col, std::u16string& Name, TColor& Color, int Row)>;
+class TTBXColorSet : public TComponent {
+ public:
+  explicit TTBXColorSet(TComponent* AOwner) : TComponent(AOwner) {}
+  int ColCount() const { return m_colCount; }
+  void SetColCount(int count) { m_colCount = count > 0 ? count : 1; }
+  int RowCount() const { return m_rowCount; }
+  void SetRowCount(int count) { m_rowCount = count > 0 ? count : 1; }
+  void GetColorInfo(int col, int row, std::u16string& name, TColor& color);
+  TGetColorInfoEvent OnGetColorInfo;
+
+ private:
+  int m_colCount = 8;
+  int m_rowCount = 5;
+};
+
 using TCellClickEvent = std::function<void(TObject* Sender, int Row, int Column, bool& Accept)>;
 
 // A palette of image cells in ColCount columns; a click on a cell gives its row and column.

@@ -210,6 +210,8 @@ class TCustomRichEdit : public TCustomEdit {
   void UpdateScrollBars() override;
   void WndProc(TMessage& Message) override;
   bool ScrollsByWheel() const override { return m_vertBar; }
+  // Scrolls the caret into view (every edit and selection change does it too).
+  void ScrollToCaret();
 
   // The layout of the client area as last painted or measured.
   const rtf::RichLayout& Layout();
@@ -231,7 +233,6 @@ class TCustomRichEdit : public TCustomEdit {
   int ViewHeightPixels() const;
   int32_t PositionAt(int X, int Y);
   int Inset() const;
-  void ScrollToCaret();
   void PaintPreedit(TCanvas& c);
   TRect PreeditOrigin() const;
 

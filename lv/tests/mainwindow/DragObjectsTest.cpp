@@ -12,13 +12,21 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
+#include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
 #include "lv/mainwindow/DragObjects.h"
+#include "lv/tests/viewbase/ViewServiceStub.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -102,4 +110,55 @@ TEST_F(DragObjects, CopyFileOverwritingReplacesTheTarget) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "new");
   EXPECT_FALSE(CopyFileOverwriting(platform::FromUtf8(folder + "missing"), platform::FromUtf8(folder + "c")));
+}
+
+TEST_F(DragObjects, StatusTextsArePushedAndTakenOffThroughTheViewService) {
+  ShowStatusText(IDS_UNNAMED);  // no view service: nothing
+  struct CStatusViews : CViewServiceStub {
+    void SetStatusText(const std::u16string& text, int kind) override {
+      if (text.empty()) {
+        if (!stack.empty()) stack.pop_back();
+      } else {
+        stack.push_back(text);
+      }
+      kinds.push_back(kind);
+    }
+    std::vector<std::u16string> stack;
+    std::vector<int> kinds;
+  };
+  auto* views = new CServiceObject<CStatusViews>();
+  GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, views);
+  ShowStatusText(IDS_UNNAMED);
+  EXPECT_EQ(views->stack, (std::vector<std::u16string>{u"Unnamed"}));
+  ShowStatusText(2611);  // an id without a text
+  EXPECT_TRUE(views->stack.empty()) << "the status bar is as it was";
+  EXPECT_EQ(views->kinds, (std::vector<int>{0, 0}));
+  GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
+}
+
+TEST_F(DragObjects, HtmlAttributesAreReadAndWrittenAsText) {
+  auto* form = New<TForm>(Application);
+  auto* browser = new TCppWebBrowser(form);
+  browser->SetParent(form);
+  ASSERT_EQ(browser->Browser().Load("<p id='p' title='Kaizen'>x</p>", u"res://lv/attr.htm", true), S_OK);
+  void* doc3 = nullptr;
+  ASSERT_EQ(browser->Document()->QueryInterface(IID_IHTMLDocument3, &doc3), S_OK);
+  auto document = platform::ComPtr<IHTMLDocument3>::Adopt(static_cast<IHTMLDocument3*>(doc3));
+  IHTMLElement* found = nullptr;
+  ATL::CComBSTR id(u"p");
+  ASSERT_EQ(document->getElementById(id, &found), S_OK);
+  auto element = platform::ComPtr<IHTMLElement>::Adopt(found);
+
+  std::u16string value = u"stale";
+  EXPECT_TRUE(GetHtmlAttributeText(element.get(), u"title", value));
+  EXPECT_EQ(value, u"Kaizen");
+  EXPECT_FALSE(GetHtmlAttributeText(element.get(), u"lang", value));
+  EXPECT_TRUE(SetHtmlAttributeText(element.get(), u"lang", u"de"));
+  EXPECT_TRUE(GetHtmlAttributeText(element.get(), u"lang", value));
+  EXPECT_EQ(value, u"de");
+  EXPECT_TRUE(SetHtmlAttributeText(element.get(), u"title", u""));
+  EXPECT_TRUE(GetHtmlAttributeText(element.get(), u"title", value));
+  EXPECT_EQ(value, u"") << "an empty value is written as an empty text";
+  EXPECT_FALSE(GetHtmlAttributeText(nullptr, u"title", value));
+  EXPECT_FALSE(SetHtmlAttributeText(nullptr, u"title", u"x"));
 }

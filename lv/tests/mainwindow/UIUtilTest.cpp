@@ -15,12 +15,16 @@
 #include "lv/mainwindow/UIUtil.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/Image.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
+#include "webtext/io/SharedUtil.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -365,4 +369,74 @@ TEST_F(UIUtil, TreeNodesSortByTheirIndexAmongSiblings) {
   EXPECT_EQ(CompareTreeNodesByIndex(second, first), 1);
   EXPECT_EQ(CompareTreeNodesByIndex(first, first), 0);
   EXPECT_EQ(CompareTreeNodesByIndex(nullptr, first), 0);
+}
+
+TEST_F(UIUtil, HtmlMarkersTakeTheValueOrTheFallback) {
+  const std::u16string page = u"<p><!--Body--></p><p><!--Body--></p>";
+  EXPECT_EQ(ReplaceHtmlMarker(page, u"<!--Body-->", u"Scrap down 12%", u"(none)", Corvanta::rfReplaceAll, false),
+            u"<p>Scrap down 12%</p><p>Scrap down 12%</p>");
+  EXPECT_EQ(ReplaceHtmlMarker(page, u"<!--Body-->", u"", u"(none)", 0, false), u"<p>(none)</p><p><!--Body--></p>")
+      << "without rfReplaceAll only the first";
+  EXPECT_EQ(ReplaceHtmlMarker(u"<!--body-->", u"<!--Body-->", u"x", u"", Corvanta::rfIgnoreCase, false), u"x");
+  EXPECT_EQ(ReplaceHtmlMarker(u"a<!--Body-->b", u"<!--Body-->", u"x", u"", Corvanta::rfReplaceAll, true),
+            u"a<!--Body-->b")
+      << "a whole-word marker needs a boundary";
+}
+
+TEST_F(UIUtil, AResizableDialogScalesItsSizeAndLimitsAndKeepsItsGripAtTheRight) {
+  auto* dialog = New<TForm>(Application);
+  dialog->SetBounds(0, 0, 300, 200);
+  dialog->SetConstraints({300, 200, 0, 0});
+  auto* list = new TListBox(dialog);
+  list->SetParent(dialog);
+  list->SetBounds(10, 10, 280, 150);
+  list->SetAnchors(akLeft | akTop | akRight | akBottom);
+  auto* grip = new TPaintBox(dialog);
+  grip->SetParent(dialog);
+  grip->SetBounds(dialog->ClientWidth() - 14, dialog->ClientHeight() - 14, 14, 14);
+  grip->SetAnchors(akRight | akBottom);
+  CResizeDialog(dialog).Resize(300, 200, 1.5);
+  EXPECT_EQ(dialog->Width(), 450);
+  EXPECT_EQ(dialog->Height(), 300);
+  EXPECT_EQ(dialog->Constraints().MinWidth, 450);
+  EXPECT_EQ(dialog->Constraints().MinHeight, 300);
+  EXPECT_EQ(list->BoundsRect(), Rect(10, 10, 290, 160)) << "nothing moved with the change";
+  EXPECT_EQ(list->Anchors(), akLeft | akTop | akRight | akBottom);
+  EXPECT_EQ(grip->Left(), dialog->ClientWidth() - 14);
+  dialog->SetWidth(600);
+  EXPECT_EQ(list->Width(), 280 + 150) << "the anchors work again afterwards";
+  CResizeDialog(nullptr).Resize(1, 1, 2.0);  // nothing
+}
+
+TEST_F(UIUtil, TheSizeGripIsDrawnIntoItsRectangle) {
+  TBitmap bitmap;
+  bitmap.SetSize(20, 20);
+  bitmap.Canvas().Brush().SetColor(clWhite);
+  bitmap.Canvas().FillRect(Rect(0, 0, 20, 20));
+  const gfx::Color white = bitmap.Image().GetPixel(0, 0);
+  DrawSizeGrip(bitmap.Canvas(), 4, 4, 20, 20);
+  const gfx::Bitmap image = bitmap.Image();
+  int marked = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (image.GetPixel(x, y).GetValue() != white.GetValue()) {
+        ++marked;
+        EXPECT_TRUE(x >= 4 && y >= 4) << x << "," << y;
+      }
+  EXPECT_GT(marked, 0);
+}
+
+TEST_F(UIUtil, ARichEditRendersIntoABitmapThroughTheDiagramLibrarysRoutine) {
+  auto* form = New<TForm>(Application);
+  auto* edit = new TRichEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(0, 0, 200, 80);
+  SetEditTextOrRtf("Two words", *edit);
+  TBitmap bitmap;
+  TRect rect = Rect(0, 0, 200, 60);
+  RenderRichEditToBitmap(edit, rect, &bitmap);
+  EXPECT_EQ(bitmap.Width(), 200);
+  EXPECT_GT(bitmap.Height(), 5);
+  EXPECT_EQ(rect.Width(), 200 * 15) << "the rectangle comes back in twips";
+  RenderRichEditToBitmap(nullptr, rect, &bitmap);  // nothing
 }

@@ -12,6 +12,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/services/PrintJobInfo.h"
 #include "lv/services/ServiceInterfaces.h"
+#include "lv/tests/viewbase/ViewServiceStub.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
@@ -89,26 +90,14 @@ class TLogView : public TBaseView {
 };
 
 // The toolbar calls a view makes, and what the view service answers.
-class CFakeViewService : public IViewService {
+class CFakeViewService : public CViewServiceStub {
  public:
-  bool IsAvailable() override { return true; }
-  void SetUIHandler(IViewUIHandler*) override {}
   void SetDropInProgress(bool inProgress) override { dropping = inProgress; }
   bool IsDropInProgress() override { return dropping; }
-  GUID GetViewClass(CDocument*, const std::u16string&) override { return GUID_NULL; }
-  TBaseView* OpenView(CDocument*, const GUID&, const std::u16string&) override { return nullptr; }
-  TBaseView* ShowDocument(CDocument*, const GUID*, const std::u16string&) override { return nullptr; }
   bool IsToolbarDocked(EViewToolbarType) override { return docked; }
   void ShowToolbar(EViewToolbarType toolbar, bool show) override {
     calls.push_back((show ? "show " : "hide ") + std::to_string(toolbar));
   }
-  void SetStatusText(const std::u16string&, int) override {}
-  void ClearStatusText() override {}
-  void SetStatusIndicator(int, int, const std::u16string&) override {}
-  bool FollowHyperlink(const CHyperlink&) override { return false; }
-  void RequestIdleUpdate() override {}
-  void RunPendingUpdates() override {}
-  bool IsViewClassOf(const GUID&, CDocument*) override { return false; }
   bool dropping = false;
   bool docked = false;
   std::vector<std::string> calls;

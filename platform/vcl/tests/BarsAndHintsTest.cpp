@@ -329,6 +329,29 @@ TEST_F(ToolbarItems, EditAndComboItemsTakeTypedTextAndChosenEntries) {
   EXPECT_EQ(chosen, 1);
 }
 
+TEST_F(ToolbarItems, AColorSetAsksItsHandlerForCellsInsideTheTable) {
+  auto* set = new TTBXColorSet(form);
+  set->SetColCount(2);
+  set->SetRowCount(3);
+  std::u16string name = u"stale";
+  TColor color = clRed;
+  set->GetColorInfo(0, 0, name, color);
+  EXPECT_EQ(name, u"");
+  EXPECT_EQ(color, clNone) << "no handler";
+  set->OnGetColorInfo = [](TObject*, int col, std::u16string& n, TColor& c, int row) {
+    n = u"cell " + std::u16string(1, char16_t(u'0' + row)) + std::u16string(1, char16_t(u'0' + col));
+    c = row * 16 + col;
+  };
+  set->GetColorInfo(1, 2, name, color);
+  EXPECT_EQ(name, u"cell 21");
+  EXPECT_EQ(color, 33);
+  for (auto [col, row] : {std::pair{2, 0}, {0, 3}, {-1, 0}, {0, -1}}) {
+    set->GetColorInfo(col, row, name, color);
+    EXPECT_EQ(name, u"") << col << "," << row;
+    EXPECT_EQ(color, clNone);
+  }
+}
+
 TEST_F(ToolbarItems, PaletteCellsInThePlatformMenu) {
   // The border palette of three columns and the colour palette, as the Qt menu shows them.
   auto* border = new TTBXToolPalette(form);

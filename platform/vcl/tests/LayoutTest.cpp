@@ -102,6 +102,24 @@ TEST_F(Layout, AnchorsKeepTheirDistances) {
   }
 }
 
+TEST_F(Layout, SizeConstraintsHoldForEverySizing) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  form.SetConstraints({/*MinWidth=*/250, /*MinHeight=*/180, /*MaxWidth=*/0, /*MaxHeight=*/400});
+  EXPECT_EQ(form.BoundsRect(), Rect(0, 0, 300, 200)) << "already within";
+  form.SetBounds(0, 0, 100, 900);
+  EXPECT_EQ(form.BoundsRect(), Rect(0, 0, 250, 400));
+  form.SetConstraints({400, 0, 0, 0});
+  EXPECT_EQ(form.Width(), 400) << "new limits size the control at once";
+  TTestPanel client(nullptr, &form);
+  client.SetConstraints({0, 0, 0, 50});
+  client.SetAlign(alClient);
+  EXPECT_EQ(client.Height(), 50) << "aligning keeps the limits too";
+  form.SetConstraints({});
+  form.SetWidth(10);
+  EXPECT_EQ(form.Width(), 10);
+}
+
 TEST_F(Layout, UnitsScaleToPixelsOnTheWidget) {
   Screen->SetPixelsPerInch(144);
   TForm form(nullptr);

@@ -1,0 +1,95 @@
+// The shared user-interface module: its components by name, the colour set and the busy
+// cursor.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "lv/viewbase/UIModule.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class UIModuleTest : public VclTest {
+ protected:
+  void SetUp() override { module = New<TUIModule>(Application); }
+  std::u16string Name(int row, int col) {
+    std::u16string name;
+    TColor color = clRed;
+    module->tbxColorSet->GetColorInfo(col, row, name, color);
+    return name;
+  }
+  TColor Color(int row, int col) {
+    std::u16string name;
+    TColor color = clRed;
+    module->tbxColorSet->GetColorInfo(col, row, name, color);
+    return color;
+  }
+  TUIModule* module = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UIModuleTest, HoldsEveryImageListAndTheColourSetByName) {
+  EXPECT_EQ(UIModule, module);
+  EXPECT_EQ(module->ComponentCount(), 36);
+  EXPECT_EQ(module->Components(0), module->imlFlowShapes);
+  EXPECT_EQ(module->Components(27), module->tbxColorSet);
+  EXPECT_EQ(module->Components(35), module->imlTessarin);
+  for (const char16_t* name : {u"imlInsert", u"imlStandard", u"imlFormatting", u"imlVsmConnectors"})
+    EXPECT_EQ(module->ImageList(name), &Find<TImageList>(*module, name)) << platform::ToUtf8(name);
+  EXPECT_EQ(module->ImageList(u"tbxColorSet"), nullptr);
+  EXPECT_EQ(module->tbxColorSet->ColCount(), 8);
+  EXPECT_EQ(module->tbxColorSet->RowCount(), 6);
+  delete module;
+  EXPECT_EQ(UIModule, nullptr);
+}
+
+TEST_F(UIModuleTest, TheColourSetNamesItsCellsAndAnswersNoneOutside) {
+  EXPECT_EQ(Name(0, 0), u"Black");
+  EXPECT_EQ(Color(0, 0), clBlack);
+  EXPECT_EQ(Name(5, 7), u"White");
+  EXPECT_EQ(Color(5, 7), clWhite);
+  EXPECT_EQ(Name(0, 1), u"Brown");
+  EXPECT_EQ(Color(0, 1), 0x003399) << "0x993300 with red in the low byte";
+  EXPECT_EQ(Name(1, 5), u"Blue");
+  EXPECT_EQ(Color(1, 5), clBlue);
+  EXPECT_EQ(Name(3, 7), u"Gray-25%");
+  EXPECT_EQ(Color(3, 7), clSilver);
+  for (auto [row, col] : {std::pair{6, 0}, {0, 8}, {-1, 0}}) {
+    EXPECT_EQ(Name(row, col), u"");
+    EXPECT_EQ(Color(row, col), clNone);
+  }
+  std::u16string name = u"stale";
+  TColor color = clRed;
+  module->OnGetColorInfo(nullptr, 9, name, color, 9);
+  EXPECT_EQ(name, u"");
+  EXPECT_EQ(color, clNone);
+}
+
+TEST_F(UIModuleTest, NestedBusyCursorsComeBackInReverseOrder) {
+  Screen->SetCursor(crArrow);
+  {
+    Corvanta::TAutoCursor busy;
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    {
+      Corvanta::TAutoCursor drag(crDrag);
+      EXPECT_EQ(Screen->Cursor(), crDrag);
+    }
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+  }
+  EXPECT_EQ(Screen->Cursor(), crArrow);
+  try {
+    Corvanta::TAutoCursor busy;
+    throw std::runtime_error("the long operation failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(Screen->Cursor(), crArrow);
+}

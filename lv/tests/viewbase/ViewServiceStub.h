@@ -1,0 +1,27 @@
+#pragma once
+// A view service that answers every request with nothing, for tests that override the
+// few operations they watch.
+
+#include <string>
+
+#include "servicehub/ViewService.h"
+
+class CViewServiceStub : public IViewService {
+ public:
+  bool IsAvailable() override { return true; }
+  void SetUIHandler(IViewUIHandler*) override {}
+  void SetDropInProgress(bool) override {}
+  bool IsDropInProgress() override { return false; }
+  GUID GetViewClass(CDocument*, const std::u16string&) override { return GUID_NULL; }
+  TBaseView* OpenView(CDocument*, const GUID&, const std::u16string&) override { return nullptr; }
+  TBaseView* ShowDocument(CDocument*, const GUID*, const std::u16string&) override { return nullptr; }
+  bool IsToolbarDocked(EViewToolbarType) override { return true; }
+  void ShowToolbar(EViewToolbarType, bool) override {}
+  void SetStatusText(const std::u16string&, int) override {}
+  void ClearStatusText() override {}
+  void SetStatusIndicator(int, int, const std::u16string&) override {}
+  bool FollowHyperlink(const CHyperlink&) override { return false; }
+  void RequestIdleUpdate() override {}
+  void RunPendingUpdates() override {}
+  bool IsViewClassOf(const GUID&, CDocument*) override { return false; }
+};

@@ -1,0 +1,114 @@
+#include "lv/viewbase/UIModule.h"
+
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+
+using namespace vcl;
+
+TUIModule* UIModule = nullptr;
+
+namespace {
+
+struct NamedColor {
+  const char16_t* name;
+  unsigned rgb;  // 0xRRGGBB
+};
+
+constexpr int kColorColumns = 8;
+constexpr int kColorRows = 6;
+
+// clang-format off
+constexpr NamedColor kColorSet[kColorRows][kColorColumns] = {
+    {{u"Black", 0x000000}, {u"Brown", 0x993300}, {u"Olive Green", 0x333300}, {u"Dark Green", 0x003300},
+     {u"Dark Teal", 0x003366}, {u"Dark Blue", 0x000080}, {u"Indigo", 0x333399}, {u"Gray-80%", 0x333333}},
+    {{u"Dark Red", 0x800000}, {u"Orange", 0xFF6600}, {u"Dark Yellow", 0x808000}, {u"Green", 0x008000},
+     {u"Teal", 0x008080}, {u"Blue", 0x0000FF}, {u"Blue-Gray", 0x666699}, {u"Gray-50%", 0x808080}},
+    {{u"Red", 0xFF0000}, {u"Light Orange", 0xFF9900}, {u"Lime", 0x99CC00}, {u"Sea Green", 0x339966},
+     {u"Aqua", 0x33CCCC}, {u"Light Blue", 0x3366FF}, {u"Violet", 0x800080}, {u"Gray-40%", 0x969696}},
+    {{u"Pink", 0xFF00FF}, {u"Gold", 0xFFCC00}, {u"Yellow", 0xFFFF00}, {u"Bright Green", 0x00FF00},
+     {u"Turquoise", 0x00FFFF}, {u"Sky Blue", 0x00CCFF}, {u"Plum", 0x993366}, {u"Gray-25%", 0xC0C0C0}},
+    {{u"Rose", 0xFF99CC}, {u"Tan", 0xFFCC99}, {u"Light Yellow", 0xFFFF99}, {u"Light Green", 0xCCFFCC},
+     {u"Light Turquoise", 0xCCFFFF}, {u"Pale Blue", 0x99CCFF}, {u"Lavender", 0xCC99FF}, {u"Gray-10%", 0xE5E5E5}},
+    {{u"Light Rose", 0xFFCCE5}, {u"Light Tan", 0xFFE5CC}, {u"Pale Yellow", 0xFFFFCC}, {u"Pale Green", 0xE5FFE5},
+     {u"Pale Turquoise", 0xE5FFFF}, {u"Soft Blue", 0xCCE5FF}, {u"Light Lavender", 0xE5CCFF}, {u"White", 0xFFFFFF}},
+};
+// clang-format on
+
+// The class library's colours hold red in the low byte.
+constexpr TColor FromRgb(unsigned rgb) {
+  return static_cast<TColor>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
+}
+
+// The image lists in their order; the colour set sits between imlTaskPaneNavigation and
+// imlExport.
+// clang-format off
+constexpr TImageList* TUIModule::*kImageLists[] = {
+    &TUIModule::imlFlowShapes, &TUIModule::imlFlowCommon, &TUIModule::imlFlowConnectors, &TUIModule::imlFormTools,
+    &TUIModule::imlFormCommon, &TUIModule::imlTeamCommon, &TUIModule::imlTaskCommon, &TUIModule::imlMetricsCommon,
+    &TUIModule::imlTaskPriority, &TUIModule::imlProcessCommon, &TUIModule::imlFlowOrder, &TUIModule::imlFlowGrouping,
+    &TUIModule::imlFlowAlign, &TUIModule::imlFlowSpace, &TUIModule::imlFlowSize, &TUIModule::imlFormatting,
+    &TUIModule::imlToolkit, &TUIModule::imlItemImages, &TUIModule::imlStandard, &TUIModule::imlSlides,
+    &TUIModule::imlWindow, &TUIModule::imlInsert, &TUIModule::imlBrainstormCommon, &TUIModule::imlTable,
+    &TUIModule::imlConsensusCommon, &TUIModule::imlHelpCommon, &TUIModule::imlTaskPaneNavigation,
+};
+constexpr TImageList* TUIModule::*kLaterImageLists[] = {
+    &TUIModule::imlExport, &TUIModule::imlPictureLayout, &TUIModule::imlBorders, &TUIModule::imlVSMCommon,
+    &TUIModule::imlCustomData, &TUIModule::imlVsmConnectors, &TUIModule::imlDashboard, &TUIModule::imlTessarin,
+};
+constexpr const char16_t* kImageListNames[] = {
+    u"imlFlowShapes", u"imlFlowCommon", u"imlFlowConnectors", u"imlFormTools", u"imlFormCommon", u"imlTeamCommon",
+    u"imlTaskCommon", u"imlMetricsCommon", u"imlTaskPriority", u"imlProcessCommon", u"imlFlowOrder",
+    u"imlFlowGrouping", u"imlFlowAlign", u"imlFlowSpace", u"imlFlowSize", u"imlFormatting", u"imlToolkit",
+    u"imlItemImages", u"imlStandard", u"imlSlides", u"imlWindow", u"imlInsert", u"imlBrainstormCommon", u"imlTable",
+    u"imlConsensusCommon", u"imlHelpCommon", u"imlTaskPaneNavigation",
+};
+constexpr const char16_t* kLaterImageListNames[] = {
+    u"imlExport", u"imlPictureLayout", u"imlBorders", u"imlVSMCommon", u"imlCustomData", u"imlVsmConnectors",
+    u"imlDashboard", u"imlTessarin",
+};
+// clang-format on
+
+template <std::size_t N>
+void MakeLists(TUIModule& module, TImageList* TUIModule::*const (&fields)[N], const char16_t* const (&names)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    auto* list = new TImageList(&module);
+    list->SetName(names[i]);
+    module.*fields[i] = list;
+  }
+}
+
+}  // namespace
+
+TUIModule::TUIModule(TComponent* owner) : TDataModule(owner) {
+  SetName(u"UIModule");
+  MakeLists(*this, kImageLists, kImageListNames);
+  tbxColorSet = new TTBXColorSet(this);
+  tbxColorSet->SetName(u"tbxColorSet");
+  tbxColorSet->SetColCount(kColorColumns);
+  tbxColorSet->SetRowCount(kColorRows);
+  tbxColorSet->OnGetColorInfo = [this](TObject* sender, int col, std::u16string& name, TColor& color, int row) {
+    OnGetColorInfo(sender, col, name, color, row);
+  };
+  MakeLists(*this, kLaterImageLists, kLaterImageListNames);
+  UIModule = this;
+}
+
+TUIModule::~TUIModule() {
+  if (UIModule == this) UIModule = nullptr;
+}
+
+void TUIModule::OnGetColorInfo(TObject*, int col, std::u16string& name, TColor& color, int row) {
+  if (col < 0 || row < 0 || col >= kColorColumns || row >= kColorRows) {
+    name.clear();
+    color = clNone;
+    return;
+  }
+  name = kColorSet[row][col].name;
+  color = FromRgb(kColorSet[row][col].rgb);
+}
+
+TImageList* TUIModule::ImageList(std::u16string_view name) const {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* list = dynamic_cast<TImageList*>(Components(i)); list && list->Name() == name) return list;
+  return nullptr;
+}
