@@ -21,6 +21,15 @@ enum LvStringId : unsigned int {
   IDS_SAVE_OPTION_ALL = 2802,
   IDS_SAVE_OPTION_SELECTION = 2803,
   IDS_SAVE_OPTION_COMMENTS = 2804,
+  // The project tree.
+  IDS_UNTITLED = 1003,
+  IDS_TITLE_RELATED_DOCUMENTS = 1132,
+  IDS_TOOL_EXISTS = 1150,  // a refused rename (1149 is the views' "Unnamed")
+  IDS_TITLE_CUSTOM_CATEGORIES = 1175,
+  IDS_TITLE_FINANCIAL = 1176,
+  IDS_CATEGORY_EXISTS = 1177,
+  IDS_ADD_COACH = 1807,
+  IDS_EDIT_COACH = 1808,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
 };
 
