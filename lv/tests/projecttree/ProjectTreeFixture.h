@@ -35,8 +35,12 @@ class TToolView : public TBaseView {
     if (!TBaseView::IsViewOf(document, viewType, name)) return false;
     return !name || section.empty() || section == name;
   }
+  ~TToolView() override {
+    if (freed) ++*freed;
+  }
   GUID type;
   std::u16string section;
+  int* freed = nullptr;  // counts the view's end
 };
 
 // Opens views as the main window does: an open view of the document and class is
