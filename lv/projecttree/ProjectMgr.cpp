@@ -49,6 +49,15 @@ CNodeData* NewNodeData(ENodeType type, CDocument* document, const GUID& viewClas
   return data;
 }
 
+// Node data for an open view: its class, the view and its document.
+CNodeData* NewViewNodeData(ENodeType type, TBaseView* view) {
+  GUID viewClass = GUID_NULL;
+  view->GetViewTypeId(viewClass);
+  CNodeData* data = NewNodeData(type, view->GetDocument(), viewClass);
+  data->m_pView = view;
+  return data;
+}
+
 CNodeData* DataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
 
 void SetImages(TTreeNode* node, int image) {
@@ -255,15 +264,15 @@ void TProjectManager::AddCategoryNodes() {
   }
 }
 
-void TProjectManager::AddDocumentNode(CNodeData* data, TTreeNode* parent, ENodeLoading loading) {
-  MASSERT(data->m_pDoc != 0);
-  if (!data->m_pDoc) return;
-  ObserveDocument(data->m_pDoc);
+void TProjectManager::AddDocumentNode(CNodeData* pData, TTreeNode* parent, ENodeLoading loading) {
+  MASSERT(pData->m_pDoc != 0);
+  if (!pData->m_pDoc) return;
+  ObserveDocument(pData->m_pDoc);
   if (!parent) parent = GetCurrentPhaseNode(EPhaseFallback::kFirstPhase);
-  TTreeNode* node = tvProject->Items().AddChild(parent, u"");
-  node->SetText(NameOrUntitled(data->m_pDoc->GetName()));
-  node->SetData(data);
-  SetToolImage(node, data);
+  const char16_t* name = pData->m_pDoc->GetName();
+  TTreeNode* node = *name ? tvProject->Items().AddChildObject(parent, name, pData)
+                          : tvProject->Items().AddChildObject(parent, LoadLvString(IDS_UNTITLED), pData);
+  SetToolImage(node, pData);
   if (loading == ENodeLoading::kAddingOne && parent && !parent->Expanded()) parent->Expand(/*recurse=*/true);
 }
 
@@ -425,10 +434,7 @@ void TProjectManager::AttachNewTool(TBaseView* view) {
   const CNodeData* phaseData = DataOf(phaseNode);
   if (!phaseData || !phaseData->m_pPhase) return;
   TTreeNode* remembered = tvProject->Selected();
-  GUID type = GUID_NULL;
-  view->GetViewTypeId(type);
-  CNodeData* data = NewNodeData(ntTool, view->GetDocument(), type);
-  data->m_pView = view;
+  CNodeData* data = NewViewNodeData(ntTool, view);
   m_Nodes.push_back(data);
   AddDocumentNode(data, phaseNode, ENodeLoading::kAddingOne);
   TTreeNode* node = FindNodeByData(data);
@@ -477,10 +483,7 @@ void TProjectManager::AttachTemplateView(TBaseView* view) {
       return;
     }
   }
-  GUID type = GUID_NULL;
-  view->GetViewTypeId(type);
-  CNodeData* data = NewNodeData(ntTemplate, view->GetDocument(), type);
-  data->m_pView = view;
+  CNodeData* data = NewViewNodeData(ntTemplate, view);
   m_Templates.push_back(data);
   AddDocumentNode(data, m_pOpenTemplatesNode, ENodeLoading::kAddingOne);
   TTreeNode* node = FindNodeByData(data);
