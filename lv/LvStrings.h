@@ -61,7 +61,7 @@ enum LvStringId : unsigned int {
   // The shared data dialog and its filter page.
   IDS_ENTER_INTEGER = 1173,
   IDS_ENTER_NUMBER = 1174,
-  IDS_FILTER_VALUE_QUOTE = 1175,
+  IDS_FILTER_VALUE_QUOTE = 9002,
   IDS_CMP_EQUAL_TO = 2501,  // 2501 to 2506: the comparisons of numbers
   IDS_CMP_NOT_EQUAL_TO = 2502,
   IDS_CMP_GREATER = 2503,
@@ -105,6 +105,15 @@ enum LvStringId : unsigned int {
   IDS_LINK_NEW_CATEGORY = 2747,
   // The style cache.
   IDS_NEW_STYLE = 1515,
+  // The project tree.
+  IDS_UNTITLED = 1003,
+  IDS_TITLE_RELATED_DOCUMENTS = 1132,
+  IDS_TOOL_EXISTS = 1150,  // a refused rename (1149 is the views' "Unnamed")
+  IDS_TITLE_CUSTOM_CATEGORIES = 1175,
+  IDS_TITLE_FINANCIAL = 1176,
+  IDS_CATEGORY_EXISTS = 1177,
+  IDS_ADD_COACH = 1807,
+  IDS_EDIT_COACH = 1808,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
 };
 

@@ -1,0 +1,90 @@
+// The project tree built for a project: SetProject for 100 and 200 phases of 50 tools
+// each, against adding the same nodes (captions and data) to a bare TTreeView inside one
+// update bracket. Read the growth per doubling of the phases (at most 2.2) and the ratio
+// of SetProject to the bare tree (at most 1.5).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtPeer.h"
+
+namespace {
+
+constexpr int kToolsPerPhase = 50;
+
+void EnsureApp() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vcl::peer::EnsureApplication();
+}
+
+std::unique_ptr<CProjectDocument> MakeProject(int phases) {
+  auto project = std::make_unique<CProjectDocument>();
+  project->SetName(u"Benchmark");
+  project->GetPhases()->RemoveAll();
+  for (int p = 0; p < phases; ++p) {
+    auto* phase = new CPhase();
+    phase->SetName((u"Phase " + platform::FromUtf8(std::to_string(p))).c_str());
+    project->GetPhases()->Add(phase);
+    for (int t = 0; t < kToolsPerPhase; ++t) {
+      auto* tool = new CDocument(project.get());
+      tool->SetName((u"Tool " + platform::FromUtf8(std::to_string(p * kToolsPerPhase + t))).c_str());
+      project->GetDocs()->Add(tool);
+      phase->GetDocs()->Add(tool);
+    }
+  }
+  return project;
+}
+
+void BM_SetProject(benchmark::State& state) {
+  EnsureApp();
+  auto project = MakeProject(static_cast<int>(state.range(0)));
+  vcl::TForm form(nullptr);
+  auto* tree = vcl::New<TProjectManager>(&form);
+  tree->SetParent(&form);
+  for (auto _ : state) {
+    tree->SetProject(project.get());
+    benchmark::DoNotOptimize(tree->tvProject->Items().Count());
+  }
+  tree->ClearProject();
+}
+BENCHMARK(BM_SetProject)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same nodes, each with its caption and a data record, into a bare tree.
+void BM_BareTreeSameNodes(benchmark::State& state) {
+  EnsureApp();
+  auto project = MakeProject(static_cast<int>(state.range(0)));
+  vcl::TForm form(nullptr);
+  auto* tree = vcl::New<vcl::TTreeView>(&form);
+  tree->SetParent(&form);
+  std::vector<CNodeData> data(static_cast<size_t>(project->GetDocs()->GetCount() + project->GetPhases()->GetCount()));
+  for (auto _ : state) {
+    tree->Items().Clear();
+    vcl::TTreeNodes& items = tree->Items();
+    items.BeginUpdate();
+    vcl::TTreeNode* root = items.AddChild(nullptr, project->GetName());
+    vcl::TTreeNode* roadmap = items.AddChild(root, u"Roadmap");
+    size_t next = 0;
+    CPhases* phases = project->GetPhases();
+    for (int p = 0; p < phases->GetCount(); ++p) {
+      CPhase* phase = phases->GetAt(p);
+      vcl::TTreeNode* node = items.AddChildObject(roadmap, phase->GetName(), &data[next++]);
+      for (int t = 0; t < phase->GetDocs()->GetCount(); ++t)
+        items.AddChildObject(node, phase->GetDocs()->GetAt(t)->GetName(), &data[next++]);
+    }
+    items.EndUpdate();
+    benchmark::DoNotOptimize(items.Count());
+  }
+}
+BENCHMARK(BM_BareTreeSameNodes)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,261 @@
+#pragma once
+// The project tree: the frame in the left dock of the main window that shows the open
+// project as a tree. The project node holds the Management group (project-wide data) and
+// the Roadmap group (the phases and their tools); below Management sit the related
+// documents and the user's data categories; a top-level Open Templates group lists the
+// template documents opened for editing. Every node that stands for something carries a
+// CNodeData (the node's Data), which the frame owns; open views are bound to their nodes
+// as they open and forgotten as they close. The tree follows the project through observer
+// notifications of the documents it shows.
+//
+// The frame is the one place where tool views are constructed (CreateView, the view
+// factory, ViewFactory.h). Its popup menu and node commands are in NodeCommands.cpp.
+//
+// Failure model: a missing or unavailable view service leaves the view class of a phase's
+// tools null (their nodes get no image and open nothing); a node of a document-backed type
+// without a document is a programming error and asserted. User-interface thread only.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lv/viewbase/EventSinks.h"
+#include "platform/base/Com.h"
+#include "platform/vcl/Forms.h"
+
+class CCustomHelp;
+class CDocument;
+class CPhase;
+class CProjectDocument;
+class TBaseView;
+class TFormIdle;
+namespace presenters {
+class CProjectManagerViewModel;
+}
+namespace vcl {
+class TCustomImageList;
+class TImageList;
+class TMenuItem;
+class TPanel;
+class TTBXPopupMenu;
+class TTreeNode;
+class TTreeView;
+}  // namespace vcl
+
+// The type of a tree node, stored in its node data; 9 and 14 are not used.
+enum ENodeType : int {
+  ntNone = 0,  // the Management group, which has no node data
+  ntProject = 1,
+  ntTeam = 2,
+  ntTasks = 3,
+  ntProjectToday = 4,
+  ntProcessMapData = 5,
+  ntYMetrics = 6,
+  ntRoadmap = 7,
+  ntPhase = 8,
+  ntTool = 10,  // a tool of a phase, or a related document
+  ntRelatedDocuments = 11,
+  ntOpenTemplates = 12,
+  ntTemplate = 13,
+  ntCustomCategories = 15,
+  ntFinancial = 16,
+  ntCustomData = 17,  // a user category holding a single record
+  ntCustomGrid = 18   // a user category holding a collection
+};
+
+// The data of one tree node.
+struct CNodeData {
+  int m_nType = ntNone;
+  GUID m_guidView = GUID_NULL;   // the class of the view that opens for the node
+  CDocument* m_pDoc = nullptr;   // not owned
+  TBaseView* m_pView = nullptr;  // the node's open view; not owned
+  CPhase* m_pPhase = nullptr;    // of a phase node; not owned
+  std::u16string m_strName;      // caption of a fixed node; type name of a category
+};
+
+// Item images of the frame's image list, by absolute index; the toolkit images follow
+// from m_nToolImageBase on.
+enum EItemImage : int {
+  iiGroup = 1,  // Management, Roadmap, Open Templates on a rebuild
+  iiProjectToday = 2,
+  iiTeam = 3,
+  iiTasks = 4,
+  iiProcessMapData = 5,  // also Open Templates when a template view creates it
+  iiMetrics = 6,
+  iiRelatedDocuments = 7,
+  iiFinancial = 8,
+  iiCustomCategories = 9,
+  iiCustomGrid = 10,
+  iiCustomData = 11,
+  kItemImageCount = 12
+};
+// Toolkit images, relative to m_nToolImageBase.
+enum EToolkitImage : int {
+  tiProject = 0,
+  tiProcessMap = 1,
+  tiForm = 2,
+  tiBrainstorm = 4,
+  tiPhase = 5,
+  tiRelatedDocument = 6,
+  tiBallot = 7,
+  tiPresentation = 8,
+  tiValueStreamMap = 11
+};
+
+// Whether AddDocumentNode runs inside a build of the whole tree (the parent is left as
+// it is) or adds one node later (a collapsed parent is expanded).
+enum class ENodeLoading { kLoading, kAddingOne };
+// Where AddFixedNode puts the node among its parent's children.
+enum class EFixedNodePlace { kLast, kFirst };
+// Whether GetCurrentPhaseNode falls back to the first phase.
+enum class EPhaseFallback { kNone, kFirstPhase };
+
+struct NodeMenuFlags;
+
+class TProjectManager : public vcl::TFrame {
+ public:
+  explicit TProjectManager(vcl::TComponent* owner);
+  ~TProjectManager() override;
+
+  void SetViewModel(presenters::CProjectManagerViewModel* viewModel) { m_pViewModel = viewModel; }
+  presenters::CProjectManagerViewModel* GetViewModel() const { return m_pViewModel; }
+  CProjectDocument* GetProject() const { return m_pProject; }
+
+  // Builds the tree for a project that has been opened.
+  void SetProject(CProjectDocument* project);
+  // Empties the tree as the project closes; the Open Templates group stays.
+  void ClearProject();
+
+  // The selected node; the project node is selected first when none is.
+  vcl::TTreeNode* GetSelectedNode();
+  CNodeData* GetSelectedData();
+  vcl::TTreeNode* GetCurrentPhaseNode(EPhaseFallback fallback);
+  vcl::TTreeNode* FindNodeByData(const CNodeData* data) const;
+  static vcl::TTreeNode* FindNodeByDocument(vcl::TTreeView* tree, const CDocument* document);
+  vcl::TTreeNode* FindNodeByView(vcl::TTreeView* tree, vcl::TCustomForm* form) const;
+  // By caption, without regard to case, among the nodes with a document.
+  vcl::TTreeNode* FindNodeByText(const std::u16string& text) const;
+
+  // Adds a node for node data that has a document; a null parent means the current phase.
+  void AddDocumentNode(CNodeData* data, vcl::TTreeNode* parent, ENodeLoading loading);
+  void AddFixedNode(const std::u16string& caption, vcl::TTreeNode* parent, EFixedNodePlace place, vcl::TTreeNode*& node,
+                    const GUID& viewClass, CDocument* document, ENodeType type, int selectedImage, int image);
+  void InsertFixedNode(const std::u16string& caption, vcl::TTreeNode* parent, vcl::TTreeNode* before,
+                       vcl::TTreeNode*& node, const GUID& viewClass, CDocument* document, ENodeType type,
+                       int selectedImage, int image);
+
+  // Binding views to nodes, as the main window opens and closes them.
+  void AttachView(TBaseView* view);
+  void AttachTemplateView(TBaseView* view);
+  void DetachView(TBaseView* view);
+
+  // The view factory (ViewFactory.cpp): constructs a view of the class unless one is
+  // passed in; the first view of an empty MDI area is maximised. True when a view exists.
+  bool CreateView(CDocument* document, TBaseView*& view, const std::u16string& hint, const GUID& viewClass);
+
+  // Node commands (NodeCommands.cpp).
+  void OnFormIdle(vcl::TObject* sender);
+  void OpenNode(vcl::TTreeNode* node);
+  void CloseNode(vcl::TTreeNode* node);
+  // Runs the operation on each selected node, in the order of selection.
+  void ForEachSelected(void (TProjectManager::*operation)(vcl::TTreeNode*));
+  void OnOpenToolClick(vcl::TObject* sender);
+  void OnCloseToolClick(vcl::TObject* sender);
+  void OnRenameToolClick(vcl::TObject* sender);
+  void OnPropertiesClick(vcl::TObject* sender);
+  // Whether the project node offers Properties (a project-data section is on).
+  bool ProjectHasDataSections() const;
+  // Shows a refused rename's message by its string id at a screen point, after the label
+  // editor has closed (posted as message 4125 to the frame).
+  void ShowNodeMessage(unsigned stringId, vcl::TPoint at);
+
+  // The observers' calls.
+  void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CCustomHelp* subject, int hint, std::intptr_t data);
+
+  // The item image of a related document's link: the picture of its file type, cached by
+  // extension; the related-document image when the type has none.
+  int GetLinkImageIndex(const std::u16string& link);
+
+  int GetToolImageBase() const { return m_nToolImageBase; }
+  const std::vector<CNodeData*>& GetNodes() const { return m_Nodes; }
+  const std::vector<CNodeData*>& GetTemplates() const { return m_Templates; }
+  vcl::TTreeNode* ProjectNode() const { return m_pProjectNode; }
+  vcl::TTreeNode* ManagementNode() const { return m_pManagementNode; }
+  vcl::TTreeNode* RoadmapNode() const { return m_pRoadmapNode; }
+  vcl::TTreeNode* RelatedDocumentsNode() const { return m_pRelatedDocumentsNode; }
+  vcl::TTreeNode* CustomCategoriesNode() const { return m_pCustomCategoriesNode; }
+  vcl::TTreeNode* FinancialNode() const { return m_pFinancialNode; }
+  vcl::TTreeNode* OpenTemplatesNode() const { return m_pOpenTemplatesNode; }
+  bool IsPopupSuppressed() const { return m_bNoPopup; }
+  // Whether the setting-independent clipboard formats of the roadmap are registered.
+  unsigned RoadmapFormat() const { return m_cfRoadmap; }
+  unsigned TypeFormat() const { return m_cfType; }
+
+  // Form components, owned by the frame.
+  vcl::TPanel* pnlPages = nullptr;
+  vcl::TTreeView* tvProject = nullptr;
+  TFormIdle* fiIdle = nullptr;
+  vcl::TTBXPopupMenu* pmManager = nullptr;
+  vcl::TImageList* imlItemImages = nullptr;
+  vcl::TImageList* imlStateImages = nullptr;
+  // The popup menu's items (NodeCommands.cpp builds them).
+  vcl::TMenuItem *miNewDataGroup = nullptr, *miEditCategory = nullptr, *miNewRelatedDocumentRoot = nullptr;
+  vcl::TMenuItem *miNew = nullptr, *miNewPhase = nullptr, *miNewFlowchart = nullptr, *miNewVsm = nullptr;
+  vcl::TMenuItem *miNewForm = nullptr, *miNewAnalysisCapture = nullptr, *miNewIdeaMap = nullptr;
+  vcl::TMenuItem *miNewFishbone = nullptr, *miNewCTTree = nullptr, *miNewBallot = nullptr;
+  vcl::TMenuItem *miNewPresentation = nullptr, *miNewRelatedDocument = nullptr;
+  vcl::TMenuItem *miOpen = nullptr, *miClose = nullptr, *miOpenCoach = nullptr, *miEditCoach = nullptr;
+  vcl::TMenuItem *miCut = nullptr, *miCopy = nullptr, *miPaste = nullptr, *miDelete = nullptr;
+  vcl::TMenuItem *miRename = nullptr, *miEditLink = nullptr, *miProperties = nullptr;
+
+ protected:
+  void Dispatch(vcl::TMessage& Message) override;
+
+ private:
+  void CreateComponents();
+  void CreatePopupMenu();
+  void AddFixedNodes();
+  void AddPhaseNodes();
+  void AddRelatedDocumentNodes();
+  void AddTemplateNodes();
+  void AddCategoryNodes();
+  void SetToolImage(vcl::TTreeNode* node, CNodeData* data);
+  void SetCategoryCaption(vcl::TTreeNode* node, CNodeData* data);
+  bool MatchesView(CNodeData* entry, TBaseView* view);
+  void AttachNewTool(TBaseView* view);
+  void DetachTemplateView(TBaseView* view);
+  void FreeNodes();
+  void ObserveDocument(CDocument* document);
+  void OnTreeNodeEditing(vcl::TObject* sender, vcl::TTreeNode* node, bool& allowEdit);
+  void OnTreeNodeEdited(vcl::TObject* sender, vcl::TTreeNode* node, std::u16string& caption);
+  // The id of the message that refuses a rename, or 0 when the new caption is taken.
+  unsigned RenameNode(vcl::TTreeNode* node, CNodeData* data, const std::u16string& caption);
+  unsigned RenameCategory(CNodeData* data, const std::u16string& caption);
+  void ApplyMenuFlags(NodeMenuFlags flags, vcl::TTreeNode* node, CNodeData* data);
+  NodeMenuFlags ComputeMenuFlags(vcl::TTreeNode* node, CNodeData* data);
+
+  CProjectDocument* m_pProject = nullptr;
+  presenters::CProjectManagerViewModel* m_pViewModel = nullptr;
+  std::unique_ptr<CObserverHelper<CDocument, TProjectManager>> m_pDocObserver;
+  std::unique_ptr<CObserverHelper<CCustomHelp, TProjectManager>> m_pHelpObserver;
+  bool m_bCanExpand = true;
+  bool m_bNoPopup = false;
+  bool m_bOpenNewCategory = false;
+  unsigned m_cfRoadmap = 0, m_cfType = 0;
+  int m_nToolImageBase = kItemImageCount;
+  // The fixed nodes (null while absent) and the node of the last right click; not owned.
+  vcl::TTreeNode *m_pProjectNode = nullptr, *m_pManagementNode = nullptr, *m_pRoadmapNode = nullptr;
+  vcl::TTreeNode *m_pTeamNode = nullptr, *m_pTasksNode = nullptr, *m_pProjectTodayNode = nullptr;
+  vcl::TTreeNode *m_pProcessMapDataNode = nullptr, *m_pYMetricsNode = nullptr, *m_pFinancialNode = nullptr;
+  vcl::TTreeNode *m_pRelatedDocumentsNode = nullptr, *m_pCustomCategoriesNode = nullptr;
+  vcl::TTreeNode *m_pOpenTemplatesNode = nullptr, *m_pContextNode = nullptr;
+  std::vector<vcl::TTreeNode*> m_pCutNodes;  // nodes not owned
+  std::vector<CNodeData*> m_Nodes;           // owned
+  std::vector<CNodeData*> m_Templates;       // owned; the group's own data first
+  std::map<std::u16string, int> m_IconCache;
+};
+
+// The message a refused rename posts to the frame (wParam the string id, lParam the point).
+inline constexpr UINT WM_SHOW_NODE_MESSAGE = 4125;

@@ -1,0 +1,19 @@
+// The project tree's pictures of related documents.
+
+#include "lv/projecttree/ProjectMgr.h"
+#include "platform/base/Ascii.h"
+
+int TProjectManager::GetLinkImageIndex(const std::u16string& link) {
+  const int fallback = m_nToolImageBase + tiRelatedDocument;
+  std::u16string name = link;
+  // A web address counts as a web page.
+  if (name.rfind(u"http://", 0) == 0) name += u"default.htm";
+  const auto slash = name.find_last_of(u"/\\");
+  const auto dot = name.rfind(u'.');
+  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return fallback;
+  const std::u16string extension = platform::AsciiLower(std::u16string_view(name).substr(dot));
+  if (auto it = m_IconCache.find(extension); it != m_IconCache.end()) return it->second;
+  // The file type's own picture joins the item images once the desktop's icons are
+  // reachable from the image lists; until then the related-document image stands in.
+  return fallback;
+}

@@ -1,0 +1,107 @@
+#include "lv/projecttree/ViewFactory.h"
+
+#include <array>
+
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/viewbase/BaseView.h"
+#include "presenters/application/ProjectManagerViewModel.h"
+
+using namespace vcl;
+
+namespace {
+
+struct ViewRow {
+  GUID viewClass;
+  int toolImage;  // -1: none
+  ViewConstructor construct = nullptr;
+  ViewFollowUp followUp = nullptr;
+};
+
+// In the order of comparison; the first equal GUID wins.
+// clang-format off
+std::array<ViewRow, 14>& Rows() {
+  static std::array<ViewRow, 14> rows{{
+      {CLSID_TFlowView, tiProcessMap},
+      {CLSID_TFormView, tiForm},
+      {CLSID_TBrainstormView, tiBrainstorm},
+      {CLSID_TConsensusView, tiBallot},
+      {CLSID_TTeamView, -1},
+      {CLSID_TTaskView, -1},
+      {CLSID_THomeView, -1},
+      {CLSID_TProcessView, -1},
+      {CLSID_TMetricsView, -1},
+      {CLSID_TSlideView, tiPresentation},
+      {CLSID_TVsmView, tiValueStreamMap},
+      {CLSID_TProjectView, -1},
+      {CLSID_TCustomGridView, -1},
+      {CLSID_TCustomDataView, -1},
+  }};
+  return rows;
+}
+// clang-format on
+
+ViewRow* FindRow(const GUID& viewClass) {
+  for (ViewRow& row : Rows())
+    if (row.viewClass == viewClass) return &row;
+  return nullptr;
+}
+
+// Holds the MDI area's drawing while the first view opens; released on every path.
+class CFirstViewLock {
+ public:
+  CFirstViewLock() {
+    auto* main = Application ? Application->MainForm() : nullptr;
+    m_first = !main || main->MDIChildCount() == 0;
+    if (m_first && main && main->ClientHandle()) m_locked = LockWindowUpdate(main->ClientHandle());
+  }
+  ~CFirstViewLock() {
+    if (m_locked) LockWindowUpdate(0);
+  }
+  CFirstViewLock(const CFirstViewLock&) = delete;
+  CFirstViewLock& operator=(const CFirstViewLock&) = delete;
+  bool First() const { return m_first; }
+
+ private:
+  bool m_first = false;
+  bool m_locked = false;
+};
+
+}  // namespace
+
+bool RegisterViewClass(const GUID& viewClass, ViewConstructor construct, ViewFollowUp followUp) {
+  ViewRow* row = FindRow(viewClass);
+  if (!row) return false;
+  row->construct = construct;
+  row->followUp = construct ? followUp : nullptr;
+  return true;
+}
+
+bool FindViewClass(const GUID& viewClass, ViewConstructor& construct, ViewFollowUp& followUp) {
+  const ViewRow* row = FindRow(viewClass);
+  if (!row || !row->construct) return false;
+  construct = row->construct;
+  followUp = row->followUp;
+  return true;
+}
+
+bool IsFactoryViewClass(const GUID& viewClass) { return FindRow(viewClass) != nullptr; }
+
+int ToolImageOf(const GUID& viewClass) {
+  const ViewRow* row = FindRow(viewClass);
+  return row ? row->toolImage : -1;
+}
+
+bool TProjectManager::CreateView(CDocument* document, TBaseView*& view, const std::u16string& hint,
+                                 const GUID& viewClass) {
+  CFirstViewLock lock;
+  ViewConstructor construct = nullptr;
+  ViewFollowUp followUp = nullptr;
+  if (!view && FindViewClass(viewClass, construct, followUp)) {
+    presenters::IToolViewModelFactory* factory = m_pViewModel ? m_pViewModel->GetToolFactory() : nullptr;
+    view = construct(Application, factory, document);
+    if (view && followUp) followUp(view, hint, m_pProject);
+  }
+  if (view && lock.First()) view->SetWindowState(wsMaximized);
+  return view != nullptr;
+}
