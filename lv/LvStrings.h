@@ -15,7 +15,7 @@ enum LvStringId : unsigned int {
   IDS_TITLE_HOME = 1109,
   IDS_TITLE_PROCESS_DATA = 1147,
   IDS_TITLE_METRICS = 1148,
-  IDS_UNNAMED = 1149,  // the title of a view that has no other
+  IDS_UNNAMED = 9003,  // the title of a view that has no other
   IDS_ZOOM_OUT_OF_RANGE = 1171,
   IDS_SAVE_OPTIONS = 2801,
   IDS_SAVE_OPTION_ALL = 2802,
@@ -108,7 +108,7 @@ enum LvStringId : unsigned int {
   // The project tree.
   IDS_UNTITLED = 1003,
   IDS_TITLE_RELATED_DOCUMENTS = 1132,
-  IDS_TOOL_EXISTS = 1150,  // a refused rename (1149 is the views' "Unnamed")
+  IDS_TOOL_EXISTS = 1149,  // a refused rename
   IDS_TITLE_CUSTOM_CATEGORIES = 1175,
   IDS_TITLE_FINANCIAL = 1176,
   IDS_CATEGORY_EXISTS = 1177,
