@@ -95,23 +95,11 @@ int CTemplateUploader::Upload() {
 
   const bool overwrite = state.GetIsOverwrite();
   const std::unique_ptr<IActionContext> context = MakeJobContext(state, file.GetPath());
-  auto* batches = ResolveRequired<IActionBatchFactory>(m_resolver, IID_IActionBatchFactory);
-  CAsyncServerActionDelegates delegates(m_resolver);
-  CJobDelegate send(&delegates, overwrite ? &CAsyncServerActionDelegates::OverwriteTemplateJob
-                                          : &CAsyncServerActionDelegates::UploadTemplateJob);
-  CJobDelegate poll(&delegates, overwrite ? &CAsyncServerActionDelegates::PollOverwriteTemplateJob
-                                          : &CAsyncServerActionDelegates::PollUploadTemplateJob);
-  const std::unique_ptr<IActionBatch> batch = batches->CreateActionBatch(context.get());
-  batch->AddDelegate(&send);
-  batch->AddDelegate(&poll);
-  batch->Start();
-  ShowProgress(batch.get(), LoadPresentersString(IDS_FILE_UPLOAD_TITLE).c_str(),
-               LoadPresentersString(IDS_FILE_UPLOAD_MESSAGE).c_str());
-  return batch->GetResult();  // the batch joins its worker before the delegates go
-}
-
-void CTemplateUploader::ShowProgress(IActionBatch* batch, const char16_t* title, const char16_t* message) {
-  RunWithProgressDialog(m_resolver, batch, title, message);
+  return RunServerJob(
+      m_resolver, context.get(),
+      overwrite ? &CAsyncServerActionDelegates::OverwriteTemplateJob : &CAsyncServerActionDelegates::UploadTemplateJob,
+      overwrite ? &CAsyncServerActionDelegates::PollOverwriteTemplateJob
+                : &CAsyncServerActionDelegates::PollUploadTemplateJob);
 }
 
 }  // namespace presenters

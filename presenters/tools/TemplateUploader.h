@@ -43,7 +43,6 @@ class CTemplateUploader {
   // 0 when the user cancels or the upload succeeds; else the id of a presenters text.
   int Upload();
   // The modal progress dialog over the batch, until the batch completes.
-  void ShowProgress(IActionBatch* batch, const char16_t* title, const char16_t* message);
 
  private:
   IDependencyResolver* m_resolver;  // not owned

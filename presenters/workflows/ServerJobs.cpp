@@ -3,9 +3,12 @@
 #include <mutex>
 
 #include "dashlink/Proxies.h"
+#include "presenters/PresentersStrings.h"
 #include "presenters/application/ApplicationSettings.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/InterfaceIds.h"
+#include "presenters/dialogs/IndeterminateProgressDialog.h"
+#include "presenters/workflows/ActionBatch.h"
 #include "presenters/workflows/ViewModelCodes.h"
 #include "servicehub/StepSleeper.h"
 
@@ -144,6 +147,20 @@ int CAsyncServerActionDelegates::UploadTemplateJob(IActionContext* context) {
 }
 int CAsyncServerActionDelegates::PollUploadTemplateJob(IActionContext* context) {
   return Poll(context, EJobKind::kUpload, &MapTemplateUploadCode);
+}
+
+int RunServerJob(IDependencyResolver* resolver, IActionContext* context, JobOperation send, JobOperation poll) {
+  auto* factory = ResolveRequired<IActionBatchFactory>(resolver, IID_IActionBatchFactory);
+  CAsyncServerActionDelegates delegates(resolver);
+  CJobDelegate sending(&delegates, send);
+  CJobDelegate polling(&delegates, poll);
+  std::unique_ptr<IActionBatch> batch = factory->CreateActionBatch(context);
+  batch->AddDelegate(&sending);
+  batch->AddDelegate(&polling);
+  batch->Start();
+  RunWithProgressDialog(resolver, batch.get(), LoadPresentersString(IDS_FILE_UPLOAD_TITLE).c_str(),
+                        LoadPresentersString(IDS_FILE_UPLOAD_MESSAGE).c_str());
+  return batch->GetResult();
 }
 
 }  // namespace presenters

@@ -132,4 +132,10 @@ class CAsyncServerActionDelegates {
 
 using CJobDelegate = CDelegate2<CAsyncServerActionDelegates, int, IActionContext*>;
 
+// One server job behind the progress dialog: `send` then `poll` run as a batch over the
+// context while the dialog shows; the job's result. The batch joins its worker before the
+// delegates go.
+using JobOperation = int (CAsyncServerActionDelegates::*)(IActionContext*);
+int RunServerJob(IDependencyResolver* resolver, IActionContext* context, JobOperation send, JobOperation poll);
+
 }  // namespace presenters

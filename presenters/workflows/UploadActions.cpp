@@ -24,19 +24,11 @@ IAction* CFileUploadAction::SharedLinkFor(int code) const {
 
 int CFileUploadAction::RunJob(IDependencyResolver* resolver, IActionContext* context, EJobKind kind) {
   const bool overwrite = kind == EJobKind::kOverwrite;
-  auto* factory = ResolveRequired<IActionBatchFactory>(resolver, IID_IActionBatchFactory);
-  CAsyncServerActionDelegates delegates(resolver);
-  CJobDelegate send(&delegates, overwrite ? &CAsyncServerActionDelegates::OverwriteProjectJob
-                                          : &CAsyncServerActionDelegates::UploadProjectJob);
-  CJobDelegate poll(&delegates, overwrite ? &CAsyncServerActionDelegates::PollOverwriteProjectJob
-                                          : &CAsyncServerActionDelegates::PollUploadProjectJob);
-  std::unique_ptr<IActionBatch> batch = factory->CreateActionBatch(context);
-  batch->AddDelegate(&send);
-  batch->AddDelegate(&poll);
-  batch->Start();
-  RunWithProgressDialog(resolver, batch.get(), LoadPresentersString(IDS_FILE_UPLOAD_TITLE).c_str(),
-                        LoadPresentersString(IDS_FILE_UPLOAD_MESSAGE).c_str());
-  return batch->GetResult();  // the batch joins its worker before the delegates go
+  return RunServerJob(
+      resolver, context,
+      overwrite ? &CAsyncServerActionDelegates::OverwriteProjectJob : &CAsyncServerActionDelegates::UploadProjectJob,
+      overwrite ? &CAsyncServerActionDelegates::PollOverwriteProjectJob
+                : &CAsyncServerActionDelegates::PollUploadProjectJob);
 }
 
 void CFileUploadAction::TakeFileTime(CTessarinProjectInfo& record) {
