@@ -138,7 +138,8 @@ class EditContext final : public MutationObserver {
   Document& Doc() const { return doc_; }
   UndoManager& Undo() { return undo_; }
 
-  // The text map of a scope, kept until the next change of the tree.
+  // The text map of a scope, kept until the next change of the tree. Changes of one text
+  // node's data since the map was built are followed in place where they stay inside it.
   const TextMap& MapOf(Node& scope);
   // The scope of text ranges: the body (or, without one, the document element).
   Node* TextScope() const;
@@ -176,7 +177,14 @@ class EditContext final : public MutationObserver {
  private:
   friend class LivePoint;
 
+  // The changes of one text node's data since the map was built, as one splice over its
+  // data then.
+  struct TextChange {
+    Node* node;
+    long offset, removed, inserted;
+  };
   void Adjust(const Mutation& m);
+  void NoteChangeForMap(const Mutation& m);
   Document& doc_;
   UndoManager undo_;
   std::vector<LivePoint*> points_;
@@ -184,6 +192,8 @@ class EditContext final : public MutationObserver {
   LivePoint caret_;
   std::unique_ptr<TextMap> map_;
   uint64_t mapVersion_ = 0;
+  std::optional<TextChange> mapChange_;  // valid while mapChangeVersion_ == version_
+  uint64_t mapChangeVersion_ = 0;
   uint64_t version_ = 1;
 };
 
