@@ -44,9 +44,9 @@ bool UndoManager::Reopen() {
   return true;
 }
 
-void UndoManager::Push(std::vector<Unit>& stack, Unit unit) {
+void UndoManager::Push(std::deque<Unit>& stack, Unit unit) {
   ++version_;
-  if (stack.size() >= kMaxUnits) stack.erase(stack.begin());
+  if (stack.size() >= kMaxUnits) stack.pop_front();
   stack.push_back(std::move(unit));
 }
 

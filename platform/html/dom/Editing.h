@@ -4,6 +4,7 @@
 // One EditContext observes one document's mutations; it holds the document by a plain
 // pointer (the document owns it through the interface layer) and its nodes by reference.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,13 +109,14 @@ class UndoManager {
     std::vector<Change> changes;
     SavedSelection before, after;
   };
-  void Push(std::vector<Unit>& stack, Unit unit);
+  void Push(std::deque<Unit>& stack, Unit unit);
   Unit Opened(std::u16string title) const;
   SavedSelection Saved() const { return keeper_.save ? keeper_.save() : SavedSelection{}; }
   void Replay(Unit& unit, bool undo);
   static void Apply(const Change& c, bool undo);
 
-  std::vector<Unit> undo_, redo_;
+  // Deques: a full stack drops its oldest unit without moving the others.
+  std::deque<Unit> undo_, redo_;
   std::optional<Unit> open_;
   SelectionKeeper keeper_;
   int depth_ = 0;
