@@ -231,11 +231,13 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
     }
     stack.push_back({c, 0});
   }
-  for (size_t i = 0; i < points_.size(); ++i) {
+  // One look-up per stretch of units kept in the same node, not per unit.
+  for (size_t i = 0, end = 0; i < points_.size(); i = end) {
     const Node* n = points_[i].node;
+    for (end = i + 1; end < points_.size() && points_[end].node == n;) ++end;
     if (n->Type() != NodeType::Text) continue;
-    auto [it, fresh] = runs_.try_emplace(n, i, i + 1);
-    if (!fresh) it->second.second = i + 1;
+    auto [it, fresh] = runs_.try_emplace(n, i, end);
+    if (!fresh) it->second.second = end;
   }
 }
 
