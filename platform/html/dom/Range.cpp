@@ -342,19 +342,15 @@ bool TextMap::FollowTextChange(Node& node, size_t offset, size_t removed, size_t
   const size_t to = atEnd ? last : UnitOf(from, last, int(long(after) - shift));
   if (!atEnd && to == last) return false;
   Derived fresh = DeriveAfterShown(node, data, before + 1, after);
-  if (!SettleTrailingBlank(atEnd, from, to, fresh)) return false;
+  if (!atEnd && fresh.pendingBlank) fresh.Push(u' ', fresh.blank);  // before the shown character
+  if (atEnd && !SettleBlankAtNodeEnd(from, to, fresh)) return false;
   SpliceRun(node, from, to, fresh, shift);
   return true;
 }
 
-bool TextMap::SettleTrailingBlank(bool atEnd, size_t from, size_t to, Derived& fresh) const {
-  if (!atEnd) {
-    // A shown character of the node follows: a pending blank shows before it.
-    if (fresh.pendingBlank) fresh.Push(u' ', fresh.blank);
-    return true;
-  }
-  // At the node's end, what follows decides: a blank shows before a shown unit and goes
-  // at a break or the scope's end.
+// What follows the node decides about a blank at its end: it shows before a shown unit,
+// and goes at a break or the scope's end.
+bool TextMap::SettleBlankAtNodeEnd(size_t from, size_t to, Derived& fresh) const {
   const char16_t next = to < chars_.size() ? chars_[to] : kBreakUnit;
   if (fresh.pendingBlank) {
     if (next == u' ') return false;  // a later node's blank would move into this node

@@ -87,7 +87,7 @@ class TextMap {
   size_t UnitOf(size_t first, size_t last, int offset) const;
   // Completes the units derived for a change that reaches the node's end (false: the
   // blank there may depend on nodes further on).
-  bool SettleTrailingBlank(bool atEnd, size_t from, size_t to, Derived& fresh) const;
+  bool SettleBlankAtNodeEnd(size_t from, size_t to, Derived& fresh) const;
   void SpliceRun(Node& node, size_t from, size_t to, const Derived& fresh, long shift);
 
   Node* scope_;

@@ -21,6 +21,21 @@ void CollectNodes(html::Node& n, std::vector<html::Node*>& out) {
   for (const auto& c : n.Children()) CollectNodes(*c, out);
 }
 
+// A parsed page with its edit context, whose map of the body has been read once.
+struct MappedPage {
+  explicit MappedPage(const std::string& markup)
+      : doc(html::ParseDocument(markup)), ctx(*doc), body(*doc->Body()), first(&ctx.MapOf(body)) {}
+  std::vector<html::Text*> Texts() const {
+    std::vector<html::Text*> out;
+    CollectTexts(body, out);
+    return out;
+  }
+  html::Ref<html::Document> doc;
+  html::EditContext ctx;
+  html::Node& body;
+  const html::TextMap* first;
+};
+
 // Every answer of the two maps over the scope: the units, the point of each position, and
 // the position of every point of the tree.
 void ExpectSameAnswers(const html::TextMap& followed, const html::TextMap& fresh, const std::string& what) {
@@ -88,21 +103,20 @@ TEST(HtmlTextMap, FollowedChangesAnswerAsAFreshMapOverSeededRandomEdits) {
   int followedInPlace = 0, reads = 0;
   for (unsigned seed = 1; seed <= 30; ++seed) {
     std::mt19937 rng(seed);
-    auto doc = html::ParseDocument(RandomPage(rng));
-    html::EditContext ctx(*doc);
-    html::Node& body = *doc->Body();
-    const html::TextMap* last = &ctx.MapOf(body);
+    MappedPage p(RandomPage(rng));
+    const html::TextMap* last = p.first;
     for (int step = 0; step < 60; ++step) {
+      // Any text node of the page, also in the head, a script or a text area.
       std::vector<html::Text*> texts;
-      CollectTexts(*doc, texts);
+      CollectTexts(*p.doc, texts);
       ASSERT_FALSE(texts.empty());
       const int changes = 1 + int(rng() % 2);
       for (int k = 0; k < changes; ++k) RandomChange(rng, *texts[rng() % texts.size()]);
-      const html::TextMap& followed = ctx.MapOf(body);
+      const html::TextMap& followed = p.ctx.MapOf(p.body);
       followedInPlace += &followed == last;
       ++reads;
       last = &followed;
-      ExpectSameAnswers(followed, html::TextMap(body),
+      ExpectSameAnswers(followed, html::TextMap(p.body),
                         "seed " + std::to_string(seed) + " step " + std::to_string(step));
       if (HasFatalFailure()) return;
     }
@@ -130,30 +144,21 @@ TEST(HtmlTextMap, ChangesAtTheEndOfANodeDependOnWhatFollows) {
       {"a word removed before the end", "<p>one needle</p>", 4, 6, u""},
   };
   for (const Case& c : kCases) {
-    auto doc = html::ParseDocument(c.markup);
-    html::EditContext ctx(*doc);
-    html::Node& body = *doc->Body();
-    ctx.MapOf(body);
-    std::vector<html::Text*> texts;
-    CollectTexts(body, texts);
-    texts.front()->ReplaceData(c.offset, c.removed, c.inserted);
-    ExpectSameAnswers(ctx.MapOf(body), html::TextMap(body), c.what);
+    MappedPage p(c.markup);
+    p.Texts().front()->ReplaceData(c.offset, c.removed, c.inserted);
+    ExpectSameAnswers(p.ctx.MapOf(p.body), html::TextMap(p.body), c.what);
   }
 }
 
 TEST(HtmlTextMap, AReplacedWordInsideLongTextIsFollowedInPlace) {
-  auto doc = html::ParseDocument("<p>xxxx xxxx needle</p><p>xxxx needle xxxx</p>");
-  html::EditContext ctx(*doc);
-  html::Node& body = *doc->Body();
-  const html::TextMap* before = &ctx.MapOf(body);
-  std::vector<html::Text*> texts;
-  CollectTexts(body, texts);
+  MappedPage p("<p>xxxx xxxx needle</p><p>xxxx needle xxxx</p>");
+  const std::vector<html::Text*> texts = p.Texts();
   for (auto [text, at] : {std::pair{texts[0], size_t(10)}, std::pair{texts[1], size_t(5)}}) {
     text->ReplaceData(at, 6, u"");
     text->ReplaceData(at, 0, u"pin");
-    const html::TextMap& after = ctx.MapOf(body);
-    EXPECT_EQ(&after, before) << "followed, not built again";
-    ExpectSameAnswers(after, html::TextMap(body), "replaced");
+    const html::TextMap& after = p.ctx.MapOf(p.body);
+    EXPECT_EQ(&after, p.first) << "followed, not built again";
+    ExpectSameAnswers(after, html::TextMap(p.body), "replaced");
   }
 }
 
