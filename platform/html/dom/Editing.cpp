@@ -44,9 +44,9 @@ bool UndoManager::Reopen() {
   return true;
 }
 
-void UndoManager::Push(std::vector<Unit>& stack, Unit unit) {
+void UndoManager::Push(std::deque<Unit>& stack, Unit unit) {
   ++version_;
-  if (stack.size() >= kMaxUnits) stack.erase(stack.begin());
+  if (stack.size() >= kMaxUnits) stack.pop_front();
   stack.push_back(std::move(unit));
 }
 
@@ -202,11 +202,39 @@ Node* EditContext::TextScope() const {
 }
 
 const TextMap& EditContext::MapOf(Node& scope) {
-  if (!map_ || mapVersion_ != version_ || &map_->Scope() != &scope) {
-    map_ = std::make_unique<TextMap>(scope);
-    mapVersion_ = version_;
+  if (map_ && &map_->Scope() == &scope) {
+    if (mapVersion_ == version_) return *map_;
+    if (const TextChange* c = mapChange_ && mapChangeVersion_ == version_ ? &*mapChange_ : nullptr;
+        c && map_->FollowTextChange(*c->node, size_t(c->offset), size_t(c->removed), size_t(c->inserted))) {
+      mapVersion_ = version_;
+      mapChange_.reset();
+      return *map_;
+    }
   }
+  map_ = std::make_unique<TextMap>(scope);
+  mapVersion_ = version_;
+  mapChange_.reset();
   return *map_;
+}
+
+// Called before the version moves on. Several changes of the same node merge into one
+// splice that covers them all: its stretch of the data in between holds both changed
+// stretches, so it maps back to the data before the first and on to the data after the
+// second.
+void EditContext::NoteChangeForMap(const Mutation& m) {
+  const bool splice = m.kind == Mutation::CharacterData && m.spliceOffset >= 0;
+  if (splice && map_ && mapVersion_ == version_) {
+    mapChange_ = TextChange{m.target, m.spliceOffset, m.spliceRemoved, m.spliceInserted};
+  } else if (splice && mapChange_ && mapChangeVersion_ == version_ && mapChange_->node == m.target) {
+    TextChange& c = *mapChange_;
+    const long lo = std::min(c.offset, m.spliceOffset);
+    const long hi = std::max(c.offset + c.inserted, m.spliceOffset + m.spliceRemoved);
+    c = TextChange{m.target, lo, hi - c.inserted + c.removed - lo, hi + m.spliceInserted - m.spliceRemoved - lo};
+  } else {
+    mapChange_.reset();
+    return;
+  }
+  mapChangeVersion_ = version_ + 1;
 }
 
 EditContext::SelectionType EditContext::Type() const {
@@ -263,6 +291,7 @@ bool EditContext::RemoveSegment(size_t index) {
 void EditContext::ClearSelection() { segments_.clear(); }
 
 void EditContext::OnMutation(const Mutation& m) {
+  NoteChangeForMap(m);
   ++version_;
   Adjust(m);
   undo_.Record(m);

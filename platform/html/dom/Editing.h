@@ -4,6 +4,7 @@
 // One EditContext observes one document's mutations; it holds the document by a plain
 // pointer (the document owns it through the interface layer) and its nodes by reference.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,13 +109,14 @@ class UndoManager {
     std::vector<Change> changes;
     SavedSelection before, after;
   };
-  void Push(std::vector<Unit>& stack, Unit unit);
+  void Push(std::deque<Unit>& stack, Unit unit);
   Unit Opened(std::u16string title) const;
   SavedSelection Saved() const { return keeper_.save ? keeper_.save() : SavedSelection{}; }
   void Replay(Unit& unit, bool undo);
   static void Apply(const Change& c, bool undo);
 
-  std::vector<Unit> undo_, redo_;
+  // Deques: a full stack drops its oldest unit without moving the others.
+  std::deque<Unit> undo_, redo_;
   std::optional<Unit> open_;
   SelectionKeeper keeper_;
   int depth_ = 0;
@@ -138,7 +140,8 @@ class EditContext final : public MutationObserver {
   Document& Doc() const { return doc_; }
   UndoManager& Undo() { return undo_; }
 
-  // The text map of a scope, kept until the next change of the tree.
+  // The text map of a scope, kept until the next change of the tree. Changes of one text
+  // node's data since the map was built are followed in place where they stay inside it.
   const TextMap& MapOf(Node& scope);
   // The scope of text ranges: the body (or, without one, the document element).
   Node* TextScope() const;
@@ -176,7 +179,14 @@ class EditContext final : public MutationObserver {
  private:
   friend class LivePoint;
 
+  // The changes of one text node's data since the map was built, as one splice over its
+  // data then.
+  struct TextChange {
+    Node* node;
+    long offset, removed, inserted;
+  };
   void Adjust(const Mutation& m);
+  void NoteChangeForMap(const Mutation& m);
   Document& doc_;
   UndoManager undo_;
   std::vector<LivePoint*> points_;
@@ -184,6 +194,8 @@ class EditContext final : public MutationObserver {
   LivePoint caret_;
   std::unique_ptr<TextMap> map_;
   uint64_t mapVersion_ = 0;
+  std::optional<TextChange> mapChange_;  // valid while mapChangeVersion_ == version_
+  uint64_t mapChangeVersion_ = 0;
   uint64_t version_ = 1;
 };
 

@@ -148,7 +148,8 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
     return;
   }
   Element* se = As<Element>(&scope);
-  const bool preserve = se && se->Is(Tag::TextArea);
+  preserve_ = se && se->Is(Tag::TextArea);
+  const bool preserve = preserve_;
   bool haveContent = false, pendingBreak = false, lineStart = true, pendingSpace = false;
   // A break stands at the block boundary that made it (after the block that ends, or
   // before the one that starts), so that the end of one block's text and the start of the
@@ -230,11 +231,13 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
     }
     stack.push_back({c, 0});
   }
-  for (size_t i = 0; i < points_.size(); ++i) {
+  // One look-up per stretch of units kept in the same node, not per unit.
+  for (size_t i = 0, end = 0; i < points_.size(); i = end) {
     const Node* n = points_[i].node;
+    for (end = i + 1; end < points_.size() && points_[end].node == n;) ++end;
     if (n->Type() != NodeType::Text) continue;
-    auto [it, fresh] = runs_.try_emplace(n, i, i + 1);
-    if (!fresh) it->second.second = i + 1;
+    auto [it, fresh] = runs_.try_emplace(n, i, end);
+    if (!fresh) it->second.second = end;
   }
 }
 
@@ -252,16 +255,122 @@ size_t TextMap::PositionOf(const Point& p) const {
   if (p.node->Type() == NodeType::Text) {
     // The points inside one text node are contiguous in document order, so a run's
     // neighbours outside the node lie wholly before or after every point in it.
-    if (auto run = runs_.find(p.node); run != runs_.end()) {
-      auto [first, last] = run->second;
-      auto it = std::lower_bound(points_.begin() + long(first), points_.begin() + long(last), p.offset,
-                                 [](const Point& unit, int offset) { return unit.offset < offset; });
-      return size_t(it - points_.begin());
-    }
+    if (auto run = runs_.find(p.node); run != runs_.end())
+      return FirstAtOrAfter(run->second.first, run->second.second, p.offset);
   }
   auto it = std::lower_bound(points_.begin(), points_.end(), p,
                              [](const Point& unit, const Point& q) { return ComparePoints(unit, q) < 0; });
   return size_t(it - points_.begin());
+}
+
+size_t TextMap::FirstAtOrAfter(size_t first, size_t last, int offset) const {
+  auto it = std::lower_bound(points_.begin() + long(first), points_.begin() + long(last), offset,
+                             [](const Point& unit, int o) { return unit.offset < o; });
+  return size_t(it - points_.begin());
+}
+
+size_t TextMap::UnitOf(size_t first, size_t last, int offset) const {
+  const size_t at = FirstAtOrAfter(first, last, offset);
+  return at < last && points_[at].offset == offset ? at : last;
+}
+
+// The units that a stretch of a text node shows when a shown character stands before it:
+// a run of blanks becomes one, kept at the first of them, once a shown character follows.
+struct TextMap::Derived {
+  std::u16string units;
+  std::vector<Point> points;
+  bool pendingBlank = false;
+  Point blank;
+  void Push(char16_t c, Point at) {
+    units.push_back(c);
+    points.push_back(at);
+  }
+};
+
+namespace {
+
+TextMap::Derived DeriveAfterShown(Node& node, const std::u16string& data, size_t from, size_t to) {
+  TextMap::Derived out;
+  for (size_t i = from; i < to; ++i) {
+    const Point at{&node, int(i)};
+    if (IsCollapsible(data[i])) {
+      if (!out.pendingBlank) out.blank = at;
+      out.pendingBlank = true;
+      continue;
+    }
+    if (out.pendingBlank) out.Push(u' ', out.blank);
+    out.pendingBlank = false;
+    out.Push(data[i], at);
+  }
+  return out;
+}
+
+// Replaces the elements [from, to) of `v` by `with`, moving the tail only when the count
+// changes.
+template <typename Seq>
+void SpliceInto(Seq& v, size_t from, size_t to, const Seq& with) {
+  const size_t common = std::min(to - from, with.size());
+  std::copy_n(with.begin(), common, v.begin() + long(from));
+  if (with.size() > common)
+    v.insert(v.begin() + long(from + common), with.begin() + long(common), with.end());
+  else
+    v.erase(v.begin() + long(from + common), v.begin() + long(to));
+}
+
+}  // namespace
+
+bool TextMap::FollowTextChange(Node& node, size_t offset, size_t removed, size_t inserted) {
+  const html::Text* t = As<html::Text>(&node);
+  auto run = runs_.find(&node);
+  if (preserve_ || !t || run == runs_.end()) return false;
+  const std::u16string& data = t->Data();
+  if (offset + inserted > data.size()) return false;
+  // The shown characters around the change: the last one before it (its unit stays), and
+  // the first one after it (its unit stays too, at a shifted offset), or the node's end.
+  size_t before = offset;
+  while (before > 0 && IsCollapsible(data[before - 1])) --before;
+  if (before == 0) return false;
+  --before;
+  size_t after = offset + inserted;
+  while (after < data.size() && IsCollapsible(data[after])) ++after;
+  const bool atEnd = after == data.size();
+  const long shift = long(inserted) - long(removed);
+  const auto [first, last] = run->second;
+  const size_t kept = UnitOf(first, last, int(before));
+  if (kept == last) return false;
+  const size_t from = kept + 1;
+  const size_t to = atEnd ? last : UnitOf(from, last, int(long(after) - shift));
+  if (!atEnd && to == last) return false;
+  Derived fresh = DeriveAfterShown(node, data, before + 1, after);
+  if (!atEnd && fresh.pendingBlank) fresh.Push(u' ', fresh.blank);  // before the shown character
+  if (atEnd && !SettleBlankAtNodeEnd(from, to, fresh)) return false;
+  SpliceRun(node, from, to, fresh, shift);
+  return true;
+}
+
+// What follows the node decides about a blank at its end: it shows before a shown unit,
+// and goes at a break or the scope's end.
+bool TextMap::SettleBlankAtNodeEnd(size_t from, size_t to, Derived& fresh) const {
+  const char16_t next = to < chars_.size() ? chars_[to] : kBreakUnit;
+  if (fresh.pendingBlank) {
+    if (next == u' ') return false;  // a later node's blank would move into this node
+    if (next != kBreakUnit) fresh.Push(u' ', fresh.blank);
+    return true;
+  }
+  return !(to > from && chars_[to - 1] == u' ');  // else a later node's blank may now show
+}
+
+void TextMap::SpliceRun(Node& node, size_t from, size_t to, const Derived& fresh, long shift) {
+  auto& run = runs_[&node];
+  const size_t last = run.second;
+  SpliceInto(chars_, from, to, fresh.units);
+  SpliceInto(points_, from, to, fresh.points);
+  const long grow = long(fresh.units.size()) - long(to - from);
+  run.second = size_t(long(last) + grow);
+  for (size_t i = from + fresh.units.size(); i < run.second; ++i) points_[i].offset += int(shift);
+  if (grow == 0) return;
+  for (auto& [n, r] : runs_)
+    if (n != &node && r.first >= last) r.first = size_t(long(r.first) + grow), r.second = size_t(long(r.second) + grow);
 }
 
 std::u16string TextMap::Text(size_t from, size_t to) const {

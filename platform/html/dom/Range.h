@@ -63,6 +63,16 @@ class TextMap {
   std::u16string Text(size_t from, size_t to) const;
   Node& Scope() const { return *scope_; }
 
+  // Follows a change of one text node's data (`removed` units at `offset` became
+  // `inserted` ones; the node holds its new data) without walking the tree again: the
+  // units between the last shown character before the change and the first one after it
+  // are derived afresh, and the positions after them move. False, with the map left
+  // stale, when the change may reach past those characters (a blank collapsing with the
+  // node's neighbours, a node without shown characters before the change, a text box):
+  // the caller then builds a new map.
+  bool FollowTextChange(Node& text, size_t offset, size_t removed, size_t inserted);
+  struct Derived;  // the units derived afresh for a changed stretch
+
   // Word moves: from `pos`, the position after the next word (a run of word characters,
   // or one other character, with the white space after it), or before the previous one.
   size_t NextWord(size_t pos) const;
@@ -71,7 +81,17 @@ class TextMap {
   static bool IsSpace(char16_t c) { return c == u' ' || c == u'\xA0'; }
 
  private:
+  // Within the run [first, last) of one text node: the first unit at or after `offset`;
+  // the unit kept at exactly `offset`, or `last`.
+  size_t FirstAtOrAfter(size_t first, size_t last, int offset) const;
+  size_t UnitOf(size_t first, size_t last, int offset) const;
+  // Completes the units derived for a change that reaches the node's end (false: the
+  // blank there may depend on nodes further on).
+  bool SettleBlankAtNodeEnd(size_t from, size_t to, Derived& fresh) const;
+  void SpliceRun(Node& node, size_t from, size_t to, const Derived& fresh, long shift);
+
   Node* scope_;
+  bool preserve_ = false;  // a text area: every blank and line shows
   std::u16string chars_;
   std::vector<Point> points_;  // the point before each unit
   Point end_;
