@@ -233,8 +233,26 @@ void ClearExcep(EXCEPINFO& e) {
 void PushVariant(duk_context* ctx, const VARIANT& v, bool strict);
 HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy = nullptr);
 
+// An IDispatch of the engine: no type information, IUnknown and IDispatch only.
+class EngineDispatch : public platform::ComObject<IDispatch> {
+ public:
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+
+ private:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+  }
+};
+
 // A script function as an IDispatch: its default member calls it.
-class ScriptFunction final : public platform::ComObject<IDispatch> {
+class ScriptFunction final : public EngineDispatch {
  public:
   ScriptFunction(std::shared_ptr<Core> core, uint32_t key, void* function, void* thisProxy, bool handler)
       : core_(std::move(core)), key_(key), function_(function), this_(thisProxy), handler_(handler) {}
@@ -250,14 +268,6 @@ class ScriptFunction final : public platform::ComObject<IDispatch> {
     duk_pop_2(ctx);
   }
 
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
     for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
     return DISP_E_UNKNOWNNAME;
@@ -272,10 +282,6 @@ class ScriptFunction final : public platform::ComObject<IDispatch> {
   void* function_;  // kept alive by the stash entry under key_
   void* this_;      // a proxy kept by the core, or null for the global object
   bool handler_;
-
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
-  }
 };
 
 // Calls what is on the stack (function, this, args...) under a depth count; after the
@@ -1005,18 +1011,10 @@ HRESULT CallGlobal(const std::shared_ptr<Core>& keep, std::u16string_view name, 
 // The document's script object (IHTMLDocument2::get_Script): the page's global functions
 // as its methods. Names get their identifiers in the order they are first asked for; the
 // object outlives the engine only as a shell whose calls fail.
-class ScriptObject final : public platform::ComObject<IDispatch> {
+class ScriptObject final : public EngineDispatch {
  public:
   explicit ScriptObject(std::shared_ptr<Core> core) : core_(std::move(core)) {}
 
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (!names || !ids) return E_POINTER;
     HRESULT hr = S_OK;
@@ -1043,9 +1041,6 @@ class ScriptObject final : public platform::ComObject<IDispatch> {
     auto it = std::find(names_.begin(), names_.end(), name);
     if (it == names_.end()) it = names_.insert(names_.end(), std::u16string(name));
     return DISPID(it - names_.begin() + 1);
-  }
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
   }
 
   std::shared_ptr<Core> core_;

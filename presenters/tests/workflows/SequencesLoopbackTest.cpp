@@ -149,15 +149,6 @@ TEST_F(LoopbackRunTest, AServerThatStopsDuringAJobEndsInTheLostConnectionQuestio
   dashboard.server.SetHostile(DashboardTestServer::Hostile::kNone);
 }
 
-// A link that notes its name in the run's log.
-struct Taken : IAction {
-  Taken(Log& log, std::string name) : log(log), name(std::move(name)) {}
-  void Execute(IActionArgs*) override { log.push_back("->" + name); }
-  std::vector<IAction*> Links() const override { return {}; }
-  Log& log;
-  std::string name;
-};
-
 // Each repository takes files of its own kind only: the server refuses a project in the
 // template repository and a template in the project one with its messages, which take the
 // upload's links for them, and nothing is added; a file of the right kind goes in.
@@ -180,8 +171,8 @@ TEST_F(LoopbackRunTest, UploadsIntoTheRepositoryOfTheOtherKindAreRefused) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     CUploadProjectAction upload(&run.edition.window);
-    std::vector<std::unique_ptr<Taken>> links;
-    auto to = [&](const char* name) { return links.emplace_back(std::make_unique<Taken>(run.log, name)).get(); };
+    std::vector<std::unique_ptr<Probe>> links;
+    auto to = [&](const char* name) { return links.emplace_back(std::make_unique<Probe>(run.log, name)).get(); };
     upload.SetSucceededAction(to("succeeded"));
     upload.SetWrongRepositoryForProjectAction(to("wrongRepositoryForProject"));
     upload.SetWrongRepositoryForTemplateAction(to("wrongRepositoryForTemplate"));
