@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <typeinfo>
 
 #include "platform/base/Ascii.h"
@@ -537,6 +540,66 @@ TFreeWatch::~TFreeWatch() {
 void TFreeWatch::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && AComponent == m_watched) m_watched = nullptr;
+}
+
+// ---- Streams ----
+
+std::int64_t TStream::Size() {
+  const std::int64_t position = Position();
+  const std::int64_t size = Seek(0, TSeekOrigin::soEnd);
+  SetPosition(position);
+  return size;
+}
+
+TStringStream::TStringStream(std::string data) : m_data(std::move(data)) {}
+
+std::int64_t TStringStream::Read(void* buffer, std::int64_t count) {
+  const std::int64_t available = static_cast<std::int64_t>(m_data.size()) - m_position;
+  const std::int64_t n = std::clamp<std::int64_t>(count, 0, available);
+  if (n > 0) std::memcpy(buffer, m_data.data() + m_position, static_cast<size_t>(n));
+  m_position += n;
+  return n;
+}
+
+std::int64_t TStringStream::Write(const void* buffer, std::int64_t count) {
+  if (count <= 0) return 0;
+  // m_position + count, held to the int64 range: an end beyond any string fails in SetSize.
+  const std::int64_t end = count > std::numeric_limits<std::int64_t>::max() - m_position
+                               ? std::numeric_limits<std::int64_t>::max()
+                               : m_position + count;
+  if (end > static_cast<std::int64_t>(m_data.size())) SetSize(end);
+  std::memcpy(m_data.data() + m_position, buffer, static_cast<size_t>(count));
+  m_position += count;
+  return count;
+}
+
+std::int64_t TStringStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+  const std::int64_t size = static_cast<std::int64_t>(m_data.size());
+  const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                            : origin == TSeekOrigin::soCurrent ? m_position
+                                                               : size;
+  // Both lie in [0, size], so an offset beyond the stream's reach cannot overflow the sum.
+  m_position = std::clamp(offset, -base, size - base) + base;
+  return m_position;
+}
+
+void TStringStream::SetSize(std::int64_t size) {
+  size = std::max<std::int64_t>(size, 0);
+  if (static_cast<std::uint64_t>(size) > m_data.max_size())
+    throw EStreamError(u"Out of memory while expanding the stream");
+  try {
+    m_data.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    throw EStreamError(u"Out of memory while expanding the stream");
+  }
+  m_position = std::min(m_position, size);
+}
+
+std::string TStringStream::ReadString(std::int64_t count) {
+  const std::int64_t available = static_cast<std::int64_t>(m_data.size()) - m_position;
+  std::string text(static_cast<size_t>(std::clamp<std::int64_t>(count, 0, available)), '\0');
+  Read(text.data(), static_cast<std::int64_t>(text.size()));
+  return text;
 }
 
 }  // namespace vcl

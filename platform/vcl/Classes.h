@@ -1,6 +1,7 @@
 #pragma once
 // The component model: objects with a class name and message dispatch, components with an
-// owner, a unique name and free notification, and string lists that carry objects.
+// owner, a unique name and free notification, string lists that carry objects, and byte
+// streams with a position (TStringStream holds its bytes in a string).
 //
 // Events are plain closures: copy one to keep it, assign {} to detach it, assign the copy
 // to restore it. Our objects decide when they fire (see EventTable.h); nothing outside
@@ -44,6 +45,9 @@ class EListError : public Exception {
 };
 // A resource the program asked for is not there.
 class EResNotFound : public Exception {
+  using Exception::Exception;
+};
+class EStreamError : public Exception {
   using Exception::Exception;
 };
 
@@ -258,6 +262,47 @@ class TStringList : public TStrings {
   bool m_caseSensitive = false;
   bool m_ownsObjects = false;
   TDuplicates m_duplicates = TDuplicates::dupIgnore;
+};
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// Bytes read and written at a position. Counts below 0 read or write nothing.
+class TStream : public TObject {
+ public:
+  // The bytes read into `buffer` (fewer at the end of the stream).
+  virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
+  // The bytes written from `buffer`, replacing those at the position and extending the
+  // stream past its end.
+  virtual std::int64_t Write(const void* buffer, std::int64_t count) = 0;
+  // Moves the position and returns it.
+  virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
+  // Cuts the stream or extends it with zero bytes; EStreamError when it cannot grow.
+  virtual void SetSize(std::int64_t size) = 0;
+
+  std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+  void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+  std::int64_t Size();
+};
+
+// A stream over bytes held in a string (text as UTF-8). A seek stays within [0, Size];
+// cutting the stream below the position moves the position to the new end.
+class TStringStream : public TStream {
+ public:
+  explicit TStringStream(std::string data = {});
+
+  std::int64_t Read(void* buffer, std::int64_t count) override;
+  std::int64_t Write(const void* buffer, std::int64_t count) override;
+  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+  void SetSize(std::int64_t size) override;
+
+  const std::string& DataString() const { return m_data; }
+  // Up to `count` bytes from the position on, which moves past them.
+  std::string ReadString(std::int64_t count);
+  void WriteString(std::string_view text) { Write(text.data(), static_cast<std::int64_t>(text.size())); }
+
+ private:
+  std::string m_data;
+  std::int64_t m_position = 0;
 };
 
 }  // namespace vcl

@@ -12,12 +12,6 @@ namespace {
 
 constexpr double kNoResponse = -1;
 
-int Compare(double a, double b) { return a == b ? 0 : a > b ? 1 : -1; }
-
-int CompareTexts(const std::u16string& a, const std::u16string& b) {
-  return groundwork::CompareStringA(a.c_str(), b.c_str());
-}
-
 }  // namespace
 
 CTessarinFileDialogViewModel::CTessarinFileDialogViewModel(CTessarinFileDialogState* state)
@@ -103,19 +97,13 @@ bool CTessarinFileDialogViewModel::NavigateUpFolder() {
 }
 
 int CTessarinFileDialogViewModel::CompareItems(const std::u16string& id1, const std::u16string& id2) {
-  CFolderItemViewModel* a = FindItemFor(0, id1);
-  CFolderItemViewModel* b = FindItemFor(1, id2);
-  if (!a || !b) return 0;
-  if (a->GetIsFolder() != b->GetIsFolder()) return a->GetIsFolder() ? -1 : 1;
-  switch (m_sortProperty) {
-    case fipName: return CompareTexts(a->GetName(), b->GetName());
-    case fipSize: return CompareTexts(a->GetSizeRaw(), b->GetSizeRaw());
-    case fipDateCreated: return Compare(a->GetCreated(), b->GetCreated());
-    case fipDateModified: return Compare(a->GetModified(), b->GetModified());
-    case fipLockedBy: return CompareTexts(a->GetLockedBy(), b->GetLockedBy());
-    case fipUniqueId: return CompareTexts(a->GetUniqueId(), b->GetUniqueId());
+  if (!m_sortOrder || m_sortOrder->Property() != m_sortProperty) {
+    FolderItemList items;
+    items.reserve(m_itemMap.size());
+    for (const auto& [id, item] : m_itemMap) items.push_back(item);
+    m_sortOrder = std::make_unique<CFolderSortOrder>(items, m_sortProperty);
   }
-  return 0;
+  return m_sortOrder->Compare(id1, id2);
 }
 
 bool CTessarinFileDialogViewModel::IsItemLocked(const std::u16string& id) {
@@ -142,7 +130,7 @@ int CTessarinFileDialogViewModel::GetFolderIndexInStack(const std::u16string& id
 
 void CTessarinFileDialogViewModel::UpdateMappings(const FolderItemList& items) {
   m_itemMap.clear();
-  m_lastFound[0] = m_lastFound[1] = {};
+  m_sortOrder.reset();
   m_itemMap.reserve(items.size());
   for (CFolderItemViewModel* item : items) m_itemMap[item->GetUniqueId()] = item;
 }
@@ -156,14 +144,6 @@ void CTessarinFileDialogViewModel::ShowErrorMessage(double statusCode, unsigned 
 CFolderItemViewModel* CTessarinFileDialogViewModel::FindItem(const std::u16string& id) const {
   auto it = m_itemMap.find(id);
   return it == m_itemMap.end() ? nullptr : it->second;
-}
-
-CFolderItemViewModel* CTessarinFileDialogViewModel::FindItemFor(int side, const std::u16string& id) const {
-  auto& [key, item] = m_lastFound[side];
-  if (key && item && *key == id) return item;
-  item = FindItem(id);
-  key = item ? &item->GetUniqueId() : nullptr;
-  return item;
 }
 
 bool CTessarinFileDialogViewModel::FindIdForTypedName(const std::u16string& name, const std::u16string& extension,

@@ -16,6 +16,7 @@
 
 #include "presenters/application/UICallbacks.h"
 #include "presenters/dialogs/FolderItemViewModel.h"
+#include "presenters/dialogs/FolderSortOrder.h"
 
 class IRepositoryProxy;
 
@@ -184,10 +185,9 @@ class CTessarinFileDialogViewModel : public ITessarinFileDialogViewModel {
   // that fails.
   bool ListFolder(const std::u16string& id);
 
-  // The last item found for each side of CompareItems: a sort compares one side with
-  // many others in a row. Cleared with the item map.
-  mutable std::pair<const std::u16string*, CFolderItemViewModel*> m_lastFound[2] = {};
-  CFolderItemViewModel* FindItemFor(int side, const std::u16string& id) const;
+  // The items of the item map prepared for CompareItems by the sort property: made at the
+  // first comparison after a new mapping or another property.
+  std::unique_ptr<CFolderSortOrder> m_sortOrder;
 
   std::map<std::u16string, CachedFolder> m_folderCache;
   std::map<double, std::pair<unsigned int, unsigned int>> m_errorMap;

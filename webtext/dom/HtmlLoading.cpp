@@ -155,11 +155,16 @@ bool WaitReadyStateComplete(IHTMLDocument2* document) {
   return complete;
 }
 
-bool NavigateAndWait(IHTMLDocument2* document, const char16_t* url, VARIANT* flags) {
+ComPtr<IWebBrowser2> WebBrowserOfDocument(IUnknown* document) {
   auto services = QueryAs<IServiceProvider>(document, IID_IServiceProvider);
   void* found = nullptr;
-  if (!services || FAILED(services->QueryService(SID_SWebBrowserApp, IID_IWebBrowser2, &found)) || !found) return false;
-  ComPtr<IWebBrowser2> browser = ComPtr<IWebBrowser2>::Adopt(static_cast<IWebBrowser2*>(found));
+  if (!services || FAILED(services->QueryService(SID_SWebBrowserApp, IID_IWebBrowser2, &found)) || !found) return {};
+  return ComPtr<IWebBrowser2>::Adopt(static_cast<IWebBrowser2*>(found));
+}
+
+bool NavigateAndWait(IHTMLDocument2* document, const char16_t* url, VARIANT* flags) {
+  ComPtr<IWebBrowser2> browser = WebBrowserOfDocument(document);
+  if (!browser) return false;
   ATL::CComBSTR address(groundwork::HttpEncodeUrl(url ? url : u"").c_str());
   VARIANT missing;
   platform::VariantInit(&missing);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/base/ComObject.h"
+#include "platform/base/ComPtr.h"
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -69,3 +70,7 @@ bool WaitReadyStateComplete(IHTMLDocument2* document);
 // the wait is on the one given). False without a browser (nothing is done) or when the wait
 // timed out.
 bool NavigateAndWait(IHTMLDocument2* document, const char16_t* url, VARIANT* flags);
+
+// The browser object of the document's browser (its IServiceProvider's IID_IWebBrowserApp),
+// or null for a document outside any browser.
+platform::ComPtr<IWebBrowser2> WebBrowserOfDocument(IUnknown* document);

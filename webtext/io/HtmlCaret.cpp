@@ -2,7 +2,10 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/DataObject.h"
+#include "platform/vcl/Forms.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlEvents.h"
+#include "webtext/dom/HtmlLoading.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
 
@@ -204,4 +207,34 @@ bool GetDroppedData(IDispatch* document, unsigned int format, std::string& out) 
   if (!platform::ReadDataBlock(ComPtr<IDataObject>::Adopt(data).get(), format, bytes)) return false;
   out += bytes;
   return true;
+}
+
+namespace {
+
+// The browser control below `parent` (or `parent` itself) whose browser object is `browser`.
+vcl::TCppWebBrowser* FindBrowserControl(vcl::TWinControl* parent, IWebBrowser2* browser) {
+  if (auto* control = dynamic_cast<vcl::TCppWebBrowser*>(parent); control && control->ControlInterface() == browser)
+    return control;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<vcl::TWinControl*>(parent->Controls(i)))
+      if (vcl::TCppWebBrowser* found = FindBrowserControl(child, browser)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+vcl::HWND GetBrowserHWND(IHTMLDocument2* document) {
+  ComPtr<IWebBrowser2> browser = WebBrowserOfDocument(document);
+  if (!browser || !vcl::Screen) return 0;
+  for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+    if (vcl::TCppWebBrowser* control = FindBrowserControl(vcl::Screen->Forms(i), browser.get()))
+      return control->Handle();
+  return 0;
+}
+
+void RepaintHtmlListCtrls(vcl::HWND browserWindow) {
+  auto* control = dynamic_cast<vcl::TCppWebBrowser*>(vcl::FindControl(browserWindow));
+  if (!control) return;
+  control->InvalidateArea(control->ClientRect());
+  control->Repaint();
 }

@@ -1,7 +1,9 @@
 #include "webtext/io/HtmlControlState.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
@@ -134,6 +136,76 @@ bool IsInsideOptionGroup(IDispatch* document) {
   return IsInsideElementWithAttribute(document, u"clv:control", u"optiongroup");
 }
 bool IsInsideCheckBox(IDispatch* document) { return IsInsideElementWithAttribute(document, u"clv:control", u"check"); }
+
+namespace {
+
+// The value a by-reference variant points at, as a variant that borrows it (a copy then
+// owns it); a variant of any other kind as it is.
+VARIANT Dereferenced(const VARIANT& v) {
+  if (!(v.vt & VT_BYREF) || !v.pvarVal) return v;
+  if (v.vt == (VT_BYREF | VT_VARIANT)) return *v.pvarVal;
+  VARIANT plain;
+  platform::VariantInit(&plain);
+  plain.vt = VARTYPE(v.vt & ~VT_BYREF);
+  switch (plain.vt) {
+    case VT_I2: plain.iVal = *v.piVal; break;
+    case VT_I4: plain.lVal = *v.plVal; break;
+    case VT_R4: plain.fltVal = *v.pfltVal; break;
+    case VT_R8: plain.dblVal = *v.pdblVal; break;
+    case VT_BOOL: plain.boolVal = *v.pboolVal; break;
+    case VT_BSTR: plain.bstrVal = *v.pbstrVal; break;
+    case VT_DISPATCH: plain.pdispVal = *v.ppdispVal; break;
+    case VT_UNKNOWN: plain.punkVal = *v.ppunkVal; break;
+    default: return v;
+  }
+  return plain;
+}
+
+// Copies of the given arguments, last first, as Invoke takes them.
+class ScriptArguments {
+ public:
+  explicit ScriptArguments(std::initializer_list<VARIANT*> inCallOrder) {
+    for (VARIANT* arg : inCallOrder) {
+      if (!arg) continue;
+      VARIANT copy;
+      platform::VariantInit(&copy);
+      VARIANT value = Dereferenced(*arg);
+      platform::VariantCopy(&copy, &value);
+      args_.insert(args_.begin(), copy);
+    }
+  }
+  ~ScriptArguments() {
+    for (VARIANT& arg : args_) platform::VariantClear(&arg);
+  }
+  ScriptArguments(const ScriptArguments&) = delete;
+  ScriptArguments& operator=(const ScriptArguments&) = delete;
+  DISPPARAMS Params() { return DISPPARAMS{args_.data(), nullptr, UINT(args_.size()), 0}; }
+
+ private:
+  std::vector<VARIANT> args_;
+};
+
+}  // namespace
+
+bool HtmlExecScript(IHTMLDocument2* document, const std::u16string& functionName, VARIANT* result, VARIANT* firstArg,
+                    VARIANT* secondArg, VARIANT* thirdArg, VARIANT* fourthArg, VARIANT* fifthArg) {
+  IDispatch* raw = nullptr;
+  if (!document || FAILED(document->get_Script(&raw)) || !raw) return false;
+  auto script = ComPtr<IDispatch>::Adopt(raw);
+  ATL::CComBSTR name(functionName.c_str());
+  LPOLESTR names[] = {name.m_str};
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(script->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id))) return false;
+  ScriptArguments args({firstArg, secondArg, thirdArg, fourthArg, fifthArg});
+  DISPPARAMS params = args.Params();
+  EXCEPINFO exception{};
+  UINT badArgument = 0;
+  HRESULT hr =
+      script->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &params, result, &exception, &badArgument);
+  for (BSTR text : {exception.bstrSource, exception.bstrDescription, exception.bstrHelpFile})
+    platform::SysFreeString(text);
+  return SUCCEEDED(hr);
+}
 
 bool IsInDesignMode(IDispatch* document) {
   auto document2 = QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);

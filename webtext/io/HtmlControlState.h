@@ -31,6 +31,16 @@ bool IsInsideHyperlink(IDispatch* document);
 bool IsInsideOptionGroup(IDispatch* document);
 bool IsInsideCheckBox(IDispatch* document);
 
+// Calls the page's script function `functionName` through the document's script object
+// with the arguments that are not null, in their order (a null one closes up: with only
+// `thirdArg` given, the function's first parameter receives it); by-reference values are
+// passed as the values they point at. Its return value goes to `result` (may be null).
+// False for a null document, a page without a running script, an unknown name or a call
+// that fails or throws.
+bool HtmlExecScript(IHTMLDocument2* document, const std::u16string& functionName, VARIANT* result,
+                    VARIANT* firstArg = nullptr, VARIANT* secondArg = nullptr, VARIANT* thirdArg = nullptr,
+                    VARIANT* fourthArg = nullptr, VARIANT* fifthArg = nullptr);
+
 // Design mode reads "on" in any case.
 bool IsInDesignMode(IDispatch* document);
 // No inline "display: none" on the element or an ancestor.

@@ -105,6 +105,15 @@ bool GetCaretPosition(IDispatch* document, int* x, int* y);
 // handled) to `out`; false, with `out` unchanged, when there is no such data.
 bool GetDroppedData(IDispatch* document, unsigned int format, std::string& out);
 
+// The window of the browser control that shows the document (its own handle, as the class
+// library's controls give one), found among the controls of the screen's forms; 0 for a
+// document outside any browser or a control on no form.
+vcl::HWND GetBrowserHWND(IHTMLDocument2* document);
+// Paints the browser control again at once, the whole of its page. The list boxes and
+// drop-downs of a page are drawn by the page itself (platform/webctl/BrowserWindows.h), so
+// repainting the page repaints them. Nothing for a window that is no browser control.
+void RepaintHtmlListCtrls(vcl::HWND browserWindow);
+
 // The browser's server window and its mouse capture, as the class library keeps them.
 using vcl::GetBrowserDocWindowHandle;
 using vcl::IsCapturedOnIE;

@@ -2,7 +2,8 @@
 // Small utilities that nearly every window of the main program calls: the module that
 // resources are looked up in, never-null pointers to wide text, integer text, replacement
 // in wide text, saving a picture, raw clipboard blocks of private formats and the scheme
-// of a URL. All run on the user-interface thread.
+// of a URL, and the string stream exported under the program's name. All run on the
+// user-interface thread.
 //
 // Clipboard failures: the paste forms answer their empty result when the format is absent;
 // the copy forms put nothing on the clipboard for an empty text or a non-positive length.
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/base/WinTypes.h"
+#include "platform/vcl/Classes.h"
 
 namespace vcl {
 class TGraphic;
@@ -55,6 +57,13 @@ std::string PasteFromClipboard(UINT format);
 // Appends the format's whole block to `out` and answers true; false with `out` untouched
 // when absent.
 bool PasteFromClipboard(UINT format, std::string& out);
+
+// The class library's string stream under the name the program's modules use; it adds
+// nothing to it.
+class TStringStream : public vcl::TStringStream {
+ public:
+  using vcl::TStringStream::TStringStream;
+};
 
 }  // namespace Corvanta
 

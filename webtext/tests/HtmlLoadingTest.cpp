@@ -110,6 +110,7 @@ class LoadingDocument final : public webtexttest::StackDispatch<IHTMLDocument2> 
     ASSERT_EQ(persist->Load(stream.get()), S_OK);
   }
 
+  HRESULT get_Script(IDispatch**) override { return E_NOTIMPL; }
   HRESULT get_all(IHTMLElementCollection**) override { return E_NOTIMPL; }
   HRESULT get_body(IHTMLElement**) override { return E_NOTIMPL; }
   HRESULT get_activeElement(IHTMLElement**) override { return E_NOTIMPL; }

@@ -201,6 +201,7 @@ Binding::~Binding() {
   for (auto& l : windowListeners) l.handler->Release();
   for (auto& [name, h] : propertyHandlers) h->Release();
   if (currentEvent) currentEvent->Release();
+  if (script) script->Release();
 }
 
 void Binding::AddListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler) {

@@ -150,6 +150,9 @@ class Binding : public NodeExtension {
   // The page's script engine, when its scripts run: compiles an element's inline handler
   // attribute ("onclick") into a handler with one reference, or gives null.
   std::function<IDispatch*(Element& element, const std::u16string& name)> inlineHandler;
+  // The page's script object (one reference), set by its script engine for as long as it
+  // lives.
+  IDispatch* script = nullptr;
   // The editing layer's state of the node (EditServices.cpp).
   std::unique_ptr<NodeExtension> edit;
   // The browser layer's state of a document (browser/DocHost.cpp).

@@ -126,6 +126,7 @@ class FramesCollection final : public ComObject<IHTMLFramesCollection2> {
 class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
  public:
   using DocumentTearOff::DocumentTearOff;
+  HRESULT get_Script(IDispatch** p) override { return OutInterface(BindingOf(D()).script, p); }
   HRESULT get_all(IHTMLElementCollection** p) override {
     if (!p) return E_POINTER;
     *p = NewElementCollection(D(), AllDescendants);

@@ -595,6 +595,10 @@ struct IHTMLFramesCollection2 : IDispatch {
 };
 
 struct IHTMLDocument2 : IDispatch {
+  // The page's script object while its script engine runs (S_OK with null otherwise):
+  // GetIDsOfNames finds the page's global functions, Invoke (DISPATCH_METHOD, positional
+  // arguments only) calls them.
+  virtual HRESULT get_Script(IDispatch** p) = 0;
   virtual HRESULT get_all(IHTMLElementCollection** p) = 0;  // every element, source order
   virtual HRESULT get_body(IHTMLElement** p) = 0;
   virtual HRESULT get_activeElement(IHTMLElement** p) = 0;

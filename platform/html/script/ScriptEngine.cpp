@@ -233,8 +233,26 @@ void ClearExcep(EXCEPINFO& e) {
 void PushVariant(duk_context* ctx, const VARIANT& v, bool strict);
 HRESULT ToVariant(duk_context* ctx, duk_idx_t idx, VARIANT* out, void* thisProxy = nullptr);
 
+// An IDispatch of the engine: no type information, IUnknown and IDispatch only.
+class EngineDispatch : public platform::ComObject<IDispatch> {
+ public:
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+
+ private:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+  }
+};
+
 // A script function as an IDispatch: its default member calls it.
-class ScriptFunction final : public platform::ComObject<IDispatch> {
+class ScriptFunction final : public EngineDispatch {
  public:
   ScriptFunction(std::shared_ptr<Core> core, uint32_t key, void* function, void* thisProxy, bool handler)
       : core_(std::move(core)), key_(key), function_(function), this_(thisProxy), handler_(handler) {}
@@ -250,14 +268,6 @@ class ScriptFunction final : public platform::ComObject<IDispatch> {
     duk_pop_2(ctx);
   }
 
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-  }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
     for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
     return DISP_E_UNKNOWNNAME;
@@ -272,10 +282,6 @@ class ScriptFunction final : public platform::ComObject<IDispatch> {
   void* function_;  // kept alive by the stash entry under key_
   void* this_;      // a proxy kept by the core, or null for the global object
   bool handler_;
-
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
-  }
 };
 
 // Calls what is on the stack (function, this, args...) under a depth count; after the
@@ -961,6 +967,85 @@ std::unordered_map<Core*, std::weak_ptr<Core>>& Registry() {
   return registry;
 }
 std::shared_ptr<Core> SharedOf(duk_context* ctx) { return Registry()[&CoreOf(ctx)].lock(); }
+
+// Whether the page's global scope has a function of that name.
+bool IsGlobalFunction(Core& core, std::u16string_view name) {
+  duk_context* ctx = core.ctx;
+  if (!ctx) return false;
+  duk_push_global_object(ctx);
+  PushText(ctx, name);
+  duk_get_prop(ctx, -2);
+  bool function = duk_is_function(ctx, -1);
+  duk_pop_2(ctx);
+  return function;
+}
+
+// Calls the global function `name` with the arguments in call order (ScriptEngine::CallFunction).
+HRESULT CallGlobal(const std::shared_ptr<Core>& keep, std::u16string_view name, const VARIANT* args, UINT count,
+                   VARIANT* result) {
+  if (result) platform::VariantInit(result);
+  duk_context* ctx = keep->ctx;
+  if (!ctx) return E_UNEXPECTED;
+  duk_push_global_object(ctx);
+  PushText(ctx, name);
+  duk_get_prop(ctx, -2);
+  if (!duk_is_function(ctx, -1)) {
+    duk_pop_2(ctx);
+    ReportError(name, u"no such function");
+    return DISP_E_UNKNOWNNAME;
+  }
+  duk_swap(ctx, -1, -2);  // function, this (the global object)
+  for (UINT i = 0; i < count; ++i) PushVariant(ctx, args[i], /*strict=*/false);
+  HRESULT hr = S_OK;
+  if (GuardedCall(*keep, duk_idx_t(count)) != DUK_EXEC_SUCCESS) {
+    ReportError(name, ErrorText(ctx, -1));
+    hr = DISP_E_EXCEPTION;
+  } else if (result) {
+    ToVariant(ctx, -1, result);
+  }
+  duk_pop(ctx);
+  AfterOutermost(keep);
+  return hr;
+}
+
+// The document's script object (IHTMLDocument2::get_Script): the page's global functions
+// as its methods. Names get their identifiers in the order they are first asked for; the
+// object outlives the engine only as a shell whose calls fail.
+class ScriptObject final : public EngineDispatch {
+ public:
+  explicit ScriptObject(std::shared_ptr<Core> core) : core_(std::move(core)) {}
+
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!names || !ids) return E_POINTER;
+    HRESULT hr = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+      ids[i] = i == 0 ? IdOf(detail::View(names[i])) : DISPID_UNKNOWN;  // no named arguments
+      if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+    }
+    return hr;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (result) platform::VariantInit(result);
+    if (id < 1 || size_t(id) > names_.size() || !(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
+    UINT n = params ? params->cArgs : 0;
+    if (n && !params->rgvarg) return E_POINTER;
+    if (params && params->cNamedArgs) return DISP_E_NONAMEDARGS;
+    std::vector<VARIANT> args(params ? params->rgvarg : nullptr, params ? params->rgvarg + n : nullptr);
+    std::reverse(args.begin(), args.end());  // DISPPARAMS hold the last argument first
+    return CallGlobal(core_, names_[size_t(id) - 1], args.data(), n, result);
+  }
+
+ private:
+  DISPID IdOf(std::u16string_view name) {
+    if (!IsGlobalFunction(*core_, name)) return DISPID_UNKNOWN;
+    auto it = std::find(names_.begin(), names_.end(), name);
+    if (it == names_.end()) it = names_.insert(names_.end(), std::u16string(name));
+    return DISPID(it - names_.begin() + 1);
+  }
+
+  std::shared_ptr<Core> core_;
+  std::vector<std::u16string> names_;  // identifier i + 1 is names_[i]
+};
 }  // namespace
 
 ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Core>()) {
@@ -1008,9 +1093,12 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
   duk_pop(ctx);
 
   if (core.documentNode) {
+    detail::Binding& binding = detail::BindingOf(*core.documentNode);
+    if (binding.script) binding.script->Release();
+    binding.script = new ScriptObject(core_);
+    binding.script->AddRef();
     std::weak_ptr<Core> weak = core_;
-    detail::BindingOf(*core.documentNode).inlineHandler = [weak](Element& element,
-                                                                 const std::u16string& name) -> IDispatch* {
+    binding.inlineHandler = [weak](Element& element, const std::u16string& name) -> IDispatch* {
       auto c = weak.lock();
       if (!c || !c->ctx) return nullptr;
       const std::u16string* code = element.GetAttribute(name);
@@ -1038,7 +1126,12 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
 
 ScriptEngine::~ScriptEngine() {
   Core& core = *core_;
-  if (core.documentNode) detail::BindingOf(*core.documentNode).inlineHandler = nullptr;
+  if (core.documentNode) {
+    detail::Binding& binding = detail::BindingOf(*core.documentNode);
+    binding.inlineHandler = nullptr;
+    if (binding.script) binding.script->Release();  // callers still holding it now fail
+    binding.script = nullptr;
+  }
   duk_context* ctx = core.ctx;
   core.ctx = nullptr;  // script functions still held elsewhere now fail
   duk_destroy_heap(ctx);
@@ -1110,29 +1203,7 @@ void ScriptEngine::RunPageScripts() {
 }
 
 HRESULT ScriptEngine::CallFunction(std::u16string_view name, const VARIANT* args, UINT count, VARIANT* result) {
-  if (result) platform::VariantInit(result);
-  std::shared_ptr<Core> keep = core_;
-  duk_context* ctx = keep->ctx;
-  duk_push_global_object(ctx);
-  PushText(ctx, name);
-  duk_get_prop(ctx, -2);
-  if (!duk_is_function(ctx, -1)) {
-    duk_pop_2(ctx);
-    ReportError(name, u"no such function");
-    return DISP_E_UNKNOWNNAME;
-  }
-  duk_swap(ctx, -1, -2);  // function, this (the global object)
-  for (UINT i = 0; i < count; ++i) PushVariant(ctx, args[i], /*strict=*/false);
-  HRESULT hr = S_OK;
-  if (GuardedCall(*keep, duk_idx_t(count)) != DUK_EXEC_SUCCESS) {
-    ReportError(name, ErrorText(ctx, -1));
-    hr = DISP_E_EXCEPTION;
-  } else if (result) {
-    ToVariant(ctx, -1, result);
-  }
-  duk_pop(ctx);
-  AfterOutermost(keep);
-  return hr;
+  return CallGlobal(core_, name, args, count, result);
 }
 
 void ScriptEngine::FireWindowEvent(std::u16string_view name) {

@@ -67,5 +67,6 @@ class ScriptEngine {
 };
 
 constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009u);
+constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
 
 }  // namespace html::script

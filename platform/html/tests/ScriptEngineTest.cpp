@@ -292,6 +292,52 @@ TEST_F(ScriptTest, CallingPageFunctions) {
   EXPECT_EQ(r.vt, VT_EMPTY);
 }
 
+// The document's script object reaches the same functions by identifier: arguments come
+// last first, as Invoke takes them; the object goes with the engine.
+TEST_F(ScriptTest, TheDocumentsScriptObjectCallsPageFunctions) {
+  auto doc =
+      htmltest::Load("<body><script>function join(a, b){ return a + '-' + b; } var notAFunction = 1;</script></body>");
+  Com<IDispatch> script;
+  ASSERT_EQ(doc->get_Script(script.Out()), S_OK);
+  EXPECT_EQ(script.get(), nullptr);  // no engine runs the page
+  {
+    ScriptEngine engine(doc.get());
+    engine.RunPageScripts();
+    ASSERT_EQ(doc->get_Script(script.Out()), S_OK);
+    ASSERT_NE(script.get(), nullptr);
+    DISPID id = 0;
+    Bstr name(u"join");
+    LPOLESTR names[] = {name};
+    ASSERT_EQ(script->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id), S_OK);
+    for (const char16_t* unknown : {u"missing", u"notAFunction"}) {
+      Bstr other(unknown);
+      LPOLESTR otherNames[] = {other};
+      DISPID none = 0;
+      EXPECT_EQ(script->GetIDsOfNames(IID_NULL, otherNames, 1, LOCALE_SYSTEM_DEFAULT, &none), DISP_E_UNKNOWNNAME);
+      EXPECT_EQ(none, DISPID_UNKNOWN);
+    }
+    VARIANT args[2] = {htmltest::VarI4(2), htmltest::VarI4(1)};  // last first
+    DISPPARAMS p{args, nullptr, 2, 0};
+    VARIANT r;
+    ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &p, &r, nullptr, nullptr), S_OK);
+    EXPECT_EQ(std::u16string(r.bstrVal), u"1-2");
+    platform::VariantClear(&r);
+    EXPECT_EQ(script->Invoke(id + 1, IID_NULL, 0, DISPATCH_METHOD, &p, &r, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
+    DISPID named = 0;
+    DISPPARAMS withNames{args, &named, 2, 1};
+    EXPECT_EQ(script->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &withNames, &r, nullptr, nullptr),
+              html::script::DISP_E_NONAMEDARGS);
+    Com<IDispatch> again;
+    ASSERT_EQ(doc->get_Script(again.Out()), S_OK);
+    EXPECT_EQ(again.get(), script.get());
+  }
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(script->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), E_UNEXPECTED);
+  Com<IDispatch> after;
+  ASSERT_EQ(doc->get_Script(after.Out()), S_OK);
+  EXPECT_EQ(after.get(), nullptr);
+}
+
 TEST_F(ScriptTest, ScriptsOfOtherLanguagesAndSourcesDoNotRun) {
   auto doc = htmltest::Load(
       "<body><script type='text/vbscript'>x</script><script src='http://x/a.js'>var a=1;</script>"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -218,4 +220,53 @@ TEST(StringList, OwningListFreesObjectsButNotOnMove) {
     EXPECT_EQ(alive, 2);
   }
   EXPECT_EQ(alive, 0);
+}
+
+TEST(StringStream, ReadsWritesAndSeeksWithinItsBytes) {
+  vcl::TStringStream stream("hello");
+  EXPECT_EQ(stream.Size(), 5);
+  EXPECT_EQ(stream.Position(), 0);
+  EXPECT_EQ(stream.ReadString(3), "hel");
+  EXPECT_EQ(stream.ReadString(10), "lo");  // as much as there is
+  EXPECT_EQ(stream.ReadString(-1), "");
+  stream.SetPosition(3);
+  stream.WriteString("p me");  // overwrites, then extends
+  EXPECT_EQ(stream.DataString(), "help me");
+  EXPECT_EQ(stream.Position(), 7);
+  char byte = 'x';
+  EXPECT_EQ(stream.Read(&byte, 1), 0);
+  EXPECT_EQ(byte, 'x');
+  EXPECT_EQ(stream.Write(&byte, 0), 0);
+  EXPECT_EQ(stream.Write(&byte, -4), 0);
+
+  // Seeks stay inside [0, Size], whatever the offset (each from where the last one ended).
+  struct Case {
+    std::int64_t offset;
+    vcl::TSeekOrigin origin;
+    std::int64_t expected;
+  };
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max(), kMin = std::numeric_limits<std::int64_t>::min();
+  const Case kCases[] = {
+      {2, vcl::TSeekOrigin::soBeginning, 2},    {-1, vcl::TSeekOrigin::soBeginning, 0},
+      {3, vcl::TSeekOrigin::soCurrent, 3},      {-10, vcl::TSeekOrigin::soCurrent, 0},
+      {-2, vcl::TSeekOrigin::soEnd, 5},         {4, vcl::TSeekOrigin::soEnd, 7},
+      {kMax, vcl::TSeekOrigin::soCurrent, 7},   {kMin, vcl::TSeekOrigin::soEnd, 0},
+      {kMax, vcl::TSeekOrigin::soBeginning, 7}, {kMin, vcl::TSeekOrigin::soCurrent, 0},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(stream.Seek(c.offset, c.origin), c.expected) << c.offset;
+
+  // Cutting below the position moves it to the new end; growing adds zero bytes.
+  stream.SetPosition(6);
+  stream.SetSize(4);
+  EXPECT_EQ(stream.DataString(), "help");
+  EXPECT_EQ(stream.Position(), 4);
+  stream.SetSize(6);
+  EXPECT_EQ(stream.DataString(), std::string("help\0\0", 6));
+  EXPECT_EQ(stream.Position(), 4);
+  stream.SetSize(-3);
+  EXPECT_EQ(stream.Size(), 0);
+  EXPECT_THROW(stream.SetSize(kMax), vcl::EStreamError);
+  stream.WriteString("ab");
+  EXPECT_THROW(stream.Write(&byte, kMax), vcl::EStreamError);  // the end does not fit
+  EXPECT_EQ(stream.DataString(), "ab");
 }

@@ -238,6 +238,11 @@ TEST_F(RepositoryDialogTest, ItemsOrderFoldersFirstThenByTheSortKey) {
   EXPECT_EQ(model.CompareItems(plan, plan), 0);
   model.SetSortProperty(static_cast<EFolderItemProperty>(9));
   EXPECT_EQ(model.CompareItems(plan, big), 0);
+  // Another folder's listing replaces the items compared.
+  model.SetSortProperty(fipName);
+  ASSERT_NE(model.CompareItems(plan, big), 0);
+  ASSERT_TRUE(model.Navigate(folder));
+  EXPECT_EQ(model.CompareItems(big, plan), 0);
 }
 
 TEST_F(RepositoryDialogTest, OpeningTakesTheSelectionOrATypedProjectName) {

@@ -19,15 +19,6 @@
 namespace presenters::test {
 namespace {
 
-// A link that only notes it was taken.
-struct Probe : IAction {
-  Probe(Log& log, std::string name) : log(log), name(std::move(name)) {}
-  void Execute(IActionArgs*) override { log.push_back("->" + name); }
-  std::vector<IAction*> Links() const override { return {}; }
-  Log& log;
-  std::string name;
-};
-
 struct ActionTest : ::testing::Test {
   // A probe named after the link it stands for.
   IAction* To(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "presenters/tests/workflows/WorkflowTestSupport.h"
 #include "presenters/workflows/CloseProjectResult.h"
 #include "presenters/workflows/Sequences.h"
+#include "presenters/workflows/UploadActions.h"
 
 namespace presenters::test {
 namespace {
@@ -146,6 +147,54 @@ TEST_F(LoopbackRunTest, AServerThatStopsDuringAJobEndsInTheLostConnectionQuestio
   EXPECT_EQ(result.GetResultCode(), 29165);
   EXPECT_EQ(run.log, Log({"LostConnection?", "DoAutoSave(as_Old.lvp)", "TerminateApplication"}));
   dashboard.server.SetHostile(DashboardTestServer::Hostile::kNone);
+}
+
+// Each repository takes files of its own kind only: the server refuses a project in the
+// template repository and a template in the project one with its messages, which take the
+// upload's links for them, and nothing is added; a file of the right kind goes in.
+TEST_F(LoopbackRunTest, UploadsIntoTheRepositoryOfTheOtherKindAreRefused) {
+  const std::string forms = dashboard.server.AddFolder(DashboardTestServer::kTemplateRootId, "Forms");
+  ServerPackage("Plan2.lvp", "<Package><Plan/></Package>");
+  ServerPackage("Form.lvt", "<Package><Form/></Package>");
+  struct Row {
+    const char* what;
+    std::string folder;
+    const char* file;
+    int code;
+    const char* link;
+  };
+  const Row rows[] = {
+      {"a project into the template repository", forms, "Plan2.lvp", 29172, "wrongRepositoryForProject"},
+      {"a template into the project repository", plans, "Form.lvt", 29173, "wrongRepositoryForTemplate"},
+      {"a template into the template repository", forms, "Form.lvt", 0, "succeeded"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CUploadProjectAction upload(&run.edition.window);
+    std::vector<std::unique_ptr<Probe>> links;
+    auto to = [&](const char* name) { return links.emplace_back(std::make_unique<Probe>(run.log, name)).get(); };
+    upload.SetSucceededAction(to("succeeded"));
+    upload.SetWrongRepositoryForProjectAction(to("wrongRepositoryForProject"));
+    upload.SetWrongRepositoryForTemplateAction(to("wrongRepositoryForTemplate"));
+    upload.SetUploadRefusedAction(to("uploadRefused"));
+    upload.SetServerErrorAction(to("serverError"));
+    upload.SetUnexpectedResultAction(to("unexpected"));
+    run.log.clear();
+    current = run.UploadedRecord(platform::FromUtf8(oldId));
+    current->SetLocalPath(platform::FromUtf8(lvtest::Scratch(row.file)));
+    CResultInfo result;
+    Run(upload, result, {{kFolderIdKey, platform::FromUtf8(row.folder)}});
+    EXPECT_EQ(result.GetResultCode(), row.code);
+    EXPECT_EQ(run.log, Log({std::string("->") + row.link}));
+    const std::string itemId = platform::ToUtf8(after.GetDashboardId());
+    if (row.code != 0) {
+      EXPECT_EQ(itemId, oldId) << "the record keeps its item";
+      continue;
+    }
+    const auto item = dashboard.server.Find(itemId);
+    EXPECT_EQ(item.parentId, forms);
+    EXPECT_EQ(item.name, row.file);
+  }
 }
 
 }  // namespace

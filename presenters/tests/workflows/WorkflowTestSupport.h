@@ -39,6 +39,15 @@ namespace presenters::test {
 
 using Log = std::vector<std::string>;
 
+// A link that only notes in the log that it was taken.
+struct Probe : IAction {
+  Probe(Log& log, std::string name) : log(log), name(std::move(name)) {}
+  void Execute(IActionArgs*) override { log.push_back("->" + name); }
+  std::vector<IAction*> Links() const override { return {}; }
+  Log& log;
+  std::string name;
+};
+
 inline std::string FileNameOf(const std::u16string& path) {
   return std::filesystem::path(platform::ToUtf8(path)).filename().string();
 }

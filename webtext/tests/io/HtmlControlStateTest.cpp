@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/html/script/ScriptEngine.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
@@ -51,6 +52,61 @@ TEST(HtmlControlStateTest, SelectionContextFollowsTheControlMarker) {
   EXPECT_FALSE(IsTextSelectedInOptionOrCheckBoxCtrl(page.doc.get()));
   EXPECT_TRUE(IsInsideElementWithAttribute(page.ById(u"l").get(), u"clv:control", nullptr));
   EXPECT_FALSE(IsInsideElementWithAttribute(page.ById(u"p").get(), u"clv:control", nullptr));
+}
+
+VARIANT Int(LONG value) {
+  VARIANT v;
+  platform::VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = value;
+  return v;
+}
+
+// The page function reports how many arguments it received and what they were.
+TEST(HtmlControlStateTest, ExecScriptPassesTheGivenArgumentsInOrder) {
+  Page page(
+      "<body><script>function args(){ return arguments.length + ':' + Array.prototype.join.call(arguments, ','); }"
+      "function boom(){ throw new Error('no'); }</script></body>");
+  html::script::ScriptEngine engine(page.doc.get());
+  engine.RunPageScripts();
+  VARIANT a = Int(1), b = Int(2), c = Int(3), d = Int(4), e = Int(5);
+  struct Case {
+    const char* what;
+    VARIANT *first, *second, *third, *fourth, *fifth;
+    const char16_t* expected;
+  };
+  const Case kCases[] = {
+      {"none", nullptr, nullptr, nullptr, nullptr, nullptr, u"0:"},
+      {"first only", &a, nullptr, nullptr, nullptr, nullptr, u"1:1"},
+      {"third only", nullptr, nullptr, &c, nullptr, nullptr, u"1:3"},
+      {"second and fifth", nullptr, &b, nullptr, nullptr, &e, u"2:2,5"},
+      {"all five", &a, &b, &c, &d, &e, u"5:1,2,3,4,5"},
+  };
+  for (const Case& t : kCases) {
+    VARIANT result;
+    ASSERT_TRUE(HtmlExecScript(page.doc.get(), u"args", &result, t.first, t.second, t.third, t.fourth, t.fifth))
+        << t.what;
+    ASSERT_EQ(result.vt, VT_BSTR) << t.what;
+    EXPECT_EQ(std::u16string(result.bstrVal), t.expected) << t.what;
+    platform::VariantClear(&result);
+  }
+  // A value by reference arrives as the value it points at; the result may be discarded.
+  LONG seven = 7;
+  VARIANT byRef;
+  platform::VariantInit(&byRef);
+  byRef.vt = VT_BYREF | VT_I4;
+  byRef.plVal = &seven;
+  VARIANT result;
+  ASSERT_TRUE(HtmlExecScript(page.doc.get(), u"args", &result, &byRef));
+  EXPECT_EQ(std::u16string(result.bstrVal), u"1:7");
+  platform::VariantClear(&result);
+  EXPECT_TRUE(HtmlExecScript(page.doc.get(), u"args", nullptr, &a));
+
+  EXPECT_FALSE(HtmlExecScript(page.doc.get(), u"missing", &result));
+  EXPECT_FALSE(HtmlExecScript(page.doc.get(), u"boom", &result));
+  EXPECT_FALSE(HtmlExecScript(nullptr, u"args", &result, &a));
+  Page withoutScripts("<body><script>function args(){ return 1; }</script></body>");
+  EXPECT_FALSE(HtmlExecScript(withoutScripts.doc.get(), u"args", &result));
 }
 
 TEST(HtmlControlStateTest, DesignModeVisibilityAndEditing) {

@@ -22,6 +22,17 @@ TEST(SharedUtilTest, EmptyWideTextHasOneStaticAddress) {
   EXPECT_FALSE(Corvanta::SafeWideIsEmpty(text));
 }
 
+TEST(SharedUtilTest, TheStringStreamIsTheClassLibrarys) {
+  Corvanta::TStringStream stream("<p>");
+  vcl::TStream& base = stream;
+  base.Seek(0, vcl::TSeekOrigin::soEnd);
+  stream.WriteString("text</p>");
+  EXPECT_EQ(base.Size(), 11);
+  EXPECT_EQ(stream.DataString(), "<p>text</p>");
+  base.SetPosition(3);
+  EXPECT_EQ(stream.ReadString(4), "text");
+}
+
 TEST(SharedUtilTest, IntToStrWritesPlainDecimal) {
   EXPECT_EQ(Corvanta::IntToStr(0), u"0");
   EXPECT_EQ(Corvanta::IntToStr(-42), u"-42");

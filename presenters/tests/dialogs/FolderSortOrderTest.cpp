@@ -1,0 +1,81 @@
+// The sort order of a listed folder: the same answers as comparing the items' properties
+// with CompareStringA, for every property, ids of any length, repeated and unknown ids.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "groundwork/StringUtil.h"
+#include "presenters/dialogs/FolderSortOrder.h"
+#include "presenters/dialogs/TessarinFileDialog.h"
+
+namespace presenters {
+namespace {
+
+struct Listing {
+  CFolderItemViewModel* Add(const std::u16string& id, const std::u16string& name, const std::u16string& size,
+                            bool folder = false) {
+    auto item = std::make_unique<CFolderItem>();
+    item->SetUniqueId(id);
+    item->SetName(name);
+    item->SetSize(size);
+    item->SetItemType(folder ? u"0" : u"1");
+    owned.push_back(std::make_unique<CFolderItemViewModel>(std::move(item)));
+    items.push_back(owned.back().get());
+    return items.back();
+  }
+  std::vector<std::unique_ptr<CFolderItemViewModel>> owned;
+  std::vector<CFolderItemViewModel*> items;
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(FolderSortOrderTest, AnswersAsTheItemsPropertiesCompare) {
+  Listing listing;
+  const std::u16string longId(60, u'7');  // longer than a braced GUID text
+  listing.Add(u"{aaaaaaaa-0000-0000-0000-000000000001}", u"item10", u"900");
+  listing.Add(u"b", u"Item9", u"1000");
+  listing.Add(longId, u"alpha", u"10.5");
+  listing.Add(u"", u"empty id", u"7");
+  listing.Add(u"f", u"Folder", u"", /*folder=*/true);
+  for (auto property : {fipName, fipSize, fipLockedBy, fipUniqueId}) {
+    CFolderSortOrder order(listing.items, property);
+    for (CFolderItemViewModel* a : listing.items)
+      for (CFolderItemViewModel* b : listing.items) {
+        const std::u16string& ta = property == fipName       ? a->GetName()
+                                   : property == fipSize     ? a->GetSizeRaw()
+                                   : property == fipLockedBy ? a->GetLockedBy()
+                                                             : a->GetUniqueId();
+        const std::u16string& tb = property == fipName       ? b->GetName()
+                                   : property == fipSize     ? b->GetSizeRaw()
+                                   : property == fipLockedBy ? b->GetLockedBy()
+                                                             : b->GetUniqueId();
+        const int expected = a->GetIsFolder() != b->GetIsFolder() ? (a->GetIsFolder() ? -1 : 1)
+                                                                  : groundwork::CompareStringA(ta.c_str(), tb.c_str());
+        EXPECT_EQ(Sign(order.Compare(a->GetUniqueId(), b->GetUniqueId())), Sign(expected))
+            << property << " " << groundwork::ToUtf8(a->GetUniqueId()) << " " << groundwork::ToUtf8(b->GetUniqueId());
+      }
+    EXPECT_EQ(order.Compare(u"b", u"unknown"), 0);
+    EXPECT_EQ(order.Compare(u"unknown", u"b"), 0);
+    EXPECT_EQ(order.Compare(std::u16string(61, u'7'), u"b"), 0);
+  }
+  CFolderSortOrder none(listing.items, static_cast<EFolderItemProperty>(9));
+  EXPECT_EQ(none.Compare(u"b", longId), 0);
+  EXPECT_EQ(none.Compare(u"f", u"b"), -1);  // folders still come first
+}
+
+TEST(FolderSortOrderTest, TheLastItemOfARepeatedIdCounts) {
+  Listing listing;
+  listing.Add(u"x", u"zulu", u"1");
+  listing.Add(u"y", u"mike", u"2");
+  listing.Add(u"x", u"alpha", u"3");
+  CFolderSortOrder order(listing.items, fipName);
+  EXPECT_LT(order.Compare(u"x", u"y"), 0);
+  EXPECT_GT(order.Compare(u"y", u"x"), 0);
+  CFolderSortOrder empty({}, fipName);
+  EXPECT_EQ(empty.Compare(u"x", u"y"), 0);
+}
+
+}  // namespace
+}  // namespace presenters
