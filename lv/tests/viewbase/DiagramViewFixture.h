@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
@@ -15,11 +16,23 @@
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
+// The main window, recording the style-list messages (4025) the views send it.
+class TStyleRecordingMainForm : public TMainForm {
+ public:
+  using TMainForm::TMainForm;
+  void WndProc(vcl::TMessage& message) override {
+    if (message.Msg == kStylesChangedMessage) styleMessages.push_back(static_cast<int>(message.WParam));
+    TMainForm::WndProc(message);
+  }
+  static constexpr UINT kStylesChangedMessage = 4025;
+  std::vector<int> styleMessages;
+};
+
 class DiagramViewTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
     CEventHandler::Instance().ClearForTesting();
-    main = vcl::New<TMainForm>(vcl::Application);
+    main = vcl::New<TStyleRecordingMainForm>(vcl::Application);
     vcl::Application->SetMainForm(main);
     main->Show();
     CPageSetup& setup = *document.GetPageSetup();
@@ -43,6 +56,6 @@ class DiagramViewTest : public vcltest::VclTest {
     const char16_t* value = Map().FindValue(key);
     return value ? value : u"<missing>";
   }
-  TMainForm* main = nullptr;
+  TStyleRecordingMainForm* main = nullptr;
   CDocument document;
 };
