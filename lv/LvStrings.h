@@ -105,6 +105,9 @@ enum LvStringId : unsigned int {
   IDS_LINK_NEW_CATEGORY = 2747,
   // The style cache.
   IDS_NEW_STYLE = 1515,
+  // The format painter's status hint; the hint-off id has no text.
+  IDS_FORMAT_PAINTER_HINT_OFF = 2611,
+  IDS_FORMAT_PAINTER_LOCK_HINT = 2612,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
 };
 

@@ -69,7 +69,10 @@ TBirdsEyeView::TBirdsEyeView(TComponent* owner) : TForm(owner) {
   OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { OnFormKeyDown(sender, key, shift); };
 }
 
-TBirdsEyeView::~TBirdsEyeView() = default;
+// Freed without closing (its owner goes first): its view forgets it all the same.
+TBirdsEyeView::~TBirdsEyeView() {
+  if (!m_closed && OnClosed) OnClosed();
+}
 
 void TBirdsEyeView::SetPicture(const TMetafile* metafile) {
   if (metafile) imgView->Picture().SetGraphic(metafile);
@@ -208,6 +211,7 @@ void TBirdsEyeView::HideOnDeactivate(CPropertyMap* map) {
 
 void TBirdsEyeView::OnFormClose(TObject*, TCloseAction& action) {
   action = caFree;
+  m_closed = true;
   if (OnClosed) OnClosed();
 }
 

@@ -81,6 +81,7 @@ class TBirdsEyeView : public vcl::TForm {
   bool m_dragging = false;
   bool m_moved = false;
   bool m_panning = false;
+  bool m_closed = false;
   int m_twipsPerPixelX;
   int m_twipsPerPixelY;
   vcl::TRect m_defaultPlacement;  // top, left, width, height as (Left, Top, Right, Bottom)

@@ -13,6 +13,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
@@ -97,32 +98,66 @@ void TDiagramView::SetConnectorTextPosition(TComponent* sender) {
       if (TFlowLinkText* label = link->GetTextNode()) label->SetPosition(position);
 }
 
+namespace {
+
+// Items draw through the chart's zoom and scroll position: both are held at 100 % and 0
+// while they draw, with the chart's events quiet, and given back afterwards.
+class TUnzoomedChart {
+ public:
+  explicit TUnzoomedChart(TFlowChart& chart)
+      : m_chart(chart),
+        m_scrollEvent(chart.OnScrollChanged, nullptr),
+        m_zoomEvent(chart.OnZoomChanged, nullptr),
+        m_target(chart.DrawTarget, dtMetafile),
+        m_zoom(chart.ZoomLevel()),
+        m_x(chart.ScrollX()),
+        m_y(chart.ScrollY()) {
+    chart.SetZoom(100);
+    chart.SetScrollX(0);
+    chart.SetScrollY(0);
+  }
+  ~TUnzoomedChart() {
+    m_chart.SetZoom(m_zoom);
+    m_chart.SetScrollX(m_x);
+    m_chart.SetScrollY(m_y);
+  }
+  TUnzoomedChart(const TUnzoomedChart&) = delete;
+  TUnzoomedChart& operator=(const TUnzoomedChart&) = delete;
+
+ private:
+  TFlowChart& m_chart;
+  platform::AutoReset<TFlowChart::TChartEvent> m_scrollEvent, m_zoomEvent;
+  platform::AutoReset<int> m_target;
+  int m_zoom, m_x, m_y;
+};
+
+void DrawItems(TFlowChart& chart, TCanvas& canvas, EExportItems items) {
+  TFlowItems& all = chart.Items();
+  for (int layer = -2; layer <= 0; ++layer)
+    for (int i = 0; i < all.GetCount(); ++i) {
+      TFlowItem* item = all.GetItem(i);
+      if (item->Layer() != layer || (items == eiSelection && !item->GetSelected())) continue;
+      item->Draw(&canvas, dmShadow);
+      item->Draw(&canvas, dmNormal);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
   auto metafile = std::make_unique<TMetafile>();
-  const int flags = items == eiSelection ? wrSelected : 0;
-  const TRect extent = fcFlow->WorkspaceRect(flags);
+  const TRect extent = fcFlow->WorkspaceRect(items == eiSelection ? wrSelected : 0);
   const int tx = std::max(1, TwipsPerPixelX()), ty = std::max(1, TwipsPerPixelY());
   metafile->SetWidth(std::max(1, extent.Width() / tx));
   metafile->SetHeight(std::max(1, extent.Height() / ty));
-  {
-    TMetafileCanvas canvas(*metafile, nullptr);
-    gfx::DeviceContext& dc = *canvas.Handle();
-    dc.SetMapMode(gfx::MM_ANISOTROPIC);
-    dc.SetWindowExtEx(tx, ty);
-    dc.SetViewportExtEx(1, 1);
-    dc.SetWindowOrgEx(extent.Left, extent.Top);
-    const int savedTarget = fcFlow->DrawTarget;
-    fcFlow->DrawTarget = dtMetafile;
-    TFlowItems& all = fcFlow->Items();
-    for (int layer = -2; layer <= 0; ++layer)
-      for (int i = 0; i < all.GetCount(); ++i) {
-        TFlowItem* item = all.GetItem(i);
-        if (item->Layer() != layer || (items == eiSelection && !item->GetSelected())) continue;
-        item->Draw(&canvas, dmShadow);
-        item->Draw(&canvas, dmNormal);
-      }
-    fcFlow->DrawTarget = savedTarget;
-  }
+  const TUnzoomedChart unzoomed(*fcFlow);
+  TMetafileCanvas canvas(*metafile, nullptr);
+  gfx::DeviceContext& dc = *canvas.Handle();
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(tx, ty);
+  dc.SetViewportExtEx(1, 1);
+  dc.SetWindowOrgEx(extent.Left, extent.Top);
+  DrawItems(*fcFlow, canvas, items);
   return metafile;
 }
 

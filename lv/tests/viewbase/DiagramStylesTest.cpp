@@ -57,6 +57,7 @@ class DiagramStylesTest : public DiagramViewTest {
   }
   TFlowShape* Shape(TRect bounds = {1440, 1440, 4320, 2880}) {
     auto* shape = new TFlowShape(view->fcFlow, ntRectangle, bounds);
+    shape->UpdatePolygon();
     view->fcFlow->Items().Add(shape);
     return shape;
   }
