@@ -103,6 +103,12 @@ enum LvStringId : unsigned int {
   IDS_HINT_NOT_IN_FORMULA = 2539,  // %s display name
   IDS_LINK_ADD = 2737,
   IDS_LINK_NEW_CATEGORY = 2747,
+  // The font page.
+  IDS_FONT_DEFAULT = 1501,
+  IDS_FONT_REGULAR = 1502,
+  IDS_FONT_ITALIC = 1503,
+  IDS_FONT_BOLD = 1504,
+  IDS_FONT_BOLD_ITALIC = 1505,
   // The style cache.
   IDS_NEW_STYLE = 1515,
   // The format painter's status hint; the hint-off id has no text.
