@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/document/PropertyMap.h"
+#include "groundwork/NumberUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 
@@ -17,18 +18,10 @@ int ScreenTwipsPerPixel(int pixelsPerInch) {
 }
 
 // The stored integer, 0 when the key is missing or its value does not parse.
-int ReadInt(const CPropertyMap& map, const char16_t* key) {
-  const char16_t* value = map.FindValue(key);
-  if (!value) return 0;
-  try {
-    return std::stoi(platform::ToUtf8(value));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+int ReadInt(const CPropertyMap& map, const char16_t* key) { return groundwork::BaseStrToInt(map.FindValue(key), 0); }
 
 void WriteInt(CPropertyMap& map, const char16_t* key, int value) {
-  map.SetValue(key, platform::FromUtf8(std::to_string(value)).c_str());
+  map.SetValue(key, groundwork::BaseIntToStr(value, 10).c_str());
 }
 
 }  // namespace

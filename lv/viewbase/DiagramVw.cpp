@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
 #include "core/document/PropertyMap.h"
+#include "groundwork/NumberUtil.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRuler.h"
 #include "lv/viewbase/BirdsEyeView.h"
@@ -27,20 +27,6 @@ constexpr int kMaxZoom = 400;
 
 // Tenths of a millimetre in twips, rounded.
 int TenthsOfMmToTwips(int tenths) { return static_cast<int>(std::lround(tenths * 1440.0 / 254.0)); }
-
-std::optional<int> ParseInt(const char16_t* text) {
-  if (!text) return std::nullopt;
-  const std::string value = platform::ToUtf8(text);
-  if (value.empty()) return std::nullopt;
-  std::size_t used = 0;
-  try {
-    const int parsed = std::stoi(value, &used);
-    if (used != value.size()) return std::nullopt;
-    return parsed;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 // The units of SetDisplayUnits: ruler ticks and labels, the corner's caption, the grid.
 struct TUnitLayout {
@@ -193,22 +179,22 @@ void TDiagramView::ReadViewState() {
   CPropertyMap* map = m_document ? m_document->GetPropertyMap() : nullptr;
   if (!map) return;
   if (map->Contains(kViewZoomKey, false))
-    fcFlow->SetZoom(ParseInt(map->FindValue(kViewZoomKey)).value_or(100));
+    fcFlow->SetZoom(groundwork::BaseStrToInt(map->FindValue(kViewZoomKey), 100));
   else
     WriteViewValue(kViewZoomKey, fcFlow->ZoomLevel());
   if (map->Contains(kViewScrollXKey, false))
-    fcFlow->SetScrollX(ParseInt(map->FindValue(kViewScrollXKey)).value_or(0));
+    fcFlow->SetScrollX(groundwork::BaseStrToInt(map->FindValue(kViewScrollXKey), 0));
   else
     WriteViewValue(kViewScrollXKey, fcFlow->ScrollX());
   if (map->Contains(kViewScrollYKey, false))
-    fcFlow->SetScrollY(ParseInt(map->FindValue(kViewScrollYKey)).value_or(0));
+    fcFlow->SetScrollY(groundwork::BaseStrToInt(map->FindValue(kViewScrollYKey), 0));
   else
     WriteViewValue(kViewScrollYKey, fcFlow->ScrollY());
 }
 
 void TDiagramView::WriteViewValue(const char16_t* key, int value) {
   CPropertyMap* map = m_document ? m_document->GetPropertyMap() : nullptr;
-  if (map) map->SetValue(key, platform::FromUtf8(std::to_string(value)).c_str());
+  if (map) map->SetValue(key, groundwork::BaseIntToStr(value, 10).c_str());
 }
 
 void TDiagramView::OnActivate() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/TextMetrics.h"
@@ -21,16 +22,6 @@ int AsValue(TObject* object) { return static_cast<int>(reinterpret_cast<std::int
 // Names the list leaves out: the default entry, the "WST_" families and two old ones.
 bool IsListedFont(const std::u16string& name, const std::u16string& defaultName) {
   return name != defaultName && name.find(u"WST_") == std::u16string::npos && name != u"Roman" && name != u"Script";
-}
-
-int ParseWhole(const std::u16string& text) {
-  try {
-    std::size_t used = 0;
-    const int value = std::stoi(platform::ToUtf8(text), &used);
-    return used == platform::ToUtf8(text).size() ? value : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
 }
 
 template <class T>
@@ -165,7 +156,7 @@ void TFontPage::OnSampleChange(TObject*) {
     if (ebFont->Text() != name) ebFont->SetText(name);
     font.SetName(name);
   }
-  const int size = ParseWhole(ebSize->Text());
+  const int size = groundwork::BaseStrToInt(ebSize->Text().c_str(), 0);
   if (size != 0) {
     const int item = lbSize->Items().IndexOf(ebSize->Text());
     lbSize->SetItemIndex(item);
