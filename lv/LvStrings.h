@@ -103,6 +103,12 @@ enum LvStringId : unsigned int {
   IDS_HINT_NOT_IN_FORMULA = 2539,  // %s display name
   IDS_LINK_ADD = 2737,
   IDS_LINK_NEW_CATEGORY = 2747,
+  // The font page.
+  IDS_FONT_DEFAULT = 1501,
+  IDS_FONT_REGULAR = 1502,
+  IDS_FONT_ITALIC = 1503,
+  IDS_FONT_BOLD = 1504,
+  IDS_FONT_BOLD_ITALIC = 1505,
   // The style cache.
   IDS_NEW_STYLE = 1515,
   // The project tree.
@@ -114,6 +120,9 @@ enum LvStringId : unsigned int {
   IDS_CATEGORY_EXISTS = 1177,
   IDS_ADD_COACH = 1807,
   IDS_EDIT_COACH = 1808,
+  // The format painter's status hint; the hint-off id has no text.
+  IDS_FORMAT_PAINTER_HINT_OFF = 2611,
+  IDS_FORMAT_PAINTER_LOCK_HINT = 2612,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
 };
 

@@ -199,3 +199,25 @@ SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::vector<std::u16string> InstalledFontFamilies() {
+  std::vector<std::u16string> families;
+  if (FcInit() != FcTrue) return families;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family) continue;
+    std::u16string name = FromUtf8(reinterpret_cast<const char*>(family));
+    if (std::find(families.begin(), families.end(), name) == families.end()) families.push_back(std::move(name));
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return families;
+}
+
+}  // namespace platform

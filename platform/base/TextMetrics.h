@@ -26,6 +26,8 @@ namespace platform {
 // 96. Read once per process.
 int ScreenDpiX();
 int ScreenDpiY();
+// The family names of the installed fonts, each once, in no particular order.
+std::vector<std::u16string> InstalledFontFamilies();
 
 // The longest face name a font takes, as in the platform's font record (31 characters).
 constexpr size_t kMaxFaceNameLength = 31;

@@ -1,0 +1,212 @@
+// The diagram view's picture layouts, connector label positions and exports: pictures,
+// a web page of PNG slides and a single-file web archive.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "groundwork/DebugHelper.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/HtmlExport.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/viewbase/DiagramVw.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Folders.h"
+#include "platform/base/SafeFiles.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/vcl/Graphics.h"
+#include "webtext/io/MhtCreator.h"
+
+using namespace vcl;
+
+namespace {
+
+enum EPictureLayoutTag : int { plCenter = 1, plLeftTop = 2, plStretch = 3, plRemove = 4 };
+
+bool HasOnlyBlanks(const std::u16string& text) { return text.find_first_not_of(u" \t\r\n") == std::u16string::npos; }
+
+// A shape made only to hold its picture: no text, no border, no fill to speak of.
+bool IsEmptyShape(TFlowNode& node) {
+  const TFlowBackground& fill = node.GetBackground();
+  const bool noFill = fill.Brush().Style() == bsClear || fill.GetTransparent() || fill.Color() == 0xFFFFFF;
+  return HasOnlyBlanks(node.GetPlainText()) && node.GetPen().Style() == psClear && noFill;
+}
+
+void LayOutPicture(TFlowNode& node, int tag) {
+  switch (tag) {
+    case plCenter: node.SetPictureMode(pmCustomPercent), node.SetPictureX(50), node.SetPictureY(50); break;
+    case plLeftTop: node.SetPictureMode(pmCustomTwip), node.SetPictureX(60), node.SetPictureY(60); break;
+    case plStretch: node.SetPictureMode(pmStretch), node.SetPictureX(0), node.SetPictureY(0); break;
+    default: break;
+  }
+}
+
+// A folder of its own under the private temporary folder; empty when none can be made.
+std::string MakeExportFolder() {
+  const std::string base = platform::PrivateTempFolder();
+  if (base.empty()) return {};
+  std::string pattern = base + "archive_XXXXXX";
+  if (!::mkdtemp(pattern.data())) return {};
+  return pattern + "/";
+}
+
+// The archive's file name up to its first ".", as the temporary page's name.
+std::u16string PageNameOf(const std::u16string& archivePath) {
+  const std::size_t slash = archivePath.find_last_of(u"/\\");
+  std::u16string name = slash == std::u16string::npos ? archivePath : archivePath.substr(slash + 1);
+  return name.substr(0, name.find(u'.'));
+}
+
+bool WriteArchive(const std::u16string& path, const std::string& bytes) {
+  platform::AtomicFileWriter writer(platform::ToUtf8(path));
+  if (!writer.IsOpen() || !writer.Write(bytes)) {
+    writer.Abandon();
+    return false;
+  }
+  return writer.Commit();
+}
+
+}  // namespace
+
+void TDiagramView::SetPictureLayout(TComponent* sender) {
+  if (!sender) return;
+  const int tag = static_cast<int>(sender->Tag());
+  TFlowItems& selection = fcFlow->Selection();
+  std::vector<TFlowNode*> nodes;
+  for (int i = 0; i < selection.GetCount(); ++i)
+    if (auto* node = dynamic_cast<TFlowNode*>(selection.GetItem(i))) nodes.push_back(node);
+  for (TFlowNode* node : nodes) {
+    if (tag != plRemove) {
+      LayOutPicture(*node, tag);
+      continue;
+    }
+    node->SetPicture(TPicture());
+    if (node->AutoDelete() && IsEmptyShape(*node)) node->Delete();
+  }
+}
+
+void TDiagramView::SetConnectorTextPosition(TComponent* sender) {
+  if (!sender || sender->Tag() < 1 || sender->Tag() > 3) return;
+  const auto position = static_cast<TLinkTextPosition>(sender->Tag() - 1);
+  TFlowItems& selection = fcFlow->Selection();
+  for (int i = 0; i < selection.GetCount(); ++i)
+    if (auto* link = dynamic_cast<TFlowLink*>(selection.GetItem(i)))
+      if (TFlowLinkText* label = link->GetTextNode()) label->SetPosition(position);
+}
+
+namespace {
+
+// Items draw through the chart's zoom and scroll position: both are held at 100 % and 0
+// while they draw, with the chart's events quiet, and given back afterwards.
+class TUnzoomedChart {
+ public:
+  explicit TUnzoomedChart(TFlowChart& chart)
+      : m_chart(chart),
+        m_scrollEvent(chart.OnScrollChanged, nullptr),
+        m_zoomEvent(chart.OnZoomChanged, nullptr),
+        m_target(chart.DrawTarget, dtMetafile),
+        m_zoom(chart.ZoomLevel()),
+        m_x(chart.ScrollX()),
+        m_y(chart.ScrollY()) {
+    chart.SetZoom(100);
+    chart.SetScrollX(0);
+    chart.SetScrollY(0);
+  }
+  ~TUnzoomedChart() {
+    m_chart.SetZoom(m_zoom);
+    m_chart.SetScrollX(m_x);
+    m_chart.SetScrollY(m_y);
+  }
+  TUnzoomedChart(const TUnzoomedChart&) = delete;
+  TUnzoomedChart& operator=(const TUnzoomedChart&) = delete;
+
+ private:
+  TFlowChart& m_chart;
+  platform::AutoReset<TFlowChart::TChartEvent> m_scrollEvent, m_zoomEvent;
+  platform::AutoReset<int> m_target;
+  int m_zoom, m_x, m_y;
+};
+
+void DrawItems(TFlowChart& chart, TCanvas& canvas, EExportItems items) {
+  TFlowItems& all = chart.Items();
+  for (int layer = -2; layer <= 0; ++layer)
+    for (int i = 0; i < all.GetCount(); ++i) {
+      TFlowItem* item = all.GetItem(i);
+      if (item->Layer() != layer || (items == eiSelection && !item->GetSelected())) continue;
+      item->Draw(&canvas, dmShadow);
+      item->Draw(&canvas, dmNormal);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
+  auto metafile = std::make_unique<TMetafile>();
+  const TRect extent = fcFlow->WorkspaceRect(items == eiSelection ? wrSelected : 0);
+  const int tx = std::max(1, TwipsPerPixelX()), ty = std::max(1, TwipsPerPixelY());
+  metafile->SetWidth(std::max(1, extent.Width() / tx));
+  metafile->SetHeight(std::max(1, extent.Height() / ty));
+  const TUnzoomedChart unzoomed(*fcFlow);
+  TMetafileCanvas canvas(*metafile, nullptr);
+  gfx::DeviceContext& dc = *canvas.Handle();
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(tx, ty);
+  dc.SetViewportExtEx(1, 1);
+  dc.SetWindowOrgEx(extent.Left, extent.Top);
+  DrawItems(*fcFlow, canvas, items);
+  return metafile;
+}
+
+std::unique_ptr<TBitmap> TDiagramView::GraphicToBitmap(TGraphic& graphic) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(TPixelFormat::pf16bit);
+  bitmap->SetSize(graphic.Width(), graphic.Height());
+  bitmap->Canvas().Draw(0, 0, graphic);
+  return bitmap;
+}
+
+bool TDiagramView::SaveAsWebPage(const std::u16string& pagePath, EExportItems items, int option) {
+  const std::u16string thicket = groundwork::CreateHtmlThicket(pagePath.c_str());
+  TMetafiles metafiles;
+  std::vector<std::u16string> names;
+  GetExportMetafiles(metafiles, names, items);
+  if (metafiles.size() != names.size()) {
+    DebugHlpr_MASSERT("vpMetafiles.size() == vsNames.size()", "DiagramView\\DiagramVw", __LINE__);
+    names.resize(metafiles.size());
+  }
+  const std::size_t slash = pagePath.find_last_of(u"/\\");
+  const std::u16string folder = slash == std::u16string::npos ? u"" : pagePath.substr(0, slash + 1);
+  for (std::size_t i = 0; i < metafiles.size(); ++i) {
+    std::unique_ptr<TBitmap> bitmap = GraphicToBitmap(*metafiles[i]);
+    TPNGObject png;
+    png.Assign(*bitmap);
+    png.SaveToFile(folder + thicket + u"/Slide" + platform::FromUtf8(std::to_string(i + 1)) + u".png");
+    metafiles[i].reset();
+  }
+  return WriteExportPage(names, pagePath, option, items);
+}
+
+// Page and pictures go into a folder of this export's own, which goes with them.
+bool TDiagramView::SaveAsWebArchive(const std::u16string& archivePath, EExportItems items, const std::u16string& text,
+                                    int option) {
+  const std::string folder = MakeExportFolder();
+  if (folder.empty()) return false;
+  const std::u16string folder16 = platform::FromUtf8(folder);
+  const std::u16string page = folder16 + PageNameOf(archivePath) + u".htm";
+  bool written = false;
+  if (SaveAsWebPage(page, items, option)) {
+    auto* creator = new CMhtCreator();
+    if (SUCCEEDED(creator->Init(page.c_str(), text.c_str(), 0)) && SUCCEEDED(creator->Run()))
+      written = WriteArchive(archivePath, creator->Get_Mht());
+    creator->Term();
+    creator->Release();
+  }
+  groundwork::DeleteFile(page);
+  groundwork::EmptyAndDeleteFolder(folder16 + groundwork::GetHtmlThicketName(page.c_str()));
+  groundwork::EmptyAndDeleteFolder(folder16);
+  return written;
+}
