@@ -103,6 +103,13 @@ enum LvStringId : unsigned int {
   IDS_HINT_NOT_IN_FORMULA = 2539,  // %s display name
   IDS_LINK_ADD = 2737,
   IDS_LINK_NEW_CATEGORY = 2747,
+  // The password dialog.
+  IDS_PROTECT_START_CAPTION = 2201,
+  IDS_PROTECT_START_TEXT = 2202,
+  IDS_PROTECT_STOP_CAPTION = 2203,
+  IDS_PROTECT_STOP_TEXT = 2204,
+  IDS_PASSWORD_MISMATCH = 2205,
+  IDS_PASSWORD_INCORRECT = 2206,
   // The style cache.
   IDS_NEW_STYLE = 1515,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
