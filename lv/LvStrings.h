@@ -110,6 +110,10 @@ enum LvStringId : unsigned int {
   IDS_PROTECT_STOP_TEXT = 2204,
   IDS_PASSWORD_MISMATCH = 2205,
   IDS_PASSWORD_INCORRECT = 2206,
+  // The template property and user information dialogs.
+  IDS_FIELD_NAME = 1118,
+  IDS_FIELD_TITLE = 1119,
+  IDS_ENTER_VALID_NAME = 1152,
   // The style cache.
   IDS_NEW_STYLE = 1515,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file

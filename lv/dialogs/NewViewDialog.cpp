@@ -4,13 +4,11 @@
 #include <utility>
 
 #include "core/document/DocumentProperties.h"
-#include "groundwork/DateUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
+#include "lv/dialogs/CreatedDate.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/ShellUtil.h"
-#include "platform/base/Process.h"
-#include "platform/base/Utf.h"
 #include "presenters/dialogs/NewTemplateDialog.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -358,11 +356,7 @@ void TNewViewDialog::ShowDetails(const CListNodeData* record) {
     return;
   }
   lblCreatedByValue->SetCaption(record->createdBy);
-  double created = record->created;
-  if (created == 0) created = groundwork::FileGetTime(platform::FromUtf8(platform::ExecutablePath()));
-  std::u16string date;
-  groundwork::ConvertDateToStr(created, u"ddddd", date, LOCALE_USER_DEFAULT);
-  lblCreatedValue->SetCaption(date);
+  lblCreatedValue->SetCaption(FormatCreatedDate(record->created, ETimeShown::Hidden));
   lblLocationValue->SetCaption(OriginName(record->location));
   mmDescription->Lines().SetText(record->description);
 }
