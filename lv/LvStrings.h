@@ -114,6 +114,16 @@ enum LvStringId : unsigned int {
   IDS_FIELD_NAME = 1118,
   IDS_FIELD_TITLE = 1119,
   IDS_ENTER_VALID_NAME = 1152,
+  // The overwrite or save-as question.
+  IDS_OVERWRITE_UPGRADED = 2301,  // %s the file's name
+  // The data definitions import summary; %s a count, or the counted items.
+  IDS_IMPORT_CATEGORIES = 2758,
+  IDS_IMPORT_CATEGORY = 2759,
+  IDS_IMPORT_FIELDS = 2760,
+  IDS_IMPORT_FIELD = 2761,
+  IDS_IMPORT_SUCCEEDED = 2762,
+  IDS_IMPORT_CONFLICTED = 2763,
+  IDS_IMPORT_EXISTING = 2764,
   // The style cache.
   IDS_NEW_STYLE = 1515,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
