@@ -3,6 +3,7 @@
 #include "groundwork/Format.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/UIUtil.h"
 
@@ -98,17 +99,13 @@ TLVDImportResultDialog::TSection TLVDImportResultDialog::BuildSection(const char
 void TLVDImportResultDialog::BuildButtons() {
   pnlButtons = MakePanel(this, this, u"pnlButtons", 0, 0, kClientWidth, kButtonsHeight);
   pnlButtons->SetAlign(alBottom);
-  btnShowDetails = MakeControl<TButton>(this, pnlButtons, u"btnShowDetails", 8, 10, 75, 25);
-  btnShowDetails->SetCaption(u"&Help");
+  btnShowDetails = MakeButton(this, pnlButtons, u"btnShowDetails", u"&Help", 8, 10, mrNone);
   btnShowDetails->SetVisible(false);
   btnShowDetails->SetEnabled(false);
   btnShowDetails->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  btnClose = MakeControl<TButton>(this, pnlButtons, u"btnClose", kClientWidth - 99, 10, 75, 25);
-  btnClose->SetCaption(u"Close");
+  btnClose =
+      MakeButton(this, pnlButtons, u"btnClose", u"Close", kClientWidth - 99, 10, mrOk, EButtonRole::DefaultAndCancel);
   btnClose->SetAnchors(akRight | akBottom);
-  btnClose->SetDefault(true);
-  btnClose->SetCancel(true);
-  btnClose->SetModalResult(mrOk);
   pbGripper = MakeControl<TPaintBox>(this, pnlButtons, u"pbGripper", kClientWidth - 16, kButtonsHeight - 16, 16, 16);
   pbGripper->SetAnchors(akRight | akBottom);
   pbGripper->OnPaint = [this](TObject*) { DrawSizeGrip(pbGripper->Canvas(), 0, 0, 16, 16); };

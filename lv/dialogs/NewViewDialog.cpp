@@ -7,6 +7,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/dialogs/CreatedDate.h"
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/ShellUtil.h"
 #include "presenters/dialogs/NewTemplateDialog.h"
@@ -200,23 +201,15 @@ void TNewViewDialog::BuildDetails() {
 void TNewViewDialog::BuildButtons() {
   pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kMinHeight - kButtonsHeight, kMinWidth, kButtonsHeight);
   pnlButtons->SetAlign(alBottom);
-  btnOk = MakeControl<TButton>(this, pnlButtons, u"btnOk", kMinWidth - 256, 8, 75, 25);
-  btnHelp = MakeControl<TButton>(this, pnlButtons, u"btnHelp", kMinWidth - 174, 8, 75, 25);
-  btnCancel = MakeControl<TButton>(this, pnlButtons, u"btnCancel", kMinWidth - 92, 8, 75, 25);
-  for (auto [button, caption] :
-       {std::pair{btnOk, u"OK"}, std::pair{btnHelp, u"Help"}, std::pair{btnCancel, u"Cancel"}}) {
-    button->SetCaption(caption);
-    button->SetAnchors(akRight | akBottom);
-  }
-  btnOk->SetDefault(true);
-  btnOk->SetModalResult(mrOk);
+  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kMinWidth - 256, 8, mrOk, EButtonRole::Default);
+  btnHelp = MakeButton(this, pnlButtons, u"btnHelp", u"Help", kMinWidth - 174, 8, mrNone);
+  btnCancel = MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kMinWidth - 92, 8, mrCancel, EButtonRole::Cancel);
+  for (TButton* button : {btnOk, btnHelp, btnCancel}) button->SetAnchors(akRight | akBottom);
   btnOk->SetEnabled(false);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
   btnHelp->SetVisible(false);
   btnHelp->SetEnabled(false);
   btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
 }
 
 void TNewViewDialog::Setup() {

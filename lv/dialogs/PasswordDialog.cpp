@@ -2,6 +2,7 @@
 
 #include "groundwork/EncodingUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "platform/vcl/Dialogs.h"
@@ -28,18 +29,11 @@ TPasswordDialog::TPasswordDialog(TComponent* AOwner) : TForm(AOwner) {
   for (TEdit* box : {ebPassword, ebConfirm}) box->SetPasswordChar(kMaskCharacter);
   lblPassword->SetFocusControl(ebPassword);
   lblConfirm->SetFocusControl(ebConfirm);
-  btnOk = MakeControl<TButton>(this, this, u"btnOk", 110, 140, 75, 25);
-  btnHelp = MakeControl<TButton>(this, this, u"btnHelp", 191, 140, 75, 25);
-  btnCancel = MakeControl<TButton>(this, this, u"btnCancel", 272, 140, 75, 25);
-  btnOk->SetCaption(u"OK");
-  btnOk->SetDefault(true);
-  btnOk->SetModalResult(mrOk);
+  btnOk = MakeButton(this, this, u"btnOk", u"OK", 110, 140, mrOk, EButtonRole::Default);
+  btnHelp = MakeButton(this, this, u"btnHelp", u"Help", 191, 140, mrNone);
+  btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", 272, 140, mrCancel, EButtonRole::Cancel);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
-  btnHelp->SetCaption(u"Help");
   btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  btnCancel->SetCaption(u"Cancel");
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
   SetActiveControl(ebPassword);
 }
 

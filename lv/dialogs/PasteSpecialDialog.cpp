@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 
 using namespace vcl;
@@ -16,16 +17,9 @@ TPasteSpecialDialog::TPasteSpecialDialog(TComponent* AOwner) : TForm(AOwner) {
   lblFormats = MakeLabel(this, this, u"lblFormats", u"&Available formats:", 12, 10);
   lbFormats = MakeControl<TListBox>(this, this, u"lbFormats", 12, 28, 276, 154);
   lblFormats->SetFocusControl(lbFormats);
-  btnOk = MakeControl<TButton>(this, this, u"btnOk", 51, 194, 75, 25);
-  btnCancel = MakeControl<TButton>(this, this, u"btnCancel", 132, 194, 75, 25);
-  btnHelp = MakeControl<TButton>(this, this, u"btnHelp", 213, 194, 75, 25);
-  btnOk->SetCaption(u"OK");
-  btnOk->SetDefault(true);
-  btnOk->SetModalResult(mrOk);
-  btnCancel->SetCaption(u"Cancel");
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnHelp->SetCaption(u"Help");
+  btnOk = MakeButton(this, this, u"btnOk", u"OK", 51, 194, mrOk, EButtonRole::Default);
+  btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", 132, 194, mrCancel, EButtonRole::Cancel);
+  btnHelp = MakeButton(this, this, u"btnHelp", u"Help", 213, 194, mrNone);
   btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
   SetHelpContext(kHelpContext);
   ApplyHelpButtonRule(*btnHelp);

@@ -1,5 +1,6 @@
 #include "lv/dialogs/RequiredFieldDialog.h"
 
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "platform/vcl/ComCtrls.h"
 
@@ -18,11 +19,7 @@ TRequiredFieldDialog::TRequiredFieldDialog(TComponent* AOwner, TCustomForm* targ
   lblMessage->SetBounds(12, 10, 276, 30);
   lbFields = MakeControl<TListBox>(this, this, u"lbFields", 12, 42, 276, 134);
   lbFields->OnDblClick = [this](TObject* s) { OnFieldsDblClick(s); };
-  btnOk = MakeControl<TButton>(this, this, u"btnOk", 213, 186, 75, 25);
-  btnOk->SetCaption(u"OK");
-  btnOk->SetDefault(true);
-  btnOk->SetCancel(true);
-  btnOk->SetModalResult(mrOk);
+  btnOk = MakeButton(this, this, u"btnOk", u"OK", 213, 186, mrOk, EButtonRole::DefaultAndCancel);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
 }
 

@@ -5,6 +5,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/CreatedDate.h"
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/RequiredFieldDialog.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -69,17 +70,10 @@ void TTemplatePropertyDialog::BuildGeneral() {
 
 void TTemplatePropertyDialog::BuildButtons() {
   pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kClientHeight - kButtonsHeight, kClientWidth, kButtonsHeight);
-  btnOk = MakeControl<TButton>(this, pnlButtons, u"btnOk", 180, 8, 75, 25);
-  btnCancel = MakeControl<TButton>(this, pnlButtons, u"btnCancel", 261, 8, 75, 25);
-  btnHelp = MakeControl<TButton>(this, pnlButtons, u"btnHelp", 342, 8, 75, 25);
-  btnOk->SetCaption(u"OK");
-  btnOk->SetDefault(true);
-  btnOk->SetModalResult(mrOk);
+  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", 180, 8, mrOk, EButtonRole::Default);
+  btnCancel = MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", 261, 8, mrCancel, EButtonRole::Cancel);
+  btnHelp = MakeButton(this, pnlButtons, u"btnHelp", u"&Help", 342, 8, mrNone);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
-  btnCancel->SetCaption(u"Cancel");
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnHelp->SetCaption(u"&Help");
   btnHelp->SetEnabled(false);
   btnHelp->SetVisible(false);
 }

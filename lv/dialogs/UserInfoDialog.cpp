@@ -1,6 +1,7 @@
 #include "lv/dialogs/UserInfoDialog.h"
 
 #include "lv/LvStrings.h"
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Process.h"
@@ -77,17 +78,10 @@ void TUserInfoDialog::BuildDetails() {
 void TUserInfoDialog::BuildButtons() {
   pnlButtons = MakePanel(this, this, u"pnlButtons", 0, 0, kClientWidth, 40);
   pnlButtons->SetAlign(alBottom);
-  btnOk = MakeControl<TButton>(this, pnlButtons, u"btnOk", 95, 8, 75, 25);
-  btnCancel = MakeControl<TButton>(this, pnlButtons, u"btnCancel", 176, 8, 75, 25);
-  btnHelp = MakeControl<TButton>(this, pnlButtons, u"btnHelp", 257, 8, 75, 25);
-  btnOk->SetCaption(u"OK");
-  btnOk->SetDefault(true);
-  btnOk->SetModalResult(mrOk);
+  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", 95, 8, mrOk, EButtonRole::Default);
+  btnCancel = MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", 176, 8, mrCancel, EButtonRole::Cancel);
+  btnHelp = MakeButton(this, pnlButtons, u"btnHelp", u"Help", 257, 8, mrNone);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
-  btnCancel->SetCaption(u"Cancel");
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnHelp->SetCaption(u"Help");
   btnHelp->OnClick = [this](TObject* s) { btnHelpClick(s); };
 }
 

@@ -4,6 +4,7 @@
 #include "groundwork/Format.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "platform/vcl/Dialogs.h"
@@ -76,17 +77,10 @@ void TVariableStatusDialog::BuildFields() {
 }
 
 void TVariableStatusDialog::BuildButtons() {
-  btnHelp = MakeControl<TButton>(this, this, u"btnHelp", 12, 280, 75, 25);
-  btnOK = MakeControl<TButton>(this, this, u"btnOK", 131, 280, 75, 25);
-  btnCancel = MakeControl<TButton>(this, this, u"btnCancel", 212, 280, 75, 25);
-  btnHelp->SetCaption(u"Help");
+  btnHelp = MakeButton(this, this, u"btnHelp", u"Help", 12, 280, mrNone);
+  btnOK = MakeButton(this, this, u"btnOK", u"OK", 131, 280, mrOk, EButtonRole::Default);
+  btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", 212, 280, mrCancel, EButtonRole::Cancel);
   btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  btnOK->SetCaption(u"OK");
-  btnOK->SetDefault(true);
-  btnOK->SetModalResult(mrOk);
-  btnCancel->SetCaption(u"Cancel");
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
   int order = 0;
   for (TWinControl* control : std::initializer_list<TWinControl*>{cbStatus, dtpDate, ebAnalysisTool, ebResult,
                                                                   mleComments, btnOK, btnCancel, btnHelp})
