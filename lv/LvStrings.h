@@ -124,6 +124,8 @@ enum LvStringId : unsigned int {
   IDS_IMPORT_SUCCEEDED = 2762,
   IDS_IMPORT_CONFLICTED = 2763,
   IDS_IMPORT_EXISTING = 2764,
+  // The check-in question.
+  IDS_CHECKED_OUT_BY_YOU = 2401,  // %s the file's name
   // The style cache.
   IDS_NEW_STYLE = 1515,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
