@@ -109,6 +109,29 @@ enum LvStringId : unsigned int {
   IDS_FONT_ITALIC = 1503,
   IDS_FONT_BOLD = 1504,
   IDS_FONT_BOLD_ITALIC = 1505,
+  // The password dialog.
+  IDS_PROTECT_START_CAPTION = 2201,
+  IDS_PROTECT_START_TEXT = 2202,
+  IDS_PROTECT_STOP_CAPTION = 2203,
+  IDS_PROTECT_STOP_TEXT = 2204,
+  IDS_PASSWORD_MISMATCH = 2205,
+  IDS_PASSWORD_INCORRECT = 2206,
+  // The template property and user information dialogs.
+  IDS_FIELD_NAME = 1118,
+  IDS_FIELD_TITLE = 1119,
+  IDS_ENTER_VALID_NAME = 1152,
+  // The overwrite or save-as question.
+  IDS_OVERWRITE_UPGRADED = 2301,  // %s the file's name
+  // The data definitions import summary; %s a count, or the counted items.
+  IDS_IMPORT_CATEGORIES = 2758,
+  IDS_IMPORT_CATEGORY = 2759,
+  IDS_IMPORT_FIELDS = 2760,
+  IDS_IMPORT_FIELD = 2761,
+  IDS_IMPORT_SUCCEEDED = 2762,
+  IDS_IMPORT_CONFLICTED = 2763,
+  IDS_IMPORT_EXISTING = 2764,
+  // The check-in question.
+  IDS_CHECKED_OUT_BY_YOU = 2401,  // %s the file's name
   // The style cache.
   IDS_NEW_STYLE = 1515,
   // The project tree.

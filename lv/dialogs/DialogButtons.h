@@ -1,0 +1,14 @@
+#pragma once
+// The push buttons of the shared dialogs, made in one call: caption, place, the modal
+// result they close with and whether Enter (default) or Escape (cancel) presses them.
+
+#include <string>
+
+#include "platform/vcl/StdCtrls.h"
+
+enum class EButtonRole { Plain, Default, Cancel, DefaultAndCancel };
+
+// A 75 x 25 button owned by `owner` on `parent`.
+vcl::TButton* MakeButton(vcl::TComponent* owner, vcl::TWinControl* parent, const char16_t* name,
+                         const std::u16string& caption, int left, int top, vcl::TModalResult result,
+                         EButtonRole role = EButtonRole::Plain);
