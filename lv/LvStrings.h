@@ -30,6 +30,8 @@ enum LvStringId : unsigned int {
   IDS_HYPERLINK_OPEN_ERROR = 2106,       // %s the display text
   IDS_HYPERLINK_MISSING = 2107,          // %s the address
   IDS_OPENING_VIEW = 2605,               // %s the view title
+  IDS_PRINT_RANGE_REVERSED = 1604,
+  IDS_PRINT_NO_PRINTER = 1606,
 };
 
 // The text of the id, empty when the table has none.
