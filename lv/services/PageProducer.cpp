@@ -51,14 +51,37 @@ std::u16string FormattedTime(double when, bool (*format)(double, const char16_t*
 
 }  // namespace
 
+// Hears when the form frees the hidden rich edit before the producer goes.
+class CBitmapPageProducer::CEditWatch : public TComponent {
+ public:
+  explicit CEditWatch(TRichEdit*& edit) : TComponent(nullptr), m_edit(edit) { m_edit->FreeNotification(this); }
+  ~CEditWatch() override {
+    if (m_edit) m_edit->RemoveFreeNotification(this);
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == m_edit) m_edit = nullptr;
+  }
+
+ private:
+  TRichEdit*& m_edit;
+};
+
 CBitmapPageProducer::CBitmapPageProducer(TWinControl* form) {
   m_richEdit = New<TRichEdit>(form);
+  m_editWatch = std::make_unique<CEditWatch>(m_richEdit);
   m_richEdit->SetVisible(false);
   m_richEdit->SetParent(form);
   m_richEdit->SetWordWrap(true);
 }
 
-CBitmapPageProducer::~CBitmapPageProducer() { delete m_richEdit; }
+CBitmapPageProducer::~CBitmapPageProducer() {
+  TRichEdit* edit = m_richEdit;
+  m_editWatch.reset();
+  delete edit;
+}
 
 void CBitmapPageProducer::SetOverlap(int horizontal, int vertical) {
   m_overlapX = std::max(0, horizontal);
@@ -207,7 +230,7 @@ void CBitmapPageProducer::DrawPage(TCanvas& canvas, int page) {
 // left, centred and right aligned over each other.
 void CBitmapPageProducer::RenderBand(const std::u16string& text, int page, gfx::DeviceContext& dc, int x, int y,
                                      int offsetX, int offsetY) {
-  if (text.empty() || text == kEmptyHeaderFooter || m_contentWidth <= 0) return;
+  if (!m_richEdit || text.empty() || text == kEmptyHeaderFooter || m_contentWidth <= 0) return;
   const HeaderFooterParts parts = SplitHeaderFooter(text);
   const std::vector<std::u16string> fields = FieldsOf(page);
   const std::pair<const std::u16string*, TAlignment> placed[] = {

@@ -76,7 +76,9 @@ class CBitmapPageProducer {
   void ComputeSlices(int total, EAxis axis, bool snapToBreaks);
   void RenderBand(const std::u16string& text, int page, gfx::DeviceContext& dc, int x, int y, int offsetX, int offsetY);
 
-  vcl::TRichEdit* m_richEdit = nullptr;  // owned by the form
+  class CEditWatch;
+  vcl::TRichEdit* m_richEdit = nullptr;  // owned by the form; null once the form freed it
+  std::unique_ptr<CEditWatch> m_editWatch;
   gfx::Bitmap m_content;
   int m_paperWidth = 0, m_paperHeight = 0;
   int m_leftMargin = 0, m_topMargin = 0;
