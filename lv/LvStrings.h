@@ -32,6 +32,8 @@ enum LvStringId : unsigned int {
   IDS_OPENING_VIEW = 2605,               // %s the view title
   IDS_PRINT_RANGE_REVERSED = 1604,
   IDS_PRINT_NO_PRINTER = 1606,
+  IDS_FIND_CAPTION = 1401,
+  IDS_REPLACE_CAPTION = 1402,
 };
 
 // The text of the id, empty when the table has none.
