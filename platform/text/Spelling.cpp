@@ -1,8 +1,7 @@
 #include "platform/text/Spelling.h"
 
-#include <hunspell.hxx>
-
 #include <algorithm>
+#include <hunspell.hxx>
 #include <set>
 
 #include "platform/base/CodePage.h"
@@ -21,9 +20,9 @@ struct DictionaryName {
   const char* hunspell;
 };
 constexpr DictionaryName kDictionaries[] = {
-    {u"american.adm", "en_US"}, {u"british.adm", "en_GB"}, {u"canadian.adm", "en_CA"},
-    {u"australian.adm", "en_AU"}, {u"german.adm", "de_DE"}, {u"french.adm", "fr_FR"},
-    {u"spanish.adm", "es_ES"}, {u"dutch.adm", "nl_NL"},   {u"italian.adm", "it_IT"},
+    {u"american.adm", "en_US"},   {u"british.adm", "en_GB"}, {u"canadian.adm", "en_CA"},
+    {u"australian.adm", "en_AU"}, {u"german.adm", "de_DE"},  {u"french.adm", "fr_FR"},
+    {u"spanish.adm", "es_ES"},    {u"dutch.adm", "nl_NL"},   {u"italian.adm", "it_IT"},
 };
 
 bool FileExists(const std::string& path) { return ModificationTimeNs(path) >= 0; }

@@ -24,12 +24,12 @@ inline constexpr std::size_t kMaxSuggestions = 20;
 
 // The ignore options (bits of SetIgnoreOptions).
 enum ESpellIgnore : unsigned {
-  siUppercase = 1,      // words in capitals only
-  siNumbers = 2,        // words with a digit
-  siAddresses = 4,      // web and mail addresses, paths
-  siQuotes = 8,         // words in quotation marks
-  siAbbreviations = 16, // words ending in a full stop
-  siDualCapitals = 32,  // words beginning with two capitals, then lower case ("THe")
+  siUppercase = 1,       // words in capitals only
+  siNumbers = 2,         // words with a digit
+  siAddresses = 4,       // web and mail addresses, paths
+  siQuotes = 8,          // words in quotation marks
+  siAbbreviations = 16,  // words ending in a full stop
+  siDualCapitals = 32,   // words beginning with two capitals, then lower case ("THe")
 };
 
 // The words of a list file's content, in order, duplicates kept.

@@ -1,13 +1,12 @@
 // Spelling over hunspell with the tiny dictionary of the test data, checked against
 // hunspell's own command line for the same text and dictionary.
 
-#include "platform/text/Spelling.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/base/Utf.h"
+#include "platform/text/Spelling.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
@@ -37,8 +36,8 @@ TEST_F(SpellingTest, FlagsExactlyTheWordsHunspellLists) {
   const std::string file = lvtest::FreshPath("spelling-text.txt");
   lvtest::WriteAll(file, text + "\n");
   const std::string dictionary = lvtest::DataFile("tiny");
-  std::istringstream listed(lvtest::RunTool("hunspell -i utf-8 -l -d " + lvtest::ShellQuoted(dictionary) + " " +
-                                            lvtest::ShellQuoted(file)));
+  std::istringstream listed(
+      lvtest::RunTool("hunspell -i utf-8 -l -d " + lvtest::ShellQuoted(dictionary) + " " + lvtest::ShellQuoted(file)));
   std::vector<std::string> reference;
   for (std::string word; listed >> word;) reference.push_back(word);
   EXPECT_EQ(Flagged(text), reference);
@@ -69,8 +68,8 @@ TEST_F(SpellingTest, IgnoreOptionsFilterBeforeTheDictionary) {
     const char16_t* word;
   };
   const Case cases[] = {
-      {siUppercase, u"ISO"},       {siNumbers, u"Q3plan"},       {siAddresses, u"team@example.org"},
-      {siAddresses, u"www.kaizn"}, {siQuotes, u"\u201Cmudaa"},   {siAbbreviations, u"approx."},
+      {siUppercase, u"ISO"},       {siNumbers, u"Q3plan"},     {siAddresses, u"team@example.org"},
+      {siAddresses, u"www.kaizn"}, {siQuotes, u"\u201Cmudaa"}, {siAbbreviations, u"approx."},
       {siDualCapitals, u"THe"},
   };
   for (const Case& c : cases) {
@@ -84,8 +83,8 @@ TEST_F(SpellingTest, IgnoreOptionsFilterBeforeTheDictionary) {
 }
 
 TEST(SpellingWordList, ReadsOneWordALineAndSkipsWhatIsNoWord) {
-  const std::string content = "\xEF\xBB\xBFgemba\r\n\nkaizen\nbad\xFF\n" + std::string(kMaxWordLength + 1, 'x') +
-                              "\ncaf\xC3\xA9";
+  const std::string content =
+      "\xEF\xBB\xBFgemba\r\n\nkaizen\nbad\xFF\n" + std::string(kMaxWordLength + 1, 'x') + "\ncaf\xC3\xA9";
   EXPECT_EQ(ParseWordList(content), (std::vector<std::u16string>{u"gemba", u"kaizen", u"café"}));
   EXPECT_EQ(ParseWordList(FormatWordList({u"a", u"b"})), (std::vector<std::u16string>{u"a", u"b"}));
   EXPECT_EQ(HunspellDictionaryOf(u"american.adm"), "en_US");
