@@ -1,0 +1,54 @@
+#include "lv/services/MailService.h"
+
+#include "platform/base/Launch.h"
+#include "platform/base/Utf.h"
+
+namespace {
+
+bool IsAsciiAlnum(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string PercentEncoded(const std::u16string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : platform::ToUtf8(text)) {
+    if (IsAsciiAlnum(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// Cuts to the limit, and further back when the cut fell inside an escape.
+void CutAddress(std::string& address) {
+  if (address.size() <= kMaxMailAddress) return;
+  address.resize(kMaxMailAddress);
+  const std::size_t percent = address.rfind('%');
+  if (percent != std::string::npos && percent + 3 > address.size()) address.resize(percent);
+}
+
+}  // namespace
+
+std::string MakeMailToAddress(const std::u16string& recipients, const std::u16string& subject,
+                              const std::u16string& body) {
+  std::string address = "mailto:" + PercentEncoded(recipients);
+  if (subject.empty() && !body.empty())
+    address += "?body=" + PercentEncoded(body);
+  else if (!subject.empty() && body.empty())
+    address += "?subject=" + PercentEncoded(subject);
+  else if (!subject.empty())
+    address += "?subject=" + PercentEncoded(subject) + "&body=" + PercentEncoded(body);
+  CutAddress(address);
+  return address;
+}
+
+bool CMailService::SendMail(const std::u16string& recipients, const std::u16string& subject,
+                            const std::u16string& body) {
+  platform::LaunchDetached({"xdg-email", MakeMailToAddress(recipients, subject, body)});
+  return true;
+}
