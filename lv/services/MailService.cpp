@@ -1,19 +1,16 @@
 #include "lv/services/MailService.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 
 namespace {
 
-bool IsAsciiAlnum(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 std::string PercentEncoded(const std::u16string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : platform::ToUtf8(text)) {
-    if (IsAsciiAlnum(c)) {
+    if (platform::IsAsciiAlnum(c)) {
       out += static_cast<char>(c);
     } else {
       out += '%';

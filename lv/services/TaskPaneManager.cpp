@@ -7,6 +7,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "lv/LvStrings.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 CTaskPaneManager::CTaskPaneManager() : m_panes(std::make_unique<CTaskPaneInfos>()) {}
@@ -47,9 +48,7 @@ void CTaskPaneMenuHelper::SetItemEnabled(int id, bool enabled) {
 bool CTaskPaneMenuHelper::IsItemEnabled(int id) {
   _xmlNode* item = FindItem(id);
   if (!item) return false;
-  std::string value = GetNodeAttrib(item, "enabled");
-  for (char& c : value) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return value == "true";
+  return platform::EqualsNoCaseAscii(GetNodeAttrib(item, "enabled"), "true");
 }
 
 std::u16string CTaskPaneMenuHelper::GetItemCaption(int id) {

@@ -4,6 +4,7 @@
 #include <hunspell.hxx>
 #include <set>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
@@ -27,9 +28,9 @@ constexpr DictionaryName kDictionaries[] = {
 
 bool FileExists(const std::string& path) { return ModificationTimeNs(path) >= 0; }
 
-bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0xC0; }
-bool IsUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool IsLower(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= 0xDF && c <= 0xFF); }
+bool IsLetter(char16_t c) { return IsAsciiLetter(c) || c >= 0xC0; }
+bool IsUpper(char16_t c) { return IsAsciiUpper(c); }
+bool IsLower(char16_t c) { return IsAsciiLower(c) || (c >= 0xDF && c <= 0xFF); }
 bool IsQuote(char16_t c) { return c == u'"' || c == u'\'' || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D; }
 
 }  // namespace
@@ -105,7 +106,7 @@ void SpellingEngine::IgnoreOccurrence(std::u16string_view word) { m_impl->passOn
 
 bool SpellingEngine::IgnoredByOptions(std::u16string_view word) const {
   const auto any = [&](auto test) { return std::any_of(word.begin(), word.end(), test); };
-  if ((m_ignore & siNumbers) && any([](char16_t c) { return c >= u'0' && c <= u'9'; })) return true;
+  if ((m_ignore & siNumbers) && any([](char16_t c) { return IsAsciiDigit(c); })) return true;
   if ((m_ignore & siAddresses) && (word.find(u'@') != word.npos || word.find(u"://") != word.npos ||
                                    word.find(u'/') != word.npos || word.substr(0, 4) == u"www."))
     return true;
