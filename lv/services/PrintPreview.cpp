@@ -227,9 +227,8 @@ void TPrintPreviewForm::UpdateNavigation(int shown) {
 
 const gfx::Bitmap& TPrintPreviewForm::GetPageBitmap(int page) {
   const int percent = static_cast<int>(m_zoom * 100);
-  for (CBitmapPages& entry : m_cache)
-    if (entry.nPage == page)
-      if (auto found = entry.Bitmaps.find(percent); found != entry.Bitmaps.end()) return found->second;
+  if (auto entry = m_cacheIndex.find(page); entry != m_cacheIndex.end())
+    if (auto found = entry->second->Bitmaps.find(percent); found != entry->second->Bitmaps.end()) return found->second;
   return RenderPage(page);
 }
 
@@ -243,12 +242,16 @@ gfx::Bitmap TPrintPreviewForm::DrawAtFullSize(int page) {
 }
 
 const gfx::Bitmap& TPrintPreviewForm::RenderPage(int page) {
-  auto entry = std::find_if(m_cache.begin(), m_cache.end(), [&](const CBitmapPages& e) { return e.nPage == page; });
+  auto indexed = m_cacheIndex.find(page);
+  auto entry = indexed != m_cacheIndex.end() ? indexed->second : m_cache.end();
   if (entry == m_cache.end() || !entry->Bitmaps.count(100)) {
-    MakeRoom(BytesOf(gfx::Bitmap()) + std::size_t(m_pageWidth) * m_pageHeight * 4, nullptr);
+    MakeRoom(std::size_t(m_pageWidth) * m_pageHeight * 4, entry == m_cache.end() ? nullptr : &*entry);
     gfx::Bitmap full = DrawAtFullSize(page);
     m_cacheBytes += BytesOf(full);
-    if (entry == m_cache.end()) entry = m_cache.insert(m_cache.end(), CBitmapPages{page, {}});
+    if (entry == m_cache.end()) {
+      entry = m_cache.insert(m_cache.end(), CBitmapPages{page, {}});
+      m_cacheIndex[page] = entry;
+    }
     entry->Bitmaps[100] = std::move(full);
   }
   const int percent = static_cast<int>(m_zoom * 100);
@@ -281,11 +284,13 @@ void TPrintPreviewForm::MakeRoom(std::size_t bytes, const CBitmapPages* keep) {
       continue;
     }
     for (const auto& [percent, bitmap] : oldest->Bitmaps) m_cacheBytes -= BytesOf(bitmap);
+    m_cacheIndex.erase(oldest->nPage);
     m_cache.erase(oldest);
   }
 }
 
 void TPrintPreviewForm::ClearPageCache() {
+  m_cacheIndex.clear();
   m_cache.clear();
   m_cacheBytes = 0;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gfx/Image.h"
 #include "platform/vcl/Dialogs.h"
@@ -115,7 +116,8 @@ class TPrintPreviewForm : public vcl::TTntForm {
   double m_zoom = 1.0;
   int m_firstPage = 0;
   bool m_helpAvailable = false;
-  std::list<CBitmapPages> m_cache;
+  std::list<CBitmapPages> m_cache;  // oldest first
+  std::unordered_map<int, std::list<CBitmapPages>::iterator> m_cacheIndex;
   std::size_t m_cacheBytes = 0;
   std::size_t m_cacheLimit = kPageCacheBytes;
   int m_rendered = 0;
