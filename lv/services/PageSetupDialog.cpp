@@ -100,28 +100,29 @@ void TPrintPageSetupDialog::BuildPagePage() {
   tsPage = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsPage", u"Page", {0, 0, 356, 252});
   tsPage->SetPageControl(pcPages);
   tsPage->SetHelpContext(1618);
-  PlaceCaptioned<TGroupBox>(this, tsPage, u"gbOrientation", u"Orientation ", {6, 4, 340, 44});
-  rbPortrait = PlaceCaptioned<TRadioButton>(this, tsPage, u"rbPortrait", u"&Portrait", {20, 22, 100, 17});
-  rbLandscape = PlaceCaptioned<TRadioButton>(this, tsPage, u"rbLandscape", u"&Landscape", {160, 22, 100, 17});
+  // Each pair of radio buttons lies in its own group, so that each pair has one choice.
+  auto* orientation = PlaceCaptioned<TGroupBox>(this, tsPage, u"gbOrientation", u"Orientation ", {6, 4, 340, 44});
+  rbPortrait = PlaceCaptioned<TRadioButton>(this, orientation, u"rbPortrait", u"&Portrait", {14, 20, 100, 17});
+  rbLandscape = PlaceCaptioned<TRadioButton>(this, orientation, u"rbLandscape", u"&Landscape", {154, 20, 100, 17});
   PlaceCaptioned<TLabel>(this, tsPage, u"lblPaperSize", u"Paper &size:", {8, 60, 70, 13});
   cbPaperSize = Place<TComboBox>(this, tsPage, u"cbPaperSize", {84, 56, 200, 21});
   cbPaperSize->SetStyle(TComboBoxStyle::csDropDownList);
   cbPaperSize->OnChange = [this](TObject* s) { OnPaperSizeChange(s); };
   lblPageDimensions =
       PlaceCaptioned<TLabel>(this, tsPage, u"lblPageDimensions", u"<page dimensions>", {84, 80, 200, 13});
-  PlaceCaptioned<TGroupBox>(this, tsPage, u"gbScaling", u"Scaling ", {6, 100, 340, 76});
-  rbAdjust = PlaceCaptioned<TRadioButton>(this, tsPage, u"rbAdjust", u"&Adjust to", {20, 120, 80, 17});
+  auto* scaling = PlaceCaptioned<TGroupBox>(this, tsPage, u"gbScaling", u"Scaling ", {6, 100, 340, 76});
+  rbAdjust = PlaceCaptioned<TRadioButton>(this, scaling, u"rbAdjust", u"&Adjust to", {14, 20, 80, 17});
   rbAdjust->OnClick = [this](TObject* s) { OnAdjustClick(s); };
-  seNormalSize = Place<TSpinEdit>(this, tsPage, u"seNormalSize", {104, 118, 56, 21});
+  seNormalSize = Place<TSpinEdit>(this, scaling, u"seNormalSize", {98, 18, 56, 21});
   seNormalSize->SetMin(1);
   seNormalSize->SetMax(400);
-  PlaceCaptioned<TLabel>(this, tsPage, u"lblNormalSize", u"% normal size", {164, 122, 100, 13});
-  rbFit = PlaceCaptioned<TRadioButton>(this, tsPage, u"rbFit", u"&Fit to", {20, 148, 80, 17});
+  PlaceCaptioned<TLabel>(this, scaling, u"lblNormalSize", u"% normal size", {158, 22, 100, 13});
+  rbFit = PlaceCaptioned<TRadioButton>(this, scaling, u"rbFit", u"&Fit to", {14, 48, 80, 17});
   rbFit->OnClick = [this](TObject* s) { OnFitClick(s); };
-  seFitWide = Place<TSpinEdit>(this, tsPage, u"seFitWide", {104, 146, 44, 21});
-  PlaceCaptioned<TLabel>(this, tsPage, u"lblWide", u"page(s) wide by", {152, 150, 84, 13});
-  seFitTall = Place<TSpinEdit>(this, tsPage, u"seFitTall", {238, 146, 44, 21});
-  PlaceCaptioned<TLabel>(this, tsPage, u"lblTall", u"tall", {286, 150, 30, 13});
+  seFitWide = Place<TSpinEdit>(this, scaling, u"seFitWide", {98, 46, 44, 21});
+  PlaceCaptioned<TLabel>(this, scaling, u"lblWide", u"page(s) wide by", {146, 50, 96, 13});
+  seFitTall = Place<TSpinEdit>(this, scaling, u"seFitTall", {244, 46, 44, 21});
+  PlaceCaptioned<TLabel>(this, scaling, u"lblTall", u"tall", {292, 50, 30, 13});
   for (TSpinEdit* edit : {seFitWide, seFitTall}) {
     edit->SetMin(1);
     edit->SetMax(100);

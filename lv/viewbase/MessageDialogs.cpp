@@ -90,10 +90,12 @@ TFileInUseDialog::TFileInUseDialog(TComponent* owner) : TTntForm(owner) {
   lblCustomMsg->SetVisible(false);
   lblReadOnlyMsg = PlaceCaptioned<TLabel>(
       this, this, u"lblReadOnlyMsg",
-      u"Click 'Read Only' to open file as read-only.  You will not be able to overwrite the file. ", {12, 44, 365, 13});
-  btnReadOnly = lvdialog::PlaceButton(*this, u"btnReadOnly", u"&Read Only", mrOk, {222, 66, 75, 25});
+      u"Click 'Read Only' to open file as read-only.  You will not be able to overwrite the file. ", {12, 42, 365, 26});
+  lblReadOnlyMsg->SetWordWrap(true);
+  lblReadOnlyMsg->SetAutoSize(false);
+  btnReadOnly = lvdialog::PlaceButton(*this, u"btnReadOnly", u"&Read Only", mrOk, {222, 70, 75, 25});
   btnReadOnly->SetDefault(true);
-  btnCancel = lvdialog::PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {304, 66, 75, 25});
+  btnCancel = lvdialog::PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {304, 70, 75, 25});
   btnCancel->SetCancel(true);
 }
 

@@ -125,3 +125,16 @@ TEST_F(PageSetupDialogTest, StylesHeadersAndFooters) {
   EXPECT_TRUE(styled->cbStyle->Visible());
   EXPECT_EQ(styled->cbStyle->ItemIndex(), 1);
 }
+
+TEST_F(PageSetupDialogTest, OrientationAndScalingAreChosenEachOnItsOwn) {
+  setup->SetOrientation(CPageSetup::orLandscape);
+  setup->SetScaling(CPageSetup::scAdjust);
+  TPrintPageSetupDialog* dialog = Open();
+  EXPECT_TRUE(dialog->rbLandscape->Checked());
+  EXPECT_TRUE(dialog->rbAdjust->Checked());
+  dialog->rbFit->SetChecked(true);
+  EXPECT_TRUE(dialog->rbLandscape->Checked()) << "choosing the scaling leaves the orientation";
+  dialog->OnOkClick(dialog->btnOk);
+  EXPECT_EQ(setup->GetOrientation(), CPageSetup::orLandscape);
+  EXPECT_EQ(setup->GetScaling(), CPageSetup::scFit);
+}
