@@ -1,24 +1,14 @@
 #include "lv/services/MailService.h"
 
-#include "platform/base/Ascii.h"
+#include "groundwork/HttpUtil.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 
 namespace {
 
+// Every byte but the ASCII letters and digits escaped.
 std::string PercentEncoded(const std::u16string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : platform::ToUtf8(text)) {
-    if (platform::IsAsciiAlnum(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  return groundwork::HttpEscapeExcept(platform::ToUtf8(text), nullptr, /*keepEscapes=*/false);
 }
 
 // Cuts to the limit, and further back when the cut fell inside an escape.

@@ -18,25 +18,11 @@ using namespace vcltest;
 
 namespace {
 
-class PrintPreviewTest : public VclTest {
+class PrintPreviewTest : public lvtest::PrintFixture {
  protected:
-  void SetUp() override {
-    FakePrinterSpec office;
-    office.name = u"Office";
-    printers.Add(office);
-    SetPrintSystem(&printers);
-    Screen->SetPixelsPerInch(96);
-    form = New<TForm>(Application);
-    service.SetUIHandler(&handler);
-  }
-  void TearDown() override {
-    SetPrintSystem(nullptr);
-    VclTest::TearDown();
-  }
   // Runs the preview of a book of `pages` pages with the script.
   void Preview(int pages, std::function<void(TPrintPreviewForm&)> script) {
-    book = std::make_unique<lvtest::CBookSource>(form, pages);
-    service.SetPrintSource(book.get());
+    Book(pages);
     ExpectModal(u"PrintPreviewForm", [script](TCustomForm& shown) {
       auto& preview = static_cast<TPrintPreviewForm&>(shown);
       script(preview);
@@ -60,11 +46,6 @@ class PrintPreviewTest : public VclTest {
     preview.OnZoomChange(preview.tbiZoom);
     Paint(preview);
   }
-  FakePrintSystem printers;
-  TForm* form = nullptr;
-  lvtest::CRecordingPrintUIHandler handler;
-  CServiceObject<CPrintService> service;
-  std::unique_ptr<lvtest::CBookSource> book;
 };
 
 }  // namespace

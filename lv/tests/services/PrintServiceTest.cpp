@@ -21,34 +21,11 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-class PrintServiceTest : public VclTest {
+class PrintServiceTest : public lvtest::PrintFixture {
  protected:
-  void SetUp() override {
-    FakePrinterSpec office;
-    office.name = u"Office";
-    printers.Add(office);
-    SetPrintSystem(&printers);
-    Screen->SetPixelsPerInch(96);
-    form = New<TForm>(Application);
-    service.SetUIHandler(&handler);
-  }
-  void TearDown() override {
-    SetPrintSystem(nullptr);
-    VclTest::TearDown();
-  }
-  lvtest::CBookSource& Book(int pages) {
-    book = std::make_unique<lvtest::CBookSource>(form, pages);
-    service.SetPrintSource(book.get());
-    return *book;
-  }
   int PagesPrinted() const {
     return printers.Jobs().empty() ? -1 : static_cast<int>(printers.Jobs().back().pages.size());
   }
-  FakePrintSystem printers;
-  TForm* form = nullptr;
-  lvtest::CRecordingPrintUIHandler handler;
-  CServiceObject<CPrintService> service;
-  std::unique_ptr<lvtest::CBookSource> book;
 };
 
 }  // namespace

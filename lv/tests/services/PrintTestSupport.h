@@ -9,10 +9,13 @@
 #include "core/document/PageSetup.h"
 #include "lv/services/PageProducer.h"
 #include "lv/services/PrintJobInfo.h"
+#include "lv/services/PrintService.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
 #include "lv/services/ServiceInterfaces.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/testkit/FakePrinter.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 
 namespace lvtest {
 
@@ -84,6 +87,35 @@ class CRecordingPrintUIHandler final : public IPrintUIHandler {
   void GetWindowInfo(PRINTWINDOWINFO* info) override { *info = PRINTWINDOWINFO{0, 0, 0, 800, 600, false}; }
   int dialogs = 0, pageSetups = 0, applied = 0;
   bool confirm = true;
+};
+
+// One fake printer "Office", the screen at 96 pixels per inch, a form for the page
+// producers, and the print service with the recording handler.
+class PrintFixture : public vcltest::VclTest {
+ protected:
+  void SetUp() override {
+    vcltest::FakePrinterSpec office;
+    office.name = u"Office";
+    printers.Add(office);
+    vcl::SetPrintSystem(&printers);
+    vcl::Screen->SetPixelsPerInch(96);
+    form = vcl::New<vcl::TForm>(vcl::Application);
+    service.SetUIHandler(&handler);
+  }
+  void TearDown() override {
+    vcl::SetPrintSystem(nullptr);
+    vcltest::VclTest::TearDown();
+  }
+  CBookSource& Book(int pages) {
+    book = std::make_unique<CBookSource>(form, pages);
+    service.SetPrintSource(book.get());
+    return *book;
+  }
+  vcltest::FakePrintSystem printers;
+  vcl::TForm* form = nullptr;
+  CRecordingPrintUIHandler handler;
+  CServiceObject<CPrintService> service;
+  std::unique_ptr<CBookSource> book;
 };
 
 }  // namespace lvtest
