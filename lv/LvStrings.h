@@ -147,6 +147,18 @@ enum LvStringId : unsigned int {
   IDS_FORMAT_PAINTER_HINT_OFF = 2611,
   IDS_FORMAT_PAINTER_LOCK_HINT = 2612,
   IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
+  // The view service and the printing frame.
+  IDS_TEMP_FILES_FOLDER = 1001,     // below the application data folder
+  IDS_TEMP_RELATED_FOLDER = 1141,   // below the application data folder
+  IDS_RELATED_MISSING_EDIT = 1143,  // %s the path
+  IDS_RELATED_STORED_ERROR = 1144,
+  IDS_HYPERLINK_OPEN_ERROR = 2106,  // %s the display text
+  IDS_HYPERLINK_MISSING = 2107,     // %s the address
+  IDS_OPENING_VIEW = 2605,          // %s the view title
+  IDS_PRINT_RANGE_REVERSED = 1604,
+  IDS_PRINT_NO_PRINTER = 1606,
+  IDS_FIND_CAPTION = 1401,
+  IDS_REPLACE_CAPTION = 1402,
 };
 
 // The text of the id, empty when the table has none.

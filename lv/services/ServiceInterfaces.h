@@ -5,9 +5,10 @@
 // through that view's sink (EventSinks.h) for one run and keeps no view beyond it.
 
 #include "lv/viewbase/EventSinks.h"
+#include "presenters/dialogs/FindReplaceDialogViewModel.h"
 #include "servicehub/ServiceBroker.h"
 
-class IFindReplaceDialogViewModel;
+using presenters::IFindReplaceDialogViewModel;
 class IPrintUIHandler;
 class ISpellCheckServiceUIHandler;
 class TBaseView;

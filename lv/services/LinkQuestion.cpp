@@ -1,0 +1,15 @@
+#include "lv/services/LinkQuestion.h"
+
+#include "lv/LvStrings.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
+
+using namespace vcl;
+
+bool OpenLinkAfterQuestion(const CLinkToOpen& link, const std::u16string& shownTarget) {
+  if (link.target == ELinkTarget::ltRefused) return false;
+  if (link.target == ELinkTarget::ltFile && ShowMessageBox(FormatStringResource(IDS_OPEN_LINKED_FILE, {shownTarget}),
+                                                           mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes)
+    return false;
+  return OpenCheckedLink(link);
+}

@@ -1,0 +1,252 @@
+#include "lv/services/PageProducer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/document/PageSetup.h"
+#include "lv/diagram/Resamplebitmap.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/services/HeaderFooter.h"
+#include "lv/services/PrinterPaper.h"
+#include "platform/base/Utf.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/text/RichLayout.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/RichEdit.h"
+
+using namespace vcl;
+
+namespace {
+
+int ToPixels(double twips, int dpi) { return static_cast<int>(twips * dpi / 1440); }
+int ToPixelsUp(double twips, int dpi) { return static_cast<int>(std::ceil(twips * dpi / 1440)); }
+
+// A guard that puts the canvas's mapping back as it found it.
+class MappingGuard {
+ public:
+  explicit MappingGuard(gfx::DeviceContext& dc)
+      : m_dc(dc), m_mode(dc.GetMapMode()), m_window(dc.GetWindowExt()), m_viewport(dc.GetViewportExt()) {}
+  ~MappingGuard() {
+    m_dc.SetMapMode(m_mode);
+    m_dc.SetWindowExtEx(m_window.cx, m_window.cy);
+    m_dc.SetViewportExtEx(m_viewport.cx, m_viewport.cy);
+  }
+  MappingGuard(const MappingGuard&) = delete;
+  MappingGuard& operator=(const MappingGuard&) = delete;
+
+ private:
+  gfx::DeviceContext& m_dc;
+  int m_mode;
+  gfx::Size m_window, m_viewport;
+};
+
+std::u16string FormattedTime(double when, bool (*format)(double, const char16_t*, std::u16string&),
+                             const char16_t* picture) {
+  std::u16string text;
+  return format(when, picture, text) ? text : std::u16string();
+}
+
+}  // namespace
+
+// Hears when the form frees the hidden rich edit before the producer goes.
+class CBitmapPageProducer::CEditWatch : public TComponent {
+ public:
+  explicit CEditWatch(TRichEdit*& edit) : TComponent(nullptr), m_edit(edit) { m_edit->FreeNotification(this); }
+  ~CEditWatch() override {
+    if (m_edit) m_edit->RemoveFreeNotification(this);
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == m_edit) m_edit = nullptr;
+  }
+
+ private:
+  TRichEdit*& m_edit;
+};
+
+CBitmapPageProducer::CBitmapPageProducer(TWinControl* form) {
+  m_richEdit = New<TRichEdit>(form);
+  m_editWatch = std::make_unique<CEditWatch>(m_richEdit);
+  m_richEdit->SetVisible(false);
+  m_richEdit->SetParent(form);
+  m_richEdit->SetWordWrap(true);
+}
+
+CBitmapPageProducer::~CBitmapPageProducer() {
+  TRichEdit* edit = m_richEdit;
+  m_editWatch.reset();
+  delete edit;
+}
+
+void CBitmapPageProducer::SetOverlap(int horizontal, int vertical) {
+  m_overlapX = std::max(0, horizontal);
+  m_overlapY = std::max(0, vertical);
+}
+
+void CBitmapPageProducer::Initialize(gfx::Bitmap content, const CPageSetup& setup, int paperWidth, int paperHeight) {
+  m_content = std::move(content);
+  const bool landscape = setup.GetOrientation() != 0;
+  if ((landscape && paperWidth < paperHeight) || (!landscape && paperHeight < paperWidth))
+    std::swap(paperWidth, paperHeight);
+  PRINTERMETRICS strips{};
+  GetPrinterMargins(strips);
+  const double left = std::max<double>(std::trunc(setup.GetLeftMargin()), strips.nLeftStrip);
+  const double top = std::max<double>(std::trunc(setup.GetTopMargin()), strips.nTopStrip);
+  const double contentWidth = paperWidth - std::max<double>(setup.GetRightMargin(), strips.nRightStrip) - left;
+  const double contentHeight = paperHeight - std::max<double>(setup.GetBottomMargin(), strips.nBottomStrip) - top;
+  m_header = setup.GetHeader();
+  m_footer = setup.GetFooter();
+  m_screenDpiX = m_screenDpiY = Screen ? Screen->PixelsPerInch() : 96;
+  m_paperWidth = ToPixels(paperWidth, m_screenDpiX);
+  m_leftMargin = ToPixels(left, m_screenDpiX);
+  m_paperHeight = ToPixels(paperHeight, m_screenDpiY);
+  m_topMargin = ToPixels(top, m_screenDpiY);
+  m_headerMargin = ToPixels(std::trunc(setup.GetHeaderMargin()), m_screenDpiY);
+  m_footerMargin = ToPixels(std::trunc(setup.GetFooterMargin()), m_screenDpiY);
+  m_contentWidth = ToPixelsUp(contentWidth, m_screenDpiX);
+  m_contentHeight = ToPixelsUp(contentHeight, m_screenDpiY);
+  ComputeScale(setup);
+  m_downFirst = setup.GetPageOrder() != CPageSetup::pgoAcrossThenDown;
+  m_centring = setup.GetCentering();
+  const bool percentage = setup.GetScaling() == CPageSetup::scAdjust;
+  ComputeSlices(m_content.Width(), EAxis::kColumns, false);
+  ComputeSlices(m_content.Height(), EAxis::kRows, percentage);
+}
+
+void CBitmapPageProducer::ComputeScale(const CPageSetup& setup) {
+  int percentage = 100;
+  if (setup.GetScaling() != CPageSetup::scAdjust) {
+    const double fitWidth = double(std::max(1, int(setup.GetFitWide()))) * m_contentWidth;
+    const double fitHeight = double(std::max(1, int(setup.GetFitTall()))) * m_contentHeight;
+    const int width = m_content.Width(), height = m_content.Height();
+    m_scale = 1.0;
+    if (width > 0 && height > 0 && (width > fitWidth || height > fitHeight))
+      m_scale = std::max(0.0, std::min(fitWidth / width, fitHeight / height));
+    percentage = static_cast<int>(m_scale * 100);
+  } else {
+    // A percentage of nothing would print nothing: such a page setup prints at full size.
+    percentage = setup.GetAdjustSize() > 0 ? static_cast<int>(setup.GetAdjustSize()) : 100;
+    m_scale = percentage * 0.01;
+  }
+  if (percentage == 100 || m_content.IsNull()) return;
+  const unsigned width = std::max(1u, static_cast<unsigned>(m_content.Width() * m_scale));
+  const unsigned height = std::max(1u, static_cast<unsigned>(m_content.Height() * m_scale));
+  Resamplebitmap::Stretch(width, height, rsHermite, 0, m_content);
+}
+
+void CBitmapPageProducer::ComputeSlices(int total, EAxis axis, bool snapToBreaks) {
+  std::vector<Slice>& slices = axis == EAxis::kColumns ? m_columns : m_rows;
+  const int size = axis == EAxis::kColumns ? m_contentWidth : m_contentHeight;
+  const int d = axis == EAxis::kColumns ? m_overlapX : m_overlapY;
+  slices.clear();
+  if (size <= 0) return;
+  for (int start = 0;;) {
+    const int step = start == 0 ? size - d : size - 2 * d;
+    const int sliceStart = start == 0 ? 0 : start - d;
+    if (step <= 0) {
+      slices.emplace_back(sliceStart, std::max(sliceStart, total));
+      return;
+    }
+    int end = start + step;
+    if (snapToBreaks && axis == EAxis::kRows)
+      for (int pageBreak : m_pageBreaks) {
+        const int at = static_cast<int>(pageBreak * m_scale);
+        if (at > start && at < end) {
+          end = at;
+          break;
+        }
+      }
+    const int next = end + d;
+    if (next >= total) {
+      slices.emplace_back(sliceStart, total);
+      return;
+    }
+    slices.emplace_back(sliceStart, next);
+    start = next;
+  }
+}
+
+CBitmapPageProducer::Placement CBitmapPageProducer::PlacementOf(int page) const {
+  if (page < 1 || page > GetPageCount()) throw std::out_of_range("page outside the grid");
+  const int i = page - 1, rows = static_cast<int>(m_rows.size()), columns = static_cast<int>(m_columns.size());
+  const int column = m_downFirst ? i / rows : i % columns;
+  const int row = m_downFirst ? i % rows : i / columns;
+  const Slice& x = m_columns.at(column);
+  const Slice& y = m_rows.at(row);
+  Placement p;
+  p.source = {x.first, y.first, x.second, y.second};
+  const int width = x.second - x.first, height = y.second - y.first;
+  const int dx =
+      (m_centring & CPageSetup::cenHorizontally) && width < m_contentWidth ? (m_contentWidth - width) / 2 : 0;
+  const int dy =
+      (m_centring & CPageSetup::cenVertically) && height < m_contentHeight ? (m_contentHeight - height) / 2 : 0;
+  p.destination = {m_leftMargin + dx, m_topMargin + dy, m_leftMargin + dx + width, m_topMargin + dy + height};
+  return p;
+}
+
+std::vector<std::u16string> CBitmapPageProducer::FieldsOf(int page) const {
+  return {u"page=" + platform::FromUtf8(std::to_string(page)),
+          u"pages=" + platform::FromUtf8(std::to_string(GetPageCount())),
+          u"project=" + Project,
+          u"tool=" + Tool,
+          u"name=" + UserName,
+          u"date=" + FormattedTime(PrintTime, FormatDate, u"dddddd"),
+          u"time=" + FormattedTime(PrintTime, FormatTime, u"")};
+}
+
+// The page is drawn straight onto the canvas in screen pixels: the anisotropic mapping makes
+// one logical unit one screen pixel, and everything shifts by the device's unprintable
+// offset so that the printable area shows the page in its place.
+void CBitmapPageProducer::DrawPage(TCanvas& canvas, int page) {
+  const Placement placement = PlacementOf(page);
+  gfx::DeviceContext& dc = *canvas.Handle();
+  const int deviceDpiX = std::max(1, dc.GetDeviceCaps(gfx::LOGPIXELSX));
+  const int deviceDpiY = std::max(1, dc.GetDeviceCaps(gfx::LOGPIXELSY));
+  MappingGuard restore(dc);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(m_screenDpiX, m_screenDpiY);
+  dc.SetViewportExtEx(deviceDpiX, deviceDpiY);
+  const int offsetX = dc.GetDeviceCaps(gfx::PHYSICALOFFSETX) * m_screenDpiX / deviceDpiX;
+  const int offsetY = dc.GetDeviceCaps(gfx::PHYSICALOFFSETY) * m_screenDpiY / deviceDpiY;
+  gfx::Rect destination = placement.destination;
+  destination.left -= offsetX;
+  destination.right -= offsetX;
+  destination.top -= offsetY;
+  destination.bottom -= offsetY;
+  if (!placement.source.IsEmpty()) {
+    dc.SetStretchBltMode(gfx::HALFTONE);
+    dc.StretchBlt(destination, m_content, placement.source);
+  }
+  RenderBand(m_header, page, dc, m_leftMargin, m_headerMargin, offsetX, offsetY);
+  RenderBand(m_footer, page, dc, m_leftMargin, m_paperHeight - m_footerMargin, offsetX, offsetY);
+}
+
+// A band is one inch high and as wide as the content area; its three parts are laid out
+// left, centred and right aligned over each other.
+void CBitmapPageProducer::RenderBand(const std::u16string& text, int page, gfx::DeviceContext& dc, int x, int y,
+                                     int offsetX, int offsetY) {
+  if (!m_richEdit || text.empty() || text == kEmptyHeaderFooter || m_contentWidth <= 0) return;
+  const HeaderFooterParts parts = SplitHeaderFooter(text);
+  const std::vector<std::u16string> fields = FieldsOf(page);
+  const std::pair<const std::u16string*, TAlignment> placed[] = {
+      {&parts.left, taLeftJustify}, {&parts.centre, taCenter}, {&parts.right, taRightJustify}};
+  gfx::Surface& surface = dc.GetSurface();
+  const double originX = double(x - offsetX) * 1440 / m_screenDpiX;
+  const double originY = double(y - offsetY) * 1440 / m_screenDpiY;
+  const rtf::TwipsRect band{0, 0, static_cast<std::int32_t>(std::int64_t(m_contentWidth) * 1440 / m_screenDpiX), 1440};
+  for (const auto& [part, alignment] : placed) {
+    if (part->empty()) continue;
+    SetEditTextOrRtf(platform::ToUtf8(*part), *m_richEdit);
+    m_richEdit->SelectAll();
+    m_richEdit->Paragraph().SetAlignment(alignment);
+    ReplaceFieldCodes(*m_richEdit, fields);
+    rtf::RichLayout layout(surface);
+    layout.Format(m_richEdit->Editor().Text(), rtf::FormatRequest{band, band, 0, -1});
+    layout.Render(surface, originX, originY);
+  }
+}

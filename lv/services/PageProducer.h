@@ -1,0 +1,95 @@
+#pragma once
+// Printed pages cut from one picture of a view's whole printable content. The view renders
+// its content as wide as a page's content area in screen pixels (GetPageContentPixels),
+// hands it over with the document's page setup and the paper size, and then asks for the
+// page count and for each page on a printer or preview canvas. The producer scales the
+// picture (a percentage, or fit to pages wide by pages tall), cuts it into a grid of slices
+// (with overlap between neighbours and, in percentage mode, forced page breaks), numbers the
+// pages down-then-across or across-then-down, centres a short slice when asked, and draws
+// the header and footer with their fields expanded.
+//
+// Lengths are screen pixels after Initialize; a page is composed at screen resolution and
+// mapped to the device's. Slicing always advances: a page area no larger than twice the
+// overlap gives one slice for the rest of the axis, and a page area of no pixels gives no
+// page at all. User-interface thread only (the hidden rich edit is a window of the form).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Types.h"
+
+class CPageSetup;
+namespace gfx {
+class DeviceContext;
+}
+namespace vcl {
+class TCanvas;
+class TRichEdit;
+class TWinControl;
+}  // namespace vcl
+
+class CBitmapPageProducer {
+ public:
+  // The hidden rich edit that renders the bands is made on the form, invisible.
+  explicit CBitmapPageProducer(vcl::TWinControl* form);
+  virtual ~CBitmapPageProducer();
+  CBitmapPageProducer(const CBitmapPageProducer&) = delete;
+  CBitmapPageProducer& operator=(const CBitmapPageProducer&) = delete;
+
+  // Vertical positions in content pixels before scaling; taken by the next Initialize.
+  void SetPageBreaks(std::vector<int> breaks) { m_pageBreaks = std::move(breaks); }
+  void SetOverlap(int horizontal, int vertical);
+  // Takes the content, computes the scale and the page grid. Paper in twips.
+  void Initialize(gfx::Bitmap content, const CPageSetup& setup, int paperWidth, int paperHeight);
+  int GetPageCount() const { return static_cast<int>(m_columns.size() * m_rows.size()); }
+  // Pages from 1; std::out_of_range for a page outside the grid (nothing is drawn).
+  void DrawPage(vcl::TCanvas& canvas, int page);
+
+  // The values of the fields "project", "tool", "name", "date" and "time".
+  std::u16string Project;
+  std::u16string Tool;
+  std::u16string UserName;
+  double PrintTime = 0;
+
+  // What Initialize worked out, for the views' own layout and for tests.
+  double Scale() const { return m_scale; }
+  using Slice = std::pair<int, int>;  // [start, end) in scaled content pixels
+  const std::vector<Slice>& ColumnSlices() const { return m_columns; }
+  const std::vector<Slice>& RowSlices() const { return m_rows; }
+  const gfx::Bitmap& Content() const { return m_content; }
+  // Where page `page` takes its slice from and puts it, in page pixels.
+  struct Placement {
+    gfx::Rect source;
+    gfx::Rect destination;
+  };
+  Placement PlacementOf(int page) const;
+  // The field list of the bands of a page ("page=", "pages=", ... in replacing order).
+  std::vector<std::u16string> FieldsOf(int page) const;
+
+ private:
+  enum class EAxis { kColumns, kRows };
+  void ComputeScale(const CPageSetup& setup);
+  void ComputeSlices(int total, EAxis axis, bool snapToBreaks);
+  void RenderBand(const std::u16string& text, int page, gfx::DeviceContext& dc, int x, int y, int offsetX, int offsetY);
+
+  class CEditWatch;
+  vcl::TRichEdit* m_richEdit = nullptr;  // owned by the form; null once the form freed it
+  std::unique_ptr<CEditWatch> m_editWatch;
+  gfx::Bitmap m_content;
+  int m_paperWidth = 0, m_paperHeight = 0;
+  int m_leftMargin = 0, m_topMargin = 0;
+  int m_overlapX = 0, m_overlapY = 0;
+  int m_headerMargin = 0, m_footerMargin = 0;
+  int m_contentWidth = 0, m_contentHeight = 0;
+  std::u16string m_header, m_footer;
+  int m_screenDpiX = 96, m_screenDpiY = 96;
+  double m_scale = 1.0;
+  bool m_downFirst = true;
+  int m_centring = 0;
+  std::vector<Slice> m_columns, m_rows;
+  std::vector<int> m_pageBreaks;
+};

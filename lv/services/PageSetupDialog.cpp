@@ -1,0 +1,364 @@
+#include "lv/services/PageSetupDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/Document.h"
+#include "core/document/PageSetup.h"
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "lv/mainwindow/DragObjects.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/services/DialogBuild.h"
+#include "lv/services/HeaderFooter.h"
+#include "lv/services/PrintService.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Spin.h"
+#include "platform/vcl/StdCtrls.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionService.h"
+
+using namespace vcl;
+using lvdialog::Place;
+using lvdialog::PlaceCaptioned;
+
+namespace {
+
+constexpr char16_t kDisplayKey[] = u"\\General\\Display";
+constexpr char16_t kPresetsKey[] = u"\\PageSetup\\HeaderFooters";
+constexpr char16_t kCustomHeadersKey[] = u"\\PageSetup\\CustomHeaders";
+constexpr char16_t kCustomFootersKey[] = u"\\PageSetup\\CustomFooters";
+constexpr const char16_t* kBuiltInHeaders[] = {kEmptyHeaderFooter, u"&[l]&[project]&[c]&[tool]&[r]&[name]"};
+constexpr const char16_t* kBuiltInFooters[] = {kEmptyHeaderFooter, u"&[l]&[date] &[time]&[c]&[r]&[page] of &[pages]"};
+
+struct MarginRow {
+  const char16_t* name;
+  const char16_t* caption;
+  void (CPageSetup::*set)(double);
+  double (CPageSetup::*get)() const;
+};
+const MarginRow kMargins[kMarginCount] = {
+    {u"seLeft", u"&Left:", &CPageSetup::SetLeftMargin, &CPageSetup::GetLeftMargin},
+    {u"seRight", u"&Right:", &CPageSetup::SetRightMargin, &CPageSetup::GetRightMargin},
+    {u"seTop", u"&Top:", &CPageSetup::SetTopMargin, &CPageSetup::GetTopMargin},
+    {u"seBottom", u"&Bottom:", &CPageSetup::SetBottomMargin, &CPageSetup::GetBottomMargin},
+    {u"seHeader", u"&Header:", &CPageSetup::SetHeaderMargin, &CPageSetup::GetHeaderMargin},
+    {u"seFooter", u"&Footer:", &CPageSetup::SetFooterMargin, &CPageSetup::GetFooterMargin},
+};
+
+IRegistryService* Settings() { return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid); }
+
+std::vector<std::u16string> ValuesUnder(IRegistryService& settings, const char16_t* key) {
+  std::vector<std::u16string> values;
+  const char16_t* names = settings.GetItemNames(key);
+  std::u16string list = names ? names : u"";
+  for (std::size_t from = 0; from < list.size();) {
+    const std::size_t comma = std::min(list.find(u',', from), list.size());
+    if (comma > from) {
+      const char16_t* value = settings.GetString(key, list.substr(from, comma - from).c_str(), kEmptyHeaderFooter);
+      values.push_back(value ? value : kEmptyHeaderFooter);
+    }
+    from = comma + 1;
+  }
+  return values;
+}
+
+std::u16string Now(bool (*format)(double, const char16_t*, std::u16string&), const char16_t* picture) {
+  std::u16string text;
+  return format(PrintTimeNow(), picture, text) ? text : std::u16string();
+}
+
+}  // namespace
+
+TPrintPageSetupDialog::TPrintPageSetupDialog(TComponent* owner) : TTntForm(owner) {
+  SetName(u"PrintPageSetupDialog");
+  SetCaption(u"Page Setup");
+  SetBorderStyle(bsDialog);
+  SetPosition(poOwnerFormCenter);
+  SetClientWidth(380);
+  SetClientHeight(330);
+  SetHelpContext(kHelpContext);
+  pcPages = Place<TPageControl>(this, this, u"pcPages", {8, 8, 364, 280});
+  BuildPagePage();
+  BuildMarginsPage();
+  BuildHeaderFooterPage();
+  btnOk = lvdialog::PlaceButton(*this, u"btnOk", u"OK", mrNone, {134, 296, 75, 25});
+  btnOk->SetDefault(true);
+  btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
+  btnCancel = lvdialog::PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {216, 296, 75, 25});
+  btnCancel->SetCancel(true);
+  btnHelp = lvdialog::PlaceButton(*this, u"btnHelp", u"Help", mrNone, {298, 296, 75, 25});
+  btnHelp->OnClick = [this](TObject*) { Application->HelpContext(pcPages->ActivePage()->HelpContext()); };
+  m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
+  btnHelp->SetEnabled(m_helpAvailable);
+  btnHelp->SetVisible(m_helpAvailable);
+}
+
+void TPrintPageSetupDialog::BuildPagePage() {
+  tsPage = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsPage", u"Page", {0, 0, 356, 252});
+  tsPage->SetPageControl(pcPages);
+  tsPage->SetHelpContext(1618);
+  // Each pair of radio buttons lies in its own group, so that each pair has one choice.
+  auto* orientation = PlaceCaptioned<TGroupBox>(this, tsPage, u"gbOrientation", u"Orientation ", {6, 4, 340, 44});
+  rbPortrait = PlaceCaptioned<TRadioButton>(this, orientation, u"rbPortrait", u"&Portrait", {14, 20, 100, 17});
+  rbLandscape = PlaceCaptioned<TRadioButton>(this, orientation, u"rbLandscape", u"&Landscape", {154, 20, 100, 17});
+  PlaceCaptioned<TLabel>(this, tsPage, u"lblPaperSize", u"Paper &size:", {8, 60, 70, 13});
+  cbPaperSize = Place<TComboBox>(this, tsPage, u"cbPaperSize", {84, 56, 200, 21});
+  cbPaperSize->SetStyle(TComboBoxStyle::csDropDownList);
+  cbPaperSize->OnChange = [this](TObject* s) { OnPaperSizeChange(s); };
+  lblPageDimensions =
+      PlaceCaptioned<TLabel>(this, tsPage, u"lblPageDimensions", u"<page dimensions>", {84, 80, 200, 13});
+  auto* scaling = PlaceCaptioned<TGroupBox>(this, tsPage, u"gbScaling", u"Scaling ", {6, 100, 340, 76});
+  rbAdjust = PlaceCaptioned<TRadioButton>(this, scaling, u"rbAdjust", u"&Adjust to", {14, 20, 80, 17});
+  rbAdjust->OnClick = [this](TObject* s) { OnAdjustClick(s); };
+  seNormalSize = Place<TSpinEdit>(this, scaling, u"seNormalSize", {98, 18, 56, 21});
+  seNormalSize->SetMin(1);
+  seNormalSize->SetMax(400);
+  PlaceCaptioned<TLabel>(this, scaling, u"lblNormalSize", u"% normal size", {158, 22, 100, 13});
+  rbFit = PlaceCaptioned<TRadioButton>(this, scaling, u"rbFit", u"&Fit to", {14, 48, 80, 17});
+  rbFit->OnClick = [this](TObject* s) { OnFitClick(s); };
+  seFitWide = Place<TSpinEdit>(this, scaling, u"seFitWide", {98, 46, 44, 21});
+  PlaceCaptioned<TLabel>(this, scaling, u"lblWide", u"page(s) wide by", {146, 50, 96, 13});
+  seFitTall = Place<TSpinEdit>(this, scaling, u"seFitTall", {244, 46, 44, 21});
+  PlaceCaptioned<TLabel>(this, scaling, u"lblTall", u"tall", {292, 50, 30, 13});
+  for (TSpinEdit* edit : {seFitWide, seFitTall}) {
+    edit->SetMin(1);
+    edit->SetMax(100);
+  }
+  PlaceCaptioned<TGroupBox>(this, tsPage, u"gbOther", u"Other ", {6, 184, 340, 50});
+  lblStyle = PlaceCaptioned<TLabel>(this, tsPage, u"lblStyle", u"S&tyle:", {20, 206, 50, 13});
+  cbStyle = Place<TComboBox>(this, tsPage, u"cbStyle", {84, 202, 200, 21});
+  cbStyle->SetStyle(TComboBoxStyle::csDropDownList);
+}
+
+void TPrintPageSetupDialog::BuildMarginsPage() {
+  tsMargins = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsMargins", u"Margins", {0, 0, 356, 252});
+  tsMargins->SetPageControl(pcPages);
+  tsMargins->SetHelpContext(1619);
+  for (int i = 0; i < kMarginCount; ++i) {
+    const int top = 12 + i * 30;
+    PlaceCaptioned<TLabel>(this, tsMargins, (std::u16string(u"lbl") + (kMargins[i].name + 2)).c_str(),
+                           kMargins[i].caption, {12, top + 4, 60, 13});
+    seMargins[i] = Place<TSpinEdit>(this, tsMargins, kMargins[i].name, {80, top, 70, 21});
+    seMargins[i]->SetPrecision(2);
+    seMargins[i]->SetIncrement(0.1);
+    seMargins[i]->SetMin(0.01);
+    seMargins[i]->SetMax(100);
+    seMargins[i]->OnExit = [this, i](TObject*) { OnMarginExit(static_cast<EMargin>(i)); };
+    lblUnits[i] = PlaceCaptioned<TLabel>(this, tsMargins, (std::u16string(u"lblUnit") + (kMargins[i].name + 2)).c_str(),
+                                         u" in", {154, top + 4, 30, 13});
+  }
+  PlaceCaptioned<TGroupBox>(this, tsMargins, u"gbCenter", u"Center on page ", {196, 12, 150, 64});
+  xbHorizontally = PlaceCaptioned<TCheckBox>(this, tsMargins, u"xbHorizontally", u"Hori&zontally", {208, 32, 120, 17});
+  xbVertically = PlaceCaptioned<TCheckBox>(this, tsMargins, u"xbVertically", u"&Vertically", {208, 52, 120, 17});
+}
+
+void TPrintPageSetupDialog::BuildHeaderFooterPage() {
+  tsHeaderFooter = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsHeaderFooter", u"Header/Footer", {0, 0, 356, 252});
+  tsHeaderFooter->SetPageControl(pcPages);
+  tsHeaderFooter->SetHelpContext(1620);
+  PlaceCaptioned<TLabel>(this, tsHeaderFooter, u"lblHeaderText", u"&Header:", {12, 14, 60, 13});
+  cbHeader = Place<TComboBox>(this, tsHeaderFooter, u"cbHeader", {12, 30, 330, 21});
+  cbHeader->SetStyle(TComboBoxStyle::csDropDownList);
+  btnCustomHeader =
+      PlaceCaptioned<TButton>(this, tsHeaderFooter, u"btnCustomHeader", u"&Custom Header...", {12, 58, 120, 25});
+  PlaceCaptioned<TLabel>(this, tsHeaderFooter, u"lblFooterText", u"&Footer:", {12, 110, 60, 13});
+  cbFooter = Place<TComboBox>(this, tsHeaderFooter, u"cbFooter", {12, 126, 330, 21});
+  cbFooter->SetStyle(TComboBoxStyle::csDropDownList);
+  btnCustomFooter =
+      PlaceCaptioned<TButton>(this, tsHeaderFooter, u"btnCustomFooter", u"C&ustom Footer...", {12, 154, 120, 25});
+  for (TButton* custom : {btnCustomHeader, btnCustomFooter}) custom->SetEnabled(false);  // the editor is not there yet
+}
+
+double TPrintPageSetupDialog::ToUnit(double twips) const {
+  return CUnitConvert(CUnitConvert::Twips).BaseToUnit(twips, m_unit);
+}
+double TPrintPageSetupDialog::ToTwips(double value) const {
+  return CUnitConvert(CUnitConvert::Twips).UnitToBase(value, m_unit);
+}
+
+void TPrintPageSetupDialog::Setup(TBaseView* view) {
+  m_setup = view && view->GetDocument() ? view->GetDocument()->GetPageSetup() : nullptr;
+  if (!m_setup) return;
+  pcPages->SetActivePage(tsPage);
+  IRegistryService* settings = Settings();
+  const int unit = settings ? static_cast<int>(settings->GetNumeric(kDisplayKey, u"DisplayUnits", 0)) : 0;
+  m_unit = unit >= 0 && unit <= CUnitConvert::Picas ? static_cast<CUnitConvert::CMeasurementUnits>(unit)
+                                                    : CUnitConvert::Inches;
+  const char16_t* shortName = CUnitConvert(CUnitConvert::Twips).GetShortName(m_unit);
+  for (TLabel* label : lblUnits) label->SetCaption(u" " + std::u16string(shortName ? shortName : u""));
+  (m_setup->GetOrientation() != 0 ? rbLandscape : rbPortrait)->SetChecked(true);
+  seNormalSize->SetValue(m_setup->GetAdjustSize());
+  seFitWide->SetValue(m_setup->GetFitWide());
+  seFitTall->SetValue(m_setup->GetFitTall());
+  const bool fit = m_setup->GetScaling() != 0;
+  (fit ? rbFit : rbAdjust)->SetChecked(true);
+  seNormalSize->SetEnabled(!fit);
+  seFitWide->SetEnabled(fit);
+  seFitTall->SetEnabled(fit);
+  FillPaperSizes(m_setup->GetPaperSize());
+  const std::vector<std::u16string>& styles = view->GetPrintStyles();
+  for (const std::u16string& style : styles) cbStyle->Items().Add(style);
+  const auto style = std::find(styles.begin(), styles.end(), std::u16string(m_setup->GetLayoutStyle()));
+  cbStyle->SetItemIndex(styles.empty() ? -1 : style == styles.end() ? 0 : int(style - styles.begin()));
+  lblStyle->SetVisible(!styles.empty());
+  cbStyle->SetVisible(!styles.empty());
+  xbHorizontally->SetChecked(m_setup->GetCentering() & CPageSetup::cenHorizontally);
+  xbVertically->SetChecked(m_setup->GetCentering() & CPageSetup::cenVertically);
+  for (int i = 0; i < kMarginCount; ++i) seMargins[i]->SetValue(ToUnit((m_setup->*kMargins[i].get)()));
+  PRINTERMETRICS strips{};
+  if (GetPrinterMargins(strips)) {
+    const int sides[] = {strips.nLeftStrip, strips.nRightStrip, strips.nTopStrip, strips.nBottomStrip};
+    for (int i = 0; i < 4; ++i) seMargins[i]->SetMin(std::max(0.01, std::ceil(ToUnit(sides[i]) * 100) / 100));
+    seMargins[mHeader]->SetMin(seMargins[mTop]->Min());
+    seMargins[mFooter]->SetMin(seMargins[mBottom]->Min());
+  }
+  UpdateMarginLimits();
+  FillHeaderFooters();
+}
+
+void TPrintPageSetupDialog::FillPaperSizes(int paperId) {
+  GetPrinterPapers(m_papers, EPaperRefresh::kRefresh);
+  m_papers.erase(
+      std::remove_if(m_papers.begin(), m_papers.end(), [](const auto& p) { return p.strName == u"Custom Size"; }),
+      m_papers.end());
+  cbPaperSize->Items().Clear();
+  for (const CPrinterPaperInfo& paper : m_papers) cbPaperSize->Items().Add(paper.strName);
+  auto index = [&](int id) {
+    auto found = std::find_if(m_papers.begin(), m_papers.end(), [&](const auto& p) { return p.nPaperId == id; });
+    return found == m_papers.end() ? -1 : int(found - m_papers.begin());
+  };
+  const int chosen = index(paperId);
+  cbPaperSize->SetItemIndex(chosen >= 0 ? chosen : index(1));
+  OnPaperSizeChange(cbPaperSize);
+}
+
+const CPrinterPaperInfo* TPrintPageSetupDialog::SelectedPaper() const {
+  const int index = cbPaperSize->ItemIndex();
+  return index >= 0 && index < static_cast<int>(m_papers.size()) ? &m_papers[index] : nullptr;
+}
+
+void TPrintPageSetupDialog::OnPaperSizeChange(TObject*) {
+  const CPrinterPaperInfo* paper = SelectedPaper();
+  if (!paper) return;
+  const double width = ToUnit(paper->nWidth), height = ToUnit(paper->nHeight), reserve = ToUnit(kPaperReserveTwips);
+  auto resetPair = [&](EMargin a, EMargin b, double size) {
+    if (size - reserve > seMargins[a]->Value() + seMargins[b]->Value()) return;
+    seMargins[a]->SetValue(seMargins[a]->Min());
+    seMargins[b]->SetValue(seMargins[b]->Min());
+  };
+  resetPair(mLeft, mRight, width);
+  resetPair(mTop, mBottom, height);
+  const char16_t* unit = CUnitConvert(CUnitConvert::Twips).GetShortName(m_unit);
+  const std::u16string suffix = u" " + std::u16string(unit ? unit : u"");
+  lblPageDimensions->SetCaption(groundwork::DoubleToStr(Round(width, -2), groundwork::eUserFormat) + suffix + u" x " +
+                                groundwork::DoubleToStr(Round(height, -2), groundwork::eUserFormat) + suffix);
+}
+
+void TPrintPageSetupDialog::UpdateMarginLimits() {
+  const CPrinterPaperInfo* paper = SelectedPaper();
+  if (!paper) return;
+  const double width = ToUnit(paper->nWidth), height = ToUnit(paper->nHeight), reserve = ToUnit(kPaperReserveTwips);
+  const double tolerance = ToUnit(1.44);
+  auto value = [&](EMargin m) { return seMargins[m]->Value(); };
+  seMargins[mLeft]->SetMax(width - value(mRight) - reserve);
+  seMargins[mRight]->SetMax(width - value(mLeft) - reserve);
+  seMargins[mTop]->SetMax(height - value(mBottom) - reserve);
+  seMargins[mBottom]->SetMax(height - value(mTop) - reserve);
+  seMargins[mHeader]->SetMax(value(mTop) + tolerance);
+  seMargins[mFooter]->SetMax(value(mBottom) + tolerance);
+}
+
+void TPrintPageSetupDialog::OnMarginExit(EMargin) { UpdateMarginLimits(); }
+
+void TPrintPageSetupDialog::FillHeaderFooters() {
+  m_headers.clear();
+  m_footers.clear();
+  if (IRegistryService* settings = Settings()) {
+    m_headers = ValuesUnder(*settings, kPresetsKey);
+    m_footers = m_headers;
+    if (m_headers.empty()) {
+      m_headers.assign(std::begin(kBuiltInHeaders), std::end(kBuiltInHeaders));
+      m_footers.assign(std::begin(kBuiltInFooters), std::end(kBuiltInFooters));
+    }
+    for (const std::u16string& text : ValuesUnder(*settings, kCustomHeadersKey)) m_headers.push_back(text);
+    for (const std::u16string& text : ValuesUnder(*settings, kCustomFootersKey)) m_footers.push_back(text);
+  }
+  // Without the settings the dialog still offers the empty header and footer.
+  if (m_headers.empty()) m_headers.push_back(kEmptyHeaderFooter);
+  if (m_footers.empty()) m_footers.push_back(kEmptyHeaderFooter);
+  auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
+  m_samples = {u"l=",
+               u"c=,",
+               u"r=,",
+               u"page=1",
+               u"pages=1",
+               u"project=" + std::u16string(session && session->GetProject() ? session->GetProject() : u""),
+               u"tool=",
+               u"name=" + std::u16string(session && session->GetName() ? session->GetName() : u""),
+               u"date=" + Now(FormatDate, u"dddddd"),
+               u"time=" + Now(FormatTime, u"")};
+  SelectText(*cbHeader, m_headers, m_setup->GetHeader());
+  SelectText(*cbFooter, m_footers, m_setup->GetFooter());
+}
+
+void TPrintPageSetupDialog::SelectText(TComboBox& box, const std::vector<std::u16string>& list,
+                                       const std::u16string& text) {
+  box.Items().Clear();
+  for (const std::u16string& entry : list) {
+    std::u16string shown = ExpandHeaderFooterSample(entry, m_samples);
+    std::replace(shown.begin(), shown.end(), u'\n', u' ');
+    shown.erase(std::remove(shown.begin(), shown.end(), u'\r'), shown.end());
+    box.Items().Add(shown);
+  }
+  auto found = std::find(list.begin(), list.end(), text);
+  if (found == list.end()) found = std::find(list.begin(), list.end(), std::u16string(kEmptyHeaderFooter));
+  box.SetItemIndex(found == list.end() ? -1 : int(found - list.begin()));
+}
+
+void TPrintPageSetupDialog::OnAdjustClick(TObject*) {
+  seNormalSize->SetEnabled(true);
+  seFitWide->SetEnabled(false);
+  seFitTall->SetEnabled(false);
+  if (seNormalSize->CanFocus()) seNormalSize->SetFocus();
+}
+
+void TPrintPageSetupDialog::OnFitClick(TObject*) {
+  seNormalSize->SetEnabled(false);
+  seFitWide->SetEnabled(true);
+  seFitTall->SetEnabled(true);
+  if (seFitWide->CanFocus()) seFitWide->SetFocus();
+}
+
+void TPrintPageSetupDialog::OnOkClick(TObject*) {
+  if (!m_setup) return;
+  m_setup->BeginUpdate();
+  m_setup->SetOrientation(rbPortrait->Checked() ? CPageSetup::orPortrait : CPageSetup::orLandscape);
+  if (rbAdjust->Checked()) {
+    m_setup->SetScaling(CPageSetup::scAdjust);
+    m_setup->SetAdjustSize(static_cast<LONG>(seNormalSize->Value()));
+  } else {
+    m_setup->SetScaling(CPageSetup::scFit);
+    m_setup->SetFitWide(static_cast<LONG>(seFitWide->Value()));
+    m_setup->SetFitTall(static_cast<LONG>(seFitTall->Value()));
+  }
+  if (const CPrinterPaperInfo* paper = SelectedPaper()) m_setup->SetPaperSize(paper->nPaperId);
+  if (cbStyle->Visible() && cbStyle->ItemIndex() >= 0)
+    m_setup->SetLayoutStyle(cbStyle->Items().Strings(cbStyle->ItemIndex()).c_str());
+  const int centring = (xbHorizontally->Checked() ? CPageSetup::cenHorizontally : 0) |
+                       (xbVertically->Checked() ? CPageSetup::cenVertically : 0);
+  m_setup->SetCentering(static_cast<CPageSetup::CCentering>(centring));
+  for (int i = 0; i < kMarginCount; ++i) (m_setup->*kMargins[i].set)(ToTwips(seMargins[i]->Value()));
+  const int header = cbHeader->ItemIndex(), footer = cbFooter->ItemIndex();
+  m_setup->SetHeader(header >= 0 ? m_headers[header].c_str() : kEmptyHeaderFooter);
+  m_setup->SetFooter(footer >= 0 ? m_footers[footer].c_str() : kEmptyHeaderFooter);
+  m_setup->EndUpdate();
+  SetModalResult(mrOk);
+}
+
+bool TPrintPageSetupDialog::CancelHelp(WORD, std::intptr_t, bool& callHelp) {
+  callHelp = m_helpAvailable;
+  return !m_helpAvailable;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The program's print service: every print run and print preview. It knows no view: the
+// main window hands it the active view's print sink (and the view, kept only for the page
+// setup) before each run, and the run goes through that sink, the main window's
+// IPrintUIHandler and the process's printer object.
+//
+// A run is never nested: Print and PrintPreview return at once while one runs, and
+// IsAvailable is false meanwhile (and without an installed printer). A failure of the
+// printer clears the running flag and tells the user to choose a printer; the status
+// indicator and the cursor are reset in every case. The floating-point control word of
+// other platforms has no meaning here. User-interface thread only.
+
+#include "lv/services/ServiceInterfaces.h"
+
+class CPrintService : public IPrintService {
+ public:
+  CPrintService() = default;
+  ~CPrintService() override = default;
+
+  bool IsAvailable() override;
+  bool IsPrinting() override { return m_printing; }
+  void Print(bool showDialog) override;
+  void PrintPreview() override;
+  void SetPrintSource(IPrintEvents* source) override { m_source = source; }
+  IPrintEvents* GetPrintSource() override { return m_source; }
+  void SetUIHandler(IPrintUIHandler* handler) override { m_handler = handler; }
+  IPrintUIHandler* GetUIHandler() override { return m_handler; }
+  void SetView(TBaseView* view) override { m_view = view; }
+  TBaseView* GetView() override { return m_view; }
+
+ private:
+  // The pages of one run; false when nothing was to be printed.
+  void PrintPages(const PRINTJOBINFO& settings, int pages);
+  void RunPrint(bool showDialog);
+
+  IPrintEvents* m_source = nullptr;      // not owned
+  IPrintUIHandler* m_handler = nullptr;  // not owned
+  TBaseView* m_view = nullptr;           // not owned
+  bool m_printing = false;
+};
+
+// Now as an OLE Automation date.
+double PrintTimeNow();
