@@ -22,14 +22,8 @@ namespace vcl {
 class TComponent;
 }
 
-inline constexpr GUID CLSID_TFlowView = ParseClassGuid("0E8D3697-A6E8-467E-913E-48FA72CCC596");
-inline constexpr GUID CLSID_TFormView = ParseClassGuid("19D22C95-7EF1-4ED7-8C7E-769F7C09FEA1");
-inline constexpr GUID CLSID_TBrainstormView = ParseClassGuid("EBCA9C0F-534B-4CB0-9058-A436B2256743");
-inline constexpr GUID CLSID_TConsensusView = ParseClassGuid("117DCE97-5CB2-4563-BC69-ED791D53B530");
-inline constexpr GUID CLSID_TSlideView = ParseClassGuid("3DE0DAA4-7EB1-4CE6-9AD6-6FEE326C0FDA");
-inline constexpr GUID CLSID_TVsmView = ParseClassGuid("A95B2B65-556F-46AC-9E24-E4CC31E8A279");
 // The class of related documents, which never get a view of the program.
-inline constexpr GUID CLSID_TRelatedDocumentView = ParseClassGuid("3C8AA5C4-F325-4CAD-B3DD-30405971F12F");
+inline constexpr GUID CLSID_TRelatedDocumentView = CLSID_RelatedDocument;
 
 // The section names of the project-data view, which it answers through IsViewOf.
 inline constexpr const char16_t* kProjectSection = u"project";
