@@ -45,8 +45,8 @@ constexpr char16_t kProjectTemplateType[] = u"Project";
 CTraditionalApplicationViewModel::CTraditionalApplicationViewModel(IDependencyResolver* parent) : m_parent(parent) {
   CreateCommands();
   m_phaseCoach = std::make_unique<CTraditionalPhaseCoachViewModel>(this);
-  m_toolViewModelFactory = std::make_unique<CTraditionalToolViewModelFactory>(static_cast<IDependencyResolver*>(this),
-                                                                              static_cast<IApplicationViewModel*>(this));
+  m_toolViewModelFactory = std::make_unique<CTraditionalToolViewModelFactory>(
+      static_cast<IDependencyResolver*>(this), static_cast<IApplicationViewModel*>(this));
   m_projectManagerViewModel =
       std::make_unique<CProjectManagerViewModel>(m_toolViewModelFactory.get(), this, m_phaseCoach.get());
   m_productName = CProductNameProvider(skuTraditional).GetProductName();
