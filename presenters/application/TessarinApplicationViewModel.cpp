@@ -42,19 +42,11 @@ constexpr unsigned int kRecentFilesLimit = 5;
 constexpr char16_t kUserKey[] = u"\\User";
 constexpr char16_t kUserNameItem[] = u"Name";
 
-// The creator's object when it has one, else `made`, kept in `owned`.
-template <class I, class Owned, class Made>
-I* ResolveOrMake(IDependencyResolver* resolver, const GUID& iid, std::unique_ptr<Owned>& owned, Made made) {
-  if (I* found = ResolveOptional<I>(resolver, iid)) return found;
-  owned = made();
-  return owned.get();
-}
-
 }  // namespace
 
 CTessarinApplicationViewModel::CTessarinApplicationViewModel(int userRole, IDependencyResolver* resolver,
                                                              IIdentityProvider* identity)
-    : m_resolver(resolver) {
+    : m_resolver(resolver), m_identity(identity) {
   ResolveRequired<IProjectService>(m_resolver, servicehub::kProjectServiceGuid, "IProjectService")
       ->SetPackageFileVersion(kServerPackageFileVersion);
   CreateCommands();
@@ -72,6 +64,7 @@ CTessarinApplicationViewModel::CTessarinApplicationViewModel(int userRole, IDepe
 }
 
 CTessarinApplicationViewModel::~CTessarinApplicationViewModel() {
+  if (m_identity) m_identity->SignOut();
   m_projectManagerViewModel.reset();  // holds the phase coach
   m_phaseCoach.reset();
   m_systemInfoCallback.reset();
@@ -109,20 +102,17 @@ void CTessarinApplicationViewModel::CreateResolvedObjects(int userRole, IIdentit
 }
 
 void CTessarinApplicationViewModel::ResolveOrCreateCollaborators() {
-  m_proxyFactory = ResolveOrMake<IProxyFactory>(m_resolver, IID_IProxyFactory, m_ownProxyFactory,
-                                                [] { return std::make_unique<CProxyFactory>(); });
-  m_batchFactory = ResolveOrMake<IActionBatchFactory>(m_resolver, IID_IActionBatchFactory, m_ownBatchFactory,
-                                                      [] { return std::make_unique<CActionBatchFactory>(); });
-  m_processChecker = ResolveOrMake<IProcessChecker>(m_resolver, IID_IProcessChecker, m_ownProcessChecker,
-                                                    [] { return std::make_unique<groundwork::CProcessChecker>(); });
-  // The default handler reads the download folder from the edition settings, found
-  // through this view model when it is used.
-  m_corruptFiles = ResolveOrMake<ICorruptFileHandler>(m_resolver, IID_ICorruptFileHandler, m_ownCorruptFiles, [this] {
-    return std::make_unique<CCorruptFileHandler>(
-        ResolveOptional<ITessarinApplicationSettings>(m_resolver, IID_ITessarinApplicationSettings));
-  });
-  m_runtime = ResolveOrMake<IProjectRuntimeManager>(m_resolver, IID_IProjectRuntimeManager, m_ownRuntime,
-                                                    [] { return std::make_unique<CProjectRuntimeManager>(); });
+  m_proxyFactory = ResolveOrMake<IProxyFactory, CProxyFactory>(m_resolver, IID_IProxyFactory, m_ownProxyFactory);
+  m_batchFactory =
+      ResolveOrMake<IActionBatchFactory, CActionBatchFactory>(m_resolver, IID_IActionBatchFactory, m_ownBatchFactory);
+  m_processChecker =
+      ResolveOrMake<IProcessChecker, groundwork::CProcessChecker>(m_resolver, IID_IProcessChecker, m_ownProcessChecker);
+  // The default handler takes the download folder from the edition settings.
+  m_corruptFiles = ResolveOrMake<ICorruptFileHandler, CCorruptFileHandler>(
+      m_resolver, IID_ICorruptFileHandler, m_ownCorruptFiles,
+      ResolveOptional<ITessarinApplicationSettings>(m_resolver, IID_ITessarinApplicationSettings));
+  m_runtime = ResolveOrMake<IProjectRuntimeManager, CProjectRuntimeManager>(m_resolver, IID_IProjectRuntimeManager,
+                                                                            m_ownRuntime);
 }
 
 void CTessarinApplicationViewModel::FillDefaultUserName(IIdentityProvider* identity) {

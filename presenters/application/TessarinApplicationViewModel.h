@@ -83,7 +83,7 @@ class CTessarinApplicationViewModel : public CApplicationViewModel,
  public:
   // `userRole` is the signed-in user's (1 may publish project templates); `resolver` is
   // the creator's; `identity` (borrowed, may be null) names the signed-in user for the
-  // default user name.
+  // default user name and signs the user out when the view model goes.
   CTessarinApplicationViewModel(int userRole, IDependencyResolver* resolver, IIdentityProvider* identity = nullptr);
   ~CTessarinApplicationViewModel() override;
 
@@ -148,6 +148,7 @@ class CTessarinApplicationViewModel : public CApplicationViewModel,
   void SetAsideUnopenableRecord(const CTessarinProjectInfo& record);
 
   IDependencyResolver* m_resolver;                     // not owned: the creator's
+  IIdentityProvider* m_identity;                       // not owned; may be null
   ITessarinApplicationSettings* m_settings = nullptr;  // not owned
   IRegistryService* m_settingsStore = nullptr;         // not owned: the shared settings
   std::unique_ptr<CTessarinProjectInfo> m_current;

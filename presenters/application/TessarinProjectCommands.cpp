@@ -32,14 +32,6 @@ constexpr int kFileTimeDigits = -8;
 
 double RoundedFileTime(const std::u16string& path) { return Round(groundwork::FileGetTime(path), kFileTimeDigits); }
 
-// The proxy the factory makes for `iid`, owned by the caller; null when it makes none.
-template <class Proxy>
-std::unique_ptr<Proxy> CreateProxy(IProxyFactory* factory, const GUID& iid) {
-  void* out = nullptr;
-  if (!factory || !factory->Create(iid, &out)) return nullptr;
-  return std::unique_ptr<Proxy>(static_cast<Proxy*>(out));
-}
-
 }  // namespace
 
 // ---- The operations of ITessarinApplicationViewModel ----

@@ -40,28 +40,7 @@ TEST_F(TessarinApplicationViewModelTest, AssemblesTheEditionsObjects) {
   IApplicationViewModel& application = vm;
   EXPECT_EQ(std::u16string(application.GetProductName()), u"Tessarin Tools");
   EXPECT_EQ(service->GetPackageFileVersion(), kServerMark);
-  for (ICommand* command : {application.GetNewTemplateCommand(),
-                            application.GetOpenCommand(),
-                            application.GetSaveCommand(),
-                            application.GetAutoSaveCommand(),
-                            application.GetStartupCommand(),
-                            application.GetCloseProjectCommand(),
-                            application.GetSaveProjectAsTemplateCommand(),
-                            application.GetSaveToolAsTemplateCommand(),
-                            application.GetHelpCommand(),
-                            application.GetContentsCommand(),
-                            application.GetWebcastsCommand(),
-                            application.GetKnowledgebaseCommand(),
-                            application.GetTechnicalSupportCommand(),
-                            application.GetOnTheWebCommand(),
-                            application.GetContactUsCommand(),
-                            application.GetGetStartedCommand(),
-                            application.GetCheckForUpdatesCommand(),
-                            application.GetFeedbackCommand(),
-                            application.GetAboutCommand(),
-                            application.GetInstallTemplatesCommand(),
-                            application.GetLaunchDashboardCommand()})
-    EXPECT_NE(command, nullptr);
+  for (ICommand* command : test::FilledCommands(application)) EXPECT_NE(command, nullptr);
   EXPECT_EQ(application.GetReservedCommand(), nullptr);
   EXPECT_EQ(application.GetSaveAsTemplateCommand(), application.GetSaveProjectAsTemplateCommand());
   ASSERT_NE(application.GetProjectInfo(), nullptr);

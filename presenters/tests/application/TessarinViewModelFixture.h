@@ -38,7 +38,8 @@ class TessarinViewModelFixture : public DesktopFixture {
     DesktopFixture::SetUp();
     edition.download = platform::FromUtf8(lvtest::FreshFolder("Downloaded Files"));
     edition.corrupt = platform::FromUtf8(lvtest::FreshFolder("Support Files"));
-    local.OpenSettings(platform::FromUtf8(lvtest::FreshPath("localData.xml")).c_str());
+    localPath = lvtest::FreshPath("localData.xml");
+    local.OpenSettings(platform::FromUtf8(localPath).c_str());
     window.Provide(IID_ITessarinApplicationSettings, static_cast<ITessarinApplicationSettings*>(&edition));
     window.Provide(servicehub::kLocalRegistryServiceGuid, static_cast<ILocalRegistryService*>(&local));
     window.Settings().DeleteKey(u"General\\TessarinRecentFiles");
@@ -75,6 +76,7 @@ class TessarinViewModelFixture : public DesktopFixture {
   }
 
   FakeEditionSettings edition;
+  std::string localPath;
   CServiceObject<CRegistryService> local;
   SignedInUser user;
 

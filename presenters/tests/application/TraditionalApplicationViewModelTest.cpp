@@ -23,28 +23,7 @@ TEST_F(TraditionalApplicationViewModelTest, AssemblesTheEditionsObjects) {
   CTraditionalApplicationViewModel& vm = ViewModel();
   IApplicationViewModel& application = vm;
   EXPECT_EQ(std::u16string(application.GetProductName()), u"Lumivane");
-  for (ICommand* command : {application.GetNewTemplateCommand(),
-                            application.GetOpenCommand(),
-                            application.GetSaveCommand(),
-                            application.GetAutoSaveCommand(),
-                            application.GetStartupCommand(),
-                            application.GetCloseProjectCommand(),
-                            application.GetSaveProjectAsTemplateCommand(),
-                            application.GetSaveToolAsTemplateCommand(),
-                            application.GetHelpCommand(),
-                            application.GetContentsCommand(),
-                            application.GetWebcastsCommand(),
-                            application.GetKnowledgebaseCommand(),
-                            application.GetTechnicalSupportCommand(),
-                            application.GetOnTheWebCommand(),
-                            application.GetContactUsCommand(),
-                            application.GetGetStartedCommand(),
-                            application.GetCheckForUpdatesCommand(),
-                            application.GetFeedbackCommand(),
-                            application.GetAboutCommand(),
-                            application.GetInstallTemplatesCommand(),
-                            application.GetLaunchDashboardCommand()})
-    EXPECT_NE(command, nullptr);
+  for (ICommand* command : test::FilledCommands(application)) EXPECT_NE(command, nullptr);
   EXPECT_EQ(application.GetReservedCommand(), nullptr);
   EXPECT_EQ(application.GetProjectInfo(), nullptr);
   EXPECT_EQ(application.UploadTemplate(), 0);
