@@ -36,6 +36,15 @@ bool MustRestoreAutoSave(bool haveLocal, bool haveAutoSave, const CTessarinProje
   return haveAutoSave;
 }
 
+// The entry may name any path: only a copy within the record's own folder is ever
+// written over.
+bool InOwnFolder(ITessarinApplicationSettings* settings, const CTessarinProjectInfo& record) {
+  if (!settings) return false;
+  const std::u16string folder =
+      OwnedRecordFolder(settings->GetDownloadFilePath(), record.GetRecordId(), record.GetLocalPath());
+  return !folder.empty() && groundwork::ExtractFilePath(record.GetAutoSavePath()) == folder;
+}
+
 }  // namespace
 
 void CTessarinApplicationViewModel::ProcessCommandLine(const char16_t* commandLine) {
@@ -113,6 +122,8 @@ void CTessarinApplicationViewModel::OpenRecoveryRecords(std::vector<std::unique_
 }
 
 bool CTessarinApplicationViewModel::OpenRecoveryRecord(const std::u16string& recordId) {
+  // The text comes from the command line: only a record id names an entry.
+  if (!IsRecordId(recordId)) return false;
   CTessarinRecoveryFileLocator locator(this);
   std::unique_ptr<CTessarinProjectInfo> record = locator.LoadProjectInfo(recordId);
   if (!record || !OpenRecoveredProject(*record)) return false;
@@ -125,6 +136,7 @@ bool CTessarinApplicationViewModel::OpenRecoveredProject(CTessarinProjectInfo& r
   const bool haveAutoSave = groundwork::FileExists(record.GetAutoSavePath());
   if (!haveLocal && !haveAutoSave) return false;
   if (MustRestoreAutoSave(haveLocal, haveAutoSave, record)) {
+    if (!InOwnFolder(m_settings, record)) return false;
     record.SetRecovered(true);
     if (!platform::CopyFileAtomically(groundwork::ToNativePath(record.GetAutoSavePath()),
                                       groundwork::ToNativePath(record.GetLocalPath()), platform::FileKind::kPrivate))

@@ -327,11 +327,24 @@ TEST_F(TessarinApplicationViewModelTest, ARecoveredCopyThatWillNotOpenGoesToSupp
   EXPECT_EQ(vm.GetProjectInfo()->GetFileName(), u"Untitled");
 }
 
-TEST_F(TessarinApplicationViewModelTest, AnUnknownRecoveryRecordGivesABlankProject) {
-  CTessarinApplicationViewModel& vm = ViewModel();
-  vm.ProcessCommandLine(u"lv -RecoverDocument {00000000-0000-0000-0000-000000000000}");
-  EXPECT_EQ(vm.GetStartMode(), smRecovery);
-  EXPECT_EQ(vm.GetProjectInfo()->GetFileName(), u"Untitled");
+TEST_F(TessarinApplicationViewModelTest, AnUnknownOrForeignRecoveryRecordGivesABlankProject) {
+  // An entry whose auto-save copy lies outside its own folder is never copied over.
+  auto foreign = LeftRecord(u"item-1");
+  const std::string outside = Fresh("outside.lvp");
+  lvtest::WriteAll(outside, "someone else's file");
+  foreign->SetAutoSavePath(U(outside));
+  groundwork::FileSetTime(foreign->GetLocalPath(), foreign->GetFileTime() - 1);
+  CLocalFileLocator(&window).SaveProjectInfo(*foreign);
+  const std::string before = lvtest::ReadAll(U8(foreign->GetLocalPath()));
+  for (const std::u16string& id : {std::u16string(u"{00000000-0000-0000-0000-000000000000}"),
+                                   std::u16string(u"..\\..\\General"), foreign->GetRecordId()}) {
+    CTessarinApplicationViewModel vm(1, &window, &user);
+    vm.ProcessCommandLine((u"lv -RecoverDocument " + id).c_str());
+    EXPECT_EQ(vm.GetStartMode(), smRecovery);
+    EXPECT_EQ(vm.GetProjectInfo()->GetFileName(), u"Untitled") << U8(id);
+  }
+  EXPECT_EQ(lvtest::ReadAll(U8(foreign->GetLocalPath())), before);
+  EXPECT_TRUE(Registered(*foreign));
 }
 
 }  // namespace
