@@ -5,6 +5,7 @@
 // before the factory that made it. Every operation returns a new response, never null,
 // which the caller owns.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ class IProxyFactory {
   // identifier not known).
   virtual bool Create(const GUID& iid, void** out) = 0;
 };
+
+// The proxy of interface T that the factory makes for `iid`, the caller's; null when the
+// factory is null or makes none.
+template <class T>
+std::unique_ptr<T> CreateProxy(IProxyFactory* factory, const GUID& iid) {
+  void* out = nullptr;
+  if (!factory || !factory->Create(iid, &out)) return nullptr;
+  return std::unique_ptr<T>(static_cast<T*>(out));
+}
 
 class CProxyFactory : public IProxyFactory {
  public:

@@ -144,6 +144,7 @@ enum PresentersStringId : unsigned int {
   IDS_LISTED_FOLDER_NOT_FOUND = 2021,
   IDS_REPOSITORY_ACTION_FAILED = 2022,
   IDS_SERVER_PATH_PREFIX = 2023,  // "Project Repository", the friendly path's first part
+  IDS_OPEN_TITLE = 2027,
   IDS_OPEN_COMMIT_BUTTON = 2028,
   IDS_OPEN_FILE_NOT_FOUND = 2029,  // "%s": the typed name
   IDS_READ_ONLY_TITLE = 2006,

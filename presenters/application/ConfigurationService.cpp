@@ -1,11 +1,23 @@
 #include "presenters/application/ConfigurationService.h"
 
+#include "dashlink/Proxies.h"
+#include "dashlink/SignIn.h"
+#include "dashlink/WebRequest.h"
+#include "groundwork/EncryptionUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/PathBuilder.h"
 #include "presenters/PresentersStrings.h"
+#include "presenters/application/ApplicationSettings.h"
+#include "presenters/application/InterfaceIds.h"
+#include "presenters/application/TessarinApplicationViewModel.h"
 #include "presenters/application/TraditionalApplicationViewModel.h"
+#include "presenters/application/UICallbacks.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
 #include "presenters/dialogs/SplashScreenViewModel.h"
+#include "presenters/workflows/DashboardAuthenticationViewModel.h"
+#include "presenters/workflows/IdentityProvider.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 
 namespace presenters {
 namespace {
@@ -30,14 +42,45 @@ std::u16string SettingsFile(int specialFolder, const char16_t* productFolder, co
 
 }  // namespace
 
+CConfigurationService::CConfigurationService() = default;
+CConfigurationService::~CConfigurationService() = default;
+
 void CConfigurationService::Initialize(ESKUType edition, IDependencyResolver* resolver) {
   m_edition = edition;
   m_parent = resolver;
 }
 
 IApplicationViewModel* CConfigurationService::CreateApplicationViewModel() {
-  if (m_edition != skuTraditional) return nullptr;
-  return new CTraditionalApplicationViewModel(static_cast<IDependencyResolver*>(this));
+  switch (m_edition) {
+    case skuTraditional: return new CTraditionalApplicationViewModel(static_cast<IDependencyResolver*>(this));
+    case skuTessarin: return CreateServerApplicationViewModel();
+    default: return nullptr;
+  }
+}
+
+IApplicationViewModel* CConfigurationService::CreateServerApplicationViewModel() {
+  auto* self = static_cast<IDependencyResolver*>(this);
+  auto* settings = ResolveRequired<ITessarinApplicationSettings>(self, IID_ITessarinApplicationSettings,
+                                                                 "ITessarinApplicationSettings");
+  if (!m_identity) {
+    m_proxyFactory = std::make_unique<CProxyFactory>();
+    m_identity = std::make_unique<CIdentityProvider>(m_proxyFactory.get(), settings->GetDashboardUrl(), self);
+  }
+  if (!m_identity->RestoreSession() && !ShowSignIn(settings)) return nullptr;
+  return new CTessarinApplicationViewModel(m_identity->GetUserRole(), self, m_identity.get());
+}
+
+bool CConfigurationService::ShowSignIn(ITessarinApplicationSettings* settings) {
+  auto* self = static_cast<IDependencyResolver*>(this);
+  auto* dialog = ResolveRequired<ITessarinSignInUICallback>(self, IID_ITessarinSignInUICallback);
+  WebRequestFactory requests;
+  CSignInProxy signIn(&requests);
+  CEncryptor encryptor;
+  CDashboardAuthenticationViewModel viewModel(
+      &signIn, ResolveRequired<IRegistryService>(self, servicehub::kRegistryServiceGuid, "IRegistryService"),
+      ResolveRequired<ILocalRegistryService>(self, servicehub::kLocalRegistryServiceGuid, "ILocalRegistryService"),
+      &encryptor, m_identity.get(), settings->GetDashboardUrl());
+  return dialog->ShowSignInDialog(&viewModel);
 }
 
 IGenericDialogViewModel* CConfigurationService::CreateGenericDialogViewModel() {

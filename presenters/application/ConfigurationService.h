@@ -7,18 +7,23 @@
 //
 // The slot order of IConfigurationService is the interface's contract.
 
+#include <memory>
 #include <string>
 
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/Edition.h"
 #include "servicehub/ServiceBroker.h"
 
+class IProxyFactory;
+
 namespace presenters {
 
 class IApplicationViewModel;
+class IIdentityProvider;
 class IDependencyResolver;
 class IGenericDialogViewModel;
 class ISplashScreenViewModel;
+class ITessarinApplicationSettings;
 
 class IConfigurationService : public IBaseService {
  public:
@@ -43,12 +48,14 @@ class IConfigurationService : public IBaseService {
 // or generic dialog view model and resolves nothing; the operations that take an edition
 // work in both states. Any edition but skuTraditional and skuTessarin is unknown.
 //
-// The desktop edition's view model is made here; the server edition's, with its sign-in,
-// is not built yet, and that edition gets no application view model (null).
+// The server edition's view model needs a signed-in user: the first call makes the
+// identity provider, kept for the run, and restores the session of another instance or
+// shows the sign-in dialog. A user who leaves the dialog gets null, and the main window
+// ends the program. The provider signs the user out when the view model goes.
 class CConfigurationService : public IConfigurationService, public IDependencyResolver {
  public:
-  CConfigurationService() = default;
-  ~CConfigurationService() override = default;
+  CConfigurationService();
+  ~CConfigurationService() override;
 
   bool IsAvailable() override { return true; }
   void Initialize(ESKUType edition, IDependencyResolver* resolver) override;
@@ -69,9 +76,18 @@ class CConfigurationService : public IConfigurationService, public IDependencyRe
   bool Resolve(const GUID& iid, void** out) override;
 
  private:
+  // Null when the user left the sign-in dialog.
+  IApplicationViewModel* CreateServerApplicationViewModel();
+  // The sign-in dialog over the provider; true when the user signed in.
+  bool ShowSignIn(ITessarinApplicationSettings* settings);
+
   ESKUType m_edition = skuUnknown;
   IDependencyResolver* m_parent = nullptr;  // not owned: the main window
   std::string m_iconResourceName;
+  // The server edition's sign-in, made on first use and kept for the run; the provider
+  // uses the factory.
+  std::unique_ptr<IProxyFactory> m_proxyFactory;
+  std::unique_ptr<IIdentityProvider> m_identity;
 };
 
 }  // namespace presenters

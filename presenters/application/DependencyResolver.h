@@ -8,6 +8,7 @@
 // interface only: with multiple inheritance any other cast is wrong. What it hands out
 // is borrowed: the answerer keeps it alive.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ I* ResolveOptional(IDependencyResolver* resolver, const GUID& iid) {
   void* out = nullptr;
   if (resolver && resolver->Resolve(iid, &out)) return static_cast<I*>(out);
   return nullptr;
+}
+
+// The collaborator the resolver gives, else a new `Made` (from `args`) kept in `own`.
+template <class I, class Made, class Owned, class... Args>
+I* ResolveOrMake(IDependencyResolver* resolver, const GUID& iid, std::unique_ptr<Owned>& own, Args&&... args) {
+  if (I* resolved = ResolveOptional<I>(resolver, iid)) return resolved;
+  own = std::make_unique<Made>(std::forward<Args>(args)...);
+  return own.get();
 }
 
 }  // namespace presenters

@@ -16,6 +16,8 @@
 #include "presenters/dialogs/ApplicationDialogFactory.h"
 #include "presenters/dialogs/NewTemplateDialog.h"
 #include "presenters/dialogs/ResultInfo.h"
+#include "presenters/tools/GettingStartedTaskPaneViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
 #include "presenters/workflows/TraditionalProjectServiceProxy.h"
 #include "presenters/workflows/TraditionalRecoveryFileLocator.h"
 #include "presenters/workflows/ViewModelCodes.h"
@@ -43,8 +45,8 @@ constexpr char16_t kProjectTemplateType[] = u"Project";
 CTraditionalApplicationViewModel::CTraditionalApplicationViewModel(IDependencyResolver* parent) : m_parent(parent) {
   CreateCommands();
   m_phaseCoach = std::make_unique<CTraditionalPhaseCoachViewModel>(this);
-  // The tool view model factory and the getting-started pane are made here once their
-  // classes exist; until then the project manager hands out no factory.
+  m_toolViewModelFactory = std::make_unique<CTraditionalToolViewModelFactory>(
+      static_cast<IDependencyResolver*>(this), static_cast<IApplicationViewModel*>(this));
   m_projectManagerViewModel =
       std::make_unique<CProjectManagerViewModel>(m_toolViewModelFactory.get(), this, m_phaseCoach.get());
   m_productName = CProductNameProvider(skuTraditional).GetProductName();
@@ -113,6 +115,8 @@ void CTraditionalApplicationViewModel::CreateProjectObjects() {
       kRecentFilesLimit, m_openCommand.get(), new CTraditionalRecentFilesSerializer(registry), recentFilesUI);
   m_recentFiles = recentFiles.get();
   m_recentFilesViewModel = std::move(recentFiles);
+  m_gettingStartedViewModel =
+      std::make_unique<CTraditionalGettingStartedTaskPaneViewModel>(m_recentFiles, m_parent, m_openCommand.get());
   m_projectServiceProxy =
       std::make_unique<CTraditionalProjectServiceProxy>(m_projectService, m_viewService, m_recentFiles, m_parent);
   m_saveProjectAsTemplateCommand = std::make_unique<CTraditionalSaveProjectAsTemplateCommand>();

@@ -16,21 +16,6 @@ namespace {
 constexpr char16_t kCredentialsKey[] = u"\\Dashboard\\Credentials";
 constexpr char16_t kCookieItem[] = u"Cookie";
 
-// The resolved collaborator, or one made into `own`.
-template <class I, class Made>
-I* ResolveOrMake(IDependencyResolver* resolver, const GUID& iid, std::unique_ptr<I>& own) {
-  if (I* resolved = ResolveOptional<I>(resolver, iid)) return resolved;
-  own = std::make_unique<Made>();
-  return own.get();
-}
-
-template <class T>
-std::unique_ptr<T> CreateProxy(IProxyFactory* factory, const GUID& iid) {
-  void* out = nullptr;
-  if (!factory || !factory->Create(iid, &out)) return nullptr;
-  return std::unique_ptr<T>(static_cast<T*>(out));
-}
-
 }  // namespace
 
 CIdentityProvider::CIdentityProvider(IProxyFactory* factory, const char16_t* serverAddress,

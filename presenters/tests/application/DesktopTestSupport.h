@@ -15,6 +15,7 @@
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "platform/base/Utf.h"
+#include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/tests/FakeMainWindow.h"
 #include "presenters/tests/workflows/ServerEditionSupport.h"
@@ -115,6 +116,31 @@ class CScriptedProjectService : public CServiceObject<CProjectService> {
   bool fail = false;
   IProjectUIHandler* seenHandler = nullptr;
 };
+
+// The commands that both editions' application view models always fill.
+inline std::vector<ICommand*> FilledCommands(IApplicationViewModel& application) {
+  return {application.GetNewTemplateCommand(),
+          application.GetOpenCommand(),
+          application.GetSaveCommand(),
+          application.GetAutoSaveCommand(),
+          application.GetStartupCommand(),
+          application.GetCloseProjectCommand(),
+          application.GetSaveProjectAsTemplateCommand(),
+          application.GetSaveToolAsTemplateCommand(),
+          application.GetHelpCommand(),
+          application.GetContentsCommand(),
+          application.GetWebcastsCommand(),
+          application.GetKnowledgebaseCommand(),
+          application.GetTechnicalSupportCommand(),
+          application.GetOnTheWebCommand(),
+          application.GetContactUsCommand(),
+          application.GetGetStartedCommand(),
+          application.GetCheckForUpdatesCommand(),
+          application.GetFeedbackCommand(),
+          application.GetAboutCommand(),
+          application.GetInstallTemplatesCommand(),
+          application.GetLaunchDashboardCommand()};
+}
 
 // The package passes unzip -t and its Contents.xml passes xmllint.
 inline void ExpectSoundPackage(const std::string& path) {

@@ -9,6 +9,8 @@
 #include "presenters/commands/Command.h"
 #include "presenters/dialogs/AboutDialogViewModel.h"
 #include "presenters/tests/application/TraditionalViewModelFixture.h"
+#include "presenters/tools/GettingStartedTaskPaneViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
 
 namespace presenters {
 namespace {
@@ -21,28 +23,7 @@ TEST_F(TraditionalApplicationViewModelTest, AssemblesTheEditionsObjects) {
   CTraditionalApplicationViewModel& vm = ViewModel();
   IApplicationViewModel& application = vm;
   EXPECT_EQ(std::u16string(application.GetProductName()), u"Lumivane");
-  for (ICommand* command : {application.GetNewTemplateCommand(),
-                            application.GetOpenCommand(),
-                            application.GetSaveCommand(),
-                            application.GetAutoSaveCommand(),
-                            application.GetStartupCommand(),
-                            application.GetCloseProjectCommand(),
-                            application.GetSaveProjectAsTemplateCommand(),
-                            application.GetSaveToolAsTemplateCommand(),
-                            application.GetHelpCommand(),
-                            application.GetContentsCommand(),
-                            application.GetWebcastsCommand(),
-                            application.GetKnowledgebaseCommand(),
-                            application.GetTechnicalSupportCommand(),
-                            application.GetOnTheWebCommand(),
-                            application.GetContactUsCommand(),
-                            application.GetGetStartedCommand(),
-                            application.GetCheckForUpdatesCommand(),
-                            application.GetFeedbackCommand(),
-                            application.GetAboutCommand(),
-                            application.GetInstallTemplatesCommand(),
-                            application.GetLaunchDashboardCommand()})
-    EXPECT_NE(command, nullptr);
+  for (ICommand* command : test::FilledCommands(application)) EXPECT_NE(command, nullptr);
   EXPECT_EQ(application.GetReservedCommand(), nullptr);
   EXPECT_EQ(application.GetProjectInfo(), nullptr);
   EXPECT_EQ(application.UploadTemplate(), 0);
@@ -50,6 +31,15 @@ TEST_F(TraditionalApplicationViewModelTest, AssemblesTheEditionsObjects) {
   EXPECT_NE(application.GetDialogFactory(), nullptr);
   ASSERT_NE(application.GetProjectManagerViewModel(), nullptr);
   EXPECT_EQ(application.GetProjectManagerViewModel()->GetNewTemplateCommand(), application.GetNewTemplateCommand());
+  // The tool view models resolve through the application view model; the project tree
+  // hands out the same factory.
+  ASSERT_NE(application.GetToolViewModelFactory(), nullptr);
+  EXPECT_EQ(application.GetToolViewModelFactory()->GetDependencyResolver(), static_cast<IDependencyResolver*>(&vm));
+  EXPECT_EQ(application.GetProjectManagerViewModel()->GetToolFactory(), application.GetToolViewModelFactory());
+  ASSERT_NE(application.GetGettingStartedViewModel(), nullptr);
+  EXPECT_TRUE(application.GetGettingStartedViewModel()->ShowsSamples());
+  EXPECT_EQ(application.GetGettingStartedViewModel()->GetRecentFilesViewModel(), application.GetRecentFilesViewModel());
+  EXPECT_EQ(application.GetGettingStartedViewModel()->GetOpenCommand(), application.GetOpenCommand());
   EXPECT_EQ(vm.GetStartupState(), ssNothingOpened);
   // The about command reaches the main window's callback.
   application.GetAboutCommand()->Execute(nullptr);
