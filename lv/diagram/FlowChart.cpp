@@ -18,6 +18,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Printers.h"
 
 namespace {
@@ -386,8 +387,17 @@ TRect TFlowChart::WorkspaceRect(int flags) const {
 
 void TFlowChart::SetImages(vcl::TCustomImageList* images) {
   if (images == m_images) return;
+  if (m_images) m_images->RemoveFreeNotification(this);
   m_images = images;
+  if (m_images) m_images->FreeNotification(this);
   Invalidate();
+}
+
+void TFlowChart::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  vcl::TCustomControl::Notification(component, operation);
+  if (operation != vcl::TOperation::opRemove || !component) return;
+  if (component == m_images) SetImages(nullptr);
+  if (component == m_layout) SetFlowLayout(nullptr);
 }
 
 void TFlowChart::ResetInteraction() {

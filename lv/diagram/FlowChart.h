@@ -199,6 +199,8 @@ class TFlowChart : public vcl::TCustomControl {
 
   vcl::TCustomImageList* Images() const { return m_images; }
   void SetImages(vcl::TCustomImageList* images);
+  // The image list or the layout going away leaves the chart without it.
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
   unsigned SelectionOptions() const { return m_selectionOptions; }
   void SetSelectionOptions(unsigned options);
   bool ReadOnly() const { return m_readOnly; }
