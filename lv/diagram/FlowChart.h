@@ -27,6 +27,11 @@ class TFlowCrossFunction;
 class TFlowLink;
 class TFlowNode;
 class TFlowRichEdit;
+enum TNodeType : int;
+enum TLinkType : int;
+namespace vcl {
+class TTimer;
+}
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
@@ -44,6 +49,9 @@ enum TMouseMode : int {
   mmAutoPan = 6,
   mmTable = 7
 };
+
+// Which click opens the in-place editor.
+enum TMouseEdit : int { meDoubleClick = 0, meSingleClick = 1 };
 
 // The program's cursors of the diagram, by id in the screen's cursor table.
 enum : int {
@@ -70,6 +78,9 @@ void LoadFlowCursors();
 // The message the chart posts itself when an edit ends: the long parameter is the edited
 // node's unique id.
 inline constexpr unsigned kFlowEditEndedMessage = 14269;
+
+// The interval of the timer that scrolls at the edges while dragging and pans.
+inline constexpr unsigned kTrackTimerInterval = 100;
 
 // Where items are being drawn.
 enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
@@ -131,6 +142,37 @@ class TFlowChart : public vcl::TCustomControl {
   // The view metrics follow the control's size: after the form is read, and every resize.
   void Loaded();
   void Resize() override;
+
+  // The shape type that shape mode draws, the connector type that link mode draws, and
+  // which click opens the editor.
+  TNodeType NodeType{};
+  TLinkType LinkType;
+  TMouseEdit MouseEdit = meDoubleClick;
+
+  // What a drag tracks: the item being drawn (SelectedItem, not in Items yet), every
+  // selected item, the selected nodes and inks only, or one connector's end or bend.
+  enum class TDragMode { kNone, kCreated, kSelection, kSelectedNodes, kOneItem };
+  TDragMode DragState() const { return m_dragMode; }
+  THandleFlag TrackedHandle() const { return m_trackedHandle; }
+  // Tracking of handle h from page point p; `constrain` (the Shift key) reaches every
+  // item's Track. DoTrack may change p: it stays at 0 or more, and a move of the
+  // selection past the page origin stops on that axis. With `threshold`, moves within
+  // 5 pixels of the start are ignored until one goes further.
+  void BeginTrack(THandleFlag h, TPoint p, TDragMode mode, TFlowItem* item, bool constrain);
+  void DoTrack(TPoint& p, bool constrain, bool threshold);
+  void EndTrack(TPoint p, bool constrain);
+  // The cursor for the handle under the pointer in the current mode.
+  using vcl::TCustomControl::SetCursor;
+  void SetCursor(THandleFlag h);
+  // One tick of the 100 ms timer that scrolls at the edges and pans in auto-pan mode.
+  void WMTimer();
+  bool TimerRunning() const;
+  // The cursor auto-pan shows now.
+  vcl::TCursor PanCursor() const { return m_panCursor; }
+
+  void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+  void MouseMove(vcl::TShiftState shift, int x, int y) override;
+  void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
 
   // The auto-pan marker, transparent.
   const vcl::TBitmap& AutoPanGhost() const { return *m_autoPanGhost; }
@@ -232,9 +274,10 @@ class TFlowChart : public vcl::TCustomControl {
   vcl::TCanvas* GetCanvas();
   // Nothing is invalidated while an update batch is open.
   void Invalidate();
-  // The rubber band being dragged, in page twips; none when empty.
+  // The rubber band being dragged, in page twips, not normalised; none when empty.
   void SetRubberBand(const TRect& rect) { m_rubberBand = rect; }
   const TRect& RubberBand() const { return m_rubberBand; }
+  bool RubberBanding() const { return m_rubberBanding; }
 
   // Printing: the division of the diagram into pages by the print settings, and one page
   // with its header and footer on any canvas (a printer's, a preview's, a metafile's).
@@ -290,6 +333,37 @@ class TFlowChart : public vcl::TCustomControl {
                            const TRect& band);
   // The extent printed: the workspace of the printed items, a pixel wider on every side.
   TRect PrintedExtent() const;
+  // The pointer: presses in each kind of mode, the release's finishing of a drawn item
+  // and of a rubber band, and the snapping of tracked points.
+  void MouseDownDrawing(vcl::TShiftState shift, TPoint p);
+  void MouseDownSelect(vcl::TMouseButton button, vcl::TShiftState shift, TPoint p);
+  // The press on an item already selected (h from its handle test), or on another.
+  THandleFlag PressSelected(vcl::TMouseButton button, TFlowItem* u, TPoint& p, bool& snapped);
+  THandleFlag PressOther(vcl::TMouseButton button, vcl::TShiftState shift, TFlowItem* t, TPoint& p, bool& snapped);
+  void MouseMoveTracking(vcl::TShiftState shift, int x, int y, TPoint p);
+  void MouseUpTracking(vcl::TShiftState shift, TPoint p);
+  void FinishCreated(TPoint p);
+  void FinishRubberBand(vcl::TShiftState shift, int x, int y);
+  // The node a connector end at p would attach to; into groups when asked.
+  enum class TGroupDescent { kStay, kIntoGroups };
+  TFlowNode* FindLinkTarget(TPoint p, TGroupDescent descent);
+  // Stores the target (repainting when it changed) and marks its site nearest to p.
+  void UpdateLinkTarget(TFlowNode* target, TPoint p);
+  // p onto the centre of a selected item's resize handle under it; true when it moved.
+  bool SnapToSelectedHandle(TPoint& p);
+  void SnapForHandle(TPoint& p, THandleFlag h) const;
+  // The items a drag of the current mode tracks, and each one's Track.
+  template <class Apply>
+  void ForTracked(Apply apply);
+  void StartTimerNearEdge(int x, int y);
+  void StopTimer();
+  void AutoPanTick(TPoint q);
+  bool EdgeScrollTick(TPoint q);
+  void DrawAutoPanGhost(vcl::TCanvas& canvas);
+  // The primary item once the current one leaves the selection.
+  TFlowItem* FirstSelectedNodeOrItem() const;
+  // The selection's union of bounds, for the stop at the page origin.
+  void UpdateSelectionBounds();
   // The editor's rectangle over the node, in client pixels.
   TRect EditorRect(TFlowNode& node) const;
 
@@ -339,6 +413,21 @@ class TFlowChart : public vcl::TCustomControl {
   vcl::TCanvas* m_paintCanvas = nullptr;
   bool m_useCached = false;
   TRect m_rubberBand;
+  bool m_rubberBanding = false;
+  // The pointer and tracking state.
+  std::unique_ptr<TFlowItem> m_created;  // drawn in a drawing mode, not in Items yet
+  TDragMode m_dragMode = TDragMode::kNone;
+  THandleFlag m_trackedHandle = hfNone;
+  TPoint m_lastTrackPoint;
+  bool m_moved = false;
+  TRect m_selectionBounds;
+  TFlowItem* m_pendingMember = nullptr;
+  TPoint m_pressPoint;
+  bool m_buttonDown = false;
+  bool m_singleClickEdit = false;
+  TRect m_singleClickBounds;
+  std::unique_ptr<vcl::TTimer> m_timer;
+  vcl::TCursor m_panCursor = crFlowAutoPan;
   // Last, so that it goes first: the items have left by then.
   std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };

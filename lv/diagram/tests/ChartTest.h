@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -12,6 +15,15 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace lvdiagram_test {
+
+// The pictures also go to LV_PICTURES_DIR when it is set, for a person to look at.
+inline void Keep(const std::string& path) {
+  if (const char* folder = std::getenv("LV_PICTURES_DIR")) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(path, std::string(folder) + "/" + std::filesystem::path(path).filename().string(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
 
 class ChartTest : public vcltest::VclTest {
  protected:

@@ -27,14 +27,7 @@ constexpr gfx::Color kFill(255, 230, 153);
 constexpr vcl::TColor kFillColor = 0x99E6FF;  // the same, as 0x00BBGGRR
 constexpr vcl::TColor kPatternColor = 0x800000;
 
-// The pictures also go to LV_PICTURES_DIR when it is set, for a person to look at.
-void Keep(const std::string& path) {
-  if (const char* folder = std::getenv("LV_PICTURES_DIR")) {
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(path, std::string(folder) + "/" + std::filesystem::path(path).filename().string(),
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-}
+using lvdiagram_test::Keep;
 
 class ChartPaint : public ChartTest {
  protected:
