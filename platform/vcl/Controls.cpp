@@ -805,6 +805,7 @@ TPoint LastMousePos() { return drag::NotedMouse(); }
 
 bool MouseWheel(TControl& control, TShiftState shift, int delta, TPoint at) {
   if (!control.Enabled()) return false;
+  drag::EventShiftScope scope(shift);
   TPoint screen = control.ClientToScreen(at);
   for (TControl* c = &control; c; c = c->Parent()) {
     if (!c->Enabled()) continue;

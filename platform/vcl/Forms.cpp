@@ -1050,6 +1050,7 @@ bool MDISystemKey(TCustomForm* form, WORD key, TShiftState shift) {
 }
 
 bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
+  drag::EventShiftScope scope(shift);
   Application->CancelHint();
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, shift);
   if (Application->IsMessageHandled(msg)) return true;
@@ -1096,6 +1097,7 @@ void KeyPress(TWinControl& control, char16_t key) {
 }
 
 void KeyUp(TWinControl& control, WORD key, TShiftState shift) {
+  drag::EventShiftScope scope(shift);
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYUP : WM_KEYUP, key, shift);
   if (Application->IsMessageHandled(msg)) return;
   key = WORD(msg.wParam);
