@@ -95,6 +95,8 @@ class TFlowChart : public vcl::TCustomControl {
   using TEditingEvent = std::function<void(TFlowChart*, TFlowItem*, bool& allowEdit)>;
   using TEditedEvent = std::function<void(TFlowChart*, TFlowItem*, std::u16string& newText)>;
   using TCustomDrawEvent = std::function<void(TFlowChart*, vcl::TCustomDrawStage)>;
+  // x and y in page twips; the item under them or null; the hint text, in and out.
+  using THintEvent = std::function<void(TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint)>;
 
   explicit TFlowChart(vcl::TComponent* owner);
   ~TFlowChart() override;
@@ -173,6 +175,22 @@ class TFlowChart : public vcl::TCustomControl {
   void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
   void MouseMove(vcl::TShiftState shift, int x, int y) override;
   void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+
+  // The keyboard: Tab through the items, Home and the page keys scroll, F2 edits, the
+  // arrows nudge the selection; a typed character opens the editor with it. Read-only
+  // charts only scroll and tab.
+  void KeyDown(WORD& key, vcl::TShiftState shift) override;
+  void KeyPress(char16_t& key) override;
+  bool WantsKey(WORD key, vcl::TShiftState shift) const override;
+  void DblClick() override;
+  // The wheel scrolls by the major grid, or zooms by 10 with Ctrl; it is always taken.
+  bool DoMouseWheelUp(vcl::TShiftState shift, TPoint mousePos) override;
+  bool DoMouseWheelDown(vcl::TShiftState shift, TPoint mousePos) override;
+  // Tooltips come from OnHint, for the item (or marker icon) under the pointer.
+  bool HintsByPoint() const override { return OnHint != nullptr; }
+  void HintShow(vcl::THintInfo& info) override;
+  // The context menu waits for the end of a rubber band, and shows only if it was empty.
+  void DoContextPopup(TPoint mousePos, bool& handled) override;
 
   // The auto-pan marker, transparent.
   const vcl::TBitmap& AutoPanGhost() const { return *m_autoPanGhost; }
@@ -307,6 +325,7 @@ class TFlowChart : public vcl::TCustomControl {
   TItemHandleEvent OnItemResizeEnd;
   TEditingEvent OnEditing;
   TEditedEvent OnEdited;
+  THintEvent OnHint;
   TCustomDrawEvent OnAdvancedCustomDraw;
   // ScrollX, ScrollY, PageX or PageY changed; the zoom level changed.
   TChartEvent OnScrollChanged;
@@ -360,6 +379,10 @@ class TFlowChart : public vcl::TCustomControl {
   void AutoPanTick(TPoint q);
   bool EdgeScrollTick(TPoint q);
   void DrawAutoPanGhost(vcl::TCanvas& canvas);
+  // Tab's walk to the next selectable visible item; the arrows' nudge.
+  void SelectNextItem(bool backwards);
+  void Nudge(WORD key);
+  void WheelStep(int direction);
   // The primary item once the current one leaves the selection.
   TFlowItem* FirstSelectedNodeOrItem() const;
   // The selection's union of bounds, for the stop at the page origin.
@@ -425,6 +448,7 @@ class TFlowChart : public vcl::TCustomControl {
   TPoint m_pressPoint;
   bool m_buttonDown = false;
   bool m_singleClickEdit = false;
+  bool m_contextMenuPending = false;
   TRect m_singleClickBounds;
   std::unique_ptr<vcl::TTimer> m_timer;
   vcl::TCursor m_panCursor = crFlowAutoPan;

@@ -13,6 +13,7 @@
 #include "lv/diagram/FlowTable.h"
 #include "lv/diagram/Flowhelpers.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
 
@@ -378,6 +379,10 @@ void TFlowChart::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x
     if (TFlowGroup* group = member->Group()) m_selection->Remove(group, /*free=*/false);
     m_selection->Add(member);
     Invalidate();
+  }
+  if (m_contextMenuPending && m_rubberBand.Width() == 0 && m_rubberBand.Height() == 0) {
+    m_contextMenuPending = false;
+    vcl::ContextPopup(*this, {x, y});
   }
   m_rubberBand = {};
   if (m_singleClickEdit) {

@@ -13,74 +13,33 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/FlowTable.h"
 #include "lv/diagram/tests/ChartTest.h"
-#include "platform/gfx/QtSurface.h"
-#include "platform/vcl/Forms.h"
-#include "testkit/TestFiles.h"
 
 namespace {
 
+using lvdiagram_test::SavePicture;
 using vcl::TMouseButton;
 
-class ChartMouse : public lvdiagram_test::ChartTest {
+class ChartMouse : public lvdiagram_test::ChartOnForm {
  protected:
   void SetUp() override {
-    ChartTest::SetUp();
-    form = new vcl::TForm(vcl::Application);
-    form->SetBounds(0, 0, 820, 640);
-    form->Show();
-    chart->SetParent(form);
-    chart->SetBounds(0, 0, 800, 600);
+    ChartOnForm::SetUp();
     chart->OnItemResizeStart = [this](TFlowChart*, TFlowItem* item, THandleFlag) { Log("start", item); };
     chart->OnItemResizing = [this](TFlowChart*, TFlowItem* item) { Log("move", item); };
     chart->OnItemResizeEnd = [this](TFlowChart*, TFlowItem* item, THandleFlag) { Log("end", item); };
   }
-  void TearDown() override {
-    chart->SetParent(nullptr);
-    ChartTest::TearDown();
-  }
   void Log(const char* what, TFlowItem* item) { events.push_back(what + std::to_string(item->UniqueID())); }
-  // Pointer actions in client pixels, with the keys held.
-  void Press(TPoint at, vcl::TShiftState shift = 0, TMouseButton button = TMouseButton::mbLeft) {
-    vcl::input::MouseDown(*chart, button, shift | ButtonState(button), at);
-  }
-  void Move(TPoint at, vcl::TShiftState shift = vcl::ssLeft) { vcl::input::MouseMove(*chart, shift, at); }
-  void Release(TPoint at, vcl::TShiftState shift = 0, TMouseButton button = TMouseButton::mbLeft) {
-    vcl::input::MouseUp(*chart, button, shift, at);
-  }
   void Drag(TPoint from, TPoint to, vcl::TShiftState shift = 0) {
     Press(from, shift);
     Move({(from.X + to.X) / 2, (from.Y + to.Y) / 2}, shift | vcl::ssLeft);
     Move(to, shift | vcl::ssLeft);
     Release(to, shift);
   }
-  static vcl::TShiftState ButtonState(TMouseButton button) {
-    return button == TMouseButton::mbLeft     ? vcl::ssLeft
-           : button == TMouseButton::mbMiddle ? vcl::ssMiddle
-                                              : vcl::ssRight;
-  }
-  std::vector<TFlowItem*> Selected() const {
-    std::vector<TFlowItem*> items;
-    for (int i = 0; i < chart->Selection().GetCount(); ++i) items.push_back(chart->Selection().GetItem(i));
-    return items;
-  }
   // Puts the pointer at a client pixel, for the timer's look at it.
   void PointerAt(TPoint client) {
     const TPoint screen = chart->ClientToScreen(client);
     QCursor::setPos(screen.X, screen.Y);
   }
-  gfx::Bitmap Render() {
-    gfx::ImageSurface surface(chart->ClientWidth(), chart->ClientHeight(), gfx::Color(255, 255, 255), 96);
-    chart->RenderView(surface);
-    return surface.ToBitmap();
-  }
-  std::string SavePicture(const gfx::Bitmap& bitmap, const std::string& name) {
-    const std::string path = lvtest::FreshPath("mouse/" + name + ".png");
-    EXPECT_TRUE(bitmap.Save(path, gfx::ImageFormat::Png));
-    lvdiagram_test::Keep(path);
-    return path;
-  }
 
-  vcl::TForm* form = nullptr;
   std::vector<std::string> events;
 };
 
@@ -187,7 +146,7 @@ TEST_F(ChartMouse, TheItemBeingDrawnIsPaintedBeforeItJoinsTheDiagram) {
   Press({100, 100});
   Move({300, 250});
   const gfx::Bitmap drawing = Render();
-  SavePicture(drawing, "drawing_a_shape");
+  SavePicture(drawing, "mouse/drawing_a_shape");
   // Its outline crosses the row between the corners.
   int dark = 0;
   for (int x = 110; x < 290; ++x)
@@ -336,7 +295,7 @@ TEST_F(ChartMouse, RubberBandsSelectWhatLiesWhollyInsideEitherWay) {
   Press({50, 280});
   Move({450, 450});
   const gfx::Bitmap band = Render();
-  SavePicture(band, "rubber_band");
+  SavePicture(band, "mouse/rubber_band");
   Release({450, 450});
   EXPECT_EQ(Selected(), (std::vector<TFlowItem*>{group}));
   // The band drawn in the highlight colour, tinted inside.
@@ -412,7 +371,7 @@ TEST_F(ChartMouse, AutoPanStepsByTheDistanceFromThePress) {
   Press({300, 300}, 0, TMouseButton::mbMiddle);
   EXPECT_EQ(chart->Mode(), mmAutoPan);
   EXPECT_TRUE(chart->TimerRunning());
-  SavePicture(Render(), "auto_pan");
+  SavePicture(Render(), "mouse/auto_pan");
   struct Case {
     TPoint pointer;
     int dx, dy;

@@ -3,8 +3,6 @@
 // against the plain path; the steps that must never loop.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -26,8 +24,6 @@ using lvdiagram_test::ChartTest;
 constexpr gfx::Color kFill(255, 230, 153);
 constexpr vcl::TColor kFillColor = 0x99E6FF;  // the same, as 0x00BBGGRR
 constexpr vcl::TColor kPatternColor = 0x800000;
-
-using lvdiagram_test::Keep;
 
 class ChartPaint : public ChartTest {
  protected:
@@ -85,10 +81,7 @@ class ChartPaint : public ChartTest {
     return surface.ToBitmap();
   }
   std::string Save(const gfx::Bitmap& bitmap, const std::string& name) {
-    const std::string path = lvtest::FreshPath("paint/" + name + ".png");
-    EXPECT_TRUE(bitmap.Save(path, gfx::ImageFormat::Png));
-    Keep(path);
-    return path;
+    return lvdiagram_test::SavePicture(bitmap, "paint/" + name);
   }
   // Client pixel of a page point.
   TPoint Client(TPoint p) const {
