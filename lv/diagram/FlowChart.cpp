@@ -206,6 +206,8 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   if (m_crossFunction) m_crossFunction->DoItemChanged(item);
   if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
   if (OnItemChanged) OnItemChanged(this, item, kind);
+  // An emptied auto-delete node goes once the current message is done.
+  if (m_mode == mmSelect) vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, item->UniqueID());
 }
 
 void TFlowChart::BeginUpdate() {

@@ -27,11 +27,14 @@ class TFlowCrossFunction;
 class TFlowLink;
 class TFlowNode;
 class TFlowRichEdit;
+class TFlowShape;
 enum TNodeType : int;
 enum TLinkType : int;
 namespace vcl {
 class TTimer;
-}
+class TMetafile;
+class TPicture;
+}  // namespace vcl
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
@@ -191,6 +194,38 @@ class TFlowChart : public vcl::TCustomControl {
   void HintShow(vcl::THintInfo& info) override;
   // The context menu waits for the end of a rubber band, and shows only if it was empty.
   void DoContextPopup(TPoint mousePos, bool& handled) override;
+
+  // Editing the diagram as a whole. Delete, select all, group and ungroup do nothing while
+  // a mouse button is held.
+  enum class TCopyScope { kWholeDiagram, kSelection };
+  enum class TSelectScope { kEveryItem, kVisibleOnly };
+  // Every item goes; the mode is select again and nothing is tracked.
+  void Clear();
+  // The selected items go, items before lanes; the lane below a deleted lane takes its room.
+  void DeleteSelection();
+  // Every item outside groups (only the visible ones when asked).
+  void SelectAll(TSelectScope scope);
+  // Two or more selected items, none a lane or phase, into a new group, which is selected.
+  void GroupSelection();
+  // Every selected group's members move to the group's own group (or to none), selected.
+  void UngroupSelection();
+  // A picture shape 4 pixels larger than the picture, at (x, y) in page twips; -1 centres
+  // it in the visible area. Null for no picture or one of no size; sizes stay within
+  // kDiagramCoordinateLimit.
+  TFlowShape* InsertPicture(int x, int y, vcl::TPicture* picture);
+  // The diagram (or the selection) at zoom 100 into the metafile, a pixel of room around.
+  void CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope);
+  // The diagram XML, a metafile, an enhanced metafile and a bitmap in one clipboard
+  // transaction; nothing when there is nothing to write.
+  void CopyToClipboard(TCopyScope scope);
+  // The diagram XML (offset by one more grid step for each paste since the last copy; the
+  // pasted items become the selection), else a metafile or a bitmap as a picture shape.
+  void PasteFromClipboard();
+  bool GetCanCutCopy() const;
+  bool GetCanDelete() const;
+  bool GetCanPaste() const;
+  // False when a lane or a phase is selected.
+  bool GetCanGroup() const;
 
   // The auto-pan marker, transparent.
   const vcl::TBitmap& AutoPanGhost() const { return *m_autoPanGhost; }
