@@ -85,6 +85,31 @@ inline constexpr unsigned kFlowEditEndedMessage = 14269;
 // The interval of the timer that scrolls at the edges while dragging and pans.
 inline constexpr unsigned kTrackTimerInterval = 100;
 
+// The chart's own messages, answered through its dispatch within the process only.
+enum : unsigned {
+  kFlowGetCountMessage = 14270,
+  kFlowGetItemTextMessage = 14271,
+  kFlowGetItemRectMessage = 14272,
+  kFlowGetItemHandlePointMessage = 14273,
+  kFlowGetSelCountMessage = 14274,
+  kFlowGetSelItemIndexMessage = 14275,
+  kFlowSelectItemMessage = 14276,
+  kFlowSelectAllMessage = 14277,
+  kFlowUnselectAllMessage = 14278,
+  kFlowInsertNodeMessage = 14279,
+  kFlowInsertStraightLinkMessage = 14280,
+  kFlowInsertOrthogonalLinkMessage = 14281,
+  kFlowScrollOffsetMessage = 14282,
+};
+// The size of the text buffer of kFlowGetItemTextMessage, its terminator included.
+inline constexpr int kFlowItemTextBuffer = 256;
+
+// What AlignNodes lines up with the reference node, what SizeNodes copies from it, and
+// how SpaceNodes spreads the selected nodes (by centres, or with equal gaps).
+enum class TAlignOption { kLeft, kRight, kTop, kBottom, kCentre, kMiddle };
+enum class TSizeOption { kWidth, kHeight, kBoth };
+enum class TSpaceOption { kCentresAcross, kCentresDown, kGapsAcross, kGapsDown };
+
 // Where items are being drawn.
 enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
 
@@ -226,6 +251,14 @@ class TFlowChart : public vcl::TCustomControl {
   bool GetCanPaste() const;
   // False when a lane or a phase is selected.
   bool GetCanGroup() const;
+
+  // The chart's messages 14269 to 14282; the rest go on to the control.
+  void Dispatch(vcl::TMessage& message) override;
+  // The selected nodes other than the reference line up with it, or take its size; with
+  // fewer than three selected nodes spacing moves nothing.
+  void AlignNodes(TFlowNode* reference, TAlignOption option);
+  void SizeNodes(TFlowNode* reference, TSizeOption option);
+  void SpaceNodes(TSpaceOption option);
 
   // The auto-pan marker, transparent.
   const vcl::TBitmap& AutoPanGhost() const { return *m_autoPanGhost; }
@@ -418,6 +451,24 @@ class TFlowChart : public vcl::TCustomControl {
   void SelectNextItem(bool backwards);
   void Nudge(WORD key);
   void WheelStep(int direction);
+  // The control messages, one handler each; the long parameter may be an address.
+  vcl::LRESULT FMAutoRemove(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetCount(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetItemText(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetItemRect(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetItemHandlePt(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetSelCount(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetSelItemIndex(WPARAM w, LPARAM l);
+  vcl::LRESULT FMSelectItem(WPARAM w, LPARAM l);
+  vcl::LRESULT FMSelectAll(WPARAM w, LPARAM l);
+  vcl::LRESULT FMUnselectAll(WPARAM w, LPARAM l);
+  vcl::LRESULT FMInsertNode(WPARAM w, LPARAM l);
+  vcl::LRESULT FMInsertStraightLink(WPARAM w, LPARAM l);
+  vcl::LRESULT FMInsertOrthogonalLink(WPARAM w, LPARAM l);
+  vcl::LRESULT FMScrollOffset(WPARAM w, LPARAM l);
+  vcl::LRESULT InsertLink(TLinkType type, WPARAM w, LPARAM l);
+  // The new item becomes the current one, joins the diagram and is the only one selected.
+  int AddAsOnlySelected(TFlowItem* item);
   // The primary item once the current one leaves the selection.
   TFlowItem* FirstSelectedNodeOrItem() const;
   // The selection's union of bounds, for the stop at the page origin.
