@@ -95,16 +95,9 @@ void TFlowChart::SnapForHandle(TPoint& p, THandleFlag h) const {
 
 void TFlowChart::UpdateSelectionBounds() {
   TRect bounds;
-  bool any = false;
   for (int i = 0; i < m_selection->GetCount(); ++i) {
     const TRect r = m_selection->GetItem(i)->GetBoundsRect();
-    if (!any) {
-      bounds = r;
-      any = true;
-      continue;
-    }
-    bounds = {std::min(bounds.Left, r.Left), std::min(bounds.Top, r.Top), std::max(bounds.Right, r.Right),
-              std::max(bounds.Bottom, r.Bottom)};
+    bounds = i == 0 ? r : UnionOf(bounds, r);
   }
   m_selectionBounds = bounds;
 }

@@ -7,6 +7,7 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/Flowhelpers.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Saturate.h"
 #include "platform/gfx/Graphics.h"
@@ -237,13 +238,8 @@ void TFlowGroup::FitToMembers() {
   for (TFlowItem* member : MemberList()) {
     const TRect b = member->GetBoundsRect();
     if (IsEmpty(b)) continue;
-    if (!any) {
-      all = b;
-      any = true;
-      continue;
-    }
-    all = {std::min(all.Left, b.Left), std::min(all.Top, b.Top), std::max(all.Right, b.Right),
-           std::max(all.Bottom, b.Bottom)};
+    all = any ? UnionOf(all, b) : b;
+    any = true;
   }
   // Members far apart on either side may span more than int holds.
   const auto span = [](int from, int to) {

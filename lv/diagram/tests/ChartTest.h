@@ -54,6 +54,12 @@ class ChartTest : public vcltest::VclTest {
     chart->Items().Add(link);
     return link;
   }
+  // The selection in its order.
+  std::vector<TFlowItem*> Selected() const {
+    std::vector<TFlowItem*> items;
+    for (int i = 0; i < chart->Selection().GetCount(); ++i) items.push_back(chart->Selection().GetItem(i));
+    return items;
+  }
 
   std::unique_ptr<TFlowChart> chart;
 };
@@ -93,11 +99,6 @@ class ChartOnForm : public ChartTest {
     return button == vcl::TMouseButton::mbLeft     ? vcl::ssLeft
            : button == vcl::TMouseButton::mbMiddle ? vcl::ssMiddle
                                                    : vcl::ssRight;
-  }
-  std::vector<TFlowItem*> Selected() const {
-    std::vector<TFlowItem*> items;
-    for (int i = 0; i < chart->Selection().GetCount(); ++i) items.push_back(chart->Selection().GetItem(i));
-    return items;
   }
   gfx::Bitmap Render() {
     gfx::ImageSurface surface(chart->ClientWidth(), chart->ClientHeight(), gfx::Color(255, 255, 255), 96);

@@ -38,11 +38,6 @@ class ChartEdit : public lvdiagram_test::ChartTest {
     chart->Items().Add(shape);
     return shape;
   }
-  std::vector<TFlowItem*> Selected() const {
-    std::vector<TFlowItem*> items;
-    for (int i = 0; i < chart->Selection().GetCount(); ++i) items.push_back(chart->Selection().GetItem(i));
-    return items;
-  }
   static std::unique_ptr<vcl::TPicture> PictureOf(int width, int height) {
     vcl::TBitmap bitmap;
     bitmap.SetSize(width, height);
