@@ -18,7 +18,9 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/Timers.h"
 
 namespace {
 
@@ -110,6 +112,11 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
   m_helperRich = MakeRichChild(*this, TRichEditLook::kTransparent);
   SetFlowFormat(kDefaultClipboardName);
   LoadFlowCursors();
+  LinkType = ltNone;
+  m_timer = std::make_unique<vcl::TTimer>(nullptr);
+  m_timer->SetEnabled(false);
+  m_timer->SetInterval(kTrackTimerInterval);
+  m_timer->OnTimer = [this](vcl::TObject*) { WMTimer(); };
 }
 
 TFlowChart::~TFlowChart() {
@@ -117,6 +124,8 @@ TFlowChart::~TFlowChart() {
   if (m_layout) m_layout->Detach(this);
   m_layout = nullptr;
   m_selection->OnItemAdded = nullptr;
+  m_timer->OnTimer = nullptr;
+  m_created.reset();
   m_items->Clear();
 }
 
@@ -156,6 +165,7 @@ void TFlowChart::DoSort(TFlowItems*) {
 }
 
 void TFlowChart::SetSelected(TFlowItem* item) {
+  m_current = nullptr;
   m_selection->Clear();
   m_selection->Add(item);
   Invalidate();
@@ -163,16 +173,27 @@ void TFlowChart::SetSelected(TFlowItem* item) {
 
 void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   if (m_terminating) return;
-  if (selected) m_current = item;
+  const bool isNode = dynamic_cast<TFlowNode*>(item) != nullptr;
+  if (selected && (!m_current || (!dynamic_cast<TFlowNode*>(m_current) && isNode))) m_current = item;
+  if (!selected && m_current == item) m_current = FirstSelectedNodeOrItem();
   if (OnItemSelected) OnItemSelected(this, item, selected);
   // A selected member takes the clicks from its group until none of them is selected.
   if (TFlowGroup* group = item->Group()) {
     if (selected && group->GetSelected()) m_selection->Remove(group, /*free=*/false);
     group->UpdateSelectable();
   }
+  UpdateSelectionBounds();
 }
 
-TFlowItem* TFlowChart::SelectedItem() const { return m_selection->GetItem(0); }
+TFlowItem* TFlowChart::FirstSelectedNodeOrItem() const {
+  if (TFlowItem* node = m_selection->FirstNode()) return node;
+  return m_selection->GetItem(0);
+}
+
+TFlowItem* TFlowChart::SelectedItem() const {
+  // The item being drawn, else the primary one of the selection.
+  return m_created ? m_created.get() : m_current;
+}
 
 TFlowNode* TFlowChart::GetSelectedNode() const { return dynamic_cast<TFlowNode*>(SelectedItem()); }
 TFlowLink* TFlowChart::GetSelectedLink() const { return dynamic_cast<TFlowLink*>(SelectedItem()); }
@@ -185,6 +206,8 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   if (m_crossFunction) m_crossFunction->DoItemChanged(item);
   if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
   if (OnItemChanged) OnItemChanged(this, item, kind);
+  // An emptied auto-delete node goes once the current message is done.
+  if (m_mode == mmSelect) vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, item->UniqueID());
 }
 
 void TFlowChart::BeginUpdate() {
@@ -386,8 +409,17 @@ TRect TFlowChart::WorkspaceRect(int flags) const {
 
 void TFlowChart::SetImages(vcl::TCustomImageList* images) {
   if (images == m_images) return;
+  if (m_images) m_images->RemoveFreeNotification(this);
   m_images = images;
+  if (m_images) m_images->FreeNotification(this);
   Invalidate();
+}
+
+void TFlowChart::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  vcl::TCustomControl::Notification(component, operation);
+  if (operation != vcl::TOperation::opRemove || !component) return;
+  if (component == m_images) SetImages(nullptr);
+  if (component == m_layout) SetFlowLayout(nullptr);
 }
 
 void TFlowChart::ResetInteraction() {

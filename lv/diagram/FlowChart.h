@@ -27,6 +27,14 @@ class TFlowCrossFunction;
 class TFlowLink;
 class TFlowNode;
 class TFlowRichEdit;
+class TFlowShape;
+enum TNodeType : int;
+enum TLinkType : int;
+namespace vcl {
+class TTimer;
+class TMetafile;
+class TPicture;
+}  // namespace vcl
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
@@ -44,6 +52,9 @@ enum TMouseMode : int {
   mmAutoPan = 6,
   mmTable = 7
 };
+
+// Which click opens the in-place editor.
+enum TMouseEdit : int { meDoubleClick = 0, meSingleClick = 1 };
 
 // The program's cursors of the diagram, by id in the screen's cursor table.
 enum : int {
@@ -71,6 +82,34 @@ void LoadFlowCursors();
 // node's unique id.
 inline constexpr unsigned kFlowEditEndedMessage = 14269;
 
+// The interval of the timer that scrolls at the edges while dragging and pans.
+inline constexpr unsigned kTrackTimerInterval = 100;
+
+// The chart's own messages, answered through its dispatch within the process only.
+enum : unsigned {
+  kFlowGetCountMessage = 14270,
+  kFlowGetItemTextMessage = 14271,
+  kFlowGetItemRectMessage = 14272,
+  kFlowGetItemHandlePointMessage = 14273,
+  kFlowGetSelCountMessage = 14274,
+  kFlowGetSelItemIndexMessage = 14275,
+  kFlowSelectItemMessage = 14276,
+  kFlowSelectAllMessage = 14277,
+  kFlowUnselectAllMessage = 14278,
+  kFlowInsertNodeMessage = 14279,
+  kFlowInsertStraightLinkMessage = 14280,
+  kFlowInsertOrthogonalLinkMessage = 14281,
+  kFlowScrollOffsetMessage = 14282,
+};
+// The size of the text buffer of kFlowGetItemTextMessage, its terminator included.
+inline constexpr int kFlowItemTextBuffer = 256;
+
+// What AlignNodes lines up with the reference node, what SizeNodes copies from it, and
+// how SpaceNodes spreads the selected nodes (by centres, or with equal gaps).
+enum class TAlignOption { kLeft, kRight, kTop, kBottom, kCentre, kMiddle };
+enum class TSizeOption { kWidth, kHeight, kBoth };
+enum class TSpaceOption { kCentresAcross, kCentresDown, kGapsAcross, kGapsDown };
+
 // Where items are being drawn.
 enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
 
@@ -84,6 +123,8 @@ class TFlowChart : public vcl::TCustomControl {
   using TEditingEvent = std::function<void(TFlowChart*, TFlowItem*, bool& allowEdit)>;
   using TEditedEvent = std::function<void(TFlowChart*, TFlowItem*, std::u16string& newText)>;
   using TCustomDrawEvent = std::function<void(TFlowChart*, vcl::TCustomDrawStage)>;
+  // x and y in page twips; the item under them or null; the hint text, in and out.
+  using THintEvent = std::function<void(TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint)>;
 
   explicit TFlowChart(vcl::TComponent* owner);
   ~TFlowChart() override;
@@ -131,6 +172,93 @@ class TFlowChart : public vcl::TCustomControl {
   // The view metrics follow the control's size: after the form is read, and every resize.
   void Loaded();
   void Resize() override;
+
+  // The shape type that shape mode draws, the connector type that link mode draws, and
+  // which click opens the editor.
+  TNodeType NodeType{};
+  TLinkType LinkType;
+  TMouseEdit MouseEdit = meDoubleClick;
+
+  // What a drag tracks: the item being drawn (SelectedItem, not in Items yet), every
+  // selected item, the selected nodes and inks only, or one connector's end or bend.
+  enum class TDragMode { kNone, kCreated, kSelection, kSelectedNodes, kOneItem };
+  TDragMode DragState() const { return m_dragMode; }
+  THandleFlag TrackedHandle() const { return m_trackedHandle; }
+  // Tracking of handle h from page point p; `constrain` (the Shift key) reaches every
+  // item's Track. DoTrack may change p: it stays at 0 or more, and a move of the
+  // selection past the page origin stops on that axis. With `threshold`, moves within
+  // 5 pixels of the start are ignored until one goes further.
+  void BeginTrack(THandleFlag h, TPoint p, TDragMode mode, TFlowItem* item, bool constrain);
+  void DoTrack(TPoint& p, bool constrain, bool threshold);
+  void EndTrack(TPoint p, bool constrain);
+  // The cursor for the handle under the pointer in the current mode.
+  using vcl::TCustomControl::SetCursor;
+  void SetCursor(THandleFlag h);
+  // One tick of the 100 ms timer that scrolls at the edges and pans in auto-pan mode.
+  void WMTimer();
+  bool TimerRunning() const;
+  // The cursor auto-pan shows now.
+  vcl::TCursor PanCursor() const { return m_panCursor; }
+
+  void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+  void MouseMove(vcl::TShiftState shift, int x, int y) override;
+  void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+
+  // The keyboard: Tab through the items, Home and the page keys scroll, F2 edits, the
+  // arrows nudge the selection; a typed character opens the editor with it. Read-only
+  // charts only scroll and tab.
+  void KeyDown(WORD& key, vcl::TShiftState shift) override;
+  void KeyPress(char16_t& key) override;
+  bool WantsKey(WORD key, vcl::TShiftState shift) const override;
+  void DblClick() override;
+  // The wheel scrolls by the major grid, or zooms by 10 with Ctrl; it is always taken.
+  bool DoMouseWheelUp(vcl::TShiftState shift, TPoint mousePos) override;
+  bool DoMouseWheelDown(vcl::TShiftState shift, TPoint mousePos) override;
+  // Tooltips come from OnHint, for the item (or marker icon) under the pointer.
+  bool HintsByPoint() const override { return OnHint != nullptr; }
+  void HintShow(vcl::THintInfo& info) override;
+  // The context menu waits for the end of a rubber band, and shows only if it was empty.
+  void DoContextPopup(TPoint mousePos, bool& handled) override;
+
+  // Editing the diagram as a whole. Delete, select all, group and ungroup do nothing while
+  // a mouse button is held.
+  enum class TCopyScope { kWholeDiagram, kSelection };
+  enum class TSelectScope { kEveryItem, kVisibleOnly };
+  // Every item goes; the mode is select again and nothing is tracked.
+  void Clear();
+  // The selected items go, items before lanes; the lane below a deleted lane takes its room.
+  void DeleteSelection();
+  // Every item outside groups (only the visible ones when asked).
+  void SelectAll(TSelectScope scope);
+  // Two or more selected items, none a lane or phase, into a new group, which is selected.
+  void GroupSelection();
+  // Every selected group's members move to the group's own group (or to none), selected.
+  void UngroupSelection();
+  // A picture shape 4 pixels larger than the picture, at (x, y) in page twips; -1 centres
+  // it in the visible area. Null for no picture or one of no size; sizes stay within
+  // kDiagramCoordinateLimit.
+  TFlowShape* InsertPicture(int x, int y, vcl::TPicture* picture);
+  // The diagram (or the selection) at zoom 100 into the metafile, a pixel of room around.
+  void CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope);
+  // The diagram XML, a metafile, an enhanced metafile and a bitmap in one clipboard
+  // transaction; nothing when there is nothing to write.
+  void CopyToClipboard(TCopyScope scope);
+  // The diagram XML (offset by one more grid step for each paste since the last copy; the
+  // pasted items become the selection), else a metafile or a bitmap as a picture shape.
+  void PasteFromClipboard();
+  bool GetCanCutCopy() const;
+  bool GetCanDelete() const;
+  bool GetCanPaste() const;
+  // False when a lane or a phase is selected.
+  bool GetCanGroup() const;
+
+  // The chart's messages 14269 to 14282; the rest go on to the control.
+  void Dispatch(vcl::TMessage& message) override;
+  // The selected nodes other than the reference line up with it, or take its size; with
+  // fewer than three selected nodes spacing moves nothing.
+  void AlignNodes(TFlowNode* reference, TAlignOption option);
+  void SizeNodes(TFlowNode* reference, TSizeOption option);
+  void SpaceNodes(TSpaceOption option);
 
   // The auto-pan marker, transparent.
   const vcl::TBitmap& AutoPanGhost() const { return *m_autoPanGhost; }
@@ -199,6 +327,8 @@ class TFlowChart : public vcl::TCustomControl {
 
   vcl::TCustomImageList* Images() const { return m_images; }
   void SetImages(vcl::TCustomImageList* images);
+  // The image list or the layout going away leaves the chart without it.
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
   unsigned SelectionOptions() const { return m_selectionOptions; }
   void SetSelectionOptions(unsigned options);
   bool ReadOnly() const { return m_readOnly; }
@@ -230,9 +360,10 @@ class TFlowChart : public vcl::TCustomControl {
   vcl::TCanvas* GetCanvas();
   // Nothing is invalidated while an update batch is open.
   void Invalidate();
-  // The rubber band being dragged, in page twips; none when empty.
+  // The rubber band being dragged, in page twips, not normalised; none when empty.
   void SetRubberBand(const TRect& rect) { m_rubberBand = rect; }
   const TRect& RubberBand() const { return m_rubberBand; }
+  bool RubberBanding() const { return m_rubberBanding; }
 
   // Printing: the division of the diagram into pages by the print settings, and one page
   // with its header and footer on any canvas (a printer's, a preview's, a metafile's).
@@ -262,6 +393,7 @@ class TFlowChart : public vcl::TCustomControl {
   TItemHandleEvent OnItemResizeEnd;
   TEditingEvent OnEditing;
   TEditedEvent OnEdited;
+  THintEvent OnHint;
   TCustomDrawEvent OnAdvancedCustomDraw;
   // ScrollX, ScrollY, PageX or PageY changed; the zoom level changed.
   TChartEvent OnScrollChanged;
@@ -288,6 +420,59 @@ class TFlowChart : public vcl::TCustomControl {
                            const TRect& band);
   // The extent printed: the workspace of the printed items, a pixel wider on every side.
   TRect PrintedExtent() const;
+  // The pointer: presses in each kind of mode, the release's finishing of a drawn item
+  // and of a rubber band, and the snapping of tracked points.
+  void MouseDownDrawing(vcl::TShiftState shift, TPoint p);
+  void MouseDownSelect(vcl::TMouseButton button, vcl::TShiftState shift, TPoint p);
+  // The press on an item already selected (h from its handle test), or on another.
+  THandleFlag PressSelected(vcl::TMouseButton button, TFlowItem* u, TPoint& p, bool& snapped);
+  THandleFlag PressOther(vcl::TMouseButton button, vcl::TShiftState shift, TFlowItem* t, TPoint& p, bool& snapped);
+  void MouseMoveTracking(vcl::TShiftState shift, int x, int y, TPoint p);
+  void MouseUpTracking(vcl::TShiftState shift, TPoint p);
+  void FinishCreated(TPoint p);
+  void FinishRubberBand(vcl::TShiftState shift, int x, int y);
+  // The node a connector end at p would attach to; into groups when asked.
+  enum class TGroupDescent { kStay, kIntoGroups };
+  TFlowNode* FindLinkTarget(TPoint p, TGroupDescent descent);
+  // Stores the target (repainting when it changed) and marks its site nearest to p.
+  void UpdateLinkTarget(TFlowNode* target, TPoint p);
+  // p onto the centre of a selected item's resize handle under it; true when it moved.
+  bool SnapToSelectedHandle(TPoint& p);
+  void SnapForHandle(TPoint& p, THandleFlag h) const;
+  // The items a drag of the current mode tracks, and each one's Track.
+  template <class Apply>
+  void ForTracked(Apply apply);
+  void StartTimerNearEdge(int x, int y);
+  void StopTimer();
+  void AutoPanTick(TPoint q);
+  bool EdgeScrollTick(TPoint q);
+  void DrawAutoPanGhost(vcl::TCanvas& canvas);
+  // Tab's walk to the next selectable visible item; the arrows' nudge.
+  void SelectNextItem(bool backwards);
+  void Nudge(WORD key);
+  void WheelStep(int direction);
+  // The control messages, one handler each; the long parameter may be an address.
+  vcl::LRESULT FMAutoRemove(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetCount(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetItemText(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetItemRect(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetItemHandlePt(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetSelCount(WPARAM w, LPARAM l);
+  vcl::LRESULT FMGetSelItemIndex(WPARAM w, LPARAM l);
+  vcl::LRESULT FMSelectItem(WPARAM w, LPARAM l);
+  vcl::LRESULT FMSelectAll(WPARAM w, LPARAM l);
+  vcl::LRESULT FMUnselectAll(WPARAM w, LPARAM l);
+  vcl::LRESULT FMInsertNode(WPARAM w, LPARAM l);
+  vcl::LRESULT FMInsertStraightLink(WPARAM w, LPARAM l);
+  vcl::LRESULT FMInsertOrthogonalLink(WPARAM w, LPARAM l);
+  vcl::LRESULT FMScrollOffset(WPARAM w, LPARAM l);
+  vcl::LRESULT InsertLink(TLinkType type, WPARAM w, LPARAM l);
+  // The new item becomes the current one, joins the diagram and is the only one selected.
+  int AddAsOnlySelected(TFlowItem* item);
+  // The primary item once the current one leaves the selection.
+  TFlowItem* FirstSelectedNodeOrItem() const;
+  // The selection's union of bounds, for the stop at the page origin.
+  void UpdateSelectionBounds();
   // The editor's rectangle over the node, in client pixels.
   TRect EditorRect(TFlowNode& node) const;
 
@@ -337,6 +522,22 @@ class TFlowChart : public vcl::TCustomControl {
   vcl::TCanvas* m_paintCanvas = nullptr;
   bool m_useCached = false;
   TRect m_rubberBand;
+  bool m_rubberBanding = false;
+  // The pointer and tracking state.
+  std::unique_ptr<TFlowItem> m_created;  // drawn in a drawing mode, not in Items yet
+  TDragMode m_dragMode = TDragMode::kNone;
+  THandleFlag m_trackedHandle = hfNone;
+  TPoint m_lastTrackPoint;
+  bool m_moved = false;
+  TRect m_selectionBounds;
+  TFlowItem* m_pendingMember = nullptr;
+  TPoint m_pressPoint;
+  bool m_buttonDown = false;
+  bool m_singleClickEdit = false;
+  bool m_contextMenuPending = false;
+  TRect m_singleClickBounds;
+  std::unique_ptr<vcl::TTimer> m_timer;
+  vcl::TCursor m_panCursor = crFlowAutoPan;
   // Last, so that it goes first: the items have left by then.
   std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };

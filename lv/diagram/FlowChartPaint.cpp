@@ -134,6 +134,7 @@ void TFlowChart::RenderView(gfx::Surface& target) {
   DrawPageBreaks(canvas);
   DrawSelection(canvas);
   DrawRubberBand(canvas);
+  DrawAutoPanGhost(canvas);
   if (OnAdvancedCustomDraw) OnAdvancedCustomDraw(this, vcl::cdPostPaint);
 }
 
@@ -205,7 +206,8 @@ void TFlowChart::DrawSelection(vcl::TCanvas& canvas) {
     m_selection->GetItem(i)->Draw(&canvas, dmHandles);
     if (current && current->Group()) current->Group()->Draw(&canvas, dmOutline);
   }
-  if (current) current->Draw(&canvas, dmHandles);
+  // The item being drawn shows whole, visible or not.
+  if (current) current->Draw(&canvas, m_created ? dmOutline : dmHandles);
   if (m_linkTarget) m_linkTarget->Draw(&canvas, dmSites);
 }
 

@@ -7,6 +7,7 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/Flowhelpers.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Saturate.h"
 #include "platform/gfx/Graphics.h"
@@ -64,6 +65,59 @@ void TFlowGroupBackground::DoChange() {
 }
 
 // ---------------------------------------------------------------------------------------
+// The group's text attributes
+
+TFlowGroupAttributes::TFlowGroupAttributes(TFlowNode* node)
+    : TFlowAttributes(node), m_group(dynamic_cast<TFlowGroup*>(node)) {}
+
+template <class Apply>
+void TFlowGroupAttributes::ToMembers(Apply apply) {
+  if (!m_group) return;
+  TFlowItems& members = m_group->Members();
+  for (int i = 0; i < members.GetCount(); ++i)
+    if (auto* node = dynamic_cast<TFlowNode*>(members.GetItem(i))) apply(node->GetAttributes());
+}
+
+template <class Value, class Read>
+Value TFlowGroupAttributes::Common(Read read, Value indeterminate) const {
+  if (!m_group || m_group->Members().GetCount() == 0) return indeterminate;
+  TFlowItems& members = m_group->Members();
+  auto* first = dynamic_cast<TFlowNode*>(members.GetItem(0));
+  if (!first) return indeterminate;
+  const Value value = read(first->GetAttributes());
+  for (int i = 1; i < members.GetCount(); ++i) {
+    auto* node = dynamic_cast<TFlowNode*>(members.GetItem(i));
+    if (node && read(node->GetAttributes()) != value) return indeterminate;
+  }
+  return value;
+}
+
+// The nine paragraph properties: set on every member, read as the members' common value.
+#define LV_GROUP_ATTRIBUTE(Name, Type, Indeterminate)                                           \
+  void TFlowGroupAttributes::Set##Name(Type value) {                                            \
+    ToMembers([value](TFlowAttributes& a) { a.Set##Name(value); });                             \
+  }                                                                                             \
+  Type TFlowGroupAttributes::Get##Name() const {                                                \
+    return Common<Type>([](const TFlowAttributes& a) { return a.Get##Name(); }, Indeterminate); \
+  }
+LV_GROUP_ATTRIBUTE(HorizontalAlign, THorizontalAlign, haIndeterminate)
+LV_GROUP_ATTRIBUTE(VerticalAlign, TVerticalAlign, vaIndeterminate)
+LV_GROUP_ATTRIBUTE(Numbering, TNumberingStyle2, ns2Indeterminate)
+LV_GROUP_ATTRIBUTE(SpaceBefore, int, kIndeterminateMeasure)
+LV_GROUP_ATTRIBUTE(SpaceAfter, int, kIndeterminateMeasure)
+LV_GROUP_ATTRIBUTE(LineSpacing, TLineSpacing2, ls2Indeterminate)
+LV_GROUP_ATTRIBUTE(FirstIndent, int, kIndeterminateMeasure)
+LV_GROUP_ATTRIBUTE(LeftIndent, int, kIndeterminateMeasure)
+LV_GROUP_ATTRIBUTE(RightIndent, int, kIndeterminateMeasure)
+#undef LV_GROUP_ATTRIBUTE
+
+void TFlowGroupAttributes::OnFontChange(vcl::TObject* sender) {
+  if (!dynamic_cast<vcl::TFont*>(sender)) return;
+  const vcl::TFont& font = GetFont();
+  ToMembers([&font](TFlowAttributes& a) { a.SetFont(font); });
+}
+
+// ---------------------------------------------------------------------------------------
 // Construction
 
 TFlowGroup::TFlowGroup(TFlowChart* chart)
@@ -73,6 +127,8 @@ TFlowGroup::TFlowGroup(TFlowChart* chart)
   m_groupPen.OnChange = [this] { OnPenChange(); };
   m_groupBackground = std::make_unique<TFlowGroupBackground>(this);
   m_groupBackground->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
+  m_groupAttributes = std::make_unique<TFlowGroupAttributes>(this);
+  m_groupAttributes->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
   // The frame itself is an invisible rectangle; the chart repaints nothing for the setup.
   SetLoading(true);
   m_pen.SetStyle(vcl::psClear);
@@ -90,6 +146,7 @@ TFlowGroup::~TFlowGroup() {
   m_groupPen.OnChange = nullptr;
   m_groupBackground->SetOnChange(nullptr);
   m_groupBackground->Brush().OnChange = nullptr;
+  m_groupAttributes->SetOnChange(nullptr);
   // The members stay in the diagram, ungrouped.
   ReleaseMembers();
   m_members->OnItemAdded = nullptr;
@@ -181,13 +238,8 @@ void TFlowGroup::FitToMembers() {
   for (TFlowItem* member : MemberList()) {
     const TRect b = member->GetBoundsRect();
     if (IsEmpty(b)) continue;
-    if (!any) {
-      all = b;
-      any = true;
-      continue;
-    }
-    all = {std::min(all.Left, b.Left), std::min(all.Top, b.Top), std::max(all.Right, b.Right),
-           std::max(all.Bottom, b.Bottom)};
+    all = any ? UnionOf(all, b) : b;
+    any = true;
   }
   // Members far apart on either side may span more than int holds.
   const auto span = [](int from, int to) {
@@ -414,6 +466,11 @@ void TFlowGroup::SetPen(const vcl::TPen& pen) { m_groupPen.Assign(pen); }
 
 void TFlowGroup::SetBackground(const TFlowBackground& fill) {
   m_groupBackground->Assign(fill);
+  Repaint(ctAppearance);
+}
+
+void TFlowGroup::SetAttributes(const TFlowAttributes& attributes) {
+  m_groupAttributes->Assign(attributes);
   Repaint(ctAppearance);
 }
 

@@ -30,6 +30,45 @@ class TFlowGroupBackground : public TFlowBackground {
   TFlowGroup* m_group;
 };
 
+// The text attributes of a group: each setter reaches the attributes of every member
+// node; each getter answers the members' common value, or the indeterminate one
+// (kIndeterminateMeasure for the measures) when they differ or there is none to ask.
+class TFlowGroupAttributes : public TFlowAttributes {
+ public:
+  explicit TFlowGroupAttributes(TFlowNode* node);
+  TFlowGroup* Group() const { return m_group; }
+  void SetHorizontalAlign(THorizontalAlign value) override;
+  THorizontalAlign GetHorizontalAlign() const override;
+  void SetVerticalAlign(TVerticalAlign value) override;
+  TVerticalAlign GetVerticalAlign() const override;
+  void SetNumbering(TNumberingStyle2 value) override;
+  TNumberingStyle2 GetNumbering() const override;
+  void SetSpaceBefore(int value) override;
+  int GetSpaceBefore() const override;
+  void SetSpaceAfter(int value) override;
+  int GetSpaceAfter() const override;
+  void SetLineSpacing(TLineSpacing2 value) override;
+  TLineSpacing2 GetLineSpacing() const override;
+  void SetFirstIndent(int value) override;
+  int GetFirstIndent() const override;
+  void SetLeftIndent(int value) override;
+  int GetLeftIndent() const override;
+  void SetRightIndent(int value) override;
+  int GetRightIndent() const override;
+  // The group's font reaches every member node.
+  void OnFontChange(vcl::TObject* sender) override;
+
+  static constexpr int kIndeterminateMeasure = 99999;
+
+ private:
+  template <class Apply>
+  void ToMembers(Apply apply);
+  template <class Value, class Read>
+  Value Common(Read read, Value indeterminate) const;
+
+  TFlowGroup* m_group;
+};
+
 // Groups nested deeper than this are not made from a file.
 inline constexpr int kMaxGroupNesting = 64;
 
@@ -63,6 +102,8 @@ class TFlowGroup : public TFlowNode {
   TNotifyPen& GetPen() override { return m_groupPen; }
   void SetBackground(const TFlowBackground& fill) override;
   TFlowBackground& GetBackground() override { return *m_groupBackground; }
+  void SetAttributes(const TFlowAttributes& attributes) override;
+  TFlowAttributes& GetAttributes() override { return *m_groupAttributes; }
   void SetLeft(int value) override;
   void SetTop(int value) override;
   void SetWidth(int value) override;
@@ -104,4 +145,5 @@ class TFlowGroup : public TFlowNode {
   std::unique_ptr<TFlowItems> m_members;
   TNotifyPen m_groupPen;
   std::unique_ptr<TFlowGroupBackground> m_groupBackground;
+  std::unique_ptr<TFlowGroupAttributes> m_groupAttributes;
 };

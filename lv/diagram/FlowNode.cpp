@@ -143,6 +143,11 @@ void TFlowNode::SetBackground(const TFlowBackground& fill) {
   Repaint(ctAppearance);
 }
 
+void TFlowNode::SetAttributes(const TFlowAttributes& attributes) {
+  m_attributes->Assign(attributes);
+  Repaint(ctAppearance);
+}
+
 void TFlowNode::SetShadow(const TFlowShadow& shadow) {
   m_shadow->SetOnChange(nullptr);
   m_shadow->Assign(shadow);

@@ -193,7 +193,9 @@ class TFlowNode : public TFlowItem {
   // The rich edit holding the node's text: the in-place editor while editing, else the
   // chart's helper with the text loaded, caret at 0, all of it selected when asked.
   TFlowRichEdit* GetRichEdit(bool selectAll);
-  TFlowAttributes& GetAttributes() { return *m_attributes; }
+  // Copies the vertical alignment of other attributes (see TFlowAttributes::Assign).
+  virtual void SetAttributes(const TFlowAttributes& attributes);
+  virtual TFlowAttributes& GetAttributes() { return *m_attributes; }
   // The laid-out text, turned for the text angle; its size in twips; the laid-out size
   // grown by two pixels on every side.
   const gfx::RecordingSurface* TextImage() const { return m_textImage.get(); }

@@ -299,6 +299,12 @@ void TFlowRichEdit::KeyDown(WORD& Key, vcl::TShiftState Shift) {
   RequestSize();
 }
 
+void TFlowRichEdit::WndProc(vcl::TMessage& message) {
+  if (message.Msg != vcl::WM_CHAR) return vcl::TTntRichEdit::WndProc(message);
+  char16_t key = static_cast<char16_t>(message.WParam);
+  KeyPress(key);
+}
+
 void TFlowRichEdit::DoExit() {
   vcl::TTntRichEdit::DoExit();
   if (m_chart) m_chart->EndEdit();

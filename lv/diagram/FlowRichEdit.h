@@ -106,6 +106,8 @@ class TFlowRichEdit : public vcl::TTntRichEdit {
 
   void KeyDown(WORD& Key, vcl::TShiftState Shift) override;
   void DoExit() override;
+  // A character message posted to the editor types the character, as a key press does.
+  void WndProc(vcl::TMessage& message) override;
 
  private:
   void PaintFrame(vcl::TCanvas& canvas, vcl::TRect rect);

@@ -164,6 +164,10 @@ void NormalizeRect(TRect& rect) {
   if (rect.Right < rect.Left) std::swap(rect.Left, rect.Right);
 }
 
+TRect UnionOf(const TRect& a, const TRect& b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
 // ---------------------------------------------------------------------------------------
 // Rich text through streams
 

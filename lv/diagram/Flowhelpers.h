@@ -68,6 +68,8 @@ TRect GetPolygonBounds(const TPolygon& polygon);
 bool IsPointInPolygon(const TPolygon& polygon, TPoint point);
 // Exchanges the sides of a rectangle so that left <= right and top <= bottom.
 void NormalizeRect(TRect& rect);
+// The smallest rectangle that holds both.
+TRect UnionOf(const TRect& a, const TRect& b);
 
 // Rich text through streams. StreamInRichText reads the rest of the stream as rich text;
 // when the edit refuses it, the same bytes from the remembered position are read again as

@@ -809,11 +809,15 @@ void MouseMove(TControl& control, TShiftState shift, TPoint at) {
   drag::NoteMouse(control, at);
   if (TWinControl* bars = WithScrollBars(control); bars && bars->ScrollBars()->MouseMove(at, bars->ScrollBarArea()))
     return;
+  if (Application) Application->HintMouseMoved(control, at);
   if (control.Enabled()) control.MouseMove(shift, at.X, at.Y);
 }
 
+TPoint LastMousePos() { return drag::NotedMouse(); }
+
 bool MouseWheel(TControl& control, TShiftState shift, int delta, TPoint at) {
   if (!control.Enabled()) return false;
+  drag::EventShiftScope scope(shift);
   TPoint screen = control.ClientToScreen(at);
   for (TControl* c = &control; c; c = c->Parent()) {
     if (!c->Enabled()) continue;

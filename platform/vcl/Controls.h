@@ -122,6 +122,15 @@ bool IsAccel(WORD key, std::u16string_view caption);
 std::u16string GetShortHint(std::u16string_view hint);
 std::u16string GetLongHint(std::u16string_view hint);
 
+// What the hint window is about to show over a control: the pointer (client units), the
+// client rectangle within which the hint stays (the pointer leaving it asks again) and the
+// text (empty: nothing shows).
+struct THintInfo {
+  TPoint cursorPos;
+  TRect cursorRect;
+  std::u16string hintStr;
+};
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
@@ -309,6 +318,15 @@ class TControl : public TComponent {
   TMouseWheelEvent OnMouseWheel;
   // Before the context menu opens (right click, menu key): Handled stops it.
   std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
+  // The control's own say before OnContextPopup (client point); setting Handled stops the
+  // menu. The base does nothing.
+  virtual void DoContextPopup(TPoint /*MousePos*/, bool& /*Handled*/) {}
+  // Hints by the point under the pointer: a control that answers true is asked (HintShow)
+  // each time the hint window is about to show over it, also without a Hint of its own.
+  virtual bool HintsByPoint() const { return false; }
+  // The hint window is about to show: the control may change the text and narrow the
+  // rectangle. The base leaves both.
+  virtual void HintShow(THintInfo& /*info*/) {}
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
@@ -608,6 +626,8 @@ void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint
 // (Click before MouseUp).
 void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint at);
 void MouseMove(TControl& control, TShiftState shift, TPoint at);
+// Where the mouse was last given (screen units).
+TPoint LastMousePos();
 // The second press of a double click: DblClick, then MouseDown with ssDouble.
 void DoubleClick(TControl& control, TShiftState shift, TPoint at);
 // The wheel turned over `control` (at: client units): the control, then each parent in

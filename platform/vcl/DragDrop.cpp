@@ -652,6 +652,8 @@ bool OutsideDrop(TControl& control, TPoint at) { return DragManager::Get().Outsi
 
 void NoteMouse(const TControl& control, TPoint at) { g_mouse = control.ClientToScreen(at); }
 
+TPoint NotedMouse() { return g_mouse; }
+
 bool TakeMove(const TControl& control, TPoint at, TShiftState shift) {
   DragManager& manager = DragManager::Get();
   if (!manager.Busy()) return false;

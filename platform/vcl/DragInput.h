@@ -10,6 +10,8 @@ namespace vcl::drag {
 
 // Remembers where the mouse is (a point of `control`).
 void NoteMouse(const TControl& control, TPoint at);
+// The point last noted, in screen units.
+TPoint NotedMouse();
 // The mouse moved, or the left button went up, over `control` with a drag going on: true
 // when the drag took the input (the control does not get it).
 // A move without the left button held gives up a drag that has not started yet.

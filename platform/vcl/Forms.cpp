@@ -790,6 +790,21 @@ void TApplication::SetHint(std::u16string_view hint) {
 void TApplication::HintMouseMessage(TControl* control, std::u16string_view hint) {
   SetHint(GetLongHint(hint));
   if (control == m_hintControl && hint == m_hintSource) return;
+  if (m_hintControl) m_hintControl->RemoveFreeNotification(this);
+  m_hintControl = control;
+  m_hintSource = hint;
+  m_hintRectSet = false;
+  if (m_hintControl) m_hintControl->FreeNotification(this);
+  RearmHint();
+}
+
+void TApplication::HintMouseMoved(TControl& control, TPoint at) {
+  if (&control != m_hintControl || !m_hintRectSet || m_hintRect.Contains(control.ClientToScreen(at))) return;
+  m_hintRectSet = false;
+  RearmHint();
+}
+
+void TApplication::RearmHint() {
   // Moving on from a hint that showed (the mouse leaves one control and enters the next
   // at once) takes the short pause.
   const std::uint64_t now = TimerClock().Now();
@@ -800,11 +815,9 @@ void TApplication::HintMouseMessage(TControl* control, std::u16string_view hint)
   }
   m_hintShowing = false;
   bool wasShowing = m_hintMovedOff && now - m_hintMovedOffAt < static_cast<std::uint64_t>(m_hintPause);
-  if (m_hintControl) m_hintControl->RemoveFreeNotification(this);
-  m_hintControl = control;
-  m_hintSource = hint;
-  if (m_hintControl) m_hintControl->FreeNotification(this);
-  bool wanted = control && m_showHint && control->HintsShown() && !GetShortHint(hint).empty();
+  TControl* control = m_hintControl;
+  bool wanted = control && m_showHint && control->HintsShown() &&
+                (!GetShortHint(m_hintSource).empty() || control->HintsByPoint());
   if (!wanted) {
     if (m_hintTimer) m_hintTimer->SetEnabled(false);
     return;
@@ -827,7 +840,16 @@ void TApplication::HintTimerFired() {
     m_hintMovedOff = false;
     return;
   }
-  m_hintText = GetShortHint(m_hintSource);
+  THintInfo info{m_hintControl->ScreenToClient(input::LastMousePos()), m_hintControl->ClientRect(),
+                 GetShortHint(m_hintSource)};
+  m_hintControl->HintShow(info);
+  if (!m_hintControl) return;  // the control went while it answered
+  const TPoint topLeft = m_hintControl->ClientToScreen({info.cursorRect.Left, info.cursorRect.Top});
+  m_hintRect = {topLeft.X, topLeft.Y, topLeft.X + info.cursorRect.Width(), topLeft.Y + info.cursorRect.Height()};
+  m_hintRectSet = true;
+  // Refused: nothing shows until the pointer leaves the rectangle.
+  if (info.hintStr.empty()) return;
+  m_hintText = info.hintStr;
   m_hintShowing = true;
   // Below the mouse, as the system shows tooltips.
   TPoint at = GetCursorPos();
@@ -844,6 +866,7 @@ void TApplication::CancelHint() {
   if (m_hintControl) m_hintControl->RemoveFreeNotification(this);
   m_hintControl = nullptr;
   m_hintSource.clear();
+  m_hintRectSet = false;
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
@@ -1027,6 +1050,7 @@ bool MDISystemKey(TCustomForm* form, WORD key, TShiftState shift) {
 }
 
 bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
+  drag::EventShiftScope scope(shift);
   Application->CancelHint();
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, shift);
   if (Application->IsMessageHandled(msg)) return true;
@@ -1073,6 +1097,7 @@ void KeyPress(TWinControl& control, char16_t key) {
 }
 
 void KeyUp(TWinControl& control, WORD key, TShiftState shift) {
+  drag::EventShiftScope scope(shift);
   TMsg msg = KeyMessage(control, (shift & ssAlt) ? WM_SYSKEYUP : WM_KEYUP, key, shift);
   if (Application->IsMessageHandled(msg)) return;
   key = WORD(msg.wParam);

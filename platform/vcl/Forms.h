@@ -398,6 +398,9 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   // becomes Hint (OnHint fires when it changes); its short part is the one the hint
   // window will show. The same control and hint again change nothing.
   void HintMouseMessage(TControl* control, std::u16string_view hint);
+  // The mouse moved over `control` (client units): leaving the rectangle that the shown
+  // (or refused) hint belongs to asks the control again after the pause.
+  void HintMouseMoved(TControl& control, TPoint at);
   // Hides the hint window and forgets the control (a click, a key, the control going).
   void CancelHint();
   bool HintShowing() const { return m_hintShowing; }
@@ -449,6 +452,8 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   // The application's handler set, then each listener's, until `handle` returns true.
   // Returns whether one did.
   bool EachHandlerSet(const std::function<bool(TApplicationEventHandlers&)>& handle);
+  // Hides a showing hint and starts the pause to the next one.
+  void RearmHint();
 
   TCustomForm* m_mainForm = nullptr;
   std::u16string m_title;
@@ -461,6 +466,9 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   std::u16string m_hintSource;
   std::u16string m_hintText;
   bool m_hintShowing = false;
+  // The screen rectangle the last hint was given for; none before the control is asked.
+  TRect m_hintRect;
+  bool m_hintRectSet = false;
   // When the mouse last moved off a hint that showed (timer clock), for the short pause.
   std::uint64_t m_hintMovedOffAt = 0;
   bool m_hintMovedOff = false;

@@ -422,8 +422,10 @@ bool TPopupMenu::Popup(int x, int y) {
 bool ContextPopup(TControl& control, TPoint clientPoint) {
   TPoint screen = control.ClientToScreen(clientPoint);
   for (TControl* c = &control; c; c = c->Parent()) {
+    bool handled = false;
+    c->DoContextPopup(c->ScreenToClient(screen), handled);
+    if (handled) return true;
     if (c->OnContextPopup) {
-      bool handled = false;
       c->OnContextPopup(c, c->ScreenToClient(screen), handled);
       if (handled) return true;
     }

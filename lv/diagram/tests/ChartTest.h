@@ -4,14 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "platform/gfx/QtSurface.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 namespace lvdiagram_test {
+
+// The pictures also go to LV_PICTURES_DIR when it is set, for a person to look at.
+inline void Keep(const std::string& path) {
+  if (const char* folder = std::getenv("LV_PICTURES_DIR")) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(path, std::string(folder) + "/" + std::filesystem::path(path).filename().string(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
 
 class ChartTest : public vcltest::VclTest {
  protected:
@@ -38,8 +54,59 @@ class ChartTest : public vcltest::VclTest {
     chart->Items().Add(link);
     return link;
   }
+  // The selection in its order.
+  std::vector<TFlowItem*> Selected() const {
+    std::vector<TFlowItem*> items;
+    for (int i = 0; i < chart->Selection().GetCount(); ++i) items.push_back(chart->Selection().GetItem(i));
+    return items;
+  }
 
   std::unique_ptr<TFlowChart> chart;
+};
+
+// The picture saved in the test HOME under `name` (with ".png"), and kept for looking at.
+inline std::string SavePicture(const gfx::Bitmap& bitmap, const std::string& name) {
+  const std::string path = lvtest::FreshPath(name + ".png");
+  EXPECT_TRUE(bitmap.Save(path, gfx::ImageFormat::Png));
+  Keep(path);
+  return path;
+}
+
+// The chart of 800 × 600 pixels on a shown form, for input: pointer actions in client
+// pixels with the keys held, and the view rendered as the screen shows it.
+class ChartOnForm : public ChartTest {
+ protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    form = new vcl::TForm(vcl::Application);
+    form->SetBounds(0, 0, 820, 640);
+    form->Show();
+    chart->SetParent(form);
+    chart->SetBounds(0, 0, 800, 600);
+  }
+  void TearDown() override {
+    chart->SetParent(nullptr);
+    ChartTest::TearDown();
+  }
+  void Press(TPoint at, vcl::TShiftState shift = 0, vcl::TMouseButton button = vcl::TMouseButton::mbLeft) {
+    vcl::input::MouseDown(*chart, button, shift | ButtonState(button), at);
+  }
+  void Move(TPoint at, vcl::TShiftState shift = vcl::ssLeft) { vcl::input::MouseMove(*chart, shift, at); }
+  void Release(TPoint at, vcl::TShiftState shift = 0, vcl::TMouseButton button = vcl::TMouseButton::mbLeft) {
+    vcl::input::MouseUp(*chart, button, shift, at);
+  }
+  static vcl::TShiftState ButtonState(vcl::TMouseButton button) {
+    return button == vcl::TMouseButton::mbLeft     ? vcl::ssLeft
+           : button == vcl::TMouseButton::mbMiddle ? vcl::ssMiddle
+                                                   : vcl::ssRight;
+  }
+  gfx::Bitmap Render() {
+    gfx::ImageSurface surface(chart->ClientWidth(), chart->ClientHeight(), gfx::Color(255, 255, 255), 96);
+    chart->RenderView(surface);
+    return surface.ToBitmap();
+  }
+
+  vcl::TForm* form = nullptr;
 };
 
 }  // namespace lvdiagram_test

@@ -3,8 +3,6 @@
 // against the plain path; the steps that must never loop.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -26,15 +24,6 @@ using lvdiagram_test::ChartTest;
 constexpr gfx::Color kFill(255, 230, 153);
 constexpr vcl::TColor kFillColor = 0x99E6FF;  // the same, as 0x00BBGGRR
 constexpr vcl::TColor kPatternColor = 0x800000;
-
-// The pictures also go to LV_PICTURES_DIR when it is set, for a person to look at.
-void Keep(const std::string& path) {
-  if (const char* folder = std::getenv("LV_PICTURES_DIR")) {
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(path, std::string(folder) + "/" + std::filesystem::path(path).filename().string(),
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-}
 
 class ChartPaint : public ChartTest {
  protected:
@@ -92,10 +81,7 @@ class ChartPaint : public ChartTest {
     return surface.ToBitmap();
   }
   std::string Save(const gfx::Bitmap& bitmap, const std::string& name) {
-    const std::string path = lvtest::FreshPath("paint/" + name + ".png");
-    EXPECT_TRUE(bitmap.Save(path, gfx::ImageFormat::Png));
-    Keep(path);
-    return path;
+    return lvdiagram_test::SavePicture(bitmap, "paint/" + name);
   }
   // Client pixel of a page point.
   TPoint Client(TPoint p) const {

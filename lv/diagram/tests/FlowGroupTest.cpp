@@ -272,6 +272,84 @@ TEST_F(FlowGroups, FormatsTurnsAndTypesPassToMembers) {
   EXPECT_FALSE(group->CanLink());
 }
 
+TEST_F(FlowGroups, TextAttributesReachEveryMemberAndReadBackTheCommonValue) {
+  TFlowNode* a = Node({0, 0, 1000, 500});
+  TFlowNode* b = Node({0, 600, 1000, 1100});
+  a->SetText("One");
+  b->SetText("Two");
+  auto* link = new TFlowLink(chart.get(), ltLine, TRect{0, 1200, 1000, 1200}, true);
+  chart->Items().Add(link);
+  TFlowGroup* group = Group({a, b, link});
+  TFlowAttributes& g = group->GetAttributes();
+  ASSERT_NE(&g, &a->GetAttributes());
+  g.SetHorizontalAlign(haCenter);
+  g.SetVerticalAlign(vaBottom);
+  g.SetNumbering(ns2Bullet);
+  g.SetSpaceBefore(120);
+  g.SetSpaceAfter(60);
+  g.SetLineSpacing(ls2Double);
+  g.SetRightIndent(200);
+  g.SetLeftIndent(300);
+  g.SetFirstIndent(100);
+  for (TFlowNode* node : {a, b}) {
+    TFlowAttributes& m = node->GetAttributes();
+    EXPECT_EQ(m.GetHorizontalAlign(), haCenter);
+    EXPECT_EQ(m.GetVerticalAlign(), vaBottom);
+    EXPECT_EQ(m.GetNumbering(), ns2Bullet);
+    EXPECT_EQ(m.GetLineSpacing(), ls2Double);
+    EXPECT_EQ(m.GetSpaceBefore(), 120);
+  }
+  // Agreement reads the value; the connector after the first member is skipped.
+  EXPECT_EQ(g.GetHorizontalAlign(), haCenter);
+  EXPECT_EQ(g.GetVerticalAlign(), vaBottom);
+  EXPECT_EQ(g.GetNumbering(), ns2Bullet);
+  EXPECT_EQ(g.GetSpaceBefore(), 120);
+  EXPECT_EQ(g.GetSpaceAfter(), 60);
+  EXPECT_EQ(g.GetLineSpacing(), ls2Double);
+  EXPECT_EQ(g.GetRightIndent(), 200);
+  EXPECT_EQ(g.GetLeftIndent(), 300);
+  EXPECT_EQ(g.GetFirstIndent(), 100);
+  // One member differing makes each property indeterminate on its own.
+  b->GetAttributes().SetHorizontalAlign(haLeft);
+  b->GetAttributes().SetSpaceAfter(0);
+  b->GetAttributes().SetLineSpacing(ls2Single);
+  b->GetAttributes().SetNumbering(ns2None);
+  b->GetAttributes().SetVerticalAlign(vaTop);
+  EXPECT_EQ(g.GetHorizontalAlign(), haIndeterminate);
+  EXPECT_EQ(g.GetSpaceAfter(), TFlowGroupAttributes::kIndeterminateMeasure);
+  EXPECT_EQ(g.GetLineSpacing(), ls2Indeterminate);
+  EXPECT_EQ(g.GetNumbering(), ns2Indeterminate);
+  EXPECT_EQ(g.GetVerticalAlign(), vaIndeterminate);
+  EXPECT_EQ(g.GetSpaceBefore(), 120);
+  // The group's font reaches every member.
+  vcl::TFont font;
+  font.SetName(u"Verdana");
+  font.SetSize(14);
+  g.SetFont(font);
+  EXPECT_EQ(a->GetAttributes().GetFont().Name(), u"Verdana");
+  EXPECT_EQ(b->GetAttributes().GetFont().Size(), 14);
+}
+
+TEST_F(FlowGroups, GroupAttributesWithoutNodesToAskAreIndeterminate) {
+  // A connector first, and attributes of a node that is no group.
+  auto* link = new TFlowLink(chart.get(), ltLine, TRect{0, 0, 1000, 0}, true);
+  chart->Items().Add(link);
+  TFlowNode* node = Node({0, 600, 1000, 1100});
+  TFlowGroup* group = Group({link, node});
+  EXPECT_EQ(group->GetAttributes().GetHorizontalAlign(), haIndeterminate);
+  EXPECT_EQ(group->GetAttributes().GetLeftIndent(), TFlowGroupAttributes::kIndeterminateMeasure);
+  TFlowGroupAttributes loose(node);
+  loose.SetLineSpacing(ls2Double);  // no group: nothing happens
+  EXPECT_EQ(node->GetAttributes().GetLineSpacing(), ls2Single);
+  EXPECT_EQ(loose.GetLineSpacing(), ls2Indeterminate);
+  EXPECT_EQ(loose.GetRightIndent(), TFlowGroupAttributes::kIndeterminateMeasure);
+  // SetAttributes copies into the group's own attributes, as a node's does.
+  TFlowNode* other = Node({0, 2000, 1000, 2500});
+  other->GetAttributes().SetVerticalAlign(vaMiddle);
+  group->SetAttributes(other->GetAttributes());
+  EXPECT_EQ(group->VerticalAlign(), vaMiddle);
+}
+
 TEST_F(FlowGroups, MembersStayJustBelowTheirGroup) {
   // Outside a chart's list the numbers are as computed: members 5 and 9 give the group 4
   // and both members 3.

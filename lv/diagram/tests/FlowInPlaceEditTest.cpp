@@ -260,8 +260,9 @@ TEST_F(InPlaceEdit, AnUntouchedTextKeepsItsFormatAndTheEndIsPosted) {
   EXPECT_NE(node->Text().find("\\b"), std::string::npos);
   EXPECT_EQ(chart->EditNode(), nullptr);
   vcl::Application->ProcessMessages();
-  ASSERT_EQ(recording->received.size(), 1u);
-  EXPECT_EQ(recording->received[0].LParam, node->UniqueID());
+  // The end of the edit posts it, and so does each change of the node in select mode.
+  ASSERT_FALSE(recording->received.empty());
+  for (const vcl::TMessage& m : recording->received) EXPECT_EQ(m.LParam, node->UniqueID());
 }
 
 TEST_F(InPlaceEdit, AHandlersTextReplacesTheEditedText) {

@@ -344,6 +344,38 @@ TEST_F(Popups, TheDriverChoosesOrCloses) {
   EXPECT_EQ(popup->PopupComponent(), nullptr);
 }
 
+// A control that keeps the menu back while it is busy.
+class TBusyButton : public TButton {
+ public:
+  using TButton::TButton;
+  bool busy = false;
+  std::vector<TPoint> asked;
+  void DoContextPopup(TPoint at, bool& handled) override {
+    asked.push_back(at);
+    handled = busy;
+  }
+};
+
+TEST_F(Popups, TheControlsOwnSayComesBeforeOnContextPopup) {
+  auto* popup = new TTBXPopupMenu(form);
+  popup->SetName(u"pmBusy");
+  auto* busyButton = new TBusyButton(form);
+  busyButton->SetParent(form);
+  busyButton->SetBounds(10, 40, 80, 24);
+  busyButton->SetPopupMenu(popup);
+  int events = 0;
+  busyButton->OnContextPopup = [&](TObject*, TPoint, bool&) { ++events; };
+  busyButton->busy = true;
+  EXPECT_TRUE(ContextPopup(*busyButton, TPoint{5, 6}));
+  EXPECT_EQ(events, 0) << "handled by the control itself";
+  EXPECT_EQ(busyButton->asked, (std::vector<TPoint>{{5, 6}}));
+  busyButton->busy = false;
+  ExpectPopup(u"pmBusy", u"");
+  ContextPopup(*busyButton, TPoint{5, 6});
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(PendingScripts(), 0) << "the menu opened";
+}
+
 TEST_F(Popups, QtMenuRunsTheSameActionAsTheSemanticClick) {
   auto* popup = new TPopupMenu(form);
   auto* item = new TMenuItem(form);

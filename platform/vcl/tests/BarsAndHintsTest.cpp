@@ -518,4 +518,52 @@ TEST_F(Hints, AnActionsHintShowsOnEveryLinkedItem) {
   EXPECT_EQ(Application->Hint(), u"") << "cleared when the menu closes";
 }
 
+// A control whose hint depends on the half under the pointer; the right half has none.
+class TPointHintPanel : public TTestPanel {
+ public:
+  using TTestPanel::TTestPanel;
+  std::vector<TPoint> asked;
+  bool HintsByPoint() const override { return true; }
+  void HintShow(THintInfo& info) override {
+    asked.push_back(info.cursorPos);
+    const bool left = info.cursorPos.X < Width() / 2;
+    info.hintStr = left ? u"Left half" : u"";
+    info.cursorRect = left ? Rect(0, 0, Width() / 2, Height()) : Rect(Width() / 2, 0, Width(), Height());
+  }
+};
+
+TEST_F(Hints, AControlGivesItsHintByThePointAndIsAskedAgainOutsideItsRectangle) {
+  auto* map = new TPointHintPanel(form, form, u"pnlMap");
+  map->SetBounds(150, 0, 200, 100);
+  MouseMove(*map, TPoint{20, 20});
+  map->MouseEnter();
+  Advance(500);
+  ASSERT_TRUE(Application->HintShowing()) << "shown without a Hint of its own";
+  EXPECT_EQ(Application->HintWindowText(), u"Left half");
+  EXPECT_EQ(map->asked, (std::vector<TPoint>{{20, 20}}));
+  // Within the rectangle nothing is asked; leaving it hides the hint and asks after the
+  // short pause, which here refuses.
+  MouseMove(*map, TPoint{90, 50});
+  Advance(100);
+  EXPECT_EQ(map->asked.size(), 1u);
+  MouseMove(*map, TPoint{150, 50});
+  EXPECT_FALSE(Application->HintShowing());
+  Advance(50);
+  EXPECT_EQ(map->asked.size(), 2u);
+  EXPECT_FALSE(Application->HintShowing()) << "an empty text shows nothing";
+  // Back to the left half: asked again, and shown.
+  MouseMove(*map, TPoint{30, 50});
+  Advance(500);
+  EXPECT_EQ(map->asked.size(), 3u);
+  EXPECT_TRUE(Application->HintShowing());
+  // A plain control is never asked and keeps its one hint over the whole client.
+  map->MouseLeave();
+  open->MouseEnter();
+  MouseMove(*open, TPoint{5, 5});
+  Advance(500);
+  MouseMove(*open, TPoint{90, 40});
+  EXPECT_TRUE(Application->HintShowing());
+  EXPECT_EQ(Application->HintWindowText(), u"Open");
+}
+
 }  // namespace

@@ -68,6 +68,22 @@ TEST_F(SystemFacts, KeyStateDuringAnEventIsTheEvents) {
   input::MouseDown(*edit, TMouseButton::mbLeft, ssCtrl | ssAlt, {2, 2});
   EXPECT_EQ(held, (std::vector<bool>{false, true, true, false}));
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);  // after the event, the platform's state again
+  // Wheel turns and keys carry theirs too.
+  edit->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) {
+    held = {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+            GetKeyState(VK_LBUTTON) < 0};
+    handled = true;
+  };
+  input::MouseWheel(*edit, ssCtrl, 120, {2, 2});
+  EXPECT_EQ(held, (std::vector<bool>{false, true, false, false}));
+  edit->OnKeyDown = [&](TObject*, WORD&, TShiftState) {
+    held = {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0};
+  };
+  edit->OnKeyUp = edit->OnKeyDown;
+  edit->SetFocus();
+  held.clear();
+  vcltest::PressKey(VK_LEFT, ssShift);
+  EXPECT_EQ(held, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SystemFacts, TheSystemVersionAndItsThemes) {
