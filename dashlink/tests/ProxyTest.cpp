@@ -296,6 +296,9 @@ TEST_F(ProxyTest, HostileRepliesNeverSucceedAndLeaveNoFile) {
   std::unique_ptr<CIdentityResponse> who(identity.GetIdentity(server_));
   EXPECT_FALSE(who->GetSucceeded());
   EXPECT_EQ(server.Portal().RequestCount(), 1u);  // only the sign-in's post
+  // A reply trickling in byte by byte is slow, not silent: the short inactivity limit the
+  // silent cases above need would cut it off on a loaded machine.
+  dashlink::SetInactivityLimitSeconds(0);
   server.SetHostile(Hostile::kOneBytePieces);
   auto pieces = Own(repository->GetFolderContents(server_, U(DashboardTestServer::kRootId)));
   EXPECT_TRUE(pieces->GetSucceeded());
