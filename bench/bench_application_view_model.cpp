@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "bench/BenchScratch.h"
-#include "core/model/XmlStorage2.h"
-#include "core/processmap/FlowActivity.h"
-#include "core/project/Phase.h"
+#include "bench/PlanProject.h"
 #include "core/project/ProjectDocument.h"
-#include "core/tasks/Task.h"
-#include "core/tasks/TaskDocument.h"
 #include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/application/TraditionalApplicationViewModel.h"
@@ -123,27 +119,10 @@ struct CBench {
     GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   }
   void WriteProject() {
-    CProjectDocument project;
-    project.SetName(u"Plan");
-    auto* phase = new CPhase();
-    phase->SetName(u"Define");
-    project.GetPhases()->Add(phase);
-    for (int i = 0; i < 50; ++i) {
-      auto* flow = new CFlowDocument(&project);
-      flow->SetName((u"Map " + platform::FromUtf8(std::to_string(i))).c_str());
-      project.GetDocs()->Add(flow);
-      phase->GetDocs()->Add(flow);
-    }
-    for (int i = 0; i < 2000; ++i) {
-      auto* task = new CTask();
-      task->SetSubject((u"Task " + platform::FromUtf8(std::to_string(i))).c_str());
-      task->SetDescription(u"Measure the defects of the line against the customer's value stream.", false);
-      project.GetTaskDoc()->GetTasks()->Add(task);
-    }
-    CXmlStorage2 storage;
-    storage.NewDoc();
-    project.Save(&storage);
-    storage.SaveToArchive(path.c_str());
+    bench::WritePlanProject(
+        path,
+        {[](int i) { return u"Task " + platform::FromUtf8(std::to_string(i)); },
+         [](int) { return std::u16string(u"Measure the defects of the line against the customer's value stream."); }});
   }
 };
 

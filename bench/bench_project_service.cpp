@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PlanProject.h"
 #include "core/document/RelatedDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
@@ -78,29 +79,9 @@ struct CBenchProject {
     GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
     service->SetViewer(true);
     // The project: built in memory, then opened from its package as a user's would be.
-    {
-      CProjectDocument project;
-      project.SetName(u"Plan");
-      auto* phase = new CPhase();
-      phase->SetName(u"Define");
-      project.GetPhases()->Add(phase);
-      for (int i = 0; i < 50; ++i) {
-        auto* flow = new CFlowDocument(&project);
-        flow->SetName((u"Map " + platform::FromUtf8(std::to_string(i))).c_str());
-        project.GetDocs()->Add(flow);
-        phase->GetDocs()->Add(flow);
-      }
-      for (int i = 0; i < 2000; ++i) {
-        auto* task = new CTask();
-        task->SetSubject(platform::FromUtf8(Words(40, static_cast<unsigned>(i))).c_str());
-        task->SetDescription(platform::FromUtf8(Words(200, static_cast<unsigned>(i + 7))).c_str(), false);
-        project.GetTaskDoc()->GetTasks()->Add(task);
-      }
-      CXmlStorage2 storage;
-      storage.NewDoc();
-      project.Save(&storage);
-      storage.SaveToArchive(target.c_str());
-    }
+    bench::WritePlanProject(target,
+                            {[](int i) { return platform::FromUtf8(Words(40, static_cast<unsigned>(i))); },
+                             [](int i) { return platform::FromUtf8(Words(200, static_cast<unsigned>(i + 7))); }});
     CDocument* document = nullptr;
     service->OpenFile(platform::FromUtf8(target).c_str(), &document);
     CProjectDocument* project = service->GetProjectDoc();
