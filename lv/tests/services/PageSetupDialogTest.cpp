@@ -47,65 +47,19 @@ class TPaginatedView : public TBaseView, public IPageSetupPages {
   PageSetupPages m_pages;
 };
 
+// Black lines and text; grey text lines of the margin picture count as inked only.
 bool IsDark(const gfx::Color& c) { return c.GetR() + c.GetG() + c.GetB() < 3 * 100; }
+bool IsInked(const gfx::Color& c) { return c.GetR() < 0xE0; }
 
-// How many pixels of the image's picture inside `area` are dark (black lines, text).
-int DarkPixels(TImage& image, const TRect& area) {
+// How many pixels of the image's picture inside `area` pass the test.
+int PixelsIn(TImage& image, const TRect& area, bool (*test)(const gfx::Color&) = IsDark) {
   const gfx::Bitmap pixels = image.Picture().Bitmap().Image();
   int count = 0;
   for (int y = std::max(0, area.Top); y < std::min(pixels.Height(), area.Bottom); ++y)
     for (int x = std::max(0, area.Left); x < std::min(pixels.Width(), area.Right); ++x)
-      count += IsDark(pixels.GetPixel(x, y));
+      count += test(pixels.GetPixel(x, y));
   return count;
 }
-
-class PageSetupDialogTest : public VclTest {
- protected:
-  void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    FakePrinterSpec office;
-    office.name = u"Office";
-    office.marginMm = 0;
-    office.papers = {{1, u"Letter", 2159, 2794}, {9, u"A4", 2100, 2970}, {70, u"Narrow", 300, 2000}};
-    printers.Add(office);
-    SetPrintSystem(&printers);
-    settingsPath = lvtest::FreshFolder("page-setup") + "settings.xml";
-    settings = new CServiceObject<CRegistryService>();
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    settings->OpenSettings(platform::FromUtf8(settingsPath).c_str());
-    view = New<TStyledView>(Application, &document);
-    setup = document.GetPageSetup();
-    setup->SetPaperSize(1);
-    setup->SetLeftMargin(1440);
-    setup->SetRightMargin(1080);
-  }
-  void TearDown() override {
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    SetPrintSystem(nullptr);
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
-  }
-  TPrintPageSetupDialog* Open(TBaseView* shown = nullptr) {
-    auto* dialog = New<TPrintPageSetupDialog>(Application);
-    dialog->Setup(shown ? shown : view);
-    return dialog;
-  }
-  // Shows the dialog modally, as the main window does; the script is the user.
-  TModalResult RunModally(std::function<void(TPrintPageSetupDialog&)> script, TBaseView* shown = nullptr) {
-    TPrintPageSetupDialog* dialog = Open(shown);
-    ExpectModal(u"PrintPageSetupDialog",
-                [script](TCustomForm& form) { script(static_cast<TPrintPageSetupDialog&>(form)); });
-    const TModalResult result = dialog->ShowModal();
-    delete dialog;
-    return result;
-  }
-  FakePrintSystem printers;
-  std::string settingsPath;
-  CRegistryService* settings = nullptr;
-  CDocument document;
-  TStyledView* view = nullptr;
-  CPageSetup* setup = nullptr;
-};
 
 }  // namespace
 
@@ -189,28 +143,20 @@ TEST(MarginPictureLayout, ThePageIsDrawnToScaleAndEveryMarginStaysOnIt) {
     int lines[kMarginCount];
   };
   // A picture of 150 by 190 pixels leaves 134 by 174 inside its border.
+  // clang-format off
   const Case cases[] = {
-      {"Letter upright, in inches",
-       8.5,
-       11,
-       {0.75, 0.75, 1, 1, 0.5, 0.5},
-       {8, 8, 142, 181},
-       {20, 130, 24, 165, 16, 173}},
-      {"Letter on its side", 11, 8.5, {0.75, 0.75, 1, 1, 0.5, 0.5}, {8, 43, 142, 147}, {17, 133, 55, 135, 49, 141}},
-      {"margins beyond the paper stop at its far edge",
-       8.5,
-       11,
-       {100, 9, 1e300, 12, 11, 11},
-       {8, 8, 142, 181},
-       {142, 8, 181, 8, 181, 8}},
-      {"NaN and negative margins stay on their own edge",
-       8.5,
-       11,
-       {nan, -1, nan, -5, nan, nan},
-       {8, 8, 142, 181},
-       {8, 142, 8, 181, 8, 181}},
-      {"a paper without size draws no page", 0, 11, {1, 1, 1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+      {"Letter upright, in inches", 8.5, 11, {0.75, 0.75, 1, 1, 0.5, 0.5},
+       {8, 8, 142, 181}, {20, 130, 24, 165, 16, 173}},
+      {"Letter on its side", 11, 8.5, {0.75, 0.75, 1, 1, 0.5, 0.5},
+       {8, 43, 142, 147}, {17, 133, 55, 135, 49, 141}},
+      {"margins beyond the paper stop at its far edge", 8.5, 11, {100, 9, 1e300, 12, 11, 11},
+       {8, 8, 142, 181}, {142, 8, 181, 8, 181, 8}},
+      {"NaN and negative margins stay on their own edge", 8.5, 11, {nan, -1, nan, -5, nan, nan},
+       {8, 8, 142, 181}, {8, 142, 8, 181, 8, 181}},
+      {"a paper without size draws no page", 0, 11, {1, 1, 1, 1, 1, 1},
+       {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const MarginPictureLayout layout = LayoutMarginPicture(150, 190, c.paperWidth, c.paperHeight, c.margins);
     EXPECT_EQ(layout.page, c.page) << c.what;
@@ -227,19 +173,18 @@ TEST_F(PageSetupDialogTest, TheMarginPictureFollowsTheEditsAndMarksTheEditedMarg
         const int middleX = (before.page.Left + before.page.Right) / 2;
         EXPECT_EQ(dialog.ShownMargin(), mLeft);
         EXPECT_TRUE(
-            DarkPixels(*dialog.imgMargins, {before.lines[mLeft], middleY, before.lines[mLeft] + 1, middleY + 8}) == 8)
+            PixelsIn(*dialog.imgMargins, {before.lines[mLeft], middleY, before.lines[mLeft] + 1, middleY + 8}) == 8)
             << "the edited margin is a solid line";
         dialog.seMargins[mLeft]->SetValue(2);  // one inch more
         const MarginPictureLayout after = dialog.CurrentMarginLayout();
         const double scale = double(after.page.Width()) / 8.5;
         EXPECT_NEAR(after.lines[mLeft] - before.lines[mLeft], scale, 1);
-        EXPECT_EQ(DarkPixels(*dialog.imgMargins, {after.lines[mLeft], middleY, after.lines[mLeft] + 1, middleY + 8}),
-                  8);
+        EXPECT_EQ(PixelsIn(*dialog.imgMargins, {after.lines[mLeft], middleY, after.lines[mLeft] + 1, middleY + 8}), 8);
 
         Click(*dialog.seMargins[mTop]);
         EXPECT_EQ(dialog.ShownMargin(), mTop);
-        EXPECT_EQ(DarkPixels(*dialog.imgMargins, {middleX, after.lines[mTop], middleX + 8, after.lines[mTop] + 1}), 8);
-        EXPECT_LT(DarkPixels(*dialog.imgMargins, {after.lines[mLeft], middleY, after.lines[mLeft] + 1, middleY + 8}), 8)
+        EXPECT_EQ(PixelsIn(*dialog.imgMargins, {middleX, after.lines[mTop], middleX + 8, after.lines[mTop] + 1}), 8);
+        EXPECT_LT(PixelsIn(*dialog.imgMargins, {after.lines[mLeft], middleY, after.lines[mLeft] + 1, middleY + 8}), 8)
             << "the left margin is dotted again";
 
         ChooseTab(*dialog.pcPages, u"Page");
@@ -257,21 +202,14 @@ TEST_F(PageSetupDialogTest, CentringMovesTheTextBlockOfTheMarginPicture) {
     ChooseTab(*dialog.pcPages, u"Margins");
     const MarginPictureLayout layout = dialog.CurrentMarginLayout();
     const TRect area{layout.lines[mLeft] + 1, layout.lines[mTop] + 1, layout.lines[mRight], layout.lines[mBottom]};
-    auto greyIn = [&](const TRect& r) {
-      const gfx::Bitmap pixels = dialog.imgMargins->Picture().Bitmap().Image();
-      int count = 0;
-      for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) count += pixels.GetPixel(x, y).GetR() < 0xE0;
-      return count;
-    };
     const TRect bottomRight{area.Left + area.Width() * 3 / 4, area.Top + area.Height() * 3 / 4, area.Right - 1,
                             area.Bottom - 1};
     const TRect middle{area.Left + area.Width() / 2 - 2, area.Top + area.Height() / 2 - 2,
                        area.Left + area.Width() / 2 + 2, area.Top + area.Height() / 2 + 2};
-    EXPECT_EQ(greyIn(bottomRight), 0) << "the text stands at the top left";
+    EXPECT_EQ(PixelsIn(*dialog.imgMargins, bottomRight, IsInked), 0) << "the text stands at the top left";
     Click(*dialog.xbHorizontally);
     Click(*dialog.xbVertically);
-    EXPECT_GT(greyIn(middle), 0) << "the text stands in the middle";
+    EXPECT_GT(PixelsIn(*dialog.imgMargins, middle, IsInked), 0) << "the text stands in the middle";
     Click(*dialog.btnOk);
   });
   EXPECT_EQ(setup->GetCentering(), CPageSetup::cenBoth);
@@ -289,22 +227,22 @@ TEST_F(PageSetupDialogTest, ThePreviewsShowTheTextsAlignedAndExpandedAsTheyPrint
     const int width = header.Width(), height = header.Height();
     // Inside the page's outline, split at the middle.
     const TRect left{6, 6, width / 2, height - 1}, right{width / 2, 6, width - 6, height - 1};
-    EXPECT_EQ(DarkPixels(header, left) + DarkPixels(header, right), 0) << "(none) draws no text";
+    EXPECT_EQ(PixelsIn(header, left) + PixelsIn(header, right), 0) << "(none) draws no text";
     // The list shows the right part behind the comma of the "r" sample.
     Choose(*dialog.cbHeader, u",Page 1 of 1");
     dialog.reConverter->SelectAll();
     EXPECT_EQ(dialog.reConverter->SelText(), u"Page 1 of 1");
-    EXPECT_EQ(DarkPixels(header, left), 0);
-    EXPECT_GT(DarkPixels(header, right), 0);
+    EXPECT_EQ(PixelsIn(header, left), 0);
+    EXPECT_GT(PixelsIn(header, right), 0);
     Choose(*dialog.cbHeader, u"Kaizen");
-    EXPECT_GT(DarkPixels(header, left), 0);
-    EXPECT_EQ(DarkPixels(header, right), 0);
+    EXPECT_GT(PixelsIn(header, left), 0);
+    EXPECT_EQ(PixelsIn(header, right), 0);
 
     TImage& footer = *dialog.imgFooter;
-    EXPECT_GT(DarkPixels(footer, {6, 1, width / 3, height - 6}), 0) << "date and time on the left";
-    EXPECT_GT(DarkPixels(footer, {width * 2 / 3, 1, width - 6, height - 6}), 0) << "the page number on the right";
+    EXPECT_GT(PixelsIn(footer, {6, 1, width / 3, height - 6}), 0) << "date and time on the left";
+    EXPECT_GT(PixelsIn(footer, {width * 2 / 3, 1, width - 6, height - 6}), 0) << "the page number on the right";
     Choose(*dialog.cbFooter, u"(none)");
-    EXPECT_EQ(DarkPixels(footer, {6, 1, width - 6, height - 6}), 0);
+    EXPECT_EQ(PixelsIn(footer, {6, 1, width - 6, height - 6}), 0);
     Click(*dialog.btnOk);
   });
   EXPECT_EQ(std::u16string(setup->GetHeader()), u"&[l]Kaizen");
