@@ -3,6 +3,9 @@
 #include <initializer_list>
 
 #include "groundwork/StringUtil.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "platform/base/Utf.h"
+#include "platform/text/RichLayout.h"
 #include "platform/vcl/RichEdit.h"
 #include "webtext/io/SharedUtil.h"
 
@@ -65,4 +68,24 @@ std::u16string ExpandHeaderFooterSample(const std::u16string& text, const std::v
                                     Corvanta::TWholeWord::kAnywhere);
   }
   return groundwork::Trim(sample.c_str());
+}
+
+void RenderHeaderFooterBand(vcl::TCustomRichEdit& edit, const std::u16string& text,
+                            const std::vector<std::u16string>& fields, gfx::Surface& surface, double x, double y,
+                            int width, int height) {
+  if (text.empty() || text == kEmptyHeaderFooter || width <= 0 || height <= 0) return;
+  const HeaderFooterParts parts = SplitHeaderFooter(text);
+  const std::pair<const std::u16string*, vcl::TAlignment> placed[] = {
+      {&parts.left, vcl::taLeftJustify}, {&parts.centre, vcl::taCenter}, {&parts.right, vcl::taRightJustify}};
+  const rtf::TwipsRect band{0, 0, width, height};
+  for (const auto& [part, alignment] : placed) {
+    if (part->empty()) continue;
+    SetEditTextOrRtf(platform::ToUtf8(*part), edit);
+    edit.SelectAll();
+    edit.Paragraph().SetAlignment(alignment);
+    ReplaceFieldCodes(edit, fields);
+    rtf::RichLayout layout(surface);
+    layout.Format(edit.Editor().Text(), rtf::FormatRequest{band, band, 0, -1});
+    layout.Render(surface, x, y);
+  }
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace gfx {
+class Surface;
+}
 namespace vcl {
 class TCustomRichEdit;
 }
@@ -30,3 +33,10 @@ std::u16string JoinHeaderFooter(const HeaderFooterParts& parts);
 void ReplaceFieldCodes(vcl::TCustomRichEdit& edit, const std::vector<std::u16string>& fields);
 // "(none)" for the empty text; otherwise the text with the fields replaced, trimmed.
 std::u16string ExpandHeaderFooterSample(const std::u16string& text, const std::vector<std::u16string>& fields);
+// Draws a header or footer as it prints: each part, rich text or plain, loaded into the edit,
+// aligned left, centred and right, its fields replaced, and laid out over the others in a
+// band `width` by `height` twips whose top left corner lies at (x, y) twips of the surface.
+// The empty text draws nothing. The edit is left holding the last part.
+void RenderHeaderFooterBand(vcl::TCustomRichEdit& edit, const std::u16string& text,
+                            const std::vector<std::u16string>& fields, gfx::Surface& surface, double x, double y,
+                            int width, int height);

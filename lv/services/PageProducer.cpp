@@ -11,7 +11,6 @@
 #include "lv/services/PrinterPaper.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
-#include "platform/text/RichLayout.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
@@ -226,27 +225,12 @@ void CBitmapPageProducer::DrawPage(TCanvas& canvas, int page) {
   RenderBand(m_footer, page, dc, m_leftMargin, m_paperHeight - m_footerMargin, offsetX, offsetY);
 }
 
-// A band is one inch high and as wide as the content area; its three parts are laid out
-// left, centred and right aligned over each other.
+// A band is one inch high and as wide as the content area.
 void CBitmapPageProducer::RenderBand(const std::u16string& text, int page, gfx::DeviceContext& dc, int x, int y,
                                      int offsetX, int offsetY) {
-  if (!m_richEdit || text.empty() || text == kEmptyHeaderFooter || m_contentWidth <= 0) return;
-  const HeaderFooterParts parts = SplitHeaderFooter(text);
-  const std::vector<std::u16string> fields = FieldsOf(page);
-  const std::pair<const std::u16string*, TAlignment> placed[] = {
-      {&parts.left, taLeftJustify}, {&parts.centre, taCenter}, {&parts.right, taRightJustify}};
-  gfx::Surface& surface = dc.GetSurface();
+  if (!m_richEdit || m_contentWidth <= 0) return;
   const double originX = double(x - offsetX) * 1440 / m_screenDpiX;
   const double originY = double(y - offsetY) * 1440 / m_screenDpiY;
-  const rtf::TwipsRect band{0, 0, static_cast<std::int32_t>(std::int64_t(m_contentWidth) * 1440 / m_screenDpiX), 1440};
-  for (const auto& [part, alignment] : placed) {
-    if (part->empty()) continue;
-    SetEditTextOrRtf(platform::ToUtf8(*part), *m_richEdit);
-    m_richEdit->SelectAll();
-    m_richEdit->Paragraph().SetAlignment(alignment);
-    ReplaceFieldCodes(*m_richEdit, fields);
-    rtf::RichLayout layout(surface);
-    layout.Format(m_richEdit->Editor().Text(), rtf::FormatRequest{band, band, 0, -1});
-    layout.Render(surface, originX, originY);
-  }
+  const int width = static_cast<int>(std::int64_t(m_contentWidth) * 1440 / m_screenDpiX);
+  RenderHeaderFooterBand(*m_richEdit, text, FieldsOf(page), dc.GetSurface(), originX, originY, width, 1440);
 }

@@ -1,7 +1,9 @@
 #include "lv/services/PageSetupDialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
@@ -13,7 +15,11 @@
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PrintService.h"
 #include "lv/viewbase/BaseView.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/RichEdit.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "servicehub/RegistryService.h"
@@ -26,6 +32,9 @@ using lvdialog::PlaceCaptioned;
 
 namespace {
 
+constexpr int kClientHeight = 380;
+constexpr int kSheetHeight = 302;
+constexpr int kPreviewHeight = 56;
 constexpr char16_t kDisplayKey[] = u"\\General\\Display";
 constexpr char16_t kPresetsKey[] = u"\\PageSetup\\HeaderFooters";
 constexpr char16_t kCustomHeadersKey[] = u"\\PageSetup\\CustomHeaders";
@@ -70,7 +79,98 @@ std::u16string Now(bool (*format)(double, const char16_t*, std::u16string&), con
   return format(PrintTimeNow(), picture, text) ? text : std::u16string();
 }
 
+// Picture colours, in the byte order of TColor.
+constexpr TColor kOutsideColour = 0xF0F0F0;
+constexpr TColor kShadowColour = 0xA0A0A0;
+constexpr TColor kTextColour = 0xC0C0C0;
+constexpr int kPreviewInset = 8;
+constexpr int kPreviewTextHeight = 32;
+constexpr int kArrowSize = 4;
+
+// A sheet of paper with a shadow on its lower right.
+void DrawPaper(TCanvas& canvas, const TRect& page) {
+  canvas.Brush().SetColor(kShadowColour);
+  canvas.FillRect({page.Left + 3, page.Top + 3, page.Right + 3, page.Bottom + 3});
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetColor(clBlack);
+  canvas.Brush().SetColor(clWhite);
+  canvas.Rectangle(page);
+}
+
+// Lines of grey text in the area inside the margins: a block that stands at the top left,
+// or centred in the directions that the centring asks for.
+void DrawTextBlock(TCanvas& canvas, const MarginPictureLayout& layout, int centring) {
+  const TRect area{layout.lines[mLeft], layout.lines[mTop], layout.lines[mRight], layout.lines[mBottom]};
+  const int width = area.Width() * 3 / 5, height = area.Height() / 2;
+  if (width < 2 || height < 2) return;
+  const int left = centring & CPageSetup::cenHorizontally ? area.Left + (area.Width() - width) / 2 : area.Left + 1;
+  const int top = centring & CPageSetup::cenVertically ? area.Top + (area.Height() - height) / 2 : area.Top + 2;
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetColor(kTextColour);
+  for (int y = top, line = 0; y < top + height; y += 3, ++line) {
+    canvas.MoveTo(left, y);
+    canvas.LineTo(left + (line % 4 == 3 ? width * 2 / 3 : width), y);
+  }
+}
+
+enum class EMark { kDotted, kShown };
+
+// A margin as a line across the page: dotted grey, or solid black with an arrow head
+// pointing at the page from each side when it is the margin being edited.
+void DrawMarginLine(TCanvas& canvas, const MarginPictureLayout& layout, EMargin margin, EMark mark) {
+  const TRect& page = layout.page;
+  const int at = layout.lines[margin];
+  const bool vertical = margin == mLeft || margin == mRight;
+  const bool shown = mark == EMark::kShown;
+  const int reach = shown ? kArrowSize : 0;
+  canvas.Pen().SetStyle(shown ? psSolid : psDot);
+  canvas.Pen().SetColor(shown ? clBlack : clGray);
+  canvas.MoveTo(vertical ? at : page.Left - reach, vertical ? page.Top - reach : at);
+  canvas.LineTo(vertical ? at : page.Right + reach, vertical ? page.Bottom + reach : at);
+  if (!shown) return;
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Brush().SetColor(clBlack);
+  const int k = kArrowSize;
+  for (const int side : {-1, 1}) {
+    const int edge = vertical ? (side < 0 ? page.Top : page.Bottom) : (side < 0 ? page.Left : page.Right);
+    const int tip = edge + side, base = edge + side * (k + 2);
+    const std::array<TPoint, 3> head =
+        vertical ? std::array<TPoint, 3>{TPoint{at, tip}, TPoint{at - k, base}, TPoint{at + k, base}}
+                 : std::array<TPoint, 3>{TPoint{tip, at}, TPoint{base, at - k}, TPoint{base, at + k}};
+    canvas.Polygon(head);
+  }
+}
+
+// Where a length from one edge of the page lands, kept between the edges; NaN lands on the
+// edge it is measured from.
+int Along(int edge, int otherEdge, double length, double scale) {
+  const double at = edge + (otherEdge >= edge ? 1 : -1) * length * scale;
+  const int low = std::min(edge, otherEdge), high = std::max(edge, otherEdge);
+  if (!(at >= low)) return at < low ? low : edge;
+  return at >= high ? high : static_cast<int>(std::lround(at));
+}
+
 }  // namespace
+
+MarginPictureLayout LayoutMarginPicture(int width, int height, double paperWidth, double paperHeight,
+                                        const double (&margins)[kMarginCount]) {
+  MarginPictureLayout layout;
+  const double roomX = width - 2 * kMarginPictureBorder, roomY = height - 2 * kMarginPictureBorder;
+  if (!(paperWidth > 0 && paperHeight > 0) || roomX <= 0 || roomY <= 0) return layout;
+  const double scale = std::min(roomX / paperWidth, roomY / paperHeight);
+  const int pageWidth = static_cast<int>(std::lround(paperWidth * scale));
+  const int pageHeight = static_cast<int>(std::lround(paperHeight * scale));
+  const int left = (width - pageWidth) / 2, top = (height - pageHeight) / 2;
+  layout.page = {left, top, left + pageWidth, top + pageHeight};
+  const TRect& page = layout.page;
+  layout.lines[mLeft] = Along(page.Left, page.Right, margins[mLeft], scale);
+  layout.lines[mRight] = Along(page.Right, page.Left, margins[mRight], scale);
+  layout.lines[mTop] = Along(page.Top, page.Bottom, margins[mTop], scale);
+  layout.lines[mBottom] = Along(page.Bottom, page.Top, margins[mBottom], scale);
+  layout.lines[mHeader] = Along(page.Top, page.Bottom, margins[mHeader], scale);
+  layout.lines[mFooter] = Along(page.Bottom, page.Top, margins[mFooter], scale);
+  return layout;
+}
 
 TPrintPageSetupDialog::TPrintPageSetupDialog(TComponent* owner) : TTntForm(owner) {
   SetName(u"PrintPageSetupDialog");
@@ -78,18 +178,21 @@ TPrintPageSetupDialog::TPrintPageSetupDialog(TComponent* owner) : TTntForm(owner
   SetBorderStyle(bsDialog);
   SetPosition(poOwnerFormCenter);
   SetClientWidth(380);
-  SetClientHeight(330);
+  SetClientHeight(kClientHeight);
   SetHelpContext(kHelpContext);
-  pcPages = Place<TPageControl>(this, this, u"pcPages", {8, 8, 364, 280});
+  pcPages = Place<TPageControl>(this, this, u"pcPages", {8, 8, 364, kSheetHeight + 28});
   BuildPagePage();
   BuildMarginsPage();
   BuildHeaderFooterPage();
-  btnOk = lvdialog::PlaceButton(*this, u"btnOk", u"OK", mrNone, {134, 296, 75, 25});
+  BuildDiagramPage();
+  BuildSheetPage();
+  constexpr int kButtonTop = kClientHeight - 34;
+  btnOk = lvdialog::PlaceButton(*this, u"btnOk", u"OK", mrNone, {134, kButtonTop, 75, 25});
   btnOk->SetDefault(true);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
-  btnCancel = lvdialog::PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {216, 296, 75, 25});
+  btnCancel = lvdialog::PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {216, kButtonTop, 75, 25});
   btnCancel->SetCancel(true);
-  btnHelp = lvdialog::PlaceButton(*this, u"btnHelp", u"Help", mrNone, {298, 296, 75, 25});
+  btnHelp = lvdialog::PlaceButton(*this, u"btnHelp", u"Help", mrNone, {298, kButtonTop, 75, 25});
   btnHelp->OnClick = [this](TObject*) { Application->HelpContext(pcPages->ActivePage()->HelpContext()); };
   m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
   btnHelp->SetEnabled(m_helpAvailable);
@@ -97,13 +200,14 @@ TPrintPageSetupDialog::TPrintPageSetupDialog(TComponent* owner) : TTntForm(owner
 }
 
 void TPrintPageSetupDialog::BuildPagePage() {
-  tsPage = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsPage", u"Page", {0, 0, 356, 252});
+  tsPage = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsPage", u"Page", {0, 0, 356, kSheetHeight});
   tsPage->SetPageControl(pcPages);
   tsPage->SetHelpContext(1618);
   // Each pair of radio buttons lies in its own group, so that each pair has one choice.
   auto* orientation = PlaceCaptioned<TGroupBox>(this, tsPage, u"gbOrientation", u"Orientation ", {6, 4, 340, 44});
   rbPortrait = PlaceCaptioned<TRadioButton>(this, orientation, u"rbPortrait", u"&Portrait", {14, 20, 100, 17});
   rbLandscape = PlaceCaptioned<TRadioButton>(this, orientation, u"rbLandscape", u"&Landscape", {154, 20, 100, 17});
+  for (TRadioButton* button : {rbPortrait, rbLandscape}) button->OnClick = [this](TObject*) { DrawMarginPicture(); };
   PlaceCaptioned<TLabel>(this, tsPage, u"lblPaperSize", u"Paper &size:", {8, 60, 70, 13});
   cbPaperSize = Place<TComboBox>(this, tsPage, u"cbPaperSize", {84, 56, 200, 21});
   cbPaperSize->SetStyle(TComboBoxStyle::csDropDownList);
@@ -134,7 +238,7 @@ void TPrintPageSetupDialog::BuildPagePage() {
 }
 
 void TPrintPageSetupDialog::BuildMarginsPage() {
-  tsMargins = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsMargins", u"Margins", {0, 0, 356, 252});
+  tsMargins = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsMargins", u"Margins", {0, 0, 356, kSheetHeight});
   tsMargins->SetPageControl(pcPages);
   tsMargins->SetHelpContext(1619);
   for (int i = 0; i < kMarginCount; ++i) {
@@ -147,29 +251,78 @@ void TPrintPageSetupDialog::BuildMarginsPage() {
     seMargins[i]->SetMin(0.01);
     seMargins[i]->SetMax(100);
     seMargins[i]->OnExit = [this, i](TObject*) { OnMarginExit(static_cast<EMargin>(i)); };
+    seMargins[i]->OnEnter = [this, i](TObject*) { OnMarginEnter(static_cast<EMargin>(i)); };
+    seMargins[i]->OnClick = seMargins[i]->OnEnter;
+    seMargins[i]->OnChange = [this](TObject*) { DrawMarginPicture(); };
     lblUnits[i] = PlaceCaptioned<TLabel>(this, tsMargins, (std::u16string(u"lblUnit") + (kMargins[i].name + 2)).c_str(),
                                          u" in", {154, top + 4, 30, 13});
   }
-  PlaceCaptioned<TGroupBox>(this, tsMargins, u"gbCenter", u"Center on page ", {196, 12, 150, 64});
-  xbHorizontally = PlaceCaptioned<TCheckBox>(this, tsMargins, u"xbHorizontally", u"Hori&zontally", {208, 32, 120, 17});
-  xbVertically = PlaceCaptioned<TCheckBox>(this, tsMargins, u"xbVertically", u"&Vertically", {208, 52, 120, 17});
+  imgMargins = Place<TImage>(this, tsMargins, u"imgMargins", {196, 8, 150, 190});
+  PlaceCaptioned<TGroupBox>(this, tsMargins, u"gbCenter", u"Center on page ", {12, 196, 172, 64});
+  xbHorizontally = PlaceCaptioned<TCheckBox>(this, tsMargins, u"xbHorizontally", u"Hori&zontally", {24, 216, 120, 17});
+  xbVertically = PlaceCaptioned<TCheckBox>(this, tsMargins, u"xbVertically", u"&Vertically", {24, 236, 120, 17});
+  for (TCheckBox* box : {xbHorizontally, xbVertically}) box->OnClick = [this](TObject* s) { OnCenterClick(s); };
 }
 
 void TPrintPageSetupDialog::BuildHeaderFooterPage() {
-  tsHeaderFooter = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsHeaderFooter", u"Header/Footer", {0, 0, 356, 252});
+  tsHeaderFooter =
+      PlaceCaptioned<TTabSheet>(this, pcPages, u"tsHeaderFooter", u"Header/Footer", {0, 0, 356, kSheetHeight});
   tsHeaderFooter->SetPageControl(pcPages);
   tsHeaderFooter->SetHelpContext(1620);
-  PlaceCaptioned<TLabel>(this, tsHeaderFooter, u"lblHeaderText", u"&Header:", {12, 14, 60, 13});
-  cbHeader = Place<TComboBox>(this, tsHeaderFooter, u"cbHeader", {12, 30, 330, 21});
+  PlaceCaptioned<TLabel>(this, tsHeaderFooter, u"lblHeaderText", u"&Header:", {12, 10, 60, 13});
+  cbHeader = Place<TComboBox>(this, tsHeaderFooter, u"cbHeader", {12, 26, 330, 21});
   cbHeader->SetStyle(TComboBoxStyle::csDropDownList);
+  cbHeader->OnChange = [this](TObject* s) { OnHeaderChange(s); };
+  imgHeader = Place<TImage>(this, tsHeaderFooter, u"imgHeader", {12, 52, 330, kPreviewHeight});
   btnCustomHeader =
-      PlaceCaptioned<TButton>(this, tsHeaderFooter, u"btnCustomHeader", u"&Custom Header...", {12, 58, 120, 25});
-  PlaceCaptioned<TLabel>(this, tsHeaderFooter, u"lblFooterText", u"&Footer:", {12, 110, 60, 13});
-  cbFooter = Place<TComboBox>(this, tsHeaderFooter, u"cbFooter", {12, 126, 330, 21});
+      PlaceCaptioned<TButton>(this, tsHeaderFooter, u"btnCustomHeader", u"&Custom Header...", {12, 114, 120, 25});
+  PlaceCaptioned<TLabel>(this, tsHeaderFooter, u"lblFooterText", u"&Footer:", {12, 152, 60, 13});
+  cbFooter = Place<TComboBox>(this, tsHeaderFooter, u"cbFooter", {12, 168, 330, 21});
   cbFooter->SetStyle(TComboBoxStyle::csDropDownList);
+  cbFooter->OnChange = [this](TObject* s) { OnFooterChange(s); };
+  imgFooter = Place<TImage>(this, tsHeaderFooter, u"imgFooter", {12, 194, 330, kPreviewHeight});
   btnCustomFooter =
-      PlaceCaptioned<TButton>(this, tsHeaderFooter, u"btnCustomFooter", u"C&ustom Footer...", {12, 154, 120, 25});
+      PlaceCaptioned<TButton>(this, tsHeaderFooter, u"btnCustomFooter", u"C&ustom Footer...", {12, 256, 120, 25});
   for (TButton* custom : {btnCustomHeader, btnCustomFooter}) custom->SetEnabled(false);  // the editor is not there yet
+  // The previews lay their texts out in this edit, as the page producer does in its own.
+  reConverter = Place<TRichEdit>(this, tsHeaderFooter, u"reConverter", {0, 0, 0, 0});
+  reConverter->SetVisible(false);
+  reConverter->SetWordWrap(true);
+}
+
+void TPrintPageSetupDialog::BuildDiagramPage() {
+  tsDiagram = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsDiagram", u"Diagram", {0, 0, 356, kSheetHeight});
+  tsDiagram->SetPageControl(pcPages);
+  tsDiagram->SetHelpContext(kHelpContext);
+  auto* pagination = PlaceCaptioned<TGroupBox>(this, tsDiagram, u"gbPagination", u"Pagination ", {6, 4, 340, 130});
+  rbPosterMode = PlaceCaptioned<TRadioButton>(this, pagination, u"rbPosterMode", u"&Poster Mode", {14, 20, 120, 17});
+  rbPosterMode->OnClick = [this](TObject* s) { OnPosterModeClick(s); };
+  PlaceCaptioned<TLabel>(this, pagination, u"lblOverlap", u"&Overlap:", {34, 44, 60, 13});
+  seOverlap = Place<TSpinEdit>(this, pagination, u"seOverlap", {98, 40, 70, 21});
+  seOverlap->SetPrecision(2);
+  seOverlap->SetIncrement(0.1);
+  seOverlap->SetMin(0);
+  seOverlap->SetMax(1000);
+  lblOverlapUnit = PlaceCaptioned<TLabel>(this, pagination, u"lblOverlapUnit", u" in", {172, 44, 30, 13});
+  rbBookMode = PlaceCaptioned<TRadioButton>(this, pagination, u"rbBookMode", u"&Book Mode", {14, 68, 120, 17});
+  rbBookMode->OnClick = [this](TObject* s) { OnBookModeClick(s); };
+  xbSwimLanes = PlaceCaptioned<TCheckBox>(this, pagination, u"xbSwimLanes", u"Print &swim lane headers on every page",
+                                          {34, 88, 290, 17});
+  xbPhases = PlaceCaptioned<TCheckBox>(this, pagination, u"xbPhases", u"Print phase &headers on every page",
+                                       {34, 106, 290, 17});
+  auto* order = PlaceCaptioned<TGroupBox>(this, tsDiagram, u"gbPageOrder", u"Page Order ", {6, 142, 340, 66});
+  rbDownThenAcross =
+      PlaceCaptioned<TRadioButton>(this, order, u"rbDownThenAcross", u"&Down, then across", {14, 20, 160, 17});
+  rbAcrossThenDown =
+      PlaceCaptioned<TRadioButton>(this, order, u"rbAcrossThenDown", u"&Across, then down", {14, 40, 160, 17});
+}
+
+void TPrintPageSetupDialog::BuildSheetPage() {
+  tsSheet = PlaceCaptioned<TTabSheet>(this, pcPages, u"tsSheet", u"Sheet", {0, 0, 356, kSheetHeight});
+  tsSheet->SetPageControl(pcPages);
+  tsSheet->SetHelpContext(kHelpContext);
+  xbColumnHeadings = PlaceCaptioned<TCheckBox>(this, tsSheet, u"xbColumnHeadings", u"Print &column headings each page",
+                                               {12, 14, 300, 17});
 }
 
 double TPrintPageSetupDialog::ToUnit(double twips) const {
@@ -189,6 +342,7 @@ void TPrintPageSetupDialog::Setup(TBaseView* view) {
                                                     : CUnitConvert::Inches;
   const char16_t* shortName = CUnitConvert(CUnitConvert::Twips).GetShortName(m_unit);
   for (TLabel* label : lblUnits) label->SetCaption(u" " + std::u16string(shortName ? shortName : u""));
+  lblOverlapUnit->SetCaption(lblUnits[mLeft]->Caption());
   (m_setup->GetOrientation() != 0 ? rbLandscape : rbPortrait)->SetChecked(true);
   seNormalSize->SetValue(m_setup->GetAdjustSize());
   seFitWide->SetValue(m_setup->GetFitWide());
@@ -216,7 +370,52 @@ void TPrintPageSetupDialog::Setup(TBaseView* view) {
     seMargins[mFooter]->SetMin(seMargins[mBottom]->Min());
   }
   UpdateMarginLimits();
+  DrawMarginPicture();
   FillHeaderFooters();
+  const auto* asks = dynamic_cast<const IPageSetupPages*>(view);
+  LoadDiagramAndSheet(asks ? asks->GetPageSetupPages() : PageSetupPages{});
+}
+
+void TPrintPageSetupDialog::LoadDiagramAndSheet(const PageSetupPages& pages) {
+  tsDiagram->SetTabVisible(pages.diagram);
+  tsSheet->SetTabVisible(pages.sheet);
+  seOverlap->SetValue(ToUnit(m_setup->GetOverlap()));
+  xbSwimLanes->SetChecked(m_setup->GetSwimLanes());
+  xbPhases->SetChecked(m_setup->GetPhases());
+  if (m_setup->GetPageMode() != CPageSetup::pmPoster) {
+    rbBookMode->SetChecked(true);
+    OnBookModeClick(rbBookMode);
+  } else {
+    rbPosterMode->SetChecked(true);
+    OnPosterModeClick(rbPosterMode);
+  }
+  (m_setup->GetPageOrder() != CPageSetup::pgoDownThenAcross ? rbAcrossThenDown : rbDownThenAcross)->SetChecked(true);
+  xbColumnHeadings->SetChecked(m_setup->GetColumnHeadings());
+}
+
+void TPrintPageSetupDialog::WriteDiagramAndSheet() {
+  if (rbPosterMode->Checked()) {
+    m_setup->SetPageMode(CPageSetup::pmPoster);
+    m_setup->SetOverlap(ToTwips(seOverlap->Value()));
+  } else {
+    m_setup->SetPageMode(CPageSetup::pmBook);
+    m_setup->SetSwimLanes(xbSwimLanes->Checked());
+    m_setup->SetPhases(xbPhases->Checked());
+  }
+  m_setup->SetPageOrder(rbDownThenAcross->Checked() ? CPageSetup::pgoDownThenAcross : CPageSetup::pgoAcrossThenDown);
+  m_setup->SetColumnHeadings(xbColumnHeadings->Checked());
+}
+
+void TPrintPageSetupDialog::OnPosterModeClick(TObject*) {
+  seOverlap->SetEnabled(true);
+  xbSwimLanes->SetEnabled(false);
+  xbPhases->SetEnabled(false);
+}
+
+void TPrintPageSetupDialog::OnBookModeClick(TObject*) {
+  seOverlap->SetEnabled(false);
+  xbSwimLanes->SetEnabled(true);
+  xbPhases->SetEnabled(true);
 }
 
 void TPrintPageSetupDialog::FillPaperSizes(int paperId) {
@@ -273,6 +472,74 @@ void TPrintPageSetupDialog::UpdateMarginLimits() {
 
 void TPrintPageSetupDialog::OnMarginExit(EMargin) { UpdateMarginLimits(); }
 
+void TPrintPageSetupDialog::OnMarginEnter(EMargin margin) {
+  m_shownMargin = margin;
+  DrawMarginPicture();
+}
+
+void TPrintPageSetupDialog::OnCenterClick(TObject*) { DrawMarginPicture(); }
+
+MarginPictureLayout TPrintPageSetupDialog::CurrentMarginLayout() const {
+  const CPrinterPaperInfo* paper = SelectedPaper();
+  if (!paper || !imgMargins) return {};
+  double margins[kMarginCount];
+  for (int i = 0; i < kMarginCount; ++i) margins[i] = seMargins[i]->Value();
+  double width = ToUnit(paper->nWidth), height = ToUnit(paper->nHeight);
+  if (rbLandscape->Checked()) std::swap(width, height);
+  return LayoutMarginPicture(imgMargins->Width(), imgMargins->Height(), width, height, margins);
+}
+
+void TPrintPageSetupDialog::DrawMarginPicture() {
+  if (!imgMargins) return;  // an edit changed while the form is being built
+  TBitmap picture;
+  picture.SetSize(imgMargins->Width(), imgMargins->Height());
+  TCanvas& canvas = picture.Canvas();
+  canvas.Brush().SetColor(kOutsideColour);
+  canvas.FillRect({0, 0, picture.Width(), picture.Height()});
+  const MarginPictureLayout layout = CurrentMarginLayout();
+  if (layout.page.Width() > 0 && layout.page.Height() > 0) {
+    const int centring = (xbHorizontally->Checked() ? CPageSetup::cenHorizontally : 0) |
+                         (xbVertically->Checked() ? CPageSetup::cenVertically : 0);
+    DrawPaper(canvas, layout.page);
+    DrawTextBlock(canvas, layout, centring);
+    for (int i = 0; i < kMarginCount; ++i) DrawMarginLine(canvas, layout, static_cast<EMargin>(i), EMark::kDotted);
+    DrawMarginLine(canvas, layout, m_shownMargin, EMark::kShown);
+  }
+  imgMargins->Picture().SetGraphic(&picture);
+}
+
+void TPrintPageSetupDialog::OnHeaderChange(TObject*) {
+  const int index = cbHeader->ItemIndex();
+  DrawPreview(*imgHeader, index >= 0 ? m_headers[index] : std::u16string(), EBand::kHeader);
+}
+
+void TPrintPageSetupDialog::OnFooterChange(TObject*) {
+  const int index = cbFooter->ItemIndex();
+  DrawPreview(*imgFooter, index >= 0 ? m_footers[index] : std::u16string(), EBand::kFooter);
+}
+
+// The page's top edge (or bottom edge), running on out of the picture, and the text laid
+// out in a band across it as the page producer lays out a printed band.
+void TPrintPageSetupDialog::DrawPreview(TImage& image, const std::u16string& text, EBand band) {
+  const int width = image.Width(), height = image.Height();
+  TBitmap picture;
+  picture.SetSize(width, height);
+  TCanvas& canvas = picture.Canvas();
+  canvas.Brush().SetColor(kOutsideColour);
+  canvas.FillRect({0, 0, width, height});
+  const bool header = band == EBand::kHeader;
+  const TRect page = header ? TRect{4, 4, width - 4, height + 2} : TRect{4, -2, width - 4, height - 4};
+  DrawPaper(canvas, page);
+  const int top = header ? page.Top + kPreviewInset : page.Bottom - kPreviewInset - kPreviewTextHeight;
+  gfx::Surface& surface = canvas.Handle()->GetSurface();
+  const gfx::DeviceInfo& info = surface.Info();
+  auto twips = [](int pixels, int dpi) { return static_cast<int>(std::int64_t(pixels) * 1440 / std::max(1, dpi)); };
+  RenderHeaderFooterBand(*reConverter, text, m_samples, surface, twips(page.Left + kPreviewInset, info.dpiX),
+                         twips(top, info.dpiY), twips(page.Width() - 2 * kPreviewInset, info.dpiX),
+                         twips(kPreviewTextHeight, info.dpiY));
+  image.Picture().SetGraphic(&picture);
+}
+
 void TPrintPageSetupDialog::FillHeaderFooters() {
   m_headers.clear();
   m_footers.clear();
@@ -302,6 +569,8 @@ void TPrintPageSetupDialog::FillHeaderFooters() {
                u"time=" + Now(FormatTime, u"")};
   SelectText(*cbHeader, m_headers, m_setup->GetHeader());
   SelectText(*cbFooter, m_footers, m_setup->GetFooter());
+  OnHeaderChange(cbHeader);
+  OnFooterChange(cbFooter);
 }
 
 void TPrintPageSetupDialog::SelectText(TComboBox& box, const std::vector<std::u16string>& list,
@@ -354,6 +623,7 @@ void TPrintPageSetupDialog::OnOkClick(TObject*) {
   const int header = cbHeader->ItemIndex(), footer = cbFooter->ItemIndex();
   m_setup->SetHeader(header >= 0 ? m_headers[header].c_str() : kEmptyHeaderFooter);
   m_setup->SetFooter(footer >= 0 ? m_footers[footer].c_str() : kEmptyHeaderFooter);
+  WriteDiagramAndSheet();
   m_setup->EndUpdate();
   SetModalResult(mrOk);
 }

@@ -14,11 +14,15 @@
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MessageDialogs.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/dialogs/FindReplaceDialogViewModel.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -98,17 +102,41 @@ TEST_F(DialogPictures, TheThreeSmallDialogs) {
   Picture(*dictionary, "dictionary.png");
 }
 
+namespace {
+
+// A diagram-like view that asks for both extra pages of the page setup.
+class TPaginatedView : public TBaseView, public IPageSetupPages {
+ public:
+  using TBaseView::TBaseView;
+  PageSetupPages GetPageSetupPages() const override { return {.diagram = true, .sheet = true}; }
+};
+
+}  // namespace
+
 TEST_F(DialogPictures, PageSetupPages) {
   CEventHandler::Instance().ClearForTesting();
+  auto* settings = new CServiceObject<CRegistryService>();  // the broker frees it
+  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  settings->OpenSettings(platform::FromUtf8(lvtest::FreshFolder("page-setup-pictures") + "settings.xml").c_str());
+  settings->SetString(u"\\PageSetup\\CustomHeaders", u"CH1", u"&[l]Charter&[c]Process map&[r]Page &[page]");
   CDocument document;
-  auto* view = New<TBaseView>(Application, &document);
+  document.GetPageSetup()->SetHeader(u"&[l]Charter&[c]Process map&[r]Page &[page]");
+  document.GetPageSetup()->SetFooter(u"&[l]&[date] &[time]&[c]&[r]&[page] of &[pages]");
+  auto* view = New<TPaginatedView>(Application, &document);
   auto* dialog = New<TPrintPageSetupDialog>(Application);
   dialog->Setup(view);
   Picture(*dialog, "page-setup-page.png");
   dialog->pcPages->SetActivePage(dialog->tsMargins);
+  dialog->OnMarginEnter(mTop);
   Picture(*dialog, "page-setup-margins.png");
   dialog->pcPages->SetActivePage(dialog->tsHeaderFooter);
   Picture(*dialog, "page-setup-header-footer.png");
+  dialog->pcPages->SetActivePage(dialog->tsDiagram);
+  Picture(*dialog, "page-setup-diagram.png");
+  dialog->pcPages->SetActivePage(dialog->tsSheet);
+  Picture(*dialog, "page-setup-sheet.png");
+  delete dialog;
   delete view;
+  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
   CEventHandler::Instance().ClearForTesting();
 }

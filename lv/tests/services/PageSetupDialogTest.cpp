@@ -1,6 +1,10 @@
-// The page setup dialog: units, margin limits, papers, styles and what OK writes.
+// The page setup dialog: units, margin limits, papers, styles, the margin picture, the
+// header and footer previews, the diagram and sheet pages and what OK writes.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
@@ -9,6 +13,10 @@
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/RichEdit.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -28,44 +36,30 @@ class TStyledView : public TBaseView {
   using TBaseView::PrintStyles;
 };
 
-class PageSetupDialogTest : public VclTest {
- protected:
-  void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    FakePrinterSpec office;
-    office.name = u"Office";
-    office.marginMm = 0;
-    office.papers = {{1, u"Letter", 2159, 2794}, {9, u"A4", 2100, 2970}, {70, u"Narrow", 300, 2000}};
-    printers.Add(office);
-    SetPrintSystem(&printers);
-    settingsPath = lvtest::FreshFolder("page-setup") + "settings.xml";
-    settings = new CServiceObject<CRegistryService>();
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    settings->OpenSettings(platform::FromUtf8(settingsPath).c_str());
-    view = New<TStyledView>(Application, &document);
-    setup = document.GetPageSetup();
-    setup->SetPaperSize(1);
-    setup->SetLeftMargin(1440);
-    setup->SetRightMargin(1080);
-  }
-  void TearDown() override {
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    SetPrintSystem(nullptr);
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
-  }
-  TPrintPageSetupDialog* Open() {
-    auto* dialog = New<TPrintPageSetupDialog>(Application);
-    dialog->Setup(view);
-    return dialog;
-  }
-  FakePrintSystem printers;
-  std::string settingsPath;
-  CRegistryService* settings = nullptr;
-  CDocument document;
-  TStyledView* view = nullptr;
-  CPageSetup* setup = nullptr;
+// A view whose printing asks for the diagram or the sheet page.
+class TPaginatedView : public TBaseView, public IPageSetupPages {
+ public:
+  TPaginatedView(TComponent* owner, CDocument* document, PageSetupPages pages)
+      : TBaseView(owner, document), m_pages(pages) {}
+  PageSetupPages GetPageSetupPages() const override { return m_pages; }
+
+ private:
+  PageSetupPages m_pages;
 };
+
+// Black lines and text; grey text lines of the margin picture count as inked only.
+bool IsDark(const gfx::Color& c) { return c.GetR() + c.GetG() + c.GetB() < 3 * 100; }
+bool IsInked(const gfx::Color& c) { return c.GetR() < 0xE0; }
+
+// How many pixels of the image's picture inside `area` pass the test.
+int PixelsIn(TImage& image, const TRect& area, bool (*test)(const gfx::Color&) = IsDark) {
+  const gfx::Bitmap pixels = image.Picture().Bitmap().Image();
+  int count = 0;
+  for (int y = std::max(0, area.Top); y < std::min(pixels.Height(), area.Bottom); ++y)
+    for (int x = std::max(0, area.Left); x < std::min(pixels.Width(), area.Right); ++x)
+      count += test(pixels.GetPixel(x, y));
+  return count;
+}
 
 }  // namespace
 
@@ -137,4 +131,196 @@ TEST_F(PageSetupDialogTest, OrientationAndScalingAreChosenEachOnItsOwn) {
   dialog->OnOkClick(dialog->btnOk);
   EXPECT_EQ(setup->GetOrientation(), CPageSetup::orLandscape);
   EXPECT_EQ(setup->GetScaling(), CPageSetup::scFit);
+}
+
+TEST(MarginPictureLayout, ThePageIsDrawnToScaleAndEveryMarginStaysOnIt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    double paperWidth, paperHeight;
+    double margins[kMarginCount];
+    TRect page;
+    int lines[kMarginCount];
+  };
+  // A picture of 150 by 190 pixels leaves 134 by 174 inside its border.
+  // clang-format off
+  const Case cases[] = {
+      {"Letter upright, in inches", 8.5, 11, {0.75, 0.75, 1, 1, 0.5, 0.5},
+       {8, 8, 142, 181}, {20, 130, 24, 165, 16, 173}},
+      {"Letter on its side", 11, 8.5, {0.75, 0.75, 1, 1, 0.5, 0.5},
+       {8, 43, 142, 147}, {17, 133, 55, 135, 49, 141}},
+      {"margins beyond the paper stop at its far edge", 8.5, 11, {100, 9, 1e300, 12, 11, 11},
+       {8, 8, 142, 181}, {142, 8, 181, 8, 181, 8}},
+      {"NaN and negative margins stay on their own edge", 8.5, 11, {nan, -1, nan, -5, nan, nan},
+       {8, 8, 142, 181}, {8, 142, 8, 181, 8, 181}},
+      {"a paper without size draws no page", 0, 11, {1, 1, 1, 1, 1, 1},
+       {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const MarginPictureLayout layout = LayoutMarginPicture(150, 190, c.paperWidth, c.paperHeight, c.margins);
+    EXPECT_EQ(layout.page, c.page) << c.what;
+    for (int i = 0; i < kMarginCount; ++i) EXPECT_EQ(layout.lines[i], c.lines[i]) << c.what << ", margin " << i;
+  }
+}
+
+TEST_F(PageSetupDialogTest, TheMarginPictureFollowsTheEditsAndMarksTheEditedMargin) {
+  EXPECT_EQ(
+      RunModally([](TPrintPageSetupDialog& dialog) {
+        ChooseTab(*dialog.pcPages, u"Margins");
+        const MarginPictureLayout before = dialog.CurrentMarginLayout();
+        const int middleY = (before.page.Top + before.page.Bottom) / 2;
+        const int middleX = (before.page.Left + before.page.Right) / 2;
+        EXPECT_EQ(dialog.ShownMargin(), mLeft);
+        EXPECT_TRUE(
+            PixelsIn(*dialog.imgMargins, {before.lines[mLeft], middleY, before.lines[mLeft] + 1, middleY + 8}) == 8)
+            << "the edited margin is a solid line";
+        dialog.seMargins[mLeft]->SetValue(2);  // one inch more
+        const MarginPictureLayout after = dialog.CurrentMarginLayout();
+        const double scale = double(after.page.Width()) / 8.5;
+        EXPECT_NEAR(after.lines[mLeft] - before.lines[mLeft], scale, 1);
+        EXPECT_EQ(PixelsIn(*dialog.imgMargins, {after.lines[mLeft], middleY, after.lines[mLeft] + 1, middleY + 8}), 8);
+
+        Click(*dialog.seMargins[mTop]);
+        EXPECT_EQ(dialog.ShownMargin(), mTop);
+        EXPECT_EQ(PixelsIn(*dialog.imgMargins, {middleX, after.lines[mTop], middleX + 8, after.lines[mTop] + 1}), 8);
+        EXPECT_LT(PixelsIn(*dialog.imgMargins, {after.lines[mLeft], middleY, after.lines[mLeft] + 1, middleY + 8}), 8)
+            << "the left margin is dotted again";
+
+        ChooseTab(*dialog.pcPages, u"Page");
+        Check(*dialog.rbLandscape);
+        const MarginPictureLayout turned = dialog.CurrentMarginLayout();
+        EXPECT_GT(turned.page.Width(), turned.page.Height());
+        Click(*dialog.btnCancel);
+      }),
+      mrCancel);
+  EXPECT_DOUBLE_EQ(setup->GetLeftMargin(), 1440) << "cancelled";
+}
+
+TEST_F(PageSetupDialogTest, CentringMovesTheTextBlockOfTheMarginPicture) {
+  RunModally([](TPrintPageSetupDialog& dialog) {
+    ChooseTab(*dialog.pcPages, u"Margins");
+    const MarginPictureLayout layout = dialog.CurrentMarginLayout();
+    const TRect area{layout.lines[mLeft] + 1, layout.lines[mTop] + 1, layout.lines[mRight], layout.lines[mBottom]};
+    const TRect bottomRight{area.Left + area.Width() * 3 / 4, area.Top + area.Height() * 3 / 4, area.Right - 1,
+                            area.Bottom - 1};
+    const TRect middle{area.Left + area.Width() / 2 - 2, area.Top + area.Height() / 2 - 2,
+                       area.Left + area.Width() / 2 + 2, area.Top + area.Height() / 2 + 2};
+    EXPECT_EQ(PixelsIn(*dialog.imgMargins, bottomRight, IsInked), 0) << "the text stands at the top left";
+    Click(*dialog.xbHorizontally);
+    Click(*dialog.xbVertically);
+    EXPECT_GT(PixelsIn(*dialog.imgMargins, middle, IsInked), 0) << "the text stands in the middle";
+    Click(*dialog.btnOk);
+  });
+  EXPECT_EQ(setup->GetCentering(), CPageSetup::cenBoth);
+}
+
+// The previews draw through the page producer's band code: each part in its alignment, the
+// fields replaced by the sample values.
+TEST_F(PageSetupDialogTest, ThePreviewsShowTheTextsAlignedAndExpandedAsTheyPrint) {
+  settings->SetString(u"\\PageSetup\\CustomHeaders", u"CH1", u"&[r]Page &[page] of &[pages]");
+  settings->SetString(u"\\PageSetup\\CustomHeaders", u"CH2", u"&[l]Kaizen");
+  setup->SetFooter(u"&[l]&[date] &[time]&[c]&[r]&[page] of &[pages]");
+  RunModally([](TPrintPageSetupDialog& dialog) {
+    ChooseTab(*dialog.pcPages, u"Header/Footer");
+    TImage& header = *dialog.imgHeader;
+    const int width = header.Width(), height = header.Height();
+    // Inside the page's outline, split at the middle.
+    const TRect left{6, 6, width / 2, height - 1}, right{width / 2, 6, width - 6, height - 1};
+    EXPECT_EQ(PixelsIn(header, left) + PixelsIn(header, right), 0) << "(none) draws no text";
+    // The list shows the right part behind the comma of the "r" sample.
+    Choose(*dialog.cbHeader, u",Page 1 of 1");
+    dialog.reConverter->SelectAll();
+    EXPECT_EQ(dialog.reConverter->SelText(), u"Page 1 of 1");
+    EXPECT_EQ(PixelsIn(header, left), 0);
+    EXPECT_GT(PixelsIn(header, right), 0);
+    Choose(*dialog.cbHeader, u"Kaizen");
+    EXPECT_GT(PixelsIn(header, left), 0);
+    EXPECT_EQ(PixelsIn(header, right), 0);
+
+    TImage& footer = *dialog.imgFooter;
+    EXPECT_GT(PixelsIn(footer, {6, 1, width / 3, height - 6}), 0) << "date and time on the left";
+    EXPECT_GT(PixelsIn(footer, {width * 2 / 3, 1, width - 6, height - 6}), 0) << "the page number on the right";
+    Choose(*dialog.cbFooter, u"(none)");
+    EXPECT_EQ(PixelsIn(footer, {6, 1, width - 6, height - 6}), 0);
+    Click(*dialog.btnOk);
+  });
+  EXPECT_EQ(std::u16string(setup->GetHeader()), u"&[l]Kaizen");
+  EXPECT_EQ(std::u16string(setup->GetFooter()), kEmptyHeaderFooter);
+}
+
+TEST_F(PageSetupDialogTest, TheDiagramAndSheetPagesAreHiddenUnlessAskedForAndTheirSettingsPassThrough) {
+  setup->SetPageMode(CPageSetup::pmBook);
+  setup->SetOverlap(500);
+  setup->SetSwimLanes(true);
+  setup->SetPageOrder(CPageSetup::pgoDownThenAcross);
+  setup->SetColumnHeadings(true);
+  RunModally([](TPrintPageSetupDialog& dialog) {
+    EXPECT_THROW(ChooseTab(*dialog.pcPages, u"Diagram"), FindError);
+    EXPECT_THROW(ChooseTab(*dialog.pcPages, u"Sheet"), FindError);
+    Click(*dialog.btnOk);
+  });
+  EXPECT_EQ(setup->GetPageMode(), CPageSetup::pmBook);
+  EXPECT_DOUBLE_EQ(setup->GetOverlap(), 500);
+  EXPECT_TRUE(setup->GetSwimLanes());
+  EXPECT_EQ(setup->GetPageOrder(), CPageSetup::pgoDownThenAcross);
+  EXPECT_TRUE(setup->GetColumnHeadings());
+
+  auto* sheetOnly = New<TPaginatedView>(Application, &document, PageSetupPages{.sheet = true});
+  RunModally(
+      [](TPrintPageSetupDialog& dialog) {
+        EXPECT_THROW(ChooseTab(*dialog.pcPages, u"Diagram"), FindError);
+        ChooseTab(*dialog.pcPages, u"Sheet");
+        Check(*dialog.xbColumnHeadings, false);
+        Click(*dialog.btnOk);
+      },
+      sheetOnly);
+  EXPECT_FALSE(setup->GetColumnHeadings());
+  EXPECT_EQ(setup->GetPageMode(), CPageSetup::pmBook);
+  delete sheetOnly;
+}
+
+TEST_F(PageSetupDialogTest, TheDiagramPageChoosesPosterOrBookPagination) {
+  settings->SetNumeric(u"\\General\\Display", u"DisplayUnits", 1);  // centimetres
+  setup->SetPageMode(CPageSetup::pmBook);
+  setup->SetSwimLanes(true);
+  setup->SetPhases(false);
+  setup->SetOverlap(567);
+  auto* diagram = New<TPaginatedView>(Application, &document, PageSetupPages{.diagram = true});
+  RunModally(
+      [](TPrintPageSetupDialog& dialog) {
+        ChooseTab(*dialog.pcPages, u"Diagram");
+        EXPECT_TRUE(dialog.rbBookMode->Checked());
+        EXPECT_FALSE(dialog.seOverlap->Enabled());
+        EXPECT_TRUE(dialog.xbSwimLanes->Checked());
+        EXPECT_NEAR(dialog.seOverlap->Value(), 1, 0.01);
+        EXPECT_EQ(dialog.lblOverlapUnit->Caption(), u" cm");
+        EXPECT_TRUE(dialog.rbAcrossThenDown->Checked());
+        Check(*dialog.xbPhases);
+        Check(*dialog.rbPosterMode);
+        EXPECT_TRUE(dialog.seOverlap->Enabled());
+        EXPECT_FALSE(dialog.xbSwimLanes->Enabled());
+        EXPECT_FALSE(dialog.xbPhases->Enabled());
+        dialog.seOverlap->SetValue(0.5);
+        Check(*dialog.rbDownThenAcross);
+        Click(*dialog.btnOk);
+      },
+      diagram);
+  EXPECT_EQ(setup->GetPageMode(), CPageSetup::pmPoster);
+  EXPECT_NEAR(setup->GetOverlap(), 0.5 * 567, 1);
+  EXPECT_FALSE(setup->GetPhases()) << "the header boxes count only in book mode";
+  EXPECT_EQ(setup->GetPageOrder(), CPageSetup::pgoDownThenAcross);
+
+  RunModally(
+      [](TPrintPageSetupDialog& dialog) {
+        ChooseTab(*dialog.pcPages, u"Diagram");
+        Check(*dialog.rbBookMode);
+        Check(*dialog.xbPhases);
+        Click(*dialog.btnOk);
+      },
+      diagram);
+  EXPECT_EQ(setup->GetPageMode(), CPageSetup::pmBook);
+  EXPECT_TRUE(setup->GetPhases());
+  EXPECT_NEAR(setup->GetOverlap(), 0.5 * 567, 1) << "the overlap counts only in poster mode";
+  delete diagram;
 }
