@@ -61,6 +61,54 @@ int PixelsIn(TImage& image, const TRect& area, bool (*test)(const gfx::Color&) =
   return count;
 }
 
+class PageSetupDialogTest : public VclTest {
+ protected:
+  void SetUp() override {
+    CEventHandler::Instance().ClearForTesting();
+    FakePrinterSpec office;
+    office.name = u"Office";
+    office.marginMm = 0;
+    office.papers = {{1, u"Letter", 2159, 2794}, {9, u"A4", 2100, 2970}, {70, u"Narrow", 300, 2000}};
+    printers.Add(office);
+    SetPrintSystem(&printers);
+    settingsPath = lvtest::FreshFolder("page-setup") + "settings.xml";
+    settings = new CServiceObject<CRegistryService>();
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    settings->OpenSettings(platform::FromUtf8(settingsPath).c_str());
+    view = New<TStyledView>(Application, &document);
+    setup = document.GetPageSetup();
+    setup->SetPaperSize(1);
+    setup->SetLeftMargin(1440);
+    setup->SetRightMargin(1080);
+  }
+  void TearDown() override {
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+    SetPrintSystem(nullptr);
+    VclTest::TearDown();
+    CEventHandler::Instance().ClearForTesting();
+  }
+  TPrintPageSetupDialog* Open(TBaseView* shown = nullptr) {
+    auto* dialog = New<TPrintPageSetupDialog>(Application);
+    dialog->Setup(shown ? shown : view);
+    return dialog;
+  }
+  // Shows the dialog modally, as the main window does; the script is the user.
+  TModalResult RunModally(std::function<void(TPrintPageSetupDialog&)> script, TBaseView* shown = nullptr) {
+    TPrintPageSetupDialog* dialog = Open(shown);
+    ExpectModal(u"PrintPageSetupDialog",
+                [script](TCustomForm& form) { script(static_cast<TPrintPageSetupDialog&>(form)); });
+    const TModalResult result = dialog->ShowModal();
+    delete dialog;
+    return result;
+  }
+  FakePrintSystem printers;
+  std::string settingsPath;
+  CRegistryService* settings = nullptr;
+  CDocument document;
+  TStyledView* view = nullptr;
+  CPageSetup* setup = nullptr;
+};
+
 }  // namespace
 
 TEST_F(PageSetupDialogTest, MarginsShowInTheDisplayUnitAndGoBackAsTwips) {
