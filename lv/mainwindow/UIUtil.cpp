@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 
+#include "groundwork/DateUtil.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/DateTime.h"
@@ -75,9 +76,7 @@ bool TryParseDate(const char16_t* text, double& date) {
 }
 
 bool FormatDate(double date, const char16_t* format, std::u16string& out) {
-  SYSTEMTIME time{};
-  return platform::VariantTimeToSystemTime(date, &time) &&
-         platform::GetDateFormat(LOCALE_USER_DEFAULT, format ? 0 : DATE_SHORTDATE, &time, format, out);
+  return groundwork::ConvertDateToStr(date, format ? format : u"ddddd", out, LOCALE_USER_DEFAULT);
 }
 
 bool FormatTime(double time, const char16_t* format, std::u16string& out) {

@@ -37,8 +37,9 @@ std::u16string FormatDouble(double value, bool userFormat);
 // Dates are days since 30 December 1899, the time the fraction of a day, read and written
 // in the user's locale. False (out untouched) for a null text or one that is no date.
 bool TryParseDate(const char16_t* text, double& date);
-// With a date or time picture of the locale layer ("dd.MM.yyyy", "HH:mm"); null takes the
-// locale's short form. False when the value or the picture cannot be written.
+// With a date or time picture of the locale layer ("dd.MM.yyyy", "HH:mm"), or a date in
+// the named forms "ddddd" (short) and "dddddd" (long); null takes the locale's short form. False when the value or the
+// picture cannot be written.
 bool FormatDate(double date, const char16_t* format, std::u16string& out);
 bool FormatTime(double time, const char16_t* format, std::u16string& out);
 

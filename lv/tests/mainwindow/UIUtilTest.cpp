@@ -162,6 +162,14 @@ TEST_F(UIUtil, DatesGoThroughTheUsersLocale) {
   double date = 0;
   ASSERT_TRUE(TryParseDate(text.c_str(), date));
   EXPECT_EQ(date, 45000);
+  // The two named forms of the basic date formatting: "dddddd" is the long date, which
+  // names the year, not the bare day name a picture "dddd" would give.
+  ASSERT_TRUE(FormatDate(45000, u"dddddd", text));
+  EXPECT_NE(text.find(u"2023"), std::u16string::npos) << platform::ToUtf8(text);
+  std::u16string shortDate;
+  ASSERT_TRUE(FormatDate(45000, u"ddddd", shortDate));
+  ASSERT_TRUE(FormatDate(45000, nullptr, text));
+  EXPECT_EQ(text, shortDate);
   date = 7;
   EXPECT_FALSE(TryParseDate(nullptr, date));
   EXPECT_FALSE(TryParseDate(u"no date", date));
