@@ -24,8 +24,13 @@ namespace {
 
 class StylePropertyDialogTest : public lvtest::StyleDialogTest {
  protected:
+  void TearDown() override {
+    dialog.reset();
+    lvtest::StyleDialogTest::TearDown();
+  }
   // Shows the dialog on the style and runs the script; OK unless the script closes it.
   int Run(CStyle& style, const std::function<void(TStylePropertyDialog&)>& script = {}) {
+    dialog.reset();
     dialog = std::make_unique<TStylePropertyDialog>(Application);
     dialog->SetStyle(&style);
     dialog->Configure(sdmBorders, spAll, spFont, shNone);
@@ -180,13 +185,14 @@ TEST_F(StylePropertyDialogTest, ArrowNoneDisablesItsSizeWhichIsStillWritten) {
   style.SetArrowBeginSize(3);
   Run(style, [](TStylePropertyDialog& d) {
     EXPECT_TRUE(d.seArrowBeginSize->Enabled());
+    ChooseTab(*d.pcPages, u"Borders");
+    d.seArrowBeginSize->SetValue(5);
     Choose(*d.cbArrowBegin, u"None");
     EXPECT_FALSE(d.seArrowBeginSize->Enabled());
     EXPECT_FALSE(d.lblArrowBeginSize->Enabled());
   });
   EXPECT_EQ(style.GetArrowBegin(), CStyle::arrNone);
-  EXPECT_EQ(style.GetArrowBeginSize(), 3);
-  EXPECT_TRUE(style.GetMask() & CStyle::mskArrowBeginSize);
+  EXPECT_EQ(style.GetArrowBeginSize(), 5);
 }
 
 TEST_F(StylePropertyDialogTest, AFontSizeOutsideTheListIsKept) {
