@@ -24,7 +24,7 @@ using namespace vcl;
 namespace {
 
 constexpr int kClientWidth = 452, kClientHeight = 336;
-constexpr int kMaxPreviewPoints = 16;
+constexpr int kMaxPreviewPoints = 16, kPreviewTextPoints = 6;
 // The built-in styles of a value stream map that keep their look.
 constexpr const char16_t* kFixedVsmStyles[] = {u"Finished Goods", u"Push Arrow", u"Kanban Path", u"Connector"};
 
@@ -134,10 +134,14 @@ void TStyleManagerDialog::BuildPreviews() {
   reParagraph->SetBorderVisible(false);
   reParagraph->SetTabStop(false);
   reParagraph->SetWordWrap(true);
+  reParagraph->DefAttributes().SetSize(kPreviewTextPoints);
   for (unsigned id :
        std::initializer_list<unsigned>{IDS_PREVIEW_PREVIOUS, IDS_PREVIEW_PREVIOUS, 0u, IDS_PREVIEW_CURRENT,
                                        IDS_PREVIEW_CURRENT, 0u, IDS_PREVIEW_FOLLOWING, IDS_PREVIEW_FOLLOWING})
     reParagraph->Lines().Add(id ? LoadLvString(id) : std::u16string());
+  reParagraph->SelectAll();
+  reParagraph->SelAttributes().SetSize(kPreviewTextPoints);
+  reParagraph->SetSelLength(0);
   gbCharacter = MakeControl<TGroupBox>(this, this, u"gbCharacter", 8, 232, 214, 96);
   gbCharacter->SetCaption(u"Character preview");
   imgCharacter = MakeControl<TImage>(this, gbCharacter, u"imgCharacter", 8, 18, 198, 70);
@@ -311,13 +315,23 @@ void TStyleManagerDialog::UpdatePreview() {
 }
 
 void TStyleManagerDialog::UpdateParagraphPreview(CStyle* style) {
-  const std::u16string text = reParagraph->Text();
+  // The first occurrence of the middle text, in the editor's positions (one per line break);
+  // the selection covers the two middle lines with their line breaks and nothing more, so
+  // that the following paragraph keeps its alignment.
   const std::u16string middle = LoadLvString(IDS_PREVIEW_CURRENT);
-  const auto found = text.find(middle);
-  if (found == std::u16string::npos) return;
-  reParagraph->Lines().BeginUpdate();
-  reParagraph->SetSelStart(static_cast<int>(found));
-  reParagraph->SetSelLength(static_cast<int>(std::min(2 * middle.size() + 3, text.size() - found)));
+  TStrings& lines = reParagraph->Lines();
+  int start = -1, length = 0;
+  for (int i = 0, position = 0; i < lines.Count(); ++i) {
+    const std::u16string& line = lines.Strings(i);
+    if (const auto found = line.find(middle); start < 0 && found != std::u16string::npos)
+      start = position + static_cast<int>(found);
+    position += static_cast<int>(line.size()) + 1;
+    length = position;
+  }
+  if (start < 0) return;
+  lines.BeginUpdate();
+  reParagraph->SetSelStart(start);
+  reParagraph->SetSelLength(std::min(2 * static_cast<int>(middle.size()) + 2, length - start));
   rtf::CharFormat back;
   back.mask = rtf::CharMaskBackColour;
   back.effects = 0;
@@ -339,6 +353,6 @@ void TStyleManagerDialog::UpdateParagraphPreview(CStyle* style) {
   }
   reParagraph->SelAttributes().SetFormat(back);
   reParagraph->SetSelLength(0);
-  reParagraph->Lines().EndUpdate();
+  lines.EndUpdate();
   reParagraph->Invalidate();
 }

@@ -259,18 +259,28 @@ TEST_F(StyleManagerDialogTest, ThePreviewsDrawTheSelectedStyleAndTheParagraphTak
   CStyle* mine = DocumentStyle(u"Mine");
   mine->SetBackgroundColor(0x0000FF);
   mine->SetTextAlign(CStyle::txaCenter);
+  mine->SetFontSize(20);
+  AddStyle(u"Dark", CStyle::styUserDefined)->SetBackgroundColor(0);
   Run(document, [&](TStyleManagerDialog& d) {
     Select(d, u"Mine");
     TImage& graphical = *d.imgGraphical;
     const int w = graphical.Width(), h = graphical.Height();
     EXPECT_TRUE(PixelIs(graphical, w / 2, h / 2, 0x0000FF));
     EXPECT_TRUE(PixelIs(graphical, 4, 4, 0xFFFFFF));  // outside the inset rectangle
-    const std::u16string text = d.reParagraph->Text();
-    d.reParagraph->SetSelStart(static_cast<int>(text.find(u"Paragraph Being")));
+    // The middle lines (the fourth and fifth) take the style; the first keeps its look.
+    int middle = 0;
+    for (int i = 0; i < 3; ++i) middle += static_cast<int>(d.reParagraph->Lines().Strings(i).size()) + 1;
+    d.reParagraph->SetSelStart(middle);
+    d.reParagraph->SetSelLength(1);
+    EXPECT_EQ(d.reParagraph->SelAttributes().Size(), mine->GetFontSize() / 2);
     EXPECT_EQ(d.reParagraph->Paragraph().Alignment(), taCenter);
+    d.reParagraph->SetSelStart(middle - 1);
+    EXPECT_EQ(d.reParagraph->SelAttributes().Size(), 6);
     d.reParagraph->SetSelStart(0);
     EXPECT_EQ(d.reParagraph->Paragraph().Alignment(), taLeftJustify);
     Select(d, u"Connector");
     EXPECT_TRUE(PixelIs(graphical, w / 2, h / 2, 0xFFFFFF));
+    Select(d, u"Dark");
+    EXPECT_TRUE(PixelIs(graphical, w / 2, h / 2, 0x00010000));  // black is drawn near-black
   });
 }
