@@ -73,13 +73,7 @@ void TStyleDefaultsDialog::BuildButtons() {
   btnShowFormats = MakeButton(this, this, u"btnShowFormats", u"&Show Formats", left, 145, mrNone);
   btnShowFormats->SetWidth(80);
   btnShowFormats->OnClick = [this](TObject* s) { OnShowFormatsClick(s); };
-  btnHelp = MakeControl<TBitBtn>(this, this, u"btnHelp", left, 104, 25, 25);
-  btnHelp->SetKind(TBitBtnKind::bkHelp);
-  btnHelp->SetCaption(u"");
-  btnHelp->SetVisible(false);
-  btnHelp->SetEnabled(false);
-  btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  ApplyHelpButtonRule(*btnHelp);
+  btnHelp = MakeHelpButton(this, this, left, 104, [this](TObject* s) { OnHelpClick(s); });
 }
 
 void TStyleDefaultsDialog::Setup(CDocument* document, const std::vector<std::u16string>* kinds, CStyle* selectionStyle,

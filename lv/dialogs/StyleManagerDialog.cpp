@@ -117,13 +117,7 @@ void TStyleManagerDialog::BuildButtons() {
   }
   btnClose = MakeButton(this, this, u"btnClose", u"Close", 196, 200 - 1, mrOk, EButtonRole::Default);
   btnClose->OnClick = [this](TObject* s) { OnCloseClick(s); };
-  btnHelp = MakeControl<TBitBtn>(this, this, u"btnHelp", 8, kClientHeight - 33, 25, 25);
-  btnHelp->SetKind(TBitBtnKind::bkHelp);
-  btnHelp->SetCaption(u"");
-  btnHelp->SetVisible(false);
-  btnHelp->SetEnabled(false);
-  btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  ApplyHelpButtonRule(*btnHelp);
+  btnHelp = MakeHelpButton(this, this, 8, kClientHeight - 33, [this](TObject* s) { OnHelpClick(s); });
 }
 
 void TStyleManagerDialog::BuildPreviews() {

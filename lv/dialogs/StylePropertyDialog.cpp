@@ -238,24 +238,31 @@ void TStylePropertyDialog::BuildBorderPage() {
   bpBorder->SetBounds(8, 20, TBorderPage::kWidth, TBorderPage::kHeight);
   bpBorder->cbStyle->HandleNeeded();  // the list exists, so that "no selection" stays
   pnlConnector = MakeBand(this, tsBorder, u"pnlConnector", u"Connector ", 126, 110);
-  cbArrowBegin =
-      MakeList(this, pnlConnector, u"cbArrowBegin", 60, 24, 90,
-               {{u"None", CStyle::arrNone}, {u"Arrow", CStyle::arrFilledArrow}, {u"Circle", CStyle::arrEmptyCircle}});
-  MakeCaption(this, pnlConnector, u"&Begin:", 8, 28, cbArrowBegin);
-  seArrowBeginSize = MakeSpin(this, pnlConnector, u"seArrowBeginSize", 250, 24, 1, 5, 0);
-  lblArrowBeginSize = MakeCaption(this, pnlConnector, u"Be&gin size:", 180, 28, seArrowBeginSize);
-  cbArrowEnd =
-      MakeList(this, pnlConnector, u"cbArrowEnd", 60, 52, 90,
-               {{u"None", CStyle::arrNone}, {u"Arrow", CStyle::arrFilledArrow}, {u"Circle", CStyle::arrEmptyCircle}});
-  MakeCaption(this, pnlConnector, u"&End:", 8, 56, cbArrowEnd);
-  seArrowEndSize = MakeSpin(this, pnlConnector, u"seArrowEndSize", 250, 52, 1, 5, 0);
-  lblArrowEndSize = MakeCaption(this, pnlConnector, u"E&nd size:", 180, 56, seArrowEndSize);
+  // The two arrow rows: the head's list, then its size.
+  const struct {
+    TComboBox** arrow;
+    TLabel** sizeLabel;
+    TSpinEdit** size;
+    const char16_t *name, *caption, *sizeName, *sizeCaption;
+  } arrows[] = {
+      {&cbArrowBegin, &lblArrowBeginSize, &seArrowBeginSize, u"cbArrowBegin", u"&Begin:", u"seArrowBeginSize",
+       u"Be&gin size:"},
+      {&cbArrowEnd, &lblArrowEndSize, &seArrowEndSize, u"cbArrowEnd", u"&End:", u"seArrowEndSize", u"E&nd size:"}};
+  int top = 24;
+  for (const auto& a : arrows) {
+    *a.arrow =
+        MakeList(this, pnlConnector, a.name, 60, top, 90,
+                 {{u"None", CStyle::arrNone}, {u"Arrow", CStyle::arrFilledArrow}, {u"Circle", CStyle::arrEmptyCircle}});
+    MakeCaption(this, pnlConnector, a.caption, 8, top + 4, *a.arrow);
+    *a.size = MakeSpin(this, pnlConnector, a.sizeName, 250, top, 1, 5, 0);
+    *a.sizeLabel = MakeCaption(this, pnlConnector, a.sizeCaption, 180, top + 4, *a.size);
+    (*a.arrow)->OnChange = [this, arrow = *a.arrow](TObject*) { UpdateArrowSize(*arrow); };
+    top += 28;
+  }
   cbConnectorType = MakeList(this, pnlConnector, u"cbConnectorType", 60, 80, 90,
                              {{LoadLvString(IDS_CONNECTOR_STRAIGHT), CStyle::conStraight},
                               {LoadLvString(IDS_CONNECTOR_RIGHT_ANGLE), CStyle::conRightAngle}});
   lblConnectorType = MakeCaption(this, pnlConnector, u"T&ype:", 8, 84, cbConnectorType);
-  for (TComboBox* arrow : {cbArrowBegin, cbArrowEnd})
-    arrow->OnChange = [this, arrow](TObject*) { UpdateArrowSize(*arrow); };
 }
 
 TmbXPJustCombo* TStylePropertyDialog::MakeColorPicker(TWinControl* parent, const char16_t* stem,
@@ -305,13 +312,7 @@ void TStylePropertyDialog::BuildBackgroundPage() {
 
 void TStylePropertyDialog::BuildButtons() {
   const int top = kClientHeight - 36;
-  btnHelp = MakeControl<TBitBtn>(this, this, u"btnHelp", 8, top, 25, 25);
-  btnHelp->SetKind(TBitBtnKind::bkHelp);
-  btnHelp->SetCaption(u"");
-  btnHelp->SetVisible(false);
-  btnHelp->SetEnabled(false);
-  btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  ApplyHelpButtonRule(*btnHelp);
+  btnHelp = MakeHelpButton(this, this, 8, top, [this](TObject* s) { OnHelpClick(s); });
   btnOk = MakeButton(this, this, u"btnOk", u"OK", kClientWidth - 164, top, mrOk, EButtonRole::Default);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
   btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", kClientWidth - 83, top, mrCancel, EButtonRole::Cancel);
