@@ -13,3 +13,12 @@ TButton* MakeButton(TComponent* owner, TWinControl* parent, const char16_t* name
   button->SetCancel(role == EButtonRole::Cancel || role == EButtonRole::DefaultAndCancel);
   return button;
 }
+
+TBitBtn* MakeHelpButton(TComponent* owner, TWinControl* parent, int left, int top, TNotifyEvent click) {
+  auto* button = MakeControl<TBitBtn>(owner, parent, u"btnHelp", left, top, 25, 25);
+  button->SetKind(TBitBtnKind::bkHelp);
+  button->SetCaption(u"");
+  button->OnClick = std::move(click);
+  ApplyHelpButtonRule(*button);
+  return button;
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/StdCtrls.h"
 
 enum class EButtonRole { Plain, Default, Cancel, DefaultAndCancel };
@@ -12,3 +13,7 @@ enum class EButtonRole { Plain, Default, Cancel, DefaultAndCancel };
 vcl::TButton* MakeButton(vcl::TComponent* owner, vcl::TWinControl* parent, const char16_t* name,
                          const std::u16string& caption, int left, int top, vcl::TModalResult result,
                          EButtonRole role = EButtonRole::Plain);
+
+// The 25 x 25 Help button, shown and enabled exactly when the edition offers help.
+vcl::TBitBtn* MakeHelpButton(vcl::TComponent* owner, vcl::TWinControl* parent, int left, int top,
+                             vcl::TNotifyEvent click);

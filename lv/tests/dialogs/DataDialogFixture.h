@@ -13,6 +13,7 @@
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/NxGrid.h"
@@ -137,12 +138,7 @@ class DataDialogTest : public vcltest::VclTest {
   }
 
   // The next message box records its text into `asked` and answers `result`.
-  static void Answer(vcl::TModalResult result, std::u16string* asked = nullptr) {
-    vcltest::ExpectModal(u"TMessageForm", [result, asked](vcl::TCustomForm& form) {
-      if (asked) *asked = vcltest::Find<vcl::TLabel>(form, u"Message").Caption();
-      form.SetModalResult(result);
-    });
-  }
+  static void Answer(vcl::TModalResult result, std::u16string* asked = nullptr) { AnswerMessageBox(result, asked); }
 
   // Saves the project to a fresh package and returns its Contents.xml.
   std::string SavedContents(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/tests/dialogs/DialogPictures.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -21,22 +22,7 @@ namespace {
 class DialogPicturesTest : public lvtest::DataDialogTest {
  protected:
   static std::u16string ProposeName(const char16_t* name) { return ProposeCodeName(name); }
-  // Every visible control lies inside its parent: the form's client area, or the bounds
-  // of a panel or group box (whose children are placed from its top-left corner).
-  static void ExpectInside(TWinControl& parent, int width, int height) {
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-      TControl* control = parent.Controls(i);
-      if (!control->Visible()) continue;
-      EXPECT_LE(control->Left() + control->Width(), width) << lvtest::Utf8(control->Name());
-      EXPECT_LE(control->Top() + control->Height(), height) << lvtest::Utf8(control->Name());
-      if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && !dynamic_cast<TCustomRadioGroup*>(control))
-        ExpectInside(*windowed, windowed->Width(), windowed->Height());
-    }
-  }
-  static void Picture(TForm& form, const char* name) {
-    ExpectInside(form, form.ClientWidth(), form.ClientHeight());
-    EXPECT_FALSE(SaveScreenshot(form, name).empty()) << name;
-  }
+  static void Picture(TForm& form, const char* name) { lvtest::Picture(form, name); }
 };
 
 TEST_F(DialogPicturesTest, TheFieldDialogInItsMainStates) {

@@ -10,6 +10,7 @@
 #include "core/document/Document.h"
 #include "core/vsm/VsmDocument.h"
 #include "lv/dialogs/StyleCache.h"
+#include "lv/tests/dialogs/StyleDialogFixture.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -17,26 +18,7 @@ using namespace vcl;
 
 namespace {
 
-// Records the messages the cache sends to the main window.
-class TRecordingMainForm : public TForm {
- public:
-  explicit TRecordingMainForm(TComponent* owner) : TForm(owner) { SetName(u"MainForm"); }
-  void WndProc(TMessage& message) override {
-    if (message.Msg == CStyleCache::kStylesChanged) {
-      const auto* style = reinterpret_cast<const CStyle*>(message.LParam);
-      received.push_back({static_cast<int>(message.WParam), style ? std::u16string(style->GetName()) : u"",
-                          style ? static_cast<int>(style->GetType()) : -1});
-    }
-    TForm::WndProc(message);
-  }
-  struct Received {
-    int change;
-    std::u16string name;
-    int type;
-    bool operator==(const Received&) const = default;
-  };
-  std::vector<Received> received;
-};
+using lvtest::TRecordingMainForm;
 
 class StyleCacheTest : public vcltest::VclTest {
  protected:
