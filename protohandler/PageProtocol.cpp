@@ -20,32 +20,16 @@ platform::ComPtr<IPageProtocolProvider> ProviderOf(IUnknown* object) {
   return platform::ComPtr<IPageProtocolProvider>::Adopt(provider);
 }
 
-// A late-bound call of a method that takes one argument of type `vt`.
-template <class I, VARTYPE vt, HRESULT (I::*Method)(typename std::conditional_t<vt == VT_BSTR, BSTR, IUnknown*>)>
-HRESULT InvokeOneArgument(IDispatch* self, const DISPPARAMS& params, VARIANT*) {
-  VARIANT argument;
-  platform::VariantInit(&argument);
-  HRESULT hr = platform::DispatchArgument(params, 0, vt, argument);
-  if (SUCCEEDED(hr)) {
-    if constexpr (vt == VT_BSTR)
-      hr = (static_cast<I*>(self)->*Method)(argument.bstrVal);
-    else
-      hr = (static_cast<I*>(self)->*Method)(argument.punkVal);
-  }
-  platform::VariantClear(&argument);
-  return hr;
-}
-
 }  // namespace
 
 // clang-format off
 const platform::DispatchMember kPageProtocolMembers[] = {
-    {u"SetHTML", 0x60020000, InvokeOneArgument<IPageProtocol, VT_BSTR, &IPageProtocol::SetHTML>},
-    {u"SetProvider", 0x60020001, InvokeOneArgument<IPageProtocol, VT_UNKNOWN, &IPageProtocol::SetProvider>},
+    {u"SetHTML", 0x60020000, platform::InvokeMethod<IPageProtocol, BSTR, &IPageProtocol::SetHTML>},
+    {u"SetProvider", 0x60020001, platform::InvokeMethod<IPageProtocol, IUnknown*, &IPageProtocol::SetProvider>},
     {nullptr, 0, nullptr}};
 const platform::DispatchMember kPageProtocolInitMembers[] = {
-    {u"SetHTML", 1, InvokeOneArgument<IPageProtocolInit, VT_BSTR, &IPageProtocolInit::SetHTML>},
-    {u"SetProvider", 2, InvokeOneArgument<IPageProtocolInit, VT_UNKNOWN, &IPageProtocolInit::SetProvider>},
+    {u"SetHTML", 1, platform::InvokeMethod<IPageProtocolInit, BSTR, &IPageProtocolInit::SetHTML>},
+    {u"SetProvider", 2, platform::InvokeMethod<IPageProtocolInit, IUnknown*, &IPageProtocolInit::SetProvider>},
     {nullptr, 0, nullptr}};
 // clang-format on
 

@@ -44,6 +44,20 @@ HRESULT DispatchArgument(const DISPPARAMS& params, UINT index, VARTYPE vt, VARIA
   return VariantChangeType(&out, &params.rgvarg[params.cArgs - 1 - index], 0, vt);
 }
 
+HRESULT GetSafetyOptions(IUnknown* self, REFIID riid, DWORD current, DWORD* supported, DWORD* enabled) {
+  if (!supported || !enabled) return E_POINTER;
+  void* answered = nullptr;
+  const HRESULT hr = self->QueryInterface(riid, &answered);
+  if (FAILED(hr) || !answered) {
+    *supported = *enabled = 0;
+    return FAILED(hr) ? hr : E_NOINTERFACE;
+  }
+  static_cast<IUnknown*>(answered)->Release();
+  *supported = kSafeForScripting;
+  *enabled = current;
+  return S_OK;
+}
+
 // ---- The standard class object ----
 
 namespace {

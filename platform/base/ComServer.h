@@ -48,6 +48,41 @@ HRESULT TableInvoke(const DispatchMember* table, IDispatch* self, DISPID id, DIS
 // entry; the caller clears it). DISP_E_BADPARAMCOUNT when the call has no such argument.
 HRESULT DispatchArgument(const DISPPARAMS& params, UINT index, VARTYPE vt, VARIANT& out);
 
+// A late-bound call of a method of interface I that takes one argument of type A (BSTR,
+// IUnknown*, IDispatch* or VARIANT_BOOL): the member table's `invoke`.
+template <class A>
+struct DispatchArgType;
+template <>
+struct DispatchArgType<BSTR> {
+  static constexpr VARTYPE vt = VT_BSTR;
+  static BSTR From(const VARIANT& v) { return v.bstrVal; }
+};
+template <>
+struct DispatchArgType<IUnknown*> {
+  static constexpr VARTYPE vt = VT_UNKNOWN;
+  static IUnknown* From(const VARIANT& v) { return v.punkVal; }
+};
+template <>
+struct DispatchArgType<IDispatch*> {
+  static constexpr VARTYPE vt = VT_DISPATCH;
+  static IDispatch* From(const VARIANT& v) { return v.pdispVal; }
+};
+template <>
+struct DispatchArgType<VARIANT_BOOL> {
+  static constexpr VARTYPE vt = VT_BOOL;
+  static VARIANT_BOOL From(const VARIANT& v) { return v.boolVal; }
+};
+
+template <class I, class A, HRESULT (I::*Method)(A)>
+HRESULT InvokeMethod(IDispatch* self, const DISPPARAMS& params, VARIANT*) {
+  VARIANT argument;
+  VariantInit(&argument);
+  HRESULT hr = DispatchArgument(params, 0, DispatchArgType<A>::vt, argument);
+  if (SUCCEEDED(hr)) hr = (static_cast<I*>(self)->*Method)(DispatchArgType<A>::From(argument));
+  VariantClear(&argument);
+  return hr;
+}
+
 // The IDispatch part of a dual interface I whose members are `Table`: no type
 // information, names and calls from the table.
 template <class I, const DispatchMember* Table>
@@ -69,6 +104,27 @@ class DualInterface : public I {
     return TableInvoke(Table, this, id, params, result);
   }
 };
+
+// ---- Safety for scripts ----
+
+inline constexpr IID IID_IObjectSafety{0xCB5BDC81, 0x93C1, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
+constexpr DWORD INTERFACESAFE_FOR_UNTRUSTED_CALLER = 0x1;
+constexpr DWORD INTERFACESAFE_FOR_UNTRUSTED_DATA = 0x2;
+constexpr DWORD kSafeForScripting = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+
+struct IObjectSafety : IUnknown {
+  virtual HRESULT GetInterfaceSafetyOptions(REFIID riid, DWORD* supported, DWORD* enabled) = 0;
+  virtual HRESULT SetInterfaceSafetyOptions(REFIID riid, DWORD optionSetMask, DWORD enabledOptions) = 0;
+};
+
+// GetInterfaceSafetyOptions of an object that supports both options and has `current`
+// enabled: E_POINTER for a null out pointer; for an interface `self` does not answer, 0
+// and 0 with the query's failure.
+HRESULT GetSafetyOptions(IUnknown* self, REFIID riid, DWORD current, DWORD* supported, DWORD* enabled);
+// The options of `mask` take their values from `enabled`; the others keep theirs.
+constexpr DWORD MergeSafetyOptions(DWORD current, DWORD mask, DWORD enabled) {
+  return (current & ~mask) | (enabled & mask);
+}
 
 // ---- The module ----
 
