@@ -99,13 +99,22 @@ void TPageProtocolImpl::AskProvider() {
       item(m_url.item.c_str());
   ATL::CComBSTR data(platform::FromUtf8(m_pageData).c_str());
   m_provider->GetData(url, protocol, domain, item, &m_binary, &data.m_str);
-  m_pageData = platform::ToUtf8(std::u16string_view(data.m_str ? data.m_str : u"", data.Length()));
+  const std::u16string_view answer(data.m_str ? data.m_str : u"", data.Length());
+  if (m_binary != VARIANT_TRUE) {
+    m_pageData = platform::ToUtf8(answer);
+    return;
+  }
+  // Base64 text: every unit beyond ASCII is outside the alphabet and skipped like any other.
+  m_pageData.resize(answer.size());
+  char* narrow = m_pageData.data();
+  const char16_t* wide = answer.data();
+  for (size_t i = 0, n = answer.size(); i < n; ++i) narrow[i] = static_cast<char>(wide[i] < 0x80 ? wide[i] : u' ');
 }
 
 void TPageProtocolImpl::PrepareAnswer() {
   m_readPosition = 0;
   if (m_binary != VARIANT_TRUE) {
-    m_decoded.clear();
+    m_decoded.reset();
     m_totalLength = static_cast<uint32_t>(m_pageData.size());
     m_readPointer = reinterpret_cast<const unsigned char*>(m_pageData.data());
     return;
@@ -113,11 +122,10 @@ void TPageProtocolImpl::PrepareAnswer() {
   base64 codec;
   const int count = static_cast<int>(m_pageData.size());
   int size = codec.decoded_length(count);
-  m_decoded.assign(static_cast<size_t>(size), 0);
-  codec.decode(m_pageData.data(), count, m_decoded.data(), &size);
-  m_decoded.resize(static_cast<size_t>(size));
-  m_totalLength = static_cast<uint32_t>(m_decoded.size());
-  m_readPointer = m_decoded.data();
+  m_decoded.reset(new unsigned char[static_cast<size_t>(size) + 1]);  // not cleared: every byte served is written
+  codec.decode(m_pageData.data(), count, m_decoded.get(), &size);
+  m_totalLength = static_cast<uint32_t>(size);
+  m_readPointer = m_decoded.get();
 }
 
 HRESULT TPageProtocolImpl::Abort(HRESULT reason, DWORD) {

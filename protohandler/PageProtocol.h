@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -78,7 +79,7 @@ class TPageProtocolImpl final
   PageUrl m_url;
   VARIANT_BOOL m_binary = VARIANT_FALSE;
   std::string m_pageData{kNoDataPage};  // UTF-8
-  std::vector<unsigned char> m_decoded;
+  std::unique_ptr<unsigned char[]> m_decoded;
   const unsigned char* m_readPointer = nullptr;
   uint32_t m_totalLength = 0;
   uint32_t m_readPosition = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "protohandler/PageProtocol.h"
+#include "testkit/TestFiles.h"
 
 extern "C" {
 HRESULT DllCanUnloadNow();
@@ -372,6 +374,33 @@ TEST(PageProtocolModule, AggregatesAndHandsNewObjectsItsPageAndProvider) {
   EXPECT_EQ(ReadAll(*protocol, 100), "<p>\xC3\x9F</p>");
 }
 
+// The page saved back (its markup as UTF-8) holds the text unchanged for html5lib.
+void ExpectHtml5libReadsTheSavedText(IHTMLDocument2& document) {
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0) {
+    lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+    return;
+  }
+  IHTMLDocument3* document3 = nullptr;
+  ASSERT_EQ(document.QueryInterface(IID_IHTMLDocument3, reinterpret_cast<void**>(&document3)), S_OK);
+  IHTMLElement* root = nullptr;
+  document3->get_documentElement(&root);
+  document3->Release();
+  ATL::CComBSTR markup;
+  root->get_outerHTML(&markup.m_str);
+  root->Release();
+  const std::string file = lvtest::ScratchFolder("zid") + "saved.htm";
+  std::ofstream(file, std::ios::binary) << platform::ToUtf8(std::u16string_view(markup.m_str, markup.Length()));
+  const lvtest::CommandResult read = lvtest::RunCommand(
+      "/usr/bin/python3 -c 'import html5lib,sys; d=html5lib.parse(open(sys.argv[1],\"rb\").read(), "
+      "transport_encoding=\"utf-8\", namespaceHTMLElements=False); "
+      "sys.stdout.buffer.write(\"\".join(d.find(\".//p\").itertext()).encode())' " +
+      lvtest::ShellQuoted(file));
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.output,
+            "Gr\xC3\xBC\xC3\x9F"
+            "e \xE2\x82\xAC");
+}
+
 // Bound through DllRegisterServer, the class serves a page to the browser by its scheme:
 // the text comes back unchanged.
 TEST(PageProtocolModule, RegisteredClassServesTheBrowser) {
@@ -403,6 +432,7 @@ TEST(PageProtocolModule, RegisteredClassServesTheBrowser) {
     body->get_innerText(&text.m_str);
     body->Release();
     EXPECT_EQ(std::u16string(text.m_str, text.Length()), u"Grüße €");
+    ExpectHtml5libReadsTheSavedText(*browser.Document());
   }
   session->UnregisterNameSpace(factory.get(), u"zid");
   session->Release();

@@ -15,6 +15,7 @@
 #include "spdocs/OpenLumivane.h"
 #include "testkit/HttpTestServer.h"
 #include "testkit/ScopedEnv.h"
+#include "testkit/TestFiles.h"
 
 extern "C" {
 HRESULT DllRegisterServer();
@@ -72,11 +73,12 @@ class OpenLumivane : public ::testing::Test {
 // python3 compares the program's arguments with the expected ones: a blank in the URL or
 // in the version keeps each one argument.
 bool ArgumentsAre(const fs::path& file, const std::string& expectedJson) {
-  const std::string command =
-      "python3 -c 'import json,sys; got=open(sys.argv[1]).read().split(\"\\n\")[:-1]; "
-      "sys.exit(0 if got==json.loads(sys.argv[2]) else 1)' '" +
-      file.string() + "' '" + expectedJson + "'";
-  return std::system(command.c_str()) == 0;
+  const std::string script =
+      "import json,sys; got=open(sys.argv[1], encoding='utf-8').read().split('\\n')[:-1]; "
+      "sys.exit(0 if got==json.loads(sys.argv[2]) else 1)";
+  return lvtest::RunCommand("python3 -c " + lvtest::ShellQuoted(script) + " " + lvtest::ShellQuoted(file.string()) +
+                            " " + lvtest::ShellQuoted(expectedJson))
+             .status == 0;
 }
 
 TEST_F(OpenLumivane, StartsTheProgramWithTheServersVersion) {
