@@ -56,11 +56,4 @@ bool ConnectToElementEvents(IHTMLElement* element, IDispatch* sink) {
 
 }  // namespace editsurface
 
-extern "C" {
-HRESULT DllCanUnloadNow() { return editsurface::Module().CanUnloadNow(); }
-HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
-  return editsurface::Module().GetClassObject(clsid, riid, out);
-}
-HRESULT DllRegisterServer() { return editsurface::Module().RegisterServer(); }
-HRESULT DllUnregisterServer() { return editsurface::Module().UnregisterServer(); }
-}
+LV_SERVER_ENTRY_POINTS(editsurface::Module())

@@ -33,11 +33,4 @@ platform::ServerModule& Module() {
 
 }  // namespace protohandler
 
-extern "C" {
-HRESULT DllCanUnloadNow() { return protohandler::Module().CanUnloadNow(); }
-HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
-  return protohandler::Module().GetClassObject(clsid, riid, out);
-}
-HRESULT DllRegisterServer() { return protohandler::Module().RegisterServer(); }
-HRESULT DllUnregisterServer() { return protohandler::Module().UnregisterServer(); }
-}
+LV_SERVER_ENTRY_POINTS(protohandler::Module())

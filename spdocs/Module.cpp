@@ -23,11 +23,4 @@ platform::ServerModule& Module() {
 
 }  // namespace spdocs
 
-extern "C" {
-HRESULT DllCanUnloadNow() { return spdocs::Module().CanUnloadNow(); }
-HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
-  return spdocs::Module().GetClassObject(clsid, riid, out);
-}
-HRESULT DllRegisterServer() { return spdocs::Module().RegisterServer(); }
-HRESULT DllUnregisterServer() { return spdocs::Module().UnregisterServer(); }
-}
+LV_SERVER_ENTRY_POINTS(spdocs::Module())

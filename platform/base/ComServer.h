@@ -178,6 +178,18 @@ class ServerModule {
   std::vector<IUnknown*> m_classObjects;  // one per entry, one reference each; null until asked
 };
 
+// The four exported entry points of a server library, forwarded to its module (an
+// expression naming the ServerModule). Written once at namespace scope of the library.
+#define LV_SERVER_ENTRY_POINTS(module)                                  \
+  extern "C" {                                                          \
+  HRESULT DllCanUnloadNow() { return (module).CanUnloadNow(); }         \
+  HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {  \
+    return (module).GetClassObject(clsid, riid, out);                   \
+  }                                                                     \
+  HRESULT DllRegisterServer() { return (module).RegisterServer(); }     \
+  HRESULT DllUnregisterServer() { return (module).UnregisterServer(); } \
+  }
+
 constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = static_cast<HRESULT>(0x8002802Bu);
 
 // Holds one lock on a module for as long as it lives: a member of every object and class

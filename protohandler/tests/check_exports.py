@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Reads the page protocol library from outside: nm lists its four entry points, and a
-fresh process loads it with ctypes and calls them.
+"""Reads a server library from outside: nm lists its four entry points and, for the page
+protocol library (--call), a fresh process loads it with ctypes and calls them.
 
-Usage: check_exports.py <libprotohandler.so> <nm>
+Usage: check_exports.py <library.so> <nm> [--call]
 """
 
 import ctypes
@@ -21,6 +21,9 @@ def main():
                              check=True).stdout.split()
     for name in ("DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"):
         assert name in symbols, f"{name} is not exported"
+    if "--call" not in sys.argv[3:]:
+        print("exports listed")
+        return
 
     lib = ctypes.CDLL(library)
     for name in ("DllCanUnloadNow", "DllGetClassObject"):
