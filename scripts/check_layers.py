@@ -19,6 +19,9 @@ Rules:
      folder alone.
   8. One home per helper (ONE_HOME below): library code outside a helper's home does not
      write the helper again.
+  9. The in-process servers (protohandler, spdocs, editsurface) are reached by class id,
+     never linked: a library includes of them only their declaration headers, and a
+     server includes outside its layers only the declarations listed (DECLARATIONS below).
 
 bench/ and fuzz/ sit on top of everything and are not checked. Prints every break with
 its file and line and exits 1 when there is one; runs in well under a second.
@@ -56,7 +59,23 @@ LAYERS = {
     "lv": ["lv/diagram", "presenters", "webtext", "servicehub"],
     # The test kit every test binary links.
     "testkit": ["platform/base"],
+    # The in-process servers: the page protocol and the SharePoint open-document class over
+    # groundwork, the editing designer over the document helpers.
+    "protohandler": ["groundwork"],
+    "spdocs": ["groundwork"],
+    "editsurface": ["webtext", "platform/html", "platform/vcl"],
 }
+
+# Declaration headers (interfaces and GUIDs, nothing to link) that a library may include
+# outside its layers: the servers' declarations for their callers, and the browser's
+# protocol interfaces for the page protocol.
+DECLARATIONS = {
+    "protohandler": ("platform/html/browser/UrlMon.h",),
+    "lv": ("protohandler/PageProtocolTlb.h", "spdocs/OpenLumivaneTlb.h"),
+}
+# Libraries that a library's tests may use besides its own layers: the page protocol is
+# tested end to end in the browser.
+TESTS_ALSO = {"protohandler": {"platform/html"}}
 
 # Test code: a tests/ folder of a library, and the test kits.
 TEST_KITS = ("testkit/", "platform/vcl/testkit/")
@@ -156,8 +175,10 @@ def check_include(path, target):
             return "library code includes test code"
         if "/tests/" in target and not target.startswith(source + "/tests/"):
             return f"the tests of {source} include the tests of another library; shared helpers go to testkit/"
+    if target in DECLARATIONS.get(source, ()):
+        return None
     if included != source:
-        allowed = ALLOWED[source] | ({"testkit"} if test else set())
+        allowed = ALLOWED[source] | ({"testkit"} | TESTS_ALSO.get(source, set()) if test else set())
         if included not in allowed:
             if not allowed:
                 return f"{included} is not below {source}, which includes no other library"
