@@ -148,6 +148,15 @@ TEST_F(Docks, RowsAndPositionsLayOutTheDock) {
   EXPECT_EQ(rds, 0);
 }
 
+TEST_F(Docks, ADockedPanelFillsTheLengthOfItsDockAsTheDockResizes) {
+  right->SetHeight(450);
+  EXPECT_EQ(panel->Height(), 450);
+  right->SetHeight(300);
+  EXPECT_EQ(panel->Height(), 300);
+  EXPECT_EQ(panel->Width(), 196);
+  EXPECT_EQ(standard->Width(), 73) << "toolbars keep the length of their items";
+}
+
 TEST_F(Docks, PositionsSurviveASaveAndLoad) {
   format->SetDockRow(2);
   format->SetDockPos(40);
