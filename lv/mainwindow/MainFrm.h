@@ -149,7 +149,7 @@ class TMainForm : public vcl::TTntForm,
                         const char16_t* detail2) override;
   bool AskUserName(std::u16string& name) override;
   void ShowFileFormatError(int kind, const char16_t* file) override;
-  void QuerySaveChanges(const char16_t* name, bool fromWeb, bool* answer) override;
+  void QuerySaveChanges(const char16_t* name, bool checkedOut, bool* answer) override;
   void RequestAutoSave(bool request) override;
   bool ConfirmReplaceData(const char16_t* name) override;
   void ShowImportSummary(CImportLVDSummary* summary, const char16_t* path) override;
@@ -278,6 +278,14 @@ class TMainForm : public vcl::TTntForm,
   void OnFileSaveAsExecute(vcl::TObject* sender);
   void OnFileExitExecute(vcl::TObject* sender);
   void RunViewModelCommand(presenters::ICommand* command);
+
+  // Closing the project (MainFrmHandlers.cpp): the modal result and the check-in choice.
+  struct SCloseAnswer {
+    int result;
+    int choice;
+  };
+  SCloseAnswer AskCloseProject(const std::u16string& name, bool checkedOut, bool dirty);
+  void FinishCheckOut(const std::u16string& url, int choice);
 
   // Message boxes of the view models' states.
   bool AskWithState(const presenters::CBaseMessageBoxState& state, const std::u16string& first,

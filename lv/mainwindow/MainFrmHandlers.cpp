@@ -1,11 +1,14 @@
 // The main window as the user interface of the services: the print, project, view and
 // spell-check handlers, and what the window does as a project opens and closes.
 
+#include <memory>
 #include <string>
 
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
+#include "groundwork/WssUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/RemoteFileCloseDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
@@ -19,6 +22,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
 #include "presenters/application/ApplicationViewModel.h"
+#include "presenters/application/RelatedDocumentInfo.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -85,30 +89,60 @@ void TMainForm::ShowFileFormatError(int kind, const char16_t* file) {
   ShowProductMessageBox(FormatStringResource(id, {Text(file)}), mikWarning, mbkOk);
 }
 
-// Asked again after a save that failed; nothing is asked for an unchanged project, whose
-// answer stays as the caller preset it.
-void TMainForm::QuerySaveChanges(const char16_t* name, bool, bool* answer) {
+// Asked again after a save that failed, whichever way the save was chosen: a project that
+// could not be saved is neither closed nor checked in. An unchanged project that is not
+// checked out asks nothing and keeps the answer the caller preset.
+void TMainForm::QuerySaveChanges(const char16_t* name, bool checkedOut, bool* answer) {
   if (!answer) return;
+  if (presenters::CRelatedDocumentInfo().IsRelatedDocumentOpen() &&
+      ShowProductMessageBox(LoadStringResource(IDS_RELATED_DOCUMENTS_OPEN), mikWarning, mbkYesNo) != mrYes) {
+    *answer = false;
+    return;
+  }
   const CRuntimeManager* runtime = CRuntimeManager::Existing();
-  if (!runtime || !runtime->IsDirty()) return;
+  const bool dirty = runtime && runtime->IsDirty();
+  if (!dirty && !checkedOut) return;
   const std::u16string shown = Text(name).empty() ? LoadStringResource(IDS_UNTITLED) : Text(name);
-  const std::u16string question = FormatStringResource(IDS_SAVE_CHANGES, {shown});
   for (;;) {
-    const int result = ShowProductMessageBox(question, mikWarning, mbkYesNoCancel);
-    if (result == 7) {
-      *answer = true;
-      return;
-    }
-    if (result != 6) {
+    const SCloseAnswer close = AskCloseProject(shown, checkedOut, dirty);
+    if (close.result == mrCancel) {
       *answer = false;
       return;
     }
-    const platform::AutoReset saving(m_bSavingOnClose, true);
-    if (SaveProjectFromWindow(presenters::ESaveKind::kSave)) {
+    const bool save =
+        close.result == mrYes || close.choice == ciSaveAndKeepCheckedOut || close.choice == ciSaveAndCheckIn;
+    if (save) {
+      const platform::AutoReset saving(m_bSavingOnClose, true);
+      if (!SaveProjectFromWindow(presenters::ESaveKind::kSave)) continue;
+    }
+    if (close.result == mrOk) FinishCheckOut(Text(name), close.choice);
+    if (save || close.result == mrNo || close.result == mrOk) {
       *answer = true;
       return;
     }
   }
+}
+
+// The check-in dialog for a project checked out of a library, else the Yes, No and Cancel
+// question; the choice of the question is "discard and keep checked out", which does nothing.
+TMainForm::SCloseAnswer TMainForm::AskCloseProject(const std::u16string& name, bool checkedOut, bool dirty) {
+  if (!checkedOut) {
+    const int result =
+        ShowProductMessageBox(FormatStringResource(IDS_SAVE_CHANGES, {name}), mikWarning, mbkYesNoCancel);
+    return {result, ciDiscardAndKeepCheckedOut};
+  }
+  std::unique_ptr<TRemoteFileCloseDialog> dialog(New<TRemoteFileCloseDialog>(Application));
+  dialog->Setup(name, dirty ? EFileChanges::Changed : EFileChanges::Unchanged);
+  const int result = dialog->ShowModal();
+  return {result, dialog->GetAction()};
+}
+
+void TMainForm::FinishCheckOut(const std::u16string& url, int choice) {
+  groundwork::CWssErrorInfo error;
+  if (choice == ciCheckIn || choice == ciSaveAndCheckIn)
+    groundwork::WssCheckinDocument(url.c_str(), &error, u"", /*keepCheckedOut=*/false);
+  else if (choice == ciDiscardAndUndoCheckOut)
+    groundwork::WssUncheckoutDocument(url.c_str(), &error);
 }
 
 void TMainForm::RequestAutoSave(bool request) {
