@@ -174,6 +174,7 @@ enum LvStringId : unsigned int {
   IDS_RECENT_FILE_MISSING = 9111,  // %s the path
   IDS_FILE_IN_USE = 9112,          // %s the file, %s the user
   IDS_RELATED_DOCUMENTS_OPEN = 9113,
+  IDS_SAVING_RECOVERY_FILE = 9114,
 };
 
 // The text of the id, empty when the table has none.

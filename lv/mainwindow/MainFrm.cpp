@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "lv/LvStrings.h"
+#include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/mainwindow/Splash.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/services/ServiceInterfaces.h"
 #include "lv/services/ServiceRegistration.h"
+#include "lv/viewbase/BaseView.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Timers.h"
@@ -274,11 +277,43 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   if (templates && templates->IsAvailable()) templates->SaveCachedTemplateMetadata();
 }
 
+// One idle pass: the active view, the auto-save that was asked for, and the pending view
+// updates (once asked for, every pass runs them; none when nothing is queued).
 void TMainForm::OnAppIdle(TObject*, bool&) {
-  if (m_bIdleUpdateRequested && m_pViewService) {
-    m_bIdleUpdateRequested = false;
-    m_pViewService->RunPendingUpdates();
-  }
+  FollowActiveView();
+  if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
+  if (m_bIdleUpdateRequested && m_pViewService) m_pViewService->RunPendingUpdates();
+}
+
+void TMainForm::FollowActiveView() {
+  auto* view = dynamic_cast<TBaseView*>(ActiveMDIChild());
+  if (view == m_pActiveView) return;
+  // The view activated last may have closed since.
+  bool open = false;
+  for (int i = 0; i < MDIChildCount() && !open; ++i) open = MDIChildren(i) == m_pActiveView;
+  if (open) m_pActiveView->Deactivate();
+  m_pActiveView = view;
+  if (view) view->Activate();
+}
+
+bool TMainForm::IsModalFormOpen() const {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->IsModal()) return true;
+  return false;
+}
+
+// The recovery file is written with the views' edits committed, the window disabled while
+// the views commit.
+void TMainForm::ServeAutoSave() {
+  if (m_pViewService) m_pViewService->SetStatusText(LoadStringResource(IDS_SAVING_RECOVERY_FILE), 0);
+  TCustomForm* active = Screen->ActiveForm();
+  const bool disable = m_pActiveView && active && (active == m_pActiveView->GetHostForm() || active == this);
+  if (disable) SetEnabled(false);
+  CommitAllViews();
+  if (disable) SetEnabled(true);
+  m_bAutoSaveRequested = false;
+  if (m_pAppViewModel && m_pAppViewModel->GetAutoSaveCommand()) m_pAppViewModel->GetAutoSaveCommand()->Execute(nullptr);
+  if (m_pViewService) m_pViewService->SetStatusText(u"", 0);
 }
 
 // The view model goes before the services it uses, and the configuration service goes

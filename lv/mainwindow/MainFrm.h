@@ -127,6 +127,9 @@ class TMainForm : public vcl::TTntForm,
   // Shows or hides the kind's toolbar; nothing for a kind without one.
   void SetToolbarVisible(EViewToolbarType kind, bool visible);
 
+  // Whether an auto-save has been asked for and waits for an idle moment without a dialog.
+  bool IsAutoSaveRequested() const { return m_bAutoSaveRequested; }
+
   // Lets every open view commit its pending edits; false when one refuses.
   bool CommitAllViews();
   // Saves the project through the view model's save command; false while busy (unless the
@@ -256,6 +259,9 @@ class TMainForm : public vcl::TTntForm,
   void FormCloseQuery(vcl::TObject* sender, bool& canClose);
   void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
   void OnAppIdle(vcl::TObject* sender, bool& done);
+  void FollowActiveView();
+  bool IsModalFormOpen() const;
+  void ServeAutoSave();
 
   // Settings (MainFrmSettings.cpp).
   void WriteSettingsDefaults(IRegistryService& settings);
@@ -303,6 +309,7 @@ class TMainForm : public vcl::TTntForm,
   bool m_bWorkgroupMissing = false;
   presenters::ESKUType m_edition = presenters::skuUnknown;
   TSplash* m_pSplash = nullptr;
+  TBaseView* m_pActiveView = nullptr;            // the view the last idle pass activated; not owned
   IProjectService* m_pProjectService = nullptr;  // not owned
   IViewService* m_pViewService = nullptr;        // not owned
   TProjectManager* m_pProjectManager = nullptr;  // owned by the form

@@ -3,6 +3,7 @@
 // menu's commands and closes without changing the file it opened.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -87,6 +90,26 @@ TEST_F(ProgramEndToEnd, OpeningAToolWithoutAViewOpensNothing) {
   TProjectManager* tree = main->GetProjectManager();
   tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
   EXPECT_EQ(main->MDIChildCount(), 0);
+}
+
+// An auto-save asked for by the project service waits for an idle moment without a dialog.
+TEST_F(ProgramEndToEnd, AnAutoSaveRequestIsServedAtIdleOnlyWhileNoDialogIsOpen) {
+  Start();
+  main->RequestAutoSave(true);
+  ExpectModal(u"TMessageForm", [&](TCustomForm& form) {
+    Application->DoIdle();
+    EXPECT_TRUE(main->IsAutoSaveRequested());
+    form.SetModalResult(mrOk);
+  });
+  ShowMessageBox(u"a dialog", mtInformation, MsgDlgSet({mbOK}));
+  main->RequestAutoSave(false);  // nothing: a request is only ever raised
+  EXPECT_TRUE(main->IsAutoSaveRequested());
+  Application->DoIdle();
+  EXPECT_FALSE(main->IsAutoSaveRequested());
+  const std::u16string recovery =
+      GetAppDataPath(u"Corvanta/Lumivane") + u"as" + platform::FromUtf8(std::to_string(getpid())) + u".lvp";
+  EXPECT_TRUE(groundwork::FileExists(recovery)) << "the view model's auto-save ran";
+  ClickItem(*main, u"miFileExit");  // a normal end leaves no recovery file for the next start
 }
 
 TEST_F(ProgramEndToEnd, WalksTheMainMenuAndClosesWithTheFileUnchanged) {
