@@ -149,10 +149,11 @@ TEST_F(Docks, RowsAndPositionsLayOutTheDock) {
 }
 
 TEST_F(Docks, ADockedPanelFillsTheLengthOfItsDockAsTheDockResizes) {
-  right->SetHeight(450);
-  EXPECT_EQ(panel->Height(), 450);
-  right->SetHeight(300);
-  EXPECT_EQ(panel->Height(), 300);
+  const int before = right->Height();
+  EXPECT_EQ(panel->Height(), before);
+  form->SetHeight(form->Height() - 150);
+  ASSERT_EQ(right->Height(), before - 150);
+  EXPECT_EQ(panel->Height(), before - 150);
   EXPECT_EQ(panel->Width(), 196);
   EXPECT_EQ(standard->Width(), 73) << "toolbars keep the length of their items";
 }
