@@ -39,11 +39,6 @@ IRegistryService* SharedSettings() {
   return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
 }
 
-std::u16string WithSlash(std::u16string folder) {
-  if (!folder.empty() && folder.back() != u'/') folder += u'/';
-  return folder;
-}
-
 void EnsureFolder(const std::u16string& folder) {
   if (!folder.empty() && !groundwork::DirectoryExists(folder)) groundwork::CreateFolder(folder);
 }
