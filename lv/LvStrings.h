@@ -180,6 +180,22 @@ enum LvStringId : unsigned int {
   IDS_PRINT_NO_PRINTER = 1606,
   IDS_FIND_CAPTION = 1401,
   IDS_REPLACE_CAPTION = 1402,
+  // The main window.
+  IDS_CAPTION_WITH_FILE = 9100,  // %s the file, %s the product
+  IDS_CAPTION_READ_ONLY = 9101,  // %s the file, %s the product
+  IDS_SAVE_PROJECT_AS = 9102,
+  IDS_SAVE_CHANGES = 9103,  // %s the project's name
+  IDS_INVALID_FILE = 9104,
+  IDS_FORMAT_NOT_SUPPORTED = 9105,  // %s the format
+  IDS_NEWER_VERSION = 9106,
+  IDS_REPLACE_DATA = 9107,  // %s the data's name
+  IDS_WORKGROUP_MISSING = 9108,
+  IDS_OPEN_TITLE = 9109,
+  IDS_OPEN_FILTER = 9110,
+  IDS_RECENT_FILE_MISSING = 9111,  // %s the path
+  IDS_FILE_IN_USE = 9112,          // %s the file, %s the user
+  IDS_RELATED_DOCUMENTS_OPEN = 9113,
+  IDS_SAVING_RECOVERY_FILE = 9114,
 };
 
 // The text of the id, empty when the table has none.

@@ -19,6 +19,8 @@ packages=(
   qt6-qpa-plugins xdg-utils
   # a real X server for the program's smoke test on the xcb platform
   xvfb xauth
+  # the desktop installation's checks: its entry is validated
+  desktop-file-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev

@@ -38,11 +38,6 @@ std::u16string& RememberedFolder() {
   return folder;
 }
 
-std::u16string WithSlash(std::u16string folder) {
-  if (!folder.empty() && folder.back() != u'/') folder += u'/';
-  return folder;
-}
-
 IRegistryService* Settings() { return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid); }
 
 std::u16string SettingsFolder(IRegistryService& settings, const char16_t* item, const std::u16string& fallback) {
@@ -113,6 +108,11 @@ std::u16string GetAppDataPath(const std::u16string& subPath) {
   }
   struct stat info {};
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? platform::FromUtf8(folder) : std::u16string();
+}
+
+std::u16string WithSlash(std::u16string folder) {
+  if (!folder.empty() && folder.back() != u'/') folder += u'/';
+  return folder;
 }
 
 std::u16string GetDocumentsPath() { return platform::FromUtf8(platform::DocumentsFolder()); }

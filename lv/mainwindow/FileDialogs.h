@@ -32,6 +32,8 @@ std::u16string FormatStringResource(unsigned int id, std::initializer_list<std::
 // it cannot be.
 std::u16string GetAppDataPath(const std::u16string& subPath);
 std::u16string GetDocumentsPath();
+// The folder with one final "/"; empty stays empty.
+std::u16string WithSlash(std::u16string folder);
 // A new name "LV…" in the folder (the private temporary folder when empty): made with
 // O_EXCL and removed again, so that only the name is reserved. Empty on failure.
 std::u16string MakeTempFileName(const std::u16string& folder);

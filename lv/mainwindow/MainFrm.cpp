@@ -2,16 +2,47 @@
 
 #include <memory>
 
+#include "lv/LvStrings.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/mainwindow/Splash.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/services/ServiceInterfaces.h"
+#include "lv/services/ServiceRegistration.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/ToolWin.h"
+#include "presenters/application/ApplicationSettings.h"
+#include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/ConfigurationService.h"
+#include "presenters/application/RecentFilesViewModel.h"
+#include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
+#include "servicehub/TemplateService.h"
 
 using namespace vcl;
 
 TMainForm* MainForm = nullptr;
+
+// Forwards the project service's events to the window while it is bound.
+class TMainForm::CProjectEvents : public IProjectEvents {
+ public:
+  explicit CProjectEvents(TMainForm* window) : m_window(window) {}
+  bool SupportsService(const GUID&, int) override { return false; }
+  void OnProjectOpened(CProjectDocument* project, const char16_t* path) override {
+    if (m_window) m_window->OnProjectOpened(project, path);
+  }
+  void OnProjectEvent(CProjectDocument*) override {}
+  void OnProjectClosed(CProjectDocument* project) override {
+    if (m_window) m_window->OnProjectClosed(project);
+  }
+
+ private:
+  TMainForm* m_window;
+};
 
 namespace {
 
@@ -38,22 +69,47 @@ constexpr ToolbarRow kToolbars[] = {
 // clang-format on
 
 constexpr unsigned kInitAppDelay = 300;  // ms
+constexpr int kClientWidth = 933;
+constexpr int kClientHeight = 669;
+constexpr int kTaskPaneWidth = 200;
+constexpr int kTaskPaneDockedWidth = 196;
+constexpr int kProjectPanelWidth = 220;
 
 // The splash window's view model lives as long as the process may show one.
 std::unique_ptr<presenters::ISplashScreenViewModel> g_splashViewModel;
 
 bool IsToolKind(EViewToolbarType kind) { return kind >= vtBrainstorm && kind <= vtFormatting; }
 
+TTBXDock* MakeDock(TMainForm* form, const char16_t* name, TTBDockPosition position) {
+  auto* dock = new TTBXDock(form);
+  dock->SetName(name);
+  dock->SetPosition(position);
+  dock->SetParent(form);
+  return dock;
+}
+
+TTBXDockablePanel* MakePanel(TMainForm* form, const char16_t* name, const char16_t* caption, TTBXDock* dock,
+                             int width) {
+  auto* panel = new TTBXDockablePanel(form);
+  panel->SetName(name);
+  panel->SetCaption(caption);
+  panel->SetDockedWidth(width);
+  panel->SetCurrentDock(dock);
+  return panel;
+}
+
 }  // namespace
 
-TMainForm::TMainForm(TComponent* owner) : TTntForm(owner) {
+TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner), m_setup(setup) {
   SetName(u"MainForm");
   SetFormStyle(fsMDIForm);
-  SetBounds(0, 0, 1000, 700);
-  tbxDockMain = new TTBXDock(this);
-  tbxDockMain->SetName(u"tbxDockMain");
-  tbxDockMain->SetPosition(dpTop);
-  tbxDockMain->SetParent(this);
+  SetCaption(u"Lumivane");
+  SetBounds(0, 0, kMainWindowWidth96, kMainWindowHeight96);
+  MainForm = this;
+  if (IsProgram()) RegisterServices();
+  m_edition = ReadProgramEdition();
+  tbxDockMain = MakeDock(this, u"tbxDockMain", dpTop);
+  if (IsProgram()) CreateProgramParts();
   CreateToolbars();
   tmrInitApp = new TTimer(this);
   tmrInitApp->SetName(u"tmrInitApp");
@@ -61,8 +117,102 @@ TMainForm::TMainForm(TComponent* owner) : TTntForm(owner) {
   tmrInitApp->SetInterval(kInitAppDelay);
   tmrInitApp->OnTimer = [this](TObject* s) { OnInitApp(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
-  MainForm = this;
   ShowSplash();
+  if (!IsProgram()) return;
+  ConnectServices();
+  m_pProjectManager = new TProjectManager(this);
+  m_pProjectManager->SetParent(pnlDockLeft);
+  m_pProjectManager->SetAlign(TAlign::alClient);
+  m_pPaneManager = new TPaneManager(this);
+  m_pPaneManager->SetParent(pnlDockRight);
+  m_pPaneManager->SetAlign(TAlign::alClient);
+  m_pRecentFilesHost = std::make_unique<presenters::CRecentFilesUIHost>();
+  m_pRecentFilesHost->AddCallback(this);
+}
+
+// The caption of the edition, the menu bar, the side and bottom docks with their panels, the
+// status bar, the file dialogs, the application events and the close handlers.
+void TMainForm::CreateProgramParts() {
+  SetPosition(TPosition::poDefault);
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+  auto* configuration =
+      servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid);
+  if (configuration) {
+    configuration->Initialize(m_edition, this);
+    SetCaption(configuration->GetInitialMainWindowCaption(m_edition));
+    Application->SetTitle(Caption());
+  }
+  CreateMainMenu();
+  CreateDocks();
+  CreateStatusBar();
+  dlgOpen = new TOpenDialog(this);
+  dlgOpen->SetName(u"dlgOpen");
+  dlgOpen->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
+  dlgSaveAs = new TSaveDialog(this);
+  dlgSaveAs->SetName(u"dlgSaveAs");
+  dlgSaveAs->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofEnableSizing;
+  aeMain = new TApplicationEvents(this);
+  aeMain->SetName(u"aeMain");
+  aeMain->OnIdle = [this](TObject* s, bool& done) { OnAppIdle(s, done); };
+  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+  OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
+}
+
+void TMainForm::CreateDocks() {
+  tbxDockLeft = MakeDock(this, u"tbxDockLeft", dpLeft);
+  tbxDockRight = MakeDock(this, u"tbxDockRight", dpRight);
+  tbxDockRight->SetWidth(kTaskPaneWidth);
+  tbxDockBottom = MakeDock(this, u"tbxDockBottom", dpBottom);
+  pnlDockLeft = MakePanel(this, u"pnlDockLeft", u"Project Manager", tbxDockLeft, kProjectPanelWidth);
+  pnlDockRight = MakePanel(this, u"pnlDockRight", u"Task Pane", tbxDockRight, kTaskPaneDockedWidth);
+  pnlDockRight->SetDockableTo(dkLeft | dkRight);
+  pnlDockRight->SetCanFloat(false);
+}
+
+void TMainForm::CreateStatusBar() {
+  sbMain = new TSpTBXStatusBar(this);
+  sbMain->SetName(u"sbMain");
+  sbMain->SetAlign(TAlign::alBottom);
+  sbMain->SetParent(this);
+  sbiMain = new TSpTBXLabelItem(this);
+  sbiMain->SetName(u"sbiMain");
+  sbMain->Items()->Add(sbiMain);
+  sbMain->Items()->Add(new TSpTBXRightAlignSpacerItem(this));
+  const char16_t* names[] = {u"tbiStatusPanel1", u"tbiStatusPanel2", u"tbiStatusPanel3", u"tbiStatusPanel4"};
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) sbMain->Items()->Add(new TSpTBXSeparatorItem(this));
+    auto* item = new TSpTBXLabelItem(this);
+    item->SetName(names[i]);
+    item->SetMinWidth(30);
+    item->SetAlignment(TAlignment::taCenter);
+    sbMain->Items()->Add(item);
+    tbiStatusPanels[i] = item;
+  }
+}
+
+// The project, spell-check, view and print services take the window as their handler.
+void TMainForm::ConnectServices() {
+  m_pProjectEvents = std::make_unique<CProjectEvents>(this);
+  m_pProjectService = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  if (m_pProjectService) {
+    m_pProjectService->SetUIHandler(this);
+    m_pProjectService->Advise(m_pProjectEvents.get());
+  }
+  if (auto* spelling = servicehub::FindService<ISpellCheckService>(servicehub::kSpellCheckServiceGuid))
+    spelling->SetUIHandler(this);
+  m_pViewService = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
+  if (m_pViewService) m_pViewService->SetUIHandler(this);
+  if (auto* printing = servicehub::FindService<IPrintService>(servicehub::kPrintServiceGuid))
+    printing->SetUIHandler(this);
+  auto* configuration =
+      servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid);
+  if (auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)) {
+    settings->OpenSettings(configuration ? configuration->GetSharedSettingsLocation(m_edition).c_str() : u"");
+    WriteSettingsDefaults(*settings);
+  }
+  auto* local = servicehub::FindService<IRegistryService>(servicehub::kLocalRegistryServiceGuid);
+  if (local && configuration) local->OpenSettings(configuration->GetLocalSettingsLocation(m_edition).c_str());
 }
 
 // Shown unless the command line says "nosplash" or the edition is unknown; it needs the
@@ -71,10 +221,8 @@ void TMainForm::ShowSplash() {
   if (HasCommandLineSwitch(ProgramCommandLine(), u"nosplash")) return;
   auto* configuration =
       servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid);
-  if (!configuration) return;
-  const presenters::ESKUType edition = ReadProgramEdition();
-  if (edition == presenters::skuUnknown) return;
-  g_splashViewModel.reset(configuration->CreateSplashScreenViewModel(edition));
+  if (!configuration || m_edition == presenters::skuUnknown) return;
+  g_splashViewModel.reset(configuration->CreateSplashScreenViewModel(m_edition));
   m_pSplash = new TSplash(Application, g_splashViewModel.get());
   m_pSplash->Show();
   Application->ProcessMessages();
@@ -87,6 +235,7 @@ void TMainForm::FormShow(TObject*) {
     splash->Close();
     delete splash;
   }
+  if (IsProgram()) RestorePlacement();
   tmrInitApp->SetEnabled(true);
 }
 
@@ -94,16 +243,103 @@ void TMainForm::OnInitApp(TObject*) {
   tmrInitApp->SetEnabled(false);
   if (m_bBusy) return;
   CBusyHelper busy;
+  if (IsProgram()) {
+    SetAsideOldProjectTemplate();
+    HideInactiveToolbars();
+  }
   ReleaseStartupMutex();
   m_bStarted = true;
+  if (!IsProgram()) return;
+  BindApplicationViewModel();
+  // Without a view model (the sign-in was left) the program ends.
+  if (!m_pAppViewModel) {
+    Application->Terminate();
+    return;
+  }
+  RunStartupCommands();
 }
 
+void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
+  canClose = false;
+  if (m_bBusy) return;
+  auto* printing = servicehub::FindService<IPrintService>(servicehub::kPrintServiceGuid);
+  if (printing && printing->IsPrinting()) return;
+  if (!m_pAppViewModel || !m_pAppViewModel->GetCloseProjectCommand()) return;
+  presenters::CCloseProjectCommandArgs args;
+  m_pAppViewModel->GetCloseProjectCommand()->Execute(&args);
+  canClose = args.GetSucceeded();
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+  CloseAllChildren();
+  SavePlacement();
+  auto* templates = servicehub::FindService<ITemplateService>(servicehub::kTemplateServiceGuid);
+  if (templates && templates->IsAvailable()) templates->SaveCachedTemplateMetadata();
+}
+
+// One idle pass: the active view, the auto-save that was asked for, and the pending view
+// updates (once asked for, every pass runs them; none when nothing is queued).
+void TMainForm::OnAppIdle(TObject*, bool&) {
+  FollowActiveView();
+  if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
+  if (m_bIdleUpdateRequested && m_pViewService) m_pViewService->RunPendingUpdates();
+}
+
+void TMainForm::FollowActiveView() {
+  auto* view = dynamic_cast<TBaseView*>(ActiveMDIChild());
+  if (view == m_pActiveView) return;
+  // The view activated last may have closed since.
+  bool open = false;
+  for (int i = 0; i < MDIChildCount() && !open; ++i) open = MDIChildren(i) == m_pActiveView;
+  if (open) m_pActiveView->Deactivate();
+  m_pActiveView = view;
+  if (view) view->Activate();
+}
+
+bool TMainForm::IsModalFormOpen() const {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->IsModal()) return true;
+  return false;
+}
+
+// The recovery file is written with the views' edits committed, the window disabled while
+// the views commit.
+void TMainForm::ServeAutoSave() {
+  if (m_pViewService) m_pViewService->SetStatusText(LoadStringResource(IDS_SAVING_RECOVERY_FILE), 0);
+  TCustomForm* active = Screen->ActiveForm();
+  const bool disable = m_pActiveView && active && (active == m_pActiveView->GetHostForm() || active == this);
+  if (disable) SetEnabled(false);
+  CommitAllViews();
+  if (disable) SetEnabled(true);
+  m_bAutoSaveRequested = false;
+  if (m_pAppViewModel && m_pAppViewModel->GetAutoSaveCommand()) m_pAppViewModel->GetAutoSaveCommand()->Execute(nullptr);
+  if (m_pViewService) m_pViewService->SetStatusText(u"", 0);
+}
+
+// The view model goes before the services it uses, and the configuration service goes
+// last of all (UnregisterServices keeps that order).
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  if (!IsProgram()) return;
+  OnCloseQuery = nullptr;
+  OnClose = nullptr;
+  m_pRecentFilesHost.reset();
+  // The services are asked for again: whoever registered them may have taken them back.
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  if (projects == m_pProjectService && projects) {
+    projects->Unadvise(m_pProjectEvents.get());
+    projects->SetUIHandler(nullptr);
+  }
+  m_pProjectEvents.reset();
+  m_pAppViewModel.reset();
+  m_pServerSettings.reset();
+  auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
+  if (views == m_pViewService && views) views->SetUIHandler(nullptr);
+  UnregisterServices();
 }
 
 void TMainForm::CreateToolbars() {
-  int row = 0;
+  int row = 1;  // the main menu has row 0
   for (const ToolbarRow& entry : kToolbars) {
     auto* toolbar = new TTBXToolbar(this);
     toolbar->SetName(entry.name);
@@ -116,6 +352,11 @@ void TMainForm::CreateToolbars() {
 }
 
 void TMainForm::SetBusy(bool busy) { m_bBusy = busy; }
+
+presenters::CTessarinApplicationSettings* TMainForm::GetTessarinApplicationSettings() {
+  if (!m_pServerSettings) m_pServerSettings = std::make_unique<presenters::CTessarinApplicationSettings>();
+  return m_pServerSettings.get();
+}
 
 TTBXToolbar* TMainForm::GetToolbar(EViewToolbarType kind) const {
   return IsToolKind(kind) ? m_toolbars[kind - vtBrainstorm] : nullptr;

@@ -1,27 +1,103 @@
 #pragma once
-// The main window: the MDI frame every tool view lives in. Built here is what the views,
-// the view service and the project tree rely on: the one main window of the process
-// (MainForm), its busy flag with the scope guard CBusyHelper, the flag the project tree
-// raises while it opens a node, and the eight tool toolbars in the top dock with the
-// operations that find, test and show them. The rest of the window (menus, commands,
-// services, idle processing) is added around these. User-interface thread only.
+// The main window: the MDI frame every tool view lives in, and the composition root of the
+// program. Made for the program (EMainWindowSetup::kProgram), its construction registers the services, hands itself to
+// them as their user-interface handler, writes the settings a first start lacks, tells the template service its folders
+// and builds the project tree (left dock) and the task-pane host (right dock). The start-up timer then binds the
+// application view model and hands it the command line; closing asks the view model to close the project, and the
+// destruction frees the view model before the services go (the configuration service last).
+//
+// The window answers the view models' questions through its resolver (Resolve: a fixed table
+// of interface ids) with the callbacks it implements; every pointer it hands out is a part
+// of the window or of an object it owns, valid for the window's life and not counted.
+// User-interface thread only.
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "lv/services/PrintUIHandler.h"
+#include "lv/services/SpellCheck.h"
+#include "lv/services/ViewUIHandler.h"
 #include "platform/vcl/Dialogs.h"
+#include "presenters/application/DependencyResolver.h"
+#include "presenters/application/Edition.h"
+#include "presenters/application/UICallbacks.h"
+#include "presenters/commands/Command.h"
+#include "servicehub/IProjectService.h"
 #include "servicehub/ViewService.h"
 
 namespace vcl {
+class TAction;
+class TActionList;
+class TApplicationEvents;
+class TMenuItem;
+class TSpTBXLabelItem;
+class TSpTBXStatusBar;
 class TTBXDock;
+class TTBXDockablePanel;
+class TTBXSubmenuItem;
 class TTBXToolbar;
 class TTimer;
 }  // namespace vcl
+namespace presenters {
+class CRecentFilesUIHost;
+class CTessarinApplicationSettings;
+class IApplicationViewModel;
+}  // namespace presenters
+class IRegistryService;
+class IViewService;
+class TPaneManager;
+class TProjectManager;
 class TSplash;
 
-class TMainForm : public vcl::TTntForm {
+// The placement key of the main window in the shared settings.
+inline constexpr char16_t kMainWindowKey[] = u"General\\Windows\\Main";
+// The default size of the main window, in 96-dpi units.
+inline constexpr int kMainWindowWidth96 = 1000;
+inline constexpr int kMainWindowHeight96 = 700;
+
+// What a main window is made with: the program's whole window, or the frame alone (its top
+// dock with the tool toolbars, the start-up timer and the splash) that the tests of views
+// and of the project tree put their own services and tree around.
+enum class EMainWindowSetup { kFrameOnly, kProgram };
+
+class TMainForm : public vcl::TTntForm,
+                  public IPrintUIHandler,
+                  public IProjectUIHandler,
+                  public IViewUIHandler,
+                  public ISpellCheckServiceUIHandler,
+                  public presenters::INewTemplateCallback,
+                  public presenters::IRecentFilesUICallback,
+                  public presenters::ITessarinOpenUICallback,
+                  public presenters::IMessageUIHandler,
+                  public presenters::IInstallTemplatesCallback,
+                  public presenters::IShowWebpageCallback,
+                  public presenters::ITessarinShowHomeCallback,
+                  public presenters::ITraditionalShowHomeCallback,
+                  public presenters::IShowContentsCallback,
+                  public presenters::IShowFeedbackCallback,
+                  public presenters::IShowAboutDialogCallback,
+                  public presenters::ICheckForUpdatesCallback,
+                  public presenters::IDependencyResolver,
+                  public presenters::ITessarinSignInUICallback,
+                  public presenters::ISaveUICallback,
+                  public presenters::IUpdateProjectManagerCallback,
+                  public presenters::ICustomDataImportCallback,
+                  public presenters::IScreenInfoProvider,
+                  public presenters::IViewCloseQueryCallback,
+                  public presenters::ITraditionalOpenUICallback,
+                  public presenters::IProgressDialogCallback,
+                  public presenters::ISaveProjectDecisionCallback,
+                  public presenters::IRelatedDocumentCurrentlyOpenCallback,
+                  public presenters::IOpenRecoveryFileCallback,
+                  public presenters::IOpenProjectReadOnlyCallback,
+                  public presenters::INotifyProjectInfoChangedCallback,
+                  public presenters::IConfirmationCallback {
  public:
-  explicit TMainForm(vcl::TComponent* owner);
+  explicit TMainForm(vcl::TComponent* owner, EMainWindowSetup setup = EMainWindowSetup::kFrameOnly);
   ~TMainForm() override;
+  bool IsProgram() const { return m_setup == EMainWindowSetup::kProgram; }
 
   // The flag that CBusyHelper raises while a long action runs; the project tree sets it
   // around its own. A write that changes nothing does nothing.
@@ -34,6 +110,15 @@ class TMainForm : public vcl::TTntForm {
   TSplash* GetSplash() const { return m_pSplash; }
   // Whether the start-up timer has run.
   bool IsStarted() const { return m_bStarted; }
+  // The edition read once at construction.
+  presenters::ESKUType Edition() const { return m_edition; }
+
+  TProjectManager* GetProjectManager() const { return m_pProjectManager; }
+  TPaneManager* GetPaneManager() const { return m_pPaneManager; }
+  // Null until the start-up timer has bound it.
+  presenters::IApplicationViewModel* GetApplicationViewModel() const { return m_pAppViewModel.get(); }
+  // The server edition's settings, made on first request (in either edition).
+  presenters::CTessarinApplicationSettings* GetTessarinApplicationSettings();
 
   // The toolbar of a kind, or null for a kind outside vtBrainstorm..vtFormatting.
   vcl::TTBXToolbar* GetToolbar(EViewToolbarType kind) const;
@@ -42,10 +127,106 @@ class TMainForm : public vcl::TTntForm {
   // Shows or hides the kind's toolbar; nothing for a kind without one.
   void SetToolbarVisible(EViewToolbarType kind, bool visible);
 
+  // Whether an auto-save has been asked for and waits for an idle moment without a dialog.
+  bool IsAutoSaveRequested() const { return m_bAutoSaveRequested; }
+
+  // Lets every open view commit its pending edits; false when one refuses.
+  bool CommitAllViews();
+  // Saves the project through the view model's save command; false while busy (unless the
+  // close question saves) or without a view model.
+  bool SaveProjectFromWindow(presenters::ESaveKind kind);
+
+  // ---- IDependencyResolver ----
+  bool Resolve(const GUID& iid, void** out) override;
+
+  // ---- IPrintUIHandler ----
+  bool ShowPrintDialog(PRINTJOBINFO* settings) override;
+  bool ShowPageSetup(IPrintService* service) override;
+  void ApplyPageSetupToPrinter(IPrintService* service) override;
+  void GetWindowInfo(PRINTWINDOWINFO* info) override;
+
+  // ---- IProjectUIHandler ----
+  bool GetSaveFileName(std::u16string& path) override;
+  void ShowErrorMessage(const char16_t* message) override;
+  bool ConfirmFileInUse(const char16_t* file, const char16_t* user, const char16_t* detail1,
+                        const char16_t* detail2) override;
+  bool AskUserName(std::u16string& name) override;
+  void ShowFileFormatError(int kind, const char16_t* file) override;
+  void QuerySaveChanges(const char16_t* name, bool checkedOut, bool* answer) override;
+  void RequestAutoSave(bool request) override;
+  bool ConfirmReplaceData(const char16_t* name) override;
+  void ShowImportSummary(CImportLVDSummary* summary, const char16_t* path) override;
+
+  // ---- IViewUIHandler ----
+  bool OpenView(const GUID& viewClass, CDocument* document, TBaseView** view, const std::u16string& hint) override;
+  bool DeleteViewDocument(TBaseView* view) override;
+  void SetStatusText(const std::u16string& text, int kind) override;
+  void ClearStatusText() override;
+  void SetStatusIndicator(int state, int indicator, const std::u16string& hint) override;
+  void RequestIdleUpdate(bool request) override;
+
+  // ---- ISpellCheckServiceUIHandler ----
+  void ShowSpellCheckDialog(ISpellCheckEvents* sink) override;
+
+  // ---- Project events (through the window's listener) ----
+  void OnProjectOpened(CProjectDocument* project, const char16_t* path);
+  void OnProjectClosed(CProjectDocument* project);
+
+  // ---- The view models' callbacks ----
+  bool ShowNewToolDialog(presenters::CTraditionalNewTemplateDialogState* state) override;
+  bool ShowTessarinNewTemplateDialog(presenters::CTessarinNewTemplateDialogState* state) override;
+  void UpdateRecentFilesList(const std::vector<presenters::IRecentFileInfo*>& files) override;
+  bool ShowFileNotFoundError(const char16_t* path) override;
+  bool ShowOpenDialog(presenters::CTessarinOpenDialogState* state) override;
+  bool ShowOpenDialog(presenters::CTraditionalOpenDialogState* state) override;
+  presenters::EDialogAnswer ShowMessage(const char16_t* caption, const char16_t* message,
+                                        presenters::EMessageButtons buttons) override;
+  void ShowInstallTemplatesDialog() override;
+  void ShowWebpage(const char16_t* address) override;
+  void ShowHome() override;
+  void ShowContents() override;
+  void ShowFeedback() override;
+  void ShowAboutDialog() override;
+  void CheckForUpdates() override;
+  bool ShowSignInDialog(presenters::CDashboardAuthenticationViewModel* viewModel) override;
+  void TerminateApplication() override;
+  presenters::EUpgradedFileAnswer AskOverwriteUpgradedFile(const char16_t* fileName) override;
+  bool GetSaveFileName(const char16_t* title, const char16_t* filter, int& filterIndex,
+                       std::u16string& fileName) override;
+  bool ShowTessarinSaveDialog(presenters::CTessarinSaveDialogState* state) override;
+  void ShowCheckedOutMessage(presenters::CSaveAsMessageBoxState& state) override;
+  void ShowDuplicateDataMessage(presenters::CDuplicateDataMessageBoxState& state) override;
+  void ShowItemDeletedMessage(presenters::CSaveAsMessageBoxState& state) override;
+  void ShowLostConnectionMessage(presenters::CLostConnectionMessageBoxState& state) override;
+  void ShowRecoverFileMessage(presenters::CRecoverFileMessageBoxState& state) override;
+  void UpdateProjectManager(presenters::ProjectManagerState* state) override;
+  void ShowImportSummary(presenters::CCustomDataImportSummaryState& state) override;
+  double GetPixelsPerInch() override;
+  bool CanCloseAllViews() override;
+  void ShowProgressDialog(presenters::IIndeterminateProgressDialogViewModel* viewModel) override;
+  presenters::EDialogAnswer AskSaveProject(presenters::CBaseMessageBoxState& state) override;
+  presenters::EDialogAnswer AskContinue(presenters::CBaseMessageBoxState& state) override;
+  void OpenRecoveryFile(const char16_t* programPath, const char16_t* argument) override;
+  presenters::EDialogAnswer AskOpenReadOnly(presenters::CBaseMessageBoxState& state) override;
+  void NotifyProjectInfoChanged(const char16_t* fileName, presenters::EReadOnlyState readOnly) override;
+  void ShowConfirmation(presenters::CConfirmMessageBoxState& state) override;
+
   // Form components, owned by the form.
   vcl::TTBXDock* tbxDockMain = nullptr;
+  vcl::TTBXDock* tbxDockLeft = nullptr;
+  vcl::TTBXDock* tbxDockRight = nullptr;
+  vcl::TTBXDock* tbxDockBottom = nullptr;
+  vcl::TTBXDockablePanel* pnlDockLeft = nullptr;   // "Project Manager"
+  vcl::TTBXDockablePanel* pnlDockRight = nullptr;  // "Task Pane"
+  vcl::TSpTBXStatusBar* sbMain = nullptr;
+  vcl::TSpTBXLabelItem* sbiMain = nullptr;
+  std::array<vcl::TSpTBXLabelItem*, 4> tbiStatusPanels{};
+  vcl::TOpenDialog* dlgOpen = nullptr;
+  vcl::TSaveDialog* dlgSaveAs = nullptr;
+  vcl::TApplicationEvents* aeMain = nullptr;
   // Finishes the start-up once, 300 ms after the window first shows.
   vcl::TTimer* tmrInitApp = nullptr;
+  vcl::TTBXToolbar* tlbMainMenu = nullptr;
   vcl::TTBXToolbar* tlbBrainstorm = nullptr;
   vcl::TTBXToolbar* tlbFlowchart = nullptr;
   vcl::TTBXToolbar* tlbForm = nullptr;
@@ -54,17 +235,91 @@ class TMainForm : public vcl::TTntForm {
   vcl::TTBXToolbar* tlbVsm = nullptr;
   vcl::TTBXToolbar* tlbExport = nullptr;
   vcl::TTBXToolbar* tlbFormatting = nullptr;
+  // The main menu's actions and items (MainMenu.cpp).
+  vcl::TActionList* aclMain = nullptr;
+  vcl::TAction *actFileOpen = nullptr, *actFileSave = nullptr, *actFileSaveAs = nullptr, *actFileExit = nullptr;
+  vcl::TAction *actHelpAbout = nullptr, *actHelpFeedback = nullptr, *actHelpCheckForUpdates = nullptr;
+  vcl::TAction* actToolsInstall = nullptr;
+  vcl::TTBXSubmenuItem *miFile = nullptr, *miEdit = nullptr, *miView = nullptr, *miWindow = nullptr;
+  vcl::TTBXSubmenuItem *miTools = nullptr, *miHelp = nullptr;
+  vcl::TMenuItem* miGettingStarted = nullptr;
 
  private:
+  class CProjectEvents;
+
+  void CreateProgramParts();
+  void CreateDocks();
+  void CreateStatusBar();
   void CreateToolbars();
+  void CreateMainMenu();
+  void ConnectServices();
   void ShowSplash();
   void FormShow(vcl::TObject* sender);
   void OnInitApp(vcl::TObject* sender);
+  void FormCloseQuery(vcl::TObject* sender, bool& canClose);
+  void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
+  void OnAppIdle(vcl::TObject* sender, bool& done);
+  void FollowActiveView();
+  bool IsModalFormOpen() const;
+  void ServeAutoSave();
 
+  // Settings (MainFrmSettings.cpp).
+  void WriteSettingsDefaults(IRegistryService& settings);
+  void SetTemplateFolders(IRegistryService& settings, const std::u16string& personalDefault);
+  void RestorePlacement();
+  void SavePlacement();
+  void SetAsideOldProjectTemplate();
+  void HideInactiveToolbars();
+
+  // Binding (MainFrmResolver.cpp).
+  void BindApplicationViewModel();
+  void ShowCommandItems();
+  bool ResolveService(const GUID& iid, void** out);
+  void RunStartupCommands();
+
+  // Menu commands (MainMenu.cpp).
+  bool ActiveViewMayBeLeft();
+  void OnFileOpenExecute(vcl::TObject* sender);
+  void OnFileSaveExecute(vcl::TObject* sender);
+  void OnFileSaveAsExecute(vcl::TObject* sender);
+  void OnFileExitExecute(vcl::TObject* sender);
+  void RunViewModelCommand(presenters::ICommand* command);
+
+  // Closing the project (MainFrmHandlers.cpp): the modal result and the check-in choice.
+  struct SCloseAnswer {
+    int result;
+    int choice;
+  };
+  SCloseAnswer AskCloseProject(const std::u16string& name, bool checkedOut, bool dirty);
+  void FinishCheckOut(const std::u16string& url, int choice);
+
+  // Message boxes of the view models' states.
+  bool AskWithState(const presenters::CBaseMessageBoxState& state, const std::u16string& first,
+                    const std::u16string& second);
+  void UpdateMainCaption(const std::u16string& fileName, presenters::EReadOnlyState readOnly);
+
+  EMainWindowSetup m_setup;
   bool m_bBusy = false;
   bool m_bOpeningNode = false;
   bool m_bStarted = false;
+  bool m_bSavingOnClose = false;
+  bool m_bAutoSaveRequested = false;
+  bool m_bIdleUpdateRequested = false;
+  bool m_bWorkgroupAvailable = false;
+  bool m_bWorkgroupMissing = false;
+  presenters::ESKUType m_edition = presenters::skuUnknown;
   TSplash* m_pSplash = nullptr;
+  TBaseView* m_pActiveView = nullptr;            // the view the last idle pass activated; not owned
+  IProjectService* m_pProjectService = nullptr;  // not owned
+  IViewService* m_pViewService = nullptr;        // not owned
+  TProjectManager* m_pProjectManager = nullptr;  // owned by the form
+  TPaneManager* m_pPaneManager = nullptr;        // owned by the form
+  std::unique_ptr<CProjectEvents> m_pProjectEvents;
+  std::unique_ptr<presenters::CRecentFilesUIHost> m_pRecentFilesHost;
+  std::unique_ptr<presenters::CTessarinApplicationSettings> m_pServerSettings;
+  // Destroyed before the services are unregistered.
+  std::unique_ptr<presenters::IApplicationViewModel> m_pAppViewModel;
+  std::vector<std::u16string> m_recentFiles;
   // By kind, from vtBrainstorm at index 0.
   std::array<vcl::TTBXToolbar*, vtFormatting> m_toolbars{};
 };
@@ -85,3 +340,11 @@ class CBusyHelper {
   // The number of living guards.
   static int Count();
 };
+
+// Placement: whether any corner of the placement stored under `key` (the form's own values
+// for missing numbers, as stored, unscaled) lies on the desktop (right and bottom edges
+// excluded); false without the settings service.
+bool IsSavedPositionOnDesktop(vcl::TCustomForm& form, const std::u16string& key);
+// Sizes the form to the 96-dpi size scaled to the screen and centres it on the monitor of
+// the application's main form (the monitor's origin is not added).
+void CenterOnMainMonitor(vcl::TCustomForm& form, int width96, int height96);

@@ -14,6 +14,7 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QuitRequests.h"
+#include "presenters/application/CommandLineParser.h"
 #include "servicehub/StepSleeper.h"
 
 namespace {
@@ -27,19 +28,6 @@ std::u16string g_commandLine;
 
 bool IsSwitchStart(char16_t c) { return c == u'-' || c == u'/'; }
 
-// The process's arguments after the program, as one text with blanks between them; an
-// argument holding a blank is quoted.
-std::u16string JoinArguments(int argc, char** argv) {
-  std::u16string line;
-  for (int i = 1; i < argc; ++i) {
-    const std::u16string argument = platform::FromUtf8(argv[i]);
-    if (!line.empty()) line += u' ';
-    const bool quote = argument.empty() || argument.find_first_of(u" \t") != std::u16string::npos;
-    line += quote ? u"\"" + argument + u"\"" : argument;
-  }
-  return line;
-}
-
 void CloseMainForm() {
   if (vcl::Application && vcl::Application->MainForm()) vcl::Application->MainForm()->Close();
 }
@@ -47,8 +35,8 @@ void CloseMainForm() {
 int RunWindow() {
   vcl::Application->Initialize();
   vcl::InstallQuitRequestHandler(CloseMainForm);
-  TMainForm* form = nullptr;
-  vcl::Application->CreateForm(form);
+  auto* form = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
+  vcl::Application->SetMainForm(form);
   vcl::Application->Run();
   vcl::RemoveQuitRequestHandler();
   delete form;
@@ -106,7 +94,7 @@ bool HasCommandLineSwitch(std::u16string_view commandLine, std::u16string_view n
 
 int RunProgram(int argc, char** argv) {
   try {
-    SetProgramCommandLine(JoinArguments(argc, argv));
+    SetProgramCommandLine(presenters::JoinCommandLine(argc, argv));
     if (!AcquireStartupMutex()) {
       std::fprintf(stderr, "lv: another copy of the program is still starting; try again.\n");
       return 1;

@@ -26,8 +26,8 @@ bool HoldsStartupMutex();
 // e.g. HasCommandLineSwitch(line, u"nosplash").
 bool HasCommandLineSwitch(std::u16string_view commandLine, std::u16string_view name);
 
-// The process's command line after the program's own name, as the start-up command reads
-// it; set by RunProgram (tests set their own).
+// The process's whole command line, the program first, as the application view model reads
+// it (presenters::JoinCommandLine of argv); set by RunProgram (tests set their own).
 const std::u16string& ProgramCommandLine();
 void SetProgramCommandLine(std::u16string commandLine);
 

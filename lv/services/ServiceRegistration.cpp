@@ -5,6 +5,7 @@
 #include "lv/services/PrintService.h"
 #include "lv/services/SpellCheck.h"
 #include "lv/services/ViewService.h"
+#include "presenters/application/ConfigurationService.h"
 #include "servicehub/BallotService.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
@@ -39,6 +40,7 @@ const ServiceRow kRows[] = {
     {kMailServiceGuid, Make<CMailService>},
     {kTemplateServiceGuid, Make<CTemplateService>},
     {kBallotServiceGuid, Make<CBallotService>},
+    {kConfigurationServiceGuid, Make<presenters::CConfigurationService>},
 };
 // clang-format on
 
@@ -48,7 +50,6 @@ const std::vector<GUID>& RegistrationOrder() {
   static const std::vector<GUID> order = [] {
     std::vector<GUID> guids;
     for (const ServiceRow& row : kRows) guids.push_back(row.guid);
-    guids.push_back(kConfigurationServiceGuid);
     return guids;
   }();
   return order;
@@ -63,7 +64,13 @@ const std::vector<GUID>& UnregistrationOrder() {
 }
 
 void RegisterServices() {
-  for (const ServiceRow& row : kRows) GetServiceBroker()->RegisterService(row.guid, row.make());
+  for (const ServiceRow& row : kRows) {
+    IBaseService* service = row.make();
+    // A service registered already (a stand-in) stays; the new object goes again.
+    if (GetServiceBroker()->RegisterService(row.guid, service)) continue;
+    service->AddRef();
+    service->Release();
+  }
 }
 
 void UnregisterServices() {

@@ -5,8 +5,8 @@
 // unregistering destroys the object inside that call.
 //
 // Registration order: project, session, shared settings, local settings, view, find/replace,
-// print, spell-check, mail, template, ballot (the configuration service, registered by the
-// main window, comes twelfth). Unregistration order: ballot, template, mail, spell-check,
+// print, spell-check, mail, template, ballot, configuration; a service registered before
+// (a test's stand-in) is kept. Unregistration order: ballot, template, mail, spell-check,
 // print, find/replace, view, shared settings, local settings, session, project,
 // configuration: not the mirror, and the configuration service outlives the project
 // service. User-interface thread only.

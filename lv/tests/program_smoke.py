@@ -6,8 +6,10 @@ usage: program_smoke.py [--platform xcb] <path of build/bin/lv> <sample project>
 Offscreen by default; with "--platform xcb" on the X server of DISPLAY (xvfb-run), as on
 a desktop.
 
-1. The program starts with a copy of the sample and releases the start-up mutex once its
-   main window has started; SIGTERM then closes it as File > Exit does: exit code 0.
+1. The program starts with a copy of the sample, opens it (its lock file "~<name>" appears)
+   and releases the start-up mutex once its main window has started; SIGTERM then closes
+   it as File > Exit does: exit code 0, the lock file gone, the project unchanged and the
+   window placement saved under General\Windows\Main of settings.xml.
 2. A copy started while another holds the start-up mutex for longer than its ten seconds
    of tries ends with exit code 1 and one line on stderr.
 """
@@ -19,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 STARTUP_LOCK = "LV2%20Startup.mutex"
 
@@ -59,11 +62,13 @@ def wait_until(condition, seconds):
 def start_and_terminate(program, sample, root):
     env, lock = environment(root)
     project = os.path.join(root, "Demo copy.lvp")
+    project_lock = os.path.join(root, "~Demo copy.lvp")
     shutil.copyfile(sample, project)
     child = subprocess.Popen([program, "-nosplash", project], env=env, stderr=subprocess.PIPE)
     try:
-        if not wait_until(lambda: child.poll() is not None or lock_is_free(lock), 60):
-            raise AssertionError("the program did not finish starting")
+        started = lambda: lock_is_free(lock) and os.path.exists(project_lock)
+        if not wait_until(lambda: child.poll() is not None or started(), 60):
+            raise AssertionError("the program did not open the project")
         if child.poll() is not None:
             raise AssertionError("the program ended by itself: %s" % child.stderr.read().decode())
         child.send_signal(signal.SIGTERM)
@@ -76,6 +81,20 @@ def start_and_terminate(program, sample, root):
     with open(sample, "rb") as a, open(project, "rb") as b:
         if a.read() != b.read():
             raise AssertionError("the opened project changed")
+    if os.path.exists(project_lock):
+        raise AssertionError("the project's lock file stayed")
+    check_saved_placement(os.path.join(root, "config", "Corvanta", "Lumivane", "settings.xml"))
+
+
+def check_saved_placement(settings):
+    keys = ElementTree.parse(settings).getroot()
+    for name in ("General", "Windows", "Main"):
+        keys = keys.find("Key[@name='%s']" % name)
+        if keys is None:
+            raise AssertionError("no key %s in %s" % (name, settings))
+    items = {item.get("name") for item in keys.findall("Item")}
+    if not {"Width", "Height", "Top", "Left", "Maximized"} <= items:
+        raise AssertionError("the placement lacks items: %r" % items)
 
 
 def second_copy_gives_up(program, root):

@@ -43,7 +43,13 @@ void TTBXDock::WindowUndocked(TTBCustomDockableWindow* window) {
   ArrangeToolbars();
 }
 
+void TTBXDock::Resize() {
+  TCustomControl::Resize();
+  if (RowLength() != m_arrangedLength) ArrangeToolbars();
+}
+
 void TTBXDock::ArrangeToolbars() {
+  m_arrangedLength = RowLength();
   // Rows in order; in each row the windows go left to right from their positions, pushed
   // on when one would overlap the one before. Hidden windows take no room.
   int offset = 0;
@@ -627,6 +633,11 @@ void TTBXMDIHandler::Notification(TComponent* AComponent, TOperation Operation) 
   if (AComponent == m_system) m_system = nullptr;
   for (TMenuItem** item : {&m_minimize, &m_restore, &m_close, &m_spacer})
     if (AComponent == *item) *item = nullptr;
+}
+
+int TTBXDockablePanel::DockedLength() const {
+  const TTBXDock* dock = CurrentDock();
+  return dock && dock->RowLength() > 0 ? dock->RowLength() : TTBCustomDockableWindow::DockedLength();
 }
 
 void TTBXDockablePanel::SetDockedWidth(int width) {

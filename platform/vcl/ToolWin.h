@@ -62,12 +62,19 @@ class TTBXDock : public TCustomControl {
   std::vector<TTBCustomDockableWindow*> DockedWindows() const;
   // Lays the rows out again.
   void ArrangeToolbars();
+  // The dock's extent along its rows (height of a side dock, width of a top or bottom one).
+  int RowLength() const { return Vertical() ? Height() : Width(); }
 
   // Internal: kept by the windows.
   void WindowDocked(TTBCustomDockableWindow* window);
   void WindowUndocked(TTBCustomDockableWindow* window);
 
+ protected:
+  // A change of the row length lays the rows out again (docked panels fill it).
+  void Resize() override;
+
  private:
+  int m_arrangedLength = -1;
   TTBDockPosition m_position = dpTop;
   std::vector<TTBCustomDockableWindow*> m_windows;
 };
@@ -225,6 +232,8 @@ class TTBXDockablePanel : public TTBCustomDockableWindow {
   int DockedWidth() const { return m_dockedWidth; }
   void SetDockedWidth(int width);
   int DockedThickness() const override { return m_dockedWidth; }
+  // Docked, the panel fills the dock's row length.
+  int DockedLength() const override;
   static constexpr int kCaptionBarHeight = 18;
   TRect ClientRect() const override;
   void Paint() override;

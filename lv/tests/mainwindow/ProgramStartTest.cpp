@@ -177,11 +177,7 @@ TEST_F(MainWindowStartTest, TheSplashGoesWhenTheWindowShowsAndTheTimerReleasesTh
   EXPECT_FALSE(form.tmrInitApp->Enabled());
 }
 
-TEST_F(MainWindowStartTest, NoSplashOnRequestOrWithoutAConfiguration) {
-  {
-    TMainForm withoutService(Application);
-    EXPECT_EQ(withoutService.GetSplash(), nullptr);
-  }
+TEST_F(MainWindowStartTest, NoSplashOnRequest) {
   CSplashConfiguration* configuration = Register();
   SetProgramCommandLine(u"/NOSPLASH Demo.lvp");
   TMainForm form(Application);

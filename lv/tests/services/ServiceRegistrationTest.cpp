@@ -31,8 +31,8 @@ class ServiceRegistrationTest : public vcltest::VclTest {};
 TEST_F(ServiceRegistrationTest, EveryServiceIsRegisteredOnceWithOneReference) {
   std::vector<std::string> log;
   auto* witness = new CServiceObject<CWitnessService>(log);
-  RegisterServices();
   GetServiceBroker()->RegisterService(kConfigurationServiceGuid, witness);
+  RegisterServices();  // the stand-in configuration service stays
   ASSERT_EQ(RegistrationOrder().size(), 12u);
   for (const GUID& guid : RegistrationOrder()) {
     IBaseService* service = GetServiceBroker()->QueryService(guid);

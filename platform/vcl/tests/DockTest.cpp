@@ -148,6 +148,16 @@ TEST_F(Docks, RowsAndPositionsLayOutTheDock) {
   EXPECT_EQ(rds, 0);
 }
 
+TEST_F(Docks, ADockedPanelFillsTheLengthOfItsDockAsTheDockResizes) {
+  const int before = right->Height();
+  EXPECT_EQ(panel->Height(), before);
+  form->SetHeight(form->Height() - 150);
+  ASSERT_EQ(right->Height(), before - 150);
+  EXPECT_EQ(panel->Height(), before - 150);
+  EXPECT_EQ(panel->Width(), 196);
+  EXPECT_EQ(standard->Width(), 73) << "toolbars keep the length of their items";
+}
+
 TEST_F(Docks, PositionsSurviveASaveAndLoad) {
   format->SetDockRow(2);
   format->SetDockPos(40);

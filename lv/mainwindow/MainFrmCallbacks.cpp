@@ -1,0 +1,226 @@
+// The view models' callbacks that the main window answers: the questions of saving,
+// opening and recovery in the program's message box, the open and save dialogs, the caption,
+// the recovery instance and the notices. A callback whose window the program does not have
+// yet answers as a user who closed it would (false, nothing chosen).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/LinkOpener.h"
+#include "lv/LvStrings.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/MainFrmParts.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/AboutDialog.h"
+#include "platform/base/Launch.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
+#include "presenters/application/ApplicationViewModel.h"
+#include "presenters/application/RecentFilesViewModel.h"
+#include "presenters/dialogs/ApplicationDialogFactory.h"
+#include "presenters/dialogs/MessageBoxStates.h"
+#include "presenters/dialogs/ResultInfo.h"
+
+using namespace vcl;
+using mainframe::Text;
+using namespace presenters;
+
+namespace {
+
+TMsgDlgType DialogTypeOf(EMessageBoxType type) {
+  switch (type) {
+    case mbtWarning: return mtWarning;
+    case mbtError: return mtError;
+    case mbtConfirmation: return mtConfirmation;
+    default: return mtInformation;
+  }
+}
+
+EDialogAnswer AskYesNo(const CBaseMessageBoxState& state, TMsgDlgButtons buttons) {
+  const int result = ShowMessageBox(state.GetDisplayMessage(), mtConfirmation, buttons);
+  switch (result) {
+    case 6: return daYes;
+    case 7: return daNo;
+    default: return daCancel;
+  }
+}
+
+}  // namespace
+
+// The two-button question of a state: the first answer on the OK button, the second on
+// the Cancel button. True only for the OK button.
+bool TMainForm::AskWithState(const CBaseMessageBoxState& state, const std::u16string& first,
+                             const std::u16string& second) {
+  Corvanta::MessageBoxButtonNames names;
+  names.OK = first;
+  names.Cancel = second;
+  const int result =
+      ShowMessageBoxEx(state.GetTitle(), state.GetDisplayMessage(), DialogTypeOf(state.GetMessageBoxType()),
+                       MsgDlgSet({mbOK, mbCancel}), names, 0, nullptr);
+  return result == 1;
+}
+
+EDialogAnswer TMainForm::ShowMessage(const char16_t*, const char16_t* message, EMessageButtons buttons) {
+  return static_cast<EDialogAnswer>(ShowProductMessageBox(Text(message), mikWarning, buttons));
+}
+
+void TMainForm::UpdateRecentFilesList(const std::vector<IRecentFileInfo*>& files) {
+  m_recentFiles.clear();
+  for (IRecentFileInfo* file : files)
+    if (file) m_recentFiles.push_back(file->GetPath());
+}
+
+bool TMainForm::ShowFileNotFoundError(const char16_t* path) {
+  ShowProductMessageBox(FormatStringResource(IDS_RECENT_FILE_MISSING, {Text(path)}), mikWarning, mbkOk);
+  return true;
+}
+
+bool TMainForm::ShowOpenDialog(CTraditionalOpenDialogState* state) {
+  if (!state || !ActiveViewMayBeLeft()) return false;
+  dlgOpen->Title = LoadStringResource(::IDS_OPEN_TITLE);
+  dlgOpen->Filter = LoadStringResource(IDS_OPEN_FILTER);
+  dlgOpen->FilterIndex = 1;
+  dlgOpen->FileName.clear();
+  InitFileDialog(*dlgOpen, nullptr);
+  const bool chosen = dlgOpen->Execute();
+  if (chosen) {
+    StoreFileDialogFolder(*dlgOpen);
+    state->SetFilePath(dlgOpen->FileName);
+  }
+  FreeFileDialogEvents(*dlgOpen);
+  return chosen;
+}
+
+bool TMainForm::GetSaveFileName(const char16_t* title, const char16_t* filter, int& filterIndex,
+                                std::u16string& fileName) {
+  dlgSaveAs->Title = Text(title);
+  dlgSaveAs->Filter = Text(filter);
+  dlgSaveAs->FilterIndex = filterIndex;
+  dlgSaveAs->FileName = fileName;
+  InitFileDialog(*dlgSaveAs, nullptr);
+  const bool chosen = dlgSaveAs->Execute();
+  if (chosen) {
+    StoreFileDialogFolder(*dlgSaveAs);
+    fileName = dlgSaveAs->FileName;
+    filterIndex = dlgSaveAs->FilterIndex;
+  }
+  FreeFileDialogEvents(*dlgSaveAs);
+  return chosen;
+}
+
+void TMainForm::TerminateApplication() { Application->Terminate(); }
+
+EUpgradedFileAnswer TMainForm::AskOverwriteUpgradedFile(const char16_t* fileName) {
+  const std::u16string question = FormatStringResource(IDS_OVERWRITE_UPGRADED, {Text(fileName)});
+  switch (ShowProductMessageBox(question, mikConfirmation, mbkYesNoCancel)) {
+    case 6: return ufOverwrite;
+    case 7: return ufSaveAs;
+    default: return ufCancel;
+  }
+}
+
+void TMainForm::ShowCheckedOutMessage(CSaveAsMessageBoxState& state) {
+  const bool first = AskWithState(state, state.GetSaveAsButtonText(), state.GetDiscardButtonText());
+  state.SetSaveAs(first);
+  state.SetDiscardChanges(!first);
+}
+
+void TMainForm::ShowItemDeletedMessage(CSaveAsMessageBoxState& state) { ShowCheckedOutMessage(state); }
+
+void TMainForm::ShowDuplicateDataMessage(CDuplicateDataMessageBoxState& state) {
+  const bool first = AskWithState(state, state.GetContinueButtonText(), state.GetCancelButtonText());
+  state.SetContinue(first);
+  state.SetCancel(!first);
+}
+
+void TMainForm::ShowLostConnectionMessage(CLostConnectionMessageBoxState& state) {
+  const bool first = AskWithState(state, state.GetSaveButtonText(), state.GetTryAgainButtonText());
+  state.SetSaveRecoveryFile(first);
+  state.SetTryAgain(!first);
+}
+
+// Only the delete button deletes: Escape and the close box keep the recovery files.
+void TMainForm::ShowRecoverFileMessage(CRecoverFileMessageBoxState& state) {
+  Corvanta::MessageBoxButtonNames names;
+  names.Yes = state.GetOpenButtonText();
+  names.No = state.GetDeleteButtonText();
+  const int result =
+      ShowMessageBoxEx(state.GetTitle(), state.GetDisplayMessage(), DialogTypeOf(state.GetMessageBoxType()),
+                       MsgDlgSet({mbYes, mbNo}), names, 0, nullptr);
+  state.SetOpen(result == 6);
+  state.SetDelete(result == 7);
+}
+
+void TMainForm::ShowConfirmation(CConfirmMessageBoxState& state) {
+  Corvanta::MessageBoxButtonNames names;
+  names.OK = state.GetConfirmButtonText();
+  ShowMessageBoxEx(state.GetTitle(), state.GetDisplayMessage(), DialogTypeOf(state.GetMessageBoxType()),
+                   MsgDlgSet({mbOK}), names, 0, nullptr);
+}
+
+EDialogAnswer TMainForm::AskSaveProject(CBaseMessageBoxState& state) {
+  return AskYesNo(state, MsgDlgSet({mbYes, mbNo, mbCancel}));
+}
+
+EDialogAnswer TMainForm::AskContinue(CBaseMessageBoxState& state) {
+  return AskYesNo(state, MsgDlgSet({mbYes, mbNo})) == daYes ? daYes : daNo;
+}
+
+EDialogAnswer TMainForm::AskOpenReadOnly(CBaseMessageBoxState& state) { return AskContinue(state); }
+
+// The recovery copy starts as a program of its own, its path one argument however many
+// blanks or quotes it holds.
+void TMainForm::OpenRecoveryFile(const char16_t* programPath, const char16_t* argument) {
+  if (!programPath || !argument) return;
+  platform::LaunchDetached({platform::ToUtf8(programPath), "-RecoverDocument", platform::ToUtf8(argument)});
+}
+
+void TMainForm::NotifyProjectInfoChanged(const char16_t* fileName, EReadOnlyState readOnly) {
+  UpdateMainCaption(Text(fileName), readOnly);
+}
+
+void TMainForm::UpdateMainCaption(const std::u16string& fileName, EReadOnlyState readOnly) {
+  const std::u16string name = fileName.empty() ? LoadStringResource(::IDS_UNTITLED) : fileName;
+  const unsigned id = readOnly == EReadOnlyState::kReadOnly ? IDS_CAPTION_READ_ONLY : IDS_CAPTION_WITH_FILE;
+  SetCaption(FormatStringResource(id, {name, GetProductName()}));
+}
+
+void TMainForm::ShowWebpage(const char16_t* address) {
+  if (address) OpenCheckedLink(CheckLinkToOpen(address));
+}
+
+double TMainForm::GetPixelsPerInch() { return Screen->PixelsPerInch(); }
+
+bool TMainForm::CanCloseAllViews() {
+  for (int i = 0; i < MDIChildCount(); ++i)
+    if (!MDIChildren(i)->CloseQuery()) return false;
+  return true;
+}
+
+// The windows of these callbacks are not part of the program yet: each answers as a
+// window closed without a choice.
+bool TMainForm::ShowNewToolDialog(CTraditionalNewTemplateDialogState*) { return false; }
+bool TMainForm::ShowTessarinNewTemplateDialog(CTessarinNewTemplateDialogState*) { return false; }
+bool TMainForm::ShowOpenDialog(CTessarinOpenDialogState*) { return false; }
+bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState*) { return false; }
+bool TMainForm::ShowSignInDialog(CDashboardAuthenticationViewModel*) { return false; }
+void TMainForm::ShowInstallTemplatesDialog() {}
+void TMainForm::ShowHome() {}
+void TMainForm::ShowContents() {}
+void TMainForm::ShowFeedback() {}
+void TMainForm::CheckForUpdates() {}
+void TMainForm::UpdateProjectManager(ProjectManagerState*) {}
+void TMainForm::ShowImportSummary(CCustomDataImportSummaryState&) {}
+void TMainForm::ShowProgressDialog(IIndeterminateProgressDialogViewModel*) {}
+
+void TMainForm::ShowAboutDialog() {
+  IDialogFactory* factory = m_pAppViewModel ? m_pAppViewModel->GetDialogFactory() : nullptr;
+  if (!factory) return;
+  std::unique_ptr<IGenericDialogViewModel> made(factory->CreateDialogViewModel(kAboutDialogId));
+  auto* viewModel = dynamic_cast<IAboutDialogViewModel*>(made.get());
+  if (!viewModel) return;
+  std::unique_ptr<TAboutDialog> dialog(new TAboutDialog(Application, viewModel));
+  dialog->ShowModal();
+}

@@ -1,0 +1,233 @@
+// The main window as the user interface of the services: the print, project, view and
+// spell-check handlers, and what the window does as a project opens and closes.
+
+#include <memory>
+#include <string>
+
+#include "core/model/RuntimeManager.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/WssUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/dialogs/RemoteFileCloseDialog.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/MainFrmParts.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/base/AutoReset.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StatusBar.h"
+#include "presenters/application/ApplicationViewModel.h"
+#include "presenters/application/RelatedDocumentInfo.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+
+using namespace vcl;
+using mainframe::Text;
+
+namespace {
+
+// The auto-save period in seconds from the settings; 0 switches it off.
+int AutoSaveSeconds() {
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  if (!settings || !settings->GetBool(u"\\General\\Save", u"AutoSave", true)) return 0;
+  const std::u16string minutes = settings->GetString(u"\\General\\Save", u"AutoSaveTime", u"10");
+  return IsIntegerText(minutes) ? std::stoi(platform::ToUtf8(minutes)) * 60 : 0;
+}
+
+}  // namespace
+
+// ---- Print ----
+
+bool TMainForm::ShowPrintDialog(PRINTJOBINFO* settings) { return settings && RunPrintDialog(*settings); }
+
+// The page setup dialog joins with its own service handler.
+bool TMainForm::ShowPageSetup(IPrintService*) { return false; }
+
+void TMainForm::ApplyPageSetupToPrinter(IPrintService*) {}
+
+void TMainForm::GetWindowInfo(PRINTWINDOWINFO* info) {
+  if (!info) return;
+  info->hWnd = static_cast<std::intptr_t>(Handle());
+  info->nTop = Top();
+  info->nLeft = Left();
+  info->nWidth = Width();
+  info->nHeight = Height();
+  info->bMaximized = WindowState() == wsMaximized;
+}
+
+// ---- Project ----
+
+bool TMainForm::GetSaveFileName(std::u16string& path) {
+  if (!ActiveViewMayBeLeft()) return false;
+  int filterIndex = 1;
+  return GetSaveFileName(LoadStringResource(IDS_SAVE_PROJECT_AS).c_str(),
+                         LoadStringResource(IDS_PROJECT_FILTER).c_str(), filterIndex, path);
+}
+
+void TMainForm::ShowErrorMessage(const char16_t* message) { ShowProductMessageBox(Text(message), mikError, mbkOk); }
+
+bool TMainForm::ConfirmFileInUse(const char16_t* file, const char16_t* user, const char16_t* detail1, const char16_t*) {
+  const std::u16string text = detail1 ? Text(detail1) : FormatStringResource(IDS_FILE_IN_USE, {Text(file), Text(user)});
+  return ShowProductMessageBox(text, mikConfirmation, mbkOkCancel) == 1;
+}
+
+bool TMainForm::AskUserName(std::u16string&) { return false; }
+
+void TMainForm::ShowFileFormatError(int kind, const char16_t* file) {
+  unsigned id = 0;
+  switch (kind) {
+    case 0: id = IDS_INVALID_FILE; break;
+    case 3: id = IDS_FORMAT_NOT_SUPPORTED; break;
+    case 4: id = IDS_NEWER_VERSION; break;
+    default: return;
+  }
+  ShowProductMessageBox(FormatStringResource(id, {Text(file)}), mikWarning, mbkOk);
+}
+
+// Asked again after a save that failed, whichever way the save was chosen: a project that
+// could not be saved is neither closed nor checked in. An unchanged project that is not
+// checked out asks nothing and keeps the answer the caller preset.
+void TMainForm::QuerySaveChanges(const char16_t* name, bool checkedOut, bool* answer) {
+  if (!answer) return;
+  if (presenters::CRelatedDocumentInfo().IsRelatedDocumentOpen() &&
+      ShowProductMessageBox(LoadStringResource(IDS_RELATED_DOCUMENTS_OPEN), mikWarning, mbkYesNo) != mrYes) {
+    *answer = false;
+    return;
+  }
+  const CRuntimeManager* runtime = CRuntimeManager::Existing();
+  const bool dirty = runtime && runtime->IsDirty();
+  if (!dirty && !checkedOut) return;
+  const std::u16string shown = Text(name).empty() ? LoadStringResource(IDS_UNTITLED) : Text(name);
+  for (;;) {
+    const SCloseAnswer close = AskCloseProject(shown, checkedOut, dirty);
+    if (close.result == mrCancel) {
+      *answer = false;
+      return;
+    }
+    const bool save =
+        close.result == mrYes || close.choice == ciSaveAndKeepCheckedOut || close.choice == ciSaveAndCheckIn;
+    if (save) {
+      const platform::AutoReset saving(m_bSavingOnClose, true);
+      if (!SaveProjectFromWindow(presenters::ESaveKind::kSave)) continue;
+    }
+    if (close.result == mrOk) FinishCheckOut(Text(name), close.choice);
+    if (save || close.result == mrNo || close.result == mrOk) {
+      *answer = true;
+      return;
+    }
+  }
+}
+
+// The check-in dialog for a project checked out of a library, else the Yes, No and Cancel
+// question; the choice of the question is "discard and keep checked out", which does nothing.
+TMainForm::SCloseAnswer TMainForm::AskCloseProject(const std::u16string& name, bool checkedOut, bool dirty) {
+  if (!checkedOut) {
+    const int result =
+        ShowProductMessageBox(FormatStringResource(IDS_SAVE_CHANGES, {name}), mikWarning, mbkYesNoCancel);
+    return {result, ciDiscardAndKeepCheckedOut};
+  }
+  std::unique_ptr<TRemoteFileCloseDialog> dialog(New<TRemoteFileCloseDialog>(Application));
+  dialog->Setup(name, dirty ? EFileChanges::Changed : EFileChanges::Unchanged);
+  const int result = dialog->ShowModal();
+  return {result, dialog->GetAction()};
+}
+
+void TMainForm::FinishCheckOut(const std::u16string& url, int choice) {
+  groundwork::CWssErrorInfo error;
+  if (choice == ciCheckIn || choice == ciSaveAndCheckIn)
+    groundwork::WssCheckinDocument(url.c_str(), &error, u"", /*keepCheckedOut=*/false);
+  else if (choice == ciDiscardAndUndoCheckOut)
+    groundwork::WssUncheckoutDocument(url.c_str(), &error);
+}
+
+void TMainForm::RequestAutoSave(bool request) {
+  if (request) m_bAutoSaveRequested = true;
+}
+
+bool TMainForm::ConfirmReplaceData(const char16_t* name) {
+  return ShowProductMessageBox(FormatStringResource(IDS_REPLACE_DATA, {Text(name)}), mikWarning, mbkOkCancel) == 1;
+}
+
+void TMainForm::ShowImportSummary(CImportLVDSummary*, const char16_t*) {}
+
+// ---- Views ----
+
+bool TMainForm::OpenView(const GUID& viewClass, CDocument* document, TBaseView** view, const std::u16string& hint) {
+  if (!view || !m_pProjectManager) return false;
+  const bool made = m_pProjectManager->CreateView(document, *view, hint, viewClass);
+  if (!made || !*view) return made;
+  bool done = true;
+  OnAppIdle(this, done);
+  const bool isTemplate = document && !document->GetParent() && document != m_pProjectManager->GetProject();
+  if (isTemplate)
+    m_pProjectManager->AttachTemplateView(*view);
+  else
+    m_pProjectManager->AttachView(*view);
+  return made;
+}
+
+bool TMainForm::DeleteViewDocument(TBaseView*) { return false; }
+
+void TMainForm::SetStatusText(const std::u16string& text, int kind) {
+  ClearStatusText();
+  if (text.empty()) return;
+  sbiMain->SetCaption(EscapeMenuAmpersands(text));
+  if (kind == 1) sbiMain->SetImageIndex(1);
+  if (kind == 2) sbiMain->SetImageIndex(0);
+}
+
+void TMainForm::ClearStatusText() {
+  sbiMain->SetCaption(u"");
+  sbiMain->SetImageIndex(-1);
+}
+
+void TMainForm::SetStatusIndicator(int state, int indicator, const std::u16string& hint) {
+  if (indicator < 0 || indicator > 3) return;
+  static constexpr int kImages[] = {-1, 1, 0, 2, 3, 4};
+  TSpTBXLabelItem* item = tbiStatusPanels[indicator];
+  item->SetImageIndex(state >= 1 && state <= 5 ? kImages[state] : -1);
+  item->SetHint(hint);
+}
+
+void TMainForm::RequestIdleUpdate(bool request) {
+  if (request) m_bIdleUpdateRequested = true;
+}
+
+// The spelling dialog runs from its service with the dialog factory of the view model.
+void TMainForm::ShowSpellCheckDialog(ISpellCheckEvents*) {}
+
+bool TMainForm::CommitAllViews() {
+  for (int i = 0; i < MDIChildCount(); ++i)
+    if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i))) view->CommitEdits(ECommitEdits::kEndEditing);
+  return true;
+}
+
+bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
+  if (m_bBusy && !m_bSavingOnClose) return false;
+  if (!m_pAppViewModel || !m_pAppViewModel->GetSaveCommand()) return false;
+  CBusyHelper busy;
+  CommitAllViews();
+  presenters::CSaveCommandArgs args(kind);
+  m_pAppViewModel->GetSaveCommand()->Execute(&args);
+  return args.GetSaved();
+}
+
+// ---- Project events ----
+
+void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
+  m_pProjectManager->SetProject(project);
+  m_pPaneManager->ResetNavigationButtons();
+  if (m_pProjectService) m_pProjectService->SetAutoSave(AutoSaveSeconds());
+}
+
+void TMainForm::OnProjectClosed(CProjectDocument*) {
+  UpdateMainCaption(u"", presenters::EReadOnlyState::kWritable);
+  CloseAllChildren();
+  m_pProjectManager->ClearProject();
+  m_pPaneManager->ClearPage();
+}

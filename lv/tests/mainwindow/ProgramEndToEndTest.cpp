@@ -1,0 +1,157 @@
+// The program as a user meets it, in process: the main window starts with a copy of the
+// sample on its command line, shows the project tree and the task-pane host, runs the main
+// menu's commands and closes without changing the file it opened.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "groundwork/FileUtil.h"
+#include "groundwork/ResourceUtil.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/mainwindow/ProgramEntry.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ToolWin.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "presenters/application/ApplicationViewModel.h"
+#include "presenters/application/CommandLineParser.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+std::vector<std::u16string> ChildTexts(TTreeNode* node) {
+  std::vector<std::u16string> texts;
+  for (int i = 0; node && i < node->Count(); ++i) texts.push_back(node->Item(i)->Text());
+  return texts;
+}
+
+class ProgramEndToEnd : public VclTest {
+ protected:
+  void SetUp() override {
+    const std::string folder = lvtest::FreshFolder("endtoend/");
+    sample = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "samples/Demo.lvp";
+    project = folder + "Demo.lvp";
+    copy = folder + "Demo saved copy.lvp";
+    std::filesystem::copy_file(sample, project);
+    SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(project)}));
+  }
+  void TearDown() override {
+    delete main;
+    SetProgramCommandLine(u"");
+    Application->SetMainForm(nullptr);
+    VclTest::TearDown();
+  }
+  // Starts the window as the program does and lets the start-up timer run.
+  void Start() {
+    main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
+    Application->SetMainForm(main);
+    main->Show();
+    Advance(300);
+    ASSERT_TRUE(main->IsStarted());
+    ASSERT_NE(main->GetApplicationViewModel(), nullptr);
+  }
+  std::string LockFile() const { return std::filesystem::path(project).replace_filename("~Demo.lvp").string(); }
+
+  std::string sample, project, copy;
+  TMainForm* main = nullptr;
+};
+
+TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost) {
+  Start();
+  TProjectManager* tree = main->GetProjectManager();
+  ASSERT_NE(tree->ProjectNode(), nullptr);
+  EXPECT_EQ(tree->ProjectNode()->Text(), u"Demo");
+  EXPECT_EQ(ChildTexts(tree->RoadmapNode()), (std::vector<std::u16string>{u"Define", u"Measure", u"Analyze"}));
+  EXPECT_EQ(ChildTexts(tree->RoadmapNode()->Item(0)), std::vector<std::u16string>{u"Current Process"});
+  EXPECT_EQ(tree->Parent(), main->pnlDockLeft);
+  EXPECT_EQ(main->GetPaneManager()->Parent(), main->pnlDockRight);
+  EXPECT_EQ(main->pnlDockLeft->CurrentDock(), main->tbxDockLeft);
+  EXPECT_EQ(main->pnlDockRight->CurrentDock(), main->tbxDockRight);
+  EXPECT_NE(main->Caption().find(u"Demo.lvp"), std::u16string::npos) << platform::ToUtf8(main->Caption());
+  EXPECT_TRUE(groundwork::FileExists(platform::FromUtf8(LockFile())));
+  EXPECT_FALSE(SaveScreenshot(*main, "main-window-demo.png").empty());
+}
+
+// Opening a tool whose view the program has not registered opens nothing and keeps running.
+TEST_F(ProgramEndToEnd, OpeningAToolWithoutAViewOpensNothing) {
+  Start();
+  TProjectManager* tree = main->GetProjectManager();
+  tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
+  EXPECT_EQ(main->MDIChildCount(), 0);
+}
+
+// An auto-save asked for by the project service waits for an idle moment without a dialog.
+TEST_F(ProgramEndToEnd, AnAutoSaveRequestIsServedAtIdleOnlyWhileNoDialogIsOpen) {
+  Start();
+  main->RequestAutoSave(true);
+  ExpectModal(u"TMessageForm", [&](TCustomForm& form) {
+    Application->DoIdle();
+    EXPECT_TRUE(main->IsAutoSaveRequested());
+    form.SetModalResult(mrOk);
+  });
+  ShowMessageBox(u"a dialog", mtInformation, MsgDlgSet({mbOK}));
+  main->RequestAutoSave(false);  // nothing: a request is only ever raised
+  EXPECT_TRUE(main->IsAutoSaveRequested());
+  Application->DoIdle();
+  EXPECT_FALSE(main->IsAutoSaveRequested());
+  const std::u16string recovery =
+      GetAppDataPath(u"Corvanta/Lumivane") + u"as" + platform::FromUtf8(std::to_string(getpid())) + u".lvp";
+  EXPECT_TRUE(groundwork::FileExists(recovery)) << "the view model's auto-save ran";
+  ClickItem(*main, u"miFileExit");  // a normal end leaves no recovery file for the next start
+}
+
+TEST_F(ProgramEndToEnd, WalksTheMainMenuAndClosesWithTheFileUnchanged) {
+  Start();
+  struct Row {
+    const char16_t* item;
+    const char16_t* dialog;  // the modal it shows
+    std::function<bool(TComponent&)> answer;
+  };
+  const std::u16string savedCopy = platform::FromUtf8(copy);
+  const Row rows[] = {
+      {u"miFileOpen", u"dlgOpen", [](TComponent&) { return false; }},
+      {u"miFileSaveAs", u"dlgSaveAs",
+       [&](TComponent& dialog) {
+         static_cast<TSaveDialog&>(dialog).FileName = savedCopy;
+         return true;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(platform::ToUtf8(row.item));
+    ExpectDialog(row.dialog, row.answer);
+    ClickItem(*main, row.item);
+    EXPECT_EQ(PendingScripts(), 0);
+  }
+  ExpectModalResult(u"TAboutDialog", mrOk);
+  ClickItem(*main, u"miHelpAbout");
+  EXPECT_EQ(PendingScripts(), 0);
+
+  ClickItem(*main, u"miFileExit");
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(groundwork::FileExists(platform::FromUtf8(LockFile())));
+  EXPECT_EQ(lvtest::ReadAll(project), lvtest::ReadAll(sample));
+  ASSERT_TRUE(groundwork::FileExists(savedCopy));
+  if (lvtest::RequireTool("unzip")) {
+    EXPECT_EQ(lvtest::RunCommand("unzip -tq " + lvtest::ShellQuoted(copy)).status, 0);
+  }
+  if (lvtest::RequireTool("python3")) {
+    const auto check = lvtest::RunCommand(
+        "python3 -c \"import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)\" " +
+        lvtest::ShellQuoted(copy));
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
+}
+
+}  // namespace
