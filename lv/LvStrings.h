@@ -159,6 +159,8 @@ enum LvStringId : unsigned int {
   IDS_PRINT_NO_PRINTER = 1606,
   IDS_FIND_CAPTION = 1401,
   IDS_REPLACE_CAPTION = 1402,
+  // Tools > Options, the related document and the wizard viewer (lv/dialogs/).
+  IDS_NOT_VALID_FOLDER = 9400,  // %s the folder as typed
 };
 
 // The text of the id, empty when the table has none.
