@@ -36,6 +36,7 @@ constexpr int kClientWidth = 453, kClientHeight = 376, kBorder = 5, kButtonsHeig
 // The client width of a page (pages that were never shown have no size yet).
 constexpr int kPageWidth = kClientWidth - 2 * kBorder - 8;
 constexpr int kBalloonError = 1;
+constexpr UINT kExitCheckMessage = WM_USER + 0x116;
 constexpr int kFormHelpContext = 1624;
 constexpr const char16_t kUserKey[] = u"\\User";
 constexpr const char16_t kStartPageKey[] = u"General\\StartPage";
@@ -165,7 +166,7 @@ TTabSheet* TOptionsDialog::AddPage(const char16_t* name, const char16_t* caption
 void TOptionsDialog::BuildGeneral() {
   GroupTitle(this, tsGeneral, u"lblUserGroup", u"User information ", 8);
   ebName = MakeControl<TEdit>(this, tsGeneral, u"ebName", 80, 28, 250, 21);
-  ebName->OnExit = [this](TObject* s) { OnNameExit(s); };
+  ebName->OnExit = [this](TObject* s) { OnFieldExit(s); };
   MakeLabel(this, tsGeneral, u"lblName", u"&Name", 20, 32)->SetFocusControl(ebName);
   btnModify = MakeButton(this, tsGeneral, u"btnModify", u"&Modify", 340, 26, mrNone);
   btnModify->OnClick = [this](TObject* s) { OnModifyUserClick(s); };
@@ -211,7 +212,7 @@ void TOptionsDialog::BuildFolders() {
   GroupTitle(this, tsFolders, u"lblDataGroup", u"Data ", 152);
   for (const Row& row : rows) {
     TEdit* edit = this->*row.field = MakeControl<TEdit>(this, tsFolders, row.edit, 20, row.top + 16, 370, 21);
-    edit->OnExit = [this](TObject* s) { OnFolderExit(s); };
+    edit->OnExit = [this](TObject* s) { OnFieldExit(s); };
     MakeLabel(this, tsFolders, (std::u16string(row.edit) + u"Label").c_str(), row.label, 20, row.top)
         ->SetFocusControl(edit);
     TButton* browse = this->*row.browse = MakeButton(this, tsFolders, row.button, u"...", 396, row.top + 15, mrNone);
@@ -345,9 +346,16 @@ void TOptionsDialog::LoadSettings() {
 }
 
 void TOptionsDialog::OnOkClick(TObject*) {
+  // The field being left (by this click, or still focused when Enter pressed OK) is
+  // checked here and now rather than by its posted exit check.
+  TWinControl* left = m_leftField ? m_leftField : ActiveControl();
   SetModalResult(mrOk);
-  SetActiveControl(btnOk);  // the field being left runs its exit check
-  if (ModalResult() != mrOk) return;
+  SetActiveControl(btnOk);
+  m_leftField = nullptr;
+  if (left && !FieldAccepted(*left)) {
+    RefuseField(*left);
+    return;
+  }
   if (presenters::ProjectManagerState* state = m_viewModel ? m_viewModel->GetProjectManagerState() : nullptr) {
     pnlCustomizeProjectManager->GetState(*state);
     m_viewModel->Commit();
@@ -423,18 +431,35 @@ void TOptionsDialog::Refuse(TWinControl& field, const std::u16string& text) {
   if (field.CanFocus()) SetActiveControl(&field);
 }
 
-bool TOptionsDialog::FocusGoesToCancel() const { return FocusTarget() == btnCancel; }
-
-void TOptionsDialog::OnNameExit(TObject*) {
-  if (ebName->Text().empty() && !FocusGoesToCancel()) Refuse(*ebName, LoadLvString(IDS_ENTER_VALID_NAME));
+// The exit check runs once the focus has arrived, so that it knows whether the user is
+// on the way to Cancel.
+void TOptionsDialog::OnFieldExit(TObject* Sender) {
+  m_leftField = static_cast<TWinControl*>(Sender);
+  PostMessage(Handle(), kExitCheckMessage, 0, 0);
 }
 
-void TOptionsDialog::OnFolderExit(TObject* Sender) {
-  auto* field = static_cast<TEdit*>(Sender);
-  const std::u16string text = groundwork::Trim(field->Text().c_str());
-  if (text.empty() || FocusGoesToCancel()) return;
-  if (text.front() == u'/' && groundwork::DirectoryExists(text)) return;
-  Refuse(*field, FormatStringResource(IDS_NOT_VALID_FOLDER, {field->Text()}));
+void TOptionsDialog::WndProc(TMessage& Message) {
+  if (Message.Msg != kExitCheckMessage) {
+    TForm::WndProc(Message);
+    return;
+  }
+  TWinControl* left = m_leftField;
+  m_leftField = nullptr;
+  if (left && ActiveControl() != btnCancel && !FieldAccepted(*left)) RefuseField(*left);
+}
+
+bool TOptionsDialog::FieldAccepted(TWinControl& field) const {
+  if (&field == ebName) return !ebName->Text().empty();
+  if (&field != ebMainLibrary && &field != ebPersonalLibrary && &field != ebInitialDirectory) return true;
+  const std::u16string text = groundwork::Trim(static_cast<TEdit&>(field).Text().c_str());
+  return text.empty() || (text.front() == u'/' && groundwork::DirectoryExists(text));
+}
+
+void TOptionsDialog::RefuseField(TWinControl& field) {
+  if (&field == ebName)
+    Refuse(field, LoadLvString(IDS_ENTER_VALID_NAME));
+  else
+    Refuse(field, FormatStringResource(IDS_NOT_VALID_FOLDER, {static_cast<TEdit&>(field).Text()}));
 }
 
 void TOptionsDialog::OnModifyUserClick(TObject*) {

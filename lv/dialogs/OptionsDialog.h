@@ -69,8 +69,11 @@ class TOptionsDialog : public vcl::TForm {
 
   void OnFormShow(vcl::TObject* Sender);
   void OnOkClick(vcl::TObject* Sender);
-  void OnNameExit(vcl::TObject* Sender);
-  void OnFolderExit(vcl::TObject* Sender);
+  // The exit of the name and the three folder fields: an empty name, or a folder text that
+  // is not an absolute path of an existing folder, is refused unless the focus went to
+  // Cancel.
+  void OnFieldExit(vcl::TObject* Sender);
+  void WndProc(vcl::TMessage& Message) override;
   void OnModifyUserClick(vcl::TObject* Sender);
   void OnMeasurementUnitsChange(vcl::TObject* Sender);
   void OnTimeChange(vcl::TObject* Sender);
@@ -98,7 +101,8 @@ class TOptionsDialog : public vcl::TForm {
   void HandTemplateFolders();
   // Refuses the field with an error balloon: the focus goes back to it and OK is undone.
   void Refuse(vcl::TWinControl& field, const std::u16string& text);
-  bool FocusGoesToCancel() const;
+  bool FieldAccepted(vcl::TWinControl& field) const;
+  void RefuseField(vcl::TWinControl& field);
 
   presenters::IOptionsDialogViewModel* m_viewModel;  // not owned
   CProjectDocument* m_project = nullptr;             // not owned
@@ -106,6 +110,7 @@ class TOptionsDialog : public vcl::TForm {
   int m_rememberedAutoSaveTime = kAutoSaveMin;
   std::u16string m_savedWorkgroupFolder;
   bool m_workgroupFolderChanged = false;
+  vcl::TWinControl* m_leftField = nullptr;  // whose exit check is pending
 };
 
 // The dialog factory of the application view model that Tools > Options takes its view

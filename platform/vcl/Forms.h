@@ -98,9 +98,6 @@ class TCustomForm : public TWinControl {
   // Focuses `control`, firing OnExit and OnEnter from the old control up and down to the
   // new one. A hidden form only remembers the control and enters it when it shows.
   void SetActiveControl(TWinControl* control);
-  // The control the focus is moving to while OnExit and OnEnter run; else the last one
-  // asked for.
-  TWinControl* FocusTarget() const { return m_focusTarget; }
   // Moves the focus in tab order from the active control; true when it moved.
   bool SelectNext(bool forward);
   bool Active() const;

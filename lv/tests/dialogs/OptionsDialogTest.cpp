@@ -168,6 +168,7 @@ TEST_F(OptionsDialogTest, FieldExitsRefuseWhatNamesNoFolderAndAnEmptyName) {
     dialog->ebInitialDirectory->SetText(c.text);
     dialog->SetModalResult(mrOk);
     dialog->SetActiveControl(c.toCancel ? dialog->btnCancel : dialog->btnOk);
+    Application->ProcessMessages();
     const std::string what = lvtest::Utf8(c.text) + (c.toCancel ? " to Cancel" : "");
     EXPECT_EQ(Balloons().size(), c.refused ? 1u : 0u) << what;
     EXPECT_EQ(dialog->ModalResult(), c.refused ? mrNone : mrOk) << what;
