@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerApi.h"
 #include "presenters/dialogs/NewTemplateDialog.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/TemplateService.h"
 
 namespace {
 
@@ -55,14 +59,21 @@ void BM_ReadSummaries(benchmark::State& state) {
 BENCHMARK(BM_ReadSummaries)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_NewViewDialogFill(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   vcl::peer::EnsureApplication();
+  // The dialog lists templates only where a template service is there.
+  static const bool registered =
+      GetServiceBroker()->RegisterService(servicehub::kTemplateServiceGuid, new CServiceObject<CTemplateService>());
+  benchmark::DoNotOptimize(registered);
   std::vector<std::u16string> paths = Templates(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     CDocumentProperties::m_mapDocProps.clear();
     presenters::CTraditionalNewTemplateDialogState dialogState(u"Tool", u"", &paths, false);
     TNewViewDialog dialog(vcl::Application, &dialogState);
     dialog.Setup();
-    benchmark::DoNotOptimize(dialog.Categories().size());
+    dialog.Show();  // the list fills as the dialog shows
+    benchmark::DoNotOptimize(dialog.lvTemplates->Items().Count());
+    dialog.Hide();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -14,6 +14,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/dialogs/WizardFiles.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/SafeFiles.h"
@@ -61,7 +62,7 @@ std::u16string AttributeText(IHTMLElement& element, const char16_t* name) {
 }
 
 int PositiveNumber(const std::u16string& text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char16_t c) { return platform::IsAsciiDigit(c); }))
     return 0;
   return text.size() > 9 ? 999999999 : std::stoi(platform::ToUtf8(text));
 }
@@ -111,21 +112,23 @@ std::u16string CPluginCatalogHelper::listSources() {
   return Joined(types);
 }
 
-std::u16string CPluginCatalogHelper::sourceName(const std::u16string& type) {
+CCatalogItem* CPluginCatalogHelper::Category(const std::u16string& type) const {
   CDataStore* store = m_document ? m_document->GetDataStore() : nullptr;
-  CCatalogItem* item = store ? store->GetCatalogItemByType(type.c_str()) : nullptr;
+  return store ? store->GetCatalogItemByType(type.c_str()) : nullptr;
+}
+
+std::u16string CPluginCatalogHelper::sourceName(const std::u16string& type) {
+  CCatalogItem* item = Category(type);
   return item ? item->GetItemFlag(IF_UINAME) : std::u16string();
 }
 
 std::u16string CPluginCatalogHelper::listProps(const std::u16string& type) {
-  CDataStore* store = m_document ? m_document->GetDataStore() : nullptr;
-  CCatalogItem* item = store ? store->GetCatalogItemByType(type.c_str()) : nullptr;
+  CCatalogItem* item = Category(type);
   return item ? Joined(item->GetPropertyList()) : std::u16string();
 }
 
 std::u16string CPluginCatalogHelper::propName(const std::u16string& type, const std::u16string& property) {
-  CDataStore* store = m_document ? m_document->GetDataStore() : nullptr;
-  CCatalogItem* item = store ? store->GetCatalogItemByType(type.c_str()) : nullptr;
+  CCatalogItem* item = Category(type);
   return item ? item->GetPropertyFlag(property.c_str(), PF_UINAME, nullptr) : std::u16string();
 }
 

@@ -17,6 +17,7 @@
 #include "lv/viewbase/TaskPane.h"
 #include "platform/vcl/Forms.h"
 
+class CCatalogItem;
 class CDocHostUIHandlerImpl;
 class CDocument;
 class CFormDocument;
@@ -58,6 +59,8 @@ class CPluginCatalogHelper : public CDispatchImpl<CPluginCatalogHelper> {
   static const CDispatchEntry<CPluginCatalogHelper>* DispatchTable();
 
  private:
+  // The category of the type in the document's data store, or null.
+  CCatalogItem* Category(const std::u16string& type) const;
   CDocument* m_document;  // not owned; may be null
 };
 
