@@ -196,6 +196,18 @@ enum LvStringId : unsigned int {
   IDS_FILE_IN_USE = 9112,          // %s the file, %s the user
   IDS_RELATED_DOCUMENTS_OPEN = 9113,
   IDS_SAVING_RECOVERY_FILE = 9114,
+  // Tools > Options, the related document and the wizard viewer (lv/dialogs/).
+  IDS_NOT_VALID_FOLDER = 9400,  // %s the folder as typed
+  IDS_RELATED_CANNOT_STORE = 9401,
+  IDS_RELATED_EMBED_ERROR = 9402,  // %s the link
+  IDS_RELATED_WWW = 9403,
+  IDS_RELATED_HTTP = 9404,
+  IDS_RELATED_SAVE_COPY = 9405,  // %s the kind word
+  IDS_RELATED_LINK_TO = 9406,    // %s the kind word
+  IDS_RELATED_KIND_DOCUMENT = 9407,
+  IDS_RELATED_KIND_WEB_PAGE = 9408,
+  IDS_RELATED_ENTER_NAME = 9409,
+  IDS_RELATED_FILE_MISSING = 9410,  // %s the link
 };
 
 // The text of the id, empty when the table has none.

@@ -7,6 +7,7 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/FileUtil.h"
 #include "lv/diagram/FormIdle.h"
+#include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/services/DialogBuild.h"
@@ -136,10 +137,7 @@ TSpellCheckDialog::TSpellCheckDialog(TComponent* owner)
   SetClientHeight(250);
   SetHelpContext(kHelpContext);
   BuildControls();
-  IRegistryService* settings = SharedSettings();
-  const char16_t* dictionary =
-      settings ? settings->GetString(kSpellingOptionsKey, u"Dictionary", u"american.adm") : u"american.adm";
-  m_engine->LoadMainDictionary(dictionary ? dictionary : u"american.adm");
+  LoadMainDictionary();
   const std::string program = platform::ExecutablePath();
   std::string list;
   if (platform::ReadFileCapped(program.substr(0, program.rfind('/') + 1) + "nosuggest.lst", platform::kMaxWordListBytes,
@@ -181,13 +179,22 @@ void TSpellCheckDialog::BuildControls() {
   button(btnChangeAll, u"btnChangeAll", u"&Change All", Handler(&TSpellCheckDialog::OnChangeAllClick));
   button(btnIgnoreAll, u"btnIgnoreAll", u"&Ignore All", Handler(&TSpellCheckDialog::OnIgnoreAllClick));
   button(btnAdd, u"btnAdd", u"&Add", Handler(&TSpellCheckDialog::OnAddClick));
-  button(btnOptions, u"btnOptions", u"&Options", Handler(nullptr));
-  btnOptions->SetEnabled(false);  // the options dialog is not there yet
+  button(btnOptions, u"btnOptions", u"&Options", Handler(&TSpellCheckDialog::OnOptionsClick));
+  btnOptions->SetEnabled(OptionsDialogFactory() != nullptr);
   button(btnCancel, u"btnCancel", u"Cancel", Handler(nullptr));
   btnCancel->SetModalResult(mrCancel);
   btnCancel->SetCancel(true);
   btnHelp = lvdialog::PlaceButton(*this, u"btnHelp", u"Help", mrNone, {318, 218, 94, 25});
   btnHelp->OnClick = [this](TObject*) { Application->HelpContext(HelpContext()); };
+}
+
+// Tools > Options on its Spelling page; after OK the dictionary, the word lists and the
+// ignore options are taken again.
+void TSpellCheckDialog::OnOptionsClick(TObject*) {
+  if (!RunOptionsDialog(this, TOptionsDialog::kSpellingPage)) return;
+  LoadMainDictionary();
+  ConfigureDictionaries();
+  ApplyOptions();
 }
 
 void TSpellCheckDialog::Setup(ISpellCheckEvents* sink) {
@@ -197,6 +204,13 @@ void TSpellCheckDialog::Setup(ISpellCheckEvents* sink) {
   ApplyOptions();
   m_context = nullptr;
   if (m_sink) m_sink->BeginSpellCheck(&m_context);
+}
+
+void TSpellCheckDialog::LoadMainDictionary() {
+  IRegistryService* settings = SharedSettings();
+  const char16_t* dictionary =
+      settings ? settings->GetString(kSpellingOptionsKey, u"Dictionary", u"american.adm") : u"american.adm";
+  m_engine->LoadMainDictionary(dictionary ? dictionary : u"american.adm");
 }
 
 void TSpellCheckDialog::ConfigureDictionaries() {

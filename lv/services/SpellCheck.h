@@ -8,7 +8,8 @@
 // The dialog walks the view's words through its spell-check sink; a run that finds nothing
 // never shows the dialog, only the finished message. The sink's context is ended in the
 // finish step (the host's second EndSpellCheck then passes null) or, when the user closes the
-// dialog early, by the host. The Options button waits for the options dialog. User-interface
+// dialog early, by the host. The Options button opens Tools > Options on its Spelling page
+// once the main window has given the options dialog its factory. User-interface
 // thread only.
 
 #include <memory>
@@ -91,6 +92,7 @@ class TSpellCheckDialog : public vcl::TTntForm {
   void OnIgnoreAllClick(vcl::TObject* sender);
   void OnAddClick(vcl::TObject* sender);
   void OnSuggestionsClick(vcl::TObject* sender);
+  void OnOptionsClick(vcl::TObject* sender);
   void OnIdle(vcl::TObject* sender);
 
   vcl::TLabel* lblNotFound = nullptr;
@@ -111,6 +113,7 @@ class TSpellCheckDialog : public vcl::TTntForm {
 
  private:
   void BuildControls();
+  void LoadMainDictionary();
   void ConfigureDictionaries();
   void ApplyOptions();
   bool CheckWord(const std::u16string& word);

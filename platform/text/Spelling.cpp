@@ -1,5 +1,7 @@
 #include "platform/text/Spelling.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <hunspell.hxx>
 #include <set>
@@ -60,7 +62,27 @@ std::string FormatWordList(const std::vector<std::u16string>& words) {
 std::string HunspellDictionaryOf(std::u16string_view settingName) {
   for (const DictionaryName& name : kDictionaries)
     if (name.setting == settingName) return name.hunspell;
-  return {};
+  const bool plain = !settingName.empty() && settingName.size() <= kMaxDictionaryNameLength &&
+                     std::all_of(settingName.begin(), settingName.end(), [](char16_t c) {
+                       return IsAsciiLetter(c) || IsAsciiDigit(c) || c == u'_' || c == u'-';
+                     });
+  return plain ? ToUtf8(settingName) : std::string();
+}
+
+std::vector<std::string> InstalledDictionaries() {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(kSystemDictionaries);
+  if (!folder) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string file = entry->d_name;
+    if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".dic") != 0) continue;
+    const std::string name = file.substr(0, file.size() - 4);
+    if (HunspellDictionaryOf(FromUtf8(name)) == name && FileExists(kSystemDictionaries + name + ".aff"))
+      names.push_back(name);
+  }
+  ::closedir(folder);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 struct SpellingEngine::Impl {

@@ -37,8 +37,14 @@ std::vector<std::u16string> ParseWordList(std::string_view content);
 // One word a line, UTF-8, each line ended by a line feed.
 std::string FormatWordList(const std::vector<std::u16string>& words);
 
-// The hunspell dictionary ("en_US") a setting names, or empty for a name the table lacks.
+// The hunspell dictionary ("en_US") a setting names: a name of the table ("american.adm"),
+// or a hunspell name itself (ASCII letters, digits, "_" and "-", at most
+// kMaxDictionaryNameLength); empty for any other name.
+inline constexpr std::size_t kMaxDictionaryNameLength = 64;
 std::string HunspellDictionaryOf(std::u16string_view settingName);
+// The hunspell dictionaries installed in the system folder, by name ("en_US"): every
+// ".dic" file with its ".aff" beside it whose name HunspellDictionaryOf passes, sorted.
+std::vector<std::string> InstalledDictionaries();
 
 class SpellingEngine {
  public:

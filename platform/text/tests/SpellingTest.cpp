@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/base/Utf.h"
@@ -89,6 +90,18 @@ TEST(SpellingWordList, ReadsOneWordALineAndSkipsWhatIsNoWord) {
   EXPECT_EQ(ParseWordList(FormatWordList({u"a", u"b"})), (std::vector<std::u16string>{u"a", u"b"}));
   EXPECT_EQ(HunspellDictionaryOf(u"american.adm"), "en_US");
   EXPECT_EQ(HunspellDictionaryOf(u"klingon.adm"), "");
+  // A hunspell name passes as itself; nothing that could leave the dictionary folder does.
+  EXPECT_EQ(HunspellDictionaryOf(u"en_US"), "en_US");
+  EXPECT_EQ(HunspellDictionaryOf(u"../en_US"), "");
+  EXPECT_EQ(HunspellDictionaryOf(u""), "");
+}
+
+TEST(SpellingSystemDictionary, TheInstalledDictionariesAreListedByName) {
+  const std::vector<std::string> names = InstalledDictionaries();
+  EXPECT_NE(std::find(names.begin(), names.end(), "en_US"), names.end());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  SpellingEngine engine;
+  EXPECT_TRUE(engine.LoadMainDictionary(u"en_US"));
 }
 
 TEST(SpellingSystemDictionary, TheDefaultSettingLoadsTheAmericanDictionary) {
