@@ -80,11 +80,6 @@ constexpr SpellSetting kSpellSettings[] = {
     {u"IgnoreAbbreviations", &TOptionsDialog::xbSpellIgnoreAbbreviations, false},
 };
 
-std::u16string WithSlash(std::u16string folder) {
-  if (!folder.empty() && folder.back() != u'/') folder += u'/';
-  return folder;
-}
-
 // A folder as typed, trimmed of blanks and ended by "/".
 std::u16string NormalisedFolder(const std::u16string& text) { return WithSlash(groundwork::Trim(text.c_str())); }
 
