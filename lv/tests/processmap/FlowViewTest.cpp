@@ -284,3 +284,19 @@ TEST_F(FlowViewTest, CopyWithoutSelectionTakesTheWholeDiagramAndPastesWithFreshA
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowViewTest, ASmallMapRendersWithItsShapesAndConnectors) {
+  TFlowView* view = Open();
+  TFlowShape* start = AddShape(view, ntTerminator, "Order in", 720, 720);
+  TFlowShape* check = AddShape(view, ntDiamond, "In stock?", 3600, 720);
+  TFlowShape* ship = AddShape(view, ntRectangle, "Ship", 6480, 720);
+  for (auto [from, to] : {std::pair{start, check}, std::pair{check, ship}})
+    view->fcFlow->Items().Add(new TFlowLink(view->fcFlow, ltLine, from, hfRight, to, hfLeft, /*withCaption=*/false));
+  vcl::Application->ProcessMessages();
+  const std::string path = vcltest::SaveScreenshot(*view, "processmap_view.png");
+  EXPECT_FALSE(path.empty());
+}
+
+}  // namespace
