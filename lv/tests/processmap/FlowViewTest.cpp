@@ -9,6 +9,7 @@
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ TEST_F(FlowViewTest, AStoredMapReopensWithEveryShapeBoundToItsActivity) {
   ActivityOf(process)->SetComments(u"by truck", /*rich=*/false);
   const int processTag = process->Tag;
   first->CommitEdits(ECommitEdits::kKeepEditing);
+  const std::string file = lvtest::FreshPath("processmap.xml");
+  lvtest::WriteAll(file, Stored());
+  EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(file)).status, 0) << "well-formed";
   first->Release();
   vcl::Application->ProcessMessages();
   // An activity without a shape goes on the next load.
