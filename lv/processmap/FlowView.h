@@ -19,9 +19,11 @@
 // Stored view-state values that are not Booleans leave the state and the key as they are.
 // User-interface thread only.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
@@ -35,6 +37,8 @@ class CDataItem;
 class CFlowActivity;
 class CFlowDocument;
 class CFormatPainterHelper;
+class TFlowDataGraphics;
+struct TFlowDataGraphic;
 class CStyle;
 class TFlowShape;
 namespace presenters {
@@ -77,6 +81,25 @@ enum class EDiagramLoad { kLoaded, kDamaged };
 // A view-state text read as a Boolean: "0" false, any other integer true, "true" and
 // "false" in any case; none for anything else.
 std::optional<bool> ParseViewBoolean(const char16_t* text);
+
+// Suspends the recording of undo steps for its scope.
+class TUndoSuspension {
+ public:
+  explicit TUndoSuspension(CUndoRedoManager<CSimpleUndoRedo>& undo) : m_undo(undo) { m_undo.Suspend(); }
+  ~TUndoSuspension() { m_undo.Resume(); }
+  TUndoSuspension(const TUndoSuspension&) = delete;
+  TUndoSuspension& operator=(const TUndoSuspension&) = delete;
+
+ private:
+  CUndoRedoManager<CSimpleUndoRedo>& m_undo;
+};
+
+// The X and Y variables of the store by type and activity GUID text (type first, then the
+// GUID in braces), each list in store order: made once per refresh of the data texts.
+using TVariableIndex = std::unordered_map<std::u16string, std::vector<CDataItem*>>;
+
+// The shape kind of the default data display: "Process", "Decision" or "All".
+std::u16string DataDisplayKind(const TFlowShape* shape);
 
 // The 1-based place of the shape's kind in the Insert > Shape menu, 0 for other kinds and
 // for null.
@@ -145,8 +168,26 @@ class TFlowView : public TDiagramView {
   // The observers' calls (CObserverHelper).
   // A changed activity is copied into its shape.
   void OnSubjectNotify(CFlowActivity* subject, int hint, std::intptr_t data);
-  void OnSubjectNotify(CDataItems* subject, int hint, std::intptr_t data) {}
-  void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data) {}
+  // A variable or activity added to or removed from the store, and one that changed.
+  void OnSubjectNotify(CDataItems* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data);
+  void OnGlobalDataNotify(int hint, const char16_t* name) override;
+
+  // Data graphics: the texts beside a shape, with the variables indexed once (or here
+  // when no index is given), and the document's default data display.
+  void UpdateDataGraphicTexts(TFlowShape* shape, const TVariableIndex* index = nullptr);
+  void UpdateAllDataGraphicTexts();
+  void PruneDataGraphics(TFlowShape* shape);
+  void ApplyDefaultDataDisplay(const std::u16string& kind);
+  // The defaults of the shape's kind on every side, in place of its graphics.
+  void AddNewShapeDataGraphics(TFlowShape* shape);
+  void SetDefaultDataDisplay(const std::u16string& kind, const std::u16string& side, const std::u16string& value);
+  void ReadDefaultDataDisplay(std::map<std::u16string, std::u16string>& defaults);
+  void AddDefaultDataGraphics(TFlowShape* shape, const std::u16string& kind, int placement, const std::u16string& side);
+  void ReplaceDataGraphicField(TFlowShape* shape, const std::u16string& category, const std::u16string& newName,
+                               const std::u16string& oldName);
+  void OnShowDataLabelsClick(vcl::TObject* sender);
+  TVariableIndex IndexVariables();
   using TDiagramView::OnSubjectNotify;
 
   // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
@@ -185,6 +226,16 @@ class TFlowView : public TDiagramView {
   void PasteIntoEditor();
   void ShowPastedItem();
   void BindChartEvents();
+  void UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                           CDataStore& store, const TVariableIndex& index);
+  void UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                           CDataStore& store);
+
+  // The hints of the subjects' notifications.
+  static constexpr int kPropertyChangedHint = 0;
+  static constexpr int kDestroyingHint = 1;
+  static constexpr int kHintAdded = 2;
+  static constexpr int kHintRemoved = 3;
 
   CFlowDocument* FFlowDocument;  // not owned; null after OnUninitialize
   std::unique_ptr<CUndoRedoManager<CSimpleUndoRedo>> FUndoRedo;

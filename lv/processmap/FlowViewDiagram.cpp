@@ -26,8 +26,6 @@ constexpr const char* kSnapshotTag = "diagram";
 // The comment icon's and the hyperlink icon's marker slots and images.
 constexpr int kCommentMarker = 0;
 constexpr int kNoIcon = -1;
-// The notification of a changed property.
-constexpr int kPropertyChanged = 0;
 
 CCatalogItem* CatalogOf(CFlowDocument* document, CFlowActivity* activity) {
   CDataStore* store = document ? document->GetDataStore() : nullptr;
@@ -87,6 +85,9 @@ CFlowActivity* TFlowView::FindActivityByTag(int tag) const {
 
 void TFlowView::BindShapesToActivities(EBindDirection direction) {
   if (!FFlowDocument) return;
+  // The activities the pass changes notify the view: none of that is a step of its own.
+  const TUndoSuspension quiet(*FUndoRedo);
+  const TVariableIndex index = IndexVariables();
   // The first activity of each tag, found once for the pass.
   std::unordered_map<int, CFlowActivity*> byTag;
   CFlowActivities* activities = FFlowDocument->GetActivities();
@@ -110,6 +111,7 @@ void TFlowView::BindShapesToActivities(EBindDirection direction) {
       UpdateActivityFromShape(shape, activity);
     shape->Data = activity;
     activity->CSubject<CFlowActivity>::Attach(FActivityObserver.get());
+    if (shape->DataGraphics().Count() > 0) UpdateDataGraphicTexts(shape, &index);
   }
   RemoveUnboundActivities();
 }
@@ -126,8 +128,12 @@ void TFlowView::RemoveUnboundActivities() {
 }
 
 void TFlowView::OnSubjectNotify(CFlowActivity* activity, int hint, std::intptr_t) {
-  if (hint != kPropertyChanged || !FFlowDocument) return;
-  UpdateShapeFromActivity(dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity)), activity);
+  // A going activity has nothing left to copy (its shape is on its way out too).
+  if (hint == kDestroyingHint || !FFlowDocument) return;
+  auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity));
+  if (!shape) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  UpdateShapeFromActivity(shape, activity);
 }
 
 void TFlowView::UpdateShapeFromActivity(TFlowShape* shape, CFlowActivity* activity) {

@@ -77,7 +77,7 @@ void TFlowView::ApplyInsertDefaults(TFlowItem* item) {
 }
 
 void TFlowView::BindAddedShape(TFlowShape* shape) {
-  FUndoRedo->Suspend();
+  const TUndoSuspension quiet(*FUndoRedo);
   const bool pending = !FPendingActivities.empty();
   CFlowActivity* activity = pending ? FPendingActivities.front() : new CFlowActivity(FFlowDocument);
   if (pending) {
@@ -96,10 +96,11 @@ void TFlowView::BindAddedShape(TFlowShape* shape) {
   activity->GetHyperlink()->SetupHyperlink(shape->Hyperlink().Label().c_str(), shape->Hyperlink().HRef().c_str(),
                                            FFlowDocument);
   activity->EndUpdate();
+  AddNewShapeDataGraphics(shape);
+  UpdateDataGraphicTexts(shape);
   UpdateShapeFromActivity(shape, activity);
   ShowStatusText(kClearStatusText);
   if (pending) FPendingActivities.erase(FPendingActivities.begin());
-  FUndoRedo->Resume();
 }
 
 void TFlowView::OnItemChanged(TFlowChart*, TFlowItem* item, TChangeType) {
@@ -107,10 +108,11 @@ void TFlowView::OnItemChanged(TFlowChart*, TFlowItem* item, TChangeType) {
   auto* shape = dynamic_cast<TFlowShape*>(item);
   auto* activity = shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
   if (!activity) return;
-  FUndoRedo->Suspend();
-  activity->SetCaption(groundwork::Trim(shape->GetPlainText().c_str()).c_str());
-  activity->SetShape(GetShapeCode(shape));
-  FUndoRedo->Resume();
+  {
+    const TUndoSuspension quiet(*FUndoRedo);
+    activity->SetCaption(groundwork::Trim(shape->GetPlainText().c_str()).c_str());
+    activity->SetShape(GetShapeCode(shape));
+  }
   RefreshPanWindow();
 }
 

@@ -174,7 +174,7 @@ TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
   EXPECT_EQ(activity->GetTag(), tag);
   EXPECT_EQ(std::u16string(activity->GetCycleTime()), u"30") << "the data comes back from the shape";
   EXPECT_EQ(std::u16string(activity->GetCaption()), u"Weld");
-  EXPECT_FALSE(view->UndoRedo().CanUndo());
+  EXPECT_TRUE(view->UndoRedo().CanUndo()) << "the data change before the delete is a step of its own";
 
   Run(kRedo);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
