@@ -86,6 +86,7 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
   FDataItemObserver->SetOwner(this);
   AttachDataObservers();
   BindChartEvents();
+  BindSelectionEvent();
 }
 
 TFlowView::~TFlowView() {
@@ -97,6 +98,8 @@ TFlowView::~TFlowView() {
     fcFlow->OnItemAdded = nullptr;
     fcFlow->OnItemRemoved = nullptr;
     fcFlow->OnItemChanged = nullptr;
+    fcFlow->OnItemSelected = nullptr;
+    fcFlow->OnEdited = nullptr;
   }
 }
 
@@ -113,6 +116,15 @@ void TFlowView::BindChartEvents() {
   fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
   fcFlow->OnItemChanged = [this](TFlowChart* sender, TFlowItem* item, TChangeType change) {
     OnItemChanged(sender, item, change);
+  };
+  fcFlow->OnEdited = [this](TFlowChart* sender, TFlowItem* item, std::u16string& text) {
+    OnFlowEdited(sender, item, text);
+  };
+  fcFlow->OnItemResizeStart = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeStart(sender, item, handle);
+  };
+  fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeEnd(sender, item, handle);
   };
 }
 

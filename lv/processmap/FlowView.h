@@ -151,6 +151,41 @@ class TFlowView : public TDiagramView {
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType change);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
 
+  // Arrangement commands on the selection, each one undo step.
+  void OnBringToFrontClick(vcl::TObject*) { Restack(&TFlowItem::BringToFront); }
+  void OnSendToBackClick(vcl::TObject*) { Restack(&TFlowItem::SendToBack); }
+  void OnBringForwardClick(vcl::TObject*) { Restack(&TFlowItem::BringForward); }
+  void OnSendBackwardClick(vcl::TObject*) { Restack(&TFlowItem::SendBackward); }
+  void OnGroupClick(vcl::TObject* sender);
+  void OnUngroupClick(vcl::TObject* sender);
+  void OnRotateTextClick(vcl::TObject* sender);
+  // The sender's tag: kFitSameSize, kFitHeight or kFitBoth.
+  void OnFitToTextClick(vcl::TObject* sender);
+  void OnSpacingEvent(vcl::TObject* sender) {
+    if (auto* component = dynamic_cast<vcl::TComponent*>(sender)) SpaceSelection(static_cast<int>(component->Tag()));
+  }
+  // A TSpaceOption; three or more selected items.
+  void SpaceSelection(int option);
+  // The sender's tag is the node type.
+  void OnShapeChange(vcl::TObject* sender);
+  void OnQuickFormatApply(CStyle* style);
+  static constexpr int kFitSameSize = 0, kFitHeight = 1, kFitBoth = 2;
+
+  // The undo protocol of in-place edits and resizes.
+  void OnFlowEdited(TFlowChart* sender, TFlowItem* item, std::u16string& text);
+  void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+  void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+
+  // A deselection the shown pane refuses is taken back once the chart's event is over.
+  void OnSelectItem(TFlowChart* sender, TFlowItem* item, bool selected);
+  void OnAfterCancelSelect();
+  static constexpr UINT kReselectMessage = 4125;
+
+  bool ItemHasVariables(TFlowItem* item);
+  // The display state of a pane's section: "block" when none is stored.
+  std::u16string GetPaneSectionState(const std::u16string& key);
+  void SetPaneSectionState(const std::u16string& key, const std::u16string& value);
+
   // Stores the diagram and redraws the pan window while it is open.
   void RefreshPanWindow();
 
@@ -197,6 +232,9 @@ class TFlowView : public TDiagramView {
 
   vcl::TPanel* pnlView;
 
+ protected:
+  void Dispatch(vcl::TMessage& message) override;
+
  private:
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
@@ -226,6 +264,8 @@ class TFlowView : public TDiagramView {
   void PasteIntoEditor();
   void ShowPastedItem();
   void BindChartEvents();
+  void BindSelectionEvent();
+  void Restack(void (TFlowItem::*operation)());
   void UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
                            CDataStore& store, const TVariableIndex& index);
   void UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
@@ -238,6 +278,8 @@ class TFlowView : public TDiagramView {
   static constexpr int kHintRemoved = 3;
 
   CFlowDocument* FFlowDocument;  // not owned; null after OnUninitialize
+  // The unique id of the item to select again; an id, since the item may go meanwhile.
+  std::optional<int> FPendingSelection;
   std::unique_ptr<CUndoRedoManager<CSimpleUndoRedo>> FUndoRedo;
   int FLaneInsertMode = 0;
   int FSavedNodeType = 0;
