@@ -34,6 +34,13 @@ enum : int {
   kCmdDelete = 117,
   kCmdSaveToolAs = 107,
   kCmdSaveAsTemplate = 110,
+  kCmdSelectMode = 172,
+  kCmdMultiInsert = 173,
+  kCmdShape = 179,
+  kCmdConnector = 180,
+  kCmdTextBox = 181,
+  kCmdDepartment = 183,
+  kCmdPhase = 184,
 };
 
 // The default node size of the settings, in twips.
@@ -126,6 +133,17 @@ void TFlowView::BindChartEvents() {
   fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
     OnItemResizeEnd(sender, item, handle);
   };
+  fcFlow->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    OnFlowMouseDown(sender, button, shift, x, y);
+  };
+  fcFlow->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+    OnFlowMouseMove(sender, shift, x, y);
+  };
+  fcFlow->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    OnFlowMouseUp(sender, button, shift, x, y);
+  };
+  fcFlow->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyDown(sender, key, shift); };
+  fcFlow->OnKeyUp = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyUp(sender, key, shift); };
 }
 
 void TFlowView::RegisterCommands() {
@@ -139,6 +157,13 @@ void TFlowView::RegisterCommands() {
   bind(kCmdPaste, &TFlowView::OnEditPaste);
   bind(kCmdPasteSpecial, &TFlowView::OnEditPasteSpecial);
   bind(kCmdDelete, &TFlowView::OnEditDelete);
+  bind(kCmdSelectMode, &TFlowView::OnSelectMode);
+  bind(kCmdMultiInsert, &TFlowView::OnLockMode);
+  bind(kCmdShape, &TFlowView::OnShapeMode);
+  bind(kCmdConnector, &TFlowView::OnLinkMode);
+  bind(kCmdTextBox, &TFlowView::OnTextMode);
+  bind(kCmdDepartment, &TFlowView::OnInsertDepartment);
+  bind(kCmdPhase, &TFlowView::OnInsertPhase);
 }
 
 void TFlowView::InitDefaultStyles() {
@@ -220,8 +245,7 @@ void TFlowView::OnActivate() {
 
 void TFlowView::OnDeactivate() {
   TDiagramView::OnDeactivate();
-  fcFlow->SetMode(mmSelect);
-  FLaneInsertMode = 0;
+  OnSelectMode(nullptr);
   FFormatPainter->SetActive(false);
 }
 

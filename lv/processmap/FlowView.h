@@ -38,6 +38,8 @@ class CFlowActivity;
 class CFlowDocument;
 class CFormatPainterHelper;
 class TFlowDataGraphics;
+class TFlowNode;
+class TFlowPhase;
 struct TFlowDataGraphic;
 class CStyle;
 class TFlowShape;
@@ -151,6 +153,31 @@ class TFlowView : public TDiagramView {
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType change);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
 
+  // Insert modes. Lane modes: kLaneNone, or a department or phase waits for the next
+  // mouse release.
+  static constexpr int kLaneNone = 0, kLaneDepartment = 1, kLanePhase = 2;
+  void SetLaneInsertMode(int mode);
+  int LaneInsertMode() const { return FLaneInsertMode; }
+  void OnSelectMode(vcl::TObject* sender);
+  void OnLockMode(vcl::TObject* sender);
+  // The sender's tag (an action: its component's) is the node type or connector tag.
+  void OnShapeMode(vcl::TObject* sender);
+  void SetShapeMode(int type);
+  void OnLinkMode(vcl::TObject* sender);
+  // Arrows x 10 + routing: 0 none, 1 at the end, 2 at both ends; routing a TLinkType.
+  void SetConnectorMode(int tag);
+  void OnTextMode(vcl::TObject* sender);
+  void OnInsertDepartment(vcl::TObject*) { StartLaneInsert(kLaneDepartment, FDepartmentStyle); }
+  void OnInsertPhase(vcl::TObject*) { StartLaneInsert(kLanePhase, FPhaseStyle); }
+  // A Process shape of default size centred in the control, moved by the offsets.
+  void InsertTextShape(const std::string& utf8, int dx, int dy);
+  void OnFlowMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void OnFlowMouseMove(vcl::TObject* sender, vcl::TShiftState shift, int x, int y);
+  void OnFlowMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void OnFlowKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  void OnFlowKeyUp(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  CFormatPainterHelper& FormatPainter() { return *FFormatPainter; }
+
   // Arrangement commands on the selection, each one undo step.
   void OnBringToFrontClick(vcl::TObject*) { Restack(&TFlowItem::BringToFront); }
   void OnSendToBackClick(vcl::TObject*) { Restack(&TFlowItem::SendToBack); }
@@ -260,12 +287,17 @@ class TFlowView : public TDiagramView {
   void PasteText(int kind);
   void PasteRichText();
   void InsertTextShapes(const std::vector<std::vector<std::u16string>>& rows);
-  void InsertTextShape(const std::string& utf8, int dx, int dy);
   void PasteIntoEditor();
   void ShowPastedItem();
   void BindChartEvents();
   void BindSelectionEvent();
   void Restack(void (TFlowItem::*operation)());
+  void StartLaneInsert(int mode, CStyle* style);
+  // The lane a mouse release inserts at the point (page twips, on the minor grid).
+  void InsertDepartmentAt(vcl::TPoint point);
+  void InsertPhaseAt(vcl::TPoint point);
+  TFlowPhase* MakePhase(int left, int width);
+  void AddLane(TFlowNode* lane, const char* text);
   void UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
                            CDataStore& store, const TVariableIndex& index);
   void UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
@@ -305,6 +337,7 @@ class TFlowView : public TDiagramView {
   CStyle* FPhaseStyle = nullptr;
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
+  bool m_buttonDown = false;  // the primary button went down on the chart
 };
 
 // The view factory's constructor of process-map views: null for any other document.

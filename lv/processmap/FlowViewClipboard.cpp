@@ -235,12 +235,16 @@ void TFlowView::InsertTextShapes(const std::vector<std::vector<std::u16string>>&
 }
 
 void TFlowView::InsertTextShape(const std::string& utf8, int dx, int dy) {
-  const TPoint size = DefaultNodeSize(ntRectangle);
-  TPoint centre(fcFlow->ClientWidth() / 2, fcFlow->ClientHeight() / 2);
-  fcFlow->ClientToPage(centre);
-  const int left = centre.X - size.X / 2 + dx, top = centre.Y - size.Y / 2 + dy;
-  auto* shape = new TFlowShape(fcFlow, ntRectangle, TRect(left, top, left + size.X, top + size.Y));
+  auto* shape = new TFlowShape(fcFlow, ntRectangle, TRect());
   fcFlow->Items().Add(shape);
+  shape->BeginUpdate();
+  shape->ResetDefaultSize();
+  const TPoint size = shape->GetDefaultSize();
+  shape->SetWidth(size.X);
+  shape->SetHeight(size.Y);
+  shape->SetLeft(fcFlow->ViewWidth() / 2 + dx - size.X / 2);
+  shape->SetTop(fcFlow->ViewHeight() / 2 + dy - size.Y / 2);
   shape->SetText(utf8);
-  shape->SetSelected(true);
+  shape->EndUpdate();
+  fcFlow->SetSelected(shape);
 }
