@@ -179,7 +179,8 @@ void TFlowView::PruneShapeCustomProperties(TFlowShape* shape, CFlowActivity* act
 }
 
 void TFlowView::PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType kind) {
-  if (!IsActiveMdiChild()) return;
+  // A snapshot the manager would drop is not worth writing the diagram for.
+  if (!IsActiveMdiChild() || FUndoRedo->IsSuspended()) return;
   FUndoRedo->Add(new CSimpleUndoRedo(kind, kSnapshotTag, DiagramXml().c_str()));
 }
 
