@@ -208,6 +208,18 @@ enum LvStringId : unsigned int {
   IDS_RELATED_KIND_WEB_PAGE = 9408,
   IDS_RELATED_ENTER_NAME = 9409,
   IDS_RELATED_FILE_MISSING = 9410,  // %s the link
+  // The process-map view (lv/processmap/).
+  IDS_PASTE_ENHANCED_METAFILE = 2001,
+  IDS_PASTE_METAFILE = 2002,
+  IDS_PASTE_BITMAP = 2003,
+  IDS_PASTE_RICH_TEXT = 2004,
+  IDS_PASTE_TEXT = 2005,
+  IDS_PASTE_TABLE = 2006,
+  IDS_PASTE_SHAPES = 2007,
+  IDS_PASTE_SHAPES_WITH_DATA = 2008,
+  IDS_SAVE_PROCESS_MAP_AS_TEMPLATE = 13007,
+  IDS_SAVE_PROCESS_MAP_AS = 13008,
+  IDS_DIAGRAM_DAMAGED = 9500,  // the stored diagram of a process map does not read
 };
 
 // The text of the id, empty when the table has none.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "presenters/application/ProjectManagerViewModel.h"
@@ -22,7 +23,7 @@ struct ViewRow {
 // clang-format off
 std::array<ViewRow, 14>& Rows() {
   static std::array<ViewRow, 14> rows{{
-      {CLSID_TFlowView, tiProcessMap},
+      {CLSID_TFlowView, tiProcessMap, CreateFlowView},
       {CLSID_TFormView, tiForm},
       {CLSID_TBrainstormView, tiBrainstorm},
       {CLSID_TConsensusView, tiBallot},

@@ -38,6 +38,8 @@ class CUndoRedoManager {
   void Resume() {
     if (m_suspended > 0) --m_suspended;
   }
+  // Whether Add drops what it is given, so that a caller can skip making it.
+  bool IsSuspended() const { return m_suspended > 0; }
 
  private:
   using Stack = std::vector<std::unique_ptr<Item>>;

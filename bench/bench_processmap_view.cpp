@@ -1,0 +1,146 @@
+// The process-map view at 2,000 and 4,000 shapes, each with its activity, data graphics
+// of the activity and of two X variables: opening the map (LoadDiagram: the load, the
+// binding pass and the data texts) against TFlowItems::LoadFromXml of the same XML, the
+// outside baseline; an undo snapshot against SaveToXml of the diagram; and the refresh of
+// every shape's texts after one variable changed, whose growth per doubling is the figure.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/document/DataStorage.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
+#include "core/processmap/CatalogInputOutput.h"
+#include "core/processmap/FlowActivity.h"
+#include "core/processmap/ProcessVariables.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/processmap/Datagraphicsutil.h"
+#include "lv/processmap/FlowView.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/PeerApi.h"
+
+namespace {
+
+void EnsureApp() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vcl::peer::EnsureApplication();
+}
+
+// A project whose map holds `count` bound shapes with two X variables each, its diagram
+// stored, and an open, active view of it.
+struct TMapFixture {
+  explicit TMapFixture(int count) {
+    EnsureApp();
+    main = std::make_unique<vcl::TForm>(nullptr);
+    main->SetFormStyle(vcl::TFormStyle::fsMDIForm);
+    vcl::Application->SetMainForm(main.get());
+    main->Show();
+    map.SetParent(&project);
+    view = static_cast<TFlowView*>(CreateFlowView(main.get(), nullptr, &map));
+    view->Show();
+    view->Activate();
+    CDataDocument* data = project.GetDataDoc();
+    // Building the map is no user's step.
+    const TUndoSuspension quiet(view->UndoRedo());
+    for (int i = 0; i < count; ++i) {
+      const int x = (i % 100) * 1500, y = (i / 100) * 1000;
+      auto* shape = new TFlowShape(view->fcFlow, ntRectangle, TRect{x, y, x + 1200, y + 720});
+      view->fcFlow->Items().Add(shape);
+      shape->SetText("Step");
+      auto* activity = static_cast<CFlowActivity*>(shape->Data);
+      activity->SetCycleTime(u"12");
+      for (int v = 0; v < 2; ++v) {
+        auto* input = static_cast<CProcessInput*>(data->GetCatalogInput()->CreateNewItem());
+        input->SetProperty(u"name", u"Feed");
+        input->SetActivityGUID(activity->GetGUID());
+        data->GetCatalogInput()->AddItemToCollection(input);
+        variable = input;
+      }
+      shape->DataGraphics().Add(MakeDataGraphic(u"activity", u"cycletime|units", 2));
+      shape->DataGraphics().Add(MakeDataGraphic(u"xvariable", u"name|units", 3));
+    }
+    view->CommitEdits(ECommitEdits::kKeepEditing);
+    xml = map.GetData()->GetUTF8();
+  }
+  ~TMapFixture() { vcl::Application->SetMainForm(nullptr); }
+
+  CProjectDocument project;
+  CFlowDocument map;
+  std::unique_ptr<vcl::TForm> main;
+  TFlowView* view = nullptr;  // owned by the main form
+  CDataItem* variable = nullptr;
+  std::string xml;
+};
+
+TMapFixture& Fixture(int count) {
+  static std::unique_ptr<TMapFixture> fixture;
+  static int made = 0;
+  if (made != count) fixture.reset(), fixture = std::make_unique<TMapFixture>(count), made = count;
+  return *fixture;
+}
+
+void BM_LoadDiagram(benchmark::State& state) {
+  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
+  TFlowChart& chart = *f.view->fcFlow;
+  for (auto _ : state) {
+    // The view opens on an empty chart: the last round's shapes go without unbinding.
+    state.PauseTiming();
+    auto removed = std::move(chart.OnItemRemoved);
+    chart.OnItemRemoved = nullptr;
+    chart.Items().Clear();
+    chart.OnItemRemoved = std::move(removed);
+    state.ResumeTiming();
+    f.view->LoadDiagram();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadDiagram)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same XML into a chart of no view.
+void BM_LoadFromXml(benchmark::State& state) {
+  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
+  TFlowChart chart(nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(chart.Items().LoadFromXml(f.xml, /*paste=*/false));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadFromXml)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_PushUndoSnapshot(benchmark::State& state) {
+  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
+  if (vcl::Application->MainForm()->ActiveMDIChild() != f.view) {
+    state.SkipWithError("the view is not the active child: no snapshot would be recorded");
+    return;
+  }
+  for (auto _ : state) {
+    // A changed diagram each time, so that every snapshot is kept.
+    f.view->fcFlow->Items().GetItem(0)->Tag ^= 1;
+    f.view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  }
+}
+BENCHMARK(BM_PushUndoSnapshot)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the diagram's XML alone.
+void BM_SaveToXml(benchmark::State& state) {
+  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string out;
+    f.view->fcFlow->Items().SaveToXml(out, /*reset=*/false);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_SaveToXml)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// One X variable changes: every shape's texts are made again, the variables indexed once.
+void BM_VariableChanged(benchmark::State& state) {
+  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
+  int round = 0;
+  for (auto _ : state) f.variable->SetProperty(u"units", ++round % 2 ? u"mm" : u"cm");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VariableChanged)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

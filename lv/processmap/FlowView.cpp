@@ -1,0 +1,283 @@
+// The process-map view: construction, the commands it serves, the lifecycle the main
+// window drives and the view state kept in the document's property map.
+#include "lv/processmap/FlowView.h"
+
+#include "core/document/PropertyMap.h"
+#include "core/document/Style.h"
+#include "core/globaldata/DataStore.h"
+#include "core/processmap/FlowActivity.h"
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/Clipbrd.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+
+using namespace vcl;
+
+namespace {
+
+// The command ids the view serves.
+enum : int {
+  kCmdUndo = 111,
+  kCmdRedo = 112,
+  kCmdCopy = 113,
+  kCmdCut = 114,
+  kCmdPaste = 115,
+  kCmdPasteSpecial = 116,
+  kCmdDelete = 117,
+  kCmdSaveToolAs = 107,
+  kCmdSaveAsTemplate = 110,
+  kCmdSelectMode = 172,
+  kCmdMultiInsert = 173,
+  kCmdShape = 179,
+  kCmdConnector = 180,
+  kCmdTextBox = 181,
+  kCmdDepartment = 183,
+  kCmdPhase = 184,
+};
+
+// The default node size of the settings, in twips.
+constexpr double kDefaultNodeSize = 1440;
+
+// The item kinds with a default style, each under "\Defaults\" + kind.
+constexpr const char16_t* kStyleKinds[] = {u"Shape", u"Connector", u"Text Box", u"Department", u"Phase"};
+
+}  // namespace
+
+std::optional<bool> ParseViewBoolean(const char16_t* text) {
+  if (!text) return std::nullopt;
+  const std::u16string_view value(text);
+  if (platform::EqualsNoCaseAscii(value, u"true")) return true;
+  if (platform::EqualsNoCaseAscii(value, u"false")) return false;
+  // An integer: an optional sign and at least one digit, nothing else.
+  const size_t digits = value.starts_with(u'-') || value.starts_with(u'+') ? 1 : 0;
+  if (value.size() == digits) return std::nullopt;
+  bool zero = true;
+  for (char16_t c : value.substr(digits)) {
+    if (!platform::IsAsciiDigit(c)) return std::nullopt;
+    zero = zero && c == u'0';
+  }
+  return !zero;
+}
+
+TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory)
+    : TDiagramView(owner, document), FFlowDocument(dynamic_cast<CFlowDocument*>(document)) {
+  SetCaption(u"Flow View");
+  SetHelpContext(kHelpContext);
+  if (factory) FViewModel.reset(factory->CreateProcessMapViewModel());
+  FUndoRedo = std::make_unique<CUndoRedoManager<CSimpleUndoRedo>>();
+  if (CPropertyMap* map = document ? document->GetPropertyMap() : nullptr; map && map->FindValue(kViewCommentsKey))
+    FShowCommentIcons = ParseViewBoolean(map->FindValue(kViewCommentsKey)).value_or(FShowCommentIcons);
+  pnlView = new TPanel(this);
+  pnlView->SetName(u"pnlView");
+  fcFlow->NodeType = ntRectangle;
+  fcFlow->LinkType = ltLine;
+  fcFlow->SetPageX(kDiagramPageSize);
+  fcFlow->SetPageY(kDiagramPageSize);
+  InitDefaultStyles();
+  FFormatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
+  FRichTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
+  FActivityFormat = RegisterClipboardFormat(kActivityClipboardFormat);
+  FActivityObserver = std::make_unique<CObserverHelper<CFlowActivity, TFlowView>>();
+  FActivityObserver->SetOwner(this);
+  FDataItemsObserver = std::make_unique<CObserverHelper<CDataItems, TFlowView>>();
+  FDataItemsObserver->SetOwner(this);
+  FDataItemObserver = std::make_unique<CObserverHelper<CDataItem, TFlowView>>();
+  FDataItemObserver->SetOwner(this);
+  AttachDataObservers();
+  BindChartEvents();
+  BindSelectionEvent();
+}
+
+TFlowView::~TFlowView() {
+  // The observers go before the chart, which frees the shapes the activities stand behind.
+  FActivityObserver.reset();
+  FDataItemObserver.reset();
+  FDataItemsObserver.reset();
+  if (fcFlow) {
+    fcFlow->OnItemAdded = nullptr;
+    fcFlow->OnItemRemoved = nullptr;
+    fcFlow->OnItemChanged = nullptr;
+    fcFlow->OnItemSelected = nullptr;
+    fcFlow->OnEdited = nullptr;
+  }
+}
+
+void TFlowView::AttachDataObservers() {
+  CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
+  if (!store) return;
+  if (CDataItems* items = store->GetDataItems()) items->Attach(FDataItemsObserver.get());
+  for (const char16_t* type : {u"xvariable", u"yvariable", u"activity"})
+    for (CDataItem* item : store->GetDataItemsOfType(type)) item->Attach(FDataItemObserver.get());
+}
+
+void TFlowView::BindChartEvents() {
+  fcFlow->OnItemAdded = [this](TFlowChart* sender, TFlowItem* item) { OnItemAdded(sender, item); };
+  fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
+  fcFlow->OnItemChanged = [this](TFlowChart* sender, TFlowItem* item, TChangeType change) {
+    OnItemChanged(sender, item, change);
+  };
+  fcFlow->OnEdited = [this](TFlowChart* sender, TFlowItem* item, std::u16string& text) {
+    OnFlowEdited(sender, item, text);
+  };
+  fcFlow->OnItemResizeStart = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeStart(sender, item, handle);
+  };
+  fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeEnd(sender, item, handle);
+  };
+  fcFlow->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    OnFlowMouseDown(sender, button, shift, x, y);
+  };
+  fcFlow->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+    OnFlowMouseMove(sender, shift, x, y);
+  };
+  fcFlow->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    OnFlowMouseUp(sender, button, shift, x, y);
+  };
+  fcFlow->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyDown(sender, key, shift); };
+  fcFlow->OnKeyUp = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyUp(sender, key, shift); };
+}
+
+void TFlowView::RegisterCommands() {
+  auto bind = [this](int id, void (TFlowView::*handler)(TObject*)) {
+    CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
+  };
+  bind(kCmdUndo, &TFlowView::OnEditUndo);
+  bind(kCmdRedo, &TFlowView::OnEditRedo);
+  bind(kCmdCut, &TFlowView::OnEditCut);
+  bind(kCmdCopy, &TFlowView::OnEditCopy);
+  bind(kCmdPaste, &TFlowView::OnEditPaste);
+  bind(kCmdPasteSpecial, &TFlowView::OnEditPasteSpecial);
+  bind(kCmdDelete, &TFlowView::OnEditDelete);
+  bind(kCmdSelectMode, &TFlowView::OnSelectMode);
+  bind(kCmdMultiInsert, &TFlowView::OnLockMode);
+  bind(kCmdShape, &TFlowView::OnShapeMode);
+  bind(kCmdConnector, &TFlowView::OnLinkMode);
+  bind(kCmdTextBox, &TFlowView::OnTextMode);
+  bind(kCmdDepartment, &TFlowView::OnInsertDepartment);
+  bind(kCmdPhase, &TFlowView::OnInsertPhase);
+}
+
+void TFlowView::InitDefaultStyles() {
+  CStyle** targets[] = {&FShapeStyle, &FConnectorStyle, &FTextBoxStyle, &FDepartmentStyle, &FPhaseStyle};
+  CDocument* document = GetDocument();
+  CStyles* styles = document ? document->GetStyles() : nullptr;
+  CPropertyMap* map = document ? document->GetPropertyMap() : nullptr;
+  if (!styles || !map) return;
+  for (size_t i = 0; i < std::size(kStyleKinds); ++i) {
+    const std::u16string kind = kStyleKinds[i], key = u"\\Defaults\\" + kind;
+    const char16_t* wanted = map->FindValue(key.c_str());
+    CStyle* style = wanted ? styles->Find(CStyleFindByName(wanted)) : nullptr;
+    if (!style && (style = styles->Find(CStyleFindByName(kind.c_str())))) map->SetValue(key.c_str(), kind.c_str());
+    if (!style) {
+      const std::u16string name = u"Default " + kind;
+      style = new CStyle();
+      style->SetName(name.c_str());
+      style->SetType(CStyle::styUserDefined);
+      styles->Add(style);
+      map->SetValue(key.c_str(), name.c_str());
+    }
+    *targets[i] = style;
+  }
+}
+
+void TFlowView::OnInitialize() {
+  TDiagramView::OnInitialize();
+  LoadDiagram();
+  ReadViewState();
+}
+
+void TFlowView::ReadViewState() {
+  RestoreViewValue(kViewCommentsKey, FShowCommentIcons);
+  RestoreViewValue(kViewHyperlinkKey, FShowHyperlinkIcons);
+  bool data = true;
+  fcFlow->SetShowDataGraphics(true);
+  RestoreViewValue(kViewDataKey, data);
+  fcFlow->SetShowDataGraphics(data);
+  bool grid = fcFlow->Grid().Visible();
+  RestoreViewValue(kViewGridKey, grid);
+  fcFlow->Grid().SetVisible(grid);
+  bool snap = true;
+  RestoreViewValue(kViewSnapToGridKey, snap);
+  fcFlow->Grid().SetSnap(snap);
+  const bool rulers = FRulerVisible;
+  RestoreViewValue(kViewRulerKey, FRulerVisible);
+  if (FRulerVisible != rulers) ToggleRulers();
+  bool breaks = fcFlow->PageBreaks().Visible();
+  RestoreViewValue(kViewPageBreaksKey, breaks);
+  fcFlow->PageBreaks().SetVisible(breaks);
+}
+
+void TFlowView::RestoreViewValue(const char16_t* key, bool& state) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (!map) return;
+  if (const char16_t* stored = map->FindValue(key)) {
+    // A value that is not a Boolean keeps the state and is left for whoever wrote it.
+    state = ParseViewBoolean(stored).value_or(state);
+    return;
+  }
+  WriteViewBoolean(key, state);
+}
+
+void TFlowView::WriteViewBoolean(const char16_t* key, bool value) {
+  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
+    map->SetValue(key, value ? u"-1" : u"0");
+}
+
+void TFlowView::OnUninitialize() {
+  TDiagramView::OnUninitialize();
+  FFlowDocument = nullptr;
+}
+
+void TFlowView::OnActivate() {
+  TDiagramView::OnActivate();
+  CEventHandler::Instance().SetCaption(kCmdSaveToolAs, LoadLvString(IDS_SAVE_PROCESS_MAP_AS));
+  CEventHandler::Instance().SetCaption(kCmdSaveAsTemplate, LoadLvString(IDS_SAVE_PROCESS_MAP_AS_TEMPLATE));
+}
+
+void TFlowView::OnDeactivate() {
+  TDiagramView::OnDeactivate();
+  OnSelectMode(nullptr);
+  FFormatPainter->SetActive(false);
+}
+
+void TFlowView::OnCommitEdits(ECommitEdits commit) {
+  if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
+  StoreDiagram();
+}
+
+void TFlowView::OnApplyOptions() {
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  if (!settings) return;
+  fcFlow->BeginUpdate();
+  SetDisplayUnits(static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", duInches)));
+  fcFlow->Defaults().MinWidth =
+      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize));
+  fcFlow->Defaults().MinHeight =
+      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize));
+  fcFlow->EndUpdate();
+}
+
+bool TFlowView::IsActiveMdiChild() const {
+  const TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  return main && main->ActiveMDIChild() == this;
+}
+
+void TFlowView::RefreshPanWindow() {
+  if (!GetPanWindow()) return;
+  StoreDiagram();
+  UpdatePanWindow();
+}
+
+TBaseView* CreateFlowView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  if (!dynamic_cast<CFlowDocument*>(document)) return nullptr;
+  return New<TFlowView>(owner, document, factory);
+}

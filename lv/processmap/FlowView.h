@@ -1,0 +1,344 @@
+#pragma once
+// The process-map view: an MDI child that shows one process map (CFlowDocument) in its
+// diagram control. Every shape of the diagram stands for one activity of the document:
+// the shape's Tag is the activity's tag, its ID the activity's GUID text, its Data the
+// activity, and its custom properties carry the activity's catalog values, so that the
+// diagram XML alone restores the activities (undo, paste). Text boxes, connectors, lanes,
+// groups and labels have no activity.
+//
+// The diagram XML lives in the document's "diagram-xml" storage: read once on the first
+// activation, written on every commit and pan-window refresh. A stored diagram that does
+// not parse is never bound and never written over: the view says so once, stays read-only
+// and keeps the document's activities and its stored text as they are. A storage of
+// another type (a map never drawn) loads an empty diagram and keeps the activities too.
+//
+// Undo: every command that changes the diagram records one whole-diagram snapshot first,
+// only while the view is the active MDI child; the item events one user action raises run
+// with recording suspended, so that one action is one undo step.
+//
+// Stored view-state values that are not Booleans leave the state and the key as they are.
+// User-interface thread only.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/globaldata/DataStore.h"
+#include "core/model/SimpleUndoRedo.h"
+#include "lv/diagram/FlowItem.h"
+#include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/UndoRedoManager.h"
+
+class CDataItem;
+class CFlowActivity;
+class CFlowDocument;
+class CFormatPainterHelper;
+class TFlowDataGraphics;
+class TFlowNode;
+class TFlowPhase;
+struct TFlowDataGraphic;
+class CStyle;
+class TFlowShape;
+namespace presenters {
+class IProcessMapViewModel;
+class IToolViewModelFactory;
+}  // namespace presenters
+
+// The view-state keys of a process map's property map, besides the diagram view's.
+inline constexpr const char16_t* kViewCommentsKey = u"\\View\\Comments";
+inline constexpr const char16_t* kViewHyperlinkKey = u"\\View\\Hyperlink";
+inline constexpr const char16_t* kViewDataKey = u"\\View\\Data";
+inline constexpr const char16_t* kViewGridKey = u"\\View\\Grid";
+inline constexpr const char16_t* kViewSnapToGridKey = u"\\View\\SnapToGrid";
+inline constexpr const char16_t* kViewRulerKey = u"\\View\\Ruler";
+inline constexpr const char16_t* kViewPageBreaksKey = u"\\View\\PageBreaks";
+
+// The clipboard format of the activities behind copied shapes.
+inline constexpr const char16_t* kActivityClipboardFormat = u"LV Activity Format";
+inline constexpr const char16_t* kRichTextClipboardFormat = u"Rich Text Format";
+
+// The kinds of paste (paste special lists them by these ids).
+enum EPasteKind : int {
+  pkNone = -1,
+  pkBitmap = 2,
+  pkMetafile = 3,
+  pkText = 13,
+  pkEnhancedMetafile = 14,
+  pkRichText = 18,
+  pkTable = 19,
+  pkDiagram = 20,
+  pkActivities = 21,
+};
+
+// Which side wins a binding pass: the activities (a load) or the shapes (undo, redo).
+enum class EBindDirection { kFromActivities, kFromShapes };
+
+// Whether the stored diagram could be read: a damaged one is never stored over.
+enum class EDiagramLoad { kLoaded, kDamaged };
+
+// A view-state text read as a Boolean: "0" false, any other integer true, "true" and
+// "false" in any case; none for anything else.
+std::optional<bool> ParseViewBoolean(const char16_t* text);
+
+// Suspends the recording of undo steps for its scope.
+class TUndoSuspension {
+ public:
+  explicit TUndoSuspension(CUndoRedoManager<CSimpleUndoRedo>& undo) : m_undo(undo) { m_undo.Suspend(); }
+  ~TUndoSuspension() { m_undo.Resume(); }
+  TUndoSuspension(const TUndoSuspension&) = delete;
+  TUndoSuspension& operator=(const TUndoSuspension&) = delete;
+
+ private:
+  CUndoRedoManager<CSimpleUndoRedo>& m_undo;
+};
+
+// The X and Y variables of the store by type and activity GUID text (type first, then the
+// GUID in braces), each list in store order: made once per refresh of the data texts.
+using TVariableIndex = std::unordered_map<std::u16string, std::vector<CDataItem*>>;
+
+// The shape kind of the default data display: "Process", "Decision" or "All".
+std::u16string DataDisplayKind(const TFlowShape* shape);
+
+// The 1-based place of the shape's kind in the Insert > Shape menu, 0 for other kinds and
+// for null.
+int GetShapeCode(const TFlowShape* shape);
+
+class TFlowView : public TDiagramView {
+ public:
+  TFlowView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
+  ~TFlowView() override;
+
+  // Overrides of the view base.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  void OnApplyOptions() override;
+  bool OnCanClose() override { return OnCanLeave(); }
+  void RegisterCommands() override;
+  void InitDefaultStyles() override;
+  void GetViewTypeId(GUID& viewType) override { viewType = kFlowViewTypeId; }
+
+  // Diagram and document.
+  void LoadDiagram();
+  void StoreDiagram();
+  void BindShapesToActivities(EBindDirection direction);
+  void UpdateShapeFromActivity(TFlowShape* shape, CFlowActivity* activity);
+  void UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity);
+  void PruneShapeCustomProperties(TFlowShape* shape, CFlowActivity* activity);
+  EDiagramLoad DiagramLoad() const { return m_diagramLoad; }
+
+  // Undo: one snapshot of the whole diagram, recorded only while the view is the active
+  // MDI child.
+  void PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType kind);
+  CUndoRedoManager<CSimpleUndoRedo>& UndoRedo() { return *FUndoRedo; }
+  void OnEditUndo(vcl::TObject* sender) { StepHistory(EHistoryStep::kUndo); }
+  void OnEditRedo(vcl::TObject* sender) { StepHistory(EHistoryStep::kRedo); }
+
+  // Clipboard.
+  void OnEditCut(vcl::TObject* sender);
+  void OnEditCopy(vcl::TObject* sender);
+  void OnEditPaste(vcl::TObject* sender);
+  void OnEditPasteSpecial(vcl::TObject* sender);
+  void PasteAs(int kind);
+  void OnEditDelete(vcl::TObject* sender);
+
+  // The chart's item events.
+  void OnItemAdded(TFlowChart* sender, TFlowItem* item);
+  void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType change);
+  void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
+
+  // Insert modes. Lane modes: kLaneNone, or a department or phase waits for the next
+  // mouse release.
+  static constexpr int kLaneNone = 0, kLaneDepartment = 1, kLanePhase = 2;
+  void SetLaneInsertMode(int mode);
+  int LaneInsertMode() const { return FLaneInsertMode; }
+  void OnSelectMode(vcl::TObject* sender);
+  void OnLockMode(vcl::TObject* sender);
+  // The sender's tag (an action: its component's) is the node type or connector tag.
+  void OnShapeMode(vcl::TObject* sender);
+  void SetShapeMode(int type);
+  void OnLinkMode(vcl::TObject* sender);
+  // Arrows x 10 + routing: 0 none, 1 at the end, 2 at both ends; routing a TLinkType.
+  void SetConnectorMode(int tag);
+  void OnTextMode(vcl::TObject* sender);
+  void OnInsertDepartment(vcl::TObject*) { StartLaneInsert(kLaneDepartment, FDepartmentStyle); }
+  void OnInsertPhase(vcl::TObject*) { StartLaneInsert(kLanePhase, FPhaseStyle); }
+  // A Process shape of default size centred in the control, moved by the offsets.
+  void InsertTextShape(const std::string& utf8, int dx, int dy);
+  void OnFlowMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void OnFlowMouseMove(vcl::TObject* sender, vcl::TShiftState shift, int x, int y);
+  void OnFlowMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void OnFlowKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  void OnFlowKeyUp(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  CFormatPainterHelper& FormatPainter() { return *FFormatPainter; }
+
+  // Arrangement commands on the selection, each one undo step.
+  void OnBringToFrontClick(vcl::TObject*) { Restack(&TFlowItem::BringToFront); }
+  void OnSendToBackClick(vcl::TObject*) { Restack(&TFlowItem::SendToBack); }
+  void OnBringForwardClick(vcl::TObject*) { Restack(&TFlowItem::BringForward); }
+  void OnSendBackwardClick(vcl::TObject*) { Restack(&TFlowItem::SendBackward); }
+  void OnGroupClick(vcl::TObject* sender);
+  void OnUngroupClick(vcl::TObject* sender);
+  void OnRotateTextClick(vcl::TObject* sender);
+  // The sender's tag: kFitSameSize, kFitHeight or kFitBoth.
+  void OnFitToTextClick(vcl::TObject* sender);
+  void OnSpacingEvent(vcl::TObject* sender) {
+    if (auto* component = dynamic_cast<vcl::TComponent*>(sender)) SpaceSelection(static_cast<int>(component->Tag()));
+  }
+  // A TSpaceOption; three or more selected items.
+  void SpaceSelection(int option);
+  // The sender's tag is the node type.
+  void OnShapeChange(vcl::TObject* sender);
+  void OnQuickFormatApply(CStyle* style);
+  static constexpr int kFitSameSize = 0, kFitHeight = 1, kFitBoth = 2;
+
+  // The undo protocol of in-place edits and resizes.
+  void OnFlowEdited(TFlowChart* sender, TFlowItem* item, std::u16string& text);
+  void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+  void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+
+  // A deselection the shown pane refuses is taken back once the chart's event is over.
+  void OnSelectItem(TFlowChart* sender, TFlowItem* item, bool selected);
+  void OnAfterCancelSelect();
+  static constexpr UINT kReselectMessage = 4125;
+
+  bool ItemHasVariables(TFlowItem* item);
+  // The display state of a pane's section: "block" when none is stored.
+  std::u16string GetPaneSectionState(const std::u16string& key);
+  void SetPaneSectionState(const std::u16string& key, const std::u16string& value);
+
+  // Stores the diagram and redraws the pan window while it is open.
+  void RefreshPanWindow();
+
+  // The activities a paste queued for the next shapes added (not owned).
+  std::vector<CFlowActivity*>& PendingActivities() { return FPendingActivities; }
+  CFlowDocument* FlowDocument() const { return FFlowDocument; }
+  bool ShowCommentIcons() const { return FShowCommentIcons; }
+  bool ShowHyperlinkIcons() const { return FShowHyperlinkIcons; }
+  bool MultiInsert() const { return FMultiInsert; }
+  void SetMultiInsert(bool on) { FMultiInsert = on; }
+  CStyle* ShapeStyle() const { return FShapeStyle; }
+  CStyle* CurrentStyle() const { return FCurrentStyle; }
+  void SetCurrentStyle(CStyle* style) { FCurrentStyle = style; }
+
+  // The observers' calls (CObserverHelper).
+  // A changed activity is copied into its shape.
+  void OnSubjectNotify(CFlowActivity* subject, int hint, std::intptr_t data);
+  // A variable or activity added to or removed from the store, and one that changed.
+  void OnSubjectNotify(CDataItems* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data);
+  void OnGlobalDataNotify(int hint, const char16_t* name) override;
+
+  // Data graphics: the texts beside a shape, with the variables indexed once (or here
+  // when no index is given), and the document's default data display.
+  void UpdateDataGraphicTexts(TFlowShape* shape, const TVariableIndex* index = nullptr);
+  void UpdateAllDataGraphicTexts();
+  void PruneDataGraphics(TFlowShape* shape);
+  void ApplyDefaultDataDisplay(const std::u16string& kind);
+  // The defaults of the shape's kind on every side, in place of its graphics.
+  void AddNewShapeDataGraphics(TFlowShape* shape);
+  void SetDefaultDataDisplay(const std::u16string& kind, const std::u16string& side, const std::u16string& value);
+  void ReadDefaultDataDisplay(std::map<std::u16string, std::u16string>& defaults);
+  void AddDefaultDataGraphics(TFlowShape* shape, const std::u16string& kind, int placement, const std::u16string& side);
+  void ReplaceDataGraphicField(TFlowShape* shape, const std::u16string& category, const std::u16string& newName,
+                               const std::u16string& oldName);
+  void OnShowDataLabelsClick(vcl::TObject* sender);
+  TVariableIndex IndexVariables();
+  using TDiagramView::OnSubjectNotify;
+
+  // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
+  static constexpr GUID kFlowViewTypeId = {
+      0x0E8D3697, 0xA6E8, 0x467E, {0x91, 0x3E, 0x48, 0xFA, 0x72, 0xCC, 0xC5, 0x96}};
+  static constexpr int kHelpContext = 140;
+
+  vcl::TPanel* pnlView;
+
+ protected:
+  void Dispatch(vcl::TMessage& message) override;
+
+ private:
+  void ReadViewState();
+  // Reads one view-state key into the state, or writes the state when the key is absent.
+  void RestoreViewValue(const char16_t* key, bool& state);
+  void WriteViewBoolean(const char16_t* key, bool value);
+  void AttachDataObservers();
+  bool IsActiveMdiChild() const;
+  std::string DiagramXml();
+  // False, with the chart unchanged, when the text does not parse.
+  bool LoadXml(const char* text);
+  // Loads the XML into the chart with the add and remove events unbound.
+  void ReloadSnapshot(CSimpleUndoRedo* snapshot);
+  enum class EHistoryStep { kUndo, kRedo };
+  void StepHistory(EHistoryStep step);
+  void BindShape(TFlowShape* shape, EBindDirection direction);
+  void RemoveUnboundActivities();
+  CFlowActivity* FindActivityByTag(int tag) const;
+  // The item events' parts.
+  void ApplyInsertDefaults(TFlowItem* item);
+  void BindAddedShape(TFlowShape* shape);
+  // The clipboard's parts.
+  void PastePicture(int kind);
+  void PasteText(int kind);
+  void PasteRichText();
+  void InsertTextShapes(const std::vector<std::vector<std::u16string>>& rows);
+  void PasteIntoEditor();
+  void ShowPastedItem();
+  void BindChartEvents();
+  void BindSelectionEvent();
+  void Restack(void (TFlowItem::*operation)());
+  void StartLaneInsert(int mode, CStyle* style);
+  // The lane a mouse release inserts at the point (page twips, on the minor grid).
+  void InsertDepartmentAt(vcl::TPoint point);
+  void InsertPhaseAt(vcl::TPoint point);
+  TFlowPhase* MakePhase(int left, int width);
+  void AddLane(TFlowNode* lane, const char* text);
+  void UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                           CDataStore& store, const TVariableIndex& index);
+  void UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                           CDataStore& store);
+
+  // The hints of the subjects' notifications.
+  static constexpr int kPropertyChangedHint = 0;
+  static constexpr int kDestroyingHint = 1;
+  static constexpr int kHintAdded = 2;
+  static constexpr int kHintRemoved = 3;
+
+  CFlowDocument* FFlowDocument;  // not owned; null after OnUninitialize
+  // The unique id of the item to select again; an id, since the item may go meanwhile.
+  std::optional<int> FPendingSelection;
+  std::unique_ptr<CUndoRedoManager<CSimpleUndoRedo>> FUndoRedo;
+  int FLaneInsertMode = 0;
+  int FSavedNodeType = 0;
+  int FConnectorTag = 10;
+  bool FMultiInsert = false;
+  bool FRulerVisible = true;
+  bool FShowCommentIcons = true;
+  bool FShowHyperlinkIcons = true;
+  bool FCtrlInsert = false;
+  std::unique_ptr<presenters::IProcessMapViewModel> FViewModel;
+  unsigned FRichTextFormat = 0;
+  unsigned FActivityFormat = 0;
+  std::vector<CFlowActivity*> FPendingActivities;  // not owned
+  std::unique_ptr<CObserverHelper<CFlowActivity, TFlowView>> FActivityObserver;
+  std::unique_ptr<CObserverHelper<CDataItems, TFlowView>> FDataItemsObserver;
+  std::unique_ptr<CObserverHelper<CDataItem, TFlowView>> FDataItemObserver;
+  CStyle* FCurrentStyle = nullptr;
+  // The document's default styles; not owned.
+  CStyle* FShapeStyle = nullptr;
+  CStyle* FConnectorStyle = nullptr;
+  CStyle* FTextBoxStyle = nullptr;
+  CStyle* FDepartmentStyle = nullptr;
+  CStyle* FPhaseStyle = nullptr;
+  std::unique_ptr<CFormatPainterHelper> FFormatPainter;
+  EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
+  bool m_buttonDown = false;  // the primary button went down on the chart
+};
+
+// The view factory's constructor of process-map views: null for any other document.
+TBaseView* CreateFlowView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

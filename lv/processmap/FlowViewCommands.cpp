@@ -1,0 +1,205 @@
+// The process-map view: arrangement commands (stacking, grouping, rotating text, fitting,
+// spacing, changing shapes), the undo protocol of edits and resizes, and the re-selection
+// after a refused selection change.
+#include <algorithm>
+#include <utility>
+
+#include "core/document/PropertyMap.h"
+#include "core/document/Style.h"
+#include "core/globaldata/DataStore.h"
+#include "core/processmap/ActivityLookups.h"
+#include "core/processmap/FlowActivity.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowLanes.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/DragObjects.h"
+#include "lv/processmap/FlowView.h"
+
+using namespace vcl;
+
+namespace {
+
+// The status texts of a lane resize: the Alt hint, and the id without a text.
+constexpr unsigned kLaneResizeHint = 13047;
+constexpr unsigned kClearStatusText = 2611;
+
+std::vector<TFlowItem*> SelectedItems(TFlowChart& chart) {
+  std::vector<TFlowItem*> items;
+  for (int i = 0; i < chart.Selection().GetCount(); ++i) items.push_back(chart.Selection().GetItem(i));
+  return items;
+}
+
+bool IsLane(const TFlowItem* item) {
+  return dynamic_cast<const TFlowDepartment*>(item) || dynamic_cast<const TFlowPhase*>(item);
+}
+
+}  // namespace
+
+void TFlowView::Restack(void (TFlowItem::*operation)()) {
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  for (TFlowItem* item : SelectedItems(*fcFlow)) (item->*operation)();
+  RefreshPanWindow();
+}
+
+void TFlowView::OnGroupClick(TObject*) {
+  if (fcFlow->Selection().GetCount() < 2) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  fcFlow->GroupSelection();
+}
+
+void TFlowView::OnUngroupClick(TObject*) {
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  fcFlow->UngroupSelection();
+}
+
+void TFlowView::OnRotateTextClick(TObject*) {
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  // The whole command is one step: the edits it ends record nothing, and the count is
+  // back where it was when the command is done.
+  const TUndoSuspension quiet(*FUndoRedo);
+  const std::vector<TFlowItem*> items = SelectedItems(*fcFlow);
+  for (TFlowItem* item : items) {
+    auto* node = dynamic_cast<TFlowNode*>(item);
+    if (auto* link = dynamic_cast<TFlowLink*>(item); !node && link) node = link->GetTextNode();
+    if (!node) continue;
+    node->RotateText();
+    node->EditText();
+    if (!fcFlow->IsEditing()) continue;
+    // The end of the edit resumes once; this suspension is what it takes back.
+    FUndoRedo->Suspend();
+    fcFlow->EndEdit();
+  }
+  fcFlow->Selection().Clear();
+  for (TFlowItem* item : items) fcFlow->Selection().Add(item);
+  RefreshPanWindow();
+}
+
+void TFlowView::OnFitToTextClick(TObject* sender) {
+  auto* component = dynamic_cast<TComponent*>(sender);
+  if (!component || fcFlow->Selection().GetCount() == 0) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  const std::intptr_t tag = component->Tag();
+  int width = 0, height = 0;
+  std::vector<TFlowNode*> nodes;
+  for (TFlowItem* item : SelectedItems(*fcFlow))
+    if (auto* node = dynamic_cast<TFlowNode*>(item)) {
+      node->FitToText(tag == kFitHeight ? TFitExtent::kHeightOnly : TFitExtent::kWidthAndHeight);
+      width = std::max(width, node->GetWidth());
+      height = std::max(height, node->GetHeight());
+      nodes.push_back(node);
+    }
+  if (tag != kFitSameSize) return;
+  for (TFlowNode* node : nodes) {
+    node->SetHeight(height);
+    node->SetWidth(width);
+  }
+  RefreshPanWindow();
+}
+
+void TFlowView::SpaceSelection(int option) {
+  if (fcFlow->Selection().GetCount() < 3) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  if (option < 0 || option > static_cast<int>(TSpaceOption::kGapsDown)) return;
+  fcFlow->SpaceNodes(static_cast<TSpaceOption>(option));
+  RefreshPanWindow();
+}
+
+void TFlowView::OnShapeChange(TObject* sender) {
+  auto* component = dynamic_cast<TComponent*>(sender);
+  if (!component) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  {
+    const TUndoSuspension quiet(*FUndoRedo);
+    for (TFlowItem* item : SelectedItems(*fcFlow)) {
+      auto* node = dynamic_cast<TFlowNode*>(item);
+      if (!node) continue;
+      node->SetType(static_cast<TNodeType>(component->Tag()));
+      node->FitToText(TFitExtent::kHeightOnly);
+      if (auto* shape = dynamic_cast<TFlowShape*>(node); shape && shape->Data)
+        UpdateActivityFromShape(shape, static_cast<CFlowActivity*>(shape->Data));
+    }
+  }
+  RefreshPanWindow();
+}
+
+void TFlowView::OnQuickFormatApply(CStyle* style) {
+  if (!style) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  style->SetMask(0xFFFFFFFF);
+  for (TFlowItem* item : SelectedItems(*fcFlow)) ApplyStyle(style, item);
+  style->ClearMask();
+  RefreshPanWindow();
+}
+
+void TFlowView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  FUndoRedo->Resume();
+}
+
+void TFlowView::OnItemResizeStart(TFlowChart*, TFlowItem* item, THandleFlag) {
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  FUndoRedo->Suspend();
+  if (IsLane(item)) ShowStatusText(kLaneResizeHint);
+}
+
+void TFlowView::OnItemResizeEnd(TFlowChart*, TFlowItem* item, THandleFlag) {
+  FUndoRedo->Resume();
+  if (IsLane(item)) ShowStatusText(kClearStatusText);
+}
+
+void TFlowView::OnSelectItem(TFlowChart*, TFlowItem* item, bool selected) {
+  if (selected || !item || (FPendingSelection && *FPendingSelection == item->UniqueID())) return;
+  if (OnCanLeave()) return;
+  // The item may be gone before the message arrives: it is found again by its id.
+  FPendingSelection = item->UniqueID();
+  PostMessage(Handle(), kReselectMessage, 0, 0);
+}
+
+void TFlowView::OnAfterCancelSelect() {
+  const std::optional<int> id = std::exchange(FPendingSelection, std::nullopt);
+  if (!id) return;
+  const int index = fcFlow->Items().IndexOfWithID(*id);
+  if (index < 0) return;
+  fcFlow->OnItemSelected = nullptr;
+  fcFlow->SetSelected(fcFlow->Items().GetItem(index));
+  BindSelectionEvent();
+}
+
+void TFlowView::BindSelectionEvent() {
+  fcFlow->OnItemSelected = [this](TFlowChart* sender, TFlowItem* item, bool selected) {
+    OnSelectItem(sender, item, selected);
+  };
+}
+
+void TFlowView::Dispatch(TMessage& message) {
+  if (message.Msg == kReselectMessage) {
+    OnAfterCancelSelect();
+    return;
+  }
+  TDiagramView::Dispatch(message);
+}
+
+bool TFlowView::ItemHasVariables(TFlowItem* item) {
+  if (!item || !FFlowDocument) return false;
+  if (auto* group = dynamic_cast<TFlowGroup*>(item)) {
+    for (int i = 0; i < group->Members().GetCount(); ++i)
+      if (ItemHasVariables(group->Members().GetItem(i))) return true;
+    return false;
+  }
+  CFlowActivity* activity = FindActivityByTag(item->Tag);
+  return activity && DoesActivityContainVariable(activity, FFlowDocument->GetDataStore());
+}
+
+std::u16string TFlowView::GetPaneSectionState(const std::u16string& key) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (!map) return {};
+  const char16_t* value = map->FindValue(key.c_str());
+  return value ? value : u"block";
+}
+
+void TFlowView::SetPaneSectionState(const std::u16string& key, const std::u16string& value) {
+  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
+    map->SetValue(key.c_str(), value.c_str());
+}

@@ -1,0 +1,317 @@
+// The process-map view: the texts of the shapes' data graphics, the document's default
+// data display, and the refresh of the shapes when activities and variables change.
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CatalogProperty.h"
+#include "core/document/PropertyMap.h"
+#include "core/globaldata/DataStore.h"
+#include "core/processmap/CatalogActivity.h"
+#include "core/processmap/FlowActivity.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/processmap/Datagraphicsutil.h"
+#include "lv/processmap/FlowView.h"
+#include "platform/vcl/Classes.h"
+
+namespace {
+
+// The activity's shares, shown as percentages.
+const std::unordered_set<std::u16string> kPercentFields = {
+    u"vapct", u"bvapct", u"nvapct", u"defect", u"rework", u"scrap", u"yieldthroughput", u"yieldtraditional"};
+
+constexpr int kUIName = 2;
+constexpr int kControlType = 4;
+constexpr char16_t kLineFeed = u'\n';
+
+// The default data display's kinds and side words, in the order they are read.
+constexpr const char16_t* kDisplayKinds[] = {u"All", u"Decision", u"Process"};
+constexpr const char16_t* kSideWords[] = {u"Top", u"Bottom", u"Left", u"Right"};
+// The sides a new shape gets, in order, as placement and word.
+constexpr std::pair<int, const char16_t*> kNewShapeSides[] = {{0, u"Top"}, {1, u"Left"}, {3, u"Right"}, {2, u"Bottom"}};
+
+std::u16string DefaultDisplayKey(const std::u16string& kind, const std::u16string& side) {
+  return u"\\Defaults\\Display\\" + kind + u"\\" + side;
+}
+
+bool IsMemo(CCatalogItem& catalog, const std::u16string& field) {
+  return groundwork::BaseStrToInt(catalog.GetPropertyFlag(field.c_str(), kControlType, nullptr).c_str(), 0) ==
+         CONTROLTYPE_MEMO;
+}
+
+std::u16string UIName(CCatalogItem& catalog, const std::u16string& field) {
+  return catalog.GetPropertyFlag(field.c_str(), kUIName, nullptr);
+}
+
+// n lines of a memo value add n - 1 line feeds.
+std::u16string ExtraLines(const std::u16string& text) {
+  return std::u16string(static_cast<size_t>(std::count(text.begin(), text.end(), kLineFeed)), kLineFeed);
+}
+
+// The "X name" or "Y name" line of a variable, as the label column shows it.
+void AddVariableName(std::u16string& label, std::u16string& value, const TFlowDataGraphics& graphics,
+                     const TFlowDataGraphic& entry, const std::u16string& name, size_t fieldCount) {
+  if (!graphics.HideLabel) label += entry.Key == u"xvariable" ? u"X " : u"Y ";
+  label += name;
+  if (fieldCount == 1 && entry.Tag == u"name" && graphics.HideLabel) label += kLineFeed;
+  if (!graphics.HideLabel) {
+    label += kLineFeed;
+    value += kLineFeed;
+  }
+}
+
+}  // namespace
+
+std::u16string DataDisplayKind(const TFlowShape* shape) {
+  if (shape && shape->Type() == ntRectangle) return u"Process";
+  if (shape && shape->Type() == ntDiamond) return u"Decision";
+  return u"All";
+}
+
+TVariableIndex TFlowView::IndexVariables() {
+  TVariableIndex index;
+  CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
+  if (!store) return index;
+  for (const char16_t* type : {u"xvariable", u"yvariable"})
+    for (CDataItem* item : store->GetDataItemsOfType(type))
+      index[std::u16string(type) + item->GetProperty(u"activity", CDataItem::paoListValue)].push_back(item);
+  return index;
+}
+
+void TFlowView::PruneDataGraphics(TFlowShape* shape) {
+  CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
+  if (!shape || !shape->Data || !store) return;
+  TFlowDataGraphics& graphics = shape->DataGraphics();
+  for (int i = graphics.Count() - 1; i >= 0; --i) {
+    TFlowDataGraphic& entry = graphics.Item(i);
+    CCatalogItem* catalog = store->GetCatalogItemByType(entry.Key.c_str());
+    std::vector<std::u16string> kept;
+    if (catalog) {
+      const std::vector<std::u16string> names = catalog->GetPropertyList();
+      for (const std::u16string& field : SplitDataFields(entry.Tag))
+        if (std::find(names.begin(), names.end(), field) != names.end()) kept.push_back(field);
+    }
+    entry.Tag = JoinDataFields(kept);
+    if (kept.empty()) graphics.Remove(i);
+  }
+}
+
+void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TVariableIndex* index) {
+  PruneDataGraphics(shape);
+  auto* activity = shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
+  CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
+  if (!activity || !store) return;
+  TVariableIndex own;
+  if (!index && shape->DataGraphics().Count() > 0) own = IndexVariables(), index = &own;
+  TFlowDataGraphics& graphics = shape->DataGraphics();
+  for (int i = 0; i < graphics.Count(); ++i) {
+    TFlowDataGraphic& entry = graphics.Item(i);
+    if (entry.Key == u"xvariable" || entry.Key == u"yvariable")
+      UpdateVariableTexts(graphics, entry, activity, *store, *index);
+    else
+      UpdateActivityTexts(graphics, entry, activity, *store);
+  }
+  fcFlow->Invalidate();
+}
+
+void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                                    CDataStore& store, const TVariableIndex& index) {
+  CCatalogItem* catalog = store.GetCatalogItemByType(entry.Key.c_str());
+  if (!catalog) return;
+  const std::vector<std::u16string> fields = SplitDataFields(entry.Tag);
+  const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
+  std::u16string label, value, extra;
+  const auto found = index.find(entry.Key + groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
+  for (CDataItem* variable : found == index.end() ? std::vector<CDataItem*>{} : found->second) {
+    const std::u16string name = catalog->GetDisplayValue(u"name", variable->GetProperty(u"name").c_str());
+    std::u16string rows, values, blank;
+    if (showName) {
+      AddVariableName(label, value, graphics, entry, name, fields.size());
+      entry.ShowIfEmpty = true;
+    }
+    for (const std::u16string& field : fields) {
+      if (field == u"name") continue;
+      std::u16string text = catalog->GetDisplayValue(field.c_str(), variable->GetProperty(field.c_str()).c_str());
+      const bool memo = IsMemo(*catalog, field);
+      if (memo && !(text = variable->GetProperty(field.c_str(), CDataItem::paoPlainText)).empty())
+        extra += ExtraLines(text);
+      if (text.empty()) continue;
+      rows += u"   " + UIName(*catalog, field) + kLineFeed;
+      values += text + kLineFeed;
+      blank += kLineFeed;
+      if (memo) rows += extra, extra.clear();
+    }
+    if (rows.empty()) continue;
+    if (!showName) AddVariableName(label, value, graphics, entry, name, fields.size());
+    label += graphics.HideLabel ? blank : rows;
+    value += values;
+  }
+  if (label == entry.LabelText && value == entry.ValueText) return;
+  if (!label.empty() && !value.empty() && label.back() == kLineFeed && value.back() == kLineFeed)
+    label.pop_back(), value.pop_back();
+  entry.LabelText = label;
+  entry.ValueText = value;
+}
+
+void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                                    CDataStore& store) {
+  auto* catalog = dynamic_cast<CCatalogActivity*>(store.GetCatalogItemByType(u"activity"));
+  if (!catalog) return;
+  std::u16string label, value, extra;
+  int separators = 0;
+  for (std::u16string field : SplitDataFields(entry.Tag)) {
+    std::u16string text = catalog->GetDisplayValue(field.c_str(), activity->GetProperty(field.c_str()).c_str());
+    bool memo = false;
+    if (!text.empty() && kPercentFields.contains(field)) {
+      const double share = groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
+      text = groundwork::DoubleToStr(share * 100, groundwork::eUserFormat);
+    } else if (const std::u16string cycle = activity->GetProperty(u"cycletime"); field == u"units" && !cycle.empty()) {
+      text = cycle + u" " + catalog->GetDisplayValue(u"units", activity->GetProperty(u"units").c_str());
+      field = u"cycletime";
+    } else if ((memo = IsMemo(*catalog, field))) {
+      text = activity->GetProperty(field.c_str(), CDataItem::paoPlainText);
+      if (!text.empty()) extra += ExtraLines(text);
+    }
+    if (text.empty()) continue;
+    if (!label.empty()) label += kLineFeed, value += kLineFeed, ++separators;
+    label += UIName(*catalog, field);
+    value += text;
+    if (memo) label += extra, extra.clear();
+  }
+  entry.LabelText = graphics.HideLabel ? u" " + std::u16string(static_cast<size_t>(separators), kLineFeed) : label;
+  entry.ValueText = value;
+}
+
+void TFlowView::ApplyDefaultDataDisplay(const std::u16string& kind) {
+  if (kind.empty()) return;
+  const TVariableIndex index = IndexVariables();
+  TFlowItems& nodes = fcFlow->Nodes();
+  for (int i = 0; i < nodes.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(nodes.GetItem(i));
+    if (!shape || shape->GetSelected() || DataDisplayKind(shape) != kind) continue;
+    AddNewShapeDataGraphics(shape);
+    UpdateDataGraphicTexts(shape, &index);
+  }
+}
+
+void TFlowView::AddNewShapeDataGraphics(TFlowShape* shape) {
+  shape->DataGraphics().Clear();
+  const std::u16string kind = DataDisplayKind(shape);
+  for (const auto& [placement, side] : kNewShapeSides) AddDefaultDataGraphics(shape, kind, placement, side);
+}
+
+void TFlowView::SetDefaultDataDisplay(const std::u16string& kind, const std::u16string& side,
+                                      const std::u16string& value) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (!map) return;
+  const std::u16string key = DefaultDisplayKey(kind, side);
+  if (value.empty())
+    map->Remove(key.c_str(), /*partial=*/false);
+  else
+    map->SetValue(key.c_str(), value.c_str());
+}
+
+void TFlowView::ReadDefaultDataDisplay(std::map<std::u16string, std::u16string>& defaults) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (!map) return;
+  for (const char16_t* kind : kDisplayKinds)
+    for (const char16_t* side : kSideWords) {
+      const std::u16string key = DefaultDisplayKey(kind, side);
+      if (const char16_t* value = map->FindValue(key.c_str())) defaults.try_emplace(key, value);
+    }
+}
+
+void TFlowView::AddDefaultDataGraphics(TFlowShape* shape, const std::u16string& kind, int placement,
+                                       const std::u16string& side) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  const char16_t* stored = map && shape ? map->FindValue(DefaultDisplayKey(kind, side).c_str()) : nullptr;
+  if (!stored) return;
+  vcl::TStringList entries;
+  entries.SetCommaText(stored);
+  for (int i = 0; i < entries.Count(); ++i) {
+    std::vector<std::u16string> parts;
+    groundwork::Split(entries.Strings(i).c_str(), parts, u":", /*skipEmpty=*/false, u'"');
+    if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) continue;
+    shape->DataGraphics().Add(MakeDataGraphic(parts[0], parts[1], placement));
+  }
+}
+
+void TFlowView::ReplaceDataGraphicField(TFlowShape* shape, const std::u16string& category,
+                                        const std::u16string& newName, const std::u16string& oldName) {
+  if (!shape || category.empty() || newName.empty() || oldName.empty()) return;
+  TFlowDataGraphics& graphics = shape->DataGraphics();
+  for (int i = 0; i < graphics.Count(); ++i) {
+    TFlowDataGraphic& entry = graphics.Item(i);
+    if (entry.Key != category) continue;
+    std::vector<std::u16string> fields = SplitDataFields(entry.Tag);
+    std::replace(fields.begin(), fields.end(), oldName, newName);
+    entry.Tag = JoinDataFields(fields);
+  }
+}
+
+void TFlowView::OnShowDataLabelsClick(vcl::TObject*) {
+  auto* current = dynamic_cast<TFlowShape*>(fcFlow->GetSelectedNode());
+  if (!current) return;
+  const bool hide = !current->DataGraphics().HideLabel;
+  const TVariableIndex index = IndexVariables();
+  TFlowItems& selection = fcFlow->Selection();
+  for (int i = 0; i < selection.GetCount(); ++i)
+    if (auto* shape = dynamic_cast<TFlowShape*>(selection.GetItem(i))) {
+      shape->DataGraphics().HideLabel = hide;
+      UpdateDataGraphicTexts(shape, &index);
+    }
+  fcFlow->Invalidate();
+}
+
+void TFlowView::UpdateAllDataGraphicTexts() {
+  const TVariableIndex index = IndexVariables();
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i)
+    if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i))) UpdateDataGraphicTexts(shape, &index);
+}
+
+void TFlowView::OnSubjectNotify(CDataItems*, int hint, std::intptr_t data) {
+  auto* item = reinterpret_cast<CDataItem*>(data);
+  if (!item || !FFlowDocument) return;
+  const std::u16string type = item->GetItemType() ? item->GetItemType() : u"";
+  if (type != u"xvariable" && type != u"yvariable" && type != u"activity") return;
+  if (hint == kHintAdded) item->Attach(FDataItemObserver.get());
+  if (hint == kHintRemoved) item->Detach(FDataItemObserver.get());
+  const GUID guid = groundwork::StringToGUID(item->GetProperty(u"activity", CDataItem::paoListValue).c_str());
+  CFlowActivities* activities = FFlowDocument->GetActivities();
+  CFlowActivity* activity = activities->Find([&guid](CFlowActivity* a) { return a->GetGUID() == guid; });
+  if (!activity || guid == GUID_NULL) return;
+  if (auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity))) UpdateDataGraphicTexts(shape);
+}
+
+void TFlowView::OnSubjectNotify(CDataItem* item, int, std::intptr_t) {
+  if (!item || !FFlowDocument) return;
+  const std::u16string type = item->GetItemType() ? item->GetItemType() : u"";
+  if (type == u"xvariable" || type == u"yvariable") {
+    UpdateAllDataGraphicTexts();
+  } else if (auto* activity = dynamic_cast<CFlowActivity*>(item)) {
+    auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity));
+    if (!shape) return;
+    UpdateShapeFromActivity(shape, activity);
+    UpdateDataGraphicTexts(shape);
+  }
+}
+
+void TFlowView::OnGlobalDataNotify(int hint, const char16_t*) {
+  if (hint != kPropertyChangedHint || !FFlowDocument) return;
+  const TVariableIndex index = IndexVariables();
+  CFlowActivities* activities = FFlowDocument->GetActivities();
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    if (!shape) continue;
+    const GUID guid = groundwork::StringToGUID(shape->ID.c_str());
+    CFlowActivity* activity = activities->Find([&guid](CFlowActivity* a) { return a->GetGUID() == guid; });
+    if (activity) PruneShapeCustomProperties(shape, activity);
+    UpdateDataGraphicTexts(shape, &index);
+  }
+}

@@ -1,0 +1,218 @@
+// The data graphics of process-map shapes: their texts from the activity and its
+// variables, the pruning of unknown fields, the default data display and the exchange with
+// the data-display dialog's rows.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "core/catalog/CatalogItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataStore.h"
+#include "core/processmap/CatalogInputOutput.h"
+#include "core/processmap/ProcessVariables.h"
+#include "lv/diagram/FlowDataGraphics.h"
+#include "lv/processmap/Datagraphicsutil.h"
+#include "lv/tests/processmap/FlowViewFixture.h"
+
+namespace {
+
+// The dialog's rows, four lists of (category, field, position).
+class CRows : public IDataDisplayRows {
+ public:
+  using Row = std::tuple<std::u16string, std::u16string, int>;
+  int GetPositionCount() override { return 4; }
+  int GetRowCount(int index) override { return static_cast<int>(lists[index].size()); }
+  bool GetRow(int index, int row, std::u16string& category, std::u16string& field, int& position) override {
+    if (index < 0 || index > 3 || row >= GetRowCount(index)) return false;
+    std::tie(category, field, position) = lists[index][row];
+    return true;
+  }
+  void AddRow(const std::u16string& category, const std::u16string& field, int position) override {
+    lists[position >= 1 && position <= 4 ? position - 1 : 2].push_back({category, field, position});
+  }
+  std::vector<Row> lists[4];
+};
+
+class DataGraphicsTest : public FlowViewTest {
+ protected:
+  void SetUp() override {
+    FlowViewTest::SetUp();
+    view = Open();
+    shape = AddShape(view, ntRectangle, "Mill");
+    activity = ActivityOf(shape);
+  }
+  TFlowDataGraphic& Show(const std::u16string& key, const std::u16string& fields, bool hideLabel = false) {
+    shape->DataGraphics().Clear();
+    shape->DataGraphics().HideLabel = hideLabel;
+    shape->DataGraphics().Add(MakeDataGraphic(key, fields, 3));
+    view->UpdateDataGraphicTexts(shape);
+    return shape->DataGraphics().Item(0);
+  }
+  CProcessInput* AddInput(const char16_t* name, const char16_t* units) {
+    CDataDocument* data = project.GetDataDoc();
+    auto* input = static_cast<CProcessInput*>(data->GetCatalogInput()->CreateNewItem());
+    input->SetProperty(u"name", name);
+    input->SetProperty(u"units", units);
+    input->SetActivityGUID(activity->GetGUID());
+    data->GetCatalogInput()->AddItemToCollection(input);
+    return input;
+  }
+  CCatalogItem& Catalog(const char16_t* type) { return *project.GetDataStore()->GetCatalogItemByType(type); }
+  std::u16string UIName(const char16_t* type, const char16_t* field) {
+    return Catalog(type).GetPropertyFlag(field, 2, nullptr);
+  }
+
+  TFlowView* view = nullptr;
+  TFlowShape* shape = nullptr;
+  CFlowActivity* activity = nullptr;
+};
+
+TEST_F(DataGraphicsTest, AnXVariableShowsItsNameAndItsFilledFields) {
+  AddInput(u"Feed", u"mm/s");
+  const TFlowDataGraphic& entry = Show(u"xvariable", u"name|units|target");
+  EXPECT_EQ(entry.LabelText, u"X Feed\n   " + UIName(u"xvariable", u"units")) << "the empty target adds no line";
+  EXPECT_EQ(entry.ValueText, u"\nmm/s");
+  EXPECT_TRUE(entry.ShowIfEmpty);
+
+  const TFlowDataGraphic& hidden = Show(u"xvariable", u"name|units|target", /*hideLabel=*/true);
+  EXPECT_EQ(hidden.LabelText, u"Feed") << "no prefix, a blank line for the row, the last line feeds dropped";
+  EXPECT_EQ(hidden.ValueText, u"mm/s");
+}
+
+TEST_F(DataGraphicsTest, TheVariablesOfTheActivityFollowEachOtherInStoreOrder) {
+  AddInput(u"First", u"a");
+  AddInput(u"Second", u"b");
+  const TFlowDataGraphic& entry = Show(u"xvariable", u"name|units");
+  const std::u16string units = UIName(u"xvariable", u"units");
+  EXPECT_EQ(entry.LabelText, u"X First\n   " + units + u"\nX Second\n   " + units);
+  EXPECT_EQ(entry.ValueText, u"\na\n\nb");
+
+  // A change of a variable reaches the shape's texts.
+  CDataItems* items = project.GetDataStore()->GetDataItems();
+  for (int i = 0; i < items->GetCount(); ++i)
+    if (std::u16string(items->GetAt(i)->GetItemType()) == u"xvariable") items->GetAt(i)->SetProperty(u"units", u"z");
+  EXPECT_EQ(shape->DataGraphics().Item(0).ValueText, u"\nz\n\nz");
+}
+
+TEST_F(DataGraphicsTest, TheActivitysOwnDataRelabelsUnitsAndShowsSharesAsPercentages) {
+  activity->SetCycleTime(u"12");
+  activity->SetProperty(u"units", u"1");
+  activity->SetVAPercent(u"0.25");
+  const TFlowDataGraphic& entry = Show(u"activity", u"cycletime|units|vapct");
+  const std::u16string cycle = UIName(u"activity", u"cycletime");
+  EXPECT_EQ(entry.LabelText, cycle + u"\n" + cycle + u"\n" + UIName(u"activity", u"vapct"));
+  const std::u16string units = Catalog(u"activity").GetDisplayValue(u"units", activity->GetProperty(u"units").c_str());
+  EXPECT_EQ(entry.ValueText, u"12\n12 " + units + u"\n25");
+
+  const TFlowDataGraphic& hidden = Show(u"activity", u"cycletime|units|vapct", /*hideLabel=*/true);
+  EXPECT_EQ(hidden.LabelText, u" \n\n");
+}
+
+TEST_F(DataGraphicsTest, FieldsAndEntriesTheDefinitionsDoNotKnowArePruned) {
+  TFlowDataGraphics& graphics = shape->DataGraphics();
+  graphics.Clear();
+  graphics.Add(MakeDataGraphic(u"activity", u"cycletime|gone|units", 0));
+  graphics.Add(MakeDataGraphic(u"activity", u"gone", 1));
+  graphics.Add(MakeDataGraphic(u"nocategory", u"name", 2));
+  view->PruneDataGraphics(shape);
+  ASSERT_EQ(graphics.Count(), 1);
+  EXPECT_EQ(graphics.Item(0).Tag, u"cycletime|units");
+}
+
+TEST_F(DataGraphicsTest, NewShapesTakeTheDefaultDisplayOfTheirKind) {
+  view->SetDefaultDataDisplay(u"Process", u"Right", u"activity:cycletime|units,\"activity:a:b\",:name");
+  view->SetDefaultDataDisplay(u"Decision", u"Top", u"activity:cost");
+  TFlowShape* process = AddShape(view, ntRectangle, "Cut", 4320);
+  ASSERT_EQ(process->DataGraphics().Count(), 1) << "malformed entries are skipped";
+  EXPECT_EQ(process->DataGraphics().Item(0).Tag, u"cycletime|units");
+  EXPECT_EQ(process->DataGraphics().Item(0).Placement, 3);
+  TFlowShape* decision = AddShape(view, ntDiamond, "OK?", 7200);
+  ASSERT_EQ(decision->DataGraphics().Count(), 1);
+  EXPECT_EQ(decision->DataGraphics().Item(0).Placement, 0);
+  EXPECT_EQ(AddShape(view, ntTerminator, "Go", 9000)->DataGraphics().Count(), 0);
+
+  std::map<std::u16string, std::u16string> defaults;
+  view->SetDefaultDataDisplay(u"Decision", u"Top", u"");
+  view->ReadDefaultDataDisplay(defaults);
+  EXPECT_EQ(defaults.size(), 1u) << "an empty value removes the key";
+  EXPECT_TRUE(defaults.contains(u"\\Defaults\\Display\\Process\\Right"));
+}
+
+TEST_F(DataGraphicsTest, ApplyingTheDefaultsLeavesOtherKindsAndTheSelectionAlone) {
+  TFlowShape* selected = AddShape(view, ntTerminator, "Start", 4320);
+  TFlowShape* other = AddShape(view, ntTerminator, "End", 7200);
+  view->fcFlow->Selection().Clear();
+  view->fcFlow->SetSelected(selected);
+  view->SetDefaultDataDisplay(u"All", u"Left", u"activity:cost");
+  view->ApplyDefaultDataDisplay(u"All");
+  EXPECT_EQ(other->DataGraphics().Count(), 1);
+  EXPECT_EQ(selected->DataGraphics().Count(), 0);
+  EXPECT_EQ(shape->DataGraphics().Count(), 0) << "a Process shape is of another kind";
+}
+
+TEST_F(DataGraphicsTest, ShowDataLabelsFollowsTheCurrentShape) {
+  TFlowShape* second = AddShape(view, ntRectangle, "Drill", 4320);
+  shape->DataGraphics().HideLabel = true;
+  view->fcFlow->Selection().Clear();
+  view->fcFlow->SetSelected(shape);
+  view->fcFlow->Selection().Add(second);
+  ASSERT_EQ(view->fcFlow->GetSelectedNode(), shape);
+  ASSERT_EQ(view->fcFlow->Selection().GetCount(), 2);
+  view->OnShowDataLabelsClick(nullptr);
+  EXPECT_FALSE(shape->DataGraphics().HideLabel);
+  EXPECT_FALSE(second->DataGraphics().HideLabel);
+}
+
+TEST(DataGraphicsUtilTest, RowsAndGraphicsConvertBothWays) {
+  TFlowDataGraphics graphics;
+  graphics.Add(MakeDataGraphic(u"process", u"cycletime|cost", 2));
+  graphics.Add(MakeDataGraphic(u"xvariable", u"name", 3));
+  CRows rows;
+  ReadDataGraphicsIntoDialog(&rows, &graphics);
+  EXPECT_EQ(rows.lists[2], (std::vector<CRows::Row>{{u"activity", u"cycletime", 3}, {u"activity", u"cost", 3}}));
+  EXPECT_EQ(rows.lists[3], (std::vector<CRows::Row>{{u"xvariable", u"name", 4}}));
+
+  CRows top;
+  top.lists[0] = {{u"activity", u"cost", 1}, {u"xvariable", u"name", 1}, {u"activity", u"fte", 1}};
+  top.lists[2] = {{u"activity", u"odd", 7}, {u"", u"skipped", 3}};
+  WriteDataGraphicsFromDialog(&top, &graphics);
+  ASSERT_EQ(graphics.Count(), 3);
+  EXPECT_EQ(graphics.Item(0).Tag, u"cost|fte");
+  EXPECT_EQ(graphics.Item(1).Key, u"xvariable");
+  EXPECT_EQ(graphics.Item(2).Placement, 2) << "an unexpected position lands at the bottom";
+  EXPECT_EQ(FindDataGraphic(&graphics, u"xvariable", 0), 1);
+  EXPECT_EQ(FindDataGraphic(&graphics, u"xvariable", 1), -1);
+  EXPECT_EQ(GetDataGraphicsDefaultText(&top, 0), u"activity:cost|fte,xvariable:name");
+}
+
+TEST(DataGraphicsUtilTest, SidesConvertBetweenPlacementsAndPositions) {
+  const std::pair<int, int> placements[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {-1, 0}};
+  for (const auto& [placement, position] : placements) EXPECT_EQ(PlacementToPosition(placement), position);
+  const std::pair<int, int> positions[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {0, 2}, {9, 2}};
+  for (const auto& [position, placement] : positions) EXPECT_EQ(PositionToPlacement(position), placement);
+}
+
+TEST_F(DataGraphicsTest, ARenamedFieldIsReplacedOnlyWhereItIsExactlyEqual) {
+  TFlowDataGraphics& graphics = shape->DataGraphics();
+  graphics.Clear();
+  graphics.Add(MakeDataGraphic(u"activity", u"cost|costly", 0));
+  graphics.Add(MakeDataGraphic(u"xvariable", u"cost", 1));
+  view->ReplaceDataGraphicField(shape, u"activity", u"price", u"cost");
+  EXPECT_EQ(graphics.Item(0).Tag, u"price|costly");
+  EXPECT_EQ(graphics.Item(1).Tag, u"cost");
+}
+
+TEST_F(DataGraphicsTest, TheDropPositionIsTheSideOfTheShape) {
+  const TRect bounds = shape->GetBoundsRect();
+  const struct {
+    int x, y, position;
+  } cases[] = {{bounds.Left - 1, bounds.Top, 2},
+               {bounds.Right + 1, bounds.Top, 4},
+               {bounds.Left, bounds.Top - 1, 1},
+               {bounds.Left + 10, bounds.Top + 10, 3}};
+  for (const auto& c : cases) EXPECT_EQ(CAnnotationDragDropHelper(c.x, c.y).GetDropPosition(shape), c.position);
+}
+
+}  // namespace
