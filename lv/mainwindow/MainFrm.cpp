@@ -321,6 +321,8 @@ void TMainForm::ServeAutoSave() {
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
   if (!IsProgram()) return;
+  // The views go first, while the documents and services they use are still there.
+  while (MDIChildCount() > 0) delete MDIChildren(MDIChildCount() - 1);
   OnCloseQuery = nullptr;
   OnClose = nullptr;
   m_pRecentFilesHost.reset();

@@ -69,7 +69,7 @@ std::optional<bool> ParseViewBoolean(const char16_t* text) {
 
 TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory)
     : TDiagramView(owner, document), FFlowDocument(dynamic_cast<CFlowDocument*>(document)) {
-  SetCaption(u"Flow View");
+  SetDefaultCaption(u"Flow View");
   SetHelpContext(kHelpContext);
   if (factory) FViewModel.reset(factory->CreateProcessMapViewModel());
   FUndoRedo = std::make_unique<CUndoRedoManager<CSimpleUndoRedo>>();

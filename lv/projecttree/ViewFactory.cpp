@@ -104,5 +104,7 @@ bool TProjectManager::CreateView(CDocument* document, TBaseView*& view, const st
     if (view && followUp) followUp(view, hint, m_pProject);
   }
   if (view && lock.First()) view->SetWindowState(wsMaximized);
+  // A tool view is a child window of the main window, which shows it as it is made.
+  if (view && view->FormStyle() == fsMDIChild && !view->Visible()) view->Show();
   return view != nullptr;
 }

@@ -53,6 +53,10 @@ TBaseView::TBaseView(TComponent* owner, CDocument* document)
   if (CPageSetup* pageSetup = document->GetPageSetup()) pageSetup->Attach(m_pageSetupObserver.get());
 }
 
+void TBaseView::SetDefaultCaption(const std::u16string& caption) {
+  if (!m_document || m_document->GetName()[0] == u'\0') SetCaption(caption);
+}
+
 void TBaseView::AfterConstruction() {
   CEventHandler::Instance().RegisterView(this);
   RegisterCommands();

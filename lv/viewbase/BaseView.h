@@ -149,6 +149,9 @@ class TBaseView : public vcl::TTntForm {
   bool IsShortCut(vcl::TMsg& Message) override;
 
  protected:
+  // The caption a kind of view shows while its document has no name; a named document's
+  // name, taken when the base was made, stays.
+  void SetDefaultCaption(const std::u16string& caption);
   void DoClose(vcl::TCloseAction& Action) override;
   void Dispatch(vcl::TMessage& Message) override;
   std::vector<std::u16string>& PrintStyles() { return m_printStyles; }

@@ -85,7 +85,7 @@ TPoint PageBreakSize(const CPageSetup& setup, const TRect& workspace) {
 }
 
 TDiagramView::TDiagramView(TComponent* owner, CDocument* document) : TBaseView(owner, document), m_document(document) {
-  SetCaption(u"Diagram View");
+  SetDefaultCaption(u"Diagram View");
   BuildForm();
   fcFlow->OnScrollChanged = nullptr;
   fcFlow->OnZoomChanged = nullptr;

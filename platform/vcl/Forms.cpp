@@ -33,8 +33,11 @@ TCustomForm::~TCustomForm() {
   if (OnDestroy) OnDestroy(this);
   SetDestroying();
   if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
-  // The children's windows sat in ours; they become windows of their own.
-  for (TCustomForm* child : m_mdiChildren) {
+  // The children's windows sat in ours; they become windows of their own. Hidden
+  // children are off the list of shown ones but their windows sit in ours all the same.
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* child = Screen->Forms(i);
+    if (child == this || child->MDIFrame() != this) continue;
     child->m_formStyle = fsNormal;
     child->m_mdiFrame = nullptr;
     peer::SetParent(*child->Peer(), nullptr);

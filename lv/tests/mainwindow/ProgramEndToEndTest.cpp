@@ -84,12 +84,14 @@ TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-demo.png").empty());
 }
 
-// Opening a tool whose view the program has not registered opens nothing and keeps running.
-TEST_F(ProgramEndToEnd, OpeningAToolWithoutAViewOpensNothing) {
+// Opening the process map opens its view; the window's end frees it before the services
+// and the project it shows.
+TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   Start();
   TProjectManager* tree = main->GetProjectManager();
   tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
-  EXPECT_EQ(main->MDIChildCount(), 0);
+  ASSERT_EQ(main->MDIChildCount(), 1);
+  EXPECT_EQ(main->MDIChildren(0)->Caption(), u"Current Process");
 }
 
 // An auto-save asked for by the project service waits for an idle moment without a dialog.

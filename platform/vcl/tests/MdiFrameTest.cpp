@@ -8,6 +8,7 @@
 
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
@@ -370,3 +371,20 @@ TEST_F(MdiFrame, FullScreenIsTheWindowManagersState) {
 }
 
 }  // namespace
+
+// A frame that goes before its children leaves them whole, hidden ones too: their windows
+// sat in the frame's and are theirs to free.
+TEST_F(MdiFrame, ChildrenOutliveTheirFrameShownOrHidden) {
+  TForm* shown = Child(u"Shown");
+  auto* hidden = new TForm(Application);
+  hidden->SetFormStyle(fsMDIChild);
+  auto* panel = new TPanel(hidden);
+  panel->SetParent(hidden);
+  Application->SetMainForm(nullptr);
+  delete frame;
+  frame = nullptr;
+  EXPECT_EQ(hidden->FormStyle(), fsNormal);
+  EXPECT_EQ(shown->FormStyle(), fsNormal);
+  delete hidden;  // touched freed windows before
+  delete shown;
+}
