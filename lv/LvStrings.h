@@ -159,6 +159,9 @@ enum LvStringId : unsigned int {
   IDS_PRINT_NO_PRINTER = 1606,
   IDS_FIND_CAPTION = 1401,
   IDS_REPLACE_CAPTION = 1402,
+  // The coach window.
+  IDS_STORED_PAGE_EXTENSION = 1151,
+  IDS_STATISTICS_HELP_MISSING = 9200,
 };
 
 // The text of the id, empty when the table has none.
