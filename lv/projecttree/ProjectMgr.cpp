@@ -128,6 +128,7 @@ void TProjectManager::CreateComponents() {
   tvProject->SetDoubleBuffered(true);
   tvProject->OnEditing = [this](TObject* s, TTreeNode* n, bool& allow) { OnTreeNodeEditing(s, n, allow); };
   tvProject->OnEdited = [this](TObject* s, TTreeNode* n, std::u16string& text) { OnTreeNodeEdited(s, n, text); };
+  ConnectTreeInput();
   fiIdle = New<TFormIdle>(this);
   fiIdle->OnIdle = [this](TObject* sender) { OnFormIdle(sender); };
 }
