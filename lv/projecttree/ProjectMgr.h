@@ -75,6 +75,9 @@ struct CNodeData {
   std::u16string m_strName;      // caption of a fixed node; type name of a category
 };
 
+// The node data of a tree node of the frame, or null (for none and for the Management group).
+CNodeData* NodeDataOf(const vcl::TTreeNode* node);
+
 // Item images of the frame's image list, by absolute index; the toolkit images follow
 // from m_nToolImageBase on.
 enum EItemImage : int {

@@ -19,17 +19,16 @@ namespace {
 constexpr WORD kKeyF2 = 113;
 constexpr int kDragScrollTop = 15, kDragScrollBottom = 20;
 
-CNodeData* DataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
 int TypeOf(const TTreeNode* node) {
-  const CNodeData* data = DataOf(node);
+  const CNodeData* data = NodeDataOf(node);
   return data ? data->m_nType : ntNone;
 }
 CPhase* PhaseOf(const TTreeNode* node) {
-  const CNodeData* data = DataOf(node);
+  const CNodeData* data = NodeDataOf(node);
   return data ? data->m_pPhase : nullptr;
 }
 CDocument* DocumentOf(const TTreeNode* node) {
-  const CNodeData* data = DataOf(node);
+  const CNodeData* data = NodeDataOf(node);
   return data ? data->m_pDoc : nullptr;
 }
 
@@ -208,7 +207,7 @@ void TProjectManager::OnTreeDragDrop(TObject*, TObject*, int x, int y) {
   TTreeNode* target = tvProject->GetNodeAt(x, y);
   if (!target) {
     DropOnEmptySpace(moved);
-  } else if (selected && target != selected && !target->HasAsParent(selected) && DataOf(target)) {
+  } else if (selected && target != selected && !target->HasAsParent(selected) && NodeDataOf(target)) {
     for (TTreeNode* node : moved) MoveNode(node, target);
   }
   tvProject->Invalidate();
@@ -216,7 +215,7 @@ void TProjectManager::OnTreeDragDrop(TObject*, TObject*, int x, int y) {
 
 bool TProjectManager::SelectionHasRelatedDocumentView(const std::vector<TTreeNode*>& nodes) {
   return std::any_of(nodes.begin(), nodes.end(), [](TTreeNode* node) {
-    const CNodeData* data = DataOf(node);
+    const CNodeData* data = NodeDataOf(node);
     return data && data->m_guidView == CLSID_TRelatedDocumentView;
   });
 }
@@ -281,7 +280,7 @@ void TProjectManager::MoveNode(TTreeNode* node, TTreeNode* target) {
   if (a == ntTool && intoRelated) return MoveToRelatedDocuments(node, target);
   if (a == ntTool && b == ntTool) return MoveToolBeforeTool(node, target);
   if (a == ntPhase && b == ntTool) {
-    if (!DataOf(target->Parent())) return;
+    if (!NodeDataOf(target->Parent())) return;
     node->MoveTo(target->Parent(), naInsert);
     return MovePhaseBefore(m_pProject, PhaseOf(node), PhaseOf(target->Parent()));
   }
