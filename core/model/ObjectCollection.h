@@ -139,6 +139,23 @@ class CObjectCollection : public CSubject<CObjectCollection<T, P>> {
     return nullptr;
   }
 
+  // Where Move puts a member beside another.
+  enum class EPlace { kBefore, kAfter };
+  // Moves a member to just before or just after another member and notifies a change
+  // (kind 0, no data). False, with nothing changed, when either is not a member, both are
+  // the same or the collection is locked.
+  bool Move(T* member, T* other, EPlace place) {
+    if (IsLocked() || member == other || !Contains(member) || !Contains(other)) return false;
+    const auto first = m_items.begin() + static_cast<std::ptrdiff_t>(m_head);
+    m_items.erase(std::find(first, m_items.end(), member));
+    auto at = std::find(m_items.begin() + static_cast<std::ptrdiff_t>(m_head), m_items.end(), other);
+    if (place == EPlace::kAfter) ++at;
+    m_items.insert(at, member);
+    m_revision = NextRevision();
+    this->Notify(Self(), kNotifyChanged, 0);
+    return true;
+  }
+
   void Lock() { ++m_lockCount; }
   // True when the collection is unlocked afterwards.
   bool Unlock() {

@@ -44,8 +44,6 @@ struct NodeMenuFlags {
 
 namespace {
 
-CNodeData* DataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
-
 IViewService* AvailableViewService() {
   auto* service = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   return service && service->IsAvailable() ? service : nullptr;
@@ -196,7 +194,7 @@ void TProjectManager::OnFormIdle(TObject*) {
   }
   if (!clipboard.HasFormat(m_cfRoadmap) && !m_pCutNodes.empty()) m_pCutNodes.clear();
   TTreeNode* node = GetSelectedNode();
-  CNodeData* data = DataOf(node);
+  CNodeData* data = NodeDataOf(node);
   m_bNoPopup = data == nullptr;
   NodeMenuFlags flags = ComputeMenuFlags(node, data);
   // A related document may be pasted where the clipboard holds one.
@@ -284,7 +282,7 @@ bool ActiveViewMayBeLeft() {
 void TProjectManager::OpenNode(TTreeNode* node) {
   if (!node || (MainForm && MainForm->IsOpeningNode())) return;
   COpeningNode opening;
-  CNodeData* data = DataOf(node);
+  CNodeData* data = NodeDataOf(node);
   if (!data) return;
   if (!data->m_pDoc) {
     opening.Release();
@@ -312,7 +310,7 @@ void TProjectManager::OpenNode(TTreeNode* node) {
 }
 
 void TProjectManager::CloseNode(TTreeNode* node) {
-  CNodeData* data = DataOf(node);
+  CNodeData* data = NodeDataOf(node);
   if (data && data->m_pView) data->m_pView->Close();
 }
 
@@ -321,7 +319,7 @@ void TProjectManager::CloseNode(TTreeNode* node) {
 
 void TProjectManager::OnRenameToolClick(TObject*) {
   TTreeNode* node = m_pContextNode && tvProject->IsSelected(m_pContextNode) ? m_pContextNode : GetSelectedNode();
-  if (DataOf(node)) {
+  if (NodeDataOf(node)) {
     tvProject->ClearSelection();
     tvProject->Select(node);
     node->EditText();
@@ -340,7 +338,7 @@ void TProjectManager::OnTreeNodeEdited(TObject*, TTreeNode* node, std::u16string
     caption = node->Text();
     return;
   }
-  CNodeData* data = DataOf(node);
+  CNodeData* data = NodeDataOf(node);
   if (data && trimmed == node->Text()) return;
   caption = trimmed;
   if (data) {
@@ -411,5 +409,5 @@ void TProjectManager::OnPropertiesClick(TObject*) {
   const GUID viewClass = CLSID_TProjectView;
   TBaseView* view = views->ShowDocument(m_pProject, &viewClass, kProjectSection);
   data->m_pView = view;
-  if (CNodeData* financial = DataOf(m_pFinancialNode)) financial->m_pView = view;
+  if (CNodeData* financial = NodeDataOf(m_pFinancialNode)) financial->m_pView = view;
 }

@@ -29,6 +29,8 @@
 
 using namespace vcl;
 
+CNodeData* NodeDataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
+
 namespace {
 
 // The view service when it is registered and available, else null.
@@ -57,8 +59,6 @@ CNodeData* NewViewNodeData(ENodeType type, TBaseView* view) {
   data->m_pView = view;
   return data;
 }
-
-CNodeData* DataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
 
 void SetImages(TTreeNode* node, int image) {
   node->SetImageIndex(image);
@@ -128,6 +128,7 @@ void TProjectManager::CreateComponents() {
   tvProject->SetDoubleBuffered(true);
   tvProject->OnEditing = [this](TObject* s, TTreeNode* n, bool& allow) { OnTreeNodeEditing(s, n, allow); };
   tvProject->OnEdited = [this](TObject* s, TTreeNode* n, std::u16string& text) { OnTreeNodeEdited(s, n, text); };
+  ConnectTreeInput();
   fiIdle = New<TFormIdle>(this);
   fiIdle->OnIdle = [this](TObject* sender) { OnFormIdle(sender); };
 }
@@ -341,16 +342,16 @@ TTreeNode* TProjectManager::GetSelectedNode() {
   return tvProject->Selected();
 }
 
-CNodeData* TProjectManager::GetSelectedData() { return DataOf(GetSelectedNode()); }
+CNodeData* TProjectManager::GetSelectedData() { return NodeDataOf(GetSelectedNode()); }
 
 TTreeNode* TProjectManager::GetCurrentPhaseNode(EPhaseFallback fallback) {
   TTreeNode* selected = tvProject->Selected();
-  const CNodeData* data = DataOf(selected);
+  const CNodeData* data = NodeDataOf(selected);
   TTreeNode* phase = nullptr;
   if (data && data->m_nType == ntPhase) {
     phase = selected;
   } else if (data && data->m_nType == ntTool && selected->Parent() != m_pRelatedDocumentsNode) {
-    const CNodeData* parent = DataOf(selected->Parent());
+    const CNodeData* parent = NodeDataOf(selected->Parent());
     if (parent && parent->m_nType == ntPhase) phase = selected->Parent();
   }
   if (phase || fallback == EPhaseFallback::kNone || !m_pRoadmapNode) return phase;
@@ -367,7 +368,7 @@ TTreeNode* TProjectManager::FindNodeByData(const CNodeData* data) const {
 
 TTreeNode* TProjectManager::FindNodeByDocument(TTreeView* tree, const CDocument* document) {
   for (TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNext())
-    if (const CNodeData* data = DataOf(node); data && data->m_pDoc == document) return node;
+    if (const CNodeData* data = NodeDataOf(node); data && data->m_pDoc == document) return node;
   return nullptr;
 }
 
@@ -379,13 +380,13 @@ TTreeNode* TProjectManager::FindNodeByView(TTreeView* tree, TCustomForm* form) c
       return view->IsViewOf(view->GetDocument(), type, kFinancialSection) ? m_pFinancialNode : m_pProjectNode;
   }
   for (TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNext())
-    if (const CNodeData* data = DataOf(node); data && form && data->m_pView == form) return node;
+    if (const CNodeData* data = NodeDataOf(node); data && form && data->m_pView == form) return node;
   return nullptr;
 }
 
 TTreeNode* TProjectManager::FindNodeByText(const std::u16string& text) const {
   for (TTreeNode* node = tvProject->Items().GetFirstNode(); node; node = node->GetNext()) {
-    const CNodeData* data = DataOf(node);
+    const CNodeData* data = NodeDataOf(node);
     if (data && data->m_pDoc && groundwork::StringsEqual(node->Text().c_str(), text.c_str(), /*caseSensitive=*/false))
       return node;
   }
@@ -407,7 +408,7 @@ bool TProjectManager::MatchesView(CNodeData* entry, TBaseView* view) {
       const bool financial = view->IsViewOf(document, type, kFinancialSection);
       if (entry->m_nType != (financial ? ntFinancial : ntProject)) return false;
       TTreeNode* other = financial ? m_pProjectNode : m_pFinancialNode;
-      if (CNodeData* otherData = DataOf(other)) otherData->m_pView = view;
+      if (CNodeData* otherData = NodeDataOf(other)) otherData->m_pView = view;
       return true;
     }
     case ntCustomData:
@@ -431,7 +432,7 @@ void TProjectManager::AttachView(TBaseView* view) {
 void TProjectManager::AttachNewTool(TBaseView* view) {
   TTreeNode* phaseNode = GetCurrentPhaseNode(EPhaseFallback::kNone);
   if (!phaseNode && m_pRoadmapNode) phaseNode = m_pRoadmapNode->GetLastChild();
-  const CNodeData* phaseData = DataOf(phaseNode);
+  const CNodeData* phaseData = NodeDataOf(phaseNode);
   if (!phaseData || !phaseData->m_pPhase) return;
   TTreeNode* remembered = tvProject->Selected();
   CNodeData* data = NewViewNodeData(ntTool, view);
@@ -439,11 +440,11 @@ void TProjectManager::AttachNewTool(TBaseView* view) {
   AddDocumentNode(data, phaseNode, ENodeLoading::kAddingOne);
   TTreeNode* node = FindNodeByData(data);
   CPhaseDocuments* docs = phaseData->m_pPhase->GetDocs();
-  const CNodeData* rememberedData = DataOf(remembered);
+  const CNodeData* rememberedData = NodeDataOf(remembered);
   TTreeNode* next = remembered ? remembered->GetNextSibling() : nullptr;
   if (rememberedData && rememberedData->m_nType == ntTool && remembered->Parent() != m_pRelatedDocumentsNode && next &&
-      DataOf(next) && DataOf(next)->m_pDoc) {
-    InsertPhaseDocument(*docs, data->m_pDoc, DataOf(next)->m_pDoc);
+      NodeDataOf(next) && NodeDataOf(next)->m_pDoc) {
+    InsertPhaseDocument(*docs, data->m_pDoc, NodeDataOf(next)->m_pDoc);
     node->MoveTo(next, naInsert);
   } else {
     if (!docs->Contains(data->m_pDoc)) docs->Add(data->m_pDoc);
@@ -509,7 +510,7 @@ void TProjectManager::DetachView(TBaseView* view) {
 void TProjectManager::DetachTemplateView(TBaseView* view) {
   if (!m_pOpenTemplatesNode) return;
   for (TTreeNode* node = m_pOpenTemplatesNode; node; node = node->GetNext()) {
-    CNodeData* data = DataOf(node);
+    CNodeData* data = NodeDataOf(node);
     if (!data || data->m_pView != view || data->m_nType != ntTemplate) continue;
     m_Templates.erase(std::find(m_Templates.begin(), m_Templates.end(), data));
     delete data;

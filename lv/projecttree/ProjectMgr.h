@@ -35,6 +35,7 @@ class CProjectManagerViewModel;
 }
 namespace vcl {
 class TCustomImageList;
+class TDragObject;
 class TImageList;
 class TMenuItem;
 class TPanel;
@@ -73,6 +74,9 @@ struct CNodeData {
   CPhase* m_pPhase = nullptr;    // of a phase node; not owned
   std::u16string m_strName;      // caption of a fixed node; type name of a category
 };
+
+// The node data of a tree node of the frame, or null (for none and for the Management group).
+CNodeData* NodeDataOf(const vcl::TTreeNode* node);
 
 // Item images of the frame's image list, by absolute index; the toolkit images follow
 // from m_nToolImageBase on.
@@ -170,6 +174,23 @@ class TProjectManager : public vcl::TFrame {
   // editor has closed (posted as message 4125 to the frame).
   void ShowNodeMessage(unsigned stringId, vcl::TPoint at);
 
+  // Mouse, keys and drag and drop (TreeInput.cpp).
+  void OnTreeKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  void OnTreeKeyPress(vcl::TObject* sender, char16_t& key);
+  void OnTreeMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void OnTreeNodeExpanding(vcl::TObject* sender, vcl::TTreeNode* node, bool& allow);
+  void OnTreeNodeCollapsing(vcl::TObject* sender, vcl::TTreeNode* node, bool& allow);
+  void OnTreeContextPopup(vcl::TObject* sender, vcl::TPoint at, bool& handled);
+  void OnFormResize(vcl::TObject* sender);
+  void OnTreeStartDrag(vcl::TObject* sender, vcl::TDragObject*& dragObject);
+  void OnTreeDragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, vcl::TDragState state, bool& accept);
+  void OnTreeDragDrop(vcl::TObject* sender, vcl::TObject* source, int x, int y);
+  // Moves a phase or a tool onto a target node, in the tree and in the project's
+  // collections; a combination that does not move anything leaves both alone.
+  void MoveNode(vcl::TTreeNode* node, vcl::TTreeNode* target);
+  static bool SelectionHasRelatedDocumentView(const std::vector<vcl::TTreeNode*>& nodes);
+  vcl::TTreeNode* ContextNode() const { return m_pContextNode; }
+
   // The observers' calls.
   void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CCustomHelp* subject, int hint, std::intptr_t data);
@@ -233,6 +254,13 @@ class TProjectManager : public vcl::TFrame {
   // The id of the message that refuses a rename, or 0 when the new caption is taken.
   unsigned RenameNode(vcl::TTreeNode* node, CNodeData* data, const std::u16string& caption);
   unsigned RenameCategory(CNodeData* data, const std::u16string& caption);
+  void ConnectTreeInput();
+  bool AcceptsDrop(vcl::TTreeNode* target, vcl::TTreeNode* selected);
+  vcl::TTreeNode* DropTarget(int x, int y, vcl::TTreeNode* selected) const;
+  void DropOnEmptySpace(const std::vector<vcl::TTreeNode*>& moved);
+  std::vector<vcl::TTreeNode*> SelectedInSiblingOrder() const;
+  void MoveToRelatedDocuments(vcl::TTreeNode* node, vcl::TTreeNode* target);
+  void MoveToolBeforeTool(vcl::TTreeNode* node, vcl::TTreeNode* target);
   void ApplyMenuFlags(NodeMenuFlags flags, vcl::TTreeNode* node, CNodeData* data);
   NodeMenuFlags ComputeMenuFlags(vcl::TTreeNode* node, CNodeData* data);
 

@@ -308,3 +308,33 @@ TEST(ObjectCollection, ScopedLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectCollection, MovePutsAMemberBeforeOrAfterAnotherAndRefusesStrangers) {
+  Log log;
+  Item a(1, nullptr), b(2, nullptr), c(3, nullptr), stranger(9, nullptr);
+  Shared items;
+  for (Item* item : {&a, &b, &c}) items.Add(item);
+  CCollectionWatcher<Shared> watcher(log);
+  items.Attach(&watcher);
+  auto order = [&] {
+    std::string text;
+    for (int i = 0; i < items.GetCount(); ++i) text += std::to_string(items.GetAt(i)->id);
+    return text;
+  };
+  const uint64_t revision = items.GetRevision();
+  EXPECT_TRUE(items.Move(&c, &a, Shared::EPlace::kBefore));
+  EXPECT_EQ(order(), "312");
+  EXPECT_TRUE(items.Move(&c, &b, Shared::EPlace::kAfter));
+  EXPECT_EQ(order(), "123");
+  EXPECT_NE(items.GetRevision(), revision);
+  EXPECT_FALSE(items.Move(&a, &a, Shared::EPlace::kBefore));
+  EXPECT_FALSE(items.Move(&stranger, &a, Shared::EPlace::kBefore));
+  EXPECT_FALSE(items.Move(&a, &stranger, Shared::EPlace::kAfter));
+  EXPECT_EQ(order(), "123");
+  EXPECT_EQ(log, (Log{"kind 0", "kind 0"}));
+  items.Detach(&watcher);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The coach window and coach manager: one window per key, its placement across openings,
+// where its page comes from, the "clv:" addresses and the page's two contents.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/document/CustomHelp.h"
+#include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/viewbase/CoachViewer.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
+#include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+using namespace vcltest;
+using platform::ComPtr;
+
+namespace {
+
+constexpr const char16_t* kPlacement = u"General\\Windows\\Coach";
+
+class CoachWindow : public VclTest {
+ protected:
+  void SetUp() override {
+    folder = lvtest::FreshFolder("coach-window");
+    settings = new CServiceObject<CRegistryService>();
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    settings->OpenSettings(platform::FromUtf8(folder + "settings.xml").c_str());
+  }
+  void TearDown() override {
+    CCoachManager::Instance().CloseAll();
+    SetStatisticsHelpOpener(nullptr);
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+    VclTest::TearDown();
+  }
+  // A coach whose page is a file of the test's folder.
+  void WritePage(const std::string& name, const std::string& body) {
+    std::ofstream(folder + name) << "<html><head><title>Guide</title></head><body>" << body << "</body></html>";
+    coach.SetTitle(u"Guide");
+    coach.SetLocation(platform::FromUtf8(folder + name).c_str());
+  }
+  TCoachViewer* Open(const std::u16string& key = u"{key}") {
+    ShowCoachWindow(&coach, key);
+    return Window(key);
+  }
+  static TCoachViewer* Window(const std::u16string& key) {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* viewer = dynamic_cast<TCoachViewer*>(Screen->Forms(i)); viewer && viewer->Key() == key) return viewer;
+    return nullptr;
+  }
+  std::u16string Display(TCoachViewer* viewer, const char16_t* id) {
+    void* answer = nullptr;
+    viewer->wbBrowser->Document()->QueryInterface(IID_IHTMLDocument3, &answer);
+    auto document = ComPtr<IHTMLDocument3>::Adopt(static_cast<IHTMLDocument3*>(answer));
+    IHTMLElement* element = nullptr;
+    ATL::CComBSTR name(id);
+    document->getElementById(name, &element);
+    auto held = ComPtr<IHTMLElement>::Adopt(element);
+    IHTMLStyle* style = nullptr;
+    element->get_style(&style);
+    auto styleHeld = ComPtr<IHTMLStyle>::Adopt(style);
+    BSTR display = nullptr;
+    style->get_display(&display);
+    std::u16string text = display ? std::u16string(display, platform::SysStringLen(display)) : u"";
+    platform::SysFreeString(display);
+    return text;
+  }
+  void Navigate(TCoachViewer* viewer, const char16_t* url) {
+    viewer->wbBrowser->Navigate(std::u16string_view(url));
+    Application->ProcessMessages();
+  }
+
+  std::string folder;
+  CServiceObject<CRegistryService>* settings = nullptr;
+  CCustomHelp coach;
+};
+
+TEST(CoachManager, RefusesANullWindowAnEmptyKeyAndATakenKey) {
+  CCoachManager& manager = CCoachManager::Instance();
+  auto* window = reinterpret_cast<TCoachViewer*>(&manager);  // never touched by Register
+  EXPECT_FALSE(manager.Register(u"{a}", nullptr));
+  EXPECT_FALSE(manager.Register(u"", window));
+  EXPECT_TRUE(manager.Register(u"{a}", window));
+  EXPECT_FALSE(manager.Register(u"{a}", window));
+  manager.Unregister(u"{unknown}");
+  EXPECT_TRUE(manager.IsOpen(u"{a}"));
+  manager.Unregister(u"{a}");
+  EXPECT_FALSE(manager.IsOpen(u"{a}"));
+}
+
+TEST_F(CoachWindow, AskingAgainForTheSameCoachRestoresTheFirstWindow) {
+  WritePage("guide.htm", "<p>Steps</p>");
+  TCoachViewer* first = Open();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Caption(), u"Guide");
+  first->SetWindowState(wsMinimized);
+  EXPECT_EQ(Open(), first);
+  EXPECT_EQ(first->WindowState(), wsNormal);
+  int viewers = 0;
+  for (int i = 0; i < Screen->FormCount(); ++i) viewers += dynamic_cast<TCoachViewer*>(Screen->Forms(i)) != nullptr;
+  EXPECT_EQ(viewers, 1);
+}
+
+TEST_F(CoachWindow, AWindowClosedMaximizedOpensCentredAtTheDefaultSizeAndMaximized) {
+  WritePage("guide.htm", "<p>Steps</p>");
+  TCoachViewer* viewer = Open();
+  viewer->SetBounds(40, 30, 500, 400);
+  viewer->Close();
+  Application->ProcessMessages();
+  EXPECT_FALSE(CCoachManager::Instance().IsOpen(u"{key}"));
+  EXPECT_DOUBLE_EQ(settings->GetNumeric(kPlacement, u"Width", 0), 500 * 96.0 / Screen->PixelsPerInch());
+  EXPECT_DOUBLE_EQ(settings->GetNumeric(kPlacement, u"Left", 0), 40);
+
+  viewer = Open();
+  EXPECT_EQ(viewer->Left(), 40);
+  EXPECT_EQ(viewer->Top(), 30);
+  viewer->SetWindowState(wsMaximized);
+  viewer->Close();
+  Application->ProcessMessages();
+  EXPECT_FALSE(settings->ItemExists(kPlacement, u"Width"));
+  EXPECT_FALSE(settings->ItemExists(kPlacement, u"Top"));
+
+  viewer = Open();
+  const double scale = Screen->PixelsPerInch() / 96.0;
+  EXPECT_EQ(viewer->WindowState(), wsMaximized);
+  viewer->SetWindowState(wsNormal);
+  EXPECT_EQ(viewer->Width(), static_cast<int>(700 * scale));
+  EXPECT_EQ(viewer->Height(), static_cast<int>(550 * scale));
+  const TRect area = Screen->WorkAreaRect();
+  EXPECT_NEAR(viewer->Left() + viewer->Width() / 2, area.Left + area.Width() / 2, 1);
+}
+
+TEST(CoachLocation, ARelativePathIsTakenFromTheProgramFolder) {
+  struct Case {
+    const char16_t* location;
+    const char16_t* expected;
+  } const cases[] = {
+      {u"guide\\index.htm", u"/opt/lv/guide\\index.htm"},
+      {u"guide/index.htm", u"/opt/lv/guide/index.htm"},
+      {u"http://example.org/coach.htm", u"http://example.org/coach.htm"},
+      {u"HTTPS://example.org/coach.htm", u"HTTPS://example.org/coach.htm"},
+      {u"/home/user/coach.htm", u"/home/user/coach.htm"},
+      {u"C:\\Coach\\a.htm", u"C:\\Coach\\a.htm"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TCoachViewer::ResolveLocation(c.location, u"/opt/lv/"), c.expected) << platform::ToUtf8(c.location);
+}
+
+TEST_F(CoachWindow, APageWithBothContentsShowsOnlyThePrimaryOne) {
+  WritePage("two.htm",
+            "<div id='content-primary' style='display:none'>Window</div>"
+            "<div id='content-taskpane'>Pane</div>");
+  TCoachViewer* viewer = Open();
+  ASSERT_NE(viewer->wbBrowser->Document(), nullptr);
+  EXPECT_EQ(Display(viewer, u"content-primary"), u"block");
+  EXPECT_EQ(Display(viewer, u"content-taskpane"), u"none");
+}
+
+TEST_F(CoachWindow, APageThatCannotBeFoundShowsTheMissingPage) {
+  coach.SetTitle(u"Guide");
+  coach.SetLocation(platform::FromUtf8(folder + "absent.htm").c_str());
+  TCoachViewer* viewer = Open();
+  EXPECT_NE(viewer->wbBrowser->LocationURL().find(u"panes/coach_404.htm"), std::u16string::npos);
+}
+
+TEST_F(CoachWindow, AStoredCopyIsShownFromTheTemporaryFolderAndRemovedOnClose) {
+  const std::string archive =
+      "MIME-Version: 1.0\nContent-Type: multipart/related;boundary=\"b1\";type=\"text/html\"\n\n"
+      "--b1\nContent-Type: text/html\n\n<html><body><p id='stored'>Stored</p></body></html>\n\n--b1--\n";
+  coach.SetTitle(u"Guide");
+  coach.SetLocation(u"http://unreachable.invalid/coach.htm");
+  coach.GetStorage()->SetBinary(reinterpret_cast<const unsigned char*>(archive.data()),
+                                static_cast<int32_t>(archive.size()));
+  TCoachViewer* viewer = Open();
+  const std::u16string shown = viewer->wbBrowser->LocationURL();
+  EXPECT_NE(shown.find(TCoachViewer::TemporaryFolder()), std::u16string::npos) << platform::ToUtf8(shown);
+  viewer->Close();
+  Application->ProcessMessages();
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::is_empty(platform::ToUtf8(TCoachViewer::TemporaryFolder()), ec));
+}
+
+TEST_F(CoachWindow, TheCloseAddressClosesTheWindow) {
+  WritePage("guide.htm", "<p>Steps</p>");
+  TCoachViewer* viewer = Open();
+  Navigate(viewer, u"clv:close");
+  EXPECT_FALSE(CCoachManager::Instance().IsOpen(u"{key}"));
+  EXPECT_EQ(Window(u"{key}"), nullptr);
+}
+
+TEST_F(CoachWindow, TheStatisticsAddressOpensItsContextOrTheContents) {
+  WritePage("guide.htm", "<p>Steps</p>");
+  TCoachViewer* viewer = Open();
+  std::vector<int> opened;
+  SetStatisticsHelpOpener([&](int context) {
+    opened.push_back(context);
+    return true;
+  });
+  for (const char16_t* url : {u"clv:numerion/1234", u"clv:numerion/0", u"clv:numerion/abc", u"clv:numerion/"})
+    Navigate(viewer, url);
+  EXPECT_EQ(opened, (std::vector<int>{1234, 0, 0, 0}));
+  EXPECT_NE(viewer->wbBrowser->LocationURL().find(u"guide.htm"), std::u16string::npos);
+}
+
+TEST_F(CoachWindow, AMissingStatisticsHelpSaysSo) {
+  WritePage("guide.htm", "<p>Steps</p>");
+  TCoachViewer* viewer = Open();
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(mrOk, shown);
+  Navigate(viewer, u"clv:numerion/12");
+  SetStatisticsHelpOpener([](int) { return false; });
+  lvtest::AnswerMessageBox(mrOk, shown);
+  Navigate(viewer, u"clv:numerion/12");
+  EXPECT_EQ(shown, std::vector<std::u16string>(2, u"Unable to locate Corvanta Numerion"));
+  EXPECT_TRUE(CCoachManager::Instance().IsOpen(u"{key}"));
+}
+
+TEST_F(CoachWindow, PictureOfTheWindow) {
+  WritePage("guide.htm",
+            "<h2>Define the problem</h2><p>Write the problem statement with the team.</p>"
+            "<ul><li>What is wrong?</li><li>Where and when?</li><li>How big is it?</li></ul>");
+  New<TUIModule>(Application);  // the toolbar's pictures
+  TCoachViewer* viewer = Open();
+  EXPECT_NE(SaveScreenshot(*viewer, "coach-window.png"), "");
+}
+
+}  // namespace
