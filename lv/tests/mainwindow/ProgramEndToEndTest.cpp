@@ -92,6 +92,7 @@ TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
   ASSERT_EQ(main->MDIChildCount(), 1);
   EXPECT_EQ(main->MDIChildren(0)->Caption(), u"Current Process");
+  EXPECT_FALSE(SaveScreenshot(*main, "main-window-process-map.png").empty());
 }
 
 // An auto-save asked for by the project service waits for an idle moment without a dialog.
