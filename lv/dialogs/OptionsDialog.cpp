@@ -32,7 +32,7 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kClientWidth = 453, kClientHeight = 376, kBorder = 5, kButtonsHeight = 38;
+constexpr int kClientWidth = 520, kClientHeight = 376, kBorder = 5, kButtonsHeight = 38;
 // The client width of a page (pages that were never shown have no size yet).
 constexpr int kPageWidth = kClientWidth - 2 * kBorder - 8;
 constexpr int kBalloonError = 1;
@@ -265,8 +265,8 @@ void TOptionsDialog::BuildButtons() {
   auto* buttons = MakePanel(this, this, u"pnlButtons", 0, 0, kClientWidth, kButtonsHeight);
   buttons->SetAlign(alBottom);
   btnHelp = MakeButton(this, buttons, u"btnHelp", u"Help", kBorder, 7, mrNone);
-  btnOk = MakeButton(this, buttons, u"btnOk", u"OK", 292, 7, mrOk, EButtonRole::Default);
-  btnCancel = MakeButton(this, buttons, u"btnCancel", u"Cancel", 373, 7, mrCancel, EButtonRole::Cancel);
+  btnOk = MakeButton(this, buttons, u"btnOk", u"OK", kClientWidth - 161, 7, mrOk, EButtonRole::Default);
+  btnCancel = MakeButton(this, buttons, u"btnCancel", u"Cancel", kClientWidth - 80, 7, mrCancel, EButtonRole::Cancel);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
   btnHelp->OnClick = [this](TObject* s) { btnHelpClick(s); };
 }
