@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DiagramBench.h"
 #include "bench/OffscreenApp.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr int kWidth = 1600, kHeight = 1000;
-constexpr TNodeType kTypes[] = {ntRectangle, ntEllipse, ntDiamond, ntRoundRect, ntHexagon, ntDocument};
-constexpr vcl::TBrushStyle kStyles[] = {vcl::bsSolid, vcl::bsSolid, vcl::bsCross, vcl::bsFDiagonal};
 
 TFlowChart& Chart() {
   static std::unique_ptr<TFlowChart> chart = [] {
@@ -39,37 +38,7 @@ TFlowChart& Chart() {
   return *chart;
 }
 
-TRect Box(int i, int columns) {
-  const int x = (i % columns) * 2200, y = (i / columns) * 1500;
-  return {x, y, x + 1440, y + 900};
-}
-
-void Fill(int count) {
-  TFlowChart& chart = Chart();
-  TFlowItems& items = chart.Items();
-  items.Clear();
-  const int columns = 100;
-  chart.BeginUpdate();
-  std::vector<TFlowShape*> shapes;
-  for (int i = 0; i < count; ++i) {
-    auto* shape = new TFlowShape(&chart, kTypes[i % 6], Box(i, columns));
-    shape->UpdatePolygon();
-    shape->GetBackground().SetColor(static_cast<vcl::TColor>(0x99E6FF + i % 7));
-    shape->GetBackground().Brush().SetStyle(kStyles[i % 4]);
-    shape->GetShadow().SetVisible(i % 2 == 0);
-    items.Add(shape);
-    shape->SetText("Step " + std::to_string(i) + "\vowner team");
-    shapes.push_back(shape);
-  }
-  for (int i = 0; i + 1 < count; ++i) {
-    auto* link = new TFlowLink(&chart, ltOrthogonal, shapes[static_cast<size_t>(i)], hfRight,
-                               shapes[static_cast<size_t>(i + 1)], hfLeft, true);
-    link->EndArrow().SetType(atFilledArrow);
-    items.Add(link);
-    link->GetTextNode()->SetText("yes");
-  }
-  chart.EndUpdate();
-}
+void Fill(int count) { bench::FillDiagram(Chart(), count); }
 
 // The zoom that shows every item of `count` in the buffer.
 int FitZoom(int count) {

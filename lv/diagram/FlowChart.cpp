@@ -182,7 +182,9 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
     if (selected && group->GetSelected()) m_selection->Remove(group, /*free=*/false);
     group->UpdateSelectable();
   }
-  UpdateSelectionBounds();
+  // Only a drag reads the bounds, and its start takes them afresh: a band or a paste that
+  // selects thousands of items does not walk the selection for each of them.
+  if (m_dragMode != TDragMode::kNone) UpdateSelectionBounds();
 }
 
 TFlowItem* TFlowChart::FirstSelectedNodeOrItem() const {
