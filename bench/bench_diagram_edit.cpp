@@ -188,6 +188,7 @@ void BM_RubberBandRelease(benchmark::State& state) {
   chart.SetScrollY(0);
   const TRect w = chart.WorkspaceRect(wrFromOrigin);
   chart.SetZoom(std::max(1, std::min(kWidth * 15 * 100 / w.Width(), kHeight * 15 * 100 / w.Height())));
+  chart.SetSelectionOptions(soMultiSelect);
   int selected = 0;
   for (auto _ : state) {
     state.PauseTiming();
