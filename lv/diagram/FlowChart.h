@@ -406,6 +406,10 @@ class TFlowChart : public vcl::TCustomControl {
   // OnMouseEnter and OnMouseLeave are the control's own.
 
  private:
+  // The timeline and the data box, while shown, take their places (and extents) without
+  // being drawn anywhere, as a copy made before any paint needs them.
+  void PlaceTimelineAndDataBox();
+  void DrawTimelineAndDataBox(vcl::TCanvas& canvas);
   // A bar's request (WM_HSCROLL or WM_VSCROLL): the offset it asks for, kept on the page.
   void ScrollByBar(const vcl::TMessage& message);
   // Drops the selection, the current and the tracked item, as a change of mode does.
