@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/DiagramBench.h"
+#include "bench/DiagramPainterScene.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
@@ -91,51 +92,11 @@ void BM_DragStepBaseline(benchmark::State& state) {
   TFlowChart& chart = Chart();
   bench::FillDiagram(chart, static_cast<int>(state.range(0)));
   SelectFifty(chart);
-  const double z = 1.0 / 15.0;
   const TRect view{0, 0, kWidth * 15, kHeight * 15};
-  std::vector<QPolygonF> outlines, lines, heads;
-  std::vector<std::pair<QPointF, QStaticText>> texts;
-  const auto visible = [&](const TRect& r) {
-    return r.Right >= view.Left && r.Left <= view.Right && r.Bottom >= view.Top && r.Top <= view.Bottom;
-  };
-  for (int i = 0; i < chart.Nodes().GetCount(); ++i) {
-    auto* node = static_cast<TFlowNode*>(chart.Nodes().GetItem(i));
-    if (!visible(node->GetBoundsRect())) continue;
-    QPolygonF outline;
-    for (int k = 0; k < node->Polygon().Count(); ++k)
-      outline << QPointF(node->Polygon()[k].X * z, node->Polygon()[k].Y * z);
-    outlines.push_back(outline);
-    const TRect c = node->GetClientRect();
-    texts.emplace_back(QPointF(c.Left * z, c.Top * z), QStaticText(QString::fromUtf16(node->GetPlainText().c_str())));
-  }
-  for (int i = 0; i < chart.Links().GetCount(); ++i) {
-    auto* link = static_cast<TFlowLink*>(chart.Links().GetItem(i));
-    if (!visible(link->GetBoundsRect())) continue;
-    QPolygonF line;
-    line << QPointF(link->EffectiveBegin().X * z, link->EffectiveBegin().Y * z);
-    for (int k = 0; k < link->Points().Count(); ++k)
-      line << QPointF(link->Points().Item(k).X * z, link->Points().Item(k).Y * z);
-    line << QPointF(link->EffectiveEnd().X * z, link->EffectiveEnd().Y * z);
-    lines.push_back(line);
-    QPolygonF head;
-    for (int k = 0; k < link->EndArrow().Polygon().Count(); ++k)
-      head << QPointF(link->EndArrow().Polygon()[k].X * z, link->EndArrow().Polygon()[k].Y * z);
-    heads.push_back(head);
-  }
+  const bench::TPainterScene scene(chart, 1.0 / 15.0, &view);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(255, 230, 153));
-    for (const QPolygonF& outline : outlines) painter.drawPolygon(outline);
-    for (const QPolygonF& line : lines) painter.drawPolyline(line);
-    painter.setBrush(Qt::black);
-    for (const QPolygonF& head : heads) painter.drawPolygon(head);
-    for (const auto& [at, text] : texts) painter.drawStaticText(at, text);
-  }
-  state.counters["shapes"] = static_cast<double>(outlines.size());
+  for (auto _ : state) scene.Draw(image);
+  state.counters["shapes"] = scene.Shapes();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/DiagramBench.h"
+#include "bench/DiagramPainterScene.h"
 #include "bench/OffscreenApp.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -75,46 +76,9 @@ void BM_RepaintMiddle(benchmark::State& state) {
 void BM_QPainterBaseline(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Fill(count);
-  const double z = FitZoom(count) / 100.0 / 15.0;
-  std::vector<QPolygonF> outlines, lines, heads;
-  std::vector<std::pair<QPointF, QStaticText>> texts;
-  TFlowItems& nodes = Chart().Nodes();
-  for (int i = 0; i < nodes.GetCount(); ++i) {
-    auto* node = static_cast<TFlowNode*>(nodes.GetItem(i));
-    QPolygonF outline;
-    for (int k = 0; k < node->Polygon().Count(); ++k)
-      outline << QPointF(node->Polygon()[k].X * z, node->Polygon()[k].Y * z);
-    outlines.push_back(outline);
-    const TRect c = node->GetClientRect();
-    texts.emplace_back(QPointF(c.Left * z, c.Top * z), QStaticText(QString::fromUtf16(node->GetPlainText().c_str())));
-  }
-  TFlowItems& links = Chart().Links();
-  for (int i = 0; i < links.GetCount(); ++i) {
-    auto* link = static_cast<TFlowLink*>(links.GetItem(i));
-    QPolygonF line;
-    line << QPointF(link->EffectiveBegin().X * z, link->EffectiveBegin().Y * z);
-    for (int k = 0; k < link->Points().Count(); ++k)
-      line << QPointF(link->Points().Item(k).X * z, link->Points().Item(k).Y * z);
-    line << QPointF(link->EffectiveEnd().X * z, link->EffectiveEnd().Y * z);
-    lines.push_back(line);
-    QPolygonF head;
-    for (int k = 0; k < link->EndArrow().Polygon().Count(); ++k)
-      head << QPointF(link->EndArrow().Polygon()[k].X * z, link->EndArrow().Polygon()[k].Y * z);
-    heads.push_back(head);
-  }
+  const bench::TPainterScene scene(Chart(), FitZoom(count) / 100.0 / 15.0);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(255, 230, 153));
-    for (const QPolygonF& outline : outlines) painter.drawPolygon(outline);
-    for (const QPolygonF& line : lines) painter.drawPolyline(line);
-    painter.setBrush(Qt::black);
-    for (const QPolygonF& head : heads) painter.drawPolygon(head);
-    for (const auto& [at, text] : texts) painter.drawStaticText(at, text);
-  }
+  for (auto _ : state) scene.Draw(image);
 }
 
 // Pointer positions over the diagram, answered as a move in select mode: the item under
