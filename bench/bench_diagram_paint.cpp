@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/DiagramBench.h"
+#include "bench/DiagramPainterScene.h"
 #include "bench/OffscreenApp.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -26,8 +28,6 @@
 namespace {
 
 constexpr int kWidth = 1600, kHeight = 1000;
-constexpr TNodeType kTypes[] = {ntRectangle, ntEllipse, ntDiamond, ntRoundRect, ntHexagon, ntDocument};
-constexpr vcl::TBrushStyle kStyles[] = {vcl::bsSolid, vcl::bsSolid, vcl::bsCross, vcl::bsFDiagonal};
 
 TFlowChart& Chart() {
   static std::unique_ptr<TFlowChart> chart = [] {
@@ -39,37 +39,7 @@ TFlowChart& Chart() {
   return *chart;
 }
 
-TRect Box(int i, int columns) {
-  const int x = (i % columns) * 2200, y = (i / columns) * 1500;
-  return {x, y, x + 1440, y + 900};
-}
-
-void Fill(int count) {
-  TFlowChart& chart = Chart();
-  TFlowItems& items = chart.Items();
-  items.Clear();
-  const int columns = 100;
-  chart.BeginUpdate();
-  std::vector<TFlowShape*> shapes;
-  for (int i = 0; i < count; ++i) {
-    auto* shape = new TFlowShape(&chart, kTypes[i % 6], Box(i, columns));
-    shape->UpdatePolygon();
-    shape->GetBackground().SetColor(static_cast<vcl::TColor>(0x99E6FF + i % 7));
-    shape->GetBackground().Brush().SetStyle(kStyles[i % 4]);
-    shape->GetShadow().SetVisible(i % 2 == 0);
-    items.Add(shape);
-    shape->SetText("Step " + std::to_string(i) + "\vowner team");
-    shapes.push_back(shape);
-  }
-  for (int i = 0; i + 1 < count; ++i) {
-    auto* link = new TFlowLink(&chart, ltOrthogonal, shapes[static_cast<size_t>(i)], hfRight,
-                               shapes[static_cast<size_t>(i + 1)], hfLeft, true);
-    link->EndArrow().SetType(atFilledArrow);
-    items.Add(link);
-    link->GetTextNode()->SetText("yes");
-  }
-  chart.EndUpdate();
-}
+void Fill(int count) { bench::FillDiagram(Chart(), count); }
 
 // The zoom that shows every item of `count` in the buffer.
 int FitZoom(int count) {
@@ -106,46 +76,9 @@ void BM_RepaintMiddle(benchmark::State& state) {
 void BM_QPainterBaseline(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Fill(count);
-  const double z = FitZoom(count) / 100.0 / 15.0;
-  std::vector<QPolygonF> outlines, lines, heads;
-  std::vector<std::pair<QPointF, QStaticText>> texts;
-  TFlowItems& nodes = Chart().Nodes();
-  for (int i = 0; i < nodes.GetCount(); ++i) {
-    auto* node = static_cast<TFlowNode*>(nodes.GetItem(i));
-    QPolygonF outline;
-    for (int k = 0; k < node->Polygon().Count(); ++k)
-      outline << QPointF(node->Polygon()[k].X * z, node->Polygon()[k].Y * z);
-    outlines.push_back(outline);
-    const TRect c = node->GetClientRect();
-    texts.emplace_back(QPointF(c.Left * z, c.Top * z), QStaticText(QString::fromUtf16(node->GetPlainText().c_str())));
-  }
-  TFlowItems& links = Chart().Links();
-  for (int i = 0; i < links.GetCount(); ++i) {
-    auto* link = static_cast<TFlowLink*>(links.GetItem(i));
-    QPolygonF line;
-    line << QPointF(link->EffectiveBegin().X * z, link->EffectiveBegin().Y * z);
-    for (int k = 0; k < link->Points().Count(); ++k)
-      line << QPointF(link->Points().Item(k).X * z, link->Points().Item(k).Y * z);
-    line << QPointF(link->EffectiveEnd().X * z, link->EffectiveEnd().Y * z);
-    lines.push_back(line);
-    QPolygonF head;
-    for (int k = 0; k < link->EndArrow().Polygon().Count(); ++k)
-      head << QPointF(link->EndArrow().Polygon()[k].X * z, link->EndArrow().Polygon()[k].Y * z);
-    heads.push_back(head);
-  }
+  const bench::TPainterScene scene(Chart(), FitZoom(count) / 100.0 / 15.0);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(255, 230, 153));
-    for (const QPolygonF& outline : outlines) painter.drawPolygon(outline);
-    for (const QPolygonF& line : lines) painter.drawPolyline(line);
-    painter.setBrush(Qt::black);
-    for (const QPolygonF& head : heads) painter.drawPolygon(head);
-    for (const auto& [at, text] : texts) painter.drawStaticText(at, text);
-  }
+  for (auto _ : state) scene.Draw(image);
 }
 
 // Pointer positions over the diagram, answered as a move in select mode: the item under

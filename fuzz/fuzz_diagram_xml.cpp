@@ -22,6 +22,7 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowLanes.h"
+#include "lv/diagram/FlowTable.h"
 
 namespace {
 
@@ -61,16 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       }
     }
     FUZZ_CHECK(items.NextID < INT_MAX);
-    for (int i = 0; i < items.GetCount() && i < 64; ++i)
-      if (auto* ink = dynamic_cast<TFlowInk*>(items.GetItem(i))) {
-        const TRect b = ink->GetBoundsRect();
-        ink->HitTest({b.Left, b.Top});
-        for (const THandleFlag h : {hfMiddle, hfBottomRight, hfTopLeft}) {
-          ink->Track(h, {b.Right, b.Bottom}, tmBegin, false);
-          ink->Track(h, {b.Left / 2, b.Top / 2}, tmMove, false);
-          ink->Track(h, {b.Left / 2, b.Top / 2}, tmEnd, false);
-        }
+    // Ink and tables, read with whatever points, rows and cells the file gave, are hit,
+    // dragged and resized.
+    for (int i = 0; i < items.GetCount() && i < 64; ++i) {
+      TFlowItem* item = items.GetItem(i);
+      if (!dynamic_cast<TFlowInk*>(item) && !dynamic_cast<TFlowTable*>(item)) continue;
+      const TRect b = item->GetBoundsRect();
+      item->HitTest({b.Left, b.Top});
+      item->HandleTest({b.Right, b.Bottom});
+      for (const THandleFlag h : {hfMiddle, hfBottomRight, hfTopLeft}) {
+        item->Track(h, {b.Right, b.Bottom}, tmBegin, false);
+        item->Track(h, {b.Left / 2, b.Top / 2}, tmMove, false);
+        item->Track(h, {b.Left / 2, b.Top / 2}, tmEnd, false);
       }
+    }
     TFlowCrossFunction& lanes = g_chart->CrossFunction();
     FUZZ_CHECK(lanes.Departments().GetCount() > 0 || lanes.Phases().GetCount() == 0);
     for (TFlowItems* list : {&lanes.Departments(), &lanes.Phases()})

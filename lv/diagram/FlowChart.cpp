@@ -182,7 +182,9 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
     if (selected && group->GetSelected()) m_selection->Remove(group, /*free=*/false);
     group->UpdateSelectable();
   }
-  UpdateSelectionBounds();
+  // Only a drag reads the bounds, and its start takes them afresh: a band or a paste that
+  // selects thousands of items does not walk the selection for each of them.
+  if (m_dragMode != TDragMode::kNone) UpdateSelectionBounds();
 }
 
 TFlowItem* TFlowChart::FirstSelectedNodeOrItem() const {
@@ -255,6 +257,7 @@ void TFlowChart::SetZoom(int level) {
   if (level == m_zoomLevel) return;
   m_zoomLevel = level;
   if (level > 0) m_effectiveZoom = level;
+  UpdateScrollBars();
   Invalidate();
   if (OnZoomChanged) OnZoomChanged(this);
 }
@@ -276,6 +279,7 @@ void TFlowChart::SetScrollX(int value) {
   value = std::max(0, value);
   if (value == m_scrollX) return;
   m_scrollX = value;
+  UpdateScrollBars();
   Invalidate();
   if (OnScrollChanged) OnScrollChanged(this);
 }
@@ -284,6 +288,7 @@ void TFlowChart::SetScrollY(int value) {
   value = std::max(0, value);
   if (value == m_scrollY) return;
   m_scrollY = value;
+  UpdateScrollBars();
   Invalidate();
   if (OnScrollChanged) OnScrollChanged(this);
 }
@@ -291,6 +296,7 @@ void TFlowChart::SetScrollY(int value) {
 void TFlowChart::SetPageX(int value) {
   if (value == m_pageX) return;
   m_pageX = value > 0 ? value : ViewWidth();
+  UpdateScrollBars();
   Invalidate();
   if (OnScrollChanged) OnScrollChanged(this);
 }
@@ -298,6 +304,7 @@ void TFlowChart::SetPageX(int value) {
 void TFlowChart::SetPageY(int value) {
   if (value == m_pageY) return;
   m_pageY = value > 0 ? value : ViewHeight();
+  UpdateScrollBars();
   Invalidate();
   if (OnScrollChanged) OnScrollChanged(this);
 }
@@ -305,6 +312,7 @@ void TFlowChart::SetPageY(int value) {
 void TFlowChart::UpdateViewMetrics() {
   if (m_pageX == 0) m_pageX = ViewWidth();
   if (m_pageY == 0) m_pageY = ViewHeight();
+  UpdateScrollBars();
 }
 
 void TFlowChart::Loaded() {

@@ -254,6 +254,10 @@ class TFlowChart : public vcl::TCustomControl {
 
   // The chart's messages 14269 to 14282; the rest go on to the control.
   void Dispatch(vcl::TMessage& message) override;
+  // The bars follow the page at the zoom and the offsets, in page twips: a bar shows while
+  // its page is wider than the view, its page is the view and its line a tenth of that.
+  // WM_HSCROLL and WM_VSCROLL move the offsets within the page.
+  void UpdateScrollBars() override;
   // The selected nodes other than the reference line up with it, or take its size; with
   // fewer than three selected nodes spacing moves nothing.
   void AlignNodes(TFlowNode* reference, TAlignOption option);
@@ -282,9 +286,10 @@ class TFlowChart : public vcl::TCustomControl {
   // 1 to 400, or a fit level; anything else is ignored.
   void SetZoom(int level);
   int ZoomLevel() const { return m_zoomLevel; }
-  // The control's size in twips, and the page at the zoom, never smaller than that.
-  int ViewWidth() const { return Width() * TwipsPerPixelX(); }
-  int ViewHeight() const { return Height() * TwipsPerPixelY(); }
+  // The control's client area in twips (its size less the scroll bars that show), and
+  // the page at the zoom, never smaller than that.
+  int ViewWidth() const { return ClientWidth() * TwipsPerPixelX(); }
+  int ViewHeight() const { return ClientHeight() * TwipsPerPixelY(); }
   int ZoomedPageX() const;
   int ZoomedPageY() const;
   int ScrollX() const { return m_scrollX; }
@@ -401,6 +406,12 @@ class TFlowChart : public vcl::TCustomControl {
   // OnMouseEnter and OnMouseLeave are the control's own.
 
  private:
+  // The timeline and the data box, while shown, take their places (and extents) without
+  // being drawn anywhere, as a copy made before any paint needs them.
+  void PlaceTimelineAndDataBox();
+  void DrawTimelineAndDataBox(vcl::TCanvas& canvas);
+  // A bar's request (WM_HSCROLL or WM_VSCROLL): the offset it asks for, kept on the page.
+  void ScrollByBar(const vcl::TMessage& message);
   // Drops the selection, the current and the tracked item, as a change of mode does.
   void ResetInteraction();
   // The page extents once the view's size is known.
@@ -494,6 +505,7 @@ class TFlowChart : public vcl::TCustomControl {
   int m_scrollY = 0;
   int m_pageX = 0;
   int m_pageY = 0;
+  bool m_updatingBars = false;
   bool m_terminating = false;
   bool m_pasting = false;
   bool m_selectPasted = false;

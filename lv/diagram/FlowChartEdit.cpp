@@ -184,32 +184,57 @@ TFlowShape* TFlowChart::InsertPicture(int x, int y, vcl::TPicture* picture) {
   return shape;
 }
 
+namespace {
+
+// Twips on the metafile's reference device, from `origin` at its corner.
+void MapTwips(vcl::TCanvas& canvas, TPoint origin) {
+  gfx::DeviceContext& dc = *canvas.Handle();
+  const gfx::DeviceInfo& info = dc.GetSurface().Info();
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(1440, 1440);
+  dc.SetViewportExtEx(info.dpiX, info.dpiY);
+  dc.SetWindowOrgEx(origin.X, origin.Y);
+}
+
+}  // namespace
+
+void TFlowChart::DrawTimelineAndDataBox(vcl::TCanvas& canvas) {
+  m_timeline->Draw(this, m_vsmDataUpdater, &canvas, ShowTimeline ? TTimelineShow::kShown : TTimelineShow::kHidden);
+  if (ShowVsmDataBox) m_dataBox->Draw(this, m_vsmDataUpdater, &canvas);
+}
+
+void TFlowChart::PlaceTimelineAndDataBox() {
+  if (!ShowTimeline && !ShowVsmDataBox) return;
+  // Their extents are those of their last drawing: one on a metafile of the same reference
+  // device that is thrown away places them as the copy will.
+  vcl::TMetafile scratch;
+  scratch.SetWidth(1);
+  scratch.SetHeight(1);
+  vcl::TMetafileCanvas canvas(scratch, nullptr);
+  const TCanvasDCReset mapping(&canvas);
+  MapTwips(canvas, {0, 0});
+  DrawTimelineAndDataBox(canvas);
+}
+
 void TFlowChart::CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope) {
   if (!metafile) return;
   const bool selection = scope == TCopyScope::kSelection;
+  // Every change is undone on the way out, also when drawing fails.
+  const platform::AutoReset<int> scrollX(m_scrollX, 0), scrollY(m_scrollY, 0);
+  const platform::AutoReset<int> zoomLevel(m_zoomLevel, 100), effective(m_effectiveZoom, 100);
+  const platform::AutoReset<int> drawTarget(DrawTarget, dtMetafile);
+  if (!selection) PlaceTimelineAndDataBox();
   TRect r = WorkspaceRect(selection ? (wrSelected | wrExtraSpace) : (wrExtraSpace | wrFromOrigin));
   const int px = TwipsPerPixelX(), py = TwipsPerPixelY();
   r = {r.Left - px, r.Top - py, r.Right + px, r.Bottom + py};
   metafile->SetWidth(static_cast<int>((static_cast<long long>(r.Width()) + px - 1) / px));
   metafile->SetHeight(static_cast<int>((static_cast<long long>(r.Height()) + py - 1) / py));
   vcl::TMetafileCanvas canvas(*metafile, nullptr);
-  // Every change is undone on the way out, also when drawing fails.
-  const platform::AutoReset<int> scrollX(m_scrollX, 0), scrollY(m_scrollY, 0);
-  const platform::AutoReset<int> zoomLevel(m_zoomLevel, 100), effective(m_effectiveZoom, 100);
-  const platform::AutoReset<int> drawTarget(DrawTarget, dtMetafile);
   const TCanvasDCReset mapping(&canvas);
-  gfx::DeviceContext& dc = *canvas.Handle();
-  const gfx::DeviceInfo& info = dc.GetSurface().Info();
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExtEx(1440, 1440);
-  dc.SetViewportExtEx(info.dpiX, info.dpiY);
-  dc.SetWindowOrgEx(r.Left, r.Top);
+  MapTwips(canvas, {r.Left, r.Top});
   LayoutPrePaint(&canvas, selection);
   DrawLayers(canvas, selection, nullptr);
-  if (!selection) {
-    m_timeline->Draw(this, m_vsmDataUpdater, &canvas, ShowTimeline ? TTimelineShow::kShown : TTimelineShow::kHidden);
-    if (ShowVsmDataBox) m_dataBox->Draw(this, m_vsmDataUpdater, &canvas);
-  }
+  if (!selection) DrawTimelineAndDataBox(canvas);
   LayoutPostPaint(&canvas, selection);
 }
 

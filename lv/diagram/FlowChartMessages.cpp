@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/Flowhelpers.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ScrollBars.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ std::vector<TFlowNode*> SelectedNodes(TFlowItems& selection) {
 // Dispatch
 
 void TFlowChart::Dispatch(vcl::TMessage& message) {
+  if (message.Msg == vcl::WM_HSCROLL || message.Msg == vcl::WM_VSCROLL) {
+    ScrollByBar(message);
+    message.Result = 0;
+    return;
+  }
   if (message.Msg < kFirstMessage || message.Msg > kLastMessage) return vcl::TCustomControl::Dispatch(message);
   using THandler = vcl::LRESULT (TFlowChart::*)(WPARAM, LPARAM);
   static constexpr THandler kHandlers[] = {

@@ -97,8 +97,9 @@ void TFlowChart::Paint() {
   gfx::DeviceContext* dc = Canvas().Handle();
   if (!dc) return;
   if (!m_useCached || !m_paintBitmap) {
+    // The client area: the scroll bars paint beside it.
     const gfx::DeviceInfo& info = dc->GetSurface().Info();
-    m_paintBitmap = std::make_unique<gfx::ImageSurface>(std::max(1, info.width), std::max(1, info.height),
+    m_paintBitmap = std::make_unique<gfx::ImageSurface>(std::max(1, ClientWidth()), std::max(1, ClientHeight()),
                                                         GdiColor(Color()), std::max(1, info.dpiX));
     RenderView(*m_paintBitmap);
   }

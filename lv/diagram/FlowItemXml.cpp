@@ -16,6 +16,7 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/diagram/FlowTable.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Saturate.h"
@@ -42,6 +43,7 @@ TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) 
   if (platform::EqualsNoCaseAscii(name, "TextArea")) return new TFlowText(chart, TRect{});
   if (platform::EqualsNoCaseAscii(name, "Group")) return new TFlowGroup(chart);
   if (platform::EqualsNoCaseAscii(name, "Ink")) return new TFlowInk(chart);
+  if (platform::EqualsNoCaseAscii(name, "Table")) return new TFlowTable(chart, TRect{});
   // A paste merges its lanes before the items are read; phases need a department.
   if (platform::EqualsNoCaseAscii(name, "Department")) return pasting || !chart ? nullptr : new TFlowDepartment(chart);
   if (platform::EqualsNoCaseAscii(name, "Phase"))

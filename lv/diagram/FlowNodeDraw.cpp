@@ -28,6 +28,16 @@ std::vector<gfx::PointF> PointsOf(const TPolygon& polygon, int dx, int dy) {
 }
 
 // Where the shadow falls for its placement.
+// A brush that paints nothing: the null brush, or one whose colours are all transparent.
+bool IsClearBrush(const gfx::Brush& brush) {
+  switch (brush.GetType()) {
+    case gfx::BrushType::Null: return true;
+    case gfx::BrushType::Solid: return brush.GetColor().GetA() == 0;
+    case gfx::BrushType::Hatch: return brush.GetColor().GetA() == 0 && brush.GetBackgroundColor().GetA() == 0;
+  }
+  return false;
+}
+
 TPoint ShadowOffset(const TFlowShadow& shadow) {
   const int o = shadow.Offset();
   switch (shadow.Placement()) {
@@ -80,8 +90,10 @@ void TFlowNode::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
   const gfx::SmoothingMode smoothing = graphics.GetSmoothingMode();
   graphics.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
   if (!m_outlineHidden && !points.empty()) {
-    graphics.FillPolygon(brush, points.data(), static_cast<int>(points.size()));
-    graphics.DrawPolygon(pen, points.data(), static_cast<int>(points.size()));
+    // A clear brush or pen (the shadow's outline, a hollow body) leaves every pixel as it
+    // is: it is not drawn.
+    if (!IsClearBrush(brush)) graphics.FillPolygon(brush, points.data(), static_cast<int>(points.size()));
+    if (pen.GetColor().GetA() != 0) graphics.DrawPolygon(pen, points.data(), static_cast<int>(points.size()));
   }
   if (m_detailPath.GetPointCount() > 0) graphics.DrawPath(pen, m_detailPath);
   if (m_detailFillPath.GetPointCount() > 0) {

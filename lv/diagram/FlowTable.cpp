@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowSettings.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Saturate.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/vcl/Graphics.h"
@@ -212,6 +214,22 @@ void TFlowTableRow::Offset(int dx, int dy, bool) {
   SetTop(p.Y);
 }
 
+void TFlowTableRow::SaveToXml(TDiagramElement& element) {
+  element.Name = "Row";
+  ForEach<TFlowTableCell>(*m_cells, [&](TFlowTableCell* cell) { cell->SaveToXml(*element.AddChild("Node")); });
+}
+
+void TFlowTableRow::LoadFromXml(const TDiagramElement& element) {
+  DeleteAll(*m_cells);
+  for (const auto& child : element.Children) {
+    if (!platform::EqualsNoCaseAscii(child->Name, "Node")) continue;
+    auto* cell = new TFlowTableCell(Chart(), ntRectangle, {});
+    cell->LoadFromXml(*child);
+    m_cells->Add(cell);
+  }
+  m_columnCount = m_cells->GetCount();
+}
+
 // ---------------------------------------------------------------------------------------
 // The table
 
@@ -322,6 +340,23 @@ void TFlowTable::Offset(int dx, int dy, bool) {
   if (m_rows->GetCount() == 0) return;
   const TPoint p = MovedCorner(Chart(), GetLeft(), GetTop(), dx, dy);
   MoveRows(p.X - GetLeft(), p.Y - GetTop());
+}
+
+void TFlowTable::SaveToXml(TDiagramElement& element) {
+  TFlowItem::SaveToXml(element);
+  element.Name = "Table";
+  ForEach<TFlowTableRow>(*m_rows, [&](TFlowTableRow* row) { row->SaveToXml(*element.AddChild("Row")); });
+}
+
+void TFlowTable::LoadFromXml(const TDiagramElement& element) {
+  TFlowItem::LoadFromXml(element);
+  DeleteAll(*m_rows);
+  for (const auto& child : element.Children) {
+    if (!platform::EqualsNoCaseAscii(child->Name, "Row")) continue;
+    auto row = std::make_unique<TFlowTableRow>(Chart(), TRect{});
+    row->LoadFromXml(*child);
+    if (row->Cells().GetCount() > 0) m_rows->Add(row.release());
+  }
 }
 
 void TFlowTable::MoveRows(int dx, int dy) {

@@ -1,8 +1,8 @@
 #pragma once
 // Tables: rows of rectangle cells laid out edge to edge. Rows and the table are thin
 // containers that forward moves and tests to their children and resize them evenly. A
-// table writes only the base item record, which a reload skips: tables do not survive
-// saving and loading. Coordinates are twips.
+// table is written as its base item record holding its rows, each row holding its cells
+// as full node records; on reading, rows without cells are dropped. Coordinates are twips.
 
 #include <memory>
 
@@ -40,6 +40,10 @@ class TFlowTableRow : public TFlowItem {
   void Track(THandleFlag handle, TPoint point, TTrackMode mode, bool flag) override;
   void Draw(vcl::TCanvas* canvas, TDrawMode mode) override;
   void Offset(int dx, int dy, bool flag) override;
+  // A "Row" element of the cells' node records; reading replaces the cells by those read,
+  // each at its stored bounds.
+  void SaveToXml(TDiagramElement& element) override;
+  void LoadFromXml(const TDiagramElement& element) override;
 
   int GetLeft() const;
   int GetTop() const;
@@ -92,6 +96,10 @@ class TFlowTable : public TFlowItem {
   void Track(THandleFlag handle, TPoint point, TTrackMode mode, bool flag) override;
   void Draw(vcl::TCanvas* canvas, TDrawMode mode) override;
   void Offset(int dx, int dy, bool flag) override;
+  // A "Table" element: the base item record and a "Row" child per row. Reading replaces
+  // the rows by those read that hold at least one cell.
+  void SaveToXml(TDiagramElement& element) override;
+  void LoadFromXml(const TDiagramElement& element) override;
 
   int GetLeft() const;
   int GetTop() const;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -260,6 +261,22 @@ TEST_F(ChartEdit, ACopyOnTheSystemClipboardReadsBackInOtherPrograms) {
   EXPECT_EQ(lvtest::RunCommand("wmf2svg -o " + folder + "wmf.svg " + wmf).status, 0);
   const std::string emf = save("image/x-emf", "picture.emf");
   EXPECT_EQ(lvtest::RunCommand("emf2svg-conv -i " + emf + " -o " + folder + "emf.svg").status, 0);
+  // The enhanced metafile's frame and drawing reach the diagram's extent (with its shadows)
+  // in pixels, one pixel of margin on each side: its declared size and the furthest point
+  // any path draws.
+  const TRect extent = chart->WorkspaceRect(wrExtraSpace | wrFromOrigin);
+  const lvtest::CommandResult drawn = lvtest::RunCommand(
+      "/usr/bin/python3 -c \"import re, xml.etree.ElementTree as E; r = E.parse('" + folder +
+      "emf.svg').getroot(); p = [tuple(map(float, m)) for e in r.iter('{http://www.w3.org/2000/svg}path') for m in "
+      "re.findall(r'([-0-9.]+),([-0-9.]+)', e.get('d', ''))]; print(round(float(r.get('width'))), "
+      "round(float(r.get('height'))), round(max(x for x, y in p)), round(max(y for x, y in p)))\"");
+  int width = 0, height = 0, right = 0, bottom = 0;
+  ASSERT_EQ(std::sscanf(drawn.output.c_str(), "%d %d %d %d", &width, &height, &right, &bottom), 4) << drawn.output;
+  const int wantRight = (extent.Right + 15) / 15, wantBottom = (extent.Bottom + 15) / 15;
+  EXPECT_NEAR(width, wantRight + 1, 1);
+  EXPECT_NEAR(height, wantBottom + 1, 1);
+  EXPECT_NEAR(right, wantRight, 1);
+  EXPECT_NEAR(bottom, wantBottom, 1);
   // A picture put there by Qt itself pastes as a picture shape.
   QImage image(30, 10, QImage::Format_ARGB32);
   image.fill(Qt::blue);

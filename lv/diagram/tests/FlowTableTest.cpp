@@ -1,5 +1,5 @@
 // Tables: the layout of a fresh table, even resizing of rows and cells, tests forwarded to
-// the cells, dragging and moving edge to edge, and the record a reload skips.
+// the cells, dragging and moving edge to edge, and the table's record with its rows and cells.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -149,21 +149,65 @@ TEST_F(FlowTables, MovesKeepTheCellsEdgeToEdge) {
   EXPECT_EQ(table->Row(1)->Cell(2)->GetLeft(), step + 2000);
 }
 
-TEST_F(FlowTables, TablesAreNotKeptByAReload) {
-  Table({0, 0, 3000, 1000})->Tag = 5;
+TEST_F(FlowTables, ASavedTableReadsBackWithItsRowsAndCells) {
+  TFlowTable* table = Table({0, 0, 3000, 1000});
+  table->Tag = 5;
+  table->Row(1)->Cell(2)->SetText("plain cell");
+  table->Row(0)->Cell(1)->GetBackground().SetColor(static_cast<vcl::TColor>(0x336699));
+  table->Track(hfBottomRight, {3000, 1000}, tmBegin, false);
+  table->Track(hfBottomRight, {3600, 1400}, tmMove, false);
+  const TGrid before = Cells(*table);
   auto* ink = new TFlowInk(chart.get());
   ink->Points().Add(TPoint{1, 2});
   chart->Items().Add(ink);
   std::string saved;
   chart->Items().SaveToXml(saved, true);
-  // The table's record: the base item only, without rows or cells.
-  EXPECT_NE(saved.find("<Item ID=\"\" PageID=\"1\""), std::string::npos);
-  EXPECT_NE(saved.find("Tag=\"5\"/>"), std::string::npos);
 
   ASSERT_TRUE(chart->Items().LoadFromXml(saved, false));
+  ASSERT_EQ(chart->Items().GetCount(), 2);
+  ASSERT_EQ(chart->Tables().GetCount(), 1);
+  auto* read = static_cast<TFlowTable*>(chart->Tables().GetItem(0));
+  EXPECT_EQ(read->Tag, 5);
+  EXPECT_EQ(Cells(*read), before);
+  EXPECT_EQ(read->Row(1)->Cell(2)->GetPlainText(), u"plain cell");
+  EXPECT_EQ(read->Row(0)->Cell(1)->GetBackground().Color(), static_cast<vcl::TColor>(0x336699));
+  // The cells still lie edge to edge, and a second save writes the same items.
+  read->Offset(100, 0, /*flag=*/false);
+  EXPECT_EQ(read->Row(0)->Cell(1)->GetLeft(), read->Row(0)->Cell(0)->GetBoundsRect().Right);
+  read->Offset(-100, 0, /*flag=*/false);
+  std::string again;
+  chart->Items().SaveToXml(again, true);
+  EXPECT_EQ(again.substr(again.find("<Table")), saved.substr(saved.find("<Table")));
+}
+
+TEST_F(FlowTables, APastedTableIsACopyMovedByThePasteOffset) {
+  TFlowTable* table = Table({0, 0, 3000, 1000});
+  std::string copied;
+  chart->Items().SaveToXml(copied, true);
+  ASSERT_TRUE(chart->Items().LoadFromXml(copied, true));
+  ASSERT_EQ(chart->Tables().GetCount(), 2);
+  auto* pasted = static_cast<TFlowTable*>(chart->Tables().GetItem(1));
+  ASSERT_NE(pasted, table);
+  const TRect from = table->GetBoundsRect(), to = pasted->GetBoundsRect();
+  EXPECT_EQ(to.Left - from.Left, chart->Grid().MajorWidth());
+  EXPECT_EQ(to.Top - from.Top, chart->Grid().MajorHeight());
+  EXPECT_EQ(pasted->Rows().GetCount(), 2);
+  EXPECT_EQ(pasted->Row(0)->Cells().GetCount(), 3);
+}
+
+// Records written before tables were kept: the bare base item, which is skipped; rows
+// without cells are dropped.
+TEST_F(FlowTables, ABareItemRecordAndEmptyRowsReadAsNothing) {
+  const std::string bare =
+      "<?xml version=\"1.0\"?><Diagram Version=\"2\"><Item ID=\"\" PageID=\"1\" Tag=\"5\"/>"
+      "<Table PageID=\"2\"><Row/><Row><Node Left=\"10\" Top=\"20\" Width=\"30\" Height=\"40\"/></Row></Table>"
+      "</Diagram>";
+  ASSERT_TRUE(chart->Items().LoadFromXml(bare, false));
   ASSERT_EQ(chart->Items().GetCount(), 1);
-  EXPECT_NE(dynamic_cast<TFlowInk*>(chart->Items().GetItem(0)), nullptr);
-  EXPECT_EQ(chart->Tables().GetCount(), 0);
+  auto* read = static_cast<TFlowTable*>(chart->Tables().GetItem(0));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->Rows().GetCount(), 1);
+  EXPECT_EQ(read->GetBoundsRect(), (TRect{10, 20, 40, 60}));
 }
 
 }  // namespace

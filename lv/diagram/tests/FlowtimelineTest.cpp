@@ -153,4 +153,23 @@ TEST_F(Timeline, TheDataBoxStandsRightOfTheShapesAndNeverLeftOfFourInches) {
   EXPECT_EQ(chart->DataBox().RightExtent(), 0);
 }
 
+// A copy made before the chart was ever painted still frames the timeline and the data
+// box: their extents are known before the metafile's rectangle is taken.
+TEST_F(Timeline, TheMetafileOfAnUnpaintedChartFramesTheTimelineAndTheDataBox) {
+  Shape(ntVsmProcess, 2000, 1000);
+  Shape(ntVsmInventory, 5000, 600);
+  Shape(ntVsmProcess, 8000, 1000);
+  chart->SetVsmDataUpdater(&updater);
+  chart->ShowTimeline = true;
+  chart->ShowVsmDataBox = true;
+  vcl::TMetafile metafile;
+  chart->CopyToMetafile(&metafile, TFlowChart::TCopyScope::kWholeDiagram);
+  const TFlowTimeline& timeline = chart->Timeline();
+  const TFlowVsmDataBox& box = chart->DataBox();
+  ASSERT_GT(timeline.BottomExtent(), 2880);
+  ASSERT_GT(box.RightExtent(), 0);
+  for (const int right : {timeline.RightExtent(), box.RightExtent()}) EXPECT_GE(metafile.Width() * 15, right);
+  for (const int bottom : {timeline.BottomExtent(), box.BottomExtent()}) EXPECT_GE(metafile.Height() * 15, bottom);
+}
+
 }  // namespace
