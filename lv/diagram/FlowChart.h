@@ -258,6 +258,9 @@ class TFlowChart : public vcl::TCustomControl {
   // its page is wider than the view, its page is the view and its line a tenth of that.
   // WM_HSCROLL and WM_VSCROLL move the offsets within the page.
   void UpdateScrollBars() override;
+  // A chart inside a window with bars of its own (the diagram views) shows none.
+  enum class TOwnScrollBars { Shown, Hidden };
+  void SetOwnScrollBars(TOwnScrollBars bars);
   // The selected nodes other than the reference line up with it, or take its size; with
   // fewer than three selected nodes spacing moves nothing.
   void AlignNodes(TFlowNode* reference, TAlignOption option);
@@ -506,6 +509,7 @@ class TFlowChart : public vcl::TCustomControl {
   int m_pageX = 0;
   int m_pageY = 0;
   bool m_updatingBars = false;
+  TOwnScrollBars m_ownBars = TOwnScrollBars::Shown;
   bool m_terminating = false;
   bool m_pasting = false;
   bool m_selectPasted = false;

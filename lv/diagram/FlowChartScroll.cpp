@@ -45,7 +45,7 @@ void TFlowChart::UpdateScrollBars() {
   // A control too small to hold both bars beside some content shows none.
   const int extent = vcl::StyleServices().Metric(vcl::tmScrollBarExtent);
   vcl::TBarsNeeded need;
-  if (area.Width() > 2 * extent && area.Height() > 2 * extent)
+  if (m_ownBars == TOwnScrollBars::Shown && area.Width() > 2 * extent && area.Height() > 2 * extent)
     need = vcl::BarsForContent(ZoomedPixels(m_pageX, z, TwipsPerPixelX()), ZoomedPixels(m_pageY, z, TwipsPerPixelY()),
                                area);
   const TRect client = need.Client(area);
@@ -53,6 +53,12 @@ void TFlowChart::UpdateScrollBars() {
          m_scrollX);
   SetBar(bars, vcl::SB_VERT, need.vertical, m_pageY, static_cast<int>(client.Height() * TwipsPerPixelY() / z),
          m_scrollY);
+}
+
+void TFlowChart::SetOwnScrollBars(TOwnScrollBars bars) {
+  if (bars == m_ownBars) return;
+  m_ownBars = bars;
+  UpdateScrollBars();
 }
 
 void TFlowChart::ScrollByBar(const vcl::TMessage& message) {

@@ -88,6 +88,7 @@ TDiagramView::TDiagramView(TComponent* owner, CDocument* document) : TBaseView(o
   SetDefaultCaption(u"Diagram View");
   BuildForm();
   fcFlow->OnScrollChanged = nullptr;
+  fcFlow->SetOwnScrollBars(TFlowChart::TOwnScrollBars::Hidden);
   fcFlow->OnZoomChanged = nullptr;
   fcFlow->SetPageX(kDiagramPageSize);
   fcFlow->SetPageY(kDiagramPageSize);

@@ -15,6 +15,7 @@
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ScrollBars.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -168,15 +169,20 @@ TEST_F(DiagramViewTest, ScrollBarsFollowThePageAndDisableWhenAllIsVisible) {
   EXPECT_FALSE(view->scbHorz->Enabled());
   view->scbVert->SetPosition(500);
   EXPECT_EQ(view->fcFlow->ScrollY(), 500) << "moving a bar scrolls the diagram";
+  // The view's bars are the only ones: the chart inside shows none of its own.
+  view->fcFlow->SetPageX(100 * view->fcFlow->ViewWidth());
+  view->fcFlow->UpdateScrollBars();
+  const TControlScrollBars* own = view->fcFlow->ScrollBars();
+  EXPECT_TRUE(!own || (!own->Visible(SB_HORZ) && !own->Visible(SB_VERT)));
 }
 
 TEST_F(DiagramViewTest, PanToCentresTheViewOnTheDiagramPoint) {
   TDiagramView* view = MakeView();
   view->Activate();
-  view->PanTo(1000, 800);
+  view->PanTo(1000, 1800);
   const int tpp = 1440 / 96;
   EXPECT_EQ(view->fcFlow->ScrollX(), 1000 * tpp - view->fcFlow->ViewWidth() / 2);
-  EXPECT_EQ(view->fcFlow->ScrollY(), 800 * tpp - view->fcFlow->ViewHeight() / 2);
+  EXPECT_EQ(view->fcFlow->ScrollY(), 1800 * tpp - view->fcFlow->ViewHeight() / 2);
   view->fcFlow->SetMode(mmAutoPan);
   view->EndAutoPan();
   EXPECT_EQ(view->fcFlow->Mode(), mmSelect);
