@@ -277,7 +277,7 @@ void TNewFieldDialog::LoadField(CCatalogItem& item) {
     }
     case CONTROLTYPE_FORMULA: {
       const int format = FDataFormat;
-      mmFormula->SetText(FormulaRawToUser(item.GetPropertyFlag(FFieldName.c_str(), 12, nullptr).c_str()));
+      mmFormula->SetText(FormulaToShow(item.GetPropertyFlag(FFieldName.c_str(), 12, nullptr)));
       SelectType(6);
       cbFormulaDataType->SetItemIndex(format == DATAFORMAT_FLOAT ? 0 : 1);
       OnFormulaDataTypeChange(cbFormulaDataType);

@@ -12,8 +12,8 @@
 //
 // The List type's panel (its grid of display names, values and the default mark) is in
 // NewFieldListValues.cpp. The Formula type's button leaves the formula editor to its own
-// dialog (OnFormulaClick opens nothing yet), and a formula's variables are shown by their
-// stored names until the formula dialogs' variables provider translates them.
+// dialog (OnFormulaClick opens nothing yet); a formula's variables are shown by their
+// names and stored as data-source paths (CGlobalDataVariablesProvider).
 // User-interface thread only.
 
 #include <cstdint>
@@ -214,6 +214,10 @@ class TNewFieldDialog : public vcl::TForm {
                        const std::u16string& second);
   // The formula text without line breaks, trimmed.
   std::u16string StoredFormula() const;
+  // The formula as the catalog keeps it: the user's references turned into stored ones,
+  // then the user's numbers into raw ones; and the way back for showing a stored one.
+  std::u16string FormulaToStore() const;
+  std::u16string FormulaToShow(const std::u16string& stored) const;
   void Expand();
 
   FieldValues CollectValues() const;

@@ -21,6 +21,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/NewFieldDialog.h"
+#include "lv/formdialogs/FormulaVariables.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/BalloonHint.h"
 
@@ -149,6 +150,16 @@ std::u16string TNewFieldDialog::StoredFormula() const {
   return groundwork::Trim(text.c_str());
 }
 
+std::u16string TNewFieldDialog::FormulaToStore() const {
+  CGlobalDataVariablesProvider variables(FindProjectData().store, FCatalogType);
+  return FormulaUserToRaw(variables.DisplayToFormula(StoredFormula().c_str()).c_str());
+}
+
+std::u16string TNewFieldDialog::FormulaToShow(const std::u16string& stored) const {
+  CGlobalDataVariablesProvider variables(FindProjectData().store, FCatalogType);
+  return FormulaRawToUser(variables.FormulaToDisplay(stored.c_str()).c_str());
+}
+
 bool TNewFieldDialog::ValidateFormula() {
   const std::u16string formula = StoredFormula();
   if (formula.empty()) {
@@ -158,7 +169,7 @@ bool TNewFieldDialog::ValidateFormula() {
   CGlobalDataFormulaValidatorHost host(FindProjectData().store);
   host.SetResultValueType(cbFormulaDataType->ItemIndex() == 0 ? vtDouble : vtString);
   const std::u16string assignment =
-      std::u16string(CGlobalDataFormulaValidatorHost::GetDummyOutputName()) + u"=" + FormulaUserToRaw(formula.c_str());
+      std::u16string(CGlobalDataFormulaValidatorHost::GetDummyOutputName()) + u"=" + FormulaToStore();
   std::u16string message;
   if (::ValidateFormula(assignment.c_str(), &host, CGlobalDataFormulaValidatorHost::GetDummyOutputName(), message))
     return true;
@@ -222,7 +233,7 @@ TNewFieldDialog::FieldValues TNewFieldDialog::CollectValues() const {
   }
   if (FControlType == CONTROLTYPE_FORMULA) {
     values.readOnly = u"1";
-    values.formula = FormulaUserToRaw(StoredFormula().c_str());
+    values.formula = FormulaToStore();
   }
   return values;
 }

@@ -313,6 +313,24 @@ TEST_F(NewFieldDialogTest, AFormulaIsCheckedAndStoredReadOnly) {
   EXPECT_EQ(Flag(u"_score", 4), u"5");
 }
 
+// The user writes and reads the category's fields by name; the catalog keeps their paths.
+TEST_F(NewFieldDialogTest, AFormulaKeepsDataSourcePathsAndShowsNames) {
+  AddFields(category, {{u"_cost", u"Cost", DATAFORMAT_FLOAT}});
+  const std::u16string path = u"[/_risk/" + Flag(u"_cost", 1) + u"]";
+  EXPECT_EQ(Run(u"_risk", u"",
+                [&](TNewFieldDialog& d) {
+                  Name(d, u"Doubled");
+                  Choose(*d.cbFieldType, u"Formula");
+                  d.mmFormula->SetText(u"[cost]*2");
+                  EXPECT_TRUE(ClickOk(d));
+                }),
+            mrOk);
+  EXPECT_EQ(Flag(u"_doubled", 12), path + u"*2");
+  TNewFieldDialog edit(Application);
+  edit.Setup(u"_risk", u"", u"_doubled", ftmAll);
+  EXPECT_EQ(edit.mmFormula->Text(), u"[Cost]*2");
+}
+
 TEST_F(NewFieldDialogTest, AFieldOfABuiltInTypeGoesToItsAttachedCategory) {
   ASSERT_EQ(Store().GetCatalogItemByType(u"task")->GetAttachedCatalogItem(), nullptr);
   Run(u"task", u"", [&](TNewFieldDialog& d) {
