@@ -392,8 +392,10 @@ void FillRect(gfx::Surface& target, const gfx::RectD& r, gfx::Color colour, cons
 
 }  // namespace
 
-TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double originY, const gfx::Matrix& extra) const {
+TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double originY, const gfx::Matrix& extra,
+                             const std::optional<gfx::RectD>& deviceClip) const {
   gfx::DrawContext dc;
+  dc.clip = deviceClip;
   const gfx::DeviceInfo& info = target.Info();
   dc.toDevice.Translate(originX, originY, gfx::MatrixOrder::Append);
   dc.toDevice.Scale(info.dpiX / 1440.0, info.dpiY / 1440.0, gfx::MatrixOrder::Append);

@@ -6,6 +6,7 @@
 // pixels by its dpi.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,10 @@ class RichLayout {
   // The laid-out lines drawn onto `target` with the rectangle's top-left at `originTwips`
   // of the target (in twips of its dpi); nothing but the text and its background colours
   // is painted. Returns the union of the drawn text boxes in twips, blanks at their ends
-  // left out.
+  // left out. A clip (device pixels) keeps the drawing inside it.
   TwipsRect Render(gfx::Surface& target, double originXTwips, double originYTwips,
-                   const gfx::Matrix& extra = gfx::Matrix()) const;
+                   const gfx::Matrix& extra = gfx::Matrix(),
+                   const std::optional<gfx::RectD>& deviceClip = std::nullopt) const;
 
   // The character position nearest to a point of the layout (twips from the rectangle's
   // top-left), and the caret's place before a position (its line's top and height too).

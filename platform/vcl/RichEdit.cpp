@@ -287,23 +287,33 @@ void TCustomRichEdit::EditorChanged() {
   m_syncing = true;
   SetCaption(m_editor.PlainText());
   m_syncing = false;
-  if (m_editor.Text().Length() == 0) m_scrollTop = 0;
+  if (m_editor.Text().Length() == 0) m_scrollTop = m_scrollLeft = 0;
   ScrollToCaret();
   Invalidate();
   Change();
 }
 
 int TCustomRichEdit::ScrollTop() const { return static_cast<int>(m_scrollTop / kTwipsPerPixel); }
+int TCustomRichEdit::ScrollLeft() const { return static_cast<int>(m_scrollLeft / kTwipsPerPixel); }
 
 int TCustomRichEdit::Inset() const { return kInset + (m_border ? 2 : 0); }
 
 void TCustomRichEdit::ScrollToCaret() {
   const rtf::RichLayout::Caret caret = Layout().CaretAt(m_editor.Caret());
-  const double view = std::max(ClientRect().Height() - 2 * Inset(), 1) * kTwipsPerPixel;
+  const double view = ViewHeightPixels() * kTwipsPerPixel;
   if (caret.top < m_scrollTop) {
     m_scrollTop = caret.top;
   } else if (caret.top + caret.height > m_scrollTop + view) {
     m_scrollTop = caret.top + caret.height - view;
+  }
+  // Sideways only while the text is wider than the view; the caret keeps a pixel to the right.
+  const double across = ViewWidthPixels() * kTwipsPerPixel;
+  if (!m_horzBar) {
+    m_scrollLeft = 0;
+  } else if (caret.x < m_scrollLeft) {
+    m_scrollLeft = caret.x;
+  } else if (caret.x + kTwipsPerPixel > m_scrollLeft + across) {
+    m_scrollLeft = caret.x + kTwipsPerPixel - across;
   }
 }
 
@@ -336,6 +346,11 @@ int TCustomRichEdit::BarRoom() const {
   return m_vertBar ? StyleServices().Metric(tmScrollBarExtent) + (m_border ? 2 : 0) : 0;
 }
 
+// The room the horizontal bar takes from the bottom, when it shows.
+int TCustomRichEdit::BottomBarRoom() const {
+  return m_horzBar ? StyleServices().Metric(tmScrollBarExtent) + (m_border ? 2 : 0) : 0;
+}
+
 int TCustomRichEdit::LayoutWidthTwips() const {
   const int pixels = std::max(Width() - BarRoom() - 2 * Inset(), 1);
   return m_wordWrap ? pixels * kTwipsPerPixel : INT32_MAX / 4;
@@ -353,18 +368,35 @@ int TCustomRichEdit::TextHeightPixels() const {
   return static_cast<int>((lines.back().top + lines.back().height + kTwipsPerPixel - 1) / kTwipsPerPixel);
 }
 
-int TCustomRichEdit::ViewHeightPixels() const { return std::max(Height() - 2 * Inset(), 1); }
+int TCustomRichEdit::TextWidthPixels() const {
+  double right = 0;
+  for (const rtf::Line& line : m_layout.Lines())
+    if (!line.boxes.empty()) right = std::max(right, line.boxes.back().x + line.boxes.back().width);
+  return static_cast<int>((right + kTwipsPerPixel - 1) / kTwipsPerPixel);
+}
 
-// The bar is decided with the layout, in one pass: text that is taller than the view at
-// the full width is taller still at the width the bar leaves.
+int TCustomRichEdit::ViewHeightPixels() const { return std::max(Height() - BottomBarRoom() - 2 * Inset(), 1); }
+int TCustomRichEdit::ViewWidthPixels() const { return std::max(Width() - BarRoom() - 2 * Inset(), 1); }
+
+// The bars are decided with the layout, in one pass: text that is taller than the view at
+// the full width is taller still at the width the bar leaves. Only text that is not
+// wrapped can be wider than the view; its bar takes room from the height, which may call
+// for the vertical bar in turn.
 const rtf::RichLayout& TCustomRichEdit::Layout() {
   if (!m_layoutValid || m_layoutWidth != Width() || m_layoutHeight != Height()) {
-    m_vertBar = false;
+    const bool vertical = m_scrollBars == ssVertical || m_scrollBars == ssBoth;
+    const bool horizontal = !m_wordWrap && (m_scrollBars == ssHorizontal || m_scrollBars == ssBoth);
+    m_vertBar = m_horzBar = false;
     FormatLayout();
-    if ((m_scrollBars == ssVertical || m_scrollBars == ssBoth) && TextHeightPixels() > ViewHeightPixels()) {
+    if (vertical && TextHeightPixels() > ViewHeightPixels()) {
       m_vertBar = true;
       FormatLayout();
     }
+    if (horizontal && TextWidthPixels() > ViewWidthPixels()) {
+      m_horzBar = true;
+      m_vertBar = m_vertBar || (vertical && TextHeightPixels() > ViewHeightPixels());
+    }
+    if (!m_horzBar) m_scrollLeft = 0;
     m_layoutValid = true;
     m_layoutWidth = Width();
     m_layoutHeight = Height();
@@ -379,7 +411,7 @@ TRect TCustomRichEdit::ScrollBarArea() const {
 
 TRect TCustomRichEdit::ClientRect() const {
   const_cast<TCustomRichEdit&>(*this).Layout();
-  return {0, 0, std::max(0, Width() - BarRoom()), Height()};
+  return {0, 0, std::max(0, Width() - BarRoom()), std::max(0, Height() - BottomBarRoom())};
 }
 
 void TCustomRichEdit::UpdateScrollBars() {
@@ -390,9 +422,23 @@ void TCustomRichEdit::UpdateScrollBars() {
   info.nPage = static_cast<UINT>(ViewHeightPixels());
   info.nPos = ScrollTop();
   EnsureScrollBars().SetInfo(SB_VERT, info);
+  info.nMax = m_horzBar ? TextWidthPixels() - 1 : 0;
+  info.nPage = static_cast<UINT>(ViewWidthPixels());
+  info.nPos = ScrollLeft();
+  EnsureScrollBars().SetInfo(SB_HORZ, info);
 }
 
 void TCustomRichEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_HSCROLL) {
+    Layout();
+    const int view = ViewWidthPixels();
+    const int pos = std::clamp(EnsureScrollBars().Requested(Message, ScrollLeft(), 16, view), 0,
+                               std::max(0, TextWidthPixels() - view));
+    m_scrollLeft = static_cast<double>(pos) * kTwipsPerPixel;
+    Invalidate();
+    Message.Result = 0;
+    return;
+  }
   if (Message.Msg != WM_VSCROLL) return TCustomEdit::WndProc(Message);
   Layout();
   const auto& lines = m_layout.Lines();
@@ -550,7 +596,7 @@ TRect TCustomRichEdit::CompositionCaret() const {
 TRect TCustomRichEdit::PreeditOrigin() const {
   const rtf::RichLayout::Caret caret = const_cast<TCustomRichEdit&>(*this).Layout().CaretAt(m_editor.Caret());
   const int inset = Inset();
-  const int x = inset + static_cast<int>(caret.x / kTwipsPerPixel);
+  const int x = inset + static_cast<int>((caret.x - m_scrollLeft) / kTwipsPerPixel);
   const int top = inset + static_cast<int>((caret.top - m_scrollTop) / kTwipsPerPixel);
   return {x, top, x + 1, top + std::max(1, static_cast<int>(caret.height / kTwipsPerPixel))};
 }
@@ -570,7 +616,7 @@ void TCustomRichEdit::PaintPreedit(TCanvas& c) {
 
 int32_t TCustomRichEdit::PositionAt(int X, int Y) {
   const int inset = Inset();
-  return Layout().HitTest((X - inset) * kTwipsPerPixel, (Y - inset) * kTwipsPerPixel + m_scrollTop);
+  return Layout().HitTest((X - inset) * kTwipsPerPixel + m_scrollLeft, (Y - inset) * kTwipsPerPixel + m_scrollTop);
 }
 
 void TCustomRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -611,19 +657,25 @@ void TCustomRichEdit::Paint() {
       c.Brush().SetColor(clHighlight);
       for (const rtf::Line& line : layout.Lines()) {
         if (line.end < a || line.start > b) continue;
-        const double x0 = line.start >= a ? 0 : layout.CaretAt(a).x;
-        const double x1 = line.end <= b ? LayoutWidthTwips() : layout.CaretAt(b).x;
+        const double x0 = (line.start >= a ? 0 : layout.CaretAt(a).x) - m_scrollLeft;
+        const double x1 = (line.end <= b ? LayoutWidthTwips() : layout.CaretAt(b).x) - m_scrollLeft;
         const double top = line.top - m_scrollTop;
         c.FillRect(Rect(inset + static_cast<int>(x0 / kTwipsPerPixel), inset + static_cast<int>(top / kTwipsPerPixel),
                         inset + static_cast<int>(x1 / kTwipsPerPixel),
                         inset + static_cast<int>((top + line.height) / kTwipsPerPixel)));
       }
     }
-    layout.Render(surface, inset * kTwipsPerPixel, inset * kTwipsPerPixel - m_scrollTop);
+    // Text scrolled out of the view stays off the border and the inset around it.
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(inset, inset, std::max(inset, Width() - BarRoom() - inset),
+                          std::max(inset, Height() - BottomBarRoom() - inset));
+    layout.Render(surface, inset * kTwipsPerPixel - m_scrollLeft, inset * kTwipsPerPixel - m_scrollTop, {},
+                  dc->DeviceClip());
+    dc->RestoreDC(saved);
     PaintPreedit(c);
     if (Focused() && SelLength() == 0) {
       const rtf::RichLayout::Caret caret = layout.CaretAt(m_editor.Caret());
-      const int x = inset + static_cast<int>(caret.x / kTwipsPerPixel);
+      const int x = inset + static_cast<int>((caret.x - m_scrollLeft) / kTwipsPerPixel);
       c.Pen().SetColor(clWindowText);
       const double top = caret.top - m_scrollTop;
       c.MoveTo(x, inset + static_cast<int>(top / kTwipsPerPixel));

@@ -205,6 +205,9 @@ class TCustomRichEdit : public TCustomEdit {
 
   // How far the text is scrolled up, in pixels: the caret is kept in view.
   int ScrollTop() const;
+  // How far the text is scrolled to the left, in pixels; only text that is not wrapped and
+  // is wider than the view scrolls sideways (with the horizontal bar the style names).
+  int ScrollLeft() const;
   TRect ScrollBarArea() const override;
   TRect ClientRect() const override;
   void UpdateScrollBars() override;
@@ -227,10 +230,13 @@ class TCustomRichEdit : public TCustomEdit {
   void SelectionChanged();
   int LayoutWidthTwips() const;
   int BarRoom() const;
+  int BottomBarRoom() const;
   void FormatLayout();
   // The laid-out text's height and the view's, in pixels.
   int TextHeightPixels() const;
   int ViewHeightPixels() const;
+  int TextWidthPixels() const;
+  int ViewWidthPixels() const;
   int32_t PositionAt(int X, int Y);
   int Inset() const;
   void PaintPreedit(TCanvas& c);
@@ -246,9 +252,11 @@ class TCustomRichEdit : public TCustomEdit {
   bool m_layoutValid = false;
   int m_layoutWidth = -1, m_layoutHeight = -1;  // the control's size the layout is for
   bool m_vertBar = false;                       // decided with the layout
+  bool m_horzBar = false;                       // likewise
   bool m_syncing = false;
   bool m_dragging = false;
-  double m_scrollTop = 0;  // twips
+  double m_scrollTop = 0;   // twips
+  double m_scrollLeft = 0;  // twips
   bool m_plainText = false;
   bool m_wordWrap = true;
   TScrollStyle m_scrollBars = ssNone;

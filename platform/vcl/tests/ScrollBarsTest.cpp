@@ -448,3 +448,42 @@ TEST_F(ScrollBars, PicturesOfATreeAndAGridWithTheirBars) {
 }
 
 }  // namespace
+
+// A rich edit that does not wrap scrolls sideways by its horizontal bar while a line is
+// wider than the view; wrapped text, or text that fits, has no such bar.
+TEST_F(ScrollBars, ARichEditThatDoesNotWrapScrollsSideways) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 260, 200);
+  auto* rich = static_cast<TRichEdit*>(Placed(new TRichEdit(form), form));
+  rich->SetScrollBars(ssBoth);
+  rich->SetWordWrap(false);
+  rich->SetText(u"short\r" + std::u16string(200, u'w') + u"\rend");
+  form->Show();
+  rich->UpdateScrollBars();
+  TControlScrollBars& bars = *rich->TWinControl::ScrollBars();
+  const TRect area = rich->ScrollBarArea();
+  ASSERT_TRUE(bars.Visible(SB_HORZ));
+  EXPECT_FALSE(bars.Visible(SB_VERT)) << "three lines fit even above the bar";
+  EXPECT_EQ(rich->ClientRect().Bottom, 150 - GetSystemMetrics(SM_CYHSCROLL) - 2);
+
+  const TRect thumb = bars.ThumbRect(SB_HORZ, area);
+  const int y = (thumb.Top + thumb.Bottom) / 2;
+  MouseDown(*rich, {(thumb.Left + thumb.Right) / 2, y});
+  MouseMove(*rich, {area.Right + 60, y});
+  MouseUp(*rich, {area.Right + 60, y});
+  rich->UpdateScrollBars();
+  const SCROLLINFO info = bars.Info(SB_HORZ);
+  EXPECT_GT(rich->ScrollLeft(), 0);
+  EXPECT_EQ(rich->ScrollLeft(), info.nMax - int(info.nPage) + 1);
+  EXPECT_FALSE(SaveScreenshot(*form, "rich-edit-scrolled-sideways.png").empty());
+
+  rich->SetWordWrap(true);
+  rich->UpdateScrollBars();
+  EXPECT_FALSE(bars.Visible(SB_HORZ));
+  EXPECT_EQ(rich->ScrollLeft(), 0);
+  rich->SetWordWrap(false);
+  rich->SetText(u"fits");
+  rich->UpdateScrollBars();
+  EXPECT_FALSE(bars.Visible(SB_HORZ));
+  delete form;
+}
