@@ -159,6 +159,15 @@ enum LvStringId : unsigned int {
   IDS_PRINT_NO_PRINTER = 1606,
   IDS_FIND_CAPTION = 1401,
   IDS_REPLACE_CAPTION = 1402,
+  // The brainstorm view (lv/brainstormview/): default captions by idea type and kind.
+  IDS_BS_INPUT = 9701,
+  IDS_BS_IDEA = 9702,
+  IDS_BS_CAUSE = 9703,
+  IDS_BS_CRITICAL_TO = 9710,
+  IDS_BS_CENTRAL_QUESTION = 9711,
+  IDS_BS_EFFECT = 9712,
+  IDS_BS_AFFINITY = 9713,
+  IDS_BS_DIAGRAM_UNREADABLE = 9720,
 };
 
 // The text of the id, empty when the table has none.

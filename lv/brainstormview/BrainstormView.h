@@ -1,0 +1,201 @@
+#pragma once
+// The view of a brainstorm document (a CT tree, an idea map or a fishbone): every idea of
+// the document's tree is one shape node of the diagram, every parent-child relation one
+// connector, and at most one free title node (tag kTitleTag, no idea) sits above them. The
+// diagram is laid out as a fishbone or a tree after every structural change.
+//
+// The binding is stored with the diagram and must stay as it is: a node's data pointer is
+// its idea, its tag the idea's tag, its ID the idea's GUID in upper case without braces,
+// and the custom properties "Parent" (the parent's tag) and "Priority" carry the tree and
+// the priority; the central question's node names the unassigned ideas in
+// "UnassignedList". SyncIdeasWithDiagram rebuilds the same tree from them after a reload,
+// an undo or a redo.
+//
+// Failure model: a stored diagram that does not parse is left untouched in the document
+// and every idea is kept; the view says so once, shows an empty diagram and writes the
+// stored text again only after the user changed the diagram. A document that is not a
+// brainstorm document gives a view without a document. User-interface thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/brainstorm/BrainstormDocument.h"
+#include "core/model/SimpleUndoRedo.h"
+#include "lv/diagram/FlowItem.h"
+#include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/UndoRedoManager.h"
+#include "presenters/application/DependencyResolver.h"
+
+class TFishBoneLayout;
+class TFlowLink;
+class TFlowNode;
+class TFlowShape;
+class TTreeLayout;
+namespace presenters {
+class IBrainstormViewModel;
+class IToolViewModelFactory;
+}  // namespace presenters
+
+// The tag of the diagram title's node.
+inline constexpr int kTitleTag = -999;
+
+// The custom node properties of the binding.
+inline constexpr const char* kParentProperty = "Parent";
+inline constexpr const char* kPriorityProperty = "Priority";
+inline constexpr const char* kUnassignedListProperty = "UnassignedList";
+
+// Idea nodes and the title are this tall when they are made (twips).
+inline constexpr int kIdeaNodeHeight = 144;
+// The width of an idea node when the width setting names no rule (twips).
+inline constexpr int kDefaultIdeaWidth = 2880;
+
+// The layouts of "\Layout\Type".
+enum EBrainstormLayout : int { blFishbone = 0, blTree = 1 };
+// "\Layout\ShapeWidthType".
+enum EShapeWidthType : int { swGrow = 0, swFixed = 1 };
+// Whether a node removal takes the sub-ideas' nodes too.
+enum class ESubIdeas { kKeep, kRemove };
+// Where a new connector goes among the parent's: before or after the reference's.
+enum class EPlace { kBefore, kAfter };
+// Who runs the synchronisation: the first load, or an undo or redo (nodes copied into
+// the ideas).
+enum class ESyncMode { kInitial, kRestore };
+
+// The per-document layout and marker settings, read once before the first initialisation.
+struct TBrainstormOptions {
+  int layoutType = blFishbone;
+  int layoutDirection = 1;
+  bool changeOutlineLayout = true;
+  int changeLevel = 2;
+  int shapeWidthType = swGrow;
+  int growMaxWidth = 1440;
+  int fixWidth = 1440;
+  bool overrideWidths = false;
+  bool priorityMarkers = true;
+  bool commentMarkers = true;
+  bool hyperlinkMarkers = true;
+};
+
+// The default captions by kind: the texts of the string table.
+std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// The help context of the view for a kind: 190, 180, 170; 0 for any other value.
+int BrainstormHelpContext(int kind);
+
+class TBrainstormView : public TDiagramView, public presenters::IDependencyResolver {
+ public:
+  using TUndoManager = CUndoRedoManager<CSimpleUndoRedo>;
+
+  // The factory may be null (no view model).
+  TBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
+  ~TBrainstormView() override;
+
+  // The view base.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  void OnApplyOptions() override;
+  void InitDefaultStyles() override;
+  void RegisterCommands() override;
+  void GetViewTypeId(GUID& viewType) override { viewType = kBrainstormViewTypeId; }
+  bool GetViewToolbar(EViewToolbarType& kind) override;
+  void GetToolbars(std::vector<EViewToolbarType>& kinds) override;
+  void OnDiagramInit() override;
+  void ApplyStyle(CStyle* style, TFlowItem* item) override;
+
+  // The document's name and kind providers by their interface ids; false and null for any
+  // other id.
+  bool Resolve(const GUID& iid, void** out) override;
+
+  // The binding (see the file comment).
+  void SyncIdeasWithDiagram(ESyncMode mode);
+  void UpdateNodeFromIdea(TFlowShape* node, CIdea* idea);
+  void UpdateIdeaFromNode(TFlowShape* node, CIdea* idea);
+  // The first node whose data pointer is the idea; null for a null idea or none.
+  TFlowShape* FindIdeaNode(const CIdea* idea) const;
+  // The idea of the central question's node names the ideas without a parent.
+  void RecordUnassignedIdeas();
+
+  // Idea nodes: build the node of the idea and its sub-ideas under the parent's node (may
+  // be null), remove them, or move one under another parent (null unless both parents and
+  // the idea are given).
+  TFlowShape* AddIdeaNode(TFlowShape* parent, CIdea* idea, EPlace place, TFlowNode* reference);
+  void RemoveIdeaNodes(CIdea* idea, ESubIdeas subIdeas);
+  TFlowShape* ReattachIdeaNode(TFlowShape* oldParent, TFlowShape* newParent, EPlace place, TFlowNode* reference,
+                               CIdea* idea);
+  void ReplaceDefaultCaption(CIdea* idea, TFlowShape* node, CIdea::EIdeaTypes newType, CIdea::EIdeaTypes oldType);
+  void CommitNodeText(TFlowItem* item, const std::u16string& text);
+  // A toggle, not a counter: every bulk path calls it an even number of times.
+  void ToggleItemChangedEvents();
+  bool ItemChangedEventsOn() const;
+
+  // The diagram XML in the document's "diagram-xml" storage.
+  void StoreDiagram();
+  // False when the stored text does not parse (the diagram stays empty).
+  bool LoadDiagram();
+  // The stored diagram did not parse: it is kept until the user changes the diagram.
+  bool KeepsUnreadableDiagram() const { return m_keepStoredDiagram; }
+
+  // Layout and title.
+  void LayoutDiagram();
+  void CenterTitle();
+  void ApplyIdeaWidth(TFlowShape* node);
+  void NewTitle();
+  TFlowShape* TitleNode() const { return m_titleNode; }
+  const TBrainstormOptions& Options() const { return m_options; }
+  bool LayoutRunning() const { return m_layoutRunning; }
+
+  // Default styles.
+  static CStyle* LookupDefaultStyle(const std::u16string& kindName, CDocument* document);
+  void RestyleNode(TFlowShape* node, CStyle* newDefault, CStyle* oldDefault);
+  CStyle* TitleStyle() const { return m_titleStyle; }
+
+  // Undo and redo by whole-diagram snapshots.
+  void SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind);
+  void OnEditUndo();
+  void OnEditRedo();
+  TUndoManager& UndoManager() { return *m_undo; }
+
+  CBrainstormDocument* BrainstormDocument() const { return m_doc; }
+  TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
+  TTreeLayout* TreeLayout() const { return fcTreeLayout; }
+  // Run last by every editing step: while the pan window is open the document's diagram
+  // follows and the pan window is redrawn.
+  void RefreshPanWindow();
+
+  // {EBCA9C0F-534B-4CB0-9058-A436B2256743}
+  static constexpr GUID kBrainstormViewTypeId = {
+      0xEBCA9C0F, 0x534B, 0x4CB0, {0x90, 0x58, 0xA4, 0x36, 0xB2, 0x25, 0x67, 0x43}};
+
+  TFishBoneLayout* fcFishBoneLayout;
+  TTreeLayout* fcTreeLayout;
+
+ private:
+  void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
+  void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
+  void OnEndLayout(vcl::TObject* sender);
+  void ReadOptions();
+  TFlowShape* MakeIdeaShape(CIdea* idea);
+  TFlowLink* MakeTreeConnector();
+  // The type an idea takes under a parent of the type, by the rule of new nodes.
+  void ChangeType(CIdea* idea, TFlowShape* node, CIdea::EIdeaTypes newType);
+  // Steps of SyncIdeasWithDiagram.
+  void BindNodesToIdeas(ESyncMode mode);
+  void DropIdeasWithoutNodes();
+  void ReparentFromNodes();
+  CStyle* FindStyleByName(const std::u16string& name) const;
+  CStyle* FindStyleByDescription(CStyle* style) const;
+  void AdoptStyle(CStyle* style);
+  void ApplyUndoRecord(CSimpleUndoRedo* record);
+  void TellUnreadableDiagram();
+
+  CBrainstormDocument* m_doc;  // not owned
+  std::unique_ptr<TUndoManager> m_undo;
+  std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
+  TBrainstormOptions m_options;
+  bool m_optionsRead = false;
+  bool m_layoutRunning = false;
+  bool m_keepStoredDiagram = false;
+  TFlowShape* m_titleNode = nullptr;  // in the chart, not owned
+  CStyle* m_titleStyle = nullptr;     // the document's
+};
