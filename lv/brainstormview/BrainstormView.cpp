@@ -49,6 +49,10 @@ std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type) {
   return LoadLvString(type == CIdea::itCentralQuestion ? row->centralQuestion : row->idea);
 }
 
+TBaseView* NewBrainstormView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  return New<TBrainstormView>(owner, factory, document);
+}
+
 int BrainstormHelpContext(int kind) {
   const TKindCaptions* row = KindRow(kind);
   return row ? row->helpContext : 0;

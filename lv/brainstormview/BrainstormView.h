@@ -79,6 +79,8 @@ struct TBrainstormOptions {
 
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// The view factory's constructor of the brainstorm view.
+TBaseView* NewBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
 // The help context of the view for a kind: 190, 180, 170; 0 for any other value.
 int BrainstormHelpContext(int kind);
 
