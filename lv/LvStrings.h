@@ -168,6 +168,8 @@ enum LvStringId : unsigned int {
   IDS_BS_EFFECT = 9712,
   IDS_BS_AFFINITY = 9713,
   IDS_BS_DIAGRAM_UNREADABLE = 9720,
+  IDS_BS_DELETE_SUBLEVELS = 9721,
+  IDS_BS_UNASSIGN_SUBLEVELS = 9722,
 };
 
 // The text of the id, empty when the table has none.

@@ -19,7 +19,14 @@ using namespace vcl;
 namespace {
 
 // The commands of the router this view answers so far.
-enum : int { kUndoCommand = 111, kRedoCommand = 112 };
+enum : int {
+  kUndoCommand = 111,
+  kRedoCommand = 112,
+  kDeleteCommand = 117,
+  kSelectAllCommand = 118,
+  kInsertIdeaCommand = 206,
+  kInsertAffinityCommand = 207,
+};
 
 // The smallest node the diagram lets the user make (twips).
 constexpr int kMinNodeWidth = 360, kMinNodeHeight = 270;
@@ -75,6 +82,11 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcTreeLayout->OnEndLayout = [this](TObject* sender) { OnEndLayout(sender); };
   fcFlow->SetFlowFormat("LV Idea Format");
   fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
+  fcFlow->OnEditing = [this](TFlowChart*, TFlowItem* item, bool& allow) { OnDiagramEditing(item, allow); };
+  fcFlow->OnEdited = [this](TFlowChart*, TFlowItem* item, std::u16string& text) { OnDiagramEdited(item, text); };
+  fcFlow->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (OnDiagramKeyDown(key)) key = 0;
+  };
   ToggleItemChangedEvents();
   SetCaption(u"Brainstorm View");
   InitDefaultStyles();
@@ -85,6 +97,8 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
 TBrainstormView::~TBrainstormView() {
   fcFlow->OnItemChanged = nullptr;
   fcFlow->OnItemRemoved = nullptr;
+  fcFlow->OnEditing = nullptr;
+  fcFlow->OnEdited = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();
@@ -118,6 +132,10 @@ void TBrainstormView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, kUndoCommand, [this](TObject*) { OnEditUndo(); });
   router.RegisterHandler(this, kRedoCommand, [this](TObject*) { OnEditRedo(); });
+  router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
+  router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
 }
 
 bool TBrainstormView::Resolve(const GUID& iid, void** out) {

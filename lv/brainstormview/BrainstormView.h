@@ -22,6 +22,7 @@
 
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/model/SimpleUndoRedo.h"
+#include "lv/LvStrings.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/UndoRedoManager.h"
@@ -58,6 +59,8 @@ enum EShapeWidthType : int { swGrow = 0, swFixed = 1 };
 enum class ESubIdeas { kKeep, kRemove };
 // Where a new connector goes among the parent's: before or after the reference's.
 enum class EPlace { kBefore, kAfter };
+// Whether an expansion keeps the collapses further down the branch.
+enum class ENestedCollapses { kKeep, kExpand };
 // Who runs the synchronisation: the first load, or an undo or redo (nodes copied into
 // the ideas).
 enum class ESyncMode { kInitial, kRestore };
@@ -158,6 +161,36 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnEditRedo();
   TUndoManager& UndoManager() { return *m_undo; }
 
+  // Commands.
+  void OnEditDeleteClick();
+  void OnInsertIdeaClick();
+  void OnInsertAffinityClick();
+  void OnInsertCentralQuestionClick();
+  void OnEditSelectAllClick();
+  void OnDiagramSwitchSidesClick();
+  // Cut sets it around its delete: no question about sub-levels.
+  void SetDeletingWithoutPrompt() { m_deletingWithoutPrompt = true; }
+  bool CanDeleteSelection() const;
+  // The bracket of an in-place edit: the item-changed handler is off while the text is
+  // typed, and the edit's end records one undo step and resumes recording once.
+  void OnDiagramEditing(TFlowItem* item, bool& allow);
+  void OnDiagramEdited(TFlowItem* item, std::u16string& text);
+  // True when the key is the view's (Enter, Insert, Delete, F2): the chart never sees it.
+  bool OnDiagramKeyDown(WORD key);
+
+  // Expanding and collapsing: a collapsed node stays visible, its descendants are hidden.
+  void ExpandNode(TFlowShape* node, ENestedCollapses nested);
+  void CollapseNode(TFlowShape* node);
+  void HideSubtree(TFlowNode* node);
+  void ShowSubtree(TFlowNode* node, ENestedCollapses nested);
+  // By level: 0 affinities, 1 level 2, 2 deeper.
+  void OnActionsExpandClick(int tag);
+  void OnActionsCollapseClick(int tag);
+  void OnActionsSelectClick(int tag);
+  // By level: 1 affinities, 2 level 2, 3 deeper; hidden nodes are never selected.
+  void OnDiagramSelectClick(int tag);
+  void OnDiagramUnassignClick();
+
   CBrainstormDocument* BrainstormDocument() const { return m_doc; }
   TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
   TTreeLayout* TreeLayout() const { return fcTreeLayout; }
@@ -173,6 +206,18 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   TTreeLayout* fcTreeLayout;
 
  private:
+  struct TIdeaSelection {
+    std::vector<TFlowShape*> nodes;  // deepest idea first
+    TFlowShape* title = nullptr;
+    bool unselectedSubLevels = false;
+  };
+  TIdeaSelection CollectSelectedIdeas() const;
+  int AskSubLevels(const TIdeaSelection& selection, LvStringId question) const;
+  bool LiftSubIdeas(TFlowShape* node);
+  void DeleteIdeaNode(TFlowShape* node, int answer);
+  void DeleteTitleNode(TFlowShape* title);
+  void UnassignIdeaNode(TFlowShape* node, int answer);
+  void InsertAndEdit(TFlowShape* parent, CIdea* idea);
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
@@ -198,6 +243,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_optionsRead = false;
   bool m_layoutRunning = false;
   bool m_keepStoredDiagram = false;
+  bool m_deletingWithoutPrompt = false;
   TFlowShape* m_titleNode = nullptr;  // in the chart, not owned
   CStyle* m_titleStyle = nullptr;     // the document's
 };

@@ -54,7 +54,7 @@ TEST_F(BrainstormViewTest, PicturesOfTheLayouts) {
     idea(u"Scanner outages", machines);
     idea(u"Late supplier parts", material);
     view->AddIdeaNode(nullptr, cq, EPlace::kAfter, nullptr);
-    if (c.collapsed) view->FindIdeaNode(methods)->Collapse();
+    if (c.collapsed) view->CollapseNode(view->FindIdeaNode(methods));
     view->LayoutDiagram();
     view->Flow()->Invalidate();
     EXPECT_FALSE(SaveScreenshot(*view, c.file).empty()) << c.file;
