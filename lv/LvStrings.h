@@ -170,6 +170,10 @@ enum LvStringId : unsigned int {
   IDS_BS_DIAGRAM_UNREADABLE = 9720,
   IDS_BS_DELETE_SUBLEVELS = 9721,
   IDS_BS_UNASSIGN_SUBLEVELS = 9722,
+  IDS_BS_COPY = 9730,
+  IDS_BS_COPY_CT_TREE = 9731,
+  IDS_BS_COPY_IDEA_MAP = 9732,
+  IDS_BS_COPY_FISHBONE = 9733,
 };
 
 // The text of the id, empty when the table has none.

@@ -23,6 +23,7 @@
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormCommands.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/UndoRedoManager.h"
@@ -100,6 +101,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnUninitialize() override;
   void OnCommitEdits(ECommitEdits commit) override;
   void OnApplyOptions() override;
+  void OnUpdateCommands() override;
   void InitDefaultStyles() override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kBrainstormViewTypeId; }
@@ -161,7 +163,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnEditRedo();
   TUndoManager& UndoManager() { return *m_undo; }
 
-  // Commands.
+  // Commands and their states.
+  TBrainstormCommandFacts CommandFacts() const;
   void OnEditDeleteClick();
   void OnInsertIdeaClick();
   void OnInsertAffinityClick();
@@ -212,6 +215,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
     bool unselectedSubLevels = false;
   };
   TIdeaSelection CollectSelectedIdeas() const;
+  void ReadSelectionFacts(TBrainstormCommandFacts& facts) const;
+  void ReadLevelFacts(TBrainstormCommandFacts& facts) const;
+  std::u16string CopyCaption(const TBrainstormCommandFacts& facts) const;
   int AskSubLevels(const TIdeaSelection& selection, LvStringId question) const;
   bool LiftSubIdeas(TFlowShape* node);
   void DeleteIdeaNode(TFlowShape* node, int answer);
