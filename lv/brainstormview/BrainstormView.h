@@ -60,6 +60,9 @@ enum EShapeWidthType : int { swGrow = 0, swFixed = 1 };
 enum class ESubIdeas { kKeep, kRemove };
 // Where a new connector goes among the parent's: before or after the reference's.
 enum class EPlace { kBefore, kAfter };
+// Where a drop puts the dragged ideas against the hovered node.
+enum : int { kDropBefore = 0, kDropAfter = 1, kDropAsChild = 2 };
+
 // Whether an expansion keeps the collapses further down the branch.
 enum class ENestedCollapses { kKeep, kExpand };
 // Who runs the synchronisation: the first load, or an undo or redo (nodes copied into
@@ -194,6 +197,24 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnDiagramSelectClick(int tag);
   void OnDiagramUnassignClick();
 
+  // Drag and drop, in page twips: the node under the point or the nearest one that may
+  // take a drop, the side of a node the point is on (kDropBefore, kDropAfter), the drop
+  // position and the node that takes the ideas.
+  TFlowNode* FindNearestNode(vcl::TPoint point) const;
+  int GetSidePosition(TFlowNode* node, vcl::TPoint point) const;
+  int GetDropPosition(TFlowNode* node, vcl::TPoint point) const;
+  TFlowNode* GetDropTarget(TFlowNode* node, vcl::TPoint point) const;
+  bool RefusesDrop(TFlowNode* hovered, vcl::TPoint point) const;
+  // While dragging: false when the drop is refused; the target is highlighted and the
+  // layouts preview the drop.
+  bool OnDiagramDragOver(vcl::TPoint point);
+  void OnDiagramDragDrop(vcl::TPoint point);
+  // Drops the ideas at the point. A drop that ends early (onto a dragged node or into
+  // its branch) keeps what moved before and stores it like a whole drop.
+  void DropAt(vcl::TPoint point, const std::vector<CIdea*>& ideas);
+  void ClearDropTarget();
+  TFlowNode* DropHighlight() const { return m_dropHighlight; }
+
   CBrainstormDocument* BrainstormDocument() const { return m_doc; }
   TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
   TTreeLayout* TreeLayout() const { return fcTreeLayout; }
@@ -224,6 +245,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void DeleteTitleNode(TFlowShape* title);
   void UnassignIdeaNode(TFlowShape* node, int answer);
   void InsertAndEdit(TFlowShape* parent, CIdea* idea);
+  TFlowNode* NodeAt(vcl::TPoint point) const;
+  std::vector<CIdea*> DraggedIdeas() const;
+  TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
+  void ApplyWidthToBranch(TFlowShape* node);
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
@@ -250,6 +275,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_layoutRunning = false;
   bool m_keepStoredDiagram = false;
   bool m_deletingWithoutPrompt = false;
-  TFlowShape* m_titleNode = nullptr;  // in the chart, not owned
-  CStyle* m_titleStyle = nullptr;     // the document's
+  TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
+  TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
+  CStyle* m_titleStyle = nullptr;        // the document's
 };
