@@ -96,8 +96,8 @@ void TBrainstormView::OnApplyOptions() {
   }
 }
 
-void TBrainstormView::ApplyIdeaWidth(TFlowShape* node) {
-  if (!node) return;
+// A new node's width and fitting, by the width setting.
+void TBrainstormView::SetNewNodeWidth(TFlowShape* node) {
   switch (m_options.shapeWidthType) {
     case swGrow:
       node->SetAutoFitMaxWidth(m_options.growMaxWidth);
@@ -110,6 +110,25 @@ void TBrainstormView::ApplyIdeaWidth(TFlowShape* node) {
       break;
     default: node->SetAutoFitHeightOnly(false); node->SetWidth(kDefaultIdeaWidth);
   }
+}
+
+// A node with a picture keeps its size; its sub-ideas are still visited.
+void TBrainstormView::ApplyIdeaWidth(TFlowShape* node, ESubIdeas subIdeas) {
+  if (!node) return;
+  if (!HasPicture(*node)) {
+    if (m_options.shapeWidthType == swGrow) node->SetWidth(m_options.growMaxWidth);
+    if (m_options.shapeWidthType == swFixed) node->SetWidth(m_options.fixWidth);
+    node->FitToText(m_options.shapeWidthType == swFixed ? TFitExtent::kHeightOnly : TFitExtent::kWidthAndHeight);
+  }
+  const auto* idea = static_cast<const CIdea*>(node->Data);
+  if (subIdeas != ESubIdeas::kRemove || !idea) return;
+  for (int i = 0; i < idea->GetSubIdeas()->GetCount(); ++i)
+    ApplyIdeaWidth(FindIdeaNode(idea->GetSubIdeas()->GetAt(i)), subIdeas);
+}
+
+bool TBrainstormView::HasPicture(TFlowNode& node) {
+  const TGraphic* graphic = node.Picture().Graphic();
+  return graphic && !graphic->Empty();
 }
 
 void TBrainstormView::LayoutDiagram() {

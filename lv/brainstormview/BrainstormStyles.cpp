@@ -96,7 +96,7 @@ void TBrainstormView::RestyleNode(TFlowShape* node, CStyle* newDefault, CStyle* 
   }
   result->SetMask(static_cast<uint32_t>(-1));
   ApplyStyle(result, node);
-  ApplyIdeaWidth(node);
+  ApplyIdeaWidth(node, ESubIdeas::kKeep);
 }
 
 void TBrainstormView::ApplyStyle(CStyle* style, TFlowItem* item) {

@@ -24,6 +24,7 @@ enum : int {
   kRedoCommand = 112,
   kDeleteCommand = 117,
   kSelectAllCommand = 118,
+  kPanWindowCommand = 159,
   kInsertIdeaCommand = 206,
   kInsertAffinityCommand = 207,
 };
@@ -134,6 +135,7 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kRedoCommand, [this](TObject*) { OnEditRedo(); });
   router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
   router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
   router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
   router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
 }

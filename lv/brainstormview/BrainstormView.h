@@ -149,7 +149,15 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // Layout and title.
   void LayoutDiagram();
   void CenterTitle();
-  void ApplyIdeaWidth(TFlowShape* node);
+  // The width rule of the settings for one node (with kRemove, also all its sub-ideas'
+  // nodes); a node with a picture keeps its size.
+  void ApplyIdeaWidth(TFlowShape* node, ESubIdeas subIdeas);
+  static bool HasPicture(TFlowNode& node);
+  // Pictures in idea nodes: one from a file into the selected node, and the layout of the
+  // selected nodes' pictures (1 centre, 2 left/top, 3 stretch, 4 remove).
+  bool InsertPictureFromFile(const std::u16string& path);
+  void OnFormatPictureLayoutClick(vcl::TComponent* item);
+  void OnBirdsEyeViewClick();
   void NewTitle();
   TFlowShape* TitleNode() const { return m_titleNode; }
   const TBrainstormOptions& Options() const { return m_options; }
@@ -248,7 +256,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   TFlowNode* NodeAt(vcl::TPoint point) const;
   std::vector<CIdea*> DraggedIdeas() const;
   TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
-  void ApplyWidthToBranch(TFlowShape* node);
+  void SetNewNodeWidth(TFlowShape* node);
+  void RestoreAutomaticSize(TFlowShape* node);
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);

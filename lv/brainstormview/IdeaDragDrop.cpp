@@ -200,19 +200,12 @@ void TBrainstormView::DropAt(TPoint point, const std::vector<CIdea*>& ideas) {
     if (!node) continue;
     node->MakeVisible();
     fcFlow->BeginUpdate();
-    ApplyWidthToBranch(node);
+    ApplyIdeaWidth(node, ESubIdeas::kRemove);
     fcFlow->EndUpdate();
   }
   LayoutDiagram();
   fcFlow->Invalidate();
   RefreshPanWindow();
-}
-
-void TBrainstormView::ApplyWidthToBranch(TFlowShape* node) {
-  ApplyIdeaWidth(node);
-  const CIdea* idea = IdeaOf(node);
-  for (int i = 0; idea && i < idea->GetSubIdeas()->GetCount(); ++i)
-    if (TFlowShape* child = FindIdeaNode(idea->GetSubIdeas()->GetAt(i))) ApplyWidthToBranch(child);
 }
 
 void TBrainstormView::OnDiagramDragDrop(TPoint point) {

@@ -73,7 +73,7 @@ TFlowShape* TBrainstormView::MakeIdeaShape(CIdea* idea) {
   node->SetTextPaddingX(72);
   node->SetTextPaddingY(0);
   node->SetHeight(kIdeaNodeHeight);
-  ApplyIdeaWidth(node);
+  SetNewNodeWidth(node);
   node->SetText(platform::ToUtf8(idea->GetCaption()));
   return node;
 }
