@@ -223,6 +223,21 @@ enum LvStringId : unsigned int {
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,
+  // The brainstorm view (lv/brainstormview/): default captions by idea type and kind.
+  IDS_BS_INPUT = 9701,
+  IDS_BS_IDEA = 9702,
+  IDS_BS_CAUSE = 9703,
+  IDS_BS_CRITICAL_TO = 9710,
+  IDS_BS_CENTRAL_QUESTION = 9711,
+  IDS_BS_EFFECT = 9712,
+  IDS_BS_AFFINITY = 9713,
+  IDS_BS_DIAGRAM_UNREADABLE = 9720,
+  IDS_BS_DELETE_SUBLEVELS = 9721,
+  IDS_BS_UNASSIGN_SUBLEVELS = 9722,
+  IDS_BS_COPY = 9730,
+  IDS_BS_COPY_CT_TREE = 9731,
+  IDS_BS_COPY_IDEA_MAP = 9732,
+  IDS_BS_COPY_FISHBONE = 9733,
 };
 
 // The text of the id, empty when the table has none.

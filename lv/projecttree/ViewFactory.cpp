@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "lv/brainstormview/BrainstormView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -25,7 +26,7 @@ std::array<ViewRow, 14>& Rows() {
   static std::array<ViewRow, 14> rows{{
       {CLSID_TFlowView, tiProcessMap, CreateFlowView},
       {CLSID_TFormView, tiForm},
-      {CLSID_TBrainstormView, tiBrainstorm},
+      {CLSID_TBrainstormView, tiBrainstorm, &NewBrainstormView},
       {CLSID_TConsensusView, tiBallot},
       {CLSID_TTeamView, -1},
       {CLSID_TTaskView, -1},

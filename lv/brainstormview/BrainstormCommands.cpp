@@ -1,0 +1,143 @@
+// The command states of the brainstorm view: the facts of the moment, then the router's
+// enabled states, captions and values that follow from them.
+
+#include "lv/brainstormview/BrainstormCommands.h"
+
+#include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormView.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/Clipbrd.h"
+
+using namespace vcl;
+
+namespace {
+
+// The router's commands this update sets.
+enum : int {
+  kUndo = 111,
+  kRedo = 112,
+  kCopy = 113,
+  kCut = 114,
+  kPaste = 115,
+  kPasteSpecial = 116,
+  kDelete = 117,
+  kSelectAll = 118,
+  kProperties = 121,
+  kZoom = 150,
+  kZoomValue = 151,
+  kAutoPan = 158,
+  kPanWindow = 159,
+  kInsertIdea = 206,
+  kInsertAffinity = 207,
+};
+// The formatting commands, enabled for any selection: style, font, size, bold, italic,
+// underline, the alignments, the colours and the lists.
+constexpr int kFormatting[] = {125, 126, 127, 128, 129, 130, 131, 132, 133, 137, 138, 139, 140, 141};
+
+const CIdea* IdeaOf(const TFlowItem* item) { return item ? static_cast<const CIdea*>(item->Data) : nullptr; }
+
+int LevelIndex(const CIdea& idea) {
+  const int level = idea.GetLevel();
+  return level <= 0 ? -1 : std::min(level, 3) - 1;
+}
+
+bool ClipboardHasIdeas() {
+  static const UINT ideas = RegisterClipboardFormat(u"LV Idea Format");
+  static const UINT styles = RegisterClipboardFormat(u"LV Idea Styles Format");
+  return IsClipboardFormatAvailable(ideas) && IsClipboardFormatAvailable(styles);
+}
+
+bool ClipboardHasText() {
+  static const UINT rtf = RegisterClipboardFormat(u"Rich Text Format");
+  return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(rtf);
+}
+
+}  // namespace
+
+void TBrainstormView::ReadSelectionFacts(TBrainstormCommandFacts& facts) const {
+  TFlowItems& selection = fcFlow->Selection();
+  facts.single = selection.GetCount() == 1;
+  facts.multiple = selection.GetCount() > 1;
+  facts.allAffinities = selection.GetCount() > 0;
+  for (int i = 0; i < selection.GetCount(); ++i) {
+    TFlowItem* item = selection.GetItem(i);
+    auto* node = dynamic_cast<TFlowNode*>(item);
+    const CIdea* idea = IdeaOf(item);
+    if (idea && idea->GetType() == CIdea::itCentralQuestion) facts.centralQuestionSelected = true;
+    if (node && !idea && node->Tag == kTitleTag) facts.titleSelected = true;
+    if (node && node->Picture().Graphic() && !node->Picture().Graphic()->Empty()) facts.pictureSelected = true;
+    if (node && (node->Tag == kTitleTag || !idea || idea->GetType() != CIdea::itAffinity)) facts.allAffinities = false;
+  }
+}
+
+void TBrainstormView::ReadLevelFacts(TBrainstormCommandFacts& facts) const {
+  TFlowItems& nodes = fcFlow->Nodes();
+  for (int i = 0; i < nodes.GetCount(); ++i) {
+    auto* node = static_cast<TFlowNode*>(nodes.GetItem(i));
+    const CIdea* idea = IdeaOf(node);
+    const int level = idea ? LevelIndex(*idea) : -1;
+    if (level < 0) continue;
+    if (node->GetVisible()) facts.visible[level] = true;
+    if (idea->GetSubIdeas()->GetCount() == 0) continue;
+    (node->IsExpanded() ? facts.expanded : facts.collapsed)[level] = true;
+  }
+}
+
+TBrainstormCommandFacts TBrainstormView::CommandFacts() const {
+  TBrainstormCommandFacts facts;
+  facts.hasCentralQuestion = m_doc && m_doc->GetCQ();
+  facts.titleSet = m_doc && *m_doc->GetTitle() != u'\0';
+  facts.editing = fcFlow->IsEditing();
+  facts.editorSelection = facts.editing && !fcFlow->Editor().SelText().empty();
+  ReadSelectionFacts(facts);
+  ReadLevelFacts(facts);
+  const bool any = facts.single || facts.multiple;
+  const bool plain = !facts.centralQuestionSelected && !facts.titleSelected;
+  facts.canCut = facts.editing ? facts.editorSelection : any && plain;
+  facts.canCopy = facts.editing ? facts.editorSelection : fcFlow->Items().GetCount() > 0 && !facts.titleSelected;
+  facts.canPaste = facts.editing ? ClipboardHasText()
+                                 : (ClipboardHasText() || ClipboardHasIdeas()) && facts.single && !facts.titleSelected;
+  facts.canDelete = facts.editing ? facts.editorSelection : any && !facts.centralQuestionSelected;
+  facts.canInsertIdea = facts.single && plain;
+  facts.canUnassign = !facts.editing && any && plain;
+  const bool treeSides = m_options.layoutType == blTree && facts.allAffinities &&
+                         (m_options.layoutDirection == 2 || m_options.layoutDirection == 5);
+  facts.canSwitchSides = !facts.editing && any && plain && (m_options.layoutType == blFishbone || treeSides);
+  return facts;
+}
+
+// The caption of the copy command: the whole diagram by kind without a selection.
+std::u16string TBrainstormView::CopyCaption(const TBrainstormCommandFacts& facts) const {
+  if (facts.single || facts.multiple) return LoadLvString(IDS_BS_COPY);
+  static constexpr LvStringId kByKind[] = {IDS_BS_COPY_CT_TREE, IDS_BS_COPY_IDEA_MAP, IDS_BS_COPY_FISHBONE};
+  const int kind = m_doc ? m_doc->GetType() : -1;
+  return kind >= 0 && kind < 3 ? LoadLvString(kByKind[kind]) : std::u16string();
+}
+
+void TBrainstormView::OnUpdateCommands() {
+  TDiagramView::OnUpdateCommands();
+  const TBrainstormCommandFacts facts = CommandFacts();
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kUndo, m_undo->CanUndo());
+  router.EnableCommand(kRedo, m_undo->CanRedo());
+  router.EnableCommand(kCut, facts.canCut);
+  router.EnableCommand(kCopy, facts.canCopy);
+  if (const std::u16string caption = CopyCaption(facts); !caption.empty()) router.SetCaption(kCopy, caption);
+  router.EnableCommand(kPaste, facts.canPaste);
+  router.EnableCommand(kPasteSpecial, facts.canPaste && !facts.editing);
+  router.EnableCommand(kDelete, facts.canDelete);
+  router.EnableCommand(kSelectAll, true);
+  router.EnableCommand(kProperties, true);
+  router.EnableCommand(kInsertIdea, facts.canInsertIdea);
+  router.EnableCommand(kInsertAffinity, facts.hasCentralQuestion);
+  for (int id : kFormatting) router.EnableCommand(id, facts.single || facts.multiple);
+  router.EnableCommand(kAutoPan, true);
+  router.CheckCommand(kAutoPan, fcFlow->Mode() == mmAutoPan);
+  router.EnableCommand(kPanWindow, fcFlow->Items().GetCount() > 0);
+  router.CheckCommand(kPanWindow, GetPanWindow() != nullptr);
+  router.SetValue(kZoomValue, fcFlow->GetZoom());
+  router.SetValue(kZoom, fcFlow->ZoomLevel());
+}

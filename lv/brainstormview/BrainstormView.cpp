@@ -1,0 +1,178 @@
+#include "lv/brainstormview/BrainstormView.h"
+
+#include "core/document/DataStorage.h"
+#include "core/model/RuntimeManager.h"
+#include "lv/LvStrings.h"
+#include "lv/diagram/FishBoneLayout.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/diagram/TreeLayout.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/base/AutoReset.h"
+#include "presenters/application/InterfaceIds.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+
+using namespace vcl;
+
+namespace {
+
+// The commands of the router this view answers so far.
+enum : int {
+  kUndoCommand = 111,
+  kRedoCommand = 112,
+  kDeleteCommand = 117,
+  kSelectAllCommand = 118,
+  kPanWindowCommand = 159,
+  kInsertIdeaCommand = 206,
+  kInsertAffinityCommand = 207,
+};
+
+// The smallest node the diagram lets the user make (twips).
+constexpr int kMinNodeWidth = 360, kMinNodeHeight = 270;
+
+struct TKindCaptions {
+  LvStringId centralQuestion, idea;
+  int helpContext;
+};
+
+// By kind: 0 CT tree, 1 idea map, 2 fishbone.
+constexpr TKindCaptions kKinds[] = {
+    {IDS_BS_CRITICAL_TO, IDS_BS_INPUT, 190},
+    {IDS_BS_CENTRAL_QUESTION, IDS_BS_IDEA, 180},
+    {IDS_BS_EFFECT, IDS_BS_CAUSE, 170},
+};
+
+const TKindCaptions* KindRow(int kind) {
+  return kind >= 0 && kind < static_cast<int>(std::size(kKinds)) ? &kKinds[kind] : nullptr;
+}
+
+}  // namespace
+
+std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type) {
+  if (type == CIdea::itAffinity) return LoadLvString(IDS_BS_AFFINITY);
+  const TKindCaptions* row = KindRow(kind);
+  if (!row) return {};
+  return LoadLvString(type == CIdea::itCentralQuestion ? row->centralQuestion : row->idea);
+}
+
+TBaseView* NewBrainstormView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  return New<TBrainstormView>(owner, factory, document);
+}
+
+int BrainstormHelpContext(int kind) {
+  const TKindCaptions* row = KindRow(kind);
+  return row ? row->helpContext : 0;
+}
+
+TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
+    : TDiagramView(owner, document),
+      fcFishBoneLayout(New<TFishBoneLayout>(this)),
+      fcTreeLayout(New<TTreeLayout>(this)),
+      m_doc(dynamic_cast<CBrainstormDocument*>(document)),
+      m_undo(std::make_unique<TUndoManager>()) {
+  if (factory) m_viewModel.reset(factory->CreateBrainstormViewModel());
+  fcFishBoneLayout->HorzMargin = 360, fcFishBoneLayout->VertMargin = 360;
+  fcFishBoneLayout->HorzSpacing = 300, fcFishBoneLayout->VertSpacing = 315;
+  fcFishBoneLayout->Angle = 70, fcFishBoneLayout->Stagger = true;
+  fcTreeLayout->HorzMargin = 360, fcTreeLayout->VertMargin = 360;
+  fcTreeLayout->LevelSpacing = 585, fcTreeLayout->AdjacentSpacing = 390;
+  fcTreeLayout->SetLinkType(ltOrthogonal);
+  fcFishBoneLayout->OnEndLayout = [this](TObject* sender) { OnEndLayout(sender); };
+  fcTreeLayout->OnEndLayout = [this](TObject* sender) { OnEndLayout(sender); };
+  fcFlow->SetFlowFormat("LV Idea Format");
+  fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
+  fcFlow->OnEditing = [this](TFlowChart*, TFlowItem* item, bool& allow) { OnDiagramEditing(item, allow); };
+  fcFlow->OnEdited = [this](TFlowChart*, TFlowItem* item, std::u16string& text) { OnDiagramEdited(item, text); };
+  fcFlow->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (OnDiagramKeyDown(key)) key = 0;
+  };
+  ToggleItemChangedEvents();
+  SetDefaultCaption(u"Brainstorm View");
+  InitDefaultStyles();
+  if (m_doc) SetHelpContext(BrainstormHelpContext(m_doc->GetType()));
+}
+
+// The chart goes before the layouts it uses: it lets go of them on the way.
+TBrainstormView::~TBrainstormView() {
+  fcFlow->OnItemChanged = nullptr;
+  fcFlow->OnItemRemoved = nullptr;
+  fcFlow->OnEditing = nullptr;
+  fcFlow->OnEdited = nullptr;
+  fcFlow->SetFlowLayout(nullptr);
+  m_undo.reset();
+  m_viewModel.reset();
+}
+
+void TBrainstormView::OnInitialize() {
+  TDiagramView::OnInitialize();
+  if (m_viewModel) m_viewModel->AddDependencyResolver(this);
+}
+
+void TBrainstormView::OnUninitialize() {
+  TDiagramView::OnUninitialize();
+  m_doc = nullptr;
+}
+
+void TBrainstormView::OnCommitEdits(ECommitEdits commit) {
+  if (fcFlow->IsEditing() && commit == ECommitEdits::kEndEditing) fcFlow->EndEdit();
+  StoreDiagram();
+}
+
+bool TBrainstormView::GetViewToolbar(EViewToolbarType& kind) {
+  kind = vtBrainstorm;
+  return true;
+}
+
+void TBrainstormView::GetToolbars(std::vector<EViewToolbarType>& kinds) {
+  kinds = {vtBrainstorm, vtExport, vtFormatting};
+}
+
+void TBrainstormView::RegisterCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.RegisterHandler(this, kUndoCommand, [this](TObject*) { OnEditUndo(); });
+  router.RegisterHandler(this, kRedoCommand, [this](TObject*) { OnEditRedo(); });
+  router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
+  router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
+  router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
+}
+
+bool TBrainstormView::Resolve(const GUID& iid, void** out) {
+  *out = nullptr;
+  if (!m_doc) return false;
+  if (iid == IID_INameProvider) *out = static_cast<INameProvider*>(static_cast<IBrainstormTypeProvider*>(m_doc));
+  if (iid == presenters::IID_IBrainstormTypeProvider) *out = static_cast<IBrainstormTypeProvider*>(m_doc);
+  return *out != nullptr;
+}
+
+// A stored diagram that does not parse leaves the ideas alone: synchronising with the
+// empty diagram would drop every idea that has a parent, and the next commit would store
+// the empty diagram over the user's.
+void TBrainstormView::OnDiagramInit() {
+  fcFlow->Defaults().MinWidth = kMinNodeWidth;
+  fcFlow->Defaults().MinHeight = kMinNodeHeight;
+  CDataStorage* data = m_doc ? m_doc->GetData() : nullptr;
+  if (!data || data->IsEmpty()) return;
+  const bool dirty = CRuntimeManager::Instance().IsDirty();
+  if (LoadDiagram()) {
+    SyncIdeasWithDiagram(ESyncMode::kInitial);
+    LayoutDiagram();
+  } else {
+    m_keepStoredDiagram = true;
+    TellUnreadableDiagram();
+  }
+  CRuntimeManager::Instance().SetDirty(dirty);
+}
+
+void TBrainstormView::TellUnreadableDiagram() {
+  ShowProductMessageBox(LoadLvString(IDS_BS_DIAGRAM_UNREADABLE), mikWarning, mbkOk);
+}
+
+void TBrainstormView::RefreshPanWindow() {
+  if (!GetPanWindow()) return;
+  StoreDiagram();
+  UpdatePanWindow();
+}

@@ -1,0 +1,290 @@
+#pragma once
+// The view of a brainstorm document (a CT tree, an idea map or a fishbone): every idea of
+// the document's tree is one shape node of the diagram, every parent-child relation one
+// connector, and at most one free title node (tag kTitleTag, no idea) sits above them. The
+// diagram is laid out as a fishbone or a tree after every structural change.
+//
+// The binding is stored with the diagram and must stay as it is: a node's data pointer is
+// its idea, its tag the idea's tag, its ID the idea's GUID in upper case without braces,
+// and the custom properties "Parent" (the parent's tag) and "Priority" carry the tree and
+// the priority; the central question's node names the unassigned ideas in
+// "UnassignedList". SyncIdeasWithDiagram rebuilds the same tree from them after a reload,
+// an undo or a redo.
+//
+// Failure model: a stored diagram that does not parse is left untouched in the document
+// and every idea is kept; the view says so once, shows an empty diagram and writes the
+// stored text again only after the user changed the diagram. A document that is not a
+// brainstorm document gives a view without a document. User-interface thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/brainstorm/BrainstormDocument.h"
+#include "core/model/SimpleUndoRedo.h"
+#include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormCommands.h"
+#include "lv/diagram/FlowItem.h"
+#include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/UndoRedoManager.h"
+#include "presenters/application/DependencyResolver.h"
+
+class TFishBoneLayout;
+class TFlowLink;
+class TFlowNode;
+class TFlowShape;
+class TTreeLayout;
+namespace presenters {
+class IBrainstormViewModel;
+class IToolViewModelFactory;
+}  // namespace presenters
+
+// The tag of the diagram title's node.
+inline constexpr int kTitleTag = -999;
+
+// The custom node properties of the binding.
+inline constexpr const char* kParentProperty = "Parent";
+inline constexpr const char* kPriorityProperty = "Priority";
+inline constexpr const char* kUnassignedListProperty = "UnassignedList";
+
+// Idea nodes and the title are this tall when they are made (twips).
+inline constexpr int kIdeaNodeHeight = 144;
+// The width of an idea node when the width setting names no rule (twips).
+inline constexpr int kDefaultIdeaWidth = 2880;
+
+// The layouts of "\Layout\Type".
+enum EBrainstormLayout : int { blFishbone = 0, blTree = 1 };
+// "\Layout\ShapeWidthType".
+enum EShapeWidthType : int { swGrow = 0, swFixed = 1 };
+// Whether a node removal takes the sub-ideas' nodes too.
+enum class ESubIdeas { kKeep, kRemove };
+// Where a new connector goes among the parent's: before or after the reference's.
+enum class EPlace { kBefore, kAfter };
+// Where a drop puts the dragged ideas against the hovered node.
+enum : int { kDropBefore = 0, kDropAfter = 1, kDropAsChild = 2 };
+
+// Whether an expansion keeps the collapses further down the branch.
+enum class ENestedCollapses { kKeep, kExpand };
+// Who runs the synchronisation: the first load, or an undo or redo (nodes copied into
+// the ideas).
+enum class ESyncMode { kInitial, kRestore };
+
+// The per-document layout and marker settings, read once before the first initialisation.
+struct TBrainstormOptions {
+  int layoutType = blFishbone;
+  int layoutDirection = 1;
+  bool changeOutlineLayout = true;
+  int changeLevel = 2;
+  int shapeWidthType = swGrow;
+  int growMaxWidth = 1440;
+  int fixWidth = 1440;
+  bool overrideWidths = false;
+  bool priorityMarkers = true;
+  bool commentMarkers = true;
+  bool hyperlinkMarkers = true;
+};
+
+// The default captions by kind: the texts of the string table.
+std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// The view factory's constructor of the brainstorm view.
+TBaseView* NewBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
+// The help context of the view for a kind: 190, 180, 170; 0 for any other value.
+int BrainstormHelpContext(int kind);
+
+class TBrainstormView : public TDiagramView, public presenters::IDependencyResolver {
+ public:
+  using TUndoManager = CUndoRedoManager<CSimpleUndoRedo>;
+
+  // The factory may be null (no view model).
+  TBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
+  ~TBrainstormView() override;
+
+  // The view base.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  void OnApplyOptions() override;
+  void OnUpdateCommands() override;
+  void InitDefaultStyles() override;
+  void RegisterCommands() override;
+  void GetViewTypeId(GUID& viewType) override { viewType = kBrainstormViewTypeId; }
+  bool GetViewToolbar(EViewToolbarType& kind) override;
+  void GetToolbars(std::vector<EViewToolbarType>& kinds) override;
+  void OnDiagramInit() override;
+  void ApplyStyle(CStyle* style, TFlowItem* item) override;
+
+  // The document's name and kind providers by their interface ids; false and null for any
+  // other id.
+  bool Resolve(const GUID& iid, void** out) override;
+
+  // The binding (see the file comment).
+  void SyncIdeasWithDiagram(ESyncMode mode);
+  void UpdateNodeFromIdea(TFlowShape* node, CIdea* idea);
+  void UpdateIdeaFromNode(TFlowShape* node, CIdea* idea);
+  // The first node whose data pointer is the idea; null for a null idea or none.
+  TFlowShape* FindIdeaNode(const CIdea* idea) const;
+  // The idea of the central question's node names the ideas without a parent.
+  void RecordUnassignedIdeas();
+
+  // Idea nodes: build the node of the idea and its sub-ideas under the parent's node (may
+  // be null), remove them, or move one under another parent (null unless both parents and
+  // the idea are given).
+  TFlowShape* AddIdeaNode(TFlowShape* parent, CIdea* idea, EPlace place, TFlowNode* reference);
+  void RemoveIdeaNodes(CIdea* idea, ESubIdeas subIdeas);
+  TFlowShape* ReattachIdeaNode(TFlowShape* oldParent, TFlowShape* newParent, EPlace place, TFlowNode* reference,
+                               CIdea* idea);
+  void ReplaceDefaultCaption(CIdea* idea, TFlowShape* node, CIdea::EIdeaTypes newType, CIdea::EIdeaTypes oldType);
+  void CommitNodeText(TFlowItem* item, const std::u16string& text);
+  // A toggle, not a counter: every bulk path calls it an even number of times.
+  void ToggleItemChangedEvents();
+  bool ItemChangedEventsOn() const;
+
+  // The diagram XML in the document's "diagram-xml" storage.
+  void StoreDiagram();
+  // False when the stored text does not parse (the diagram stays empty).
+  bool LoadDiagram();
+  // The stored diagram did not parse: it is kept until the user changes the diagram.
+  bool KeepsUnreadableDiagram() const { return m_keepStoredDiagram; }
+
+  // Layout and title.
+  void LayoutDiagram();
+  void CenterTitle();
+  // The width rule of the settings for one node (with kRemove, also all its sub-ideas'
+  // nodes); a node with a picture keeps its size.
+  void ApplyIdeaWidth(TFlowShape* node, ESubIdeas subIdeas);
+  static bool HasPicture(TFlowNode& node);
+  // Pictures in idea nodes: one from a file into the selected node, and the layout of the
+  // selected nodes' pictures (1 centre, 2 left/top, 3 stretch, 4 remove).
+  bool InsertPictureFromFile(const std::u16string& path);
+  void OnFormatPictureLayoutClick(vcl::TComponent* item);
+  void OnBirdsEyeViewClick();
+  void NewTitle();
+  TFlowShape* TitleNode() const { return m_titleNode; }
+  const TBrainstormOptions& Options() const { return m_options; }
+  bool LayoutRunning() const { return m_layoutRunning; }
+
+  // Default styles.
+  static CStyle* LookupDefaultStyle(const std::u16string& kindName, CDocument* document);
+  void RestyleNode(TFlowShape* node, CStyle* newDefault, CStyle* oldDefault);
+  CStyle* TitleStyle() const { return m_titleStyle; }
+
+  // Undo and redo by whole-diagram snapshots.
+  void SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind);
+  void OnEditUndo();
+  void OnEditRedo();
+  TUndoManager& UndoManager() { return *m_undo; }
+
+  // Commands and their states.
+  TBrainstormCommandFacts CommandFacts() const;
+  void OnEditDeleteClick();
+  void OnInsertIdeaClick();
+  void OnInsertAffinityClick();
+  void OnInsertCentralQuestionClick();
+  void OnEditSelectAllClick();
+  void OnDiagramSwitchSidesClick();
+  // Cut sets it around its delete: no question about sub-levels.
+  void SetDeletingWithoutPrompt() { m_deletingWithoutPrompt = true; }
+  bool CanDeleteSelection() const;
+  // The bracket of an in-place edit: the item-changed handler is off while the text is
+  // typed, and the edit's end records one undo step and resumes recording once.
+  void OnDiagramEditing(TFlowItem* item, bool& allow);
+  void OnDiagramEdited(TFlowItem* item, std::u16string& text);
+  // True when the key is the view's (Enter, Insert, Delete, F2): the chart never sees it.
+  bool OnDiagramKeyDown(WORD key);
+
+  // Expanding and collapsing: a collapsed node stays visible, its descendants are hidden.
+  void ExpandNode(TFlowShape* node, ENestedCollapses nested);
+  void CollapseNode(TFlowShape* node);
+  void HideSubtree(TFlowNode* node);
+  void ShowSubtree(TFlowNode* node, ENestedCollapses nested);
+  // By level: 0 affinities, 1 level 2, 2 deeper.
+  void OnActionsExpandClick(int tag);
+  void OnActionsCollapseClick(int tag);
+  void OnActionsSelectClick(int tag);
+  // By level: 1 affinities, 2 level 2, 3 deeper; hidden nodes are never selected.
+  void OnDiagramSelectClick(int tag);
+  void OnDiagramUnassignClick();
+
+  // Drag and drop, in page twips: the node under the point or the nearest one that may
+  // take a drop, the side of a node the point is on (kDropBefore, kDropAfter), the drop
+  // position and the node that takes the ideas.
+  TFlowNode* FindNearestNode(vcl::TPoint point) const;
+  int GetSidePosition(TFlowNode* node, vcl::TPoint point) const;
+  int GetDropPosition(TFlowNode* node, vcl::TPoint point) const;
+  TFlowNode* GetDropTarget(TFlowNode* node, vcl::TPoint point) const;
+  bool RefusesDrop(TFlowNode* hovered, vcl::TPoint point) const;
+  // While dragging: false when the drop is refused; the target is highlighted and the
+  // layouts preview the drop.
+  bool OnDiagramDragOver(vcl::TPoint point);
+  void OnDiagramDragDrop(vcl::TPoint point);
+  // Drops the ideas at the point. A drop that ends early (onto a dragged node or into
+  // its branch) keeps what moved before and stores it like a whole drop.
+  void DropAt(vcl::TPoint point, const std::vector<CIdea*>& ideas);
+  void ClearDropTarget();
+  TFlowNode* DropHighlight() const { return m_dropHighlight; }
+
+  CBrainstormDocument* BrainstormDocument() const { return m_doc; }
+  TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
+  TTreeLayout* TreeLayout() const { return fcTreeLayout; }
+  // Run last by every editing step: while the pan window is open the document's diagram
+  // follows and the pan window is redrawn.
+  void RefreshPanWindow();
+
+  // {EBCA9C0F-534B-4CB0-9058-A436B2256743}
+  static constexpr GUID kBrainstormViewTypeId = {
+      0xEBCA9C0F, 0x534B, 0x4CB0, {0x90, 0x58, 0xA4, 0x36, 0xB2, 0x25, 0x67, 0x43}};
+
+  TFishBoneLayout* fcFishBoneLayout;
+  TTreeLayout* fcTreeLayout;
+
+ private:
+  struct TIdeaSelection {
+    std::vector<TFlowShape*> nodes;  // deepest idea first
+    TFlowShape* title = nullptr;
+    bool unselectedSubLevels = false;
+  };
+  TIdeaSelection CollectSelectedIdeas() const;
+  void ReadSelectionFacts(TBrainstormCommandFacts& facts) const;
+  void ReadLevelFacts(TBrainstormCommandFacts& facts) const;
+  std::u16string CopyCaption(const TBrainstormCommandFacts& facts) const;
+  int AskSubLevels(const TIdeaSelection& selection, LvStringId question) const;
+  bool LiftSubIdeas(TFlowShape* node);
+  void DeleteIdeaNode(TFlowShape* node, int answer);
+  void DeleteTitleNode(TFlowShape* title);
+  void UnassignIdeaNode(TFlowShape* node, int answer);
+  void InsertAndEdit(TFlowShape* parent, CIdea* idea);
+  TFlowNode* NodeAt(vcl::TPoint point) const;
+  std::vector<CIdea*> DraggedIdeas() const;
+  TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
+  void SetNewNodeWidth(TFlowShape* node);
+  void RestoreAutomaticSize(TFlowShape* node);
+  void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
+  void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
+  void OnEndLayout(vcl::TObject* sender);
+  void ReadOptions();
+  TFlowShape* MakeIdeaShape(CIdea* idea);
+  TFlowLink* MakeTreeConnector();
+  // The type an idea takes under a parent of the type, by the rule of new nodes.
+  void ChangeType(CIdea* idea, TFlowShape* node, CIdea::EIdeaTypes newType);
+  // Steps of SyncIdeasWithDiagram.
+  void BindNodesToIdeas(ESyncMode mode);
+  void DropIdeasWithoutNodes();
+  void ReparentFromNodes();
+  CStyle* FindStyleByName(const std::u16string& name) const;
+  CStyle* FindStyleByDescription(CStyle* style) const;
+  void AdoptStyle(CStyle* style);
+  void ApplyUndoRecord(CSimpleUndoRedo* record);
+  void TellUnreadableDiagram();
+
+  CBrainstormDocument* m_doc;  // not owned
+  std::unique_ptr<TUndoManager> m_undo;
+  std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
+  TBrainstormOptions m_options;
+  bool m_optionsRead = false;
+  bool m_layoutRunning = false;
+  bool m_keepStoredDiagram = false;
+  bool m_deletingWithoutPrompt = false;
+  TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
+  TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
+  CStyle* m_titleStyle = nullptr;        // the document's
+};
