@@ -84,7 +84,7 @@ TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-demo.png").empty());
 }
 
-// Opening the process map opens its view; the window's end frees it before the services
+// Opening the process map and the brainstorm opens their views; the window's end frees it before the services
 // and the project it shows.
 TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   Start();
@@ -93,6 +93,10 @@ TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   ASSERT_EQ(main->MDIChildCount(), 1);
   EXPECT_EQ(main->MDIChildren(0)->Caption(), u"Current Process");
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-process-map.png").empty());
+  tree->OpenNode(tree->RoadmapNode()->Item(2)->Item(0));  // the brainstorm of Analyze
+  ASSERT_EQ(main->MDIChildCount(), 2);
+  EXPECT_EQ(main->ActiveMDIChild()->Caption(), u"Causes");
+  EXPECT_FALSE(SaveScreenshot(*main, "main-window-brainstorm.png").empty());
 }
 
 // An auto-save asked for by the project service waits for an idle moment without a dialog.
