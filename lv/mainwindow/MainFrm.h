@@ -129,6 +129,8 @@ class TMainForm : public vcl::TTntForm,
 
   // Whether an auto-save has been asked for and waits for an idle moment without a dialog.
   bool IsAutoSaveRequested() const { return m_bAutoSaveRequested; }
+  // Whether the workgroup templates wait for the next idle pass to be synchronised.
+  bool IsWorkgroupSyncRequested() const { return m_bWorkgroupSyncRequested; }
 
   // Lets every open view commit its pending edits; false when one refuses.
   bool CommitAllViews();
@@ -239,7 +241,7 @@ class TMainForm : public vcl::TTntForm,
   vcl::TActionList* aclMain = nullptr;
   vcl::TAction *actFileOpen = nullptr, *actFileSave = nullptr, *actFileSaveAs = nullptr, *actFileExit = nullptr;
   vcl::TAction *actHelpAbout = nullptr, *actHelpFeedback = nullptr, *actHelpCheckForUpdates = nullptr;
-  vcl::TAction* actToolsInstall = nullptr;
+  vcl::TAction *actToolsInstall = nullptr, *actToolsOptions = nullptr;
   vcl::TTBXSubmenuItem *miFile = nullptr, *miEdit = nullptr, *miView = nullptr, *miWindow = nullptr;
   vcl::TTBXSubmenuItem *miTools = nullptr, *miHelp = nullptr;
   vcl::TMenuItem* miGettingStarted = nullptr;
@@ -262,6 +264,7 @@ class TMainForm : public vcl::TTntForm,
   void FollowActiveView();
   bool IsModalFormOpen() const;
   void ServeAutoSave();
+  void SyncWorkgroupTemplates();
 
   // Settings (MainFrmSettings.cpp).
   void WriteSettingsDefaults(IRegistryService& settings);
@@ -283,6 +286,7 @@ class TMainForm : public vcl::TTntForm,
   void OnFileSaveExecute(vcl::TObject* sender);
   void OnFileSaveAsExecute(vcl::TObject* sender);
   void OnFileExitExecute(vcl::TObject* sender);
+  void OnToolsOptionsExecute(vcl::TObject* sender);
   void RunViewModelCommand(presenters::ICommand* command);
 
   // Closing the project (MainFrmHandlers.cpp): the modal result and the check-in choice.
@@ -307,6 +311,7 @@ class TMainForm : public vcl::TTntForm,
   bool m_bIdleUpdateRequested = false;
   bool m_bWorkgroupAvailable = false;
   bool m_bWorkgroupMissing = false;
+  bool m_bWorkgroupSyncRequested = false;  // the options changed the workgroup folder
   presenters::ESKUType m_edition = presenters::skuUnknown;
   TSplash* m_pSplash = nullptr;
   TBaseView* m_pActiveView = nullptr;            // the view the last idle pass activated; not owned

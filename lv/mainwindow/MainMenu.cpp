@@ -1,5 +1,6 @@
 // The main window's menu bar and the commands it runs: File (open, save, save as, exit),
-// Tools and Help, each an action of aclMain. The menu bar is the first row of the top dock.
+// Tools (install templates, options) and Help, each an action of aclMain. The menu bar is the first row of the top
+// dock.
 
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/BaseView.h"
@@ -27,6 +28,7 @@ constexpr ActionRow kActions[] = {
     {&TMainForm::actFileSaveAs,          u"actFileSaveAs",          u"Save &As...",          u""},
     {&TMainForm::actFileExit,            u"actFileExit",            u"E&xit",                u""},
     {&TMainForm::actToolsInstall,        u"actToolsInstall",        u"&Install Templates...", u""},
+    {&TMainForm::actToolsOptions,        u"actToolsOptions",        u"&Options...",          u""},
     {&TMainForm::actHelpFeedback,        u"actHelpFeedback",        u"Send &Feedback...",    u""},
     {&TMainForm::actHelpCheckForUpdates, u"actHelpCheckForUpdates", u"Check for &Updates",   u""},
     {&TMainForm::actHelpAbout,           u"actHelpAbout",           u"&About",               u""},
@@ -67,6 +69,7 @@ void TMainForm::CreateMainMenu() {
   actFileSave->OnExecute = [this](TObject* s) { OnFileSaveExecute(s); };
   actFileSaveAs->OnExecute = [this](TObject* s) { OnFileSaveAsExecute(s); };
   actFileExit->OnExecute = [this](TObject* s) { OnFileExitExecute(s); };
+  actToolsOptions->OnExecute = [this](TObject* s) { OnToolsOptionsExecute(s); };
   auto runCommand = [this](presenters::ICommand* (presenters::IApplicationViewModel::*command)()) {
     return [this, command](TObject*) {
       if (m_pAppViewModel) RunViewModelCommand((m_pAppViewModel.get()->*command)());
@@ -91,6 +94,8 @@ void TMainForm::CreateMainMenu() {
   AddActionItem(this, miFile, u"miFileExit", actFileExit);
   miTools = AddSubmenu(this, tlbMainMenu, u"miTools", u"&Tools");
   AddActionItem(this, miTools, u"miToolsInstall", actToolsInstall);
+  AddSeparator(this, miTools);
+  AddActionItem(this, miTools, u"miToolsOptions", actToolsOptions);
   miHelp = AddSubmenu(this, tlbMainMenu, u"miHelp", u"&Help");
   miGettingStarted = new TTBXItem(this);
   miGettingStarted->SetName(u"miGettingStarted");
