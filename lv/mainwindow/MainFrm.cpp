@@ -332,6 +332,7 @@ TMainForm::~TMainForm() {
   if (!IsProgram()) return;
   // The views go first, while the documents and services they use are still there.
   while (MDIChildCount() > 0) delete MDIChildren(MDIChildCount() - 1);
+  RemoveCommandTable();
   OnCloseQuery = nullptr;
   OnClose = nullptr;
   m_pRecentFilesHost.reset();

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lv/services/PrintUIHandler.h"
@@ -50,6 +51,15 @@ class IViewService;
 class TPaneManager;
 class TProjectManager;
 class TSplash;
+
+// Command ids of the command table that the window itself serves or fills.
+inline constexpr int kCopyCommand = 113, kCutCommand = 114, kPasteCommand = 115, kDeleteCommand = 117;
+inline constexpr int kPropertiesCommand = 121;
+inline constexpr int kZoomCommand = 150, kZoomPercentCommand = 151;
+// Export to a word processor and to a presentation program: 1 when one is installed.
+inline constexpr int kExportWordCommand = 204, kExportPowerPointCommand = 205;
+// The zoom modes beside percentages (the tags of the page-width and whole-page actions).
+inline constexpr int kZoomPageWidth = -2, kZoomWholePage = -3;
 
 // The placement key of the main window in the shared settings.
 inline constexpr char16_t kMainWindowKey[] = u"General\\Windows\\Main";
@@ -126,6 +136,9 @@ class TMainForm : public vcl::TTntForm,
   bool IsToolbarDocked(EViewToolbarType kind) const;
   // Shows or hides the kind's toolbar; nothing for a kind without one.
   void SetToolbarVisible(EViewToolbarType kind, bool visible);
+
+  // The action of the command table with the name ("actFormatBold"), or null.
+  vcl::TAction* CommandAction(std::u16string_view name) const;
 
   // Whether an auto-save has been asked for and waits for an idle moment without a dialog.
   bool IsAutoSaveRequested() const { return m_bAutoSaveRequested; }
@@ -279,6 +292,14 @@ class TMainForm : public vcl::TTntForm,
   void ShowCommandItems();
   bool ResolveService(const GUID& iid, void** out);
   void RunStartupCommands();
+
+  // The command table (MainCommands.cpp).
+  void CreateCommandTable();
+  void CreateCommandMenus();
+  void RemoveCommandTable();
+  void OnEditCommandExecute(int id, vcl::TObject* sender);
+  void OnPropertiesExecute(vcl::TObject* sender);
+  bool IsFocusInProjectTree() const;
 
   // Menu commands (MainMenu.cpp).
   bool ActiveViewMayBeLeft();

@@ -1,4 +1,5 @@
 // The main window's menu bar and the commands it runs: File (open, save, save as, exit),
+// Edit and View > Zoom (over the command table, MainCommands.cpp),
 // Tools (install templates, options) and Help, each an action of aclMain. The menu bar is the first row of the top
 // dock.
 
@@ -80,6 +81,8 @@ void TMainForm::CreateMainMenu() {
   actHelpCheckForUpdates->OnExecute = runCommand(&presenters::IApplicationViewModel::GetCheckForUpdatesCommand);
   actHelpAbout->OnExecute = runCommand(&presenters::IApplicationViewModel::GetAboutCommand);
 
+  CreateCommandTable();
+
   tlbMainMenu = new TTBXToolbar(this);
   tlbMainMenu->SetName(u"tlbMainMenu");
   tlbMainMenu->SetCaption(u"Menu");
@@ -92,6 +95,7 @@ void TMainForm::CreateMainMenu() {
   AddActionItem(this, miFile, u"miFileSaveAs", actFileSaveAs);
   AddSeparator(this, miFile);
   AddActionItem(this, miFile, u"miFileExit", actFileExit);
+  CreateCommandMenus();
   miTools = AddSubmenu(this, tlbMainMenu, u"miTools", u"&Tools");
   AddActionItem(this, miTools, u"miToolsInstall", actToolsInstall);
   AddSeparator(this, miTools);
