@@ -61,6 +61,12 @@ inline constexpr int kExportWordCommand = 204, kExportPowerPointCommand = 205;
 // The zoom modes beside percentages (the tags of the page-width and whole-page actions).
 inline constexpr int kZoomPageWidth = -2, kZoomWholePage = -3;
 
+// The window's own messages: 4025 refill the Quick Format box, 4125 run an idle pass at
+// once, 4225 open Tools > Options; 4325 and 4326 are accepted and ignored. A closed view
+// posts WM_VIEW_CLOSED.
+inline constexpr UINT kRefreshStyleListMessage = 4025, kIdlePassMessage = 4125, kOpenOptionsMessage = 4225;
+inline constexpr UINT kIgnoredMessage1 = 4325, kIgnoredMessage2 = 4326;
+
 // The placement key of the main window in the shared settings.
 inline constexpr char16_t kMainWindowKey[] = u"General\\Windows\\Main";
 // The default size of the main window, in 96-dpi units.
@@ -150,6 +156,8 @@ class TMainForm : public vcl::TTntForm,
   // Saves the project through the view model's save command; false while busy (unless the
   // close question saves) or without a view model.
   bool SaveProjectFromWindow(presenters::ESaveKind kind);
+
+  void Dispatch(vcl::TMessage& message) override;
 
   // ---- IDependencyResolver ----
   bool Resolve(const GUID& iid, void** out) override;
@@ -292,6 +300,10 @@ class TMainForm : public vcl::TTntForm,
   void ShowCommandItems();
   bool ResolveService(const GUID& iid, void** out);
   void RunStartupCommands();
+
+  // Messages (MainFrmMessages.cpp).
+  void OnSettingChange(const vcl::TMessage& message);
+  void OnViewClosed(TBaseView* view);
 
   // The command table (MainCommands.cpp).
   void CreateCommandTable();

@@ -1,6 +1,7 @@
 // The main window's command table: the actions the tool views share, off until a view
 // serves them, bound to the view that does, and given back when it goes; the window's own
-// edit handlers, which leave the view alone while the project tree has the focus.
+// edit handlers, which leave the view alone while the project tree has the focus; and the
+// window's own messages.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
@@ -122,6 +124,34 @@ TEST_F(MainWindowCommands, WithTheFocusInTheProjectTreeCopyLeavesTheViewAlone) {
   main->SetActiveControl(main->GetProjectManager()->tvProject);
   Action(u"actEditCopy").Execute();
   EXPECT_TRUE(log.empty());
+}
+
+// The window's own messages: the last view closing resets the actions; only the "intl"
+// section of a setting change asks for a restart; while busy no window command gets
+// through; the ignored numbers do nothing.
+TEST_F(MainWindowCommands, TheWindowsMessagesAsTheyArrive) {
+  router.RegisterView(kView);
+  router.RegisterHandler(kView, 128, [](TObject*) {});
+  router.SetActiveView(kView);
+  main->Perform(WM_VIEW_CLOSED, 0, reinterpret_cast<LPARAM>(kView));  // long gone: only compared
+  EXPECT_FALSE(Action(u"actFormatBold").Enabled()) << "no child left";
+
+  struct Row {
+    WPARAM wParam;
+    const char16_t* section;
+    bool asks;
+  };
+  for (const Row& row : {Row{0, u"intl", true}, Row{0, u"INTL", true}, Row{1, u"intl", false}, Row{0, u"Policy", false},
+                         Row{0, nullptr, false}}) {
+    if (row.asks) ExpectModalResult(u"TMessageForm", mrOk);
+    main->Perform(26, row.wParam, reinterpret_cast<LPARAM>(row.section));
+    EXPECT_EQ(PendingScripts(), 0) << (row.section ? platform::ToUtf8(row.section) : "none");
+  }
+  for (UINT ignored : {kRefreshStyleListMessage, kIgnoredMessage1, kIgnoredMessage2})
+    EXPECT_EQ(main->Perform(ignored, 0, 0), 0);
+  main->RequestAutoSave(true);
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_FALSE(main->IsAutoSaveRequested()) << "the idle pass ran at once";
 }
 
 TEST_F(MainWindowCommands, TheWindowsEndTakesItsActionsOutOfTheRouter) {

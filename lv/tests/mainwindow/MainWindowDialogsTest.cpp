@@ -49,7 +49,7 @@ TEST_F(MainWindowDialogs, AFileInUseIsOpenedReadOnlyOnlyByTheReadOnlyButton) {
     EXPECT_NE(dialog.lblFileLocked->Caption().find(u"'Plan.lvp'"), std::u16string::npos);
     EXPECT_EQ(dialog.lblFileLocked->Caption().find(u"/docs/"), std::u16string::npos);
     EXPECT_NE(dialog.lblOpenedBy->Caption().find(u"Ann Lee"), std::u16string::npos);
-    SaveScreenshot(form, "file-in-use.png");
+    SaveScreenshot(form, "main-window-file-in-use.png");
     form.SetModalResult(mrOk);
   });
   EXPECT_TRUE(main->ConfirmFileInUse(u"/home/ann/docs/Plan.lvp", u"Ann Lee", nullptr, nullptr));
@@ -84,6 +84,7 @@ TEST_F(MainWindowDialogs, TheUserNameIsWhatTheUserInformationDialogHolds) {
   for (const Row& row : rows) {
     ExpectModal(u"TUserInfoDialog", [&row](TCustomForm& form) {
       static_cast<TUserInfoDialog&>(form).ebName->SetText(row.entered);
+      if (row.answer) SaveScreenshot(form, "main-window-user-name.png");
       form.SetModalResult(row.result);
     });
     std::u16string name = u"before";
@@ -115,7 +116,7 @@ TEST_F(MainWindowDialogs, TheImportSummaryShowsForADefinitionsFileOrAConflict) {
     EXPECT_EQ(PendingScripts(), 0) << (row.path ? platform::ToUtf8(row.path) : "no path");
   }
   ExpectModal(u"TLVDImportResultDialog", [](TCustomForm& form) {
-    SaveScreenshot(form, "import-summary-with-a-conflict.png");
+    SaveScreenshot(form, "main-window-import-summary.png");
     form.SetModalResult(mrOk);
   });
   presenters::CCustomDataImportSummaryState state(&clash, u"/x/Demo.lvp");
@@ -126,7 +127,7 @@ TEST_F(MainWindowDialogs, TheImportSummaryShowsForADefinitionsFileOrAConflict) {
 TEST_F(MainWindowDialogs, TheNewDialogAnswersItsResultAndNothingWhileBusy) {
   presenters::CTraditionalNewTemplateDialogState state(u"Tool");
   ExpectModal(u"TNewViewDialog", [](TCustomForm& form) {
-    SaveScreenshot(form, "new-tool-dialog.png");
+    SaveScreenshot(form, "main-window-new-tool.png");
     form.SetModalResult(mrOk);
   });
   EXPECT_TRUE(main->ShowNewToolDialog(&state));

@@ -69,7 +69,6 @@ class ProgramEndToEnd : public VclTest {
       ExpectModal(u"TUserInfoDialog", [](TCustomForm& form) {
         auto& dialog = static_cast<TUserInfoDialog&>(form);
         dialog.ebName->SetText(u"Ann Lee");
-        SaveScreenshot(form, "user-name-at-the-first-open.png");
         Click(*dialog.btnOk);
       });
     }
@@ -149,7 +148,7 @@ TEST_F(ProgramEndToEnd, ToolsOptionsWithANewWorkgroupFolderSynchronisesAtIdle) {
     auto& dialog = static_cast<TOptionsDialog&>(form);
     EXPECT_EQ(dialog.pcPages->ActivePageIndex(), TOptionsDialog::kGeneralPage);
     dialog.ebMainLibrary->SetText(workgroup);
-    SaveScreenshot(form, "options-from-the-tools-menu.png");
+    SaveScreenshot(form, "main-window-tools-options.png");
     Click(*dialog.btnOk);
   });
   ClickItem(*main, u"miToolsOptions");
