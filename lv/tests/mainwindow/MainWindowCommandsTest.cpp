@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "lv/mainwindow/MainFrm.h"
-#include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
@@ -29,19 +29,11 @@ namespace {
 // Views are only keys to the router here.
 TBaseView* const kView = reinterpret_cast<TBaseView*>(std::intptr_t{0x1000});
 
-class MainWindowCommands : public VclTest {
+class MainWindowCommands : public ProgramWindowTest {
  protected:
-  void SetUp() override {
-    SetProgramCommandLine(u"lv -nosplash");
-    main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
-    Application->SetMainForm(main);
-  }
   void TearDown() override {
     router.UnregisterView(kView);
-    delete main;
-    SetProgramCommandLine(u"");
-    Application->SetMainForm(nullptr);
-    VclTest::TearDown();
+    ProgramWindowTest::TearDown();
   }
   // The table's action of the name; a name the table lacks ends the test.
   TAction& Action(const char16_t* name) {
@@ -50,7 +42,6 @@ class MainWindowCommands : public VclTest {
     return *action;
   }
   CEventHandler& router = CEventHandler::Instance();
-  TMainForm* main = nullptr;
   std::vector<std::string> log;
 };
 

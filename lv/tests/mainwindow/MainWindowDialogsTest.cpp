@@ -10,6 +10,7 @@
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
+#include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/MessageDialogs.h"
 #include "platform/base/ComActivation.h"
 #include "platform/vcl/Forms.h"
@@ -25,21 +26,7 @@ using namespace vcltest;
 
 namespace {
 
-class MainWindowDialogs : public VclTest {
- protected:
-  void SetUp() override {
-    SetProgramCommandLine(u"lv -nosplash");
-    main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
-    Application->SetMainForm(main);
-  }
-  void TearDown() override {
-    delete main;
-    SetProgramCommandLine(u"");
-    Application->SetMainForm(nullptr);
-    VclTest::TearDown();
-  }
-  TMainForm* main = nullptr;
-};
+using MainWindowDialogs = ProgramWindowTest;
 
 // "Read Only" is the dialog's OK; the file's name without its folder, and an own message
 // and caption replace the dialog's.
