@@ -196,6 +196,7 @@ enum LvStringId : unsigned int {
   IDS_FILE_IN_USE = 9112,          // %s the file, %s the user
   IDS_RELATED_DOCUMENTS_OPEN = 9113,
   IDS_SAVING_RECOVERY_FILE = 9114,
+  IDS_RESTART_FOR_REGION = 9115,
   // Tools > Options, the related document and the wizard viewer (lv/dialogs/).
   IDS_NOT_VALID_FOLDER = 9400,  // %s the folder as typed
   IDS_RELATED_CANNOT_STORE = 9401,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -201,7 +202,12 @@ std::string InsideProgramFolders(const std::string& folder) {
   return {};
 }
 
-// Removes what matches in `folder` (which ends with '/').
+// Zero days empties the folder whatever the files' times: a file system stamps files by a
+// finer clock than time(), so a file made this instant may be a second ahead of it.
+constexpr std::time_t kAnyTime = std::numeric_limits<std::time_t>::max();
+
+// Removes what matches in `folder` (which ends with '/'): files and links last written
+// before `before`, and with `recursive` every folder with all it holds.
 int DeleteMatching(const std::string& folder, const std::string& pattern, std::time_t before, bool recursive) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return 0;
@@ -215,7 +221,7 @@ int DeleteMatching(const std::string& folder, const std::string& pattern, std::t
     if (::lstat(path.c_str(), &info) != 0) continue;
     if (S_ISDIR(info.st_mode)) {
       if (!recursive) continue;
-      removed += DeleteMatching(path + "/", "*", std::time(nullptr) + 1, true);
+      removed += DeleteMatching(path + "/", "*", kAnyTime, true);
       if (::rmdir(path.c_str()) == 0) ++removed;
     } else if ((S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) && info.st_mtime < before) {
       if (::unlink(path.c_str()) == 0) ++removed;  // a link goes itself, never its target
@@ -235,8 +241,7 @@ int DeleteFilesOlderThan(const std::u16string& pattern, int days, bool recursive
   std::string match = text.substr(slash + 1);
   if (match == "*.*") match = "*";  // every file, with or without a dot
   const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(std::max(days, 0)) * kSecondsPerDay;
-  // Zero days empties the folder: a file of this very second counts as older too.
-  return DeleteMatching(folder, match, days <= 0 ? std::time(nullptr) + 1 : before, recursive);
+  return DeleteMatching(folder, match, days <= 0 ? kAnyTime : before, recursive);
 }
 
 void SetLastFileFolder(const std::u16string& folder) { RememberedFolder() = folder; }

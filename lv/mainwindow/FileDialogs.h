@@ -48,8 +48,9 @@ std::u16string MakeValidFileName(const std::u16string& name, const std::u16strin
 // case) is one of the comma-separated list; else with the list's first entry appended.
 std::u16string EnsureFileExtension(const std::u16string& fileName, const std::u16string& extensions);
 // The files matching the pattern ("folder/*.tmp") whose time stamp lies strictly before
-// now minus `days`; with `recursive`, matching folders are emptied whatever the age and
-// removed. Returns how many entries were removed; 0 for a folder outside the program's.
+// now minus `days` (zero or fewer days: every matching file, even one stamped ahead of the
+// clock); with `recursive`, matching folders are emptied whatever the age and removed. Returns how many entries were
+// removed; 0 for a folder outside the program's.
 int DeleteFilesOlderThan(const std::u16string& pattern, int days, bool recursive);
 
 void SetLastFileFolder(const std::u16string& folder);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lv/LvStrings.h"
+#include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -277,12 +278,20 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   if (templates && templates->IsAvailable()) templates->SaveCachedTemplateMetadata();
 }
 
-// One idle pass: the active view, the auto-save that was asked for, and the pending view
-// updates (once asked for, every pass runs them; none when nothing is queued).
+// One idle pass: the active view, the auto-save that was asked for, the pending view
+// updates (once asked for, every pass runs them; none when nothing is queued) and the
+// workgroup templates after the options changed their folder.
 void TMainForm::OnAppIdle(TObject*, bool&) {
   FollowActiveView();
   if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
   if (m_bIdleUpdateRequested && m_pViewService) m_pViewService->RunPendingUpdates();
+  if (m_bWorkgroupSyncRequested) SyncWorkgroupTemplates();
+}
+
+void TMainForm::SyncWorkgroupTemplates() {
+  m_bWorkgroupSyncRequested = false;
+  if (auto* templates = servicehub::FindService<ITemplateService>(servicehub::kTemplateServiceGuid))
+    templates->SynchWorkgroupFolders();
 }
 
 void TMainForm::FollowActiveView() {
@@ -323,6 +332,7 @@ TMainForm::~TMainForm() {
   if (!IsProgram()) return;
   // The views go first, while the documents and services they use are still there.
   while (MDIChildCount() > 0) delete MDIChildren(MDIChildCount() - 1);
+  RemoveCommandTable();
   OnCloseQuery = nullptr;
   OnClose = nullptr;
   m_pRecentFilesHost.reset();
@@ -333,6 +343,7 @@ TMainForm::~TMainForm() {
     projects->SetUIHandler(nullptr);
   }
   m_pProjectEvents.reset();
+  SetOptionsDialogFactory(nullptr);  // the factory goes with the view model
   m_pAppViewModel.reset();
   m_pServerSettings.reset();
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);

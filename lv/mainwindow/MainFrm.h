@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lv/services/PrintUIHandler.h"
@@ -50,6 +51,21 @@ class IViewService;
 class TPaneManager;
 class TProjectManager;
 class TSplash;
+
+// Command ids of the command table that the window itself serves or fills.
+inline constexpr int kCopyCommand = 113, kCutCommand = 114, kPasteCommand = 115, kDeleteCommand = 117;
+inline constexpr int kPropertiesCommand = 121;
+inline constexpr int kZoomCommand = 150, kZoomPercentCommand = 151;
+// Export to a word processor and to a presentation program: 1 when one is installed.
+inline constexpr int kExportWordCommand = 204, kExportPowerPointCommand = 205;
+// The zoom modes beside percentages (the tags of the page-width and whole-page actions).
+inline constexpr int kZoomPageWidth = -2, kZoomWholePage = -3;
+
+// The window's own messages: 4025 refill the Quick Format box, 4125 run an idle pass at
+// once, 4225 open Tools > Options; 4325 and 4326 are accepted and ignored. A closed view
+// posts WM_VIEW_CLOSED.
+inline constexpr UINT kRefreshStyleListMessage = 4025, kIdlePassMessage = 4125, kOpenOptionsMessage = 4225;
+inline constexpr UINT kIgnoredMessage1 = 4325, kIgnoredMessage2 = 4326;
 
 // The placement key of the main window in the shared settings.
 inline constexpr char16_t kMainWindowKey[] = u"General\\Windows\\Main";
@@ -127,14 +143,21 @@ class TMainForm : public vcl::TTntForm,
   // Shows or hides the kind's toolbar; nothing for a kind without one.
   void SetToolbarVisible(EViewToolbarType kind, bool visible);
 
+  // The action of the command table with the name ("actFormatBold"), or null.
+  vcl::TAction* CommandAction(std::u16string_view name) const;
+
   // Whether an auto-save has been asked for and waits for an idle moment without a dialog.
   bool IsAutoSaveRequested() const { return m_bAutoSaveRequested; }
+  // Whether the workgroup templates wait for the next idle pass to be synchronised.
+  bool IsWorkgroupSyncRequested() const { return m_bWorkgroupSyncRequested; }
 
   // Lets every open view commit its pending edits; false when one refuses.
   bool CommitAllViews();
   // Saves the project through the view model's save command; false while busy (unless the
   // close question saves) or without a view model.
   bool SaveProjectFromWindow(presenters::ESaveKind kind);
+
+  void Dispatch(vcl::TMessage& message) override;
 
   // ---- IDependencyResolver ----
   bool Resolve(const GUID& iid, void** out) override;
@@ -239,7 +262,7 @@ class TMainForm : public vcl::TTntForm,
   vcl::TActionList* aclMain = nullptr;
   vcl::TAction *actFileOpen = nullptr, *actFileSave = nullptr, *actFileSaveAs = nullptr, *actFileExit = nullptr;
   vcl::TAction *actHelpAbout = nullptr, *actHelpFeedback = nullptr, *actHelpCheckForUpdates = nullptr;
-  vcl::TAction* actToolsInstall = nullptr;
+  vcl::TAction *actToolsInstall = nullptr, *actToolsOptions = nullptr;
   vcl::TTBXSubmenuItem *miFile = nullptr, *miEdit = nullptr, *miView = nullptr, *miWindow = nullptr;
   vcl::TTBXSubmenuItem *miTools = nullptr, *miHelp = nullptr;
   vcl::TMenuItem* miGettingStarted = nullptr;
@@ -262,6 +285,7 @@ class TMainForm : public vcl::TTntForm,
   void FollowActiveView();
   bool IsModalFormOpen() const;
   void ServeAutoSave();
+  void SyncWorkgroupTemplates();
 
   // Settings (MainFrmSettings.cpp).
   void WriteSettingsDefaults(IRegistryService& settings);
@@ -277,12 +301,25 @@ class TMainForm : public vcl::TTntForm,
   bool ResolveService(const GUID& iid, void** out);
   void RunStartupCommands();
 
+  // Messages (MainFrmMessages.cpp).
+  void OnSettingChange(const vcl::TMessage& message);
+  void OnViewClosed(TBaseView* view);
+
+  // The command table (MainCommands.cpp).
+  void CreateCommandTable();
+  void CreateCommandMenus();
+  void RemoveCommandTable();
+  void OnEditCommandExecute(int id, vcl::TObject* sender);
+  void OnPropertiesExecute(vcl::TObject* sender);
+  bool IsFocusInProjectTree() const;
+
   // Menu commands (MainMenu.cpp).
   bool ActiveViewMayBeLeft();
   void OnFileOpenExecute(vcl::TObject* sender);
   void OnFileSaveExecute(vcl::TObject* sender);
   void OnFileSaveAsExecute(vcl::TObject* sender);
   void OnFileExitExecute(vcl::TObject* sender);
+  void OnToolsOptionsExecute(vcl::TObject* sender);
   void RunViewModelCommand(presenters::ICommand* command);
 
   // Closing the project (MainFrmHandlers.cpp): the modal result and the check-in choice.
@@ -307,6 +344,7 @@ class TMainForm : public vcl::TTntForm,
   bool m_bIdleUpdateRequested = false;
   bool m_bWorkgroupAvailable = false;
   bool m_bWorkgroupMissing = false;
+  bool m_bWorkgroupSyncRequested = false;  // the options changed the workgroup folder
   presenters::ESKUType m_edition = presenters::skuUnknown;
   TSplash* m_pSplash = nullptr;
   TBaseView* m_pActiveView = nullptr;            // the view the last idle pass activated; not owned

@@ -201,7 +201,6 @@ bool TMainForm::CanCloseAllViews() {
 
 // The windows of these callbacks are not part of the program yet: each answers as a
 // window closed without a choice.
-bool TMainForm::ShowNewToolDialog(CTraditionalNewTemplateDialogState*) { return false; }
 bool TMainForm::ShowTessarinNewTemplateDialog(CTessarinNewTemplateDialogState*) { return false; }
 bool TMainForm::ShowOpenDialog(CTessarinOpenDialogState*) { return false; }
 bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState*) { return false; }
@@ -212,7 +211,6 @@ void TMainForm::ShowContents() {}
 void TMainForm::ShowFeedback() {}
 void TMainForm::CheckForUpdates() {}
 void TMainForm::UpdateProjectManager(ProjectManagerState*) {}
-void TMainForm::ShowImportSummary(CCustomDataImportSummaryState&) {}
 void TMainForm::ShowProgressDialog(IIndeterminateProgressDialogViewModel*) {}
 
 void TMainForm::ShowAboutDialog() {

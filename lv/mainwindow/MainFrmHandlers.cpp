@@ -71,13 +71,6 @@ bool TMainForm::GetSaveFileName(std::u16string& path) {
 
 void TMainForm::ShowErrorMessage(const char16_t* message) { ShowProductMessageBox(Text(message), mikError, mbkOk); }
 
-bool TMainForm::ConfirmFileInUse(const char16_t* file, const char16_t* user, const char16_t* detail1, const char16_t*) {
-  const std::u16string text = detail1 ? Text(detail1) : FormatStringResource(IDS_FILE_IN_USE, {Text(file), Text(user)});
-  return ShowProductMessageBox(text, mikConfirmation, mbkOkCancel) == 1;
-}
-
-bool TMainForm::AskUserName(std::u16string&) { return false; }
-
 void TMainForm::ShowFileFormatError(int kind, const char16_t* file) {
   unsigned id = 0;
   switch (kind) {
@@ -152,8 +145,6 @@ void TMainForm::RequestAutoSave(bool request) {
 bool TMainForm::ConfirmReplaceData(const char16_t* name) {
   return ShowProductMessageBox(FormatStringResource(IDS_REPLACE_DATA, {Text(name)}), mikWarning, mbkOkCancel) == 1;
 }
-
-void TMainForm::ShowImportSummary(CImportLVDSummary*, const char16_t*) {}
 
 // ---- Views ----
 

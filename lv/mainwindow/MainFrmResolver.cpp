@@ -4,6 +4,7 @@
 #include "core/document/PropertyMap.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -122,6 +123,8 @@ void TMainForm::BindApplicationViewModel() {
   if (!m_pAppViewModel) return;
   if (auto* recent = dynamic_cast<IRecentFilesUICallback*>(m_pAppViewModel->GetGettingStartedViewModel()))
     m_pRecentFilesHost->AddCallback(recent);
+  // The spelling options open Tools > Options with the view model's dialogs.
+  SetOptionsDialogFactory(m_pAppViewModel->GetDialogFactory());
   ShowCommandItems();
   if (IRecentFilesViewModel* recentFiles = m_pAppViewModel->GetRecentFilesViewModel()) recentFiles->Initialize();
   m_pProjectManager->SetViewModel(m_pAppViewModel->GetProjectManagerViewModel());

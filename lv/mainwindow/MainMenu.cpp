@@ -1,5 +1,7 @@
 // The main window's menu bar and the commands it runs: File (open, save, save as, exit),
-// Tools and Help, each an action of aclMain. The menu bar is the first row of the top dock.
+// Edit and View > Zoom (over the command table, MainCommands.cpp),
+// Tools (install templates, options) and Help, each an action of aclMain. The menu bar is the first row of the top
+// dock.
 
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/BaseView.h"
@@ -27,6 +29,7 @@ constexpr ActionRow kActions[] = {
     {&TMainForm::actFileSaveAs,          u"actFileSaveAs",          u"Save &As...",          u""},
     {&TMainForm::actFileExit,            u"actFileExit",            u"E&xit",                u""},
     {&TMainForm::actToolsInstall,        u"actToolsInstall",        u"&Install Templates...", u""},
+    {&TMainForm::actToolsOptions,        u"actToolsOptions",        u"&Options...",          u""},
     {&TMainForm::actHelpFeedback,        u"actHelpFeedback",        u"Send &Feedback...",    u""},
     {&TMainForm::actHelpCheckForUpdates, u"actHelpCheckForUpdates", u"Check for &Updates",   u""},
     {&TMainForm::actHelpAbout,           u"actHelpAbout",           u"&About",               u""},
@@ -67,6 +70,7 @@ void TMainForm::CreateMainMenu() {
   actFileSave->OnExecute = [this](TObject* s) { OnFileSaveExecute(s); };
   actFileSaveAs->OnExecute = [this](TObject* s) { OnFileSaveAsExecute(s); };
   actFileExit->OnExecute = [this](TObject* s) { OnFileExitExecute(s); };
+  actToolsOptions->OnExecute = [this](TObject* s) { OnToolsOptionsExecute(s); };
   auto runCommand = [this](presenters::ICommand* (presenters::IApplicationViewModel::*command)()) {
     return [this, command](TObject*) {
       if (m_pAppViewModel) RunViewModelCommand((m_pAppViewModel.get()->*command)());
@@ -76,6 +80,8 @@ void TMainForm::CreateMainMenu() {
   actHelpFeedback->OnExecute = runCommand(&presenters::IApplicationViewModel::GetFeedbackCommand);
   actHelpCheckForUpdates->OnExecute = runCommand(&presenters::IApplicationViewModel::GetCheckForUpdatesCommand);
   actHelpAbout->OnExecute = runCommand(&presenters::IApplicationViewModel::GetAboutCommand);
+
+  CreateCommandTable();
 
   tlbMainMenu = new TTBXToolbar(this);
   tlbMainMenu->SetName(u"tlbMainMenu");
@@ -89,8 +95,11 @@ void TMainForm::CreateMainMenu() {
   AddActionItem(this, miFile, u"miFileSaveAs", actFileSaveAs);
   AddSeparator(this, miFile);
   AddActionItem(this, miFile, u"miFileExit", actFileExit);
+  CreateCommandMenus();
   miTools = AddSubmenu(this, tlbMainMenu, u"miTools", u"&Tools");
   AddActionItem(this, miTools, u"miToolsInstall", actToolsInstall);
+  AddSeparator(this, miTools);
+  AddActionItem(this, miTools, u"miToolsOptions", actToolsOptions);
   miHelp = AddSubmenu(this, tlbMainMenu, u"miHelp", u"&Help");
   miGettingStarted = new TTBXItem(this);
   miGettingStarted->SetName(u"miGettingStarted");

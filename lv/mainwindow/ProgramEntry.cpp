@@ -9,13 +9,16 @@
 #include "groundwork/ProfileUtil.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/ComActivation.h"
 #include "platform/base/NamedMutex.h"
 #include "platform/base/Process.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QuitRequests.h"
 #include "presenters/application/CommandLineParser.h"
+#include "protohandler/PageProtocolTlb.h"
 #include "servicehub/StepSleeper.h"
+#include "webtext/dom/DesignerTlb.h"
 
 namespace {
 
@@ -32,7 +35,32 @@ void CloseMainForm() {
   if (vcl::Application && vcl::Application->MainForm()) vcl::Application->MainForm()->Close();
 }
 
+struct ServerRow {
+  const CLSID* clsid;
+  const char* library;
+};
+
+// The editing designer's classes (those it does not serve yet answer so when asked for)
+// and the page protocol.
+constexpr const char* kEditSurface = "libeditsurface.so";
+constexpr ServerRow kServers[] = {
+    {&CLSID_PagePainter, kEditSurface},
+    {&CLSID_TableDesigner, kEditSurface},
+    {&CLSID_FormPainter, kEditSurface},
+    {&CLSID_BehaviorFactory, kEditSurface},
+    {&CLSID_TablePainter, kEditSurface},
+    {&CLSID_TableSelector, kEditSurface},
+    {&CLSID_DatePickerBehavior, kEditSurface},
+    {&CLSID_BehaviorFactoryForPrint, kEditSurface},
+    {&CLSID_OptionalSectionBehavior, kEditSurface},
+    {&CLSID_RotatedTextBehavior, kEditSurface},
+    {&CLSID_DataShareBehavior, kEditSurface},
+    {&CLSID_PageBreakBehavior, kEditSurface},
+    {&CLSID_PageProtocol, "libprotohandler.so"},
+};
+
 int RunWindow() {
+  BindInprocServers();
   vcl::Application->Initialize();
   vcl::InstallQuitRequestHandler(CloseMainForm);
   auto* form = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
@@ -59,6 +87,10 @@ bool AcquireStartupMutex(servicehub::CStepSleeper* sleeper) {
   }
   g_startupMutex.reset();
   return false;
+}
+
+void BindInprocServers() {
+  for (const ServerRow& row : kServers) platform::RegisterInprocServer(*row.clsid, row.library);
 }
 
 void ReleaseStartupMutex() { g_startupMutex.reset(); }

@@ -36,6 +36,11 @@ void SetProgramCommandLine(std::u16string commandLine);
 presenters::ESKUType ReadProgramEdition();
 presenters::ESKUType ReadProgramEdition(const std::u16string& iniPath);
 
+// Binds the classes the program creates by class id to their server libraries beside it
+// ("libeditsurface.so", "libprotohandler.so"). Nothing is loaded until a class is first
+// asked for; a library that is missing then answers as a class that cannot be made.
+void BindInprocServers();
+
 // Runs the program with the process's arguments. 0 after a normal end; 1 when the start-up
 // mutex could not be had (one line on stderr, no window) or an error ended the program.
 int RunProgram(int argc, char** argv);

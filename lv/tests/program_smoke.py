@@ -6,7 +6,8 @@ usage: program_smoke.py [--platform xcb] <path of build/bin/lv> <sample project>
 Offscreen by default; with "--platform xcb" on the X server of DISPLAY (xvfb-run), as on
 a desktop.
 
-1. The program starts with a copy of the sample, opens it (its lock file "~<name>" appears)
+1. The program starts with a copy of the sample for a user who gave their name on an earlier
+   start (a first start asks for it in a dialog), opens it (its lock file "~<name>" appears)
    and releases the start-up mutex once its main window has started; SIGTERM then closes
    it as File > Exit does: exit code 0, the lock file gone, the project unchanged and the
    window placement saved under General\Windows\Main of settings.xml.
@@ -59,8 +60,17 @@ def wait_until(condition, seconds):
     return False
 
 
+def write_user_name(settings):
+    os.makedirs(os.path.dirname(settings))
+    with open(settings, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Preferences version="1">'
+                '<Key name="User"><Item name="Name">Ann Lee</Item></Key></Preferences>\n')
+
+
 def start_and_terminate(program, sample, root):
     env, lock = environment(root)
+    settings = os.path.join(root, "config", "Corvanta", "Lumivane", "settings.xml")
+    write_user_name(settings)
     project = os.path.join(root, "Demo copy.lvp")
     project_lock = os.path.join(root, "~Demo copy.lvp")
     shutil.copyfile(sample, project)
@@ -83,7 +93,7 @@ def start_and_terminate(program, sample, root):
             raise AssertionError("the opened project changed")
     if os.path.exists(project_lock):
         raise AssertionError("the project's lock file stayed")
-    check_saved_placement(os.path.join(root, "config", "Corvanta", "Lumivane", "settings.xml"))
+    check_saved_placement(settings)
 
 
 def check_saved_placement(settings):

@@ -160,6 +160,12 @@ TComponent* CEventHandler::GetItemContainer(int id) const {
   return item ? item->itemContainer : nullptr;
 }
 
+void CEventHandler::ClearCommands() {
+  m_activeView = nullptr;
+  m_items.clear();
+  m_globalHandlers.clear();
+}
+
 void CEventHandler::ClearForTesting() {
   m_activeView = nullptr;
   m_items.clear();

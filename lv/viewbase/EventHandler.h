@@ -84,6 +84,8 @@ class CEventHandler {
   void SetItemContainer(int id, vcl::TComponent* container);
   vcl::TComponent* GetItemContainer(int id) const;
 
+  // The main window's end: its items and global handlers go, the views' handlers stay.
+  void ClearCommands();
   // Tests start from an empty router.
   void ClearForTesting();
 

@@ -144,6 +144,10 @@ TEST_F(FileDialogs, OldFilesGoOnlyInsideTheProgramsFolders) {
   }
   EXPECT_TRUE(fs::exists(root + "outside.tmp"));
 
+  // The file system's clock may stamp a file just made a second ahead of time(): zero days
+  // removes it all the same.
+  const utimbuf ahead{std::time(nullptr) + 60, std::time(nullptr) + 60};
+  ::utime((temp + "new.tmp").c_str(), &ahead);
   EXPECT_EQ(DeleteFilesOlderThan(U(temp + "*.*"), 0, /*recursive=*/true), 5);  // new, link, any, deeper, sub
   EXPECT_TRUE(fs::exists(root + "outside.tmp")) << "a link is removed, never followed";
   EXPECT_FALSE(fs::is_symlink(temp + "link.tmp"));

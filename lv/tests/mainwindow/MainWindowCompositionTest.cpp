@@ -64,9 +64,11 @@ class MainWindowComposition : public VclTest {
     Application->SetMainForm(nullptr);
     VclTest::TearDown();
   }
+  // The user gave a name on an earlier start, so the blank project asks for none.
   TMainForm* Make() {
     main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
     Application->SetMainForm(main);
+    if (IRegistryService* settings = Settings()) settings->SetString(u"\\User", u"Name", u"Ann Lee");
     return main;
   }
   void Remake() {

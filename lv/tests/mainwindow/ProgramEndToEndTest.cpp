@@ -11,6 +11,8 @@
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/dialogs/OptionsDialog.h"
+#include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MessageBox.h"
@@ -20,10 +22,13 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/CommandLineParser.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -53,14 +58,25 @@ class ProgramEndToEnd : public VclTest {
     Application->SetMainForm(nullptr);
     VclTest::TearDown();
   }
-  // Starts the window as the program does and lets the start-up timer run.
+  // Starts the window as the program does and lets the start-up timer run. The first
+  // project opened asks for the user's name, which the user gives.
   void Start() {
     main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
     Application->SetMainForm(main);
+    auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+    ASSERT_NE(settings, nullptr);
+    if (!*settings->GetString(u"\\User", u"Name", u"")) {
+      ExpectModal(u"TUserInfoDialog", [](TCustomForm& form) {
+        auto& dialog = static_cast<TUserInfoDialog&>(form);
+        dialog.ebName->SetText(u"Ann Lee");
+        Click(*dialog.btnOk);
+      });
+    }
     main->Show();
     Advance(300);
     ASSERT_TRUE(main->IsStarted());
     ASSERT_NE(main->GetApplicationViewModel(), nullptr);
+    ASSERT_EQ(PendingScripts(), 0);
   }
   std::string LockFile() const { return std::filesystem::path(project).replace_filename("~Demo.lvp").string(); }
 
@@ -119,6 +135,37 @@ TEST_F(ProgramEndToEnd, AnAutoSaveRequestIsServedAtIdleOnlyWhileNoDialogIsOpen) 
   ClickItem(*main, u"miFileExit");  // a normal end leaves no recovery file for the next start
 }
 
+// Tools > Options takes its view model from the application's dialogs; OK with another
+// workgroup folder leaves the synchronisation to the next idle pass. The spelling options
+// reach the same dialogs while the window lives.
+TEST_F(ProgramEndToEnd, ToolsOptionsWithANewWorkgroupFolderSynchronisesAtIdle) {
+  Start();
+  EXPECT_NE(OptionsDialogFactory(), nullptr);
+  ExpectModalResult(u"TOptionsDialog", mrCancel);
+  ClickItem(*main, u"miToolsOptions");
+  EXPECT_FALSE(main->IsWorkgroupSyncRequested());
+
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  const std::u16string before = settings->GetString(u"\\General\\Folders", u"WorkgroupTemplates", u"");
+  const std::u16string workgroup = platform::FromUtf8(lvtest::FreshFolder("endtoend/workgroup"));
+  ExpectModal(u"TOptionsDialog", [&](TCustomForm& form) {
+    auto& dialog = static_cast<TOptionsDialog&>(form);
+    EXPECT_EQ(dialog.pcPages->ActivePageIndex(), TOptionsDialog::kGeneralPage);
+    dialog.ebMainLibrary->SetText(workgroup);
+    SaveScreenshot(form, "main-window-tools-options.png");
+    Click(*dialog.btnOk);
+  });
+  ClickItem(*main, u"miToolsOptions");
+  EXPECT_EQ(PendingScripts(), 0);
+  EXPECT_TRUE(main->IsWorkgroupSyncRequested());
+  Application->DoIdle();
+  EXPECT_FALSE(main->IsWorkgroupSyncRequested());
+  settings->SetString(u"\\General\\Folders", u"WorkgroupTemplates", before.c_str());  // the folder goes with the test
+  delete main;
+  main = nullptr;
+  EXPECT_EQ(OptionsDialogFactory(), nullptr) << "the factory goes with the view model";
+}
+
 TEST_F(ProgramEndToEnd, WalksTheMainMenuAndClosesWithTheFileUnchanged) {
   Start();
   struct Row {
@@ -141,11 +188,20 @@ TEST_F(ProgramEndToEnd, WalksTheMainMenuAndClosesWithTheFileUnchanged) {
     ClickItem(*main, row.item);
     EXPECT_EQ(PendingScripts(), 0);
   }
-  ExpectModalResult(u"TAboutDialog", mrOk);
-  ClickItem(*main, u"miHelpAbout");
-  EXPECT_EQ(PendingScripts(), 0);
+  // The items whose modal forms are answered by their result.
+  const std::pair<const char16_t*, const char16_t*> forms[] = {{u"miToolsOptions", u"TOptionsDialog"},
+                                                               {u"miHelpAbout", u"TAboutDialog"}};
+  for (const auto& [item, form] : forms) {
+    ExpectModalResult(form, mrCancel);
+    ClickItem(*main, item);
+    EXPECT_EQ(PendingScripts(), 0) << platform::ToUtf8(item);
+  }
 
+  // The options gave the project its skipped-words list, so the close asks; No keeps the
+  // saved copy as it was saved.
+  ExpectModalResult(u"TMessageForm", mrNo);
   ClickItem(*main, u"miFileExit");
+  EXPECT_EQ(PendingScripts(), 0);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_FALSE(groundwork::FileExists(platform::FromUtf8(LockFile())));
   EXPECT_EQ(lvtest::ReadAll(project), lvtest::ReadAll(sample));
