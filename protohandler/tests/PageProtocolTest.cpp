@@ -182,7 +182,7 @@ TEST(PageProtocol, ParsingOnlyAsksNothingAndServesNothing) {
   auto protocol = NewProtocol(provider);
   auto* sink = new RecordingSink;
   ComPtr<IInternetProtocolSink> heldSink(sink);
-  EXPECT_EQ(protocol->Start(u"zid://form/x", sink, nullptr, /*grfPI=*/1, 0), S_OK);
+  EXPECT_EQ(protocol->Start(u"zid://form/x", sink, nullptr, /*flags=*/1, 0), S_OK);
   EXPECT_EQ(provider->calls, 0);
   EXPECT_TRUE(sink->log.empty());
   EXPECT_EQ(ReadAll(*protocol, 100), "");
