@@ -75,6 +75,7 @@ THtmlView::THtmlView(TComponent* owner, CDocument* document) : TBaseView(owner, 
   m_cfPrivateHtml = RegisterClipboardFormat(u"LV HTML Format");
   m_cfRichText = RegisterClipboardFormat(u"Rich Text Format");
   m_cfSession = RegisterClipboardFormat(u"Corvanta Session Clipboard Format 3");
+  ReadPageContentSize();
   OnCreate = [this](TObject*) { OnFormCreate(); };
   OnClose = [this](TObject*, TCloseAction&) { OnFormClose(); };
 }
@@ -109,7 +110,6 @@ void THtmlView::CreateComponents() {
   pnlBrowser->SetParent(pnlWorkspace);
   wbBrowser = new TCppWebBrowser(this);
   wbBrowser->SetName(u"wbBrowser");
-  wbBrowser->SetAlign(alClient);
   wbBrowser->SetParent(pnlBrowser);
   wbBrowser->OnBeforeNavigate2 = [this](TObject*, IDispatch*, const VARIANT* url, const VARIANT*, const VARIANT*,
                                         const VARIANT*, const VARIANT*,
@@ -127,6 +127,12 @@ void THtmlView::CreateComponents() {
   aeHtml->SetName(u"aeHtml");
   dlgPrint = new TPrintDialog(this);
   dlgPrint->SetName(u"dlgPrint");
+  for (TScrollBar* bar : {scbHorz, scbVert})
+    bar->OnScroll = [this, bar](TObject*, TScrollCode, int& position) { OnScroll(bar, position); };
+  OnResize = [this](TObject*) { OnFormResize(); };
+  OnMouseWheel = [this](TObject*, TShiftState shift, int delta, TPoint, bool& handled) {
+    OnFormMouseWheel(shift, delta, handled);
+  };
 }
 
 void THtmlView::CreateDesigners() {

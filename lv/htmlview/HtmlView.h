@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "lv/htmlview/HtmlViewSinks.h"
 #include "lv/viewbase/BaseView.h"
@@ -52,6 +53,8 @@ class THtmlView : public TBaseView {
 
   // TBaseView.
   void OnActivate() override;
+  void OnUpdateCommands() override;
+  void OnPageSetupNotify(CPageSetup* subject, int hint, std::intptr_t data) override;
   void OnDeactivate() override {}
   void GetViewTypeId(GUID& viewType) override { viewType = GUID_NULL; }
   IBaseEvents* GetEventSink(const GUID& interfaceId) override;
@@ -128,6 +131,36 @@ class THtmlView : public TBaseView {
   // The left edge of the browser control in its panel (negative while scrolled right).
   int BrowserLeft() const;
 
+  // Geometry. The browser is as wide as the page at the zoom and moves left and right in
+  // its panel; the view's two bars (range 0 to 1000, page size the visible share) scroll
+  // it. A zoom setting is a percentage, kZoomFitWidth or kZoomFitPage; a percentage that
+  // is not positive counts as 100, and a fit the page gives no size for keeps the zoom.
+  static constexpr int kZoomFitWidth = -2;
+  static constexpr int kZoomFitPage = -3;
+  virtual int GetViewHeight();
+  virtual int GetViewWidth();
+  void UpdateScrollBars(bool force);
+  // A position of -1 applies the bar's current one again.
+  void OnScroll(vcl::TScrollBar* bar, int position);
+  void OnFormMouseWheel(vcl::TShiftState shift, int wheelDelta, bool& handled);
+  void OnFormResize();
+  void SetZoom(int setting);
+  int ZoomPercent() const { return m_zoomPercent; }
+  virtual void DisableScrollSync() { ++m_scrollSyncSuspended; }
+  virtual void EnableScrollSync() {
+    if (m_scrollSyncSuspended > 0) --m_scrollSyncSuspended;
+  }
+  void EnsureCaretVisible();
+  void SetCaretMoved() { m_caretMoved = true; }
+  // One step of the auto-scroll timer, by the steps of the mouse's edge.
+  void SetAutoScrollSteps(int horizontal, int vertical) {
+    m_autoScrollX = horizontal;
+    m_autoScrollY = vertical;
+  }
+  void AutoScrollStep();
+  // Width and height in screen pixels of the printable area of the document's page.
+  std::pair<int, int> PageContentSize() const { return m_pageContent; }
+
   // What the designers and the protocol are bound to, for derived views and tests.
   ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
   ITableSelector* TableSelector() const { return m_tableSelector.get(); }
@@ -160,6 +193,14 @@ class THtmlView : public TBaseView {
   void CreateDesigners();
   void CreateSinks();
   void HandProviderToClassObject(IPageProtocolProvider* provider);
+  void ReadPageContentSize();
+  void UpdateHorizontalBar();
+  void UpdateVerticalBar(IHTMLDocument2* document, IHTMLElement2* body, double zoom);
+  void ScrollVertically(IHTMLDocument2* document, int position);
+  int CurrentBodyZoom(IHTMLDocument2* document);
+  int FitZoom(int setting, IHTMLElement2* body, int current);
+  bool ScrollCaretIntoView();
+  bool IsScrollOutOfSync();
   void ReleaseDesigners();
   // Page load.
   void WireDomEvents(IHTMLDocument2* document);
@@ -194,4 +235,14 @@ class THtmlView : public TBaseView {
   platform::ComPtr<IInternetSession> m_session;
   platform::ComPtr<CPageProtocolProvider> m_provider;
   int m_loadDepth = 0;  // loads of this view in progress (they may nest)
+  int m_lastDocumentWidth = 0;
+  int m_lastDocumentHeight = 0;
+  int m_zoomSetting = 100;
+  int m_zoomPercent = 100;
+  std::pair<int, int> m_pageContent{0, 0};
+  int m_scrollSyncSuspended = 0;  // never below 0
+  bool m_caretMoved = false;
+  int m_autoScrollX = 0;
+  int m_autoScrollY = 0;
+  bool m_listRepaint = false;  // the page draws its own list controls: nothing to repaint
 };

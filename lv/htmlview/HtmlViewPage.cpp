@@ -151,6 +151,7 @@ void THtmlView::OnBodyEvent(int eventId, IDispatch*, VARIANT*) {
     case kKeyUp: return DoKeyUp();
     case kKeyDown: return DoKeyDown();
     case kKeyPress: return DoKeyPress();
+    case kScroll: return UpdateScrollBars(false);
     default: return;
   }
 }
