@@ -15,18 +15,6 @@ namespace {
 
 using platform::ComPtr;
 
-// A data item whose rich-text property "Notes" holds a picture list.
-class TPictureItem final : public CDataItem {
- public:
-  static constexpr GUID kId{0x1D2C3B4A, 0x5E6F, 0x4708, {0x91, 0xA2, 0xB3, 0xC4, 0xD5, 0xE6, 0xF7, 0x08}};
-  std::u16string pictures;
-  GUID GetGUID() const override { return kId; }
-  std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override {
-    return std::u16string(key) == u"Notes" && (option & paoImageData) ? pictures : u"";
-  }
-  void SetPropertyImpl(const char16_t*, const char16_t*, EPropertyAccessOption) override {}
-};
-
 // A dual interface stand-in for the designer's behaviours: it answers the interfaces it is
 // given and keeps the sink it is advised with.
 template <class I>
