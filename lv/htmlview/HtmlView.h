@@ -140,6 +140,8 @@ class THtmlView : public TBaseView {
   virtual int GetViewHeight();
   virtual int GetViewWidth();
   void UpdateScrollBars(bool force);
+  // Marks that part of the page (all of it for null) to be painted again at once.
+  void InvalidateDocumentRect(const vcl::TRect* rect);
   // A position of -1 applies the bar's current one again.
   void OnScroll(vcl::TScrollBar* bar, int position);
   void OnFormMouseWheel(vcl::TShiftState shift, int wheelDelta, bool& handled);

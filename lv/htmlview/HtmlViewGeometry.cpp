@@ -161,6 +161,13 @@ void THtmlView::ScrollVertically(IHTMLDocument2* document, int position) {
   }
   root2->put_scrollTop(top);
   body->put_scrollTop(top);
+  // The page's own scrolling repaints it; scrolling it from outside does not.
+  InvalidateDocumentRect(nullptr);
+}
+
+void THtmlView::InvalidateDocumentRect(const vcl::TRect* rect) {
+  wbBrowser->InvalidateArea(rect ? *rect : wbBrowser->ClientRect());
+  wbBrowser->Update();
 }
 
 void THtmlView::OnFormMouseWheel(vcl::TShiftState shift, int wheelDelta, bool& handled) {
@@ -240,6 +247,7 @@ void THtmlView::SetZoom(int setting) {
   UpdateScrollBars(true);
   OnScroll(scbHorz, -1);
   OnScroll(scbVert, -1);
+  InvalidateDocumentRect(nullptr);
 }
 
 void THtmlView::EnsureCaretVisible() {
