@@ -6,10 +6,10 @@
 // reason. The browser holds the references attachEvent takes; the count starts at 0. The
 // target is not owned. User-interface thread only.
 
-#include <atomic>
 #include <string>
 
 #include "platform/base/ComBSTR.h"
+#include "platform/base/ComObject.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -18,32 +18,17 @@ namespace htmlview_detail {
 
 // IDispatch with the count and the answers every function object shares; Invoke is the
 // one entry that works.
-class CDispatchFunction : public IDispatch {
+class CDispatchFunction : public platform::ComObject<IDispatch> {
  public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDispatch) return E_NOINTERFACE;
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return S_OK; }
 
  protected:
   CDispatchFunction() = default;
-  virtual ~CDispatchFunction() = default;
-
- private:
-  std::atomic<ULONG> m_refs{0};
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+  }
 };
 
 // The type of the event the window is dispatching, "" outside an event.

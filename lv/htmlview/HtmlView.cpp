@@ -237,8 +237,6 @@ void THtmlView::OnActivate() {
   ExecCommand(IDM_KEEPSELECTION, OLECMDEXECOPT_DONTPROMPTUSER, &keep);
 }
 
-IBaseEvents* THtmlView::GetEventSink(const GUID& interfaceId) { return TBaseView::GetEventSink(interfaceId); }
-
 ComPtr<IHTMLDocument2> THtmlView::Document() const {
   return wbBrowser ? webtext::QueryAs<IHTMLDocument2>(wbBrowser->Document(), IID_IHTMLDocument2)
                    : ComPtr<IHTMLDocument2>();

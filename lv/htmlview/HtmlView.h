@@ -57,7 +57,6 @@ class THtmlView : public TBaseView {
   void OnPageSetupNotify(CPageSetup* subject, int hint, std::intptr_t data) override;
   void OnDeactivate() override {}
   void GetViewTypeId(GUID& viewType) override { viewType = GUID_NULL; }
-  IBaseEvents* GetEventSink(const GUID& interfaceId) override;
 
   // Loads: each serves "zid" from this view's provider while it runs.
   HRESULT Navigate(std::u16string_view url);

@@ -7,41 +7,16 @@
 namespace {
 
 // The table designer and the table selector record what they were bound to.
-template <class I>
-class RecordingDesigner final : public platform::ComObject<I> {
+class RecordingDesigner final : public DispatchStub<ITableDesigner, IID_ITableDesigner> {
  public:
-  explicit RecordingDesigner(std::vector<std::string>& log) : m_log(log) {}
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
   HRESULT SetDoc(IDispatch* document, LONG) override {
-    m_log.push_back(document ? "design" : "none");
+    Designers().tableDesigner.push_back(document ? "design" : "none");
     return S_OK;
   }
-  HRESULT AbortSelection() { return S_OK; }
-  HRESULT ClearSelection() { return S_OK; }
-  HRESULT SetSelectedCell(IDispatch*) { return S_OK; }
-
- private:
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch || riid == Iid() ? static_cast<I*>(this) : nullptr;
-  }
-  static REFIID Iid();
-  std::vector<std::string>& m_log;
 };
 
-template <>
-REFIID RecordingDesigner<ITableDesigner>::Iid() {
-  return IID_ITableDesigner;
-}
-
-class RecordingSelector final : public platform::ComObject<ITableSelector> {
+class RecordingSelector final : public DispatchStub<ITableSelector, IID_ITableSelector> {
  public:
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
   HRESULT SetDoc(IDispatch* document, LONG) override {
     Designers().tableSelector.push_back(document ? "design" : "none");
     return S_OK;
@@ -49,13 +24,6 @@ class RecordingSelector final : public platform::ComObject<ITableSelector> {
   HRESULT AbortSelection() override { return S_OK; }
   HRESULT ClearSelection() override { return S_OK; }
   HRESULT SetSelectedCell(IDispatch*) override { return S_OK; }
-
- private:
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_ITableSelector
-               ? static_cast<ITableSelector*>(this)
-               : nullptr;
-  }
 };
 
 template <class T>
@@ -76,9 +44,8 @@ void HtmlViewTest::SetUp() {
   Designers() = {};
   platform::RegisterInprocServer(CLSID_PageProtocol, "libprotohandler.so");
   platform::RegisterInprocServer(CLSID_BehaviorFactory, "libeditsurface.so");
-  platform::RegisterClassCreator(CLSID_TableDesigner, [](REFIID riid, void** out) {
-    return Hand(new RecordingDesigner<ITableDesigner>(Designers().tableDesigner), riid, out);
-  });
+  platform::RegisterClassCreator(CLSID_TableDesigner,
+                                 [](REFIID riid, void** out) { return Hand(new RecordingDesigner(), riid, out); });
   platform::RegisterClassCreator(CLSID_TableSelector,
                                  [](REFIID riid, void** out) { return Hand(new RecordingSelector(), riid, out); });
 }

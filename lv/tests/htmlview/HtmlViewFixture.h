@@ -33,6 +33,22 @@ class TPictureItem final : public CDataItem {
   void SetPropertyImpl(const char16_t*, const char16_t*, EPropertyAccessOption) override {}
 };
 
+// The IDispatch part of the designer's dual interfaces, for stand-ins that answer the
+// interface `kIid` (and IUnknown and IDispatch).
+template <class I, const IID& kIid>
+class DispatchStub : public platform::ComObject<I> {
+ public:
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+
+ protected:
+  void* Find(REFIID riid) override {
+    return riid == IID_IUnknown || riid == IID_IDispatch || riid == kIid ? static_cast<I*>(this) : nullptr;
+  }
+};
+
 // What a designer stand-in was bound to, in order: "design" (a document), "none" (null).
 struct DesignerLog {
   std::vector<std::string> tableDesigner;

@@ -15,64 +15,36 @@ namespace {
 
 using platform::ComPtr;
 
-// A dual interface stand-in for the designer's behaviours: it answers the interfaces it is
-// given and keeps the sink it is advised with.
-template <class I>
-class FakeBehavior final : public platform::ComObject<I> {
+// Stand-ins of the designer's behaviours, keeping the sink they are advised with.
+class FakeTablePainter final : public DispatchStub<ITablePainter, IID_ITablePainter> {
  public:
-  explicit FakeBehavior(REFIID iid) : m_iid(iid) {}
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-  ComPtr<IUnknown> sink;
-
- protected:
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch || riid == m_iid ? static_cast<I*>(this) : nullptr;
-  }
-
- private:
-  IID m_iid;
-};
-
-class FakeTablePainter final : public platform::ComObject<ITablePainter> {
- public:
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
   HRESULT Advise(ITablePainterEvents* events) override {
     sink = ComPtr<ITablePainterEvents>(events);
     return S_OK;
   }
   ComPtr<ITablePainterEvents> sink;
-
- private:
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_ITablePainter
-               ? static_cast<ITablePainter*>(this)
-               : nullptr;
-  }
 };
 
-class FakePagePainter final : public platform::ComObject<IPagePainter> {
+class FakeDatePicker final : public DispatchStub<IDatePickerBehavior, IID_IDatePickerBehavior> {
  public:
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+  HRESULT Advise(IDatePickerEvents* events) override {
+    sink = ComPtr<IDatePickerEvents>(events);
+    return S_OK;
+  }
+  HRESULT HideIcon(VARIANT_BOOL) override { return S_OK; }
+  ComPtr<IDatePickerEvents> sink;
+};
+
+class FakePagePainter final : public DispatchStub<IPagePainter, IID_IPagePainter> {
+ public:
   HRESULT SetBreakInfo(PAGEBREAKINFO) override { return S_OK; }
   HRESULT SetShowBreaks(VARIANT_BOOL) override { return S_OK; }
   HRESULT GetBreakInfo(PAGEBREAKINFO*) override { return S_OK; }
   HRESULT GetShowBreaks(VARIANT_BOOL*) override { return S_OK; }
-
- private:
-  void* Find(REFIID riid) override {
-    return riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IPagePainter ? static_cast<IPagePainter*>(this)
-                                                                                     : nullptr;
-  }
 };
+
+// A behaviour of no kind the view knows.
+class OtherBehavior final : public DispatchStub<IDispatch, IID_IDispatch> {};
 
 // A browser of no view, as another part of the program shows "zid" pages.
 class OtherBrowser {
@@ -322,7 +294,7 @@ TEST_F(HtmlViewTest, BehavioursGetTheirSinksAndASecondPagePainterReplacesTheFirs
   TRecordingHtmlView* view = Open("A");
   ComPtr<FakeTablePainter> table(new FakeTablePainter());
   ComPtr<FakePagePainter> first(new FakePagePainter()), second(new FakePagePainter());
-  ComPtr<FakeBehavior<IDispatch>> other(new FakeBehavior<IDispatch>(IID_IDispatch));
+  ComPtr<OtherBehavior> other(new OtherBehavior());
   EXPECT_EQ(view->OnBehaviorCreated(other.get()), 0) << "a behaviour of no known kind is left alone";
   EXPECT_EQ(view->OnBehaviorCreated(table.get()), 0);
   view->OnBehaviorCreated(first.get());
@@ -343,26 +315,10 @@ TEST_F(HtmlViewTest, BehavioursGetTheirSinksAndASecondPagePainterReplacesTheFirs
 TEST_F(HtmlViewTest, TheDateSinkPassesOnlyElements) {
   TRecordingHtmlView* view = Open("A");
   view->Navigate(u"zid://page/x");
-  struct DateFake final : platform::ComObject<IDatePickerBehavior> {
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-    HRESULT Advise(IDatePickerEvents* events) override {
-      sink = ComPtr<IDatePickerEvents>(events);
-      return S_OK;
-    }
-    HRESULT HideIcon(VARIANT_BOOL) override { return S_OK; }
-    void* Find(REFIID riid) override {
-      return riid == IID_IUnknown || riid == IID_IDatePickerBehavior ? static_cast<IDatePickerBehavior*>(this)
-                                                                     : nullptr;
-    }
-    ComPtr<IDatePickerEvents> sink;
-  };
-  ComPtr<DateFake> picker(new DateFake());
+  ComPtr<FakeDatePicker> picker(new FakeDatePicker());
   view->OnBehaviorCreated(picker.get());
   ASSERT_TRUE(picker->sink);
-  ComPtr<FakeBehavior<IDispatch>> notAnElement(new FakeBehavior<IDispatch>(IID_IDispatch));
+  ComPtr<OtherBehavior> notAnElement(new OtherBehavior());
   EXPECT_EQ(picker->sink->OnClick(notAnElement.get()), S_OK);
   EXPECT_EQ(picker->sink->OnClick(ById(view, u"who").get()), S_OK);
   EXPECT_EQ(view->log.back(), "date");
