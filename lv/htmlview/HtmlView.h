@@ -1,0 +1,249 @@
+#pragma once
+// The base of every tool view that shows a page: a view form hosting one browser control.
+// It installs the program's host handler, creates the editing designer's table designer,
+// table selector and behaviour factory, registers the "zid" scheme with the process's
+// session, and after each page load wires the page's DOM events and the designers'
+// events to the virtual hooks below. Derived views override the hooks; a hook's base does
+// nothing, the drag hooks refuse the browser's own drag and drop.
+//
+// The one "zid" class object of the process answers with the provider it was handed
+// last: each activation hands it this view's, and each load of this view (navigation,
+// stream load, reload) makes this view's current for the load and hands back the active
+// view's afterwards, so an inactive view never reads another view's document. A designer
+// or the protocol that cannot be created is asserted and the view goes on without it.
+// The view's destructor clears the view link of its provider and sinks, so late calls
+// from designers or the class object find no view. User-interface thread only.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "lv/htmlview/HtmlViewSinks.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/base/ComPtr.h"
+#include "platform/html/browser/UrlMon.h"
+#include "platform/html/mshtml/MsHtml.h"
+
+class CDocHostUIHandlerImpl;
+namespace vcl {
+class TApplicationEvents;
+class TCppWebBrowser;
+class TPanel;
+class TPrintDialog;
+class TScrollBar;
+}  // namespace vcl
+
+// The view's edit state that the page load follows.
+enum class EHtmlPageMode { kFillOut, kDesign };
+
+class THtmlView : public TBaseView {
+ public:
+  THtmlView(vcl::TComponent* owner, CDocument* document);
+  ~THtmlView() override;
+
+  // The form's controls.
+  vcl::TPanel* pnlWorkspace = nullptr;
+  vcl::TPanel* pnlScrollBars = nullptr;
+  vcl::TScrollBar* scbHorz = nullptr;
+  vcl::TScrollBar* scbVert = nullptr;
+  vcl::TPanel* pnlBrowser = nullptr;
+  vcl::TCppWebBrowser* wbBrowser = nullptr;
+  vcl::TApplicationEvents* aeHtml = nullptr;
+  vcl::TPrintDialog* dlgPrint = nullptr;
+
+  // TBaseView.
+  void OnActivate() override;
+  void OnUpdateCommands() override;
+  void OnPageSetupNotify(CPageSetup* subject, int hint, std::intptr_t data) override;
+  void OnDeactivate() override {}
+  void GetViewTypeId(GUID& viewType) override { viewType = GUID_NULL; }
+
+  // Loads: each serves "zid" from this view's provider while it runs.
+  HRESULT Navigate(std::u16string_view url);
+  // Returns once the page is complete; false when the browser has no document or the load
+  // failed.
+  bool LoadDocumentFromStream(std::string_view html);
+  void Reload();
+  // The page's HTML (UTF-8, with its byte-order mark); nothing without a document.
+  void SaveDocumentToStream(std::string& out, bool terminate);
+
+  // The browser's current document, or null.
+  platform::ComPtr<IHTMLDocument2> Document() const;
+  EHtmlPageMode PageMode() const { return m_designMode ? EHtmlPageMode::kDesign : EHtmlPageMode::kFillOut; }
+
+  // Hooks of the browser's events.
+  virtual void DoNavigationComplete() {}
+  virtual void DoDocumentComplete() {}
+  virtual void DoNavigationError() {}
+  virtual void DoPreFileDownload() {}
+  virtual void NotifyDocumentEvent(int event) {}
+  virtual void DoBeforeNavigate(const std::u16string& url, bool& cancel) {}
+  virtual void DoNewWindow(IDispatch** newWindow, bool& cancel) {}
+  virtual void DoCommandStateChange(int command, VARIANT_BOOL enable) {}
+  // Hooks of the page's DOM events.
+  virtual void DoClick() {}
+  virtual void DoDblClick() {}
+  virtual void DoMouseDown() {}
+  virtual void DoMouseUp() {}
+  virtual void DoMouseMove() {}
+  virtual void DoDrag(IHTMLElement* element, bool& cancel) { cancel = true; }
+  virtual void DoDragStart(IHTMLElement* element, bool& cancel) { cancel = true; }
+  virtual void DoDragEnd(IHTMLElement* element, bool& cancel) { cancel = true; }
+  virtual void DoDragEnter(IHTMLElement* element, bool& cancel) { cancel = true; }
+  virtual void DoDragLeave(IHTMLElement* element, bool& cancel) { cancel = true; }
+  virtual void DoDragOver(IHTMLElement* element, bool& cancel) { cancel = true; }
+  virtual void DoDrop(IHTMLElement* element, bool& cancel) { cancel = true; }
+  virtual void DoSelectionChange() {}
+  virtual void DoKeyUp() {}
+  virtual void DoKeyDown() {}
+  virtual void DoKeyPress() {}
+  virtual void DoResizeStart(IHTMLElement* element, bool& cancel) {}
+  virtual void DoResizeEnd(IHTMLElement* element, bool& cancel) {}
+  // Names and ids of new controls, for views that insert them.
+  virtual std::u16string NewControlName() { return {}; }
+  virtual std::u16string NewDataTableName() { return {}; }
+  virtual std::u16string NewControlID() { return {}; }
+  virtual void StoreElementValue(IHTMLElement* element, bool flag) {}
+  virtual void FocusControl(IHTMLElement* element) {}
+  virtual void DoElementTextChanged(IHTMLElement* element) {}
+  virtual bool CommitControlValue() { return true; }
+
+  // The page protocol's request (answered: true, with the data and its binary flag set).
+  // The base serves the pictures of rich-text fields: domain "picture", item the picture
+  // id, the data item's id and the property's name.
+  virtual bool ProvideProtocolData(const std::u16string& url, const std::u16string& protocol,
+                                   const std::u16string& domain, const std::u16string& item, VARIANT_BOOL& isBinary,
+                                   std::string& data);
+
+  // The designers' events.
+  virtual int OnBehaviorCreated(IUnknown* behavior);
+  virtual int OnTablePainterClick(int x, int y, IDispatch* element, ETablePainterEvent event, int index,
+                                  bool rightClick) {
+    return 0;
+  }
+  virtual bool OnShowAllLabels() { return m_showAllLabels; }
+  virtual void OnQuickFillClick(IDispatch* element) {}
+  virtual void OnQuickFillHasItems(IDispatch* element, VARIANT_BOOL* hasItems) {}
+  virtual void OnDatePickerClick(IHTMLElement* element) {}
+  virtual void OnRotatedTextClick(IHTMLElement* element, IRotatedTextBehavior* behavior) {}
+
+  // The left edge of the browser control in its panel (negative while scrolled right).
+  int BrowserLeft() const;
+
+  // Geometry. The browser is as wide as the page at the zoom and moves left and right in
+  // its panel; the view's two bars (range 0 to 1000, page size the visible share) scroll
+  // it. A zoom setting is a percentage, kZoomFitWidth or kZoomFitPage; a percentage that
+  // is not positive counts as 100, and a fit the page gives no size for keeps the zoom.
+  static constexpr int kZoomFitWidth = -2;
+  static constexpr int kZoomFitPage = -3;
+  virtual int GetViewHeight();
+  virtual int GetViewWidth();
+  void UpdateScrollBars(bool force);
+  // Marks that part of the page (all of it for null) to be painted again at once.
+  void InvalidateDocumentRect(const vcl::TRect* rect);
+  // A position of -1 applies the bar's current one again.
+  void OnScroll(vcl::TScrollBar* bar, int position);
+  void OnFormMouseWheel(vcl::TShiftState shift, int wheelDelta, bool& handled);
+  void OnFormResize();
+  void SetZoom(int setting);
+  int ZoomPercent() const { return m_zoomPercent; }
+  virtual void DisableScrollSync() { ++m_scrollSyncSuspended; }
+  virtual void EnableScrollSync() {
+    if (m_scrollSyncSuspended > 0) --m_scrollSyncSuspended;
+  }
+  void EnsureCaretVisible();
+  void SetCaretMoved() { m_caretMoved = true; }
+  // One step of the auto-scroll timer, by the steps of the mouse's edge.
+  void SetAutoScrollSteps(int horizontal, int vertical) {
+    m_autoScrollX = horizontal;
+    m_autoScrollY = vertical;
+  }
+  void AutoScrollStep();
+  // Width and height in screen pixels of the printable area of the document's page.
+  std::pair<int, int> PageContentSize() const { return m_pageContent; }
+
+  // What the designers and the protocol are bound to, for derived views and tests.
+  ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
+  ITableSelector* TableSelector() const { return m_tableSelector.get(); }
+  IBehaviorFactory* BehaviorFactory() const { return m_behaviorFactory.get(); }
+  IPagePainter* PagePainter() const { return m_pagePainter.get(); }
+  IPageProtocolProvider* Provider() const { return m_provider.get(); }
+  bool LeftButtonDown() const { return m_leftButtonDown; }
+
+  // Handlers bound to the form and its controls.
+  void OnFormCreate();
+  void OnFormClose();
+  void OnNavigationComplete();
+  void OnDocumentComplete();
+  void OnNavigationError();
+  void OnPreFileDownload();
+  void OnCommandStateChange(int command, VARIANT_BOOL enable);
+  void OnBeforeNavigate2(const VARIANT* url, VARIANT_BOOL* cancel);
+  void OnNewWindow(IDispatch** newWindow, VARIANT_BOOL* cancel);
+
+ protected:
+  void SetPageMode(EHtmlPageMode mode) { m_designMode = mode == EHtmlPageMode::kDesign; }
+  void SetShowZeroBorders(bool show) { m_showZeroBorders = show; }
+  void SetShowAllLabels(bool show) { m_showAllLabels = show; }
+  // Runs the MSHTML command on the document; nothing without its command target.
+  void ExecCommand(DWORD command, DWORD option, VARIANT* in = nullptr);
+
+ private:
+  class CProviderScope;
+  void CreateComponents();
+  void CreateDesigners();
+  void CreateSinks();
+  void HandProviderToClassObject(IPageProtocolProvider* provider);
+  void ReadPageContentSize();
+  void UpdateHorizontalBar();
+  void UpdateVerticalBar(IHTMLDocument2* document, IHTMLElement2* body, double zoom);
+  void ScrollVertically(IHTMLDocument2* document, int position);
+  int CurrentBodyZoom(IHTMLDocument2* document);
+  int FitZoom(int setting, IHTMLElement2* body, int current);
+  bool ScrollCaretIntoView();
+  bool IsScrollOutOfSync();
+  void ReleaseDesigners();
+  // Page load.
+  void WireDomEvents(IHTMLDocument2* document);
+  void BindDesigners(IHTMLDocument2* document);
+  void ApplyEditOptions();
+  // DOM event handlers.
+  void OnSelectionChangeEvent(int eventId);
+  void OnBodyEvent(int eventId, IDispatch* element, VARIANT* result);
+  void OnDragEvent(int eventId, IDispatch* element, VARIANT* result);
+  void OnResizeEvent(int eventId, IDispatch* element, VARIANT* result);
+
+  UINT m_cfHtml = 0;
+  UINT m_cfPrivateHtml = 0;
+  UINT m_cfRichText = 0;
+  UINT m_cfSession = 0;
+  CDocHostUIHandlerImpl* m_hostHandler = nullptr;  // one reference
+  bool m_designMode = false;
+  bool m_showZeroBorders = true;
+  bool m_showAllLabels = false;
+  bool m_leftButtonDown = false;
+  platform::ComPtr<ITableDesigner> m_tableDesigner;
+  platform::ComPtr<ITableSelector> m_tableSelector;
+  platform::ComPtr<IPagePainter> m_pagePainter;
+  platform::ComPtr<IBehaviorFactory> m_behaviorFactory;
+  // One reference each; their view link is cleared before they are released.
+  platform::ComPtr<CBehaviorFactoryEvents> m_behaviorFactorySink;
+  platform::ComPtr<CTablePainterEvents> m_tablePainterSink;
+  platform::ComPtr<CFormPainterEvents> m_formPainterSink;
+  platform::ComPtr<CDatePickerEvents> m_datePickerSink;
+  platform::ComPtr<CRotatedTextEvents> m_rotatedTextSink;
+  platform::ComPtr<IClassFactory> m_protocolFactory;
+  platform::ComPtr<IInternetSession> m_session;
+  platform::ComPtr<CPageProtocolProvider> m_provider;
+  int m_loadDepth = 0;  // loads of this view in progress (they may nest)
+  int m_lastDocumentWidth = 0;
+  int m_lastDocumentHeight = 0;
+  int m_zoomSetting = 100;
+  int m_zoomPercent = 100;
+  std::pair<int, int> m_pageContent{0, 0};
+  int m_scrollSyncSuspended = 0;  // never below 0
+  bool m_caretMoved = false;
+  int m_autoScrollX = 0;
+  int m_autoScrollY = 0;
+  bool m_listRepaint = false;  // the page draws its own list controls: nothing to repaint
+};

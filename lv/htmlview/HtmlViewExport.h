@@ -1,0 +1,38 @@
+#pragma once
+// Saving a view's page as a single-file web archive (".mht"). While the page is written
+// out, the data source resolves the braced references that only the program can: a data
+// storage of the document ("{name}") and a picture of a rich-text field (picture id, data
+// item id, property, as the page protocol serves them); rotated-text fields, which only
+// the designer draws, become PNG pictures in the page's parts folder.
+//
+// Each export writes the page and its parts into a private temporary folder of its own
+// (under the user's private temporary folder), which is removed with its contents
+// whatever happens; the target is written only when the archive was made.
+
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "groundwork/HtmlExport.h"
+
+class CDocument;
+
+class CDataSourceAdapter : public IDataSource {
+ public:
+  explicit CDataSourceAdapter(CDocument* document) : m_document(document) {}
+  // Text storages give their UTF-8 text, binary ones their bytes, pictures their decoded
+  // bytes; 0 for anything that cannot be resolved.
+  int GetData(const char16_t* key, void* buffer, int size) override;
+
+ private:
+  CDocument* m_document;  // not owned; may be null
+};
+
+// Writes the archive of the HTML (UTF-8) shown at pageUrl to the target (UTF-8 path);
+// false, with the target untouched, when the page or the archive could not be made.
+bool ExportHtmlAsMht(const std::string& target, const char16_t* pageUrl, IDataSource* dataSource,
+                     const std::string& html, const char16_t* options);
+
+// The conversion hook of the export: every rotated-text field with a display value and a
+// size gets an "img" child showing it, "Text<n>.png" in the parts folder (n from 1).
+void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
