@@ -223,6 +223,11 @@ enum LvStringId : unsigned int {
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,
+  // Adding and deleting in the project tree.
+  IDS_NEW_PHASE = 1301,
+  IDS_REMOVE_FROM_PROJECT = 1303,  // %s the node's caption
+  IDS_LAST_PHASE = 1304,           // %s the phase's caption
+  IDS_PHASE_NOT_EMPTY = 1305,      // %s the phase's caption
 };
 
 // The text of the id, empty when the table has none.
