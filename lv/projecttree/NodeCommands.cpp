@@ -93,9 +93,11 @@ void TProjectManager::CreatePopupMenu() {
   auto click = [this](void (TProjectManager::*handler)(TObject*)) {
     return [this, handler](TObject* sender) { (this->*handler)(sender); };
   };
-  miNewDataGroup = AddItem(this, root, u"miNewDataGroup", u"New Categor&y");
+  miNewDataGroup =
+      AddItem(this, root, u"miNewDataGroup", u"New Categor&y", click(&TProjectManager::OnNewDataGroupClick));
   miNewDataGroup->SetVisible(false);
-  miEditCategory = AddItem(this, root, u"miEditCategory", u"Ed&it Category");
+  miEditCategory =
+      AddItem(this, root, u"miEditCategory", u"Ed&it Category", click(&TProjectManager::OnEditCategoryClick));
   const TNotifyEvent newTool = click(&TProjectManager::OnNewToolClick);
   const TNotifyEvent newRelated = click(&TProjectManager::OnNewRelatedDocumentClick);
   miNewRelatedDocumentRoot = AddItem(this, root, u"miNewRelatedDocumentRoot", u"New Related Doc&ument...", newRelated);
@@ -293,6 +295,7 @@ void TProjectManager::OpenNode(TTreeNode* node) {
     opening.Release();
     // The empty groups start their New commands.
     if (data->m_nType == ntRelatedDocuments && !node->HasChildren()) OnNewRelatedDocumentClick(this);
+    if (data->m_nType == ntCustomCategories && !node->HasChildren()) OnNewDataGroupClick(this);
     return;
   }
   IViewService* views = AvailableViewService();

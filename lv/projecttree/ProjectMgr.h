@@ -26,13 +26,15 @@
 
 class CCustomHelp;
 class CDocument;
+class CCustomCatalogItem;
 class CPhase;
 class CProjectDocument;
 class TBaseView;
 class TFormIdle;
 namespace presenters {
 class CProjectManagerViewModel;
-}
+class ProjectManagerState;
+}  // namespace presenters
 namespace vcl {
 class TCustomImageList;
 class TDragObject;
@@ -188,6 +190,16 @@ class TProjectManager : public vcl::TFrame {
   // Asks whether the node may go: 7 (No) without asking when it may not.
   int ConfirmDelete(vcl::TTreeNode* node);
 
+  // Management nodes and custom categories (ManagementNodes.cpp). The main window applies
+  // the project's choice of shown tools after a build and whenever the user changes it,
+  // and synchronises the categories when the data document tells of a change.
+  void ApplyProjectManagerState(const presenters::ProjectManagerState& state);
+  void SyncCustomCategories();
+  // Whether a node holds node data equal to the category's; its caption is refreshed.
+  bool FindCategoryNode(vcl::TTreeView* tree, const CNodeData* data);
+  void OnNewDataGroupClick(vcl::TObject* sender);
+  void OnEditCategoryClick(vcl::TObject* sender);
+
   // Whether the project node offers Properties (a project-data section is on).
   bool ProjectHasDataSections() const;
   // Shows a refused rename's message by its string id at a screen point, after the label
@@ -281,6 +293,14 @@ class TProjectManager : public vcl::TFrame {
   std::vector<vcl::TTreeNode*> SelectedInSiblingOrder() const;
   void MoveToRelatedDocuments(vcl::TTreeNode* node, vcl::TTreeNode* target);
   void MoveToolBeforeTool(vcl::TTreeNode* node, vcl::TTreeNode* target);
+  struct ManagementRow;
+  std::vector<ManagementRow> ManagementRows() const;
+  // Every child of the Management group, as a build of the tree makes them.
+  void AddManagementChildren();
+  void InsertManagementChild(const ManagementRow& row, vcl::TTreeNode* before);
+  void AddManagementChild(const ManagementRow& row, vcl::TTreeNode* follower);
+  void RemoveManagementChild(vcl::TTreeNode*& node);
+  CNodeData* NewCategoryData(CCustomCatalogItem* item);
   void SetNewToolCategories();
   // Whether the active view, when there is one, lets the user go elsewhere.
   static bool ActiveViewMayBeLeft();
