@@ -97,8 +97,14 @@ void TProjectManager::AddManagementChild(const ManagementRow& row, TTreeNode* fo
   }
 }
 
-// Deletes the group child with everything below it; their node data go with them.
 void TProjectManager::RemoveManagementChild(TTreeNode*& node) {
+  ForgetNode(node);
+  node = nullptr;
+}
+
+// Deletes the node with everything below it, and their node data; what they stood for
+// stays as it is.
+void TProjectManager::ForgetNode(TTreeNode* node) {
   for (TTreeNode* n = node; n && (n == node || n->HasAsParent(node)); n = n->GetNext()) {
     if (m_pContextNode == n) m_pContextNode = nullptr;
     std::erase(m_pCutNodes, n);
@@ -108,7 +114,6 @@ void TProjectManager::RemoveManagementChild(TTreeNode*& node) {
     }
   }
   node->Delete();
-  node = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -162,10 +167,11 @@ void TProjectManager::SyncCustomCategories() {
     TTreeNode* next = child->GetNextSibling();
     const bool isCurrent = std::any_of(current.begin(), current.end(),
                                        [&](const auto& d) { return SameCategory(d.get(), NodeDataOf(child)); });
+    // The category has gone from the data document, or is there under another kind: only
+    // the node goes (deleting it as the user does would delete the category's definition).
     if (!isCurrent) {
       CloseNode(child);
-      int answer = mrYesToAll;
-      DeleteNode(child, answer);
+      ForgetNode(child);
     }
     child = next;
   }

@@ -300,6 +300,7 @@ class TProjectManager : public vcl::TFrame {
   void InsertManagementChild(const ManagementRow& row, vcl::TTreeNode* before);
   void AddManagementChild(const ManagementRow& row, vcl::TTreeNode* follower);
   void RemoveManagementChild(vcl::TTreeNode*& node);
+  void ForgetNode(vcl::TTreeNode* node);
   CNodeData* NewCategoryData(CCustomCatalogItem* item);
   void SetNewToolCategories();
   // Whether the active view, when there is one, lets the user go elsewhere.

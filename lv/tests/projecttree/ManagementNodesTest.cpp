@@ -96,6 +96,7 @@ TEST_F(ManagementNodes, CategoriesFollowTheDataDocument) {
   ASSERT_TRUE(costs);
   EXPECT_EQ(costs->m_nType, ntCustomGrid);
   EXPECT_EQ(costs->m_guidView, CLSID_TCustomGridView);
+  EXPECT_TRUE(Category(u"_cost")) << "replacing the node keeps the category's definition";
   int categories = 0;
   for (CNodeData* data : tree->GetNodes()) categories += data->m_nType == ntCustomData || data->m_nType == ntCustomGrid;
   EXPECT_EQ(categories, 2);
