@@ -11,7 +11,6 @@
 #include "presenters/commands/Command.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/SessionService.h"
-#include "servicehub/tests/ServiceDoubles.h"
 
 using namespace vcl;
 using namespace projecttree_test;
@@ -23,6 +22,15 @@ namespace {
 class CUnsavedProjectService : public CProjectService {
  public:
   bool IsAvailable() override { return true; }
+};
+
+class CNamedSession : public ISessionService {
+ public:
+  bool IsAvailable() override { return true; }
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  const char16_t* GetName() override { return u"Ann"; }
+  const char16_t* GetProject() override { return u"Untitled"; }
 };
 
 // One question of a deletion: its text and whether it offered the "to All" buttons.
@@ -75,7 +83,7 @@ class AddDeleteNodes : public ProjectTree {
   bool InProject(CDocument* document) const { return project.GetDocs()->Contains(document); }
 
   CUnsavedProjectService* projects = nullptr;
-  lvtest::CFixedSession session;  // "Ann"
+  CNamedSession session;
   std::vector<Question> asked;
 };
 
