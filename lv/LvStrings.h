@@ -239,6 +239,12 @@ enum LvStringId : unsigned int {
   IDS_BS_COPY_CT_TREE = 9731,
   IDS_BS_COPY_IDEA_MAP = 9732,
   IDS_BS_COPY_FISHBONE = 9733,
+  // Adding and deleting in the project tree.
+  IDS_NEW_PHASE = 1301,
+  IDS_REMOVE_FROM_PROJECT = 1303,  // %s the node's caption
+  IDS_LAST_PHASE = 1304,           // %s the phase's caption
+  IDS_PHASE_NOT_EMPTY = 1305,      // %s the phase's caption
+  IDS_SORT_BY = 2770,              // a grid column's header hint; %s its caption
 };
 
 // The text of the id, empty when the table has none.

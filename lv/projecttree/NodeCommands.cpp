@@ -93,33 +93,37 @@ void TProjectManager::CreatePopupMenu() {
   auto click = [this](void (TProjectManager::*handler)(TObject*)) {
     return [this, handler](TObject* sender) { (this->*handler)(sender); };
   };
-  miNewDataGroup = AddItem(this, root, u"miNewDataGroup", u"New Categor&y");
+  miNewDataGroup =
+      AddItem(this, root, u"miNewDataGroup", u"New Categor&y", click(&TProjectManager::OnNewDataGroupClick));
   miNewDataGroup->SetVisible(false);
-  miEditCategory = AddItem(this, root, u"miEditCategory", u"Ed&it Category");
-  miNewRelatedDocumentRoot = AddItem(this, root, u"miNewRelatedDocumentRoot", u"New Related Doc&ument...");
+  miEditCategory =
+      AddItem(this, root, u"miEditCategory", u"Ed&it Category", click(&TProjectManager::OnEditCategoryClick));
+  const TNotifyEvent newTool = click(&TProjectManager::OnNewToolClick);
+  const TNotifyEvent newRelated = click(&TProjectManager::OnNewRelatedDocumentClick);
+  miNewRelatedDocumentRoot = AddItem(this, root, u"miNewRelatedDocumentRoot", u"New Related Doc&ument...", newRelated);
   miNewRelatedDocumentRoot->SetVisible(false);
   AddSeparator(this, root);
   miNew = New<TTBXSubmenuItem>(this);
   miNew->SetName(u"miNew");
   miNew->SetCaption(u"&New");
   root->Add(miNew);
-  miNewPhase = AddItem(this, miNew, u"miNewPhase", u"P&hase");
+  miNewPhase = AddItem(this, miNew, u"miNewPhase", u"P&hase", click(&TProjectManager::OnNewPhaseClick));
   AddSeparator(this, miNew);
-  miNewFlowchart = AddItem(this, miNew, u"miNewFlowchart", u"Process &Map...");
-  miNewVsm = AddItem(this, miNew, u"miNewVsm", u"&Value Stream Map...");
+  miNewFlowchart = AddItem(this, miNew, u"miNewFlowchart", u"Process &Map...", newTool);
+  miNewVsm = AddItem(this, miNew, u"miNewVsm", u"&Value Stream Map...", newTool);
   AddSeparator(this, miNew);
-  miNewForm = AddItem(this, miNew, u"miNewForm", u"&Form...");
-  miNewAnalysisCapture = AddItem(this, miNew, u"miNewAnalysisCapture", u"&Analysis Capture...");
+  miNewForm = AddItem(this, miNew, u"miNewForm", u"&Form...", newTool);
+  miNewAnalysisCapture = AddItem(this, miNew, u"miNewAnalysisCapture", u"&Analysis Capture...", newTool);
   AddSeparator(this, miNew);
-  miNewIdeaMap = AddItem(this, miNew, u"miNewIdeaMap", u"&Idea Map...");
-  miNewFishbone = AddItem(this, miNew, u"miNewFishbone", u"Fi&shbone...");
-  miNewCTTree = AddItem(this, miNew, u"miNewCTTree", u"&CT Tree...");
+  miNewIdeaMap = AddItem(this, miNew, u"miNewIdeaMap", u"&Idea Map...", newTool);
+  miNewFishbone = AddItem(this, miNew, u"miNewFishbone", u"Fi&shbone...", newTool);
+  miNewCTTree = AddItem(this, miNew, u"miNewCTTree", u"&CT Tree...", newTool);
   AddSeparator(this, miNew);
-  miNewBallot = AddItem(this, miNew, u"miNewBallot", u"&Ballot...");
+  miNewBallot = AddItem(this, miNew, u"miNewBallot", u"&Ballot...", newTool);
   AddSeparator(this, miNew);
-  miNewPresentation = AddItem(this, miNew, u"miNewPresentation", u"&Presentation...");
+  miNewPresentation = AddItem(this, miNew, u"miNewPresentation", u"&Presentation...", newTool);
   AddSeparator(this, miNew);
-  miNewRelatedDocument = AddItem(this, miNew, u"miNewRelatedDocument", u"Related &Document...");
+  miNewRelatedDocument = AddItem(this, miNew, u"miNewRelatedDocument", u"Related &Document...", newRelated);
   miOpen = AddItem(this, root, u"miOpen", u"&Open", click(&TProjectManager::OnOpenToolClick));
   miClose = AddItem(this, root, u"miClose", u"Clos&e", click(&TProjectManager::OnCloseToolClick));
   AddSeparator(this, root);
@@ -130,7 +134,7 @@ void TProjectManager::CreatePopupMenu() {
   miCopy = AddItem(this, root, u"miCopy", u"&Copy");
   miPaste = AddItem(this, root, u"miPaste", u"&Paste");
   AddSeparator(this, root);
-  miDelete = AddItem(this, root, u"miDelete", u"&Delete");
+  miDelete = AddItem(this, root, u"miDelete", u"&Delete", click(&TProjectManager::OnDeleteToolClick));
   miRename = AddItem(this, root, u"miRename", u"&Rename", click(&TProjectManager::OnRenameToolClick));
   AddSeparator(this, root);
   miEditLink = AddItem(this, root, u"miEditLink", u"Edit Settin&gs...");
@@ -243,15 +247,18 @@ void TProjectManager::ApplyMenuFlags(NodeMenuFlags f, TTreeNode* node, CNodeData
 // ---------------------------------------------------------------------------------------
 // Open, close
 
-void TProjectManager::ForEachSelected(void (TProjectManager::*operation)(TTreeNode*)) {
-  std::vector<TTreeNode*> nodes;
-  for (int i = 0; i < tvProject->SelectionCount(); ++i) nodes.push_back(tvProject->Selections(i));
+void TProjectManager::ForEachSelected(void (TProjectManager::*operation)(TTreeNode*, int&)) {
+  std::vector<TTreeNode*> nodes = SelectedInSiblingOrder();
   if (nodes.empty() && tvProject->Selected()) nodes.push_back(tvProject->Selected());
-  for (TTreeNode* node : nodes) (this->*operation)(node);
+  int answer = 0;
+  for (auto node = nodes.rbegin(); node != nodes.rend() && answer != mrNoToAll; ++node)
+    (this->*operation)(*node, answer);
 }
 
-void TProjectManager::OnOpenToolClick(TObject*) { ForEachSelected(&TProjectManager::OpenNode); }
-void TProjectManager::OnCloseToolClick(TObject*) { ForEachSelected(&TProjectManager::CloseNode); }
+void TProjectManager::OpenEach(TTreeNode* node, int&) { OpenNode(node); }
+void TProjectManager::CloseEach(TTreeNode* node, int&) { CloseNode(node); }
+void TProjectManager::OnOpenToolClick(TObject*) { ForEachSelected(&TProjectManager::OpenEach); }
+void TProjectManager::OnCloseToolClick(TObject*) { ForEachSelected(&TProjectManager::CloseEach); }
 
 namespace {
 // Raises the main window's node-opening flag for a scope.
@@ -271,13 +278,13 @@ class COpeningNode {
  private:
   bool m_held = true;
 };
+}  // namespace
 
-bool ActiveViewMayBeLeft() {
+bool TProjectManager::ActiveViewMayBeLeft() {
   auto* main = Application ? Application->MainForm() : nullptr;
   auto* active = main ? dynamic_cast<TBaseView*>(main->ActiveMDIChild()) : nullptr;
   return !active || active->CanLeaveView();
 }
-}  // namespace
 
 void TProjectManager::OpenNode(TTreeNode* node) {
   if (!node || (MainForm && MainForm->IsOpeningNode())) return;
@@ -286,7 +293,9 @@ void TProjectManager::OpenNode(TTreeNode* node) {
   if (!data) return;
   if (!data->m_pDoc) {
     opening.Release();
-    // The empty groups start their New commands (added with those commands).
+    // The empty groups start their New commands.
+    if (data->m_nType == ntRelatedDocuments && !node->HasChildren()) OnNewRelatedDocumentClick(this);
+    if (data->m_nType == ntCustomCategories && !node->HasChildren()) OnNewDataGroupClick(this);
     return;
   }
   IViewService* views = AvailableViewService();

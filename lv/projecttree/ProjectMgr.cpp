@@ -173,29 +173,7 @@ void TProjectManager::AddFixedNodes() {
                ntProject, tool + tiProject, tool + tiProject);
   AddFixedNode(u"Management", m_pProjectNode, EFixedNodePlace::kLast, m_pManagementNode, GUID_NULL, nullptr, ntNone,
                iiGroup, iiGroup);
-  struct Fixed {
-    unsigned caption;
-    TTreeNode* TProjectManager::*node;
-    GUID view;
-    CDocument* document;
-    ENodeType type;
-    int image;
-  };
-  // clang-format off
-  const Fixed management[] = {
-      {IDS_TITLE_HOME, &TProjectManager::m_pProjectTodayNode, CLSID_THomeView, p, ntProjectToday, iiProjectToday},
-      {IDS_TITLE_TEAM, &TProjectManager::m_pTeamNode, CLSID_TTeamView, p->GetTeamDoc(), ntTeam, iiTeam},
-      {IDS_TITLE_TASKS, &TProjectManager::m_pTasksNode, CLSID_TTaskView, p->GetTaskDoc(), ntTasks, iiTasks},
-      {IDS_TITLE_FINANCIAL, &TProjectManager::m_pFinancialNode, CLSID_TProjectView, p, ntFinancial, iiFinancial},
-      {IDS_TITLE_PROCESS_DATA, &TProjectManager::m_pProcessMapDataNode, CLSID_TProcessView, p->GetDataDoc(), ntProcessMapData, iiProcessMapData},
-      {IDS_TITLE_METRICS, &TProjectManager::m_pYMetricsNode, CLSID_TMetricsView, p->GetMetricDoc(), ntYMetrics, iiMetrics},
-      {IDS_TITLE_RELATED_DOCUMENTS, &TProjectManager::m_pRelatedDocumentsNode, GUID_NULL, nullptr, ntRelatedDocuments, iiRelatedDocuments},
-      {IDS_TITLE_CUSTOM_CATEGORIES, &TProjectManager::m_pCustomCategoriesNode, GUID_NULL, nullptr, ntCustomCategories, iiCustomCategories},
-  };
-  // clang-format on
-  for (const Fixed& f : management)
-    AddFixedNode(LoadLvString(f.caption), m_pManagementNode, EFixedNodePlace::kLast, this->*f.node, f.view, f.document,
-                 f.type, f.image, f.image);
+  AddManagementChildren();
   AddFixedNode(u"Roadmap", m_pProjectNode, EFixedNodePlace::kLast, m_pRoadmapNode, GUID_NULL, nullptr, ntRoadmap,
                iiGroup, iiGroup);
 }
@@ -256,10 +234,7 @@ void TProjectManager::AddCategoryNodes() {
   for (int i = 0; items && i < items->GetCount(); ++i) {
     CCustomCatalogItem* item = items->GetAt(i);
     if (item->IsBuiltInCatalog()) continue;
-    const bool collection = groundwork::BaseStrToInt(item->GetItemFlag(2).c_str(), 0) == 1;
-    CNodeData* data = collection ? NewNodeData(ntCustomGrid, dataDoc, CLSID_TCustomGridView)
-                                 : NewNodeData(ntCustomData, dataDoc, CLSID_TCustomDataView);
-    data->m_strName = item->GetItemFlag(1);
+    CNodeData* data = NewCategoryData(item);
     m_Nodes.push_back(data);
     AddDocumentNode(data, m_pCustomCategoriesNode, ENodeLoading::kAddingOne);
   }

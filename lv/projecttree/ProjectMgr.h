@@ -26,13 +26,15 @@
 
 class CCustomHelp;
 class CDocument;
+class CCustomCatalogItem;
 class CPhase;
 class CProjectDocument;
 class TBaseView;
 class TFormIdle;
 namespace presenters {
 class CProjectManagerViewModel;
-}
+class ProjectManagerState;
+}  // namespace presenters
 namespace vcl {
 class TCustomImageList;
 class TDragObject;
@@ -122,7 +124,11 @@ class TProjectManager : public vcl::TFrame {
   explicit TProjectManager(vcl::TComponent* owner);
   ~TProjectManager() override;
 
-  void SetViewModel(presenters::CProjectManagerViewModel* viewModel) { m_pViewModel = viewModel; }
+  // Also gives the New submenu's tool items their template categories.
+  void SetViewModel(presenters::CProjectManagerViewModel* viewModel) {
+    m_pViewModel = viewModel;
+    SetNewToolCategories();
+  }
   presenters::CProjectManagerViewModel* GetViewModel() const { return m_pViewModel; }
   CProjectDocument* GetProject() const { return m_pProject; }
 
@@ -162,12 +168,38 @@ class TProjectManager : public vcl::TFrame {
   void OnFormIdle(vcl::TObject* sender);
   void OpenNode(vcl::TTreeNode* node);
   void CloseNode(vcl::TTreeNode* node);
-  // Runs the operation on each selected node, in the order of selection.
-  void ForEachSelected(void (TProjectManager::*operation)(vcl::TTreeNode*));
+  // Runs the operation on the selected nodes ordered by their index among their siblings,
+  // from the last to the first, with one answer shared by all (starting at 0); the walk
+  // stops as soon as the answer is 9 (No to All).
+  void ForEachSelected(void (TProjectManager::*operation)(vcl::TTreeNode*, int& answer));
   void OnOpenToolClick(vcl::TObject* sender);
   void OnCloseToolClick(vcl::TObject* sender);
   void OnRenameToolClick(vcl::TObject* sender);
   void OnPropertiesClick(vcl::TObject* sender);
+
+  // Adding and deleting nodes (AddDeleteNodes.cpp). New tools reach the tree through their
+  // first view (AttachView); a new phase opens its caption for editing.
+  void OnNewToolClick(vcl::TObject* sender);
+  void OnNewPhaseClick(vcl::TObject* sender);
+  void OnNewRelatedDocumentClick(vcl::TObject* sender);
+  void OnDeleteToolClick(vcl::TObject* sender);
+  // Deletes the node, its children and what it stands for after asking, unless the answer
+  // is already Yes to All (10); the answer becomes the message box's (6, 7, 9, 10; a
+  // cancelled box counts as 9).
+  void DeleteNode(vcl::TTreeNode* node, int& answer);
+  // Asks whether the node may go: 7 (No) without asking when it may not.
+  int ConfirmDelete(vcl::TTreeNode* node);
+
+  // Management nodes and custom categories (ManagementNodes.cpp). The main window applies
+  // the project's choice of shown tools after a build and whenever the user changes it,
+  // and synchronises the categories when the data document tells of a change.
+  void ApplyProjectManagerState(const presenters::ProjectManagerState& state);
+  void SyncCustomCategories();
+  // Whether a node holds node data equal to the category's; its caption is refreshed.
+  bool FindCategoryNode(vcl::TTreeView* tree, const CNodeData* data);
+  void OnNewDataGroupClick(vcl::TObject* sender);
+  void OnEditCategoryClick(vcl::TObject* sender);
+
   // Whether the project node offers Properties (a project-data section is on).
   bool ProjectHasDataSections() const;
   // Shows a refused rename's message by its string id at a screen point, after the label
@@ -261,6 +293,26 @@ class TProjectManager : public vcl::TFrame {
   std::vector<vcl::TTreeNode*> SelectedInSiblingOrder() const;
   void MoveToRelatedDocuments(vcl::TTreeNode* node, vcl::TTreeNode* target);
   void MoveToolBeforeTool(vcl::TTreeNode* node, vcl::TTreeNode* target);
+  struct ManagementRow;
+  std::vector<ManagementRow> ManagementRows() const;
+  // Every child of the Management group, as a build of the tree makes them.
+  void AddManagementChildren();
+  void InsertManagementChild(const ManagementRow& row, vcl::TTreeNode* before);
+  void AddManagementChild(const ManagementRow& row, vcl::TTreeNode* follower);
+  void RemoveManagementChild(vcl::TTreeNode*& node);
+  void ForgetNode(vcl::TTreeNode* node);
+  CNodeData* NewCategoryData(CCustomCatalogItem* item);
+  void SetNewToolCategories();
+  // Whether the active view, when there is one, lets the user go elsewhere.
+  static bool ActiveViewMayBeLeft();
+  void OpenEach(vcl::TTreeNode* node, int& answer);
+  void CloseEach(vcl::TTreeNode* node, int& answer);
+  vcl::TTreeNode* PlaceRelatedDocument(CDocument* document, vcl::TTreeNode* selected);
+  bool IsLastPhase(const CNodeData* data) const;
+  bool ViewsMayClose(vcl::TTreeNode* node) const;
+  std::vector<vcl::TTreeNode*> NodesToSelectAfterDeleting(vcl::TTreeNode* node) const;
+  void DeleteWhatNodeStandsFor(CNodeData* data);
+  void DeleteCategory(const std::u16string& typeName);
   void ApplyMenuFlags(NodeMenuFlags flags, vcl::TTreeNode* node, CNodeData* data);
   NodeMenuFlags ComputeMenuFlags(vcl::TTreeNode* node, CNodeData* data);
 

@@ -79,6 +79,7 @@ void TProjectManager::ConnectTreeInput() {
 void TProjectManager::OnTreeKeyDown(TObject*, WORD& key, TShiftState) {
   if (tvProject->IsEditing()) return;
   if (key == kKeyF2) OnRenameToolClick(tvProject);
+  if (key == VK_DELETE) OnDeleteToolClick(tvProject);
 }
 
 void TProjectManager::OnTreeKeyPress(TObject*, char16_t& key) {

@@ -360,6 +360,8 @@ class TTreeNode : public TPersistent {
   // or removal ahead of it) numbers its nodes again on the first step that finds it moved.
   static constexpr std::size_t kNotPlaced = static_cast<std::size_t>(-1);
   std::size_t SiblingIndex() const;
+  // Back to the state of a new node, keeping the storage of its caption and child list.
+  void Recycle();
   TTreeNodes* m_owner;
   TTreeNode* m_parent;
   mutable std::size_t m_siblingIndex = 0;
@@ -409,9 +411,14 @@ class TTreeNodes : public TPersistent {
   void Attach(TTreeNode* node, TTreeNode* relative, TNodeAttachMode mode);
   void Detach(TTreeNode* node);
   void FreeNode(TTreeNode* node);
+  // A spare node when there is one, else a new one.
+  TTreeNode* NewNode();
   void Changed();
   TCustomTreeView* m_tree;
   std::vector<TTreeNode*> m_roots;  // owned
+  // Freed nodes, kept for the next nodes added, so that a tree rebuilt whole allocates
+  // nothing: never more than the most nodes the list has held at once; owned.
+  std::vector<TTreeNode*> m_spares;
   int m_count = 0;
   int m_updating = 0;
 };

@@ -48,6 +48,16 @@ TTreeNode::~TTreeNode() {
   for (TTreeNode* child : m_children) delete child;
 }
 
+void TTreeNode::Recycle() {
+  m_parent = nullptr;
+  m_siblingIndex = 0;
+  m_children.clear();
+  m_text.clear();
+  m_data = nullptr;
+  m_imageIndex = m_selectedIndex = m_stateIndex = -1;
+  m_expanded = m_hasChildren = false;
+}
+
 TCustomTreeView* TTreeNode::TreeView() const { return m_owner->Owner(); }
 
 void TTreeNode::SetText(std::u16string_view text) {
@@ -280,10 +290,18 @@ TTreeNodes::TTreeNodes(TCustomTreeView* owner) : m_tree(owner) {}
 
 TTreeNodes::~TTreeNodes() {
   for (TTreeNode* n : m_roots) delete n;
+  for (TTreeNode* n : m_spares) delete n;
+}
+
+TTreeNode* TTreeNodes::NewNode() {
+  if (m_spares.empty()) return new TTreeNode(this, nullptr);
+  TTreeNode* node = m_spares.back();
+  m_spares.pop_back();
+  return node;
 }
 
 TTreeNode* TTreeNodes::AddNode(TTreeNode* relative, std::u16string_view text, void* data, TNodeAttachMode mode) {
-  auto* node = new TTreeNode(this, nullptr);
+  TTreeNode* node = NewNode();
   node->m_text = text;
   node->m_data = data;
   Attach(node, relative, mode);
@@ -349,7 +367,8 @@ void TTreeNodes::FreeNode(TTreeNode* node) {
   }
   m_tree->NodeGoing(node);
   --m_count;
-  delete node;
+  node->Recycle();
+  m_spares.push_back(node);
 }
 
 void TTreeNodes::Delete(TTreeNode* node) {

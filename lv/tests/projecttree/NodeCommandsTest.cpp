@@ -150,8 +150,9 @@ TEST_F(NodeCommands, OpenAndCloseActOnEverySelectedTool) {
   ASSERT_EQ(Tree().SelectionCount(), 2);
   tree->OnOpenToolClick(nullptr);
   ASSERT_EQ(views->views.size(), 2u);
-  EXPECT_EQ(DataOf(Node(u"Current Process"))->m_pView, views->views[0]);
-  EXPECT_EQ(DataOf(Node(u"Causes"))->m_pView, views->views[1]);
+  // From the last in sibling order to the first.
+  EXPECT_EQ(DataOf(Node(u"Causes"))->m_pView, views->views[0]);
+  EXPECT_EQ(DataOf(Node(u"Current Process"))->m_pView, views->views[1]);
   EXPECT_FALSE(main->IsOpeningNode());
 
   main->SetOpeningNode(true);

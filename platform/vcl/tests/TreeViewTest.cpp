@@ -161,6 +161,33 @@ TEST_F(Tree, DeletionNamesChildrenFirstAndTheSelectionForgetsThem) {
   EXPECT_EQ(tree->Items().GetFirstNode(), nullptr);
 }
 
+TEST_F(Tree, NodesAddedAfterADeletionStartAsNewOnes) {
+  // Freed nodes are reused: nothing of what they held may come back.
+  tool1->SetImageIndex(3);
+  tool1->SetSelectedIndex(4);
+  tool1->SetStateIndex(1);
+  tool1->SetData(this);
+  tool1->SetHasChildren(true);
+  phase1->Expand(false);
+  phase1->Delete();
+  std::vector<TTreeNode*> added;
+  for (int i = 0; i < 4; ++i) added.push_back(tree->Items().AddChild(related, u"again"));
+  for (TTreeNode* n : added) {
+    EXPECT_EQ(n->Parent(), related);
+    EXPECT_EQ(n->Text(), u"again");
+    EXPECT_EQ(n->Data(), nullptr);
+    EXPECT_EQ(n->ImageIndex(), -1);
+    EXPECT_EQ(n->SelectedIndex(), -1);
+    EXPECT_EQ(n->StateIndex(), -1);
+    EXPECT_FALSE(n->Expanded());
+    EXPECT_FALSE(n->HasChildren());
+    EXPECT_EQ(n->Count(), 0);
+  }
+  EXPECT_EQ(added[3]->Index(), 3);
+  EXPECT_EQ(tree->Items().Count(), 9);
+  EXPECT_EQ(Texts(), u"project,roadmap,phase2,tool3,related,again,again,again,again,");
+}
+
 TEST_F(Tree, ChangingMayRefuseInCodeByMouseAndByKeys) {
   project->Expand(true);
   bool allow = true;
