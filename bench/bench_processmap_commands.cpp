@@ -4,58 +4,27 @@
 // the least an update of the format states has to do.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-
+#include "bench/ProcessMapView.h"
 #include "core/document/Style.h"
-#include "core/processmap/FlowActivity.h"
-#include "core/project/ProjectDocument.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/processmap/FlowView.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/PeerApi.h"
 
 namespace {
 
 constexpr int kSelected = 100;
 
 // A map of `count` bound shapes in an active view, the first 100 of them selected.
-struct TSelectionFixture {
+struct TSelectionFixture : bench::TProcessMapView {
   explicit TSelectionFixture(int count) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vcl::peer::EnsureApplication();
-    main = std::make_unique<vcl::TForm>(nullptr);
-    main->SetFormStyle(vcl::TFormStyle::fsMDIForm);
-    vcl::Application->SetMainForm(main.get());
-    main->Show();
-    map.SetParent(&project);
-    view = static_cast<TFlowView*>(CreateFlowView(main.get(), nullptr, &map));
-    view->Show();
-    view->Activate();
     const TUndoSuspension quiet(view->UndoRedo());
     for (int i = 0; i < count; ++i) {
-      const int x = (i % 100) * 1500, y = (i / 100) * 1000;
-      auto* shape = new TFlowShape(view->fcFlow, ntRectangle, TRect{x, y, x + 1200, y + 720});
-      view->fcFlow->Items().Add(shape);
-      shape->SetText("Step");
+      TFlowShape* shape = AddGridShape(i);
       if (i < kSelected) view->fcFlow->Selection().Add(shape);
     }
   }
-  ~TSelectionFixture() { vcl::Application->SetMainForm(nullptr); }
-
-  CProjectDocument project;
-  CFlowDocument map;
-  std::unique_ptr<vcl::TForm> main;
-  TFlowView* view = nullptr;  // owned by the main form
 };
 
-TSelectionFixture& Fixture(int count) {
-  static std::unique_ptr<TSelectionFixture> fixture;
-  static int made = 0;
-  if (made != count) fixture.reset(), fixture = std::make_unique<TSelectionFixture>(count), made = count;
-  return *fixture;
-}
+TSelectionFixture& Fixture(int count) { return bench::FixtureOfSize<TSelectionFixture>(count); }
 
 void BM_OnUpdateCommands(benchmark::State& state) {
   TSelectionFixture& f = Fixture(static_cast<int>(state.range(0)));

@@ -121,7 +121,6 @@ class TFlowView : public TDiagramView {
     kCmdPasteSpecial = 116,
     kCmdDelete = 117,
     kCmdSelectAll = 118,
-    kCmdProperties = 121,
     kCmdQuickStyle = 125,
     kCmdFontName = 126,
     kCmdFontSize = 127,
@@ -188,6 +187,11 @@ class TFlowView : public TDiagramView {
   void OnEditPaste(vcl::TObject* sender);
   void OnEditPasteSpecial(vcl::TObject* sender);
   void PasteAs(int kind);
+  // The chart's selected items in selection order, a copy that commands may walk while
+  // they change the selection; and whether an item is a department or phase.
+  static std::vector<TFlowItem*> SelectedItems(TFlowChart& chart);
+  static bool IsLane(const TFlowItem* item);
+
   // Delete asks first when a selected shape's activity holds X or Y variables.
   void OnEditDelete(vcl::TObject* sender);
 

@@ -10,9 +10,7 @@
 #include "core/processmap/FlowActivity.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
-#include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLanes.h"
-#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MessageBox.h"
@@ -30,57 +28,24 @@ constexpr int kCommentMarker = 0, kHyperlinkMarker = 1, kNoIcon = -1;
 // Zoom percentages a user may ask for, and the two fitted levels.
 constexpr int kLeastZoom = 10, kMostZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
 
-std::vector<TFlowItem*> SelectedItems(TFlowChart& chart) {
-  std::vector<TFlowItem*> items;
-  for (int i = 0; i < chart.Selection().GetCount(); ++i) items.push_back(chart.Selection().GetItem(i));
-  return items;
-}
-
-bool IsLane(const TFlowItem* item) {
-  return dynamic_cast<const TFlowDepartment*>(item) || dynamic_cast<const TFlowPhase*>(item);
-}
-
-bool HasPicture(TFlowShape* shape) {
-  const TGraphic* graphic = shape->Picture().Graphic();
-  return graphic && !graphic->Empty();
-}
-
 // What the command states follow, read from the chart once per update.
 struct TCommandFacts {
   int selected = 0;
   int nodes = 0;
-  bool shape = false;
-  bool picture = false;
   bool group = false;
-  bool lane = false;
-  bool connector = false;
-  bool reroutable = false;
   bool editing = false;
   bool anyItem = false;
   bool departments = false;
-  CFlowActivity* singleActivity = nullptr;
 };
 
 TCommandFacts ReadFacts(TFlowChart& chart) {
   TCommandFacts facts;
   facts.selected = chart.Selection().GetCount();
   facts.nodes = chart.Selection().GetHasNodes();
-  for (TFlowItem* item : SelectedItems(chart)) {
-    auto* shape = dynamic_cast<TFlowShape*>(item);
-    auto* link = dynamic_cast<TFlowLink*>(item);
-    facts.shape = facts.shape || shape;
-    facts.picture = facts.picture || (shape && HasPicture(shape));
-    facts.group = facts.group || item->IsGroup();
-    facts.lane = facts.lane || IsLane(item);
-    facts.connector = facts.connector || link;
-    facts.reroutable = facts.reroutable || (link && link->Type() == ltOrthogonalTweaked);
-  }
+  for (TFlowItem* item : TFlowView::SelectedItems(chart)) facts.group = facts.group || item->IsGroup();
   facts.editing = chart.IsEditing();
   facts.anyItem = chart.Items().GetCount() > 0;
   facts.departments = chart.CrossFunction().Departments().GetCount() > 0;
-  if (facts.selected == 1 && facts.nodes == 1)
-    if (auto* shape = dynamic_cast<TFlowShape*>(chart.Selection().GetItem(0)))
-      facts.singleActivity = static_cast<CFlowActivity*>(shape->Data);
   return facts;
 }
 
@@ -131,7 +96,6 @@ void TFlowView::OnUpdateCommands() {
   UpdateFormatCommandStates(facts.selected > 0, facts.nodes == 1 && !facts.group && !facts.editing);
   UpdateInsertCommandStates(facts.editing, facts.departments);
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kCmdProperties, true);
   router.EnableCommand(kCmdPanWindow, facts.anyItem);
   router.CheckCommand(kCmdPanWindow, GetPanWindow() != nullptr);
   router.CheckCommand(kCmdGrid, fcFlow->Grid().Visible());
