@@ -5,10 +5,9 @@
 // every shape's texts after one variable changed, whose growth per doubling is the figure.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "bench/ProcessMapView.h"
 #include "core/document/DataStorage.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
@@ -25,32 +24,15 @@
 
 namespace {
 
-void EnsureApp() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  vcl::peer::EnsureApplication();
-}
-
 // A project whose map holds `count` bound shapes with two X variables each, its diagram
 // stored, and an open, active view of it.
-struct TMapFixture {
+struct TMapFixture : bench::TProcessMapView {
   explicit TMapFixture(int count) {
-    EnsureApp();
-    main = std::make_unique<vcl::TForm>(nullptr);
-    main->SetFormStyle(vcl::TFormStyle::fsMDIForm);
-    vcl::Application->SetMainForm(main.get());
-    main->Show();
-    map.SetParent(&project);
-    view = static_cast<TFlowView*>(CreateFlowView(main.get(), nullptr, &map));
-    view->Show();
-    view->Activate();
     CDataDocument* data = project.GetDataDoc();
     // Building the map is no user's step.
     const TUndoSuspension quiet(view->UndoRedo());
     for (int i = 0; i < count; ++i) {
-      const int x = (i % 100) * 1500, y = (i / 100) * 1000;
-      auto* shape = new TFlowShape(view->fcFlow, ntRectangle, TRect{x, y, x + 1200, y + 720});
-      view->fcFlow->Items().Add(shape);
-      shape->SetText("Step");
+      TFlowShape* shape = AddGridShape(i);
       auto* activity = static_cast<CFlowActivity*>(shape->Data);
       activity->SetCycleTime(u"12");
       for (int v = 0; v < 2; ++v) {
@@ -66,22 +48,12 @@ struct TMapFixture {
     view->CommitEdits(ECommitEdits::kKeepEditing);
     xml = map.GetData()->GetUTF8();
   }
-  ~TMapFixture() { vcl::Application->SetMainForm(nullptr); }
 
-  CProjectDocument project;
-  CFlowDocument map;
-  std::unique_ptr<vcl::TForm> main;
-  TFlowView* view = nullptr;  // owned by the main form
   CDataItem* variable = nullptr;
   std::string xml;
 };
 
-TMapFixture& Fixture(int count) {
-  static std::unique_ptr<TMapFixture> fixture;
-  static int made = 0;
-  if (made != count) fixture.reset(), fixture = std::make_unique<TMapFixture>(count), made = count;
-  return *fixture;
-}
+TMapFixture& Fixture(int count) { return bench::FixtureOfSize<TMapFixture>(count); }
 
 void BM_LoadDiagram(benchmark::State& state) {
   TMapFixture& f = Fixture(static_cast<int>(state.range(0)));

@@ -221,6 +221,13 @@ enum LvStringId : unsigned int {
   IDS_SAVE_PROCESS_MAP_AS_TEMPLATE = 13007,
   IDS_SAVE_PROCESS_MAP_AS = 13008,
   IDS_DIAGRAM_DAMAGED = 9500,  // the stored diagram of a process map does not read
+  // The process-map view's edit commands.
+  IDS_FLOW_COPY = 13009,
+  IDS_FLOW_EXIT_EDIT_TEXT = 13010,
+  IDS_FLOW_COPY_PROCESS_MAP = 13011,
+  IDS_FLOW_EDIT_TEXT = 13015,
+  IDS_FLOW_DELETE_VARIABLES = 13020,
+  IDS_FLOW_SELECT_SINGLE_SHAPE = 13048,
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,

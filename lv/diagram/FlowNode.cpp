@@ -61,6 +61,9 @@ TFlowNode::TFlowNode(TFlowChart* chart, TNodeType type, const TRect& bounds)
     m_pictureBytes.clear();
     OnChange(m_picture.get());
   };
+  // A node made at a box shows its outline and text area at once, not only after a later
+  // move or size; a box still to be normalised waits for its first outline.
+  if (m_width > 0 && m_height > 0) UpdatePolygon();
 }
 
 TFlowNode::~TFlowNode() {

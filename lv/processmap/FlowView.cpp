@@ -23,26 +23,6 @@ using namespace vcl;
 
 namespace {
 
-// The command ids the view serves.
-enum : int {
-  kCmdUndo = 111,
-  kCmdRedo = 112,
-  kCmdCopy = 113,
-  kCmdCut = 114,
-  kCmdPaste = 115,
-  kCmdPasteSpecial = 116,
-  kCmdDelete = 117,
-  kCmdSaveToolAs = 107,
-  kCmdSaveAsTemplate = 110,
-  kCmdSelectMode = 172,
-  kCmdMultiInsert = 173,
-  kCmdShape = 179,
-  kCmdConnector = 180,
-  kCmdTextBox = 181,
-  kCmdDepartment = 183,
-  kCmdPhase = 184,
-};
-
 // The default node size of the settings, in twips.
 constexpr double kDefaultNodeSize = 1440;
 
@@ -164,6 +144,16 @@ void TFlowView::RegisterCommands() {
   bind(kCmdTextBox, &TFlowView::OnTextMode);
   bind(kCmdDepartment, &TFlowView::OnInsertDepartment);
   bind(kCmdPhase, &TFlowView::OnInsertPhase);
+  bind(kCmdSelectAll, &TFlowView::OnEditSelectAll);
+  bind(kCmdFormatPainter, &TFlowView::OnFormatPainterEvent);
+  bind(kCmdZoom, &TFlowView::OnZoomEvent);
+  bind(kCmdAutoPan, &TFlowView::OnAutoPanClick);
+  bind(kCmdGrid, &TFlowView::OnViewGridClick);
+  // The router's sender carries no command id: each format id is bound with its own.
+  for (int id :
+       {kCmdQuickStyle, kCmdFontName, kCmdFontSize, kCmdBold, kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignRight,
+        kCmdAlignCentre, kCmdNumberedList, kCmdBulletedList, kCmdFontColour, kCmdLineColour, kCmdFillColour})
+    CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });
 }
 
 void TFlowView::InitDefaultStyles() {

@@ -109,6 +109,47 @@ int GetShapeCode(const TFlowShape* shape);
 
 class TFlowView : public TDiagramView {
  public:
+  // The command ids the view serves.
+  enum ECommand : int {
+    kCmdSaveToolAs = 107,
+    kCmdSaveAsTemplate = 110,
+    kCmdUndo = 111,
+    kCmdRedo = 112,
+    kCmdCopy = 113,
+    kCmdCut = 114,
+    kCmdPaste = 115,
+    kCmdPasteSpecial = 116,
+    kCmdDelete = 117,
+    kCmdSelectAll = 118,
+    kCmdQuickStyle = 125,
+    kCmdFontName = 126,
+    kCmdFontSize = 127,
+    kCmdBold = 128,
+    kCmdItalic = 129,
+    kCmdUnderline = 130,
+    kCmdAlignLeft = 131,
+    kCmdAlignRight = 132,
+    kCmdAlignCentre = 133,
+    kCmdNumberedList = 137,
+    kCmdBulletedList = 138,
+    kCmdFontColour = 139,
+    kCmdLineColour = 140,
+    kCmdFillColour = 141,
+    kCmdFormatPainter = 142,
+    kCmdZoom = 150,
+    kCmdZoomValue = 151,
+    kCmdAutoPan = 158,
+    kCmdPanWindow = 159,
+    kCmdGrid = 170,
+    kCmdSelectMode = 172,
+    kCmdMultiInsert = 173,
+    kCmdShape = 179,
+    kCmdConnector = 180,
+    kCmdTextBox = 181,
+    kCmdDepartment = 183,
+    kCmdPhase = 184,
+  };
+
   TFlowView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
   ~TFlowView() override;
 
@@ -146,7 +187,38 @@ class TFlowView : public TDiagramView {
   void OnEditPaste(vcl::TObject* sender);
   void OnEditPasteSpecial(vcl::TObject* sender);
   void PasteAs(int kind);
+  // The chart's selected items in selection order, a copy that commands may walk while
+  // they change the selection; and whether an item is a department or phase.
+  static std::vector<TFlowItem*> SelectedItems(TFlowChart& chart);
+  static bool IsLane(const TFlowItem* item);
+
+  // Delete asks first when a selected shape's activity holds X or Y variables.
   void OnEditDelete(vcl::TObject* sender);
+
+  // Command states, and the edit, format and view commands.
+  void OnUpdateCommands() override;
+  void OnEditSelectAll(vcl::TObject* sender);
+  void OnFormatPainterEvent(vcl::TObject* sender);
+  // The sender's tag is the command id: kCmdQuickStyle to kCmdAlignCentre, kCmdNumberedList
+  // to kCmdFillColour; FormatSelection takes the id itself. One undo step each.
+  void OnFormatEvent(vcl::TObject* sender);
+  void FormatSelection(int command);
+  // The sender's tag, or the code, is a TAlignOption (a TSizeOption for sizes); the
+  // selected node is the reference.
+  void OnAlignEvent(vcl::TObject* sender);
+  void OnSizeEvent(vcl::TObject* sender);
+  void AlignToSelectedNode(int code);
+  // Applies the router's zoom level when it is 10 to 400 per cent, page width or whole page.
+  void OnZoomEvent(vcl::TObject* sender);
+  void OnAutoPanClick(vcl::TObject* sender);
+  // Each toggle writes its new state into the document's view-state key.
+  void OnSnapToGridClick(vcl::TObject* sender);
+  void OnViewGridClick(vcl::TObject* sender);
+  void OnViewRulerClick(vcl::TObject* sender);
+  void OnViewPageBreakClick(vcl::TObject* sender);
+  void OnViewCommentIconsClick(vcl::TObject* sender);
+  void OnViewHyperlinkIconsClick(vcl::TObject* sender);
+  void OnViewProcessDataShowClick(vcl::TObject* sender);
 
   // The chart's item events.
   void OnItemAdded(TFlowChart* sender, TFlowItem* item);
@@ -292,6 +364,17 @@ class TFlowView : public TDiagramView {
   void BindChartEvents();
   void BindSelectionEvent();
   void Restack(void (TFlowItem::*operation)());
+  // The parts of the command states and of the format commands.
+  void UpdateEditCommandStates(bool editing, bool anyItem);
+  void UpdateFormatCommandStates(bool anySelected, bool painterAllowed);
+  void UpdateInsertCommandStates(bool editing, bool departments);
+  bool SelectionHasVariables();
+  void ApplyQuickStyle(const std::u16string& name);
+  void FormatItem(TFlowItem* item, int command);
+  void SetFormatAttribute(CStyle& style, int command);
+  static void ToggleNumbering(CStyle& style, int wanted);
+  void WriteToggledState(const char16_t* key, bool value);
+  void UpdateActivityMarkers();
   void StartLaneInsert(int mode, CStyle* style);
   // The lane a mouse release inserts at the point (page twips, on the minor grid).
   void InsertDepartmentAt(vcl::TPoint point);

@@ -25,17 +25,17 @@ namespace {
 constexpr unsigned kLaneResizeHint = 13047;
 constexpr unsigned kClearStatusText = 2611;
 
-std::vector<TFlowItem*> SelectedItems(TFlowChart& chart) {
+}  // namespace
+
+std::vector<TFlowItem*> TFlowView::SelectedItems(TFlowChart& chart) {
   std::vector<TFlowItem*> items;
   for (int i = 0; i < chart.Selection().GetCount(); ++i) items.push_back(chart.Selection().GetItem(i));
   return items;
 }
 
-bool IsLane(const TFlowItem* item) {
+bool TFlowView::IsLane(const TFlowItem* item) {
   return dynamic_cast<const TFlowDepartment*>(item) || dynamic_cast<const TFlowPhase*>(item);
 }
-
-}  // namespace
 
 void TFlowView::Restack(void (TFlowItem::*operation)()) {
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);

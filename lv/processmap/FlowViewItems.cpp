@@ -121,10 +121,3 @@ void TFlowView::OnItemRemoved(TFlowChart*, TFlowItem* item) {
   if (auto* activity = static_cast<CFlowActivity*>(item->Data)) FFlowDocument->GetActivities()->Remove(activity);
   FFlowDocument->CDocument::SetDirty(true);
 }
-
-void TFlowView::OnEditDelete(TObject*) {
-  if (fcFlow->IsEditing() || fcFlow->Selection().GetCount() == 0) return;
-  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  fcFlow->DeleteSelection();
-  RefreshPanWindow();
-}

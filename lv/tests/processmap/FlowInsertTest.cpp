@@ -5,6 +5,8 @@
 #include "core/document/Style.h"
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 
 namespace {
@@ -119,6 +121,27 @@ TEST_F(FlowInsertTest, ATextShapeIsCentredInTheControl) {
   EXPECT_EQ(shape->GetLeft() + shape->GetWidth() / 2, view->fcFlow->ViewWidth() / 2);
   EXPECT_EQ(shape->GetTop() + shape->GetHeight() / 2, view->fcFlow->ViewHeight() / 2);
   EXPECT_NE(ActivityOf(shape), nullptr);
+}
+
+TEST_F(FlowInsertTest, AMapWithLanesAndDataGraphicsIsPictured) {
+  for (int y : {1440, 4320}) {
+    view->OnInsertDepartment(nullptr);
+    ReleaseAt(3000, y);
+  }
+  ASSERT_EQ(Lanes().Departments().GetCount(), 2);
+  const int top = Lanes().Department(0)->GetTop();
+  TFlowShape* cut = AddShape(view, ntRectangle, "Cut", 2880, top + 720);
+  TFlowShape* weld = AddShape(view, ntDiamond, "Weld?", 6480, top + 720);
+  view->fcFlow->Items().Add(new TFlowLink(view->fcFlow, ltLine, cut, hfRight, weld, hfLeft, /*withCaption=*/false));
+  for (TFlowShape* shape : {cut, weld}) {
+    ActivityOf(shape)->SetCycleTime(u"45");
+    shape->DataGraphics().Add(MakeDataGraphic(u"activity", u"cycletime", 2));
+    view->UpdateDataGraphicTexts(shape);
+  }
+  view->fcFlow->Selection().Clear();
+  vcl::Application->ProcessMessages();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "processmap_lanes.png").empty());
+  EXPECT_NE(cut->DataGraphics().Item(0).ValueText.find(u"45"), std::u16string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // activities, undo and redo, the item events and the clipboard.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+
 #include "core/document/Hyperlink.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/diagram/FlowLink.h"
@@ -291,6 +294,14 @@ TEST_F(FlowViewTest, CopyWithoutSelectionTakesTheWholeDiagramAndPastesWithFreshA
 
 namespace {
 
+// Whether the picture has a dark pixel within the box (client pixels).
+bool HasInkIn(const QImage& picture, const TRect& box) {
+  for (int y = std::max(0, box.Top); y <= std::min(picture.height() - 1, box.Bottom); ++y)
+    for (int x = std::max(0, box.Left); x <= std::min(picture.width() - 1, box.Right); ++x)
+      if (qGray(picture.pixel(x, y)) < 128) return true;
+  return false;
+}
+
 TEST_F(FlowViewTest, ASmallMapRendersWithItsShapesAndConnectors) {
   TFlowView* view = Open();
   TFlowShape* start = AddShape(view, ntTerminator, "Order in", 720, 720);
@@ -299,8 +310,20 @@ TEST_F(FlowViewTest, ASmallMapRendersWithItsShapesAndConnectors) {
   for (auto [from, to] : {std::pair{start, check}, std::pair{check, ship}})
     view->fcFlow->Items().Add(new TFlowLink(view->fcFlow, ltLine, from, hfRight, to, hfLeft, /*withCaption=*/false));
   vcl::Application->ProcessMessages();
-  const std::string path = vcltest::SaveScreenshot(*view, "processmap_view.png");
-  EXPECT_FALSE(path.empty());
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "processmap_view.png").empty());
+  const QImage chart(QString::fromStdString(vcltest::SaveScreenshot(*view->fcFlow, "processmap_chart.png")));
+  ASSERT_FALSE(chart.isNull());
+  for (TFlowShape* shape : {start, check, ship}) {
+    // The top of the outline (no connector comes near it) and the text inside.
+    TPoint top{(shape->GetLeft() * 2 + shape->GetWidth()) / 2, shape->GetTop()};
+    TPoint topLeft{shape->GetLeft(), shape->GetTop()};
+    TPoint bottomRight{shape->GetLeft() + shape->GetWidth(), shape->GetTop() + shape->GetHeight()};
+    for (TPoint* point : {&top, &topLeft, &bottomRight}) view->fcFlow->PageToClient(*point);
+    const std::string name = platform::ToUtf8(shape->GetPlainText());
+    EXPECT_TRUE(HasInkIn(chart, {top.X - 2, top.Y - 2, top.X + 2, top.Y + 2})) << name << ": its outline";
+    EXPECT_TRUE(HasInkIn(chart, {topLeft.X + 4, topLeft.Y + 4, bottomRight.X - 4, bottomRight.Y - 4}))
+        << name << ": its text";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,378 @@
+// The process-map view: the states of its commands, and the edit, format and view
+// commands that are not clipboard commands (delete, select all, format painter, text
+// formats, align and size, zoom, auto pan and the view toggles).
+#include <memory>
+#include <vector>
+
+#include "core/document/Hyperlink.h"
+#include "core/document/PropertyMap.h"
+#include "core/document/Style.h"
+#include "core/processmap/FlowActivity.h"
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLanes.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kCommentMarker = 0, kHyperlinkMarker = 1, kNoIcon = -1;
+// Zoom percentages a user may ask for, and the two fitted levels.
+constexpr int kLeastZoom = 10, kMostZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
+
+// What the command states follow, read from the chart once per update.
+struct TCommandFacts {
+  int selected = 0;
+  int nodes = 0;
+  bool group = false;
+  bool editing = false;
+  bool anyItem = false;
+  bool departments = false;
+};
+
+TCommandFacts ReadFacts(TFlowChart& chart) {
+  TCommandFacts facts;
+  facts.selected = chart.Selection().GetCount();
+  facts.nodes = chart.Selection().GetHasNodes();
+  for (TFlowItem* item : TFlowView::SelectedItems(chart)) facts.group = facts.group || item->IsGroup();
+  facts.editing = chart.IsEditing();
+  facts.anyItem = chart.Items().GetCount() > 0;
+  facts.departments = chart.CrossFunction().Departments().GetCount() > 0;
+  return facts;
+}
+
+bool HasClipboardText(unsigned richTextFormat) {
+  TClipboard& clipboard = Clipboard();
+  return clipboard.HasFormat(CF_UNICODETEXT) || clipboard.HasFormat(richTextFormat);
+}
+
+// The selection's shared text formats; a mixed attribute reads as its "mixed" value.
+struct TSelectionFormat {
+  int fontSize = -1;
+  std::u16string fontName;
+  int alignment = 3;
+  int numbering = 3;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+TSelectionFormat ReadSelectionFormat(const CStyle& style) {
+  const uint32_t mixed = style.GetOverlayMask();
+  auto same = [mixed](uint32_t bit) { return (mixed & bit) == 0; };
+  TSelectionFormat format;
+  if (same(CStyle::mskFontSize)) format.fontSize = style.GetFontSize();
+  if (same(CStyle::mskFontName)) format.fontName = style.GetFontName();
+  if (same(CStyle::mskTextAlign)) format.alignment = style.GetTextAlign();
+  if (same(CStyle::mskNumbering)) format.numbering = style.GetNumbering();
+  format.bold = same(CStyle::mskBold) && style.GetBold();
+  format.italic = same(CStyle::mskItalic) && style.GetItalic();
+  format.underline = same(CStyle::mskUnderline) && style.GetUnderline();
+  return format;
+}
+
+bool IsFormatCommand(int command) {
+  return (command >= TFlowView::kCmdQuickStyle && command <= TFlowView::kCmdAlignCentre) ||
+         (command >= TFlowView::kCmdNumberedList && command <= TFlowView::kCmdFillColour);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Command states
+
+void TFlowView::OnUpdateCommands() {
+  TDiagramView::OnUpdateCommands();
+  const TCommandFacts facts = ReadFacts(*fcFlow);
+  UpdateEditCommandStates(facts.editing, facts.anyItem);
+  UpdateFormatCommandStates(facts.selected > 0, facts.nodes == 1 && !facts.group && !facts.editing);
+  UpdateInsertCommandStates(facts.editing, facts.departments);
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kCmdPanWindow, facts.anyItem);
+  router.CheckCommand(kCmdPanWindow, GetPanWindow() != nullptr);
+  router.CheckCommand(kCmdGrid, fcFlow->Grid().Visible());
+}
+
+void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {
+  CEventHandler& router = CEventHandler::Instance();
+  const bool editorSelection = editing && fcFlow->Editor().SelLength() > 0;
+  const bool paste = HasClipboardText(FRichTextFormat) || (!editing && fcFlow->GetCanPaste());
+  const bool nothingSelected = fcFlow->Selection().GetCount() == 0;
+  router.EnableCommand(kCmdUndo, FUndoRedo->CanUndo());
+  router.EnableCommand(kCmdRedo, FUndoRedo->CanRedo());
+  router.EnableCommand(kCmdCut, editing ? editorSelection : fcFlow->GetCanCutCopy());
+  router.EnableCommand(kCmdCopy, editing ? editorSelection : anyItem);
+  router.SetCaption(kCmdCopy, LoadLvString(nothingSelected ? IDS_FLOW_COPY_PROCESS_MAP : IDS_FLOW_COPY));
+  router.EnableCommand(kCmdPaste, paste);
+  router.EnableCommand(kCmdPasteSpecial, paste && !editing);
+  router.EnableCommand(kCmdDelete, editing ? editorSelection : fcFlow->GetCanDelete());
+  router.SetValue(kCmdZoomValue, fcFlow->GetZoom());
+  router.SetValue(kCmdZoom, fcFlow->ZoomLevel());
+  router.EnableCommand(kCmdAutoPan, true);
+  router.CheckCommand(kCmdAutoPan, fcFlow->Mode() == mmAutoPan);
+}
+
+void TFlowView::UpdateFormatCommandStates(bool anySelected, bool painterAllowed) {
+  CEventHandler& router = CEventHandler::Instance();
+  CStyle current;
+  current.SetColor(CStyle::clDefault);
+  current.SetBorderColor(CStyle::clDefault);
+  current.SetBackgroundColor(CStyle::clDefault);
+  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &current);
+  CStyle selection;
+  GetSelectionStyle(&selection);
+  const TSelectionFormat format = ReadSelectionFormat(selection);
+  for (int id :
+       {kCmdQuickStyle, kCmdFontName, kCmdFontSize, kCmdFontColour, kCmdLineColour, kCmdFillColour, kCmdBold,
+        kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignRight, kCmdAlignCentre, kCmdNumberedList, kCmdBulletedList})
+    router.EnableCommand(id, anySelected);
+  router.SetText(kCmdFontName, format.fontName);
+  router.SetValue(kCmdFontSize, format.fontSize);
+  router.SetValue(kCmdFontColour, static_cast<int>(current.GetColor()));
+  router.SetValue(kCmdLineColour, static_cast<int>(current.GetBorderColor()));
+  router.SetValue(kCmdFillColour, static_cast<int>(current.GetBackgroundColor()));
+  router.CheckCommand(kCmdBold, format.bold);
+  router.CheckCommand(kCmdItalic, format.italic);
+  router.CheckCommand(kCmdUnderline, format.underline);
+  router.CheckCommand(kCmdAlignLeft, format.alignment == CStyle::txaLeft);
+  router.CheckCommand(kCmdAlignRight, format.alignment == CStyle::txaRight);
+  router.CheckCommand(kCmdAlignCentre, format.alignment == CStyle::txaCenter);
+  router.CheckCommand(kCmdNumberedList, format.numbering == CStyle::numNumbers);
+  router.CheckCommand(kCmdBulletedList, format.numbering == CStyle::numBullets);
+  router.EnableCommand(kCmdFormatPainter, FFormatPainter->IsActive() || painterAllowed);
+  router.CheckCommand(kCmdFormatPainter, FFormatPainter->IsActive());
+}
+
+void TFlowView::UpdateInsertCommandStates(bool editing, bool departments) {
+  CEventHandler& router = CEventHandler::Instance();
+  const TMouseMode mode = fcFlow->Mode();
+  router.EnableCommand(kCmdSelectMode, true);
+  router.CheckCommand(kCmdSelectMode, mode == mmSelect);
+  router.EnableCommand(kCmdMultiInsert, true);
+  router.CheckCommand(kCmdMultiInsert, FMultiInsert);
+  for (int id : {kCmdShape, kCmdConnector, kCmdTextBox, kCmdDepartment}) router.EnableCommand(id, !editing);
+  router.CheckCommand(kCmdShape, mode == mmShape);
+  router.CheckCommand(kCmdConnector, mode == mmLink);
+  router.CheckCommand(kCmdTextBox, mode == mmText);
+  router.SetValue(kCmdShape, mode == mmText ? FSavedNodeType : fcFlow->NodeType);
+  router.CheckCommand(kCmdDepartment, mode == mmNone && FLaneInsertMode == kLaneDepartment);
+  router.EnableCommand(kCmdPhase, !editing && departments);
+  router.CheckCommand(kCmdPhase, mode == mmNone && FLaneInsertMode == kLanePhase);
+}
+
+// ---------------------------------------------------------------------------------------
+// Edit commands
+
+void TFlowView::OnEditDelete(TObject*) {
+  if (fcFlow->IsEditing()) {
+    fcFlow->Editor().SetSelText(u"");
+    return;
+  }
+  if (fcFlow->Selection().GetCount() == 0) return;
+  if (fcFlow->CanFocus()) fcFlow->SetFocus();
+  if (!fcFlow->GetCanDelete()) return;
+  if (SelectionHasVariables() &&
+      ShowMessageBox(LoadLvString(IDS_FLOW_DELETE_VARIABLES), mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes)
+    return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  fcFlow->DeleteSelection();
+  RefreshPanWindow();
+}
+
+bool TFlowView::SelectionHasVariables() {
+  for (TFlowItem* item : SelectedItems(*fcFlow))
+    if (ItemHasVariables(item)) return true;
+  return false;
+}
+
+void TFlowView::OnEditSelectAll(TObject*) {
+  if (fcFlow->IsEditing())
+    fcFlow->Editor().SelectAll();
+  else
+    fcFlow->SelectAll(TFlowChart::TSelectScope::kEveryItem);
+}
+
+void TFlowView::OnFormatPainterEvent(TObject*) {
+  if (fcFlow->ReadOnly()) return;
+  if (FFormatPainter->IsActive()) {
+    FFormatPainter->SetActive(false);
+    return;
+  }
+  FFormatPainter->SetActive(true);
+  CStyle& style = FFormatPainter->Style();
+  style.AssignName();
+  style.ClearMask();
+  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &style);
+  style.SetMask(CStyle::mskAll);
+  RefreshPanWindow();
+}
+
+// ---------------------------------------------------------------------------------------
+// Format commands
+
+void TFlowView::OnFormatEvent(TObject* sender) {
+  if (auto* component = dynamic_cast<TComponent*>(sender)) FormatSelection(static_cast<int>(component->Tag()));
+}
+
+void TFlowView::FormatSelection(int command) {
+  if (fcFlow->ReadOnly() || !IsFormatCommand(command)) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  if (command == kCmdQuickStyle)
+    ApplyQuickStyle(CEventHandler::Instance().GetText(kCmdQuickStyle));
+  else
+    for (TFlowItem* item : SelectedItems(*fcFlow)) FormatItem(item, command);
+  RefreshPanWindow();
+}
+
+void TFlowView::ApplyQuickStyle(const std::u16string& name) {
+  CStyles* styles = GetDocument() ? GetDocument()->GetStyles() : nullptr;
+  CStyle* style = styles ? styles->Find(CStyleFindByName(name.c_str())) : nullptr;
+  if (!style) return;
+  for (TFlowItem* item : SelectedItems(*fcFlow)) {
+    style->SetMask(CStyle::mskAll);
+    ApplyStyle(style, item);
+    style->ClearMask();
+  }
+}
+
+void TFlowView::FormatItem(TFlowItem* item, int command) {
+  auto style = std::make_unique<CStyle>();
+  style->AssignName();
+  ReadStyle(item, style.get());
+  style->ClearMask();
+  SetFormatAttribute(*style, command);
+  // The document keeps a new style, or the item takes an equal one it already has.
+  if (ApplyStyleToItem(style.get(), item)) style.release();
+}
+
+void TFlowView::SetFormatAttribute(CStyle& style, int command) {
+  const CEventHandler& router = CEventHandler::Instance();
+  switch (command) {
+    case kCmdFontName: return style.SetFontName(router.GetText(kCmdFontName).c_str());
+    case kCmdFontSize: return style.SetFontSize(router.GetValue(kCmdFontSize));
+    case kCmdBold: return style.SetBold(!style.GetBold());
+    case kCmdItalic: return style.SetItalic(!style.GetItalic());
+    case kCmdUnderline: return style.SetUnderline(!style.GetUnderline());
+    case kCmdAlignLeft: return style.SetTextAlign(CStyle::txaLeft);
+    case kCmdAlignRight: return style.SetTextAlign(CStyle::txaRight);
+    case kCmdAlignCentre: return style.SetTextAlign(CStyle::txaCenter);
+    case kCmdNumberedList: return ToggleNumbering(style, CStyle::numNumbers);
+    case kCmdBulletedList: return ToggleNumbering(style, CStyle::numBullets);
+    case kCmdFontColour: return style.SetColor(static_cast<COLORREF>(router.GetValue(kCmdFontColour)));
+    case kCmdLineColour: return style.SetBorderColor(static_cast<COLORREF>(router.GetValue(kCmdLineColour)));
+    case kCmdFillColour: return style.SetBackgroundColor(static_cast<COLORREF>(router.GetValue(kCmdFillColour)));
+    default: return;
+  }
+}
+
+void TFlowView::ToggleNumbering(CStyle& style, int wanted) {
+  if (style.GetNumbering() == wanted) return style.SetNumbering(CStyle::numNone);
+  style.SetTextAlign(CStyle::txaLeft);
+  style.SetNumbering(static_cast<CStyle::CNumbering>(wanted));
+}
+
+// ---------------------------------------------------------------------------------------
+// Align and size
+
+void TFlowView::OnAlignEvent(TObject* sender) {
+  if (auto* component = dynamic_cast<TComponent*>(sender)) AlignToSelectedNode(static_cast<int>(component->Tag()));
+}
+
+void TFlowView::AlignToSelectedNode(int code) {
+  TFlowNode* reference = fcFlow->GetSelectedNode();
+  // The code may come from a pane's script: one outside the options does nothing.
+  if (!reference || code < 0 || code > static_cast<int>(TAlignOption::kMiddle)) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  fcFlow->AlignNodes(reference, static_cast<TAlignOption>(code));
+  RefreshPanWindow();
+}
+
+void TFlowView::OnSizeEvent(TObject* sender) {
+  auto* component = dynamic_cast<TComponent*>(sender);
+  TFlowNode* reference = fcFlow->GetSelectedNode();
+  const std::intptr_t code = component ? component->Tag() : -1;
+  if (!reference || code < 0 || code > static_cast<int>(TSizeOption::kBoth)) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  fcFlow->SizeNodes(reference, static_cast<TSizeOption>(code));
+  RefreshPanWindow();
+}
+
+// ---------------------------------------------------------------------------------------
+// Zoom, auto pan and the view toggles
+
+void TFlowView::OnZoomEvent(TObject*) {
+  const int zoom = CEventHandler::Instance().GetValue(kCmdZoom);
+  if ((zoom >= kLeastZoom && zoom <= kMostZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) SetZoom(zoom);
+  CEventHandler::Instance().SetValue(kCmdZoomValue, fcFlow->GetZoom());
+}
+
+void TFlowView::OnAutoPanClick(TObject*) {
+  fcFlow->SetMode(fcFlow->Mode() == mmAutoPan ? mmSelect : mmAutoPan);
+  SetLaneInsertMode(kLaneNone);
+}
+
+void TFlowView::WriteToggledState(const char16_t* key, bool value) {
+  if (FFlowDocument) WriteViewBoolean(key, value);
+}
+
+void TFlowView::OnSnapToGridClick(TObject*) {
+  fcFlow->Grid().SetSnap(!fcFlow->Grid().Snap());
+  WriteToggledState(kViewSnapToGridKey, fcFlow->Grid().Snap());
+}
+
+void TFlowView::OnViewGridClick(TObject*) {
+  fcFlow->Grid().SetVisible(!fcFlow->Grid().Visible());
+  WriteToggledState(kViewGridKey, fcFlow->Grid().Visible());
+}
+
+void TFlowView::OnViewRulerClick(TObject*) {
+  FRulerVisible = !FRulerVisible;
+  if (RulersVisible() != FRulerVisible) ToggleRulers();
+  WriteToggledState(kViewRulerKey, FRulerVisible);
+}
+
+void TFlowView::OnViewPageBreakClick(TObject*) {
+  TogglePageBreaks();
+  WriteToggledState(kViewPageBreaksKey, fcFlow->PageBreaks().Visible());
+}
+
+void TFlowView::OnViewCommentIconsClick(TObject*) {
+  FShowCommentIcons = !FShowCommentIcons;
+  WriteToggledState(kViewCommentsKey, FShowCommentIcons);
+  UpdateActivityMarkers();
+  RefreshPanWindow();
+}
+
+void TFlowView::OnViewHyperlinkIconsClick(TObject*) {
+  FShowHyperlinkIcons = !FShowHyperlinkIcons;
+  WriteToggledState(kViewHyperlinkKey, FShowHyperlinkIcons);
+  UpdateActivityMarkers();
+  RefreshPanWindow();
+}
+
+void TFlowView::OnViewProcessDataShowClick(TObject*) {
+  fcFlow->SetShowDataGraphics(!fcFlow->ShowDataGraphics());
+  WriteToggledState(kViewDataKey, fcFlow->ShowDataGraphics());
+  RefreshPanWindow();
+}
+
+void TFlowView::UpdateActivityMarkers() {
+  for (int i = 0; i < fcFlow->Items().GetCount(); ++i) {
+    auto* node = dynamic_cast<TFlowNode*>(fcFlow->Items().GetItem(i));
+    auto* activity = node ? static_cast<CFlowActivity*>(node->Data) : nullptr;
+    if (!activity) continue;
+    const bool comment = FShowCommentIcons && !activity->GetComments(/*rich=*/false).empty();
+    const CHyperlink* link = activity->GetHyperlink();
+    const bool hyperlink = FShowHyperlinkIcons && link && link->GetLink()[0] != u'\0';
+    node->SetMarkerIndex(kCommentMarker, comment ? kCommentMarker : kNoIcon);
+    node->SetMarkerIndex(kHyperlinkMarker, hyperlink ? kHyperlinkMarker : kNoIcon);
+  }
+}
