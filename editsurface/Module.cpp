@@ -4,6 +4,7 @@
 
 #include "editsurface/BehaviorFactory.h"
 #include "editsurface/DatePickerBehavior.h"
+#include "editsurface/FormPainter.h"
 #include "editsurface/PrintBehaviorFactory.h"
 
 namespace editsurface {
@@ -24,6 +25,7 @@ const platform::ServerClassEntry kClasses[] = {
      kDatePickerMembers},
     {&CLSID_BehaviorFactoryForPrint, u"ZizeZuzozurad.BehaviorFactoryForPrint", Create<TBehaviorFactoryForPrintImpl>,
      nullptr, kPrintFactoryMembers},
+    {&CLSID_FormPainter, u"ZizeZuzozurad.FormPainter", Create<TFormPainterImpl>, nullptr, kFormPainterMembers},
 };
 
 }  // namespace
