@@ -6,6 +6,7 @@
 #include "editsurface/DatePickerBehavior.h"
 #include "editsurface/FormPainter.h"
 #include "editsurface/PrintBehaviorFactory.h"
+#include "editsurface/RotatedTextBehavior.h"
 
 namespace editsurface {
 
@@ -26,6 +27,8 @@ const platform::ServerClassEntry kClasses[] = {
     {&CLSID_BehaviorFactoryForPrint, u"ZizeZuzozurad.BehaviorFactoryForPrint", Create<TBehaviorFactoryForPrintImpl>,
      nullptr, kPrintFactoryMembers},
     {&CLSID_FormPainter, u"ZizeZuzozurad.FormPainter", Create<TFormPainterImpl>, nullptr, kFormPainterMembers},
+    {&CLSID_RotatedTextBehavior, u"ZizeZuzozurad.RotatedTextBehavior", Create<TRotatedTextBehaviorImpl>, nullptr,
+     kRotatedTextMembers},
 };
 
 }  // namespace
