@@ -5,6 +5,7 @@
 #include "editsurface/BehaviorFactory.h"
 #include "editsurface/DatePickerBehavior.h"
 #include "editsurface/FormPainter.h"
+#include "editsurface/OptionalSectionBehavior.h"
 #include "editsurface/PrintBehaviorFactory.h"
 #include "editsurface/RotatedTextBehavior.h"
 
@@ -29,6 +30,8 @@ const platform::ServerClassEntry kClasses[] = {
     {&CLSID_FormPainter, u"ZizeZuzozurad.FormPainter", Create<TFormPainterImpl>, nullptr, kFormPainterMembers},
     {&CLSID_RotatedTextBehavior, u"ZizeZuzozurad.RotatedTextBehavior", Create<TRotatedTextBehaviorImpl>, nullptr,
      kRotatedTextMembers},
+    {&CLSID_OptionalSectionBehavior, u"ZizeZuzozurad.OptionalSectionBehavior", Create<TOptionalSectionBehaviorImpl>,
+     nullptr, kOptionalSectionMembers},
 };
 
 }  // namespace
