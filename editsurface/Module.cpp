@@ -8,6 +8,7 @@
 #include "editsurface/OptionalSectionBehavior.h"
 #include "editsurface/PrintBehaviorFactory.h"
 #include "editsurface/RotatedTextBehavior.h"
+#include "editsurface/TablePainter.h"
 
 namespace editsurface {
 
@@ -32,6 +33,7 @@ const platform::ServerClassEntry kClasses[] = {
      kRotatedTextMembers},
     {&CLSID_OptionalSectionBehavior, u"ZizeZuzozurad.OptionalSectionBehavior", Create<TOptionalSectionBehaviorImpl>,
      nullptr, kOptionalSectionMembers},
+    {&CLSID_TablePainter, u"ZizeZuzozurad.TablePainter", Create<TTablePainterImpl>, nullptr, kTablePainterMembers},
 };
 
 }  // namespace
