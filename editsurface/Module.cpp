@@ -8,6 +8,7 @@
 #include "editsurface/OptionalSectionBehavior.h"
 #include "editsurface/PrintBehaviorFactory.h"
 #include "editsurface/RotatedTextBehavior.h"
+#include "editsurface/TableDesigner.h"
 #include "editsurface/TablePainter.h"
 
 namespace editsurface {
@@ -34,6 +35,7 @@ const platform::ServerClassEntry kClasses[] = {
     {&CLSID_OptionalSectionBehavior, u"ZizeZuzozurad.OptionalSectionBehavior", Create<TOptionalSectionBehaviorImpl>,
      nullptr, kOptionalSectionMembers},
     {&CLSID_TablePainter, u"ZizeZuzozurad.TablePainter", Create<TTablePainterImpl>, nullptr, kTablePainterMembers},
+    {&CLSID_TableDesigner, u"ZizeZuzozurad.TableDesigner", Create<TTableDesignerImpl>, nullptr, kTableDesignerMembers},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/ComPtr.h"
+#include "platform/base/ComServer.h"
 #include "platform/gfx/Font.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
@@ -45,6 +46,20 @@ class TElementEventConnection {
   platform::ComPtr<IConnectionPoint> m_point;
   DWORD m_cookie = 0;
 };
+
+// The late-bound SetDoc (document, window handle) of the edit designers.
+template <class I>
+HRESULT InvokeSetDoc(IDispatch* self, const DISPPARAMS& params, VARIANT*) {
+  VARIANT document, window;
+  platform::VariantInit(&document);
+  platform::VariantInit(&window);
+  HRESULT hr = platform::DispatchArgument(params, 0, VT_DISPATCH, document);
+  if (SUCCEEDED(hr)) hr = platform::DispatchArgument(params, 1, VT_I4, window);
+  if (SUCCEEDED(hr)) hr = static_cast<I*>(self)->SetDoc(document.pdispVal, window.lVal);
+  platform::VariantClear(&document);
+  platform::VariantClear(&window);
+  return hr;
+}
 
 // The type information of a behaviour whose Invoke hears only element events: none.
 HRESULT NoTypeInfoCount(UINT* count);
