@@ -6,6 +6,7 @@
 #include "editsurface/DatePickerBehavior.h"
 #include "editsurface/FormPainter.h"
 #include "editsurface/OptionalSectionBehavior.h"
+#include "editsurface/PageBreakBehavior.h"
 #include "editsurface/PrintBehaviorFactory.h"
 #include "editsurface/RotatedTextBehavior.h"
 #include "editsurface/TableDesigner.h"
@@ -36,6 +37,9 @@ const platform::ServerClassEntry kClasses[] = {
      nullptr, kOptionalSectionMembers},
     {&CLSID_TablePainter, u"ZizeZuzozurad.TablePainter", Create<TTablePainterImpl>, nullptr, kTablePainterMembers},
     {&CLSID_TableDesigner, u"ZizeZuzozurad.TableDesigner", Create<TTableDesignerImpl>, nullptr, kTableDesignerMembers},
+    {&CLSID_PagePainter, u"ZizeZuzozurad.PagePainter", Create<TPagePainterImpl>, nullptr, kPagePainterMembers},
+    {&CLSID_PageBreakBehavior, u"ZizeZuzozurad.PageBreakBehavior", Create<TPageBreakBehaviorImpl>, nullptr,
+     kPageBreakMembers},
 };
 
 }  // namespace

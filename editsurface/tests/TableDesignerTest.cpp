@@ -4,6 +4,7 @@
 #include "editsurface/SharedResource.h"
 #include "editsurface/TableResizeGuide.h"
 #include "editsurface/tests/DesignerTestSupport.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -192,6 +193,28 @@ TEST_F(TableDesigner, APressAwayFromBordersIsTheEditors) {
   Up(60, 15);
   EXPECT_FALSE(Captured());
   EXPECT_EQ(designer->SetDoc(nullptr, 0), S_OK);
+}
+
+// The page painter of the same document window draws the guide while the border is
+// dragged, and no more after the release.
+TEST_F(TableDesigner, ThePagePainterDrawsTheGuide) {
+  auto factory = Create<IBehaviorFactory>(CLSID_BehaviorFactory, IID_IBehaviorFactory);
+  factory->SetDoc(browser->Browser().Document());
+  const auto greyDots = [&] {
+    gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(600, 400));
+    browser->PaintTo(screen);
+    const gfx::Bitmap& page = screen.Commands().at(0).bitmap;
+    int dots = 0;
+    for (int y = 0; y < 60; ++y) dots += page.GetPixel(100, y) == gfx::Color(128, 128, 128);
+    return dots;
+  };
+  EXPECT_EQ(greyDots(), 0);
+  Move(98, 15);
+  Down(98, 15);
+  Move(99, 15);
+  EXPECT_GT(greyDots(), 10);
+  Up(99, 15);
+  EXPECT_EQ(greyDots(), 0);
 }
 
 }  // namespace
