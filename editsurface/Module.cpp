@@ -11,6 +11,7 @@
 #include "editsurface/RotatedTextBehavior.h"
 #include "editsurface/TableDesigner.h"
 #include "editsurface/TablePainter.h"
+#include "editsurface/TableSelector.h"
 
 namespace editsurface {
 
@@ -37,6 +38,7 @@ const platform::ServerClassEntry kClasses[] = {
      nullptr, kOptionalSectionMembers},
     {&CLSID_TablePainter, u"ZizeZuzozurad.TablePainter", Create<TTablePainterImpl>, nullptr, kTablePainterMembers},
     {&CLSID_TableDesigner, u"ZizeZuzozurad.TableDesigner", Create<TTableDesignerImpl>, nullptr, kTableDesignerMembers},
+    {&CLSID_TableSelector, u"ZizeZuzozurad.TableSelector", Create<TTableSelectorImpl>, nullptr, kTableSelectorMembers},
     {&CLSID_PagePainter, u"ZizeZuzozurad.PagePainter", Create<TPagePainterImpl>, nullptr, kPagePainterMembers},
     {&CLSID_PageBreakBehavior, u"ZizeZuzozurad.PageBreakBehavior", Create<TPageBreakBehaviorImpl>, nullptr,
      kPageBreakMembers},
