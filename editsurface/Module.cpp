@@ -9,6 +9,7 @@
 #include "editsurface/PageBreakBehavior.h"
 #include "editsurface/PrintBehaviorFactory.h"
 #include "editsurface/RotatedTextBehavior.h"
+#include "editsurface/TableBorderPainter.h"
 #include "editsurface/TableDesigner.h"
 #include "editsurface/TablePainter.h"
 #include "editsurface/TableSelector.h"
@@ -39,6 +40,8 @@ const platform::ServerClassEntry kClasses[] = {
     {&CLSID_TablePainter, u"ZizeZuzozurad.TablePainter", Create<TTablePainterImpl>, nullptr, kTablePainterMembers},
     {&CLSID_TableDesigner, u"ZizeZuzozurad.TableDesigner", Create<TTableDesignerImpl>, nullptr, kTableDesignerMembers},
     {&CLSID_TableSelector, u"ZizeZuzozurad.TableSelector", Create<TTableSelectorImpl>, nullptr, kTableSelectorMembers},
+    {&CLSID_TableBorderPainter, u"ZizeZuzozurad.TableBorderPainter", Create<TTableBorderPainterImpl>, nullptr,
+     kTableBorderPainterMembers},
     {&CLSID_PagePainter, u"ZizeZuzozurad.PagePainter", Create<TPagePainterImpl>, nullptr, kPagePainterMembers},
     {&CLSID_PageBreakBehavior, u"ZizeZuzozurad.PageBreakBehavior", Create<TPageBreakBehaviorImpl>, nullptr,
      kPageBreakMembers},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -30,10 +31,7 @@ platform::ComPtr<I> As(IUnknown* object, REFIID iid) {
 std::u16string UpperTag(IHTMLElement* element) {
   ATL::CComBSTR tag;
   element->get_tagName(&tag.m_str);
-  std::u16string text(tag.m_str ? tag.m_str : u"", tag.Length());
-  for (char16_t& c : text)
-    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
-  return text;
+  return platform::AsciiUpper(std::u16string_view(tag.m_str ? tag.m_str : u"", tag.Length()));
 }
 
 // The cell's offset corner in its table.
