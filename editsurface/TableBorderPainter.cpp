@@ -14,12 +14,21 @@ namespace editsurface {
 
 namespace {
 
-// An element's box in page coordinates, moved by the paint's origin.
-gfx::RectF PageBox(IHTMLElement* element, const RECT& bounds) {
+// Where the page's origin lies in the paint's coordinates: the offsets summed up to the
+// body count the body's own offset once more than the layout does, so the painted
+// element's sum is taken off twice from its bounds' corner.
+POINT PageOrigin(IHTMLElement* painted, const RECT& bounds) {
+  int x = 0, y = 0;
+  GetElementPositionOnBody(painted, &x, &y);
+  return POINT{bounds.left - 2 * x, bounds.top - 2 * y};
+}
+
+// An element's box in the paint's coordinates.
+gfx::RectF PageBox(IHTMLElement* element, POINT origin) {
   int x = 0, y = 0, width = 0, height = 0;
   GetElementPositionOnBody(element, &x, &y);
   GetElementSize(element, &width, &height);
-  return gfx::RectF{float(x + bounds.left), float(y + bounds.top), float(width), float(height)};
+  return gfx::RectF{float(x + origin.x), float(y + origin.y), float(width), float(height)};
 }
 
 std::u16string Text(BSTR text) { return std::u16string(text ? text : u"", platform::SysStringLen(text)); }
@@ -27,28 +36,28 @@ std::u16string Text(BSTR text) { return std::u16string(text ? text : u"", platfo
 // Outlines every cell of one table.
 class CHtmlElemDrawTempCellBorder2 final : public CHtmlTableAccess {
  public:
-  CHtmlElemDrawTempCellBorder2(gfx::Graphics& graphics, const gfx::Pen& pen, const RECT& bounds)
-      : m_graphics(graphics), m_pen(pen), m_bounds(bounds) {}
+  CHtmlElemDrawTempCellBorder2(gfx::Graphics& graphics, const gfx::Pen& pen, POINT origin)
+      : m_graphics(graphics), m_pen(pen), m_origin(origin) {}
   bool OnTableCellFound(IHTMLTableCell* cell) override {
     if (auto element = webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement))
-      m_graphics.DrawRectangle(m_pen, PageBox(element.get(), m_bounds));
+      m_graphics.DrawRectangle(m_pen, PageBox(element.get(), m_origin));
     return true;
   }
 
  private:
   gfx::Graphics& m_graphics;  // borrowed
   const gfx::Pen& m_pen;
-  RECT m_bounds;
+  POINT m_origin;
 };
 
 // Offered every element of the painted subtree: outlines tables' cells and borderless
 // sides of SPAN and DIV controls.
 class CHtmlElemDrawTempBorder final : public CHtmlElemAccess {
  public:
-  CHtmlElemDrawTempBorder(gfx::DeviceContext& dc, const RECT& bounds)
+  CHtmlElemDrawTempBorder(gfx::DeviceContext& dc, POINT origin)
       : m_graphics(std::make_unique<gfx::Graphics>(dc)),
         m_pen(std::make_unique<gfx::Pen>(kTempBorderColor, 1.0f)),
-        m_bounds(bounds) {}
+        m_origin(origin) {}
   bool OnElementFound(IHTMLElement* element) override {
     ATL::CComBSTR tag;
     element->get_tagName(&tag.m_str);
@@ -71,10 +80,10 @@ class CHtmlElemDrawTempBorder final : public CHtmlElemAccess {
       IHTMLElement* cell = nullptr;
       cells.GetElement(&cell, i);
       auto held = platform::ComPtr<IHTMLElement>::Adopt(cell);
-      m_graphics->IntersectClip(PageBox(held.get(), m_bounds));
+      m_graphics->IntersectClip(PageBox(held.get(), m_origin));
     }
     if (webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable)) {
-      CHtmlElemDrawTempCellBorder2 outline(*m_graphics, *m_pen, m_bounds);
+      CHtmlElemDrawTempCellBorder2 outline(*m_graphics, *m_pen, m_origin);
       IterateHtmlTable(table, &outline);
     }
     m_graphics->ResetClip();
@@ -89,7 +98,7 @@ class CHtmlElemDrawTempBorder final : public CHtmlElemAccess {
       const std::u16string text = Text(value.m_str);
       return text.empty() || platform::AsciiUpper(text) == u"NONE";
     };
-    const gfx::RectF box = PageBox(element, m_bounds);
+    const gfx::RectF box = PageBox(element, m_origin);
     const float x = box.X, y = box.Y, r = box.X + box.Width, b = box.Y + box.Height;
     if (borderless(&IHTMLStyle::get_borderLeftStyle)) m_graphics->DrawLine(*m_pen, x, y, x, b);
     if (borderless(&IHTMLStyle::get_borderRightStyle)) m_graphics->DrawLine(*m_pen, r, y, r, b);
@@ -99,7 +108,7 @@ class CHtmlElemDrawTempBorder final : public CHtmlElemAccess {
 
   std::unique_ptr<gfx::Graphics> m_graphics;
   std::unique_ptr<gfx::Pen> m_pen;
-  RECT m_bounds;
+  POINT m_origin;
 };
 
 }  // namespace
@@ -129,7 +138,7 @@ HRESULT TTableBorderPainterImpl::GetPainterInfo(HTML_PAINTER_INFO* info) {
 
 HRESULT TTableBorderPainterImpl::Draw(RECT bounds, RECT, LONG, HDC hdc, void*) {
   if (!hdc || !m_element) return S_OK;
-  CHtmlElemDrawTempBorder outlines(*static_cast<gfx::DeviceContext*>(hdc), bounds);
+  CHtmlElemDrawTempBorder outlines(*static_cast<gfx::DeviceContext*>(hdc), PageOrigin(m_element.get(), bounds));
   IterateHtmlDocDown(m_element.get(), &outlines);
   return S_OK;
 }

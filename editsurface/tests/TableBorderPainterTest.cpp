@@ -68,4 +68,19 @@ TEST_F(TableBorderPainter, BorderlessSidesOfControls) {
   EXPECT_EQ(info.lZOrder, 6);
 }
 
+// With the body's margin the outlines lie on the cells as laid out.
+TEST_F(TableBorderPainter, OutlinesLieOnTheCellsWithTheBodysMargin) {
+  LaidOutPage page(
+      "<body style='margin:8px'><p>x</p><table cellspacing=0><tr><td id=a style='width:100px;height:20px'>a</td>"
+      "</tr></table></body>",
+      /*design=*/true);
+  page.AttachBehaviors(nullptr);
+  const auto outlines = Outlines(page.Paint());
+  ASSERT_EQ(outlines.size(), 1u);
+  const gfx::RectD box = gfx::FiguresBounds(outlines[0].logical);
+  const html::LayoutRect a = page.Box(u"a");
+  EXPECT_NEAR(box.left, a.left, 1);
+  EXPECT_NEAR(box.top, a.top, 1);
+}
+
 }  // namespace
