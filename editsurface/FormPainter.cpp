@@ -21,13 +21,6 @@ constexpr DISPID kClick = -600;
 // The invalid-source icon of a date field stands left of its calendar icon.
 constexpr int kDateIconShift = 20;
 
-void DrawIcon(gfx::DeviceContext& dc, int x, int y, vcl::TBitmap& icon) {
-  vcl::TCanvas canvas;
-  canvas.SetHandle(&dc);
-  canvas.Draw(x, y, icon);
-  canvas.SetHandle(nullptr);
-}
-
 bool IsTrue(IHTMLElement* element, const char16_t* name) { return Attribute(element, name) == u"true"; }
 
 }  // namespace
@@ -117,11 +110,11 @@ HRESULT TFormPainterImpl::Draw(RECT bounds, RECT, LONG, HDC hdc, void*) {
     element2->get_scrollLeft(&scrollLeft);
   }
   if (m_designMode && m_typeIcon)
-    DrawIcon(dc, bounds.right - m_typeIcon->Width() - 1, bounds.bottom - m_typeIcon->Height() - 1, *m_typeIcon);
+    DrawPicture(dc, bounds.right - m_typeIcon->Width() - 1, bounds.bottom - m_typeIcon->Height() - 1, *m_typeIcon);
   if (invalid) {
     const int shift = m_date ? kDateIconShift : 0;
-    DrawIcon(dc, bounds.right - m_invalidIcon->Width() - 1 - shift, bounds.bottom - m_invalidIcon->Height() - 1,
-             *m_invalidIcon);
+    DrawPicture(dc, bounds.right - m_invalidIcon->Width() - 1 - shift, bounds.bottom - m_invalidIcon->Height() - 1,
+                *m_invalidIcon);
   }
   if ((m_designMode && m_hover) || label) DrawLabel(dc, bounds);
   if (!m_designMode && Editable() && !invalid && (m_hover || SelectionInControl(document.get())))
@@ -182,7 +175,7 @@ void TFormPainterImpl::DrawQuickFill(gfx::DeviceContext& dc, const RECT& bounds,
   if (!QuickFillShown()) return;
   const int width = m_quickFillIcon->Width(), height = m_quickFillIcon->Height();
   const LONG dx = clientWidth - width - 3, dy = (bounds.bottom - bounds.top) - height - 3;
-  DrawIcon(dc, bounds.left + scrollLeft + dx, bounds.top + dy, *m_quickFillIcon);
+  DrawPicture(dc, bounds.left + scrollLeft + dx, bounds.top + dy, *m_quickFillIcon);
   m_quickFillRect = RECT{scrollLeft + dx, dy, scrollLeft + dx + width, dy + height};
 }
 

@@ -153,10 +153,7 @@ void TOptionalSectionBehaviorImpl::DrawNameAndIcon(gfx::DeviceContext& dc, const
   const int x1 = bounds.left + kBandWidth + borders.left + 5;
   const int y1 = bounds.bottom - text.cy - borders.bottom - 5;
   dc.IntersectClipRect(bounds.left, bounds.top, bounds.right - borders.right - 1, bounds.bottom);
-  vcl::TCanvas canvas;
-  canvas.SetHandle(&dc);
-  canvas.Draw(x1, y1, icon);
-  canvas.SetHandle(nullptr);
+  DrawPicture(dc, x1, y1, icon);
   COLORREF background = kNoBackground;
   IHTMLStyle* style = nullptr;
   if (SUCCEEDED(m_element->get_style(&style)) && style) {
@@ -179,12 +176,7 @@ void TOptionalSectionBehaviorImpl::DrawCollapseMarker(gfx::DeviceContext& dc, co
                                                       const Borders& borders) {
   const int x0 = bounds.left + kBandWidth;
   const int w = icon.Width(), h = icon.Height();
-  {
-    vcl::TCanvas canvas;
-    canvas.SetHandle(&dc);
-    canvas.Draw(x0 - w, bounds.top, icon);
-    canvas.SetHandle(nullptr);
-  }
+  DrawPicture(dc, x0 - w, bounds.top, icon);
   gfx::Graphics graphics(dc);
   const float left = float(x0), top = float(bounds.top);
   const gfx::RectF box{left - 0.5f * w, top + 0.5f * h, 0.6f * w, 0.6f * h};

@@ -1,5 +1,6 @@
 #include "editsurface/PainterSupport.h"
 
+#include "platform/vcl/Graphics.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
@@ -31,6 +32,25 @@ std::u16string Attribute(IHTMLElement* element, const char16_t* name) {
   std::u16string value;
   if (element) GetHTMLNodeAttribute(element, name, value);
   return value;
+}
+
+void AddEditDesigner(IUnknown* document, IHTMLEditDesigner* designer) {
+  auto provider = webtext::QueryAs<IServiceProvider>(document, IID_IServiceProvider);
+  IHTMLEditServices* services = nullptr;
+  if (!provider ||
+      FAILED(
+          provider->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, reinterpret_cast<void**>(&services))) ||
+      !services)
+    return;
+  services->AddDesigner(designer);
+  services->Release();
+}
+
+void DrawPicture(gfx::DeviceContext& dc, int x, int y, vcl::TBitmap& picture) {
+  vcl::TCanvas canvas;
+  canvas.SetHandle(&dc);
+  canvas.Draw(x, y, picture);
+  canvas.SetHandle(nullptr);
 }
 
 gfx::Font DialogFont() { return gfx::Font(u"MS Shell Dlg", 8.0f, gfx::FontStyleRegular, gfx::Unit::Point); }

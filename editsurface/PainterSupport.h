@@ -11,6 +11,13 @@
 #include "platform/gfx/Font.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
+namespace gfx {
+class DeviceContext;
+}
+namespace vcl {
+class TBitmap;
+}
+
 namespace editsurface {
 
 // Fills *info with the flags, z-order and expansion; E_POINTER for a null record.
@@ -29,6 +36,13 @@ std::u16string Attribute(IHTMLElement* element, const char16_t* name);
 inline bool InHalfOpen(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
+
+// Registers the edit designer with the document's edit services (nothing when the
+// document has none).
+void AddEditDesigner(IUnknown* document, IHTMLEditDesigner* designer);
+
+// Draws a shared picture at its size with its top-left corner at (x, y).
+void DrawPicture(gfx::DeviceContext& dc, int x, int y, vcl::TBitmap& picture);
 
 // "MS Shell Dlg" at 8 points, as labels and captions are written.
 gfx::Font DialogFont();

@@ -66,15 +66,7 @@ HRESULT TTableDesignerImpl::SetDoc(IDispatch* document, LONG window) {
   m_window = static_cast<vcl::HWND>(window);
   if (!document) return S_OK;
   m_document = As<IHTMLDocument2>(document, IID_IHTMLDocument2);
-  auto provider = As<IServiceProvider>(m_document.get(), IID_IServiceProvider);
-  IHTMLEditServices* services = nullptr;
-  if (provider &&
-      SUCCEEDED(
-          provider->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, reinterpret_cast<void**>(&services))) &&
-      services) {
-    services->AddDesigner(static_cast<IHTMLEditDesigner*>(this));
-    services->Release();
-  }
+  AddEditDesigner(m_document.get(), static_cast<IHTMLEditDesigner*>(this));
   return S_OK;
 }
 

@@ -39,13 +39,6 @@ platform::ComPtr<I> As(IUnknown* object, REFIID iid) {
   return webtext::QueryAs<I>(object, iid);
 }
 
-void DrawIcon(gfx::DeviceContext& dc, int x, int y, vcl::TBitmap& icon) {
-  vcl::TCanvas canvas;
-  canvas.SetHandle(&dc);
-  canvas.Draw(x, y, icon);
-  canvas.SetHandle(nullptr);
-}
-
 gfx::Color HighlightFrom(const std::u16string& value, gfx::Color kept) {
   std::vector<std::u16string> parts;
   groundwork::Split(value.c_str(), parts, u":", /*skipEmpty=*/true);
@@ -185,7 +178,7 @@ void TTablePainterImpl::DrawIcons(gfx::DeviceContext& dc, const RECT& bounds) {
   } icons[] = {{m_rowIconRect, m_rowIcon}, {m_colIconRect, m_colIcon}, {m_sortIconRect, m_sortIcon}};
   for (const auto& icon : icons)
     if (!IsEmpty(icon.rect))
-      DrawIcon(dc, bounds.left + kExpand + icon.rect.left, bounds.top + kExpand + icon.rect.top, *icon.icon);
+      DrawPicture(dc, bounds.left + kExpand + icon.rect.left, bounds.top + kExpand + icon.rect.top, *icon.icon);
 }
 
 HRESULT TTablePainterImpl::Draw(RECT bounds, RECT, LONG, HDC hdc, void*) {

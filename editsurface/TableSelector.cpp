@@ -74,15 +74,7 @@ void TTableSelectorImpl::Release(std::vector<IHTMLTableCell*>& cells) {
 HRESULT TTableSelectorImpl::SetDoc(IDispatch* document, LONG window) {
   m_document = platform::ComPtr<IDispatch>(document);
   m_window = static_cast<vcl::HWND>(window);
-  auto provider = As<IServiceProvider>(document, IID_IServiceProvider);
-  IHTMLEditServices* services = nullptr;
-  if (provider &&
-      SUCCEEDED(
-          provider->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, reinterpret_cast<void**>(&services))) &&
-      services) {
-    services->AddDesigner(static_cast<IHTMLEditDesigner*>(this));
-    services->Release();
-  }
+  AddEditDesigner(document, static_cast<IHTMLEditDesigner*>(this));
   return S_OK;
 }
 
