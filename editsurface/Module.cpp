@@ -4,7 +4,15 @@
 
 #include "editsurface/BehaviorFactory.h"
 #include "editsurface/DatePickerBehavior.h"
+#include "editsurface/FormPainter.h"
+#include "editsurface/OptionalSectionBehavior.h"
+#include "editsurface/PageBreakBehavior.h"
 #include "editsurface/PrintBehaviorFactory.h"
+#include "editsurface/RotatedTextBehavior.h"
+#include "editsurface/TableBorderPainter.h"
+#include "editsurface/TableDesigner.h"
+#include "editsurface/TablePainter.h"
+#include "editsurface/TableSelector.h"
 
 namespace editsurface {
 
@@ -24,6 +32,19 @@ const platform::ServerClassEntry kClasses[] = {
      kDatePickerMembers},
     {&CLSID_BehaviorFactoryForPrint, u"ZizeZuzozurad.BehaviorFactoryForPrint", Create<TBehaviorFactoryForPrintImpl>,
      nullptr, kPrintFactoryMembers},
+    {&CLSID_FormPainter, u"ZizeZuzozurad.FormPainter", Create<TFormPainterImpl>, nullptr, kFormPainterMembers},
+    {&CLSID_RotatedTextBehavior, u"ZizeZuzozurad.RotatedTextBehavior", Create<TRotatedTextBehaviorImpl>, nullptr,
+     kRotatedTextMembers},
+    {&CLSID_OptionalSectionBehavior, u"ZizeZuzozurad.OptionalSectionBehavior", Create<TOptionalSectionBehaviorImpl>,
+     nullptr, kOptionalSectionMembers},
+    {&CLSID_TablePainter, u"ZizeZuzozurad.TablePainter", Create<TTablePainterImpl>, nullptr, kTablePainterMembers},
+    {&CLSID_TableDesigner, u"ZizeZuzozurad.TableDesigner", Create<TTableDesignerImpl>, nullptr, kTableDesignerMembers},
+    {&CLSID_TableSelector, u"ZizeZuzozurad.TableSelector", Create<TTableSelectorImpl>, nullptr, kTableSelectorMembers},
+    {&CLSID_TableBorderPainter, u"ZizeZuzozurad.TableBorderPainter", Create<TTableBorderPainterImpl>, nullptr,
+     kTableBorderPainterMembers},
+    {&CLSID_PagePainter, u"ZizeZuzozurad.PagePainter", Create<TPagePainterImpl>, nullptr, kPagePainterMembers},
+    {&CLSID_PageBreakBehavior, u"ZizeZuzozurad.PageBreakBehavior", Create<TPageBreakBehaviorImpl>, nullptr,
+     kPageBreakMembers},
 };
 
 }  // namespace

@@ -63,7 +63,7 @@ LAYERS = {
     # groundwork, the editing designer over the document helpers.
     "protohandler": ["groundwork"],
     "spdocs": ["groundwork"],
-    "editsurface": ["webtext", "platform/html", "platform/vcl"],
+    "editsurface": ["webtext", "platform/html", "platform/vcl", "platform/webctl"],
 }
 
 # Declaration headers (interfaces and GUIDs, nothing to link) that a library may include

@@ -9,7 +9,7 @@ using namespace designertest;
 TEST(EditSurfaceModule, EntryPointsAndRegistration) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(DllGetClassObject(CLSID_BehaviorFactory, IID_IClassFactory, nullptr), E_POINTER);
-  EXPECT_EQ(DllGetClassObject(CLSID_PagePainter, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);  // not built
+  EXPECT_EQ(DllGetClassObject(IID_IPagePainter, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);  // no class
   EXPECT_EQ(out, nullptr);
   ASSERT_EQ(DllGetClassObject(CLSID_DatePickerBehavior, IID_IClassFactory, &out), S_OK);
   auto factory = ComPtr<IClassFactory>::Adopt(static_cast<IClassFactory*>(out));

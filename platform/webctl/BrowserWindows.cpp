@@ -1,5 +1,7 @@
 #include "platform/webctl/BrowserWindows.h"
 
+#include <optional>
+
 #include "platform/base/ComPtr.h"
 #include "platform/base/DataObject.h"
 #include "platform/base/Utf.h"
@@ -69,7 +71,40 @@ IDataObject* DataObjectOf(const TOutsideData& data) {
   return platform::CreateMemoryDataObject(std::move(blocks));
 }
 
+// The cursor a designer chose during the mouse event being handled, if any.
+struct PageCursorState {
+  int depth = 0;
+  std::optional<TCursor> chosen;
+};
+PageCursorState& PageCursor() {
+  static PageCursorState state;
+  return state;
+}
+
+// Opens the window of one mouse event in which designers may choose the cursor.
+class PageCursorScope {
+ public:
+  PageCursorScope() : m_outer(PageCursor().chosen) {
+    ++PageCursor().depth;
+    PageCursor().chosen.reset();
+  }
+  ~PageCursorScope() {
+    --PageCursor().depth;
+    PageCursor().chosen = m_outer;
+  }
+  PageCursorScope(const PageCursorScope&) = delete;
+  PageCursorScope& operator=(const PageCursorScope&) = delete;
+  std::optional<TCursor> Chosen() const { return PageCursor().chosen; }
+
+ private:
+  std::optional<TCursor> m_outer;
+};
+
 }  // namespace
+
+void SetPageCursor(TCursor cursor) {
+  if (PageCursor().depth > 0) PageCursor().chosen = cursor;
+}
 
 TBrowserDocView::TBrowserDocView(TCppWebBrowser& browser) : TWinControl(&browser), m_browser(browser) {
   SetParent(&browser);
@@ -149,10 +184,12 @@ void TBrowserServer::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
                  : Button == TMouseButton::mbRight ? WM_RBUTTONDOWN
                                                    : WM_MBUTTONDOWN;
   if (Hooked(message, Shift, X, Y)) return;
+  PageCursorScope cursor;
   if (twice)
     m_browser.Browser().Input().DoubleClick(X, Y, Modifiers(Shift));
   else
     m_browser.Browser().Input().MouseDown(X, Y, ButtonOf(Button), Modifiers(Shift));
+  if (cursor.Chosen()) SetCursor(*cursor.Chosen());
 }
 
 void TBrowserServer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -161,15 +198,19 @@ void TBrowserServer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
                  : Button == TMouseButton::mbRight ? WM_RBUTTONUP
                                                    : WM_MBUTTONUP;
   if (Hooked(message, Shift, X, Y)) return;
+  PageCursorScope cursor;
   m_browser.Browser().Input().MouseUp(X, Y, ButtonOf(Button), Modifiers(Shift));
+  if (cursor.Chosen()) SetCursor(*cursor.Chosen());
 }
 
 void TBrowserServer::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);
   if (Hooked(WM_MOUSEMOVE, Shift, X, Y)) return;
+  PageCursorScope cursor;
   m_browser.Browser().Input().MouseMove(X, Y, Modifiers(Shift));
-  // The server covers the control, so it shows the cursor the control picks for the point.
-  SetCursor(m_browser.CursorAt(X, Y));
+  // The server covers the control, so it shows the cursor the control picks for the point,
+  // unless a designer chose one while the move was handled.
+  SetCursor(cursor.Chosen() ? *cursor.Chosen() : m_browser.CursorAt(X, Y));
 }
 
 bool TBrowserServer::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {

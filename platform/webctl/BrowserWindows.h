@@ -86,4 +86,10 @@ HWND SetCaptureOnIE(HWND control);
 HWND ReleaseCaptureFromIE(HWND control);
 bool IsCapturedOnIE(HWND control);
 
+// The cursor that an edit designer sets while the page handles a mouse event (as it would
+// call SetCursor from PreHandleEvent): it stands over the page until the next mouse
+// event, in place of the cursor the control picks for the point. Outside the handling of
+// a mouse event it does nothing.
+void SetPageCursor(TCursor cursor);
+
 }  // namespace vcl
