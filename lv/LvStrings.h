@@ -220,6 +220,10 @@ enum LvStringId : unsigned int {
   IDS_SAVE_PROCESS_MAP_AS_TEMPLATE = 13007,
   IDS_SAVE_PROCESS_MAP_AS = 13008,
   IDS_DIAGRAM_DAMAGED = 9500,  // the stored diagram of a process map does not read
+  // The value stream map view (lv/vsmview/).
+  IDS_SAVE_VSM_AS = 10000,
+  IDS_SAVE_VSM_AS_TEMPLATE = 10001,
+  IDS_VSM_DIAGRAM_DAMAGED = 10002,  // the stored diagram of a value stream map does not read
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,
