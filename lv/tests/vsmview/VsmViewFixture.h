@@ -44,6 +44,8 @@ class VsmViewTest : public vcltest::VclTest {
   static TFlowShape* AddShape(TVsmView* view, TNodeType type, const std::string& text, int left = 1440,
                               int top = 1440) {
     auto* shape = new TFlowShape(view->fcFlow, type, TRect(left, top, left + 1440, top + 1080));
+    // The outline and the text area, which the mouse's sizing builds, before the text.
+    shape->UpdatePolygon();
     view->fcFlow->Items().Add(shape);
     shape->SetText(text);
     return shape;

@@ -245,3 +245,32 @@ TEST_F(VsmViewTest, APaintWritesTheTotalsIntoTheMapData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VsmViewTest, AMapRendersWithItsTimelineTotalsAndDemandBox) {
+  CVsmMapData* data = map.GetMapData();
+  data->SetHoursPerShift(u"7.5");
+  data->SetCustomerDemandUnits(u"3");
+  data->SetCustomerDemand(u"460");
+  TVsmView* view = Open();
+  const std::pair<const char*, const char16_t*> processes[] = {{"Stamp", u"1"}, {"Weld", u"39"}, {"Assemble", u"62"}};
+  int left = 1440;
+  for (const auto& [name, seconds] : processes) {
+    TFlowShape* shape = AddShape(view, ntVsmProcess, name, left, 1440);
+    ActivityOf(shape)->SetCycleTimeUnits(u"0");
+    ActivityOf(shape)->SetCycleTime(seconds);
+    TFlowShape* stock = AddShape(view, ntVsmInventory, "", left + 1800, 1440);
+    ActivityOf(stock)->SetInventoryTime(u"2.5");
+    left += 3600;
+  }
+  view->ToggleDataBox();
+  view->SetZoom(75);
+  const std::string path = vcltest::SaveScreenshot(*view, "vsm_view_map.png");
+  EXPECT_FALSE(path.empty());
+  EXPECT_EQ(view->fcFlow->Timeline().Totals().totalCycleTime, u"0.028333 hr");
+  EXPECT_FALSE(view->fcFlow->Timeline().Totals().workInProcessTime.empty());
+  EXPECT_EQ(view->fcFlow->DataBox().Texts().demand, u"460 pieces per day");
+}
+
+}  // namespace
