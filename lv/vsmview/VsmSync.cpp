@@ -19,6 +19,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/Utf.h"
 
@@ -30,6 +31,8 @@ constexpr const char* kSnapshotTag = "diagram";
 constexpr int kCommentMarker = 0;
 constexpr int kHyperlinkMarker = 1;
 constexpr int kNoIcon = -1;
+// The extra height of a text box over its font, twips.
+constexpr int kTextBoxPadding = 40;
 constexpr int kFirstCodedKind = ntVsmSupplierOrCustomer, kLastCodedKind = ntVsmGoSeeScheduling;
 
 // The map-data keys whose change moves the timeline or the data box. The six totals the
@@ -208,17 +211,35 @@ void TVsmView::OnItemAdded(TFlowChart*, TFlowItem* item) {
   if (!groupOrLabel) {
     ApplyInsertDefaults(item);
     if (auto* shape = dynamic_cast<TFlowShape*>(item)) BindAddedShape(shape);
-    if (!FMultiInsert && !FCtrlInsert) OnSelectMode(nullptr);
+    if (!FMultiInsert && !FCtrlInsert) {
+      fcFlow->SetMode(mmSelect);
+      fcFlow->SetShowAllSites(false);
+    }
   }
   FUndoRedo->Resume();
   RefreshPanWindow();
 }
 
 void TVsmView::ApplyInsertDefaults(TFlowItem* item) {
-  if (!item->Style().empty() || !FCurrentStyle) return;
-  FCurrentStyle->SetMask(0xFFFFFFFF);
-  ApplyStyle(FCurrentStyle, item);
-  FCurrentStyle->ClearMask();
+  if (!item->Style().empty()) return;
+  if (FCurrentStyle) {
+    FCurrentStyle->SetMask(0xFFFFFFFF);
+    ApplyStyle(FCurrentStyle, item);
+    FCurrentStyle->ClearMask();
+  }
+  auto* node = dynamic_cast<TFlowNode*>(item);
+  if (fcFlow->Mode() == mmSelect || !node) return;
+  node->SetAutoFitText(true);
+  node->SetAutoDelete(true);
+  node->SetPictureMode(pmCustomPercent);
+  node->SetPictureX(50);
+  node->SetPictureY(50);
+  if (fcFlow->Mode() != mmText) return;
+  // Resumed when the edit ends.
+  FUndoRedo->Suspend();
+  if (FCurrentStyle) node->SetHeight(FCurrentStyle->GetFontSize() * 20 + kTextBoxPadding);
+  node->EditText();
+  if (FFormatPainter->IsActive()) ApplyStyle(&FFormatPainter->Style(), node);
 }
 
 CVsmActivity* TVsmView::NewActivity() {

@@ -31,7 +31,11 @@ enum : int {
   kCmdDelete = 117,
   kCmdZoom = 150,
   kCmdZoomPercent = 151,
-  kCmdSelectMode = 172,
+  kCmdShapeMode = 197,
+  kCmdLinkMode = 198,
+  kCmdTextMode = 199,
+  kCmdSelectMode = 200,
+  kCmdMultiInsert = 201,
 };
 
 // The zoom command's range, and its two fitting values.
@@ -66,6 +70,8 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   fcFlow->SetPageX(kPageWidth);
   fcFlow->SetPageY(kPageHeight);
   fcFlow->SetVsmDataUpdater(this);
+  InitDefaultStyles();
+  FCurrentStyle = FStyles[kShapeStyle];
   FFormatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   FActivityObserver = std::make_unique<CObserverHelper<CVsmActivity, TVsmView>>();
   FActivityObserver->SetOwner(this);
@@ -117,7 +123,11 @@ void TVsmView::RegisterCommands() {
   bind(kCmdRedo, &TVsmView::OnEditRedo);
   bind(kCmdDelete, &TVsmView::OnEditDelete);
   bind(kCmdZoom, &TVsmView::OnZoomEvent);
+  bind(kCmdShapeMode, &TVsmView::OnShapeMode);
+  bind(kCmdLinkMode, &TVsmView::OnLinkMode);
+  bind(kCmdTextMode, &TVsmView::OnTextMode);
   bind(kCmdSelectMode, &TVsmView::OnSelectMode);
+  bind(kCmdMultiInsert, &TVsmView::OnLockMode);
 }
 
 void TVsmView::OnInitialize() {
@@ -211,11 +221,6 @@ void TVsmView::RefreshPanWindow() {
   if (!GetPanWindow()) return;
   SaveDiagramToDocument();
   UpdatePanWindow();
-}
-
-void TVsmView::OnSelectMode(TObject*) {
-  fcFlow->SetMode(mmSelect);
-  fcFlow->SetShowAllSites(false);
 }
 
 void TVsmView::OnZoomEvent(TObject*) {

@@ -22,6 +22,7 @@
 //
 // User-interface thread only.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,44 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnEditDelete(vcl::TObject* sender);
   void OnZoomEvent(vcl::TObject* sender);
+
+  // Insert modes. The sender's tag (an action: its component's) is the node type or the
+  // connector kind.
+  void OnShapeMode(vcl::TObject* sender);
+  void SetShapeMode(int type);
+  void OnLinkMode(vcl::TObject* sender);
+  // A link type, or kKanbanPath or kPushArrow, which choose a style and a link type.
+  void SetLinkMode(int kind);
+  void OnTextMode(vcl::TObject* sender);
   void OnSelectMode(vcl::TObject* sender);
+  void OnLockMode(vcl::TObject* sender);
+  static constexpr int kKanbanPath = 71, kPushArrow = 87, kFinishedGoods = 5;
+
+  // The default item styles, in the order they are loaded, each under "\Defaults\" and
+  // its kind in the property map.
+  enum EItemStyle : int {
+    kShapeStyle,
+    kConnectorStyle,
+    kTextBoxStyle,
+    kWithdrawalStyle,
+    kInventoryStyle,
+    kLoadLevelingStyle,
+    kProcessStyle,
+    kKaizenStyle,
+    kKanbanPostStyle,
+    kTruckStyle,
+    kKanbanPathStyle,
+    kPushArrowStyle,
+    kWithdrawalKanbanStyle,
+    kFinishedGoodsStyle,
+    kItemStyleCount
+  };
+  static constexpr const char16_t* kItemStyleKinds[kItemStyleCount] = {
+      u"Shape",  u"Connector",   u"Text Box", u"Withdrawal",  u"Inventory",  u"Load Leveling",     u"Process",
+      u"Kaizen", u"Kanban Post", u"Truck",    u"Kanban Path", u"Push Arrow", u"Withdrawal Kanban", u"Finished Goods"};
+  void InitDefaultStyles() override;
+  CStyle* DefaultStyle(EItemStyle kind) const { return FStyles[kind]; }
+  CStyle* CurrentStyle() const { return FCurrentStyle; }
 
   // The observers' calls (CObserverHelper).
   void OnSubjectNotify(CVsmActivity* activity, int hint, std::intptr_t data);
@@ -166,13 +204,22 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   bool FTimelineShown = true;
   bool FDataBoxShown = false;
   std::vector<CVsmActivity*> FPendingActivities;  // not owned
-  CStyle* FCurrentStyle = nullptr;                // not owned: the document's
+  // Not owned: the document's styles.
+  CStyle* FCurrentStyle = nullptr;
+  std::array<CStyle*, kItemStyleCount> FStyles{};
+  int FConnectorKind = 0;
+  int FSavedNodeType = 0;  // a TNodeType
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   std::unique_ptr<CObserverHelper<CVsmActivity, TVsmView>> FActivityObserver;
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
 };
+
+// The style of the document for the kind: the one the property map names under
+// "\Defaults\" and the kind, else the one named like the kind, else a new "Default "
+// style; the key is written for the last two. Null without styles or property map.
+CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind);
 
 // The view factory's constructor of value stream map views: null for any other document.
 TBaseView* CreateVsmView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
