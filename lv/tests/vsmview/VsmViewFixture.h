@@ -17,6 +17,17 @@
 #include "lv/vsmview/VsmView.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
+// A shape added as the user's insertion adds it.
+inline TFlowShape* AddVsmShape(TVsmView* view, TNodeType type, const std::string& text, int left = 1440,
+                               int top = 1440) {
+  auto* shape = new TFlowShape(view->fcFlow, type, TRect(left, top, left + 1440, top + 1080));
+  // The outline and the text area, which the mouse's sizing builds, before the text.
+  shape->UpdatePolygon();
+  view->fcFlow->Items().Add(shape);
+  shape->SetText(text);
+  return shape;
+}
+
 class VsmViewTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
@@ -40,15 +51,9 @@ class VsmViewTest : public vcltest::VclTest {
     CEventHandler::Instance().SetActiveView(view);
     return view;
   }
-  // A shape added as the user's insertion adds it.
   static TFlowShape* AddShape(TVsmView* view, TNodeType type, const std::string& text, int left = 1440,
                               int top = 1440) {
-    auto* shape = new TFlowShape(view->fcFlow, type, TRect(left, top, left + 1440, top + 1080));
-    // The outline and the text area, which the mouse's sizing builds, before the text.
-    shape->UpdatePolygon();
-    view->fcFlow->Items().Add(shape);
-    shape->SetText(text);
-    return shape;
+    return AddVsmShape(view, type, text, left, top);
   }
   static CVsmActivity* ActivityOf(TFlowItem* item) { return static_cast<CVsmActivity*>(item->Data); }
   int Activities() { return map.GetActivities()->GetCount(); }
