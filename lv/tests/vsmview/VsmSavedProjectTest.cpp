@@ -11,6 +11,7 @@ namespace {
 class VsmSavedProjectTest : public lvtest::DataDialogTest {
  protected:
   void SetUp() override {
+    CEventHandler::Instance().ClearForTesting();
     lvtest::DataDialogTest::SetUp();
     main = vcl::New<TMainForm>(vcl::Application);
     vcl::Application->SetMainForm(main);
@@ -20,7 +21,15 @@ class VsmSavedProjectTest : public lvtest::DataDialogTest {
     project->GetDocs()->Add(map);
     map->SetParent(project);
   }
+  void TearDown() override {
+    // The view goes before the project closes and takes the map with it.
+    if (view) view->Release();
+    vcl::Application->ProcessMessages();
+    lvtest::DataDialogTest::TearDown();
+    CEventHandler::Instance().ClearForTesting();
+  }
   TMainForm* main = nullptr;
+  TVsmView* view = nullptr;
   CVsmDocument* map = nullptr;  // the project's
 };
 
@@ -33,7 +42,7 @@ std::string XPath(const std::string& file, const std::string& expression) {
 }
 
 TEST_F(VsmSavedProjectTest, TheSavedProjectHoldsOneActivityPerShapeAndThePaintedTotals) {
-  auto* view = static_cast<TVsmView*>(CreateVsmView(main, nullptr, map));
+  view = static_cast<TVsmView*>(CreateVsmView(main, nullptr, map));
   view->SetBounds(0, 0, 960, 680);
   view->Show();
   view->Activate();

@@ -4,6 +4,7 @@
 
 #include "core/vsm/VsmMapData.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
@@ -268,7 +269,9 @@ TEST_F(VsmViewTest, AMapRendersWithItsTimelineTotalsAndDemandBox) {
   view->SetZoom(75);
   const std::string path = vcltest::SaveScreenshot(*view, "vsm_view_map.png");
   EXPECT_FALSE(path.empty());
-  EXPECT_EQ(view->fcFlow->Timeline().Totals().totalCycleTime, u"0.028333 hr");
+  EXPECT_EQ(view->fcFlow->Timeline().Totals().totalCycleTime,
+            groundwork::DoubleToStr(0.028333, groundwork::eUserFormat) + u" hr")
+      << "in the user's form";
   EXPECT_FALSE(view->fcFlow->Timeline().Totals().workInProcessTime.empty());
   EXPECT_EQ(view->fcFlow->DataBox().Texts().demand, u"460 pieces per day");
 }
