@@ -228,6 +228,10 @@ enum LvStringId : unsigned int {
   IDS_FLOW_EDIT_TEXT = 13015,
   IDS_FLOW_DELETE_VARIABLES = 13020,
   IDS_FLOW_SELECT_SINGLE_SHAPE = 13048,
+  // The value stream map view (lv/vsmview/).
+  IDS_SAVE_VSM_AS = 10000,
+  IDS_SAVE_VSM_AS_TEMPLATE = 10001,
+  IDS_VSM_DIAGRAM_DAMAGED = 10002,  // the stored diagram of a value stream map does not read
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,

@@ -7,6 +7,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/vsmview/VsmView.h"
 #include "presenters/application/ProjectManagerViewModel.h"
 
 using namespace vcl;
@@ -34,7 +35,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TProcessView, -1},
       {CLSID_TMetricsView, -1},
       {CLSID_TSlideView, tiPresentation},
-      {CLSID_TVsmView, tiValueStreamMap},
+      {CLSID_TVsmView, tiValueStreamMap, CreateVsmView},
       {CLSID_TProjectView, -1},
       {CLSID_TCustomGridView, -1},
       {CLSID_TCustomDataView, -1},

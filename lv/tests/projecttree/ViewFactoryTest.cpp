@@ -63,11 +63,15 @@ TEST_F(ProjectTree, AClassOutsideTheTableOrWithoutItsViewConstructsNothing) {
 
 TEST_F(ProjectTree, AFailingConstructorReleasesTheDrawingLock) {
   tree->SetProject(&project);
+  // The value stream map's row lends itself to the failing constructor and gets its own back.
+  ViewConstructor own = nullptr;
+  ViewFollowUp ownFollowUp = nullptr;
+  FindViewClass(CLSID_TVsmView, own, ownFollowUp);
   RegisterViewClass(CLSID_TVsmView, FailingView);
   TBaseView* view = nullptr;
   EXPECT_THROW(tree->CreateView(flow, view, u"", CLSID_TVsmView), std::runtime_error);
   EXPECT_EQ(lockedWhileBuilding, main->ClientHandle()) << "the empty MDI area is locked while the view is built";
   EXPECT_NE(lockedWhileBuilding, 0u);
   EXPECT_EQ(LockedWindow(), 0u);
-  RegisterViewClass(CLSID_TVsmView, nullptr);
+  RegisterViewClass(CLSID_TVsmView, own, ownFollowUp);
 }

@@ -1,0 +1,165 @@
+// The value stream map view at 1,000, 2,000 and 4,000 shapes, processes and inventories in
+// turn along one row, each with its activity: opening the map (the load, the binding pass
+// and the first paint's timeline) against TFlowItems::LoadFromXml of the same XML, and one
+// repaint's timeline against reading the slots' figures alone (the texts parsed, no
+// figures formed). The growth per doubling of each is the figure.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/document/DataStorage.h"
+#include "core/project/ProjectDocument.h"
+#include "core/vsm/VsmDocument.h"
+#include "groundwork/NumberUtil.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/vsmview/VsmView.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/PeerApi.h"
+
+namespace {
+
+void EnsureApp() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vcl::peer::EnsureApplication();
+}
+
+constexpr int kShapeWidth = 1200, kStep = 1500;
+
+// A project whose map holds `count` bound shapes, its diagram stored, and an open view.
+struct TVsmFixture {
+  explicit TVsmFixture(int count) {
+    EnsureApp();
+    main = std::make_unique<vcl::TForm>(nullptr);
+    main->SetFormStyle(vcl::TFormStyle::fsMDIForm);
+    vcl::Application->SetMainForm(main.get());
+    main->Show();
+    map.SetParent(&project);
+    view = static_cast<TVsmView*>(CreateVsmView(main.get(), nullptr, &map));
+    view->Show();
+    view->Activate();
+    const TUndoSuspension quiet(view->UndoRedo());
+    for (int i = 0; i < count; ++i) {
+      const bool process = i % 2 == 0;
+      const int x = i * kStep;
+      auto* shape =
+          new TFlowShape(view->fcFlow, process ? ntVsmProcess : ntVsmInventory, TRect{x, 0, x + kShapeWidth, 1000});
+      view->fcFlow->Items().Add(shape);
+      auto* activity = static_cast<CVsmActivity*>(shape->Data);
+      if (process) {
+        activity->SetCycleTime(u"42");
+        activity->SetVACT(u"30");
+      } else {
+        activity->SetInventory(u"15");
+      }
+    }
+    view->CommitEdits(ECommitEdits::kKeepEditing);
+    xml = map.GetData()->GetUTF8();
+  }
+  ~TVsmFixture() { vcl::Application->SetMainForm(nullptr); }
+
+  // The slots the chart forms from this row: one per shape, in order.
+  void FormSlots() {
+    processes.clear();
+    inventories.clear();
+    TFlowItems& items = view->fcFlow->Items();
+    for (int i = 0; i < items.GetCount(); ++i) {
+      auto* shape = static_cast<TFlowShape*>(items.GetItem(i));
+      if (shape->Type() == ntVsmProcess) {
+        TProcessSlot& slot = processes.emplace_back();
+        slot.left = shape->GetLeft();
+        slot.right = shape->GetLeft() + shape->GetWidth();
+        slot.shapes.push_back(shape);
+      } else {
+        TInventorySlot& slot = inventories.emplace_back();
+        slot.processIndex = static_cast<int>(processes.size());
+        slot.shapes.push_back(shape);
+      }
+    }
+    inventories.back().processIndex = -1;
+  }
+
+  CProjectDocument project;
+  CVsmDocument map;
+  std::unique_ptr<vcl::TForm> main;
+  TVsmView* view = nullptr;  // owned by the main form
+  std::string xml;
+  std::vector<TProcessSlot> processes;
+  std::vector<TInventorySlot> inventories;
+  TSummaryBox totals;
+};
+
+TVsmFixture& Fixture(int count) {
+  static std::unique_ptr<TVsmFixture> fixture;
+  static int made = 0;
+  if (made != count) fixture.reset(), fixture = std::make_unique<TVsmFixture>(count), made = count;
+  return *fixture;
+}
+
+void BM_OpenMap(benchmark::State& state) {
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  TFlowChart& chart = *f.view->fcFlow;
+  for (auto _ : state) {
+    // The view opens on an empty chart: the last round's shapes go without unbinding.
+    state.PauseTiming();
+    auto removed = std::move(chart.OnItemRemoved);
+    chart.OnItemRemoved = nullptr;
+    chart.Items().Clear();
+    chart.OnItemRemoved = std::move(removed);
+    state.ResumeTiming();
+    f.view->LoadDiagramFromDocument();
+    f.FormSlots();
+    f.view->UpdateTimeline(f.processes, f.inventories, f.totals);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OpenMap)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same XML into a chart of no view.
+void BM_LoadFromXml(benchmark::State& state) {
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  TFlowChart chart(nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(chart.Items().LoadFromXml(f.xml, /*paste=*/false));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadFromXml)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// One repaint's figures, on fresh slots as every paint forms them.
+void BM_UpdateTimeline(benchmark::State& state) {
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.FormSlots();
+    state.ResumeTiming();
+    f.view->UpdateTimeline(f.processes, f.inventories, f.totals);
+    benchmark::DoNotOptimize(f.totals);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UpdateTimeline)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: every slot's figures read and parsed, nothing formed or written.
+void BM_ReadFigures(benchmark::State& state) {
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  f.FormSlots();
+  for (auto _ : state) {
+    double sum = 0;
+    for (const TProcessSlot& slot : f.processes)
+      for (const TFlowShape* shape : slot.shapes) {
+        auto* activity = static_cast<const CVsmActivity*>(shape->Data);
+        sum += groundwork::StrToDouble(activity->GetCycleTime(), groundwork::eRawFormat, 0) +
+               groundwork::StrToDouble(activity->GetVACT(), groundwork::eRawFormat, 0);
+      }
+    for (const TInventorySlot& slot : f.inventories)
+      for (const TFlowShape* shape : slot.shapes)
+        sum += groundwork::StrToDouble(static_cast<const CVsmActivity*>(shape->Data)->GetInventory(),
+                                       groundwork::eRawFormat, 0);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadFigures)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// A main window over a project with one value stream map, whose views open as MDI
+// children.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/document/DataStorage.h"
+#include "core/document/PropertyMap.h"
+#include "core/project/ProjectDocument.h"
+#include "core/vsm/VsmDocument.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/vsmview/VsmView.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+// A shape added as the user's insertion adds it.
+inline TFlowShape* AddVsmShape(TVsmView* view, TNodeType type, const std::string& text, int left = 1440,
+                               int top = 1440) {
+  auto* shape = new TFlowShape(view->fcFlow, type, TRect(left, top, left + 1440, top + 1080));
+  // The outline and the text area, which the mouse's sizing builds, before the text.
+  shape->UpdatePolygon();
+  view->fcFlow->Items().Add(shape);
+  shape->SetText(text);
+  return shape;
+}
+
+class VsmViewTest : public vcltest::VclTest {
+ protected:
+  void SetUp() override {
+    CEventHandler::Instance().ClearForTesting();
+    main = vcl::New<TMainForm>(vcl::Application);
+    vcl::Application->SetMainForm(main);
+    main->SetBounds(0, 0, 1000, 760);
+    main->Show();
+    map.SetParent(&project);
+  }
+  void TearDown() override {
+    VclTest::TearDown();
+    CEventHandler::Instance().ClearForTesting();
+  }
+  // An active view of the map.
+  TVsmView* Open() {
+    auto* view = static_cast<TVsmView*>(CreateVsmView(main, nullptr, &map));
+    view->SetBounds(0, 0, 960, 680);
+    view->Show();
+    view->Activate();
+    CEventHandler::Instance().SetActiveView(view);
+    return view;
+  }
+  static TFlowShape* AddShape(TVsmView* view, TNodeType type, const std::string& text, int left = 1440,
+                              int top = 1440) {
+    return AddVsmShape(view, type, text, left, top);
+  }
+  static CVsmActivity* ActivityOf(TFlowItem* item) { return static_cast<CVsmActivity*>(item->Data); }
+  int Activities() { return map.GetActivities()->GetCount(); }
+  std::string Stored() {
+    const char* text = map.GetData()->GetUTF8();
+    return text ? text : "";
+  }
+  std::u16string Value(const char16_t* key) {
+    const char16_t* value = map.GetPropertyMap()->FindValue(key);
+    return value ? value : u"<missing>";
+  }
+  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
+
+  TMainForm* main = nullptr;
+  CProjectDocument project;
+  CVsmDocument map;
+};

@@ -1,0 +1,264 @@
+// The value stream map view: construction, the commands it serves, the lifecycle the main
+// window drives, the view state kept in the document's property map and the timeline's
+// hookup.
+#include "lv/vsmview/VsmView.h"
+
+#include "core/catalog/CatalogItem.h"
+#include "core/document/PropertyMap.h"
+#include "core/globaldata/DataStore.h"
+#include "core/vsm/VsmDocument.h"
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "lv/vsmview/VsmTimeline.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+
+using namespace vcl;
+
+namespace {
+
+// The command ids the view serves.
+enum : int {
+  kCmdSaveToolAs = 107,
+  kCmdSaveAsTemplate = 110,
+  kCmdUndo = 111,
+  kCmdRedo = 112,
+  kCmdDelete = 117,
+  kCmdZoom = 150,
+  kCmdZoomPercent = 151,
+  kCmdShapeMode = 197,
+  kCmdLinkMode = 198,
+  kCmdTextMode = 199,
+  kCmdSelectMode = 200,
+  kCmdMultiInsert = 201,
+};
+
+// The zoom command's range, and its two fitting values.
+constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
+
+// The default node size of the settings, in twips.
+constexpr double kDefaultNodeSize = 1440;
+
+std::vector<std::u16string> ListNames(CCatalogItem& catalog, const char16_t* list) {
+  std::vector<std::u16string> names;
+  for (const auto& [name, value] : catalog.GetListValues(list)) names.push_back(name);
+  return names;
+}
+
+}  // namespace
+
+TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory)
+    : TDiagramView(owner, document), FVsmDocument(dynamic_cast<CVsmDocument*>(document)) {
+  SetDefaultCaption(u"Value Stream Map");
+  SetHelpContext(kHelpContext);
+  if (factory) FViewModel.reset(factory->CreateValueStreamMapViewModel());
+  FUndoRedo = std::make_unique<CUndoRedoManager<CSimpleUndoRedo>>();
+  if (CPropertyMap* map = document ? document->GetPropertyMap() : nullptr) {
+    const std::pair<const char16_t*, bool*> flags[] = {{kViewCommentsKey, &FShowCommentIcons},
+                                                       {kViewTimelineKey, &FTimelineShown},
+                                                       {kViewDemandAndTaktTimeKey, &FDataBoxShown}};
+    for (const auto& [key, flag] : flags) *flag = ParseViewBoolean(map->FindValue(key)).value_or(*flag);
+  }
+  fcFlow->OnScrollChanged = nullptr;
+  fcFlow->OnZoomChanged = nullptr;
+  fcFlow->NodeType = ntVsmProcess;
+  fcFlow->SetPageX(kPageWidth);
+  fcFlow->SetPageY(kPageHeight);
+  fcFlow->SetVsmDataUpdater(this);
+  InitDefaultStyles();
+  FCurrentStyle = FStyles[kShapeStyle];
+  FFormatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
+  FActivityObserver = std::make_unique<CObserverHelper<CVsmActivity, TVsmView>>();
+  FActivityObserver->SetOwner(this);
+  FDataItemObserver = std::make_unique<CObserverHelper<CDataItem, TVsmView>>();
+  FDataItemObserver->SetOwner(this);
+  FMapDataObserver = std::make_unique<CObserverHelper<CVsmMapData, TVsmView>>();
+  FMapDataObserver->SetOwner(this);
+  BindChartEvents();
+}
+
+TVsmView::~TVsmView() {
+  // The observers and the updater go before the chart, which frees the shapes.
+  FActivityObserver.reset();
+  FDataItemObserver.reset();
+  FMapDataObserver.reset();
+  if (fcFlow) {
+    fcFlow->SetVsmDataUpdater(nullptr);
+    fcFlow->OnItemAdded = nullptr;
+    fcFlow->OnItemRemoved = nullptr;
+    fcFlow->OnItemChanged = nullptr;
+    fcFlow->OnEdited = nullptr;
+    fcFlow->OnItemResizeStart = nullptr;
+    fcFlow->OnItemResizeEnd = nullptr;
+  }
+}
+
+void TVsmView::BindChartEvents() {
+  fcFlow->OnItemAdded = [this](TFlowChart* sender, TFlowItem* item) { OnItemAdded(sender, item); };
+  fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
+  fcFlow->OnItemChanged = [this](TFlowChart* sender, TFlowItem* item, TChangeType change) {
+    OnItemChanged(sender, item, change);
+  };
+  fcFlow->OnEdited = [this](TFlowChart* sender, TFlowItem* item, std::u16string& text) {
+    OnFlowEdited(sender, item, text);
+  };
+  fcFlow->OnItemResizeStart = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeStart(sender, item, handle);
+  };
+  fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeEnd(sender, item, handle);
+  };
+}
+
+void TVsmView::RegisterCommands() {
+  auto bind = [this](int id, void (TVsmView::*handler)(TObject*)) {
+    CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
+  };
+  bind(kCmdUndo, &TVsmView::OnEditUndo);
+  bind(kCmdRedo, &TVsmView::OnEditRedo);
+  bind(kCmdDelete, &TVsmView::OnEditDelete);
+  bind(kCmdZoom, &TVsmView::OnZoomEvent);
+  bind(kCmdShapeMode, &TVsmView::OnShapeMode);
+  bind(kCmdLinkMode, &TVsmView::OnLinkMode);
+  bind(kCmdTextMode, &TVsmView::OnTextMode);
+  bind(kCmdSelectMode, &TVsmView::OnSelectMode);
+  bind(kCmdMultiInsert, &TVsmView::OnLockMode);
+}
+
+void TVsmView::OnInitialize() {
+  TDiagramView::OnInitialize();
+  LoadDiagramFromDocument();
+  ReadViewState();
+  if (FVsmDocument) FVsmDocument->GetMapData()->CSubject<CVsmMapData>::Attach(FMapDataObserver.get());
+}
+
+void TVsmView::ReadViewState() {
+  RestoreViewValue(kViewCommentsKey, FShowCommentIcons);
+  RestoreViewValue(kViewHyperlinkKey, FShowHyperlinkIcons);
+  RestoreViewValue(kViewTimelineKey, FTimelineShown);
+  fcFlow->ShowTimeline = FTimelineShown;
+  RestoreViewValue(kViewDemandAndTaktTimeKey, FDataBoxShown);
+  fcFlow->ShowVsmDataBox = FDataBoxShown;
+  bool data = true;
+  fcFlow->SetShowDataGraphics(true);
+  RestoreViewValue(kViewDataKey, data);
+  fcFlow->SetShowDataGraphics(data);
+  bool grid = fcFlow->Grid().Visible();
+  RestoreViewValue(kViewGridKey, grid);
+  fcFlow->Grid().SetVisible(grid);
+  bool snap = false;
+  RestoreViewValue(kViewSnapToGridKey, snap);
+  fcFlow->Grid().SetSnap(snap);
+  const bool rulers = FRulerVisible;
+  RestoreViewValue(kViewRulerKey, FRulerVisible);
+  if (FRulerVisible != rulers) ToggleRulers();
+  bool breaks = fcFlow->PageBreaks().Visible();
+  RestoreViewValue(kViewPageBreaksKey, breaks);
+  fcFlow->PageBreaks().SetVisible(breaks);
+}
+
+void TVsmView::RestoreViewValue(const char16_t* key, bool& state) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (!map) return;
+  if (const char16_t* stored = map->FindValue(key)) {
+    state = ParseViewBoolean(stored).value_or(state);
+    return;
+  }
+  WriteViewBoolean(key, state);
+}
+
+void TVsmView::WriteViewBoolean(const char16_t* key, bool value) {
+  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
+    map->SetValue(key, value ? u"-1" : u"0");
+}
+
+void TVsmView::OnUninitialize() {
+  TDiagramView::OnUninitialize();
+  if (FVsmDocument) FVsmDocument->GetMapData()->CSubject<CVsmMapData>::Detach(FMapDataObserver.get());
+  FVsmDocument = nullptr;
+}
+
+void TVsmView::OnActivate() {
+  TDiagramView::OnActivate();
+  CEventHandler::Instance().SetCaption(kCmdSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
+  CEventHandler::Instance().SetCaption(kCmdSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
+}
+
+void TVsmView::OnDeactivate() {
+  TDiagramView::OnDeactivate();
+  OnSelectMode(nullptr);
+  FFormatPainter->SetActive(false);
+}
+
+void TVsmView::OnCommitEdits(ECommitEdits commit) {
+  if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
+  SaveDiagramToDocument();
+}
+
+void TVsmView::OnApplyOptions() {
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  if (!settings) return;
+  fcFlow->BeginUpdate();
+  SetDisplayUnits(static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", duInches)));
+  fcFlow->Defaults().MinWidth =
+      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize));
+  fcFlow->Defaults().MinHeight =
+      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize));
+  fcFlow->EndUpdate();
+}
+
+bool TVsmView::IsActiveMdiChild() const {
+  const TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  return main && main->ActiveMDIChild() == this;
+}
+
+void TVsmView::RefreshPanWindow() {
+  if (!GetPanWindow()) return;
+  SaveDiagramToDocument();
+  UpdatePanWindow();
+}
+
+void TVsmView::OnZoomEvent(TObject*) {
+  const int zoom = CEventHandler::Instance().GetValue(kCmdZoom);
+  if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) SetZoom(zoom);
+  CEventHandler::Instance().SetValue(kCmdZoomPercent, fcFlow->GetZoom());
+}
+
+void TVsmView::UpdateTimeline(std::vector<TProcessSlot>& processes, std::vector<TInventorySlot>& inventories,
+                              TSummaryBox& totals) {
+  CDataStore* store = FVsmDocument ? FVsmDocument->GetDataStore() : nullptr;
+  CCatalogItem* catalog = store ? store->GetCatalogItemByType(u"vsmshapedata") : nullptr;
+  if (!catalog) return;
+  auto activityOf = [](const TFlowShape* shape) { return static_cast<CVsmActivity*>(shape->Data); };
+  CVsmTimeline timeline(*FVsmDocument->GetMapData(), ListNames(*catalog, u"cycletimeunits"),
+                        ListNames(*catalog, u"distanceunits"), activityOf);
+  timeline.Update(processes, inventories, totals);
+}
+
+void TVsmView::UpdateDataBox(TVsmDataBox& box) {
+  if (FVsmDocument) FillDataBox(*FVsmDocument->GetMapData(), box);
+}
+
+void TVsmView::OnViewTimeline(TObject*) {
+  FTimelineShown = !FTimelineShown;
+  WriteViewBoolean(kViewTimelineKey, FTimelineShown);
+  fcFlow->ShowTimeline = FTimelineShown;
+  fcFlow->Invalidate();
+}
+
+void TVsmView::ToggleDataBox() {
+  FDataBoxShown = !FDataBoxShown;
+  WriteViewBoolean(kViewDemandAndTaktTimeKey, FDataBoxShown);
+  fcFlow->ShowVsmDataBox = FDataBoxShown;
+  fcFlow->Invalidate();
+}
+
+TBaseView* CreateVsmView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  if (!dynamic_cast<CVsmDocument*>(document)) return nullptr;
+  return New<TVsmView>(owner, document, factory);
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The value stream map view: an MDI child that shows one value stream map (CVsmDocument)
+// in its diagram control, with the timeline under the map and the customer-demand box.
+// Every value stream shape stands for one activity of the document: the shape's Tag is
+// the activity's tag, its ID the activity's GUID text, its Data the activity, and its
+// custom properties carry the activity's catalog values, so that the diagram XML alone
+// restores the activities (undo, paste). Connectors, their labels, groups and text boxes
+// have no activity.
+//
+// The diagram XML lives in the document's "diagram-xml" storage: read once when the view
+// is initialised, written on every commit and pan-window refresh. A stored diagram that
+// does not parse is never bound: the view says so once, keeps the document's activities
+// and leaves the stored text as it is until the user changes the map.
+//
+// The timeline's figures are recomputed on every paint (lv/vsmview/VsmTimeline.h) and
+// its six totals written into the map data, which notifies only on a change; the view
+// repaints on map-data notifications only for the inputs of the figures.
+//
+// Undo: every change records one whole-diagram snapshot first, only while the view is the
+// active MDI child; the item events one user action raises run with recording suspended,
+// so that one action is one undo step.
+//
+// User-interface thread only.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/SimpleUndoRedo.h"
+#include "lv/diagram/Flowtimeline.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/UndoRedoManager.h"
+
+class CDataItem;
+class CVsmActivity;
+class CVsmDocument;
+class CVsmMapData;
+class CFormatPainterHelper;
+class CStyle;
+class TFlowShape;
+namespace presenters {
+class IToolViewModelFactory;
+class IValueStreamMapViewModel;
+}  // namespace presenters
+
+// The view-state keys of the timeline and the data box, besides those of the diagram views.
+inline constexpr const char16_t* kViewTimelineKey = u"\\View\\Timeline";
+inline constexpr const char16_t* kViewDemandAndTaktTimeKey = u"\\View\\DemandAndTaktTime";
+
+// The kind code an activity keeps of its shape: the node type less 20 for the value
+// stream kinds 21 to 38, 0 for the inventory, any other kind and null.
+int ShapeKindOf(const TFlowShape* shape);
+
+class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
+ public:
+  TVsmView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
+  ~TVsmView() override;
+
+  // Overrides of the view base.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  void OnApplyOptions() override;
+  bool OnCanClose() override { return OnCanLeave(); }
+  void RegisterCommands() override;
+  void GetViewTypeId(GUID& viewType) override { viewType = kVsmViewTypeId; }
+  void OnGlobalDataNotify(int hint, const char16_t* name) override;
+
+  // The timeline's and the data box's texts (IFlowVsmDataUpdater), asked on every paint.
+  void UpdateTimeline(std::vector<TProcessSlot>& processes, std::vector<TInventorySlot>& inventories,
+                      TSummaryBox& totals) override;
+  void UpdateDataBox(TVsmDataBox& box) override;
+  void OnViewTimeline(vcl::TObject* sender);
+  void OnViewDemandAndTaktTime(vcl::TObject* sender) { ToggleDataBox(); }
+  void ToggleDataBox();
+  bool IsTimelineShown() const { return FTimelineShown; }
+  bool IsDataBoxShown() const { return FDataBoxShown; }
+
+  // Diagram and document.
+  void LoadDiagramFromDocument();
+  void SaveDiagramToDocument();
+  EDiagramLoad DiagramLoad() const { return m_diagramLoad; }
+  void BindShapesToActivities(EBindDirection direction);
+  void ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity);
+  // kClear: a catalog value the shape does not carry becomes empty (the shape was written
+  // by this view, which drops empty properties: undo and redo); kKeep leaves it.
+  enum class EAbsentProperties { kKeep, kClear };
+  void ActivityFromShape(TFlowShape* shape, CVsmActivity* activity, EAbsentProperties absent);
+  void PruneShapeProperties(TFlowShape* shape, CVsmActivity* activity);
+  // The first activity of the document with the tag, or null.
+  CVsmActivity* FindActivityByTag(int tag) const;
+  // Stores the diagram and redraws the pan window while it is open.
+  void RefreshPanWindow();
+
+  // Undo: one snapshot of the whole diagram.
+  void SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind);
+  CUndoRedoManager<CSimpleUndoRedo>& UndoRedo() { return *FUndoRedo; }
+  void OnEditUndo(vcl::TObject*) { StepHistory(EHistoryStep::kUndo); }
+  void OnEditRedo(vcl::TObject*) { StepHistory(EHistoryStep::kRedo); }
+
+  // The chart's item events and the small handlers.
+  void OnItemAdded(TFlowChart* sender, TFlowItem* item);
+  void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType change);
+  void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
+  void OnFlowEdited(TFlowChart* sender, TFlowItem* item, std::u16string& text);
+  void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+  void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+  void OnEditDelete(vcl::TObject* sender);
+  void OnZoomEvent(vcl::TObject* sender);
+
+  // Insert modes. The sender's tag (an action: its component's) is the node type or the
+  // connector kind.
+  void OnShapeMode(vcl::TObject* sender);
+  void SetShapeMode(int type);
+  void OnLinkMode(vcl::TObject* sender);
+  // A link type, or kKanbanPath or kPushArrow, which choose a style and a link type.
+  void SetLinkMode(int kind);
+  void OnTextMode(vcl::TObject* sender);
+  void OnSelectMode(vcl::TObject* sender);
+  void OnLockMode(vcl::TObject* sender);
+  static constexpr int kKanbanPath = 71, kPushArrow = 87, kFinishedGoods = 5;
+
+  // The default item styles, in the order they are loaded, each under "\Defaults\" and
+  // its kind in the property map.
+  enum EItemStyle : int {
+    kShapeStyle,
+    kConnectorStyle,
+    kTextBoxStyle,
+    kWithdrawalStyle,
+    kInventoryStyle,
+    kLoadLevelingStyle,
+    kProcessStyle,
+    kKaizenStyle,
+    kKanbanPostStyle,
+    kTruckStyle,
+    kKanbanPathStyle,
+    kPushArrowStyle,
+    kWithdrawalKanbanStyle,
+    kFinishedGoodsStyle,
+    kItemStyleCount
+  };
+  static constexpr const char16_t* kItemStyleKinds[kItemStyleCount] = {
+      u"Shape",  u"Connector",   u"Text Box", u"Withdrawal",  u"Inventory",  u"Load Leveling",     u"Process",
+      u"Kaizen", u"Kanban Post", u"Truck",    u"Kanban Path", u"Push Arrow", u"Withdrawal Kanban", u"Finished Goods"};
+  void InitDefaultStyles() override;
+  CStyle* DefaultStyle(EItemStyle kind) const { return FStyles[kind]; }
+  CStyle* CurrentStyle() const { return FCurrentStyle; }
+
+  // The observers' calls (CObserverHelper).
+  void OnSubjectNotify(CVsmActivity* activity, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data);
+  void OnSubjectNotify(CVsmMapData* map, int hint, std::intptr_t data);
+  using TDiagramView::OnSubjectNotify;
+
+  // The activities a paste queued for the next shapes added (not owned).
+  std::vector<CVsmActivity*>& PendingActivities() { return FPendingActivities; }
+  CVsmDocument* VsmDocument() const { return FVsmDocument; }
+  bool ShowCommentIcons() const { return FShowCommentIcons; }
+  bool ShowHyperlinkIcons() const { return FShowHyperlinkIcons; }
+  bool MultiInsert() const { return FMultiInsert; }
+  void SetMultiInsert(bool on) { FMultiInsert = on; }
+  void SetCurrentStyle(CStyle* style) { FCurrentStyle = style; }
+
+  // {A95B2B65-556F-46AC-9E24-E4CC31E8A279}
+  static constexpr GUID kVsmViewTypeId = {0xA95B2B65, 0x556F, 0x46AC, {0x9E, 0x24, 0xE4, 0xCC, 0x31, 0xE8, 0xA2, 0x79}};
+  static constexpr int kHelpContext = 230;
+  // The page of a value stream map, twips: two pages wide, one high.
+  static constexpr int kPageWidth = 172800;
+  static constexpr int kPageHeight = 86400;
+
+ private:
+  void BindChartEvents();
+  void ReadViewState();
+  // Reads one view-state key into the state, or writes the state when the key is absent.
+  void RestoreViewValue(const char16_t* key, bool& state);
+  void WriteViewBoolean(const char16_t* key, bool value);
+  bool IsActiveMdiChild() const;
+  std::string DiagramXml();
+  bool LoadXml(const char* text);
+  // The user changed the map: a damaged stored text may now be written over.
+  void MarkChanged();
+  void ReloadSnapshot(CSimpleUndoRedo* snapshot);
+  enum class EHistoryStep { kUndo, kRedo };
+  void StepHistory(EHistoryStep step);
+  void RemoveUnboundActivities();
+  void ApplyInsertDefaults(TFlowItem* item);
+  void BindAddedShape(TFlowShape* shape);
+  void Attach(CVsmActivity* activity);
+  CVsmActivity* NewActivity();
+
+  CVsmDocument* FVsmDocument;  // not owned; null after OnUninitialize
+  std::unique_ptr<CUndoRedoManager<CSimpleUndoRedo>> FUndoRedo;
+  std::unique_ptr<presenters::IValueStreamMapViewModel> FViewModel;
+  bool FRulerVisible = true;
+  bool FShowCommentIcons = true;
+  bool FShowHyperlinkIcons = false;
+  bool FMultiInsert = false;
+  bool FCtrlInsert = false;
+  bool FTimelineShown = true;
+  bool FDataBoxShown = false;
+  std::vector<CVsmActivity*> FPendingActivities;  // not owned
+  // Not owned: the document's styles.
+  CStyle* FCurrentStyle = nullptr;
+  std::array<CStyle*, kItemStyleCount> FStyles{};
+  int FConnectorKind = 0;
+  int FSavedNodeType = 0;  // a TNodeType
+  std::unique_ptr<CFormatPainterHelper> FFormatPainter;
+  std::unique_ptr<CObserverHelper<CVsmActivity, TVsmView>> FActivityObserver;
+  std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
+  std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
+  EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
+};
+
+// The style of the document for the kind: the one the property map names under
+// "\Defaults\" and the kind, else the one named like the kind, else a new "Default "
+// style; the key is written for the last two. Null without styles or property map.
+CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind);
+
+// The view factory's constructor of value stream map views: null for any other document.
+TBaseView* CreateVsmView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
