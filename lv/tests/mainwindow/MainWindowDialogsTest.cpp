@@ -131,7 +131,8 @@ TEST_F(MainWindowDialogs, TheNewDialogAnswersItsResultAndNothingWhileBusy) {
 // from beside the program, which serves it.
 TEST(InprocServers, ThePageProtocolAndTheDesignerBehavioursComeFromTheLibrariesBesideTheProgram) {
   BindInprocServers();
-  for (const CLSID* clsid : {&CLSID_PageProtocol, &CLSID_BehaviorFactory, &CLSID_DatePickerBehavior}) {
+  for (const CLSID* clsid :
+       {&CLSID_PageProtocol, &CLSID_BehaviorFactory, &CLSID_DatePickerBehavior, &CLSID_PagePainter}) {
     IClassFactory* factory = nullptr;
     EXPECT_EQ(platform::CoGetClassObject(*clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                          reinterpret_cast<void**>(&factory)),
@@ -139,11 +140,6 @@ TEST(InprocServers, ThePageProtocolAndTheDesignerBehavioursComeFromTheLibrariesB
     ASSERT_NE(factory, nullptr);
     factory->Release();
   }
-  IClassFactory* factory = nullptr;
-  EXPECT_EQ(platform::CoGetClassObject(CLSID_PagePainter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                       reinterpret_cast<void**>(&factory)),
-            CLASS_E_CLASSNOTAVAILABLE)
-      << "bound, not served yet";
 }
 
 }  // namespace
