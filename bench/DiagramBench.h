@@ -3,7 +3,9 @@
 // of 100 (two-line texts, fills, hatches, every other one shadowed), each joined to the
 // next by an orthogonal connector with a head and a caption.
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lv/diagram/FlowChart.h"
@@ -48,6 +50,24 @@ inline void FillDiagram(TFlowChart& chart, int count, TDiagramLinks links = TDia
     link->GetTextNode()->SetText("yes");
   }
   chart.EndUpdate();
+}
+
+// Empties the chart as a view about to open a diagram finds it: the shapes go without the
+// view's unbinding of their activities.
+inline void ClearWithoutUnbinding(TFlowChart& chart) {
+  auto removed = std::move(chart.OnItemRemoved);
+  chart.OnItemRemoved = nullptr;
+  chart.Items().Clear();
+  chart.OnItemRemoved = std::move(removed);
+}
+
+// The fixture of that many shapes, made again only when the count changes.
+template <class Fixture>
+Fixture& FixtureOfSize(int count) {
+  static std::unique_ptr<Fixture> fixture;
+  static int made = 0;
+  if (made != count) fixture.reset(), fixture = std::make_unique<Fixture>(count), made = count;
+  return *fixture;
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/DiagramBench.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/diagram/FlowChart.h"
@@ -44,14 +45,5 @@ struct TProcessMapView {
   std::unique_ptr<vcl::TForm> main;
   TFlowView* view = nullptr;  // owned by the main form
 };
-
-// The fixture of that many shapes, made again only when the count changes.
-template <class Fixture>
-Fixture& FixtureOfSize(int count) {
-  static std::unique_ptr<Fixture> fixture;
-  static int made = 0;
-  if (made != count) fixture.reset(), fixture = std::make_unique<Fixture>(count), made = count;
-  return *fixture;
-}
 
 }  // namespace bench

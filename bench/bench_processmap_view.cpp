@@ -59,12 +59,9 @@ void BM_LoadDiagram(benchmark::State& state) {
   TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
   TFlowChart& chart = *f.view->fcFlow;
   for (auto _ : state) {
-    // The view opens on an empty chart: the last round's shapes go without unbinding.
+    // The view opens on an empty chart.
     state.PauseTiming();
-    auto removed = std::move(chart.OnItemRemoved);
-    chart.OnItemRemoved = nullptr;
-    chart.Items().Clear();
-    chart.OnItemRemoved = std::move(removed);
+    bench::ClearWithoutUnbinding(chart);
     state.ResumeTiming();
     f.view->LoadDiagram();
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/DiagramBench.h"
 #include "core/document/DataStorage.h"
 #include "core/project/ProjectDocument.h"
 #include "core/vsm/VsmDocument.h"
@@ -91,23 +92,15 @@ struct TVsmFixture {
   TSummaryBox totals;
 };
 
-TVsmFixture& Fixture(int count) {
-  static std::unique_ptr<TVsmFixture> fixture;
-  static int made = 0;
-  if (made != count) fixture.reset(), fixture = std::make_unique<TVsmFixture>(count), made = count;
-  return *fixture;
-}
+TVsmFixture& Fixture(int count) { return bench::FixtureOfSize<TVsmFixture>(count); }
 
 void BM_OpenMap(benchmark::State& state) {
   TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
   TFlowChart& chart = *f.view->fcFlow;
   for (auto _ : state) {
-    // The view opens on an empty chart: the last round's shapes go without unbinding.
+    // The view opens on an empty chart.
     state.PauseTiming();
-    auto removed = std::move(chart.OnItemRemoved);
-    chart.OnItemRemoved = nullptr;
-    chart.Items().Clear();
-    chart.OnItemRemoved = std::move(removed);
+    bench::ClearWithoutUnbinding(chart);
     state.ResumeTiming();
     f.view->LoadDiagramFromDocument();
     f.FormSlots();
