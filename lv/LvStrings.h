@@ -256,6 +256,10 @@ enum LvStringId : unsigned int {
   IDS_LAST_PHASE = 1304,           // %s the phase's caption
   IDS_PHASE_NOT_EMPTY = 1305,      // %s the phase's caption
   IDS_SORT_BY = 2770,              // a grid column's header hint; %s its caption
+  // The process map's tasks pane: its coach link.
+  IDS_FLOW_ADD_COACH = 9900,
+  IDS_FLOW_ADD_COACH_BLURB = 9901,
+  IDS_FLOW_VIEW_COACH_BLURB = 9902,
 };
 
 // The text of the id, empty when the table has none.

@@ -3,7 +3,6 @@
 #include "lv/processmap/ProcessDataPanes.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
@@ -11,13 +10,11 @@
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/NumberUtil.h"
-#include "groundwork/ResourceUtil.h"
 #include "lv/processmap/CustomFieldRows.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
-#include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "servicehub/IProjectService.h"
@@ -82,23 +79,9 @@ bool CActivityDataPane::IsPercent(const std::u16string& name) const {
 
 // ---- ITaskPane -------------------------------------------------------------------------
 
-void CActivityDataPane::GetInfo(TaskPaneInfo* info) {
-  const std::u16string_view title(m_kind.title);
-  const size_t length = std::min<size_t>(title.size(), std::size(info->title) - 1);
-  std::copy_n(title.data(), length, info->title);
-  info->title[length] = 0;
-  info->kind = 2;
-  info->flags = 0;
-  info->paneId = m_kind.paneId;
-}
+void CActivityDataPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, m_kind.title, m_kind.paneId); }
 
-void CActivityDataPane::GetPage(char* page) {
-  // The locale folder keeps its case: lowering it finds no page on a case-sensitive system.
-  const std::string path = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "panes/" + m_kind.page;
-  const size_t length = std::min<size_t>(path.size(), kTaskPaneBufferBytes - 1);
-  std::memcpy(page, path.data(), length);
-  page[length] = 0;
-}
+void CActivityDataPane::GetPage(char* page) { WriteFlowPanePage(page, m_kind.page); }
 
 void CActivityDataPane::IsDatePickerElement(const char16_t* elementId, int* bits) {
   if (elementId && std::u16string_view(elementId).starts_with(u"dateimage")) *bits |= kDatePickerElement;

@@ -4,6 +4,7 @@
 #include "lv/processmap/ProcessPanes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/catalog/CatalogItem.h"
@@ -16,6 +17,7 @@
 #include "groundwork/DateUtil.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "groundwork/ResourceUtil.h"
 #include "lv/dialogs/NewFieldDialog.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/processmap/CustomFieldRows.h"
@@ -24,6 +26,7 @@
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/AutoReset.h"
+#include "platform/base/Utf.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
@@ -68,6 +71,23 @@ const GUID& PaneOfTab(const std::u16string& name) {
 }
 
 }  // namespace
+
+void FillFlowPaneInfo(TaskPaneInfo* info, const char16_t* title, const GUID& paneId) {
+  const std::u16string_view text(title);
+  const size_t length = std::min<size_t>(text.size(), std::size(info->title) - 1);
+  std::copy_n(text.data(), length, info->title);
+  info->title[length] = 0;
+  info->kind = 2;
+  info->flags = 0;
+  info->paneId = paneId;
+}
+
+void WriteFlowPanePage(char* buffer, const char* page) {
+  const std::string path = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "panes/" + page;
+  const size_t length = std::min<size_t>(path.size(), kTaskPaneBufferBytes - 1);
+  std::memcpy(buffer, path.data(), length);
+  buffer[length] = 0;
+}
 
 CCommonProcessPanes::CCommonProcessPanes(TFlowView* view) : m_view(view) {
   if (auto* map = view ? dynamic_cast<CFlowDocument*>(view->GetDocument()) : nullptr) m_dataStore = map->GetDataStore();

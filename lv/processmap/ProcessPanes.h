@@ -45,6 +45,13 @@ inline constexpr GUID kFlowLayoutPaneId = {
 inline constexpr GUID kFlowInsertPaneId = {
     0x393FEB73, 0x6774, 0x4461, {0x91, 0xAC, 0xF7, 0xF7, 0xD9, 0x55, 0x2D, 0xB3}};
 
+// The host's record of a pane: the title (cut to the record), kind 2, no flags, the id.
+struct TaskPaneInfo;
+void FillFlowPaneInfo(TaskPaneInfo* info, const char16_t* title, const GUID& paneId);
+// The page's location into the host's buffer: the locale folder as it is (a lowered folder
+// finds no page on a case-sensitive file system), "panes/" and the page's file name.
+void WriteFlowPanePage(char* buffer, const char* page);
+
 // The tabs of the process data view that the panes open it on.
 enum EProcessDataTab : int { pdtXVariables = 0, pdtYVariables = 1, pdtProcessData = 2, pdtLeanData = 3 };
 

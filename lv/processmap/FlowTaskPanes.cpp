@@ -1,0 +1,205 @@
+// The Process Map Tasks, Layout and Insert panes.
+
+#include "lv/processmap/FlowTaskPanes.h"
+
+#include "core/document/CustomHelp.h"
+#include "core/processmap/FlowActivity.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/HtmlUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CoachViewer.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/vcl/Forms.h"
+#include "presenters/tools/TaskPaneViewModel.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlControlState.h"
+#include "webtext/io/HtmlUtil.h"
+
+using platform::ComPtr;
+
+namespace {
+
+// {5AD4DCCA-614A-421A-9386-8B726B74ABE7}
+constexpr GUID kFlowCoachPaneId = {0x5AD4DCCA, 0x614A, 0x421A, {0x93, 0x86, 0x8B, 0x72, 0x6B, 0x74, 0xAB, 0xE7}};
+
+void SetInnerHtml(IHTMLDocument2* document, const char16_t* id, const std::u16string& html) {
+  IHTMLElement* element = nullptr;
+  if (!document || !FindElementByID(id, document, &element) || !element) return;
+  auto held = ComPtr<IHTMLElement>::Adopt(element);
+  held->put_innerHTML(ATL::CComBSTR(html.c_str()));
+}
+
+const GUID& PaneOfName(const std::u16string& name) {
+  struct Entry {
+    const char16_t* name;
+    const GUID* id;
+  };
+  static const Entry kPanes[] = {{u"layout", &kFlowLayoutPaneId},
+                                 {u"variables", &kVariablesPaneId},
+                                 {u"process", &kProcessDataPaneId},
+                                 {u"lean", &kLeanDataPaneId},
+                                 {u"insert", &kFlowInsertPaneId}};
+  for (const Entry& entry : kPanes)
+    if (name == entry.name) return *entry.id;
+  return GUID_NULL;
+}
+
+CCustomHelp* CoachOf(TFlowView* view) {
+  auto* map = view ? dynamic_cast<CFlowDocument*>(view->GetDocument()) : nullptr;
+  return map ? map->GetCustomHelp() : nullptr;
+}
+
+}  // namespace
+
+// ---- Shared ----------------------------------------------------------------------------
+
+void CFlowCommandPane::FillHelpText(IHTMLDocument2* document, presenters::IHelpTaskPane* viewModel,
+                                    const char16_t* id) {
+  if (viewModel && viewModel->GetHelpText()) SetInnerHtml(document, id, viewModel->GetHelpText());
+}
+
+void CFlowCommandPane::RunHelp(presenters::IHelpTaskPane* viewModel) {
+  if (viewModel)
+    vcl::Application->HelpCommand(static_cast<WORD>(viewModel->GetHelpCommand()), viewModel->GetHelpContext());
+}
+
+void CFlowCommandPane::ShowFlowPane(const std::u16string& name) {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (!panes) return;
+  if (ITaskPane* pane = panes->FindPaneByGuid(PaneOfName(name))) panes->ShowPane(pane, spShow);
+}
+
+// ---- Process Map Tasks -----------------------------------------------------------------
+
+const CDispatchEntry<CFlowTaskPane>* CFlowTaskPane::DispatchTable() {
+  static const CDispatchEntry<CFlowTaskPane> table[] = {
+      DispEntry<&CFlowTaskPane::showProperties>(u"showProperties"),
+      DispEntry<&CFlowTaskPane::showCoach>(u"showCoach"),
+      DispEntry<&CFlowTaskPane::showHelp>(u"showHelp"),
+      DispEntry<&CFlowTaskPane::changePane>(u"changePane"),
+      DispEntry<&CFlowTaskPane::showVisioHelp>(u"showVisioHelp"),
+      DispEnd<CFlowTaskPane>(),
+  };
+  return table;
+}
+
+void CFlowTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Process Map Tasks", kFlowTasksPaneId); }
+
+void CFlowTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_tasks.htm"); }
+
+void CFlowTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
+  if (!webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3)) return;
+  std::u16string text = LoadLvString(IDS_FLOW_ADD_COACH);
+  std::u16string blurb = LoadLvString(IDS_FLOW_ADD_COACH_BLURB);
+  if (CCustomHelp* coach = CoachOf(View()); coach && coach->IsEnabled()) {
+    // The title is the document's: text, not markup.
+    const char16_t* title = coach->GetTitle();
+    text = u"Coach (" + groundwork::HtmlEscape(title, /*spaces=*/false, /*lineBreaks=*/false, /*dashes=*/false) + u")";
+    blurb = LoadLvString(IDS_FLOW_VIEW_COACH_BLURB);
+  }
+  if (m_viewModel) {
+    FillHelpText(document, m_viewModel, u"help_text");
+    if (!m_viewModel->IsVisioHelpVisible()) {
+      webtext::ScopedVariant id(u"visio_help");
+      HtmlExecScript(document, u"hideElement", nullptr, &id.v);
+    }
+  }
+  SetInnerHtml(document, u"coach_text", text);
+  SetInnerHtml(document, u"coach_blurb", blurb);
+}
+
+void CFlowTaskPane::showProperties() { CEventHandler::Instance().Execute(kPropertiesCommand, View()); }
+
+void CFlowTaskPane::showCoach() {
+  CCustomHelp* coach = CoachOf(View());
+  if (!coach || !coach->IsEnabled()) return;
+  if (!coach->GetSeparateWindow()) {
+    auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+    if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kFlowCoachPaneId) : nullptr) panes->ShowPane(pane, spShow);
+    return;
+  }
+  const std::u16string key = groundwork::GUIDToString(View()->GetDocument()->GetPersistID(), false);
+  CCoachManager& coaches = CCoachManager::Instance();
+  if (coaches.IsOpen(key)) {
+    coaches.BringToFront(key);
+    return;
+  }
+  auto* window = vcl::New<TCoachViewer>(vcl::Application);
+  if (window->Initialize(coach, key))
+    window->Show();
+  else
+    delete window;
+}
+
+void CFlowTaskPane::showHelp() { RunHelp(m_viewModel); }
+
+void CFlowTaskPane::showVisioHelp() { vcl::Application->HelpCommand(presenters::hcHelpContext, kVisioHelpContext); }
+
+// ---- Layout ----------------------------------------------------------------------------
+
+const CDispatchEntry<CFlowLayoutTaskPane>* CFlowLayoutTaskPane::DispatchTable() {
+  static const CDispatchEntry<CFlowLayoutTaskPane> table[] = {
+      DispEntry<&CFlowLayoutTaskPane::alignLayout>(u"alignLayout"),
+      DispEntry<&CFlowLayoutTaskPane::spaceLayout>(u"spaceLayout"),
+      DispEntry<&CFlowLayoutTaskPane::showHelp>(u"showHelp"),
+      DispEnd<CFlowLayoutTaskPane>(),
+  };
+  return table;
+}
+
+void CFlowLayoutTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Layout", kFlowLayoutPaneId); }
+
+void CFlowLayoutTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_layout.htm"); }
+
+void CFlowLayoutTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
+  m_document = document;
+  FillHelpText(document, m_viewModel);
+}
+
+void CFlowLayoutTaskPane::UpdateCommands(bool alignEnabled, bool spacingEnabled) {
+  if (!m_document) return;
+  webtext::ScopedVariant align, spacing;
+  align.v.vt = spacing.v.vt = VT_BOOL;
+  align.v.boolVal = alignEnabled ? VARIANT_TRUE : VARIANT_FALSE;
+  spacing.v.boolVal = spacingEnabled ? VARIANT_TRUE : VARIANT_FALSE;
+  HtmlExecScript(m_document.get(), u"enableAlign", nullptr, &align.v);
+  HtmlExecScript(m_document.get(), u"enableSpacing", nullptr, &spacing.v);
+}
+
+void CFlowLayoutTaskPane::alignLayout(int kind) { View()->AlignToSelectedNode(kind); }
+
+void CFlowLayoutTaskPane::spaceLayout(int kind) { View()->SpaceSelection(kind); }
+
+// ---- Insert ----------------------------------------------------------------------------
+
+const CDispatchEntry<CFlowInsertTaskPane>* CFlowInsertTaskPane::DispatchTable() {
+  static const CDispatchEntry<CFlowInsertTaskPane> table[] = {
+      DispEntry<&CFlowInsertTaskPane::insertShape>(u"insertShape"),
+      DispEntry<&CFlowInsertTaskPane::insertLink>(u"insertLink"),
+      DispEntry<&CFlowInsertTaskPane::insertDepartment>(u"insertDepartment"),
+      DispEntry<&CFlowInsertTaskPane::insertPhase>(u"insertPhase"),
+      DispEntry<&CFlowInsertTaskPane::insertText>(u"insertText"),
+      DispEntry<&CFlowInsertTaskPane::showHelp>(u"showHelp"),
+      DispEnd<CFlowInsertTaskPane>(),
+  };
+  return table;
+}
+
+void CFlowInsertTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Insert", kFlowInsertPaneId); }
+
+void CFlowInsertTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_insert.htm"); }
+
+void CFlowInsertTaskPane::insertShape(int nodeType) { View()->SetShapeMode(nodeType); }
+
+void CFlowInsertTaskPane::insertLink(int code) { View()->SetConnectorMode(code); }
+
+void CFlowInsertTaskPane::insertDepartment() { View()->OnInsertDepartment(nullptr); }
+
+void CFlowInsertTaskPane::insertPhase() { View()->OnInsertPhase(nullptr); }
+
+void CFlowInsertTaskPane::insertText() { View()->OnTextMode(nullptr); }

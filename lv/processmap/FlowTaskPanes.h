@@ -1,0 +1,117 @@
+#pragma once
+// The process map's command panes: Process Map Tasks (properties, coach, help, the other
+// panes), Layout (align and space the selection) and Insert (the view's insert modes).
+// Each forwards its page's script calls to the view; none keeps page state beyond the
+// Layout pane's document, held from load until the host leaves the page. Texts that come
+// from the document (the coach's title) go into the page as text, never as markup.
+// User-interface thread only.
+
+#include <string>
+
+#include "lv/viewbase/TaskPane.h"
+#include "platform/base/ComPtr.h"
+
+class TFlowView;
+namespace presenters {
+class IHelpTaskPane;
+class IProcessMapTasksTaskPaneViewModel;
+}  // namespace presenters
+
+// What the three panes share: no service, nothing hooked, never refusing to be left.
+class CFlowCommandPane : public ITaskPane {
+ public:
+  bool SupportsService(const GUID&, int) override { return false; }
+  void OnAdded() override {}
+  void OnRemoved() override {}
+  void GetElementEvents(const char16_t*, int*) override {}
+  void SaveState(const char*) override {}
+  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
+  void GetContextMenu(const char16_t*, char*) override {}
+  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  bool CanLeave() override { return true; }
+  void IsDatePickerElement(const char16_t*, int*) override {}
+
+ protected:
+  explicit CFlowCommandPane(TFlowView* view) : m_view(view) {}
+  ~CFlowCommandPane() = default;
+  TFlowView* View() const { return m_view; }
+  // The element "helptext" (or another id) gets the view model's help text as its HTML.
+  static void FillHelpText(IHTMLDocument2* document, presenters::IHelpTaskPane* viewModel,
+                           const char16_t* id = u"helptext");
+  static void RunHelp(presenters::IHelpTaskPane* viewModel);
+  // Shows the process-map pane of the name ("layout", "variables", "process", "lean",
+  // "insert"; compared exactly) through the task-pane host.
+  static void ShowFlowPane(const std::u16string& name);
+
+ private:
+  TFlowView* m_view;  // not owned
+};
+
+class CFlowTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowTaskPane> {
+ public:
+  explicit CFlowTaskPane(TFlowView* view) : CFlowCommandPane(view) {}
+  void GetInfo(TaskPaneInfo* info) override;
+  void GetPage(char* page) override;
+  // Fills the help link and the coach link ("Add a Coach", or the coach's title).
+  void OnDocumentComplete(IHTMLDocument2* document) override;
+  void SetViewModel(presenters::IProcessMapTasksTaskPaneViewModel* viewModel) { m_viewModel = viewModel; }
+
+  // The script methods.
+  // Runs the view's Properties command.
+  void showProperties();
+  // The coach pane, or the coach's own window when it opens separately.
+  void showCoach();
+  void showHelp();
+  void changePane(const std::u16string& name) { ShowFlowPane(name); }
+  void showVisioHelp();
+  static const CDispatchEntry<CFlowTaskPane>* DispatchTable();
+
+  static constexpr int kVisioHelpContext = 2012;
+
+ private:
+  presenters::IProcessMapTasksTaskPaneViewModel* m_viewModel = nullptr;  // not owned
+};
+
+class CFlowLayoutTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowLayoutTaskPane> {
+ public:
+  explicit CFlowLayoutTaskPane(TFlowView* view) : CFlowCommandPane(view) {}
+  void GetInfo(TaskPaneInfo* info) override;
+  void GetPage(char* page) override;
+  void OnDocumentComplete(IHTMLDocument2* document) override;
+  void SaveState(const char*) override { m_document.Reset(); }
+  void SetViewModel(presenters::IHelpTaskPane* viewModel) { m_viewModel = viewModel; }
+  // Which of the page's commands are available: runs "enableAlign" and "enableSpacing"
+  // while a page is loaded.
+  void UpdateCommands(bool alignEnabled, bool spacingEnabled);
+
+  // The script methods: a TAlignOption, a TSpaceOption.
+  void alignLayout(int kind);
+  void spaceLayout(int kind);
+  void showHelp() { RunHelp(m_viewModel); }
+  static const CDispatchEntry<CFlowLayoutTaskPane>* DispatchTable();
+
+ private:
+  platform::ComPtr<IHTMLDocument2> m_document;       // while a page is loaded
+  presenters::IHelpTaskPane* m_viewModel = nullptr;  // not owned
+};
+
+class CFlowInsertTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowInsertTaskPane> {
+ public:
+  explicit CFlowInsertTaskPane(TFlowView* view) : CFlowCommandPane(view) {}
+  void GetInfo(TaskPaneInfo* info) override;
+  void GetPage(char* page) override;
+  void OnDocumentComplete(IHTMLDocument2* document) override { FillHelpText(document, m_viewModel); }
+  void SetViewModel(presenters::IHelpTaskPane* viewModel) { m_viewModel = viewModel; }
+
+  // The script methods: a TNodeType; a connector code (arrows x 10 + routing).
+  void insertShape(int nodeType);
+  void insertLink(int code);
+  void insertDepartment();
+  void insertPhase();
+  void insertText();
+  void showHelp() { RunHelp(m_viewModel); }
+  static const CDispatchEntry<CFlowInsertTaskPane>* DispatchTable();
+
+ private:
+  presenters::IHelpTaskPane* m_viewModel = nullptr;  // not owned
+};

@@ -1,0 +1,173 @@
+// The Process Map Tasks, Layout and Insert panes on their own pages in the headless
+// browser, called back through window.external as the pages do.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/document/CustomHelp.h"
+#include "groundwork/ResourceUtil.h"
+#include "lv/processmap/FlowTaskPanes.h"
+#include "lv/processmap/ProcessPanes.h"
+#include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/base/Utf.h"
+#include "platform/html/browser/HtmlBrowser.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlControlState.h"
+
+namespace {
+
+// The host: records the panes asked for; every known id is found.
+class FakeTaskPanes : public ITaskPaneService {
+ public:
+  bool IsAvailable() override { return true; }
+  void AddPane(ITaskPane*, bool) override {}
+  void RemovePane(ITaskPane*) override {}
+  ITaskPane* FindPaneByGuid(const GUID& id) override {
+    asked.push_back(id);
+    static char found;  // handed back to ShowPane only
+    return id == GUID_NULL ? nullptr : reinterpret_cast<ITaskPane*>(&found);
+  }
+  ITaskPane* GetActivePane() override { return nullptr; }
+  void ShowPane(ITaskPane*, int flags) override { shown.push_back(flags); }
+  std::vector<GUID> asked;
+  std::vector<int> shown;
+};
+
+class FlowTaskPanesTest : public FlowViewTest {
+ protected:
+  void SetUp() override {
+    FlowViewTest::SetUp();
+    view = Open();
+    tasks = std::make_unique<CFlowTaskPane>(view);
+    layout = std::make_unique<CFlowLayoutTaskPane>(view);
+    insert = std::make_unique<CFlowInsertTaskPane>(view);
+  }
+  // Loads the pane's page with the pane as its external object; the page's path.
+  template <class Pane>
+  std::string Show(Pane& pane) {
+    std::string page(kTaskPaneBufferBytes, '\0');
+    pane.GetPage(page.data());
+    page.resize(page.find('\0'));
+    std::ifstream in(page, std::ios::binary);
+    std::stringstream html;
+    html << in.rdbuf();
+    browser.SetExternal(&pane);
+    if (browser.Load(html.str(), u"file://" + platform::FromUtf8(page), /*trusted=*/true) != S_OK) return {};
+    pane.OnDocumentComplete(browser.Document());
+    return page;
+  }
+  std::string Eval(const std::u16string& expression) {
+    webtext::ScopedVariant result, code(expression.c_str());
+    HtmlExecScript(browser.Document(), u"eval", &result.v, &code.v);
+    return result.v.vt == VT_BSTR ? platform::ToUtf8(webtext::BstrText(ATL::CComBSTR(result.v.bstrVal))) : "";
+  }
+  std::string Text(const char16_t* id) {
+    return Eval(u"document.getElementById('" + std::u16string(id) + u"').innerText");
+  }
+
+  TFlowView* view = nullptr;
+  // The panes outlive the page, which holds one as its external object.
+  std::unique_ptr<CFlowTaskPane> tasks;
+  std::unique_ptr<CFlowLayoutTaskPane> layout;
+  std::unique_ptr<CFlowInsertTaskPane> insert;
+  html::browser::HtmlBrowser browser;
+};
+
+TEST_F(FlowTaskPanesTest, EachPaneNamesItsPageAndTheHostRecord) {
+  struct Case {
+    ITaskPane* pane;
+    const char16_t* title;
+    GUID id;
+    const char* page;
+  } cases[] = {
+      {tasks.get(), u"Process Map Tasks", kFlowTasksPaneId, "panes/processmap_tasks.htm"},
+      {layout.get(), u"Layout", kFlowLayoutPaneId, "panes/processmap_layout.htm"},
+      {insert.get(), u"Insert", kFlowInsertPaneId, "panes/processmap_insert.htm"},
+  };
+  const std::string folder = platform::ToUtf8(groundwork::GetLocaleResourcePath(true));
+  for (const Case& c : cases) {
+    TaskPaneInfo info{};
+    c.pane->GetInfo(&info);
+    EXPECT_EQ(std::u16string(info.title), c.title);
+    EXPECT_EQ(info.kind, 2);
+    EXPECT_EQ(info.paneId, c.id);
+    std::string page(kTaskPaneBufferBytes, '\0');
+    c.pane->GetPage(page.data());
+    EXPECT_EQ(page.substr(0, page.find('\0')), folder + c.page);
+    EXPECT_TRUE(std::ifstream(folder + c.page).good()) << c.page;
+    EXPECT_TRUE(c.pane->CanLeave());
+  }
+}
+
+TEST_F(FlowTaskPanesTest, TheCoachLinkOffersACoachOrShowsTheCoachTitleAsText) {
+  Show(*tasks);
+  EXPECT_EQ(Text(u"coach_text"), "Add a Coach");
+  EXPECT_EQ(Text(u"coach_blurb"), "Add a coach to the tool.");
+  CCustomHelp* coach = map.GetCustomHelp();
+  ASSERT_NE(coach, nullptr);
+  coach->SetTitle(u"<img src=x onerror=alert(1)> Q&A");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  Show(*tasks);
+  EXPECT_EQ(Text(u"coach_text"), "Coach (<img src=x onerror=alert(1)> Q&A)");
+  EXPECT_EQ(Eval(u"String(document.getElementById('coach_text').getElementsByTagName('img').length)"), "0");
+  EXPECT_EQ(Text(u"coach_blurb"), "View coach information associated with the tool.");
+  // Without a view model the Visio help stays.
+  EXPECT_EQ(Eval(u"document.getElementById('visio_help').style.display"), "");
+}
+
+TEST_F(FlowTaskPanesTest, ChangePaneComparesTheNamesExactly) {
+  auto* panes = new CServiceObject<FakeTaskPanes>();
+  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
+  Show(*tasks);
+  for (const char16_t* name : {u"layout", u"variables", u"process", u"lean", u"insert", u"Layout"})
+    Eval(u"String(window.external.changePane('" + std::u16string(name) + u"'))");
+  EXPECT_EQ(panes->asked, (std::vector<GUID>{kFlowLayoutPaneId, kVariablesPaneId, kProcessDataPaneId, kLeanDataPaneId,
+                                             kFlowInsertPaneId, GUID_NULL}));
+  EXPECT_EQ(panes->shown, std::vector<int>(5, spShow));
+  GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+}
+
+TEST_F(FlowTaskPanesTest, TheLayoutPageFollowsTheCommandStatesOnlyWhileItIsLoaded) {
+  layout->UpdateCommands(false, false);  // no page: nothing to run
+  Show(*layout);
+  layout->UpdateCommands(true, false);
+  EXPECT_EQ(Eval(u"document.getElementById('align').className + '/' + document.getElementById('spacing').className"),
+            "/off");
+  layout->SaveState("");
+  layout->UpdateCommands(false, true);
+  EXPECT_EQ(Eval(u"document.getElementById('align').className"), "");
+}
+
+TEST_F(FlowTaskPanesTest, TheInsertPageSetsTheViewsInsertModes) {
+  Show(*insert);
+  Eval(u"String(window.external.insertShape(14))");
+  EXPECT_EQ(view->fcFlow->Mode(), mmShape);
+  EXPECT_EQ(view->fcFlow->NodeType, ntDocument);
+  Eval(u"String(window.external.insertDepartment())");
+  EXPECT_EQ(view->LaneInsertMode(), TFlowView::kLaneDepartment);
+  Eval(u"String(window.external.insertPhase())");
+  EXPECT_EQ(view->LaneInsertMode(), TFlowView::kLanePhase);
+  Eval(u"String(window.external.insertLink(10))");
+  EXPECT_EQ(view->fcFlow->Mode(), mmLink);
+}
+
+TEST_F(FlowTaskPanesTest, SpacingNeedsThreeItemsAndAligningASelectedNode) {
+  Show(*layout);
+  TFlowShape* a = AddShape(view, ntRectangle, "A", 1440, 1440);
+  TFlowShape* b = AddShape(view, ntRectangle, "B", 4320, 2880);
+  a->SetSelected(true);
+  b->SetSelected(true);
+  const TRect before = b->GetBoundsRect();
+  Eval(u"String(window.external.spaceLayout(0))");
+  EXPECT_EQ(b->GetBoundsRect(), before);
+  view->fcFlow->Selection().Clear();
+  Eval(u"String(window.external.alignLayout(0))");
+  EXPECT_EQ(b->GetBoundsRect(), before);
+}
+
+}  // namespace
