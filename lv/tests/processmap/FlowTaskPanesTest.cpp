@@ -2,41 +2,19 @@
 // browser, called back through window.external as the pages do.
 
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "core/document/CustomHelp.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
-#include "lv/viewbase/TaskPaneService.h"
-#include "platform/base/Utf.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
-#include "webtext/dom/HtmlQuery.h"
-#include "webtext/io/HtmlControlState.h"
 
 namespace {
-
-// The host: records the panes asked for; every known id is found.
-class FakeTaskPanes : public ITaskPaneService {
- public:
-  bool IsAvailable() override { return true; }
-  void AddPane(ITaskPane*, bool) override {}
-  void RemovePane(ITaskPane*) override {}
-  ITaskPane* FindPaneByGuid(const GUID& id) override {
-    asked.push_back(id);
-    static char found;  // handed back to ShowPane only
-    return id == GUID_NULL ? nullptr : reinterpret_cast<ITaskPane*>(&found);
-  }
-  ITaskPane* GetActivePane() override { return nullptr; }
-  void ShowPane(ITaskPane*, int flags) override { shown.push_back(flags); }
-  std::vector<GUID> asked;
-  std::vector<int> shown;
-};
 
 class FlowTaskPanesTest : public FlowViewTest {
  protected:
@@ -47,25 +25,11 @@ class FlowTaskPanesTest : public FlowViewTest {
     layout = std::make_unique<CFlowLayoutTaskPane>(view);
     insert = std::make_unique<CFlowInsertTaskPane>(view);
   }
-  // Loads the pane's page with the pane as its external object; the page's path.
   template <class Pane>
   std::string Show(Pane& pane) {
-    std::string page(kTaskPaneBufferBytes, '\0');
-    pane.GetPage(page.data());
-    page.resize(page.find('\0'));
-    std::ifstream in(page, std::ios::binary);
-    std::stringstream html;
-    html << in.rdbuf();
-    browser.SetExternal(&pane);
-    if (browser.Load(html.str(), u"file://" + platform::FromUtf8(page), /*trusted=*/true) != S_OK) return {};
-    pane.OnDocumentComplete(browser.Document());
-    return page;
+    return panetest::ShowPage(browser, pane, pane);
   }
-  std::string Eval(const std::u16string& expression) {
-    webtext::ScopedVariant result, code(expression.c_str());
-    HtmlExecScript(browser.Document(), u"eval", &result.v, &code.v);
-    return result.v.vt == VT_BSTR ? platform::ToUtf8(webtext::BstrText(ATL::CComBSTR(result.v.bstrVal))) : "";
-  }
+  std::string Eval(const std::u16string& expression) { return panetest::Eval(browser, expression); }
   std::string Text(const char16_t* id) {
     return Eval(u"document.getElementById('" + std::u16string(id) + u"').innerText");
   }
@@ -96,9 +60,7 @@ TEST_F(FlowTaskPanesTest, EachPaneNamesItsPageAndTheHostRecord) {
     EXPECT_EQ(std::u16string(info.title), c.title);
     EXPECT_EQ(info.kind, 2);
     EXPECT_EQ(info.paneId, c.id);
-    std::string page(kTaskPaneBufferBytes, '\0');
-    c.pane->GetPage(page.data());
-    EXPECT_EQ(page.substr(0, page.find('\0')), folder + c.page);
+    EXPECT_EQ(panetest::PagePath(*c.pane), folder + c.page);
     EXPECT_TRUE(std::ifstream(folder + c.page).good()) << c.page;
     EXPECT_TRUE(c.pane->CanLeave());
   }
@@ -121,7 +83,7 @@ TEST_F(FlowTaskPanesTest, TheCoachLinkOffersACoachOrShowsTheCoachTitleAsText) {
 }
 
 TEST_F(FlowTaskPanesTest, ChangePaneComparesTheNamesExactly) {
-  auto* panes = new CServiceObject<FakeTaskPanes>();
+  auto* panes = new CServiceObject<panetest::FakeTaskPanes>();
   GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
   Show(*tasks);
   for (const char16_t* name : {u"layout", u"variables", u"process", u"lean", u"insert", u"Layout"})

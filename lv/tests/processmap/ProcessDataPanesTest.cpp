@@ -14,6 +14,7 @@
 #include "lv/processmap/CustomFieldRows.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/HtmlBrowser.h"
@@ -52,23 +53,8 @@ class ProcessDataPanesTest : public FlowViewTest {
   void AddField(const char16_t* key, const char16_t* category, int control = CONTROLTYPE_SINGLE) {
     custom->CreateProperty(key, key, key, DATAFORMAT_STRING, control, u"", u"", category, u"", u"");
   }
-  // The pane's page as the host loads it, with the pane as its external object.
-  std::string Show(CActivityDataPane& pane) {
-    std::string page(kTaskPaneBufferBytes, '\0');
-    pane.GetPage(page.data());
-    page.resize(page.find('\0'));
-    const std::string html = ReadFile(page);
-    browser.SetExternal(&pane);
-    if (browser.Load(html, u"file://" + platform::FromUtf8(page), /*trusted=*/true) != S_OK) return {};
-    pane.OnDocumentComplete(browser.Document());
-    return page;
-  }
-  // The value of a page expression.
-  std::string Eval(const std::u16string& expression) {
-    webtext::ScopedVariant result, code(expression.c_str());
-    HtmlExecScript(browser.Document(), u"eval", &result.v, &code.v);
-    return result.v.vt == VT_BSTR ? platform::ToUtf8(webtext::BstrText(ATL::CComBSTR(result.v.bstrVal))) : "";
-  }
+  std::string Show(CActivityDataPane& pane) { return panetest::ShowPage(browser, pane, pane); }
+  std::string Eval(const std::u16string& expression) { return panetest::Eval(browser, expression); }
   std::string Value(const char16_t* id) {
     return Eval(u"String(document.getElementById('" + std::u16string(id) + u"').value)");
   }

@@ -8,6 +8,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -71,24 +72,6 @@ class TestPane : public CCommonProcessPanes, public CDispatchImpl<TestPane> {
   }
   int reloads = 0;
   int changes = 0;
-};
-
-// The host: records which panes were asked for and shown.
-class FakeTaskPanes : public ITaskPaneService {
- public:
-  bool IsAvailable() override { return true; }
-  void AddPane(ITaskPane*, bool) override {}
-  void RemovePane(ITaskPane*) override {}
-  ITaskPane* FindPaneByGuid(const GUID& id) override {
-    asked.push_back(id);
-    // The host hands the pane back to ShowPane only; this one is never called.
-    static char found;
-    return id == GUID_NULL ? nullptr : reinterpret_cast<ITaskPane*>(&found);
-  }
-  ITaskPane* GetActivePane() override { return nullptr; }
-  void ShowPane(ITaskPane*, int flags) override { shown.push_back(flags); }
-  std::vector<GUID> asked;
-  std::vector<int> shown;
 };
 
 std::vector<TBalloonHint*> OpenBalloons() {
@@ -262,7 +245,7 @@ TEST_F(ProcessPanesTest, NumericFieldsTakeRefusedKeysOutOfTheEventAndTextFieldsK
 }
 
 TEST_F(ProcessPanesTest, ChangePaneKnowsTheThreeTabNamesOnly) {
-  auto* panes = new CServiceObject<FakeTaskPanes>();
+  auto* panes = new CServiceObject<panetest::FakeTaskPanes>();
   GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
   for (const char16_t* name : {u"process_tab", u"lean_tab", u"variables_tab", u"layout"}) pane->ChangePane(name);
   EXPECT_EQ(panes->asked, (std::vector<GUID>{kProcessDataPaneId, kLeanDataPaneId, kVariablesPaneId, GUID_NULL}));
