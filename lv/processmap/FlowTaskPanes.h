@@ -10,6 +10,7 @@
 
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
+#include "platform/html/mshtml/MsHtml.h"
 
 class TFlowView;
 namespace presenters {

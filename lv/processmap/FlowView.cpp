@@ -10,6 +10,8 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/processmap/FlowTaskPanes.h"
+#include "lv/processmap/ProcessDataPanes.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"
@@ -74,6 +76,7 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
   AttachDataObservers();
   BindChartEvents();
   BindSelectionEvent();
+  CreatePanes();
 }
 
 TFlowView::~TFlowView() {
@@ -231,12 +234,14 @@ void TFlowView::OnActivate() {
   TDiagramView::OnActivate();
   CEventHandler::Instance().SetCaption(kCmdSaveToolAs, LoadLvString(IDS_SAVE_PROCESS_MAP_AS));
   CEventHandler::Instance().SetCaption(kCmdSaveAsTemplate, LoadLvString(IDS_SAVE_PROCESS_MAP_AS_TEMPLATE));
+  AddPanesToHost();
 }
 
 void TFlowView::OnDeactivate() {
   TDiagramView::OnDeactivate();
   OnSelectMode(nullptr);
   FFormatPainter->SetActive(false);
+  RemovePanesFromHost();
 }
 
 void TFlowView::OnCommitEdits(ECommitEdits commit) {

@@ -35,6 +35,12 @@
 
 class CDataItem;
 class CFlowActivity;
+class CFlowInsertTaskPane;
+class CFlowLayoutTaskPane;
+class CFlowTaskPane;
+class CLeanDataPane;
+class CProcessDataPane;
+class ITaskPane;
 class CFlowDocument;
 class CFormatPainterHelper;
 class TFlowDataGraphics;
@@ -161,6 +167,8 @@ class TFlowView : public TDiagramView {
   void OnCommitEdits(ECommitEdits commit) override;
   void OnApplyOptions() override;
   bool OnCanClose() override { return OnCanLeave(); }
+  // The shown pane decides (a pane with a refused entry keeps the view).
+  bool OnCanLeave() override;
   void RegisterCommands() override;
   void InitDefaultStyles() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kFlowViewTypeId; }
@@ -331,6 +339,13 @@ class TFlowView : public TDiagramView {
 
   vcl::TPanel* pnlView;
 
+  // ---- Task panes ----------------------------------------------------------------------
+  CFlowTaskPane& TasksPane() { return *FTasksPane; }
+  CProcessDataPane& ProcessDataPane() { return *FProcessDataPane; }
+  CLeanDataPane& LeanDataPane() { return *FLeanDataPane; }
+  CFlowLayoutTaskPane& LayoutPane() { return *FLayoutPane; }
+  CFlowInsertTaskPane& InsertPane() { return *FInsertPane; }
+
  protected:
   void Dispatch(vcl::TMessage& message) override;
 
@@ -421,6 +436,21 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   bool m_buttonDown = false;  // the primary button went down on the chart
+
+  // ---- Task panes ----------------------------------------------------------------------
+  // Made with the view; in the host while the view is active. The pane shown when the view
+  // was last deactivated comes back on the next activation.
+  void CreatePanes();
+  void AddPanesToHost();
+  void RemovePanesFromHost();
+  // The data panes follow the single selected shape; the Layout pane the command states.
+  void UpdatePaneStates();
+  std::unique_ptr<CFlowTaskPane> FTasksPane;
+  std::unique_ptr<CProcessDataPane> FProcessDataPane;
+  std::unique_ptr<CLeanDataPane> FLeanDataPane;
+  std::unique_ptr<CFlowLayoutTaskPane> FLayoutPane;
+  std::unique_ptr<CFlowInsertTaskPane> FInsertPane;
+  ITaskPane* FActivePane = nullptr;  // not owned
 };
 
 // The view factory's constructor of process-map views: null for any other document.

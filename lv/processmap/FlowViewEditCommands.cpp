@@ -99,6 +99,7 @@ void TFlowView::OnUpdateCommands() {
   router.EnableCommand(kCmdPanWindow, facts.anyItem);
   router.CheckCommand(kCmdPanWindow, GetPanWindow() != nullptr);
   router.CheckCommand(kCmdGrid, fcFlow->Grid().Visible());
+  UpdatePaneStates();
 }
 
 void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {

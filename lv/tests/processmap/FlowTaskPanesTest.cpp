@@ -122,8 +122,8 @@ TEST_F(FlowTaskPanesTest, SpacingNeedsThreeItemsAndAligningASelectedNode) {
   Show(*layout);
   TFlowShape* a = AddShape(view, ntRectangle, "A", 1440, 1440);
   TFlowShape* b = AddShape(view, ntRectangle, "B", 4320, 2880);
-  a->SetSelected(true);
-  b->SetSelected(true);
+  view->fcFlow->Selection().Add(a);
+  view->fcFlow->Selection().Add(b);
   const TRect before = b->GetBoundsRect();
   Eval(u"String(window.external.spaceLayout(0))");
   EXPECT_EQ(b->GetBoundsRect(), before);

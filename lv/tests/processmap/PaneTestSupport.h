@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lv/viewbase/TaskPane.h"
@@ -16,22 +17,30 @@
 
 namespace panetest {
 
-// The host: records the pane ids asked for and the flags of every show; any id but the
-// null one is found.
+// The host: records the panes added (with whether they are queued to show), removed and
+// shown, and the pane ids asked for; any id but the null one is found. `active` is the
+// pane on show.
 class FakeTaskPanes : public ITaskPaneService {
  public:
   bool IsAvailable() override { return true; }
-  void AddPane(ITaskPane*, bool) override {}
-  void RemovePane(ITaskPane*) override {}
+  void AddPane(ITaskPane* pane, bool show) override { added.emplace_back(pane, show); }
+  void RemovePane(ITaskPane* pane) override { removed.push_back(pane); }
   ITaskPane* FindPaneByGuid(const GUID& id) override {
     asked.push_back(id);
     static char found;  // handed back to ShowPane only, never called
     return id == GUID_NULL ? nullptr : reinterpret_cast<ITaskPane*>(&found);
   }
-  ITaskPane* GetActivePane() override { return nullptr; }
-  void ShowPane(ITaskPane*, int flags) override { shown.push_back(flags); }
+  ITaskPane* GetActivePane() override { return active; }
+  void ShowPane(ITaskPane* pane, int flags) override {
+    shown.push_back(flags);
+    showing.push_back(pane);
+  }
   std::vector<GUID> asked;
   std::vector<int> shown;
+  std::vector<ITaskPane*> showing;
+  std::vector<std::pair<ITaskPane*, bool>> added;
+  std::vector<ITaskPane*> removed;
+  ITaskPane* active = nullptr;
 };
 
 // The page location the pane writes into the host's buffer.

@@ -1,0 +1,86 @@
+// The view's task panes in the host: added on activation, the last one shown coming back,
+// removed on deactivation, asked before the view is left, and following the selection.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lv/processmap/FlowTaskPanes.h"
+#include "lv/processmap/ProcessDataPanes.h"
+#include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+
+namespace {
+
+class FlowViewPanesTest : public FlowViewTest {
+ protected:
+  void SetUp() override {
+    FlowViewTest::SetUp();
+    host = new CServiceObject<panetest::FakeTaskPanes>();
+    GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+  }
+  void TearDown() override {
+    for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+      if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
+    browser.SetExternal(nullptr);
+    browser.Close();
+    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+    FlowViewTest::TearDown();
+  }
+
+  panetest::FakeTaskPanes* host = nullptr;
+  html::browser::HtmlBrowser browser;
+};
+
+TEST_F(FlowViewPanesTest, TheTasksPaneComesFirstAndTheLastPaneShownComesBack) {
+  TFlowView* view = Open();
+  ITaskPane* tasks = &view->TasksPane();
+  ITaskPane* lean = &view->LeanDataPane();
+  using Added = std::vector<std::pair<ITaskPane*, bool>>;
+  EXPECT_EQ(host->added, (Added{{tasks, true},
+                                {&view->ProcessDataPane(), false},
+                                {lean, false},
+                                {&view->InsertPane(), false},
+                                {&view->LayoutPane(), false}}));
+  EXPECT_EQ(host->showing, std::vector<ITaskPane*>{tasks});
+  EXPECT_EQ(host->shown, std::vector<int>{spOtherKindOnly});
+  host->active = lean;
+  view->Deactivate();
+  EXPECT_EQ(host->removed.size(), 5u);
+  host->active = nullptr;
+  view->Activate();
+  EXPECT_EQ(host->showing.back(), lean);
+}
+
+TEST_F(FlowViewPanesTest, TheDataPanesFollowTheSingleSelectedShape) {
+  TFlowView* view = Open();
+  TFlowShape* a = AddShape(view, ntRectangle, "A");
+  TFlowShape* b = AddShape(view, ntRectangle, "B", 4320);
+  view->fcFlow->Selection().Add(a);
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->ProcessDataPane().CurrentItem(), ActivityOf(a));
+  EXPECT_EQ(view->LeanDataPane().Message(), u"");
+  view->fcFlow->Selection().Add(b);
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->LeanDataPane().CurrentItem(), nullptr);
+  EXPECT_EQ(view->ProcessDataPane().Message(), u"Select a single shape to enter data.");
+}
+
+TEST_F(FlowViewPanesTest, AShownPaneWithARefusedEntryKeepsTheView) {
+  TFlowView* view = Open();
+  view->fcFlow->Selection().Add(AddShape(view, ntRectangle, "A"));
+  view->OnUpdateCommands();
+  CProcessDataPane& pane = view->ProcessDataPane();
+  ASSERT_NE(panetest::ShowPage(browser, pane, pane), "");
+  EXPECT_TRUE(view->CanLeaveView());  // the host shows no pane
+  host->active = &pane;
+  EXPECT_TRUE(view->CanLeaveView());
+  panetest::Eval(browser, u"String(document.getElementById('dpmo').value = 'lots')");
+  EXPECT_FALSE(view->CanLeaveView());
+  pane.SaveState("");
+}
+
+}  // namespace
