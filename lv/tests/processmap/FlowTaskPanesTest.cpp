@@ -1,6 +1,9 @@
 // The Process Map Tasks, Layout and Insert panes on their own pages in the headless
 // browser, called back through window.external as the pages do.
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -63,6 +66,18 @@ TEST_F(FlowTaskPanesTest, EachPaneNamesItsPageAndTheHostRecord) {
     EXPECT_EQ(panetest::PagePath(*c.pane), folder + c.page);
     EXPECT_TRUE(std::ifstream(folder + c.page).good()) << c.page;
     EXPECT_TRUE(c.pane->CanLeave());
+  }
+}
+
+// An outside checker reads every page of the process map's panes without an error.
+TEST_F(FlowTaskPanesTest, EveryPanePagePassesTidy) {
+  const std::string folder = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "panes/";
+  for (const char* page : {"processmap_tasks.htm", "processmap_processdata.htm", "processmap_leandata.htm",
+                           "processmap_layout.htm", "processmap_insert.htm"}) {
+    const std::string command = "tidy -q -e '" + folder + page + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << page;
+    EXPECT_LT(WEXITSTATUS(status), 2) << page;  // 1: warnings only
   }
 }
 
