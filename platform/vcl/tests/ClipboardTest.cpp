@@ -169,6 +169,67 @@ TEST_F(ClipboardTest, MetafilesGoWithTheirPictureAndComeBack) {
   EXPECT_EQ(pasted.Width(), 40);
 }
 
+// A store that keeps what was published, to see which blocks are made.
+class TWatchedStore : public TMemoryClipboardStore {
+ public:
+  void Publish(Items items) override {
+    published = items;  // copies share the blocks
+    TMemoryClipboardStore::Publish(std::move(items));
+  }
+  Items published;
+};
+
+TEST(ClipboardDeferred, PicturesAndMetafilesAreMadeOnlyWhenRead) {
+  TWatchedStore watched;
+  TClipboard clipboard(watched);
+  TMetafile metafile;
+  metafile.SetWidth(40);
+  metafile.SetHeight(20);
+  {
+    TMetafileCanvas canvas(metafile, nullptr);
+    canvas.Brush().SetColor(clBlue);
+    canvas.Rectangle(0, 0, 40, 20);
+  }
+  UINT flow = RegisterClipboardFormat(u"Flowchart Format");
+  clipboard.Open();
+  clipboard.SetBuffer(flow, Bytes("<flow/>"));
+  clipboard.Assign(metafile);
+  clipboard.SetBitmap(gfx::Bitmap(2, 2, gfx::Color(0, 255, 0, 255)));
+  clipboard.Close();
+  const auto& items = watched.published;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_TRUE(items.at(ClipboardMimeType(flow)).Made());
+  EXPECT_FALSE(items.at("image/x-emf").Made());
+  EXPECT_FALSE(items.at("image/png").Made());
+
+  // A paste of the diagram reads its own format and nothing else.
+  EXPECT_TRUE(clipboard.HasFormat(flow));
+  EXPECT_EQ(clipboard.GetBuffer(flow), Bytes("<flow/>"));
+  EXPECT_FALSE(items.at("image/x-emf").Made());
+  EXPECT_FALSE(items.at("image/png").Made());
+
+  // The last picture set is the one read; the metafile is the recording as it was.
+  EXPECT_EQ(clipboard.GetBitmap()->GetPixel(1, 1), gfx::Color(0, 255, 0, 255));
+  EXPECT_TRUE(items.at("image/png").Made());
+  metafile.Clear();
+  TMetafile pasted;
+  ASSERT_TRUE(clipboard.GetMetafile(pasted));
+  EXPECT_EQ(pasted.Width(), 40);
+}
+
+TEST(ClipboardDeferred, ABlockIsMadeOnceForAllItsCopies) {
+  int made = 0;
+  TClipboardData data = TClipboardData::Deferred([&] {
+    ++made;
+    return Bytes("made");
+  });
+  const TClipboardData copy = data;
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(copy.Bytes(), Bytes("made"));
+  EXPECT_EQ(data.Bytes(), Bytes("made"));
+  EXPECT_EQ(made, 1);
+}
+
 TEST_F(ClipboardTest, HtmlFormatBlocks) {
   UINT html = RegisterClipboardFormat(u"HTML Format");
   // Ours: the raw block is kept and its fragment offered to others as text/html.
@@ -231,6 +292,19 @@ TEST_F(ClipboardTest, QtClipboardCarriesTheFormats) {
   EXPECT_EQ(Clipboard().GetBuffer(flow), Bytes("<flow/>"));
   EXPECT_EQ(Clipboard().GetBitmap(), picture);
   EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+
+  // Deferred blocks are listed at once and made when a program reads them, once.
+  int made = 0;
+  system->Publish({{"image/png", TClipboardData::Deferred([&] {
+                      ++made;
+                      return picture.Encode(gfx::ImageFormat::Png);
+                    })}});
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/png"));
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(Clipboard().GetBitmap(), picture);
+  EXPECT_EQ(Clipboard().GetBitmap(), picture);
+  EXPECT_EQ(made, 1);
 
   // A picture set by Qt as an image object is offered as PNG.
   QImage red(3, 1, QImage::Format_ARGB32);
