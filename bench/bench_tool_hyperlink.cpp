@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PhasedProject.h"
 #include "core/document/Hyperlink.h"
 #include "core/document/PropertyMap.h"
 #include "core/project/Phase.h"
@@ -35,24 +36,12 @@ class CBenchProjects : public CProjectService {
   CProjectDocument* project = nullptr;
 };
 
+// The project manager shows a few Management items and the project's data tab.
 std::unique_ptr<CProjectDocument> MakeProject(int phases) {
-  auto project = std::make_unique<CProjectDocument>();
-  project->SetName(u"Benchmark");
-  project->GetPhases()->RemoveAll();
+  auto project = bench::MakePhasedProject(phases, kToolsPerPhase);
   presenters::ProjectManagerState shown;
   shown.ProjectToday = shown.Team = shown.Tasks = shown.ProjectData = true;
   shown.WriteTo(*project->GetPropertyMap());
-  for (int p = 0; p < phases; ++p) {
-    auto* phase = new CPhase();
-    phase->SetName((u"Phase " + platform::FromUtf8(std::to_string(p))).c_str());
-    project->GetPhases()->Add(phase);
-    for (int t = 0; t < kToolsPerPhase; ++t) {
-      auto* tool = new CDocument(project.get());
-      tool->SetName((u"Tool " + platform::FromUtf8(std::to_string(p * kToolsPerPhase + t))).c_str());
-      project->GetDocs()->Add(tool);
-      phase->GetDocs()->Add(tool);
-    }
-  }
   return project;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/dialogs/TemplateListParts.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "platform/base/AutoReset.h"
@@ -71,36 +72,17 @@ TTessarinNewTemplateDialog::~TTessarinNewTemplateDialog() {
 void TTessarinNewTemplateDialog::BuildImages() {
   FLargeImages = std::make_unique<TImageList>(nullptr);
   FSmallImages = std::make_unique<TImageList>(nullptr);
-  for (auto [list, size] : {std::pair{FLargeImages.get(), 32}, std::pair{FSmallImages.get(), 16}}) {
-    list->SetWidth(size);
-    list->SetHeight(size);
-    for (int i = 0; i < kImageCount; ++i) {
-      TBitmap bitmap;
-      DrawKindImage(bitmap, size, i);
-      list->AddMasked(&bitmap, clFuchsia);
-    }
-  }
+  FillTemplateImages(*FLargeImages, *FSmallImages, kImageCount, DrawKindImage);
 }
 
 void TTessarinNewTemplateDialog::BuildTop() {
   pnlTop = MakePanel(this, this, u"pnlTop", 0, 0, kMinWidth, kTopHeight);
   pnlTop->SetAlign(alTop);
-  btnLargeIcons = MakeControl<TSpeedButton>(this, pnlTop, u"btnLargeIcons", kMinWidth - 64, 4, 24, 24);
-  btnList = MakeControl<TSpeedButton>(this, pnlTop, u"btnList", kMinWidth - 36, 4, 24, 24);
-  const auto click = [this](TObject* s) { OnViewStyleClick(s); };
-  for (auto [button, hint, glyph, style] :
-       {std::tuple{btnLargeIcons, u"Large Icons", u"\u25A6", presenters::ntvsLargeIcons},
-        std::tuple{btnList, u"List", u"\u2630", presenters::ntvsList}}) {
-    button->SetAnchors(akTop | akRight);
-    button->SetGroupIndex(1);
-    button->SetFlat(true);
-    button->SetCaption(glyph);
-    button->SetHint(hint);
-    button->SetShowHint(true);
-    button->SetTag(style);
-    button->OnClick = click;
-  }
-  btnLargeIcons->SetDown(true);
+  const TViewStyleButtons buttons =
+      MakeViewStyleButtons(this, pnlTop, kMinWidth, presenters::ntvsLargeIcons, presenters::ntvsList,
+                           [this](TObject* s) { OnViewStyleClick(s); });
+  btnLargeIcons = buttons.largeIcons;
+  btnList = buttons.list;
 }
 
 void TTessarinNewTemplateDialog::BuildList() {

@@ -50,6 +50,12 @@ class TessarinNewTemplateDialogTest : public VclTest {
       out.push_back(dialog.lvTemplates->Items().Item(i)->Caption());
     return out;
   }
+  // The list pressed there, then its double click.
+  static void DoubleClickAt(TTessarinNewTemplateDialog& dialog, TPoint at) {
+    MouseDown(*dialog.lvTemplates, at);
+    MouseUp(*dialog.lvTemplates, at);
+    dialog.OnListDblClick(dialog.lvTemplates);
+  }
   static TPoint CentreOf(TListItem& item) {
     const TRect r = item.DisplayRect();
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
@@ -100,16 +106,12 @@ TEST_F(TessarinNewTemplateDialogTest, ADoubleClickCommitsTheItemUnderThePointerA
   TTessarinNewTemplateDialog dialog(Application, state.get());
   dialog.Show();
   TListView& list = *dialog.lvTemplates;
-  MouseDown(list, {list.Width() - 4, list.Height() - 4});
-  MouseUp(list, {list.Width() - 4, list.Height() - 4});
-  dialog.OnListDblClick(&list);
+  DoubleClickAt(dialog, {list.Width() - 4, list.Height() - 4});
   EXPECT_EQ(dialog.ModalResult(), mrNone);
   EXPECT_TRUE(state->GetSelectedTemplate().empty());
 
   TListItem& planB = *list.Items().Item(2);
-  MouseDown(list, CentreOf(planB));
-  MouseUp(list, CentreOf(planB));
-  dialog.OnListDblClick(&list);
+  DoubleClickAt(dialog, CentreOf(planB));
   EXPECT_EQ(dialog.ModalResult(), mrOk);
   EXPECT_EQ(state->GetSelectedTemplate(), u"T-1");
 }

@@ -20,6 +20,15 @@ namespace {
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// A 40 x 20 metafile filled blue.
+void DrawBlueBox(TMetafile& metafile) {
+  metafile.SetWidth(40);
+  metafile.SetHeight(20);
+  TMetafileCanvas canvas(metafile, nullptr);
+  canvas.Brush().SetColor(clBlue);
+  canvas.Rectangle(0, 0, 40, 20);
+}
+
 class ClipboardTest : public vcltest::VclTest {
  protected:
   void SetUp() override { m_previous = SetClipboardStore(&store); }
@@ -147,13 +156,7 @@ TEST_F(ClipboardTest, PicturesAsPngAndDib) {
 
 TEST_F(ClipboardTest, MetafilesGoWithTheirPictureAndComeBack) {
   TMetafile metafile;
-  metafile.SetWidth(40);
-  metafile.SetHeight(20);
-  {
-    TMetafileCanvas canvas(metafile, nullptr);
-    canvas.Brush().SetColor(clBlue);
-    canvas.Rectangle(0, 0, 40, 20);
-  }
+  DrawBlueBox(metafile);
   Clipboard().Assign(metafile);
   EXPECT_TRUE(Clipboard().HasFormat(CF_ENHMETAFILE));
   EXPECT_EQ(Clipboard().GetBitmap()->GetPixel(20, 10), gfx::Color(255, 0, 0, 255));
@@ -183,13 +186,7 @@ TEST(ClipboardDeferred, PicturesAndMetafilesAreMadeOnlyWhenRead) {
   TWatchedStore watched;
   TClipboard clipboard(watched);
   TMetafile metafile;
-  metafile.SetWidth(40);
-  metafile.SetHeight(20);
-  {
-    TMetafileCanvas canvas(metafile, nullptr);
-    canvas.Brush().SetColor(clBlue);
-    canvas.Rectangle(0, 0, 40, 20);
-  }
+  DrawBlueBox(metafile);
   UINT flow = RegisterClipboardFormat(u"Flowchart Format");
   clipboard.Open();
   clipboard.SetBuffer(flow, Bytes("<flow/>"));
