@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "dashlink/CookieJar.h"
+#include "dashlink/Proxies.h"
+#include "groundwork/StringUtil.h"
 #include "lv/dialogs/TessarinNewTemplateDialog.h"
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
-#include "presenters/tests/LoopbackDashboard.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
+#include "testkit/DashboardTestServer.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -32,17 +35,17 @@ struct CFixedScreen : presenters::IScreenInfoProvider {
 class TessarinNewTemplateDialogTest : public VclTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dashboard.SignIn());
-    proxy = dashboard.Create<ITemplateProxy>(IID_ITemplateProxy);
+    dashlink::ClearCookies();
+    ASSERT_TRUE(SignIn());
+    proxy = Create<ITemplateProxy>(IID_ITemplateProxy);
     settings.OpenSettings(platform::FromUtf8(lvtest::FreshPath("dialogs/tessarin-settings.xml")).c_str());
-    dashboard.server.SetTemplates({{"Project", "Plan B", "Lean", "2024-05-01", "Ann", "Second plan"},
-                                   {"Project", "Plan A", "Define", "2024-05-02", "Bob", "First plan"},
-                                   {"Project", "Charter", "", "2024-05-03", "Cy", "Blank charter"},
-                                   {"Form", "Not asked for", "", "", "", ""}});
+    server.SetTemplates({{"Project", "Plan B", "Lean", "2024-05-01", "Ann", "Second plan"},
+                         {"Project", "Plan A", "Define", "2024-05-02", "Bob", "First plan"},
+                         {"Project", "Charter", "", "2024-05-03", "Cy", "Blank charter"},
+                         {"Form", "Not asked for", "", "", "", ""}});
   }
   std::unique_ptr<presenters::CTessarinNewTemplateDialogState> State(const char16_t* type) {
-    return std::make_unique<presenters::CTessarinNewTemplateDialogState>(dashboard.url, type, proxy.get(), &settings,
-                                                                         &screen);
+    return std::make_unique<presenters::CTessarinNewTemplateDialogState>(url, type, proxy.get(), &settings, &screen);
   }
   static Captions Listed(TTessarinNewTemplateDialog& dialog) {
     Captions out;
@@ -61,7 +64,26 @@ class TessarinNewTemplateDialogTest : public VclTest {
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
   }
 
-  presenters::test::LoopbackDashboard dashboard;
+  void TearDown() override {
+    dashlink::ClearCookies();
+    EXPECT_TRUE(server.Violations().empty());
+    VclTest::TearDown();
+  }
+  template <class T>
+  std::unique_ptr<T> Create(const GUID& iid) {
+    void* made = nullptr;
+    factory.Create(iid, &made);
+    return std::unique_ptr<T>(static_cast<T*>(made));
+  }
+  bool SignIn() {
+    std::unique_ptr<SignInResponse> signedIn(
+        Create<ISignInProxy>(IID_ISignInProxy)->SignIn(url.c_str(), u"ann", u"secret"));
+    return signedIn->GetSucceeded();
+  }
+
+  lvtest::DashboardTestServer server;
+  std::u16string url = groundwork::FromUtf8(server.DashboardUrl());
+  CProxyFactory factory;
   std::unique_ptr<ITemplateProxy> proxy;
   CServiceObject<CRegistryService> settings;
   CFixedScreen screen;
@@ -134,7 +156,7 @@ TEST_F(TessarinNewTemplateDialogTest, WithoutTemplatesTheErrorBandReplacesTheLis
 }
 
 TEST_F(TessarinNewTemplateDialogTest, TemplatesWithoutCategoriesShowOnlyTheList) {
-  dashboard.server.SetTemplates({{"Ballot", "Vote", "", "", "", ""}});
+  server.SetTemplates({{"Ballot", "Vote", "", "", "", ""}});
   auto state = State(u"Ballot");
   TTessarinNewTemplateDialog dialog(Application, state.get());
   dialog.Show();
