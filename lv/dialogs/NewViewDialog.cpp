@@ -20,7 +20,7 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kTopHeight = 32, kDetailsHeight = 132, kButtonsHeight = 40, kCategoriesHeight = 30;
+constexpr int kTopHeight = 32, kDetailsHeight = 132, kButtonsHeight = 40;
 constexpr int kImageCount = 11;
 
 ITemplateService* AvailableTemplateService() {
@@ -124,23 +124,13 @@ void TNewViewDialog::BuildTop() {
   btnLargeIcons = buttons.largeIcons;
   btnList = buttons.list;
 
-  pnlList = MakePanel(this, this, u"pnlList", 0, kTopHeight, kMinWidth, 200);
-  pnlList->SetAlign(alClient);
-  pnlCategories = MakePanel(this, pnlList, u"pnlCategories", 0, 0, kMinWidth, kCategoriesHeight);
-  pnlCategories->SetAlign(alTop);
-  MakeLabel(this, pnlCategories, u"lblCategories", u"&Categories:", 12, 7);
-  cbCategories = MakeControl<TComboBox>(this, pnlCategories, u"cbCategories", 88, 3, 220, 21);
-  cbCategories->SetStyle(csDropDownList);
+  const TTemplateListBand band = MakeTemplateListBand(this, kMinWidth, kTopHeight, *FLargeImages, *FSmallImages);
+  pnlList = band.list;
+  pnlCategories = band.categories;
+  cbCategories = band.categoryBox;
+  lvTemplates = band.templates;
   cbCategories->OnChange = [this](TObject* s) { OnCategoriesChange(s); };
   pnlCategories->SetVisible(false);
-
-  lvTemplates = MakeControl<TListView>(this, pnlList, u"lvTemplates", 0, kCategoriesHeight, kMinWidth, 170);
-  lvTemplates->SetAlign(alClient);
-  lvTemplates->SetReadOnly(true);
-  lvTemplates->SetHideSelection(false);
-  lvTemplates->AddColumn()->SetCaption(u"Template");
-  lvTemplates->SetLargeImages(FLargeImages.get());
-  lvTemplates->SetSmallImages(FSmallImages.get());
   lvTemplates->SetOverlay(1, 2);
   lvTemplates->SetOverlay(2, 3);
   lvTemplates->SetViewStyle(vsReport);

@@ -36,3 +36,23 @@ TViewStyleButtons MakeViewStyleButtons(TComponent* owner, TPanel* panel, int wid
   buttons.largeIcons->SetDown(true);
   return buttons;
 }
+
+TTemplateListBand MakeTemplateListBand(TForm* form, int width, int top, TImageList& large, TImageList& small) {
+  constexpr int kCategoriesHeight = 30;
+  TTemplateListBand band{};
+  band.list = MakePanel(form, form, u"pnlList", 0, top, width, 200);
+  band.list->SetAlign(alClient);
+  band.categories = MakePanel(form, band.list, u"pnlCategories", 0, 0, width, kCategoriesHeight);
+  band.categories->SetAlign(alTop);
+  MakeLabel(form, band.categories, u"lblCategories", u"&Categories:", 12, 7);
+  band.categoryBox = MakeControl<TComboBox>(form, band.categories, u"cbCategories", 88, 3, 220, 21);
+  band.categoryBox->SetStyle(csDropDownList);
+  band.templates = MakeControl<TListView>(form, band.list, u"lvTemplates", 0, kCategoriesHeight, width, 170);
+  band.templates->SetAlign(alClient);
+  band.templates->SetReadOnly(true);
+  band.templates->SetHideSelection(false);
+  band.templates->AddColumn()->SetCaption(u"Template");
+  band.templates->SetLargeImages(&large);
+  band.templates->SetSmallImages(&small);
+  return band;
+}

@@ -3,8 +3,11 @@
 // list, and the pair of view buttons above the list. User-interface thread only.
 
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/StdCtrls.h"
 
 // Draws picture `index` of `size` x `size` pixels; clFuchsia is left out.
 using TTemplateImageDrawer = void (*)(vcl::TBitmap& bitmap, int size, int index);
@@ -20,3 +23,15 @@ struct TViewStyleButtons {
 };
 TViewStyleButtons MakeViewStyleButtons(vcl::TComponent* owner, vcl::TPanel* panel, int width, int largeIconsTag,
                                        int listTag, const vcl::TNotifyEvent& click);
+
+// The list band below the top panel (`top` pixels high): the categories band with its
+// drop-down list, and the read-only list view of one "Template" column with the images,
+// its selection kept visible.
+struct TTemplateListBand {
+  vcl::TPanel* list;
+  vcl::TPanel* categories;
+  vcl::TComboBox* categoryBox;
+  vcl::TListView* templates;
+};
+TTemplateListBand MakeTemplateListBand(vcl::TForm* form, int width, int top, vcl::TImageList& large,
+                                       vcl::TImageList& small);

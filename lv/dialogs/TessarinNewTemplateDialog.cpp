@@ -14,7 +14,7 @@ using presenters::CTemplateInfoViewModel;
 
 namespace {
 
-constexpr int kTopHeight = 32, kCategoriesHeight = 30, kDetailsHeight = 120, kButtonsHeight = 40;
+constexpr int kTopHeight = 32, kDetailsHeight = 120, kButtonsHeight = 40;
 
 // A template picture: a rounded tile in the kind's colour with the kind's letter.
 void DrawKindImage(TBitmap& bitmap, int size, int index) {
@@ -86,25 +86,15 @@ void TTessarinNewTemplateDialog::BuildTop() {
 }
 
 void TTessarinNewTemplateDialog::BuildList() {
-  pnlList = MakePanel(this, this, u"pnlList", 0, kTopHeight, kMinWidth, 200);
-  pnlList->SetAlign(alClient);
-  pnlCategories = MakePanel(this, pnlList, u"pnlCategories", 0, 0, kMinWidth, kCategoriesHeight);
-  pnlCategories->SetAlign(alTop);
-  MakeLabel(this, pnlCategories, u"lblCategories", u"&Categories:", 12, 7);
-  cbCategories = MakeControl<TComboBox>(this, pnlCategories, u"cbCategories", 88, 3, 220, 21);
-  cbCategories->SetStyle(csDropDownList);
+  const TTemplateListBand band = MakeTemplateListBand(this, kMinWidth, kTopHeight, *FLargeImages, *FSmallImages);
+  pnlList = band.list;
+  pnlCategories = band.categories;
+  cbCategories = band.categoryBox;
+  lvTemplates = band.templates;
   cbCategories->SetSorted(true);
   cbCategories->SetDropDownCount(16);
   cbCategories->OnChange = [this](TObject* s) { OnCategoryChange(s); };
-
-  lvTemplates = MakeControl<TListView>(this, pnlList, u"lvTemplates", 0, kCategoriesHeight, kMinWidth, 170);
-  lvTemplates->SetAlign(alClient);
-  lvTemplates->SetReadOnly(true);
-  lvTemplates->SetHideSelection(false);
   lvTemplates->SetShowColumnHeaders(false);
-  lvTemplates->AddColumn()->SetCaption(u"Template");
-  lvTemplates->SetLargeImages(FLargeImages.get());
-  lvTemplates->SetSmallImages(FSmallImages.get());
   lvTemplates->SetSortType(stText);
   lvTemplates->SetViewStyle(vsIcon);
   lvTemplates->OnSelectItem = [this](TObject* s, TListItem* item, bool selected) { OnSelectItem(s, item, selected); };
