@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PhasedProject.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -27,23 +28,7 @@ void EnsureApp() {
   vcl::peer::EnsureApplication();
 }
 
-std::unique_ptr<CProjectDocument> MakeProject(int phases) {
-  auto project = std::make_unique<CProjectDocument>();
-  project->SetName(u"Benchmark");
-  project->GetPhases()->RemoveAll();
-  for (int p = 0; p < phases; ++p) {
-    auto* phase = new CPhase();
-    phase->SetName((u"Phase " + platform::FromUtf8(std::to_string(p))).c_str());
-    project->GetPhases()->Add(phase);
-    for (int t = 0; t < kToolsPerPhase; ++t) {
-      auto* tool = new CDocument(project.get());
-      tool->SetName((u"Tool " + platform::FromUtf8(std::to_string(p * kToolsPerPhase + t))).c_str());
-      project->GetDocs()->Add(tool);
-      phase->GetDocs()->Add(tool);
-    }
-  }
-  return project;
-}
+std::unique_ptr<CProjectDocument> MakeProject(int phases) { return bench::MakePhasedProject(phases, kToolsPerPhase); }
 
 void BM_SetProject(benchmark::State& state) {
   EnsureApp();

@@ -260,6 +260,18 @@ enum LvStringId : unsigned int {
   IDS_FLOW_ADD_COACH = 9900,
   IDS_FLOW_ADD_COACH_BLURB = 9901,
   IDS_FLOW_VIEW_COACH_BLURB = 9902,
+  // The tool hyperlink dialog.
+  IDS_TH_PROJECT_DATA = 9300,
+  IDS_TH_PROJECT_SUMMARY = 9301,
+  IDS_TH_FINANCIAL_TAB = 9302,
+  IDS_TH_CAPABILITY_METRICS = 9303,
+  IDS_TH_X_VARIABLES = 9304,
+  IDS_TH_Y_VARIABLES = 9305,
+  IDS_TH_PROCESS_DATA = 9306,
+  IDS_TH_LEAN_DATA = 9307,
+  IDS_TH_NOT_A_TOOL = 9308,                // %s the node's text in quotes
+  IDS_TH_SELECT_PROCESS_MAP_CHILD = 9309,  // %s the node's text in quotes
+  IDS_TH_SELECT_PROJECT_CHILD = 9310,      // %s twice, the node's text in quotes
 };
 
 // The text of the id, empty when the table has none.

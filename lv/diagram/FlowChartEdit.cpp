@@ -249,12 +249,12 @@ void TFlowChart::CopyToClipboard(TCopyScope scope) {
   const TClipboardBracket bracket;
   vcl::TClipboard& clipboard = *bracket;
   clipboard.SetBuffer(m_clipboardFormat, std::vector<std::uint8_t>(xml.begin(), xml.end()));
+  // Each metafile brings its picture as the bitmap; the enhanced one, assigned last, stays.
   for (const bool enhanced : {false, true}) {
     vcl::TMetafile metafile;
     metafile.SetEnhanced(enhanced);
     CopyToMetafile(&metafile, scope);
     clipboard.Assign(metafile);
-    if (enhanced) clipboard.SetBitmap(metafile.Image());
   }
 }
 

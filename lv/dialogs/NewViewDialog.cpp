@@ -9,6 +9,7 @@
 #include "lv/dialogs/CreatedDate.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/dialogs/TemplateListParts.h"
 #include "lv/mainwindow/ShellUtil.h"
 #include "presenters/dialogs/NewTemplateDialog.h"
 #include "servicehub/RegistryService.h"
@@ -19,7 +20,7 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kTopHeight = 32, kDetailsHeight = 132, kButtonsHeight = 40, kCategoriesHeight = 30;
+constexpr int kTopHeight = 32, kDetailsHeight = 132, kButtonsHeight = 40;
 constexpr int kImageCount = 11;
 
 ITemplateService* AvailableTemplateService() {
@@ -112,54 +113,24 @@ TNewViewDialog::~TNewViewDialog() {
 void TNewViewDialog::BuildImages() {
   FLargeImages = std::make_unique<TImageList>(nullptr);
   FSmallImages = std::make_unique<TImageList>(nullptr);
-  for (auto [list, size] : {std::pair{FLargeImages.get(), 32}, std::pair{FSmallImages.get(), 16}}) {
-    list->SetWidth(size);
-    list->SetHeight(size);
-    for (int i = 0; i < kImageCount; ++i) {
-      TBitmap bitmap;
-      DrawTemplateImage(bitmap, size, i);
-      list->AddMasked(&bitmap, clFuchsia);
-    }
-  }
+  FillTemplateImages(*FLargeImages, *FSmallImages, kImageCount, DrawTemplateImage);
 }
 
 void TNewViewDialog::BuildTop() {
   pnlTop = MakePanel(this, this, u"pnlTop", 0, 0, kMinWidth, kTopHeight);
   pnlTop->SetAlign(alTop);
-  const auto viewStyle = [this](TObject* s) { OnViewStyleClick(s); };
-  btnLargeIcons = MakeControl<TSpeedButton>(this, pnlTop, u"btnLargeIcons", kMinWidth - 64, 4, 24, 24);
-  btnList = MakeControl<TSpeedButton>(this, pnlTop, u"btnList", kMinWidth - 36, 4, 24, 24);
-  int tag = 1;
-  for (auto [button, hint, glyph] :
-       {std::tuple{btnLargeIcons, u"Large Icons", u"\u25A6"}, std::tuple{btnList, u"List", u"\u2630"}}) {
-    button->SetAnchors(akTop | akRight);
-    button->SetGroupIndex(1);
-    button->SetFlat(true);
-    button->SetCaption(glyph);
-    button->SetHint(hint);
-    button->SetShowHint(true);
-    button->SetTag(tag++);
-    button->OnClick = viewStyle;
-  }
-  btnLargeIcons->SetDown(true);
+  const TViewStyleButtons buttons =
+      MakeViewStyleButtons(this, pnlTop, kMinWidth, 1, 2, [this](TObject* s) { OnViewStyleClick(s); });
+  btnLargeIcons = buttons.largeIcons;
+  btnList = buttons.list;
 
-  pnlList = MakePanel(this, this, u"pnlList", 0, kTopHeight, kMinWidth, 200);
-  pnlList->SetAlign(alClient);
-  pnlCategories = MakePanel(this, pnlList, u"pnlCategories", 0, 0, kMinWidth, kCategoriesHeight);
-  pnlCategories->SetAlign(alTop);
-  MakeLabel(this, pnlCategories, u"lblCategories", u"&Categories:", 12, 7);
-  cbCategories = MakeControl<TComboBox>(this, pnlCategories, u"cbCategories", 88, 3, 220, 21);
-  cbCategories->SetStyle(csDropDownList);
+  const TTemplateListBand band = MakeTemplateListBand(this, kMinWidth, kTopHeight, *FLargeImages, *FSmallImages);
+  pnlList = band.list;
+  pnlCategories = band.categories;
+  cbCategories = band.categoryBox;
+  lvTemplates = band.templates;
   cbCategories->OnChange = [this](TObject* s) { OnCategoriesChange(s); };
   pnlCategories->SetVisible(false);
-
-  lvTemplates = MakeControl<TListView>(this, pnlList, u"lvTemplates", 0, kCategoriesHeight, kMinWidth, 170);
-  lvTemplates->SetAlign(alClient);
-  lvTemplates->SetReadOnly(true);
-  lvTemplates->SetHideSelection(false);
-  lvTemplates->AddColumn()->SetCaption(u"Template");
-  lvTemplates->SetLargeImages(FLargeImages.get());
-  lvTemplates->SetSmallImages(FSmallImages.get());
   lvTemplates->SetOverlay(1, 2);
   lvTemplates->SetOverlay(2, 3);
   lvTemplates->SetViewStyle(vsReport);

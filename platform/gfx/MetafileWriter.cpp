@@ -252,6 +252,21 @@ int WmfUnitsPerInch(const MetafileFrame& frame) {
   return static_cast<int>(std::clamp(fit, 1.0, double(kMaxUnitsPerInch)));
 }
 
+// An invisible polygon (null pen, null brush) over the whole frame. Players that fit the
+// extent of what is drawn to the picture's size, as libwmf's converters do, take it for
+// the frame; without it a drawing that leaves margins is stretched unevenly into them.
+void WmfFrameMark(WmfStream& out, int32_t width, int32_t height) {
+  out.Record(META_SAVEDC, {});
+  WmfPen(out, 5 /* PS_NULL */, 0, Color(0));
+  WmfBrush(out, 1 /* BS_NULL */, Color(0), 0);
+  out.Record(META_SELECTOBJECT, {0});
+  out.Record(META_SELECTOBJECT, {1});
+  out.Record(META_POLYGON, {4, 0, 0, W(width), 0, W(width), W(height), 0, W(height)});
+  out.Record(META_RESTOREDC, {W(-1)});
+  out.Record(META_DELETEOBJECT, {0});
+  out.Record(META_DELETEOBJECT, {1});
+}
+
 std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, const MetafileFrame& frame) {
   int inch = WmfUnitsPerInch(frame);
   Scaler scale(double(inch) / frame.dpi, kMaxWmfCoordinate);
@@ -263,6 +278,7 @@ std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, cons
   body.Record(META_SETWINDOWORG, {0, 0});
   body.Record(META_SETWINDOWEXT, {W(height), W(width)});
   body.Record(META_SETBKMODE, {1});
+  WmfFrameMark(body, width, height);
   for (const RecordedCommand& c : commands)
     if (c.kind != CommandKind::Page) WmfCommand(body, c, scale);
   body.Record(META_EOF, {});

@@ -21,7 +21,9 @@ struct MetafileFrame {
 // A placeable WMF. Coordinates are written at up to 1440 units per inch (fewer when the
 // frame would not fit 16-bit coordinates); curves arrive flattened, dashed strokes are
 // written as their dashes, every command keeps its clip and its own objects. Opacity
-// cannot be written: anything not fully transparent is drawn opaque.
+// cannot be written: anything not fully transparent is drawn opaque. The first drawing is an
+// invisible polygon over the whole frame, so that players fitting the drawn extent keep
+// the picture's proportions.
 std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, const MetafileFrame& frame);
 
 // The units per inch that WriteWmf chooses for the frame.

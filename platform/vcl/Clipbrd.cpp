@@ -1,6 +1,7 @@
 #include "platform/vcl/Clipbrd.h"
 
 #include <mutex>
+#include <utility>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -167,6 +168,25 @@ static std::string BodyOf(std::string_view html) {
   return std::string(html.substr(open + 1, close - open - 1));
 }
 
+TClipboardData::TClipboardData(std::vector<std::uint8_t> bytes) : TClipboardData() {
+  m_state->bytes = std::move(bytes);
+}
+
+TClipboardData TClipboardData::Deferred(Render render) {
+  TClipboardData data;
+  data.m_state->render = std::move(render);
+  return data;
+}
+
+const std::vector<std::uint8_t>& TClipboardData::Bytes() const {
+  if (m_state->render) {
+    // Cleared first: a render that fails leaves an empty block, and is not tried again.
+    const Render render = std::exchange(m_state->render, nullptr);
+    m_state->bytes = render();
+  }
+  return m_state->bytes;
+}
+
 IClipboardStore::~IClipboardStore() = default;
 
 void TMemoryClipboardStore::Publish(Items items) {
@@ -183,14 +203,14 @@ std::vector<std::string> TMemoryClipboardStore::Types() const {
 std::optional<std::vector<std::uint8_t>> TMemoryClipboardStore::Data(const std::string& mimeType,
                                                                      std::size_t limit) const {
   auto found = m_items.find(mimeType);
-  if (found == m_items.end() || found->second.size() > limit) return std::nullopt;
-  return found->second;
+  if (found == m_items.end() || found->second.Bytes().size() > limit) return std::nullopt;
+  return found->second.Bytes();
 }
 
 std::optional<std::size_t> TMemoryClipboardStore::Size(const std::string& mimeType) const {
   auto found = m_items.find(mimeType);
   if (found == m_items.end()) return std::nullopt;
-  return found->second.size();
+  return found->second.Bytes().size();
 }
 
 TClipboard::TClipboard(IClipboardStore& store) : m_store(store) {
@@ -236,7 +256,19 @@ void TClipboard::Add(const std::string& mimeType, std::vector<std::uint8_t> byte
   if (bytes.empty() || bytes.size() > kMaxClipboardBlock || mimeType.empty()) return;
   Open();
   m_cleared = true;  // the first addition of a bracket empties the clipboard
-  m_pending[mimeType] = std::move(bytes);
+  m_pending.insert_or_assign(mimeType, TClipboardData(std::move(bytes)));
+  Close();
+}
+
+void TClipboard::AddDeferred(const std::string& mimeType, TClipboardData::Render render) {
+  if (mimeType.empty()) return;
+  Open();
+  m_cleared = true;
+  m_pending.insert_or_assign(mimeType, TClipboardData::Deferred([render = std::move(render)] {
+                               std::vector<std::uint8_t> bytes = render();
+                               if (bytes.size() > kMaxClipboardBlock) bytes.clear();
+                               return bytes;
+                             }));
   Close();
 }
 
@@ -333,7 +365,10 @@ std::optional<gfx::Bitmap> TClipboard::GetBitmap() const {
   return gfx::Bitmap::FromBytes(*bytes);
 }
 
-void TClipboard::SetBitmap(const gfx::Bitmap& bitmap) { Add(kPng, bitmap.Encode(gfx::ImageFormat::Png)); }
+void TClipboard::SetBitmap(const gfx::Bitmap& bitmap) {
+  if (bitmap.IsNull()) return;
+  AddDeferred(kPng, [bitmap] { return bitmap.Encode(gfx::ImageFormat::Png); });
+}
 
 void TClipboard::SetMetafile(UINT format, std::vector<std::uint8_t> bytes, const gfx::Bitmap& picture) {
   if (format != CF_ENHMETAFILE && format != CF_METAFILEPICT) return;
@@ -345,7 +380,15 @@ void TClipboard::SetMetafile(UINT format, std::vector<std::uint8_t> bytes, const
 
 void TClipboard::Assign(const TGraphic& graphic) {
   if (auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
-    SetMetafile(metafile->Enhanced() ? CF_ENHMETAFILE : CF_METAFILEPICT, metafile->SaveToBytes(), metafile->Image());
+    if (metafile->Empty()) return;
+    // The copy shares the recording: neither the file nor the picture is made now.
+    auto copy = std::make_shared<TMetafile>();
+    copy->Assign(*metafile);
+    Open();
+    AddDeferred(ClipboardMimeType(copy->Enhanced() ? CF_ENHMETAFILE : CF_METAFILEPICT),
+                [copy] { return copy->SaveToBytes(); });
+    AddDeferred(kPng, [copy] { return copy->Image().Encode(gfx::ImageFormat::Png); });
+    Close();
     return;
   }
   SetBitmap(graphic.Image());

@@ -46,17 +46,43 @@ std::u16string GetClipboardFormatName(UINT format);
 // The MIME type that carries the format's own bytes ("" for an unknown number).
 std::string ClipboardMimeType(UINT format);
 
+// The bytes of one MIME type: given at once, or made by a function the first time a
+// reader asks for them, so that a costly format (a picture encoded as PNG, a metafile
+// written out) costs nothing until another program or a paste takes it. Copies share the
+// bytes once made. A deferred block is offered without its size being known: when it
+// comes out larger than kMaxClipboardBlock it reads as absent. User-interface thread only.
+class TClipboardData {
+ public:
+  using Render = std::function<std::vector<std::uint8_t>()>;
+  TClipboardData(std::vector<std::uint8_t> bytes);  // NOLINT(google-explicit-constructor): a block is its data
+  static TClipboardData Deferred(Render render);
+
+  // The bytes, made on the first call of a deferred block.
+  const std::vector<std::uint8_t>& Bytes() const;
+  // Whether the bytes exist (given, or made already).
+  bool Made() const { return !m_state->render; }
+
+ private:
+  struct State {
+    Render render;  // empty once the bytes are made
+    std::vector<std::uint8_t> bytes;
+  };
+  TClipboardData() : m_state(std::make_shared<State>()) {}
+  std::shared_ptr<State> m_state;
+};
+
 // The window system's clipboard seen as MIME types.
 class IClipboardStore {
  public:
-  using Items = std::map<std::string, std::vector<std::uint8_t>>;
+  using Items = std::map<std::string, TClipboardData>;
   virtual ~IClipboardStore();
   // Replaces the whole content at once.
   virtual void Publish(Items items) = 0;
   virtual std::vector<std::string> Types() const = 0;
   // The bytes of one type; none when absent or when larger than `limit`.
   virtual std::optional<std::vector<std::uint8_t>> Data(const std::string& mimeType, std::size_t limit) const = 0;
-  // The byte count of one type without copying it; none when absent.
+  // The byte count of one type without copying it (a deferred block is made to know it);
+  // none when absent.
   virtual std::optional<std::size_t> Size(const std::string& mimeType) const = 0;
   // Calls `changed` whenever the content changes (by us or another program).
   virtual void Watch(std::function<void()> changed) = 0;
@@ -104,14 +130,17 @@ class TClipboard {
   // CF_UNICODETEXT; malformed UTF-8 from other programs reads as U+FFFD.
   std::u16string AsText() const;
   void SetAsText(std::u16string_view text);
-  // CF_BITMAP / CF_DIB as a PNG; none when absent or not a picture.
+  // CF_BITMAP / CF_DIB as a PNG; none when absent or not a picture. The PNG is encoded
+  // when a reader first asks for it.
   std::optional<gfx::Bitmap> GetBitmap() const;
   void SetBitmap(const gfx::Bitmap& bitmap);
   // A metafile's file bytes (EMF for CF_ENHMETAFILE, placeable WMF for CF_METAFILEPICT)
   // with its picture for programs that take only bitmaps.
   void SetMetafile(UINT format, std::vector<std::uint8_t> bytes, const gfx::Bitmap& picture);
   // A picture: a metafile as its own format (CF_ENHMETAFILE when enhanced, else
-  // CF_METAFILEPICT) with its picture, any other graphic as a bitmap.
+  // CF_METAFILEPICT) with its picture, any other graphic as a bitmap. A metafile's bytes
+  // and its picture are both made when a reader first asks for them, from a copy of the
+  // recording taken now.
   void Assign(const TGraphic& graphic);
   // The clipboard's metafile (CF_ENHMETAFILE first, then CF_METAFILEPICT) into `metafile`;
   // false when there is none or it cannot be read (the metafile is then unchanged).
@@ -125,6 +154,7 @@ class TClipboard {
 
  private:
   void Add(const std::string& mimeType, std::vector<std::uint8_t> bytes);
+  void AddDeferred(const std::string& mimeType, TClipboardData::Render render);
   void Changed();
 
   IClipboardStore& m_store;

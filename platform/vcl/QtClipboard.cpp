@@ -1,5 +1,5 @@
 // The system clipboard through QClipboard: each MIME type of the content is one entry of
-// a QMimeData, replaced as a whole.
+// a QMimeData, replaced as a whole; deferred blocks are made when a reader asks.
 
 #include <QBuffer>
 #include <QClipboard>
@@ -14,6 +14,31 @@ namespace vcl {
 
 namespace {
 
+// The content as the window system sees it: the types are listed at once, each block's
+// bytes are made only when a program (this one included) reads that type.
+class DeferredMimeData : public QMimeData {
+ public:
+  explicit DeferredMimeData(IClipboardStore::Items items) : m_items(std::move(items)) {}
+
+  QStringList formats() const override {
+    QStringList types;
+    for (const auto& [type, data] : m_items) types.push_back(QString::fromStdString(type));
+    return types;
+  }
+  bool hasFormat(const QString& mimeType) const override { return m_items.count(mimeType.toStdString()) > 0; }
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+    auto found = m_items.find(mimeType.toStdString());
+    if (found == m_items.end()) return {};
+    const std::vector<std::uint8_t>& bytes = found->second.Bytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  }
+
+ private:
+  IClipboardStore::Items m_items;
+};
+
 class QtClipboardStore : public IClipboardStore {
  public:
   QtClipboardStore() {
@@ -26,11 +51,7 @@ class QtClipboardStore : public IClipboardStore {
 
   void Publish(Items items) override {
     m_pictureSize.reset();
-    auto* data = new QMimeData;
-    for (auto& [type, bytes] : items)
-      data->setData(QString::fromStdString(type),
-                    QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(new DeferredMimeData(std::move(items)));
   }
 
   std::vector<std::string> Types() const override {

@@ -130,6 +130,8 @@ struct WmfFile {
   Rect bounds;
   Size windowExt;
   std::vector<WmfShape> shapes;
+  // The invisible polygon over the frame that opens the drawing; not among the shapes.
+  std::vector<Point> frameMark;
   int stretchedBitmaps = 0;
 };
 
@@ -165,7 +167,13 @@ WmfFile ReadWmf(const std::vector<uint8_t>& bytes) {
     size_t p = at + 6;
     if (size < 3 || at + size * 2 > bytes.size()) return file;
     switch (function) {
-      case 0x0000: file.valid = true; return file;
+      case 0x0000:
+        file.valid = true;
+        if (!file.shapes.empty() && file.shapes[0].function == 0x0324 && file.shapes[0].brushStyle == 1) {
+          file.frameMark = file.shapes[0].polygons[0];
+          file.shapes.erase(file.shapes.begin());
+        }
+        return file;
       case 0x020C: file.windowExt = {sword(p + 2), sword(p)}; break;
       case 0x02FC: brushes[create()] = {word(p), dword(p + 2)}; break;
       case 0x02FA:
@@ -300,6 +308,7 @@ TEST(BackendTest, AWmfReadBackHoldsTheSameShapes) {
   EXPECT_EQ(wmf.inch, 1440);
   EXPECT_EQ(wmf.bounds, (Rect{0, 0, 12000, 9000}));
   EXPECT_EQ(wmf.windowExt, (Size{12000, 9000}));
+  EXPECT_EQ(wmf.frameMark, (std::vector<Point>{{0, 0}, {12000, 0}, {12000, 9000}, {0, 9000}}));
 
   // Solid fills become polygons in the brush's colour, at 15 units per device pixel.
   std::vector<const RecordedCommand*> fills = SolidFills(metafile);

@@ -20,6 +20,15 @@ namespace {
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// A 40 x 20 metafile filled blue.
+void DrawBlueBox(TMetafile& metafile) {
+  metafile.SetWidth(40);
+  metafile.SetHeight(20);
+  TMetafileCanvas canvas(metafile, nullptr);
+  canvas.Brush().SetColor(clBlue);
+  canvas.Rectangle(0, 0, 40, 20);
+}
+
 class ClipboardTest : public vcltest::VclTest {
  protected:
   void SetUp() override { m_previous = SetClipboardStore(&store); }
@@ -147,13 +156,7 @@ TEST_F(ClipboardTest, PicturesAsPngAndDib) {
 
 TEST_F(ClipboardTest, MetafilesGoWithTheirPictureAndComeBack) {
   TMetafile metafile;
-  metafile.SetWidth(40);
-  metafile.SetHeight(20);
-  {
-    TMetafileCanvas canvas(metafile, nullptr);
-    canvas.Brush().SetColor(clBlue);
-    canvas.Rectangle(0, 0, 40, 20);
-  }
+  DrawBlueBox(metafile);
   Clipboard().Assign(metafile);
   EXPECT_TRUE(Clipboard().HasFormat(CF_ENHMETAFILE));
   EXPECT_EQ(Clipboard().GetBitmap()->GetPixel(20, 10), gfx::Color(255, 0, 0, 255));
@@ -167,6 +170,61 @@ TEST_F(ClipboardTest, MetafilesGoWithTheirPictureAndComeBack) {
   EXPECT_TRUE(Clipboard().HasFormat(CF_METAFILEPICT));
   EXPECT_FALSE(Clipboard().GetMetafile(pasted));
   EXPECT_EQ(pasted.Width(), 40);
+}
+
+// A store that keeps what was published, to see which blocks are made.
+class TWatchedStore : public TMemoryClipboardStore {
+ public:
+  void Publish(Items items) override {
+    published = items;  // copies share the blocks
+    TMemoryClipboardStore::Publish(std::move(items));
+  }
+  Items published;
+};
+
+TEST(ClipboardDeferred, PicturesAndMetafilesAreMadeOnlyWhenRead) {
+  TWatchedStore watched;
+  TClipboard clipboard(watched);
+  TMetafile metafile;
+  DrawBlueBox(metafile);
+  UINT flow = RegisterClipboardFormat(u"Flowchart Format");
+  clipboard.Open();
+  clipboard.SetBuffer(flow, Bytes("<flow/>"));
+  clipboard.Assign(metafile);
+  clipboard.SetBitmap(gfx::Bitmap(2, 2, gfx::Color(0, 255, 0, 255)));
+  clipboard.Close();
+  const auto& items = watched.published;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_TRUE(items.at(ClipboardMimeType(flow)).Made());
+  EXPECT_FALSE(items.at("image/x-emf").Made());
+  EXPECT_FALSE(items.at("image/png").Made());
+
+  // A paste of the diagram reads its own format and nothing else.
+  EXPECT_TRUE(clipboard.HasFormat(flow));
+  EXPECT_EQ(clipboard.GetBuffer(flow), Bytes("<flow/>"));
+  EXPECT_FALSE(items.at("image/x-emf").Made());
+  EXPECT_FALSE(items.at("image/png").Made());
+
+  // The last picture set is the one read; the metafile is the recording as it was.
+  EXPECT_EQ(clipboard.GetBitmap()->GetPixel(1, 1), gfx::Color(0, 255, 0, 255));
+  EXPECT_TRUE(items.at("image/png").Made());
+  metafile.Clear();
+  TMetafile pasted;
+  ASSERT_TRUE(clipboard.GetMetafile(pasted));
+  EXPECT_EQ(pasted.Width(), 40);
+}
+
+TEST(ClipboardDeferred, ABlockIsMadeOnceForAllItsCopies) {
+  int made = 0;
+  TClipboardData data = TClipboardData::Deferred([&] {
+    ++made;
+    return Bytes("made");
+  });
+  const TClipboardData copy = data;
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(copy.Bytes(), Bytes("made"));
+  EXPECT_EQ(data.Bytes(), Bytes("made"));
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(ClipboardTest, HtmlFormatBlocks) {
@@ -231,6 +289,19 @@ TEST_F(ClipboardTest, QtClipboardCarriesTheFormats) {
   EXPECT_EQ(Clipboard().GetBuffer(flow), Bytes("<flow/>"));
   EXPECT_EQ(Clipboard().GetBitmap(), picture);
   EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+
+  // Deferred blocks are listed at once and made when a program reads them, once.
+  int made = 0;
+  system->Publish({{"image/png", TClipboardData::Deferred([&] {
+                      ++made;
+                      return picture.Encode(gfx::ImageFormat::Png);
+                    })}});
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/png"));
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(Clipboard().GetBitmap(), picture);
+  EXPECT_EQ(Clipboard().GetBitmap(), picture);
+  EXPECT_EQ(made, 1);
 
   // A picture set by Qt as an image object is offered as PNG.
   QImage red(3, 1, QImage::Format_ARGB32);

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
@@ -101,6 +104,66 @@ TEST_F(MetafileTest, RecordedSavedAndReadBack) {
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0]->text.text, u"Metafile");
   }
+}
+
+// A drawing that leaves margins: the placeable header and the window records give the
+// frame, and wmf2svg, which fits what is drawn to the picture's size, keeps a square
+// square and in its place.
+TEST_F(MetafileTest, AWmfWithMarginsKeepsItsProportionsInOtherPrograms) {
+  TMetafile metafile;
+  metafile.SetWidth(768);
+  metafile.SetHeight(393);
+  {
+    TMetafileCanvas canvas(metafile, nullptr);
+    canvas.Brush().SetColor(clBlue);
+    canvas.Pen().SetStyle(psClear);
+    canvas.Rectangle(300, 100, 400, 200);
+  }
+  const std::vector<std::uint8_t> bytes = metafile.SaveToBytes(/*enhanced=*/false);
+  ASSERT_GT(bytes.size(), 60u);
+  const auto word = [&](std::size_t at) { return int(std::int16_t(bytes[at] | (bytes[at + 1] << 8))); };
+  EXPECT_EQ(word(0) & 0xFFFF, 0xCDD7);
+  EXPECT_EQ(word(2) & 0xFFFF, 0x9AC6);
+  const int left = word(6), top = word(8), right = word(10), bottom = word(12), inch = word(14);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(right * 96 / inch, 768);
+  EXPECT_EQ(bottom * 96 / inch, 393);
+  int checksum = 0;
+  for (std::size_t at = 0; at < 20; at += 2) checksum ^= word(at) & 0xFFFF;
+  EXPECT_EQ(word(20) & 0xFFFF, checksum);
+  // The records after the 18-byte header: map mode, window origin, window extent (y, x).
+  std::size_t at = 22 + 18;
+  std::vector<std::pair<int, std::vector<int>>> records;
+  for (int i = 0; i < 3; ++i) {
+    const int size = word(at);
+    std::vector<int> args;
+    for (int a = 0; a < size - 3; ++a) args.push_back(word(at + 6 + 2 * a));
+    records.push_back({word(at + 4) & 0xFFFF, args});
+    at += std::size_t(size) * 2;
+  }
+  EXPECT_EQ(records[0], (std::pair<int, std::vector<int>>{0x0103, {8}}));
+  EXPECT_EQ(records[1], (std::pair<int, std::vector<int>>{0x020B, {0, 0}}));
+  EXPECT_EQ(records[2], (std::pair<int, std::vector<int>>{0x020C, {bottom, right}}));
+
+  const std::string file = lvtest::HomeDir() + "margins.wmf";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ASSERT_EQ(Status("wmf2svg -o '" + file + ".svg' '" + file + "'"), 0);
+  std::ifstream svg(file + ".svg");
+  const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+  double width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find("<svg"), "<svg width=\"%lf\" height=\"%lf\"", &width, &height), 2);
+  // The blue square's corners, as fractions of the picture.
+  const std::size_t fill = text.find("fill:blue");
+  ASSERT_NE(fill, std::string::npos) << text;
+  const std::size_t points = text.rfind("points=\"", fill);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + points, "points=\"%lf,%lf %lf,%lf %lf,%lf", &x1, &y1, &x2, &y2, &x3, &y3), 6);
+  EXPECT_NEAR(x1 / width * 768, 300, 2);
+  EXPECT_NEAR(y1 / height * 393, 100, 2);
+  EXPECT_NEAR((x3 - x1) / width * 768, 100, 2);
+  EXPECT_NEAR((y3 - y1) / height * 393, 100, 2);
 }
 
 TEST_F(MetafileTest, ADamagedFileIsRefusedAndThePictureKept) {
