@@ -20,6 +20,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
@@ -36,6 +37,7 @@ constexpr const char16_t* kScheme = u"zid";
 // No borders and no scroll bars of the browser's own (the view scrolls the page itself);
 // Enter in editable content makes a DIV.
 constexpr DWORD kHostFlags = 0x20010C;
+constexpr std::uint32_t kAutoScrollInterval = 125;  // ms
 
 // The view activated last: its provider is the one the class object answers with between
 // the loads of other views.
@@ -108,6 +110,11 @@ void THtmlView::CreateComponents() {
   pnlBrowser->SetBevelOuter(bvNone);
   pnlBrowser->SetAlign(alClient);
   pnlBrowser->SetParent(pnlWorkspace);
+  tmrAutoScroll = new TTimer(this);
+  tmrAutoScroll->SetName(u"tmrAutoScroll");
+  tmrAutoScroll->SetEnabled(false);
+  tmrAutoScroll->SetInterval(kAutoScrollInterval);
+  tmrAutoScroll->OnTimer = [this](TObject*) { AutoScrollStep(); };
   wbBrowser = new TCppWebBrowser(this);
   wbBrowser->SetName(u"wbBrowser");
   wbBrowser->SetParent(pnlBrowser);

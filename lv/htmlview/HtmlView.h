@@ -23,14 +23,18 @@
 #include "platform/base/ComPtr.h"
 #include "platform/html/browser/UrlMon.h"
 #include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/Types.h"
+#include "webtext/io/HtmlRendering.h"
 
 class CDocHostUIHandlerImpl;
+class CStyle;
 namespace vcl {
 class TApplicationEvents;
 class TCppWebBrowser;
 class TPanel;
 class TPrintDialog;
 class TScrollBar;
+class TTimer;
 }  // namespace vcl
 
 // The view's edit state that the page load follows.
@@ -107,6 +111,14 @@ class THtmlView : public TBaseView {
   virtual void FocusControl(IHTMLElement* element) {}
   virtual void DoElementTextChanged(IHTMLElement* element) {}
   virtual bool CommitControlValue() { return true; }
+  // Hooks of paste and insertion: whether the view takes the page of pasted HTML, the
+  // render flags of copy (bit 0: a picture of the selection, not of the whole page), and
+  // what follows a paste or an insertion of HTML.
+  virtual bool CanPasteHtml(const std::u16string& page) { return true; }
+  virtual int GetRenderFlags() { return 0; }
+  virtual void DoAfterPaste() {}
+  virtual void DoAfterInsertHtml() {}
+  bool IsDesignMode() const { return m_designMode; }
 
   // The page protocol's request (answered: true, with the data and its binary flag set).
   // The base serves the pictures of rich-text fields: domain "picture", item the picture
@@ -162,6 +174,39 @@ class THtmlView : public TBaseView {
   // Width and height in screen pixels of the printable area of the document's page.
   std::pair<int, int> PageContentSize() const { return m_pageContent; }
 
+  // Selection, scrolling and edit commands. A command takes its id from the sender's Tag;
+  // every one of them does nothing without a document.
+  // The selected element and text range (either out pointer may be null); null for none.
+  void QuerySelection(IHTMLElement** element, IHTMLTxtRange** range);
+  // Controls, pictures or table cells are selected, or a text range that is not empty.
+  bool HasSelection();
+  bool WriteSelectionToStream(std::string& out, TSelectionHead head);
+  bool GetActiveElement(IHTMLElement** element);
+  // x: how far the browser is moved left in its panel; y: the body's scrollTop.
+  vcl::TPoint GetScrollPosition();
+  void ScrollTo(int x, int y);
+  // Horizontally only: the element comes inside the view with a margin of up to 20 pixels.
+  void ScrollElementIntoView(IHTMLElement* element);
+  void ExecuteEditCommand(vcl::TObject* sender);
+  void FormatSelection(vcl::TObject* sender);
+  void ShowFormatDialog(vcl::TObject* sender);
+  // kApplyNamed: the style named in the style box; kManage: the style manager dialog.
+  enum class EStyleRequest { kApplyNamed, kManage };
+  void ApplyStyle(vcl::TObject* sender, EStyleRequest request);
+  void ShowHtmlSource();
+  // Only with a page painter: flips the page-break switch and hands it over.
+  void ToggleShowPageBreaks();
+  bool ShowPageBreaks() const { return m_showPageBreaks; }
+  bool ListRepaintPending() const { return m_listRepaint; }
+  bool MouseCaptured() const { return m_mouseCaptured; }
+  std::pair<int, int> AutoScrollSteps() const { return {m_autoScrollX, m_autoScrollY}; }
+  // Runs AutoScrollStep while the left button is held near an edge of the page.
+  vcl::TTimer* tmrAutoScroll = nullptr;
+  // Hooks of the edit commands.
+  virtual void CopySelection() {}
+  virtual void Paste() {}
+  virtual void DoAfterCut() {}
+
   // What the designers and the protocol are bound to, for derived views and tests.
   ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
   ITableSelector* TableSelector() const { return m_tableSelector.get(); }
@@ -190,6 +235,7 @@ class THtmlView : public TBaseView {
 
  private:
   class CProviderScope;
+  class CRichTextBracket;
   void CreateComponents();
   void CreateDesigners();
   void CreateSinks();
@@ -212,6 +258,17 @@ class THtmlView : public TBaseView {
   void OnBodyEvent(int eventId, IDispatch* element, VARIANT* result);
   void OnDragEvent(int eventId, IDispatch* element, VARIANT* result);
   void OnResizeEvent(int eventId, IDispatch* element, VARIANT* result);
+  // The drag auto-scroll, run before the mouse hooks.
+  void OnLeftButtonDown();
+  void OnLeftButtonUp();
+  void OnMouseMoveScroll();
+  void CutSelection(IHTMLDocument2* document);
+  void DeleteSelectedCells(IHTMLDocument2* document);
+  // Format commands.
+  void ApplyFormatChange(CStyle& change, int sides, DWORD listCommand);
+  void SetStyleInUndoUnit(CStyle& style, int sides);
+  void NoteListControlSelected();
+  void ShowStyleManager(IHTMLDocument2* document);
 
   UINT m_cfHtml = 0;
   UINT m_cfPrivateHtml = 0;
@@ -245,5 +302,7 @@ class THtmlView : public TBaseView {
   bool m_caretMoved = false;
   int m_autoScrollX = 0;
   int m_autoScrollY = 0;
+  bool m_mouseCaptured = false;
+  bool m_showPageBreaks = false;
   bool m_listRepaint = false;  // the page draws its own list controls: nothing to repaint
 };

@@ -145,9 +145,9 @@ void THtmlView::OnBodyEvent(int eventId, IDispatch*, VARIANT*) {
   switch (eventId) {
     case kClick: return DoClick();
     case kDblClick: return DoDblClick();
-    case kMouseDown: return DoMouseDown();
-    case kMouseMove: return DoMouseMove();
-    case kMouseUp: return DoMouseUp();
+    case kMouseDown: OnLeftButtonDown(); return DoMouseDown();
+    case kMouseMove: OnMouseMoveScroll(); return DoMouseMove();
+    case kMouseUp: OnLeftButtonUp(); return DoMouseUp();
     case kKeyUp: return DoKeyUp();
     case kKeyDown: return DoKeyDown();
     case kKeyPress: return DoKeyPress();
