@@ -256,6 +256,8 @@ enum LvStringId : unsigned int {
   IDS_LAST_PHASE = 1304,           // %s the phase's caption
   IDS_PHASE_NOT_EMPTY = 1305,      // %s the phase's caption
   IDS_SORT_BY = 2770,              // a grid column's header hint; %s its caption
+  IDS_HTMLVIEW_TODAY = 9800,       // the date pop-up's button that picks today
+  IDS_HTMLVIEW_NONE = 9801,        // the date pop-up's button that empties the field
 };
 
 // The text of the id, empty when the table has none.

@@ -11,6 +11,7 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/htmlview/PictureReference.h"
+#include "lv/htmlview/RotatedTextEditPopup.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -78,6 +79,7 @@ THtmlView::THtmlView(TComponent* owner, CDocument* document) : TBaseView(owner, 
   m_cfRichText = RegisterClipboardFormat(u"Rich Text Format");
   m_cfSession = RegisterClipboardFormat(u"Corvanta Session Clipboard Format 3");
   ReadPageContentSize();
+  m_clipboardListener = Clipboard().AddChangeListener([this] { RefreshClipboardTable(); });
   OnCreate = [this](TObject*) { OnFormCreate(); };
   OnClose = [this](TObject*, TCloseAction&) { OnFormClose(); };
 }
@@ -110,6 +112,9 @@ void THtmlView::CreateComponents() {
   pnlBrowser->SetBevelOuter(bvNone);
   pnlBrowser->SetAlign(alClient);
   pnlBrowser->SetParent(pnlWorkspace);
+  for (TWinControl* control :
+       std::initializer_list<TWinControl*>{pnlWorkspace, pnlScrollBars, scbHorz, scbVert, pnlBrowser})
+    control->OnEnter = [this](TObject* sender) { OnBrowserFocus(sender); };
   tmrAutoScroll = new TTimer(this);
   tmrAutoScroll->SetName(u"tmrAutoScroll");
   tmrAutoScroll->SetEnabled(false);
@@ -193,6 +198,9 @@ void THtmlView::OnFormCreate() {
 }
 
 THtmlView::~THtmlView() {
+  Clipboard().RemoveChangeListener(m_clipboardListener);
+  delete m_rotatedTextPopup;
+  m_rotatedTextPopup = nullptr;
   // Late calls of the class object, the designers and the behaviours find no view.
   if (g_activeView == this) {
     g_activeView = nullptr;
@@ -231,6 +239,7 @@ void THtmlView::HandProviderToClassObject(IPageProtocolProvider* provider) {
 }
 
 void THtmlView::OnActivate() {
+  RefreshClipboardTable();
   if (m_provider) {
     g_activeView = this;
     HandProviderToClassObject(m_provider.get());

@@ -28,12 +28,14 @@
 
 class CDocHostUIHandlerImpl;
 class CStyle;
+class TRotatedTextEditPopup;
 namespace vcl {
 class TApplicationEvents;
 class TCppWebBrowser;
 class TPanel;
 class TPrintDialog;
 class TScrollBar;
+class TNxDatePopup;
 class TTimer;
 }  // namespace vcl
 
@@ -111,6 +113,15 @@ class THtmlView : public TBaseView {
   virtual void FocusControl(IHTMLElement* element) {}
   virtual void DoElementTextChanged(IHTMLElement* element) {}
   virtual bool CommitControlValue() { return true; }
+  // The pop-up editors' hooks: the value the rotated-text editor starts with, its begin
+  // and end, and the commit of an edited value (false rejects it; the message, when
+  // filled, is shown beside the field).
+  virtual std::u16string GetRotatedTextValue(IHTMLElement* element) { return {}; }
+  virtual void DoRotatedTextEditBegin(IHTMLElement* element) {}
+  virtual void DoRotatedTextEditEnd() {}
+  virtual bool CommitControlValue(IHTMLElement* element, const std::u16string& text, std::u16string& message) {
+    return true;
+  }
   // Hooks of paste and insertion: whether the view takes the page of pasted HTML, the
   // render flags of copy (bit 0: a picture of the selection, not of the whole page), and
   // what follows a paste or an insertion of HTML.
@@ -136,8 +147,12 @@ class THtmlView : public TBaseView {
   virtual bool OnShowAllLabels() { return m_showAllLabels; }
   virtual void OnQuickFillClick(IDispatch* element) {}
   virtual void OnQuickFillHasItems(IDispatch* element, VARIANT_BOOL* hasItems) {}
-  virtual void OnDatePickerClick(IHTMLElement* element) {}
-  virtual void OnRotatedTextClick(IHTMLElement* element, IRotatedTextBehavior* behavior) {}
+  // The date field's icon opens the date pop-up under the field (above it near the
+  // bottom); a second click on the same field closes it.
+  virtual void OnDatePickerClick(IHTMLElement* element);
+  // A double click on a rotated-text field of a fill-out page that is not locked opens its
+  // editor beside the field once the click has been handled.
+  virtual void OnRotatedTextClick(IHTMLElement* element, IRotatedTextBehavior* behavior);
 
   // The left edge of the browser control in its panel (negative while scrolled right).
   int BrowserLeft() const;
@@ -207,6 +222,39 @@ class THtmlView : public TBaseView {
   virtual void Paste() {}
   virtual void DoAfterCut() {}
 
+  // Pop-up editors.
+  static constexpr int kDatePopupWidth = 151, kDatePopupHeight = 163;
+  static constexpr int kRotatedEditorWidth = 200, kRotatedEditorHeight = 50;
+  void OnDatePickerInput(const std::u16string& text);
+  void OnDatePickerDeactivate();
+  void OpenRotatedTextEditor();
+  void CloseRotatedTextEditor();
+  // Finishes the rotated-text edit (kDrop: the text is not committed); the editor closes
+  // from a posted message. Whether the value was accepted.
+  enum class ECommit { kDrop, kCommit };
+  enum class EShowMessage { kNo, kYes };
+  bool CommitRotatedTextEdit(ECommit commit, EShowMessage showMessage);
+  // Hands the rich-text field around the selection to StoreElementValue (fill-out only).
+  void StoreRichTextValue(bool flag);
+  vcl::TNxDatePopup* DatePopup() const { return m_datePopup; }
+  IHTMLElement* DateElement() const { return m_dateElement.get(); }
+  TRotatedTextEditPopup* RotatedTextPopup() const { return m_rotatedTextPopup; }
+
+  // The view's own messages, always posted: 4125 runs the view command of its WPARAM, 4327
+  // sets the tab-as-escape switch (WPARAM 1: on).
+  static constexpr UINT kViewCommandMessage = 4125;
+  static constexpr UINT kTabAsEscapeMessage = 4327;
+  enum EViewCommand : WPARAM { kFocusPage = 1, kOpenRotatedText = 2, kCloseRotatedText = 3 };
+  void WndProc(vcl::TMessage& message) override;
+  void PostViewCommand(EViewCommand command);
+  // The OnEnter of the view's panels and bars: the page takes the focus.
+  void OnBrowserFocus(vcl::TObject* sender);
+  // Whether the clipboard's text reads as a table (several rows or cells); refreshed on
+  // every clipboard change and activation.
+  void RefreshClipboardTable();
+  bool ClipboardHoldsTable() const { return m_clipboardTable; }
+  bool TabAsEscape() const { return m_tabAsEscape; }
+
   // What the designers and the protocol are bound to, for derived views and tests.
   ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
   ITableSelector* TableSelector() const { return m_tableSelector.get(); }
@@ -269,6 +317,10 @@ class THtmlView : public TBaseView {
   void SetStyleInUndoUnit(CStyle& style, int sides);
   void NoteListControlSelected();
   void ShowStyleManager(IHTMLDocument2* document);
+  // Pop-ups: the page's visible origin and a field's rectangle relative to it.
+  vcl::TRect VisibleRect(IHTMLElement* element);
+  void CreateDatePopup();
+  void RunViewCommand(WPARAM command);
 
   UINT m_cfHtml = 0;
   UINT m_cfPrivateHtml = 0;
@@ -303,6 +355,14 @@ class THtmlView : public TBaseView {
   int m_autoScrollX = 0;
   int m_autoScrollY = 0;
   bool m_mouseCaptured = false;
+  vcl::TNxDatePopup* m_datePopup = nullptr;  // owned by the form; made on first use
+  platform::ComPtr<IHTMLElement> m_dateElement;
+  TRotatedTextEditPopup* m_rotatedTextPopup = nullptr;  // owned; null while closed
+  platform::ComPtr<IHTMLElement> m_rotatedTextElement;
+  platform::ComPtr<IRotatedTextBehavior> m_rotatedTextBehavior;
+  int m_clipboardListener = 0;
+  bool m_clipboardTable = false;
+  bool m_tabAsEscape = true;
   bool m_showPageBreaks = false;
   bool m_listRepaint = false;  // the page draws its own list controls: nothing to repaint
 };
