@@ -8,6 +8,7 @@
 #include "groundwork/Base64.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/htmlview/HtmlView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "webtext/dom/BehaviorFactory.h"
@@ -148,8 +149,7 @@ bool CHtmlResetCtrlWidth::OnElementFound(IHTMLElement* element) {
 }
 
 bool CHtmlFindPartialVMLNode::OnElementFound(IHTMLElement* element) {
-  std::u16string tag = TagName(element);
-  std::transform(tag.begin(), tag.end(), tag.begin(), [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; });
+  const std::u16string tag = platform::AsciiLower(TagName(element));
   if (tag.size() >= 2 && tag.starts_with(u"v:") && !IsInsideElementWithAttribute(element, u"clv:control", u"graph"))
     m_found = true;
   return !m_found;
