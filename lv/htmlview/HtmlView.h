@@ -15,10 +15,12 @@
 // from designers or the class object find no view. User-interface thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "lv/htmlview/HtmlViewSinks.h"
+#include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/browser/UrlMon.h"
@@ -35,6 +37,7 @@ class TCppWebBrowser;
 class TPanel;
 class TPrintDialog;
 class TScrollBar;
+class TBitmap;
 class TNxDatePopup;
 class TTimer;
 }  // namespace vcl
@@ -218,8 +221,12 @@ class THtmlView : public TBaseView {
   // Runs AutoScrollStep while the left button is held near an edge of the page.
   vcl::TTimer* tmrAutoScroll = nullptr;
   // Hooks of the edit commands.
-  virtual void CopySelection() {}
-  virtual void Paste() {}
+  // Copy: HTML, text and a picture (of the selected cells, of the selection with render
+  // flag bit 0, else of the whole page), and in design mode the private HTML format.
+  virtual void CopySelection();
+  // Paste by the page's mode: HTML, then text, then a bitmap, then a metafile in design
+  // pages and rich-text fields; only text into a plain field of a fill-out page.
+  virtual void Paste();
   virtual void DoAfterCut() {}
 
   // Pop-up editors.
@@ -254,6 +261,28 @@ class THtmlView : public TBaseView {
   void RefreshClipboardTable();
   bool ClipboardHoldsTable() const { return m_clipboardTable; }
   bool TabAsEscape() const { return m_tabAsEscape; }
+
+  // Copy and paste by format. Pictures pasted into a page become storages of the view's
+  // document shown through "zid://picture/".
+  enum class EBlanks { kCollapse, kKeep };
+  enum class ELineBreaks { kBlank, kBreak };
+  enum class EDashes { kKeep, kEscape };
+  // True when the view accepted the HTML (also when it had no place to go).
+  bool PasteHtml();
+  bool PasteText(EBlanks blanks, ELineBreaks lineBreaks, EDashes dashes);
+  bool PasteBitmap();
+  bool PasteMetafile();
+  // EInvalidGraphic when the file is no picture.
+  void InsertPictureFile(const std::u16string& path);
+  void InsertPicture(std::string_view bytes);
+  // Into the selected text range; without one, in place of the selected element when
+  // replace is kYes.
+  void InsertHtmlAtSelection(const std::u16string& html, EReplaceControl replace);
+  // The new storage's name, or empty when nothing was stored.
+  virtual std::u16string StorePastedImage(std::string_view bytes);
+  enum class ERenderScope { kPage, kSelection };
+  // The caller owns the picture; null when nothing could be drawn.
+  virtual std::unique_ptr<vcl::TBitmap> RenderBitmap(ERenderScope scope);
 
   // What the designers and the protocol are bound to, for derived views and tests.
   ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
@@ -317,6 +346,15 @@ class THtmlView : public TBaseView {
   void SetStyleInUndoUnit(CStyle& style, int sides);
   void NoteListControlSelected();
   void ShowStyleManager(IHTMLDocument2* document);
+  // Copy and paste.
+  static void BridgeEngineClipboard();
+  int RenderWidth();
+  std::unique_ptr<vcl::TBitmap> CopySelectedCells(IHTMLDocument2* document, std::u16string& groupedText);
+  std::unique_ptr<vcl::TBitmap> CopyThroughBrowser(IHTMLDocument2* document);
+  void WriteCopiedFormats(const vcl::TBitmap* picture, const std::u16string& groupedText, const std::string& text,
+                          const std::string& html, const std::string& privateHtml);
+  platform::ComPtr<IHTMLElement> PasteTarget();
+  void StorePastedPictures(IHTMLDocument2* document);
   // Pop-ups: the page's visible origin and a field's rectangle relative to it.
   vcl::TRect VisibleRect(IHTMLElement* element);
   void CreateDatePopup();
