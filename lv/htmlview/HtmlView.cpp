@@ -199,6 +199,7 @@ void THtmlView::OnFormCreate() {
 }
 
 THtmlView::~THtmlView() {
+  m_closing = true;
   Clipboard().RemoveChangeListener(m_clipboardListener);
   delete m_rotatedTextPopup;
   m_rotatedTextPopup = nullptr;

@@ -324,6 +324,7 @@ class THtmlView : public TBaseView {
   int CurrentBodyZoom(IHTMLDocument2* document);
   int FitZoom(int setting, IHTMLElement2* body, int current);
   bool ScrollCaretIntoView();
+  bool SelectionExtent(int& x, int& width);
   bool IsScrollOutOfSync();
   void ReleaseDesigners();
   // Page load.
@@ -393,6 +394,7 @@ class THtmlView : public TBaseView {
   int m_autoScrollX = 0;
   int m_autoScrollY = 0;
   bool m_mouseCaptured = false;
+  bool m_closing = false;                    // the form is closing: resizing is ignored
   vcl::TNxDatePopup* m_datePopup = nullptr;  // owned by the form; made on first use
   platform::ComPtr<IHTMLElement> m_dateElement;
   TRotatedTextEditPopup* m_rotatedTextPopup = nullptr;  // owned; null while closed

@@ -187,6 +187,7 @@ void THtmlView::OnResizeEvent(int eventId, IDispatch* element, VARIANT* result) 
 // The function objects listen to the window's "onunload": the unload is dispatched there,
 // where a page that goes away dispatches it too.
 void THtmlView::OnFormClose() {
+  m_closing = true;
   auto document = Document();
   auto* node = document ? html::NodeFromInterface(document.get()) : nullptr;
   if (!node || node->Type() != html::NodeType::Document) return;
