@@ -35,9 +35,7 @@ class HtmlViewClipboardTest : public HtmlViewTest {
   TRecordingHtmlView* ShowPage(const std::string& body, EHtmlPageMode mode) {
     TRecordingHtmlView* view = Open("A");
     view->SetPageMode(mode);
-    view->Show();
-    view->Navigate(u"about:blank");
-    EXPECT_TRUE(view->LoadDocumentFromStream("<html><body>" + body + "</body></html>"));
+    HtmlViewTest::ShowPage(view, "<html><body>" + body + "</body></html>");
     return view;
   }
   static void Select(THtmlView* view, const char16_t* id) {

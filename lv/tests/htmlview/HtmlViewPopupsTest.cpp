@@ -35,9 +35,7 @@ class HtmlViewPopupsTest : public HtmlViewTest {
   TPopupView* ShowPage(const std::string& body) {
     auto* view = vcl::New<TPopupView>(vcl::Application, &project, "A");
     view->SetBounds(0, 0, 600, 400);
-    view->Show();
-    view->Navigate(u"about:blank");
-    EXPECT_TRUE(view->LoadDocumentFromStream("<html><body style=\"margin:0\">" + body + "</body></html>"));
+    HtmlViewTest::ShowPage(view, "<html><body style=\"margin:0\">" + body + "</body></html>");
     view->log.clear();
     return view;
   }

@@ -26,9 +26,7 @@ class HtmlViewSelectionTest : public HtmlViewTest {
     auto* view = vcl::New<TEditingView>(vcl::Application, &project, "A");
     view->SetBounds(0, 0, 600, 400);
     view->SetPageMode(mode);
-    view->Show();
-    view->Navigate(u"about:blank");
-    EXPECT_TRUE(view->LoadDocumentFromStream("<html><body style=\"margin:0\">" + body + "</body></html>"));
+    HtmlViewTest::ShowPage(view, "<html><body style=\"margin:0\">" + body + "</body></html>");
     view->UpdateScrollBars(true);
     view->log.clear();
     return view;

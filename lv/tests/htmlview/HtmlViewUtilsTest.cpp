@@ -13,9 +13,7 @@ class HtmlViewUtilsTest : public HtmlViewTest {
  protected:
   TRecordingHtmlView* ShowPage(const std::string& body) {
     TRecordingHtmlView* view = Open("A");
-    view->Show();
-    view->Navigate(u"about:blank");
-    EXPECT_TRUE(view->LoadDocumentFromStream("<html><body style=\"margin:0\">" + body + "</body></html>"));
+    HtmlViewTest::ShowPage(view, "<html><body style=\"margin:0\">" + body + "</body></html>");
     return view;
   }
   static std::u16string Width(THtmlView* view, const char16_t* id) {

@@ -10,9 +10,7 @@ class RotatedTextHeightTest : public HtmlViewTest {
  protected:
   TRecordingHtmlView* ShowPage(const std::string& body) {
     TRecordingHtmlView* view = Open("A");
-    view->Show();
-    view->Navigate(u"about:blank");
-    EXPECT_TRUE(view->LoadDocumentFromStream("<html><body>" + body + "</body></html>"));
+    HtmlViewTest::ShowPage(view, "<html><body>" + body + "</body></html>");
     return view;
   }
   static int Height(THtmlView* view, const char16_t* id) {
