@@ -312,6 +312,7 @@ bool THtmlView::ProvideProtocolData(const std::u16string& url, const std::u16str
 int THtmlView::OnBehaviorCreated(IUnknown* behavior) {
   if (auto painter = webtext::QueryAs<IPagePainter>(behavior, IID_IPagePainter)) {
     m_pagePainter = painter;
+    UpdatePagePainter();
     return 0;
   }
   if (auto table = webtext::QueryAs<ITablePainter>(behavior, IID_ITablePainter))

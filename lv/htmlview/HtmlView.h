@@ -214,6 +214,8 @@ class THtmlView : public TBaseView {
   void ShowHtmlSource();
   // Only with a page painter: flips the page-break switch and hands it over.
   void ToggleShowPageBreaks();
+  // Hands the page painter the printed page's size and the page-break switch.
+  void UpdatePagePainter();
   bool ShowPageBreaks() const { return m_showPageBreaks; }
   bool ListRepaintPending() const { return m_listRepaint; }
   bool MouseCaptured() const { return m_mouseCaptured; }

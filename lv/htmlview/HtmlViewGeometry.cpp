@@ -336,6 +336,7 @@ void THtmlView::ReadPageContentSize() {
 
 void THtmlView::OnPageSetupNotify(CPageSetup*, int, std::intptr_t) {
   ReadPageContentSize();
+  UpdatePagePainter();
   wbBrowser->SetWidth(static_cast<int>(m_pageContent.first * m_zoomPercent * 0.01));
   UpdateScrollBars(true);
 }

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document/Document.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/services/PrinterPaper.h"
 #include "lv/viewbase/MessageDialogs.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -271,4 +273,19 @@ void THtmlView::ToggleShowPageBreaks() {
   if (!m_pagePainter) return;
   m_showPageBreaks = !m_showPageBreaks;
   m_pagePainter->SetShowBreaks(m_showPageBreaks ? -1 : 0);
+}
+
+// The printed page's size (twips) and the page-break switch, keeping the painter's pen.
+void THtmlView::UpdatePagePainter() {
+  if (!m_pagePainter) return;
+  const CPageSetup* setup = GetDocument() ? GetDocument()->GetPageSetup() : nullptr;
+  PAGEBREAKINFO info{};
+  m_pagePainter->GetBreakInfo(&info);
+  if (setup) {
+    const TwipSize size = GetPageContentSize(*setup);
+    info.dwWidth = size.first;
+    info.dwHeight = size.second;
+  }
+  m_pagePainter->SetBreakInfo(info);
+  m_pagePainter->SetShowBreaks(m_showPageBreaks ? VARIANT_TRUE : VARIANT_FALSE);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/document/Style.h"
+#include "lv/services/PrinterPaper.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlFormat.h"
 #include "webtext/io/HtmlUtil.h"
 
@@ -207,11 +209,41 @@ TEST_F(HtmlViewSelectionTest, IndentStepsAndBoldTogglesFollowTheCurrentFormat) {
   EXPECT_EQ(rich->log, (std::vector<std::string>{"store", "stored"}));
 }
 
+// Records what the view hands the page painter.
+class RecordingPainter final : public DispatchStub<IPagePainter, IID_IPagePainter> {
+ public:
+  HRESULT SetBreakInfo(PAGEBREAKINFO value) override {
+    info = value;
+    return S_OK;
+  }
+  HRESULT SetShowBreaks(VARIANT_BOOL value) override {
+    show.push_back(value != VARIANT_FALSE);
+    return S_OK;
+  }
+  HRESULT GetBreakInfo(PAGEBREAKINFO* value) override {
+    *value = info;
+    return S_OK;
+  }
+  HRESULT GetShowBreaks(VARIANT_BOOL*) override { return E_NOTIMPL; }
+  PAGEBREAKINFO info{1, 2, 3, 4, 5};
+  std::vector<bool> show;
+};
+
 TEST_F(HtmlViewSelectionTest, PageBreaksToggleOnlyWithAPagePainter) {
   TEditingView* view = ShowPage("<p>text</p>");
   ASSERT_FALSE(view->PagePainter());
   view->ToggleShowPageBreaks();
-  EXPECT_FALSE(view->ShowPageBreaks());
+  EXPECT_FALSE(view->ShowPageBreaks()) << "no painter: the switch stays";
+
+  platform::ComPtr<RecordingPainter> painter(new RecordingPainter());
+  view->THtmlView::OnBehaviorCreated(painter.get());
+  const TwipSize page = GetPageContentSize(*project.GetPageSetup());
+  EXPECT_EQ(painter->info.dwWidth, page.first) << "the painter gets the printed page at once";
+  EXPECT_EQ(painter->info.dwHeight, page.second);
+  EXPECT_EQ(painter->info.dwLineStyle, 3) << "its pen is kept";
+  view->ToggleShowPageBreaks();
+  EXPECT_TRUE(view->ShowPageBreaks());
+  EXPECT_EQ(painter->show, (std::vector<bool>{false, true}));
 }
 
 TEST_F(HtmlViewSelectionTest, CommandsWithoutADocumentOrSenderDoNothing) {
