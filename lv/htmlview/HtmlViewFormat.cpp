@@ -118,42 +118,12 @@ ComPtr<IHTMLElement> EnclosingRichText(IHTMLDocument2* document) {
   return ComPtr<IHTMLElement>::Adopt(found);
 }
 
-}  // namespace
-
-// Stores the value of the rich-text control around the selection before a fill-out format
-// change (true) and after it (false).
-class THtmlView::CRichTextBracket {
- public:
-  CRichTextBracket(THtmlView& view, IHTMLDocument2* document) : m_view(view) {
-    if (!view.m_designMode) m_control = EnclosingRichText(document);
-    if (m_control) m_view.StoreElementValue(m_control.get(), true);
-  }
-  ~CRichTextBracket() {
-    if (m_control) m_view.StoreElementValue(m_control.get(), false);
-  }
-  CRichTextBracket(const CRichTextBracket&) = delete;
-  CRichTextBracket& operator=(const CRichTextBracket&) = delete;
-
- private:
-  THtmlView& m_view;
-  ComPtr<IHTMLElement> m_control;
-};
-
-void THtmlView::FormatSelection(vcl::TObject* sender) {
-  auto* component = dynamic_cast<vcl::TComponent*>(sender);
-  auto document = Document();
-  if (!component || !document) return;
-  const int id = static_cast<int>(component->Tag());
-  CStyle change;
-  CStyle current;
-  CFormatHtml(document.get()).GetStyle(&current, nullptr, /*forceMask=*/false);
-  int sides = 0;
-  uint32_t mask = 0;
-  DWORD listCommand = 0;
+// The change of a format command (not the named style) to the current format of the
+// selection: the attributes it marks, the border sides and an MSHTML list command.
+uint32_t FormatChange(int id, const CStyle& current, bool listEditing, CStyle& change, int& sides, DWORD& listCommand) {
   const CEventHandler& router = CEventHandler::Instance();
-  const bool listEditing = IsInListEditMode(document.get());
+  uint32_t mask = 0;
   switch (id) {
-    case kCmdNamedStyle: ApplyStyle(sender, EStyleRequest::kApplyNamed); break;
     case kCmdFontName: change.SetFontName(router.GetText(id).c_str()), mask = CStyle::mskFontName; break;
     case kCmdFontSize: change.SetFontSize(router.GetValue(id)), mask = CStyle::mskFontSize; break;
     case kCmdBold: change.SetBold(!current.GetBold()), mask = CStyle::mskBold; break;
@@ -194,6 +164,42 @@ void THtmlView::FormatSelection(vcl::TObject* sender) {
     case kCmdBorders: ApplyBorders(change, sides, current, router.GetValue(id)); break;
     default: break;
   }
+  return mask;
+}
+
+}  // namespace
+
+// Stores the value of the rich-text control around the selection before a fill-out format
+// change (true) and after it (false).
+class THtmlView::CRichTextBracket {
+ public:
+  CRichTextBracket(THtmlView& view, IHTMLDocument2* document) : m_view(view) {
+    if (!view.m_designMode) m_control = EnclosingRichText(document);
+    if (m_control) m_view.StoreElementValue(m_control.get(), true);
+  }
+  ~CRichTextBracket() {
+    if (m_control) m_view.StoreElementValue(m_control.get(), false);
+  }
+  CRichTextBracket(const CRichTextBracket&) = delete;
+  CRichTextBracket& operator=(const CRichTextBracket&) = delete;
+
+ private:
+  THtmlView& m_view;
+  ComPtr<IHTMLElement> m_control;
+};
+
+void THtmlView::FormatSelection(vcl::TObject* sender) {
+  auto* component = dynamic_cast<vcl::TComponent*>(sender);
+  auto document = Document();
+  if (!component || !document) return;
+  const int id = static_cast<int>(component->Tag());
+  if (id == kCmdNamedStyle) ApplyStyle(sender, EStyleRequest::kApplyNamed);
+  CStyle change;
+  CStyle current;
+  CFormatHtml(document.get()).GetStyle(&current, nullptr, /*forceMask=*/false);
+  int sides = 0;
+  DWORD listCommand = 0;
+  const uint32_t mask = FormatChange(id, current, IsInListEditMode(document.get()), change, sides, listCommand);
   // A setter marks its attribute only when the value differs from the record's default.
   change.SetMask(mask);
   ApplyFormatChange(change, sides, listCommand);
